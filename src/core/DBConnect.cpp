@@ -1,0 +1,184 @@
+#include "DBConnect.h"
+
+#include "Globals.h"
+#include "ModIni.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+
+#include <QDir>
+
+using namespace adodb;
+
+std::unique_ptr<Connection> gAdoConn, gAdoConn2;
+std::unique_ptr<Command> gAdoCmd, gAdoCmd2;
+std::unique_ptr<Recordset> gAdoRs, gAdoRs2;
+qint16 gDBOpenCount = 0;
+
+namespace {
+
+constexpr long kErrConnectionClosed = 3709;  // operation on a closed connection
+
+QString DatabaseName() {
+  // The embedded engine names its database file, relative to the program folder.
+  if (gDBEngine == QLatin1String("QSQLITE") && !gDBName.isEmpty() && QDir::isRelativePath(gDBName))
+    return AppPath() + u'/' + gDBName;
+  return gDBName;
+}
+
+}  // namespace
+
+// Until the login-history module is linked in, the check only restarts the count.
+__attribute__((weak)) void DBCheckDuplicateLogin() { gDBOpenCount = 0; }
+
+QString TenantConnectionString() {
+  return QStringLiteral("Provider=SQLOLEDB.1;Password=") + gDBPassword +
+         QStringLiteral(";Persist Security Info=True;User ID=") + gDBUser +
+         QStringLiteral(";Initial Catalog=") + DatabaseName() + QStringLiteral(";Data Source=") + gDBServer +
+         u',' + gDBPort + QStringLiteral(";Network Library=dbmssocn");
+}
+
+bool DBOpenConnection() {
+  try {
+    SetMousePointer(vbHourglass);
+    const QString cs = TenantConnectionString();
+    if (gAdoConn) {
+      if (gAdoConn->State() == adStateOpen) gAdoConn->Close();
+      gAdoConn.reset();
+    }
+    gAdoConn = std::make_unique<Connection>();
+    gAdoConn->Engine = gDBEngine;
+    gAdoConn->ConnectionString = cs;
+    gAdoConn->ConnectionTimeout = 0;
+    gAdoConn->CommandTimeout = 0;
+    gAdoConn->Open();
+    SetMousePointer(vbDefault);
+    if (++gDBOpenCount >= 50) DBCheckDuplicateLogin();
+    return true;
+  } catch (const DbError& e) {
+    SetMousePointer(vbDefault);
+    DBErrorMessage(e.Number(), e.Description());
+  } catch (const std::exception& e) {
+    SetMousePointer(vbDefault);
+    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
+  try {
+    if (gAdoRs) {
+      gAdoRs->Close();
+      gAdoRs.reset();
+    }
+    gAdoRs = std::make_unique<Recordset>();
+    gAdoRs->CursorLocation = adUseClient;
+    if (!gAdoConn || gAdoConn->State() != adStateOpen)
+      throw DbError(kErrConnectionClosed,
+                    QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                                   "closed or invalid in this context."));
+    gAdoRs->Open(sql, *gAdoConn, adOpenStatic, adLockBatchOptimistic, -1, params);
+    return true;
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+  } catch (const std::exception& e) {
+    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+bool DBExecute(const QString& sql, const QVariantList& params) {
+  try {
+    if (!gAdoConn) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    gAdoConn->Execute(sql, params);
+    return true;
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+  } catch (const std::exception& e) {
+    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+void DBCloseAll() {
+  try {
+    if (gAdoRs) {
+      gAdoRs->Close();
+      gAdoRs.reset();
+    }
+    gAdoCmd.reset();
+    if (!gAdoConn) return;
+    if (gAdoConn->State() == adStateOpen) gAdoConn->Close();
+    gAdoConn.reset();
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+  }
+}
+
+void DBCloseSecond() {
+  if (gAdoRs2) {
+    gAdoRs2->Close();
+    gAdoRs2.reset();
+  }
+  gAdoCmd2.reset();
+  if (gAdoConn2) {
+    if (gAdoConn2->State() == adStateOpen) gAdoConn2->Close();
+    gAdoConn2.reset();
+  }
+}
+
+void DBErrorMessage(long number, const QString& description) {
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+
+  if (number == 0 || number == kErrObjectNotSet) return;
+  // Closing may itself fail; the report must still be shown.
+  auto closeAll = [] {
+    try {
+      if (gAdoRs) gAdoRs.reset();
+      gAdoCmd.reset();
+      gAdoConn.reset();
+    } catch (...) {
+    }
+    DBCloseSecond();
+  };
+  closeAll();
+  if (number == 10005 || number == kErrCallRejected || number == kErrCallRejected2) return;
+
+  const QString crlf = QStringLiteral("\r\n");
+  QString text;
+  int icon = vb::vbCritical;
+  if (number == kErrProcedure) {
+    text = QStringLiteral("☞ : ") + description;
+    icon = vb::vbInformation;
+  } else if (number == kErrUnreachable) {
+    text = QStringLiteral("★ 데이터베이스서버 상태를 확인하여 주십시오.!") + crlf + crlf +
+           QStringLiteral("★ 서버가 종료이거나 인터넷 연결이 안된 상태입니다.");
+  } else if (number == kErrIntegrity) {
+    text = QStringLiteral("☞ : ") + description + crlf + crlf + QStringLiteral("데이터베이스 저장 프로시저 내부시스템 오류");
+  } else {
+    text = QStringLiteral("☞ : ") + description;
+  }
+  MsgBox(text, vb::vbOKOnly + icon, kProgramTitle + QStringLiteral(" - 오류!!!"));
+}
+
+Command& DBNewProcedure(const QString& name) {
+  gAdoCmd = std::make_unique<Command>();
+  gAdoCmd->ActiveConnection = gAdoConn.get();
+  gAdoCmd->CommandText = name;
+  gAdoCmd->CommandType = adCmdStoredProc;
+  return *gAdoCmd;
+}
+
+static Connection& OpenConn() {
+  if (!gAdoConn || gAdoConn->State() != adStateOpen)
+    throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  return *gAdoConn;
+}
+
+void DBBeginTrans() { OpenConn().BeginTrans(); }
+void DBCommitTrans() { OpenConn().CommitTrans(); }
+void DBRollbackTrans() {
+  if (gAdoConn) gAdoConn->RollbackTrans();
+}
+
+qint64 DBLastIdentity() { return OpenConn().LastIdentity().toLongLong(); }

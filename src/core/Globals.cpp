@@ -1,0 +1,23 @@
+#include "Globals.h"
+
+const QString kProgramTitle = QStringLiteral("Norvo렌탈관리");
+
+int gSqlServer = 0;
+QString gOwnRegNo, gDBServer, gDBName, gDBPort, gDBUser, gDBPassword;
+QString gDBEngine = QStringLiteral("QSQLITE");
+int gAdminCd = 0;
+QString gAdminNm, gApprove;
+int gAgentCd = 0;
+int gLoginCnt = 0;
+int gLoggedIn = 0;
+int gBusy = 0;
+
+void ResetSession() {
+  gAdminCd = 0;
+  gAdminNm.clear();
+  gApprove.clear();
+  gAgentCd = 0;
+  gLoginCnt = 0;
+  gLoggedIn = 0;
+  gBusy = 0;
+}

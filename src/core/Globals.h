@@ -1,0 +1,25 @@
+// Session values of the main program, set at start-up and login and read everywhere.
+#pragma once
+#include <QString>
+
+extern const QString kProgramTitle;  // "Norvo렌탈관리"
+
+// Set by Main.
+extern int gSqlServer;     // -1: the server's forms of date expressions
+extern QString gOwnRegNo;  // licensee's business registration number, digits only
+extern QString gDBServer, gDBName, gDBPort, gDBUser, gDBPassword;
+extern QString gDBEngine;  // Qt SQL driver of the tenant database (QSQLITE, QPSQL)
+
+// Set by the login.
+extern int gAdminCd;       // 0 for the master login
+extern QString gAdminNm;
+extern QString gApprove;   // "0" administrator, "1" user
+extern int gAgentCd;       // 0 = head office
+extern int gLoginCnt;
+extern int gLoggedIn;      // -1 after a successful login
+
+// -1 while a screen works; event handlers return at once while it is set.
+extern int gBusy;
+
+// Resets every session value to its start state (tests, logout).
+void ResetSession();

@@ -1,0 +1,29 @@
+#include "InstallSettings.h"
+
+#include "ModIni.h"
+#include "platform/ini/Profile.h"
+
+#include <QFile>
+
+namespace {
+const QString kSection = QStringLiteral("Installation");
+}
+
+QString InstallSettingsFile() { return AppPath() + QStringLiteral("/Marrowby.settings"); }
+
+QString InstallSetting(const QString& key, const QString& def) {
+  return profile::GetString(kSection, key, def, InstallSettingsFile());
+}
+
+void SetInstallSetting(const QString& key, const QString& value) {
+  const QString file = InstallSettingsFile();
+  const bool existed = QFile::exists(file);
+  if (!existed) {
+    // Create it private before anything secret goes in.
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.close();
+  }
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  profile::WriteString(kSection, key, value, file);
+  QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -1,0 +1,11 @@
+// Settings of one installation that are not the licensee's data: connection
+// values and the addresses and accounts of outside services. One file in the
+// program folder, readable by its owner only. Passwords are never shown or logged.
+#pragma once
+#include <QString>
+
+QString InstallSettingsFile();  // AppPath() + "/Marrowby.settings"
+
+// Keys are the settings' own names (DbServer, CorlinRegNo, CentralDbHost ...).
+QString InstallSetting(const QString& key, const QString& def = QString());
+void SetInstallSetting(const QString& key, const QString& value);

@@ -1,0 +1,121 @@
+#include "ProcedureHost.h"
+
+#include "SqlFunctions.h"
+
+#include <QHash>
+
+namespace database {
+namespace {
+
+struct Entry {
+  QString name;
+  QStringList params;
+  Procedure body;
+};
+
+QHash<QString, Entry>& Registry() {
+  static QHash<QString, Entry> r;
+  return r;
+}
+
+QString Bare(const QString& name) {
+  QString n = name.trimmed();
+  if (n.startsWith(u'@')) n.remove(0, 1);
+  return n.toLower();
+}
+
+bool Dispatch(adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
+              adodb::ResultData& out) {
+  auto it = Registry().constFind(name.toLower());
+  if (it == Registry().constEnd()) return false;
+  const Entry& e = it.value();
+  // Positional arguments take the registered names in order.
+  for (int i = 0; i < params.size(); ++i)
+    if (params[i].name.isEmpty() && i < e.params.size()) params[i].name = e.params[i];
+  for (const auto& p : params)
+    if (p.name.isEmpty())
+      throw adodb::DbError(adodb::kErrCommand,
+                           QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(e.name));
+  ProcContext ctx(conn, params);
+  conn.BeginTrans();
+  try {
+    e.body(ctx);
+    conn.CommitTrans();
+  } catch (...) {
+    conn.RollbackTrans();
+    throw;
+  }
+  out = std::move(ctx.result);
+  return true;
+}
+
+}  // namespace
+
+adodb::Parameter* ProcContext::Find(const QString& name) const {
+  const QString key = Bare(name);
+  for (auto& p : params_)
+    if (Bare(p.name) == key) return &p;
+  return nullptr;
+}
+
+QVariant ProcContext::Arg(const QString& name) const {
+  const adodb::Parameter* p = Find(name);
+  return p ? p->value : QVariant();
+}
+
+QString ProcContext::Text(const QString& name) const {
+  const QVariant v = Arg(name);
+  return v.isNull() ? QString() : v.toString();
+}
+
+qint64 ProcContext::Int(const QString& name) const {
+  bool ok = false;
+  const double d = Arg(name).toDouble(&ok);
+  return ok ? qint64(d) : 0;
+}
+
+bool ProcContext::IsNull(const QString& name) const {
+  const QVariant v = Arg(name);
+  return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+void ProcContext::SetOutput(const QString& name, const QVariant& value) {
+  if (adodb::Parameter* p = Find(name)) p->value = value;
+  else params_.append(adodb::Parameter{name.startsWith(u'@') ? name : u'@' + name, adodb::adVarChar,
+                                       adodb::adParamOutput, 0, value});
+}
+
+adodb::ResultData ProcContext::Query(const QString& sql, const QVariantList& params) { return conn_.Query(sql, params); }
+int ProcContext::Exec(const QString& sql, const QVariantList& params) { return conn_.Execute(sql, params); }
+qint64 ProcContext::LastId() const { return conn_.LastIdentity().toLongLong(); }
+
+QVariant ProcContext::Scalar(const QString& sql, const QVariantList& params) {
+  const adodb::ResultData d = conn_.Query(sql, params);
+  if (d.rows.isEmpty() || d.rows.first().isEmpty()) return QVariant();
+  return d.rows.first().first();
+}
+
+void ProcContext::Refuse(const QString& message) const { throw adodb::ProcedureError(message); }
+
+void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body) {
+  Registry().insert(name.toLower(), Entry{name, paramNames, std::move(body)});
+}
+
+bool HasProcedure(const QString& name) { return Registry().contains(name.toLower()); }
+
+QStringList ProcedureNames() {
+  QStringList out;
+  for (const Entry& e : std::as_const(Registry())) out << e.name;
+  out.sort();
+  return out;
+}
+
+void Install() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  adodb::SetProcedureDispatcher(Dispatch);
+  adodb::SetConnectionInitializer(RegisterSqlFunctions);
+}
+
+}  // namespace database

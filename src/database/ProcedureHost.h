@@ -1,0 +1,65 @@
+// The stored procedures of the tenant database, written in C++.
+//
+// Each procedure is registered under its name with its parameter names in
+// order, so a call by position ("EXEC sR_X ?, ?") and a typed command with
+// named parameters both reach it. Every call runs in a transaction; a
+// procedure refuses with Refuse(), which the caller sees as error 50000.
+#pragma once
+#include "platform/db/Ado.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace database {
+
+class ProcContext {
+ public:
+  ProcContext(adodb::Connection& conn, QList<adodb::Parameter>& params) : conn_(conn), params_(params) {}
+
+  // Arguments by name ("@CustCd" or "CustCd"); a missing one reads as NULL.
+  QVariant Arg(const QString& name) const;
+  QString Text(const QString& name) const;  // NULL as empty text
+  qint64 Int(const QString& name) const;    // NULL or no number as 0
+  bool IsNull(const QString& name) const;
+  void SetOutput(const QString& name, const QVariant& value);
+
+  adodb::ResultData Query(const QString& sql, const QVariantList& params = {});
+  int Exec(const QString& sql, const QVariantList& params = {});
+  qint64 LastId() const;
+  // The first column of the first row, or an invalid QVariant.
+  QVariant Scalar(const QString& sql, const QVariantList& params = {});
+
+  // The procedure's result set.
+  adodb::ResultData result;
+
+  [[noreturn]] void Refuse(const QString& message) const;
+
+  adodb::Connection& Connection() { return conn_; }
+
+ private:
+  adodb::Parameter* Find(const QString& name) const;
+  adodb::Connection& conn_;
+  QList<adodb::Parameter>& params_;
+};
+
+using Procedure = std::function<void(ProcContext&)>;
+
+void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body);
+bool HasProcedure(const QString& name);
+QStringList ProcedureNames();
+
+// Connects the host and the SQL functions to the database layer. Idempotent.
+void Install();
+
+}  // namespace database
+
+// Registers a procedure from a file of procedures/:
+//   PROCEDURE(sR_Agent, "@AgentCd") { ctx.result = ctx.Query(...); }
+#define PROCEDURE(Name, ...)                                                        \
+  static void Name##_body(database::ProcContext& ctx);                              \
+  static const bool Name##_registered = [] {                                        \
+    database::RegisterProcedure(QStringLiteral(#Name), QStringList{__VA_ARGS__}, Name##_body); \
+    return true;                                                                    \
+  }();                                                                              \
+  static void Name##_body([[maybe_unused]] database::ProcContext& ctx)

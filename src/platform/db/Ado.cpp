@@ -1,0 +1,444 @@
+#include "Ado.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace adodb {
+namespace {
+
+ProcedureDispatcher g_dispatcher;
+ConnectionInitializer g_initializer;
+
+// Physical connections kept open between actions, as the provider's pool did.
+struct Pool {
+  QHash<QString, QStringList> idle;  // pool key -> Qt connection names
+  int serial = 0;
+};
+Pool& P() {
+  static Pool p;
+  return p;
+}
+
+QHash<QString, QString> ParseConnectionString(const QString& s) {
+  QHash<QString, QString> out;
+  for (const QString& part : s.split(u';', Qt::SkipEmptyParts)) {
+    const int eq = part.indexOf(u'=');
+    if (eq < 0) continue;
+    out.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+  }
+  return out;
+}
+
+int SqliteCode(const QSqlError& e) {
+  bool ok = false;
+  const int code = e.nativeErrorCode().toInt(&ok);
+  return ok ? code : SQLITE_ERROR;
+}
+
+void Bind(QSqlQuery& q, const QVariantList& params) {
+  for (const QVariant& v : params) q.addBindValue(v);
+}
+
+ResultData Fetch(QSqlQuery& q) {
+  ResultData d;
+  const QSqlRecord rec = q.record();
+  const int n = rec.count();
+  d.columns.reserve(n);
+  for (int i = 0; i < n; ++i) d.columns << rec.fieldName(i);
+  while (q.next()) {
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << q.value(i);
+    d.rows << std::move(row);
+  }
+  return d;
+}
+
+}  // namespace
+
+[[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& context) {
+  QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+  if (text.isEmpty()) text = context;
+  long number = kErrCommand;
+  if (error.type() == QSqlError::ConnectionError) number = kErrUnreachable;
+  else number = MapSqliteError(SqliteCode(error));
+  throw DbError(number, text);
+}
+
+void SetProcedureDispatcher(ProcedureDispatcher dispatcher) { g_dispatcher = std::move(dispatcher); }
+void SetConnectionInitializer(ConnectionInitializer init) { g_initializer = std::move(init); }
+
+void ClosePool() {
+  for (const QStringList& names : std::as_const(P().idle))
+    for (const QString& name : names) {
+      { QSqlDatabase::database(name, false).close(); }
+      QSqlDatabase::removeDatabase(name);
+    }
+  P().idle.clear();
+}
+
+// --- Connection -----------------------------------------------------------
+
+Connection::~Connection() {
+  try {
+    Close();
+  } catch (...) {
+  }
+}
+
+QString Connection::Property(const QString& key) const {
+  return ParseConnectionString(ConnectionString).value(key.toLower());
+}
+
+void Connection::Open() {
+  if (open_) Close();
+  const auto props = ParseConnectionString(ConnectionString);
+  const QString catalog = props.value(QStringLiteral("initial catalog"));
+  poolKey_ = Engine + u'|' + ConnectionString;
+
+  if (Engine == QLatin1String("QSQLITE")) {
+    // The file must exist: a missing tenant file is an unreachable database,
+    // never a new empty one.
+    if (catalog.isEmpty() || !QFileInfo(catalog).isFile())
+      throw DbError(kErrUnreachable, QStringLiteral("Database file not found: %1").arg(catalog));
+  }
+
+  QStringList& idle = P().idle[poolKey_];
+  if (!idle.isEmpty()) {
+    db_ = QSqlDatabase::database(idle.takeLast(), false);
+    if (db_.isOpen()) {
+      open_ = true;
+      return;
+    }
+  }
+  const QString name = QStringLiteral("adodb_%1").arg(++P().serial);
+  db_ = QSqlDatabase::addDatabase(Engine, name);
+  if (Engine == QLatin1String("QSQLITE")) {
+    db_.setDatabaseName(catalog);
+    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+  } else {
+    const QString source = props.value(QStringLiteral("data source"));
+    const int comma = source.indexOf(u',');
+    db_.setHostName(comma < 0 ? source : source.left(comma));
+    if (comma >= 0) db_.setPort(source.mid(comma + 1).toInt());
+    db_.setDatabaseName(catalog);
+    db_.setUserName(props.value(QStringLiteral("user id")));
+    db_.setPassword(props.value(QStringLiteral("password")));
+    if (ConnectionTimeout > 0)
+      db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(ConnectionTimeout));
+  }
+  if (!db_.open()) {
+    const QSqlError err = db_.lastError();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    throw DbError(kErrUnreachable, err.text());
+  }
+  if (Engine == QLatin1String("QSQLITE")) {
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+  }
+  if (g_initializer) g_initializer(db_);
+  open_ = true;
+}
+
+void Connection::Close() {
+  if (!open_) return;
+  open_ = false;
+  if (transDepth_ > 0) {
+    db_.rollback();
+    transDepth_ = 0;
+  }
+  const QString name = db_.connectionName();
+  db_ = QSqlDatabase();
+  P().idle[poolKey_].append(name);
+}
+
+QSqlDatabase& Connection::Database() {
+  RequireOpen();
+  return db_;
+}
+
+void Connection::RequireOpen() const {
+  if (!open_) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+}
+
+int Connection::Execute(const QString& sql, const QVariantList& params) {
+  RequireOpen();
+  QString proc;
+  QVariantList args;
+  if (ParseProcedureCall(sql, params, proc, args)) {
+    QList<Parameter> ps;
+    for (const QVariant& v : args) ps.append(Parameter{QString(), adVarChar, adParamInput, 0, v});
+    CallProcedure(proc, ps);
+    return 0;
+  }
+  QSqlQuery q(db_);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql);
+  Bind(q, params);
+  if (!q.exec()) ThrowSqlError(q.lastError(), sql);
+  const QVariant id = q.lastInsertId();
+  if (id.isValid()) lastIdentity_ = id;
+  return q.numRowsAffected();
+}
+
+ResultData Connection::Query(const QString& sql, const QVariantList& params) {
+  RequireOpen();
+  QString proc;
+  QVariantList args;
+  if (ParseProcedureCall(sql, params, proc, args)) {
+    QList<Parameter> ps;
+    for (const QVariant& v : args) ps.append(Parameter{QString(), adVarChar, adParamInput, 0, v});
+    return CallProcedure(proc, ps);
+  }
+  QSqlQuery q(db_);
+  q.setForwardOnly(true);
+  if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql);
+  Bind(q, params);
+  if (!q.exec()) ThrowSqlError(q.lastError(), sql);
+  const QVariant id = q.lastInsertId();
+  if (id.isValid()) lastIdentity_ = id;
+  return Fetch(q);
+}
+
+ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& params) {
+  RequireOpen();
+  ResultData out;
+  if (!g_dispatcher || !g_dispatcher(*this, name, params, out))
+    throw DbError(kErrCommand, QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+  return out;
+}
+
+void Connection::BeginTrans() {
+  RequireOpen();
+  if (transDepth_ == 0) {
+    if (!db_.transaction()) ThrowSqlError(db_.lastError(), QStringLiteral("BEGIN"));
+  } else {
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_))) ThrowSqlError(q.lastError(), "SAVEPOINT");
+  }
+  ++transDepth_;
+}
+
+void Connection::CommitTrans() {
+  RequireOpen();
+  if (transDepth_ <= 0) return;
+  --transDepth_;
+  if (transDepth_ == 0) {
+    if (!db_.commit()) {
+      const QSqlError err = db_.lastError();
+      db_.rollback();
+      ThrowSqlError(err, QStringLiteral("COMMIT"));
+    }
+  } else {
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_))) ThrowSqlError(q.lastError(), "RELEASE");
+  }
+}
+
+void Connection::RollbackTrans() {
+  if (!open_ || transDepth_ <= 0) return;
+  --transDepth_;
+  if (transDepth_ == 0) {
+    db_.rollback();
+  } else {
+    QSqlQuery q(db_);
+    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(transDepth_));
+    q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
+  }
+}
+
+// --- Recordset ------------------------------------------------------------
+
+void Recordset::Open(const QString& sql, Connection& conn, int, int, int, const QVariantList& params) {
+  Open(conn.Query(sql, params));
+}
+
+void Recordset::Open(ResultData data) {
+  data_ = std::move(data);
+  index_.clear();
+  for (int i = 0; i < data_.columns.size(); ++i) {
+    const QString key = data_.columns[i].toLower();
+    if (!index_.contains(key)) index_.insert(key, i);
+  }
+  pos_ = 0;
+  open_ = true;
+}
+
+void Recordset::Close() {
+  open_ = false;
+  data_ = {};
+  index_.clear();
+  pos_ = 0;
+}
+
+int Recordset::RecordCount() const { return open_ ? int(data_.rows.size()) : -1; }
+bool Recordset::Eof() const { return !open_ || pos_ >= data_.rows.size(); }
+bool Recordset::Bof() const { return !open_ || pos_ < 0 || data_.rows.isEmpty(); }
+void Recordset::MoveNext() {
+  if (pos_ < data_.rows.size()) ++pos_;
+}
+void Recordset::MovePrevious() {
+  if (pos_ >= 0) --pos_;
+}
+void Recordset::MoveFirst() { pos_ = 0; }
+void Recordset::MoveLast() { pos_ = data_.rows.isEmpty() ? 0 : int(data_.rows.size()) - 1; }
+void Recordset::SetAbsolutePosition(int position) { pos_ = position - 1; }
+
+int Recordset::FieldCount() const { return int(data_.columns.size()); }
+QString Recordset::FieldName(int index) const { return data_.columns.value(index); }
+bool Recordset::HasField(const QString& name) const { return index_.contains(name.toLower()); }
+
+int Recordset::Index(const QString& name) const {
+  auto it = index_.constFind(name.toLower());
+  if (it == index_.constEnd())
+    throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+  return it.value();
+}
+
+void Recordset::RequireRow() const {
+  if (!open_) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (pos_ < 0 || pos_ >= data_.rows.size())
+    throw DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
+QVariant Recordset::Value(const QString& name) const {
+  RequireRow();
+  return data_.rows[pos_][Index(name)];
+}
+
+QVariant Recordset::Value(int index) const {
+  RequireRow();
+  if (index < 0 || index >= data_.columns.size())
+    throw DbError(3265, QStringLiteral("Item cannot be found in the collection (%1)").arg(index));
+  return data_.rows[pos_][index];
+}
+
+static QString AsText(const QVariant& v) {
+  if (v.isNull() || !v.isValid()) return QString();
+  if (v.typeId() == QMetaType::Double) {
+    const double d = v.toDouble();
+    if (d == qint64(d)) return QString::number(qint64(d));
+    return QString::number(d, 'g', 15);
+  }
+  return v.toString();
+}
+
+QString Recordset::Text(const QString& name) const { return AsText(Value(name)); }
+QString Recordset::Text(int index) const { return AsText(Value(index)); }
+bool Recordset::IsNull(const QString& name) const {
+  const QVariant v = Value(name);
+  return v.isNull() || !v.isValid();
+}
+qint64 Recordset::Int(const QString& name) const {
+  const QVariant v = Value(name);
+  bool ok = false;
+  const double d = v.toDouble(&ok);
+  return ok ? qint64(d) : 0;
+}
+double Recordset::Dbl(const QString& name) const {
+  bool ok = false;
+  const double d = Value(name).toDouble(&ok);
+  return ok ? d : 0.0;
+}
+
+// --- Command --------------------------------------------------------------
+
+Parameter Command::CreateParameter(const QString& name, int type, int direction, int size,
+                                   const QVariant& value) const {
+  return Parameter{name, type, direction, size, value};
+}
+
+QVariant& Command::Param(const QString& name) {
+  for (Parameter& p : params_)
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return p.value;
+  throw DbError(3265, QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
+}
+
+QVariant Command::ParamValue(const QString& name) const {
+  for (const Parameter& p : params_)
+    if (p.name.compare(name, Qt::CaseInsensitive) == 0) return p.value;
+  throw DbError(3265, QStringLiteral("Item cannot be found in the collection (%1)").arg(name));
+}
+
+ResultData Command::Execute() {
+  if (!ActiveConnection || ActiveConnection->State() != adStateOpen)
+    throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (CommandType == adCmdStoredProc) return ActiveConnection->CallProcedure(CommandText, params_);
+  QVariantList values;
+  for (const Parameter& p : params_) values << p.value;
+  return ActiveConnection->Query(CommandText, values);
+}
+
+// --- procedure-call texts -------------------------------------------------
+
+bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& name, QVariantList& args) {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^\s*(?:EXEC|EXECUTE|CALL)\s+(?:dbo\.)?([A-Za-z_][A-Za-z0-9_]*)\s*(.*?)\s*;?\s*$)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  const auto m = re.match(sql);
+  if (!m.hasMatch()) return false;
+  name = m.captured(1);
+  QString rest = m.captured(2).trimmed();
+  if (rest.startsWith(u'(') && rest.endsWith(u')')) rest = rest.mid(1, rest.size() - 2).trimmed();
+  args.clear();
+  if (rest.isEmpty()) return true;
+
+  // Split on commas outside quotes.
+  QStringList parts;
+  QString cur;
+  bool inQuote = false;
+  for (int i = 0; i < rest.size(); ++i) {
+    const QChar c = rest[i];
+    if (c == u'\'') {
+      if (inQuote && i + 1 < rest.size() && rest[i + 1] == u'\'') {
+        cur += u"''";
+        ++i;
+        continue;
+      }
+      inQuote = !inQuote;
+    }
+    if (c == u',' && !inQuote) {
+      parts << cur.trimmed();
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  parts << cur.trimmed();
+
+  int next = 0;
+  for (QString p : parts) {
+    // "@Name = value" passes by position here as well.
+    if (p.startsWith(u'@')) {
+      const int eq = p.indexOf(u'=');
+      if (eq > 0) p = p.mid(eq + 1).trimmed();
+    }
+    if (p == u"?") {
+      args << bound.value(next++);
+    } else if (p.compare(u"NULL", Qt::CaseInsensitive) == 0) {
+      args << QVariant();
+    } else if ((p.startsWith(u'\'') || p.startsWith(u"N'")) && p.endsWith(u'\'')) {
+      const int start = p.startsWith(u'N') ? 2 : 1;
+      args << QVariant(p.mid(start, p.size() - start - 1).replace(QStringLiteral("''"), QStringLiteral("'")));
+    } else {
+      bool ok = false;
+      const qlonglong n = p.toLongLong(&ok);
+      if (ok) {
+        args << QVariant(n);
+      } else {
+        const double d = p.toDouble(&ok);
+        args << (ok ? QVariant(d) : QVariant(p));
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace adodb

@@ -1,0 +1,183 @@
+// Connection, Recordset and Command: the data-access objects of the programs,
+// over Qt SQL. Recordsets are static and fetched whole; values are bound as
+// parameters; a stored-procedure call is handed to the procedure host.
+//
+// Calls never pump the event loop: a handler running mid-call on the shared
+// recordset is how data gets corrupted, and gBusy keeps its role anyway.
+#pragma once
+#include "DbError.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace adodb {
+
+constexpr int adStateClosed = 0, adStateOpen = 1;
+constexpr int adCmdText = 1, adCmdStoredProc = 4;
+constexpr int adUseClient = 3, adOpenStatic = 3, adLockBatchOptimistic = 4;
+
+// Parameter types and directions of the typed commands.
+enum DataType {
+  adSmallInt = 2, adInteger = 3, adDouble = 5, adCurrency = 6, adDate = 7, adBoolean = 11,
+  adBigInt = 20, adChar = 129, adVarChar = 200, adLongVarChar = 201, adVarWChar = 202
+};
+enum ParamDirection { adParamInput = 1, adParamOutput = 2, adParamInputOutput = 3, adParamReturnValue = 4 };
+
+// A result: column names and rows of values (NULL is an invalid or null QVariant).
+struct ResultData {
+  QStringList columns;
+  QList<QVariantList> rows;
+};
+
+struct Parameter {
+  QString name;  // "@RentKey"
+  int type = adVarChar;
+  int direction = adParamInput;
+  int size = 0;
+  QVariant value;
+};
+
+class Connection {
+ public:
+  Connection() = default;
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  QString ConnectionString;
+  int ConnectionTimeout = 15;
+  int CommandTimeout = 30;
+  // Qt SQL driver: QSQLITE (embedded default) or QPSQL.
+  QString Engine = QStringLiteral("QSQLITE");
+
+  void Open();
+  void Close();
+  int State() const { return open_ ? adStateOpen : adStateClosed; }
+
+  // Runs a statement (or "EXEC name ?, ?" procedure call); returns rows affected.
+  int Execute(const QString& sql, const QVariantList& params = {});
+  // Runs a query (or procedure call) and fetches the whole result.
+  ResultData Query(const QString& sql, const QVariantList& params = {});
+  // Calls a procedure by name with named parameters (outputs are written back).
+  ResultData CallProcedure(const QString& name, QList<Parameter>& params);
+
+  void BeginTrans();
+  void CommitTrans();
+  void RollbackTrans();
+  bool InTransaction() const { return transDepth_ > 0; }
+
+  // Key of the last inserted row of this connection.
+  QVariant LastIdentity() const { return lastIdentity_; }
+
+  // The underlying connection (for the procedure host and SQL functions).
+  QSqlDatabase& Database();
+
+  // A value of the connection string ("Initial Catalog", "Data Source" ...).
+  QString Property(const QString& key) const;
+
+ private:
+  friend class ProcedureScope;
+  void RequireOpen() const;
+  QSqlDatabase db_;
+  QString poolKey_;
+  bool open_ = false;
+  int transDepth_ = 0;
+  QVariant lastIdentity_;
+};
+
+class Recordset {
+ public:
+  int CursorLocation = adUseClient;
+
+  // Opens on the text with values bound in order to its markers.
+  void Open(const QString& sql, Connection& conn, int cursorType = adOpenStatic,
+            int lockType = adLockBatchOptimistic, int options = -1, const QVariantList& params = {});
+  // Takes a result fetched elsewhere (a procedure, a command).
+  void Open(ResultData data);
+  void Close();
+  int State() const { return open_ ? adStateOpen : adStateClosed; }
+
+  int RecordCount() const;
+  bool Eof() const;
+  bool Bof() const;
+  void MoveNext();
+  void MovePrevious();
+  void MoveFirst();
+  void MoveLast();
+  int AbsolutePosition() const { return pos_ + 1; }  // 1-based
+  void SetAbsolutePosition(int position);
+
+  int FieldCount() const;
+  QString FieldName(int index) const;
+  bool HasField(const QString& name) const;
+  // Value of the current row's field; throws (91) without a current row.
+  QVariant Value(const QString& name) const;
+  QVariant Value(int index) const;
+  // The field as text, NULL read as an empty text.
+  QString Text(const QString& name) const;
+  QString Text(int index) const;
+  bool IsNull(const QString& name) const;
+  // Numbers with NULL or text that is no number read as 0.
+  qint64 Int(const QString& name) const;
+  double Dbl(const QString& name) const;
+
+  const ResultData& Data() const { return data_; }
+
+ private:
+  int Index(const QString& name) const;
+  void RequireRow() const;
+  ResultData data_;
+  QHash<QString, int> index_;
+  int pos_ = 0;
+  bool open_ = false;
+};
+
+class Command {
+ public:
+  Connection* ActiveConnection = nullptr;
+  QString CommandText;
+  int CommandType = adCmdText;
+
+  Parameter CreateParameter(const QString& name, int type, int direction, int size = 0,
+                            const QVariant& value = QVariant()) const;
+  void Append(const Parameter& p) { params_.append(p); }
+  QList<Parameter>& Parameters() { return params_; }
+  // Value of a parameter by name ("@RentKey"); throws when the name is unknown.
+  QVariant& Param(const QString& name);
+  QVariant ParamValue(const QString& name) const;
+
+  // Runs the command; a procedure's result is returned (empty for statements).
+  ResultData Execute();
+
+ private:
+  QList<Parameter> params_;
+};
+
+// --- hooks set by the database side -------------------------------------
+
+// Runs a stored procedure. Returns false when no procedure has that name.
+using ProcedureDispatcher =
+    std::function<bool(Connection& conn, const QString& name, QList<Parameter>& params, ResultData& out)>;
+void SetProcedureDispatcher(ProcedureDispatcher dispatcher);
+
+// Called on every new physical connection (SQL functions, pragmas).
+using ConnectionInitializer = std::function<void(QSqlDatabase& db)>;
+void SetConnectionInitializer(ConnectionInitializer init);
+
+// Parses "EXEC name ?, 'x', 3" into the name and positional argument values,
+// taking the bound values for the markers in order. False when it is no call.
+bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& name, QVariantList& args);
+
+// Closes every pooled connection (tests, shutdown, before a file is replaced).
+void ClosePool();
+
+// Raises the error that a failed Qt SQL call stands for.
+[[noreturn]] void ThrowSqlError(const class QSqlError& error, const QString& context);
+
+}  // namespace adodb

@@ -1,0 +1,167 @@
+#include "Ado.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace adodb;
+
+namespace {
+
+class AdoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    path = dir.path() + QStringLiteral("/t.db");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
+      db.setDatabaseName(path);
+      ASSERT_TRUE(db.open());
+      QSqlQuery q(db);
+      ASSERT_TRUE(q.exec("CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY AUTOINCREMENT, CustNm TEXT NOT NULL, Memo TEXT)"));
+      ASSERT_TRUE(q.exec("INSERT INTO Cust (CustNm, Memo) VALUES ('김철수', NULL), ('이영희', 'vip')"));
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("setup");
+    conn.ConnectionString = "Provider=SQLOLEDB.1;Password=;User ID=;Initial Catalog=" + path + ";Data Source=,";
+  }
+  void TearDown() override {
+    conn.Close();
+    ClosePool();
+  }
+  QTemporaryDir dir;
+  QString path;
+  Connection conn;
+};
+
+TEST_F(AdoTest, RecordsetReadsFieldsByNameWithNullToldApart) {
+  conn.Open();
+  Recordset rs;
+  rs.Open("SELECT custcd, CustNm, Memo FROM Cust WHERE CustCd >= ? ORDER BY CustCd", conn, adOpenStatic,
+          adLockBatchOptimistic, -1, {1});
+  ASSERT_EQ(rs.RecordCount(), 2);
+  EXPECT_EQ(rs.Text("CUSTNM"), QStringLiteral("김철수"));
+  EXPECT_TRUE(rs.IsNull("Memo"));
+  EXPECT_EQ(rs.Text("Memo"), "");
+  EXPECT_EQ(rs.Int("CustCd"), 1);
+  rs.MoveNext();
+  EXPECT_EQ(rs.Text("Memo"), "vip");
+  rs.MoveNext();
+  EXPECT_TRUE(rs.Eof());
+  EXPECT_THROW(rs.Value("CustNm"), DbError);
+  rs.MoveFirst();
+  EXPECT_THROW(rs.Value("NoSuchColumn"), DbError);
+}
+
+TEST_F(AdoTest, MissingFileIsAnUnreachableDatabaseAndIsNotCreated) {
+  Connection c;
+  c.ConnectionString = "Initial Catalog=" + dir.path() + "/no/such/folder/t.db";
+  try {
+    c.Open();
+    FAIL() << "opened";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrUnreachable);
+  }
+  EXPECT_FALSE(QFile::exists(dir.path() + "/no/such/folder/t.db"));
+  EXPECT_EQ(c.State(), adStateClosed);
+}
+
+TEST_F(AdoTest, ConstraintAndSyntaxErrorsCarryTheirNumbers) {
+  conn.Open();
+  try {
+    conn.Execute("INSERT INTO Cust (CustNm) VALUES (?)", {QVariant()});
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrIntegrity);
+  }
+  try {
+    conn.Query("SELEC * FROM Cust");
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrCommand);
+  }
+  EXPECT_THROW(Connection().Execute("SELECT 1"), DbError);
+}
+
+TEST_F(AdoTest, ValuesAreBoundNotSpliced) {
+  conn.Open();
+  const QString hostile = "x'); DROP TABLE Cust; --";
+  conn.Execute("INSERT INTO Cust (CustNm) VALUES (?)", {hostile});
+  EXPECT_EQ(conn.LastIdentity().toInt(), 3);
+  const auto d = conn.Query("SELECT CustNm FROM Cust WHERE CustCd = ?", {3});
+  ASSERT_EQ(d.rows.size(), 1);
+  EXPECT_EQ(d.rows[0][0].toString(), hostile);
+}
+
+TEST_F(AdoTest, TransactionsNestAndRollBack) {
+  conn.Open();
+  conn.BeginTrans();
+  conn.Execute("DELETE FROM Cust WHERE CustCd = 1");
+  conn.BeginTrans();
+  conn.Execute("DELETE FROM Cust WHERE CustCd = 2");
+  conn.RollbackTrans();
+  conn.CommitTrans();
+  EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 1);
+  conn.BeginTrans();
+  conn.Execute("DELETE FROM Cust");
+  conn.Close();  // closing with an open transaction loses it
+  conn.Open();
+  EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 1);
+}
+
+TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
+  QString seenName;
+  QList<Parameter> seen;
+  SetProcedureDispatcher([&](Connection&, const QString& name, QList<Parameter>& params, ResultData& out) {
+    if (name != "sI_Test") return false;
+    seenName = name;
+    seen = params;
+    for (auto& p : params)
+      if (p.direction == adParamOutput) p.value = 42;
+    out.columns = {"X"};
+    out.rows = {{7}};
+    return true;
+  });
+  conn.Open();
+  const auto d = conn.Query("EXEC sI_Test ?, 'it''s', NULL, 5", {QStringLiteral("가")});
+  ASSERT_EQ(seen.size(), 4);
+  EXPECT_EQ(seen[0].value.toString(), QStringLiteral("가"));
+  EXPECT_EQ(seen[1].value.toString(), "it's");
+  EXPECT_TRUE(seen[2].value.isNull());
+  EXPECT_EQ(seen[3].value.toInt(), 5);
+  EXPECT_EQ(d.rows[0][0].toInt(), 7);
+
+  Command cmd;
+  cmd.ActiveConnection = &conn;
+  cmd.CommandText = "sI_Test";
+  cmd.CommandType = adCmdStoredProc;
+  cmd.Append(cmd.CreateParameter("@Name", adVarChar, adParamInput, 20));
+  cmd.Append(cmd.CreateParameter("@NewKey", adInteger, adParamOutput));
+  cmd.Param("@Name") = "x";
+  cmd.Execute();
+  EXPECT_EQ(cmd.ParamValue("@NewKey").toInt(), 42);
+  EXPECT_THROW(conn.Execute("EXEC sX_Unknown"), DbError);
+  SetProcedureDispatcher(nullptr);
+}
+
+TEST(ProcedureCallText, ParsesOnlyCalls) {
+  QString name;
+  QVariantList args;
+  EXPECT_TRUE(ParseProcedureCall("exec dbo.sR_List", {}, name, args));
+  EXPECT_EQ(name, "sR_List");
+  EXPECT_TRUE(args.isEmpty());
+  EXPECT_TRUE(ParseProcedureCall("EXEC sR_X @A = ?, N'b,c', -1.5", {1}, name, args));
+  EXPECT_EQ(args, (QVariantList{1, "b,c", -1.5}));
+  EXPECT_FALSE(ParseProcedureCall("SELECT * FROM EXECUTIONS", {}, name, args));
+}
+
+TEST(SqliteErrorTable, MapsResultCodes) {
+  struct Case { int code; long number; };
+  const Case cases[] = {{SQLITE_CANTOPEN, kErrUnreachable}, {SQLITE_CONSTRAINT_UNIQUE, kErrIntegrity},
+                        {SQLITE_ERROR, kErrCommand},        {SQLITE_READONLY, kErrPermission},
+                        {SQLITE_BUSY, kErrUnreachable},     {SQLITE_MISMATCH, kErrConversion}};
+  for (const Case& c : cases) EXPECT_EQ(MapSqliteError(c.code), c.number) << c.code;
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Errors of the database layer, numbered as the error reporter expects them.
+#pragma once
+#include <QString>
+#include <stdexcept>
+
+namespace adodb {
+
+// The provider result codes that the error reporter tells apart.
+constexpr long kErrUnreachable = 0x80004005L;      // server or file cannot be reached
+constexpr long kErrIntegrity = 0x80040E2FL;        // constraint violated / procedure internal error
+constexpr long kErrCommand = 0x80040E14L;          // error in the command text
+constexpr long kErrConversion = 0x80040E07L;       // value cannot be converted
+constexpr long kErrPermission = 0x80040E09L;       // not allowed (read-only database)
+constexpr long kErrCallRejected = 0x80010107L;     // call rejected
+constexpr long kErrCallRejected2 = 0x80010108L;    // object disconnected
+constexpr long kErrProcedure = 50000;              // raised by a stored procedure
+constexpr long kErrObjectNotSet = 91;              // object used while it is not set
+constexpr long kErrTypeMismatch = 13;              // bad conversion in a screen's own code
+
+class DbError : public std::runtime_error {
+ public:
+  DbError(long number, const QString& description)
+      : std::runtime_error(description.toStdString()), number_(number), description_(description) {}
+  long Number() const { return number_; }
+  QString Description() const { return description_; }
+
+ private:
+  long number_;
+  QString description_;
+};
+
+// A stored procedure refusing with its own message (number 50000).
+inline DbError ProcedureError(const QString& message) { return DbError(kErrProcedure, message); }
+
+// Maps an SQLite result code (primary or extended) to the number above.
+long MapSqliteError(int resultCode);
+
+}  // namespace adodb

@@ -1,0 +1,252 @@
+#include "Form.h"
+
+#include "FormRegistry.h"
+#include "TestHooks.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QShortcut>
+
+namespace {
+Form* g_activeForm = nullptr;
+int g_mousePointer = vbDefault;
+}  // namespace
+
+Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
+  setObjectName(name);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  InstallKeyMap();
+  forms::Track(this);
+}
+
+Form::~Form() {
+  if (g_activeForm == this) g_activeForm = nullptr;
+  forms::Forget(this);
+}
+
+void Form::SetCaption(const QString& caption) {
+  setWindowTitle(caption);
+  if (subWindow_) subWindow_->setWindowTitle(caption);
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  forms::MarkLoaded(this);
+  WatchEditors();
+  Form_Load();
+}
+
+void Form::ShowMdiChild() {
+  Load();
+  if (!loaded_) return;  // Form_Load unloaded it
+  QMdiArea* area = forms::MdiArea();
+  if (!area) {
+    ShowModeless();
+    return;
+  }
+  if (!subWindow_) {
+    subWindow_ = area->addSubWindow(this);
+    subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    subWindow_->setWindowTitle(windowTitle());
+    subWindow_->installEventFilter(this);
+    connect(subWindow_, &QMdiSubWindow::aboutToActivate, this, [this] { Activate(); });
+  }
+  subWindow_->show();
+  show();
+  area->setActiveSubWindow(subWindow_);
+  Activate();
+}
+
+void Form::ShowModeless() {
+  Load();
+  if (!loaded_) return;
+  if (!parentWidget()) setWindowFlag(Qt::Window, true);
+  show();
+  raise();
+  Activate();
+}
+
+int Form::ShowModal() {
+  Load();
+  if (!loaded_) return ModalResult;
+  if (testhooks::Active()) {
+    // A script stands in for the user; nothing may block.
+    modalScripted_ = true;
+    setWindowFlag(Qt::Window, true);
+    show();
+    Activate();
+    QPointer<Form> self(this);
+    const bool handled = testhooks::HandleModal(*this);
+    if (self) {
+      modalScripted_ = false;
+      if (!handled && loaded_) Unload();
+      else if (isVisible()) hide();
+    }
+    return self ? ModalResult : 0;
+  }
+  setWindowFlag(Qt::Dialog, true);
+  setWindowModality(Qt::ApplicationModal);
+  show();
+  Activate();
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  QPointer<Form> self(this);
+  loop.exec();
+  if (self) modalLoop_ = nullptr;
+  return self ? ModalResult : 0;
+}
+
+void Form::Hide() {
+  hide();
+  if (subWindow_) subWindow_->hide();
+  EndModal();
+}
+
+void Form::EndModal() {
+  if (modalLoop_) modalLoop_->quit();
+}
+
+bool Form::Unload(UnloadMode mode) {
+  if (unloading_) return true;
+  if (loaded_) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode);
+    if (cancel) return false;
+    Form_Unload(cancel);
+    if (cancel) return false;
+  }
+  unloading_ = true;
+  const QString name = objectName();
+  loaded_ = false;
+  forms::Forget(this);
+  if (g_activeForm == this) g_activeForm = nullptr;
+  hide();
+  EndModal();
+  if (subWindow_) {
+    subWindow_->removeEventFilter(this);
+    QMdiSubWindow* sw = subWindow_;
+    subWindow_ = nullptr;
+    sw->setWidget(nullptr);
+    setParent(nullptr);
+    sw->deleteLater();
+  }
+  emit Unloaded(name);
+  deleteLater();
+  return true;
+}
+
+void Form::Activate() {
+  if (!loaded_ || g_activeForm == this) return;
+  g_activeForm = this;
+  if (!activatedOnce_) {
+    activatedOnce_ = true;
+    Form_FirstActivate();
+    if (!loaded_) return;
+  }
+  Form_Activate();
+}
+
+bool Form::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_Escape) {
+    Unload();
+    return true;
+  }
+  return false;
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  if (loaded_) Form_Resize();
+}
+
+void Form::closeEvent(QCloseEvent* e) {
+  if (unloading_ || !loaded_) {
+    e->accept();
+    return;
+  }
+  e->ignore();
+  Unload(vbFormControlMenu);
+}
+
+void Form::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && !subWindow_) Activate();
+}
+
+void Form::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  WatchEditors();
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == subWindow_ && e->type() == QEvent::Close) {
+    // The child window's own close box: ask the form.
+    if (!unloading_) {
+      e->ignore();
+      Unload(vbFormControlMenu);
+      return true;
+    }
+    return false;
+  }
+  if (EnterToNext && e->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && ke->modifiers() == Qt::NoModifier) {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->view() && combo->view()->isVisible())
+        return false;  // Enter chooses in an open list
+      if (w) {
+        focusNextChild();
+        return true;
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void Form::InstallKeyMap() {
+  static const int keys[] = {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5,
+                             Qt::Key_F6, Qt::Key_F7, Qt::Key_Escape};
+  for (int key : keys) {
+    auto* sc = new QShortcut(QKeySequence(key), this);
+    sc->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(sc, &QShortcut::activated, this, [this, key] {
+      if (loaded_) Form_KeyDown(key, QApplication::keyboardModifiers());
+    });
+  }
+}
+
+void Form::WatchEditors() {
+  // Enter moves on from single-line fields; multi-line texts and grids keep it.
+  const auto edits = findChildren<QLineEdit*>();
+  for (auto* w : edits) {
+    if (qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+      continue;
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+  }
+  for (auto* w : findChildren<QComboBox*>()) {
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+  }
+  for (auto* w : findChildren<QAbstractSpinBox*>()) {
+    w->removeEventFilter(this);
+    w->installEventFilter(this);
+  }
+}
+
+void SetMousePointer(int pointer) {
+  if (pointer == g_mousePointer) return;
+  if (g_mousePointer == vbHourglass) QApplication::restoreOverrideCursor();
+  g_mousePointer = pointer;
+  if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+int MousePointer() { return g_mousePointer; }

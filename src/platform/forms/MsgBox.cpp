@@ -1,0 +1,68 @@
+#include "MsgBox.h"
+
+#include "Form.h"
+#include "TestHooks.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace vb;
+
+namespace {
+
+int DefaultAnswer(int buttons, int flags) {
+  const int which = (flags & vbDefaultButton3) ? 2 : (flags & vbDefaultButton2) ? 1 : 0;
+  static const QList<QList<int>> answers = {
+      {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore},
+      {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel}};
+  const auto& list = answers.value(buttons, {vbOK});
+  return list.value(which, list.first());
+}
+
+}  // namespace
+
+int MsgBox(const QString& prompt, int flags, const QString& title) {
+  ShownMessage shown;
+  shown.text = prompt;
+  shown.title = title.isEmpty() ? QApplication::applicationDisplayName() : title;
+  shown.buttons = flags & 0x7;
+  shown.icon = flags & 0x70;
+
+  int answer = 0;
+  if (testhooks::HandleMessage(shown, answer)) return answer;
+
+  QMessageBox box;
+  box.setWindowTitle(shown.title);
+  box.setText(prompt);
+  switch (shown.icon) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+  }
+  struct Btn { int answer; const char* text; QMessageBox::ButtonRole role; };
+  static const QList<QList<Btn>> layouts = {
+      {{vbOK, "확인", QMessageBox::AcceptRole}},
+      {{vbOK, "확인", QMessageBox::AcceptRole}, {vbCancel, "취소", QMessageBox::RejectRole}},
+      {{vbAbort, "중단", QMessageBox::RejectRole}, {vbRetry, "다시 시도", QMessageBox::AcceptRole},
+       {vbIgnore, "무시", QMessageBox::AcceptRole}},
+      {{vbYes, "예", QMessageBox::YesRole}, {vbNo, "아니요", QMessageBox::NoRole},
+       {vbCancel, "취소", QMessageBox::RejectRole}},
+      {{vbYes, "예", QMessageBox::YesRole}, {vbNo, "아니요", QMessageBox::NoRole}},
+      {{vbRetry, "다시 시도", QMessageBox::AcceptRole}, {vbCancel, "취소", QMessageBox::RejectRole}}};
+  const int def = DefaultAnswer(shown.buttons, flags);
+  QHash<QAbstractButton*, int> map;
+  for (const Btn& b : layouts.value(shown.buttons, layouts.first())) {
+    QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+    map.insert(pb, b.answer);
+    if (b.answer == def) box.setDefaultButton(pb);
+  }
+  // A message must be readable even while a screen shows the hourglass.
+  const int pointer = MousePointer();
+  if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::ArrowCursor);
+  box.exec();
+  if (pointer == vbHourglass) QApplication::restoreOverrideCursor();
+  return map.value(box.clickedButton(), shown.buttons == vbOKOnly ? vbOK : vbCancel);
+}
