@@ -1,0 +1,838 @@
+-- The web-service SMS sender's account and its per-year message log.
+-- (The hosted SMS database has a table of the same name; this one is another.)
+
+-- A single row, made with the database; SetupNo keeps a second insert out.
+CREATE TABLE SMSSetup (
+  SetupNo SMALLINT NOT NULL DEFAULT 1 PRIMARY KEY,
+  SMSID VARCHAR(50),
+  -- the account password is kept in protected form, longer than typed
+  SMSPWD TEXT,
+  SMSDNS VARCHAR(100),
+  SMSTelNo VARCHAR(15),
+  SMSOrgNm VARCHAR(50),
+  SMSAuto1 CHAR(1) NOT NULL DEFAULT '0',
+  SMSAuto2 CHAR(1) NOT NULL DEFAULT '0'
+);
+
+-- One log table per calendar year of the send time. The sender builds the
+-- name from the year and never creates a table, so the years are made here.
+
+CREATE TABLE SMSLog_2010 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2010_SendTime ON SMSLog_2010 (SendTime);
+
+CREATE TABLE SMSLog_2011 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2011_SendTime ON SMSLog_2011 (SendTime);
+
+CREATE TABLE SMSLog_2012 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2012_SendTime ON SMSLog_2012 (SendTime);
+
+CREATE TABLE SMSLog_2013 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2013_SendTime ON SMSLog_2013 (SendTime);
+
+CREATE TABLE SMSLog_2014 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2014_SendTime ON SMSLog_2014 (SendTime);
+
+CREATE TABLE SMSLog_2015 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2015_SendTime ON SMSLog_2015 (SendTime);
+
+CREATE TABLE SMSLog_2016 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2016_SendTime ON SMSLog_2016 (SendTime);
+
+CREATE TABLE SMSLog_2017 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2017_SendTime ON SMSLog_2017 (SendTime);
+
+CREATE TABLE SMSLog_2018 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2018_SendTime ON SMSLog_2018 (SendTime);
+
+CREATE TABLE SMSLog_2019 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2019_SendTime ON SMSLog_2019 (SendTime);
+
+CREATE TABLE SMSLog_2020 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2020_SendTime ON SMSLog_2020 (SendTime);
+
+CREATE TABLE SMSLog_2021 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2021_SendTime ON SMSLog_2021 (SendTime);
+
+CREATE TABLE SMSLog_2022 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2022_SendTime ON SMSLog_2022 (SendTime);
+
+CREATE TABLE SMSLog_2023 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2023_SendTime ON SMSLog_2023 (SendTime);
+
+CREATE TABLE SMSLog_2024 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2024_SendTime ON SMSLog_2024 (SendTime);
+
+CREATE TABLE SMSLog_2025 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2025_SendTime ON SMSLog_2025 (SendTime);
+
+CREATE TABLE SMSLog_2026 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2026_SendTime ON SMSLog_2026 (SendTime);
+
+CREATE TABLE SMSLog_2027 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2027_SendTime ON SMSLog_2027 (SendTime);
+
+CREATE TABLE SMSLog_2028 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2028_SendTime ON SMSLog_2028 (SendTime);
+
+CREATE TABLE SMSLog_2029 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2029_SendTime ON SMSLog_2029 (SendTime);
+
+CREATE TABLE SMSLog_2030 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2030_SendTime ON SMSLog_2030 (SendTime);
+
+CREATE TABLE SMSLog_2031 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2031_SendTime ON SMSLog_2031 (SendTime);
+
+CREATE TABLE SMSLog_2032 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2032_SendTime ON SMSLog_2032 (SendTime);
+
+CREATE TABLE SMSLog_2033 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2033_SendTime ON SMSLog_2033 (SendTime);
+
+CREATE TABLE SMSLog_2034 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2034_SendTime ON SMSLog_2034 (SendTime);
+
+CREATE TABLE SMSLog_2035 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2035_SendTime ON SMSLog_2035 (SendTime);
+
+CREATE TABLE SMSLog_2036 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2036_SendTime ON SMSLog_2036 (SendTime);
+
+CREATE TABLE SMSLog_2037 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2037_SendTime ON SMSLog_2037 (SendTime);
+
+CREATE TABLE SMSLog_2038 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2038_SendTime ON SMSLog_2038 (SendTime);
+
+CREATE TABLE SMSLog_2039 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2039_SendTime ON SMSLog_2039 (SendTime);
+
+CREATE TABLE SMSLog_2040 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2040_SendTime ON SMSLog_2040 (SendTime);
+
+CREATE TABLE SMSLog_2041 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2041_SendTime ON SMSLog_2041 (SendTime);
+
+CREATE TABLE SMSLog_2042 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2042_SendTime ON SMSLog_2042 (SendTime);
+
+CREATE TABLE SMSLog_2043 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2043_SendTime ON SMSLog_2043 (SendTime);
+
+CREATE TABLE SMSLog_2044 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2044_SendTime ON SMSLog_2044 (SendTime);
+
+CREATE TABLE SMSLog_2045 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2045_SendTime ON SMSLog_2045 (SendTime);
+
+CREATE TABLE SMSLog_2046 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2046_SendTime ON SMSLog_2046 (SendTime);
+
+CREATE TABLE SMSLog_2047 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2047_SendTime ON SMSLog_2047 (SendTime);
+
+CREATE TABLE SMSLog_2048 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2048_SendTime ON SMSLog_2048 (SendTime);
+
+CREATE TABLE SMSLog_2049 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2049_SendTime ON SMSLog_2049 (SendTime);
+
+CREATE TABLE SMSLog_2050 (
+  SMSKey {{identity}},
+  SMSStatus CHAR(1) NOT NULL,
+  SMSNo VARCHAR(50),
+  SMSID VARCHAR(50),
+  SendNm VARCHAR(100),
+  SendTelNo VARCHAR(20),
+  ReceiveTelNo VARCHAR(20),
+  SMSContent VARCHAR(200),
+  SendTime VARCHAR(16) NOT NULL,
+  UserData1 VARCHAR(20) NOT NULL,
+  UserData2 VARCHAR(100),
+  UserData3 VARCHAR(100),
+  ErrCd VARCHAR(50),
+  ErrMsg VARCHAR(500),
+  RegDt VARCHAR(19) NOT NULL
+);
+
+CREATE INDEX IX_SMSLog_2050_SendTime ON SMSLog_2050 (SendTime);
