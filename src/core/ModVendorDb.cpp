@@ -1,0 +1,100 @@
+#include "ModVendorDb.h"
+
+#include "DBConnect.h"
+#include "InstallSettings.h"
+#include "ModIni.h"
+
+#include <QDir>
+
+using namespace adodb;
+
+namespace {
+
+constexpr auto kCentralPort = "9733";
+constexpr auto kSmsPort = "3385";
+constexpr auto kSmsCatalog = "VEDOD";
+
+struct Target {
+  QString engine;
+  QString connectionString;
+  int connectionTimeout = 0;
+  int commandTimeout = 0;
+};
+
+bool Embedded(const QString& host) { return host.trimmed().isEmpty(); }
+
+// A file of the embedded default, relative to the program folder.
+QString DatabaseFile(const QString& name, const QString& fallback) {
+  const QString file = name.trimmed().isEmpty() ? fallback : name.trimmed();
+  return QDir::isRelativePath(file) ? AppPath() + u'/' + file : file;
+}
+
+Target Central() {
+  const QString host = InstallSetting(QStringLiteral("CentralDbHost"));
+  const QString name = InstallSetting(QStringLiteral("CentralDbName"));
+  const QString catalog = Embedded(host) ? DatabaseFile(name, QStringLiteral("central.db")) : name;
+  Target t;
+  t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+  t.connectionString = QStringLiteral("Provider=SQLOLEDB;Password=") +
+                       InstallSetting(QStringLiteral("CentralDbPassword")) +
+                       QStringLiteral(";Persist Security Info=True;User ID=") +
+                       InstallSetting(QStringLiteral("CentralDbUser")) + QStringLiteral(";") +
+                       QStringLiteral("Initial Catalog=") + catalog + QStringLiteral(";Data Source=") + host +
+                       QStringLiteral(", ") + QLatin1String(kCentralPort) + QStringLiteral(";Network Library=dbmssocn");
+  t.connectionTimeout = 60;
+  t.commandTimeout = 120;
+  return t;
+}
+
+Target SmsGateway() {
+  const QString host = InstallSetting(QStringLiteral("SmsDbHost"));
+  const QString catalog = Embedded(host) ? DatabaseFile(InstallSetting(QStringLiteral("SmsDbName")), QStringLiteral("sms.db"))
+                                         : QString::fromLatin1(kSmsCatalog);
+  Target t;
+  t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+  t.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=") + InstallSetting(QStringLiteral("SmsDbPassword")) +
+                       QStringLiteral(";Persist Security Info=True;User ID=") +
+                       InstallSetting(QStringLiteral("SmsDbUser"), QStringLiteral("smsuser")) +
+                       QStringLiteral(";Initial Catalog=") + catalog + QStringLiteral(";Data Source=") + host + u',' +
+                       QLatin1String(kSmsPort) + QStringLiteral(";Network Library=dbmssocn");
+  return t;
+}
+
+// Errors carry the provider's text only; the connection string, with its
+// password, never reaches a message.
+bool Open(const Target& t) {
+  try {
+    gAdoConn = std::make_unique<Connection>();
+    gAdoConn->Engine = t.engine;
+    gAdoConn->ConnectionString = t.connectionString;
+    gAdoConn->ConnectionTimeout = t.connectionTimeout;
+    gAdoConn->CommandTimeout = t.commandTimeout;
+    gAdoConn->Open();
+    return true;
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+  } catch (const std::exception& e) {
+    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool DBOpenCentral() {
+  // The connection held before is released by the replacement, which closes it.
+  return Open(Central());
+}
+
+bool DBOpenSmsGateway() {
+  try {
+    if (gAdoConn) {
+      if (gAdoConn->State() == adStateOpen) gAdoConn->Close();
+      gAdoConn.reset();
+    }
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+    return false;
+  }
+  return Open(SmsGateway());
+}

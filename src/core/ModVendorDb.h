@@ -1,0 +1,16 @@
+// The vendor's central database (bad-customer list, notices) and the hosted
+// SMS database, opened on the shared connection gAdoConn in place of the
+// tenant database. Callers use them like DBOpenConnection (one retry), run
+// only their vendor work and close with DBCloseAll.
+//
+// Connection values are installation settings: CentralDbHost, CentralDbName,
+// CentralDbUser, CentralDbPassword, SmsDbHost, SmsDbUser, SmsDbPassword.
+// Without a host the embedded default is a database file in the program
+// folder, named by CentralDbName or SmsDbName.
+#pragma once
+#include <QString>
+
+// True when gAdoConn is open on the central database; a failure is reported.
+bool DBOpenCentral();
+// True when gAdoConn is open on the hosted SMS database; a failure is reported.
+bool DBOpenSmsGateway();

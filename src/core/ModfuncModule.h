@@ -1,0 +1,55 @@
+// Shared helpers: registration-number checks of persons, value formatting,
+// rounding, and date and path helpers. No state, no database.
+#pragma once
+#include <QString>
+
+// --- registration numbers ---------------------------------------------------
+
+// Resident registration number (13 digits, dashes ignored): birth month and
+// day, seventh digit 0-4 and the check digit. Any other character refuses it.
+bool CheckJuminNo(const QString& number);
+// Foreign resident's registration number (13 characters, dashes ignored):
+// even office number, registrant kind 6-9 and the check digit.
+bool CheckForeignNo(const QString& number);
+
+// --- labels and names -------------------------------------------------------
+
+// "[관리자 권한]" / "[사용자 권한]" by gApprove; empty for any other role.
+QString GetRightsLabel();
+// Weekday name of a date "YYYY-MM-DD" ("일요일" ... "토요일"). Throws a
+// conversion error (13) for a text that is no date.
+QString GetWeekdayNm(const QString& date);
+// The same; a text that is no date is reported and gives an empty text.
+QString GetWeekdayNm2(const QString& date);
+
+// --- rounding (on the decimal digits of the value) ------------------------
+
+// Half away from zero to one decimal: 1.25 -> 1.3, 0.35 -> 0.4, -1.25 -> -1.3.
+double Round1(double value);
+// First to one decimal (removes the noise of a percentage), then up to the
+// next multiple of 100 (of 10): 12,345 -> 12,400 (12,350); a multiple stays.
+double RoundUp100(double value);
+double RoundUp10(double value);
+
+// VAT included in an amount: net = amount / 1.1 to the whole won, ties to the
+// even won; vat = amount - net.
+void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat);
+
+// --- texts of values ------------------------------------------------------
+
+// A duration in seconds as "1일 2시 3분 4초" (parts that are 0 left out, each
+// but the seconds ending in a blank); empty for 0 or less.
+QString FormatElapsed(double seconds);
+// "0" for an empty value or "0". With an empty `format` the plain number
+// ("1,234" -> "1234", "12.50" -> "12.5"); otherwise "#,###,###" (thousands
+// separators, no decimals, empty for zero). Throws a conversion error (13)
+// for a value that is no number.
+QString FormatAmount(const QString& value, const QString& format);
+
+// Last day ("28" ... "31") of a month "YYYY-MM", or of the current month for
+// "Now". A text that is no month is reported and gives an empty text.
+QString LastDayOfMonth(const QString& month);
+
+// The part after the last path separator ("\" or "/"); the whole text when it
+// has none, empty when it ends in one.
+QString FileNameOfPath(const QString& path);
