@@ -30,8 +30,9 @@ CREATE TABLE RentOrder (
     RTaxType CHAR(1),
     OverTime VARCHAR(80),
     OverMoney BIGINT,
-    InDt VARCHAR(19),
-    OutDt VARCHAR(19),
+    -- "YYYY-MM-DD HH:MM": lists cut the hour from the right end
+    InDt VARCHAR(16),
+    OutDt VARCHAR(16),
     InAdminCd INTEGER,
     OutAdminCd INTEGER,
     OrderAddChk0 CHAR(1) NOT NULL DEFAULT '0',
