@@ -46,9 +46,9 @@ CREATE TABLE Customer (
   CurHarCnt INTEGER,
   PayType CHAR(1),
   BankCd INTEGER,
-  DepositNm VARCHAR(20),
+  DepositNm VARCHAR(50),
   PayJuminNo VARCHAR(14),
-  AccountNo VARCHAR(20),
+  AccountNo VARCHAR(30),
   C_Card_Year VARCHAR(4),
   C_Card_Month VARCHAR(2),
   LoginID VARCHAR(20),
@@ -64,7 +64,9 @@ CREATE TABLE Customer (
   RENT_CNT INTEGER NOT NULL DEFAULT 0,
   RENT_AMT BIGINT NOT NULL DEFAULT 0,
   T_DelayAmt BIGINT NOT NULL DEFAULT 0,
-  UsePoint INTEGER NOT NULL DEFAULT 0
+  UsePoint INTEGER NOT NULL DEFAULT 0,
+  -- last day of the customer's licence; filled from outside, no screen writes it
+  LicenLimitDt VARCHAR(10)
 );
 
 CREATE INDEX IX_Customer_Name ON Customer (CustNm);
