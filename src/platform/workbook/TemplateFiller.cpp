@@ -1,0 +1,636 @@
+#include "TemplateFiller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <list>
+#include <map>
+#include <zip.h>
+
+#include "NumberFormat.h"
+#include "WorkbookReader.h"
+#include "XlsxPackage.h"
+
+namespace workbook {
+
+namespace {
+
+struct Edit {
+  bool number = false;
+  double value = 0;
+  QString text;
+};
+using Edits = std::map<std::pair<int, int>, Edit>;  // by (row, col)
+
+// Control characters travel as _xHHHH_; a text that already looks like such
+// an escape gets its underscore escaped so that it reads back unchanged.
+QString EncodeEscapes(const QString& s) {
+  static const QRegularExpression looksEscaped(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
+  QString t = s;
+  if (t.contains(u"_x")) t.replace(looksEscaped, QStringLiteral("_x005F\\0"));
+  QString out;
+  out.reserve(t.size());
+  for (const QChar c : t) {
+    if (c.unicode() < 0x20 && c != '\t' && c != '\n' && c != '\r')
+      out += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QChar('0')).toUpper().replace("_X", "_x");
+    else if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
+      continue;  // not characters at all
+    else
+      out += c;
+  }
+  return out;
+}
+
+QStringView LocalName(QStringView qname) {
+  const qsizetype colon = qname.indexOf(':');
+  return colon < 0 ? qname : qname.mid(colon + 1);
+}
+
+QString PrefixOf(QStringView qname) {
+  const qsizetype colon = qname.indexOf(':');
+  return colon < 0 ? QString() : qname.left(colon + 1).toString();
+}
+
+void WriteStart(QXmlStreamReader& r, QXmlStreamWriter& w) {
+  w.writeStartElement(r.qualifiedName().toString());
+  for (const auto& a : r.attributes()) w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+}
+
+// Writes the reader's current token as it stands.
+void WriteToken(QXmlStreamReader& r, QXmlStreamWriter& w) {
+  switch (r.tokenType()) {
+    case QXmlStreamReader::StartDocument:
+      if (r.documentVersion().isEmpty()) break;
+      if (r.isStandaloneDocument()) w.writeStartDocument(r.documentVersion().toString(), true);
+      else w.writeStartDocument(r.documentVersion().toString());
+      break;
+    case QXmlStreamReader::EndDocument: w.writeEndDocument(); break;
+    case QXmlStreamReader::StartElement: WriteStart(r, w); break;
+    case QXmlStreamReader::EndElement: w.writeEndElement(); break;
+    case QXmlStreamReader::Characters:
+      if (r.isCDATA()) w.writeCDATA(r.text().toString());
+      else w.writeCharacters(r.text().toString());
+      break;
+    case QXmlStreamReader::Comment: w.writeComment(r.text().toString()); break;
+    case QXmlStreamReader::ProcessingInstruction:
+      w.writeProcessingInstruction(r.processingInstructionTarget().toString(),
+                                   r.processingInstructionData().toString());
+      break;
+    case QXmlStreamReader::DTD: w.writeDTD(r.text().toString()); break;
+    case QXmlStreamReader::EntityReference: w.writeEntityReference(r.name().toString()); break;
+    default: break;
+  }
+}
+
+// Current token is a start element: copy it and everything inside it.
+void CopySubtree(QXmlStreamReader& r, QXmlStreamWriter& w) {
+  int depth = 0;
+  do {
+    WriteToken(r, w);
+    if (r.isStartElement()) ++depth;
+    else if (r.isEndElement()) --depth;
+    if (depth == 0) return;
+  } while (!r.atEnd() && r.readNext() != QXmlStreamReader::Invalid);
+}
+
+void SkipSubtree(QXmlStreamReader& r) {
+  int depth = 0;
+  do {
+    if (r.isStartElement()) ++depth;
+    else if (r.isEndElement()) --depth;
+    if (depth == 0) return;
+  } while (!r.atEnd() && r.readNext() != QXmlStreamReader::Invalid);
+}
+
+bool ParseRange(QStringView ref, int& r1, int& c1, int& r2, int& c2) {
+  const qsizetype colon = ref.indexOf(':');
+  if (colon < 0) {
+    if (!xlsx::ParseCellRef(ref, r1, c1)) return false;
+    r2 = r1, c2 = c1;
+    return true;
+  }
+  return xlsx::ParseCellRef(ref.left(colon), r1, c1) && xlsx::ParseCellRef(ref.mid(colon + 1), r2, c2);
+}
+
+QString CellName(int row, int col) { return xlsx::ColumnName(col) + QString::number(row); }
+
+class SheetRewriter {
+ public:
+  SheetRewriter(const QByteArray& in, const Edits& edits) : r_(in), w_(&out_), edits_(edits), it_(edits.begin()) {
+    r_.setNamespaceProcessing(false);
+  }
+
+  bool Run(QString* error) {
+    bool inSheetData = false, inCols = false;
+    while (!r_.atEnd()) {
+      const auto tok = r_.readNext();
+      if (tok == QXmlStreamReader::Invalid) break;
+      const QStringView local = tok == QXmlStreamReader::StartElement || tok == QXmlStreamReader::EndElement
+                                    ? LocalName(r_.qualifiedName())
+                                    : QStringView();
+      if (tok == QXmlStreamReader::StartElement) {
+        if (!inSheetData && local == u"dimension") {
+          WriteDimension();
+          SkipSubtree(r_);
+          continue;
+        }
+        if (local == u"cols") inCols = true;
+        if (inCols && local == u"col") {
+          const auto a = r_.attributes();
+          if (a.hasAttribute("style"))
+            colStyles_.push_back({a.value("min").toInt(), a.value("max").toInt(), a.value("style").toString()});
+        }
+        if (local == u"sheetData") {
+          prefix_ = PrefixOf(r_.qualifiedName());
+          inSheetData = true;
+          WriteToken(r_, w_);
+          continue;
+        }
+        if (inSheetData && local == u"row") {
+          if (!Row(error)) return false;
+          continue;
+        }
+      } else if (tok == QXmlStreamReader::EndElement) {
+        if (local == u"cols") inCols = false;
+        if (inSheetData && local == u"sheetData") {
+          while (it_ != edits_.end()) NewRow(it_->first.first);
+          inSheetData = false;
+        }
+      }
+      WriteToken(r_, w_);
+    }
+    if (r_.hasError()) {
+      if (error) *error = r_.errorString();
+      return false;
+    }
+    return true;
+  }
+
+  QByteArray Output() const { return out_; }
+  bool RemovedFormula() const { return removedFormula_; }
+
+ private:
+  struct ColStyle {
+    int min, max;
+    QString style;
+  };
+
+  void WriteDimension() {
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    const QString ref = r_.attributes().value("ref").toString();
+    if (!ParseRange(ref, r1, c1, r2, c2)) r1 = c1 = r2 = c2 = 0;
+    for (const auto& [key, edit] : edits_) {
+      const auto [row, col] = key;
+      if (r1 == 0) r1 = r2 = row, c1 = c2 = col;
+      r1 = std::min(r1, row), r2 = std::max(r2, row);
+      c1 = std::min(c1, col), c2 = std::max(c2, col);
+    }
+    w_.writeStartElement(r_.qualifiedName().toString());
+    if (r1 == 0) {
+      w_.writeAttribute("ref", ref);
+    } else {
+      const QString a = CellName(r1, c1), b = CellName(r2, c2);
+      w_.writeAttribute("ref", a == b ? a : a + ':' + b);
+    }
+    w_.writeEndElement();
+  }
+
+  QString ColumnStyle(int col) const {
+    for (const auto& c : colStyles_)
+      if (col >= c.min && col <= c.max) return c.style;
+    return {};
+  }
+
+  void Cell(int row, int col, const Edit& e, const QString& style) {
+    const bool hasValue = e.number || !e.text.isEmpty();
+    if (!hasValue && style.isEmpty()) return;  // an empty, unformatted cell is no cell
+    w_.writeStartElement(prefix_ + "c");
+    w_.writeAttribute("r", CellName(row, col));
+    if (!style.isEmpty()) w_.writeAttribute("s", style);
+    if (e.number) {
+      w_.writeTextElement(prefix_ + "v", QString::number(e.value, 'g', QLocale::FloatingPointShortest));
+    } else if (!e.text.isEmpty()) {
+      w_.writeAttribute("t", "inlineStr");
+      w_.writeStartElement(prefix_ + "is");
+      w_.writeStartElement(prefix_ + "t");
+      if (e.text.trimmed() != e.text || e.text.contains('\n')) w_.writeAttribute("xml:space", "preserve");
+      w_.writeCharacters(EncodeEscapes(e.text));
+      w_.writeEndElement();
+      w_.writeEndElement();
+    }
+    w_.writeEndElement();
+  }
+
+  // New cells of `row` with columns before `beforeCol` (0: all of them).
+  void NewCells(int row, int beforeCol, const QString& rowStyle) {
+    while (it_ != edits_.end() && it_->first.first == row && (beforeCol == 0 || it_->first.second < beforeCol)) {
+      const int col = it_->first.second;
+      Cell(row, col, it_->second, rowStyle.isEmpty() ? ColumnStyle(col) : rowStyle);
+      ++it_;
+    }
+  }
+
+  void NewRow(int row) {
+    bool any = false;
+    for (auto it = it_; it != edits_.end() && it->first.first == row; ++it)
+      any = any || it->second.number || !it->second.text.isEmpty() || !ColumnStyle(it->first.second).isEmpty();
+    if (!any) {
+      while (it_ != edits_.end() && it_->first.first == row) ++it_;
+      return;
+    }
+    w_.writeStartElement(prefix_ + "row");
+    w_.writeAttribute("r", QString::number(row));
+    NewCells(row, 0, {});
+    w_.writeEndElement();
+  }
+
+  bool Row(QString* error) {
+    const auto attrs = r_.attributes();
+    bool ok = true;
+    const int row = attrs.hasAttribute("r") ? attrs.value("r").toInt(&ok) : row_ + 1;
+    if (!ok || row <= row_ || row > xlsx::kMaxRows) {
+      if (error) *error = QStringLiteral("잘못된 행 번호");
+      return false;
+    }
+    row_ = row;
+    while (it_ != edits_.end() && it_->first.first < row) NewRow(it_->first.first);
+    const bool touched = it_ != edits_.end() && it_->first.first == row;
+    const QStringView custom = attrs.value("customFormat");
+    const QString rowStyle = custom == u"1" || custom == u"true" ? attrs.value("s").toString() : QString();
+
+    // Cells are numbered explicitly on the way out, so that a cell put in
+    // front of one without a reference cannot shift it.
+    w_.writeStartElement(r_.qualifiedName().toString());
+    for (const auto& a : attrs)
+      if (!(touched && a.qualifiedName() == u"spans")) w_.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+    if (!attrs.hasAttribute("r")) w_.writeAttribute("r", QString::number(row));
+
+    int col = 0;
+    while (!r_.atEnd()) {
+      const auto tok = r_.readNext();
+      if (tok == QXmlStreamReader::Invalid) break;
+      if (tok == QXmlStreamReader::EndElement) {
+        NewCells(row, 0, rowStyle);
+        w_.writeEndElement();
+        return true;
+      }
+      if (tok != QXmlStreamReader::StartElement) {
+        WriteToken(r_, w_);
+        continue;
+      }
+      if (LocalName(r_.qualifiedName()) != u"c") {
+        NewCells(row, 0, rowStyle);
+        CopySubtree(r_, w_);
+        continue;
+      }
+      const auto c = r_.attributes();
+      int cr = row, cc = col + 1;
+      if (c.hasAttribute("r") && (!xlsx::ParseCellRef(c.value("r"), cr, cc) || cr != row || cc <= col)) {
+        if (error) *error = QStringLiteral("잘못된 셀 주소 ") + c.value("r").toString();
+        return false;
+      }
+      col = cc;
+      NewCells(row, col, rowStyle);
+      if (it_ != edits_.end() && it_->first == std::make_pair(row, col)) {
+        if (!ReplacedCell(row, col, error)) return false;
+        Cell(row, col, it_->second, c.value("s").toString());
+        ++it_;
+        continue;
+      }
+      w_.writeStartElement(r_.qualifiedName().toString());
+      for (const auto& a : c) w_.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+      if (!c.hasAttribute("r")) w_.writeAttribute("r", CellName(row, col));
+      int depth = 1;
+      while (depth > 0 && !r_.atEnd() && r_.readNext() != QXmlStreamReader::Invalid) {
+        if (r_.isStartElement()) ++depth;
+        if (r_.isEndElement()) --depth;
+        WriteToken(r_, w_);
+      }
+    }
+    return true;  // the reader's error ends Run
+  }
+
+  // Reads past the old content of a cell that gets a new value. The anchor
+  // of a shared formula cannot go: the cells that borrow it would lose it.
+  bool ReplacedCell(int row, int col, QString* error) {
+    int depth = 1;
+    while (depth > 0 && !r_.atEnd() && r_.readNext() != QXmlStreamReader::Invalid) {
+      if (r_.isStartElement()) {
+        ++depth;
+        if (LocalName(r_.qualifiedName()) == u"f") {
+          removedFormula_ = true;
+          const auto a = r_.attributes();
+          if (a.value("t") == u"shared" && a.hasAttribute("ref")) {
+            if (error) *error = QStringLiteral("공유 수식이 있는 셀에는 값을 넣을 수 없습니다: ") + CellName(row, col);
+            return false;
+          }
+        }
+      } else if (r_.isEndElement()) {
+        --depth;
+      }
+    }
+    return true;
+  }
+
+  QXmlStreamReader r_;
+  QByteArray out_;
+  QXmlStreamWriter w_;
+  const Edits& edits_;
+  Edits::const_iterator it_;
+  QString prefix_;
+  std::vector<ColStyle> colStyles_;
+  int row_ = 0;
+  bool removedFormula_ = false;
+};
+
+// Copies an XML part, letting `edit` replace or drop start elements: it gets
+// the reader at a start element and returns true when it has dealt with the
+// whole element itself.
+template <class Edit>
+bool CopyXml(const QByteArray& in, QByteArray& out, Edit edit, QString* error) {
+  QXmlStreamReader r(in);
+  r.setNamespaceProcessing(false);
+  QXmlStreamWriter w(&out);
+  while (!r.atEnd()) {
+    if (r.readNext() == QXmlStreamReader::Invalid) break;
+    if (r.isStartElement() && edit(r, w)) continue;
+    WriteToken(r, w);
+  }
+  if (r.hasError()) {
+    if (error) *error = r.errorString();
+    return false;
+  }
+  return true;
+}
+
+// Asks for a full recalculation when the workbook is opened.
+bool SetFullCalcOnLoad(const QByteArray& in, QByteArray& out, QString* error) {
+  static const QStringList after = {"oleSize",      "customWorkbookViews", "pivotCaches",       "smartTagPr",
+                                    "smartTagTypes", "webPublishing",      "fileRecoveryPr",    "webPublishObjects",
+                                    "extLst"};
+  bool done = false;
+  QString prefix;
+  QXmlStreamReader r(in);
+  r.setNamespaceProcessing(false);
+  QXmlStreamWriter w(&out);
+  int depth = 0;
+  while (!r.atEnd()) {
+    if (r.readNext() == QXmlStreamReader::Invalid) break;
+    if (r.isStartElement()) {
+      ++depth;
+      const QStringView local = LocalName(r.qualifiedName());
+      if (depth == 1) prefix = PrefixOf(r.qualifiedName());
+      if (depth == 2 && local == u"calcPr" && !done) {
+        w.writeStartElement(r.qualifiedName().toString());
+        for (const auto& a : r.attributes())
+          if (a.qualifiedName() != u"fullCalcOnLoad") w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+        w.writeAttribute("fullCalcOnLoad", "1");
+        done = true;
+        continue;
+      }
+      if (depth == 2 && !done && after.contains(local.toString())) {
+        w.writeEmptyElement(prefix + "calcPr");
+        w.writeAttribute("fullCalcOnLoad", "1");
+        done = true;
+      }
+    } else if (r.isEndElement()) {
+      if (depth == 1 && !done) {
+        w.writeEmptyElement(prefix + "calcPr");
+        w.writeAttribute("fullCalcOnLoad", "1");
+        done = true;
+      }
+      --depth;
+    }
+    WriteToken(r, w);
+  }
+  if (r.hasError()) {
+    if (error) *error = r.errorString();
+    return false;
+  }
+  return true;
+}
+
+bool HasFormulas(const QByteArray& sheetXml) {
+  static const QRegularExpression re(QStringLiteral("<([A-Za-z_][\\w.-]*:)?f[\\s>/]"));
+  return re.match(QString::fromUtf8(sheetXml)).hasMatch();
+}
+
+}  // namespace
+
+struct TemplateFiller::Impl {
+  QString path, error;
+  xlsx::ZipReader zip;
+  xlsx::PackageInfo info;
+  bool open = false;
+  QHash<QString, Edits> edits;  // by sheet part
+  std::unique_ptr<WorkbookReader> reader;
+  QHash<QString, SheetData> readSheets;
+
+  const xlsx::SheetPart* Sheet(const QString& name) const {
+    for (const auto& s : info.sheets)
+      if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
+    return nullptr;
+  }
+
+  Edit* Target(const QString& sheet, int row, int col) {
+    if (!open) {
+      if (error.isEmpty()) error = QStringLiteral("서식 파일이 열려 있지 않습니다");
+      return nullptr;
+    }
+    const auto* s = Sheet(sheet);
+    if (!s) {
+      if (error.isEmpty()) error = QStringLiteral("서식에 시트가 없습니다: ") + sheet;
+      return nullptr;
+    }
+    if (row < 1 || row > xlsx::kMaxRows || col < 1 || col > xlsx::kMaxCols) {
+      if (error.isEmpty()) error = QStringLiteral("셀 위치가 잘못되었습니다: %1, %2").arg(row).arg(col);
+      return nullptr;
+    }
+    return &edits[s->part][{row, col}];
+  }
+
+  bool Fail(const QString& why) {
+    error = QStringLiteral("서식 파일을 저장할 수 없습니다: %1 (%2)").arg(QFileInfo(path).fileName(), why);
+    return false;
+  }
+};
+
+TemplateFiller::TemplateFiller() : d(std::make_unique<Impl>()) {}
+TemplateFiller::~TemplateFiller() = default;
+
+bool TemplateFiller::Open(const QString& templatePath) {
+  d = std::make_unique<Impl>();
+  d->path = templatePath;
+  QString why;
+  QFile f(templatePath);
+  if (!f.open(QIODevice::ReadOnly)) {
+    d->error = QStringLiteral("서식 파일을 열 수 없습니다: ") + QDir::toNativeSeparators(templatePath);
+    return false;
+  }
+  if (!f.read(4).startsWith("PK")) {
+    d->error = QStringLiteral("서식 파일이 .xlsx 통합문서가 아닙니다: ") + QFileInfo(templatePath).fileName();
+    return false;
+  }
+  f.close();
+  if (!d->zip.Open(templatePath, &why) || !xlsx::ReadPackageInfo(d->zip, d->info, &why)) {
+    d->error = QStringLiteral("서식 파일이 손상되었습니다: %1 (%2)").arg(QFileInfo(templatePath).fileName(), why);
+    return false;
+  }
+  d->open = true;
+  return true;
+}
+
+QStringList TemplateFiller::SheetNames() const {
+  QStringList names;
+  for (const auto& s : d->info.sheets) names << s.name;
+  return names;
+}
+
+bool TemplateFiller::HasSheet(const QString& sheet) const { return d->Sheet(sheet) != nullptr; }
+
+void TemplateFiller::SetText(const QString& sheet, int row, int col, const QString& text) {
+  if (Edit* e = d->Target(sheet, row, col)) *e = Edit{false, 0, text};
+}
+
+void TemplateFiller::SetNumber(const QString& sheet, int row, int col, double value) {
+  if (!std::isfinite(value)) {
+    SetText(sheet, row, col, QString::number(value));
+    return;
+  }
+  if (Edit* e = d->Target(sheet, row, col)) *e = Edit{true, value, {}};
+}
+
+QString TemplateFiller::Text(const QString& sheet, int row, int col) {
+  const auto* s = d->Sheet(sheet);
+  if (!s) return {};
+  const auto& sheetEdits = d->edits.value(s->part);
+  if (auto it = sheetEdits.find({row, col}); it != sheetEdits.end())
+    return it->second.number ? GeneralNumber(it->second.value) : it->second.text;
+  if (!d->reader) {
+    d->reader = std::make_unique<WorkbookReader>();
+    if (!d->reader->Open(d->path)) return {};
+  }
+  if (!d->readSheets.contains(s->part)) {
+    SheetData data;
+    d->reader->ReadSheet(s->name, data);
+    d->readSheets.insert(s->part, data);
+  }
+  return d->readSheets[s->part].Text(row, col);
+}
+
+QString TemplateFiller::ErrorText() const { return d->error; }
+
+bool TemplateFiller::SaveAs(const QString& path) {
+  if (!d->open) {
+    if (d->error.isEmpty()) d->error = QStringLiteral("서식 파일이 열려 있지 않습니다");
+    return false;
+  }
+  if (!d->error.isEmpty()) return false;  // a cell was set on a sheet that is not there
+  if (QFileInfo(path).absoluteFilePath() == QFileInfo(d->path).absoluteFilePath() ||
+      (QFileInfo::exists(path) && QFileInfo(path).canonicalFilePath() == QFileInfo(d->path).canonicalFilePath()))
+    return d->Fail(QStringLiteral("서식 파일 자체에는 저장하지 않습니다"));
+
+  QString why;
+  std::map<QString, QByteArray> replaced;
+  bool removedFormula = false;
+  for (auto it = d->edits.cbegin(); it != d->edits.cend(); ++it) {
+    const auto data = d->zip.Read(it.key(), &why);
+    if (!data) return d->Fail(why);
+    SheetRewriter rw(*data, it.value());
+    if (!rw.Run(&why)) return d->Fail(it.key() + ": " + why);
+    replaced[it.key()] = rw.Output();
+    removedFormula = removedFormula || rw.RemovedFormula();
+  }
+
+  bool formulas = false;
+  if (!d->edits.isEmpty()) {
+    for (const auto& s : d->info.sheets) {
+      const auto data = d->zip.Read(s.part, &why);
+      if (!data) return d->Fail(why);
+      if (HasFormulas(*data)) {
+        formulas = true;
+        break;
+      }
+    }
+  }
+  if (formulas) {
+    const auto data = d->zip.Read(d->info.workbookPart, &why);
+    QByteArray out;
+    if (!data || !SetFullCalcOnLoad(*data, out, &why)) return d->Fail(why);
+    replaced[d->info.workbookPart] = out;
+  }
+  // The calculation chain lists formula cells; one that lost its formula
+  // would make the program call the file damaged. It is rebuilt on opening.
+  const bool dropChain = removedFormula && !d->info.calcChainPart.isEmpty() && d->zip.Has(d->info.calcChainPart);
+  if (dropChain) {
+    const QString chain = '/' + d->info.calcChainPart;
+    auto types = d->zip.Read("[Content_Types].xml", &why);
+    QByteArray typesOut;
+    if (!types || !CopyXml(*types, typesOut,
+                           [&](QXmlStreamReader& r, QXmlStreamWriter&) {
+                             if (LocalName(r.qualifiedName()) != u"Override" ||
+                                 r.attributes().value("PartName").compare(chain, Qt::CaseInsensitive) != 0)
+                               return false;
+                             SkipSubtree(r);
+                             return true;
+                           },
+                           &why))
+      return d->Fail(why);
+    replaced["[Content_Types].xml"] = typesOut;
+    auto rels = d->zip.Read(d->info.workbookRelsPart, &why);
+    QByteArray relsOut;
+    if (!rels || !CopyXml(*rels, relsOut,
+                          [&](QXmlStreamReader& r, QXmlStreamWriter&) {
+                            if (LocalName(r.qualifiedName()) != u"Relationship" ||
+                                !r.attributes().value("Type").endsWith(u"/calcChain"))
+                              return false;
+                            SkipSubtree(r);
+                            return true;
+                          },
+                          &why))
+      return d->Fail(why);
+    replaced[d->info.workbookRelsPart] = relsOut;
+  }
+
+  // Work on a copy beside the target: libzip rewrites only the replaced
+  // entries and carries every other one over byte for byte.
+  const QString part = path + ".part";
+  QFile::remove(part);
+  if (!QFile::copy(d->path, part)) return d->Fail(QStringLiteral("파일을 쓸 수 없습니다: ") + QDir::toNativeSeparators(path));
+  QFile::setPermissions(part, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  int code = 0;
+  zip_t* za = zip_open(QFile::encodeName(part).constData(), 0, &code);
+  if (!za) {
+    QFile::remove(part);
+    return d->Fail(QStringLiteral("압축 파일을 열 수 없습니다"));
+  }
+  auto abort = [&](const QString& why2) {
+    zip_discard(za);
+    QFile::remove(part);
+    return d->Fail(why2);
+  };
+  for (const auto& [name, bytes] : replaced) {
+    const zip_int64_t index = zip_name_locate(za, name.toUtf8().constData(), ZIP_FL_NOCASE);
+    zip_source_t* src = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    if (index < 0 || !src || zip_file_replace(za, zip_uint64_t(index), src, 0) != 0) {
+      if (src) zip_source_free(src);
+      return abort(name + ": " + QString::fromUtf8(zip_strerror(za)));
+    }
+  }
+  if (dropChain) {
+    const zip_int64_t index = zip_name_locate(za, d->info.calcChainPart.toUtf8().constData(), ZIP_FL_NOCASE);
+    if (index >= 0 && zip_delete(za, zip_uint64_t(index)) != 0) return abort(QString::fromUtf8(zip_strerror(za)));
+  }
+  if (zip_close(za) != 0) return abort(QString::fromUtf8(zip_strerror(za)));
+  if ((QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(part, path)) {
+    QFile::remove(part);
+    return d->Fail(QStringLiteral("파일을 바꿀 수 없습니다: ") + QDir::toNativeSeparators(path));
+  }
+  return true;
+}
+
+}  // namespace workbook
