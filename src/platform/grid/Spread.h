@@ -304,9 +304,6 @@ class Spread : public QWidget {
   void SetNoBeep(bool on);
   bool NoBeep() const;
 
-  // Enter acts as a double-click on the active cell (list grids that open on Enter).
-  void SetEnterAsDblClick(bool on);
-
   // --- binding ---------------------------------------------------------------
 
   // Binds a result by position: result column k fills grid column k (up to

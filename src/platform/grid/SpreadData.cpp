@@ -1,0 +1,326 @@
+// The cell store of Spread: texts, formulas, shown texts, spans, sizes.
+#include "SpreadFormula.h"
+#include "SpreadParts.h"
+
+#include <QFontDatabase>
+#include <cmath>
+
+void SpreadCellSettings::Clear() { *this = SpreadCellSettings(); }
+
+namespace {
+template <class F>
+void ForEachLayer(SpreadCellSettings& c, F f) {
+  f(c.cellType); f(c.hAlign); f(c.vAlign); f(c.backStyle); f(c.lock); f(c.bold); f(c.fore); f(c.back);
+  f(c.note); f(c.maxEditLen); f(c.numDec); f(c.numSep); f(c.curMin); f(c.curMax); f(c.curSymbol);
+  f(c.curSep); f(c.negRed); f(c.curDec); f(c.curNeg); f(c.curPos); f(c.curSepChar); f(c.btnText);
+  f(c.btnShadow); f(c.btnType); f(c.btnAlign); f(c.btnColor); f(c.btnTextColor); f(c.btnBorder);
+  f(c.btnPicture); f(c.picture); f(c.borderLeft); f(c.borderRight); f(c.borderTop); f(c.borderBottom);
+}
+}  // namespace
+
+void SpreadCellSettings::ShiftRows(int at, int delta) {
+  ForEachLayer(*this, [&](auto& layer) { layer.ShiftRows(at, delta); });
+}
+
+void SpreadCellSettings::Truncate(int maxCol, int maxRow) {
+  ForEachLayer(*this, [&](auto& layer) { layer.Truncate(maxCol, maxRow); });
+}
+
+// --- contents ---------------------------------------------------------------
+
+QString SpreadData::StoredText(int col, int row) const {
+  if (col < 0 || col > maxCols) return {};
+  if (row < 0) return heading[HeadIndex(row)][size_t(col)];
+  if (row < 1 || row > maxRows) return {};
+  return text[size_t(col)].At(row - 1);
+}
+
+void SpreadData::StoreText(int col, int row, QStringView value) {
+  if (col < 0 || col > maxCols) return;
+  if (row < 0) {
+    heading[HeadIndex(row)][size_t(col)] = value.toString();
+    return;
+  }
+  if (row < 1 || row > maxRows) return;
+  TextColumn& tc = text[size_t(col)];
+  if (tc.Size() < maxRows) tc.Resize(maxRows);
+  tc.Set(row - 1, value);
+  if (!formulas.empty()) formulas.erase(Key(col, row));
+  ++generation;
+}
+
+void SpreadData::ResizeStore() {
+  text.resize(size_t(maxCols) + 1);
+  for (TextColumn& tc : text)
+    if (tc.Size() > maxRows) tc.Resize(maxRows);
+  for (auto& h : heading) h.resize(size_t(maxCols) + 1);
+  colHidden.resize(size_t(maxCols) + 1, 0);
+  rowHidden.resize(size_t(maxRows), 0);
+  std::erase_if(formulas, [this](const auto& e) {
+    return KeyCol(e.first) > maxCols || KeyRow(e.first) > maxRows;
+  });
+  std::erase_if(colWidth, [this](const auto& e) { return e.first > maxCols; });
+  std::erase_if(rowHeight, [this](const auto& e) { return e.first > maxRows; });
+  cells.Truncate(maxCols, maxRows);
+  std::vector<quint64> gone;
+  for (const auto& [k, s] : spans)
+    if (s.col > maxCols || s.row > maxRows) gone.push_back(k);
+  for (quint64 k : gone) RemoveSpan(KeyCol(k), KeyRow(k));
+  formulaCache.clear();
+  ++generation;
+}
+
+void SpreadData::ClearContents() {
+  for (TextColumn& tc : text) tc.ClearAll();
+  formulas.clear();
+  formulaCache.clear();
+  ++generation;
+}
+
+double SpreadData::NumberAt(int col, int row) const {
+  if (col < 1 || col > maxCols || row < 1 || row > maxRows) return 0;
+  double v = 0;
+  if (!formulas.empty() && formulas.count(Key(col, row))) return EvaluateFormula(col, row, v) ? v : 0;
+  QString t = text[size_t(col)].At(row - 1);
+  if (t.isEmpty()) return 0;
+  t.remove(u',');
+  bool ok = false;
+  v = t.trimmed().toDouble(&ok);
+  return ok ? v : 0;
+}
+
+bool SpreadData::EvaluateFormula(int col, int row, double& value) const {
+  auto it = formulas.find(Key(col, row));
+  if (it == formulas.end()) return false;
+  auto c = formulaCache.find(it->first);
+  if (c != formulaCache.end() && c->second.generation == generation) {
+    value = c->second.value;
+    return c->second.ok;
+  }
+  if (evalDepth > 32) return false;  // a reference cycle
+  ++evalDepth;
+  const auto r = spreadformula::Evaluate(it->second, [this](int c2, int r2) { return NumberAt(c2, r2); });
+  --evalDepth;
+  formulaCache[it->first] = Cached{generation, r.value, r.ok};
+  value = r.value;
+  return r.ok;
+}
+
+static QString Grouped(double v, int dec, bool sep, const QString& sepText) {
+  if (dec < 0) dec = 0;
+  QString s = QString::number(std::fabs(v), 'f', dec);
+  const bool negative = v < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  if (sep) {
+    qsizetype point = s.indexOf(u'.');
+    if (point < 0) point = s.size();
+    for (qsizetype i = point - 3; i > 0; i -= 3) s.insert(i, sepText);
+  }
+  return negative ? u'-' + s : s;
+}
+
+QString SpreadData::Format(int col, int row, double v) const {
+  switch (CellTypeAt(col, row)) {
+    case Spread::CellTypeNumber:
+      return Grouped(v, cells.numDec.Value(col, row, 2), cells.numSep.Value(col, row, false), QStringLiteral(","));
+    case Spread::CellTypeCurrency: {
+      QString s = Grouped(v, cells.curDec.Value(col, row, 2), cells.curSep.Value(col, row, false),
+                          cells.curSepChar.Value(col, row, QStringLiteral(",")));
+      if (cells.curSymbol.Value(col, row, true)) {
+        // Symbol before the digits, after the sign.
+        if (s.startsWith(u'-')) s.insert(1, QStringLiteral("₩"));
+        else s.prepend(QStringLiteral("₩"));
+      }
+      return s;
+    }
+    default:
+      if (v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
+      return QString::number(v, 'g', 15);
+  }
+}
+
+QString SpreadData::ShownText(int col, int row) const {
+  if (col < 0 || col > maxCols) return {};
+  if (row < 0) return heading[HeadIndex(row)][size_t(col)];
+  if (row < 1 || row > maxRows) return {};
+  if (col == 0) {
+    const QString t = text[0].At(row - 1);
+    return t.isEmpty() ? QString::number(row) : t;
+  }
+  double v = 0;
+  if (!formulas.empty() && formulas.count(Key(col, row)))
+    return EvaluateFormula(col, row, v) ? Format(col, row, v) : QStringLiteral("#VALUE!");
+  const QString t = text[size_t(col)].At(row - 1);
+  const int type = CellTypeAt(col, row);
+  if (type != Spread::CellTypeNumber && type != Spread::CellTypeCurrency) return t;
+  QString digits = t.trimmed();
+  if (digits.isEmpty()) return {};
+  digits.remove(u',');
+  bool ok = false;
+  v = digits.toDouble(&ok);
+  // A number cell holds numbers only; anything else shows empty.
+  return ok ? Format(col, row, v) : QString();
+}
+
+QString SpreadData::ValueText(int col, int row) const {
+  double v = 0;
+  if (row >= 1 && !formulas.empty() && formulas.count(Key(col, row)))
+    return EvaluateFormula(col, row, v) ? QString::number(v, 'g', 15) : QString();
+  return StoredText(col, row);
+}
+
+// --- settings with defaults ---------------------------------------------------
+
+int SpreadData::CellTypeAt(int col, int row) const {
+  if (col == 0 || row < 0) return Spread::CellTypeStaticText;
+  return cells.cellType.Value(col, row, Spread::CellTypeEdit);
+}
+
+int SpreadData::HAlignAt(int col, int row) const {
+  if (const int* a = cells.hAlign.Get(col, row)) return *a;
+  if (col == 0 || row < 0) return Spread::TypeHAlignCenter;
+  switch (CellTypeAt(col, row)) {
+    case Spread::CellTypeNumber:
+    case Spread::CellTypeCurrency:
+      return Spread::TypeHAlignRight;
+    case Spread::CellTypeButton:
+    case Spread::CellTypePicture:
+      return Spread::TypeHAlignCenter;
+    default:
+      return Spread::TypeHAlignLeft;
+  }
+}
+
+int SpreadData::VAlignAt(int col, int row) const {
+  if (const int* a = cells.vAlign.Get(col, row)) return *a;
+  return (col == 0 || row < 0) ? Spread::TypeVAlignCenter : Spread::TypeVAlignTop;
+}
+
+bool SpreadData::Editable(int col, int row) const {
+  if (col < 1 || row < 1) return false;
+  if (look.operationMode != Spread::OperationModeNormal) return false;
+  switch (CellTypeAt(col, row)) {
+    case Spread::CellTypeEdit:
+    case Spread::CellTypeNumber:
+    case Spread::CellTypeCurrency:
+      break;
+    default:
+      return false;
+  }
+  return !(look.protect && cells.lock.Value(col, row, false));
+}
+
+// --- spans ------------------------------------------------------------------------
+
+SpreadSpan SpreadData::SpanAt(int col, int row) const {
+  if (!covered.empty()) {
+    auto it = covered.find(Key(col, row));
+    if (it != covered.end()) {
+      auto s = spans.find(it->second);
+      if (s != spans.end()) return s->second;
+    }
+  }
+  SpreadSpan one;
+  one.col = col;
+  one.row = row;
+  return one;
+}
+
+static int HeadRowIndex(int row) { return row == Spread::SpreadHeader2 ? 1 : 0; }
+
+void SpreadData::AddSpan(const SpreadSpan& s) {
+  // A new span replaces the spans it overlaps.
+  auto forCells = [&](const SpreadSpan& sp, auto f) {
+    const bool head = sp.row < 0;
+    for (int r = 0; r < sp.numRows; ++r) {
+      int row2 = head ? (HeadRowIndex(sp.row) + r == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2)
+                      : sp.row + r;
+      if (head && HeadRowIndex(sp.row) + r > 1) break;
+      for (int c = 0; c < sp.numCols; ++c) f(sp.col + c, row2);
+    }
+  };
+  std::vector<quint64> overlapped;
+  forCells(s, [&](int c, int r) {
+    auto it = covered.find(Key(c, r));
+    if (it != covered.end()) overlapped.push_back(it->second);
+  });
+  for (quint64 k : overlapped) RemoveSpan(KeyCol(k), KeyRow(k));
+  if (!s.IsSpan()) return;
+  const quint64 anchor = Key(s.col, s.row);
+  spans[anchor] = s;
+  forCells(s, [&](int c, int r) { covered[Key(c, r)] = anchor; });
+}
+
+void SpreadData::RemoveSpan(int col, int row) {
+  auto it = spans.find(Key(col, row));
+  if (it == spans.end()) return;
+  const SpreadSpan s = it->second;
+  spans.erase(it);
+  const bool head = s.row < 0;
+  for (int r = 0; r < s.numRows; ++r) {
+    const int hi = HeadRowIndex(s.row) + r;
+    if (head && hi > 1) break;
+    const int row2 = head ? (hi == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2) : s.row + r;
+    for (int c = 0; c < s.numCols; ++c) covered.erase(Key(s.col + c, row2));
+  }
+}
+
+void SpreadData::ShiftSpans(int at, int delta) {
+  std::vector<SpreadSpan> keep;
+  for (const auto& [k, s] : spans) {
+    SpreadSpan n = s;
+    if (s.row < 0) {
+      keep.push_back(n);
+      continue;
+    }
+    const int last = s.row + s.numRows - 1;
+    if (delta > 0) {
+      if (s.row >= at) n.row += delta;
+      else if (last >= at) n.numRows += delta;  // rows inserted inside the span
+    } else {
+      const int end = at - delta;  // first row after the removed ones
+      const int top = s.row < at ? s.row : (s.row < end ? at : s.row + delta);
+      const int bottom = last < at ? last : (last < end ? at - 1 : last + delta);
+      if (bottom < top) continue;
+      n.row = top;
+      n.numRows = bottom - top + 1;
+    }
+    if (n.row + n.numRows - 1 > maxRows) n.numRows = maxRows - n.row + 1;
+    if (n.numRows >= 1 && n.row <= maxRows) keep.push_back(n);
+  }
+  spans.clear();
+  covered.clear();
+  for (const SpreadSpan& s : keep) AddSpan(s);
+}
+
+// --- sizes --------------------------------------------------------------------------
+
+// Column widths are in characters of the house font; row heights in points.
+int SpreadData::ColUnitsToPixels(double units) { return units <= 0 ? 0 : std::max(1, int(std::lround(units * 7.0))); }
+double SpreadData::PixelsToColUnits(int px) { return px / 7.0; }
+int SpreadData::RowUnitsToPixels(double units) { return units <= 0 ? 0 : std::max(1, int(std::lround(units * 4.0 / 3.0))); }
+
+double SpreadData::ColWidthUnits(int col) const {
+  if (col == 0) return look.rowHeaderWidth;
+  auto it = colWidth.find(col);
+  return it == colWidth.end() ? look.defColWidth : it->second;
+}
+
+double SpreadData::RowHeightUnits(int row) const {
+  if (row == 0 || row == Spread::SpreadHeader) return look.headRowHeight[0];
+  if (row == Spread::SpreadHeader2) return look.headRowHeight[1];
+  auto it = rowHeight.find(row);
+  return it == rowHeight.end() ? look.defRowHeight : it->second;
+}
+
+int SpreadData::HeadingHeightPixels() const {
+  if (!look.colHeadersShow) return 0;
+  int h = RowUnitsToPixels(look.headRowHeight[0]);
+  if (look.colHeaderRows > 1) h += RowUnitsToPixels(look.headRowHeight[1]);
+  return h;
+}
+
+QFont SpreadData::BaseFont() const {
+  QFont f(look.fontName);
+  f.setPointSizeF(look.fontSize > 0 ? look.fontSize : 9);
+  return f;
+}

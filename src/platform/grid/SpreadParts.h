@@ -1,0 +1,285 @@
+// Internals of Spread: the cell store and the Qt classes that show it.
+#pragma once
+#include "CellLayer.h"
+#include "Spread.h"
+#include "TextColumn.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <unordered_map>
+#include <vector>
+
+class SpreadModel;
+class SpreadView;
+class SpreadDelegate;
+class SpreadHeaderView;
+
+// A picture cell's picture; several frames blink.
+struct SpreadPicture {
+  QList<QPixmap> frames;
+};
+
+// Cell-level settings, one layer each.
+struct SpreadCellSettings {
+  CellLayer<int> cellType, hAlign, vAlign, backStyle;
+  CellLayer<bool> lock, bold;
+  CellLayer<quint32> fore, back;
+  CellLayer<QString> note;
+  CellLayer<int> maxEditLen;
+  CellLayer<int> numDec;
+  CellLayer<bool> numSep;
+  CellLayer<double> curMin, curMax;
+  CellLayer<bool> curSymbol, curSep, negRed;
+  CellLayer<int> curDec, curNeg, curPos;
+  CellLayer<QString> curSepChar;
+  CellLayer<QString> btnText;
+  CellLayer<int> btnShadow, btnType, btnAlign;
+  CellLayer<quint32> btnColor, btnTextColor, btnBorder;
+  CellLayer<QPixmap> btnPicture;
+  CellLayer<SpreadPicture> picture;
+  CellLayer<SpreadBorderSide> borderLeft, borderRight, borderTop, borderBottom;
+
+  void Clear();
+  void ShiftRows(int at, int delta);
+  void Truncate(int maxCol, int maxRow);
+};
+
+// Grid-wide settings that Action 28 puts back.
+struct SpreadLook {
+  QString fontName;
+  double fontSize = 9;
+  bool protect = true;
+  int operationMode = Spread::OperationModeNormal;
+  quint32 selBack = Spread::Rgb(0, 0, 128), selFore = Spread::Rgb(255, 255, 255);
+  quint32 grayBack = Spread::Rgb(128, 128, 128);
+  quint32 gridColor = Spread::Rgb(192, 192, 192);
+  int scrollBars = Spread::ScrollBarsBoth;
+  bool scrollBarExtMode = false;
+  int showScrollTips = 0;
+  bool gridShowHoriz = true, gridShowVert = true;
+  int textTip = Spread::TextTipFloating;
+  QString tipFontName;
+  double tipFontSize = 9;
+  bool tipBold = false, tipItalic = false;
+  quint32 tipBack = Spread::Rgb(255, 255, 225), tipFore = 0;
+  int appearance = 0;
+  bool dAutoCellTypes = true, dAutoHeadings = true;
+  int dAutoSizeCols = 2;
+  int userColAction = 0, userResizeRow = 0, userResizeCol = 0;
+  bool noBeep = false;
+  int colsFrozen = 0;
+  int colHeaderRows = 1;
+  bool colHeadersShow = true, rowHeadersShow = true;
+  double defColWidth = 9, rowHeaderWidth = 5;
+  double defRowHeight = 12;
+  double headRowHeight[2] = {12, 12};
+};
+
+struct SpreadData {
+  static constexpr int kDefaultMaxRows = 500, kDefaultMaxCols = 500;
+
+  Spread* q = nullptr;
+  SpreadModel* model = nullptr;
+  SpreadView* view = nullptr;
+  SpreadView* frozen = nullptr;
+  SpreadDelegate* delegate = nullptr;
+  QLabel* tip = nullptr;
+  QTimer* blink = nullptr;
+  int blinkPhase = 0;
+
+  int col = 1, row = 1;
+  int maxRows = kDefaultMaxRows, maxCols = kDefaultMaxCols;
+  int activeCol = 1, activeRow = 1;
+  bool redraw = true;
+  bool pendingReset = false;  // shape or layout changed while redraw was off
+  bool pendingRepaint = false;
+
+  // Texts: one column each (index = grid column, 0 the row headers); rows 1.. at index row - 1.
+  std::vector<TextColumn> text;
+  std::vector<QString> heading[2];
+  std::unordered_map<quint64, QString> formulas;
+  quint64 generation = 0;  // bumps with every change of a value
+  struct Cached {
+    quint64 generation;
+    double value;
+    bool ok;
+  };
+  mutable std::unordered_map<quint64, Cached> formulaCache;
+  mutable int evalDepth = 0;
+
+  SpreadCellSettings cells;
+  quint64 stamp = 0;
+
+  std::unordered_map<int, double> colWidth;  // columns with a width of their own
+  std::vector<char> colHidden;               // index = column
+  std::unordered_map<int, double> rowHeight; // data rows with a height of their own
+  std::vector<char> rowHidden;               // index = row - 1
+
+  // Spans by anchor, and the anchor of each covered cell (heading rows use
+  // rows -1000 / -999).
+  std::unordered_map<quint64, SpreadSpan> spans;
+  std::unordered_map<quint64, quint64> covered;
+
+  SpreadLook look;
+  SpreadPrintSettings print;
+
+  // Pressed button cell (col, row) while the mouse is down on it.
+  int pressedCol = -1, pressedRow = -1;
+
+  static quint64 Key(int col, int row) { return (quint64(quint32(row)) << 32) | quint32(col); }
+  static int KeyCol(quint64 k) { return int(quint32(k)); }
+  static int KeyRow(quint64 k) { return int(quint32(k >> 32)); }
+  static int HeadIndex(int row) { return row == Spread::SpreadHeader2 ? 1 : 0; }
+
+  quint64 NextStamp() { return ++stamp; }
+
+  // Contents.
+  QString StoredText(int col, int row) const;
+  void StoreText(int col, int row, QStringView text);  // one cell, no notification
+  double NumberAt(int col, int row) const;             // as a formula reads it
+  bool EvaluateFormula(int col, int row, double& value) const;
+  QString ShownText(int col, int row) const;
+  QString ValueText(int col, int row) const;
+  QString Format(int col, int row, double value) const;
+  void ResizeStore();
+  void ClearContents();
+
+  // Settings with their defaults.
+  int CellTypeAt(int col, int row) const;
+  int HAlignAt(int col, int row) const;
+  int VAlignAt(int col, int row) const;
+  bool Editable(int col, int row) const;
+
+  // Spans.
+  SpreadSpan SpanAt(int col, int row) const;
+  void AddSpan(const SpreadSpan& s);
+  void RemoveSpan(int col, int row);
+  void ShiftSpans(int at, int delta);
+
+  // Keeping the views in step (each does nothing but note it while redraw is off).
+  void CellsChanged(int col1, int row1, int col2, int row2);  // -1: all
+  void Relayout();        // shape, sizes, hidden rows/columns, spans: views rebuilt
+  void ApplyColumn(int col);
+  void ApplyRow(int row);
+  void ApplySpans();
+  void ApplyLook();
+  void UpdateFrozen();
+  void Repaint();
+  void SetActive(int col, int row);  // moves the views' current cell too
+  // Asks LeaveCell; true when the move may go on.
+  bool AllowLeave(int newCol, int newRow);
+  // KeyDown / KeyPress; true when the handler swallowed the key.
+  bool HandleKey(QKeyEvent* e);
+  void UserEdited(int col, int row, const QString& text);
+  void ShowTip(const QPoint& globalPos, int col, int row);
+  void HideTip();
+
+  // Sizes in pixels.
+  static int ColUnitsToPixels(double units);
+  static double PixelsToColUnits(int px);
+  static int RowUnitsToPixels(double units);
+  double ColWidthUnits(int col) const;
+  double RowHeightUnits(int row) const;
+  int HeadingHeightPixels() const;
+  QFont BaseFont() const;
+
+  // Range of addressed columns / rows: -1 expands to all.
+  int FirstCol(int c) const { return c == -1 ? 1 : c; }
+  int LastCol(int c) const { return c == -1 ? maxCols : c; }
+  int FirstRow(int r) const { return r == -1 ? 1 : r; }
+  int LastRow(int r) const { return r == -1 ? maxRows : r; }
+};
+
+class SpreadModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit SpreadModel(SpreadData* d, QObject* parent = nullptr) : QAbstractTableModel(parent), d_(d) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Takes the store's shape (after a reset of the views).
+  void Reset();
+  void CellsChanged(int col1, int row1, int col2, int row2);
+
+ private:
+  SpreadData* d_;
+  int rows_ = 0, cols_ = 0;
+};
+
+class SpreadDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit SpreadDelegate(SpreadData* d, QObject* parent = nullptr) : QStyledItemDelegate(parent), d_(d) {}
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // Paints one cell (or span) of the grid at `rect`.
+  void PaintCell(QPainter* p, const QRect& rect, int col, int row, bool selected) const;
+
+ protected:
+  // Keys typed into an editor reach KeyDown / KeyPress too.
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ private:
+  SpreadData* d_;
+};
+
+// Column headings: one or two heading rows with spans.
+class SpreadHeaderView : public QHeaderView {
+  Q_OBJECT
+ public:
+  SpreadHeaderView(SpreadData* d, QWidget* parent);
+  QSize sizeHint() const override;
+  // The heading cell (col, heading row -1000/-999) under a point of the viewport.
+  bool CellAt(const QPoint& pos, int& col, int& row) const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  SpreadData* d_;
+};
+
+class SpreadView : public QTableView {
+  Q_OBJECT
+ public:
+  SpreadView(SpreadData* d, bool frozen, QWidget* parent);
+  SpreadHeaderView* Heading() const { return heading_; }
+  void Refit();  // after heading height or scroll bar changes
+  // Grid cell under a viewport point (the span's anchor); false outside cells.
+  bool CellAt(const QPoint& pos, int& col, int& row) const;
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  SpreadData* d_;
+  bool frozen_;
+  SpreadHeaderView* heading_;
+  bool clickArmed_ = false;
+  int clickCol_ = -1, clickRow_ = -1;
+};
+
+// Keyboard codes of the virtual-key table for a Qt key.
+int SpreadVirtualKey(int qtKey);
+int SpreadShiftMask(Qt::KeyboardModifiers modifiers);

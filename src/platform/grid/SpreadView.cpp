@@ -1,0 +1,796 @@
+// The Qt side of Spread: model, painting delegate, heading rows, the views
+// (a main view and a frozen-column view laid over its left part) and the
+// glue that keeps them in step with the store.
+#include "SpreadParts.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QScrollBar>
+#include <set>
+
+namespace {
+const QColor kHeadBack(240, 240, 240);
+const QColor kHeadLine(160, 160, 160);
+const QColor kButtonFace(240, 240, 240);
+
+int AlignFlags(int h, int v) {
+  int f = Qt::TextSingleLine;
+  f |= h == Spread::TypeHAlignRight ? Qt::AlignRight : h == Spread::TypeHAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+  f |= v == Spread::TypeVAlignBottom ? Qt::AlignBottom : v == Spread::TypeVAlignCenter ? Qt::AlignVCenter : Qt::AlignTop;
+  return f;
+}
+
+void DrawBorderSide(QPainter* p, const SpreadBorderSide& side, QPoint a, QPoint b) {
+  if (side.style == Spread::BorderStyleNone) return;
+  QPen pen(Spread::ToQColor(side.color));
+  pen.setWidth(1);
+  pen.setStyle(side.style == Spread::BorderStyleDash ? Qt::DashLine
+               : side.style == Spread::BorderStyleDot ? Qt::DotLine
+                                                      : Qt::SolidLine);
+  p->setPen(pen);
+  p->drawLine(a, b);
+}
+
+// The part of `pix` that fits `rect`, scaled down (never up) and aligned.
+void DrawPicture(QPainter* p, const QRect& rect, const QPixmap& pix, int h, int v) {
+  if (pix.isNull() || rect.width() <= 0 || rect.height() <= 0) return;
+  QSize size = pix.deviceIndependentSize().toSize();
+  if (size.width() > rect.width() || size.height() > rect.height())
+    size.scale(rect.size(), Qt::KeepAspectRatio);
+  const QRect target = QStyle::alignedRect(Qt::LeftToRight, Qt::Alignment(AlignFlags(h, v) & ~Qt::TextSingleLine),
+                                           size, rect);
+  p->drawPixmap(target, pix);
+}
+}  // namespace
+
+// --- model --------------------------------------------------------------------
+
+QVariant SpreadModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const int col = index.column(), row = index.row() + 1;
+  switch (role) {
+    case Qt::DisplayRole:
+      return d_->ShownText(col, row);
+    case Qt::EditRole:
+      return d_->ValueText(col, row);
+    case Qt::ToolTipRole: {
+      const QString note = d_->cells.note.Value(col, row, QString());
+      return note.isEmpty() ? QVariant() : QVariant(note);
+    }
+    default:
+      return {};
+  }
+}
+
+bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  d_->UserEdited(index.column(), index.row() + 1, value.toString());
+  return true;
+}
+
+Qt::ItemFlags SpreadModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (d_->Editable(index.column(), index.row() + 1)) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+void SpreadModel::Reset() {
+  beginResetModel();
+  rows_ = d_->maxRows;
+  cols_ = d_->maxCols + 1;
+  endResetModel();
+}
+
+void SpreadModel::CellsChanged(int col1, int row1, int col2, int row2) {
+  if (rows_ == 0 || cols_ == 0) return;
+  col1 = std::clamp(col1, 0, cols_ - 1);
+  col2 = std::clamp(col2, 0, cols_ - 1);
+  row1 = std::clamp(row1 - 1, 0, rows_ - 1);
+  row2 = std::clamp(row2 - 1, 0, rows_ - 1);
+  emit dataChanged(index(row1, col1), index(row2, col2), {Qt::DisplayRole});
+}
+
+// --- painting --------------------------------------------------------------------
+
+void SpreadDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const bool selected = option.state & QStyle::State_Selected;
+  PaintCell(painter, option.rect, index.column(), index.row() + 1, selected);
+}
+
+void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row, bool selected) const {
+  const SpreadCellSettings& c = d_->cells;
+  const SpreadSpan span = d_->SpanAt(col, row);
+  const int lastCol = span.col + span.numCols - 1, lastRow = span.row + span.numRows - 1;
+  p->save();
+  p->setClipRect(rect);
+
+  if (col == 0) {
+    // Row-header column: drawn like a heading.
+    const quint32* back = c.back.Get(0, row);
+    p->fillRect(rect, back ? Spread::ToQColor(*back) : kHeadBack);
+    p->setPen(kHeadLine);
+    p->drawLine(rect.topRight(), rect.bottomRight());
+    p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    QFont f = d_->BaseFont();
+    f.setBold(c.bold.Value(0, row, false));
+    p->setFont(f);
+    const quint32* fore = c.fore.Get(0, row);
+    p->setPen(fore ? Spread::ToQColor(*fore) : QColor(Qt::black));
+    p->drawText(rect.adjusted(2, 0, -2, 0), AlignFlags(d_->HAlignAt(0, row), d_->VAlignAt(0, row)),
+                d_->ShownText(0, row));
+    p->restore();
+    return;
+  }
+
+  const int mode = d_->look.operationMode;
+  const bool active = col == d_->activeCol && row == d_->activeRow;
+  const bool rowMode = mode == Spread::OperationModeRow || mode == Spread::OperationModeSingle;
+  // Row modes colour the whole selected row; cell modes the block but not the active cell.
+  const bool showSel = selected && (rowMode || !active);
+
+  const quint32* back = c.back.Get(col, row);
+  QColor backColor = showSel ? Spread::ToQColor(d_->look.selBack) : back ? Spread::ToQColor(*back) : QColor(Qt::white);
+  p->fillRect(rect, backColor);
+
+  const int type = d_->CellTypeAt(col, row);
+  const int h = d_->HAlignAt(col, row), v = d_->VAlignAt(col, row);
+  const QRect inner = rect.adjusted(2, 1, -2, -1);
+
+  if (type == Spread::CellTypePicture) {
+    const SpreadPicture* pic = c.picture.Get(col, row);
+    if (pic && !pic->frames.isEmpty())
+      DrawPicture(p, rect.adjusted(1, 1, -1, -1), pic->frames[d_->blinkPhase % pic->frames.size()], h, v);
+  } else if (type == Spread::CellTypeButton) {
+    const QRect face = rect.adjusted(1, 1, -2, -2);
+    const bool down = d_->pressedCol == col && d_->pressedRow == row;
+    p->fillRect(face, Spread::ToQColor(c.btnColor.Value(col, row, Spread::FromQColor(kButtonFace))));
+    const int shadow = c.btnShadow.Value(col, row, 2);
+    if (shadow > 0) {
+      p->setPen(down ? QColor(Qt::white) : QColor(128, 128, 128));
+      p->drawLine(face.bottomLeft(), face.bottomRight());
+      p->drawLine(face.topRight(), face.bottomRight());
+    }
+    p->setPen(Spread::ToQColor(c.btnBorder.Value(col, row, 0)));
+    p->drawRect(face);
+    QRect content = face.adjusted(2, 1, -2, -1).translated(down ? 1 : 0, down ? 1 : 0);
+    const QPixmap pix = c.btnPicture.Value(col, row, QPixmap());
+    const QString caption = c.btnText.Value(col, row, QString());
+    if (!pix.isNull() && caption.isEmpty()) {
+      DrawPicture(p, content, pix, Spread::TypeHAlignCenter, Spread::TypeVAlignCenter);
+    } else {
+      if (!pix.isNull()) {
+        const int w = pix.deviceIndependentSize().toSize().width();
+        DrawPicture(p, QRect(content.left(), content.top(), w, content.height()), pix, Spread::TypeHAlignLeft,
+                    Spread::TypeVAlignCenter);
+        content.setLeft(content.left() + w + 2);
+      }
+      QFont f = d_->BaseFont();
+      f.setBold(c.bold.Value(col, row, false));
+      p->setFont(f);
+      p->setPen(Spread::ToQColor(c.btnTextColor.Value(col, row, 0)));
+      p->drawText(content, Qt::AlignCenter | Qt::TextSingleLine, caption);
+    }
+  } else {
+    const QString text = d_->ShownText(col, row);
+    if (!text.isEmpty()) {
+      QFont f = d_->BaseFont();
+      f.setBold(c.bold.Value(col, row, false));
+      p->setFont(f);
+      QColor fore = Qt::black;
+      if (showSel) fore = Spread::ToQColor(d_->look.selFore);
+      else if (const quint32* fc = c.fore.Get(col, row)) fore = Spread::ToQColor(*fc);
+      if (!showSel && (type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency) &&
+          c.negRed.Value(col, row, false) && text.startsWith(u'-'))
+        fore = Qt::red;
+      p->setPen(fore);
+      p->drawText(inner, AlignFlags(h, v), text);
+    }
+  }
+
+  // Grid lines on the right and bottom edges, then borders of the cell (a
+  // span takes each side from the cell on that side).
+  p->setPen(Spread::ToQColor(d_->look.gridColor));
+  if (d_->look.gridShowVert) p->drawLine(rect.topRight(), rect.bottomRight());
+  if (d_->look.gridShowHoriz) p->drawLine(rect.bottomLeft(), rect.bottomRight());
+  const SpreadBorderSide none;
+  DrawBorderSide(p, c.borderLeft.Value(span.col, span.row, none), rect.topLeft(), rect.bottomLeft());
+  DrawBorderSide(p, c.borderRight.Value(lastCol, span.row, none), rect.topRight(), rect.bottomRight());
+  DrawBorderSide(p, c.borderTop.Value(span.col, span.row, none), rect.topLeft(), rect.topRight());
+  DrawBorderSide(p, c.borderBottom.Value(span.col, lastRow, none), rect.bottomLeft(), rect.bottomRight());
+
+  if (active && !rowMode && d_->view && d_->view->hasFocus()) {
+    QPen pen(Qt::black);
+    pen.setStyle(Qt::DotLine);
+    p->setPen(pen);
+    p->drawRect(rect.adjusted(0, 0, -1, -1));
+  }
+  p->restore();
+}
+
+// --- editing ----------------------------------------------------------------------
+
+QWidget* SpreadDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  const int col = index.column(), row = index.row() + 1;
+  auto* e = new QLineEdit(parent);
+  e->setFrame(false);
+  e->setFont(d_->BaseFont());
+  const int type = d_->CellTypeAt(col, row);
+  const int h = d_->HAlignAt(col, row);
+  e->setAlignment(h == Spread::TypeHAlignRight ? Qt::AlignRight : h == Spread::TypeHAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+  if (type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency) {
+    static const QRegularExpression number(QStringLiteral(R"(-?[0-9,]*\.?[0-9]*)"));
+    e->setValidator(new QRegularExpressionValidator(number, e));
+  } else if (const int* len = d_->cells.maxEditLen.Get(col, row); len && *len > 0) {
+    e->setMaxLength(*len);
+  }
+  return e;
+}
+
+void SpreadDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  if (auto* e = qobject_cast<QLineEdit*>(editor)) e->setText(d_->ValueText(index.column(), index.row() + 1));
+}
+
+void SpreadDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+  if (auto* e = qobject_cast<QLineEdit*>(editor)) model->setData(index, e->text(), Qt::EditRole);
+}
+
+void SpreadDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const {
+  editor->setGeometry(option.rect.adjusted(0, 0, -1, -1));
+}
+
+bool SpreadDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int key = ke->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+      // The edit ends first, so a handler of the key reads the new text.
+      const bool handled = QStyledItemDelegate::eventFilter(object, event);
+      d_->HandleKey(ke);
+      return handled;
+    }
+    if (d_->HandleKey(ke)) return true;
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
+
+// --- heading rows --------------------------------------------------------------------
+
+SpreadHeaderView::SpreadHeaderView(SpreadData* d, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), d_(d) {
+  setSectionsClickable(false);
+  setHighlightSections(false);
+  setMinimumSectionSize(0);
+  setDefaultAlignment(Qt::AlignCenter);
+  setMouseTracking(true);
+}
+
+QSize SpreadHeaderView::sizeHint() const {
+  QSize s = QHeaderView::sizeHint();
+  s.setHeight(d_->HeadingHeightPixels());
+  return s;
+}
+
+bool SpreadHeaderView::CellAt(const QPoint& pos, int& col, int& row) const {
+  const int logical = logicalIndexAt(pos.x());
+  if (logical < 0) return false;
+  const int h0 = SpreadData::RowUnitsToPixels(d_->look.headRowHeight[0]);
+  row = (d_->look.colHeaderRows > 1 && pos.y() >= h0) ? Spread::SpreadHeader2 : Spread::SpreadHeader;
+  const SpreadSpan s = d_->SpanAt(logical, row);
+  col = s.col;
+  row = s.row;
+  return true;
+}
+
+void SpreadHeaderView::paintEvent(QPaintEvent*) {
+  QPainter p(viewport());
+  p.fillRect(viewport()->rect(), kHeadBack);
+  if (count() == 0) return;
+  const int rows = std::clamp(d_->look.colHeaderRows, 1, 2);
+  const int h0 = SpreadData::RowUnitsToPixels(d_->look.headRowHeight[0]);
+  const int h1 = rows > 1 ? SpreadData::RowUnitsToPixels(d_->look.headRowHeight[1]) : 0;
+  int first = visualIndexAt(0), last = visualIndexAt(viewport()->width() - 1);
+  if (first < 0) first = 0;
+  if (last < 0) last = count() - 1;
+  const QFont base = d_->BaseFont();
+  std::set<quint64> done;
+  for (int hr = 0; hr < rows; ++hr) {
+    const int rowKey = hr == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2;
+    for (int vi = first; vi <= last; ++vi) {
+      const int logical = logicalIndex(vi);
+      if (logical < 0 || isSectionHidden(logical)) continue;
+      const SpreadSpan s = d_->SpanAt(logical, rowKey);
+      if (!done.insert(SpreadData::Key(s.col, s.row)).second) continue;
+      int width = 0;
+      for (int c = s.col; c < s.col + s.numCols && c < count(); ++c)
+        if (!isSectionHidden(c)) width += sectionSize(c);
+      const int x = sectionViewportPosition(s.col);
+      const int topIndex = SpreadData::HeadIndex(s.row);
+      const int y = topIndex == 0 ? 0 : h0;
+      int height = topIndex == 0 ? h0 : h1;
+      if (topIndex == 0 && s.numRows > 1 && rows > 1) height += h1;
+      const QRect r(x, y, width, height);
+      if (width <= 0 || height <= 0) continue;
+      const quint32* back = d_->cells.back.Get(s.col, s.row);
+      p.fillRect(r, back ? Spread::ToQColor(*back) : kHeadBack);
+      p.setPen(kHeadLine);
+      p.drawLine(r.topRight(), r.bottomRight());
+      p.drawLine(r.bottomLeft(), r.bottomRight());
+      const QString text = d_->ShownText(s.col, s.row);
+      if (text.isEmpty()) continue;
+      QFont f = base;
+      f.setBold(d_->cells.bold.Value(s.col, s.row, false));
+      p.setFont(f);
+      const quint32* fore = d_->cells.fore.Get(s.col, s.row);
+      p.setPen(fore ? Spread::ToQColor(*fore) : QColor(Qt::black));
+      p.save();
+      p.setClipRect(r);
+      p.drawText(r.adjusted(2, 0, -2, 0), AlignFlags(d_->HAlignAt(s.col, s.row), d_->VAlignAt(s.col, s.row)), text);
+      p.restore();
+    }
+  }
+}
+
+void SpreadHeaderView::mouseReleaseEvent(QMouseEvent* e) {
+  const bool resizing = cursor().shape() == Qt::SplitHCursor;
+  QHeaderView::mouseReleaseEvent(e);
+  int col, row;
+  if (!resizing && e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row)) emit d_->q->Click(col, 0);
+}
+
+void SpreadHeaderView::mouseDoubleClickEvent(QMouseEvent* e) {
+  int col, row;
+  if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row)) emit d_->q->DblClick(col, 0);
+  QHeaderView::mouseDoubleClickEvent(e);
+}
+
+// --- views ------------------------------------------------------------------------------
+
+SpreadView::SpreadView(SpreadData* d, bool frozen, QWidget* parent)
+    : QTableView(parent), d_(d), frozen_(frozen), heading_(new SpreadHeaderView(d, this)) {
+  setHorizontalHeader(heading_);
+  verticalHeader()->hide();
+  verticalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  setShowGrid(false);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
+  if (frozen) {
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+}
+
+bool SpreadView::CellAt(const QPoint& pos, int& col, int& row) const {
+  const QModelIndex idx = indexAt(pos);
+  if (!idx.isValid()) return false;
+  col = idx.column();
+  row = idx.row() + 1;
+  return true;
+}
+
+void SpreadView::mousePressEvent(QMouseEvent* e) {
+  int col, row;
+  if (!CellAt(e->position().toPoint(), col, row)) {
+    QTableView::mousePressEvent(e);
+    return;
+  }
+  if (!d_->AllowLeave(col, row)) {
+    e->accept();
+    return;
+  }
+  if (frozen_ && d_->view) d_->view->setFocus(Qt::MouseFocusReason);
+  if (e->button() == Qt::LeftButton && d_->CellTypeAt(col, row) == Spread::CellTypeButton) {
+    d_->pressedCol = col;
+    d_->pressedRow = row;
+  }
+  clickArmed_ = e->button() == Qt::LeftButton;
+  clickCol_ = col;
+  clickRow_ = row;
+  QTableView::mousePressEvent(e);
+  if (d_->pressedCol >= 0) viewport()->update();
+}
+
+void SpreadView::mouseReleaseEvent(QMouseEvent* e) {
+  QTableView::mouseReleaseEvent(e);
+  int col, row;
+  const bool over = CellAt(e->position().toPoint(), col, row) && col == clickCol_ && row == clickRow_;
+  const bool armed = clickArmed_ && e->button() == Qt::LeftButton;
+  const bool button = d_->pressedCol == clickCol_ && d_->pressedRow == clickRow_;
+  clickArmed_ = false;
+  if (d_->pressedCol >= 0) {
+    d_->pressedCol = d_->pressedRow = -1;
+    viewport()->update();
+  }
+  if (!armed || !over) return;
+  if (button) emit d_->q->ButtonClicked(col, row, 0);
+  else emit d_->q->Click(col, row);
+}
+
+void SpreadView::mouseDoubleClickEvent(QMouseEvent* e) {
+  int col, row;
+  if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row)) {
+    if (d_->CellTypeAt(col, row) == Spread::CellTypeButton) {
+      // A quick second click on a button is one more click.
+      d_->pressedCol = col;
+      d_->pressedRow = row;
+      clickArmed_ = true;
+      clickCol_ = col;
+      clickRow_ = row;
+      return;
+    }
+    emit d_->q->DblClick(col, row);
+  }
+  QTableView::mouseDoubleClickEvent(e);
+}
+
+void SpreadView::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pos = e->position().toPoint();
+  if (d_->tip && d_->tip->isVisible()) {
+    int col, row;
+    if (!CellAt(pos, col, row) || d_->tip->property("col").toInt() != col || d_->tip->property("row").toInt() != row)
+      d_->HideTip();
+  }
+  int buttons = 0;
+  if (e->buttons() & Qt::LeftButton) buttons |= 1;
+  if (e->buttons() & Qt::RightButton) buttons |= 2;
+  if (e->buttons() & Qt::MiddleButton) buttons |= 4;
+  const QPoint inSpread = d_->q->mapFromGlobal(e->globalPosition().toPoint());
+  emit d_->q->MouseMove(buttons, SpreadShiftMask(e->modifiers()), inSpread.x(), inSpread.y());
+  QTableView::mouseMoveEvent(e);
+}
+
+void SpreadView::keyPressEvent(QKeyEvent* e) {
+  if (d_->HandleKey(e)) {
+    e->accept();
+    return;
+  }
+  QTableView::keyPressEvent(e);
+}
+
+bool SpreadView::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* he = static_cast<QHelpEvent*>(e);
+    int col, row;
+    if (CellAt(he->pos(), col, row)) d_->ShowTip(he->globalPos(), col, row);
+    else d_->HideTip();
+    return true;
+  }
+  if (e->type() == QEvent::Leave) d_->HideTip();
+  return QTableView::viewportEvent(e);
+}
+
+QModelIndex SpreadView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex next = QTableView::moveCursor(action, modifiers);
+  const QModelIndex cur = currentIndex();
+  if (next.isValid() && next != cur && !d_->AllowLeave(next.column(), next.row() + 1)) return cur;
+  return next;
+}
+
+void SpreadView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (current.isValid()) {
+    d_->activeCol = current.column();
+    d_->activeRow = current.row() + 1;
+  }
+  // The other view paints the active cell and row too.
+  SpreadView* other = frozen_ ? d_->view : d_->frozen;
+  if (other) other->viewport()->update();
+}
+
+void SpreadView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (dx && !frozen_ && d_->frozen) d_->frozen->viewport()->update();
+}
+
+void SpreadView::Refit() { updateGeometries(); }
+
+// --- keeping the views in step ------------------------------------------------------------
+
+void SpreadData::CellsChanged(int col1, int row1, int col2, int row2) {
+  if (!redraw) {
+    pendingRepaint = true;
+    return;
+  }
+  if (row1 < 0 || row2 < 0) {
+    Repaint();
+    return;
+  }
+  if (!formulas.empty()) {
+    // Totals may depend on any cell.
+    Repaint();
+    return;
+  }
+  model->CellsChanged(col1 == -1 ? 0 : col1, row1 == -1 ? 1 : row1, col2 == -1 ? maxCols : col2,
+                      row2 == -1 ? maxRows : row2);
+}
+
+void SpreadData::Repaint() {
+  if (!redraw) {
+    pendingRepaint = true;
+    return;
+  }
+  for (SpreadView* v : {view, frozen}) {
+    v->viewport()->update();
+    v->Heading()->viewport()->update();
+  }
+}
+
+void SpreadData::ApplyLook() {
+  const QFont f = BaseFont();
+  const bool rowMode = look.operationMode == Spread::OperationModeRow || look.operationMode == Spread::OperationModeSingle;
+  QPalette pal = view->palette();
+  pal.setColor(QPalette::Base, Spread::ToQColor(look.grayBack));
+  auto policy = [this](int bit) {
+    if (!(look.scrollBars & bit)) return Qt::ScrollBarAlwaysOff;
+    return look.scrollBarExtMode ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn;
+  };
+  view->setHorizontalScrollBarPolicy(policy(1));
+  view->setVerticalScrollBarPolicy(policy(2));
+  for (SpreadView* v : {view, frozen}) {
+    v->setFont(f);
+    v->setPalette(pal);
+    v->setSelectionBehavior(rowMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    v->setSelectionMode(look.operationMode == Spread::OperationModeNormal ? QAbstractItemView::ContiguousSelection
+                                                                         : QAbstractItemView::SingleSelection);
+    v->setEditTriggers(look.operationMode == Spread::OperationModeNormal
+                           ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed
+                           : QAbstractItemView::NoEditTriggers);
+    v->Heading()->setVisible(look.colHeadersShow);
+    v->Heading()->setSectionResizeMode(look.userResizeCol == 2 ? QHeaderView::Fixed : QHeaderView::Interactive);
+    v->Heading()->setDefaultSectionSize(ColUnitsToPixels(look.defColWidth));
+    v->verticalHeader()->setDefaultSectionSize(RowUnitsToPixels(look.defRowHeight));
+    v->Refit();
+  }
+}
+
+void SpreadData::ApplyColumn(int col) {
+  if (!redraw) {
+    pendingReset = true;
+    return;
+  }
+  if (col < 0 || col > maxCols) return;
+  const bool hidden = (col == 0 && !look.rowHeadersShow) || (col < int(colHidden.size()) && colHidden[size_t(col)]);
+  const int px = ColUnitsToPixels(ColWidthUnits(col));
+  for (SpreadView* v : {view, frozen}) {
+    const bool hide = hidden || (v == frozen && col > look.colsFrozen);
+    if (!hide && v->columnWidth(col) != px) v->setColumnWidth(col, px);
+    if (v->isColumnHidden(col) != hide) v->setColumnHidden(col, hide);
+  }
+}
+
+void SpreadData::ApplyRow(int row) {
+  if (!redraw) {
+    pendingReset = true;
+    return;
+  }
+  if (row < 1 || row > maxRows) return;
+  const bool hidden = rowHidden[size_t(row - 1)];
+  const int px = RowUnitsToPixels(RowHeightUnits(row));
+  for (SpreadView* v : {view, frozen}) {
+    if (!hidden && v->rowHeight(row - 1) != px) v->setRowHeight(row - 1, px);
+    if (v->isRowHidden(row - 1) != hidden) v->setRowHidden(row - 1, hidden);
+  }
+}
+
+void SpreadData::ApplySpans() {
+  if (!redraw) {
+    pendingReset = true;
+    return;
+  }
+  for (SpreadView* v : {view, frozen}) {
+    v->clearSpans();
+    for (const auto& [k, s] : spans) {
+      if (s.row < 1 || s.row > maxRows || s.col > maxCols) continue;
+      const int rows = std::min(s.numRows, maxRows - s.row + 1);
+      const int cols = std::min(s.numCols, maxCols - s.col + 1);
+      if (rows * cols > 1) v->setSpan(s.row - 1, s.col, rows, cols);
+    }
+  }
+  Repaint();
+}
+
+void SpreadData::UpdateFrozen() {
+  if (!redraw) {
+    pendingReset = true;
+    return;
+  }
+  int width = 0;
+  for (int c = 0; c <= look.colsFrozen && c <= maxCols; ++c)
+    if (!frozen->isColumnHidden(c)) width += frozen->columnWidth(c);
+  if (width == 0) {
+    frozen->hide();
+    return;
+  }
+  const int fw = view->frameWidth();
+  const int head = look.colHeadersShow ? HeadingHeightPixels() : 0;
+  frozen->setGeometry(fw, fw, std::min(width, view->viewport()->width()), view->viewport()->height() + head);
+  frozen->show();
+}
+
+void SpreadData::Relayout() {
+  if (!redraw) {
+    pendingReset = true;
+    return;
+  }
+  pendingReset = pendingRepaint = false;
+  const int vpos = view->verticalScrollBar()->value();
+  const int hpos = view->horizontalScrollBar()->value();
+  model->Reset();
+  ApplyLook();
+  for (SpreadView* v : {view, frozen}) {
+    QHeaderView* hh = v->Heading();
+    const bool frozenView = v == frozen;
+    for (int c = 0; c <= maxCols; ++c) {
+      const bool hidden = (c == 0 && !look.rowHeadersShow) || colHidden[size_t(c)] || (frozenView && c > look.colsFrozen);
+      if (!hidden) hh->resizeSection(c, ColUnitsToPixels(ColWidthUnits(c)));
+      hh->setSectionHidden(c, hidden);
+    }
+    for (const auto& [r, h] : rowHeight)
+      if (r >= 1 && r <= maxRows) v->setRowHeight(r - 1, RowUnitsToPixels(h));
+  }
+  for (int r = 1; r <= maxRows; ++r)
+    if (rowHidden[size_t(r - 1)])
+      for (SpreadView* v : {view, frozen}) v->setRowHidden(r - 1, true);
+  ApplySpans();
+  SetActive(activeCol, activeRow);
+  view->verticalScrollBar()->setValue(vpos);
+  view->horizontalScrollBar()->setValue(hpos);
+  UpdateFrozen();
+  Repaint();
+}
+
+void SpreadData::SetActive(int col, int row) {
+  activeCol = col;
+  activeRow = row;
+  if (!redraw || pendingReset) return;
+  if (row < 1 || row > maxRows || col < 0 || col > maxCols) return;
+  const QModelIndex idx = model->index(row - 1, col);
+  const bool rowMode = look.operationMode == Spread::OperationModeRow || look.operationMode == Spread::OperationModeSingle;
+  auto flags = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Current;
+  if (rowMode) flags |= QItemSelectionModel::Rows;
+  view->selectionModel()->setCurrentIndex(idx, flags);
+}
+
+bool SpreadData::AllowLeave(int newCol, int newRow) {
+  if (newCol == activeCol && newRow == activeRow) return true;
+  bool cancel = false;
+  emit q->LeaveCell(activeCol, activeRow, newCol, newRow, cancel);
+  return !cancel;
+}
+
+bool SpreadData::HandleKey(QKeyEvent* e) {
+  const int code = SpreadVirtualKey(e->key());
+  if (code) {
+    int k = code;
+    emit q->KeyDown(k, SpreadShiftMask(e->modifiers()));
+    if (k == 0) return true;
+  }
+  int ascii = 0;
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ascii = 13; break;
+    case Qt::Key_Escape: ascii = 27; break;
+    case Qt::Key_Backspace: ascii = 8; break;
+    case Qt::Key_Tab: ascii = 9; break;
+    default:
+      if (!e->text().isEmpty() && e->text()[0].isPrint()) ascii = e->text()[0].unicode();
+  }
+  if (ascii) {
+    int a = ascii;
+    emit q->KeyPress(a);
+    if (a == 0) return true;
+  }
+  return false;
+}
+
+void SpreadData::UserEdited(int col, int row, const QString& input) {
+  QString value = input;
+  const int type = CellTypeAt(col, row);
+  if (type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency) {
+    value.remove(u',');
+    value = value.trimmed();
+    if (!value.isEmpty()) {
+      bool ok = false;
+      const double v = value.toDouble(&ok);
+      if (!ok) return;  // not a number: the cell keeps its value
+      if (type == Spread::CellTypeCurrency &&
+          (v < cells.curMin.Value(col, row, -99999999999.0) || v > cells.curMax.Value(col, row, 99999999999.0)))
+        return;
+    }
+  }
+  if (value == StoredText(col, row) && !formulas.count(Key(col, row))) return;
+  StoreText(col, row, value);
+  CellsChanged(col, row, col, row);
+  emit q->Change(col, row);
+}
+
+void SpreadData::ShowTip(const QPoint& globalPos, int col, int row) {
+  if (look.textTip == Spread::TextTipOff) return;
+  const QString note = cells.note.Value(col, row, QString());
+  int multiLine = 0, tipWidth = 0;
+  QString tipText = note;
+  bool showTip = !note.isEmpty();
+  emit q->TextTipFetch(col, row, multiLine, tipWidth, tipText, showTip);
+  if (!showTip || tipText.isEmpty()) {
+    HideTip();
+    return;
+  }
+  if (!tip) {
+    tip = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    tip->setTextFormat(Qt::PlainText);
+    tip->setMargin(2);
+    tip->setAutoFillBackground(true);
+  }
+  QFont f(look.tipFontName.isEmpty() ? BaseFont().family() : look.tipFontName);
+  f.setPointSizeF(look.tipFontSize > 0 ? look.tipFontSize : 9);
+  f.setBold(look.tipBold);
+  f.setItalic(look.tipItalic);
+  tip->setFont(f);
+  QPalette pal = tip->palette();
+  pal.setColor(QPalette::Window, Spread::ToQColor(look.tipBack));
+  pal.setColor(QPalette::WindowText, Spread::ToQColor(look.tipFore));
+  tip->setPalette(pal);
+  tip->setWordWrap(multiLine != 0 || tipText.contains(u'\n'));
+  tip->setText(tipText);
+  if (tipWidth > 0) tip->setFixedWidth(tipWidth);
+  else tip->setMinimumWidth(0), tip->setMaximumWidth(QWIDGETSIZE_MAX);
+  tip->adjustSize();
+  tip->setProperty("col", col);
+  tip->setProperty("row", row);
+  tip->move(globalPos + QPoint(12, 16));
+  tip->show();
+}
+
+void SpreadData::HideTip() {
+  if (tip) tip->hide();
+}
+
+// --- keys ---------------------------------------------------------------------------------
+
+int SpreadVirtualKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 65 + (key - Qt::Key_A);
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return 48 + (key - Qt::Key_0);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+  }
+}
+
+int SpreadShiftMask(Qt::KeyboardModifiers m) {
+  int s = 0;
+  if (m & Qt::ShiftModifier) s |= 1;
+  if (m & Qt::ControlModifier) s |= 2;
+  if (m & Qt::AltModifier) s |= 4;
+  return s;
+}
