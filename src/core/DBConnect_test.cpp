@@ -38,19 +38,21 @@ TEST_F(DBConnectTest, OneActionOpensQueriesReadsAndCloses) {
 TEST_F(DBConnectTest, SecondRecordsetReplacesTheFirst) {
   ASSERT_TRUE(DBOpenConnection());
   ASSERT_TRUE(DBOpenRecordset("SELECT V FROM T WHERE K = 1"));
-  Recordset* first = gAdoRs.get();
-  ASSERT_TRUE(DBOpenRecordset("SELECT V FROM T WHERE K = 2"));
-  EXPECT_NE(gAdoRs.get(), first);
+  ASSERT_TRUE(DBOpenRecordset("SELECT K, V FROM T WHERE K >= 2"));
+  EXPECT_EQ(gAdoRs->RecordCount(), 2);
   EXPECT_EQ(gAdoRs->Text("V"), "b");
   DBCloseAll();
 }
 
 TEST_F(DBConnectTest, ReopeningReplacesTheOpenConnection) {
+  // Work left open on the first connection is gone with it.
   ASSERT_TRUE(DBOpenConnection());
-  Connection* first = gAdoConn.get();
+  DBBeginTrans();
+  ASSERT_TRUE(DBExecute("DELETE FROM T"));
   ASSERT_TRUE(DBOpenConnection());
-  EXPECT_NE(gAdoConn.get(), first);
   EXPECT_EQ(gAdoConn->State(), adStateOpen);
+  ASSERT_TRUE(DBOpenRecordset("SELECT COUNT(*) AS N FROM T"));
+  EXPECT_EQ(gAdoRs->Int("N"), 3);
   DBCloseAll();
 }
 
@@ -123,7 +125,7 @@ TEST_F(DBConnectTest, FailedStatementIsReportedAndClosesEverything) {
   EXPECT_FALSE(DBExecute("INSERT INTO T (K, V) VALUES (?, ?)", {1, "dup"}));
   EXPECT_FALSE(gAdoConn);
   ASSERT_EQ(Messages().size(), 1);
-  EXPECT_TRUE(LastMessage().text.endsWith("데이터베이스 저장 프로시저 내부시스템 오류"));
+  EXPECT_TRUE(LastMessage().text.endsWith("데이터베이스 저장 프로시저 내부시스템 오류")) << LastMessage().text.toStdString();
 }
 
 TEST_F(DBConnectTest, EveryFiftiethOpeningRunsTheLoginCheck) {

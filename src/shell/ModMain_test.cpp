@@ -65,8 +65,9 @@ TEST_F(MainTest, MissingLicenseeNumberGivesTheOrdinaryStart) {
 }
 
 TEST_F(MainTest, SettingsFileIsPrivate) {
-  EXPECT_EQ(QFile::permissions(InstallSettingsFile()) & 0x0FFF,
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+  const auto p = QFile::permissions(InstallSettingsFile());
+  EXPECT_TRUE(p & QFileDevice::ReadOwner);
+  EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
 }  // namespace

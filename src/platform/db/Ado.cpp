@@ -64,10 +64,8 @@ ResultData Fetch(QSqlQuery& q) {
 [[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& context) {
   QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
   if (text.isEmpty()) text = context;
-  long number = kErrCommand;
-  if (error.type() == QSqlError::ConnectionError) number = kErrUnreachable;
-  else number = MapSqliteError(SqliteCode(error));
-  throw DbError(number, text);
+  // The driver reports failed steps as connection errors; the native code tells the truth.
+  throw DbError(MapSqliteError(SqliteCode(error)), text);
 }
 
 void SetProcedureDispatcher(ProcedureDispatcher dispatcher) { g_dispatcher = std::move(dispatcher); }

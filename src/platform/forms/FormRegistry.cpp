@@ -31,7 +31,15 @@ Form* GetByName(const QString& name) {
   return it.value()();
 }
 
-Form* Find(const QString& name) { return R().defaults.value(name, nullptr); }
+Form* Find(const QString& name) {
+  Form* f = R().defaults.value(name, nullptr);
+  if (f && f->objectName() != name) {
+    // Renamed after construction (a second board window): no longer the default.
+    R().defaults.remove(name);
+    return nullptr;
+  }
+  return f;
+}
 
 QList<Form*> LoadedForms() { return R().loaded; }
 
@@ -52,8 +60,8 @@ void MarkLoaded(Form* form) {
 
 void Forget(Form* form) {
   R().loaded.removeAll(form);
-  const QString name = form->objectName();
-  if (R().defaults.value(name) == form) R().defaults.remove(name);
+  for (auto it = R().defaults.begin(); it != R().defaults.end();)
+    it = it.value() == form ? R().defaults.erase(it) : std::next(it);
 }
 
 void SetMdiArea(QMdiArea* area) { R().mdiArea = area; }

@@ -135,8 +135,9 @@ TEST_F(FormsTest, MessageBoxesAreRecordedAndAnswered) {
 TEST_F(FormsTest, FunctionKeysAndEnterFollowTheKeyboardMap) {
   dlgSample& d = forms::Get<dlgSample>();
   d.ShowModeless();
-  d.activateWindow();
+  QApplication::setActiveWindow(&d);
   d.txt1->setFocus();
+  ASSERT_TRUE(d.txt1->hasFocus());
   QTest::keyClick(d.txt1, Qt::Key_Return);
   EXPECT_TRUE(d.txt2->hasFocus());
   QTest::keyClick(d.txt2, Qt::Key_F5);
