@@ -261,9 +261,11 @@ void Recordset::Open(const QString& sql, Connection& conn, int, int, int, const 
 void Recordset::Open(ResultData data) {
   data_ = std::move(data);
   index_.clear();
+  exactIndex_.clear();
   for (int i = 0; i < data_.columns.size(); ++i) {
     const QString key = data_.columns[i].toLower();
     if (!index_.contains(key)) index_.insert(key, i);
+    if (!exactIndex_.contains(data_.columns[i])) exactIndex_.insert(data_.columns[i], i);
   }
   pos_ = 0;
   open_ = true;
@@ -273,6 +275,7 @@ void Recordset::Close() {
   open_ = false;
   data_ = {};
   index_.clear();
+  exactIndex_.clear();
   pos_ = 0;
 }
 
@@ -294,6 +297,7 @@ QString Recordset::FieldName(int index) const { return data_.columns.value(index
 bool Recordset::HasField(const QString& name) const { return index_.contains(name.toLower()); }
 
 int Recordset::Index(const QString& name) const {
+  if (auto exact = exactIndex_.constFind(name); exact != exactIndex_.constEnd()) return exact.value();
   auto it = index_.constFind(name.toLower());
   if (it == index_.constEnd())
     throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));

@@ -133,7 +133,8 @@ class Recordset {
   int Index(const QString& name) const;
   void RequireRow() const;
   ResultData data_;
-  QHash<QString, int> index_;
+  QHash<QString, int> index_;       // lower-case names
+  QHash<QString, int> exactIndex_;  // names as the query spelled them: no case folding on the hot path
   int pos_ = 0;
   bool open_ = false;
 };
