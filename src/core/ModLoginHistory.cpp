@@ -44,10 +44,8 @@ QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType:
 
 // The row alone; the Admin marks are the caller's business.
 void InsertHistoryRow(int kind) {
-  QString address = GetLocalIPAddress().trimmed();
-  for (QChar c : QStringLiteral("'!,`%")) address.remove(c);
-  if (address.trimmed().isEmpty()) address = QStringLiteral("NOT");
-  const QString remark = CleanName(GetComputerNm()) + u'-' + CleanName(GetWinUserNm());
+  const QString address = LoginAddress(GetLocalIPAddress());
+  const QString remark = LoginRemark(GetComputerNm(), GetWinUserNm());
   DBExecute(QStringLiteral("INSERT INTO LoginHistory (AdminCd, LType, IPAddress, AppVer, Remark, RegDt) "
                            "VALUES (?, ?, ?, ?, ?, getdate())"),
             {gAdminCd, kind == kLoginIn ? QStringLiteral("IN") : QStringLiteral("OUT"), TextOrNull(address),
@@ -55,6 +53,16 @@ void InsertHistoryRow(int kind) {
 }
 
 }  // namespace
+
+QString LoginRemark(const QString& computer, const QString& user) {
+  return CleanName(computer) + u'-' + CleanName(user);
+}
+
+QString LoginAddress(const QString& address) {
+  QString a = address.trimmed();
+  for (QChar c : QStringLiteral("'!,`%")) a.remove(c);
+  return a.trimmed().isEmpty() ? QStringLiteral("NOT") : a;
+}
 
 void SetProgramEnd(std::function<void()> end) { ProgramEnd() = std::move(end); }
 

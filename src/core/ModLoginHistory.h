@@ -17,6 +17,11 @@ QString GetWinUserNm();
 QString GetLocalIPAddress();  // first non-loopback IPv4 address
 QString TrimAtNull(const QString& text);
 
+// What a row stores of them: "computer-user" without markup and punctuation,
+// the address without quotes; "NOT" for a missing part.
+QString LoginRemark(const QString& computer, const QString& user);
+QString LoginAddress(const QString& address);
+
 // The version text of LoginHistory.AppVer: major.minor.0.revision of the
 // application's version (QCoreApplication::applicationVersion).
 QString AppVersionText();
