@@ -22,6 +22,10 @@ void SheetData::SetText(int row, int col, const QString& text) {
   cols_ = std::max(cols_, col);
 }
 
+void SheetData::ForEachCell(const std::function<void(int, int, const QString&)>& f) const {
+  for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) f(int(it.key() >> 32), int(it.key() & 0xFFFFFFFF), *it);
+}
+
 namespace {
 
 // Beyond this many cells a sheet is refused rather than read into memory.

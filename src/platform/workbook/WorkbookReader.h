@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace workbook {
@@ -23,6 +24,8 @@ class SheetData {
   // Empty for cells that do not exist.
   QString Text(int row, int col) const { return cells_.value(Key(row, col)); }
   void SetText(int row, int col, const QString& text);
+  // Calls f(row, col, text) for every cell that holds a text, in no set order.
+  void ForEachCell(const std::function<void(int, int, const QString&)>& f) const;
 
  private:
   static quint64 Key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
