@@ -109,6 +109,23 @@ static void Run(QSqlDatabase& db, const QString& sql, const QString& where) {
   }
 }
 
+// Seed rows with explicit keys leave PostgreSQL's identity counters behind;
+// move each one past the highest key so the next insert gets a fresh one.
+static void ResyncIdentities(QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                             "WHERE is_identity = 'YES' AND table_schema = current_schema()")))
+    return;
+  QList<QPair<QString, QString>> cols;
+  while (q.next()) cols.append({q.value(0).toString(), q.value(1).toString()});
+  for (const auto& [table, column] : cols)
+    Run(db,
+        QStringLiteral("SELECT setval(pg_get_serial_sequence('\"%1\"', '%2'), "
+                       "COALESCE((SELECT MAX(\"%2\") FROM \"%1\"), 0) + 1, false)")
+            .arg(table, column),
+        QStringLiteral("identity"));
+}
+
 int CurrentVersion(QSqlDatabase& db) {
   if (!db.tables().contains(QStringLiteral("SchemaVersion"), Qt::CaseInsensitive)) return 0;
   QSqlQuery q(db);
@@ -148,6 +165,7 @@ int Upgrade(QSqlDatabase& db, Kind kind) {
     }
     ++applied;
   }
+  if (applied > 0 && engine == QLatin1String("QPSQL")) ResyncIdentities(db);
   return applied;
 }
 

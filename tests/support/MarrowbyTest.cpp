@@ -3,6 +3,7 @@
 #include "core/InstallSettings.h"
 #include "database/ProcedureHost.h"
 #include "database/TenantDb.h"
+#include "platform/forms/FormRegistry.h"
 
 #include <QDir>
 #include <QFile>
