@@ -99,7 +99,8 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   for (SpreadView* v : {d.view, d.frozen}) {
     connect(v->Heading(), &QHeaderView::sectionResized, this, [this, v](int col, int, int px) {
       SpreadData& dd = *d_;
-      if (!v->Heading()->underMouse() || px <= 0) return;
+      // Only a drag of the user's counts; the layout code resizes sections too.
+      if (px <= 0 || QGuiApplication::mouseButtons() == Qt::NoButton || !v->Heading()->underMouse()) return;
       const double units = SpreadData::PixelsToColUnits(px);
       if (col == 0) dd.look.rowHeaderWidth = units;
       else dd.colWidth[col] = units;
@@ -116,7 +117,7 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
     ++d_->blinkPhase;
     if (isVisible()) d_->Repaint();
   });
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+  d.focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
     auto inside = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
     if (inside(old) && !inside(now)) emit LostFocus();
   });
@@ -125,10 +126,18 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   d.Relayout();
 }
 
-Spread::~Spread() { delete d_->tip; }
+Spread::~Spread() {
+  // The views go first, while the store they read is still there.
+  d_->dying = true;
+  disconnect(d_->focusWatch);
+  d_->blink->stop();
+  delete d_->view;
+  d_->view = d_->frozen = nullptr;
+  delete d_->tip;
+}
 
 bool Spread::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == d_->view->viewport() && event->type() == QEvent::Resize) d_->UpdateFrozen();
+  if (!d_->dying && watched == d_->view->viewport() && event->type() == QEvent::Resize) d_->UpdateFrozen();
   return QWidget::eventFilter(watched, event);
 }
 

@@ -95,6 +95,8 @@ struct SpreadData {
   int maxRows = kDefaultMaxRows, maxCols = kDefaultMaxCols;
   int activeCol = 1, activeRow = 1;
   bool redraw = true;
+  bool dying = false;
+  QMetaObject::Connection focusWatch;
   bool pendingReset = false;  // shape or layout changed while redraw was off
   bool pendingRepaint = false;
 

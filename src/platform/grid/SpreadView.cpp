@@ -247,11 +247,13 @@ bool SpreadDelegate::eventFilter(QObject* object, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(event);
     const int key = ke->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && qobject_cast<QWidget*>(object)) {
       // The edit ends first, so a handler of the key reads the new text.
-      const bool handled = QStyledItemDelegate::eventFilter(object, event);
+      auto* editor = static_cast<QWidget*>(object);
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
       d_->HandleKey(ke);
-      return handled;
+      return true;
     }
     if (d_->HandleKey(ke)) return true;
   }
@@ -497,6 +499,7 @@ void SpreadView::Refit() { updateGeometries(); }
 // --- keeping the views in step ------------------------------------------------------------
 
 void SpreadData::CellsChanged(int col1, int row1, int col2, int row2) {
+  if (dying) return;
   if (!redraw) {
     pendingRepaint = true;
     return;
@@ -515,6 +518,7 @@ void SpreadData::CellsChanged(int col1, int row1, int col2, int row2) {
 }
 
 void SpreadData::Repaint() {
+  if (dying) return;
   if (!redraw) {
     pendingRepaint = true;
     return;
@@ -555,6 +559,7 @@ void SpreadData::ApplyLook() {
 }
 
 void SpreadData::ApplyColumn(int col) {
+  if (dying) return;
   if (!redraw) {
     pendingReset = true;
     return;
@@ -570,6 +575,7 @@ void SpreadData::ApplyColumn(int col) {
 }
 
 void SpreadData::ApplyRow(int row) {
+  if (dying) return;
   if (!redraw) {
     pendingReset = true;
     return;
@@ -584,6 +590,7 @@ void SpreadData::ApplyRow(int row) {
 }
 
 void SpreadData::ApplySpans() {
+  if (dying) return;
   if (!redraw) {
     pendingReset = true;
     return;
@@ -601,6 +608,7 @@ void SpreadData::ApplySpans() {
 }
 
 void SpreadData::UpdateFrozen() {
+  if (dying) return;
   if (!redraw) {
     pendingReset = true;
     return;
@@ -619,6 +627,7 @@ void SpreadData::UpdateFrozen() {
 }
 
 void SpreadData::Relayout() {
+  if (dying) return;
   if (!redraw) {
     pendingReset = true;
     return;
@@ -627,6 +636,8 @@ void SpreadData::Relayout() {
   const int vpos = view->verticalScrollBar()->value();
   const int hpos = view->horizontalScrollBar()->value();
   model->Reset();
+  // The reset's delayed layout would otherwise run later and undo the sizes.
+  for (SpreadView* v : {view, frozen}) v->Heading()->doItemsLayout();
   ApplyLook();
   for (SpreadView* v : {view, frozen}) {
     QHeaderView* hh = v->Heading();
@@ -695,6 +706,7 @@ bool SpreadData::HandleKey(QKeyEvent* e) {
 }
 
 void SpreadData::UserEdited(int col, int row, const QString& input) {
+  if (dying) return;  // an open editor committing while the grid goes away
   QString value = input;
   const int type = CellTypeAt(col, row);
   if (type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency) {

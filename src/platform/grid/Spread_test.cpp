@@ -1,0 +1,601 @@
+#include "Spread.h"
+
+#include "SpreadFormula.h"
+#include "TextColumn.h"
+#include "platform/db/Ado.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QPixmap Solid(const QColor& c, int w = 10, int h = 10) {
+  QPixmap p(w, h);
+  p.fill(c);
+  return p;
+}
+
+// A grid of `cols` x `rows`, shown offscreen so that clicks and painting work.
+struct ShownGrid {
+  Spread grid;
+  ShownGrid(int cols, int rows) {
+    grid.SetMaxCols(cols);
+    grid.SetMaxRows(rows);
+    grid.resize(700, 400);
+    grid.show();
+    QApplication::processEvents();
+  }
+  QRect CellRect(int col, int row) const {
+    return grid.View()->visualRect(grid.View()->model()->index(row - 1, col));
+  }
+  void ClickCell(int col, int row) {
+    QTest::mouseClick(grid.View()->viewport(), Qt::LeftButton, {}, CellRect(col, row).center());
+  }
+};
+
+}  // namespace
+
+// --- the store --------------------------------------------------------------------
+
+TEST(TextColumn, RewritesAndShiftsKeepNeighbours) {
+  TextColumn tc;
+  tc.Resize(5);
+  for (int i = 0; i < 5; ++i) tc.Set(i, QString::number(i));
+  // Many growing rewrites of one cell force compactions of the buffer.
+  for (int n = 0; n < 70000; ++n) tc.Set(2, QString(n % 50 + 1, u'x'));
+  EXPECT_EQ(tc.At(0), "0");
+  EXPECT_EQ(tc.At(4), "4");
+  EXPECT_EQ(tc.At(2).size(), 70000 % 50 == 0 ? 50 : (69999 % 50) + 1);
+  tc.InsertShift(1, 2);
+  EXPECT_EQ(tc.At(0), "0");
+  EXPECT_TRUE(tc.IsEmpty(1));
+  EXPECT_TRUE(tc.IsEmpty(2));
+  EXPECT_EQ(tc.At(3), "1");
+  EXPECT_EQ(tc.Size(), 5);  // the last two rows fell off
+  tc.RemoveShift(0, 3);
+  EXPECT_EQ(tc.At(0), "1");
+  EXPECT_TRUE(tc.IsEmpty(4));
+}
+
+// --- addressing ---------------------------------------------------------------------
+
+TEST(SpreadAddressing, SettingsActOnWhatColAndRowAddressWhenWritten) {
+  Spread g;
+  g.SetMaxCols(4);
+  g.SetMaxRows(6);
+  // Whole column, then one cell of it, then the whole row over both.
+  g.SetRow(-1);
+  g.SetCol(2);
+  g.SetBackColor(Spread::Rgb(255, 0, 0));
+  g.SetRow(5);
+  g.SetBackColor(Spread::Rgb(0, 255, 0));
+  EXPECT_EQ(g.BackColorAt(2, 4), QColor(255, 0, 0));
+  EXPECT_EQ(g.BackColorAt(2, 5), QColor(0, 255, 0));
+  EXPECT_FALSE(g.BackColorAt(1, 5).isValid());
+  g.SetCol(-1);
+  g.SetRow(5);
+  g.SetBackColor(Spread::Rgb(0, 0, 255));
+  EXPECT_EQ(g.BackColorAt(2, 5), QColor(0, 0, 255));
+  EXPECT_EQ(g.BackColorAt(4, 5), QColor(0, 0, 255));
+  EXPECT_EQ(g.BackColorAt(2, 4), QColor(255, 0, 0));
+  // Every cell: the newest write wins everywhere, the row headers keep theirs.
+  g.SetCol(-1);
+  g.SetRow(-1);
+  g.SetBackColor(Spread::Rgb(1, 2, 3));
+  EXPECT_EQ(g.BackColorAt(2, 5), QColor(1, 2, 3));
+  EXPECT_FALSE(g.BackColorAt(0, 5).isValid());
+  // Nothing restores Col and Row.
+  EXPECT_EQ(g.Col(), -1);
+  EXPECT_EQ(g.Row(), -1);
+}
+
+TEST(SpreadAddressing, TextSpreadsOverAddressedCellsAndStaysInsideTheGrid) {
+  Spread g;
+  g.SetMaxCols(3);
+  g.SetMaxRows(4);
+  g.SetCol(2);
+  g.SetRow(-1);
+  g.SetText("c");
+  g.SetCol(-1);
+  g.SetRow(3);
+  g.SetText("r");
+  EXPECT_EQ(g.GetText(2, 1), "c");
+  EXPECT_EQ(g.GetText(2, 3), "r");
+  EXPECT_EQ(g.GetText(1, 3), "r");
+  EXPECT_EQ(g.GetText(1, 1), "");
+  // Beyond MaxRows nothing is stored.
+  g.SetText(1, 9, "lost");
+  g.SetMaxRows(9);
+  EXPECT_EQ(g.GetText(1, 9), "");
+  // Row headers show the row number until they get a text of their own.
+  EXPECT_EQ(g.GetText(0, 7), "7");
+  // Fewer rows drop the contents and settings of the rows that went.
+  g.SetRow(2);
+  g.SetCol(1);
+  g.SetForeColor(Spread::Rgb(9, 9, 9));
+  g.SetMaxRows(0);
+  g.SetMaxRows(4);
+  EXPECT_EQ(g.GetText(2, 1), "");
+  EXPECT_FALSE(g.ForeColorAt(1, 2).isValid());
+}
+
+TEST(SpreadAddressing, RefusesValuesOutsideTheirRange) {
+  Spread g;
+  EXPECT_THROW(g.SetCol(-2), SpreadError);
+  EXPECT_THROW(g.SetRow(-5), SpreadError);
+  EXPECT_THROW(g.SetCellType(99), SpreadError);
+  EXPECT_THROW(g.SetTypeHAlign(3), SpreadError);
+  EXPECT_THROW(g.SetMaxRows(-1), SpreadError);
+  EXPECT_THROW(g.SetOperationMode(9), SpreadError);
+  EXPECT_THROW(g.SetAction(99), SpreadError);
+  EXPECT_NO_THROW(g.SetRow(Spread::SpreadHeader2));
+  EXPECT_NO_THROW(g.SetCol(Spread::SpreadHeader));
+  EXPECT_EQ(g.Col(), 0);
+}
+
+TEST(SpreadAddressing, ResetPutsTheDefaultsBack) {
+  Spread g;
+  g.SetMaxCols(3);
+  g.SetMaxRows(3);
+  g.SetText(1, 1, "x");
+  g.AddCellSpan(1, 1, 2, 1);
+  g.SetCol(1);
+  g.SetColHidden(true);
+  g.SetColsFrozen(2);
+  g.SetAction(Spread::ActionReset);
+  EXPECT_EQ(g.GetText(1, 1), "");
+  EXPECT_FALSE(g.SpanAt(2, 1).IsSpan());
+  EXPECT_FALSE(g.IsColHidden(1));
+  EXPECT_EQ(g.ColsFrozen(), 0);
+  EXPECT_EQ(g.FontName(), "NanumGothic");
+  EXPECT_EQ(g.Col(), 1);
+  EXPECT_EQ(g.Row(), 1);
+}
+
+// --- cell types ----------------------------------------------------------------------
+
+TEST(SpreadCellTypes, NumbersAndCurrencyShowFormattedTextAndKeepTheirValue) {
+  struct Case {
+    int type;
+    int dec;
+    bool sep;
+    bool symbol;
+    QString value;
+    QString shown;
+  };
+  const Case cases[] = {
+      {Spread::CellTypeNumber, 0, true, false, "1234567", "1,234,567"},
+      {Spread::CellTypeNumber, 0, true, false, "1234.6", "1,235"},
+      {Spread::CellTypeNumber, 0, true, false, "-1234", "-1,234"},
+      {Spread::CellTypeNumber, 0, true, false, "-0.2", "0"},
+      {Spread::CellTypeNumber, 2, false, false, "1234.5", "1234.50"},
+      {Spread::CellTypeNumber, 0, true, false, "1,234", "1,234"},
+      {Spread::CellTypeNumber, 0, true, false, "abc", ""},
+      {Spread::CellTypeNumber, 0, true, false, "", ""},
+      {Spread::CellTypeCurrency, 0, true, false, "-99999", "-99,999"},
+      {Spread::CellTypeCurrency, 0, true, true, "500", "₩500"},
+      {Spread::CellTypeCurrency, 0, true, true, "-500", "-₩500"},
+  };
+  Spread g;
+  g.SetMaxCols(1);
+  g.SetMaxRows(1);
+  g.SetCol(1);
+  g.SetRow(1);
+  for (const Case& c : cases) {
+    g.SetCellType(c.type);
+    if (c.type == Spread::CellTypeNumber) {
+      g.SetTypeNumberDecPlaces(c.dec);
+      g.SetTypeNumberShowSep(c.sep);
+    } else {
+      g.SetTypeCurrencyDecPlaces(c.dec);
+      g.SetTypeCurrencyShowSep(c.sep);
+      g.SetTypeCurrencyShowSymbol(c.symbol);
+    }
+    g.SetText(c.value);
+    EXPECT_EQ(g.Text(), c.shown) << c.value.toStdString();
+    EXPECT_EQ(g.Value(), c.value);
+  }
+}
+
+// --- spans and headings ----------------------------------------------------------------
+
+TEST(SpreadSpans, HeadingAndDataSpansCoverTheirCells) {
+  Spread g;
+  g.SetMaxCols(10);
+  g.SetMaxRows(10);
+  g.SetColHeaderRows(2);
+  g.AddCellSpan(0, Spread::SpreadHeader, 1, 2);  // corner over both heading rows
+  g.AddCellSpan(4, Spread::SpreadHeader, 5, 1);  // a heading over columns 4..8
+  g.SetText(4, 0, "기간");                         // row 0 is the first heading row
+  g.SetText(4, Spread::SpreadHeader2, "일");
+  EXPECT_EQ(g.SpanAt(0, Spread::SpreadHeader2).row, Spread::SpreadHeader);
+  EXPECT_EQ(g.SpanAt(8, Spread::SpreadHeader).col, 4);
+  EXPECT_FALSE(g.SpanAt(8, Spread::SpreadHeader2).IsSpan());
+  EXPECT_EQ(g.HeadingText(0, 4), "기간");
+  EXPECT_EQ(g.HeadingText(1, 4), "일");
+
+  // One order's cells merged over three rows, the row header included.
+  g.AddCellSpan(0, 3, 4, 3);
+  const SpreadSpan s = g.SpanAt(2, 5);
+  EXPECT_EQ(s.col, 0);
+  EXPECT_EQ(s.row, 3);
+  EXPECT_EQ(s.numCols, 4);
+  EXPECT_EQ(s.numRows, 3);
+  EXPECT_EQ(g.View()->rowSpan(2, 0), 3);
+  // A later span over the same cells replaces it.
+  g.AddCellSpan(2, 4, 3, 1);
+  EXPECT_FALSE(g.SpanAt(0, 3).IsSpan());
+  EXPECT_EQ(g.SpanAt(4, 4).col, 2);
+  // Inserted rows push the span down.
+  g.InsertRows(1, 2);
+  EXPECT_EQ(g.SpanAt(4, 6).col, 2);
+  EXPECT_FALSE(g.SpanAt(4, 4).IsSpan());
+  g.DeleteRows(1, 2);
+  EXPECT_EQ(g.SpanAt(4, 4).col, 2);
+}
+
+TEST(SpreadSpans, OutlineBorderFramesTheBlock) {
+  Spread g;
+  g.SetMaxCols(6);
+  g.SetMaxRows(3);
+  g.SetCellBorder(2, 2, 4, 2, Spread::BorderTypeOutline, 0, Spread::BorderStyleSolid);
+  EXPECT_EQ(g.BorderAt(2, 2).left.style, Spread::BorderStyleSolid);
+  EXPECT_EQ(g.BorderAt(2, 2).right.style, Spread::BorderStyleNone);
+  EXPECT_EQ(g.BorderAt(4, 2).right.style, Spread::BorderStyleSolid);
+  EXPECT_EQ(g.BorderAt(3, 2).top.style, Spread::BorderStyleSolid);
+  EXPECT_EQ(g.BorderAt(3, 2).bottom.style, Spread::BorderStyleSolid);
+  EXPECT_EQ(g.BorderAt(3, 3).top.style, Spread::BorderStyleNone);
+  // A side on whole columns reaches rows added later.
+  g.SetCellBorder(5, -1, 5, -1, Spread::BorderTypeRight, Spread::Rgb(1, 1, 1), Spread::BorderStyleSolid);
+  g.SetMaxRows(8);
+  EXPECT_EQ(g.BorderAt(5, 8).right.color, Spread::Rgb(1, 1, 1));
+}
+
+// --- frozen columns -------------------------------------------------------------------
+
+TEST(SpreadFrozen, FrozenColumnsStayWhenTheGridScrollsSideways) {
+  ShownGrid s(40, 20);
+  Spread& g = s.grid;
+  g.SetColsFrozen(3);
+  QApplication::processEvents();
+  auto* frozen = g.View()->findChild<QTableView*>();
+  ASSERT_NE(frozen, nullptr);
+  ASSERT_TRUE(frozen->isVisible());
+  const int width = g.ColWidthInPixels(0) + g.ColWidthInPixels(1) + g.ColWidthInPixels(2) + g.ColWidthInPixels(3);
+  EXPECT_EQ(frozen->width(), width);
+  EXPECT_TRUE(frozen->isColumnHidden(4));
+  const int x3 = frozen->columnViewportPosition(3);
+  g.View()->horizontalScrollBar()->setValue(g.View()->horizontalScrollBar()->maximum());
+  QApplication::processEvents();
+  EXPECT_EQ(frozen->columnViewportPosition(3), x3);
+  EXPECT_GT(g.LeftCol(), 4);
+  // Hiding a frozen column narrows the frozen part.
+  const int w2 = g.ColWidthInPixels(2);
+  g.SetCol(2);
+  g.SetColHidden(true);
+  QApplication::processEvents();
+  EXPECT_EQ(frozen->width(), width - w2);
+}
+
+// --- formulas -----------------------------------------------------------------------------
+
+TEST(SpreadFormula, EvaluatesSumsReferencesAndArithmetic) {
+  auto cell = [](int col, int row) { return col * 100.0 + row; };  // C2 = 302
+  struct Case {
+    const char* formula;
+    bool ok;
+    double value;
+  };
+  const Case cases[] = {
+      {"SUM(C1:C3)", true, 301 + 302 + 303},
+      {"sum(A1, B2)", true, 101 + 202},
+      {"=C2", true, 302},
+      {"SUM(B1:A2)", true, 101 + 102 + 201 + 202},
+      {"(C2 - 2) * 2 / 4", true, 150},
+      {"SUM()", true, 0},
+      {"SUM(C1:", false, 0},
+      {"C0", false, 0},
+      {"1/0", false, 0},
+      {"#REF!", false, 0},
+  };
+  for (const Case& c : cases) {
+    const auto r = spreadformula::Evaluate(QString::fromUtf8(c.formula), cell);
+    EXPECT_EQ(r.ok, c.ok) << c.formula;
+    if (c.ok) EXPECT_DOUBLE_EQ(r.value, c.value) << c.formula;
+  }
+}
+
+TEST(SpreadFormula, ReferencesFollowInsertedAndRemovedRows) {
+  struct Case {
+    const char* before;
+    int at, delta;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"SUM(C1:C12)", 1, 2, "SUM(C3:C14)"},
+      {"SUM(C1:C12)", 13, 2, "SUM(C1:C12)"},
+      {"SUM(C3:C14)", 1, -2, "SUM(C1:C12)"},
+      {"SUM(C1:C12)", 5, -2, "SUM(C1:C10)"},
+      {"SUM(C1:C2)", 1, -2, "SUM(#REF!)"},
+      {"A4+B5", 3, -2, "#REF!+B3"},
+      {"$AA$7", 2, 1, "$AA$8"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(spreadformula::ShiftRows(QString::fromUtf8(c.before), c.at, c.delta), QString::fromUtf8(c.after))
+        << c.before;
+}
+
+TEST(SpreadFormula, TotalsRowShowsTheSumAndFollowsChanges) {
+  Spread g;
+  g.SetMaxCols(3);
+  g.SetMaxRows(4);
+  for (int r = 1; r <= 3; ++r) g.SetText(3, r, QString::number(r * 1000));
+  g.SetCol(3);
+  g.SetRow(4);
+  g.SetCellType(Spread::CellTypeNumber);
+  g.SetTypeNumberDecPlaces(0);
+  g.SetTypeNumberShowSep(true);
+  g.SetFormula("SUM(C1:C3)");
+  EXPECT_EQ(g.GetText(3, 4), "6,000");
+  g.SetText(3, 2, "2,500");
+  EXPECT_EQ(g.GetText(3, 4), "6,500");
+  // Rows inserted above the data (as the export does) keep the total right.
+  g.SetMaxRows(7);
+  g.InsertRows(1, 2);
+  g.SetText(3, 1, "heading");
+  EXPECT_EQ(g.GetText(3, 6), "6,500");
+  g.DeleteRows(1, 2);
+  g.SetMaxRows(4);
+  EXPECT_EQ(g.GetText(3, 4), "6,500");
+  // Writing a text replaces the formula.
+  g.SetText(3, 4, "1");
+  EXPECT_EQ(g.GetText(3, 4), "1");
+}
+
+// --- binding --------------------------------------------------------------------------------
+
+TEST(SpreadBinding, ResultColumnsFillGridColumnsByPosition) {
+  adodb::ResultData data;
+  data.columns = {"GoodCd", "GoodNm", "Qty"};
+  data.rows = {{1, QString("텐트"), 2.0}, {2, QVariant(), 1.5}};
+  Spread g;
+  g.SetMaxCols(2);
+  g.SetDAutoHeadings(false);
+  g.SetText(1, 0, "코드");
+  g.SetCol(2);
+  g.SetRow(-1);
+  g.SetBackColor(Spread::Rgb(0xCC, 0xFF, 0xCC));
+  g.SetDataSource(data);
+  EXPECT_EQ(g.MaxRows(), 2);
+  EXPECT_EQ(g.MaxCols(), 2);
+  EXPECT_EQ(g.GetText(1, 1), "1");
+  EXPECT_EQ(g.GetText(2, 1), "텐트");
+  EXPECT_EQ(g.GetText(2, 2), "");  // NULL reads empty
+  EXPECT_EQ(g.HeadingText(0, 1), "코드");
+  EXPECT_EQ(g.BackColorAt(2, 2), QColor(0xCC, 0xFF, 0xCC));  // settings stay
+  g.SetMaxCols(3);
+  g.SetDAutoHeadings(true);
+  g.SetDataSource(data);
+  EXPECT_EQ(g.GetText(3, 1), "2");
+  EXPECT_EQ(g.GetText(3, 2), "1.5");
+  EXPECT_EQ(g.HeadingText(0, 2), "GoodNm");
+}
+
+TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {
+  Spread g;
+  g.SetMaxCols(2);
+  g.SetMaxRows(3);
+  g.SetReDraw(false);
+  g.SetMaxRows(50);
+  g.SetText(1, 50, "last");
+  EXPECT_EQ(g.View()->model()->rowCount(), 3);
+  EXPECT_EQ(g.GetText(1, 50), "last");
+  g.SetReDraw(true);
+  EXPECT_EQ(g.View()->model()->rowCount(), 50);
+  EXPECT_EQ(g.View()->model()->index(49, 1).data().toString(), "last");
+}
+
+// --- events -----------------------------------------------------------------------------------
+
+TEST(SpreadEvents, ClickTogglesATickPictureThatReadersTellByIdentity) {
+  ShownGrid s(3, 4);
+  Spread& g = s.grid;
+  const QPixmap ticked = Solid(Qt::black), unticked = Solid(Qt::white);
+  g.SetOperationMode(Spread::OperationModeRow);
+  g.SetRow(-1);
+  g.SetCol(2);
+  g.SetCellType(Spread::CellTypePicture);
+  g.SetTypePictPicture(unticked);
+  QObject::connect(&g, &Spread::Click, &g, [&](int, int row) {
+    g.SetCol(2);
+    g.SetRow(row);
+    const bool on = g.TypePictPicture().cacheKey() == ticked.cacheKey();
+    g.SetTypePictPicture(on ? unticked : ticked);
+    g.SetText(3, row, on ? "" : "1");
+  });
+  s.ClickCell(1, 3);
+  QApplication::processEvents();
+  EXPECT_EQ(g.PictureAt(2, 3).cacheKey(), ticked.cacheKey());
+  EXPECT_EQ(g.PictureAt(2, 2).cacheKey(), unticked.cacheKey());
+  EXPECT_EQ(g.GetText(3, 3), "1");
+  EXPECT_EQ(g.ActiveRow(), 3);
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  s.ClickCell(2, 3);
+  EXPECT_EQ(g.PictureAt(2, 3).cacheKey(), unticked.cacheKey());
+  EXPECT_EQ(g.GetText(3, 3), "");
+}
+
+TEST(SpreadEvents, ButtonCellReportsItsClickAndNotAPlainClick) {
+  ShownGrid s(4, 3);
+  Spread& g = s.grid;
+  g.SetRow(-1);
+  g.SetCol(4);
+  g.SetCellType(Spread::CellTypeButton);
+  g.SetTypeButtonText("x");
+  QList<QList<int>> buttons;
+  int clicks = 0;
+  QObject::connect(&g, &Spread::ButtonClicked, &g, [&](int c, int r, int down) { buttons.append({c, r, down}); });
+  QObject::connect(&g, &Spread::Click, &g, [&](int, int) { ++clicks; });
+  s.ClickCell(4, 2);
+  ASSERT_EQ(buttons.size(), 1);
+  EXPECT_EQ(buttons[0], (QList<int>{4, 2, 0}));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(g.ActiveCol(), 4);
+  EXPECT_EQ(g.ActiveRow(), 2);
+  s.ClickCell(1, 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST(SpreadEvents, LeaveCellCanKeepTheActiveCell) {
+  ShownGrid s(3, 5);
+  Spread& g = s.grid;
+  g.SetActiveCell(1, 1);
+  bool refuse = true;
+  QList<QList<int>> seen;
+  QObject::connect(&g, &Spread::LeaveCell, &g, [&](int c, int r, int nc, int nr, bool& cancel) {
+    seen.append({c, r, nc, nr});
+    cancel = refuse;
+  });
+  s.ClickCell(2, 4);
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_EQ(seen[0], (QList<int>{1, 1, 2, 4}));
+  EXPECT_EQ(g.ActiveRow(), 1);
+  g.View()->setFocus();
+  QTest::keyClick(g.View(), Qt::Key_Down);
+  EXPECT_EQ(g.ActiveRow(), 1);
+  refuse = false;
+  QTest::keyClick(g.View(), Qt::Key_Down);
+  EXPECT_EQ(g.ActiveRow(), 2);
+}
+
+TEST(SpreadEvents, KeysReachKeyDownAndCanBeSwallowed) {
+  ShownGrid s(3, 5);
+  Spread& g = s.grid;
+  g.SetOperationMode(Spread::OperationModeRow);
+  g.SetActiveCell(1, 2);
+  g.View()->setFocus();
+  QList<int> codes;
+  QObject::connect(&g, &Spread::KeyDown, &g, [&](int& key, int) {
+    codes.append(key);
+    if (key == 40) key = 0;  // Down swallowed
+  });
+  QTest::keyClick(g.View(), Qt::Key_Return);
+  QTest::keyClick(g.View(), Qt::Key_Down);
+  EXPECT_EQ(codes, (QList<int>{13, 40}));
+  EXPECT_EQ(g.ActiveRow(), 2);
+}
+
+TEST(SpreadEvents, EditingAnEditCellRaisesChangeAndKeepsTheLimit) {
+  ShownGrid s(2, 3);
+  Spread& g = s.grid;
+  g.SetRow(-1);
+  g.SetCol(1);
+  g.SetCellType(Spread::CellTypeEdit);
+  g.SetTypeMaxEditLen(6);
+  g.SetCol(2);
+  g.SetLock(true);
+  QList<QList<int>> changes;
+  QObject::connect(&g, &Spread::Change, &g, [&](int c, int r) { changes.append({c, r}); });
+  g.SetActiveCell(1, 2);
+  g.View()->setFocus();
+  QTest::keyClick(g.View(), 'a');  // typing starts the edit
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "bcdefgh");
+  QString seenOnEnter;
+  QObject::connect(&g, &Spread::KeyDown, &g, [&](int& key, int) {
+    if (key == 13) seenOnEnter = g.GetText(1, 2);
+  });
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(g.GetText(1, 2), "abcdef");
+  EXPECT_EQ(seenOnEnter, "abcdef");
+  EXPECT_EQ(changes, (QList<QList<int>>{{1, 2}}));
+  // Locked cells of a protected grid take no edit.
+  EXPECT_FALSE(g.View()->model()->flags(g.View()->model()->index(0, 2)) & Qt::ItemIsEditable);
+  g.SetProtect(false);
+  EXPECT_TRUE(g.View()->model()->flags(g.View()->model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST(SpreadEvents, TipShowsTheCellNoteOrWhatTheHandlerFetches) {
+  ShownGrid s(3, 3);
+  Spread& g = s.grid;
+  g.SetCol(2);
+  g.SetRow(2);
+  g.SetCellNote("주문 메모");
+  QString fetched;
+  QObject::connect(&g, &Spread::TextTipFetch, &g,
+                   [&](int c, int r, int&, int&, QString& text, bool& show) {
+                     fetched = text;
+                     if (c == 1 && r == 1) {
+                       text = "fetched";
+                       show = true;
+                     }
+                   });
+  auto tipAt = [&](int col, int row) -> QString {
+    const QPoint p = s.CellRect(col, row).center();
+    QHelpEvent e(QEvent::ToolTip, p, g.View()->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(g.View()->viewport(), &e);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* l = qobject_cast<QLabel*>(w); l && l->isVisible() && (l->windowFlags() & Qt::ToolTip)) return l->text();
+    return {};
+  };
+  EXPECT_EQ(tipAt(2, 2), "주문 메모");
+  EXPECT_EQ(fetched, "주문 메모");
+  EXPECT_EQ(tipAt(1, 1), "fetched");
+  EXPECT_EQ(tipAt(3, 3), "");
+}
+
+TEST(SpreadEvents, BlinkingPictureAlternatesItsFrames) {
+  Spread g;
+  g.SetMaxCols(1);
+  g.SetMaxRows(1);
+  g.SetCol(1);
+  g.SetRow(1);
+  g.SetCellType(Spread::CellTypePicture);
+  const QPixmap a = Solid(Qt::red), b = Solid(Qt::blue);
+  g.SetTypePictPicture(QList<QPixmap>{a, b});
+  EXPECT_EQ(g.TypePictPicture().cacheKey(), a.cacheKey());  // identity is the first frame
+  const qint64 first = g.PictureAt(1, 1).cacheKey();
+  QTRY_VERIFY_WITH_TIMEOUT(g.PictureAt(1, 1).cacheKey() != first, 2000);
+}
+
+// --- what it looks like --------------------------------------------------------------------
+
+TEST(SpreadScreenshot, SelectedRowAndSpannedHeading) {
+  ShownGrid s(6, 5);
+  Spread& g = s.grid;
+  g.SetOperationMode(Spread::OperationModeRow);
+  g.SetSelBackColor(Spread::Rgb(195, 221, 248));
+  g.SetSelForeColor(Spread::Rgb(0, 0, 255));
+  g.SetGrayAreaBackColor(Spread::Rgb(255, 255, 255));
+  g.AddCellSpan(1, Spread::SpreadHeader, 3, 1);
+  g.SetText(1, 0, "합계");
+  g.SetText(2, 3, "선택");
+  g.SetCol(5);
+  g.SetRow(1);
+  g.SetBackColor(Spread::Rgb(255, 255, 0));
+  g.SetActiveCell(4, 3);
+  QApplication::processEvents();
+  const QImage img = g.Snapshot();
+  ASSERT_FALSE(img.isNull());
+  img.save(QCoreApplication::applicationDirPath() + "/spread_screenshot.png");
+
+  const QPoint origin = g.View()->viewport()->mapTo(&g, QPoint(0, 0));
+  auto pixel = [&](QPoint p) { return img.pixelColor(p + origin); };
+  const QRect selected = s.CellRect(4, 3);
+  EXPECT_EQ(pixel(selected.topLeft() + QPoint(3, 3)), QColor(195, 221, 248));
+  const QRect yellow = s.CellRect(5, 1);
+  EXPECT_EQ(pixel(yellow.center()), QColor(255, 255, 0));
+  // Within the spanned heading no grid line separates columns 1 and 2.
+  const int headY = -g.View()->horizontalHeader()->height() / 2;
+  const int boundary = s.CellRect(1, 1).right();
+  const int beyond = s.CellRect(3, 1).right();
+  EXPECT_EQ(pixel(QPoint(boundary, headY)), pixel(QPoint(boundary - 4, headY)));
+  EXPECT_NE(pixel(QPoint(beyond, headY)), pixel(QPoint(beyond - 4, headY)));
+}
