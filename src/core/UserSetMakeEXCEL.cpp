@@ -1,0 +1,144 @@
+#include "UserSetMakeEXCEL.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "ErrorTrap.h"
+#include "Globals.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/grid/Spread.h"
+#include "platform/workbook/WorkbookWriter.h"
+
+namespace {
+
+WorkbookOpener& Opener() {
+  static WorkbookOpener opener = [](const QString& path) {
+    if (testhooks::Active()) return true;  // no program is started under a test script
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+  };
+  return opener;
+}
+
+// A number format that shows the value as the grid shows it: its decimals
+// and its thousands separators.
+QString NumberFormatLike(const QString& shown) {
+  const qsizetype point = shown.indexOf(u'.');
+  const int decimals = point < 0 ? 0 : int(shown.size() - point - 1);
+  QString f = shown.contains(u',') ? QStringLiteral("#,##0") : QStringLiteral("0");
+  if (decimals > 0) f += u'.' + QString(decimals, u'0');
+  return f;
+}
+
+workbook::CellFormat LookOf(const Spread& spd, int col, int row) {
+  workbook::CellFormat f;
+  f.bold = spd.FontAt(col, row).bold();
+  f.background = spd.BackColorAt(col, row);
+  f.color = spd.ForeColorAt(col, row);
+  // Only what differs from the spreadsheet's own habit (text left, numbers
+  // right), so that plain cells stay plain.
+  const int type = spd.CellTypeAt(col, row);
+  const bool number = type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency;
+  switch (spd.HAlignAt(col, row)) {
+    case Spread::TypeHAlignRight:
+      if (!number) f.alignment = Qt::AlignRight;
+      break;
+    case Spread::TypeHAlignCenter: f.alignment = Qt::AlignHCenter; break;
+    default:
+      if (number) f.alignment = Qt::AlignLeft;
+      break;
+  }
+  return f;
+}
+
+}  // namespace
+
+void SetWorkbookOpener(WorkbookOpener opener) { Opener() = std::move(opener); }
+
+QString ExportFileName(const QString& title, const QDate& date) {
+  QString name = title;
+  for (QChar& c : name)
+    if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c)) c = u'_';
+  return name + date.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".xlsx");
+}
+
+QString BrowseFolder(QWidget* owner, const QString& prompt, const QString& startDir) {
+  if (testhooks::Active()) {
+    QString folder;
+    if (testhooks::TakeFileAnswer(folder)) return folder;
+    testhooks::Fail(QStringLiteral("unexpected folder browser: ") + prompt);
+    return {};
+  }
+  return QFileDialog::getExistingDirectory(owner, prompt, startDir);
+}
+
+void SpreadToExcel(Spread* spd, QWidget* owner, const QString& title, int headFlag) {
+  if (!spd) return;
+  Trap([&] {
+    const QString folder =
+        BrowseFolder(owner, QStringLiteral("엑셀파일을 저장하실 폴더를 선택하여 주십시오."), QString());
+    if (folder.isEmpty()) return;
+    const QDate today = QDate::currentDate();
+    const QString date = today.toString(QStringLiteral("yyyyMMdd"));
+    const QString path = QDir(folder).filePath(ExportFileName(title, today));
+    if (QFileInfo::exists(path)) {
+      const int answer = MsgBox(title + date + QStringLiteral("을 엑셀파일이 이미 존재합니다. 삭제하신후 계속 진행하시겠습니까?."),
+                                vb::vbYesNo + vb::vbCritical, title);
+      if (answer != vb::vbYes) return;
+      QCoreApplication::processEvents();
+    }
+    SetMousePointer(vbHourglass);
+
+    // The workbook is written from the grid as it stands; the grid itself
+    // is not touched.
+    workbook::WorkbookWriter book;
+    const int sheet = book.AddSheet(QStringLiteral("Sheet1"));
+    const int cols = spd->MaxCols(), rows = spd->MaxRows();
+    const int headRows = headFlag != 0 ? 2 : 1;
+    workbook::CellFormat heading;
+    heading.bold = true;
+    heading.background = QColor(255, 255, 0);
+    for (int c = 1; c <= cols; ++c) {
+      book.SetText(sheet, 1, c, spd->HeadingText(0, c).trimmed(), heading);
+      if (headRows == 2) book.SetText(sheet, 2, c, spd->HeadingText(1, c).trimmed());
+      book.SetColumnWidth(sheet, c, spd->IsColHidden(c) ? 0 : spd->ColWidth(c));
+    }
+    for (int r = 1; r <= rows; ++r) {
+      for (int c = 1; c <= cols; ++c) {
+        const QString shown = spd->ShownText(c, r);
+        const workbook::CellFormat look = LookOf(*spd, c, r);
+        const int type = spd->CellTypeAt(c, r);
+        if ((type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency) && !shown.isEmpty()) {
+          QString value = spd->CellValue(c, r).trimmed();
+          value.remove(u',');
+          bool ok = false;
+          const double v = value.toDouble(&ok);
+          if (ok) {
+            workbook::CellFormat number = look;
+            number.numberFormat = NumberFormatLike(shown);
+            book.SetNumber(sheet, r + headRows, c, v, number);
+            continue;
+          }
+        }
+        book.SetText(sheet, r + headRows, c, shown, look);
+      }
+    }
+    const bool saved = book.Save(path);
+    SetMousePointer(vbDefault);
+    gBusy = 0;
+    if (!saved) {
+      MsgBox(QStringLiteral("엑셀파일을 저장하지 못했습니다.\r\n\r\n") + QDir::toNativeSeparators(path) +
+                 QStringLiteral("\r\n") + book.ErrorText(),
+             vb::vbCritical, title);
+      return;
+    }
+    if (!Opener()(path))
+      MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + QDir::toNativeSeparators(path),
+             vb::vbInformation, title);
+  });
+}
