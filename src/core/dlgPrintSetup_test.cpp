@@ -17,6 +17,14 @@
 
 namespace {
 
+// Shortcuts and focus need the window to be the active one.
+void Activate(QWidget& w) {
+  w.show();
+  w.activateWindow();
+  QApplication::setActiveWindow(&w);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
+}
+
 class PrintSetupTest : public MarrowbyTest {
  protected:
   dlgPrintSetup& Dialog() {
@@ -55,8 +63,9 @@ TEST_F(PrintSetupTest, WithoutAFileShowsDefaultsAndApplyWritesAllTenKeys) {
 
 TEST_F(PrintSetupTest, MarginBoxesTakeDigitsAndEnterWalksToApply) {
   dlgPrintSetup& d = Dialog();
-  d.show();
-  QApplication::setActiveWindow(&d);
+  Activate(d);
+  d.TabStrip1->setCurrentIndex(1);
+  EXPECT_TRUE(d.PicTab2->isVisible());
   d.Text1(0)->clear();
   d.Text1(0)->setFocus();
   QTest::keyClick(d.Text1(0), Qt::Key_A);
@@ -70,6 +79,7 @@ TEST_F(PrintSetupTest, MarginBoxesTakeDigitsAndEnterWalksToApply) {
   EXPECT_TRUE(d.BtnPrint->hasFocus());
 
   // A page box that holds no number becomes "1" when the key comes up.
+  d.TabStrip1->setCurrentIndex(0);
   d.Option1(3)->click();
   EXPECT_TRUE(d.TxtRange(0)->hasFocus());
   d.TxtRange(0)->clear();
@@ -118,6 +128,7 @@ TEST_F(PrintSetupTest, CancelKeepsTheEntriesAndEscStartsAfresh) {
   OnModal(QStringLiteral("dlgPrintSetup"), [&](Form& f) {
     auto& d = static_cast<dlgPrintSetup&>(f);
     shown = d.Text1(0)->text();
+    Activate(d);
     QTest::keyClick(&d, Qt::Key_Escape);
   });
   preview.BtnSetup_Click();
@@ -148,6 +159,7 @@ TEST_F(PrintSetupTest, GreyedOptionShowsGreyAndCountsAsYes) {
     auto& dlg = static_cast<dlgPrintSetup&>(form);
     dlg.porientation(1)->setChecked(true);
     dlg.Check1(0)->setCheckState(Qt::Unchecked);  // "행 제목": the column headings
+    Activate(dlg);
     QTest::keyClick(&dlg, Qt::Key_F12);
   });
   preview.BtnSetup_Click();

@@ -123,9 +123,9 @@ TEST_F(SpreadPrintTest, ThreePageGridPrintsThreePagesWithItsMargins) {
   f.Unload();
 
   // A deeper top margin leaves room for fewer rows a page.
-  WritePrintS("LEFT=2\r\nRIGHT=2\r\nTOP=10\r\nBOTTOM=2.5\r\n");
+  WritePrintS("LEFT=2\r\nRIGHT=2\r\nTOP=15\r\nBOTTOM=2.5\r\n");
   frmSpreadPrint& g = Preview();
-  const int pages = (grid_.MaxRows() + RowsPerPage(10, 2.5) - 1) / RowsPerPage(10, 2.5);
+  const int pages = (grid_.MaxRows() + RowsPerPage(15, 2.5) - 1) / RowsPerPage(15, 2.5);
   EXPECT_GT(pages, 3);
   EXPECT_EQ(g.PageCount(), pages);
   EXPECT_EQ(PrintToPdf(g), pages);
