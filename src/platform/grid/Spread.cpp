@@ -12,7 +12,7 @@ namespace {
 
 int NormRow(int row) { return row == 0 ? Spread::SpreadHeader : row; }
 
-[[noreturn]] void Refuse(const char* what) { throw SpreadError(QStringLiteral("Invalid property value (%1)").arg(QLatin1String(what))); }
+[[noreturn]] void Refuse(const char* what) { throw SpreadError(QStringLiteral("그리드 속성 값이 올바르지 않습니다 (%1)").arg(QLatin1String(what))); }
 
 void CheckRange(int value, int lo, int hi, const char* what) {
   if (value < lo || value > hi) Refuse(what);
