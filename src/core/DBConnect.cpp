@@ -27,14 +27,13 @@ QString DatabaseName() {
 
 }  // namespace
 
-// Until the login-history module is linked in, the check only restarts the count.
-__attribute__((weak)) void DBCheckDuplicateLogin() { gDBOpenCount = 0; }
-
 QString TenantConnectionString() {
-  return QStringLiteral("Provider=SQLOLEDB.1;Password=") + gDBPassword +
-         QStringLiteral(";Persist Security Info=True;User ID=") + gDBUser +
-         QStringLiteral(";Initial Catalog=") + DatabaseName() + QStringLiteral(";Data Source=") + gDBServer +
-         u',' + gDBPort + QStringLiteral(";Network Library=dbmssocn");
+  using adodb::QuoteConnectionValue;
+  return QStringLiteral("Provider=SQLOLEDB.1;Password=") + QuoteConnectionValue(gDBPassword) +
+         QStringLiteral(";Persist Security Info=True;User ID=") + QuoteConnectionValue(gDBUser) +
+         QStringLiteral(";Initial Catalog=") + QuoteConnectionValue(DatabaseName()) +
+         QStringLiteral(";Data Source=") + QuoteConnectionValue(gDBServer + u',' + gDBPort) +
+         QStringLiteral(";Network Library=dbmssocn");
 }
 
 bool DBOpenConnection() {

@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Marrowby"));
+  QApplication::setApplicationVersion(QStringLiteral(MARROWBY_VERSION));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));
   QApplication::setApplicationDisplayName(kProgramTitle);
   if (!Main()) return 1;

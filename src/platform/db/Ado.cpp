@@ -24,12 +24,41 @@ Pool& P() {
   return p;
 }
 
+// key=value pairs split at ';'; a value in single or double quotes may hold
+// ';' and '=', and a doubled quote inside stands for one.
 QHash<QString, QString> ParseConnectionString(const QString& s) {
   QHash<QString, QString> out;
-  for (const QString& part : s.split(u';', Qt::SkipEmptyParts)) {
-    const int eq = part.indexOf(u'=');
-    if (eq < 0) continue;
-    out.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed());
+  int i = 0;
+  const int n = int(s.size());
+  while (i < n) {
+    const int eq = s.indexOf(u'=', i);
+    if (eq < 0) break;
+    const QString key = s.mid(i, eq - i).trimmed().toLower();
+    int j = eq + 1;
+    while (j < n && s[j] == u' ') ++j;
+    QString value;
+    if (j < n && (s[j] == u'\'' || s[j] == u'"')) {
+      const QChar q = s[j++];
+      while (j < n) {
+        if (s[j] == q) {
+          if (j + 1 < n && s[j + 1] == q) {
+            value += q;
+            j += 2;
+            continue;
+          }
+          ++j;
+          break;
+        }
+        value += s[j++];
+      }
+      const int semi = s.indexOf(u';', j);
+      i = semi < 0 ? n : semi + 1;
+    } else {
+      const int semi = s.indexOf(u';', j);
+      value = s.mid(j, (semi < 0 ? n : semi) - j).trimmed();
+      i = semi < 0 ? n : semi + 1;
+    }
+    if (!key.isEmpty() && !out.contains(key)) out.insert(key, value);
   }
   return out;
 }
@@ -66,6 +95,15 @@ ResultData Fetch(QSqlQuery& q) {
   if (text.isEmpty()) text = context;
   // The driver reports failed steps as connection errors; the native code tells the truth.
   throw DbError(MapSqliteError(SqliteCode(error)), text);
+}
+
+QString QuoteConnectionValue(const QString& value) {
+  if (!value.contains(u';') && !value.contains(u'=') && !value.contains(u'\'') && !value.contains(u'"') &&
+      value.trimmed() == value)
+    return value;
+  QString v = value;
+  v.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return u'"' + v + u'"';
 }
 
 void SetProcedureDispatcher(ProcedureDispatcher dispatcher) { g_dispatcher = std::move(dispatcher); }

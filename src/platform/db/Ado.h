@@ -175,6 +175,10 @@ void SetConnectionInitializer(ConnectionInitializer init);
 // taking the bound values for the markers in order. False when it is no call.
 bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& name, QVariantList& args);
 
+// A connection-string value, quoted only when it holds ';', '=' or a quote,
+// so that a password cannot end its key or add keys of its own.
+QString QuoteConnectionValue(const QString& value);
+
 // Closes every pooled connection (tests, shutdown, before a file is replaced).
 void ClosePool();
 

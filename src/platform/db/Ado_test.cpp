@@ -145,6 +145,16 @@ TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
   SetProcedureDispatcher(nullptr);
 }
 
+TEST(ConnectionString, QuotedValuesCannotAddKeys) {
+  Connection c;
+  const QString pw = "a;Initial Catalog=/etc/x\"'";
+  c.ConnectionString = "Password=" + QuoteConnectionValue(pw) + ";Initial Catalog=t.db;Data Source=h,1";
+  EXPECT_EQ(c.Property("Password"), pw);
+  EXPECT_EQ(c.Property("initial catalog"), "t.db");
+  EXPECT_EQ(c.Property("Data Source"), "h,1");
+  EXPECT_EQ(QuoteConnectionValue("plain"), "plain");
+}
+
 TEST(ProcedureCallText, ParsesOnlyCalls) {
   QString name;
   QVariantList args;
