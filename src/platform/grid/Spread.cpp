@@ -556,7 +556,7 @@ void Spread::SetRowHeight(int row, double height) {
   if (row == 0 || row == SpreadHeader || row == SpreadHeader2) {
     if (row != SpreadHeader2) d.look.headRowHeight[0] = height;
     if (row != SpreadHeader) d.look.headRowHeight[1] = height;
-    d.Relayout();
+    d.Restyle();
     return;
   }
   if (row == -1) {
@@ -634,12 +634,12 @@ int Spread::ColsFrozen() const { return d_->look.colsFrozen; }
 void Spread::SetColHeaderRows(int rows) {
   CheckRange(rows, 1, 2, "ColHeaderRows");
   d_->look.colHeaderRows = rows;
-  d_->Relayout();
+  d_->Restyle();
 }
 int Spread::ColHeaderRows() const { return d_->look.colHeaderRows; }
 void Spread::SetColHeadersShow(bool show) {
   d_->look.colHeadersShow = show;
-  d_->Relayout();
+  d_->Restyle();
 }
 bool Spread::ColHeadersShow() const { return d_->look.colHeadersShow; }
 void Spread::SetRowHeadersShow(bool show) {
@@ -673,19 +673,19 @@ void Spread::SetOperationMode(int mode) {
   CheckRange(mode, 0, 5, "OperationMode");
   // Multi and extended row selection act as row mode.
   d_->look.operationMode = mode > OperationModeSingle ? OperationModeRow : mode;
-  d_->Relayout();
+  d_->Restyle();
 }
 int Spread::OperationMode() const { return d_->look.operationMode; }
 
 void Spread::SetFont(const QString& name) {
   d_->look.fontName = IsWindowsKoreanFont(name) || name.isEmpty() ? HouseFontName() : name;
-  d_->Relayout();
+  d_->Restyle();
 }
 QString Spread::FontName() const { return d_->look.fontName; }
 void Spread::SetFontSize(double size) {
   if (size <= 0) Refuse("FontSize");
   d_->look.fontSize = size;
-  d_->Relayout();
+  d_->Restyle();
 }
 double Spread::FontSize() const { return d_->look.fontSize; }
 
@@ -701,18 +701,18 @@ void Spread::SetSelForeColor(quint32 color) {
 quint32 Spread::SelForeColor() const { return d_->look.selFore; }
 void Spread::SetGrayAreaBackColor(quint32 color) {
   d_->look.grayBack = color & 0xFFFFFF;
-  d_->Relayout();
+  d_->Restyle();
 }
 quint32 Spread::GrayAreaBackColor() const { return d_->look.grayBack; }
 void Spread::SetScrollBars(int bars) {
   CheckRange(bars, 0, 3, "ScrollBars");
   d_->look.scrollBars = bars;
-  d_->Relayout();
+  d_->Restyle();
 }
 int Spread::ScrollBars() const { return d_->look.scrollBars; }
 void Spread::SetScrollBarExtMode(bool whenNeeded) {
   d_->look.scrollBarExtMode = whenNeeded;
-  d_->Relayout();
+  d_->Restyle();
 }
 bool Spread::ScrollBarExtMode() const { return d_->look.scrollBarExtMode; }
 void Spread::SetShowScrollTips(int tips) {
@@ -770,7 +770,7 @@ int Spread::UserResizeRow() const { return d_->look.userResizeRow; }
 void Spread::SetUserResizeCol(int mode) {
   CheckRange(mode, 0, 2, "UserResizeCol");
   d_->look.userResizeCol = mode;
-  d_->Relayout();
+  d_->Restyle();
 }
 int Spread::UserResizeCol() const { return d_->look.userResizeCol; }
 void Spread::SetNoBeep(bool on) { d_->look.noBeep = on; }

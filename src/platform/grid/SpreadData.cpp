@@ -320,7 +320,12 @@ int SpreadData::HeadingHeightPixels() const {
 }
 
 QFont SpreadData::BaseFont() const {
-  QFont f(look.fontName);
-  f.setPointSizeF(look.fontSize > 0 ? look.fontSize : 9);
-  return f;
+  // Painting asks for it once per cell.
+  if (fontName_ != look.fontName || fontSize_ != look.fontSize) {
+    fontName_ = look.fontName;
+    fontSize_ = look.fontSize;
+    font_ = QFont(look.fontName);
+    font_.setPointSizeF(look.fontSize > 0 ? look.fontSize : 9);
+  }
+  return font_;
 }

@@ -169,6 +169,7 @@ struct SpreadData {
   void ApplyRow(int row);
   void ApplySpans();
   void ApplyLook();
+  void Restyle();  // look only: selection, scroll bars, fonts, headings; sizes stay
   void UpdateFrozen();
   void Repaint();
   void SetActive(int col, int row);  // moves the views' current cell too
@@ -188,6 +189,9 @@ struct SpreadData {
   double RowHeightUnits(int row) const;
   int HeadingHeightPixels() const;
   QFont BaseFont() const;
+  mutable QFont font_;
+  mutable QString fontName_;
+  mutable double fontSize_ = -1;
 
   // Range of addressed columns / rows: -1 expands to all.
   int FirstCol(int c) const { return c == -1 ? 1 : c; }

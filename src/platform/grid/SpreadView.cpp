@@ -551,11 +551,23 @@ void SpreadData::ApplyLook() {
                                  QAbstractItemView::AnyKeyPressed
                            : QAbstractItemView::NoEditTriggers);
     v->Heading()->setVisible(look.colHeadersShow);
-    v->Heading()->setSectionResizeMode(look.userResizeCol == 2 ? QHeaderView::Fixed : QHeaderView::Interactive);
-    v->Heading()->setDefaultSectionSize(ColUnitsToPixels(look.defColWidth));
-    v->verticalHeader()->setDefaultSectionSize(RowUnitsToPixels(look.defRowHeight));
+    const auto resize = look.userResizeCol == 2 ? QHeaderView::Fixed : QHeaderView::Interactive;
+    if (v->Heading()->sectionResizeMode(0) != resize || v->Heading()->count() == 0)
+      v->Heading()->setSectionResizeMode(resize);
     v->Refit();
   }
+}
+
+void SpreadData::Restyle() {
+  if (dying) return;
+  if (!redraw) {
+    pendingReset = true;
+    return;
+  }
+  ApplyLook();
+  SetActive(activeCol, activeRow);
+  UpdateFrozen();
+  Repaint();
 }
 
 void SpreadData::ApplyColumn(int col) {
@@ -639,6 +651,11 @@ void SpreadData::Relayout() {
   // The reset's delayed layout would otherwise run later and undo the sizes.
   for (SpreadView* v : {view, frozen}) v->Heading()->doItemsLayout();
   ApplyLook();
+  for (SpreadView* v : {view, frozen}) {
+    // Setting a default size resizes every section, so it comes before the widths of their own.
+    v->Heading()->setDefaultSectionSize(ColUnitsToPixels(look.defColWidth));
+    v->verticalHeader()->setDefaultSectionSize(RowUnitsToPixels(look.defRowHeight));
+  }
   for (SpreadView* v : {view, frozen}) {
     QHeaderView* hh = v->Heading();
     const bool frozenView = v == frozen;

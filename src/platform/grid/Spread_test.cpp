@@ -5,7 +5,9 @@
 #include "platform/db/Ado.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
