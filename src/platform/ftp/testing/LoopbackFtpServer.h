@@ -1,0 +1,136 @@
+// A small FTP server on 127.0.0.1 for the tests: one account, passive mode,
+// USER PASS PWD PASV TYPE LIST QUIT (and NOOP, CWD /). It runs on a thread of
+// its own, because the client blocks the thread that calls it.
+#pragma once
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMutex>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+#include <atomic>
+#include <memory>
+
+class LoopbackFtpServer {
+ public:
+  LoopbackFtpServer(QByteArray user, QByteArray password) : user_(std::move(user)), password_(std::move(password)) {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    port_ = probe.serverPort();
+    probe.close();
+    thread_.reset(QThread::create([this] { Run(); }));
+    thread_->start();
+    while (!listening_ && !failed_) QThread::msleep(5);
+  }
+  ~LoopbackFtpServer() {
+    stop_ = true;
+    thread_->wait();
+  }
+
+  quint16 Port() const { return port_; }
+  bool Listening() const { return listening_; }
+  // Every command received, the password's value replaced by "***".
+  QStringList Commands() const {
+    QMutexLocker lock(&mutex_);
+    return commands_;
+  }
+  int Logins() const { return logins_; }
+
+ private:
+  void Run() {
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, port_)) {
+      failed_ = true;
+      return;
+    }
+    listening_ = true;
+    while (!stop_) {
+      if (!server.waitForNewConnection(50)) continue;
+      std::unique_ptr<QTcpSocket> control(server.nextPendingConnection());
+      if (control) Serve(*control);
+    }
+  }
+
+  static void Send(QTcpSocket& s, const QByteArray& line) {
+    s.write(line + "\r\n");
+    s.waitForBytesWritten(1000);
+  }
+
+  bool ReadLine(QTcpSocket& s, QByteArray& line) {
+    while (!s.canReadLine()) {
+      if (stop_ || s.state() != QAbstractSocket::ConnectedState) return false;
+      s.waitForReadyRead(50);
+    }
+    line = s.readLine().trimmed();
+    return true;
+  }
+
+  void Serve(QTcpSocket& control) {
+    Send(control, "220 loopback ready");
+    QByteArray user;
+    bool loggedIn = false;
+    std::unique_ptr<QTcpServer> data;
+    QByteArray line;
+    while (ReadLine(control, line)) {
+      const int space = line.indexOf(' ');
+      const QByteArray verb = (space < 0 ? line : line.left(space)).toUpper();
+      const QByteArray arg = space < 0 ? QByteArray() : line.mid(space + 1);
+      {
+        QMutexLocker lock(&mutex_);
+        commands_ << QString::fromLatin1(verb == "PASS" ? QByteArray("PASS ***") : line);
+      }
+      if (verb == "USER") {
+        user = arg;
+        Send(control, "331 password please");
+      } else if (verb == "PASS") {
+        loggedIn = user == user_ && arg == password_;
+        if (loggedIn) ++logins_;
+        Send(control, loggedIn ? "230 logged in" : "530 login incorrect");
+      } else if (verb == "QUIT") {
+        Send(control, "221 bye");
+        break;
+      } else if (!loggedIn) {
+        Send(control, "530 not logged in");
+      } else if (verb == "PWD") {
+        Send(control, "257 \"/\" is the current folder");
+      } else if (verb == "CWD") {
+        Send(control, arg == "/" ? "250 ok" : "550 no such folder");
+      } else if (verb == "TYPE" || verb == "NOOP") {
+        Send(control, "200 ok");
+      } else if (verb == "PASV") {
+        data = std::make_unique<QTcpServer>();
+        data->listen(QHostAddress::LocalHost, 0);
+        const quint16 p = data->serverPort();
+        Send(control, "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(p / 256) + ',' +
+                          QByteArray::number(p % 256) + ')');
+      } else if (verb == "LIST" || verb == "NLST") {
+        if (!data) {
+          Send(control, "425 use PASV first");
+          continue;
+        }
+        Send(control, "150 listing");
+        if (data->waitForNewConnection(2000)) {
+          std::unique_ptr<QTcpSocket> d(data->nextPendingConnection());
+          d->write("drwxr-xr-x 1 ftp ftp 0 Jan 01 00:00 notice\r\n");
+          d->waitForBytesWritten(1000);
+          d->disconnectFromHost();
+          if (d->state() != QAbstractSocket::UnconnectedState) d->waitForDisconnected(1000);
+        }
+        data.reset();
+        Send(control, "226 done");
+      } else {
+        Send(control, "502 not implemented");
+      }
+    }
+    control.disconnectFromHost();
+  }
+
+  QByteArray user_, password_;
+  quint16 port_ = 0;
+  std::unique_ptr<QThread> thread_;
+  std::atomic<bool> stop_{false}, listening_{false}, failed_{false};
+  std::atomic<int> logins_{0};
+  mutable QMutex mutex_;
+  QStringList commands_;
+};

@@ -1,0 +1,157 @@
+// The settings dialog: the licensee's Setup row and the six other fees on 13
+// pages chosen from a tree. Opened modally from the menu; saving needs the
+// update right G0002, writes everything in one transaction, reloads the
+// settings cache and closes the dialog.
+//
+// Credentials (FTP password, e-tax password and key) are never put back into
+// their boxes: an untouched box keeps the stored value, typing replaces it.
+// A stored value that a control cannot show is reported once on opening and
+// kept on save unless the user sets that control.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QSet>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace ftp {
+class FtpClient;
+}
+
+class dlgSetup : public Form {
+  Q_OBJECT
+ public:
+  dlgSetup();
+  ~dlgSetup() override;
+
+  QTreeWidget* TreeView1;
+  // Pages, in the order of the tree.
+  QWidget* PLSetup;
+  QWidget* PLRent;
+  QWidget* PLUSEUSE;
+  QWidget* PLRENTAMT;
+  QWidget* PLETCAMT;
+  QWidget* PLACCOUNT;
+  QWidget* PLREPORTIMG;
+  QWidget* PLFtpServer;
+  QWidget* PLSMSAUTO;
+  QWidget* PLETAX;
+  QWidget* PLBARCODE;
+  QWidget* PLCMS;
+  QWidget* PLIPHONE;
+  QWidget* PLServerPath;  // no node; never shown
+
+  ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close
+  ControlArray<QLabel> lblSetupDt;
+
+  // 0-14 firm, 15-20 deposit accounts, 22-25 FTP server (there is no 21).
+  ControlArray<QLineEdit> txtUpdate;
+  ControlArray<QFrame> PLtxtBack;
+  QPushButton* BtnSerchJuSo;
+
+  ControlArray<QComboBox> CbRentType;  // 0-14
+  QCheckBox* ChkAutoOrderNo;
+  QCheckBox* ChkRentAmt;
+
+  ControlArray<QLineEdit> txtGoodNm;  // GoodEtc1 to GoodEtc12
+  ControlArray<QFrame> PLtxtGoodNm;
+  ControlArray<QRadioButton> OptOrderView;
+
+  ControlArray<QCheckBox> Check1;  // the 20 rental rates
+
+  ControlArray<QLineEdit> txtUpdateEtcTitle;
+  ControlArray<QLineEdit> txtUpdateEtcAmt;
+  ControlArray<QFrame> PLEtcTitle;
+  ControlArray<QFrame> PLtEtcAmt;
+
+  QLabel* PicRptimg;
+  QLabel* Label10;
+  ControlArray<QPushButton> BtnReport;  // 0 choose, 1 delete
+  QLineEdit* txtReportFilePath;
+  QPushButton* BtnReportsrh;
+
+  ControlArray<QLabel> LblTitle;  // 1-4
+  QCheckBox* ChkPassive;
+  QPushButton* BtnFTPServer;
+  QLabel* LblFTPStatus;
+  std::unique_ptr<ftp::FtpClient> XceedFtp;
+
+  ControlArray<QCheckBox> ChkSMS;
+  ControlArray<QPlainTextEdit> txtUpdateSMSTitle;
+  ControlArray<QFrame> PLSMSTitle;
+
+  ControlArray<QLineEdit> txtUpdateTax;  // T_Domain ... T_Email
+  ControlArray<QFrame> PLtxTax;
+  QPushButton* BtnE_Tax;
+
+  QCheckBox* ChkBarCode;
+  ControlArray<QComboBox> CbPrint;
+  QLineEdit* txtServerPath;
+
+  void TreeView1_NodeClick(const QString& key);
+  void BtnFunc_Click(int index);
+  void BtnSerchJuSo_Click();
+  void BtnFTPServer_Click();
+  void BtnReport_Click(int index);
+  void BtnReportsrh_Click();
+  void BtnE_Tax_Click();
+  void ChkSMS_Click(int index);
+
+  // The visible page's panel, or nullptr.
+  QWidget* VisiblePage() const;
+  // True after the last save inserted the row, false after an update.
+  bool LastSaveInserted() const { return insertMode_; }
+  // Columns whose stored value could not be shown at opening.
+  QStringList UnreadableColumns() const;
+
+  static QString SignImagePath();  // <program folder>/Reports/Sign.jpg
+
+ protected:
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct FieldRule;
+  void BuildPages();
+  void BuildTree();
+  void FillFixedLists();
+  void LoadSetupData();
+  void ShowSignImage();
+  bool SaveSequence();
+  bool CheckSaveInput();
+  bool SaveSetup();
+  QList<QPair<QString, QVariant>> SetupValues() const;
+  QVariant SecretValue(int slot) const;
+  QString SecretForUse(int slot) const;
+  bool CheckSecretRequired(QLineEdit* box, int slot, const QString& fieldName);
+  void Touch(const QString& column) { touched_.insert(column); }
+  void WatchField(QWidget* field, int maxBytes, bool digits, int maxChars = 0);
+  void OnFieldChanged(QWidget* field);
+  void OnEnter(QWidget* field);
+  void Colour(QWidget* field, bool focused);
+  QString ChooseFile(const QString& filter, const QString& title);
+
+  QHash<QObject*, std::shared_ptr<FieldRule>> rules_;
+  bool insertMode_ = false;
+  bool setupReadFailed_ = false;
+  QSet<QString> unreadable_;
+  QSet<QString> touched_;
+  // Stored forms of the three credentials (FTP password, e-tax password, key)
+  // and whether the user typed into their boxes.
+  std::array<QString, 3> storedSecret_;
+  std::array<bool, 3> secretTyped_{};
+};
