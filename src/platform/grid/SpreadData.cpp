@@ -326,6 +326,13 @@ QFont SpreadData::BaseFont() const {
     fontSize_ = look.fontSize;
     font_ = QFont(look.fontName);
     font_.setPointSizeF(look.fontSize > 0 ? look.fontSize : 9);
+    boldFont_ = font_;
+    boldFont_.setBold(true);
   }
   return font_;
+}
+
+const QFont& SpreadData::CellFont(int col, int row) const {
+  BaseFont();
+  return cells.bold.Value(col, row, false) ? boldFont_ : font_;
 }

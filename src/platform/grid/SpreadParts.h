@@ -189,7 +189,8 @@ struct SpreadData {
   double RowHeightUnits(int row) const;
   int HeadingHeightPixels() const;
   QFont BaseFont() const;
-  mutable QFont font_;
+  const QFont& CellFont(int col, int row) const;  // bold where the cell says so
+  mutable QFont font_, boldFont_;
   mutable QString fontName_;
   mutable double fontSize_ = -1;
 

@@ -106,8 +106,8 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
   const SpreadCellSettings& c = d_->cells;
   const SpreadSpan span = d_->SpanAt(col, row);
   const int lastCol = span.col + span.numCols - 1, lastRow = span.row + span.numRows - 1;
-  p->save();
-  p->setClipRect(rect);
+  // No save/restore or clipping: every cell sets what it draws with, and text
+  // and pictures keep inside their rectangles.
 
   if (col == 0) {
     // Row-header column: drawn like a heading.
@@ -116,14 +116,11 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
     p->setPen(kHeadLine);
     p->drawLine(rect.topRight(), rect.bottomRight());
     p->drawLine(rect.bottomLeft(), rect.bottomRight());
-    QFont f = d_->BaseFont();
-    f.setBold(c.bold.Value(0, row, false));
-    p->setFont(f);
+    p->setFont(d_->CellFont(0, row));
     const quint32* fore = c.fore.Get(0, row);
     p->setPen(fore ? Spread::ToQColor(*fore) : QColor(Qt::black));
     p->drawText(rect.adjusted(2, 0, -2, 0), AlignFlags(d_->HAlignAt(0, row), d_->VAlignAt(0, row)),
                 d_->ShownText(0, row));
-    p->restore();
     return;
   }
 
@@ -169,18 +166,14 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
                     Spread::TypeVAlignCenter);
         content.setLeft(content.left() + w + 2);
       }
-      QFont f = d_->BaseFont();
-      f.setBold(c.bold.Value(col, row, false));
-      p->setFont(f);
+      p->setFont(d_->CellFont(col, row));
       p->setPen(Spread::ToQColor(c.btnTextColor.Value(col, row, 0)));
       p->drawText(content, Qt::AlignCenter | Qt::TextSingleLine, caption);
     }
   } else {
     const QString text = d_->ShownText(col, row);
     if (!text.isEmpty()) {
-      QFont f = d_->BaseFont();
-      f.setBold(c.bold.Value(col, row, false));
-      p->setFont(f);
+      p->setFont(d_->CellFont(col, row));
       QColor fore = Qt::black;
       if (showSel) fore = Spread::ToQColor(d_->look.selFore);
       else if (const quint32* fc = c.fore.Get(col, row)) fore = Spread::ToQColor(*fc);
@@ -209,7 +202,6 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
     p->setPen(pen);
     p->drawRect(rect.adjusted(0, 0, -1, -1));
   }
-  p->restore();
 }
 
 // --- editing ----------------------------------------------------------------------
@@ -297,7 +289,6 @@ void SpreadHeaderView::paintEvent(QPaintEvent*) {
   int first = visualIndexAt(0), last = visualIndexAt(viewport()->width() - 1);
   if (first < 0) first = 0;
   if (last < 0) last = count() - 1;
-  const QFont base = d_->BaseFont();
   std::set<quint64> done;
   for (int hr = 0; hr < rows; ++hr) {
     const int rowKey = hr == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2;
@@ -323,9 +314,7 @@ void SpreadHeaderView::paintEvent(QPaintEvent*) {
       p.drawLine(r.bottomLeft(), r.bottomRight());
       const QString text = d_->ShownText(s.col, s.row);
       if (text.isEmpty()) continue;
-      QFont f = base;
-      f.setBold(d_->cells.bold.Value(s.col, s.row, false));
-      p.setFont(f);
+      p.setFont(d_->CellFont(s.col, s.row));
       const quint32* fore = d_->cells.fore.Get(s.col, s.row);
       p.setPen(fore ? Spread::ToQColor(*fore) : QColor(Qt::black));
       p.save();
