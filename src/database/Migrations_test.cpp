@@ -42,6 +42,10 @@ TEST(SqlFunctions, NextCodeKeepsPrefixAndWidth) {
   EXPECT_EQ(NextCode("C000000099"), "C000000100");
   EXPECT_EQ(NextCode("G999"), "G1000");
   EXPECT_EQ(NextCode("X"), "X1");
+  // Day series: the same day counts on, another day starts again.
+  EXPECT_EQ(NextDailyCode("2026121600007", "2026-12-16 09:30:00", "yyyymmdd"), "2026121600008");
+  EXPECT_EQ(NextDailyCode("1900010100000", "2026-12-16 09:30:00", "yyyymmdd"), "2026121600001");
+  EXPECT_EQ(NextDailyCode("2026121500042", "2026-12-16 00:00:01", "yyyymmdd"), "2026121600001");
 }
 
 TEST(Passwords, HashesAreSaltedAndVerify) {

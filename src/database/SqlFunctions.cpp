@@ -49,7 +49,13 @@ void NewCode(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_null(ctx);
     return;
   }
-  ResultText(ctx, NextCode(ArgText(argv[0])));
+  // Mode 0 numbers by day; every other mode continues the series.
+  if (sqlite3_value_int(argv[1]) == 0 && sqlite3_value_type(argv[2]) != SQLITE_NULL)
+    ResultText(ctx, NextDailyCode(ArgText(argv[0]), ArgText(argv[2]),
+                                  sqlite3_value_type(argv[3]) == SQLITE_NULL ? QStringLiteral("yyyymmdd")
+                                                                             : ArgText(argv[3])));
+  else
+    ResultText(ctx, NextCode(ArgText(argv[0])));
 }
 
 void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
@@ -66,6 +72,23 @@ QString NextCode(const QString& code) {
   if (digits.isEmpty()) return prefix + u'1';
   const qulonglong next = digits.toULongLong() + 1;
   return prefix + QString::number(next).rightJustified(int(digits.size()), u'0');
+}
+
+QString NextDailyCode(const QString& code, const QString& dateTime, const QString& format) {
+  QDateTime when = QDateTime::fromString(dateTime.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!when.isValid()) when = QDateTime::fromString(dateTime.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!when.isValid()) when = QDateTime::currentDateTime();
+  // The classic pattern letters: mm is the month here, as in "yyyymmdd".
+  QString qtFormat = format;
+  qtFormat.replace(QStringLiteral("mm"), QStringLiteral("MM"));
+  const QString day = when.toString(qtFormat);
+  const int width = int(code.size() - day.size());
+  if (width <= 0) return day + u'1';
+  if (code.startsWith(day)) {
+    const qulonglong next = code.mid(day.size()).toULongLong() + 1;
+    return day + QString::number(next).rightJustified(width, u'0');
+  }
+  return day + QString::number(1).rightJustified(width, u'0');
 }
 
 void RegisterSqlFunctions(QSqlDatabase& db) {
