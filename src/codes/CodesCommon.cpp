@@ -1,0 +1,174 @@
+#include "codes/CodesCommon.h"
+
+#include "core/DBConnect.h"
+#include "core/DecimalText.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "platform/grid/Spread.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace codes {
+
+bool OpenConnection() {
+  if (DBOpenConnection()) return true;
+  return DBOpenConnection();
+}
+
+void InitListGrid(Spread* spd) {
+  spd->SetReDraw(false);
+  spd->SetMaxRows(0);
+  spd->SetFont(QStringLiteral("굴림"));
+  spd->SetFontSize(9);
+  spd->SetDAutoHeadings(false);
+  spd->SetDAutoCellTypes(false);
+  spd->SetDAutoSizeCols(0);
+  spd->SetOperationMode(Spread::OperationModeRow);
+  spd->SetSelBackColor(Spread::Rgb(217, 232, 251));
+  spd->SetSelForeColor(Spread::Rgb(0, 0, 255));
+  spd->SetRowHeadersShow(false);
+  spd->SetRowHeight(0, 15);
+  spd->SetRowHeight(-1, 14);
+  spd->SetCol(-1);
+  spd->SetRow(-1);
+  spd->SetCellType(Spread::CellTypeStaticText);
+  spd->SetTypeVAlign(Spread::TypeVAlignCenter);
+  spd->SetLock(true);
+  spd->SetProtect(true);
+  spd->SetReDraw(true);
+}
+
+void CenterColumn(Spread* spd, int col) {
+  spd->SetCol(col);
+  spd->SetRow(-1);
+  spd->SetTypeHAlign(Spread::TypeHAlignCenter);
+  spd->SetTypeVAlign(Spread::TypeVAlignCenter);
+}
+
+void HideColumn(Spread* spd, int col) {
+  spd->SetCol(col);
+  spd->SetColHidden(true);
+}
+
+void ColumnBackColor(Spread* spd, int col, quint32 color) {
+  spd->SetCol(col);
+  spd->SetRow(-1);
+  spd->SetBackColorStyle(1);
+  spd->SetBackColor(color);
+}
+
+void ColumnForeColor(Spread* spd, int col, quint32 color) {
+  spd->SetCol(col);
+  spd->SetRow(-1);
+  spd->SetForeColor(color);
+}
+
+void NumberColumn(Spread* spd, int col) {
+  spd->SetCol(col);
+  spd->SetRow(-1);
+  spd->SetCellType(Spread::CellTypeNumber);
+  spd->SetTypeNumberDecPlaces(0);
+  spd->SetTypeNumberShowSep(true);
+  spd->SetTypeVAlign(Spread::TypeVAlignCenter);
+}
+
+QString CellText(const Spread* spd, int col, int row) { return spd->GetText(col, row).trimmed(); }
+
+QPixmap RowMarker() {
+  static const QPixmap marker = [] {
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(231, 76, 60));
+    p.setPen(Qt::NoPen);
+    const QPointF tri[3] = {{3, 2}, {12, 7}, {3, 12}};
+    p.drawPolygon(tri, 3);
+    return pm;
+  }();
+  return marker;
+}
+
+QPixmap StatusPicture(const QString& text, QColor back) {
+  QPixmap pm(42, 16);
+  pm.fill(back);
+  QPainter p(&pm);
+  p.setPen(Qt::white);
+  QFont f(Spread::HouseFontName());
+  f.setPixelSize(11);
+  p.setFont(f);
+  p.drawText(pm.rect(), Qt::AlignCenter, text);
+  return pm;
+}
+
+namespace {
+class FocusTint : public QObject {
+ public:
+  FocusTint(QLineEdit* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn && Back(box_) == QColor(Qt::white)) Paint(QColor(255, 224, 192));
+    else if (e->type() == QEvent::FocusOut && Back(box_) != QColor(Qt::white)) Paint(Qt::white);
+    return false;
+  }
+
+ private:
+  static QColor Back(QWidget* w) { return w->palette().color(QPalette::Base); }
+  void Paint(const QColor& c) {
+    QPalette pal = box_->palette();
+    pal.setColor(QPalette::Base, c);
+    box_->setPalette(pal);
+    if (panel_) {
+      QPalette pp = panel_->palette();
+      pp.setColor(QPalette::Window, c);
+      panel_->setAutoFillBackground(true);
+      panel_->setPalette(pp);
+    }
+  }
+  QLineEdit* box_;
+  QWidget* panel_;
+};
+}  // namespace
+
+void InstallFocusTint(QLineEdit* box, QWidget* panel) {
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, Qt::white);
+  box->setPalette(pal);
+  box->installEventFilter(new FocusTint(box, panel));
+}
+
+namespace {
+class NumericKeys : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const QString t = ke->text();
+    if (t.isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
+        ke->key() == Qt::Key_Backspace)
+      return false;
+    int code = t.at(0).unicode();
+    NumericKeyOnly(code);
+    return code == 0;  // dropped
+  }
+};
+}  // namespace
+
+void InstallNumericKeys(QLineEdit* box) { box->installEventFilter(new NumericKeys(box)); }
+
+void InstallByteLimit(QLineEdit* box, int maxBytes) {
+  QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes] {
+    if (gBusy == 0) LimitBytes(box, maxBytes);
+  });
+}
+
+bool ParseWholeNumber(const QString& text, qint64& out) {
+  decimal::Decimal d;
+  if (!decimal::Decimal::Parse(text.trimmed(), d)) return false;
+  return d.ToInt64(out);
+}
+
+}  // namespace codes

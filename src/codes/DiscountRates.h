@@ -1,0 +1,29 @@
+// The discount rates in force that price an order: the rate of the customer's
+// level and the periods that cover the day. Released rows never count.
+#pragma once
+#include <QList>
+#include <QString>
+
+namespace codes {
+
+struct PeriodDiscount {
+  qint64 key = 0;     // RDiscountKey
+  QString name;       // Remark
+  QString firstDay;   // DisSDt, "YYYY-MM-DD"
+  QString lastDay;    // DisEDt, both days included
+  double rate = 0;    // percent; negative raises the price
+};
+
+struct DiscountsInForce {
+  bool hasLevelRate = false;
+  qint64 levelKey = 0;  // CustLevelKey
+  double levelRate = 0;
+  QList<PeriodDiscount> periods;  // by first day, then last day
+};
+
+// Reads on the open tenant connection (replaces gAdoRs). `day` is
+// "YYYY-MM-DD"; a level of 0 has no level rate. False when a query failed;
+// the failure has been reported then.
+bool ReadDiscountsInForce(const QString& day, qint64 custLevel, DiscountsInForce& out);
+
+}  // namespace codes

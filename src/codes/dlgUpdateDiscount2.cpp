@@ -1,0 +1,153 @@
+#include "codes/dlgUpdateDiscount2.h"
+
+#include "codes/CodesCommon.h"
+#include "codes/frmDiscount.h"
+#include "core/DBConnect.h"
+#include "core/DecimalText.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+
+#include <QCalendarWidget>
+#include <QDate>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgUpdateDiscount2);
+
+using namespace vb;
+
+namespace {
+const QString kTitle = QStringLiteral("기간별 할인율");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+}  // namespace
+
+dlgUpdateDiscount2::dlgUpdateDiscount2() : Form(QStringLiteral("dlgUpdateDiscount2")) {
+  EnterToNext = false;
+  SetCaption(QStringLiteral("할인율 등록"));
+  auto* root = new QVBoxLayout(this);
+  root->addWidget(new QLabel(QStringLiteral("할인율 등록"), this));
+  root->addWidget(new QLabel(QStringLiteral("1. 할 인 율"), this));
+  auto* form = new QFormLayout;
+  txtUpdate.Set(0, new QLineEdit(this));
+  txtUpdate.Set(1, new QLineEdit(this));
+  form->addRow(QStringLiteral("※ 기간설명"), txtUpdate(0));
+  auto* days = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    DTPicker1.Set(i, new QDateEdit(this));
+    DTPicker1(i)->setDisplayFormat(kDateFormat);
+    DTPicker1(i)->setCalendarPopup(true);
+  }
+  form->addRow(QStringLiteral("시작일시"), DTPicker1(0));
+  days->addWidget(DTPicker1(1));
+  days->addWidget(new QLabel(QStringLiteral("(기간을 선택하여 주십시오.)"), this));
+  form->addRow(QStringLiteral("종료일시"), days);
+  auto* rate = new QHBoxLayout;
+  rate->addWidget(txtUpdate(1), 1);
+  rate->addWidget(new QLabel(QStringLiteral("(차감시 마이너스(-)를 붙여서 기재요망)"), this));
+  form->addRow(QStringLiteral("※ 할 인 율"), rate);
+  auto* use = new QHBoxLayout;
+  OptUseType.Set(1, new QRadioButton(QStringLiteral(" 사  용"), this));
+  OptUseType.Set(0, new QRadioButton(QStringLiteral(" 안  함"), this));
+  use->addWidget(OptUseType(1));
+  use->addWidget(OptUseType(0));
+  form->addRow(QStringLiteral("사용여부"), use);
+  root->addLayout(form);
+  root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
+  auto* buttons = new QHBoxLayout;
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
+  buttons->addStretch();
+  buttons->addWidget(BtnFunc(0));
+  buttons->addWidget(BtnFunc(1));
+  root->addLayout(buttons);
+  OptUseType(1)->setChecked(true);
+
+  codes::InstallByteLimit(txtUpdate(0), 100);
+  codes::InstallByteLimit(txtUpdate(1), 4);
+  codes::InstallNumericKeys(txtUpdate(1));
+  for (int i = 0; i < 2; ++i) {
+    codes::InstallFocusTint(txtUpdate(i), nullptr);
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] { DTPicker1(0)->setFocus(); });
+  connect(txtUpdate(1), &QLineEdit::returnPressed, this, [this] { BtnFunc_Click(0); });
+  connect(DTPicker1(0)->calendarWidget(), &QCalendarWidget::clicked, this, [this] { DTPicker1(1)->setFocus(); });
+  connect(DTPicker1(1)->calendarWidget(), &QCalendarWidget::clicked, this, [this] { txtUpdate(1)->setFocus(); });
+}
+
+void dlgUpdateDiscount2::Form_Load() {
+  SetBusy(-1, this);
+  const QDate today = QDate::currentDate();
+  DTPicker1(0)->setDate(today);
+  DTPicker1(1)->setDate(today.addMonths(1));  // clipped to the month's end
+  SetBusy(0, this);
+}
+
+void dlgUpdateDiscount2::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) Save();
+  else Unload();
+}
+
+bool dlgUpdateDiscount2::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_F2) BtnFunc_Click(0);
+  else if (key == Qt::Key_Escape) BtnFunc_Click(1);
+  else return false;
+  return true;
+}
+
+void dlgUpdateDiscount2::Save() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("기간설명"))) return;
+  if (!CheckRequired(txtUpdate(1), QStringLiteral("할 인 율"))) return;
+  const QString first = DTPicker1(0)->date().toString(kDateFormat);
+  const QString last = DTPicker1(1)->date().toString(kDateFormat);
+  if (QString(first).remove(u'-') > QString(last).remove(u'-')) {
+    MsgBox(kTitle + QStringLiteral(" : 종료일시가 시작일시보다 과거일수 없습니다. 일시를 다시 선택하여 주십시오."),
+           vbOKOnly + vbCritical, kTitle);
+    DTPicker1(0)->setFocus();
+    return;
+  }
+  Trap([&] {
+    decimal::Decimal d;
+    const QString rateText = txtUpdate(1)->text().trimmed();
+    if (!decimal::Decimal::Parse(rateText, d) || rateText.contains(u',')) decimal::ThrowTypeMismatch();
+    if (!codes::OpenConnection()) return;
+    // The check and the insert are one transaction.
+    DBBeginTrans();
+    if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_Discount "
+                                        "WHERE RDStatus = '1' AND DisSDt = ? AND DisEDt = ?"),
+                         {first, last}))
+      return;
+    if (gAdoRs->Int("Cnt") > 0) {
+      DBRollbackTrans();
+      MsgBox(kTitle + QStringLiteral(" : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!"),
+             vbOKOnly + vbCritical, kTitle);
+      DBCloseAll();
+      return;
+    }
+    SetBusy(-1, this);
+    // The use choice decides the status, as for the customer-level rates.
+    const bool ok = DBExecute(
+        QStringLiteral("INSERT INTO RentCharge_Discount (RDStatus, DisSDt, DisEDt, DiscountRate, Remark, AdminCd, RegDt) "
+                       "VALUES (?, ?, ?, ?, ?, ?, getdate())"),
+        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), first, last, d.ToDouble(),
+         txtUpdate(0)->text().trimmed(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)});
+    SetBusy(0, this);
+    if (!ok) return;
+    DBCommitTrans();
+    DBCloseAll();
+    MsgBox(QStringLiteral("정상적으로 기간별 할인율을 등록 하였습니다."), vbOKOnly + vbInformation,
+           QStringLiteral("기간별 할인율 등록완료"));
+    if (auto* list = qobject_cast<frmDiscount*>(forms::Find(QStringLiteral("frmDiscount")))) list->ShowDisCount(1);
+    Unload();
+  });
+}
