@@ -1,0 +1,55 @@
+#include "BoardPaneRows.h"
+
+#include "platform/forms/Form.h"
+#include "ShellScreens.h"
+#include "core/Globals.h"
+
+#include <QDate>
+#include <QMetaMethod>
+
+namespace boardpane {
+namespace {
+
+// The steps of the board window's own double-click, without its right check:
+// the list panel PlBoard(0) hidden, the record panel PlBoard(1) and the
+// record's labels and buttons shown (BtnFunc(4) only on the free board). The
+// controls are found by their object names.
+void ShowRecordView(Form* board, bool freeBoard) {
+  auto setShown = [board](const char* name, bool shown) {
+    if (auto* w = board->findChild<QWidget*>(QString::fromLatin1(name))) w->setVisible(shown);
+  };
+  setShown("PlBoard(0)", false);
+  setShown("PlBoard(1)", true);
+  for (const char* name : {"lblReadCnt", "lblDownCnt", "LblIpAddress", "LblEditDt", "BtnFunc(2)", "BtnFunc(3)"})
+    setShown(name, true);
+  if (freeBoard) setShown("BtnFunc(4)", true);
+}
+
+}  // namespace
+
+QString PeriodCondition(QVariantList& params) {
+  const QDate today = QDate::currentDate();
+  // RegDt is "YYYY-MM-DD HH:MM:SS": a day compares as its first ten characters.
+  params << today.addYears(-1).toString(QStringLiteral("yyyy-MM-dd"))
+         << today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+  QString sql = QStringLiteral(" WHERE P.RegDt >= ? AND P.RegDt < ?");
+  if (gAgentCd != 0) {
+    sql += QStringLiteral(" AND P.AgentCd = ?");
+    params << gAgentCd;
+  }
+  return sql;
+}
+
+void OpenPost(const QString& boardName, bool freeBoard, const char* loader, const char* keyName, qint32 key) {
+  Form* board = ScreenInstance(boardName);
+  if (!board) return;
+  board->setProperty("pboolAdd", false);
+  ShowRecordView(board, freeBoard);
+  const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(loader) + "(int)").constData());
+  const int index = board->metaObject()->indexOfMethod(signature.constData());
+  if (index >= 0) board->metaObject()->method(index).invoke(board, Qt::DirectConnection, Q_ARG(int, key));
+  else board->setProperty(keyName, key);
+  board->ShowModeless();
+}
+
+}  // namespace boardpane

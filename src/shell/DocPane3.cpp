@@ -1,0 +1,141 @@
+#include "DocPane3.h"
+
+#include "ShellScreens.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
+#include "core/UserAdminView.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kCols = 10;
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+}  // namespace
+
+DocPane3::DocPane3() : DocPaneForm(QStringLiteral("DocPane3"), QStringLiteral("소모품 교환대상")) {
+  connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
+  connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
+}
+
+void DocPane3::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
+
+void DocPane3::LayoutPaneGrid() {
+  ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
+  ApplyColumns({{nullptr, 0, false},
+                {nullptr, 0, false},
+                {"상품번호", 11, true},
+                {"상품명", 18, false},
+                {"시리얼넘버", 11, false},
+                {"처리항목", 15, false},
+                {"주기", 8, true},
+                {"교환예정일", 10, true},
+                {"남은일수", 9, true},
+                {"영업소", 10, true}});
+  for (int c : {1, 2, 3}) HideCol(fpSpread, c);
+}
+
+void DocPane3::CallData() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  TrapSilently([] {
+    if (!DBOpenConnection()) DBOpenConnection();
+  });
+  LoadPaneRows();
+  TrapSilently([] { DBCloseAll(); });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void DocPane3::LoadPaneRows() {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([this] {
+    const QDate today = QDate::currentDate();
+    const QDate prev = today.addMonths(-1);
+    const QDate firstOfPrevMonth(prev.year(), prev.month(), 1);
+    const QDate next = today.addMonths(1);
+    const int lastDay = LastDayOfMonth(next.toString(QStringLiteral("yyyy-MM"))).toInt();
+    const QDate firstAfterNextMonth = QDate(next.year(), next.month(), lastDay > 0 ? lastDay : next.daysInMonth()).addDays(1);
+
+    // Only the current replacement of each consumable (RSeq 0): an earlier
+    // one has been superseded and is no longer due.
+    QString sql = QStringLiteral(
+        "SELECT A.RpID, A.GoodCd, B.GoodMNo, B.GoodNm, B.SerialNo, C.SpNm, A.RpCycle, A.RpEDt, B.GoodAgentCd, "
+        "G.AgentNm FROM Good_Service AS A INNER JOIN Good_Sub AS B ON A.GoodCd = B.GoodCd "
+        "LEFT JOIN Good_Supply AS C ON A.SupplyID = C.SupplyID LEFT JOIN Agent AS G ON G.AgentCd = B.GoodAgentCd "
+        "WHERE A.RpEDt IS NOT NULL AND A.RSeq = 0");
+    QVariantList params;
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND B.GoodAgentCd = ?");
+      params << gAgentCd;
+    }
+    sql += QStringLiteral(
+        " AND ((SUBSTR(A.RpEDt, 1, 10) >= ? AND SUBSTR(A.RpEDt, 1, 10) < ?) OR SUBSTR(A.RpEDt, 1, 10) < ?)"
+        " ORDER BY SUBSTR(A.RpEDt, 1, 10), A.SpCategory, C.SpNm, B.GoodAgentCd LIMIT 10");
+    params << firstOfPrevMonth.toString(kDateFormat) << firstAfterNextMonth.toString(kDateFormat)
+           << today.toString(kDateFormat);
+
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (!DBOpenRecordset(sql, params)) return;
+    adodb::Recordset& rs = *gAdoRs;
+    adodb::ResultData rows;
+    for (int c = 1; c <= kCols; ++c) rows.columns << QString::number(c);
+    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+      const QDate due = QDate::fromString(rs.Text(QStringLiteral("RpEDt")).left(10), kDateFormat);
+      rows.rows.append(QVariantList{
+          rs.Value(QStringLiteral("RpID")),
+          rs.Value(QStringLiteral("GoodCd")),
+          rs.Value(QStringLiteral("GoodMNo")),
+          rs.Value(QStringLiteral("GoodNm")),
+          rs.Value(QStringLiteral("SerialNo")),
+          rs.Value(QStringLiteral("SpNm")),
+          rs.Value(QStringLiteral("RpCycle")),
+          rs.Value(QStringLiteral("RpEDt")),
+          due.isValid() ? QVariant(QString::number(today.daysTo(due)) + QStringLiteral("일")) : QVariant(),
+          rs.IsNull(QStringLiteral("GoodAgentCd")) ? QVariant(QStringLiteral("본사"))
+                                                   : rs.Value(QStringLiteral("AgentNm")),
+      });
+    }
+    fpSpread->SetDataSource(rows);
+    fpSpread->SetMaxRows(int(rows.rows.size()));
+    lblCnt->setText(CountText(int(rows.rows.size()), true));
+  });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+void DocPane3::fpSpread_DblClick(int Col, int Row) {
+  Q_UNUSED(Col);
+  if (gBusy || fpSpread->MaxRows() < 1) return;
+  Trap([&] {
+    if (!CheckRightUpdate(QStringLiteral("B0002"))) return;
+    const int row = ActivateRow(Row);
+    const QString key = row ? GetCellText(fpSpread, 2, row) : QString();
+    if (key.isEmpty()) {
+      MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vb::vbExclamation, QStringLiteral("상품 수정"));
+      return;
+    }
+    Form* editor = PrepareEditor(QStringLiteral("dlgUpdateGood_Sub"), QStringLiteral("상품 수정"),
+                                 QStringLiteral("DocPane3"));
+    if (!editor) return;
+    if (auto* label = editor->findChild<QLabel*>(QStringLiteral("Label6"))) label->setText(QStringLiteral("상품 수정"));
+    CallEditorLoader(editor, "Sp_GetGood", "GoodCd", key.toInt(), true);
+  });
+}
+
+void DocPane3::BtnMore_Click() {
+  if (gBusy) return;
+  Trap([] { CloseChildWindowsThenOpen([] { FrontScreen(QStringLiteral("frmGood_Sub")); }); });
+}
+
+FORM_FACTORY(DocPane3);

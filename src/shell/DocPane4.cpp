@@ -1,0 +1,12 @@
+#include "DocPane4.h"
+
+#include "platform/forms/FormRegistry.h"
+
+namespace {
+const OrderPaneSpec kSpec{"DocPane4", "금일 출고예정", "0", "S_Dt", "S_Time, P.S_Min", "InAgentCd", "접수영업소",
+                          "frmOrder"};
+}  // namespace
+
+DocPane4::DocPane4() : OrderPane(kSpec) {}
+
+FORM_FACTORY(DocPane4);

@@ -1,0 +1,76 @@
+// The common frame of the six panes of the main screen: a title with its
+// picture, a row count, the "더보기" button and a read-only grid. A pane is a
+// form of its own that the main screen docks; it is no child window of the
+// main window, and the open-window bar leaves it out by its name.
+#pragma once
+#include "platform/forms/Form.h"
+
+#include <QPixmap>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class Spread;
+
+class DocPaneForm : public Form {
+  Q_OBJECT
+ public:
+  DocPaneForm(const QString& name, const QString& title);
+
+  QLabel* Picture1;
+  QLabel* Label1;
+  QLabel* lblCnt;
+  QPushButton* BtnMore;
+  QFrame* PLBg;
+  Spread* fpSpread;
+
+  // "(3건)"; with `orMore` a count above 9 reads "(10건 이상)". Empty for none.
+  static QString CountText(int count, bool orMore);
+
+  // The row under work is highlighted while the mouse is over the grid.
+  void fpSpread_MouseMove();
+  void fpSpread_LostFocus();
+
+ protected:
+  void mouseMoveEvent(QMouseEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+  // The grid's look shared by the panes: rows 16 high, no grid lines, no
+  // border, light grey ground, no row headers, every cell locked, read-only.
+  void ApplyPaneLook(int cols, int scrollBars);
+  // Titles in the heading row, widths, and the centred columns.
+  struct Column {
+    const char* title;
+    double width;
+    bool centred;
+  };
+  void ApplyColumns(const QList<Column>& columns);
+
+  // The active row after a double-click on `row` (0 when there is none).
+  int ActivateRow(int row);
+
+  // Closes every child window of the main window, the main screen and so this
+  // pane included, then runs `open`. The pane may be gone afterwards: `open`
+  // must not reach it.
+  static void CloseChildWindowsThenOpen(const std::function<void()>& open);
+
+  // The record editor of another subsystem, told who opens it (editor
+  // protocol): caption, pFrm and pboolAdd false.
+  static Form* PrepareEditor(const QString& name, const QString& caption, const QString& pFrm);
+  // Calls the editor's loader (Sp_GetOrder, Sp_GetGood ...) with the key; the
+  // loader shows the editor. An editor that is not built yet opens as its
+  // placeholder with the key among the values it lists.
+  static void CallEditorLoader(Form* editor, const char* loader, const char* keyName, qint32 key, bool modal);
+
+  // Small pictures drawn by the program: the header mark and the button's.
+  static QPixmap HeaderPicture();
+  static QPixmap MorePicture();
+  // Cell pictures of the board panes: 0 the blinking "N" (two frames), 1 the
+  // dot, 2 the reply arrow, 3 none.
+  static QList<QList<QPixmap>> BoardPictures();
+
+  // Hours from `regDt` to now as the server's hour difference counts them
+  // (hour boundaries crossed); empty when the text is no date and time.
+  static QString AgeInHours(const QString& regDt);
+};
