@@ -19,19 +19,13 @@ function(marrowby_folder_tests name)
     return()
   endif()
   add_executable(${name} ${_tests})
-  # Every test links the same libraries, so all of them share one precompiled header.
-  target_link_libraries(${name} PRIVATE ${T_LIBS} marrowby testsupport testsupport_main
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main
                         GTest::gtest GTest::gmock)
-  target_precompile_headers(${name} REUSE_FROM testpch)
+  # Own header per test: Qt Test defines a macro per folder, so one shared header would not be used.
+  target_precompile_headers(${name} PRIVATE ${MARROWBY_PCH})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
                TIMEOUT 120)
 endfunction()
 
-# The precompiled header that every test executable reuses.
-function(marrowby_test_pch)
-  add_library(testpch OBJECT ${CMAKE_SOURCE_DIR}/tests/support/pch_anchor.cpp)
-  target_link_libraries(testpch PRIVATE marrowby testsupport GTest::gtest GTest::gmock)
-  target_precompile_headers(testpch PRIVATE ${MARROWBY_PCH})
-endfunction()
