@@ -1,0 +1,118 @@
+#include "HttpDownload.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cstdio>
+#include <curl/curl.h>
+
+namespace web {
+namespace {
+
+constexpr long kConnectTimeoutSeconds = 15;
+constexpr long kTransferTimeoutSeconds = 120;
+constexpr long kMaxRedirects = 5;
+constexpr curl_off_t kMaxBytes = curl_off_t(256) * 1024 * 1024;
+
+void InitCurl() {
+  static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  (void)ok;
+}
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* file = static_cast<QFile*>(user);
+  const qint64 n = qint64(size * count);
+  return file->write(data, n) == n ? size_t(n) : 0;
+}
+
+void SetError(QString* error, const QString& text) {
+  if (error) *error = text;
+}
+
+}  // namespace
+
+bool IsWebAddress(const QString& url) {
+  const QUrl u(url, QUrl::StrictMode);
+  if (!u.isValid() || u.isRelative() || u.host().isEmpty()) return false;
+  const QString scheme = u.scheme().toLower();
+  return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+QString PathInFolder(const QString& folder, const QString& fileName) {
+  if (folder.isEmpty() || fileName.isEmpty()) return QString();
+  if (fileName.contains(u'/') || fileName.contains(u'\\') || fileName.contains(QChar(0))) return QString();
+  if (fileName == QLatin1String(".") || fileName == QLatin1String("..")) return QString();
+  const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+  const QString path = QDir::cleanPath(base + u'/' + fileName);
+  if (!path.startsWith(base + u'/') || path.size() <= base.size() + 1) return QString();
+  return path;
+}
+
+bool DownloadToFolder(const QString& url, const QString& folder, const QString& fileName, QString* error) {
+  if (!IsWebAddress(url)) {
+    SetError(error, QStringLiteral("not an http or https address"));
+    return false;
+  }
+  const QString target = PathInFolder(folder, fileName);
+  if (target.isEmpty()) {
+    SetError(error, QStringLiteral("the file name leaves the folder"));
+    return false;
+  }
+  if (!QFileInfo(folder).isDir()) {
+    SetError(error, QStringLiteral("the folder does not exist"));
+    return false;
+  }
+
+  QTemporaryFile part(QFileInfo(target).absolutePath() + QStringLiteral("/.download-XXXXXX"));
+  if (!part.open()) {
+    SetError(error, part.errorString());
+    return false;
+  }
+
+  InitCurl();
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    SetError(error, QStringLiteral("libcurl cannot start"));
+    return false;
+  }
+  const QByteArray address = QUrl(url).toEncoded();
+  char curlError[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBytes);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<QFile*>(&part));
+  const CURLcode rc = curl_easy_perform(curl);
+  curl_easy_cleanup(curl);
+
+  if (rc != CURLE_OK) {
+    SetError(error, QString::fromUtf8(curlError[0] ? curlError : curl_easy_strerror(rc)));
+    return false;
+  }
+  if (!part.flush()) {
+    SetError(error, part.errorString());
+    return false;
+  }
+  // rename() replaces a link at the target instead of writing through it.
+  const QByteArray from = QFile::encodeName(part.fileName());
+  const QByteArray to = QFile::encodeName(target);
+  part.close();
+  if (std::rename(from.constData(), to.constData()) != 0) {
+    SetError(error, QStringLiteral("the file cannot be put in place"));
+    return false;
+  }
+  part.setAutoRemove(false);
+  return true;
+}
+
+}  // namespace web

@@ -1,0 +1,120 @@
+// A small HTTP server on the loopback address for tests of web features. It
+// runs on a thread of its own, so that a blocking download in the test's
+// thread is answered.
+#pragma once
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QMutex>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+namespace web {
+
+class TestHttpServer {
+ public:
+  struct Reply {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "text/html; charset=utf-8";
+    QByteArray location;  // for a redirect
+  };
+
+  TestHttpServer() = default;
+  TestHttpServer(const TestHttpServer&) = delete;
+  TestHttpServer& operator=(const TestHttpServer&) = delete;
+  ~TestHttpServer() { Stop(); }
+
+  void Route(const QString& path, const Reply& reply) {
+    QMutexLocker lock(&mutex_);
+    routes_.insert(path, reply);
+  }
+  void Route(const QString& path, const QByteArray& body, const QByteArray& contentType = "text/html; charset=utf-8") {
+    Reply r;
+    r.body = body;
+    r.contentType = contentType;
+    Route(path, r);
+  }
+
+  bool Start() {
+    thread_ = new QThread;
+    context_ = new QObject;
+    context_->moveToThread(thread_);
+    thread_->start();
+    QMetaObject::invokeMethod(
+        context_,
+        [this] {
+          auto* server = new QTcpServer(context_);
+          if (!server->listen(QHostAddress::LocalHost, 0)) return;
+          port_ = server->serverPort();
+          QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+            while (QTcpSocket* s = server->nextPendingConnection()) Serve(s);
+          });
+        },
+        Qt::BlockingQueuedConnection);
+    return port_ != 0;
+  }
+
+  void Stop() {
+    if (!thread_) return;
+    context_->deleteLater();
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
+    context_ = nullptr;
+  }
+
+  QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+  quint16 Port() const { return port_; }
+
+  QStringList Requests() const {
+    QMutexLocker lock(&mutex_);
+    return requests_;
+  }
+
+ private:
+  void Serve(QTcpSocket* socket) {
+    auto* buffer = new QByteArray;
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
+      delete buffer;
+      socket->deleteLater();
+    });
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+      buffer->append(socket->readAll());
+      if (!buffer->contains("\r\n\r\n")) return;
+      const QList<QByteArray> words = buffer->left(buffer->indexOf("\r\n")).split(' ');
+      const QString path = words.size() > 1 ? QString::fromLatin1(words.at(1)) : QString();
+      buffer->clear();
+      Reply reply;
+      {
+        QMutexLocker lock(&mutex_);
+        requests_.append(path);
+        auto it = routes_.constFind(path);
+        if (it != routes_.constEnd()) {
+          reply = it.value();
+        } else {
+          reply.status = 404;
+          reply.body = "not found";
+        }
+      }
+      QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error") +
+                        "\r\nContent-Type: " + reply.contentType +
+                        "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
+      if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
+      socket->write(head + "\r\n" + reply.body);
+      socket->disconnectFromHost();
+    });
+  }
+
+  QThread* thread_ = nullptr;
+  QObject* context_ = nullptr;
+  quint16 port_ = 0;
+  mutable QMutex mutex_;
+  QHash<QString, Reply> routes_;
+  QStringList requests_;
+};
+
+}  // namespace web

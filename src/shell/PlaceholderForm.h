@@ -1,0 +1,25 @@
+// The window that a menu command opens while its screen's subsystem is not
+// built yet: it has the screen's name and caption and shows the values the
+// opener set on it (G_Type, gType ... as properties). When the subsystem
+// registers the screen (FORM_FACTORY), the real screen opens instead.
+#pragma once
+#include "platform/forms/Form.h"
+
+class QLabel;
+class QPushButton;
+
+class PlaceholderForm : public Form {
+  Q_OBJECT
+ public:
+  PlaceholderForm(const QString& screenName, const QString& caption);
+
+  QLabel* LblScreen;
+  QLabel* LblMembers;
+  QPushButton* BtnClose;
+
+  // The opener's values, as "G_Type = 0, Tab_Type = 1".
+  QString MembersText() const;
+
+ protected:
+  void Form_Load() override;
+};
