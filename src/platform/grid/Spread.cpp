@@ -580,9 +580,17 @@ void Spread::AddCellSpan(int col, int row, int numCols, int numRows) {
   s.row = row;
   s.numCols = numCols;
   s.numRows = row < 0 ? std::min(numRows, row == SpreadHeader ? 2 : 1) : numRows;
-  d.AddSpan(s);
-  if (row < 0) d.Repaint();
-  else d.ApplySpans();
+  const bool replaced = d.AddSpan(s);
+  if (row < 0) {
+    d.Repaint();
+  } else if (replaced || !d.redraw || d.pendingReset || row > d.maxRows || col > d.maxCols) {
+    d.ApplySpans();
+  } else if (s.IsSpan()) {
+    // A board draws hundreds of bars: add this one without redoing the others.
+    const int rows = std::min(s.numRows, d.maxRows - row + 1), cols = std::min(s.numCols, d.maxCols - col + 1);
+    if (rows * cols > 1)
+      for (QTableView* v : {static_cast<QTableView*>(d.view), static_cast<QTableView*>(d.frozen)}) v->setSpan(row - 1, col, rows, cols);
+  }
 }
 
 void Spread::RemoveCellSpan(int col, int row) {

@@ -227,7 +227,7 @@ SpreadSpan SpreadData::SpanAt(int col, int row) const {
 
 static int HeadRowIndex(int row) { return row == Spread::SpreadHeader2 ? 1 : 0; }
 
-void SpreadData::AddSpan(const SpreadSpan& s) {
+bool SpreadData::AddSpan(const SpreadSpan& s) {
   // A new span replaces the spans it overlaps.
   auto forCells = [&](const SpreadSpan& sp, auto f) {
     const bool head = sp.row < 0;
@@ -244,10 +244,11 @@ void SpreadData::AddSpan(const SpreadSpan& s) {
     if (it != covered.end()) overlapped.push_back(it->second);
   });
   for (quint64 k : overlapped) RemoveSpan(KeyCol(k), KeyRow(k));
-  if (!s.IsSpan()) return;
+  if (!s.IsSpan()) return !overlapped.empty();
   const quint64 anchor = Key(s.col, s.row);
   spans[anchor] = s;
   forCells(s, [&](int c, int r) { covered[Key(c, r)] = anchor; });
+  return !overlapped.empty();
 }
 
 void SpreadData::RemoveSpan(int col, int row) {

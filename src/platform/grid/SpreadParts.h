@@ -158,7 +158,7 @@ struct SpreadData {
 
   // Spans.
   SpreadSpan SpanAt(int col, int row) const;
-  void AddSpan(const SpreadSpan& s);
+  bool AddSpan(const SpreadSpan& s);  // true when it replaced spans it overlaps
   void RemoveSpan(int col, int row);
   void ShiftSpans(int at, int delta);
 
