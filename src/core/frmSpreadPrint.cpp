@@ -320,7 +320,8 @@ void frmSpreadPrint::BtnMovePage_Click(int index) {
     const int count = PageCount();
     const int pps = PagesPerScreen();
     if (index == 0) {
-      if (current_ < count) current_ = std::min(current_ + pps, count);
+      // A screen that already shows the last page stays where it is.
+      if (current_ < count && current_ + pps <= count) current_ += pps;
       if (current_ >= count - pps + 1) {
         BtnMovePage(0)->setEnabled(false);
         BtnMovePage(1)->setEnabled(true);

@@ -178,6 +178,10 @@ TEST_F(SpreadPrintTest, PagingMovesByThePagesOfAScreen) {
 
   g.mnuPopupItem_Click(13);
   EXPECT_EQ(g.PagesPerScreen(), 6);
+  // All five pages are on the screen already: "다음" has nowhere to go.
+  g.BtnMovePage_Click(0);
+  EXPECT_EQ(g.CurrentPage(), 1);
+  EXPECT_FALSE(g.BtnMovePage(0)->isEnabled());
   g.mnuPopupItem_Click(4);
   EXPECT_EQ(g.ViewType(), 2);
   EXPECT_EQ(g.ZoomPercent(), 50);

@@ -11,7 +11,10 @@
 
 namespace workbook {
 
-bool CellFormat::IsDefault() const { return Key() == CellFormat().Key(); }
+bool CellFormat::IsDefault() const {
+  return !bold && !background.isValid() && !color.isValid() && alignment == Qt::Alignment() && numberFormat.isEmpty() &&
+         !border && !wrap;
+}
 
 QString CellFormat::Key() const {
   return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
