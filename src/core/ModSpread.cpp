@@ -1,0 +1,184 @@
+#include "ModSpread.h"
+
+#include "ErrorTrap.h"
+#include "platform/db/DbError.h"
+#include "platform/grid/Spread.h"
+
+namespace {
+
+Spread& Require(Spread* grid) {
+  if (!grid) throw adodb::DbError(adodb::kErrObjectNotSet, QStringLiteral("Object variable not set"));
+  return *grid;
+}
+
+// A colour argument: empty counts 0; anything that is no number is refused.
+quint32 ColorArg(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return 0;
+  bool ok = false;
+  const qlonglong n = v.toLongLong(&ok);
+  if (!ok) throw adodb::DbError(adodb::kErrTypeMismatch, QStringLiteral("Type mismatch"));
+  return quint32(n);
+}
+
+// Trim of the blanks (spaces) at both ends, as the screens compare keys.
+QString TrimBlanks(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b] == u' ') ++b;
+  while (e > b && s[e - 1] == u' ') --e;
+  return s.mid(b, e - b);
+}
+
+void ApplyCellColor(Spread* grid, qint32 col, qint32 row, const QVariant& backColor, const QVariant& foreColor) {
+  Spread& g = Require(grid);
+  g.SetCol(col);
+  g.SetRow(row);
+  const quint32 fore = ColorArg(foreColor);
+  if (fore != 0) g.SetForeColor(fore);
+  const quint32 back = ColorArg(backColor);
+  if (back != 0) g.SetBackColor(back);
+  g.SetBackColorStyle(1);
+}
+
+void ApplyCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture) {
+  Spread& g = Require(grid);
+  g.SetCol(col);
+  g.SetRow(row);
+  g.SetCellType(Spread::CellTypePicture);
+  g.SetTypePictPicture(picture);
+  g.SetTypeHAlign(Spread::TypeHAlignCenter);
+  g.SetTypeVAlign(Spread::TypeVAlignCenter);
+}
+
+QString CellText(Spread* grid, qint32 col, qint32 row) {
+  Spread& g = Require(grid);
+  g.SetRow(row);
+  g.SetCol(col);
+  return g.Text();
+}
+
+}  // namespace
+
+void InitSpread(Spread* grid) {
+  Trap([grid] {
+    Spread& g = Require(grid);
+    g.SetAction(Spread::ActionReset);
+    g.SetAppearance(1);
+    g.SetDAutoCellTypes(false);
+    g.SetFont(Spread::HouseFontName());
+    g.SetFontSize(9);
+    g.SetDAutoSizeCols(0);
+    g.SetUserColAction(1);
+    g.SetDAutoHeadings(false);
+    g.SetOperationMode(Spread::OperationModeRow);
+    g.SetRowHeight(0, 15);
+    g.SetRowHeight(-1, 14);
+    g.SetUserResizeRow(2);
+    g.SetNoBeep(true);
+    g.SetSelBackColor(Spread::Rgb(195, 221, 248));
+    g.SetSelForeColor(Spread::Rgb(0, 0, 255));
+    g.SetGrayAreaBackColor(Spread::Rgb(255, 255, 255));
+    g.SetScrollBars(Spread::ScrollBarsBoth);
+    g.SetShowScrollTips(3);
+    g.SetRow(-1);
+    g.SetCol(-1);
+    g.SetCellType(Spread::CellTypeStaticText);
+    g.SetTypeVAlign(Spread::TypeVAlignCenter);
+    g.SetLock(true);
+  });
+}
+
+void SetColAlign(Spread* grid, qint16 col, qint32 align) {
+  Trap([=] {
+    Spread& g = Require(grid);
+    g.SetCol(col);
+    g.SetTypeVAlign(Spread::TypeVAlignCenter);
+    g.SetTypeHAlign(align);
+  });
+}
+
+void SetColNumber(Spread* grid, qint16 col) {
+  Trap([=] {
+    Spread& g = Require(grid);
+    g.SetRow(-1);
+    g.SetCol(col);
+    g.SetCellType(Spread::CellTypeNumber);
+    g.SetTypeNumberDecPlaces(0);
+    g.SetTypeNumberShowSep(true);
+    g.SetTypeVAlign(Spread::TypeVAlignCenter);
+  });
+}
+
+void SetCellColor2(Spread* grid, qint32 col, qint32 row, const QVariant& backColor, const QVariant& foreColor) {
+  Trap([&] { ApplyCellColor(grid, col, row, backColor, foreColor); });
+}
+
+void HideCol(Spread* grid, qint32 col) {
+  Trap([=] {
+    Spread& g = Require(grid);
+    g.SetCol(col);
+    g.SetColHidden(true);
+  });
+}
+
+void ClearSpread(Spread* grid, bool clear) {
+  Trap([=] {
+    Spread& g = Require(grid);
+    g.SetCol(-1);
+    g.SetRow(-1);
+    g.SetMaxRows(0);
+    if (clear) g.SetAction(Spread::ActionClearText);
+  });
+}
+
+void SetCellPicture2(Spread* grid, qint16 col, qint16 row, const QPixmap& picture) {
+  Trap([&] { ApplyCellPicture(grid, col, row, picture); });
+}
+
+QString GetCellText2(Spread* grid, qint32 col, qint32 row) {
+  QString text;
+  if (!Trap([&] { text = CellText(grid, col, row); })) return {};
+  return text;
+}
+
+void SetCellButton(Spread* grid, qint32 col, const QString& caption, const QPixmap& picture) {
+  Q_UNUSED(caption);  // the button shows its picture alone
+  Spread& g = Require(grid);
+  g.SetRow(-1);
+  g.SetCol(col);
+  g.SetCellType(Spread::CellTypeButton);
+  g.SetTypeButtonShadowSize(1);
+  g.SetTypeButtonType(0);
+  g.SetTypeButtonColor(Spread::Rgb(255, 255, 255));
+  g.SetTypeButtonTextColor(0);
+  g.SetTypeButtonPicture(picture);
+  g.SetTypeButtonAlign(0);
+  g.SetTypeButtonBorderColor(0);
+}
+
+void SetCellColor(Spread* grid, qint32 col, qint32 row, const QVariant& backColor, const QVariant& foreColor) {
+  ApplyCellColor(grid, col, row, backColor, foreColor);
+}
+
+QString GetCellText(Spread* grid, qint32 col, qint32 row) { return TrimBlanks(CellText(grid, col, row)); }
+
+void SetCellCurrency(Spread* grid, qint32 col, qint32 row) {
+  Spread& g = Require(grid);
+  g.SetRow(row);
+  g.SetCol(col);
+  g.SetCellType(Spread::CellTypeCurrency);
+  g.SetTypeCurrencyMin(-99999999);
+  g.SetTypeCurrencyMax(99999999);
+  g.SetTypeCurrencyShowSymbol(false);
+  g.SetTypeCurrencyDecPlaces(0);
+  g.SetTypeCurrencyShowSep(true);
+  g.SetTypeCurrencySeparator(QStringLiteral(","));
+  g.SetTypeCurrencyNegStyle(0);
+  g.SetTypeCurrencyPosStyle(0);
+  g.SetTypeHAlign(Spread::TypeHAlignRight);
+  g.SetTypeVAlign(Spread::TypeVAlignCenter);
+  g.SetTypeNegRed(false);
+}
+
+void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture) {
+  ApplyCellPicture(grid, col, row, picture);
+}

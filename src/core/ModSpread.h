@@ -1,0 +1,44 @@
+// Grid helpers: the house look of every grid, and the column and cell
+// settings the screens make through them. They keep no state and leave Col and
+// Row where they set them.
+//
+// Two error behaviours: the first group traps its errors and reports them
+// through DBErrorMessage, then returns normally (GetCellText2 with an empty
+// text); the second group lets an error pass to the caller.
+#pragma once
+#include <QPixmap>
+#include <QString>
+#include <QVariant>
+
+class Spread;
+
+// --- trapping ------------------------------------------------------------------
+
+// Reset, then: row selection, 9-point house font, heading row 15 and rows 14
+// high, light blue selection with blue text, white grey area, both scroll bars,
+// and every cell locked, vertically centred static text.
+void InitSpread(Spread* grid);
+// Col := col; TypeVAlign := centre; TypeHAlign := align (0 left, 1 right, 2 centre).
+void SetColAlign(Spread* grid, qint16 col, qint32 align);
+// The whole column a number without decimals, with thousands separators.
+void SetColNumber(Spread* grid, qint16 col);
+void SetCellColor2(Spread* grid, qint32 col, qint32 row, const QVariant& backColor, const QVariant& foreColor);
+void HideCol(Spread* grid, qint32 col);
+// No rows; with `clear` also the text of every cell.
+void ClearSpread(Spread* grid, bool clear);
+void SetCellPicture2(Spread* grid, qint16 col, qint16 row, const QPixmap& picture);
+// The cell's text unchanged.
+QString GetCellText2(Spread* grid, qint32 col, qint32 row);
+
+// --- not trapping ------------------------------------------------------------------
+
+// The whole column a white push button showing `picture`; the caption is not shown.
+void SetCellButton(Spread* grid, qint32 col, const QString& caption, const QPixmap& picture);
+// Colours (Windows colour values); 0 leaves that colour as it is. -1 in col
+// or row addresses all columns or rows.
+void SetCellColor(Spread* grid, qint32 col, qint32 row, const QVariant& backColor, const QVariant& foreColor);
+// The cell's text without leading and trailing blanks.
+QString GetCellText(Spread* grid, qint32 col, qint32 row);
+// Whole amounts, right-aligned, "," between thousands, no symbol, never red.
+void SetCellCurrency(Spread* grid, qint32 col, qint32 row);
+void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture);
