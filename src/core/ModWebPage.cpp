@@ -130,7 +130,7 @@ void ShowVendorPopupNotice() {
       } else if (noticeDt != starDt) {
         // A row without a date counts as the empty date, so it is found too.
         DBExecute(QStringLiteral("UPDATE PopUpNotice SET ViewCheck = '1', NoticeDt = ? WHERE COALESCE(NoticeDt, '') = ?"),
-                  {starDt, noticeDt});
+                  {starDt, noticeDt.isNull() ? QStringLiteral("") : noticeDt});
         due = true;
       } else if (IsNumericZero(viewCheck)) {
         due = DBExecute(QStringLiteral("Update PopUpNotice SET ViewCheck='1'"));
