@@ -26,6 +26,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -117,13 +119,16 @@ FrmLogin::FrmLogin() : Form(QStringLiteral("FrmLogin")) {
   lblVersion = new QLabel(PicLogin);
   grid->addWidget(lblVersion, 5, 0, 1, 3, Qt::AlignRight);
 
+  // The Enter key's name stands out over the blanks left for it in the hint.
   auto* hint = new QHBoxLayout;
-  Label6 = new QLabel(QStringLiteral("이 프로그램의 모든 항목간의 이동은  엔터키(Enter)    를 이용하시면 편리합니다."), BgGround);
-  Label5 = new QLabel(QStringLiteral("엔터키(Enter)"), BgGround);
+  const QString hintText = QStringLiteral("이 프로그램의 모든 항목간의 이동은  엔터키(Enter)    를 이용하시면 편리합니다.");
+  Label6 = new QLabel(hintText, BgGround);
+  Label5 = new QLabel(QStringLiteral("엔터키(Enter)"), Label6);
   Label5->setStyleSheet(QStringLiteral("font-weight: bold; color: #c05000;"));
+  Label5->setAutoFillBackground(true);
+  Label5->move(Label6->fontMetrics().horizontalAdvance(hintText.left(hintText.indexOf(QStringLiteral("엔터키")))), 0);
   hint->addStretch(1);
   hint->addWidget(Label6);
-  hint->addWidget(Label5);
   hint->addStretch(1);
   bg->addLayout(hint);
   bg->addStretch(1);
@@ -164,6 +169,10 @@ FrmLogin::FrmLogin() : Form(QStringLiteral("FrmLogin")) {
 }
 
 void FrmLogin::Form_FirstActivate() {
+  if (QMdiSubWindow* sw = MdiWindow(); sw && sw->mdiArea()) {
+    const QRect area = sw->mdiArea()->viewport()->rect();
+    sw->move(qMax(0, (area.width() - sw->width()) / 2), qMax(0, (area.height() - sw->height()) / 3));
+  }
   lblVersion->setText(QStringLiteral("Version : ") + AppVersionText());
   if (QFileInfo::exists(RurEzezIni())) {
     const QString saved = ReadIni(QStringLiteral("Login"), QStringLiteral("LOGINID"), RurEzezIni()).trimmed();

@@ -61,7 +61,8 @@ MDIForm1::MDIForm1() : Form(QStringLiteral("MDIForm1")) {
   EnterToNext = false;
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  main_ = new QMainWindow(this, Qt::Widget);
+  main_ = new QMainWindow(this);
+  main_->setWindowFlags(Qt::Widget);  // a main window is a window of its own unless told
   layout->addWidget(main_);
 
   mdiArea_ = new QMdiArea(main_);

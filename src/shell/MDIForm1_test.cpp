@@ -117,6 +117,8 @@ TEST_F(FrameTest, StartWritesAnInRowAndShowsTheLoginInTheBar) {
   EXPECT_EQ(frame_->ShowFrmSelect->Tag, "FrmLogin");
   EXPECT_EQ(frame_->ActivationCount(), 1);
   EXPECT_EQ(frame_->windowTitle(), kProgramTitle);
+  EXPECT_TRUE(frame_->ToolBar(0)->isVisible());
+  EXPECT_TRUE(forms::Find("FrmLogin")->isVisible());
 }
 
 TEST_F(FrameTest, RecordCountText) {
