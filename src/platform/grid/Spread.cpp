@@ -165,10 +165,21 @@ int Spread::Row() const { return d_->row; }
 
 void Spread::SetMaxRows(int rows) {
   if (rows < 0) Refuse("MaxRows");
-  if (rows == d_->maxRows) return;
-  d_->maxRows = rows;
-  d_->ResizeStore();
-  d_->Relayout();
+  SpreadData& d = *d_;
+  if (rows == d.maxRows) return;
+  const int old = d.maxRows;
+  d.maxRows = rows;
+  d.ResizeStore();
+  if (!d.redraw || d.pendingReset || d.dying) {
+    d.Relayout();
+    return;
+  }
+  // Editor grids add their lines one by one: only the rows at the end change.
+  d.model->ResizeRows(rows);
+  if (rows < old && !d.spans.empty()) d.ApplySpans();
+  d.SetActive(d.activeCol, d.activeRow);
+  d.UpdateFrozen();
+  d.Repaint();
 }
 int Spread::MaxRows() const { return d_->maxRows; }
 

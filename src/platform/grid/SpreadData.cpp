@@ -68,6 +68,8 @@ void SpreadData::ResizeStore() {
   for (quint64 k : gone) RemoveSpan(KeyCol(k), KeyRow(k));
   formulaCache.clear();
   ++generation;
+  activeRow = std::clamp(activeRow, 1, std::max(1, maxRows));
+  activeCol = std::clamp(activeCol, 0, std::max(1, maxCols));
 }
 
 void SpreadData::ClearContents() {

@@ -213,6 +213,8 @@ class SpreadModel : public QAbstractTableModel {
 
   // Takes the store's shape (after a reset of the views).
   void Reset();
+  // Rows added or taken at the end, the views keeping everything else.
+  void ResizeRows(int rows);
   void CellsChanged(int col1, int row1, int col2, int row2);
 
  private:

@@ -86,6 +86,18 @@ void SpreadModel::Reset() {
   endResetModel();
 }
 
+void SpreadModel::ResizeRows(int rows) {
+  if (rows > rows_) {
+    beginInsertRows({}, rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+  } else if (rows < rows_) {
+    beginRemoveRows({}, rows, rows_ - 1);
+    rows_ = rows;
+    endRemoveRows();
+  }
+}
+
 void SpreadModel::CellsChanged(int col1, int row1, int col2, int row2) {
   if (rows_ == 0 || cols_ == 0) return;
   col1 = std::clamp(col1, 0, cols_ - 1);

@@ -403,6 +403,32 @@ TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {
   EXPECT_EQ(g.View()->model()->index(49, 1).data().toString(), "last");
 }
 
+TEST(SpreadBinding, RowsAddedOneByOneKeepTheLayout) {
+  ShownGrid s(3, 2);
+  Spread& g = s.grid;
+  QTableView* v = g.View();
+  g.SetRowHeight(2, 30);
+  g.SetRow(1);
+  g.SetRowHidden(true);
+  g.SetActiveCell(1, 2);
+  while (g.MaxRows() < 5) g.SetMaxRows(g.MaxRows() + 1);
+  g.SetText(1, 5, "new");
+  EXPECT_EQ(v->model()->rowCount(), 5);
+  EXPECT_EQ(v->model()->index(4, 1).data().toString(), "new");
+  EXPECT_TRUE(v->isRowHidden(0));
+  EXPECT_EQ(v->rowHeight(1), g.RowHeightInPixels(2));
+  EXPECT_EQ(v->rowHeight(4), g.RowHeightInPixels(5));
+  EXPECT_EQ(g.ActiveRow(), 2);
+  // Rows that go take their settings with them.
+  g.SetMaxRows(1);
+  EXPECT_EQ(g.ActiveRow(), 1);
+  g.SetMaxRows(3);
+  EXPECT_TRUE(v->isRowHidden(0));
+  EXPECT_EQ(g.RowHeight(2), g.RowHeight(3));
+  EXPECT_EQ(v->rowHeight(1), g.RowHeightInPixels(3));
+  EXPECT_EQ(g.GetText(1, 5), "");
+}
+
 // --- events -----------------------------------------------------------------------------------
 
 TEST(SpreadEvents, ClickTogglesATickPictureThatReadersTellByIdentity) {
