@@ -1,6 +1,7 @@
 #include "FrmLogin.h"
 
 #include "MDIForm1.h"
+#include "PopupBrowser.h"
 #include "core/InstallSettings.h"
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
@@ -39,6 +40,11 @@ class LoginTest : public MarrowbyTest {
     frame_ = &forms::Get<MDIForm1>();
     frame_->ShowModeless();
     ASSERT_NE(Login(), nullptr);
+  }
+
+  void TearDown() override {
+    MarrowbyTest::TearDown();
+    SetPopupBrowser([](const QString& address) { ShowPopupBrowser(address); });
   }
 
   FrmLogin* Login() { return qobject_cast<FrmLogin*>(forms::Find("FrmLogin")); }

@@ -56,6 +56,7 @@ class FrameTest : public MarrowbyTest {
     if (frame_)
       for (QMenu* m : {frame_->nmuMain1, frame_->nmuRent11, frame_->nmuRent22, frame_->nmuSum1}) m->hide();
     MarrowbyTest::TearDown();
+    MDIForm1::SetProgramExit([] {});
   }
 
   // Logged in, with the login window gone and the first command's clean-up done.
@@ -119,6 +120,9 @@ TEST_F(FrameTest, StartWritesAnInRowAndShowsTheLoginInTheBar) {
   EXPECT_EQ(frame_->windowTitle(), kProgramTitle);
   EXPECT_TRUE(frame_->ToolBar(0)->isVisible());
   EXPECT_TRUE(forms::Find("FrmLogin")->isVisible());
+  frame_->resize(800, 600);
+  EXPECT_GE(frame_->width(), 1024);
+  EXPECT_GE(frame_->height(), 768);
 }
 
 TEST_F(FrameTest, RecordCountText) {
