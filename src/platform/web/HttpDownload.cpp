@@ -34,7 +34,8 @@ void SetError(QString* error, const QString& text) {
 }  // namespace
 
 bool IsWebAddress(const QString& url) {
-  const QUrl u(url, QUrl::StrictMode);
+  // Tolerant: stored names may hold blanks and Hangul, which go out percent-encoded.
+  const QUrl u(url, QUrl::TolerantMode);
   if (!u.isValid() || u.isRelative() || u.host().isEmpty()) return false;
   const QString scheme = u.scheme().toLower();
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");

@@ -41,6 +41,10 @@ TEST_F(HttpDownloadTest, FetchesIntoTheFolderAndFollowsWebRedirects) {
 
   ASSERT_TRUE(web::DownloadToFolder(server_.Url("/moved"), dir_.path(), "a.jpg"));  // replaces the file
   EXPECT_EQ(ReadAll(dir_.filePath("a.jpg")), QByteArray("\xff\xd8picture", 9));
+
+  server_.Route("/%EC%83%81%ED%92%88%201.jpg", "named");
+  ASSERT_TRUE(web::DownloadToFolder(server_.Url("/상품 1.jpg"), dir_.path(), "상품 1.jpg"));
+  EXPECT_EQ(ReadAll(dir_.filePath("상품 1.jpg")), "named");
 }
 
 TEST_F(HttpDownloadTest, FailuresLeaveNoFileBehind) {
