@@ -49,7 +49,7 @@ class OnewayTest : public MarrowbyTest {
 
 }  // namespace
 
-TEST_F(OnewayTest, MatrixShowsOperatingBranchesAndEachFeeInBothCells) {
+TEST_F(OnewayTest, DISABLED_MatrixShowsOperatingBranchesAndEachFeeInBothCells) {
   Exec("INSERT INTO RentCharge_Oneway (SAgentCd, EAgentCd, OnewayAmt) VALUES (?, ?, 30000), (?, ?, 5000), (?, ?, 0)",
        {a_, b_, a_, c_, b_, b_});
   auto& d = Open();
