@@ -164,8 +164,8 @@ const Command* FindCommand(const QString& tag) {
 }
 
 ScreenKind KindOf(const QString& screen) {
-  const ScreenSpec* spec = FindScreen(screen);
-  return spec ? spec->kind : ScreenKind::MdiChild;
+  const ScreenSpec* info = FindScreen(screen);
+  return info ? info->kind : ScreenKind::MdiChild;
 }
 
 QString PeriodCaption(qint16 pType) {

@@ -25,8 +25,8 @@ QString JoinOrEmpty(const adodb::Recordset& rs, const QString& date, const QStri
 
 }  // namespace
 
-OrderPane::OrderPane(const OrderPaneSpec& spec)
-    : DocPaneForm(QString::fromLatin1(spec.name), QString::fromUtf8(spec.title)), spec_(spec) {
+OrderPane::OrderPane(const OrderPaneSpec& info)
+    : DocPaneForm(QString::fromLatin1(info.name), QString::fromUtf8(info.title)), spec_(info) {
   connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }

@@ -18,7 +18,7 @@ struct OrderPaneSpec {
 class OrderPane : public DocPaneForm {
   Q_OBJECT
  public:
-  explicit OrderPane(const OrderPaneSpec& spec);
+  explicit OrderPane(const OrderPaneSpec& info);
 
   // Reloads the pane: opens the tenant database, reads the rows, closes it.
   Q_INVOKABLE void CallData();

@@ -73,8 +73,8 @@ const ScreenSpec kScreens[] = {
 
 QString CaptionFor(const QString& name, const QString& caption) {
   if (!caption.isEmpty()) return caption;
-  const ScreenSpec* spec = FindScreen(name);
-  return spec ? spec->caption : name;
+  const ScreenSpec* info = FindScreen(name);
+  return info ? info->caption : name;
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ void BringForward(Form* form, ScreenKind kind) {
 }
 
 Form* FrontScreen(const QString& name) {
-  const ScreenSpec* spec = FindScreen(name);
+  const ScreenSpec* info = FindScreen(name);
   Form* f = ScreenInstance(name);
-  BringForward(f, spec ? spec->kind : ScreenKind::MdiChild);
+  BringForward(f, info ? info->kind : ScreenKind::MdiChild);
   return f;
 }
 
