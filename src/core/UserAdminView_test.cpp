@@ -21,7 +21,8 @@ class UserAdminViewTest : public MarrowbyTest {
   void Grant(const char* moduleCd, const char* flags) {
     QVariantList values{7, QString::fromLatin1(moduleCd)};
     for (int i = 0; i < 7; ++i) values << QString(QChar(flags[i]));
-    Exec("INSERT OR REPLACE INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsInsert, IsUpdate, IsDelete, "
+    Exec("DELETE FROM AdminView WHERE AdminCd = ? AND ModuleCd = ?", {values[0], values[1]});
+    Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsInsert, IsUpdate, IsDelete, "
          "IsPrint, IsEtcService) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
          values);
   }

@@ -66,9 +66,16 @@ bool AdminExec(const QString& sql, const QVariantList& params, QString* error, Q
   QSqlDatabase db = AdminDb(error);
   if (!db.isOpen()) return false;
   QSqlQuery q(db);
-  q.prepare(sql);
-  for (const QVariant& v : params) q.addBindValue(v);
-  if (!q.exec()) {
+  // DDL cannot be prepared on the server.
+  bool ok = false;
+  if (params.isEmpty()) {
+    ok = q.exec(sql);
+  } else {
+    q.prepare(sql);
+    for (const QVariant& v : params) q.addBindValue(v);
+    ok = q.exec();
+  }
+  if (!ok) {
     if (error) *error = q.lastError().text() + u'\n' + sql;
     return false;
   }

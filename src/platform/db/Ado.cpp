@@ -307,6 +307,12 @@ QString Connection::IdentityColumn(const QString& table) {
 QSqlQuery Connection::Run(const QString& sql, const QVariantList& params) {
   QSqlQuery q(db_);
   q.setForwardOnly(true);
+  // A text without markers runs as it is: the server prepares no DDL, and
+  // one round trip is cheaper than a prepare and an execute.
+  if (params.isEmpty()) {
+    if (!q.exec(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
+    return q;
+  }
   if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
   Bind(q, params);
   if (!q.exec()) ThrowSqlError(q.lastError(), sql, SqlDialect());
