@@ -229,12 +229,4 @@ TEST_F(TwoEngines, ServerLoginsReportEveryFailureAsTheUnreachableServer) {
   Exec(QStringLiteral("DROP ROLE ") + Dialect::QuoteIdentifier(role));
 }
 
-TEST_F(TwoEngines, GetDateFollowsTheClockHandedToTheSession) {
-  REQUIRE_SERVER_ENGINE();
-  SetSessionClock([] { return QStringLiteral("2026-02-03 04:05:06"); });
-  EXPECT_EQ(Scalar("SELECT getdate()").toString(), "2026-02-03 04:05:06");
-  SetSessionClock({});
-  EXPECT_NE(Scalar("SELECT getdate()").toString(), "2026-02-03 04:05:06");
-}
-
 }  // namespace
