@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -271,7 +272,26 @@ int MarrowbyTest::Exec(const QString& sql, const QVariantList& params, const QSt
     adodb::Connection c;
     ConnectKind(c, kind);
     c.Open();
-    return c.Execute(sql, params);
+    const int n = c.Execute(sql, params);
+    // Rows that a test writes with their keys leave the server's identity
+    // counter behind (SQLite moves on by itself); the program's own inserts
+    // never name the key, so only the helper catches the counter up.
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+"?([A-Za-z_][A-Za-z0-9_]*))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const auto m = insert.match(sql);
+    if (c.SqlDialect().IsServer() && m.hasMatch()) {
+      const QString table = m.captured(1).toLower();
+      const auto cols = c.Query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                               "current_schema() AND table_name = ? AND is_identity = 'YES'"),
+                                {table});
+      for (const auto& row : cols.rows) {
+        const QString col = row.value(0).toString();
+        c.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), MAX(%2)) FROM %1 HAVING MAX(%2) IS NOT NULL")
+                    .arg(adodb::Dialect::QuoteIdentifier(table), adodb::Dialect::QuoteIdentifier(col)),
+                {table, col});
+      }
+    }
+    return n;
   } catch (const adodb::DbError& e) {
     ADD_FAILURE() << "statement failed: " << e.Description().toStdString() << "\n" << sql.toStdString();
     return -1;
