@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test test-sqlite test-postgres run bench clean
 
 deps:
 	@scripts/install-deps
@@ -16,9 +16,18 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The whole suite on SQLite files, then on a PostgreSQL server of its own.
 test: build
+	@scripts/run-tests $(BUILD) $(JOBS)
+
+# One engine only: make test-sqlite, make test-postgres.
+test-sqlite: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 300
+
+test-postgres: build
+	@scripts/with-test-postgres bash -c 'cd $(BUILD) && QT_QPA_PLATFORM=offscreen \
+		QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS) --timeout 300'
 
 run: build
 	@scripts/demo-folder $(BUILD)

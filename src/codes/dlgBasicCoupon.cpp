@@ -272,7 +272,7 @@ void dlgBasicCoupon::LoadCouponList() {
     QVariantList args{useTab_ == 0 ? QStringLiteral("1") : QStringLiteral("0")};
     const QString text = TxtSerch->text().trimmed();
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND instr(CpNm, ?) > 0");
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("CpNm"));
       args << text;
     }
     sql += QStringLiteral(" ORDER BY CpCnt");

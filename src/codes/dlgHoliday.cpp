@@ -94,8 +94,9 @@ void dlgHoliday::LoadHolidayList() {
   if (!CheckRightRead(kModule)) return;
   SetBusy(-1, this);
   // Weekday numbers 1 (Sunday) to 7 name the days in system code group 77.
-  if (DBOpenRecordset(QStringLiteral("SELECT HolidayDt, func_GetSysCodeName('77', CAST(strftime('%w', HolidayDt) AS "
-                                     "INTEGER) + 1) AS WeekNm, HolidayNm FROM Holiday ORDER BY HolidayDt DESC"))) {
+  if (DBOpenRecordset(QStringLiteral("SELECT HolidayDt, func_GetSysCodeName('77', ") +
+                      DBDialect().DayOfWeek(QStringLiteral("HolidayDt")) +
+                      QStringLiteral(") AS WeekNm, HolidayNm FROM Holiday ORDER BY HolidayDt DESC"))) {
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
     fpSpread->SetDataSource(gAdoRs->Data());
   }

@@ -203,8 +203,9 @@ void frmbasicCode::ShowCodeList() {
     QVariantList args;
     const QString text = TxtSerch->text().trimmed();
     if (!text.isEmpty()) {
-      sql += CbSerch->currentIndex() == 1 ? QStringLiteral(" AND instr(COALESCE(Value2, ''), ?) > 0")
-                                          : QStringLiteral(" AND instr(Value1, ?) > 0");
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(CbSerch->currentIndex() == 1
+                                                                ? QStringLiteral("COALESCE(Value2, '')")
+                                                                : QStringLiteral("Value1"));
       args << text;
     }
     if (CbDays->currentIndex() == 1) {

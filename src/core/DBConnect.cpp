@@ -20,7 +20,7 @@ constexpr long kErrConnectionClosed = 3709;  // operation on a closed connection
 
 QString DatabaseName() {
   // The embedded engine names its database file, relative to the program folder.
-  if (gDBEngine == QLatin1String("QSQLITE") && !gDBName.isEmpty() && QDir::isRelativePath(gDBName))
+  if (!adodb::Dialect::For(gDBEngine).IsServer() && !gDBName.isEmpty() && QDir::isRelativePath(gDBName))
     return AppPath() + u'/' + gDBName;
   return gDBName;
 }
@@ -181,3 +181,7 @@ void DBRollbackTrans() {
 }
 
 qint64 DBLastIdentity() { return OpenConn().LastIdentity().toLongLong(); }
+
+const adodb::Dialect& DBDialect() {
+  return gAdoConn ? gAdoConn->SqlDialect() : adodb::Dialect::For(gDBEngine);
+}

@@ -37,5 +37,8 @@ void DBRollbackTrans();
 // Key of the row that the last insert on gAdoConn made.
 qint64 DBLastIdentity();
 
+// The SQL words of the tenant database's engine (string search, FOR UPDATE).
+const adodb::Dialect& DBDialect();
+
 // The second-login check, run by every 50th DBOpenConnection.
 void DBCheckDuplicateLogin();

@@ -12,9 +12,9 @@ class ModVendorDbTest : public MarrowbyTest {
   QString OpenFile() const {
     return gAdoConn && gAdoConn->State() == adodb::adStateOpen ? gAdoConn->Property("Initial Catalog") : QString();
   }
+  // The table can be read on the open connection (a fixed name of the test).
   bool HasTable(const QString& table) {
-    return DBOpenRecordset("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {table}) &&
-           gAdoRs->RecordCount() == 1;
+    return DBOpenRecordset("SELECT COUNT(*) AS N FROM " + table) && gAdoRs->RecordCount() == 1;
   }
 };
 
@@ -30,7 +30,7 @@ TEST_F(ModVendorDbTest, CentralReplacesTheTenantConnectionUntilTheNextAction) {
   DBCloseAll();
 
   ASSERT_TRUE(DBOpenConnection());
-  EXPECT_EQ(OpenFile(), TenantPath());
+  EXPECT_EQ(OpenFile(), TenantCatalog());
   EXPECT_TRUE(HasTable("LoginHistory"));
   DBCloseAll();
   EXPECT_TRUE(Messages().isEmpty());

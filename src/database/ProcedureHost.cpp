@@ -85,12 +85,31 @@ void ProcContext::SetOutput(const QString& name, const QVariant& value) {
                                        adodb::adParamOutput, 0, value});
 }
 
-adodb::ResultData ProcContext::Query(const QString& sql, const QVariantList& params) { return conn_.Query(sql, params); }
-int ProcContext::Exec(const QString& sql, const QVariantList& params) { return conn_.Execute(sql, params); }
+// A statement that fails inside a procedure reaches the caller as the
+// procedure's internal error, on every engine; a refusal (50000) and a lost
+// server keep their own numbers.
+template <class F>
+static auto Statement(F&& f) {
+  try {
+    return f();
+  } catch (const adodb::DbError& e) {
+    if (e.Number() == adodb::kErrProcedure || e.Number() == adodb::kErrUnreachable ||
+        e.Number() == adodb::kErrIntegrity)
+      throw;
+    throw adodb::DbError(adodb::kErrIntegrity, e.Description());
+  }
+}
+
+adodb::ResultData ProcContext::Query(const QString& sql, const QVariantList& params) {
+  return Statement([&] { return conn_.Query(sql, params); });
+}
+int ProcContext::Exec(const QString& sql, const QVariantList& params) {
+  return Statement([&] { return conn_.Execute(sql, params); });
+}
 qint64 ProcContext::LastId() const { return conn_.LastIdentity().toLongLong(); }
 
 QVariant ProcContext::Scalar(const QString& sql, const QVariantList& params) {
-  const adodb::ResultData d = conn_.Query(sql, params);
+  const adodb::ResultData d = Query(sql, params);
   if (d.rows.isEmpty() || d.rows.first().isEmpty()) return QVariant();
   return d.rows.first().first();
 }

@@ -1,11 +1,46 @@
-// tenantdb: creates or upgrades a database file.
+// tenantdb: creates or upgrades a database.
 //   tenantdb init [--kind tenant|central|sms|address] PATH [--demo]
 //   tenantdb upgrade [--kind KIND] PATH
+//   tenantdb init [--kind KIND] --engine postgres "host=H port=P dbname=D user=U" [--demo]
+//   tenantdb upgrade [--kind KIND] --engine postgres "host=H port=P dbname=D user=U"
+// On a server the password comes from PGPASSWORD or is asked for on the
+// terminal; it is never taken from the command line, where others could read it.
 #include "TenantDb.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
+#include <cstdio>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads a line from the terminal without echo; empty when there is no terminal.
+QString AskPassword(const QString& prompt) {
+  FILE* tty = std::fopen("/dev/tty", "r+");
+  if (!tty) return QString();
+  const int fd = fileno(tty);
+  std::fputs(prompt.toLocal8Bit().constData(), tty);
+  std::fflush(tty);
+  termios old{};
+  const bool haveTerm = tcgetattr(fd, &old) == 0;
+  if (haveTerm) {
+    termios quiet = old;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(fd, TCSAFLUSH, &quiet);
+  }
+  std::string line;
+  for (int c = std::fgetc(tty); c != EOF && c != '\n'; c = std::fgetc(tty)) line.push_back(char(c));
+  if (haveTerm) tcsetattr(fd, TCSAFLUSH, &old);
+  std::fputs("\n", tty);
+  std::fclose(tty);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -13,13 +48,17 @@ int main(int argc, char** argv) {
   QStringList args = app.arguments().mid(1);
   auto usage = [&] {
     err << "usage: tenantdb init [--kind tenant|central|sms|address] PATH [--demo]\n"
-           "       tenantdb upgrade [--kind KIND] PATH\n";
+           "       tenantdb upgrade [--kind KIND] PATH\n"
+           "       tenantdb init [--kind KIND] --engine postgres \"host=H port=P dbname=D user=U\" [--demo]\n"
+           "       tenantdb upgrade [--kind KIND] --engine postgres \"host=H port=P dbname=D user=U\"\n"
+           "       (the server password comes from PGPASSWORD or is asked for)\n";
     return 2;
   };
   if (args.isEmpty()) return usage();
   const QString verb = args.takeFirst();
   database::Kind kind = database::Kind::Tenant;
   bool demo = false;
+  QString engine = QStringLiteral("sqlite");
   QString path;
   while (!args.isEmpty()) {
     const QString a = args.takeFirst();
@@ -27,6 +66,10 @@ int main(int argc, char** argv) {
       if (args.isEmpty() || !database::ParseKind(args.takeFirst(), kind)) return usage();
     } else if (a == QLatin1String("--demo")) {
       demo = true;
+    } else if (a == QLatin1String("--engine")) {
+      if (args.isEmpty()) return usage();
+      engine = args.takeFirst().toLower();
+      if (engine != QLatin1String("sqlite") && engine != QLatin1String("postgres")) return usage();
     } else if (path.isEmpty() && !a.startsWith(QLatin1String("--"))) {
       path = a;
     } else {
@@ -34,8 +77,45 @@ int main(int argc, char** argv) {
     }
   }
   if (path.isEmpty() || (demo && (verb != QLatin1String("init") || kind != database::Kind::Tenant))) return usage();
+  if (verb != QLatin1String("init") && verb != QLatin1String("upgrade")) return usage();
 
   QString error;
+  if (engine == QLatin1String("postgres")) {
+    database::ServerDatabase target;
+    if (!database::ParseServerDatabase(path, &target, &error)) {
+      err << "tenantdb: " << error << "\n";
+      return 2;
+    }
+    // Without PGPASSWORD the client library would also try ~/.pgpass; a
+    // terminal user is asked, as psql does.
+    if (qEnvironmentVariableIsEmpty("PGPASSWORD") && isatty(STDIN_FILENO))
+      target.password = AskPassword(QStringLiteral("Password for %1@%2: ").arg(target.user, target.host));
+    const QString where = QStringLiteral("%1 on %2:%3").arg(target.dbname, target.host).arg(target.port);
+    if (verb == QLatin1String("init")) {
+      if (!database::CreateServerDatabase(kind, target, &error)) {
+        err << "tenantdb: " << error << "\n";
+        return 1;
+      }
+      if (demo) {
+        QList<database::DemoLogin> logins;
+        if (!database::FillDemoServer(target, &logins, &error)) {
+          err << "tenantdb: demo: " << error << "\n";
+          return 1;
+        }
+        for (const auto& l : logins) out << "demo login " << l.role << ": " << l.loginId << " / " << l.password << "\n";
+      }
+      out << "created " << database::KindName(kind) << " database " << where << "\n";
+      return 0;
+    }
+    int applied = 0;
+    if (!database::UpgradeServerDatabase(kind, target, &applied, &error)) {
+      err << "tenantdb: " << error << "\n";
+      return 1;
+    }
+    out << "applied " << applied << " migration(s) to " << where << "\n";
+    return 0;
+  }
+
   if (verb == QLatin1String("init")) {
     if (!database::CreateDatabaseFile(kind, path, &error)) {
       err << "tenantdb: " << error << "\n";
@@ -53,14 +133,11 @@ int main(int argc, char** argv) {
     out << "created " << database::KindName(kind) << " database " << path << "\n";
     return 0;
   }
-  if (verb == QLatin1String("upgrade")) {
-    int applied = 0;
-    if (!database::UpgradeDatabaseFile(kind, path, &applied, &error)) {
-      err << "tenantdb: " << error << "\n";
-      return 1;
-    }
-    out << "applied " << applied << " migration(s) to " << path << "\n";
-    return 0;
+  int applied = 0;
+  if (!database::UpgradeDatabaseFile(kind, path, &applied, &error)) {
+    err << "tenantdb: " << error << "\n";
+    return 1;
   }
-  return usage();
+  out << "applied " << applied << " migration(s) to " << path << "\n";
+  return 0;
 }

@@ -5,10 +5,14 @@
 #include "database/TenantDb.h"
 #include "platform/forms/FormRegistry.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +21,96 @@ QTemporaryDir& TemplateDir() {
   return dir;
 }
 
+// --- the PostgreSQL test server ----------------------------------------------
+
+struct TestServer {
+  bool on = false;
+  database::ServerDatabase admin;  // dbname: the maintenance database
+  QString error;
+};
+
+const TestServer& Server() {
+  static const TestServer s = [] {
+    TestServer t;
+    const QString engine = qEnvironmentVariable("MARROWBY_TEST_ENGINE").toLower();
+    if (engine != QLatin1String("postgres")) return t;
+    t.on = true;
+    QString info = qEnvironmentVariable("MARROWBY_TEST_PG");
+    if (!info.contains(QLatin1String("dbname="))) info += QStringLiteral(" dbname=postgres");
+    if (!database::ParseServerDatabase(info, &t.admin, &t.error))
+      t.error = QStringLiteral("MARROWBY_TEST_PG: ") + t.error;
+    return t;
+  }();
+  return s;
+}
+
+// The connection on the maintenance database that makes and drops databases.
+QSqlDatabase AdminDb(QString* error) {
+  const QString name = QStringLiteral("marrowbytest_admin");
+  if (QSqlDatabase::contains(name)) {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (db.isOpen() || db.open()) return db;
+  }
+  const auto& a = Server().admin;
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+  db.setHostName(a.host);
+  db.setPort(a.port);
+  db.setUserName(a.user);
+  db.setPassword(a.password);
+  db.setDatabaseName(a.dbname);
+  if (!db.open() && error) *error = db.lastError().text();
+  return db;
+}
+
+bool AdminExec(const QString& sql, const QVariantList& params, QString* error, QSqlQuery* result = nullptr) {
+  QSqlDatabase db = AdminDb(error);
+  if (!db.isOpen()) return false;
+  QSqlQuery q(db);
+  q.prepare(sql);
+  for (const QVariant& v : params) q.addBindValue(v);
+  if (!q.exec()) {
+    if (error) *error = q.lastError().text() + u'\n' + sql;
+    return false;
+  }
+  if (result) *result = q;
+  return true;
+}
+
+// The template of the run, named after the content of the migrations so that
+// a server kept between runs never hands out a stale schema.
+QString ServerTemplate(QString* error) {
+  static QString made;
+  if (!made.isEmpty()) return made;
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (const auto& m : database::Migrations(database::Kind::Tenant)) {
+    hash.addData(m.name.toUtf8());
+    hash.addData(m.sql.toUtf8());
+  }
+  const QByteArray digest = hash.result().toHex().left(12);
+  const QString name = QStringLiteral("mbt_tpl_") + QString::fromLatin1(digest);
+  const qint64 lockKey = digest.left(15).toLongLong(nullptr, 16);
+  const adodb::Dialect& d = adodb::Dialect::Postgres();
+  // One process builds it; the others wait on the lock and find it made.
+  if (!AdminExec(QStringLiteral("SELECT pg_advisory_lock(?)"), {lockKey}, error)) return QString();
+  QSqlQuery q;
+  bool ok = AdminExec(d.DatabaseExistsSql(), {name}, error, &q);
+  if (ok && !q.next()) {
+    database::ServerDatabase t = Server().admin;
+    t.dbname = name + QStringLiteral("_build");
+    ok = AdminExec(d.DropDatabaseSql(t.dbname), {}, error) && database::CreateServerDatabase(database::Kind::Tenant, t, error) &&
+         AdminExec(QStringLiteral("ALTER DATABASE %1 RENAME TO %2")
+                       .arg(adodb::Dialect::QuoteIdentifier(t.dbname), adodb::Dialect::QuoteIdentifier(name)),
+                   {}, error);
+  }
+  AdminExec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {lockKey}, nullptr);
+  if (!ok) return QString();
+  made = name;
+  return made;
+}
+
 }  // namespace
+
+bool TestOnPostgres() { return Server().on; }
 
 QString TemplateDatabase(const QString& kind) {
   static QHash<QString, QString> made;
@@ -41,7 +134,20 @@ void MarrowbyTest::SetUp() {
   database::Install();
   ResetSession();
 
+  // The vendor's databases stay files: their servers are the vendor's.
+  const bool server = TestOnPostgres();
+  if (server) {
+    ASSERT_TRUE(Server().error.isEmpty()) << Server().error.toStdString();
+    QString error;
+    const QString tpl = ServerTemplate(&error);
+    ASSERT_FALSE(tpl.isEmpty()) << "cannot build the template database: " << error.toStdString();
+    static int serial = 0;
+    serverDb_ = QStringLiteral("mbt_%1_%2").arg(::getpid()).arg(++serial);
+    ASSERT_TRUE(AdminExec(adodb::Dialect::Postgres().CreateDatabaseSql(serverDb_, tpl), {}, &error))
+        << error.toStdString();
+  }
   for (const QString kind : {"tenant", "central", "sms", "address"}) {
+    if (server && kind == QLatin1String("tenant")) continue;
     const QString tpl = TemplateDatabase(kind);
     ASSERT_FALSE(tpl.isEmpty());
     ASSERT_TRUE(QFile::copy(tpl, DatabasePath(kind)));
@@ -49,20 +155,26 @@ void MarrowbyTest::SetUp() {
   }
   WriteRurEzez(QStringLiteral("[Login]\r\nOWNREGNO=123-45-67890\r\nLOGINID=\r\nSID=0\r\n"));
 
-  SetInstallSetting(QStringLiteral("DbEngine"), QStringLiteral("QSQLITE"));
-  SetInstallSetting(QStringLiteral("DbName"), QStringLiteral("tenant.db"));
+  const auto& a = Server().admin;
+  SetInstallSetting(QStringLiteral("DbEngine"), server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+  SetInstallSetting(QStringLiteral("DbName"), server ? serverDb_ : QStringLiteral("tenant.db"));
+  if (server) {
+    SetInstallSetting(QStringLiteral("DbServer"), a.host);
+    SetInstallSetting(QStringLiteral("DbPort"), QString::number(a.port));
+    SetInstallSetting(QStringLiteral("DbUser"), a.user);
+  }
   SetInstallSetting(QStringLiteral("CentralDbName"), QStringLiteral("central.db"));
   SetInstallSetting(QStringLiteral("SmsDbName"), QStringLiteral("sms.db"));
   SetInstallSetting(QStringLiteral("AddressDbName"), QStringLiteral("address.db"));
 
   gSqlServer = -1;
   gOwnRegNo = QStringLiteral("1234567890");
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBServer.clear();
-  gDBPort.clear();
-  gDBUser.clear();
+  gDBEngine = server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE");
+  gDBServer = server ? a.host : QString();
+  gDBPort = server ? QString::number(a.port) : QString();
+  gDBUser = server ? a.user : QString();
   gDBPassword.clear();
-  gDBName = QStringLiteral("tenant.db");
+  gDBName = server ? serverDb_ : QStringLiteral("tenant.db");
   gDBOpenCount = 0;
 
   testhooks::Install([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
@@ -75,6 +187,11 @@ void MarrowbyTest::TearDown() {
   DBCloseAll();
   DBCloseSecond();
   adodb::ClosePool();
+  if (!serverDb_.isEmpty()) {
+    QString error;
+    EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(serverDb_), {}, &error)) << error.toStdString();
+    serverDb_.clear();
+  }
   testhooks::Uninstall();
   ResetSession();
   if (oldHome_.isNull()) qunsetenv("MARROWBY_HOME");
@@ -101,21 +218,35 @@ QStringList MarrowbyTest::MessageTexts() const {
   return out;
 }
 
-namespace {
-template <class F>
-auto WithFile(const QString& path, F&& f) {
-  adodb::Connection conn;
-  conn.ConnectionString = QStringLiteral("Initial Catalog=") + path;
-  conn.Open();
-  auto result = f(conn);
-  conn.Close();
-  return result;
+QString MarrowbyTest::TenantCatalog() const { return serverDb_.isEmpty() ? TenantPath() : serverDb_; }
+
+void MarrowbyTest::ConnectTenant(adodb::Connection& conn) const {
+  if (serverDb_.isEmpty()) {
+    conn.Engine = adodb::Dialect::Sqlite().DriverName();
+    conn.ConnectionString = QStringLiteral("Initial Catalog=") + TenantPath();
+    return;
+  }
+  database::ServerDatabase t = Server().admin;
+  t.dbname = serverDb_;
+  conn.Engine = adodb::Dialect::Postgres().DriverName();
+  conn.ConnectionString = t.ConnectionString();
 }
-}  // namespace
+
+void MarrowbyTest::ConnectKind(adodb::Connection& conn, const QString& kind) const {
+  if (kind == QLatin1String("tenant")) {
+    ConnectTenant(conn);
+    return;
+  }
+  conn.Engine = adodb::Dialect::Sqlite().DriverName();
+  conn.ConnectionString = QStringLiteral("Initial Catalog=") + DatabasePath(kind);
+}
 
 adodb::ResultData MarrowbyTest::Query(const QString& sql, const QVariantList& params, const QString& kind) {
   try {
-    return WithFile(DatabasePath(kind), [&](adodb::Connection& c) { return c.Query(sql, params); });
+    adodb::Connection c;
+    ConnectKind(c, kind);
+    c.Open();
+    return c.Query(sql, params);
   } catch (const adodb::DbError& e) {
     ADD_FAILURE() << "query failed: " << e.Description().toStdString() << "\n" << sql.toStdString();
     return {};
@@ -130,7 +261,10 @@ QVariant MarrowbyTest::Scalar(const QString& sql, const QVariantList& params, co
 
 int MarrowbyTest::Exec(const QString& sql, const QVariantList& params, const QString& kind) {
   try {
-    return WithFile(DatabasePath(kind), [&](adodb::Connection& c) { return c.Execute(sql, params); });
+    adodb::Connection c;
+    ConnectKind(c, kind);
+    c.Open();
+    return c.Execute(sql, params);
   } catch (const adodb::DbError& e) {
     ADD_FAILURE() << "statement failed: " << e.Description().toStdString() << "\n" << sql.toStdString();
     return -1;

@@ -21,7 +21,14 @@ class MarrowbyTest : public ::testing::Test {
   void TearDown() override;
 
   QString Home() const { return home_.path(); }
+  // The tenant database file (embedded engine only; see TenantCatalog()).
   QString TenantPath() const { return Home() + QStringLiteral("/tenant.db"); }
+  // What the tenant connection names as its catalog: the file, or the
+  // database of this test on the server.
+  QString TenantCatalog() const;
+  // A connection of its own on this test's tenant database (a second
+  // workstation, say); the caller opens it.
+  void ConnectTenant(adodb::Connection& conn) const;
   QString DatabasePath(const QString& kind) const { return Home() + u'/' + kind + QStringLiteral(".db"); }
 
   // Sets the session values of a logged-in user.
@@ -51,8 +58,21 @@ class MarrowbyTest : public ::testing::Test {
  private:
   QTemporaryDir home_;
   QByteArray oldHome_;
+  QString serverDb_;  // this test's database on the server
+  void ConnectKind(adodb::Connection& conn, const QString& kind) const;
 };
 
 // Builds a database file set once per process and copies it for each test,
 // so that a fixture costs a file copy rather than a full migration.
 QString TemplateDatabase(const QString& kind);
+
+// The engine that the tenant database of the tests runs on, chosen by the
+// environment: MARROWBY_TEST_ENGINE=postgres with MARROWBY_TEST_PG holding
+// the libpq connection values of a test server ("host=/tmp/s port=5432
+// user=postgres"), else the embedded files. On the server each test gets a
+// database of its own, copied from a template database that the first test
+// of the run builds (CREATE DATABASE ... TEMPLATE).
+bool TestOnPostgres();
+// Skips the rest of a test that only a server engine can show.
+#define REQUIRE_SERVER_ENGINE() \
+  if (!TestOnPostgres()) GTEST_SKIP() << "needs the PostgreSQL test server"

@@ -79,7 +79,9 @@ PROCEDURE(sR_BasicCode, "@BasicType", "@IsUse", "@SerchText") {
   QVariantList args{ctx.Text("@BasicType").trimmed(), ctx.Text("@IsUse").trimmed()};
   const QString text = ctx.Text("@SerchText").trimmed();
   if (!text.isEmpty()) {
-    sql += QStringLiteral(" AND (instr(Value1, ?) > 0 OR instr(COALESCE(Value2, ''), ?) > 0)");
+    const adodb::Dialect& d = ctx.Connection().SqlDialect();
+    sql += QStringLiteral(" AND (") + d.Contains(QStringLiteral("Value1")) + QStringLiteral(" OR ") +
+           d.Contains(QStringLiteral("COALESCE(Value2, '')")) + u')';
     args << text << text;
   }
   sql += QStringLiteral(" ORDER BY OrderKey, BasicCd");

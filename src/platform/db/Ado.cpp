@@ -2,21 +2,24 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <sqlite3.h>
 
 namespace adodb {
 namespace {
 
 ProcedureDispatcher g_dispatcher;
 ConnectionInitializer g_initializer;
+SessionClock g_clock;
 
 // Physical connections kept open between actions, as the provider's pool did.
 struct Pool {
   QHash<QString, QStringList> idle;  // pool key -> Qt connection names
+  QHash<QString, QString> clock;     // Qt connection name -> fixed time last handed to it
+  QHash<QString, QString> identity;  // pool key | table -> its identity column ("" for none)
   int serial = 0;
 };
 Pool& P() {
@@ -63,22 +66,48 @@ QHash<QString, QString> ParseConnectionString(const QString& s) {
   return out;
 }
 
-int SqliteCode(const QSqlError& e) {
-  bool ok = false;
-  const int code = e.nativeErrorCode().toInt(&ok);
-  return ok ? code : SQLITE_ERROR;
+// The table of an "INSERT INTO name ..." statement; empty for any other.
+QString InsertTable(const QString& sql) {
+  static const QRegularExpression re(QStringLiteral(R"re(^\s*INSERT\s+INTO\s+"?([A-Za-z_][A-Za-z0-9_]*)"?)re"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(sql);
+  return m.hasMatch() ? m.captured(1) : QString();
 }
 
 void Bind(QSqlQuery& q, const QVariantList& params) {
   for (const QVariant& v : params) q.addBindValue(v);
 }
 
-ResultData Fetch(QSqlQuery& q) {
+// The server folds unquoted names to lower case; the embedded engine keeps
+// them as the query spells them. Column names are given back as the text
+// spells them (an alias after AS first), so results read alike on both.
+void RestoreCase(QStringList& columns, const QString& sql) {
+  static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+  QHash<QString, QString> spelling;
+  QSet<QString> aliased;
+  QString previous;
+  for (auto it = word.globalMatch(sql); it.hasNext();) {
+    const QString w = it.next().captured(0);
+    const QString key = w.toLower();
+    if (previous.compare(u"AS", Qt::CaseInsensitive) == 0 && !aliased.contains(key)) {
+      spelling.insert(key, w);
+      aliased.insert(key);
+    } else if (!spelling.contains(key)) {
+      spelling.insert(key, w);
+    }
+    previous = w;
+  }
+  for (QString& c : columns)
+    if (c == c.toLower()) c = spelling.value(c, c);
+}
+
+ResultData Fetch(QSqlQuery& q, const QString& sql = QString()) {
   ResultData d;
   const QSqlRecord rec = q.record();
   const int n = rec.count();
   d.columns.reserve(n);
   for (int i = 0; i < n; ++i) d.columns << rec.fieldName(i);
+  if (!sql.isEmpty()) RestoreCase(d.columns, sql);
   while (q.next()) {
     QVariantList row;
     row.reserve(n);
@@ -90,11 +119,11 @@ ResultData Fetch(QSqlQuery& q) {
 
 }  // namespace
 
-[[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& context) {
+[[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& context, const Dialect& dialect) {
   QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
   if (text.isEmpty()) text = context;
   // The driver reports failed steps as connection errors; the native code tells the truth.
-  throw DbError(MapSqliteError(SqliteCode(error)), text);
+  throw DbError(dialect.MapError(error), text.trimmed());
 }
 
 QString QuoteConnectionValue(const QString& value) {
@@ -108,14 +137,17 @@ QString QuoteConnectionValue(const QString& value) {
 
 void SetProcedureDispatcher(ProcedureDispatcher dispatcher) { g_dispatcher = std::move(dispatcher); }
 void SetConnectionInitializer(ConnectionInitializer init) { g_initializer = std::move(init); }
+void SetSessionClock(SessionClock clock) { g_clock = std::move(clock); }
 
 void ClosePool() {
   for (const QStringList& names : std::as_const(P().idle))
     for (const QString& name : names) {
       { QSqlDatabase::database(name, false).close(); }
       QSqlDatabase::removeDatabase(name);
+      P().clock.remove(name);
     }
   P().idle.clear();
+  P().identity.clear();
 }
 
 // --- Connection -----------------------------------------------------------
@@ -136,8 +168,9 @@ void Connection::Open() {
   const auto props = ParseConnectionString(ConnectionString);
   const QString catalog = props.value(QStringLiteral("initial catalog"));
   poolKey_ = Engine + u'|' + ConnectionString;
+  const Dialect& dialect = SqlDialect();
 
-  if (Engine == QLatin1String("QSQLITE")) {
+  if (!dialect.IsServer()) {
     // The file must exist: a missing tenant file is an unreachable database,
     // never a new empty one.
     if (catalog.isEmpty() || !QFileInfo(catalog).isFile())
@@ -149,19 +182,27 @@ void Connection::Open() {
     db_ = QSqlDatabase::database(idle.takeLast(), false);
     if (db_.isOpen()) {
       open_ = true;
+      try {
+        ApplyClock();
+      } catch (...) {
+        open_ = false;
+        db_ = QSqlDatabase();
+        throw;
+      }
       return;
     }
   }
   const QString name = QStringLiteral("adodb_%1").arg(++P().serial);
   db_ = QSqlDatabase::addDatabase(Engine, name);
-  if (Engine == QLatin1String("QSQLITE")) {
+  if (!dialect.IsServer()) {
     db_.setDatabaseName(catalog);
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
   } else {
+    // "host,port"; the host may be a folder of the server's local socket.
     const QString source = props.value(QStringLiteral("data source"));
-    const int comma = source.indexOf(u',');
-    db_.setHostName(comma < 0 ? source : source.left(comma));
-    if (comma >= 0) db_.setPort(source.mid(comma + 1).toInt());
+    const int comma = int(source.lastIndexOf(u','));
+    db_.setHostName((comma < 0 ? source : source.left(comma)).trimmed());
+    if (comma >= 0 && !source.mid(comma + 1).trimmed().isEmpty()) db_.setPort(source.mid(comma + 1).trimmed().toInt());
     db_.setDatabaseName(catalog);
     db_.setUserName(props.value(QStringLiteral("user id")));
     db_.setPassword(props.value(QStringLiteral("password")));
@@ -172,22 +213,38 @@ void Connection::Open() {
     const QSqlError err = db_.lastError();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
-    throw DbError(kErrUnreachable, err.text());
+    throw DbError(kErrUnreachable, err.text().trimmed());
   }
-  if (Engine == QLatin1String("QSQLITE")) {
+  {
     QSqlQuery q(db_);
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    for (const QString& stmt : dialect.SessionSetup()) q.exec(stmt);
   }
   if (g_initializer) g_initializer(db_);
   open_ = true;
+  try {
+    ApplyClock();
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void Connection::ApplyClock() {
+  const QString sql = SqlDialect().SetClockSql();
+  if (sql.isEmpty()) return;
+  const QString now = g_clock ? g_clock() : QString();
+  const QString name = db_.connectionName();
+  auto it = P().clock.constFind(name);
+  if (it != P().clock.constEnd() && it.value() == now) return;
+  Run(sql, {now});
+  P().clock.insert(name, now);
 }
 
 void Connection::Close() {
   if (!open_) return;
   open_ = false;
   if (transDepth_ > 0) {
-    db_.rollback();
+    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     transDepth_ = 0;
   }
   const QString name = db_.connectionName();
@@ -214,14 +271,60 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     CallProcedure(proc, ps);
     return 0;
   }
+  const QString table = InsertTable(sql);
+  if (table.isEmpty()) return Run(sql, params).numRowsAffected();
+  QSqlQuery q = RunInsert(sql, params, table);
+  return q.numRowsAffected();
+}
+
+QSqlQuery Connection::RunInsert(const QString& sql, const QVariantList& params, const QString& table) {
+  const Dialect& dialect = SqlDialect();
+  if (dialect.DriverReadsNewKey()) {
+    QSqlQuery q = Run(sql, params);
+    const QVariant id = q.lastInsertId();
+    if (id.isValid()) lastIdentity_ = id;
+    return q;
+  }
+  const QString key = IdentityColumn(table);
+  const QString text = dialect.InsertReturning(sql, key);
+  QSqlQuery q = Run(text, params);
+  if (text != sql && q.next()) lastIdentity_ = q.value(0);
+  return q;
+}
+
+QString Connection::IdentityColumn(const QString& table) {
+  const QString cacheKey = poolKey_ + u'|' + table.toLower();
+  auto it = P().identity.constFind(cacheKey);
+  if (it != P().identity.constEnd()) return it.value();
+  QSqlQuery q = Run(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                   "current_schema() AND table_name = ? AND is_identity = 'YES'"),
+                    {table.toLower()});
+  const QString column = q.next() ? q.value(0).toString() : QString();
+  P().identity.insert(cacheKey, column);
+  return column;
+}
+
+QSqlQuery Connection::Run(const QString& sql, const QVariantList& params) {
   QSqlQuery q(db_);
   q.setForwardOnly(true);
-  if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql);
+  if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
   Bind(q, params);
-  if (!q.exec()) ThrowSqlError(q.lastError(), sql);
-  const QVariant id = q.lastInsertId();
-  if (id.isValid()) lastIdentity_ = id;
-  return q.numRowsAffected();
+  if (!q.exec()) ThrowSqlError(q.lastError(), sql, SqlDialect());
+  return q;
+}
+
+void Connection::RunControl(const QString& sql) {
+  QSqlQuery q(db_);
+  if (!q.exec(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
+}
+
+void Connection::LockRows(const QString& table, const QString& keyColumn, const QVariantList& keys) {
+  RequireOpen();
+  const QString sql = SqlDialect().LockRowsSql(table, keyColumn, int(keys.size()));
+  if (sql.isEmpty()) return;
+  QSqlQuery q = Run(sql, keys);
+  while (q.next()) {
+  }
 }
 
 ResultData Connection::Query(const QString& sql, const QVariantList& params) {
@@ -233,14 +336,20 @@ ResultData Connection::Query(const QString& sql, const QVariantList& params) {
     for (const QVariant& v : args) ps.append(Parameter{QString(), adVarChar, adParamInput, 0, v});
     return CallProcedure(proc, ps);
   }
-  QSqlQuery q(db_);
-  q.setForwardOnly(true);
-  if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql);
-  Bind(q, params);
-  if (!q.exec()) ThrowSqlError(q.lastError(), sql);
-  const QVariant id = q.lastInsertId();
-  if (id.isValid()) lastIdentity_ = id;
-  return Fetch(q);
+  const QString table = InsertTable(sql);
+  const QString spelled = SqlDialect().IsServer() ? sql : QString();
+  if (table.isEmpty()) {
+    QSqlQuery q = Run(sql, params);
+    return Fetch(q, spelled);
+  }
+  // An insert's own RETURNING is its result; a key clause added here is not.
+  static const QRegularExpression returning(QStringLiteral(R"(\bRETURNING\b)"), QRegularExpression::CaseInsensitiveOption);
+  if (returning.match(sql).hasMatch()) {
+    QSqlQuery q = Run(sql, params);
+    return Fetch(q, spelled);
+  }
+  RunInsert(sql, params, table);
+  return {};
 }
 
 ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& params) {
@@ -253,12 +362,8 @@ ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& para
 
 void Connection::BeginTrans() {
   RequireOpen();
-  if (transDepth_ == 0) {
-    if (!db_.transaction()) ThrowSqlError(db_.lastError(), QStringLiteral("BEGIN"));
-  } else {
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_))) ThrowSqlError(q.lastError(), "SAVEPOINT");
-  }
+  if (transDepth_ == 0) RunControl(SqlDialect().BeginTransaction());
+  else RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
   ++transDepth_;
 }
 
@@ -267,14 +372,14 @@ void Connection::CommitTrans() {
   if (transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
-    if (!db_.commit()) {
-      const QSqlError err = db_.lastError();
-      db_.rollback();
-      ThrowSqlError(err, QStringLiteral("COMMIT"));
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("COMMIT"))) {
+      const QSqlError err = q.lastError();
+      QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+      ThrowSqlError(err, QStringLiteral("COMMIT"), SqlDialect());
     }
   } else {
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_))) ThrowSqlError(q.lastError(), "RELEASE");
+    RunControl(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
   }
 }
 
@@ -282,7 +387,7 @@ void Connection::RollbackTrans() {
   if (!open_ || transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
-    db_.rollback();
+    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
   } else {
     QSqlQuery q(db_);
     q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(transDepth_));

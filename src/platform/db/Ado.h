@@ -6,10 +6,12 @@
 // recordset is how data gets corrupted, and gBusy keeps its role anyway.
 #pragma once
 #include "DbError.h"
+#include "Dialect.h"
 
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -77,6 +79,14 @@ class Connection {
 
   // The underlying connection (for the procedure host and SQL functions).
   QSqlDatabase& Database();
+  // The engine's own SQL words (FOR UPDATE, string search ...).
+  const adodb::Dialect& SqlDialect() const { return Dialect::For(Engine); }
+
+  // Locks the rows of `table` whose `keyColumn` is one of `keys` until the
+  // transaction ends, in key order so that two saves never deadlock. A no-op
+  // where the save's transaction already holds the whole database. Table and
+  // column are the caller's fixed names.
+  void LockRows(const QString& table, const QString& keyColumn, const QVariantList& keys);
 
   // A value of the connection string ("Initial Catalog", "Data Source" ...).
   QString Property(const QString& key) const;
@@ -89,6 +99,11 @@ class Connection {
   bool open_ = false;
   int transDepth_ = 0;
   QVariant lastIdentity_;
+  void RunControl(const QString& sql);
+  QSqlQuery Run(const QString& sql, const QVariantList& params);
+  QSqlQuery RunInsert(const QString& sql, const QVariantList& params, const QString& table);
+  QString IdentityColumn(const QString& table);
+  void ApplyClock();
 };
 
 class Recordset {
@@ -179,10 +194,17 @@ bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& 
 // so that a password cannot end its key or add keys of its own.
 QString QuoteConnectionValue(const QString& value);
 
+// The fixed time of the program's clock as "yyyy-MM-dd HH:mm:ss", or an
+// empty text for the real clock. Server engines read it in getdate(), so the
+// layer hands it to each connection it opens.
+using SessionClock = std::function<QString()>;
+void SetSessionClock(SessionClock clock);
+
 // Closes every pooled connection (tests, shutdown, before a file is replaced).
 void ClosePool();
 
-// Raises the error that a failed Qt SQL call stands for.
-[[noreturn]] void ThrowSqlError(const class QSqlError& error, const QString& context);
+// Raises the error that a failed Qt SQL call of the engine stands for.
+[[noreturn]] void ThrowSqlError(const class QSqlError& error, const QString& context,
+                                const Dialect& dialect = Dialect::Sqlite());
 
 }  // namespace adodb

@@ -23,4 +23,30 @@ long MapSqliteError(int resultCode) {
   return kErrCommand;
 }
 
+long MapPostgresError(const QString& sqlState) {
+  if (sqlState.size() != 5) return kErrUnreachable;
+  struct Row { const char* prefix; long number; };
+  // Longest prefixes first: a full state, then its class.
+  static const Row table[] = {
+      {"40P01", kErrUnreachable},  // deadlock: the save may be tried again
+      {"55P03", kErrUnreachable},  // lock not available
+      {"57P", kErrUnreachable},    // server shutting down, cannot connect now
+      {"08", kErrUnreachable},     // connection exception
+      {"28", kErrUnreachable},     // wrong login or password
+      {"3D", kErrUnreachable},     // database does not exist
+      {"53", kErrUnreachable},     // out of resources (disk full, too many connections)
+      {"58", kErrUnreachable},     // system error (I/O)
+      {"XX", kErrUnreachable},     // internal error, corrupted data
+      {"40", kErrUnreachable},     // serialization failure
+      {"23", kErrIntegrity},       // unique, foreign key, not null, check
+      {"22", kErrConversion},      // data exception: too long, out of range, bad number
+      {"42501", kErrPermission},   // insufficient privilege
+      {"25006", kErrPermission},   // read-only transaction
+      {"42", kErrCommand},         // syntax, unknown table or column
+  };
+  for (const Row& r : table)
+    if (sqlState.startsWith(QLatin1String(r.prefix))) return r.number;
+  return kErrCommand;
+}
+
 }  // namespace adodb

@@ -34,5 +34,8 @@ inline DbError ProcedureError(const QString& message) { return DbError(kErrProce
 
 // Maps an SQLite result code (primary or extended) to the number above.
 long MapSqliteError(int resultCode);
+// Maps a PostgreSQL SQLSTATE ("23505") to the number above; no state at all
+// is a connection that failed before the server could answer.
+long MapPostgresError(const QString& sqlState);
 
 }  // namespace adodb

@@ -1,0 +1,240 @@
+// What the data layer promises on both engines (transactions, new keys,
+// errors as the reporter numbers them), and what only a server shows: two
+// workstations saving at once, column widths, logins and their passwords.
+#include "ProcedureHost.h"
+#include "RowLocks.h"
+#include "TenantDb.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <unistd.h>
+
+using namespace adodb;
+
+// A procedure whose second statement fails after its first has written.
+PROCEDURE(sT_FailsHalfway, "@Dt") {
+  ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'half')", {ctx.Text("@Dt")});
+  ctx.Exec("INSERT INTO NoSuchTable (X) VALUES (1)");
+}
+
+PROCEDURE(sT_AddsHoliday, "@Dt") {
+  ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'proc')", {ctx.Text("@Dt")});
+}
+
+namespace {
+
+const QString kCrlf = QStringLiteral("\r\n");
+
+class TwoEngines : public MarrowbyTest {
+ protected:
+  int Count(const QString& table) { return Scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
+};
+
+TEST_F(TwoEngines, ProcedureFailureRollsBackOnlyItsOwnWorkAndReadsAsAnInternalError) {
+  ASSERT_TRUE(DBOpenConnection());
+  DBBeginTrans();
+  ASSERT_TRUE(DBExecute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-01-01', 'before')"));
+  EXPECT_FALSE(DBExecute("EXEC sT_FailsHalfway ?", {"2026-01-02"}));
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].text.endsWith(kCrlf + kCrlf + QStringLiteral("데이터베이스 저장 프로시저 내부시스템 오류")))
+      << Messages()[0].text.toStdString();
+  EXPECT_EQ(Messages()[0].buttons & 0x30, vb::vbCritical);
+
+  // The reporter closed the shared connection: a caller's own connection
+  // keeps its transaction after the procedure's savepoint is rolled back.
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.BeginTrans();
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-01-03', 'outer')");
+  try {
+    c.Execute("EXEC sT_FailsHalfway ?", {"2026-01-04"});
+    ADD_FAILURE() << "the procedure did not fail";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrIntegrity);
+  }
+  c.Execute("EXEC sT_AddsHoliday ?", {"2026-01-05"});
+  c.CommitTrans();
+  c.Close();
+  EXPECT_EQ(Query("SELECT HolidayDt FROM Holiday ORDER BY HolidayDt").rows,
+            (QList<QVariantList>{{"2026-01-03"}, {"2026-01-05"}}));
+}
+
+TEST_F(TwoEngines, UniqueViolationIsReportedAsTheDuplicateItIs) {
+  Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-03-01', '삼일절')");
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  try {
+    c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, ?)", {"2026-03-01", "again"});
+    ADD_FAILURE() << "a second row with the same key was written";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrIntegrity) << e.Description().toStdString();
+  }
+  // The connection stays usable after the failed statement.
+  EXPECT_EQ(c.Query("SELECT HolidayNm FROM Holiday").rows, (QList<QVariantList>{{"삼일절"}}));
+  c.Close();
+}
+
+TEST_F(TwoEngines, NewKeysAreReadOnlyAfterAnInsert) {
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.BeginTrans();
+  // No sequence used yet in this session: reading a key must not break the transaction.
+  c.Execute("UPDATE Holiday SET HolidayNm = 'x' WHERE HolidayDt = 'none'");
+  c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES ('01', 'a', '1', 1)");
+  const qint64 first = c.LastIdentity().toLongLong();
+  c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES ('01', 'b', '1', 2)");
+  const qint64 second = c.LastIdentity().toLongLong();
+  c.Execute("UPDATE BasicCode SET Value2 = 'y' WHERE BasicCd = ?", {first});
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-05', 'c')");  // no identity column
+  EXPECT_EQ(c.LastIdentity().toLongLong(), second);
+  c.CommitTrans();
+  EXPECT_GT(first, 0);
+  EXPECT_EQ(second, first + 1);
+  EXPECT_EQ(c.Query("SELECT Value1 FROM BasicCode WHERE BasicCd = ?", {second}).rows, (QList<QVariantList>{{"b"}}));
+  c.Close();
+}
+
+TEST_F(TwoEngines, TextIsStoredAsWrittenOrRefusedWhenTooWide) {
+  Exec("INSERT INTO BasicCode (BasicType, Value1, IsUse) VALUES ('1', 'a', '')");
+  EXPECT_EQ(Query("SELECT BasicType, IsUse FROM BasicCode WHERE Value1 = 'a'").rows,
+            (QList<QVariantList>{{"1", ""}}));  // no blanks padded on
+  REQUIRE_SERVER_ENGINE();
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  try {
+    c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse) VALUES ('01', ?, '1')", {QString(41, u'가')});
+    ADD_FAILURE() << "a value wider than its column was written";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrConversion);
+    EXPECT_TRUE(e.Description().contains("character varying(40)")) << e.Description().toStdString();
+  }
+  c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse) VALUES ('01', ?, '1')", {QString(40, u'가')});
+  c.Close();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '01' AND length(Value1) = 40").toInt(), 1);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE length(Value1) > 40").toInt(), 0);
+}
+
+// The second workstation, on a thread of its own with a connection of its own.
+class Workstation : public QThread {
+ public:
+  Workstation(QString engine, QString connectionString)
+      : engine_(std::move(engine)), cs_(std::move(connectionString)) {}
+  std::atomic<bool> locked{false};
+  int linesSeen = -1;
+  QString error;
+
+ protected:
+  void run() override {
+    try {
+      Connection c;
+      c.Engine = engine_;
+      c.ConnectionString = cs_;
+      c.Open();
+      c.BeginTrans();
+      database::LockGoodSubRows(c, {2, 1});
+      locked = true;
+      linesSeen = int(c.Query("SELECT COUNT(*) FROM RentOrderSub WHERE GoodCd IN (1, 2)").rows.value(0).value(0).toInt());
+      c.CommitTrans();
+      c.Close();
+    } catch (const DbError& e) {
+      error = e.Description();
+    }
+  }
+
+ private:
+  QString engine_, cs_;
+};
+
+TEST_F(TwoEngines, ASecondSaveWaitsForTheFirstAndThenSeesItsLines) {
+  REQUIRE_SERVER_ENGINE();
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm) VALUES (1, 'a'), (2, 'b')");
+  ASSERT_TRUE(DBOpenConnection());
+  DBBeginTrans();
+  database::LockGoodSubRows(*gAdoConn, {1, 2, 1});
+
+  Connection probe;
+  ConnectTenant(probe);
+  Workstation second(probe.Engine, probe.ConnectionString);
+  second.start();
+  // The other save cannot pass its lock while this one holds the goods.
+  QThread::msleep(400);
+  EXPECT_FALSE(second.locked);
+  ASSERT_TRUE(DBExecute("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (1, 1, 1), (1, 2, 2)"));
+  DBCommitTrans();
+  DBCloseAll();
+  ASSERT_TRUE(second.wait(10000));
+  EXPECT_TRUE(second.error.isEmpty()) << second.error.toStdString();
+  EXPECT_TRUE(second.locked);
+  EXPECT_EQ(second.linesSeen, 2);
+}
+
+TEST_F(TwoEngines, ServerLoginsReportEveryFailureAsTheUnreachableServer) {
+  REQUIRE_SERVER_ENGINE();
+  // A login with a password that holds every separator of a connection string.
+  const QString role = QStringLiteral("mbt_login_%1").arg(::getpid());
+  const QString password = QStringLiteral("p;w=d 'q\" x\\");
+  {
+    Connection admin;
+    ConnectTenant(admin);
+    admin.Open();
+    admin.Execute(QStringLiteral("DROP ROLE IF EXISTS ") + Dialect::QuoteIdentifier(role));
+    const QStringList create = admin.SqlDialect().CreateLoginStatements();
+    ASSERT_EQ(create.size(), 3);
+    admin.Query(create[0], {role, password});
+    admin.Execute(create[1]);
+    admin.Query(create[2]);
+    admin.Close();
+  }
+  gDBUser = role;
+  gDBPassword = password;
+  EXPECT_TRUE(DBOpenConnection());
+  DBCloseAll();
+  ClosePool();
+  EXPECT_TRUE(Messages().isEmpty());
+
+  const QString unreachable = QStringLiteral("★ 데이터베이스서버 상태를 확인하여 주십시오.!") + kCrlf + kCrlf +
+                              QStringLiteral("★ 서버가 종료이거나 인터넷 연결이 안된 상태입니다.");
+  struct Case {
+    const char* what;
+    QString password, database, port;
+  };
+  const QString port = gDBPort;
+  const Case cases[] = {
+      {"wrong password", QStringLiteral("p;w=d"), gDBName, port},
+      {"missing database", password, QStringLiteral("mbt_no_such_db"), port},
+      {"no server on the port", password, gDBName, QStringLiteral("1")},
+  };
+  for (const Case& c : cases) {
+    ClearMessages();
+    gDBPassword = c.password;
+    gDBName = c.database;
+    gDBPort = c.port;
+    EXPECT_FALSE(DBOpenConnection()) << c.what;
+    EXPECT_FALSE(gAdoConn) << c.what;  // nothing left half open
+    ASSERT_EQ(Messages().size(), 1) << c.what;
+    EXPECT_EQ(Messages()[0].text, unreachable) << c.what;
+    EXPECT_FALSE(Messages()[0].text.contains(password)) << c.what;
+  }
+  ClosePool();
+  Exec(QStringLiteral("DROP ROLE ") + Dialect::QuoteIdentifier(role));
+}
+
+TEST_F(TwoEngines, GetDateFollowsTheClockHandedToTheSession) {
+  REQUIRE_SERVER_ENGINE();
+  SetSessionClock([] { return QStringLiteral("2026-02-03 04:05:06"); });
+  EXPECT_EQ(Scalar("SELECT getdate()").toString(), "2026-02-03 04:05:06");
+  SetSessionClock({});
+  EXPECT_NE(Scalar("SELECT getdate()").toString(), "2026-02-03 04:05:06");
+}
+
+}  // namespace
