@@ -1,0 +1,464 @@
+#include "goods/frmGoodCurStatus.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "core/frmSpreadPrint.h"
+#include "goods/GoodCategory.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+#include "shell/MDIForm1.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+FORM_FACTORY(frmGoodCurStatus);
+
+namespace {
+const QString kModule = QStringLiteral("A0005");
+const QString kMiddleTitle = QStringLiteral("   -  중분류  -");
+const QString kSmallTitle = QStringLiteral("   -  소분류  -");
+const char* const kCaptions[] = {"분류별 재고", "영업소별 재고", "상품별 재고"};
+const char* const kTabs[] = {"       분류별현황      ", "       영업소현황      ", "       상품별현황      "};
+const char* const kTitles[] = {"상품분류", "영업소", "상품명"};
+const char* const kSearchFields[] = {"분류명", "영업소명", "상품명"};
+constexpr int kCols = 20;
+
+QString Num(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+void TitleOnly(QComboBox* combo, const QString& title) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItem(title, kComboTitleData);
+  combo->setCurrentIndex(0);
+}
+}  // namespace
+
+frmGoodCurStatus::frmGoodCurStatus() : Form(QStringLiteral("frmGoodCurStatus")) {
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(this);
+  root->addWidget(Panel1);
+  auto* bar = new QHBoxLayout;
+  const struct {
+    int index;
+    const char* caption;
+  } buttons[] = {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(&E)"}};
+  for (const auto& b : buttons) {
+    BtnFunc.Set(b.index, new QPushButton(QString::fromUtf8(b.caption), this));
+    bar->addWidget(BtnFunc(b.index));
+    const int i = b.index;
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  bar->addStretch();
+  root->addLayout(bar);
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  for (int i = 0; i < 3; ++i) {
+    CbGoods.Set(i, new QComboBox(this));
+    search->addWidget(CbGoods(i));
+    connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+  TabControl = new QTabBar(this);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  root->addWidget(fpSpread, 1);
+  auto* sums = new QHBoxLayout;
+  for (int i = 0; i < 3; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    sums->addWidget(PlMain(i));
+  }
+  root->addLayout(sums);
+  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
+  DataLoading->hide();
+
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &QTabBar::currentChanged, this, [this](int index) {
+    if (gBusy != 0 || index < 0) return;
+    SetCaption(TabControl->tabText(index).remove(u' '));
+    gType = static_cast<qint16>(index);
+    BtnSerch_Click();
+  });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+void frmGoodCurStatus::Form_Load() {
+  SetBusy(-1, this);
+  gType = static_cast<qint16>(qBound(0, int(gType), 2));
+  {
+    const QSignalBlocker hold(TabControl);
+    for (const char* t : kTabs) TabControl->addTab(QString::fromUtf8(t));
+  }
+  Trap([this] {
+    TitleOnly(CbGoods(0), QStringLiteral("   -  대분류  -"));
+    InitStatusGrid();
+  });
+  TitleOnly(CbGoods(1), kMiddleTitle);
+  TitleOnly(CbGoods(2), kSmallTitle);
+  SetBusy(0, this);
+}
+
+void frmGoodCurStatus::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    goodcat::OpenConnection();
+    SetComboGoodClass(CbGoods(0), 1, QString(), QStringLiteral("   -  대분류  -"), QString(), QStringLiteral("1"));
+    ShowStatusCounts();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmGoodCurStatus::Form_Unload(bool&) {
+  DBCloseAll();
+  gBusy = 0;
+}
+
+QString frmGoodCurStatus::CategoryFilter(int index) const {
+  return goodcat::ChosenCode(CbGoods(index));
+}
+
+// Layout and row list of the view. False (nothing built) when the read right
+// is refused.
+bool frmGoodCurStatus::InitStatusGrid() {
+  Spread* s = fpSpread;
+  SetBusy(-1, this);
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetMaxCols(kCols);
+  s->SetMaxRows(0);
+  s->SetColHeaderRows(2);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(Spread::SpreadHeader2, 18);
+  s->SetRowHeight(-1, 18);
+  const QString coupon = GetCouponRentalNm().remove(QStringLiteral("렌탈"));
+  const QString fitting = GetProgramType() == QLatin1String("1") ? QStringLiteral("피팅용") : QStringLiteral("내부용");
+  const struct {
+    const char* head1;
+    const char* head2;  // nullptr: joined over both rows
+    double width;
+    quint32 back, fore;
+  } cols[kCols] = {
+      {"", nullptr, 20, Spread::Rgb(0xEC, 0xE9, 0xD8), 0},   {"", nullptr, 0, 0, 0},
+      {"상품수", nullptr, 8, Spread::Rgb(0xFF, 0xFF, 0xD6), 0}, {"렌탈중", nullptr, 7.5, 0, Spread::Rgb(0, 0, 0xFF)},
+      {"대기중", nullptr, 7.5, 0, Spread::Rgb(0xFF, 0, 0)},     {"출고 현황", "일반", 6, 0, 0},
+      {"", "월", 6, 0, 0},                                      {"", "장기", 6, 0, 0},
+      {"", "", 6, 0, 0},                                        {"", "기타", 6, 0, 0},
+      {"", "합계", 8, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0, 0, 0xFF)},
+      {"수리", nullptr, 6, Spread::Rgb(0xF3, 0xF5, 0xF6), 0},  {"매각", nullptr, 6, Spread::Rgb(0xF3, 0xF5, 0xF6), 0},
+      {"폐기", nullptr, 6, Spread::Rgb(0xF3, 0xF5, 0xF6), 0},  {"제외", nullptr, 6, Spread::Rgb(0xF3, 0xF5, 0xF6), 0},
+      {"", nullptr, 6, Spread::Rgb(0xF3, 0xF5, 0xF6), 0},      {"판매", nullptr, 6, Spread::Rgb(0xE8, 0xEC, 0xF3), 0},
+      {"대기", nullptr, 6, Spread::Rgb(0xE8, 0xEC, 0xF3), 0},  {"출고율", nullptr, 10, Spread::Rgb(0xEC, 0xE9, 0xD8), 0},
+      {"", nullptr, 0, 0, 0},
+  };
+  s->AddCellSpan(0, Spread::SpreadHeader, 1, 2);
+  s->AddCellSpan(6, Spread::SpreadHeader, 6, 1);
+  for (int c = 1; c <= kCols; ++c) {
+    const auto& d = cols[c - 1];
+    s->SetText(c, 0, QString::fromUtf8(d.head1));
+    if (d.head2) s->SetText(c, Spread::SpreadHeader2, QString::fromUtf8(d.head2));
+    else if (c != 6) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
+    if (d.width > 0) s->SetColWidth(c, d.width);
+    if (d.back || d.fore) SetCellColor(s, c, -1, d.back, d.fore);
+  }
+  s->SetText(1, 0, QString::fromUtf8(kTitles[gType]));
+  s->SetText(9, Spread::SpreadHeader2, coupon);
+  s->SetText(16, 0, fitting);
+  SetColAlign(s, 19, 2);
+  for (int c = 3; c <= 18; ++c) SetColNumber(s, c);
+  HideCol(s, 2);
+  HideCol(s, kCols);
+
+  SetCaption(QString::fromUtf8(kCaptions[gType]));
+  Panel1->setText(Caption());
+  const QString text = TxtSerch->text().trimmed();
+  QString sql;
+  QVariantList args;
+  if (gType == 0) {
+    sql = QStringLiteral("SELECT MstNm AS RowNm, MstCd AS RowKey FROM Good_Mst WHERE MstLevel = 1 AND IsUse = '1'");
+    if (!text.isEmpty()) {
+      sql += QStringLiteral(" AND MstNm LIKE ? ESCAPE '!'");
+      args << goodcat::LikeContains(text);
+    }
+    if (!CategoryFilter(0).isEmpty()) {
+      sql += QStringLiteral(" AND MstCd = ?");
+      args << CategoryFilter(0);
+    }
+    sql += QStringLiteral(" ORDER BY OrderKey");
+  } else if (gType == 1) {
+    sql = QStringLiteral("SELECT AgentNm AS RowNm, AgentCd AS RowKey FROM Agent WHERE AgStatus = '0'");
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND AgentCd = ?");
+      args << gAgentCd;
+    }
+    if (!text.isEmpty()) {
+      sql += QStringLiteral(" AND AgentNm LIKE ? ESCAPE '!'");
+      args << goodcat::LikeContains(text);
+    }
+    sql += QStringLiteral(" ORDER BY AgStatus, AgentNm");
+  } else {
+    sql = QStringLiteral(
+        "SELECT TRIM(GoodNm) AS RowNm, TRIM(GoodNm) AS RowKey FROM Good_Sub "
+        "WHERE GoodStatus NOT IN ('4', '8') AND GoodNm IS NOT NULL");
+    if (!text.isEmpty()) {
+      sql += QStringLiteral(" AND GoodNm LIKE ? ESCAPE '!'");
+      args << goodcat::LikeContains(text);
+    }
+    for (int i = 0; i < 3; ++i)
+      if (!CategoryFilter(i).isEmpty()) {
+        sql += QStringLiteral(" AND MstCd_%1 = ?").arg(i + 1);
+        args << CategoryFilter(i);
+      }
+    sql += QStringLiteral(" GROUP BY TRIM(GoodNm) ORDER BY TRIM(GoodNm)");
+  }
+  goodcat::OpenConnection();
+  adodb::ResultData list;
+  if (DBOpenRecordset(sql, args)) list = gAdoRs->Data();
+  const int first = gType == 1 ? 2 : 1;
+  const int n = list.rows.size();
+  const int rows = gType == 1 ? n + 2 : (n == 0 ? 0 : n + 1);
+  s->SetMaxRows(rows);
+  if (gType == 1) s->SetText(1, 1, QStringLiteral("본사"));
+  for (int j = 0; j < n; ++j) {
+    s->SetText(1, first + j, list.rows[j].value(0).toString());
+    s->SetText(kCols, first + j, list.rows[j].value(1).toString().trimmed());
+  }
+  if (rows > 0) {
+    s->SetText(1, rows, QString(12, u' ') + QStringLiteral("-  합계  -"));
+    SetCellColor(s, -1, rows, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
+  }
+  {
+    const QSignalBlocker hold(CbSerch);
+    CbSerch->clear();
+    CbSerch->addItem(QString::fromUtf8(kSearchFields[gType]));
+    CbSerch->setCurrentIndex(0);
+  }
+  {
+    const QSignalBlocker hold(TabControl);
+    TabControl->setCurrentIndex(gType);
+  }
+  HideCol(s, kCols);
+  s->SetReDraw(true);
+  DBCloseAll();
+  SetBusy(0, this);
+  return true;
+}
+
+void frmGoodCurStatus::ResetSummary() {
+  PlMain(0)->setText(QStringLiteral("전체상품 : 0개"));
+  PlMain(1)->setText(QStringLiteral("렌 탈 중 : 0개"));
+  PlMain(2)->setText(QStringLiteral("대 기 중 : 0개"));
+  ShowRecordCount(Caption(), 0, 0);
+}
+
+void frmGoodCurStatus::ShowStatusCounts() {
+  if (!CheckRightRead(kModule)) {
+    DataLoading->hide();
+    DBErrorMessage(0, QString());
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Spread* s = fpSpread;
+  const int rows = s->MaxRows();
+  if (rows == 0) {
+    // An empty view shows no totals from an earlier search.
+    ResetSummary();
+  } else {
+    // Counted under the same filters as the row list; an item on two
+    // dispatched orders counts once (under its latest order's type).
+    const QString key = gType == 0 ? QStringLiteral("G.MstCd_1")
+                        : gType == 1 ? QStringLiteral("G.GoodAgentCd")
+                                     : QStringLiteral("TRIM(G.GoodNm)");
+    QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(
+        " AS GKey, COUNT(*) AS ToTalCnt, "
+        "SUM(CASE WHEN G.GoodStatus = '0' THEN 1 ELSE 0 END) AS G_Status0, "
+        "SUM(CASE WHEN G.GoodStatus = '1' THEN 1 ELSE 0 END) AS G_Status1, "
+        "SUM(CASE WHEN G.GoodStatus = '2' THEN 1 ELSE 0 END) AS G_Status2, "
+        "SUM(CASE WHEN G.GoodStatus = '3' THEN 1 ELSE 0 END) AS G_Status3, "
+        "SUM(CASE WHEN G.GoodStatus = '4' THEN 1 ELSE 0 END) AS G_Status4, "
+        "SUM(CASE WHEN G.GoodStatus = '5' THEN 1 ELSE 0 END) AS G_Status5, "
+        "SUM(CASE WHEN G.GoodStatus = '8' THEN 1 ELSE 0 END) AS G_Status8, "
+        "SUM(CASE WHEN G.GoodStatus <> '4' THEN 1 ELSE 0 END) AS G_ToTcnt, "
+        "SUM(CASE WHEN R.RType = '0' THEN 1 ELSE 0 END) AS RentType0, "
+        "SUM(CASE WHEN R.RType = '1' THEN 1 ELSE 0 END) AS RentType1, "
+        "SUM(CASE WHEN R.RType = '2' THEN 1 ELSE 0 END) AS RentType2, "
+        "SUM(CASE WHEN R.RType = '3' THEN 1 ELSE 0 END) AS RentType3, "
+        "SUM(CASE WHEN R.RType = '4' THEN 1 ELSE 0 END) AS RentType4, "
+        "SUM(CASE WHEN R.RentKey IS NULL THEN 0 ELSE 1 END) AS ToTalRentType "
+        "FROM Good_Sub G "
+        "LEFT JOIN (SELECT S.GoodCd, MAX(O.RentKey) AS RentKey FROM RentOrderSub S "
+        "JOIN RentOrder O ON O.RentKey = S.RentKey WHERE O.RStatus = '1' GROUP BY S.GoodCd) X "
+        "ON X.GoodCd = G.GoodCd "
+        "LEFT JOIN RentOrder R ON R.RentKey = X.RentKey WHERE 1 = 1");
+    QVariantList args;
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND G.GoodAgentCd = ?");
+      args << gAgentCd;
+    }
+    if (gType == 0 && !CategoryFilter(0).isEmpty()) {
+      sql += QStringLiteral(" AND G.MstCd_1 = ?");
+      args << CategoryFilter(0);
+    }
+    if (gType == 2) {
+      const QString text = TxtSerch->text().trimmed();
+      if (!text.isEmpty()) {
+        sql += QStringLiteral(" AND G.GoodNm LIKE ? ESCAPE '!'");
+        args << goodcat::LikeContains(text);
+      }
+      for (int i = 0; i < 3; ++i)
+        if (!CategoryFilter(i).isEmpty()) {
+          sql += QStringLiteral(" AND G.MstCd_%1 = ?").arg(i + 1);
+          args << CategoryFilter(i);
+        }
+    }
+    sql += QStringLiteral(" GROUP BY ") + key;
+    QHash<QString, QList<int>> rowsByKey;
+    for (int i = 1; i < rows; ++i) rowsByKey[GetCellText(s, kCols, i)].append(i);
+    if (DBOpenRecordset(sql, args)) {
+      const char* const fields[] = {"G_ToTcnt",  "ToTalRentType", nullptr,     "RentType0", "RentType1", "RentType2",
+                                    "RentType3", "RentType4",     "ToTalRentType", "G_Status1", "G_Status2", "G_Status3",
+                                    "G_Status4", "G_Status5",     "G_Status8", nullptr};
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+        const auto it = rowsByKey.constFind(gAdoRs->Text(0).trimmed());
+        if (it == rowsByKey.cend()) continue;
+        const qint64 total = gAdoRs->Int(QStringLiteral("ToTalCnt"));
+        const qint64 rented = gAdoRs->Int(QStringLiteral("ToTalRentType"));
+        const qint64 normal = gAdoRs->Int(QStringLiteral("G_Status0"));
+        const qint64 waiting = normal - rented + gAdoRs->Int(QStringLiteral("G_Status1")) +
+                               gAdoRs->Int(QStringLiteral("G_Status5"));
+        for (int row : *it) {
+          for (int c = 3; c <= 18; ++c) {
+            qint64 v = 0;
+            if (c == 5) v = waiting;
+            else if (c == 18) v = normal - rented;
+            else v = gAdoRs->Int(QString::fromLatin1(fields[c - 3]));
+            s->SetText(c, row, QString::number(v));
+          }
+          if (total == 0) {
+            s->SetText(19, row, QString());
+          } else {
+            // Rounded once, half up, in whole numbers: 32 of 257 is 12%.
+            const qint64 rate = (200 * rented + total) / (2 * total);
+            s->SetText(19, row, QString::number(rate) + u'%');
+            SetCellColor(s, 19, row, 0, rate == 0 ? Spread::Rgb(0xFF, 0, 0) : Spread::Rgb(0, 0, 0xFF));
+          }
+        }
+      }
+    }
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRST");
+    for (int c = 3; c <= 18; ++c) {
+      s->SetCol(c);
+      s->SetRow(rows);
+      const QString col(letters.at(c - 1));
+      s->SetFormula(QStringLiteral("SUM(") + col + QStringLiteral("1:") + col + QString::number(rows - 1) + u')');
+    }
+    auto total = [&](int c) { return FormatAmount(GetCellText(s, c, rows), QString()).toLongLong(); };
+    PlMain(0)->setText(QStringLiteral("전체상품 : ") + Num(total(3)) + QStringLiteral("개"));
+    PlMain(1)->setText(QStringLiteral("렌 탈 중 : ") + Num(total(4)) + QStringLiteral("개"));
+    PlMain(2)->setText(QStringLiteral("대 기 중 : ") + Num(total(5)) + QStringLiteral("개"));
+    ShowRecordCount(Caption(), rows - 1, 0);
+  }
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+}
+
+void frmGoodCurStatus::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  // The read right guards the row list as well as the counts.
+  if (!CheckRightRead(kModule)) return;
+  Trap([this] {
+    InitStatusGrid();
+    goodcat::OpenConnection();
+    ShowStatusCounts();
+    DBCloseAll();
+  });
+}
+
+void frmGoodCurStatus::CbGoods_Click(int index) {
+  if (gBusy != 0) return;
+  gBusy = -1;
+  Trap([&] {
+    const QString code = CategoryFilter(index);
+    if (index == 0) {
+      if (code.isEmpty()) {
+        TitleOnly(CbGoods(1), kMiddleTitle);
+      } else {
+        goodcat::OpenConnection();
+        SetComboGoodClass(CbGoods(1), 2, QString(), kMiddleTitle, code, QStringLiteral("1"));
+        DBCloseAll();
+      }
+      TitleOnly(CbGoods(2), kSmallTitle);
+    } else if (index == 1) {
+      if (code.isEmpty()) {
+        TitleOnly(CbGoods(2), kSmallTitle);
+      } else {
+        goodcat::OpenConnection();
+        SetComboGoodClass(CbGoods(2), 3, QString(), kSmallTitle, code, QStringLiteral("1"));
+        DBCloseAll();
+      }
+    } else if (!code.isEmpty()) {
+      BtnSerch->setFocus();
+    }
+  });
+  gBusy = 0;
+}
+
+void frmGoodCurStatus::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 3) {
+    if (CheckRightPrint(kModule))
+      Trap([this] {
+        SpreadToExcel(fpSpread, this, TabControl->tabText(TabControl->currentIndex()).remove(u' '), 1);
+      });
+  } else if (index == 4) {
+    if (CheckRightPrint(kModule))
+      Trap([this] {
+        auto& preview = forms::Get<frmSpreadPrint>();
+        preview.SetPreviewPrint(fpSpread, false);
+        preview.ShowModal();
+      });
+  } else if (index == 5) {
+    Hide();
+    Unload();
+    if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+  }
+}
+
+bool frmGoodCurStatus::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  switch (key) {
+    case Qt::Key_F5: BtnSerch_Click(); return true;
+    case Qt::Key_F6: BtnFunc_Click(3); return true;
+    case Qt::Key_F7: BtnFunc_Click(4); return true;
+    case Qt::Key_Escape: Unload(); return true;
+    default: return false;
+  }
+}
