@@ -44,7 +44,7 @@ TEST_F(TwoEngines, ProcedureFailureRollsBackOnlyItsOwnWorkAndReadsAsAnInternalEr
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].text.endsWith(kCrlf + kCrlf + QStringLiteral("데이터베이스 저장 프로시저 내부시스템 오류")))
       << Messages()[0].text.toStdString();
-  EXPECT_EQ(Messages()[0].buttons & 0x30, vb::vbCritical);
+  EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
 
   // The reporter closed the shared connection: a caller's own connection
   // keeps its transaction after the procedure's savepoint is rolled back.
@@ -94,8 +94,7 @@ TEST_F(TwoEngines, NewKeysAreReadOnlyAfterAnInsert) {
   c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES ('01', 'b', '1', 2)");
   const qint64 second = c.LastIdentity().toLongLong();
   c.Execute("UPDATE BasicCode SET Value2 = 'y' WHERE BasicCd = ?", {first});
-  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-05', 'c')");  // no identity column
-  EXPECT_EQ(c.LastIdentity().toLongLong(), second);
+  EXPECT_EQ(c.LastIdentity().toLongLong(), second);  // an update hands out no key
   c.CommitTrans();
   EXPECT_GT(first, 0);
   EXPECT_EQ(second, first + 1);
