@@ -29,7 +29,6 @@ using namespace vb;
 
 namespace {
 // The code screens' rights module: the picker's inline upkeep needs its rights.
-const QString kModule = QStringLiteral("G0000");
 
 enum Col { ColMark = 1, ColKey, ColName, ColRemark, ColUse, ColEdit, ColDelete, ColOrder };
 
@@ -440,7 +439,6 @@ void dlgBasicCode::EditCode(int row) {
 }
 
 void dlgBasicCode::SaveCode() {
-  if (!(newCode_ ? CheckRightInsert(kModule) : CheckRightUpdate(kModule))) return;
   QString caption = PanelCaption();
   caption.remove(u' ');
   if (!CheckRequired(txtUpdate(0), caption)) return;
@@ -509,7 +507,6 @@ void dlgBasicCode::DeleteCode(int row) {
              QStringLiteral("항목 삭제"));
       return;
     }
-    if (!CheckRightDelete(kModule)) return;
     const QString name = codes::CellText(fpSpread, ColName, row);
     if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"), vbYesNo + vbQuestion,
                QStringLiteral("항목 삭제")) == vbNo)
@@ -549,9 +546,8 @@ void dlgBasicCode::HandBack() {
     const int row = fpSpread->ActiveRow();
     codepicker::PickedCode code{basicType_, codes::CellText(fpSpread, ColKey, row),
                                 codes::CellText(fpSpread, ColName, row), codes::CellText(fpSpread, ColRemark, row)};
-    if (!codepicker::HandBack(key, code))
-      MsgBox(QStringLiteral("적용오류 : [") + key + QStringLiteral("] 에 해당하는 입력항목이 없습니다. 확인하여 주십시오."),
-             vbOKOnly + vbCritical, QStringLiteral("항목 적용"));
+    // A key no editor has registered writes nothing; the picker closes all the same.
+    codepicker::HandBack(key, code);
   });
   if (written) Unload();
 }

@@ -248,27 +248,29 @@ TEST_F(CodePickerTest, DeleteIsRefusedForACodeThatRecordsStore) {
   EXPECT_EQ(Messages().size(), 1);
 }
 
-TEST_F(CodePickerTest, UpkeepNeedsTheRightsOfTheCodeScreens) {
+// Whoever can open the picker can change the group: no rights are asked.
+TEST_F(CodePickerTest, UpkeepAsksNoRights) {
   Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType) VALUES (7, '김직원', 'kim', '1', '0')");
   Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead) VALUES (7, 'G0000', '1')");
   LoginAs(7, "1", 0, "김직원");
   ASSERT_TRUE(DBOpenConnection());
   LoadUserRights();
   DBCloseAll();
-  const int key = AddCode("13", "일반");
+  AddCode("13", "일반");
 
   auto& dlg = Open("13");
   dlg.BtnMainFunc_Click(0);
   Fill(dlg, "대형");
   dlg.BtnUpdateFunc_Click(0);
-  ASSERT_EQ(Messages().size(), 1);
-  EXPECT_NE(LastMessage().text.indexOf("사용권한이 없습니다"), -1);
+  EXPECT_EQ(MessageTexts().join(u'|').indexOf("사용권한이 없습니다"), -1);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '13'").toInt(), 2);
+  const int row = int(Names(dlg).indexOf("대형")) + 1;
+  ASSERT_GT(row, 0);
   ClearMessages();
-  dlg.fpSpread_ButtonClicked(7, 1, 0);
-  ASSERT_EQ(Messages().size(), 1);
-  EXPECT_NE(LastMessage().text.indexOf("사용권한이 없습니다"), -1);
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '13'").toInt(), 1);
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicCd = ?", {key}).toInt(), 1);
+  Answer(vbYes);
+  dlg.fpSpread_ButtonClicked(7, row, 0);
+  EXPECT_EQ(MessageTexts().join(u'|').indexOf("사용권한이 없습니다"), -1);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '13' AND Value1 = '대형'").toInt(), 0);
 }
 
 TEST_F(CodePickerTest, HandBackWritesNameAndKeyIntoTheRegisteredField) {
@@ -304,7 +306,7 @@ TEST_F(CodePickerTest, HandBackWritesNameAndKeyIntoTheRegisteredField) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(CodePickerTest, HandBackWithoutKeyOrRowsStaysOpenAndAnUnknownKeyIsReported) {
+TEST_F(CodePickerTest, HandBackWithoutKeyOrRowsStaysOpenAndAnUnknownKeyWritesNothing) {
   AddCode("20", "필터");
   auto& empty = Open("20");
   empty.BtnFunc_Click(0);
@@ -318,24 +320,19 @@ TEST_F(CodePickerTest, HandBackWithoutKeyOrRowsStaysOpenAndAnUnknownKeyIsReporte
   EXPECT_FALSE(forms::Find("dlgBasicCode"));
   EXPECT_TRUE(Messages().isEmpty());
 
-  auto& unknown = Open("20", "dlgNoSuchEditor_01");
-  unknown.BtnFunc_Click(0);
-  EXPECT_EQ(LastMessage().text, "적용오류 : [dlgNoSuchEditor_01] 에 해당하는 입력항목이 없습니다. 확인하여 주십시오.");
-  EXPECT_EQ(LastMessage().icon, vbCritical);
+  // A key that no editor registered, or one that differs in case: nothing written, the picker closes.
+  for (const char* key : {"dlgNoSuchEditor_01", "dlgupdatesupply"}) {
+    auto& unknown = Open("20", key);
+    unknown.BtnFunc_Click(0);
+    EXPECT_FALSE(forms::Find("dlgBasicCode")) << key;
+  }
+  EXPECT_TRUE(Messages().isEmpty());
 
   ClearMessages();
   Exec("DELETE FROM BasicCode WHERE BasicType = '20'");
   auto& none = Open("20", "dlgUpdateSupply");
   none.BtnFunc_Click(0);
   EXPECT_TRUE(forms::Find("dlgBasicCode"));
-}
-
-TEST_F(CodePickerTest, HandBackTableHoldsEveryKeyBuiltSoFar) {
-  // Keys of editors that exist today; each later editor adds its own rows.
-  const QStringList keys = codepicker::TargetKeys();
-  EXPECT_TRUE(keys.contains("dlgUpdateSupply"));
-  for (const QString& key : keys) EXPECT_TRUE(codepicker::HasTarget(key)) << key.toStdString();
-  EXPECT_FALSE(codepicker::HasTarget("dlgupdatesupply"));  // exact and case-sensitive
 }
 
 TEST(CodePickerWaybill, OnlyHttpAddressesAreTakenFromTheRemark) {

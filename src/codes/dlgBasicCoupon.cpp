@@ -60,7 +60,6 @@ void WriteCustomerCoupon(QLineEdit* coupon, QLineEdit* totalCount, QLineEdit* cu
 
 namespace {
 // The coupon kinds are kept under the rights of the code screens.
-const QString kModule = QStringLiteral("G0000");
 const QString kPanel = QStringLiteral("대여쿠폰");
 
 enum Col { ColMark = 1, ColKey, ColName, ColAmt, ColCnt, ColUse, ColEdit, ColDelete };
@@ -435,7 +434,6 @@ void dlgBasicCoupon::EditCode(int row) {
 }
 
 void dlgBasicCoupon::SaveCode() {
-  if (!(newCode_ ? CheckRightInsert(kModule) : CheckRightUpdate(kModule))) return;
   if (!CheckRequired(txtUpdate(0), kPanel)) return;
   // Amount and number of uses must be whole numbers (the key filter also
   // lets "-", "." and "/" through); nothing is written otherwise.
@@ -502,7 +500,6 @@ void dlgBasicCoupon::DeleteCode(int row) {
              QStringLiteral("항목 삭제"));
       return;
     }
-    if (!CheckRightDelete(kModule)) return;
     if (MsgBox(QStringLiteral("삭제확인 : ") + codes::CellText(fpSpread, ColName, row) +
                    QStringLiteral("을(를) 삭제하시겠습니까.?"),
                vbYesNo + vbQuestion, QStringLiteral("쿠폰 삭제")) == vbNo)

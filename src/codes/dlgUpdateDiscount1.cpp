@@ -93,9 +93,10 @@ void dlgUpdateDiscount1::Form_Load() {
   CbGoods->addItem(kLevelTitle, kComboTitleData);
   Trap([&] {
     codes::OpenConnection();
-    // The priorities offered run to the number of released rows.
-    if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_CustLevel WHERE RStatus = '0'")))
-      n = int(gAdoRs->Int("Cnt"));
+    // The priorities offered run to the largest key of the released rows (a key, not a count).
+    if (DBOpenRecordset(
+            QStringLiteral("SELECT COALESCE(MAX(CustLevelKey), 0) AS MaxKey FROM RentCharge_CustLevel WHERE RStatus = '0'")))
+      n = int(gAdoRs->Int("MaxKey"));
     SetComboBasicCode(CbGoods, QStringLiteral("15"), QString(), kLevelTitle, QStringLiteral("1"));
     CbGoods->setCurrentIndex(0);
     DBCloseAll();

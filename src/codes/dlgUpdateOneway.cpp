@@ -169,7 +169,10 @@ void dlgUpdateOneway::LoadOnewayFees() {
     for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
       const QString s = gAdoRs->Text("SAgentCd").trimmed();
       const QString e = gAdoRs->Text("EAgentCd").trimmed();
-      const QString amount = FormatAmount(gAdoRs->Text("OnewayAmt"), QStringLiteral("#,###,###"));
+      // A zero fee shows blank, as the "#,###,###" picture prints it.
+      const QString amount = gAdoRs->Dbl("OnewayAmt") == 0.0
+                                 ? QString()
+                                 : FormatAmount(gAdoRs->Text("OnewayAmt"), QStringLiteral("#,###,###"));
       // Both cells of the pair show the fee.
       if (int r = rowOf(s), c = colOf(e); r && c) fpSpread->SetText(c, r, amount);
       if (int r = rowOf(e), c = colOf(s); r && c) fpSpread->SetText(c, r, amount);

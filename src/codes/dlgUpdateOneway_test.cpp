@@ -49,7 +49,7 @@ class OnewayTest : public MarrowbyTest {
 
 }  // namespace
 
-TEST_F(OnewayTest, DISABLED_MatrixShowsOperatingBranchesAndEachFeeInBothCells) {
+TEST_F(OnewayTest, MatrixShowsOperatingBranchesAndEachFeeInBothCells) {
   Exec("INSERT INTO RentCharge_Oneway (SAgentCd, EAgentCd, OnewayAmt) VALUES (?, ?, 30000), (?, ?, 5000), (?, ?, 0)",
        {a_, b_, a_, c_, b_, b_});
   auto& d = Open();
@@ -57,19 +57,31 @@ TEST_F(OnewayTest, DISABLED_MatrixShowsOperatingBranchesAndEachFeeInBothCells) {
   ASSERT_EQ(s->MaxCols(), 3);
   ASSERT_EQ(s->MaxRows(), 3);
   EXPECT_EQ(s->GetText(0, 0), "출/도");
-  EXPECT_EQ(s->GetText(1, 0), "서울본점영");  // five characters
-  EXPECT_EQ(s->GetText(0, 2), "부산지점");
+  // The branches come in the database's order: find each by its heading.
+  auto place = [&](const QString& heading) {
+    int col = 0, row = 0;
+    for (int i = 1; i <= 2; ++i) {
+      if (s->GetText(i, 0) == heading) col = i;
+      if (s->GetText(0, i) == heading) row = i;
+    }
+    EXPECT_NE(col, 0) << heading.toStdString();
+    EXPECT_EQ(col, row) << heading.toStdString();
+    return col;
+  };
+  const int a = place("서울본점영");  // five characters
+  const int b = place("부산지점");
+  ASSERT_TRUE(a && b && a != b);
   EXPECT_TRUE(s->IsColHidden(3));
   EXPECT_TRUE(s->IsRowHidden(3));
-  EXPECT_EQ(s->GetText(2, 1), "30,000");
-  EXPECT_EQ(s->GetText(1, 2), "30,000");
-  EXPECT_EQ(s->GetText(2, 2), "");  // a zero fee shows blank
-  EXPECT_EQ(s->GetText(1, 1), "");  // the closed branch's fee is shown nowhere
+  EXPECT_EQ(s->GetText(b, a), "30,000");
+  EXPECT_EQ(s->GetText(a, b), "30,000");
+  EXPECT_EQ(s->GetText(b, b), "");  // a zero fee shows blank
+  EXPECT_EQ(s->GetText(a, a), "");  // the closed branch's fee is shown nowhere
   // Head office: both combos on their title rows; they list every branch.
   EXPECT_EQ(d.CbAgent(1)->currentIndex(), 0);
   EXPECT_NE(d.CbAgent(2)->findData(c_), -1);
 
-  d.fpSpread_Click(1, 2);
+  d.fpSpread_Click(a, b);
   EXPECT_EQ(d.CbAgent(1)->currentData().toInt(), b_);
   EXPECT_EQ(d.CbAgent(2)->currentData().toInt(), a_);
   EXPECT_EQ(d.txtAmt->text(), "30,000");

@@ -145,7 +145,11 @@ TEST_F(DiscountTest, LevelEditorRefusesASecondRateInForce) {
     auto& d = static_cast<dlgUpdateDiscount1&>(f);
     EXPECT_EQ(d.CbGoods->itemText(0), "                    --   고객등급    --");
     EXPECT_EQ(d.CbGoods->findText("휴면"), -1);  // only levels in use
-    EXPECT_EQ(d.CbCnt->count(), 3);               // "0" to the two released rows
+    // "0" to the largest key of the released rows (the two gold rows, keys 2 and 3), not their count.
+    const int largest = Scalar("SELECT MAX(CustLevelKey) FROM RentCharge_CustLevel WHERE RStatus = '0'").toInt();
+    EXPECT_GT(largest, 2);  // more than the count of released rows
+    EXPECT_EQ(d.CbCnt->count(), largest + 1);
+    EXPECT_EQ(d.CbCnt->itemText(d.CbCnt->count() - 1), QString::number(largest));
     d.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().text, "필수항목 : 고객등급은 필수항목입니다. 선택하여 주십시오!!!");
     EXPECT_EQ(LastMessage().title, "고객등급");

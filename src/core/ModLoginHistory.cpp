@@ -19,7 +19,7 @@ namespace {
 std::function<void()>& ProgramEnd() {
   static std::function<void()> end = [] {
     // The shared objects are closed already; end now, as no window may run
-    // its unload (the main window's would write a second OUT row).
+    // its unload (the main window's would write an OUT row).
     adodb::ClosePool();
     std::fflush(nullptr);
     ::_exit(0);
@@ -94,11 +94,12 @@ void DBCheckDuplicateLogin() {
     const QString mark = gAdoRs->Text(QStringLiteral("LoginChk"));
     if (count <= 0 || count == qint64(gLoginCnt) + 1 || mark != QLatin1String("0")) return;
 
-    // The same ID logged in elsewhere since this login. This session ends:
-    // its OUT row first, so the history shows it closed. LoginChk stays, as
-    // it belongs to the newer session.
-    InsertHistoryRow(kLoginOut);
+    // The same ID logged in elsewhere since this login. This session ends
+    // without an OUT row (the main window's unload does not run), and LoginChk
+    // stays, as it belongs to the newer session.
+    QCoreApplication::processEvents();
     DBCloseAll();
+    QCoreApplication::processEvents();
     DBCloseSecond();
     gDBOpenCount = 0;
     MsgBox(QStringLiteral("동일 아이디 중복접속 : 동일한 아이디로 접속을 시도 했습니다. 프로그램을 종료합니다."),

@@ -124,11 +124,8 @@ TEST_F(ModLoginHistoryTest, FiftiethOpeningEndsASessionLoggedInElsewhere) {
   EXPECT_FALSE(IsFormLoaded(QStringLiteral("frmOrder")));
   EXPECT_TRUE(IsFormLoaded(QStringLiteral("MDIForm1")));
 
-  // This session is closed in the history; the newer session keeps its mark.
-  const auto rows = History().rows;
-  ASSERT_EQ(rows.size(), 1);
-  EXPECT_EQ(rows[0][0].toInt(), 7);
-  EXPECT_EQ(rows[0][1].toString(), QStringLiteral("OUT"));
+  // No OUT row is written for this computer; the newer session keeps its mark.
+  EXPECT_TRUE(History().rows.isEmpty());
   EXPECT_EQ(AdminMarks().value(0).toString(), QStringLiteral("0"));
   EXPECT_EQ(AdminMarks().value(1).toInt(), 4);
 }

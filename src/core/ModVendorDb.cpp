@@ -35,12 +35,15 @@ Target Central() {
   const QString catalog = Embedded(host) ? DatabaseFile(name, QStringLiteral("central.db")) : name;
   Target t;
   t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+  // Every value is quoted, so that a ';' or '=' in a password cannot add or replace a key.
   t.connectionString = QStringLiteral("Provider=SQLOLEDB;Password=") +
-                       InstallSetting(QStringLiteral("CentralDbPassword")) +
+                       QuoteConnectionValue(InstallSetting(QStringLiteral("CentralDbPassword"))) +
                        QStringLiteral(";Persist Security Info=True;User ID=") +
-                       InstallSetting(QStringLiteral("CentralDbUser")) + QStringLiteral(";") +
-                       QStringLiteral("Initial Catalog=") + catalog + QStringLiteral(";Data Source=") + host +
-                       QStringLiteral(", ") + QLatin1String(kCentralPort) + QStringLiteral(";Network Library=dbmssocn");
+                       QuoteConnectionValue(InstallSetting(QStringLiteral("CentralDbUser"))) + QStringLiteral(";") +
+                       QStringLiteral("Initial Catalog=") + QuoteConnectionValue(catalog) +
+                       QStringLiteral(";Data Source=") +
+                       QuoteConnectionValue(host + QStringLiteral(", ") + QLatin1String(kCentralPort)) +
+                       QStringLiteral(";Network Library=dbmssocn");
   t.connectionTimeout = 60;
   t.commandTimeout = 120;
   return t;
@@ -52,11 +55,13 @@ Target SmsGateway() {
                                          : QString::fromLatin1(kSmsCatalog);
   Target t;
   t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
-  t.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=") + InstallSetting(QStringLiteral("SmsDbPassword")) +
+  t.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=") +
+                       QuoteConnectionValue(InstallSetting(QStringLiteral("SmsDbPassword"))) +
                        QStringLiteral(";Persist Security Info=True;User ID=") +
-                       InstallSetting(QStringLiteral("SmsDbUser"), QStringLiteral("smsuser")) +
-                       QStringLiteral(";Initial Catalog=") + catalog + QStringLiteral(";Data Source=") + host + u',' +
-                       QLatin1String(kSmsPort) + QStringLiteral(";Network Library=dbmssocn");
+                       QuoteConnectionValue(InstallSetting(QStringLiteral("SmsDbUser"), QStringLiteral("smsuser"))) +
+                       QStringLiteral(";Initial Catalog=") + QuoteConnectionValue(catalog) + QStringLiteral(";Data Source=") +
+                       QuoteConnectionValue(host + u',' + QLatin1String(kSmsPort)) +
+                       QStringLiteral(";Network Library=dbmssocn");
   return t;
 }
 

@@ -71,3 +71,25 @@ TEST_F(ModVendorDbTest, UnreachableVendorIsReportedWithoutItsCredentials) {
     EXPECT_EQ(m.icon, vb::vbCritical);
   }
 }
+
+// Credentials holding ';' or '=' stay one value each and replace no other key.
+TEST_F(ModVendorDbTest, CredentialsWithSeparatorsStayWhole) {
+  const QString central = QStringLiteral("a;User ID=intruder;x=\"y\"");
+  const QString sms = QStringLiteral("p;Initial Catalog=/tmp/other.db");
+  SetInstallSetting("CentralDbUser", "vendor");
+  SetInstallSetting("CentralDbPassword", central);
+  SetInstallSetting("SmsDbPassword", sms);
+
+  ASSERT_TRUE(DBOpenCentral());
+  EXPECT_EQ(gAdoConn->Property("User ID"), QStringLiteral("vendor"));
+  EXPECT_EQ(gAdoConn->Property("Password"), central);
+  EXPECT_EQ(OpenFile(), DatabasePath("central"));
+  DBCloseAll();
+
+  ASSERT_TRUE(DBOpenSmsGateway());
+  EXPECT_EQ(gAdoConn->Property("User ID"), QStringLiteral("smsuser"));
+  EXPECT_EQ(gAdoConn->Property("Password"), sms);
+  EXPECT_EQ(OpenFile(), DatabasePath("sms"));
+  DBCloseAll();
+  EXPECT_TRUE(Messages().isEmpty());
+}

@@ -1,5 +1,7 @@
 #include "ProcedureHost.h"
 
+#include "platform/clock/AppClock.h"
+
 #include "SqlFunctions.h"
 
 #include <QHash>
@@ -117,6 +119,8 @@ QVariant ProcContext::Scalar(const QString& sql, const QVariantList& params) {
 void ProcContext::Refuse(const QString& message) const { throw adodb::ProcedureError(message); }
 
 void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body) {
+  // Two bodies under one name are a fault of the program: stop at start-up.
+  if (Registry().contains(name.toLower())) qFatal("procedure %s registered twice", qPrintable(name));
   Registry().insert(name.toLower(), Entry{name, paramNames, std::move(body)});
 }
 
@@ -135,6 +139,9 @@ void Install() {
   done = true;
   adodb::SetProcedureDispatcher(Dispatch);
   adodb::SetConnectionInitializer(RegisterSqlFunctions);
+  // Server engines evaluate getdate() themselves: each session gets the
+  // program's fixed clock ("" while it runs free).
+  adodb::SetSessionClock([] { return appclock::FixedText(); });
 }
 
 }  // namespace database

@@ -45,6 +45,7 @@ class ProcContext {
 
 using Procedure = std::function<void(ProcContext&)>;
 
+// A name registered twice (case-insensitive) stops the program at start-up.
 void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body);
 bool HasProcedure(const QString& name);
 QStringList ProcedureNames();

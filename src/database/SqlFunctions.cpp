@@ -1,5 +1,7 @@
 #include "SqlFunctions.h"
 
+#include "platform/clock/AppClock.h"
+
 #include <QDateTime>
 #include <QSqlDriver>
 #include <sqlite3.h>
@@ -59,7 +61,7 @@ void NewCode(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void GetDate(sqlite3_context* ctx, int, sqlite3_value**) {
-  ResultText(ctx, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  ResultText(ctx, appclock::NowText());
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ QString NextCode(const QString& code) {
 QString NextDailyCode(const QString& code, const QString& dateTime, const QString& format) {
   QDateTime when = QDateTime::fromString(dateTime.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (!when.isValid()) when = QDateTime::fromString(dateTime.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!when.isValid()) when = QDateTime::currentDateTime();
+  if (!when.isValid()) when = appclock::Now();
   // The classic pattern letters: mm is the month here, as in "yyyymmdd".
   QString qtFormat = format;
   qtFormat.replace(QStringLiteral("mm"), QStringLiteral("MM"));

@@ -5,9 +5,18 @@
 //   tenantdb upgrade [--kind KIND] --engine postgres "host=H port=P dbname=D user=U"
 // On a server the password comes from PGPASSWORD or is asked for on the
 // terminal; it is never taken from the command line, where others could read it.
+// A new tenant database gets the tenant's credential key: the one already in
+// the program folder's Marrowby.settings, or a new one written there. The
+// program folder is $MARROWBY_HOME, else the folder of PATH (the current
+// folder for a server database).
+#include "SetupKey.h"
 #include "TenantDb.h"
+#include "platform/db/Ado.h"
+#include "platform/db/Dialect.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTextStream>
 #include <cstdio>
@@ -38,6 +47,19 @@ QString AskPassword(const QString& prompt) {
   std::fclose(tty);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
+}
+
+// Writes the key into the program folder's settings and its check into the database.
+bool InstallKey(adodb::Connection& conn, const QString& fileFolder, QTextStream& out, QTextStream& err) {
+  const QString home = qEnvironmentVariableIsEmpty("MARROWBY_HOME") ? fileFolder : qEnvironmentVariable("MARROWBY_HOME");
+  const QString settings = QDir(home).filePath(QStringLiteral("Marrowby.settings"));
+  QString error;
+  if (!database::InstallSetupKey(conn, settings, &error)) {
+    err << "tenantdb: credential key: " << error << "\n";
+    return false;
+  }
+  out << "credential key of the tenant kept in " << settings << " (copy its SetupSecretKey line to every workstation)\n";
+  return true;
 }
 
 }  // namespace
@@ -104,6 +126,12 @@ int main(int argc, char** argv) {
         }
         for (const auto& l : logins) out << "demo login " << l.role << ": " << l.loginId << " / " << l.password << "\n";
       }
+      if (kind == database::Kind::Tenant) {
+        adodb::Connection conn;
+        conn.Engine = adodb::Dialect::Postgres().DriverName();
+        conn.ConnectionString = target.ConnectionString();
+        if (!InstallKey(conn, QDir::currentPath(), out, err)) return 1;
+      }
       out << "created " << database::KindName(kind) << " database " << where << "\n";
       return 0;
     }
@@ -129,6 +157,16 @@ int main(int argc, char** argv) {
         return 1;
       }
       for (const auto& l : logins) out << "demo login " << l.role << ": " << l.loginId << " / " << l.password << "\n";
+    }
+    if (kind == database::Kind::Tenant) {
+      adodb::Connection conn;
+      conn.ConnectionString = QStringLiteral("Initial Catalog=") + adodb::QuoteConnectionValue(path);
+      const bool ok = InstallKey(conn, QFileInfo(path).absolutePath(), out, err);
+      adodb::ClosePool();
+      if (!ok) {
+        QFile::remove(path);
+        return 1;
+      }
     }
     out << "created " << database::KindName(kind) << " database " << path << "\n";
     return 0;

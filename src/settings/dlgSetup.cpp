@@ -24,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QDesktopServices>
 #include <QFileInfo>
+#include <QUrl>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -90,6 +92,7 @@ const char* const kGoodNmCaptions[] = {"상품색상",   "상품단위",   "보�
 
 // The three credentials: column, box caption.
 const char* const kSecretColumns[] = {"RFTP_PASS", "T_PWD", "T_KEY"};
+const char* const kETaxServiceUrl = "https://www.hiworks.com";
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -428,6 +431,8 @@ void dlgSetup::BuildPages() {
     g->addWidget(BtnFTPServer, 5, 1);
     g->addWidget(LblFTPStatus, 6, 1);
     v->addLayout(g);
+    LblSecretKey.Set(0, Note(QString(), PLFtpServer));
+    v->addWidget(LblSecretKey(0));
     v->addWidget(Note(QStringLiteral("※ FTP서버의 읽기,쓰기,삭제권한이 있어야 합니다."), PLFtpServer));
     v->addWidget(Note(QStringLiteral("※ 서버변경시 업로드파일을 이동하셔야 합니다."), PLFtpServer));
     v->addStretch(1);
@@ -472,8 +477,15 @@ void dlgSetup::BuildPages() {
     txtUpdateTax(0)->setMaxLength(100);
     txtUpdateTax(3)->setMaxLength(100);
     v->addLayout(g);
+    LblSecretKey.Set(1, Note(QString(), PLETAX));
+    v->addWidget(LblSecretKey(1));
     BtnE_Tax = new QPushButton(QStringLiteral("전자세금계산서 가입하기"), PLETAX);
-    v->addWidget(BtnE_Tax, 0, Qt::AlignLeft);
+    BtnE_Tax_Install = new QPushButton(QStringLiteral("       수동설치"), PLETAX);
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(BtnE_Tax);
+    buttons->addWidget(BtnE_Tax_Install);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
     v->addStretch(1);
   }
 
@@ -707,6 +719,7 @@ void dlgSetup::BuildPages() {
   connect(BtnReport(1), &QPushButton::clicked, this, [this] { BtnReport_Click(1); });
   connect(BtnReportsrh, &QPushButton::clicked, this, [this] { BtnReportsrh_Click(); });
   connect(BtnE_Tax, &QPushButton::clicked, this, [this] { BtnE_Tax_Click(); });
+  connect(BtnE_Tax_Install, &QPushButton::clicked, this, [this] { BtnE_Tax_Install_Click(); });
   connect(TreeView1, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { TreeView1_NodeClick(item->data(0, Qt::UserRole).toString()); });
   // The address picker arrives with the customer lookups; until then the
@@ -897,7 +910,28 @@ void dlgSetup::LoadSetupData() {
       txtUpdateEtcAmt(k)->setText(amt.isEmpty() || !decimal::Decimal::Parse(amt, d) ? amt : d.ToGrouped(false));
     }
   });
+  ReadKeyState();
   gBusy = 0;
+}
+
+// A workstation without the tenant's key keeps the stored credentials: their
+// boxes are locked and the pages say why.
+void dlgSetup::ReadKeyState() {
+  QString check;
+  Trap([&] {
+    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) return;
+    const adodb::ResultData d = gAdoConn->Query(QStringLiteral("SELECT KeyCheck FROM SetupKeyCheck"));
+    if (!d.rows.isEmpty()) check = d.rows.first().value(0).toString();
+  });
+  keyCheckStored_ = !check.trimmed().isEmpty();
+  keyState_ = SetupKeyStateFor(check, QStringList(storedSecret_.begin(), storedSecret_.end()));
+  const bool ready = keyState_ == SetupKeyState::Ready;
+  for (QLineEdit* box : {txtUpdate(24), txtUpdateTax(2), txtUpdateTax(3)}) box->setEnabled(ready);
+  for (int i = 0; i < 2; ++i) {
+    LblSecretKey(i)->setText(SetupKeyStateText(keyState_));
+    LblSecretKey(i)->setVisible(!ready);
+    Paint(LblSecretKey(i), QPalette::WindowText, QColor(255, 0, 0));
+  }
 }
 
 void dlgSetup::ShowSignImage() {
@@ -1026,12 +1060,6 @@ void dlgSetup::BtnSerchJuSo_Click() {
   });
 }
 
-QString dlgSetup::SecretForUse(int slot) const {
-  QLineEdit* boxes[3] = {txtUpdate(24), txtUpdateTax(2), txtUpdateTax(3)};
-  if (secretTyped_[size_t(slot)]) return TrimSpaces(boxes[slot]->text());
-  return UnprotectSetupSecret(storedSecret_[size_t(slot)]);
-}
-
 bool dlgSetup::CheckSecretRequired(QLineEdit* box, int slot, const QString& fieldName) {
   if (!secretTyped_[size_t(slot)] && !TrimSpaces(storedSecret_[size_t(slot)]).isEmpty()) return true;
   return CheckRequired(box, fieldName);
@@ -1042,18 +1070,23 @@ void dlgSetup::BtnFTPServer_Click() {
   if (!CheckRequired(txtUpdate(22), QStringLiteral("FTP주소")) || !CheckRequired(txtUpdate(23), QStringLiteral("사용자ID")) ||
       !CheckSecretRequired(txtUpdate(24), 0, QStringLiteral("비밀번호")) || !CheckRequired(txtUpdate(25), QStringLiteral("포트")))
     return;
-  // The test uses what is typed on the page; nothing is saved by it.
+  // The test proves the stored account: it saves first, as the save button
+  // does, and connects with what the table then holds. A refused save leaves
+  // the values stored before, and the test connects with those. A successful
+  // save unloads the dialog, which is deleted only when the event loop next runs.
+  SaveSequence();
+  Trap([] { GetSetupData(); });
   SetMousePointer(vbHourglass);
   gBusy = -1;
   bool connected = false;
   try {
     qint64 port = 0;
-    if (!ParseWhole(txtUpdate(25)->text(), port) || port <= 0 || port > 65535) decimal::ThrowTypeMismatch();
-    XceedFtp->ServerAddress = TrimSpaces(txtUpdate(22)->text());
+    if (!ParseWhole(GetFtpPort(), port) || port <= 0 || port > 65535) decimal::ThrowTypeMismatch();
+    XceedFtp->ServerAddress = GetFtpHost();
     XceedFtp->ServerPort = int(port);
-    XceedFtp->UserName = TrimSpaces(txtUpdate(23)->text());
-    XceedFtp->Password = SecretForUse(0);
-    XceedFtp->PassiveMode = ChkPassive->isChecked();
+    XceedFtp->UserName = GetFtpUser();
+    XceedFtp->Password = GetFtpPass();
+    XceedFtp->PassiveMode = GetFtpPassive() == QLatin1String("1");
     XceedFtp->Connect();
     connected = true;
     XceedFtp->Disconnect();
@@ -1124,9 +1157,22 @@ void dlgSetup::BtnReportsrh_Click() {
 
 void dlgSetup::BtnE_Tax_Click() {
   if (gBusy == -1) return;
-  QString base = InstallSetting(QStringLiteral("ETaxServiceUrl")).trimmed();
+  // The service's own address unless the installation names another.
+  QString base = InstallSetting(QStringLiteral("ETaxServiceUrl"), QString::fromLatin1(kETaxServiceUrl)).trimmed();
+  if (base.isEmpty()) base = QString::fromLatin1(kETaxServiceUrl);
   while (base.endsWith(u'/')) base.chop(1);
   OpenWebPage(base + QStringLiteral("/login/links/make/bill"));
+}
+
+void dlgSetup::BtnE_Tax_Install_Click() {
+  if (gBusy == -1) return;
+  const QString installer = AppPath() + QStringLiteral("/전자세금계산서.exe");
+  if (QFileInfo(installer).isFile()) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(installer));  // not waited for
+    return;
+  }
+  MsgBox(QStringLiteral("전자세금계산서 수동설치파일 프로그램이 없습니다.!!! 수동 UPDATE를 하시길 바랍니다."), vb::vbCritical,
+         QStringLiteral("프로그램 UPDATE"));
 }
 
 // --- saving -----------------------------------------------------------------------
@@ -1231,7 +1277,8 @@ QList<QPair<QString, QVariant>> dlgSetup::SetupValues() const {
   posNumber(QStringLiteral("AmtUp"), CbRentType(14));
   text("RFTP_HOST", txtUpdate(22));
   text("RFTP_USER", txtUpdate(23));
-  add(QStringLiteral("RFTP_PASS"), SecretValue(0));
+  const bool sealable = keyState_ == SetupKeyState::Ready;
+  if (sealable) add(QStringLiteral("RFTP_PASS"), SecretValue(0));
   text("RFTP_PORT", txtUpdate(25));
   flag(QStringLiteral("RFTP_PASSIVE"), ChkPassive);
   for (int n = 0; n < 8; ++n) flag(QStringLiteral("SMS_Auto%1").arg(n + 1), ChkSMS(n));
@@ -1245,8 +1292,10 @@ QList<QPair<QString, QVariant>> dlgSetup::SetupValues() const {
   add(QStringLiteral("OverRate"), CbRentType(10)->currentText().toInt());
   text("T_Domain", txtUpdateTax(0));
   text("T_ID", txtUpdateTax(1));
-  add(QStringLiteral("T_PWD"), SecretValue(1));
-  add(QStringLiteral("T_KEY"), SecretValue(2));
+  if (sealable) {
+    add(QStringLiteral("T_PWD"), SecretValue(1));
+    add(QStringLiteral("T_KEY"), SecretValue(2));
+  }
   text("T_man", txtUpdateTax(4));
   text("T_Tel", txtUpdateTax(5));
   text("T_Email", txtUpdateTax(6));
@@ -1308,6 +1357,11 @@ bool dlgSetup::SaveSetup() {
       if (!DBExecute(QStringLiteral("UPDATE CashCodeSub SET CashSubNm = ? WHERE CashMstCd = 1 AND CashSubCd = ?"),
                      {txtUpdateEtcTitle(n)->text(), n + 3}))
         return;
+    // A tenant from before the key check takes the key that opened its values.
+    if (keyState_ == SetupKeyState::Ready && !keyCheckStored_) {
+      if (!DBExecute(QStringLiteral("INSERT INTO SetupKeyCheck (KeyCheck) VALUES (?)"), {ThisWorkstationKeyCheck()})) return;
+      keyCheckStored_ = true;
+    }
     DBCommitTrans();
     saved = true;
   });

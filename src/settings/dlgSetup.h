@@ -10,6 +10,7 @@
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "settings/SetupSecrets.h"
 
 #include <QSet>
 #include <QStringList>
@@ -88,6 +89,8 @@ class dlgSetup : public Form {
   QPushButton* BtnFTPServer;
   QLabel* LblFTPStatus;
   std::unique_ptr<ftp::FtpClient> XceedFtp;
+  // Shown on the FTP and e-tax pages when this workstation lacks the tenant's key.
+  ControlArray<QLabel> LblSecretKey;  // 0 FTP page, 1 e-tax page
 
   ControlArray<QCheckBox> ChkSMS;
   ControlArray<QPlainTextEdit> txtUpdateSMSTitle;
@@ -96,6 +99,7 @@ class dlgSetup : public Form {
   ControlArray<QLineEdit> txtUpdateTax;  // T_Domain ... T_Email
   ControlArray<QFrame> PLtxTax;
   QPushButton* BtnE_Tax;
+  QPushButton* BtnE_Tax_Install;
 
   QCheckBox* ChkBarCode;
   ControlArray<QComboBox> CbPrint;
@@ -108,12 +112,15 @@ class dlgSetup : public Form {
   void BtnReport_Click(int index);
   void BtnReportsrh_Click();
   void BtnE_Tax_Click();
+  void BtnE_Tax_Install_Click();
   void ChkSMS_Click(int index);
 
   // The visible page's panel, or nullptr.
   QWidget* VisiblePage() const;
   // True after the last save inserted the row, false after an update.
   bool LastSaveInserted() const { return insertMode_; }
+  // Whether this workstation may seal the credentials (read at opening).
+  SetupKeyState KeyState() const { return keyState_; }
   // Columns whose stored value could not be shown at opening.
   QStringList UnreadableColumns() const;
 
@@ -130,13 +137,13 @@ class dlgSetup : public Form {
   void BuildTree();
   void FillFixedLists();
   void LoadSetupData();
+  void ReadKeyState();
   void ShowSignImage();
   bool SaveSequence();
   bool CheckSaveInput();
   bool SaveSetup();
   QList<QPair<QString, QVariant>> SetupValues() const;
   QVariant SecretValue(int slot) const;
-  QString SecretForUse(int slot) const;
   bool CheckSecretRequired(QLineEdit* box, int slot, const QString& fieldName);
   void Touch(const QString& column) { touched_.insert(column); }
   void WatchField(QWidget* field, int maxBytes, bool digits, int maxChars = 0);
@@ -154,4 +161,6 @@ class dlgSetup : public Form {
   // and whether the user typed into their boxes.
   std::array<QString, 3> storedSecret_;
   std::array<bool, 3> secretTyped_{};
+  SetupKeyState keyState_ = SetupKeyState::Missing;
+  bool keyCheckStored_ = false;
 };

@@ -1,20 +1,25 @@
 #include "settings/dlgSetup.h"
 
+#include "core/InstallSettings.h"
 #include "settings/ModGetSetupData.h"
 #include "settings/SetupSecrets.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/ftp/testing/LoopbackFtpServer.h"
 #include "tests/support/MarrowbyTest.h"
+#include "tests/support/TypeText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 
@@ -55,6 +60,16 @@ class SetupDialogTest : public MarrowbyTest {
     EXPECT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
     Settle();
     EXPECT_TRUE(p.isNull()) << "a successful save closes the dialog";
+  }
+
+  // A stored row whose every switch and list reads back.
+  void InsertReadableRow(const QString& ftpPass = QString()) {
+    Exec("INSERT INTO Setup (OwnRegNo, CompanyNm, RepreNm, RFTP_PASS, AutoOrderNo, TopBarcode, RFTP_PASSIVE, StpType0, "
+         "StpType1, StpType2, StpType3, StpType5, StpType7, StpType8, StpType9, StpType10, ProgramType, AmtUp, RentAmt, "
+         "SMS_Auto1, SMS_Auto2, SMS_Auto3, SMS_Auto4, SMS_Auto5, SMS_Auto6, SMS_Auto7, SMS_Auto8) VALUES "
+         "('123-45-67890', '상호', '대표', ?, '1', '0', '0', '0', '0', '0', '0', 0, '0', '0', '0', '0', '0', 0, "
+         "'11111111111111111111', '0', '0', '0', '0', '0', '0', '0', '0')",
+         {ftpPass.isEmpty() ? QVariant() : QVariant(ftpPass)});
   }
 
   QVariant Col(const char* column) { return Scalar(QStringLiteral("SELECT %1 FROM Setup").arg(QLatin1String(column))); }
@@ -118,9 +133,12 @@ TEST_F(SetupDialogTest, FirstSaveInsertsAndLaterSavesUpdate) {
   EXPECT_FALSE(Col("UpdateDt").isNull());
 }
 
-TEST_F(SetupDialogTest, DISABLED_EveryPageSurvivesASaveAndTheNextOpening) {
+TEST_F(SetupDialogTest, EveryPageSurvivesASaveAndTheNextOpening) {
+  // The level lists are read for a stored row: a level to choose and a row to update.
   Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey, RegDt) VALUES (70, '15', 'VIP', '1', 0, '2020-01-01')");
+  InsertReadableRow();
   dlgSetup& d = Open();
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
   for (int i : d.txtUpdate.Indexes())
     if (i != 24) d.txtUpdate(i)->setText(QStringLiteral("  %1  ").arg(100 + i));  // blanks around go
   d.txtUpdate(0)->setText(QStringLiteral("123-45-67890"));
@@ -154,7 +172,7 @@ TEST_F(SetupDialogTest, DISABLED_EveryPageSurvivesASaveAndTheNextOpening) {
     d.txtUpdateEtcTitle(n)->setText(n == 5 ? QString() : QStringLiteral(" 요금%1").arg(n));
     d.txtUpdateEtcAmt(n)->setText(n == 4 ? QString() : QStringLiteral("%1,000").arg(n + 1));
   }
-  SaveOk(d, QStringLiteral("등록"));
+  SaveOk(d, QStringLiteral("수정"));
 
   // Value forms in the table.
   EXPECT_EQ(Col("CompanyNm").toString(), QStringLiteral("101"));
@@ -348,60 +366,196 @@ TEST_F(SetupDialogTest, AFailingSaveLeavesEveryTableAsItWas) {
   EXPECT_EQ(gBusy, 0);
 }
 
-TEST_F(SetupDialogTest, DISABLED_FtpTestConnectsWithWhatIsTypedAndSavesNothing) {
+TEST_F(SetupDialogTest, FtpTestSavesFirstThenConnectsWithWhatIsStored) {
   LoopbackFtpServer server("shop", "s3cret");
   ASSERT_TRUE(server.Listening());
+  ASSERT_LE(QString::number(server.Port()).size(), 4) << "the port box holds four characters";
+  auto fill = [&](dlgSetup& d, const QString& password) {
+    d.TreeView1_NodeClick(QStringLiteral("  FtpServer "));
+    d.txtUpdate(22)->setText(QStringLiteral("127.0.0.1"));
+    d.txtUpdate(23)->setText(QStringLiteral("shop"));
+    d.txtUpdate(25)->clear();
+    testsupport::TypeText(d.txtUpdate(25), QString::number(server.Port()));
+    d.ChkPassive->setChecked(true);
+    if (!password.isEmpty()) {
+      d.txtUpdate(24)->setText(password);
+      emit d.txtUpdate(24)->textEdited(d.txtUpdate(24)->text());
+    }
+  };
   dlgSetup& d = Open();
-  d.TreeView1_NodeClick(QStringLiteral("  FtpServer "));
+  FillRequired(d);
+  fill(d, QString());
   EXPECT_EQ(d.VisiblePage(), d.PLFtpServer);
-  d.txtUpdate(22)->setText(QStringLiteral("127.0.0.1"));
-  d.txtUpdate(23)->setText(QStringLiteral("shop"));
-  d.txtUpdate(25)->setText(QString::number(server.Port()));
-  d.ChkPassive->setChecked(true);
+  EXPECT_EQ(d.txtUpdate(25)->text(), QString::number(server.Port()));
 
-  // The password is required.
+  // The password is required; nothing is saved and no connection is tried.
   d.BtnFTPServer_Click();
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().title, QStringLiteral("비밀번호"));
   EXPECT_EQ(LastMessage().text, QStringLiteral("비밀번호") + kSaveRequired);
   EXPECT_EQ(server.Logins(), 0);
+  EXPECT_EQ(SetupRows(), 0);
 
+  // Saved as the save button does (which closes the dialog), the cache reloaded, then connected.
   ClearMessages();
-  d.txtUpdate(24)->setText(QStringLiteral("s3cret"));
-  emit d.txtUpdate(24)->textEdited(d.txtUpdate(24)->text());
+  QPointer<dlgSetup> p(&d);
+  fill(d, QStringLiteral("s3cret"));
   d.BtnFTPServer_Click();
-  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(LastMessage().text, QStringLiteral("정상적으로 환경설정을 등록 하였습니다."));
+  EXPECT_EQ(SetupRows(), 1);
+  EXPECT_EQ(Col("RFTP_PORT").toString(), QString::number(server.Port()));
+  EXPECT_EQ(GetFtpHost(), QStringLiteral("127.0.0.1"));
   EXPECT_EQ(d.LblFTPStatus->text(), QStringLiteral("연결되었습니다.!!!"));
   EXPECT_EQ(d.LblFTPStatus->palette().color(QPalette::WindowText), QColor(0, 0, 255));
   EXPECT_EQ(server.Logins(), 1);
   EXPECT_TRUE(server.Commands().contains(QStringLiteral("PASV")));
+  EXPECT_EQ(gBusy, 0);
+  Settle();
+  EXPECT_TRUE(p.isNull());
 
-  d.txtUpdate(24)->setText(QStringLiteral("wrong"));
-  emit d.txtUpdate(24)->textEdited(d.txtUpdate(24)->text());
-  d.BtnFTPServer_Click();
-  ASSERT_EQ(Messages().size(), 1);
+  // A wrong password is stored too, and the connection then fails.
+  ClearMessages();
+  dlgSetup& again = Open();
+  fill(again, QStringLiteral("wrong"));
+  again.BtnFTPServer_Click();
+  ASSERT_EQ(Messages().size(), 2) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(Messages()[0].text, QStringLiteral("정상적으로 환경설정을 수정 하였습니다."));
   EXPECT_EQ(LastMessage().title, kProgramTitle + QStringLiteral(" - 오류!!!"));
   EXPECT_TRUE(LastMessage().text.startsWith(QStringLiteral("☞ : FTP 서버가 사용자ID 또는 비밀번호를 거부하였습니다.")))
       << LastMessage().text.toStdString();
   EXPECT_FALSE(LastMessage().text.contains(QStringLiteral("wrong")));
-  EXPECT_EQ(d.LblFTPStatus->text(), QStringLiteral("연결되지 않았습니다.!!!"));
-  EXPECT_EQ(d.LblFTPStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(again.LblFTPStatus->text(), QStringLiteral("연결되지 않았습니다.!!!"));
+  EXPECT_EQ(again.LblFTPStatus->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(UnprotectSetupSecret(Col("RFTP_PASS").toString()), QStringLiteral("wrong"));
   EXPECT_EQ(gBusy, 0);
-  EXPECT_EQ(SetupRows(), 0);
 }
 
-TEST_F(SetupDialogTest, DISABLED_FtpTestUsesTheStoredPasswordWhileItsBoxIsUntouched) {
+TEST_F(SetupDialogTest, FtpTestAfterARefusedSaveConnectsWithTheValuesStoredBefore) {
   LoopbackFtpServer server("shop", "s3cret");
   ASSERT_TRUE(server.Listening());
-  Exec("INSERT INTO Setup (OwnRegNo, CompanyNm, RepreNm, RFTP_HOST, RFTP_USER, RFTP_PASS, RFTP_PORT, RFTP_PASSIVE) "
-       "VALUES ('123-45-67890', '상호', '대표', '127.0.0.1', 'shop', ?, ?, '1')",
-       {ProtectSetupSecret(QStringLiteral("s3cret")), QString::number(server.Port())});
+  InsertReadableRow(ProtectSetupSecret(QStringLiteral("s3cret")));
+  Exec("UPDATE Setup SET RFTP_HOST = '127.0.0.1', RFTP_USER = 'shop', RFTP_PORT = ?, RFTP_PASSIVE = '1'",
+       {QString::number(server.Port())});
+  const auto before = Query("SELECT * FROM Setup").rows;
   dlgSetup& d = Open();
-  ClearMessages();  // the row above leaves the switches unreadable on purpose
-  EXPECT_TRUE(d.txtUpdate(24)->text().isEmpty());
+  EXPECT_TRUE(d.txtUpdate(24)->text().isEmpty());  // the stored password is used while its box is untouched
+  d.txtUpdate(2)->clear();                          // the save is refused: no representative
+  d.txtUpdate(22)->setText(QStringLiteral("192.0.2.1"));
+  d.txtUpdate(23)->setText(QStringLiteral("other"));
   d.BtnFTPServer_Click();
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(LastMessage().title, QStringLiteral("대표자명"));
   EXPECT_EQ(d.LblFTPStatus->text(), QStringLiteral("연결되었습니다.!!!"));
   EXPECT_EQ(server.Logins(), 1);
+  EXPECT_EQ(Query("SELECT * FROM Setup").rows, before);
+  EXPECT_EQ(gBusy, 0);
+}
+
+// Every workstation of the tenant holds the same key; one without it, or
+// with another, keeps the stored credentials and says why.
+TEST_F(SetupDialogTest, WithoutTheTenantsKeyTheStoredCredentialsAreKept) {
+  InsertReadableRow(ProtectSetupSecret(QStringLiteral("ftp-pw")));
+  Exec("UPDATE Setup SET T_KEY = ?", {ProtectSetupSecret(QStringLiteral("link-key"))});
+  const QString tenantKey = InstallSetting(QStringLiteral("SetupSecretKey"));
+  {
+    dlgSetup& d = Open();
+    EXPECT_EQ(d.KeyState(), SetupKeyState::Ready);
+    EXPECT_TRUE(d.LblSecretKey(0)->isHidden());
+    EXPECT_TRUE(d.txtUpdate(24)->isEnabled());
+    d.Unload();
+    Settle();
+  }
+  const QString ftpSealed = Col("RFTP_PASS").toString();
+  const QString taxSealed = Col("T_KEY").toString();
+
+  struct Case {
+    const char* what;
+    QString key;
+    SetupKeyState state;
+    const char* says;
+  } cases[] = {
+      {"no key", QString(), SetupKeyState::Missing, "비밀번호 보호 키(SetupSecretKey)가 없습니다"},
+      {"another key", QString::fromLatin1(QByteArray(32, 'k').toBase64()), SetupKeyState::Different,
+       "이 업체의 키와 다릅니다"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetInstallSetting(QStringLiteral("SetupSecretKey"), c.key);
+    ClearMessages();
+    dlgSetup& d = Open();
+    EXPECT_EQ(d.KeyState(), c.state);
+    for (int page = 0; page < 2; ++page) {
+      EXPECT_FALSE(d.LblSecretKey(page)->isHidden());
+      EXPECT_NE(d.LblSecretKey(page)->text().indexOf(QString::fromUtf8(c.says)), -1)
+          << d.LblSecretKey(page)->text().toStdString();
+    }
+    for (QLineEdit* box : {d.txtUpdate(24), d.txtUpdateTax(2), d.txtUpdateTax(3)}) EXPECT_FALSE(box->isEnabled());
+    EXPECT_TRUE(GetFtpPass().isEmpty());
+    d.txtUpdate(1)->setText(QStringLiteral("새상호"));
+    SaveOk(d, QStringLiteral("수정"));
+    EXPECT_EQ(Col("CompanyNm").toString(), QStringLiteral("새상호"));
+    EXPECT_EQ(Col("RFTP_PASS").toString(), ftpSealed);
+    EXPECT_EQ(Col("T_KEY").toString(), taxSealed);
+  }
+
+  // The key copied from the first workstation reads them again.
+  SetInstallSetting(QStringLiteral("SetupSecretKey"), tenantKey);
+  dlgSetup& d = Open();
+  EXPECT_EQ(d.KeyState(), SetupKeyState::Ready);
+  SaveOk(d, QStringLiteral("수정"));
+  EXPECT_EQ(GetFtpPass(), QStringLiteral("ftp-pw"));
+  EXPECT_EQ(GetETaxKey(), QStringLiteral("link-key"));
+}
+
+// A database from before the key check takes the key that opens its values.
+TEST_F(SetupDialogTest, ADatabaseWithoutAKeyCheckTakesTheKeyThatOpensItsValues) {
+  InsertReadableRow(ProtectSetupSecret(QStringLiteral("ftp-pw")));
+  Exec("DELETE FROM SetupKeyCheck");
+  const QString tenantKey = InstallSetting(QStringLiteral("SetupSecretKey"));
+  SetInstallSetting(QStringLiteral("SetupSecretKey"), QString::fromLatin1(QByteArray(32, 'k').toBase64()));
+  EXPECT_EQ(Open().KeyState(), SetupKeyState::Different);
+  forms::Find("dlgSetup")->Unload();
+  Settle();
+
+  SetInstallSetting(QStringLiteral("SetupSecretKey"), tenantKey);
+  dlgSetup& d = Open();
+  EXPECT_EQ(d.KeyState(), SetupKeyState::Ready);
+  SaveOk(d, QStringLiteral("수정"));
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SetupKeyCheck").toInt(), 1);
+  SetInstallSetting(QStringLiteral("SetupSecretKey"), QString::fromLatin1(QByteArray(32, 'k').toBase64()));
+  EXPECT_EQ(Open().KeyState(), SetupKeyState::Different);
+}
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+  ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+  QStringList opened;
+ public slots:
+  void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST_F(SetupDialogTest, TaxSignUpOpensTheServiceOnAStandardInstall) {
+  UrlCatcher browser;
+  dlgSetup& d = Open();
+  d.BtnE_Tax_Click();
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://www.hiworks.com/login/links/make/bill")});
+  SetInstallSetting(QStringLiteral("ETaxServiceUrl"), QStringLiteral("https://bill.example/"));
+  d.BtnE_Tax_Click();
+  EXPECT_EQ(browser.opened.value(1), QStringLiteral("https://bill.example/login/links/make/bill"));
+}
+
+TEST_F(SetupDialogTest, TaxInstallerButtonSaysTheInstallerIsMissing) {
+  dlgSetup& d = Open();
+  EXPECT_EQ(d.BtnE_Tax_Install->text().trimmed(), QStringLiteral("수동설치"));
+  d.BtnE_Tax_Install_Click();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("전자세금계산서 수동설치파일 프로그램이 없습니다.!!! 수동 UPDATE를 하시길 바랍니다."));
+  EXPECT_EQ(LastMessage().title, QStringLiteral("프로그램 UPDATE"));
+  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
 }
 
 TEST_F(SetupDialogTest, SignImageIsCopiedInPlaceAndDeleted) {
@@ -453,20 +607,20 @@ TEST_F(SetupDialogTest, SignImageIsCopiedInPlaceAndDeleted) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(SetupDialogTest, DISABLED_FieldsFilterMaskLimitAndMoveOnEnter) {
+TEST_F(SetupDialogTest, FieldsFilterMaskLimitAndMoveOnEnter) {
   dlgSetup& d = Open();
   d.show();
   d.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-  QTest::keyClicks(d.txtUpdate(0), QStringLiteral("12345678901"));
+  testsupport::TypeText(d.txtUpdate(0), QStringLiteral("12345678901"));
   EXPECT_EQ(d.txtUpdate(0)->text(), QStringLiteral("123-45-67890"));
-  QTest::keyClicks(d.txtUpdate(3), QStringLiteral("1a-2.b/"));
+  testsupport::TypeText(d.txtUpdate(3), QStringLiteral("1a-2.b/"));
   EXPECT_EQ(d.txtUpdate(3)->text(), QStringLiteral("1-2./"));
-  QTest::keyClicks(d.txtUpdate(1), QString(21, QChar(0xAC00)));  // 21 Hangul syllables
+  testsupport::TypeText(d.txtUpdate(1), QString(21, QChar(0xAC00)));  // 21 Hangul syllables
   EXPECT_EQ(d.txtUpdate(1)->text(), QString(20, QChar(0xAC00)));
-  QTest::keyClicks(d.txtUpdate(25), QStringLiteral("123456"));
+  testsupport::TypeText(d.txtUpdate(25), QStringLiteral("123456"));
   EXPECT_EQ(d.txtUpdate(25)->text(), QStringLiteral("1234"));
-  QTest::keyClicks(d.txtUpdateEtcAmt(0), QStringLiteral("1234567"));
+  testsupport::TypeText(d.txtUpdateEtcAmt(0), QStringLiteral("1234567"));
   EXPECT_EQ(d.txtUpdateEtcAmt(0)->text(), QStringLiteral("1,234,567"));
 
   struct Move {
@@ -515,3 +669,5 @@ TEST_F(SetupDialogTest, MenuOpensItByName) {
 }
 
 }  // namespace
+
+#include "dlgSetup_test.moc"

@@ -51,7 +51,7 @@ TEST(DocPaneCountText, CountsWithSeparatorsAndTheOpenEnd) {
   for (const Case& c : cases) EXPECT_EQ(DocPaneForm::CountText(c.count, c.orMore), QString::fromUtf8(c.text)) << c.count;
 }
 
-TEST_F(BoardPaneTest, DISABLED_NoticesOfTheLastYearNewestFirstWithTheAgeMark) {
+TEST_F(BoardPaneTest, NoticesOfTheLastYearNewestFirstWithTheAgeMark) {
   const QDate today = QDate::currentDate();
   Notice(1, Stamp(QDateTime(today.addYears(-1), QTime(0, 0))));  // exactly a year ago: listed
   Notice(2, Stamp(QDateTime(today.addYears(-1).addDays(-1), QTime(23, 0))));  // older

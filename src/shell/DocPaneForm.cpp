@@ -254,9 +254,10 @@ QList<QList<QPixmap>> DocPaneForm::BoardPictures() {
 
 QString DocPaneForm::AgeInHours(const QString& regDt) {
   const QString text = regDt.trimmed();
+  // The whole text must read as a date-time: a date followed by words is no time to reckon with.
   QDateTime at;
-  for (const char* format : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-    at = QDateTime::fromString(text.left(int(qstrlen(format))), QString::fromLatin1(format));
+  for (const char* format : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
+    at = QDateTime::fromString(text, QString::fromLatin1(format));
     if (at.isValid()) break;
   }
   if (!at.isValid()) return QString();

@@ -11,10 +11,14 @@
 #include "core/ModWebPage.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/TestHooks.h"
+
 
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include "platform/forms/TestHooks.h"
+
 #include <QMenu>
 
 namespace {
@@ -317,8 +321,15 @@ void MDIForm1::Dispatch(const QString& tag, int index) {
 }
 
 void MDIForm1::ShowPopup(QMenu* menu, int xTwips, int yTwips) {
-  // Not modal: the chosen item runs its own command through the carrier.
-  menu->popup(mapToGlobal(QPoint(Px(xTwips), Px(yTwips))));
+  // Held until the user has chosen or cancelled; the chosen item runs its own
+  // command through the dispatcher, which asks its questions anew.
+  if (testhooks::Active()) {
+    const int choice = testhooks::TakeMenuChoice(menu->title());
+    const QList<QAction*> items = menu->actions();
+    if (choice >= 0 && choice < items.size()) items.at(choice)->trigger();
+    return;
+  }
+  menu->exec(mapToGlobal(QPoint(Px(xTwips), Px(yTwips))));
 }
 
 // --- popup items --------------------------------------------------------------------

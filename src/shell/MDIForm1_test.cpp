@@ -457,6 +457,7 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
     SCOPED_TRACE(c.tag);
     CloseEverything();
     ClearMessages();
+    testhooks::ClearMenus();
     browser.opened.clear();
     QString modalSeen, modalCaption;
     if (c.kind == Modal)
@@ -471,9 +472,9 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
     if (onRow) ASSERT_TRUE(Press(tag));
     else Command(tag);
 
-    QMenu* shown = nullptr;
-    for (QMenu* m : {frame_->nmuMain1, frame_->nmuRent11, frame_->nmuRent22, frame_->nmuSum1})
-      if (m->isVisible()) shown = m;
+    // Popups are held until a choice; none is queued here, so each is cancelled.
+    const QStringList shown = testhooks::ShownMenus();
+    testhooks::ClearMenus();
     Form* f = forms::Find(c.name);
     if (c.kind == Child || c.kind == Own) {
       ASSERT_NE(f, nullptr);
@@ -491,9 +492,7 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
         if (!forms::HasFactory(c.name)) EXPECT_EQ(modalCaption, c.caption);
         break;
       case Popup:
-        ASSERT_NE(shown, nullptr);
-        EXPECT_EQ(shown->title(), c.name);
-        shown->hide();
+        EXPECT_EQ(shown, QStringList{c.name});
         break;
       case Web:
         EXPECT_EQ(browser.opened, QStringList{c.name});
@@ -509,11 +508,7 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
       default:
         break;
     }
-    if (tag == "TAB99") {
-      ASSERT_NE(shown, nullptr);
-      EXPECT_EQ(shown, frame_->nmuMain1);
-      shown->hide();
-    }
+    if (tag == "TAB99") EXPECT_EQ(shown, QStringList{frame_->nmuMain1->title()});
     EXPECT_EQ(frame_->StatusBar(1)->text(), "");
   }
   EXPECT_EQ(exits_, 0);
@@ -538,6 +533,34 @@ TEST_F(FrameTest, TypedScreensOpenAnewWithTheirMembers) {
   Command("TAB1_8");
   frame_->nmuRent22->actions().at(1)->trigger();  // 상품별 현황
   EXPECT_EQ(forms::Find("frmGoodCurStatus")->property("gType").toInt(), 2);
+}
+
+// A popup holds the command until an item is chosen or the menu cancelled;
+// the chosen item's command goes through the dispatcher with its questions.
+TEST_F(FrameTest, APopupHoldsTheCommandUntilAnItemIsChosen) {
+  LoggedIn();
+  testhooks::ClearMenus();
+  testhooks::QueueMenuChoice(1);  // 상품별 현황
+  Command("TAB1_8");
+  EXPECT_EQ(testhooks::ShownMenus(), QStringList{frame_->nmuRent22->title()});
+  ASSERT_TRUE(IsFormLoaded("frmGoodCurStatus"));
+  EXPECT_EQ(forms::Find("frmGoodCurStatus")->property("gType").toInt(), 2);
+  EXPECT_EQ(Bar().size(), 1) << "the bar was rebuilt after the chosen item had run";
+
+  CloseEverything();
+  Command("TAB1_7");  // cancelled: nothing opens
+  EXPECT_EQ(Open(), QStringList{});
+
+  const QStringList nine = {"TAB1_0", "TAB1_1", "TAB1_2", "TAB1_9", "TAB1_10", "TAB1_11", "TAB1_12", "TAB2_0", "TAB5_9"};
+  for (const QString& tag : nine) Command(tag);
+  ASSERT_EQ(frame_->OpenWindowCount(), 9);
+  ClearMessages();
+  Answer(vb::vbNo);  // the popup's own command asks first and closes every window
+  testhooks::QueueMenuChoice(0);  // 월별 (도표 형식)
+  Command("TAB1_7");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().title, "화면조정");
+  EXPECT_EQ(Open(), QStringList{"frmCurOrderMonth"});
 }
 
 TEST_F(FrameTest, SalesPopupsOpenTheGroupedTables) {

@@ -2,6 +2,7 @@
 
 #include "core/InstallSettings.h"
 #include "database/ProcedureHost.h"
+#include "database/SetupKey.h"
 #include "database/TenantDb.h"
 #include "platform/forms/FormRegistry.h"
 
@@ -184,6 +185,14 @@ void MarrowbyTest::SetUp() {
   gDBPassword.clear();
   gDBName = server ? serverDb_ : QStringLiteral("tenant.db");
   gDBOpenCount = 0;
+  {
+    // As tenantdb init does: the tenant's credential key and its check.
+    adodb::Connection conn;
+    conn.Engine = gDBEngine;
+    conn.ConnectionString = TenantConnectionString();
+    QString keyError;
+    ASSERT_TRUE(database::InstallSetupKey(conn, InstallSettingsFile(), &keyError)) << keyError.toStdString();
+  }
 
   testhooks::Install([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
 }

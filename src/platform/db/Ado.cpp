@@ -1,5 +1,7 @@
 #include "Ado.h"
 
+#include "SqliteStatement.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -115,6 +117,12 @@ ResultData Fetch(QSqlQuery& q, const QString& sql = QString()) {
     d.rows << std::move(row);
   }
   return d;
+}
+
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+  const QVariant h = db.driver()->handle();
+  if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return nullptr;
+  return *static_cast<sqlite3* const*>(h.constData());
 }
 
 }  // namespace
@@ -271,6 +279,11 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     CallProcedure(proc, ps);
     return 0;
   }
+  if (!SqlDialect().IsServer()) {
+    SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
+    if (r.lastRowId.isValid()) lastIdentity_ = r.lastRowId;
+    return r.rowsAffected;
+  }
   const QString table = InsertTable(sql);
   if (table.isEmpty()) return Run(sql, params).numRowsAffected();
   QSqlQuery q = RunInsert(sql, params, table);
@@ -341,6 +354,13 @@ ResultData Connection::Query(const QString& sql, const QVariantList& params) {
     QList<Parameter> ps;
     for (const QVariant& v : args) ps.append(Parameter{QString(), adVarChar, adParamInput, 0, v});
     return CallProcedure(proc, ps);
+  }
+  // SQLite: read straight from the handle, which survives a schema that
+  // another connection changed (see SqliteStatement.h).
+  if (!SqlDialect().IsServer()) {
+    SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
+    if (r.lastRowId.isValid()) lastIdentity_ = r.lastRowId;
+    return std::move(r.data);
   }
   const QString table = InsertTable(sql);
   const QString spelled = SqlDialect().IsServer() ? sql : QString();

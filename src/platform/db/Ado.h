@@ -92,7 +92,6 @@ class Connection {
   QString Property(const QString& key) const;
 
  private:
-  friend class ProcedureScope;
   void RequireOpen() const;
   QSqlDatabase db_;
   QString poolKey_;

@@ -110,6 +110,41 @@ TEST_F(AdoTest, TransactionsNestAndRollBack) {
   EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 1);
 }
 
+// Another connection (an upgrade, another program of the suite) changes the
+// columns of a table that a pooled connection has already read.
+TEST_F(AdoTest, ColumnsChangedByAnotherConnectionAreReadAfresh) {
+  conn.Open();
+  ASSERT_EQ(conn.Query("SELECT * FROM Cust").columns.size(), 3);
+  conn.Close();
+
+  Connection other;
+  other.ConnectionString = conn.ConnectionString;
+  other.Open();
+  conn.Open();  // the pooled connection, which still knows three columns
+  other.Execute("ALTER TABLE Cust ADD COLUMN Grade TEXT DEFAULT 'A'");
+  other.Execute("ALTER TABLE Cust ADD COLUMN Score INTEGER DEFAULT 7");
+
+  const ResultData d = conn.Query("SELECT * FROM Cust ORDER BY CustCd");
+  EXPECT_EQ(d.columns, (QStringList{"CustCd", "CustNm", "Memo", "Grade", "Score"}));
+  ASSERT_EQ(d.rows.size(), 2);
+  EXPECT_EQ(d.rows[1], (QVariantList{2, QStringLiteral("이영희"), "vip", "A", 7}));
+  EXPECT_EQ(conn.Execute("UPDATE Cust SET Score = Score + 1"), 2);
+
+  // A table dropped and made anew with fewer columns reads as it is now;
+  // a statement naming a column that is gone is reported, not run.
+  conn.Query("SELECT Memo FROM Cust");
+  other.Execute("DROP TABLE Cust");
+  other.Execute("CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY)");
+  EXPECT_EQ(conn.Query("SELECT * FROM Cust").columns, QStringList{"CustCd"});
+  try {
+    conn.Query("SELECT Memo FROM Cust");
+    FAIL() << "read a column that is gone";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrCommand);
+  }
+  other.Close();
+}
+
 TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
   QString seenName;
   QList<Parameter> seen;

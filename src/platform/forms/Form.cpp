@@ -16,6 +16,9 @@
 
 namespace {
 Form* g_activeForm = nullptr;
+// The top-level form of the program that is active: the form itself, or the
+// frame that holds an active child window.
+Form* g_activeTopForm = nullptr;
 int g_mousePointer = vbDefault;
 }  // namespace
 
@@ -28,6 +31,7 @@ Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
 
 Form::~Form() {
   if (g_activeForm == this) g_activeForm = nullptr;
+  if (g_activeTopForm == this) g_activeTopForm = nullptr;
   forms::Forget(this);
 }
 
@@ -128,6 +132,7 @@ bool Form::Unload(UnloadMode mode) {
   loaded_ = false;
   forms::Forget(this);
   if (g_activeForm == this) g_activeForm = nullptr;
+  if (g_activeTopForm == this) g_activeTopForm = nullptr;
   hide();
   EndModal();
   if (subWindow_) {
@@ -144,7 +149,18 @@ bool Form::Unload(UnloadMode mode) {
 }
 
 void Form::Activate() {
-  if (!loaded_ || g_activeForm == this) return;
+  if (!loaded_) return;
+  if (subWindow_) {
+    if (g_activeForm == this) return;
+    if (auto* frame = qobject_cast<Form*>(window())) g_activeTopForm = frame;
+  } else {
+    // A window activates when the program's active window changes to it from
+    // another of its forms; the window system activating it again (at its
+    // first showing, on coming back from another program, after a message
+    // box, or while one of its child windows is active) is no new activation.
+    if (g_activeTopForm == this) return;
+    g_activeTopForm = this;
+  }
   g_activeForm = this;
   if (!activatedOnce_) {
     activatedOnce_ = true;

@@ -21,7 +21,11 @@ Registry& R() {
 
 }  // namespace
 
-void RegisterFactory(const QString& name, Factory factory) { R().factories.insert(name, std::move(factory)); }
+void RegisterFactory(const QString& name, Factory factory) {
+  // Two screens under one name are a fault of the program: stop at start-up.
+  if (R().factories.contains(name)) qFatal("form %s registered twice", qPrintable(name));
+  R().factories.insert(name, std::move(factory));
+}
 bool HasFactory(const QString& name) { return R().factories.contains(name); }
 
 Form* GetByName(const QString& name) {

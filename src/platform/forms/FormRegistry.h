@@ -16,7 +16,7 @@ namespace forms {
 
 using Factory = std::function<Form*()>;
 
-// Factories by form name.
+// Factories by form name; a name registered twice stops the program.
 void RegisterFactory(const QString& name, Factory factory);
 bool HasFactory(const QString& name);
 
@@ -42,6 +42,12 @@ T& Get() {
   if (auto* f = qobject_cast<T*>(Find(name))) return *f;
   auto* f = new T();
   return *f;
+}
+
+// The instance of T that exists (default or loaded), or nullptr: never creates one.
+template <class T>
+T* Existing() {
+  return qobject_cast<T*>(Find(QString::fromLatin1(T::staticMetaObject.className())));
 }
 
 // The main window's MDI area, where list windows are shown.

@@ -20,6 +20,8 @@ struct State {
   QList<ShownMessage> messages;
   QHash<QString, QList<ModalEntry>> modals;
   QQueue<QString> files;
+  QQueue<int> menuChoices;
+  QStringList menus;
 };
 
 State& S() {
@@ -97,6 +99,14 @@ bool TakeFileAnswer(QString& path) {
   path = S().files.dequeue();
   return true;
 }
+
+void QueueMenuChoice(int index) { S().menuChoices.enqueue(index); }
+int TakeMenuChoice(const QString& title) {
+  S().menus << title;
+  return S().menuChoices.isEmpty() ? -1 : S().menuChoices.dequeue();
+}
+QStringList ShownMenus() { return S().menus; }
+void ClearMenus() { S().menus.clear(); }
 
 void Fail(const QString& what) {
   if (S().failure) S().failure(what);

@@ -4,6 +4,7 @@
 #include "MsgBox.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Form;
@@ -39,6 +40,14 @@ bool HandleModal(Form& form);  // false: no handler (a failure has been reported
 // Files and folders chosen in file dialogs, by the dialog's purpose.
 void QueueFileAnswer(const QString& path);
 bool TakeFileAnswer(QString& path);
+
+// Popup menus held until a choice: the test queues the index of the item to
+// choose (-1 cancels); a menu without a queued choice is cancelled. Every
+// menu shown is recorded by its title.
+void QueueMenuChoice(int index);
+int TakeMenuChoice(const QString& title);
+QStringList ShownMenus();
+void ClearMenus();
 
 // Any other unexpected interaction: reported to the test.
 void Fail(const QString& what);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QMutex>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,10 +16,6 @@
 class LoopbackFtpServer {
  public:
   LoopbackFtpServer(QByteArray user, QByteArray password) : user_(std::move(user)), password_(std::move(password)) {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    port_ = probe.serverPort();
-    probe.close();
     thread_.reset(QThread::create([this] { Run(); }));
     thread_->start();
     while (!listening_ && !failed_) QThread::msleep(5);
@@ -28,6 +25,7 @@ class LoopbackFtpServer {
     thread_->wait();
   }
 
+  // Four digits at most, so that it fits a port box of four characters.
   quint16 Port() const { return port_; }
   bool Listening() const { return listening_; }
   // Every command received, the password's value replaced by "***".
@@ -40,7 +38,13 @@ class LoopbackFtpServer {
  private:
   void Run() {
     QTcpServer server;
-    if (!server.listen(QHostAddress::LocalHost, port_)) {
+    // The system's free ports have five digits; look for a free one below 10000.
+    const quint16 first = quint16(2000 + QRandomGenerator::global()->bounded(8000));
+    for (int i = 0; i < 8000 && !server.isListening(); ++i) {
+      const quint16 p = quint16(2000 + (first - 2000 + i) % 8000);
+      if (server.listen(QHostAddress::LocalHost, p)) port_ = p;
+    }
+    if (!server.isListening()) {
       failed_ = true;
       return;
     }
@@ -127,7 +131,7 @@ class LoopbackFtpServer {
   }
 
   QByteArray user_, password_;
-  quint16 port_ = 0;
+  std::atomic<quint16> port_{0};
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> stop_{false}, listening_{false}, failed_{false};
   std::atomic<int> logins_{0};

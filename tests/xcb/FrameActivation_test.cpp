@@ -1,0 +1,88 @@
+// The frame on a real window system (the xcb platform under Xvfb), where the
+// window system activates windows itself; the offscreen platform never does.
+#include "shell/MDIForm1.h"
+#include "platform/forms/FormRegistry.h"
+#include "shell/PlaceholderForm.h"
+#include "shell/ShellScreens.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QSettings>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+class FrameOnADisplayTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home() + "/user");
+    MDIForm1::SetProgramExit([] {});
+    frame_ = &forms::Get<MDIForm1>();
+    frame_->ShowModeless();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    frame_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+    Settle();
+  }
+  void TearDown() override {
+    forms::UnloadAll(nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MarrowbyTest::TearDown();
+  }
+  // Lets the window system deliver what it has queued.
+  static void Settle() {
+    for (int i = 0; i < 10; ++i) QTest::qWait(20);
+  }
+  void Command(const QString& tag) {
+    frame_->ToolBar(17)->Tag = tag;
+    frame_->ToolBar_Click(17);
+  }
+  QPointer<MDIForm1> frame_;
+};
+
+}  // namespace
+
+TEST_F(FrameOnADisplayTest, TheFirstCommandAfterTheStartStillClosesWhatTheLoginLeftOpen) {
+  // The window system's own activation of the shown frame is no second one.
+  EXPECT_TRUE(frame_->isActiveWindow());
+  EXPECT_EQ(frame_->ActivationCount(), 1);
+
+  // A message box, or another program, taking the focus and giving it back is none either.
+  QWidget other;
+  other.setWindowTitle(QStringLiteral("other"));
+  other.resize(200, 100);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  Settle();
+  EXPECT_EQ(frame_->ActivationCount(), 1);
+
+  LoginAs(7, "0");
+  forms::Find("FrmLogin")->Unload();
+  Form* left = FrontScreen("frmOrder");
+  ASSERT_NE(left, nullptr);
+  Settle();
+  ASSERT_EQ(frame_->ActivationCount(), 1);
+  Command("TAB1_1");
+  EXPECT_FALSE(IsFormLoaded("frmOrder")) << "the clean-up of the first command ran";
+  EXPECT_TRUE(IsFormLoaded("frmRenter"));
+  EXPECT_EQ(frame_->ActivationCount(), 2);
+  Command("TAB1_0");
+  EXPECT_TRUE(IsFormLoaded("frmRenter"));
+  EXPECT_TRUE(IsFormLoaded("frmOrder"));
+
+  // Coming back from another window of the program is an activation.
+  auto* own = new PlaceholderForm(QStringLiteral("frmOwnWindow"), QStringLiteral("own"));
+  own->ShowModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(own));
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  Settle();
+  EXPECT_EQ(frame_->ActivationCount(), 3);
+}
