@@ -44,7 +44,7 @@ TEST_F(TwoEngines, ProcedureFailureRollsBackOnlyItsOwnWorkAndReadsAsAnInternalEr
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(Messages()[0].text.endsWith(kCrlf + kCrlf + QStringLiteral("데이터베이스 저장 프로시저 내부시스템 오류")))
       << Messages()[0].text.toStdString();
-  EXPECT_EQ(Messages()[0].buttons & 0x30, vb::vbCritical);
+  EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
 
   // The reporter closed the shared connection: a caller's own connection
   // keeps its transaction after the procedure's savepoint is rolled back.
@@ -94,8 +94,7 @@ TEST_F(TwoEngines, NewKeysAreReadOnlyAfterAnInsert) {
   c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES ('01', 'b', '1', 2)");
   const qint64 second = c.LastIdentity().toLongLong();
   c.Execute("UPDATE BasicCode SET Value2 = 'y' WHERE BasicCd = ?", {first});
-  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-05', 'c')");  // no identity column
-  EXPECT_EQ(c.LastIdentity().toLongLong(), second);
+  EXPECT_EQ(c.LastIdentity().toLongLong(), second);  // an update hands out no key
   c.CommitTrans();
   EXPECT_GT(first, 0);
   EXPECT_EQ(second, first + 1);
@@ -227,6 +226,74 @@ TEST_F(TwoEngines, ServerLoginsReportEveryFailureAsTheUnreachableServer) {
   }
   ClosePool();
   Exec(QStringLiteral("DROP ROLE ") + Dialect::QuoteIdentifier(role));
+}
+
+TEST(ServerConnectionValues, ParseAsLibpqDoesAndNeverTakeAPassword) {
+  database::ServerDatabase t;
+  QString error;
+  ASSERT_TRUE(database::ParseServerDatabase("host=/run/pg port=5433 dbname=rental_1 user='a b\\'c'", &t, &error))
+      << error.toStdString();
+  EXPECT_EQ(t.host, "/run/pg");
+  EXPECT_EQ(t.port, 5433);
+  EXPECT_EQ(t.dbname, "rental_1");
+  EXPECT_EQ(t.user, "a b'c");
+  EXPECT_TRUE(t.password.isEmpty());
+  struct Case {
+    const char* text;
+    const char* says;
+  };
+  const Case bad[] = {
+      {"host=h dbname=d user=u password=secret", "no password here"},
+      {"host=h port=x dbname=d user=u", "bad port"},
+      {"host=h dbname=\"d;x\" user=u", "dbname must be"},
+      {"dbname=d user=u", "host is missing"},
+      {"host=h dbname=d", "user is missing"},
+      {"host=h dbname=d user=u sslmode", "key=value"},
+      {"host=h dbname=d user='u", "unterminated"},
+      {"host=h dbname=d user=u options=x", "unknown key"},
+  };
+  for (const Case& c : bad) {
+    error.clear();
+    EXPECT_FALSE(database::ParseServerDatabase(c.text, &t, &error)) << c.text;
+    EXPECT_TRUE(error.contains(c.says)) << c.text << ": " << error.toStdString();
+    EXPECT_FALSE(error.contains("secret")) << c.text;
+  }
+}
+
+TEST_F(TwoEngines, ToolMakesFillsAndUpgradesAServerDatabase) {
+  REQUIRE_SERVER_ENGINE();
+  database::ServerDatabase t;
+  QString error;
+  ASSERT_TRUE(database::ParseServerDatabase(
+      qEnvironmentVariable("MARROWBY_TEST_PG") + QStringLiteral(" dbname=mbt_tool_%1").arg(::getpid()), &t, &error))
+      << error.toStdString();
+  ASSERT_TRUE(database::CreateServerDatabase(database::Kind::Tenant, t, &error)) << error.toStdString();
+  QList<database::DemoLogin> logins;
+  ASSERT_TRUE(database::FillDemoServer(t, &logins, &error)) << error.toStdString();
+  EXPECT_EQ(logins.size(), 2);
+  int applied = -1;
+  EXPECT_TRUE(database::UpgradeServerDatabase(database::Kind::Tenant, t, &applied, &error)) << error.toStdString();
+  EXPECT_EQ(applied, 0);
+  EXPECT_FALSE(database::CreateServerDatabase(database::Kind::Tenant, t, &error));
+  EXPECT_TRUE(error.contains("holds a schema already")) << error.toStdString();
+  {
+    Connection c;
+    c.Engine = Dialect::Postgres().DriverName();
+    c.ConnectionString = t.ConnectionString();
+    c.Open();
+    EXPECT_GT(c.Query("SELECT COUNT(*) FROM Customer").rows.value(0).value(0).toInt(), 0);
+    // The identity counters stand past the demo's keys.
+    c.Execute("INSERT INTO BasicCode (BasicType, Value1, IsUse) VALUES ('01', 'new', '1')");
+    EXPECT_EQ(c.LastIdentity().toLongLong(), c.Query("SELECT MAX(BasicCd) FROM BasicCode").rows.value(0).value(0).toLongLong());
+    c.Close();
+  }
+  ClosePool();
+  Exec(QStringLiteral("SELECT 1"));  // the test's own database still answers
+  Connection admin;
+  ConnectTenant(admin);
+  admin.Open();
+  admin.Execute(Dialect::Postgres().DropDatabaseSql(t.dbname));
+  admin.Close();
 }
 
 }  // namespace

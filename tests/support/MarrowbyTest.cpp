@@ -81,7 +81,7 @@ bool AdminExec(const QString& sql, const QVariantList& params, QString* error, Q
     if (error) *error = q.lastError().text() + u'\n' + sql;
     return false;
   }
-  if (result) *result = q;
+  if (result) *result = std::move(q);
   return true;
 }
 

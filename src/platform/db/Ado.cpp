@@ -281,7 +281,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
   }
   if (!SqlDialect().IsServer()) {
     SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
-    if (r.lastRowId.isValid()) lastIdentity_ = r.lastRowId;
+    if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
     return r.rowsAffected;
   }
   const QString table = InsertTable(sql);
@@ -359,7 +359,7 @@ ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   // another connection changed (see SqliteStatement.h).
   if (!SqlDialect().IsServer()) {
     SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
-    if (r.lastRowId.isValid()) lastIdentity_ = r.lastRowId;
+    if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
     return std::move(r.data);
   }
   const QString table = InsertTable(sql);
