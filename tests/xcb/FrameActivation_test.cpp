@@ -28,11 +28,6 @@ class FrameOnADisplayTest : public MarrowbyTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
     Settle();
   }
-  void TearDown() override {
-    forms::UnloadAll(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MarrowbyTest::TearDown();
-  }
   // Lets the window system deliver what it has queued.
   static void Settle() {
     for (int i = 0; i < 10; ++i) QTest::qWait(20);
