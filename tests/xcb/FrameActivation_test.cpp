@@ -75,6 +75,8 @@ TEST_F(FrameOnADisplayTest, TheFirstCommandAfterTheStartStillClosesWhatTheLoginL
   // Coming back from another window of the program is an activation.
   auto* own = new PlaceholderForm(QStringLiteral("frmOwnWindow"), QStringLiteral("own"));
   own->ShowModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(own));
+  own->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(own));
   frame_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
