@@ -491,9 +491,9 @@ TEST_F(SetupDialogTest, WithoutTheTenantsKeyTheStoredCredentialsAreKept) {
           << d.LblSecretKey(page)->text().toStdString();
     }
     for (QLineEdit* box : {d.txtUpdate(24), d.txtUpdateTax(2), d.txtUpdateTax(3)}) EXPECT_FALSE(box->isEnabled());
-    EXPECT_TRUE(GetFtpPass().isEmpty());
     d.txtUpdate(1)->setText(QStringLiteral("새상호"));
     SaveOk(d, QStringLiteral("수정"));
+    EXPECT_TRUE(GetFtpPass().isEmpty()) << "the reloaded cache cannot open it";
     EXPECT_EQ(Col("CompanyNm").toString(), QStringLiteral("새상호"));
     EXPECT_EQ(Col("RFTP_PASS").toString(), ftpSealed);
     EXPECT_EQ(Col("T_KEY").toString(), taxSealed);

@@ -28,11 +28,6 @@ class FrameOnADisplayTest : public MarrowbyTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
     Settle();
   }
-  void TearDown() override {
-    forms::UnloadAll(nullptr);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    MarrowbyTest::TearDown();
-  }
   // Lets the window system deliver what it has queued.
   static void Settle() {
     for (int i = 0; i < 10; ++i) QTest::qWait(20);
@@ -80,6 +75,8 @@ TEST_F(FrameOnADisplayTest, TheFirstCommandAfterTheStartStillClosesWhatTheLoginL
   // Coming back from another window of the program is an activation.
   auto* own = new PlaceholderForm(QStringLiteral("frmOwnWindow"), QStringLiteral("own"));
   own->ShowModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(own));
+  own->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(own));
   frame_->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));

@@ -150,16 +150,17 @@ bool Form::Unload(UnloadMode mode) {
 
 void Form::Activate() {
   if (!loaded_) return;
-  if (subWindow_) {
-    if (g_activeForm == this) return;
-    if (auto* frame = qobject_cast<Form*>(window())) g_activeTopForm = frame;
-  } else {
+  if (isWindow()) {
     // A window activates when the program's active window changes to it from
     // another of its forms; the window system activating it again (at its
     // first showing, on coming back from another program, after a message
     // box, or while one of its child windows is active) is no new activation.
     if (g_activeTopForm == this) return;
     g_activeTopForm = this;
+  } else {
+    if (g_activeForm == this) return;
+    if (subWindow_)
+      if (auto* frame = qobject_cast<Form*>(window())) g_activeTopForm = frame;
   }
   g_activeForm = this;
   if (!activatedOnce_) {
