@@ -85,10 +85,59 @@ bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
   return false;
 }
 
-bool DBExecute(const QString& sql, const QVariantList& params) {
+bool DBOpenRecordsetInto(Recordset& rs, const QString& sql, const QVariantList& params) {
+  try {
+    rs.Close();
+    rs.CursorLocation = adUseClient;
+    if (!gAdoConn || gAdoConn->State() != adStateOpen)
+      throw DbError(kErrConnectionClosed,
+                    QStringLiteral("The connection cannot be used to perform this operation. It is either "
+                                   "closed or invalid in this context."));
+    rs.Open(sql, *gAdoConn, adOpenStatic, adLockBatchOptimistic, -1, params);
+    return true;
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+  } catch (const std::exception& e) {
+    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
+  }
+  return false;
+}
+
+bool DBExecute(const QString& sql, const QVariantList& params) { return DBExecute(sql, params, nullptr); }
+
+const QString kNoRowChangedMessage =
+    QStringLiteral("저장 실패 : 해당 자료가 없습니다. 다른 사용자가 이미 변경하거나 삭제하였는지 다시 조회하여 확인하여 주십시오.");
+
+bool DBExecuteChanged(const QString& sql, const QVariantList& params, const QString& noRowMessage) {
+  int rows = 0;
+  if (!DBExecute(sql, params, &rows)) return false;
+  if (rows > 0) return true;
+  DBErrorMessage(kErrProcedure, noRowMessage.isEmpty() ? kNoRowChangedMessage : noRowMessage);
+  return false;
+}
+
+DBTransaction::DBTransaction() { DBBeginTrans(); }
+
+DBTransaction::~DBTransaction() {
+  if (done_) return;
+  try {
+    DBRollbackTrans();
+  } catch (...) {
+    // A connection already closed by an error report has rolled back itself.
+  }
+}
+
+void DBTransaction::Commit() {
+  DBCommitTrans();
+  done_ = true;
+}
+
+bool DBExecute(const QString& sql, const QVariantList& params, int* rowsAffected) {
+  if (rowsAffected) *rowsAffected = 0;
   try {
     if (!gAdoConn) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    gAdoConn->Execute(sql, params);
+    const int rows = gAdoConn->Execute(sql, params);
+    if (rowsAffected) *rowsAffected = rows;
     return true;
   } catch (const DbError& e) {
     DBErrorMessage(e.Number(), e.Description());

@@ -19,8 +19,21 @@ QString TenantConnectionString();
 bool DBOpenConnection();
 // A SELECT or procedure call; the values are bound in order to its markers.
 bool DBOpenRecordset(const QString& sql, const QVariantList& params = {});
+// A SELECT into the caller's own recordset: helpers that read use this, so
+// they never disturb gAdoRs while a caller loops over it.
+//   adodb::Recordset rs;
+//   if (DBOpenRecordsetInto(rs, "SELECT ... WHERE Key = ?", {key})) for (; !rs.Eof(); rs.MoveNext()) ...
+bool DBOpenRecordsetInto(adodb::Recordset& rs, const QString& sql, const QVariantList& params = {});
 // An INSERT, UPDATE, DELETE or procedure call without a result.
 bool DBExecute(const QString& sql, const QVariantList& params = {});
+// The same, giving the number of rows the statement changed.
+bool DBExecute(const QString& sql, const QVariantList& params, int* rowsAffected);
+// An UPDATE or DELETE of rows that must be there: no row changed (another
+// workstation removed or changed it) is a failure, reported through
+// DBErrorMessage with `noRowMessage` (a default text when empty).
+bool DBExecuteChanged(const QString& sql, const QVariantList& params = {}, const QString& noRowMessage = QString());
+// The text DBExecuteChanged reports by default.
+extern const QString kNoRowChangedMessage;
 void DBCloseAll();
 void DBCloseSecond();
 void DBErrorMessage(long number, const QString& description);
@@ -33,6 +46,25 @@ adodb::Command& DBNewProcedure(const QString& name);
 void DBBeginTrans();
 void DBCommitTrans();
 void DBRollbackTrans();
+
+// The transaction as an object: begun on construction, rolled back when it
+// goes out of scope without Commit() (a return or an exception on the way).
+//   DBTransaction trans;
+//   if (!DBExecuteChanged(...)) return;   // rolled back
+//   if (!DBExecute(...)) return;          // rolled back
+//   trans.Commit();
+class DBTransaction {
+ public:
+  DBTransaction();
+  ~DBTransaction();
+  DBTransaction(const DBTransaction&) = delete;
+  DBTransaction& operator=(const DBTransaction&) = delete;
+  void Commit();
+  bool Committed() const { return done_; }
+
+ private:
+  bool done_ = false;
+};
 
 // Key of the row that the last insert on gAdoConn made.
 qint64 DBLastIdentity();

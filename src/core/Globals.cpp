@@ -1,5 +1,7 @@
 #include "Globals.h"
 
+#include "InstallSettings.h"
+
 const QString kProgramTitle = QStringLiteral("Norvo렌탈관리");
 
 int gSqlServer = 0;
@@ -21,3 +23,12 @@ void ResetSession() {
   gLoggedIn = 0;
   gBusy = 0;
 }
+
+bool IsCorlinLicensee(const QString& regNo) {
+  const QString corlin = InstallSetting(QStringLiteral("CorlinRegNo")).trimmed().remove(u'-');
+  QString own = regNo.trimmed();
+  own.remove(u'-');
+  return !corlin.isEmpty() && own == corlin;
+}
+
+bool IsCorlinLicensee() { return IsCorlinLicensee(gOwnRegNo); }

@@ -21,5 +21,12 @@ extern int gLoggedIn;      // -1 after a successful login
 // -1 while a screen works; event handlers return at once while it is set.
 extern int gBusy;
 
+// Is the licensee the client firm? True when the business number (gOwnRegNo
+// unless one is given) equals the installation setting CorlinRegNo, dashes and
+// blanks aside; an empty setting names no firm. Asked by the login, the start
+// values, the vendor notice and the subsystems that treat the firm apart.
+bool IsCorlinLicensee();
+bool IsCorlinLicensee(const QString& regNo);
+
 // Resets every session value to its start state (tests, logout).
 void ResetSession();

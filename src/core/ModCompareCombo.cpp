@@ -52,8 +52,8 @@ void Fill(QComboBox* combo, const QString& title, const QString& defaultTitle, c
     combo->addItem(title.trimmed().isEmpty() ? defaultTitle : title, kComboTitleData);
     bool found = false;
     try {
-      if (DBOpenRecordset(query.sql, query.params)) {
-        adodb::Recordset& rs = *gAdoRs;
+      adodb::Recordset rs;
+      if (DBOpenRecordsetInto(rs, query.sql, query.params)) {
         const int count = rs.RecordCount();
         for (int i = 0; i < count && !rs.Eof(); ++i) {
           const Row r = read(rs);
@@ -107,8 +107,9 @@ void SetComboCustomerSub(QComboBox* combo, int custCd, const QString& firstText)
     const QSignalBlocker hold(combo);
     combo->clear();
     combo->addItem(firstText);
-    if (DBOpenRecordset(QStringLiteral("SELECT SubNm FROM CustomerSub WHERE CustCd = ? ORDER BY SubNm"), {custCd})) {
-      adodb::Recordset& rs = *gAdoRs;
+    adodb::Recordset rs;
+    if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT SubNm FROM CustomerSub WHERE CustCd = ? ORDER BY SubNm"),
+                            {custCd})) {
       const int count = rs.RecordCount();
       for (int i = 0; i < count && !rs.Eof(); ++i) {
         const QString name = rs.Text(QStringLiteral("SubNm"));

@@ -97,8 +97,7 @@ bool DownloadUrlFile(const QString& address, const QString& localPath) {
 }
 
 void ShowVendorPopupNotice() {
-  const QString corlin = RegNoSetting(QStringLiteral("CorlinRegNo"));
-  if (!corlin.isEmpty() && corlin == gOwnRegNo) return;
+  if (IsCorlinLicensee()) return;
 
   gBusy = -1;
   SetMousePointer(vbHourglass);

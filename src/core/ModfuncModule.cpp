@@ -3,6 +3,7 @@
 #include "DBConnect.h"
 #include "DecimalText.h"
 #include "Globals.h"
+#include "platform/clock/AppClock.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -150,7 +151,7 @@ QString FormatAmount(const QString& value, const QString& format) {
 }
 
 QString LastDayOfMonth(const QString& month) {
-  const QString m = month == QLatin1String("Now") ? QDate::currentDate().toString(QStringLiteral("yyyy-MM")) : month;
+  const QString m = month == QLatin1String("Now") ? appclock::Today().toString(QStringLiteral("yyyy-MM")) : month;
   bool okYear = false, okMonth = false;
   const int year = m.left(4).toInt(&okYear);
   const int mon = m.right(2).toInt(&okMonth);

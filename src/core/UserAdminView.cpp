@@ -56,7 +56,8 @@ void LoadUserRights() {
   if (gAdminCd == 0) return;
   Cache().clear();
   const bool ok = Trap([] {
-    if (!DBOpenRecordset(QStringLiteral(
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, QStringLiteral(
                              "SELECT A.AdminCd AS AdminCd, A.ModuleCd AS ModuleCd, B.GroupNm AS GroupNm, "
                              "B.SubGroupNm AS SubGroupNm, A.IsRead AS IsRead, A.IsReadSum AS IsReadSum, "
                              "A.IsInsert AS IsInsert, A.IsUpdate AS IsUpdate, A.IsDelete AS IsDelete, "
@@ -65,7 +66,6 @@ void LoadUserRights() {
                              " WHERE A.AdminCd = ?"),
                          {QVariant(qint32(gAdminCd))}))
       return;
-    adodb::Recordset& rs = *gAdoRs;
     const int count = rs.RecordCount();
     std::vector<Entry> rows;
     rows.reserve(size_t(count));

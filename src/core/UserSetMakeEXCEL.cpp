@@ -3,12 +3,13 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUrl>
 
 #include "ErrorTrap.h"
 #include "Globals.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/Choosers.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
@@ -68,13 +69,7 @@ QString ExportFileName(const QString& title, const QDate& date) {
 }
 
 QString BrowseFolder(QWidget* owner, const QString& prompt, const QString& startDir) {
-  if (testhooks::Active()) {
-    QString folder;
-    if (testhooks::TakeFileAnswer(folder)) return folder;
-    testhooks::Fail(QStringLiteral("unexpected folder browser: ") + prompt);
-    return {};
-  }
-  return QFileDialog::getExistingDirectory(owner, prompt, startDir);
+  return forms::ChooseFolder(owner, prompt, startDir);
 }
 
 void SpreadToExcel(Spread* spd, QWidget* owner, const QString& title, int headFlag) {
@@ -83,7 +78,7 @@ void SpreadToExcel(Spread* spd, QWidget* owner, const QString& title, int headFl
     const QString folder =
         BrowseFolder(owner, QStringLiteral("엑셀파일을 저장하실 폴더를 선택하여 주십시오."), QString());
     if (folder.isEmpty()) return;
-    const QDate today = QDate::currentDate();
+    const QDate today = appclock::Today();
     const QString date = today.toString(QStringLiteral("yyyyMMdd"));
     const QString path = QDir(folder).filePath(ExportFileName(title, today));
     if (QFileInfo::exists(path)) {

@@ -210,9 +210,22 @@ void MarrowbyTest::TearDown() {
     serverDb_.clear();
   }
   testhooks::Uninstall();
+  appclock::Clear();
   ResetSession();
   if (oldHome_.isNull()) qunsetenv("MARROWBY_HOME");
   else qputenv("MARROWBY_HOME", oldHome_);
+}
+
+void MarrowbyTest::FixClock(const QDateTime& when) {
+  ASSERT_TRUE(when.isValid());
+  appclock::SetFixed(when);
+}
+
+void MarrowbyTest::FixClock(const QString& when) {
+  QDateTime at = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!at.isValid()) at = QDateTime::fromString(when, QStringLiteral("yyyy-MM-dd HH:mm"));
+  ASSERT_TRUE(at.isValid()) << when.toStdString();
+  appclock::SetFixed(at);
 }
 
 void MarrowbyTest::LoginAs(int adminCd, const QString& approve, int agentCd, const QString& adminNm) {

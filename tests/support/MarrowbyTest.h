@@ -8,6 +8,7 @@
 #pragma once
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
@@ -51,6 +52,11 @@ class MarrowbyTest : public ::testing::Test {
   adodb::ResultData Query(const QString& sql, const QVariantList& params = {}, const QString& kind = "tenant");
   QVariant Scalar(const QString& sql, const QVariantList& params = {}, const QString& kind = "tenant");
   int Exec(const QString& sql, const QVariantList& params = {}, const QString& kind = "tenant");
+
+  // Fixes the program's clock (screens and SQL getdate()) for this test;
+  // TearDown lets it run free again.
+  void FixClock(const QDateTime& when);
+  void FixClock(const QString& when);  // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm"
 
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);
