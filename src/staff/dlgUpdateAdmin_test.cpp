@@ -1,5 +1,6 @@
 #include "staff/dlgUpdateAdmin.h"
 
+#include "core/ModWebPage.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "shell/FrmLogin.h"
