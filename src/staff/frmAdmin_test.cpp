@@ -1,0 +1,202 @@
+#include "staff/frmAdmin.h"
+
+#include "core/ModMakeSMS.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "staff/StaffTest.h"
+#include "staff/dlgUpdateAdmin.h"
+#include "staff/dlgUpdateAdminView.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QProcess>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+
+using namespace vb;
+
+namespace {
+
+class StaffListTest : public StaffTest {
+ protected:
+  void SetUp() override {
+    StaffTest::SetUp();
+    branch_ = AddAgent("부산지점");
+    boss_ = AddStaff("관리자", "boss", "0", QVariant(QMetaType::fromType<int>()), "1");
+    kim_ = AddStaff("김직원", "kim", "1", branch_);
+    Exec("UPDATE Admin SET HPhoneNo = '010-1234-5678', JuminNo = '750505-2345678' WHERE AdminCd = ?", {kim_});
+    lee_ = AddStaff("이사원", "lee", "1");
+    Exec("UPDATE Admin SET TelNo = '0212345678', UseType = '1' WHERE AdminCd = ?", {lee_});
+  }
+  frmAdmin& Open() {
+    auto& f = forms::Get<frmAdmin>();
+    f.Load();
+    f.Activate();
+    return f;
+  }
+  QStringList Names(frmAdmin& f) {
+    QStringList out;
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r) out << f.fpSpread->GetText(3, r);
+    return out;
+  }
+  void Select(frmAdmin& f, int key) {
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
+      if (f.fpSpread->GetText(1, r).toInt() == key) f.fpSpread->SetActiveCell(1, r);
+  }
+  int branch_ = 0, boss_ = 0, kim_ = 0, lee_ = 0;
+};
+
+}  // namespace
+
+TEST_F(StaffListTest, TheListShowsHeadOfficeFirstAndHidesMostOfTheResidentNumber) {
+  SignIn(boss_, "0");
+  auto& f = Open();
+  ASSERT_EQ(Names(f), QStringList({"관리자", "이사원", "김직원"}));
+  EXPECT_EQ(f.fpSpread->GetText(2, 1), "본사");
+  EXPECT_EQ(f.fpSpread->GetText(2, 3), "부산지점");
+  EXPECT_EQ(f.fpSpread->GetText(4, 3), "750505-*******");
+  EXPECT_EQ(f.fpSpread->GetText(6, 2), "퇴사");
+  EXPECT_EQ(f.fpSpread->ForeColorAt(6, 2), QColor(255, 0, 0));
+  EXPECT_EQ(f.fpSpread->GetText(7, 1), "관리자");
+  EXPECT_EQ(f.fpSpread->ForeColorAt(7, 1), QColor(0, 0, 255));
+
+  const struct {
+    int field;
+    const char* text;
+    QStringList found;
+  } cases[] = {
+      {2, "750505", {"김직원"}},
+      {2, "2345678", {}},  // the hidden part is not searched
+      {2, "5-2", {}},
+      {3, "010-1234", {"김직원"}},
+      {3, "02-1234", {"이사원"}},
+      {0, "직원", {"김직원"}},
+      {0, "%", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    f.CbSerch->setCurrentIndex(c.field);
+    f.TxtSerch->setText(c.text);
+    f.BtnSerch_Click();
+    EXPECT_EQ(Names(f), c.found);
+  }
+  f.TxtSerch->clear();
+  f.CbAdminUse->setCurrentIndex(2);
+  f.BtnSerch_Click();
+  EXPECT_EQ(Names(f), QStringList{"이사원"});
+  f.CbAdminUse->setCurrentIndex(0);
+  f.TabControl->setCurrentIndex(1);
+  EXPECT_EQ(Names(f), QStringList{"관리자"});
+}
+
+TEST_F(StaffListTest, ABranchUserSeesOnlyHisBranchAndOpensOnlyHisOwnRow) {
+  const int other = AddStaff("박지점", "park", "1", branch_);
+  Exec("UPDATE AdminView SET IsRead = '1', IsUpdate = '1', IsDelete = '1' WHERE AdminCd = ? AND ModuleCd = 'G0001'",
+       {kim_});
+  SignIn(kim_, "1", branch_, "김직원");
+  auto& f = Open();
+  ASSERT_EQ(Names(f), QStringList({"김직원", "박지점"}));
+  Select(f, other);
+  f.BtnFunc_Click(1);
+  EXPECT_EQ(LastMessage().text, "현재 접속하신 사용자 : 김직원님은 사용자권한 상태입니다. 사용하실 권한이 없습니다.");
+  EXPECT_EQ(LastMessage().title, "사용자권한");
+  f.BtnFunc_Click(6);
+  EXPECT_EQ(LastMessage().title, "권한설정");
+
+  bool opened = false;
+  OnModal("dlgUpdateAdmin", [&](Form& form) {
+    auto& d = static_cast<dlgUpdateAdmin&>(form);
+    opened = d.txtUpdate(0)->text() == QString::number(kim_);
+  });
+  Select(f, kim_);
+  f.BtnFunc_Click(1);
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(StaffListTest, DeletingTakesTheRightsRowsAlongButNeverOnesOwnRow) {
+  SignIn(boss_, "0");
+  auto& f = Open();
+  Select(f, boss_);
+  ClearMessages();
+  f.BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "삭제 : 현재 접속하신 본인의 직원정보는 삭제하실 수 없습니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Admin WHERE AdminCd = ?", {boss_}).toInt(), 1);
+
+  Select(f, kim_);
+  Answer(vbNo);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Admin WHERE AdminCd = ?", {kim_}).toInt(), 1);
+
+  Select(f, kim_);
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 삭제 되었습니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Admin WHERE AdminCd = ?", {kim_}).toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM AdminView WHERE AdminCd = ?", {kim_}).toInt(), 0);
+  EXPECT_EQ(Names(f), QStringList({"관리자", "이사원"}));
+}
+
+TEST_F(StaffListTest, AUserDeletesNoAdministrator) {
+  Exec("UPDATE AdminView SET IsRead = '1', IsDelete = '1' WHERE AdminCd = ? AND ModuleCd = 'G0001'", {lee_});
+  SignIn(lee_, "1", 0, "이사원");
+  auto& f = Open();
+  Select(f, boss_);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "삭제 : 관리자 권한의 직원은 관리자만 삭제하실 수 있습니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Admin WHERE AdminCd = ?", {boss_}).toInt(), 1);
+}
+
+TEST_F(StaffListTest, TheRightsCommandOpensTheEditorOnTheRow) {
+  LoginAs(0);
+  auto& f = Open();
+  Select(f, kim_);
+  QString tag, title;
+  int rows = 0;
+  OnModal("dlgUpdateAdminView", [&](Form& form) {
+    auto& d = static_cast<dlgUpdateAdminView&>(form);
+    tag = d.PLTitle->property("Tag").toString();
+    title = d.PLTitle->text();
+    rows = d.fpSpread->MaxRows();
+  });
+  f.BtnFunc_Click(6);
+  EXPECT_EQ(tag, QString::number(kim_));
+  EXPECT_EQ(title, "    (김직원)");
+  EXPECT_EQ(rows, Scalar("SELECT COUNT(*) FROM AdminModule").toInt());
+}
+
+TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
+  QStringList started;
+  SetSmsProgramStarter([&](const QString& program, const QStringList& args) {
+    started << program << args;
+    return true;
+  });
+  QFile exe(Home() + "/Pelliset");
+  ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+  exe.close();
+  LoginAs(0, "0", 0, "관리자");
+  gDBName = "tenant.db";
+  auto& f = Open();
+  f.BtnFunc_Click(7);
+  QFile data(Home() + "/SMSData");
+  ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+  const QByteArray bytes = data.readAll();
+  ASSERT_EQ(bytes.size(), 247);  // only 김직원 has a mobile number
+  EXPECT_EQ(bytes.left(1), "S");
+  EXPECT_EQ(bytes.mid(1, 20).trimmed(), QByteArray::number(kim_));
+  EXPECT_EQ(bytes.mid(41, 16), "010-1234-5678   ");
+  EXPECT_EQ(bytes.right(1), "\r");
+  ASSERT_EQ(started.size(), 2);
+  EXPECT_EQ(started[0], Home() + "/Pelliset");
+  EXPECT_EQ(started[1], QString("tenant.db■■■■■0■관리자■1234567890"));
+
+  f.CbSerch->setCurrentIndex(0);
+  f.TxtSerch->setText("이사원");
+  f.BtnSerch_Click();
+  f.BtnFunc_Click(7);
+  EXPECT_EQ(LastMessage().text, "문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!");
+  EXPECT_FALSE(QFile::exists(Home() + "/SMSData"));
+  EXPECT_EQ(started.size(), 2);
+  SetSmsProgramStarter([](const QString& p, const QStringList& a) { return QProcess::startDetached(p, a); });
+}
