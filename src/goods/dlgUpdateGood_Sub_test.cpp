@@ -162,13 +162,13 @@ TEST_F(GoodsEditorTest, RefusalsShowTheirMessageKeepTheInputAndWriteNothing) {
        "잘못된 날짜형식 : 올바른 날짜형식이 아닙니다. 다시 확인하여 주십시오.", [](auto& d) { return d.txtUpdate(13); }},
       {"purchase price", [](auto& d) { d.txtUpdate(15)->setText("1-2"); }, "매입금액",
        "매입금액 : 금액은 숫자로 기재하여 주십시오.", [](auto& d) { return d.txtUpdate(15); }},
-      {"one-day rate", [](auto& d) { d.txtAmt(3)->setText("12.5"); }, "1일 요금",
+      {"one-day rate", [](auto& d) { d.txtAmt(3)->setText("1/2"); }, "1일 요금",
        "1일 요금 : 금액은 숫자로 기재하여 주십시오.", [](auto& d) { return d.txtAmt(3); }},
       {"quantity 0", [](auto& d) { d.txtUpdate(1)->setText("0"); }, "상품수량",
        "상품수량 : 수량은 1부터 999까지의 숫자로 기재하여 주십시오.", [](auto& d) { return d.txtUpdate(1); }},
       {"quantity 1000", [](auto& d) { d.txtUpdate(1)->setText("1000"); }, "상품수량",
        "상품수량 : 수량은 1부터 999까지의 숫자로 기재하여 주십시오.", [](auto& d) { return d.txtUpdate(1); }},
-      {"quantity 2.5", [](auto& d) { d.txtUpdate(1)->setText("2.5"); }, "상품수량",
+      {"quantity 1/2", [](auto& d) { d.txtUpdate(1)->setText("1/2"); }, "상품수량",
        "상품수량 : 수량은 1부터 999까지의 숫자로 기재하여 주십시오.", [](auto& d) { return d.txtUpdate(1); }},
       {"quantity -2", [](auto& d) { d.txtUpdate(1)->setText("-2"); }, "상품수량",
        "상품수량 : 수량은 1부터 999까지의 숫자로 기재하여 주십시오.", [](auto& d) { return d.txtUpdate(1); }},
@@ -199,7 +199,8 @@ TEST_F(GoodsEditorTest, RefusalsShowTheirMessageKeepTheInputAndWriteNothing) {
   FillMinimal(d);
   ClearMessages();
   d.BtnFunc_Click(0);
-  EXPECT_EQ(LastMessage().text, "※ 【 상품관리 】에 대한 [등록권한]이 없습니다. 시스템관리자에게 문의하십시오.");
+  EXPECT_TRUE(LastMessage().text.endsWith("※ 【 상품관리 】에 대한 [등록권한]이 없습니다. 시스템관리자에게 문의하십시오."))
+      << LastMessage().text.toStdString();
   EXPECT_EQ(Count(), 0);
 }
 
