@@ -3,12 +3,14 @@
 #include "DocPane6.h"
 #include "ShellScreens.h"
 #include "core/ModfuncModule.h"
+#include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QDate>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -166,10 +168,13 @@ TEST_F(ConsumablesPaneTest, DoubleClickOpensTheGoodsEditorModally) {
   bool shown = false;
   OnModal("dlgUpdateGood_Sub", [&](Form& f) {
     shown = true;
+    auto& editor = dynamic_cast<dlgUpdateGood_Sub&>(f);
     EXPECT_EQ(f.Caption(), "상품 수정");
-    EXPECT_EQ(f.property("pFrm").toString(), "DocPane3");
-    EXPECT_FALSE(f.property("pboolAdd").toBool());
-    EXPECT_EQ(f.property("GoodCd").toInt(), good);
+    EXPECT_EQ(editor.Label6->text(), "상품 수정");
+    EXPECT_EQ(editor.pFrm, "DocPane3");
+    EXPECT_FALSE(editor.pboolAdd);
+    EXPECT_EQ(editor.txtUpdate(0)->property("Tag").toString(), QString::number(good));
+    EXPECT_EQ(editor.txtUpdate(3)->text(), "A7 IV");
   });
   p.fpSpread_DblClick(4, 1);
   EXPECT_TRUE(shown);

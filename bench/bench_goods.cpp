@@ -1,0 +1,138 @@
+// The goods list's first search (counters and the first page of 30, no
+// filter) on bench_gen's 50,000 goods, through the procedures and the shared
+// database layer, beside a hand-written SQL query of the same page on the
+// raw SQLite C API.
+//
+//   bench_goods [--db PATH]   (without --db, bench_gen builds one first)
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString g_path;
+
+QString Marks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
+void BM_GoodsFirstSearch(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  QVariantList filters;
+  for (int i = 0; i < 27; ++i) filters << QVariant();
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  qint64 sum = 0;
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + Marks(28), filters + QVariantList{today}))
+      sum += gAdoRs->Int(QStringLiteral("TotalCnt"));
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + Marks(29), filters + QVariantList{1, 30})) {
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext())
+        sum += gAdoRs->Int(QStringLiteral("GoodCd")) + gAdoRs->Text(QStringLiteral("GoodNm")).size();
+    }
+    DBCloseAll();
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+// The same work written by hand: one count query, one page query with joins.
+void BM_HandWrittenPage(benchmark::State& state) {
+  const QByteArray path = g_path.toUtf8();
+  const char* count =
+      "SELECT COUNT(*), SUM(CASE WHEN substr(RegDt, 1, 7) = ?1 THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN GoodAgentCd IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN GoodStatus = '0' THEN 1 ELSE 0 END) "
+      "FROM Good_Sub";
+  const char* page =
+      "SELECT G.GoodCd, S.CodeNm, G.GoodMNo, G.GoodNm, T.Value1, L.Value1, U.Value1, E1.Value1, E2.Value1, "
+      "G.GoodRemark, G.SerialNo, G.BarCode, A.AdminNm, N.AgentNm, G.GRemark1, G.GRemark2, G.BuyDt, G.MakeDt, "
+      "C.CorpNm, G.BuyAmt, G.SaleAmt1, G.SaleAmt2, G.SaleAmt3, M.Value1, O.Value1, G.AmtT6, G.AmtT12, G.AmtT18, "
+      "G.AmtD1, G.AmtD2, G.AmtD3, G.AmtD4, G.AmtD5, G.AmtD6, G.AmtD7, G.AmtD10, G.AmtD15, G.AmtM1, G.AmtM3, "
+      "G.AmtM5, G.AmtM6, G.AmtM10, G.AmtY1, G.AmtY2, G.AmtY3, G.Remark, R.AdminNm, G.RegDt, P.AdminNm, G.EditDt "
+      "FROM Good_Sub AS G "
+      "LEFT JOIN SysCode AS S ON S.CodeGroup = '22' AND S.Code = G.GoodStatus "
+      "LEFT JOIN BasicCode AS T ON T.BasicCd = G.GoodType LEFT JOIN BasicCode AS L ON L.BasicCd = G.GoodLevel "
+      "LEFT JOIN BasicCode AS U ON U.BasicCd = G.GoodUnit LEFT JOIN BasicCode AS E1 ON E1.BasicCd = G.GoodEtc1 "
+      "LEFT JOIN BasicCode AS E2 ON E2.BasicCd = G.GoodEtc2 LEFT JOIN Admin AS A ON A.AdminCd = G.GoodAdminCd "
+      "LEFT JOIN Agent AS N ON N.AgentCd = G.GoodAgentCd LEFT JOIN Company AS C ON C.CorpCd = G.BuyCorpCd "
+      "LEFT JOIN BasicCode AS M ON M.BasicCd = G.MakeCorp LEFT JOIN BasicCode AS O ON O.BasicCd = G.OrigCorp "
+      "LEFT JOIN Admin AS R ON R.AdminCd = G.AdminCd LEFT JOIN Admin AS P ON P.AdminCd = G.UpdateAdminCd "
+      "ORDER BY G.GoodCd DESC LIMIT 30 OFFSET 0";
+  const QByteArray month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).toUtf8();
+  qint64 sum = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, count, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, month.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, page, -1, &st, nullptr);
+    const int cols = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      // Copy every cell out, as the grid keeps what it shows.
+      for (int c = 0; c < cols; ++c)
+        sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+BENCHMARK(BM_GoodsFirstSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--db") == 0) g_path = QString::fromLocal8Bit(argv[i + 1]);
+  if (g_path.isEmpty()) {
+    // 50,000 goods; the other tables stay small, the goods search does not read them.
+    g_path = dir.path() + QStringLiteral("/goods.db");
+    const QString gen = QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen");
+    const int rc = QProcess::execute(gen, {g_path, QStringLiteral("--goods"), QStringLiteral("50000"),
+                                           QStringLiteral("--customers"), QStringLiteral("100"),
+                                           QStringLiteral("--orders"), QStringLiteral("100"),
+                                           QStringLiteral("--lines"), QStringLiteral("200"),
+                                           QStringLiteral("--payments"), QStringLiteral("100")});
+    if (rc != 0) {
+      std::fprintf(stderr, "bench_goods: %s failed (%d)\n", qPrintable(gen), rc);
+      return 1;
+    }
+  }
+  database::Install();
+  // Strip our own option before the benchmark library reads the rest.
+  int kept = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}

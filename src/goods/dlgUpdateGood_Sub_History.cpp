@@ -1,0 +1,355 @@
+// The goods editor's history page: repair cases, consumable replacements,
+// instalment payments and rentals of the item open in the editor.
+#include "codes/CodePickerTargets.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "goods/GoodsByName.h"
+#include "goods/dlgUpdateGood_Sub.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace vb;
+
+namespace {
+
+const QString kSelf = QStringLiteral("dlgUpdateGood_Sub");
+
+struct TabInfo {
+  const char* title;
+  const char* module;
+};
+// Tabs 1 to 4. The consumables tab checks the consumables module (B0008);
+// B0007 is the repair statistics.
+const TabInfo kTabs[] = {{"수리내역", "B0006"}, {"소모품", "B0008"}, {"할부내역", "B0014"}, {"대여내역", "A0001"}};
+
+QString TabTitle(int tab) { return QString::fromUtf8(kTabs[tab - 1].title); }
+QString TabModule(int tab) { return QString::fromLatin1(kTabs[tab - 1].module); }
+
+// The four history queries on the item key; column 1 is the row's key.
+QString TabQuery(int tab) {
+  switch (tab) {
+    case 1:
+      return QStringLiteral(
+          "SELECT A.ASKey, func_GetSysCodeName('25', A.ASStatus) AS ASStatusNm, A.S_Dt, C.CustNm, "
+          "COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = A.S_ReceiptCd), '') AS S_ReceiptNm, A.E_Dt, "
+          "COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = A.E_ResultCd), '') AS E_ResultNm, "
+          "CASE WHEN A.E_AgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = A.E_AgentCd) END "
+          "AS E_AgentNm, A.ResultAmt, A.PaidAmt, COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS DelayAmt "
+          "FROM Good_AS AS A LEFT JOIN Customer AS C ON C.CustCd = A.CustCd WHERE A.GoodCd = ? "
+          "ORDER BY A.S_Dt DESC, A.ASKey DESC");
+    case 2:
+      return QStringLiteral(
+          "SELECT S.RpID, S.RpSDt, (SELECT SpNm FROM Good_Supply WHERE SupplyID = S.SupplyID) AS SupplyNm, S.RpCycle, "
+          "S.RpEDt, S.RpAmt, S.Remark FROM Good_Service AS S WHERE S.GoodCd = ? "
+          "ORDER BY S.RSeq, S.RpSDt DESC, S.RpID DESC");
+    case 3:
+      return QStringLiteral(
+          "SELECT H.HarSubCd, H.PaidDt, (SELECT CorpNm FROM Company WHERE CorpCd = M.HarCorpCd) AS CorpNm, "
+          "(SELECT Value1 FROM BasicCode WHERE BasicCd = H.PaidCd) AS PaidNm, H.PaidCount, H.PaidAmt, "
+          "CASE WHEN M.AgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = M.AgentCd) END "
+          "AS AgentNm, H.Remark, H.HarMstCd FROM Good_HarSub AS H INNER JOIN Good_HarMst AS M "
+          "ON M.HarMstCd = H.HarMstCd WHERE M.GoodCd = ? ORDER BY H.PaidDt DESC, H.HarSubCd DESC");
+    default:
+      // The open amount counts refunds as billing does: paid minus refunded.
+      return QStringLiteral(
+          "SELECT R.RentKey, func_GetSysCodeName('11', R.RStatus) AS RStatusNm, "
+          "COALESCE(R.S_Dt, '') || '~' || COALESCE(R.E_Dt, '') AS RentDt, C.CustNm, R.RentToTalAmt, "
+          "COALESCE(R.RentToTalAmt, 0) - COALESCE((SELECT SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt "
+          "WHEN P.PayStatus = '2' THEN -P.PaidAmt ELSE 0 END) FROM OrderPayment AS P WHERE P.RentKey = R.RentKey), 0) "
+          "AS DelayAmt FROM RentOrderSub AS S INNER JOIN RentOrder AS R ON R.RentKey = S.RentKey "
+          "INNER JOIN Customer AS C ON C.CustCd = R.CustCd WHERE S.GoodCd = ? AND R.RStatus <> '4' "
+          "ORDER BY R.S_Dt DESC, R.S_Time DESC, R.S_Min DESC, R.RentKey DESC, S.RSeq");
+  }
+}
+
+struct Column {
+  const char* title;
+  double width;
+  char cells;  // 'c' centred, 'n' number, 0 plain
+  quint32 back;
+  quint32 fore;
+};
+constexpr quint32 C(quint32 rrggbb) {
+  return Spread::Rgb(int((rrggbb >> 16) & 0xFF), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
+}
+
+}  // namespace
+
+int dlgUpdateGood_Sub::SelectedTab() const {
+  for (int i = 1; i <= 4; ++i)
+    if (OptTab(i)->isChecked()) return i;
+  return 0;
+}
+
+// Back to the picture page with an empty history: a newly loaded item never
+// shows the rows of the one before.
+void dlgUpdateGood_Sub::ResetHistory() {
+  OptTab(0)->setChecked(true);
+  PlTab(0)->show();
+  PlTab(1)->hide();
+  fpSpread->SetMaxRows(0);
+  PlCount->clear();
+}
+
+void dlgUpdateGood_Sub::OptTab_Click(int index) {
+  if (gBusy != 0 || index < 0 || index > 4) return;
+  OptTab(index)->setChecked(true);
+  PlTab(0)->setVisible(index == 0);
+  PlTab(1)->setVisible(index != 0);
+  if (index != 0) Sp_GetTabDataShow();
+}
+
+void dlgUpdateGood_Sub::SetTabGridLayout() {
+  if (gBusy != 0) return;
+  const int tab = SelectedTab();
+  if (tab == 0) return;
+  static const QList<Column> layouts[] = {
+      {{"", 0, 0, 0, 0},
+       {"상태", 7, 'c', 0, 0},
+       {"접수일시", 10, 'c', C(0xF3F5F6), 0},
+       {"고객성명", 12, 0, C(0xFFFFD6), 0},
+       {"접수항목", 20, 0, C(0xFFFFD6), 0},
+       {"처리일시", 10, 'c', C(0xF8F0D5), 0},
+       {"처리항목", 25, 0, C(0xE8ECF3), 0},
+       {"영업소", 10, 'c', 0, 0},
+       {"수리비용", 9, 'n', C(0xF7FCF1), 0},
+       {"입금금액", 9, 'n', C(0xE4EAF4), C(0x0000FF)},
+       {"미수금액", 9, 'n', C(0xFDF1E3), C(0xFF0000)}},
+      {{"", 0, 0, 0, 0},
+       {"처리일시", 10, 'c', 0, 0},
+       {"처리항목", 12, 0, C(0xFCFAF3), 0},
+       {"주기", 6.5, 'c', 0, 0},
+       {"다음예정일", 10, 'c', 0, 0},
+       {"처리비용", 9, 'n', 0, 0},
+       {"처리결과", 25, 0, 0, 0}},
+      {{"번호", 10, 'c', 0, 0},
+       {"납입일시", 10, 'c', C(0xFFFFD6), 0},
+       {"할부회사", 10, 0, 0, 0},
+       {"납입방법", 9.5, 0, 0, 0},
+       {"납입회차", 7, 'c', C(0xFFFFD6), 0},
+       {"납입금액", 9, 'n', C(0xFFFFD6), 0},
+       {"영업소", 10, 'c', 0, 0},
+       {"비고사항", 40, 0, 0, 0},
+       {"", 0, 0, 0, 0}},
+      {{"", 0, 0, 0, 0},
+       {"상태", 8, 'c', C(0xFFFFD6), 0},
+       {"대여기간", 17, 'c', C(0xF1F3FA), 0},
+       {"고객명", 14, 0, 0, 0},
+       {"총정산금액", 8, 'n', 0, 0},
+       {"미수금액", 8, 'n', 0, 0}},
+  };
+  static const int frozen[] = {3, 2, 2, 2};
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  const QList<Column>& cols = layouts[tab - 1];
+  s->SetMaxCols(int(cols.size()));
+  s->SetColWidth(0, 3);
+  s->SetRowHeight(0, 15);
+  s->SetRowHeight(-1, 15);
+  s->SetColsFrozen(frozen[tab - 1]);
+  for (int c = 1; c <= cols.size(); ++c) {
+    const Column& col = cols[c - 1];
+    s->SetText(c, 0, QString::fromUtf8(col.title));
+    if (col.width > 0) s->SetColWidth(c, col.width);
+    if (col.cells == 'c') SetColAlign(s, qint16(c), 2);
+    if (col.cells == 'n') SetColNumber(s, qint16(c));
+    if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
+  }
+  for (int i = 0; i < 3; ++i) BtnSubFunc(i)->setEnabled(tab != 4);
+  s->SetMaxRows(0);
+  HideCol(s, 1);
+  if (tab == 3) HideCol(s, 9);
+  s->SetReDraw(true);
+}
+
+void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
+  const QString key = codepicker::Tag(txtUpdate(0)).trimmed();
+  if (key.isEmpty()) return;
+  const int tab = SelectedTab();
+  if (tab == 0) return;
+  SetTabGridLayout();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([&] {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (!DBOpenRecordset(TabQuery(tab), {key.toLongLong()})) return;
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+    fpSpread->SetDataSource(gAdoRs->Data());
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+    QString count = QString::number(gAdoRs->RecordCount());
+    for (int at = int(count.size()) - 3; at > 0; at -= 3) count.insert(at, u',');
+    PlCount->setText(QStringLiteral("총 ") + count + QStringLiteral("회"));
+  });
+  TrapSilently([] { DBCloseAll(); });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+void dlgUpdateGood_Sub::fpSpread_DblClick(int, int) {
+  if (gBusy != 0) return;
+  BtnSubFunc_Click(1);
+}
+
+void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
+  if (gBusy != 0 || index < 0 || index > 4) return;
+  if (pboolAdd) {
+    MsgBox(QStringLiteral("등록모드에서는 사용하실수가 없습니다. 등록을 완료후 사용하시길 바랍니다.!!!"),
+           vbOKOnly + vbCritical, QStringLiteral("상품관리"));
+    return;
+  }
+  const int tab = SelectedTab();
+  if (tab == 0) return;
+  Trap([&] {
+    const QString title = TabTitle(tab);
+    const QString module = TabModule(tab);
+    const bool allowed = index == 0   ? CheckRightInsert(module)
+                         : index == 1 ? CheckRightUpdate(module)
+                         : index == 2 ? CheckRightDelete(module)
+                                      : CheckRightPrint(module);
+    if (!allowed) return;
+    const QString goodCd = codepicker::Tag(txtUpdate(0)).trimmed();
+    const QString goodNm = txtUpdate(3)->text().trimmed();
+    QString rowKey;
+    int row = 0;
+    if (index == 1 || index == 2) {
+      if (fpSpread->MaxRows() < 1) return;
+      row = fpSpread->ActiveRow();
+      rowKey = row > 0 ? GetCellText(fpSpread, 1, row) : QString();
+      if (rowKey.isEmpty()) {
+        if (index == 1)
+          MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+                 title + QStringLiteral(" 수정"));
+        else
+          MsgBox(QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
+                 title + QStringLiteral(" 삭제"));
+        return;
+      }
+    }
+    if (index == 3) {
+      SpreadToExcel(fpSpread, this, goodNm + u'_' + title, 0);
+      return;
+    }
+    if (index == 4) {
+      Form* view = goodsbyname::Open(QStringLiteral("dlgGoodDetailView"));
+      if (!view) return;
+      view->setProperty("nType", QString::number(tab));
+      view->setProperty("nGoodCd", goodCd);
+      view->SetCaption(title);
+      goodsbyname::SetText(view, QStringLiteral("Frame1"), title);
+      view->ShowModal();
+      return;
+    }
+    if (tab == 4) return;  // rentals are opened from the order screens
+    if (index == 0 || index == 1) {
+      const bool add = index == 0;
+      static const char* const editors[] = {"dlgUpdateAS", "dlgUpdateSupplyChange", "dlgUpdateHarPay"};
+      QString contract;
+      if (tab == 3) {
+        if (add) {
+          if (!DBOpenConnection()) DBOpenConnection();
+          const bool ok = DBOpenRecordset(
+              QStringLiteral("SELECT HarMstCd FROM Good_HarMst WHERE HarStatus = '0' AND GoodCd = ? ORDER BY HarMstCd"),
+              {goodCd.toLongLong()});
+          if (ok && !gAdoRs->Eof()) contract = gAdoRs->Text(QStringLiteral("HarMstCd")).trimmed();
+          DBCloseAll();
+          if (!ok) return;
+          if (contract.isEmpty()) {
+            MsgBox(QStringLiteral("할부내역 : 해당 상품으로 등록된 할부정보가 없거나 할부상태가 종료 되었습니다.!!!"),
+                   vbOKOnly + vbCritical, QStringLiteral("할부금 납입"));
+            return;
+          }
+        } else {
+          contract = GetCellText(fpSpread, 9, row);
+        }
+      }
+      Form* editor = goodsbyname::Open(QString::fromLatin1(editors[tab - 1]));
+      if (!editor) return;
+      editor->setProperty("pboolAdd", add);
+      editor->setProperty("pFrm", kSelf);
+      if (tab == 1) {
+        if (add) {
+          goodsbyname::SetText(editor, QStringLiteral("TxtSerch(1)"), goodNm);
+          goodsbyname::SetTagOf(editor, QStringLiteral("TxtSerch(1)"), goodCd);
+          goodsbyname::SetText(editor, QStringLiteral("PLRent(5)"), txtUpdate(0)->text().trimmed());
+          goodsbyname::SetText(editor, QStringLiteral("PLRent(9)"), txtUpdate(4)->text().trimmed());
+          editor->ShowModal();
+        } else {
+          editor->SetCaption(QStringLiteral("수리내역 수정"));
+          goodsbyname::SetText(editor, QStringLiteral("Label6"), QStringLiteral("수리내역 수정"));
+          goodsbyname::CallWith(editor, "Sp_Get_AS", rowKey.toInt(), true);
+        }
+      } else if (tab == 2) {
+        goodsbyname::SetTagOf(editor, QStringLiteral("LblGoodCd"), goodCd);
+        if (add) {
+          editor->ShowModal();
+        } else {
+          editor->SetCaption(QStringLiteral("교환 수정"));
+          goodsbyname::SetText(editor, QStringLiteral("Label6"), QStringLiteral("교환 수정"));
+          goodsbyname::CallWith(editor, "Sp_GetService", rowKey, true);
+        }
+      } else {
+        goodsbyname::SetText(editor, QStringLiteral("PLGoodNm"), goodNm);
+        goodsbyname::CallWith(editor, "SetPaidCnt", contract, false);
+        if (add) {
+          editor->ShowModal();
+        } else {
+          editor->SetCaption(QStringLiteral("할부금 납부수정"));
+          goodsbyname::SetText(editor, QStringLiteral("Label6"), QStringLiteral("할부금 납부수정"));
+          goodsbyname::CallWith(editor, "Sp_GetHarPay", rowKey.toInt(), true);
+        }
+      }
+      return;
+    }
+
+    // Delete one row of the tab.
+    struct Delete {
+      int dateCol;
+      const char* tail;
+      const char* title;
+      const char* sql;
+      const char* done;
+    };
+    static const Delete deletes[] = {
+        {3, "일의 접수내역을 삭제하시겠습니까.?", "AS접수 삭제",
+         // A finished case ('2') stays, whatever the grid shows.
+         "DELETE FROM Good_AS WHERE ASKey = ? AND ASStatus <> '2'", "삭제완료 : 정상적으로 접수내역이 삭제 되었습니다."},
+        {2, "일에 교환하신 내역을 삭제하시겠습니까.?", "교환내역 삭제", "DELETE FROM Good_Service WHERE RpID = ?",
+         "교환내역 삭제 : 정상적으로 교환내역이 삭제 되었습니다."},
+        {2, "일에 납부하신 할부금 납입내역을 삭제하시겠습니까.?", "납입내역 삭제",
+         "DELETE FROM Good_HarSub WHERE HarSubCd = ?", "납입내역 삭제 : 정상적으로 납입내역이 삭제 되었습니다."},
+    };
+    const Delete& d = deletes[tab - 1];
+    if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, d.dateCol, row) + QString::fromUtf8(d.tail),
+               vbYesNo + vbQuestion, QString::fromUtf8(d.title)) != vbYes)
+      return;
+    if (!DBOpenConnection() && !DBOpenConnection()) return;
+    int changed = 0;
+    try {
+      changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
+    } catch (const adodb::DbError& e) {
+      DBErrorMessage(e.Number(), e.Description());
+      return;
+    }
+    DBCloseAll();
+    if (changed == 0) {
+      if (tab == 1)
+        MsgBox(QStringLiteral("삭제불가 : 완료건은 삭제를 하실수가 없습니다. 확인하여 주십시오.!!!"), vbOKOnly + vbCritical,
+               QStringLiteral("완료 삭제불가!!!"));
+      Sp_GetTabDataShow();
+      return;
+    }
+    MsgBox(QString::fromUtf8(d.done), vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
+    Sp_GetTabDataShow();
+  });
+}
