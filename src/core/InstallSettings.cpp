@@ -1,9 +1,11 @@
 #include "InstallSettings.h"
 
+#include "Globals.h"
 #include "ModIni.h"
 #include "platform/ini/Profile.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 const QString kSection = QStringLiteral("Installation");
@@ -26,4 +28,14 @@ void SetInstallSetting(const QString& key, const QString& value) {
   QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   profile::WriteString(kSection, key, value, file);
   QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool IsListedLicensee(const QString& key) {
+  const QString own = QString(gOwnRegNo).remove(u'-').trimmed();
+  if (own.isEmpty()) return false;
+  const QStringList numbers =
+      InstallSetting(key).split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+  for (QString n : numbers)
+    if (n.remove(u'-') == own) return true;
+  return false;
 }

@@ -9,3 +9,8 @@ QString InstallSettingsFile();  // AppPath() + "/Marrowby.settings"
 // Keys are the settings' own names (DbServer, CorlinRegNo, CentralDbHost ...).
 QString InstallSetting(const QString& key, const QString& def = QString());
 void SetInstallSetting(const QString& key, const QString& value);
+
+// True when the licensee's own number (gOwnRegNo) is in the list of business
+// registration numbers that the setting holds (separated by commas, blanks
+// or semicolons; dashes ignored).
+bool IsListedLicensee(const QString& key);

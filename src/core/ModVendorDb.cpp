@@ -2,6 +2,7 @@
 
 #include "DBConnect.h"
 #include "InstallSettings.h"
+#include "Globals.h"
 #include "ModIni.h"
 
 #include <QDir>
@@ -84,7 +85,39 @@ bool Open(const Target& t) {
   return false;
 }
 
+Target AddressDb() {
+  const QString host = InstallSetting(QStringLiteral("AddressDbHost"));
+  const QString name = InstallSetting(QStringLiteral("AddressDbName"));
+  Target t;
+  t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
+  t.connectionString =
+      QStringLiteral("Provider=SQLOLEDB.1;Password=") +
+      QuoteConnectionValue(InstallSetting(QStringLiteral("AddressDbPassword"))) +
+      QStringLiteral(";Persist Security Info=True;User ID=") +
+      QuoteConnectionValue(InstallSetting(QStringLiteral("AddressDbUser"))) + QStringLiteral(";Initial Catalog=") +
+      QuoteConnectionValue(Embedded(host) ? DatabaseFile(name, QStringLiteral("address.db")) : name) +
+      QStringLiteral(";Data Source=") +
+      QuoteConnectionValue(host + u',' + InstallSetting(QStringLiteral("AddressDbPort")));
+  return t;
+}
+
 }  // namespace
+
+std::unique_ptr<Connection> OpenAddressDb(bool tenant) {
+  auto conn = std::make_unique<Connection>();
+  if (tenant) {
+    conn->Engine = gDBEngine;
+    conn->ConnectionString = TenantConnectionString();
+  } else {
+    const Target t = AddressDb();
+    conn->Engine = t.engine;
+    conn->ConnectionString = t.connectionString;
+  }
+  conn->ConnectionTimeout = 0;
+  conn->CommandTimeout = 0;
+  conn->Open();
+  return conn;
+}
 
 bool DBOpenCentral() {
   // The connection held before is released by the replacement, which closes it.

@@ -8,9 +8,20 @@
 // Without a host the embedded default is a database file in the program
 // folder, named by CentralDbName or SmsDbName.
 #pragma once
+#include "platform/db/Ado.h"
+
 #include <QString>
+#include <memory>
 
 // True when gAdoConn is open on the central database; a failure is reported.
 bool DBOpenCentral();
 // True when gAdoConn is open on the hosted SMS database; a failure is reported.
 bool DBOpenSmsGateway();
+
+// A connection of its own on the hosted address database, open. Its values
+// are the installation settings AddressDbHost, AddressDbPort, AddressDbName,
+// AddressDbUser and AddressDbPassword; without a host it is the file named by
+// AddressDbName ("address.db") in the program folder. With `tenant` it is the
+// tenant database instead (the Corlin licensees keep the postcodes there).
+// Throws DbError with the provider's text, never the connection values.
+std::unique_ptr<adodb::Connection> OpenAddressDb(bool tenant);

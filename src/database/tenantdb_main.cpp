@@ -11,6 +11,7 @@
 // folder for a server database).
 #include "SetupKey.h"
 #include "TenantDb.h"
+#include "demo/DemoAddresses.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Dialect.h"
 
@@ -98,7 +99,11 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  if (path.isEmpty() || (demo && (verb != QLatin1String("init") || kind != database::Kind::Tenant))) return usage();
+  // Demo rows exist for the tenant database and for the address database file.
+  const bool demoAddresses = demo && kind == database::Kind::Address && engine == QLatin1String("sqlite");
+  if (path.isEmpty() ||
+      (demo && (verb != QLatin1String("init") || (kind != database::Kind::Tenant && !demoAddresses))))
+    return usage();
   if (verb != QLatin1String("init") && verb != QLatin1String("upgrade")) return usage();
 
   QString error;
@@ -149,7 +154,13 @@ int main(int argc, char** argv) {
       err << "tenantdb: " << error << "\n";
       return 1;
     }
-    if (demo) {
+    if (demoAddresses) {
+      if (!database::FillDemoAddressFile(path, &error)) {
+        err << "tenantdb: demo: " << error << "\n";
+        QFile::remove(path);
+        return 1;
+      }
+    } else if (demo) {
       QList<database::DemoLogin> logins;
       if (!database::FillDemoFile(path, &logins, &error)) {
         err << "tenantdb: demo: " << error << "\n";

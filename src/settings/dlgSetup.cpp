@@ -12,6 +12,7 @@
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
 #include "core/UserAdminView.h"
+#include "customers/dlgAddressSerch.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -44,6 +45,12 @@
 #include <QVBoxLayout>
 
 FORM_FACTORY(dlgSetup);
+
+// The postcode search writes the licensee's own address.
+static const bool kAddressTarget = [] {
+  addresspicker::RegisterFields<dlgSetup>(QStringLiteral("SETUP"), 5, 6, 7);
+  return true;
+}();
 
 namespace {
 

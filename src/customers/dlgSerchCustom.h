@@ -1,0 +1,82 @@
+// The customer and partner search: finds customers (or, for the goods,
+// instalment and consumables editors, trade partners) by a text and a kind,
+// and hands the chosen row to the editor that opened it.
+//
+// Opening: nType = the opener's key, optionally TxtSerch (and CbSerch 1 for
+// partners), then ShowModal(). Each target editor registers, in its own file,
+// what its key writes:
+//
+//   static const bool kPick = [] {
+//     customerpicker::RegisterTarget("dlgUpdateCounsel", [](const customerpicker::PickedRow& row) { ... });
+//     return true;
+//   }();
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Spread;
+
+class dlgSerchCustom : public Form {
+  Q_OBJECT
+ public:
+  dlgSerchCustom();
+
+  QString nType;
+
+  QLineEdit* TxtSerch;
+  ControlArray<QLabel> Label1;  // 0 what the text matches, 2 hint
+  QComboBox* CbSerch;           // 0 customers, 1 partners
+  QComboBox* CbType;            // the kind filter
+  QPushButton* BtnSerch;
+  Spread* fpSpread;
+  ControlArray<QPushButton> BtnFunc;  // 0 select, 1 close, 2 new record (Tag "CORP" for a partner)
+  QLabel* Label3;
+
+  Q_INVOKABLE void BtnSerch_Click();
+  void BtnFunc_Click(int index);
+
+  // True for the keys of the partner editors.
+  static bool IsPartnerKey(const QString& key);
+  bool PartnerMode() const { return partner_; }
+
+  // F2 select, F3 new record, Esc close.
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+ protected:
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+
+ private:
+  void SettleMode();
+  void SetSearchGrid(bool partner);
+  void Search();
+  void Select();
+  bool partner_ = false;
+  bool settled_ = false;
+};
+
+namespace customerpicker {
+
+// The chosen row, its cells trimmed; Cell(1) is the key.
+struct PickedRow {
+  QStringList cells;  // cells[0] is column 1
+  bool partner = false;
+  QString Cell(int column) const { return cells.value(column - 1); }
+};
+
+using Writer = std::function<void(const PickedRow&)>;
+void RegisterTarget(const QString& key, Writer writer);
+bool HasTarget(const QString& key);
+QStringList TargetKeys();
+// Runs the writer of the key (compared exactly); false for an unknown key.
+bool HandBack(const QString& key, const PickedRow& row);
+
+}  // namespace customerpicker

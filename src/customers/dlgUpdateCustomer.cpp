@@ -1,0 +1,953 @@
+#include "customers/dlgUpdateCustomer.h"
+
+#include "codes/CodePickerTargets.h"
+#include "codes/CodesCommon.h"
+#include "codes/dlgBasicCode.h"
+#include "codes/dlgBasicCoupon.h"
+#include "customers/dlgAddressSerch.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModIni.h"
+#include "core/ModSpread.h"
+#include "core/ModWebPage.h"
+#include "core/ModfuncModule.h"
+#include "core/UserAdminView.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+
+#include <QCheckBox>
+#include <algorithm>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStackedLayout>
+#include <QUuid>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgUpdateCustomer);
+
+using namespace vb;
+
+namespace {
+
+const QString kModule = QStringLiteral("C0000");
+const QString kAgentTitle = QStringLiteral("     --  영업소 --");
+
+// Byte limits of the fields, no wider than their columns.
+struct FieldDef {
+  int index;
+  const char* label;
+  int bytes;  // 0: no limit
+  bool readOnly;
+};
+const FieldDef kFields[] = {
+    {0, "고객번호", 0, true},   {1, "고객성명", 50, false},   {2, "주민등록번호", 14, false},
+    {3, "사업자명", 50, false}, {4, "대표자명", 50, false},   {5, "전화번호", 15, false},
+    {6, "고객등급", 50, false}, {7, "휴대번호", 15, false},   {8, "팩스번호", 15, false},
+    {9, "우편번호", 7, false},  {10, "", 80, false},          {11, "상세주소", 80, false},
+    {12, "이 메 일", 80, false}, {13, "업    태", 50, false}, {14, "종    목", 50, false},
+    {15, "가입경로", 50, false}, {16, "생    일", 10, false}, {17, "결혼기념일", 10, false},
+    {19, "주민번호", 50, false}, {20, "전화번호(보)", 50, false}, {21, "휴대번호(보)", 50, false},
+    {23, "렌탈현황", 0, true},  {24, "", 0, true},            {25, "입금", 0, true},
+    {26, "미수", 0, true},      {27, "적립/사용", 15, false}, {28, "", 0, true},
+    {29, "계약시작일", 10, false}, {30, "계약종료일", 10, false}, {31, "이용쿠폰", 50, false},
+    {32, "쿠폰현황", 0, true},  {33, "회중", 9, false},       {34, "월대여료", 15, false},
+    {35, "청구정보", 9, false}, {36, "회중", 9, false},       {37, "결제기관", 50, false},
+    {38, "예금주명", 50, false}, {39, "주민번호", 20, false}, {40, "계좌번호", 20, false},
+    {41, "유효년월", 4, false}, {42, "", 2, false},
+};
+constexpr int kCodeFields[] = {6, 15, 31, 37};
+
+QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
+void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
+
+// Null for an empty trimmed text, else the trimmed text.
+QVariant T(const QString& text) {
+  const QString t = text.trimmed();
+  return t.isEmpty() ? QVariant() : QVariant(t);
+}
+// Null for an empty text, else the number as plain digits ("1,200,000" ->
+// "1200000"); a text that is no number throws.
+QVariant N(const QString& text) {
+  const QString t = text.trimmed();
+  return t.isEmpty() ? QVariant() : QVariant(FormatAmount(t, QString()));
+}
+// Row position; row 0 of a list with a title row stands for Null.
+QVariant Position(const QComboBox* combo, bool titleRow) {
+  const int i = combo->currentIndex();
+  if (i < 0 || (titleRow && i == 0)) return QVariant();
+  return QString::number(i);
+}
+// Amounts and counts as shown: empty for Null and zero.
+QString Amount(const QString& value) {
+  const QString t = value.trimmed();
+  if (t.isEmpty()) return QString();
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok || v == 0) return QString();
+  return FormatAmount(t, QStringLiteral("#,###,###"));
+}
+
+QPixmap Placeholder() {
+  QPixmap p(280, 230);
+  p.fill(QColor(240, 240, 240));
+  QPainter painter(&p);
+  painter.setPen(QColor(160, 160, 160));
+  painter.drawRect(0, 0, 279, 229);
+  painter.drawText(p.rect(), Qt::AlignCenter, QStringLiteral("NO IMAGE"));
+  return p;
+}
+
+void SetGrey(QLineEdit* box) {
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
+  box->setPalette(pal);
+}
+
+// The code picker and the coupon picker hand back into the default instance.
+const bool kPickerRows = [] {
+  codepicker::RegisterField<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer_06"), 6);
+  codepicker::RegisterField<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer_15"), 15);
+  codepicker::RegisterField<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer_37"), 37);
+  couponpicker::RegisterTarget(QStringLiteral("dlgUpdateCustomer_31"), [](const couponpicker::PickedCoupon& kind) {
+    auto& f = forms::Get<dlgUpdateCustomer>();
+    couponpicker::WriteCustomerCoupon(f.txtUpdate(31), f.txtUpdate(32), f.txtUpdate(33), kind);
+  });
+  addresspicker::RegisterFields<dlgUpdateCustomer>(QStringLiteral("Customer"), 9, 10, 11);
+  return true;
+}();
+
+}  // namespace
+
+namespace customerpicture {
+
+QString PictureAddress(const QString& ftpHost, const QString& storedPath) {
+  QString joined = ftpHost.trimmed() + storedPath.trimmed();
+  joined.remove(QStringLiteral("\\www"));
+  joined.replace(u'\\', u'/');
+  return QStringLiteral("http://") + joined;
+}
+
+QString SafeFileName(const QString& storedPath) {
+  const QStringList parts = storedPath.trimmed().split(QRegularExpression(QStringLiteral("[\\\\/]")));
+  for (const QString& part : parts)
+    if (part == QLatin1String("..")) return QString();
+  const QString name = parts.isEmpty() ? QString() : parts.last().trimmed();
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return QString();
+  return name;
+}
+
+}  // namespace customerpicture
+
+dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer")) {
+  EnterToNext = false;
+  SetCaption(QStringLiteral("고객 등록"));
+  setMinimumSize(1014, 708);
+  auto* root = new QVBoxLayout(this);
+
+  auto* title = new QHBoxLayout;
+  PLTitle = new QLabel(QStringLiteral("고객 등록"), this);
+  Label6 = new QLabel(QStringLiteral("고객 등록"), this);
+  Label5 = new QLabel(QStringLiteral("(고객등급별 할인 및 가산율 적용이 가능합니다. 적립금.포인트 설정 -> 환경설정)"), this);
+  QFont bold = Label6->font();
+  bold.setBold(true);
+  Label6->setFont(bold);
+  PLTitle->hide();  // the panel under the title label
+  title->addWidget(Label6);
+  title->addWidget(Label5, 1);
+  root->addLayout(title);
+
+  // Fields in their frames.
+  for (const FieldDef& f : kFields) {
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    frame->setAutoFillBackground(true);
+    auto* lay = new QHBoxLayout(frame);
+    lay->setContentsMargins(1, 1, 1, 1);
+    auto* box = new QLineEdit(frame);
+    box->setObjectName(QStringLiteral("txtUpdate_%1").arg(f.index));
+    box->setFrame(false);
+    lay->addWidget(box);
+    txtUpdate.Set(f.index, box);
+    PLtxtBack.Set(f.index, frame);
+    if (f.bytes > 0) codes::InstallByteLimit(box, f.bytes);
+    if (f.readOnly) box->setReadOnly(true);
+    if (f.readOnly || f.index == 16 || f.index == 17 || f.index == 29 || f.index == 30 ||
+        std::find(std::begin(kCodeFields), std::end(kCodeFields), f.index) != std::end(kCodeFields))
+      SetGrey(box);
+    else
+      codes::InstallFocusTint(box, frame);
+  }
+  {
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    auto* lay = new QHBoxLayout(frame);
+    lay->setContentsMargins(1, 1, 1, 1);
+    txtUpdate22 = new QPlainTextEdit(frame);
+    txtUpdate22->setObjectName(QStringLiteral("txtUpdate_22"));
+    txtUpdate22->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lay->addWidget(txtUpdate22);
+    PLtxtBack.Set(22, frame);
+    connect(txtUpdate22, &QPlainTextEdit::textChanged, this, [this] {
+      if (gBusy == 0) LimitBytes(txtUpdate22, 250);
+    });
+  }
+  QFont boldField = txtUpdate(0)->font();
+  boldField.setBold(true);
+  for (int i : {0, 32, 33, 35, 36}) txtUpdate(i)->setFont(boldField);
+  for (int i : {0, 23, 35, 36, 41, 42}) txtUpdate(i)->setAlignment(Qt::AlignCenter);
+  for (int i : {24, 25, 26, 27, 28, 34}) txtUpdate(i)->setAlignment(Qt::AlignRight);
+  auto color = [](QLineEdit* box, QColor c) {
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text, c);
+    box->setPalette(pal);
+  };
+  color(txtUpdate(25), Qt::blue);
+  color(txtUpdate(26), Qt::red);
+  color(txtUpdate(33), Qt::blue);
+  color(txtUpdate(36), Qt::blue);
+  txtUpdate(6)->setToolTip(QStringLiteral("고객등급별 할인율을 설정 하실수가 있습니다."));
+  txtUpdate(32)->setToolTip(QStringLiteral("대여 가능 횟수"));
+  txtUpdate(33)->setToolTip(QStringLiteral("현재까지 사용된 대여 횟수"));
+  txtUpdate(35)->setToolTip(QStringLiteral("청 청구 횟수 또는 청구하실 횟수"));
+  txtUpdate(36)->setToolTip(QStringLiteral("현재까지 납입된 횟수"));
+  txtUpdate(41)->setToolTip(QStringLiteral("년도"));
+  txtUpdate(42)->setToolTip(QStringLiteral("월"));
+
+  auto makeCombo = [this] { return new QComboBox(this); };
+  CbStatus = makeCombo();
+  CbCustType = makeCombo();
+  CbCorpType = makeCombo();
+  CbTaxType = makeCombo();
+  CbPayType = makeCombo();
+  CbPayDt = makeCombo();
+  CbAgent = makeCombo();
+  BCustNm = makeCombo();
+  BCustNm->setEditable(true);
+  for (int i = 0; i < 3; ++i) {
+    static const char* const captions[] = {" 문자메시지 수신동의", " 이메일 수신동의", " 포인트 자동적립"};
+    ChkService.Set(i, new QCheckBox(QString::fromUtf8(captions[i]), this));
+    ChkService(i)->setChecked(true);
+  }
+  Check1 = new QCheckBox(QStringLiteral(" 주민번호"), this);
+  Check1->setToolTip(QStringLiteral("기본정보에 있는 주민등록번호와 상동"));
+
+  auto button = [this](const QString& caption) { return new QPushButton(caption, this); };
+  BtnFunc.Set(0, button(QStringLiteral("저장(F2)")));
+  BtnFunc.Set(1, button(QStringLiteral("닫기(E)")));
+  for (int i = 0; i < 4; ++i) {
+    BtnSelect.Set(i, button(QStringLiteral("…")));
+    BtnCancel.Set(i, button(QStringLiteral("X")));
+    BtnSelect(i)->setFixedWidth(24);
+    BtnCancel(i)->setFixedWidth(24);
+    connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
+    connect(BtnCancel(i), &QPushButton::clicked, this, [this, i] { BtnCancel_Click(i); });
+  }
+  BtnSerchJuSo = button(QStringLiteral("우편번호 검색"));
+  BtnCustomerSub = button(QStringLiteral("추가"));
+  BtnCustomerSub->setEnabled(false);
+  for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  connect(BtnSerchJuSo, &QPushButton::clicked, this, [this] { BtnSerchJuSo_Click(); });
+
+  auto label = [this](const QString& text) { return new QLabel(text, this); };
+  LblTitle.Set(1, label(QStringLiteral("고객성명")));
+  LblTitle.Set(2, label(QStringLiteral("주민등록번호")));
+  SetTagOf(LblTitle(2), QStringLiteral("0"));
+  LblTitle.Set(23, label(QStringLiteral("주민번호")));
+  LblTitle.Set(25, label(QStringLiteral("휴대번호(보)")));
+  LblBO.Set(0, label(QStringLiteral("보 증 인")));
+  LblBO.Set(1, label(QStringLiteral("전화번호(보)")));
+  for (int i : {0, 1})
+    LblBO(i)->setToolTip(QStringLiteral("[환경설정]-[프로그램설정]-[맞춤형 설정]에서 명칭 변경이 가능합니다."));
+  Label3.Set(0, label(QStringLiteral("2. 보 증 인")));
+  Label3.Set(1, label(QStringLiteral("3. 비고사항")));
+  LblRegDt.Set(0, label(QString()));
+  LblRegDt.Set(1, label(QString()));
+  PlRePoint = label(QString());
+  PlRePoint->setFrameShape(QFrame::Box);
+
+  // Left column: basic data, guarantor, remarks.
+  auto* columns = new QHBoxLayout;
+  auto* left = new QGridLayout;
+  int row = 0;
+  auto put = [&](QGridLayout* g, int r, int c, QWidget* label, QWidget* field, int span = 1) {
+    if (label) g->addWidget(label, r, c);
+    g->addWidget(field, r, c + 1, 1, span);
+  };
+  auto withButtons = [this](int field, int i) {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(PLtxtBack(field), 1);
+    h->addWidget(BtnSelect(i));
+    h->addWidget(BtnCancel(i));
+    return w;
+  };
+  left->addWidget(label(QStringLiteral("1. 기본정보")), row, 0, 1, 2);
+  left->addWidget(label(QStringLiteral("(※) : 필수항목")), row++, 2, 1, 2);
+  put(left, row, 0, label(QStringLiteral("※ 고객번호")), PLtxtBack(0));
+  put(left, row++, 2, label(QStringLiteral("고객상태")), CbStatus);
+  put(left, row, 0, LblTitle(1), PLtxtBack(1));
+  put(left, row++, 2, label(QStringLiteral("고객구분")), CbCustType);
+  put(left, row, 0, LblTitle(2), PLtxtBack(2));
+  put(left, row++, 2, label(QStringLiteral("사업자구분")), CbCorpType);
+  put(left, row, 0, label(QStringLiteral("사업자명")), PLtxtBack(3));
+  put(left, row++, 2, label(QStringLiteral("대표자명")), PLtxtBack(4));
+  put(left, row, 0, label(QStringLiteral("전화번호")), PLtxtBack(5));
+  put(left, row++, 2, label(QStringLiteral("고객등급")), withButtons(6, 0));
+  put(left, row, 0, label(QStringLiteral("휴대번호")), PLtxtBack(7));
+  put(left, row++, 2, label(QStringLiteral("팩스번호")), PLtxtBack(8));
+  {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(PLtxtBack(9));
+    h->addWidget(BtnSerchJuSo);
+    h->addWidget(PLtxtBack(10), 1);
+    put(left, row++, 0, label(QStringLiteral("우편번호")), w, 3);
+  }
+  put(left, row++, 0, label(QStringLiteral("상세주소")), PLtxtBack(11), 3);
+  put(left, row, 0, label(QStringLiteral("이 메 일")), PLtxtBack(12));
+  put(left, row++, 2, label(QStringLiteral("영 업 소")), CbAgent);
+  put(left, row, 0, label(QStringLiteral("업    태")), PLtxtBack(13));
+  put(left, row++, 2, label(QStringLiteral("종    목")), PLtxtBack(14));
+  put(left, row, 0, label(QStringLiteral("가입경로")), withButtons(15, 1));
+  put(left, row++, 2, label(QStringLiteral("세금계산서")), CbTaxType);
+  put(left, row, 0, label(QStringLiteral("생    일")), PLtxtBack(16));
+  put(left, row++, 2, label(QStringLiteral("결혼기념일")), PLtxtBack(17));
+  {
+    auto* h = new QHBoxLayout;
+    for (int i = 0; i < 3; ++i) h->addWidget(ChkService(i));
+    left->addLayout(h, row++, 0, 1, 4);
+  }
+  left->addWidget(Label3(0), row++, 0, 1, 4);
+  {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(BCustNm, 1);
+    h->addWidget(BtnCustomerSub);
+    put(left, row, 0, LblBO(0), w);
+  }
+  put(left, row++, 2, LblTitle(23), PLtxtBack(19));
+  put(left, row, 0, LblBO(1), PLtxtBack(20));
+  put(left, row++, 2, LblTitle(25), PLtxtBack(21));
+  left->addWidget(Label3(1), row++, 0, 1, 4);
+  left->addWidget(PLtxtBack(22), row++, 0, 1, 4);
+  left->setRowStretch(row - 1, 1);
+  left->addWidget(LblRegDt(0), row++, 0, 1, 4);
+  left->addWidget(LblRegDt(1), row++, 0, 1, 4);
+
+  // Right column: payment data, coupon block, history area.
+  auto* right = new QGridLayout;
+  row = 0;
+  auto pair = [this](int a, const QString& between, int b) {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(PLtxtBack(a), 1);
+    h->addWidget(new QLabel(between, w));
+    h->addWidget(PLtxtBack(b), 1);
+    return w;
+  };
+  right->addWidget(label(QStringLiteral("4. 결제/정산")), row++, 0, 1, 4);
+  put(right, row, 0, label(QStringLiteral("렌탈현황")), pair(23, QStringLiteral("건"), 24));
+  {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* paid = new QLabel(QStringLiteral("입금"), w);
+    paid->setStyleSheet(QStringLiteral("color: blue"));
+    auto* owed = new QLabel(QStringLiteral("미수"), w);
+    owed->setStyleSheet(QStringLiteral("color: red"));
+    h->addWidget(paid);
+    h->addWidget(new QLabel(QStringLiteral("/"), w));
+    h->addWidget(owed);
+    right->addWidget(w, row, 2);
+    right->addWidget(pair(25, QStringLiteral("/"), 26), row++, 3);
+  }
+  put(right, row, 0, label(QStringLiteral("적립/사용")), pair(27, QStringLiteral("/"), 28));
+  put(right, row++, 2, label(QStringLiteral("잔여포인트")), PlRePoint);
+  put(right, row, 0, label(QStringLiteral("계약시작일")), PLtxtBack(29));
+  put(right, row++, 2, label(QStringLiteral("계약종료일")), PLtxtBack(30));
+  put(right, row, 0, label(QStringLiteral("이용쿠폰")), withButtons(31, 2));
+  {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(PLtxtBack(32), 1);
+    h->addWidget(new QLabel(QStringLiteral("회중"), w));
+    h->addWidget(PLtxtBack(33), 1);
+    h->addWidget(new QLabel(QStringLiteral("회"), w));
+    put(right, row++, 2, label(QStringLiteral("쿠폰현황")), w);
+  }
+  put(right, row, 0, label(QStringLiteral("월대여료")), PLtxtBack(34));
+  {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(PLtxtBack(35), 1);
+    h->addWidget(new QLabel(QStringLiteral("회중"), w));
+    h->addWidget(PLtxtBack(36), 1);
+    h->addWidget(new QLabel(QStringLiteral("회"), w));
+    put(right, row++, 2, label(QStringLiteral("청구정보")), w);
+  }
+  put(right, row, 0, label(QStringLiteral("납부방식")), CbPayType);
+  put(right, row++, 2, label(QStringLiteral("월결제일")), CbPayDt);
+  put(right, row, 0, label(QStringLiteral("결제기관")), withButtons(37, 3));
+  put(right, row++, 2, label(QStringLiteral("예금주명")), PLtxtBack(38));
+  {
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(label(QStringLiteral("주민번호")));
+    h->addWidget(Check1);
+    right->addWidget(w, row, 0);
+    right->addWidget(PLtxtBack(39), row, 1);
+  }
+  put(right, row++, 2, label(QStringLiteral("계좌번호")), PLtxtBack(40));
+  put(right, row++, 0, label(QStringLiteral("유효년월")), pair(41, QStringLiteral("/"), 42));
+
+  right->addWidget(label(QStringLiteral("5. 고객내역")), row++, 0, 1, 4);
+  {
+    auto* h = new QHBoxLayout;
+    static const char* const tabs[] = {" 고객사진", " 대여내역", " 결제내역"};
+    for (int i = 0; i < 3; ++i) {
+      OptTab.Set(i, new QRadioButton(QString::fromUtf8(tabs[i]), this));
+      h->addWidget(OptTab(i));
+      connect(OptTab(i), &QRadioButton::clicked, this, [this, i] { OptTab_Click(i); });
+    }
+    h->addStretch();
+    right->addLayout(h, row++, 0, 1, 4);
+  }
+  auto* area = new QWidget(this);
+  auto* stack = new QStackedLayout(area);
+  stack->setStackingMode(QStackedLayout::StackAll);
+  fpSpread = new Spread(area);
+  PlTab = new QWidget(area);
+  {
+    auto* v = new QVBoxLayout(PlTab);
+    auto* h = new QHBoxLayout;
+    auto* frame = new QFrame(PlTab);
+    frame->setFrameShape(QFrame::Box);
+    PlImgSource.Set(0, frame);
+    auto* pic = new QLabel(frame);
+    pic->setAlignment(Qt::AlignCenter);
+    pic->setPixmap(Placeholder());
+    PicImage.Set(0, pic);
+    (new QVBoxLayout(frame))->addWidget(pic);
+    h->addWidget(frame, 1);
+    auto* buttons = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+      BtnPic.Set(i, new QPushButton(PlTab));
+      BtnPic(i)->setFixedSize(28, 28);
+      buttons->addWidget(BtnPic(i));
+    }
+    buttons->addStretch();
+    h->addLayout(buttons);
+    v->addLayout(h, 1);
+    v->addWidget(new QLabel(
+        QStringLiteral("* 본 사진 서비스는 [환경설정]-[파일서버 설정]에 FTP 서버 정보를 기재 하신후 사용하여 주십시오."),
+        PlTab));
+    PlTab->setAutoFillBackground(true);
+  }
+  stack->addWidget(fpSpread);
+  stack->addWidget(PlTab);
+  stack->setCurrentWidget(PlTab);
+  right->addWidget(area, row++, 0, 1, 4);
+  right->setRowStretch(row - 1, 1);
+
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  root->addLayout(columns, 1);
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(BtnFunc(0));
+  bottom->addWidget(BtnFunc(1));
+  root->addLayout(bottom);
+}
+
+void dlgUpdateCustomer::Form_Load() {
+  SetBusy(-1, this);
+  const bool ok = Trap([this] {
+    auto fill = [](QComboBox* combo, const QStringList& rows) {
+      combo->clear();
+      combo->addItems(rows);
+      combo->setCurrentIndex(0);
+    };
+    fill(CbStatus, {QStringLiteral("정상"), QStringLiteral("탈퇴")});
+    fill(CbCustType, {QStringLiteral("개인"), QStringLiteral("사업자")});
+    fill(CbCorpType, {QStringLiteral("  --   사업자구분   --"), QStringLiteral("영세"), QStringLiteral("일반"),
+                      QStringLiteral("법인"), QStringLiteral("해외"), QStringLiteral("기타")});
+    fill(CbTaxType, {QStringLiteral("  --   세금계산서   --"), QStringLiteral("별도"), QStringLiteral("포함"),
+                     QStringLiteral("면세"), QStringLiteral("영세")});
+    fill(CbPayType, {QStringLiteral("  --    납부방식   --"), QStringLiteral("계좌이체"), QStringLiteral("신용카드"),
+                     QStringLiteral("지로수금"), QStringLiteral("방문수금"), QStringLiteral("기타청구")});
+    QStringList days{QStringLiteral("  --   결 제 일   --")};
+    for (int d = 1; d <= 31; ++d) days << QString::number(d) + QStringLiteral("일");
+    fill(CbPayDt, days);
+    CbCorpType->setEnabled(false);
+    OptTab(0)->setChecked(true);
+
+    const QString word = GetGoodEtc3();
+    Label3(0)->setText(QStringLiteral("2.") + QString(word).remove(QStringLiteral("명")));
+    LblBO(0)->setText(word);
+    LblBO(1)->setText(GetGoodEtc4());
+    LblTitle(23)->setText(GetGoodEtc11());
+    LblTitle(25)->setText(GetGoodEtc12());
+
+    if (pboolAdd) {
+      txtUpdate(0)->setText(QStringLiteral("자동생성"));
+      if (!DBOpenConnection()) DBOpenConnection();
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kAgentTitle);
+      DBCloseAll();
+    }
+    // A port of "0" is how the settings keep an unset port.
+    const QString port = GetFtpPort().trimmed();
+    mboolFtpUse = !GetFtpHost().trimmed().isEmpty() && !port.isEmpty() && port != QLatin1String("0") &&
+                  !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
+  });
+  if (!ok) SetMousePointer(vbDefault);
+  SetBusy(0, this);
+}
+
+void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
+  if (gBusy != 0) return;
+  Load();  // the form's own defaults first, so they never undo the record
+  SetBusy(-1, this);
+  const bool ok = Trap([&] {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_Customer ?"), {nCustCd}) && !gAdoRs->Eof()) {
+      const adodb::Recordset& rs = *gAdoRs;
+      auto text = [&](const char* column) { return rs.Text(QLatin1String(column)).trimmed(); };
+      static const QPair<int, const char*> textFields[] = {
+          {0, "CustNo"},    {1, "CustNm"},       {2, "JuminNo"},     {3, "CorpNm"},      {4, "RePreNm"},
+          {5, "TelNo"},     {6, "CustLevelNm"},  {7, "HPhoneNo"},    {8, "FaxNo"},       {9, "ZipCode"},
+          {10, "Address1"}, {11, "Address2"},    {12, "MailAddr"},   {13, "UpTae"},      {14, "JongMok"},
+          {15, "JoinPathNm"}, {16, "BirthDt"},   {17, "MarryDt"},    {19, "BJuminNo"},   {20, "BTelNo"},
+          {21, "BHPhoneNo"}, {29, "ConStartDt"}, {30, "ConEndDt"},   {31, "CouponNm"},   {37, "BankNm"},
+          {38, "DepositNm"}, {39, "PayJuminNo"}, {40, "AccountNo"},  {41, "C_Card_Year"}, {42, "C_Card_Month"}};
+      for (const auto& [index, column] : textFields) txtUpdate(index)->setText(text(column));
+      static const QPair<int, const char*> amountFields[] = {
+          {23, "RENT_CNT"}, {24, "RENT_AMT"}, {25, "T_PaidAmt"}, {26, "T_DelayAmt"}, {27, "TPoint"},   {28, "UsePoint"},
+          {32, "TCpCnt"},   {33, "CurCpCnt"}, {34, "PayAmt"},    {35, "PayHarCnt"},  {36, "CurHarCnt"}};
+      for (const auto& [index, column] : amountFields) txtUpdate(index)->setText(Amount(text(column)));
+      txtUpdate22->setPlainText(text("Remark"));
+      SetTagOf(txtUpdate(6), text("CustLevel"));
+      SetTagOf(txtUpdate(15), text("JoinPath"));
+      SetTagOf(txtUpdate(31), text("Coupon"));
+      SetTagOf(txtUpdate(37), text("BankCd"));
+      SetTagOf(txtUpdate(0), text("CustCd"));
+      PlRePoint->setText(Amount(text("RePoint")));
+      BCustNm->setEditText(text("BCustNm"));
+      const QString agent = text("AgentCd");
+      mstrImgPath = text("Img_Path");
+      SetTagOf(PlImgSource(0), mstrImgPath);
+      auto select = [&](QComboBox* combo, const char* column) {
+        bool isNumber = false;
+        const int at = text(column).toInt(&isNumber);
+        // A code that names no row leaves the first row.
+        combo->setCurrentIndex(isNumber && at >= 0 && at < combo->count() ? at : 0);
+      };
+      select(CbStatus, "CustStatus");
+      select(CbCustType, "CustType");
+      select(CbCorpType, "CorpType");
+      select(CbTaxType, "TaxType");
+      select(CbPayDt, "PayDt");
+      select(CbPayType, "PayType");
+      const bool firm = text("CustType") == QLatin1String("1");
+      LblTitle(2)->setText(firm ? QStringLiteral("사업자번호") : QStringLiteral("주민등록번호"));
+      SetTagOf(LblTitle(2), firm ? QStringLiteral("1") : QStringLiteral("0"));
+      CbCorpType->setEnabled(firm);
+      static const char* const flags[] = {"OK_SMS", "OK_Mail", "OK_Point"};
+      for (int i = 0; i < 3; ++i)
+        ChkService(i)->setChecked(rs.IsNull(QLatin1String(flags[i])) || text(flags[i]) == QLatin1String("1"));
+      LblRegDt(0)->setText(QStringLiteral("등록일시 : ") + text("RegDt") + QStringLiteral(", 등록자 : ") +
+                           text("AdminNm"));
+      mstrLoadedEditDt = text("EditDt");
+      if (!rs.IsNull(QStringLiteral("EditDt")))
+        LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(", 수정자 : ") +
+                             text("UpdateAdminNm"));
+      const QString key = TagOf(txtUpdate(0));
+      BtnCustomerSub->setEnabled(true);
+      SetComboAgent(CbAgent, agent, kAgentTitle);
+      SetComboCustomerSub(BCustNm, key.toInt(), BCustNm->currentText());
+      ShowPicture(key);
+    }
+    DBCloseAll();
+  });
+  SetBusy(0, this);
+  if (!ok) return;
+  ShowModal();
+}
+
+void dlgUpdateCustomer::ShowPicture(const QString& key) {
+  if (mstrImgPath.trimmed().isEmpty()) return;
+  const QString name = customerpicture::SafeFileName(mstrImgPath);
+  const QString folder = AppPath() + QStringLiteral("/Temp/") + key;
+  QDir().mkpath(folder);
+  if (name.isEmpty() || GetFtpHost().trimmed().isEmpty()) return;
+  SetMousePointer(vbHourglass);
+  const QString local = folder + u'/' + name;
+  if (DownloadUrlFile(customerpicture::PictureAddress(GetFtpHost(), mstrImgPath), local)) {
+    QPixmap picture(local);
+    if (!picture.isNull()) PicImage(0)->setPixmap(picture.scaled(280, 230, Qt::KeepAspectRatio));
+  }
+  SetMousePointer(vbDefault);
+}
+
+bool dlgUpdateCustomer::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_F2) {
+    if (gBusy == 0) BtnFunc_Click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    if (gBusy == 0) BtnFunc_Click(1);
+    return true;
+  }
+  return false;
+}
+
+void dlgUpdateCustomer::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index != 0) {
+    Unload();
+    return;
+  }
+  SaveClick();
+}
+
+void dlgUpdateCustomer::SaveClick() {
+  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
+  if (pboolAdd ? !CheckRightInsert(kModule) : !CheckRightUpdate(kModule)) return;
+  if (!CheckRequired(txtUpdate(1), LblTitle(1)->text().remove(u' '))) return;
+  for (int i : {16, 17, 29, 30})
+    if (!CheckDateText(txtUpdate(i))) return;
+  const QString level = TagOf(txtUpdate(6)).trimmed();
+  if (level == QLatin1String("53") && txtUpdate(34)->text().trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("필수항목 : 월정액제 고객은 월대여료를 입력하여 주십시오.!"), vbOKOnly + vbCritical,
+           QStringLiteral("월정액제"));
+    txtUpdate(34)->setFocus();
+    return;
+  }
+  if (level == QLatin1String("54") && TagOf(txtUpdate(31)).trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("필수항목 : 쿠폰제 고객은 이용쿠폰을 입력하여 주십시오.!"), vbOKOnly + vbCritical,
+           QStringLiteral("쿠폰제 고객"));
+    txtUpdate(31)->setFocus();
+    return;
+  }
+  Trap([&] {
+    if (!DBOpenConnection()) DBOpenConnection();
+    bool stop = false;
+    if (!CheckDuplicates(stop) || stop) return;
+    UploadPicture();
+    if (SaveCustomer()) {
+      DBCloseAll();
+      MsgBox(QStringLiteral("정상처리 : 정상적으로 고객정보를 ") + word + QStringLiteral(" 하였습니다."),
+             vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("완료"));
+      RefreshOpener();
+      Unload();
+      pFrm.clear();
+    } else {
+      DBCloseAll();
+      MsgBox(QStringLiteral("저장실패 : 고객정보를 ") + word +
+                 QStringLiteral("에 실패 하였습니다. 해당 정보를 다시 확인하여 주십시오."),
+             vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("실패"));
+    }
+  });
+}
+
+// The duplicate questions. False when a check query failed: its error has
+// been shown and the connection is closed, so the save stops. `stop` is set
+// when the user declined.
+bool dlgUpdateCustomer::CheckDuplicates(bool& stop) {
+  const QString name = txtUpdate(1)->text().trimmed();
+  const QString key = TagOf(txtUpdate(0)).trimmed();
+  const QString number = txtUpdate(2)->text().trimmed();
+  auto ask = [&](const QString& what) {
+    if (MsgBox(QStringLiteral("이미 등록된 동일한 ") + what + QStringLiteral("이 있습니다. 그래도 등록을 계속하시겠습니까?"),
+               vbYesNo + vbInformation, QStringLiteral("중복고객 확인!!!")) == vbNo) {
+      DBCloseAll();
+      stop = true;
+    }
+  };
+  if (pboolAdd) {
+    if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE CustNm = ?"), {name})) return false;
+    if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("고객성명"));
+    return true;
+  }
+  if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE CustNm = ? AND CustCd <> ?"),
+                       {name, key.toLongLong()}))
+    return false;
+  if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("고객성명"));
+  if (stop || number.isEmpty()) return true;
+  if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE JuminNo = ? AND CustCd <> ?"),
+                       {number, key.toLongLong()}))
+    return false;
+  if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("주민/사업자번호"));
+  return true;
+}
+
+// A newly chosen picture goes to the file store once per opening, under a name
+// of its own so that no other customer's picture is overwritten.
+void dlgUpdateCustomer::UploadPicture() {
+  const QString chosen = TagOf(PicImage(0)).trimmed();
+  if (!mboolFtpUse || chosen.isEmpty()) return;
+  if (!mstrImgPath.trimmed().isEmpty() && mstrImgPath == chosen) return;
+  if (chosen == mstrUploadedFrom) return;
+  QFileInfo info(chosen);
+  if (!info.exists()) throw adodb::DbError(53, QStringLiteral("File not found: ") + info.fileName());
+  Form* ftp = forms::GetByName(QStringLiteral("dlgFTPFileTrans"));
+  if (!ftp) return;
+  const QString key = TagOf(txtUpdate(0)).trimmed();
+  const QString folder = AppPath() + QStringLiteral("/Temp/") + (key.isEmpty() ? QStringLiteral("new") : key);
+  QDir().mkpath(folder);
+  const QString unique = folder + u'/' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
+                         u'_' + QUuid::createUuid().toString(QUuid::Id128).left(12) +
+                         (info.suffix().isEmpty() ? QString() : u'.' + info.suffix().toLower());
+  QFile::remove(unique);
+  if (!QFile::copy(chosen, unique)) throw adodb::DbError(75, QStringLiteral("Path/File access error"));
+  ftp->setProperty("pAction", 0);
+  ftp->setProperty("pControl", 5);
+  ftp->setProperty("pFrm", QStringLiteral("dlgUpdateCustomer"));
+  if (auto* name = ftp->findChild<QLabel*>(QStringLiteral("LblFileNm"))) {
+    name->setText(unique);
+    SetTagOf(name, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+  }
+  if (auto* size = ftp->findChild<QLabel*>(QStringLiteral("LblFileSize"))) {
+    const qint64 kb = qRound64(double(info.size()) / 1024.0);
+    size->setText((kb == 0 ? QString() : FormatAmount(QString::number(kb), QStringLiteral("#,###,###"))) +
+                  QStringLiteral("KB"));
+  }
+  const QString before = TagOf(PlImgSource(0));
+  ftp->ShowModal();
+  if (TagOf(PlImgSource(0)) != before) mstrUploadedFrom = chosen;
+}
+
+bool dlgUpdateCustomer::SaveCustomer() {
+  return Trap([this] {
+    using namespace adodb;
+    Command& cmd = DBNewProcedure(pboolAdd ? QStringLiteral("sI_Customer") : QStringLiteral("sU_Customer"));
+    auto add = [&](const char* name, int type, int size, const QVariant& value) {
+      cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, size, value));
+    };
+    const QString tag0 = TagOf(txtUpdate(0)).trimmed();
+    if (!pboolAdd) add("@CustCd", adInteger, 0, tag0.isEmpty() ? QVariant() : QVariant(tag0.toLongLong()));
+    auto text = [this](int i) { return T(txtUpdate(i)->text()); };
+    auto number = [this](int i) { return N(txtUpdate(i)->text()); };
+    auto tag = [this](int i) { return T(TagOf(txtUpdate(i))); };
+    auto flag = [this](int i) { return ChkService(i)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    const int agentRow = CbAgent->currentIndex();
+    const QVariant agent = agentRow <= 0 ? QVariant() : CbAgent->currentData();
+    add("@CustStatus", adChar, 1, Position(CbStatus, false));
+    add("@CustType", adChar, 1, Position(CbCustType, false));
+    add("@CorpType", adChar, 1, Position(CbCorpType, true));
+    add("@CustNm", adVarChar, 50, text(1));
+    add("@JuminNo", adChar, 14, text(2));
+    add("@CorpNm", adVarChar, 50, text(3));
+    add("@RePreNm", adVarChar, 50, text(4));
+    add("@TelNo", adChar, 15, text(5));
+    add("@HPhoneNo", adChar, 15, text(7));
+    add("@FaxNo", adChar, 15, text(8));
+    add("@CustLevel", adInteger, 0, tag(6));
+    add("@Zipcode", adChar, 7, text(9));
+    add("@Address1", adVarChar, 80, text(10));
+    add("@Address2", adVarChar, 80, text(11));
+    add("@MailAddr", adVarChar, 80, text(12));
+    add("@UpTae", adVarChar, 50, text(13));
+    add("@JongMok", adVarChar, 50, text(14));
+    add("@JoinPath", adInteger, 0, tag(15));
+    add("@AgentCd", adInteger, 0, agent);
+    add("@BirthDt", adChar, 10, text(16));
+    add("@MarryDt", adChar, 10, text(17));
+    add("@BCustNm", adVarChar, 50, T(BCustNm->currentText()));
+    add("@BJuminNo", adVarChar, 50, text(19));
+    add("@BTelNo", adVarChar, 50, text(20));
+    add("@BHPhoneNo", adVarChar, 50, text(21));
+    add("@PayDt", adInteger, 0, Position(CbPayDt, true));
+    add("@TaxType", adChar, 1, Position(CbTaxType, true));
+    add("@TPoint", adInteger, 0, number(27));
+    add("@OK_SMS", adChar, 1, flag(0));
+    add("@OK_Mail", adChar, 1, flag(1));
+    add("@OK_Point", adChar, 1, flag(2));
+    add("@ConStartDt", adChar, 10, text(29));
+    add("@ConEndDt", adChar, 10, text(30));
+    add("@Coupon", adInteger, 0, tag(31));
+    add("@TCpCnt", adInteger, 0, number(32));
+    add("@CurCpCnt", adInteger, 0, number(33));
+    add("@PayAmt", adInteger, 0, number(34));
+    add("@PayHarCnt", adInteger, 0, number(35));
+    add("@CurHarCnt", adInteger, 0, number(36));
+    add("@PayType", adChar, 1, Position(CbPayType, true));
+    add("@BankCd", adInteger, 0, tag(37));
+    add("@DepositNm", adVarChar, 20, text(38));
+    add("@PayJuminNo", adVarChar, 20, text(39));
+    add("@AccountNo", adVarChar, 20, text(40));
+    add("@C_Card_Year", adChar, 4, text(41));
+    add("@C_Card_Month", adChar, 2, text(42));
+    add("@LoginID", adVarChar, 20, QVariant());
+    add("@LoginPwd", adVarChar, 20, QVariant());
+    add("@Img_Path", adVarChar, 255, T(TagOf(PlImgSource(0))));
+    add("@Remark", adVarChar, 255, T(txtUpdate22->toPlainText()));
+    const QVariant staff = gAdminCd == 0 ? QVariant() : QVariant(gAdminCd);
+    if (pboolAdd) {
+      add("@AdminCd", adInteger, 0, staff);
+    } else {
+      add("@UpdateAdminCd", adInteger, 0, staff);
+      // The row must be as it was loaded: counters that orders and payments
+      // moved meanwhile are not overwritten with the old figures.
+      add("@CheckEditDt", adChar, 1, QStringLiteral("1"));
+      add("@LoadedEditDt", adVarChar, 19, mstrLoadedEditDt);
+    }
+    cmd.Execute();
+  });
+}
+
+void dlgUpdateCustomer::RefreshOpener() {
+  // An empty key is the customer list; a list that is not open is not created.
+  QString target;
+  if (pFrm.isEmpty()) target = QStringLiteral("frmCustomer");
+  else if (pFrm == QLatin1String("frmCustomerType") || pFrm == QLatin1String("frmRenterPoint")) target = pFrm;
+  if (target.isEmpty() || !IsFormLoaded(target)) return;
+  if (Form* f = forms::Find(target)) QMetaObject::invokeMethod(f, "BtnSerch_Click");
+}
+
+void dlgUpdateCustomer::BtnCancel_Click(int index) {
+  if (gBusy != 0) return;
+  const int field = kCodeFields[index];
+  txtUpdate(field)->clear();
+  SetTagOf(txtUpdate(field), QString());
+}
+
+void dlgUpdateCustomer::BtnSelect_Click(int index) {
+  if (gBusy != 0) return;
+  Trap([&] {
+    const int field = kCodeFields[index];
+    QLineEdit* box = txtUpdate(field);
+    const bool unpicked = TagOf(box).trimmed().isEmpty();
+    if (index == 2) {
+      auto& picker = forms::Get<dlgBasicCoupon>();
+      picker.nFrmNm = QStringLiteral("dlgUpdateCustomer_31");
+      if (unpicked) picker.TxtSerch->setText(box->text());
+      picker.ShowModal();
+      txtUpdate(34)->setFocus();
+      return;
+    }
+    QString group = QStringLiteral("15");
+    QWidget* next = txtUpdate(7);
+    if (index == 1) {
+      group = QStringLiteral("18");
+      next = CbAgent;
+    } else if (index == 3) {
+      group = CbPayType->currentIndex() == 2 ? QStringLiteral("63") : QStringLiteral("62");
+      next = txtUpdate(38);
+    }
+    auto& picker = forms::Get<dlgBasicCode>();
+    picker.SetBasicType(group);
+    picker.nFrmNm = QStringLiteral("dlgUpdateCustomer_%1").arg(field, 2, 10, QLatin1Char('0'));
+    if (unpicked) picker.TxtSerch->setText(box->text());
+    picker.ShowModal();
+    next->setFocus();
+  });
+}
+
+void dlgUpdateCustomer::BtnSerchJuSo_Click() {
+  if (gBusy != 0) return;
+  Trap([this] {
+    auto& search = forms::Get<dlgAddressSerch>();
+    SetTagOf(search.lblAddrType, QStringLiteral("Customer"));
+    search.ShowModal();
+    txtUpdate(11)->setFocus();
+    txtUpdate(11)->end(false);
+  });
+}
+
+void dlgUpdateCustomer::OptTab_Click(int index) {
+  if (gBusy != 0) return;
+  Trap([&] {
+    OptTab(index)->setChecked(true);
+    if (index == 0) {
+      PlTab->show();
+      PlTab->raise();
+      return;
+    }
+    PlTab->hide();
+    SetHistoryLayout();
+    if (!pboolAdd) LoadHistory();
+  });
+}
+
+void dlgUpdateCustomer::SetHistoryLayout() {
+  Spread* s = fpSpread;
+  InitSpread(s);
+  s->SetRowHeight(0, 15);
+  s->SetRowHeight(-1, 14);
+  struct Column {
+    const char* title;
+    double width;
+    int align;  // -1 left, 2 centred, 9 number
+    quint32 back;
+  };
+  static const Column rent[] = {{"", 0, -1, 0},          {"상태", 8, 2, 0xFFFFD6},     {"대여기간", 17, 2, 0xF1F3FA},
+                                {"상품명", 14, -1, 0},   {"총정산금액", 8, 9, 0},      {"미수금액", 8, 9, 0}};
+  static const Column pay[] = {{"", 0, -1, 0},         {"정산월", 8, 2, 0},     {"구분", 6, 2, 0},
+                               {"타입", 9, 2, 0xFFFFD6}, {"수납일시", 10, 2, 0}, {"결제방식", 9, 2, 0},
+                               {"수납금액", 8, 9, 0xF1F3FA}, {"메모사항", 19, -1, 0}};
+  const bool rental = OptTab(1)->isChecked();
+  const Column* cols = rental ? rent : pay;
+  const int n = rental ? 6 : 8;
+  s->SetMaxCols(n);
+  s->SetColWidth(0, 3);
+  for (int c = 1; c <= n; ++c) {
+    const Column& col = cols[c - 1];
+    s->SetText(c, 0, QString::fromUtf8(col.title));
+    if (col.width > 0) s->SetColWidth(c, col.width);
+    if (col.align == 2) SetColAlign(s, c, 2);
+    if (col.align == 9) SetColNumber(s, c);
+    if (col.back) {
+      // Windows colour values are blue-green-red.
+      const quint32 rgb = col.back;
+      SetCellColor(s, c, -1, Spread::Rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF), Spread::Rgb(0, 0, 0));
+    }
+  }
+  s->SetMaxRows(0);
+  HideCol(s, 1);
+}
+
+void dlgUpdateCustomer::LoadHistory() {
+  SetBusy(-1, this);
+  Trap([this] {
+    if (!DBOpenConnection()) DBOpenConnection();
+    const QString sql = OptTab(1)->isChecked() ? QStringLiteral("EXEC sR_CustomerRentHistory ?")
+                                               : QStringLiteral("EXEC sR_CustomerPayHistory ?");
+    if (DBOpenRecordset(sql, {TagOf(txtUpdate(0)).trimmed().toLongLong()})) {
+      const adodb::ResultData& data = gAdoRs->Data();
+      fpSpread->SetMaxRows(int(data.rows.size()));
+      for (int r = 0; r < data.rows.size(); ++r)
+        for (int c = 0; c < data.columns.size() && c < fpSpread->MaxCols(); ++c) {
+          const QVariant v = data.rows[r].value(c);
+          fpSpread->SetText(c + 1, r + 1, v.isNull() ? QString() : v.toString());
+        }
+    }
+    DBCloseAll();
+  });
+  SetBusy(0, this);
+}
