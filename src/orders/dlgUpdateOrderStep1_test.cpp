@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ class FakeOrderStep2 : public Form, public OrderGoodsHost {
     PlOrderDate = new QLabel(this);
     fpSpreadRent = new Spread(this);
     fpSpreadRent->SetMaxCols(7);
+    fpSpreadRent->SetMaxRows(0);
     CbType = new QComboBox(this);
     CbType->addItems({"일반", "월정액", "장기", "쿠폰", "기타"});
   }
@@ -266,7 +268,10 @@ TEST_F(OrderStep1Test, EnterChecksThePeriodInTheCountPanel) {
   QTest::keyClicks(d.txtSDt(0), "20240501");
   EXPECT_EQ(d.txtSDt(0)->text(), "2024-05-01");
   d.txtSDt(0)->clear();
-  QTest::keyClicks(d.txtSDt(0), "2024가02a30");
+  QTest::keyClicks(d.txtSDt(0), "2024");
+  QKeyEvent hangul(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("가"));
+  QApplication::sendEvent(d.txtSDt(0), &hangul);
+  QTest::keyClicks(d.txtSDt(0), "02a30");
   EXPECT_EQ(LastMessage().title, "잘못된 일시");
   EXPECT_EQ(d.txtSDt(0)->text(), "");
 }
