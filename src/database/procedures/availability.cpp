@@ -139,7 +139,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
       "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
       "LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
       "WHERE %1 AND G.GoodCd NOT IN (SELECT B.GoodCd FROM (%2) B) "
-      "ORDER BY G.GoodNm, G.GoodCd").arg(where, blocking);
+      "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd").arg(where, blocking);
   return conn.Query(sql, args);
 }
 
