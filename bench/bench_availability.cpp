@@ -1,0 +1,143 @@
+// A period's free goods over bench_gen's database (50,000 goods, 1.5 million
+// order lines): sR_ReserveTarget through the shared database layer, beside a
+// hand-written SQL query of the same rule on the raw SQLite C API.
+//   bench_availability [--db PATH] [benchmark flags]
+// Without --db the database is bench.db beside the program, made by
+// gen/bench_gen when it is missing.
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+QString g_path;
+QString g_start, g_end;  // "YYYY-MM-DD"
+
+// The filter of each case: none, a large category, a small category, a name.
+struct Filter {
+  const char* mst1;
+  const char* mst3;
+  const char* name;
+};
+const Filter kFilters[] = {{nullptr, nullptr, nullptr}, {"G000000001", nullptr, nullptr},
+                           {nullptr, "G000000003", nullptr}, {nullptr, nullptr, "모델 01"}};
+const char* const kFilterNames[] = {"all goods", "large category", "small category", "name text"};
+
+void Procedure(benchmark::State& state) {
+  const Filter& f = kFilters[state.range(0)];
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  qint64 rows = 0;
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0"),
+                      f.mst1 ? QVariant(QString::fromUtf8(f.mst1)) : QVariant(), QVariant(),
+                      f.mst3 ? QVariant(QString::fromUtf8(f.mst3)) : QVariant(), QVariant(), QVariant(), QVariant(),
+                      QVariant(), f.name ? QVariant(QString::fromUtf8(f.name)) : QVariant()};
+    while (args.size() < 20) args << QVariant();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                        args))
+      rows = gAdoRs->RecordCount();
+    DBCloseAll();
+  }
+  state.counters["rows"] = double(rows);
+  state.SetLabel(kFilterNames[state.range(0)]);
+}
+
+// The same rule written as one query, as a developer would by hand.
+const char* kReference =
+    "SELECT G.GoodCd, '', '', G.GoodMNo, G.GoodNm, T.Value1, '', U.Value1, E1.Value1, E2.Value1, G.SerialNo, "
+    "G.BarCode, CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE A.AgentNm END, G.AmtT12, G.AmtD1, G.GoodStatus "
+    "FROM Good_Sub G LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
+    "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
+    "LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
+    "WHERE G.GoodStatus = '0' AND (?1 IS NULL OR G.MstCd_1 = ?1) AND (?2 IS NULL OR G.MstCd_3 = ?2) "
+    "AND (?3 IS NULL OR G.GoodNm LIKE '%' || ?3 || '%') "
+    "AND NOT EXISTS (SELECT 1 FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey "
+    "WHERE L.GoodCd = G.GoodCd AND O.RStatus IN ('0', '1') "
+    "AND O.S_Dt || ' ' || O.S_Time || ':' || O.S_Min < ?4 "
+    "AND (O.E_Dt || ' ' || O.E_Time || ':' || O.E_Min > ?5 OR (O.RStatus = '1' AND ?6 > ?5))) "
+    "ORDER BY G.GoodNm, G.GoodCd";
+
+void Reference(benchmark::State& state) {
+  const Filter& f = kFilters[state.range(0)];
+  const QByteArray path = g_path.toUtf8();
+  // Start 10:00 less the hour of turnaround; return 10:00 plus it.
+  const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
+  const QByteArray lower = (g_start + QStringLiteral(" 09:00")).toUtf8();
+  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+  qint64 rows = 0, sum = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, kReference, -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_close(db);
+      break;
+    }
+    auto bind = [&](int i, const char* v) {
+      if (v) sqlite3_bind_text(st, i, v, -1, SQLITE_STATIC);
+      else sqlite3_bind_null(st, i);
+    };
+    bind(1, f.mst1);
+    bind(2, f.mst3);
+    bind(3, f.name);
+    sqlite3_bind_text(st, 4, upper.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 5, lower.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 6, now.constData(), -1, SQLITE_STATIC);
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      // Copy the texts out, as the grid keeps what it shows.
+      for (int c = 0; c < 16; ++c)
+        if (const auto* t = sqlite3_column_text(st, c)) sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+  state.SetLabel(kFilterNames[state.range(0)]);
+}
+
+BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--db") {
+      g_path = QString::fromLocal8Bit(argv[i + 1]);
+      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+      argc -= 2;
+      break;
+    }
+  if (!QFile::exists(g_path)) {
+    std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
+    const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
+    if (rc != 0) return 1;
+  }
+  // A period three days ahead, where reservations and dispatched orders meet.
+  const QDate from = QDate::currentDate().addDays(3);
+  g_start = from.toString(QStringLiteral("yyyy-MM-dd"));
+  g_end = from.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
+  database::Install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}

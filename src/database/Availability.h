@@ -1,0 +1,56 @@
+// Which goods are free in a rental period: the one place of the rule.
+//
+// An item blocks a period while it is on a line of an order in status "0"
+// (reserved) or "1" (dispatched); a dispatched order past its return time
+// keeps blocking until it is returned (its end counts as the later of its
+// return and now). Periods are half-open, [start, return + turnaround):
+// touching periods do not clash. The lines of the order being edited are left
+// out. Every moment is a "YYYY-MM-DD HH:MM" text (RentPeriod.h).
+//
+// The functions run on the caller's connection, inside its transaction when
+// it has one, so an order save checks its lines where it writes them.
+#pragma once
+#include "platform/db/Ado.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace availability {
+
+struct Period {
+  QString start;        // "YYYY-MM-DD HH:MM"
+  QString end;          // the return, same form
+  int turnaround = 0;   // minutes an item needs after a return
+  QVariant exceptRentKey;  // the order being edited; null for none
+  QString now;          // "YYYY-MM-DD HH:MM"; empty: the database's getdate()
+};
+
+// The filters of the goods search; null or empty values do not filter.
+struct GoodsFilter {
+  QString goodStatus = QStringLiteral("0");
+  QString mstCd1, mstCd2, mstCd3;      // "G" and nine digits
+  QVariant goodType, goodEtc1, goodEtc2, agentCd;
+  // Seven search slots: name, goods number, serial, bar code, components,
+  // description, remark; a non-empty text is looked for anywhere in the field.
+  QString texts[7];
+};
+
+// The goods key blocks nothing when it does not exist; the item must also
+// be in a status that can be rented ("0" or "8").
+bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period);
+
+// The free goods, in the 16 columns of the goods selection grid:
+// GoodCd, SelectFlag, SelectPic, GoodMNo, GoodNm, GoodTypeNm, Blank,
+// GoodUnitNm, GoodEtc1Nm, GoodEtc2Nm, SerialNo, BarCode, AgentNm, AmtT12,
+// AmtD1, GoodStatus; ordered by name and key.
+adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const GoodsFilter& filter);
+
+// The order lines that block the period, as (GoodCd, RentKey) rows; for the
+// boards and for callers that check many items at once.
+adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period);
+
+// "G" and nine digits from a category key or its number ("37", "G37",
+// "G000000037"); empty for anything else.
+QString CategoryKey(const QString& text);
+
+}  // namespace availability

@@ -1,0 +1,22 @@
+// The one form in which the rental rules compare moments: "YYYY-MM-DD HH:MM".
+// Callers pass dates "YYYY-MM-DD" and times "HHMM" or "HH:MM"; everything is
+// converted here, at the procedures' door.
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+namespace rentperiod {
+
+// "YYYY-MM-DD HH:MM" from a date and a time ("HHMM", "HH:MM", blanks ignored);
+// empty when either is no valid date or time.
+QString Point(const QString& date, const QString& time);
+// "YYYY-MM-DD HH:MM" or "YYYY-MM-DD HH:MM:SS" (seconds dropped); empty when invalid.
+QString FromStamp(const QString& stamp);
+QDateTime ToDateTime(const QString& point);
+QString FromDateTime(const QDateTime& when);
+// The point moved by whole minutes (either way).
+QString AddMinutes(const QString& point, qint64 minutes);
+// Minutes from `start` to `end` (negative when end comes first).
+qint64 MinutesBetween(const QString& start, const QString& end);
+
+}  // namespace rentperiod

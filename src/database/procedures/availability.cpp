@@ -1,0 +1,194 @@
+// The availability rule (Availability.h) and the two procedures behind it.
+#include "database/Availability.h"
+
+#include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
+
+#include <QRegularExpression>
+
+namespace availability {
+namespace {
+
+// The order's start and return as "YYYY-MM-DD HH:MM" texts.
+const QString kOrderStart =
+    QStringLiteral("(O.S_Dt || ' ' || COALESCE(O.S_Time, '00') || ':' || COALESCE(O.S_Min, '00'))");
+const QString kOrderEnd =
+    QStringLiteral("(O.E_Dt || ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00'))");
+
+QString NowOf(adodb::Connection& conn, const Period& p) {
+  if (!p.now.isEmpty()) return p.now;
+  const adodb::ResultData d = conn.Query(QStringLiteral("SELECT getdate()"));
+  return d.rows.isEmpty() ? QString() : rentperiod::FromStamp(d.rows.first().value(0).toString());
+}
+
+// The SELECT of blocking lines (GoodCd, RentKey) with its values appended.
+//
+// Both bookings occupy [start, return + turnaround), so they clash when
+// each starts before the other's end: S < end + T and E + T > start, that is
+// E > start - T. The bare date columns narrow the rows first, so the
+// (RStatus, E_Dt) and (RStatus, S_Dt) indexes carry the search.
+QString BlockingSql(adodb::Connection& conn, const Period& p, QVariantList& args) {
+  const QString upper = rentperiod::AddMinutes(p.end, p.turnaround);     // S must come before it
+  const QString lower = rentperiod::AddMinutes(p.start, -p.turnaround);  // E must come after it
+  QString except;
+  QVariantList exceptArgs;
+  if (!p.exceptRentKey.isNull() && p.exceptRentKey.isValid()) {
+    except = QStringLiteral(" AND O.RentKey <> ?");
+    exceptArgs << p.exceptRentKey.toLongLong();
+  }
+  QString sql = QStringLiteral(
+                    "SELECT L.GoodCd, L.RentKey FROM RentOrder O JOIN RentOrderSub L ON L.RentKey = O.RentKey "
+                    "WHERE O.RStatus IN ('0', '1') AND O.E_Dt >= ? AND O.S_Dt <= ? AND L.GoodCd IS NOT NULL "
+                    "AND %1 < ? AND %2 > ?") .arg(kOrderStart, kOrderEnd) + except;
+  args << lower.left(10) << upper.left(10) << upper << lower << exceptArgs;
+  // A dispatched order past its return runs until now: it blocks when now
+  // lies after start - T, whatever its return date says.
+  const QString now = NowOf(conn, p);
+  if (!now.isEmpty() && now > lower) {
+    sql += QStringLiteral(
+               " UNION SELECT L.GoodCd, L.RentKey FROM RentOrder O JOIN RentOrderSub L ON L.RentKey = O.RentKey "
+               "WHERE O.RStatus = '1' AND O.S_Dt <= ? AND L.GoodCd IS NOT NULL AND %1 < ?")
+               .arg(kOrderStart) + except;
+    args << upper.left(10) << upper << exceptArgs;
+  }
+  return sql;
+}
+
+void CheckPeriod(const Period& p) {
+  if (p.start.isEmpty() || p.end.isEmpty() || rentperiod::ToDateTime(p.start).isNull() ||
+      rentperiod::ToDateTime(p.end).isNull())
+    throw adodb::ProcedureError(QStringLiteral("대여기간 : 대여일시와 반납일시를 확인하여 주십시오."));
+}
+
+QString LikePattern(const QString& text) {
+  QString t = text;
+  t.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+  return u'%' + t + u'%';
+}
+
+// Fields of the seven search slots, in the order of the search list.
+const char* const kSearchFields[7] = {"G.GoodNm", "G.GoodMNo", "G.SerialNo", "G.BarCode",
+                                      "G.GRemark1", "G.GRemark2", "G.Remark"};
+
+}  // namespace
+
+QString CategoryKey(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^[Gg]?([0-9]{1,9})$"));
+  const auto m = re.match(text.trimmed());
+  if (!m.hasMatch()) return QString();
+  return u'G' + m.captured(1).rightJustified(9, u'0');
+}
+
+adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
+  CheckPeriod(period);
+  QVariantList args;
+  const QString sql = BlockingSql(conn, period, args);
+  return conn.Query(sql, args);
+}
+
+bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
+  CheckPeriod(period);
+  QVariantList args{goodCd};
+  const QString blocking = BlockingSql(conn, period, args);
+  const adodb::ResultData d = conn.Query(
+      QStringLiteral("SELECT G.GoodCd FROM Good_Sub G WHERE G.GoodCd = ? AND G.GoodStatus IN ('0', '8') "
+                     "AND G.GoodCd NOT IN (SELECT B.GoodCd FROM (%1) B)")
+          .arg(blocking),
+      args);
+  return !d.rows.isEmpty();
+}
+
+adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const GoodsFilter& f) {
+  CheckPeriod(period);
+  QString where = QStringLiteral("G.GoodStatus = ?");
+  QVariantList args{f.goodStatus.trimmed().isEmpty() ? QStringLiteral("0") : f.goodStatus.trimmed()};
+  auto category = [&](const char* column, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    const QString key = CategoryKey(value);
+    where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+    args << (key.isEmpty() ? value.trimmed() : key);
+  };
+  category("G.MstCd_1", f.mstCd1);
+  category("G.MstCd_2", f.mstCd2);
+  category("G.MstCd_3", f.mstCd3);
+  auto code = [&](const char* column, const QVariant& value) {
+    if (value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty()) return;
+    where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
+    args << value.toLongLong();
+  };
+  code("G.GoodType", f.goodType);
+  code("G.GoodEtc1", f.goodEtc1);
+  code("G.GoodEtc2", f.goodEtc2);
+  code("G.GoodAgentCd", f.agentCd);
+  for (int i = 0; i < 7; ++i) {
+    const QString text = f.texts[i].trimmed();
+    if (text.isEmpty()) continue;
+    where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kSearchFields[i]));
+    args << LikePattern(text);
+  }
+  const QString blocking = BlockingSql(conn, period, args);
+  const QString sql = QStringLiteral(
+      "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, T.Value1 AS GoodTypeNm, "
+      "'' AS Blank, U.Value1 AS GoodUnitNm, E1.Value1 AS GoodEtc1Nm, E2.Value1 AS GoodEtc2Nm, G.SerialNo, "
+      "G.BarCode, CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE A.AgentNm END AS AgentNm, G.AmtT12, G.AmtD1, "
+      "G.GoodStatus "
+      "FROM Good_Sub G "
+      "LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
+      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
+      "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
+      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
+      "LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
+      "WHERE %1 AND G.GoodCd NOT IN (SELECT B.GoodCd FROM (%2) B) "
+      "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd").arg(where, blocking);
+  return conn.Query(sql, args);
+}
+
+}  // namespace availability
+
+namespace {
+
+// The argument forms of the callers: dates "YYYY-MM-DD", times "HHMM".
+availability::Period PeriodOf(database::ProcContext& ctx, const QString& turnaroundArg) {
+  availability::Period p;
+  p.start = rentperiod::Point(ctx.Text("@SDt"), ctx.Text("@STime"));
+  p.end = rentperiod::Point(ctx.Text("@EDt"), ctx.Text("@ETime"));
+  if (p.start.isEmpty() || p.end.isEmpty())
+    ctx.Refuse(QStringLiteral("대여기간 : 대여일시와 반납일시를 확인하여 주십시오."));
+  if (p.end <= p.start) ctx.Refuse(QStringLiteral("대여기간 : 반납일시는 대여일시 이후여야 합니다."));
+  p.turnaround = int(qMax<qint64>(0, ctx.Int(turnaroundArg)));
+  return p;
+}
+
+}  // namespace
+
+// The goods free in a period, for the goods selection: turnaround minutes,
+// goods status, three category keys, set name, two extra codes, branch and
+// seven search texts (one slot each), any of them null.
+PROCEDURE(sR_ReserveTarget, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodStatus", "@MstCd1", "@MstCd2",
+          "@MstCd3", "@GoodType", "@GoodEtc1", "@GoodEtc2", "@AgentCd", "@GoodNm", "@GoodMNo", "@SerialNo",
+          "@BarCode", "@GRemark1", "@GRemark2", "@Remark") {
+  const availability::Period p = PeriodOf(ctx, QStringLiteral("@TermMin"));
+  availability::GoodsFilter f;
+  f.goodStatus = ctx.Text("@GoodStatus");
+  f.mstCd1 = ctx.Text("@MstCd1");
+  f.mstCd2 = ctx.Text("@MstCd2");
+  f.mstCd3 = ctx.Text("@MstCd3");
+  f.goodType = ctx.Arg("@GoodType");
+  f.goodEtc1 = ctx.Arg("@GoodEtc1");
+  f.goodEtc2 = ctx.Arg("@GoodEtc2");
+  f.agentCd = ctx.Arg("@AgentCd");
+  const char* texts[7] = {"@GoodNm", "@GoodMNo", "@SerialNo", "@BarCode", "@GRemark1", "@GRemark2", "@Remark"};
+  for (int i = 0; i < 7; ++i) f.texts[i] = ctx.Text(QLatin1String(texts[i]));
+  ctx.result = availability::FreeGoods(ctx.Connection(), p, f);
+}
+
+// One row (the goods key) when the item can be booked for the period, no row
+// when it is reserved or out then. @RentKey is the order being edited.
+PROCEDURE(sGet_ReserveTarget_Check, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodCd", "@RentKey") {
+  availability::Period p = PeriodOf(ctx, QStringLiteral("@TermMin"));
+  if (!ctx.IsNull("@RentKey")) p.exceptRentKey = ctx.Int("@RentKey");
+  ctx.result.columns = {QStringLiteral("GoodCd")};
+  if (ctx.IsNull("@GoodCd")) return;
+  const qint64 good = ctx.Int("@GoodCd");
+  if (availability::IsFree(ctx.Connection(), good, p)) ctx.result.rows.append(QVariantList{good});
+}

@@ -1,0 +1,179 @@
+#include "database/Availability.h"
+
+#include "core/DBConnect.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Availability : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    ASSERT_TRUE(DBOpenConnection());
+  }
+  void Reset() {
+    Exec("DELETE FROM RentOrderSub");
+    Exec("DELETE FROM RentOrder");
+    Exec("DELETE FROM Good_Sub");
+  }
+  void AddGood(int cd, const QString& status = "0", const QString& name = "카메라") {
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus) VALUES (?, ?, ?)", {cd, name, status});
+  }
+  // An order of one line; start and end as "YYYY-MM-DD HH:MM".
+  void AddOrder(int key, const QString& status, const QString& start, const QString& end, int good) {
+    Exec("INSERT INTO RentOrder (RentKey, RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min) VALUES (?,?,?,?,?,?,?,?)",
+         {key, status, start.left(10), start.mid(11, 2), start.mid(14, 2), end.left(10), end.mid(11, 2), end.mid(14, 2)});
+    Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, 1, ?)", {key, good});
+  }
+  QList<int> FreeKeys(const availability::Period& p, const availability::GoodsFilter& f = {}) {
+    const auto d = availability::FreeGoods(*gAdoConn, p, f);
+    QList<int> keys;
+    for (const auto& r : d.rows) keys << r.value(0).toInt();
+    return keys;
+  }
+};
+
+struct Case {
+  const char* what;
+  const char* orderStatus;  // "" for no order
+  const char* orderStart;
+  const char* orderEnd;
+  int turnaround;
+  const char* now;
+  bool ownOrder;      // the order is the one being edited
+  const char* goodStatus;
+  bool free;
+};
+
+// The requested period of every case: 2030-03-10 10:00 to 2030-03-12 10:00.
+TEST_F(Availability, TableOfCases) {
+  const char* kNow = "2030-03-01 12:00";
+  const Case cases[] = {
+      {"no order", "", "", "", 0, kNow, false, "0", true},
+      {"reserved, overlapping", "0", "2030-03-09 10:00", "2030-03-11 10:00", 0, kNow, false, "0", false},
+      {"reserved, inside", "0", "2030-03-10 12:00", "2030-03-10 14:00", 0, kNow, false, "0", false},
+      {"reserved, around", "0", "2030-03-01 10:00", "2030-03-20 10:00", 0, kNow, false, "0", false},
+      {"dispatched, overlapping", "1", "2030-03-11 10:00", "2030-03-15 10:00", 0, kNow, false, "0", false},
+      {"returning at our start: touching", "0", "2030-03-08 10:00", "2030-03-10 10:00", 0, kNow, false, "0", true},
+      {"starting at our return: touching", "0", "2030-03-12 10:00", "2030-03-14 10:00", 0, kNow, false, "0", true},
+      {"same day, an hour before", "0", "2030-03-10 08:00", "2030-03-10 09:50", 0, kNow, false, "0", true},
+      {"turnaround 60, touching after it", "0", "2030-03-08 10:00", "2030-03-10 09:00", 60, kNow, false, "0", true},
+      {"turnaround 60, ten minutes short", "0", "2030-03-08 10:00", "2030-03-10 09:10", 60, kNow, false, "0", false},
+      {"turnaround 60, after our return", "0", "2030-03-12 10:50", "2030-03-14 10:00", 60, kNow, false, "0", false},
+      {"turnaround 1440, a day before", "0", "2030-03-07 10:00", "2030-03-09 10:00", 1440, kNow, false, "0", true},
+      {"turnaround 1440, back that morning", "0", "2030-03-07 10:00", "2030-03-09 10:10", 1440, kNow, false, "0", false},
+      {"turnaround 1440, next order the day after", "0", "2030-03-13 09:00", "2030-03-14 10:00", 1440, kNow, false, "0",
+       false},
+      {"turnaround 1440, a day after our return", "0", "2030-03-13 10:00", "2030-03-14 10:00", 1440, kNow, false, "0",
+       true},
+      {"returning (2) never blocks", "2", "2030-03-09 10:00", "2030-03-11 10:00", 0, kNow, false, "0", true},
+      {"completed (3) never blocks", "3", "2030-03-09 10:00", "2030-03-11 10:00", 0, kNow, false, "0", true},
+      {"cancelled (4) never blocks", "4", "2030-03-09 10:00", "2030-03-11 10:00", 0, kNow, false, "0", true},
+      {"dispatched past its return, now in our period", "1", "2030-03-01 10:00", "2030-03-05 10:00", 0,
+       "2030-03-10 11:00", false, "0", false},
+      {"dispatched past its return, now before our start", "1", "2030-03-01 10:00", "2030-03-05 10:00", 0,
+       "2030-03-08 11:00", false, "0", true},
+      {"dispatched past its return, turnaround reaches now", "1", "2030-03-01 10:00", "2030-03-05 10:00", 1440,
+       "2030-03-09 11:00", false, "0", false},
+      {"reserved past its return does not run on", "0", "2030-03-01 10:00", "2030-03-05 10:00", 0, "2030-03-11 11:00",
+       false, "0", true},
+      {"the edited order's own line", "0", "2030-03-09 10:00", "2030-03-11 10:00", 0, kNow, true, "0", true},
+      {"goods in repair", "", "", "", 0, kNow, false, "1", false},
+      {"goods stolen", "", "", "", 0, kNow, false, "6", false},
+      {"goods for sale are not for rent", "", "", "", 0, kNow, false, "8", false},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    AddGood(1, c.goodStatus);
+    AddGood(2);  // never booked: always free
+    if (*c.orderStatus) AddOrder(7, c.orderStatus, c.orderStart, c.orderEnd, 1);
+    availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00", c.turnaround,
+                           c.ownOrder ? QVariant(7) : QVariant(), c.now};
+    const QList<int> keys = FreeKeys(p);
+    EXPECT_EQ(keys.contains(1), c.free) << c.what;
+    EXPECT_TRUE(keys.contains(2)) << c.what;
+    if (QByteArray(c.goodStatus) == "0") EXPECT_EQ(availability::IsFree(*gAdoConn, 1, p), c.free) << c.what;
+  }
+}
+
+TEST_F(Availability, ProcedureTakesTheCallersFormsAndFilters) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '부산지점')");
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (501, '12', '기본셋트', '1'), "
+       "(502, '14', '대형', '1')");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, MstCd_1, MstCd_2, MstCd_3, GoodType, GoodUnit, "
+       "SerialNo, BarCode, GoodAgentCd, AmtT12, AmtD1, GRemark1) VALUES "
+       "(1, 'C000000001', '카메라 A', '0', 'G000000001', 'G000000002', 'G000000037', 501, 502, 'SN-1', '8801', NULL, "
+       "5000, 9000, '배터리 2개'), "
+       "(2, 'C000000002', '카메라 B', '0', 'G000000001', 'G000000002', 'G000000038', NULL, NULL, 'SN-2', '8802', 3, "
+       "6000, 10000, NULL), "
+       "(3, 'C000000003', '조명 100%', '8', 'G000000004', NULL, NULL, NULL, NULL, 'SN-3', '8803', 3, 0, 0, NULL)");
+  auto search = [&](const QVariantList& filters) {
+    QVariantList args{"2030-03-10", "0930", "2030-03-12", "1000", 0, "0"};
+    args << filters;
+    while (args.size() < 20) args << QVariant();
+    QList<int> keys;
+    if (!DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                                        "?, ?"),
+                         args))
+      return keys;
+    EXPECT_EQ(gAdoRs->FieldCount(), 16);
+    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) keys << gAdoRs->Value(0).toInt();
+    return keys;
+  };
+  EXPECT_EQ(search({}), (QList<int>{1, 2}));
+  // The padded keys of the three category levels.
+  EXPECT_EQ(search({"G000000001"}), (QList<int>{1, 2}));
+  EXPECT_EQ(search({"G000000001", "G000000002", "G000000037"}), (QList<int>{1}));
+  EXPECT_EQ(search({QVariant(), QVariant(), "G000000038"}), (QList<int>{2}));
+  // Set name and branch codes.
+  EXPECT_EQ(search({QVariant(), QVariant(), QVariant(), 501}), (QList<int>{1}));
+  EXPECT_EQ(search({QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 3}), (QList<int>{2}));
+  // A search text in one slot: the serial number slot and the components slot.
+  QVariantList serial(7);
+  serial << QVariant() << QVariant() << "SN-2";
+  EXPECT_EQ(search(serial), (QList<int>{2}));
+  QVariantList components(11);
+  components << "배터리";
+  EXPECT_EQ(search(components), (QList<int>{1}));
+  // Status "8" lists the goods for sale; a "%" in the text is no wildcard.
+  QVariantList sale{QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), "100%"};
+  EXPECT_TRUE(DBOpenRecordset("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?",
+                              QVariantList{"2030-03-10", "0930", "2030-03-12", "1000", 0, "8"} + sale + QVariantList(5)));
+  ASSERT_EQ(gAdoRs->RecordCount(), 1);
+  EXPECT_EQ(gAdoRs->Text("AgentNm"), "부산지점");
+  QVariantList noMatch = sale;
+  noMatch[7] = "1000";
+  EXPECT_TRUE(DBOpenRecordset("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?",
+                              QVariantList{"2030-03-10", "0930", "2030-03-12", "1000", 0, "8"} + noMatch + QVariantList(5)));
+  EXPECT_EQ(gAdoRs->RecordCount(), 0);
+  // The columns of the grid, by position.
+  search({QVariant(), QVariant(), "G000000037"});
+  ASSERT_TRUE(DBOpenRecordset("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?",
+                              QVariantList{"2030-03-10", "0930", "2030-03-12", "1000", 60, "0", QVariant(), QVariant(),
+                                           "G000000037"} + QVariantList(11)));
+  QStringList row;
+  for (int c = 0; c < 15; ++c) row << gAdoRs->Text(c);
+  EXPECT_EQ(row, (QStringList{"1", "", "", "C000000001", "카메라 A", "기본셋트", "", "대형", "", "", "SN-1", "8801", "본사",
+                              "5000", "9000"}));
+}
+
+TEST_F(Availability, CheckAnswersWithARowWhenFree) {
+  AddGood(1);
+  AddOrder(7, "0", "2030-03-09 10:00", "2030-03-11 10:00", 1);
+  auto check = [](const QVariant& good, const QVariant& rentKey) {
+    if (!DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTarget_Check ?, ?, ?, ?, ?, ?, ?"),
+                         {"2030-03-10", "1000", "2030-03-12", "1000", 0, good, rentKey}))
+      return -1;
+    return gAdoRs->RecordCount();
+  };
+  EXPECT_EQ(check(1, QVariant()), 0);
+  EXPECT_EQ(check(1, 7), 1);   // its own order
+  EXPECT_EQ(check(1, 8), 0);
+  EXPECT_EQ(check(99, QVariant()), 0);  // no such item
+  Exec("UPDATE RentOrder SET RStatus = '4'");
+  EXPECT_EQ(check(1, QVariant()), 1);
+}
+
+}  // namespace
