@@ -1,15 +1,9 @@
 #include "codes/CodePickerTargets.h"
 
-#include <QMap>
 #include <QUrl>
 
 namespace codepicker {
 namespace {
-QMap<QString, Writer>& Table() {
-  static QMap<QString, Writer> table;
-  return table;
-}
-
 // The consumable-item editor opens the picker on its categories only to keep them.
 const bool kSupplyRow = [] {
   RegisterNoTarget(QStringLiteral("dlgUpdateSupply"));
@@ -17,21 +11,18 @@ const bool kSupplyRow = [] {
 }();
 }  // namespace
 
-void RegisterTarget(const QString& callerKey, Writer writer) { Table()[callerKey] = std::move(writer); }
-
-void RegisterNoTarget(const QString& callerKey) {
-  Table()[callerKey] = [](const PickedCode&) {};
+void RegisterTarget(const QString& callerKey, Writer writer) {
+  handback::Register<PickedCode>(handback::kCode, callerKey, std::move(writer));
 }
 
-bool HasTarget(const QString& callerKey) { return Table().contains(callerKey); }
+void RegisterNoTarget(const QString& callerKey) { handback::RegisterNothing(handback::kCode, callerKey); }
 
-QStringList TargetKeys() { return Table().keys(); }
+bool HasTarget(const QString& callerKey) { return handback::Has(handback::kCode, callerKey); }
+
+QStringList TargetKeys() { return handback::Keys(handback::kCode); }
 
 bool HandBack(const QString& callerKey, const PickedCode& code) {
-  auto it = Table().constFind(callerKey);
-  if (it == Table().constEnd()) return false;
-  it.value()(code);
-  return true;
+  return handback::HandBack(handback::kCode, callerKey, code);
 }
 
 QString AcceptedWaybillAddress(const QString& remark) {

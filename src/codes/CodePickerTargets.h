@@ -1,7 +1,9 @@
-// Where the code picker hands a chosen code back: one table from the caller
-// key that the opener puts into dlgBasicCode::nFrmNm to the writer of its
-// field. Each editor that opens the picker registers its own rows, next to
-// its own controls, so the picker never needs to know them:
+// Where the code picker hands a chosen code back: the code rows of the one
+// picker registry (platform/forms/HandBack.h, kind handback::kCode), keyed by
+// the caller key that the opener puts into dlgBasicCode::nFrmNm. Each editor
+// that opens the picker registers its own rows, next to its own controls, so
+// the picker never needs to know them (a key registered twice stops the
+// program at start-up):
 //
 //   static const bool kRows = [] {
 //     codepicker::RegisterField<dlgUpdateCounsel>("dlgUpdateCounsel_14", 14);
@@ -12,6 +14,7 @@
 // the control's "Tag" property the key (BasicCd).
 #pragma once
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/HandBack.h"
 
 #include <QLineEdit>
 #include <QList>
@@ -33,7 +36,7 @@ struct PickedCode {
 
 using Writer = std::function<void(const PickedCode&)>;
 
-// Registers (or replaces) the writer of a caller key.
+// Registers the writer of a caller key.
 void RegisterTarget(const QString& callerKey, Writer writer);
 // A key whose picker only maintains the group: known, writes nothing.
 void RegisterNoTarget(const QString& callerKey);
@@ -52,10 +55,12 @@ inline void WriteField(QLineEdit* box, const PickedCode& code) {
   SetTag(box, code.key);
 }
 
-// The common row: field txtUpdate(index) of the default instance of F.
+// The common row: field txtUpdate(index) of F's instance (none: nothing written).
 template <class F>
 void RegisterField(const QString& callerKey, int index) {
-  RegisterTarget(callerKey, [index](const PickedCode& code) { WriteField(forms::Get<F>().txtUpdate(index), code); });
+  RegisterTarget(callerKey, [index](const PickedCode& code) {
+    if (F* f = forms::Existing<F>()) WriteField(f->txtUpdate(index), code);
+  });
 }
 
 // One key for several fields, the field chosen by the picker's group; any
@@ -63,8 +68,10 @@ void RegisterField(const QString& callerKey, int index) {
 template <class F>
 void RegisterFieldsByGroup(const QString& callerKey, const QList<QPair<QString, int>>& groupToIndex) {
   RegisterTarget(callerKey, [groupToIndex](const PickedCode& code) {
+    F* f = forms::Existing<F>();
+    if (!f) return;
     for (const auto& [group, index] : groupToIndex)
-      if (group == code.group) WriteField(forms::Get<F>().txtUpdate(index), code);
+      if (group == code.group) WriteField(f->txtUpdate(index), code);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "codes/CodesCommon.h"
 
+#include "core/ModSpread.h"
+
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/Globals.h"
@@ -19,24 +21,14 @@ bool OpenConnection() {
 }
 
 void InitListGrid(Spread* spd) {
+  InitSpread(spd);
   spd->SetReDraw(false);
   spd->SetMaxRows(0);
   spd->SetFont(QStringLiteral("굴림"));
-  spd->SetFontSize(9);
-  spd->SetDAutoHeadings(false);
-  spd->SetDAutoCellTypes(false);
-  spd->SetDAutoSizeCols(0);
-  spd->SetOperationMode(Spread::OperationModeRow);
   spd->SetSelBackColor(Spread::Rgb(217, 232, 251));
-  spd->SetSelForeColor(Spread::Rgb(0, 0, 255));
   spd->SetRowHeadersShow(false);
-  spd->SetRowHeight(0, 15);
-  spd->SetRowHeight(-1, 14);
   spd->SetCol(-1);
   spd->SetRow(-1);
-  spd->SetCellType(Spread::CellTypeStaticText);
-  spd->SetTypeVAlign(Spread::TypeVAlignCenter);
-  spd->SetLock(true);
   spd->SetProtect(true);
   spd->SetReDraw(true);
 }
@@ -46,11 +38,6 @@ void CenterColumn(Spread* spd, int col) {
   spd->SetRow(-1);
   spd->SetTypeHAlign(Spread::TypeHAlignCenter);
   spd->SetTypeVAlign(Spread::TypeVAlignCenter);
-}
-
-void HideColumn(Spread* spd, int col) {
-  spd->SetCol(col);
-  spd->SetColHidden(true);
 }
 
 void ColumnBackColor(Spread* spd, int col, quint32 color) {
@@ -65,17 +52,6 @@ void ColumnForeColor(Spread* spd, int col, quint32 color) {
   spd->SetRow(-1);
   spd->SetForeColor(color);
 }
-
-void NumberColumn(Spread* spd, int col) {
-  spd->SetCol(col);
-  spd->SetRow(-1);
-  spd->SetCellType(Spread::CellTypeNumber);
-  spd->SetTypeNumberDecPlaces(0);
-  spd->SetTypeNumberShowSep(true);
-  spd->SetTypeVAlign(Spread::TypeVAlignCenter);
-}
-
-QString CellText(const Spread* spd, int col, int row) { return spd->GetText(col, row).trimmed(); }
 
 QPixmap RowMarker() {
   static const QPixmap marker = [] {
@@ -109,7 +85,7 @@ class FocusTint : public QObject {
  public:
   FocusTint(QLineEdit* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn && Back(box_) == QColor(Qt::white)) Paint(QColor(255, 224, 192));
+    if (e->type() == QEvent::FocusIn && Back(box_) == QColor(Qt::white)) Paint(kFocusTint);
     else if (e->type() == QEvent::FocusOut && Back(box_) != QColor(Qt::white)) Paint(Qt::white);
     return false;
   }
@@ -165,10 +141,6 @@ void InstallByteLimit(QLineEdit* box, int maxBytes) {
   });
 }
 
-bool ParseWholeNumber(const QString& text, qint64& out) {
-  decimal::Decimal d;
-  if (!decimal::Decimal::Parse(text.trimmed(), d)) return false;
-  return d.ToInt64(out);
-}
+bool ParseWholeNumber(const QString& text, qint64& out) { return decimal::ParseWhole(text, out); }
 
 }  // namespace codes

@@ -15,17 +15,14 @@ inline const QString kCrlf = QStringLiteral("\r\n");
 // Opens the tenant connection, with the one retry the screens make.
 bool OpenConnection();
 
-// The house defaults of a list grid: read-only static text, whole-row
-// selection, "굴림" 9 point, no automatic headings, heading row 15, rows 14.
+// The code screens' list look over core's InitSpread: read-only static text,
+// their selection colour, no row headings, no rows. Hidden columns, number
+// columns and cell text are core's (HideCol, SetColNumber, GetCellText).
 void InitListGrid(Spread* spd);
 // Column settings over every row (col -1: all columns).
 void CenterColumn(Spread* spd, int col);
-void HideColumn(Spread* spd, int col);
 void ColumnBackColor(Spread* spd, int col, quint32 color);
 void ColumnForeColor(Spread* spd, int col, quint32 color);
-void NumberColumn(Spread* spd, int col);
-// The cell's text, trimmed.
-QString CellText(const Spread* spd, int col, int row);
 
 // The marker of the chosen row in the pickers, and the status pictures.
 QPixmap RowMarker();

@@ -3,6 +3,7 @@
 #include "codes/CodeCatalog.h"
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
+#include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -254,11 +255,11 @@ void dlgBasicCode::InitCodeGrid() {
   s->SetCol(ColMark);
   s->SetRow(-1);
   s->SetCellType(Spread::CellTypePicture);
-  codes::HideColumn(s, ColKey);
-  codes::HideColumn(s, ColUse);
-  codes::HideColumn(s, ColOrder);
+  HideCol(s, ColKey);
+  HideCol(s, ColUse);
+  HideCol(s, ColOrder);
   codes::ColumnBackColor(s, ColName, Spread::Rgb(253, 241, 227));
-  if (basicType_ == QLatin1String("06")) codes::NumberColumn(s, ColRemark);
+  if (basicType_ == QLatin1String("06")) SetColNumber(s, ColRemark);
   for (int col : {int(ColEdit), int(ColDelete)}) {
     s->SetCol(col);
     s->SetRow(-1);
@@ -426,11 +427,11 @@ void dlgBasicCode::EditCode(int row) {
     return;
   }
   newCode_ = false;
-  codepicker::SetTag(txtUpdate(0), codes::CellText(fpSpread, ColKey, row));
-  txtUpdate(0)->setText(codes::CellText(fpSpread, ColName, row));
-  txtUpdate(1)->setText(codes::CellText(fpSpread, ColRemark, row));
-  txtUpdate(2)->setText(codes::CellText(fpSpread, ColOrder, row));
-  const QString use = codes::CellText(fpSpread, ColUse, row);
+  codepicker::SetTag(txtUpdate(0), GetCellText(fpSpread, ColKey, row));
+  txtUpdate(0)->setText(GetCellText(fpSpread, ColName, row));
+  txtUpdate(1)->setText(GetCellText(fpSpread, ColRemark, row));
+  txtUpdate(2)->setText(GetCellText(fpSpread, ColOrder, row));
+  const QString use = GetCellText(fpSpread, ColUse, row);
   if (use == QLatin1String("1")) Option1(1)->setChecked(true);
   else if (use == QLatin1String("0")) Option1(0)->setChecked(true);
   PlUpdate->show();
@@ -501,13 +502,13 @@ void dlgBasicCode::SaveCode() {
 void dlgBasicCode::DeleteCode(int row) {
   if (fpSpread->MaxRows() == 0) return;
   Trap([&] {
-    const QString key = codes::CellText(fpSpread, ColKey, row);
+    const QString key = GetCellText(fpSpread, ColKey, row);
     if (key.isEmpty()) {
       MsgBox(QStringLiteral("삭제확인 : 삭제를 하실 항목을 선택하여 주십시오.!"), vbOKOnly + vbCritical,
              QStringLiteral("항목 삭제"));
       return;
     }
-    const QString name = codes::CellText(fpSpread, ColName, row);
+    const QString name = GetCellText(fpSpread, ColName, row);
     if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"), vbYesNo + vbQuestion,
                QStringLiteral("항목 삭제")) == vbNo)
       return;
@@ -544,8 +545,8 @@ void dlgBasicCode::HandBack() {
   if (key.isEmpty()) return;
   const bool written = Trap([&] {
     const int row = fpSpread->ActiveRow();
-    codepicker::PickedCode code{basicType_, codes::CellText(fpSpread, ColKey, row),
-                                codes::CellText(fpSpread, ColName, row), codes::CellText(fpSpread, ColRemark, row)};
+    codepicker::PickedCode code{basicType_, GetCellText(fpSpread, ColKey, row),
+                                GetCellText(fpSpread, ColName, row), GetCellText(fpSpread, ColRemark, row)};
     // A key no editor has registered writes nothing; the picker closes all the same.
     codepicker::HandBack(key, code);
   });

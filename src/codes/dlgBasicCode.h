@@ -17,6 +17,7 @@ class Spread;
 
 class dlgBasicCode : public Form {
   Q_OBJECT
+  Q_PROPERTY(QString nFrmNm MEMBER nFrmNm)
  public:
   dlgBasicCode();
 

@@ -27,6 +27,12 @@ class TestCodeTarget : public Form {
 
 namespace {
 
+// Registered once per program, as the editors do.
+const bool kTargetRows = [] {
+  codepicker::RegisterField<TestCodeTarget>("TestCodeTarget_03", 3);
+  return true;
+}();
+
 const QString kRequired = QStringLiteral("은(는) 필수항목입니다. 반드시 입력하여 주십시오.");
 
 class CodePickerTest : public MarrowbyTest {
@@ -274,7 +280,6 @@ TEST_F(CodePickerTest, UpkeepAsksNoRights) {
 }
 
 TEST_F(CodePickerTest, HandBackWritesNameAndKeyIntoTheRegisteredField) {
-  codepicker::RegisterField<TestCodeTarget>("TestCodeTarget_03", 3);
   const int old = AddCode("13", "구형", "0");
   const int key = AddCode("13", "대형");
   auto& target = forms::Get<TestCodeTarget>();

@@ -2,6 +2,7 @@
 
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
+#include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -9,6 +10,7 @@
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/HandBack.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
@@ -28,23 +30,13 @@ FORM_FACTORY(dlgBasicCoupon);
 using namespace vb;
 
 namespace couponpicker {
-namespace {
-QMap<QString, std::function<void(const PickedCoupon&)>>& Table() {
-  static QMap<QString, std::function<void(const PickedCoupon&)>> table;
-  return table;
-}
-}  // namespace
-
 void RegisterTarget(const QString& callerKey, std::function<void(const PickedCoupon&)> writer) {
-  Table()[callerKey] = std::move(writer);
+  handback::Register<PickedCoupon>(handback::kCoupon, callerKey, std::move(writer));
 }
-bool HasTarget(const QString& callerKey) { return Table().contains(callerKey); }
+bool HasTarget(const QString& callerKey) { return handback::Has(handback::kCoupon, callerKey); }
 
 bool HandBack(const QString& callerKey, const PickedCoupon& kind) {
-  auto it = Table().constFind(callerKey);
-  if (it == Table().constEnd()) return false;
-  it.value()(kind);
-  return true;
+  return handback::HandBack(handback::kCoupon, callerKey, kind);
 }
 
 void WriteCustomerCoupon(QLineEdit* coupon, QLineEdit* totalCount, QLineEdit* currentCount, const PickedCoupon& kind) {
@@ -249,9 +241,9 @@ void dlgBasicCoupon::InitCouponGrid() {
   s->SetCol(ColMark);
   s->SetRow(-1);
   s->SetCellType(Spread::CellTypePicture);
-  codes::HideColumn(s, ColKey);
-  codes::HideColumn(s, ColUse);
-  codes::NumberColumn(s, ColAmt);
+  HideCol(s, ColKey);
+  HideCol(s, ColUse);
+  SetColNumber(s, ColAmt);
   codes::CenterColumn(s, ColCnt);
   for (int col : {int(ColEdit), int(ColDelete)}) {
     s->SetCol(col);
@@ -421,11 +413,11 @@ void dlgBasicCoupon::EditCode(int row) {
     return;
   }
   newCode_ = false;
-  codepicker::SetTag(txtUpdate(0), codes::CellText(fpSpread, ColKey, row));
-  txtUpdate(0)->setText(codes::CellText(fpSpread, ColName, row));
-  txtUpdate(1)->setText(codes::CellText(fpSpread, ColAmt, row));
-  txtUpdate(2)->setText(codes::CellText(fpSpread, ColCnt, row));
-  const QString use = codes::CellText(fpSpread, ColUse, row);
+  codepicker::SetTag(txtUpdate(0), GetCellText(fpSpread, ColKey, row));
+  txtUpdate(0)->setText(GetCellText(fpSpread, ColName, row));
+  txtUpdate(1)->setText(GetCellText(fpSpread, ColAmt, row));
+  txtUpdate(2)->setText(GetCellText(fpSpread, ColCnt, row));
+  const QString use = GetCellText(fpSpread, ColUse, row);
   if (use == QLatin1String("1")) Option1(1)->setChecked(true);
   else if (use == QLatin1String("0")) Option1(0)->setChecked(true);
   PlUpdate->show();
@@ -494,13 +486,13 @@ void dlgBasicCoupon::SaveCode() {
 void dlgBasicCoupon::DeleteCode(int row) {
   if (fpSpread->MaxRows() == 0) return;
   Trap([&] {
-    const QString key = codes::CellText(fpSpread, ColKey, row);
+    const QString key = GetCellText(fpSpread, ColKey, row);
     if (key.isEmpty()) {
       MsgBox(QStringLiteral("삭제확인 : 삭제를 하실 항목을 선택하여 주십시오.!"), vbOKOnly + vbCritical,
              QStringLiteral("항목 삭제"));
       return;
     }
-    if (MsgBox(QStringLiteral("삭제확인 : ") + codes::CellText(fpSpread, ColName, row) +
+    if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, ColName, row) +
                    QStringLiteral("을(를) 삭제하시겠습니까.?"),
                vbYesNo + vbQuestion, QStringLiteral("쿠폰 삭제")) == vbNo)
       return;
@@ -519,8 +511,8 @@ void dlgBasicCoupon::HandBack() {
   if (key.isEmpty()) return;
   const bool written = Trap([&] {
     const int row = fpSpread->ActiveRow();
-    const couponpicker::PickedCoupon kind{codes::CellText(fpSpread, ColKey, row), codes::CellText(fpSpread, ColName, row),
-                                          codes::CellText(fpSpread, ColCnt, row)};
+    const couponpicker::PickedCoupon kind{GetCellText(fpSpread, ColKey, row), GetCellText(fpSpread, ColName, row),
+                                          GetCellText(fpSpread, ColCnt, row)};
     if (!couponpicker::HandBack(key, kind))
       MsgBox(QStringLiteral("적용오류 : [") + key + QStringLiteral("] 에 해당하는 입력항목이 없습니다. 확인하여 주십시오."),
              vbOKOnly + vbCritical, QStringLiteral("항목 적용"));

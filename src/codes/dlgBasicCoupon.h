@@ -19,6 +19,7 @@ class Spread;
 
 class dlgBasicCoupon : public Form {
   Q_OBJECT
+  Q_PROPERTY(QString nFrmNm MEMBER nFrmNm)
  public:
   dlgBasicCoupon();
 
@@ -87,7 +88,9 @@ struct PickedCoupon {
   QString count;  // CpCnt: the number of uses
 };
 
-// The writer of a caller key, registered by the editor that opens the dialog.
+// The coupon rows of the one picker registry (platform/forms/HandBack.h, kind
+// handback::kCoupon): the writer of a caller key, registered by the editor
+// that opens the dialog; a key registered twice stops the program.
 void RegisterTarget(const QString& callerKey, std::function<void(const PickedCoupon&)> writer);
 bool HasTarget(const QString& callerKey);
 // Runs the writer of the key; false when the key is unknown.

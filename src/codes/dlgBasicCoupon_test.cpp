@@ -25,6 +25,14 @@ class TestCouponTarget : public Form {
 
 namespace {
 
+const bool kTargetRows = [] {
+  couponpicker::RegisterTarget("TestCouponTarget_31", [](const couponpicker::PickedCoupon& kind) {
+    if (auto* f = forms::Existing<TestCouponTarget>())
+      couponpicker::WriteCustomerCoupon(f->txtUpdate(31), f->txtUpdate(32), f->txtUpdate(33), kind);
+  });
+  return true;
+}();
+
 class CouponTest : public MarrowbyTest {
  protected:
   void SetUp() override {
@@ -158,10 +166,6 @@ TEST_F(CouponTest, DeleteIsRefusedForAKindThatCustomersHold) {
 }
 
 TEST_F(CouponTest, HandBackFillsTheCustomerCouponFields) {
-  couponpicker::RegisterTarget("TestCouponTarget_31", [](const couponpicker::PickedCoupon& kind) {
-    auto& f = forms::Get<TestCouponTarget>();
-    couponpicker::WriteCustomerCoupon(f.txtUpdate(31), f.txtUpdate(32), f.txtUpdate(33), kind);
-  });
   const int key = AddKind("10회권", 90000, 10);
   auto& target = forms::Get<TestCouponTarget>();
   target.Load();

@@ -1,11 +1,13 @@
 #include "codes/dlgHoliday.h"
 
 #include "codes/CodesCommon.h"
+#include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
@@ -78,7 +80,7 @@ void dlgHoliday::InitGrid() {
 void dlgHoliday::Form_Load() {
   SetBusy(-1, this);
   InitGrid();
-  DTPicker->setDate(QDate::currentDate());
+  DTPicker->setDate(appclock::Today());
   SetBusy(0, this);
 }
 
@@ -105,10 +107,10 @@ void dlgHoliday::LoadHolidayList() {
 
 void dlgHoliday::fpSpread_Click(int, int row) {
   if (gBusy != 0 || fpSpread->MaxRows() == 0 || row < 1) return;
-  const QString date = codes::CellText(fpSpread, 1, row);
+  const QString date = GetCellText(fpSpread, 1, row);
   if (date.isEmpty()) return;
   DTPicker->setDate(QDate::fromString(date, kDateFormat));
-  txtUpdate->setText(codes::CellText(fpSpread, 3, row));
+  txtUpdate->setText(GetCellText(fpSpread, 3, row));
 }
 
 void dlgHoliday::BtnFunc_Click(int index) {
@@ -134,7 +136,7 @@ bool dlgHoliday::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 void dlgHoliday::NewEntry() {
-  DTPicker->setDate(QDate::currentDate());
+  DTPicker->setDate(appclock::Today());
   txtUpdate->clear();
   txtUpdate->setFocus();
 }
@@ -162,7 +164,7 @@ void dlgHoliday::Delete() {
   if (!CheckRightDelete(kModule)) return;
   Trap([&] {
     if (!DBOpenConnection()) return;
-    const QString date = fpSpread->MaxRows() > 0 ? codes::CellText(fpSpread, 1, fpSpread->ActiveRow()) : QString();
+    const QString date = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, 1, fpSpread->ActiveRow()) : QString();
     if (!date.isEmpty()) DBExecute(QStringLiteral("DELETE FROM Holiday WHERE HolidayDt = ?"), {date});
     if (!gAdoConn) codes::OpenConnection();
     LoadHolidayList();

@@ -7,6 +7,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
@@ -186,7 +187,7 @@ void dlgUpdateBasicCd::Save() {
       const bool refreshList = pFrm.trimmed().isEmpty();
       DBCloseAll();
       if (refreshList)
-        if (auto* list = qobject_cast<frmbasicCode*>(forms::Find(QStringLiteral("frmbasicCode")))) list->BtnSerch_Click();
+        forms::CallIfLoaded(QStringLiteral("frmbasicCode"), "BtnSerch_Click");
       pFrm.clear();
       Unload();
     }

@@ -17,6 +17,8 @@ class QRadioButton;
 
 class dlgUpdateBasicCd : public Form {
   Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateBasicCd();
 

@@ -1,6 +1,7 @@
 #include "codes/dlgUpdateDiscount1.h"
 
 #include "codes/CodesCommon.h"
+#include "codes/DiscountRates.h"
 #include "codes/frmDiscount.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
@@ -134,27 +135,21 @@ void dlgUpdateDiscount1::Save() {
     const qint64 level = CbGoods->currentData().toLongLong();
     if (!codes::OpenConnection()) return;
     // The check and the insert are one transaction: a level never gets two rows in force.
-    DBBeginTrans();
-    if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_CustLevel "
-                                        "WHERE RStatus = '1' AND CustLevel = ?"),
-                         {level}))
-      return;
-    if (gAdoRs->Int("Cnt") > 0) {
-      DBRollbackTrans();
+    const codes::RateSave saved = codes::InsertRateUnlessInForce(
+        QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_CustLevel WHERE RStatus = '1' AND CustLevel = ?"),
+        {level},
+        QStringLiteral("INSERT INTO RentCharge_CustLevel (RStatus, CustLevel, LevelRate, OrderKey, AdminCd, RegDt) "
+                       "VALUES (?, ?, ?, ?, ?, getdate())"),
+        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), level, rate,
+         CbCnt->currentText().toInt(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)},
+        this);
+    if (saved == codes::RateSave::Failed) return;
+    if (saved == codes::RateSave::Duplicate) {
       MsgBox(QStringLiteral("중복할인 : 이미 등록된 동일한 고객등급에 대한 할인율이 있습니다. "), vbOKOnly + vbCritical,
              QStringLiteral("중복등급 할인!!!"));
       DBCloseAll();
       return;
     }
-    SetBusy(-1, this);
-    const bool ok = DBExecute(
-        QStringLiteral("INSERT INTO RentCharge_CustLevel (RStatus, CustLevel, LevelRate, OrderKey, AdminCd, RegDt) "
-                       "VALUES (?, ?, ?, ?, ?, getdate())"),
-        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), level, rate,
-         CbCnt->currentText().toInt(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)});
-    SetBusy(0, this);
-    if (!ok) return;  // reported; the reporter dropped the connection and its transaction
-    DBCommitTrans();
     DBCloseAll();
     MsgBox(QStringLiteral("정상적으로 고객등급에 대한 할인율을 등록 하였습니다."), vbOKOnly + vbInformation,
            QStringLiteral("할인율 등록완료"));

@@ -10,6 +10,7 @@ class QRadioButton;
 
 class dlgUpdateDiscount1 : public Form {
   Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
  public:
   dlgUpdateDiscount1();
 

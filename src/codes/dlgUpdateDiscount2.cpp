@@ -1,12 +1,14 @@
 #include "codes/dlgUpdateDiscount2.h"
 
 #include "codes/CodesCommon.h"
+#include "codes/DiscountRates.h"
 #include "codes/frmDiscount.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
@@ -86,7 +88,7 @@ dlgUpdateDiscount2::dlgUpdateDiscount2() : Form(QStringLiteral("dlgUpdateDiscoun
 
 void dlgUpdateDiscount2::Form_Load() {
   SetBusy(-1, this);
-  const QDate today = QDate::currentDate();
+  const QDate today = appclock::Today();
   DTPicker1(0)->setDate(today);
   DTPicker1(1)->setDate(today.addMonths(1));  // clipped to the month's end
   SetBusy(0, this);
@@ -121,29 +123,23 @@ void dlgUpdateDiscount2::Save() {
     const QString rateText = txtUpdate(1)->text().trimmed();
     if (!decimal::Decimal::Parse(rateText, d) || rateText.contains(u',')) decimal::ThrowTypeMismatch();
     if (!codes::OpenConnection()) return;
-    // The check and the insert are one transaction.
-    DBBeginTrans();
-    if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_Discount "
-                                        "WHERE RDStatus = '1' AND DisSDt = ? AND DisEDt = ?"),
-                         {first, last}))
-      return;
-    if (gAdoRs->Int("Cnt") > 0) {
-      DBRollbackTrans();
+    // The check and the insert are one transaction; the use choice decides
+    // the status, as for the customer-level rates.
+    const codes::RateSave saved = codes::InsertRateUnlessInForce(
+        QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_Discount WHERE RDStatus = '1' AND DisSDt = ? AND DisEDt = ?"),
+        {first, last},
+        QStringLiteral("INSERT INTO RentCharge_Discount (RDStatus, DisSDt, DisEDt, DiscountRate, Remark, AdminCd, RegDt) "
+                       "VALUES (?, ?, ?, ?, ?, ?, getdate())"),
+        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), first, last, d.ToDouble(),
+         txtUpdate(0)->text().trimmed(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)},
+        this);
+    if (saved == codes::RateSave::Failed) return;
+    if (saved == codes::RateSave::Duplicate) {
       MsgBox(kTitle + QStringLiteral(" : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!"),
              vbOKOnly + vbCritical, kTitle);
       DBCloseAll();
       return;
     }
-    SetBusy(-1, this);
-    // The use choice decides the status, as for the customer-level rates.
-    const bool ok = DBExecute(
-        QStringLiteral("INSERT INTO RentCharge_Discount (RDStatus, DisSDt, DisEDt, DiscountRate, Remark, AdminCd, RegDt) "
-                       "VALUES (?, ?, ?, ?, ?, ?, getdate())"),
-        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), first, last, d.ToDouble(),
-         txtUpdate(0)->text().trimmed(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)});
-    SetBusy(0, this);
-    if (!ok) return;
-    DBCommitTrans();
     DBCloseAll();
     MsgBox(QStringLiteral("정상적으로 기간별 할인율을 등록 하였습니다."), vbOKOnly + vbInformation,
            QStringLiteral("기간별 할인율 등록완료"));

@@ -10,6 +10,7 @@ class QRadioButton;
 
 class dlgUpdateDiscount2 : public Form {
   Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
  public:
   dlgUpdateDiscount2();
 

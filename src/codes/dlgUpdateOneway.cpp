@@ -1,6 +1,7 @@
 #include "codes/dlgUpdateOneway.h"
 
 #include "codes/CodesCommon.h"
+#include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -158,12 +159,12 @@ void dlgUpdateOneway::LoadOnewayFees() {
   if (DBOpenRecordset(QStringLiteral("SELECT SAgentCd, EAgentCd, OnewayAmt FROM RentCharge_Oneway")) && n > 0) {
     auto rowOf = [&](const QString& code) {
       for (int r = 1; r <= n; ++r)
-        if (codes::CellText(fpSpread, n + 1, r) == code) return r;
+        if (GetCellText(fpSpread, n + 1, r) == code) return r;
       return 0;
     };
     auto colOf = [&](const QString& code) {
       for (int c = 1; c <= n; ++c)
-        if (codes::CellText(fpSpread, c, n + 1) == code) return c;
+        if (GetCellText(fpSpread, c, n + 1) == code) return c;
       return 0;
     };
     for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
@@ -185,11 +186,11 @@ void dlgUpdateOneway::fpSpread_Click(int col, int row) {
   if (gBusy != 0 || fpSpread->MaxRows() == 0 || fpSpread->MaxCols() == 0) return;
   if (col < 1 || row < 1 || col > branches_ || row > branches_) return;
   const int n = branches_;
-  const int rowCode = codes::CellText(fpSpread, n + 1, row).toInt();
-  const int colCode = codes::CellText(fpSpread, col, n + 1).toInt();
+  const int rowCode = GetCellText(fpSpread, n + 1, row).toInt();
+  const int colCode = GetCellText(fpSpread, col, n + 1).toInt();
   if (int at = CbAgent(1)->findData(rowCode); at >= 0) CbAgent(1)->setCurrentIndex(at);
   if (int at = CbAgent(2)->findData(colCode); at >= 0) CbAgent(2)->setCurrentIndex(at);
-  txtAmt->setText(codes::CellText(fpSpread, col, row));
+  txtAmt->setText(GetCellText(fpSpread, col, row));
 }
 
 void dlgUpdateOneway::BtnSave_Click() {

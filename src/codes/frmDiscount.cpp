@@ -3,6 +3,7 @@
 #include "codes/CodesCommon.h"
 #include "codes/dlgUpdateDiscount1.h"
 #include "codes/dlgUpdateDiscount2.h"
+#include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -10,10 +11,11 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
+#include "core/ListWindow.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "shell/MDIForm1.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -83,7 +85,7 @@ void frmDiscount::InitGrid(int index) {
     s->SetText(c, 0, QString::fromUtf8(cols[c - 1].header));
     s->SetColWidth(c, cols[c - 1].width);
   }
-  codes::HideColumn(s, 1);
+  HideCol(s, 1);
   s->SetColsFrozen(index == 0 ? 4 : 5);
   s->SetCol(2);
   s->SetRow(-1);
@@ -145,7 +147,7 @@ void frmDiscount::ShowDisCount(qint16 index) {
       s->SetMaxRows(n);
       s->SetDataSource(gAdoRs->Data());
       for (int row = 1; row <= n; ++row) {
-        const QString status = codes::CellText(s, 2, row);
+        const QString status = GetCellText(s, 2, row);
         s->SetCol(2);
         s->SetRow(row);
         // A status other than "0" and "1" shows no picture.
@@ -199,7 +201,7 @@ void frmDiscount::Toolbar(int grid, int index) {
       if (grid != 0) return;
       Hide();
       Unload();
-      if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
       break;
     default: break;
   }
@@ -231,23 +233,24 @@ void frmDiscount::Release(int grid) {
   Spread* s = fpSpread(grid);
   if (s->MaxRows() == 0) return;
   const int row = s->ActiveRow();
-  const QString key = row >= 1 ? codes::CellText(s, 1, row) : QString();
+  const QString key = row >= 1 ? GetCellText(s, 1, row) : QString();
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("적용해제 : 해제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
            QStringLiteral("할인율 적용해제"));
     return;
   }
   const QString text = (grid == 0 ? QStringLiteral("고객등급 : ") : QStringLiteral("할인기간명 : ")) +
-                       codes::CellText(s, 3, row) + QStringLiteral("에 대한 할인율을 해제 하시겠습니까.?");
+                       GetCellText(s, 3, row) + QStringLiteral("에 대한 할인율을 해제 하시겠습니까.?");
   if (MsgBox(text, vbYesNo + vbQuestion, QStringLiteral("할인율 해제")) == vbNo) return;
   Trap([&] {
     codes::OpenConnection();
     const QVariant releaser = gAdminCd == 0 ? QVariant() : QVariant(gAdminCd);
+    // A row another workstation has removed meanwhile is a failure, not a release.
     const bool ok =
-        grid == 0 ? DBExecute(QStringLiteral("UPDATE RentCharge_CustLevel SET RStatus = '0', UpdateAdminCd = ?, "
+        grid == 0 ? DBExecuteChanged(QStringLiteral("UPDATE RentCharge_CustLevel SET RStatus = '0', UpdateAdminCd = ?, "
                                              "EditDt = getdate() WHERE CustLevelKey = ?"),
                               {releaser, key.toLongLong()})
-                  : DBExecute(QStringLiteral("UPDATE RentCharge_Discount SET RDStatus = '0', UpdateAdminCd = ?, "
+                  : DBExecuteChanged(QStringLiteral("UPDATE RentCharge_Discount SET RDStatus = '0', UpdateAdminCd = ?, "
                                              "EditDt = getdate() WHERE RDiscountKey = ?"),
                               {releaser, key.toLongLong()});
     if (ok) {

@@ -114,6 +114,28 @@ TEST_F(DiscountTest, ReleaseStampsTheReleaserAndMovesTheRowDown) {
   EXPECT_EQ(w.fpSpread(0)->GetText(7, 2), "김직원");
 }
 
+TEST_F(DiscountTest, ReleasingARowAnotherWorkstationRemovedIsAFailure) {
+  FixClock("2024-05-02 14:30:00");
+  AddLevelRate(vip_, 15, "1", 0);
+  AddPeriod("여름", "2024-07-01", "2024-08-31", 5);
+  auto& w = Open();
+  w.fpSpread(1)->SetActiveCell(3, 1);
+  Exec("DELETE FROM RentCharge_Discount");
+  Answer(vbYes);
+  w.fpSpread_DblClick(1, 3, 1);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("☞ : ") + kNoRowChangedMessage);
+  EXPECT_EQ(MessageTexts().filter("해제완료").size(), 0);
+
+  // The release that works is stamped with the program's clock.
+  ClearMessages();
+  w.fpSpread(0)->SetActiveCell(3, 1);
+  Answer(vbYes);
+  w.fpSpread_DblClick(0, 3, 1);
+  EXPECT_EQ(LastMessage().text, "해제완료 : 정상적으로 해당 등급에 대한 할인율이 해제 되었습니다.");
+  EXPECT_EQ(Scalar("SELECT EditDt FROM RentCharge_CustLevel WHERE CustLevel = ?", {vip_}).toString(),
+            "2024-05-02 14:30:00");
+}
+
 TEST_F(DiscountTest, EmptyGridsAndMissingRightsDoNothing) {
   auto& w = Open();
   for (int i : {2, 3, 4}) w.BtnFuncSub_Click(i);

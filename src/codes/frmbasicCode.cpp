@@ -3,6 +3,7 @@
 #include "codes/CodeCatalog.h"
 #include "codes/CodesCommon.h"
 #include "codes/dlgUpdateBasicCd.h"
+#include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -10,10 +11,12 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
+#include "core/ListWindow.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "shell/MDIForm1.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -46,7 +49,7 @@ const GroupEntry kGroups[] = {
 };
 
 void RebuildWindowBar() {
-  if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
 }
 }  // namespace
 
@@ -56,12 +59,10 @@ frmbasicCode::frmbasicCode() : Form(QStringLiteral("frmbasicCode")) {
   auto* root = new QVBoxLayout(this);
 
   auto* toolbar = new QHBoxLayout;
-  const char* captions[] = {"등록(F2)", "수정(F3)", "삭제(F4)", "엑셀(F6)", "인쇄(F7)", "닫기(&E)"};
-  for (int i = 0; i < 6; ++i) {
-    BtnFunc.Set(i, new QPushButton(QString::fromUtf8(captions[i]), this));
-    toolbar->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
+                            {5, "닫기(&E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   toolbar->addStretch();
   root->addLayout(toolbar);
 
@@ -116,8 +117,8 @@ void frmbasicCode::Form_Load() {
   CbSerch->setCurrentIndex(0);
   CbDays->setCurrentIndex(0);
   CbType->setCurrentIndex(0);
-  DtpDt(0)->setDate(QDate::currentDate());
-  DtpDt(1)->setDate(QDate::currentDate());
+  DtpDt(0)->setDate(appclock::Today());
+  DtpDt(1)->setDate(appclock::Today());
   SetBusy(0, this);
 }
 
@@ -229,7 +230,7 @@ void frmbasicCode::ShowCodeList() {
       for (int row = 1; row <= n; ++row) {
         // The group column repeats the group's title on every row.
         fpSpread->SetText(2, row, title);
-        const bool inUse = codes::CellText(fpSpread, 5, row) == QLatin1String("사용중");
+        const bool inUse = GetCellText(fpSpread, 5, row) == QLatin1String("사용중");
         fpSpread->SetCol(5);
         fpSpread->SetRow(row);
         fpSpread->SetForeColor(inUse ? Spread::Rgb(0, 0, 255) : Spread::Rgb(255, 0, 0));
@@ -253,17 +254,8 @@ void frmbasicCode::BtnFunc_Click(int index) {
     case 0: NewCode(); break;
     case 1: EditCode(); break;
     case 2: DeleteCode(); break;
-    case 3:
-      if (CheckRightPrint(kModule)) Trap([this] { SpreadToExcel(fpSpread, this, kTitle, 0); });
-      break;
-    case 4:
-      if (CheckRightPrint(kModule))
-        Trap([this] {
-          auto& preview = forms::Get<frmSpreadPrint>();
-          preview.SetPreviewPrint(fpSpread, false);
-          preview.ShowModal();
-        });
-      break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); break;
+    case 4: listwindow::PrintGrid(fpSpread, kModule); break;
     case 5:
       Hide();
       Unload();
@@ -274,17 +266,7 @@ void frmbasicCode::BtnFunc_Click(int index) {
 }
 
 bool frmbasicCode::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F2: BtnFunc_Click(0); return true;
-    case Qt::Key_F3: BtnFunc_Click(1); return true;
-    case Qt::Key_F4: BtnFunc_Click(2); return true;
-    case Qt::Key_F5: BtnSerch_Click(); return true;
-    case Qt::Key_F6: BtnFunc_Click(3); return true;
-    case Qt::Key_F7: BtnFunc_Click(4); return true;
-    case Qt::Key_Escape: Unload(); return true;
-    default: return false;
-  }
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }
 
 void frmbasicCode::fpSpread_DblClick(int, int row) {
@@ -308,7 +290,7 @@ void frmbasicCode::EditCode() {
   if (!CheckRightUpdate(kModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
-  const QString key = codes::CellText(fpSpread, 1, row);
+  const QString key = GetCellText(fpSpread, 1, row);
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("기초코드 수정"));
@@ -330,12 +312,12 @@ void frmbasicCode::DeleteCode() {
   if (!CheckRightDelete(kModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
-  const QString key = codes::CellText(fpSpread, 1, row);
+  const QString key = GetCellText(fpSpread, 1, row);
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical, QStringLiteral("기초코드 삭제"));
     return;
   }
-  const QString text = QStringLiteral("삭제확인 : ") + codes::CellText(fpSpread, 3, row) +
+  const QString text = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
                        QStringLiteral("을(를) 삭제하시겠습니까.?") + codes::kCrlf + codes::kCrlf +
                        QStringLiteral("※ 주의 : 이미 사용된 기초코드를 삭제 하실 경우 항목명의 표기가 되지 않습니다. ") +
                        codes::kCrlf + codes::kCrlf +

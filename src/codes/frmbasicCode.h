@@ -18,7 +18,7 @@ class frmbasicCode : public Form {
   frmbasicCode();
 
   // The refresh; also called by the code editor after a save.
-  void BtnSerch_Click();
+  Q_INVOKABLE void BtnSerch_Click();
   void BtnFunc_Click(int index);
   void fpSpread_DblClick(int col, int row);
   // F2 new, F3 edit, F4 delete, F5 refresh, F6 Excel, F7 print, Esc close.

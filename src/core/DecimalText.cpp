@@ -174,4 +174,9 @@ QString TypeMismatchText() { return QStringLiteral("형식이 일치하지 않�
 
 void ThrowTypeMismatch() { throw adodb::DbError(adodb::kErrTypeMismatch, TypeMismatchText()); }
 
+bool ParseWhole(const QString& text, qint64& out) {
+  Decimal d;
+  return Decimal::Parse(text.trimmed(), d) && d.ToInt64(out);
+}
+
 }  // namespace decimal

@@ -46,6 +46,10 @@ class Decimal {
   int scale_ = 0;      // digits after the decimal point
 };
 
+// A whole number the user typed (blanks around it allowed, thousands
+// separators as Parse takes them); false for anything else.
+bool ParseWhole(const QString& text, qint64& out);
+
 // The conversion error (13) of a text that is no number or no date.
 [[noreturn]] void ThrowTypeMismatch();
 QString TypeMismatchText();

@@ -5,11 +5,15 @@
 // The masks are called from a box's textChanged handler; each gives the same
 // text on its own output, so the change its own write causes settles at once.
 #pragma once
+#include <QColor>
 #include <QString>
 
 class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
+
+// The ground of a focused white text box in the editors and the login.
+inline const QColor kFocusTint{255, 224, 192};
 
 // --- busy state, keys and selection -----------------------------------------
 

@@ -14,6 +14,7 @@
 #include "core/UserAdminView.h"
 #include "customers/dlgAddressSerch.h"
 #include "platform/db/DbError.h"
+#include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
@@ -54,7 +55,6 @@ static const bool kAddressTarget = [] {
 
 namespace {
 
-const QColor kFocusColour(255, 224, 192);
 const QColor kWhite(255, 255, 255);
 const QColor kTemplateOff(247, 247, 247);
 const QString kCrLf = QStringLiteral("\r\n");
@@ -1025,7 +1025,7 @@ void dlgSetup::Colour(QWidget* field, bool focused) {
   if (it == rules_.constEnd() || !(*it)->focusColour) return;
   const FieldRule& r = **it;
   if (gBusy == -1 && !r.colourWhileBusy) return;
-  const QColor c = focused ? kFocusColour : r.base;
+  const QColor c = focused ? kFocusTint : r.base;
   Paint(field, QPalette::Base, c);
   if (r.frame) Paint(r.frame, QPalette::Window, c);
 }
@@ -1113,13 +1113,7 @@ void dlgSetup::BtnFTPServer_Click() {
 }
 
 QString dlgSetup::ChooseFile(const QString& filter, const QString& title) {
-  if (testhooks::Active()) {
-    QString path;
-    if (testhooks::TakeFileAnswer(path)) return path;
-    testhooks::Fail(QStringLiteral("unexpected file chooser: ") + title);
-    return {};
-  }
-  return QFileDialog::getOpenFileName(this, title, QString(), filter);
+  return forms::ChooseOpenFile(this, title, filter);
 }
 
 void dlgSetup::BtnReport_Click(int index) {

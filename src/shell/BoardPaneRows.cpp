@@ -1,5 +1,6 @@
 #include "BoardPaneRows.h"
 
+#include "platform/clock/AppClock.h"
 #include "platform/forms/Form.h"
 #include "ShellScreens.h"
 #include "core/Globals.h"
@@ -28,7 +29,7 @@ void ShowRecordView(Form* board, bool freeBoard) {
 }  // namespace
 
 QString PeriodCondition(QVariantList& params) {
-  const QDate today = QDate::currentDate();
+  const QDate today = appclock::Today();
   // RegDt is "YYYY-MM-DD HH:MM:SS": a day compares as its first ten characters.
   params << today.addYears(-1).toString(QStringLiteral("yyyy-MM-dd"))
          << today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
@@ -43,12 +44,9 @@ QString PeriodCondition(QVariantList& params) {
 void OpenPost(const QString& boardName, bool freeBoard, const char* loader, const char* keyName, qint32 key) {
   Form* board = ScreenInstance(boardName);
   if (!board) return;
-  board->setProperty("pboolAdd", false);
+  SetScreenMember(board, "pboolAdd", false);
   ShowRecordView(board, freeBoard);
-  const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(loader) + "(int)").constData());
-  const int index = board->metaObject()->indexOfMethod(signature.constData());
-  if (index >= 0) board->metaObject()->method(index).invoke(board, Qt::DirectConnection, Q_ARG(int, key));
-  else board->setProperty(keyName, key);
+  CallScreenLoader(board, loader, keyName, key);
   board->ShowModeless();
 }
 

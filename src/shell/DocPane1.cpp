@@ -32,19 +32,10 @@ void DocPane1::LayoutPaneGrid() {
   SetCellPicture2(fpSpread, kPictureCol, -1, Image1[1].first());
 }
 
-void DocPane1::FormActivate() {
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
-  LoadPaneRows();
-  TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
-}
+void DocPane1::FormActivate() { RunPaneLoad(false, [this] { LoadPaneRows(); }); }
 
 void DocPane1::LoadPaneRows() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
+  PaneBusy([this] {
     QVariantList params;
     const QString sql = QStringLiteral("SELECT P.G_Id, P.RegDt, P.Subject FROM Board_Notice AS P") +
                         boardpane::PeriodCondition(params) + QStringLiteral(" ORDER BY P.G_Id DESC");
@@ -70,8 +61,6 @@ void DocPane1::LoadPaneRows() {
       else fpSpread->SetTypePictPicture(Image1[1].first());
     }
   });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void DocPane1::fpSpread_DblClick(int Col, int Row) {

@@ -46,19 +46,10 @@ void DocPane2::LayoutPaneGrid() {
   for (int c = 1; c <= 7; ++c) HideCol(fpSpread, c);
 }
 
-void DocPane2::FormActivate() {
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
-  LoadPaneRows();
-  TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
-}
+void DocPane2::FormActivate() { RunPaneLoad(false, [this] { LoadPaneRows(); }); }
 
 void DocPane2::LoadPaneRows() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
+  PaneBusy([this] {
     QVariantList params;
     const QString sql =
         QStringLiteral("SELECT P.G_Key, P.G_Id, P.G_Step, P.G_Depth, P.RegDt, P.Subject FROM Board_Board1 AS P") +
@@ -90,8 +81,6 @@ void DocPane2::LoadPaneRows() {
       if (depth == QLatin1String("1")) SetCellPicture2(fpSpread, kReplyCol, qint16(row), Image1[2].first());
     }
   });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void DocPane2::fpSpread_DblClick(int Col, int Row) {

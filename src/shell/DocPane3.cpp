@@ -7,6 +7,7 @@
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -44,23 +45,11 @@ void DocPane3::LayoutPaneGrid() {
   for (int c : {1, 2, 3}) HideCol(fpSpread, c);
 }
 
-void DocPane3::CallData() {
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
-  TrapSilently([] {
-    if (!DBOpenConnection()) DBOpenConnection();
-  });
-  LoadPaneRows();
-  TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
-}
+void DocPane3::CallData() { RunPaneLoad(true, [this] { LoadPaneRows(); }); }
 
 void DocPane3::LoadPaneRows() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
-    const QDate today = QDate::currentDate();
+  PaneBusy([this] {
+    const QDate today = appclock::Today();
     const QDate prev = today.addMonths(-1);
     const QDate firstOfPrevMonth(prev.year(), prev.month(), 1);
     const QDate next = today.addMonths(1);
@@ -110,8 +99,6 @@ void DocPane3::LoadPaneRows() {
     fpSpread->SetMaxRows(int(rows.rows.size()));
     lblCnt->setText(CountText(int(rows.rows.size()), true));
   });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void DocPane3::fpSpread_DblClick(int Col, int Row) {

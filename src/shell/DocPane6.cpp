@@ -27,22 +27,10 @@ void DocPane6::LayoutPaneGrid() {
   SetColNumber(fpSpread, 3);
 }
 
-void DocPane6::CallData() {
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
-  TrapSilently([] {
-    if (!DBOpenConnection()) DBOpenConnection();
-  });
-  LoadPaneRows();
-  TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
-}
+void DocPane6::CallData() { RunPaneLoad(true, [this] { LoadPaneRows(); }); }
 
 void DocPane6::LoadPaneRows() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
+  PaneBusy([this] {
     // Free to rent: not on an order whose goods are out (reserved goods are
     // free), and still the business's to rent: sold (2), disposed (3),
     // excluded (4) and stolen (6) items are not. Lines without an item are
@@ -71,8 +59,6 @@ void DocPane6::LoadPaneRows() {
     fpSpread->SetDataSource(rows);
     fpSpread->SetMaxRows(int(rows.rows.size()));
   });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void DocPane6::BtnMore_Click() {
@@ -85,7 +71,7 @@ void DocPane6::BtnMore_Click() {
       }
       Form* f = ScreenInstance(QStringLiteral("frmGoodCurStatus"), QStringLiteral("상품별현황"));
       if (!f) return;
-      f->setProperty("gType", QVariant::fromValue(qint16(2)));
+      SetScreenMember(f, "gType", QVariant::fromValue(qint16(2)));
       BringForward(f, ScreenKind::MdiChild);
     });
   });

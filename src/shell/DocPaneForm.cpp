@@ -1,8 +1,12 @@
 #include "DocPaneForm.h"
 
 #include "ShellScreens.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
 #include "core/ModSpread.h"
 
 #include <QApplication>
@@ -156,6 +160,27 @@ void DocPaneForm::ApplyColumns(const QList<Column>& columns) {
   }
 }
 
+void DocPaneForm::RunPaneLoad(bool openFirst, const std::function<void()>& load) {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  if (openFirst)
+    TrapSilently([] {
+      if (!DBOpenConnection()) DBOpenConnection();
+    });
+  load();
+  TrapSilently([] { DBCloseAll(); });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void DocPaneForm::PaneBusy(const std::function<void()>& body) {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap(body);
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
 int DocPaneForm::ActivateRow(int row) {
   if (row >= 1 && row <= fpSpread->MaxRows()) fpSpread->SetActiveCell(qMax(1, fpSpread->ActiveCol()), row);
   const int active = fpSpread->ActiveRow();
@@ -177,20 +202,14 @@ Form* DocPaneForm::PrepareEditor(const QString& name, const QString& caption, co
   Form* editor = ScreenInstance(name, caption);
   if (!editor) return nullptr;
   editor->SetCaption(caption);
-  editor->setProperty("pFrm", pFrm);
-  editor->setProperty("pboolAdd", false);
+  SetScreenMember(editor, "pFrm", pFrm);
+  SetScreenMember(editor, "pboolAdd", false);
   return editor;
 }
 
 void DocPaneForm::CallEditorLoader(Form* editor, const char* loader, const char* keyName, qint32 key, bool modal) {
   if (!editor) return;
-  const QByteArray signature = QMetaObject::normalizedSignature((QByteArray(loader) + "(int)").constData());
-  const int index = editor->metaObject()->indexOfMethod(signature.constData());
-  if (index >= 0) {
-    editor->metaObject()->method(index).invoke(editor, Qt::DirectConnection, Q_ARG(int, key));
-    return;
-  }
-  editor->setProperty(keyName, key);
+  if (CallScreenLoader(editor, loader, keyName, key)) return;
   if (modal) editor->ShowModal();
   else editor->ShowModeless();
 }
@@ -265,5 +284,5 @@ QString DocPaneForm::AgeInHours(const QString& regDt) {
     t.setTime(QTime(t.time().hour(), 0));
     return t;
   };
-  return QString::number(hourOf(at).secsTo(hourOf(QDateTime::currentDateTime())) / 3600);
+  return QString::number(hourOf(at).secsTo(hourOf(appclock::Now())) / 3600);
 }

@@ -47,6 +47,13 @@ class DocPaneForm : public Form {
   };
   void ApplyColumns(const QList<Column>& columns);
 
+  // A pane's load: hourglass and busy, the tenant connection opened first
+  // (one retry) when `openFirst`, `load`, everything closed, busy cleared.
+  static void RunPaneLoad(bool openFirst, const std::function<void()>& load);
+  // The frame of every pane's row loader: busy and hourglass around `body`,
+  // whose errors go to the error reporter.
+  static void PaneBusy(const std::function<void()>& body);
+
   // The active row after a double-click on `row` (0 when there is none).
   int ActivateRow(int row);
 

@@ -11,6 +11,7 @@
 #include "core/ModLoginHistory.h"
 #include "core/ModWebPage.h"
 #include "database/Passwords.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
@@ -33,11 +34,7 @@
 
 namespace {
 
-const QColor kFocusTint(255, 224, 192);
-
 MDIForm1* Frame() { return qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1"))); }
-
-QString CorlinRegNo() { return InstallSetting(QStringLiteral("CorlinRegNo")).trimmed().remove(u'-'); }
 
 bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
 
@@ -258,7 +255,7 @@ void FrmLogin::MasterLogin() {
 }
 
 QString FrmLogin::ScheduleReminderText() {
-  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
   if (!DBOpenRecordset(QStringLiteral("SELECT MonthID, CASE WHEN MonthType = '0' THEN '전체' ELSE '개인' END AS MonthTypeNm, "
                                       "MonthDt, MonthTime, SubJect, MContent, MResult FROM DaysMonth "
                                       "WHERE MonthDt <= ? AND (MonthType = '0' OR AdminCd = ?) AND KnewType = '0' "
@@ -377,8 +374,7 @@ void FrmLogin::BtnLogin_Click() {
     if (gBusy == 0) ShowVendorPopupNotice();
     OpenStartScreen();
 
-    const QString corlin = CorlinRegNo();
-    if (frame && !corlin.isEmpty() && gOwnRegNo == corlin && gApprove != QLatin1String("0")) {
+    if (frame && IsCorlinLicensee() && gApprove != QLatin1String("0")) {
       // The client firm's users work on part of the rental group only.
       for (int i = 1; i <= 5; ++i) frame->ToolBarTab(i)->hide();
       frame->ToolBar(2)->hide();

@@ -400,7 +400,8 @@ void MDIForm1::Form_Unload(bool& cancel) {
 
 // --- status bar -------------------------------------------------------------------
 
-void ShowRecordCount(const QString& title, qint32 count, qint32 goodsQty) {
+namespace {
+void ShowRecordCountInFrame(const QString& title, qint32 count, qint32 goodsQty) {
   Trap([&] {
     auto* frame = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")));
     if (!frame) return;
@@ -413,3 +414,9 @@ void ShowRecordCount(const QString& title, qint32 count, qint32 goodsQty) {
     frame->StatusBar(1)->setText(text);
   });
 }
+
+const bool kRecordCountHook = [] {
+  SetRecordCountHook(ShowRecordCountInFrame);
+  return true;
+}();
+}  // namespace

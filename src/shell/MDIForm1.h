@@ -4,6 +4,7 @@
 #pragma once
 #include "PictureButton.h"
 #include "TagButton.h"
+#include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -45,7 +46,7 @@ class MDIForm1 : public Form {
 
   // --- frame ------------------------------------------------------------------
   // Rebuilds the open-window bar and empties the record-count panel.
-  void GetMDIChild();
+  Q_INVOKABLE void GetMDIChild();
   // Asks before ending the program; Cancel is set when the user declines.
   void MDIForm_Unload(bool& Cancel);
 
@@ -128,5 +129,5 @@ class MDIForm1 : public Form {
   bool exitPending_ = false;  // the program ends once the frame has unloaded
 };
 
-// The record count of a list's last search, in the main window's status bar.
-void ShowRecordCount(const QString& title, qint32 count, qint32 goodsQty);
+// ShowRecordCount (the record count of a list's last search, in the status
+// bar) is core's: core/ListWindow.h. The frame sets its hook.

@@ -371,8 +371,8 @@ void MDIForm1::OpenTodayBoard(const QString& tag, qint16 G_Type, qint16 Tab_Type
     }
     const Command* c = FindCommand(tag);
     Form* board = NewScreenInstance(QStringLiteral("frmRenterTypeSub"), c ? QString::fromUtf8(c->caption) : QString());
-    board->setProperty("G_Type", QVariant::fromValue(G_Type));
-    board->setProperty("Tab_Type", QVariant::fromValue(Tab_Type));
+    SetScreenMember(board, "G_Type", QVariant::fromValue(G_Type));
+    SetScreenMember(board, "Tab_Type", QVariant::fromValue(Tab_Type));
     board->Tag = tag;
     BringForward(board, ScreenKind::MdiChild);
   });
@@ -388,7 +388,7 @@ void MDIForm1::OpenTyped(const QString& screen, const QString& caption,
         break;
       }
     Form* f = ScreenInstance(screen, caption);
-    for (const auto& m : members) f->setProperty(m.first, QVariant::fromValue(m.second));
+    for (const auto& m : members) SetScreenMember(f, m.first, QVariant::fromValue(m.second));
     BringForward(f, KindOf(screen));
   });
 }
@@ -425,7 +425,7 @@ void MDIForm1::OpenCustomerType(qint16 nType) {
     }
     Form* f = ScreenInstance(QStringLiteral("frmCustomerType"), nType == 0 ? QStringLiteral("월정액제")
                                                                             : QStringLiteral("쿠폰고객"));
-    f->setProperty("nType", QVariant::fromValue(nType));
+    SetScreenMember(f, "nType", QVariant::fromValue(nType));
     BringForward(f, ScreenKind::MdiChild);
   });
 }

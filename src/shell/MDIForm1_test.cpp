@@ -643,7 +643,8 @@ TEST(MainLayoutReset, RemovesOnlyKeysWithoutSubkeys) {
 }
 
 TEST_F(FrameTest, RegisteredScreensOpenInsteadOfPlaceholders) {
-  forms::RegisterFactory("frmShellTestScreen", [] { return static_cast<Form*>(new Form("frmShellTestScreen")); });
+  if (!forms::HasFactory("frmShellTestScreen"))
+    forms::RegisterFactory("frmShellTestScreen", [] { return static_cast<Form*>(new Form("frmShellTestScreen")); });
   Form* a = ScreenInstance("frmShellTestScreen");
   EXPECT_EQ(qobject_cast<PlaceholderForm*>(a), nullptr);
   a->setProperty("G_Type", QVariant::fromValue<qint16>(1));

@@ -16,8 +16,7 @@ void LoadStartValues() {
   regNo.remove(u'-');
   gDBEngine = InstallSetting(QStringLiteral("DbEngine"), QStringLiteral("QSQLITE"));
 
-  const QString corlin = InstallSetting(QStringLiteral("CorlinRegNo")).trimmed().remove(u'-');
-  if (!corlin.isEmpty() && regNo == corlin) {
+  if (IsCorlinLicensee(regNo)) {
     // The client firm's own server comes from RurEzez.ini.
     gDBServer = ReadIni(QStringLiteral("Server"), QStringLiteral("HOST"), RurEzezIni()).trimmed();
     gDBName = InstallSetting(QStringLiteral("CorlinDbName"), QStringLiteral("CorlinRental"));

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -59,22 +60,10 @@ void OrderPane::LayoutPaneGrid() {
   for (int c : {1, 2, 3, 4, 9}) HideCol(fpSpread, c);
 }
 
-void OrderPane::CallData() {
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
-  TrapSilently([] {
-    if (!DBOpenConnection()) DBOpenConnection();
-  });
-  LoadPaneRows();
-  TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
-}
+void OrderPane::CallData() { RunPaneLoad(true, [this] { LoadPaneRows(); }); }
 
 void OrderPane::LoadPaneRows() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
+  PaneBusy([this] {
     const QString dateColumn = QString::fromLatin1(spec_.dateColumn);
     const QString agentColumn = QString::fromLatin1(spec_.agentColumn);
     QString sql = QStringLiteral(
@@ -89,7 +78,7 @@ void OrderPane::LoadPaneRows() {
                       "WHERE P.RStatus = ? AND REPLACE(SUBSTR(P.%2, 1, 10), '-', '') <= ?")
                       .arg(agentColumn, dateColumn);
     QVariantList params{QString::fromLatin1(spec_.status),
-                        QDate::currentDate().toString(QStringLiteral("yyyyMMdd"))};
+                        appclock::Today().toString(QStringLiteral("yyyyMMdd"))};
     if (gAgentCd != 0) {
       sql += QStringLiteral(" AND P.%1 = ?").arg(agentColumn);
       params << gAgentCd;
@@ -130,8 +119,6 @@ void OrderPane::LoadPaneRows() {
     fpSpread->SetMaxRows(int(rows.rows.size()));
     lblCnt->setText(CountText(int(rows.rows.size()), true));
   });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void OrderPane::fpSpread_DblClick(int Col, int Row) {

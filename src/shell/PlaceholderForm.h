@@ -10,6 +10,7 @@ class QPushButton;
 
 class PlaceholderForm : public Form {
   Q_OBJECT
+  Q_CLASSINFO("AnyMember", "1")  // keeps whatever the opener sets, to show it
  public:
   PlaceholderForm(const QString& screenName, const QString& caption);
 

@@ -1,7 +1,9 @@
 #include "ShellScreens.h"
 
 #include "PlaceholderForm.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/TestHooks.h"
 
 #include <QMdiSubWindow>
 
@@ -125,4 +127,55 @@ Form* FrontScreen(const QString& name) {
 
 void ShowScreenModal(const QString& name) {
   if (Form* f = ScreenInstance(name)) f->ShowModal();
+}
+
+const QList<ScreenMember>& ShellScreenMembers() {
+  static const QList<ScreenMember> members = {
+      {"dlgUpdateOrderStep2", "pFrm", nullptr},
+      {"dlgUpdateOrderStep2", "pboolAdd", nullptr},
+      {"dlgUpdateOrderStep2", "RentKey", "Sp_GetOrder"},
+      {"dlgUpdateGood_Sub", "pFrm", nullptr},
+      {"dlgUpdateGood_Sub", "pboolAdd", nullptr},
+      {"dlgUpdateGood_Sub", "GoodCd", "Sp_GetGood"},
+      {"frmBoardNotice", "pboolAdd", nullptr},
+      {"frmBoardNotice", "G_Id", "Sp_GetNotice"},
+      {"frmBoardFree", "pboolAdd", nullptr},
+      {"frmBoardFree", "G_Key", "Sp_GetBoard"},
+      {"frmRenterTypeSub", "G_Type", nullptr},
+      {"frmRenterTypeSub", "Tab_Type", nullptr},
+      {"frmRentDaybyDaySum", "pType", nullptr},
+      {"frmGoodCurStatus", "gType", nullptr},
+      {"frmRentDayCodeSum", "gType", nullptr},
+      {"frmRentDayCodeSum", "pDtType", nullptr},
+      {"frmRentSum", "gType", nullptr},
+      {"frmCustomerType", "nType", nullptr},
+  };
+  return members;
+}
+
+namespace {
+bool Listed(const Form* form, const char* member) {
+  for (const ScreenMember& m : ShellScreenMembers())
+    if (form->Name() == QLatin1String(m.screen) && qstrcmp(m.member, member) == 0) return true;
+  return false;
+}
+}  // namespace
+
+bool SetScreenMember(Form* form, const char* member, const QVariant& value) {
+  if (!form) return false;
+  if (!Listed(form, member)) {
+    const QString what = QStringLiteral("the shell sets ") + QString::fromLatin1(member) + QStringLiteral(" on ") +
+                         form->Name() + QStringLiteral(", which its table does not list");
+    qWarning("%s", qPrintable(what));
+    if (testhooks::Active()) testhooks::Fail(what);
+    return false;
+  }
+  return forms::SetMember(form, member, value);
+}
+
+bool CallScreenLoader(Form* form, const char* loader, const char* keyMember, const QVariant& key) {
+  if (!form) return false;
+  if (forms::Call(form, loader, {key})) return true;
+  SetScreenMember(form, keyMember, key);
+  return false;
 }

@@ -1,0 +1,104 @@
+#include "ListWindow.h"
+
+#include "ErrorTrap.h"
+#include "Globals.h"
+#include "ModIni.h"
+#include "UserAdminView.h"
+#include "UserSetMakeEXCEL.h"
+#include "frmSpreadPrint.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QPushButton>
+#include <utility>
+
+namespace {
+RecordCountHook& CountHook() {
+  static RecordCountHook hook;
+  return hook;
+}
+}  // namespace
+
+RecordCountHook SetRecordCountHook(RecordCountHook hook) { return std::exchange(CountHook(), std::move(hook)); }
+
+void ShowRecordCount(const QString& title, qint32 count, qint32 goodsQty) {
+  if (CountHook()) CountHook()(title, count, goodsQty);
+}
+
+namespace listwindow {
+
+void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
+                  const QList<QPair<int, QString>>& buttons, std::function<void(int)> click) {
+  for (const auto& [index, caption] : buttons) {
+    auto* b = new QPushButton(caption, owner);
+    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(index));
+    BtnFunc.Set(index, b);
+    if (into) into->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, owner, [click, index] { click(index); });
+  }
+}
+
+bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::function<void(int)>& click,
+                   const std::function<void()>& refresh) {
+  if (gBusy != 0) return true;
+  int button = -1;
+  switch (key) {
+    case Qt::Key_F2: button = keys.f2; break;
+    case Qt::Key_F3: button = keys.f3; break;
+    case Qt::Key_F4: button = keys.f4; break;
+    case Qt::Key_F6: button = keys.f6; break;
+    case Qt::Key_F7: button = keys.f7; break;
+    case Qt::Key_F5:
+      if (refresh) refresh();
+      return true;
+    case Qt::Key_Escape:
+      if (form) form->Unload();
+      return true;
+    default: return false;
+  }
+  if (button >= 0 && click) click(button);
+  return true;
+}
+
+void ExportGrid(Spread* spd, QWidget* owner, const QString& module, const QString& title, int headFlag) {
+  if (!CheckRightPrint(module)) return;
+  Trap([&] { SpreadToExcel(spd, owner, title, headFlag); });
+}
+
+void PrintGrid(Spread* spd, const QString& module, bool nMonth) {
+  if (!CheckRightPrint(module)) return;
+  Trap([&] {
+    auto& preview = forms::Get<frmSpreadPrint>();
+    preview.SetPreviewPrint(spd, nMonth);
+    preview.ShowModal();
+  });
+}
+
+QString ColumnViewFlags(const QString& key) {
+  if (!QFileInfo::exists(RurEzezIni())) return QString();
+  return ReadIni(QStringLiteral("VIEW"), key, RurEzezIni()).trimmed();
+}
+
+void UseColView(Spread* spd, const QString& key, const QList<int>& keepAsLaidOut) {
+  const QString flags = ColumnViewFlags(key);
+  if (flags.isEmpty() || !spd) return;
+  const int keepCol = spd->Col();
+  for (int k = 1; k <= spd->MaxCols(); ++k) {
+    if (keepAsLaidOut.contains(k)) continue;
+    const bool hidden = k <= flags.size() && flags.at(k - 1) == u'0';
+    spd->SetCol(k);
+    spd->SetColHidden(hidden);
+  }
+  spd->SetCol(keepCol);
+}
+
+bool SaveColumnView(const QString& key, const QString& flags) {
+  if (!QFileInfo::exists(RurEzezIni())) return false;
+  WriteIni(QStringLiteral("VIEW"), key, flags, RurEzezIni());
+  return true;
+}
+
+}  // namespace listwindow

@@ -1,0 +1,79 @@
+// Helpers that every list window calls: the toolbar BtnFunc, its function
+// keys, the record count in the main window's status bar, Excel and print of
+// the grid, and the column flags of RurEzez.ini section VIEW.
+//
+//   listwindow::BuildToolbar(this, toolbarLayout, BtnFunc,
+//       {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(&E)"}},
+//       [this](int i) { BtnFunc_Click(i); });
+//
+//   bool frmGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+//     return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); },
+//                                      [this] { BtnSerch_Click(); });
+//   }
+//
+//   ShowRecordCount("상품관리", fpSpread->MaxRows(), 0);          // status bar of the main window
+//   listwindow::ExportGrid(fpSpread, this, "B0002", "상품관리");   // rights, then the workbook
+//   listwindow::PrintGrid(fpSpread, "B0002");                      // rights, then the preview
+//   listwindow::UseColView(fpSpread, "GOOD", {1, 3, 4, 5, 6});     // columns the layout keeps
+//
+// The record count reaches the main window through a hook that the shell
+// sets, so screens never include the shell's headers.
+#pragma once
+#include "platform/forms/ControlArray.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+class Form;
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+class Spread;
+
+// "[ title ]  -  검색된 데이터는 n 건 입니다. ..." in the main window's status
+// bar; nothing when no main window is open.
+void ShowRecordCount(const QString& title, qint32 count, qint32 goodsQty);
+using RecordCountHook = std::function<void(const QString& title, qint32 count, qint32 goodsQty)>;
+// Returns the hook it replaces.
+RecordCountHook SetRecordCountHook(RecordCountHook hook);
+
+namespace listwindow {
+
+// Makes BtnFunc(index) for each {index, caption} in order, adds it to `into`
+// and connects its click to click(index). Indexes may leave gaps.
+void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
+                  const QList<QPair<int, QString>>& buttons, std::function<void(int)> click);
+
+// The BtnFunc index that each function key presses (-1: none).
+struct FunctionKeys {
+  int f2 = 0;
+  int f3 = 1;
+  int f4 = 2;
+  int f6 = 3;
+  int f7 = 4;
+};
+
+// The keys of a list window: while gBusy is set every key is swallowed; F5
+// runs `refresh`; F2, F3, F4, F6 and F7 press their button through `click`;
+// Esc unloads the window. True when the key was handled.
+bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::function<void(int)>& click,
+                   const std::function<void()>& refresh);
+
+// Excel (F6) and print (F7) of a list's grid, after the print right of the
+// module; errors are reported through DBErrorMessage.
+void ExportGrid(Spread* spd, QWidget* owner, const QString& module, const QString& title, int headFlag = 0);
+void PrintGrid(Spread* spd, const QString& module, bool nMonth = false);
+
+// Column flags: RurEzez.ini, section VIEW, key `key`, trimmed ("" when the
+// file or the key is missing).
+QString ColumnViewFlags(const QString& key);
+// Applies the flags: column k is hidden when character k is "0" and shown
+// otherwise; columns beyond the text are shown; columns in `keepAsLaidOut`
+// keep their state. An empty value leaves every column as it is.
+void UseColView(Spread* spd, const QString& key, const QList<int>& keepAsLaidOut = {});
+// Writes the flags (only when RurEzez.ini exists). False when it does not.
+bool SaveColumnView(const QString& key, const QString& flags);
+
+}  // namespace listwindow
