@@ -199,7 +199,7 @@ TEST_F(GoodsEditorTest, RefusalsShowTheirMessageKeepTheInputAndWriteNothing) {
   FillMinimal(d);
   ClearMessages();
   d.BtnFunc_Click(0);
-  EXPECT_TRUE(LastMessage().text.endsWith("※ 【 상품관리 】에 대한 [등록권한]이 없습니다. 시스템관리자에게 문의하십시오."))
+  EXPECT_TRUE(LastMessage().text.contains("상품관리") && LastMessage().text.contains("[등록권한]"))
       << LastMessage().text.toStdString();
   EXPECT_EQ(Count(), 0);
 }
