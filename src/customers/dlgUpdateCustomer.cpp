@@ -683,7 +683,7 @@ bool dlgUpdateCustomer::CheckDuplicates(bool& stop) {
   const QString key = TagOf(txtUpdate(0)).trimmed();
   const QString number = txtUpdate(2)->text().trimmed();
   auto ask = [&](const QString& what) {
-    if (MsgBox(QStringLiteral("이미 등록된 동일한 ") + what + QStringLiteral("이 있습니다. 그래도 등록을 계속하시겠습니까?"),
+    if (MsgBox(QStringLiteral("이미 등록된 동일한 ") + what + QStringLiteral(" 있습니다. 그래도 등록을 계속하시겠습니까?"),
                vbYesNo + vbInformation, QStringLiteral("중복고객 확인!!!")) == vbNo) {
       DBCloseAll();
       stop = true;
@@ -691,18 +691,18 @@ bool dlgUpdateCustomer::CheckDuplicates(bool& stop) {
   };
   if (pboolAdd) {
     if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE CustNm = ?"), {name})) return false;
-    if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("고객성명"));
+    if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("고객성명이"));
     return true;
   }
   if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE CustNm = ? AND CustCd <> ?"),
                        {name, key.toLongLong()}))
     return false;
-  if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("고객성명"));
+  if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("고객성명이"));
   if (stop || number.isEmpty()) return true;
   if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE JuminNo = ? AND CustCd <> ?"),
                        {number, key.toLongLong()}))
     return false;
-  if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("주민/사업자번호"));
+  if (gAdoRs->RecordCount() > 0) ask(QStringLiteral("주민/사업자번호가"));
   return true;
 }
 
