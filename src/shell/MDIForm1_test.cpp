@@ -564,7 +564,7 @@ TEST_F(FrameTest, APopupHoldsTheCommandUntilAnItemIsChosen) {
   ASSERT_EQ(Messages().size(), 2);
   EXPECT_EQ(Messages()[0].title, "화면조정");
   EXPECT_EQ(LastMessage().title, "화면조정");
-  EXPECT_EQ(Open(), QStringList{"frmCurOrderMonth"});
+  EXPECT_TRUE(IsFormLoaded("frmCurOrderMonth"));  // a window of its own (the notice board) stays besides
 }
 
 TEST_F(FrameTest, SalesPopupsOpenTheGroupedTables) {
