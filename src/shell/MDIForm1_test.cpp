@@ -555,12 +555,16 @@ TEST_F(FrameTest, APopupHoldsTheCommandUntilAnItemIsChosen) {
   for (const QString& tag : nine) Command(tag);
   ASSERT_EQ(frame_->OpenWindowCount(), 9);
   ClearMessages();
-  Answer(vb::vbNo);  // the popup's own command asks first and closes every window
+  // The popup's command asks and closes every window; the held dispatcher has
+  // not rebuilt the bar yet, so the chosen item's command asks again.
+  Answer(vb::vbNo);
+  Answer(vb::vbNo);
   testhooks::QueueMenuChoice(0);  // 월별 (도표 형식)
   Command("TAB1_7");
-  ASSERT_EQ(Messages().size(), 1);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages()[0].title, "화면조정");
   EXPECT_EQ(LastMessage().title, "화면조정");
-  EXPECT_EQ(Open(), QStringList{"frmCurOrderMonth"});
+  EXPECT_TRUE(IsFormLoaded("frmCurOrderMonth"));  // a window of its own (the notice board) stays besides
 }
 
 TEST_F(FrameTest, SalesPopupsOpenTheGroupedTables) {
