@@ -25,10 +25,9 @@ void ResetSession() {
 }
 
 bool IsCorlinLicensee(const QString& regNo) {
-  const QString corlin = InstallSetting(QStringLiteral("CorlinRegNo")).trimmed().remove(u'-');
   QString own = regNo.trimmed();
   own.remove(u'-');
-  return !corlin.isEmpty() && own == corlin;
+  return !own.isEmpty() && IsListedLicensee(QStringLiteral("CorlinRegNo"), own);
 }
 
 bool IsCorlinLicensee() { return IsCorlinLicensee(gOwnRegNo); }

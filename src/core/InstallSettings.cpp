@@ -30,8 +30,10 @@ void SetInstallSetting(const QString& key, const QString& value) {
   QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool IsListedLicensee(const QString& key) {
-  const QString own = QString(gOwnRegNo).remove(u'-').trimmed();
+bool IsListedLicensee(const QString& key) { return IsListedLicensee(key, QString(gOwnRegNo).remove(u'-').trimmed()); }
+
+bool IsListedLicensee(const QString& key, const QString& regNo) {
+  const QString own = QString(regNo).remove(u'-').trimmed();
   if (own.isEmpty()) return false;
   const QStringList numbers =
       InstallSetting(key).split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);

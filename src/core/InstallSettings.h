@@ -14,3 +14,5 @@ void SetInstallSetting(const QString& key, const QString& value);
 // registration numbers that the setting holds (separated by commas, blanks
 // or semicolons; dashes ignored).
 bool IsListedLicensee(const QString& key);
+// The same for a given registration number.
+bool IsListedLicensee(const QString& key, const QString& regNo);

@@ -60,14 +60,6 @@ bool IsMinuteText(const QString& t) {
   return t.size() == 2 && t[0] >= u'0' && t[0] <= u'5' && t[1] == u'0';
 }
 
-// The licensees of the client variant: registration numbers, comma separated.
-bool IsCorlinLicensee() {
-  const QStringList nos = InstallSetting(QStringLiteral("CorlinRegNo")).split(u',', Qt::SkipEmptyParts);
-  for (QString no : nos)
-    if (!no.remove(u'-').trimmed().isEmpty() && no.trimmed() == gOwnRegNo) return true;
-  return false;
-}
-
 QPixmap CheckPicture(bool ticked) {
   QPixmap p(15, 15);
   p.fill(Qt::white);

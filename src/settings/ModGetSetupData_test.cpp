@@ -162,7 +162,7 @@ TEST_F(SetupCacheTest, ETaxCheckNamesTheFirstMissingField) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
-TEST_F(SetupCacheTest, DISABLED_RightsFollowTheUserWhateverTheSettingsRead) {
+TEST_F(SetupCacheTest, RightsFollowTheUserWhateverTheSettingsRead) {
   Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType) VALUES (7, '김', 'kim', '1', '0'), "
        "(8, '이', 'lee', '1', '0')");
   Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsInsert, IsUpdate, IsDelete, IsPrint, "

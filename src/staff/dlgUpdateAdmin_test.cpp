@@ -1,4 +1,5 @@
 #include "staff/dlgUpdateAdmin.h"
+#include "customers/dlgAddressSerch.h"
 
 #include "core/ModWebPage.h"
 #include "database/ProcedureHost.h"
@@ -232,14 +233,9 @@ TEST_F(AdminEditorTest, AFailedSaveKeepsTheEditorOpen) {
 }
 
 TEST_F(AdminEditorTest, TheAddressSearchIsToldWhoAsksAndFillsTheAddress) {
-  forms::RegisterFactory("dlgAddressSerch", [] {
-    auto* f = new Form("dlgAddressSerch");
-    (new QLabel(f))->setObjectName("lblAddrType");
-    return f;
-  });
   QString asked;
   OnModal("dlgAddressSerch", [&](Form& f) {
-    asked = f.findChild<QLabel*>("lblAddrType")->property("Tag").toString();
+    asked = qobject_cast<dlgAddressSerch*>(&f)->lblAddrType->property("Tag").toString();
     auto& d = forms::Get<dlgUpdateAdmin>();
     d.txtUpdate(10)->setText("06236");
     d.txtUpdate(11)->setText("서울 강남구 테헤란로 1");

@@ -70,7 +70,7 @@ class PostgresDialect final : public Dialect {
   bool DriverReadsNewKey() const override { return false; }
   QString MaintenanceDatabase() const override { return QStringLiteral("postgres"); }
   QString DatabaseExistsSql() const override {
-    return QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?");
+    return QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?");
   }
   QString CreateDatabaseSql(const QString& name, const QString& templateName) const override {
     QString sql = QStringLiteral("CREATE DATABASE ") + QuoteIdentifier(name);
