@@ -220,7 +220,7 @@ void frmbasicCode::ShowCodeList() {
       sql += QStringLiteral(" AND IsUse = ?");
       args << tab;
     }
-    sql += QStringLiteral(" AND BasicType = ? ORDER BY OrderKey");
+    sql += QStringLiteral(" AND BasicType = ? ORDER BY CASE WHEN OrderKey IS NULL THEN 0 ELSE 1 END, OrderKey, BasicCd");
     args << SelectedGroup();
     if (DBOpenRecordset(sql, args)) {
       const int n = gAdoRs->RecordCount();

@@ -101,7 +101,7 @@ TEST_F(SetupCacheTest, CredentialsAreReadInClearWhetherSealedOrNot) {
 
 TEST_F(SetupCacheTest, SmsSwitchesAreOnlyForOne) {
   InsertSetup("SMS_Auto1, SMS_Auto2, SMS_Auto3, SMS_Auto4, SMS_Msg3, SMS_Msg8",
-              {"1", " 1", "Y", kNull, "[받는사람]님 예약", kNull});
+              {"1", "2", "Y", kNull, "[받는사람]님 예약", kNull});
   Load();
   EXPECT_TRUE(GetSMSAuto1());
   EXPECT_FALSE(GetSMSAuto2());

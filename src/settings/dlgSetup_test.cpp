@@ -346,7 +346,13 @@ TEST_F(SetupDialogTest, AFailingSaveLeavesEveryTableAsItWas) {
   SaveOk(first, QStringLiteral("등록"));
   const auto before = Query("SELECT * FROM Setup").rows;
   // The last statement of the save fails.
-  Exec("CREATE TRIGGER NoRename BEFORE UPDATE ON CashCodeSub FOR EACH ROW WHEN NEW.CashSubCd = 8 BEGIN SELECT RAISE(ABORT, '잠김'); END");
+  if (TestOnPostgres()) {
+    Exec("CREATE FUNCTION no_rename() RETURNS trigger AS $$ BEGIN IF NEW.CashSubCd = 8 THEN "
+         "RAISE EXCEPTION '잠김'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    Exec("CREATE TRIGGER NoRename BEFORE UPDATE ON CashCodeSub FOR EACH ROW EXECUTE FUNCTION no_rename()");
+  } else {
+    Exec("CREATE TRIGGER NoRename BEFORE UPDATE ON CashCodeSub FOR EACH ROW WHEN NEW.CashSubCd = 8 BEGIN SELECT RAISE(ABORT, '잠김'); END");
+  }
 
   dlgSetup& d = Open();
   d.txtUpdate(1)->setText(QStringLiteral("새상호"));

@@ -84,7 +84,7 @@ PROCEDURE(sR_BasicCode, "@BasicType", "@IsUse", "@SerchText") {
            d.Contains(QStringLiteral("COALESCE(Value2, '')")) + u')';
     args << text << text;
   }
-  sql += QStringLiteral(" ORDER BY OrderKey, BasicCd");
+  sql += QStringLiteral(" ORDER BY CASE WHEN OrderKey IS NULL THEN 0 ELSE 1 END, OrderKey, BasicCd");
   ctx.result = ctx.Query(sql, args);
 }
 
