@@ -3,6 +3,8 @@
 #include "core/DBConnect.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class GoodsProcedureTest : public MarrowbyTest {
@@ -42,7 +44,12 @@ TEST_F(GoodsProcedureTest, OneItemWithItsNamesAndNoRowForAMissingKey) {
        "VALUES (5, 'A7 IV', 501, 502, 31, 7, 0)");
   const auto r = Call("EXEC sGet_Good_Sub ?", {5});
   ASSERT_EQ(r.rows.size(), 1);
-  auto col = [&](const char* name) { return r.rows[0].at(r.columns.indexOf(QString::fromLatin1(name))); };
+  auto col = [&](const char* name) {
+    const int i = int(r.columns.indexOf(QRegularExpression(QStringLiteral("^%1$").arg(QString::fromLatin1(name)),
+                                                            QRegularExpression::CaseInsensitiveOption)));
+    EXPECT_GE(i, 0) << name;
+    return i < 0 ? QVariant() : r.rows[0].at(i);
+  };
   EXPECT_EQ(col("GoodNm").toString(), "A7 IV");
   EXPECT_EQ(col("GoodTypeNm").toString(), "세트A");  // out of use, still named
   EXPECT_EQ(col("OrigCorpNm").toString(), "한국");
