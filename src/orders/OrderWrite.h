@@ -100,7 +100,7 @@ struct WriteResult {
   QString rentCd;            // the contract number as stored
   long errorNumber = 0;      // 50000 for a refusal of the database
   QString error;             // the failure text, as DBErrorMessage shows it
-  int clashLine = 0;         // 1-based line that is booked elsewhere; 0: no clash
+  int clashLine = 0;         // 1-based line that is booked elsewhere; 0: no clash; -1: a clash, line unknown
 };
 
 // Writes the order on gAdoConn, which the caller has opened (DBOpenConnection):
