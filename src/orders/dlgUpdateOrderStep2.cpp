@@ -645,6 +645,8 @@ void dlgUpdateOrderStep2::BuildScreen() {
 
   // Wiring: every handler returns at once while busy.
   for (int i : BtnFunc.Indexes()) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  for (int i : BtnPayFunc.Indexes())
+    connect(BtnPayFunc(i), &QPushButton::clicked, this, [this, i] { BtnPayFunc_Click(i); });
   for (int i : BtnCancel.Indexes())
     connect(BtnCancel(i), &QPushButton::clicked, this, [this, i] { BtnCancel_Click(i); });
   connect(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelp_Click(); });

@@ -186,6 +186,23 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool IsClientVariant() const override { return false; }
   int RentalTypeRow() const override;
 
+  // === the save's checks and the payments (dlgUpdateOrderStep2_save.cpp, _pay.cpp) ===
+  // Reloads the payments grid and the paid and unpaid amounts.
+  Q_INVOKABLE void Sp_GetOrderPayment(int nRentKey);
+  // 0 new payment, 1 delete, 2 change.
+  void BtnPayFunc_Click(int index);
+
+ private:
+  bool EntryChecks();
+  bool RunSave();
+  bool SettleStatus();
+  bool CheckSaveRight();
+  bool CheckAvailability();
+  void RefreshOpener();
+  // === end of the save's block ===
+
+ public:
+
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
