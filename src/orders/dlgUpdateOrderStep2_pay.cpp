@@ -60,9 +60,9 @@ void dlgUpdateOrderStep2::Sp_GetOrderPayment(int nRentKey) {
         for (int c = 0; c < 12 && c < copy.FieldCount(); ++c) fpSpread->SetText(c + 1, row, copy.Text(c));
         const QString kind = copy.Text(2).trimmed();
         // Bills are owed, not paid; a refund gives money back.
-        if (kind == QLatin1String("미수")) continue;
+        if (kind == QStringLiteral("미수")) continue;
         const double amount = Number(copy.Text(6));
-        paid = std::nearbyint(kind == QLatin1String("환불") ? paid - amount : paid + amount);
+        paid = std::nearbyint(kind == QStringLiteral("환불") ? paid - amount : paid + amount);
       }
     }
     PlPayAmt(0)->setText(Won(paid) + QStringLiteral("원"));

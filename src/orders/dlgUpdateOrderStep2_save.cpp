@@ -129,7 +129,7 @@ bool dlgUpdateOrderStep2::RunSave() {
   if (!CheckRequired(txtUpdate(2), QStringLiteral("고객성명"))) return false;
   const bool manualNumbers = GetAutoOrderNo().trimmed() == QLatin1String("0");
   QString rentCd = lblOrderNo->text().trimmed();
-  if (rentCd == QLatin1String("자동생성")) rentCd.clear();
+  if (rentCd == QStringLiteral("자동생성")) rentCd.clear();
   if (manualNumbers && rentCd.isEmpty() &&
       MsgBox(QStringLiteral("필수항목 : 계약번호가 없습니다. 그래도 계속 진행하시겠습니까? ") + kCrLf + kCrLf +
                  QStringLiteral("※ 계약번호 자동부여는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다."),
