@@ -35,8 +35,8 @@ QString Won(double v) {
   return QLocale(QLocale::English).toString(qint64(std::llround(v)));
 }
 
-// A control of the payment editor by its name ("txtUpdate" index 2 is
-// "txtUpdate_2"), the editor's own or the stand-in's.
+// A control of the payment editor by its name (index 2 of "txtUpdate" is
+// "txtUpdate(2)"), the editor's own or the stand-in's.
 template <class T>
 T* Child(Form* f, const QString& name) {
   return f->findChild<T*>(name);
@@ -141,8 +141,8 @@ void dlgUpdateOrderStep2::BtnPayFunc_Click(int index) {
     tag("lblCustNm", txtUpdate(2)->text().trimmed());
     if (index == 0) {
       if (auto* l = Child<QLabel>(editor, QStringLiteral("LblDelayAmt"))) l->setText(PlDelayAmt->text());
-      if (auto* t = Child<QLineEdit>(editor, QStringLiteral("txtUpdate_2"))) t->setText(PlDelayAmt->text());
-      if (auto* o = Child<QAbstractButton>(editor, QStringLiteral("OptType_2"))) o->setEnabled(false);
+      if (auto* t = Child<QLineEdit>(editor, QStringLiteral("txtUpdate(2)"))) t->setText(PlDelayAmt->text());
+      if (auto* o = Child<QAbstractButton>(editor, QStringLiteral("OptType(2)"))) o->setEnabled(false);
     } else {
       editor->setWindowTitle(QStringLiteral("수납내역 수정"));
       if (auto* l = Child<QLabel>(editor, QStringLiteral("Label6"))) l->setText(QStringLiteral("수납내역 수정"));

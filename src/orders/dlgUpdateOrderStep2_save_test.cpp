@@ -250,3 +250,58 @@ TEST_F(OrderPaymentsPanelTest, RefundsLowerThePaidAmountAndARefusedDeleteKeepsTh
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrderTaxSplit, WholeWonWithAndWithoutVat) {
+  struct Case {
+    qint64 total;
+    bool noVat;
+    qint64 supply, vat;
+  };
+  const Case cases[] = {{110000, false, 100000, 10000}, {100000, false, 90909, 9091}, {110000, true, 110000, 0},
+                        {0, false, 0, 0}};
+  for (const Case& c : cases) {
+    const auto s = dlgUpdateOrderStep2::SplitTotal(c.total, c.noVat);
+    EXPECT_EQ(s.supply, c.supply) << c.total;
+    EXPECT_EQ(s.vat, c.vat) << c.total;
+    EXPECT_EQ(s.supply + s.vat, c.total);
+  }
+}
+
+TEST_F(OrderSaveTest, TaxInvoiceContractAndTrackingCommands) {
+  FakeForm& tax = FakeForm::Use("dlgUpdateTax");
+  for (int i = 0; i <= 6; ++i) tax.LineEdit("TxtTax1", i);
+  for (int i = 0; i < 6; ++i) tax.LineEdit("LblOutPutTax", i);
+  auto& f = NewOrder({1});
+  f.SetRentKeyTag("");
+  f.txtUpdate(17)->setText("110,000");
+  f.CbTax->setCurrentIndex(1);
+  QStringList line;
+  OnModal("dlgUpdateTax", [&](Form&) {
+    for (int i : {1, 4, 5, 6}) line << tax.LineEdit("TxtTax1", i)->text();
+  });
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(line, (QStringList{"대여요금", "100,000", "10,000", "110,000"}));
+
+  // An order that has its invoice is not prefilled again.
+  Exec("INSERT INTO RentOrder (RentKey, RStatus, RTaxNo) VALUES (70, '3', '1-2-3')");
+  f.SetRentKeyTag("70");
+  ClearMessages();
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().title, "세금계산서");
+
+  // The contract of an order never saved is refused in words.
+  f.SetRentKeyTag("");
+  ClearMessages();
+  f.BtnFunc_Click(3);
+  EXPECT_EQ(LastMessage().title, "계약서");
+
+  // A tracking address that is not http or https opens nothing.
+  f.BtnSMS(2)->setProperty("Tag", "ftp://track.example/?no=1");
+  ClearMessages();
+  f.BtnSMS_Click(2);
+  EXPECT_EQ(LastMessage().text, "운송장 조회실패 : 해당 택배회사에 운송장 조회 주소가 없습니다. 확인하여 주십시오.!!!");
+}
+
+}  // namespace
