@@ -208,6 +208,7 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool CheckSaveRight();
   bool CheckAvailability();
   void RefreshOpener();
+  void SendNotices(bool approvedBefore);
 
   // === end of the save's block ===
 

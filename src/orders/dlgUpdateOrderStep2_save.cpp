@@ -10,6 +10,7 @@
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
+#include "orders/OrderNotices.h"
 #include "orders/OrderWrite.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -221,6 +222,14 @@ bool dlgUpdateOrderStep2::RunSave() {
   // B14 to B16: the write (customer, order and lines in one transaction; it
   // repeats the availability check under the goods' locks).
   const bool wasNew = pboolAdd;
+  // Whether the order was approved before this save: an approval is told
+  // once, and an approved order still gets its dispatch notice.
+  bool approvedBefore = false;
+  if (!wasNew && IsCorlinLicensee() && !key.isEmpty()) {
+    if (!DBOpenRecordset(QStringLiteral("SELECT ApproveDt FROM RentOrder WHERE RentKey = ?"), {key.toLongLong()}))
+      return false;
+    approvedBefore = !gAdoRs->Eof() && !gAdoRs->Text(0).trimmed().isEmpty();
+  }
   if (!SaveOrderHeader()) {
     DBCloseAll();
     return false;
@@ -230,9 +239,49 @@ bool dlgUpdateOrderStep2::RunSave() {
                (wasNew ? QStringLiteral("접수") : QStringLiteral("수정")) + QStringLiteral(" 하였습니다."),
            vbInformation, QStringLiteral("대여 ") + (wasNew ? QStringLiteral("접수") : QStringLiteral("수정")) +
                               QStringLiteral("완료"));
+  if (!wasNew && IsCorlinLicensee()) TrapSilently([&] { SendNotices(approvedBefore); });
   pboolAdd = false;
   DBCloseAll();
   return !SavingForPayment;
+}
+
+// The client variant's notices after an existing order was written: the
+// first case that applies, on the save's open connection.
+void dlgUpdateOrderStep2::SendNotices(bool approvedBefore) {
+  auto merge = [&](QString text, const QString& name, bool toBranch, const QString& goods) {
+    text.replace(QStringLiteral("[받는사람]"), name);
+    text.replace(QStringLiteral("[예약자]"), name);
+    if (!toBranch) text.replace(QStringLiteral("[계약번호]"), lblOrderNo->text());
+    if (toBranch) text.replace(QStringLiteral("[보내는사람]"), GetCompanyNm());
+    if (toBranch) text.replace(QStringLiteral("[상품명칭]"), goods);
+    if (!txtSDt(0)->text().trimmed().isEmpty()) text.replace(QStringLiteral("[대여예정일]"), txtSDt(0)->text());
+    if (!txtEDt(0)->text().trimmed().isEmpty()) text.replace(QStringLiteral("[반납예정일]"), txtEDt(0)->text());
+    return text;
+  };
+  const QString customer = txtUpdate(2)->text();
+  if (!PlApproveDt->text().trimmed().isEmpty() && !approvedBefore && mOldRStatus == QLatin1String("0")) {
+    orders::SendNotice({txtUpdate(7)->text(), customer, merge(GetSMSMsg7(), customer, false, QString()),
+                        QStringLiteral("7")});
+    return;
+  }
+  if (!P_lINDt->text().trimmed().isEmpty() && mOldRStatus == QLatin1String("0")) {
+    orders::SendNotice({txtUpdate(7)->text(), customer, merge(GetSMSMsg4(), customer, false, QString()),
+                        QStringLiteral("4")});
+    return;
+  }
+  if (Pl_OUTDt->text().trimmed().isEmpty() || mOldRStatus != QLatin1String("1")) return;
+  QStringList served;
+  for (int i = 1; i <= fpSpreadRent->MaxRows(); ++i) {
+    const QString branch = GetCellText(fpSpreadRent, 4, i);
+    if (branch.isEmpty() || branch == QStringLiteral("본사")) continue;
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT TelNo2 FROM Agent WHERE AgentNm = ?"), {branch})) continue;
+    const QString phone = rs.Eof() ? QString() : rs.Text(0).trimmed();
+    if (phone.isEmpty() || served.contains(phone)) continue;
+    orders::SendNotice({phone, branch, merge(GetSMSMsg8(), branch, true, GetCellText(fpSpreadRent, 2, i)),
+                        QStringLiteral("8")});
+    served << phone;
+  }
 }
 
 // B7 and B8: the automatic status step and the checks of the chosen status.
