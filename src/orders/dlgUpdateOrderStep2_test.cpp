@@ -5,6 +5,7 @@
 #include "platform/grid/Spread.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/InstallSettings.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -578,6 +579,24 @@ TEST_F(OrderFormTest, SavingWritesTheFieldsAndDenseLinesAndKeepsTheNewKey) {
   EXPECT_EQ(f.RentKeyTag(), key);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ?", {key.toInt()}).toInt(), 1);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder").toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrderFormTest, TheClientVariantShowsTheApprovalPanelAndItsStoredApprover) {
+  SetInstallSetting("CorlinRegNo", "123-45-67890");
+  const QString own = gOwnRegNo;
+  gOwnRegNo = "1234567890";
+  const int key = Order("ApproveCd, ApproveDt", {7, "2030-03-09 11:00"});
+  auto& f = Opened(key);
+  EXPECT_TRUE(f.PlCorlin->isVisibleTo(&f));
+  EXPECT_EQ(f.PlApproveDt->text(), "2030-03-09 11:00");
+  EXPECT_EQ(f.CbApproveCd->currentText(), "김직원");
+  EXPECT_EQ(f.fpSpreadRent->GetText(3, 0), "승인일시");
+  EXPECT_EQ(f.fpSpreadRent->GetText(4, 0), "승인자");
+  gOwnRegNo = own;
 }
 
 }  // namespace
