@@ -331,6 +331,16 @@ TEST_F(OrderFormTest, LinesArePricedWithTheVatModeAndTheTotalIsTheSumOfTheLinesS
     EXPECT_EQ(f.txtUpdate(14)->text(), c.rent);
   }
 
+  // A new amount typed over a split line is split once again.
+  f.CbTax->setCurrentIndex(2);
+  SetLines(f, {{1, "11,000"}});
+  f.RentListAmt();
+  f.fpSpreadRent->SetText(4, 1, "22,000");
+  emit f.fpSpreadRent->Change(4, 1);
+  f.RentListAmt();
+  EXPECT_EQ(Line(f, 1), "20,000 + 2,000");
+  EXPECT_EQ(f.txtUpdate(14)->text(), "22,000");
+
   // Priced by the rule: one day of item 1 at 11,000, VAT included; the
   // change of the mode re-prices.
   f.ChkSelfAmt->setChecked(false);
