@@ -356,9 +356,12 @@ void ContractList(ProcContext& ctx) {
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
       database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
-      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      // What the order owes (customers.h): its unpaid bills when it is billed
+      // monthly; else, below, its total less what was paid, read once.
+      QStringLiteral("CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) "
+                     "FROM OrderPayment P WHERE P.RentKey = O.RentKey AND P.PayStatus = '1'), 0) END AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
-      QStringLiteral("O.CustCd"),
+      QStringLiteral("O.RType"),
       QStringLiteral("O.RGoodCd"),
       QStringLiteral("O.Remark"),
       kSent + QStringLiteral(" AS SendStatusNm"),
@@ -385,6 +388,8 @@ void ContractList(ProcContext& ctx) {
     row[23] = inDt.isEmpty() ? QString() : DaysText(inDt, outDt.isEmpty() ? today : outDt);
     row[21] = Shown(inDt, f.format);
     row[22] = Shown(outDt, f.format);
+    if (row[28].isNull())
+      row[28] = row[2].toString() == QLatin1String("4") ? 0 : row[24].toLongLong() - row[27].toLongLong();
   }
 }
 
@@ -481,19 +486,27 @@ const bool kRentalListProcedures = [] {
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
         const QString tomorrow = NextDay(today);
+        // The orders that were dispatched or returned carry InDt or OutDt: those
+        // stamps lead the day's counts (the status is only checked on their rows).
         adodb::ResultData counts = Counters(
-            ctx, {Count(f, QStringLiteral("O.RStatus IN ('1', '2', '3')"), {}, QStringLiteral("TotalCnt")),
-                  Count(f, QStringLiteral("O.RStatus = '1'"), {}, QStringLiteral("Order1")),
+            ctx, {Count(f, QStringLiteral("O.RStatus = '1'"), {}, QStringLiteral("Order1")),
                   Count(f, QStringLiteral("O.RStatus = '2'"), {}, QStringLiteral("Order2")),
                   Count(f, QStringLiteral("O.RStatus = '3'"), {}, QStringLiteral("Order3")),
-                  Count(f, QStringLiteral("O.RStatus IN ('1', '2', '3') AND O.InDt >= ? AND O.InDt < ?"),
+                  Count(f, QStringLiteral("O.InDt >= ? AND O.InDt < ? AND O.RStatus NOT IN ('0', '4')"),
                         {today, tomorrow}, QStringLiteral("c_Order0")),
                   Count(f, QStringLiteral("O.RStatus = '1' AND O.E_Dt = ?"), {today}, QStringLiteral("c_Order1")),
-                  Count(f, QStringLiteral("O.RStatus IN ('2', '3') AND O.OutDt >= ? AND O.OutDt < ?"),
+                  Count(f, QStringLiteral("O.OutDt >= ? AND O.OutDt < ? AND O.RStatus NOT IN ('0', '1', '4')"),
                         {today, tomorrow}, QStringLiteral("r_Order0")),
                   Count(f,
                         QStringLiteral("O.RStatus = '1' AND (O.E_Dt < ? OR (O.E_Dt = ? AND COALESCE(O.E_Time, '00') < ?))"),
                         {today, today, hour}, QStringLiteral("r_Order1"))});
+        // All of them is the sum of the three statuses, not a fourth pass over them.
+        if (!counts.rows.isEmpty()) {
+          const QVariantList& r = counts.rows[0];
+          const qint64 total = r[0].toLongLong() + r[1].toLongLong() + r[2].toLongLong();
+          counts.columns.prepend(QStringLiteral("TotalCnt"));
+          counts.rows[0].prepend(total);
+        }
         const Filter& amounts = f;
         const adodb::ResultData sums = ctx.Query(
             QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
