@@ -176,7 +176,6 @@ TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
   ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
   exe.close();
   LoginAs(0, "0", 0, "관리자");
-  gDBName = "tenant.db";
   auto& f = Open();
   f.BtnFunc_Click(7);
   QFile data(Home() + "/SMSData");
@@ -189,7 +188,8 @@ TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
   EXPECT_EQ(bytes.right(1), "\r");
   ASSERT_EQ(started.size(), 2);
   EXPECT_EQ(started[0], Home() + "/Pelliset");
-  EXPECT_EQ(started[1], QString("tenant.db■■■■■0■관리자■1234567890"));
+  // The connection values of either engine, never the password.
+  EXPECT_EQ(started[1], QStringList({gDBName, gDBServer, gDBPort, gDBUser, "", "0", "관리자", "1234567890"}).join("■"));
 
   f.CbSerch->setCurrentIndex(0);
   f.TxtSerch->setText("이사원");
