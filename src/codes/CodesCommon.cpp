@@ -83,7 +83,7 @@ QPixmap StatusPicture(const QString& text, QColor back) {
 namespace {
 class FocusTint : public QObject {
  public:
-  FocusTint(QLineEdit* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
+  FocusTint(QWidget* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && Back(box_) == QColor(Qt::white)) Paint(kFocusTint);
     else if (e->type() == QEvent::FocusOut && Back(box_) != QColor(Qt::white)) Paint(Qt::white);
@@ -103,12 +103,12 @@ class FocusTint : public QObject {
       panel_->setPalette(pp);
     }
   }
-  QLineEdit* box_;
+  QWidget* box_;
   QWidget* panel_;
 };
 }  // namespace
 
-void InstallFocusTint(QLineEdit* box, QWidget* panel) {
+void InstallFocusTint(QWidget* box, QWidget* panel) {
   QPalette pal = box->palette();
   pal.setColor(QPalette::Base, Qt::white);
   box->setPalette(pal);

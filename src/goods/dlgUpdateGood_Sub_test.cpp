@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <functional>
 
@@ -261,7 +263,14 @@ TEST_F(GoodsEditorTest, QuantityThreeWritesThreeNumberedRowsOrNone) {
     numbers << r[0].toString();
     EXPECT_EQ(r[1].toInt(), 3);
   }
-  EXPECT_EQ(numbers, (QStringList{"C000000001", "C000000002", "C000000003"}));
+  // Three numbers of their own, in the order of the rows. They follow the
+  // key sequence, which a server does not wind back after the failed attempt,
+  // so they need not be 1 to 3 there.
+  ASSERT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 3);
+  for (const QString& n : numbers) EXPECT_TRUE(QRegularExpression("^C[0-9]{9}$").match(n).hasMatch()) << n.toStdString();
+  EXPECT_LT(numbers[0], numbers[1]);
+  EXPECT_LT(numbers[1], numbers[2]);
+  if (!TestOnPostgres()) EXPECT_EQ(numbers, (QStringList{"C000000001", "C000000002", "C000000003"}));
 
   // No writes nothing; a blank or single quantity asks nothing.
   d.Unload();
