@@ -5,6 +5,7 @@
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/Globals.h"
+#include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "platform/grid/Spread.h"
 
@@ -53,20 +54,7 @@ void ColumnForeColor(Spread* spd, int col, quint32 color) {
   spd->SetForeColor(color);
 }
 
-QPixmap RowMarker() {
-  static const QPixmap marker = [] {
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(231, 76, 60));
-    p.setPen(Qt::NoPen);
-    const QPointF tri[3] = {{3, 2}, {12, 7}, {3, 12}};
-    p.drawPolygon(tri, 3);
-    return pm;
-  }();
-  return marker;
-}
+QPixmap RowMarker() { return griddialog::RowMarker(); }
 
 QPixmap StatusPicture(const QString& text, QColor back) {
   QPixmap pm(42, 16);
