@@ -607,6 +607,7 @@ TEST_F(GoodsEditTest, AnExistingItemStartsANewOneWithItsOwnNumber) {
     EXPECT_EQ(picker.nType, 0);
     EXPECT_EQ(picker.nFrm, "dlgUpdateGood_Sub0");
     EXPECT_TRUE(picker.BtnFunc(2)->isHidden());
+    picker.CbStatus->setCurrentIndex(1);  // the item is in repair
     picker.TxtSerch->setText("A7 IV");
     picker.BtnSerch_Click();
     ASSERT_EQ(picker.fpSpread->MaxRows(), 1);
