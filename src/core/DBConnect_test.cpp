@@ -140,7 +140,8 @@ TEST_F(DBConnectTest, EveryFiftiethOpeningRunsTheLoginCheck) {
 }
 
 TEST_F(DBConnectTest, ProcedureCalledByTextAndByTypedCommand) {
-  database::RegisterProcedure("sI_TestValue", {"@K", "@V", "@NewCnt"}, [](database::ProcContext& ctx) {
+  if (!database::HasProcedure("sI_TestValue"))
+    database::RegisterProcedure("sI_TestValue", {"@K", "@V", "@NewCnt"}, [](database::ProcContext& ctx) {
     if (ctx.Text("V").isEmpty()) ctx.Refuse("값을 입력하여 주십시오.");
     ctx.Exec("INSERT INTO T (K, V) VALUES (?, ?)", {ctx.Int("K"), ctx.Text("V")});
     ctx.SetOutput("@NewCnt", ctx.Scalar("SELECT COUNT(*) FROM T"));

@@ -187,3 +187,28 @@ TEST_F(WebPageTest, DownloadKeepsToTheCallersFolderAndTheLicenseesWebRoot) {
 }
 
 #include "ModWebPage_test.moc"
+
+namespace {
+
+class CorlinCheckTest : public MarrowbyTest {};
+
+TEST_F(CorlinCheckTest, TheClientFirmIsTheLicenseeWhoseNumberMatchesTheSetting) {
+  struct Case {
+    const char* setting;
+    const char* regNo;
+    bool firm;
+  };
+  const Case cases[] = {
+      {"123-45-67890", "1234567890", true},  {" 1234567890 ", "123-45-67890", true},
+      {"123-45-67890", "1234567891", false}, {"", "", false},  // no setting names no firm
+      {"", "1234567890", false},
+  };
+  for (const Case& c : cases) {
+    SetInstallSetting("CorlinRegNo", c.setting);
+    gOwnRegNo = c.regNo;
+    EXPECT_EQ(IsCorlinLicensee(), c.firm) << c.setting << " / " << c.regNo;
+    EXPECT_EQ(IsCorlinLicensee(c.regNo), c.firm);
+  }
+}
+
+}  // namespace

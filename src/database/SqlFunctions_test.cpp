@@ -2,6 +2,7 @@
 // table of cases for both, since SQLite's are C++ and PostgreSQL's PL/pgSQL.
 #include "SqlFunctions.h"
 
+#include "platform/clock/AppClock.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,30 @@ TEST_F(SqlFunctionsOnTenant, GetDateIsTheTimeOfDayAsText) {
   // It compares and cuts as the text columns do.
   EXPECT_EQ(Scalar("SELECT CASE WHEN getdate() > '2000-01-01' THEN 1 ELSE 0 END").toInt(), 1);
   EXPECT_EQ(Scalar("SELECT substr(getdate(), 1, 10)").toString(), now.left(10));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SqlFunctionsOnTenant, GetdateFollowsTheProgramClock) {
+  appclock::SetFixed(QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58, 700)));
+  EXPECT_EQ(Scalar("SELECT getdate()").toString(), "2024-02-29 23:59:58");
+  EXPECT_EQ(appclock::NowText(), "2024-02-29 23:59:58");
+  EXPECT_EQ(appclock::Today(), QDate(2024, 2, 29));
+  // Day series number by the clock's day when no date is given.
+  EXPECT_EQ(Scalar("SELECT func_GetNewCode('202402280007', 0, 'x', 'yyyymmdd')").toString(), "202402290001");
+
+  int calls = 0;
+  const int id = appclock::OnChange([&] { ++calls; });
+  appclock::Clear();
+  appclock::RemoveOnChange(id);
+  appclock::Clear();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(appclock::IsFixed());
+  EXPECT_TRUE(appclock::FixedText().isEmpty());
+  const QDateTime sql = QDateTime::fromString(Scalar("SELECT getdate()").toString(), "yyyy-MM-dd HH:mm:ss");
+  EXPECT_LE(qAbs(sql.secsTo(QDateTime::currentDateTime())), 5);
 }
 
 }  // namespace

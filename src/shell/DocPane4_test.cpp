@@ -3,6 +3,7 @@
 #include "DocPane5.h"
 #include "ShellScreens.h"
 #include "core/UserAdminView.h"
+#include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
@@ -140,7 +141,7 @@ TEST_F(OrderPaneTest, DoubleClickOpensTheOrderEditorForTheRow) {
   EXPECT_EQ(editor->Caption(), "대여 수정");
   EXPECT_EQ(editor->property("pFrm").toString(), "DocPane4");
   EXPECT_EQ(editor->property("pboolAdd").toBool(), false);
-  EXPECT_EQ(editor->property("RentKey").toInt(), key);
+  EXPECT_EQ(static_cast<dlgUpdateOrderStep2*>(editor)->RentKeyTag(), QString::number(key));
   editor->Unload();
 
   // A row without key asks for a choice.

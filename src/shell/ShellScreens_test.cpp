@@ -4,7 +4,11 @@
 #include "platform/forms/FormRegistry.h"
 #include "shell/PlaceholderForm.h"
 #include "codes/CodePickerTargets.h"
-#include "tests/support/FakeForm.h"
+#include "orders/dlgUpdateOrderStep2.h"
+#include "core/Globals.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 #include "tests/support/MarrowbyTest.h"
 
 namespace {
@@ -44,31 +48,28 @@ TEST_F(ShellScreenMembersTest, APlaceholderKeepsTheMembersAndAnUnlistedMemberIsR
 
 namespace {
 
-// An editor that is not built yet stands in as a fake: it receives what the
-// shell sets and records the loader it calls; a picker writes into its fields.
-TEST_F(ShellScreenMembersTest, AFakeEditorRecordsTheOpenerProtocolAndPickedCodes) {
-  if (forms::HasFactory("dlgUpdateOrderStep2") && !FakeForm::Existing("dlgUpdateOrderStep2")) GTEST_SKIP();
-  FakeForm& editor = FakeForm::Use("dlgUpdateOrderStep2");
+// The order editor receives what the shell sets, loads the order through the
+// loader the shell calls, and takes a picked courier into its field.
+TEST_F(ShellScreenMembersTest, TheOrderEditorTakesTheOpenerProtocolAndPickedCodes) {
+  LoginAs(0);
+  Exec("INSERT INTO RentOrder (RStatus, RType, RentCd, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min) "
+       "VALUES ('0', '0', 'R-42', '2030-03-10', '10', '00', '2030-03-12', '10', '00')");
+  const int key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toInt();
+  auto& editor = forms::Get<dlgUpdateOrderStep2>();
   EXPECT_TRUE(SetScreenMember(&editor, "pFrm", QStringLiteral("OrderPane")));
   EXPECT_TRUE(SetScreenMember(&editor, "pboolAdd", false));
-  EXPECT_TRUE(CallScreenLoader(&editor, "Sp_GetOrder", "RentKey", 42));
-  EXPECT_EQ(editor.Member("pFrm").toString(), "OrderPane");
-  EXPECT_FALSE(editor.Member("pboolAdd").toBool());
-  EXPECT_EQ(editor.Calls(), QStringList{"Sp_GetOrder(42)"});
-  EXPECT_TRUE(forms::CallIfLoaded("dlgUpdateOrderStep2", "BtnSerch_Click"));
-  EXPECT_EQ(editor.Calls().last(), "BtnSerch_Click()");
+  EXPECT_TRUE(CallScreenLoader(&editor, "Sp_GetOrder", "RentKey", key));
+  EXPECT_EQ(editor.pFrm, "OrderPane");
+  EXPECT_FALSE(editor.pboolAdd);
+  EXPECT_EQ(editor.RentKeyTag(), QString::number(key));
+  EXPECT_EQ(editor.lblOrderNo->text(), "R-42");
+  EXPECT_TRUE(editor.isVisible());
 
-  static const bool rows = [] {
-    codepicker::RegisterTarget("dlgUpdateOrderStep2_7", [](const codepicker::PickedCode& c) {
-      if (auto* f = FakeForm::Existing("dlgUpdateOrderStep2")) codepicker::WriteField(f->LineEdit("txtUpdate", 7), c);
-    });
-    return true;
-  }();
-  ASSERT_TRUE(rows);
-  EXPECT_TRUE(codepicker::HandBack("dlgUpdateOrderStep2_7", {"11", "35", "택배", ""}));
-  EXPECT_EQ(editor.Text("txtUpdate", 7), "택배");
-  EXPECT_EQ(codepicker::Tag(editor.LineEdit("txtUpdate", 7)), "35");
-  EXPECT_EQ(editor.Text("txtUpdate", 8), "");  // no such control
+  EXPECT_TRUE(codepicker::HandBack("dlgUpdateOrderStep2_19", {"21", "35", "택배", "https://track.example/?no="}));
+  EXPECT_EQ(editor.txtUpdate(19)->text(), "택배");
+  EXPECT_EQ(codepicker::Tag(editor.txtUpdate(19)), "35");
+  EXPECT_EQ(codepicker::Tag(editor.BtnSMS(2)), "https://track.example/?no=");
+  editor.Unload();
 }
 
 }  // namespace

@@ -1,0 +1,483 @@
+// Procedures of the order write: the order row and its lines, the order's
+// customer, the payments on an order and the bad-customer check of the
+// vendor's central database.
+#include "database/procedures/order_write.h"
+
+#include "database/Availability.h"
+#include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
+#include "database/RowLocks.h"
+#include "database/procedures/customers.h"
+
+#include <algorithm>
+
+namespace database::orders {
+
+QString ClashMessage(const QString& goodNm, const QString& serialNo) {
+  return QStringLiteral("대여불가! : 변경된 일시(시간)에 해당 상품이 예약 또는 대여가 되어 있습니다. (중복 예약)     "
+                        "\r\n\r\n※ 예약불가 상품 : ") +
+         goodNm.trimmed() + QStringLiteral(", 시리얼넘버 : ") + serialNo.trimmed();
+}
+
+const QString kDuplicateRentCdMessage =
+    QStringLiteral("계약번호 중복!!! : 이미 등록된 계약번호입니다. 다시 확인하여 주십시오.!");
+const QString kPeriodMissingMessage = QStringLiteral("대여기간 : 대여일시와 반납일시를 확인하여 주십시오.");
+
+QString RentCdKey(const QString& rentCd) { return QString(rentCd).remove(u'-').trimmed(); }
+
+QString BlacklistPrefix(const QString& juminNo) {
+  const QString t = juminNo.trimmed();
+  QString d;
+  for (QChar c : t)
+    if (c.isDigit()) d += c;
+  if (d.size() == 13) return d.left(6) + u'-' + d.mid(6, 1);
+  if (d.size() == 10) return d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5, 1);
+  return t.left(8);
+}
+
+QString BlacklistKey(const QString& prefix) {
+  QString digits;
+  for (QChar c : prefix.left(8))
+    if (c.isDigit()) digits += c;
+  return digits;
+}
+
+}  // namespace database::orders
+
+namespace {
+
+using database::ProcContext;
+namespace dbo = database::orders;
+
+// --- values at the procedures' door ----------------------------------------
+
+QVariant TextOrNull(ProcContext& ctx, const QString& param) {
+  const QString t = ctx.Text(param).trimmed();
+  return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+// A number parameter: NULL stays NULL (or `nullValue` when given), commas of
+// digit groups are ignored, anything else that is no number is refused.
+QVariant NumberOrNull(ProcContext& ctx, const QString& param, const QVariant& nullValue = QVariant(),
+                      bool decimals = false) {
+  if (ctx.IsNull(param)) return nullValue;
+  const QString t = ctx.Text(param).trimmed().remove(u',');
+  if (t.isEmpty()) return nullValue;
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (!ok) ctx.Refuse(QStringLiteral("대여저장 : ") + param.mid(1) + QStringLiteral("의 값이 숫자가 아닙니다."));
+  if (decimals) return d;
+  return qint64(std::llround(d));
+}
+
+// A key where 0 means none (branches).
+QVariant KeyOrNull(ProcContext& ctx, const QString& param) {
+  const QVariant v = NumberOrNull(ctx, param);
+  return (v.isNull() || v.toLongLong() == 0) ? QVariant() : v;
+}
+
+// A one-character code, never NULL.
+QString Code(ProcContext& ctx, const QString& param, const QString& fallback) {
+  const QString t = ctx.Text(param).trimmed();
+  return t.isEmpty() ? fallback : t.left(1);
+}
+
+// --- the order row -----------------------------------------------------------
+
+// The order columns after RentKey, in the order of the parameters; the
+// Corlin procedures take ApproveCd and ApproveDt after Remark.
+enum class Kind { Text, Number, Decimal, Key, Code, Amount };
+struct Column {
+  const char* name;
+  Kind kind;
+};
+const Column kOrderColumns[] = {
+    {"RStatus", Kind::Code},     {"RType", Kind::Code},        {"RentCd", Kind::Text},
+    {"OrderDt", Kind::Text},     {"S_Dt", Kind::Text},         {"S_Time", Kind::Text},
+    {"S_Min", Kind::Text},       {"E_Dt", Kind::Text},         {"E_Time", Kind::Text},
+    {"E_Min", Kind::Text},       {"RentDateNm", Kind::Text},   {"InShip", Kind::Text},
+    {"OutShip", Kind::Text},     {"InAgentCd", Kind::Key},     {"OutAgentCd", Kind::Key},
+    {"CustCd", Kind::Key},       {"RateCnt", Kind::Decimal},   {"RateAmt", Kind::Number},
+    {"RateNm", Kind::Text},      {"RGoodCd", Kind::Key},       {"RentCnt", Kind::Number},
+    {"RentAmt", Kind::Number},   {"RentToTalAmt", Kind::Number}, {"RTaxType", Kind::Code},
+    {"OverTime", Kind::Text},    {"OverMoney", Kind::Number},  {"InDt", Kind::Text},
+    {"OutDt", Kind::Text},       {"InAdminCd", Kind::Key},     {"OutAdminCd", Kind::Key},
+    {"OrderAddChk0", Kind::Code}, {"OrderAddChk1", Kind::Code}, {"OrderAddChk2", Kind::Code},
+    {"OrderAddChk3", Kind::Code}, {"OrderAddChk4", Kind::Code}, {"OrderAddChk5", Kind::Code},
+    {"OrderAddAmt0", Kind::Amount}, {"OrderAddAmt1", Kind::Amount}, {"OrderAddAmt2", Kind::Amount},
+    {"OrderAddAmt3", Kind::Amount}, {"OrderAddAmt4", Kind::Amount}, {"OrderAddAmt5", Kind::Amount},
+    {"SendCoprCd", Kind::Key},   {"SendDt", Kind::Text},       {"SendNo", Kind::Text},
+    {"SendStatus", Kind::Code},  {"UseRemark1", Kind::Text},   {"UseRemark2", Kind::Text},
+    {"OrderNm", Kind::Text},     {"OrderTelNo", Kind::Text},   {"B_CustNm", Kind::Text},
+    {"B_TelNo", Kind::Text},     {"Remark", Kind::Text},
+};
+const Column kApproveColumns[] = {{"ApproveCd", Kind::Key}, {"ApproveDt", Kind::Text}};
+
+QStringList OrderParams(bool corlin) {
+  QStringList names{QStringLiteral("@RentKey")};
+  for (const Column& c : kOrderColumns) names << u'@' + QLatin1String(c.name);
+  if (corlin)
+    for (const Column& c : kApproveColumns) names << u'@' + QLatin1String(c.name);
+  names << QStringLiteral("@RAgentCd") << QStringLiteral("@AdminCd");
+  return names;
+}
+
+QVariant ColumnArg(ProcContext& ctx, const Column& c) {
+  const QString p = u'@' + QLatin1String(c.name);
+  switch (c.kind) {
+    case Kind::Text: return TextOrNull(ctx, p);
+    case Kind::Number: return NumberOrNull(ctx, p);
+    case Kind::Decimal: return NumberOrNull(ctx, p, QVariant(), true);
+    case Kind::Key: return KeyOrNull(ctx, p);
+    case Kind::Amount: return NumberOrNull(ctx, p, qint64(0));
+    case Kind::Code: break;
+  }
+  return Code(ctx, p, QStringLiteral("0"));
+}
+
+struct OrderValues {
+  QStringList columns;
+  QVariantList values;
+  QVariant Get(const char* name) const {
+    const int i = int(columns.indexOf(QLatin1String(name)));
+    return i < 0 ? QVariant() : values.value(i);
+  }
+  void Set(const char* name, const QVariant& v) {
+    const int i = int(columns.indexOf(QLatin1String(name)));
+    if (i >= 0) values[i] = v;
+  }
+};
+
+OrderValues ReadOrder(ProcContext& ctx, bool corlin) {
+  OrderValues o;
+  for (const Column& c : kOrderColumns) {
+    o.columns << QLatin1String(c.name);
+    o.values << ColumnArg(ctx, c);
+  }
+  if (corlin)
+    for (const Column& c : kApproveColumns) {
+      o.columns << QLatin1String(c.name);
+      o.values << ColumnArg(ctx, c);
+    }
+  o.columns << QStringLiteral("RAgentCd");
+  o.values << KeyOrNull(ctx, QStringLiteral("@RAgentCd"));
+  const QString status = o.Get("RStatus").toString();
+  if (status < QLatin1String("0") || status > QLatin1String("4"))
+    ctx.Refuse(QStringLiteral("대여저장 : 대여상태가 올바르지 않습니다."));
+  return o;
+}
+
+QVariant StaffOf(ProcContext& ctx) {
+  // The master login saves as 0; no staff at all stays NULL.
+  return NumberOrNull(ctx, QStringLiteral("@AdminCd"));
+}
+
+bool AutomaticNumbering(ProcContext& ctx) {
+  const QVariant v = ctx.Scalar(QStringLiteral("SELECT AutoOrderNo FROM Setup"));
+  // No settings row reads as the default: automatic.
+  return !(v.isValid() && !v.isNull() && v.toString().trimmed() == QLatin1String("0"));
+}
+
+// Contract numbers are given out one at a time: the lock row is held until
+// the writing transaction ends, so two saves never take the same number.
+void LockNumbering(ProcContext& ctx) {
+  ctx.Connection().LockRows(QStringLiteral("RentOrderNoLock"), QStringLiteral("LockId"), {1});
+}
+
+// Rental type, the day as "YYYYMMDD" and a five-digit serial of that day and
+// type: 14 characters, the width of the column.
+QString NextRentCd(ProcContext& ctx, const QString& rtype) {
+  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10).remove(u'-');
+  const QString prefix = rtype.left(1) + today;
+  const QVariant top = ctx.Scalar(
+      QStringLiteral("SELECT MAX(RentCd) FROM RentOrder WHERE RentCd LIKE ? AND length(RentCd) = 14"),
+      {prefix + QStringLiteral("_____")});
+  qint64 serial = 0;
+  if (top.isValid() && !top.isNull()) serial = top.toString().right(5).toLongLong();
+  if (serial >= 99999)
+    ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
+  return prefix + QString::number(serial + 1).rightJustified(5, u'0');
+}
+
+void RefuseDuplicateRentCd(ProcContext& ctx, const QString& rentCd, qint64 ownKey) {
+  const qint64 n = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrder "
+                                             "WHERE REPLACE(RentCd, '-', '') = ? AND RentKey <> ?"),
+                              {dbo::RentCdKey(rentCd), ownKey})
+                       .toLongLong();
+  if (n > 0) ctx.Refuse(dbo::kDuplicateRentCdMessage);
+}
+
+// The customers whose totals an order touches, in key order (two saves that
+// move orders between the same customers lock them alike).
+void UpdateTotals(ProcContext& ctx, QList<qint64> customers) {
+  std::sort(customers.begin(), customers.end());
+  customers.erase(std::unique(customers.begin(), customers.end()), customers.end());
+  for (qint64 c : customers)
+    if (c > 0) database::customers::UpdateCustomerTotals(ctx.Connection(), c);
+}
+
+void InsertOrder(ProcContext& ctx, bool corlin) {
+  OrderValues o = ReadOrder(ctx, corlin);
+  const QVariant staff = StaffOf(ctx);
+  LockNumbering(ctx);
+  const QString typed = o.Get("RentCd").toString();
+  if (typed.isEmpty()) {
+    if (AutomaticNumbering(ctx)) o.Set("RentCd", NextRentCd(ctx, o.Get("RType").toString()));
+  } else {
+    RefuseDuplicateRentCd(ctx, typed, 0);
+  }
+  QStringList columns = o.columns;
+  QVariantList values = o.values;
+  QStringList marks(values.size(), QStringLiteral("?"));
+  columns << QStringLiteral("AdminCd") << QStringLiteral("RegDt");
+  marks << QStringLiteral("?") << QStringLiteral("getdate()");
+  values << staff;
+  if (o.Get("RStatus").toString() == QLatin1String("4")) {
+    columns << QStringLiteral("CancelAdminCd") << QStringLiteral("CancelDt");
+    marks << QStringLiteral("?") << QStringLiteral("getdate()");
+    values << staff;
+  }
+  ctx.Exec(QStringLiteral("INSERT INTO RentOrder (") + columns.join(QStringLiteral(", ")) +
+               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
+           values);
+  const qint64 key = ctx.LastId();
+  if (key <= 0) ctx.Refuse(QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
+  ctx.SetOutput(QStringLiteral("@RentKey"), key);
+  const QVariant cust = o.Get("CustCd");
+  if (!cust.isNull()) UpdateTotals(ctx, {cust.toLongLong()});
+}
+
+const QString kOrderGone =
+    QStringLiteral("대여수정 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+
+void UpdateOrder(ProcContext& ctx, bool corlin) {
+  const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
+  if (ctx.IsNull(QStringLiteral("@RentKey")) || key <= 0) ctx.Refuse(kOrderGone);
+  OrderValues o = ReadOrder(ctx, corlin);
+  const QVariant staff = StaffOf(ctx);
+  const adodb::ResultData old =
+      ctx.Query(QStringLiteral("SELECT CustCd, RStatus, RentCd FROM RentOrder WHERE RentKey = ?"), {key});
+  if (old.rows.isEmpty()) ctx.Refuse(kOrderGone);
+  const qint64 oldCust = old.rows.first().value(0).toLongLong();
+  const QString oldStatus = old.rows.first().value(1).toString();
+  const QString oldRentCd = old.rows.first().value(2).toString();
+  LockNumbering(ctx);
+  const QString typed = o.Get("RentCd").toString();
+  if (typed.isEmpty()) {
+    // An empty number under automatic numbering keeps the order's number,
+    // or gives one to an order that has none.
+    if (AutomaticNumbering(ctx))
+      o.Set("RentCd", oldRentCd.trimmed().isEmpty() ? QVariant(NextRentCd(ctx, o.Get("RType").toString()))
+                                                    : QVariant(oldRentCd));
+  } else if (dbo::RentCdKey(typed) != dbo::RentCdKey(oldRentCd)) {
+    RefuseDuplicateRentCd(ctx, typed, key);
+  }
+  QStringList sets;
+  for (const QString& c : o.columns) sets << c + QStringLiteral(" = ?");
+  QVariantList values = o.values;
+  sets << QStringLiteral("UpdateAdminCd = ?") << QStringLiteral("EditDt = getdate()");
+  values << staff;
+  const QString status = o.Get("RStatus").toString();
+  if (status == QLatin1String("4") && oldStatus != QLatin1String("4")) {
+    sets << QStringLiteral("CancelAdminCd = ?") << QStringLiteral("CancelDt = getdate()");
+    values << staff;
+  } else if (status != QLatin1String("4") && oldStatus == QLatin1String("4")) {
+    // An order taken back from cancellation is no longer cancelled.
+    sets << QStringLiteral("CancelAdminCd = NULL") << QStringLiteral("CancelDt = NULL");
+  }
+  values << key;
+  if (ctx.Exec(QStringLiteral("UPDATE RentOrder SET ") + sets.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE RentKey = ?"),
+               values) != 1)
+    ctx.Refuse(kOrderGone);
+  const QVariant cust = o.Get("CustCd");
+  UpdateTotals(ctx, {oldCust, cust.isNull() ? 0 : cust.toLongLong()});
+}
+
+}  // namespace
+
+// A new order; its key comes back in @RentKey. With @RentCd NULL and
+// automatic numbering on, the order gets the next contract number.
+PROCEDURE(sI_Reserve, OrderParams(false)) { InsertOrder(ctx, false); }
+PROCEDURE(sI_Reserve_Corlin, OrderParams(true)) { InsertOrder(ctx, true); }
+
+// Overwrites the order @RentKey; an order that is not stored is refused.
+PROCEDURE(sU_Reserve, OrderParams(false)) { UpdateOrder(ctx, false); }
+PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
+
+// One goods line. While the order is reserved or out, the item must be free
+// for the order's period: the row of the item is locked first, so two saves
+// of one item take turns and the second sees the first one's line.
+PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
+          "@AdminCd") {
+  const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
+  const adodb::ResultData order = ctx.Query(
+      QStringLiteral("SELECT RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min FROM RentOrder WHERE RentKey = ?"),
+      {key});
+  if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
+  const QVariantList& r = order.rows.first();
+  const QVariant good = KeyOrNull(ctx, QStringLiteral("@GoodCd"));
+  const QString status = r.value(0).toString();
+  if (!good.isNull() && (status == QLatin1String("0") || status == QLatin1String("1"))) {
+    for (int i = 1; i <= 6; ++i)
+      if (r.value(i).toString().trimmed().isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
+    availability::Period p;
+    p.start = rentperiod::Point(r.value(1).toString(), r.value(2).toString() + r.value(3).toString());
+    p.end = rentperiod::Point(r.value(4).toString(), r.value(5).toString() + r.value(6).toString());
+    if (p.start.isEmpty() || p.end.isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
+    p.exceptRentKey = key;
+    database::LockGoodSubRows(ctx.Connection(), {good});
+    const bool twice = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ? AND GoodCd = ?"),
+                                  {key, good})
+                           .toLongLong() > 0;
+    if (twice || !availability::IsFree(ctx.Connection(), good.toLongLong(), p)) {
+      const QVariant name = ctx.Scalar(QStringLiteral("SELECT GoodNm FROM Good_Sub WHERE GoodCd = ?"), {good});
+      ctx.Refuse(dbo::ClashMessage(name.toString(), ctx.Text(QStringLiteral("@RSerialNo"))));
+    }
+  }
+  ctx.Exec(QStringLiteral("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, "
+                          "AdminCd) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+           {key, ctx.Int(QStringLiteral("@RSeq")), good, TextOrNull(ctx, QStringLiteral("@RSerialNo")),
+            TextOrNull(ctx, QStringLiteral("@RBarCode")), NumberOrNull(ctx, QStringLiteral("@GoodAmt"), qint64(0)),
+            NumberOrNull(ctx, QStringLiteral("@GoodVat"), qint64(0)), StaffOf(ctx)});
+}
+
+// --- the order's customer ----------------------------------------------------
+
+namespace {
+
+const Column kCustomerColumns[] = {
+    {"CustStatus", Kind::Code}, {"CustType", Kind::Code}, {"CustNm", Kind::Text},   {"CorpNm", Kind::Text},
+    {"RePreNm", Kind::Text},    {"JuminNo", Kind::Text},  {"TelNo", Kind::Text},    {"HPhoneNo", Kind::Text},
+    {"CustLevel", Kind::Key},   {"ZipCode", Kind::Text},  {"Address1", Kind::Text}, {"Address2", Kind::Text},
+    {"MailAddr", Kind::Text},   {"AgentCd", Kind::Key},   {"BCustNm", Kind::Text},  {"BTelNo", Kind::Text},
+    {"TaxType", Kind::Code},    {"Remark", Kind::Text},
+};
+
+QString CustomerParam(const Column& c) {
+  return QLatin1String(c.name) == QLatin1String("ZipCode") ? QStringLiteral("@Zipcode") : u'@' + QLatin1String(c.name);
+}
+
+QStringList CustomerParams() {
+  QStringList names{QStringLiteral("@CustCd")};
+  for (const Column& c : kCustomerColumns) names << CustomerParam(c);
+  names << QStringLiteral("@AdminCd");
+  return names;
+}
+
+void ReadCustomer(ProcContext& ctx, QStringList& columns, QVariantList& values) {
+  for (const Column& c : kCustomerColumns) {
+    const QString p = CustomerParam(c);
+    QVariant v;
+    switch (c.kind) {
+      case Kind::Key: v = KeyOrNull(ctx, p); break;
+      case Kind::Code: v = Code(ctx, p, QLatin1String(c.name) == QLatin1String("TaxType") ? QStringLiteral("1")
+                                                                                           : QStringLiteral("0"));
+        break;
+      default: v = TextOrNull(ctx, p); break;
+    }
+    // The registration number is kept as typed, cut to the column.
+    if (QLatin1String(c.name) == QLatin1String("JuminNo") && !v.isNull()) v = v.toString().left(14);
+    columns << QLatin1String(c.name);
+    values << v;
+  }
+  if (values.at(int(columns.indexOf(QStringLiteral("CustNm")))).isNull())
+    ctx.Refuse(QStringLiteral("고객정보 저장 : 고객성명은(는) 필수항목입니다."));
+}
+
+}  // namespace
+
+// The customer typed in on the order form; the new key comes back in @CustCd.
+PROCEDURE(sI_Customer_RENT, CustomerParams()) {
+  QStringList columns;
+  QVariantList values;
+  ReadCustomer(ctx, columns, values);
+  QStringList marks(values.size(), QStringLiteral("?"));
+  columns << QStringLiteral("AdminCd") << QStringLiteral("RegDt");
+  marks << QStringLiteral("?") << QStringLiteral("getdate()");
+  values << StaffOf(ctx);
+  ctx.Exec(QStringLiteral("INSERT INTO Customer (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marks.join(QStringLiteral(", ")) + u')',
+           values);
+  const qint64 key = ctx.LastId();
+  if (key <= 0) ctx.Refuse(QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다."));
+  ctx.SetOutput(QStringLiteral("@CustCd"), key);
+}
+
+// The order's chosen customer, overwritten with the panel's values.
+PROCEDURE(sU_Customer_RENT, CustomerParams()) {
+  const qint64 key = ctx.Int(QStringLiteral("@CustCd"));
+  QStringList columns;
+  QVariantList values;
+  ReadCustomer(ctx, columns, values);
+  QStringList sets;
+  for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
+  sets << QStringLiteral("UpdateAdminCd = ?") << QStringLiteral("EditDt = getdate()");
+  values << StaffOf(ctx) << key;
+  if (ctx.IsNull(QStringLiteral("@CustCd")) ||
+      ctx.Exec(QStringLiteral("UPDATE Customer SET ") + sets.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE CustCd = ?"),
+               values) != 1)
+    ctx.Refuse(QStringLiteral("고객정보 수정 : 해당 고객정보가 없습니다. 삭제된 고객인지 확인하여 주십시오."));
+}
+
+// --- payments on the order ---------------------------------------------------
+
+// The payment and charge lines of an order, in the twelve columns of the
+// order form's payment grid. "구분" is "미수" for a bill, "입금" for a
+// payment and "환불" for a refund (PaidAmt is positive in every case).
+PROCEDURE(sGet_OrderPayment, "@RentKey") {
+  ctx.result = ctx.Query(
+      QStringLiteral(
+          "SELECT P.OrderPayID, P.ReqMonth, "
+          "CASE P.PayStatus WHEN '1' THEN '미수' WHEN '2' THEN '환불' ELSE '입금' END AS PayStatusNm, "
+          "(SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType) AS PayTypeNm, "
+          "P.PaidDt, (SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType) AS PaidTypeNm, "
+          "P.PaidAmt, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, P.RegDt, "
+          "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, P.EditDt "
+          "FROM OrderPayment P WHERE P.RentKey = ? ORDER BY P.ReqMonth, P.PaidDt, P.OrderPayID"),
+      {ctx.Int(QStringLiteral("@RentKey"))});
+}
+
+// Deletes a payment with the cash-book entry posted for it; the customer's
+// totals follow. A payment that is not stored is refused.
+PROCEDURE(sD_OrderPayment, "@OrderPayID") {
+  const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
+  const adodb::ResultData row = ctx.Query(
+      QStringLiteral("SELECT P.CashCd, COALESCE(R.CustCd, P.CustCd) FROM OrderPayment P "
+                     "LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),
+      {id});
+  const QString gone = QStringLiteral("삭제 : 삭제할 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+  if (ctx.IsNull(QStringLiteral("@OrderPayID")) || row.rows.isEmpty()) ctx.Refuse(gone);
+  const QVariant cash = row.rows.first().value(0);
+  if (ctx.Exec(QStringLiteral("DELETE FROM OrderPayment WHERE OrderPayID = ?"), {id}) != 1) ctx.Refuse(gone);
+  if (!cash.isNull()) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()});
+  UpdateTotals(ctx, {row.rows.first().value(1).toLongLong()});
+}
+
+// --- the vendor's central database ---------------------------------------------
+
+// The listed cases of a registration number. The list keeps only the first
+// eight characters of a number ("800101-1******"), so a case matches when the
+// digits of its first eight characters equal those of @JuminNo's prefix in
+// the same form (BlacklistPrefix; a whole number may be sent too); fewer than six digits match nothing, so that a short text does not
+// list half the country. @Bname NULL matches every name; a name given narrows
+// the cases to that name.
+PROCEDURE(sGet_CheckBlacklist, "@JuminNo", "@Bname") {
+  const QString key = dbo::BlacklistKey(dbo::BlacklistPrefix(ctx.Text(QStringLiteral("@JuminNo"))));
+  QString sql = QStringLiteral(
+      "SELECT Bname, BJuminNo, Remark, RegNm FROM Blacklist "
+      "WHERE REPLACE(REPLACE(substr(COALESCE(BJuminNo, ''), 1, 8), '-', ''), ' ', '') = ?");
+  QVariantList args{key};
+  if (!ctx.IsNull(QStringLiteral("@Bname"))) {
+    sql += QStringLiteral(" AND Bname = ?");
+    args << ctx.Text(QStringLiteral("@Bname")).trimmed();
+  }
+  sql += QStringLiteral(" ORDER BY RegDt DESC, BlackKey DESC");
+  if (key.size() < 6) {
+    ctx.result.columns = {QStringLiteral("Bname"), QStringLiteral("BJuminNo"), QStringLiteral("Remark"),
+                          QStringLiteral("RegNm")};
+    return;
+  }
+  ctx.result = ctx.Query(sql, args);
+}

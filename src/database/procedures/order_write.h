@@ -1,0 +1,23 @@
+// Texts and helpers of the order procedures that the order form shares.
+#pragma once
+#include <QString>
+
+namespace database::orders {
+
+// The refusal of a line whose item is booked for an overlapping period.
+QString ClashMessage(const QString& goodNm, const QString& serialNo);
+// The refusal of a contract number that another order carries.
+extern const QString kDuplicateRentCdMessage;
+// The refusal of an open order without its six period fields.
+extern const QString kPeriodMissingMessage;
+
+// The contract number's digits for comparison: every "-" removed, trimmed.
+QString RentCdKey(const QString& rentCd);
+// The part of a registration number that the bad-customer list keeps: the
+// first eight characters of its hyphenated form ("8001011234567" and
+// "800101-1234567" give "800101-1", "1234567890" gives "123-45-6").
+QString BlacklistPrefix(const QString& juminNo);
+// The key the list is searched by: the digits of a prefix ("8001011").
+QString BlacklistKey(const QString& prefix);
+
+}  // namespace database::orders

@@ -1,0 +1,275 @@
+#include "orders/OrderWrite.h"
+
+#include "core/DBConnect.h"
+#include "database/RowLocks.h"
+#include "database/procedures/order_write.h"
+
+#include <QSet>
+
+using namespace adodb;
+
+namespace orders {
+
+const QString kClashTitle = QStringLiteral("대여불가!!!");
+
+QString ClashMessage(const QString& goodNm, const QString& serialNo) {
+  return database::orders::ClashMessage(goodNm, serialNo);
+}
+
+QString BlacklistPrefix(const QString& juminNo) { return database::orders::BlacklistPrefix(juminNo); }
+
+namespace testing {
+namespace {
+LineHook& Hook() {
+  static LineHook h;
+  return h;
+}
+}  // namespace
+LineHook SetLineHook(LineHook hook) {
+  LineHook old = std::move(Hook());
+  Hook() = std::move(hook);
+  return old;
+}
+}  // namespace testing
+
+namespace {
+
+// A text value as it travels: trimmed, empty as NULL; other values as they are.
+QVariant Val(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return QVariant();
+  if (v.typeId() == QMetaType::QString) {
+    const QString t = v.toString().trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+  }
+  return v;
+}
+
+bool IsOpen(const QString& status) { return status == QLatin1String("0") || status == QLatin1String("1"); }
+
+struct Params {
+  Command& cmd;
+  void In(const char* name, int type, const QVariant& v) {
+    cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, 0, Val(v)));
+  }
+};
+
+// An error of the write, carried out to the one place that rolls back.
+struct Failure {
+  long number;
+  QString text;
+  int clashLine = 0;
+};
+
+qint64 WriteCustomer(const OrderCustomer& c) {
+  const bool add = Val(c.CustCd).isNull();
+  Command& cmd = DBNewProcedure(add ? QStringLiteral("sI_Customer_RENT") : QStringLiteral("sU_Customer_RENT"));
+  cmd.Append(cmd.CreateParameter(QStringLiteral("@CustCd"), adInteger, add ? adParamOutput : adParamInput, 0,
+                                 add ? QVariant() : Val(c.CustCd)));
+  Params p{cmd};
+  p.In("@CustStatus", adChar, c.CustStatus);
+  p.In("@CustType", adChar, c.CustType);
+  p.In("@CustNm", adVarChar, c.CustNm);
+  p.In("@CorpNm", adVarChar, c.CorpNm);
+  p.In("@RePreNm", adVarChar, c.RePreNm);
+  QVariant jumin = Val(c.JuminNo);
+  if (!jumin.isNull()) jumin = jumin.toString().left(14);
+  p.In("@JuminNo", adChar, jumin);
+  p.In("@TelNo", adChar, c.TelNo);
+  p.In("@HPhoneNo", adChar, c.HPhoneNo);
+  p.In("@CustLevel", adInteger, c.CustLevel);
+  p.In("@Zipcode", adChar, c.Zipcode);
+  p.In("@Address1", adVarChar, c.Address1);
+  p.In("@Address2", adVarChar, c.Address2);
+  p.In("@MailAddr", adVarChar, c.MailAddr);
+  p.In("@AgentCd", adInteger, c.AgentCd);
+  p.In("@BCustNm", adVarChar, c.BCustNm);
+  p.In("@BTelNo", adVarChar, c.BTelNo);
+  p.In("@TaxType", adChar, c.TaxType);
+  p.In("@Remark", adVarChar, c.Remark);
+  p.In("@AdminCd", adInteger, c.AdminCd);
+  cmd.Execute();
+  const qint64 key = cmd.ParamValue(QStringLiteral("@CustCd")).toLongLong();
+  if (key <= 0) throw Failure{kErrProcedure, QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다.")};
+  return key;
+}
+
+qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
+  const OrderHeader& h = o.header;
+  QString name = o.isNew ? QStringLiteral("sI_Reserve") : QStringLiteral("sU_Reserve");
+  if (o.corlin) name += QStringLiteral("_Corlin");
+  Command& cmd = DBNewProcedure(name);
+  cmd.Append(cmd.CreateParameter(QStringLiteral("@RentKey"), adInteger, o.isNew ? adParamOutput : adParamInput, 0,
+                                 o.isNew ? QVariant() : Val(h.RentKey)));
+  Params p{cmd};
+  p.In("@RStatus", adChar, h.RStatus);
+  p.In("@RType", adChar, h.RType);
+  QVariant rentCd = Val(h.RentCd);
+  if (rentCd.toString() == QStringLiteral("자동생성")) rentCd = QVariant();
+  p.In("@RentCd", adVarChar, rentCd);
+  p.In("@OrderDt", adChar, h.OrderDt);
+  p.In("@S_Dt", adChar, h.S_Dt);
+  p.In("@S_Time", adChar, h.S_Time);
+  p.In("@S_Min", adChar, h.S_Min);
+  p.In("@E_Dt", adChar, h.E_Dt);
+  p.In("@E_Time", adChar, h.E_Time);
+  p.In("@E_Min", adChar, h.E_Min);
+  p.In("@RentDateNm", adVarChar, h.RentDateNm);
+  p.In("@InShip", adChar, h.InShip);
+  p.In("@OutShip", adChar, h.OutShip);
+  p.In("@InAgentCd", adInteger, h.InAgentCd);
+  p.In("@OutAgentCd", adInteger, h.OutAgentCd);
+  p.In("@CustCd", adInteger, custCd);
+  p.In("@RateCnt", adDouble, h.RateCnt);
+  p.In("@RateAmt", adInteger, h.RateAmt);
+  p.In("@RateNm", adVarChar, h.RateNm);
+  QVariant first = Val(h.RGoodCd);
+  if (first.isNull() && !o.lines.isEmpty()) first = Val(o.lines.first().GoodCd);
+  p.In("@RGoodCd", adInteger, first);
+  p.In("@RentCnt", adInteger, Val(h.RentCnt).isNull() ? QVariant(qint64(o.lines.size())) : h.RentCnt);
+  p.In("@RentAmt", adInteger, h.RentAmt);
+  p.In("@RentToTalAmt", adInteger, h.RentToTalAmt);
+  p.In("@RTaxType", adChar, h.RTaxType);
+  p.In("@OverTime", adVarChar, h.OverTime);
+  p.In("@OverMoney", adInteger, h.OverMoney);
+  p.In("@InDt", adVarChar, h.InDt);
+  p.In("@OutDt", adVarChar, h.OutDt);
+  p.In("@InAdminCd", adInteger, h.InAdminCd);
+  p.In("@OutAdminCd", adInteger, h.OutAdminCd);
+  for (int i = 0; i < 6; ++i)
+    cmd.Append(cmd.CreateParameter(QStringLiteral("@OrderAddChk%1").arg(i), adChar, adParamInput, 0,
+                                   h.OrderAddChk[i].trimmed().isEmpty() ? QStringLiteral("0") : h.OrderAddChk[i]));
+  for (int i = 0; i < 6; ++i)
+    cmd.Append(cmd.CreateParameter(QStringLiteral("@OrderAddAmt%1").arg(i), adInteger, adParamInput, 0,
+                                   h.OrderAddAmt[i]));
+  p.In("@SendCoprCd", adInteger, h.SendCoprCd);
+  p.In("@SendDt", adChar, h.SendDt);
+  p.In("@SendNo", adVarChar, h.SendNo);
+  p.In("@SendStatus", adChar, h.SendStatus);
+  p.In("@UseRemark1", adVarChar, h.UseRemark1);
+  p.In("@UseRemark2", adVarChar, h.UseRemark2);
+  p.In("@OrderNm", adVarChar, h.OrderNm);
+  p.In("@OrderTelNo", adVarChar, h.OrderTelNo);
+  p.In("@B_CustNm", adVarChar, h.B_CustNm);
+  p.In("@B_TelNo", adVarChar, h.B_TelNo);
+  p.In("@Remark", adVarChar, h.Remark);
+  if (o.corlin) {
+    p.In("@ApproveCd", adInteger, h.ApproveCd);
+    p.In("@ApproveDt", adVarChar, h.ApproveDt);
+  }
+  p.In("@RAgentCd", adInteger, h.RAgentCd);
+  p.In("@AdminCd", adInteger, h.AdminCd);
+  cmd.Execute();
+  const qint64 key = cmd.ParamValue(QStringLiteral("@RentKey")).toLongLong();
+  if (key <= 0) throw Failure{kErrProcedure, QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다.")};
+  return key;
+}
+
+QString GoodNameOf(const OrderLine& line) {
+  if (!line.GoodNm.trimmed().isEmpty()) return line.GoodNm.trimmed();
+  const ResultData d =
+      gAdoConn->Query(QStringLiteral("SELECT GoodNm FROM Good_Sub WHERE GoodCd = ?"), {Val(line.GoodCd)});
+  return d.rows.isEmpty() ? QString() : d.rows.first().value(0).toString();
+}
+
+// The availability rule for each line, on this transaction, after the goods
+// are locked: the first line that is booked elsewhere (or twice on this
+// order) refuses the save.
+void CheckLines(const OrderWrite& o) {
+  const OrderHeader& h = o.header;
+  const QVariant fields[6] = {Val(h.S_Dt), Val(h.S_Time), Val(h.S_Min), Val(h.E_Dt), Val(h.E_Time), Val(h.E_Min)};
+  for (const QVariant& f : fields)
+    if (f.isNull()) throw Failure{kErrProcedure, database::orders::kPeriodMissingMessage};
+  const QVariant own = o.isNew ? QVariant() : Val(h.RentKey);
+  QSet<qint64> seen;
+  for (int j = 0; j < o.lines.size(); ++j) {
+    const QVariant good = Val(o.lines[j].GoodCd);
+    if (good.isNull()) continue;
+    bool free = !seen.contains(good.toLongLong());
+    seen.insert(good.toLongLong());
+    if (free) {
+      Command& cmd = DBNewProcedure(QStringLiteral("sGet_ReserveTarget_Check"));
+      Params p{cmd};
+      p.In("@SDt", adChar, fields[0]);
+      p.In("@STime", adChar, fields[1].toString() + fields[2].toString());
+      p.In("@EDt", adChar, fields[3]);
+      p.In("@ETime", adChar, fields[4].toString() + fields[5].toString());
+      p.In("@TermMin", adInteger, 0);
+      p.In("@GoodCd", adInteger, good);
+      p.In("@RentKey", adInteger, own);
+      free = !cmd.Execute().rows.isEmpty();
+    }
+    if (!free)
+      throw Failure{kErrProcedure,
+                    ClashMessage(GoodNameOf(o.lines[j]), Val(o.lines[j].RSerialNo).toString()), j + 1};
+  }
+}
+
+void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
+  if (testing::Hook()) testing::Hook()(seq);
+  Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
+  Params p{cmd};
+  p.In("@RentKey", adInteger, rentKey);
+  p.In("@RSeq", adSmallInt, seq);
+  p.In("@GoodCd", adInteger, line.GoodCd);
+  p.In("@RSerialNo", adVarChar, line.RSerialNo);
+  p.In("@RBarCode", adVarChar, line.RBarCode);
+  p.In("@GoodAmt", adInteger, line.GoodAmt);
+  p.In("@GoodVat", adInteger, line.GoodVat);
+  p.In("@AdminCd", adInteger, adminCd);
+  cmd.Execute();
+}
+
+}  // namespace
+
+WriteResult WriteOrder(const OrderWrite& o) {
+  WriteResult r;
+  if (!gAdoConn || gAdoConn->State() != adStateOpen) {
+    r.errorNumber = 3709;
+    r.error = QStringLiteral("The connection cannot be used to perform this operation. It is either closed or "
+                             "invalid in this context.");
+    return r;
+  }
+  try {
+    DBTransaction trans;
+    try {
+      // The goods first, in key order: two saves of one item take turns here,
+      // before either has checked or written anything.
+      QVariantList goods;
+      for (const OrderLine& l : o.lines) goods << Val(l.GoodCd);
+      database::LockGoodSubRows(*gAdoConn, goods);
+      if (IsOpen(o.header.RStatus.trimmed())) CheckLines(o);
+      QVariant custCd = Val(o.header.CustCd);
+      if (o.writeCustomer) custCd = WriteCustomer(o.customer);
+      const qint64 key = WriteHeader(o, custCd);
+      gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {key});
+      for (int i = 0; i < o.lines.size(); ++i) WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
+      const ResultData stored =
+          gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
+      trans.Commit();
+      r.ok = true;
+      r.rentKey = key;
+      r.custCd = custCd.toLongLong();
+      r.rentCd = stored.rows.isEmpty() ? QString() : stored.rows.first().value(0).toString();
+      return r;
+    } catch (const Failure& f) {
+      r.errorNumber = f.number;
+      r.error = f.text;
+      r.clashLine = f.clashLine;
+    } catch (const DbError& e) {
+      r.errorNumber = e.Number();
+      r.error = e.Description();
+      // The line procedure's own clash refusal names the line too.
+      if (e.Description().startsWith(QStringLiteral("대여불가! :"))) r.clashLine = -1;
+    } catch (const std::exception& e) {
+      r.errorNumber = kErrTypeMismatch;
+      r.error = QString::fromUtf8(e.what());
+    }
+  } catch (const DbError& e) {
+    // BEGIN itself failed (a lost connection, a locked file).
+    r.errorNumber = e.Number();
+    r.error = e.Description();
+  }
+  return r;
+}
+
+}  // namespace orders

@@ -1,0 +1,213 @@
+// The order form ("렌탈 접수"): one reservation or rental contract with its
+// customer, period, goods lines, rents, discount, extra charges, delivery,
+// dispatch and return, payments and registration lines.
+//
+// A new order: close an open instance, set pboolAdd = true and pFrm, then
+// ShowModal(). A stored order: caption "대여 수정", pFrm, pboolAdd = false,
+// then Sp_GetOrder(key), which loads the order and shows the form itself.
+//
+// The controls keep their classic names because other screens write into
+// them: the goods selection (through OrderGoodsHost), the customer search,
+// the code picker and the address search. The order's key is the Tag of
+// LblTitle(0) (RentKeyTag()), empty for an order never saved.
+//
+// The form is split over several files of one class: this header; the
+// screen, loading and pricing (dlgUpdateOrderStep2.cpp); the save sequence
+// and the write (dlgUpdateOrderStep2_save.cpp); payments and other commands
+// in files of their own.
+#pragma once
+#include "orders/OrderGoodsHost.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+
+class DTPicker;
+class MonthView;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class Spread;
+
+class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
+  Q_OBJECT
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+ public:
+  dlgUpdateOrderStep2();
+
+  // True: a new order. The opener of a stored order sets it to false.
+  bool pboolAdd = true;
+  // The opener, refreshed through its BtnSerch_Click after a save.
+  QString pFrm;
+
+  // Loads the stored order into the form and shows it (modeless), or brings
+  // the shown form to the front. A missing key reports and changes nothing.
+  Q_INVOKABLE void Sp_GetOrder(int nRentKey);
+  // (Re)loads the goods lines and their count; the caller has the tenant
+  // connection open.
+  Q_INVOKABLE void Sp_GetOrderSub(int nRentKey);
+  // Prices every goods line, then the totals and the discount lookup.
+  Q_INVOKABLE void RentListAmt() override;
+  // Fetches the level and period discount rates and applies them.
+  Q_INVOKABLE void BtnRateApply_Click();
+
+  // --- the order's key and the values as loaded ---------------------------
+  QString RentKeyTag() const;
+  void SetRentKeyTag(const QString& key);
+  QString OldRStatus() const { return mOldRStatus; }
+  QString OldSDt() const { return mOldSDt; }
+  QString OldSTime() const { return mOldSTime; }
+  QString OldEDt() const { return mOldEDt; }
+  QString OldETime() const { return mOldETime; }
+  // The save was started from the payments panel.
+  bool SavingForPayment = false;
+
+  // --- title bar ----------------------------------------------------------
+  QLabel* PLTitle1;   // "■ 예약 접수"
+  QLabel* PLTitle;    // the window caption
+  QLineEdit* lblOrderNo;  // contract number; "자동생성" until numbered
+  ControlArray<QLabel> LblTitle;  // 0 holds the key in its Tag; 1, 6, 9, 18, 20-22, 24, 27, 29 captions
+  ControlArray<QLabel> LblOrder;  // captions 2-12, 24-26, 45
+  ControlArray<QLabel> LblRegDt;  // 0 registered, 1 changed or cancelled
+
+  // --- text fields: 0, 2, 4-7, 9-26, 48, 49; the remarks, 50, are txtUpdate50
+  ControlArray<QLineEdit> txtUpdate;
+  QPlainTextEdit* txtUpdate50;
+  ControlArray<QFrame> PLtxtBack;  // the panel of each text field
+
+  // --- 1. contract ----------------------------------------------------------
+  QComboBox* CbType;    // 0 general, 1 monthly, 2 long-term, 3 coupon, 4 other
+  QComboBox* CbStatus;  // item data = RStatus
+  QPushButton* BtnHelp;
+  QFrame* PicToolTip;
+  QPushButton* BtnHelpClose;
+  ControlArray<QLineEdit> txtSDt, txtEDt;  // 0 date, 1 hour, 2 minute
+  ControlArray<QPushButton> BtnRentDt;     // 0 start, 1 end, 2 contract date, 3 send date
+  QPushButton* BtnContinue;
+  ControlArray<QComboBox> CbShip;   // 0 out, 1 back
+  ControlArray<QCheckBox> Check1;   // 0 return delivery, 1 return branch, 2 dispatched, 3 returned
+  ControlArray<QComboBox> CbAgent;  // 0 receiving, 1 returning branch
+  ControlArray<QFrame> PLAgent;     // Tag: branch codes to select
+  QFrame* PlCorlin;                 // approval panel of the client variant
+  QComboBox* CbApproveCd;
+  QFrame* PlApproveCd;              // Tag: the approver to select
+  QLabel* PlApproveDt;
+
+  // --- 2. customer ----------------------------------------------------------
+  QPushButton* BtnSerchCustom;
+  QPushButton* BtnBlacklist;
+  QComboBox* CbCustType;  // 0 person, 1 business
+  QComboBox* BCustNm;     // editable: the guarantor
+  ControlArray<QPushButton> BtnSelect;  // 0 dispatch, 1 return, 2 level, 3 courier, 4 approval
+  ControlArray<QPushButton> BtnCancel;  // 2 level, 3 courier
+  ControlArray<QPushButton> BtnSMS;     // 0 SMS, 1 e-mail, 2 waybill (Tag: tracking address)
+  QPushButton* BtnSerchJuSo;
+  QLabel* lblAddrType;  // Tag for the address search
+
+  // --- 3. goods lines -------------------------------------------------------
+  QLabel* lblCnt;
+  QCheckBox* ChkSelfAmt;  // line amounts typed by hand
+  QComboBox* CbTax;       // 0 "없음", 1 "별도", 2 "포함"
+  ControlArray<QPushButton> BtnRentFunc;  // 0 add, 1 remove all
+  Spread* fpSpreadRent;
+
+  // --- 4. rents ---------------------------------------------------------------
+  QLabel* PlOrderDate;
+  QFrame* PCoupon;
+  ControlArray<QLabel> PLCoupon;  // 0 used, 1 total coupon uses
+  QPushButton* BtnRateApply;
+  QComboBox* CbRateApply;
+  QPushButton* BtnAmtRate;
+  QLabel* PlRate;
+  ControlArray<QComboBox> CbAddAmt;          // 0-5
+  ControlArray<QLabel> LblRentAmt;           // 0-5 charge names, 7 total caption
+  ControlArray<QLineEdit> txtUpdateRentAmt;  // 0-5
+  ControlArray<QFrame> PLtxtBackRentAmt;     // 0-5
+  QLabel* PlDelayAmt;                        // Tag: the unpaid amount
+
+  // --- 5. dispatch and return -----------------------------------------------
+  QLabel* P_lINDt;
+  QLabel* Pl_OUTDt;
+  ControlArray<QComboBox> CbAdmin;  // 0 dispatched by, 1 taken back by
+  ControlArray<QFrame> PLAdmin;     // Tag: staff codes to select
+  QLabel* PlOrderOver;
+  QComboBox* CbSendType;
+  ControlArray<QPushButton> BtnDtCancel;  // 3 send date
+  QLabel* LblTaxNo;
+
+  // --- 6. payments ------------------------------------------------------------
+  ControlArray<QLabel> PlPayAmt;  // 0 paid, 1 unpaid (Tag: plain amounts)
+  ControlArray<QPushButton> BtnPayFunc;  // 0 add, 1 delete, 2 change
+  Spread* fpSpread;
+
+  // --- toolbar and pop-up panels ---------------------------------------------
+  ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close, 2 invoice, 3 contract, 4 partial return, 5, 6, 7 lists
+  QFrame* PlInOutDt;
+  ControlArray<DTPicker> DTPInoutDt;  // 0 date, 1 time
+  ControlArray<QPushButton> BtnUpdateFunc;
+  QFrame* PlMonthView;
+  MonthView* MonthView1;
+  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
+
+  // --- handlers, as the controls run them ------------------------------------
+  void BtnFunc_Click(int index);
+  void BtnHelp_Click();
+  void BtnCancel_Click(int index);
+  void BtnAmtRate_Click();
+  void CbRateApply_Click();
+  void CbAddAmt_Click(int index);
+  void CbTax_Click();
+  void CbType_Click();
+  void SetRentGridLayout();
+  // Grand total and unpaid amounts from the fields.
+  void CalcOrderTotals();
+
+  // --- the write ----------------------------------------------------------------
+  // The whole save sequence (checks, customer, order, refresh of the opener).
+  void SaveOrder();
+  // The order row, its customer and its lines in one transaction; false
+  // after a reported failure. The new key lands in RentKeyTag().
+  bool SaveOrderHeader();
+
+  // Text of txtUpdate(i) (50: the remarks), trimmed.
+  QString FieldText(int index) const;
+
+  // OrderGoodsHost: what the goods selection reads and writes.
+  Form* HostForm() override { return this; }
+  QLineEdit* HostSDt(int index) override { return txtSDt(index); }
+  QLineEdit* HostEDt(int index) override { return txtEDt(index); }
+  void SetOrderDateCaption(const QString& caption) override;
+  Spread* HostRentGrid() override { return fpSpreadRent; }
+  bool IsClientVariant() const override { return false; }
+  int RentalTypeRow() const override;
+
+ protected:
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+  void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void BuildScreen();
+  void FillStatusList(bool completed);
+  void SetRentCaptions(int rentalType);
+  void SetPaymentGridLayout();
+  void ResetConditionalState();
+  bool LoadHeader(int nRentKey);
+  void FillListsFromTags();
+  void SetLineVat(int row, qint64 amount);
+  qint64 ExtraCharges() const;
+  void WriteTotals(qint64 total, bool clearUnpaidOnZero);
+  bool CheckRate();
+  void ExtraChargeEnabled(int index, bool enabled);
+  void txtUpdateRentAmt_Change(int index);
+  void txtUpdateRentAmt_LostFocus(int index);
+
+  QString mOldRStatus, mOldSDt, mOldSTime, mOldEDt, mOldETime;
+};

@@ -1,0 +1,524 @@
+#include "orders/dlgUpdateOrderStep2.h"
+
+#include "orders/dlgUpdateOrderStep1.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "settings/ModGetSetupData.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+namespace {
+
+const QVariant kNullText = QVariant(QMetaType::fromType<QString>());
+const QVariant kNullInt = QVariant(QMetaType::fromType<int>());
+
+QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
+
+QStringList Items(const QComboBox* c) {
+  QStringList out;
+  for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+  return out;
+}
+
+class OrderFormTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    FixClock("2030-03-10 09:20");
+    Exec("DELETE FROM Setup");
+    Exec("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType8, StpType9, StpType10, RentAmtType) "
+         "VALUES (1, 0, '1', '0', '0', '0', '0')");
+    Reload();
+    Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Passwd, Approve, UseType) VALUES (7, '김직원', 'kim', 'x', '0', '0')");
+    Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '부산지점')");
+    Exec("INSERT INTO Customer (CustCd, CustNm, CustType, TelNo, HPhoneNo, Remark) "
+         "VALUES (21, '홍길동', '0', '02-123-4567', '010-1111-2222', '단골')");
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, SerialNo, BarCode, AmtD1, AmtM1) VALUES "
+         "(1, 'C01', '카메라 A', '0', 'SN-1', '8801', 11000, 30000), "
+         "(2, 'C02', '조명 B', '0', 'SN-2', '8802', 15, 0)");
+  }
+  void TearDown() override {
+    if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
+      gBusy = 0;
+      f->fpSpreadRent->SetMaxRows(1);  // closes without the question
+      f->Unload();
+    }
+    MarrowbyTest::TearDown();
+  }
+  static void Reload() {
+    GetSetupData();
+    DBCloseAll();
+  }
+  // A stored order; the columns given replace the defaults.
+  int Order(const QString& columns = QString(), const QVariantList& values = {}) {
+    QString cols = "RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, CustCd, RentAmt, "
+                   "RentToTalAmt, AdminCd, RegDt";
+    QVariantList vals{"1", "0", "R-0001", "2030-03-09", "2030-03-10", "10", "00", "2030-03-12", "10", "00", 21,
+                      1234567, 1234567, 7, "2030-03-09 10:00:00"};
+    if (!columns.isEmpty()) {
+      const QStringList extra = columns.split(", ");
+      QStringList base = cols.split(", ");
+      for (int i = 0; i < extra.size(); ++i) {
+        const int at = base.indexOf(extra[i]);
+        if (at >= 0) vals[at] = values[i];
+        else {
+          base << extra[i];
+          vals << values[i];
+        }
+      }
+      cols = base.join(", ");
+    }
+    QStringList marks;
+    for (int i = 0; i < vals.size(); ++i) marks << "?";
+    Exec("INSERT INTO RentOrder (" + cols + ") VALUES (" + marks.join(", ") + ")", vals);
+    return Scalar("SELECT MAX(RentKey) FROM RentOrder").toInt();
+  }
+  dlgUpdateOrderStep2& Opened(int key) {
+    auto& f = forms::Get<dlgUpdateOrderStep2>();
+    f.SetCaption("대여 수정");
+    f.pboolAdd = false;
+    f.pFrm = "frmOrder";
+    f.Sp_GetOrder(key);
+    return f;
+  }
+  dlgUpdateOrderStep2& NewOrder() {
+    auto& f = forms::Get<dlgUpdateOrderStep2>();
+    f.pboolAdd = true;
+    f.Load();
+    f.ShowModeless();
+    QApplication::setActiveWindow(&f);
+    f.Activate();
+    return f;
+  }
+  // Lines typed into the grid as the goods selection leaves them.
+  static void SetLines(dlgUpdateOrderStep2& f, const QList<QPair<int, QString>>& lines) {
+    f.fpSpreadRent->SetMaxRows(int(lines.size()));
+    for (int r = 1; r <= lines.size(); ++r) {
+      f.fpSpreadRent->SetText(1, r, QString::number(lines[r - 1].first));
+      f.fpSpreadRent->SetText(4, r, lines[r - 1].second);
+      f.fpSpreadRent->SetText(5, r, QString());
+    }
+  }
+  static QString Line(dlgUpdateOrderStep2& f, int row) {
+    return f.fpSpreadRent->GetText(4, row) + " + " + f.fpSpreadRent->GetText(5, row);
+  }
+};
+
+// --- loading -------------------------------------------------------------------
+
+TEST_F(OrderFormTest, LoadingShowsStatusListTypeCaptionsAndButtonsByTheStoredOrder) {
+  struct Case {
+    const char* status;
+    const char* type;
+    QStringList statuses;
+    const char* selected;
+    bool partialReturn;
+    const char* rentCaption;
+    const char* totalCaption;
+    bool coupon;
+  };
+  const QStringList five{"예약", "출고중", "반납중", "완료", "취소"};
+  const Case cases[] = {
+      {"3", "0", {"완료", "반납중"}, "완료", true, "대여요금", "총정산요금", false},
+      {"2", "1", five, "반납중", true, "월렌탈료", "청구합계", false},
+      {"0", "3", five, "예약", false, "이용쿠폰", "쿠폰금액", true},
+      {"4", "4", five, "취소", false, "대여요금", "총정산요금", false},
+  };
+  // One instance for all: each load starts from what a fresh form shows.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + "/" + c.type);
+    const int key = Order("RStatus, RType", {c.status, c.type});
+    auto& f = Opened(key);
+    ASSERT_TRUE(f.isVisible());
+    EXPECT_EQ(f.RentKeyTag(), QString::number(key));
+    EXPECT_EQ(Items(f.CbStatus), c.statuses);
+    EXPECT_EQ(f.CbStatus->currentText(), c.selected);
+    EXPECT_EQ(f.BtnFunc(4)->isVisibleTo(&f), c.partialReturn);
+    for (int i : {2, 6, 7}) EXPECT_TRUE(f.BtnFunc(i)->isVisibleTo(&f));
+    EXPECT_FALSE(f.BtnFunc(5)->isVisibleTo(&f));
+    EXPECT_EQ(f.LblOrder(3)->text(), c.rentCaption);
+    EXPECT_EQ(f.LblRentAmt(7)->text(), c.totalCaption);
+    EXPECT_EQ(f.PCoupon->isVisibleTo(&f), c.coupon);
+    EXPECT_EQ(f.OldRStatus(), c.status);
+    EXPECT_EQ(f.txtUpdate(14)->text(), "1,234,567");
+    EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
+    EXPECT_EQ(TagOf(f.txtUpdate(2)), "21");
+    EXPECT_EQ(f.txtUpdate(24)->text(), "단골");
+    EXPECT_EQ(f.LblRegDt(0)->text(), "등록일시 : 2030-03-09 10:00:00, 등록자 : 김직원");
+  }
+}
+
+TEST_F(OrderFormTest, AnEarlyReturnShowsTheRefundCaptionsInRedAndTheNextLoadResetsThem) {
+  const int early = Order("RStatus, OutDt, OverTime, OverMoney, OrderAddChk2, OrderAddAmt2, CancelDt, EditDt, "
+                          "CancelAdminCd, UpdateAdminCd",
+                          {"3", "2030-03-12 09:50", "10분 ", -5000, "1", 3000, "2030-03-13 08:00:00",
+                           "2030-03-12 12:00:00", 7, 7});
+  auto& f = Opened(early);
+  EXPECT_EQ(f.LblTitle(18)->text(), "환불시간");
+  EXPECT_EQ(f.LblOrder(8)->text(), "환불요금");
+  EXPECT_EQ(f.LblOrder(8)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(f.txtUpdate(18)->text(), "-5,000");
+  EXPECT_TRUE(f.PLtxtBackRentAmt(2)->isEnabled());
+  EXPECT_EQ(f.txtUpdateRentAmt(2)->text(), "3,000");
+  EXPECT_EQ(f.LblRegDt(1)->text(), "취소일시 : 2030-03-13 08:00:00, 취소자 : 김직원");
+  EXPECT_EQ(f.lblOrderNo->text(), "R-0001");
+
+  // On time, with no contract number, into the same instance: nothing of the
+  // order before stays.
+  const int onTime = Order("RStatus, RentCd, OutDt", {"0", kNullText, "2030-03-12 10:00"});
+  Opened(onTime);
+  EXPECT_EQ(f.RentKeyTag(), QString::number(onTime));
+  EXPECT_EQ(f.LblTitle(18)->text(), "초과시간");
+  EXPECT_EQ(f.LblOrder(8)->text(), "초과요금");
+  EXPECT_NE(f.LblOrder(8)->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  EXPECT_EQ(f.lblOrderNo->text(), "자동생성");
+  EXPECT_FALSE(f.BtnFunc(4)->isVisibleTo(&f));
+  EXPECT_FALSE(f.PLtxtBackRentAmt(2)->isEnabled());
+  EXPECT_TRUE(f.LblRegDt(1)->text().isEmpty());
+  EXPECT_EQ(Items(f.CbStatus).size(), 5);
+  EXPECT_EQ(f.CbStatus->currentText(), "예약");
+}
+
+TEST_F(OrderFormTest, AMissingOrderReportsOpensNothingAndLeavesTheOpenOrderAsItWas) {
+  forms::Get<dlgUpdateOrderStep2>().Sp_GetOrder(999);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "대여 수정 : 해당 대여 정보가 없습니다. 삭제되었는지 확인하여 주십시오.");
+  EXPECT_EQ(forms::Find("dlgUpdateOrderStep2"), nullptr);
+
+  const int key = Order();
+  auto& f = Opened(key);
+  ClearMessages();
+  f.Sp_GetOrder(999);
+  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.RentKeyTag(), QString::number(key));
+  EXPECT_EQ(f.lblOrderNo->text(), "R-0001");
+  EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
+  EXPECT_EQ(gBusy, 0);
+
+  // Busy: nothing at all.
+  ClearMessages();
+  gBusy = -1;
+  f.Sp_GetOrder(999);
+  gBusy = 0;
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(OrderFormTest, AnOrderWithoutCustomerOpensWithItsLinesAndTheirCount) {
+  const int key = Order("CustCd, B_CustNm", {kNullInt, "보증인"});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, GoodAmt, GoodVat, RBarCode) VALUES "
+       "(?, 1, 1, 'S-1', 10000, 1000, '8801'), (?, 2, 2, 'S-2', 0, 0, '8802'), (?, 3, 1, 'S-3', 1234567, 0, NULL)",
+       {key, key, key});
+  auto& f = Opened(key);
+  ASSERT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.txtUpdate(2)->text().isEmpty());
+  EXPECT_TRUE(TagOf(f.txtUpdate(2)).isEmpty());
+  EXPECT_EQ(f.BCustNm->currentText(), "보증인");
+  EXPECT_EQ(f.lblCnt->text(), "3개의 상품");
+  EXPECT_EQ(f.lblCnt->toolTip(), "카메라 A : 2개,  조명 B : 1개,  ");
+  ASSERT_EQ(f.fpSpreadRent->MaxRows(), 3);
+  EXPECT_EQ(f.fpSpreadRent->GetText(2, 1), "카메라 A");
+  EXPECT_EQ(f.fpSpreadRent->GetText(3, 1), "S-1");
+  EXPECT_EQ(Line(f, 1), "10,000 + 1,000");
+  EXPECT_EQ(Line(f, 2), " + ");
+  EXPECT_EQ(Line(f, 3), "1,234,567 + ");
+  EXPECT_EQ(f.fpSpreadRent->GetText(6, 2), "8802");
+}
+
+// --- a new order, keys and closing -------------------------------------------
+
+TEST_F(OrderFormTest, ANewOrderStartsFromTheSettings) {
+  Exec("UPDATE Setup SET StpType9 = '1', StpType10 = '2', StpType8 = '3'");
+  Reload();
+  auto& f = NewOrder();
+  EXPECT_EQ(f.txtUpdate(0)->text(), "2030-03-10");
+  EXPECT_EQ(f.txtSDt(0)->text(), "2030-03-10");
+  EXPECT_EQ(f.txtEDt(0)->text(), "2032-03-10");
+  EXPECT_EQ(f.txtSDt(1)->text(), "10");
+  EXPECT_EQ(f.txtEDt(2)->text(), "00");
+  EXPECT_EQ(f.CbType->currentText(), "월렌탈");
+  EXPECT_EQ(f.LblOrder(3)->text(), "월렌탈료");
+  EXPECT_EQ(f.CbShip(0)->currentText(), "퀵서비스");
+  EXPECT_EQ(f.CbShip(1)->currentText(), "퀵서비스");
+  EXPECT_EQ(f.lblOrderNo->text(), "자동생성");
+  EXPECT_TRUE(f.RentKeyTag().isEmpty());
+  EXPECT_EQ(f.CbRateApply->itemText(0), " - 할인 -");
+  EXPECT_EQ(f.CbAgent(0)->currentIndex(), 0);
+  EXPECT_TRUE(f.PlCorlin->isHidden());
+}
+
+TEST_F(OrderFormTest, ClosingWithoutGoodsAsksFirstAndNoKeepsTheFormAsItIs) {
+  auto& f = NewOrder();
+  QPointer<dlgUpdateOrderStep2> form(&f);
+  f.CbStatus->setCurrentIndex(1);
+  f.txtUpdate(2)->setText("이순신");
+  Answer(vbNo);
+  QTest::keyClick(&f, Qt::Key_Escape);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "렌탈상품 선택 : 선택된 렌탈상품이 없습니다. 그래도 계속 종료 하시겠습니까?.");
+  EXPECT_EQ(LastMessage().title, "렌탈접수");
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.txtUpdate(2)->text(), "이순신");
+
+  // Busy: the keys do nothing.
+  ClearMessages();
+  gBusy = -1;
+  QTest::keyClick(&f, Qt::Key_Escape);
+  gBusy = 0;
+  EXPECT_TRUE(Messages().isEmpty());
+
+  Answer(vbYes);
+  f.BtnFunc_Click(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+
+  // A reservation without goods closes without asking.
+  auto& again = NewOrder();
+  ClearMessages();
+  again.BtnFunc_Click(1);
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+}
+
+// --- pricing -------------------------------------------------------------------
+
+TEST_F(OrderFormTest, LinesArePricedWithTheVatModeAndTheTotalIsTheSumOfTheLinesShown) {
+  struct Case {
+    int tax;
+    QList<QPair<int, QString>> typed;  // hand-entered amounts
+    QStringList lines;
+    const char* rent;
+  };
+  const Case cases[] = {
+      {2, {{1, "11,000"}}, {"10,000 + 1,000"}, "11,000"},
+      {2, {{1, "15"}}, {"14 + 1"}, "15"},
+      {1, {{1, "12,345"}}, {"12,345 + 1,235"}, "13,580"},
+      // Each line rounds on its own: 2 x (5 + 0.5 -> 1).
+      {1, {{1, "5"}, {2, "5"}}, {"5 + 1", "5 + 1"}, "12"},
+      {0, {{1, "7,000"}}, {"7,000 + "}, "7,000"},
+  };
+  auto& f = NewOrder();
+  f.ChkSelfAmt->setChecked(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rent);
+    f.CbTax->setCurrentIndex(c.tax);
+    SetLines(f, c.typed);
+    f.RentListAmt();
+    QStringList lines;
+    for (int r = 1; r <= f.fpSpreadRent->MaxRows(); ++r) lines << Line(f, r);
+    EXPECT_EQ(lines, c.lines);
+    EXPECT_EQ(f.txtUpdate(14)->text(), c.rent);
+    EXPECT_EQ(f.txtUpdate(17)->text(), c.rent);
+    // A second run splits nothing again.
+    f.RentListAmt();
+    EXPECT_EQ(Line(f, 1), c.lines[0]);
+    EXPECT_EQ(f.txtUpdate(14)->text(), c.rent);
+  }
+
+  // Priced by the rule: one day of item 1 at 11,000, VAT included; the
+  // change of the mode re-prices.
+  f.ChkSelfAmt->setChecked(false);
+  SetLines(f, {{1, ""}, {2, ""}});
+  f.txtEDt(0)->setText("2030-03-11");
+  f.CbTax->setCurrentIndex(2);
+  f.CbTax_Click();
+  EXPECT_EQ(Line(f, 1), "10,000 + 1,000");
+  EXPECT_EQ(Line(f, 2), "14 + 1");
+  EXPECT_EQ(f.lblCnt->text(), "2개의 상품");
+  EXPECT_EQ(f.txtUpdate(14)->text(), "11,015");
+
+  // A monthly order is priced for the reference month, whatever its period.
+  f.CbType->setCurrentIndex(1);
+  f.CbTax->setCurrentIndex(0);
+  f.RentListAmt();
+  EXPECT_EQ(Line(f, 1), "30,000 + ");
+
+  // With a period field empty nothing is re-priced.
+  f.txtSDt(2)->clear();
+  f.CbType->setCurrentIndex(0);
+  f.RentListAmt();
+  EXPECT_EQ(Line(f, 1), "30,000 + ");
+}
+
+TEST_F(OrderFormTest, TheGrandTotalIsRoundedByTheSettingWithChargesAndOvertime) {
+  struct Case {
+    const char* amtUp;
+    const char* rent;
+    const char* total;
+  };
+  const Case cases[] = {{"1", "12,301", "12,400"}, {"1", "12,300", "12,300"}, {"2", "12,301", "12,310"},
+                        {"0", "12,301", "12,301"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.amtUp) + " " + c.rent);
+    Exec("UPDATE Setup SET AmtUp = ?", {QString(c.amtUp).toInt()});
+    Reload();
+    auto& f = NewOrder();
+    f.txtUpdate(14)->setText(c.rent);
+    f.CalcOrderTotals();
+    EXPECT_EQ(f.txtUpdate(17)->text(), c.total);
+    EXPECT_EQ(f.PlDelayAmt->text(), c.total);
+    f.Unload();
+  }
+  Exec("UPDATE Setup SET AmtUp = 0");
+  Reload();
+  auto& f = NewOrder();
+  f.txtUpdate(14)->setText("10,000");
+  f.txtUpdate(18)->setText("2,000");
+  f.CbAddAmt(0)->setCurrentIndex(1);
+  f.CbAddAmt_Click(0);
+  f.txtUpdateRentAmt(0)->setText("500");
+  f.txtUpdateRentAmt(1)->setText("900");  // its charge is not chosen
+  f.CalcOrderTotals();
+  EXPECT_EQ(f.txtUpdate(17)->text(), "12,500");
+  EXPECT_EQ(TagOf(f.txtUpdate(17)), "12500");
+  f.CbAddAmt(0)->setCurrentIndex(0);
+  f.CbAddAmt_Click(0);
+  EXPECT_TRUE(f.txtUpdateRentAmt(0)->text().isEmpty());
+  EXPECT_EQ(f.txtUpdate(17)->text(), "12,000");
+}
+
+// --- discounts -------------------------------------------------------------------
+
+TEST_F(OrderFormTest, LevelAndPeriodRatesAddUpAndTheDiscountIsWholeWon) {
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1) VALUES (151, '15', '골드')");
+  Exec("INSERT INTO RentCharge_CustLevel (RStatus, CustLevel, LevelRate, OrderKey) VALUES ('1', 151, 5, 1)");
+  Exec("INSERT INTO RentCharge_Discount (RDStatus, DisSDt, DisEDt, DiscountRate, Remark) VALUES "
+       "('1', '2030-03-01', '2030-03-10', 10, '봄할인'), ('1', '2030-03-11', '2030-03-31', 20, '늦봄')");
+  auto& f = NewOrder();
+  EXPECT_EQ(Items(f.CbRateApply), (QStringList{" - 할인 -", "골드"}));
+  f.txtUpdate(5)->setProperty("Tag", "151");
+  f.txtUpdate(14)->setText("12,345");
+  f.BtnRateApply_Click();
+  EXPECT_EQ(f.txtUpdate(15)->text(), "15");
+  EXPECT_EQ(f.PlRate->text(), "※ 할인 : 골드(5%) + 봄할인(10%)");
+  EXPECT_EQ(f.txtUpdate(16)->text(), "1,852");  // 1,851.75
+  EXPECT_EQ(f.txtUpdate(17)->text(), "10,493");
+
+  // The level alone: 5 %.
+  Exec("UPDATE RentCharge_Discount SET RDStatus = '0'");
+  Answer(vbYes);
+  f.BtnRateApply_Click();
+  EXPECT_EQ(LastMessage().title, "15% 할인 적용중");
+  EXPECT_EQ(f.txtUpdate(15)->text(), "5");
+  EXPECT_EQ(f.PlRate->text(), "※ 할인 : 골드(5%)");
+  EXPECT_EQ(f.txtUpdate(16)->text(), "617");  // 617.25
+  EXPECT_EQ(f.txtUpdate(17)->text(), "11,728");
+
+  // No keeps rate, amount and text.
+  ClearMessages();
+  Answer(vbNo);
+  f.BtnRateApply_Click();
+  EXPECT_EQ(LastMessage().text, "할인율 적용 : 기존에 적용된 할인율이 있습니다. 그래도 계속 진행 하시겠습니까?");
+  EXPECT_EQ(f.txtUpdate(15)->text(), "5");
+  EXPECT_EQ(f.txtUpdate(16)->text(), "617");
+  EXPECT_EQ(f.PlRate->text(), "※ 할인 : 골드(5%)");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "11,728");
+
+  // Ten per cent of 12,345 is 1,234.5: the discount and the total add up.
+  f.txtUpdate(15)->setText("10");
+  f.BtnAmtRate_Click();
+  EXPECT_EQ(f.txtUpdate(16)->text(), "1,235");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "11,110");
+
+  // A monthly order takes no discount.
+  f.CbType->setCurrentIndex(1);
+  Answer(vbYes);
+  f.BtnRateApply_Click();
+  EXPECT_TRUE(f.txtUpdate(15)->text().isEmpty());
+  EXPECT_TRUE(f.PlRate->text().isEmpty());
+  EXPECT_EQ(f.txtUpdate(17)->text(), "12,345");
+}
+
+TEST_F(OrderFormTest, ATypedRateKeepsItsDecimalsAndARateOutsideTheRangeIsRefused) {
+  auto& f = NewOrder();
+  f.txtUpdate(14)->setText("10,000");
+  f.txtUpdate(15)->setText("2.5");
+  f.BtnAmtRate_Click();
+  EXPECT_EQ(f.txtUpdate(16)->text(), "250");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "9,750");
+
+  for (const char* bad : {"150", "-5", "abc"}) {
+    SCOPED_TRACE(bad);
+    ClearMessages();
+    f.txtUpdate(15)->setText(bad);
+    f.BtnAmtRate_Click();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(LastMessage().text, "할인율 : 할인율은 0에서 100 사이의 숫자로 입력하여 주십시오.");
+    EXPECT_TRUE(f.txtUpdate(15)->text().isEmpty());
+    EXPECT_EQ(f.txtUpdate(17)->text(), "9,750");
+  }
+
+  // The manual level choice replaces the rate after asking.
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1) VALUES (152, '15', '실버')");
+  Exec("INSERT INTO RentCharge_CustLevel (RStatus, CustLevel, LevelRate, OrderKey) VALUES ('1', 152, 10, 1)");
+  f.Unload();
+  auto& g = NewOrder();
+  g.txtUpdate(14)->setText("10,000");
+  g.txtUpdate(15)->setText("2.5");
+  g.CbRateApply->setCurrentIndex(1);
+  Answer(vbYes);
+  g.CbRateApply_Click();
+  EXPECT_EQ(LastMessage().text, "요금할인 : 할인율이 변경 됩니다. 그래도 계속 진행 하시겠습니까?");
+  EXPECT_EQ(g.txtUpdate(15)->text(), "10");
+  EXPECT_EQ(g.PlRate->text(), "※ 할인 : 실버");
+  EXPECT_EQ(g.txtUpdate(16)->text(), "1,000");
+  g.CbRateApply->setCurrentIndex(0);
+  g.CbRateApply_Click();
+  EXPECT_TRUE(g.PlRate->text().isEmpty());
+  EXPECT_EQ(g.txtUpdate(17)->text(), "10,000");
+}
+
+TEST_F(OrderFormTest, AStoredDecimalRateShowsAsStored) {
+  const int key = Order("RateCnt, RateAmt, RateNm", {2.5, 250, "※ 할인 : 직접"});
+  auto& f = Opened(key);
+  EXPECT_EQ(f.txtUpdate(15)->text(), "2.5");
+  EXPECT_EQ(f.txtUpdate(16)->text(), "250");
+  EXPECT_EQ(f.PlRate->text(), "※ 할인 : 직접");
+}
+
+// --- the goods selection hands its lines to the real form -----------------------------
+
+TEST_F(OrderFormTest, TheGoodsSelectionWritesIntoTheFormWhichPricesTheLines) {
+  auto& f = NewOrder();
+  auto& d = forms::Get<dlgUpdateOrderStep1>();
+  d.Load();
+  d.ShowModeless();
+  gBusy = -1;
+  const QStringList six{"2030-03-10", "10", "00", "2030-03-11", "10", "00"};
+  for (int i = 0; i < 3; ++i) {
+    d.txtSDt(i)->setText(six[i]);
+    d.txtEDt(i)->setText(six[i + 3]);
+  }
+  gBusy = 0;
+  d.BtnSerch_Click();
+  for (int r = 1; r <= d.fpSpreadTarget->MaxRows(); ++r)
+    if (d.fpSpreadTarget->GetText(1, r) == "1") emit d.fpSpreadTarget->DblClick(5, r);
+  d.BtnFunc_Click(0);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep1"));
+  ASSERT_EQ(f.fpSpreadRent->MaxRows(), 1);
+  EXPECT_EQ(f.fpSpreadRent->GetText(1, 1), "1");
+  EXPECT_EQ(f.fpSpreadRent->GetText(3, 1), "SN-1");
+  EXPECT_EQ(f.txtEDt(0)->text(), "2030-03-11");
+  EXPECT_EQ(f.PlOrderDate->text(), "1일 ");
+  EXPECT_EQ(Line(f, 1), "11,000 + ");
+  EXPECT_EQ(f.txtUpdate(14)->text(), "11,000");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "11,000");
+}
+
+}  // namespace
