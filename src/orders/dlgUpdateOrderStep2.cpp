@@ -659,6 +659,18 @@ void dlgUpdateOrderStep2::BuildScreen() {
     connect(txtUpdateRentAmt(i), &QLineEdit::textChanged, this, [this, i] { txtUpdateRentAmt_Change(i); });
     txtUpdateRentAmt(i)->installEventFilter(this);
   }
+  // A rent typed into a line is its whole amount again: its old VAT goes, so
+  // the next pricing splits the new amount once.
+  connect(fpSpreadRent, &Spread::Change, this, [this](int col, int row) {
+    if (!gBusy && col == 4 && row >= 1) fpSpreadRent->SetText(5, row, QString());
+  });
+  connect(fpSpreadRent, &Spread::KeyDown, this, [this](int& keyCode, int) {
+    if (gBusy || keyCode != 13) return;
+    keyCode = 0;
+    const int row = fpSpreadRent->ActiveRow();
+    if (row >= 1 && row < fpSpreadRent->MaxRows()) fpSpreadRent->SetActiveCell(4, row + 1);
+    RentListAmt();
+  });
   for (QComboBox* c : {CbType, CbShip(0), CbShip(1), CbAgent(0), CbAgent(1), CbApproveCd}) c->installEventFilter(this);
   for (int i = 0; i < 6; ++i) CbAddAmt(i)->installEventFilter(this);
 }

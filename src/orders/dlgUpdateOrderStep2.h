@@ -32,6 +32,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class Spread;
+namespace orders {
+struct OrderLine;
+struct OrderWrite;
+}  // namespace orders
 
 class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   Q_OBJECT
@@ -173,6 +177,8 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   // The order row, its customer and its lines in one transaction; false
   // after a reported failure. The new key lands in RentKeyTag().
   bool SaveOrderHeader();
+  // The order as the write takes it: customer, header and every grid row.
+  orders::OrderWrite OrderValues() const;
 
   // Text of txtUpdate(i) (50: the remarks), trimmed.
   QString FieldText(int index) const;
@@ -208,6 +214,8 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   void ExtraChargeEnabled(int index, bool enabled);
   void txtUpdateRentAmt_Change(int index);
   void txtUpdateRentAmt_LostFocus(int index);
+  // One row of the goods grid as a line of the write (row from 1).
+  orders::OrderLine SaveOrderLines(int row) const;
 
   QString mOldRStatus, mOldSDt, mOldSTime, mOldEDt, mOldETime;
 };

@@ -5,6 +5,7 @@
 #include "platform/grid/Spread.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/InstallSettings.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -330,6 +331,16 @@ TEST_F(OrderFormTest, LinesArePricedWithTheVatModeAndTheTotalIsTheSumOfTheLinesS
     EXPECT_EQ(f.txtUpdate(14)->text(), c.rent);
   }
 
+  // A new amount typed over a split line is split once again.
+  f.CbTax->setCurrentIndex(2);
+  SetLines(f, {{1, "11,000"}});
+  f.RentListAmt();
+  f.fpSpreadRent->SetText(4, 1, "22,000");
+  emit f.fpSpreadRent->Change(4, 1);
+  f.RentListAmt();
+  EXPECT_EQ(Line(f, 1), "20,000 + 2,000");
+  EXPECT_EQ(f.txtUpdate(14)->text(), "22,000");
+
   // Priced by the rule: one day of item 1 at 11,000, VAT included; the
   // change of the mode re-prices.
   f.ChkSelfAmt->setChecked(false);
@@ -519,6 +530,83 @@ TEST_F(OrderFormTest, TheGoodsSelectionWritesIntoTheFormWhichPricesTheLines) {
   EXPECT_EQ(Line(f, 1), "11,000 + ");
   EXPECT_EQ(f.txtUpdate(14)->text(), "11,000");
   EXPECT_EQ(f.txtUpdate(17)->text(), "11,000");
+}
+
+}  // namespace
+
+namespace {
+
+// --- the write from the fields ------------------------------------------------------
+
+TEST_F(OrderFormTest, SavingWritesTheFieldsAndDenseLinesAndKeepsTheNewKey) {
+  auto& f = NewOrder();
+  f.txtUpdate(2)->setText("새고객");
+  f.txtUpdate(7)->setText("010-3333-4444");
+  f.CbShip(1)->setCurrentIndex(1);
+  SetLines(f, {{1, ""}, {1, ""}, {2, ""}});
+  f.fpSpreadRent->DeleteRows(2, 1);
+  f.fpSpreadRent->SetMaxRows(2);
+  f.txtEDt(0)->setText("2030-03-11");
+  f.RentListAmt();
+  f.txtUpdate(15)->setText("2.5");
+  f.BtnAmtRate_Click();
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(f.SaveOrderHeader()) << MessageTexts().join('\n').toStdString();
+  DBCloseAll();
+  const QString key = f.RentKeyTag();
+  ASSERT_FALSE(key.isEmpty());
+  const auto row = Query("SELECT RStatus, InShip, OutShip, RateCnt, RateAmt, RentAmt, RentToTalAmt, RentCnt, RGoodCd, "
+                         "CustCd FROM RentOrder WHERE RentKey = ?",
+                         {key.toInt()});
+  ASSERT_EQ(row.rows.size(), 1);
+  const QVariantList& r = row.rows.first();
+  EXPECT_EQ(r[0].toString(), "0");
+  EXPECT_TRUE(r[1].isNull());
+  EXPECT_EQ(r[2].toString(), "1");
+  EXPECT_DOUBLE_EQ(r[3].toDouble(), 2.5);
+  EXPECT_EQ(r[4].toLongLong(), 275);  // 2.5 % of 11,015
+  EXPECT_EQ(r[5].toLongLong(), 11015);
+  EXPECT_EQ(r[6].toLongLong(), 10740);
+  EXPECT_EQ(r[7].toInt(), 2);
+  EXPECT_EQ(r[8].toInt(), 1);
+  EXPECT_EQ(Scalar("SELECT CustNm FROM Customer WHERE CustCd = ?", {r[9]}).toString(), "새고객");
+  const auto lines = Query("SELECT RSeq, GoodCd, GoodAmt, RSerialNo FROM RentOrderSub WHERE RentKey = ? ORDER BY RSeq",
+                           {key.toInt()});
+  ASSERT_EQ(lines.rows.size(), 2);
+  EXPECT_EQ(lines.rows[0][0].toInt(), 1);
+  EXPECT_EQ(lines.rows[1][0].toInt(), 2);
+  EXPECT_EQ(lines.rows[1][1].toInt(), 2);
+  EXPECT_EQ(lines.rows[1][2].toLongLong(), 15);
+
+  // Saved again as a stored order: the same key, the lines replaced.
+  f.pboolAdd = false;
+  f.fpSpreadRent->SetMaxRows(1);
+  Answer(vbNo);  // keeps the typed rate
+  f.RentListAmt();
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(f.SaveOrderHeader()) << MessageTexts().join('\n').toStdString();
+  DBCloseAll();
+  EXPECT_EQ(f.RentKeyTag(), key);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ?", {key.toInt()}).toInt(), 1);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder").toInt(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrderFormTest, TheClientVariantShowsTheApprovalPanelAndItsStoredApprover) {
+  SetInstallSetting("CorlinRegNo", "123-45-67890");
+  const QString own = gOwnRegNo;
+  gOwnRegNo = "1234567890";
+  const int key = Order("ApproveCd, ApproveDt", {7, "2030-03-09 11:00"});
+  auto& f = Opened(key);
+  EXPECT_TRUE(f.PlCorlin->isVisibleTo(&f));
+  EXPECT_EQ(f.PlApproveDt->text(), "2030-03-09 11:00");
+  EXPECT_EQ(f.CbApproveCd->currentText(), "김직원");
+  EXPECT_EQ(f.fpSpreadRent->GetText(3, 0), "승인일시");
+  EXPECT_EQ(f.fpSpreadRent->GetText(4, 0), "승인자");
+  gOwnRegNo = own;
 }
 
 }  // namespace
