@@ -645,6 +645,9 @@ void dlgUpdateOrderStep2::BuildScreen() {
 
   // Wiring: every handler returns at once while busy.
   for (int i : BtnFunc.Indexes()) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  for (int i : BtnPayFunc.Indexes())
+    connect(BtnPayFunc(i), &QPushButton::clicked, this, [this, i] { BtnPayFunc_Click(i); });
+  for (int i : BtnSMS.Indexes()) connect(BtnSMS(i), &QPushButton::clicked, this, [this, i] { BtnSMS_Click(i); });
   for (int i : BtnCancel.Indexes())
     connect(BtnCancel(i), &QPushButton::clicked, this, [this, i] { BtnCancel_Click(i); });
   connect(BtnHelp, &QPushButton::clicked, this, [this] { BtnHelp_Click(); });
@@ -905,6 +908,10 @@ void dlgUpdateOrderStep2::BtnFunc_Click(int index) {
   } else if (index == 1) {
     // The question of the unload comes before the form hides.
     Unload();
+  } else {
+    Trap([&] {
+      if (EntryChecks()) OtherCommand(index);
+    });
   }
 }
 

@@ -192,6 +192,33 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool IsClientVariant() const override { return false; }
   int RentalTypeRow() const override;
 
+  // === the save's checks and the payments (dlgUpdateOrderStep2_save.cpp, _pay.cpp) ===
+  // Reloads the payments grid and the paid and unpaid amounts.
+  Q_INVOKABLE void Sp_GetOrderPayment(int nRentKey);
+  // 0 new payment, 1 delete, 2 change.
+  void BtnPayFunc_Click(int index);
+  // Toolbar commands 2 to 7, after the entry checks (_commands.cpp).
+  void OtherCommand(int index);
+  // 2: the delivery company's tracking page.
+  void BtnSMS_Click(int index);
+  // The tax invoice's line for a total: supply and VAT in whole won.
+  struct TaxSplit {
+    qint64 supply = 0, vat = 0, total = 0;
+  };
+  static TaxSplit SplitTotal(qint64 total, bool noVat);
+
+ private:
+  bool EntryChecks();
+  bool RunSave();
+  bool SettleStatus();
+  bool CheckSaveRight();
+  bool CheckAvailability();
+  void RefreshOpener();
+
+  // === end of the save's block ===
+
+ public:
+
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;

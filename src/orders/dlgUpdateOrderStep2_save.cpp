@@ -1,5 +1,325 @@
-// The save sequence of the order form. Until its checks are in place the
-// save command writes the order as it stands.
+// The save command of the order form: its entry checks, the checks of the
+// save, the status step, the duplicate and availability checks, the write
+// and the refresh of the opener.
 #include "orders/dlgUpdateOrderStep2.h"
 
-void dlgUpdateOrderStep2::SaveOrder() { SaveOrderHeader(); }
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
+#include "core/UserAdminView.h"
+#include "orders/OrderWrite.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vb;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSettingsHint = QStringLiteral("※ 필수항목 해제는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다.");
+
+QString TagText(const QObject* o) { return o->property("Tag").toString(); }
+
+QString NoHyphens(const QString& t) { return QString(t).remove(u'-').trimmed(); }
+
+// The lists that an order form refreshes after a save, by their form names.
+const char* const kOpeners[] = {"frmOrder",        "frmRenter",        "frmRenterTypeSub", "frmCurOrder",
+                                "frmCurOrderMonth", "frmCurOrderTime", "frmRenterCharge",  "frmRent_Send",
+                                "frmRenterPayment", "frmRenterDelay",  "frmRenterSusu"};
+
+// The unpaid amount shown on the form, as a number (0 when it shows none).
+double Unpaid(const QLabel* plDelayAmt) {
+  bool ok = false;
+  double v = TagText(plDelayAmt).trimmed().remove(u',').toDouble(&ok);
+  if (ok) return v;
+  v = plDelayAmt->text().trimmed().remove(u',').remove(QStringLiteral("원")).toDouble(&ok);
+  return ok ? v : 0;
+}
+
+}  // namespace
+
+// Step A: the checks that every command but close runs first.
+bool dlgUpdateOrderStep2::EntryChecks() {
+  if (fpSpreadRent->MaxRows() == 0) {
+    MsgBox(QStringLiteral("렌탈상품 선택 : 선택된 렌탈상품이 없습니다. 상품을 선택하여 주십시오.!!!"), vbCritical,
+           QStringLiteral("렌탈접수"));
+    return false;
+  }
+  if (pboolAdd) {
+    const QString today = appclock::Today().toString(QStringLiteral("yyyyMMdd"));
+    if (NoHyphens(txtSDt(0)->text()) < today &&
+        MsgBox(QStringLiteral("과거일시 : 선택하신 대여 예정일이 현재일시보다 과거일시입니다. 그래도 계속 진행 하시겠습니까?"),
+               vbYesNo + vbExclamation, QStringLiteral("과거 대여 예정일")) == vbNo) {
+      txtSDt(0)->clear();
+      txtSDt(0)->setFocus();
+      return false;
+    }
+    if (txtEDt(0)->text().trimmed().size() == 10 && NoHyphens(txtEDt(0)->text()) < today &&
+        MsgBox(QStringLiteral("과거일시 : 선택하신 반납 예정일이 현재일시보다 과거일시입니다. 그래도 계속 진행 하시겠습니까?"),
+               vbYesNo + vbExclamation, QStringLiteral("과거 반납 예정일")) == vbNo) {
+      txtEDt(0)->clear();
+      txtEDt(0)->setFocus();
+      return false;
+    }
+    bool same = true;
+    for (int i = 0; i < 3; ++i) same = same && txtSDt(i)->text().trimmed() == txtEDt(i)->text().trimmed();
+    if (same) {
+      MsgBox(QStringLiteral("잘못된 대여기간입니다. 대여기간이 동일합니다. 다시 선택하여 주십시오!"), vbCritical,
+             QStringLiteral("대여기간"));
+      txtEDt(0)->setFocus();
+      return false;
+    }
+  }
+  if (IsCorlinLicensee() && CbApproveCd->currentIndex() <= 0) {
+    MsgBox(QStringLiteral("승인자 : 해당 대여접수건에 대해서 승인자가 지정되지 않았습니다."), vbCritical,
+           QStringLiteral("승인처리"));
+    CbApproveCd->setFocus();
+    return false;
+  }
+  return true;
+}
+
+// The right of the save: a reservation ("0") is the reservation module's,
+// every later status the rental module's, as the two lists check them;
+// insert for a new order, update for a stored one.
+bool dlgUpdateOrderStep2::CheckSaveRight() {
+  const QString module = CbStatus->currentData().toString() == QLatin1String("0") ? QStringLiteral("A0000")
+                                                                                 : QStringLiteral("A0001");
+  return pboolAdd ? CheckRightInsert(module) : CheckRightUpdate(module);
+}
+
+void dlgUpdateOrderStep2::RefreshOpener() {
+  for (const char* name : kOpeners)
+    if (pFrm == QLatin1String(name)) {
+      forms::CallIfLoaded(pFrm, "BtnSerch_Click");
+      break;
+    }
+  pFrm.clear();
+}
+
+void dlgUpdateOrderStep2::SaveOrder() {
+  if (gBusy) return;
+  bool saved = false;
+  const bool ok = Trap([&] { saved = RunSave(); });
+  if (!ok) DBCloseAll();
+  if (!saved) return;
+  // Only a save that wrote the order refreshes the opener and hides the form;
+  // a failed one leaves the input where it is.
+  RefreshOpener();
+  Hide();
+}
+
+// The checks and the write; true when the order was written and the form
+// may close (not on the payment path, which stays).
+bool dlgUpdateOrderStep2::RunSave() {
+  if (!EntryChecks()) return false;
+  // B1 to B6: required fields and the registration number.
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("계약일시"))) return false;
+  if (!CheckRequired(txtUpdate(2), QStringLiteral("고객성명"))) return false;
+  const bool manualNumbers = GetAutoOrderNo().trimmed() == QLatin1String("0");
+  QString rentCd = lblOrderNo->text().trimmed();
+  if (rentCd == QStringLiteral("자동생성")) rentCd.clear();
+  if (manualNumbers && rentCd.isEmpty() &&
+      MsgBox(QStringLiteral("필수항목 : 계약번호가 없습니다. 그래도 계속 진행하시겠습니까? ") + kCrLf + kCrLf +
+                 QStringLiteral("※ 계약번호 자동부여는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다."),
+             vbYesNo + vbExclamation, QStringLiteral("계약번호")) == vbNo) {
+    lblOrderNo->setFocus();
+    return false;
+  }
+  const QString jumin = txtUpdate(4)->text().trimmed();
+  if (GetStpType1().trimmed() == QLatin1String("1") && jumin.isEmpty()) {
+    txtUpdate(4)->setFocus();
+    MsgBox(QStringLiteral("필수항목 : 고객의 주민(사업)번호는 필수항목입니다. 반드시 입력하여 주십시오.") + kCrLf + kCrLf +
+               kSettingsHint,
+           vbCritical, QStringLiteral("필수항목"));
+    return false;
+  }
+  if (GetStpType2().trimmed() == QLatin1String("1") && txtUpdate(6)->text().trimmed().isEmpty() &&
+      txtUpdate(7)->text().trimmed().isEmpty()) {
+    txtUpdate(6)->setFocus();
+    MsgBox(QStringLiteral("필수항목 : 연락처가 없습니다. 전화번호 또는 휴대번호중 하나를 입력하여 주십시오.!") + kCrLf +
+               kCrLf + kSettingsHint,
+           vbCritical, QStringLiteral("필수항목"));
+    return false;
+  }
+  if (GetStpType7().trimmed() == QLatin1String("1") && BCustNm->currentText().trimmed().isEmpty()) {
+    BCustNm->setFocus();
+    MsgBox(QStringLiteral("필수항목 : ") + GetGoodEtc3() + QStringLiteral("은 필수항목입니다. 반드시 입력하여 주십시오.") +
+               kCrLf + kCrLf + kSettingsHint,
+           vbCritical, QStringLiteral("필수항목"));
+    return false;
+  }
+  if (!jumin.isEmpty()) {
+    QString n = NoHyphens(jumin);
+    for (QChar c : QStringLiteral(".,`;/|+()[]^*")) n.remove(c);
+    n = n.trimmed();
+    bool valid = true;
+    QString question, title;
+    if (n.size() == 13) {
+      valid = CheckJuminNo(n) || CheckForeignNo(n);
+      question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrLf + kCrLf +
+                 QStringLiteral("잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
+      title = QStringLiteral("주민등록번호 형식 오류");
+    } else if (n.size() == 10) {
+      valid = CheckBizRegNo(n);
+      question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrLf + kCrLf +
+                 QStringLiteral("잘못된 사업자번호로 계속 등록을 진행하시겠습니까?");
+      title = QStringLiteral("사업자번호 형식 오류");
+    }
+    if (!valid && MsgBox(question, vbYesNo + vbExclamation, title) != vbYes) {
+      txtUpdate(4)->setFocus();
+      return false;
+    }
+  }
+  if (!SettleStatus()) return false;
+  if (!CheckSaveRight()) return false;
+
+  // B9 to B13: the database checks. A check that cannot run stops the save.
+  if (!DBOpenConnection() && !DBOpenConnection()) return false;
+  const QString key = RentKeyTag().trimmed();
+  if (manualNumbers && !rentCd.isEmpty()) {
+    QString sql = QStringLiteral("SELECT RentKey FROM RentOrder WHERE REPLACE(RentCd, '-', '') = ?");
+    QVariantList args{NoHyphens(rentCd)};
+    if (!key.isEmpty()) {
+      sql += QStringLiteral(" AND RentKey <> ?");
+      args << key.toLongLong();
+    }
+    if (!DBOpenRecordset(sql, args)) return false;
+    if (!gAdoRs->Eof()) {
+      MsgBox(QStringLiteral("계약번호 중복!!! : 이미 등록된 계약번호입니다. 다시 확인하여 주십시오.!"), vbCritical,
+             QStringLiteral("계약번호 중복"));
+      DBCloseAll();
+      lblOrderNo->setFocus();
+      return false;
+    }
+  }
+  if (TagText(txtUpdate(2)).trimmed().isEmpty() && !jumin.isEmpty()) {
+    if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE REPLACE(JuminNo, '-', '') = ?"),
+                         {NoHyphens(jumin)}))
+      return false;
+    if (!gAdoRs->Eof()) {
+      MsgBox(QStringLiteral("중복등록 : 이미 등록된 주민등록(사업자)번호 입니다. [고객찾기]에서 해당 고객을 검색하신후 "
+                            "선택하여 주십시오.!"),
+             vbCritical, QStringLiteral("기 등록된 고객"));
+      DBCloseAll();
+      return false;
+    }
+  }
+  if (!CheckAvailability()) return false;
+
+  // B14 to B16: the write (customer, order and lines in one transaction; it
+  // repeats the availability check under the goods' locks).
+  const bool wasNew = pboolAdd;
+  if (!SaveOrderHeader()) {
+    DBCloseAll();
+    return false;
+  }
+  if (!SavingForPayment)
+    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(2)->text() + QStringLiteral("님의 대여건을 ") +
+               (wasNew ? QStringLiteral("접수") : QStringLiteral("수정")) + QStringLiteral(" 하였습니다."),
+           vbInformation, QStringLiteral("대여 ") + (wasNew ? QStringLiteral("접수") : QStringLiteral("수정")) +
+                              QStringLiteral("완료"));
+  pboolAdd = false;
+  DBCloseAll();
+  return !SavingForPayment;
+}
+
+// B7 and B8: the automatic status step and the checks of the chosen status.
+bool dlgUpdateOrderStep2::SettleStatus() {
+  const bool dispatched = !P_lINDt->text().trimmed().isEmpty();
+  const bool returned = !Pl_OUTDt->text().trimmed().isEmpty();
+  if (CbStatus->currentData().toInt() != 3) {
+    if (CbStatus->currentIndex() == 0 && dispatched) CbStatus->setCurrentIndex(1);
+    else if (CbStatus->currentIndex() == 1 && returned && mOldRStatus != QLatin1String("3")) CbStatus->setCurrentIndex(2);
+  }
+  const int position = CbStatus->currentIndex();
+  const bool fiveEntries = CbStatus->count() == 5;
+  if (position == 1 && !dispatched) {
+    MsgBox(QStringLiteral("출고중 : 출고일시가 없습니다.! 출고일시를 선택하여 주십시오.!"), vbCritical,
+           QStringLiteral("출고처리"));
+    BtnSelect(0)->setFocus();
+    return false;
+  }
+  if (fiveEntries && position == 2) {
+    if (!returned) {
+      MsgBox(QStringLiteral("반납중 : 반납일시가 없습니다.! 반납일시를 선택하여 주십시오.!"), vbCritical,
+             QStringLiteral("반납처리"));
+      BtnSelect(1)->setFocus();
+      return false;
+    }
+    // Only a positive unpaid amount keeps an order from completing; an
+    // overpaid one completes.
+    const double unpaid = Unpaid(PlDelayAmt);
+    if (unpaid > 0) {
+      MsgBox(QStringLiteral("반납처리 : 미수금이 있습니다.!") + QStringLiteral("   ※ 미수금액 : ") +
+                 PlDelayAmt->text().trimmed() + kCrLf + kCrLf +
+                 QStringLiteral("미수금이 있을시 완료처리 되지 않습니다. 반납중 상태로 저장 됩니다."),
+             vbCritical, QStringLiteral("반납처리"));
+    } else if (MsgBox(QStringLiteral("대여완료 : ") + txtUpdate(2)->text() +
+                          QStringLiteral("님에 대한 렌탈건을 대여완료로 진행 하시겠습니까?") + QString(20, u' ') + kCrLf +
+                          kCrLf + kCrLf + QStringLiteral("※ 대여완료 처리 : [예]를 선택하여 주십시오.! 완료처리가 됩니다.") +
+                          kCrLf + QStringLiteral("※ 반납중으로 처리 : [아니오]를 선택하시면 반납중으로 저장이 됩니다."),
+                      vbYesNo + vbQuestion, QStringLiteral("대여완료")) == vbYes) {
+      CbStatus->setCurrentIndex(3);
+    }
+  } else if (fiveEntries && position == 3) {
+    const double unpaid = Unpaid(PlDelayAmt);
+    if (unpaid > 0) {
+      MsgBox(QStringLiteral("대여완료 : 미수금이 있습니다. !    ※ 미수금이 ") + PlDelayAmt->text().trimmed() +
+                 QStringLiteral("원이 있습니다. ") + kCrLf + kCrLf +
+                 QStringLiteral("미수금이 있을시 완료처리 되지 않습니다. 반납중 상태로 저장 됩니다."),
+             vbCritical, QStringLiteral("대여완료"));
+      CbStatus->setCurrentIndex(2);
+    }
+  }
+  // An order that books its goods needs its whole period.
+  const QString status = CbStatus->currentData().toString();
+  if (status == QLatin1String("0") || status == QLatin1String("1")) {
+    for (int i = 0; i < 6; ++i) {
+      QLineEdit* box = i < 3 ? txtSDt(i) : txtEDt(i - 3);
+      if (box->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("대여기간 : 대여일시와 반납일시를 확인하여 주십시오."), vbCritical, QStringLiteral("대여기간"));
+        box->setFocus();
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// C: each line against the other bookings, before anything is written, so
+// that a clash names its item. Only reserved and dispatched orders book
+// their goods; the write repeats the check under the goods' locks.
+bool dlgUpdateOrderStep2::CheckAvailability() {
+  const QString status = CbStatus->currentData().toString();
+  if (status != QLatin1String("0") && status != QLatin1String("1")) return true;
+  const QString key = RentKeyTag().trimmed();
+  const int rows = fpSpreadRent->MaxRows();
+  for (int j = 1; j <= rows; ++j) {
+    const QString good = GetCellText(fpSpreadRent, 1, j);
+    if (good.isEmpty()) continue;
+    if (!DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTarget_Check ?, ?, ?, ?, ?, ?, ?"),
+                         {txtSDt(0)->text().trimmed(), txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(),
+                          txtEDt(0)->text().trimmed(), txtEDt(1)->text().trimmed() + txtEDt(2)->text().trimmed(), 0,
+                          good.toLongLong(), key.isEmpty() ? QVariant() : QVariant(key.toLongLong())}))
+      return false;
+    if (gAdoRs->Eof()) {
+      DBCloseAll();
+      MsgBox(orders::ClashMessage(GetCellText(fpSpreadRent, 2, j), GetCellText(fpSpreadRent, 3, j)), vbCritical,
+             orders::kClashTitle);
+      return false;
+    }
+  }
+  return true;
+}

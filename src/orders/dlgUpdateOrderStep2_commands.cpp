@@ -1,0 +1,180 @@
+// The other toolbar commands of the order form (tax invoice, contract,
+// partial return, the two spreadsheet lists) and the tracking button. They
+// prepare and open other screens by name; they write nothing themselves.
+#include "orders/dlgUpdateOrderStep2.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModWebPage.h"
+#include "core/UserAdminView.h"
+#include "codes/CodePickerTargets.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+using namespace vb;
+
+namespace {
+
+QString TagText(const QObject* o) { return o->property("Tag").toString(); }
+
+// A control of another screen by its name ("TxtTax1(4)").
+template <class T>
+T* Child(Form* f, const QString& name) {
+  return f->findChild<T*>(name);
+}
+
+void SetChildText(Form* f, const QString& name, const QString& text) {
+  if (auto* e = Child<QLineEdit>(f, name)) e->setText(text);
+  else if (auto* l = Child<QLabel>(f, name)) l->setText(text);
+}
+
+void SetChildTag(Form* f, const QString& name, const QString& tag) {
+  if (auto* o = Child<QObject>(f, name)) o->setProperty("Tag", tag);
+}
+
+QString Won(double v) { return QLocale(QLocale::English).toString(qint64(std::llround(v))); }
+
+}  // namespace
+
+// The invoice line of a total: supply and VAT in whole won (VAT mode
+// "없음" splits no VAT).
+dlgUpdateOrderStep2::TaxSplit dlgUpdateOrderStep2::SplitTotal(qint64 total, bool noVat) {
+  TaxSplit s;
+  s.total = total;
+  if (total <= 0 || noVat) {
+    s.supply = total;
+    return s;
+  }
+  s.supply = std::llround(double(total) / 1.1);
+  s.vat = total - s.supply;
+  return s;
+}
+
+void dlgUpdateOrderStep2::OtherCommand(int index) {
+  const QString key = RentKeyTag().trimmed();
+  switch (index) {
+    case 2: {
+      if (!CheckRightInsert(QStringLiteral("D0001"))) return;
+      // An order that has its invoice is not invoiced again.
+      if (!key.isEmpty()) {
+        if (!DBOpenConnection() && !DBOpenConnection()) return;
+        if (!DBOpenRecordset(QStringLiteral("SELECT RTaxNo FROM RentOrder WHERE RentKey = ?"), {key.toLongLong()}))
+          return;
+        const QString taxNo = gAdoRs->Eof() ? QString() : gAdoRs->Text(0).trimmed();
+        DBCloseAll();
+        if (!taxNo.isEmpty()) {
+          MsgBox(QStringLiteral("세금계산서 : 이미 세금계산서가 발행된 대여건입니다. (") + taxNo + u')', vbExclamation,
+                 QStringLiteral("세금계산서"));
+          return;
+        }
+      }
+      Form* tax = forms::GetByName(QStringLiteral("dlgUpdateTax"));
+      if (!tax) return;
+      forms::SetMember(tax, "pboolAdd", true);
+      forms::Call(tax, "SetShowTaxType", {QStringLiteral("OUT")});
+      for (int i = 0; i < 6; ++i) SetChildText(tax, QStringLiteral("LblOutPutTax(%1)").arg(i), QString());
+      const QString cust = TagText(txtUpdate(2)).trimmed();
+      if (!cust.isEmpty()) {
+        if (!DBOpenConnection() && !DBOpenConnection()) return;
+        if (DBOpenRecordset(QStringLiteral("SELECT CustCd, CustNm, JuminNo, CorpNm, RePreNm, TelNo, Address1, Address2, "
+                                           "UpTae, JongMok, BCustNm, BTelNo, MailAddr, CustType FROM Customer "
+                                           "WHERE CustCd = ?"),
+                            {cust.toLongLong()}) &&
+            !gAdoRs->Eof()) {
+          const adodb::Recordset& rs = *gAdoRs;
+          auto t = [&](const char* c) { return rs.Text(QString::fromLatin1(c)).trimmed(); };
+          SetBusy(-1, this);
+          SetChildTag(tax, QStringLiteral("BtnItemSelect(1)"), cust);
+          SetChildText(tax, QStringLiteral("LblOutPutTax(0)"), t("JuminNo"));
+          SetChildText(tax, QStringLiteral("LblOutPutTax(1)"), t("CorpNm"));
+          SetChildText(tax, QStringLiteral("LblOutPutTax(2)"), t("RePreNm").isEmpty() ? t("CustNm") : t("RePreNm"));
+          SetChildText(tax, QStringLiteral("LblOutPutTax(3)"), t("Address1") + u' ' + t("Address2"));
+          SetChildText(tax, QStringLiteral("LblOutPutTax(4)"), t("UpTae"));
+          SetChildText(tax, QStringLiteral("LblOutPutTax(5)"), t("JongMok"));
+          SetChildText(tax, QStringLiteral("LblStaff"), t("BCustNm"));
+          SetChildText(tax, QStringLiteral("LblEmail"), t("MailAddr"));
+          SetChildText(tax, QStringLiteral("LblTelNo"), t("BTelNo"));
+          SetChildTag(tax, QStringLiteral("lblCustCorp"),
+                      t("CustType") == QLatin1String("0") ? QStringLiteral("CUST") : QStringLiteral("CORP"));
+          SetBusy(0, this);
+        }
+        DBCloseAll();
+      }
+      for (int i = 0; i <= 6; ++i) {
+        SetChildText(tax, QStringLiteral("TxtTax1(%1)").arg(i), QString());
+        SetChildTag(tax, QStringLiteral("TxtTax1(%1)").arg(i), QString());
+      }
+      const QDate today = appclock::Today();
+      SetChildText(tax, QStringLiteral("TxtTax1(0)"), today.toString(QStringLiteral("MM-dd")));
+      SetChildTag(tax, QStringLiteral("TxtTax1(0)"), today.toString(QStringLiteral("yyyy-MM-dd")));
+      SetChildText(tax, QStringLiteral("TxtTax1(1)"), QStringLiteral("대여요금"));
+      SetChildText(tax, QStringLiteral("TxtTax1(3)"), QStringLiteral("1"));
+      bool ok = false;
+      const double total = txtUpdate(17)->text().trimmed().remove(u',').toDouble(&ok);
+      const TaxSplit s = SplitTotal(ok ? std::llround(total) : 0, CbTax->currentIndex() == 0);
+      if (s.total > 0) {
+        SetChildText(tax, QStringLiteral("TxtTax1(4)"), Won(double(s.supply)));
+        SetChildText(tax, QStringLiteral("TxtTax1(5)"), Won(double(s.vat)));
+      }
+      SetChildText(tax, QStringLiteral("TxtTax1(6)"), Won(double(s.total)));
+      SetChildText(tax, QStringLiteral("TxtTax(0)"), BCustNm->currentText().trimmed());
+      forms::SetMember(tax, "pFrm", RentKeyTag());
+      tax->ShowModal();
+      return;
+    }
+    case 3:
+    case 4:
+      // Both need the stored order; a new one is refused in words, not by a
+      // conversion error.
+      if (key.isEmpty()) {
+        MsgBox(QStringLiteral("저장확인 : 대여건을 먼저 저장하신후 사용하시길 바랍니다."), vbExclamation,
+               index == 3 ? QStringLiteral("계약서") : QStringLiteral("부분반납"));
+        return;
+      }
+      // The contract print arrives with the documents (PrintContract).
+      if (index == 3) return;
+      if (Form* part = forms::GetByName(QStringLiteral("dlgUpdateOrderPart"))) {
+        for (int i = 0; i < 3; ++i) SetChildText(part, QStringLiteral("txtSDt(%1)").arg(i), txtEDt(i)->text());
+        forms::Call(part, "Sp_GetOrderSub", {key.toInt()});
+        part->ShowModal();
+      }
+      return;
+    case 6:
+    case 7:
+      if (Form* list = forms::GetByName(index == 6 ? QStringLiteral("dlgUpdateOut_EXCEL")
+                                                   : QStringLiteral("dlgUpdateOut_EXCEL_IN"))) {
+        SetChildTag(list, QStringLiteral("lblRentKey"), key);
+        SetChildTag(list, QStringLiteral("LblTotalCnt"), QString::number(fpSpreadRent->MaxRows()));
+        list->ShowModal();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void dlgUpdateOrderStep2::BtnSMS_Click(int index) {
+  if (gBusy) return;
+  Trap([&] {
+    if (index != 2) return;
+    // Only an http or https address is opened.
+    const QString address = codepicker::AcceptedWaybillAddress(TagText(BtnSMS(2)));
+    if (address.isEmpty()) {
+      MsgBox(QStringLiteral("운송장 조회실패 : 해당 택배회사에 운송장 조회 주소가 없습니다. 확인하여 주십시오.!!!"),
+             vbCritical, QStringLiteral("운송장조회"));
+      return;
+    }
+    OpenWebPage(address);
+  });
+}
