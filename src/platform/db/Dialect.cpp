@@ -27,8 +27,10 @@ class SqliteDialect final : public Dialect {
   QString CreateDatabaseSql(const QString&, const QString&) const override { return QString(); }
   QString DropDatabaseSql(const QString&) const override { return QString(); }
   QStringList SessionSetup() const override {
-    // WAL lets readers go on while a save writes; NORMAL is safe with WAL.
-    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL")};
+    // WAL lets readers go on while a save writes; NORMAL is safe with WAL. A
+    // 64 MB page cache keeps the pages of a list's joins between its searches.
+    return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+            QStringLiteral("PRAGMA cache_size=-65536")};
   }
   long MapError(const QSqlError& error) const override {
     bool ok = false;

@@ -1,0 +1,204 @@
+// The first search of the reservation list and of the contract list (their
+// counters and the rows of the tab they open on, no filter) on bench_gen's
+// 500,000 orders, through the procedures and the shared database layer,
+// beside a hand-written SQL query of the same rows and counts on the raw
+// SQLite C API.
+//   bench_rental_lists [--db PATH] [benchmark flags]
+// Without --db the database is bench.db beside the program, made by
+// gen/bench_gen when it is missing; it is brought to the current schema first.
+// Each case is warmed up first: the figures are those of a search in a
+// running program, whose pooled connection already holds its page cache.
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+#include "database/TenantDb.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QProcess>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+QString g_path;
+
+QString Marks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
+qint64 CopyRows() {
+  qint64 sum = 0;
+  const auto& d = gAdoRs->Data();
+  for (const auto& row : d.rows)
+    for (const QVariant& v : row) sum += v.toString().size();
+  return sum;
+}
+
+// Tab 1 ("0" reservations), no filter, the head office: the window's first search.
+void BM_ReservationList(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  QVariantList args;
+  for (int i = 0; i < 20; ++i) args << QVariant();
+  args << 1;
+  for (int i = 0; i < 9; ++i) args << QVariant();
+  args << QStringLiteral("1");
+  const QDateTime now = QDateTime::currentDateTime();
+  qint64 sum = 0, rows = 0;
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum1 ?, ?, ?"),
+                        {QVariant(), now.date().toString(QStringLiteral("yyyy-MM-dd")),
+                         now.time().toString(QStringLiteral("HH"))}))
+      sum += gAdoRs->Value(QStringLiteral("Order0")).toLongLong();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_Order ") + Marks(31), args)) {
+      rows = gAdoRs->RecordCount();
+      sum += CopyRows();
+    }
+    DBCloseAll();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+}
+
+// Tab 1 ("1" out with the customer), no filter: list, then the twelve counters.
+void BM_ContractList(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  QVariantList args;
+  for (int i = 0; i < 18; ++i) args << QVariant();
+  args << 1;
+  for (int i = 0; i < 9; ++i) args << QVariant();
+  args << QStringLiteral("1");
+  const QDateTime now = QDateTime::currentDateTime();
+  qint64 sum = 0, rows = 0;
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder ") + Marks(29), args)) {
+      rows = gAdoRs->RecordCount();
+      sum += CopyRows();
+    }
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + Marks(31),
+                        args + QVariantList{now.date().toString(QStringLiteral("yyyy-MM-dd")),
+                                            now.time().toString(QStringLiteral("HH"))}))
+      sum += gAdoRs->Value(QStringLiteral("TotalCnt")).toLongLong();
+    DBCloseAll();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+}
+
+// The same work by hand: the counts, then the rows with their joins and the
+// paid amount per order, every cell copied out as the grid keeps it.
+const char* const kReservationCounts =
+    "SELECT (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0'), (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '4'), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE OrderDt = ?1 AND RStatus <> '4'), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '4' AND CancelDt >= ?1 AND CancelDt < ?2), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0' AND S_Dt = ?1 AND S_Time >= ?3), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0' AND (S_Dt < ?1 OR (S_Dt = ?1 AND S_Time < ?3)))";
+const char* const kContractCounts =
+    "SELECT (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1'), (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '2'), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '3'), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE InDt >= ?1 AND InDt < ?2 AND RStatus NOT IN ('0', '4')), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND E_Dt = ?1), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE OutDt >= ?1 AND OutDt < ?2 AND RStatus NOT IN ('0', '1', '4')), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND (E_Dt < ?1 OR (E_Dt = ?1 AND E_Time < ?3))), "
+    "(SELECT SUM(RentToTalAmt) FROM RentOrder WHERE RStatus = '1'), "
+    "(SELECT SUM(RentAmt) FROM RentOrder WHERE RStatus = '1'), "
+    "(SELECT SUM(CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END) "
+    "FROM RentOrder O JOIN OrderPayment P ON P.RentKey = O.RentKey WHERE O.RStatus = '1')";
+const char* const kRows =
+    "SELECT O.RentKey, O.S_Dt, O.S_Time, O.S_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
+    "E1.Value1, O.InShip, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
+    "O.B_CustNm, O.B_TelNo, L.Value1, O.RentToTalAmt, O.RentAmt, "
+    "(SELECT SUM(CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END) FROM OrderPayment P "
+    "WHERE P.RentKey = O.RentKey), O.RateAmt, O.Remark, O.SendStatus, O.SendDt, A.AgentNm, R.AdminNm, O.RegDt, "
+    "U.AdminNm, O.EditDt, C.MailAddr, O.InDt, O.OutDt "
+    "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
+    "LEFT JOIN SysCode T ON T.CodeGroup = '10' AND T.Code = O.RType LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
+    "LEFT JOIN BasicCode L ON L.BasicCd = C.CustLevel LEFT JOIN Agent A ON A.AgentCd = O.RAgentCd "
+    "LEFT JOIN Admin R ON R.AdminCd = O.AdminCd LEFT JOIN Admin U ON U.AdminCd = O.UpdateAdminCd "
+    "WHERE O.RStatus = ?1 ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey";
+
+void HandWritten(benchmark::State& state, const char* counts, const char* status) {
+  const QByteArray path = g_path.toUtf8();
+  const QDateTime now = QDateTime::currentDateTime();
+  const QByteArray today = now.date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray tomorrow = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray hour = now.time().toString(QStringLiteral("HH")).toUtf8();
+  qint64 sum = 0, rows = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, counts, -1, &st, nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_close(db);
+      break;
+    }
+    sqlite3_bind_text(st, 1, today.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, tomorrow.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 3, hour.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, kRows, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, status, -1, SQLITE_STATIC);
+    const int cols = sqlite3_column_count(st);
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c < cols; ++c)
+        if (const auto* t = sqlite3_column_text(st, c)) sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+}
+
+void BM_HandWrittenReservations(benchmark::State& state) { HandWritten(state, kReservationCounts, "0"); }
+void BM_HandWrittenContracts(benchmark::State& state) { HandWritten(state, kContractCounts, "1"); }
+
+BENCHMARK(BM_ReservationList)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenReservations)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContractList)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenContracts)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == "--db") {
+      g_path = QString::fromLocal8Bit(argv[i + 1]);
+      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+      argc -= 2;
+      break;
+    }
+  if (!QFile::exists(g_path)) {
+    std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
+    const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
+    if (rc != 0) return 1;
+  }
+  int applied = 0;
+  QString error;
+  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, &applied, &error)) {
+    std::fprintf(stderr, "bench_rental_lists: %s\n", qPrintable(error));
+    return 1;
+  }
+  database::Install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}
