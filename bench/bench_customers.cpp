@@ -1,0 +1,141 @@
+// The customer list's first search (counters and the first page of 30, the
+// status "정상" as the window opens) on bench_gen's 100,000 customers, through
+// the procedures and the shared database layer, beside a hand-written SQL
+// query of the same page on the raw SQLite C API.
+//
+//   bench_customers [--db PATH]   (without --db, bench_gen builds one first)
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QString g_path;
+
+QString Marks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
+// The window's first search: status "정상", no other filter, page 1 of 30.
+void BM_CustomerFirstSearch(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  QVariantList filters;
+  for (int i = 0; i < 28; ++i) filters << QVariant();
+  filters[24] = QStringLiteral("0");
+  qint64 sum = 0;
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + Marks(28), filters))
+      sum += gAdoRs->Int(QStringLiteral("CustType0"));
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + Marks(30), filters + QVariantList{1, 30})) {
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext())
+        sum += gAdoRs->Int(QStringLiteral("CustCd")) + gAdoRs->Text(QStringLiteral("CustNm")).size();
+    }
+    DBCloseAll();
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+// The same work written by hand: one count query, one page query with joins.
+void BM_HandWrittenPage(benchmark::State& state) {
+  const QByteArray path = g_path.toUtf8();
+  const char* count =
+      "SELECT COUNT(*), SUM(CASE WHEN substr(RegDt, 1, 10) = ?1 THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN substr(BirthDt, 6, 5) = ?2 THEN 1 ELSE 0 END), "
+      "SUM(CASE WHEN substr(MarryDt, 6, 5) = ?2 THEN 1 ELSE 0 END) FROM Customer WHERE CustStatus = '0'";
+  const char* page =
+      "SELECT C.CustCd, C.CustStatus, S.CodeNm, K.CodeNm, C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, C.FaxNo, "
+      "C.CorpNm, C.RePreNm, L.Value1, C.RENT_CNT, C.RENT_AMT, C.T_DelayAmt, COALESCE(C.TPoint, 0) - C.UsePoint, "
+      "B.CodeNm, T.CodeNm, C.PayDt, J.Value1, C.Address1 || ' ' || C.Address2, C.UpTae, C.JongMok, C.BirthDt, "
+      "C.MarryDt, N.AgentNm, C.BCustNm, C.BJuminNo, C.BTelNo, C.BHPhoneNo, C.MailAddr, C.PayAmt, P.CodeNm, "
+      "K2.Value1, C.DepositNm, C.PayJuminNo, C.AccountNo, C.Remark, A.AdminNm, C.RegDt, U.AdminNm, C.EditDt, "
+      "C.OK_SMS, C.OK_Mail FROM Customer AS C "
+      "LEFT JOIN SysCode AS S ON S.CodeGroup = '15' AND S.Code = C.CustStatus "
+      "LEFT JOIN SysCode AS K ON K.CodeGroup = '12' AND K.Code = C.CustType "
+      "LEFT JOIN SysCode AS B ON B.CodeGroup = '13' AND B.Code = C.CorpType "
+      "LEFT JOIN SysCode AS T ON T.CodeGroup = '14' AND T.Code = C.TaxType "
+      "LEFT JOIN SysCode AS P ON P.CodeGroup = '19' AND P.Code = C.PayType "
+      "LEFT JOIN BasicCode AS L ON L.BasicCd = C.CustLevel LEFT JOIN BasicCode AS J ON J.BasicCd = C.JoinPath "
+      "LEFT JOIN BasicCode AS K2 ON K2.BasicCd = C.BankCd LEFT JOIN Agent AS N ON N.AgentCd = C.AgentCd "
+      "LEFT JOIN Admin AS A ON A.AdminCd = C.AdminCd LEFT JOIN Admin AS U ON U.AdminCd = C.UpdateAdminCd "
+      "WHERE C.CustStatus = '0' ORDER BY C.CustNm, C.CustCd LIMIT 30 OFFSET 0";
+  const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray md = today.mid(5, 5);
+  qint64 sum = 0;
+  for (auto _ : state) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, count, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, today.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, md.constData(), -1, SQLITE_STATIC);
+    if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, page, -1, &st, nullptr);
+    const int cols = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < cols; ++c)
+        sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  benchmark::DoNotOptimize(sum);
+}
+
+BENCHMARK(BM_CustomerFirstSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--db") == 0) g_path = QString::fromLocal8Bit(argv[i + 1]);
+  if (g_path.isEmpty()) {
+    // 100,000 customers; the other tables stay small, the customer search does not read them.
+    g_path = dir.path() + QStringLiteral("/customers.db");
+    const QString gen = QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen");
+    const int rc = QProcess::execute(gen, {g_path, QStringLiteral("--goods"), QStringLiteral("100"),
+                                           QStringLiteral("--customers"), QStringLiteral("100000"),
+                                           QStringLiteral("--orders"), QStringLiteral("100"),
+                                           QStringLiteral("--lines"), QStringLiteral("200"),
+                                           QStringLiteral("--payments"), QStringLiteral("100")});
+    if (rc != 0) {
+      std::fprintf(stderr, "bench_customers: %s failed (%d)\n", qPrintable(gen), rc);
+      return 1;
+    }
+  }
+  database::Install();
+  // Strip our own option before the benchmark library reads the rest.
+  int kept = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    argv[kept++] = argv[i];
+  }
+  argc = kept;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}

@@ -1,0 +1,634 @@
+#include "customers/frmCustomer.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListPaging.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "customers/dlgUpdateCustomer.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+#include "shell/ShellScreens.h"
+#include "staff/StaffCommon.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <memory>
+
+using namespace vb;
+
+FORM_FACTORY(frmCustomer);
+
+namespace {
+
+const QString kTitle = QStringLiteral("고객관리");
+const QString kModule = QStringLiteral("C0000");
+constexpr int kCols = 44;
+constexpr int kSmsConsentCol = 43;
+constexpr int kMailConsentCol = 44;
+// Columns the layout keeps hidden whatever the flags say.
+const QList<int> kNeverShown = {3, 43, 44};
+constexpr quint32 kYellow = Spread::Rgb(255, 255, 214);
+constexpr quint32 kBlue = Spread::Rgb(241, 243, 250);
+constexpr quint32 kOrange = Spread::Rgb(253, 241, 227);
+constexpr quint32 kGrey = Spread::Rgb(247, 247, 247);
+
+const char* const kSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "사업자명",
+                                     "대표자명", "주소",     "이메일",    nullptr,    "계좌(카드)번호", "비고사항"};
+const char* const kDateFields[] = {" - 일시검색 -", "등록일시", "수정일시", "계약시작일", "계약종료일", "생일", "결혼기념일"};
+const char* const kCounterPrefixes[] = {"전체고객 : ", "당일등록 : ", "정상고객 : ",
+                                        "불량고객 : ", "금일 생일자 : ", "금일 기념일 : "};
+const char* const kCounterColumns[] = {"CustType0", "CustType3", "CusStatus0", "CusStatus1", "BirthDtCnt", "MarryDtCnt"};
+
+QString Marks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
+QString People(const QString& value) {
+  return QLocale(QLocale::English).toString(value.trimmed().toLongLong()) + QStringLiteral(" 명");
+}
+
+QPixmap Badge(const QString& text, const QColor& back) {
+  QPixmap p(42, 16);
+  p.fill(back);
+  QPainter painter(&p);
+  painter.setPen(Qt::white);
+  painter.drawText(p.rect(), Qt::AlignCenter, text);
+  return p;
+}
+
+void OpenConnection() {
+  if (!DBOpenConnection()) DBOpenConnection();
+}
+
+}  // namespace
+
+// --- shared by the customer lists ---------------------------------------------------
+
+namespace customerlists {
+
+QList<QPixmap> StatusPictures() {
+  return {Badge(QStringLiteral("정상"), QColor(0, 0, 128)), Badge(QStringLiteral("탈퇴"), QColor(255, 128, 0))};
+}
+
+void CopyConsenting(Spread* grid, int consentCol, Spread* into, int uniqueKeyCol) {
+  into->SetMaxCols(grid->MaxCols());
+  into->SetMaxRows(0);
+  QSet<QString> seen;
+  int n = 0;
+  for (int r = 1; r <= grid->MaxRows(); ++r) {
+    if (GetCellText(grid, consentCol, r) != QLatin1String("1")) continue;
+    if (uniqueKeyCol > 0) {
+      const QString key = GetCellText(grid, uniqueKeyCol, r);
+      if (seen.contains(key)) continue;
+      seen.insert(key);
+    }
+    into->SetMaxRows(++n);
+    for (int c = 1; c <= grid->MaxCols(); ++c) into->SetText(c, n, grid->GetText(c, r));
+  }
+}
+
+void CopyConsenting(Spread* grid, int consentCol, Spread* into) { CopyConsenting(grid, consentCol, into, 0); }
+
+void SendConsentingMail(Spread* grid, int nameCol, int mailCol, int consentCol) {
+  auto copy = std::make_unique<Spread>(nullptr);
+  CopyConsenting(grid, consentCol, copy.get(), 0);
+  staff::SendEMailGrid(copy.get(), nameCol, mailCol);
+}
+
+void SendConsentingSms(Spread* grid, int keyCol, int nameCol, int phoneCol, int consentCol) {
+  auto copy = std::make_unique<Spread>(nullptr);
+  CopyConsenting(grid, consentCol, copy.get(), keyCol);
+  SendSMSGrid(copy.get(), keyCol, nameCol, phoneCol, false, 0);
+}
+
+bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& question) {
+  const QString key = GetCellText(grid, 1, row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("고객삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
+           QStringLiteral("고객 삭제"));
+    return false;
+  }
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, nameCol, row) + question, vbYesNo + vbQuestion,
+             QStringLiteral("고객 삭제")) != vbYes)
+    return false;
+  OpenConnection();
+  const bool done = DBExecute(QStringLiteral("EXEC sD_Customer ?"), {key.toLongLong()});
+  if (done)
+    MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당고객이 삭제 되었습니다."), vbOKOnly + vbInformation,
+           QStringLiteral("삭제완료"));
+  DBCloseAll();
+  return done;
+}
+
+void EditCustomer(qint64 key, const QString& pFrm) {
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdateCustomer>();
+    editor.Load();
+    editor.SetCaption(QStringLiteral("고객 수정"));
+    editor.PLTitle->setText(QStringLiteral("고객 수정"));
+    editor.Label6->setText(QStringLiteral("고객 수정"));
+    editor.pboolAdd = false;
+    editor.pFrm = pFrm;
+    editor.Sp_GetCustomer(int(key));
+  });
+  gBusy = 0;
+}
+
+}  // namespace customerlists
+
+// --- the window -----------------------------------------------------------------------
+
+frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
+  SetCaption(kTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kTitle, this);
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "EXCEL "},
+                            {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {9, "보기설정"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  auto* counters = new QHBoxLayout;
+  for (int i = 0; i < 6; ++i) {
+    PlMain.Set(i, new QLabel(QString::fromUtf8(kCounterPrefixes[i]) + QStringLiteral("0 명"), this));
+    counters->addWidget(PlMain(i));
+  }
+  PlMain(2)->setStyleSheet(QStringLiteral("color: rgb(0,0,64)"));
+  PlMain(3)->setStyleSheet(QStringLiteral("color: rgb(128,0,0)"));
+  counters->addStretch();
+  root->addLayout(counters);
+
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  TxtSerch->setMaxLength(50);
+  CbStatus = new QComboBox(this);
+  CbCorpType = new QComboBox(this);
+  CbAgent = new QComboBox(this);
+  CbDays = new QComboBox(this);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  search->addWidget(CbStatus);
+  search->addWidget(CbCorpType);
+  search->addWidget(CbAgent);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+
+  TabControl = new ::TabControl(this);
+  root->addWidget(TabControl);
+  ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
+  root->addWidget(ChkView);
+  auto* grids = new QHBoxLayout;
+  fpSpread = new Spread(this);
+  PLViewMac = new Spread(this);
+  PLViewMac->setObjectName(QStringLiteral("PLViewMac"));
+  PLViewMac->hide();
+  grids->addWidget(fpSpread, 1);
+  grids->addWidget(PLViewMac);
+  root->addLayout(grids, 1);
+
+  auto* footer = new QHBoxLayout;
+  footer->addStretch();
+  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), this));
+  cbViewCount = new QComboBox(this);
+  footer->addWidget(cbViewCount);
+  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), this));
+  for (int i = 0; i < 2; ++i) {
+    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this));
+    connect(cmdMovePage(i), &QPushButton::clicked, this, [this, i] { cmdMovePage_Click(i); });
+  }
+  cbPage = new QComboBox(this);
+  footer->addWidget(cmdMovePage(0));
+  footer->addWidget(cbPage);
+  footer->addWidget(cmdMovePage(1));
+  footer->addStretch();
+  root->addLayout(footer);
+
+  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
+  DataLoading->hide();
+  ImgStatus = customerlists::StatusPictures();
+
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
+  connect(CbSerch, &QComboBox::activated, this, [this] {
+    if (gBusy == 0) TxtSerch->setFocus();
+  });
+  for (QComboBox* c : {CbStatus, CbCorpType, CbAgent})
+    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
+  connect(cbViewCount, &QComboBox::activated, this, [this] { cbViewCount_Click(); });
+  connect(cbPage, &QComboBox::activated, this, [this] { cbPage_Click(); });
+  connect(fpSpread, &Spread::Click, this, [this] { Grid_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+void frmCustomer::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    SetSpreadLayout();
+    LayoutHistoryGrid();
+    auto fill = [](QComboBox* combo, const QStringList& items, int index) {
+      const QSignalBlocker hold(combo);
+      combo->clear();
+      combo->addItems(items);
+      combo->setCurrentIndex(index);
+    };
+    QStringList fields;
+    for (const char* f : kSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
+    fill(CbSerch, fields, 0);
+    fill(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
+    fill(CbCorpType, {QStringLiteral(" - 고객구분 -"), QStringLiteral("개인"), QStringLiteral("사업자")}, 0);
+    QStringList days;
+    for (const char* d : kDateFields) days << QString::fromUtf8(d);
+    fill(CbDays, days, 0);
+    for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
+    listpaging::FillPageSizes(cbViewCount);
+    listpaging::ResetPageCombo(cbPage);
+    for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+  });
+  SetBusy(0, this);
+}
+
+void frmCustomer::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    OpenConnection();
+    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
+    tabLevels.clear();
+    TabControl->AddTab(QString(5, u' ') + QStringLiteral("전 체") + QString(5, u' '));
+    if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '15' AND IsUse = '1' "
+                                       "ORDER BY OrderKey, BasicCd"))) {
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+        TabControl->AddTab(QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '));
+        tabLevels << gAdoRs->Text(QStringLiteral("BasicCd")).trimmed().toLongLong();
+      }
+    }
+    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
+    LoadCustomerPage(0);
+    gBusy = -1;
+    ShowStatusPictures();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+// --- grids --------------------------------------------------------------------------
+
+void frmCustomer::SetSpreadLayout() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetColsFrozen(5);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 18);
+  s->SetMaxCols(kCols);
+  enum Format { Plain, Right, Centred, Number };
+  const struct {
+    int col;
+    const char* title;  // nullptr: a label of the settings
+    double width;
+    Format format;
+    quint32 colour;
+  } cols[] = {
+      {1, "번호", 8.5, Right, 0},         {2, "상태", 6, Centred, 0},         {3, "상태", 8, Centred, kYellow},
+      {4, "구분", 8, Centred, kBlue},     {5, "고객성명", 15, Plain, kYellow}, {6, "주민/사업", 11, Plain, 0},
+      {7, "전화번호", 11, Plain, 0},      {8, "휴대전화", 11, Plain, 0},      {9, "팩스번호", 11, Plain, 0},
+      {10, "사업자명", 15, Plain, 0},     {11, "대표자명", 10, Plain, 0},     {12, "고객등급", 10, Centred, kYellow},
+      {13, "렌탈건수", 8, Number, kBlue}, {14, "렌탈금액", 8, Number, kBlue}, {15, "미수금액", 8, Number, kOrange},
+      {16, "잔여포인트", 8, Number, 0},   {17, "사업자구분", 9, Centred, kGrey}, {18, "계산서", 9, Centred, kOrange},
+      {19, "결제일", 8.5, Centred, 0},    {20, "가입경로", 10, Plain, 0},     {21, "주소", 40, Plain, 0},
+      {22, "업태", 9, Plain, 0},          {23, "종목", 9, Plain, 0},          {24, "생일", 10, Centred, 0},
+      {25, "기념일", 10, Centred, 0},     {26, "영업소", 10, Plain, 0},       {27, nullptr, 10, Plain, 0},
+      {28, nullptr, 11, Plain, 0},        {29, nullptr, 11, Plain, 0},        {30, nullptr, 11, Plain, 0},
+      {31, "이메일", 20, Plain, 0},       {32, "월대여료", 8, Number, 0},     {33, "납부방식", 10, Centred, 0},
+      {34, "결제기관", 10, Plain, 0},     {35, "예금주명", 10, Plain, 0},     {36, "주민번호", 12, Plain, 0},
+      {37, "계좌번호", 15, Plain, 0},     {38, "비고사항", 40, Plain, 0},     {39, "등록자", 8, Centred, 0},
+      {40, "등록일시", 18, Plain, 0},     {41, "수정자", 8, Centred, 0},      {42, "수정일시", 18, Plain, 0},
+  };
+  const QString labels[] = {GetGoodEtc3(), GetGoodEtc11(), GetGoodEtc4(), GetGoodEtc12()};
+  for (const auto& c : cols) {
+    s->SetText(c.col, 0, c.title ? QString::fromUtf8(c.title) : labels[c.col - 27]);
+    s->SetColWidth(c.col, c.width);
+    if (c.format == Right) SetColAlign(s, c.col, 1);
+    if (c.format == Centred) SetColAlign(s, c.col, 2);
+    if (c.format == Number) SetColNumber(s, c.col);
+    if (c.colour) SetCellColor(s, c.col, -1, c.colour, 0);
+  }
+  s->SetMaxRows(0);
+  for (int c : kNeverShown) HideCol(s, c);
+  UseColView();
+  s->SetReDraw(true);
+}
+
+void frmCustomer::LayoutHistoryGrid() {
+  Spread* s = PLViewMac;
+  InitSpread(s);
+  s->SetRowHeight(0, 16);
+  s->SetRowHeight(-1, 16);
+  s->SetColWidth(0, 3);
+  s->SetMaxCols(6);
+  const struct {
+    const char* title;
+    double width;
+    int align;
+    bool number;
+    quint32 colour;
+  } cols[] = {{"상태", 8, 2, false, kYellow},
+              {"대여기간", 17, 2, false, kBlue},
+              {"상품명", 14, 0, false, 0},
+              {"총정산금액", 8, 0, true, 0},
+              {"미수금액", 8, 0, true, 0}};
+  for (int i = 0; i < 5; ++i) {
+    const int col = i + 2;
+    s->SetText(col, 0, QString::fromUtf8(cols[i].title));
+    s->SetColWidth(col, cols[i].width);
+    if (cols[i].align) SetColAlign(s, col, cols[i].align);
+    if (cols[i].number) SetColNumber(s, col);
+    if (cols[i].colour) SetCellColor(s, col, -1, cols[i].colour, 0);
+  }
+  s->SetMaxRows(0);
+  HideCol(s, 1);
+}
+
+void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), kNeverShown); }
+
+void frmCustomer::ShowStatusPictures() {
+  for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+    const QString code = GetCellText(fpSpread, 2, r);
+    if (code == QLatin1String("0") || code == QLatin1String("1"))
+      TrapSilently([&] { SetCellPicture(fpSpread, 2, r, ImgStatus.at(code.toInt())); });
+  }
+}
+
+void frmCustomer::SetMakeExcelFunc() {
+  Trap([this] {
+    HideCol(fpSpread, 2);
+    fpSpread->SetCol(3);
+    fpSpread->SetColHidden(false);
+    SpreadToExcel(fpSpread, this, kTitle, 0);
+  });
+  fpSpread->SetCol(2);
+  fpSpread->SetColHidden(false);
+  HideCol(fpSpread, 3);
+}
+
+// --- search and paging ------------------------------------------------------------------
+
+QVariantList frmCustomer::FilterArguments() const {
+  QVariantList a(28);
+  const QString text = TxtSerch->text().trimmed();
+  const int field = CbSerch->currentIndex();
+  if (!text.isEmpty() && field >= 0 && field < 12) a[field] = text;
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 6) {
+    const int from = 12 + 2 * (days - 1);
+    a[from] = DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
+    a[from + 1] = DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
+  }
+  if (CbStatus->currentIndex() > 0) a[24] = QString::number(CbStatus->currentIndex() - 1);
+  if (CbCorpType->currentIndex() > 0) a[25] = QString::number(CbCorpType->currentIndex() - 1);
+  const int tab = TabControl->Tab();
+  if (tab >= 1 && tab <= tabLevels.size()) a[26] = tabLevels.at(tab - 1);
+  if (CbAgent->currentIndex() > 0 && CbAgent->currentData().toLongLong() != 9999)
+    a[27] = CbAgent->currentData().toLongLong();
+  return a;
+}
+
+void frmCustomer::LoadCustomerPage(int asked) {
+  DataLoading->show();
+  DataLoading->repaint();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  try {
+    if (!CheckRightRead(kModule)) {
+      DataLoading->hide();
+      DBErrorMessage(0, QString());
+      return;
+    }
+    const QVariantList args = FilterArguments();
+    qint64 total = 0;
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + Marks(28), args) && !gAdoRs->Eof()) {
+      total = gAdoRs->Text(QStringLiteral("CustType0")).trimmed().toLongLong();
+      for (int i = 0; i < 6; ++i)
+        PlMain(i)->setText(QString::fromUtf8(kCounterPrefixes[i]) +
+                           People(gAdoRs->Text(QLatin1String(kCounterColumns[i]))));
+    }
+    const bool sums = CheckRightReadSum(kModule);
+    for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
+    gBusy = -1;
+    const listpaging::Page page =
+        listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
+    askedFirst_ = page.firstRow;
+    askedLast_ = page.lastRow;
+    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) OpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + Marks(30),
+                        args + QVariantList{page.firstRow, page.lastRow})) {
+      fpSpread->SetDataSource(gAdoRs->Data());
+      ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
+    }
+  } catch (const adodb::DbError& e) {
+    DataLoading->hide();
+    DBErrorMessage(e.Number(), e.Description());
+    return;
+  } catch (const std::exception& e) {
+    DataLoading->hide();
+    DBErrorMessage(-1, QString::fromUtf8(e.what()));
+    return;
+  }
+  DataLoading->hide();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+void frmCustomer::RestoreSelRow() {
+  TrapSilently([this] {
+    if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
+  });
+}
+
+void frmCustomer::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  Trap([this] { SetSpreadLayout(); });
+  OpenConnection();
+  LoadCustomerPage(cbPage->currentIndex());
+  DBCloseAll();
+  ShowStatusPictures();
+  RestoreSelRow();
+}
+
+void frmCustomer::ChoosePage(int asked) {
+  SetBusy(-1, this);
+  OpenConnection();
+  LoadCustomerPage(asked);
+  DBCloseAll();
+  ShowStatusPictures();
+  RestoreSelRow();
+  SetBusy(0, this);
+}
+
+void frmCustomer::cbPage_Click() {
+  if (gBusy != 0) return;
+  ChoosePage(cbPage->currentIndex());
+}
+
+void frmCustomer::cbViewCount_Click() {
+  if (gBusy != 0) return;
+  {
+    const QSignalBlocker hold(cbPage);
+    cbPage->setCurrentIndex(0);
+  }
+  ChoosePage(0);
+}
+
+void frmCustomer::cmdMovePage_Click(int index) {
+  if (gBusy != 0) return;
+  ChoosePage(listpaging::MoveTarget(cbPage, index));
+}
+
+// --- rental history --------------------------------------------------------------------
+
+void frmCustomer::ChkView_Click() {
+  if (gBusy != 0) return;
+  PLViewMac->setVisible(ChkView->isChecked());
+}
+
+void frmCustomer::Grid_Click() {
+  if (gBusy != 0 || !ChkView->isChecked()) return;
+  bool isKey = false;
+  if (fpSpread->MaxRows() > 0) GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong(&isKey);
+  if (!isKey) {
+    ClearSpread(PLViewMac, true);
+    return;
+  }
+  LoadRentHistory();
+}
+
+void frmCustomer::LoadRentHistory() {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  const qint64 key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong();
+  OpenConnection();
+  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
+  DBCloseAll();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+// --- commands ------------------------------------------------------------------------------
+
+void frmCustomer::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  const int row = fpSpread->ActiveRow();
+  switch (index) {
+    case 0:
+      if (!CheckRightInsert(kModule)) return;
+      Trap([] {
+        auto& editor = forms::Get<dlgUpdateCustomer>();
+        editor.pboolAdd = true;
+        editor.pFrm.clear();  // an empty opener refreshes this list after the save
+        editor.ShowModal();
+      });
+      return;
+    case 1: {
+      if (!CheckRightUpdate(kModule) || !rows) return;
+      const QString key = GetCellText(fpSpread, 1, row);
+      if (key.isEmpty()) {
+        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+               QStringLiteral("고객 수정"));
+        return;
+      }
+      nSelRow = row;
+      customerlists::EditCustomer(key.toLongLong(), QString());
+      return;
+    }
+    case 2:
+      if (!CheckRightDelete(kModule) || !rows) return;
+      customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("님을 삭제하시겠습니까.?"));
+      BtnSerch_Click();
+      return;
+    case 3:
+      if (!CheckRightPrint(kModule)) return;
+      Trap([] {
+        Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
+        if (!dialog) return;
+        forms::SetMember(dialog, "pFrm", QStringLiteral("frmCustomer"));
+        dialog->ShowModal();
+      });
+      return;
+    case 4: listwindow::PrintGrid(fpSpread, kModule); return;
+    case 5:
+      Trap([this] {
+        Hide();
+        Unload();
+        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+      });
+      return;
+    case 6:
+      if (!CheckRightEtc(kModule)) return;
+      customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);
+      return;
+    case 7:
+      if (!CheckRightEtc(kModule)) return;
+      customerlists::SendConsentingMail(fpSpread, 5, 31, kMailConsentCol);
+      return;
+    case 8:
+      if (!CheckRightUpdate(kModule)) return;
+      Trap([] { ShowScreenModal(QStringLiteral("dlgUpdateCustomerLevel")); });
+      return;
+    case 9:
+      if (!CheckRightUpdate(kModule)) return;
+      Trap([] {
+        Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
+        if (!dialog) return;
+        forms::SetMember(dialog, "nType", 1);
+        dialog->ShowModeless();
+        dialog->raise();
+      });
+      return;
+    default: return;
+  }
+}
+
+bool frmCustomer::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}

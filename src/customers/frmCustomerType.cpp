@@ -1,0 +1,461 @@
+#include "customers/frmCustomerType.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "customers/dlgUpdateCustomer.h"
+#include "customers/frmCustomer.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "shell/ShellScreens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmCustomerType);
+
+namespace {
+
+QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+void OpenConnection() {
+  if (!DBOpenConnection()) DBOpenConnection();
+}
+
+const char* const kSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "주소",
+                                     "이메일", "예금주명", "예금주주민번호", "계좌(카드)번호", "메모사항"};
+// The columns each search item looks in (a second one for "전화번호" and "주소").
+const char* const kSearchColumns[][2] = {{"C.CustNm", nullptr},   {"C.CustCd", nullptr},     {"C.JuminNo", nullptr},
+                                         {"C.TelNo", "C.HPhoneNo"}, {"C.FaxNo", nullptr},   {"C.Address1", "C.Address2"},
+                                         {"C.MailAddr", nullptr}, {"C.DepositNm", nullptr}, {"C.PayJuminNo", nullptr},
+                                         {"C.AccountNo", nullptr}, {"C.Remark", nullptr}};
+const char* const kDateColumns[] = {nullptr, "C.RegDt", "C.EditDt", "C.ConStartDt", "C.ConEndDt", "C.BirthDt", "C.MarryDt"};
+
+}  // namespace
+
+frmCustomerType::frmCustomerType() : Form(QStringLiteral("frmCustomerType")) {
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(this);
+  root->addWidget(Panel1);
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "엑셀(F6)"},
+                            {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+  auto* counters = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    counters->addWidget(PlMain(i));
+  }
+  counters->addStretch();
+  ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
+  CheckBox1 = new QCheckBox(QStringLiteral("연락처 숨기기"), this);
+  counters->addWidget(CheckBox1);
+  counters->addWidget(ChkView);
+  root->addLayout(counters);
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  CbDays = new QComboBox(this);
+  CbStatus = new QComboBox(this);
+  CbCorpType = new QComboBox(this);
+  CbTaxType = new QComboBox(this);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+  }
+  search->addWidget(CbStatus);
+  search->addWidget(CbCorpType);
+  search->addWidget(CbTaxType);
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+  TabControl = new ::TabControl(this);
+  root->addWidget(TabControl);
+  auto* grids = new QHBoxLayout;
+  fpSpread = new Spread(this);
+  PLViewMac = new Spread(this);
+  PLViewMac->hide();
+  grids->addWidget(fpSpread, 1);
+  grids->addWidget(PLViewMac);
+  root->addLayout(grids, 1);
+  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
+  DataLoading->hide();
+  ImgStatus = customerlists::StatusPictures();
+
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
+  connect(CbSerch, &QComboBox::activated, this, [this] {
+    if (gBusy == 0) TxtSerch->setFocus();
+  });
+  for (QComboBox* c : {CbStatus, CbCorpType, CbTaxType})
+    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  connect(ChkView, &QCheckBox::clicked, this, [this] {
+    if (gBusy == 0) PLViewMac->setVisible(ChkView->isChecked());
+  });
+  connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+    if (gBusy != 0) return;
+    for (int c = 7; c <= 9; ++c) {
+      fpSpread->SetCol(c);
+      fpSpread->SetColHidden(CheckBox1->isChecked());
+    }
+  });
+  connect(fpSpread, &Spread::Click, this, [this] { Grid_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+void frmCustomerType::FromMode() {
+  sModuleCd = nType == 0 ? QStringLiteral("C0001") : QStringLiteral("C0002");
+  const QString caption = nType == 0 ? QStringLiteral("월정액제") : QStringLiteral("쿠폰고객");
+  SetCaption(caption);
+  Panel1->setText(caption);
+}
+
+void frmCustomerType::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    FromMode();
+    SetSpreadLayout();
+    auto fill = [](QComboBox* combo, const QStringList& items, int index) {
+      const QSignalBlocker hold(combo);
+      combo->clear();
+      combo->addItems(items);
+      combo->setCurrentIndex(index);
+    };
+    QStringList fields;
+    for (const char* f : kSearchFields) fields << QString::fromUtf8(f);
+    fill(CbSerch, fields, 0);
+    fill(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
+    fill(CbCorpType,
+         {QStringLiteral(" - 납부방식 -"), QStringLiteral("계좌이체"), QStringLiteral("신용카드"), QStringLiteral("지로수금"),
+          QStringLiteral("방문수금"), QStringLiteral("기타청구")},
+         0);
+    fill(CbDays,
+         {QStringLiteral(" - 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"), QStringLiteral("계약시작일"),
+          QStringLiteral("계약종료일"), QStringLiteral("생일"), QStringLiteral("결혼기념일")},
+         0);
+    for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
+    InitSpread(PLViewMac);
+    PLViewMac->SetMaxCols(6);
+    const char* const titles[] = {"상태", "대여기간", "상품명", "총정산금액", "미수금액"};
+    for (int i = 0; i < 5; ++i) PLViewMac->SetText(i + 2, 0, QString::fromUtf8(titles[i]));
+    PLViewMac->SetMaxRows(0);
+    HideCol(PLViewMac, 1);
+  });
+  SetBusy(0, this);
+}
+
+void frmCustomerType::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    FromMode();
+    OpenConnection();
+    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
+    tabValues.clear();
+    TabControl->AddTab(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '));
+    const bool ok =
+        nType == 0 ? DBOpenRecordset(QStringLiteral("SELECT DISTINCT PayDt AS V, PayDt AS T FROM Customer "
+                                                    "WHERE CustLevel = 53 AND CustStatus = '0' AND PayDt IS NOT NULL "
+                                                    "ORDER BY PayDt"))
+                   : DBOpenRecordset(QStringLiteral("SELECT CpCd AS V, CpNm AS T FROM BasicCoupon WHERE IsUse = '1' "
+                                                    "ORDER BY CpCnt, CpCd"));
+    if (ok)
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+        const QString t = gAdoRs->Text(QStringLiteral("T")).trimmed();
+        TabControl->AddTab(QString(5, u' ') + t + (nType == 0 ? QStringLiteral("일") : QString()) + QString(4, u' '));
+        tabValues << gAdoRs->Text(QStringLiteral("V")).trimmed();
+      }
+    SetComboAgent(CbTaxType, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
+    RunQuery();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmCustomerType::SetSpreadLayout() {
+  Spread* s = fpSpread;
+  InitSpread(s);
+  s->SetColsFrozen(5);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 18);
+  s->SetMaxCols(Columns());
+  struct Col {
+    const char* title;
+    double width;
+    int kind;  // 0 plain, 1 centred, 2 number
+  };
+  QList<Col> cols = {{"번호", 8.5, 1},     {"상태", 6, 1},      {"상태", 8, 1},    {"구분", 8, 1},
+                     {"고객성명", 15, 0},  {"주민/사업", 11, 0}, {"전화번호", 11, 0}, {"휴대전화", 11, 0},
+                     {"팩스번호", 11, 0},  {"", 0, 0},          {"", 0, 0},        {"고객등급", 10, 1}};
+  if (nType == 0)
+    cols += QList<Col>{{"계산서", 9, 1},    {"결제일", 8.5, 1},   {"계약시작일", 10, 1}, {"계약종료일", 10, 1},
+                       {"월대여료", 9, 2},  {"총회차", 8, 1},     {"현회차", 8, 1},      {"잔여회차", 8, 1},
+                       {"납부방식", 10, 1}, {"결제기관", 10, 0},  {"예금주명", 10, 0},   {"주민번호", 11, 0},
+                       {"계좌(카드)", 12, 0}, {"유효년월", 10, 1}};
+  else
+    cols += QList<Col>{{"계약시작일", 10, 1}, {"계약종료일", 10, 1}, {"이용쿠폰", 11, 0},
+                       {"쿠폰횟수", 8, 1},    {"이용횟수", 8, 1},    {"잔여횟수", 8, 1}};
+  cols += QList<Col>{{"렌탈건수", 8, 2}, {"렌탈금액", 8, 2}, {"미수금액", 8, 2}, {"영업소", 10, 0},
+                     {"주소", 40, 0},    {"메모사항", 40, 0}, {"등록자", 8, 1},  {"등록일시", 18, 0},
+                     {"수정자", 8, 1},   {"수정일시", 18, 0}, {"", 0, 0}};
+  for (int i = 0; i < cols.size(); ++i) {
+    const int c = i + 1;
+    s->SetText(c, 0, QString::fromUtf8(cols[i].title));
+    if (cols[i].width > 0) s->SetColWidth(c, cols[i].width);
+    if (cols[i].kind == 1) SetColAlign(s, c, 2);
+    if (cols[i].kind == 2) SetColNumber(s, c);
+  }
+  const quint32 yellow = Spread::Rgb(255, 255, 214), blue = Spread::Rgb(241, 243, 250),
+                orange = Spread::Rgb(253, 241, 227);
+  const quint32 counts[] = {Spread::Rgb(247, 252, 241), Spread::Rgb(228, 234, 244), Spread::Rgb(247, 252, 241),
+                            Spread::Rgb(253, 242, 232)};
+  for (int c : {3, 5}) SetCellColor(s, c, -1, yellow, 0);
+  SetCellColor(s, 4, -1, blue, 0);
+  SetCellColor(s, 12, -1, orange, 0);
+  const int rent = nType == 0 ? 27 : 19, firstCount = nType == 0 ? 17 : 15;
+  if (nType == 0) SetCellColor(s, 13, -1, orange, 0);
+  for (int i = 0; i < 4; ++i) SetCellColor(s, firstCount + i, -1, counts[i], 0);
+  SetCellColor(s, rent, -1, blue, 0);
+  SetCellColor(s, rent + 1, -1, blue, 0);
+  SetCellColor(s, rent + 2, -1, orange, 0);
+  s->SetMaxRows(0);
+  for (int c : {3, 10, 11, 12, Columns()}) HideCol(s, c);
+}
+
+void frmCustomerType::RunQuery() {
+  DataLoading->show();
+  DataLoading->repaint();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([this] {
+    const int level = nType == 0 ? 53 : 54;
+    if (CheckRightReadSum(sModuleCd)) {
+      QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt, COALESCE(SUM(CASE WHEN CustStatus = '0' THEN "
+                                   "COALESCE(%1, 0) ELSE 0 END), 0) AS Amt FROM Customer WHERE CustLevel = ?")
+                        .arg(nType == 0 ? QStringLiteral("PayAmt") : QStringLiteral("TCpCnt"));
+      QVariantList params{level};
+      if (gAgentCd != 0) {
+        sql += QStringLiteral(" AND AgentCd = ?");
+        params << qint64(gAgentCd);
+      }
+      if (DBOpenRecordset(sql, params) && !gAdoRs->Eof()) {
+        PlMain(0)->setText(QStringLiteral("고객명수 : ") + Grouped(gAdoRs->Int(QStringLiteral("Cnt"))) +
+                           QStringLiteral(" 명"));
+        PlMain(1)->setText((nType == 0 ? QStringLiteral("총출금액 : ") : QStringLiteral("쿠폰횟수 : ")) +
+                           Grouped(gAdoRs->Int(QStringLiteral("Amt"))) +
+                           (nType == 0 ? QStringLiteral(" 원") : QStringLiteral(" 회")));
+      }
+    }
+    if (!CheckRightRead(sModuleCd)) return;
+    const adodb::Dialect& dialect = DBDialect();
+    auto sys = [](const char* g, const char* c) {
+      return QStringLiteral("COALESCE(func_GetSysCodeName('%1', C.%2), '')").arg(QLatin1String(g), QLatin1String(c));
+    };
+    QStringList cols{QStringLiteral("C.CustCd"), QStringLiteral("C.CustStatus"), sys("15", "CustStatus"),
+                     sys("12", "CustType"), QStringLiteral("C.CustNm"), QStringLiteral("C.JuminNo"),
+                     QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo"), QStringLiteral("C.FaxNo"),
+                     QStringLiteral("''"), QStringLiteral("''"),
+                     QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel), '')")};
+    if (nType == 0)
+      // "계산서" shows the tax-invoice mode, as in the customer list.
+      cols << sys("14", "TaxType") << QStringLiteral("CASE WHEN C.PayDt > 0 THEN C.PayDt END")
+           << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt") << QStringLiteral("C.PayAmt")
+           << QStringLiteral("C.PayHarCnt") << QStringLiteral("C.CurHarCnt")
+           << QStringLiteral("COALESCE(C.PayHarCnt, 0) - COALESCE(C.CurHarCnt, 0)") << sys("19", "PayType")
+           << QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd), '')")
+           << QStringLiteral("C.DepositNm") << QStringLiteral("C.PayJuminNo") << QStringLiteral("C.AccountNo")
+           << QStringLiteral("COALESCE(C.C_Card_Year, '') || COALESCE(C.C_Card_Month, '')");
+    else
+      cols << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt")
+           << QStringLiteral("COALESCE((SELECT CpNm FROM BasicCoupon WHERE CpCd = C.Coupon), '')")
+           << QStringLiteral("C.TCpCnt") << QStringLiteral("C.CurCpCnt")
+           << QStringLiteral("COALESCE(C.TCpCnt, 0) - COALESCE(C.CurCpCnt, 0)");
+    cols << QStringLiteral("C.RENT_CNT") << QStringLiteral("C.RENT_AMT") << QStringLiteral("C.T_DelayAmt")
+         << QStringLiteral("COALESCE((SELECT AgentNm FROM Agent WHERE AgentCd = C.AgentCd), '')")
+         << QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '')") << QStringLiteral("C.Remark")
+         << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd)") << QStringLiteral("C.RegDt")
+         << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd)") << QStringLiteral("C.EditDt")
+         << QStringLiteral("C.MailAddr") << QStringLiteral("C.OK_SMS") << QStringLiteral("C.OK_Mail");
+    QStringList conds{QStringLiteral("C.CustLevel = ?")};
+    QVariantList params{level};
+    const QString text = TxtSerch->text().trimmed();
+    const int field = CbSerch->currentIndex();
+    if (!text.isEmpty() && field >= 0 && field < 11) {
+      QStringList any;
+      for (const char* col : kSearchColumns[field]) {
+        if (!col) continue;
+        any << dialect.Contains(QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(255)), '')").arg(QLatin1String(col)));
+        params << text;
+      }
+      conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+    }
+    const int days = CbDays->currentIndex();
+    if (days >= 1 && days <= 6) {
+      conds << QStringLiteral("substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(QLatin1String(kDateColumns[days]));
+      params << DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"))
+             << DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    if (CbStatus->currentIndex() > 0) {
+      conds << QStringLiteral("C.CustStatus = ?");
+      params << QString::number(CbStatus->currentIndex() - 1);
+    }
+    if (CbCorpType->currentIndex() > 0) {
+      conds << QStringLiteral("C.PayType = ?");
+      params << QString::number(CbCorpType->currentIndex());
+    }
+    if (CbTaxType->currentIndex() > 0 && CbTaxType->currentData().toLongLong() != 9999) {
+      conds << QStringLiteral("C.AgentCd = ?");
+      params << CbTaxType->currentData().toLongLong();
+    }
+    const int tab = TabControl->Tab();
+    if (tab >= 1 && tab <= tabValues.size()) {
+      conds << (nType == 0 ? QStringLiteral("C.PayDt = ?") : QStringLiteral("C.Coupon = ?"));
+      params << tabValues.at(tab - 1).toLongLong();
+    }
+    if (DBOpenRecordset(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                            QStringLiteral(" FROM Customer C WHERE ") + conds.join(QStringLiteral(" AND ")) +
+                            QStringLiteral(" ORDER BY C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"),
+                        params)) {
+      fpSpread->SetDataSource(gAdoRs->Data());
+      // The two consent columns came after the last one; keep the grid's width.
+      fpSpread->SetMaxCols(Columns() + 2);
+      HideCol(fpSpread, Columns() + 1);
+      HideCol(fpSpread, Columns() + 2);
+      for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+        const QString code = GetCellText(fpSpread, 2, r);
+        if (code == QLatin1String("0") || code == QLatin1String("1"))
+          SetCellPicture(fpSpread, 2, r, ImgStatus.at(code.toInt()));
+      }
+      ShowRecordCount(windowTitle(), fpSpread->MaxRows(), 0);
+    }
+  });
+  DataLoading->hide();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+void frmCustomerType::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  Trap([this] { SetSpreadLayout(); });
+  OpenConnection();
+  RunQuery();
+  DBCloseAll();
+  TrapSilently([this] {
+    if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
+  });
+}
+
+void frmCustomerType::Grid_Click() {
+  if (gBusy != 0 || !ChkView->isChecked()) return;
+  const QString key = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, 1, fpSpread->ActiveRow()) : QString();
+  if (key.isEmpty()) {
+    ClearSpread(PLViewMac, true);
+    return;
+  }
+  gBusy = -1;
+  OpenConnection();
+  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key.toLongLong()}))
+    PLViewMac->SetDataSource(gAdoRs->Data());
+  DBCloseAll();
+  gBusy = 0;
+}
+
+void frmCustomerType::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  const int row = fpSpread->ActiveRow();
+  const int mailCol = Columns(), smsConsent = Columns() + 1, mailConsent = Columns() + 2;
+  switch (index) {
+    case 0:
+      if (!CheckRightInsert(sModuleCd)) return;
+      Trap([] {
+        auto& editor = forms::Get<dlgUpdateCustomer>();
+        editor.pboolAdd = true;
+        editor.ShowModal();
+      });
+      return;
+    case 1: {
+      if (!CheckRightUpdate(sModuleCd) || !rows) return;
+      const QString key = GetCellText(fpSpread, 1, row);
+      if (key.isEmpty()) {
+        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+               QStringLiteral("고객 수정"));
+        return;
+      }
+      nSelRow = row;
+      customerlists::EditCustomer(key.toLongLong(), QStringLiteral("frmCustomerType"));
+      return;
+    }
+    case 2:
+      if (!CheckRightDelete(sModuleCd) || !rows) return;
+      // The customer list's one rule (sD_Customer), not a delete of its own.
+      customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("을(를) 삭제하시겠습니까.?"));
+      BtnSerch_Click();
+      return;
+    case 3:
+      if (!CheckRightPrint(sModuleCd)) return;
+      Trap([this] {
+        HideCol(fpSpread, 2);
+        fpSpread->SetCol(3);
+        fpSpread->SetColHidden(false);
+        listwindow::ExportGrid(fpSpread, this, sModuleCd, windowTitle());
+      });
+      fpSpread->SetCol(2);
+      fpSpread->SetColHidden(false);
+      HideCol(fpSpread, 3);
+      return;
+    case 4: listwindow::PrintGrid(fpSpread, sModuleCd); return;
+    case 5:
+      Trap([this] {
+        Hide();
+        Unload();
+        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+      });
+      return;
+    case 6:
+      if (!CheckRightEtc(sModuleCd)) return;
+      customerlists::SendConsentingSms(fpSpread, 1, 5, 8, smsConsent);
+      return;
+    case 7:
+      if (!CheckRightEtc(sModuleCd)) return;
+      customerlists::SendConsentingMail(fpSpread, 5, mailCol, mailConsent);
+      return;
+    case 8:
+      if (!CheckRightUpdate(sModuleCd)) return;
+      Trap([] { ShowScreenModal(QStringLiteral("dlgUpdateCustomerLevel")); });
+      return;
+    default: return;
+  }
+}
+
+bool frmCustomerType::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
