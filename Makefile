@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test test-sqlite test-postgres run bench clean
+.PHONY: deps configure build test test-sqlite test-postgres run bench clean fuzz fuzz-build fuzz-corpus reliability
 
 deps:
 	@scripts/install-deps
@@ -17,8 +17,8 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite on SQLite files, then on a PostgreSQL server of its own.
-test: build
-	@scripts/run-tests $(BUILD) $(JOBS)
+test: build fuzz-build
+	@scripts/run-tests $(BUILD) $(JOBS); rc=$$?; scripts/run-fuzz-corpus $(FUZZ_BUILD) && exit $$rc
 
 # One engine only: make test-sqlite, make test-postgres.
 test-sqlite: build
@@ -35,6 +35,38 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; "$$b"; done
+
+# The order save killed 1,000 times and four bookers under load, on both
+# engines (the short runs of the same tests are part of make test).
+RELIABILITY_KILLS ?= 1000
+RELIABILITY_ATTEMPTS ?= 500
+reliability: configure
+	cmake --build $(BUILD) -j $(JOBS) --target orders_test
+	cd $(BUILD) && MARROWBY_KILLS=$(RELIABILITY_KILLS) MARROWBY_LOAD_ATTEMPTS=$(RELIABILITY_ATTEMPTS) \
+		QT_QPA_PLATFORM=offscreen src/orders/orders_test \
+		--gtest_filter='*KilledDuringSaves*:*FourProgramsBookingRandomItems*'
+	@scripts/with-test-postgres bash -c 'cd $(BUILD) && MARROWBY_KILLS=$(RELIABILITY_KILLS) \
+		MARROWBY_LOAD_ATTEMPTS=$(RELIABILITY_ATTEMPTS) MARROWBY_TEST_ENGINE=postgres QT_QPA_PLATFORM=offscreen \
+		src/orders/orders_test --gtest_filter="*KilledDuringSaves*:*FourProgramsBookingRandomItems*"'
+
+# libFuzzer targets of the readers of outside files, built with clang in a
+# folder of their own. make fuzz runs each for FUZZ_SECONDS; make fuzz-corpus
+# runs each over its checked-in corpus only (part of make test).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_TARGETS = xlsx template xls ini
+fuzz-build:
+	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do mkdir -p $(FUZZ_BUILD)/work/$$t $(FUZZ_BUILD)/artifacts; \
+		echo "== fuzz_$$t"; TMPDIR=/dev/shm $(FUZZ_BUILD)/fuzz_$$t $(FUZZ_BUILD)/work/$$t fuzz/corpus/$$t \
+		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+		-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- 2>&1 | grep -E '^stat::number_of_executed_units|ERROR|SUMMARY|Test unit'; done
+
+fuzz-corpus: fuzz-build
+	@scripts/run-fuzz-corpus $(FUZZ_BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -6,17 +6,40 @@
 //   order_booking_race --engine E --conn TEXT --check     (overlapping pairs)
 // --raw does the same work with one hand-written transaction per attempt,
 // straight on Qt SQL, as a reference for the benchmark.
+//
+// Under load: four workers book random items over random overlapping periods.
+//   order_booking_race --engine E --conn TEXT --load --attempts N [--seed S]
+// starts four `--booker` copies of itself, then prints
+//   attempts A saved S refused R failed F badmsg B clashes C
+// (B: refusals that did not show the clash message; C: overlapping pairs).
+//
+// Killed during a save: a `--saver` child writes orders (new customers and
+// orders, updates that replace the lines, cancellations) until it is killed
+// with SIGKILL at a random moment; after each kill the database is opened and
+// checked.
+//   order_booking_race --engine E --conn TEXT --kill N [--seed S]
+// prints
+//   kills K orders O lines L integrity I orphan-orders A orphan-lines B totals T
+// (I, A, B, T: faults found, each must be 0).
+// Both modes exit 0 only when nothing was found.
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
+#include "database/procedures/customers.h"
 #include "orders/OrderWrite.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QSqlError>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
 #include <cstdio>
+#include <random>
+#include <csignal>
+#include <sys/types.h>
+#include <signal.h>
 
 namespace {
 
@@ -105,6 +128,225 @@ const char* const kOverlapSql =
     "AND (OA.S_Dt || ' ' || OA.S_Time || ':' || OA.S_Min) < (OB.E_Dt || ' ' || OB.E_Time || ':' || OB.E_Min) "
     "AND (OB.S_Dt || ' ' || OB.S_Time || ':' || OB.S_Min) < (OA.E_Dt || ' ' || OA.E_Time || ':' || OA.E_Min)";
 
+
+// The goods of the load and kill runs; their keys stay clear of the tests' own.
+constexpr qint64 kFirstGood = 7001;
+constexpr int kGoods = 12;
+
+void SeedGoods(adodb::Connection& c) {
+  for (int g = 0; g < kGoods; ++g) {
+    const qint64 key = kFirstGood + g;
+    if (c.Query(QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?"), {key}).rows.value(0).value(0).toInt())
+      continue;
+    c.Execute(QStringLiteral("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)"),
+              {key, QStringLiteral("부하%1").arg(g), QStringLiteral("L-%1").arg(g)});
+  }
+}
+
+orders::OrderLine LineOf(int g) {
+  orders::OrderLine l;
+  l.GoodCd = kFirstGood + g;
+  l.GoodNm = QStringLiteral("부하%1").arg(g);
+  l.RSerialNo = QStringLiteral("L-%1").arg(g);
+  l.GoodAmt = 10000 + g;
+  return l;
+}
+
+// A random order of one to three distinct goods; `days` bounds the start day,
+// so a small value makes the periods overlap often.
+orders::OrderWrite RandomOrder(std::mt19937& rng, int days, int worker) {
+  orders::OrderWrite o;
+  const QDate start = QDate(2032, 1, 1).addDays(std::uniform_int_distribution<int>(0, days)(rng));
+  const QDate end = start.addDays(std::uniform_int_distribution<int>(0, 3)(rng));
+  const int sh = std::uniform_int_distribution<int>(0, 11)(rng), eh = sh + std::uniform_int_distribution<int>(1, 12)(rng);
+  o.customer.CustNm = QStringLiteral("부하고객%1").arg(worker);
+  o.customer.HPhoneNo = QStringLiteral("010-0000-%1").arg(worker, 4, 10, QLatin1Char('0'));
+  o.customer.AdminCd = worker;
+  o.header.OrderDt = start.toString(QStringLiteral("yyyy-MM-dd"));
+  o.header.S_Dt = o.header.OrderDt;
+  o.header.S_Time = QStringLiteral("%1").arg(sh, 2, 10, QLatin1Char('0'));
+  o.header.S_Min = QStringLiteral("30");
+  o.header.E_Dt = end.toString(QStringLiteral("yyyy-MM-dd"));
+  o.header.E_Time = QStringLiteral("%1").arg(eh, 2, 10, QLatin1Char('0'));
+  o.header.E_Min = QStringLiteral("00");
+  o.header.AdminCd = worker;
+  QList<int> goods;
+  const int n = std::uniform_int_distribution<int>(1, 3)(rng);
+  while (goods.size() < n) {
+    const int g = std::uniform_int_distribution<int>(0, kGoods - 1)(rng);
+    if (!goods.contains(g)) goods << g;
+  }
+  qint64 sum = 0;
+  for (int g : goods) {
+    o.lines << LineOf(g);
+    sum += o.lines.last().GoodAmt;
+  }
+  o.header.RentAmt = sum;
+  o.header.RentToTalAmt = sum + sum / 10;
+  return o;
+}
+
+// A refusal must carry the clash message of one of its lines.
+bool ShowsClash(const orders::OrderWrite& o, const orders::WriteResult& r) {
+  if (r.clashLine > 0 && r.clashLine <= o.lines.size()) {
+    const orders::OrderLine& l = o.lines[r.clashLine - 1];
+    return r.error == orders::ClashMessage(l.GoodNm, l.RSerialNo.toString());
+  }
+  for (const orders::OrderLine& l : o.lines)
+    if (r.error == orders::ClashMessage(l.GoodNm, l.RSerialNo.toString())) return true;
+  return false;
+}
+
+int Booker(int worker, int attempts, unsigned seed) {
+  std::mt19937 rng(seed);
+  int saved = 0, refused = 0, failed = 0, badmsg = 0;
+  for (int i = 0; i < attempts; ++i) {
+    const orders::OrderWrite o = RandomOrder(rng, 20, worker);
+    const orders::WriteResult r = orders::WriteOrder(o);
+    if (r.ok) ++saved;
+    else if (r.clashLine != 0) {
+      ++refused;
+      if (!ShowsClash(o, r)) {
+        ++badmsg;
+        std::fprintf(stderr, "attempt %d: refusal without the clash message: %s\n", i, qPrintable(r.error));
+      }
+    } else {
+      ++failed;
+      std::fprintf(stderr, "attempt %d: %ld %s\n", i, r.errorNumber, qPrintable(r.error));
+    }
+  }
+  std::printf("saved %d refused %d failed %d badmsg %d\n", saved, refused, failed, badmsg);
+  std::fflush(stdout);
+  return failed == 0 && badmsg == 0 ? 0 : 1;
+}
+
+// Writes until killed: mostly new orders, some updates that replace an
+// order's lines, some cancellations and returns.
+[[noreturn]] void Saver(unsigned seed) {
+  std::mt19937 rng(seed);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  QList<QPair<qint64, qint64>> written;  // order key, customer key
+  for (int i = 0;; ++i) {
+    orders::OrderWrite o = RandomOrder(rng, 3000, 1 + int(seed % 50));
+    const int kind = std::uniform_int_distribution<int>(0, 9)(rng);
+    if (!written.isEmpty() && kind >= 6) {
+      const auto& w = written[std::uniform_int_distribution<int>(0, int(written.size()) - 1)(rng)];
+      o.isNew = false;
+      o.header.RentKey = w.first;
+      o.customer.CustCd = w.second;
+      o.header.RStatus = kind == 9 ? QStringLiteral("4") : kind == 8 ? QStringLiteral("3") : QStringLiteral("0");
+    } else if (!written.isEmpty() && kind >= 4) {
+      o.customer.CustCd = written[std::uniform_int_distribution<int>(0, int(written.size()) - 1)(rng)].second;
+    }
+    const orders::WriteResult r = orders::WriteOrder(o);
+    if (r.ok && o.isNew) written << qMakePair(r.rentKey, r.custCd);
+  }
+}
+
+struct Faults {
+  qint64 orders = 0, lines = 0;
+  int integrity = 0, orphanOrders = 0, orphanLines = 0, totals = 0;
+};
+
+// Opens the database afresh and counts what a half-written save would leave.
+bool CheckAfterKill(const QString& engine, const QString& conn, Faults* f) {
+  adodb::Connection c;
+  c.Engine = engine;
+  c.ConnectionString = conn;
+  try {
+    c.Open();
+  } catch (const adodb::DbError& e) {
+    std::fprintf(stderr, "open after kill: %s\n", qPrintable(e.Description()));
+    return false;
+  }
+  auto count = [&](const QString& sql) { return c.Query(sql).rows.value(0).value(0).toLongLong(); };
+  if (!adodb::Dialect::For(engine).IsServer()) {
+    QSqlQuery q(c.Database());
+    const bool ok = q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() && q.value(0).toString() == "ok";
+    if (!ok) {
+      ++f->integrity;
+      std::fprintf(stderr, "integrity_check: %s\n", qPrintable(q.value(0).toString() + q.lastError().text()));
+    }
+  }
+  f->orders = count(QStringLiteral("SELECT COUNT(*) FROM RentOrder"));
+  f->lines = count(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub"));
+  f->orphanOrders += int(count(QStringLiteral(
+      "SELECT COUNT(*) FROM RentOrder O WHERE NOT EXISTS (SELECT 1 FROM RentOrderSub L WHERE L.RentKey = O.RentKey)")));
+  f->orphanLines += int(count(QStringLiteral(
+      "SELECT COUNT(*) FROM RentOrderSub L WHERE NOT EXISTS (SELECT 1 FROM RentOrder O WHERE O.RentKey = L.RentKey)")));
+  // The customer totals rule, read back against what is stored.
+  f->totals += int(count(
+      QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE "
+                     "COALESCE(C.RENT_CNT, 0) <> (SELECT COUNT(*) FROM RentOrder R WHERE R.CustCd = C.CustCd AND R.RStatus <> '4') "
+                     "OR COALESCE(C.RENT_AMT, 0) <> COALESCE((SELECT SUM(R.RentToTalAmt) FROM RentOrder R "
+                     "WHERE R.CustCd = C.CustCd AND R.RStatus <> '4'), 0) "
+                     "OR COALESCE(C.T_DelayAmt, 0) <> COALESCE((SELECT SUM(%1) FROM RentOrder R WHERE R.CustCd = C.CustCd), 0)")
+          .arg(database::customers::OrderOwedSql(QStringLiteral("R")))));
+  c.Close();
+  return true;
+}
+
+int KillRun(const QString& self, const QString& engine, const QString& conn, int kills, unsigned seed) {
+  std::mt19937 rng(seed);
+  Faults f;
+  int unopened = 0;
+  for (int k = 0; k < kills; ++k) {
+    QProcess child;
+    child.setProgram(self);
+    child.setArguments({"--engine", engine, "--conn", conn, "--saver", "--seed", QString::number(seed + k)});
+    child.start();
+    if (!child.waitForStarted(30000) || !child.waitForReadyRead(30000)) {
+      std::fprintf(stderr, "kill %d: the saver did not start: %s\n", k, child.readAllStandardError().constData());
+      return 2;
+    }
+    // A random moment within the first few dozen saves.
+    QThread::usleep(std::uniform_int_distribution<int>(0, 60000)(rng));
+    ::kill(pid_t(child.processId()), SIGKILL);
+    child.waitForFinished(30000);
+    if (child.exitStatus() != QProcess::CrashExit)
+      std::fprintf(stderr, "kill %d: the saver ended by itself: %s\n", k, child.readAllStandardError().constData());
+    if (!CheckAfterKill(engine, conn, &f)) ++unopened;
+  }
+  std::printf("kills %d orders %lld lines %lld unopened %d integrity %d orphan-orders %d orphan-lines %d totals %d\n",
+              kills, f.orders, f.lines, unopened, f.integrity, f.orphanOrders, f.orphanLines, f.totals);
+  std::fflush(stdout);
+  return unopened + f.integrity + f.orphanOrders + f.orphanLines + f.totals == 0 ? 0 : 1;
+}
+
+int LoadRun(const QString& self, const QString& engine, const QString& conn, int attempts, unsigned seed) {
+  QList<QProcess*> workers;
+  for (int w = 1; w <= 4; ++w) {
+    auto* p = new QProcess;
+    p->setProgram(self);
+    p->setArguments({"--engine", engine, "--conn", conn, "--booker", "--worker", QString::number(w), "--attempts",
+                     QString::number(attempts), "--seed", QString::number(seed * 7 + w)});
+    workers << p;
+  }
+  for (QProcess* p : workers) p->start();
+  int saved = 0, refused = 0, failed = 0, badmsg = 0;
+  bool ok = true;
+  for (QProcess* p : workers) {
+    ok = p->waitForFinished(600000) && ok;
+    const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
+    std::fputs(p->readAllStandardError().constData(), stderr);
+    if (out.size() != 8) ok = false;
+    else {
+      saved += out[1].toInt();
+      refused += out[3].toInt();
+      failed += out[5].toInt();
+      badmsg += out[7].toInt();
+    }
+    delete p;
+  }
+  const qint64 clashes =
+      gAdoConn->Query(QString::fromLatin1(kOverlapSql)).rows.value(0).value(0).toLongLong();
+  std::printf("attempts %d saved %d refused %d failed %d badmsg %d clashes %lld\n", 4 * attempts, saved, refused,
+              failed, badmsg, clashes);
+  std::fflush(stdout);
+  return ok && failed == 0 && badmsg == 0 && clashes == 0 && saved + refused == 4 * attempts ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +358,12 @@ int main(int argc, char** argv) {
                 {"worker", "worker number (staff key written)", "n"},
                 {"attempts", "number of saves", "n"},
                 {"raw", "hand-written transaction instead of the order write"},
-                {"check", "print the number of overlapping open bookings"}});
+                {"check", "print the number of overlapping open bookings"},
+                {"load", "four random bookers at once, then the overlap check"},
+                {"booker", "one worker of --load"},
+                {"kill", "kill a saver this many times, checking after each", "n"},
+                {"saver", "write orders until killed"},
+                {"seed", "random seed", "n", "1"}});
   p.process(app);
   database::Install();
   gDBEngine = p.value("engine");
@@ -128,6 +375,16 @@ int main(int argc, char** argv) {
   } catch (const adodb::DbError& e) {
     std::fprintf(stderr, "open: %s\n", qPrintable(e.Description()));
     return 2;
+  }
+  const unsigned seed = p.value("seed").toUInt();
+  const QString self = QCoreApplication::applicationFilePath();
+  if (p.isSet("saver")) Saver(seed);
+  if (p.isSet("booker")) return Booker(p.value("worker").toInt(), p.value("attempts").toInt(), seed);
+  if (p.isSet("kill") || p.isSet("load")) {
+    SeedGoods(*gAdoConn);
+    if (p.isSet("load")) return LoadRun(self, gDBEngine, p.value("conn"), p.value("attempts").toInt(), seed);
+    gAdoConn->Close();
+    return KillRun(self, gDBEngine, p.value("conn"), p.value("kill").toInt(), seed);
   }
   if (p.isSet("check")) {
     const adodb::ResultData d = gAdoConn->Query(QString::fromLatin1(kOverlapSql));
