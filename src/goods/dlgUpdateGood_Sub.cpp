@@ -88,6 +88,17 @@ const bool kGoodsPickerRows = [] {
   return true;
 }();
 
+// The partner search: the partner's key into the Tag, its name into the text.
+const bool kPartnerPickerRow = [] {
+  customerpicker::RegisterTarget(kFormName, [](const customerpicker::PickedRow& row) {
+    auto* editor = forms::Existing<dlgUpdateGood_Sub>();
+    if (!editor) return;
+    editor->txtUpdate(14)->setText(row.Cell(4));
+    codepicker::SetTag(editor->txtUpdate(14), row.Cell(1));
+  });
+  return true;
+}();
+
 // Pick buttons: field, code group ("" for the partner search) and the field
 // that takes the focus after the picker.
 struct PickerRow {

@@ -414,10 +414,12 @@ TEST_F(GoodsEditTest, PickerFieldsTakeTheirKeyOnlyFromAPick) {
     EXPECT_EQ(search.nType, "dlgUpdateGood_Sub");
     EXPECT_EQ(search.TxtSerch->text(), "대한");
     EXPECT_EQ(search.CbSerch->currentIndex(), 1);
-    d.txtUpdate(14)->setText("대한상사");
-    codepicker::SetTag(d.txtUpdate(14), "31");
+    search.BtnSerch_Click();
+    ASSERT_EQ(search.fpSpread->MaxRows(), 1);
+    search.BtnFunc_Click(0);
   });
   d.BtnSelect_Click(5);
+  EXPECT_EQ(d.txtUpdate(14)->text(), "대한상사");
   EXPECT_EQ(codepicker::Tag(d.txtUpdate(14)), "31");
 
   // Typing over a picked name drops its key.
