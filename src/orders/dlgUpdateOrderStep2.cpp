@@ -263,6 +263,7 @@ void dlgUpdateOrderStep2::BuildScreen() {
     QGridLayout* g = section(left, QStringLiteral("1. 계약정보"));
     CbType = new QComboBox(this);
     CbStatus = new QComboBox(this);
+    CbStatus->setObjectName(QStringLiteral("CbStatus"));  // the contract list opens new contracts on "출고중"
     BtnHelp = button(QStringLiteral("?"));
     for (int i = 0; i < 3; ++i) {
       txtSDt.Set(i, new QLineEdit(this));
@@ -477,6 +478,7 @@ void dlgUpdateOrderStep2::BuildScreen() {
   {
     QGridLayout* g = section(right, QStringLiteral("5. 출고/반납"));
     Check1.Set(2, new QCheckBox(QStringLiteral(" 출고일시"), this));
+    Check1(2)->setObjectName(QStringLiteral("Check1(2)"));  // ticked by the contract list for a new contract
     Check1.Set(3, new QCheckBox(QStringLiteral(" 반납일시"), this));
     P_lINDt = label(QString());
     P_lINDt->setToolTip(QStringLiteral("출고일시 선택시 자동으로 출고중으로 처리가 됩니다."));

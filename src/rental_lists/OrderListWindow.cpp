@@ -116,7 +116,9 @@ void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
   if (!f) return;
   if (dispatched) {
     forms::SetMember(f, "pboolAdd", true);
-    // The form takes the dispatch time from the planned start and opens on "출고중".
+    // The form takes the dispatch time from the planned start and opens on
+    // "출고중". Its controls are set on the loaded form, whose load fills them.
+    f->Load();
     if (auto* c = f->findChild<QCheckBox*>(QStringLiteral("Check1(2)"))) c->setChecked(true);
     forms::SetMember(f, "pFrm", Name());
     if (auto* s = f->findChild<QComboBox*>(QStringLiteral("CbStatus")))

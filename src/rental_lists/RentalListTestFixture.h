@@ -9,6 +9,8 @@
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QComboBox>
+
 class RentalListTest : public MarrowbyTest {
  protected:
   struct Call {
@@ -36,8 +38,16 @@ class RentalListTest : public MarrowbyTest {
     FakeForm::Prepare(QStringLiteral("dlgUpdateOrderStep2"), {});
     for (const char* name : {"dlgUpdateOrderStep2", "dlgUpdateOrderCorlin", "dlgUpdateOrderView", "ModDocuments",
                              "ModMessaging", "frmOrder", "frmRenter"})
-      if (Form* f = forms::Find(QString::fromLatin1(name))) f->Unload();
+      if (Form* f = forms::Find(QString::fromLatin1(name))) Close(f);
     MarrowbyTest::TearDown();
+  }
+
+  // Unloads a form; an order form is first put back on "예약", so that it does
+  // not ask about an order out without goods lines.
+  static void Close(Form* f) {
+    if (auto* status = f->findChild<QComboBox*>(QStringLiteral("CbStatus")))
+      if (status->count() > 0) status->setCurrentIndex(0);
+    f->Unload();
   }
 
   qint64 AddCustomer(const QString& name, const QString& mobile = QStringLiteral("010-1234-5678"),

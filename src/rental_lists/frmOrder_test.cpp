@@ -1,5 +1,6 @@
 #include "rental_lists/frmOrder.h"
 
+#include "orders/dlgUpdateOrderStep2.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ListWindow.h"
@@ -278,19 +279,30 @@ TEST_F(ReservationListTest, EmptyGridAndEmptyKeyCommands) {
   }
 }
 
-// Which form opens, by licensee and role, with what the list sets on it.
+// Which form opens, by licensee and role, with what the list sets on it. The
+// rental order form is the real one when it is built, else a fake.
 TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
-  if (RealScreen("dlgUpdateOrderStep2")) GTEST_SKIP() << "the real order form is tested with it";
-  FakeForm::Prepare("dlgUpdateOrderStep2", [](FakeForm& f) {
-    f.Check("Check1", 2);
-    f.Combo("CbStatus")->addItems({"예약", "출고중", "반납중", "완료", "취소"});
-  });
-  FakeForm::Use("dlgUpdateOrderStep2");
+  const bool real = RealScreen("dlgUpdateOrderStep2");
+  if (!real) {
+    FakeForm::Prepare("dlgUpdateOrderStep2", [](FakeForm& f) {
+      f.Check("Check1", 2);
+      f.Combo("CbStatus")->addItems({"예약", "출고중", "반납중", "완료", "취소"});
+    });
+    FakeForm::Use("dlgUpdateOrderStep2");
+  }
   FakeForm::Use("dlgUpdateOrderCorlin");
+  // The key the form was asked to load.
+  auto loaded = [real](Form* f) -> QString {
+    if (auto* fake = qobject_cast<FakeForm*>(f)) {
+      const auto args = fake->CallArguments("Sp_GetOrder");
+      return args.isEmpty() ? QString() : args.last().value(0).toString();
+    }
+    return real ? static_cast<dlgUpdateOrderStep2*>(f)->RentKeyTag() : QString();
+  };
   const struct {
     bool corlin;
     const char* role;
-    const char* orderForm;   // frmOrder's new and both lists' edit
+    const char* orderForm;  // frmOrder's new and both lists' edit
   } cases[] = {{false, "0", "dlgUpdateOrderStep2"},
                {false, "1", "dlgUpdateOrderStep2"},
                {true, "0", "dlgUpdateOrderStep2"},
@@ -300,11 +312,8 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
     LoginAs(0, c.role);
     if (c.corlin) MakeCorlin();
     else gOwnRegNo = "1234567890";
-    OrderRow a, b;
-    a.status = b.status = "1";
-    const qint64 k1 = AddOrder(a);
-    const qint64 k2 = AddOrder(b);
-    Exec("UPDATE RentOrder SET RStatus = '0' WHERE RentKey IN (?, ?)", {k1, k2});
+    const qint64 k1 = AddOrder({});
+    const qint64 k2 = AddOrder({});
     const QString form = QString::fromLatin1(c.orderForm);
 
     auto& order = Open<frmOrder>();
@@ -320,16 +329,16 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
     const int row = RowOf(order.fpSpread, k2);
     order.fpSpread->SetActiveCell(3, row);
     order.fpSpread_DblClick(3, row);
-    auto* editor = FakeForm::Existing(form);
+    Form* editor = forms::Find(form);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->Caption(), c.corlin && QString(c.role) == "1" ? "예약 수정" : "대여 수정");
-    EXPECT_EQ(editor->Member("pFrm").toString(), "frmOrder");
-    EXPECT_FALSE(editor->Member("pboolAdd").toBool());
-    EXPECT_EQ(editor->Calls().last(), QStringLiteral("Sp_GetOrder(%1)").arg(k2));
+    EXPECT_EQ(editor->property("pFrm").toString(), "frmOrder");
+    EXPECT_FALSE(editor->property("pboolAdd").toBool());
+    EXPECT_EQ(loaded(editor), QString::number(k2));
     EXPECT_EQ(gBusy, 0);
     // The form's save refreshes its opener; the edited row is active again.
     order.fpSpread->SetActiveCell(1, 1);
-    EXPECT_TRUE(forms::CallIfLoaded(editor->Member("pFrm").toString(), "BtnSerch_Click"));
+    EXPECT_TRUE(forms::CallIfLoaded(editor->property("pFrm").toString(), "BtnSerch_Click"));
     EXPECT_EQ(order.EditRow, row);
     EXPECT_EQ(order.fpSpread->ActiveRow(), row);
     order.Unload();
@@ -341,36 +350,46 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
     bool opened = false;
     OnModal("dlgUpdateOrderStep2", [&](Form& f) {
       opened = true;
-      auto& fake = static_cast<FakeForm&>(f);
-      EXPECT_EQ(fake.Member("pFrm").toString(), "frmRenter");
-      EXPECT_TRUE(fake.Member("pboolAdd").toBool());
-      EXPECT_EQ(fake.Text("Check1", 2), "1");
-      EXPECT_EQ(fake.Text("CbStatus"), "출고중");
+      EXPECT_EQ(f.property("pFrm").toString(), "frmRenter");
+      EXPECT_TRUE(f.property("pboolAdd").toBool());
+      auto* dispatched = f.findChild<QCheckBox*>("Check1(2)");
+      auto* status = f.findChild<QComboBox*>("CbStatus");
+      ASSERT_TRUE(dispatched && status);
+      EXPECT_TRUE(dispatched->isChecked());
+      EXPECT_EQ(status->currentText(), "출고중");
     });
     renter.BtnFunc_Click(0);
     EXPECT_TRUE(opened);
     renter.fpSpread->SetActiveCell(1, RowOf(renter.fpSpread, k1));
     renter.BtnFunc_Click(1);
-    editor = FakeForm::Existing(form);
+    editor = forms::Find(form);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->Member("pFrm").toString(), "frmRenter");
-    EXPECT_EQ(editor->Calls().last(), QStringLiteral("Sp_GetOrder(%1)").arg(k1));
+    EXPECT_EQ(editor->property("pFrm").toString(), "frmRenter");
+    EXPECT_EQ(loaded(editor), QString::number(k1));
+    // The list closes the rental order form it opened for the new contract;
+    // the real form's own rule asks first about a dispatched order without goods.
+    const bool asks = real && form != QLatin1String("dlgUpdateOrderStep2");
+    if (asks) Answer(vbYes);
+    ClearMessages();
     renter.Unload();
+    EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+    if (asks) EXPECT_EQ(LastMessage().text, "렌탈상품 선택 : 선택된 렌탈상품이 없습니다. 그래도 계속 종료 하시겠습니까?.");
+    for (const char* name : {"dlgUpdateOrderStep2", "dlgUpdateOrderCorlin"})
+      if (Form* f = forms::Find(QString::fromLatin1(name))) Close(f);
     Exec("DELETE FROM RentOrderSub");
     Exec("DELETE FROM RentOrder");
-    FakeForm::Use("dlgUpdateOrderStep2");
+    if (!real) FakeForm::Use("dlgUpdateOrderStep2");
     FakeForm::Use("dlgUpdateOrderCorlin");
   }
 }
 
 TEST_F(ReservationListTest, ClosingTheListLeavesAFormThatAnotherWindowOpened) {
-  if (RealScreen("dlgUpdateOrderStep2")) GTEST_SKIP() << "the real order form is tested with it";
-  FakeForm& editor = FakeForm::Use("dlgUpdateOrderStep2");
+  FakeForm& editor = FakeForm::Use("dlgUpdateOrderCorlin");
   editor.setProperty("pFrm", "frmRenterTypeSub");
   auto& w = Open<frmOrder>();
   w.Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
   EXPECT_FALSE(IsFormLoaded("frmOrder"));
-  EXPECT_TRUE(IsFormLoaded("dlgUpdateOrderStep2"));
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateOrderCorlin"));
 }
 
 TEST_F(ReservationListTest, PrintingAndMessagingAreReachedByName) {
