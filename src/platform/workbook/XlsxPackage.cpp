@@ -1,5 +1,7 @@
 #include "XlsxPackage.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QHash>
 #include <QUrl>
@@ -50,11 +52,14 @@ std::optional<QByteArray> ZipReader::Read(const QString& part, QString* error) c
   if (st.size > quint64(kMaxPartSize)) return fail(QStringLiteral("항목이 너무 큽니다"));
   zip_file_t* f = zip_fopen_index(zip_, index, 0);
   if (!f) return fail(QString::fromUtf8(zip_strerror(zip_)));
+  // The buffer grows with what really comes out of the entry: a few bytes
+  // that declare a huge entry must not make us allocate its declared size.
   QByteArray data;
-  data.resize(qsizetype(st.size));
   qint64 got = 0;
   while (got < qint64(st.size)) {
-    const zip_int64_t n = zip_fread(f, data.data() + got, st.size - got);
+    const qint64 want = std::min<qint64>(qint64(st.size) - got, 1 << 20);
+    data.resize(qsizetype(got + want));
+    const zip_int64_t n = zip_fread(f, data.data() + got, zip_uint64_t(want));
     if (n < 0) {
       const QString why = QString::fromUtf8(zip_error_strerror(zip_file_get_error(f)));
       zip_fclose(f);
@@ -63,6 +68,7 @@ std::optional<QByteArray> ZipReader::Read(const QString& part, QString* error) c
     if (n == 0) break;
     got += n;
   }
+  data.resize(qsizetype(got));
   // A short entry or one whose checksum fails is a damaged file.
   char extra;
   const zip_int64_t more = zip_fread(f, &extra, 1);
