@@ -258,3 +258,33 @@ TEST_F(CustomerListTest, SmsHandOffSkipsCustomersWithoutConsent) {
 }
 
 }  // namespace
+
+#include "customers/frmCustomerType.h"
+
+namespace {
+
+TEST_F(CustomerListTest, FlatRateListShowsTheTaxModeAndDeletesByTheOneRule) {
+  Exec("INSERT INTO Customer (CustNm, CustStatus, CustLevel, TaxType, PayAmt, PayDt) VALUES "
+       "('정액갑', '0', 53, '2', 30000, 5), ('정액을', '0', 53, NULL, 20000, 10), ('쿠폰병', '0', 54, NULL, NULL, NULL)");
+  const int kept = Scalar("SELECT CustCd FROM Customer WHERE CustNm = '정액갑'").toInt();
+  Exec("INSERT INTO RentOrder (RentKey, CustCd, RStatus) VALUES (1, ?, '4')", {kept});
+  auto& w = forms::Get<frmCustomerType>();
+  w.nType = 0;
+  w.Load();
+  w.Activate();
+  EXPECT_EQ(w.windowTitle(), "월정액제");
+  EXPECT_EQ(w.PlMain(1)->text(), "총출금액 : 50,000 원");
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.fpSpread->GetText(13, 1), "포함");
+  EXPECT_EQ(w.TabControl->Tabs(), 3);  // 전 체, 5일, 10일
+
+  w.fpSpread->SetActiveCell(1, 1);
+  Answer(vbYes);
+  w.BtnFunc_Click(2);
+  EXPECT_EQ(Messages()[0].text, "삭제확인 : 정액갑을(를) 삭제하시겠습니까.?");
+  EXPECT_TRUE(LastMessage().text.contains("대여주문이(가) 1건 있습니다")) << LastMessage().text.toStdString();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Customer WHERE CustLevel = 53").toInt(), 2);
+  w.Unload();
+}
+
+}  // namespace
