@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ListPaging.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"

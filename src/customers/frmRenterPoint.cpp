@@ -4,6 +4,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "customers/frmCustomer.h"

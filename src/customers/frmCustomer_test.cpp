@@ -1,0 +1,290 @@
+// The customer list: paging, the filter arguments and the rules of the list
+// procedures, rights, delete and the consent of the hand-offs.
+#include "customers/frmCustomer.h"
+
+#include "core/Globals.h"
+#include "core/ModIni.h"
+#include "core/ModMakeSMS.h"
+#include "core/UserAdminView.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vb;
+
+namespace {
+
+void LoadRights() {
+  DBOpenConnection();
+  LoadUserRights();
+  DBCloseAll();
+}
+
+class CustomerListTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    FixClock("2026-12-16 10:00");
+  }
+  void TearDown() override {
+    if (Form* f = forms::Find("frmCustomer")) f->Unload();
+    MarrowbyTest::TearDown();
+  }
+  void AddCustomers(int count, const QString& name = "고객") {
+    Exec("INSERT INTO Customer (CustNm, CustStatus, RegDt) "
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+         "SELECT ? || i, '0', '2026-12-01 09:00:00' FROM n",
+         {count, name});
+  }
+  int AddCustomer(const QString& name, const QString& column = QString(), const QVariant& value = {}) {
+    if (column.isEmpty())
+      Exec("INSERT INTO Customer (CustNm, CustStatus) VALUES (?, '0')", {name});
+    else
+      Exec(QString("INSERT INTO Customer (CustNm, CustStatus, %1) VALUES (?, '0', ?)").arg(column), {name, value});
+    return Scalar("SELECT MAX(CustCd) FROM Customer").toInt();
+  }
+  frmCustomer& Open() {
+    auto& w = forms::Get<frmCustomer>();
+    w.Load();
+    w.Activate();
+    return w;
+  }
+  static QStringList Names(frmCustomer& w) {
+    QStringList names;
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r) names << w.fpSpread->GetText(5, r);
+    return names;
+  }
+};
+
+TEST_F(CustomerListTest, PagesSixtyOneCustomers) {
+  AddCustomers(61);
+  auto& w = Open();
+  EXPECT_EQ(w.PlMain(0)->text(), "전체고객 : 61 명");
+  EXPECT_EQ(w.fpSpread->MaxRows(), 30);
+  EXPECT_EQ(w.cbPage->count(), 3);
+  EXPECT_FALSE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_TRUE(w.cmdMovePage(1)->isEnabled());
+
+  QStringList seen = Names(w);
+  w.cmdMovePage_Click(1);
+  seen += Names(w);
+  w.cmdMovePage_Click(1);
+  EXPECT_EQ(w.AskedFirstRow(), 61);
+  EXPECT_EQ(w.AskedLastRow(), 90);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+  EXPECT_EQ(w.cbPage->currentText(), "   현재 페이지 : 3/3 Page");
+  EXPECT_TRUE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+  seen += Names(w);
+  // Pages are disjoint and together hold every customer.
+  seen.removeDuplicates();
+  EXPECT_EQ(seen.size(), 61);
+
+  // "전체": one page with every row.
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  w.cbViewCount_Click();
+  EXPECT_EQ(w.cbPage->count(), 1);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 61);
+  EXPECT_FALSE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+
+  // A total of 0: one page, rows 1 to 0, an empty grid.
+  w.TxtSerch->setText("없는이름");
+  w.BtnSerch_Click();
+  EXPECT_EQ(w.PlMain(0)->text(), "전체고객 : 0 명");
+  EXPECT_EQ(w.AskedFirstRow(), 1);
+  EXPECT_EQ(w.AskedLastRow(), 0);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
+  EXPECT_EQ(w.cbPage->count(), 1);
+}
+
+TEST_F(CustomerListTest, FilterArgumentsFromTheSearchBar) {
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey) VALUES (70, '15', 'VIP', '1', 1)");
+  Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (3, '강남점', '0')");
+  auto& w = Open();
+  w.DtpDt(0)->SetDate(QDate(2026, 12, 1));
+  w.DtpDt(1)->SetDate(QDate(2026, 12, 31));
+  const struct {
+    int field;
+    const char* text;
+    int days;
+    int status;
+    int kind;
+    int tab;
+    bool branch;
+    QMap<int, QVariant> expected;  // 1-based argument -> value; every other is NULL
+  } cases[] = {
+      {0, "  김  ", 0, 1, 0, 0, false, {{1, "김"}, {25, "0"}}},
+      {3, "010-1234", 0, 0, 0, 0, false, {{4, "010-1234"}}},
+      {11, "   ", 0, 0, 0, 0, false, {}},
+      {0, "", 1, 0, 2, 0, false, {{13, "20261201"}, {14, "20261231"}, {26, "1"}}},
+      {0, "", 5, 2, 1, 1, true, {{21, "20261201"}, {22, "20261231"}, {25, "1"}, {26, "0"}, {27, 70}, {28, 3}}},
+      {9, "박", 6, 0, 0, 0, false, {{10, "박"}, {23, "20261201"}, {24, "20261231"}}},
+  };
+  for (const auto& c : cases) {
+    w.CbSerch->setCurrentIndex(c.field);
+    w.TxtSerch->setText(QString::fromUtf8(c.text));
+    w.CbDays->setCurrentIndex(c.days);
+    w.CbStatus->setCurrentIndex(c.status);
+    w.CbCorpType->setCurrentIndex(c.kind);
+    w.TabControl->SetTab(c.tab ? int(w.tabLevels.indexOf(70)) + 1 : 0);
+    w.CbAgent->setCurrentIndex(c.branch ? w.CbAgent->findText("강남점") : 0);
+    const QVariantList args = w.FilterArguments();
+    ASSERT_EQ(args.size(), 28);
+    for (int i = 1; i <= 28; ++i) {
+      SCOPED_TRACE(QString("field %1 text '%2' argument %3").arg(c.field).arg(c.text).arg(i).toStdString());
+      if (c.expected.contains(i))
+        EXPECT_EQ(args[i - 1].toString(), c.expected[i].toString());
+      else
+        EXPECT_TRUE(args[i - 1].isNull());
+    }
+  }
+}
+
+TEST_F(CustomerListTest, MatchRulesOfTheListProcedures) {
+  AddCustomer("백%할인");
+  AddCustomer("백퍼센트");
+  AddCustomer("전화고객", "TelNo", "02-555-1234");
+  AddCustomer("휴대고객", "HPhoneNo", "01055551234");
+  AddCustomer("연말생일", "BirthDt", "1980-12-30");
+  AddCustomer("연초생일", "BirthDt", "1990-01-02");
+  AddCustomer("봄생일", "BirthDt", "1985-04-01");
+  AddCustomer("오늘등록", "RegDt", "2026-12-16 23:59:59");
+  AddCustomer("어제등록", "RegDt", "2026-12-15 08:00:00");
+  auto& w = Open();
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  auto search = [&](int field, const QString& text, int days = 0, QDate from = {}, QDate to = {}) {
+    w.CbSerch->setCurrentIndex(field);
+    w.TxtSerch->setText(text);
+    w.CbDays->setCurrentIndex(days);
+    if (days) {
+      w.DtpDt(0)->SetDate(from);
+      w.DtpDt(1)->SetDate(to);
+    }
+    w.BtnSerch_Click();
+    QStringList names = Names(w);
+    names.sort();
+    return names;
+  };
+  EXPECT_EQ(search(0, "%"), QStringList{"백%할인"});  // "%" is a plain character
+  EXPECT_EQ(search(0, "_"), QStringList{});
+  EXPECT_EQ(search(3, "5551234"), (QStringList{"전화고객", "휴대고객"}));  // both phones, dashes ignored
+  EXPECT_EQ(search(3, "555-1234"), (QStringList{"전화고객", "휴대고객"}));
+  // Birthdays recur, across the new year too.
+  EXPECT_EQ(search(0, "", 5, QDate(2026, 12, 25), QDate(2027, 1, 5)), (QStringList{"연말생일", "연초생일"}));
+  EXPECT_EQ(search(0, "", 5, QDate(2027, 3, 1), QDate(2027, 4, 30)), QStringList{"봄생일"});
+  // A registration range covers whole days of the stored date and time.
+  EXPECT_EQ(search(0, "", 1, QDate(2026, 12, 16), QDate(2026, 12, 16)), QStringList{"오늘등록"});
+  EXPECT_EQ(w.PlMain(1)->text(), "당일등록 : 1 명");
+}
+
+TEST_F(CustomerListTest, RightsRefusalsAndHiddenCounters) {
+  AddCustomers(3);
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '김담당', 'kim', '0')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsDelete) VALUES (7, 'C0000', '1', '0', '0')");
+  LoginAs(7, "1");
+  LoadRights();
+  auto* w = &Open();
+  EXPECT_TRUE(w->PlMain(0)->isHidden());
+  EXPECT_EQ(w->fpSpread->MaxRows(), 3);
+  EXPECT_TRUE(Messages().isEmpty());
+
+  w->fpSpread->SetActiveCell(1, 1);
+  w->BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].text.contains("고객관리 】에 대한 [삭제권한]이 없습니다")) << Messages()[0].text.toStdString();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Customer").toInt(), 3);
+
+  ClearMessages();
+  Exec("UPDATE AdminView SET IsRead = '0' WHERE AdminCd = 7");
+  LoadRights();
+  w->BtnSerch_Click();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].text.contains("고객관리 】에 대한 [조회권한]이 없습니다")) << Messages()[0].text.toStdString();
+  EXPECT_EQ(w->fpSpread->MaxRows(), 0);
+}
+
+TEST_F(CustomerListTest, DeleteFollowsTheOneRule) {
+  const int kept = AddCustomer("주문고객");
+  const int gone = AddCustomer("삭제고객");
+  Exec("INSERT INTO RentOrder (RentKey, CustCd, RStatus) VALUES (1, ?, '4')", {kept});
+  auto& w = Open();
+  auto rowOf = [&](int key) {
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r)
+      if (w.fpSpread->GetText(1, r).toInt() == key) return r;
+    return 0;
+  };
+  w.fpSpread->SetActiveCell(1, rowOf(kept));
+  Answer(vbYes);
+  w.BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages()[0].text, "삭제확인 : 주문고객님을 삭제하시겠습니까.?");
+  EXPECT_TRUE(Messages()[1].text.contains("대여주문이(가) 1건 있습니다")) << Messages()[1].text.toStdString();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Customer WHERE CustCd = ?", {kept}).toInt(), 1);
+
+  ClearMessages();
+  w.fpSpread->SetActiveCell(1, rowOf(gone));
+  Answer(vbYes);
+  w.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 해당고객이 삭제 되었습니다.");
+  EXPECT_EQ(Names(w), QStringList{"주문고객"});
+}
+
+TEST_F(CustomerListTest, SmsHandOffSkipsCustomersWithoutConsent) {
+  Exec("INSERT INTO Customer (CustNm, CustStatus, HPhoneNo, OK_SMS) VALUES "
+       "('동의', '0', '010-1111-2222', '1'), ('거부', '0', '010-3333-4444', '0'), ('동의2', '0', '011-555-6666', '1')");
+  QStringList started;
+  SetSmsProgramStarter([&](const QString& program, const QStringList&) {
+    started << program;
+    return true;
+  });
+  auto& w = Open();
+  w.BtnFunc_Click(6);
+  SetSmsProgramStarter({});
+  QFile file(AppPath() + "/SMSData");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  EXPECT_EQ(data.size(), 2 * 247);
+  EXPECT_FALSE(data.contains("3333"));
+}
+
+}  // namespace
+
+#include "customers/frmCustomerType.h"
+
+namespace {
+
+TEST_F(CustomerListTest, FlatRateListShowsTheTaxModeAndDeletesByTheOneRule) {
+  Exec("INSERT INTO Customer (CustNm, CustStatus, CustLevel, TaxType, PayAmt, PayDt) VALUES "
+       "('정액갑', '0', 53, '2', 30000, 5), ('정액을', '0', 53, NULL, 20000, 10), ('쿠폰병', '0', 54, NULL, NULL, NULL)");
+  const int kept = Scalar("SELECT CustCd FROM Customer WHERE CustNm = '정액갑'").toInt();
+  Exec("INSERT INTO RentOrder (RentKey, CustCd, RStatus) VALUES (1, ?, '4')", {kept});
+  auto& w = forms::Get<frmCustomerType>();
+  w.nType = 0;
+  w.Load();
+  w.Activate();
+  EXPECT_EQ(w.windowTitle(), "월정액제");
+  EXPECT_EQ(w.PlMain(1)->text(), "총출금액 : 50,000 원");
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.fpSpread->GetText(13, 1), "포함");
+  EXPECT_EQ(w.TabControl->Tabs(), 3);  // 전 체, 5일, 10일
+
+  w.fpSpread->SetActiveCell(1, 1);
+  Answer(vbYes);
+  w.BtnFunc_Click(2);
+  EXPECT_EQ(Messages()[0].text, "삭제확인 : 정액갑을(를) 삭제하시겠습니까.?");
+  EXPECT_TRUE(LastMessage().text.contains("대여주문이(가) 1건 있습니다")) << LastMessage().text.toStdString();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Customer WHERE CustLevel = 53").toInt(), 2);
+  w.Unload();
+}
+
+}  // namespace
