@@ -5,6 +5,7 @@
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/Globals.h"
+#include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "platform/grid/Spread.h"
 
@@ -53,20 +54,7 @@ void ColumnForeColor(Spread* spd, int col, quint32 color) {
   spd->SetForeColor(color);
 }
 
-QPixmap RowMarker() {
-  static const QPixmap marker = [] {
-    QPixmap pm(14, 14);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(231, 76, 60));
-    p.setPen(Qt::NoPen);
-    const QPointF tri[3] = {{3, 2}, {12, 7}, {3, 12}};
-    p.drawPolygon(tri, 3);
-    return pm;
-  }();
-  return marker;
-}
+QPixmap RowMarker() { return griddialog::RowMarker(); }
 
 QPixmap StatusPicture(const QString& text, QColor back) {
   QPixmap pm(42, 16);
@@ -83,7 +71,7 @@ QPixmap StatusPicture(const QString& text, QColor back) {
 namespace {
 class FocusTint : public QObject {
  public:
-  FocusTint(QLineEdit* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
+  FocusTint(QWidget* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() == QEvent::FocusIn && Back(box_) == QColor(Qt::white)) Paint(kFocusTint);
     else if (e->type() == QEvent::FocusOut && Back(box_) != QColor(Qt::white)) Paint(Qt::white);
@@ -103,12 +91,12 @@ class FocusTint : public QObject {
       panel_->setPalette(pp);
     }
   }
-  QLineEdit* box_;
+  QWidget* box_;
   QWidget* panel_;
 };
 }  // namespace
 
-void InstallFocusTint(QLineEdit* box, QWidget* panel) {
+void InstallFocusTint(QWidget* box, QWidget* panel) {
   QPalette pal = box->palette();
   pal.setColor(QPalette::Base, Qt::white);
   box->setPalette(pal);

@@ -29,7 +29,8 @@ QPixmap RowMarker();
 QPixmap StatusPicture(const QString& text, QColor back);
 
 // The background tint of a focused white text box, together with its panel.
-void InstallFocusTint(QLineEdit* box, QWidget* panel);
+// Works for line edits and plain-text memos alike.
+void InstallFocusTint(QWidget* box, QWidget* panel);
 
 // Number fields: only "-", ".", "/", the digits, Enter, Tab and Backspace get through.
 void InstallNumericKeys(QLineEdit* box);

@@ -1,4 +1,5 @@
 #include "ModFuncPublic.h"
+#include "KeyAscii.h"
 
 #include "DecimalText.h"
 #include "ErrorTrap.h"
@@ -8,6 +9,7 @@
 #include "platform/ini/Cp949.h"
 
 #include <QDate>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -368,4 +370,17 @@ bool CheckBizRegNo(const QString& number) {
   const int sum = d[0] + d[3] + d[6] + 3 * (d[1] + d[4] + d[7]) + 7 * (d[2] + d[5]) + (5 * d[8]) % 10 +
                   (5 * d[8]) / 10;
   return d[9] == (10 - sum % 10) % 10;
+}
+
+int KeyAsciiOf(const QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return kKeyEnter;
+    case Qt::Key_Backspace: return kKeyBack;
+    case Qt::Key_Tab: return kKeyTab;
+    default: break;
+  }
+  const QString t = e->text();
+  if (t.isEmpty() || t[0].unicode() < 0x20 || t[0].unicode() == 0x7F) return 0;
+  return t[0].unicode();
 }

@@ -17,6 +17,7 @@
 
 #include "ErrorTrap.h"
 #include "Globals.h"
+#include "KeyAscii.h"
 #include "ModFuncPublic.h"
 #include "ModIni.h"
 #include "frmSpreadPrint.h"
@@ -48,21 +49,6 @@ QPixmap PagePicture(bool landscape, bool margins) {
   p.setPen(Qt::darkGray);
   for (int y = 8; y < size.height() - 6; y += 4) p.drawLine(7, y, size.width() - 7, y);
   return pm;
-}
-
-// The key code that a key press hands to the key handlers; 0 for keys that
-// carry no character (arrows, Delete ...), which pass untouched.
-int KeyAsciiOf(const QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyEnter;
-    case Qt::Key_Backspace: return kKeyBack;
-    case Qt::Key_Tab: return kKeyTab;
-    default: break;
-  }
-  const QString t = e->text();
-  if (t.isEmpty() || t[0].unicode() < 0x20 || t[0].unicode() == 0x7F) return 0;
-  return t[0].unicode();
 }
 
 bool IsNumeric(const QString& text) {

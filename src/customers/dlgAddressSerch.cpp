@@ -12,7 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -20,25 +19,6 @@ FORM_FACTORY(dlgAddressSerch);
 
 using namespace vb;
 
-namespace addresspicker {
-namespace {
-QMap<QString, Writer>& Table() {
-  static QMap<QString, Writer> table;
-  return table;
-}
-}  // namespace
-
-void RegisterTarget(const QString& key, Writer writer) { Table()[key] = std::move(writer); }
-bool HasTarget(const QString& key) { return Table().contains(key); }
-QStringList TargetKeys() { return Table().keys(); }
-bool HandBack(const QString& key, const PickedAddress& address) {
-  auto it = Table().constFind(key);
-  if (it == Table().constEnd()) return false;
-  it.value()(address);
-  return true;
-}
-
-}  // namespace addresspicker
 
 namespace {
 QString Join(const QStringList& parts) { return parts.join(u' '); }

@@ -13,6 +13,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/HandBack.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -65,22 +66,29 @@ struct PickedAddress {
   QString areaCode;  // the telephone area code, trimmed
 };
 
+// The address rows of the one picker registry (handback::kAddress), keyed by
+// the Tag of lblAddrType.
 using Writer = std::function<void(const PickedAddress&)>;
-void RegisterTarget(const QString& key, Writer writer);
-bool HasTarget(const QString& key);
-QStringList TargetKeys();
+inline void RegisterTarget(const QString& key, Writer writer) {
+  handback::Register<PickedAddress>(handback::kAddress, key, std::move(writer));
+}
+inline bool HasTarget(const QString& key) { return handback::Has(handback::kAddress, key); }
+inline QStringList TargetKeys() { return handback::Keys(handback::kAddress); }
 // Runs the writer of the key; false for a key nobody registered.
-bool HandBack(const QString& key, const PickedAddress& address);
+inline bool HandBack(const QString& key, const PickedAddress& address) {
+  return handback::HandBack(handback::kAddress, key, address);
+}
 
 // The common row: postcode, address and rest into three txtUpdate fields of
-// the default instance of F.
+// F's instance (none: nothing written).
 template <class F>
 void RegisterFields(const QString& key, int zipIndex, int addressIndex, int restIndex) {
   RegisterTarget(key, [=](const PickedAddress& a) {
-    F& f = forms::Get<F>();
-    f.txtUpdate(zipIndex)->setText(a.zipCode);
-    f.txtUpdate(addressIndex)->setText(a.address);
-    f.txtUpdate(restIndex)->setText(a.rest);
+    F* f = forms::Existing<F>();
+    if (!f) return;
+    f->txtUpdate(zipIndex)->setText(a.zipCode);
+    f->txtUpdate(addressIndex)->setText(a.address);
+    f->txtUpdate(restIndex)->setText(a.rest);
   });
 }
 

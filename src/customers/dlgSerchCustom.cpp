@@ -25,21 +25,9 @@ FORM_FACTORY(dlgSerchCustom);
 using namespace vb;
 
 namespace customerpicker {
-namespace {
-QMap<QString, Writer>& Table() {
-  static QMap<QString, Writer> table;
-  return table;
-}
-}  // namespace
 
-void RegisterTarget(const QString& key, Writer writer) { Table()[key] = std::move(writer); }
-bool HasTarget(const QString& key) { return Table().contains(key); }
-QStringList TargetKeys() { return Table().keys(); }
-bool HandBack(const QString& key, const PickedRow& row) {
-  auto it = Table().constFind(key);
-  if (it == Table().constEnd()) return false;
-  it.value()(row);
-  return true;
+const QString& KindOf(const QString& key) {
+  return dlgSerchCustom::IsPartnerKey(key) ? handback::kPartner : handback::kCustomer;
 }
 
 }  // namespace customerpicker

@@ -13,6 +13,7 @@
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/HandBack.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,11 +73,16 @@ struct PickedRow {
   QString Cell(int column) const { return cells.value(column - 1); }
 };
 
+// The customer and partner rows of the one picker registry: the partner
+// editors' keys under handback::kPartner, every other under kCustomer.
 using Writer = std::function<void(const PickedRow&)>;
-void RegisterTarget(const QString& key, Writer writer);
-bool HasTarget(const QString& key);
-QStringList TargetKeys();
+const QString& KindOf(const QString& key);
+inline void RegisterTarget(const QString& key, Writer writer) {
+  handback::Register<PickedRow>(KindOf(key), key, std::move(writer));
+}
+inline bool HasTarget(const QString& key) { return handback::Has(KindOf(key), key); }
+inline QStringList TargetKeys() { return handback::Keys(handback::kCustomer) + handback::Keys(handback::kPartner); }
 // Runs the writer of the key (compared exactly); false for an unknown key.
-bool HandBack(const QString& key, const PickedRow& row);
+inline bool HandBack(const QString& key, const PickedRow& row) { return handback::HandBack(KindOf(key), key, row); }
 
 }  // namespace customerpicker

@@ -37,6 +37,11 @@ class CustomerSearchTest : public MarrowbyTest {
         Log().append({QString::fromLatin1(key), row.cells});
       });
   }
+  void TearDown() override {
+    for (const char* key : {"dlgUpdateCounsel", "dlgUpdateGood_Sub"})
+      handback::Unregister(customerpicker::KindOf(QString::fromLatin1(key)), QString::fromLatin1(key));
+    MarrowbyTest::TearDown();
+  }
   int AddCustomer(const QString& name, const QString& jumin, const QString& phone, const char* status = "0") {
     Exec("INSERT INTO Customer (CustNm, JuminNo, HPhoneNo, CustStatus, OK_SMS, OK_Mail, OK_Point) "
          "VALUES (?, ?, ?, ?, '1', '1', '1')",

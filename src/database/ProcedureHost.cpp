@@ -26,8 +26,10 @@ QString Bare(const QString& name) {
   return n.toLower();
 }
 
-bool Dispatch(adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
-              adodb::ResultData& out) {
+}  // namespace
+
+bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
+                       adodb::ResultData& out) {
   auto it = Registry().constFind(name.toLower());
   if (it == Registry().constEnd()) return false;
   const Entry& e = it.value();
@@ -50,8 +52,6 @@ bool Dispatch(adodb::Connection& conn, const QString& name, QList<adodb::Paramet
   out = std::move(ctx.result);
   return true;
 }
-
-}  // namespace
 
 adodb::Parameter* ProcContext::Find(const QString& name) const {
   const QString key = Bare(name);
@@ -137,7 +137,7 @@ void Install() {
   static bool done = false;
   if (done) return;
   done = true;
-  adodb::SetProcedureDispatcher(Dispatch);
+  adodb::SetProcedureDispatcher(DispatchProcedure);
   adodb::SetConnectionInitializer(RegisterSqlFunctions);
   // Server engines evaluate getdate() themselves: each session gets the
   // program's fixed clock ("" while it runs free).

@@ -50,6 +50,11 @@ void RegisterProcedure(const QString& name, const QStringList& paramNames, Proce
 bool HasProcedure(const QString& name);
 QStringList ProcedureNames();
 
+// Runs a registered procedure; false when no procedure has that name. The
+// host's own dispatcher: a test that watches the calls hands them on to it.
+bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
+                       adodb::ResultData& out);
+
 // Connects the host and the SQL functions to the database layer. Idempotent.
 void Install();
 

@@ -12,13 +12,17 @@
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
-#include "goods/GoodsByName.h"
+#include "customers/dlgSerchCustom.h"
+#include "goods/dlgGoodSelect.h"
 #include "goods/GoodsRecord.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/HandBack.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "shell/ShellScreens.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -60,6 +64,27 @@ const bool kPickerRows = [] {
       kFormName, {{QStringLiteral("04"), 21}, {QStringLiteral("05"), 22}, {QStringLiteral("12"), 6},
                   {QStringLiteral("13"), 7}, {QStringLiteral("14"), 8}, {QStringLiteral("16"), 18},
                   {QStringLiteral("17"), 19}});
+  return true;
+}();
+
+// The goods picker: its rates into the rate fields, or a whole stored item
+// as the template of a new one.
+const bool kGoodsPickerRows = [] {
+  handback::Register<goodspicker::PickedGoods>(handback::kGoods, kFormName, [](const goodspicker::PickedGoods& p) {
+    auto* editor = forms::Existing<dlgUpdateGood_Sub>();
+    if (!editor || p.rows.isEmpty()) return;
+    for (int k = 0; k < 20; ++k) {
+      qint64 rate = 0;
+      bool blank = false;
+      goods::ParseMoney(p.Cell(0, 30 + k), rate, blank);
+      editor->txtAmt(k)->setText(goods::MoneyText(rate));
+    }
+  });
+  handback::Register<goodspicker::PickedGoods>(handback::kGoods, kFormName + u'0', [](const goodspicker::PickedGoods& p) {
+    auto* editor = forms::Existing<dlgUpdateGood_Sub>();
+    if (!editor || p.rows.isEmpty()) return;
+    editor->Sp_GetGood(p.Cell(0, 1).toInt());
+  });
   return true;
 }();
 
@@ -981,12 +1006,11 @@ void dlgUpdateGood_Sub::BtnRentAmtDt_Click() {
 void dlgUpdateGood_Sub::BtnSelectGood_Click() {
   if (gBusy != 0) return;
   Trap([this] {
-    Form* picker = goodsbyname::Open(QStringLiteral("dlgGoodSelect"));
-    if (!picker) return;
-    picker->setProperty("nType", 1);
-    picker->setProperty("nFrm", kFormName);
-    goodsbyname::SetVisible(picker, QStringLiteral("BtnFunc(2)"), false);
-    picker->ShowModal();
+    auto& picker = forms::Get<dlgGoodSelect>();
+    picker.nType = 1;
+    picker.nFrm = kFormName;
+    picker.BtnFunc(2)->hide();
+    picker.ShowModal();
     txtAmt(0)->setFocus();
   });
 }
@@ -999,12 +1023,11 @@ void dlgUpdateGood_Sub::BtnSerchJuSo_Click() {
              QStringLiteral("상품등록"));
       return;
     }
-    Form* picker = goodsbyname::Open(QStringLiteral("dlgGoodSelect"));
-    if (!picker) return;
-    picker->setProperty("nType", 0);
-    picker->setProperty("nFrm", kFormName + u'0');
-    goodsbyname::SetVisible(picker, QStringLiteral("BtnFunc(2)"), false);
-    picker->ShowModal();
+    auto& picker = forms::Get<dlgGoodSelect>();
+    picker.nType = 0;
+    picker.nFrm = kFormName + u'0';
+    picker.BtnFunc(2)->hide();
+    picker.ShowModal();
     txtUpdate(0)->setText(QStringLiteral("자동생성"));
     txtUpdate(3)->setFocus();
   });
@@ -1024,12 +1047,12 @@ void dlgUpdateGood_Sub::BtnSelect_Click(int index) {
       picker.nFrmNm = kFormName;
       picker.ShowModal();
     } else {
-      Form* picker = goodsbyname::Open(QStringLiteral("dlgSerchCustom"));
-      if (!picker) return;
-      picker->setProperty("nType", kFormName);
-      if (TagOf(field).trimmed().isEmpty()) goodsbyname::SetText(picker, QStringLiteral("TxtSerch"), field->text());
-      goodsbyname::SetIndex(picker, QStringLiteral("CbSerch"), 1);
-      picker->ShowModal();
+      auto& picker = forms::Get<dlgSerchCustom>();
+      picker.Load();
+      picker.nType = kFormName;
+      if (TagOf(field).trimmed().isEmpty()) picker.TxtSerch->setText(field->text());
+      picker.CbSerch->setCurrentIndex(1);
+      picker.ShowModal();
     }
     const int next = nextField[index];
     if (next < 0) CbTax->setFocus();
@@ -1236,15 +1259,15 @@ void dlgUpdateGood_Sub::UploadPicture() {
   if (chosen == loadedImgPath_) return;
   // The same file already sent to the place the item points at.
   if (chosen == uploadedFrom_ && TagOf(PlImgSource(0)) == uploadedTo_ && !uploadedTo_.isEmpty()) return;
-  Form* ftp = goodsbyname::Open(QStringLiteral("dlgFTPFileTrans"));
+  Form* ftp = ScreenInstance(QStringLiteral("dlgFTPFileTrans"));
   if (!ftp) return;
   const QFileInfo info(chosen);
-  ftp->setProperty("pAction", 0);
-  ftp->setProperty("pControl", 5);
-  ftp->setProperty("pFrm", kFormName);
-  goodsbyname::SetText(ftp, QStringLiteral("LblFileNm"), chosen);
-  goodsbyname::SetTagOf(ftp, QStringLiteral("LblFileNm"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
-  goodsbyname::SetText(ftp, QStringLiteral("LblFileSize"), goods::MoneyText(info.size() / 1024) + QStringLiteral("KB"));
+  forms::SetMember(ftp, "pAction", 0);
+  forms::SetMember(ftp, "pControl", 5);
+  forms::SetMember(ftp, "pFrm", kFormName);
+  forms::SetControlText(ftp, QStringLiteral("LblFileNm"), chosen);
+  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+  forms::SetControlText(ftp, QStringLiteral("LblFileSize"), goods::MoneyText(info.size() / 1024) + QStringLiteral("KB"));
   const QString before = TagOf(PlImgSource(0));
   ftp->ShowModal();
   const QString after = TagOf(PlImgSource(0));
@@ -1338,10 +1361,10 @@ bool dlgUpdateGood_Sub::WriteRecord(int count) {
 
 void dlgUpdateGood_Sub::RefreshOpener() {
   const QString opener = pFrm.trimmed();
-  if (opener.isEmpty()) goodsbyname::CallIfLoaded(QStringLiteral("frmGood_Sub"), "BtnSerch_Click");
+  if (opener.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmGood_Sub"), "BtnSerch_Click");
   else if (opener == QLatin1String("frmGoodBuy") || opener == QLatin1String("frmGood_Check") ||
            opener == QLatin1String("frmGood_Check_Tk"))
-    goodsbyname::CallIfLoaded(opener, "BtnSerch_Click");
+    forms::CallIfLoaded(opener, "BtnSerch_Click");
 }
 
 void dlgUpdateGood_Sub::BtnFunc_Click(int index) {

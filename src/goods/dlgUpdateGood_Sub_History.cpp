@@ -7,10 +7,11 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
-#include "goods/GoodsByName.h"
 #include "goods/dlgUpdateGood_Sub.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
+#include "shell/ShellScreens.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -81,6 +82,14 @@ struct Column {
 };
 constexpr quint32 C(quint32 rrggbb) {
   return Spread::Rgb(int((rrggbb >> 16) & 0xFF), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
+}
+
+// An editor's loader fills it and shows it; a stand-in without the loader
+// keeps the key and is shown as it is.
+void LoadAndShow(Form* editor, const char* loader, const QVariant& key) {
+  if (forms::Call(editor, loader, {key})) return;
+  forms::SetMember(editor, loader, key);
+  editor->ShowModal();
 }
 
 }  // namespace
@@ -241,12 +250,12 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
       return;
     }
     if (index == 4) {
-      Form* view = goodsbyname::Open(QStringLiteral("dlgGoodDetailView"));
+      Form* view = ScreenInstance(QStringLiteral("dlgGoodDetailView"));
       if (!view) return;
-      view->setProperty("nType", QString::number(tab));
-      view->setProperty("nGoodCd", goodCd);
+      forms::SetMember(view, "nType", QString::number(tab));
+      forms::SetMember(view, "nGoodCd", goodCd);
       view->SetCaption(title);
-      goodsbyname::SetText(view, QStringLiteral("Frame1"), title);
+      forms::SetControlText(view, QStringLiteral("Frame1"), title);
       view->ShowModal();
       return;
     }
@@ -273,40 +282,40 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
           contract = GetCellText(fpSpread, 9, row);
         }
       }
-      Form* editor = goodsbyname::Open(QString::fromLatin1(editors[tab - 1]));
+      Form* editor = ScreenInstance(QString::fromLatin1(editors[tab - 1]));
       if (!editor) return;
-      editor->setProperty("pboolAdd", add);
-      editor->setProperty("pFrm", kSelf);
+      forms::SetMember(editor, "pboolAdd", add);
+      forms::SetMember(editor, "pFrm", kSelf);
       if (tab == 1) {
         if (add) {
-          goodsbyname::SetText(editor, QStringLiteral("TxtSerch(1)"), goodNm);
-          goodsbyname::SetTagOf(editor, QStringLiteral("TxtSerch(1)"), goodCd);
-          goodsbyname::SetText(editor, QStringLiteral("PLRent(5)"), txtUpdate(0)->text().trimmed());
-          goodsbyname::SetText(editor, QStringLiteral("PLRent(9)"), txtUpdate(4)->text().trimmed());
+          forms::SetControlText(editor, QStringLiteral("TxtSerch(1)"), goodNm);
+          forms::SetControlTag(editor, QStringLiteral("TxtSerch(1)"), goodCd);
+          forms::SetControlText(editor, QStringLiteral("PLRent(5)"), txtUpdate(0)->text().trimmed());
+          forms::SetControlText(editor, QStringLiteral("PLRent(9)"), txtUpdate(4)->text().trimmed());
           editor->ShowModal();
         } else {
           editor->SetCaption(QStringLiteral("수리내역 수정"));
-          goodsbyname::SetText(editor, QStringLiteral("Label6"), QStringLiteral("수리내역 수정"));
-          goodsbyname::CallWith(editor, "Sp_Get_AS", rowKey.toInt(), true);
+          forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("수리내역 수정"));
+          LoadAndShow(editor, "Sp_Get_AS", rowKey.toInt());
         }
       } else if (tab == 2) {
-        goodsbyname::SetTagOf(editor, QStringLiteral("LblGoodCd"), goodCd);
+        forms::SetControlTag(editor, QStringLiteral("LblGoodCd"), goodCd);
         if (add) {
           editor->ShowModal();
         } else {
           editor->SetCaption(QStringLiteral("교환 수정"));
-          goodsbyname::SetText(editor, QStringLiteral("Label6"), QStringLiteral("교환 수정"));
-          goodsbyname::CallWith(editor, "Sp_GetService", rowKey, true);
+          forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("교환 수정"));
+          LoadAndShow(editor, "Sp_GetService", rowKey);
         }
       } else {
-        goodsbyname::SetText(editor, QStringLiteral("PLGoodNm"), goodNm);
-        goodsbyname::CallWith(editor, "SetPaidCnt", contract, false);
+        forms::SetControlText(editor, QStringLiteral("PLGoodNm"), goodNm);
+        if (!forms::Call(editor, "SetPaidCnt", {contract})) forms::SetMember(editor, "SetPaidCnt", contract);
         if (add) {
           editor->ShowModal();
         } else {
           editor->SetCaption(QStringLiteral("할부금 납부수정"));
-          goodsbyname::SetText(editor, QStringLiteral("Label6"), QStringLiteral("할부금 납부수정"));
-          goodsbyname::CallWith(editor, "Sp_GetHarPay", rowKey.toInt(), true);
+          forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("할부금 납부수정"));
+          LoadAndShow(editor, "Sp_GetHarPay", rowKey.toInt());
         }
       }
       return;

@@ -4,6 +4,8 @@
 #include "codes/dlgBasicCode.h"
 #include "core/ModCompareCombo.h"
 #include "core/UserAdminView.h"
+#include "customers/dlgSerchCustom.h"
+#include "goods/dlgGoodSelect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -18,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <functional>
 
@@ -261,7 +265,14 @@ TEST_F(GoodsEditorTest, QuantityThreeWritesThreeNumberedRowsOrNone) {
     numbers << r[0].toString();
     EXPECT_EQ(r[1].toInt(), 3);
   }
-  EXPECT_EQ(numbers, (QStringList{"C000000001", "C000000002", "C000000003"}));
+  // Three numbers of their own, in the order of the rows. They follow the
+  // key sequence, which a server does not wind back after the failed attempt,
+  // so they need not be 1 to 3 there.
+  ASSERT_EQ(QSet<QString>(numbers.begin(), numbers.end()).size(), 3);
+  for (const QString& n : numbers) EXPECT_TRUE(QRegularExpression("^C[0-9]{9}$").match(n).hasMatch()) << n.toStdString();
+  EXPECT_LT(numbers[0], numbers[1]);
+  EXPECT_LT(numbers[1], numbers[2]);
+  if (!TestOnPostgres()) EXPECT_EQ(numbers, (QStringList{"C000000001", "C000000002", "C000000003"}));
 
   // No writes nothing; a blank or single quantity asks nothing.
   d.Unload();
@@ -399,9 +410,10 @@ TEST_F(GoodsEditTest, PickerFieldsTakeTheirKeyOnlyFromAPick) {
   d.BtnCancel_Click(5);
   d.txtUpdate(14)->setText("대한");
   OnModal("dlgSerchCustom", [&](Form& f) {
-    EXPECT_EQ(f.property("nType").toString(), "dlgUpdateGood_Sub");
-    EXPECT_EQ(f.property("TxtSerch").toString(), "대한");
-    EXPECT_EQ(f.property("CbSerch").toInt(), 1);
+    auto& search = static_cast<dlgSerchCustom&>(f);
+    EXPECT_EQ(search.nType, "dlgUpdateGood_Sub");
+    EXPECT_EQ(search.TxtSerch->text(), "대한");
+    EXPECT_EQ(search.CbSerch->currentIndex(), 1);
     d.txtUpdate(14)->setText("대한상사");
     codepicker::SetTag(d.txtUpdate(14), "31");
   });
@@ -600,10 +612,15 @@ TEST_F(GoodsEditorTest, CalendarPicksDatesAndOffersTheFollowingYears) {
 TEST_F(GoodsEditTest, AnExistingItemStartsANewOneWithItsOwnNumber) {
   auto& d = NewEditor();
   OnModal("dlgGoodSelect", [&](Form& f) {
-    EXPECT_EQ(f.property("nType").toInt(), 0);
-    EXPECT_EQ(f.property("nFrm").toString(), "dlgUpdateGood_Sub0");
-    EXPECT_FALSE(f.property("BtnFunc(2).Visible").toBool());
-    d.Sp_GetGood(item_);
+    auto& picker = static_cast<dlgGoodSelect&>(f);
+    EXPECT_EQ(picker.nType, 0);
+    EXPECT_EQ(picker.nFrm, "dlgUpdateGood_Sub0");
+    EXPECT_TRUE(picker.BtnFunc(2)->isHidden());
+    picker.CbStatus->setCurrentIndex(1);  // the item is in repair
+    picker.TxtSerch->setText("A7 IV");
+    picker.BtnSerch_Click();
+    ASSERT_EQ(picker.fpSpread->MaxRows(), 1);
+    picker.BtnFunc_Click(0);  // the current row goes to the editor's loader
   });
   d.BtnSerchJuSo_Click();
   EXPECT_EQ(d.txtUpdate(0)->text(), "자동생성");

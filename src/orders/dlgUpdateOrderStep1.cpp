@@ -10,12 +10,13 @@
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
 #include "orders/OrderGoodsHost.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -160,8 +161,9 @@ dlgUpdateOrderStep1::dlgUpdateOrderStep1() : Form(QStringLiteral("dlgUpdateOrder
   PlMonthView->setFrameShape(QFrame::Box);
   PlMonthView->setAutoFillBackground(true);
   auto* mv = new QVBoxLayout(PlMonthView);
-  MonthView = new QCalendarWidget(PlMonthView);
+  MonthView = new ::MonthView(PlMonthView);
   MonthView->setDateRange(QDate(1900, 1, 1), QDate(2099, 12, 31));
+  MonthView->show();  // part of its panel, shown with it
   mv->addWidget(MonthView);
   auto* mvButtons = new QHBoxLayout;
   btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));
@@ -276,7 +278,7 @@ dlgUpdateOrderStep1::dlgUpdateOrderStep1() : Form(QStringLiteral("dlgUpdateOrder
     BtnFunc(i)->setAutoDefault(false);
     connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   }
-  connect(MonthView, &QCalendarWidget::clicked, this, [this] { MonthView_DateClick(); });
+  connect(MonthView, &::MonthView::DateClick, this, [this] { MonthView_DateClick(); });
   connect(MonthView, &QCalendarWidget::activated, this, [this] { MonthView_DateClick(); });
   for (int i = 0; i < 2; ++i) {
     connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
@@ -313,7 +315,7 @@ dlgUpdateOrderStep1::dlgUpdateOrderStep1() : Form(QStringLiteral("dlgUpdateOrder
 void dlgUpdateOrderStep1::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = appclock::Now();
     const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString tomorrow = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     const QString hour = QString::number((now.time().hour() + 1) % 24).rightJustified(2, u'0');
@@ -762,59 +764,37 @@ void dlgUpdateOrderStep1::Picture1_Click() {
 
 // --- period -------------------------------------------------------------------------------
 
-void dlgUpdateOrderStep1::BtnSDt_Click(int index) {
-  if (gBusy != 0) return;
-  QFrame* panel = index == 0 ? PlMonthView : PlTreeView(index - 1);
-  if (panel->isVisible()) {
-    panel->hide();
-    return;
-  }
-  QWidget* box = txtSDt(index);
-  panel->move(box->parentWidget()->mapTo(this, QPoint(20, box->parentWidget()->height())));
-  panel->setProperty("Tag", QStringLiteral("0"));
-  panel->show();
-  panel->raise();
-  if (index == 0) {
-    const QDate d = QDate::fromString(txtSDt(0)->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) MonthView->setSelectedDate(QDate::currentDate());
-    else if (d >= MonthView->minimumDate() && d <= MonthView->maximumDate()) MonthView->setSelectedDate(d);
-    MonthView->setFocus();
-  } else if (index == 1) {
-    bool ok = false;
-    const int h = txtSDt(1)->text().left(2).toInt(&ok);
-    if (ok && h >= 0 && h <= 23) TreeView(0)->setCurrentItem(TreeView(0)->topLevelItem(h));
-    TreeView(0)->setFocus();
-  } else {
-    const QString t = txtSDt(2)->text();
-    if (!t.isEmpty() && t[0] >= u'0' && t[0] <= u'5') TreeView(1)->setCurrentItem(TreeView(1)->topLevelItem(t[0].unicode() - '0'));
-    TreeView(1)->setFocus();
-  }
-}
+void dlgUpdateOrderStep1::BtnSDt_Click(int index) { OpenPeriodPanel(false, index); }
 
-void dlgUpdateOrderStep1::BtnEDt_Click(int index) {
+void dlgUpdateOrderStep1::BtnEDt_Click(int index) { OpenPeriodPanel(true, index); }
+
+// The calendar (0), hour (1) or minute (2) panel under a box of the start or
+// the end; its Tag tells the panel's handlers which side it writes.
+void dlgUpdateOrderStep1::OpenPeriodPanel(bool end, int index) {
   if (gBusy != 0) return;
   QFrame* panel = index == 0 ? PlMonthView : PlTreeView(index - 1);
   if (panel->isVisible()) {
     panel->hide();
     return;
   }
-  QWidget* box = txtEDt(index);
+  const ControlArray<QLineEdit>& boxes = end ? txtEDt : txtSDt;
+  QWidget* box = boxes(index);
   panel->move(box->parentWidget()->mapTo(this, QPoint(20, box->parentWidget()->height())));
-  panel->setProperty("Tag", QStringLiteral("1"));
+  panel->setProperty("Tag", end ? QStringLiteral("1") : QStringLiteral("0"));
   panel->show();
   panel->raise();
   if (index == 0) {
-    const QDate d = QDate::fromString(txtEDt(0)->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid()) MonthView->setSelectedDate(QDate::currentDate());
-    else if (d >= MonthView->minimumDate() && d <= MonthView->maximumDate()) MonthView->setSelectedDate(d);
+    const QDate d = QDate::fromString(boxes(0)->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) MonthView->SetValue(appclock::Today());
+    else if (d >= MonthView->minimumDate() && d <= MonthView->maximumDate()) MonthView->SetValue(d);
     MonthView->setFocus();
   } else if (index == 1) {
     bool ok = false;
-    const int h = txtEDt(1)->text().left(2).toInt(&ok);
+    const int h = boxes(1)->text().left(2).toInt(&ok);
     if (ok && h >= 0 && h <= 23) TreeView(0)->setCurrentItem(TreeView(0)->topLevelItem(h));
     TreeView(0)->setFocus();
   } else {
-    const QString t = txtEDt(2)->text();
+    const QString t = boxes(2)->text();
     if (!t.isEmpty() && t[0] >= u'0' && t[0] <= u'5') TreeView(1)->setCurrentItem(TreeView(1)->topLevelItem(t[0].unicode() - '0'));
     TreeView(1)->setFocus();
   }
@@ -839,8 +819,8 @@ void dlgUpdateOrderStep1::MonthView_DateClick() {
 
 void dlgUpdateOrderStep1::btnMonthView_Click(int index) {
   if (index == 0) {
-    const QDate today = QDate::currentDate();
-    MonthView->setSelectedDate(today);
+    const QDate today = appclock::Today();
+    MonthView->SetValue(today);
     const QString text = today.toString(QStringLiteral("yyyy-MM-dd"));
     if (PlMonthView->property("Tag").toString() == QLatin1String("1")) {
       txtEDt(0)->setText(text);

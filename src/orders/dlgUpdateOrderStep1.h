@@ -7,7 +7,7 @@
 
 #include <QPixmap>
 
-class QCalendarWidget;
+class MonthView;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -37,7 +37,7 @@ class dlgUpdateOrderStep1 : public Form {
   ControlArray<QLineEdit> txtSDt, txtEDt;  // 0 date, 1 hour, 2 minute
   ControlArray<QPushButton> BtnSDt, BtnEDt;
   QFrame* PlMonthView;
-  QCalendarWidget* MonthView;
+  ::MonthView* MonthView;
   ControlArray<QPushButton> btnMonthView;  // 0 "오늘로", 1 "취소"
   ControlArray<QFrame> PlTreeView;         // 0 hours, 1 minutes
   ControlArray<QTreeWidget> TreeView;
@@ -108,6 +108,7 @@ class dlgUpdateOrderStep1 : public Form {
   void ShowRentAmt();
   void Apply();
   bool CheckApplyPeriod();
+  void OpenPeriodPanel(bool end, int index);
   void PeriodBox_KeyEnter(bool start, int index);
   void PeriodBox_Change(bool start, int index);
   void ResetTitleOnly(int index, const QString& title);

@@ -1,8 +1,11 @@
 #include "orders/dlgUpdateOrderStep1.h"
 
 #include "orders/OrderGoodsHost.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QApplication>
@@ -12,29 +15,37 @@
 #include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace vb;
 
 namespace {
 
-// Stands in for the order form: its period boxes, PlOrderDate, the goods-line
-// grid, the rental type and RentListAmt, which records the lines it saw.
-class FakeOrderStep2 : public Form, public OrderGoodsHost {
+// The order form's side of the hand-over, over a fake form that has the
+// order form's named controls: the period boxes, PlOrderDate, the goods-line
+// grid fpSpreadRent and the rental type CbType. RentListAmt is recorded among
+// the fake's calls, with the lines it saw.
+class FakeOrderStep2 : public OrderGoodsHost {
  public:
-  explicit FakeOrderStep2(bool client) : Form(client ? "dlgUpdateOrderCorlin" : "dlgUpdateOrderStep2"), client_(client) {
+  explicit FakeOrderStep2(bool client)
+      : form_(new FakeForm(client ? "dlgUpdateOrderCorlin" : "dlgUpdateOrderStep2")), client_(client) {
+    form_->Load();
     for (int i = 0; i < 3; ++i) {
-      txtSDt.Set(i, new QLineEdit(this));
-      txtEDt.Set(i, new QLineEdit(this));
+      txtSDt.Set(i, form_->LineEdit("txtSDt", i));
+      txtEDt.Set(i, form_->LineEdit("txtEDt", i));
     }
-    PlOrderDate = new QLabel(this);
-    fpSpreadRent = new Spread(this);
+    PlOrderDate = form_->Label("PlOrderDate");
+    fpSpreadRent = form_->Grid("fpSpreadRent");
     fpSpreadRent->SetMaxCols(7);
     fpSpreadRent->SetMaxRows(0);
-    CbType = new QComboBox(this);
+    CbType = form_->Combo("CbType");
     CbType->addItems({"일반", "월정액", "장기", "쿠폰", "기타"});
   }
-  Form* HostForm() override { return this; }
+  ~FakeOrderStep2() override {
+    if (form_) form_->Unload();
+  }
+  Form* HostForm() override { return form_; }
   QLineEdit* HostSDt(int i) override { return txtSDt(i); }
   QLineEdit* HostEDt(int i) override { return txtEDt(i); }
   void SetOrderDateCaption(const QString& c) override { PlOrderDate->setText(c); }
@@ -42,9 +53,10 @@ class FakeOrderStep2 : public Form, public OrderGoodsHost {
   bool IsClientVariant() const override { return client_; }
   int RentalTypeRow() const override { return CbType->currentIndex(); }
   void RentListAmt() override {
-    ++rentListAmtCalls;
+    forms::Call(form_, "RentListAmt");
     linesAtPricing = Lines();
   }
+  int RentListAmtCalls() const { return form_->Calls().count("RentListAmt()"); }
   QStringList Lines() const {
     QStringList out;
     for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) {
@@ -59,10 +71,10 @@ class FakeOrderStep2 : public Form, public OrderGoodsHost {
   QLabel* PlOrderDate;
   Spread* fpSpreadRent;
   QComboBox* CbType;
-  int rentListAmtCalls = 0;
   QStringList linesAtPricing;
 
  private:
+  QPointer<FakeForm> form_;
   bool client_;
 };
 
@@ -81,12 +93,12 @@ class OrderStep1Test : public MarrowbyTest {
     Exec("INSERT INTO RentOrder (RentKey, RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min) "
          "VALUES (9, '0', '2030-03-11', '09', '00', '2030-03-13', '09', '00')");
     Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (9, 1, 4)");
-    fake_ = new FakeOrderStep2(false);
-    old_ = ordergoods::RegisterHost("", [this] { return static_cast<OrderGoodsHost*>(fake_.data()); });
+    fake_ = std::make_unique<FakeOrderStep2>(false);
+    old_ = ordergoods::RegisterHost("", [this] { return static_cast<OrderGoodsHost*>(fake_.get()); });
   }
   void TearDown() override {
     ordergoods::RegisterHost("", old_);
-    if (fake_) fake_->Unload();
+    fake_.reset();
     MarrowbyTest::TearDown();
   }
   dlgUpdateOrderStep1& Open() {
@@ -118,7 +130,7 @@ class OrderStep1Test : public MarrowbyTest {
     return 0;
   }
 
-  QPointer<FakeOrderStep2> fake_;
+  std::unique_ptr<FakeOrderStep2> fake_;
   ordergoods::HostGetter old_;
 };
 
@@ -288,7 +300,7 @@ TEST_F(OrderStep1Test, HandOverWritesTheChosenLinesAndPricesThem) {
   QTest::keyClick(&d, Qt::Key_F2);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
   EXPECT_EQ(fake_->Lines(), (QStringList{"3|조명 C|SN-3|||8803", "1|카메라 A|SN-1|||8801"}));
-  EXPECT_EQ(fake_->rentListAmtCalls, 1);
+  EXPECT_EQ(fake_->RentListAmtCalls(), 1);
   EXPECT_EQ(fake_->linesAtPricing, fake_->Lines());
   EXPECT_EQ(fake_->txtSDt(0)->text(), "2030-03-10");
   EXPECT_EQ(fake_->txtEDt(1)->text(), "10");
@@ -303,12 +315,12 @@ TEST_F(OrderStep1Test, HandOverWritesTheChosenLinesAndPricesThem) {
   emit again.fpSpreadTarget->DblClick(5, 1);
   again.BtnFunc_Click(0);
   EXPECT_EQ(fake_->Lines().size(), 1);
-  EXPECT_EQ(fake_->rentListAmtCalls, 1);
+  EXPECT_EQ(fake_->RentListAmtCalls(), 1);
 }
 
 TEST_F(OrderStep1Test, ClientVariantGetsTheBranchAndNoPricing) {
-  QPointer<FakeOrderStep2> corlin = new FakeOrderStep2(true);
-  auto old = ordergoods::RegisterHost("Corlin", [&] { return static_cast<OrderGoodsHost*>(corlin.data()); });
+  auto corlin = std::make_unique<FakeOrderStep2>(true);
+  auto old = ordergoods::RegisterHost("Corlin", [&] { return static_cast<OrderGoodsHost*>(corlin.get()); });
   auto& d = Open();
   d.nFrmNm = "Corlin";
   SetPeriod(d, Period());
@@ -316,10 +328,9 @@ TEST_F(OrderStep1Test, ClientVariantGetsTheBranchAndNoPricing) {
   emit d.fpSpreadTarget->DblClick(5, RowOf(d, 2));
   d.BtnFunc_Click(0);
   EXPECT_EQ(corlin->Lines(), QStringList{"2|카메라 B||부산지점||8802"});
-  EXPECT_EQ(corlin->rentListAmtCalls, 0);
+  EXPECT_EQ(corlin->RentListAmtCalls(), 0);
   EXPECT_EQ(fake_->fpSpreadRent->MaxRows(), 0);
   ordergoods::RegisterHost("Corlin", old);
-  corlin->Unload();
 }
 
 TEST_F(OrderStep1Test, ReadBackAndRentPreview) {
@@ -374,7 +385,34 @@ TEST_F(OrderStep1Test, ReadBackOfDeletedGoodsIsReportedAndStopsTheHandOver) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().title, "렌탈상품 선택");
   EXPECT_EQ(fake_->Lines().size(), 2);  // the order's lines stay as they were
-  EXPECT_EQ(fake_->rentListAmtCalls, 0);
+  EXPECT_EQ(fake_->RentListAmtCalls(), 0);
+}
+
+TEST_F(OrderStep1Test, ThePeriodStartsFromTheProgramClockAndTheCalendarSetsIt) {
+  FixClock("2030-03-01 09:30:00");
+  auto& d = Open();
+  EXPECT_EQ(d.txtSDt(0)->text(), "2030-03-01");
+  EXPECT_EQ(d.txtEDt(0)->text(), "2030-03-02");
+  EXPECT_EQ(d.txtSDt(1)->text(), "10");
+
+  // A day picked for the start moves the return to the next day.
+  d.BtnSDt_Click(0);
+  ASSERT_TRUE(d.PlMonthView->isVisible());
+  EXPECT_EQ(d.MonthView->Value(), QDate(2030, 3, 1));
+  d.MonthView->ClickDate(QDate(2030, 4, 2));
+  EXPECT_FALSE(d.PlMonthView->isVisible());
+  EXPECT_EQ(d.txtSDt(0)->text(), "2030-04-02");
+  EXPECT_EQ(d.txtEDt(0)->text(), "2030-04-03");
+  d.BtnEDt_Click(0);
+  EXPECT_EQ(d.MonthView->Value(), QDate(2030, 4, 3));
+  d.MonthView->ClickDate(QDate(2030, 4, 5));
+  EXPECT_EQ(d.txtSDt(0)->text(), "2030-04-02");
+  EXPECT_EQ(d.txtEDt(0)->text(), "2030-04-05");
+  // "오늘로" is the program's today.
+  d.BtnSDt_Click(0);
+  d.btnMonthView_Click(0);
+  EXPECT_EQ(d.txtSDt(0)->text(), "2030-03-01");
+  EXPECT_EQ(d.txtEDt(0)->text(), "2030-04-05");
 }
 
 }  // namespace

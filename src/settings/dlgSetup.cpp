@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ModCompareCombo.h"
+#include "core/KeyAscii.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
@@ -97,8 +98,6 @@ const char* const kDesignTemplates[] = {
 const char* const kGoodNmCaptions[] = {"상품색상",   "상품단위",   "보증인명",   "전화번호(보)", "배송회사", "운송장번호",
                                        "사용자정의", "사용자정의", "사용자정의", "사용자정의",   "주민번호", "휴대번호(보)"};
 
-// The three credentials: column, box caption.
-const char* const kSecretColumns[] = {"RFTP_PASS", "T_PWD", "T_KEY"};
 const char* const kETaxServiceUrl = "https://www.hiworks.com";
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -116,11 +115,6 @@ QVariant TextValue(const QString& s) {
   return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-bool ParseWhole(const QString& text, qint64& out) {
-  decimal::Decimal d;
-  return decimal::Decimal::Parse(TrimSpaces(text), d) && d.ToInt64(out);
-}
-
 // A Number field: blank gives Null; a whole number (thousands separators allowed).
 bool NumberValue(const QString& text, QVariant& out) {
   if (text.trimmed().isEmpty()) {
@@ -128,22 +122,9 @@ bool NumberValue(const QString& text, QVariant& out) {
     return true;
   }
   qint64 v = 0;
-  if (!ParseWhole(text, v)) return false;
+  if (!decimal::ParseWhole(text, v)) return false;
   out = v;
   return true;
-}
-
-int KeyAsciiOf(const QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return kKeyEnter;
-    case Qt::Key_Backspace: return kKeyBack;
-    case Qt::Key_Tab: return kKeyTab;
-    default: break;
-  }
-  const QString t = e->text();
-  if (t.isEmpty() || t[0].unicode() < 0x20 || t[0].unicode() == 0x7F) return 0;
-  return t[0].unicode();
 }
 
 QLabel* Heading(const QString& text, QWidget* parent) {
@@ -184,7 +165,23 @@ dlgSetup::dlgSetup() : Form(QStringLiteral("dlgSetup")) {
   SetCaption(QStringLiteral("환경설정"));
   EnterToNext = false;  // every field has its own Enter
   setWindowFlag(Qt::Dialog, true);
-  BuildPages();
+  BuildFirmPage();
+  BuildProgramPage();
+  BuildCaptionsPage();
+  BuildRatesPage();
+  BuildFeesPage();
+  BuildAccountsPage();
+  BuildPrintPage();
+  BuildFtpPage();
+  BuildSmsPage();
+  BuildTaxPage();
+  BuildDevicesPage();
+  BuildInfoPages();
+  BuildFrame();
+  SetDesignState();
+  InstallFieldRules();
+  BuildColumns();
+  ConnectButtons();
 }
 
 dlgSetup::~dlgSetup() = default;
@@ -199,341 +196,333 @@ QStringList dlgSetup::UnreadableColumns() const {
 
 // --- building ---------------------------------------------------------------
 
-void dlgSetup::BuildPages() {
-  const QColor windowBase = QApplication::palette().color(QPalette::Base);
+namespace {
 
-  // A text box on its frame panel of the same index.
-  auto edit = [&](ControlArray<QLineEdit>& boxes, ControlArray<QFrame>& frames, int index, QWidget* parent) {
-    auto* frame = new QFrame(parent);
+// A text box on its frame panel of the same index.
+QFrame* FramedEdit(ControlArray<QLineEdit>& boxes, ControlArray<QFrame>& frames, int index, QWidget* parent) {
+  auto* frame = new QFrame(parent);
+  frame->setAutoFillBackground(true);
+  auto* l = new QHBoxLayout(frame);
+  l->setContentsMargins(2, 2, 2, 2);
+  auto* box = new QLineEdit(frame);
+  l->addWidget(box);
+  boxes.Set(index, box);
+  frames.Set(index, frame);
+  return frame;
+}
+
+void CaptionRow(QGridLayout* g, int r, const QString& caption, QWidget* w) {
+  g->addWidget(new QLabel(caption, w->parentWidget()), r, 0);
+  g->addWidget(w, r, 1);
+}
+
+QVBoxLayout* NewPage(QWidget* owner, QWidget*& page, const char* name) {
+  page = new QWidget(owner);
+  page->setObjectName(QString::fromLatin1(name));
+  return new QVBoxLayout(page);
+}
+
+// A row holding `field` followed by other widgets; returns the row's layout.
+QHBoxLayout* RowAround(QWidget*& field, QWidget* parent) {
+  auto* line = new QWidget(parent);
+  auto* h = new QHBoxLayout(line);
+  h->setContentsMargins(0, 0, 0, 0);
+  field->setParent(line);
+  h->addWidget(field);
+  field = line;
+  return h;
+}
+
+}  // namespace
+
+void dlgSetup::BuildFirmPage() {
+  auto* v = NewPage(this, PLSetup, "PLSetup");
+  v->addWidget(Heading(QStringLiteral("사업자 설정"), PLSetup));
+  v->addWidget(Note(QStringLiteral("(계산서,출력물 발행시 사용되는 정보)"), PLSetup));
+  auto* g = new QGridLayout();
+  const char* captions[] = {"사업자번호", "상 호 명", "대표자명", "법인번호", "주민등록번호", "우편번호", "주    소", "상세주소",
+                            "업    태",   "종    목", "대표번호", "팩스번호", "홈페이지",     "이 메 일", "이용포인트"};
+  for (int i = 0; i <= 14; ++i) {
+    QWidget* f = FramedEdit(txtUpdate, PLtxtBack, i, PLSetup);
+    if (i == 5) {
+      QHBoxLayout* h = RowAround(f, PLSetup);
+      BtnSerchJuSo = new QPushButton(QStringLiteral("우편번호 검색"), f);
+      h->addWidget(BtnSerchJuSo);
+      h->addStretch(1);
+    } else if (i == 14) {
+      RowAround(f, PLSetup)->addWidget(new QLabel(QStringLiteral("%    (대여 1회 이용시 포인트 증가액)"), f));
+      txtUpdate(14)->setAlignment(Qt::AlignCenter);
+    }
+    CaptionRow(g, i, U(captions[i]), f);
+  }
+  v->addLayout(g);
+  v->addStretch(1);
+}
+
+void dlgSetup::BuildProgramPage() {
+  auto* v = NewPage(this, PLRent, "PLRent");
+  auto* g = new QGridLayout();
+  for (int i = 0; i <= 14; ++i) CbRentType.Set(i, new QComboBox(PLRent));
+  ChkAutoOrderNo = new QCheckBox(QStringLiteral(" (대여타입+년월일+일련번호 5자리)"), PLRent);
+  ChkRentAmt = new QCheckBox(QStringLiteral(" (1일 요금 * 일수계산방식) - 사용문의 필요"), PLRent);
+  int r = 0;
+  auto pair = [&](const QString& caption, QWidget* a, QWidget* b, const QString& tail = QString()) {
+    g->addWidget(new QLabel(caption, PLRent), r, 0);
+    g->addWidget(a, r, 1);
+    if (b) g->addWidget(b, r, 2);
+    if (!tail.isEmpty()) g->addWidget(new QLabel(tail, PLRent), r, b ? 3 : 2);
+    ++r;
+  };
+  pair(QStringLiteral("초기메인화면 설정"), CbRentType(0), nullptr);
+  pair(QStringLiteral("기본 대여타입"), CbRentType(11), nullptr);
+  pair(QStringLiteral("월렌탈 계약기간"), CbRentType(12), nullptr);
+  pair(QStringLiteral("주민번호 필수 항목"), CbRentType(1), nullptr);
+  pair(QStringLiteral("전화번호 필수 항목"), CbRentType(2), nullptr);
+  pair(QStringLiteral("대여일시 날짜 형식"), CbRentType(3), nullptr);
+  pair(QStringLiteral("처음 대여시 고객등급"), CbRentType(4), nullptr);
+  pair(QStringLiteral("몇회이상 이용시 고객등급"), CbRentType(5), CbRentType(6));
+  pair(QStringLiteral("대여시 보증인 필수"), CbRentType(7), nullptr);
+  pair(QStringLiteral("상품인도 및 반납"), CbRentType(8), nullptr);
+  pair(QStringLiteral("계약번호 자동부여"), ChkAutoOrderNo, CbRentType(9));
+  pair(QStringLiteral("반납 초과시 할증요율"), CbRentType(10), nullptr, QStringLiteral("%  (초과된 기간요금 * 할증 %)"));
+  pair(QStringLiteral("업종 특화"), CbRentType(13), CbRentType(14));
+  pair(QStringLiteral("요금계산방식"), ChkRentAmt, nullptr);
+  v->addLayout(g);
+  v->addStretch(1);
+}
+
+void dlgSetup::BuildCaptionsPage() {
+  auto* v = NewPage(this, PLUSEUSE, "PLUSEUSE");
+  for (int i = 0; i < 12; ++i) FramedEdit(txtGoodNm, PLtxtGoodNm, i, PLUSEUSE);
+  auto* goods = new QGroupBox(QStringLiteral("상품관리"), PLUSEUSE);
+  auto* gg = new QGridLayout(goods);
+  for (int i = 0; i < 2; ++i) {
+    PLtxtGoodNm(i)->setParent(goods);
+    gg->addWidget(new QLabel(U(kGoodNmCaptions[i]), goods), i, 0);
+    gg->addWidget(PLtxtGoodNm(i), i, 1);
+  }
+  gg->addWidget(new QLabel(QStringLiteral("※ 상품등록시"), goods), 0, 2);
+  auto* rent = new QGroupBox(QStringLiteral("대여접수"), PLUSEUSE);
+  auto* rg = new QGridLayout(rent);
+  // Index 10 stands right of 2, 11 right of 3.
+  const int places[12][2] = {{0, 0}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}, {0, 1}, {1, 1}};
+  for (int i = 2; i < 12; ++i) {
+    PLtxtGoodNm(i)->setParent(rent);
+    rg->addWidget(new QLabel(U(kGoodNmCaptions[i]), rent), places[i][0], places[i][1] * 2);
+    rg->addWidget(PLtxtGoodNm(i), places[i][0], places[i][1] * 2 + 1);
+  }
+  rg->addWidget(new QLabel(QStringLiteral("※ 5. 출고/반납의 항목"), rent), 3, 4);
+  rg->addWidget(new QLabel(QStringLiteral("※ 1. 계약정보의 항목"), rent), 4, 4);
+  auto* view = new QGroupBox(QStringLiteral("예약상품보기"), PLUSEUSE);
+  auto* vh = new QHBoxLayout(view);
+  const char* opts[] = {"규격,색상", "바코드,시리얼", "바코드,요금표"};
+  for (int i = 0; i < 3; ++i) {
+    OptOrderView.Set(i, new QRadioButton(U(opts[i]), view));
+    vh->addWidget(OptOrderView(i));
+  }
+  v->addWidget(goods);
+  v->addWidget(rent);
+  v->addWidget(view);
+  v->addWidget(Note(QStringLiteral("※ 명칭 설정시 프로그램 전체에 적용이 됩니다."), PLUSEUSE));
+  v->addStretch(1);
+}
+
+void dlgSetup::BuildRatesPage() {
+  auto* v = NewPage(this, PLRENTAMT, "PLRENTAMT");
+  v->addWidget(Heading(QStringLiteral("렌탈료 설정"), PLRENTAMT));
+  auto* g = new QGridLayout();
+  for (int i = 0; i < 20; ++i) {
+    Check1.Set(i, new QCheckBox(U(kRateCaptions[i]), PLRENTAMT));
+    g->addWidget(Check1(i), i / 4, i % 4);
+  }
+  v->addLayout(g);
+  v->addWidget(Note(QStringLiteral("※ 사용하실 요금제를 선택하여 주십시오."), PLRENTAMT));
+  v->addStretch(1);
+}
+
+void dlgSetup::BuildFeesPage() {
+  auto* v = NewPage(this, PLETCAMT, "PLETCAMT");
+  v->addWidget(Heading(QStringLiteral("기타요금 설정"), PLETCAMT));
+  auto* g = new QGridLayout();
+  for (int n = 0; n < 6; ++n) {
+    g->addWidget(new QLabel(QString::number(n + 1), PLETCAMT), n, 0);
+    g->addWidget(FramedEdit(txtUpdateEtcTitle, PLEtcTitle, n, PLETCAMT), n, 1);
+    g->addWidget(FramedEdit(txtUpdateEtcAmt, PLtEtcAmt, n, PLETCAMT), n, 2);
+    txtUpdateEtcAmt(n)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtUpdateEtcAmt(n)->setMaxLength(15);
+  }
+  v->addLayout(g);
+  for (const char* note : {"※ 항목명, 금액을 빈칸의 순서대로 입력하여 주십시오.!", "※ 빈도수가 높은 요금타입과 금액을 기재하여 주십시오.",
+                           "※ 수리비, 소모품비, 교체비, 배송비등", "※ 금액이 수시로 변경되는 요금은 제목만 입력하세요.!",
+                           "※ 정확한 집계를 위해서 순서변경을 자제하여 주십시오.!"})
+    v->addWidget(Note(U(note), PLETCAMT));
+  v->addStretch(1);
+}
+
+void dlgSetup::BuildAccountsPage() {
+  auto* v = NewPage(this, PLACCOUNT, "PLACCOUNT");
+  v->addWidget(Heading(QStringLiteral("계좌설정"), PLACCOUNT));
+  auto* g = new QGridLayout();
+  const char* captions[] = {"입금은행", "예금주명", "계좌번호"};
+  for (int i = 15; i <= 20; ++i) CaptionRow(g, i - 15, U(captions[(i - 15) % 3]), FramedEdit(txtUpdate, PLtxtBack, i, PLACCOUNT));
+  v->addLayout(g);
+  v->addWidget(Note(QStringLiteral("※ 인쇄물 출력시 표기되는 입금계좌를 입력하여 주십시오.!"), PLACCOUNT));
+  v->addWidget(Note(QStringLiteral("※ 입금계좌는 현재 최대 2계좌까지 지원합니다."), PLACCOUNT));
+  v->addStretch(1);
+}
+
+// Printed documents: the seal image and the report file.
+void dlgSetup::BuildPrintPage() {
+  auto* v = NewPage(this, PLREPORTIMG, "PLREPORTIMG");
+  v->addWidget(Heading(QStringLiteral("도장이미지"), PLREPORTIMG));
+  PicRptimg = new QLabel(PLREPORTIMG);
+  PicRptimg->setFixedSize(120, 120);
+  PicRptimg->setFrameShape(QFrame::Box);
+  PicRptimg->setAlignment(Qt::AlignCenter);
+  Label10 = new QLabel(QStringLiteral("이미지  파일 설정되지 않음"), PicRptimg);
+  Label10->setWordWrap(true);
+  Label10->setAlignment(Qt::AlignCenter);
+  Label10->setGeometry(0, 0, 120, 120);
+  auto* h = new QHBoxLayout();
+  h->addWidget(PicRptimg);
+  auto* bv = new QVBoxLayout();
+  BtnReport.Set(0, new QPushButton(QStringLiteral("도장이미지 찾기"), PLREPORTIMG));
+  BtnReport.Set(1, new QPushButton(QStringLiteral("삭제"), PLREPORTIMG));
+  bv->addWidget(BtnReport(0));
+  bv->addWidget(BtnReport(1));
+  bv->addStretch(1);
+  h->addLayout(bv);
+  h->addStretch(1);
+  v->addLayout(h);
+  v->addWidget(Note(QStringLiteral("※ 도장이미지는 설치폴더의 \\Reports\\Sign.jpg 파일로 저장되며, 파일이 없으면 인쇄되지 않습니다."),
+                    PLREPORTIMG));
+  v->addWidget(Note(QStringLiteral("이미지 사이즈는 가로 픽셀 60, 세로 픽셀 60  (60 * 60)"), PLREPORTIMG));
+  v->addWidget(Heading(QStringLiteral("출력물 설정"), PLREPORTIMG));
+  auto* fh = new QHBoxLayout();
+  fh->addWidget(new QLabel(QStringLiteral("출력파일"), PLREPORTIMG));
+  txtReportFilePath = new QLineEdit(PLREPORTIMG);
+  BtnReportsrh = new QPushButton(QStringLiteral("출력물 검색"), PLREPORTIMG);
+  fh->addWidget(txtReportFilePath, 1);
+  fh->addWidget(BtnReportsrh);
+  v->addLayout(fh);
+  v->addStretch(1);
+}
+
+// The FTP server of the file store.
+void dlgSetup::BuildFtpPage() {
+  auto* v = NewPage(this, PLFtpServer, "PLFtpServer");
+  v->addWidget(Heading(QStringLiteral("FTP설정"), PLFtpServer));
+  v->addWidget(Note(QStringLiteral("※ 공지사항 및 게시판 파일 업로드 FTP서버 설정"), PLFtpServer));
+  auto* g = new QGridLayout();
+  const char* captions[] = {"FTP 주소", "사용자ID", "비밀번호", "포    트"};
+  for (int i = 22; i <= 25; ++i) {
+    LblTitle.Set(i - 21, new QLabel(U(captions[i - 22]), PLFtpServer));
+    g->addWidget(LblTitle(i - 21), i - 22, 0);
+    g->addWidget(FramedEdit(txtUpdate, PLtxtBack, i, PLFtpServer), i - 22, 1);
+  }
+  txtUpdate(24)->setEchoMode(QLineEdit::Password);
+  txtUpdate(25)->setMaxLength(4);
+  ChkPassive = new QCheckBox(QStringLiteral("Passive Mode"), PLFtpServer);
+  g->addWidget(ChkPassive, 4, 1);
+  BtnFTPServer = new QPushButton(QStringLiteral("연결 테스트"), PLFtpServer);
+  LblFTPStatus = new QLabel(PLFtpServer);
+  g->addWidget(BtnFTPServer, 5, 1);
+  g->addWidget(LblFTPStatus, 6, 1);
+  v->addLayout(g);
+  LblSecretKey.Set(0, Note(QString(), PLFtpServer));
+  v->addWidget(LblSecretKey(0));
+  v->addWidget(Note(QStringLiteral("※ FTP서버의 읽기,쓰기,삭제권한이 있어야 합니다."), PLFtpServer));
+  v->addWidget(Note(QStringLiteral("※ 서버변경시 업로드파일을 이동하셔야 합니다."), PLFtpServer));
+  v->addStretch(1);
+  XceedFtp = std::make_unique<ftp::FtpClient>();
+}
+
+void dlgSetup::BuildSmsPage() {
+  auto* v = NewPage(this, PLSMSAUTO, "PLSMSAUTO");
+  auto* g = new QGridLayout();
+  for (int n = 0; n < 8; ++n) {
+    ChkSMS.Set(n, new QCheckBox(U(kSmsEvents[n]), PLSMSAUTO));
+    auto* frame = new QFrame(PLSMSAUTO);
     frame->setAutoFillBackground(true);
     auto* l = new QHBoxLayout(frame);
     l->setContentsMargins(2, 2, 2, 2);
-    auto* box = new QLineEdit(frame);
-    l->addWidget(box);
-    boxes.Set(index, box);
-    frames.Set(index, frame);
-    return frame;
-  };
-  auto row = [](QGridLayout* g, int r, const QString& caption, QWidget* w, int span = 1) {
-    g->addWidget(new QLabel(caption, w->parentWidget()), r, 0);
-    g->addWidget(w, r, 1, 1, span);
-  };
-  auto page = [this](QWidget*& p, const char* name) {
-    p = new QWidget(this);
-    p->setObjectName(QString::fromLatin1(name));
-    return new QVBoxLayout(p);
-  };
-
-  // Firm.
-  {
-    auto* v = page(PLSetup, "PLSetup");
-    v->addWidget(Heading(QStringLiteral("사업자 설정"), PLSetup));
-    v->addWidget(Note(QStringLiteral("(계산서,출력물 발행시 사용되는 정보)"), PLSetup));
-    auto* g = new QGridLayout();
-    const char* captions[] = {"사업자번호", "상 호 명", "대표자명", "법인번호", "주민등록번호", "우편번호", "주    소", "상세주소",
-                              "업    태",   "종    목", "대표번호", "팩스번호", "홈페이지",     "이 메 일", "이용포인트"};
-    for (int i = 0; i <= 14; ++i) {
-      QWidget* f = edit(txtUpdate, PLtxtBack, i, PLSetup);
-      if (i == 5) {
-        auto* line = new QWidget(PLSetup);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        f->setParent(line);
-        h->addWidget(f);
-        BtnSerchJuSo = new QPushButton(QStringLiteral("우편번호 검색"), line);
-        h->addWidget(BtnSerchJuSo);
-        h->addStretch(1);
-        f = line;
-      } else if (i == 14) {
-        auto* line = new QWidget(PLSetup);
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        f->setParent(line);
-        h->addWidget(f);
-        h->addWidget(new QLabel(QStringLiteral("%    (대여 1회 이용시 포인트 증가액)"), line));
-        f = line;
-        txtUpdate(14)->setAlignment(Qt::AlignCenter);
-      }
-      row(g, i, U(captions[i]), f);
-    }
-    v->addLayout(g);
-    v->addStretch(1);
+    auto* memo = new QPlainTextEdit(frame);
+    memo->setTabChangesFocus(true);
+    memo->setFixedHeight(44);
+    l->addWidget(memo);
+    txtUpdateSMSTitle.Set(n, memo);
+    PLSMSTitle.Set(n, frame);
+    Paint(memo, QPalette::Base, kTemplateOff);
+    Paint(frame, QPalette::Window, kTemplateOff);
+    g->addWidget(ChkSMS(n), n, 0);
+    g->addWidget(frame, n, 1);
   }
+  v->addLayout(g);
+  v->addWidget(Note(QStringLiteral("※ [ ] 안의 항목은 괄호까지 그대로 사용하여 주십시오."), PLSMSAUTO));
+  v->addStretch(1);
+}
 
-  // Program switches.
-  {
-    auto* v = page(PLRent, "PLRent");
-    auto* g = new QGridLayout();
-    for (int i = 0; i <= 14; ++i) CbRentType.Set(i, new QComboBox(PLRent));
-    ChkAutoOrderNo = new QCheckBox(QStringLiteral(" (대여타입+년월일+일련번호 5자리)"), PLRent);
-    ChkRentAmt = new QCheckBox(QStringLiteral(" (1일 요금 * 일수계산방식) - 사용문의 필요"), PLRent);
-    int r = 0;
-    auto pair = [&](const QString& caption, QWidget* a, QWidget* b, const QString& tail = QString()) {
-      g->addWidget(new QLabel(caption, PLRent), r, 0);
-      g->addWidget(a, r, 1);
-      if (b) g->addWidget(b, r, 2);
-      if (!tail.isEmpty()) g->addWidget(new QLabel(tail, PLRent), r, b ? 3 : 2);
-      ++r;
-    };
-    pair(QStringLiteral("초기메인화면 설정"), CbRentType(0), nullptr);
-    pair(QStringLiteral("기본 대여타입"), CbRentType(11), nullptr);
-    pair(QStringLiteral("월렌탈 계약기간"), CbRentType(12), nullptr);
-    pair(QStringLiteral("주민번호 필수 항목"), CbRentType(1), nullptr);
-    pair(QStringLiteral("전화번호 필수 항목"), CbRentType(2), nullptr);
-    pair(QStringLiteral("대여일시 날짜 형식"), CbRentType(3), nullptr);
-    pair(QStringLiteral("처음 대여시 고객등급"), CbRentType(4), nullptr);
-    pair(QStringLiteral("몇회이상 이용시 고객등급"), CbRentType(5), CbRentType(6));
-    pair(QStringLiteral("대여시 보증인 필수"), CbRentType(7), nullptr);
-    pair(QStringLiteral("상품인도 및 반납"), CbRentType(8), nullptr);
-    pair(QStringLiteral("계약번호 자동부여"), ChkAutoOrderNo, CbRentType(9));
-    pair(QStringLiteral("반납 초과시 할증요율"), CbRentType(10), nullptr, QStringLiteral("%  (초과된 기간요금 * 할증 %)"));
-    pair(QStringLiteral("업종 특화"), CbRentType(13), CbRentType(14));
-    pair(QStringLiteral("요금계산방식"), ChkRentAmt, nullptr);
-    v->addLayout(g);
-    v->addStretch(1);
-  }
+void dlgSetup::BuildTaxPage() {
+  auto* v = NewPage(this, PLETAX, "PLETAX");
+  v->addWidget(Heading(QStringLiteral("전자세금계산서"), PLETAX));
+  auto* g = new QGridLayout();
+  const char* captions[] = {"개설주소", "사용자ID", "비밀번호", "연동 KEY", "담당자명", "연 락 처", "이 메 일"};
+  for (int i = 0; i < 7; ++i) CaptionRow(g, i, U(captions[i]), FramedEdit(txtUpdateTax, PLtxTax, i, PLETAX));
+  txtUpdateTax(2)->setEchoMode(QLineEdit::Password);
+  txtUpdateTax(3)->setEchoMode(QLineEdit::Password);
+  txtUpdateTax(0)->setMaxLength(100);
+  txtUpdateTax(3)->setMaxLength(100);
+  v->addLayout(g);
+  LblSecretKey.Set(1, Note(QString(), PLETAX));
+  v->addWidget(LblSecretKey(1));
+  BtnE_Tax = new QPushButton(QStringLiteral("전자세금계산서 가입하기"), PLETAX);
+  BtnE_Tax_Install = new QPushButton(QStringLiteral("       수동설치"), PLETAX);
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(BtnE_Tax);
+  buttons->addWidget(BtnE_Tax_Install);
+  buttons->addStretch(1);
+  v->addLayout(buttons);
+  v->addStretch(1);
+}
 
-  // Custom captions.
-  {
-    auto* v = page(PLUSEUSE, "PLUSEUSE");
-    for (int i = 0; i < 12; ++i) {
-      edit(txtGoodNm, PLtxtGoodNm, i, PLUSEUSE);
-      txtGoodNm(i)->setPlaceholderText(QString());
-    }
-    auto* goods = new QGroupBox(QStringLiteral("상품관리"), PLUSEUSE);
-    auto* gg = new QGridLayout(goods);
-    for (int i = 0; i < 2; ++i) {
-      PLtxtGoodNm(i)->setParent(goods);
-      gg->addWidget(new QLabel(U(kGoodNmCaptions[i]), goods), i, 0);
-      gg->addWidget(PLtxtGoodNm(i), i, 1);
-    }
-    gg->addWidget(new QLabel(QStringLiteral("※ 상품등록시"), goods), 0, 2);
-    auto* rent = new QGroupBox(QStringLiteral("대여접수"), PLUSEUSE);
-    auto* rg = new QGridLayout(rent);
-    // Index 10 stands right of 2, 11 right of 3.
-    const int places[12][2] = {{0, 0}, {0, 0}, {0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {4, 0}, {4, 1}, {0, 1}, {1, 1}};
-    for (int i = 2; i < 12; ++i) {
-      PLtxtGoodNm(i)->setParent(rent);
-      rg->addWidget(new QLabel(U(kGoodNmCaptions[i]), rent), places[i][0], places[i][1] * 2);
-      rg->addWidget(PLtxtGoodNm(i), places[i][0], places[i][1] * 2 + 1);
-    }
-    rg->addWidget(new QLabel(QStringLiteral("※ 5. 출고/반납의 항목"), rent), 3, 4);
-    rg->addWidget(new QLabel(QStringLiteral("※ 1. 계약정보의 항목"), rent), 4, 4);
-    auto* view = new QGroupBox(QStringLiteral("예약상품보기"), PLUSEUSE);
-    auto* vh = new QHBoxLayout(view);
-    const char* opts[] = {"규격,색상", "바코드,시리얼", "바코드,요금표"};
-    for (int i = 0; i < 3; ++i) {
-      OptOrderView.Set(i, new QRadioButton(U(opts[i]), view));
-      vh->addWidget(OptOrderView(i));
-    }
-    v->addWidget(goods);
-    v->addWidget(rent);
-    v->addWidget(view);
-    v->addWidget(Note(QStringLiteral("※ 명칭 설정시 프로그램 전체에 적용이 됩니다."), PLUSEUSE));
-    v->addStretch(1);
-  }
+void dlgSetup::BuildDevicesPage() {
+  auto* v = NewPage(this, PLBARCODE, "PLBARCODE");
+  v->addWidget(Heading(QStringLiteral("바코드 설정"), PLBARCODE));
+  ChkBarCode = new QCheckBox(QStringLiteral(" 바코드번호 우선 검색지원"), PLBARCODE);
+  v->addWidget(ChkBarCode);
+  v->addWidget(Note(QStringLiteral("※ 바코드 위주 설정시 [상품관리],[렌탈관리]가 바코드번호 검색을\n우선으로 합니다."), PLBARCODE));
+  v->addWidget(Heading(QStringLiteral("장비설정"), PLBARCODE));
+  auto* g = new QGridLayout();
+  CbPrint.Set(0, new QComboBox(PLBARCODE));
+  CbPrint.Set(1, new QComboBox(PLBARCODE));
+  g->addWidget(new QLabel(QStringLiteral("바코드 프린터"), PLBARCODE), 0, 0);
+  g->addWidget(CbPrint(0), 0, 1);
+  g->addWidget(new QLabel(QStringLiteral("영수증 프린터"), PLBARCODE), 1, 0);
+  g->addWidget(CbPrint(1), 1, 1);
+  v->addLayout(g);
+  v->addStretch(1);
+}
 
-  // Rental rates in use.
-  {
-    auto* v = page(PLRENTAMT, "PLRENTAMT");
-    v->addWidget(Heading(QStringLiteral("렌탈료 설정"), PLRENTAMT));
-    auto* g = new QGridLayout();
-    for (int i = 0; i < 20; ++i) {
-      Check1.Set(i, new QCheckBox(U(kRateCaptions[i]), PLRENTAMT));
-      g->addWidget(Check1(i), i / 4, i % 4);
-    }
-    v->addLayout(g);
-    v->addWidget(Note(QStringLiteral("※ 사용하실 요금제를 선택하여 주십시오."), PLRENTAMT));
-    v->addStretch(1);
-  }
-
-  // Other fees.
-  {
-    auto* v = page(PLETCAMT, "PLETCAMT");
-    v->addWidget(Heading(QStringLiteral("기타요금 설정"), PLETCAMT));
-    auto* g = new QGridLayout();
-    for (int n = 0; n < 6; ++n) {
-      g->addWidget(new QLabel(QString::number(n + 1), PLETCAMT), n, 0);
-      g->addWidget(edit(txtUpdateEtcTitle, PLEtcTitle, n, PLETCAMT), n, 1);
-      g->addWidget(edit(txtUpdateEtcAmt, PLtEtcAmt, n, PLETCAMT), n, 2);
-      txtUpdateEtcAmt(n)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      txtUpdateEtcAmt(n)->setMaxLength(15);
-    }
-    v->addLayout(g);
-    for (const char* note : {"※ 항목명, 금액을 빈칸의 순서대로 입력하여 주십시오.!", "※ 빈도수가 높은 요금타입과 금액을 기재하여 주십시오.",
-                             "※ 수리비, 소모품비, 교체비, 배송비등", "※ 금액이 수시로 변경되는 요금은 제목만 입력하세요.!",
-                             "※ 정확한 집계를 위해서 순서변경을 자제하여 주십시오.!"})
-      v->addWidget(Note(U(note), PLETCAMT));
-    v->addStretch(1);
-  }
-
-  // Deposit accounts.
-  {
-    auto* v = page(PLACCOUNT, "PLACCOUNT");
-    v->addWidget(Heading(QStringLiteral("계좌설정"), PLACCOUNT));
-    auto* g = new QGridLayout();
-    const char* captions[] = {"입금은행", "예금주명", "계좌번호"};
-    for (int i = 15; i <= 20; ++i) row(g, i - 15, U(captions[(i - 15) % 3]), edit(txtUpdate, PLtxtBack, i, PLACCOUNT));
-    v->addLayout(g);
-    v->addWidget(Note(QStringLiteral("※ 인쇄물 출력시 표기되는 입금계좌를 입력하여 주십시오.!"), PLACCOUNT));
-    v->addWidget(Note(QStringLiteral("※ 입금계좌는 현재 최대 2계좌까지 지원합니다."), PLACCOUNT));
-    v->addStretch(1);
-  }
-
-  // Printed documents: the seal image.
-  {
-    auto* v = page(PLREPORTIMG, "PLREPORTIMG");
-    v->addWidget(Heading(QStringLiteral("도장이미지"), PLREPORTIMG));
-    PicRptimg = new QLabel(PLREPORTIMG);
-    PicRptimg->setFixedSize(120, 120);
-    PicRptimg->setFrameShape(QFrame::Box);
-    PicRptimg->setAlignment(Qt::AlignCenter);
-    Label10 = new QLabel(QStringLiteral("이미지  파일 설정되지 않음"), PicRptimg);
-    Label10->setWordWrap(true);
-    Label10->setAlignment(Qt::AlignCenter);
-    Label10->setGeometry(0, 0, 120, 120);
-    auto* h = new QHBoxLayout();
-    h->addWidget(PicRptimg);
-    auto* bv = new QVBoxLayout();
-    BtnReport.Set(0, new QPushButton(QStringLiteral("도장이미지 찾기"), PLREPORTIMG));
-    BtnReport.Set(1, new QPushButton(QStringLiteral("삭제"), PLREPORTIMG));
-    bv->addWidget(BtnReport(0));
-    bv->addWidget(BtnReport(1));
-    bv->addStretch(1);
-    h->addLayout(bv);
-    h->addStretch(1);
-    v->addLayout(h);
-    v->addWidget(Note(QStringLiteral("※ 도장이미지는 설치폴더의 \\Reports\\Sign.jpg 파일로 저장되며, 파일이 없으면 인쇄되지 않습니다."),
-                      PLREPORTIMG));
-    v->addWidget(Note(QStringLiteral("이미지 사이즈는 가로 픽셀 60, 세로 픽셀 60  (60 * 60)"), PLREPORTIMG));
-    v->addWidget(Heading(QStringLiteral("출력물 설정"), PLREPORTIMG));
-    auto* fh = new QHBoxLayout();
-    fh->addWidget(new QLabel(QStringLiteral("출력파일"), PLREPORTIMG));
-    txtReportFilePath = new QLineEdit(PLREPORTIMG);
-    BtnReportsrh = new QPushButton(QStringLiteral("출력물 검색"), PLREPORTIMG);
-    fh->addWidget(txtReportFilePath, 1);
-    fh->addWidget(BtnReportsrh);
-    v->addLayout(fh);
-    v->addStretch(1);
-  }
-
-  // FTP server of the file store.
-  {
-    auto* v = page(PLFtpServer, "PLFtpServer");
-    v->addWidget(Heading(QStringLiteral("FTP설정"), PLFtpServer));
-    v->addWidget(Note(QStringLiteral("※ 공지사항 및 게시판 파일 업로드 FTP서버 설정"), PLFtpServer));
-    auto* g = new QGridLayout();
-    const char* captions[] = {"FTP 주소", "사용자ID", "비밀번호", "포    트"};
-    for (int i = 22; i <= 25; ++i) {
-      LblTitle.Set(i - 21, new QLabel(U(captions[i - 22]), PLFtpServer));
-      g->addWidget(LblTitle(i - 21), i - 22, 0);
-      g->addWidget(edit(txtUpdate, PLtxtBack, i, PLFtpServer), i - 22, 1);
-    }
-    txtUpdate(24)->setEchoMode(QLineEdit::Password);
-    txtUpdate(25)->setMaxLength(4);
-    ChkPassive = new QCheckBox(QStringLiteral("Passive Mode"), PLFtpServer);
-    g->addWidget(ChkPassive, 4, 1);
-    BtnFTPServer = new QPushButton(QStringLiteral("연결 테스트"), PLFtpServer);
-    LblFTPStatus = new QLabel(PLFtpServer);
-    g->addWidget(BtnFTPServer, 5, 1);
-    g->addWidget(LblFTPStatus, 6, 1);
-    v->addLayout(g);
-    LblSecretKey.Set(0, Note(QString(), PLFtpServer));
-    v->addWidget(LblSecretKey(0));
-    v->addWidget(Note(QStringLiteral("※ FTP서버의 읽기,쓰기,삭제권한이 있어야 합니다."), PLFtpServer));
-    v->addWidget(Note(QStringLiteral("※ 서버변경시 업로드파일을 이동하셔야 합니다."), PLFtpServer));
-    v->addStretch(1);
-    XceedFtp = std::make_unique<ftp::FtpClient>();
-  }
-
-  // Automatic SMS.
-  {
-    auto* v = page(PLSMSAUTO, "PLSMSAUTO");
-    auto* g = new QGridLayout();
-    for (int n = 0; n < 8; ++n) {
-      ChkSMS.Set(n, new QCheckBox(U(kSmsEvents[n]), PLSMSAUTO));
-      auto* frame = new QFrame(PLSMSAUTO);
-      frame->setAutoFillBackground(true);
-      auto* l = new QHBoxLayout(frame);
-      l->setContentsMargins(2, 2, 2, 2);
-      auto* memo = new QPlainTextEdit(frame);
-      memo->setTabChangesFocus(true);
-      memo->setFixedHeight(44);
-      l->addWidget(memo);
-      txtUpdateSMSTitle.Set(n, memo);
-      PLSMSTitle.Set(n, frame);
-      Paint(memo, QPalette::Base, kTemplateOff);
-      Paint(frame, QPalette::Window, kTemplateOff);
-      g->addWidget(ChkSMS(n), n, 0);
-      g->addWidget(frame, n, 1);
-    }
-    v->addLayout(g);
-    v->addWidget(Note(QStringLiteral("※ [ ] 안의 항목은 괄호까지 그대로 사용하여 주십시오."), PLSMSAUTO));
-    v->addStretch(1);
-  }
-
-  // E-tax account.
-  {
-    auto* v = page(PLETAX, "PLETAX");
-    v->addWidget(Heading(QStringLiteral("전자세금계산서"), PLETAX));
-    auto* g = new QGridLayout();
-    const char* captions[] = {"개설주소", "사용자ID", "비밀번호", "연동 KEY", "담당자명", "연 락 처", "이 메 일"};
-    for (int i = 0; i < 7; ++i) row(g, i, U(captions[i]), edit(txtUpdateTax, PLtxTax, i, PLETAX));
-    txtUpdateTax(2)->setEchoMode(QLineEdit::Password);
-    txtUpdateTax(3)->setEchoMode(QLineEdit::Password);
-    txtUpdateTax(0)->setMaxLength(100);
-    txtUpdateTax(3)->setMaxLength(100);
-    v->addLayout(g);
-    LblSecretKey.Set(1, Note(QString(), PLETAX));
-    v->addWidget(LblSecretKey(1));
-    BtnE_Tax = new QPushButton(QStringLiteral("전자세금계산서 가입하기"), PLETAX);
-    BtnE_Tax_Install = new QPushButton(QStringLiteral("       수동설치"), PLETAX);
-    auto* buttons = new QHBoxLayout();
-    buttons->addWidget(BtnE_Tax);
-    buttons->addWidget(BtnE_Tax_Install);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    v->addStretch(1);
-  }
-
-  // Devices.
-  {
-    auto* v = page(PLBARCODE, "PLBARCODE");
-    v->addWidget(Heading(QStringLiteral("바코드 설정"), PLBARCODE));
-    ChkBarCode = new QCheckBox(QStringLiteral(" 바코드번호 우선 검색지원"), PLBARCODE);
-    v->addWidget(ChkBarCode);
-    v->addWidget(Note(QStringLiteral("※ 바코드 위주 설정시 [상품관리],[렌탈관리]가 바코드번호 검색을\n우선으로 합니다."), PLBARCODE));
-    v->addWidget(Heading(QStringLiteral("장비설정"), PLBARCODE));
-    auto* g = new QGridLayout();
-    CbPrint.Set(0, new QComboBox(PLBARCODE));
-    CbPrint.Set(1, new QComboBox(PLBARCODE));
-    g->addWidget(new QLabel(QStringLiteral("바코드 프린터"), PLBARCODE), 0, 0);
-    g->addWidget(CbPrint(0), 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("영수증 프린터"), PLBARCODE), 1, 0);
-    g->addWidget(CbPrint(1), 1, 1);
-    v->addLayout(g);
-    v->addStretch(1);
-  }
-
-  // Information only.
-  {
-    auto* v = page(PLCMS, "PLCMS");
-    v->addWidget(Heading(QStringLiteral("신용카드 자동이체"), PLCMS));
-    v->addWidget(Note(QStringLiteral("※ 신용카드 자동이체 서비스는 고객지원센터로 문의하여 주십시오."), PLCMS));
-    v->addWidget(Heading(QStringLiteral("계좌 자동이체"), PLCMS));
-    v->addWidget(Note(QStringLiteral("※ 계좌 자동이체 서비스는 고객지원센터로 문의하여 주십시오."), PLCMS));
-    v->addStretch(1);
-    auto* w = page(PLIPHONE, "PLIPHONE");
-    w->addWidget(Heading(QStringLiteral("모바일 연동"), PLIPHONE));
-    w->addWidget(Note(QStringLiteral("※ 홈페이지 및 모바일 기기 연동은 고객지원센터로 문의하여 주십시오."), PLIPHONE));
-    w->addStretch(1);
-  }
+// Pages that only inform, and the hidden server path.
+void dlgSetup::BuildInfoPages() {
+  auto* v = NewPage(this, PLCMS, "PLCMS");
+  v->addWidget(Heading(QStringLiteral("신용카드 자동이체"), PLCMS));
+  v->addWidget(Note(QStringLiteral("※ 신용카드 자동이체 서비스는 고객지원센터로 문의하여 주십시오."), PLCMS));
+  v->addWidget(Heading(QStringLiteral("계좌 자동이체"), PLCMS));
+  v->addWidget(Note(QStringLiteral("※ 계좌 자동이체 서비스는 고객지원센터로 문의하여 주십시오."), PLCMS));
+  v->addStretch(1);
+  auto* w = NewPage(this, PLIPHONE, "PLIPHONE");
+  w->addWidget(Heading(QStringLiteral("모바일 연동"), PLIPHONE));
+  w->addWidget(Note(QStringLiteral("※ 홈페이지 및 모바일 기기 연동은 고객지원센터로 문의하여 주십시오."), PLIPHONE));
+  w->addStretch(1);
 
   PLServerPath = new QWidget(this);
   txtServerPath = new QLineEdit(PLServerPath);
   PLServerPath->hide();
+}
 
-  // Tree, toolbar and the stacked pages.
+// The tree, the toolbar and the stacked pages.
+void dlgSetup::BuildFrame() {
   TreeView1 = new QTreeWidget(this);
   TreeView1->setHeaderHidden(true);
   TreeView1->setRootIsDecorated(false);
@@ -560,15 +549,20 @@ void dlgSetup::BuildPages() {
   auto* root = new QVBoxLayout(this);
   root->addLayout(bar);
   root->addLayout(body, 1);
+}
 
-  // Design state, which a new database keeps.
+// What a new database keeps.
+void dlgSetup::SetDesignState() {
   ChkAutoOrderNo->setChecked(true);
   OptOrderView(0)->setChecked(true);
   for (int i = 2; i < 12; ++i) txtGoodNm(i)->setText(U(kGoodNmCaptions[i]));
   for (int n = 0; n < 8; ++n) txtUpdateSMSTitle(n)->setPlainText(U(kDesignTemplates[n]));
   txtUpdateEtcTitle(0)->setText(QStringLiteral("주차료"));
+}
 
-  // --- field rules -----------------------------------------------------------
+// How each field takes keys: limits, masks, input modes and where Enter goes.
+void dlgSetup::InstallFieldRules() {
+  const QColor windowBase = QApplication::palette().color(QPalette::Base);
   auto rule = [this](QWidget* field, int maxBytes, bool digits) {
     auto r = std::make_shared<FieldRule>();
     r->maxBytes = maxBytes;
@@ -577,11 +571,13 @@ void dlgSetup::BuildPages() {
     field->installEventFilter(this);
     return r;
   };
-  auto nextBox = [this](QLineEdit* next) {
-    return [this, next] {
+  auto moveTo = [](QWidget* next, bool select) {
+    return [next, select] {
       int key = kKeyEnter;
       ::EnterToNext(key, next);
-      SelectAllText(next);
+      if (!select) return;
+      if (auto* e = qobject_cast<QLineEdit*>(next)) SelectAllText(e);
+      else if (auto* m = qobject_cast<QPlainTextEdit*>(next)) SelectAllText(m);
     };
   };
   auto save = [this] { BtnFunc_Click(0); };
@@ -597,7 +593,7 @@ void dlgSetup::BuildPages() {
     if (i == 5) r->enter = [this] { BtnSerchJuSo_Click(); };
     else if (i == 14 || i == 20) r->enter = save;
     else if (i == 25) r->enter = [this] { BtnFTPServer_Click(); };
-    else r->enter = nextBox(txtUpdate(i == 13 ? 14 : i + 1));
+    else r->enter = moveTo(txtUpdate(i == 13 ? 14 : i + 1), true);
     QLineEdit* box = txtUpdate(i);
     if (i == 0) r->mask = [box] { MaskInput(box, QStringLiteral("3")); };
     if (i == 10 || i == 11) r->mask = [box] { MaskPhoneNo(box); };
@@ -613,7 +609,7 @@ void dlgSetup::BuildPages() {
     auto r = rule(txtUpdateTax(i), taxLimits[i], false);
     r->frame = PLtxTax(i);
     r->focusColour = true;
-    r->enter = i < 6 ? nextBox(txtUpdateTax(i + 1)) : std::function<void()>([this] { BtnE_Tax_Click(); });
+    r->enter = i < 6 ? moveTo(txtUpdateTax(i + 1), true) : std::function<void()>([this] { BtnE_Tax_Click(); });
     if (i == 5) r->mask = [box = txtUpdateTax(5)] { MaskPhoneNo(box); };
     SetInputMode(txtUpdateTax(i), taxModes[i]);
   }
@@ -623,7 +619,7 @@ void dlgSetup::BuildPages() {
     auto r = rule(txtGoodNm(i), 20, false);
     r->frame = PLtxtGoodNm(i);
     r->focusColour = true;
-    if (k < 11) r->enter = nextBox(txtGoodNm(goodOrder[k + 1]));
+    if (k < 11) r->enter = moveTo(txtGoodNm(goodOrder[k + 1]), true);
     else r->enter = [this] { BtnFunc(0)->setFocus(); };
     SetInputMode(txtGoodNm(i), InputMode::Korean);
   }
@@ -631,46 +627,28 @@ void dlgSetup::BuildPages() {
     auto t = rule(txtUpdateEtcTitle(n), 80, false);
     t->frame = PLEtcTitle(n);
     t->focusColour = true;
-    t->enter = nextBox(txtUpdateEtcAmt(n));
+    t->enter = moveTo(txtUpdateEtcAmt(n), true);
     SetInputMode(txtUpdateEtcTitle(n), InputMode::Korean);
     auto a = rule(txtUpdateEtcAmt(n), 15, false);
     a->frame = PLtEtcAmt(n);
     a->focusColour = true;
-    if (n < 5) a->enter = nextBox(txtUpdateEtcTitle(n + 1));
+    if (n < 5) a->enter = moveTo(txtUpdateEtcTitle(n + 1), true);
     else a->enter = save;
     a->mask = [box = txtUpdateEtcAmt(n)] { FormatThousands(box); };
   }
   for (int n = 0; n < 8; ++n) {
     auto r = rule(txtUpdateSMSTitle(n), 160, false);
-    QPlainTextEdit* next = n < 7 ? txtUpdateSMSTitle(n + 1) : nullptr;
-    if (next) {
-      r->enter = [next] {
-        int key = kKeyEnter;
-        ::EnterToNext(key, next);
-        SelectAllText(next);
-      };
-    } else {
-      r->enter = save;
-    }
+    if (n < 7) r->enter = moveTo(txtUpdateSMSTitle(n + 1), true);
+    else r->enter = save;
     SetInputMode(txtUpdateSMSTitle(n), InputMode::Korean);
   }
   const int listOrder[13] = {0, 11, 12, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   for (int k = 0; k < 13; ++k) {
     auto r = rule(CbRentType(listOrder[k]), 0, false);
-    if (k < 12) {
-      QComboBox* next = CbRentType(listOrder[k + 1]);
-      r->enter = [next] {
-        int key = kKeyEnter;
-        ::EnterToNext(key, next);
-      };
-    } else {
-      r->enter = save;
-    }
+    if (k < 12) r->enter = moveTo(CbRentType(listOrder[k + 1]), false);
+    else r->enter = save;
   }
-  rule(CbRentType(13), 0, false)->enter = [this] {
-    int key = kKeyEnter;
-    ::EnterToNext(key, CbRentType(14));
-  };
+  rule(CbRentType(13), 0, false)->enter = moveTo(CbRentType(14), false);
   rule(CbRentType(14), 0, false)->enter = [] {};  // the last list: Enter stays put
   rule(txtReportFilePath, 0, false)->enter = [this] { BtnReportsrh_Click(); };
   SetInputMode(txtReportFilePath, InputMode::Latin);
@@ -681,43 +659,80 @@ void dlgSetup::BuildPages() {
     if (auto* m = qobject_cast<QPlainTextEdit*>(w))
       connect(m, &QPlainTextEdit::textChanged, this, [this, w] { OnFieldChanged(w); });
   }
+}
 
-  // --- which column the user set -------------------------------------------
-  auto touchOnEdit = [this](QLineEdit* e, const QString& column) {
-    connect(e, &QLineEdit::textEdited, this, [this, column] { Touch(column); });
+// The Setup columns and the controls that show them.
+void dlgSetup::BuildColumns() {
+  using K = ColumnKind;
+  auto add = [this](const QString& name, K kind, QList<QWidget*> controls, int slot = 0, const QString& title = QString()) {
+    columns_.push_back(Column{name, kind, std::move(controls), slot, title});
   };
-  const char* companyCols[] = {"OwnRegNo", "CompanyNm", "RepreNm", "CorpRegNo", "JuminNo", "Zipcode", "Address1", "Address2",
-                               "Uptae", "JongMok", "TelNo", "FaxNo", "Homepage", "Remark", "UsePoint", "BankNm1",
-                               "Despoiter1", "AccountNo1", "BankNm2", "Despoiter2", "AccountNo2"};
-  for (int i = 0; i <= 20; ++i) touchOnEdit(txtUpdate(i), QString::fromLatin1(companyCols[i]));
-  touchOnEdit(txtUpdate(22), QStringLiteral("RFTP_HOST"));
-  touchOnEdit(txtUpdate(23), QStringLiteral("RFTP_USER"));
-  touchOnEdit(txtUpdate(25), QStringLiteral("RFTP_PORT"));
-  const QLineEdit* secretBoxes[3] = {txtUpdate(24), txtUpdateTax(2), txtUpdateTax(3)};
-  for (int s = 0; s < 3; ++s) connect(secretBoxes[s], &QLineEdit::textEdited, this, [this, s] { secretTyped_[size_t(s)] = true; });
-  const char* taxCols[] = {"T_Domain", "T_ID", nullptr, nullptr, "T_man", "T_Tel", "T_Email"};
-  for (int i = 0; i < 7; ++i)
-    if (taxCols[i]) touchOnEdit(txtUpdateTax(i), QString::fromLatin1(taxCols[i]));
-  for (int i = 0; i < 12; ++i) touchOnEdit(txtGoodNm(i), QStringLiteral("GoodEtc%1").arg(i + 1));
-  const char* listCols[15] = {"StpType0", "StpType1", "StpType2", "StpType3",  "StpType4",   "StpType5",    "StpType6", "StpType7",
-                              "StpType8", "AutoOrderLen", "OverRate", "StpType9", "StpType10", "ProgramType", "AmtUp"};
-  for (int i = 0; i < 15; ++i) {
-    const QString column = QString::fromLatin1(listCols[i]);
-    connect(CbRentType(i), &QComboBox::activated, this, [this, column] { Touch(column); });
+  auto col = [](const char* name) { return QString::fromLatin1(name); };
+  const char* firm[] = {"OwnRegNo", "CompanyNm", "RepreNm", "CorpRegNo", "JuminNo", "Zipcode", "Address1", "Address2",
+                        "Uptae",    "JongMok",   "TelNo",   "FaxNo",     "Homepage", "Remark", "UsePoint", "BankNm1",
+                        "Despoiter1", "AccountNo1", "BankNm2", "Despoiter2", "AccountNo2"};
+  for (int i = 0; i <= 20; ++i) add(col(firm[i]), i == 14 ? K::Number : K::Text, {txtUpdate(i)});
+  for (int i = 0; i < 12; ++i) add(QStringLiteral("GoodEtc%1").arg(i + 1), K::Text, {txtGoodNm(i)});
+
+  const struct {
+    const char* name;
+    int list;
+    K kind;
+  } lists[] = {{"StpType0", 0, K::Position},   {"StpType1", 1, K::Position},        {"StpType2", 2, K::Position},
+               {"StpType3", 3, K::Position},   {"StpType4", 4, K::Level},           {"StpType5", 5, K::PositionNumber},
+               {"StpType6", 6, K::Level},      {"StpType7", 7, K::Position},        {"StpType8", 8, K::Position},
+               {"AutoOrderLen", 9, K::ListValue}, {"OverRate", 10, K::ListValue},   {"StpType9", 11, K::Position},
+               {"StpType10", 12, K::Position}, {"ProgramType", 13, K::Position},    {"AmtUp", 14, K::PositionNumber}};
+  for (const auto& l : lists) {
+    const QString title = l.list == 4 ? QStringLiteral("  --  초기 대여시  --") : QStringLiteral("  --  몇회 이용후  --");
+    add(col(l.name), l.kind, {CbRentType(l.list)}, 0, l.kind == K::Level ? title : QString());
   }
-  connect(ChkAutoOrderNo, &QCheckBox::clicked, this, [this] { Touch(QStringLiteral("AutoOrderNo")); });
-  connect(ChkBarCode, &QCheckBox::clicked, this, [this] { Touch(QStringLiteral("TopBarcode")); });
-  connect(ChkPassive, &QCheckBox::clicked, this, [this] { Touch(QStringLiteral("RFTP_PASSIVE")); });
-  for (int i = 0; i < 20; ++i) connect(Check1(i), &QCheckBox::clicked, this, [this] { Touch(QStringLiteral("RentAmt")); });
-  for (int i = 0; i < 3; ++i) connect(OptOrderView(i), &QRadioButton::clicked, this, [this] { Touch(QStringLiteral("OrderView")); });
-  for (int n = 0; n < 8; ++n) {
-    connect(ChkSMS(n), &QCheckBox::clicked, this, [this, n] {
-      Touch(QStringLiteral("SMS_Auto%1").arg(n + 1));
-      ChkSMS_Click(n);
-    });
+  add(QStringLiteral("AutoOrderNo"), K::Flag, {ChkAutoOrderNo});
+  add(QStringLiteral("TopBarcode"), K::Flag, {ChkBarCode});
+
+  add(QStringLiteral("RFTP_HOST"), K::Text, {txtUpdate(22)});
+  add(QStringLiteral("RFTP_USER"), K::Text, {txtUpdate(23)});
+  add(QStringLiteral("RFTP_PASS"), K::Secret, {txtUpdate(24)}, 0);
+  add(QStringLiteral("RFTP_PORT"), K::Text, {txtUpdate(25)});
+  add(QStringLiteral("RFTP_PASSIVE"), K::Flag, {ChkPassive});
+  for (int n = 0; n < 8; ++n) add(QStringLiteral("SMS_Auto%1").arg(n + 1), K::Flag, {ChkSMS(n)});
+  for (int n = 0; n < 8; ++n) add(QStringLiteral("SMS_Msg%1").arg(n + 1), K::Memo, {txtUpdateSMSTitle(n)});
+
+  const char* tax[] = {"T_Domain", "T_ID", "T_PWD", "T_KEY", "T_man", "T_Tel", "T_Email"};
+  for (int i = 0; i < 7; ++i) {
+    const bool secret = i == 2 || i == 3;
+    add(col(tax[i]), secret ? K::Secret : K::Text, {txtUpdateTax(i)}, i - 1);
   }
 
-  // --- buttons and the tree ----------------------------------------------------
+  QList<QWidget*> rates, views;
+  for (int n = 0; n < 20; ++n) rates << Check1(n);
+  for (int n = 0; n < 3; ++n) views << OptOrderView(n);
+  add(QStringLiteral("RentAmt"), K::Flags, rates);
+  add(QStringLiteral("OrderView"), K::Option, views);
+
+  for (const Column& c : columns_) WatchColumn(c);
+}
+
+// Notes which column the user set, so that a stored value the dialog could
+// not show is written only then; and which credential the user typed.
+void dlgSetup::WatchColumn(const Column& c) {
+  const QString name = c.name;
+  for (QWidget* w : c.controls) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (c.kind == ColumnKind::Secret)
+        connect(e, &QLineEdit::textEdited, this, [this, s = c.slot] { secretTyped_[size_t(s)] = true; });
+      else
+        connect(e, &QLineEdit::textEdited, this, [this, name] { Touch(name); });
+    } else if (auto* l = qobject_cast<QComboBox*>(w)) {
+      connect(l, &QComboBox::activated, this, [this, name] { Touch(name); });
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      connect(b, &QAbstractButton::clicked, this, [this, name] { Touch(name); });
+    }
+  }
+}
+
+void dlgSetup::ConnectButtons() {
+  for (int n = 0; n < 8; ++n) connect(ChkSMS(n), &QCheckBox::clicked, this, [this, n] { ChkSMS_Click(n); });
   connect(BtnFunc(0), &QPushButton::clicked, this, [this] { BtnFunc_Click(0); });
   connect(BtnFunc(1), &QPushButton::clicked, this, [this] { BtnFunc_Click(1); });
   connect(BtnSerchJuSo, &QPushButton::clicked, this, [this] { BtnSerchJuSo_Click(); });
@@ -794,107 +809,96 @@ void dlgSetup::Form_Load() {
   }
 }
 
+void dlgSetup::LoadColumn(const Column& c, const adodb::Recordset& rs) {
+  const QString text = TrimSpaces(rs.Text(c.name));
+  auto bad = [&] { unreadable_.insert(c.name); };
+  qint64 v = 0;
+  const bool whole = decimal::ParseWhole(text, v);
+  QWidget* w = c.controls.value(0);
+  switch (c.kind) {
+    case ColumnKind::Text:
+    case ColumnKind::Number:
+      static_cast<QLineEdit*>(w)->setText(text);
+      break;
+    case ColumnKind::Memo: {
+      QString t = text;
+      static_cast<QPlainTextEdit*>(w)->setPlainText(t.replace(kCrLf, QStringLiteral("\n")));
+      break;
+    }
+    case ColumnKind::Position:
+    case ColumnKind::PositionNumber: {
+      auto* list = static_cast<QComboBox*>(w);
+      if (whole && v >= 0 && v < list->count()) list->setCurrentIndex(int(v));
+      else bad();
+      break;
+    }
+    case ColumnKind::Level:
+      levelCodes_.append({&c, text});  // the list is filled from the levels after the row
+      break;
+    case ColumnKind::ListValue: {
+      if (rs.IsNull(c.name)) break;  // the list's default stays
+      auto* list = static_cast<QComboBox*>(w);
+      const int at = whole ? list->findText(QString::number(v)) : -1;
+      if (at >= 0) list->setCurrentIndex(at);
+      else bad();
+      break;
+    }
+    case ColumnKind::Flag:
+      if (whole && (v == 0 || v == 1)) static_cast<QAbstractButton*>(w)->setChecked(v == 1);
+      else bad();
+      break;
+    case ColumnKind::Flags: {
+      bool ok = text.size() >= c.controls.size();
+      for (qsizetype n = 0; ok && n < c.controls.size(); ++n) ok = text[n] == u'0' || text[n] == u'1';
+      if (!ok) {
+        bad();
+        break;
+      }
+      for (qsizetype n = 0; n < c.controls.size(); ++n) static_cast<QAbstractButton*>(c.controls[n])->setChecked(text[n] == u'1');
+      break;
+    }
+    case ColumnKind::Option:
+      if (rs.IsNull(c.name)) static_cast<QAbstractButton*>(w)->setChecked(true);
+      else if (whole && v >= 0 && v < c.controls.size()) static_cast<QAbstractButton*>(c.controls[int(v)])->setChecked(true);
+      else bad();
+      break;
+    case ColumnKind::Secret: {
+      // The credential stays out of its box; the box only says one is set.
+      QString& stored = storedSecret_[size_t(c.slot)];
+      stored = rs.Text(c.name);
+      auto* box = static_cast<QLineEdit*>(w);
+      box->clear();
+      box->setPlaceholderText(TrimSpaces(stored).isEmpty() ? QString() : QStringLiteral("(설정됨)"));
+      break;
+    }
+  }
+}
+
 void dlgSetup::LoadSetupData() {
   gBusy = -1;
   setupReadFailed_ = false;
   unreadable_.clear();
+  levelCodes_.clear();
   if (!DBOpenRecordset(QStringLiteral("SELECT * FROM Setup"))) {
     setupReadFailed_ = true;
     gBusy = 0;
     return;
   }
   const bool haveRow = gAdoRs->RecordCount() > 0 && !gAdoRs->Eof();
-  QString stpType4, stpType6;
   bool ok = Trap([&] {
     if (!haveRow) return;
-    const adodb::Recordset& rs = *gAdoRs;
-    auto text = [&](const QString& column) { return TrimSpaces(rs.Text(column)); };
-    auto bad = [&](const QString& column) { unreadable_.insert(column); };
-    auto state = [&](const QString& column, QCheckBox* box) {
-      qint64 v = 0;
-      if (ParseWhole(text(column), v) && (v == 0 || v == 1)) box->setChecked(v == 1);
-      else bad(column);
-    };
-    auto position = [&](const QString& column, QComboBox* list) {
-      qint64 v = 0;
-      if (ParseWhole(text(column), v) && v >= 0 && v < list->count()) list->setCurrentIndex(int(v));
-      else bad(column);
-    };
-    const char* companyCols[] = {"OwnRegNo", "CompanyNm", "RepreNm", "CorpRegNo", "JuminNo", "Zipcode", "Address1",
-                                 "Address2", "Uptae", "JongMok", "TelNo", "FaxNo", "Homepage", "Remark", "UsePoint",
-                                 "BankNm1", "Despoiter1", "AccountNo1", "BankNm2", "Despoiter2", "AccountNo2"};
-    for (int i = 0; i <= 20; ++i) txtUpdate(i)->setText(text(QString::fromLatin1(companyCols[i])));
-    for (int i = 0; i < 12; ++i) txtGoodNm(i)->setText(text(QStringLiteral("GoodEtc%1").arg(i + 1)));
-    for (int i = 0; i <= 3; ++i) position(QStringLiteral("StpType%1").arg(i), CbRentType(i));
-    stpType4 = text(QStringLiteral("StpType4"));
-    position(QStringLiteral("StpType5"), CbRentType(5));
-    stpType6 = text(QStringLiteral("StpType6"));
-    position(QStringLiteral("StpType7"), CbRentType(7));
-    position(QStringLiteral("StpType8"), CbRentType(8));
-    position(QStringLiteral("StpType9"), CbRentType(11));
-    position(QStringLiteral("StpType10"), CbRentType(12));
-    position(QStringLiteral("ProgramType"), CbRentType(13));
-    position(QStringLiteral("AmtUp"), CbRentType(14));
-    state(QStringLiteral("AutoOrderNo"), ChkAutoOrderNo);
-    state(QStringLiteral("TopBarcode"), ChkBarCode);
-    {
-      qint64 v = 0;
-      if (rs.IsNull(QStringLiteral("AutoOrderLen"))) CbRentType(9)->setCurrentIndex(7);
-      else if (ParseWhole(text(QStringLiteral("AutoOrderLen")), v) && v >= 7 && v <= 20) CbRentType(9)->setCurrentIndex(int(v - 7));
-      else bad(QStringLiteral("AutoOrderLen"));
-      if (rs.IsNull(QStringLiteral("OverRate"))) CbRentType(10)->setCurrentIndex(0);
-      else if (ParseWhole(text(QStringLiteral("OverRate")), v) && v >= 0 && v <= 100) CbRentType(10)->setCurrentIndex(int(v));
-      else bad(QStringLiteral("OverRate"));
-    }
-    txtUpdate(22)->setText(text(QStringLiteral("RFTP_HOST")));
-    txtUpdate(23)->setText(text(QStringLiteral("RFTP_USER")));
-    txtUpdate(25)->setText(text(QStringLiteral("RFTP_PORT")));
-    state(QStringLiteral("RFTP_PASSIVE"), ChkPassive);
-    for (int n = 0; n < 8; ++n) state(QStringLiteral("SMS_Auto%1").arg(n + 1), ChkSMS(n));
-    for (int n = 0; n < 8; ++n) {
-      QString t = text(QStringLiteral("SMS_Msg%1").arg(n + 1));
-      t.replace(kCrLf, QStringLiteral("\n"));
-      txtUpdateSMSTitle(n)->setPlainText(t);
-    }
-    const char* taxCols[] = {"T_Domain", "T_ID", nullptr, nullptr, "T_man", "T_Tel", "T_Email"};
-    for (int i = 0; i < 7; ++i)
-      if (taxCols[i]) txtUpdateTax(i)->setText(text(QString::fromLatin1(taxCols[i])));
-    // The credentials stay out of their boxes; the box only says one is set.
-    QLineEdit* secretBoxes[3] = {txtUpdate(24), txtUpdateTax(2), txtUpdateTax(3)};
-    for (int s = 0; s < 3; ++s) {
-      storedSecret_[size_t(s)] = rs.Text(QString::fromLatin1(kSecretColumns[s]));
-      secretBoxes[s]->clear();
-      secretBoxes[s]->setPlaceholderText(TrimSpaces(storedSecret_[size_t(s)]).isEmpty() ? QString()
-                                                                                         : QStringLiteral("(설정됨)"));
-    }
+    for (const Column& c : columns_) LoadColumn(c, *gAdoRs);
     // Default templates for empty ones.
     for (int n = 0; n < 8; ++n)
       if (TrimSpaces(txtUpdateSMSTitle(n)->toPlainText()).isEmpty()) txtUpdateSMSTitle(n)->setPlainText(U(kDefaultTemplates[n]));
-    {
-      qint64 v = 0;
-      if (rs.IsNull(QStringLiteral("OrderView"))) OptOrderView(0)->setChecked(true);
-      else if (ParseWhole(text(QStringLiteral("OrderView")), v) && v >= 0 && v <= 2) OptOrderView(int(v))->setChecked(true);
-      else bad(QStringLiteral("OrderView"));
-    }
-    const QString rentAmt = text(QStringLiteral("RentAmt"));
-    bool rentOk = rentAmt.size() >= 20;
-    for (int n = 0; rentOk && n < 20; ++n) rentOk = rentAmt[n] == u'0' || rentAmt[n] == u'1';
-    if (rentOk) {
-      for (int n = 0; n < 20; ++n) Check1(n)->setChecked(rentAmt[n] == u'1');
-    } else {
-      bad(QStringLiteral("RentAmt"));
-    }
   });
   // Levels: a code that no level carries any more is kept, not replaced by the title.
   if (ok && haveRow) {
     ok = Trap([&] {
-      const std::pair<int, QString> levels[] = {{4, stpType4}, {6, stpType6}};
-      for (const auto& [index, code] : levels) {
-        SetComboBasicCode(CbRentType(index), QStringLiteral("15"), code,
-                          index == 4 ? QStringLiteral("  --  초기 대여시  --") : QStringLiteral("  --  몇회 이용후  --"),
-                          QStringLiteral("0"));
-        if (!code.isEmpty() && code != QLatin1String("9999") && CbRentType(index)->currentIndex() <= 0)
-          unreadable_.insert(QStringLiteral("StpType%1").arg(index));
+      for (const auto& [column, code] : levelCodes_) {
+        auto* list = static_cast<QComboBox*>(column->controls.value(0));
+        SetComboBasicCode(list, QStringLiteral("15"), code, column->title, QStringLiteral("0"));
+        if (!code.isEmpty() && code != QLatin1String("9999") && list->currentIndex() <= 0) unreadable_.insert(column->name);
       }
     });
   }
@@ -1088,7 +1092,7 @@ void dlgSetup::BtnFTPServer_Click() {
   bool connected = false;
   try {
     qint64 port = 0;
-    if (!ParseWhole(GetFtpPort(), port) || port <= 0 || port > 65535) decimal::ThrowTypeMismatch();
+    if (!decimal::ParseWhole(GetFtpPort(), port) || port <= 0 || port > 65535) decimal::ThrowTypeMismatch();
     XceedFtp->ServerAddress = GetFtpHost();
     XceedFtp->ServerPort = int(port);
     XceedFtp->UserName = GetFtpUser();
@@ -1232,10 +1236,14 @@ bool dlgSetup::CheckSaveInput() {
   return true;
 }
 
-QVariant dlgSetup::SecretValue(int slot) const {
+QLineEdit* dlgSetup::SecretBox(int slot) const {
   QLineEdit* boxes[3] = {txtUpdate(24), txtUpdateTax(2), txtUpdateTax(3)};
+  return boxes[slot];
+}
+
+QVariant dlgSetup::SecretValue(int slot) const {
   if (secretTyped_[size_t(slot)]) {
-    const QVariant typed = TextValue(boxes[slot]->text());
+    const QVariant typed = TextValue(SecretBox(slot)->text());
     return typed.isNull() ? typed : QVariant(ProtectSetupSecret(typed.toString()));
   }
   const QString& stored = storedSecret_[size_t(slot)];
@@ -1244,67 +1252,54 @@ QVariant dlgSetup::SecretValue(int slot) const {
   return IsProtectedSetupSecret(stored) ? QVariant(stored) : QVariant(ProtectSetupSecret(stored));
 }
 
+void dlgSetup::AddValue(const Column& c, QList<QPair<QString, QVariant>>& values) const {
+  QWidget* w = c.controls.value(0);
+  QVariant v;
+  switch (c.kind) {
+    case ColumnKind::Text: v = TextValue(static_cast<QLineEdit*>(w)->text()); break;
+    case ColumnKind::Number: NumberValue(static_cast<QLineEdit*>(w)->text(), v); break;  // checked before
+    case ColumnKind::Memo:
+      v = TextValue(static_cast<QPlainTextEdit*>(w)->toPlainText());
+      if (!v.isNull()) v = v.toString().replace(u'\n', kCrLf);
+      break;
+    case ColumnKind::Position: v = QString::number(static_cast<QComboBox*>(w)->currentIndex()); break;
+    case ColumnKind::PositionNumber: v = static_cast<QComboBox*>(w)->currentIndex(); break;
+    case ColumnKind::Level: {
+      const auto* list = static_cast<QComboBox*>(w);
+      const int i = list->currentIndex();
+      if (i > 0) v = list->itemData(i).toLongLong();
+      break;
+    }
+    case ColumnKind::ListValue: v = static_cast<QComboBox*>(w)->currentText().toInt(); break;
+    case ColumnKind::Flag: v = static_cast<QAbstractButton*>(w)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); break;
+    case ColumnKind::Flags: {
+      QString flags;
+      for (QWidget* b : c.controls) flags += static_cast<QAbstractButton*>(b)->isChecked() ? u'1' : u'0';
+      v = flags;
+      break;
+    }
+    case ColumnKind::Option: {
+      int chosen = int(c.controls.size()) - 1;  // none ticked: the last
+      for (int n = 0; n < c.controls.size(); ++n)
+        if (static_cast<QAbstractButton*>(c.controls[n])->isChecked()) {
+          chosen = n;
+          break;
+        }
+      v = chosen;
+      break;
+    }
+    case ColumnKind::Secret:
+      // Without the tenant's key a credential cannot be sealed: the stored one stays.
+      if (keyState_ != SetupKeyState::Ready) return;
+      v = SecretValue(c.slot);
+      break;
+  }
+  values.append({c.name, v});
+}
+
 QList<QPair<QString, QVariant>> dlgSetup::SetupValues() const {
   QList<QPair<QString, QVariant>> v;
-  auto add = [&](const QString& column, const QVariant& value) { v.append({column, value}); };
-  auto text = [&](const char* column, QLineEdit* box) { add(QString::fromLatin1(column), TextValue(box->text())); };
-  auto posText = [&](const QString& column, QComboBox* list) { add(column, QString::number(list->currentIndex())); };
-  auto posNumber = [&](const QString& column, QComboBox* list) { add(column, list->currentIndex()); };
-  auto level = [&](const QString& column, QComboBox* list) {
-    const int i = list->currentIndex();
-    add(column, i <= 0 ? QVariant() : QVariant(list->itemData(i).toLongLong()));
-  };
-  auto flag = [&](const QString& column, const QAbstractButton* box) {
-    add(column, box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-  };
-  const char* companyCols[] = {"OwnRegNo", "CompanyNm", "RepreNm", "CorpRegNo", "JuminNo", "Zipcode", "Address1",
-                               "Address2", "Uptae", "JongMok", "TelNo", "FaxNo", "Homepage", "Remark"};
-  for (int i = 0; i <= 13; ++i) text(companyCols[i], txtUpdate(i));
-  QVariant point;
-  NumberValue(txtUpdate(14)->text(), point);
-  add(QStringLiteral("UsePoint"), point);
-  const char* accountCols[] = {"BankNm1", "Despoiter1", "AccountNo1", "BankNm2", "Despoiter2", "AccountNo2"};
-  for (int i = 15; i <= 20; ++i) text(accountCols[i - 15], txtUpdate(i));
-  for (int i = 0; i < 12; ++i) add(QStringLiteral("GoodEtc%1").arg(i + 1), TextValue(txtGoodNm(i)->text()));
-  for (int i = 0; i <= 3; ++i) posText(QStringLiteral("StpType%1").arg(i), CbRentType(i));
-  level(QStringLiteral("StpType4"), CbRentType(4));
-  posNumber(QStringLiteral("StpType5"), CbRentType(5));
-  level(QStringLiteral("StpType6"), CbRentType(6));
-  posText(QStringLiteral("StpType7"), CbRentType(7));
-  posText(QStringLiteral("StpType8"), CbRentType(8));
-  posText(QStringLiteral("StpType9"), CbRentType(11));
-  posText(QStringLiteral("StpType10"), CbRentType(12));
-  posText(QStringLiteral("ProgramType"), CbRentType(13));
-  posNumber(QStringLiteral("AmtUp"), CbRentType(14));
-  text("RFTP_HOST", txtUpdate(22));
-  text("RFTP_USER", txtUpdate(23));
-  const bool sealable = keyState_ == SetupKeyState::Ready;
-  if (sealable) add(QStringLiteral("RFTP_PASS"), SecretValue(0));
-  text("RFTP_PORT", txtUpdate(25));
-  flag(QStringLiteral("RFTP_PASSIVE"), ChkPassive);
-  for (int n = 0; n < 8; ++n) flag(QStringLiteral("SMS_Auto%1").arg(n + 1), ChkSMS(n));
-  for (int n = 0; n < 8; ++n) {
-    QVariant t = TextValue(txtUpdateSMSTitle(n)->toPlainText());
-    if (!t.isNull()) t = t.toString().replace(u'\n', kCrLf);
-    add(QStringLiteral("SMS_Msg%1").arg(n + 1), t);
-  }
-  flag(QStringLiteral("AutoOrderNo"), ChkAutoOrderNo);
-  add(QStringLiteral("AutoOrderLen"), CbRentType(9)->currentText().toInt());
-  add(QStringLiteral("OverRate"), CbRentType(10)->currentText().toInt());
-  text("T_Domain", txtUpdateTax(0));
-  text("T_ID", txtUpdateTax(1));
-  if (sealable) {
-    add(QStringLiteral("T_PWD"), SecretValue(1));
-    add(QStringLiteral("T_KEY"), SecretValue(2));
-  }
-  text("T_man", txtUpdateTax(4));
-  text("T_Tel", txtUpdateTax(5));
-  text("T_Email", txtUpdateTax(6));
-  QString rent;
-  for (int n = 0; n < 20; ++n) rent += Check1(n)->isChecked() ? u'1' : u'0';
-  add(QStringLiteral("RentAmt"), rent);
-  add(QStringLiteral("OrderView"), OptOrderView(0)->isChecked() ? 0 : OptOrderView(1)->isChecked() ? 1 : 2);
-  flag(QStringLiteral("TopBarcode"), ChkBarCode);
+  for (const Column& c : columns_) AddValue(c, v);
   return v;
 }
 

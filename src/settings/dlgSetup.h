@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -28,6 +29,9 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace adodb {
+class Recordset;
+}
 namespace ftp {
 class FtpClient;
 }
@@ -133,7 +137,49 @@ class dlgSetup : public Form {
 
  private:
   struct FieldRule;
-  void BuildPages();
+  // How a Setup column is shown in its controls and stored from them.
+  enum class ColumnKind {
+    Text,            // a box; blanks around go, blank is Null
+    Number,          // a box holding a whole number; blank is Null
+    Memo,            // a template; line breaks stored as CR LF
+    Position,        // a list's position as text
+    PositionNumber,  // a list's position as a number
+    Level,           // a customer level's code from a list; the title row is Null
+    ListValue,       // the number a list shows; Null keeps the list's default
+    Flag,            // a tick as "1"/"0"
+    Flags,           // one "1"/"0" per box, in order
+    Option,          // the position of the chosen option button
+    Secret,          // a credential: never shown, sealed when stored
+  };
+  struct Column {
+    QString name;
+    ColumnKind kind;
+    QList<QWidget*> controls;  // one, or the boxes of Flags and Option
+    int slot = 0;              // Secret: which of the three credentials
+    QString title;             // Level: the list's title row
+  };
+  // One table serves loading, saving and tracking what the user set.
+  void BuildColumns();
+  void WatchColumn(const Column& column);
+  void LoadColumn(const Column& column, const adodb::Recordset& rs);
+  void AddValue(const Column& column, QList<QPair<QString, QVariant>>& values) const;
+
+  void BuildFirmPage();
+  void BuildProgramPage();
+  void BuildCaptionsPage();
+  void BuildRatesPage();
+  void BuildFeesPage();
+  void BuildAccountsPage();
+  void BuildPrintPage();
+  void BuildFtpPage();
+  void BuildSmsPage();
+  void BuildTaxPage();
+  void BuildDevicesPage();
+  void BuildInfoPages();
+  void BuildFrame();
+  void SetDesignState();
+  void InstallFieldRules();
+  void ConnectButtons();
   void BuildTree();
   void FillFixedLists();
   void LoadSetupData();
@@ -143,15 +189,16 @@ class dlgSetup : public Form {
   bool CheckSaveInput();
   bool SaveSetup();
   QList<QPair<QString, QVariant>> SetupValues() const;
+  QLineEdit* SecretBox(int slot) const;
   QVariant SecretValue(int slot) const;
   bool CheckSecretRequired(QLineEdit* box, int slot, const QString& fieldName);
   void Touch(const QString& column) { touched_.insert(column); }
-  void WatchField(QWidget* field, int maxBytes, bool digits, int maxChars = 0);
   void OnFieldChanged(QWidget* field);
-  void OnEnter(QWidget* field);
   void Colour(QWidget* field, bool focused);
   QString ChooseFile(const QString& filter, const QString& title);
 
+  std::vector<Column> columns_;
+  QList<QPair<const Column*, QString>> levelCodes_;  // read with the row, shown after it
   QHash<QObject*, std::shared_ptr<FieldRule>> rules_;
   bool insertMode_ = false;
   bool setupReadFailed_ = false;

@@ -2,13 +2,13 @@
 
 #include "core/DBConnect.h"
 #include "platform/forms/FormRegistry.h"
-#include "staff/frmAdmin.h"
-#include "staff/frmAgent.h"
+#include "core/ModSpread.h"
+#include "platform/grid/Spread.h"
+#include "shell/ShellScreens.h"
 
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace staff {
 
@@ -16,17 +16,6 @@ QVariant TextOrNull(const QString& text) {
   const QString t = text.trimmed();
   if (t.isEmpty()) return QVariant(QMetaType::fromType<QString>());
   return t;
-}
-
-QString LikeClause() { return QStringLiteral(" LIKE ? ESCAPE '!'"); }
-
-QString ContainsPattern(const QString& text) {
-  QString escaped;
-  for (QChar c : text) {
-    if (c == u'!' || c == u'%' || c == u'_') escaped += u'!';
-    escaped += c;
-  }
-  return u'%' + escaped + u'%';
 }
 
 namespace {
@@ -65,46 +54,7 @@ class ArrowKeys : public QObject {
   QLineEdit* box_;
 };
 
-class MemoTint : public QObject {
- public:
-  MemoTint(QPlainTextEdit* box, QWidget* panel) : QObject(box), box_(box), panel_(panel) {}
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::FocusIn) Paint(QColor(255, 224, 192));
-    else if (e->type() == QEvent::FocusOut) Paint(Qt::white);
-    return false;
-  }
-
- private:
-  void Paint(const QColor& c) {
-    QPalette pal = box_->palette();
-    pal.setColor(QPalette::Base, c);
-    box_->setPalette(pal);
-    if (panel_) {
-      QPalette pp = panel_->palette();
-      pp.setColor(QPalette::Window, c);
-      panel_->setAutoFillBackground(true);
-      panel_->setPalette(pp);
-    }
-  }
-  QPlainTextEdit* box_;
-  QWidget* panel_;
-};
-
 }  // namespace
-
-bool ExecuteOneRow(const QString& sql, const QVariantList& params, const QString& goneMessage) {
-  int changed = 0;
-  try {
-    if (!gAdoConn) throw adodb::DbError(adodb::kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    changed = gAdoConn->Execute(sql, params);
-  } catch (const adodb::DbError& e) {
-    DBErrorMessage(e.Number(), e.Description());
-    return false;
-  }
-  if (changed > 0) return true;
-  DBErrorMessage(3021, goneMessage);
-  return false;
-}
 
 bool OpenAddressSearch(const QString& addrType) {
   Form* picker = forms::GetByName(QStringLiteral("dlgAddressSerch"));
@@ -115,18 +65,29 @@ bool OpenAddressSearch(const QString& addrType) {
   return true;
 }
 
-void RefreshStaffList() {
-  if (auto* list = qobject_cast<frmAdmin*>(forms::Find(QStringLiteral("frmAdmin"))); list && list->IsLoaded())
-    list->BtnSerch_Click();
-}
+bool CheckEMailAddr(const QString& address) { return address.contains(u'@'); }
 
-void RefreshBranchList() {
-  if (auto* list = qobject_cast<frmAgent*>(forms::Find(QStringLiteral("frmAgent"))); list && list->IsLoaded())
-    list->BtnSerch_Click();
+void SendEMailGrid(Spread* grid, int nameCol, int mailCol) {
+  Form* mail = ScreenInstance(QStringLiteral("E_Mail_Send"));
+  if (!mail) return;
+  mail->Load();
+  Spread* recipients = mail->findChild<Spread*>(QStringLiteral("fpSpread"));
+  if (recipients) recipients->SetMaxRows(0);
+  const int rows = grid ? grid->MaxRows() : 0;
+  int n = 0;
+  for (int row = 1; row <= rows; ++row) {
+    const QString address = GetCellText(grid, mailCol, row);
+    if (address.isEmpty() || !CheckEMailAddr(address)) continue;
+    ++n;
+    if (!recipients) continue;
+    recipients->SetMaxRows(n);
+    recipients->SetText(1, n, QString::number(n));
+    recipients->SetText(2, n, GetCellText(grid, nameCol, row));
+    recipients->SetText(3, n, address);
+  }
+  mail->ShowModal();
 }
 
 void InstallArrowKeys(QLineEdit* box) { box->installEventFilter(new ArrowKeys(box)); }
-
-void InstallFocusTint(QPlainTextEdit* box, QWidget* panel) { box->installEventFilter(new MemoTint(box, panel)); }
 
 }  // namespace staff

@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/UserAdminView.h"
+#include "customers/dlgAddressSerch.h"
 #include "database/Passwords.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -27,6 +28,14 @@
 
 FORM_FACTORY(dlgUpdateAdmin);
 
+namespace {
+// What the address search writes here: postcode, address and the rest.
+const bool kAddressRows = [] {
+  addresspicker::RegisterFields<dlgUpdateAdmin>(QStringLiteral("ADMIN"), 10, 11, 12);
+  return true;
+}();
+}  // namespace
+
 using namespace vb;
 
 namespace {
@@ -36,11 +45,7 @@ const QString kIdTitle = QStringLiteral("로그인 ID 중복확인");
 const QString kDuplicateId =
     QStringLiteral("중복 ID : 이미 등록된 로그인 ID입니다. 다른 로그인 ID로 변경하시길 바랍니다.!");
 
-struct Field {
-  const char* label;
-  int limit;
-};
-const Field kFields[15] = {{"직원번호", 0},  {"직원성명", 30}, {"주민번호", 14}, {"로그인ID", 20},
+const QList<StaffEditor::Field> kFields = {{"직원번호", 0},  {"직원성명", 30}, {"주민번호", 14}, {"로그인ID", 20},
                            {"비밀번호", 20}, {"비밀번호확인", 20}, {"전화번호", 15}, {"휴대번호", 15},
                            {"부    서", 20}, {"직    위", 20}, {"우편번호", 7},  {"주    소", 80},
                            {"상세주소", 80}, {"이 메 일", 80}, {"메모사항", 250}};
@@ -48,37 +53,12 @@ const Field kFields[15] = {{"직원번호", 0},  {"직원성명", 30}, {"주민�
 QString NoBlanks(QString s) { return s.remove(u' '); }
 }  // namespace
 
-dlgUpdateAdmin::dlgUpdateAdmin() : Form(QStringLiteral("dlgUpdateAdmin")) {
-  EnterToNext = false;
-  SetCaption(QStringLiteral("직원 등록"));
+dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"), QStringLiteral("직원 등록")) {
   auto* root = new QVBoxLayout(this);
-  PLTitle = new QLabel(QStringLiteral("직원등록"), this);
-  QFont tf = PLTitle->font();
-  tf.setBold(true);
-  tf.setPointSize(tf.pointSize() + 3);
-  PLTitle->setFont(tf);
-  root->addWidget(PLTitle);
+  AddTitle(root, QStringLiteral("직원등록"));
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this), 0, Qt::AlignRight);
+  AddFields(this, kFields, 14);
 
-  for (int i = 0; i <= 14; ++i) {
-    auto* panel = new QFrame(this);
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    auto* lay = new QHBoxLayout(panel);
-    lay->setContentsMargins(2, 1, 2, 1);
-    PLtxtBack.Set(i, panel);
-    LblTitle.Set(i, new QLabel(QString::fromUtf8(kFields[i].label), this));
-    if (i == 14) {
-      txtMemo = new QPlainTextEdit(panel);
-      txtMemo->setFrameShape(QFrame::NoFrame);
-      lay->addWidget(txtMemo);
-      continue;
-    }
-    auto* box = new QLineEdit(panel);
-    box->setFrame(false);
-    lay->addWidget(box);
-    txtUpdate.Set(i, box);
-  }
   CbAdminUse = new QComboBox(this);
   CbApprove = new QComboBox(this);
   CbAgent = new QComboBox(this);
@@ -146,17 +126,7 @@ dlgUpdateAdmin::dlgUpdateAdmin() : Form(QStringLiteral("dlgUpdateAdmin")) {
   connect(BtnSerchJuSo, &QPushButton::clicked, this, [this] { BtnSerchJuSo_Click(); });
 
   // Field rules.
-  QLineEdit* key = txtUpdate(0);
-  key->setReadOnly(true);
-  key->setAlignment(Qt::AlignCenter);
-  key->setFocusPolicy(Qt::NoFocus);
-  for (int i = 1; i <= 13; ++i) {
-    QLineEdit* box = txtUpdate(i);
-    codes::InstallFocusTint(box, PLtxtBack(i));
-    staff::InstallArrowKeys(box);
-    connect(box, &QLineEdit::returnPressed, this, [this, i] { OnEnter(i); });
-  }
-  staff::InstallFocusTint(txtMemo, PLtxtBack(14));
+  InstallFieldRules({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
   for (int i : {2, 6, 7, 10}) codes::InstallNumericKeys(txtUpdate(i));
   for (int i : {4, 5}) {
     txtUpdate(i)->setEchoMode(QLineEdit::Password);
@@ -165,17 +135,6 @@ dlgUpdateAdmin::dlgUpdateAdmin() : Form(QStringLiteral("dlgUpdateAdmin")) {
   for (int i : {1, 8, 9, 11, 12}) SetInputMode(txtUpdate(i), InputMode::Korean);
   SetInputMode(txtMemo, InputMode::Korean);
   for (int i : {3, 13}) SetInputMode(txtUpdate(i), InputMode::Latin);
-  for (int i = 1; i <= 13; ++i) {
-    connect(txtUpdate(i), &QLineEdit::textChanged, this, [this, i] {
-      if (gBusy != 0) return;
-      if (i == 2) MaskInput(txtUpdate(i), QStringLiteral("2"));
-      if (i == 6 || i == 7) MaskPhoneNo(txtUpdate(i));
-      LimitBytes(txtUpdate(i), kFields[i].limit);
-    });
-  }
-  connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
-    if (gBusy == 0) LimitBytes(txtMemo, 250);
-  });
   auto comboEnter = [this](QComboBox* combo, std::function<void()> next) {
     auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), combo, nullptr, nullptr, Qt::WidgetShortcut);
     connect(enter, &QShortcut::activated, this, [next] {
@@ -186,6 +145,11 @@ dlgUpdateAdmin::dlgUpdateAdmin() : Form(QStringLiteral("dlgUpdateAdmin")) {
   comboEnter(CbApprove, [this] { CbAgent->setFocus(); });
   comboEnter(CbAgent, [this] { txtMemo->setFocus(); });
   resize(720, 600);
+}
+
+void dlgUpdateAdmin::FieldTyped(int i) {
+  if (i == 2) MaskInput(txtUpdate(i), QStringLiteral("2"));
+  if (i == 6 || i == 7) MaskPhoneNo(txtUpdate(i));
 }
 
 void dlgUpdateAdmin::Form_Load() {
@@ -332,15 +296,7 @@ void dlgUpdateAdmin::Save() {
   });
   gBusy = 0;
   SetMousePointer(vbDefault);
-  if (ok) {
-    const QString mode = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(1)->text() + QStringLiteral("를 ") + mode +
-               QStringLiteral(" 하였습니다."),
-           vbOKOnly + vbInformation, QStringLiteral("직원 ") + mode + QStringLiteral("완료"));
-  }
-  staff::RefreshStaffList();
-  // A failed save keeps the editor open with everything typed.
-  if (ok) Unload();
+  FinishSave(ok, QStringLiteral("직원"), QStringLiteral("frmAdmin"));
 }
 
 bool dlgUpdateAdmin::InsertRecord(const QVariantList& values, const QString& role) {
@@ -430,7 +386,7 @@ bool dlgUpdateAdmin::WriteRecord() {
     }
     sql += QStringLiteral(" WHERE AdminCd = ?");
     args << key;
-    ok = staff::ExecuteOneRow(sql, args, QStringLiteral("직원 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
+    ok = DBExecuteChanged(sql, args, QStringLiteral("직원 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
     if (ok && key == gAdminCd && !OwnRecordOfUser()) gApprove = role;
   }
   SetBusy(0, this);
@@ -477,17 +433,4 @@ void dlgUpdateAdmin::BtnFunc_Click(int index) {
     case 2: OpenRights(); break;
     default: break;
   }
-}
-
-bool dlgUpdateAdmin::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    Save();
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    Unload();
-    return true;
-  }
-  return false;
 }

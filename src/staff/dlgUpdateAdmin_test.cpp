@@ -236,15 +236,14 @@ TEST_F(AdminEditorTest, TheAddressSearchIsToldWhoAsksAndFillsTheAddress) {
   QString asked;
   OnModal("dlgAddressSerch", [&](Form& f) {
     asked = qobject_cast<dlgAddressSerch*>(&f)->lblAddrType->property("Tag").toString();
-    auto& d = forms::Get<dlgUpdateAdmin>();
-    d.txtUpdate(10)->setText("06236");
-    d.txtUpdate(11)->setText("서울 강남구 테헤란로 1");
-    d.txtUpdate(12)->setText("2층");
+    // What the search's Apply hands back under the editor's key.
+    EXPECT_TRUE(addresspicker::HandBack(asked, {"06236", "서울 강남구 테헤란로 1", "2층", "02"}));
   });
   auto& d = OpenNew();
   d.txtUpdate(9)->setFocus();
   emit d.txtUpdate(9)->returnPressed();  // Enter in the position field
   EXPECT_EQ(asked, "ADMIN");
+  EXPECT_EQ(d.txtUpdate(10)->text(), "06236");
   EXPECT_EQ(d.txtUpdate(11)->text(), "서울 강남구 테헤란로 1");
   EXPECT_EQ(d.txtUpdate(12)->cursorPosition(), 2);
 }

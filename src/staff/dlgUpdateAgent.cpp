@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "customers/dlgAddressSerch.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -34,28 +35,19 @@ using namespace vb;
 namespace {
 const bool kPickerRows = [] {
   codepicker::RegisterField<dlgUpdateAgent>(QStringLiteral("dlgUpdateAgent_10"), 10);
+  // The address search: postcode, address and the rest.
+  addresspicker::RegisterFields<dlgUpdateAgent>(QStringLiteral("AGENT"), 5, 6, 7);
   return true;
 }();
 
-struct Field {
-  const char* label;
-  int limit;
-};
-const Field kFields[11] = {{"영업소번호", 0}, {"영업소명", 50}, {"영업소장", 40},  {"전화번호", 15},
+const QList<StaffEditor::Field> kFields = {{"영업소번호", 0}, {"영업소명", 50}, {"영업소장", 40},  {"전화번호", 15},
                            {"휴대번호", 15},  {"우편번호", 7},  {"주    소", 80},  {"상세주소", 80},
                            {"이 메 일", 80},  {"메모사항", 255}, {"지    역", 0}};
 }  // namespace
 
-dlgUpdateAgent::dlgUpdateAgent() : Form(QStringLiteral("dlgUpdateAgent")) {
-  EnterToNext = false;
-  SetCaption(QStringLiteral("영업소 등록"));
+dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"), QStringLiteral("영업소 등록")) {
   auto* root = new QVBoxLayout(this);
-  PLTitle = new QLabel(QStringLiteral("영업소 등록"), this);
-  QFont tf = PLTitle->font();
-  tf.setBold(true);
-  tf.setPointSize(tf.pointSize() + 3);
-  PLTitle->setFont(tf);
-  root->addWidget(PLTitle);
+  AddTitle(root, QStringLiteral("영업소 등록"));
   Label5 = new QLabel(QStringLiteral("(영업소는 해당 영업소 데이터만 관리 합니다.)"), this);
   root->addWidget(Label5);
   SSTab1 = new QTabWidget(this);
@@ -68,25 +60,7 @@ dlgUpdateAgent::dlgUpdateAgent() : Form(QStringLiteral("dlgUpdateAgent")) {
   head->addStretch();
   head->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), page));
   pageLay->addLayout(head);
-  for (int i = 0; i <= 10; ++i) {
-    auto* panel = new QFrame(page);
-    panel->setFrameShape(QFrame::Box);
-    panel->setAutoFillBackground(true);
-    auto* lay = new QHBoxLayout(panel);
-    lay->setContentsMargins(2, 1, 2, 1);
-    PLtxtBack.Set(i, panel);
-    LblTitle.Set(i, new QLabel(QString::fromUtf8(kFields[i].label), page));
-    if (i == 9) {
-      txtMemo = new QPlainTextEdit(panel);
-      txtMemo->setFrameShape(QFrame::NoFrame);
-      lay->addWidget(txtMemo);
-      continue;
-    }
-    auto* box = new QLineEdit(panel);
-    box->setFrame(false);
-    lay->addWidget(box);
-    txtUpdate.Set(i, box);
-  }
+  AddFields(page, kFields, 9);
   QFont bold = LblTitle(1)->font();
   bold.setBold(true);
   LblTitle(1)->setFont(bold);
@@ -133,9 +107,6 @@ dlgUpdateAgent::dlgUpdateAgent() : Form(QStringLiteral("dlgUpdateAgent")) {
 
   // Field rules.
   QLineEdit* key = txtUpdate(0);
-  key->setReadOnly(true);
-  key->setAlignment(Qt::AlignCenter);
-  key->setFocusPolicy(Qt::NoFocus);
   QFont kf = key->font();
   kf.setBold(true);
   key->setFont(kf);
@@ -148,23 +119,10 @@ dlgUpdateAgent::dlgUpdateAgent() : Form(QStringLiteral("dlgUpdateAgent")) {
   SetInputMode(txtUpdate(10), InputMode::Off);
   // A typed area is no picked one: the code of an earlier pick must not stay.
   connect(txtUpdate(10), &QLineEdit::textEdited, this, [this] { codepicker::SetTag(txtUpdate(10), QString()); });
-  for (int i = 1; i <= 8; ++i) {
-    codes::InstallFocusTint(txtUpdate(i), PLtxtBack(i));
-    connect(txtUpdate(i), &QLineEdit::textChanged, this, [this, i] {
-      if (gBusy != 0) return;
-      if (i == 3 || i == 4) MaskPhoneNo(txtUpdate(i));
-      LimitBytes(txtUpdate(i), kFields[i].limit);
-    });
-  }
-  staff::InstallFocusTint(txtMemo, PLtxtBack(9));
-  connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
-    if (gBusy == 0) LimitBytes(txtMemo, 255);
-  });
-  for (int i = 1; i <= 10; ++i) {
-    if (i == 9) continue;
-    staff::InstallArrowKeys(txtUpdate(i));
-    connect(txtUpdate(i), &QLineEdit::returnPressed, this, [this, i] { OnEnter(i); });
-  }
+  InstallFieldRules({1, 2, 3, 4, 5, 6, 7, 8});
+  // The area keeps its own colours: it moves as the others do, but is no typed field.
+  staff::InstallArrowKeys(txtUpdate(10));
+  connect(txtUpdate(10), &QLineEdit::returnPressed, this, [this] { OnEnter(10); });
   for (int i : {3, 4, 5}) codes::InstallNumericKeys(txtUpdate(i));
   for (int i : {1, 2, 6, 7}) SetInputMode(txtUpdate(i), InputMode::Korean);
   SetInputMode(txtMemo, InputMode::Korean);
@@ -174,6 +132,10 @@ dlgUpdateAgent::dlgUpdateAgent() : Form(QStringLiteral("dlgUpdateAgent")) {
     if (gBusy == 0) txtUpdate(2)->setFocus();
   });
   resize(760, 560);
+}
+
+void dlgUpdateAgent::FieldTyped(int i) {
+  if (i == 3 || i == 4) MaskPhoneNo(txtUpdate(i));
 }
 
 void dlgUpdateAgent::Form_Load() {
@@ -281,14 +243,7 @@ void dlgUpdateAgent::Save() {
   gBusy = 0;
   SetMousePointer(vbDefault);
   if (declined) return;  // nothing saved, the editor stays open
-  const QString mode = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  if (ok)
-    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(1)->text() + QStringLiteral("를 ") + mode +
-               QStringLiteral(" 하였습니다."),
-           vbOKOnly + vbInformation, QStringLiteral("영업소 ") + mode + QStringLiteral("완료"));
-  staff::RefreshBranchList();
-  // A failed save keeps the editor open with the input.
-  if (ok) Unload();
+  FinishSave(ok, QStringLiteral("영업소"), QStringLiteral("frmAgent"));
 }
 
 bool dlgUpdateAgent::WriteRow() {
@@ -309,11 +264,11 @@ bool dlgUpdateAgent::WriteRow() {
                    args);
   } else {
     args << txtUpdate(0)->text().trimmed().toLongLong();
-    ok = staff::ExecuteOneRow(QStringLiteral("UPDATE Agent SET AgentNm = ?, RePreNm = ?, AgStatus = ?, TelNo1 = ?, "
+    ok = DBExecuteChanged(QStringLiteral("UPDATE Agent SET AgentNm = ?, RePreNm = ?, AgStatus = ?, TelNo1 = ?, "
                                              "TelNo2 = ?, ZipCode = ?, Address1 = ?, Address2 = ?, Email = ?, "
                                              "Remark = ?, AreaCd = ?, EditDt = getdate() WHERE AgentCd = ?"),
-                              args,
-                              QStringLiteral("영업소 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
+                          args,
+                          QStringLiteral("영업소 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
   }
   SetBusy(0, this);
   return ok;
@@ -361,17 +316,4 @@ void dlgUpdateAgent::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   if (index == 0) Save();
   else if (index == 1) Unload();
-}
-
-bool dlgUpdateAgent::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    Save();
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    Unload();
-    return true;
-  }
-  return false;
 }

@@ -1,7 +1,6 @@
 // The editor of one branch, with the branch's goods on a second tab.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "staff/StaffEditor.h"
 
 class QComboBox;
 class QFrame;
@@ -12,15 +11,12 @@ class QPushButton;
 class QTabWidget;
 class Spread;
 
-class dlgUpdateAgent : public Form {
+class dlgUpdateAgent : public StaffEditor {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
 
  public:
   dlgUpdateAgent();
 
-  // True to enter a new branch; set by the opener before it shows the editor.
-  bool pboolAdd = true;
   // Loads one branch and its goods.
   void Sp_GetAgent(qint32 AgentCd);
 
@@ -28,29 +24,24 @@ class dlgUpdateAgent : public Form {
   void BtnSelect_Click();
   void BtnCancel_Click();
   void BtnSerchJuSo_Click();
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
-  QLabel* PLTitle;
   QLabel* Label5;
   QTabWidget* SSTab1;
-  // 0 number ... 8 e-mail, 10 area (Tag: its code); the memo (9) is txtMemo.
-  ControlArray<QLineEdit> txtUpdate;
-  QPlainTextEdit* txtMemo;
-  ControlArray<QFrame> PLtxtBack;
-  ControlArray<QLabel> LblTitle;  // 31 labels CbStatus
+  // txtUpdate: 0 number ... 8 e-mail, 10 area (Tag: its code); the memo (9)
+  // is txtMemo. LblTitle(31) labels CbStatus. BtnFunc: 0 save, 1 close.
   QComboBox* CbStatus;
   QPushButton* BtnSelect;
   QPushButton* BtnCancel;
   QPushButton* BtnSerchJuSo;
   Spread* fpSpread;
-  ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close
 
  protected:
   void Form_Load() override;
 
  private:
   void InitGoodsGrid();
-  void Save();
+  void Save() override;
+  void OnEnter(int index) override;
+  void FieldTyped(int index) override;
   bool WriteRow();
-  void OnEnter(int index);
 };

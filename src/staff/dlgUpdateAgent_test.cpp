@@ -2,6 +2,7 @@
 
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
+#include "customers/dlgAddressSerch.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "staff/StaffTest.h"
@@ -158,4 +159,19 @@ TEST_F(BranchEditorTest, TypingRulesOfTheFields) {
   EXPECT_EQ(d.txtUpdate(3)->text().remove(u'-'), "021234");
   d.txtUpdate(1)->setText(QString(30, QChar(0xAC00)));  // 60 bytes
   EXPECT_EQ(d.txtUpdate(1)->text().size(), 25);
+}
+
+TEST_F(BranchEditorTest, TheAddressSearchWritesPostcodeAndAddress) {
+  QString asked;
+  OnModal("dlgAddressSerch", [&](Form& f) {
+    asked = qobject_cast<dlgAddressSerch*>(&f)->lblAddrType->property("Tag").toString();
+    EXPECT_TRUE(addresspicker::HandBack(asked, {"48058", "부산 해운대구 우동", "3층", "051"}));
+  });
+  auto& d = OpenNew();
+  d.BtnSerchJuSo_Click();
+  EXPECT_EQ(asked, "AGENT");
+  EXPECT_EQ(d.txtUpdate(5)->text(), "48058");
+  EXPECT_EQ(d.txtUpdate(6)->text(), "부산 해운대구 우동");
+  EXPECT_EQ(d.txtUpdate(7)->text(), "3층");
+  EXPECT_EQ(d.txtUpdate(3)->text(), "");  // the area code is the partner editor's only
 }

@@ -6,6 +6,7 @@
 #include "staff/StaffTest.h"
 #include "staff/dlgUpdateAdmin.h"
 #include "staff/dlgUpdateAdminView.h"
+#include "tests/support/FakeForm.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -176,7 +177,6 @@ TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
   ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
   exe.close();
   LoginAs(0, "0", 0, "관리자");
-  gDBName = "tenant.db";
   auto& f = Open();
   f.BtnFunc_Click(7);
   QFile data(Home() + "/SMSData");
@@ -189,7 +189,8 @@ TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
   EXPECT_EQ(bytes.right(1), "\r");
   ASSERT_EQ(started.size(), 2);
   EXPECT_EQ(started[0], Home() + "/Pelliset");
-  EXPECT_EQ(started[1], QString("tenant.db■■■■■0■관리자■1234567890"));
+  // The connection values of either engine, never the password.
+  EXPECT_EQ(started[1], QStringList({gDBName, gDBServer, gDBPort, gDBUser, "", "0", "관리자", "1234567890"}).join("■"));
 
   f.CbSerch->setCurrentIndex(0);
   f.TxtSerch->setText("이사원");
@@ -199,4 +200,29 @@ TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
   EXPECT_FALSE(QFile::exists(Home() + "/SMSData"));
   EXPECT_EQ(started.size(), 2);
   SetSmsProgramStarter([](const QString& p, const QStringList& a) { return QProcess::startDetached(p, a); });
+}
+
+TEST_F(StaffListTest, MailGoesToTheComposeWindowForRowsWithAnAddressOnly) {
+  Exec("UPDATE Admin SET MailAddr = ' kim@example.kr ' WHERE AdminCd = ?", {kim_});
+  Exec("UPDATE Admin SET MailAddr = 'lee.example.kr' WHERE AdminCd = ?", {lee_});
+  FakeForm& mail = FakeForm::Use("E_Mail_Send");
+  Spread* recipients = mail.Grid("fpSpread");
+  recipients->SetMaxCols(3);
+  int shown = 0;
+  OnModal("E_Mail_Send", [&](Form&) { ++shown; }, false);
+  LoginAs(0, "0", 0, "관리자");
+  auto& f = Open();
+  f.BtnFunc_Click(8);
+  EXPECT_EQ(shown, 1);
+  ASSERT_EQ(recipients->MaxRows(), 1);
+  EXPECT_EQ(recipients->GetText(1, 1), "1");
+  EXPECT_EQ(recipients->GetText(2, 1), "김직원");
+  EXPECT_EQ(recipients->GetText(3, 1), "kim@example.kr");
+
+  // No address at all still opens the window, without recipients.
+  f.TxtSerch->setText("이사원");
+  f.BtnSerch_Click();
+  f.BtnFunc_Click(8);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(recipients->MaxRows(), 0);
 }

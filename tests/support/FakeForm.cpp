@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHash>
 #include <QSet>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@ namespace {
 QSet<QString>& FakeNames() {
   static QSet<QString> names;
   return names;
+}
+QHash<QString, std::function<void(FakeForm&)>>& Preparers() {
+  static QHash<QString, std::function<void(FakeForm&)>> p;
+  return p;
 }
 QString ControlName(const QString& name, int index) {
   return index < 0 ? name : name + u'(' + QString::number(index) + u')';
@@ -31,7 +36,11 @@ FakeForm& FakeForm::Use(const QString& name) {
     if (forms::HasFactory(name))
       ADD_FAILURE() << name.toStdString() << " is a real screen now: use it in place of the fake";
     else
-      forms::RegisterFactory(name, [name] { return static_cast<Form*>(new FakeForm(name)); });
+      forms::RegisterFactory(name, [name] {
+        auto* f = new FakeForm(name);
+        if (auto prepare = Preparers().value(name)) prepare(*f);
+        return static_cast<Form*>(f);
+      });
     FakeNames().insert(name);
   }
   auto* f = qobject_cast<FakeForm*>(forms::GetByName(name));
@@ -40,6 +49,11 @@ FakeForm& FakeForm::Use(const QString& name) {
   }
   f->Load();
   return *f;
+}
+
+void FakeForm::Prepare(const QString& name, std::function<void(FakeForm&)> prepare) {
+  if (prepare) Preparers().insert(name, std::move(prepare));
+  else Preparers().remove(name);
 }
 
 FakeForm* FakeForm::Existing(const QString& name) { return qobject_cast<FakeForm*>(forms::Find(name)); }

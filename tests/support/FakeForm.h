@@ -22,6 +22,7 @@
 
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -40,6 +41,9 @@ class FakeForm : public Form {
   static FakeForm& Use(const QString& name);
   // The instance of that name if one exists, without creating it.
   static FakeForm* Existing(const QString& name);
+  // Runs on every new instance of that name before anyone sees it (controls
+  // the real screen has from construction); an empty function clears it.
+  static void Prepare(const QString& name, std::function<void(FakeForm&)> prepare);
 
   // Controls by name; an index makes the control-array name "txtUpdate(3)".
   QLineEdit* LineEdit(const QString& name, int index = -1);

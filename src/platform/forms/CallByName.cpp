@@ -4,7 +4,12 @@
 #include "FormRegistry.h"
 #include "TestHooks.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
 #include <QMetaObject>
 
 namespace forms {
@@ -92,6 +97,55 @@ bool SetMember(QObject* target, const char* property, const QVariant& value) {
 
 QVariant Member(const QObject* target, const char* property) {
   return target ? target->property(property) : QVariant();
+}
+
+namespace {
+
+QWidget* NamedControl(QObject* target, const QString& control) {
+  return target ? target->findChild<QWidget*>(control) : nullptr;
+}
+
+// A missing control: a stand-in keeps the value, any other screen lacks part
+// of the interface its opener relies on.
+bool KeepOrRefuse(QObject* target, const QString& property, const QVariant& value) {
+  if (!target) return false;
+  if (AcceptsAnyMember(target)) {
+    target->setProperty(property.toUtf8().constData(), value);
+    return true;
+  }
+  const QString what = target->objectName() + QStringLiteral(" has no control ") + property;
+  qWarning("%s", qPrintable(what));
+  if (testhooks::Active()) testhooks::Fail(what);
+  return false;
+}
+
+}  // namespace
+
+bool SetControlText(QObject* target, const QString& control, const QString& text) {
+  QWidget* w = NamedControl(target, control);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+  else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+  else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(text);
+  else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
+  else return KeepOrRefuse(target, control, text);
+  return true;
+}
+
+bool SetControlTag(QObject* target, const QString& control, const QString& tag) {
+  if (QWidget* w = NamedControl(target, control)) {
+    w->setProperty("Tag", tag);
+    return true;
+  }
+  return KeepOrRefuse(target, control + QStringLiteral(".Tag"), tag);
+}
+
+bool SetControlVisible(QObject* target, const QString& control, bool visible) {
+  if (QWidget* w = NamedControl(target, control)) {
+    w->setVisible(visible);
+    return true;
+  }
+  return KeepOrRefuse(target, control + QStringLiteral(".Visible"), visible);
 }
 
 }  // namespace forms

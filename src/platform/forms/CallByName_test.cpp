@@ -3,6 +3,8 @@
 #include "FormRegistry.h"
 #include "TestHooks.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +34,14 @@ class dlgSampleEditor : public Form {
   bool pboolAdd = true;
   qint16 gType = 0;
   QString notAProperty;
+};
+
+// A stand-in for a screen not built yet: it keeps whatever is set on it.
+class dlgSampleStandIn : public Form {
+  Q_OBJECT
+  Q_CLASSINFO("AnyMember", "1")
+ public:
+  dlgSampleStandIn() : Form(QStringLiteral("dlgSampleStandIn")) {}
 };
 
 FORM_FACTORY(frmSampleList);
@@ -89,6 +99,34 @@ TEST_F(CallByNameTest, MembersAreDeclaredPropertiesAndAnUndeclaredOneIsAFault) {
   EXPECT_TRUE(dlg.dynamicPropertyNames().isEmpty());
   ASSERT_EQ(failures.size(), 1);
   EXPECT_EQ(failures[0], "dlgSampleEditor has no member notAProperty");
+}
+
+TEST_F(CallByNameTest, PresetsGoIntoNamedControlsOrAreKeptByAStandIn) {
+  auto& dlg = forms::Get<dlgSampleEditor>();
+  auto* box = new QLineEdit(&dlg);
+  box->setObjectName("TxtSerch(1)");
+  auto* panel = new QLabel(&dlg);
+  panel->setObjectName("PLRent(5)");
+  EXPECT_TRUE(forms::SetControlText(&dlg, "TxtSerch(1)", "캐논 R5"));
+  EXPECT_TRUE(forms::SetControlTag(&dlg, "TxtSerch(1)", "5"));
+  EXPECT_TRUE(forms::SetControlText(&dlg, "PLRent(5)", "C000000005"));
+  EXPECT_TRUE(forms::SetControlVisible(&dlg, "PLRent(5)", false));
+  EXPECT_EQ(box->text(), "캐논 R5");
+  EXPECT_EQ(box->property("Tag").toString(), "5");
+  EXPECT_EQ(panel->text(), "C000000005");
+  EXPECT_TRUE(panel->isHidden());
+  EXPECT_TRUE(failures.isEmpty());
+
+  auto& standIn = forms::Get<dlgSampleStandIn>();
+  EXPECT_TRUE(forms::SetControlText(&standIn, "TxtSerch(1)", "캐논 R5"));
+  EXPECT_TRUE(forms::SetControlTag(&standIn, "TxtSerch(1)", "5"));
+  EXPECT_EQ(standIn.property("TxtSerch(1)").toString(), "캐논 R5");
+  EXPECT_EQ(standIn.property("TxtSerch(1).Tag").toString(), "5");
+
+  // A real screen without the control lacks part of its interface.
+  EXPECT_FALSE(forms::SetControlText(&dlg, "PLRent(9)", "SN-5"));
+  ASSERT_EQ(failures.size(), 1);
+  EXPECT_EQ(failures[0], "dlgSampleEditor has no control PLRent(9)");
 }
 
 }  // namespace

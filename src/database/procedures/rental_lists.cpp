@@ -1,0 +1,540 @@
+// Procedures of the reservation list and the contract list: their lists,
+// their counters, and the deletion of a reservation with its lines.
+//
+// Reservation list (sR_Order, sR_OrderCorlin; 31 arguments):
+//   1-10  search text of one column: customer or company name, telephone or
+//         mobile, goods name or serial of any line, contract number,
+//         guarantor, guarantor's telephone, orderer's name and telephone
+//         (OrderNm, OrderTelNo), remark; contained anywhere, "%" and "_"
+//         taken literally;
+//   11-20 "YYYYMMDD" pairs of S_Dt, OrderDt, RegDt, EditDt, CancelDt, both
+//         ends included;
+//   21    the tab: 0 reservations and cancellations, 1 reservations ("0"),
+//         2 cancellations ("4"); the client variant: 1 awaiting approval,
+//         2 approved and awaiting dispatch, 3 approval refused;
+//   22    RType; 23-25 the categories of the leading item; 26 InShip (NULL
+//         counts as "0", collected at our premises); 27 CustLevel; 28 "1"
+//         not sent (SendStatus other than "2") or "2" sent; 29 SendCoprCd;
+//   30    RAgentCd, the branch that took the order; 31 the date format.
+// Contract list (sR_RentOrder, sR_RentOrderCorlin; 29 arguments): the same
+//   texts; 11-18 pairs of E_Dt, OutDt, InDt, EditDt; 19 the tab: 0 orders out,
+//   being returned or completed ("1" to "3"), 1 out ("1"), 2 back but not yet
+//   settled ("2"), 3 completed ("3"); 20-27 as 22-29 above with OutShip for the
+//   delivery method; 28 OutAgentCd, the return branch; 29 the date format.
+//
+// Client variant (on RentOrder, reservations only): awaiting approval is
+// RStatus "0" with no ApproveCd; awaiting dispatch is RStatus "0" with an
+// ApproveCd; refused is any reservation with a RefuseDt. A refused one is
+// neither awaiting approval nor dispatch.
+#include "database/ProcedureHost.h"
+#include "database/procedures/customers.h"
+#include "platform/clock/AppClock.h"
+
+#include <QDate>
+
+namespace {
+
+using database::ProcContext;
+
+// "YYYYMMDD", "YYYY-MM-DD" or a stamp, as the day "YYYY-MM-DD" every stored
+// date and time starts with; empty when it names no day.
+QString DayOf(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c.isDigit()) digits += c;
+  if (digits.size() < 8) return QString();
+  const QDate d = QDate::fromString(digits.left(8), QStringLiteral("yyyyMMdd"));
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString NextDay(const QString& day) {
+  return QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString LikeContains(const QString& text) {
+  QString t = text;
+  t.replace(u'\\', QStringLiteral("\\\\"));
+  t.replace(u'%', QStringLiteral("\\%"));
+  t.replace(u'_', QStringLiteral("\\_"));
+  return u'%' + t + u'%';
+}
+
+enum class List { Reservations, Contracts };
+
+struct Filter {
+  QStringList conds;
+  QVariantList params;
+  bool customer = false;  // needs Customer AS C
+  bool good = false;      // needs Good_Sub AS G (the leading item)
+  QString format;         // the date format setting
+};
+
+QString Arg(ProcContext& ctx, int n) {
+  const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
+  return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+void AddLike(Filter& f, const QStringList& columns, const QString& text) {
+  QStringList ors;
+  for (const QString& c : columns) {
+    ors << c + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    f.params << LikeContains(text);
+  }
+  f.conds << u'(' + ors.join(QStringLiteral(" OR ")) + u')';
+}
+
+void AddTexts(ProcContext& ctx, Filter& f) {
+  for (int i = 0; i < 10; ++i) {
+    const QString t = Arg(ctx, 1 + i);
+    if (t.isEmpty()) continue;
+    switch (i) {
+      case 0: AddLike(f, {QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t); f.customer = true; break;
+      case 1: AddLike(f, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); f.customer = true; break;
+      case 2:
+        f.conds << QStringLiteral(
+            "EXISTS (SELECT 1 FROM RentOrderSub S JOIN Good_Sub SG ON SG.GoodCd = S.GoodCd "
+            "WHERE S.RentKey = O.RentKey AND SG.GoodNm LIKE ? ESCAPE '\\')");
+        f.params << LikeContains(t);
+        break;
+      case 3:
+        f.conds << QStringLiteral(
+            "EXISTS (SELECT 1 FROM RentOrderSub S LEFT JOIN Good_Sub SG ON SG.GoodCd = S.GoodCd "
+            "WHERE S.RentKey = O.RentKey AND (S.RSerialNo LIKE ? ESCAPE '\\' OR SG.SerialNo LIKE ? ESCAPE '\\'))");
+        f.params << LikeContains(t) << LikeContains(t);
+        break;
+      case 4: AddLike(f, {QStringLiteral("O.RentCd")}, t); break;
+      case 5: AddLike(f, {QStringLiteral("O.B_CustNm")}, t); break;
+      case 6: AddLike(f, {QStringLiteral("O.B_TelNo")}, t); break;
+      case 7: AddLike(f, {QStringLiteral("O.OrderNm")}, t); break;
+      case 8: AddLike(f, {QStringLiteral("O.OrderTelNo")}, t); break;
+      case 9: AddLike(f, {QStringLiteral("O.Remark")}, t); break;
+    }
+  }
+}
+
+// Each pair bounds its column by whole days; dates and stamps alike start
+// with "YYYY-MM-DD", so one half-open range on that text serves both.
+void AddDates(ProcContext& ctx, Filter& f, int first, const QStringList& columns) {
+  for (int i = 0; i < columns.size(); ++i) {
+    const QString from = DayOf(Arg(ctx, first + 2 * i)), to = DayOf(Arg(ctx, first + 2 * i + 1));
+    if (!from.isEmpty()) {
+      f.conds << columns[i] + QStringLiteral(" >= ?");
+      f.params << from;
+    }
+    if (!to.isEmpty()) {
+      f.conds << columns[i] + QStringLiteral(" < ?");
+      f.params << NextDay(to);
+    }
+  }
+}
+
+// The filters after the tab: rental type, categories, delivery method, level,
+// sending state, carrier, branch and the format setting, from argument `first`.
+void AddCodes(ProcContext& ctx, Filter& f, int first, const QString& shipColumn, const QString& branchColumn) {
+  if (const QString t = Arg(ctx, first); !t.isEmpty()) {
+    f.conds << QStringLiteral("O.RType = ?");
+    f.params << t;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const QString c = Arg(ctx, first + 1 + i);
+    if (c.isEmpty()) continue;
+    f.conds << QStringLiteral("G.MstCd_%1 = ?").arg(i + 1);
+    f.params << c;
+    f.good = true;
+  }
+  if (const QString s = Arg(ctx, first + 4); !s.isEmpty()) {
+    f.conds << (s == QLatin1String("0") ? QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(shipColumn)
+                                        : shipColumn + QStringLiteral(" = ?"));
+    f.params << s;
+  }
+  if (const QString l = Arg(ctx, first + 5); !l.isEmpty()) {
+    f.conds << QStringLiteral("C.CustLevel = ?");
+    f.params << l.toLongLong();
+    f.customer = true;
+  }
+  if (const QString s = Arg(ctx, first + 6); !s.isEmpty()) {
+    f.conds << (s == QLatin1String("2") ? QStringLiteral("O.SendStatus = '2'") : QStringLiteral("O.SendStatus <> '2'"));
+  }
+  if (const QString c = Arg(ctx, first + 7); !c.isEmpty()) {
+    f.conds << QStringLiteral("O.SendCoprCd = ?");
+    f.params << c.toLongLong();
+  }
+  if (const QString b = Arg(ctx, first + 8); !b.isEmpty()) {
+    f.conds << branchColumn + QStringLiteral(" = ?");
+    f.params << b.toLongLong();
+  }
+  f.format = Arg(ctx, first + 9);
+}
+
+Filter ReservationFilter(ProcContext& ctx) {
+  Filter f;
+  AddTexts(ctx, f);
+  AddDates(ctx, f, 11,
+           {QStringLiteral("O.S_Dt"), QStringLiteral("O.OrderDt"), QStringLiteral("O.RegDt"), QStringLiteral("O.EditDt"),
+            QStringLiteral("O.CancelDt")});
+  AddCodes(ctx, f, 22, QStringLiteral("O.InShip"), QStringLiteral("O.RAgentCd"));
+  return f;
+}
+
+Filter ContractFilter(ProcContext& ctx) {
+  Filter f;
+  AddTexts(ctx, f);
+  AddDates(ctx, f, 11,
+           {QStringLiteral("O.E_Dt"), QStringLiteral("O.OutDt"), QStringLiteral("O.InDt"), QStringLiteral("O.EditDt")});
+  AddCodes(ctx, f, 20, QStringLiteral("O.OutShip"), QStringLiteral("O.OutAgentCd"));
+  return f;
+}
+
+QString ReservationTab(int tab, bool corlin) {
+  if (corlin) {
+    switch (tab) {
+      case 1: return QStringLiteral("O.RStatus = '0' AND O.ApproveCd IS NULL AND O.RefuseDt IS NULL");
+      case 2: return QStringLiteral("O.RStatus = '0' AND O.ApproveCd IS NOT NULL AND O.RefuseDt IS NULL");
+      case 3: return QStringLiteral("O.RStatus IN ('0', '4') AND O.RefuseDt IS NOT NULL");
+      default: return QStringLiteral("O.RStatus IN ('0', '4')");
+    }
+  }
+  switch (tab) {
+    case 1: return QStringLiteral("O.RStatus = '0'");
+    case 2: return QStringLiteral("O.RStatus = '4'");
+    default: return QStringLiteral("O.RStatus IN ('0', '4')");
+  }
+}
+
+QString ContractTab(int tab) {
+  switch (tab) {
+    case 1: return QStringLiteral("O.RStatus = '1'");
+    case 2: return QStringLiteral("O.RStatus = '2'");
+    case 3: return QStringLiteral("O.RStatus = '3'");
+    default: return QStringLiteral("O.RStatus IN ('1', '2', '3')");
+  }
+}
+
+QString Joins(const Filter& f) {
+  QString j;
+  if (f.customer) j += QStringLiteral(" LEFT JOIN Customer C ON C.CustCd = O.CustCd");
+  if (f.good) j += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
+  return j;
+}
+
+QString Where(const Filter& f, const QString& tab) {
+  QStringList all{tab};
+  all += f.conds;
+  return QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
+}
+
+// "YYYY-MM-DD HH:MM" in the display form of the setting StpType3: "0" (and
+// any unknown value) "YY년 MM월 DD일 HH시 MM분", "1" "YYYY-MM-DD HH:MM", "2"
+// "YY-MM-DD HH:MM". A text that is no such point is shown as it is.
+QString Shown(const QString& point, const QString& format) {
+  const QString p = point.trimmed();
+  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p;
+  const QString yyyy = p.left(4), mm = p.mid(5, 2), dd = p.mid(8, 2), hh = p.mid(11, 2), mi = p.mid(14, 2);
+  if (format == QLatin1String("1")) return p.left(16);
+  if (format == QLatin1String("2")) return yyyy.right(2) + u'-' + mm + u'-' + dd + u' ' + hh + u':' + mi;
+  return yyyy.right(2) + QStringLiteral("년 ") + mm + QStringLiteral("월 ") + dd + QStringLiteral("일 ") + hh +
+         QStringLiteral("시 ") + mi + QStringLiteral("분");
+}
+
+QString Point(const char* date, const char* hour, const char* minute) {
+  return QStringLiteral("CASE WHEN O.%1 IS NULL OR O.%1 = '' THEN NULL ELSE O.%1 || ' ' || COALESCE(O.%2, '00') || "
+                        "':' || COALESCE(O.%3, '00') END")
+      .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
+}
+
+QString Digits(const char* date, const char* hour, const char* minute) {
+  return QStringLiteral("CASE WHEN O.%1 IS NULL OR O.%1 = '' THEN '' ELSE substr(O.%1, 1, 4) || substr(O.%1, 6, 2) || "
+                        "substr(O.%1, 9, 2) || COALESCE(O.%2, '00') || COALESCE(O.%3, '00') END")
+      .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
+}
+
+const QString kCode = QStringLiteral("(SELECT Value1 FROM BasicCode WHERE BasicCd = %1)");
+const QString kStaff = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = %1)");
+const QString kBranch =
+    QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = %1) END");
+const QString kShip = QStringLiteral(
+    "COALESCE((SELECT CodeNm FROM SysCode WHERE CodeGroup = '23' AND Code = %1), '당사방문')");
+const QString kType = QStringLiteral("(SELECT CodeNm FROM SysCode WHERE CodeGroup = '10' AND Code = O.RType)");
+const QString kCount =
+    QStringLiteral("CASE WHEN COALESCE(O.RentCnt, 1) <= 1 THEN '단품' ELSE CAST(O.RentCnt AS TEXT) || '개' END");
+const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
+const QString kBase = QStringLiteral(
+    " FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
+
+// The 36 columns of the reservation grid, in grid order.
+void ReservationList(ProcContext& ctx, bool corlin) {
+  Filter f = ReservationFilter(ctx);
+  const int tab = int(ctx.Int(QStringLiteral("@P21")));
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      Digits("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StatusDue"),
+      QStringLiteral("O.RStatus"),
+      QStringLiteral("O.RentCd"),
+      kType + QStringLiteral(" AS RTypeNm"),
+      QStringLiteral("G.GoodNm"),
+      kCount + QStringLiteral(" AS GoodCntNm"),
+      QStringLiteral("G.SerialNo"),
+      kCode.arg(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
+      kShip.arg(QStringLiteral("O.InShip")) + QStringLiteral(" AS InShipNm"),
+      Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StartDt"),
+      QStringLiteral("O.RentDateNm"),
+      Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS EndDt"),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.CorpNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("O.B_CustNm"),
+      QStringLiteral("O.B_TelNo"),
+      kCode.arg(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
+      QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
+      QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
+      database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
+      QStringLiteral("O.Remark"),
+      kSent + QStringLiteral(" AS SendStatusNm"),
+      QStringLiteral("O.SendDt"),
+      kBranch.arg(QStringLiteral("O.RAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      QStringLiteral("O.RegDt"),
+      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      QStringLiteral("O.EditDt"),
+      kStaff.arg(QStringLiteral("O.CancelAdminCd")) + QStringLiteral(" AS CancelAdminNm"),
+      QStringLiteral("O.CancelDt"),
+      QStringLiteral("C.MailAddr"),
+  };
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase +
+                             Where(f, ReservationTab(tab, corlin)) +
+                             QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey"),
+                         f.params);
+  for (QVariantList& row : ctx.result.rows) {
+    row[10] = Shown(row[10].toString(), f.format);
+    row[12] = Shown(row[12].toString(), f.format);
+  }
+}
+
+// Whole days between the day of `from` and the day of `to`, at least one.
+QString DaysText(const QString& from, const QString& to) {
+  const QDate a = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate b = QDate::fromString(to.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!a.isValid() || !b.isValid()) return QString();
+  return QString::number(qMax<qint64>(1, a.daysTo(b))) + QStringLiteral("일");
+}
+
+// The 43 columns of the contract grid, in grid order.
+void ContractList(ProcContext& ctx) {
+  Filter f = ContractFilter(ctx);
+  const int tab = int(ctx.Int(QStringLiteral("@P19")));
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      Digits("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS StatusDue"),
+      QStringLiteral("O.RStatus"),
+      QStringLiteral("O.RentCd"),
+      kType + QStringLiteral(" AS RTypeNm"),
+      QStringLiteral("G.GoodNm"),
+      kCount + QStringLiteral(" AS GoodCntNm"),
+      QStringLiteral("G.SerialNo"),
+      kCode.arg(QStringLiteral("G.GoodEtc2")) + QStringLiteral(" AS SetNm"),
+      kCode.arg(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
+      Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS EndDt"),
+      kShip.arg(QStringLiteral("O.OutShip")) + QStringLiteral(" AS OutShipNm"),
+      Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS Period"),
+      QStringLiteral("O.RentDateNm"),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.CorpNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("O.B_CustNm"),
+      QStringLiteral("O.B_TelNo"),
+      kCode.arg(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
+      QStringLiteral("O.InDt"),
+      QStringLiteral("O.OutDt"),
+      QStringLiteral("'' AS RealDays"),
+      QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
+      QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
+      QStringLiteral("COALESCE(O.OrderAddAmt0, 0) + COALESCE(O.OrderAddAmt1, 0) + COALESCE(O.OrderAddAmt2, 0) + "
+                     "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
+                     "AS AddAmt"),
+      database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
+      QStringLiteral("O.CustCd"),
+      QStringLiteral("O.RGoodCd"),
+      QStringLiteral("O.Remark"),
+      kSent + QStringLiteral(" AS SendStatusNm"),
+      QStringLiteral("O.SendDt"),
+      QStringLiteral("O.UseRemark1"),
+      QStringLiteral("O.UseRemark2"),
+      kBranch.arg(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS OutAgentNm"),
+      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      QStringLiteral("O.RegDt"),
+      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      QStringLiteral("O.EditDt"),
+      QStringLiteral("C.MailAddr"),
+  };
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase +
+                             Where(f, ContractTab(tab)) +
+                             QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey"),
+                         f.params);
+  const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
+  for (QVariantList& row : ctx.result.rows) {
+    const QString start = row[12].toString(), end = row[10].toString();
+    const QString inDt = row[21].toString(), outDt = row[22].toString();
+    row[12] = start.isEmpty() && end.isEmpty() ? QString()
+                                               : Shown(start, f.format) + QStringLiteral(" ~ ") + Shown(end, f.format);
+    row[23] = inDt.isEmpty() ? QString() : DaysText(inDt, outDt.isEmpty() ? today : outDt);
+    row[21] = Shown(inDt, f.format);
+    row[22] = Shown(outDt, f.format);
+  }
+}
+
+// "00" to "23" (any longer time text gives its first two digits).
+QString HourOf(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c.isDigit()) digits += c;
+  return digits.size() >= 2 ? digits.left(2) : digits.rightJustified(2, u'0');
+}
+
+// One count of the filtered orders under an extra condition, as a scalar
+// subquery; each can use its own index.
+struct Counter {
+  QString sql;
+  QVariantList params;
+};
+Counter Count(const Filter& f, const QString& cond, const QVariantList& condParams, const QString& name) {
+  return {QStringLiteral("(SELECT COUNT(*) FROM RentOrder O") + Joins(f) + Where(f, cond) + QStringLiteral(") AS ") + name,
+          condParams + f.params};
+}
+
+adodb::ResultData Counters(ProcContext& ctx, const QList<Counter>& counters) {
+  QStringList parts;
+  QVariantList params;
+  for (const Counter& c : counters) {
+    parts << c.sql;
+    params += c.params;
+  }
+  return ctx.Query(QStringLiteral("SELECT ") + parts.join(QStringLiteral(", ")), params);
+}
+
+}  // namespace
+
+namespace {
+
+QStringList Names(int n, const QStringList& tail = {}) {
+  QStringList names;
+  for (int i = 1; i <= n; ++i) names << QStringLiteral("@P%1").arg(i);
+  return names + tail;
+}
+
+// Registered by hand: the positional arguments do not fit the macro's list.
+const bool kRentalListProcedures = [] {
+  database::RegisterProcedure(QStringLiteral("sR_Order"), Names(31),
+                              [](ProcContext& ctx) { ReservationList(ctx, false); });
+  database::RegisterProcedure(QStringLiteral("sR_OrderCorlin"), Names(31),
+                              [](ProcContext& ctx) { ReservationList(ctx, true); });
+  database::RegisterProcedure(QStringLiteral("sR_RentOrder"), Names(29), [](ProcContext& ctx) { ContractList(ctx); });
+  database::RegisterProcedure(QStringLiteral("sR_RentOrderCorlin"), Names(29),
+                              [](ProcContext& ctx) { ContractList(ctx); });
+
+  // The reservation list's counters, within the branch that took the order
+  // (@AgentCd, NULL for all): reservations and cancellations in all; taken
+  // today (OrderDt, not cancelled) and cancelled today (CancelDt); and of the
+  // reservations, those starting today from the current hour on, and those
+  // whose start lies before the current hour (late, today or earlier).
+  database::RegisterProcedure(
+      QStringLiteral("sGet_RentOrderSum1"), {QStringLiteral("@AgentCd"), QStringLiteral("@Today"), QStringLiteral("@Hour")},
+      [](ProcContext& ctx) {
+        Filter f;
+        if (!ctx.IsNull(QStringLiteral("@AgentCd"))) {
+          f.conds << QStringLiteral("O.RAgentCd = ?");
+          f.params << ctx.Int(QStringLiteral("@AgentCd"));
+        }
+        QString today = DayOf(ctx.Text(QStringLiteral("@Today")));
+        if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
+        const QString tomorrow = NextDay(today);
+        ctx.result = Counters(
+            ctx, {Count(f, QStringLiteral("O.RStatus = '0'"), {}, QStringLiteral("Order0")),
+                  Count(f, QStringLiteral("O.RStatus = '4'"), {}, QStringLiteral("Order4")),
+                  Count(f, QStringLiteral("O.OrderDt = ? AND O.RStatus <> '4'"), {today}, QStringLiteral("c_Order0")),
+                  Count(f, QStringLiteral("O.RStatus = '4' AND O.CancelDt >= ? AND O.CancelDt < ?"), {today, tomorrow},
+                        QStringLiteral("c_Order4")),
+                  Count(f, QStringLiteral("O.RStatus = '0' AND O.S_Dt = ? AND COALESCE(O.S_Time, '00') >= ?"),
+                        {today, hour}, QStringLiteral("OrderToday0")),
+                  Count(f,
+                        QStringLiteral("O.RStatus = '0' AND (O.S_Dt < ? OR (O.S_Dt = ? AND COALESCE(O.S_Time, '00') < ?))"),
+                        {today, today, hour}, QStringLiteral("OrderToday4"))});
+      });
+
+  // The contract list's counters over the list's filters (whatever the tab):
+  // orders out, being returned and completed, in all and each; dispatched
+  // today (InDt); out and due back today; returned today (OutDt); out and due
+  // back before the current hour (late). The four amounts sum the rows the
+  // list shows for the selected tab: total, rent, paid and still owed.
+  database::RegisterProcedure(
+      QStringLiteral("sGet_RentOrderSum"), Names(29, {QStringLiteral("@Today"), QStringLiteral("@Hour")}),
+      [](ProcContext& ctx) {
+        const Filter f = ContractFilter(ctx);
+        const int tab = int(ctx.Int(QStringLiteral("@P19")));
+        QString today = DayOf(ctx.Text(QStringLiteral("@Today")));
+        if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
+        const QString tomorrow = NextDay(today);
+        adodb::ResultData counts = Counters(
+            ctx, {Count(f, QStringLiteral("O.RStatus IN ('1', '2', '3')"), {}, QStringLiteral("TotalCnt")),
+                  Count(f, QStringLiteral("O.RStatus = '1'"), {}, QStringLiteral("Order1")),
+                  Count(f, QStringLiteral("O.RStatus = '2'"), {}, QStringLiteral("Order2")),
+                  Count(f, QStringLiteral("O.RStatus = '3'"), {}, QStringLiteral("Order3")),
+                  Count(f, QStringLiteral("O.RStatus IN ('1', '2', '3') AND O.InDt >= ? AND O.InDt < ?"),
+                        {today, tomorrow}, QStringLiteral("c_Order0")),
+                  Count(f, QStringLiteral("O.RStatus = '1' AND O.E_Dt = ?"), {today}, QStringLiteral("c_Order1")),
+                  Count(f, QStringLiteral("O.RStatus IN ('2', '3') AND O.OutDt >= ? AND O.OutDt < ?"),
+                        {today, tomorrow}, QStringLiteral("r_Order0")),
+                  Count(f,
+                        QStringLiteral("O.RStatus = '1' AND (O.E_Dt < ? OR (O.E_Dt = ? AND COALESCE(O.E_Time, '00') < ?))"),
+                        {today, today, hour}, QStringLiteral("r_Order1"))});
+        const Filter& amounts = f;
+        const adodb::ResultData sums = ctx.Query(
+            QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
+                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(") +
+                database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) +
+                QStringLiteral("), 0) AS PAmt, COALESCE(SUM(") + database::customers::OrderOwedSql(QStringLiteral("O")) +
+                QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(amounts) + Where(amounts, ContractTab(tab)),
+            amounts.params);
+        counts.columns += sums.columns;
+        if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
+        ctx.result = counts;
+      });
+  return true;
+}();
+
+}  // namespace
+
+// Deletes an order with its lines and its unpaid bills. The server decides,
+// whatever the list showed: an order being returned or completed, or one with
+// money received or refunded, or with cash-book rows, is refused.
+PROCEDURE(sD_Reserve, "@RentKey") {
+  const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
+  const adodb::ResultData row =
+      ctx.Query(QStringLiteral("SELECT RStatus, CustCd FROM RentOrder WHERE RentKey = ?"), {key});
+  if (row.rows.isEmpty())
+    ctx.Refuse(QStringLiteral("삭제 : 해당 예약건이 없습니다. 다른 곳에서 이미 삭제되었는지 확인하여 주십시오."));
+  const QString status = row.rows[0][0].toString().trimmed();
+  if (status == QLatin1String("2") || status == QLatin1String("3"))
+    ctx.Refuse(QStringLiteral(
+        "대여삭제 : 반납중 또는 대여완료건 대해서는 삭제를 하실수가 없습니다. 다시 확인하여 주십시오."));
+  if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ? AND PayStatus IN ('0', '2')"), {key})
+          .toLongLong() > 0)
+    ctx.Refuse(QStringLiteral("삭제 : 입금내역이 있는 대여건은 삭제하실 수 없습니다. 입금내역을 먼저 삭제하여 주십시오."));
+  if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM CashPayment WHERE RentKey = ?"), {key}).toLongLong() > 0)
+    ctx.Refuse(QStringLiteral("삭제 : 금전출납부에 등록된 대여건은 삭제하실 수 없습니다. 출납내역을 먼저 삭제하여 주십시오."));
+  ctx.Exec(QStringLiteral("DELETE FROM OrderPayment WHERE RentKey = ? AND PayStatus = '1'"), {key});
+  ctx.Exec(QStringLiteral("UPDATE EstimateMst SET RentKey = NULL WHERE RentKey = ?"), {key});
+  ctx.Exec(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {key});
+  if (ctx.Exec(QStringLiteral("DELETE FROM RentOrder WHERE RentKey = ?"), {key}) != 1)
+    ctx.Refuse(QStringLiteral("삭제 : 해당 예약건이 없습니다. 다른 곳에서 이미 삭제되었는지 확인하여 주십시오."));
+  const QVariant cust = row.rows[0][1];
+  if (!cust.isNull() && cust.toLongLong() != 0)
+    database::customers::UpdateCustomerTotals(ctx.Connection(), cust.toLongLong());
+}

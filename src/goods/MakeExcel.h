@@ -1,0 +1,61 @@
+// The Excel wizard of the goods and customer lists: the export of the
+// opener's list, or (goods list only) the bulk registration of goods from a
+// sheet, checked whole before one transaction writes every row.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class Spread;
+
+class MakeExcel : public Form {
+  Q_OBJECT
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+ public:
+  MakeExcel();
+
+  QString pFrm;
+
+  void BtnFunc_Click(int index);
+  void BtnSerch_Click();
+  void BtnExcel_Click();
+  void CbGood_Click(int index);
+  void CbExcelSheet_Click();
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool Running() const { return running_; }
+
+  ControlArray<QRadioButton> OptType;
+  ControlArray<QFrame> PLStep;
+  ControlArray<QComboBox> CbGood;
+  QLabel* PlPath;
+  QPushButton* BtnSerch;
+  QComboBox* CbExcelSheet;
+  Spread* fpSpread;
+  Spread* TempfpSpread;
+  QLabel* lblCnt;
+  QPushButton* BtnExcel;
+  QLabel* DataLoading;
+  QProgressBar* PB;
+  QLabel* LblStatus;
+  ControlArray<QPushButton> BtnFunc;  // 0 next, 1 cancel, 2 register
+
+ protected:
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+
+ private:
+  bool ForGoods() const { return pFrm == QLatin1String("frmGood_Sub"); }
+  void SetExcelGridLayout();
+  void ReadSheet(const QString& sheet);
+  bool SaveExcelRows();
+  bool CheckRows();
+  void Progress(const QString& text, int r, int n);
+
+  int handle_ = 0;
+  bool running_ = false;
+};

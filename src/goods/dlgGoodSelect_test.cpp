@@ -1,0 +1,245 @@
+// The goods picker: its search arguments, layouts, ticks and hand-overs.
+#include "goods/dlgGoodSelect.h"
+#include "goods/dlgUpdateGood_Sub.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/HandBack.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+#include "tests/support/FakeForm.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using goodspicker::PickedGoods;
+
+const char* const kFakeOpeners[] = {"dlgUpdateGoodSale", "dlgUpdateHar", "dlgUpdateAS", "dlgUpdateRentPrintTwo"};
+
+class GoodsPickerTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (1, '강남점')");
+    Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES "
+         "('G000000012', '카메라', 1, '1', 1, NULL), ('G000000021', '미러리스', 2, '1', 1, 'G000000012')");
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, SerialNo, GoodStatus, MstCd_1, GoodAgentCd, SaleAmt1, AmtT6, "
+         "AmtD1, AmtY3) VALUES "
+         "(1, 'C000000001', '캐논 R5', 'SN-1', '0', 'G000000012', NULL, 10000, 0, 30000, 900000), "
+         "(2, 'C000000002', '니콘 Z6', 'SN-2', '0', 'G000000012', 1, 10005, 5000, 20000, 0), "
+         "(3, 'C000000003', '소니 A7', 'SN-3', '1', 'G000000012', NULL, 0, 0, 0, 0)");
+  }
+  void TearDown() override {
+    for (const char* key : kFakeOpeners)
+      if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
+    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub"})
+      if (Form* f = forms::Find(name)) f->Unload();
+    MarrowbyTest::TearDown();
+  }
+  dlgGoodSelect& Open(const QString& nFrm, qint16 nType) {
+    auto& p = forms::Get<dlgGoodSelect>();
+    p.nFrm = nFrm;
+    p.nType = nType;
+    p.Load();
+    return p;
+  }
+  static int RowOf(dlgGoodSelect& p, int key) {
+    for (int r = 1; r <= p.fpSpread->MaxRows(); ++r)
+      if (p.fpSpread->GetText(1, r).toInt() == key) return r;
+    return 0;
+  }
+  static QList<int> HiddenColumns(dlgGoodSelect& p) {
+    QList<int> cols;
+    for (int c = 1; c <= 50; ++c)
+      if (p.fpSpread->IsColHidden(c)) cols << c;
+    return cols;
+  }
+};
+
+TEST_F(GoodsPickerTest, SearchArgumentsAndTheTwoLayouts) {
+  auto& p = Open("dlgUpdateHar", 0);
+  EXPECT_EQ(p.Caption(), "상품 찾기");
+  EXPECT_EQ(p.CbStatus->currentText(), "렌탈상품");
+  EXPECT_EQ(p.CbGoods(0)->itemText(0), "     --   대분류   --");
+  EXPECT_TRUE(p.Check1->isHidden());
+  QList<int> general{1, 2, 3, 4, 5, 6, 7, 9, 12, 13, 14, 17, 19, 20, 21, 22, 23, 27, 28, 29};
+  for (int c = 30; c <= 49; ++c) general << c;
+  std::sort(general.begin(), general.end());
+  EXPECT_EQ(HiddenColumns(p), general);
+
+  // Status, one text slot, the category codes and the branch (NULL for the head office).
+  p.CbStatus->setCurrentIndex(1);
+  p.CbSerch->setCurrentIndex(3);
+  p.TxtSerch->setText(" SN ");
+  p.CbGoods(0)->setCurrentIndex(p.CbGoods(0)->findData(12));
+  p.CbGoods_Click(0);
+  p.CbGoods(1)->setCurrentIndex(p.CbGoods(1)->findData(21));
+  QVariantList a = p.SearchArguments();
+  ASSERT_EQ(a.size(), 13);
+  for (int i = 0; i < 13; ++i) {
+    SCOPED_TRACE(i + 1);
+    if (i == 0) EXPECT_EQ(a[i].toString(), "1");
+    else if (i == 4) EXPECT_EQ(a[i].toString(), "SN");
+    else if (i == 9) EXPECT_EQ(a[i].toString(), "G000000012");
+    else if (i == 10) EXPECT_EQ(a[i].toString(), "G000000021");
+    else EXPECT_TRUE(a[i].isNull());
+  }
+  p.BtnClear_Click();
+  EXPECT_TRUE(p.SearchArguments()[4].isNull());
+  EXPECT_EQ(p.SearchArguments()[0].toString(), "0");
+  p.BtnSerch_Click();
+  EXPECT_EQ(p.fpSpread->MaxRows(), 2);  // status 0 of every branch
+  p.Unload();
+
+  LoginAs(0, "0", 1);
+  Exec("INSERT INTO Setup (SetupNo, RentAmt) VALUES (1, '11011111111111111111')");
+  GetSetupData();
+  auto& r = Open("dlgUpdateGood_Sub", 1);
+  EXPECT_EQ(r.SearchArguments()[12].toInt(), 1);
+  QList<int> rates{1, 2, 3, 4, 5, 6, 7};
+  for (int c = 9; c <= 29; ++c) rates << c;
+  rates << 32;  // the third rate's flag is "0"
+  EXPECT_EQ(HiddenColumns(r), rates);
+  r.BtnSerch_Click();
+  EXPECT_EQ(r.fpSpread->MaxRows(), 1);  // the branch's own goods
+  EXPECT_EQ(r.fpSpread->GetText(1, 1), "2");
+}
+
+TEST_F(GoodsPickerTest, TicksStartAfreshAndTheSaleTakesOnlyTickedItemsOnce) {
+  FakeForm& sale = FakeForm::Use("dlgUpdateGoodSale");
+  Spread* lines = sale.Grid("fpSpread");
+  lines->SetMaxCols(12);
+  lines->SetMaxRows(0);
+  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateGoodSale", [](const PickedGoods& picked) {
+    if (auto* f = FakeForm::Existing("dlgUpdateGoodSale")) goodspicker::AppendSaleLines(f->Grid("fpSpread"), picked, 1);
+  });
+  auto& p = Open("dlgUpdateGoodSale", 0);
+  EXPECT_FALSE(p.Check1->isHidden());
+  EXPECT_FALSE(p.fpSpread->IsColHidden(5));
+  p.BtnSerch_Click();
+  ASSERT_EQ(p.fpSpread->MaxRows(), 2);
+  p.Check1->setChecked(true);
+  p.Check1_Click();
+  EXPECT_EQ(p.fpSpread->GetText(6, 2), "1");
+  // A new search unticks everything: flags, pictures and the tick-all box.
+  p.BtnSerch_Click();
+  EXPECT_FALSE(p.Check1->isChecked());
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(p.fpSpread->GetText(6, r), "0");
+    EXPECT_EQ(p.fpSpread->PictureAt(5, r).cacheKey(), p.ImgSelect[0].cacheKey());
+  }
+  const int first = RowOf(p, 1);
+  p.fpSpread_Click(8, first);
+  EXPECT_EQ(p.fpSpread->PictureAt(5, first).cacheKey(), p.ImgSelect[1].cacheKey());
+  p.BtnFunc_Click(0);
+  EXPECT_FALSE(IsFormLoaded("dlgGoodSelect"));
+  ASSERT_EQ(lines->MaxRows(), 1);
+  EXPECT_EQ(lines->GetText(3, 1), "캐논 R5");
+  EXPECT_EQ(lines->GetText(5, 1), "1");
+  EXPECT_EQ(lines->GetText(7, 1), "9,091");
+  EXPECT_EQ(lines->GetText(8, 1), "909");
+  EXPECT_EQ(lines->GetText(9, 1), "10,000");
+  EXPECT_EQ(lines->GetText(12, 1), "1");
+
+  // The same item again is not added; an untouched row is never handed over.
+  auto& again = Open("dlgUpdateGoodSale", 0);
+  again.BtnSerch_Click();
+  again.Check1->setChecked(true);
+  again.Check1_Click();
+  again.BtnFunc_Click(0);
+  ASSERT_EQ(lines->MaxRows(), 2);
+  EXPECT_EQ(lines->GetText(12, 2), "2");
+  EXPECT_EQ(lines->GetText(1, 2), "2");
+}
+
+TEST_F(GoodsPickerTest, VatInWholeWon) {
+  const struct {
+    qint64 amount;
+    int mode;
+    qint64 supply, vat, total;
+  } cases[] = {
+      {10000, 1, 9091, 909, 10000}, {10000, 2, 10000, 1000, 11000}, {10000, 0, 10000, 0, 10000},
+      {10005, 1, 9095, 910, 10005}, {10005, 2, 10005, 1000, 11005},  // 1,000.5 goes to the even won
+      {10015, 2, 10015, 1002, 11017}, {0, 1, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const auto a = goodspicker::SaleLineAmounts(c.amount, c.mode);
+    EXPECT_EQ(a.supply, c.supply) << c.amount << " mode " << c.mode;
+    EXPECT_EQ(a.vat, c.vat) << c.amount << " mode " << c.mode;
+    EXPECT_EQ(a.total, c.total) << c.amount << " mode " << c.mode;
+  }
+}
+
+TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
+  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateAS", [](const PickedGoods& picked) {
+    goodspicker::WriteRepairCase(FakeForm::Existing("dlgUpdateAS"), picked);
+  });
+  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar", [](const PickedGoods& picked) {
+    goodspicker::WriteInstalment(FakeForm::Existing("dlgUpdateHar"), picked);
+  });
+  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateRentPrintTwo", [](const PickedGoods& picked) {
+    if (auto* f = FakeForm::Existing("dlgUpdateRentPrintTwo")) goodspicker::AppendQuotationLine(f->Grid("fpSpread"), picked);
+  });
+  FakeForm& as = FakeForm::Use("dlgUpdateAS");
+  as.LineEdit("TxtSerch", 1);
+  as.Label("PLRent", 5);
+  as.Label("PLRent", 9);
+  FakeForm& har = FakeForm::Use("dlgUpdateHar");
+  har.LineEdit("txtUpdate", 1);
+  FakeForm& quote = FakeForm::Use("dlgUpdateRentPrintTwo");
+  quote.Grid("fpSpread")->SetMaxCols(6);
+  quote.Grid("fpSpread")->SetMaxRows(0);
+  auto& editor = forms::Get<dlgUpdateGood_Sub>();
+  editor.pboolAdd = true;
+  editor.Load();
+  editor.show();
+
+  auto pick = [&](const QString& key, int goodCd) {
+    auto& p = Open(key, key == "dlgUpdateGood_Sub" ? 1 : 0);
+    p.BtnSerch_Click();
+    p.fpSpread->SetActiveCell(1, RowOf(p, goodCd));
+    p.BtnFunc_Click(0);
+    EXPECT_FALSE(IsFormLoaded("dlgGoodSelect")) << key.toStdString();
+  };
+  pick("dlgUpdateAS", 2);
+  EXPECT_EQ(as.Text("TxtSerch", 1), "니콘 Z6");
+  EXPECT_EQ(as.LineEdit("TxtSerch", 1)->property("Tag").toString(), "2");
+  EXPECT_EQ(as.Text("PLRent", 5), "C000000002");
+  EXPECT_EQ(as.Text("PLRent", 9), "SN-2");
+  pick("dlgUpdateHar", 1);
+  EXPECT_EQ(har.Text("txtUpdate", 1), "캐논 R5");
+  EXPECT_EQ(har.LineEdit("txtUpdate", 1)->property("Tag").toString(), "1");
+  pick("dlgUpdateRentPrintTwo", 1);
+  Spread* q = quote.Grid("fpSpread");
+  ASSERT_EQ(q->MaxRows(), 1);
+  EXPECT_EQ(q->GetText(1, 1), "1");
+  EXPECT_EQ(q->GetText(2, 1), "1");
+  EXPECT_EQ(q->GetText(3, 1), "C000000001");
+  EXPECT_EQ(q->GetText(4, 1), "캐논 R5");
+  // The rates, also of columns that the flags hide; a rate of 0 leaves its field empty.
+  pick("dlgUpdateGood_Sub", 1);
+  EXPECT_EQ(editor.txtAmt(0)->text(), "");
+  EXPECT_EQ(editor.txtAmt(3)->text(), "30,000");
+  EXPECT_EQ(editor.txtAmt(19)->text(), "900,000");
+  // The template copy loads the chosen item into the new record.
+  pick("dlgUpdateGood_Sub0", 2);
+  EXPECT_EQ(editor.txtUpdate(3)->text(), "니콘 Z6");
+  EXPECT_TRUE(editor.pboolAdd);
+  // An unknown key writes nothing and closes the picker; an empty grid does nothing.
+  auto& p = Open("dlgSomewhere", 0);
+  p.BtnFunc_Click(0);
+  EXPECT_TRUE(IsFormLoaded("dlgGoodSelect"));
+  p.BtnSerch_Click();
+  p.BtnFunc_Click(0);
+  EXPECT_FALSE(IsFormLoaded("dlgGoodSelect"));
+}
+
+}  // namespace

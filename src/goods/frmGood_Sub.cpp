@@ -1,0 +1,755 @@
+#include "goods/frmGood_Sub.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListPaging.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "goods/GoodCategory.h"
+#include "goods/dlgUpdateGood_Sub.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+#include "shell/ShellScreens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmGood_Sub);
+
+namespace {
+
+const QString kTitle = QStringLiteral("상품관리");
+const QString kModule = QStringLiteral("B0002");
+const QString kLargeTitle = QStringLiteral("   -  대분류  -");
+const QString kMiddleTitle = QStringLiteral("   -  중분류  -");
+const QString kSmallTitle = QStringLiteral("   -  소분류  -");
+constexpr int kCols = 54;
+constexpr quint32 kTint = Spread::Rgb(241, 243, 250);
+// Columns the layout hides for good: key, status name, number and two unused.
+const QList<int> kNeverShown = {1, 3, 4, 5, 6};
+
+const char* const kSearchFields[] = {"상품명칭", "상품번호", "상품특징", "시리얼넘버",
+                                     "바코드번호", "구성품목", "상품설명", "비고사항"};
+const char* const kDateFields[] = {"- 일시검색 -", "등록일시", "수정일시", "구입일시", "제조일시"};
+const char* const kRateTitles[] = {"6시간", "12시간", "18시간", "1일",  "2일",   "3일",   "4일",
+                                   "5일",   "6일",    "7일",    "10일", "15일",  "1개월", "3개월",
+                                   "5개월", "6개월",  "10개월", "12개월", "24개월", "36개월"};
+const char* const kCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
+                                        "정  상 : ",   "수리중 : ",   "매  각 : ",   "폐  기 : ",
+                                        "제  외 : ",   "내부용 : ",   "도난/파손 : ", "판매용 : "};
+const char* const kCounterColumns[] = {"TotalCnt",    "MonthCnt",    "ACnt1",       "ACnt2",
+                                       "GoodStatus0", "GoodStatus1", "GoodStatus2", "GoodStatus3",
+                                       "GoodStatus4", "GoodStatus5", "GoodStatus6", "GoodStatus8"};
+
+QString Count(const QString& value) {
+  return QLocale(QLocale::English).toString(value.trimmed().toLongLong()) + QStringLiteral(" 개");
+}
+
+QString Marks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
+void TitleOnly(QComboBox* combo, const QString& title) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItem(title, 0);
+  combo->setCurrentIndex(0);
+}
+
+// The chosen row's item data, or NULL on the title row or with no row.
+QVariant ChosenKey(const QComboBox* combo) {
+  if (combo->currentIndex() <= 0) return QVariant();
+  return combo->currentData().toLongLong();
+}
+
+QVariant ChosenCategory(const QComboBox* combo) {
+  if (combo->currentIndex() <= 0) return QVariant();
+  return goodcat::CodeOf(combo->currentData().toLongLong());
+}
+
+QPixmap StatusPicture(const QColor& colour) {
+  QPixmap p(14, 14);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(colour);
+  painter.setPen(colour.darker());
+  painter.drawEllipse(1, 1, 12, 12);
+  return p;
+}
+
+int StatusIcon(const QString& statusName) {
+  static const QStringList names = {QStringLiteral("정상"), QStringLiteral("수리"), QStringLiteral("매각"),
+                                    QStringLiteral("폐기"), QStringLiteral("제외"), QString(),
+                                    QStringLiteral("도난"), QStringLiteral("파손"), QStringLiteral("판매용")};
+  const int i = statusName.isEmpty() ? -1 : int(names.indexOf(statusName));
+  return i < 0 ? 5 : i;
+}
+
+}  // namespace
+
+frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
+  SetCaption(kTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kTitle, this);
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  const char* const subs[] = {"판매처리", "수리등록", "할부등록"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QPushButton(QString::fromUtf8(subs[i]), this);
+    b->setObjectName(QStringLiteral("BtnSubFunc(%1)").arg(i));
+    BtnSubFunc.Set(i, b);
+    toolbar->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
+  }
+  toolbar->addSpacing(12);
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
+                            {5, "닫기(E)"}, {6, "일괄삭제"}, {8, "보기설정"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  BtnFunc(6)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  auto* help = new QHBoxLayout;
+  for (int i = 0; i < 12; ++i) {
+    PlMain.Set(i, new QLabel(QString::fromUtf8(kCounterPrefixes[i]) + QStringLiteral("0 개"), this));
+    help->addWidget(PlMain(i));
+  }
+  help->addStretch();
+  ChkView = new QCheckBox(QStringLiteral(" 대여요금만 보기"), this);
+  help->addWidget(ChkView);
+  root->addLayout(help);
+
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  CbStatus = new QComboBox(this);
+  search->addWidget(CbStatus);
+  for (int i = 0; i < 2; ++i) {
+    CbGoods.Set(i, new QComboBox(this));
+    search->addWidget(CbGoods(i));
+  }
+  CbDays = new QComboBox(this);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  BtnSerchSub = new QPushButton(QStringLiteral("조건검색"), this);
+  search->addWidget(BtnSerch);
+  search->addWidget(BtnSerchSub);
+  root->addLayout(search);
+
+  PlSubSerchBar = new QFrame(this);
+  auto* sub = new QHBoxLayout(PlSubSerchBar);
+  sub->setContentsMargins(0, 0, 0, 0);
+  for (int i = 0; i < 7; ++i) {
+    CbItemCd.Set(i, new QComboBox(PlSubSerchBar));
+    sub->addWidget(CbItemCd(i));
+    connect(CbItemCd(i), &QComboBox::activated, this, [this, i] { CbItemCd_Click(i); });
+  }
+  BtnSerchSubClose = new QPushButton(QStringLiteral("닫기"), PlSubSerchBar);
+  sub->addWidget(BtnSerchSubClose);
+  sub->addStretch();
+  PlSubSerchBar->hide();
+  root->addWidget(PlSubSerchBar);
+
+  TabControl = new ::TabControl(this);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  root->addWidget(fpSpread, 1);
+
+  auto* footer = new QHBoxLayout;
+  footer->addStretch();
+  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), this));
+  cbViewCount = new QComboBox(this);
+  footer->addWidget(cbViewCount);
+  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), this));
+  cbPage = new QComboBox(this);
+  footer->addWidget(cbPage);
+  for (int i = 0; i < 2; ++i) {
+    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this));
+    footer->addWidget(cmdMovePage(i));
+    connect(cmdMovePage(i), &QPushButton::clicked, this, [this, i] { cmdMovePage_Click(i); });
+  }
+  footer->addStretch();
+  root->addLayout(footer);
+
+  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
+  DataLoading->hide();
+  PB = new QProgressBar(this);
+  PB->hide();
+  const QColor colours[] = {QColor(0x2E, 0x9E, 0x44), QColor(0xE0, 0x8A, 0x00), QColor(0x4A, 0x6F, 0xD8),
+                            QColor(0x70, 0x70, 0x70), QColor(0xB0, 0xB0, 0xB0), QColor(0x9B, 0x59, 0xB6),
+                            QColor(0xD0, 0x21, 0x21), QColor(0x8B, 0x45, 0x13), QColor(0x00, 0x9E, 0xB0)};
+  for (const QColor& c : colours) ImgStatus << StatusPicture(c);
+
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(BtnSerchSub, &QPushButton::clicked, this, [this] { BtnSerchSub_Click(); });
+  connect(BtnSerchSubClose, &QPushButton::clicked, this, [this] { BtnSerchSubClose_Click(); });
+  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
+  connect(CbSerch, &QComboBox::activated, this, [this] {
+    if (gBusy == 0) TxtSerch->setFocus();
+  });
+  connect(CbStatus, &QComboBox::activated, this, [this] { CbStatus_Click(); });
+  for (int i = 0; i < 2; ++i) connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
+  connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  connect(cbViewCount, &QComboBox::activated, this, [this] { cbViewCount_Click(); });
+  connect(cbPage, &QComboBox::activated, this, [this] { cbPage_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+// --- load -----------------------------------------------------------------------
+
+void frmGood_Sub::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    LayoutGrid();
+    gBusy = -1;
+    while (TabControl->count() > 0) TabControl->removeTab(0);
+    const char* const tabs[] = {"전 체", "렌탈중", "수 리", "매 각", "폐 기", "제 외", nullptr, "도 난", "파 손", "판매용"};
+    const QString pad(5, u' ');
+    for (int i = 0; i < 10; ++i) {
+      QString word;
+      if (i == 6) word = GetProgramType() == QLatin1String("1") ? QStringLiteral("피팅용") : QStringLiteral("내부용");
+      else word = QString::fromUtf8(tabs[i]);
+      TabControl->AddTab(pad + word + pad);
+    }
+    TabControl->SetTab(1);
+    {
+      const QSignalBlocker hold(CbSerch);
+      CbSerch->clear();
+      for (const char* f : kSearchFields) CbSerch->addItem(QString::fromUtf8(f));
+      CbSerch->setCurrentIndex(GetTopBarcode() != 0 ? 4 : 0);
+    }
+    {
+      const QSignalBlocker hold(CbDays);
+      CbDays->clear();
+      for (const char* f : kDateFields) CbDays->addItem(QString::fromUtf8(f));
+      CbDays->setCurrentIndex(0);
+    }
+    TitleOnly(CbStatus, kLargeTitle);
+    TitleOnly(CbGoods(0), kMiddleTitle);
+    TitleOnly(CbGoods(1), kSmallTitle);
+    listpaging::FillPageSizes(cbViewCount);
+    listpaging::ResetPageCombo(cbPage);
+    for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+    activations_ = 0;
+    nCurRow = 0;
+    for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
+  });
+  SetBusy(0, this);
+}
+
+void frmGood_Sub::LayoutGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetMaxCols(kCols);
+  s->SetMaxRows(0);
+  s->SetColsFrozen(8);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 18);
+  enum Format { Plain, Centred, Number, Tinted };
+  const struct {
+    int col;
+    const char* title;  // nullptr: a label from the settings
+    double width;
+    Format format;
+  } cols[] = {
+      {2, "상태", 6, Plain},        {4, "상품번호", 10, Centred}, {5, "", 0, Plain},           {6, "", 0, Plain},
+      {7, "", 0, Plain},            {8, "상품명", 25, Tinted},    {9, "셋트명", 10, Plain},    {10, "구분", 10, Plain},
+      {11, "규격", 10, Plain},      {12, nullptr, 10, Plain},     {13, nullptr, 10, Plain},    {14, "특징", 15, Plain},
+      {15, "시리얼", 11, Plain},    {16, "바코드", 11, Plain},    {17, "관리담당", 9, Centred}, {18, "영업소", 10, Centred},
+      {19, "구성품목", 30, Plain},  {20, "상품설명", 40, Plain},  {21, "구입일시", 10, Centred}, {22, "제조일시", 10, Centred},
+      {23, "구입처", 11, Plain},    {24, "매입금액", 9, Number},  {25, "판매금액", 9, Number},  {26, "판매금액A", 9, Number},
+      {27, "판매금액B", 9, Number}, {28, "제조사", 11, Plain},    {29, "원산지", 11, Plain},    {50, "비고사항", 40, Plain},
+      {51, "등록자", 9, Centred},   {52, "등록일시", 18, Plain},  {53, "수정자", 9, Centred},   {54, "수정일시", 18, Plain},
+  };
+  for (const auto& c : cols) {
+    QString title = c.title ? QString::fromUtf8(c.title) : (c.col == 12 ? GetGoodEtc1() : GetGoodEtc2());
+    s->SetText(c.col, 0, title);
+    s->SetColWidth(c.col, c.width);
+    if (c.format == Centred) SetColAlign(s, c.col, 2);
+    if (c.format == Number) SetColNumber(s, c.col);
+    if (c.format == Tinted) SetCellColor(s, c.col, -1, kTint, 0);
+  }
+  for (int j = 0; j < 20; ++j) {
+    const int col = 30 + j;
+    s->SetText(col, 0, QString::fromUtf8(kRateTitles[j]));
+    s->SetColWidth(col, 8);
+    SetColNumber(s, col);
+    SetCellColor(s, col, -1, kTint, 0);
+  }
+  const QString flags = GetRentAmtFlags().trimmed();
+  for (int j = 1; j <= 20; ++j)
+    if (j <= flags.size() && flags.at(j - 1) == u'0') HideCol(s, 29 + j);
+  for (int c : kNeverShown) HideCol(s, c);
+  UseColView();
+  s->SetReDraw(true);
+}
+
+void frmGood_Sub::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    goodcat::OpenConnection();
+    SetComboGoodClass(CbStatus, 1, QString(), kLargeTitle, QString(), QStringLiteral("1"));
+    const struct {
+      const char* group;
+      const char* title;
+    } codes[] = {{"12", "   -  셋트타입  -"}, {"13", "   -  상품구분  -"}, {"14", "   -  규    격  -"}, {"16", nullptr}};
+    for (int i = 0; i < 4; ++i) {
+      const QString title = codes[i].title ? QString::fromUtf8(codes[i].title)
+                                           : QStringLiteral("   -  ") + GetGoodEtc1() + QStringLiteral("  -");
+      SetComboBasicCode(CbItemCd(i), QLatin1String(codes[i].group), QString(), title, QStringLiteral("1"));
+    }
+    SetComboCompany(CbItemCd(4), QString(), QStringLiteral("   -  구 입 처  -"), QString(), QString());
+    const QString branch = gAgentCd != 0 ? QString::number(gAgentCd) : QString();
+    SetComboAdmin(CbItemCd(5), QString(), QStringLiteral("   -  관 리 자  -"), branch);
+    SetComboAgent(CbItemCd(6), branch, QStringLiteral("   -  영 업 소  -"));
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+  ++activations_;
+}
+
+void frmGood_Sub::Form_Unload(bool&) {
+  gBusy = 0;
+  Trap([] {
+    if (auto* editor = forms::Existing<dlgUpdateGood_Sub>(); editor && editor->IsLoaded()) editor->Unload();
+  });
+}
+
+// --- columns ----------------------------------------------------------------------
+
+void frmGood_Sub::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("GOOD"), kNeverShown); }
+
+void frmGood_Sub::ApplyRateView() {
+  const bool hide = ChkView->isChecked();
+  const int keep = fpSpread->Col();
+  for (int c = 9; c <= 29; ++c) {
+    fpSpread->SetCol(c);
+    fpSpread->SetColHidden(hide);
+  }
+  fpSpread->SetCol(keep);
+}
+
+void frmGood_Sub::ChkView_Click() {
+  if (gBusy != 0) return;
+  ApplyRateView();
+}
+
+// --- search and paging ----------------------------------------------------------
+
+QVariantList frmGood_Sub::FilterArguments() const {
+  QVariantList a(27);
+  const QString text = TxtSerch->text().trimmed();
+  const int field = CbSerch->currentIndex();
+  if (!text.isEmpty() && field >= 0 && field < 8) a[field] = text;
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 4) {
+    const int from = 8 + 2 * (days - 1);
+    a[from] = DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
+    a[from + 1] = DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyyMMdd"));
+  }
+  const int tab = TabControl->Tab();
+  if (tab >= 1 && tab <= 9) a[16] = QString::number(tab - 1);
+  a[17] = ChosenCategory(CbStatus);
+  a[18] = ChosenCategory(CbGoods(0));
+  a[19] = ChosenCategory(CbGoods(1));
+  for (int i = 0; i < 6; ++i) a[20 + i] = ChosenKey(CbItemCd(i));
+  // A branch user sees the own branch's goods, whatever the combo shows.
+  a[26] = gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : ChosenKey(CbItemCd(6));
+  return a;
+}
+
+void frmGood_Sub::LoadGoodsPage(int asked) {
+  DataLoading->show();
+  DataLoading->repaint();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  try {
+    const QVariantList args = FilterArguments();
+    qint64 total = 0;
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + Marks(28),
+                        args + QVariantList{appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))}) &&
+        !gAdoRs->Eof()) {
+      total = gAdoRs->Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
+      for (int i = 0; i < 12; ++i) {
+        QString caption = QString::fromUtf8(kCounterPrefixes[i]) + Count(gAdoRs->Text(QLatin1String(kCounterColumns[i])));
+        if (i == 10) caption += u'/' + Count(gAdoRs->Text(QStringLiteral("GoodStatus7")));
+        PlMain(i)->setText(caption);
+      }
+    }
+    if (!CheckRightReadSum(kModule))
+      for (int i = 0; i < 12; ++i) PlMain(i)->hide();
+    if (!CheckRightRead(kModule)) {
+      DataLoading->hide();
+      DBErrorMessage(0, QString());
+      return;
+    }
+    gBusy = -1;
+    const listpaging::Page page =
+        listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
+    askedFirst_ = page.firstRow;
+    askedLast_ = page.lastRow;
+    // A failed counter query has closed the connection; the page is still asked for.
+    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) goodcat::OpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + Marks(29),
+                        args + QVariantList{page.firstRow, page.lastRow})) {
+      fpSpread->SetDataSource(gAdoRs->Data());
+      ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
+    }
+  } catch (const adodb::DbError& e) {
+    DataLoading->hide();
+    DBErrorMessage(e.Number(), e.Description());
+    return;
+  } catch (const std::exception& e) {
+    DataLoading->hide();
+    DBErrorMessage(-1, QString::fromUtf8(e.what()));
+    return;
+  }
+  DataLoading->hide();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+void frmGood_Sub::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (PlMain(0)->isHidden())
+    for (int i = 0; i < 12; ++i) PlMain(i)->show();
+  Trap([this] {
+    ClearSpread(fpSpread, true);
+    SetCellPicture(fpSpread, 2, -1, QPixmap());
+  });
+  Trap([this] { ApplyRateView(); });
+  goodcat::OpenConnection();
+  LoadGoodsPage(cbPage->currentIndex());
+  DBCloseAll();
+  ShowStatusIcons();
+  RestoreCurRow(nCurRow);
+}
+
+void frmGood_Sub::ChoosePage(int asked) {
+  SetBusy(-1, this);
+  DataLoading->show();
+  DataLoading->repaint();
+  goodcat::OpenConnection();
+  LoadGoodsPage(asked);
+  DBCloseAll();
+  ShowStatusIcons();
+  RestoreCurRow(nCurRow);
+  DataLoading->hide();
+  SetBusy(0, this);
+}
+
+void frmGood_Sub::cbPage_Click() {
+  if (gBusy != 0) return;
+  ChoosePage(cbPage->currentIndex());
+}
+
+void frmGood_Sub::cbViewCount_Click() {
+  if (gBusy != 0) return;
+  {
+    const QSignalBlocker hold(cbPage);
+    cbPage->setCurrentIndex(0);
+  }
+  ChoosePage(0);
+}
+
+void frmGood_Sub::cmdMovePage_Click(int index) {
+  if (gBusy != 0) return;
+  ChoosePage(listpaging::MoveTarget(cbPage, index));
+}
+
+void frmGood_Sub::ShowStatusIcons() {
+  gBusy = -1;
+  DataLoading->show();
+  const int rows = fpSpread->MaxRows();
+  PB->setMaximum(qMax(rows, 1));
+  PB->setValue(0);
+  PB->show();
+  for (int r = 1; r <= rows; ++r) {
+    Trap([&] {
+      SetCellPicture(fpSpread, 2, r, ImgStatus.at(StatusIcon(GetCellText(fpSpread, 3, r))));
+      fpSpread->SetCol(2);
+      fpSpread->SetRow(r);
+      fpSpread->SetTypeHAlign(2);
+    });
+    PB->setValue(r);
+  }
+  PB->hide();
+  DataLoading->hide();
+  gBusy = 0;
+}
+
+void frmGood_Sub::RestoreCurRow(int row) {
+  if (row >= 1 && row <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, row);
+}
+
+// --- categories and code filters ---------------------------------------------------
+
+void frmGood_Sub::CbStatus_Click() {
+  if (gBusy != 0) return;
+  gBusy = -1;
+  Trap([this] {
+    const QVariant code = ChosenCategory(CbStatus);
+    if (code.isNull()) {
+      TitleOnly(CbGoods(0), kMiddleTitle);
+    } else {
+      goodcat::OpenConnection();
+      SetComboGoodClass(CbGoods(0), 2, QString(), kMiddleTitle, code.toString(), QStringLiteral("1"));
+      DBCloseAll();
+    }
+    TitleOnly(CbGoods(1), kSmallTitle);
+  });
+  gBusy = 0;
+}
+
+void frmGood_Sub::CbGoods_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 1) {
+    if (CbGoods(1)->currentIndex() > 0) BtnSerch->setFocus();
+    return;
+  }
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    const QVariant code = ChosenCategory(CbGoods(0));
+    if (code.isNull()) {
+      TitleOnly(CbGoods(1), kSmallTitle);
+    } else {
+      goodcat::OpenConnection();
+      SetComboGoodClass(CbGoods(1), 3, QString(), kSmallTitle, code.toString(), QStringLiteral("1"));
+      DBCloseAll();
+    }
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmGood_Sub::CbItemCd_Click(int) { BtnSerch_Click(); }
+
+void frmGood_Sub::BtnSerchSub_Click() {
+  if (gBusy != 0) return;
+  if (!subSearchOpen_) {
+    PlSubSerchBar->show();
+    subSearchOpen_ = true;
+  } else {
+    CloseSubSearch();
+  }
+}
+
+void frmGood_Sub::BtnSerchSubClose_Click() {
+  if (gBusy != 0 || !subSearchOpen_) return;
+  CloseSubSearch();
+}
+
+// The filters of the closed bar no longer apply; nothing is searched.
+void frmGood_Sub::CloseSubSearch() {
+  PlSubSerchBar->hide();
+  subSearchOpen_ = false;
+  gBusy = -1;
+  for (int i = 0; i < 7; ++i) {
+    const QSignalBlocker hold(CbItemCd(i));
+    if (CbItemCd(i)->count() > 0) CbItemCd(i)->setCurrentIndex(0);
+  }
+  gBusy = 0;
+}
+
+// --- commands -----------------------------------------------------------------------
+
+void frmGood_Sub::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  const int row = fpSpread->ActiveRow();
+  auto key = [&] { return GetCellText(fpSpread, 1, row); };
+  switch (index) {
+    case 0: {
+      if (!CheckRightInsert(kModule)) return;
+      Trap([] {
+        if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
+        auto& editor = forms::Get<dlgUpdateGood_Sub>();
+        editor.pboolAdd = true;
+        editor.pFrm.clear();
+        editor.ShowModal();
+      });
+      return;
+    }
+    case 1: {
+      if (!CheckRightUpdate(kModule) || !rows) return;
+      const QString k = key();
+      if (k.isEmpty()) {
+        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+               QStringLiteral("상품 수정"));
+        return;
+      }
+      nCurRow = row;
+      Trap([&] {
+        auto& editor = forms::Get<dlgUpdateGood_Sub>();
+        editor.Load();
+        editor.SetCaption(QStringLiteral("상품 수정"));
+        editor.Label6->setText(QStringLiteral("상품 수정"));
+        editor.pboolAdd = false;
+        editor.pFrm.clear();
+        editor.Sp_GetGood(k.toInt());
+      });
+      gBusy = 0;
+      return;
+    }
+    case 2: {
+      if (!CheckRightDelete(kModule) || !rows) return;
+      const QString k = key();
+      if (k.isEmpty()) {
+        MsgBox(QStringLiteral("상품삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
+               QStringLiteral("상품 삭제"));
+        return;
+      }
+      const QString name = GetCellText(fpSpread, 8, row);
+      if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                 vbYesNo + vbQuestion, QStringLiteral("상품 삭제")) == vbYes) {
+        goodcat::OpenConnection();
+        if (DBExecute(QStringLiteral("EXEC sD_GoodS ?"), {k.toLongLong()}))
+          MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 상품을 삭제 하였었습니다."), vbOKOnly + vbInformation,
+                 QStringLiteral("삭제완료"));
+        DBCloseAll();
+      }
+      BtnSerch_Click();
+      return;
+    }
+    case 3: {
+      if (!CheckRightPrint(kModule)) return;
+      Trap([] {
+        Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
+        if (!dialog) return;
+        forms::SetMember(dialog, "pFrm", QStringLiteral("frmGood_Sub"));
+        dialog->ShowModal();
+      });
+      return;
+    }
+    case 4: listwindow::PrintGrid(fpSpread, kModule); return;
+    case 5:
+      Trap([this] {
+        Hide();
+        Unload();
+        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+      });
+      return;
+    case 6: {
+      if (!CheckRightDelete(kModule) || !rows) return;
+      Trap([] {
+        if (Form* dialog = ScreenInstance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
+      });
+      // Deleted rows must not stay on the list to be edited.
+      BtnSerch_Click();
+      return;
+    }
+    case 8: {
+      if (!CheckRightUpdate(kModule)) return;
+      Trap([] {
+        Form* dialog = ScreenInstance(QStringLiteral("dlgUpdateView"));
+        if (!dialog) return;
+        forms::SetMember(dialog, "nType", 0);
+        dialog->ShowModeless();
+        dialog->raise();
+      });
+      return;
+    }
+    default: return;
+  }
+}
+
+void frmGood_Sub::SetMakeExcelFunc() {
+  Trap([this] {
+    HideCol(fpSpread, 2);
+    fpSpread->SetCol(3);
+    fpSpread->SetColHidden(false);
+    SpreadToExcel(fpSpread, this, kTitle, 0);
+  });
+  fpSpread->SetCol(2);
+  fpSpread->SetColHidden(false);
+  HideCol(fpSpread, 3);
+}
+
+// The sub-commands start another subsystem's editor for the chosen item.
+void frmGood_Sub::BtnSubFunc_Click(int index) {
+  if (gBusy != 0 || index < 0 || index > 2) return;
+  if (fpSpread->MaxRows() == 0) return;
+  const int row = fpSpread->ActiveRow();
+  if (GetCellText(fpSpread, 1, row).isEmpty()) {
+    MsgBox(QStringLiteral("상품선택 : 해당 상품을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QStringLiteral("상품 선택"));
+    return;
+  }
+  nCurRow = row;
+  static const char* const modules[] = {"B0003", "B0006", "B0013"};
+  static const char* const editors[] = {"dlgUpdateGoodSale", "dlgUpdateAS", "dlgUpdateHar"};
+  if (!CheckRightInsert(QLatin1String(modules[index]))) return;
+  Trap([&] { OpenItemEditor(QLatin1String(editors[index]), index); });
+}
+
+void frmGood_Sub::OpenItemEditor(const QString& name, int index) {
+  Form* editor = ScreenInstance(name);
+  if (!editor) return;
+  // The editor's own load runs first, so that it does not overwrite the presets.
+  editor->Load();
+  const int row = nCurRow;
+  forms::SetMember(editor, "pboolAdd", true);
+  forms::SetMember(editor, "pFrm", QStringLiteral("frmGood_Sub"));
+  const QString key = GetCellText(fpSpread, 1, row);
+  const QString goodNm = GetCellText(fpSpread, 8, row);
+  if (index == 1) {
+    forms::SetControlText(editor, QStringLiteral("TxtSerch(1)"), goodNm);
+    forms::SetControlTag(editor, QStringLiteral("TxtSerch(1)"), key);
+    forms::SetControlText(editor, QStringLiteral("PLRent(5)"), GetCellText(fpSpread, 4, row));
+    forms::SetControlText(editor, QStringLiteral("PLRent(9)"), GetCellText(fpSpread, 15, row));
+  } else if (index == 2) {
+    forms::SetControlText(editor, QStringLiteral("txtUpdate(1)"), goodNm);
+    forms::SetControlTag(editor, QStringLiteral("txtUpdate(1)"), key);
+    forms::SetControlText(editor, QStringLiteral("txtUpdate(5)"), GetCellText(fpSpread, 24, row));
+  }
+  editor->ShowModal();
+}
+
+bool frmGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  if (key == Qt::Key_Escape) {
+    BtnFunc_Click(5);
+    return true;
+  }
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}

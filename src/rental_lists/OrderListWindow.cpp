@@ -1,0 +1,198 @@
+#include "rental_lists/OrderListWindow.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace vb;
+
+namespace rentallists {
+
+const char* const kDocumentsScreen = "ModDocuments";
+const char* const kMessagingScreen = "ModMessaging";
+
+bool CallService(const char* screen, const char* member, const QVariantList& args) {
+  Form* f = forms::GetByName(QString::fromLatin1(screen));
+  if (!f) {
+    MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,
+           QString::fromLatin1(member));
+    return false;
+  }
+  return forms::Call(f, member, args);
+}
+
+}  // namespace rentallists
+
+namespace {
+const QString kStep2 = QStringLiteral("dlgUpdateOrderStep2");
+const QString kCorlin = QStringLiteral("dlgUpdateOrderCorlin");
+
+// The named order form, created when it is not open. Nothing when the
+// program has no such form; the user is told.
+Form* OrderForm(const QString& name) {
+  Form* f = forms::GetByName(name);
+  if (!f)
+    MsgBox(QStringLiteral("확인 : 주문서 화면을 열 수 없습니다."), vbOKOnly + vbCritical, QStringLiteral("주문서"));
+  return f;
+}
+}  // namespace
+
+OrderListWindow::OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle,
+                                 int counters, const QList<Badge>& badges, const Spec& spec)
+    : RentalListFrame(name, caption, branchTitle, counters, badges), spec_(spec) {}
+
+bool OrderListWindow::VariantCondition() { return IsCorlinLicensee() && gApprove != QLatin1String("0"); }
+
+QString OrderListWindow::ActiveKey(bool* rows) const {
+  *rows = fpSpread->MaxRows() > 0;
+  if (!*rows) return QString();
+  return GetCellText(fpSpread, 1, fpSpread->ActiveRow());
+}
+
+void OrderListWindow::CloseOrderEditor(int kind) {
+  if (kind != 0 && kind != 1) return;
+  TrapSilently([&] {
+    Form* f = forms::Find(kind == 0 ? kCorlin : kStep2);
+    if (f && f->IsLoaded()) f->close();
+  });
+}
+
+void OrderListWindow::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index < 0 || index > 9) return;
+  const QString module = QString::fromLatin1(spec_.module);
+  const QString title = QString::fromUtf8(spec_.title);
+  if (index == spec_.mailIndex) {
+    Mail();
+    return;
+  }
+  if (index == spec_.viewIndex) {
+    ColumnView();
+    return;
+  }
+  switch (index) {
+    case 0:
+      if (CheckRightInsert(module)) Trap([this] { NewOrder(); });
+      break;
+    case 1: EditOrder(); break;
+    case 2:
+      if (CheckRightDelete(module)) DeleteOrder();
+      break;
+    case 3: listwindow::ExportGrid(fpSpread, this, module, title); break;
+    case 4:
+      PrintCommand("PrintContract", QStringLiteral("계약서 출력"),
+                   QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
+      break;
+    case 5:
+      Hide();
+      Unload();
+      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+      break;
+    case 7:
+      if (CheckRightEtc(module))
+        Trap([this] { SendSMSGrid(fpSpread, 1, spec_.nameCol, spec_.phoneCol, false, 0); });
+      break;
+    case 9:
+      PrintCommand("PrintOrderSheet", QStringLiteral("인수증 출력"),
+                   QStringLiteral("인수증 출력 : 출력하실 대상을 선택하여 주십시오."));
+      break;
+    default: break;
+  }
+}
+
+void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
+  Form* f = OrderForm(editor);
+  if (!f) return;
+  if (dispatched) {
+    forms::SetMember(f, "pboolAdd", true);
+    // The form takes the dispatch time from the planned start and opens on "출고중".
+    if (auto* c = f->findChild<QCheckBox*>(QStringLiteral("Check1(2)"))) c->setChecked(true);
+    forms::SetMember(f, "pFrm", Name());
+    if (auto* s = f->findChild<QComboBox*>(QStringLiteral("CbStatus")))
+      if (s->count() > 1) s->setCurrentIndex(1);
+  } else {
+    forms::SetMember(f, "pFrm", Name());
+    forms::SetMember(f, "pboolAdd", true);
+  }
+  f->ShowModal();
+}
+
+void OrderListWindow::EditOrder() {
+  if (!CheckRightUpdate(QString::fromLatin1(spec_.module))) return;
+  bool rows = false;
+  const QString key = ActiveKey(&rows);
+  if (!rows) return;
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QString::fromUtf8(spec_.editTitle));
+    return;
+  }
+  EditRow = fpSpread->ActiveRow();
+  Trap([&] {
+    const bool variant = VariantCondition();
+    Form* f = OrderForm(variant ? kCorlin : kStep2);
+    if (!f) return;
+    f->SetCaption(variant ? QStringLiteral("예약 수정") : QStringLiteral("대여 수정"));
+    forms::SetMember(f, "pFrm", Name());
+    forms::SetMember(f, "pboolAdd", false);
+    forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
+  });
+  gBusy = 0;
+}
+
+void OrderListWindow::PrintCommand(const char* member, const QString& title, const QString& text) {
+  if (!CheckRightPrint(QString::fromLatin1(spec_.module))) return;
+  bool rows = false;
+  const QString key = ActiveKey(&rows);
+  if (!rows) return;
+  if (key.isEmpty()) {
+    MsgBox(text, vbOKOnly + vbCritical, title);
+    return;
+  }
+  Trap([&] { rentallists::CallService(rentallists::kDocumentsScreen, member, {key}); });
+}
+
+// A new instance each time, not modal; the dialog applies its choice to the
+// list through UseColView.
+void OrderListWindow::ColumnView() {
+  if (!CheckRightUpdate(QString::fromLatin1(spec_.module))) return;
+  Trap([this] {
+    if (Form* old = forms::Find(QStringLiteral("dlgUpdateOrderView"))) old->Unload();
+    Form* dlg = forms::GetByName(QStringLiteral("dlgUpdateOrderView"));
+    if (!dlg) {
+      MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,
+             QStringLiteral("보기설정"));
+      return;
+    }
+    forms::SetMember(dlg, "nType", spec_.viewType);
+    dlg->ShowModeless();
+  });
+}
+
+void OrderListWindow::Mail() {
+  if (!CheckRightEtc(QString::fromLatin1(spec_.module))) return;
+  Trap([this] {
+    if (IsCorlinLicensee()) {
+      bool rows = false;
+      const QString key = ActiveKey(&rows);
+      if (!rows || key.isEmpty()) return;
+      rentallists::CallService(rentallists::kMessagingScreen, "SendOrderApprovalMail",
+                               {QVariant::fromValue(qint32(key.toLongLong()))});
+      return;
+    }
+    rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
+                             {QVariant::fromValue<QObject*>(fpSpread), spec_.nameCol, fpSpread->MaxCols(), QString(),
+                              QString(), QStringList(20)});
+  });
+}

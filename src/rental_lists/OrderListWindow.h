@@ -1,0 +1,56 @@
+// The toolbar commands that the reservation list and the contract list share:
+// new, edit, delete, Excel, contract, close, column view, SMS, e-mail or the
+// approval request, and the hand-over receipt. The order forms, printing and
+// messaging are reached by name, so this folder includes none of them.
+#pragma once
+#include "rental_lists/RentalListFrame.h"
+
+class OrderListWindow : public RentalListFrame {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  // Sends the standard close request to the client-variant form (kind 0) or
+  // the rental order form (kind 1) when it is open; errors are ignored.
+  Q_INVOKABLE void CloseOrderEditor(int kind);
+  // Applies RurEzez.ini section VIEW to the grid.
+  Q_INVOKABLE virtual void UseColView() = 0;
+
+  // The client firm's users other than administrators get the client-variant form.
+  static bool VariantCondition();
+
+ protected:
+  struct Spec {
+    const char* module;       // rights module
+    const char* title;        // "예약관리", "대여관리"
+    int nameCol, phoneCol;    // customer name and mobile number in the grid
+    int mailIndex, viewIndex; // the e-mail and column-view buttons
+    int viewType;             // nType of the column-view dialog
+    const char* editTitle;    // title of the edit message
+  };
+  OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle, int counters,
+                  const QList<Badge>& badges, const Spec& spec);
+
+  virtual void NewOrder() = 0;
+  virtual void DeleteOrder() = 0;
+  // The active row's key, or empty; `rows` tells whether the grid has rows.
+  QString ActiveKey(bool* rows) const;
+  // Opens the named order form for a new order, modally.
+  void OpenNew(const QString& editor, bool dispatched);
+
+  const Spec spec_;
+
+ private:
+  void EditOrder();
+  void PrintCommand(const char* member, const QString& title, const QString& text);
+  void ColumnView();
+  void Mail();
+};
+
+// Named services of printing (documents) and messaging. Each is a public
+// member of a screen reached by name; false when that screen is not installed
+// (the user is told) or lacks the member.
+namespace rentallists {
+extern const char* const kDocumentsScreen;  // PrintContract(key), PrintOrderSheet(key)
+extern const char* const kMessagingScreen;  // SendEMailGrid(...), SendOrderApprovalMail(key)
+bool CallService(const char* screen, const char* member, const QVariantList& args);
+}  // namespace rentallists

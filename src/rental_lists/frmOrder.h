@@ -1,0 +1,28 @@
+// The reservation list: six counters, the reservations and cancellations
+// with their status badges, and the search bar, tabs and detailed filters of
+// the list frame; the client firm sees its approval tabs.
+#pragma once
+#include "rental_lists/OrderListWindow.h"
+
+class frmOrder : public OrderListWindow {
+  Q_OBJECT
+ public:
+  frmOrder();
+
+  Q_INVOKABLE void UseColView() override;
+  void SetOrderGrid();
+  void SearchOrderList();
+  // The 31 arguments of the list procedure from the window's filters.
+  QVariantList OrderArguments() const;
+
+ protected:
+  void Form_Load() override;
+  void LayoutGrid() override { SetOrderGrid(); }
+  void SearchList() override { SearchOrderList(); }
+  QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
+  void NewOrder() override;
+  void DeleteOrder() override;
+
+ private:
+  void SetBadge(qint32 row, const QString& today, const QString& now);
+};

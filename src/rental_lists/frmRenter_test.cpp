@@ -1,0 +1,178 @@
+#include "rental_lists/frmRenter.h"
+
+#include "core/Globals.h"
+#include "core/InstallSettings.h"
+#include "core/ListWindow.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "rental_lists/RentalListTestFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+
+using namespace vb;
+
+namespace {
+
+class ContractListTest : public RentalListTest {
+ protected:
+  void TearDown() override {
+    SetRecordCountHook({});
+    RentalListTest::TearDown();
+  }
+};
+
+// Under the fixed clock (2024-05-10 14:30): the badge of each order, the
+// goods quantity in the status bar and the twelve counters.
+TEST_F(ContractListTest, BadgesQuantityAndCountersFollowTheClock) {
+  const struct {
+    const char* status;
+    const char* due;  // planned return "YYYY-MM-DD HHMM", empty for none
+    int lines;
+    int badge;
+  } cases[] = {
+      {"1", "", 1, 0},                  // no planned return: 출고중
+      {"1", "2024-05-11 0900", 3, 0},   // a later day
+      {"1", "2024-05-09 1800", 1, 4},   // an earlier day: 지연
+      {"1", "2024-05-10 1500", 1, 3},   // later today: 당일
+      {"1", "2024-05-10 1430", 2, 4},   // the current minute: 지연
+      {"2", "2024-05-01 1000", 1, 1},   // 반납중
+      {"3", "2024-05-01 1000", 1, 2},   // 완료
+  };
+  QList<qint64> keys;
+  for (const auto& c : cases) {
+    OrderRow r;
+    r.status = c.status;
+    const QString due = QString::fromLatin1(c.due);
+    r.end = due.left(10);
+    r.endTime = due.isEmpty() ? QString() : due.mid(11, 2);
+    r.endMin = due.isEmpty() ? QString() : due.mid(13, 2);
+    r.inDt = "2024-05-08 10:00";
+    if (r.status != "1") r.outDt = "2024-05-10 09:00";
+    keys << AddOrder(r, c.lines);
+  }
+  Exec("INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (?, '0', 4000)", {keys[1]});
+  QString bar;
+  SetRecordCountHook([&](const QString& title, qint32 count, qint32 goods) {
+    bar = QStringLiteral("%1 %2 %3").arg(title).arg(count).arg(goods);
+  });
+  auto& w = Open<frmRenter>();
+  w.TabControl->ClickTab(0);
+  ASSERT_EQ(w.fpSpread->MaxRows(), int(std::size(cases)));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const int row = RowOf(w.fpSpread, keys[int(i)]);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(w.fpSpread->PictureAt(2, row).cacheKey(), w.ImgStatus[cases[i].badge].cacheKey()) << cases[i].due;
+  }
+  EXPECT_EQ(w.fpSpread->GetText(7, RowOf(w.fpSpread, keys[1])), "3개");
+  EXPECT_EQ(bar, "대여관리 7 10");  // 단품 counts one, "3개" three
+  const QStringList panels{"전체건수 : 7건",     "출 고 중 : 5건",     "반 납 중 : 1건",       "대여완료 : 1건",
+                           "금일출고 : 0건",     "반납예정 : 2건",     "금일 반납처리 : 2건",  "금일 반납지연 : 1건",
+                           "전체금액 : 70,000원", "대여요금 : 70,000원", "입금금액 : 4,000원", "미수금액 : 66,000원"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(w.PlMain(i)->text(), panels[i]) << i;
+
+  // The amounts follow the tab; the counts do not.
+  w.TabControl->ClickTab(2);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+  EXPECT_EQ(w.PlMain(0)->text(), "전체건수 : 7건");
+  EXPECT_EQ(w.PlMain(8)->text(), "전체금액 : 10,000원");
+}
+
+TEST_F(ContractListTest, TheContractListRefusesReturnedOrCompletedBeforeAnyQuestion) {
+  auto& w = Open<frmRenter>();
+  for (const char* status : {"2", "3"}) {
+    OrderRow r;
+    r.status = status;
+    const qint64 key = AddOrder(r);
+    w.TabControl->ClickTab(0);
+    w.BtnSerch_Click();
+    w.fpSpread->SetActiveCell(1, RowOf(w.fpSpread, key));
+    ClearMessages();
+    w.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
+    ASSERT_EQ(Messages().size(), 1) << status;
+    EXPECT_EQ(LastMessage().text,
+              "대여삭제 : 반납중 또는 대여완료건 대해서는 삭제를 하실수가 없습니다. 다시 확인하여 주십시오.");
+    EXPECT_EQ(LastMessage().title, "대여 삭제");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder WHERE RentKey = ?", {key}).toInt(), 1);
+  }
+}
+
+// The server decides whatever the grid showed: each refusal leaves the order.
+TEST_F(ContractListTest, TheServerRefusesWhatTheGridDidNotShow) {
+  const struct {
+    const char* name;
+    const char* change;  // run after the list was read; ? is the key
+    const char* text;
+  } cases[] = {
+      {"returned meanwhile", "UPDATE RentOrder SET RStatus = '3' WHERE RentKey = ?",
+       "대여삭제 : 반납중 또는 대여완료건 대해서는 삭제를 하실수가 없습니다. 다시 확인하여 주십시오."},
+      {"a payment", "INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (?, '0', 1000)",
+       "삭제 : 입금내역이 있는 대여건은 삭제하실 수 없습니다. 입금내역을 먼저 삭제하여 주십시오."},
+      {"a cash-book row", "INSERT INTO CashPayment (RentKey, CashIAmt) VALUES (?, 1000)",
+       "삭제 : 금전출납부에 등록된 대여건은 삭제하실 수 없습니다. 출납내역을 먼저 삭제하여 주십시오."},
+      {"deleted elsewhere", "DELETE FROM RentOrder WHERE RentKey = ?",
+       "삭제 : 해당 예약건이 없습니다. 다른 곳에서 이미 삭제되었는지 확인하여 주십시오."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OrderRow r;
+    r.status = "1";
+    const qint64 key = AddOrder(r, 2);
+    auto& w = Open<frmRenter>();
+    w.fpSpread->SetActiveCell(1, RowOf(w.fpSpread, key));
+    const int rows = w.fpSpread->MaxRows();
+    Exec(c.change, {key});
+    ClearMessages();
+    Answer(vbYes);
+    Answer(vbYes);
+    w.BtnFunc_Click(2);
+    ASSERT_EQ(Messages().size(), 3);
+    EXPECT_EQ(Messages()[0].text,
+              "삭제확인 : 홍길동님에 대한 대여건을 삭제하시겠습니까.?\r\n\r\n※ 취소시는 계약상태를 '취소'로 변경하시고 "
+              "저장하시길 바랍니다.");
+    EXPECT_EQ(Messages()[1].title, "렌탈 삭제");
+    EXPECT_EQ(LastMessage().text, QStringLiteral("☞ : ") + c.text);
+    EXPECT_EQ(w.fpSpread->MaxRows(), rows);  // not refreshed
+    if (QString(c.name) != "deleted elsewhere")
+      EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ?", {key}).toInt(), 2);
+    w.Unload();
+  }
+}
+
+TEST_F(ContractListTest, ADeleteTakesTheUnpaidBillsAndTheCustomerTotalsAlong) {
+  OrderRow r;
+  r.status = "1";
+  const qint64 key = AddOrder(r);
+  const qint64 cust = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
+  Exec("INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (?, '1', 5000)", {key});
+  Exec("UPDATE Customer SET RENT_CNT = 1, RENT_AMT = 10000 WHERE CustCd = ?", {cust});
+  auto& w = Open<frmRenter>();
+  Answer(vbYes);
+  Answer(vbYes);
+  w.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 해당 렌탈내역이 삭제 되었습니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ?", {key}).toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT RENT_CNT FROM Customer WHERE CustCd = ?", {cust}).toInt(), 0);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
+}
+
+TEST_F(ContractListTest, TheContractArgumentsAndTheClientFirmsProcedure) {
+  SetInstallSetting(QStringLiteral("CorlinRegNo"), QStringLiteral("220-81-12345"));
+  gOwnRegNo = QStringLiteral("2208112345");
+  Spy();
+  auto& w = Open<frmRenter>();
+  w.TabControl->ClickTab(3);
+  const Call list = LastCall("sR_RentOrderCorlin");
+  ASSERT_EQ(list.args.size(), 29);
+  EXPECT_EQ(list.args[10 + 2].toString(), "20240510");  // 반납완료일 is kind 1: arguments 13, 14
+  EXPECT_TRUE(list.args[10].isNull());
+  EXPECT_EQ(list.args[18].toInt(), 3);
+  const Call sum = LastCall("sGet_RentOrderSum");
+  ASSERT_EQ(sum.args.size(), 31);
+  EXPECT_EQ(sum.args.mid(0, 29), list.args);
+  EXPECT_EQ(sum.args[29].toString(), "2024-05-10");
+  EXPECT_EQ(sum.args[30].toString(), "14");
+  EXPECT_TRUE(LastCall("sR_RentOrder").name.isEmpty());
+}
+
+}  // namespace
