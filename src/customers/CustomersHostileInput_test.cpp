@@ -1,0 +1,96 @@
+// Hostile text in the customer screens' search and edit fields: nothing is
+// written that should not be, wildcards match literally, nothing crashes.
+#include "customers/dlgAddressSerch.h"
+#include "customers/dlgSerchCustom.h"
+#include "customers/dlgUpdateCustomer.h"
+#include "customers/frmCustomer.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/HostileInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace vb;
+using testsupport::kPlainName;
+using testsupport::kWildName;
+
+namespace {
+
+class CustomersHostileInputTest : public HostileInputTest {
+ protected:
+  void SetUp() override {
+    HostileInputTest::SetUp();
+    LoginAs(0);
+    FixClock("2026-12-16 10:00");
+    Exec("INSERT INTO Customer (CustNm, CustStatus, CustType, OK_SMS, OK_Mail, RegDt) VALUES "
+         "(?, '0', '0', '1', '1', '2026-12-01 09:00:00'), (?, '0', '0', '1', '1', '2026-12-01 09:00:00')",
+         {kWildName, kPlainName});
+  }
+  void TearDown() override {
+    for (const char* name : {"dlgUpdateCustomer", "dlgSerchCustom", "dlgAddressSerch", "frmCustomer"})
+      if (Form* f = forms::Find(name)) f->Unload();
+    HostileInputTest::TearDown();
+  }
+};
+
+TEST_F(CustomersHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
+  {
+    SCOPED_TRACE("customer list");
+    auto& w = forms::Get<frmCustomer>();
+    w.Load();
+    w.Activate();
+    w.CbSerch->setCurrentIndex(0);  // the name
+    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
+    w.Unload();
+  }
+  {
+    SCOPED_TRACE("customer search");
+    auto& d = forms::Get<dlgSerchCustom>();
+    d.nType = QStringLiteral("dlgUpdateGood_Sub");
+    OnModal("dlgSerchCustom", [&](Form& f) {
+      auto& s = static_cast<dlgSerchCustom&>(f);
+      s.CbSerch->setCurrentIndex(0);
+      SearchEach(s.TxtSerch, s.fpSpread, [&] { s.BtnSerch_Click(); });
+    });
+    d.ShowModal();
+    if (Form* f = forms::Find("dlgSerchCustom")) f->Unload();
+  }
+  {
+    SCOPED_TRACE("address search");
+    auto& d = forms::Get<dlgAddressSerch>();
+    OnModal("dlgAddressSerch", [&](Form& f) {
+      auto& s = static_cast<dlgAddressSerch&>(f);
+      SearchEach(s.txtAddress, s.fpSpread1, [&] { s.Form_KeyDown(Qt::Key_F5, Qt::NoModifier); }, false);
+    });
+    d.ShowModal();
+    if (Form* f = forms::Find("dlgAddressSerch")) f->Unload();
+  }
+}
+
+// The editor either refuses the name with a message or stores it as its
+// field holds it; never a second row.
+TEST_F(CustomersHostileInputTest, TheEditorStoresANameAsItsFieldHoldsItOrRefusesIt) {
+  for (const auto& h : testsupport::HostileTexts()) {
+    SCOPED_TRACE(h.name);
+    const int before = Scalar("SELECT COUNT(*) FROM Customer").toInt();
+    auto& d = forms::Get<dlgUpdateCustomer>();
+    d.pboolAdd = true;
+    d.Load();
+    d.txtUpdate(1)->setText(h.text);
+    const QString held = d.txtUpdate(1)->text();
+    ClearMessages();
+    d.BtnFunc_Click(0);
+    const int after = Scalar("SELECT COUNT(*) FROM Customer").toInt();
+    ASSERT_LE(after - before, 1);
+    EXPECT_FALSE(Messages().isEmpty());
+    if (after > before) {
+      const QString stored =
+          Scalar("SELECT CustNm FROM Customer WHERE CustCd = (SELECT MAX(CustCd) FROM Customer)").toString();
+      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
+    }
+    if (Form* f = forms::Find("dlgUpdateCustomer")) f->Unload();
+  }
+}
+
+}  // namespace

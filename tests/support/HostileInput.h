@@ -1,0 +1,67 @@
+// Text that tries to break a screen, and a check that it wrote nothing.
+//
+//   for (const auto& h : testsupport::HostileTexts()) {
+//     const auto before = testsupport::RowCounts(query);
+//     ... type h.text into a field, press search ...
+//     EXPECT_EQ(testsupport::RowCounts(query), before) << h.name;
+//   }
+#pragma once
+#include "platform/db/Ado.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <functional>
+
+class QLineEdit;
+class Spread;
+
+namespace testsupport {
+
+struct HostileText {
+  const char* name;
+  QString text;
+  bool matchesWild = false;  // found in kWildName when taken literally
+};
+
+// What a search fixture seeds: a name that holds the wildcards and a quote,
+// and a plain one that no hostile text may find.
+inline const QString kWildName = QStringLiteral("50%_할인'A");
+inline const QString kPlainName = QStringLiteral("보통B");
+
+// Quotes, LIKE wildcards, a statement tail, 10,000 characters, characters that
+// cp949 cannot hold, control characters and a lone surrogate.
+QList<HostileText> HostileTexts();
+
+// The number of rows of every table of the tenant database, by table name.
+using QueryFn = std::function<adodb::ResultData(const QString&)>;
+QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer);
+
+// Puts each hostile text into `box` (typed as keys where it is short), runs
+// `search`, and checks that `counts` did not change, that the plain row never
+// shows and, with `wild`, that the wildcards matched literally.
+using CountsFn = std::function<QMap<QString, qint64>()>;
+void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>& search, const CountsFn& counts,
+                bool wild = true);
+
+// Whether a stored text is what a field held: as it was, or trimmed, after
+// the UTF-8 store has made any lone surrogate whole.
+bool StoredAsHeld(const QString& stored, const QString& held);
+
+// Whether any cell of the grid holds `text` (as part of its text).
+bool GridShows(const Spread* grid, const QString& text);
+
+}  // namespace testsupport
+
+#include "tests/support/MarrowbyTest.h"
+
+// A screen test that runs every hostile text through a screen's fields.
+class HostileInputTest : public MarrowbyTest {
+ protected:
+  QMap<QString, qint64> Counts() {
+    return testsupport::RowCounts([this](const QString& sql) { return Query(sql); }, TestOnPostgres());
+  }
+  void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>& search, bool wild = true) {
+    testsupport::SearchEach(box, grid, search, [this] { return Counts(); }, wild);
+  }
+};
