@@ -33,8 +33,12 @@ run: build
 	@scripts/demo-folder $(BUILD)
 	MARROWBY_HOME=$(CURDIR)/$(BUILD)/demo $(BUILD)/src/shell/Marrowby
 
+# Each benchmark program, then one table of every measure beside its reference.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; "$$b"; done
+	@mkdir -p $(BUILD)/bench/results
+	@for b in $(BUILD)/bench/bench_*; do n=$$(basename $$b); [ "$$n" = bench_summary ] && continue; \
+		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; done
+	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results
 
 # The order save killed 1,000 times and four bookers under load, on both
 # engines (the short runs of the same tests are part of make test).

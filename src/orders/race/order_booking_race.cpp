@@ -349,6 +349,10 @@ int LoadRun(const QString& self, const QString& engine, const QString& conn, int
 
 }  // namespace
 
+namespace {
+int Run(const QCommandLineParser& p);
+}
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCommandLineParser p;
@@ -365,6 +369,16 @@ int main(int argc, char** argv) {
                 {"saver", "write orders until killed"},
                 {"seed", "random seed", "n", "1"}});
   p.process(app);
+  const int rc = Run(p);
+  // The connection goes before the application and the SQL drivers do.
+  gAdoConn.reset();
+  adodb::ClosePool();
+  return rc;
+}
+
+namespace {
+
+int Run(const QCommandLineParser& p) {
   database::Install();
   gDBEngine = p.value("engine");
   gAdoConn = std::make_unique<adodb::Connection>();
@@ -417,3 +431,5 @@ int main(int argc, char** argv) {
   gAdoConn->Close();
   return failed == 0 ? 0 : 1;
 }
+
+}  // namespace

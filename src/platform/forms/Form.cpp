@@ -261,9 +261,11 @@ void Form::WatchEditors() {
 
 void SetMousePointer(int pointer) {
   if (pointer == g_mousePointer) return;
-  if (g_mousePointer == vbHourglass) QApplication::restoreOverrideCursor();
+  // Programs without windows (tools, benchmarks) have no cursor to change.
+  const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+  if (gui && g_mousePointer == vbHourglass) QApplication::restoreOverrideCursor();
   g_mousePointer = pointer;
-  if (pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (gui && pointer == vbHourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 int MousePointer() { return g_mousePointer; }

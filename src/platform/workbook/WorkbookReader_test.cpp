@@ -14,7 +14,7 @@ namespace workbook {
 namespace {
 
 QString TestData(const QString& name) {
-  return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath("testdata/" + name);
+  return QStringLiteral(WORKBOOK_TESTDATA "/") + name;
 }
 
 // Writes a zip file from (entry name, content) pairs.
