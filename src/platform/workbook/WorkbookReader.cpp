@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <freexl.h>
 
 #include "NumberFormat.h"
+#include "XlsExtract.h"
 #include "XlsxPackage.h"
 
 namespace workbook {
@@ -95,12 +95,8 @@ struct WorkbookReader::Impl {
   QStringList sharedStrings;
   QList<QString> xfFormats;  // number format code of each cell format
 
-  // .xls
-  const void* xls = nullptr;
-
-  ~Impl() {
-    if (xls) freexl_close(xls);
-  }
+  // .xls: every sheet, read at opening outside this process
+  XlsWorkbook xls;
 
   bool Fail(const QString& why) {
     error = Unreadable(path, why);
@@ -115,20 +111,9 @@ struct WorkbookReader::Impl {
   }
 
   bool OpenXls() {
-    const int rc = freexl_open(QFile::encodeName(path).constData(), &xls);
-    if (rc != FREEXL_OK) return Fail(QStringLiteral("손상되었거나 지원하지 않는 형식, 오류 %1").arg(rc));
-    unsigned int value = 0;
-    if (freexl_get_info(xls, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
-      return Fail(QStringLiteral("암호가 걸린 파일"));
-    unsigned int count = 0;
-    if (freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-      return Fail(QStringLiteral("시트 목록을 읽을 수 없음"));
-    for (unsigned int i = 0; i < count; ++i) {
-      const char* name = nullptr;
-      if (freexl_get_worksheet_name(xls, (unsigned short)i, &name) != FREEXL_OK || !name)
-        return Fail(QStringLiteral("시트 이름을 읽을 수 없음"));
-      names << QString::fromUtf8(name);
-    }
+    QString why;
+    if (!ExtractXls(path, &xls, &why)) return Fail(why);
+    for (const SheetData& sheet : xls.sheets) names << sheet.name;
     return true;
   }
 
@@ -250,34 +235,7 @@ struct WorkbookReader::Impl {
   }
 
   bool ReadXlsSheet(int index, SheetData& out) {
-    if (freexl_select_active_worksheet(xls, (unsigned short)index) != FREEXL_OK)
-      return Fail(QStringLiteral("시트를 선택할 수 없음"));
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(xls, &rows, &cols) != FREEXL_OK)
-      return Fail(QStringLiteral("시트 크기를 읽을 수 없음"));
-    if (qint64(rows) * cols > kMaxCells) return Fail(QStringLiteral("셀이 너무 많습니다"));
-    for (unsigned int r = 0; r < rows; ++r) {
-      for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue v;
-        if (freexl_get_cell_value(xls, r, c, &v) != FREEXL_OK)
-          return Fail(QStringLiteral("셀을 읽을 수 없음"));
-        QString text;
-        switch (v.type) {
-          case FREEXL_CELL_INT: text = QString::number(v.value.int_value); break;
-          case FREEXL_CELL_DOUBLE: text = GeneralNumber(v.value.double_value); break;
-          case FREEXL_CELL_TEXT:
-          case FREEXL_CELL_SST_TEXT:
-          case FREEXL_CELL_DATE:
-          case FREEXL_CELL_DATETIME:
-          case FREEXL_CELL_TIME:
-            if (v.value.text_value) text = QString::fromUtf8(v.value.text_value);
-            break;
-          default: break;
-        }
-        out.SetText(int(r) + 1, int(c) + 1, text);
-      }
-    }
+    out = xls.sheets.value(index);
     return true;
   }
 };

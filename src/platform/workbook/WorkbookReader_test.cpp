@@ -221,6 +221,16 @@ TEST_F(WorkbookReaderTest, ReadsOldBinaryWorkbooks) {
   EXPECT_EQ(d.Text(2, 2), "마지막");
 }
 
+// A file that makes libfreexl read past its own buffers is read by the
+// helper process: the helper may fall, the program only hears "unreadable".
+TEST_F(WorkbookReaderTest, AnXlsThatBreaksTheLibraryIsUnreadable) {
+  WorkbookReader r;
+  EXPECT_FALSE(r.Open(TestData("overread.xls")));
+  EXPECT_TRUE(r.ErrorText().startsWith("엑셀파일을 읽을 수 없습니다: overread.xls (")) << r.ErrorText().toStdString();
+  // The reader stays usable.
+  EXPECT_TRUE(r.Open(TestData("sample.xls"))) << r.ErrorText().toStdString();
+}
+
 TEST_F(WorkbookReaderTest, DamagedFilesAreUnreadableNotFatal) {
   // A good workbook to damage.
   const QString good = Path("good.xlsx");
