@@ -69,6 +69,7 @@ TEST_F(CustomerListTest, PagesSixtyOneCustomers) {
   AddCustomers(61);
   auto& w = Open();
   EXPECT_EQ(w.PlMain(0)->text(), "전체고객 : 61 명");
+  EXPECT_EQ(w.cbViewCount->itemData(w.cbViewCount->findText("70건")).toInt(), 70);
   EXPECT_EQ(w.fpSpread->MaxRows(), 30);
   EXPECT_EQ(w.cbPage->count(), 3);
   EXPECT_FALSE(w.cmdMovePage(0)->isEnabled());
