@@ -450,3 +450,68 @@ TEST_F(CustomerInputTest, SubPersonSaveWithoutItsRowIsNoSuccess) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CustomerSub").toInt(), 0);
   list.Unload();
 }
+
+#include "platform/forms/TestHooks.h"
+#include "settings/ModGetSetupData.h"
+#include "settings/SetupSecrets.h"
+
+#include <QPixmap>
+
+TEST_F(CustomerInputTest, PictureButtonsChooseRemoveAndView) {
+  // Without the file server only the message.
+  auto* d = &New();
+  d->BtnPic_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].title, "첨부파일");
+  EXPECT_EQ(Messages()[0].text, "파일서버 : 첨부파일을 사용하실 경우 FTP서버를 [환경설정]-[파일서버 설정]에 관련 계정을 "
+                                "입력하신후 사용하시길 바랍니다.");
+  EXPECT_EQ(Tag(d->PicImage(0)), "");
+  d->Unload();
+
+  Exec("DELETE FROM Setup");
+  Exec("INSERT INTO Setup (SetupNo, RFTP_HOST, RFTP_USER, RFTP_PASS, RFTP_PORT) VALUES (1, '127.0.0.1', 'ftp', ?, "
+       "'21')",
+       {ProtectSetupSecret("secret")});
+  GetSetupData();
+  d = &New();
+  ClearMessages();
+  d->BtnPic_Click(0);  // no name yet
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].text, "고객사진 : 고객명을 입력하신후 고객사진을 선택하여 주십시오.!");
+  EXPECT_EQ(Messages()[0].title, "사진 선택");
+  EXPECT_EQ(QApplication::focusWidget(), d->txtUpdate(1));
+
+  const QString picture = Home() + "/face.png";
+  QPixmap(20, 20).save(picture, "PNG");
+  d->txtUpdate(1)->setText("홍길동");
+  testhooks::QueueFileAnswer(picture);
+  d->BtnPic_Click(0);
+  EXPECT_EQ(Tag(d->PicImage(0)), picture);
+  // A file gone before it was chosen changes nothing.
+  testhooks::QueueFileAnswer(Home() + "/gone.png");
+  d->BtnPic_Click(0);
+  EXPECT_EQ(Tag(d->PicImage(0)), picture);
+
+  d->PlImgSource(0)->setProperty("Tag", "\\Customer\\old.jpg");
+  d->BtnPic_Click(1);
+  EXPECT_EQ(Tag(d->PicImage(0)), "");
+  EXPECT_EQ(Tag(d->PlImgSource(0)), "");
+  ClearMessages();
+  d->BtnPic_Click(2);  // nothing stored: nothing opens, nothing is said
+  EXPECT_TRUE(Messages().isEmpty());
+  d->Unload();
+}
+
+// What a stored record brings passes untouched: the typing rules act on the
+// user's input only.
+TEST_F(CustomerInputTest, LoadedValuesPassWithoutTheTypingRules) {
+  const int key = AddCustomer("홍길동");
+  Exec("UPDATE Customer SET TelNo = '0215881234', BirthDt = '1980-02-30', JuminNo = '8001011234567' WHERE CustCd = ?",
+       {key});
+  Edit(key, [&](dlgUpdateCustomer& d) {
+    EXPECT_EQ(d.txtUpdate(5)->text(), "0215881234");
+    EXPECT_EQ(d.txtUpdate(16)->text(), "1980-02-30");
+    EXPECT_EQ(d.txtUpdate(2)->text(), "8001011234567");
+    EXPECT_TRUE(Messages().isEmpty());
+  });
+}
