@@ -228,6 +228,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
       --mChanging;
     });
     txtUpdate22->installEventFilter(this);
+    codes::InstallFocusTint(txtUpdate22, frame);
   }
   QFont boldField = txtUpdate(0)->font();
   boldField.setBold(true);
