@@ -515,3 +515,29 @@ TEST_F(CustomerInputTest, LoadedValuesPassWithoutTheTypingRules) {
     EXPECT_TRUE(Messages().isEmpty());
   });
 }
+
+TEST_F(CustomerInputTest, SubPersonFieldsLimitMaskAndMoveOnEnter) {
+  auto& e = forms::Get<dlgUpdateCustomerSubAction>();
+  e.Load();
+  Activate(e);
+  TypeText(e.txtUpdate(0), QString(26, u'김'));
+  EXPECT_EQ(e.txtUpdate(0)->text(), QString(25, u'김'));
+  TypeText(e.txtUpdate(2), QString(50, u'a') + "b");
+  EXPECT_EQ(e.txtUpdate(2)->text(), QString(50, u'a'));
+  TypeText(e.txtUpdate(1), "80010112345678x");
+  EXPECT_EQ(e.txtUpdate(1)->text(), "800101-1234567");
+  TypeText(e.txtUpdate(3), "02a5551234");
+  EXPECT_EQ(e.txtUpdate(3)->text(), "02-555-1234");
+  e.txtUpdate(1)->setFocus();
+  QTest::keyClick(e.txtUpdate(1), Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), e.txtUpdate(2));
+  EXPECT_EQ(e.txtUpdate(2)->selectedText(), QString(50, u'a'));
+  e.txtUpdate5->setPlainText("메모");
+  QTextCursor at = e.txtUpdate5->textCursor();
+  at.setPosition(1);
+  e.txtUpdate5->setTextCursor(at);
+  QTest::keyClick(e.txtUpdate5, Qt::Key_Return);
+  EXPECT_EQ(e.txtUpdate5->toPlainText(), "메모\n");
+  EXPECT_EQ(e.txtUpdate5->textCursor().position(), 3);
+  e.Unload();
+}
