@@ -3,9 +3,11 @@
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
+#include <QWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,32 +17,11 @@ using namespace vb;
 
 namespace {
 
-// Stands for an editor that is not built yet: it records what the search
-// handed it.
-struct Received {
-  QString key;
-  QStringList cells;
-};
-QList<Received>& Log() {
-  static QList<Received> log;
-  return log;
-}
-
 class CustomerSearchTest : public MarrowbyTest {
  protected:
   void SetUp() override {
     MarrowbyTest::SetUp();
     LoginAs(0);
-    Log().clear();
-    for (const char* key : {"dlgUpdateCounsel", "dlgUpdateGood_Sub"})
-      customerpicker::RegisterTarget(QString::fromLatin1(key), [key](const customerpicker::PickedRow& row) {
-        Log().append({QString::fromLatin1(key), row.cells});
-      });
-  }
-  void TearDown() override {
-    for (const char* key : {"dlgUpdateCounsel", "dlgUpdateGood_Sub"})
-      handback::Unregister(customerpicker::KindOf(QString::fromLatin1(key)), QString::fromLatin1(key));
-    MarrowbyTest::TearDown();
   }
   int AddCustomer(const QString& name, const QString& jumin, const QString& phone, const char* status = "0") {
     Exec("INSERT INTO Customer (CustNm, JuminNo, HPhoneNo, CustStatus, OK_SMS, OK_Mail, OK_Point) "
@@ -90,6 +71,7 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
   AddCustomer("O'Brien", "900101-2234567", "010-9999-0000");
   AddCustomer("탈퇴고객", "700101-1234567", "010-1234-5678", "1");
   AddCustomer("100%렌탈", "", "");
+  for (int i : {3, 6}) FakeForm::Use("dlgUpdateCounsel").LineEdit("txtUpdate", i);
   Open("dlgUpdateCounsel", [&](dlgSerchCustom& d) {
     d.TxtSerch->setText("   ");
     d.BtnSerch_Click();
@@ -112,17 +94,22 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
     d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
     EXPECT_FALSE(forms::Find("dlgSerchCustom"));
   });
-  ASSERT_EQ(Log().size(), 1);
-  EXPECT_EQ(Log()[0].key, "dlgUpdateCounsel");
-  EXPECT_EQ(Log()[0].cells.value(0), QString::number(hong));
-  EXPECT_EQ(Log()[0].cells.value(1), "홍길동");
-  EXPECT_EQ(Log()[0].cells.value(4), "010-1234-5678");
+  // The consultation record takes texts only, no key.
+  FakeForm* counsel = FakeForm::Existing("dlgUpdateCounsel");
+  ASSERT_TRUE(counsel);
+  EXPECT_EQ(counsel->Text("txtUpdate", 3), "홍길동");
+  EXPECT_EQ(counsel->Text("txtUpdate", 6), "010-1234-5678");
+  EXPECT_FALSE(counsel->LineEdit("txtUpdate", 3)->property("Tag").isValid());
+  EXPECT_GT(hong, 0);
 }
 
 TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
   Exec("INSERT INTO Company (CorpNm, CorpStatus, OwnRegNo) VALUES ('한빛상사', '1', '123-45-67890'), "
        "('멈춘상사', '0', '111-22-33333')");
-  Open("dlgUpdateGood_Sub", [&](dlgSerchCustom& d) {
+  FakeForm& har = FakeForm::Use("dlgUpdateHar");
+  har.LineEdit("txtUpdate", 2);
+  Open("dlgUpdateHar", [&](dlgSerchCustom& d) {
+    EXPECT_TRUE(d.PartnerMode());
     d.TxtSerch->setText("1234567890");
     d.BtnSerch_Click();
     ASSERT_EQ(d.fpSpread->MaxRows(), 1);
@@ -132,18 +119,109 @@ TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
     EXPECT_EQ(d.fpSpread->MaxRows(), 1);  // a stopped partner is not offered
     d.BtnFunc_Click(0);
   });
-  ASSERT_EQ(Log().size(), 1);
-  EXPECT_EQ(Log()[0].cells.value(3), "한빛상사");
+  EXPECT_EQ(har.Text("txtUpdate", 2), "한빛상사");
+  EXPECT_EQ(har.LineEdit("txtUpdate", 2)->property("Tag").toString(),
+            Scalar("SELECT CorpCd FROM Company WHERE CorpNm = '한빛상사'").toString());
 
   // A key in other letters writes nothing, and the search still closes.
   AddCustomer("홍길동", "", "");
+  FakeForm& counsel = FakeForm::Use("dlgUpdateCounsel");
+  counsel.LineEdit("txtUpdate", 3);
   Open("dlgupdatecounsel", [&](dlgSerchCustom& d) {
     d.TxtSerch->setText("홍길동");
     d.BtnSerch_Click();
     d.BtnFunc_Click(0);
     EXPECT_FALSE(forms::Find("dlgSerchCustom"));
   });
-  EXPECT_EQ(Log().size(), 1);
+  EXPECT_EQ(counsel.Text("txtUpdate", 3), "");
+}
+
+// Every caller key that has no editor yet, against the controls its row
+// writes in a stand-in of that editor.
+TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
+  Exec("INSERT INTO Customer (CustNm, CustType, JuminNo, CorpNm, RePreNm, HPhoneNo, TelNo, FaxNo, ZipCode, Address1, "
+       "Address2, MailAddr, UpTae, JongMok, CustStatus) VALUES ('홍길동', '1', '123-45-67890', '한빛상사', NULL, "
+       "'010-1234-5678', '02-555-1234', '02-555-9999', '06236', '서울 강남구', NULL, 'hong@example.com', '도소매', "
+       "'렌탈', '0')");
+  const QString key = Scalar("SELECT MAX(CustCd) FROM Customer").toString();
+  struct Case {
+    const char* nType;
+    const char* form;
+    QList<QPair<QString, QString>> texts;  // control -> text
+    QList<QPair<QString, QString>> tags;   // control -> Tag
+  };
+  const auto arr = [](const char* n, int i) { return QString("%1(%2)").arg(n).arg(i); };
+  const QList<Case> cases = {
+      {"dlgUpdateCounsel", "dlgUpdateCounsel",
+       {{arr("txtUpdate", 3), "홍길동"}, {arr("txtUpdate", 4), "한빛상사"}, {arr("txtUpdate", 5), "02-555-1234"},
+        {arr("txtUpdate", 6), "010-1234-5678"}, {arr("txtUpdate", 7), "02-555-9999"},
+        {arr("txtUpdate", 8), "hong@example.com"}},
+       {}},
+      {"dlgUpdateGoodSale_2", "dlgUpdateGoodSale",
+       {{arr("txtUpdate", 2), "홍길동"}, {arr("txtUpdate", 3), "한빛상사"}, {arr("txtUpdate", 4), "123-45-67890"},
+        {arr("txtUpdate", 5), "010-1234-5678"}},
+       {{arr("txtUpdate", 2), key}}},
+      {"dlgUpdateAS", "dlgUpdateAS",
+       {{arr("TxtSerch", 0), "홍길동"}, {arr("PLRent", 3), "123-45-67890"}, {arr("PLRent", 6), "한빛상사"},
+        {arr("PLRent", 7), "02-555-1234"}, {arr("PLRent", 8), "010-1234-5678"}, {arr("PLRent", 10), "02-555-9999"}},
+       {{arr("TxtSerch", 0), key}}},
+      {"dlgUpdateRentPrint", "dlgUpdateRentPrint",
+       {{arr("txtUpdate", 2), "홍길동"}, {arr("txtUpdate", 3), "한빛상사"}, {arr("txtUpdate", 4), "123-45-67890"}},
+       {{arr("txtUpdate", 2), key}}},
+      {"dlgUpdateRentPrintTwo", "dlgUpdateRentPrintTwo",
+       {{arr("txtUpdate", 1), "홍길동"}, {arr("txtUpdate", 2), "한빛상사"}, {arr("txtUpdate", 3), "010-1234-5678"}},
+       {{arr("txtUpdate", 1), key}}},
+      {"dlgUpdateOrderCorlin", "dlgUpdateOrderCorlin",
+       {{arr("txtUpdate", 0), "홍길동"}, {arr("txtUpdate", 1), "한빛상사"}, {arr("txtUpdate", 2), ""},
+        {arr("txtUpdate", 3), "02-555-1234"}, {arr("txtUpdate", 4), "010-1234-5678"}, {arr("txtUpdate", 5), "06236"},
+        {arr("txtUpdate", 6), "서울 강남구"}, {arr("txtUpdate", 8), "hong@example.com"}},
+       {{arr("txtUpdate", 0), key}}},
+      // The tax invoice: the visible side, the firm for the missing representative,
+      // the blank after an address without its detail.
+      {"TAX", "dlgUpdateTax",
+       {{arr("LblInputTax", 0), "123-45-67890"}, {arr("LblInputTax", 1), "한빛상사"}, {arr("LblInputTax", 2), "한빛상사"},
+        {arr("LblInputTax", 3), "서울 강남구 "}, {arr("LblInputTax", 4), "도소매"}, {arr("LblInputTax", 5), "렌탈"},
+        {arr("LblOutPutTax", 1), ""}, {"LblStaff", "홍길동"}, {"LblEmail", "hong@example.com"},
+        {"LblTelNo", "010-1234-5678"}},
+       {{arr("BtnItemSelect", 0), key}, {"lblCustCorp", "CUST"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nType);
+    FakeForm& target = FakeForm::Use(c.form);
+    if (QString(c.nType) == "TAX") {
+      target.Label("BtnItemSelect", 0)->show();
+      target.Label("BtnItemSelect", 1)->hide();
+      target.Label("LblOutPutTax", 1)->setText("");
+    }
+    if (QString(c.nType) == "dlgUpdateOrderCorlin") target.Combo("CbCustType")->addItems({"개인", "사업자"});
+    for (const auto& [control, text] : c.texts) {
+      const int open = control.indexOf('(');
+      if (open > 0 && control.startsWith("txt")) target.LineEdit(control.left(open), control.mid(open + 1).chopped(1).toInt());
+      else if (open > 0 && control.startsWith("TxtSerch")) target.LineEdit("TxtSerch", 0);
+      else if (open > 0) target.Label(control.left(open), control.mid(open + 1).chopped(1).toInt());
+      else target.Label(control);
+    }
+    target.Label("lblCustCorp");
+    Open(c.nType, [&](dlgSerchCustom& d) {
+      d.TxtSerch->setText("홍길동");
+      d.BtnSerch_Click();
+      ASSERT_EQ(d.fpSpread->MaxRows(), 1);
+      d.BtnFunc_Click(0);
+    });
+    for (const auto& [control, text] : c.texts) {
+      const int open = control.indexOf('(');
+      const QString name = open > 0 ? control.left(open) : control;
+      const int index = open > 0 ? control.mid(open + 1).chopped(1).toInt() : -1;
+      EXPECT_EQ(target.Text(name, index), text) << control.toStdString();
+    }
+    for (const auto& [control, tag] : c.tags) {
+      auto* w = target.findChild<QWidget*>(control);
+      ASSERT_TRUE(w) << control.toStdString();
+      EXPECT_EQ(w->property("Tag").toString(), tag) << control.toStdString();
+    }
+    if (QString(c.nType) == "dlgUpdateOrderCorlin") EXPECT_EQ(target.Combo("CbCustType")->currentIndex(), 1);
+    target.Unload();
+  }
 }
 
 TEST_F(CustomerSearchTest, NewRecordOpensTheCustomerEditorForTheSearch) {
@@ -161,4 +239,120 @@ TEST_F(CustomerSearchTest, NewRecordOpensTheCustomerEditorForTheSearch) {
     EXPECT_TRUE(forms::Find("dlgSerchCustom"));
   });
   EXPECT_TRUE(opened);
+}
+
+#include "orders/dlgUpdateOrderStep2.h"
+
+#include <QApplication>
+
+namespace {
+
+class OrderHandOffTest : public CustomerSearchTest {
+ protected:
+  dlgUpdateOrderStep2& NewOrder() {
+    auto& f = forms::Get<dlgUpdateOrderStep2>();
+    f.pboolAdd = true;
+    f.Load();
+    f.ShowModeless();
+    return f;
+  }
+  void TearDown() override {
+    if (Form* f = forms::Find("dlgUpdateOrderStep2")) f->Unload();
+    CustomerSearchTest::TearDown();
+  }
+  // Picks the customer of that name for the order form.
+  void Pick(const QString& name) {
+    Open("dlgUpdateOrderStep2", [&](dlgSerchCustom& d) {
+      d.TxtSerch->setText(name);
+      d.BtnSerch_Click();
+      ASSERT_EQ(d.fpSpread->MaxRows(), 1);
+      d.BtnFunc_Click(0);
+    });
+  }
+  int Customer(const QString& name, int level, const QVariant& used = {}, int total = 10) {
+    Exec("INSERT INTO BasicCoupon (CpNm, CpAmt, CpCnt) VALUES ('10회권', 150000, 10)");
+    const int coupon = Scalar("SELECT MAX(CpCd) FROM BasicCoupon").toInt();
+    Exec("INSERT INTO Customer (CustNm, CustType, CustStatus, CustLevel, Coupon, TCpCnt, CurCpCnt, TaxType, BCustNm, "
+         "BTelNo, BHPhoneNo) VALUES (?, '1', '0', ?, ?, ?, ?, '2', '김보증', NULL, '010-7777-8888')",
+         {name, level, level == 54 ? QVariant(coupon) : QVariant(), total, used});
+    return Scalar("SELECT MAX(CustCd) FROM Customer").toInt();
+  }
+};
+
+}  // namespace
+
+TEST_F(OrderHandOffTest, CouponUsesLevelsAndGuarantors) {
+  Exec("INSERT INTO BasicCode (BasicType, BasicCd, Value1, IsUse, OrderKey) VALUES ('15', 53, '월정액제', '1', 1), "
+       "('15', 54, '쿠폰제', '1', 2), ('15', 70, 'VIP', '1', 3) ON CONFLICT DO NOTHING");
+  Exec("INSERT INTO RentCharge_CustLevel (RStatus, CustLevel, LevelRate) VALUES ('1', 70, 10)");
+  const int first = Customer("첫쿠폰", 54);
+  Customer("아홉번", 54, 9);
+  const int spent = Customer("열번", 54, 10);
+  Customer("월정액", 53);
+  Customer("우수고객", 70);
+  Exec("INSERT INTO CustomerSub (CustCd, SubNm) VALUES (?, '이부장'), (?, '김보증')", {first, first});
+  auto& f = NewOrder();
+
+  // First use: the coupon's amount, 1 of 10, save allowed; the sub-persons offered.
+  Answer(vbYes);
+  Pick("첫쿠폰");
+  EXPECT_EQ(Messages()[0].text, "쿠폰렌탈 : 쿠폰제 고객입니다. 대여구분을 쿠폰렌탈로 변경 하시겠습니까?");
+  EXPECT_EQ(f.CbType->currentIndex(), 3);
+  EXPECT_EQ(f.txtUpdate(2)->text(), "첫쿠폰");
+  EXPECT_EQ(f.txtUpdate(2)->property("Tag").toString(), QString::number(first));
+  EXPECT_EQ(f.CbCustType->currentIndex(), 1);
+  EXPECT_EQ(f.CbTax->currentIndex(), 2);
+  EXPECT_EQ(f.txtUpdate(14)->text(), "150,000");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "150,000");
+  EXPECT_EQ(f.PLCoupon(0)->text(), "10");
+  EXPECT_EQ(f.PLCoupon(1)->text(), "1");
+  EXPECT_TRUE(f.BtnFunc(0)->isEnabled());
+  EXPECT_EQ(f.txtUpdate(9)->text(), "010-7777-8888");  // the mobile when the phone is empty
+  QStringList guarantors;
+  for (int i = 0; i < f.BCustNm->count(); ++i) guarantors << f.BCustNm->itemText(i);
+  EXPECT_EQ(guarantors, QStringList({"김보증", "이부장"}));
+
+  // 9 of 10 used: the last use.
+  ClearMessages();
+  Pick("아홉번");  // already coupon rental: no question
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].text, "쿠폰제 : 이용 쿠폰의 마지막 회차입니다. 확인 하여 주십시오.!!!");
+  EXPECT_EQ(f.PLCoupon(1)->text(), "10");
+  EXPECT_TRUE(f.BtnFunc(0)->isEnabled());
+
+  // 10 of 10: refused, save disabled, the customer opens in its editor.
+  ClearMessages();
+  int opened = 0;
+  OnModal("dlgUpdateCustomer", [&](Form& e) {
+    auto& editor = static_cast<dlgUpdateCustomer&>(e);
+    opened = editor.txtUpdate(0)->property("Tag").toInt();
+    EXPECT_EQ(editor.Caption(), "고객 수정");
+    EXPECT_EQ(editor.pFrm, "dlgSerchCustom");
+    EXPECT_FALSE(editor.pboolAdd);
+    editor.Unload();
+  });
+  Pick("열번");
+  ASSERT_GE(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].text, "쿠폰제 : 이용 쿠폰의 사용 횟수를 초과 합니다. 대여를 하실수가 없습니다. 쿠폰 갱신 또는 "
+                                "고객등급을 변경하여 주십시오.!!!");
+  EXPECT_EQ(Messages()[0].title, "이용횟수 초과");
+  EXPECT_EQ(f.PLCoupon(1)->text(), "11");
+  EXPECT_FALSE(f.BtnFunc(0)->isEnabled());
+  EXPECT_EQ(opened, spent);
+
+  // A flat-rate customer is asked about the monthly rental; No keeps the type.
+  ClearMessages();
+  Answer(vbNo);
+  Pick("월정액");
+  EXPECT_EQ(Messages()[0].text, "월렌탈 : 월 정액제 고객입니다. 대여구분을 월렌탈로 변경 하시겠습니까?");
+  EXPECT_EQ(f.CbType->currentIndex(), 3);
+  EXPECT_TRUE(f.BtnFunc(0)->isEnabled());  // this pick's own outcome
+
+  // An ordinary level applies its rate.
+  f.CbType->setCurrentIndex(0);
+  ClearMessages();
+  Pick("우수고객");
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(f.txtUpdate(5)->property("Tag").toString(), "70");
+  EXPECT_EQ(f.txtUpdate(15)->text(), "10");
 }

@@ -15,12 +15,20 @@
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
+#include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
+#include "platform/clock/AppClock.h"
+#include "core/KeyAscii.h"
+#include "customers/dlgUpdateCustomerSub.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <algorithm>
 #include <QComboBox>
 #include <QDate>
@@ -188,13 +196,20 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     lay->addWidget(box);
     txtUpdate.Set(f.index, box);
     PLtxtBack.Set(f.index, frame);
-    if (f.bytes > 0) codes::InstallByteLimit(box, f.bytes);
     if (f.readOnly) box->setReadOnly(true);
-    if (f.readOnly || f.index == 16 || f.index == 17 || f.index == 29 || f.index == 30 ||
+    if (f.readOnly || f.index == 16 || f.index == 17 ||
         std::find(std::begin(kCodeFields), std::end(kCodeFields), f.index) != std::end(kCodeFields))
       SetGrey(box);
     else
       codes::InstallFocusTint(box, frame);
+    const int i = f.index;
+    box->setProperty("FieldIndex", i);
+    connect(box, &QLineEdit::textChanged, this, [this, i] { txtUpdate_Change(i); });
+    box->installEventFilter(this);
+    // A name typed over a picked code is no longer that code: its key goes,
+    // and the picker searches for the typed name.
+    if (std::find(std::begin(kCodeFields), std::end(kCodeFields), i) != std::end(kCodeFields))
+      connect(box, &QLineEdit::textEdited, this, [box] { SetTagOf(box, QString()); });
   }
   {
     auto* frame = new QFrame(this);
@@ -207,8 +222,13 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     lay->addWidget(txtUpdate22);
     PLtxtBack.Set(22, frame);
     connect(txtUpdate22, &QPlainTextEdit::textChanged, this, [this] {
-      if (gBusy == 0) LimitBytes(txtUpdate22, 250);
+      if (gBusy != 0 || mChanging > 0) return;
+      ++mChanging;
+      LimitBytes(txtUpdate22, 250);
+      --mChanging;
     });
+    txtUpdate22->installEventFilter(this);
+    codes::InstallFocusTint(txtUpdate22, frame);
   }
   QFont boldField = txtUpdate(0)->font();
   boldField.setBold(true);
@@ -261,9 +281,25 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
     connect(BtnCancel(i), &QPushButton::clicked, this, [this, i] { BtnCancel_Click(i); });
   }
+  for (int i = 0; i < 4; ++i) {
+    BtnDtSelect.Set(i, button(QStringLiteral("▼")));
+    BtnDtCancel.Set(i, button(QStringLiteral("X")));
+    BtnDtSelect(i)->setFixedWidth(24);
+    BtnDtCancel(i)->setFixedWidth(24);
+    connect(BtnDtSelect(i), &QPushButton::clicked, this, [this, i] { BtnDtSelect_Click(i); });
+    connect(BtnDtCancel(i), &QPushButton::clicked, this, [this, i] { BtnDtCancel_Click(i); });
+  }
   BtnSerchJuSo = button(QStringLiteral("우편번호 검색"));
   BtnCustomerSub = button(QStringLiteral("추가"));
   BtnCustomerSub->setEnabled(false);
+  connect(BtnCustomerSub, &QPushButton::clicked, this, [this] { BtnCustomerSub_Click(); });
+  connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+  connect(CbCustType, &QComboBox::activated, this, [this] { CbCustType_Click(); });
+  connect(CbPayType, &QComboBox::activated, this, [this] { CbPayType_Click(); });
+  connect(BCustNm, &QComboBox::activated, this, [this] { BCustNm_Click(); });
+  for (QComboBox* c : {CbStatus, CbCustType, CbCorpType, CbAgent, CbPayDt, CbTaxType, CbPayType, BCustNm})
+    c->installEventFilter(this);
+  BCustNm->lineEdit()->installEventFilter(this);
   for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   connect(BtnSerchJuSo, &QPushButton::clicked, this, [this] { BtnSerchJuSo_Click(); });
 
@@ -271,6 +307,9 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   LblTitle.Set(1, label(QStringLiteral("고객성명")));
   LblTitle.Set(2, label(QStringLiteral("주민등록번호")));
   SetTagOf(LblTitle(2), QStringLiteral("0"));
+  LblTitle.Set(33, label(QStringLiteral("결제기관")));
+  LblTitle.Set(35, label(QStringLiteral("계좌번호")));
+  LblTitle.Set(40, label(QStringLiteral("유효년월")));
   LblTitle.Set(23, label(QStringLiteral("주민번호")));
   LblTitle.Set(25, label(QStringLiteral("휴대번호(보)")));
   LblBO.Set(0, label(QStringLiteral("보 증 인")));
@@ -300,6 +339,13 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     h->addWidget(BtnSelect(i));
     h->addWidget(BtnCancel(i));
     return w;
+  };
+  // The calendar and clear buttons sit inside the date field's frame.
+  auto dateField = [this](int field, int i) {
+    auto* lay = static_cast<QHBoxLayout*>(PLtxtBack(field)->layout());
+    lay->addWidget(BtnDtSelect(i));
+    lay->addWidget(BtnDtCancel(i));
+    return PLtxtBack(field);
   };
   left->addWidget(label(QStringLiteral("1. 기본정보")), row, 0, 1, 2);
   left->addWidget(label(QStringLiteral("(※) : 필수항목")), row++, 2, 1, 2);
@@ -331,8 +377,8 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   put(left, row++, 2, label(QStringLiteral("종    목")), PLtxtBack(14));
   put(left, row, 0, label(QStringLiteral("가입경로")), withButtons(15, 1));
   put(left, row++, 2, label(QStringLiteral("세금계산서")), CbTaxType);
-  put(left, row, 0, label(QStringLiteral("생    일")), PLtxtBack(16));
-  put(left, row++, 2, label(QStringLiteral("결혼기념일")), PLtxtBack(17));
+  put(left, row, 0, label(QStringLiteral("생    일")), dateField(16, 0));
+  put(left, row++, 2, label(QStringLiteral("결혼기념일")), dateField(17, 1));
   {
     auto* h = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) h->addWidget(ChkService(i));
@@ -386,8 +432,8 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   }
   put(right, row, 0, label(QStringLiteral("적립/사용")), pair(27, QStringLiteral("/"), 28));
   put(right, row++, 2, label(QStringLiteral("잔여포인트")), PlRePoint);
-  put(right, row, 0, label(QStringLiteral("계약시작일")), PLtxtBack(29));
-  put(right, row++, 2, label(QStringLiteral("계약종료일")), PLtxtBack(30));
+  put(right, row, 0, label(QStringLiteral("계약시작일")), dateField(29, 2));
+  put(right, row++, 2, label(QStringLiteral("계약종료일")), dateField(30, 3));
   put(right, row, 0, label(QStringLiteral("이용쿠폰")), withButtons(31, 2));
   {
     auto* w = new QWidget(this);
@@ -412,7 +458,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   }
   put(right, row, 0, label(QStringLiteral("납부방식")), CbPayType);
   put(right, row++, 2, label(QStringLiteral("월결제일")), CbPayDt);
-  put(right, row, 0, label(QStringLiteral("결제기관")), withButtons(37, 3));
+  put(right, row, 0, LblTitle(33), withButtons(37, 3));
   put(right, row++, 2, label(QStringLiteral("예금주명")), PLtxtBack(38));
   {
     auto* w = new QWidget(this);
@@ -423,8 +469,8 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     right->addWidget(w, row, 0);
     right->addWidget(PLtxtBack(39), row, 1);
   }
-  put(right, row++, 2, label(QStringLiteral("계좌번호")), PLtxtBack(40));
-  put(right, row++, 0, label(QStringLiteral("유효년월")), pair(41, QStringLiteral("/"), 42));
+  put(right, row++, 2, LblTitle(35), PLtxtBack(40));
+  put(right, row++, 0, LblTitle(40), pair(41, QStringLiteral("/"), 42));
 
   right->addWidget(label(QStringLiteral("5. 고객내역")), row++, 0, 1, 4);
   {
@@ -460,6 +506,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
       BtnPic.Set(i, new QPushButton(PlTab));
       BtnPic(i)->setFixedSize(28, 28);
       buttons->addWidget(BtnPic(i));
+      connect(BtnPic(i), &QPushButton::clicked, this, [this, i] { BtnPic_Click(i); });
     }
     buttons->addStretch();
     h->addLayout(buttons);
@@ -478,6 +525,30 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   columns->addLayout(left, 1);
   columns->addLayout(right, 1);
   root->addLayout(columns, 1);
+  // The calendar panel floats over the fields until a date button asks for it.
+  PlMonthView = new QFrame(this);
+  PlMonthView->setFrameShape(QFrame::Box);
+  PlMonthView->setAutoFillBackground(true);
+  {
+    auto* v = new QVBoxLayout(PlMonthView);
+    v->setContentsMargins(2, 2, 2, 2);
+    MonthView = new ::MonthView(PlMonthView);
+    MonthView->show();
+    v->addWidget(MonthView);
+    auto* h = new QHBoxLayout;
+    btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));
+    btnMonthView.Set(1, new QPushButton(QStringLiteral("취소"), PlMonthView));
+    for (int i = 0; i < 2; ++i) {
+      h->addWidget(btnMonthView(i));
+      connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
+    }
+    v->addLayout(h);
+  }
+  connect(MonthView, &::MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
+  // Enter in the calendar takes its date.
+  connect(MonthView, &QCalendarWidget::activated, this, [this](const QDate& d) { MonthView_DateClick(d); });
+  PlMonthView->hide();
+
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
   bottom->addWidget(BtnFunc(0));
@@ -950,4 +1021,374 @@ void dlgUpdateCustomer::LoadHistory() {
     DBCloseAll();
   });
   SetBusy(0, this);
+}
+
+// --- typing aids ------------------------------------------------------------
+
+namespace {
+
+int ByteLimitOf(int index) {
+  for (const FieldDef& f : kFields)
+    if (f.index == index) return f.bytes;
+  return 0;
+}
+
+bool IsDateField(int index) { return index == 16 || index == 17 || index == 29 || index == 30; }
+
+int DateRowOf(int index) {
+  switch (index) {
+    case 16: return 0;
+    case 17: return 1;
+    case 29: return 2;
+    case 30: return 3;
+    default: return -1;
+  }
+}
+
+constexpr int kDateFields[] = {16, 17, 29, 30};
+
+// Fields that take only "-", ".", "/", the digits and a few control keys.
+bool IsNumberField(int index) {
+  return index == 2 || index == 5 || index == 7 || index == 8 || index == 9 || index == 16 || index == 17 ||
+         (index >= 23 && index <= 28) || (index >= 33 && index <= 36);
+}
+
+bool NumberKeyAccepted(int code) {
+  return (code >= 45 && code <= 57) || code == kKeyEnter || code == kKeyBack || code == kKeyTab || code == 22 ||
+         code == 17 || code == 86;
+}
+
+// Focus to the control, with its text selected.
+void GoTo(QWidget* w) {
+  int key = kKeyEnter;
+  EnterToNext(key, w);
+  if (auto* box = qobject_cast<QLineEdit*>(w)) SelectAllText(box);
+  else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) SelectAllText(memo);
+}
+
+}  // namespace
+
+void dlgUpdateCustomer::txtUpdate_Change(int index) {
+  // The editor's own writes while busy pass untouched; the handler's own
+  // rewrites (mask, limit, emptying a bad date) do not run it again.
+  if (gBusy != 0 || mChanging > 0) return;
+  QLineEdit* box = txtUpdate(index);
+  if (!box) return;
+  ++mChanging;
+  Trap([&] {
+    switch (index) {
+      case 2:
+        if (TagOf(LblTitle(2)) == QLatin1String("0")) {
+          MaskInput(box, QStringLiteral("2"));
+          LimitBytes(box, 14);
+        } else {
+          MaskInput(box, QStringLiteral("3"));
+          LimitBytes(box, 12);
+        }
+        break;
+      case 5:
+      case 7:
+      case 8:
+        MaskPhoneNo(box);
+        LimitBytes(box, 15);
+        break;
+      case 27:
+      case 34:
+        FormatThousands(box);
+        LimitBytes(box, 15);
+        break;
+      default:
+        if (const int bytes = ByteLimitOf(index); bytes > 0) LimitBytes(box, bytes);
+        if (IsDateField(index)) DateRule(index);
+        break;
+    }
+  });
+  --mChanging;
+}
+
+// A date field: eight digits become "YYYY-MM-DD"; a whole date moves on, a
+// ten-character text that is no date is refused and emptied.
+void dlgUpdateCustomer::DateRule(int index) {
+  QLineEdit* box = txtUpdate(index);
+  if (box->text().trimmed().size() > 7) MaskDateInput(box);
+  const QString text = box->text().trimmed();
+  if (text.size() != 10) return;
+  if (QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid()) {
+    FocusAfterDate(DateRowOf(index));
+    return;
+  }
+  MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"), vbOKOnly + vbCritical,
+         QStringLiteral("잘못된 날짜형식"));
+  box->clear();
+  box->setFocus();
+}
+
+void dlgUpdateCustomer::FocusAfterDate(int row) {
+  switch (row) {
+    case 0: GoTo(txtUpdate(17)); break;
+    case 1: GoTo(BCustNm); break;
+    case 2: GoTo(txtUpdate(30)); break;
+    case 3: GoTo(txtUpdate(34)); break;
+    default: break;
+  }
+}
+
+bool dlgUpdateCustomer::txtUpdate_KeyPress(int index, QKeyEvent* event) {
+  QLineEdit* box = txtUpdate(index);
+  const bool paste = event->matches(QKeySequence::Paste);
+  const int code = paste ? 22 : KeyAsciiOf(event);
+  if (paste && (index == 5 || index == 7)) {
+    // The phone fields take the clipboard's first 15 characters in place of
+    // their text; the mask and the limit then apply.
+    const QString clip = QGuiApplication::clipboard()->text();
+    box->setText(clip.left(15));
+    return true;
+  }
+  if (IsNumberField(index) && code != 0 && !NumberKeyAccepted(code)) return true;
+  if (code != kKeyEnter) return false;
+  TrapSilently([&] {
+    switch (index) {
+      case 1: GoTo(CbCustType); break;
+      case 2:
+        if (CbCorpType->isEnabled()) GoTo(CbCorpType);
+        else GoTo(txtUpdate(3));
+        break;
+      case 6: BtnSelect_Click(0); break;
+      case 9: BtnSerchJuSo_Click(); break;
+      case 15: BtnSelect_Click(1); break;
+      case 16:
+      case 17:
+      case 29:
+      case 30: BtnDtSelect_Click(DateRowOf(index)); break;
+      case 28: GoTo(CbPayDt); break;
+      case 31: BtnSelect_Click(2); break;
+      case 36: GoTo(CbPayType); break;
+      case 37: BtnSelect_Click(3); break;
+      case 40:
+        if (PLtxtBack(41)->isEnabled()) GoTo(txtUpdate(41));
+        else BtnFunc_Click(0);
+        break;
+      case 42: BtnFunc_Click(0); break;
+      default:
+        if (index + 1 == 22) GoTo(txtUpdate22);
+        else if (QLineEdit* next = txtUpdate(index + 1)) GoTo(next);
+        break;
+    }
+  });
+  return true;
+}
+
+bool dlgUpdateCustomer::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    QObject* target = watched == BCustNm->lineEdit() ? BCustNm : watched;
+    if (auto* combo = qobject_cast<QComboBox*>(target)) {
+      if (!enter || (combo->view() && combo->view()->isVisible())) return false;
+      QWidget* next = nullptr;
+      if (combo == CbStatus) next = txtUpdate(1);
+      else if (combo == CbCustType) next = txtUpdate(2);
+      else if (combo == CbCorpType) next = txtUpdate(3);
+      else if (combo == CbAgent) next = txtUpdate(16);
+      else if (combo == BCustNm) next = txtUpdate(19);
+      else if (combo == CbPayDt) next = CbTaxType;
+      else if (combo == CbTaxType) next = txtUpdate(29);
+      else if (combo == CbPayType) next = txtUpdate(37);
+      if (!next) return false;
+      GoTo(next);
+      return true;
+    }
+    if (watched == txtUpdate22) {
+      if (!enter) return false;
+      int key = kKeyEnter;
+      EnterNewLine(key, txtUpdate22);
+      return true;
+    }
+    if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->property("FieldIndex").isValid())
+      return txtUpdate_KeyPress(box->property("FieldIndex").toInt(), ke);
+  }
+  return Form::eventFilter(watched, event);
+}
+
+// --- combos and the payer's number -------------------------------------------
+
+void dlgUpdateCustomer::CbCustType_Click() {
+  if (gBusy != 0) return;
+  const bool firm = CbCustType->currentIndex() == 1;
+  LblTitle(2)->setText(firm ? QStringLiteral("사업자번호") : QStringLiteral("주민등록번호"));
+  SetTagOf(LblTitle(2), firm ? QStringLiteral("1") : QStringLiteral("0"));
+  CbCorpType->setEnabled(firm);
+}
+
+void dlgUpdateCustomer::CbPayType_Click() {
+  if (gBusy != 0) return;
+  QString institution, number;
+  bool card = false;
+  switch (CbPayType->currentIndex()) {
+    case 0:
+    case 1:
+      institution = QStringLiteral("결제은행");
+      number = QStringLiteral("계좌번호");
+      break;
+    case 2:
+      institution = QStringLiteral("신용카드");
+      number = QStringLiteral("카드번호");
+      card = true;
+      break;
+    case 3:
+      institution = QStringLiteral("결제은행");
+      number = QStringLiteral("지로번호");
+      break;
+    default: return;  // visit and other billing keep what is shown
+  }
+  LblTitle(33)->setText(institution);
+  LblTitle(35)->setText(number);
+  for (QWidget* w : {static_cast<QWidget*>(LblTitle(40)), static_cast<QWidget*>(PLtxtBack(41)),
+                     static_cast<QWidget*>(PLtxtBack(42))})
+    w->setEnabled(card);
+}
+
+void dlgUpdateCustomer::Check1_Click() {
+  if (gBusy != 0) return;
+  if (Check1->isChecked()) txtUpdate(39)->setText(txtUpdate(2)->text());
+  else txtUpdate(39)->clear();
+}
+
+// The guarantor from a sub-person of the same name; of several, the one
+// entered first.
+void dlgUpdateCustomer::BCustNm_Click() {
+  if (gBusy != 0) return;
+  const QString key = TagOf(txtUpdate(0)).trimmed();
+  const QString name = BCustNm->currentText().trimmed();
+  if (key.isEmpty() || name.isEmpty()) return;
+  Trap([&] {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("SELECT SubNm, SubJuminNo, SubTelNo1, SubTelNo2 FROM CustomerSub "
+                                       "WHERE CustCd = ? AND SubNm = ? ORDER BY CustSub"),
+                        {key.toLongLong(), name}) &&
+        !gAdoRs->Eof()) {
+      const adodb::Recordset& rs = *gAdoRs;
+      const QString subNm = rs.Text(QStringLiteral("SubNm")).trimmed();
+      const QString jumin = rs.Text(QStringLiteral("SubJuminNo")).trimmed();
+      const QString tel1 = rs.Text(QStringLiteral("SubTelNo1")).trimmed();
+      const QString tel2 = rs.Text(QStringLiteral("SubTelNo2")).trimmed();
+      DBCloseAll();
+      BCustNm->setEditText(subNm);
+      txtUpdate(19)->setText(jumin);
+      txtUpdate(20)->setText(tel1);
+      txtUpdate(21)->setText(tel2);
+      return;
+    }
+    DBCloseAll();
+  });
+}
+
+void dlgUpdateCustomer::BtnCustomerSub_Click() {
+  if (gBusy != 0) return;
+  const QString key = TagOf(txtUpdate(0)).trimmed();
+  if (key.isEmpty()) return;  // a customer not saved yet has no sub-persons
+  Trap([&] {
+    auto& list = forms::Get<dlgUpdateCustomerSub>();
+    list.pCustCd = key.toInt();
+    QString name = txtUpdate(1)->text().trimmed();
+    const QString corp = txtUpdate(3)->text().trimmed();
+    if (!corp.isEmpty()) name += u'(' + corp + u')';
+    list.pCustNm = name;
+    list.Sp_GetCustomerSub();
+    list.ShowModal();
+  });
+}
+
+// --- calendar panel -------------------------------------------------------------
+
+void dlgUpdateCustomer::BtnDtSelect_Click(int index) {
+  if (gBusy != 0) return;
+  Trap([&] {
+    if (PlMonthView->isVisible()) {
+      PlMonthView->hide();
+      return;
+    }
+    QFrame* frame = PLtxtBack(kDateFields[index]);
+    PlMonthView->adjustSize();
+    PlMonthView->move(frame->mapTo(this, QPoint(0, frame->height())));
+    PlMonthView->show();
+    PlMonthView->raise();
+    PlMonthView->setFocus();
+    SetTagOf(PlMonthView, QString::number(index));
+    const QDate shown =
+        QDate::fromString(txtUpdate(kDateFields[index])->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+    MonthView->SetValue(shown.isValid() ? shown : appclock::Today());
+    MonthView->setFocus();
+  });
+}
+
+void dlgUpdateCustomer::BtnDtCancel_Click(int index) {
+  if (gBusy != 0) return;
+  PlMonthView->hide();
+  txtUpdate(kDateFields[index])->clear();
+}
+
+void dlgUpdateCustomer::MonthView_DateClick(const QDate& date) {
+  if (gBusy != 0) return;
+  TakeDate(date);
+}
+
+void dlgUpdateCustomer::TakeDate(const QDate& date) {
+  bool isRow = false;
+  const int row = TagOf(PlMonthView).toInt(&isRow);
+  if (isRow && row >= 0 && row < 4) {
+    txtUpdate(kDateFields[row])->setText(date.toString(QStringLiteral("yyyy-MM-dd")));
+    FocusAfterDate(row);
+  }
+  SetTagOf(PlMonthView, QString());
+  PlMonthView->hide();
+}
+
+void dlgUpdateCustomer::btnMonthView_Click(int index) {
+  if (index != 0) {
+    PlMonthView->hide();
+    return;
+  }
+  const QDate today = appclock::Today();
+  MonthView->SetValue(today);
+  TakeDate(today);
+}
+
+// --- picture ----------------------------------------------------------------------
+
+void dlgUpdateCustomer::BtnPic_Click(int index) {
+  if (gBusy != 0) return;
+  Trap([&] {
+    if (index == 0) {
+      if (!mboolFtpUse) {
+        MsgBox(QStringLiteral("파일서버 : 첨부파일을 사용하실 경우 FTP서버를 [환경설정]-[파일서버 설정]에 관련 계정을 "
+                              "입력하신후 사용하시길 바랍니다."),
+               vbOKOnly + vbCritical, QStringLiteral("첨부파일"));
+        return;
+      }
+      if (txtUpdate(1)->text().trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("고객사진 : 고객명을 입력하신후 고객사진을 선택하여 주십시오.!"), vbOKOnly + vbCritical,
+               QStringLiteral("사진 선택"));
+        txtUpdate(1)->setFocus();
+        return;
+      }
+      const QString path = forms::ChooseOpenFile(this, QStringLiteral("이미지 선택"),
+                                                 QStringLiteral("이미지 파일(*.jpg *.jpeg *.gif *.bmp)"));
+      if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) return;
+      SetTagOf(PicImage(0), path);
+      QPixmap picture(path);
+      if (!picture.isNull()) PicImage(0)->setPixmap(picture.scaled(280, 230, Qt::KeepAspectRatio));
+      return;
+    }
+    if (index == 1) {
+      SetTagOf(PicImage(0), QString());
+      SetTagOf(PlImgSource(0), QString());
+      QPixmap fallback(AppPath() + QStringLiteral("/Reports/img_Customer.gif"));
+      PicImage(0)->setPixmap(fallback.isNull() ? Placeholder() : fallback);
+      return;
+    }
+    const QString stored = TagOf(PlImgSource(0)).trimmed();
+    if (stored.isEmpty() || GetFtpHost().trimmed().isEmpty()) return;
+    OpenWebPage(customerpicture::PictureAddress(GetFtpHost(), stored));
+  });
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 class QCheckBox;
+class QDate;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -19,7 +20,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QKeyEvent;
 class QWidget;
+class MonthView;
 class Spread;
 
 class dlgUpdateCustomer : public Form {
@@ -63,6 +66,13 @@ class dlgUpdateCustomer : public Form {
   ControlArray<QPushButton> BtnCancel;  // clear fields 6, 15, 31, 37
   QPushButton* BtnSerchJuSo;
   QPushButton* BtnCustomerSub;
+  ControlArray<QPushButton> BtnDtSelect;  // calendars of fields 16, 17, 29, 30
+  ControlArray<QPushButton> BtnDtCancel;  // clear fields 16, 17, 29, 30
+
+  // The calendar panel; its Tag names the row (0-3) it serves.
+  QFrame* PlMonthView;
+  ::MonthView* MonthView;
+  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   // History area: the picture tab and the two history tabs over one grid.
   ControlArray<QRadioButton> OptTab;
@@ -77,6 +87,21 @@ class dlgUpdateCustomer : public Form {
   void BtnSelect_Click(int index);
   void BtnSerchJuSo_Click();
   void OptTab_Click(int index);
+  void BtnDtSelect_Click(int index);
+  void BtnDtCancel_Click(int index);
+  void btnMonthView_Click(int index);
+  void MonthView_DateClick(const QDate& date);
+  void BtnCustomerSub_Click();
+  void BtnPic_Click(int index);
+  void CbCustType_Click();
+  void CbPayType_Click();
+  void BCustNm_Click();
+  void Check1_Click();
+
+  // Typing rules of a field (masks, byte limits, the date rule).
+  void txtUpdate_Change(int index);
+  // A key in a field; true when the key is dropped.
+  bool txtUpdate_KeyPress(int index, QKeyEvent* event);
 
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
@@ -92,11 +117,16 @@ class dlgUpdateCustomer : public Form {
   void ShowPicture(const QString& key);
   void SetHistoryLayout();
   void LoadHistory();
+  void DateRule(int index);
+  void TakeDate(const QDate& date);
+  void FocusAfterDate(int row);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QString mstrImgPath;
   bool mboolFtpUse = false;
   QString mstrLoadedEditDt;  // EditDt as loaded, for the stale-save check
   QString mstrUploadedFrom;  // local picture already uploaded by this opening
+  int mChanging = 0;         // a change handler is running: its own writes pass
 };
 
 namespace customerpicture {

@@ -4,6 +4,8 @@
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ModIni.h"
+#include "core/ModMakeSMS.h"
 #include "core/UserAdminView.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -12,6 +14,7 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 
 using namespace vb;
@@ -128,6 +131,30 @@ TEST_F(CustomerLevelTest, PointSumsAndTheCurrentMonth) {
   w.TabControl->ClickTab(1);
   EXPECT_EQ(w.fpSpread->MaxRows(), 0);
   EXPECT_EQ(w.PlMain(0)->text(), "적립포인트 : 0");
+}
+
+TEST_F(CustomerLevelTest, PointListTextsEachConsentingCustomerOnce) {
+  Exec("INSERT INTO Customer (CustNm, CustStatus, HPhoneNo, OK_SMS) VALUES ('갑', '0', '010-1111-2222', '1'), "
+       "('을', '0', '010-3333-4444', '0')");
+  const int a = Scalar("SELECT CustCd FROM Customer WHERE CustNm = '갑'").toInt();
+  const int b = Scalar("SELECT CustCd FROM Customer WHERE CustNm = '을'").toInt();
+  Exec("INSERT INTO RentPoint (CustCd, PType, PointDt, PContent, PPoint) VALUES "
+       "(?, '0', '2026-12-02 10:00:00', '적립', 100), (?, '1', '2026-12-03 10:00:00', '사용', 30), "
+       "(?, '0', '2026-12-04 10:00:00', '적립', 50), (?, '0', '2026-12-05 10:00:00', '적립', 70)",
+       {a, a, a, b});
+  SetSmsProgramStarter([](const QString&, const QStringList&) { return true; });
+  auto& w = forms::Get<frmRenterPoint>();
+  w.Load();
+  w.Activate();
+  ASSERT_EQ(w.fpSpread->MaxRows(), 4);
+  w.BtnFunc_Click(6);
+  SetSmsProgramStarter({});
+  QFile file(AppPath() + "/SMSData");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  EXPECT_EQ(data.size(), 247);  // one record: 갑 once, 을 not at all
+  EXPECT_TRUE(data.mid(1).startsWith(QByteArray::number(a)));
+  EXPECT_FALSE(data.contains("3333"));
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ namespace {
 
 QString Tag(const QObject* o) { return o->property("Tag").toString(); }
 
+// A value as a stored record brings it: written while busy, so no typing rule acts.
+void Stored(QLineEdit* box, const QString& text) {
+  gBusy = -1;
+  box->setText(text);
+  gBusy = 0;
+}
+
 // Stands for the file-store transfer dialog until it is built: it records
 // what the editor handed it, and "uploads" by writing the stored location.
 class FakeFtpTrans : public Form {
@@ -138,9 +145,9 @@ TEST_F(CustomerEditorTest, RefusalsStopTheSaveWithTheirMessageAndFocus) {
   const QList<Case> cases = {
       {"empty name", [](dlgUpdateCustomer& d) { d.txtUpdate(1)->setText("   "); },
        "고객성명은(는) 필수항목입니다. 반드시 입력하여 주십시오.", "고객성명", 1},
-      {"bad birthday", [&](dlgUpdateCustomer& d) { named(d); d.txtUpdate(16)->setText("2024-02-30"); }, dateMsg,
+      {"bad birthday", [&](dlgUpdateCustomer& d) { named(d); Stored(d.txtUpdate(16), "2024-02-30"); }, dateMsg,
        "잘못된 날짜형식", 16},
-      {"short anniversary", [&](dlgUpdateCustomer& d) { named(d); d.txtUpdate(17)->setText("2024-2-3"); }, dateMsg,
+      {"short anniversary", [&](dlgUpdateCustomer& d) { named(d); Stored(d.txtUpdate(17), "2024-2-3"); }, dateMsg,
        "잘못된 날짜형식", 17},
       {"level 53 without a fee",
        [&](dlgUpdateCustomer& d) {
@@ -156,9 +163,9 @@ TEST_F(CustomerEditorTest, RefusalsStopTheSaveWithTheirMessageAndFocus) {
          d.txtUpdate(31)->setText("typed, not picked");
        },
        "필수항목 : 쿠폰제 고객은 이용쿠폰을 입력하여 주십시오.!", "쿠폰제 고객", 31},
-      {"bad contract start", [&](dlgUpdateCustomer& d) { named(d); d.txtUpdate(29)->setText("2024-13-01"); },
+      {"bad contract start", [&](dlgUpdateCustomer& d) { named(d); Stored(d.txtUpdate(29), "2024-13-01"); },
        dateMsg, "잘못된 날짜형식", 29},
-      {"bad contract end", [&](dlgUpdateCustomer& d) { named(d); d.txtUpdate(30)->setText("20240101"); }, dateMsg,
+      {"bad contract end", [&](dlgUpdateCustomer& d) { named(d); Stored(d.txtUpdate(30), "20240101"); }, dateMsg,
        "잘못된 날짜형식", 30},
   };
   for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ TEST_F(CustomerListTest, PagesSixtyOneCustomers) {
   AddCustomers(61);
   auto& w = Open();
   EXPECT_EQ(w.PlMain(0)->text(), "전체고객 : 61 명");
+  EXPECT_EQ(w.cbViewCount->itemData(w.cbViewCount->findText("70건")).toInt(), 70);
   EXPECT_EQ(w.fpSpread->MaxRows(), 30);
   EXPECT_EQ(w.cbPage->count(), 3);
   EXPECT_FALSE(w.cmdMovePage(0)->isEnabled());
@@ -255,6 +257,22 @@ TEST_F(CustomerListTest, SmsHandOffSkipsCustomersWithoutConsent) {
   const QByteArray data = file.readAll();
   EXPECT_EQ(data.size(), 2 * 247);
   EXPECT_FALSE(data.contains("3333"));
+}
+
+TEST_F(CustomerListTest, MailHandOffSkipsCustomersWithoutConsent) {
+  Exec("INSERT INTO Customer (CustNm, CustStatus, MailAddr, OK_Mail) VALUES "
+       "('동의', '0', 'yes@example.com', '1'), ('거부', '0', 'no@example.com', '0')");
+  FakeForm& mail = FakeForm::Use("E_Mail_Send");
+  mail.Grid("fpSpread")->SetMaxCols(3);
+  QStringList sent;
+  OnModal("E_Mail_Send", [&](Form& f) {
+    Spread* rows = static_cast<FakeForm&>(f).Grid("fpSpread");
+    for (int r = 1; r <= rows->MaxRows(); ++r) sent << rows->GetText(3, r);
+  });
+  auto& w = Open();
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  w.BtnFunc_Click(7);
+  EXPECT_EQ(sent, QStringList{"yes@example.com"});
 }
 
 }  // namespace

@@ -1,0 +1,136 @@
+// What the customer and partner search and the address search write into the
+// editors that are not in the program yet. Each writes by control name into the loaded editor of
+// its key, so a stand-in of that editor receives the same values the real one
+// will. An editor that lands registers its own writer in its own file and
+// removes its row here (a key registered twice stops the program at start-up).
+#include "customers/dlgAddressSerch.h"
+#include "customers/dlgSerchCustom.h"
+
+#include "platform/forms/CallByName.h"
+#include "platform/forms/Form.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QList>
+#include <QPair>
+#include <QWidget>
+
+namespace {
+
+using customerpicker::PickedRow;
+
+QString Arr(const char* name, int index) { return QString::fromLatin1(name) + u'(' + QString::number(index) + u')'; }
+
+// One write: a control, whether its Tag or its text, and the cell it takes.
+struct Write {
+  QString control;
+  bool tag;
+  int cell;
+};
+
+void RegisterWrites(const QString& key, const QString& formName, const QList<Write>& writes) {
+  customerpicker::RegisterTarget(key, [formName, writes](const PickedRow& row) {
+    Form* f = forms::LoadedForm(formName);
+    if (!f) return;
+    for (const Write& w : writes) {
+      if (w.tag) forms::SetControlTag(f, w.control, row.Cell(w.cell));
+      else forms::SetControlText(f, w.control, row.Cell(w.cell));
+    }
+  });
+}
+
+// A combo's position from a cell; a cell that is no position the combo has
+// leaves it as it was.
+void SetIndex(Form* f, const QString& control, const QString& cell) {
+  bool ok = false;
+  const int i = cell.toInt(&ok);
+  if (auto* c = f->findChild<QComboBox*>(control); c && ok && i >= 0 && i < c->count()) c->setCurrentIndex(i);
+}
+
+const bool kSearchTargets = [] {
+  const auto t = [](const QString& c, int cell) { return Write{c, false, cell}; };
+  const auto g = [](const QString& c, int cell) { return Write{c, true, cell}; };
+
+  // Partners: the key into the field's Tag, then the partner's name.
+  RegisterWrites(QStringLiteral("dlgUpdateHar"), QStringLiteral("dlgUpdateHar"),
+                 {g(Arr("txtUpdate", 2), 1), t(Arr("txtUpdate", 2), 4)});
+  RegisterWrites(QStringLiteral("dlgUpdateGoodStock"), QStringLiteral("dlgUpdateGoodStock"),
+                 {g(Arr("txtUpdate", 0), 1), t(Arr("txtUpdate", 0), 4)});
+
+  // Customers into the documents, the sale, the repair case and the consultation.
+  RegisterWrites(QStringLiteral("dlgUpdateCounsel"), QStringLiteral("dlgUpdateCounsel"),
+                 {t(Arr("txtUpdate", 3), 2), t(Arr("txtUpdate", 4), 4), t(Arr("txtUpdate", 5), 33),
+                  t(Arr("txtUpdate", 6), 5), t(Arr("txtUpdate", 7), 23), t(Arr("txtUpdate", 8), 18),
+                  t(Arr("txtUpdate", 13), 6)});
+  RegisterWrites(QStringLiteral("dlgUpdateGoodSale_2"), QStringLiteral("dlgUpdateGoodSale"),
+                 {g(Arr("txtUpdate", 2), 1), t(Arr("txtUpdate", 2), 2), t(Arr("txtUpdate", 3), 4),
+                  t(Arr("txtUpdate", 4), 3), t(Arr("txtUpdate", 5), 5)});
+  RegisterWrites(QStringLiteral("dlgUpdateAS"), QStringLiteral("dlgUpdateAS"),
+                 {g(Arr("TxtSerch", 0), 1), t(Arr("TxtSerch", 0), 2), t(Arr("PLRent", 3), 3), t(Arr("PLRent", 6), 4),
+                  t(Arr("PLRent", 7), 33), t(Arr("PLRent", 8), 5), t(Arr("PLRent", 10), 23)});
+  RegisterWrites(QStringLiteral("dlgUpdateRentPrint"), QStringLiteral("dlgUpdateRentPrint"),
+                 {g(Arr("txtUpdate", 2), 1), t(Arr("txtUpdate", 2), 2), t(Arr("txtUpdate", 3), 4),
+                  t(Arr("txtUpdate", 4), 3)});
+  RegisterWrites(QStringLiteral("dlgUpdateRentPrintTwo"), QStringLiteral("dlgUpdateRentPrintTwo"),
+                 {g(Arr("txtUpdate", 1), 1), t(Arr("txtUpdate", 1), 2), t(Arr("txtUpdate", 2), 4),
+                  t(Arr("txtUpdate", 3), 5)});
+
+  // The client-variant reservation: the customer's fields only.
+  customerpicker::RegisterTarget(QStringLiteral("dlgUpdateOrderCorlin"), [](const PickedRow& row) {
+    Form* f = forms::LoadedForm(QStringLiteral("dlgUpdateOrderCorlin"));
+    if (!f) return;
+    forms::SetControlTag(f, Arr("txtUpdate", 0), row.Cell(1));
+    forms::SetControlText(f, Arr("txtUpdate", 0), row.Cell(2));
+    SetIndex(f, QStringLiteral("CbCustType"), row.Cell(13));
+    static const int cells[] = {4, 28, 33, 5, 15, 16, 17, 18};
+    for (int i = 0; i < 8; ++i) forms::SetControlText(f, Arr("txtUpdate", i + 1), row.Cell(cells[i]));
+  });
+
+  // The tax invoice: the side whose select button shows takes the customer.
+  customerpicker::RegisterTarget(QStringLiteral("TAX"), [](const PickedRow& row) {
+    Form* f = forms::LoadedForm(QStringLiteral("dlgUpdateTax"));
+    if (!f) return;
+    const QString name = row.Cell(31).isEmpty() ? row.Cell(2) : row.Cell(31);
+    const QString representative = row.Cell(28).isEmpty() ? name : row.Cell(28);
+    // The blank between address and detail stays when the detail is empty.
+    const QString values[] = {row.Cell(3),  name,         representative, row.Cell(16) + u' ' + row.Cell(17),
+                              row.Cell(29), row.Cell(30)};
+    auto shown = [f](int i) {
+      auto* b = f->findChild<QWidget*>(Arr("BtnItemSelect", i));
+      return b && b->isVisibleTo(f);
+    };
+    const char* side = shown(0) ? "LblInputTax" : shown(1) ? "LblOutPutTax" : nullptr;
+    if (!side) return;
+    const int button = shown(0) ? 0 : 1;
+    for (int i = 0; i < 6; ++i) forms::SetControlText(f, Arr(side, i), QString());
+    forms::SetControlTag(f, Arr("BtnItemSelect", button), row.Cell(1));
+    for (int i = 0; i < 6; ++i) forms::SetControlText(f, Arr(side, i), values[i]);
+    forms::SetControlText(f, QStringLiteral("LblStaff"), row.Cell(2));
+    forms::SetControlText(f, QStringLiteral("LblEmail"), row.Cell(18));
+    forms::SetControlText(f, QStringLiteral("LblTelNo"), row.Cell(5));
+    forms::SetControlTag(f, QStringLiteral("lblCustCorp"), QStringLiteral("CUST"));
+  });
+
+  // Addresses: postcode, address and the rest into three fields.
+  const auto address = [](const QString& key, const QString& formName, int zip, int addr, int rest,
+                          QList<int> phones = {}) {
+    addresspicker::RegisterTarget(key, [=](const addresspicker::PickedAddress& a) {
+      Form* f = forms::LoadedForm(formName);
+      if (!f) return;
+      forms::SetControlText(f, Arr("txtUpdate", zip), a.zipCode);
+      forms::SetControlText(f, Arr("txtUpdate", addr), a.address);
+      forms::SetControlText(f, Arr("txtUpdate", rest), a.rest);
+      // The area code starts a phone number not yet typed; a number already
+      // there is kept.
+      for (int i : phones) {
+        auto* box = f->findChild<QLineEdit*>(Arr("txtUpdate", i));
+        if (box && box->text().trimmed().isEmpty()) box->setText(a.areaCode + u'-');
+      }
+    });
+  };
+  address(QStringLiteral("Company"), QStringLiteral("dlgUpdateCompany"), 7, 9, 10, {11, 12});
+  address(QStringLiteral("dlgUpdateOrderCorlin"), QStringLiteral("dlgUpdateOrderCorlin"), 5, 6, 7);
+  return true;
+}();
+
+}  // namespace
