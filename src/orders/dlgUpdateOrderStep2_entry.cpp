@@ -16,6 +16,7 @@
 #include "core/ModfuncModule.h"
 #include "customers/dlgAddressSerch.h"
 #include "customers/dlgSerchCustom.h"
+#include "customers/dlgUpdateCustomer.h"
 #include "orders/OrderWrite.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/clock/AppClock.h"
@@ -188,6 +189,14 @@ const bool kCustomerPick = [] {
                               "고객등급을 변경하여 주십시오.!!!"),
                vbInformation, QStringLiteral("이용횟수 초과"));
         f->BtnFunc(0)->setEnabled(false);
+        // The customer editor opens on the customer, to renew the coupon or change the level.
+        auto& editor = forms::Get<dlgUpdateCustomer>();
+        editor.SetCaption(QStringLiteral("고객 수정"));
+        editor.PLTitle->setText(QStringLiteral("고객 수정"));
+        editor.Label6->setText(QStringLiteral("고객 수정"));
+        editor.pFrm = QStringLiteral("dlgSerchCustom");
+        editor.pboolAdd = false;
+        editor.Sp_GetCustomer(cell(1).toInt());
       } else if (thisUse < total) {
         f->BtnFunc(0)->setEnabled(true);
       }

@@ -8,6 +8,7 @@
 #include "core/InstallSettings.h"
 #include "settings/ModGetSetupData.h"
 #include "database/ProcedureHost.h"
+#include "customers/dlgSerchCustom.h"
 #include "orders/OrderNotices.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
@@ -1028,6 +1029,73 @@ TEST_F(OrderFormTest, TheClientVariantTellsAnApprovalOnceAndThenTheDispatch) {
   }
   orders::SetNoticeSender(old);
   gOwnRegNo = own;
+}
+
+}  // namespace
+
+// --- the customer search hands a customer to the form ------------------------------------------------
+
+namespace {
+
+// A row of the customer search: cells by column (1 key, 2 name, 3 number, 5 mobile, 7 level name,
+// 13 kind, 14 level, 15-18 address and mail, 19-21 guarantor, 22 tax, 24-26 coupons, 28 representative,
+// 31 company, 32 memo, 33 phone).
+customerpicker::PickedRow CustomerRow(const QString& level, const QString& totalUses, const QString& usedUses) {
+  QStringList cells(33);
+  const QPair<int, QString> set[] = {{1, "21"}, {2, "홍길동"}, {3, "800101-1234567"}, {5, "010-1111-2222"},
+                                     {7, "쿠폰고객"}, {13, "0"}, {14, level}, {15, "12345"}, {16, "서울시"},
+                                     {17, "1층"}, {18, "hong@example.com"}, {22, "2"}, {24, totalUses},
+                                     {25, usedUses}, {26, "50000"}, {28, "홍대표"}, {31, "홍상회"}, {32, "단골"},
+                                     {33, "02-123-4567"}};
+  for (const auto& [c, v] : set) cells[c - 1] = v;
+  return {cells, false};
+}
+
+TEST_F(OrderFormTest, TheCustomerSearchWritesTheCustomerAndCountsTheCoupon) {
+  auto& f = NewOrder();
+  struct Case {
+    const char* what;
+    const char* used;
+    const char* thisUse;
+    const char* message;  // nullptr: none but the question
+    bool saveEnabled;
+  } cases[] = {
+      {"a first use", "", "1", nullptr, true},
+      {"the last use", "9", "10", "쿠폰제 : 이용 쿠폰의 마지막 회차입니다. 확인 하여 주십시오.!!!", true},
+      {"used up", "10", "11",
+       "쿠폰제 : 이용 쿠폰의 사용 횟수를 초과 합니다. 대여를 하실수가 없습니다. 쿠폰 갱신 또는 고객등급을 변경하여 주십시오.!!!",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.BtnFunc(0)->setEnabled(true);
+    f.CbType->setCurrentIndex(0);
+    ClearMessages();
+    Answer(vbNo);  // keeps the rental type
+    bool editorOpened = false;
+    if (!c.saveEnabled) OnModal("dlgUpdateCustomer", [&](Form& e) {
+        editorOpened = e.Caption() == "고객 수정";
+        e.Unload();
+      });
+    ASSERT_TRUE(customerpicker::HandBack("dlgUpdateOrderStep2", CustomerRow("54", "10", QString::fromUtf8(c.used))));
+    EXPECT_EQ(TagOf(f.txtUpdate(2)), "21");
+    EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
+    EXPECT_EQ(f.txtUpdate(4)->text(), "800101-1234567");
+    EXPECT_EQ(TagOf(f.txtUpdate(5)), "54");
+    EXPECT_EQ(f.txtUpdate(6)->text(), "02-123-4567");
+    EXPECT_EQ(f.txtUpdate(22)->text(), "홍상회");
+    EXPECT_EQ(f.CbTax->currentIndex(), 2);
+    EXPECT_EQ(f.CbType->currentIndex(), 0);
+    EXPECT_EQ(f.PLCoupon(0)->text(), "10");
+    EXPECT_EQ(f.PLCoupon(1)->text(), QString::fromUtf8(c.thisUse));
+    if (!*c.used) EXPECT_EQ(f.txtUpdate(17)->text(), "50,000");  // a first use charges the coupon
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(Messages()[0].text, "쿠폰렌탈 : 쿠폰제 고객입니다. 대여구분을 쿠폰렌탈로 변경 하시겠습니까?");
+    EXPECT_EQ(Messages().size(), c.message ? 2 : 1);
+    if (c.message) EXPECT_EQ(LastMessage().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(f.BtnFunc(0)->isEnabled(), c.saveEnabled);
+    EXPECT_EQ(editorOpened, !c.saveEnabled);
+  }
 }
 
 }  // namespace
