@@ -4,6 +4,7 @@
 // return-time charge, and the input rules of the text fields.
 #include "orders/dlgUpdateOrderStep2.h"
 
+#include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -255,6 +256,7 @@ void dlgUpdateOrderStep2::WireEntry() {
   for (int i = 0; i < 2; ++i) {
     connect(DTPInoutDt(i), &QLineEdit::textChanged, this, [this, i] { InOutBox_Change(i); });
     DTPInoutDt(i)->installEventFilter(this);
+    codes::InstallFocusTint(DTPInoutDt(i), DTPInoutDt(i));
   }
   for (int i : txtUpdate.Indexes()) {
     connect(txtUpdate(i), &QLineEdit::textChanged, this, [this, i] { txtUpdate_Change(i); });
@@ -304,6 +306,8 @@ bool dlgUpdateOrderStep2::EntryFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
+  for (int i = 0; i < 2; ++i)
+    if (watched == DTPInoutDt(i) && type == QEvent::FocusIn) SelectAllText(DTPInoutDt(i));
   if (type != QEvent::KeyPress) return false;
   const auto* k = static_cast<QKeyEvent*>(e);
   const int c = AsciiOf(k);

@@ -6,6 +6,7 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
+#include "core/ModMakeSMS.h"
 #include "settings/ModGetSetupData.h"
 #include "database/ProcedureHost.h"
 #include "customers/dlgSerchCustom.h"
@@ -16,6 +17,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1096,6 +1098,44 @@ TEST_F(OrderFormTest, TheCustomerSearchWritesTheCustomerAndCountsTheCoupon) {
     EXPECT_EQ(f.BtnFunc(0)->isEnabled(), c.saveEnabled);
     EXPECT_EQ(editorOpened, !c.saveEnabled);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrderFormTest, TheSmsButtonHandsTheCustomersMobileToTheSender) {
+  QFile program(Home() + "/Pelliset");
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  QStringList started;
+  SetSmsProgramStarter([&](const QString& path, const QStringList&) {
+    started << path;
+    return true;
+  });
+  auto& f = NewOrder();
+  gBusy = -1;
+  f.txtUpdate(2)->setText("홍길동");
+  f.txtUpdate(2)->setProperty("Tag", "21");
+  f.txtUpdate(7)->setText("02-123-4567");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnSMS_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!");
+  EXPECT_TRUE(started.isEmpty());
+  gBusy = -1;
+  f.txtUpdate(7)->setText("010-1111-2222");
+  gBusy = 0;
+  f.BtnSMS_Click(0);
+  SetSmsProgramStarter({});
+  EXPECT_EQ(started.size(), 1);
+  QFile data(Home() + "/SMSData");
+  ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+  const QByteArray record = data.readAll();
+  EXPECT_EQ(record.size(), 247);
+  EXPECT_TRUE(record.contains("010-1111-2222"));
+  EXPECT_TRUE(record.startsWith("S21"));
 }
 
 }  // namespace
