@@ -57,46 +57,68 @@ QByteArray SmsDataRecord(const QString& key, const QString& name, const QString&
 
 void SetSmsProgramStarter(SmsProgramStarter starter) { Starter() = std::move(starter); }
 
-bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRecipient, int checkCol) {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  auto done = [] {
-    SetMousePointer(vbDefault);
-    gBusy = 0;
-  };
+namespace {
+
+// Writes the recipient file and starts the sender; false after a reported failure.
+bool WriteAndRun(const QByteArray& data) {
   try {
     if (QFile::exists(SmsFile()) && !QFile::remove(SmsFile()))
       throw adodb::DbError(75, QStringLiteral("SMSData 파일을 지울 수 없습니다."));
-    QByteArray data;
-    if (noRecipient) {
-      data = SmsDataRecord(QString(), QString(), QString());
-    } else {
-      const int rows = grid ? grid->MaxRows() : 0;
-      for (int row = 1; row <= rows; ++row) {
-        if (checkCol != 0 && GetCellText(grid, checkCol, row) != QLatin1String("1")) continue;
-        const QString phone = GetCellText(grid, phoneCol, row);
-        if (phone.isEmpty() || !IsMobilePhone(phone)) continue;
-        data += SmsDataRecord(GetCellText(grid, keyCol, row), GetCellText(grid, nameCol, row), phone);
-      }
-      if (data.isEmpty()) {
-        done();
-        MsgBox(QStringLiteral("문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!"),
-               vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지"));
-        return false;
-      }
-    }
     QFile f(SmsFile());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
       throw adodb::DbError(75, QStringLiteral("SMSData 파일을 쓸 수 없습니다."));
     f.close();
   } catch (const adodb::DbError& e) {
-    done();
+    SetMousePointer(vbDefault);
+    gBusy = 0;
     DBErrorMessage(e.Number(), e.Description());
     return false;
   }
-  done();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
   RunSMSProgram();
   return true;
+}
+
+void NoRecipient() {
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  MsgBox(QStringLiteral("문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!"), vb::vbOKOnly + vb::vbCritical,
+         QStringLiteral("문자메시지"));
+}
+
+}  // namespace
+
+bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRecipient, int checkCol) {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  QByteArray data;
+  if (noRecipient) {
+    data = SmsDataRecord(QString(), QString(), QString());
+  } else {
+    const int rows = grid ? grid->MaxRows() : 0;
+    for (int row = 1; row <= rows; ++row) {
+      if (checkCol != 0 && GetCellText(grid, checkCol, row) != QLatin1String("1")) continue;
+      const QString phone = GetCellText(grid, phoneCol, row);
+      if (phone.isEmpty() || !IsMobilePhone(phone)) continue;
+      data += SmsDataRecord(GetCellText(grid, keyCol, row), GetCellText(grid, nameCol, row), phone);
+    }
+    if (data.isEmpty()) {
+      NoRecipient();
+      return false;
+    }
+  }
+  return WriteAndRun(data);
+}
+
+bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  if (phone.trimmed().isEmpty() || !IsMobilePhone(phone.trimmed())) {
+    NoRecipient();
+    return false;
+  }
+  return WriteAndRun(SmsDataRecord(key.trimmed(), name.trimmed(), phone.trimmed()));
 }
 
 void RunSMSProgram() {

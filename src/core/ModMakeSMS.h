@@ -15,6 +15,8 @@ class Spread;
 // starts the sender; noRecipient writes one empty record instead. Without
 // a recipient it shows the no-recipient message and starts nothing.
 bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRecipient, int checkCol);
+// The same for one recipient (an editor's SMS button).
+bool SendSMSOne(const QString& key, const QString& name, const QString& phone);
 
 // Starts Pelliset, or Quorrel for the licensees listed in the installation
 // setting SmsWebServiceRegNos; refuses when the program file is missing.

@@ -157,7 +157,7 @@ const FieldDef kFields[] = {
     {6, 15, false, false},  {7, 15, false, false},  {9, 50, false, false},  {10, 8, false, false},
     {11, 80, false, false}, {12, 80, false, false}, {13, 80, false, false}, {14, 100, false, true},
     {15, 5, false, false},  {16, 100, false, true}, {17, 100, false, true}, {18, 100, false, false},
-    {19, 100, true, true},  {20, 10, true, true},   {21, 30, false, false}, {22, 50, false, false},
+    {19, 100, true, true},  {20, 10, true, false},   {21, 30, false, false}, {22, 50, false, false},
     {23, 50, false, false}, {24, 500, false, false}, {25, 80, false, false}, {26, 80, false, false},
     {48, 100, false, false}, {49, 100, false, false},
 };
@@ -269,7 +269,6 @@ void dlgUpdateOrderStep2::BuildScreen() {
       txtSDt.Set(i, new QLineEdit(this));
       txtEDt.Set(i, new QLineEdit(this));
       for (QLineEdit* b : {txtSDt(i), txtEDt(i)}) {
-        b->setReadOnly(true);
         b->setMaxLength(i == 0 ? 10 : 2);
         b->setAlignment(Qt::AlignCenter);
       }
@@ -593,10 +592,10 @@ void dlgUpdateOrderStep2::BuildScreen() {
   PlInOutDt = new QFrame(this);
   {
     auto* h = new QHBoxLayout(PlInOutDt);
-    DTPInoutDt.Set(0, new DTPicker(PlInOutDt));
-    DTPInoutDt.Set(1, new DTPicker(PlInOutDt));
-    DTPInoutDt(0)->SetFormat(DTPicker::ShortDate);
-    DTPInoutDt(1)->SetFormat(DTPicker::Custom, QStringLiteral("HH:mm"));
+    DTPInoutDt.Set(0, new QLineEdit(PlInOutDt));
+    DTPInoutDt.Set(1, new QLineEdit(PlInOutDt));
+    DTPInoutDt(0)->setMaxLength(10);
+    DTPInoutDt(1)->setMaxLength(5);
     h->addWidget(DTPInoutDt(0));
     h->addWidget(DTPInoutDt(1));
     const char* captions[] = {"확인", "취소", "현재", "삭제"};
@@ -678,6 +677,7 @@ void dlgUpdateOrderStep2::BuildScreen() {
   });
   for (QComboBox* c : {CbType, CbShip(0), CbShip(1), CbAgent(0), CbAgent(1), CbApproveCd}) c->installEventFilter(this);
   for (int i = 0; i < 6; ++i) CbAddAmt(i)->installEventFilter(this);
+  WireEntry();
 }
 
 // --- load and first activation ------------------------------------------------
@@ -950,6 +950,7 @@ void dlgUpdateOrderStep2::BtnHelp_Click() {
 }
 
 bool dlgUpdateOrderStep2::eventFilter(QObject* watched, QEvent* e) {
+  if (EntryFilter(watched, e)) return true;
   if (watched == PicToolTip && e->type() == QEvent::MouseButtonPress) {
     PicToolTip->hide();
     return true;
@@ -1206,6 +1207,7 @@ bool dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
   else if (!rs.IsNull(QStringLiteral("EditDt")))
     LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(", 수정자 : ") +
                          text("UpdateAdminNm"));
+  RememberCustomerKey();
   return true;
 }
 
@@ -1281,6 +1283,12 @@ void dlgUpdateOrderStep2::SetLineVat(int row, qint64 amount) {
 
 void dlgUpdateOrderStep2::RentListAmt() {
   if (gBusy) return;
+  PriceLines();
+  BtnRateApply_Click();
+}
+
+void dlgUpdateOrderStep2::PriceLines() {
+  if (gBusy) return;
   Trap([this] {
     Spread* s = fpSpreadRent;
     const int rentalType = CbType->currentIndex();
@@ -1335,7 +1343,6 @@ void dlgUpdateOrderStep2::RentListAmt() {
     SetTagOf(txtUpdate(14), QString::number(rent + vat));
     CalcOrderTotals();
   });
-  BtnRateApply_Click();
 }
 
 qint64 dlgUpdateOrderStep2::ExtraCharges() const {

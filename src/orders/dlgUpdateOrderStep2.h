@@ -152,7 +152,7 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   // --- toolbar and pop-up panels ---------------------------------------------
   ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close, 2 invoice, 3 contract, 4 partial return, 5, 6, 7 lists
   QFrame* PlInOutDt;
-  ControlArray<DTPicker> DTPInoutDt;  // 0 date, 1 time
+  ControlArray<QLineEdit> DTPInoutDt;  // 0 date "YYYY-MM-DD", 1 time "HH:MM"
   ControlArray<QPushButton> BtnUpdateFunc;
   QFrame* PlMonthView;
   MonthView* MonthView1;
@@ -217,6 +217,57 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   void SendNotices(bool approvedBefore);
 
   // === end of the save's block ===
+
+ public:
+  // === period, goods lines, availability, customer, dispatch and return and
+  // the field rules (dlgUpdateOrderStep2_entry.cpp) ===
+  // Checks the six period boxes; false after its message, with the focus set.
+  bool CheckPeriodFields();
+  // The clash list of the goods lines for the period (empty: all free, and
+  // the lines are priced for it); nothing is checked without lines or period.
+  QString CheckGoodsAvailability();
+  void BtnContinue_Click();
+  void BtnRentDt_Click(int index);
+  void MonthView_DateClick();
+  void btnMonthView_Click(int index);
+  void BtnDtCancel_Click(int index);
+  void BtnRentFunc_Click(int index);
+  void fpSpreadRent_ButtonClicked(int col, int row);
+  void lblCnt_Click();
+  Q_INVOKABLE void BtnSerchCustom_Click();
+  void BtnSerchJuSo_Click();
+  void BtnBlacklist_Click();
+  void BCustNm_Click();
+  void CbCustType_Click();
+  void BtnSelect_Click(int index);
+  void BtnUpdateFunc_Click(int index);
+  void Check1_Click(int index);
+  void CbStatus_Click();
+  // The charge of a late return: the discounted rent of the actual period,
+  // rounded up to 100 won, less the planned rent; never below 0. OverRate
+  // (empty: none) lowers it by that percentage.
+  static qint64 OvertimeCharge(qint64 actual, qint64 planned, double rate, const QString& overRate);
+  // The refund of an early return (a positive amount, shown negative).
+  static qint64 RefundCharge(qint64 rent, qint64 used, double rate);
+  // The customer key and the name it came with: a name typed over it is
+  // another customer, so the key goes (and comes back with the name).
+  void RememberCustomerKey();
+
+ private:
+  void WireEntry();
+  bool EntryFilter(QObject* watched, QEvent* e);
+  void PeriodBox_Change(bool start, int index);
+  bool PeriodBox_KeyPress(bool start, int index, int key, const QString& text);
+  void PeriodBox_LostFocus(bool start, int index);
+  void txtUpdate_Change(int index);
+  bool txtUpdate_KeyPress(int index, int key, const QString& text, Qt::KeyboardModifiers modifiers);
+  void InOutBox_Change(int index);
+  void ReturnCharge();
+  // Lines and totals for the period (without the discount lookup).
+  void PriceLines();
+  int monthTarget_ = -1;
+  bool inFieldChange_ = false;
+  QString custKey_, custKeyName_;
 
  public:
 

@@ -7,6 +7,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
 #include "core/ModWebPage.h"
 #include "core/UserAdminView.h"
 #include "codes/CodePickerTargets.h"
@@ -167,6 +168,27 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
 void dlgUpdateOrderStep2::BtnSMS_Click(int index) {
   if (gBusy) return;
   Trap([&] {
+    if (index == 0) {
+      SendSMSOne(TagText(txtUpdate(2)), txtUpdate(2)->text(), txtUpdate(7)->text());
+      return;
+    }
+    if (index == 1) {
+      // The compose window, addressed to the customer when name and address are both given.
+      Form* mail = forms::GetByName(QStringLiteral("E_Mail_Send"));
+      if (!mail) return;
+      mail->Load();
+      if (auto* recipients = mail->findChild<Spread*>(QStringLiteral("fpSpread"))) {
+        const QString name = txtUpdate(2)->text().trimmed(), address = txtUpdate(13)->text().trimmed();
+        recipients->SetMaxRows(name.isEmpty() || address.isEmpty() ? 0 : 1);
+        if (recipients->MaxRows() == 1) {
+          recipients->SetText(1, 1, QStringLiteral("1"));
+          recipients->SetText(2, 1, name);
+          recipients->SetText(3, 1, address);
+        }
+      }
+      mail->ShowModal();
+      return;
+    }
     if (index != 2) return;
     // Only an http or https address is opened.
     const QString address = codepicker::AcceptedWaybillAddress(TagText(BtnSMS(2)));

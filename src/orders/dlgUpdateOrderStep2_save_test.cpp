@@ -136,11 +136,13 @@ TEST_F(OrderSaveTest, AClashAtSaveWritesNothing) {
 }
 
 TEST_F(OrderSaveTest, AFailedWriteKeepsTheFormOpenAndRefreshesNothing) {
-  FakeForm& list = FakeForm::Use("frmOrder");
+  // A list that is not built yet stands in for the opener.
+  FakeForm& list = FakeForm::Use("frmRenterDelay");
   auto& f = NewOrder({1});
+  f.pFrm = "frmRenterDelay";
   f.BtnFunc_Click(0);
   EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(f.pFrm, "frmOrder");
+  EXPECT_EQ(f.pFrm, "frmRenterDelay");
   EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
   EXPECT_TRUE(list.Calls().isEmpty());
   EXPECT_FALSE(Titles().contains("대여 접수완료"));

@@ -6,10 +6,19 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
+#include "core/ModMakeSMS.h"
 #include "settings/ModGetSetupData.h"
+#include "database/ProcedureHost.h"
+#include "customers/dlgSerchCustom.h"
+#include "orders/OrderNotices.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
+#include "tests/support/TypeText.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -607,6 +616,526 @@ TEST_F(OrderFormTest, TheClientVariantShowsTheApprovalPanelAndItsStoredApprover)
   EXPECT_EQ(f.fpSpreadRent->GetText(3, 0), "승인일시");
   EXPECT_EQ(f.fpSpreadRent->GetText(4, 0), "승인자");
   gOwnRegNo = own;
+}
+
+}  // namespace
+
+// --- the period, the goods lines, the customer, dispatch and return, the field rules ---------------
+
+namespace {
+
+void SetPeriod(dlgUpdateOrderStep2& f, const QStringList& six) {
+  gBusy = -1;
+  for (int i = 0; i < 3; ++i) {
+    f.txtSDt(i)->setText(six[i]);
+    f.txtEDt(i)->setText(six[i + 3]);
+  }
+  gBusy = 0;
+}
+void Leave(QWidget* box) {
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(box, &out);
+}
+const QString kClash = "대여불가! : 변경된 일시(시간)에 해당 상품이 예약 또는 대여가 되어 있습니다. (중복 예약)     \r\n\r\n";
+
+TEST_F(OrderFormTest, ThePeriodCheckRefusesBadHoursAndMinutesAndAReturnNotAfterTheStart) {
+  auto& f = NewOrder();
+  SetLines(f, {{1, ""}});
+  struct Case {
+    const char* what;
+    QStringList six;
+    const char* title;  // nullptr: passes
+    const char* text;
+    int box;  // 0-2 start, 3-5 return
+    bool emptied;
+  };
+  const Case cases[] = {
+      {"hour 9", {"2030-03-10", "9", "00", "2030-03-11", "10", "00"}, "대여 예정시간",
+       "잘못된 대여 예정시간입니다. 24시간제 (00~23시)의 형식으로 입력하여 주십시오.!", 1, true},
+      {"minute 05", {"2030-03-10", "10", "00", "2030-03-11", "10", "05"}, "반납 예정시간(분)",
+       "잘못된 반납 예정시간(분)입니다. 00,10,20,30,40,50분의 형식으로 입력하여 주십시오.!", 5, true},
+      {"reversed dates", {"2030-03-12", "10", "00", "2030-03-11", "10", "00"}, "대여 예정일",
+       "잘못된 대여 예정일입니다. 다시 입력하여 주십시오!", 0, true},
+      {"reversed times on one date", {"2030-03-10", "15", "00", "2030-03-10", "09", "00"}, "대여기간",
+       "잘못된 대여기간입니다. 다시 선택하여 주십시오!", 3, false},
+      {"a return at the start", {"2030-03-10", "10", "00", "2030-03-10", "10", "00"}, "대여기간",
+       "잘못된 대여기간입니다. 다시 선택하여 주십시오!", 3, false},
+      {"an hour on one date", {"2030-03-10", "10", "00", "2030-03-10", "11", "00"}, nullptr, nullptr, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetPeriod(f, c.six);
+    ClearMessages();
+    EXPECT_EQ(f.CheckPeriodFields(), c.title == nullptr);
+    if (!c.title) {
+      EXPECT_TRUE(Messages().isEmpty());
+      continue;
+    }
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(LastMessage().title, QString::fromUtf8(c.title));
+    EXPECT_EQ(LastMessage().text, QString::fromUtf8(c.text));
+    QLineEdit* box = c.box < 3 ? f.txtSDt(c.box) : f.txtEDt(c.box - 3);
+    EXPECT_EQ(box->text().isEmpty(), c.emptied);
+    EXPECT_TRUE(box->hasFocus());
+  }
+  // The save refuses a reversed period of a stored order too.
+  SetPeriod(f, {"2030-03-10", "15", "00", "2030-03-10", "09", "00"});
+  f.pboolAdd = false;
+  f.txtUpdate(2)->setText("홍길동");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "잘못된 대여기간입니다. 다시 선택하여 주십시오!");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder").toInt(), 0);
+}
+
+TEST_F(OrderFormTest, LeavingAChangedPeriodNamesTheBookedItemOrPricesTheNewPeriod) {
+  const int other = Order("RStatus, S_Dt, E_Dt", {"0", "2030-03-20", "2030-03-22"});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo) VALUES (?, 1, 1, 'SN-1')", {other});
+  const int key = Order("RStatus", {"0"});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, GoodAmt) VALUES (?, 1, 1, 'SN-1', 22000)", {key});
+  auto& f = Opened(key);
+  ASSERT_EQ(f.fpSpreadRent->MaxRows(), 1);
+  // Left unchanged: nothing is checked.
+  ClearMessages();
+  Leave(f.txtEDt(0));
+  EXPECT_TRUE(Messages().isEmpty());
+
+  gBusy = -1;
+  f.txtEDt(0)->setText("2030-03-21");
+  gBusy = 0;
+  Leave(f.txtEDt(0));
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().title, "대여불가!!!");
+  EXPECT_EQ(LastMessage().text, kClash + "※ 예약불가 상품 : 카메라 A, 시리얼넘버 : SN-1\r\n");
+  EXPECT_TRUE(f.txtEDt(0)->text().isEmpty());
+  EXPECT_EQ(Line(f, 1), "22,000 + ");
+
+  gBusy = -1;
+  f.txtEDt(0)->setText("2030-03-13");
+  gBusy = 0;
+  ClearMessages();
+  Leave(f.txtEDt(0));
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(f.PlOrderDate->text(), "3일 ");
+  EXPECT_EQ(Line(f, 1), "30,000 + ");  // the month rate covers three days more cheaply
+  EXPECT_EQ(f.txtUpdate(14)->text(), "30,000");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "30,000");
+}
+
+TEST_F(OrderFormTest, OneMonthOnFromTheThirtyFirstOfJanuaryEndsOnTheTwentyEighthOfFebruary) {
+  const int key = Order("RStatus, S_Dt, S_Time, E_Dt, E_Time", {"0", "2024-01-01", "09", "2024-01-31", "09"});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 2, 15)", {key});
+  auto& f = Opened(key);
+  ClearMessages();
+  f.BtnContinue_Click();
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  QStringList six;
+  for (int i = 0; i < 3; ++i) six << f.txtSDt(i)->text();
+  for (int i = 0; i < 3; ++i) six << f.txtEDt(i)->text();
+  EXPECT_EQ(six, (QStringList{"2024-01-31", "09", "00", "2024-02-28", "09", "00"}));
+  EXPECT_EQ(f.PlOrderDate->text(), "28일 ");
+  EXPECT_EQ(Line(f, 1), "420 + ");  // 28 days at 15 a day
+}
+
+TEST(OrderReturnCharge, OvertimeIsNeverARefundAndTheRefundKeepsItsBasis) {
+  struct Case {
+    const char* what;
+    qint64 actual, planned;
+    double rate;
+    const char* overRate;
+    qint64 expected;
+  } overtime[] = {
+      {"120,000 against 100,000 at 10 %", 120000, 100000, 10, "", 8000},
+      {"OverRate 20 charges 80 %", 120000, 100000, 10, "20", 6400},
+      {"rounded up to 100 won", 100050, 100000, 0, "", 100},
+      {"a discount larger than the overtime: no refund", 105000, 100000, 30, "", 0},
+  };
+  for (const auto& c : overtime)
+    EXPECT_EQ(dlgUpdateOrderStep2::OvertimeCharge(c.actual, c.planned, c.rate, c.overRate), c.expected) << c.what;
+  EXPECT_EQ(dlgUpdateOrderStep2::RefundCharge(100000, 40000, 10), 54000);
+  EXPECT_EQ(dlgUpdateOrderStep2::RefundCharge(100000, 0, 10), 0);
+  EXPECT_EQ(dlgUpdateOrderStep2::RefundCharge(40000, 50000, 0), 0);
+}
+
+TEST_F(OrderFormTest, TheEntryPanelRefusesBadTimesAndDatesAndAReturnBeforeTheDispatch) {
+  const int key = Order("RStatus, RentAmt", {"1", 22000});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000)", {key});
+  auto& f = Opened(key);
+  f.P_lINDt->setText("2030-03-10 10:00");
+  f.BtnSelect_Click(1);
+  EXPECT_TRUE(f.PlInOutDt->isVisible());
+  struct Case {
+    const char* date;
+    const char* time;
+    const char* title;
+    const char* text;
+    int emptied;  // -1 none, 0 date, 1 time
+  } cases[] = {
+      {"2030-03-12", "24:00", "시간형식 오류!!!", "시간형식 오류!!! : 잘못된 시간형식입니다. 다시 입력하여 주십시오!", 1},
+      {"2024-02-30", "10:00", "날짜형식 오류!!!", "날짜형식 오류!!! : 잘못된 일시형식입니다. 다시 입력하여 주십시오!", 0},
+      {"2030-03-10", "09:00", "반납일시", "반납일시 : 반납일시는 출고일시 이후여야 합니다. 다시 입력하여 주십시오!", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    gBusy = -1;
+    f.DTPInoutDt(0)->setText(c.date);
+    f.DTPInoutDt(1)->setText(c.time);
+    gBusy = 0;
+    ClearMessages();
+    f.BtnUpdateFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(LastMessage().title, QString::fromUtf8(c.title));
+    EXPECT_EQ(LastMessage().text, QString::fromUtf8(c.text));
+    EXPECT_EQ(f.DTPInoutDt(0)->text().isEmpty(), c.emptied == 0);
+    EXPECT_EQ(f.DTPInoutDt(1)->text().isEmpty(), c.emptied == 1);
+    EXPECT_TRUE(f.PlInOutDt->isVisible());
+    EXPECT_TRUE(f.Pl_OUTDt->text().isEmpty());
+  }
+  // 23:59 is a time; a return 90 minutes late is charged its overtime.
+  gBusy = -1;
+  f.DTPInoutDt(0)->setText("2030-03-12");
+  f.DTPInoutDt(1)->setText("11:30");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnUpdateFunc_Click(0);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  EXPECT_FALSE(f.PlInOutDt->isVisible());
+  EXPECT_EQ(f.Pl_OUTDt->text(), "2030-03-12 11:30");
+  EXPECT_EQ(f.PlOrderOver->text(), "1시 30분 ");
+  EXPECT_EQ(f.LblTitle(18)->text(), "초과시간");
+  EXPECT_EQ(f.LblOrder(8)->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  EXPECT_EQ(f.txtUpdate(18)->text(), "8,000");  // the month rate 30,000 against two days of 11,000
+  // Back a day early: the unused day is refunded.
+  f.BtnSelect_Click(1);
+  gBusy = -1;
+  f.DTPInoutDt(0)->setText("2030-03-11");
+  f.DTPInoutDt(1)->setText("10:00");
+  gBusy = 0;
+  f.BtnUpdateFunc_Click(0);
+  EXPECT_EQ(f.LblOrder(8)->text(), "환불요금");
+  EXPECT_EQ(f.PlOrderOver->text(), "1일 ");
+  EXPECT_EQ(f.txtUpdate(18)->text(), "-11,000");
+}
+
+TEST_F(OrderFormTest, TheBadCustomerCheckSendsOnlyTheKeptPrefixAndNumbersTheCases) {
+  Exec("INSERT INTO Blacklist (RegType, RegDt, Bname, BJuminNo, RegNm, Remark) VALUES "
+       "('11', '2031-01-02 10:00:00', '홍길동', '800101-1', '갑상회', '연체'), "
+       "('11', '2031-01-01 10:00:00', '홍길순', '800101-1', '을상회', '분실')",
+       {}, "central");
+  auto& f = NewOrder();
+  QList<QVariantList> sent;
+  adodb::SetProcedureDispatcher([&](adodb::Connection& c, const QString& name, QList<adodb::Parameter>& params,
+                                    adodb::ResultData& out) {
+    if (name.compare("sGet_CheckBlacklist", Qt::CaseInsensitive) == 0) {
+      QVariantList values;
+      for (const auto& p : params) values << p.value;
+      sent << values;
+    }
+    return database::DispatchProcedure(c, name, params, out);
+  });
+  gBusy = -1;
+  f.txtUpdate(4)->setText("800101-1234567");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnBlacklist_Click();
+  gBusy = -1;
+  f.txtUpdate(4)->setText("9001012234567");
+  gBusy = 0;
+  f.BtnBlacklist_Click();
+  adodb::SetProcedureDispatcher(database::DispatchProcedure);
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(sent[0].value(0).toString(), "800101-1");
+  EXPECT_TRUE(sent[0].value(1).isNull());
+  EXPECT_EQ(sent[1].value(0).toString(), "900101-2");
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages()[0].title, "불량고객");
+  EXPECT_EQ(Messages()[0].icon, vbExclamation);
+  EXPECT_EQ(Messages()[0].text,
+            "※ 불량고객 명단에 해당 고객에 대한 사례가 있습니다. \r\n\r\n\r\n"
+            "1. 성명 : 홍길동\r\n\r\n 주민번호 : 800101-1\r\n\r\n 불량사유 : 연체\r\n\r\n 등록기관 : 갑상회\r\n\r\n\r\n"
+            "2. 성명 : 홍길순\r\n\r\n 주민번호 : 800101-1\r\n\r\n 불량사유 : 분실\r\n\r\n 등록기관 : 을상회\r\n");
+  EXPECT_EQ(Messages()[1].text, "정상인증 : 불량고객 명단에 해당 고객이 없습니다.");
+  EXPECT_EQ(Messages()[1].icon, vbInformation);
+}
+
+TEST_F(OrderFormTest, FieldsTakeTheirKeysMasksAndLimitsAsTyped) {
+  auto& f = NewOrder();
+  struct Case {
+    int index;
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {20, "20240115", "2024-01-15"},          // the date mask
+      {7, "01012345678", "010-1234-5678"},     // the phone mask
+      {10, "12a3 45", "12345"},                // the numeric set drops letters and blanks
+      {21, "AB-12", "AB-12"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    QLineEdit* box = f.txtUpdate(c.index);
+    box->clear();
+    box->setFocus();
+    testsupport::TypeText(box, QString::fromUtf8(c.typed));
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+    if (c.index == 20) EXPECT_TRUE(f.txtUpdate(21)->hasFocus());  // a whole send date moves on
+  }
+  ClearMessages();
+  f.txtUpdate(20)->clear();
+  testsupport::TypeText(f.txtUpdate(20), "20241345");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().title, "잘못된 날짜형식");
+  EXPECT_TRUE(f.txtUpdate(20)->text().isEmpty());
+  // A pasted phone number is cut to 15 characters.
+  QApplication::clipboard()->setText("010-1234-5678 ext 123");
+  f.txtUpdate(6)->clear();
+  QTest::keyClick(f.txtUpdate(6), Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.txtUpdate(6)->text(), "010-1234-5678 e");
+  // Enter in the remarks of the customer moves to the discount rate.
+  f.txtUpdate(24)->setFocus();
+  QTest::keyClick(f.txtUpdate(24), Qt::Key_Return);
+  EXPECT_TRUE(f.txtUpdate(15)->hasFocus());
+}
+
+TEST_F(OrderFormTest, TheOrderUpdatesItsCustomerButNotTheirStatusBranchOrTaxTypeAndANewNameIsANewCustomer) {
+  Exec("UPDATE Customer SET CustStatus = '9', AgentCd = NULL, TaxType = '3' WHERE CustCd = 21");
+  LoginAs(0, "0", 3);
+  const int key = Order("RStatus, S_Dt, E_Dt", {"0", "2030-03-20", "2030-03-22"});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000)", {key});
+  auto& f = Opened(key);
+  gBusy = -1;
+  f.txtUpdate(6)->setText("02-999-9999");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(LastMessage().text, "정상적으로 홍길동님의 대여건을 수정 하였습니다.");
+  auto c = Query("SELECT CustStatus, AgentCd, TaxType, TelNo, CustNm FROM Customer WHERE CustCd = 21");
+  ASSERT_EQ(c.rows.size(), 1);
+  EXPECT_EQ(c.rows[0][0].toString(), "9");
+  EXPECT_TRUE(c.rows[0][1].isNull());
+  EXPECT_EQ(c.rows[0][2].toString(), "3");
+  EXPECT_EQ(c.rows[0][3].toString(), "02-999-9999");
+
+  // A name typed over the chosen customer's is a new customer; typed back, the key returns.
+  Opened(key);
+  f.txtUpdate(2)->selectAll();
+  testsupport::TypeText(f.txtUpdate(2), "김철수");
+  EXPECT_TRUE(TagOf(f.txtUpdate(2)).isEmpty());
+  f.txtUpdate(2)->selectAll();
+  testsupport::TypeText(f.txtUpdate(2), "홍길동");
+  EXPECT_EQ(TagOf(f.txtUpdate(2)), "21");
+  f.txtUpdate(2)->selectAll();
+  testsupport::TypeText(f.txtUpdate(2), "김철수");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(Scalar("SELECT CustNm FROM Customer WHERE CustCd = 21").toString(), "홍길동");
+  const int newCust = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {key}).toInt();
+  EXPECT_NE(newCust, 21);
+  EXPECT_EQ(Scalar("SELECT CustNm FROM Customer WHERE CustCd = ?", {newCust}).toString(), "김철수");
+}
+
+TEST_F(OrderFormTest, DeletingLinesOfAStoredOrderChangesOnlyTheGridUntilTheSave) {
+  const int key = Order("RStatus", {"0"});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000), (?, 2, 2, 30)", {key, key});
+  auto& f = Opened(key);
+  ASSERT_EQ(f.fpSpreadRent->MaxRows(), 2);
+  ClearMessages();
+  Answer(vbYes);
+  emit f.fpSpreadRent->ButtonClicked(7, 1, 0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().title, "상품 삭제");
+  EXPECT_EQ(LastMessage().text, "삭제확인 : 카메라 A에 대한 렌탈상품을 삭제하시겠습니까.?");
+  ASSERT_EQ(f.fpSpreadRent->MaxRows(), 1);
+  EXPECT_EQ(f.fpSpreadRent->GetText(1, 1), "2");
+  Answer(vbYes);
+  f.BtnRentFunc_Click(1);
+  EXPECT_EQ(f.fpSpreadRent->MaxRows(), 0);
+  EXPECT_EQ(f.lblCnt->text(), "0개의 상품");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ?", {key}).toInt(), 2);
+}
+
+}  // namespace
+
+// --- the whole save and its notices ---------------------------------------------------------------
+
+namespace {
+
+TEST_F(OrderFormTest, ANewOrderIsSavedWithItsLinesAndNewCustomerAndTheListIsRefreshed) {
+  // A list that is not built yet stands in for the opener.
+  FakeForm& list = FakeForm::Use("frmRenterDelay");
+  auto& f = NewOrder();
+  f.pFrm = "frmRenterDelay";
+  gBusy = -1;
+  f.txtUpdate(2)->setText("홍길동");
+  gBusy = 0;
+  SetPeriod(f, {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
+  SetLines(f, {{1, ""}, {2, ""}});
+  f.RentListAmt();
+  f.P_lINDt->setText("2030-03-11 10:00");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(LastMessage().title, "대여 접수완료");
+  EXPECT_EQ(LastMessage().text, "정상적으로 홍길동님의 대여건을 접수 하였습니다.");
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_TRUE(list.Calls().contains("BtnSerch_Click()")) << list.Calls().join(',').toStdString();
+  const auto row = Query("SELECT RStatus, InShip, OrderAddAmt0, RAgentCd, CustCd, RentCnt, RentAmt FROM RentOrder");
+  ASSERT_EQ(row.rows.size(), 1);
+  const QVariantList& r = row.rows.first();
+  EXPECT_EQ(r[0].toString(), "1");  // dispatched: saved as 출고중
+  EXPECT_TRUE(r[1].isNull());       // 당사방문
+  EXPECT_EQ(r[2].toLongLong(), 0);
+  EXPECT_TRUE(r[3].isNull());
+  EXPECT_NE(r[4].toInt(), 21);      // a typed customer is a new one
+  EXPECT_EQ(Scalar("SELECT CustNm FROM Customer WHERE CustCd = ?", {r[4]}).toString(), "홍길동");
+  EXPECT_EQ(r[5].toInt(), 2);
+  EXPECT_EQ(r[6].toLongLong(), 11015);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub").toInt(), 2);
+}
+
+TEST_F(OrderFormTest, TheClientVariantTellsAnApprovalOnceAndThenTheDispatch) {
+  SetInstallSetting("CorlinRegNo", "123-45-67890");
+  const QString own = gOwnRegNo;
+  gOwnRegNo = "1234567890";
+  Exec("UPDATE Setup SET SMS_Msg7 = '[받는사람]님 [계약번호] 승인 [상품명칭]', SMS_Msg4 = '[예약자]님 출고 [대여예정일]'");
+  Reload();
+  GetSetupSMS();
+  QStringList sent;
+  const auto old = orders::SetNoticeSender([&](const orders::Notice& n) { sent << n.kind + ":" + n.phone + ":" + n.text; });
+  const int key = Order("RStatus, S_Dt, E_Dt, ApproveCd", {"0", "2030-03-20", "2030-03-22", 7});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000)", {key});
+  struct Step {
+    const char* what;
+    const char* approve;   // the approval time set before the save ("" keeps it)
+    const char* dispatch;  // the dispatch time set before the save
+    const char* notice;    // nullptr: none
+  } steps[] = {
+      {"approved", "2030-03-10 09:00", "", "7:010-1111-2222:홍길동님 R-0001 승인 [상품명칭]"},
+      {"saved again", "", "", nullptr},
+      {"dispatched after its approval", "", "2030-03-20 10:00", "4:010-1111-2222:홍길동님 출고 2030-03-20"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    sent.clear();
+    auto& f = Opened(key);
+    if (*s.approve) f.PlApproveDt->setText(s.approve);
+    if (*s.dispatch) f.P_lINDt->setText(s.dispatch);
+    ClearMessages();
+    f.BtnFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+    EXPECT_EQ(LastMessage().title, "대여 수정완료");
+    if (s.notice) EXPECT_EQ(sent, QStringList{QString::fromUtf8(s.notice)});
+    else EXPECT_TRUE(sent.isEmpty()) << sent.join('\n').toStdString();
+  }
+  orders::SetNoticeSender(old);
+  gOwnRegNo = own;
+}
+
+}  // namespace
+
+// --- the customer search hands a customer to the form ------------------------------------------------
+
+namespace {
+
+// A row of the customer search: cells by column (1 key, 2 name, 3 number, 5 mobile, 7 level name,
+// 13 kind, 14 level, 15-18 address and mail, 19-21 guarantor, 22 tax, 24-26 coupons, 28 representative,
+// 31 company, 32 memo, 33 phone).
+customerpicker::PickedRow CustomerRow(const QString& level, const QString& totalUses, const QString& usedUses) {
+  QStringList cells(33);
+  const QPair<int, QString> set[] = {{1, "21"}, {2, "홍길동"}, {3, "800101-1234567"}, {5, "010-1111-2222"},
+                                     {7, "쿠폰고객"}, {13, "0"}, {14, level}, {15, "12345"}, {16, "서울시"},
+                                     {17, "1층"}, {18, "hong@example.com"}, {22, "2"}, {24, totalUses},
+                                     {25, usedUses}, {26, "50000"}, {28, "홍대표"}, {31, "홍상회"}, {32, "단골"},
+                                     {33, "02-123-4567"}};
+  for (const auto& [c, v] : set) cells[c - 1] = v;
+  return {cells, false};
+}
+
+TEST_F(OrderFormTest, TheCustomerSearchWritesTheCustomerAndCountsTheCoupon) {
+  auto& f = NewOrder();
+  struct Case {
+    const char* what;
+    const char* used;
+    const char* thisUse;
+    const char* message;  // nullptr: none but the question
+    bool saveEnabled;
+  } cases[] = {
+      {"a first use", "", "1", nullptr, true},
+      {"the last use", "9", "10", "쿠폰제 : 이용 쿠폰의 마지막 회차입니다. 확인 하여 주십시오.!!!", true},
+      {"used up", "10", "11",
+       "쿠폰제 : 이용 쿠폰의 사용 횟수를 초과 합니다. 대여를 하실수가 없습니다. 쿠폰 갱신 또는 고객등급을 변경하여 주십시오.!!!",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    f.BtnFunc(0)->setEnabled(true);
+    f.CbType->setCurrentIndex(0);
+    ClearMessages();
+    Answer(vbNo);  // keeps the rental type
+    bool editorOpened = false;
+    if (!c.saveEnabled) OnModal("dlgUpdateCustomer", [&](Form& e) {
+        editorOpened = e.Caption() == "고객 수정";
+        e.Unload();
+      });
+    ASSERT_TRUE(customerpicker::HandBack("dlgUpdateOrderStep2", CustomerRow("54", "10", QString::fromUtf8(c.used))));
+    EXPECT_EQ(TagOf(f.txtUpdate(2)), "21");
+    EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
+    EXPECT_EQ(f.txtUpdate(4)->text(), "800101-1234567");
+    EXPECT_EQ(TagOf(f.txtUpdate(5)), "54");
+    EXPECT_EQ(f.txtUpdate(6)->text(), "02-123-4567");
+    EXPECT_EQ(f.txtUpdate(22)->text(), "홍상회");
+    EXPECT_EQ(f.CbTax->currentIndex(), 2);
+    EXPECT_EQ(f.CbType->currentIndex(), 0);
+    EXPECT_EQ(f.PLCoupon(0)->text(), "10");
+    EXPECT_EQ(f.PLCoupon(1)->text(), QString::fromUtf8(c.thisUse));
+    if (!*c.used) EXPECT_EQ(f.txtUpdate(17)->text(), "50,000");  // a first use charges the coupon
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(Messages()[0].text, "쿠폰렌탈 : 쿠폰제 고객입니다. 대여구분을 쿠폰렌탈로 변경 하시겠습니까?");
+    EXPECT_EQ(Messages().size(), c.message ? 2 : 1);
+    if (c.message) EXPECT_EQ(LastMessage().text, QString::fromUtf8(c.message));
+    EXPECT_EQ(f.BtnFunc(0)->isEnabled(), c.saveEnabled);
+    EXPECT_EQ(editorOpened, !c.saveEnabled);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrderFormTest, TheSmsButtonHandsTheCustomersMobileToTheSender) {
+  QFile program(Home() + "/Pelliset");
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  QStringList started;
+  SetSmsProgramStarter([&](const QString& path, const QStringList&) {
+    started << path;
+    return true;
+  });
+  auto& f = NewOrder();
+  gBusy = -1;
+  f.txtUpdate(2)->setText("홍길동");
+  f.txtUpdate(2)->setProperty("Tag", "21");
+  f.txtUpdate(7)->setText("02-123-4567");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnSMS_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!");
+  EXPECT_TRUE(started.isEmpty());
+  gBusy = -1;
+  f.txtUpdate(7)->setText("010-1111-2222");
+  gBusy = 0;
+  f.BtnSMS_Click(0);
+  SetSmsProgramStarter({});
+  EXPECT_EQ(started.size(), 1);
+  QFile data(Home() + "/SMSData");
+  ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+  const QByteArray record = data.readAll();
+  EXPECT_EQ(record.size(), 247);
+  EXPECT_TRUE(record.contains("010-1111-2222"));
+  EXPECT_TRUE(record.startsWith("S21"));
 }
 
 }  // namespace

@@ -159,6 +159,11 @@ bool dlgUpdateOrderStep2::SaveOrderHeader() {
     return false;
   }
   SetRentKeyTag(QString::number(result.rentKey));
+  // The order's customer from now on: a second save updates it.
+  if (result.custCd > 0) {
+    txtUpdate(2)->setProperty("Tag", QString::number(result.custCd));
+    RememberCustomerKey();
+  }
   if (!result.rentCd.isEmpty()) lblOrderNo->setText(result.rentCd);
   return true;
 }

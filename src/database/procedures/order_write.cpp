@@ -404,12 +404,20 @@ PROCEDURE(sI_Customer_RENT, CustomerParams()) {
   ctx.SetOutput(QStringLiteral("@CustCd"), key);
 }
 
-// The order's chosen customer, overwritten with the panel's values.
+// The order's chosen customer, updated with the panel's values. Its status,
+// branch and tax type stay as the customer master keeps them: an order must
+// not revive a withdrawn customer, move them to the user's branch or turn a
+// tax-exempt customer into a taxed one.
 PROCEDURE(sU_Customer_RENT, CustomerParams()) {
   const qint64 key = ctx.Int(QStringLiteral("@CustCd"));
   QStringList columns;
   QVariantList values;
   ReadCustomer(ctx, columns, values);
+  for (const char* kept : {"CustStatus", "AgentCd", "TaxType"}) {
+    const int i = int(columns.indexOf(QLatin1String(kept)));
+    columns.removeAt(i);
+    values.removeAt(i);
+  }
   QStringList sets;
   for (const QString& c : columns) sets << c + QStringLiteral(" = ?");
   sets << QStringLiteral("UpdateAdminCd = ?") << QStringLiteral("EditDt = getdate()");

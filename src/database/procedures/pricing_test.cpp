@@ -57,6 +57,17 @@ TEST(Pricing, TableOfCases) {
     EXPECT_EQ(pricing::RentAmount(c.rates, c.minutes, QString::fromLatin1(c.type)), c.expected) << c.what;
 }
 
+// Every tier alone prices exactly its own span, and one unit more takes it twice.
+TEST(Pricing, EachTierAlonePricesItsSpan) {
+  for (int t = 0; t < pricing::kTiers; ++t) {
+    pricing::Rates rates{};
+    rates[size_t(t)] = 1000 + t;
+    const qint64 span = qint64(pricing::kTierUnits[t]) * 360;
+    EXPECT_EQ(pricing::RentAmount(rates, span, "0"), 1000 + t) << pricing::kRateColumns[t];
+    EXPECT_EQ(pricing::RentAmount(rates, span + 1, "0"), 2 * (1000 + t)) << pricing::kRateColumns[t];
+  }
+}
+
 TEST(Pricing, NeverMoreThanALongerPeriodAndZeroRefused) {
   const auto rates = Only({{T6, 4000}, {D1, 10000}, {D3, 25000}, {D7, 60000}, {M1, 200000}});
   qint64 previous = 0;

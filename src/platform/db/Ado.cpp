@@ -24,9 +24,11 @@ struct Pool {
   QHash<QString, QString> identity;  // pool key | table -> its identity column ("" for none)
   int serial = 0;
 };
+// Never destroyed: a connection held by a global (the shared gAdoConn) is
+// closed after the statics of this library are gone, and still returns here.
 Pool& P() {
-  static Pool p;
-  return p;
+  static Pool* p = new Pool;
+  return *p;
 }
 
 // key=value pairs split at ';'; a value in single or double quotes may hold
