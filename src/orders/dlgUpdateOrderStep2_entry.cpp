@@ -124,6 +124,14 @@ int ByteLimit(int i) {
   }
 }
 
+// A combo's position from a cell of the search; a cell that names no
+// position leaves the combo as it is.
+void SetIndexFromCell(QComboBox* combo, const QString& cell) {
+  bool ok = false;
+  const int i = cell.trimmed().toInt(&ok);
+  if (ok && i >= 0 && i < combo->count()) combo->setCurrentIndex(i);
+}
+
 // The customer search hands the chosen customer to the order form.
 const bool kCustomerPick = [] {
   customerpicker::RegisterTarget(QStringLiteral("dlgUpdateOrderStep2"), [](const customerpicker::PickedRow& row) {
@@ -135,7 +143,7 @@ const bool kCustomerPick = [] {
     const bool altFill = IsListedLicensee(QStringLiteral("AltCustomerFillLicenseeNos"));
     SetTagOf(f->txtUpdate(2), cell(1));
     f->txtUpdate(2)->setText(cell(2));
-    f->CbCustType->setCurrentIndex(qBound(0, cell(13).toInt(), f->CbCustType->count() - 1));
+    SetIndexFromCell(f->CbCustType, cell(13));
     SetTagOf(f->LblOrder(6), cell(13));
     f->LblOrder(6)->setText(cell(13) == QLatin1String("1") ? QStringLiteral("사업자번호") : QStringLiteral("주민등록번호"));
     f->txtUpdate(4)->setText(cell(3));
@@ -154,9 +162,13 @@ const bool kCustomerPick = [] {
     f->txtUpdate(22)->setText(cell(31));
     f->txtUpdate(23)->setText(cell(28));
     f->txtUpdate(24)->setText(cell(32));
-    f->CbTax->setCurrentIndex(cell(22).isEmpty() ? 0 : qBound(0, cell(22).toInt(), 2));
+    if (cell(22).isEmpty()) f->CbTax->setCurrentIndex(0);
+    else SetIndexFromCell(f->CbTax, cell(22));
     f->RememberCustomerKey();
     const QString level = cell(14);
+    // Each pick sets the save button from its own outcome: only a spent
+    // coupon keeps the order from being saved.
+    f->BtnFunc(0)->setEnabled(true);
     gBusy = 0;
     if (level == QLatin1String("53")) {
       if (f->CbType->currentIndex() != 1 &&
@@ -198,8 +210,6 @@ const bool kCustomerPick = [] {
         editor.pFrm = QStringLiteral("dlgSerchCustom");
         editor.pboolAdd = false;
         editor.Sp_GetCustomer(cell(1).toInt());
-      } else if (thisUse < total) {
-        f->BtnFunc(0)->setEnabled(true);
       }
     } else {
       f->BtnRateApply_Click();
