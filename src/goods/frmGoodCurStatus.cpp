@@ -201,8 +201,8 @@ bool frmGoodCurStatus::InitStatusGrid() {
   if (gType == 0) {
     sql = QStringLiteral("SELECT MstNm AS RowNm, MstCd AS RowKey FROM Good_Mst WHERE MstLevel = 1 AND IsUse = '1'");
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND MstNm LIKE ? ESCAPE '!'");
-      args << goodcat::LikeContains(text);
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("MstNm"));
+      args << text;
     }
     if (!CategoryFilter(0).isEmpty()) {
       sql += QStringLiteral(" AND MstCd = ?");
@@ -216,8 +216,8 @@ bool frmGoodCurStatus::InitStatusGrid() {
       args << gAgentCd;
     }
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND AgentNm LIKE ? ESCAPE '!'");
-      args << goodcat::LikeContains(text);
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("AgentNm"));
+      args << text;
     }
     sql += QStringLiteral(" ORDER BY AgStatus, AgentNm");
   } else {
@@ -225,8 +225,8 @@ bool frmGoodCurStatus::InitStatusGrid() {
         "SELECT TRIM(GoodNm) AS RowNm, TRIM(GoodNm) AS RowKey FROM Good_Sub "
         "WHERE GoodStatus NOT IN ('4', '8') AND GoodNm IS NOT NULL");
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND GoodNm LIKE ? ESCAPE '!'");
-      args << goodcat::LikeContains(text);
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("GoodNm"));
+      args << text;
     }
     for (int i = 0; i < 3; ++i)
       if (!CategoryFilter(i).isEmpty()) {
@@ -329,8 +329,8 @@ void frmGoodCurStatus::ShowStatusCounts() {
     if (gType == 2) {
       const QString text = TxtSerch->text().trimmed();
       if (!text.isEmpty()) {
-        sql += QStringLiteral(" AND G.GoodNm LIKE ? ESCAPE '!'");
-        args << goodcat::LikeContains(text);
+        sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("G.GoodNm"));
+        args << text;
       }
       for (int i = 0; i < 3; ++i)
         if (!CategoryFilter(i).isEmpty()) {
