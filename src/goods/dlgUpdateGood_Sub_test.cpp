@@ -632,6 +632,13 @@ TEST_F(GoodsEditTest, AnExistingItemStartsANewOneWithItsOwnNumber) {
   EXPECT_EQ(d.focusWidget(), d.txtUpdate(3));
   EXPECT_FALSE(d.BtnSerchJuSo->isEnabled());
   EXPECT_TRUE(d.pboolAdd);
+  // The new item shows none of its template's history.
+  Exec("INSERT INTO Good_AS (ASKey, ASNo, ASStatus, GoodCd, S_Dt, RegDt) VALUES (91, 'A91', '0', ?, '2026-03-01', "
+       "'2026-03-01')",
+       {item_});
+  d.OptTab_Click(1);
+  EXPECT_EQ(d.fpSpread->MaxRows(), 0);
+  d.OptTab_Click(0);
   d.txtUpdate(4)->clear();
   d.txtUpdate(5)->clear();
   d.BtnFunc_Click(0);  // the copied quantity asks nothing
