@@ -167,8 +167,8 @@ PROCEDURE(sGet_Good_Mst_Tree, "@MstCd") {
 // The goods picker's search: goods of one status, narrowed by a text found
 // anywhere in one field exactly as typed (case counts, "%" and "_" are plain
 // characters, as in the goods list), by category codes and by the branch
-// (NULL: all), ordered by name, number and key. Fifty columns, read by position; column 6 is
-// the tick flag, always "0".
+// (NULL: all), ordered by name, number and key. Fifty columns, read by
+// position; column 6 is the tick flag, always "0".
 PROCEDURE(sR_Serch_Good, "@GoodStatus", "@GoodNm", "@GoodMNo", "@GoodRemark", "@SerialNo", "@BarCode",
           "@GRemark1", "@GRemark2", "@Remark", "@MstCd_1", "@MstCd_2", "@MstCd_3", "@AgentCd") {
   QString sql = QStringLiteral(
