@@ -15,9 +15,11 @@
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
 #include "goods/GoodsRecord.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
+#include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
@@ -520,8 +522,9 @@ void dlgUpdateGood_Sub::BuildForm() {
   PlMonthView->setFrameShape(QFrame::Box);
   PlMonthView->setAutoFillBackground(true);
   auto* mv = new QVBoxLayout(PlMonthView);
-  MonthView = new QCalendarWidget(PlMonthView);
+  MonthView = new ::MonthView(PlMonthView);
   MonthView->setObjectName(QStringLiteral("MonthView"));
+  MonthView->show();  // shown and hidden with its panel
   mv->addWidget(MonthView);
   auto* years = new QHBoxLayout;
   for (int i = 0; i < 7; ++i) {
@@ -717,7 +720,7 @@ void dlgUpdateGood_Sub::Form_Load() {
       SetComboGoodClass(CbGood(0), 1, QString(), QStringLiteral("    --   대분류   --"), QString(), QStringLiteral("1"));
       DBCloseAll();
     }
-    MonthView->setSelectedDate(QDate::currentDate());
+    MonthView->setSelectedDate(appclock::Today());
     LabelYearButtons();
     fileServerReady_ = !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() &&
                        !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
@@ -1118,7 +1121,7 @@ void dlgUpdateGood_Sub::CbGood_Click(int index) {
 // --- calendar -------------------------------------------------------------------
 
 void dlgUpdateGood_Sub::LabelYearButtons() {
-  const int year = MonthView->selectedDate().isValid() ? MonthView->selectedDate().year() : QDate::currentDate().year();
+  const int year = MonthView->selectedDate().isValid() ? MonthView->selectedDate().year() : appclock::Today().year();
   for (int i = 1; i <= 7; ++i) {
     TrapSilently([&] {
       SetTag(BtnYear(i - 1), QString::number(year + i));
@@ -1140,7 +1143,7 @@ void dlgUpdateGood_Sub::BtnDtSelect_Click(int index) {
   PlMonthView->raise();
   PlMonthView->show();
   const QDate d = QDate::fromString(txtUpdate(12 + index)->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
-  MonthView->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+  MonthView->setSelectedDate(d.isValid() ? d : appclock::Today());
   MonthView->setFocus();
   LabelYearButtons();
 }
@@ -1182,8 +1185,8 @@ void dlgUpdateGood_Sub::MonthView_DateClick() {
 
 void dlgUpdateGood_Sub::btnMonthView_Click(int index) {
   if (index == 0) {
-    MonthView->setSelectedDate(QDate::currentDate());
-    PickDate(QDate::currentDate());
+    MonthView->setSelectedDate(appclock::Today());
+    PickDate(appclock::Today());
   } else {
     PlMonthView->hide();
   }
@@ -1277,7 +1280,7 @@ void dlgUpdateGood_Sub::UploadPicture() {
   forms::SetMember(ftp, "pControl", 5);
   forms::SetMember(ftp, "pFrm", kFormName);
   forms::SetControlText(ftp, QStringLiteral("LblFileNm"), chosen);
-  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), appclock::Today().toString(QStringLiteral("yyyyMMdd")));
   forms::SetControlText(ftp, QStringLiteral("LblFileSize"), goods::MoneyText(info.size() / 1024) + QStringLiteral("KB"));
   const QString before = TagOf(PlImgSource(0));
   ftp->ShowModal();

@@ -9,7 +9,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
-class QCalendarWidget;
+class MonthView;
 class QDate;
 class QComboBox;
 class QFrame;
@@ -61,7 +61,7 @@ class dlgUpdateGood_Sub : public Form {
 
   // Calendar popup.
   QFrame* PlMonthView;
-  QCalendarWidget* MonthView;
+  ::MonthView* MonthView;
   ControlArray<QPushButton> BtnYear;
   ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 

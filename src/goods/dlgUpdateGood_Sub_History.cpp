@@ -183,6 +183,9 @@ void dlgUpdateGood_Sub::SetTabGridLayout() {
 }
 
 void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
+  // A new item has no history, also when a stored item was loaded as its
+  // template (the key then names the template, not this item).
+  if (pboolAdd) return;
   const QString key = codepicker::Tag(txtUpdate(0)).trimmed();
   if (key.isEmpty()) return;
   const int tab = SelectedTab();

@@ -48,6 +48,12 @@ class GoodsHistoryTest : public MarrowbyTest {
     Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (31, 1, 1), (32, 1, 1)");
     Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, PaidAmt) VALUES (31, 2, '0', 80000), "
          "(31, 2, '2', 10000), (31, 2, '1', 50000)");
+    // Item 1: two payments of a head-office instalment contract.
+    Exec("INSERT INTO Company (CorpCd, CorpNm) VALUES (41, '우리캐피탈')");
+    Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (601, '18', '카드', '1')");
+    Exec("INSERT INTO Good_HarMst (HarMstCd, HarStatus, GoodCd, HarCorpCd, AgentCd) VALUES (51, '0', 1, 41, NULL)");
+    Exec("INSERT INTO Good_HarSub (HarSubCd, HarMstCd, PaidDt, PaidCount, PaidCd, PaidAmt, Remark) VALUES "
+         "(61, 51, '2026-01-10', 1, 601, 30000, '첫회'), (62, 51, '2026-02-10', 2, 601, 30000, NULL)");
     // Item 2: one repair case.
     Exec("INSERT INTO Good_AS (ASKey, ASNo, ASStatus, CustCd, GoodCd, S_Dt, RegDt) VALUES (13, 'A13', '1', 2, 2, '2026-04-01', "
          "'2026-04-01')");
@@ -87,8 +93,10 @@ TEST_F(GoodsHistoryTest, EachTabListsTheItemsHistory) {
   EXPECT_EQ(Text(Rows(d.fpSpread)), Text(QStringList{"31|완료|2026-05-01~2026-05-03|이영희|100,000|30,000"}));
   EXPECT_FALSE(d.BtnSubFunc(0)->isEnabled());
   d.OptTab_Click(3);
-  EXPECT_TRUE(d.fpSpread->MaxRows() == 0);
-  EXPECT_EQ(d.PlCount->text(), "총 0회");
+  // Latest payment first; the contract key rides along, hidden, in column 9.
+  EXPECT_EQ(Text(Rows(d.fpSpread)), Text((QStringList{"62|2026-02-10|우리캐피탈|카드|2|30,000|본사||51",
+                                           "61|2026-01-10|우리캐피탈|카드|1|30,000|본사|첫회|51"})));
+  EXPECT_TRUE(d.fpSpread->IsColHidden(9));
   EXPECT_TRUE(d.BtnSubFunc(0)->isEnabled());
 
   // Another item starts on the picture page, with none of these rows.
@@ -98,6 +106,9 @@ TEST_F(GoodsHistoryTest, EachTabListsTheItemsHistory) {
   EXPECT_EQ(e.fpSpread->MaxRows(), 0);
   e.OptTab_Click(1);
   EXPECT_EQ(Text(Rows(e.fpSpread)), Text(QStringList{"13|진행중|2026-04-01|이영희||||본사|||0"}));
+  e.OptTab_Click(3);
+  EXPECT_EQ(e.fpSpread->MaxRows(), 0);
+  EXPECT_EQ(e.PlCount->text(), "총 0회");
 }
 
 TEST_F(GoodsHistoryTest, AFinishedRepairCaseIsNeverDeleted) {

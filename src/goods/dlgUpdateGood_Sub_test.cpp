@@ -6,12 +6,13 @@
 #include "core/UserAdminView.h"
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/MarrowbyTest.h"
 
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -579,6 +580,7 @@ TEST_F(GoodsEditorTest, CategoryCascadeRefillsTheLowerLists) {
 }
 
 TEST_F(GoodsEditorTest, CalendarPicksDatesAndOffersTheFollowingYears) {
+  FixClock("2026-12-16 10:00");
   auto& d = NewEditor();
   d.txtUpdate(12)->setText("2012-05-10");
   d.BtnDtSelect_Click(0);
@@ -596,12 +598,12 @@ TEST_F(GoodsEditorTest, CalendarPicksDatesAndOffersTheFollowingYears) {
 
   d.txtUpdate(13)->setText("엉터리");
   d.BtnDtSelect_Click(1);
-  EXPECT_EQ(d.MonthView->selectedDate(), QDate::currentDate());
+  EXPECT_EQ(d.MonthView->selectedDate(), QDate(2026, 12, 16));
   d.BtnDtSelect_Click(1);  // the same button closes it
   EXPECT_FALSE(d.PlMonthView->isVisible());
   d.BtnDtSelect_Click(1);
   d.btnMonthView_Click(0);
-  EXPECT_EQ(d.txtUpdate(13)->text(), QDate::currentDate().toString("yyyy-MM-dd"));
+  EXPECT_EQ(d.txtUpdate(13)->text(), "2026-12-16");
   EXPECT_EQ(d.focusWidget(), d.txtUpdate(14));
   d.BtnDtSelect_Click(0);
   d.btnMonthView_Click(1);
@@ -630,6 +632,13 @@ TEST_F(GoodsEditTest, AnExistingItemStartsANewOneWithItsOwnNumber) {
   EXPECT_EQ(d.focusWidget(), d.txtUpdate(3));
   EXPECT_FALSE(d.BtnSerchJuSo->isEnabled());
   EXPECT_TRUE(d.pboolAdd);
+  // The new item shows none of its template's history.
+  Exec("INSERT INTO Good_AS (ASKey, ASNo, ASStatus, GoodCd, S_Dt, RegDt) VALUES (91, 'A91', '0', ?, '2026-03-01', "
+       "'2026-03-01')",
+       {item_});
+  d.OptTab_Click(1);
+  EXPECT_EQ(d.fpSpread->MaxRows(), 0);
+  d.OptTab_Click(0);
   d.txtUpdate(4)->clear();
   d.txtUpdate(5)->clear();
   d.BtnFunc_Click(0);  // the copied quantity asks nothing
@@ -682,7 +691,7 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
     EXPECT_EQ(ftp.property("pAction").toInt(), 0);
     EXPECT_EQ(ftp.property("pFrm").toString(), "dlgUpdateGood_Sub");
     EXPECT_EQ(ftp.property("LblFileNm").toString(), file);
-    EXPECT_EQ(ftp.property("LblFileNm.Tag").toString(), QDate::currentDate().toString("yyyyMMdd"));
+    EXPECT_EQ(ftp.property("LblFileNm.Tag").toString(), appclock::Today().toString("yyyyMMdd"));
     EXPECT_EQ(ftp.property("LblFileSize").toString(), "4KB");
     codepicker::SetTag(d.PlImgSource(0), "/Good/20260101_camera\\camera.jpg");
   };

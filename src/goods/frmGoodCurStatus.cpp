@@ -113,7 +113,9 @@ void frmGoodCurStatus::Form_Load() {
   }
   Trap([this] {
     TitleOnly(CbGoods(0), QStringLiteral("   -  대분류  -"));
-    InitStatusGrid();
+    // Without the read right the names of the rows are not shown either.
+    readAllowed_ = CheckRightRead(kModule);
+    InitStatusGrid(readAllowed_);
   });
   TitleOnly(CbGoods(1), kMiddleTitle);
   TitleOnly(CbGoods(2), kSmallTitle);
@@ -126,7 +128,7 @@ void frmGoodCurStatus::Form_FirstActivate() {
   Trap([this] {
     goodcat::OpenConnection();
     SetComboGoodClass(CbGoods(0), 1, QString(), QStringLiteral("   -  대분류  -"), QString(), QStringLiteral("1"));
-    ShowStatusCounts();
+    if (readAllowed_) ShowStatusCounts();
     DBCloseAll();
   });
   gBusy = 0;
@@ -142,9 +144,8 @@ QString frmGoodCurStatus::CategoryFilter(int index) const {
   return goodcat::ChosenCode(CbGoods(index));
 }
 
-// Layout and row list of the view. False (nothing built) when the read right
-// is refused.
-bool frmGoodCurStatus::InitStatusGrid() {
+// Layout and row list of the view.
+bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   Spread* s = fpSpread;
   SetBusy(-1, this);
   s->SetReDraw(false);
@@ -201,8 +202,8 @@ bool frmGoodCurStatus::InitStatusGrid() {
   if (gType == 0) {
     sql = QStringLiteral("SELECT MstNm AS RowNm, MstCd AS RowKey FROM Good_Mst WHERE MstLevel = 1 AND IsUse = '1'");
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND MstNm LIKE ? ESCAPE '!'");
-      args << goodcat::LikeContains(text);
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("MstNm"));
+      args << text;
     }
     if (!CategoryFilter(0).isEmpty()) {
       sql += QStringLiteral(" AND MstCd = ?");
@@ -216,8 +217,8 @@ bool frmGoodCurStatus::InitStatusGrid() {
       args << gAgentCd;
     }
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND AgentNm LIKE ? ESCAPE '!'");
-      args << goodcat::LikeContains(text);
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("AgentNm"));
+      args << text;
     }
     sql += QStringLiteral(" ORDER BY AgStatus, AgentNm");
   } else {
@@ -225,8 +226,8 @@ bool frmGoodCurStatus::InitStatusGrid() {
         "SELECT TRIM(GoodNm) AS RowNm, TRIM(GoodNm) AS RowKey FROM Good_Sub "
         "WHERE GoodStatus NOT IN ('4', '8') AND GoodNm IS NOT NULL");
     if (!text.isEmpty()) {
-      sql += QStringLiteral(" AND GoodNm LIKE ? ESCAPE '!'");
-      args << goodcat::LikeContains(text);
+      sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("GoodNm"));
+      args << text;
     }
     for (int i = 0; i < 3; ++i)
       if (!CategoryFilter(i).isEmpty()) {
@@ -237,10 +238,10 @@ bool frmGoodCurStatus::InitStatusGrid() {
   }
   goodcat::OpenConnection();
   adodb::ResultData list;
-  if (DBOpenRecordset(sql, args)) list = gAdoRs->Data();
+  if (withRows && DBOpenRecordset(sql, args)) list = gAdoRs->Data();
   const int first = gType == 1 ? 2 : 1;
   const int n = list.rows.size();
-  const int rows = gType == 1 ? n + 2 : (n == 0 ? 0 : n + 1);
+  const int rows = !withRows ? 0 : gType == 1 ? n + 2 : (n == 0 ? 0 : n + 1);
   s->SetMaxRows(rows);
   if (gType == 1) s->SetText(1, 1, QStringLiteral("본사"));
   for (int j = 0; j < n; ++j) {
@@ -329,8 +330,8 @@ void frmGoodCurStatus::ShowStatusCounts() {
     if (gType == 2) {
       const QString text = TxtSerch->text().trimmed();
       if (!text.isEmpty()) {
-        sql += QStringLiteral(" AND G.GoodNm LIKE ? ESCAPE '!'");
-        args << goodcat::LikeContains(text);
+        sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("G.GoodNm"));
+        args << text;
       }
       for (int i = 0; i < 3; ++i)
         if (!CategoryFilter(i).isEmpty()) {

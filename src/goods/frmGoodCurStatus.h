@@ -42,8 +42,11 @@ class frmGoodCurStatus : public Form {
   void Form_Unload(bool& cancel) override;
 
  private:
-  bool InitStatusGrid();
+  // The layout, and the row list only when `withRows` (the read right passed).
+  bool InitStatusGrid(bool withRows = true);
   void ShowStatusCounts();
   void ResetSummary();
   QString CategoryFilter(int index) const;
+
+  bool readAllowed_ = false;  // the read right as checked when the window loaded
 };

@@ -1,5 +1,7 @@
 #include "goods/frmGoodCurStatus.h"
 
+#include "core/DBConnect.h"
+#include "core/UserAdminView.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
@@ -144,6 +146,24 @@ TEST_F(GoodsStatusTest, ABranchUserCountsOnlyTheOwnBranch) {
   ASSERT_EQ(s->MaxRows(), 3);
   EXPECT_EQ(s->GetText(3, 1), "3");
   EXPECT_EQ(s->GetText(3, 2), "");  // 사무: no goods
+}
+
+TEST_F(GoodsStatusTest, WithoutTheReadRightNoRowIsListed) {
+  AddGoods("TV", 3, 1);
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '김담당', 'kim', '0')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES (7, 'A0005', '0', '1')");
+  LoginAs(7, "1");
+  DBOpenConnection();
+  LoadUserRights();
+  DBCloseAll();
+  auto& w = Open(2);
+  // One no-right message; neither the goods names nor their counts are shown.
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.contains("[조회권한]")) << LastMessage().text.toStdString();
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
+  w.BtnSerch_Click();
+  EXPECT_EQ(Messages().size(), 2);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
 }
 
 }  // namespace

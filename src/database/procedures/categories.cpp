@@ -164,19 +164,11 @@ PROCEDURE(sGet_Good_Mst_Tree, "@MstCd") {
   }
 }
 
-namespace {
-// A LIKE pattern that finds the text anywhere, its own % and _ taken literally.
-QString Contains(const QString& text) {
-  QString t = text;
-  t.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
-  return u'%' + t + u'%';
-}
-}  // namespace
-
 // The goods picker's search: goods of one status, narrowed by a text found
-// anywhere in one field, by category codes and by the branch (NULL: all),
-// ordered by name and number. Fifty columns, read by position; column 6 is
-// the tick flag, always "0".
+// anywhere in one field exactly as typed (case counts, "%" and "_" are plain
+// characters, as in the goods list), by category codes and by the branch
+// (NULL: all), ordered by name, number and key. Fifty columns, read by
+// position; column 6 is the tick flag, always "0".
 PROCEDURE(sR_Serch_Good, "@GoodStatus", "@GoodNm", "@GoodMNo", "@GoodRemark", "@SerialNo", "@BarCode",
           "@GRemark1", "@GRemark2", "@Remark", "@MstCd_1", "@MstCd_2", "@MstCd_3", "@AgentCd") {
   QString sql = QStringLiteral(
@@ -213,8 +205,8 @@ PROCEDURE(sR_Serch_Good, "@GoodStatus", "@GoodNm", "@GoodMNo", "@GoodRemark", "@
   for (const auto& t : texts) {
     const QString value = ctx.Text(QString::fromLatin1(t.arg)).trimmed();
     if (value.isEmpty()) continue;
-    sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '!'").arg(QLatin1String(t.column));
-    args << Contains(value);
+    sql += QStringLiteral(" AND ") + ctx.Connection().SqlDialect().Contains(QLatin1String(t.column));
+    args << value;
   }
   const char* levels[] = {"@MstCd_1", "@MstCd_2", "@MstCd_3"};
   for (int i = 0; i < 3; ++i) {
@@ -227,6 +219,7 @@ PROCEDURE(sR_Serch_Good, "@GoodStatus", "@GoodNm", "@GoodMNo", "@GoodRemark", "@
     sql += QStringLiteral(" AND G.GoodAgentCd = ?");
     args << ctx.Int("@AgentCd");
   }
-  sql += QStringLiteral(" ORDER BY G.GoodNm, G.GoodMNo, G.GoodCd");
+  // Items without a name or number come first on both engines.
+  sql += QStringLiteral(" ORDER BY COALESCE(G.GoodNm, ''), COALESCE(G.GoodMNo, ''), G.GoodCd");
   ctx.result = ctx.Query(sql, args);
 }

@@ -131,7 +131,8 @@ TEST_F(CategoryProcTest, GoodsSearchArguments) {
        "(1, 'C000000001', 'LED 55', '0', 'S-100', 'G000000001', 'G000000005', 'G000000011', NULL, 10000), "
        "(2, 'C000000002', 'OLED 65', '0', 'S-200', 'G000000001', 'G000000005', 'G000000012', 2, 0), "
        "(3, 'C000000003', '복사기 50%', '1', 'S-300', 'G000000002', 'G000000007', NULL, NULL, 0), "
-       "(4, 'C000000004', 'LED 42', '0', 'X_1', 'G000000001', 'G000000005', 'G000000011', 2, 0)");
+       "(4, 'C000000004', 'LED 42', '0', 'X_1', 'G000000001', 'G000000005', 'G000000011', 2, 0), "
+       "(5, 'C000000005', NULL, '0', NULL, 'G000000002', NULL, NULL, NULL, 0)");
   const QVariant n;
   auto args = [&](const QVariantList& set) {
     QVariantList a{"0", n, n, n, n, n, n, n, n, n, n, n, n};
@@ -143,9 +144,10 @@ TEST_F(CategoryProcTest, GoodsSearchArguments) {
     QVariantList set;  // position, value, ...
     QList<int> goods;
   } cases[] = {
-      {"status 0, head office: everything of that status", {}, {4, 1, 2}},
+      {"status 0, head office: everything of that status, a nameless item first", {}, {5, 4, 1, 2}},
       {"another status", {1, "1"}, {3}},
       {"name contains", {2, "LED"}, {4, 1, 2}},
+      {"letters keep their case", {2, "led"}, {}},
       {"a literal percent sign", {1, "1", 2, "50%"}, {3}},
       {"goods number", {3, "0002"}, {2}},
       {"serial, underscore literal", {5, "X_"}, {4}},

@@ -18,7 +18,10 @@ const char* const kCopiedColumns[] = {
 
 // The management number of the next item: func_GetNewCode over "C" and the
 // last nine digits of the largest key ("C000000000" for an empty table).
+// The lock row is held until the inserting transaction ends, so that two
+// registrations on a server never read the same largest key.
 QString NextGoodNo(database::ProcContext& ctx) {
+  ctx.Connection().LockRows(QStringLiteral("GoodNoLock"), QStringLiteral("LockId"), {1});
   const QVariant top = ctx.Scalar(QStringLiteral("SELECT MAX(GoodCd) FROM Good_Sub"));
   QString digits = (top.isValid() && !top.isNull()) ? QString::number(top.toLongLong()) : QString();
   if (digits.size() > 9) digits = digits.right(9);
@@ -94,7 +97,8 @@ namespace {
 // The 27 leading filter arguments of the goods list's two procedures, as one
 // WHERE clause over Good_Sub AS G with its bound values.
 //  1-8   texts of GoodNm, GoodMNo, GoodRemark, SerialNo, BarCode, GRemark1,
-//        GRemark2, Remark: contained anywhere, "%" and "_" taken literally;
+//        GRemark2, Remark: contained anywhere, exactly as typed (letters keep
+//        their case, "%" and "_" are plain characters), the same on both engines;
 //  9-16  "YYYYMMDD" pairs bounding RegDt, EditDt, BuyDt, MakeDt by their day;
 //  17    GoodStatus; 18-20 the three category codes;
 //  21-27 GoodType, GoodLevel, GoodUnit, GoodEtc1, BuyCorpCd, GoodAdminCd, GoodAgentCd.
@@ -113,14 +117,6 @@ QString DayOf(const QString& text) {
   return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
 }
 
-QString LikeContains(const QString& text) {
-  QString t = text;
-  t.replace(u'\\', QStringLiteral("\\\\"));
-  t.replace(u'%', QStringLiteral("\\%"));
-  t.replace(u'_', QStringLiteral("\\_"));
-  return u'%' + t + u'%';
-}
-
 GoodsFilter BuildGoodsFilter(database::ProcContext& ctx) {
   static const char* const kTextColumns[] = {"GoodNm", "GoodMNo", "GoodRemark", "SerialNo",
                                              "BarCode", "GRemark1", "GRemark2", "Remark"};
@@ -137,8 +133,8 @@ GoodsFilter BuildGoodsFilter(database::ProcContext& ctx) {
   for (int i = 0; i < 8; ++i) {
     const QString t = text(1 + i);
     if (t.isEmpty()) continue;
-    conds << QStringLiteral("G.%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kTextColumns[i]));
-    f.params << LikeContains(t);
+    conds << ctx.Connection().SqlDialect().Contains(QStringLiteral("G.") + QLatin1String(kTextColumns[i]));
+    f.params << t;
   }
   for (int i = 0; i < 4; ++i) {
     const QString from = text(9 + 2 * i), to = text(10 + 2 * i);

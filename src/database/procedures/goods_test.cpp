@@ -35,6 +35,24 @@ TEST_F(GoodsProcedureTest, NextNumberFollowsTheLargestKey) {
   EXPECT_EQ(NextNo(), "C234567891");  // the last nine digits of a longer key
 }
 
+// On a server two registrations run side by side: the number is held from
+// the call until the inserting transaction ends, so the second one reads the
+// first one's row and takes the next number.
+TEST_F(GoodsProcedureTest, ANumberIsHeldUntilItsInsertIsCommitted) {
+  REQUIRE_SERVER_ENGINE();
+  DBBeginTrans();
+  EXPECT_EQ(NextNo(), "C000000001");
+  gAdoConn->Execute("INSERT INTO Good_Sub (GoodMNo) VALUES ('C000000001')");
+  adodb::Connection other;
+  ConnectTenant(other);
+  other.Open();
+  EXPECT_THROW(other.Execute("SELECT LockId FROM GoodNoLock WHERE LockId = 1 FOR UPDATE NOWAIT"), adodb::DbError);
+  DBCommitTrans();
+  other.BeginTrans();
+  EXPECT_EQ(other.Query("EXEC sGet_GoodNewNo").rows.at(0).at(0).toString(), "C000000002");
+  other.RollbackTrans();
+}
+
 TEST_F(GoodsProcedureTest, OneItemWithItsNamesAndNoRowForAMissingKey) {
   Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (501, '12', '세트A', '0'), "
        "(502, '05', '한국', '1')");
@@ -168,6 +186,7 @@ TEST_F(GoodsListProcedureTest, FiltersSelectTheMatchingRows) {
   } cases[] = {
       {"none", {}, {4, 3, 2, 1}},
       {"name contained", {{1, "7 I"}}, {2, 1}},
+      {"letters keep their case", {{1, "a7"}}, {}},
       {"percent taken literally", {{1, "100%"}}, {3}},
       {"underscore taken literally", {{4, "SN_"}}, {3}},
       {"number", {{2, "000000004"}}, {4}},
