@@ -5,8 +5,10 @@
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QRadioButton>
 
@@ -132,6 +134,17 @@ TEST_F(GoodsDetailViewTest, TypedAndPickedDatesReloadAndAnUnknownKindDoesNothing
   d.DtpDt(0)->TypeDate(QDate(2024, 1, 1));
   ASSERT_EQ(d.fpSpread->MaxRows(), 1);
   EXPECT_EQ(d.fpSpread->GetText(1, 1), "103");
+  const QString folder = Home() + "/exports";
+  QDir().mkpath(folder);
+  testhooks::QueueFileAnswer(folder);
+  d.Form_KeyDown(Qt::Key_F6, {});
+  const QStringList files = QDir(folder).entryList({"수리내역*.xlsx"});
+  ASSERT_EQ(files.size(), 1);
+  workbook::WorkbookReader reader;
+  workbook::SheetData sheet;
+  ASSERT_TRUE(reader.Open(folder + "/" + files[0]));
+  ASSERT_TRUE(reader.ReadSheet(0, sheet));
+  EXPECT_EQ(sheet.RowCount(), 2);  // the heading and the one repair of the typed period
   d.DtpDt(1)->TypeDate(QDate(2025, 12, 30));
   EXPECT_EQ(d.fpSpread->MaxRows(), 0);
   // Closing the calendar reloads, even with the date unchanged.
