@@ -7,6 +7,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "goods/GoodHistory.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
@@ -35,43 +36,6 @@ const TabInfo kTabs[] = {{"수리내역", "B0006"}, {"소모품", "B0008"}, {"�
 
 QString TabTitle(int tab) { return QString::fromUtf8(kTabs[tab - 1].title); }
 QString TabModule(int tab) { return QString::fromLatin1(kTabs[tab - 1].module); }
-
-// The four history queries on the item key; column 1 is the row's key.
-QString TabQuery(int tab) {
-  switch (tab) {
-    case 1:
-      return QStringLiteral(
-          "SELECT A.ASKey, func_GetSysCodeName('25', A.ASStatus) AS ASStatusNm, A.S_Dt, C.CustNm, "
-          "COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = A.S_ReceiptCd), '') AS S_ReceiptNm, A.E_Dt, "
-          "COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = A.E_ResultCd), '') AS E_ResultNm, "
-          "CASE WHEN A.E_AgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = A.E_AgentCd) END "
-          "AS E_AgentNm, A.ResultAmt, A.PaidAmt, COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS DelayAmt "
-          "FROM Good_AS AS A LEFT JOIN Customer AS C ON C.CustCd = A.CustCd WHERE A.GoodCd = ? "
-          "ORDER BY A.S_Dt DESC, A.ASKey DESC");
-    case 2:
-      return QStringLiteral(
-          "SELECT S.RpID, S.RpSDt, (SELECT SpNm FROM Good_Supply WHERE SupplyID = S.SupplyID) AS SupplyNm, S.RpCycle, "
-          "S.RpEDt, S.RpAmt, S.Remark FROM Good_Service AS S WHERE S.GoodCd = ? "
-          "ORDER BY S.RSeq, S.RpSDt DESC, S.RpID DESC");
-    case 3:
-      return QStringLiteral(
-          "SELECT H.HarSubCd, H.PaidDt, (SELECT CorpNm FROM Company WHERE CorpCd = M.HarCorpCd) AS CorpNm, "
-          "(SELECT Value1 FROM BasicCode WHERE BasicCd = H.PaidCd) AS PaidNm, H.PaidCount, H.PaidAmt, "
-          "CASE WHEN M.AgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = M.AgentCd) END "
-          "AS AgentNm, H.Remark, H.HarMstCd FROM Good_HarSub AS H INNER JOIN Good_HarMst AS M "
-          "ON M.HarMstCd = H.HarMstCd WHERE M.GoodCd = ? ORDER BY H.PaidDt DESC, H.HarSubCd DESC");
-    default:
-      // The open amount counts refunds as billing does: paid minus refunded.
-      return QStringLiteral(
-          "SELECT R.RentKey, func_GetSysCodeName('11', R.RStatus) AS RStatusNm, "
-          "COALESCE(R.S_Dt, '') || '~' || COALESCE(R.E_Dt, '') AS RentDt, C.CustNm, R.RentToTalAmt, "
-          "COALESCE(R.RentToTalAmt, 0) - COALESCE((SELECT SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt "
-          "WHEN P.PayStatus = '2' THEN -P.PaidAmt ELSE 0 END) FROM OrderPayment AS P WHERE P.RentKey = R.RentKey), 0) "
-          "AS DelayAmt FROM RentOrderSub AS S INNER JOIN RentOrder AS R ON R.RentKey = S.RentKey "
-          "INNER JOIN Customer AS C ON C.CustCd = R.CustCd WHERE S.GoodCd = ? AND R.RStatus <> '4' "
-          "ORDER BY R.S_Dt DESC, R.S_Time DESC, R.S_Min DESC, R.RentKey DESC, S.RSeq");
-  }
-}
 
 struct Column {
   const char* title;
@@ -195,7 +159,8 @@ void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
   SetMousePointer(vbHourglass);
   Trap([&] {
     if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(TabQuery(tab), {key.toLongLong()})) return;
+    const goodhistory::Query q = goodhistory::HistoryQuery(tab, key.toLongLong());
+    if (!DBOpenRecordset(q.sql, q.params)) return;
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
     fpSpread->SetDataSource(gAdoRs->Data());
     fpSpread->SetMaxRows(gAdoRs->RecordCount());

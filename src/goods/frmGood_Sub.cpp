@@ -681,7 +681,8 @@ void frmGood_Sub::BtnFunc_Click(int index) {
     case 8: {
       if (!CheckRightUpdate(kModule)) return;
       Trap([] {
-        Form* dialog = ScreenInstance(QStringLiteral("dlgUpdateView"));
+        // A fresh dialog each time, built from the stored flags.
+        Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
         if (!dialog) return;
         forms::SetMember(dialog, "nType", 0);
         dialog->ShowModeless();

@@ -1,5 +1,6 @@
 // The goods list: paging, filters, counters, commands and the column view.
 #include "core/UserAdminView.h"
+#include "goods/dlgGoodFullDelete.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "goods/frmGood_Sub.h"
 #include "platform/forms/DTPicker.h"
@@ -424,8 +425,14 @@ TEST_F(GoodsListTest, TheListReloadsAfterTheFullDeletionAndAfterAnEditorSave) {
   auto& w = Open();
   w.BtnSerch_Click();
   ASSERT_EQ(w.fpSpread->MaxRows(), 3);
-  FakeForm::Use("dlgGoodFullDelete");
-  OnModal("dlgGoodFullDelete", [this](Form&) { Exec("DELETE FROM Good_Sub WHERE GoodCd = 1"); });
+  // The batch deletion of the last row only.
+  OnModal("dlgGoodFullDelete", [this](Form& f) {
+    auto& d = static_cast<dlgGoodFullDelete&>(f);
+    d.fpSpread_Click(2, 1);
+    d.fpSpread_Click(2, 2);
+    Answer(vbYes);
+    d.BtnFunc_Click(0);
+  });
   w.BtnFunc_Click(6);
   EXPECT_EQ(Keys(w), (QList<int>{3, 2}));
 

@@ -261,3 +261,56 @@ const bool kGoodsListProcedures = [] {
 }();
 
 }  // namespace
+
+// --- batch deletion ----------------------------------------------------------------
+
+#include "database/RowLocks.h"
+
+namespace {
+
+// What still records an item: a line of an order that is not cancelled, a
+// repair case, a consumable replacement, an instalment contract or a sale
+// line. Such an item is set aside rather than deleted, so that no history
+// loses its goods.
+bool ItemHasHistory(database::ProcContext& ctx, qint64 key) {
+  return ctx
+             .Scalar(QStringLiteral(
+                         "SELECT CASE WHEN EXISTS (SELECT 1 FROM RentOrderSub AS S INNER JOIN RentOrder AS R "
+                         "ON R.RentKey = S.RentKey WHERE S.GoodCd = ? AND COALESCE(R.RStatus, '') <> '4') "
+                         "OR EXISTS (SELECT 1 FROM Good_AS WHERE GoodCd = ?) "
+                         "OR EXISTS (SELECT 1 FROM Good_Service WHERE GoodCd = ?) "
+                         "OR EXISTS (SELECT 1 FROM Good_HarMst WHERE GoodCd = ?) "
+                         "OR EXISTS (SELECT 1 FROM Sale_Sub WHERE SaleCd = ?) THEN 1 ELSE 0 END"),
+                     {key, key, key, key, key})
+             .toInt() != 0;
+}
+
+}  // namespace
+
+// One item of the goods list's batch deletion, by @AdminCd (NULL for the
+// master login). An item with history gets the status "4" (excluded) and the
+// user's edit stamps; any other item is deleted. Lines of cancelled orders
+// keep nothing. One row: BatchResult "1" deleted, "4" set aside. An item that
+// is no longer stored is refused.
+PROCEDURE(sD_BatchGoodS, "@GoodCd", "@AdminCd") {
+  const qint64 key = ctx.Int(QStringLiteral("@GoodCd"));
+  // An order save locks its goods the same way: the check below cannot miss
+  // a line that is being written.
+  database::LockGoodSubRows(ctx.Connection(), {key});
+  if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?"), {key}).toLongLong() == 0)
+    ctx.Refuse(QStringLiteral("상품삭제 : 삭제할 상품이 등록되어 있지 않습니다. 다른 사용자가 이미 삭제하였는지 확인하여 주십시오."));
+  const QVariant admin =
+      ctx.IsNull(QStringLiteral("@AdminCd")) ? QVariant() : QVariant(ctx.Int(QStringLiteral("@AdminCd")));
+  QString result;
+  if (ItemHasHistory(ctx, key)) {
+    ctx.Exec(QStringLiteral("UPDATE Good_Sub SET GoodStatus = '4', UpdateAdminCd = ?, EditDt = getdate() "
+                            "WHERE GoodCd = ?"),
+             {admin, key});
+    result = QStringLiteral("4");
+  } else {
+    ctx.Exec(QStringLiteral("DELETE FROM Good_Sub WHERE GoodCd = ?"), {key});
+    result = QStringLiteral("1");
+  }
+  ctx.result.columns = {QStringLiteral("BatchResult")};
+  ctx.result.rows = {{result}};
+}

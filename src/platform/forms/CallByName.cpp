@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMetaMethod>
@@ -128,6 +129,7 @@ bool SetControlText(QObject* target, const QString& control, const QString& text
   else if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
   else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentText(text);
   else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(text);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
   else return KeepOrRefuse(target, control, text);
   return true;
 }

@@ -55,7 +55,7 @@ QVariant Member(const QObject* target, const char* property);
 
 // Presets that an opener writes into named controls of the screen it opens
 // ("TxtSerch(1)", "PLRent(5)"): the text of a line edit, label, button or
-// combo, the Tag of any control, whether it is shown. A stand-in without such
+// combo, the title of a frame, the Tag of any control, whether it is shown. A stand-in without such
 // a control keeps the value as a property ("TxtSerch(1)", "TxtSerch(1).Tag",
 // "BtnFunc(2).Visible"); on any other screen a missing control is a fault of
 // the program, refused as SetMember refuses an undeclared member.

@@ -1,0 +1,235 @@
+#include "goods/dlgGoodDetailView.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "goods/GoodHistory.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgGoodDetailView);
+
+namespace {
+
+struct Column {
+  const char* title;
+  double width;
+  char format;  // 'c' centred, 'n' number, 0 plain
+  quint32 back;
+  quint32 fore;
+};
+constexpr quint32 C(int r, int g, int b) { return Spread::Rgb(r, g, b); }
+
+struct Layout {
+  int frozen;
+  QList<Column> cols;  // from column 2; column 1 is the row's key
+};
+
+const Layout& KindLayout(int kind) {
+  static const Layout layouts[] = {
+      {3,
+       {{"상태", 7, 'c', 0, 0},
+        {"접수일시", 10, 'c', C(243, 245, 246), 0},
+        {"고객성명", 12, 0, C(255, 255, 214), 0},
+        {"접수항목", 20, 0, C(255, 255, 214), 0},
+        {"처리일시", 10, 'c', C(248, 240, 213), 0},
+        {"처리항목", 25, 0, C(232, 236, 243), 0},
+        {"영업소", 10, 'c', 0, 0},
+        {"수리비용", 9, 'n', C(247, 252, 241), 0},
+        {"입금금액", 9, 'n', C(228, 234, 244), C(0, 0, 255)},
+        {"미수금액", 9, 'n', C(253, 241, 227), C(255, 0, 0)}}},
+      {2,
+       {{"처리일시", 10, 'c', 0, 0},
+        {"처리항목", 12, 0, C(252, 250, 243), 0},
+        {"주기", 6.5, 'c', 0, 0},
+        {"다음예정일", 10, 'c', 0, 0},
+        {"처리비용", 9, 'n', 0, 0},
+        {"처리결과", 70, 0, 0, 0}}},
+      {2,
+       {{"납입일시", 10, 'c', C(255, 255, 214), 0},
+        {"할부회사", 10, 0, 0, 0},
+        {"납입방법", 9.5, 0, 0, 0},
+        {"납입회차", 7, 'c', C(255, 255, 214), 0},
+        {"납입금액", 9, 'n', C(255, 255, 214), 0},
+        {"영업소", 10, 'c', 0, 0},
+        {"비고사항", 55, 0, 0, 0},
+        {"", 0, 0, 0, 0}}},
+      {2,
+       {{"상태", 8, 'c', C(255, 255, 214), 0},
+        {"대여기간", 17, 'c', C(241, 243, 250), 0},
+        {"고객명", 14, 0, 0, 0},
+        {"총정산금액", 8, 'n', 0, 0},
+        {"미수금액", 8, 'n', 0, 0}}},
+  };
+  return layouts[kind - 1];
+}
+
+}  // namespace
+
+dlgGoodDetailView::dlgGoodDetailView() : Form(QStringLiteral("dlgGoodDetailView")) {
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  auto* frame = new QVBoxLayout(Frame1);
+  auto* period = new QHBoxLayout;
+  Label2 = new QLabel(QStringLiteral("일시검색"), Frame1);
+  period->addWidget(Label2);
+  for (int i = 0; i < 2; ++i) {
+    auto* dtp = new DTPicker(Frame1);
+    dtp->setObjectName(QStringLiteral("DtpDt(%1)").arg(i));
+    DtpDt.Set(i, dtp);
+    if (i == 1) {
+      Label1 = new QLabel(QStringLiteral("~"), Frame1);
+      period->addWidget(Label1);
+    }
+    period->addWidget(dtp);
+    // A calendar drop-down reloads once, when it closes; a typed date reloads at once.
+    connect(dtp, &DTPicker::DropDown, this, [this, i] { dropped_[i] = true; });
+    connect(dtp, &DTPicker::CloseUp, this, [this, i] {
+      dropped_[i] = false;
+      DtpDt_CloseUp(i);
+    });
+    connect(dtp, &DTPicker::Change, this, [this, i] {
+      if (!dropped_[i]) DtpDt_Change(i);
+    });
+  }
+  period->addStretch();
+  frame->addLayout(period);
+  fpSpread = new Spread(Frame1);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  frame->addWidget(fpSpread, 1);
+  root->addWidget(Frame1, 1);
+
+  Panel2 = new QFrame(this);
+  auto* buttons = new QHBoxLayout(Panel2);
+  buttons->addStretch();
+  const char* const captions[] = {"엑셀(F6)", "닫기(E)"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QPushButton(QString::fromUtf8(captions[i]), Panel2);
+    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
+    BtnFunc.Set(i, b);
+    buttons->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  root->addWidget(Panel2);
+  resize(900, 520);
+}
+
+void dlgGoodDetailView::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    // The two previous calendar years and the current one.
+    const QDate today = appclock::Today();
+    DtpDt(0)->SetDate(QDate(today.year() - 2, 1, 1));
+    DtpDt(1)->SetDate(QDate(today.year(), 12, 31));
+  });
+  SetBusy(0, this);
+  // The kind's empty grid until the first activation fills it.
+  InitDetailGrid();
+}
+
+void dlgGoodDetailView::Form_FirstActivate() { Sp_GetTabDataShow(); }
+
+void dlgGoodDetailView::InitDetailGrid() {
+  if (gBusy != 0) return;
+  Trap([this] {
+    Spread* s = fpSpread;
+    s->SetReDraw(false);
+    InitSpread(s);
+    s->SetColWidth(0, 3);
+    s->SetRowHeight(0, 18);
+    s->SetRowHeight(-1, 18);
+    const int kind = nType.trimmed().toInt();
+    if (goodhistory::IsKind(kind)) {
+      const Layout& layout = KindLayout(kind);
+      s->SetMaxCols(int(layout.cols.size()) + 1);
+      s->SetColsFrozen(layout.frozen);
+      if (kind == 3) {
+        s->SetText(1, 0, QStringLiteral("번호"));
+        s->SetColWidth(1, 10);
+        SetColAlign(s, 1, 2);
+      }
+      for (int i = 0; i < layout.cols.size(); ++i) {
+        const Column& c = layout.cols[i];
+        const int col = i + 2;
+        s->SetText(col, 0, QString::fromUtf8(c.title));
+        if (c.width > 0) s->SetColWidth(col, c.width);
+        if (c.format == 'c') SetColAlign(s, qint16(col), 2);
+        if (c.format == 'n') SetColNumber(s, qint16(col));
+        if (c.back || c.fore) SetCellColor(s, col, -1, c.back, c.fore);
+      }
+      if (kind == 3) HideCol(s, 9);
+    }
+    s->SetMaxRows(0);
+    s->SetScrollBarExtMode(true);
+    HideCol(s, 1);
+    s->SetReDraw(true);
+  });
+}
+
+void dlgGoodDetailView::Sp_GetTabDataShow() {
+  const QString key = nGoodCd.trimmed();
+  if (key.isEmpty()) return;
+  // A kind that is none of the four has nothing to show.
+  const int kind = nType.trimmed().toInt();
+  if (!goodhistory::IsKind(kind)) return;
+  // One load at a time: a drop-down closed during a load asks for nothing more.
+  if (gBusy != 0) return;
+  InitDetailGrid();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([&] {
+    if (!DBOpenConnection()) DBOpenConnection();
+    const goodhistory::Query q = goodhistory::HistoryQuery(kind, key.toLongLong(), DtpDt(0)->Date(), DtpDt(1)->Date());
+    if (DBOpenRecordset(q.sql, q.params)) fpSpread->SetDataSource(gAdoRs->Data());
+  });
+  TrapSilently([] { DBCloseAll(); });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+void dlgGoodDetailView::DtpDt_CloseUp(int) {
+  if (!IsLoaded()) return;
+  Sp_GetTabDataShow();
+}
+
+// A typed date reloads too, so the grid and its export show the period the
+// pickers show.
+void dlgGoodDetailView::DtpDt_Change(int) {
+  if (!IsLoaded()) return;
+  Sp_GetTabDataShow();
+}
+
+void dlgGoodDetailView::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  Trap([&] {
+    if (index == 0) SpreadToExcel(fpSpread, this, Caption(), 0);
+    else if (index == 1) Unload();
+  });
+}
+
+bool dlgGoodDetailView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  if (key == Qt::Key_F6) {
+    BtnFunc_Click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    BtnFunc_Click(1);
+    return true;
+  }
+  return false;
+}

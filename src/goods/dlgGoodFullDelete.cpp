@@ -1,0 +1,329 @@
+#include "goods/dlgGoodFullDelete.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "goods/frmGood_Sub.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(dlgGoodFullDelete);
+
+namespace {
+
+const QString kTitle = QStringLiteral("상품 일괄삭제");
+const QString kMessageTitle = QStringLiteral("일괄삭제");
+const QString kRunning = QStringLiteral("선택하신 상품을 일괄삭제 합니다....");
+constexpr int kCols = 20;
+
+QString Count(int n) { return QLocale(QLocale::English).toString(n); }
+
+QPixmap TickPicture(bool ticked) {
+  QPixmap p(13, 13);
+  p.fill(Qt::white);
+  QPainter painter(&p);
+  painter.setPen(Qt::darkGray);
+  painter.drawRect(0, 0, 12, 12);
+  if (ticked) {
+    painter.setPen(QPen(QColor(0xD0, 0x21, 0x21), 2));
+    painter.drawLine(3, 6, 5, 9);
+    painter.drawLine(5, 9, 10, 3);
+  }
+  return p;
+}
+
+}  // namespace
+
+dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete")) {
+  SetCaption(kTitle);
+  EnterToNext = false;
+  ImgSelect << TickPicture(false) << TickPicture(true);
+  auto* root = new QVBoxLayout(this);
+
+  PLTitle = new QFrame(this);
+  auto* title = new QHBoxLayout(PLTitle);
+  Picture1 = new QLabel(PLTitle);
+  title->addWidget(Picture1);
+  auto* texts = new QVBoxLayout;
+  Label4 = new QLabel(kTitle, PLTitle);
+  Label3 = new QLabel(QStringLiteral("(상품관리에서 검색된 상품리스트를 일괄삭제합니다. 단. 대여내역이 있는 상품은 "
+                                     "자동으로 상품상태 '제외'처리가 됩니다.)"),
+                      PLTitle);
+  Label3->setWordWrap(true);
+  texts->addWidget(Label4);
+  texts->addWidget(Label3);
+  title->addLayout(texts, 1);
+  root->addWidget(PLTitle);
+
+  Panel1 = new QFrame(this);
+  auto* panel = new QHBoxLayout(Panel1);
+  panel->setContentsMargins(0, 0, 0, 0);
+  Check1 = new QCheckBox(QStringLiteral(" 전체선택"), Panel1);
+  panel->addWidget(Check1);
+  panel->addStretch();
+  root->addWidget(Panel1);
+
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+
+  auto* status = new QHBoxLayout;
+  lblSelectCnt = new QLabel(this);
+  status->addWidget(lblSelectCnt);
+  DataLoading = new QLabel(QStringLiteral("◎"), this);
+  DataLoading->hide();
+  status->addWidget(DataLoading);
+  LblStatus = new QLabel(this);
+  LblStatus->hide();
+  status->addWidget(LblStatus, 1);
+  PB = new QProgressBar(this);
+  PB->setTextVisible(false);
+  status->addWidget(PB);
+  root->addLayout(status);
+
+  Panel2 = new QFrame(this);
+  auto* buttons = new QHBoxLayout(Panel2);
+  Label2 = new QLabel(Panel2);
+  buttons->addWidget(Label2);
+  buttons->addStretch();
+  BtnExcel = new QPushButton(QStringLiteral("엑셀변환"), Panel2);
+  buttons->addWidget(BtnExcel);
+  const char* const captions[] = {"삭제(F2)", "닫기(E)"};
+  for (int i = 0; i < 2; ++i) {
+    auto* b = new QPushButton(QString::fromUtf8(captions[i]), Panel2);
+    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
+    BtnFunc.Set(i, b);
+    buttons->addWidget(b);
+    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  root->addWidget(Panel2);
+
+  connect(BtnExcel, &QPushButton::clicked, this, [this] { BtnExcel_Click(); });
+  connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
+  connect(fpSpread, &Spread::Click, this, [this](int col, int row) { fpSpread_Click(col, row); });
+  resize(980, 560);
+}
+
+void dlgGoodFullDelete::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] { InitDeleteGrid(); });
+  SetBusy(0, this);
+}
+
+void dlgGoodFullDelete::InitDeleteGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetMaxCols(kCols);
+  s->SetRowHeight(0, 16);
+  s->SetRowHeight(-1, 16);
+  enum Format { Plain, Centred, Name, Serial };
+  const struct {
+    int col;
+    const char* title;  // nullptr: a label from the settings
+    double width;
+    Format format;
+  } cols[] = {
+      {2, "선택", 6, Centred},    {4, "상품번호", 10, Centred}, {5, "", 5, Plain},         {6, "", 6, Plain},
+      {7, "", 7, Plain},          {8, "상품명", 20, Name},      {9, "셋트명", 10, Plain},   {10, "구분", 10, Plain},
+      {11, "규격", 10, Plain},    {12, nullptr, 10, Plain},     {13, nullptr, 10, Plain},   {14, "특징", 15, Plain},
+      {15, "시리얼", 11, Serial}, {16, "바코드", 11, Plain},    {17, "관리담당", 9, Centred}, {18, "영업소", 10, Centred},
+      {19, "구성품목", 30, Plain}, {20, "상품설명", 40, Plain},
+  };
+  for (const auto& c : cols) {
+    const QString t = c.title ? QString::fromUtf8(c.title) : (c.col == 12 ? GetGoodEtc1() : GetGoodEtc2());
+    s->SetText(c.col, 0, t);
+    s->SetColWidth(c.col, c.width);
+    if (c.format == Centred) SetColAlign(s, qint16(c.col), 2);
+    if (c.format == Name) SetCellColor(s, c.col, -1, Spread::Rgb(241, 243, 250), 0);
+    if (c.format == Serial) SetCellColor(s, c.col, -1, Spread::Rgb(255, 255, 214), 0);
+  }
+  s->SetColsFrozen(7);
+  s->SetScrollBarExtMode(true);
+  for (int c : {1, 3, 4, 5, 6, 7, 9, 14}) HideCol(s, c);
+  s->SetMaxRows(0);
+  s->SetReDraw(true);
+}
+
+// The goods list's rows as it shows them now: its current page only.
+void dlgGoodFullDelete::Form_FirstActivate() {
+  Trap([this] { CopyGoodsList(); });
+}
+
+void dlgGoodFullDelete::CopyGoodsList() {
+  DataLoading->show();
+  DataLoading->repaint();
+  LblStatus->setText(QStringLiteral("상품 리스트를 가지고 오고 있습니다..."));
+  LblStatus->show();
+  frmGood_Sub* list = forms::Existing<frmGood_Sub>();
+  const int n = list && list->IsLoaded() ? list->fpSpread->MaxRows() : 0;
+  PB->setRange(0, qMax(n, 1));
+  PB->setValue(0);
+  fpSpread->SetMaxRows(n);
+  for (int i = 1; i <= n; ++i) {
+    for (int j = 1; j <= kCols; ++j) fpSpread->SetText(j, i, list->fpSpread->GetText(j, i).trimmed());
+    SetTick(i, true);
+    PB->setValue(i);
+  }
+  selected_ = n;
+  {
+    const QSignalBlocker hold(Check1);
+    Check1->setChecked(n > 0);
+  }
+  ShowSelectedCount();
+  LblStatus->hide();
+  DataLoading->hide();
+}
+
+void dlgGoodFullDelete::SetTick(int row, bool ticked) {
+  fpSpread->SetText(3, row, ticked ? QStringLiteral("1") : QString());
+  SetCellPicture(fpSpread, 2, row, ImgSelect.at(ticked ? 1 : 0));
+}
+
+void dlgGoodFullDelete::ShowSelectedCount() {
+  lblSelectCnt->setText(QStringLiteral("※ ") + Count(selected_) + QStringLiteral("개의 상품이 선택 되었습니다."));
+}
+
+void dlgGoodFullDelete::fpSpread_Click(int, int row) {
+  // The heading row (0) is no goods row.
+  if (gBusy != 0 || row < 1 || row > fpSpread->MaxRows()) return;
+  TrapSilently([&] {
+    const bool ticked = GetCellText(fpSpread, 3, row) == QLatin1String("1");
+    SetTick(row, !ticked);
+    selected_ += ticked ? -1 : 1;
+    ShowSelectedCount();
+  });
+}
+
+void dlgGoodFullDelete::Check1_Click() {
+  if (gBusy != 0) return;
+  Trap([this] {
+    const bool all = Check1->isChecked();
+    for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+      SetTick(r, all);
+      if (!all) fpSpread->SetText(3, r, QStringLiteral("0"));
+    }
+    selected_ = all ? fpSpread->MaxRows() : 0;
+    ShowSelectedCount();
+  });
+}
+
+void dlgGoodFullDelete::BtnFunc_Click(int index) {
+  if (gBusy != 0 || running_) return;
+  if (index == 1) {
+    Trap([this] { Unload(); });
+    return;
+  }
+  if (index != 0 || fpSpread->MaxRows() == 0) return;
+  if (selected_ <= 0) {
+    MsgBox(QStringLiteral("상품삭제 : 일괄 삭제하실 상품이 선택되지 않았습니다. 상품을 선택하신후 다시 실행하여 주십시오.!"),
+           vbOKOnly + vbCritical, kMessageTitle);
+    return;
+  }
+  if (MsgBox(QStringLiteral("일괄삭제 : 선택하신 ") + Count(selected_) +
+                 QStringLiteral("개의 상품을 일괄삭제 하시겠습니까.?\r\n(대여내역이 있는 상품은 상품상태 '제외'처리가 됩니다.)"),
+             vbYesNo + vbQuestion, kMessageTitle) != vbYes)
+    return;
+  RunBatch();
+}
+
+void dlgGoodFullDelete::SetRunning(bool running) {
+  running_ = running;
+  gBusy = running ? -1 : 0;
+  SetMousePointer(running ? vbHourglass : vbDefault);
+  for (int i = 0; i < 2; ++i) BtnFunc(i)->setEnabled(!running);
+  BtnExcel->setEnabled(!running);
+  Check1->setEnabled(!running);
+  DataLoading->setVisible(running);
+  LblStatus->setVisible(running);
+}
+
+void dlgGoodFullDelete::RunBatch() {
+  const int rows = fpSpread->MaxRows();
+  int deleted = 0, setAside = 0, refused = 0;
+  SetRunning(true);
+  LblStatus->setText(kRunning);
+  PB->setRange(0, qMax(rows, 1));
+  PB->setValue(0);
+  DataLoading->repaint();
+  for (int i = 1; i <= rows; ++i) {
+    if (GetCellText(fpSpread, 3, i) == QLatin1String("1")) {
+      switch (DeleteBatchGood(GetCellText(fpSpread, 1, i).toLongLong())) {
+        case Outcome::Deleted: ++deleted; break;
+        case Outcome::SetAside: ++setAside; break;
+        case Outcome::Refused: ++refused; break;
+      }
+      // A reported refusal clears the busy flag; the run is still under way.
+      gBusy = -1;
+    }
+    PB->setValue(i);
+    LblStatus->setText(kRunning + Count(deleted + setAside) + QStringLiteral(" / ") + Count(selected_));
+    LblStatus->repaint();
+  }
+  TrapSilently([] { DBCloseAll(); });
+  SetRunning(false);
+  QString text = QStringLiteral("삭제완료 : 선택하신 ") + Count(deleted) +
+                 QStringLiteral("개의 상품이 정상적으로 삭제 되었습니다.\r\n") + QStringLiteral("제외처리 : ") +
+                 Count(setAside) + QStringLiteral("개, 삭제실패 : ") + Count(refused) + QStringLiteral("개");
+  MsgBox(text, vbOKOnly + (refused > 0 ? vbExclamation : vbInformation), kMessageTitle);
+  Trap([this] { Unload(); });
+}
+
+// One call; the connection is tested before each, since a refusal reported
+// by the previous call has closed it.
+dlgGoodFullDelete::Outcome dlgGoodFullDelete::DeleteBatchGood(qint64 goodCd) {
+  Outcome outcome = Outcome::Refused;
+  Trap([&] {
+    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) {
+      if (!DBOpenConnection() && !DBOpenConnection()) return;
+    }
+    const QVariant admin = gAdminCd == 0 ? QVariant() : QVariant(qint64(gAdminCd));
+    if (!DBOpenRecordset(QStringLiteral("EXEC sD_BatchGoodS ?, ?"), {goodCd, admin})) return;
+    const bool aside = !gAdoRs->Eof() && gAdoRs->Text(QStringLiteral("BatchResult")).trimmed() == QLatin1String("4");
+    outcome = aside ? Outcome::SetAside : Outcome::Deleted;
+  });
+  return outcome;
+}
+
+void dlgGoodFullDelete::BtnExcel_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightPrint(QStringLiteral("B0002"))) return;
+  Trap([this] { SpreadToExcel(fpSpread, this, Caption(), 0); });
+}
+
+// Closing waits for a run to end.
+void dlgGoodFullDelete::Form_QueryUnload(bool& cancel, UnloadMode) {
+  if (running_) cancel = true;
+}
+
+bool dlgGoodFullDelete::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  if (key == Qt::Key_F2) {
+    BtnFunc_Click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    BtnFunc_Click(1);
+    return true;
+  }
+  return false;
+}
