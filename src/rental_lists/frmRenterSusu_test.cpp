@@ -328,6 +328,33 @@ TEST_F(ClaimListTest, AFailingRowIsReportedAndARerunPostsOnlyIt) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ?", {k2}).toInt(), 1);
 }
 
+// While the posting runs, a tab change, F5, an editor's refresh or a second
+// posting change nothing: the loop finishes over the grid it started with.
+TEST_F(ClaimListTest, NothingRebuildsTheGridWhileThePostingRuns) {
+  for (int i = 0; i < 3; ++i) AddClaim({});
+  auto& w = OpenAll();
+  int calls = 0;
+  QList<int> rowsSeen;
+  adodb::SetProcedureDispatcher([&](adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
+                                    adodb::ResultData& out) {
+    if (name == "sI_OrderPayment" && calls++ == 0) {
+      w.TabControl->ClickTab(3);
+      w.Form_KeyDown(Qt::Key_F5, Qt::NoModifier);
+      forms::CallIfLoaded("frmRenterSusu", "BtnSerch_Click");
+      w.BtnFunc_Click(0);
+      rowsSeen << w.fpSpread->MaxRows();
+    }
+    return database::DispatchProcedure(conn, name, params, out);
+  });
+  Post(w, "2024-05-20");
+  EXPECT_EQ(rowsSeen, QList<int>{3});
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(Payments(), 3);
+  EXPECT_EQ(Messages().size(), 2);  // the question and the completion, nothing nested
+  EXPECT_TRUE(LastMessage().text.endsWith("입금 : 3건, 제외 : 0건, 실패 : 0건"));
+  EXPECT_EQ(gBusy, 0);
+}
+
 // Two lines of one order with the same product code are two claims: both are
 // posted, and a rerun knows both.
 TEST_F(ClaimListTest, TwoLinesOfOneOrderArePostedOnceEach) {
