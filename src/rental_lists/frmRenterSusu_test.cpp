@@ -93,6 +93,7 @@ class ClaimListTest : public RentalListTest {
     });
   }
   void TearDown() override {
+    SetRecordCountHook({});
     SetWorkbookOpener([](const QString&) { return true; });
     if (Form* f = forms::Find("frmRenterSusu")) f->Unload();
     RentalListTest::TearDown();
@@ -192,7 +193,6 @@ TEST_F(ClaimListTest, TheGridWorksOutEveryRowAndTheCounters) {
   EXPECT_EQ(w.fpSpread->MaxRows(), 0);
   EXPECT_EQ(w.PlMain(0)->text(), "청구건수 : 0건");
   EXPECT_EQ(w.PlMain(1)->text(), "청구금액 : 0원");
-  SetRecordCountHook({});
 }
 
 TEST_F(ClaimListTest, TheArgumentsFollowTheFiltersAndTheBranch) {
