@@ -61,6 +61,8 @@ workbook::CellFormat LookOf(const Spread& spd, int col, int row) {
 
 void SetWorkbookOpener(WorkbookOpener opener) { Opener() = std::move(opener); }
 
+bool OpenWorkbook(const QString& path) { return Opener()(path); }
+
 QString ExportFileName(const QString& title, const QDate& date) {
   QString name = title;
   for (QChar& c : name)

@@ -26,3 +26,5 @@ QString ExportFileName(const QString& title, const QDate& date);
 // hands it to the desktop (and, while a test script runs, to nobody).
 using WorkbookOpener = std::function<bool(const QString& path)>;
 void SetWorkbookOpener(WorkbookOpener opener);
+// Opens a written workbook with that opener (the desktop's program).
+bool OpenWorkbook(const QString& path);

@@ -37,15 +37,6 @@ bool CallService(const char* screen, const char* member, const QVariantList& arg
 namespace {
 const QString kStep2 = QStringLiteral("dlgUpdateOrderStep2");
 const QString kCorlin = QStringLiteral("dlgUpdateOrderCorlin");
-
-// The named order form, created when it is not open. Nothing when the
-// program has no such form; the user is told.
-Form* OrderForm(const QString& name) {
-  Form* f = forms::GetByName(name);
-  if (!f)
-    MsgBox(QStringLiteral("확인 : 주문서 화면을 열 수 없습니다."), vbOKOnly + vbCritical, QStringLiteral("주문서"));
-  return f;
-}
 }  // namespace
 
 OrderListWindow::OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle,
@@ -53,12 +44,6 @@ OrderListWindow::OrderListWindow(const QString& name, const QString& caption, co
     : RentalListFrame(name, caption, branchTitle, counters, badges), spec_(spec) {}
 
 bool OrderListWindow::VariantCondition() { return IsCorlinLicensee() && gApprove != QLatin1String("0"); }
-
-QString OrderListWindow::ActiveKey(bool* rows) const {
-  *rows = fpSpread->MaxRows() > 0;
-  if (!*rows) return QString();
-  return GetCellText(fpSpread, 1, fpSpread->ActiveRow());
-}
 
 void OrderListWindow::CloseOrderEditor(int kind) {
   if (kind != 0 && kind != 1) return;
@@ -141,15 +126,7 @@ void OrderListWindow::EditOrder() {
     return;
   }
   EditRow = fpSpread->ActiveRow();
-  Trap([&] {
-    const bool variant = VariantCondition();
-    Form* f = OrderForm(variant ? kCorlin : kStep2);
-    if (!f) return;
-    f->SetCaption(variant ? QStringLiteral("예약 수정") : QStringLiteral("대여 수정"));
-    forms::SetMember(f, "pFrm", Name());
-    forms::SetMember(f, "pboolAdd", false);
-    forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
-  });
+  Trap([&] { OpenOrderForEdit(key, VariantCondition()); });
   gBusy = 0;
 }
 

@@ -32,8 +32,6 @@ class OrderListWindow : public RentalListFrame {
 
   virtual void NewOrder() = 0;
   virtual void DeleteOrder() = 0;
-  // The active row's key, or empty; `rows` tells whether the grid has rows.
-  QString ActiveKey(bool* rows) const;
   // Opens the named order form for a new order, modally.
   void OpenNew(const QString& editor, bool dispatched);
 

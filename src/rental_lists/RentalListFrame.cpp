@@ -4,6 +4,9 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModSpread.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/MsgBox.h"
 #include "core/ModCompareCombo.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
@@ -85,6 +88,7 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   root->addLayout(panels);
 
   auto* bar = new QHBoxLayout;
+  searchBar_ = bar;
   CbSerch = new QComboBox(this);
   TxtSerch = new QLineEdit(this);
   CbDays = new QComboBox(this);
@@ -160,6 +164,66 @@ void RentalListFrame::ResetCategoryCombos() {
   CbItemCd(2)->clear();
   CbItemCd(2)->addItem(kSmallTitle, 999);
   CbItemCd(2)->setCurrentIndex(0);
+}
+
+void RentalListFrame::FillSearchColumns() {
+  CbSerch->clear();
+  CbSerch->addItems({QStringLiteral("고객(회사)명"), QStringLiteral("전화번호"), QStringLiteral("상품명"),
+                     QStringLiteral("시리얼번호"), QStringLiteral("계약번호"), GetGoodEtc3(), GetGoodEtc4(),
+                     GetGoodEtc9(), GetGoodEtc10(), QStringLiteral("비고사항")});
+  CbSerch->setCurrentIndex(0);
+}
+
+void RentalListFrame::FillTypeCombo() {
+  CbType->clear();
+  CbType->addItems({QStringLiteral("    --  대여구분  -- "), QStringLiteral("일반렌탈"), QStringLiteral("월렌탈"),
+                    QStringLiteral("장기렌탈"), GetCouponRentalNm(), QStringLiteral("기타")});
+  CbType->setCurrentIndex(0);
+}
+
+void RentalListFrame::FillShipCombo(const QString& shipTitle) {
+  CbItemCd(3)->clear();
+  CbItemCd(3)->addItem(shipTitle, 999);
+  int code = 0;
+  for (const char* s : {"당사방문", "택배배송", "퀵서비스", "자체운반", "화물운송", "기타"})
+    CbItemCd(3)->addItem(QString::fromUtf8(s), code++);
+  CbItemCd(3)->setCurrentIndex(0);
+}
+
+void RentalListFrame::FillSendCombo() {
+  CbItemCd(5)->clear();
+  CbItemCd(5)->addItem(QStringLiteral("   --  발송여부 --"), 999);
+  CbItemCd(5)->addItem(QStringLiteral("미발송"), 1);
+  CbItemCd(5)->addItem(QStringLiteral("발송완료"), 2);
+  CbItemCd(5)->setCurrentIndex(0);
+}
+
+void RentalListFrame::FillTabs(const QStringList& captions, int selected) {
+  while (TabControl->count() > 0) TabControl->removeTab(0);
+  for (const QString& c : captions) TabControl->AddTab(c);
+  TabControl->SetTab(selected);
+}
+
+QString RentalListFrame::ActiveKey(bool* rows) const {
+  *rows = fpSpread->MaxRows() > 0;
+  if (!*rows) return QString();
+  return GetCellText(fpSpread, 1, fpSpread->ActiveRow());
+}
+
+Form* RentalListFrame::OrderForm(const QString& name) {
+  Form* f = forms::GetByName(name);
+  if (!f)
+    MsgBox(QStringLiteral("확인 : 주문서 화면을 열 수 없습니다."), vb::vbOKOnly + vb::vbCritical, QStringLiteral("주문서"));
+  return f;
+}
+
+void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
+  Form* f = OrderForm(variant ? QStringLiteral("dlgUpdateOrderCorlin") : QStringLiteral("dlgUpdateOrderStep2"));
+  if (!f) return;
+  f->SetCaption(variant ? QStringLiteral("예약 수정") : QStringLiteral("대여 수정"));
+  forms::SetMember(f, "pFrm", Name());
+  forms::SetMember(f, "pboolAdd", false);
+  forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
 }
 
 void RentalListFrame::BtnSerch_Click() {

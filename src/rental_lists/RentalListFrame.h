@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -104,6 +105,27 @@ class RentalListFrame : public Form {
 
   // The search bar's title rows (the window's load fills the rest).
   void ResetCategoryCombos();
+  // The combos every list fills the same way at its load: the ten search
+  // columns, the rental types, the delivery methods under `shipTitle` and
+  // the sending state; and the status tabs, `selected` chosen.
+  void FillSearchColumns();
+  void FillTypeCombo();
+  void FillShipCombo(const QString& shipTitle);
+  void FillSendCombo();
+  void FillTabs(const QStringList& captions, int selected);
+
+  // The active row's key (column 1), or empty; `rows` tells whether the grid
+  // has rows.
+  QString ActiveKey(bool* rows) const;
+  // The named order form, created when it is not open; nothing (the user is
+  // told) when the program has no such form.
+  static Form* OrderForm(const QString& name);
+  // Loads the order into the rental order form, or the client-variant form,
+  // for an edit opened from this list (caption, pFrm, pboolAdd, Sp_GetOrder).
+  void OpenOrderForEdit(const QString& key, bool variant);
+
+  // The search bar, for a window's own panel at its right end.
+  QHBoxLayout* searchBar_ = nullptr;
 
  private:
   void ClosePanel();

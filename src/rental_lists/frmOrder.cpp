@@ -72,31 +72,14 @@ void frmOrder::Form_Load() {
     CbType->setEnabled(!corlin);
     TabControl->SetTab(1);
 
-    CbType->clear();
-    CbType->addItems({QStringLiteral("    --  대여구분  -- "), QStringLiteral("일반렌탈"), QStringLiteral("월렌탈"),
-                      QStringLiteral("장기렌탈"), GetCouponRentalNm(), QStringLiteral("기타")});
-    CbType->setCurrentIndex(0);
-
+    FillTypeCombo();
     ResetCategoryCombos();
-    CbItemCd(3)->clear();
-    CbItemCd(3)->addItem(QStringLiteral("   --  상품인도 --"), 999);
-    int code = 0;
-    for (const char* s : {"당사방문", "택배배송", "퀵서비스", "자체운반", "화물운송", "기타"})
-      CbItemCd(3)->addItem(QString::fromUtf8(s), code++);
-    CbItemCd(3)->setCurrentIndex(0);
-    CbItemCd(5)->clear();
-    CbItemCd(5)->addItem(QStringLiteral("   --  발송여부 --"), 999);
-    CbItemCd(5)->addItem(QStringLiteral("미발송"), 1);
-    CbItemCd(5)->addItem(QStringLiteral("발송완료"), 2);
-    CbItemCd(5)->setCurrentIndex(0);
+    FillShipCombo(QStringLiteral("   --  상품인도 --"));
+    FillSendCombo();
 
     SetOrderGrid();
 
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("고객(회사)명"), QStringLiteral("전화번호"), QStringLiteral("상품명"),
-                       QStringLiteral("시리얼번호"), QStringLiteral("계약번호"), GetGoodEtc3(), GetGoodEtc4(),
-                       GetGoodEtc9(), GetGoodEtc10(), QStringLiteral("비고사항")});
-    CbSerch->setCurrentIndex(0);
+    FillSearchColumns();
     FillDateKinds(0);
     ActivateCount = 0;
     DtpDt(0)->setDate(appclock::Today());

@@ -109,6 +109,38 @@ TEST_F(ReservationListTest, TheListArgumentsFollowTheFilters) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
+// A day range bounds dates ("YYYY-MM-DD") and stamps ("YYYY-MM-DD HH:MM:SS")
+// alike: the first day from its start, the last day to its end.
+TEST_F(ReservationListTest, DateRangesTakeWholeDaysOfDatesAndStamps) {
+  const struct {
+    const char* day;  // S_Dt, and RegDt on that day
+    const char* time;
+    bool inside;
+  } cases[] = {{"2024-04-30", "23:59:59", false},
+               {"2024-05-01", "00:00:00", true},
+               {"2024-05-10", "23:59:59", true},
+               {"2024-05-11", "00:00:00", false}};
+  QList<qint64> keys;
+  for (const auto& c : cases) {
+    OrderRow r;
+    r.start = c.day;
+    const qint64 key = AddOrder(r);
+    Exec("UPDATE RentOrder SET RegDt = ? WHERE RentKey = ?", {QString(c.day) + " " + c.time, key});
+    keys << key;
+  }
+  auto& w = Open<frmOrder>();
+  w.TabControl->ClickTab(0);
+  for (int kind : {0, 2}) {  // 대여예정 (S_Dt), 등록일시 (RegDt)
+    SCOPED_TRACE(kind);
+    ChooseDateKind(w, kind);
+    w.DtpDt(0)->setDate(QDate(2024, 5, 1));
+    w.DtpDt(1)->setDate(QDate(2024, 5, 10));
+    w.BtnSerch_Click();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+      EXPECT_EQ(RowOf(w.fpSpread, keys[i]) > 0, cases[i].inside) << cases[i].day << " " << cases[i].time;
+  }
+}
+
 TEST_F(ReservationListTest, ABranchUserSendsTheOwnBranchWhateverTheComboShows) {
   Exec("INSERT INTO Agent (AgentNm) VALUES ('강남점')");
   Exec("INSERT INTO Agent (AgentNm) VALUES ('부산점')");

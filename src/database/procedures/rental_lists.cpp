@@ -551,3 +551,82 @@ PROCEDURE(sD_Reserve, "@RentKey") {
   if (!cust.isNull() && cust.toLongLong() != 0)
     database::customers::UpdateCustomerTotals(ctx.Connection(), cust.toLongLong());
 }
+
+// --- the care-equipment claim list ---------------------------------------------
+//
+// sR_RentOrder_SuSU (28 arguments): 1-27 as the contract list's (texts, the
+// E_Dt, OutDt, InDt and EditDt pairs, the tab, the codes), 28 OutAgentCd, the
+// return branch. One row per claim line: a goods line of an order that is a
+// care case (the order has a long-term-care number) or that carries a product
+// code. The monthly rent is the line's rent (GoodAmt); the fee and the days of
+// use are the line's (the days of the rental period when the line has none);
+// the monthly, daily and claimed amounts are left to the window.
+namespace {
+
+QString FeeText(const QVariant& fee) {
+  if (fee.isNull() || fee.toString().trimmed().isEmpty()) return QString();
+  bool ok = false;
+  const double v = fee.toString().trimmed().toDouble(&ok);
+  return ok ? QString::number(v, 'g', 12) + u'%' : fee.toString().trimmed();
+}
+
+// Whole days from the start to the end of the rental period, at least one;
+// empty when either is missing.
+QString PeriodDays(const QString& from, const QString& to) {
+  const QDate a = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate b = QDate::fromString(to.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!a.isValid() || !b.isValid()) return QString();
+  return QString::number(qMax<qint64>(1, a.daysTo(b)));
+}
+
+void ClaimList(ProcContext& ctx) {
+  Filter f = ContractFilter(ctx);
+  const int tab = int(ctx.Int(QStringLiteral("@P19")));
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      QStringLiteral("S.SuVendorNm"),
+      QStringLiteral("O.SuOrderParty"),
+      kType + QStringLiteral(" AS RTypeNm"),
+      QStringLiteral("O.OrderDt"),
+      QStringLiteral("S.SuProductCd"),
+      QStringLiteral("O.S_Dt"),
+      QStringLiteral("O.E_Dt"),
+      QStringLiteral("COALESCE(NULLIF(O.SuCareNm, ''), C.CustNm) AS CareNm"),
+      QStringLiteral("COALESCE(S.GoodAmt, 0) AS MonthRent"),
+      QStringLiteral("S.SuFeeRate"),
+      QStringLiteral("NULL AS MonthAmt"),
+      QStringLiteral("NULL AS DayAmt"),
+      QStringLiteral("S.SuUseDays"),
+      QStringLiteral("NULL AS ClaimAmt"),
+      QStringLiteral("O.Remark"),
+      QStringLiteral("O.CustCd"),
+      QStringLiteral("G.GoodNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("TRIM(COALESCE(C.Address1, '') || ' ' || COALESCE(C.Address2, '')) AS Address"),
+      QStringLiteral("O.SuCareNo"),
+      QStringLiteral("O.SendNo"),
+      QStringLiteral("S.SuVendorRegNo"),
+      QStringLiteral("O.SuOrderNo"),
+      QStringLiteral("COALESCE(NULLIF(S.RSerialNo, ''), G.SerialNo) AS SerialNo"),
+  };
+  ctx.result = ctx.Query(
+      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey"
+                         " LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = S.GoodCd") +
+          Where(f, ContractTab(tab) +
+                       QStringLiteral(" AND (COALESCE(O.SuCareNo, '') <> '' OR COALESCE(S.SuProductCd, '') <> '')")) +
+          QStringLiteral(" ORDER BY O.S_Dt, O.RentKey, S.RSeq"),
+      f.params);
+  for (QVariantList& row : ctx.result.rows) {
+    row[10] = FeeText(row[10]);
+    if (row[13].isNull()) row[13] = PeriodDays(row[6].toString(), row[7].toString());
+  }
+}
+
+const bool kClaimListProcedures = [] {
+  database::RegisterProcedure(QStringLiteral("sR_RentOrder_SuSU"), Names(28), [](ProcContext& ctx) { ClaimList(ctx); });
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "core/DBConnect.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaymentProcTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    FixClock(QStringLiteral("2024-05-10 14:30"));
+    Exec("INSERT INTO Customer (CustNm) VALUES ('홍길동')");
+    cust_ = Scalar("SELECT MAX(CustCd) FROM Customer").toLongLong();
+    Exec("INSERT INTO RentOrder (RStatus, RType, CustCd, RentToTalAmt) VALUES ('1', '0', ?, 50000)", {cust_});
+    key_ = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  }
+  // The eleven arguments of a paid claim deposit, with one of them replaced.
+  QVariantList Args(int index = -1, const QVariant& value = {}) const {
+    QVariantList a{key_, QVariant(), QVariant(), "0", "202405", "2024-05-20", 2, 63, 10200, "P-100", 7};
+    if (index >= 0) a[index] = value;
+    return a;
+  }
+  // The refusal's text, empty when the call went through.
+  QString Call(const QVariantList& args) {
+    ClearMessages();
+    EXPECT_TRUE(DBOpenConnection());
+    const bool ok = DBExecute(QStringLiteral("EXEC sI_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"), args);
+    DBCloseAll();
+    if (ok) return QString();
+    return Messages().isEmpty() ? QStringLiteral("?") : Messages().last().text;
+  }
+  qint64 cust_ = 0, key_ = 0;
+};
+
+TEST_F(PaymentProcTest, InsertsTheRowWithTheOrdersCustomerAndTheTime) {
+  ASSERT_EQ(Call(Args()), QString());
+  const auto rows = Query("SELECT RentKey, CustCd, CashCd, PayStatus, ReqMonth, PaidDt, PayType, PaidType, PaidAmt, "
+                          "Remark, AdminCd, RegDt FROM OrderPayment");
+  ASSERT_EQ(rows.rows.size(), 1);
+  const QVariantList& r = rows.rows[0];
+  EXPECT_EQ(r[0].toLongLong(), key_);
+  EXPECT_EQ(r[1].toLongLong(), cust_);  // none given: the order's
+  EXPECT_TRUE(r[2].isNull());
+  EXPECT_EQ(r[3].toString(), "0");
+  EXPECT_EQ(r[4].toString(), "202405");
+  EXPECT_EQ(r[5].toString(), "2024-05-20");
+  EXPECT_EQ(r[6].toInt(), 2);
+  EXPECT_EQ(r[7].toInt(), 63);
+  EXPECT_EQ(r[8].toLongLong(), 10200);
+  EXPECT_EQ(r[9].toString(), "P-100");
+  EXPECT_EQ(r[10].toInt(), 7);
+  EXPECT_EQ(r[11].toString().left(16), "2024-05-10 14:30");
+}
+
+TEST_F(PaymentProcTest, RefusesWhatNoListCouldRead) {
+  const struct {
+    int index;
+    QVariant value;
+    const char* text;
+  } cases[] = {
+      {0, 999999, "☞ : 수납저장 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."},
+      {0, QVariant(), "☞ : 수납저장 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."},
+      {3, "5", "☞ : 수납저장 : 수납구분이 올바르지 않습니다."},
+      {4, "2024-5", "☞ : 수납저장 : 정산월이 올바르지 않습니다."},
+      {4, "202413", "☞ : 수납저장 : 정산월이 올바르지 않습니다."},
+      {8, -1, "☞ : 수납저장 : 금액은 0보다 작을 수 없습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Call(Args(c.index, c.value)), QString::fromUtf8(c.text));
+  }
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment").toInt(), 0);
+}
+
+}  // namespace

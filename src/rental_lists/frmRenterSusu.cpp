@@ -1,0 +1,545 @@
+#include "rental_lists/frmRenterSusu.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModIni.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "platform/workbook/TemplateFiller.h"
+#include "rental_lists/ClaimComputation.h"
+#include "rental_lists/ClaimTemplates.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLocale>
+
+FORM_FACTORY(frmRenterSusu);
+
+using namespace vb;
+
+namespace {
+const QString kModule = QStringLiteral("A0001");
+const QString kTitle = QStringLiteral("수수료정산");
+const QString kCrlf = QStringLiteral("\r\n");
+constexpr int kPayType = 2;    // the fee type of a claim deposit
+constexpr int kPaidType = 63;  // the payment kind of a claim deposit
+
+QString Marks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
+QString Count(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+// A whole-won cell as a number: separators dropped, 0 when empty or no number.
+qint64 Won(const QString& text) {
+  QString t = text;
+  t.remove(u',');
+  bool ok = false;
+  const qint64 v = t.trimmed().toLongLong(&ok);
+  return ok ? v : 0;
+}
+
+bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
+
+// Clears the busy flag on every way out of the posting.
+struct PostingGuard {
+  bool& flag;
+  explicit PostingGuard(bool& f) : flag(f) { flag = true; }
+  ~PostingGuard() {
+    flag = false;
+    gBusy = 0;
+  }
+};
+}  // namespace
+
+frmRenterSusu::frmRenterSusu()
+    : RentalListFrame(QStringLiteral("frmRenterSusu"), kTitle, QStringLiteral("   --  반납 영업소  -- "), 2, {}) {
+  SetToolbar({{0, QStringLiteral("입금처리")},
+              {1, QStringLiteral("수정(F3)")},
+              {2, QStringLiteral("엑셀(F6)")},
+              {3, QStringLiteral("수수료양식")},
+              {5, QStringLiteral("닫기(E)")},
+              {9, QStringLiteral("고객양식")}});
+  Panel3 = new QWidget(this);
+  auto* panel = new QHBoxLayout(Panel3);
+  panel->setContentsMargins(0, 0, 0, 0);
+  panel->addWidget(new QLabel(QStringLiteral("※ 입금처리"), Panel3));
+  DTPicker1 = new QDateEdit(Panel3);
+  DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  DTPicker1->setCalendarPopup(true);
+  panel->addWidget(DTPicker1);
+  lblMakeStatus = new QLabel(Panel3);
+  panel->addWidget(lblMakeStatus);
+  searchBar_->addWidget(Panel3);
+}
+
+void frmRenterSusu::Form_Load() {
+  SetBusy(-1, this);
+  computed_ = true;
+  posting_ = false;
+  Trap([this] {
+    SetSpreadLayout();
+    FillSearchColumns();
+    FillDateKinds(0);
+    ActivateCount = 0;
+    DtpDt(0)->setDate(appclock::Today());
+    DtpDt(1)->setDate(appclock::Today());
+    DTPicker1->setDate(appclock::Today());
+  });
+  SetBusy(0, this);
+}
+
+// The tabs and the filters that need no database come first; the frame then
+// fills the combos from the database and runs the first search on tab 1.
+void frmRenterSusu::Form_FirstActivate() {
+  if (ActivateCount != 0) return;
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    FillTabs({QStringLiteral("        전   체       "), QStringLiteral("       출 고 중       "),
+              QStringLiteral("     반납중(미수)     "), QStringLiteral("      완 료(완납)     ")},
+             1);
+    FillTypeCombo();
+    ResetCategoryCombos();
+    FillShipCombo(QStringLiteral("   --  상품반납 --"));
+    FillSendCombo();
+  });
+  RentalListFrame::Form_FirstActivate();
+}
+
+QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) const {
+  const QPair<QString, int> due{QStringLiteral("반납예정일"), 0}, back{QStringLiteral("반납완료일"), 1},
+      out{QStringLiteral("출고일시"), 2}, edit{QStringLiteral("수정일시"), 3};
+  *selected = 0;
+  if (tab >= 2) return {back, due, out, edit};
+  return {due, back, out, edit};
+}
+
+bool frmRenterSusu::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  // F6 and F7 make the two claim forms; the Excel export has no key here.
+  listwindow::FunctionKeys keys;
+  keys.f2 = -1;
+  keys.f4 = -1;
+  keys.f6 = 3;
+  keys.f7 = 9;
+  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
+
+void frmRenterSusu::SetSpreadLayout() {
+  Trap([this] {
+    Spread* s = fpSpread;
+    s->SetReDraw(false);
+    InitSpread(s);
+    s->SetRowHeight(0, 18);
+    s->SetRowHeight(-1, 18);
+    s->SetMaxCols(26);
+    struct Col {
+      const char* title;
+      double width;
+      bool centred, number;
+      quint32 back;
+    };
+    const quint32 yellow = Spread::Rgb(255, 255, 214), green = Spread::Rgb(247, 252, 241),
+                  blue = Spread::Rgb(241, 243, 250);
+    const Col cols[] = {
+        {"렌탈번호", 5, false, false, 0},    {"벤더명", 15, false, false, yellow},
+        {"발주처", 15, false, false, 0},     {"구분", 8, true, false, 0},
+        {"주문일", 10, true, false, 0},      {"제품코드", 17, false, false, green},
+        {"계약시작일", 10, true, false, yellow}, {"계약종료일", 10, true, false, yellow},
+        {"수급자", 10, true, false, blue},   {"월임대료", 9, false, true, yellow},
+        {"수수료", 6, true, false, 0},       {"임대액(월)", 10, false, true, green},
+        {"임대액(일)", 10, false, true, green}, {"사용일", 6, true, false, 0},
+        {"청구금액", 10, false, true, yellow}, {"비고사항", 40, false, false, 0},
+        {"고객번호", 0, false, false, 0},    {"품목명", 0, false, false, 0},
+        {"전화번호", 0, false, false, 0},    {"휴대번호", 0, false, false, 0},
+        {"고객주소", 0, false, false, 0},    {"요양번호", 0, false, false, 0},
+        {"운송번호", 0, false, false, 0},    {"사업자번호", 0, false, false, 0},
+        {"주문번호", 0, false, false, 0},    {"시리얼", 0, false, false, 0},
+    };
+    for (int c = 1; c <= 26; ++c) {
+      const Col& col = cols[c - 1];
+      s->SetText(c, 0, QString::fromUtf8(col.title));
+      s->SetColWidth(c, col.width);
+      if (col.centred) SetColAlign(s, qint16(c), 2);
+      if (col.number) SetColNumber(s, qint16(c));
+      if (col.back) SetCellColor(s, c, -1, col.back, 0);
+    }
+    s->SetMaxRows(0);
+    HideCol(s, 1);
+    for (int c = 17; c <= 26; ++c) HideCol(s, c);
+    s->SetReDraw(true);
+  });
+}
+
+QVariantList frmRenterSusu::ClaimArguments() const {
+  QVariantList a = SearchTexts();
+  a += DatePairs(4);
+  a << QVariant::fromValue(qint32(qMax(0, TabControl->Tab())));
+  a << TypeArg() << CategoryArg(0) << CategoryArg(1) << CategoryArg(2) << ItemTextArg(3) << ItemIntArg(4)
+    << ItemTextArg(5) << ItemIntArg(6) << BranchArg();
+  return a;
+}
+
+void frmRenterSusu::LoadClaimList() {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  DataLoading->show();
+  DataLoading->repaint();
+  if (!CheckRightRead(kModule)) {
+    DataLoading->hide();
+    DBErrorMessage(0, QString());
+    return;
+  }
+  const QVariantList args = ClaimArguments();
+  qint64 total = 0;
+  try {
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder_SuSU ") + Marks(28), args)) {
+      const qint32 n = gAdoRs->RecordCount();
+      fpSpread->SetReDraw(false);
+      fpSpread->SetMaxRows(n);
+      fpSpread->SetDataSource(gAdoRs->Data());
+      computed_ = false;
+      for (qint32 row = 1; row <= n; ++row) {
+        claims::Amounts a;
+        try {
+          a = claims::Compute({GetCellText(fpSpread, 10, row), GetCellText(fpSpread, 11, row),
+                               GetCellText(fpSpread, 14, row), GetCellText(fpSpread, 18, row)});
+        } catch (const claims::NotANumber& e) {
+          throw adodb::DbError(adodb::kErrTypeMismatch,
+                               QStringLiteral("수수료정산 : %1번째 줄의 %2 값 '%3'은(는) 숫자가 아닙니다. 확인하여 주십시오.")
+                                   .arg(row)
+                                   .arg(e.field, e.text));
+        }
+        if (a.computed) {
+          fpSpread->SetText(12, row, QString::number(a.month));
+          fpSpread->SetText(13, row, QString::number(a.day));
+          if (a.claimed) fpSpread->SetText(15, row, QString::number(a.claim));
+        }
+        total += Won(GetCellText(fpSpread, 15, row));
+      }
+      computed_ = true;
+      fpSpread->SetReDraw(true);
+      PlMain(0)->setText(QStringLiteral("청구건수 : ") + Count(n) + QStringLiteral("건"));
+      PlMain(1)->setText(QStringLiteral("청구금액 : ") + Count(total) + QStringLiteral("원"));
+    }
+    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+  } catch (...) {
+    DataLoading->hide();
+    fpSpread->SetReDraw(true);
+    throw;
+  }
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+}
+
+void frmRenterSusu::BtnFunc_Click(int index) {
+  if (gBusy != 0 || posting_) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  switch (index) {
+    case 0:
+      if (CheckRightUpdate(kModule) && rows) PostMonth();
+      break;
+    case 1:
+      if (CheckRightUpdate(kModule) && rows) EditClaimOrder();
+      break;
+    case 2: listwindow::ExportGrid(fpSpread, this, kModule, Caption()); break;
+    case 3:
+      if (CheckRightPrint(kModule) && rows) MakeClaimForm(QStringLiteral("2"));
+      break;
+    case 5:
+      Hide();
+      Unload();
+      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+      break;
+    case 9:
+      if (CheckRightPrint(kModule) && rows) MakeClaimForm(QStringLiteral("1"));
+      break;
+    default: break;
+  }
+}
+
+void frmRenterSusu::EditClaimOrder() {
+  bool rows = false;
+  const QString key = ActiveKey(&rows);
+  if (!rows) return;
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QStringLiteral("대여 수정"));
+    return;
+  }
+  EditRow = fpSpread->ActiveRow();
+  Trap([&] { OpenOrderForEdit(key, false); });
+  gBusy = 0;
+}
+
+void frmRenterSusu::ShowStatus(const QString& text, qint32 row, qint32 rows) {
+  lblMakeStatus->setText(text + QString::number(row) + QStringLiteral(" / ") + QString::number(rows));
+  lblMakeStatus->repaint();
+}
+
+// The month's claims as paid payments, in two passes around a refresh: the
+// return dates first, then one payment per row. The posting holds the busy
+// flag throughout, so no key, tab or editor refresh rebuilds the grid under
+// its loop; it runs the one refresh between the passes itself.
+//
+// A row takes part when its contract starts in the posting month or before.
+// Of those, rows without a start date, claims of 0 or less and rows already
+// posted for the month are skipped: a row is posted when its order has fewer
+// claim payments of the month (fee type 2, kind 63, paid) with the row's
+// product code as memo than the grid has rows of that order and code before
+// it. So a second run posts nothing, and a run after a failure posts only
+// what failed. A failed row is reported; the run goes on with the next row on
+// a connection opened anew, and stops when none can be opened.
+void frmRenterSusu::PostMonth() {
+  if (!computed_) {
+    MsgBox(QStringLiteral("입금처리 : 청구금액이 계산되지 않은 행이 있습니다. 검색(F5)으로 다시 계산한 후 입금처리하여 주십시오."),
+           vbOKOnly + vbExclamation, QStringLiteral("입금처리"));
+    return;
+  }
+  const QString picked = DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
+  const QString postMonth = picked.left(7).remove(u'-');
+  const QString m = picked.left(7).replace(u'-', QStringLiteral("년 "));
+  if (MsgBox(QStringLiteral("입금처리 : ") + m + QStringLiteral("월에 대한 입금처리를 하시겠습니까?"), vbYesNo + vbQuestion,
+             m + QStringLiteral("월 입금처리")) != vbYes)
+    return;
+
+  PostingGuard guard(posting_);
+  gBusy = -1;
+  auto startMonth = [this](qint32 row) { return GetCellText(fpSpread, 7, row).left(7).remove(u'-'); };
+  DataLoading->show();
+  DataLoading->repaint();
+
+  // The return dates: an order still out whose planned return lies before the
+  // posting date is due back no earlier than that date. One statement per
+  // row, each its own transaction; a date is only ever moved forward.
+  Trap([&] {
+    if (!OpenTenant()) return;
+    const qint32 n = fpSpread->MaxRows();
+    for (qint32 row = 1; row <= n; ++row) {
+      const QString start = startMonth(row);
+      if (start.isEmpty() || start > postMonth || !GetCellText(fpSpread, 16, row).isEmpty()) continue;
+      if (!DBExecute(QStringLiteral("UPDATE RentOrder SET E_Dt = ? WHERE RentKey = ? AND RStatus = '1' "
+                                    "AND (E_Dt IS NULL OR E_Dt = '' OR E_Dt < ?)"),
+                     {picked, GetCellText(fpSpread, 1, row).toLongLong(), picked})) {
+        // The report cleared the busy flag: the posting still holds it.
+        gBusy = -1;
+        if (!OpenTenant()) return;
+      }
+      ShowStatus(QStringLiteral("대여반납일 반영중....."), row, n);
+    }
+    DBCloseAll();
+  });
+
+  gBusy = 0;
+  BtnSerch_Click();
+  gBusy = -1;
+  if (!computed_) {
+    DataLoading->hide();
+    MsgBox(QStringLiteral("입금처리 : 청구금액이 계산되지 않은 행이 있습니다. 검색(F5)으로 다시 계산한 후 입금처리하여 주십시오."),
+           vbOKOnly + vbExclamation, QStringLiteral("입금처리"));
+    return;
+  }
+
+  qint64 posted = 0, skipped = 0, failed = 0;
+  const qint32 n = fpSpread->MaxRows();
+  DataLoading->show();
+  if (!OpenTenant()) {
+    DataLoading->hide();
+    return;
+  }
+  // The claim payments of the month already there, by order and product code.
+  QHash<QString, qint64> already;
+  auto keyOf = [](qint64 rentKey, const QString& code) { return QString::number(rentKey) + u'\x1f' + code; };
+  bool read = false;
+  Trap([&] {
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs,
+                             QStringLiteral("SELECT RentKey, COALESCE(Remark, '') AS Code, COUNT(*) AS Cnt FROM OrderPayment "
+                                            "WHERE ReqMonth = ? AND PayType = ? AND PaidType = ? AND PayStatus = '0' "
+                                            "GROUP BY RentKey, COALESCE(Remark, '')"),
+                             {postMonth, kPayType, kPaidType}))
+      return;
+    for (; !rs.Eof(); rs.MoveNext())
+      already[keyOf(rs.Value(QStringLiteral("RentKey")).toLongLong(), rs.Value(QStringLiteral("Code")).toString().trimmed())] =
+          rs.Value(QStringLiteral("Cnt")).toLongLong();
+    read = true;
+  });
+  if (!read) {
+    DataLoading->hide();
+    return;
+  }
+  for (qint32 row = 1; row <= n; ++row) {
+    const QString start = startMonth(row);
+    if (start > postMonth) continue;
+    ShowStatus(QStringLiteral("입금처리중....."), row, n);
+    const QString key = keyOf(GetCellText(fpSpread, 1, row).toLongLong(), GetCellText(fpSpread, 6, row));
+    if (start.isEmpty() || Won(GetCellText(fpSpread, 15, row)) <= 0) {
+      ++skipped;
+      continue;
+    }
+    if (already.value(key) > 0) {
+      --already[key];
+      ++skipped;
+      continue;
+    }
+    if (!gAdoConn && !OpenTenant()) {
+      // No connection: the rows left are not posted.
+      for (qint32 r = row; r <= n; ++r)
+        if (const QString s = startMonth(r); !s.isEmpty() && s <= postMonth && Won(GetCellText(fpSpread, 15, r)) > 0)
+          ++failed;
+      break;
+    }
+    if (PostClaimPayment(row)) {
+      ++posted;
+    } else {
+      ++failed;
+      gBusy = -1;
+    }
+  }
+  DBCloseAll();
+  DataLoading->hide();
+  gBusy = 0;
+
+  if (posted + skipped + failed == 0) return;
+  const QString counts = QStringLiteral("입금 : %1건, 제외 : %2건, 실패 : %3건").arg(Count(posted), Count(skipped), Count(failed));
+  if (failed == 0)
+    MsgBox(QStringLiteral("입금처리 완료 : 정상적으로 ") + m + QStringLiteral("월에 대한 입금처리가 완료 되었습니다.") + kCrlf +
+               kCrlf + counts,
+           vbOKOnly + vbInformation, QStringLiteral("입금처리 완료"));
+  else
+    MsgBox(QStringLiteral("입금처리 확인 : ") + m + QStringLiteral("월 입금처리 중 처리하지 못한 건이 있습니다.") + kCrlf + kCrlf +
+               counts,
+           vbOKOnly + vbCritical, m + QStringLiteral("월 입금처리"));
+}
+
+bool frmRenterSusu::PostClaimPayment(qint32 row) {
+  const QString picked = DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
+  const bool ok = Trap([&] {
+    using namespace adodb;
+    Command& cmd = DBNewProcedure(QStringLiteral("sI_OrderPayment"));
+    auto in = [&](const char* name, int type, int size, const QVariant& value) {
+      cmd.Append(cmd.CreateParameter(QString::fromLatin1(name), type, adParamInput, size, value));
+    };
+    const QString code = GetCellText(fpSpread, 6, row);
+    in("@RentKey", adInteger, 0, GetCellText(fpSpread, 1, row).toLongLong());
+    in("@CustCd", adInteger, 0, GetCellText(fpSpread, 17, row).toLongLong());
+    in("@CashCd", adInteger, 0, QVariant());
+    in("@PayStatus", adChar, 1, QStringLiteral("0"));
+    in("@PayMonth", adChar, 6, picked.left(4) + picked.mid(5, 2));
+    in("@PaidDt", adChar, 10, picked);
+    in("@PayType", adInteger, 0, kPayType);
+    in("@PaidType", adInteger, 0, kPaidType);
+    in("@PaidAmt", adInteger, 0, Won(GetCellText(fpSpread, 15, row)));
+    in("@Remark", adVarChar, 255, code.isEmpty() ? QVariant() : QVariant(code));
+    in("@AdminCd", adInteger, 0, gAdminCd);
+    cmd.Execute();
+  });
+  gAdoCmd.reset();
+  if (!ok) DataLoading->hide();
+  return ok;
+}
+
+void frmRenterSusu::MakeClaimForm(const QString& kind) {
+  const int k = kind == QLatin1String("1") ? 1 : 2;
+  const QString path = QDir(AppPath()).filePath(QStringLiteral("Reports/") + claims::TemplateFileName(k));
+  if (!QFileInfo::exists(path)) {
+    MsgBox(QStringLiteral("양식없음!!! : 출력하실 내용에 대한 양식이 없습니다. 확인하여 주십시오.!!!"), vbOKOnly + vbCritical,
+           QStringLiteral("양식 없음"));
+    return;
+  }
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  DataLoading->show();
+  DataLoading->repaint();
+
+  enum class Failure { Open, Sheet, Other };
+  auto fail = [this](const QString& description, Failure why) {
+    MsgBox(description, vbOKOnly, kProgramTitle);
+    DataLoading->hide();
+    DBCloseAll();
+    DBCloseSecond();
+    SetMousePointer(vbDefault);
+    gBusy = 0;
+    switch (why) {
+      case Failure::Open:
+        MsgBox(QStringLiteral("출력양식 오픈상태 : 출력하실 양식이 이미 열려져 있습니다. 해당 창을 닫기 하신후 다시 실행하여 주십시오!"),
+               vbOKOnly + vbCritical, QStringLiteral("출력양식 열려져 있는 파일상태!!!"));
+        break;
+      case Failure::Sheet:
+        MsgBox(QStringLiteral("출력양식 Sheet명 변경불가 : 출력하실 양식의 시트명은 'Vintrel'입니다. 시트명을 다시 변경하여 주십시오!"),
+               vbOKOnly + vbCritical, QStringLiteral("출력양식 시트명 임의변경 불가!!!"));
+        break;
+      case Failure::Other: DBErrorMessage(adodb::kErrTypeMismatch, description); break;
+    }
+  };
+
+  workbook::TemplateFiller book;
+  if (!book.Open(path)) return fail(book.ErrorText(), Failure::Open);
+  const QString sheet = QString::fromLatin1(claims::kSheet);
+  if (!book.HasSheet(sheet))
+    return fail(QStringLiteral("'%1' 시트를 찾을 수 없습니다.").arg(sheet), Failure::Sheet);
+
+  const qint32 n = fpSpread->MaxRows();
+  const QDate today = appclock::Today();
+  const QString lastDay = today.toString(QStringLiteral("yyyyMM")) + QString::number(today.daysInMonth());
+  for (qint32 i = 1; i <= n; ++i) {
+    auto cell = [&](int col) { return GetCellText(fpSpread, col, i); };
+    QList<QPair<int, QString>> values;
+    if (k == 1)
+      values = {{1, cell(2)},   {2, cell(3)},   {3, cell(4)},   {4, cell(5)},   {6, cell(18)},  {8, cell(18)},
+                {9, cell(6)},   {10, QStringLiteral("1")},      {13, cell(25)}, {17, cell(9)},  {23, cell(9)},
+                {26, cell(19)}, {27, cell(20)}, {29, cell(21)}, {31, cell(22)}, {32, cell(23)}};
+    else
+      values = {{1, lastDay},  {2, QStringLiteral("11")}, {3, QString()},           {4, cell(24)},
+                {5, cell(2)},  {6, QStringLiteral("A-07")}, {7, QStringLiteral("0010")}, {8, cell(26)},
+                {9, cell(6)},  {10, QString()},           {11, QStringLiteral("1")}, {18, cell(9)},
+                {19, cell(14)}, {20, cell(15)}};
+    for (const auto& [col, text] : values) book.SetText(sheet, i + 1, col, text);
+    // The days and the claim go in as numbers, so that the form can sum them.
+    if (k == 2)
+      for (int col : {19, 20}) {
+        QString t = col == 19 ? cell(14) : cell(15);
+        t.remove(u',');
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (ok) book.SetNumber(sheet, i + 1, col, v);
+      }
+    ShowStatus(QStringLiteral("데이터 작성중............"), i, n);
+  }
+
+  // Named by the time it was made; a second copy within the same second gets
+  // a number, so no copy replaces another.
+  const QString temp = QDir(AppPath()).filePath(QStringLiteral("Temp"));
+  QDir().mkpath(temp);
+  const QString stamp = appclock::Now().toString(QStringLiteral("yyyyMMddHHmmss"));
+  QString target = QDir(temp).filePath(stamp + QStringLiteral(".xlsx"));
+  for (int copy = 2; QFileInfo::exists(target); ++copy)
+    target = QDir(temp).filePath(stamp + QStringLiteral("_%1.xlsx").arg(copy));
+  if (!book.SaveAs(target)) return fail(book.ErrorText(), Failure::Other);
+
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+  lastForm_ = target;
+  if (QFileInfo::exists(target) && !OpenWorkbook(target))
+    MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.") + kCrlf + kCrlf + QDir::toNativeSeparators(target),
+           vbInformation, kTitle);
+}
