@@ -59,11 +59,18 @@ void SetSmsProgramStarter(SmsProgramStarter starter) { Starter() = std::move(sta
 
 namespace {
 
+// The recipient file of an earlier send goes first, whatever follows.
+bool RemoveOldFile() {
+  if (!QFile::exists(SmsFile()) || QFile::remove(SmsFile())) return true;
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DBErrorMessage(75, QStringLiteral("SMSData 파일을 지울 수 없습니다."));
+  return false;
+}
+
 // Writes the recipient file and starts the sender; false after a reported failure.
 bool WriteAndRun(const QByteArray& data) {
   try {
-    if (QFile::exists(SmsFile()) && !QFile::remove(SmsFile()))
-      throw adodb::DbError(75, QStringLiteral("SMSData 파일을 지울 수 없습니다."));
     QFile f(SmsFile());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
       throw adodb::DbError(75, QStringLiteral("SMSData 파일을 쓸 수 없습니다."));
@@ -92,6 +99,7 @@ void NoRecipient() {
 bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRecipient, int checkCol) {
   gBusy = -1;
   SetMousePointer(vbHourglass);
+  if (!RemoveOldFile()) return false;
   QByteArray data;
   if (noRecipient) {
     data = SmsDataRecord(QString(), QString(), QString());
@@ -114,6 +122,7 @@ bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRec
 bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
   gBusy = -1;
   SetMousePointer(vbHourglass);
+  if (!RemoveOldFile()) return false;
   if (phone.trimmed().isEmpty() || !IsMobilePhone(phone.trimmed())) {
     NoRecipient();
     return false;
