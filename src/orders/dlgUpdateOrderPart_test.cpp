@@ -208,9 +208,9 @@ TEST_F(OrderPartTest, TheOrderFormOpensItAndTheSaveWritesTheNewOrderWithItsLines
   ASSERT_EQ(row.size(), 1);
   const QVariantList& o = row.first();
   QStringList got;
-  for (int i = 0; i < 21; ++i) got << o.value(i).toString();
+  for (int i = 0; i < 21; ++i) got << (o.value(i).isNull() ? QStringLiteral("NULL") : o.value(i).toString());
   EXPECT_EQ(got, (QStringList{"1", "0", "02031030500001", "2031-03-05", "10", "00", "2031-03-06", "10", "00", "21", "1",
-                              "2", "16500", "16500", "1", "2031-03-05 10:00", "1", "김주문", "", "1일", "2031-03-05"}));
+                              "2", "16500", "16500", "1", "2031-03-05 10:00", "1", "김주문", "NULL", "1일", "2031-03-05"}));
   const auto lines =
       Query("SELECT RSeq, GoodCd, RSerialNo, GoodAmt, GoodVat FROM RentOrderSub WHERE RentKey = ? ORDER BY RSeq",
             {o.value(21)})
