@@ -4,6 +4,7 @@
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/UserAdminView.h"
 #include "orders/OrderExtension.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
@@ -274,6 +275,23 @@ TEST_F(OrderPartTest, TheSaveChecksAndPricesAgainUnderTheLocks) {
   EXPECT_EQ(LastMessage().title, "연장요금");
   EXPECT_TRUE(LastMessage().text.endsWith("※ 요금없음 상품 : 가방, 시리얼넘버 : S-4"));
   EXPECT_EQ(Orders(), orders0);
+}
+
+TEST_F(OrderPartTest, TheSaveNeedsTheRentalModulesInsertRight) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID) VALUES (7, '김담당', 'kim')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsInsert, IsUpdate) VALUES (7, 'A0001', '1', '0', '1')");
+  LoginAs(7, "1");
+  ASSERT_TRUE(DBOpenConnection());
+  LoadUserRights();
+  DBCloseAll();
+  auto& d = Opened();
+  d.fpSpread_Click(2, 2);
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다.")) << LastMessage().text.toStdString();
+  EXPECT_EQ(Orders(), 1);
+  EXPECT_TRUE(d.IsLoaded());
 }
 
 TEST_F(OrderPartTest, TheReturnTimeCheck) {

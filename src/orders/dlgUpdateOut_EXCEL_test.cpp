@@ -5,6 +5,7 @@
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/UserAdminView.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TestHooks.h"
@@ -111,6 +112,14 @@ TEST_F(ExcelListTest, TheDispatchListWritesEachLineItsOwnSerial) {
     EXPECT_EQ(d.CbExcelSheet->count(), 2);
     EXPECT_EQ(d.lblCnt->text(), "총 3개의 데이터를 가지고 왔습니다.");
     EXPECT_EQ(Column(d.fpSpread, 4), (QStringList{"X-1", "X-2", "X-3"}));
+    // Enter walks down the serial column, then the bar-code column.
+    d.fpSpread->SetActiveCell(3, 2);
+    int key = 13;
+    d.fpSpread_KeyDown(key);
+    EXPECT_EQ(d.fpSpread->ActiveRow(), 3);
+    d.fpSpread_KeyDown(key);
+    EXPECT_EQ(d.fpSpread->ActiveCol() * 10 + d.fpSpread->ActiveRow(), 41);
+    EXPECT_EQ(key, 0);
     d.BtnFunc_Click(0);
   });
   EXPECT_EQ(LastMessage().text, "처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!");
@@ -165,6 +174,24 @@ TEST_F(ExcelListTest, AnUnreadableFileIsReportedAndTheGridStays) {
     EXPECT_TRUE(LastMessage().text.contains("엑셀파일 : 엑셀파일을 읽을 수 없습니다.")) << LastMessage().text.toStdString();
     EXPECT_EQ(Column(d.fpSpread, 3), (QStringList{"OLD-1", "OLD-2", "OLD-3"}));
     EXPECT_EQ(d.lblCnt->text(), "총 0건의 출고자료가 검색되었습니다.");
+  });
+  EXPECT_EQ(Serials(), (QStringList{"OLD-1", "OLD-2", "OLD-3"}));
+}
+
+TEST_F(ExcelListTest, TheImportNeedsTheRentalModulesUpdateRight) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID) VALUES (7, '김담당', 'kim')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsInsert, IsUpdate) VALUES (7, 'A0001', '1', '1', '0')");
+  LoginAs(7, "1");
+  ASSERT_TRUE(DBOpenConnection());
+  LoadUserRights();
+  DBCloseAll();
+  const QString path = Workbook({{"NEW-1"}, {"NEW-2"}, {"NEW-3"}});
+  Dispatch([&](dlgUpdateOut_EXCEL& d) {
+    Read(d, path);
+    ClearMessages();
+    d.BtnFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다."));
   });
   EXPECT_EQ(Serials(), (QStringList{"OLD-1", "OLD-2", "OLD-3"}));
 }
