@@ -489,3 +489,70 @@ PROCEDURE(sGet_CheckBlacklist, "@JuminNo", "@Bname") {
   }
   ctx.result = ctx.Query(sql, args);
 }
+
+// --- the partial extension -----------------------------------------------------
+//
+// A new order for some goods of an old one, from the old order's return to a
+// new return. It takes the old order's customer, rental type, delivery ways,
+// branches, orderer and guarantor; discounts, extra charges, payments and the
+// old order's stamps stay behind. The goods are with the customer already,
+// so the new order is dispatched ("1") at its start, unless the old order was
+// still a reservation ("0"). Nothing of the old order changes. The lines are
+// added by sI_ReserveSub in the caller's transaction.
+
+namespace {
+
+const QString kExtensionGone =
+    QStringLiteral("부분연장 : 연장하실 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+const QString kExtensionPeriod =
+    QStringLiteral("부분연장 : 연장 반납일시는 기존 반납일시(연장 시작일시) 이후이어야 합니다.");
+
+}  // namespace
+
+PROCEDURE(sI_RentReNew, "@RentKey", "@OldRentKey", "@RentSDt", "@RentSTime1", "@RentSTime2", "@RentDateNm",
+          "@RGoodCd", "@RentCnt", "@RentAmt", "@RentToTalAmt", "@RTaxType", "@AdminCd") {
+  const qint64 oldKey = ctx.Int(QStringLiteral("@OldRentKey"));
+  const adodb::ResultData old = ctx.Query(
+      QStringLiteral("SELECT RStatus, RType, RentCd, E_Dt, E_Time, E_Min, CustCd, InShip, OutShip, InAgentCd, "
+                     "OutAgentCd, OrderNm, OrderTelNo, B_CustNm, B_TelNo, RAgentCd FROM RentOrder WHERE RentKey = ?"),
+      {oldKey});
+  if (ctx.IsNull(QStringLiteral("@OldRentKey")) || old.rows.isEmpty()) ctx.Refuse(kExtensionGone);
+  const QVariantList& o = old.rows.first();
+  const QString start = rentperiod::Point(o.value(3).toString(), o.value(4).toString() + o.value(5).toString());
+  const QString end = rentperiod::Point(ctx.Text(QStringLiteral("@RentSDt")),
+                                        ctx.Text(QStringLiteral("@RentSTime1")) + ctx.Text(QStringLiteral("@RentSTime2")));
+  if (start.isEmpty() || end.isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
+  if (end <= start) ctx.Refuse(kExtensionPeriod);
+  const QVariant staff = StaffOf(ctx);
+  const QString status = o.value(0).toString().trimmed() == QLatin1String("0") ? QStringLiteral("0")
+                                                                                : QStringLiteral("1");
+  const QString rtype = o.value(1).toString().trimmed().isEmpty() ? QStringLiteral("0") : o.value(1).toString().trimmed();
+  // Under automatic numbering the extension gets the next contract number of
+  // the day; under numbers typed by hand it starts without one.
+  LockNumbering(ctx);
+  QVariant rentCd;
+  if (AutomaticNumbering(ctx)) rentCd = NextRentCd(ctx, rtype);
+  const QString oldCd = o.value(2).toString().trimmed();
+  const QString remark = QStringLiteral("부분연장 (원계약 : ") +
+                         (oldCd.isEmpty() ? QStringLiteral("대여번호 ") + QString::number(oldKey) : oldCd) + u')';
+  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10);
+  const QVariant cust = o.value(6);
+  ctx.Exec(QStringLiteral(
+               "INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, "
+               "RentDateNm, InShip, OutShip, InAgentCd, OutAgentCd, CustCd, RGoodCd, RentCnt, RentAmt, RentToTalAmt, "
+               "RTaxType, InDt, InAdminCd, OrderNm, OrderTelNo, B_CustNm, B_TelNo, Remark, RAgentCd, AdminCd, RegDt) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+               "getdate())"),
+           {status, rtype, rentCd, today, start.left(10), start.mid(11, 2), start.mid(14, 2), end.left(10),
+            end.mid(11, 2), end.mid(14, 2), TextOrNull(ctx, QStringLiteral("@RentDateNm")), o.value(7), o.value(8),
+            o.value(9), o.value(10), cust, KeyOrNull(ctx, QStringLiteral("@RGoodCd")),
+            NumberOrNull(ctx, QStringLiteral("@RentCnt")), NumberOrNull(ctx, QStringLiteral("@RentAmt")),
+            NumberOrNull(ctx, QStringLiteral("@RentToTalAmt")), Code(ctx, QStringLiteral("@RTaxType"), QStringLiteral("0")),
+            status == QLatin1String("1") ? QVariant(start) : QVariant(),
+            status == QLatin1String("1") ? KeyOrNull(ctx, QStringLiteral("@AdminCd")) : QVariant(), o.value(11),
+            o.value(12), o.value(13), o.value(14), remark, o.value(15), staff});
+  const qint64 key = ctx.LastId();
+  if (key <= 0) ctx.Refuse(QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
+  ctx.SetOutput(QStringLiteral("@RentKey"), key);
+  if (!cust.isNull()) UpdateTotals(ctx, {cust.toLongLong()});
+}

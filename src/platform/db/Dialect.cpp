@@ -19,6 +19,11 @@ class SqliteDialect final : public Dialect {
   QString BeginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
   QString ForUpdate() const override { return QString(); }
   QString Contains(const QString& expr) const override { return QStringLiteral("instr(%1, ?) > 0").arg(expr); }
+  QString ColumnWidthSql() const override {
+    return QStringLiteral(
+        "SELECT CAST(substr(type, instr(type, '(') + 1, instr(type, ')') - instr(type, '(') - 1) AS INTEGER) "
+        "FROM pragma_table_info(?) WHERE lower(name) = lower(?) AND instr(type, '(') > 0");
+  }
   QString DayOfWeek(const QString& expr) const override {
     return QStringLiteral("(CAST(strftime('%w', %1) AS INTEGER) + 1)").arg(expr);
   }
@@ -56,6 +61,11 @@ class PostgresDialect final : public Dialect {
   QString BeginTransaction() const override { return QStringLiteral("BEGIN"); }
   QString ForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
   QString Contains(const QString& expr) const override { return QStringLiteral("strpos(%1, ?) > 0").arg(expr); }
+  QString ColumnWidthSql() const override {
+    return QStringLiteral(
+        "SELECT character_maximum_length FROM information_schema.columns WHERE table_schema = current_schema() "
+        "AND lower(table_name) = lower(?) AND lower(column_name) = lower(?) AND character_maximum_length IS NOT NULL");
+  }
   QString DayOfWeek(const QString& expr) const override {
     return QStringLiteral("(CAST(EXTRACT(DOW FROM CAST(substr(%1, 1, 10) AS date)) AS INTEGER) + 1)").arg(expr);
   }

@@ -45,6 +45,10 @@ class Dialect {
   // A test that `expr` holds the text bound to the next marker, as is (no
   // wildcards, case-sensitive): "instr(expr, ?) > 0" / "strpos(expr, ?) > 0".
   virtual QString Contains(const QString& expr) const = 0;
+  // The declared width of a text column ("VARCHAR(50)" gives 50): one row
+  // whose first value is the width, no row for a column without one. Two
+  // markers: the table and the column, compared without regard to case.
+  virtual QString ColumnWidthSql() const = 0;
   // The weekday of a "yyyy-MM-dd" text, 1 (Sunday) to 7 (Saturday).
   virtual QString DayOfWeek(const QString& expr) const = 0;
   // The LIKE clause with its escape character, and a value escaped for it.

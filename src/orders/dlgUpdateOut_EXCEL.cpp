@@ -1,0 +1,182 @@
+#include "orders/dlgUpdateOut_EXCEL.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+
+FORM_FACTORY(dlgUpdateOut_EXCEL);
+
+using namespace vb;
+
+namespace {
+
+const ExcelListDialog::Texts& OutTexts() {
+  static const ExcelListDialog::Texts t{
+      "출고대장 반영",
+      "1열 : 시리얼번호, 2열 : 바코드번호를 해당 상품 순서대로 등록(엑셀 업로드)하여 주시길 바랍니다.",
+      "※ 엑셀파일 확장자 : Excel 97-2003 통합문서 형식, 전체 셀 서식 : 텍스트 형식 필수!!!",
+      "출고대장 반영",
+      "시작(F2)",
+      {"출고자료", "출고오류"}};
+  return t;
+}
+
+const QString kTitle = QStringLiteral("출고반영");
+
+}  // namespace
+
+dlgUpdateOut_EXCEL::dlgUpdateOut_EXCEL() : ExcelListDialog(QStringLiteral("dlgUpdateOut_EXCEL"), OutTexts()) {}
+
+void dlgUpdateOut_EXCEL::InitListGrid() {
+  LayOutGoodsGrid(4, {"상품명", "시리얼번호", "바코드번호"}, {25, 25, 25}, {Spread::Rgb(228, 234, 244), 0, 0});
+}
+
+QString dlgUpdateOut_EXCEL::ReadMessage() const { return QStringLiteral("정상적으로 출고대장을 가지고 왔습니다.!"); }
+
+// Data row k belongs to goods line k. A sheet with another number of data
+// rows than the order has lines is taken as far as it goes, with a warning.
+bool dlgUpdateOut_EXCEL::TakeSheet() {
+  Spread* s = fpSpread;
+  Spread* t = TempfpSpread;
+  for (int r = 1; r <= s->MaxRows(); ++r) {
+    const bool has = r + 1 <= t->MaxRows();
+    s->SetText(3, r, has && t->MaxCols() >= 1 ? GetCellText(t, 1, r + 1) : QString());
+    s->SetText(4, r, has && t->MaxCols() >= 2 ? GetCellText(t, 2, r + 1) : QString());
+  }
+  if (SheetDataRows() == s->MaxRows()) return true;
+  const QLocale en(QLocale::English);
+  MsgBox(QStringLiteral("출고수량 상이 : 엑셀의 출고자료 ") + en.toString(SheetDataRows()) +
+             QStringLiteral("건과 대여상품 ") + en.toString(s->MaxRows()) +
+             QStringLiteral("건의 수량이 다릅니다. 시리얼번호가 없는 상품은 기존 시리얼번호가 유지됩니다. 확인하여 "
+                            "주십시오.!!!"),
+         vbOKOnly + vbExclamation, QStringLiteral("출고수량"));
+  return false;
+}
+
+// -1 after a reported failure; 0 for a column declared without a width.
+int dlgUpdateOut_EXCEL::SerialWidth() {
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, DBDialect().ColumnWidthSql(), {QStringLiteral("RentOrderSub"), QStringLiteral("RSerialNo")}))
+    return -1;
+  return rs.Eof() ? 0 : int(rs.Value(0).toLongLong());
+}
+
+void dlgUpdateOut_EXCEL::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 1) {
+    Unload();
+    return;
+  }
+  if (index != 0) return;
+  Trap([this] {
+    const int rows = fpSpread->MaxRows();
+    if (rows == 0) {
+      MsgBox(QStringLiteral("출고내역 없음 : 출고를 반영하실 데이터가 없습니다. 확인하여 주십시오.!!!"),
+             vbOKOnly + vbCritical, QStringLiteral("출고내역 없음"));
+      return;
+    }
+    const QString handed = LblTotalCnt->property("Tag").toString().trimmed();
+    if (!handed.isEmpty() && handed != QString::number(rows)) {
+      MsgBox(QStringLiteral("출고수량 상이 : 등록된 출고수량이 상이 합니다. 확인하여 주십시오.!!!"), vbOKOnly + vbCritical,
+             QStringLiteral("출고수량"));
+      return;
+    }
+    // The lines of an order not saved yet have nowhere to go.
+    bool keyOk = false;
+    const qint64 key = RentKey().toLongLong(&keyOk);
+    if (!keyOk || key <= 0) {
+      MsgBox(QStringLiteral("저장확인 : 대여건을 먼저 저장하신후 사용하시길 바랍니다."), vbOKOnly + vbCritical, kTitle);
+      return;
+    }
+    if (!CheckRightUpdate(QStringLiteral("A0001"))) return;
+    if (!SaveSerials()) return;
+    MsgBox(QStringLiteral("처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!"), vbOKOnly + vbInformation, kTitle);
+    if (DBOpenConnection() || DBOpenConnection()) {
+      forms::CallIfLoaded(QStringLiteral("dlgUpdateOrderStep2"), "Sp_GetOrderSub", {int(key)});
+      DBCloseAll();
+    }
+    Unload();
+  });
+}
+
+// Every serial number in one transaction, each line by its own stored line:
+// grid row r is the order's r-th stored line when that line carries the
+// row's goods (two lines of one goods keep their own numbers). A row without
+// a serial number leaves the stored one as it is; a number wider than the
+// column writes nothing at all.
+bool dlgUpdateOut_EXCEL::SaveSerials() {
+  const int rows = fpSpread->MaxRows();
+  const qint64 key = RentKey().toLongLong();
+  if (!DBOpenConnection() && !DBOpenConnection()) return false;
+  const int width = SerialWidth();
+  if (width < 0) return false;
+  for (int r = 1; r <= rows; ++r) {
+    const QString serial = GetCellText(fpSpread, 3, r);
+    if (width > 0 && serial.size() > width) {
+      DBCloseAll();
+      MsgBox(QStringLiteral("시리얼번호 : %1번째 상품(%2)의 시리얼번호가 %3자를 넘습니다. 확인하여 주십시오.!!!")
+                 .arg(r)
+                 .arg(GetCellText(fpSpread, 2, r))
+                 .arg(width),
+             vbOKOnly + vbCritical, kTitle);
+      fpSpread->SetActiveCell(3, r);
+      return false;
+    }
+  }
+  PLDataPB->show();
+  PLDataPB->raise();
+  LblPBCaption->setText(QStringLiteral("데이터 반영중......"));
+  PB->setMaximum(rows);
+  PB->setValue(0);
+  SetBusy(-1, this);
+  bool ok = true;
+  {
+    DBTransaction trans;
+    adodb::Recordset stored;
+    ok = DBOpenRecordsetInto(stored, QStringLiteral("SELECT RSeq, GoodCd FROM RentOrderSub WHERE RentKey = ? ORDER BY RSeq"),
+                             {key});
+    QList<QPair<qint64, QString>> lines;
+    for (; ok && !stored.Eof(); stored.MoveNext()) lines << qMakePair(stored.Value(0).toLongLong(), stored.Text(1).trimmed());
+    for (int r = 1; ok && r <= rows; ++r) {
+      const QString good = GetCellText(fpSpread, 1, r);
+      const QString serial = GetCellText(fpSpread, 3, r);
+      if (!good.isEmpty() && !serial.isEmpty() && r <= lines.size() && lines[r - 1].second == good)
+        ok = DBExecute(QStringLiteral("UPDATE RentOrderSub SET RSerialNo = ? WHERE RentKey = ? AND RSeq = ?"),
+                       {serial, key, lines[r - 1].first});
+      PB->setValue(r);
+    }
+    if (ok) trans.Commit();
+  }
+  if (ok) DBCloseAll();
+  SetBusy(0, this);
+  PLDataPB->hide();
+  return ok;
+}
+
+void dlgUpdateOut_EXCEL::fpSpread_KeyDown(int& keyCode) {
+  Spread* s = fpSpread;
+  const int col = s->ActiveCol(), row = s->ActiveRow(), last = s->MaxRows();
+  if (col == 3 || col == 4) {
+    if (row < last) {
+      s->SetActiveCell(col, row + 1);
+    } else if (col == 3) {
+      s->SetActiveCell(4, 1);
+    } else {
+      BtnFunc(0)->setFocus();
+      return;
+    }
+  }
+  keyCode = 0;
+}
