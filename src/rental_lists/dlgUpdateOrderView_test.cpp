@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QShortcut>
 
 namespace {
 
@@ -36,12 +37,17 @@ TEST_F(ColumnViewTest, FirstUseChecksTheTitledColumnsAndF12Saves) {
   EXPECT_TRUE(Dialog());
 
   d->ChkView(3)->setChecked(false);
+  // F12 reaches the save through the dialog's own shortcut.
+  QShortcut* f12 = nullptr;
+  for (QShortcut* sc : d->findChildren<QShortcut*>())
+    if (sc->key() == QKeySequence(Qt::Key_F12)) f12 = sc;
+  ASSERT_NE(f12, nullptr);
   QString want;
   for (int k = 0; k < 44; ++k) {
     const bool titled = k >= 1 && k <= 25 && !list.fpSpread->GetText(k + 1, 0).trimmed().isEmpty();
     want += titled && k != 3 ? u'1' : u'0';
   }
-  d->Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
+  emit f12->activated();
   EXPECT_EQ(Stored("SEND"), want);
   EXPECT_EQ(Stored("SEND").size(), 44);
   EXPECT_EQ(LastMessage().text, "보기설정 : 정상적으로 보기 설정이 완료 되었습니다.");

@@ -127,6 +127,12 @@ TEST_F(DeliveryEditorTest, StatesShownAndTheCalendar) {
   EXPECT_EQ(d.MonthView->Value(), QDate(2024, 6, 3));
   d.BtnDtSelect_Click(0);  // the second press hides it
   EXPECT_FALSE(d.PlMonthView->isVisible());
+
+  // The tracking number keeps to 30 bytes: a Korean character is 2.
+  d.txtUpdate(1)->setText(QString(29, u'1') + QStringLiteral("가"));
+  EXPECT_EQ(d.txtUpdate(1)->text(), QString(29, u'1'));
+  d.txtUpdate(1)->setText(QString(30, u'1'));
+  EXPECT_EQ(d.txtUpdate(1)->text().size(), 30);
 }
 
 // No row updated is a failure: the user is told, nothing claims success and

@@ -129,6 +129,14 @@ TEST_F(DeliveryListTest, CommandsWithoutARowAndTheKeys) {
   EXPECT_FALSE(forms::Find("dlgUpdateSend"));
   EXPECT_FALSE(forms::Find("dlgUpdateOrderStep2"));
   Q_UNUSED(key);
+
+  // Messaging gets the name and the hidden e-mail column.
+  FakeForm& mail = FakeForm::Use("ModMessaging");
+  w.BtnFunc_Click(7);
+  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
+  ASSERT_EQ(args.size(), 6);
+  EXPECT_EQ(args[1].toInt(), 10);
+  EXPECT_EQ(args[2].toInt(), 27);
 }
 
 }  // namespace

@@ -219,6 +219,19 @@ TEST_F(BoardTest, EditCommandsWithoutAnOrder) {
   w.BtnFunc_Click(4);
   EXPECT_EQ(LastMessage().text, "계약서 출력 : 출력하실 대상을 선택하여 주십시오.");
   EXPECT_FALSE(forms::Find("dlgUpdateOrderStep2"));
+
+  FakeForm& docs = FakeForm::Use("ModDocuments");
+  FakeForm& mail = FakeForm::Use("ModMessaging");
+  w.BtnSerch_Click();
+  const qint64 key = w.fpSpread->GetText(1, 1).toLongLong();
+  w.fpSpread->SetActiveCell(1, 1);
+  w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+  EXPECT_EQ(docs.Calls(), QStringList{QStringLiteral("PrintContract(%1)").arg(key)});
+  w.BtnFunc_Click(6);
+  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
+  ASSERT_EQ(args.size(), 6);
+  EXPECT_EQ(args[1].toInt(), 16);
+  EXPECT_EQ(args[2].toInt(), 35);
 }
 
 }  // namespace
