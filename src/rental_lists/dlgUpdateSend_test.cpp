@@ -9,6 +9,7 @@
 #include "rental_lists/frmRent_Send.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -133,6 +134,27 @@ TEST_F(DeliveryEditorTest, StatesShownAndTheCalendar) {
   EXPECT_EQ(d.txtUpdate(1)->text(), QString(29, u'1'));
   d.txtUpdate(1)->setText(QString(30, u'1'));
   EXPECT_EQ(d.txtUpdate(1)->text().size(), 30);
+}
+
+// Enter in the courier field searches the picker with what was typed; a
+// picker closed without a choice leaves the held courier.
+TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
+  const qint64 key = Delivery();
+  const qint64 code = Courier("로젠택배");
+  Courier("우체국");
+  Exec("UPDATE RentOrder SET SendCoprCd = ? WHERE RentKey = ?", {code, key});
+  auto& d = forms::Get<dlgUpdateSend>();
+  d.ShowModeless();
+  d.Sp_GetSend(int(key));
+  EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
+  d.txtUpdate(3)->setText("우체");
+  QString searched;
+  OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(d.txtUpdate(3), &enter);
+  EXPECT_EQ(searched, "우체");
+  EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
+  EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
 }
 
 // No row updated is a failure: the user is told, nothing claims success and

@@ -1,6 +1,7 @@
 #include "rental_lists/frmRent_Send.h"
 
 #include "platform/forms/TabControl.h"
+#include "settings/ModGetSetupData.h"
 #include "rental_lists/RentalListTestFixture.h"
 
 #include <QComboBox>
@@ -109,6 +110,29 @@ TEST_F(DeliveryListTest, DateKindsPickTheChosenDaysAndABranchUserSeesTheOwnOrder
   EXPECT_EQ(branch.PlMain(0)->text(), "배송건수 : 1 건");
   EXPECT_EQ(Keys(branch), QList<qint64>{a});
   EXPECT_TRUE(branch.CbSerchCd(2)->isEnabled());
+}
+
+// The planned start in the form of the date display setting, and its width.
+TEST_F(DeliveryListTest, ThePlannedStartFollowsTheDateSetting) {
+  const qint64 key = Add({.start = "2024-05-12"});
+  Exec("INSERT INTO Setup (SetupNo) VALUES (1)");
+  const struct {
+    const char* setting;
+    const char* shown;
+    double width;
+  } cases[] = {{"0", "24년 05월 12일 10시 00분", 18}, {"1", "2024-05-12 10:00", 13}, {"2", "24-05-12 10:00", 11},
+               {"7", "24년 05월 12일 10시 00분", 12}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Exec("UPDATE Setup SET StpType3 = ?", {QString::fromLatin1(c.setting)});
+    ASSERT_TRUE(DBOpenConnection());
+    GetSetupData();
+    DBCloseAll();
+    auto& w = Open<frmRent_Send>();
+    EXPECT_EQ(w.fpSpread->GetText(6, RowOf(w.fpSpread, key)), QString::fromUtf8(c.shown));
+    EXPECT_EQ(w.fpSpread->ColWidth(6), c.width);
+    w.Unload();
+  }
 }
 
 TEST_F(DeliveryListTest, CommandsWithoutARowAndTheKeys) {
