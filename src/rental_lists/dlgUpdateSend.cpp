@@ -362,6 +362,9 @@ bool dlgUpdateSend::eventFilter(QObject* watched, QEvent* e) {
       else if (w == txtUpdate(5)) {
         txtMemo->setFocus();
         txtMemo->selectAll();
+      } else if (w == txtMemo) {
+        int keyAscii = 13;
+        EnterNewLine(keyAscii, txtMemo);
       } else if (w == MonthView) {
         if (gBusy == 0) MonthView_DateClick(MonthView->Value());
       } else {

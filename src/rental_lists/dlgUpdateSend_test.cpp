@@ -155,6 +155,13 @@ TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
   EXPECT_EQ(searched, "우체");
   EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
   EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
+
+  // Enter in the memo adds a line at its end.
+  d.txtMemo->setPlainText("첫줄");
+  d.txtMemo->moveCursor(QTextCursor::Start);
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(d.txtMemo, &again);
+  EXPECT_EQ(d.txtMemo->toPlainText(), "첫줄\n");
 }
 
 // No row updated is a failure: the user is told, nothing claims success and
