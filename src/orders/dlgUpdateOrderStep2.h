@@ -17,6 +17,7 @@
 // in files of their own.
 #pragma once
 #include "orders/OrderGoodsHost.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -41,6 +42,7 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   Q_OBJECT
   Q_PROPERTY(QString pFrm MEMBER pFrm)
   Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QObject* pOpener READ Opener WRITE SetOpener)
  public:
   dlgUpdateOrderStep2();
 
@@ -48,6 +50,10 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool pboolAdd = true;
   // The opener, refreshed through its BtnSerch_Click after a save.
   QString pFrm;
+  // The opening window itself, set beside pFrm by a list of which several
+  // instances are open (the boards): that instance is refreshed.
+  QObject* Opener() const { return opener_.Get(); }
+  void SetOpener(QObject* opener) { opener_.Set(opener); }
 
   // Loads the stored order into the form and shows it (modeless), or brings
   // the shown form to the front. A missing key reports and changes nothing.
@@ -215,6 +221,7 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool CheckAvailability();
   void RefreshOpener();
   void SendNotices(bool approvedBefore);
+  forms::Opener opener_;
 
   // === end of the save's block ===
 

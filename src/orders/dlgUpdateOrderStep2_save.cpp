@@ -103,10 +103,11 @@ bool dlgUpdateOrderStep2::CheckSaveRight() {
 void dlgUpdateOrderStep2::RefreshOpener() {
   for (const char* name : kOpeners)
     if (pFrm == QLatin1String(name)) {
-      forms::CallIfLoaded(pFrm, "BtnSerch_Click");
+      opener_.Call(pFrm, "BtnSerch_Click");
       break;
     }
   pFrm.clear();
+  opener_.Clear();
 }
 
 void dlgUpdateOrderStep2::SaveOrder() {

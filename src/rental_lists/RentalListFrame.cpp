@@ -226,8 +226,13 @@ void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
   forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
 }
 
+void RentalListFrame::AddToSearchBar(QWidget* control) {
+  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), control);
+}
+
 void RentalListFrame::BtnSerch_Click() {
   if (gBusy != 0) return;
+  if (!RefreshAllowed()) return;
   Trap([this] {
     LayoutGrid();
     if (!OpenTenant()) return;
@@ -250,13 +255,7 @@ void RentalListFrame::Form_FirstActivate() {
   gBusy = -1;
   const bool ok = Trap([this] {
     if (!OpenTenant()) return;
-    SetComboGoodClass(CbItemCd(0), 1, QString(), QStringLiteral("    --  대분류 --"), QString(), QStringLiteral("1"));
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_);
-    SetComboBasicCode(CbItemCd(4), QStringLiteral("15"), QString(), QStringLiteral("   --  고객등급 --"),
-                      QStringLiteral("1"));
-    SetComboBasicCode(CbItemCd(6), QStringLiteral("21"), QString(),
-                      QStringLiteral("   --  ") + GetGoodEtc5() + QStringLiteral(" --"), QStringLiteral("1"));
-    CbAgent->setEnabled(gAgentCd == 0);
+    FillCombos();
     SearchList();
     DBCloseAll();
   });
@@ -264,6 +263,16 @@ void RentalListFrame::Form_FirstActivate() {
     gBusy = 0;
     SetMousePointer(vbDefault);
   }
+}
+
+void RentalListFrame::FillCombos() {
+  SetComboGoodClass(CbItemCd(0), 1, QString(), QStringLiteral("    --  대분류 --"), QString(), QStringLiteral("1"));
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_);
+  SetComboBasicCode(CbItemCd(4), QStringLiteral("15"), QString(), QStringLiteral("   --  고객등급 --"),
+                    QStringLiteral("1"));
+  SetComboBasicCode(CbItemCd(6), QStringLiteral("21"), QString(),
+                    QStringLiteral("   --  ") + GetGoodEtc5() + QStringLiteral(" --"), QStringLiteral("1"));
+  CbAgent->setEnabled(gAgentCd == 0);
 }
 
 void RentalListFrame::Form_Activate() { ++ActivateCount; }
@@ -357,7 +366,7 @@ void RentalListFrame::TabControl_Click() {
 }
 
 bool RentalListFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+  return listwindow::HandleListKey(this, key, Keys(), [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }
 
 void RentalListFrame::fpSpread_DblClick(int, int) { BtnFunc_Click(1); }

@@ -5,6 +5,7 @@
 // and the unload; each window supplies its search, its grid layout, its date
 // kinds per tab and its toolbar commands.
 #pragma once
+#include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -36,7 +37,7 @@ class RentalListFrame : public Form {
   void BtnSerchSub_Click();
   void BtnSerchSubClose_Click();
   void CbItemCd_Click(int index);
-  void TabControl_Click();
+  virtual void TabControl_Click();
   bool DetailPanelOpen() const;
 
   // Activations since the load; the first one fills the combos and searches.
@@ -81,6 +82,18 @@ class RentalListFrame : public Form {
   virtual QList<QPair<QString, int>> DateKinds(int tab, int* selected) const = 0;
   // frmOrder selects the first middle category when a large one is chosen.
   bool selectFirstMiddle_ = false;
+  // The title row of CbAgent.
+  QString branchTitle_;
+
+  // The database-backed combos of the first activation (the tenant
+  // connection is open): by default those of the reservation and contract lists.
+  virtual void FillCombos();
+  // The refresh runs only when this grants (the boards check their read right).
+  virtual bool RefreshAllowed() { return true; }
+  // The toolbar index each function key presses.
+  virtual listwindow::FunctionKeys Keys() const { return {}; }
+  // Adds a control to the search bar, before the search button.
+  void AddToSearchBar(QWidget* control);
 
   void Form_FirstActivate() override;
   void Form_Activate() override;
@@ -130,7 +143,6 @@ class RentalListFrame : public Form {
  private:
   void ClosePanel();
 
-  QString branchTitle_;
   QWidget* toolbarHost_ = nullptr;
 };
 

@@ -36,9 +36,12 @@ class RentalListTest : public MarrowbyTest {
   void TearDown() override {
     adodb::SetProcedureDispatcher(database::DispatchProcedure);
     FakeForm::Prepare(QStringLiteral("dlgUpdateOrderStep2"), {});
-    for (const char* name : {"dlgUpdateOrderStep2", "dlgUpdateOrderCorlin", "dlgUpdateOrderView", "ModDocuments",
-                             "ModMessaging", "frmOrder", "frmRenter"})
+    for (const char* name : {"dlgUpdateOrderStep2", "dlgUpdateOrderCorlin", "dlgUpdateOrderView", "dlgUpdateSend",
+                             "dlgBasicCode", "ModDocuments", "ModMessaging", "frmOrder", "frmRenter", "frmRent_Send"})
       if (Form* f = forms::Find(QString::fromLatin1(name))) Close(f);
+    // Every board, not only the default instance.
+    for (Form* f : forms::LoadedForms())
+      if (f->Name() == QLatin1String("frmRenterTypeSub")) f->Unload();
     MarrowbyTest::TearDown();
   }
 

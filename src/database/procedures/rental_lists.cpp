@@ -629,4 +629,361 @@ const bool kClaimListProcedures = [] {
   return true;
 }();
 
+// --- Dispatch and return boards, and the delivery list ---------------------
+//
+// Board list (sR_RentOrderTypeSub) and its counters (sGet_RentOrderTypeSubSum):
+//   @GType 0 dispatch, 1 return; @Tab 0 all, 1 planned, 2 done, 3 late;
+//   @SerchCol 0 customer, 1 telephone or mobile, 2 goods name, 3 contract
+//   number, 4 remark, with @SerchText; @DayKind 1 the planned day, 2 the day
+//   of the hand-over, with @FromDt and @ToDt ("YYYYMMDD" or "YYYY-MM-DD");
+//   @AgentCd the branch of the hand-over (InAgentCd or OutAgentCd); @RStatus;
+//   @RType; @RAgentCd the user's branch (NULL for the head office); @DateType
+//   the date display setting.
+// Delivery list (sR_RentSend) and its counters (sGet_RentSendSum): @SerchCol 0
+//   customer, 1 telephone or mobile, 2 address, 3 goods name, 4 contract
+//   number, 5 tracking number, 6 remark; @DayKind 1 SendDt, 2 S_Dt; @Tab 1 not
+//   sent, 2 sent; @InShip, @SendCoprCd, @InAgentCd; @RAgentCd; @DateType.
+//
+// Every day is compared as "YYYY-MM-DD", the form the dates are stored in,
+// and "now" is the program's clock. A hand-over is late once its planned
+// time of day (hour and minutes) has come.
+namespace {
+
+QString Today() { return appclock::Today().toString(QStringLiteral("yyyy-MM-dd")); }
+QString NowHourMinute() { return appclock::Now().time().toString(QStringLiteral("HH:mm")); }
+
+QString TimeOfDay(const char* hour, const char* minute) {
+  return QStringLiteral("COALESCE(O.%1, '00') || ':' || COALESCE(O.%2, '00')").arg(QLatin1String(hour), QLatin1String(minute));
+}
+
+// Planned on an earlier day, or today at a time that has come.
+Counter LateCondition(const char* date, const char* hour, const char* minute) {
+  const QString day = QStringLiteral("substr(O.%1, 1, 10)").arg(QLatin1String(date));
+  return {QStringLiteral("(%1 < ? OR (%1 = ? AND %2 <= ?))").arg(day, TimeOfDay(hour, minute)),
+          {Today(), Today(), NowHourMinute()}};
+}
+
+// The day range of a column: the first day through the last, both included.
+void AddDayRange(Filter& f, const QString& column, const QString& from, const QString& to) {
+  const QString a = DayOf(from), b = DayOf(to);
+  if (!a.isEmpty()) {
+    f.conds << QStringLiteral("substr(%1, 1, 10) >= ?").arg(column);
+    f.params << a;
+  }
+  if (!b.isEmpty()) {
+    f.conds << QStringLiteral("substr(%1, 1, 10) < ?").arg(column);
+    f.params << NextDay(b);
+  }
+  if (a.isEmpty() && b.isEmpty()) return;
+  // A column without a day never lies in a range.
+  f.conds << column + QStringLiteral(" IS NOT NULL");
+}
+
+struct BoardArgs {
+  bool ret = false;  // the return board
+  int tab = 0;
+  QString from, to;
+};
+
+// The three counts of a board, as conditions on RentOrder O.
+struct BoardConds {
+  Counter planned, done, late;
+};
+
+BoardConds BoardCounters(bool ret) {
+  const QString today = Today();
+  if (!ret)
+    return {{QStringLiteral("(O.RStatus = '0' AND substr(O.S_Dt, 1, 10) = ?)"), {today}},
+            {QStringLiteral("(O.RStatus = '1' AND substr(O.InDt, 1, 10) = ?)"), {today}},
+            [] {
+              Counter c = LateCondition("S_Dt", "S_Time", "S_Min");
+              c.sql = QStringLiteral("(O.RStatus = '0' AND ") + c.sql + u')';
+              return c;
+            }()};
+  return {{QStringLiteral("(O.RStatus = '1' AND substr(O.E_Dt, 1, 10) = ?)"), {today}},
+          {QStringLiteral("(O.RStatus IN ('2', '3') AND substr(O.OutDt, 1, 10) = ?)"), {today}},
+          [] {
+            Counter c = LateCondition("E_Dt", "E_Time", "E_Min");
+            c.sql = QStringLiteral("(O.RStatus = '1' AND ") + c.sql + u')';
+            return c;
+          }()};
+}
+
+// Minutes from the planned start to the return; empty while not returned.
+QVariant MinutesOut(const QString& start, const QString& back) {
+  const QDateTime a = QDateTime::fromString(start.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+  const QDateTime b = QDateTime::fromString(back.trimmed().left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+  if (!a.isValid() || !b.isValid()) return QVariant();
+  return qint64(a.secsTo(b) / 60);
+}
+
+void BoardList(ProcContext& ctx) {
+  const bool ret = ctx.Int(QStringLiteral("@GType")) == 1;
+  const int tab = int(ctx.Int(QStringLiteral("@Tab")));
+  const QString from = ctx.Text(QStringLiteral("@FromDt")), to = ctx.Text(QStringLiteral("@ToDt"));
+  Filter f;
+  f.conds << QStringLiteral("O.E_Dt IS NOT NULL");
+  if (const QString t = ctx.Text(QStringLiteral("@SerchText")).trimmed(); !t.isEmpty()) {
+    switch (ctx.Int(QStringLiteral("@SerchCol"))) {
+      case 0: AddLike(f, {QStringLiteral("C.CustNm")}, t); break;
+      case 1: AddLike(f, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); break;
+      case 2: AddLike(f, {QStringLiteral("D.GoodNm")}, t); break;
+      case 3: AddLike(f, {QStringLiteral("O.RentCd")}, t); break;
+      case 4: AddLike(f, {QStringLiteral("O.Remark")}, t); break;
+      default: break;
+    }
+  }
+  const QString plannedDay = ret ? QStringLiteral("O.E_Dt") : QStringLiteral("O.S_Dt");
+  const QString doneDay = ret ? QStringLiteral("O.OutDt") : QStringLiteral("O.InDt");
+  switch (ctx.Int(QStringLiteral("@DayKind"))) {
+    case 1: AddDayRange(f, plannedDay, from, to); break;
+    case 2: AddDayRange(f, doneDay, from, to); break;
+    default: break;
+  }
+  if (!ctx.IsNull(QStringLiteral("@AgentCd"))) {
+    f.conds << (ret ? QStringLiteral("O.OutAgentCd = ?") : QStringLiteral("O.InAgentCd = ?"));
+    f.params << ctx.Int(QStringLiteral("@AgentCd"));
+  }
+  if (const QString s = ctx.Text(QStringLiteral("@RStatus")).trimmed(); !s.isEmpty()) {
+    f.conds << QStringLiteral("O.RStatus = ?");
+    f.params << s;
+  }
+  if (const QString t = ctx.Text(QStringLiteral("@RType")).trimmed(); !t.isEmpty()) {
+    f.conds << QStringLiteral("O.RType = ?");
+    f.params << t;
+  }
+  switch (tab) {
+    case 1:
+      f.conds << (ret ? QStringLiteral("O.RStatus = '1'") : QStringLiteral("O.RStatus = '0'"));
+      AddDayRange(f, plannedDay, from, to);
+      break;
+    case 2:
+      f.conds << (ret ? QStringLiteral("O.RStatus IN ('2', '3')") : QStringLiteral("O.RStatus = '1'"));
+      AddDayRange(f, doneDay, from, to);
+      break;
+    case 3: {
+      const Counter late = BoardCounters(ret).late;
+      f.conds << late.sql;
+      f.params += late.params;
+      break;
+    }
+    default:
+      // Every order of the board: the return board's includes those still out.
+      f.conds << (ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')"));
+      break;
+  }
+  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
+    f.conds << QStringLiteral("O.RAgentCd = ?");
+    f.params << ctx.Int(QStringLiteral("@RAgentCd"));
+  }
+  const QString format = ctx.Text(QStringLiteral("@DateType")).trimmed();
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      QStringLiteral("func_GetSysCodeName('11', O.RStatus) AS RStatusNm"),
+      QStringLiteral("O.RStatus"),
+      QStringLiteral("O.RentCd"),
+      QStringLiteral("func_GetSysCodeName('10', O.RType) AS RTypeNm"),
+      QStringLiteral("D.GoodNm"),
+      kCount + QStringLiteral(" AS GoodCntNm"),
+      QStringLiteral("NULL AS N8"), QStringLiteral("NULL AS N9"), QStringLiteral("NULL AS N10"),
+      QStringLiteral("NULL AS N11"), QStringLiteral("NULL AS N12"),
+      kShip.arg(QStringLiteral("O.OutShip")) + QStringLiteral(" AS OutShipNm"),
+      Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS OrderDt"),
+      QStringLiteral("REPLACE(REPLACE(O.RentDateNm, '예약', ''), '대여', '') AS RentDateNm"),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("COALESCE(") + kCode.arg(QStringLiteral("C.CustLevel")) + QStringLiteral(", '') AS CustLevelNm"),
+      QStringLiteral("O.InDt"),
+      Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS RentDt"),
+      QStringLiteral("O.OutDt AS RentMinutes"),
+      QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
+      QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
+      QStringLiteral("COALESCE(O.OrderAddAmt0, 0) + COALESCE(O.OrderAddAmt1, 0) + COALESCE(O.OrderAddAmt2, 0) + "
+                     "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
+                     "AS AddAmt"),
+      database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidToTalAmt"),
+      QStringLiteral("0 AS DelayAmt"),
+      QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
+      QStringLiteral("O.Remark"),
+      kBranch.arg(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      QStringLiteral("O.RegDt"),
+      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      QStringLiteral("O.EditDt"),
+      QStringLiteral("C.MailAddr"),
+  };
+  // Left joins: an order whose customer or leading item is gone is still
+  // listed, as the counters count it.
+  const QString order = ret ? QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, COALESCE(O.OutAgentCd, 0), O.RentKey")
+                            : QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, COALESCE(O.InAgentCd, 0), O.RentKey");
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd "
+                                            "LEFT JOIN Good_Sub D ON D.GoodCd = O.RGoodCd WHERE ") +
+                             f.conds.join(QStringLiteral(" AND ")) + order,
+                         f.params);
+  for (QVariantList& row : ctx.result.rows) {
+    const QString start = row[13].toString(), end = row[20].toString(), back = row[21].toString();
+    row[13] = Shown(start, format) + u'~' + (end.isEmpty() ? QString() : Shown(end, format));
+    row[20] = back.trimmed().isEmpty() ? QVariant() : QVariant(Shown(start, format) + u'~' + Shown(back, format));
+    row[21] = MinutesOut(start, back);
+    row[26] = row[22].toLongLong() - row[25].toLongLong();
+  }
+}
+
+void BoardSums(ProcContext& ctx) {
+  const bool ret = ctx.Int(QStringLiteral("@GType")) == 1;
+  const BoardConds c = BoardCounters(ret);
+  QStringList where{ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')")};
+  QVariantList params;
+  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
+    where << QStringLiteral("O.RAgentCd = ?");
+    params << ctx.Int(QStringLiteral("@RAgentCd"));
+  }
+  auto sum = [](const Counter& k, const char* name) {
+    return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN 1 ELSE 0 END), 0) AS %2").arg(k.sql, QLatin1String(name));
+  };
+  // The all-counter counts an order once, even when it is planned today and
+  // already late.
+  const Counter any{u'(' + c.planned.sql + QStringLiteral(" OR ") + c.done.sql + QStringLiteral(" OR ") + c.late.sql + u')',
+                    c.planned.params + c.done.params + c.late.params};
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + sum(c.planned, "OrderStatus0") + QStringLiteral(", ") +
+                             sum(c.done, "OrderStatus1") + QStringLiteral(", ") + sum(c.late, "OrderStatus2") +
+                             QStringLiteral(", ") + sum(any, "OrderStatusAll") +
+                             QStringLiteral(" FROM RentOrder O WHERE ") + where.join(QStringLiteral(" AND ")),
+                         c.planned.params + c.done.params + c.late.params + any.params + params);
+}
+
+const QString kSendStatus = QStringLiteral(
+    "CASE WHEN O.SendStatus = '0' THEN '미배송' WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
+
+// One row per goods line; the lines of an order stay together (RentKey
+// before the line number), ordered by delivery day and branch.
+void SendList(ProcContext& ctx) {
+  Filter f;
+  f.conds << QStringLiteral("O.RStatus IN ('0', '1')") << QStringLiteral("O.InShip IN ('1', '2', '3', '4')");
+  if (const QString t = ctx.Text(QStringLiteral("@SerchText")).trimmed(); !t.isEmpty()) {
+    switch (ctx.Int(QStringLiteral("@SerchCol"))) {
+      case 0: AddLike(f, {QStringLiteral("C.CustNm")}, t); break;
+      case 1: AddLike(f, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); break;
+      case 2: AddLike(f, {QStringLiteral("C.Address1"), QStringLiteral("C.Address2")}, t); break;
+      case 3: AddLike(f, {QStringLiteral("BB.GoodNm")}, t); break;
+      case 4: AddLike(f, {QStringLiteral("O.RentCd")}, t); break;
+      case 5: AddLike(f, {QStringLiteral("O.SendNo")}, t); break;
+      case 6: AddLike(f, {QStringLiteral("O.Remark")}, t); break;
+      default: break;
+    }
+  }
+  const QString from = ctx.Text(QStringLiteral("@FromDt")), to = ctx.Text(QStringLiteral("@ToDt"));
+  switch (ctx.Int(QStringLiteral("@DayKind"))) {
+    case 1: AddDayRange(f, QStringLiteral("O.SendDt"), from, to); break;
+    case 2: AddDayRange(f, QStringLiteral("O.S_Dt"), from, to); break;
+    default: break;
+  }
+  switch (ctx.Int(QStringLiteral("@Tab"))) {
+    case 1: f.conds << QStringLiteral("O.SendStatus <> '2'"); break;
+    case 2: f.conds << QStringLiteral("O.SendStatus = '2'"); break;
+    default: break;
+  }
+  if (const QString s = ctx.Text(QStringLiteral("@InShip")).trimmed(); !s.isEmpty()) {
+    f.conds << QStringLiteral("O.InShip = ?");
+    f.params << s;
+  }
+  if (!ctx.IsNull(QStringLiteral("@SendCoprCd"))) {
+    f.conds << QStringLiteral("O.SendCoprCd = ?");
+    f.params << ctx.Int(QStringLiteral("@SendCoprCd"));
+  }
+  if (!ctx.IsNull(QStringLiteral("@InAgentCd"))) {
+    f.conds << QStringLiteral("O.InAgentCd = ?");
+    f.params << ctx.Int(QStringLiteral("@InAgentCd"));
+  }
+  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
+    f.conds << QStringLiteral("O.RAgentCd = ?");
+    f.params << ctx.Int(QStringLiteral("@RAgentCd"));
+  }
+  const QString format = ctx.Text(QStringLiteral("@DateType")).trimmed();
+  auto goodCode = [](const char* column, const char* name) {
+    return QStringLiteral("COALESCE(") + kCode.arg(QStringLiteral("BB.") + QLatin1String(column)) +
+           QStringLiteral(", '') AS ") + QLatin1String(name);
+  };
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      kSendStatus + QStringLiteral(" AS SendStatusNm"),
+      QStringLiteral("O.SendDt"),
+      QStringLiteral("func_GetSysCodeName('11', O.RStatus) AS RStatus"),
+      QStringLiteral("O.RentCd"),
+      Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StartDt"),
+      QStringLiteral("func_GetSysCodeName('23', O.InShip) AS InShipNm"),
+      QStringLiteral("COALESCE(") + kCode.arg(QStringLiteral("O.SendCoprCd")) + QStringLiteral(", '') AS SendCoprNm"),
+      QStringLiteral("O.SendNo"),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address"),
+      QStringLiteral("BB.GoodNm"),
+      QStringLiteral("BB.SerialNo"),
+      goodCode("GoodType", "GoodTypeNm"),
+      goodCode("GoodUnit", "GoodUnitNm"),
+      goodCode("GoodEtc1", "GoodEtc1Nm"),
+      goodCode("GoodEtc2", "GoodEtc2Nm"),
+      QStringLiteral("BB.GoodRemark"),
+      QStringLiteral("O.Remark"),
+      kBranch.arg(QStringLiteral("O.InAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      QStringLiteral("O.RegDt"),
+      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      QStringLiteral("O.EditDt"),
+      QStringLiteral("C.MailAddr"),
+  };
+  ctx.result = ctx.Query(
+      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM RentOrder O JOIN RentOrderSub AA ON AA.RentKey = O.RentKey "
+                         "LEFT JOIN Good_Sub BB ON BB.GoodCd = AA.GoodCd LEFT JOIN Customer C ON C.CustCd = O.CustCd "
+                         "WHERE ") +
+          f.conds.join(QStringLiteral(" AND ")) +
+          QStringLiteral(" ORDER BY CASE WHEN O.SendDt IS NULL THEN 0 ELSE 1 END, O.SendDt, "
+                         "COALESCE(O.InAgentCd, 0), O.RentKey, AA.RSeq"),
+      f.params);
+  for (QVariantList& row : ctx.result.rows) row[5] = Shown(row[5].toString(), format);
+}
+
+// Counted per order over RentOrder alone, within the same branch column as
+// the list (the order's RAgentCd).
+void SendSums(ProcContext& ctx) {
+  QStringList where{QStringLiteral("O.RStatus <> '4'"), QStringLiteral("O.InShip IN ('1', '2', '3', '4')")};
+  QVariantList params;
+  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
+    where << QStringLiteral("O.RAgentCd = ?");
+    params << ctx.Int(QStringLiteral("@RAgentCd"));
+  }
+  const QString today = Today();
+  const QString hour = appclock::Now().time().toString(QStringLiteral("HH"));
+  ctx.result = ctx.Query(
+      QStringLiteral("SELECT COUNT(*) AS ToTalcnt, "
+                     "COALESCE(SUM(CASE WHEN O.SendStatus = '2' THEN 1 ELSE 0 END), 0) AS SendStatus1, "
+                     "COALESCE(SUM(CASE WHEN O.SendStatus = '1' AND substr(O.S_Dt, 1, 10) = ? "
+                     "AND COALESCE(O.S_Time, '00') < ? THEN 1 ELSE 0 END), 0) AS OrderToday, "
+                     "COALESCE(SUM(CASE WHEN O.SendStatus = '2' AND substr(O.SendDt, 1, 10) = ? THEN 1 ELSE 0 END), 0) "
+                     "AS SendStatus2 FROM RentOrder O WHERE ") +
+          where.join(QStringLiteral(" AND ")),
+      QVariantList{today, hour, today} + params);
+}
+
+const bool kBoardProcedures = [] {
+  const QStringList board{QStringLiteral("@GType"),    QStringLiteral("@Tab"),     QStringLiteral("@SerchCol"),
+                          QStringLiteral("@SerchText"), QStringLiteral("@DayKind"), QStringLiteral("@FromDt"),
+                          QStringLiteral("@ToDt"),      QStringLiteral("@AgentCd"), QStringLiteral("@RStatus"),
+                          QStringLiteral("@RType"),     QStringLiteral("@RAgentCd"), QStringLiteral("@DateType")};
+  database::RegisterProcedure(QStringLiteral("sR_RentOrderTypeSub"), board, BoardList);
+  database::RegisterProcedure(QStringLiteral("sGet_RentOrderTypeSubSum"),
+                              {QStringLiteral("@GType"), QStringLiteral("@RAgentCd")}, BoardSums);
+  const QStringList send{QStringLiteral("@SerchCol"), QStringLiteral("@SerchText"), QStringLiteral("@DayKind"),
+                         QStringLiteral("@FromDt"),   QStringLiteral("@ToDt"),      QStringLiteral("@Tab"),
+                         QStringLiteral("@InShip"),   QStringLiteral("@SendCoprCd"), QStringLiteral("@InAgentCd"),
+                         QStringLiteral("@RAgentCd"), QStringLiteral("@DateType")};
+  database::RegisterProcedure(QStringLiteral("sR_RentSend"), send, SendList);
+  database::RegisterProcedure(QStringLiteral("sGet_RentSendSum"), {QStringLiteral("@RAgentCd")}, SendSums);
+  return true;
+}();
+
 }  // namespace

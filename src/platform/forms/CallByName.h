@@ -26,6 +26,7 @@
 // a call of a member such a stand-in lacks goes to its public slot
 // RecordCall(QString member, QVariantList args) when it has one.
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -62,5 +63,28 @@ QVariant Member(const QObject* target, const char* property);
 bool SetControlText(QObject* target, const QString& control, const QString& text);
 bool SetControlTag(QObject* target, const QString& control, const QString& tag);
 bool SetControlVisible(QObject* target, const QString& control, bool visible);
+
+// The very form that opened an editor, kept beside the editor's pFrm. Where
+// several windows share a name (the boards), the name alone would find the
+// wrong one: the opener passes itself, and the editor refreshes that window.
+//
+//   Q_PROPERTY(QObject* pOpener READ Opener WRITE SetOpener)
+//   forms::SetMember(editor, "pOpener", QVariant::fromValue<QObject*>(this));
+//   opener_.Call(pFrm, "BtnSerch_Click");
+class Opener {
+ public:
+  void Set(QObject* form);
+  void Clear();
+  QObject* Get() const { return form_.data(); }
+  // Calls member on the form that pFrm names: the kept opener when it bears
+  // that name (nothing when it has closed since), else the loaded form of
+  // that name. False when nothing was called.
+  bool Call(const QString& pFrm, const char* member, const QVariantList& args = {}) const;
+
+ private:
+  QPointer<QObject> form_;
+  QString name_;
+  bool set_ = false;
+};
 
 }  // namespace forms

@@ -1,0 +1,47 @@
+// The dispatch and return boards: today's planned, done and late hand-overs
+// of rental orders, with four counters. Several boards are open at once, one
+// per menu tag, each with its own G_Type and Tab_Type.
+#pragma once
+#include "rental_lists/RentalListFrame.h"
+
+class frmRenterTypeSub : public RentalListFrame {
+  Q_OBJECT
+  Q_PROPERTY(qint16 G_Type MEMBER G_Type)
+  Q_PROPERTY(qint16 Tab_Type MEMBER Tab_Type)
+ public:
+  frmRenterTypeSub();
+
+  // 0 the dispatch board, 1 the return board; set before the board loads.
+  qint16 G_Type = 0;
+  // The status tab selected at load: 0 all, 1 planned, 2 done, 3 late.
+  qint16 Tab_Type = 1;
+
+  QComboBox* CbOrderType;
+
+  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void TabControl_Click() override;
+  void SetSpreadLayout();
+  void LoadBoardData();
+  // The arguments of the list procedure from the board's filters.
+  QVariantList BoardArguments() const;
+
+ protected:
+  void Form_Load() override;
+  void Form_Unload(bool& cancel) override;
+  void FillCombos() override;
+  bool RefreshAllowed() override;
+  void LayoutGrid() override { SetSpreadLayout(); }
+  void SearchList() override { LoadBoardData(); }
+  QList<QPair<QString, int>> DateKinds(int, int* selected) const override {
+    *selected = 1;
+    return {};
+  }
+
+ private:
+  bool Return() const { return G_Type == 1; }
+  // The selected tab's caption without its blanks ("출고예정").
+  QString TabWord() const;
+  QString ActiveKey(bool* rows) const;
+  void EditOrder();
+  void PrintContract();
+};
