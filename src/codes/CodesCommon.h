@@ -1,5 +1,8 @@
 // Helpers shared by the code, coupon, holiday, discount and one-way fee screens.
 #pragma once
+#include "core/DBConnect.h"
+#include "core/EditorFields.h"
+
 #include <QColor>
 #include <QPixmap>
 #include <QString>
@@ -18,6 +21,13 @@ void InitListGrid(Spread* spd);
 void CenterColumn(Spread* spd, int col);
 void ColumnBackColor(Spread* spd, int col, quint32 color);
 void ColumnForeColor(Spread* spd, int col, quint32 color);
+
+// Old names of core's helpers (DBOpenConnectionWithRetry, EditorFields.h),
+// kept until the screens of other subsystems that still call them move.
+inline bool OpenConnection() { return DBOpenConnectionWithRetry(); }
+using ::InstallByteLimit;
+using ::InstallFocusTint;
+using ::InstallNumericKeys;
 
 // The marker of the chosen row in the pickers, and the status pictures.
 QPixmap RowMarker();

@@ -1,9 +1,9 @@
 #include "customers/dlgUpdateCustomer.h"
 
 #include "codes/CodePickerTargets.h"
+#include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "codes/dlgBasicCoupon.h"
-#include "core/EditorFields.h"
 #include "customers/dlgAddressSerch.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -15,8 +15,6 @@
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
-#include "platform/clock/AppClock.h"
-#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -190,13 +188,13 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     lay->addWidget(box);
     txtUpdate.Set(f.index, box);
     PLtxtBack.Set(f.index, frame);
-    if (f.bytes > 0) InstallByteLimit(box, f.bytes);
+    if (f.bytes > 0) codes::InstallByteLimit(box, f.bytes);
     if (f.readOnly) box->setReadOnly(true);
     if (f.readOnly || f.index == 16 || f.index == 17 || f.index == 29 || f.index == 30 ||
         std::find(std::begin(kCodeFields), std::end(kCodeFields), f.index) != std::end(kCodeFields))
       SetGrey(box);
     else
-      InstallFocusTint(box, frame);
+      codes::InstallFocusTint(box, frame);
   }
   {
     auto* frame = new QFrame(this);
@@ -732,7 +730,7 @@ void dlgUpdateCustomer::UploadPicture() {
   ftp->setProperty("pFrm", QStringLiteral("dlgUpdateCustomer"));
   if (auto* name = ftp->findChild<QLabel*>(QStringLiteral("LblFileNm"))) {
     name->setText(unique);
-    SetTagOf(name, appclock::Today().toString(QStringLiteral("yyyyMMdd")));
+    SetTagOf(name, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
   }
   if (auto* size = ftp->findChild<QLabel*>(QStringLiteral("LblFileSize"))) {
     const qint64 kb = qRound64(double(info.size()) / 1024.0);
@@ -828,7 +826,8 @@ void dlgUpdateCustomer::RefreshOpener() {
   QString target;
   if (pFrm.isEmpty()) target = QStringLiteral("frmCustomer");
   else if (pFrm == QLatin1String("frmCustomerType") || pFrm == QLatin1String("frmRenterPoint")) target = pFrm;
-  if (!target.isEmpty()) forms::CallIfLoaded(target, "BtnSerch_Click");
+  if (target.isEmpty() || !IsFormLoaded(target)) return;
+  if (Form* f = forms::Find(target)) QMetaObject::invokeMethod(f, "BtnSerch_Click");
 }
 
 void dlgUpdateCustomer::BtnCancel_Click(int index) {

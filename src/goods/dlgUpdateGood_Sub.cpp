@@ -1,9 +1,9 @@
 #include "goods/dlgUpdateGood_Sub.h"
 
 #include "codes/CodePickerTargets.h"
+#include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -15,7 +15,6 @@
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
 #include "goods/GoodsRecord.h"
-#include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
@@ -578,7 +577,7 @@ void dlgUpdateGood_Sub::WireFields() {
   // Byte limits of the field table; change handlers ignore their own errors.
   const QList<QPair<int, int>> limits{{0, 20},  {3, 150}, {4, 20},  {5, 20},  {6, 50},  {7, 50},
                                       {8, 50},  {9, 50},  {14, 50}, {21, 50}, {22, 50}};
-  for (const auto& [i, n] : limits) InstallByteLimit(txtUpdate(i), n);
+  for (const auto& [i, n] : limits) codes::InstallByteLimit(txtUpdate(i), n);
   for (const auto& [i, n] : QList<QPair<int, int>>{{10, 250}, {11, 500}, {50, 500}}) {
     QPlainTextEdit* box = txtMemo(i);
     const int max = n;
@@ -602,7 +601,7 @@ void dlgUpdateGood_Sub::WireFields() {
   QList<QLineEdit*> money{txtUpdate(1), txtUpdate(15), txtUpdate(16), txtUpdate(17), txtUpdate(23)};
   for (int i = 0; i < 20; ++i) money << txtAmt(i);
   for (QLineEdit* box : money) {
-    InstallNumericKeys(box);
+    codes::InstallNumericKeys(box);
     connect(box, &QLineEdit::textChanged, box, [box] {
       TrapSilently([&] {
         FormatThousands(box);
@@ -615,7 +614,7 @@ void dlgUpdateGood_Sub::WireFields() {
   for (int k = 0; k < 2; ++k) {
     const int field = 12 + k;
     QLineEdit* box = txtUpdate(field);
-    InstallByteLimit(box, 10);
+    codes::InstallByteLimit(box, 10);
     connect(box, &QLineEdit::textEdited, this, [this, box, field] {
       TrapSilently([&] {
         if (box->text().size() > 7) MaskDateInput(box);
@@ -718,7 +717,7 @@ void dlgUpdateGood_Sub::Form_Load() {
       SetComboGoodClass(CbGood(0), 1, QString(), QStringLiteral("    --   대분류   --"), QString(), QStringLiteral("1"));
       DBCloseAll();
     }
-    MonthView->setSelectedDate(appclock::Today());
+    MonthView->setSelectedDate(QDate::currentDate());
     LabelYearButtons();
     fileServerReady_ = !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() &&
                        !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
@@ -1119,7 +1118,7 @@ void dlgUpdateGood_Sub::CbGood_Click(int index) {
 // --- calendar -------------------------------------------------------------------
 
 void dlgUpdateGood_Sub::LabelYearButtons() {
-  const int year = MonthView->selectedDate().isValid() ? MonthView->selectedDate().year() : appclock::Today().year();
+  const int year = MonthView->selectedDate().isValid() ? MonthView->selectedDate().year() : QDate::currentDate().year();
   for (int i = 1; i <= 7; ++i) {
     TrapSilently([&] {
       SetTag(BtnYear(i - 1), QString::number(year + i));
@@ -1141,7 +1140,7 @@ void dlgUpdateGood_Sub::BtnDtSelect_Click(int index) {
   PlMonthView->raise();
   PlMonthView->show();
   const QDate d = QDate::fromString(txtUpdate(12 + index)->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
-  MonthView->setSelectedDate(d.isValid() ? d : appclock::Today());
+  MonthView->setSelectedDate(d.isValid() ? d : QDate::currentDate());
   MonthView->setFocus();
   LabelYearButtons();
 }
@@ -1183,8 +1182,8 @@ void dlgUpdateGood_Sub::MonthView_DateClick() {
 
 void dlgUpdateGood_Sub::btnMonthView_Click(int index) {
   if (index == 0) {
-    MonthView->setSelectedDate(appclock::Today());
-    PickDate(appclock::Today());
+    MonthView->setSelectedDate(QDate::currentDate());
+    PickDate(QDate::currentDate());
   } else {
     PlMonthView->hide();
   }
@@ -1278,7 +1277,7 @@ void dlgUpdateGood_Sub::UploadPicture() {
   forms::SetMember(ftp, "pControl", 5);
   forms::SetMember(ftp, "pFrm", kFormName);
   forms::SetControlText(ftp, QStringLiteral("LblFileNm"), chosen);
-  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), appclock::Today().toString(QStringLiteral("yyyyMMdd")));
+  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
   forms::SetControlText(ftp, QStringLiteral("LblFileSize"), goods::MoneyText(info.size() / 1024) + QStringLiteral("KB"));
   const QString before = TagOf(PlImgSource(0));
   ftp->ShowModal();

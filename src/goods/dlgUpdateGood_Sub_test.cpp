@@ -596,12 +596,12 @@ TEST_F(GoodsEditorTest, CalendarPicksDatesAndOffersTheFollowingYears) {
 
   d.txtUpdate(13)->setText("엉터리");
   d.BtnDtSelect_Click(1);
-  EXPECT_EQ(d.MonthView->selectedDate(), appclock::Today());
+  EXPECT_EQ(d.MonthView->selectedDate(), QDate::currentDate());
   d.BtnDtSelect_Click(1);  // the same button closes it
   EXPECT_FALSE(d.PlMonthView->isVisible());
   d.BtnDtSelect_Click(1);
   d.btnMonthView_Click(0);
-  EXPECT_EQ(d.txtUpdate(13)->text(), appclock::Today().toString("yyyy-MM-dd"));
+  EXPECT_EQ(d.txtUpdate(13)->text(), QDate::currentDate().toString("yyyy-MM-dd"));
   EXPECT_EQ(d.focusWidget(), d.txtUpdate(14));
   d.BtnDtSelect_Click(0);
   d.btnMonthView_Click(1);
@@ -682,7 +682,7 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
     EXPECT_EQ(ftp.property("pAction").toInt(), 0);
     EXPECT_EQ(ftp.property("pFrm").toString(), "dlgUpdateGood_Sub");
     EXPECT_EQ(ftp.property("LblFileNm").toString(), file);
-    EXPECT_EQ(ftp.property("LblFileNm.Tag").toString(), appclock::Today().toString("yyyyMMdd"));
+    EXPECT_EQ(ftp.property("LblFileNm.Tag").toString(), QDate::currentDate().toString("yyyyMMdd"));
     EXPECT_EQ(ftp.property("LblFileSize").toString(), "4KB");
     codepicker::SetTag(d.PlImgSource(0), "/Good/20260101_camera\\camera.jpg");
   };
