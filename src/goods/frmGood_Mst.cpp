@@ -15,7 +15,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "shell/MDIForm1.h"
+#include "platform/forms/CallByName.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -342,7 +342,7 @@ void frmGood_Mst::BtnFunc_Click(int index) {
   if (gBusy != 0 || index != 5) return;
   Hide();
   Unload();
-  if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
 }
 
 bool frmGood_Mst::Form_KeyDown(int key, Qt::KeyboardModifiers) {
