@@ -3,6 +3,7 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -68,7 +69,7 @@ CodeListPicker::CodeListPicker(const QString& formName, const Columns& columns) 
   PlUpdate = new QGroupBox(this);
   panelForm_ = new QVBoxLayout(PlUpdate);
 
-  codes::InstallByteLimit(TxtSerch, 40);
+  InstallByteLimit(TxtSerch, 40);
   for (int i = 0; i < 2; ++i) {
     connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
     connect(BtnMainFunc(i), &QPushButton::clicked, this, [this, i] { BtnMainFunc_Click(i); });
@@ -106,7 +107,7 @@ void CodeListPicker::AddPanelField(int index, QLabel* caption, QWidget* beside) 
   line->addWidget(back, 1);
   if (beside) line->addWidget(beside);
   panelForm_->addLayout(line);
-  codes::InstallFocusTint(txtUpdate(index), back);
+  InstallFocusTint(txtUpdate(index), back);
 }
 
 void CodeListPicker::AddPanelLine(QWidget* line) { panelForm_->addWidget(line); }
@@ -133,7 +134,7 @@ void CodeListPicker::Form_Load() {
 
 void CodeListPicker::Form_FirstActivate() {
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     LoadList();
     DBCloseAll();
   });
@@ -201,7 +202,7 @@ void CodeListPicker::Search() {
   fpSpread->SetReDraw(false);
   InitListGrid();
   fpSpread->SetReDraw(true);
-  codes::OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadList();
   DBCloseAll();
 }

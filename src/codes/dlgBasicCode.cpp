@@ -4,6 +4,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -46,10 +48,10 @@ dlgBasicCode::dlgBasicCode()
   AddPanelField(2, Label4, Label6);
   FinishPanel(Label5);
 
-  codes::InstallByteLimit(txtUpdate(0), 40);
-  codes::InstallByteLimit(txtUpdate(1), 60);
-  codes::InstallByteLimit(txtUpdate(2), 3);
-  codes::InstallNumericKeys(txtUpdate(2));
+  InstallByteLimit(txtUpdate(0), 40);
+  InstallByteLimit(txtUpdate(1), 60);
+  InstallByteLimit(txtUpdate(2), 3);
+  InstallNumericKeys(txtUpdate(2));
 
   connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] {
     txtUpdate(1)->setFocus();
@@ -85,7 +87,7 @@ void dlgBasicCode::SetBasicType(const QString& basicType) {
     fpSpread->SetText(ColRemark, 0, QStringLiteral("운송장조회"));
   }
   InitListGrid();
-  if (basicType == QLatin1String("06")) codes::InstallNumericKeys(txtUpdate(1));
+  if (basicType == QLatin1String("06")) InstallNumericKeys(txtUpdate(1));
 }
 
 void dlgBasicCode::InitListGrid() {
@@ -139,7 +141,7 @@ void dlgBasicCode::SaveCode() {
   // also lets "-", "." and "/" through).
   const QString orderText = txtUpdate(2)->text().trimmed();
   qint64 order = 0;
-  if (!orderText.isEmpty() && (!codes::ParseWholeNumber(orderText, order) || order < 0 || order > 255)) {
+  if (!orderText.isEmpty() && (!decimal::ParseWhole(orderText, order) || order < 0 || order > 255)) {
     MsgBox(QStringLiteral("우선순위 : 우선순위는 0~255까지의 숫자로 기재하여 주십시오."), vbOKOnly + vbCritical,
            QStringLiteral("우선순위"));
     txtUpdate(2)->setFocus();
@@ -153,7 +155,7 @@ void dlgBasicCode::SaveCode() {
     const QVariant remarkValue = remark.isEmpty() ? QVariant() : QVariant(remark);
     const QVariant orderValue = orderText.isEmpty() ? QVariant() : QVariant(FormatAmount(orderText, QString()).toInt());
     const QString use = PanelUseFlag();
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     bool ok = false;
     if (IsNew()) {
       if (!AcceptName(QStringLiteral("SELECT COUNT(*) AS Cnt FROM BasicCode WHERE BasicType = ? AND Value1 = ?"),
@@ -176,7 +178,7 @@ void dlgBasicCode::DeleteCode(int row) {
     const QString key = ConfirmDelete(row, QStringLiteral("항목 삭제"));
     if (key.isEmpty()) return;
     const QString name = GetCellText(fpSpread, ColName, row);
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     // A code that records still store is not deleted: the message names where.
     if (!DBOpenRecordset(QStringLiteral("EXEC sR_BasicCodeUse ?"), {key.toLongLong()})) {
       Search();

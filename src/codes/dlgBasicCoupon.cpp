@@ -3,6 +3,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -73,11 +75,11 @@ dlgBasicCoupon::dlgBasicCoupon()
   }
   FinishPanel(new QLabel(QStringLiteral("사용여부"), PlUpdate));
 
-  codes::InstallByteLimit(txtUpdate(0), 100);
-  codes::InstallByteLimit(txtUpdate(1), 15);
-  codes::InstallByteLimit(txtUpdate(2), 4);
-  codes::InstallNumericKeys(txtUpdate(1));
-  codes::InstallNumericKeys(txtUpdate(2));
+  InstallByteLimit(txtUpdate(0), 100);
+  InstallByteLimit(txtUpdate(1), 15);
+  InstallByteLimit(txtUpdate(2), 4);
+  InstallNumericKeys(txtUpdate(1));
+  InstallNumericKeys(txtUpdate(2));
   connect(txtUpdate(1), &QLineEdit::textChanged, this, [this] {
     if (gBusy == 0) FormatThousands(txtUpdate(1));
   });
@@ -150,7 +152,7 @@ void dlgBasicCoupon::SaveCode() {
   for (const auto& n : numbers) {
     const QString t = txtUpdate(n.index)->text().trimmed();
     qint64 v = 0;
-    if (!t.isEmpty() && (!codes::ParseWholeNumber(t, v) || v < 0)) {
+    if (!t.isEmpty() && (!decimal::ParseWhole(t, v) || v < 0)) {
       MsgBox(QString::fromUtf8(n.field) + QStringLiteral(" : 0 이상의 숫자로 기재하여 주십시오."), vbOKOnly + vbCritical,
              kPanel);
       txtUpdate(n.index)->setFocus();
@@ -163,7 +165,7 @@ void dlgBasicCoupon::SaveCode() {
     const QVariant amount = NumberOrNull(txtUpdate(1)->text());
     const QVariant count = NumberOrNull(txtUpdate(2)->text());
     const QString use = PanelUseFlag();
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     bool ok = false;
     if (IsNew()) {
       if (!AcceptName(QStringLiteral("SELECT COUNT(*) AS Cnt FROM BasicCoupon WHERE CpNm = ?"), {name}, name)) return;
@@ -182,7 +184,7 @@ void dlgBasicCoupon::DeleteCode(int row) {
   Trap([&] {
     const QString key = ConfirmDelete(row, QStringLiteral("쿠폰 삭제"));
     if (key.isEmpty()) return;
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBExecute(QStringLiteral("EXEC sD_BasicCoupon ?"), {key.toLongLong()}))
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 쿠폰이 삭제 되었습니다."), vbOKOnly + vbInformation,
              QStringLiteral("삭제완료"));

@@ -1,6 +1,7 @@
 #include "codes/dlgHoliday.h"
 
 #include "codes/CodesCommon.h"
+#include "core/EditorFields.h"
 #include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -8,11 +9,11 @@
 #include "core/ModFuncPublic.h"
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
 #include <QDate>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +34,7 @@ dlgHoliday::dlgHoliday() : Form(QStringLiteral("dlgHoliday")) {
   PLTitle = new QLabel(QStringLiteral("■ 공휴일 설정"), this);
   root->addWidget(PLTitle);
   auto* entry = new QHBoxLayout;
-  DTPicker = new QDateEdit(this);
-  DTPicker->setDisplayFormat(kDateFormat);
-  DTPicker->setCalendarPopup(true);
+  DTPicker = new ::DTPicker(this);
   txtUpdate = new QLineEdit(this);
   entry->addWidget(new QLabel(QStringLiteral("일시"), this));
   entry->addWidget(DTPicker);
@@ -53,7 +52,7 @@ dlgHoliday::dlgHoliday() : Form(QStringLiteral("dlgHoliday")) {
     connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   }
   root->addLayout(buttons);
-  codes::InstallByteLimit(txtUpdate, 40);
+  InstallByteLimit(txtUpdate, 40);
   connect(txtUpdate, &QLineEdit::returnPressed, this, [this] { BtnFunc_Click(0); });
   connect(fpSpread, &Spread::Click, this, &dlgHoliday::fpSpread_Click);
 }
@@ -80,13 +79,13 @@ void dlgHoliday::InitGrid() {
 void dlgHoliday::Form_Load() {
   SetBusy(-1, this);
   InitGrid();
-  DTPicker->setDate(appclock::Today());
+  DTPicker->SetDate(appclock::Today());
   SetBusy(0, this);
 }
 
 void dlgHoliday::Form_FirstActivate() {
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     LoadHolidayList();
     DBCloseAll();
   });
@@ -109,7 +108,7 @@ void dlgHoliday::fpSpread_Click(int, int row) {
   if (gBusy != 0 || fpSpread->MaxRows() == 0 || row < 1) return;
   const QString date = GetCellText(fpSpread, 1, row);
   if (date.isEmpty()) return;
-  DTPicker->setDate(QDate::fromString(date, kDateFormat));
+  DTPicker->SetDate(QDate::fromString(date, kDateFormat));
   txtUpdate->setText(GetCellText(fpSpread, 3, row));
 }
 
@@ -136,7 +135,7 @@ bool dlgHoliday::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 void dlgHoliday::NewEntry() {
-  DTPicker->setDate(appclock::Today());
+  DTPicker->SetDate(appclock::Today());
   txtUpdate->clear();
   txtUpdate->setFocus();
 }
@@ -147,14 +146,14 @@ void dlgHoliday::Save() {
   if (name.isEmpty()) return;
   Trap([&] {
     if (!DBOpenConnection()) return;
-    const QString date = DTPicker->date().toString(kDateFormat);
+    const QString date = DTPicker->Date().toString(kDateFormat);
     if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Holiday WHERE HolidayDt = ?"), {date})) {
       if (gAdoRs->Int("Cnt") > 0)
         DBExecute(QStringLiteral("UPDATE Holiday SET HolidayNm = ? WHERE HolidayDt = ?"), {name, date});
       else
         DBExecute(QStringLiteral("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, ?)"), {date, name});
     }
-    if (!gAdoConn) codes::OpenConnection();  // the reporter closed it: the list is read again all the same
+    if (!gAdoConn) DBOpenConnectionWithRetry();  // the reporter closed it: the list is read again all the same
     LoadHolidayList();
     DBCloseAll();
   });
@@ -166,7 +165,7 @@ void dlgHoliday::Delete() {
     if (!DBOpenConnection()) return;
     const QString date = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, 1, fpSpread->ActiveRow()) : QString();
     if (!date.isEmpty()) DBExecute(QStringLiteral("DELETE FROM Holiday WHERE HolidayDt = ?"), {date});
-    if (!gAdoConn) codes::OpenConnection();
+    if (!gAdoConn) DBOpenConnectionWithRetry();
     LoadHolidayList();
     DBCloseAll();
   });

@@ -3,7 +3,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
-class QDateEdit;
+class DTPicker;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class dlgHoliday : public Form {
   dlgHoliday();
 
   QLabel* PLTitle;
-  QDateEdit* DTPicker;
+  ::DTPicker* DTPicker;
   QLineEdit* txtUpdate;
   Spread* fpSpread;
   ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close, 2 new, 3 delete

@@ -6,7 +6,7 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QDate>
-#include <QDateEdit>
+#include "platform/forms/DTPicker.h"
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ class HolidayTest : public MarrowbyTest {
 TEST_F(HolidayTest, ListsNewestFirstWithTheWeekday) {
   auto& d = Open();
   EXPECT_EQ(d.Caption(), "공휴일 설정");
-  EXPECT_EQ(d.DTPicker->date(), QDate::currentDate());
+  EXPECT_EQ(d.DTPicker->Date(), appclock::Today());
   ASSERT_EQ(d.fpSpread->MaxRows(), 2);
   EXPECT_EQ(d.fpSpread->GetText(1, 1), "2024-03-01");
   EXPECT_EQ(d.fpSpread->GetText(2, 1), "금요일");
@@ -48,12 +48,12 @@ TEST_F(HolidayTest, ListsNewestFirstWithTheWeekday) {
 TEST_F(HolidayTest, SaveReplacesTheNameOfADateAndAddsNewDates) {
   auto& d = Open();
   d.fpSpread_Click(1, 2);  // 신정
-  EXPECT_EQ(d.DTPicker->date(), QDate(2024, 1, 1));
+  EXPECT_EQ(d.DTPicker->Date(), QDate(2024, 1, 1));
   EXPECT_EQ(d.txtUpdate->text(), "신정");
   d.txtUpdate->setText(" 새해 첫날 ");
   d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
   // A changed date saves the name under the new date; the clicked one stays.
-  d.DTPicker->setDate(QDate(2024, 5, 5));
+  d.DTPicker->PickDate(QDate(2024, 5, 5));
   d.txtUpdate->setText("어린이날's");
   d.BtnFunc_Click(0);
   const auto rows = Rows();
@@ -72,13 +72,13 @@ TEST_F(HolidayTest, SaveReplacesTheNameOfADateAndAddsNewDates) {
 TEST_F(HolidayTest, DeleteTakesTheGridRowNotThePickerDate) {
   auto& d = Open();
   d.fpSpread->SetActiveCell(1, 2);  // 2024-01-01
-  d.DTPicker->setDate(QDate(2024, 3, 1));
+  d.DTPicker->PickDate(QDate(2024, 3, 1));
   d.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
   const auto rows = Rows();
   ASSERT_EQ(rows.rows.size(), 1);
   EXPECT_EQ(rows.rows[0][0].toString(), "2024-03-01");
   d.Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
-  EXPECT_EQ(d.DTPicker->date(), QDate::currentDate());
+  EXPECT_EQ(d.DTPicker->Date(), appclock::Today());
   EXPECT_TRUE(d.txtUpdate->text().isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "codes/CodesCommon.h"
 #include "codes/frmbasicCode.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -51,7 +52,7 @@ dlgUpdateBasicCd::dlgUpdateBasicCd() : Form(QStringLiteral("dlgUpdateBasicCd")) 
     l->addWidget(txtUpdate(i));
     PLtxtBack.Set(i, back);
     grid->addWidget(back, i, 2);
-    codes::InstallFocusTint(txtUpdate(i), back);
+    InstallFocusTint(txtUpdate(i), back);
   }
   grid->addWidget(LblTitle(1), 2, 1);
   auto* use = new QHBoxLayout;
@@ -75,8 +76,8 @@ dlgUpdateBasicCd::dlgUpdateBasicCd() : Form(QStringLiteral("dlgUpdateBasicCd")) 
   root->addLayout(buttons);
   OptUseType(1)->setChecked(true);
 
-  codes::InstallByteLimit(txtUpdate(0), 40);
-  codes::InstallByteLimit(txtUpdate(1), 60);
+  InstallByteLimit(txtUpdate(0), 40);
+  InstallByteLimit(txtUpdate(1), 60);
   for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] {
     txtUpdate(1)->setFocus();
@@ -99,7 +100,7 @@ void dlgUpdateBasicCd::Form_Load() {
   SetBusy(-1, this);
   int count = 0;
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM BasicCode WHERE BasicType = ?"), {Group()}))
       count = int(gAdoRs->Int("Cnt"));
     DBCloseAll();
@@ -117,7 +118,7 @@ void dlgUpdateBasicCd::Sp_GetBasicCode(const QString& nBasicCd) {
   Load();
   SetBusy(-1, this);
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, BasicType, Value1, Value2, IsUse, OrderKey FROM BasicCode "
                                        "WHERE BasicCd = ?"),
                         {nBasicCd.trimmed().toLongLong()}) &&
@@ -164,7 +165,7 @@ bool dlgUpdateBasicCd::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 void dlgUpdateBasicCd::Save() {
   if (!CheckRequired(txtUpdate(0), LblTitle(0)->text())) return;
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     const QString name = txtUpdate(0)->text().trimmed();
     QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt FROM BasicCode WHERE BasicType = ? AND Value1 = ?");
     QVariantList args{Group(), name};

@@ -5,6 +5,7 @@
 #include "codes/frmDiscount.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -75,8 +76,8 @@ dlgUpdateDiscount1::dlgUpdateDiscount1() : Form(QStringLiteral("dlgUpdateDiscoun
   root->addLayout(buttons);
   OptUseType(1)->setChecked(true);
 
-  codes::InstallNumericKeys(txtUpdate(0));
-  codes::InstallByteLimit(txtUpdate(0), 4);
+  InstallNumericKeys(txtUpdate(0));
+  InstallByteLimit(txtUpdate(0), 4);
   for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   connect(CbGoods, &QComboBox::activated, this, [this] { txtUpdate(0)->setFocus(); });
   connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] { CbCnt->setFocus(); });
@@ -93,7 +94,7 @@ void dlgUpdateDiscount1::Form_Load() {
   CbGoods->clear();
   CbGoods->addItem(kLevelTitle, kComboTitleData);
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     // The priorities offered run to the largest key of the released rows (a key, not a count).
     if (DBOpenRecordset(
             QStringLiteral("SELECT COALESCE(MAX(CustLevelKey), 0) AS MaxKey FROM RentCharge_CustLevel WHERE RStatus = '0'")))
@@ -133,7 +134,7 @@ void dlgUpdateDiscount1::Save() {
   Trap([&] {
     const QVariant rate = RateValue(txtUpdate(0)->text());
     const qint64 level = CbGoods->currentData().toLongLong();
-    if (!codes::OpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     // The check and the insert are one transaction: a level never gets two rows in force.
     const codes::RateSave saved = codes::InsertRateUnlessInForce(
         QStringLiteral("SELECT COUNT(*) AS Cnt FROM RentCharge_CustLevel WHERE RStatus = '1' AND CustLevel = ?"),

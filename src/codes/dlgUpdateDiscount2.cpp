@@ -5,16 +5,16 @@
 #include "codes/frmDiscount.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
-#include <QCalendarWidget>
 #include <QDate>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,9 +44,7 @@ dlgUpdateDiscount2::dlgUpdateDiscount2() : Form(QStringLiteral("dlgUpdateDiscoun
   form->addRow(QStringLiteral("※ 기간설명"), txtUpdate(0));
   auto* days = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    DTPicker1.Set(i, new QDateEdit(this));
-    DTPicker1(i)->setDisplayFormat(kDateFormat);
-    DTPicker1(i)->setCalendarPopup(true);
+    DTPicker1.Set(i, new DTPicker(this));
   }
   form->addRow(QStringLiteral("시작일시"), DTPicker1(0));
   days->addWidget(DTPicker1(1));
@@ -73,24 +71,24 @@ dlgUpdateDiscount2::dlgUpdateDiscount2() : Form(QStringLiteral("dlgUpdateDiscoun
   root->addLayout(buttons);
   OptUseType(1)->setChecked(true);
 
-  codes::InstallByteLimit(txtUpdate(0), 100);
-  codes::InstallByteLimit(txtUpdate(1), 4);
-  codes::InstallNumericKeys(txtUpdate(1));
+  InstallByteLimit(txtUpdate(0), 100);
+  InstallByteLimit(txtUpdate(1), 4);
+  InstallNumericKeys(txtUpdate(1));
   for (int i = 0; i < 2; ++i) {
-    codes::InstallFocusTint(txtUpdate(i), nullptr);
+    InstallFocusTint(txtUpdate(i), nullptr);
     connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   }
   connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] { DTPicker1(0)->setFocus(); });
   connect(txtUpdate(1), &QLineEdit::returnPressed, this, [this] { BtnFunc_Click(0); });
-  connect(DTPicker1(0)->calendarWidget(), &QCalendarWidget::clicked, this, [this] { DTPicker1(1)->setFocus(); });
-  connect(DTPicker1(1)->calendarWidget(), &QCalendarWidget::clicked, this, [this] { txtUpdate(1)->setFocus(); });
+  connect(DTPicker1(0), &DTPicker::CloseUp, this, [this] { DTPicker1(1)->setFocus(); });
+  connect(DTPicker1(1), &DTPicker::CloseUp, this, [this] { txtUpdate(1)->setFocus(); });
 }
 
 void dlgUpdateDiscount2::Form_Load() {
   SetBusy(-1, this);
   const QDate today = appclock::Today();
-  DTPicker1(0)->setDate(today);
-  DTPicker1(1)->setDate(today.addMonths(1));  // clipped to the month's end
+  DTPicker1(0)->SetDate(today);
+  DTPicker1(1)->SetDate(today.addMonths(1));  // clipped to the month's end
   SetBusy(0, this);
 }
 
@@ -110,8 +108,8 @@ bool dlgUpdateDiscount2::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 void dlgUpdateDiscount2::Save() {
   if (!CheckRequired(txtUpdate(0), QStringLiteral("기간설명"))) return;
   if (!CheckRequired(txtUpdate(1), QStringLiteral("할 인 율"))) return;
-  const QString first = DTPicker1(0)->date().toString(kDateFormat);
-  const QString last = DTPicker1(1)->date().toString(kDateFormat);
+  const QString first = DTPicker1(0)->Date().toString(kDateFormat);
+  const QString last = DTPicker1(1)->Date().toString(kDateFormat);
   if (QString(first).remove(u'-') > QString(last).remove(u'-')) {
     MsgBox(kTitle + QStringLiteral(" : 종료일시가 시작일시보다 과거일수 없습니다. 일시를 다시 선택하여 주십시오."),
            vbOKOnly + vbCritical, kTitle);
@@ -122,7 +120,7 @@ void dlgUpdateDiscount2::Save() {
     decimal::Decimal d;
     const QString rateText = txtUpdate(1)->text().trimmed();
     if (!decimal::Decimal::Parse(rateText, d) || rateText.contains(u',')) decimal::ThrowTypeMismatch();
-    if (!codes::OpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     // The check and the insert are one transaction; the use choice decides
     // the status, as for the customer-level rates.
     const codes::RateSave saved = codes::InsertRateUnlessInForce(

@@ -3,7 +3,7 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
-class QDateEdit;
+class DTPicker;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -17,7 +17,7 @@ class dlgUpdateDiscount2 : public Form {
   bool pboolAdd = false;
 
   ControlArray<QLineEdit> txtUpdate;      // 0 the description, 1 the rate
-  ControlArray<QDateEdit> DTPicker1;      // 0 first day, 1 last day
+  ControlArray<DTPicker> DTPicker1;       // 0 first day, 1 last day
   ControlArray<QRadioButton> OptUseType;  // 1 " 사  용", 0 " 안  함"
   ControlArray<QPushButton> BtnFunc;      // 0 save, 1 close
 

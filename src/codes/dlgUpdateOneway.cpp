@@ -1,6 +1,8 @@
 #include "codes/dlgUpdateOneway.h"
 
 #include "codes/CodesCommon.h"
+#include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ModSpread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -56,7 +58,7 @@ dlgUpdateOneway::dlgUpdateOneway() : Form(QStringLiteral("dlgUpdateOneway")) {
   fpSpread = new Spread(this);
   root->addWidget(fpSpread, 1);
 
-  codes::InstallNumericKeys(txtAmt);
+  InstallNumericKeys(txtAmt);
   connect(txtAmt, &QLineEdit::textChanged, this, [this] {
     FormatThousands(txtAmt);
     LimitBytes(txtAmt, 15);
@@ -92,7 +94,7 @@ void dlgUpdateOneway::Form_Load() {
 void dlgUpdateOneway::Form_FirstActivate() {
   SetBusy(-1, this);
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     BuildMatrix();
     const QString own = gAgentCd == 0 ? QString() : QString::number(gAgentCd);
     SetComboAgent(CbAgent(1), own, QStringLiteral("          ----  인도 영업소 ----"));
@@ -208,13 +210,13 @@ void dlgUpdateOneway::BtnSave_Click() {
     return;
   }
   qint64 amount = 0;
-  if (!codes::ParseWholeNumber(txtAmt->text(), amount) || amount < 0) {
+  if (!decimal::ParseWhole(txtAmt->text(), amount) || amount < 0) {
     MsgBox(QStringLiteral("편도요금 : 0 이상의 숫자로 기재하여 주십시오."), vbOKOnly + vbCritical, kTitle);
     txtAmt->setFocus();
     return;
   }
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (SaveOnewayFee()) {
       LoadOnewayFees();
       MsgBox(QStringLiteral("편도요금 설정완료!!! : 정상적으로 편도요금을 설정하였습니다.!"), vbOKOnly + vbInformation,

@@ -119,7 +119,7 @@ void frmDiscount::ShowDisCount(qint16 index) {
   DataLoading->show();
   DataLoading->repaint();
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (!CheckRightRead(kModule)) {
       DBCloseAll();
       return;
@@ -243,7 +243,7 @@ void frmDiscount::Release(int grid) {
                        GetCellText(s, 3, row) + QStringLiteral("에 대한 할인율을 해제 하시겠습니까.?");
   if (MsgBox(text, vbYesNo + vbQuestion, QStringLiteral("할인율 해제")) == vbNo) return;
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     const QVariant releaser = gAdminCd == 0 ? QVariant() : QVariant(gAdminCd);
     // A row another workstation has removed meanwhile is a failure, not a release.
     const bool ok =

@@ -10,7 +10,7 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
+#include "platform/forms/DTPicker.h"
 #include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -230,8 +230,8 @@ TEST_F(DiscountTest, PeriodEditorChecksDaysAndSameDaysInForce) {
   auto& d = forms::Get<dlgUpdateDiscount2>();
   d.pboolAdd = true;
   d.Load();
-  EXPECT_EQ(d.DTPicker1(0)->date(), QDate::currentDate());
-  EXPECT_EQ(d.DTPicker1(1)->date(), QDate::currentDate().addMonths(1));
+  EXPECT_EQ(d.DTPicker1(0)->Date(), appclock::Today());
+  EXPECT_EQ(d.DTPicker1(1)->Date(), appclock::Today().addMonths(1));
 
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "기간설명" + kRequired);
@@ -239,19 +239,19 @@ TEST_F(DiscountTest, PeriodEditorChecksDaysAndSameDaysInForce) {
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "할 인 율" + kRequired);
   d.txtUpdate(1)->setText("10");
-  d.DTPicker1(0)->setDate(QDate(2024, 7, 2));
-  d.DTPicker1(1)->setDate(QDate(2024, 7, 1));
+  d.DTPicker1(0)->PickDate(QDate(2024, 7, 2));
+  d.DTPicker1(1)->PickDate(QDate(2024, 7, 1));
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "기간별 할인율 : 종료일시가 시작일시보다 과거일수 없습니다. 일시를 다시 선택하여 주십시오.");
-  d.DTPicker1(0)->setDate(QDate(2024, 7, 1));
-  d.DTPicker1(1)->setDate(QDate(2024, 8, 31));
+  d.DTPicker1(0)->PickDate(QDate(2024, 7, 1));
+  d.DTPicker1(1)->PickDate(QDate(2024, 8, 31));
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "기간별 할인율 : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentCharge_Discount").toInt(), 2);
 
   // A released row of the same days, and overlapping days, do not stop it.
-  d.DTPicker1(0)->setDate(QDate(2024, 9, 1));
-  d.DTPicker1(1)->setDate(QDate(2024, 9, 30));
+  d.DTPicker1(0)->PickDate(QDate(2024, 9, 1));
+  d.DTPicker1(1)->PickDate(QDate(2024, 9, 30));
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "정상적으로 기간별 할인율을 등록 하였습니다.");
   EXPECT_EQ(LastMessage().title, "기간별 할인율 등록완료");
@@ -267,8 +267,8 @@ TEST_F(DiscountTest, PeriodEditorStoresItsUseChoiceAndAcceptsOneDay) {
   d.Load();
   d.txtUpdate(0)->setText("하루 행사");
   d.txtUpdate(1)->setText("-3");
-  d.DTPicker1(0)->setDate(QDate(2024, 5, 5));
-  d.DTPicker1(1)->setDate(QDate(2024, 5, 5));
+  d.DTPicker1(0)->PickDate(QDate(2024, 5, 5));
+  d.DTPicker1(1)->PickDate(QDate(2024, 5, 5));
   d.OptUseType(0)->setChecked(true);
   d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
   const auto row = Query("SELECT RDStatus, DisSDt, DisEDt, DiscountRate FROM RentCharge_Discount");

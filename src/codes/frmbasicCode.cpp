@@ -14,13 +14,13 @@
 #include "core/ListWindow.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,8 +71,8 @@ frmbasicCode::frmbasicCode() : Form(QStringLiteral("frmbasicCode")) {
   CbSerch = new QComboBox(this);
   TxtSerch = new QLineEdit(this);
   CbDays = new QComboBox(this);
-  DtpDt.Set(0, new QDateEdit(this));
-  DtpDt.Set(1, new QDateEdit(this));
+  DtpDt.Set(0, new DTPicker(this));
+  DtpDt.Set(1, new DTPicker(this));
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   search->addWidget(CbType);
   search->addWidget(CbSerch);
@@ -83,10 +83,6 @@ frmbasicCode::frmbasicCode() : Form(QStringLiteral("frmbasicCode")) {
   search->addWidget(DtpDt(1));
   search->addWidget(BtnSerch);
   root->addLayout(search);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt(i)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpDt(i)->setCalendarPopup(true);
-  }
 
   TabControl = new QTabBar(this);
   root->addWidget(TabControl);
@@ -117,8 +113,8 @@ void frmbasicCode::Form_Load() {
   CbSerch->setCurrentIndex(0);
   CbDays->setCurrentIndex(0);
   CbType->setCurrentIndex(0);
-  DtpDt(0)->setDate(appclock::Today());
-  DtpDt(1)->setDate(appclock::Today());
+  DtpDt(0)->SetDate(appclock::Today());
+  DtpDt(1)->SetDate(appclock::Today());
   SetBusy(0, this);
 }
 
@@ -133,7 +129,7 @@ void frmbasicCode::Form_FirstActivate() {
   for (const auto& t : tabs) TabControl->setTabData(TabControl->addTab(QString::fromUtf8(t.caption)), QString::fromLatin1(t.tag));
   TabControl->setCurrentIndex(1);
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     ShowCodeList();
     DBCloseAll();
   });
@@ -173,7 +169,7 @@ void frmbasicCode::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kModule)) return;
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     ShowCodeList();
     DBCloseAll();
   });
@@ -211,8 +207,8 @@ void frmbasicCode::ShowCodeList() {
     }
     if (CbDays->currentIndex() == 1) {
       sql += QStringLiteral(" AND RegDt >= ? AND RegDt < ?");
-      args << DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
-           << DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+      args << DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
+           << DtpDt(1)->Date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
     }
     const QString tab = TabControl->currentIndex() >= 0 ? TabControl->tabData(TabControl->currentIndex()).toString()
                                                         : QStringLiteral("99");
@@ -324,7 +320,7 @@ void frmbasicCode::DeleteCode() {
                        QStringLiteral("가급적 '사용안함'처리를 하셔서 과거내역을 안전하게 보관하시길 바랍니다. ");
   if (MsgBox(text, vbYesNo + vbQuestion, QStringLiteral("기초코드 삭제")) == vbYes) {
     Trap([&] {
-      codes::OpenConnection();
+      DBOpenConnectionWithRetry();
       if (DBExecute(QStringLiteral("EXEC sD_BasicCode ?"), {key.toLongLong()}))
         MsgBox(QStringLiteral("삭제완료 : 정상적으로 기초코드가 삭제 되었습니다."), vbOKOnly + vbInformation,
                QStringLiteral("삭제완료"));

@@ -5,7 +5,7 @@
 #include "platform/forms/Form.h"
 
 class QComboBox;
-class QDateEdit;
+class DTPicker;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,7 +31,7 @@ class frmbasicCode : public Form {
   QComboBox* CbSerch;
   QLineEdit* TxtSerch;
   QComboBox* CbDays;
-  ControlArray<QDateEdit> DtpDt;
+  ControlArray<DTPicker> DtpDt;
   QPushButton* BtnSerch;
   QTabBar* TabControl;
   ControlArray<QPushButton> BtnFunc;

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
+#include "platform/forms/DTPicker.h"
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -108,8 +108,8 @@ TEST_F(CodeListTest, TextAndRegistrationDayFilters) {
   EXPECT_EQ(Column(w, 3), (QStringList{"삼성", "엘지"}));
 
   w.TxtSerch->clear();
-  w.DtpDt(0)->setDate(QDate(2024, 3, 5));
-  w.DtpDt(1)->setDate(QDate(2024, 3, 5));
+  w.DtpDt(0)->PickDate(QDate(2024, 3, 5));
+  w.DtpDt(1)->PickDate(QDate(2024, 3, 5));
   w.BtnSerch_Click();
   EXPECT_EQ(w.fpSpread->MaxRows(), 3);  // the dates count only while "등록일시" is chosen
   w.CbDays->setCurrentIndex(1);

@@ -63,6 +63,8 @@ bool DBOpenConnection() {
   return false;
 }
 
+bool DBOpenConnectionWithRetry() { return DBOpenConnection() || DBOpenConnection(); }
+
 bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
   try {
     if (gAdoRs) {

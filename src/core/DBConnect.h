@@ -17,6 +17,8 @@ extern qint16 gDBOpenCount;
 QString TenantConnectionString();
 
 bool DBOpenConnection();
+// The same with the one retry the screens make after a failed first attempt.
+bool DBOpenConnectionWithRetry();
 // A SELECT or procedure call; the values are bound in order to its markers.
 bool DBOpenRecordset(const QString& sql, const QVariantList& params = {});
 // A SELECT into the caller's own recordset: helpers that read use this, so

@@ -56,6 +56,44 @@ TEST_F(DBConnectTest, ReopeningReplacesTheOpenConnection) {
   DBCloseAll();
 }
 
+TEST_F(DBConnectTest, RowsChangedTheGuardedTransactionAndAHelpersOwnRecordset) {
+  ASSERT_TRUE(DBOpenConnection());
+  int rows = -1;
+  ASSERT_TRUE(DBExecute("UPDATE T SET V = ? WHERE K >= ?", {"x", 2}, &rows));
+  EXPECT_EQ(rows, 2);
+  // A row another workstation removed: no row changed is a failure, said once.
+  EXPECT_FALSE(DBExecuteChanged("UPDATE T SET V = ? WHERE K = ?", {"y", 99}));
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.contains(kNoRowChangedMessage)) << LastMessage().text.toStdString();
+  ClearMessages();
+
+  ASSERT_TRUE(DBOpenConnection());
+  {
+    DBTransaction trans;
+    ASSERT_TRUE(DBExecute("DELETE FROM T WHERE K = ?", {1}));
+  }  // left without Commit: rolled back
+  {
+    DBTransaction trans;
+    ASSERT_TRUE(DBExecuteChanged("DELETE FROM T WHERE K = ?", {3}));
+    trans.Commit();
+  }
+  DBCloseAll();
+  EXPECT_EQ(Query("SELECT K FROM T ORDER BY K").rows.size(), 2);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM T WHERE K = 1").toInt(), 1);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM T WHERE K = 3").toInt(), 0);
+
+  // A helper reading inside a caller's loop leaves the caller's row where it was.
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBOpenRecordset("SELECT K FROM T ORDER BY K"));
+  gAdoRs->MoveNext();
+  adodb::Recordset own;
+  ASSERT_TRUE(DBOpenRecordsetInto(own, "SELECT V FROM T WHERE K = ?", {1}));
+  EXPECT_EQ(own.Text("V"), "a");
+  EXPECT_EQ(gAdoRs->Int("K"), 2);
+  DBCloseAll();
+  EXPECT_TRUE(Messages().isEmpty());
+}
+
 TEST_F(DBConnectTest, CloseWithNothingOpenIsSilent) {
   DBCloseAll();
   DBCloseSecond();

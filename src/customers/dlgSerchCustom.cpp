@@ -7,6 +7,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -254,8 +255,8 @@ void dlgSerchCustom::BtnFunc_Click(int index) {
         editor.ShowModal();
       } else if (kind == QLatin1String("CORP")) {
         if (Form* editor = forms::GetByName(QStringLiteral("dlgUpdateCompany"))) {
-          editor->setProperty("pboolAdd", true);
-          editor->setProperty("pFrm", QStringLiteral("Serch"));
+          forms::SetMember(editor, "pboolAdd", true);
+          forms::SetMember(editor, "pFrm", QStringLiteral("Serch"));
           editor->ShowModal();
         }
       }

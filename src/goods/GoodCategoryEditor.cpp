@@ -1,7 +1,7 @@
 #include "goods/GoodCategoryEditor.h"
 
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -104,8 +104,8 @@ GoodCategoryEditor::GoodCategoryEditor(const QString& name, int level) : Form(na
   root->addLayout(buttons);
   OptUseType(1)->setChecked(true);
 
-  codes::InstallByteLimit(txtUpdate(0), 150);
-  codes::InstallFocusTint(txtUpdate(0), PLtxtBack(0));
+  InstallByteLimit(txtUpdate(0), 150);
+  InstallFocusTint(txtUpdate(0), PLtxtBack(0));
   // Enter: the name moves to the order choice, which saves.
   OnEnter(txtUpdate(0), this, [this] { CbCnt->setFocus(); });
   OnEnter(CbCnt, this, [this] {

@@ -1,9 +1,10 @@
 #include "goods/frmGood_Mst.h"
 
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
@@ -14,7 +15,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "shell/MDIForm1.h"
+#include "platform/forms/CallByName.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,7 +85,7 @@ frmGood_Mst::frmGood_Mst() : Form(QStringLiteral("frmGood_Mst")) {
     col->addWidget(LblTotalCnt(level));
     columns->addLayout(col);
 
-    codes::InstallByteLimit(TxtSerch(level), 40);
+    InstallByteLimit(TxtSerch(level), 40);
     connect(TxtSerch(level), &QLineEdit::returnPressed, this, [this, level] { BtnMainFunc_Click(level); });
     connect(BtnMainFunc(level), &QPushButton::clicked, this, [this, level] { BtnMainFunc_Click(level); });
     connect(BtnAddFunc(level), &QPushButton::clicked, this, [this, level] { BtnAddFunc_Click(level); });
@@ -241,7 +242,7 @@ void frmGood_Mst::SelectRow(int level, int col, int row) {
   SetCellColor(s, -1, -1, kWhite, 0);
   SetCellColor(s, -1, row, kChosen, 0);
   SetCellPicture2(s, 1, -1, QPixmap());
-  SetCellPicture2(s, 1, row, codes::RowMarker());
+  SetCellPicture2(s, 1, row, griddialog::RowMarker());
   if (col < 4 || col > 6) {
     if (level == 1) BtnMainFunc_Click(2);
     else if (level == 2) BtnMainFunc_Click(3);
@@ -341,7 +342,7 @@ void frmGood_Mst::BtnFunc_Click(int index) {
   if (gBusy != 0 || index != 5) return;
   Hide();
   Unload();
-  if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
 }
 
 bool frmGood_Mst::Form_KeyDown(int key, Qt::KeyboardModifiers) {

@@ -14,7 +14,8 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/MDIForm1.h"
+#include "core/ListWindow.h"
+#include "platform/forms/CallByName.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -343,7 +344,7 @@ void frmGood_MstView::BtnFunc_Click(int index) {
   } else if (index == 5) {
     Hide();
     Unload();
-    if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+    forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
   }
 }
 

@@ -15,6 +15,7 @@
 #include "core/UserAdminView.h"
 #include "customers/dlgAddressSerch.h"
 #include "platform/db/DbError.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -1064,7 +1065,7 @@ void dlgSetup::BtnSerchJuSo_Click() {
     if (!forms::HasFactory(QStringLiteral("dlgAddressSerch"))) return;
     Form* picker = forms::GetByName(QStringLiteral("dlgAddressSerch"));
     if (!picker) return;
-    if (auto* label = picker->findChild<QLabel*>(QStringLiteral("lblAddrType"))) label->setProperty("Tag", QStringLiteral("SETUP"));
+    forms::SetControlTag(picker, QStringLiteral("lblAddrType"), QStringLiteral("SETUP"));
     picker->ShowModal();
     txtUpdate(7)->setFocus();
     txtUpdate(7)->setCursorPosition(int(txtUpdate(7)->text().size()));

@@ -1,6 +1,7 @@
 #include "staff/StaffCommon.h"
 
 #include "core/DBConnect.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "core/ModSpread.h"
 #include "platform/grid/Spread.h"
@@ -60,7 +61,7 @@ bool OpenAddressSearch(const QString& addrType) {
   Form* picker = forms::GetByName(QStringLiteral("dlgAddressSerch"));
   if (!picker) return false;
   picker->Load();
-  if (QObject* label = picker->findChild<QObject*>(QStringLiteral("lblAddrType"))) label->setProperty("Tag", addrType);
+  forms::SetControlTag(picker, QStringLiteral("lblAddrType"), addrType);
   picker->ShowModal();
   return true;
 }

@@ -1,6 +1,6 @@
 #include "staff/StaffEditor.h"
 
-#include "codes/CodesCommon.h"
+#include "core/EditorFields.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "platform/forms/CallByName.h"
@@ -61,7 +61,7 @@ void StaffEditor::AddFields(QWidget* parent, const QList<Field>& fields, int mem
 void StaffEditor::InstallFieldRules(const QList<int>& boxes) {
   for (int i : boxes) {
     QLineEdit* box = txtUpdate(i);
-    codes::InstallFocusTint(box, PLtxtBack(i));
+    InstallFocusTint(box, PLtxtBack(i));
     staff::InstallArrowKeys(box);
     connect(box, &QLineEdit::returnPressed, this, [this, i] { OnEnter(i); });
     connect(box, &QLineEdit::textChanged, this, [this, i] {
@@ -70,7 +70,7 @@ void StaffEditor::InstallFieldRules(const QList<int>& boxes) {
       LimitBytes(txtUpdate(i), fields_[i].limit);
     });
   }
-  codes::InstallFocusTint(txtMemo, PLtxtBack(memoIndex_));
+  InstallFocusTint(txtMemo, PLtxtBack(memoIndex_));
   connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
     if (gBusy == 0) LimitBytes(txtMemo, fields_[memoIndex_].limit);
   });

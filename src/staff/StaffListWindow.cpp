@@ -1,6 +1,5 @@
 #include "staff/StaffListWindow.h"
 
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -11,13 +10,13 @@
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "staff/StaffCommon.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,8 +49,8 @@ void StaffListWindow::BuildSearchBar(QWidget* parent, QBoxLayout* into, const QL
     right->addWidget(w);
   }
   CbDays = new QComboBox(PlMoveSerchBar);
-  DtpDt.Set(0, new QDateEdit(PlMoveSerchBar));
-  DtpDt.Set(1, new QDateEdit(PlMoveSerchBar));
+  DtpDt.Set(0, new DTPicker(PlMoveSerchBar));
+  DtpDt.Set(1, new DTPicker(PlMoveSerchBar));
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), PlMoveSerchBar);
   right->addWidget(CbDays);
   right->addWidget(DtpDt(0));
@@ -60,10 +59,6 @@ void StaffListWindow::BuildSearchBar(QWidget* parent, QBoxLayout* into, const QL
   right->addWidget(BtnSerch);
   search->addWidget(PlMoveSerchBar);
   into->addLayout(search);
-  for (int i : {0, 1}) {
-    DtpDt(i)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpDt(i)->setCalendarPopup(true);
-  }
   connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
   connect(CbSerch, &QComboBox::activated, this, [this] {
@@ -93,8 +88,8 @@ void StaffListWindow::FillSearchCombos(const QStringList& fields) {
   CbDays->clear();
   CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시")});
   CbDays->setCurrentIndex(0);
-  DtpDt(0)->setDate(appclock::Today());
-  DtpDt(1)->setDate(appclock::Today());
+  DtpDt(0)->SetDate(appclock::Today());
+  DtpDt(1)->SetDate(appclock::Today());
 }
 
 void StaffListWindow::SetColumns(int maxCols, const QList<Column>& columns) {
@@ -129,14 +124,14 @@ void StaffListWindow::AddDateFilter(QString& sql, QVariantList& args, const QStr
   const int kind = CbDays->currentIndex();
   if (kind != 1 && kind != 2) return;
   sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(kind == 1 ? regColumn : editColumn);
-  args << DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
-       << DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
+  args << DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")
+       << DtpDt(1)->Date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00");
 }
 
 void StaffListWindow::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     Search();
     DBCloseAll();
   });
@@ -147,7 +142,7 @@ void StaffListWindow::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     Search();
     DBCloseAll();
   });
@@ -203,7 +198,7 @@ void StaffListWindow::ConfirmDelete(const QString& title, int nameCol, const QSt
                            QStringLiteral("을(를) 삭제하시겠습니까.?");
   if (MsgBox(question, vbYesNo + vbQuestion, title) == vbYes) {
     Trap([&] {
-      if (!codes::OpenConnection()) return;
+      if (!DBOpenConnectionWithRetry()) return;
       if (DBExecute(QStringLiteral("EXEC ") + procedure + QStringLiteral(" ?"), {key.toLongLong()}))
         MsgBox(doneText, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
       DBCloseAll();

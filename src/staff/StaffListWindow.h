@@ -17,8 +17,8 @@
 #include <functional>
 
 class QBoxLayout;
+class DTPicker;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -40,7 +40,7 @@ class StaffListWindow : public Form {
   QLineEdit* TxtSerch;
   QFrame* PlMoveSerchBar;
   QComboBox* CbDays;
-  ControlArray<QDateEdit> DtpDt;
+  ControlArray<DTPicker> DtpDt;
   QPushButton* BtnSerch;
   QTabBar* TabControl;
   Spread* fpSpread;

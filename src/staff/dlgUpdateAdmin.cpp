@@ -1,7 +1,7 @@
 #include "staff/dlgUpdateAdmin.h"
 
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -127,7 +127,7 @@ dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"),
 
   // Field rules.
   InstallFieldRules({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13});
-  for (int i : {2, 6, 7, 10}) codes::InstallNumericKeys(txtUpdate(i));
+  for (int i : {2, 6, 7, 10}) InstallNumericKeys(txtUpdate(i));
   for (int i : {4, 5}) {
     txtUpdate(i)->setEchoMode(QLineEdit::Password);
     SetInputMode(txtUpdate(i), InputMode::Off);
@@ -169,7 +169,7 @@ void dlgUpdateAdmin::Form_Load() {
         CbApprove->setCurrentIndex(1);
         CbApprove->setEnabled(false);
       }
-      codes::OpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboAgent(CbAgent, QString(), kAgentTitle);
       DBCloseAll();
     }
@@ -190,7 +190,7 @@ void dlgUpdateAdmin::Sp_GetAdmin(qint32 nAdminCd) {
   Load();
   gBusy = -1;
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (!DBOpenRecordset(QStringLiteral("SELECT AdminCd, AdminNm, AgentCd, JuminNo, LoginID, Approve, UseType, Buseo, "
                                         "Jikwi, TelNo, HPhoneNo, ZipCode, Address1, Address2, MailAddr, Remark "
                                         "FROM Admin WHERE AdminCd = ?"),
@@ -240,7 +240,7 @@ void dlgUpdateAdmin::BtnLoginIDCheck_Click() {
   if (gBusy != 0 || !pboolAdd || id.isEmpty()) return;
   gBusy = -1;
   Trap([&] {
-    if (!codes::OpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Admin WHERE LoginID = ?"), {id})) {
       const bool free = gAdoRs->Int("Cnt") == 0;
       DBCloseAll();
@@ -290,7 +290,7 @@ void dlgUpdateAdmin::Save() {
   }
   bool ok = false;
   Trap([&] {
-    if (!codes::OpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     ok = WriteRecord();
     DBCloseAll();
   });

@@ -1,6 +1,5 @@
 #include "staff/dlgUpdateAdminView.h"
 
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -153,7 +152,7 @@ void dlgUpdateAdminView::Open(const QString& adminCd, const QString& adminNm) {
 void dlgUpdateAdminView::ShowUserAdmin(qint32 nUserCd) {
   if (nUserCd == 0) return;  // the master login has no rights rows
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral(
                             "SELECT A.AdminCd, A.ModuleCd, B.GroupNm, B.SubGroupNm, A.IsRead, A.IsReadSum, "
                             "A.IsInsert, A.IsUpdate, A.IsDelete, A.IsPrint, A.IsEtcService "
@@ -219,7 +218,7 @@ void dlgUpdateAdminView::SaveRights() {
   gBusy = -1;
   bool saved = false;
   Trap([&] {
-    if (!codes::OpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     // All rows or none: the first row that fails rolls the others back.
     DBBeginTrans();
     bool ok = true;

@@ -1,9 +1,9 @@
 #include "staff/dlgUpdateAgent.h"
 
 #include "codes/CodePickerTargets.h"
-#include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -123,7 +123,7 @@ dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"),
   // The area keeps its own colours: it moves as the others do, but is no typed field.
   staff::InstallArrowKeys(txtUpdate(10));
   connect(txtUpdate(10), &QLineEdit::returnPressed, this, [this] { OnEnter(10); });
-  for (int i : {3, 4, 5}) codes::InstallNumericKeys(txtUpdate(i));
+  for (int i : {3, 4, 5}) InstallNumericKeys(txtUpdate(i));
   for (int i : {1, 2, 6, 7}) SetInputMode(txtUpdate(i), InputMode::Korean);
   SetInputMode(txtMemo, InputMode::Korean);
   SetInputMode(txtUpdate(8), InputMode::Latin);
@@ -181,7 +181,7 @@ void dlgUpdateAgent::Sp_GetAgent(qint32 AgentCd) {
   Load();
   gBusy = -1;
   Trap([&] {
-    codes::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT A.AgentCd, A.AgentNm, A.RePreNm, A.AgStatus, A.ZipCode, A.Address1, "
                                        "A.Address2, A.TelNo1, A.TelNo2, A.Email, A.Remark, A.RegDt, A.EditDt, A.AreaCd, "
                                        "B.Value1 AS AreaNm FROM Agent A LEFT JOIN BasicCode B ON A.AreaCd = B.BasicCd "
@@ -225,7 +225,7 @@ void dlgUpdateAgent::Save() {
   if (!CheckRequired(txtUpdate(1), LblTitle(1)->text().remove(u' '))) return;
   bool ok = false, declined = false;
   Trap([&] {
-    if (!codes::OpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     const QString name = txtUpdate(1)->text().trimmed();
     if (pboolAdd && !name.isEmpty()) {
       if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Agent WHERE AgentNm = ?"), {name})) return;

@@ -1,6 +1,5 @@
 #include "staff/frmAdmin.h"
 
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"

@@ -1,6 +1,7 @@
 #include "staff/frmAdmin.h"
 
 #include "core/ModMakeSMS.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "staff/StaffTest.h"
@@ -89,6 +90,42 @@ TEST_F(StaffListTest, TheListShowsHeadOfficeFirstAndHidesMostOfTheResidentNumber
   f.CbAdminUse->setCurrentIndex(0);
   f.TabControl->setCurrentIndex(1);
   EXPECT_EQ(Names(f), QStringList{"관리자"});
+}
+
+TEST_F(StaffListTest, TheDateSearchTakesWholeDaysAndRowsNeverEditedAreNotEdited) {
+  FixClock("2024-03-09 11:00");
+  Exec("UPDATE Admin SET RegDt = '2024-03-04 23:59:59' WHERE AdminCd = ?", {kim_});
+  Exec("UPDATE Admin SET RegDt = '2024-03-05 00:00:00', EditDt = '2024-03-05 23:59:59' WHERE AdminCd = ?", {lee_});
+  Exec("UPDATE Admin SET RegDt = '2024-03-06 00:00:00', EditDt = '2024-03-05 08:00:00' WHERE AdminCd = ?", {boss_});
+  SignIn(boss_, "0");
+  auto& f = Open();
+  EXPECT_EQ(f.DtpDt(0)->Date(), QDate(2024, 3, 9));
+  EXPECT_EQ(f.DtpDt(1)->Date(), QDate(2024, 3, 9));
+  // Choosing the field and the days does not search by itself.
+  f.CbDays->setCurrentIndex(1);
+  f.DtpDt(0)->PickDate(QDate(2024, 3, 5));
+  f.DtpDt(1)->PickDate(QDate(2024, 3, 5));
+  EXPECT_EQ(Names(f).size(), 3);
+
+  const struct {
+    int days;
+    QDate from, to;
+    QStringList found;
+  } cases[] = {
+      {1, {2024, 3, 5}, {2024, 3, 5}, {"이사원"}},
+      {1, {2024, 3, 4}, {2024, 3, 6}, {"관리자", "이사원", "김직원"}},
+      {2, {2024, 3, 5}, {2024, 3, 5}, {"관리자", "이사원"}},  // 김직원 was never edited
+      {2, {2024, 3, 6}, {2024, 3, 5}, {}},                    // from after to
+      {0, {2024, 3, 6}, {2024, 3, 5}, {"관리자", "이사원", "김직원"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from.toString().toStdString() + " " + std::to_string(c.days));
+    f.CbDays->setCurrentIndex(c.days);
+    f.DtpDt(0)->PickDate(c.from);
+    f.DtpDt(1)->PickDate(c.to);
+    f.BtnSerch_Click();
+    EXPECT_EQ(Names(f), c.found);
+  }
 }
 
 TEST_F(StaffListTest, ABranchUserSeesOnlyHisBranchAndOpensOnlyHisOwnRow) {

@@ -1,6 +1,7 @@
 #include "DemoBusiness.h"
 
 #include "../Passwords.h"
+#include "platform/clock/AppClock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -214,7 +215,7 @@ const OrderDef kOrders[] = {
 class DemoFill {
  public:
   DemoFill(adodb::Connection& conn, QList<DemoLogin>* logins)
-      : c_(conn), logins_(logins), now_(QDateTime::currentDateTime()), today_(now_.date()) {
+      : c_(conn), logins_(logins), now_(appclock::Now()), today_(now_.date()) {
     // Times of work done today never lie ahead of the clock.
     const QTime t = now_.time();
     nowFloor_ = QDateTime(today_, QTime(t.hour(), t.minute() / 10 * 10));

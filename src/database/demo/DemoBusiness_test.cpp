@@ -3,6 +3,7 @@
 #include "../Passwords.h"
 #include "../ProcedureHost.h"
 #include "../TenantDb.h"
+#include "platform/clock/AppClock.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -15,6 +16,8 @@ namespace {
 class DemoDatabase : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The demo is laid out around "now": one known moment keeps its day's rows on one day.
+    appclock::SetFixed(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
     dir_ = new QTemporaryDir;
     path_ = dir_->path() + "/demo.db";
     QString error;
@@ -22,6 +25,7 @@ class DemoDatabase : public ::testing::Test {
     ASSERT_TRUE(FillDemoFile(path_, &logins_, &error)) << error.toStdString();
   }
   static void TearDownTestSuite() {
+    appclock::Clear();
     adodb::ClosePool();
     delete dir_;
   }
@@ -36,7 +40,7 @@ class DemoDatabase : public ::testing::Test {
     const adodb::ResultData d = conn_.Query(sql, params);
     return d.rows.isEmpty() ? -1 : d.rows.first().value(0).toLongLong();
   }
-  static QString Today(int days = 0) { return QDate::currentDate().addDays(days).toString("yyyy-MM-dd"); }
+  static QString Today(int days = 0) { return appclock::Today().addDays(days).toString("yyyy-MM-dd"); }
 
   static QTemporaryDir* dir_;
   static QString path_;
@@ -125,7 +129,7 @@ TEST_F(DemoDatabase, OrdersHaveTheirLinesAndPaymentsTheirCashBookEntries) {
 }
 
 TEST_F(DemoDatabase, MainScreenPanesHaveRowsToday) {
-  const QString today = QDate::currentDate().toString("yyyyMMdd");
+  const QString today = appclock::Today().toString("yyyyMMdd");
   const QString branch = "(SELECT AgentCd FROM Admin WHERE LoginID = 'staff')";
   // Dispatches and returns due today or overdue, for the head office and for the user's branch.
   EXPECT_GE(Count("SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0' AND REPLACE(substr(S_Dt, 1, 10), '-', '') <= ?",
@@ -141,7 +145,7 @@ TEST_F(DemoDatabase, MainScreenPanesHaveRowsToday) {
             1);
   EXPECT_GE(Count("SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0' AND S_Dt > ?", {Today()}), 2);
   // Consumables due by the end of next month, one of them overdue.
-  const QDate next = QDate::currentDate().addMonths(1);
+  const QDate next = appclock::Today().addMonths(1);
   const QString endOfNext = QDate(next.year(), next.month(), next.daysInMonth()).toString("yyyy-MM-dd");
   EXPECT_GE(Count("SELECT COUNT(*) FROM Good_Service WHERE RpEDt <= ?", {endOfNext}), 3);
   EXPECT_GE(Count("SELECT COUNT(*) FROM Good_Service WHERE RpEDt < ?", {Today()}), 1);

@@ -146,6 +146,17 @@ TEST_F(FormsTest, FunctionKeysAndEnterFollowTheKeyboardMap) {
   EXPECT_FALSE(IsFormLoaded("dlgSample"));
 }
 
+TEST(FormsDeathTest, ASecondScreenUnderOneNameStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const forms::Factory make = [] { return static_cast<Form*>(new dlgSample()); };
+  EXPECT_DEATH(
+      {
+        forms::RegisterFactory(QStringLiteral("dlgRegisteredTwice"), make);
+        forms::RegisterFactory(QStringLiteral("dlgRegisteredTwice"), make);
+      },
+      "form dlgRegisteredTwice registered twice");
+}
+
 TEST_F(FormsTest, HourglassIsTracked) {
   SetMousePointer(vbHourglass);
   EXPECT_EQ(MousePointer(), vbHourglass);
