@@ -629,6 +629,8 @@ const bool kClaimListProcedures = [] {
   return true;
 }();
 
+}  // namespace
+
 // --- Dispatch and return boards, and the delivery list ---------------------
 //
 // Board list (sR_RentOrderTypeSub) and its counters (sGet_RentOrderTypeSubSum):
