@@ -172,6 +172,41 @@ TEST_F(OrderWriteTest, CustomerTotalsFollowTheOrder) {
   EXPECT_EQ(Scalar("SELECT CancelDt FROM RentOrder WHERE RentKey = ?", {r.rentKey}).toString(), "2031-03-04 08:00:00");
 }
 
+// A coupon rental takes one of the customer's coupon rentals in its save and
+// gives it back when cancelled; with none left the save writes nothing.
+TEST_F(OrderWriteTest, CouponRentalsUseTheCustomersCoupons) {
+  Exec("INSERT INTO Customer (CustCd, CustNm, TCpCnt, CurCpCnt) VALUES (501, '갑', 2, 1)");
+  auto used = [&] { return Scalar("SELECT CurCpCnt FROM Customer WHERE CustCd = 501").toInt(); };
+  orders::OrderWrite o = Order({1});
+  o.customer.CustCd = 501;
+  o.header.RType = QStringLiteral("3");
+  const orders::WriteResult r = orders::WriteOrder(o);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(used(), 2);
+
+  // The last one is gone: the next coupon rental is refused and writes nothing.
+  orders::OrderWrite next = Order(QStringLiteral("2031-03-20 10:00"), QStringLiteral("2031-03-21 10:00"), {2});
+  next.customer.CustCd = 501;
+  next.header.RType = QStringLiteral("3");
+  const qint64 orders = Count("RentOrder");
+  const orders::WriteResult refused = orders::WriteOrder(next);
+  EXPECT_FALSE(refused.ok);
+  EXPECT_TRUE(refused.error.startsWith(QStringLiteral("쿠폰제 : 이용 쿠폰의 사용 횟수를 초과"))) << refused.error.toStdString();
+  EXPECT_EQ(Count("RentOrder"), orders);
+  EXPECT_EQ(used(), 2);
+
+  // Re-saving the first takes nothing more; cancelling it gives its use back.
+  o.isNew = false;
+  o.header.RentKey = r.rentKey;
+  ASSERT_TRUE(orders::WriteOrder(o).ok);
+  EXPECT_EQ(used(), 2);
+  o.header.RStatus = QStringLiteral("4");
+  ASSERT_TRUE(orders::WriteOrder(o).ok);
+  EXPECT_EQ(used(), 1);
+  EXPECT_TRUE(orders::WriteOrder(next).ok);
+  EXPECT_EQ(used(), 2);
+}
+
 TEST_F(OrderWriteTest, ContractNumbersTypedByHand) {
   ManualNumbers();
   orders::OrderWrite a = Order({1});

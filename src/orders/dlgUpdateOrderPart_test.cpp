@@ -225,6 +225,35 @@ TEST_F(OrderPartTest, TheOrderFormOpensItAndTheSaveWritesTheNewOrderWithItsLines
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = 100").toInt(), 3);
 }
 
+// An order still out after its return time keeps its goods until they come
+// back; the extension carries them on from it and is no clash with it.
+TEST_F(OrderPartTest, AnOrderStillOutPastItsReturnIsExtended) {
+  Exec("UPDATE RentOrder SET RStatus = '1' WHERE RentKey = 100");
+  FixClock("2031-03-05 15:00");
+  auto& f = forms::Get<dlgUpdateOrderStep2>();
+  f.pboolAdd = false;
+  f.pFrm = "frmOrder";
+  f.Sp_GetOrder(100);
+  OnModal("dlgUpdateOrderPart", [&](Form& form) {
+    auto& d = static_cast<dlgUpdateOrderPart&>(form);
+    d.txtEDt(0)->setText("2031-03-07");
+    d.txtEDt(1)->setText("10");
+    d.txtEDt(2)->setText("00");
+    d.fpSpread_Click(2, 2);
+    d.BtnFunc_Click(0);
+  });
+  ClearMessages();
+  f.BtnFunc_Click(4);
+  ASSERT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(LastMessage().title, "연장처리 완료") << LastMessage().text.toStdString();
+  const auto row = Query("SELECT RentKey, ReNewRentKey, RentCnt FROM RentOrder WHERE RentKey <> 100").rows;
+  ASSERT_EQ(row.size(), 1);
+  EXPECT_EQ(row[0][1].toInt(), 100);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ?", {row[0][0]}).toInt(), row[0][2].toInt());
+  // The order it carries on from is left as it was.
+  EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = 100").toString(), "1");
+}
+
 TEST_F(OrderPartTest, AFailingLineWritesNothingAndShowsNoCompletion) {
   auto& d = Opened();
   d.fpSpread_Click(2, 2);

@@ -32,10 +32,11 @@ QString BlockingSql(adodb::Connection& conn, const Period& p, QVariantList& args
   const QString lower = rentperiod::AddMinutes(p.start, -p.turnaround);  // E must come after it
   QString except;
   QVariantList exceptArgs;
-  if (!p.exceptRentKey.isNull() && p.exceptRentKey.isValid()) {
-    except = QStringLiteral(" AND O.RentKey <> ?");
-    exceptArgs << p.exceptRentKey.toLongLong();
-  }
+  for (const QVariant& key : {p.exceptRentKey, p.continuedRentKey})
+    if (!key.isNull() && key.isValid()) {
+      except += QStringLiteral(" AND O.RentKey <> ?");
+      exceptArgs << key.toLongLong();
+    }
   QString sql = QStringLiteral(
                     "SELECT L.GoodCd, L.RentKey FROM RentOrder O JOIN RentOrderSub L ON L.RentKey = O.RentKey "
                     "WHERE O.RStatus IN ('0', '1') AND O.E_Dt >= ? AND O.S_Dt <= ? AND L.GoodCd IS NOT NULL "

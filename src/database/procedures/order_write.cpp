@@ -216,6 +216,27 @@ void UpdateTotals(ProcContext& ctx, QList<qint64> customers) {
     if (c > 0) database::customers::UpdateCustomerTotals(ctx.Connection(), c);
 }
 
+// A coupon rental (type "3") uses one of its customer's coupon rentals
+// while it is not cancelled. The use is taken in the write's transaction,
+// only while the customer has one left, so two saves never share the last.
+const QString kCouponSpent = QStringLiteral(
+    "쿠폰제 : 이용 쿠폰의 사용 횟수를 초과 합니다. 대여를 하실수가 없습니다. 쿠폰 갱신 또는 고객등급을 변경하여 주십시오.!!!");
+
+bool UsesCoupon(const QString& rtype, const QString& status) {
+  return rtype.trimmed() == QLatin1String("3") && status.trimmed() != QLatin1String("4");
+}
+
+void TakeCoupon(ProcContext& ctx, qint64 cust) {
+  if (ctx.Exec(QStringLiteral("UPDATE Customer SET CurCpCnt = COALESCE(CurCpCnt, 0) + 1 "
+                              "WHERE CustCd = ? AND COALESCE(CurCpCnt, 0) < COALESCE(TCpCnt, 0)"),
+               {cust}) != 1)
+    ctx.Refuse(kCouponSpent);
+}
+
+void GiveCouponBack(ProcContext& ctx, qint64 cust) {
+  ctx.Exec(QStringLiteral("UPDATE Customer SET CurCpCnt = CurCpCnt - 1 WHERE CustCd = ? AND CurCpCnt > 0"), {cust});
+}
+
 void InsertOrder(ProcContext& ctx, bool corlin) {
   OrderValues o = ReadOrder(ctx, corlin);
   const QVariant staff = StaffOf(ctx);
@@ -244,6 +265,8 @@ void InsertOrder(ProcContext& ctx, bool corlin) {
   if (key <= 0) ctx.Refuse(QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
   ctx.SetOutput(QStringLiteral("@RentKey"), key);
   const QVariant cust = o.Get("CustCd");
+  if (!cust.isNull() && UsesCoupon(o.Get("RType").toString(), o.Get("RStatus").toString()))
+    TakeCoupon(ctx, cust.toLongLong());
   if (!cust.isNull()) UpdateTotals(ctx, {cust.toLongLong()});
 }
 
@@ -256,11 +279,12 @@ void UpdateOrder(ProcContext& ctx, bool corlin) {
   OrderValues o = ReadOrder(ctx, corlin);
   const QVariant staff = StaffOf(ctx);
   const adodb::ResultData old =
-      ctx.Query(QStringLiteral("SELECT CustCd, RStatus, RentCd FROM RentOrder WHERE RentKey = ?"), {key});
+      ctx.Query(QStringLiteral("SELECT CustCd, RStatus, RentCd, RType FROM RentOrder WHERE RentKey = ?"), {key});
   if (old.rows.isEmpty()) ctx.Refuse(kOrderGone);
   const qint64 oldCust = old.rows.first().value(0).toLongLong();
   const QString oldStatus = old.rows.first().value(1).toString();
   const QString oldRentCd = old.rows.first().value(2).toString();
+  const bool oldUse = oldCust != 0 && UsesCoupon(old.rows.first().value(3).toString(), oldStatus);
   LockNumbering(ctx);
   const QString typed = o.Get("RentCd").toString();
   if (typed.isEmpty()) {
@@ -291,7 +315,11 @@ void UpdateOrder(ProcContext& ctx, bool corlin) {
                values) != 1)
     ctx.Refuse(kOrderGone);
   const QVariant cust = o.Get("CustCd");
-  UpdateTotals(ctx, {oldCust, cust.isNull() ? 0 : cust.toLongLong()});
+  const qint64 newCust = cust.isNull() ? 0 : cust.toLongLong();
+  const bool newUse = newCust != 0 && UsesCoupon(o.Get("RType").toString(), status);
+  if (oldUse && !(newUse && newCust == oldCust)) GiveCouponBack(ctx, oldCust);
+  if (newUse && !(oldUse && newCust == oldCust)) TakeCoupon(ctx, newCust);
+  UpdateTotals(ctx, {oldCust, newCust});
 }
 
 }  // namespace
@@ -312,7 +340,8 @@ PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCod
           "@AdminCd") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   const adodb::ResultData order = ctx.Query(
-      QStringLiteral("SELECT RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min FROM RentOrder WHERE RentKey = ?"),
+      QStringLiteral("SELECT RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey FROM RentOrder "
+                     "WHERE RentKey = ?"),
       {key});
   if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   const QVariantList& r = order.rows.first();
@@ -326,6 +355,9 @@ PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCod
     p.end = rentperiod::Point(r.value(4).toString(), r.value(5).toString() + r.value(6).toString());
     if (p.start.isEmpty() || p.end.isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
     p.exceptRentKey = key;
+    // An extension carries its goods on from the order it continues, which
+    // holds them until they come back.
+    p.continuedRentKey = r.value(7);
     database::LockGoodSubRows(ctx.Connection(), {good});
     const bool twice = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ? AND GoodCd = ?"),
                                   {key, good})
@@ -540,8 +572,9 @@ PROCEDURE(sI_RentReNew, "@RentKey", "@OldRentKey", "@RentSDt", "@RentSTime1", "@
   ctx.Exec(QStringLiteral(
                "INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, "
                "RentDateNm, InShip, OutShip, InAgentCd, OutAgentCd, CustCd, RGoodCd, RentCnt, RentAmt, RentToTalAmt, "
-               "RTaxType, InDt, InAdminCd, OrderNm, OrderTelNo, B_CustNm, B_TelNo, Remark, RAgentCd, AdminCd, RegDt) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+               "RTaxType, InDt, InAdminCd, OrderNm, OrderTelNo, B_CustNm, B_TelNo, Remark, RAgentCd, AdminCd, "
+               "ReNewRentKey, RegDt) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                "getdate())"),
            {status, rtype, rentCd, today, start.left(10), start.mid(11, 2), start.mid(14, 2), end.left(10),
             end.mid(11, 2), end.mid(14, 2), TextOrNull(ctx, QStringLiteral("@RentDateNm")), o.value(7), o.value(8),
@@ -550,7 +583,7 @@ PROCEDURE(sI_RentReNew, "@RentKey", "@OldRentKey", "@RentSDt", "@RentSTime1", "@
             NumberOrNull(ctx, QStringLiteral("@RentToTalAmt")), Code(ctx, QStringLiteral("@RTaxType"), QStringLiteral("0")),
             status == QLatin1String("1") ? QVariant(start) : QVariant(),
             status == QLatin1String("1") ? KeyOrNull(ctx, QStringLiteral("@AdminCd")) : QVariant(), o.value(11),
-            o.value(12), o.value(13), o.value(14), remark, o.value(15), staff});
+            o.value(12), o.value(13), o.value(14), remark, o.value(15), staff, oldKey});
   const qint64 key = ctx.LastId();
   if (key <= 0) ctx.Refuse(QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
   ctx.SetOutput(QStringLiteral("@RentKey"), key);
