@@ -678,6 +678,8 @@ void dlgUpdateOrderStep2::BtnRentFunc_Click(int index) {
       }
       if (!CheckPeriodFields()) return;
       auto& d = forms::Get<dlgUpdateOrderStep1>();
+      // Loaded first: its load sets the default period, which the order's replaces.
+      d.Load();
       for (int i = 0; i < 3; ++i) {
         d.txtSDt(i)->setText(txtSDt(i)->text());
         d.txtEDt(i)->setText(txtEDt(i)->text());

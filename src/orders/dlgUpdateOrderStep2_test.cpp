@@ -513,6 +513,25 @@ TEST_F(OrderFormTest, AStoredDecimalRateShowsAsStored) {
 
 // --- the goods selection hands its lines to the real form -----------------------------
 
+// The goods button opens the goods selection on the order's own period, not
+// on the selection's default one.
+TEST_F(OrderFormTest, TheGoodsButtonOpensTheSelectionOnTheOrdersPeriod) {
+  auto& f = NewOrder();
+  const QStringList six{"2030-03-10", "10", "00", "2030-03-11", "12", "30"};
+  for (int i = 0; i < 3; ++i) {
+    f.txtSDt(i)->setText(six[i]);
+    f.txtEDt(i)->setText(six[i + 3]);
+  }
+  QStringList seen;
+  OnModal("dlgUpdateOrderStep1", [&](Form& g) {
+    auto& d = static_cast<dlgUpdateOrderStep1&>(g);
+    for (int i = 0; i < 3; ++i) seen << d.txtSDt(i)->text();
+    for (int i = 0; i < 3; ++i) seen << d.txtEDt(i)->text();
+  });
+  f.BtnRentFunc_Click(0);
+  EXPECT_EQ(seen, six);
+}
+
 TEST_F(OrderFormTest, TheGoodsSelectionWritesIntoTheFormWhichPricesTheLines) {
   auto& f = NewOrder();
   auto& d = forms::Get<dlgUpdateOrderStep1>();
