@@ -4,6 +4,7 @@
 // raw SQLite C API.
 //
 //   bench_goods [--db PATH]   (without --db, bench_gen builds one first)
+#include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -102,33 +103,15 @@ BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--db") == 0) g_path = QString::fromLocal8Bit(argv[i + 1]);
+  g_path = bench::TakeDbOption(argc, argv);
   if (g_path.isEmpty()) {
     // 50,000 goods; the other tables stay small, the goods search does not read them.
     g_path = dir.path() + QStringLiteral("/goods.db");
-    const QString gen = QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen");
-    const int rc = QProcess::execute(gen, {g_path, QStringLiteral("--goods"), QStringLiteral("50000"),
-                                           QStringLiteral("--customers"), QStringLiteral("100"),
-                                           QStringLiteral("--orders"), QStringLiteral("100"),
-                                           QStringLiteral("--lines"), QStringLiteral("200"),
-                                           QStringLiteral("--payments"), QStringLiteral("100")});
-    if (rc != 0) {
-      std::fprintf(stderr, "bench_goods: %s failed (%d)\n", qPrintable(gen), rc);
-      return 1;
-    }
+    const QStringList sizes{"--goods", "50000", "--customers", "100", "--orders",
+                            "100", "--lines", "200", "--payments", "100"};
+    if (!bench::MakeDatabase(g_path, sizes, "bench_goods")) return 1;
   }
   database::Install();
-  // Strip our own option before the benchmark library reads the rest.
-  int kept = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) {
-      ++i;
-      continue;
-    }
-    argv[kept++] = argv[i];
-  }
-  argc = kept;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

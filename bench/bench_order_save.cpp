@@ -5,6 +5,7 @@
 //   bench_order_save [--db PATH] [benchmark flags]
 // Without --db a database of 5,000 goods and 100,000 order lines is made
 // with gen/bench_gen in a temporary folder.
+#include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -114,7 +115,9 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
     sqlite3_finalize(check);
     sqlite3_stmt* st = nullptr;
     if (ok) {
-      sqlite3_prepare_v2(db, "INSERT INTO Customer (CustNm, HPhoneNo, CustStatus, RegDt) VALUES (?, '010-0000-0000', '0', ?)",
+      sqlite3_prepare_v2(db,
+                         "INSERT INTO Customer (CustNm, HPhoneNo, CustStatus, RegDt) "
+                         "VALUES (?, '010-0000-0000', '0', ?)",
                          -1, &st, nullptr);
       sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_STATIC);
       sqlite3_bind_text(st, 2, sDt.constData(), -1, SQLITE_STATIC);
@@ -137,7 +140,9 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
     }
     const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
     if (ok) {
-      sqlite3_prepare_v2(db, "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (?, ?, ?, 10000, 0)",
+      sqlite3_prepare_v2(db,
+                         "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) "
+                         "VALUES (?, ?, ?, 10000, 0)",
                          -1, &st, nullptr);
       for (int i = 0; ok && i < kLines; ++i) {
         sqlite3_bind_int64(st, 1, key);
@@ -150,9 +155,10 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
     }
     if (ok) {
       sqlite3_prepare_v2(db,
-                         "UPDATE Customer SET RENT_CNT = (SELECT COUNT(*) FROM RentOrder WHERE CustCd = ?1 AND RStatus <> '4'), "
-                         "RENT_AMT = (SELECT COALESCE(SUM(RentToTalAmt), 0) FROM RentOrder WHERE CustCd = ?1 AND RStatus <> '4') "
-                         "WHERE CustCd = ?1",
+                         "UPDATE Customer SET "
+                         "RENT_CNT = (SELECT COUNT(*) FROM RentOrder WHERE CustCd = ?1 AND RStatus <> '4'), "
+                         "RENT_AMT = (SELECT COALESCE(SUM(RentToTalAmt), 0) FROM RentOrder "
+                         "WHERE CustCd = ?1 AND RStatus <> '4') WHERE CustCd = ?1",
                          -1, &st, nullptr);
       sqlite3_bind_int64(st, 1, cust);
       ok = sqlite3_step(st) == SQLITE_DONE;
@@ -176,33 +182,17 @@ BENCHMARK(BM_HandWrittenTenLineOrder)->Unit(benchmark::kMillisecond)->Iterations
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--db") == 0) g_path = QString::fromLocal8Bit(argv[i + 1]);
+  g_path = bench::TakeDbOption(argc, argv);
   if (g_path.isEmpty()) {
+    // 5,000 goods and 100,000 order lines: enough for the checks to look.
     g_path = dir.path() + QStringLiteral("/orders.db");
-    const QString gen = QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen");
-    const int rc = QProcess::execute(gen, {g_path, QStringLiteral("--goods"), QString::number(kGoods),
-                                           QStringLiteral("--customers"), QStringLiteral("10000"),
-                                           QStringLiteral("--orders"), QStringLiteral("40000"),
-                                           QStringLiteral("--lines"), QStringLiteral("100000"),
-                                           QStringLiteral("--payments"), QStringLiteral("1000")});
-    if (rc != 0) {
-      std::fprintf(stderr, "bench_order_save: %s failed (%d)\n", qPrintable(gen), rc);
-      return 1;
-    }
+    const QStringList sizes{"--goods", QString::number(kGoods), "--customers", "10000", "--orders",
+                            "40000", "--lines", "100000", "--payments", "1000"};
+    if (!bench::MakeDatabase(g_path, sizes, "bench_order_save")) return 1;
   }
   LoadGoods();
   if (g_goods.size() < kLines) return 1;
   database::Install();
-  int kept = 0;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--db") == 0 && i + 1 < argc) {
-      ++i;
-      continue;
-    }
-    argv[kept++] = argv[i];
-  }
-  argc = kept;
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

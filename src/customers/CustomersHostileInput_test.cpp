@@ -68,29 +68,18 @@ TEST_F(CustomersHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
   }
 }
 
-// The editor either refuses the name with a message or stores it as its
-// field holds it; never a second row.
 TEST_F(CustomersHostileInputTest, TheEditorStoresANameAsItsFieldHoldsItOrRefusesIt) {
-  for (const auto& h : testsupport::HostileTexts()) {
-    SCOPED_TRACE(h.name);
-    const int before = Scalar("SELECT COUNT(*) FROM Customer").toInt();
-    auto& d = forms::Get<dlgUpdateCustomer>();
-    d.pboolAdd = true;
-    d.Load();
-    d.txtUpdate(1)->setText(h.text);
-    const QString held = d.txtUpdate(1)->text();
-    ClearMessages();
-    d.BtnFunc_Click(0);
-    const int after = Scalar("SELECT COUNT(*) FROM Customer").toInt();
-    ASSERT_LE(after - before, 1);
-    EXPECT_FALSE(Messages().isEmpty());
-    if (after > before) {
-      const QString stored =
-          Scalar("SELECT CustNm FROM Customer WHERE CustCd = (SELECT MAX(CustCd) FROM Customer)").toString();
-      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
-    }
-    if (Form* f = forms::Find("dlgUpdateCustomer")) f->Unload();
-  }
+  SaveEach({[] {
+              auto& d = forms::Get<dlgUpdateCustomer>();
+              d.pboolAdd = true;
+              d.Load();
+              return d.txtUpdate(1);
+            },
+            [] { forms::Get<dlgUpdateCustomer>().BtnFunc_Click(0); },
+            [] {
+              if (Form* f = forms::Find("dlgUpdateCustomer")) f->Unload();
+            },
+            "Customer", "CustNm", "CustCd"});
 }
 
 }  // namespace

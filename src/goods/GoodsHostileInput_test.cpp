@@ -69,33 +69,21 @@ TEST_F(GoodsHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
   }
 }
 
-// The editor either refuses the name with a message or stores it as its
-// field holds it (cut to the field's limit, invalid halves made whole by the
-// UTF-8 store); never a second row, never anything else.
+// The editor's name, with a category chosen so that only the name can refuse.
 TEST_F(GoodsHostileInputTest, TheEditorStoresANameAsItsFieldHoldsItOrRefusesIt) {
-  for (const auto& h : testsupport::HostileTexts()) {
-    SCOPED_TRACE(h.name);
-    const int before = Scalar("SELECT COUNT(*) FROM Good_Sub").toInt();
-    auto& d = forms::Get<dlgUpdateGood_Sub>();
-    d.pboolAdd = true;
-    d.Load();
-    d.show();
-    d.txtUpdate(3)->setText(h.text);
-    d.CbGood(0)->setCurrentIndex(d.CbGood(0)->findData(1));
-    const QString held = d.txtUpdate(3)->text();
-    ClearMessages();
-    d.BtnFunc_Click(0);
-    const int after = Scalar("SELECT COUNT(*) FROM Good_Sub").toInt();
-    ASSERT_LE(after - before, 1);
-    if (after == before) {
-      EXPECT_FALSE(Messages().isEmpty());
-    } else {
-      const QString stored =
-          Scalar("SELECT GoodNm FROM Good_Sub WHERE GoodCd = (SELECT MAX(GoodCd) FROM Good_Sub)").toString();
-      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
-    }
-    if (Form* f = forms::Find("dlgUpdateGood_Sub")) f->Unload();
-  }
+  SaveEach({[] {
+              auto& d = forms::Get<dlgUpdateGood_Sub>();
+              d.pboolAdd = true;
+              d.Load();
+              d.show();
+              d.CbGood(0)->setCurrentIndex(d.CbGood(0)->findData(1));
+              return d.txtUpdate(3);
+            },
+            [] { forms::Get<dlgUpdateGood_Sub>().BtnFunc_Click(0); },
+            [] {
+              if (Form* f = forms::Find("dlgUpdateGood_Sub")) f->Unload();
+            },
+            "Good_Sub", "GoodNm", "GoodCd"});
 }
 
 }  // namespace

@@ -222,6 +222,9 @@ void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
   if (!f) return;
   f->SetCaption(variant ? QStringLiteral("예약 수정") : QStringLiteral("대여 수정"));
   forms::SetMember(f, "pFrm", Name());
+  // The window itself too, so that of several windows of one name the one
+  // that opened the form is the one refreshed.
+  if (forms::HasProperty(f, "pOpener")) forms::SetMember(f, "pOpener", QVariant::fromValue<QObject*>(this));
   forms::SetMember(f, "pboolAdd", false);
   forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
 }

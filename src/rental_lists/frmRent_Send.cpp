@@ -284,18 +284,7 @@ void frmRent_Send::EditOrder() {
     return;
   }
   EditRow = fpSpread->ActiveRow();
-  Trap([&] {
-    Form* f = forms::GetByName(QStringLiteral("dlgUpdateOrderStep2"));
-    if (!f) {
-      MsgBox(QStringLiteral("확인 : 주문서 화면을 열 수 없습니다."), vbOKOnly + vbCritical, QStringLiteral("주문서"));
-      return;
-    }
-    f->SetCaption(QStringLiteral("대여 수정"));
-    forms::SetMember(f, "pboolAdd", false);
-    forms::SetMember(f, "pFrm", Name());
-    forms::SetMember(f, "pOpener", QVariant::fromValue<QObject*>(this));
-    forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
-  });
+  Trap([&] { OpenOrderForEdit(key, false); });
 }
 
 void frmRent_Send::Deliver() {

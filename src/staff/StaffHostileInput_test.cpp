@@ -57,29 +57,18 @@ TEST_F(StaffHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
   }
 }
 
-// The branch editor either refuses the name with a message or stores it as
-// its field holds it; never a second row.
 TEST_F(StaffHostileInputTest, TheBranchEditorStoresANameAsItsFieldHoldsItOrRefusesIt) {
-  for (const auto& h : testsupport::HostileTexts()) {
-    SCOPED_TRACE(h.name);
-    const int before = Scalar("SELECT COUNT(*) FROM Agent").toInt();
-    auto& d = forms::Get<dlgUpdateAgent>();
-    d.pboolAdd = true;
-    d.Load();
-    d.txtUpdate(1)->setText(h.text);
-    const QString held = d.txtUpdate(1)->text();
-    ClearMessages();
-    d.BtnFunc_Click(0);
-    const int after = Scalar("SELECT COUNT(*) FROM Agent").toInt();
-    ASSERT_LE(after - before, 1);
-    EXPECT_FALSE(Messages().isEmpty());
-    if (after > before) {
-      const QString stored =
-          Scalar("SELECT AgentNm FROM Agent WHERE AgentCd = (SELECT MAX(AgentCd) FROM Agent)").toString();
-      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
-    }
-    if (Form* f = forms::Find("dlgUpdateAgent")) f->Unload();
-  }
+  SaveEach({[] {
+              auto& d = forms::Get<dlgUpdateAgent>();
+              d.pboolAdd = true;
+              d.Load();
+              return d.txtUpdate(1);
+            },
+            [] { forms::Get<dlgUpdateAgent>().BtnFunc_Click(0); },
+            [] {
+              if (Form* f = forms::Find("dlgUpdateAgent")) f->Unload();
+            },
+            "Agent", "AgentNm", "AgentCd"});
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "core/Globals.h"
 #include "customers/dlgSerchCustom.h"
 #include "database/TenantDb.h"
-#include "database/demo/DemoBusiness.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
@@ -35,13 +34,7 @@ class RoadTest : public MarrowbyTest {
   void SetUp() override {
     MarrowbyTest::SetUp();
     FixClock("2026-12-17 10:00");
-    adodb::Connection c;
-    ConnectTenant(c);
-    c.Open();
-    c.BeginTrans();
-    database::FillDemoBusiness(c, &logins_);
-    c.CommitTrans();
-    c.Close();
+    logins_ = FillDemo();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home() + "/user");
     MDIForm1::SetProgramExit([] {});
     SetPopupBrowser([](const QString&) {});

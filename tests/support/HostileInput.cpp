@@ -71,3 +71,27 @@ bool GridShows(const Spread* grid, const QString& text) {
 }
 
 }  // namespace testsupport
+
+void HostileInputTest::SaveEach(const Editor& e) {
+  // The names come from the test, never from the hostile text.
+  const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(e.table);
+  const QString newest =
+      QStringLiteral("SELECT %2 FROM %1 WHERE %3 = (SELECT MAX(%3) FROM %1)").arg(e.table, e.column, e.key);
+  for (const auto& h : testsupport::HostileTexts()) {
+    SCOPED_TRACE(h.name);
+    const int before = Scalar(count).toInt();
+    QLineEdit* field = e.open();
+    field->setText(h.text);
+    const QString held = field->text();
+    ClearMessages();
+    e.save();
+    const int after = Scalar(count).toInt();
+    ASSERT_LE(after - before, 1);
+    EXPECT_FALSE(Messages().isEmpty());
+    if (after > before) {
+      const QString stored = Scalar(newest).toString();
+      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
+    }
+    e.close();
+  }
+}

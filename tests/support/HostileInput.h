@@ -64,4 +64,16 @@ class HostileInputTest : public MarrowbyTest {
   void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>& search, bool wild = true) {
     testsupport::SearchEach(box, grid, search, [this] { return Counts(); }, wild);
   }
+
+  // A new record's editor, for SaveEach.
+  struct Editor {
+    std::function<QLineEdit*()> open;  // loads a new record's editor; returns the field
+    std::function<void()> save;
+    std::function<void()> close;       // unloads the editor when the save left it open
+    QString table, column, key;        // where a saved record lands, newest by key
+  };
+  // Puts each hostile text into a new record's field and saves: the save
+  // either refuses with a message and writes nothing, or writes one row whose
+  // text is what the field held.
+  void SaveEach(const Editor& e);
 };

@@ -4,6 +4,7 @@
 #include "database/ProcedureHost.h"
 #include "database/SetupKey.h"
 #include "database/TenantDb.h"
+#include "database/demo/DemoBusiness.h"
 #include "platform/forms/FormRegistry.h"
 
 #include <QCryptographicHash>
@@ -318,6 +319,18 @@ int MarrowbyTest::Exec(const QString& sql, const QVariantList& params, const QSt
     ADD_FAILURE() << "statement failed: " << e.Description().toStdString() << "\n" << sql.toStdString();
     return -1;
   }
+}
+
+QList<database::DemoLogin> MarrowbyTest::FillDemo() {
+  QList<database::DemoLogin> logins;
+  adodb::Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.BeginTrans();
+  database::FillDemoBusiness(c, &logins);
+  c.CommitTrans();
+  c.Close();
+  return logins;
 }
 
 void MarrowbyTest::WriteRurEzez(const QString& content) {

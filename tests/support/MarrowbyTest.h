@@ -8,6 +8,7 @@
 #pragma once
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "database/TenantDb.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -57,6 +58,10 @@ class MarrowbyTest : public ::testing::Test {
   // TearDown lets it run free again.
   void FixClock(const QDateTime& when);
   void FixClock(const QString& when);  // "yyyy-MM-dd HH:mm:ss" or "yyyy-MM-dd HH:mm"
+
+  // Fills this test's tenant database with the demo business (as
+  // `tenantdb init --demo` does) and returns its logins.
+  QList<database::DemoLogin> FillDemo();
 
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);

@@ -5,7 +5,6 @@
 #include "core/Globals.h"
 #include "core/ModWebPage.h"
 #include "customers/dlgSerchCustom.h"
-#include "database/demo/DemoBusiness.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
@@ -122,13 +121,7 @@ class RoadOnADisplayTest : public MarrowbyTest {
     MarrowbyTest::SetUp();
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
     FixClock("2026-12-17 10:00");
-    adodb::Connection c;
-    ConnectTenant(c);
-    c.Open();
-    c.BeginTrans();
-    database::FillDemoBusiness(c, &logins_);
-    c.CommitTrans();
-    c.Close();
+    logins_ = FillDemo();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home() + "/user");
     MDIForm1::SetProgramExit([] {});
     SetPopupBrowser([](const QString&) {});
