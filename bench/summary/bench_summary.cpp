@@ -53,10 +53,13 @@ QHash<QString, double> Read(const QString& path) {
     if (unit == QLatin1String("ns")) t /= 1e6;
     else if (unit == QLatin1String("us")) t /= 1e3;
     else if (unit == QLatin1String("s")) t *= 1e3;
-    // "Name/0/iterations:1" and "Name/0" both answer to "Name/0".
+    // "Name/0/iterations:1" and "Name/0" both answer to "Name/0": the
+    // segments that carry a setting ("key:value") are dropped.
     QString name = b.value(QStringLiteral("run_name")).toString();
     if (name.isEmpty()) name = b.value(QStringLiteral("name")).toString();
-    out.insert(name.section(QStringLiteral("/iterations:"), 0, 0), t);
+    QStringList parts = name.split(u'/');
+    parts.removeIf([](const QString& part) { return part.contains(u':'); });
+    out.insert(parts.join(u'/'), t);
   }
   return out;
 }
