@@ -40,8 +40,8 @@ const QString kCorlin = QStringLiteral("dlgUpdateOrderCorlin");
 }  // namespace
 
 OrderListWindow::OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle,
-                                 int counters, const QList<Badge>& badges, const Spec& spec)
-    : RentalListFrame(name, caption, branchTitle, counters, badges), spec_(spec) {}
+                                 int counters, const QList<Badge>& badges, const ListKind& kind)
+    : RentalListFrame(name, caption, branchTitle, counters, badges), kind_(kind) {}
 
 bool OrderListWindow::VariantCondition() { return IsCorlinLicensee() && gApprove != QLatin1String("0"); }
 
@@ -56,13 +56,13 @@ void OrderListWindow::CloseOrderEditor(int kind) {
 void OrderListWindow::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   if (index < 0 || index > 9) return;
-  const QString module = QString::fromLatin1(spec_.module);
-  const QString title = QString::fromUtf8(spec_.title);
-  if (index == spec_.mailIndex) {
+  const QString module = QString::fromLatin1(kind_.module);
+  const QString title = QString::fromUtf8(kind_.title);
+  if (index == kind_.mailIndex) {
     Mail();
     return;
   }
-  if (index == spec_.viewIndex) {
+  if (index == kind_.viewIndex) {
     ColumnView();
     return;
   }
@@ -86,7 +86,7 @@ void OrderListWindow::BtnFunc_Click(int index) {
       break;
     case 7:
       if (CheckRightEtc(module))
-        Trap([this] { SendSMSGrid(fpSpread, 1, spec_.nameCol, spec_.phoneCol, false, 0); });
+        Trap([this] { SendSMSGrid(fpSpread, 1, kind_.nameCol, kind_.phoneCol, false, 0); });
       break;
     case 9:
       PrintCommand("PrintOrderSheet", QStringLiteral("인수증 출력"),
@@ -116,13 +116,13 @@ void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
 }
 
 void OrderListWindow::EditOrder() {
-  if (!CheckRightUpdate(QString::fromLatin1(spec_.module))) return;
+  if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
   bool rows = false;
   const QString key = ActiveKey(&rows);
   if (!rows) return;
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QString::fromUtf8(spec_.editTitle));
+           QString::fromUtf8(kind_.editTitle));
     return;
   }
   EditRow = fpSpread->ActiveRow();
@@ -131,7 +131,7 @@ void OrderListWindow::EditOrder() {
 }
 
 void OrderListWindow::PrintCommand(const char* member, const QString& title, const QString& text) {
-  if (!CheckRightPrint(QString::fromLatin1(spec_.module))) return;
+  if (!CheckRightPrint(QString::fromLatin1(kind_.module))) return;
   bool rows = false;
   const QString key = ActiveKey(&rows);
   if (!rows) return;
@@ -145,7 +145,7 @@ void OrderListWindow::PrintCommand(const char* member, const QString& title, con
 // A new instance each time, not modal; the dialog applies its choice to the
 // list through UseColView.
 void OrderListWindow::ColumnView() {
-  if (!CheckRightUpdate(QString::fromLatin1(spec_.module))) return;
+  if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
   Trap([this] {
     if (Form* old = forms::Find(QStringLiteral("dlgUpdateOrderView"))) old->Unload();
     Form* dlg = forms::GetByName(QStringLiteral("dlgUpdateOrderView"));
@@ -154,13 +154,13 @@ void OrderListWindow::ColumnView() {
              QStringLiteral("보기설정"));
       return;
     }
-    forms::SetMember(dlg, "nType", spec_.viewType);
+    forms::SetMember(dlg, "nType", kind_.viewType);
     dlg->ShowModeless();
   });
 }
 
 void OrderListWindow::Mail() {
-  if (!CheckRightEtc(QString::fromLatin1(spec_.module))) return;
+  if (!CheckRightEtc(QString::fromLatin1(kind_.module))) return;
   Trap([this] {
     if (IsCorlinLicensee()) {
       bool rows = false;
@@ -171,7 +171,7 @@ void OrderListWindow::Mail() {
       return;
     }
     rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
-                             {QVariant::fromValue<QObject*>(fpSpread), spec_.nameCol, fpSpread->MaxCols(), QString(),
+                             {QVariant::fromValue<QObject*>(fpSpread), kind_.nameCol, fpSpread->MaxCols(), QString(),
                               QString(), QStringList(20)});
   });
 }

@@ -19,7 +19,7 @@ class OrderListWindow : public RentalListFrame {
   static bool VariantCondition();
 
  protected:
-  struct Spec {
+  struct ListKind {
     const char* module;       // rights module
     const char* title;        // "예약관리", "대여관리"
     int nameCol, phoneCol;    // customer name and mobile number in the grid
@@ -28,14 +28,14 @@ class OrderListWindow : public RentalListFrame {
     const char* editTitle;    // title of the edit message
   };
   OrderListWindow(const QString& name, const QString& caption, const QString& branchTitle, int counters,
-                  const QList<Badge>& badges, const Spec& spec);
+                  const QList<Badge>& badges, const ListKind& kind);
 
   virtual void NewOrder() = 0;
   virtual void DeleteOrder() = 0;
   // Opens the named order form for a new order, modally.
   void OpenNew(const QString& editor, bool dispatched);
 
-  const Spec spec_;
+  const ListKind kind_;
 
  private:
   void EditOrder();
