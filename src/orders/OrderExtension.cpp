@@ -1,4 +1,5 @@
 #include "orders/OrderExtension.h"
+#include "orders/OrderWrite.h"
 
 #include "core/DBConnect.h"
 #include "core/ModfuncModule.h"
@@ -68,16 +69,13 @@ void In(Command& cmd, const char* name, int type, const QVariant& v) {
 void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const ExtensionStoredLine& amounts,
                        const QVariant& adminCd) {
   if (testing::Hook()) testing::Hook()(seq);
-  Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
-  In(cmd, "@RentKey", adInteger, rentKey);
-  In(cmd, "@RSeq", adSmallInt, seq);
-  In(cmd, "@GoodCd", adInteger, l.GoodCd);
-  In(cmd, "@RSerialNo", adVarChar, TextOrNull(l.RSerialNo));
-  In(cmd, "@RBarCode", adVarChar, TextOrNull(l.RBarCode));
-  In(cmd, "@GoodAmt", adInteger, amounts.goodAmt);
-  In(cmd, "@GoodVat", adInteger, amounts.goodVat);
-  In(cmd, "@AdminCd", adInteger, adminCd);
-  cmd.Execute();
+  OrderLine line;
+  line.GoodCd = l.GoodCd;
+  line.RSerialNo = l.RSerialNo;
+  line.RBarCode = l.RBarCode;
+  line.GoodAmt = amounts.goodAmt;
+  line.GoodVat = amounts.goodVat;
+  WriteLine(rentKey, seq, line, adminCd);
 }
 
 }  // namespace

@@ -204,6 +204,9 @@ void CheckLines(const OrderWrite& o) {
   }
 }
 
+
+}  // namespace
+
 void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
   if (testing::Hook()) testing::Hook()(seq);
   Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
@@ -218,8 +221,6 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
   p.In("@AdminCd", adInteger, adminCd);
   cmd.Execute();
 }
-
-}  // namespace
 
 WriteResult WriteOrder(const OrderWrite& o) {
   WriteResult r;

@@ -112,6 +112,11 @@ struct WriteResult {
 // DBErrorMessage(result.errorNumber, result.error).
 WriteResult WriteOrder(const OrderWrite& order);
 
+// Writes one goods line through sI_ReserveSub on gAdoConn, inside the
+// caller's transaction; the procedure checks the item under its lock and
+// refuses a clash. Throws DbError.
+void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd);
+
 // The clash message for a line: goods name and serial number.
 QString ClashMessage(const QString& goodNm, const QString& serialNo);
 extern const QString kClashTitle;  // "대여불가!!!"
