@@ -34,7 +34,8 @@ run: build
 	MARROWBY_HOME=$(CURDIR)/$(BUILD)/demo $(BUILD)/src/shell/Marrowby
 
 # Each benchmark program, then one table of every measure beside its reference.
-bench: build
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@mkdir -p $(BUILD)/bench/results
 	@for b in $(BUILD)/bench/bench_*; do n=$$(basename $$b); [ "$$n" = bench_summary ] && continue; \
 		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; done
