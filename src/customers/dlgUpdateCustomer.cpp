@@ -801,7 +801,7 @@ void dlgUpdateCustomer::UploadPicture() {
   ftp->setProperty("pFrm", QStringLiteral("dlgUpdateCustomer"));
   if (auto* name = ftp->findChild<QLabel*>(QStringLiteral("LblFileNm"))) {
     name->setText(unique);
-    SetTagOf(name, QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+    SetTagOf(name, appclock::Today().toString(QStringLiteral("yyyyMMdd")));
   }
   if (auto* size = ftp->findChild<QLabel*>(QStringLiteral("LblFileSize"))) {
     const qint64 kb = qRound64(double(info.size()) / 1024.0);

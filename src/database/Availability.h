@@ -22,8 +22,8 @@ struct Period {
   QString end;          // the return, same form
   int turnaround = 0;   // minutes an item needs after a return
   QVariant exceptRentKey;  // the order being edited; null for none
-  QVariant continuedRentKey;  // the order an extension carries on from; null for none
   QString now;          // "YYYY-MM-DD HH:MM"; empty: the database's getdate()
+  QVariant continuedRentKey;  // the order an extension carries on from; null for none
 };
 
 // The filters of the goods search; null or empty values do not filter.
