@@ -117,14 +117,10 @@ void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
 
 void OrderListWindow::EditOrder() {
   if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QString::fromUtf8(kind_.editTitle));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+              QString::fromUtf8(kind_.editTitle), vbExclamation))
     return;
-  }
   EditRow = fpSpread->ActiveRow();
   Trap([&] { OpenOrderForEdit(key, VariantCondition()); });
   gBusy = 0;
@@ -132,13 +128,8 @@ void OrderListWindow::EditOrder() {
 
 void OrderListWindow::PrintCommand(const char* member, const QString& title, const QString& text) {
   if (!CheckRightPrint(QString::fromLatin1(kind_.module))) return;
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(text, vbOKOnly + vbCritical, title);
-    return;
-  }
+  QString key;
+  if (!RowKey(&key, text, title, vbCritical)) return;
   Trap([&] { rentallists::CallService(rentallists::kDocumentsScreen, member, {key}); });
 }
 

@@ -210,6 +210,17 @@ QString RentalListFrame::ActiveKey(bool* rows) const {
   return GetCellText(fpSpread, 1, fpSpread->ActiveRow());
 }
 
+bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& title, int icon) const {
+  bool rows = false;
+  *key = ActiveKey(&rows);
+  if (!rows) return false;
+  if (key->isEmpty()) {
+    MsgBox(text, vb::vbOKOnly + icon, title);
+    return false;
+  }
+  return true;
+}
+
 Form* RentalListFrame::OrderForm(const QString& name) {
   Form* f = forms::GetByName(name);
   if (!f)

@@ -130,6 +130,9 @@ class RentalListFrame : public Form {
   // The active row's key (column 1), or empty; `rows` tells whether the grid
   // has rows.
   QString ActiveKey(bool* rows) const;
+  // The active row's key for a command on that row: false when the grid has
+  // no rows, or when no row is chosen (after `text` under `title`).
+  bool RowKey(QString* key, const QString& text, const QString& title, int icon) const;
   // The named order form, created when it is not open; nothing (the user is
   // told) when the program has no such form.
   static Form* OrderForm(const QString& name);

@@ -276,14 +276,10 @@ void frmOrder::NewOrder() {
 }
 
 void frmOrder::DeleteOrder() {
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("예약삭제 : 삭제하실 예약대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("예약 삭제"));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("예약삭제 : 삭제하실 예약대상을 선택하여 주십시오."),
+              QStringLiteral("예약 삭제"), vbCritical))
     return;
-  }
   const QString name = GetCellText(fpSpread, 14, fpSpread->ActiveRow());
   if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("님에 대한 예약건을 삭제하시겠습니까.?") + kCrlf +
                  kCrlf + QStringLiteral("※ 취소시는 계약상태를 '취소'로 변경하시고 저장하시길 바랍니다."),

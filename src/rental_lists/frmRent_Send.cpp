@@ -275,28 +275,20 @@ void frmRent_Send::BtnFunc_Click(int index) {
 
 void frmRent_Send::EditOrder() {
   if (!CheckRightUpdate(kModule)) return;
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QStringLiteral("대여 수정"));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+              QStringLiteral("대여 수정"), vbExclamation))
     return;
-  }
   EditRow = fpSpread->ActiveRow();
   Trap([&] { OpenOrderForEdit(key, false); });
 }
 
 void frmRent_Send::Deliver() {
   if (!CheckRightUpdate(kModule)) return;
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("배송처리 : 배송처리 하실 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QStringLiteral("배송처리"));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("배송처리 : 배송처리 하실 대상을 선택하여 주십시오."),
+              QStringLiteral("배송처리"), vbExclamation))
     return;
-  }
   EditRow = fpSpread->ActiveRow();
   Trap([&] {
     // A fresh editor each time, so it starts from its defaults.

@@ -279,13 +279,10 @@ void frmRenter::NewOrder() {
 }
 
 void frmRenter::DeleteOrder() {
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical, QStringLiteral("대여 삭제"));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+              QStringLiteral("대여 삭제"), vbCritical))
     return;
-  }
   const qint32 row = fpSpread->ActiveRow();
   const QString status = GetCellText(fpSpread, 3, row);
   if (status == QLatin1String("2") || status == QLatin1String("3")) {

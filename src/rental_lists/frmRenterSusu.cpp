@@ -277,14 +277,10 @@ void frmRenterSusu::BtnFunc_Click(int index) {
 }
 
 void frmRenterSusu::EditClaimOrder() {
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QStringLiteral("대여 수정"));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+              QStringLiteral("대여 수정"), vbExclamation))
     return;
-  }
   EditRow = fpSpread->ActiveRow();
   Trap([&] { OpenOrderForEdit(key, false); });
   gBusy = 0;

@@ -326,13 +326,9 @@ void frmRenterTypeSub::EditOrder() {
 
 void frmRenterTypeSub::PrintContract() {
   if (!CheckRightPrint(kModule)) return;
-  bool rows = false;
-  const QString key = ActiveKey(&rows);
-  if (!rows) return;
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("계약서 출력"));
+  QString key;
+  if (!RowKey(&key, QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."),
+              QStringLiteral("계약서 출력"), vbCritical))
     return;
-  }
   Trap([&] { rentallists::CallService(rentallists::kDocumentsScreen, "PrintContract", {key}); });
 }
