@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -34,6 +35,22 @@ inline bool MakeDatabase(const QString& path, const QStringList& sizes, const ch
   if (rc == 0) return true;
   std::fprintf(stderr, "%s: %s failed (%d)\n", who, qPrintable(gen), rc);
   return false;
+}
+
+// Runs one statement on the raw SQLite C API with texts bound in order and
+// copies every cell of its rows out, as a grid keeps what it shows; returns
+// the characters copied, for DoNotOptimize.
+inline qint64 RawRead(sqlite3* db, const char* sql, const QList<QByteArray>& texts = {}) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return -1;
+  for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
+  qint64 sum = 0;
+  const int cols = sqlite3_column_count(st);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int c = 0; c < cols; ++c)
+      sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+  sqlite3_finalize(st);
+  return sum;
 }
 
 }  // namespace bench

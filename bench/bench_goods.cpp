@@ -77,19 +77,8 @@ void BM_HandWrittenPage(benchmark::State& state) {
   for (auto _ : state) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, count, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, month.constData(), -1, SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, page, -1, &st, nullptr);
-    const int cols = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      // Copy every cell out, as the grid keeps what it shows.
-      for (int c = 0; c < cols; ++c)
-        sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
-    }
-    sqlite3_finalize(st);
+    sum += bench::RawRead(db, count, {month});
+    sum += bench::RawRead(db, page);
     sqlite3_close(db);
   }
   benchmark::DoNotOptimize(sum);
