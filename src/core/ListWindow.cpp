@@ -101,4 +101,10 @@ bool SaveColumnView(const QString& key, const QString& flags) {
   return true;
 }
 
+QString ParamMarks(int n) {
+  QStringList m;
+  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+  return m.join(QStringLiteral(", "));
+}
+
 }  // namespace listwindow

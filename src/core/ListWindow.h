@@ -76,4 +76,7 @@ void UseColView(Spread* spd, const QString& key, const QList<int>& keepAsLaidOut
 // Writes the flags (only when RurEzez.ini exists). False when it does not.
 bool SaveColumnView(const QString& key, const QString& flags);
 
+// The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
+QString ParamMarks(int n);
+
 }  // namespace listwindow

@@ -61,11 +61,6 @@ const char* const kCounterPrefixes[] = {"전체고객 : ", "당일등록 : ", "�
                                         "불량고객 : ", "금일 생일자 : ", "금일 기념일 : "};
 const char* const kCounterColumns[] = {"CustType0", "CustType3", "CusStatus0", "CusStatus1", "BirthDtCnt", "MarryDtCnt"};
 
-QString Marks(int n) {
-  QStringList m;
-  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
 
 QString People(const QString& value) {
   return QLocale(QLocale::English).toString(value.trimmed().toLongLong()) + QStringLiteral(" 명");
@@ -446,7 +441,7 @@ void frmCustomer::LoadCustomerPage(int asked) {
     }
     const QVariantList args = FilterArguments();
     qint64 total = 0;
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + Marks(28), args) && !gAdoRs->Eof()) {
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
       total = gAdoRs->Text(QStringLiteral("CustType0")).trimmed().toLongLong();
       for (int i = 0; i < 6; ++i)
         PlMain(i)->setText(QString::fromUtf8(kCounterPrefixes[i]) +
@@ -460,7 +455,7 @@ void frmCustomer::LoadCustomerPage(int asked) {
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
     if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) OpenConnection();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + Marks(30),
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + listwindow::ParamMarks(30),
                         args + QVariantList{page.firstRow, page.lastRow})) {
       fpSpread->SetDataSource(gAdoRs->Data());
       ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);

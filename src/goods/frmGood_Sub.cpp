@@ -68,11 +68,6 @@ QString Count(const QString& value) {
   return QLocale(QLocale::English).toString(value.trimmed().toLongLong()) + QStringLiteral(" 개");
 }
 
-QString Marks(int n) {
-  QStringList m;
-  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
 
 void TitleOnly(QComboBox* combo, const QString& title) {
   const QSignalBlocker hold(combo);
@@ -405,7 +400,7 @@ void frmGood_Sub::LoadGoodsPage(int asked) {
   try {
     const QVariantList args = FilterArguments();
     qint64 total = 0;
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + Marks(28),
+    if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(28),
                         args + QVariantList{appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))}) &&
         !gAdoRs->Eof()) {
       total = gAdoRs->Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
@@ -429,7 +424,7 @@ void frmGood_Sub::LoadGoodsPage(int asked) {
     askedLast_ = page.lastRow;
     // A failed counter query has closed the connection; the page is still asked for.
     if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) goodcat::OpenConnection();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + Marks(29),
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + listwindow::ParamMarks(29),
                         args + QVariantList{page.firstRow, page.lastRow})) {
       fpSpread->SetDataSource(gAdoRs->Data());
       ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);

@@ -28,11 +28,6 @@ const QString kModule = QStringLiteral("A0000");
 const QString kTitle = QStringLiteral("예약관리");
 const QString kCrlf = QStringLiteral("\r\n");
 
-QString Marks(int n) {
-  QStringList m;
-  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
 }  // namespace
 
 frmOrder::frmOrder()
@@ -226,7 +221,7 @@ void frmOrder::SearchOrderList() {
     }
     gBusy = -1;
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_OrderCorlin") : QStringLiteral("sR_Order");
-    if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + Marks(31), OrderArguments())) {
+    if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31), OrderArguments())) {
       const qint32 n = gAdoRs->RecordCount();
       fpSpread->SetReDraw(false);
       fpSpread->SetMaxRows(n);

@@ -29,11 +29,6 @@ const QString kModule = QStringLiteral("A0001");
 const QString kTitle = QStringLiteral("대여관리");
 const QString kCrlf = QStringLiteral("\r\n");
 
-QString Marks(int n) {
-  QStringList m;
-  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
 }  // namespace
 
 frmRenter::frmRenter()
@@ -205,7 +200,7 @@ void frmRenter::LoadContractList() {
     const QVariantList args = ContractArguments();
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
     const QDateTime now = appclock::Now();
-    if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + Marks(29), args)) {
+    if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(29), args)) {
       const qint32 n = gAdoRs->RecordCount();
       fpSpread->SetReDraw(false);
       fpSpread->SetMaxRows(n);
@@ -244,7 +239,7 @@ void frmRenter::LoadContractList() {
     if (CheckRightReadSum(kModule)) {
       QVariantList sumArgs = args;
       sumArgs << now.date().toString(QStringLiteral("yyyy-MM-dd")) << now.time().toString(QStringLiteral("HH"));
-      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + Marks(31), sumArgs) &&
+      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + listwindow::ParamMarks(31), sumArgs) &&
           gAdoRs->RecordCount() > 0) {
         const struct {
           const char* label;

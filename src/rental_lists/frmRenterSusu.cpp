@@ -39,11 +39,6 @@ const QString kCrlf = QStringLiteral("\r\n");
 constexpr int kPayType = 2;    // the fee type of a claim deposit
 constexpr int kPaidType = 63;  // the payment kind of a claim deposit
 
-QString Marks(int n) {
-  QStringList m;
-  for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-  return m.join(QStringLiteral(", "));
-}
 
 QString Count(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
@@ -210,7 +205,7 @@ void frmRenterSusu::LoadClaimList() {
   const QVariantList args = ClaimArguments();
   qint64 total = 0;
   try {
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder_SuSU ") + Marks(28), args)) {
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder_SuSU ") + listwindow::ParamMarks(28), args)) {
       const qint32 n = gAdoRs->RecordCount();
       fpSpread->SetReDraw(false);
       fpSpread->SetMaxRows(n);
