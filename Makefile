@@ -55,20 +55,18 @@ reliability: configure
 		src/orders/orders_test --gtest_filter="*KilledDuringSaves*:*FourProgramsBookingRandomItems*"'
 
 # libFuzzer targets of the readers of outside files, built with clang in a
-# folder of their own. make fuzz runs each for FUZZ_SECONDS; make fuzz-corpus
+# folder of their own. make fuzz runs them all at once for FUZZ_SECONDS, each
+# with FUZZ_FORK worker processes; make fuzz-corpus
 # runs each over its checked-in corpus only (part of make test).
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = xlsx template xls ini
+FUZZ_FORK ?= 1
 fuzz-build:
 	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
-	@for t in $(FUZZ_TARGETS); do mkdir -p $(FUZZ_BUILD)/work/$$t $(FUZZ_BUILD)/artifacts; \
-		echo "== fuzz_$$t"; TMPDIR=/dev/shm $(FUZZ_BUILD)/fuzz_$$t $(FUZZ_BUILD)/work/$$t fuzz/corpus/$$t \
-		-max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-		-artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- 2>&1 | grep -E '^stat::number_of_executed_units|ERROR|SUMMARY|Test unit'; done
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORK)
 
 fuzz-corpus: fuzz-build
 	@scripts/run-fuzz-corpus $(FUZZ_BUILD)

@@ -2,6 +2,15 @@
 #include "FuzzFile.h"
 #include "platform/workbook/WorkbookReader.h"
 
+#include <QCoreApplication>
+
+// The reader finds the helper program where this build put it and reads
+// through it, as the program does.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static QCoreApplication app(*argc, *argv);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   workbook::WorkbookReader r;
   if (!r.Open(FuzzFile(data, size, ".xls"))) return 0;

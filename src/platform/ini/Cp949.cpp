@@ -6,9 +6,20 @@
 namespace cp949 {
 namespace {
 
-QByteArray Convert(const char* to, const char* from, const QByteArray& in, bool skipInvalid) {
-  iconv_t cd = iconv_open(to, from);
+// Opening a converter loads glibc's gconv module each time, which cost more
+// than the conversion itself: each thread keeps its two converters open.
+struct Converter {
+  iconv_t cd;
+  Converter(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  }
+};
+
+// Decoding skips a bad byte; encoding writes '?' for a character cp949 lacks.
+QByteArray Convert(iconv_t cd, const QByteArray& in, bool skipInvalid) {
   if (cd == reinterpret_cast<iconv_t>(-1)) return QByteArray();
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
   QByteArray out(in.size() * 4 + 16, Qt::Uninitialized);
   char* inp = const_cast<char*>(in.constData());
   size_t inLeft = size_t(in.size());
@@ -31,7 +42,6 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, bool 
     }
   }
   out.truncate(int(outp - out.data()));
-  iconv_close(cd);
   return out;
 }
 
@@ -39,15 +49,21 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& in, bool 
 
 QByteArray Encode(const QString& text) {
   QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  return Convert("CP949", "UTF-16LE", utf16, false);
+  thread_local Converter encoder("CP949", "UTF-16LE");
+  return Convert(encoder.cd, utf16, false);
 }
 
 QString Decode(const QByteArray& bytes) {
-  const QByteArray utf8 = Convert("UTF-8", "CP949", bytes, true);
+  thread_local Converter decoder("UTF-8", "CP949");
+  const QByteArray utf8 = Convert(decoder.cd, bytes, true);
   return QString::fromUtf8(utf8);
 }
 
-int ByteCount(const QString& text) { return int(Encode(text).size()); }
+int ByteCount(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return int(Encode(text).size());
+  return int(text.size());  // plain ASCII: one byte each
+}
 
 QString Truncate(const QString& text, int maxBytes) {
   if (maxBytes <= 0) return QString();

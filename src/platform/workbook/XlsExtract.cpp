@@ -14,7 +14,11 @@ namespace workbook {
 namespace {
 
 // Beyond this many cells a sheet is refused rather than read into memory.
-constexpr qint64 kMaxCells = 20'000'000;
+// The fuzz build sets a small limit so that each input stays quick.
+#ifndef MARROWBY_XLS_MAX_CELLS
+#define MARROWBY_XLS_MAX_CELLS 20'000'000
+#endif
+constexpr qint64 kMaxCells = MARROWBY_XLS_MAX_CELLS;
 constexpr quint32 kMagic = 0x584C5331;  // "XLS1"
 constexpr int kHelperSeconds = 120;
 
@@ -82,6 +86,7 @@ bool ExtractXlsInProcess(const QString& path, XlsWorkbook* out, QString* why) {
       for (unsigned short c = 0; c < cols; ++c) {
         FreeXL_CellValue v;
         if (freexl_get_cell_value(xls, r, c, &v) != FREEXL_OK) return fail(QStringLiteral("셀을 읽을 수 없음"));
+        if (v.type == FREEXL_CELL_NULL) continue;  // a sheet's declared size is mostly empty cells
         sheet.SetText(int(r) + 1, int(c) + 1, CellText(v));
       }
     out->sheets << sheet;
@@ -125,7 +130,11 @@ bool ReadXlsWorkbook(QIODevice& from, XlsWorkbook* book) {
 
 bool ExtractXls(const QString& path, XlsWorkbook* out, QString* why) {
   const QString helper = HelperPath();
-  if (helper.isEmpty()) return ExtractXlsInProcess(path, out, why);
+  // Never read in this process instead: that is what the helper is for.
+  if (helper.isEmpty()) {
+    if (why) *why = QStringLiteral("%1 프로그램이 없습니다").arg(kXlsExtractProgram);
+    return false;
+  }
   QProcess p;
   p.setProgram(helper);
   p.setArguments({path});

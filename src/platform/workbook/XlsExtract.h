@@ -20,8 +20,8 @@ struct XlsWorkbook {
 // refuses (damaged, encrypted, too large).
 bool ExtractXlsInProcess(const QString& path, XlsWorkbook* out, QString* why);
 
-// Reads every sheet through the helper program when it is found beside the
-// program or where the build put it; in this process otherwise.
+// Reads every sheet through the helper program, found beside the program or
+// where the build put it. Without the helper the file is unreadable.
 bool ExtractXls(const QString& path, XlsWorkbook* out, QString* why);
 
 // The helper's output: written by the helper, read by ExtractXls.
