@@ -348,6 +348,17 @@ void Connection::LockRows(const QString& table, const QString& keyColumn, const 
   }
 }
 
+bool Connection::QueryRows(const QString& sql, const QVariantList& params, SqliteRows& rows) {
+  RequireOpen();
+  if (SqlDialect().IsServer()) return false;
+  QString proc;
+  QVariantList args;
+  if (ParseProcedureCall(sql, params, proc, args)) return false;
+  SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params, rows);
+  if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
+  return true;
+}
+
 ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   RequireOpen();
   QString proc;
@@ -426,18 +437,33 @@ void Connection::RollbackTrans() {
 // --- Recordset ------------------------------------------------------------
 
 void Recordset::Open(const QString& sql, Connection& conn, int, int, int, const QVariantList& params) {
-  Open(conn.Query(sql, params));
+  auto rows = std::make_shared<SqliteRows>();
+  if (conn.QueryRows(sql, params, *rows)) {
+    data_ = {};
+    built_ = false;
+    rows_ = std::move(rows);
+    Index(rows_->columns);
+  } else {
+    Open(conn.Query(sql, params));
+  }
 }
 
 void Recordset::Open(ResultData data) {
   data_ = std::move(data);
+  rows_.reset();
+  built_ = false;
+  Index(data_.columns);
+}
+
+void Recordset::Index(const QStringList& columns) {
   index_.clear();
   exactIndex_.clear();
-  for (int i = 0; i < data_.columns.size(); ++i) {
-    const QString key = data_.columns[i].toLower();
+  for (int i = 0; i < columns.size(); ++i) {
+    const QString key = columns[i].toLower();
     if (!index_.contains(key)) index_.insert(key, i);
-    if (!exactIndex_.contains(data_.columns[i])) exactIndex_.insert(data_.columns[i], i);
+    if (!exactIndex_.contains(columns[i])) exactIndex_.insert(columns[i], i);
   }
+  for (Seen& s : seen_) s = Seen();
   pos_ = 0;
   open_ = true;
 }
@@ -445,79 +471,119 @@ void Recordset::Open(ResultData data) {
 void Recordset::Close() {
   open_ = false;
   data_ = {};
+  rows_.reset();
+  built_ = false;
   index_.clear();
   exactIndex_.clear();
+  for (Seen& s : seen_) s = Seen();
   pos_ = 0;
 }
 
-int Recordset::RecordCount() const { return open_ ? int(data_.rows.size()) : -1; }
-bool Recordset::Eof() const { return !open_ || pos_ >= data_.rows.size(); }
-bool Recordset::Bof() const { return !open_ || pos_ < 0 || data_.rows.isEmpty(); }
+const ResultData& Recordset::Data() const {
+  if (rows_ && !built_) {
+    data_ = rows_->ToResultData();
+    built_ = true;
+  }
+  return data_;
+}
+
+int Recordset::Rows() const { return rows_ ? rows_->Count() : int(data_.rows.size()); }
+int Recordset::RecordCount() const { return open_ ? Rows() : -1; }
+bool Recordset::Eof() const { return !open_ || pos_ >= Rows(); }
+bool Recordset::Bof() const { return !open_ || pos_ < 0 || Rows() == 0; }
 void Recordset::MoveNext() {
-  if (pos_ < data_.rows.size()) ++pos_;
+  if (pos_ < Rows()) ++pos_;
 }
 void Recordset::MovePrevious() {
   if (pos_ >= 0) --pos_;
 }
 void Recordset::MoveFirst() { pos_ = 0; }
-void Recordset::MoveLast() { pos_ = data_.rows.isEmpty() ? 0 : int(data_.rows.size()) - 1; }
+void Recordset::MoveLast() { pos_ = Rows() == 0 ? 0 : Rows() - 1; }
 void Recordset::SetAbsolutePosition(int position) { pos_ = position - 1; }
 
-int Recordset::FieldCount() const { return int(data_.columns.size()); }
-QString Recordset::FieldName(int index) const { return data_.columns.value(index); }
+int Recordset::FieldCount() const { return int((rows_ ? rows_->columns : data_.columns).size()); }
+QString Recordset::FieldName(int index) const { return (rows_ ? rows_->columns : data_.columns).value(index); }
 bool Recordset::HasField(const QString& name) const { return index_.contains(name.toLower()); }
 
 int Recordset::Index(const QString& name) const {
-  if (auto exact = exactIndex_.constFind(name); exact != exactIndex_.constEnd()) return exact.value();
-  auto it = index_.constFind(name.toLower());
-  if (it == index_.constEnd())
-    throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
-  return it.value();
+  // A hit must also spell the column itself, so a text that reuses freed
+  // memory is never taken for another.
+  const QStringList& columns = rows_ ? rows_->columns : data_.columns;
+  for (const Seen& s : seen_)
+    if (s.text == name.constData() && s.size == name.size() && columns[s.index] == name) return s.index;
+  int index;
+  if (auto exact = exactIndex_.constFind(name); exact != exactIndex_.constEnd()) {
+    index = exact.value();
+  } else {
+    auto it = index_.constFind(name.toLower());
+    if (it == index_.constEnd())
+      throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+    index = it.value();
+  }
+  seen_[nextSeen_++ % std::size(seen_)] = Seen{name.constData(), name.size(), index};
+  return index;
 }
 
 void Recordset::RequireRow() const {
   if (!open_) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  if (pos_ < 0 || pos_ >= data_.rows.size())
+  if (pos_ < 0 || pos_ >= Rows())
     throw DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+}
+
+QVariant Recordset::Cell(int index) const {
+  return rows_ ? rows_->Value(pos_, index) : data_.rows[pos_][index];
 }
 
 QVariant Recordset::Value(const QString& name) const {
   RequireRow();
-  return data_.rows[pos_][Index(name)];
+  return Cell(Index(name));
 }
 
 QVariant Recordset::Value(int index) const {
   RequireRow();
-  if (index < 0 || index >= data_.columns.size())
+  if (index < 0 || index >= FieldCount())
     throw DbError(3265, QStringLiteral("Item cannot be found in the collection (%1)").arg(index));
-  return data_.rows[pos_][index];
+  return Cell(index);
 }
 
 static QString AsText(const QVariant& v) {
   if (v.isNull() || !v.isValid()) return QString();
-  if (v.typeId() == QMetaType::Double) {
-    const double d = v.toDouble();
-    if (d == qint64(d)) return QString::number(qint64(d));
-    return QString::number(d, 'g', 15);
-  }
+  if (v.typeId() == QMetaType::Double) return DoubleText(v.toDouble());
   return v.toString();
 }
 
-QString Recordset::Text(const QString& name) const { return AsText(Value(name)); }
-QString Recordset::Text(int index) const { return AsText(Value(index)); }
+QString Recordset::Text(const QString& name) const {
+  RequireRow();
+  const int i = Index(name);
+  return rows_ ? rows_->Text(pos_, i) : AsText(data_.rows[pos_][i]);
+}
+QString Recordset::Text(int index) const {
+  if (rows_) {
+    RequireRow();
+    if (index >= 0 && index < FieldCount()) return rows_->Text(pos_, index);
+  }
+  return AsText(Value(index));
+}
 bool Recordset::IsNull(const QString& name) const {
-  const QVariant v = Value(name);
+  RequireRow();
+  const int i = Index(name);
+  if (rows_) return rows_->IsNull(pos_, i);
+  const QVariant& v = data_.rows[pos_][i];
   return v.isNull() || !v.isValid();
 }
+double Recordset::Number(int index, bool* ok) const {
+  return rows_ ? rows_->Number(pos_, index, ok) : data_.rows[pos_][index].toDouble(ok);
+}
 qint64 Recordset::Int(const QString& name) const {
-  const QVariant v = Value(name);
+  RequireRow();
   bool ok = false;
-  const double d = v.toDouble(&ok);
+  const double d = Number(Index(name), &ok);
   return ok ? qint64(d) : 0;
 }
 double Recordset::Dbl(const QString& name) const {
+  RequireRow();
   bool ok = false;
-  const double d = Value(name).toDouble(&ok);
+  const double d = Number(Index(name), &ok);
   return ok ? d : 0.0;
 }
 

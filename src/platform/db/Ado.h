@@ -20,6 +20,8 @@
 
 namespace adodb {
 
+class SqliteRows;
+
 constexpr int adStateClosed = 0, adStateOpen = 1;
 constexpr int adCmdText = 1, adCmdStoredProc = 4;
 constexpr int adUseClient = 3, adOpenStatic = 3, adLockBatchOptimistic = 4;
@@ -76,6 +78,11 @@ class Connection {
 
   // Key of the last inserted row of this connection.
   QVariant LastIdentity() const { return lastIdentity_; }
+
+  // A plain query on the embedded engine, its rows kept as the engine gave
+  // them (see Recordset). False, with nothing run, for a procedure call or
+  // the server engine: Query is the way there.
+  bool QueryRows(const QString& sql, const QVariantList& params, SqliteRows& rows);
 
   // The underlying connection (for the procedure host and SQL functions).
   QSqlDatabase& Database();
@@ -141,14 +148,31 @@ class Recordset {
   qint64 Int(const QString& name) const;
   double Dbl(const QString& name) const;
 
-  const ResultData& Data() const { return data_; }
+  // The whole result. A query read on the embedded engine keeps its rows
+  // compact and builds this on the first call.
+  const ResultData& Data() const;
 
  private:
+  void Index(const QStringList& columns);
   int Index(const QString& name) const;
+  int Rows() const;
   void RequireRow() const;
-  ResultData data_;
+  QVariant Cell(int index) const;
+  double Number(int index, bool* ok) const;  // as QVariant::toDouble
+  mutable ResultData data_;
+  std::shared_ptr<const SqliteRows> rows_;  // set for a query read compactly
+  mutable bool built_ = false;              // data_ was built from rows_
   QHash<QString, int> index_;       // lower-case names
   QHash<QString, int> exactIndex_;  // names as the query spelled them: no case folding on the hot path
+  // The last names looked up, by where their text lives: a screen reads its
+  // fields with the same literal on every row.
+  struct Seen {
+    const QChar* text = nullptr;
+    qsizetype size = 0;
+    int index = 0;
+  };
+  mutable Seen seen_[8];
+  mutable unsigned nextSeen_ = 0;
   int pos_ = 0;
   bool open_ = false;
 };

@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 #include <sqlite3.h>
 
 namespace adodb {
@@ -88,12 +89,10 @@ QStringList ColumnNames(sqlite3_stmt* stmt) {
   return names;
 }
 
-}  // namespace
-
-SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params) {
+// Prepares and binds; the statement is ready for its first step.
+void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, Statement& st) {
   if (!handle) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
   const QByteArray text = sql.toUtf8();
-  Statement st;
   const char* tail = nullptr;
   int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), st.Out(), &tail);
   if (rc != SQLITE_OK) Fail(handle, rc);
@@ -106,23 +105,161 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
     rc = BindOne(st.Get(), i + 1, params[i]);
     if (rc != SQLITE_OK) Fail(handle, rc);
   }
+}
 
+// Steps through the rows, handing each to `onRow` with the column count, and
+// fills in what the statement changed.
+template <typename OnRow>
+SqliteOutcome Step(sqlite3* handle, Statement& st, QStringList& columns, OnRow&& onRow) {
   SqliteOutcome out;
+  bool first = true;
+  int rc;
   // The columns are taken after the first step: that step may re-prepare the
   // statement against a schema that another connection has just changed.
   while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
-    if (out.data.rows.isEmpty()) out.data.columns = ColumnNames(st.Get());
-    const int n = int(out.data.columns.size());
-    QVariantList row;
-    row.reserve(n);
-    for (int i = 0; i < n; ++i) row << ColumnValue(st.Get(), i);
-    out.data.rows << std::move(row);
+    if (first) columns = ColumnNames(st.Get());
+    first = false;
+    onRow(st.Get(), int(columns.size()));
   }
   if (rc != SQLITE_DONE) Fail(handle, rc);
-  if (out.data.rows.isEmpty()) out.data.columns = ColumnNames(st.Get());
+  if (first) columns = ColumnNames(st.Get());
   if (!sqlite3_stmt_readonly(st.Get())) out.rowsAffected = sqlite3_changes(handle);
   if (const sqlite3_int64 id = sqlite3_last_insert_rowid(handle)) out.lastRowId = qlonglong(id);
   return out;
+}
+
+}  // namespace
+
+QString DoubleText(double d) {
+  if (d == qint64(d)) return QString::number(qint64(d));
+  return QString::number(d, 'g', 15);
+}
+
+class SqliteRowSink {
+ public:
+  explicit SqliteRowSink(SqliteRows& rows) : rows_(rows) {}
+
+  void operator()(sqlite3_stmt* stmt, int n) {
+    for (int i = 0; i < n; ++i) {
+      SqliteRows::Cell c;
+      c.length = 0;
+      switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_INTEGER:
+          c.type = SqliteRows::kInteger;
+          c.integer = sqlite3_column_int64(stmt, i);
+          break;
+        case SQLITE_FLOAT:
+          c.type = SqliteRows::kFloat;
+          c.real = sqlite3_column_double(stmt, i);
+          break;
+        case SQLITE_NULL:
+          c.type = SqliteRows::kNull;
+          c.integer = 0;
+          break;
+        case SQLITE_BLOB: {
+          const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+          c.type = SqliteRows::kBlob;
+          c.offset = rows_.blobs_.size();
+          rows_.blobs_ << QByteArray(p, sqlite3_column_bytes(stmt, i));
+          break;
+        }
+        default: {
+          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+          const int bytes = sqlite3_column_bytes(stmt, i);
+          std::vector<char16_t>& text = rows_.text_;
+          const size_t at = text.size();
+          // UTF-8 never takes fewer bytes than UTF-16 units.
+          if (text.capacity() < at + size_t(bytes)) text.reserve(std::max(text.capacity() * 2, at + size_t(bytes)));
+          text.resize(at + size_t(bytes));
+          decoder_.resetState();
+          QChar* begin = reinterpret_cast<QChar*>(text.data() + at);
+          QChar* end = decoder_.appendToBuffer(begin, QByteArrayView(p, bytes));
+          c.type = SqliteRows::kText;
+          c.offset = qint64(at);
+          c.length = int(end - begin);
+          text.resize(at + size_t(c.length));
+          break;
+        }
+      }
+      rows_.cells_.push_back(c);
+    }
+  }
+
+ private:
+  SqliteRows& rows_;
+  // As QString::fromUtf8: a byte-order mark is kept, a bad sequence replaced.
+  QStringDecoder decoder_{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
+};
+
+QVariant SqliteRows::Value(int row, int col) const {
+  const Cell& c = At(row, col);
+  switch (c.type) {
+    case kNull: return QVariant(QMetaType::fromType<QString>());
+    case kInteger: return QVariant(qlonglong(c.integer));
+    case kFloat: return QVariant(c.real);
+    case kText: return QVariant(TextView(c).toString());
+    case kBlob: return QVariant(blobs_.at(c.offset));
+  }
+  return {};
+}
+
+QString SqliteRows::Text(int row, int col) const {
+  const Cell& c = At(row, col);
+  switch (c.type) {
+    case kNull: return QString();
+    case kInteger: return QString::number(c.integer);
+    case kFloat: return DoubleText(c.real);
+    case kText: return TextView(c).toString();
+    case kBlob: return QVariant(blobs_.at(c.offset)).toString();
+  }
+  return {};
+}
+
+double SqliteRows::Number(int row, int col, bool* ok) const {
+  const Cell& c = At(row, col);
+  switch (c.type) {
+    case kInteger: *ok = true; return double(c.integer);
+    case kFloat: *ok = true; return c.real;
+    case kText: return TextView(c).toDouble(ok);
+    default: return Value(row, col).toDouble(ok);
+  }
+}
+
+ResultData SqliteRows::ToResultData() const {
+  ResultData d;
+  d.columns = columns;
+  const int n = int(columns.size());
+  const int count = Count();
+  d.rows.reserve(count);
+  for (int r = 0; r < count; ++r) {
+    QVariantList row;
+    row.reserve(n);
+    for (int c = 0; c < n; ++c) row << Value(r, c);
+    d.rows << std::move(row);
+  }
+  return d;
+}
+
+SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params) {
+  Statement st;
+  Prepare(handle, sql, params, st);
+  ResultData data;
+  SqliteOutcome out = Step(handle, st, data.columns, [&](sqlite3_stmt* stmt, int n) {
+    QVariantList row;
+    row.reserve(n);
+    for (int i = 0; i < n; ++i) row << ColumnValue(stmt, i);
+    data.rows << std::move(row);
+  });
+  out.data = std::move(data);
+  return out;
+}
+
+SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows) {
+  Statement st;
+  Prepare(handle, sql, params, st);
+  rows = SqliteRows();
+  SqliteRowSink sink(rows);
+  return Step(handle, st, rows.columns, sink);
 }
 
 }  // namespace adodb
