@@ -442,6 +442,7 @@ void Recordset::Open(const QString& sql, Connection& conn, int, int, int, const 
     data_ = {};
     built_ = false;
     rows_ = std::move(rows);
+    count_ = rows_->Count();
     Index(rows_->columns);
   } else {
     Open(conn.Query(sql, params));
@@ -452,6 +453,7 @@ void Recordset::Open(ResultData data) {
   data_ = std::move(data);
   rows_.reset();
   built_ = false;
+  count_ = int(data_.rows.size());
   Index(data_.columns);
 }
 
@@ -473,6 +475,7 @@ void Recordset::Close() {
   data_ = {};
   rows_.reset();
   built_ = false;
+  count_ = 0;
   index_.clear();
   exactIndex_.clear();
   for (Seen& s : seen_) s = Seen();
@@ -487,7 +490,6 @@ const ResultData& Recordset::Data() const {
   return data_;
 }
 
-int Recordset::Rows() const { return rows_ ? rows_->Count() : int(data_.rows.size()); }
 int Recordset::RecordCount() const { return open_ ? Rows() : -1; }
 bool Recordset::Eof() const { return !open_ || pos_ >= Rows(); }
 bool Recordset::Bof() const { return !open_ || pos_ < 0 || Rows() == 0; }

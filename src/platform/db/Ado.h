@@ -155,13 +155,14 @@ class Recordset {
  private:
   void Index(const QStringList& columns);
   int Index(const QString& name) const;
-  int Rows() const;
+  int Rows() const { return count_; }
   void RequireRow() const;
   QVariant Cell(int index) const;
   double Number(int index, bool* ok) const;  // as QVariant::toDouble
   mutable ResultData data_;
   std::shared_ptr<const SqliteRows> rows_;  // set for a query read compactly
   mutable bool built_ = false;              // data_ was built from rows_
+  int count_ = 0;                           // rows of either
   QHash<QString, int> index_;       // lower-case names
   QHash<QString, int> exactIndex_;  // names as the query spelled them: no case folding on the hot path
   // The last names looked up, by where their text lives: a screen reads its

@@ -54,6 +54,63 @@ TEST_F(AdoTest, RecordsetReadsFieldsByNameWithNullToldApart) {
   EXPECT_THROW(rs.Value("NoSuchColumn"), DbError);
 }
 
+// A query read straight into the recordset gives every value as the generic
+// result does: the same types, texts and numbers, and the same whole result.
+TEST_F(AdoTest, AQueryReadCompactlyReadsAsTheGenericResult) {
+  conn.Open();
+  conn.Execute("CREATE TABLE Mixed (K INTEGER, I INTEGER, R REAL, T TEXT, B BLOB)");
+  const QVariantList rows[] = {
+      {1, 42, 2.0, QStringLiteral("고객"), QByteArray("\x01\x02", 2)},
+      {2, -7, 0.1, QString(""), QVariant()},
+      {3, QVariant(), 1e20, QStringLiteral(" 12.5 "), QByteArray("34")},
+      {4, qlonglong(1) << 40, -3.25, QStringLiteral("\uFEFF첫 글자 앞 BOM"), QVariant()},
+      {5, 0, QVariant(), QStringLiteral("12abc"), QVariant()},
+  };
+  for (const QVariantList& r : rows) conn.Execute("INSERT INTO Mixed VALUES (?, ?, ?, ?, ?)", r);
+  // Bytes that are no UTF-8 in a text column.
+  conn.Execute("INSERT INTO Mixed VALUES (6, 1, 1.5, CAST(X'C3FF41' AS TEXT), NULL)");
+  const QString sql = "SELECT K, I, R, T, B, I + R AS Sum FROM Mixed WHERE K > ? ORDER BY K";
+
+  Recordset compact, generic;
+  compact.Open(sql, conn, adOpenStatic, adLockBatchOptimistic, -1, {0});
+  generic.Open(conn.Query(sql, {0}));
+  ASSERT_EQ(compact.RecordCount(), 6);
+  ASSERT_EQ(generic.RecordCount(), 6);
+  const QStringList names = {"K", "I", "R", "T", "B", "Sum", "sum"};
+  for (int row = 0; row < 6; ++row, compact.MoveNext(), generic.MoveNext()) {
+    for (const QString& n : names) {
+      SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(row + 1).arg(n).toStdString());
+      EXPECT_EQ(compact.Value(n), generic.Value(n));
+      EXPECT_EQ(compact.Value(n).typeId(), generic.Value(n).typeId());
+      EXPECT_EQ(compact.Value(n).isNull(), generic.Value(n).isNull());
+      EXPECT_EQ(compact.Text(n), generic.Text(n));
+      EXPECT_EQ(compact.IsNull(n), generic.IsNull(n));
+      EXPECT_EQ(compact.Int(n), generic.Int(n));
+      EXPECT_EQ(compact.Dbl(n), generic.Dbl(n));
+    }
+    for (int c = 0; c < 6; ++c) EXPECT_EQ(compact.Text(c), generic.Text(c));
+  }
+  EXPECT_TRUE(compact.Eof());
+  EXPECT_EQ(compact.Data().columns, generic.Data().columns);
+  EXPECT_EQ(compact.Data().rows, generic.Data().rows);
+  compact.MoveFirst();
+  EXPECT_THROW(compact.Value(6), DbError);
+  EXPECT_THROW(compact.Text("NoSuchColumn"), DbError);
+
+  // A name read through a text that takes over the memory of an earlier one
+  // is looked up again, never taken for the earlier name.
+  for (int i = 0; i < 20; ++i) {
+    const QString name = QString::fromLatin1(i % 2 ? "I" : "K");  // a fresh text each time, same size
+    EXPECT_EQ(compact.Text(name), i % 2 ? "42" : "1");
+  }
+  Recordset empty;
+  empty.Open("SELECT K FROM Mixed WHERE K < 0", conn);
+  EXPECT_TRUE(empty.Eof());
+  EXPECT_TRUE(empty.Bof());
+  EXPECT_EQ(empty.FieldName(0), "K");
+  EXPECT_TRUE(empty.Data().rows.isEmpty());
+}
+
 TEST_F(AdoTest, MissingFileIsAnUnreachableDatabaseAndIsNotCreated) {
   Connection c;
   c.ConnectionString = "Initial Catalog=" + dir.path() + "/no/such/folder/t.db";

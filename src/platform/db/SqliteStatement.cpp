@@ -166,18 +166,14 @@ class SqliteRowSink {
         default: {
           const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
           const int bytes = sqlite3_column_bytes(stmt, i);
-          std::vector<char16_t>& text = rows_.text_;
-          const size_t at = text.size();
           // UTF-8 never takes fewer bytes than UTF-16 units.
-          if (text.capacity() < at + size_t(bytes)) text.reserve(std::max(text.capacity() * 2, at + size_t(bytes)));
-          text.resize(at + size_t(bytes));
+          QChar* begin = reinterpret_cast<QChar*>(rows_.text_.Reserve(size_t(bytes)));
           decoder_.resetState();
-          QChar* begin = reinterpret_cast<QChar*>(text.data() + at);
           QChar* end = decoder_.appendToBuffer(begin, QByteArrayView(p, bytes));
           c.type = SqliteRows::kText;
-          c.offset = qint64(at);
+          c.offset = qint64(rows_.text_.size());
           c.length = int(end - begin);
-          text.resize(at + size_t(c.length));
+          rows_.text_.Grow(size_t(c.length));
           break;
         }
       }
@@ -187,8 +183,9 @@ class SqliteRowSink {
 
  private:
   SqliteRows& rows_;
-  // As QString::fromUtf8: a byte-order mark is kept, a bad sequence replaced.
-  QStringDecoder decoder_{QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom};
+  // As QString::fromUtf8: a leading byte-order mark dropped, a bad sequence
+  // replaced; reset before each text.
+  QStringDecoder decoder_{QStringConverter::Utf8};
 };
 
 QVariant SqliteRows::Value(int row, int col) const {

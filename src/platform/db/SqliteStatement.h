@@ -9,7 +9,10 @@
 #pragma once
 #include "Ado.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 
 struct sqlite3;
 
@@ -19,6 +22,91 @@ struct SqliteOutcome {
   ResultData data;
   int rowsAffected = 0;  // 0 for a statement that writes nothing
   QVariant lastRowId;    // invalid when no row was ever inserted on the handle
+};
+
+// A growing array of plain values. It grows by realloc, which moves a large
+// block by remapping it, and never fills what it is about to overwrite.
+template <typename T>
+class PlainBuffer {
+ public:
+  PlainBuffer() = default;
+  PlainBuffer(const PlainBuffer&) = delete;
+  PlainBuffer& operator=(const PlainBuffer&) = delete;
+  PlainBuffer(PlainBuffer&& o) noexcept { Swap(o); }
+  PlainBuffer& operator=(PlainBuffer&& o) noexcept {
+    PlainBuffer tmp(std::move(o));
+    Swap(tmp);
+    return *this;
+  }
+  // The block goes back to this thread's spare, for the next result to fill
+  // without asking the system for fresh pages again.
+  ~PlainBuffer() {
+    Spare& spare = TheSpare();
+    if (data_ && spare.open && capacity_ * sizeof(T) <= kSpareBytes && capacity_ > spare.capacity) {
+      std::free(spare.data);
+      spare.data = data_;
+      spare.capacity = capacity_;
+    } else {
+      std::free(data_);
+    }
+  }
+
+  size_t size() const { return size_; }
+  const T* data() const { return data_; }
+  const T& operator[](size_t i) const { return data_[i]; }
+  // Room for `n` more values at the end; write them, then Grow by what was written.
+  T* Reserve(size_t n) {
+    if (!data_) {
+      Spare& spare = TheSpare();
+      static thread_local SpareCloser closer;
+      spare.open = true;
+      data_ = spare.data;
+      capacity_ = spare.capacity;
+      spare.data = nullptr;
+      spare.capacity = 0;
+    }
+    if (size_ + n > capacity_) {
+      const size_t want = std::max(capacity_ * 2, std::max(size_ + n, size_t(256)));
+      void* p = std::realloc(data_, want * sizeof(T));
+      if (!p) throw std::bad_alloc();
+      data_ = static_cast<T*>(p);
+      capacity_ = want;
+    }
+    return data_ + size_;
+  }
+  void Grow(size_t n) { size_ += n; }
+  void push_back(const T& v) {
+    *Reserve(1) = v;
+    ++size_;
+  }
+
+ private:
+  static constexpr size_t kSpareBytes = size_t(16) << 20;
+  // Plain, so that it stays readable while the thread's other objects go;
+  // `open` only while the closer that frees it at the thread's end lives.
+  struct Spare {
+    T* data;
+    size_t capacity;
+    bool open;
+  };
+  static Spare& TheSpare() {
+    static thread_local Spare spare{nullptr, 0, false};
+    return spare;
+  }
+  struct SpareCloser {
+    ~SpareCloser() {
+      Spare& spare = TheSpare();
+      std::free(spare.data);
+      spare = Spare{nullptr, 0, false};
+    }
+  };
+  void Swap(PlainBuffer& o) noexcept {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(capacity_, o.capacity_);
+  }
+  T* data_ = nullptr;
+  size_t size_ = 0, capacity_ = 0;
 };
 
 // The rows of one result kept as the engine gave them: numbers in place and
@@ -51,8 +139,8 @@ class SqliteRows {
   };
   const Cell& At(int row, int col) const { return cells_[size_t(row) * size_t(columns.size()) + size_t(col)]; }
   QStringView TextView(const Cell& c) const { return QStringView(text_.data() + c.offset, c.length); }
-  std::vector<Cell> cells_;
-  std::vector<char16_t> text_;
+  PlainBuffer<Cell> cells_;
+  PlainBuffer<char16_t> text_;
   QList<QByteArray> blobs_;
 };
 
