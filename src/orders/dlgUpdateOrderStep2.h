@@ -13,8 +13,8 @@
 //
 // The form is split over several files of one class: this header; the
 // screen, loading and pricing (dlgUpdateOrderStep2.cpp); the save sequence
-// and the write (dlgUpdateOrderStep2_save.cpp); payments and other commands
-// in files of their own.
+// and the write (dlgUpdateOrderStep2_save.cpp); payments, other commands and
+// the care-equipment claim (dlgUpdateOrderStep2_claims.cpp) in files of their own.
 #pragma once
 #include "orders/OrderGoodsHost.h"
 #include "platform/forms/CallByName.h"
