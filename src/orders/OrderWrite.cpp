@@ -158,6 +158,10 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   }
   p.In("@RAgentCd", adInteger, h.RAgentCd);
   p.In("@AdminCd", adInteger, h.AdminCd);
+  p.In("@SuOrderParty", adVarChar, h.SuOrderParty);
+  p.In("@SuCareNm", adVarChar, h.SuCareNm);
+  p.In("@SuCareNo", adVarChar, h.SuCareNo);
+  p.In("@SuOrderNo", adVarChar, h.SuOrderNo);
   cmd.Execute();
   const qint64 key = cmd.ParamValue(QStringLiteral("@RentKey")).toLongLong();
   if (key <= 0) throw Failure{kErrProcedure, QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다.")};
@@ -219,6 +223,11 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
   p.In("@GoodAmt", adInteger, line.GoodAmt);
   p.In("@GoodVat", adInteger, line.GoodVat);
   p.In("@AdminCd", adInteger, adminCd);
+  p.In("@SuVendorNm", adVarChar, line.SuVendorNm);
+  p.In("@SuVendorRegNo", adVarChar, line.SuVendorRegNo);
+  p.In("@SuProductCd", adVarChar, line.SuProductCd);
+  p.In("@SuFeeRate", adDouble, line.SuFeeRate);
+  p.In("@SuUseDays", adInteger, line.SuUseDays);
   cmd.Execute();
 }
 

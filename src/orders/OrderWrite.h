@@ -55,6 +55,9 @@ struct OrderHeader {
   QVariant ApproveCd, ApproveDt;  // sent only by the Corlin procedures
   QVariant RAgentCd;         // gAgentCd; null (or 0) for the head office
   QVariant AdminCd;          // gAdminCd (0 for the master login)
+  // The care-equipment claim: ordering party, care recipient, long-term-care
+  // number and the ordering party's order number.
+  QVariant SuOrderParty, SuCareNm, SuCareNo, SuOrderNo;
 };
 
 // One RentOrderSub row; RSeq is the line's position (1, 2, 3 ...).
@@ -65,6 +68,9 @@ struct OrderLine {
   qint64 GoodAmt = 0;
   qint64 GoodVat = 0;
   QString GoodNm;            // for the clash message only; empty: read from Good_Sub
+  // The line's care-equipment claim: vendor and its business number, product
+  // code, fee per cent (a number) and whole days of use.
+  QVariant SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays;
 };
 
 // The customer values of the order form (sI_Customer_RENT / sU_Customer_RENT).

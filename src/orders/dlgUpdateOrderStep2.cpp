@@ -402,6 +402,7 @@ void dlgUpdateOrderStep2::BuildScreen() {
     fpSpreadRent->setObjectName(QStringLiteral("fpSpreadRent"));
     g->addWidget(fpSpreadRent, 1, 0);
   }
+  BuildClaimSection(left);
 
   // 4. rents.
   {
@@ -751,6 +752,7 @@ void dlgUpdateOrderStep2::Form_Load() {
     SetPaymentGridLayout();
     SetRentGridLayout();
     lblCnt->setText(QStringLiteral("0개의 상품"));
+    ClearClaims();
     SetBusy(0, this);
   });
   gBusy = 0;
@@ -1207,6 +1209,7 @@ bool dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
   else if (!rs.IsNull(QStringLiteral("EditDt")))
     LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(", 수정자 : ") +
                          text("UpdateAdminNm"));
+  ReadClaimHeader(rs);
   RememberCustomerKey();
   return true;
 }
@@ -1236,6 +1239,7 @@ void dlgUpdateOrderStep2::Sp_GetOrderSub(int nRentKey) {
       const int rows = gAdoRs->RecordCount();
       fpSpreadRent->SetMaxRows(rows);
       lblCnt->setText(QString::number(rows) + QStringLiteral("개의 상품"));
+      claimLines_.clear();
       for (int r = 1; r <= rows && !gAdoRs->Eof(); ++r, gAdoRs->MoveNext()) {
         fpSpreadRent->SetText(1, r, gAdoRs->Text(QStringLiteral("GoodCd")));
         fpSpreadRent->SetText(2, r, gAdoRs->Text(QStringLiteral("GoodNm")));
@@ -1243,7 +1247,9 @@ void dlgUpdateOrderStep2::Sp_GetOrderSub(int nRentKey) {
         fpSpreadRent->SetText(4, r, WonText(gAdoRs->Text(QStringLiteral("GoodAmt"))));
         fpSpreadRent->SetText(5, r, WonText(gAdoRs->Text(QStringLiteral("GoodVat"))));
         fpSpreadRent->SetText(6, r, gAdoRs->Text(QStringLiteral("RBarCode")));
+        ReadClaimLine(r, *gAdoRs);
       }
+      ShowClaimLine(rows > 0 ? 1 : 0);
     }
     QString tip;
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSubSum ?"), {nRentKey}))
@@ -1282,6 +1288,8 @@ void dlgUpdateOrderStep2::SetLineVat(int row, qint64 amount) {
 }
 
 void dlgUpdateOrderStep2::RentListAmt() {
+  // The goods selection and the deletions come through here.
+  RefreshClaimLine();
   if (gBusy) return;
   PriceLines();
   BtnRateApply_Click();

@@ -13,15 +13,17 @@
 //
 // The form is split over several files of one class: this header; the
 // screen, loading and pricing (dlgUpdateOrderStep2.cpp); the save sequence
-// and the write (dlgUpdateOrderStep2_save.cpp); payments and other commands
-// in files of their own.
+// and the write (dlgUpdateOrderStep2_save.cpp); payments, other commands and
+// the care-equipment claim (dlgUpdateOrderStep2_claims.cpp) in files of their own.
 #pragma once
 #include "orders/OrderGoodsHost.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 class DTPicker;
 class MonthView;
@@ -32,7 +34,11 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QVBoxLayout;
 class Spread;
+namespace adodb {
+class Recordset;
+}
 namespace orders {
 struct OrderLine;
 struct OrderWrite;
@@ -125,6 +131,25 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   QComboBox* CbTax;       // 0 "없음", 1 "별도", 2 "포함"
   ControlArray<QPushButton> BtnRentFunc;  // 0 add, 1 remove all
   Spread* fpSpreadRent;
+
+  // --- care-equipment claim ("청구정보"), beside the goods lines -------------
+  // 0 ordering party, 1 care recipient, 2 long-term-care number, 3 order
+  // number (the order's); 4 vendor, 5 vendor's business number, 6 product
+  // code, 7 fee %, 8 days of use (the goods line shown in LblClaimLine).
+  ControlArray<QLineEdit> txtClaim;
+  QLabel* LblClaimLine;
+  // Shows the claim of the goods line in `row` (0 or out of range: none).
+  void ShowClaimLine(int row);
+  // The row whose claim the line boxes show; 0 for none.
+  int ClaimLineRow() const;
+  // False, with the message shown and the focus in the box, when a line's
+  // fee or days of use cannot be saved.
+  bool CheckClaimFields();
+  // A fee as typed ("15", "15%", "12.5 %") as a number; false when it is none
+  // or outside 0 to 100 or has more than two decimals.
+  static bool ClaimFee(const QString& text, double& fee);
+  // Days of use as typed: a whole number, 0 or more.
+  static bool ClaimDays(const QString& text, qint64& days);
 
   // --- 4. rents ---------------------------------------------------------------
   QLabel* PlOrderDate;
@@ -304,4 +329,17 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   orders::OrderLine SaveOrderLines(int row) const;
 
   QString mOldRStatus, mOldSDt, mOldSTime, mOldEDt, mOldETime;
+
+  // The claim section (dlgUpdateOrderStep2_claims.cpp).
+  void BuildClaimSection(QVBoxLayout* column);
+  void ClearClaims();
+  void ReadClaimHeader(const adodb::Recordset& rs);
+  void ReadClaimLine(int row, const adodb::Recordset& rs);
+  void RefreshClaimLine();
+  void FillClaimLine(orders::OrderLine& line, const QString& goodCd) const;
+  // The claim of each goods line, by goods key: a line keeps it when the
+  // goods selection writes the grid anew or another line is deleted.
+  QHash<QString, QStringList> claimLines_;
+  QString claimGood_;
+  bool fillingClaim_ = false;
 };

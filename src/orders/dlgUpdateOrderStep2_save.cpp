@@ -128,6 +128,8 @@ bool dlgUpdateOrderStep2::RunSave() {
   if (!EntryChecks()) return false;
   // The period's forms, and a return after the start, new and stored orders alike.
   if (!CheckPeriodFields()) return false;
+  // A line's fee or days of use that cannot be stored stops the save first.
+  if (!CheckClaimFields()) return false;
   // B1 to B6: required fields and the registration number.
   if (!CheckRequired(txtUpdate(0), QStringLiteral("계약일시"))) return false;
   if (!CheckRequired(txtUpdate(2), QStringLiteral("고객성명"))) return false;

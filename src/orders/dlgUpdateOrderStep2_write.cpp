@@ -58,6 +58,7 @@ orders::OrderLine dlgUpdateOrderStep2::SaveOrderLines(int row) const {
   line.RBarCode = T(GetCellText(fpSpreadRent, 6, row));
   line.GoodAmt = Whole(GetCellText(fpSpreadRent, 4, row));
   line.GoodVat = Whole(GetCellText(fpSpreadRent, 5, row));
+  FillClaimLine(line, GetCellText(fpSpreadRent, 1, row));
   return line;
 }
 
@@ -143,6 +144,10 @@ orders::OrderWrite dlgUpdateOrderStep2::OrderValues() const {
   }
   h.RAgentCd = gAgentCd != 0 ? QVariant(gAgentCd) : QVariant();
   h.AdminCd = gAdminCd;
+  h.SuOrderParty = T(txtClaim(0)->text());
+  h.SuCareNm = T(txtClaim(1)->text());
+  h.SuCareNo = T(txtClaim(2)->text());
+  h.SuOrderNo = T(txtClaim(3)->text());
   for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) w.lines << SaveOrderLines(r);
   return w;
 }

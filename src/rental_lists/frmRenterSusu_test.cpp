@@ -13,11 +13,14 @@
 #include "rental_lists/ClaimComputation.h"
 #include "rental_lists/ClaimTemplates.h"
 #include "rental_lists/RentalListTestFixture.h"
+#include "tests/support/TypeText.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace vb;
 
@@ -536,6 +539,60 @@ TEST_F(ClaimListTest, ATemplateWithoutItsSheetOrUnreadable) {
   EXPECT_TRUE(opened_.isEmpty());
   EXPECT_EQ(gBusy, 0);
   EXPECT_FALSE(QDir(Home() + "/Temp").exists() && !QDir(Home() + "/Temp").isEmpty());
+}
+
+TEST_F(ClaimListTest, WhatTheOrderFormSavesIsWhatTheListClaims) {
+  using testsupport::TypeText;
+  Exec("INSERT INTO Good_Sub (GoodNm, GoodStatus, SerialNo) VALUES ('전동휠체어', '0', 'SN-9')");
+  const QString good = Scalar("SELECT MAX(GoodCd) FROM Good_Sub").toString();
+  auto& f = forms::Get<dlgUpdateOrderStep2>();
+  f.pboolAdd = true;
+  f.pFrm = "frmRenterSusu";
+  f.Load();
+  f.ShowModeless();
+  gBusy = -1;
+  f.txtUpdate(2)->setText("이보호");
+  const char* period[6] = {"2024-05-10", "15", "00", "2024-06-10", "15", "00"};
+  for (int i = 0; i < 3; ++i) {
+    f.txtSDt(i)->setText(period[i]);
+    f.txtEDt(i)->setText(period[i + 3]);
+  }
+  gBusy = 0;
+  f.ChkSelfAmt->setChecked(true);
+  f.fpSpreadRent->SetMaxRows(1);
+  f.fpSpreadRent->SetText(1, 1, good);
+  f.fpSpreadRent->SetText(2, 1, "전동휠체어");
+  f.fpSpreadRent->SetText(3, 1, "SN-9");
+  f.fpSpreadRent->SetText(4, 1, "120,000");
+  f.RentListAmt();
+  f.P_lINDt->setText("2024-05-10 15:00");  // out with the customer
+  const char* order[4] = {"한빛복지", "김수급", "L-2024-001", "ORD-31"};
+  for (int i = 0; i < 4; ++i) TypeText(f.txtClaim(i), QString::fromUtf8(order[i]));
+  emit f.fpSpreadRent->Click(2, 1);
+  const char* line[5] = {"가람메디", "123-45-67890", "P-100", "15%", "17"};
+  for (int i = 0; i < 5; ++i) TypeText(f.txtClaim(4 + i), QString::fromUtf8(line[i]));
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  ASSERT_EQ(LastMessage().title, "대여 접수완료");
+  const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+
+  auto& w = Open<frmRenterSusu>();
+  Spread* s = w.fpSpread;
+  const int r = RowOf(s, key);
+  ASSERT_GT(r, 0);
+  EXPECT_EQ(s->GetText(2, r), "가람메디");
+  EXPECT_EQ(s->GetText(3, r), "한빛복지");
+  EXPECT_EQ(s->GetText(6, r), "P-100");
+  EXPECT_EQ(s->GetText(9, r), "김수급");
+  EXPECT_EQ(s->ShownText(10, r), "120,000");
+  EXPECT_EQ(s->GetText(11, r), "15%");
+  EXPECT_EQ(s->ShownText(12, r), "18,000");
+  EXPECT_EQ(s->GetText(14, r), "17");
+  EXPECT_EQ(s->ShownText(15, r), "10,200");
+  EXPECT_EQ(s->GetText(22, r), "L-2024-001");
+  EXPECT_EQ(s->GetText(24, r), "123-45-67890");
+  EXPECT_EQ(s->GetText(25, r), "ORD-31");
 }
 
 }  // namespace

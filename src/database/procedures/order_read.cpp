@@ -16,7 +16,7 @@ const char* const kHeaderSql =
     "O.OrderAddAmt4, O.OrderAddAmt5, O.SendCoprCd, O.SendDt, O.SendNo, O.SendStatus, O.UseRemark1, "
     "O.UseRemark2, O.OrderNm, O.OrderTelNo, O.B_CustNm, O.B_TelNo, O.Remark, O.ApproveCd, O.ApproveDt, "
     "O.RAgentCd, O.AdminCd, O.RegDt, O.UpdateAdminCd, O.EditDt, O.CancelAdminCd, O.CancelDt, O.RTaxNo, "
-    "O.PayDting, O.PayDtRemark, "
+    "O.PayDting, O.PayDtRemark, O.SuOrderParty, O.SuCareNm, O.SuCareNo, O.SuOrderNo, "
     "C.CustNm, COALESCE(C.CustType, '0') AS CustType, C.JuminNo, C.CustLevel, "
     "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel) AS CustLevelNm, C.TelNo, C.HPhoneNo, "
     "C.ZipCode AS Zipcode, C.Address1, C.Address2, C.MailAddr, C.CorpNm, C.RePreNm, C.Remark AS CustRemark, "
@@ -42,7 +42,8 @@ PROCEDURE(sGet_RentOrder_Corlin, "@RentKey") { ReadHeader(ctx); }
 
 // The goods lines in line order.
 PROCEDURE(sGet_RentOrderSub, "@RentKey") {
-  ctx.result = ctx.Query(QStringLiteral("SELECT S.GoodCd, G.GoodNm, S.RSerialNo, S.GoodAmt, S.GoodVat, S.RBarCode "
+  ctx.result = ctx.Query(QStringLiteral("SELECT S.GoodCd, G.GoodNm, S.RSerialNo, S.GoodAmt, S.GoodVat, S.RBarCode, "
+                                        "S.SuVendorNm, S.SuVendorRegNo, S.SuProductCd, S.SuFeeRate, S.SuUseDays "
                                         "FROM RentOrderSub AS S LEFT JOIN Good_Sub AS G ON G.GoodCd = S.GoodCd "
                                         "WHERE S.RentKey = ? ORDER BY S.RSeq"),
                          {ctx.Int(QStringLiteral("@RentKey"))});

@@ -82,6 +82,30 @@ QString Code(ProcContext& ctx, const QString& param, const QString& fallback) {
   return t.isEmpty() ? fallback : t.left(1);
 }
 
+// A line's fee per cent: a number with or without a trailing "%".
+QVariant ClaimFee(ProcContext& ctx) {
+  const QString p = QStringLiteral("@SuFeeRate");
+  QString t = ctx.Text(p).trimmed();
+  if (t.endsWith(u'%')) t.chop(1);
+  t = t.trimmed();
+  if (ctx.IsNull(p) || t.isEmpty()) return QVariant();
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (!ok || d < 0 || d > 100) ctx.Refuse(QStringLiteral("대여저장 : SuFeeRate의 값이 0에서 100 사이의 숫자가 아닙니다."));
+  return d;
+}
+
+// A line's days of use: a whole number of days, 0 or more.
+QVariant ClaimDays(ProcContext& ctx) {
+  const QString p = QStringLiteral("@SuUseDays");
+  const QString t = ctx.Text(p).trimmed();
+  if (ctx.IsNull(p) || t.isEmpty()) return QVariant();
+  bool ok = false;
+  const qint64 n = t.toLongLong(&ok);
+  if (!ok || n < 0) ctx.Refuse(QStringLiteral("대여저장 : SuUseDays의 값이 0 이상의 정수가 아닙니다."));
+  return n;
+}
+
 // --- the order row -----------------------------------------------------------
 
 // The order columns after RentKey, in the order of the parameters; the
@@ -112,6 +136,11 @@ const Column kOrderColumns[] = {
     {"B_TelNo", Kind::Text},     {"Remark", Kind::Text},
 };
 const Column kApproveColumns[] = {{"ApproveCd", Kind::Key}, {"ApproveDt", Kind::Text}};
+// The care-equipment claim of the order; they come last, after @AdminCd.
+const Column kClaimColumns[] = {{"SuOrderParty", Kind::Text},
+                                {"SuCareNm", Kind::Text},
+                                {"SuCareNo", Kind::Text},
+                                {"SuOrderNo", Kind::Text}};
 
 QStringList OrderParams(bool corlin) {
   QStringList names{QStringLiteral("@RentKey")};
@@ -119,6 +148,7 @@ QStringList OrderParams(bool corlin) {
   if (corlin)
     for (const Column& c : kApproveColumns) names << u'@' + QLatin1String(c.name);
   names << QStringLiteral("@RAgentCd") << QStringLiteral("@AdminCd");
+  for (const Column& c : kClaimColumns) names << u'@' + QLatin1String(c.name);
   return names;
 }
 
@@ -161,6 +191,10 @@ OrderValues ReadOrder(ProcContext& ctx, bool corlin) {
     }
   o.columns << QStringLiteral("RAgentCd");
   o.values << KeyOrNull(ctx, QStringLiteral("@RAgentCd"));
+  for (const Column& c : kClaimColumns) {
+    o.columns << QLatin1String(c.name);
+    o.values << ColumnArg(ctx, c);
+  }
   const QString status = o.Get("RStatus").toString();
   if (status < QLatin1String("0") || status > QLatin1String("4"))
     ctx.Refuse(QStringLiteral("대여저장 : 대여상태가 올바르지 않습니다."));
@@ -336,8 +370,10 @@ PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
 // One goods line. While the order is reserved or out, the item must be free
 // for the order's period: the row of the item is locked first, so two saves
 // of one item take turns and the second sees the first one's line.
+// The last five are the line's care-equipment claim: vendor, its business
+// number, product code, fee per cent ("15" or "15%") and whole days of use.
 PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
-          "@AdminCd") {
+          "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   const adodb::ResultData order = ctx.Query(
       QStringLiteral("SELECT RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey FROM RentOrder "
@@ -368,10 +404,13 @@ PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCod
     }
   }
   ctx.Exec(QStringLiteral("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, "
-                          "AdminCd) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          "AdminCd, SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {key, ctx.Int(QStringLiteral("@RSeq")), good, TextOrNull(ctx, QStringLiteral("@RSerialNo")),
             TextOrNull(ctx, QStringLiteral("@RBarCode")), NumberOrNull(ctx, QStringLiteral("@GoodAmt"), qint64(0)),
-            NumberOrNull(ctx, QStringLiteral("@GoodVat"), qint64(0)), StaffOf(ctx)});
+            NumberOrNull(ctx, QStringLiteral("@GoodVat"), qint64(0)), StaffOf(ctx),
+            TextOrNull(ctx, QStringLiteral("@SuVendorNm")), TextOrNull(ctx, QStringLiteral("@SuVendorRegNo")),
+            TextOrNull(ctx, QStringLiteral("@SuProductCd")), ClaimFee(ctx), ClaimDays(ctx)});
 }
 
 // --- the order's customer ----------------------------------------------------
