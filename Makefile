@@ -36,6 +36,7 @@ run: build
 # Each benchmark program, then one table of every measure beside its reference.
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	@scripts/demo-folder $(BUILD) > /dev/null
 	@mkdir -p $(BUILD)/bench/results
 	@for b in $(BUILD)/bench/bench_*; do n=$$(basename $$b); [ "$$n" = bench_summary ] && continue; \
 		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; done

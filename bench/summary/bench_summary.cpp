@@ -35,6 +35,7 @@ const Measure kMeasures[] = {
     {"bench_availability", "Procedure/2", "Reference/2", "free goods, a small category", "< 20 ms, <= 3x"},
     {"bench_availability", "Procedure/3", "Reference/3", "free goods, a name text", "< 20 ms, <= 3x"},
     {"bench_order_save", "BM_SaveTenLineOrder", "BM_HandWrittenTenLineOrder", "saving a ten-line order", "< 50 ms"},
+    {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
 };
@@ -58,7 +59,7 @@ QHash<QString, double> Read(const QString& path) {
     QString name = b.value(QStringLiteral("run_name")).toString();
     if (name.isEmpty()) name = b.value(QStringLiteral("name")).toString();
     QStringList parts = name.split(u'/');
-    parts.removeIf([](const QString& part) { return part.contains(u':'); });
+    parts.removeIf([](const QString& part) { return part.contains(u':') || part == u"real_time"; });
     out.insert(parts.join(u'/'), t);
   }
   return out;
