@@ -4,6 +4,7 @@
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace availability {
@@ -71,6 +72,18 @@ QString LikePattern(const QString& text) {
 const char* const kSearchFields[7] = {"G.GoodNm", "G.GoodMNo", "G.SerialNo", "G.BarCode",
                                       "G.GRemark1", "G.GRemark2", "G.Remark"};
 
+// Key and name of every row of a code table.
+QHash<qint64, QVariant> NamesOf(adodb::Connection& conn, const QString& sql) {
+  const adodb::ResultData d = conn.Query(sql);
+  QHash<qint64, QVariant> names;
+  names.reserve(d.rows.size());
+  for (const QVariantList& r : d.rows) names.insert(r.value(0).toLongLong(), r.value(1));
+  return names;
+}
+
+// The columns of the grid that FreeGoods names from a code key.
+constexpr int kTypeColumn = 5, kUnitColumn = 7, kEtc1Column = 8, kEtc2Column = 9, kAgentColumn = 12;
+
 }  // namespace
 
 QString CategoryKey(const QString& text) {
@@ -128,20 +141,36 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     args << LikePattern(text);
   }
   const QString blocking = BlockingSql(conn, period, args);
+  // The code columns come as keys and get their names below. The order
+  // matches IX_Good_Sub_Free_Name and the category indexes, so the goods are
+  // read in index order without a sort.
   const QString sql = QStringLiteral(
-      "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, T.Value1 AS GoodTypeNm, "
-      "'' AS Blank, U.Value1 AS GoodUnitNm, E1.Value1 AS GoodEtc1Nm, E2.Value1 AS GoodEtc2Nm, G.SerialNo, "
-      "G.BarCode, CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE A.AgentNm END AS AgentNm, G.AmtT12, G.AmtD1, "
-      "G.GoodStatus "
+      "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, G.GoodType AS GoodTypeNm, "
+      "'' AS Blank, G.GoodUnit AS GoodUnitNm, G.GoodEtc1 AS GoodEtc1Nm, G.GoodEtc2 AS GoodEtc2Nm, G.SerialNo, "
+      "G.BarCode, G.GoodAgentCd AS AgentNm, G.AmtT12, G.AmtD1, G.GoodStatus "
       "FROM Good_Sub G "
-      "LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
-      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
-      "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
-      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
-      "LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
       "WHERE %1 AND G.GoodCd NOT IN (SELECT B.GoodCd FROM (%2) B) "
       "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd").arg(where, blocking);
-  return conn.Query(sql, args);
+  adodb::ResultData d = conn.Query(sql, args);
+  if (d.rows.isEmpty()) return d;
+  // The names of the codes and branches, read once: a few hundred rows,
+  // where a join would look one up for every item.
+  const QHash<qint64, QVariant> codes = NamesOf(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
+  const QHash<qint64, QVariant> agents = NamesOf(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
+  const QVariant none(QMetaType::fromType<QString>());
+  const QVariant headOffice(QStringLiteral("본사"));
+  auto name = [&](const QHash<qint64, QVariant>& names, QVariant& cell) {
+    cell = cell.isNull() ? none : names.value(cell.toLongLong(), none);
+  };
+  for (QVariantList& row : d.rows) {
+    name(codes, row[kTypeColumn]);
+    name(codes, row[kUnitColumn]);
+    name(codes, row[kEtc1Column]);
+    name(codes, row[kEtc2Column]);
+    QVariant& agent = row[kAgentColumn];
+    agent = agent.isNull() ? headOffice : agents.value(agent.toLongLong(), none);
+  }
+  return d;
 }
 
 }  // namespace availability
