@@ -3,7 +3,8 @@
 // hand-written SQL query of the same rule on the raw SQLite C API.
 //   bench_availability [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program, made by
-// gen/bench_gen when it is missing.
+// gen/bench_gen when it is missing; a file made before the latest migrations
+// is upgraded first.
 #include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
@@ -54,10 +55,11 @@ void Procedure(benchmark::State& state) {
   state.SetLabel(kFilterNames[state.range(0)]);
 }
 
-// The same rule written by hand as one query over the same indexes: the
-// busy goods of the period from the open orders' lines, left out of the goods
-// of the filter in name order, the code names joined. The connection stays
-// open with the layer's page cache, as a program keeps its connection.
+// The same rule written by hand as one query over the same indexes, the code
+// names joined: with no filter the busy goods of the period are listed from
+// the open orders' lines and left out; a filter's few goods look their own
+// lines up. The connection stays open with the layer's page cache, as a
+// program keeps its connection.
 QByteArray ReferenceSql(const Filter& f, bool overdue) {
   QByteArray sql =
       "SELECT G.GoodCd, '', '', G.GoodMNo, G.GoodNm, T.Value1, '', U.Value1, E1.Value1, E2.Value1, G.SerialNo, "
@@ -69,9 +71,14 @@ QByteArray ReferenceSql(const Filter& f, bool overdue) {
   if (f.mst1) sql += "AND G.MstCd_1 = ?3 ";
   if (f.mst3) sql += "AND G.MstCd_3 = ?3 ";
   if (f.name) sql += "AND G.GoodNm LIKE '%' || ?3 || '%' ";
-  sql += "AND G.GoodCd NOT IN (SELECT GoodCd FROM OpenRentLine WHERE E_Key > ?1 AND S_Key < ?2 AND GoodCd IS NOT NULL";
-  if (overdue) sql += " UNION SELECT GoodCd FROM OpenRentLine WHERE RStatus = '1' AND S_Key < ?2 AND GoodCd IS NOT NULL";
-  sql += ") ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
+  const QByteArray busy = QByteArray("L.S_Key < ?2 AND L.GoodCd IS NOT NULL AND (L.E_Key > ?1") +
+                          (overdue ? " OR L.RStatus = '1')" : ")");
+  if (f.mst1 || f.mst3 || f.name)
+    sql += "AND NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND " + busy + ") ";
+  else
+    sql += "AND G.GoodCd NOT IN (SELECT L.GoodCd FROM OpenRentLine L WHERE " + busy + ") ";
+  // Goods found by name all have one, so the name alone orders them.
+  sql += f.name ? "ORDER BY G.GoodNm, G.GoodCd" : "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
   return sql;
 }
 
@@ -107,8 +114,41 @@ void Reference(benchmark::State& state) {
   state.SetLabel(kFilterNames[state.range(0)]);
 }
 
+// The floor under the reference with no filter: the engine alone stepping
+// through the same rows and reading every cell, with nothing copied out.
+void RawSteps(benchmark::State& state) {
+  const QByteArray lower = (g_start + QStringLiteral(" 09:00")).toUtf8();
+  const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
+  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+  const QByteArray sql = ReferenceSql(kFilters[0], now > lower);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  qint64 rows = 0, bytes = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, lower.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, upper.constData(), -1, SQLITE_STATIC);
+    rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      ++rows;
+      for (int c = 0; c < 16; ++c) {
+        sqlite3_column_text(st, c);
+        bytes += sqlite3_column_bytes(st, c);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(bytes);
+  state.counters["rows"] = double(rows);
+  state.SetLabel("all goods, engine only");
+}
+
 BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
