@@ -134,8 +134,8 @@ void RawSteps(benchmark::State& state) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       ++rows;
       for (int c = 0; c < 16; ++c) {
-        sqlite3_column_text(st, c);
-        bytes += sqlite3_column_bytes(st, c);
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER) bytes += sqlite3_column_int64(st, c);
+        else if (sqlite3_column_text(st, c)) bytes += sqlite3_column_bytes(st, c);
       }
     }
     sqlite3_finalize(st);
