@@ -82,7 +82,7 @@ adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
   CheckPeriod(period);
   QVariantList args;
   const QString where = BlockingCondition(conn, period, args);
-  return conn.Query(QStringLiteral("SELECT L.GoodCd, L.RentKey FROM OpenRentLine L WHERE ") + where, args);
+  return conn.Query(QStringLiteral("SELECT DISTINCT L.GoodCd, L.RentKey FROM OpenRentLine L WHERE ") + where, args);
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
