@@ -3,10 +3,13 @@
 // hand-written SQL query of the same rule on the raw SQLite C API.
 //   bench_availability [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program, made by
-// gen/bench_gen when it is missing.
+// gen/bench_gen when it is missing; a file made before the latest migrations
+// is upgraded first.
+#include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
+#include "database/TenantDb.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -52,65 +55,100 @@ void Procedure(benchmark::State& state) {
   state.SetLabel(kFilterNames[state.range(0)]);
 }
 
-// The same rule written as one query, as a developer would by hand.
-const char* kReference =
-    "SELECT G.GoodCd, '', '', G.GoodMNo, G.GoodNm, T.Value1, '', U.Value1, E1.Value1, E2.Value1, G.SerialNo, "
-    "G.BarCode, CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE A.AgentNm END, G.AmtT12, G.AmtD1, G.GoodStatus "
-    "FROM Good_Sub G LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
-    "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
-    "LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
-    "WHERE G.GoodStatus = '0' AND (?1 IS NULL OR G.MstCd_1 = ?1) AND (?2 IS NULL OR G.MstCd_3 = ?2) "
-    "AND (?3 IS NULL OR G.GoodNm LIKE '%' || ?3 || '%') "
-    "AND NOT EXISTS (SELECT 1 FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey "
-    "WHERE L.GoodCd = G.GoodCd AND O.RStatus IN ('0', '1') "
-    "AND O.S_Dt || ' ' || O.S_Time || ':' || O.S_Min < ?4 "
-    "AND (O.E_Dt || ' ' || O.E_Time || ':' || O.E_Min > ?5 OR (O.RStatus = '1' AND ?6 > ?5))) "
-    "ORDER BY G.GoodNm, G.GoodCd";
+// The same rule written by hand as one query over the same indexes, the code
+// names joined: with no filter the busy goods of the period are listed from
+// the open orders' lines and left out; a filter's few goods look their own
+// lines up. The connection stays open with the layer's page cache, as a
+// program keeps its connection.
+QByteArray ReferenceSql(const Filter& f, bool overdue) {
+  QByteArray sql =
+      "SELECT G.GoodCd, '', '', G.GoodMNo, G.GoodNm, T.Value1, '', U.Value1, E1.Value1, E2.Value1, G.SerialNo, "
+      "G.BarCode, CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE A.AgentNm END, G.AmtT12, G.AmtD1, G.GoodStatus "
+      "FROM Good_Sub G LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
+      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
+      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
+      "WHERE G.GoodStatus = '0' ";
+  if (f.mst1) sql += "AND G.MstCd_1 = ?3 ";
+  if (f.mst3) sql += "AND G.MstCd_3 = ?3 ";
+  if (f.name) sql += "AND G.GoodNm LIKE '%' || ?3 || '%' ";
+  const QByteArray busy = QByteArray("L.S_Key < ?2 AND L.GoodCd IS NOT NULL AND (L.E_Key > ?1") +
+                          (overdue ? " OR L.RStatus = '1')" : ")");
+  if (f.mst1 || f.mst3 || f.name)
+    sql += "AND NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND " + busy + ") ";
+  else
+    sql += "AND G.GoodCd NOT IN (SELECT L.GoodCd FROM OpenRentLine L WHERE " + busy + ") ";
+  // Goods found by name all have one, so the name alone orders them.
+  sql += f.name ? "ORDER BY G.GoodNm, G.GoodCd" : "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
+  return sql;
+}
 
 void Reference(benchmark::State& state) {
   const Filter& f = kFilters[state.range(0)];
-  const QByteArray path = g_path.toUtf8();
   // Start 10:00 less the hour of turnaround; return 10:00 plus it.
-  const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
   const QByteArray lower = (g_start + QStringLiteral(" 09:00")).toUtf8();
+  const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
   const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
-  qint64 rows = 0, sum = 0;
+  const QByteArray sql = ReferenceSql(f, now > lower);
+  QList<QByteArray> texts{lower, upper};
+  if (const char* v = f.mst1 ? f.mst1 : f.mst3 ? f.mst3 : f.name) texts << QByteArray(v);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  qint64 sum = 0;
   for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, kReference, -1, &st, nullptr) != SQLITE_OK) {
+    const qint64 n = bench::RawRead(db, sql.constData(), texts);
+    if (n < 0) {
       state.SkipWithError(sqlite3_errmsg(db));
-      sqlite3_close(db);
       break;
     }
-    auto bind = [&](int i, const char* v) {
-      if (v) sqlite3_bind_text(st, i, v, -1, SQLITE_STATIC);
-      else sqlite3_bind_null(st, i);
-    };
-    bind(1, f.mst1);
-    bind(2, f.mst3);
-    bind(3, f.name);
-    sqlite3_bind_text(st, 4, upper.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 5, lower.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 6, now.constData(), -1, SQLITE_STATIC);
+    sum += n;
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM (" + sql + ")").constData(), -1, &st, nullptr);
+  for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
+  const double rows = sqlite3_step(st) == SQLITE_ROW ? double(sqlite3_column_int64(st, 0)) : 0;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = rows;
+  state.SetLabel(kFilterNames[state.range(0)]);
+}
+
+// The floor under the reference with no filter: the engine alone stepping
+// through the same rows and reading every cell, with nothing copied out.
+void RawSteps(benchmark::State& state) {
+  const QByteArray lower = (g_start + QStringLiteral(" 09:00")).toUtf8();
+  const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
+  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+  const QByteArray sql = ReferenceSql(kFilters[0], now > lower);
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  qint64 rows = 0, bytes = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, lower.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, upper.constData(), -1, SQLITE_STATIC);
     rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
       ++rows;
-      // Copy the texts out, as the grid keeps what it shows.
-      for (int c = 0; c < 16; ++c)
-        if (const auto* t = sqlite3_column_text(st, c)) sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
+      for (int c = 0; c < 16; ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER) bytes += sqlite3_column_int64(st, c);
+        else if (sqlite3_column_text(st, c)) bytes += sqlite3_column_bytes(st, c);
+      }
     }
     sqlite3_finalize(st);
-    sqlite3_close(db);
   }
-  benchmark::DoNotOptimize(sum);
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(bytes);
   state.counters["rows"] = double(rows);
-  state.SetLabel(kFilterNames[state.range(0)]);
+  state.SetLabel("all goods, engine only");
 }
 
 BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -128,6 +166,12 @@ int main(int argc, char** argv) {
     std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
     const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
     if (rc != 0) return 1;
+  }
+  // A file made before the latest migrations gets them, as a tenant does.
+  QString error;
+  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, nullptr, &error)) {
+    std::fprintf(stderr, "bench_availability: %s\n", qPrintable(error));
+    return 1;
   }
   // A period three days ahead, where reservations and dispatched orders meet.
   const QDate from = QDate::currentDate().addDays(3);

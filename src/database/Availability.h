@@ -7,6 +7,10 @@
 // touching periods do not clash. The lines of the order being edited are left
 // out. Every moment is a "YYYY-MM-DD HH:MM" text (RentPeriod.h).
 //
+// The open orders' lines are read from OpenRentLine, which triggers on
+// RentOrder and RentOrderSub keep in the transaction of every write, so no
+// search reads the years of closed orders.
+//
 // The functions run on the caller's connection, inside its transaction when
 // it has one, so an order save checks its lines where it writes them.
 #pragma once
@@ -46,8 +50,8 @@ bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period);
 // AmtD1, GoodStatus; ordered by name and key.
 adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const GoodsFilter& filter);
 
-// The order lines that block the period, as (GoodCd, RentKey) rows; for the
-// boards and for callers that check many items at once.
+// The order lines that block the period, as distinct (GoodCd, RentKey) rows;
+// for the boards and for callers that check many items at once.
 adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period);
 
 // "G" and nine digits from a category key or its number ("37", "G37",

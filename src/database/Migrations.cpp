@@ -79,7 +79,17 @@ QStringList SplitStatements(const QString& sql) {
         if (c == u'\'') state = Quote;
         else if (c == u'"') state = DoubleQuote;
         else if (c == u';') {
-          if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+          // A trigger's body holds statements of its own: the trigger ends
+          // at the semicolon after its END.
+          static const QRegularExpression trigger(QStringLiteral(R"(^CREATE\s+TRIGGER\b)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+          static const QRegularExpression end(QStringLiteral(R"(\bEND\s*$)"), QRegularExpression::CaseInsensitiveOption);
+          const QString text = cur.trimmed();
+          if (trigger.match(text).hasMatch() && !end.match(text).hasMatch()) {
+            cur += c;
+            break;
+          }
+          if (!text.isEmpty()) out << text;
           cur.clear();
           continue;
         }

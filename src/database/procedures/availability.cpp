@@ -4,16 +4,11 @@
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace availability {
 namespace {
-
-// The order's start and return as "YYYY-MM-DD HH:MM" texts.
-const QString kOrderStart =
-    QStringLiteral("(O.S_Dt || ' ' || COALESCE(O.S_Time, '00') || ':' || COALESCE(O.S_Min, '00'))");
-const QString kOrderEnd =
-    QStringLiteral("(O.E_Dt || ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00'))");
 
 QString NowOf(adodb::Connection& conn, const Period& p) {
   if (!p.now.isEmpty()) return p.now;
@@ -21,37 +16,28 @@ QString NowOf(adodb::Connection& conn, const Period& p) {
   return d.rows.isEmpty() ? QString() : rentperiod::FromStamp(d.rows.first().value(0).toString());
 }
 
-// The SELECT of blocking lines (GoodCd, RentKey) with its values appended.
+// The condition on an OpenRentLine row L that blocks the period, with its
+// values appended.
 //
 // Both bookings occupy [start, return + turnaround), so they clash when
 // each starts before the other's end: S < end + T and E + T > start, that is
-// E > start - T. The bare date columns narrow the rows first, so the
-// (RStatus, E_Dt) and (RStatus, S_Dt) indexes carry the search.
-QString BlockingSql(adodb::Connection& conn, const Period& p, QVariantList& args) {
+// E > start - T. OpenRentLine holds the lines of the open orders only, with
+// their periods as texts, so its indexes carry the search.
+QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList& args) {
   const QString upper = rentperiod::AddMinutes(p.end, p.turnaround);     // S must come before it
   const QString lower = rentperiod::AddMinutes(p.start, -p.turnaround);  // E must come after it
-  QString except;
-  QVariantList exceptArgs;
-  for (const QVariant& key : {p.exceptRentKey, p.continuedRentKey})
-    if (!key.isNull() && key.isValid()) {
-      except += QStringLiteral(" AND O.RentKey <> ?");
-      exceptArgs << key.toLongLong();
-    }
-  QString sql = QStringLiteral(
-                    "SELECT L.GoodCd, L.RentKey FROM RentOrder O JOIN RentOrderSub L ON L.RentKey = O.RentKey "
-                    "WHERE O.RStatus IN ('0', '1') AND O.E_Dt >= ? AND O.S_Dt <= ? AND L.GoodCd IS NOT NULL "
-                    "AND %1 < ? AND %2 > ?") .arg(kOrderStart, kOrderEnd) + except;
-  args << lower.left(10) << upper.left(10) << upper << lower << exceptArgs;
+  QString sql = QStringLiteral("L.S_Key < ? AND L.GoodCd IS NOT NULL AND (L.E_Key > ?");
+  args << upper << lower;
   // A dispatched order past its return runs until now: it blocks when now
   // lies after start - T, whatever its return date says.
   const QString now = NowOf(conn, p);
-  if (!now.isEmpty() && now > lower) {
-    sql += QStringLiteral(
-               " UNION SELECT L.GoodCd, L.RentKey FROM RentOrder O JOIN RentOrderSub L ON L.RentKey = O.RentKey "
-               "WHERE O.RStatus = '1' AND O.S_Dt <= ? AND L.GoodCd IS NOT NULL AND %1 < ?")
-               .arg(kOrderStart) + except;
-    args << upper.left(10) << upper << exceptArgs;
-  }
+  if (!now.isEmpty() && now > lower) sql += QStringLiteral(" OR L.RStatus = '1'");
+  sql += u')';
+  for (const QVariant& key : {p.exceptRentKey, p.continuedRentKey})
+    if (!key.isNull() && key.isValid()) {
+      sql += QStringLiteral(" AND L.RentKey <> ?");
+      args << key.toLongLong();
+    }
   return sql;
 }
 
@@ -71,6 +57,18 @@ QString LikePattern(const QString& text) {
 const char* const kSearchFields[7] = {"G.GoodNm", "G.GoodMNo", "G.SerialNo", "G.BarCode",
                                       "G.GRemark1", "G.GRemark2", "G.Remark"};
 
+// Key and name of every row of a code table.
+QHash<qint64, QVariant> NamesOf(adodb::Connection& conn, const QString& sql) {
+  const adodb::ResultData d = conn.Query(sql);
+  QHash<qint64, QVariant> names;
+  names.reserve(d.rows.size());
+  for (const QVariantList& r : d.rows) names.insert(r.value(0).toLongLong(), r.value(1));
+  return names;
+}
+
+// The columns of the grid that FreeGoods names from a code key.
+constexpr int kTypeColumn = 5, kUnitColumn = 7, kEtc1Column = 8, kEtc2Column = 9, kAgentColumn = 12;
+
 }  // namespace
 
 QString CategoryKey(const QString& text) {
@@ -83,17 +81,17 @@ QString CategoryKey(const QString& text) {
 adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
   CheckPeriod(period);
   QVariantList args;
-  const QString sql = BlockingSql(conn, period, args);
-  return conn.Query(sql, args);
+  const QString where = BlockingCondition(conn, period, args);
+  return conn.Query(QStringLiteral("SELECT DISTINCT L.GoodCd, L.RentKey FROM OpenRentLine L WHERE ") + where, args);
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
   CheckPeriod(period);
   QVariantList args{goodCd};
-  const QString blocking = BlockingSql(conn, period, args);
+  const QString blocking = BlockingCondition(conn, period, args);
   const adodb::ResultData d = conn.Query(
       QStringLiteral("SELECT G.GoodCd FROM Good_Sub G WHERE G.GoodCd = ? AND G.GoodStatus IN ('0', '8') "
-                     "AND G.GoodCd NOT IN (SELECT B.GoodCd FROM (%1) B)")
+                     "AND NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND %1)")
           .arg(blocking),
       args);
   return !d.rows.isEmpty();
@@ -103,11 +101,13 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   CheckPeriod(period);
   QString where = QStringLiteral("G.GoodStatus = ?");
   QVariantList args{f.goodStatus.trimmed().isEmpty() ? QStringLiteral("0") : f.goodStatus.trimmed()};
+  bool narrowed = false;  // by any filter besides the status
   auto category = [&](const char* column, const QString& value) {
     if (value.trimmed().isEmpty()) return;
     const QString key = CategoryKey(value);
     where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
     args << (key.isEmpty() ? value.trimmed() : key);
+    narrowed = true;
   };
   category("G.MstCd_1", f.mstCd1);
   category("G.MstCd_2", f.mstCd2);
@@ -116,6 +116,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     if (value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty()) return;
     where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
     args << value.toLongLong();
+    narrowed = true;
   };
   code("G.GoodType", f.goodType);
   code("G.GoodEtc1", f.goodEtc1);
@@ -126,22 +127,46 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     if (text.isEmpty()) continue;
     where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kSearchFields[i]));
     args << LikePattern(text);
+    narrowed = true;
   }
-  const QString blocking = BlockingSql(conn, period, args);
+  // Goods that a filter narrows to a few look their own lines up; with no
+  // filter the busy goods of the period are listed once and left out.
+  const QString blocking = BlockingCondition(conn, period, args);
+  const QString free = narrowed
+      ? QStringLiteral("NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND %1)").arg(blocking)
+      : QStringLiteral("G.GoodCd NOT IN (SELECT L.GoodCd FROM OpenRentLine L WHERE %1)").arg(blocking);
+  // The code columns come as keys and get their names below. The order
+  // matches IX_Good_Sub_Free_Name and the category indexes, so the goods are
+  // read in index order without a sort. A name text matches only goods with
+  // a name, which IX_Good_Sub_Status holds in the same order and more densely.
+  const QString order = f.texts[0].trimmed().isEmpty() ? QStringLiteral("COALESCE(G.GoodNm, ''), G.GoodCd")
+                                                       : QStringLiteral("G.GoodNm, G.GoodCd");
   const QString sql = QStringLiteral(
-      "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, T.Value1 AS GoodTypeNm, "
-      "'' AS Blank, U.Value1 AS GoodUnitNm, E1.Value1 AS GoodEtc1Nm, E2.Value1 AS GoodEtc2Nm, G.SerialNo, "
-      "G.BarCode, CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE A.AgentNm END AS AgentNm, G.AmtT12, G.AmtD1, "
-      "G.GoodStatus "
+      "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, G.GoodType AS GoodTypeNm, "
+      "'' AS Blank, G.GoodUnit AS GoodUnitNm, G.GoodEtc1 AS GoodEtc1Nm, G.GoodEtc2 AS GoodEtc2Nm, G.SerialNo, "
+      "G.BarCode, G.GoodAgentCd AS AgentNm, G.AmtT12, G.AmtD1, G.GoodStatus "
       "FROM Good_Sub G "
-      "LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
-      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
-      "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
-      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
-      "LEFT JOIN Agent A ON A.AgentCd = G.GoodAgentCd "
-      "WHERE %1 AND G.GoodCd NOT IN (SELECT B.GoodCd FROM (%2) B) "
-      "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd").arg(where, blocking);
-  return conn.Query(sql, args);
+      "WHERE %1 AND %2 ORDER BY %3").arg(where, free, order);
+  adodb::ResultData d = conn.Query(sql, args);
+  if (d.rows.isEmpty()) return d;
+  // The names of the codes and branches, read once: a few hundred rows,
+  // where a join would look one up for every item.
+  const QHash<qint64, QVariant> codes = NamesOf(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
+  const QHash<qint64, QVariant> agents = NamesOf(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
+  const QVariant none(QMetaType::fromType<QString>());
+  const QVariant headOffice(QStringLiteral("본사"));
+  auto name = [&](const QHash<qint64, QVariant>& names, QVariant& cell) {
+    cell = cell.isNull() ? none : names.value(cell.toLongLong(), none);
+  };
+  for (QVariantList& row : d.rows) {
+    name(codes, row[kTypeColumn]);
+    name(codes, row[kUnitColumn]);
+    name(codes, row[kEtc1Column]);
+    name(codes, row[kEtc2Column]);
+    QVariant& agent = row[kAgentColumn];
+    agent = agent.isNull() ? headOffice : agents.value(agent.toLongLong(), none);
+  }
+  return d;
 }
 
 }  // namespace availability

@@ -159,6 +159,47 @@ TEST_F(Availability, ProcedureTakesTheCallersFormsAndFilters) {
                               "5000", "9000"}));
 }
 
+// Every write that moves, closes, reopens or re-lines an order changes what
+// it blocks at once, whichever of the order and its lines comes first.
+TEST_F(Availability, EveryWriteOfAnOrderOrItsLinesCountsAtOnce) {
+  AddGood(1);
+  AddGood(2);
+  const availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00", 0, QVariant(), "2030-03-01 12:00"};
+  struct Step {
+    const char* sql;
+    bool free1, free2;
+  };
+  const Step steps[] = {
+      {"INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (7, 1, 1)", true, true},
+      {"INSERT INTO RentOrder (RentKey, RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min) "
+       "VALUES (7, '0', '2030-03-09', '10', '00', '2030-03-11', '10', '00')",
+       false, true},
+      {"UPDATE RentOrder SET E_Dt = '2030-03-10', E_Time = '09' WHERE RentKey = 7", true, true},
+      {"UPDATE RentOrder SET E_Dt = '2030-03-10', E_Time = '11' WHERE RentKey = 7", false, true},
+      {"UPDATE RentOrder SET RStatus = '3' WHERE RentKey = 7", true, true},
+      {"UPDATE RentOrder SET RStatus = '1' WHERE RentKey = 7", false, true},
+      {"UPDATE RentOrderSub SET GoodCd = 2 WHERE RentKey = 7", true, false},
+      {"DELETE FROM RentOrderSub WHERE RentKey = 7", true, true},
+      {"INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (7, 1, 1), (7, 2, 2)", false, false},
+      {"UPDATE RentOrder SET RStatus = '4' WHERE RentKey = 7", true, true},
+      {"UPDATE RentOrder SET RStatus = '0' WHERE RentKey = 7", false, false},
+      {"DELETE FROM RentOrder WHERE RentKey = 7", true, true},
+  };
+  for (const Step& s : steps) {
+    Exec(s.sql);
+    EXPECT_EQ(availability::IsFree(*gAdoConn, 1, p), s.free1) << s.sql;
+    EXPECT_EQ(availability::IsFree(*gAdoConn, 2, p), s.free2) << s.sql;
+    QList<int> free;
+    if (s.free1) free << 1;
+    if (s.free2) free << 2;
+    EXPECT_EQ(FreeKeys(p), free) << s.sql;
+    // A filter takes the other path: each item looks up its own lines.
+    availability::GoodsFilter named;
+    named.texts[0] = QStringLiteral("카메라");
+    EXPECT_EQ(FreeKeys(p, named), free) << s.sql;
+  }
+}
+
 TEST_F(Availability, CheckAnswersWithARowWhenFree) {
   AddGood(1);
   AddOrder(7, "0", "2030-03-09 10:00", "2030-03-11 10:00", 1);
