@@ -113,10 +113,10 @@ ResultData Fetch(QSqlQuery& q, const QString& sql = QString()) {
   for (int i = 0; i < n; ++i) d.columns << rec.fieldName(i);
   if (!sql.isEmpty()) RestoreCase(d.columns, sql);
   while (q.next()) {
-    QVariantList row;
-    row.reserve(n);
-    for (int i = 0; i < n; ++i) row << q.value(i);
-    d.rows << std::move(row);
+    QVariantList row(n);
+    QVariant* cell = row.data();
+    for (int i = 0; i < n; ++i) cell[i] = q.value(i);
+    d.rows.emplaceBack(std::move(row));
   }
   return d;
 }

@@ -229,10 +229,10 @@ ResultData SqliteRows::ToResultData() const {
   const int count = Count();
   d.rows.reserve(count);
   for (int r = 0; r < count; ++r) {
-    QVariantList row;
-    row.reserve(n);
-    for (int c = 0; c < n; ++c) row << Value(r, c);
-    d.rows << std::move(row);
+    QVariantList row(n);
+    QVariant* cell = row.data();
+    for (int c = 0; c < n; ++c) cell[c] = Value(r, c);
+    d.rows.emplaceBack(std::move(row));
   }
   return d;
 }
@@ -242,10 +242,10 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
   Prepare(handle, sql, params, st);
   ResultData data;
   SqliteOutcome out = Step(handle, st, data.columns, [&](sqlite3_stmt* stmt, int n) {
-    QVariantList row;
-    row.reserve(n);
-    for (int i = 0; i < n; ++i) row << ColumnValue(stmt, i);
-    data.rows << std::move(row);
+    QVariantList row(n);  // sized once and filled in place: appending cost more than the values
+    QVariant* cell = row.data();
+    for (int i = 0; i < n; ++i) cell[i] = ColumnValue(stmt, i);
+    data.rows.emplaceBack(std::move(row));
   });
   out.data = std::move(data);
   return out;
