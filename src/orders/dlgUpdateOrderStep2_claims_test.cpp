@@ -1,4 +1,5 @@
 #include "orders/dlgUpdateOrderStep2.h"
+#include "orders/OrderFormTestKit.h"
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"
@@ -57,42 +58,22 @@ class OrderClaimTest : public MarrowbyTest {
          "(1, '전동휠체어', '0', 'SN-1', 10000), (2, '욕창매트리스', '0', 'SN-2', 5000)");
   }
   void TearDown() override {
-    if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
-      gBusy = 0;
-      f->fpSpreadRent->SetMaxRows(1);  // closes without the question
-      f->Unload();
-    }
+    orderformtest::UnloadQuietly();
     MarrowbyTest::TearDown();
   }
 
   // A new reservation for 홍길동, 2030-03-11 10:00 to 2030-03-12 10:00, with
   // the goods as the goods selection leaves them.
   dlgUpdateOrderStep2& NewOrder(const QList<int>& goods) {
-    auto& f = forms::Get<dlgUpdateOrderStep2>();
-    f.pboolAdd = true;
-    f.pFrm = "frmOrder";
-    f.Load();
-    f.ShowModeless();
-    gBusy = -1;
-    f.txtUpdate(2)->setText("홍길동");
-    const char* period[6] = {"2030-03-11", "10", "00", "2030-03-12", "10", "00"};
-    for (int i = 0; i < 3; ++i) {
-      f.txtSDt(i)->setText(period[i]);
-      f.txtEDt(i)->setText(period[i + 3]);
-    }
-    gBusy = 0;
+    auto& f = orderformtest::OpenNew("frmOrder", "홍길동", {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
     SetGoods(f, goods);
     ClearMessages();
     return f;
   }
   static void SetGoods(dlgUpdateOrderStep2& f, const QList<int>& goods) {
-    f.fpSpreadRent->SetMaxRows(0);
-    f.fpSpreadRent->SetMaxRows(int(goods.size()));
-    for (int r = 1; r <= goods.size(); ++r) {
-      f.fpSpreadRent->SetText(1, r, QString::number(goods[r - 1]));
-      f.fpSpreadRent->SetText(2, r, goods[r - 1] == 1 ? "전동휠체어" : "욕창매트리스");
-      f.fpSpreadRent->SetText(3, r, QStringLiteral("SN-%1").arg(goods[r - 1]));
-    }
+    QList<std::pair<int, QString>> named;
+    for (int g : goods) named.append({g, g == 1 ? "전동휠체어" : "욕창매트리스"});
+    orderformtest::SetGoods(f, named);
     f.RentListAmt();
   }
   // The user clicks the line in the goods grid and types the line's claim.

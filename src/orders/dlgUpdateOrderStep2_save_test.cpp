@@ -1,4 +1,5 @@
 #include "orders/dlgUpdateOrderStep2.h"
+#include "orders/OrderFormTestKit.h"
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"
@@ -41,11 +42,7 @@ class OrderSaveTest : public MarrowbyTest {
   }
   void TearDown() override {
     orders::testing::SetLineHook(oldHook_);
-    if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
-      gBusy = 0;
-      f->fpSpreadRent->SetMaxRows(1);
-      f->Unload();
-    }
+    orderformtest::UnloadQuietly();
     MarrowbyTest::TearDown();
   }
 
@@ -64,13 +61,9 @@ class OrderSaveTest : public MarrowbyTest {
       f.txtSDt(i)->setText(period[i]);
       f.txtEDt(i)->setText(period[i + 3]);
     }
-    f.fpSpreadRent->SetMaxRows(int(goods.size()));
-    for (int r = 1; r <= goods.size(); ++r) {
-      const int g = goods[r - 1];
-      f.fpSpreadRent->SetText(1, r, QString::number(g));
-      f.fpSpreadRent->SetText(2, r, g == 1 ? "카메라 A" : "조명 B");
-      f.fpSpreadRent->SetText(3, r, QStringLiteral("SN-%1").arg(g));
-    }
+    QList<std::pair<int, QString>> named;
+    for (int g : goods) named.append({g, g == 1 ? "카메라 A" : "조명 B"});
+    orderformtest::SetGoods(f, named);
     ClearMessages();
     return f;
   }

@@ -1,4 +1,5 @@
 #include "orders/dlgUpdateOrderStep2.h"
+#include "orders/OrderFormTestKit.h"
 
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/forms/FormRegistry.h"
@@ -62,11 +63,7 @@ class OrderFormTest : public MarrowbyTest {
          "(2, 'C02', '조명 B', '0', 'SN-2', '8802', 15, 0)");
   }
   void TearDown() override {
-    if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
-      gBusy = 0;
-      f->fpSpreadRent->SetMaxRows(1);  // closes without the question
-      f->Unload();
-    }
+    orderformtest::UnloadQuietly();
     MarrowbyTest::TearDown();
   }
   static void Reload() {

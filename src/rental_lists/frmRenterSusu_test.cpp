@@ -1,4 +1,5 @@
 #include "rental_lists/frmRenterSusu.h"
+#include "orders/OrderFormTestKit.h"
 
 #include "core/Globals.h"
 #include "core/ListWindow.h"
@@ -543,26 +544,11 @@ TEST_F(ClaimListTest, ATemplateWithoutItsSheetOrUnreadable) {
 
 TEST_F(ClaimListTest, WhatTheOrderFormSavesIsWhatTheListClaims) {
   using testsupport::TypeText;
-  Exec("INSERT INTO Good_Sub (GoodNm, GoodStatus, SerialNo) VALUES ('전동휠체어', '0', 'SN-9')");
-  const QString good = Scalar("SELECT MAX(GoodCd) FROM Good_Sub").toString();
-  auto& f = forms::Get<dlgUpdateOrderStep2>();
-  f.pboolAdd = true;
-  f.pFrm = "frmRenterSusu";
-  f.Load();
-  f.ShowModeless();
-  gBusy = -1;
-  f.txtUpdate(2)->setText("이보호");
-  const char* period[6] = {"2024-05-10", "15", "00", "2024-06-10", "15", "00"};
-  for (int i = 0; i < 3; ++i) {
-    f.txtSDt(i)->setText(period[i]);
-    f.txtEDt(i)->setText(period[i + 3]);
-  }
-  gBusy = 0;
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (909, '전동휠체어', '0', 'SN-909')");
+  const int good = 909;
+  auto& f = orderformtest::OpenNew("frmRenterSusu", "이보호", {"2024-05-10", "15", "00", "2024-06-10", "15", "00"});
   f.ChkSelfAmt->setChecked(true);
-  f.fpSpreadRent->SetMaxRows(1);
-  f.fpSpreadRent->SetText(1, 1, good);
-  f.fpSpreadRent->SetText(2, 1, "전동휠체어");
-  f.fpSpreadRent->SetText(3, 1, "SN-9");
+  orderformtest::SetGoods(f, {{good, "전동휠체어"}});
   f.fpSpreadRent->SetText(4, 1, "120,000");
   f.RentListAmt();
   f.P_lINDt->setText("2024-05-10 15:00");  // out with the customer

@@ -1,0 +1,61 @@
+// What the order form's tests do alike: open a new order as a user fills it,
+// lay out the goods grid as the goods selection leaves it, and close the form
+// without its closing question. For tests only.
+#pragma once
+#include "core/Globals.h"
+#include "orders/dlgUpdateOrderStep2.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace orderformtest {
+
+struct Period {
+  QString startDay, startHour, startMinute, endDay, endHour, endMinute;
+};
+
+// A new order opened from `opener` for `customer` over `period`, typed while
+// the form's change handlers stay quiet, as a user's finished input reads.
+inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& customer, const Period& period) {
+  auto& f = forms::Get<dlgUpdateOrderStep2>();
+  f.pboolAdd = true;
+  f.pFrm = opener;
+  f.Load();
+  f.ShowModeless();
+  gBusy = -1;
+  f.txtUpdate(2)->setText(customer);
+  const QString start[3] = {period.startDay, period.startHour, period.startMinute};
+  const QString end[3] = {period.endDay, period.endHour, period.endMinute};
+  for (int i = 0; i < 3; ++i) {
+    f.txtSDt(i)->setText(start[i]);
+    f.txtEDt(i)->setText(end[i]);
+  }
+  gBusy = 0;
+  return f;
+}
+
+// The goods grid as the goods selection writes it: key, name and serial "SN-key".
+inline void SetGoods(dlgUpdateOrderStep2& f, const QList<std::pair<int, QString>>& goods) {
+  f.fpSpreadRent->SetMaxRows(0);
+  f.fpSpreadRent->SetMaxRows(int(goods.size()));
+  for (int r = 1; r <= goods.size(); ++r) {
+    const auto& [key, name] = goods[r - 1];
+    f.fpSpreadRent->SetText(1, r, QString::number(key));
+    f.fpSpreadRent->SetText(2, r, name);
+    f.fpSpreadRent->SetText(3, r, QStringLiteral("SN-%1").arg(key));
+  }
+}
+
+// Unloads an open order form; a grid of one blank row closes it without the question.
+inline void UnloadQuietly() {
+  if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
+    gBusy = 0;
+    f->fpSpreadRent->SetMaxRows(1);
+    f->Unload();
+  }
+}
+
+}  // namespace orderformtest
