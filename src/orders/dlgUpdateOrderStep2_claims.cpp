@@ -102,28 +102,27 @@ void dlgUpdateOrderStep2::BuildClaimSection(QVBoxLayout* column) {
   txtClaim(kFeeBox)->setToolTip(QStringLiteral("수수료율(%) : 15 또는 15% 형식으로 입력합니다."));
   txtClaim(kDaysBox)->setToolTip(QStringLiteral("청구월의 사용일수입니다. 비워두면 대여기간의 일수로 청구합니다."));
   auto caption = [box](int i) { return new QLabel(QString::fromUtf8(kBoxes[i].caption), box); };
-  g->addWidget(caption(0), 0, 0);
-  g->addWidget(txtClaim(0), 0, 1);
-  g->addWidget(caption(1), 0, 2);
-  g->addWidget(txtClaim(1), 0, 3);
-  g->addWidget(caption(2), 1, 0);
-  g->addWidget(txtClaim(2), 1, 1);
-  g->addWidget(caption(3), 1, 2);
-  g->addWidget(txtClaim(3), 1, 3);
+  // Two boxes, each after its caption, to a row: the order's four, the line's
+  // label, then the line's five (fee and days share the last half row).
+  auto place = [&](int i, int row, int col) {
+    g->addWidget(caption(i), row, col);
+    g->addWidget(txtClaim(i), row, col + 1);
+  };
+  place(0, 0, 0);
+  place(1, 0, 2);
+  place(2, 1, 0);
+  place(3, 1, 2);
   LblClaimLine = new QLabel(box);
   LblClaimLine->setObjectName(QStringLiteral("LblClaimLine"));
   g->addWidget(LblClaimLine, 2, 0, 1, 4);
-  g->addWidget(caption(4), 3, 0);
-  g->addWidget(txtClaim(4), 3, 1);
-  g->addWidget(caption(5), 3, 2);
-  g->addWidget(txtClaim(5), 3, 3);
-  g->addWidget(caption(6), 4, 0);
-  g->addWidget(txtClaim(6), 4, 1);
+  place(4, 3, 0);
+  place(5, 3, 2);
+  place(6, 4, 0);
   auto* h = new QHBoxLayout;
-  h->addWidget(caption(7));
-  h->addWidget(txtClaim(7));
-  h->addWidget(caption(8));
-  h->addWidget(txtClaim(8));
+  for (int i : {7, 8}) {
+    h->addWidget(caption(i));
+    h->addWidget(txtClaim(i));
+  }
   g->addLayout(h, 4, 2, 1, 2);
   column->addWidget(box);
 
