@@ -16,7 +16,6 @@ qint16 gDBOpenCount = 0;
 
 namespace {
 
-constexpr long kErrConnectionClosed = 3709;  // operation on a closed connection
 
 QString DatabaseName() {
   // The embedded engine names its database file, relative to the program folder.
@@ -74,9 +73,7 @@ bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
     gAdoRs = std::make_unique<Recordset>();
     gAdoRs->CursorLocation = adUseClient;
     if (!gAdoConn || gAdoConn->State() != adStateOpen)
-      throw DbError(kErrConnectionClosed,
-                    QStringLiteral("The connection cannot be used to perform this operation. It is either "
-                                   "closed or invalid in this context."));
+      throw ConnectionClosedError();
     gAdoRs->Open(sql, *gAdoConn, adOpenStatic, adLockBatchOptimistic, -1, params);
     return true;
   } catch (const DbError& e) {
@@ -92,9 +89,7 @@ bool DBOpenRecordsetInto(Recordset& rs, const QString& sql, const QVariantList& 
     rs.Close();
     rs.CursorLocation = adUseClient;
     if (!gAdoConn || gAdoConn->State() != adStateOpen)
-      throw DbError(kErrConnectionClosed,
-                    QStringLiteral("The connection cannot be used to perform this operation. It is either "
-                                   "closed or invalid in this context."));
+      throw ConnectionClosedError();
     rs.Open(sql, *gAdoConn, adOpenStatic, adLockBatchOptimistic, -1, params);
     return true;
   } catch (const DbError& e) {

@@ -83,9 +83,9 @@ void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const Ex
 ExtensionResult WriteExtension(const ExtensionWrite& x) {
   ExtensionResult r;
   if (!gAdoConn || gAdoConn->State() != adStateOpen) {
-    r.errorNumber = 3709;
-    r.error = QStringLiteral("The connection cannot be used to perform this operation. It is either closed or "
-                             "invalid in this context.");
+    const DbError closed = ConnectionClosedError();
+    r.errorNumber = closed.Number();
+    r.error = closed.Description();
     return r;
   }
   try {

@@ -234,9 +234,9 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
 WriteResult WriteOrder(const OrderWrite& o) {
   WriteResult r;
   if (!gAdoConn || gAdoConn->State() != adStateOpen) {
-    r.errorNumber = 3709;
-    r.error = QStringLiteral("The connection cannot be used to perform this operation. It is either closed or "
-                             "invalid in this context.");
+    const DbError closed = ConnectionClosedError();
+    r.errorNumber = closed.Number();
+    r.error = closed.Description();
     return r;
   }
   try {

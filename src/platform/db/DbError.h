@@ -16,6 +16,7 @@ constexpr long kErrCallRejected2 = 0x80010108L;    // object disconnected
 constexpr long kErrProcedure = 50000;              // raised by a stored procedure
 constexpr long kErrObjectNotSet = 91;              // object used while it is not set
 constexpr long kErrTypeMismatch = 13;              // bad conversion in a screen's own code
+constexpr long kErrConnectionClosed = 3709;        // operation on a closed connection
 
 class DbError : public std::runtime_error {
  public:
@@ -28,6 +29,12 @@ class DbError : public std::runtime_error {
   long number_;
   QString description_;
 };
+
+// The error of work asked of a connection that is not open.
+inline DbError ConnectionClosedError() {
+  return DbError(kErrConnectionClosed, QStringLiteral("The connection cannot be used to perform this operation. "
+                                                      "It is either closed or invalid in this context."));
+}
 
 // A stored procedure refusing with its own message (number 50000).
 inline DbError ProcedureError(const QString& message) { return DbError(kErrProcedure, message); }
