@@ -31,10 +31,37 @@
 #include "platform/clock/AppClock.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace {
 
 using database::ProcContext;
+
+// The day a "YYYY-MM-DD..." text starts with; invalid when it starts with no
+// such day. Read by hand: the lists read two or three per row, and a parse by
+// format costs microseconds each.
+QDate DayAt(QStringView text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
+  int part[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i)
+    for (int k = from[i]; k < from[i] + len[i]; ++k) {
+      if (!text[k].isDigit()) return QDate();
+      part[i] = part[i] * 10 + text[k].digitValue();
+    }
+  return QDate(part[0], part[1], part[2]);
+}
+
+// The moment a "YYYY-MM-DD HH:MM..." text starts with, in local time; invalid
+// when it starts with no such moment.
+QDateTime MomentAt(QStringView text) {
+  const QDate d = DayAt(text);
+  if (!d.isValid() || text.size() < 16 || text[10] != u' ' || text[13] != u':') return QDateTime();
+  for (int k : {11, 12, 14, 15})
+    if (!text[k].isDigit()) return QDateTime();
+  const QTime t(text[11].digitValue() * 10 + text[12].digitValue(), text[14].digitValue() * 10 + text[15].digitValue());
+  return t.isValid() ? QDateTime(d, t) : QDateTime();
+}
 
 // "YYYYMMDD", "YYYY-MM-DD" or a stamp, as the day "YYYY-MM-DD" every stored
 // date and time starts with; empty when it names no day.
@@ -351,8 +378,7 @@ void ReservationList(ProcContext& ctx, bool corlin) {
 
 // Whole days between the day of `from` and the day of `to`, at least one.
 QString DaysText(const QString& from, const QString& to) {
-  const QDate a = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
-  const QDate b = QDate::fromString(to.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate a = DayAt(from), b = DayAt(to);
   if (!a.isValid() || !b.isValid()) return QString();
   return QString::number(qMax<qint64>(1, a.daysTo(b))) + QStringLiteral("일");
 }
@@ -620,8 +646,7 @@ QString FeeText(const QVariant& fee) {
 // Whole days from the start to the end of the rental period, at least one;
 // empty when either is missing.
 QString PeriodDays(const QString& from, const QString& to) {
-  const QDate a = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
-  const QDate b = QDate::fromString(to.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate a = DayAt(from), b = DayAt(to);
   if (!a.isValid() || !b.isValid()) return QString();
   return QString::number(qMax<qint64>(1, a.daysTo(b)));
 }
@@ -745,8 +770,7 @@ BoardConds BoardCounters(bool ret) {
 
 // Minutes from the planned start to the return; empty while not returned.
 QVariant MinutesOut(const QString& start, const QString& back) {
-  const QDateTime a = QDateTime::fromString(start.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-  const QDateTime b = QDateTime::fromString(back.trimmed().left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+  const QDateTime a = MomentAt(start), b = MomentAt(back.trimmed());
   if (!a.isValid() || !b.isValid()) return QVariant();
   return qint64(a.secsTo(b) / 60);
 }
