@@ -317,6 +317,18 @@ class Lookups {
   int count_ = 0;
 };
 
+// What an order owes (customers.h), read with one sub-query per row: its
+// unpaid bills when it is billed monthly, selected as kBilled; else, filled
+// in by FillOwed from the row, nothing when it is cancelled and its total
+// less what was paid otherwise.
+const QString kBilled = QStringLiteral(
+    "CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) FROM OrderPayment P "
+    "WHERE P.RentKey = O.RentKey AND P.PayStatus = '1'), 0) END");
+void FillOwed(QVariantList& row, int status, int total, int paid, int owed) {
+  if (!row[owed].isNull()) return;
+  row[owed] = row[status].toString() == QLatin1String("4") ? qint64(0) : row[total].toLongLong() - row[paid].toLongLong();
+}
+
 const QString kCount =
     QStringLiteral("CASE WHEN COALESCE(O.RentCnt, 1) <= 1 THEN '단품' ELSE CAST(O.RentCnt AS TEXT) || '개' END");
 const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
@@ -352,7 +364,7 @@ void ReservationList(ProcContext& ctx, bool corlin) {
       QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
       QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
       database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
-      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      kBilled + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),
       kSent + QStringLiteral(" AS SendStatusNm"),
@@ -373,6 +385,7 @@ void ReservationList(ProcContext& ctx, bool corlin) {
   for (QVariantList& row : ctx.result.rows) {
     row[10] = Shown(row[10].toString(), f.format);
     row[12] = Shown(row[12].toString(), f.format);
+    FillOwed(row, 2, 20, 22, 23);
   }
 }
 
@@ -419,10 +432,7 @@ void ContractList(ProcContext& ctx) {
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
       database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
-      // What the order owes (customers.h): its unpaid bills when it is billed
-      // monthly; else, below, its total less what was paid, read once.
-      QStringLiteral("CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) "
-                     "FROM OrderPayment P WHERE P.RentKey = O.RentKey AND P.PayStatus = '1'), 0) END AS DelayAmt"),
+      kBilled + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.RType"),
       QStringLiteral("O.RGoodCd"),
@@ -451,8 +461,7 @@ void ContractList(ProcContext& ctx) {
     row[23] = inDt.isEmpty() ? QString() : DaysText(inDt, outDt.isEmpty() ? today : outDt);
     row[21] = Shown(inDt, f.format);
     row[22] = Shown(outDt, f.format);
-    if (row[28].isNull())
-      row[28] = row[2].toString() == QLatin1String("4") ? 0 : row[24].toLongLong() - row[27].toLongLong();
+    FillOwed(row, 2, 24, 27, 28);
   }
 }
 
@@ -580,14 +589,26 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
-        const Filter& amounts = f;
+        // The amounts in two passes, one over the orders and one over their
+        // payments joined to them, instead of sums of sub-queries per order.
+        // What is owed is the unpaid bills of an order billed monthly, and
+        // else its total less what was paid (customers.h): the totals of the
+        // second kind plus, per payment, the bill or less the net payment.
+        const QString from = QStringLiteral(" FROM RentOrder O") + Joins(f);
+        const QString where = Where(f, ContractTab(tab));
+        const QString net = QStringLiteral("CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END");
         const adodb::ResultData sums = ctx.Query(
-            QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
-                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(") +
-                database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) +
-                QStringLiteral("), 0) AS PAmt, COALESCE(SUM(") + database::customers::OrderOwedSql(QStringLiteral("O")) +
-                QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(amounts) + Where(amounts, ContractTab(tab)),
-            amounts.params);
+            QStringLiteral("SELECT A.TAmt, A.RAmt, COALESCE(B.PAmt, 0) AS PAmt, A.Due + COALESCE(B.Adj, 0) AS DAmt "
+                           "FROM (SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
+                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(CASE WHEN O.RStatus = '4' "
+                           "OR O.RType IN ('1', '2') THEN 0 ELSE COALESCE(O.RentToTalAmt, 0) END), 0) AS Due") +
+                from + where +
+                QStringLiteral(") A CROSS JOIN (SELECT SUM(%1) AS PAmt, SUM(CASE WHEN O.RStatus = '4' THEN 0 "
+                               "WHEN O.RType IN ('1', '2') THEN CASE WHEN P.PayStatus = '1' THEN P.PaidAmt ELSE 0 END "
+                               "ELSE -(%1) END) AS Adj")
+                    .arg(net) +
+                from + QStringLiteral(" JOIN OrderPayment P ON P.RentKey = O.RentKey") + where + QStringLiteral(") B"),
+            f.params + f.params);
         counts.columns += sums.columns;
         if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
         ctx.result = counts;
