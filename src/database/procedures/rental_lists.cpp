@@ -260,13 +260,20 @@ QString Where(const Filter& f, const QString& tab) {
 // any unknown value) "YY년 MM월 DD일 HH시 MM분", "1" "YYYY-MM-DD HH:MM", "2"
 // "YY-MM-DD HH:MM". A text that is no such point is shown as it is.
 QString Shown(const QString& point, const QString& format) {
-  const QString p = point.trimmed();
-  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p;
-  const QString yyyy = p.left(4), mm = p.mid(5, 2), dd = p.mid(8, 2), hh = p.mid(11, 2), mi = p.mid(14, 2);
-  if (format == QLatin1String("1")) return p.left(16);
-  if (format == QLatin1String("2")) return yyyy.right(2) + u'-' + mm + u'-' + dd + u' ' + hh + u':' + mi;
-  return yyyy.right(2) + QStringLiteral("년 ") + mm + QStringLiteral("월 ") + dd + QStringLiteral("일 ") + hh +
-         QStringLiteral("시 ") + mi + QStringLiteral("분");
+  // Built in one buffer: the lists format two to four points per row.
+  const QStringView p = QStringView(point).trimmed();
+  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p.size() == point.size() ? point : p.toString();
+  if (format == QLatin1String("1")) return p.left(16).toString();
+  const bool dashes = format == QLatin1String("2");
+  QString out;
+  out.reserve(24);
+  out.append(p.mid(2, 2)).append(dashes ? QStringView(u"-") : QStringView(u"년 "));
+  out.append(p.mid(5, 2)).append(dashes ? QStringView(u"-") : QStringView(u"월 "));
+  out.append(p.mid(8, 2)).append(dashes ? QStringView(u" ") : QStringView(u"일 "));
+  out.append(p.mid(11, 2)).append(dashes ? QStringView(u":") : QStringView(u"시 "));
+  out.append(p.mid(14, 2));
+  if (!dashes) out.append(QStringView(u"분"));
+  return out;
 }
 
 QString Point(const char* date, const char* hour, const char* minute) {
