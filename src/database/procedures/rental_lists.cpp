@@ -596,26 +596,16 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
-        // The amounts in two passes, one over the orders and one over their
-        // payments joined to them, instead of sums of sub-queries per order.
-        // What is owed is the unpaid bills of an order billed monthly, and
-        // else its total less what was paid (customers.h): the totals of the
-        // second kind plus, per payment, the bill or less the net payment.
-        const QString from = QStringLiteral(" FROM RentOrder O") + Joins(f);
-        const QString where = Where(f, ContractTab(tab));
-        const QString net = QStringLiteral("CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END");
+        // The amounts sum per-row sub-queries over the payment index: a pass
+        // over the payments joined to the orders leads PostgreSQL, at its
+        // default costs, into reading every payment.
         const adodb::ResultData sums = ctx.Query(
-            QStringLiteral("SELECT A.TAmt, A.RAmt, COALESCE(B.PAmt, 0) AS PAmt, A.Due + COALESCE(B.Adj, 0) AS DAmt "
-                           "FROM (SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
-                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(CASE WHEN O.RStatus = '4' "
-                           "OR O.RType IN ('1', '2') THEN 0 ELSE COALESCE(O.RentToTalAmt, 0) END), 0) AS Due") +
-                from + where +
-                QStringLiteral(") A CROSS JOIN (SELECT SUM(%1) AS PAmt, SUM(CASE WHEN O.RStatus = '4' THEN 0 "
-                               "WHEN O.RType IN ('1', '2') THEN CASE WHEN P.PayStatus = '1' THEN P.PaidAmt ELSE 0 END "
-                               "ELSE -(%1) END) AS Adj")
-                    .arg(net) +
-                from + QStringLiteral(" JOIN OrderPayment P ON P.RentKey = O.RentKey") + where + QStringLiteral(") B"),
-            f.params + f.params);
+            QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
+                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(") +
+                database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) +
+                QStringLiteral("), 0) AS PAmt, COALESCE(SUM(") + database::customers::OrderOwedSql(QStringLiteral("O")) +
+                QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(f) + Where(f, ContractTab(tab)),
+            f.params);
         counts.columns += sums.columns;
         if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
         ctx.result = counts;
