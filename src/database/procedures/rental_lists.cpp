@@ -294,8 +294,12 @@ QString Digits(const char* date, const char* hour, const char* minute) {
 // and gives the expression to select.
 class Lookups {
  public:
-  QString Code(const QString& column) { return Join(QStringLiteral("BasicCode"), QStringLiteral("BasicCd = ") + column) + QStringLiteral(".Value1"); }
-  QString Staff(const QString& column) { return Join(QStringLiteral("Admin"), QStringLiteral("AdminCd = ") + column) + QStringLiteral(".AdminNm"); }
+  QString Code(const QString& column) {
+    return Join(QStringLiteral("BasicCode"), QStringLiteral("BasicCd = ") + column) + QStringLiteral(".Value1");
+  }
+  QString Staff(const QString& column) {
+    return Join(QStringLiteral("Admin"), QStringLiteral("AdminCd = ") + column) + QStringLiteral(".AdminNm");
+  }
   // The head office when the order names no branch.
   QString Branch(const QString& column) {
     const QString a = Join(QStringLiteral("Agent"), QStringLiteral("AgentCd = ") + column);
