@@ -1,5 +1,6 @@
 #include "rental_lists/frmRenter.h"
 
+#include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ListWindow.h"
@@ -173,6 +174,56 @@ TEST_F(ContractListTest, TheContractArgumentsAndTheClientFirmsProcedure) {
   EXPECT_EQ(sum.args[29].toString(), "2024-05-10");
   EXPECT_EQ(sum.args[30].toString(), "14");
   EXPECT_TRUE(LastCall("sR_RentOrder").name.isEmpty());
+}
+
+// The four amounts are the sums of the rows the list shows for the tab: what
+// was paid is net of refunds, and what is owed is the unpaid bills of a
+// monthly order and the rest of the total of any other.
+TEST_F(ContractListTest, TheAmountsAreTheSumsOfTheListedRows) {
+  auto order = [&](const char* status, const char* type, qint64 total) {
+    OrderRow r;
+    r.status = status;
+    r.type = type;
+    r.total = total;
+    return AddOrder(r);
+  };
+  auto pay = [&](qint64 key, const char* kind, const QVariant& amount) {
+    Exec("INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (?, ?, ?)", {key, kind, amount});
+  };
+  const qint64 monthly = order("1", "1", 30000);
+  pay(monthly, "1", 5000);
+  pay(monthly, "1", 7000);
+  pay(monthly, "0", 3000);
+  const qint64 plain = order("1", "0", 20000);
+  pay(plain, "0", 8000);
+  pay(plain, "2", 1000);
+  pay(plain, "1", 2000);
+  order("1", "2", 10000);
+  const qint64 back = order("2", "0", 15000);
+  pay(back, "0", 15000);
+  ASSERT_TRUE(DBOpenConnection());
+  auto amounts = [&](int tab) {
+    QVariantList args;
+    for (int i = 0; i < 29; ++i) args << QVariant();
+    args[18] = tab;
+    QStringList marks;
+    for (int i = 0; i < 31; ++i) marks << "?";
+    const adodb::ResultData list = gAdoConn->Query("EXEC sR_RentOrder " + marks.mid(0, 29).join(", "), args);
+    const QStringList columns{"RentToTalAmt", "RentAmt", "PaidAmt", "DelayAmt"};
+    QList<qint64> rows{0, 0, 0, 0};
+    for (const QVariantList& r : list.rows)
+      for (int i = 0; i < 4; ++i) rows[i] += r[list.columns.indexOf(columns[i])].toLongLong();
+    const adodb::ResultData sums =
+        gAdoConn->Query("EXEC sGet_RentOrderSum " + marks.join(", "), args + QVariantList{"2024-05-10", "14"});
+    QList<qint64> counted;
+    for (const char* name : {"TAmt", "RAmt", "PAmt", "DAmt"})
+      counted << sums.rows.at(0).at(sums.columns.indexOf(QString::fromLatin1(name))).toLongLong();
+    EXPECT_EQ(counted, rows) << tab;
+    return counted;
+  };
+  EXPECT_EQ(amounts(1), (QList<qint64>{60000, 60000, 10000, 25000}));
+  EXPECT_EQ(amounts(0), (QList<qint64>{75000, 75000, 25000, 25000}));
+  EXPECT_EQ(amounts(3), (QList<qint64>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ QString DayOf(const QString& text) {
   return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
 }
 
+// The first text after every text that starts with `prefix` (its last
+// character one higher): `x >= prefix AND x < PrefixEnd(prefix)` holds
+// exactly when x starts with it, and an index on x can take the range.
+QString PrefixEnd(QString prefix) {
+  if (!prefix.isEmpty()) prefix.back() = QChar(prefix.back().unicode() + 1);
+  return prefix;
+}
+
 QString Dashless(const QString& expr) { return QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(expr); }
 
 CustomerFilter BuildCustomerFilter(ProcContext& ctx) {
@@ -214,17 +222,29 @@ const bool kCustomerListProcedures = [] {
         const CustomerFilter f = BuildCustomerFilter(ctx);
         const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString md = today.mid(5, 5);
+        // The customers are counted once per status (grouped off an index
+        // when only the status is asked) and the counters summed from those
+        // few rows; the three day counts are each a sub-query led by its own
+        // index (the registration day, the birthday's and the anniversary's
+        // month and day). Nothing reads the whole table on the first search.
+        const QString where = QStringLiteral(" FROM Customer AS C WHERE ") + f.where;
+        auto count = [&](const QString& cond) {
+          return QStringLiteral("(SELECT COUNT(*)") + where + QStringLiteral(" AND ") + cond + u')';
+        };
+        auto sum = [](const QString& cond) {
+          return QStringLiteral("CAST(COALESCE(SUM(%1), 0) AS BIGINT)").arg(cond);
+        };
         ctx.result = ctx.Query(
-            QStringLiteral(
-                "SELECT COUNT(*) AS CustType0, "
-                "COALESCE(SUM(CASE WHEN substr(C.RegDt, 1, 10) = ? THEN 1 ELSE 0 END), 0) AS CustType3, "
-                "COALESCE(SUM(CASE WHEN C.CustStatus = '0' THEN 1 ELSE 0 END), 0) AS CusStatus0, "
-                "COALESCE(SUM(CASE WHEN C.CustStatus = '1' THEN 1 ELSE 0 END), 0) AS CusStatus1, "
-                "COALESCE(SUM(CASE WHEN substr(C.BirthDt, 6, 5) = ? THEN 1 ELSE 0 END), 0) AS BirthDtCnt, "
-                "COALESCE(SUM(CASE WHEN substr(C.MarryDt, 6, 5) = ? THEN 1 ELSE 0 END), 0) AS MarryDtCnt "
-                "FROM Customer AS C WHERE ") +
-                f.where,
-            QVariantList{today, md, md} + f.params);
+            QStringLiteral("SELECT ") + sum(QStringLiteral("N.Cnt")) + QStringLiteral(" AS CustType0, ") +
+                count(QStringLiteral("C.RegDt >= ? AND C.RegDt < ?")) + QStringLiteral(" AS CustType3, ") +
+                sum(QStringLiteral("CASE WHEN N.CustStatus = '0' THEN N.Cnt ELSE 0 END")) + QStringLiteral(" AS CusStatus0, ") +
+                sum(QStringLiteral("CASE WHEN N.CustStatus = '1' THEN N.Cnt ELSE 0 END")) + QStringLiteral(" AS CusStatus1, ") +
+                count(QStringLiteral("substr(C.BirthDt, 6, 5) = ?")) + QStringLiteral(" AS BirthDtCnt, ") +
+                count(QStringLiteral("substr(C.MarryDt, 6, 5) = ?")) +
+                QStringLiteral(" AS MarryDtCnt FROM (SELECT C.CustStatus, COUNT(*) AS Cnt") + where +
+                QStringLiteral(" GROUP BY C.CustStatus) AS N"),
+            f.params + QVariantList{today, PrefixEnd(today)} + f.params + QVariantList{md} + f.params +
+                QVariantList{md} + f.params);
       });
 
   database::RegisterProcedure(

@@ -182,17 +182,36 @@ const bool kGoodsListProcedures = [] {
       QStringLiteral("sGet_GoodSubTopSum_CTE"), FilterParamNames({QStringLiteral("@Today")}),
       [](database::ProcContext& ctx) {
         const GoodsFilter f = BuildGoodsFilter(ctx);
-        QString sql = QStringLiteral(
-            "SELECT COUNT(*) AS TotalCnt, "
-            "COALESCE(SUM(CASE WHEN substr(G.RegDt, 1, 7) = ? THEN 1 ELSE 0 END), 0) AS MonthCnt, "
-            "COALESCE(SUM(CASE WHEN G.GoodAgentCd IS NULL THEN 1 ELSE 0 END), 0) AS ACnt1, "
-            "COALESCE(SUM(CASE WHEN G.GoodAgentCd IS NOT NULL THEN 1 ELSE 0 END), 0) AS ACnt2");
-        for (int s = 0; s <= 8; ++s)
-          sql += QStringLiteral(", COALESCE(SUM(CASE WHEN G.GoodStatus = '%1' THEN 1 ELSE 0 END), 0) AS GoodStatus%1")
-                     .arg(s);
-        sql += QStringLiteral(" FROM Good_Sub AS G WHERE ") + f.where;
+        const QString where = QStringLiteral(" FROM Good_Sub AS G WHERE ") + f.where;
+        // Registered in the month: the stamps that start with "YYYY-MM", as
+        // the range from that text up to the first text after all of them
+        // (its last character one higher). A shorter month text can only be
+        // the whole stamp.
         const QString month = DayOf(ctx.Text(QStringLiteral("@Today"))).left(7);
-        ctx.result = ctx.Query(sql, QVariantList{month} + f.params);
+        QString monthCond = QStringLiteral("G.RegDt = ?");
+        QVariantList monthParams{month};
+        if (month.size() == 7) {
+          QString end = month;
+          end.back() = QChar(end.back().unicode() + 1);
+          monthCond = QStringLiteral("G.RegDt >= ? AND G.RegDt < ?");
+          monthParams << end;
+        }
+        // The items are counted once per status, grouped off the status index
+        // when nothing else is asked, and the counters summed from those few
+        // rows; the month and the head office are each a sub-query led by its
+        // own index. The branches' items are all less the head office's.
+        const QString headOffice = QStringLiteral("(SELECT COUNT(*)") + where + QStringLiteral(" AND G.GoodAgentCd IS NULL)");
+        const QString all = QStringLiteral("CAST(COALESCE(SUM(N.Cnt), 0) AS BIGINT)");
+        QString sql = QStringLiteral("SELECT ") + all + QStringLiteral(" AS TotalCnt, (SELECT COUNT(*)") + where +
+                      QStringLiteral(" AND ") + monthCond + QStringLiteral(") AS MonthCnt, ") + headOffice +
+                      QStringLiteral(" AS ACnt1, ") + all + QStringLiteral(" - ") + headOffice + QStringLiteral(" AS ACnt2");
+        for (int s = 0; s <= 8; ++s)
+          sql += QStringLiteral(", CAST(COALESCE(SUM(CASE WHEN N.GoodStatus = '%1' THEN N.Cnt ELSE 0 END), 0) AS BIGINT) "
+                                "AS GoodStatus%1")
+                     .arg(s);
+        sql += QStringLiteral(" FROM (SELECT G.GoodStatus, COUNT(*) AS Cnt") + where +
+               QStringLiteral(" GROUP BY G.GoodStatus) AS N");
+        ctx.result = ctx.Query(sql, f.params + monthParams + f.params + f.params + f.params);
       });
 
   // Rows @FirstRow to @LastRow (from 1) of the matching items, newest key

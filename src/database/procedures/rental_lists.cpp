@@ -31,10 +31,37 @@
 #include "platform/clock/AppClock.h"
 
 #include <QDate>
+#include <QDateTime>
 
 namespace {
 
 using database::ProcContext;
+
+// The day a "YYYY-MM-DD..." text starts with; invalid when it starts with no
+// such day. Read by hand: the lists read two or three per row, and a parse by
+// format costs microseconds each.
+QDate DayAt(QStringView text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
+  int part[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int i = 0; i < 3; ++i)
+    for (int k = from[i]; k < from[i] + len[i]; ++k) {
+      if (!text[k].isDigit()) return QDate();
+      part[i] = part[i] * 10 + text[k].digitValue();
+    }
+  return QDate(part[0], part[1], part[2]);
+}
+
+// The moment a "YYYY-MM-DD HH:MM..." text starts with, in local time; invalid
+// when it starts with no such moment.
+QDateTime MomentAt(QStringView text) {
+  const QDate d = DayAt(text);
+  if (!d.isValid() || text.size() < 16 || text[10] != u' ' || text[13] != u':') return QDateTime();
+  for (int k : {11, 12, 14, 15})
+    if (!text[k].isDigit()) return QDateTime();
+  const QTime t(text[11].digitValue() * 10 + text[12].digitValue(), text[14].digitValue() * 10 + text[15].digitValue());
+  return t.isValid() ? QDateTime(d, t) : QDateTime();
+}
 
 // "YYYYMMDD", "YYYY-MM-DD" or a stamp, as the day "YYYY-MM-DD" every stored
 // date and time starts with; empty when it names no day.
@@ -59,14 +86,39 @@ QString LikeContains(const QString& text) {
   return u'%' + t + u'%';
 }
 
-enum class List { Reservations, Contracts };
-
+// The conditions of one search on RentOrder O, with their bound values in
+// order. Every list of this file builds its filters through it, so a text, a
+// day range or a code means the same on each.
 struct Filter {
   QStringList conds;
   QVariantList params;
   bool customer = false;  // needs Customer AS C
   bool good = false;      // needs Good_Sub AS G (the leading item)
   QString format;         // the date format setting
+
+  void Add(const QString& cond, const QVariantList& values = {}) {
+    conds << cond;
+    params += values;
+  }
+  void Equal(const QString& column, const QVariant& value) { Add(column + QStringLiteral(" = ?"), {value}); }
+  // The text contained anywhere in one of the columns.
+  void Like(const QStringList& columns, const QString& text) {
+    QStringList ors;
+    for (const QString& c : columns) {
+      ors << c + QStringLiteral(" LIKE ? ESCAPE '\\'");
+      params << LikeContains(text);
+    }
+    conds << u'(' + ors.join(QStringLiteral(" OR ")) + u')';
+  }
+  // The first day through the last, both included, either end open. Dates and
+  // stamps alike start with "YYYY-MM-DD", so one half-open range on the
+  // column's own text serves both, and an index on the column can take it; a
+  // column without a day never lies in a range.
+  void Days(const QString& column, const QString& from, const QString& to) {
+    const QString a = DayOf(from), b = DayOf(to);
+    if (!a.isEmpty()) Add(column + QStringLiteral(" >= ?"), {a});
+    if (!b.isEmpty()) Add(column + QStringLiteral(" < ?"), {NextDay(b)});
+  }
 };
 
 QString Arg(ProcContext& ctx, int n) {
@@ -74,13 +126,17 @@ QString Arg(ProcContext& ctx, int n) {
   return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-void AddLike(Filter& f, const QStringList& columns, const QString& text) {
-  QStringList ors;
-  for (const QString& c : columns) {
-    ors << c + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    f.params << LikeContains(text);
-  }
-  f.conds << u'(' + ors.join(QStringLiteral(" OR ")) + u')';
+// The branch (or other code) argument `name` on `column`, when it is given.
+void EqualArg(ProcContext& ctx, Filter& f, const QString& name, const QString& column) {
+  if (!ctx.IsNull(name)) f.Equal(column, ctx.Int(name));
+}
+
+// A search text on the columns of the chosen search column (@SerchCol); an
+// unknown choice searches nothing.
+void SearchArg(ProcContext& ctx, Filter& f, const QList<QStringList>& choices) {
+  const QString t = ctx.Text(QStringLiteral("@SerchText")).trimmed();
+  const qint64 i = ctx.Int(QStringLiteral("@SerchCol"));
+  if (!t.isEmpty() && i >= 0 && i < choices.size()) f.Like(choices[int(i)], t);
 }
 
 void AddTexts(ProcContext& ctx, Filter& f) {
@@ -88,81 +144,58 @@ void AddTexts(ProcContext& ctx, Filter& f) {
     const QString t = Arg(ctx, 1 + i);
     if (t.isEmpty()) continue;
     switch (i) {
-      case 0: AddLike(f, {QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t); f.customer = true; break;
-      case 1: AddLike(f, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); f.customer = true; break;
+      case 0: f.Like({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t); f.customer = true; break;
+      case 1: f.Like({QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); f.customer = true; break;
       case 2:
-        f.conds << QStringLiteral(
-            "EXISTS (SELECT 1 FROM RentOrderSub S JOIN Good_Sub SG ON SG.GoodCd = S.GoodCd "
-            "WHERE S.RentKey = O.RentKey AND SG.GoodNm LIKE ? ESCAPE '\\')");
-        f.params << LikeContains(t);
+        f.Add(QStringLiteral("EXISTS (SELECT 1 FROM RentOrderSub S JOIN Good_Sub SG ON SG.GoodCd = S.GoodCd "
+                             "WHERE S.RentKey = O.RentKey AND SG.GoodNm LIKE ? ESCAPE '\\')"),
+              {LikeContains(t)});
         break;
       case 3:
-        f.conds << QStringLiteral(
-            "EXISTS (SELECT 1 FROM RentOrderSub S LEFT JOIN Good_Sub SG ON SG.GoodCd = S.GoodCd "
-            "WHERE S.RentKey = O.RentKey AND (S.RSerialNo LIKE ? ESCAPE '\\' OR SG.SerialNo LIKE ? ESCAPE '\\'))");
-        f.params << LikeContains(t) << LikeContains(t);
+        f.Add(QStringLiteral("EXISTS (SELECT 1 FROM RentOrderSub S LEFT JOIN Good_Sub SG ON SG.GoodCd = S.GoodCd "
+                             "WHERE S.RentKey = O.RentKey AND (S.RSerialNo LIKE ? ESCAPE '\\' OR SG.SerialNo LIKE ? "
+                             "ESCAPE '\\'))"),
+              {LikeContains(t), LikeContains(t)});
         break;
-      case 4: AddLike(f, {QStringLiteral("O.RentCd")}, t); break;
-      case 5: AddLike(f, {QStringLiteral("O.B_CustNm")}, t); break;
-      case 6: AddLike(f, {QStringLiteral("O.B_TelNo")}, t); break;
-      case 7: AddLike(f, {QStringLiteral("O.OrderNm")}, t); break;
-      case 8: AddLike(f, {QStringLiteral("O.OrderTelNo")}, t); break;
-      case 9: AddLike(f, {QStringLiteral("O.Remark")}, t); break;
+      case 4: f.Like({QStringLiteral("O.RentCd")}, t); break;
+      case 5: f.Like({QStringLiteral("O.B_CustNm")}, t); break;
+      case 6: f.Like({QStringLiteral("O.B_TelNo")}, t); break;
+      case 7: f.Like({QStringLiteral("O.OrderNm")}, t); break;
+      case 8: f.Like({QStringLiteral("O.OrderTelNo")}, t); break;
+      case 9: f.Like({QStringLiteral("O.Remark")}, t); break;
     }
   }
 }
 
-// Each pair bounds its column by whole days; dates and stamps alike start
-// with "YYYY-MM-DD", so one half-open range on that text serves both.
+// Each pair of arguments from `first` bounds its column by whole days.
 void AddDates(ProcContext& ctx, Filter& f, int first, const QStringList& columns) {
-  for (int i = 0; i < columns.size(); ++i) {
-    const QString from = DayOf(Arg(ctx, first + 2 * i)), to = DayOf(Arg(ctx, first + 2 * i + 1));
-    if (!from.isEmpty()) {
-      f.conds << columns[i] + QStringLiteral(" >= ?");
-      f.params << from;
-    }
-    if (!to.isEmpty()) {
-      f.conds << columns[i] + QStringLiteral(" < ?");
-      f.params << NextDay(to);
-    }
-  }
+  for (int i = 0; i < columns.size(); ++i) f.Days(columns[i], Arg(ctx, first + 2 * i), Arg(ctx, first + 2 * i + 1));
 }
 
 // The filters after the tab: rental type, categories, delivery method, level,
 // sending state, carrier, branch and the format setting, from argument `first`.
 void AddCodes(ProcContext& ctx, Filter& f, int first, const QString& shipColumn, const QString& branchColumn) {
-  if (const QString t = Arg(ctx, first); !t.isEmpty()) {
-    f.conds << QStringLiteral("O.RType = ?");
-    f.params << t;
-  }
+  if (const QString t = Arg(ctx, first); !t.isEmpty()) f.Equal(QStringLiteral("O.RType"), t);
   for (int i = 0; i < 3; ++i) {
     const QString c = Arg(ctx, first + 1 + i);
     if (c.isEmpty()) continue;
-    f.conds << QStringLiteral("G.MstCd_%1 = ?").arg(i + 1);
-    f.params << c;
+    f.Equal(QStringLiteral("G.MstCd_%1").arg(i + 1), c);
     f.good = true;
   }
   if (const QString s = Arg(ctx, first + 4); !s.isEmpty()) {
-    f.conds << (s == QLatin1String("0") ? QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(shipColumn)
-                                        : shipColumn + QStringLiteral(" = ?"));
-    f.params << s;
+    if (s == QLatin1String("0"))
+      f.Add(QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(shipColumn), {s});
+    else
+      f.Equal(shipColumn, s);
   }
   if (const QString l = Arg(ctx, first + 5); !l.isEmpty()) {
-    f.conds << QStringLiteral("C.CustLevel = ?");
-    f.params << l.toLongLong();
+    f.Equal(QStringLiteral("C.CustLevel"), l.toLongLong());
     f.customer = true;
   }
-  if (const QString s = Arg(ctx, first + 6); !s.isEmpty()) {
-    f.conds << (s == QLatin1String("2") ? QStringLiteral("O.SendStatus = '2'") : QStringLiteral("O.SendStatus <> '2'"));
-  }
-  if (const QString c = Arg(ctx, first + 7); !c.isEmpty()) {
-    f.conds << QStringLiteral("O.SendCoprCd = ?");
-    f.params << c.toLongLong();
-  }
-  if (const QString b = Arg(ctx, first + 8); !b.isEmpty()) {
-    f.conds << branchColumn + QStringLiteral(" = ?");
-    f.params << b.toLongLong();
-  }
+  if (const QString s = Arg(ctx, first + 6); !s.isEmpty())
+    f.Add(s == QLatin1String("2") ? QStringLiteral("O.SendStatus = '2'") : QStringLiteral("O.SendStatus <> '2'"));
+  if (const QString c = Arg(ctx, first + 7); !c.isEmpty()) f.Equal(QStringLiteral("O.SendCoprCd"), c.toLongLong());
+  if (const QString b = Arg(ctx, first + 8); !b.isEmpty()) f.Equal(branchColumn, b.toLongLong());
   f.format = Arg(ctx, first + 9);
 }
 
@@ -227,13 +260,20 @@ QString Where(const Filter& f, const QString& tab) {
 // any unknown value) "YY년 MM월 DD일 HH시 MM분", "1" "YYYY-MM-DD HH:MM", "2"
 // "YY-MM-DD HH:MM". A text that is no such point is shown as it is.
 QString Shown(const QString& point, const QString& format) {
-  const QString p = point.trimmed();
-  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p;
-  const QString yyyy = p.left(4), mm = p.mid(5, 2), dd = p.mid(8, 2), hh = p.mid(11, 2), mi = p.mid(14, 2);
-  if (format == QLatin1String("1")) return p.left(16);
-  if (format == QLatin1String("2")) return yyyy.right(2) + u'-' + mm + u'-' + dd + u' ' + hh + u':' + mi;
-  return yyyy.right(2) + QStringLiteral("년 ") + mm + QStringLiteral("월 ") + dd + QStringLiteral("일 ") + hh +
-         QStringLiteral("시 ") + mi + QStringLiteral("분");
+  // Built in one buffer: the lists format two to four points per row.
+  const QStringView p = QStringView(point).trimmed();
+  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p.size() == point.size() ? point : p.toString();
+  if (format == QLatin1String("1")) return p.left(16).toString();
+  const bool dashes = format == QLatin1String("2");
+  QString out;
+  out.reserve(24);
+  out.append(p.mid(2, 2)).append(dashes ? QStringView(u"-") : QStringView(u"년 "));
+  out.append(p.mid(5, 2)).append(dashes ? QStringView(u"-") : QStringView(u"월 "));
+  out.append(p.mid(8, 2)).append(dashes ? QStringView(u" ") : QStringView(u"일 "));
+  out.append(p.mid(11, 2)).append(dashes ? QStringView(u":") : QStringView(u"시 "));
+  out.append(p.mid(14, 2));
+  if (!dashes) out.append(QStringView(u"분"));
+  return out;
 }
 
 QString Point(const char* date, const char* hour, const char* minute) {
@@ -248,13 +288,58 @@ QString Digits(const char* date, const char* hour, const char* minute) {
       .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
 }
 
-const QString kCode = QStringLiteral("(SELECT Value1 FROM BasicCode WHERE BasicCd = %1)");
-const QString kStaff = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = %1)");
-const QString kBranch =
-    QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = %1) END");
-const QString kShip = QStringLiteral(
-    "COALESCE((SELECT CodeNm FROM SysCode WHERE CodeGroup = '23' AND Code = %1), '당사방문')");
-const QString kType = QStringLiteral("(SELECT CodeNm FROM SysCode WHERE CodeGroup = '10' AND Code = O.RType)");
+// The names of the codes, staff and branches a list shows, each read by a
+// left join on its key (one row at most) instead of a sub-query per row: on
+// thousands of rows the joins cost a fraction of it. Each call adds its join
+// and gives the expression to select.
+class Lookups {
+ public:
+  QString Code(const QString& column) {
+    return Join(QStringLiteral("BasicCode"), QStringLiteral("BasicCd = ") + column) + QStringLiteral(".Value1");
+  }
+  QString Staff(const QString& column) {
+    return Join(QStringLiteral("Admin"), QStringLiteral("AdminCd = ") + column) + QStringLiteral(".AdminNm");
+  }
+  // The head office when the order names no branch.
+  QString Branch(const QString& column) {
+    const QString a = Join(QStringLiteral("Agent"), QStringLiteral("AgentCd = ") + column);
+    return QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE %2.AgentNm END").arg(column, a);
+  }
+  QString System(const char* group, const QString& column) {
+    return Join(QStringLiteral("SysCode"), QStringLiteral("CodeGroup = '%1' AND %2.Code = %3")
+                                               .arg(QLatin1String(group), Next(), column)) +
+           QStringLiteral(".CodeNm");
+  }
+  QString Type() { return System("10", QStringLiteral("O.RType")); }
+  // Collected at our premises when the order names no delivery method.
+  QString Ship(const QString& column) { return QStringLiteral("COALESCE(%1, '당사방문')").arg(System("23", column)); }
+  // The joins, to follow the list's FROM.
+  QString Joins() const { return joins_; }
+
+ private:
+  QString Next() const { return QStringLiteral("NM%1").arg(count_ + 1); }
+  QString Join(const QString& table, const QString& on) {
+    const QString alias = Next();
+    ++count_;
+    joins_ += QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3").arg(table, alias, on);
+    return alias;
+  }
+  QString joins_;
+  int count_ = 0;
+};
+
+// What an order owes (customers.h), read with one sub-query per row: its
+// unpaid bills when it is billed monthly, selected as kBilled; else, filled
+// in by FillOwed from the row, nothing when it is cancelled and its total
+// less what was paid otherwise.
+const QString kBilled = QStringLiteral(
+    "CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) FROM OrderPayment P "
+    "WHERE P.RentKey = O.RentKey AND P.PayStatus = '1'), 0) END");
+void FillOwed(QVariantList& row, int status, int total, int paid, int owed) {
+  if (!row[owed].isNull()) return;
+  row[owed] = row[status].toString() == QLatin1String("4") ? qint64(0) : row[total].toLongLong() - row[paid].toLongLong();
+}
+
 const QString kCount =
     QStringLiteral("CASE WHEN COALESCE(O.RentCnt, 1) <= 1 THEN '단품' ELSE CAST(O.RentCnt AS TEXT) || '개' END");
 const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
@@ -265,17 +350,18 @@ const QString kBase = QStringLiteral(
 void ReservationList(ProcContext& ctx, bool corlin) {
   Filter f = ReservationFilter(ctx);
   const int tab = int(ctx.Int(QStringLiteral("@P21")));
+  Lookups n;
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       Digits("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StatusDue"),
       QStringLiteral("O.RStatus"),
       QStringLiteral("O.RentCd"),
-      kType + QStringLiteral(" AS RTypeNm"),
+      n.Type() + QStringLiteral(" AS RTypeNm"),
       QStringLiteral("G.GoodNm"),
       kCount + QStringLiteral(" AS GoodCntNm"),
       QStringLiteral("G.SerialNo"),
-      kCode.arg(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
-      kShip.arg(QStringLiteral("O.InShip")) + QStringLiteral(" AS InShipNm"),
+      n.Code(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
+      n.Ship(QStringLiteral("O.InShip")) + QStringLiteral(" AS InShipNm"),
       Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StartDt"),
       QStringLiteral("O.RentDateNm"),
       Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS EndDt"),
@@ -285,38 +371,38 @@ void ReservationList(ProcContext& ctx, bool corlin) {
       QStringLiteral("C.HPhoneNo"),
       QStringLiteral("O.B_CustNm"),
       QStringLiteral("O.B_TelNo"),
-      kCode.arg(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
+      n.Code(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
       QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
       QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
       database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
-      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      kBilled + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),
       kSent + QStringLiteral(" AS SendStatusNm"),
       QStringLiteral("O.SendDt"),
-      kBranch.arg(QStringLiteral("O.RAgentCd")) + QStringLiteral(" AS RAgentNm"),
-      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      n.Branch(QStringLiteral("O.RAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      n.Staff(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
       QStringLiteral("O.RegDt"),
-      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      n.Staff(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
       QStringLiteral("O.EditDt"),
-      kStaff.arg(QStringLiteral("O.CancelAdminCd")) + QStringLiteral(" AS CancelAdminNm"),
+      n.Staff(QStringLiteral("O.CancelAdminCd")) + QStringLiteral(" AS CancelAdminNm"),
       QStringLiteral("O.CancelDt"),
       QStringLiteral("C.MailAddr"),
   };
-  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase +
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() +
                              Where(f, ReservationTab(tab, corlin)) +
                              QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey"),
                          f.params);
   for (QVariantList& row : ctx.result.rows) {
     row[10] = Shown(row[10].toString(), f.format);
     row[12] = Shown(row[12].toString(), f.format);
+    FillOwed(row, 2, 20, 22, 23);
   }
 }
 
 // Whole days between the day of `from` and the day of `to`, at least one.
 QString DaysText(const QString& from, const QString& to) {
-  const QDate a = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
-  const QDate b = QDate::fromString(to.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate a = DayAt(from), b = DayAt(to);
   if (!a.isValid() || !b.isValid()) return QString();
   return QString::number(qMax<qint64>(1, a.daysTo(b))) + QStringLiteral("일");
 }
@@ -325,19 +411,20 @@ QString DaysText(const QString& from, const QString& to) {
 void ContractList(ProcContext& ctx) {
   Filter f = ContractFilter(ctx);
   const int tab = int(ctx.Int(QStringLiteral("@P19")));
+  Lookups n;
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       Digits("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS StatusDue"),
       QStringLiteral("O.RStatus"),
       QStringLiteral("O.RentCd"),
-      kType + QStringLiteral(" AS RTypeNm"),
+      n.Type() + QStringLiteral(" AS RTypeNm"),
       QStringLiteral("G.GoodNm"),
       kCount + QStringLiteral(" AS GoodCntNm"),
       QStringLiteral("G.SerialNo"),
-      kCode.arg(QStringLiteral("G.GoodEtc2")) + QStringLiteral(" AS SetNm"),
-      kCode.arg(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
+      n.Code(QStringLiteral("G.GoodEtc2")) + QStringLiteral(" AS SetNm"),
+      n.Code(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
       Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS EndDt"),
-      kShip.arg(QStringLiteral("O.OutShip")) + QStringLiteral(" AS OutShipNm"),
+      n.Ship(QStringLiteral("O.OutShip")) + QStringLiteral(" AS OutShipNm"),
       Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS Period"),
       QStringLiteral("O.RentDateNm"),
       QStringLiteral("C.CustNm"),
@@ -346,7 +433,7 @@ void ContractList(ProcContext& ctx) {
       QStringLiteral("C.HPhoneNo"),
       QStringLiteral("O.B_CustNm"),
       QStringLiteral("O.B_TelNo"),
-      kCode.arg(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
+      n.Code(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
       QStringLiteral("O.InDt"),
       QStringLiteral("O.OutDt"),
       QStringLiteral("'' AS RealDays"),
@@ -356,10 +443,7 @@ void ContractList(ProcContext& ctx) {
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
       database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
-      // What the order owes (customers.h): its unpaid bills when it is billed
-      // monthly; else, below, its total less what was paid, read once.
-      QStringLiteral("CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) "
-                     "FROM OrderPayment P WHERE P.RentKey = O.RentKey AND P.PayStatus = '1'), 0) END AS DelayAmt"),
+      kBilled + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.RType"),
       QStringLiteral("O.RGoodCd"),
@@ -368,14 +452,14 @@ void ContractList(ProcContext& ctx) {
       QStringLiteral("O.SendDt"),
       QStringLiteral("O.UseRemark1"),
       QStringLiteral("O.UseRemark2"),
-      kBranch.arg(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS OutAgentNm"),
-      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      n.Branch(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS OutAgentNm"),
+      n.Staff(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
       QStringLiteral("O.RegDt"),
-      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      n.Staff(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
       QStringLiteral("O.EditDt"),
       QStringLiteral("C.MailAddr"),
   };
-  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase +
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() +
                              Where(f, ContractTab(tab)) +
                              QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey"),
                          f.params);
@@ -388,8 +472,7 @@ void ContractList(ProcContext& ctx) {
     row[23] = inDt.isEmpty() ? QString() : DaysText(inDt, outDt.isEmpty() ? today : outDt);
     row[21] = Shown(inDt, f.format);
     row[22] = Shown(outDt, f.format);
-    if (row[28].isNull())
-      row[28] = row[2].toString() == QLatin1String("4") ? 0 : row[24].toLongLong() - row[27].toLongLong();
+    FillOwed(row, 2, 24, 27, 28);
   }
 }
 
@@ -410,6 +493,19 @@ struct Counter {
 Counter Count(const Filter& f, const QString& cond, const QVariantList& condParams, const QString& name) {
   return {QStringLiteral("(SELECT COUNT(*) FROM RentOrder O") + Joins(f) + Where(f, cond) + QStringLiteral(") AS ") + name,
           condParams + f.params};
+}
+
+// Completed orders are nearly all of the years kept, and counting them entry
+// by entry is the one slow counter of the contract list. With no filter, on
+// the embedded engine, it is the whole table's count (which SQLite reads off
+// the b-tree's pages) less the orders of every other status and of none.
+Counter CompletedCount(ProcContext& ctx, const Filter& f) {
+  if (!f.conds.isEmpty() || ctx.Connection().SqlDialect().IsServer())
+    return Count(f, QStringLiteral("O.RStatus = '3'"), {}, QStringLiteral("Order3"));
+  return {QStringLiteral("((SELECT COUNT(*) FROM RentOrder) - (SELECT COUNT(*) FROM RentOrder WHERE RStatus < '3') - "
+                         "(SELECT COUNT(*) FROM RentOrder WHERE RStatus > '3') - "
+                         "(SELECT COUNT(*) FROM RentOrder WHERE RStatus IS NULL)) AS Order3"),
+          {}};
 }
 
 adodb::ResultData Counters(ProcContext& ctx, const QList<Counter>& counters) {
@@ -451,10 +547,7 @@ const bool kRentalListProcedures = [] {
       QStringLiteral("sGet_RentOrderSum1"), {QStringLiteral("@AgentCd"), QStringLiteral("@Today"), QStringLiteral("@Hour")},
       [](ProcContext& ctx) {
         Filter f;
-        if (!ctx.IsNull(QStringLiteral("@AgentCd"))) {
-          f.conds << QStringLiteral("O.RAgentCd = ?");
-          f.params << ctx.Int(QStringLiteral("@AgentCd"));
-        }
+        EqualArg(ctx, f, QStringLiteral("@AgentCd"), QStringLiteral("O.RAgentCd"));
         QString today = DayOf(ctx.Text(QStringLiteral("@Today")));
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
@@ -491,7 +584,7 @@ const bool kRentalListProcedures = [] {
         adodb::ResultData counts = Counters(
             ctx, {Count(f, QStringLiteral("O.RStatus = '1'"), {}, QStringLiteral("Order1")),
                   Count(f, QStringLiteral("O.RStatus = '2'"), {}, QStringLiteral("Order2")),
-                  Count(f, QStringLiteral("O.RStatus = '3'"), {}, QStringLiteral("Order3")),
+                  CompletedCount(ctx, f),
                   Count(f, QStringLiteral("O.InDt >= ? AND O.InDt < ? AND O.RStatus NOT IN ('0', '4')"),
                         {today, tomorrow}, QStringLiteral("c_Order0")),
                   Count(f, QStringLiteral("O.RStatus = '1' AND O.E_Dt = ?"), {today}, QStringLiteral("c_Order1")),
@@ -507,14 +600,16 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
-        const Filter& amounts = f;
+        // The amounts sum per-row sub-queries over the payment index: a pass
+        // over the payments joined to the orders leads PostgreSQL, at its
+        // default costs, into reading every payment.
         const adodb::ResultData sums = ctx.Query(
             QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
                            "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(") +
                 database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) +
                 QStringLiteral("), 0) AS PAmt, COALESCE(SUM(") + database::customers::OrderOwedSql(QStringLiteral("O")) +
-                QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(amounts) + Where(amounts, ContractTab(tab)),
-            amounts.params);
+                QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(f) + Where(f, ContractTab(tab)),
+            f.params);
         counts.columns += sums.columns;
         if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
         ctx.result = counts;
@@ -573,8 +668,7 @@ QString FeeText(const QVariant& fee) {
 // Whole days from the start to the end of the rental period, at least one;
 // empty when either is missing.
 QString PeriodDays(const QString& from, const QString& to) {
-  const QDate a = QDate::fromString(from.left(10), QStringLiteral("yyyy-MM-dd"));
-  const QDate b = QDate::fromString(to.left(10), QStringLiteral("yyyy-MM-dd"));
+  const QDate a = DayAt(from), b = DayAt(to);
   if (!a.isValid() || !b.isValid()) return QString();
   return QString::number(qMax<qint64>(1, a.daysTo(b)));
 }
@@ -582,11 +676,12 @@ QString PeriodDays(const QString& from, const QString& to) {
 void ClaimList(ProcContext& ctx) {
   Filter f = ContractFilter(ctx);
   const int tab = int(ctx.Int(QStringLiteral("@P19")));
+  Lookups n;
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       QStringLiteral("S.SuVendorNm"),
       QStringLiteral("O.SuOrderParty"),
-      kType + QStringLiteral(" AS RTypeNm"),
+      n.Type() + QStringLiteral(" AS RTypeNm"),
       QStringLiteral("O.OrderDt"),
       QStringLiteral("S.SuProductCd"),
       QStringLiteral("O.S_Dt"),
@@ -614,7 +709,7 @@ void ClaimList(ProcContext& ctx) {
       QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
           QStringLiteral(" FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey"
                          " LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = S.GoodCd") +
-          Where(f, ContractTab(tab) +
+          n.Joins() + Where(f, ContractTab(tab) +
                        QStringLiteral(" AND (COALESCE(O.SuCareNo, '') <> '' OR COALESCE(S.SuProductCd, '') <> '')")) +
           QStringLiteral(" ORDER BY O.S_Dt, O.RentKey, S.RSeq"),
       f.params);
@@ -665,22 +760,6 @@ Counter LateCondition(const char* date, const char* hour, const char* minute) {
           {Today(), Today(), NowHourMinute()}};
 }
 
-// The day range of a column: the first day through the last, both included.
-void AddDayRange(Filter& f, const QString& column, const QString& from, const QString& to) {
-  const QString a = DayOf(from), b = DayOf(to);
-  if (!a.isEmpty()) {
-    f.conds << QStringLiteral("substr(%1, 1, 10) >= ?").arg(column);
-    f.params << a;
-  }
-  if (!b.isEmpty()) {
-    f.conds << QStringLiteral("substr(%1, 1, 10) < ?").arg(column);
-    f.params << NextDay(b);
-  }
-  if (a.isEmpty() && b.isEmpty()) return;
-  // A column without a day never lies in a range.
-  f.conds << column + QStringLiteral(" IS NOT NULL");
-}
-
 struct BoardArgs {
   bool ret = false;  // the return board
   int tab = 0;
@@ -713,8 +792,7 @@ BoardConds BoardCounters(bool ret) {
 
 // Minutes from the planned start to the return; empty while not returned.
 QVariant MinutesOut(const QString& start, const QString& back) {
-  const QDateTime a = QDateTime::fromString(start.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-  const QDateTime b = QDateTime::fromString(back.trimmed().left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+  const QDateTime a = MomentAt(start), b = MomentAt(back.trimmed());
   if (!a.isValid() || !b.isValid()) return QVariant();
   return qint64(a.secsTo(b) / 60);
 }
@@ -724,61 +802,42 @@ void BoardList(ProcContext& ctx) {
   const int tab = int(ctx.Int(QStringLiteral("@Tab")));
   const QString from = ctx.Text(QStringLiteral("@FromDt")), to = ctx.Text(QStringLiteral("@ToDt"));
   Filter f;
-  f.conds << QStringLiteral("O.E_Dt IS NOT NULL");
-  if (const QString t = ctx.Text(QStringLiteral("@SerchText")).trimmed(); !t.isEmpty()) {
-    switch (ctx.Int(QStringLiteral("@SerchCol"))) {
-      case 0: AddLike(f, {QStringLiteral("C.CustNm")}, t); break;
-      case 1: AddLike(f, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); break;
-      case 2: AddLike(f, {QStringLiteral("D.GoodNm")}, t); break;
-      case 3: AddLike(f, {QStringLiteral("O.RentCd")}, t); break;
-      case 4: AddLike(f, {QStringLiteral("O.Remark")}, t); break;
-      default: break;
-    }
-  }
+  f.Add(QStringLiteral("O.E_Dt IS NOT NULL"));
+  SearchArg(ctx, f,
+            {{QStringLiteral("C.CustNm")}, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")},
+             {QStringLiteral("D.GoodNm")}, {QStringLiteral("O.RentCd")}, {QStringLiteral("O.Remark")}});
   const QString plannedDay = ret ? QStringLiteral("O.E_Dt") : QStringLiteral("O.S_Dt");
   const QString doneDay = ret ? QStringLiteral("O.OutDt") : QStringLiteral("O.InDt");
   switch (ctx.Int(QStringLiteral("@DayKind"))) {
-    case 1: AddDayRange(f, plannedDay, from, to); break;
-    case 2: AddDayRange(f, doneDay, from, to); break;
+    case 1: f.Days(plannedDay, from, to); break;
+    case 2: f.Days(doneDay, from, to); break;
     default: break;
   }
-  if (!ctx.IsNull(QStringLiteral("@AgentCd"))) {
-    f.conds << (ret ? QStringLiteral("O.OutAgentCd = ?") : QStringLiteral("O.InAgentCd = ?"));
-    f.params << ctx.Int(QStringLiteral("@AgentCd"));
-  }
-  if (const QString s = ctx.Text(QStringLiteral("@RStatus")).trimmed(); !s.isEmpty()) {
-    f.conds << QStringLiteral("O.RStatus = ?");
-    f.params << s;
-  }
-  if (const QString t = ctx.Text(QStringLiteral("@RType")).trimmed(); !t.isEmpty()) {
-    f.conds << QStringLiteral("O.RType = ?");
-    f.params << t;
-  }
+  EqualArg(ctx, f, QStringLiteral("@AgentCd"), ret ? QStringLiteral("O.OutAgentCd") : QStringLiteral("O.InAgentCd"));
+  if (const QString s = ctx.Text(QStringLiteral("@RStatus")).trimmed(); !s.isEmpty()) f.Equal(QStringLiteral("O.RStatus"), s);
+  if (const QString t = ctx.Text(QStringLiteral("@RType")).trimmed(); !t.isEmpty()) f.Equal(QStringLiteral("O.RType"), t);
   switch (tab) {
     case 1:
-      f.conds << (ret ? QStringLiteral("O.RStatus = '1'") : QStringLiteral("O.RStatus = '0'"));
-      AddDayRange(f, plannedDay, from, to);
+      f.Add(ret ? QStringLiteral("O.RStatus = '1'") : QStringLiteral("O.RStatus = '0'"));
+      f.Days(plannedDay, from, to);
       break;
     case 2:
-      f.conds << (ret ? QStringLiteral("O.RStatus IN ('2', '3')") : QStringLiteral("O.RStatus = '1'"));
-      AddDayRange(f, doneDay, from, to);
+      f.Add(ret ? QStringLiteral("O.RStatus IN ('2', '3')") : QStringLiteral("O.RStatus = '1'"));
+      f.Days(doneDay, from, to);
       break;
     case 3: {
       const Counter late = BoardCounters(ret).late;
-      f.conds << late.sql;
-      f.params += late.params;
+      f.Add(late.sql, late.params);
       break;
     }
     default:
       // Every order of the board: the return board's includes those still out.
-      f.conds << (ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')"));
+      f.Add(ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')"));
       break;
   }
-  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
-    f.conds << QStringLiteral("O.RAgentCd = ?");
-    f.params << ctx.Int(QStringLiteral("@RAgentCd"));
-  }
+  EqualArg(ctx, f, QStringLiteral("@RAgentCd"), QStringLiteral("O.RAgentCd"));
   const QString format = ctx.Text(QStringLiteral("@DateType")).trimmed();
+  Lookups n;
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       QStringLiteral("func_GetSysCodeName('11', O.RStatus) AS RStatusNm"),
@@ -789,13 +848,13 @@ void BoardList(ProcContext& ctx) {
       kCount + QStringLiteral(" AS GoodCntNm"),
       QStringLiteral("NULL AS N8"), QStringLiteral("NULL AS N9"), QStringLiteral("NULL AS N10"),
       QStringLiteral("NULL AS N11"), QStringLiteral("NULL AS N12"),
-      kShip.arg(QStringLiteral("O.OutShip")) + QStringLiteral(" AS OutShipNm"),
+      n.Ship(QStringLiteral("O.OutShip")) + QStringLiteral(" AS OutShipNm"),
       Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS OrderDt"),
       QStringLiteral("REPLACE(REPLACE(O.RentDateNm, '예약', ''), '대여', '') AS RentDateNm"),
       QStringLiteral("C.CustNm"),
       QStringLiteral("C.TelNo"),
       QStringLiteral("C.HPhoneNo"),
-      QStringLiteral("COALESCE(") + kCode.arg(QStringLiteral("C.CustLevel")) + QStringLiteral(", '') AS CustLevelNm"),
+      QStringLiteral("COALESCE(") + n.Code(QStringLiteral("C.CustLevel")) + QStringLiteral(", '') AS CustLevelNm"),
       QStringLiteral("O.InDt"),
       Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS RentDt"),
       QStringLiteral("O.OutDt AS RentMinutes"),
@@ -808,10 +867,10 @@ void BoardList(ProcContext& ctx) {
       QStringLiteral("0 AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),
-      kBranch.arg(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS RAgentNm"),
-      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      n.Branch(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      n.Staff(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
       QStringLiteral("O.RegDt"),
-      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      n.Staff(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
       QStringLiteral("O.EditDt"),
       QStringLiteral("C.MailAddr"),
   };
@@ -821,7 +880,8 @@ void BoardList(ProcContext& ctx) {
                             : QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, COALESCE(O.InAgentCd, 0), O.RentKey");
   ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
                              QStringLiteral(" FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd "
-                                            "LEFT JOIN Good_Sub D ON D.GoodCd = O.RGoodCd WHERE ") +
+                                            "LEFT JOIN Good_Sub D ON D.GoodCd = O.RGoodCd") +
+                             n.Joins() + QStringLiteral(" WHERE ") +
                              f.conds.join(QStringLiteral(" AND ")) + order,
                          f.params);
   for (QVariantList& row : ctx.result.rows) {
@@ -836,12 +896,9 @@ void BoardList(ProcContext& ctx) {
 void BoardSums(ProcContext& ctx) {
   const bool ret = ctx.Int(QStringLiteral("@GType")) == 1;
   const BoardConds c = BoardCounters(ret);
-  QStringList where{ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')")};
-  QVariantList params;
-  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
-    where << QStringLiteral("O.RAgentCd = ?");
-    params << ctx.Int(QStringLiteral("@RAgentCd"));
-  }
+  Filter f;
+  f.Add(ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')"));
+  EqualArg(ctx, f, QStringLiteral("@RAgentCd"), QStringLiteral("O.RAgentCd"));
   auto sum = [](const Counter& k, const char* name) {
     return QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN 1 ELSE 0 END), 0) AS %2").arg(k.sql, QLatin1String(name));
   };
@@ -852,8 +909,8 @@ void BoardSums(ProcContext& ctx) {
   ctx.result = ctx.Query(QStringLiteral("SELECT ") + sum(c.planned, "OrderStatus0") + QStringLiteral(", ") +
                              sum(c.done, "OrderStatus1") + QStringLiteral(", ") + sum(c.late, "OrderStatus2") +
                              QStringLiteral(", ") + sum(any, "OrderStatusAll") +
-                             QStringLiteral(" FROM RentOrder O WHERE ") + where.join(QStringLiteral(" AND ")),
-                         c.planned.params + c.done.params + c.late.params + any.params + params);
+                             QStringLiteral(" FROM RentOrder O WHERE ") + f.conds.join(QStringLiteral(" AND ")),
+                         c.planned.params + c.done.params + c.late.params + any.params + f.params);
 }
 
 const QString kSendStatus = QStringLiteral(
@@ -863,49 +920,31 @@ const QString kSendStatus = QStringLiteral(
 // before the line number), ordered by delivery day and branch.
 void SendList(ProcContext& ctx) {
   Filter f;
-  f.conds << QStringLiteral("O.RStatus IN ('0', '1')") << QStringLiteral("O.InShip IN ('1', '2', '3', '4')");
-  if (const QString t = ctx.Text(QStringLiteral("@SerchText")).trimmed(); !t.isEmpty()) {
-    switch (ctx.Int(QStringLiteral("@SerchCol"))) {
-      case 0: AddLike(f, {QStringLiteral("C.CustNm")}, t); break;
-      case 1: AddLike(f, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); break;
-      case 2: AddLike(f, {QStringLiteral("C.Address1"), QStringLiteral("C.Address2")}, t); break;
-      case 3: AddLike(f, {QStringLiteral("BB.GoodNm")}, t); break;
-      case 4: AddLike(f, {QStringLiteral("O.RentCd")}, t); break;
-      case 5: AddLike(f, {QStringLiteral("O.SendNo")}, t); break;
-      case 6: AddLike(f, {QStringLiteral("O.Remark")}, t); break;
-      default: break;
-    }
-  }
+  f.Add(QStringLiteral("O.RStatus IN ('0', '1')"));
+  f.Add(QStringLiteral("O.InShip IN ('1', '2', '3', '4')"));
+  SearchArg(ctx, f,
+            {{QStringLiteral("C.CustNm")}, {QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")},
+             {QStringLiteral("C.Address1"), QStringLiteral("C.Address2")}, {QStringLiteral("BB.GoodNm")},
+             {QStringLiteral("O.RentCd")}, {QStringLiteral("O.SendNo")}, {QStringLiteral("O.Remark")}});
   const QString from = ctx.Text(QStringLiteral("@FromDt")), to = ctx.Text(QStringLiteral("@ToDt"));
   switch (ctx.Int(QStringLiteral("@DayKind"))) {
-    case 1: AddDayRange(f, QStringLiteral("O.SendDt"), from, to); break;
-    case 2: AddDayRange(f, QStringLiteral("O.S_Dt"), from, to); break;
+    case 1: f.Days(QStringLiteral("O.SendDt"), from, to); break;
+    case 2: f.Days(QStringLiteral("O.S_Dt"), from, to); break;
     default: break;
   }
   switch (ctx.Int(QStringLiteral("@Tab"))) {
-    case 1: f.conds << QStringLiteral("O.SendStatus <> '2'"); break;
-    case 2: f.conds << QStringLiteral("O.SendStatus = '2'"); break;
+    case 1: f.Add(QStringLiteral("O.SendStatus <> '2'")); break;
+    case 2: f.Add(QStringLiteral("O.SendStatus = '2'")); break;
     default: break;
   }
-  if (const QString s = ctx.Text(QStringLiteral("@InShip")).trimmed(); !s.isEmpty()) {
-    f.conds << QStringLiteral("O.InShip = ?");
-    f.params << s;
-  }
-  if (!ctx.IsNull(QStringLiteral("@SendCoprCd"))) {
-    f.conds << QStringLiteral("O.SendCoprCd = ?");
-    f.params << ctx.Int(QStringLiteral("@SendCoprCd"));
-  }
-  if (!ctx.IsNull(QStringLiteral("@InAgentCd"))) {
-    f.conds << QStringLiteral("O.InAgentCd = ?");
-    f.params << ctx.Int(QStringLiteral("@InAgentCd"));
-  }
-  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
-    f.conds << QStringLiteral("O.RAgentCd = ?");
-    f.params << ctx.Int(QStringLiteral("@RAgentCd"));
-  }
+  if (const QString s = ctx.Text(QStringLiteral("@InShip")).trimmed(); !s.isEmpty()) f.Equal(QStringLiteral("O.InShip"), s);
+  EqualArg(ctx, f, QStringLiteral("@SendCoprCd"), QStringLiteral("O.SendCoprCd"));
+  EqualArg(ctx, f, QStringLiteral("@InAgentCd"), QStringLiteral("O.InAgentCd"));
+  EqualArg(ctx, f, QStringLiteral("@RAgentCd"), QStringLiteral("O.RAgentCd"));
   const QString format = ctx.Text(QStringLiteral("@DateType")).trimmed();
-  auto goodCode = [](const char* column, const char* name) {
-    return QStringLiteral("COALESCE(") + kCode.arg(QStringLiteral("BB.") + QLatin1String(column)) +
+  Lookups n;
+  auto goodCode = [&n](const char* column, const char* name) {
+    return QStringLiteral("COALESCE(") + n.Code(QStringLiteral("BB.") + QLatin1String(column)) +
            QStringLiteral(", '') AS ") + QLatin1String(name);
   };
   const QStringList cols{
@@ -916,7 +955,7 @@ void SendList(ProcContext& ctx) {
       QStringLiteral("O.RentCd"),
       Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StartDt"),
       QStringLiteral("func_GetSysCodeName('23', O.InShip) AS InShipNm"),
-      QStringLiteral("COALESCE(") + kCode.arg(QStringLiteral("O.SendCoprCd")) + QStringLiteral(", '') AS SendCoprNm"),
+      QStringLiteral("COALESCE(") + n.Code(QStringLiteral("O.SendCoprCd")) + QStringLiteral(", '') AS SendCoprNm"),
       QStringLiteral("O.SendNo"),
       QStringLiteral("C.CustNm"),
       QStringLiteral("C.TelNo"),
@@ -930,18 +969,18 @@ void SendList(ProcContext& ctx) {
       goodCode("GoodEtc2", "GoodEtc2Nm"),
       QStringLiteral("BB.GoodRemark"),
       QStringLiteral("O.Remark"),
-      kBranch.arg(QStringLiteral("O.InAgentCd")) + QStringLiteral(" AS RAgentNm"),
-      kStaff.arg(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      n.Branch(QStringLiteral("O.InAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      n.Staff(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
       QStringLiteral("O.RegDt"),
-      kStaff.arg(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      n.Staff(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
       QStringLiteral("O.EditDt"),
       QStringLiteral("C.MailAddr"),
   };
   ctx.result = ctx.Query(
       QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
           QStringLiteral(" FROM RentOrder O JOIN RentOrderSub AA ON AA.RentKey = O.RentKey "
-                         "LEFT JOIN Good_Sub BB ON BB.GoodCd = AA.GoodCd LEFT JOIN Customer C ON C.CustCd = O.CustCd "
-                         "WHERE ") +
+                         "LEFT JOIN Good_Sub BB ON BB.GoodCd = AA.GoodCd LEFT JOIN Customer C ON C.CustCd = O.CustCd") +
+          n.Joins() + QStringLiteral(" WHERE ") +
           f.conds.join(QStringLiteral(" AND ")) +
           QStringLiteral(" ORDER BY CASE WHEN O.SendDt IS NULL THEN 0 ELSE 1 END, O.SendDt, "
                          "COALESCE(O.InAgentCd, 0), O.RentKey, AA.RSeq"),
@@ -952,12 +991,10 @@ void SendList(ProcContext& ctx) {
 // Counted per order over RentOrder alone, within the same branch column as
 // the list (the order's RAgentCd).
 void SendSums(ProcContext& ctx) {
-  QStringList where{QStringLiteral("O.RStatus <> '4'"), QStringLiteral("O.InShip IN ('1', '2', '3', '4')")};
-  QVariantList params;
-  if (!ctx.IsNull(QStringLiteral("@RAgentCd"))) {
-    where << QStringLiteral("O.RAgentCd = ?");
-    params << ctx.Int(QStringLiteral("@RAgentCd"));
-  }
+  Filter f;
+  f.Add(QStringLiteral("O.RStatus <> '4'"));
+  f.Add(QStringLiteral("O.InShip IN ('1', '2', '3', '4')"));
+  EqualArg(ctx, f, QStringLiteral("@RAgentCd"), QStringLiteral("O.RAgentCd"));
   const QString today = Today();
   const QString hour = appclock::Now().time().toString(QStringLiteral("HH"));
   ctx.result = ctx.Query(
@@ -967,8 +1004,8 @@ void SendSums(ProcContext& ctx) {
                      "AND COALESCE(O.S_Time, '00') < ? THEN 1 ELSE 0 END), 0) AS OrderToday, "
                      "COALESCE(SUM(CASE WHEN O.SendStatus = '2' AND substr(O.SendDt, 1, 10) = ? THEN 1 ELSE 0 END), 0) "
                      "AS SendStatus2 FROM RentOrder O WHERE ") +
-          where.join(QStringLiteral(" AND ")),
-      QVariantList{today, hour, today} + params);
+          f.conds.join(QStringLiteral(" AND ")),
+      QVariantList{today, hour, today} + f.params);
 }
 
 const bool kBoardProcedures = [] {
