@@ -224,8 +224,6 @@ int Booker(int worker, int attempts, unsigned seed) {
 // order's lines, some cancellations and returns.
 [[noreturn]] void Saver(unsigned seed) {
   std::mt19937 rng(seed);
-  std::printf("ready\n");
-  std::fflush(stdout);
   QList<QPair<qint64, qint64>> written;  // order key, customer key
   for (int i = 0;; ++i) {
     orders::OrderWrite o = RandomOrder(rng, 3000, 1 + int(seed % 50));
@@ -241,6 +239,12 @@ int Booker(int worker, int attempts, unsigned seed) {
     }
     const orders::WriteResult r = orders::WriteOrder(o);
     if (r.ok && o.isNew) written << qMakePair(r.rentKey, r.custCd);
+    // Ready once the first save is through, so that a loaded machine, where
+    // opening and the first save are slow, still has its kills land in saves.
+    if (i == 0) {
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
   }
 }
 
@@ -300,7 +304,7 @@ int KillRun(const QString& self, const QString& engine, const QString& conn, int
       std::fprintf(stderr, "kill %d: the saver did not start: %s\n", k, child.readAllStandardError().constData());
       return 2;
     }
-    // A random moment within the first few dozen saves.
+    // A random moment within the next few dozen saves.
     QThread::usleep(std::uniform_int_distribution<int>(0, 60000)(rng));
     ::kill(pid_t(child.processId()), SIGKILL);
     child.waitForFinished(30000);
