@@ -38,7 +38,7 @@ bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/demo-folder $(BUILD) > /dev/null
 	@mkdir -p $(BUILD)/bench/results
-	@for b in $(BUILD)/bench/bench_*; do n=$$(basename $$b); [ "$$n" = bench_summary ] && continue; \
+	@for b in $(BUILD)/bench/bench_*; do n=$$(basename $$b); [ -f "$$b" ] && [ -x "$$b" ] || continue; [ "$$n" = bench_summary ] && continue; \
 		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; done
 	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results
 

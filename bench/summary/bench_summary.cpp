@@ -42,13 +42,19 @@ const Measure kMeasures[] = {
 
 // Milliseconds of wall time per iteration, by benchmark name, of one program.
 QHash<QString, double> Read(const QString& path) {
-  QHash<QString, double> out;
+  QHash<QString, double> out, medians;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return out;
-  const QJsonArray runs = QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("benchmarks")).toArray();
+  // A counter's spread over repeats of a constant is written as NaN, which is
+  // no JSON: read it as null.
+  QByteArray text = f.readAll();
+  text.replace(": NaN", ": null").replace(": -Infinity", ": null").replace(": Infinity", ": null");
+  const QJsonArray runs = QJsonDocument::fromJson(text).object().value(QStringLiteral("benchmarks")).toArray();
   for (const auto& v : runs) {
     const QJsonObject b = v.toObject();
-    if (b.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate")) continue;
+    // Of repeated runs the median stands; a single run stands for itself.
+    const bool aggregate = b.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate");
+    if (aggregate && b.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median")) continue;
     double t = b.value(QStringLiteral("real_time")).toDouble();
     const QString unit = b.value(QStringLiteral("time_unit")).toString();
     if (unit == QLatin1String("ns")) t /= 1e6;
@@ -60,8 +66,11 @@ QHash<QString, double> Read(const QString& path) {
     if (name.isEmpty()) name = b.value(QStringLiteral("name")).toString();
     QStringList parts = name.split(u'/');
     parts.removeIf([](const QString& part) { return part.contains(u':') || part == u"real_time"; });
-    out.insert(parts.join(u'/'), t);
+    const QString key = parts.join(u'/');
+    if (aggregate) medians.insert(key, t);
+    else out.insert(key, t);
   }
+  out.insert(medians);
   return out;
 }
 
