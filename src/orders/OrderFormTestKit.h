@@ -6,6 +6,8 @@
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+#include "tests/support/MarrowbyTest.h"
 
 #include <QList>
 #include <QString>
@@ -57,5 +59,28 @@ inline void UnloadQuietly() {
     f->Unload();
   }
 }
+
+// The fixture of the order form's tests: a logged-in user at a fixed time
+// over a plain Setup row, and the form closed quietly at the end.
+class Fixture : public MarrowbyTest {
+ protected:
+  // No rounding and no special rents; the form numbers orders itself when
+  // `autoOrderNo`.
+  void SetUpOrderForm(bool autoOrderNo) {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    FixClock("2030-03-10 09:20");
+    Exec(QStringLiteral("DELETE FROM Setup"));
+    Exec(QStringLiteral("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType8, StpType9, StpType10, RentAmtType) "
+                        "VALUES (1, 0, ?, '0', '0', '0', '0')"),
+         {autoOrderNo ? QStringLiteral("1") : QStringLiteral("0")});
+    GetSetupData();
+    DBCloseAll();
+  }
+  void TearDown() override {
+    UnloadQuietly();
+    MarrowbyTest::TearDown();
+  }
+};
 
 }  // namespace orderformtest

@@ -43,23 +43,12 @@ TEST(OrderClaimValues, FeeTakesAPercentSignAndDaysAWholeNumber) {
   }
 }
 
-class OrderClaimTest : public MarrowbyTest {
+class OrderClaimTest : public orderformtest::Fixture {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    FixClock("2030-03-10 09:20");
-    Exec("DELETE FROM Setup");
-    Exec("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType8, StpType9, StpType10, RentAmtType) "
-         "VALUES (1, 0, '1', '0', '0', '0', '0')");
-    GetSetupData();
-    DBCloseAll();
+    SetUpOrderForm(true);
     Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo, AmtD1) VALUES "
          "(1, '전동휠체어', '0', 'SN-1', 10000), (2, '욕창매트리스', '0', 'SN-2', 5000)");
-  }
-  void TearDown() override {
-    orderformtest::UnloadQuietly();
-    MarrowbyTest::TearDown();
   }
 
   // A new reservation for 홍길동, 2030-03-11 10:00 to 2030-03-12 10:00, with

@@ -21,17 +21,10 @@ using namespace vb;
 
 namespace {
 
-class OrderSaveTest : public MarrowbyTest {
+class OrderSaveTest : public orderformtest::Fixture {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    FixClock("2030-03-10 09:20");
-    Exec("DELETE FROM Setup");
-    Exec("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType8, StpType9, StpType10, RentAmtType) "
-         "VALUES (1, 0, '0', '0', '0', '0', '0')");
-    GetSetupData();
-    DBCloseAll();
+    SetUpOrderForm(false);
     Exec("INSERT INTO Customer (CustCd, CustNm, CustType) VALUES (21, '홍길동', '0')");
     Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo, AmtD1) VALUES "
          "(1, '카메라 A', '0', 'SN-1', 10000), (2, '조명 B', '0', 'SN-2', 5000)");
@@ -42,8 +35,7 @@ class OrderSaveTest : public MarrowbyTest {
   }
   void TearDown() override {
     orders::testing::SetLineHook(oldHook_);
-    orderformtest::UnloadQuietly();
-    MarrowbyTest::TearDown();
+    orderformtest::Fixture::TearDown();
   }
 
   // A new order for 홍길동 with the given goods, 2030-03-11 10:00 to 2030-03-12 10:00.

@@ -44,16 +44,10 @@ QStringList Items(const QComboBox* c) {
   return out;
 }
 
-class OrderFormTest : public MarrowbyTest {
+class OrderFormTest : public orderformtest::Fixture {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    FixClock("2030-03-10 09:20");
-    Exec("DELETE FROM Setup");
-    Exec("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType8, StpType9, StpType10, RentAmtType) "
-         "VALUES (1, 0, '1', '0', '0', '0', '0')");
-    Reload();
+    SetUpOrderForm(true);
     Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Passwd, Approve, UseType) VALUES (7, '김직원', 'kim', 'x', '0', '0')");
     Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '부산지점')");
     Exec("INSERT INTO Customer (CustCd, CustNm, CustType, TelNo, HPhoneNo, Remark) "
@@ -61,10 +55,6 @@ class OrderFormTest : public MarrowbyTest {
     Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, SerialNo, BarCode, AmtD1, AmtM1) VALUES "
          "(1, 'C01', '카메라 A', '0', 'SN-1', '8801', 11000, 30000), "
          "(2, 'C02', '조명 B', '0', 'SN-2', '8802', 15, 0)");
-  }
-  void TearDown() override {
-    orderformtest::UnloadQuietly();
-    MarrowbyTest::TearDown();
   }
   static void Reload() {
     GetSetupData();
