@@ -6,10 +6,8 @@ BEGIN
   END IF;
   IF TG_OP <> 'DELETE' THEN
     INSERT INTO OpenRentLine (RentKey, RSeq, GoodCd, RStatus, S_Key, E_Key)
-    SELECT NEW.RentKey, NEW.RSeq, NEW.GoodCd, O.RStatus,
-           O.S_Dt || ' ' || COALESCE(O.S_Time, '00') || ':' || COALESCE(O.S_Min, '00'),
-           O.E_Dt || ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00')
-    FROM RentOrder O WHERE O.RentKey = NEW.RentKey AND O.RStatus IN ('0', '1');
+    SELECT S.RentKey, S.RSeq, S.GoodCd, S.RStatus, S.S_Key, S.E_Key FROM OpenRentLineSource S
+    WHERE S.RentKey = NEW.RentKey AND S.RSeq = NEW.RSeq;
   END IF;
   RETURN NULL;
 END $$;
@@ -23,12 +21,10 @@ BEGIN
   IF TG_OP <> 'INSERT' THEN
     DELETE FROM OpenRentLine WHERE RentKey = OLD.RentKey;
   END IF;
-  IF TG_OP <> 'DELETE' AND NEW.RStatus IN ('0', '1') THEN
+  IF TG_OP <> 'DELETE' THEN
     INSERT INTO OpenRentLine (RentKey, RSeq, GoodCd, RStatus, S_Key, E_Key)
-    SELECT L.RentKey, L.RSeq, L.GoodCd, NEW.RStatus,
-           NEW.S_Dt || ' ' || COALESCE(NEW.S_Time, '00') || ':' || COALESCE(NEW.S_Min, '00'),
-           NEW.E_Dt || ' ' || COALESCE(NEW.E_Time, '00') || ':' || COALESCE(NEW.E_Min, '00')
-    FROM RentOrderSub L WHERE L.RentKey = NEW.RentKey;
+    SELECT S.RentKey, S.RSeq, S.GoodCd, S.RStatus, S.S_Key, S.E_Key FROM OpenRentLineSource S
+    WHERE S.RentKey = NEW.RentKey;
   END IF;
   RETURN NULL;
 END $$;
