@@ -1,5 +1,6 @@
 #include "orders/OrderExtension.h"
 #include "orders/OrderWrite.h"
+#include "orders/WriteFrame.h"
 
 #include "core/DBConnect.h"
 #include "core/ModfuncModule.h"
@@ -51,9 +52,10 @@ QString ClashRefusal(const QString& paragraphs) {
 
 namespace {
 
-struct Refusal {
+// A refusal that the dialog shows under its own title.
+struct Refusal : DbError {
+  Refusal(const QString& title, const QString& text) : DbError(kErrProcedure, text), title(title) {}
   QString title;
-  QString text;
 };
 
 QVariant TextOrNull(const QString& t) {
@@ -82,117 +84,101 @@ void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const Ex
 
 ExtensionResult WriteExtension(const ExtensionWrite& x) {
   ExtensionResult r;
-  if (!gAdoConn || gAdoConn->State() != adStateOpen) {
-    const DbError closed = ConnectionClosedError();
-    r.errorNumber = closed.Number();
-    r.error = closed.Description();
-    return r;
+  WriteInOneTransaction(
+      r,
+      [&](DBTransaction& trans) {
+        QVariantList goods;
+        for (const ExtensionLine& l : x.lines) goods << l.GoodCd;
+        database::LockGoodSubRows(*gAdoConn, goods);
+
+        // The start is the old order's return as stored; a form that shows
+        // another one has changes not saved yet.
+        const ResultData old = gAdoConn->Query(
+            QStringLiteral("SELECT E_Dt, E_Time, E_Min FROM RentOrder WHERE RentKey = ?"), {x.oldRentKey});
+        if (old.rows.isEmpty())
+          throw DbError(kErrProcedure,
+                        QStringLiteral("부분연장 : 연장하실 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
+        const QVariantList& o = old.rows.first();
+        const QString start = rentperiod::Point(x.sDt.trimmed(), x.sTime.trimmed() + x.sMin.trimmed());
+        const QString stored = rentperiod::Point(o.value(0).toString(), o.value(1).toString() + o.value(2).toString());
+        if (start.isEmpty() || start != stored)
+          throw DbError(kErrProcedure, QStringLiteral("부분연장 : 대여건의 반납일시가 저장된 반납일시와 다릅니다. "
+                                                      "대여건을 먼저 저장하신후 다시 진행하여 주십시오."));
+        const QString end = rentperiod::Point(x.eDt.trimmed(), x.eTime.trimmed() + x.eMin.trimmed());
+
+        // The clash check of every line, as the dialog made it.
+        QString clashes;
+        for (const ExtensionLine& l : x.lines) {
+          Command& cmd = DBNewProcedure(QStringLiteral("sGet_ReserveTarget_Check"));
+          In(cmd, "@SDt", adChar, start.left(10));
+          In(cmd, "@STime", adChar, start.mid(11, 2) + start.mid(14, 2));
+          In(cmd, "@EDt", adChar, x.eDt.trimmed());
+          In(cmd, "@ETime", adChar, x.eTime.trimmed() + x.eMin.trimmed());
+          In(cmd, "@TermMin", adInteger, 0);
+          In(cmd, "@GoodCd", adInteger, l.GoodCd);
+          In(cmd, "@RentKey", adInteger, x.oldRentKey);
+          if (cmd.Execute().rows.isEmpty()) clashes += ClashParagraph(l.GoodNm, l.RSerialNo);
+        }
+        if (!clashes.isEmpty()) throw Refusal{QStringLiteral("대여불가!!!"), ClashRefusal(clashes)};
+
+        // The prices, with the VAT mode, in whole won.
+        const QString rateType = GetRentAmtType();
+        for (const ExtensionLine& l : x.lines) {
+          Command& cmd = DBNewProcedure(QStringLiteral("sGet_RentAmt"));
+          In(cmd, "@SDt", adChar, start.left(10));
+          In(cmd, "@STime", adChar, start.mid(11, 5));
+          In(cmd, "@EDt", adChar, x.eDt.trimmed());
+          In(cmd, "@ETime", adChar, x.eTime.trimmed() + u':' + x.eMin.trimmed());
+          In(cmd, "@GoodCd", adInteger, l.GoodCd);
+          In(cmd, "@RentAmtType", adVarChar, rateType);
+          const ResultData d = cmd.Execute();
+          const qint64 amount = d.rows.isEmpty() ? 0 : d.rows.first().value(0).toLongLong();
+          if (amount <= 0)
+            throw Refusal{kNoPriceTitle,
+                          QStringLiteral("연장요금 : 대여요금이 없는 상품이 있습니다. 상품의 대여요금을 확인하여 "
+                                         "주십시오.!!!\r\n\r\n※ 요금없음 상품 : ") +
+                              l.GoodNm.trimmed() + QStringLiteral(", 시리얼넘버 : ") + l.RSerialNo.trimmed()};
+          ExtensionStoredLine s;
+          SplitLineVat(amount, x.taxMode, s.goodAmt, s.goodVat);
+          r.total += s.goodAmt + s.goodVat;
+          r.lines << s;
+        }
+
+        Command& head = DBNewProcedure(QStringLiteral("sI_RentReNew"));
+        head.Append(head.CreateParameter(QStringLiteral("@RentKey"), adInteger, adParamOutput, 0, QVariant()));
+        In(head, "@OldRentKey", adInteger, x.oldRentKey);
+        In(head, "@RentSDt", adChar, TextOrNull(x.eDt));
+        In(head, "@RentSTime1", adChar, TextOrNull(x.eTime));
+        In(head, "@RentSTime2", adChar, TextOrNull(x.eMin));
+        In(head, "@RentDateNm", adVarChar,
+           TextOrNull(FormatElapsed(double(rentperiod::MinutesBetween(start, end)) * 60)));
+        In(head, "@RGoodCd", adInteger, x.lines.isEmpty() ? QVariant() : x.lines.first().GoodCd);
+        In(head, "@RentCnt", adInteger, qint64(x.lines.size()));
+        In(head, "@RentAmt", adInteger, r.total);
+        In(head, "@RentToTalAmt", adInteger, r.total);
+        In(head, "@RTaxType", adChar, QString::number(qBound(0, x.taxMode, 2)));
+        In(head, "@AdminCd", adInteger, x.adminCd);
+        head.Execute();
+        const qint64 key = head.ParamValue(QStringLiteral("@RentKey")).toLongLong();
+        if (key <= 0) throw DbError(kErrProcedure, QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
+
+        // Lines 1, 2, 3 ... in grid order; the first one's goods is @RGoodCd.
+        for (int i = 0; i < x.lines.size(); ++i) SaveExtensionLine(key, i + 1, x.lines[i], r.lines[i], x.adminCd);
+        const ResultData cd = gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
+        trans.Commit();
+        r.ok = true;
+        r.rentKey = key;
+        r.rentCd = cd.rows.isEmpty() ? QString() : cd.rows.first().value(0).toString();
+      },
+      [&](const DbError& e) {
+        if (const auto* f = dynamic_cast<const Refusal*>(&e)) r.refusalTitle = f->title;
+        // The line procedure's own clash check, under the same locks.
+        else if (e.Description().startsWith(QStringLiteral("대여불가! :"))) r.refusalTitle = QStringLiteral("대여불가!!!");
+      });
+  if (!r.ok) {
+    r.lines.clear();
+    r.total = 0;
   }
-  try {
-    DBTransaction trans;
-    try {
-      QVariantList goods;
-      for (const ExtensionLine& l : x.lines) goods << l.GoodCd;
-      database::LockGoodSubRows(*gAdoConn, goods);
-
-      // The start is the old order's return as stored; a form that shows
-      // another one has changes not saved yet.
-      const ResultData old = gAdoConn->Query(
-          QStringLiteral("SELECT E_Dt, E_Time, E_Min FROM RentOrder WHERE RentKey = ?"), {x.oldRentKey});
-      if (old.rows.isEmpty())
-        throw DbError(kErrProcedure,
-                      QStringLiteral("부분연장 : 연장하실 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
-      const QVariantList& o = old.rows.first();
-      const QString start = rentperiod::Point(x.sDt.trimmed(), x.sTime.trimmed() + x.sMin.trimmed());
-      const QString stored = rentperiod::Point(o.value(0).toString(), o.value(1).toString() + o.value(2).toString());
-      if (start.isEmpty() || start != stored)
-        throw DbError(kErrProcedure, QStringLiteral("부분연장 : 대여건의 반납일시가 저장된 반납일시와 다릅니다. "
-                                                    "대여건을 먼저 저장하신후 다시 진행하여 주십시오."));
-      const QString end = rentperiod::Point(x.eDt.trimmed(), x.eTime.trimmed() + x.eMin.trimmed());
-
-      // The clash check of every line, as the dialog made it.
-      QString clashes;
-      for (const ExtensionLine& l : x.lines) {
-        Command& cmd = DBNewProcedure(QStringLiteral("sGet_ReserveTarget_Check"));
-        In(cmd, "@SDt", adChar, start.left(10));
-        In(cmd, "@STime", adChar, start.mid(11, 2) + start.mid(14, 2));
-        In(cmd, "@EDt", adChar, x.eDt.trimmed());
-        In(cmd, "@ETime", adChar, x.eTime.trimmed() + x.eMin.trimmed());
-        In(cmd, "@TermMin", adInteger, 0);
-        In(cmd, "@GoodCd", adInteger, l.GoodCd);
-        In(cmd, "@RentKey", adInteger, x.oldRentKey);
-        if (cmd.Execute().rows.isEmpty()) clashes += ClashParagraph(l.GoodNm, l.RSerialNo);
-      }
-      if (!clashes.isEmpty()) throw Refusal{QStringLiteral("대여불가!!!"), ClashRefusal(clashes)};
-
-      // The prices, with the VAT mode, in whole won.
-      const QString rateType = GetRentAmtType();
-      for (const ExtensionLine& l : x.lines) {
-        Command& cmd = DBNewProcedure(QStringLiteral("sGet_RentAmt"));
-        In(cmd, "@SDt", adChar, start.left(10));
-        In(cmd, "@STime", adChar, start.mid(11, 5));
-        In(cmd, "@EDt", adChar, x.eDt.trimmed());
-        In(cmd, "@ETime", adChar, x.eTime.trimmed() + u':' + x.eMin.trimmed());
-        In(cmd, "@GoodCd", adInteger, l.GoodCd);
-        In(cmd, "@RentAmtType", adVarChar, rateType);
-        const ResultData d = cmd.Execute();
-        const qint64 amount = d.rows.isEmpty() ? 0 : d.rows.first().value(0).toLongLong();
-        if (amount <= 0)
-          throw Refusal{kNoPriceTitle,
-                        QStringLiteral("연장요금 : 대여요금이 없는 상품이 있습니다. 상품의 대여요금을 확인하여 "
-                                       "주십시오.!!!\r\n\r\n※ 요금없음 상품 : ") +
-                            l.GoodNm.trimmed() + QStringLiteral(", 시리얼넘버 : ") + l.RSerialNo.trimmed()};
-        ExtensionStoredLine s;
-        SplitLineVat(amount, x.taxMode, s.goodAmt, s.goodVat);
-        r.total += s.goodAmt + s.goodVat;
-        r.lines << s;
-      }
-
-      Command& head = DBNewProcedure(QStringLiteral("sI_RentReNew"));
-      head.Append(head.CreateParameter(QStringLiteral("@RentKey"), adInteger, adParamOutput, 0, QVariant()));
-      In(head, "@OldRentKey", adInteger, x.oldRentKey);
-      In(head, "@RentSDt", adChar, TextOrNull(x.eDt));
-      In(head, "@RentSTime1", adChar, TextOrNull(x.eTime));
-      In(head, "@RentSTime2", adChar, TextOrNull(x.eMin));
-      In(head, "@RentDateNm", adVarChar,
-         TextOrNull(FormatElapsed(double(rentperiod::MinutesBetween(start, end)) * 60)));
-      In(head, "@RGoodCd", adInteger, x.lines.isEmpty() ? QVariant() : x.lines.first().GoodCd);
-      In(head, "@RentCnt", adInteger, qint64(x.lines.size()));
-      In(head, "@RentAmt", adInteger, r.total);
-      In(head, "@RentToTalAmt", adInteger, r.total);
-      In(head, "@RTaxType", adChar, QString::number(qBound(0, x.taxMode, 2)));
-      In(head, "@AdminCd", adInteger, x.adminCd);
-      head.Execute();
-      const qint64 key = head.ParamValue(QStringLiteral("@RentKey")).toLongLong();
-      if (key <= 0) throw DbError(kErrProcedure, QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
-
-      // Lines 1, 2, 3 ... in grid order; the first one's goods is @RGoodCd.
-      for (int i = 0; i < x.lines.size(); ++i) SaveExtensionLine(key, i + 1, x.lines[i], r.lines[i], x.adminCd);
-      const ResultData cd = gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
-      trans.Commit();
-      r.ok = true;
-      r.rentKey = key;
-      r.rentCd = cd.rows.isEmpty() ? QString() : cd.rows.first().value(0).toString();
-      return r;
-    } catch (const Refusal& f) {
-      r.refusalTitle = f.title;
-      r.error = f.text;
-      r.errorNumber = kErrProcedure;
-    } catch (const DbError& e) {
-      r.errorNumber = e.Number();
-      r.error = e.Description();
-      // The line procedure's own clash check, under the same locks.
-      if (e.Description().startsWith(QStringLiteral("대여불가! :"))) r.refusalTitle = QStringLiteral("대여불가!!!");
-    } catch (const std::exception& e) {
-      r.errorNumber = kErrTypeMismatch;
-      r.error = QString::fromUtf8(e.what());
-    }
-  } catch (const DbError& e) {
-    r.errorNumber = e.Number();
-    r.error = e.Description();
-  }
-  r.lines.clear();
-  r.total = 0;
   return r;
 }
 

@@ -1,4 +1,5 @@
 #include "orders/OrderWrite.h"
+#include "orders/WriteFrame.h"
 
 #include "core/DBConnect.h"
 #include "database/RowLocks.h"
@@ -54,10 +55,10 @@ struct Params {
 };
 
 // An error of the write, carried out to the one place that rolls back.
-struct Failure {
-  long number;
-  QString text;
-  int clashLine = 0;
+// A refusal of the write itself; a clash names its line.
+struct Failure : DbError {
+  Failure(long number, const QString& text, int line = 0) : DbError(number, text), clashLine(line) {}
+  int clashLine;
 };
 
 qint64 WriteCustomer(const OrderCustomer& c) {
@@ -233,52 +234,33 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
 
 WriteResult WriteOrder(const OrderWrite& o) {
   WriteResult r;
-  if (!gAdoConn || gAdoConn->State() != adStateOpen) {
-    const DbError closed = ConnectionClosedError();
-    r.errorNumber = closed.Number();
-    r.error = closed.Description();
-    return r;
-  }
-  try {
-    DBTransaction trans;
-    try {
-      // The goods first, in key order: two saves of one item take turns here,
-      // before either has checked or written anything.
-      QVariantList goods;
-      for (const OrderLine& l : o.lines) goods << Val(l.GoodCd);
-      database::LockGoodSubRows(*gAdoConn, goods);
-      if (IsOpen(o.header.RStatus.trimmed())) CheckLines(o);
-      QVariant custCd = Val(o.header.CustCd);
-      if (o.writeCustomer) custCd = WriteCustomer(o.customer);
-      const qint64 key = WriteHeader(o, custCd);
-      gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {key});
-      for (int i = 0; i < o.lines.size(); ++i) WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
-      const ResultData stored =
-          gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
-      trans.Commit();
-      r.ok = true;
-      r.rentKey = key;
-      r.custCd = custCd.toLongLong();
-      r.rentCd = stored.rows.isEmpty() ? QString() : stored.rows.first().value(0).toString();
-      return r;
-    } catch (const Failure& f) {
-      r.errorNumber = f.number;
-      r.error = f.text;
-      r.clashLine = f.clashLine;
-    } catch (const DbError& e) {
-      r.errorNumber = e.Number();
-      r.error = e.Description();
-      // The line procedure's own clash refusal names the line too.
-      if (e.Description().startsWith(QStringLiteral("대여불가! :"))) r.clashLine = -1;
-    } catch (const std::exception& e) {
-      r.errorNumber = kErrTypeMismatch;
-      r.error = QString::fromUtf8(e.what());
-    }
-  } catch (const DbError& e) {
-    // BEGIN itself failed (a lost connection, a locked file).
-    r.errorNumber = e.Number();
-    r.error = e.Description();
-  }
+  WriteInOneTransaction(
+      r,
+      [&](DBTransaction& trans) {
+        // The goods first, in key order: two saves of one item take turns
+        // here, before either has checked or written anything.
+        QVariantList goods;
+        for (const OrderLine& l : o.lines) goods << Val(l.GoodCd);
+        database::LockGoodSubRows(*gAdoConn, goods);
+        if (IsOpen(o.header.RStatus.trimmed())) CheckLines(o);
+        QVariant custCd = Val(o.header.CustCd);
+        if (o.writeCustomer) custCd = WriteCustomer(o.customer);
+        const qint64 key = WriteHeader(o, custCd);
+        gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {key});
+        for (int i = 0; i < o.lines.size(); ++i) WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
+        const ResultData stored =
+            gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
+        trans.Commit();
+        r.ok = true;
+        r.rentKey = key;
+        r.custCd = custCd.toLongLong();
+        r.rentCd = stored.rows.isEmpty() ? QString() : stored.rows.first().value(0).toString();
+      },
+      [&](const DbError& e) {
+        if (const auto* f = dynamic_cast<const Failure*>(&e)) r.clashLine = f->clashLine;
+        // The line procedure's own clash refusal names the line too.
+        else if (e.Description().startsWith(QStringLiteral("대여불가! :"))) r.clashLine = -1;
+      });
   return r;
 }
 
