@@ -37,6 +37,16 @@ inline bool MakeDatabase(const QString& path, const QStringList& sizes, const ch
   return false;
 }
 
+// Opens `path` on the raw SQLite C API with the page cache and the file
+// mapping that the layer gives its connections, so both read alike.
+inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READONLY) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+  return db;
+}
+
 // Runs one statement on the raw SQLite C API with texts bound in order and
 // copies every cell of its rows out, as a grid keeps what it shows; returns
 // the characters copied, for DoNotOptimize.

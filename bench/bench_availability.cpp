@@ -55,6 +55,31 @@ void Procedure(benchmark::State& state) {
   state.SetLabel(kFilterNames[state.range(0)]);
 }
 
+// The first search after a change to the goods: every call finds a new
+// token, so it reads all the goods of the status again.
+void ProcedureAfterAChange(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0")};
+  while (args.size() < 20) args << QVariant();
+  qint64 rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sqlite3_exec(db, "UPDATE GoodsVersion SET Token = lower(hex(randomblob(16)))", nullptr, nullptr, nullptr);
+    state.ResumeTiming();
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                        args))
+      rows = gAdoRs->RecordCount();
+    DBCloseAll();
+  }
+  sqlite3_close(db);
+  state.counters["rows"] = double(rows);
+  state.SetLabel("all goods, after a change");
+}
+
 // The same rule written by hand as one query over the same indexes, the code
 // names joined: with no filter the busy goods of the period are listed from
 // the open orders' lines and left out; a filter's few goods look their own
@@ -91,9 +116,7 @@ void Reference(benchmark::State& state) {
   const QByteArray sql = ReferenceSql(f, now > lower);
   QList<QByteArray> texts{lower, upper};
   if (const char* v = f.mst1 ? f.mst1 : f.mst3 ? f.mst3 : f.name) texts << QByteArray(v);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  sqlite3* db = bench::OpenRaw(g_path);
   qint64 sum = 0;
   for (auto _ : state) {
     const qint64 n = bench::RawRead(db, sql.constData(), texts);
@@ -121,9 +144,7 @@ void RawSteps(benchmark::State& state) {
   const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
   const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
   const QByteArray sql = ReferenceSql(kFilters[0], now > lower);
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+  sqlite3* db = bench::OpenRaw(g_path);
   qint64 rows = 0, bytes = 0;
   for (auto _ : state) {
     sqlite3_stmt* st = nullptr;
@@ -147,6 +168,7 @@ void RawSteps(benchmark::State& state) {
 }
 
 BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 

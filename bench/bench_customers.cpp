@@ -53,7 +53,6 @@ void BM_CustomerFirstSearch(benchmark::State& state) {
 
 // The same work written by hand: one count query, one page query with joins.
 void BM_HandWrittenPage(benchmark::State& state) {
-  const QByteArray path = g_path.toUtf8();
   const char* count =
       "SELECT COUNT(*), SUM(CASE WHEN substr(RegDt, 1, 10) = ?1 THEN 1 ELSE 0 END), "
       "SUM(CASE WHEN substr(BirthDt, 6, 5) = ?2 THEN 1 ELSE 0 END), "
@@ -78,8 +77,7 @@ void BM_HandWrittenPage(benchmark::State& state) {
   const QByteArray md = today.mid(5, 5);
   qint64 sum = 0;
   for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
     sum += bench::RawRead(db, count, {today, md});
     sum += bench::RawRead(db, page);
     sqlite3_close(db);

@@ -56,11 +56,9 @@ void BM_SharedLayer(benchmark::State& state) {
 }
 
 void BM_RawSqlite(benchmark::State& state) {
-  const QByteArray path = g_path.toUtf8();
   qint64 sum = 0;
   for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, kQuery, -1, &st, nullptr);
     sqlite3_bind_int(st, 1, 0);

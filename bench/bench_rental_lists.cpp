@@ -8,6 +8,7 @@
 // gen/bench_gen when it is missing; it is brought to the current schema first.
 // Each case is warmed up first: the figures are those of a search in a
 // running program, whose pooled connection already holds its page cache.
+#include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -95,7 +96,8 @@ void BM_ContractList(benchmark::State& state) {
 }
 
 // The same work by hand: the counts, then the rows with their joins and the
-// paid amount per order, every cell copied out as the grid keeps it.
+// paid and billed sums each order keeps, every cell copied out as the grid
+// keeps it.
 const char* const kReservationCounts =
     "SELECT (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0'), (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '4'), "
     "(SELECT COUNT(*) FROM RentOrder WHERE OrderDt = ?1 AND RStatus <> '4'), "
@@ -111,14 +113,12 @@ const char* const kContractCounts =
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND (E_Dt < ?1 OR (E_Dt = ?1 AND E_Time < ?3))), "
     "(SELECT SUM(RentToTalAmt) FROM RentOrder WHERE RStatus = '1'), "
     "(SELECT SUM(RentAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END) "
-    "FROM RentOrder O JOIN OrderPayment P ON P.RentKey = O.RentKey WHERE O.RStatus = '1')";
+    "(SELECT SUM(NetPaidAmt) FROM RentOrder WHERE RStatus = '1')";
 const char* const kRows =
     "SELECT O.RentKey, O.S_Dt, O.S_Time, O.S_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
     "E1.Value1, O.InShip, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
     "O.B_CustNm, O.B_TelNo, L.Value1, O.RentToTalAmt, O.RentAmt, "
-    "(SELECT SUM(CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END) FROM OrderPayment P "
-    "WHERE P.RentKey = O.RentKey), O.RateAmt, O.Remark, O.SendStatus, O.SendDt, A.AgentNm, R.AdminNm, O.RegDt, "
+    "O.NetPaidAmt, O.BilledAmt, O.RateAmt, O.Remark, O.SendStatus, O.SendDt, A.AgentNm, R.AdminNm, O.RegDt, "
     "U.AdminNm, O.EditDt, C.MailAddr, O.InDt, O.OutDt "
     "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
     "LEFT JOIN SysCode T ON T.CodeGroup = '10' AND T.Code = O.RType LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
@@ -127,15 +127,13 @@ const char* const kRows =
     "WHERE O.RStatus = ?1 ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey";
 
 void HandWritten(benchmark::State& state, const char* counts, const char* status) {
-  const QByteArray path = g_path.toUtf8();
   const QDateTime now = QDateTime::currentDateTime();
   const QByteArray today = now.date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray tomorrow = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray hour = now.time().toString(QStringLiteral("HH")).toUtf8();
   qint64 sum = 0, rows = 0;
   for (auto _ : state) {
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3* db = bench::OpenRaw(g_path);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, counts, -1, &st, nullptr) != SQLITE_OK) {
       state.SkipWithError(sqlite3_errmsg(db));

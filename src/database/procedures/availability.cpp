@@ -5,7 +5,11 @@
 #include "database/RentPeriod.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
+#include <memory>
+#include <optional>
 
 namespace availability {
 namespace {
@@ -53,10 +57,6 @@ QString LikePattern(const QString& text) {
   return u'%' + t + u'%';
 }
 
-// Fields of the seven search slots, in the order of the search list.
-const char* const kSearchFields[7] = {"G.GoodNm", "G.GoodMNo", "G.SerialNo", "G.BarCode",
-                                      "G.GRemark1", "G.GRemark2", "G.Remark"};
-
 // Key and name of every row of a code table.
 QHash<qint64, QVariant> NamesOf(adodb::Connection& conn, const QString& sql) {
   const adodb::ResultData d = conn.Query(sql);
@@ -65,9 +65,6 @@ QHash<qint64, QVariant> NamesOf(adodb::Connection& conn, const QString& sql) {
   for (const QVariantList& r : d.rows) names.insert(r.value(0).toLongLong(), r.value(1));
   return names;
 }
-
-// The columns of the grid that FreeGoods names from a code key.
-constexpr int kTypeColumn = 5, kUnitColumn = 7, kEtc1Column = 8, kEtc2Column = 9, kAgentColumn = 12;
 
 }  // namespace
 
@@ -97,75 +94,176 @@ bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
   return !d.rows.isEmpty();
 }
 
-adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const GoodsFilter& f) {
-  CheckPeriod(period);
-  QString where = QStringLiteral("G.GoodStatus = ?");
-  QVariantList args{f.goodStatus.trimmed().isEmpty() ? QStringLiteral("0") : f.goodStatus.trimmed()};
-  bool narrowed = false;  // by any filter besides the status
-  auto category = [&](const char* column, const QString& value) {
-    if (value.trimmed().isEmpty()) return;
-    const QString key = CategoryKey(value);
-    where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
-    args << (key.isEmpty() ? value.trimmed() : key);
-    narrowed = true;
-  };
-  category("G.MstCd_1", f.mstCd1);
-  category("G.MstCd_2", f.mstCd2);
-  category("G.MstCd_3", f.mstCd3);
-  auto code = [&](const char* column, const QVariant& value) {
-    if (value.isNull() || !value.isValid() || value.toString().trimmed().isEmpty()) return;
-    where += QStringLiteral(" AND %1 = ?").arg(QLatin1String(column));
-    args << value.toLongLong();
-    narrowed = true;
-  };
-  code("G.GoodType", f.goodType);
-  code("G.GoodEtc1", f.goodEtc1);
-  code("G.GoodEtc2", f.goodEtc2);
-  code("G.GoodAgentCd", f.agentCd);
-  for (int i = 0; i < 7; ++i) {
-    const QString text = f.texts[i].trimmed();
-    if (text.isEmpty()) continue;
-    where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kSearchFields[i]));
-    args << LikePattern(text);
-    narrowed = true;
-  }
-  // Goods that a filter narrows to a few look their own lines up; with no
-  // filter the busy goods of the period are listed once and left out.
-  const QString blocking = BlockingCondition(conn, period, args);
-  const QString free = narrowed
-      ? QStringLiteral("NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND %1)").arg(blocking)
-      : QStringLiteral("G.GoodCd NOT IN (SELECT L.GoodCd FROM OpenRentLine L WHERE %1)").arg(blocking);
-  // The code columns come as keys and get their names below. The order
-  // matches IX_Good_Sub_Free_Name and the category indexes, so the goods are
-  // read in index order without a sort. A name text matches only goods with
-  // a name, which IX_Good_Sub_Status holds in the same order and more densely.
-  const QString order = f.texts[0].trimmed().isEmpty() ? QStringLiteral("COALESCE(G.GoodNm, ''), G.GoodCd")
-                                                       : QStringLiteral("G.GoodNm, G.GoodCd");
-  const QString sql = QStringLiteral(
-      "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, G.GoodType AS GoodTypeNm, "
-      "'' AS Blank, G.GoodUnit AS GoodUnitNm, G.GoodEtc1 AS GoodEtc1Nm, G.GoodEtc2 AS GoodEtc2Nm, G.SerialNo, "
-      "G.BarCode, G.GoodAgentCd AS AgentNm, G.AmtT12, G.AmtD1, G.GoodStatus "
-      "FROM Good_Sub G "
-      "WHERE %1 AND %2 ORDER BY %3").arg(where, free, order);
-  adodb::ResultData d = conn.Query(sql, args);
-  if (d.rows.isEmpty()) return d;
+namespace {
+
+// The goods of one status as the free-goods search shows them, with what its
+// filters read, in the search's order. A search reads them once and keeps
+// them while GoodsVersion (0117) holds the token it read them under: any
+// change to the goods, the codes or the branches gives it a new one. A
+// search then reads only the period's busy goods from OpenRentLine.
+struct CatalogItem {
+  QVariantList row;  // the 16 columns, the codes named
+  QString mst[3];
+  QVariant codes[4];  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd as keys
+  QString texts[4];   // name, goods number, serial and bar code, as shown
+};
+// The search slots after those four look in long texts that the grid does
+// not show; the engine matches them, and the catalog does not hold them.
+const char* const kRemarkFields[3] = {"G.GRemark1", "G.GRemark2", "G.Remark"};
+struct Catalog {
+  QString token, status;
+  QStringList columns;
+  QList<CatalogItem> items;
+};
+
+// The columns of the grid that FreeGoods names from a code key.
+constexpr int kTypeColumn = 5, kUnitColumn = 7, kEtc1Column = 8, kEtc2Column = 9, kAgentColumn = 12;
+
+std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& token, const QString& status) {
+  adodb::ResultData d = conn.Query(
+      QStringLiteral(
+          "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, G.GoodType AS GoodTypeNm, "
+          "'' AS Blank, G.GoodUnit AS GoodUnitNm, G.GoodEtc1 AS GoodEtc1Nm, G.GoodEtc2 AS GoodEtc2Nm, G.SerialNo, "
+          "G.BarCode, G.GoodAgentCd AS AgentNm, G.AmtT12, G.AmtD1, G.GoodStatus, "
+          "G.MstCd_1, G.MstCd_2, G.MstCd_3 "
+          "FROM Good_Sub G WHERE G.GoodStatus = ? ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd"),
+      {status});
+  auto c = std::make_shared<Catalog>();
+  c->token = token;
+  c->status = status;
+  c->columns = d.columns.mid(0, 16);
   // The names of the codes and branches, read once: a few hundred rows,
   // where a join would look one up for every item.
   const QHash<qint64, QVariant> codes = NamesOf(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
   const QHash<qint64, QVariant> agents = NamesOf(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
   const QVariant none(QMetaType::fromType<QString>());
   const QVariant headOffice(QStringLiteral("본사"));
-  auto name = [&](const QHash<qint64, QVariant>& names, QVariant& cell) {
-    cell = cell.isNull() ? none : names.value(cell.toLongLong(), none);
+  auto name = [&](const QHash<qint64, QVariant>& names, const QVariant& key) {
+    return key.isNull() ? none : names.value(key.toLongLong(), none);
   };
-  for (QVariantList& row : d.rows) {
-    name(codes, row[kTypeColumn]);
-    name(codes, row[kUnitColumn]);
-    name(codes, row[kEtc1Column]);
-    name(codes, row[kEtc2Column]);
-    QVariant& agent = row[kAgentColumn];
-    agent = agent.isNull() ? headOffice : agents.value(agent.toLongLong(), none);
+  c->items.reserve(d.rows.size());
+  for (QVariantList& r : d.rows) {
+    CatalogItem it;
+    for (int i = 0; i < 3; ++i) it.mst[i] = r[16 + i].toString();
+    it.codes[0] = r[kTypeColumn];
+    it.codes[1] = r[kEtc1Column];
+    it.codes[2] = r[kEtc2Column];
+    it.codes[3] = r[kAgentColumn];
+    const int text[4] = {4, 3, 10, 11};
+    for (int i = 0; i < 4; ++i) it.texts[i] = r[text[i]].toString();
+    r.resize(16);
+    r[kTypeColumn] = name(codes, r[kTypeColumn]);
+    r[kUnitColumn] = name(codes, r[kUnitColumn]);
+    r[kEtc1Column] = name(codes, r[kEtc1Column]);
+    r[kEtc2Column] = name(codes, r[kEtc2Column]);
+    r[kAgentColumn] = r[kAgentColumn].isNull() ? headOffice : name(agents, r[kAgentColumn]);
+    it.row = std::move(r);
+    c->items.append(std::move(it));
   }
+  return c;
+}
+
+// The catalog of a status for the database that holds `token`; one kept per
+// status, shared by every connection of the program.
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
+  static QMutex mutex;
+  static QHash<QString, std::shared_ptr<const Catalog>> kept;
+  // The token is read before the goods: a change between the two leaves the
+  // catalog newer than its token, and the next search reads it again.
+  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Token FROM GoodsVersion"));
+  const QString token = v.rows.isEmpty() ? QString() : v.rows.first().value(0).toString();
+  {
+    QMutexLocker lock(&mutex);
+    const auto c = kept.value(status);
+    if (c && !token.isEmpty() && c->token == token) return c;
+  }
+  auto c = LoadCatalog(conn, token, status);
+  QMutexLocker lock(&mutex);
+  if (!token.isEmpty()) kept.insert(status, c);
+  return c;
+}
+
+// A search text in a field as the engine's LIKE '%text%' finds it: SQLite
+// folds the case of ASCII letters only, PostgreSQL's LIKE none.
+bool Contains(const QString& field, const QString& text, bool foldAscii) {
+  if (!foldAscii) return field.contains(text);
+  const qsizetype n = text.size(), last = field.size() - n;
+  auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
+  for (qsizetype i = 0; i <= last; ++i) {
+    qsizetype j = 0;
+    while (j < n && fold(field[i + j]) == fold(text[j])) ++j;
+    if (j == n) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const GoodsFilter& f) {
+  CheckPeriod(period);
+  const QString status = f.goodStatus.trimmed().isEmpty() ? QStringLiteral("0") : f.goodStatus.trimmed();
+  QString mst[3];
+  const QString* given[3] = {&f.mstCd1, &f.mstCd2, &f.mstCd3};
+  for (int i = 0; i < 3; ++i) {
+    const QString value = given[i]->trimmed();
+    const QString key = CategoryKey(value);
+    mst[i] = key.isEmpty() ? value : key;
+  }
+  const QVariant* codes[4] = {&f.goodType, &f.goodEtc1, &f.goodEtc2, &f.agentCd};
+  std::optional<qint64> code[4];
+  for (int i = 0; i < 4; ++i)
+    if (codes[i]->isValid() && !codes[i]->isNull() && !codes[i]->toString().trimmed().isEmpty())
+      code[i] = codes[i]->toLongLong();
+  QString texts[7];
+  for (int i = 0; i < 7; ++i) texts[i] = f.texts[i].trimmed();
+  const bool foldAscii = !conn.SqlDialect().IsServer();
+
+  std::optional<QSet<qint64>> remarked;  // the goods whose remarks match, when searched
+  {
+    QString where = QStringLiteral("G.GoodStatus = ?");
+    QVariantList args{status};
+    for (int i = 4; i < 7; ++i)
+      if (!texts[i].isEmpty()) {
+        where += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(QLatin1String(kRemarkFields[i - 4]));
+        args << LikePattern(texts[i]);
+      }
+    if (args.size() > 1) {
+      remarked.emplace();
+      for (const QVariantList& r : conn.Query(QStringLiteral("SELECT G.GoodCd FROM Good_Sub G WHERE ") + where, args).rows)
+        remarked->insert(r.value(0).toLongLong());
+    }
+  }
+  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status);
+  QList<const CatalogItem*> found;
+  for (const CatalogItem& it : c->items) {
+    bool keep = !remarked || remarked->contains(it.row[0].toLongLong());
+    for (int i = 0; keep && i < 3; ++i) keep = mst[i].isEmpty() || it.mst[i] == mst[i];
+    for (int i = 0; keep && i < 4; ++i) keep = !code[i] || (!it.codes[i].isNull() && it.codes[i].toLongLong() == *code[i]);
+    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(it.texts[i], texts[i], foldAscii);
+    if (keep) found.append(&it);
+  }
+  adodb::ResultData d;
+  d.columns = c->columns;
+  if (found.isEmpty()) return d;
+  // A few goods look their own lines up; else the busy goods of the period
+  // are listed once.
+  constexpr int kFewGoods = 500;
+  QVariantList args;
+  QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
+  if (found.size() <= kFewGoods) {
+    QStringList marks;
+    for (const CatalogItem* it : found) {
+      marks << QStringLiteral("?");
+      args << it->row[0];
+    }
+    sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
+  }
+  sql += BlockingCondition(conn, period, args);
+  QSet<qint64> busy;
+  for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+  d.rows.reserve(found.size());
+  for (const CatalogItem* it : found)
+    if (!busy.contains(it->row[0].toLongLong())) d.rows.append(it->row);
   return d;
 }
 

@@ -159,6 +159,54 @@ TEST_F(Availability, ProcedureTakesTheCallersFormsAndFilters) {
                               "5000", "9000"}));
 }
 
+// The goods a search keeps between calls never hide a change: a new, renamed,
+// moved, deleted or re-coded item, or a renamed code or branch, shows at the
+// next search, on whichever connection it was written.
+TEST_F(Availability, TheNextSearchSeesEveryChangeToTheGoodsAndTheirNames) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '부산지점')");
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (501, '12', '기본셋트', '1')");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1, GoodType, GoodAgentCd) VALUES "
+       "(1, 'Camera A', '0', 'G000000001', 501, 3), (2, 'Lamp', '0', 'G000000002', NULL, NULL)");
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  const auto names = [&](const availability::GoodsFilter& f = {}) {
+    QStringList out;
+    for (const auto& r : availability::FreeGoods(*gAdoConn, p, f).rows)
+      out << QStringLiteral("%1:%2:%3:%4").arg(r[0].toString(), r[4].toString(), r[5].toString(), r[12].toString());
+    return out;
+  };
+  EXPECT_EQ(names(), (QStringList{"1:Camera A:기본셋트:부산지점", "2:Lamp::본사"}));
+  const struct {
+    const char* write;
+    QStringList shown;
+  } steps[] = {
+      {"INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus) VALUES (3, 'Bag', '0')",
+       {"3:Bag::본사", "1:Camera A:기본셋트:부산지점", "2:Lamp::본사"}},
+      {"UPDATE Good_Sub SET GoodNm = 'Drone' WHERE GoodCd = 3", {"1:Camera A:기본셋트:부산지점", "3:Drone::본사", "2:Lamp::본사"}},
+      {"UPDATE Good_Sub SET GoodStatus = '4' WHERE GoodCd = 2", {"1:Camera A:기본셋트:부산지점", "3:Drone::본사"}},
+      {"DELETE FROM Good_Sub WHERE GoodCd = 3", {"1:Camera A:기본셋트:부산지점"}},
+      {"UPDATE BasicCode SET Value1 = '풀셋트' WHERE BasicCd = 501", {"1:Camera A:풀셋트:부산지점"}},
+      {"UPDATE Agent SET AgentNm = '대구지점' WHERE AgentCd = 3", {"1:Camera A:풀셋트:대구지점"}},
+      {"UPDATE Good_Sub SET GoodAgentCd = NULL, GoodType = NULL WHERE GoodCd = 1", {"1:Camera A::본사"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.write);
+    // Written on a connection of its own, as another program would.
+    Exec(QString::fromUtf8(s.write));
+    EXPECT_EQ(names(), s.shown);
+  }
+  // A category moved, then the search texts as the engine's LIKE reads them:
+  // the embedded engine folds ASCII case, the server's LIKE does not.
+  Exec("UPDATE Good_Sub SET MstCd_1 = 'G000000002' WHERE GoodCd = 1");
+  availability::GoodsFilter f;
+  f.mstCd1 = QStringLiteral("2");
+  EXPECT_EQ(names(f), (QStringList{"1:Camera A::본사"}));
+  f = {};
+  f.texts[0] = QStringLiteral("camera");
+  EXPECT_EQ(names(f).size(), gAdoConn->SqlDialect().IsServer() ? 0 : 1);
+  f.texts[0] = QStringLiteral("era A");
+  EXPECT_EQ(names(f).size(), 1);
+}
+
 // Every write that moves, closes, reopens or re-lines an order changes what
 // it blocks at once, whichever of the order and its lines comes first.
 TEST_F(Availability, EveryWriteOfAnOrderOrItsLinesCountsAtOnce) {

@@ -1,4 +1,5 @@
 #include "core/DBConnect.h"
+#include "database/procedures/customers.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,44 @@ TEST_F(PaymentProcTest, RefusesWhatNoListCouldRead) {
     EXPECT_EQ(Call(Args(c.index, c.value)), QString::fromUtf8(c.text));
   }
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment").toInt(), 0);
+}
+
+// The order row keeps its paid and billed sums through every kind of change
+// to its payments, and a payment moved to another order moves its amount.
+TEST_F(PaymentProcTest, TheOrderKeepsItsPaidAndBilledSums) {
+  Exec("INSERT INTO RentOrder (RStatus, RType, CustCd, RentToTalAmt) VALUES ('1', '1', ?, 90000)", {cust_});
+  const qint64 other = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  const auto sums = [&](qint64 key) {
+    const auto r = Query("SELECT NetPaidAmt, BilledAmt FROM RentOrder WHERE RentKey = ?", {key});
+    return std::pair<qint64, qint64>(r.rows[0][0].toLongLong(), r.rows[0][1].toLongLong());
+  };
+  using Sums = std::pair<qint64, qint64>;
+  const struct {
+    const char* sql;
+    Sums first, second;
+  } steps[] = {
+      {"INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (:k, '0', 30000)", {30000, 0}, {0, 0}},
+      {"INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (:k, '1', 20000)", {30000, 20000}, {0, 0}},
+      {"INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt) VALUES (:k, '2', 5000)", {25000, 20000}, {0, 0}},
+      // the bill is paid
+      {"UPDATE OrderPayment SET PayStatus = '0' WHERE PayStatus = '1'", {45000, 0}, {0, 0}},
+      {"UPDATE OrderPayment SET PaidAmt = 7000 WHERE PayStatus = '2'", {43000, 0}, {0, 0}},
+      {"UPDATE OrderPayment SET RentKey = :o WHERE PayStatus = '2'", {50000, 0}, {-7000, 0}},
+      {"DELETE FROM OrderPayment WHERE RentKey = :k", {0, 0}, {-7000, 0}},
+      {"DELETE FROM OrderPayment", {0, 0}, {0, 0}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.sql);
+    QString sql = QString::fromUtf8(s.sql);
+    sql.replace(QStringLiteral(":k"), QString::number(key_)).replace(QStringLiteral(":o"), QString::number(other));
+    Exec(sql);
+    EXPECT_EQ(sums(key_), s.first);
+    EXPECT_EQ(sums(other), s.second);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") +
+                     database::customers::StoredSumsDisagreeSql(QStringLiteral("R")))
+                  .toInt(),
+              0);
+  }
 }
 
 }  // namespace

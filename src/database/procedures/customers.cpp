@@ -11,10 +11,15 @@ namespace database::customers {
 
 QString OrderOwedSql(const QString& a) {
   return QStringLiteral(
-             "(CASE WHEN %1.RStatus = '4' THEN 0 "
-             "WHEN %1.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) FROM OrderPayment P "
-             "WHERE P.RentKey = %1.RentKey AND P.PayStatus = '1'), 0) "
-             "ELSE COALESCE(%1.RentToTalAmt, 0) - %2 END)")
+             "(CASE WHEN %1.RStatus = '4' THEN 0 WHEN %1.RType IN ('1', '2') THEN %1.BilledAmt "
+             "ELSE COALESCE(%1.RentToTalAmt, 0) - %1.NetPaidAmt END)")
+      .arg(a);
+}
+
+QString StoredSumsDisagreeSql(const QString& a) {
+  return QStringLiteral(
+             "(%1.NetPaidAmt <> %2 OR %1.BilledAmt <> COALESCE((SELECT SUM(P.PaidAmt) FROM OrderPayment P "
+             "WHERE P.RentKey = %1.RentKey AND P.PayStatus = '1'), 0))")
       .arg(a, NetPaidSql(QStringLiteral("P.RentKey = %1.RentKey").arg(a)));
 }
 

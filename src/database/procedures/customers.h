@@ -18,10 +18,14 @@
 
 namespace database::customers {
 
-// What order `alias` still owes, as an SQL expression (needs the alias's
-// RentKey, RStatus, RType and RentToTalAmt; the alias must not be P, which
-// the expression uses for the payments).
+// What order `alias` of RentOrder still owes, as an SQL expression: its
+// unpaid bills when it is billed monthly, nothing when it is cancelled, else
+// its total less what was paid. Reads the sums the order row keeps.
 QString OrderOwedSql(const QString& alias);
+// True where the sums that order `alias` keeps (NetPaidAmt, BilledAmt)
+// disagree with its payments; for the checks that read a database back (the
+// alias must not be P).
+QString StoredSumsDisagreeSql(const QString& alias);
 // Paid less refunded over the rows of OrderPayment that `where` selects
 // (an SQL condition on alias P).
 QString NetPaidSql(const QString& where);

@@ -328,13 +328,10 @@ class Lookups {
   int count_ = 0;
 };
 
-// What an order owes (customers.h), read with one sub-query per row: its
-// unpaid bills when it is billed monthly, selected as kBilled; else, filled
-// in by FillOwed from the row, nothing when it is cancelled and its total
-// less what was paid otherwise.
-const QString kBilled = QStringLiteral(
-    "CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN COALESCE((SELECT SUM(P.PaidAmt) FROM OrderPayment P "
-    "WHERE P.RentKey = O.RentKey AND P.PayStatus = '1'), 0) END");
+// What an order owes (customers.h): its unpaid bills when it is billed
+// monthly, selected as kBilled; else, filled in by FillOwed from the row,
+// nothing when it is cancelled and its total less what was paid otherwise.
+const QString kBilled = QStringLiteral("CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN O.BilledAmt END");
 void FillOwed(QVariantList& row, int status, int total, int paid, int owed) {
   if (!row[owed].isNull()) return;
   row[owed] = row[status].toString() == QLatin1String("4") ? qint64(0) : row[total].toLongLong() - row[paid].toLongLong();
@@ -374,7 +371,7 @@ void ReservationList(ProcContext& ctx, bool corlin) {
       n.Code(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
       QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
       QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
-      database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
+      QStringLiteral("O.NetPaidAmt AS PaidAmt"),
       kBilled + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),
@@ -442,7 +439,7 @@ void ContractList(ProcContext& ctx) {
       QStringLiteral("COALESCE(O.OrderAddAmt0, 0) + COALESCE(O.OrderAddAmt1, 0) + COALESCE(O.OrderAddAmt2, 0) + "
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
-      database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidAmt"),
+      QStringLiteral("O.NetPaidAmt AS PaidAmt"),
       kBilled + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.RType"),
@@ -600,14 +597,11 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
-        // The amounts sum per-row sub-queries over the payment index: a pass
-        // over the payments joined to the orders leads PostgreSQL, at its
-        // default costs, into reading every payment.
         const adodb::ResultData sums = ctx.Query(
             QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
-                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(") +
-                database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) +
-                QStringLiteral("), 0) AS PAmt, COALESCE(SUM(") + database::customers::OrderOwedSql(QStringLiteral("O")) +
+                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(O.NetPaidAmt), 0) AS PAmt, "
+                           "COALESCE(SUM(") +
+                database::customers::OrderOwedSql(QStringLiteral("O")) +
                 QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(f) + Where(f, ContractTab(tab)),
             f.params);
         counts.columns += sums.columns;
@@ -863,7 +857,7 @@ void BoardList(ProcContext& ctx) {
       QStringLiteral("COALESCE(O.OrderAddAmt0, 0) + COALESCE(O.OrderAddAmt1, 0) + COALESCE(O.OrderAddAmt2, 0) + "
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
-      database::customers::NetPaidSql(QStringLiteral("P.RentKey = O.RentKey")) + QStringLiteral(" AS PaidToTalAmt"),
+      QStringLiteral("O.NetPaidAmt AS PaidToTalAmt"),
       QStringLiteral("0 AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),

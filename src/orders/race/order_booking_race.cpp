@@ -287,6 +287,9 @@ bool CheckAfterKill(const QString& engine, const QString& conn, Faults* f) {
                      "WHERE R.CustCd = C.CustCd AND R.RStatus <> '4'), 0) "
                      "OR COALESCE(C.T_DelayAmt, 0) <> COALESCE((SELECT SUM(%1) FROM RentOrder R WHERE R.CustCd = C.CustCd), 0)")
           .arg(database::customers::OrderOwedSql(QStringLiteral("R")))));
+  // What is owed reads the sums each order keeps: they agree with its payments.
+  f->totals += int(count(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") +
+                         database::customers::StoredSumsDisagreeSql(QStringLiteral("R"))));
   c.Close();
   return true;
 }
