@@ -9,9 +9,25 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace adodb {
 namespace {
+
+// A list's search builds and frees megabytes of rows at once. By default
+// glibc hands freed memory at the top of the heap back to the system, and
+// serves large blocks by mapping fresh pages, so every next search faults all
+// of its pages in again; on a virtual machine that costs more than the search.
+// The program keeps what it freed (up to 256 MB) for the next one.
+#ifdef __GLIBC__
+const bool kHeapKept = [] {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  return true;
+}();
+#endif
 
 ProcedureDispatcher g_dispatcher;
 ConnectionInitializer g_initializer;
