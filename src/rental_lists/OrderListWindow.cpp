@@ -17,23 +17,6 @@
 
 using namespace vb;
 
-namespace rentallists {
-
-const char* const kDocumentsScreen = "ModDocuments";
-const char* const kMessagingScreen = "ModMessaging";
-
-bool CallService(const char* screen, const char* member, const QVariantList& args) {
-  Form* f = forms::GetByName(QString::fromLatin1(screen));
-  if (!f) {
-    MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,
-           QString::fromLatin1(member));
-    return false;
-  }
-  return forms::Call(f, member, args);
-}
-
-}  // namespace rentallists
-
 namespace {
 const QString kStep2 = QStringLiteral("dlgUpdateOrderStep2");
 const QString kCorlin = QStringLiteral("dlgUpdateOrderCorlin");
@@ -76,21 +59,17 @@ void OrderListWindow::BtnFunc_Click(int index) {
       break;
     case 3: listwindow::ExportGrid(fpSpread, this, module, title); break;
     case 4:
-      PrintCommand("PrintContract", QStringLiteral("계약서 출력"),
-                   QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
+      PrintActiveRow(module, "PrintContract", QStringLiteral("계약서 출력"),
+                     QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
       break;
-    case 5:
-      Hide();
-      Unload();
-      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      break;
+    case 5: CloseList(); break;
     case 7:
       if (CheckRightEtc(module))
         Trap([this] { SendSMSGrid(fpSpread, 1, kind_.nameCol, kind_.phoneCol, false, 0); });
       break;
     case 9:
-      PrintCommand("PrintOrderSheet", QStringLiteral("인수증 출력"),
-                   QStringLiteral("인수증 출력 : 출력하실 대상을 선택하여 주십시오."));
+      PrintActiveRow(module, "PrintOrderSheet", QStringLiteral("인수증 출력"),
+                     QStringLiteral("인수증 출력 : 출력하실 대상을 선택하여 주십시오."));
       break;
     default: break;
   }
@@ -115,22 +94,21 @@ void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
   f->ShowModal();
 }
 
-void OrderListWindow::EditOrder() {
-  if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
-  QString key;
-  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-              QString::fromUtf8(kind_.editTitle), vbExclamation))
-    return;
-  EditRow = fpSpread->ActiveRow();
-  Trap([&] { OpenOrderForEdit(key, VariantCondition()); });
-  gBusy = 0;
+bool OrderListWindow::ConfirmDelete(const QString& name, const QString& what, const QString& title,
+                                    const QString& againTitle) {
+  const QString crlf = QStringLiteral("\r\n");
+  if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("님에 대한 ") + what +
+                 QStringLiteral("을 삭제하시겠습니까.?") + crlf + crlf +
+                 QStringLiteral("※ 취소시는 계약상태를 '취소'로 변경하시고 저장하시길 바랍니다."),
+             vbYesNo + vbQuestion, title) != vbYes)
+    return false;
+  return MsgBox(QStringLiteral("삭제 재확인 : 삭제된 데이터는 저장되지 않습니다. 그래도 계속 삭제를 진행 하시겠습니까?"),
+                vbYesNo + vbQuestion, againTitle) == vbYes;
 }
 
-void OrderListWindow::PrintCommand(const char* member, const QString& title, const QString& text) {
-  if (!CheckRightPrint(QString::fromLatin1(kind_.module))) return;
-  QString key;
-  if (!RowKey(&key, text, title, vbCritical)) return;
-  Trap([&] { rentallists::CallService(rentallists::kDocumentsScreen, member, {key}); });
+void OrderListWindow::EditOrder() {
+  if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
+  if (EditActiveOrder(QString::fromUtf8(kind_.editTitle), VariantCondition())) gBusy = 0;
 }
 
 // A new instance each time, not modal; the dialog applies its choice to the
@@ -161,8 +139,6 @@ void OrderListWindow::Mail() {
                                {QVariant::fromValue(qint32(key.toLongLong()))});
       return;
     }
-    rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
-                             {QVariant::fromValue<QObject*>(fpSpread), kind_.nameCol, fpSpread->MaxCols(), QString(),
-                              QString(), QStringList(20)});
+    MailGrid(kind_.nameCol, fpSpread->MaxCols());
   });
 }

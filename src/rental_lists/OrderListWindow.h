@@ -34,21 +34,15 @@ class OrderListWindow : public RentalListFrame {
   virtual void DeleteOrder() = 0;
   // Opens the named order form for a new order, modally.
   void OpenNew(const QString& editor, bool dispatched);
+  // The two questions before an order is deleted, the first naming the
+  // customer and what goes ("예약건", "대여건"); true when both are answered yes.
+  static bool ConfirmDelete(const QString& name, const QString& what, const QString& title,
+                            const QString& againTitle);
 
   const ListKind kind_;
 
  private:
   void EditOrder();
-  void PrintCommand(const char* member, const QString& title, const QString& text);
   void ColumnView();
   void Mail();
 };
-
-// Named services of printing (documents) and messaging. Each is a public
-// member of a screen reached by name; false when that screen is not installed
-// (the user is told) or lacks the member.
-namespace rentallists {
-extern const char* const kDocumentsScreen;  // PrintContract(key), PrintOrderSheet(key)
-extern const char* const kMessagingScreen;  // SendEMailGrid(...), SendOrderApprovalMail(key)
-bool CallService(const char* screen, const char* member, const QVariantList& args);
-}  // namespace rentallists

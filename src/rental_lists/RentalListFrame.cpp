@@ -4,7 +4,9 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/UserAdminView.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "core/ModCompareCombo.h"
@@ -23,6 +25,23 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace rentallists {
+
+const char* const kDocumentsScreen = "ModDocuments";
+const char* const kMessagingScreen = "ModMessaging";
+
+bool CallService(const char* screen, const char* member, const QVariantList& args) {
+  Form* f = forms::GetByName(QString::fromLatin1(screen));
+  if (!f) {
+    MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vb::vbOKOnly + vb::vbInformation,
+           QString::fromLatin1(member));
+    return false;
+  }
+  return forms::Call(f, member, args);
+}
+
+}  // namespace rentallists
 
 namespace {
 
@@ -63,6 +82,81 @@ QString CounterText(const QVariant& value) {
   bool ok = false;
   const double d = t.toDouble(&ok);
   return ok ? QLocale(QLocale::English).toString(qint64(qRound64(d))) : t;
+}
+
+const quint32 RentalListFrame::kYellow = Spread::Rgb(255, 255, 214);
+const quint32 RentalListFrame::kGreen = Spread::Rgb(247, 252, 241);
+const quint32 RentalListFrame::kBlue = Spread::Rgb(241, 243, 250);
+
+void RentalListFrame::StartGrid(int frozen, double rowHeight, int cols) {
+  Spread* s = fpSpread;
+  InitSpread(s);
+  if (frozen > 0) s->SetColsFrozen(frozen);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, rowHeight);
+  s->SetMaxCols(cols);
+}
+
+void RentalListFrame::SetColumns(const QList<GridColumn>& columns) {
+  Spread* s = fpSpread;
+  for (int c = 1; c <= columns.size(); ++c) {
+    const GridColumn& col = columns[c - 1];
+    s->SetText(c, 0, col.title);
+    if (col.width != kGridWidth) s->SetColWidth(c, col.width);
+    if (col.centred) SetColAlign(s, qint16(c), 2);
+    if (col.number) SetColNumber(s, qint16(c));
+    if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
+  }
+}
+
+QList<RentalListFrame::GridColumn> RentalListFrame::GoodsColumns() {
+  return {{QStringLiteral("계약번호"), 12, true},
+          {QStringLiteral("구분"), 8, true},
+          {QStringLiteral("상품명"), 15, false, false, kYellow},
+          {QStringLiteral("이외"), 6, true}};
+}
+
+QList<RentalListFrame::GridColumn> RentalListFrame::CustomerColumns() {
+  return {{QStringLiteral("고객성명"), 16.5, false, false, kBlue},
+          {QStringLiteral("사업자명"), 13},
+          {QStringLiteral("전화번호"), 11},
+          {QStringLiteral("휴대번호"), 11},
+          {GetGoodEtc3(), 9, false, false, kBlue},
+          {GetGoodEtc4(), 11},
+          {QStringLiteral("등급"), 9, true}};
+}
+
+QList<RentalListFrame::GridColumn> RentalListFrame::EditorColumns() {
+  return {{QStringLiteral("등록자"), 9, true},
+          {QStringLiteral("등록일시"), 18},
+          {QStringLiteral("수정자"), 9, true},
+          {QStringLiteral("수정일시"), 18}};
+}
+
+QList<RentalListFrame::GridColumn> RentalListFrame::AmountColumns(bool otherFees) {
+  QList<GridColumn> cols{{QStringLiteral("총정산금액"), 8, false, true, kYellow, 0},
+                         {QStringLiteral("대여요금"), 8, false, true, kGreen, 0}};
+  if (otherFees) cols << GridColumn{QStringLiteral("기타요금"), 8, false, true, kGreen, 0};
+  cols << GridColumn{QStringLiteral("입금금액"), 8, false, true, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)}
+       << GridColumn{QStringLiteral("미수금액"), 8, false, true, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)}
+       << GridColumn{QStringLiteral("할인금액"), 8, false, true, 0, Spread::Rgb(136, 136, 136)};
+  return cols;
+}
+
+double RentalListFrame::DateTimeWidth(double otherwise) {
+  const QString format = GetStpType3();
+  if (format == QLatin1String("0")) return 18;
+  if (format == QLatin1String("1")) return 13;
+  if (format == QLatin1String("2")) return 11;
+  return otherwise;
+}
+
+double RentalListFrame::PeriodWidth() {
+  const QString format = GetStpType3();
+  if (format == QLatin1String("0")) return 36;
+  if (format == QLatin1String("1")) return 25;
+  if (format == QLatin1String("2")) return 22;
+  return 18;
 }
 
 RentalListFrame::RentalListFrame(const QString& name, const QString& caption, const QString& branchTitle,
@@ -157,13 +251,16 @@ void RentalListFrame::SetToolbar(const QList<QPair<int, QString>>& buttons) {
   layout->addStretch();
 }
 
+void RentalListFrame::FillFilter(QComboBox* combo, const QString& title, const QList<QPair<QString, int>>& items) {
+  combo->clear();
+  combo->addItem(title, 999);
+  for (const auto& [text, data] : items) combo->addItem(text, data);
+  combo->setCurrentIndex(0);
+}
+
 void RentalListFrame::ResetCategoryCombos() {
-  CbItemCd(1)->clear();
-  CbItemCd(1)->addItem(kMiddleTitle, 999);
-  CbItemCd(1)->setCurrentIndex(0);
-  CbItemCd(2)->clear();
-  CbItemCd(2)->addItem(kSmallTitle, 999);
-  CbItemCd(2)->setCurrentIndex(0);
+  FillFilter(CbItemCd(1), kMiddleTitle);
+  FillFilter(CbItemCd(2), kSmallTitle);
 }
 
 void RentalListFrame::FillSearchColumns() {
@@ -182,26 +279,43 @@ void RentalListFrame::FillTypeCombo() {
 }
 
 void RentalListFrame::FillShipCombo(const QString& shipTitle) {
-  CbItemCd(3)->clear();
-  CbItemCd(3)->addItem(shipTitle, 999);
-  int code = 0;
-  for (const char* s : {"당사방문", "택배배송", "퀵서비스", "자체운반", "화물운송", "기타"})
-    CbItemCd(3)->addItem(QString::fromUtf8(s), code++);
-  CbItemCd(3)->setCurrentIndex(0);
+  FillFilter(CbItemCd(3), shipTitle,
+             {{QStringLiteral("당사방문"), 0},
+              {QStringLiteral("택배배송"), 1},
+              {QStringLiteral("퀵서비스"), 2},
+              {QStringLiteral("자체운반"), 3},
+              {QStringLiteral("화물운송"), 4},
+              {QStringLiteral("기타"), 5}});
 }
 
 void RentalListFrame::FillSendCombo() {
-  CbItemCd(5)->clear();
-  CbItemCd(5)->addItem(QStringLiteral("   --  발송여부 --"), 999);
-  CbItemCd(5)->addItem(QStringLiteral("미발송"), 1);
-  CbItemCd(5)->addItem(QStringLiteral("발송완료"), 2);
-  CbItemCd(5)->setCurrentIndex(0);
+  FillFilter(CbItemCd(5), QStringLiteral("   --  발송여부 --"),
+             {{QStringLiteral("미발송"), 1}, {QStringLiteral("발송완료"), 2}});
 }
 
 void RentalListFrame::FillTabs(const QStringList& captions, int selected) {
   while (TabControl->count() > 0) TabControl->removeTab(0);
   for (const QString& c : captions) TabControl->AddTab(c);
   TabControl->SetTab(selected);
+}
+
+void RentalListFrame::FillOrderFilters(const QString& shipTitle) {
+  FillTypeCombo();
+  ResetCategoryCombos();
+  FillShipCombo(shipTitle);
+  FillSendCombo();
+}
+
+QStringList RentalListFrame::ContractTabs() {
+  return {QStringLiteral("        전   체       "), QStringLiteral("       출 고 중       "),
+          QStringLiteral("     반납중(미수)     "), QStringLiteral("      완 료(완납)     ")};
+}
+
+QList<QPair<QString, int>> RentalListFrame::ContractDateKinds(int tab) {
+  const QPair<QString, int> due{QStringLiteral("반납예정일"), 0}, back{QStringLiteral("반납완료일"), 1},
+      out{QStringLiteral("출고일시"), 2}, edit{QStringLiteral("수정일시"), 3};
+  if (tab >= 2) return {back, due, out, edit};
+  return {due, back, out, edit};
 }
 
 QString RentalListFrame::ActiveKey(bool* rows) const {
@@ -240,6 +354,35 @@ void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
   forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
 }
 
+bool RentalListFrame::EditActiveOrder(const QString& title, bool variant) {
+  QString key;
+  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), title, vb::vbExclamation))
+    return false;
+  EditRow = fpSpread->ActiveRow();
+  Trap([&] { OpenOrderForEdit(key, variant); });
+  return true;
+}
+
+void RentalListFrame::PrintActiveRow(const QString& module, const char* member, const QString& title,
+                                     const QString& text) {
+  if (!CheckRightPrint(module)) return;
+  QString key;
+  if (!RowKey(&key, text, title, vb::vbCritical)) return;
+  Trap([&] { rentallists::CallService(rentallists::kDocumentsScreen, member, {key}); });
+}
+
+void RentalListFrame::MailGrid(int nameCol, int cols) {
+  rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
+                           {QVariant::fromValue<QObject*>(fpSpread), nameCol, cols, QString(), QString(),
+                            QStringList(20)});
+}
+
+void RentalListFrame::CloseList() {
+  Hide();
+  Unload();
+  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+}
+
 void RentalListFrame::AddToSearchBar(QWidget* control) {
   searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), control);
 }
@@ -256,11 +399,55 @@ void RentalListFrame::BtnSerch_Click() {
   SetActiveRow(EditRow);
 }
 
+void RentalListFrame::WhileLoading(const std::function<bool()>& search) {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  DataLoading->show();
+  DataLoading->repaint();
+  try {
+    if (!search()) return;
+  } catch (...) {
+    DataLoading->hide();
+    fpSpread->SetReDraw(true);
+    throw;
+  }
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+}
+
+bool RentalListFrame::MayRead(const QString& module) {
+  if (CheckRightRead(module)) return true;
+  DataLoading->hide();
+  DBErrorMessage(0, QString());
+  return false;
+}
+
+void RentalListFrame::ShowCounters(const QList<Counter>& counters, bool zeroWhenEmpty, const QString& prefix) {
+  for (int i = 0; i < counters.size(); ++i) {
+    const Counter& c = counters[i];
+    QString value = CounterText(gAdoRs->Value(QString::fromLatin1(c.column)));
+    if (zeroWhenEmpty && value.isEmpty()) value = QStringLiteral("0");
+    PlMain(i)->setText(prefix + QString::fromUtf8(c.label) + value + QString::fromUtf8(c.unit));
+  }
+}
+
 void RentalListFrame::SetActiveRow(qint32 row) {
   // No row stored yet, or fewer rows than before: the grid keeps its own cursor.
   TrapSilently([&] {
     if (row >= 1 && row <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, row);
   });
+}
+
+void RentalListFrame::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    LoadFilters();
+    ActivateCount = 0;
+    DtpDt(0)->setDate(appclock::Today());
+    DtpDt(1)->setDate(appclock::Today());
+  });
+  SetBusy(0, this);
 }
 
 void RentalListFrame::Form_FirstActivate() {
@@ -347,9 +534,7 @@ void RentalListFrame::CbItemCd_Click(int index) {
                           QStringLiteral("1"));
         DBCloseAll();
       } else {
-        CbItemCd(2)->clear();
-        CbItemCd(2)->addItem(kSmallTitle, 999);
-        CbItemCd(2)->setCurrentIndex(0);
+        FillFilter(CbItemCd(2), kSmallTitle);
       }
     } else if (chosen) {
       BtnSerch->setFocus();
@@ -417,8 +602,8 @@ QVariantList RentalListFrame::SearchTexts() const {
 QVariantList RentalListFrame::DatePairs(int kinds) const {
   QVariantList out;
   const int kind = CbDays->currentIndex() >= 0 ? CbDays->currentData().toInt() : 999;
-  const QString from = DtpDt(0)->date().toString(QStringLiteral("yyyyMMdd"));
-  const QString to = DtpDt(1)->date().toString(QStringLiteral("yyyyMMdd"));
+  const QString from = DateArg(0);
+  const QString to = DateArg(1);
   for (int k = 0; k < kinds; ++k) {
     if (k == kind) out << from << to;
     else out << QVariant() << QVariant();
@@ -447,6 +632,30 @@ QVariant RentalListFrame::ItemIntArg(int index) const {
 }
 
 QVariant RentalListFrame::BranchArg() const {
-  if (gAgentCd != 0) return QVariant(qint64(gAgentCd));
+  if (gAgentCd != 0) return OwnBranchArg();
   return CbAgent->currentIndex() > 0 ? QVariant(CbAgent->currentData().toLongLong()) : QVariant();
+}
+
+QVariantList RentalListFrame::FilterArguments(int dateKinds) const {
+  QVariantList a = SearchTexts();
+  a += DatePairs(dateKinds);
+  a << TabArg();
+  a << TypeArg() << CategoryArg(0) << CategoryArg(1) << CategoryArg(2) << ItemTextArg(3) << ItemIntArg(4)
+    << ItemTextArg(5) << ItemIntArg(6) << BranchArg();
+  return a;
+}
+
+QVariant RentalListFrame::TabArg() const { return QVariant::fromValue(qint32(qMax(0, TabControl->Tab()))); }
+
+QVariant RentalListFrame::SearchTextArg() const {
+  const QString text = TxtSerch->text().trimmed();
+  return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+QString RentalListFrame::DateArg(int index) const { return DtpDt(index)->date().toString(QStringLiteral("yyyyMMdd")); }
+
+QVariant RentalListFrame::OwnBranchArg() { return gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : QVariant(); }
+
+QVariant RentalListFrame::ChosenData(const QComboBox* combo) {
+  return combo->currentIndex() > 0 ? combo->currentData() : QVariant();
 }

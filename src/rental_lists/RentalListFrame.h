@@ -1,9 +1,11 @@
 // The frame that the rental list windows share: title, toolbar, search bar
 // with filter combos and free text, the detailed-search panel with the goods
 // category cascade, status tabs, counter panels and the grid. It runs the
-// refresh, the first activation, the tab change, the keys, the double click
-// and the unload; each window supplies its search, its grid layout, its date
-// kinds per tab and its toolbar commands.
+// load, the refresh, the first activation, the tab change, the keys, the
+// double click and the unload, and holds the pieces the windows build from
+// (grid columns, counters, procedure arguments, the row commands); each
+// window supplies its filters, its search, its grid layout, its date kinds
+// per tab and its toolbar commands.
 #pragma once
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
@@ -12,6 +14,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPair>
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -76,6 +79,9 @@ class RentalListFrame : public Form {
                   const QList<Badge>& badges);
 
   // Each window's own parts.
+  // The load's own part: the window's tabs, filters and grid layout. The
+  // frame runs it under the busy flag and then sets the range to today.
+  virtual void LoadFilters() = 0;
   virtual void LayoutGrid() = 0;
   virtual void SearchList() = 0;
   // The CbDays entries after the title row for a tab, and the row to select.
@@ -95,6 +101,7 @@ class RentalListFrame : public Form {
   // Adds a control to the search bar, before the search button.
   void AddToSearchBar(QWidget* control);
 
+  void Form_Load() override;
   void Form_FirstActivate() override;
   void Form_Activate() override;
   void Form_Resize() override;
@@ -115,7 +122,23 @@ class RentalListFrame : public Form {
   QVariant ItemTextArg(int index) const;
   QVariant ItemIntArg(int index) const;
   QVariant BranchArg() const;
+  // The filters the order, contract and claim lists pass alike, in their
+  // order: search texts, date pairs of `dateKinds` kinds, tab, rental type,
+  // the three categories, delivery method, grade, sending state, carrier and
+  // the branch.
+  QVariantList FilterArguments(int dateKinds) const;
+  // The selected tab (0 when none); the search text, or NULL; the date of
+  // DtpDt(index) as "yyyyMMdd"; the user's own branch, or NULL; the item data
+  // of a combo's chosen row, or nothing on its title row.
+  QVariant TabArg() const;
+  QVariant SearchTextArg() const;
+  QString DateArg(int index) const;
+  static QVariant OwnBranchArg();
+  static QVariant ChosenData(const QComboBox* combo);
 
+  // Refills a filter combo: its title row (item data 999), then `items`
+  // with their item data; the title row chosen.
+  static void FillFilter(QComboBox* combo, const QString& title, const QList<QPair<QString, int>>& items = {});
   // The search bar's title rows (the window's load fills the rest).
   void ResetCategoryCombos();
   // The combos every list fills the same way at its load: the ten search
@@ -126,6 +149,13 @@ class RentalListFrame : public Form {
   void FillShipCombo(const QString& shipTitle);
   void FillSendCombo();
   void FillTabs(const QStringList& captions, int selected);
+  // The filters of the order lists: the rental types, the category title
+  // rows, the delivery methods under `shipTitle` and the sending state.
+  void FillOrderFilters(const QString& shipTitle);
+  // The status tabs of the contract lists (all, out, returning, completed)
+  // and their date kinds: the return date first on the last two tabs.
+  static QStringList ContractTabs();
+  static QList<QPair<QString, int>> ContractDateKinds(int tab);
 
   // The active row's key (column 1), or empty; `rows` tells whether the grid
   // has rows.
@@ -139,6 +169,68 @@ class RentalListFrame : public Form {
   // Loads the order into the rental order form, or the client-variant form,
   // for an edit opened from this list (caption, pFrm, pboolAdd, Sp_GetOrder).
   void OpenOrderForEdit(const QString& key, bool variant);
+  // The edit command on the active row: its order opened for an edit, after
+  // the row is kept for the refresh; false when there is no row or none is
+  // chosen (the user is told under `title`).
+  bool EditActiveOrder(const QString& title, bool variant);
+  // A print command on the active row under the print right of `module`:
+  // the documents service's `member` with the row's key.
+  void PrintActiveRow(const QString& module, const char* member, const QString& title, const QString& text);
+  // The grid to the messaging service's e-mail, addressed by `nameCol`, up to `cols`.
+  void MailGrid(int nameCol, int cols);
+  // The close command: the window goes and the main window picks its next child.
+  void CloseList();
+
+  // One column of a grid layout; a layout lists its columns from column 1.
+  struct GridColumn {
+    QString title;
+    double width;  // kGridWidth: the grid's own width
+    bool centred = false;
+    bool number = false;
+    quint32 back = 0, fore = 0;  // Spread::Rgb; 0 keeps the grid's colour
+  };
+  static constexpr double kGridWidth = -1;
+  // The column colours the lists share.
+  static const quint32 kYellow, kGreen, kBlue;
+  // Starts a grid layout from the grid's defaults: `frozen` columns (none
+  // when 0), a header row 18 high, rows `rowHeight` high, `cols` columns.
+  void StartGrid(int frozen, double rowHeight, int cols);
+  // Titles, widths, alignment, number cells and colours of the columns.
+  void SetColumns(const QList<GridColumn>& columns);
+  // Runs of columns that several grids show alike: the contract number and
+  // the goods (type, name, the other lines); the customer (name, business,
+  // phones, the two customer fields, grade); who registered and last changed
+  // a row, and when.
+  static QList<GridColumn> GoodsColumns();
+  static QList<GridColumn> CustomerColumns();
+  static QList<GridColumn> EditorColumns();
+  // The amount columns of the order grids: the total, the rental fee, the
+  // other fees when `otherFees`, paid, unpaid and discount.
+  static QList<GridColumn> AmountColumns(bool otherFees);
+  // The width of a date-time column in the setup's date format (GetStpType3
+  // "0" 18, "1" 13, "2" 11), `otherwise` for any other format; a period
+  // column holds two of them (36, 25, 22, otherwise 18).
+  static double DateTimeWidth(double otherwise);
+  static double PeriodWidth();
+
+  // Runs a window's search under the busy flag, the hourglass and the
+  // loading notice, and clears them after it. `search` returns false when it
+  // stopped at a refusal it reported (the report clears them). An error
+  // hides the notice and turns the grid's drawing back on on its way out.
+  void WhileLoading(const std::function<bool()>& search);
+  // The read right of `module`; without it the notice goes and the refusal
+  // is reported.
+  bool MayRead(const QString& module);
+  // One counter panel: its label, the column of the counters' record and the unit.
+  struct Counter {
+    const char* label;
+    const char* column;
+    const char* unit;
+  };
+  // The counter panels from the current record, from PlMain(0) on: `prefix`,
+  // the label, the value as CounterText writes it ("0" for an empty one when
+  // `zeroWhenEmpty`) and the unit.
+  void ShowCounters(const QList<Counter>& counters, bool zeroWhenEmpty, const QString& prefix = QString());
 
   // The search bar, for a window's own panel at its right end.
   QHBoxLayout* searchBar_ = nullptr;
@@ -151,3 +243,12 @@ class RentalListFrame : public Form {
 
 // "#,###,##0" of a counter value; empty for NULL.
 QString CounterText(const QVariant& value);
+
+// Named services of printing (documents) and messaging. Each is a public
+// member of a screen reached by name; false when that screen is not installed
+// (the user is told) or lacks the member.
+namespace rentallists {
+extern const char* const kDocumentsScreen;  // PrintContract(key), PrintOrderSheet(key)
+extern const char* const kMessagingScreen;  // SendEMailGrid(...), SendOrderApprovalMail(key)
+bool CallService(const char* screen, const char* member, const QVariantList& args);
+}  // namespace rentallists

@@ -6,10 +6,12 @@
 #include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "rental_lists/RentalListFrame.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 class RentalListTest : public MarrowbyTest {
  protected:
@@ -88,6 +90,18 @@ class RentalListTest : public MarrowbyTest {
     w.Load();
     w.Activate();
     return w;
+  }
+
+  // The keys of the grid's rows, top down; the texts of the first four counters.
+  static QList<qint64> Keys(const RentalListFrame& w) {
+    QList<qint64> keys;
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r) keys << w.fpSpread->GetText(1, r).toLongLong();
+    return keys;
+  }
+  static QStringList Panels(const RentalListFrame& w) {
+    QStringList out;
+    for (int i = 0; i < 4; ++i) out << w.PlMain(i)->text();
+    return out;
   }
 
   static int RowOf(Spread* s, qint64 key) {

@@ -26,8 +26,6 @@ using namespace vb;
 namespace {
 const QString kModule = QStringLiteral("A0000");
 const QString kTitle = QStringLiteral("예약관리");
-const QString kCrlf = QStringLiteral("\r\n");
-
 }  // namespace
 
 frmOrder::frmOrder()
@@ -50,37 +48,24 @@ frmOrder::frmOrder()
               {9, QStringLiteral("인 수 증")}});
 }
 
-void frmOrder::Form_Load() {
-  SetBusy(-1, this);
-  Trap([this] {
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    const bool corlin = IsCorlinLicensee();
-    TabControl->AddTab(QStringLiteral("      전  체      "));
-    if (corlin) {
-      TabControl->AddTab(QStringLiteral("     승인대기     "));
-      TabControl->AddTab(QStringLiteral("     출고대기     "));
-      TabControl->AddTab(QStringLiteral("     승인거절     "));
-    } else {
-      TabControl->AddTab(QStringLiteral("      예  약      "));
-      TabControl->AddTab(QStringLiteral("      취  소      "));
-    }
-    CbType->setEnabled(!corlin);
-    TabControl->SetTab(1);
+void frmOrder::LoadFilters() {
+  const bool corlin = IsCorlinLicensee();
+  if (corlin)
+    FillTabs({QStringLiteral("      전  체      "), QStringLiteral("     승인대기     "),
+              QStringLiteral("     출고대기     "), QStringLiteral("     승인거절     ")},
+             1);
+  else
+    FillTabs({QStringLiteral("      전  체      "), QStringLiteral("      예  약      "),
+              QStringLiteral("      취  소      ")},
+             1);
+  CbType->setEnabled(!corlin);
 
-    FillTypeCombo();
-    ResetCategoryCombos();
-    FillShipCombo(QStringLiteral("   --  상품인도 --"));
-    FillSendCombo();
+  FillOrderFilters(QStringLiteral("   --  상품인도 --"));
 
-    SetOrderGrid();
+  SetOrderGrid();
 
-    FillSearchColumns();
-    FillDateKinds(0);
-    ActivateCount = 0;
-    DtpDt(0)->setDate(appclock::Today());
-    DtpDt(1)->setDate(appclock::Today());
-  });
-  SetBusy(0, this);
+  FillSearchColumns();
+  FillDateKinds(0);
 }
 
 QList<QPair<QString, int>> frmOrder::DateKinds(int tab, int* selected) const {
@@ -99,68 +84,39 @@ void frmOrder::SetOrderGrid() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    InitSpread(s);
-    s->SetColsFrozen(6);
-    s->SetRowHeight(0, 18);
-    s->SetRowHeight(-1, 20);
-    s->SetMaxCols(36);
-    struct Col {
-      QString title;
-      double width;
-      bool centred;
-      quint32 back, fore;
+    StartGrid(6, 20, 36);
+    QList<GridColumn> cols{
+        {QStringLiteral("렌탈번호"), 5},
+        {QStringLiteral("상태"), 6.5},
+        {QStringLiteral("상태"), 0},
+        {QStringLiteral("계약번호"), 12, true},
+        {QStringLiteral("구분"), 8, true, false, 0, Spread::Rgb(0, 0, 128)},
+        {QStringLiteral("상품명"), 15, false, false, kYellow},
+        {QStringLiteral("이외"), 6, true},
+        {QStringLiteral("시리얼"), 9},
+        {GetGoodEtc1(), 9},
+        {QStringLiteral("상품인도"), 10},
+        {QStringLiteral("대여예정"), 18, true, false, kGreen},
+        {QStringLiteral("대여기간"), 8, true, false, kYellow},
+        {QStringLiteral("반납예정"), 18, true, false, kGreen},
     };
-    const quint32 yellow = Spread::Rgb(255, 255, 214), green = Spread::Rgb(247, 252, 241),
-                  blue = Spread::Rgb(241, 243, 250);
-    const QList<Col> cols{
-        {QStringLiteral("렌탈번호"), 5, false, 0, 0},
-        {QStringLiteral("상태"), 6.5, false, 0, 0},
-        {QStringLiteral("상태"), 0, false, 0, 0},
-        {QStringLiteral("계약번호"), 12, true, 0, 0},
-        {QStringLiteral("구분"), 8, true, 0, Spread::Rgb(0, 0, 128)},
-        {QStringLiteral("상품명"), 15, false, yellow, 0},
-        {QStringLiteral("이외"), 6, true, 0, 0},
-        {QStringLiteral("시리얼"), 9, false, 0, 0},
-        {GetGoodEtc1(), 9, false, 0, 0},
-        {QStringLiteral("상품인도"), 10, false, 0, 0},
-        {QStringLiteral("대여예정"), 18, true, green, 0},
-        {QStringLiteral("대여기간"), 8, true, yellow, 0},
-        {QStringLiteral("반납예정"), 18, true, green, 0},
-        {QStringLiteral("고객성명"), 16.5, false, blue, 0},
-        {QStringLiteral("사업자명"), 13, false, 0, 0},
-        {QStringLiteral("전화번호"), 11, false, 0, 0},
-        {QStringLiteral("휴대번호"), 11, false, 0, 0},
-        {GetGoodEtc3(), 9, false, blue, 0},
-        {GetGoodEtc4(), 11, false, 0, 0},
-        {QStringLiteral("등급"), 9, true, 0, 0},
-        {QStringLiteral("총정산금액"), 8, false, yellow, 0},
-        {QStringLiteral("대여요금"), 8, false, green, 0},
-        {QStringLiteral("입금금액"), 8, false, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
-        {QStringLiteral("미수금액"), 8, false, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
-        {QStringLiteral("할인금액"), 8, false, 0, Spread::Rgb(136, 136, 136)},
-        {QStringLiteral("비고사항"), 25, false, 0, 0},
-        {QStringLiteral("배송여부"), 8, true, 0, 0},
-        {QStringLiteral("배송일시"), 9, true, 0, 0},
-        {QStringLiteral("접수영업소"), 10, true, yellow, 0},
-        {QStringLiteral("등록자"), 9, true, 0, 0},
-        {QStringLiteral("등록일시"), 18, false, 0, 0},
-        {QStringLiteral("수정자"), 9, true, 0, 0},
-        {QStringLiteral("수정일시"), 18, false, 0, 0},
-        {QStringLiteral("취소자"), 9, true, 0, 0},
-        {QStringLiteral("취소일시"), 18, false, 0, 0},
+    cols += CustomerColumns();
+    cols += AmountColumns(false);
+    cols += QList<GridColumn>{
+        {QStringLiteral("비고사항"), 25},
+        {QStringLiteral("배송여부"), 8, true},
+        {QStringLiteral("배송일시"), 9, true},
+        {QStringLiteral("접수영업소"), 10, true, false, kYellow},
     };
-    for (int c = 1; c <= cols.size(); ++c) {
-      const Col& col = cols[c - 1];
-      s->SetText(c, 0, col.title);
-      s->SetColWidth(c, col.width);
-      if (col.centred) SetColAlign(s, qint16(c), 2);
-      if (c >= 21 && c <= 25) SetColNumber(s, qint16(c));
-      if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
-    }
+    cols += EditorColumns();
+    cols += QList<GridColumn>{
+        {QStringLiteral("취소자"), 9, true},
+        {QStringLiteral("취소일시"), 18},
+    };
+    SetColumns(cols);
     s->SetMaxRows(0);
     s->SetMaxCols(36);
-    const QString format = GetStpType3();
-    const double width = format == QLatin1String("1") ? 13 : format == QLatin1String("2") ? 11 : 18;
+    const double width = DateTimeWidth(18);
     s->SetColWidth(11, width);
     s->SetColWidth(13, width);
     HideCol(s, 1);
@@ -176,49 +132,31 @@ void frmOrder::UseColView() {
 }
 
 QVariantList frmOrder::OrderArguments() const {
-  QVariantList a = SearchTexts();
-  a += DatePairs(5);
-  a << QVariant::fromValue(qint32(qMax(0, TabControl->Tab())));
-  a << TypeArg() << CategoryArg(0) << CategoryArg(1) << CategoryArg(2) << ItemTextArg(3) << ItemIntArg(4)
-    << ItemTextArg(5) << ItemIntArg(6) << BranchArg() << GetStpType3();
-  return a;
+  return FilterArguments(5) << GetStpType3();
 }
 
 void frmOrder::SearchOrderList() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  try {
+  WhileLoading([this]() -> bool {
     if (CheckRightReadSum(kModule)) {
       const QDateTime now = appclock::Now();
-      const QVariant branch = gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : QVariant();
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum1 ?, ?, ?"),
-                          {branch, now.date().toString(QStringLiteral("yyyy-MM-dd")),
+                          {OwnBranchArg(), now.date().toString(QStringLiteral("yyyy-MM-dd")),
                            now.time().toString(QStringLiteral("HH"))})) {
-        if (gAdoRs->RecordCount() > 0) {
-          const struct {
-            const char* label;
-            const char* column;
-          } panels[] = {{"총 예약건수 : ", "Order0"},    {"총 취소건수 : ", "Order4"},
-                        {"금일예약 건수 : ", "c_Order0"}, {"금일취소 건수 : ", "c_Order4"},
-                        {"금일출고 대상 : ", "OrderToday0"}, {"금일출고 지연 : ", "OrderToday4"}};
-          for (int i = 0; i < 6; ++i)
-            PlMain(i)->setText(QString::fromUtf8(panels[i].label) +
-                               CounterText(gAdoRs->Value(QString::fromLatin1(panels[i].column))) +
-                               QStringLiteral(" 건"));
-        }
+        if (gAdoRs->RecordCount() > 0)
+          ShowCounters({{"총 예약건수 : ", "Order0", " 건"},
+                        {"총 취소건수 : ", "Order4", " 건"},
+                        {"금일예약 건수 : ", "c_Order0", " 건"},
+                        {"금일취소 건수 : ", "c_Order4", " 건"},
+                        {"금일출고 대상 : ", "OrderToday0", " 건"},
+                        {"금일출고 지연 : ", "OrderToday4", " 건"}},
+                       false);
       } else {
         // The error was shown and the connection closed; the list still runs.
         gBusy = -1;
         DBOpenConnection();
       }
     }
-    if (!CheckRightRead(kModule)) {
-      DataLoading->hide();
-      DBErrorMessage(0, QString());
-      return;
-    }
+    if (!MayRead(kModule)) return false;
     gBusy = -1;
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_OrderCorlin") : QStringLiteral("sR_Order");
     if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31), OrderArguments())) {
@@ -233,14 +171,8 @@ void frmOrder::SearchOrderList() {
       for (qint32 row = 1; row <= n; ++row) SetBadge(row, today, hhmm);
       fpSpread->SetReDraw(true);
     }
-  } catch (...) {
-    DataLoading->hide();
-    fpSpread->SetReDraw(true);
-    throw;
-  }
-  SetMousePointer(vbDefault);
-  gBusy = 0;
-  DataLoading->hide();
+    return true;
+  });
 }
 
 // 취소 for a cancellation; for a reservation 예약 when it is due on a later
@@ -276,13 +208,7 @@ void frmOrder::DeleteOrder() {
               QStringLiteral("예약 삭제"), vbCritical))
     return;
   const QString name = GetCellText(fpSpread, 14, fpSpread->ActiveRow());
-  if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("님에 대한 예약건을 삭제하시겠습니까.?") + kCrlf +
-                 kCrlf + QStringLiteral("※ 취소시는 계약상태를 '취소'로 변경하시고 저장하시길 바랍니다."),
-             vbYesNo + vbQuestion, QStringLiteral("예약 삭제")) != vbYes)
-    return;
-  if (MsgBox(QStringLiteral("삭제 재확인 : 삭제된 데이터는 저장되지 않습니다. 그래도 계속 삭제를 진행 하시겠습니까?"),
-             vbYesNo + vbQuestion, QStringLiteral("예약 삭제")) != vbYes)
-    return;
+  if (!ConfirmDelete(name, QStringLiteral("예약건"), QStringLiteral("예약 삭제"), QStringLiteral("예약 삭제"))) return;
   Trap([&] {
     if (!DBOpenConnection() && !DBOpenConnection()) return;
     if (DBExecute(QStringLiteral("EXEC sD_Reserve ?"), {key.toLongLong()})) {

@@ -16,7 +16,7 @@ class frmOrder : public OrderListWindow {
   QVariantList OrderArguments() const;
 
  protected:
-  void Form_Load() override;
+  void LoadFilters() override;
   void LayoutGrid() override { SetOrderGrid(); }
   void SearchList() override { SearchOrderList(); }
   QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;

@@ -52,32 +52,23 @@ frmRent_Send::frmRent_Send() : RentalListFrame(QStringLiteral("frmRent_Send"), k
   }
 }
 
-void frmRent_Send::Form_Load() {
-  SetBusy(-1, this);
-  Trap([this] {
-    SetSpreadLayout();
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("고객성명"), QStringLiteral("전화번호"), QStringLiteral("주소"),
-                       QStringLiteral("상품명"), QStringLiteral("계약번호"), GetGoodEtc6(), QStringLiteral("비고사항")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->clear();
-    CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("발송일시"), QStringLiteral("대여예정일")});
-    CbDays->setCurrentIndex(0);
-    CbSerchCd(0)->clear();
-    CbSerchCd(0)->addItem(QStringLiteral("   -  상품인도  -"), 999);
-    int code = 1;
-    for (const char* s : {"택배배송", "퀵서비스", "자체운반", "화물운송"}) CbSerchCd(0)->addItem(QString::fromUtf8(s), code++);
-    CbSerchCd(0)->setCurrentIndex(0);
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    TabControl->AddTab(QStringLiteral("       전  체       "));
-    TabControl->AddTab(QStringLiteral("       미배송       "));
-    TabControl->AddTab(QStringLiteral("      배송완료      "));
-    TabControl->SetTab(1);
-    ActivateCount = 0;
-    DtpDt(0)->setDate(appclock::Today());
-    DtpDt(1)->setDate(appclock::Today());
-  });
-  SetBusy(0, this);
+void frmRent_Send::LoadFilters() {
+  SetSpreadLayout();
+  CbSerch->clear();
+  CbSerch->addItems({QStringLiteral("고객성명"), QStringLiteral("전화번호"), QStringLiteral("주소"),
+                     QStringLiteral("상품명"), QStringLiteral("계약번호"), GetGoodEtc6(), QStringLiteral("비고사항")});
+  CbSerch->setCurrentIndex(0);
+  CbDays->clear();
+  CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("발송일시"), QStringLiteral("대여예정일")});
+  CbDays->setCurrentIndex(0);
+  FillFilter(CbSerchCd(0), QStringLiteral("   -  상품인도  -"),
+             {{QStringLiteral("택배배송"), 1},
+              {QStringLiteral("퀵서비스"), 2},
+              {QStringLiteral("자체운반"), 3},
+              {QStringLiteral("화물운송"), 4}});
+  FillTabs({QStringLiteral("       전  체       "), QStringLiteral("       미배송       "),
+            QStringLiteral("      배송완료      ")},
+           1);
 }
 
 void frmRent_Send::FillCombos() {
@@ -94,62 +85,37 @@ void frmRent_Send::Form_Unload(bool&) {}
 void frmRent_Send::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
-    InitSpread(s);
-    s->SetColsFrozen(3);
-    s->SetRowHeight(0, 18);
-    s->SetRowHeight(-1, 20);
-    s->SetMaxCols(27);
-    struct Col {
-      QString title;
-      double width;
-      bool centred;
-      quint32 back;
-    };
-    const quint32 green = Spread::Rgb(247, 252, 241), yellow = Spread::Rgb(255, 255, 214),
-                  blue = Spread::Rgb(241, 243, 250);
-    const QList<Col> cols{
-        {QString(), 5, false, 0},
-        {QStringLiteral("상태"), 7, true, green},
-        {QStringLiteral("배송일시"), 9, true, 0},
-        {QStringLiteral("계약상태"), 8, true, yellow},
-        {QStringLiteral("계약번호"), 12, true, 0},
-        {QStringLiteral("대여예정일"), 12, true, green},
-        {QStringLiteral("상품인도"), 9, true, 0},
-        {GetGoodEtc5(), 9, false, 0},
-        {GetGoodEtc6(), 11, false, 0},
-        {QStringLiteral("고객성명"), 13, false, blue},
-        {QStringLiteral("전화번호"), 11, false, 0},
-        {QStringLiteral("휴대번호"), 11, false, 0},
-        {QStringLiteral("주소"), 25, false, 0},
-        {QStringLiteral("상품명"), 15, false, yellow},
-        {QStringLiteral("시리얼"), 9, false, 0},
-        {QStringLiteral("셋트명"), 9, false, 0},
-        {QStringLiteral("규격"), 9, false, 0},
-        {GetGoodEtc1(), 9, false, 0},
-        {GetGoodEtc2(), 9, false, 0},
-        {QStringLiteral("특징"), 10, false, 0},
-        {QStringLiteral("비고사항"), 25, false, 0},
-        {QStringLiteral("인도영업소"), 10, true, yellow},
-        {QStringLiteral("등록자"), 9, true, 0},
-        {QStringLiteral("등록일시"), 18, false, 0},
-        {QStringLiteral("수정자"), 9, true, 0},
-        {QStringLiteral("수정일시"), 18, false, 0},
-    };
-    for (int c = 1; c <= cols.size(); ++c) {
-      const Col& col = cols[c - 1];
-      s->SetText(c, 0, col.title);
-      s->SetColWidth(c, col.width);
-      if (col.centred) SetColAlign(s, qint16(c), 2);
-      if (col.back) SetCellColor(s, c, -1, col.back, 0);
-    }
+    StartGrid(3, 20, 27);
+    SetColumns(QList<GridColumn>{
+        {QString(), 5},
+        {QStringLiteral("상태"), 7, true, false, kGreen},
+        {QStringLiteral("배송일시"), 9, true},
+        {QStringLiteral("계약상태"), 8, true, false, kYellow},
+        {QStringLiteral("계약번호"), 12, true},
+        {QStringLiteral("대여예정일"), 12, true, false, kGreen},
+        {QStringLiteral("상품인도"), 9, true},
+        {GetGoodEtc5(), 9},
+        {GetGoodEtc6(), 11},
+        {QStringLiteral("고객성명"), 13, false, false, kBlue},
+        {QStringLiteral("전화번호"), 11},
+        {QStringLiteral("휴대번호"), 11},
+        {QStringLiteral("주소"), 25},
+        {QStringLiteral("상품명"), 15, false, false, kYellow},
+        {QStringLiteral("시리얼"), 9},
+        {QStringLiteral("셋트명"), 9},
+        {QStringLiteral("규격"), 9},
+        {GetGoodEtc1(), 9},
+        {GetGoodEtc2(), 9},
+        {QStringLiteral("특징"), 10},
+        {QStringLiteral("비고사항"), 25},
+        {QStringLiteral("인도영업소"), 10, true, false, kYellow},
+    } + EditorColumns());
     s->SetMaxCols(27);
     s->SetMaxRows(0);
     HideCol(s, 1);
     HideCol(s, 27);
-    const QString format = GetStpType3();
-    if (format == QLatin1String("0")) s->SetColWidth(6, 18);
-    else if (format == QLatin1String("1")) s->SetColWidth(6, 13);
-    else if (format == QLatin1String("2")) s->SetColWidth(6, 11);
+    // Any other format keeps the 12 laid out above.
+    s->SetColWidth(6, DateTimeWidth(12));
     UseColView();
   });
 }
@@ -159,52 +125,34 @@ void frmRent_Send::UseColView() {
 }
 
 QVariantList frmRent_Send::DeliveryArguments() const {
-  auto chosen = [this](int i) { return CbSerchCd(i)->currentIndex() > 0 ? CbSerchCd(i)->currentData() : QVariant(); };
-  const QString text = TxtSerch->text().trimmed();
-  const QVariant ship = chosen(0), carrier = chosen(1), branch = chosen(2);
+  const QVariant ship = ChosenData(CbSerchCd(0)), carrier = ChosenData(CbSerchCd(1)), branch = ChosenData(CbSerchCd(2));
   return {QVariant::fromValue(qint32(qMax(0, CbSerch->currentIndex()))),
-          text.isEmpty() ? QVariant() : QVariant(text),
+          SearchTextArg(),
           QVariant::fromValue(qint32(qMax(0, CbDays->currentIndex()))),
-          DtpDt(0)->date().toString(QStringLiteral("yyyyMMdd")),
-          DtpDt(1)->date().toString(QStringLiteral("yyyyMMdd")),
-          QVariant::fromValue(qint32(qMax(0, TabControl->Tab()))),
+          DateArg(0),
+          DateArg(1),
+          TabArg(),
           ship.isValid() ? QVariant(ship.toString()) : QVariant(),
           carrier.isValid() ? QVariant(carrier.toLongLong()) : QVariant(),
           branch.isValid() ? QVariant(branch.toLongLong()) : QVariant(),
-          gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : QVariant(),
+          OwnBranchArg(),
           GetStpType3()};
 }
 
 void frmRent_Send::LoadDeliveryList() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  try {
+  WhileLoading([this]() -> bool {
     if (CheckRightReadSum(kModule)) {
-      const QVariant branch = gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : QVariant();
-      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentSendSum ?"), {branch}) && gAdoRs->RecordCount() > 0) {
-        const struct {
-          const char* label;
-          const char* column;
-        } panels[] = {{"배송건수 : ", "ToTalcnt"}, {"배송완료 : ", "SendStatus1"}, {"금일대여예정 : ", "OrderToday"},
-                      {"금일배송완료 : ", "SendStatus2"}};
-        for (int i = 0; i < 4; ++i) {
-          QString count = CounterText(gAdoRs->Value(QString::fromLatin1(panels[i].column)));
-          if (count.isEmpty()) count = QStringLiteral("0");
-          PlMain(i)->setText(QString::fromUtf8(panels[i].label) + count + QStringLiteral(" 건"));
-        }
+      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentSendSum ?"), {OwnBranchArg()}) && gAdoRs->RecordCount() > 0) {
+        ShowCounters({{"배송건수 : ", "ToTalcnt", " 건"},
+                      {"배송완료 : ", "SendStatus1", " 건"},
+                      {"금일대여예정 : ", "OrderToday", " 건"},
+                      {"금일배송완료 : ", "SendStatus2", " 건"}},
+                     true);
       }
     }
-    if (!CheckRightRead(kModule)) {
-      DataLoading->hide();
-      DBErrorMessage(0, QString());
-      return;
-    }
+    if (!MayRead(kModule)) return false;
     const QVariantList args = DeliveryArguments();
-    QStringList marks;
-    for (int i = 0; i < args.size(); ++i) marks << QStringLiteral("?");
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentSend ") + marks.join(QStringLiteral(", ")), args)) {
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentSend ") + listwindow::ParamMarks(int(args.size())), args)) {
       fpSpread->SetReDraw(false);
       fpSpread->SetMaxRows(gAdoRs->RecordCount());
       fpSpread->SetDataSource(gAdoRs->Data());
@@ -212,14 +160,8 @@ void frmRent_Send::LoadDeliveryList() {
       fpSpread->SetReDraw(true);
       ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
     }
-  } catch (...) {
-    DataLoading->hide();
-    fpSpread->SetReDraw(true);
-    throw;
-  }
-  SetMousePointer(vbDefault);
-  gBusy = 0;
-  DataLoading->hide();
+    return true;
+  });
 }
 
 // The lines of one order (consecutive rows of one RentKey) share one cell in
@@ -239,12 +181,6 @@ void frmRent_Send::MergeOrders() {
   }
 }
 
-QString frmRent_Send::ActiveKey(bool* rows) const {
-  *rows = fpSpread->MaxRows() > 0;
-  if (!*rows) return QString();
-  return GetCellText(fpSpread, 1, fpSpread->ActiveRow()).trimmed();
-}
-
 void frmRent_Send::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   switch (index) {
@@ -253,21 +189,13 @@ void frmRent_Send::BtnFunc_Click(int index) {
     case 2: ColumnView(); break;
     case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); break;
     case 4: listwindow::PrintGrid(fpSpread, kModule); break;
-    case 5:
-      Hide();
-      Unload();
-      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      break;
+    case 5: CloseList(); break;
     case 6:
       if (CheckRightEtc(kModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 10, 12, false, 0); });
       break;
     case 7:
       if (CheckRightEtc(kModule))
-        Trap([this] {
-          rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
-                                   {QVariant::fromValue<QObject*>(fpSpread), 10, 27, QString(), QString(),
-                                    QStringList(20)});
-        });
+        Trap([this] { MailGrid(10, 27); });
       break;
     default: break;
   }
@@ -275,12 +203,7 @@ void frmRent_Send::BtnFunc_Click(int index) {
 
 void frmRent_Send::EditOrder() {
   if (!CheckRightUpdate(kModule)) return;
-  QString key;
-  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-              QStringLiteral("대여 수정"), vbExclamation))
-    return;
-  EditRow = fpSpread->ActiveRow();
-  Trap([&] { OpenOrderForEdit(key, false); });
+  EditActiveOrder(QStringLiteral("대여 수정"), false);
 }
 
 void frmRent_Send::Deliver() {

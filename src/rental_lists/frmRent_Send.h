@@ -20,7 +20,7 @@ class frmRent_Send : public RentalListFrame {
   QVariantList DeliveryArguments() const;
 
  protected:
-  void Form_Load() override;
+  void LoadFilters() override;
   void Form_Unload(bool& cancel) override;
   void FillCombos() override;
   // The layout is built once, at load; the column view changes it after.
@@ -33,7 +33,6 @@ class frmRent_Send : public RentalListFrame {
   listwindow::FunctionKeys Keys() const override { return {-1, 0, -1, 3, 4}; }
 
  private:
-  QString ActiveKey(bool* rows) const;
   void MergeOrders();
   void EditOrder();
   void Deliver();

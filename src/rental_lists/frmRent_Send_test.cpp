@@ -29,16 +29,6 @@ class DeliveryListTest : public RentalListTest {
          {d.ship, d.sendStatus, d.sendDt, d.inAgent, d.rAgent, key});
     return key;
   }
-  static QList<qint64> Keys(const frmRent_Send& w) {
-    QList<qint64> keys;
-    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r) keys << w.fpSpread->GetText(1, r).toLongLong();
-    return keys;
-  }
-  static QStringList Panels(const frmRent_Send& w) {
-    QStringList out;
-    for (int i = 0; i < 4; ++i) out << w.PlMain(i)->text();
-    return out;
-  }
 };
 
 // The lines of an order stay together and share the order's cells; two

@@ -27,8 +27,6 @@ using namespace vb;
 namespace {
 const QString kModule = QStringLiteral("A0001");
 const QString kTitle = QStringLiteral("대여관리");
-const QString kCrlf = QStringLiteral("\r\n");
-
 }  // namespace
 
 frmRenter::frmRenter()
@@ -51,121 +49,67 @@ frmRenter::frmRenter()
               {9, QStringLiteral("인 수 증")}});
 }
 
-void frmRenter::Form_Load() {
-  SetBusy(-1, this);
-  Trap([this] {
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    TabControl->AddTab(QStringLiteral("        전   체       "));
-    TabControl->AddTab(QStringLiteral("       출 고 중       "));
-    TabControl->AddTab(QStringLiteral("     반납중(미수)     "));
-    TabControl->AddTab(QStringLiteral("      완 료(완납)     "));
-    TabControl->SetTab(1);
+void frmRenter::LoadFilters() {
+  FillTabs(ContractTabs(), 1);
+  FillOrderFilters(QStringLiteral("   --  상품반납 --"));
 
-    FillTypeCombo();
-    ResetCategoryCombos();
-    FillShipCombo(QStringLiteral("   --  상품반납 --"));
-    FillSendCombo();
+  SetSpreadLayout();
 
-    SetSpreadLayout();
-
-    FillSearchColumns();
-    FillDateKinds(0);
-    ActivateCount = 0;
-    DtpDt(0)->setDate(appclock::Today());
-    DtpDt(1)->setDate(appclock::Today());
-  });
-  SetBusy(0, this);
+  FillSearchColumns();
+  FillDateKinds(0);
 }
 
 QList<QPair<QString, int>> frmRenter::DateKinds(int tab, int* selected) const {
-  const QPair<QString, int> due{QStringLiteral("반납예정일"), 0}, back{QStringLiteral("반납완료일"), 1},
-      out{QStringLiteral("출고일시"), 2}, edit{QStringLiteral("수정일시"), 3};
   *selected = tab == 3 ? 1 : 0;
-  if (tab >= 2) return {back, due, out, edit};
-  return {due, back, out, edit};
+  return ContractDateKinds(tab);
 }
 
 void frmRenter::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    InitSpread(s);
-    s->SetColsFrozen(6);
-    s->SetRowHeight(0, 18);
-    s->SetRowHeight(-1, 20);
-    s->SetMaxCols(43);
-    struct Col {
-      QString title;
-      double width;  // 0: the grid's default
-      bool centred, number;
-      quint32 back, fore;
+    StartGrid(6, 20, 43);
+    QList<GridColumn> cols{
+        {QStringLiteral("렌탈번호"), 5},
+        {QStringLiteral("상태"), 6.5},
+        {QString(), kGridWidth},
     };
-    const quint32 yellow = Spread::Rgb(255, 255, 214), green = Spread::Rgb(247, 252, 241),
-                  blue = Spread::Rgb(241, 243, 250);
-    const QList<Col> cols{
-        {QStringLiteral("렌탈번호"), 5, false, false, 0, 0},
-        {QStringLiteral("상태"), 6.5, false, false, 0, 0},
-        {QString(), 0, false, false, 0, 0},
-        {QStringLiteral("계약번호"), 12, true, false, 0, 0},
-        {QStringLiteral("구분"), 8, true, false, 0, 0},
-        {QStringLiteral("상품명"), 15, false, false, yellow, 0},
-        {QStringLiteral("이외"), 6, true, false, 0, 0},
-        {QStringLiteral("시리얼"), 9, false, false, 0, 0},
-        {QStringLiteral("셋트명"), 9, false, false, 0, 0},
-        {GetGoodEtc1(), 9, false, false, 0, 0},
-        {QString(), 0, false, false, 0, 0},
-        {QStringLiteral("상품반납"), 10, false, false, 0, 0},
-        {QStringLiteral("계약기간"), 18, false, false, green, 0},
-        {QStringLiteral("계약일수"), 8, true, false, yellow, 0},
-        {QStringLiteral("고객성명"), 16.5, false, false, blue, 0},
-        {QStringLiteral("사업자명"), 13, false, false, 0, 0},
-        {QStringLiteral("전화번호"), 11, false, false, 0, 0},
-        {QStringLiteral("휴대번호"), 11, false, false, 0, 0},
-        {GetGoodEtc3(), 9, false, false, blue, 0},
-        {GetGoodEtc4(), 11, false, false, 0, 0},
-        {QStringLiteral("등급"), 9, true, false, 0, 0},
-        {QStringLiteral("출고일시"), 9, true, false, 0, 0},
-        {QStringLiteral("반납일시"), 18, true, false, green, 0},
-        {QStringLiteral("실대여일"), 8, true, false, yellow, 0},
-        {QStringLiteral("총정산금액"), 8, false, true, yellow, 0},
-        {QStringLiteral("대여요금"), 8, false, true, green, 0},
-        {QStringLiteral("기타요금"), 8, false, true, green, 0},
-        {QStringLiteral("입금금액"), 8, false, true, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
-        {QStringLiteral("미수금액"), 8, false, true, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
-        {QStringLiteral("할인금액"), 8, false, true, 0, Spread::Rgb(136, 136, 136)},
-        {QString(), 0, false, false, 0, 0},
-        {QString(), 0, false, false, 0, 0},
-        {QStringLiteral("비고사항"), 25, false, false, 0, 0},
-        {QStringLiteral("배송여부"), 8, true, false, 0, 0},
-        {QStringLiteral("배송일시"), 9, true, false, 0, 0},
-        {GetGoodEtc7(), 15, false, false, 0, 0},
-        {GetGoodEtc8(), 15, false, false, 0, 0},
-        {QStringLiteral("반납영업소"), 10, true, false, yellow, 0},
-        {QStringLiteral("등록자"), 9, true, false, 0, 0},
-        {QStringLiteral("등록일시"), 18, false, false, 0, 0},
-        {QStringLiteral("수정자"), 9, true, false, 0, 0},
-        {QStringLiteral("수정일시"), 18, false, false, 0, 0},
-        {QString(), 0, false, false, 0, 0},
+    cols += GoodsColumns();
+    cols += QList<GridColumn>{
+        {QStringLiteral("시리얼"), 9},
+        {QStringLiteral("셋트명"), 9},
+        {GetGoodEtc1(), 9},
+        {QString(), kGridWidth},
+        {QStringLiteral("상품반납"), 10},
+        {QStringLiteral("계약기간"), 18, false, false, kGreen},
+        {QStringLiteral("계약일수"), 8, true, false, kYellow},
     };
-    for (int c = 1; c <= cols.size(); ++c) {
-      const Col& col = cols[c - 1];
-      s->SetText(c, 0, col.title);
-      if (col.width > 0) s->SetColWidth(c, col.width);
-      if (col.centred) SetColAlign(s, qint16(c), 2);
-      if (col.number) SetColNumber(s, qint16(c));
-      if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
-    }
+    cols += CustomerColumns();
+    cols += QList<GridColumn>{
+        {QStringLiteral("출고일시"), 9, true},
+        {QStringLiteral("반납일시"), 18, true, false, kGreen},
+        {QStringLiteral("실대여일"), 8, true, false, kYellow},
+    };
+    cols += AmountColumns(true);
+    cols += QList<GridColumn>{
+        {QString(), kGridWidth},
+        {QString(), kGridWidth},
+        {QStringLiteral("비고사항"), 25},
+        {QStringLiteral("배송여부"), 8, true},
+        {QStringLiteral("배송일시"), 9, true},
+        {GetGoodEtc7(), 15},
+        {GetGoodEtc8(), 15},
+        {QStringLiteral("반납영업소"), 10, true, false, kYellow},
+    };
+    cols += EditorColumns();
+    cols << GridColumn{QString(), kGridWidth};
+    SetColumns(cols);
     s->SetMaxCols(43);
     s->SetMaxRows(0);
     for (int c : {1, 3, 9, 11}) HideCol(s, c);
-    const QString format = GetStpType3();
-    double w13 = 18, w22 = 9, w23 = 18;
-    if (format == QLatin1String("0")) w13 = 36, w22 = 18, w23 = 18;
-    else if (format == QLatin1String("1")) w13 = 25, w22 = 13, w23 = 13;
-    else if (format == QLatin1String("2")) w13 = 22, w22 = 11, w23 = 11;
-    s->SetColWidth(13, w13);
-    s->SetColWidth(22, w22);
-    s->SetColWidth(23, w23);
+    s->SetColWidth(13, PeriodWidth());
+    s->SetColWidth(22, DateTimeWidth(9));
+    s->SetColWidth(23, DateTimeWidth(18));
     UseColView();
     for (int c : {31, 32, 43}) HideCol(s, c);
     s->SetReDraw(true);
@@ -177,26 +121,13 @@ void frmRenter::UseColView() {
 }
 
 QVariantList frmRenter::ContractArguments() const {
-  QVariantList a = SearchTexts();
-  a += DatePairs(4);
-  a << QVariant::fromValue(qint32(qMax(0, TabControl->Tab())));
-  a << TypeArg() << CategoryArg(0) << CategoryArg(1) << CategoryArg(2) << ItemTextArg(3) << ItemIntArg(4)
-    << ItemTextArg(5) << ItemIntArg(6) << BranchArg() << GetStpType3();
-  return a;
+  return FilterArguments(4) << GetStpType3();
 }
 
 void frmRenter::LoadContractList() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  if (!CheckRightRead(kModule)) {
-    DataLoading->hide();
-    DBErrorMessage(0, QString());
-    return;
-  }
-  double goods = 0;
-  try {
+  WhileLoading([this]() -> bool {
+    if (!MayRead(kModule)) return false;
+    double goods = 0;
     const QVariantList args = ContractArguments();
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
     const QDateTime now = appclock::Now();
@@ -241,31 +172,18 @@ void frmRenter::LoadContractList() {
       sumArgs << now.date().toString(QStringLiteral("yyyy-MM-dd")) << now.time().toString(QStringLiteral("HH"));
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + listwindow::ParamMarks(31), sumArgs) &&
           gAdoRs->RecordCount() > 0) {
-        const struct {
-          const char* label;
-          const char* column;
-          const char* unit;
-        } panels[] = {{"전체건수 : ", "TotalCnt", "건"}, {"출 고 중 : ", "Order1", "건"},
-                      {"반 납 중 : ", "Order2", "건"},   {"대여완료 : ", "Order3", "건"},
-                      {"금일출고 : ", "c_Order0", "건"}, {"반납예정 : ", "c_Order1", "건"},
+        ShowCounters({{"전체건수 : ", "TotalCnt", "건"},      {"출 고 중 : ", "Order1", "건"},
+                      {"반 납 중 : ", "Order2", "건"},        {"대여완료 : ", "Order3", "건"},
+                      {"금일출고 : ", "c_Order0", "건"},      {"반납예정 : ", "c_Order1", "건"},
                       {"금일 반납처리 : ", "r_Order0", "건"}, {"금일 반납지연 : ", "r_Order1", "건"},
-                      {"전체금액 : ", "TAmt", "원"},     {"대여요금 : ", "RAmt", "원"},
-                      {"입금금액 : ", "PAmt", "원"},     {"미수금액 : ", "DAmt", "원"}};
-        for (int i = 0; i < 12; ++i)
-          PlMain(i)->setText(QString::fromUtf8(panels[i].label) +
-                             CounterText(gAdoRs->Value(QString::fromLatin1(panels[i].column))) +
-                             QString::fromUtf8(panels[i].unit));
+                      {"전체금액 : ", "TAmt", "원"},          {"대여요금 : ", "RAmt", "원"},
+                      {"입금금액 : ", "PAmt", "원"},          {"미수금액 : ", "DAmt", "원"}},
+                     false);
       }
     }
     ShowRecordCount(kTitle, fpSpread->MaxRows(), qint32(std::llround(goods)));
-  } catch (...) {
-    DataLoading->hide();
-    fpSpread->SetReDraw(true);
-    throw;
-  }
-  SetMousePointer(vbDefault);
-  gBusy = 0;
-  DataLoading->hide();
+    return true;
+  });
 }
 
 void frmRenter::NewOrder() {
@@ -287,13 +205,7 @@ void frmRenter::DeleteOrder() {
     return;
   }
   const QString name = GetCellText(fpSpread, 15, row);
-  if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("님에 대한 대여건을 삭제하시겠습니까.?") + kCrlf +
-                 kCrlf + QStringLiteral("※ 취소시는 계약상태를 '취소'로 변경하시고 저장하시길 바랍니다."),
-             vbYesNo + vbQuestion, QStringLiteral("대여 삭제")) != vbYes)
-    return;
-  if (MsgBox(QStringLiteral("삭제 재확인 : 삭제된 데이터는 저장되지 않습니다. 그래도 계속 삭제를 진행 하시겠습니까?"),
-             vbYesNo + vbQuestion, QStringLiteral("렌탈 삭제")) != vbYes)
-    return;
+  if (!ConfirmDelete(name, QStringLiteral("대여건"), QStringLiteral("대여 삭제"), QStringLiteral("렌탈 삭제"))) return;
   bool deleted = false;
   Trap([&] {
     if (!DBOpenConnection() && !DBOpenConnection()) return;

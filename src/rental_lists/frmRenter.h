@@ -16,7 +16,7 @@ class frmRenter : public OrderListWindow {
   QVariantList ContractArguments() const;
 
  protected:
-  void Form_Load() override;
+  void LoadFilters() override;
   void LayoutGrid() override { SetSpreadLayout(); }
   void SearchList() override { LoadContractList(); }
   QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;

@@ -85,20 +85,13 @@ frmRenterSusu::frmRenterSusu()
   searchBar_->addWidget(Panel3);
 }
 
-void frmRenterSusu::Form_Load() {
-  SetBusy(-1, this);
+void frmRenterSusu::LoadFilters() {
   computed_ = true;
   posting_ = false;
-  Trap([this] {
-    SetSpreadLayout();
-    FillSearchColumns();
-    FillDateKinds(0);
-    ActivateCount = 0;
-    DtpDt(0)->setDate(appclock::Today());
-    DtpDt(1)->setDate(appclock::Today());
-    DTPicker1->setDate(appclock::Today());
-  });
-  SetBusy(0, this);
+  SetSpreadLayout();
+  FillSearchColumns();
+  FillDateKinds(0);
+  DTPicker1->setDate(appclock::Today());
 }
 
 // The tabs and the filters that need no database come first; the frame then
@@ -108,74 +101,60 @@ void frmRenterSusu::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    FillTabs({QStringLiteral("        전   체       "), QStringLiteral("       출 고 중       "),
-              QStringLiteral("     반납중(미수)     "), QStringLiteral("      완 료(완납)     ")},
-             1);
-    FillTypeCombo();
-    ResetCategoryCombos();
-    FillShipCombo(QStringLiteral("   --  상품반납 --"));
-    FillSendCombo();
+    FillTabs(ContractTabs(), 1);
+    FillOrderFilters(QStringLiteral("   --  상품반납 --"));
   });
   RentalListFrame::Form_FirstActivate();
 }
 
 QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) const {
-  const QPair<QString, int> due{QStringLiteral("반납예정일"), 0}, back{QStringLiteral("반납완료일"), 1},
-      out{QStringLiteral("출고일시"), 2}, edit{QStringLiteral("수정일시"), 3};
   *selected = 0;
-  if (tab >= 2) return {back, due, out, edit};
-  return {due, back, out, edit};
+  return ContractDateKinds(tab);
 }
 
-bool frmRenterSusu::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  // F6 and F7 make the two claim forms; the Excel export has no key here.
+// F6 and F7 make the two claim forms; the Excel export has no key here.
+listwindow::FunctionKeys frmRenterSusu::Keys() const {
   listwindow::FunctionKeys keys;
   keys.f2 = -1;
   keys.f4 = -1;
   keys.f6 = 3;
   keys.f7 = 9;
-  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+  return keys;
 }
 
 void frmRenterSusu::SetSpreadLayout() {
   Trap([this] {
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    InitSpread(s);
-    s->SetRowHeight(0, 18);
-    s->SetRowHeight(-1, 18);
-    s->SetMaxCols(26);
-    struct Col {
-      const char* title;
-      double width;
-      bool centred, number;
-      quint32 back;
-    };
-    const quint32 yellow = Spread::Rgb(255, 255, 214), green = Spread::Rgb(247, 252, 241),
-                  blue = Spread::Rgb(241, 243, 250);
-    const Col cols[] = {
-        {"렌탈번호", 5, false, false, 0},    {"벤더명", 15, false, false, yellow},
-        {"발주처", 15, false, false, 0},     {"구분", 8, true, false, 0},
-        {"주문일", 10, true, false, 0},      {"제품코드", 17, false, false, green},
-        {"계약시작일", 10, true, false, yellow}, {"계약종료일", 10, true, false, yellow},
-        {"수급자", 10, true, false, blue},   {"월임대료", 9, false, true, yellow},
-        {"수수료", 6, true, false, 0},       {"임대액(월)", 10, false, true, green},
-        {"임대액(일)", 10, false, true, green}, {"사용일", 6, true, false, 0},
-        {"청구금액", 10, false, true, yellow}, {"비고사항", 40, false, false, 0},
-        {"고객번호", 0, false, false, 0},    {"품목명", 0, false, false, 0},
-        {"전화번호", 0, false, false, 0},    {"휴대번호", 0, false, false, 0},
-        {"고객주소", 0, false, false, 0},    {"요양번호", 0, false, false, 0},
-        {"운송번호", 0, false, false, 0},    {"사업자번호", 0, false, false, 0},
-        {"주문번호", 0, false, false, 0},    {"시리얼", 0, false, false, 0},
-    };
-    for (int c = 1; c <= 26; ++c) {
-      const Col& col = cols[c - 1];
-      s->SetText(c, 0, QString::fromUtf8(col.title));
-      s->SetColWidth(c, col.width);
-      if (col.centred) SetColAlign(s, qint16(c), 2);
-      if (col.number) SetColNumber(s, qint16(c));
-      if (col.back) SetCellColor(s, c, -1, col.back, 0);
-    }
+    StartGrid(0, 18, 26);
+    SetColumns({
+        {QStringLiteral("렌탈번호"), 5},
+        {QStringLiteral("벤더명"), 15, false, false, kYellow},
+        {QStringLiteral("발주처"), 15},
+        {QStringLiteral("구분"), 8, true},
+        {QStringLiteral("주문일"), 10, true},
+        {QStringLiteral("제품코드"), 17, false, false, kGreen},
+        {QStringLiteral("계약시작일"), 10, true, false, kYellow},
+        {QStringLiteral("계약종료일"), 10, true, false, kYellow},
+        {QStringLiteral("수급자"), 10, true, false, kBlue},
+        {QStringLiteral("월임대료"), 9, false, true, kYellow},
+        {QStringLiteral("수수료"), 6, true},
+        {QStringLiteral("임대액(월)"), 10, false, true, kGreen},
+        {QStringLiteral("임대액(일)"), 10, false, true, kGreen},
+        {QStringLiteral("사용일"), 6, true},
+        {QStringLiteral("청구금액"), 10, false, true, kYellow},
+        {QStringLiteral("비고사항"), 40},
+        {QStringLiteral("고객번호"), 0},
+        {QStringLiteral("품목명"), 0},
+        {QStringLiteral("전화번호"), 0},
+        {QStringLiteral("휴대번호"), 0},
+        {QStringLiteral("고객주소"), 0},
+        {QStringLiteral("요양번호"), 0},
+        {QStringLiteral("운송번호"), 0},
+        {QStringLiteral("사업자번호"), 0},
+        {QStringLiteral("주문번호"), 0},
+        {QStringLiteral("시리얼"), 0},
+    });
     s->SetMaxRows(0);
     HideCol(s, 1);
     for (int c = 17; c <= 26; ++c) HideCol(s, c);
@@ -184,27 +163,14 @@ void frmRenterSusu::SetSpreadLayout() {
 }
 
 QVariantList frmRenterSusu::ClaimArguments() const {
-  QVariantList a = SearchTexts();
-  a += DatePairs(4);
-  a << QVariant::fromValue(qint32(qMax(0, TabControl->Tab())));
-  a << TypeArg() << CategoryArg(0) << CategoryArg(1) << CategoryArg(2) << ItemTextArg(3) << ItemIntArg(4)
-    << ItemTextArg(5) << ItemIntArg(6) << BranchArg();
-  return a;
+  return FilterArguments(4);
 }
 
 void frmRenterSusu::LoadClaimList() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  if (!CheckRightRead(kModule)) {
-    DataLoading->hide();
-    DBErrorMessage(0, QString());
-    return;
-  }
-  const QVariantList args = ClaimArguments();
-  qint64 total = 0;
-  try {
+  WhileLoading([this]() -> bool {
+    if (!MayRead(kModule)) return false;
+    const QVariantList args = ClaimArguments();
+    qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder_SuSU ") + listwindow::ParamMarks(28), args)) {
       const qint32 n = gAdoRs->RecordCount();
       fpSpread->SetReDraw(false);
@@ -235,14 +201,8 @@ void frmRenterSusu::LoadClaimList() {
       PlMain(1)->setText(QStringLiteral("청구금액 : ") + Count(total) + QStringLiteral("원"));
     }
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-  } catch (...) {
-    DataLoading->hide();
-    fpSpread->SetReDraw(true);
-    throw;
-  }
-  SetMousePointer(vbDefault);
-  gBusy = 0;
-  DataLoading->hide();
+    return true;
+  });
 }
 
 void frmRenterSusu::BtnFunc_Click(int index) {
@@ -259,11 +219,7 @@ void frmRenterSusu::BtnFunc_Click(int index) {
     case 3:
       if (CheckRightPrint(kModule) && rows) MakeClaimForm(QStringLiteral("2"));
       break;
-    case 5:
-      Hide();
-      Unload();
-      forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      break;
+    case 5: CloseList(); break;
     case 9:
       if (CheckRightPrint(kModule) && rows) MakeClaimForm(QStringLiteral("1"));
       break;
@@ -272,13 +228,7 @@ void frmRenterSusu::BtnFunc_Click(int index) {
 }
 
 void frmRenterSusu::EditClaimOrder() {
-  QString key;
-  if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-              QStringLiteral("대여 수정"), vbExclamation))
-    return;
-  EditRow = fpSpread->ActiveRow();
-  Trap([&] { OpenOrderForEdit(key, false); });
-  gBusy = 0;
+  if (EditActiveOrder(QStringLiteral("대여 수정"), false)) gBusy = 0;
 }
 
 void frmRenterSusu::ShowStatus(const QString& text, qint32 row, qint32 rows) {

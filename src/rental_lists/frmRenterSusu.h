@@ -11,8 +11,6 @@ class frmRenterSusu : public RentalListFrame {
   frmRenterSusu();
 
   Q_INVOKABLE void BtnFunc_Click(int index) override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-
   void SetSpreadLayout();
   void LoadClaimList();
   // Posts the claim of one grid row as a paid payment of its order.
@@ -33,11 +31,12 @@ class frmRenterSusu : public RentalListFrame {
   QLabel* lblMakeStatus;
 
  protected:
-  void Form_Load() override;
+  void LoadFilters() override;
   void Form_FirstActivate() override;
   void LayoutGrid() override { SetSpreadLayout(); }
   void SearchList() override { LoadClaimList(); }
   QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
+  listwindow::FunctionKeys Keys() const override;
 
  private:
   void EditClaimOrder();

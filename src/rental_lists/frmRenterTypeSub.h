@@ -26,7 +26,7 @@ class frmRenterTypeSub : public RentalListFrame {
   QVariantList BoardArguments() const;
 
  protected:
-  void Form_Load() override;
+  void LoadFilters() override;
   void Form_Unload(bool& cancel) override;
   void FillCombos() override;
   bool RefreshAllowed() override;
@@ -41,7 +41,5 @@ class frmRenterTypeSub : public RentalListFrame {
   bool Return() const { return G_Type == 1; }
   // The selected tab's caption without its blanks ("출고예정").
   QString TabWord() const;
-  QString ActiveKey(bool* rows) const;
   void EditOrder();
-  void PrintContract();
 };

@@ -26,16 +26,6 @@ class BoardTest : public RentalListTest {
     b->Activate();
     return *b;
   }
-  static QList<qint64> Keys(const frmRenterTypeSub& b) {
-    QList<qint64> keys;
-    for (int r = 1; r <= b.fpSpread->MaxRows(); ++r) keys << b.fpSpread->GetText(1, r).toLongLong();
-    return keys;
-  }
-  static QStringList Panels(const frmRenterTypeSub& b) {
-    QStringList out;
-    for (int i = 0; i < 4; ++i) out << b.PlMain(i)->text();
-    return out;
-  }
   qint64 Order(const QString& status, const QString& start, const QString& end, const QVariant& in = {},
                const QVariant& out = {}, const QVariant& agent = {}) {
     OrderRow r;
