@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 FORM_FACTORY(dlgUpdateOrderStep1);
 
 using namespace vb;
@@ -105,6 +107,30 @@ QVariant CategoryArg(const QComboBox* cb) {
 }
 
 bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
+
+// The columns that the available and the chosen grid share: the goods' fields,
+// column 3 titled for what a click there does. widths[0] is unused.
+void LayOutGoodsColumns(Spread* s, const QString& markTitle, const std::array<double, kCols + 1>& widths) {
+  s->SetMaxCols(kCols);
+  s->SetMaxRows(0);
+  s->SetRowHeight(0, 16);
+  s->SetRowHeight(-1, 17);
+  const QString headers[kCols + 1] = {QString(), QString(), QString(), markTitle, QStringLiteral("상품번호"),
+                                      QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
+                                      QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
+                                      QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
+                                      QStringLiteral("24시간"), QString()};
+  for (int c = 1; c <= kCols; ++c) {
+    s->SetText(c, 0, headers[c]);
+    s->SetColWidth(c, widths[c]);
+  }
+  SetCellColor(s, 5, -1, Spread::Rgb(241, 243, 250), 0);
+  SetColAlign(s, 4, 2);
+  SetColAlign(s, 13, 2);
+  SetColNumber(s, 14);
+  SetColNumber(s, 15);
+  s->SetScrollBarExtMode(true);
+}
 
 }  // namespace
 
@@ -388,26 +414,7 @@ void dlgUpdateOrderStep1::SetGridTarget() {
   InitSpread(s);
   s->SetColsFrozen(5);
   s->SetScrollBars(Spread::ScrollBarsBoth);
-  s->SetMaxCols(kCols);
-  s->SetMaxRows(0);
-  s->SetRowHeight(0, 16);
-  s->SetRowHeight(-1, 17);
-  const QString headers[kCols + 1] = {QString(), QString(), QString(), QStringLiteral("선택"), QStringLiteral("상품번호"),
-                                      QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
-                                      QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
-                                      QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
-                                      QStringLiteral("24시간"), QString()};
-  const double widths[kCols + 1] = {0, 4, 4, 6, 9, 20, 10, 4, 9, 9, 9, 9, 9, 10, 6, 6, 4};
-  for (int c = 1; c <= kCols; ++c) {
-    s->SetText(c, 0, headers[c]);
-    s->SetColWidth(c, widths[c]);
-  }
-  SetCellColor(s, 5, -1, Spread::Rgb(241, 243, 250), 0);
-  SetColAlign(s, 4, 2);
-  SetColAlign(s, 13, 2);
-  SetColNumber(s, 14);
-  SetColNumber(s, 15);
-  s->SetScrollBarExtMode(true);
+  LayOutGoodsColumns(s, QStringLiteral("선택"), {0, 4, 4, 6, 9, 20, 10, 4, 9, 9, 9, 9, 9, 10, 6, 6, 4});
   SetCellPicture2(s, 3, -1, ImgSelect[0]);
   for (int c : {1, 2, 6, 7, 16}) HideCol(s, c);
   const int view = GetOrderView();
@@ -424,26 +431,7 @@ void dlgUpdateOrderStep1::SetGridSelect() {
   s->SetReDraw(false);
   InitSpread(s);
   s->SetOperationMode(Spread::OperationModeNormal);
-  s->SetMaxCols(kCols);
-  s->SetMaxRows(0);
-  s->SetRowHeight(0, 16);
-  s->SetRowHeight(-1, 17);
-  const QString headers[kCols + 1] = {QString(), QString(), QString(), QStringLiteral("삭제"), QStringLiteral("상품번호"),
-                                      QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
-                                      QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
-                                      QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
-                                      QStringLiteral("24시간"), QString()};
-  const double widths[kCols + 1] = {0, 4, 4, 3.5, 9, 25, 10, 4, 9, 9, 9, 11, 7, 10, 9, 9, 4};
-  for (int c = 1; c <= kCols; ++c) {
-    s->SetText(c, 0, headers[c]);
-    s->SetColWidth(c, widths[c]);
-  }
-  SetCellColor(s, 5, -1, Spread::Rgb(241, 243, 250), 0);
-  SetColAlign(s, 4, 2);
-  SetColAlign(s, 13, 2);
-  SetColNumber(s, 14);
-  SetColNumber(s, 15);
-  s->SetScrollBarExtMode(true);
+  LayOutGoodsColumns(s, QStringLiteral("삭제"), {0, 4, 4, 3.5, 9, 25, 10, 4, 9, 9, 9, 11, 7, 10, 9, 9, 4});
   SetCellButton(s, 3, QString(), Image1);
   for (int c : {1, 2, 6, 7, 8, 9, 10, 13, 14, 15, 16}) HideCol(s, c);
   s->SetReDraw(true);
