@@ -211,6 +211,22 @@ void ExcelListDialog::BtnSerch_Click() {
   });
 }
 
+void ExcelListDialog::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 1) {
+    Unload();
+    return;
+  }
+  if (index != 0) return;
+  Trap([this] {
+    if (fpSpread->MaxRows() == 0) {
+      MsgBox(QString::fromUtf8(texts_.emptyMessage), vbOKOnly + vbCritical, QString::fromUtf8(texts_.emptyTitle));
+      return;
+    }
+    Start();
+  });
+}
+
 void ExcelListDialog::BtnExcel_Click(int index) {
   if (gBusy != 0) return;
   Trap([&] {
