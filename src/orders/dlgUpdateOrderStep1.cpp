@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/OrderGoodsHost.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
@@ -54,29 +55,11 @@ QString TwoOf(const QLineEdit* box) {
   return t.trimmed().left(2);
 }
 
-bool IsDate(const QString& text) {
-  return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
-}
+using orders::IsHourText;
+using orders::IsMinuteText;
+using orders::IsPeriodDate;
 
-bool IsHourText(const QString& t) { return t.size() == 2 && t[0].isDigit() && t[1].isDigit() && t.toInt() <= 23; }
-bool IsMinuteText(const QString& t) {
-  return t.size() == 2 && t[0] >= u'0' && t[0] <= u'5' && t[1] == u'0';
-}
-
-QPixmap CheckPicture(bool ticked) {
-  QPixmap p(15, 15);
-  p.fill(Qt::white);
-  QPainter g(&p);
-  g.setPen(QColor(110, 110, 110));
-  g.drawRect(1, 1, 12, 12);
-  if (ticked) {
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(220, 0, 0), 2));
-    g.drawLine(3, 7, 6, 10);
-    g.drawLine(6, 10, 12, 3);
-  }
-  return p;
-}
+QPixmap CheckPicture(bool ticked) { return orders::TickBoxPicture(ticked, QColor(220, 0, 0)); }
 
 QPixmap RemovePicture() {
   QPixmap p(24, 24);
@@ -860,12 +843,7 @@ void dlgUpdateOrderStep1::PeriodBox_Change(bool start, int index) {
       box->setCursorPosition(int(box->text().size()));
     }
     const QString t = box->text().trimmed();
-    if (t.size() == 10 && !IsDate(t)) {
-      MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"), vbOKOnly + vbCritical,
-             QStringLiteral("잘못된 일시"));
-      box->clear();
-      box->setFocus();
-    }
+    if (t.size() == 10 && !IsPeriodDate(t)) orders::RefuseBadDate(box, QStringLiteral("잘못된 일시"));
   });
   inChange_ = false;
 }
@@ -903,8 +881,8 @@ bool dlgUpdateOrderStep1::CheckRentPeriod() {
   if (ed.isEmpty()) return fail(QStringLiteral("반납 예정일을 입력하여 주십시오!"), nullptr, txtEDt(0));
   if (sd.size() != 10) return fail(QStringLiteral("잘못된 대여예정일 입니다. 다시 입력하여 주십시오!"), txtSDt(0), txtSDt(0));
   if (ed.size() != 10) return fail(QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
-  if (!IsDate(sd)) return fail(QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), txtSDt(0), txtSDt(0));
-  if (!IsDate(ed)) return fail(QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
+  if (!IsPeriodDate(sd)) return fail(QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), txtSDt(0), txtSDt(0));
+  if (!IsPeriodDate(ed)) return fail(QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
   if (sd > ed) return fail(QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
   if (sh.isEmpty()) return fail(QStringLiteral("대여 예정시간을 입력하여 주십시오!"), nullptr, txtSDt(1));
   if (sm.isEmpty()) return fail(QStringLiteral("대여 예정시간(분)을 입력하여 주십시오!"), nullptr, txtSDt(2));
@@ -1011,8 +989,8 @@ bool dlgUpdateOrderStep1::CheckApplyPeriod() {
   if (ed.isEmpty()) return fail(e, QStringLiteral("반납 예정일을 선택하여 주십시오!"), txtEDt(0));
   if (sd.size() != 10) return fail(s, sBad, txtSDt(0));
   if (ed.size() != 10) return fail(e, eBad, txtEDt(0));
-  if (!IsDate(sd)) return fail(s, sBad, txtSDt(0));
-  if (!IsDate(ed)) return fail(e, eBad, txtEDt(0));
+  if (!IsPeriodDate(sd)) return fail(s, sBad, txtSDt(0));
+  if (!IsPeriodDate(ed)) return fail(e, eBad, txtEDt(0));
   if (sd > ed) return fail(s, sBad, txtSDt(0));
   if (sh.isEmpty())
     return fail(QStringLiteral("대여 예정시간간"), QStringLiteral("대여 예정시간간를 선택하여 주십시오!"), txtSDt(1));
