@@ -5,7 +5,6 @@
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/Globals.h"
-#include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "platform/grid/Spread.h"
 
@@ -48,8 +47,6 @@ void ColumnForeColor(Spread* spd, int col, quint32 color) {
   spd->SetRow(-1);
   spd->SetForeColor(color);
 }
-
-QPixmap RowMarker() { return griddialog::RowMarker(); }
 
 QPixmap StatusPicture(const QString& text, QColor back) {
   QPixmap pm(42, 16);

@@ -22,15 +22,13 @@ void CenterColumn(Spread* spd, int col);
 void ColumnBackColor(Spread* spd, int col, quint32 color);
 void ColumnForeColor(Spread* spd, int col, quint32 color);
 
-// Old names of core's helpers (DBOpenConnectionWithRetry, EditorFields.h),
-// kept until the screens of other subsystems that still call them move.
-inline bool OpenConnection() { return DBOpenConnectionWithRetry(); }
+// Old names of core's EditorFields.h helpers, kept until the goods and
+// customer screens that still call them move to core's names.
 using ::InstallByteLimit;
 using ::InstallFocusTint;
 using ::InstallNumericKeys;
 
-// The marker of the chosen row in the pickers, and the status pictures.
-QPixmap RowMarker();
+// The status pictures.
 QPixmap StatusPicture(const QString& text, QColor back);
 
 }  // namespace codes

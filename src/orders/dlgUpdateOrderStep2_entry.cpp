@@ -4,9 +4,9 @@
 // return-time charge, and the input rules of the text fields.
 #include "orders/dlgUpdateOrderStep2.h"
 
-#include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
@@ -264,7 +264,7 @@ void dlgUpdateOrderStep2::WireEntry() {
   for (int i = 0; i < 2; ++i) {
     connect(DTPInoutDt(i), &QLineEdit::textChanged, this, [this, i] { InOutBox_Change(i); });
     DTPInoutDt(i)->installEventFilter(this);
-    codes::InstallFocusTint(DTPInoutDt(i), DTPInoutDt(i));
+    InstallFocusTint(DTPInoutDt(i), DTPInoutDt(i));
   }
   for (int i : txtUpdate.Indexes()) {
     connect(txtUpdate(i), &QLineEdit::textChanged, this, [this, i] { txtUpdate_Change(i); });
