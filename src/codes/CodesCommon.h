@@ -2,11 +2,16 @@
 #pragma once
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
+#include "platform/forms/ControlArray.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QString>
 
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+class QWidget;
 class Spread;
 
 namespace codes {
@@ -27,6 +32,11 @@ void ColumnForeColor(Spread* spd, int col, quint32 color);
 using ::InstallByteLimit;
 using ::InstallFocusTint;
 using ::InstallNumericKeys;
+
+// The editors' use choice: OptUseType(1) " 사  용" and OptUseType(0) " 안  함", in a row.
+QHBoxLayout* UseTypeRow(ControlArray<QRadioButton>& opt, QWidget* parent);
+// The editors' buttons at the right: BtnFunc(0) "저장(F2)", BtnFunc(1) "닫기(&E)".
+QHBoxLayout* SaveCloseButtons(ControlArray<QPushButton>& btn, QWidget* parent);
 
 // The status pictures.
 QPixmap StatusPicture(const QString& text, QColor back);
