@@ -48,16 +48,15 @@ void DocPane6::LoadPaneRows() {
     }
     sql += QStringLiteral(" GROUP BY P.MstCd_1, P.GoodNm ORDER BY P.MstCd_1, P.GoodNm");
 
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(sql, params)) return;
-    adodb::Recordset& rs = *gAdoRs;
+    adodb::Recordset* found = OpenPaneRecordset(sql, params);
+    if (!found) return;
+    adodb::Recordset& rs = *found;
     adodb::ResultData rows;
     rows.columns = QStringList{QStringLiteral("MstNm"), QStringLiteral("GoodNm"), QStringLiteral("Cnt")};
     for (rs.MoveFirst(); !rs.Eof() && rows.rows.size() < kMaxLines; rs.MoveNext())
       rows.rows.append(QVariantList{rs.Text(QStringLiteral("MstNm")), rs.Text(QStringLiteral("GoodNm")),
                                     rs.Text(QStringLiteral("Cnt"))});
-    fpSpread->SetDataSource(rows);
-    fpSpread->SetMaxRows(int(rows.rows.size()));
+    ShowPaneRows(rows, false);
   });
 }
 
