@@ -7,6 +7,7 @@
 #include "core/ModIni.h"
 #include "core/ModSpread.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
@@ -212,13 +213,7 @@ void ExcelListDialog::BtnSerch_Click() {
 }
 
 void ExcelListDialog::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  if (index != 0) return;
-  Trap([this] {
+  orders::StartOrClose(this, index, [this] {
     if (fpSpread->MaxRows() == 0) {
       MsgBox(QString::fromUtf8(texts_.emptyMessage), vbOKOnly + vbCritical, QString::fromUtf8(texts_.emptyTitle));
       return;

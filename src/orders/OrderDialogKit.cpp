@@ -1,5 +1,8 @@
 #include "orders/OrderDialogKit.h"
 
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QDate>
@@ -37,6 +40,15 @@ QPixmap TickBoxPicture(bool ticked, const QColor& tick) {
     g.drawLine(6, 10, 12, 3);
   }
   return p;
+}
+
+void StartOrClose(Form* dialog, int index, const std::function<void()>& start) {
+  if (gBusy != 0) return;
+  if (index == 1) {
+    dialog->Unload();
+    return;
+  }
+  if (index == 0) Trap(start);
 }
 
 }  // namespace orders

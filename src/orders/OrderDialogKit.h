@@ -1,11 +1,14 @@
 // Small pieces that the order dialogs share (the goods selection, the order
-// form and the partial extension): what their period boxes accept, the
-// refusal of a date box that names no day, and the tick box of their grids.
+// form, the partial extension and the sheet lists): what their period boxes
+// accept, the refusal of a date box that names no day, the tick box of their
+// grids and their start-or-close buttons.
 #pragma once
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <functional>
 
+class Form;
 class QLineEdit;
 
 namespace orders {
@@ -23,5 +26,9 @@ void RefuseBadDate(QLineEdit* box, const QString& title);
 
 // The 15-pixel tick box of a grid cell, its tick drawn in `tick`.
 QPixmap TickBoxPicture(bool ticked, const QColor& tick);
+
+// BtnFunc of a dialog with a start (0) and a close (1) button: nothing while
+// the program is busy; 1 unloads `dialog`; 0 runs `start` in the error trap.
+void StartOrClose(Form* dialog, int index, const std::function<void()>& start);
 
 }  // namespace orders

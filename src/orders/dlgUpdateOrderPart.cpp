@@ -486,13 +486,7 @@ bool dlgUpdateOrderPart::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 // --- the save ---------------------------------------------------------------------------
 
 void dlgUpdateOrderPart::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  if (index != 0) return;
-  Trap([this] {
+  orders::StartOrClose(this, index, [this] {
     if (!PeriodFilled()) {
       MsgBox(QStringLiteral("부분연장 : 대여 연장처리 일시를 입력하신후 계속 진행하여 주십시오.!!!"), vbOKOnly + vbCritical,
              QStringLiteral("반납일시"));
