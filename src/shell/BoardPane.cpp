@@ -18,8 +18,6 @@ BoardPane::BoardPane(const QString& name, const QString& title, const Board& boa
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
 
-void BoardPane::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
-
 void BoardPane::FormActivate() { RunPaneLoad(false, [this] { LoadPaneRows(); }); }
 
 adodb::Recordset* BoardPane::ReadPosts(const QString& select, const QString& orderBy) {

@@ -31,10 +31,6 @@ class BoardPane : public DocPaneForm {
   };
   BoardPane(const QString& name, const QString& title, const Board& board);
 
-  void Form_Load() override;
-  virtual void LayoutPaneGrid() = 0;
-  virtual void LoadPaneRows() = 0;
-
   // The posts of the period: `select` (from "... AS P") with the period's
   // condition, then `orderBy`; their count sizes the grid and fills the
   // count label. Null after a reported failure.

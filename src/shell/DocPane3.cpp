@@ -27,8 +27,6 @@ DocPane3::DocPane3() : DocPaneForm(QStringLiteral("DocPane3"), QStringLiteral("ì
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
 
-void DocPane3::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
-
 void DocPane3::LayoutPaneGrid() {
   ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
   ApplyColumns({{nullptr, 0, false},

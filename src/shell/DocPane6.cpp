@@ -19,8 +19,6 @@ DocPane6::DocPane6() : DocPaneForm(QStringLiteral("DocPane6"), QStringLiteral("�
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
 
-void DocPane6::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
-
 void DocPane6::LayoutPaneGrid() {
   ApplyPaneLook(3, Spread::ScrollBarsBoth);
   ApplyColumns({{"대분류", 15, false}, {"상품명", 28, false}, {"수량", 10, false}});

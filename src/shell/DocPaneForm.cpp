@@ -125,6 +125,8 @@ void DocPaneForm::mouseMoveEvent(QMouseEvent* e) {
   Form::mouseMoveEvent(e);
 }
 
+void DocPaneForm::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
+
 bool DocPaneForm::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseMove && watched != fpSpread) fpSpread_LostFocus();
   return Form::eventFilter(watched, e);

@@ -41,6 +41,12 @@ class DocPaneForm : public Form {
   void mouseMoveEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
+  // The load lays the pane's grid out (LayoutPaneGrid), its errors ignored;
+  // LoadPaneRows fills it when the pane is reloaded.
+  void Form_Load() override;
+  virtual void LayoutPaneGrid() = 0;
+  virtual void LoadPaneRows() = 0;
+
   // The grid's look shared by the panes: rows 16 high, no grid lines, no
   // border, light grey ground, no row headers, every cell locked, read-only.
   void ApplyPaneLook(int cols, int scrollBars);

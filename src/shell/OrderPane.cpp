@@ -31,8 +31,6 @@ OrderPane::OrderPane(const OrderPaneSpec& info)
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
 
-void OrderPane::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
-
 void OrderPane::LayoutPaneGrid() {
   ApplyPaneLook(kCols, Spread::ScrollBarsBoth);
   const QByteArray etc1 = GetGoodEtc1().toUtf8();
