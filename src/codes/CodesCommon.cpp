@@ -5,14 +5,16 @@
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/Globals.h"
-#include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "platform/grid/Spread.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace codes {
 
@@ -49,7 +51,24 @@ void ColumnForeColor(Spread* spd, int col, quint32 color) {
   spd->SetForeColor(color);
 }
 
-QPixmap RowMarker() { return griddialog::RowMarker(); }
+QHBoxLayout* UseTypeRow(ControlArray<QRadioButton>& opt, QWidget* parent) {
+  auto* use = new QHBoxLayout;
+  opt.Set(1, new QRadioButton(QStringLiteral(" 사  용"), parent));
+  opt.Set(0, new QRadioButton(QStringLiteral(" 안  함"), parent));
+  use->addWidget(opt(1));
+  use->addWidget(opt(0));
+  return use;
+}
+
+QHBoxLayout* SaveCloseButtons(ControlArray<QPushButton>& btn, QWidget* parent) {
+  auto* buttons = new QHBoxLayout;
+  btn.Set(0, new QPushButton(QStringLiteral("저장(F2)"), parent));
+  btn.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), parent));
+  buttons->addStretch();
+  buttons->addWidget(btn(0));
+  buttons->addWidget(btn(1));
+  return buttons;
+}
 
 QPixmap StatusPicture(const QString& text, QColor back) {
   QPixmap pm(42, 16);

@@ -2,11 +2,16 @@
 #pragma once
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
+#include "platform/forms/ControlArray.h"
 
 #include <QColor>
 #include <QPixmap>
 #include <QString>
 
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+class QWidget;
 class Spread;
 
 namespace codes {
@@ -22,15 +27,18 @@ void CenterColumn(Spread* spd, int col);
 void ColumnBackColor(Spread* spd, int col, quint32 color);
 void ColumnForeColor(Spread* spd, int col, quint32 color);
 
-// Old names of core's helpers (DBOpenConnectionWithRetry, EditorFields.h),
-// kept until the screens of other subsystems that still call them move.
-inline bool OpenConnection() { return DBOpenConnectionWithRetry(); }
+// Old names of core's EditorFields.h helpers, kept until the goods and
+// customer screens that still call them move to core's names.
 using ::InstallByteLimit;
 using ::InstallFocusTint;
 using ::InstallNumericKeys;
 
-// The marker of the chosen row in the pickers, and the status pictures.
-QPixmap RowMarker();
+// The editors' use choice: OptUseType(1) " 사  용" and OptUseType(0) " 안  함", in a row.
+QHBoxLayout* UseTypeRow(ControlArray<QRadioButton>& opt, QWidget* parent);
+// The editors' buttons at the right: BtnFunc(0) "저장(F2)", BtnFunc(1) "닫기(&E)".
+QHBoxLayout* SaveCloseButtons(ControlArray<QPushButton>& btn, QWidget* parent);
+
+// The status pictures.
 QPixmap StatusPicture(const QString& text, QColor back);
 
 }  // namespace codes

@@ -55,25 +55,14 @@ dlgUpdateBasicCd::dlgUpdateBasicCd() : Form(QStringLiteral("dlgUpdateBasicCd")) 
     InstallFocusTint(txtUpdate(i), back);
   }
   grid->addWidget(LblTitle(1), 2, 1);
-  auto* use = new QHBoxLayout;
-  OptUseType.Set(1, new QRadioButton(QStringLiteral(" 사  용"), this));
-  OptUseType.Set(0, new QRadioButton(QStringLiteral(" 안  함"), this));
-  use->addWidget(OptUseType(1));
-  use->addWidget(OptUseType(0));
-  grid->addLayout(use, 2, 2);
+  grid->addLayout(codes::UseTypeRow(OptUseType, this), 2, 2);
   grid->addWidget(LblTitle(2), 3, 1);
   CbCnt = new QComboBox(this);
   grid->addWidget(CbCnt, 3, 2);
   root->addLayout(grid);
   Label4.Set(4, new QLabel(QStringLiteral("(※) : 필수항목"), this));
   root->addWidget(Label4(4));
-  auto* buttons = new QHBoxLayout;
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  buttons->addStretch();
-  buttons->addWidget(BtnFunc(0));
-  buttons->addWidget(BtnFunc(1));
-  root->addLayout(buttons);
+  root->addLayout(codes::SaveCloseButtons(BtnFunc, this));
   OptUseType(1)->setChecked(true);
 
   InstallByteLimit(txtUpdate(0), 40);

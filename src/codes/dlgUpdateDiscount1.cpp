@@ -2,7 +2,6 @@
 
 #include "codes/CodesCommon.h"
 #include "codes/DiscountRates.h"
-#include "codes/frmDiscount.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/EditorFields.h"
@@ -18,10 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QShortcut>
-#include <QVBoxLayout>
 
 FORM_FACTORY(dlgUpdateDiscount1);
 
@@ -40,13 +36,8 @@ QVariant RateValue(const QString& text) {
 }
 }  // namespace
 
-dlgUpdateDiscount1::dlgUpdateDiscount1() : Form(QStringLiteral("dlgUpdateDiscount1")) {
-  EnterToNext = false;
-  SetCaption(QStringLiteral("할인율 등록"));
-  auto* root = new QVBoxLayout(this);
-  root->addWidget(new QLabel(QStringLiteral("할인율 등록"), this));
-  root->addWidget(new QLabel(QStringLiteral("1. 할 인 율"), this));
-  auto* form = new QFormLayout;
+dlgUpdateDiscount1::dlgUpdateDiscount1() : RateEditor(QStringLiteral("dlgUpdateDiscount1")) {
+  QFormLayout* form = BeginLayout();
   CbGoods = new QComboBox(this);
   txtUpdate.Set(0, new QLineEdit(this));
   CbCnt = new QComboBox(this);
@@ -59,26 +50,10 @@ dlgUpdateDiscount1::dlgUpdateDiscount1() : Form(QStringLiteral("dlgUpdateDiscoun
   rate->addWidget(new QLabel(QStringLiteral("(차감시 마이너스(-)를 붙여서 기재요망)"), this));
   form->addRow(QStringLiteral("※ 할 인 율"), rate);
   form->addRow(QStringLiteral("우선순위"), CbCnt);
-  auto* use = new QHBoxLayout;
-  OptUseType.Set(1, new QRadioButton(QStringLiteral(" 사  용"), this));
-  OptUseType.Set(0, new QRadioButton(QStringLiteral(" 안  함"), this));
-  use->addWidget(OptUseType(1));
-  use->addWidget(OptUseType(0));
-  form->addRow(QStringLiteral("사용여부"), use);
-  root->addLayout(form);
-  root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
-  auto* buttons = new QHBoxLayout;
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  buttons->addStretch();
-  buttons->addWidget(BtnFunc(0));
-  buttons->addWidget(BtnFunc(1));
-  root->addLayout(buttons);
-  OptUseType(1)->setChecked(true);
+  EndLayout(form);
 
   InstallNumericKeys(txtUpdate(0));
   InstallByteLimit(txtUpdate(0), 4);
-  for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   connect(CbGoods, &QComboBox::activated, this, [this] { txtUpdate(0)->setFocus(); });
   connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] { CbCnt->setFocus(); });
   auto* levelEnter = new QShortcut(QKeySequence(Qt::Key_Return), CbGoods, nullptr, nullptr, Qt::WidgetShortcut);
@@ -110,19 +85,6 @@ void dlgUpdateDiscount1::Form_Load() {
   SetMousePointer(vbDefault);
 }
 
-void dlgUpdateDiscount1::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else Unload();
-}
-
-bool dlgUpdateDiscount1::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F2) BtnFunc_Click(0);
-  else if (key == Qt::Key_Escape) BtnFunc_Click(1);
-  else return false;
-  return true;
-}
-
 void dlgUpdateDiscount1::Save() {
   if (CbGoods->currentIndex() <= 0) {
     MsgBox(QStringLiteral("필수항목 : 고객등급은 필수항목입니다. 선택하여 주십시오!!!"), vbOKOnly + vbCritical,
@@ -141,20 +103,11 @@ void dlgUpdateDiscount1::Save() {
         {level},
         QStringLiteral("INSERT INTO RentCharge_CustLevel (RStatus, CustLevel, LevelRate, OrderKey, AdminCd, RegDt) "
                        "VALUES (?, ?, ?, ?, ?, getdate())"),
-        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), level, rate,
+        {UseStatus(), level, rate,
          CbCnt->currentText().toInt(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)},
         this);
-    if (saved == codes::RateSave::Failed) return;
-    if (saved == codes::RateSave::Duplicate) {
-      MsgBox(QStringLiteral("중복할인 : 이미 등록된 동일한 고객등급에 대한 할인율이 있습니다. "), vbOKOnly + vbCritical,
-             QStringLiteral("중복등급 할인!!!"));
-      DBCloseAll();
-      return;
-    }
-    DBCloseAll();
-    MsgBox(QStringLiteral("정상적으로 고객등급에 대한 할인율을 등록 하였습니다."), vbOKOnly + vbInformation,
-           QStringLiteral("할인율 등록완료"));
-    if (auto* list = qobject_cast<frmDiscount*>(forms::Find(QStringLiteral("frmDiscount")))) list->ShowDisCount(0);
-    Unload();
+    FinishSave(saved, QStringLiteral("중복할인 : 이미 등록된 동일한 고객등급에 대한 할인율이 있습니다. "),
+               QStringLiteral("중복등급 할인!!!"), QStringLiteral("정상적으로 고객등급에 대한 할인율을 등록 하였습니다."),
+               QStringLiteral("할인율 등록완료"), 0);
   });
 }

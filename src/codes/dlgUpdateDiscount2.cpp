@@ -2,7 +2,6 @@
 
 #include "codes/CodesCommon.h"
 #include "codes/DiscountRates.h"
-#include "codes/frmDiscount.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/EditorFields.h"
@@ -19,9 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 FORM_FACTORY(dlgUpdateDiscount2);
 
@@ -32,13 +28,8 @@ const QString kTitle = QStringLiteral("기간별 할인율");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 }  // namespace
 
-dlgUpdateDiscount2::dlgUpdateDiscount2() : Form(QStringLiteral("dlgUpdateDiscount2")) {
-  EnterToNext = false;
-  SetCaption(QStringLiteral("할인율 등록"));
-  auto* root = new QVBoxLayout(this);
-  root->addWidget(new QLabel(QStringLiteral("할인율 등록"), this));
-  root->addWidget(new QLabel(QStringLiteral("1. 할 인 율"), this));
-  auto* form = new QFormLayout;
+dlgUpdateDiscount2::dlgUpdateDiscount2() : RateEditor(QStringLiteral("dlgUpdateDiscount2")) {
+  QFormLayout* form = BeginLayout();
   txtUpdate.Set(0, new QLineEdit(this));
   txtUpdate.Set(1, new QLineEdit(this));
   form->addRow(QStringLiteral("※ 기간설명"), txtUpdate(0));
@@ -54,30 +45,12 @@ dlgUpdateDiscount2::dlgUpdateDiscount2() : Form(QStringLiteral("dlgUpdateDiscoun
   rate->addWidget(txtUpdate(1), 1);
   rate->addWidget(new QLabel(QStringLiteral("(차감시 마이너스(-)를 붙여서 기재요망)"), this));
   form->addRow(QStringLiteral("※ 할 인 율"), rate);
-  auto* use = new QHBoxLayout;
-  OptUseType.Set(1, new QRadioButton(QStringLiteral(" 사  용"), this));
-  OptUseType.Set(0, new QRadioButton(QStringLiteral(" 안  함"), this));
-  use->addWidget(OptUseType(1));
-  use->addWidget(OptUseType(0));
-  form->addRow(QStringLiteral("사용여부"), use);
-  root->addLayout(form);
-  root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
-  auto* buttons = new QHBoxLayout;
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  buttons->addStretch();
-  buttons->addWidget(BtnFunc(0));
-  buttons->addWidget(BtnFunc(1));
-  root->addLayout(buttons);
-  OptUseType(1)->setChecked(true);
+  EndLayout(form);
 
   InstallByteLimit(txtUpdate(0), 100);
   InstallByteLimit(txtUpdate(1), 4);
   InstallNumericKeys(txtUpdate(1));
-  for (int i = 0; i < 2; ++i) {
-    InstallFocusTint(txtUpdate(i), nullptr);
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  for (int i = 0; i < 2; ++i) InstallFocusTint(txtUpdate(i), nullptr);
   connect(txtUpdate(0), &QLineEdit::returnPressed, this, [this] { DTPicker1(0)->setFocus(); });
   connect(txtUpdate(1), &QLineEdit::returnPressed, this, [this] { BtnFunc_Click(0); });
   connect(DTPicker1(0), &DTPicker::CloseUp, this, [this] { DTPicker1(1)->setFocus(); });
@@ -90,19 +63,6 @@ void dlgUpdateDiscount2::Form_Load() {
   DTPicker1(0)->SetDate(today);
   DTPicker1(1)->SetDate(today.addMonths(1));  // clipped to the month's end
   SetBusy(0, this);
-}
-
-void dlgUpdateDiscount2::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else Unload();
-}
-
-bool dlgUpdateDiscount2::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F2) BtnFunc_Click(0);
-  else if (key == Qt::Key_Escape) BtnFunc_Click(1);
-  else return false;
-  return true;
 }
 
 void dlgUpdateDiscount2::Save() {
@@ -128,20 +88,11 @@ void dlgUpdateDiscount2::Save() {
         {first, last},
         QStringLiteral("INSERT INTO RentCharge_Discount (RDStatus, DisSDt, DisEDt, DiscountRate, Remark, AdminCd, RegDt) "
                        "VALUES (?, ?, ?, ?, ?, ?, getdate())"),
-        {OptUseType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"), first, last, d.ToDouble(),
+        {UseStatus(), first, last, d.ToDouble(),
          txtUpdate(0)->text().trimmed(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)},
         this);
-    if (saved == codes::RateSave::Failed) return;
-    if (saved == codes::RateSave::Duplicate) {
-      MsgBox(kTitle + QStringLiteral(" : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!"),
-             vbOKOnly + vbCritical, kTitle);
-      DBCloseAll();
-      return;
-    }
-    DBCloseAll();
-    MsgBox(QStringLiteral("정상적으로 기간별 할인율을 등록 하였습니다."), vbOKOnly + vbInformation,
-           QStringLiteral("기간별 할인율 등록완료"));
-    if (auto* list = qobject_cast<frmDiscount*>(forms::Find(QStringLiteral("frmDiscount")))) list->ShowDisCount(1);
-    Unload();
+    FinishSave(saved, kTitle + QStringLiteral(" : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!"),
+               kTitle, QStringLiteral("정상적으로 기간별 할인율을 등록 하였습니다."),
+               QStringLiteral("기간별 할인율 등록완료"), 1);
   });
 }

@@ -1,32 +1,19 @@
 // Adds one discount period: a name, a first and a last day and a rate.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "codes/RateEditor.h"
 
 class DTPicker;
 class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
-class dlgUpdateDiscount2 : public Form {
+class dlgUpdateDiscount2 : public RateEditor {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
  public:
   dlgUpdateDiscount2();
 
-  bool pboolAdd = false;
-
-  ControlArray<QLineEdit> txtUpdate;      // 0 the description, 1 the rate
-  ControlArray<DTPicker> DTPicker1;       // 0 first day, 1 last day
-  ControlArray<QRadioButton> OptUseType;  // 1 " 사  용", 0 " 안  함"
-  ControlArray<QPushButton> BtnFunc;      // 0 save, 1 close
-
-  void BtnFunc_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  ControlArray<QLineEdit> txtUpdate;  // 0 the description, 1 the rate
+  ControlArray<DTPicker> DTPicker1;   // 0 first day, 1 last day
 
  protected:
   void Form_Load() override;
-
- private:
-  void Save();
+  void Save() override;
 };

@@ -3,30 +3,12 @@
 #include "core/InstallSettings.h"
 #include "database/ProcedureHost.h"
 #include "platform/web/TestHttpServer.h"
+#include "tests/support/BrowserCatcher.h"
 #include "tests/support/MarrowbyTest.h"
 
-#include <QDesktopServices>
 #include <QFile>
-#include <QUrl>
 
 namespace {
-
-// Catches the pages handed to the system browser.
-class BrowserCatcher : public QObject {
-  Q_OBJECT
- public:
-  BrowserCatcher() {
-    QDesktopServices::setUrlHandler("http", this, "Open");
-    QDesktopServices::setUrlHandler("https", this, "Open");
-  }
-  ~BrowserCatcher() override {
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-  }
-  QStringList opened;
- public slots:
-  void Open(const QUrl& url) { opened << url.toString(); }
-};
 
 // The central procedure: the newest notice in use.
 void EnsureNoticeProcedure() {
@@ -186,7 +168,6 @@ TEST_F(WebPageTest, DownloadKeepsToTheCallersFolderAndTheLicenseesWebRoot) {
   EXPECT_TRUE(Messages().isEmpty());
 }
 
-#include "ModWebPage_test.moc"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "core/ModIni.h"
 #include "core/ModSpread.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
@@ -208,6 +209,16 @@ void ExcelListDialog::BtnSerch_Click() {
     DataLoading->hide();
     SetBusy(0, this);
     if (take) MsgBox(ReadMessage(), vbOKOnly + vbInformation, QStringLiteral("엑셀 추출완료!!!"));
+  });
+}
+
+void ExcelListDialog::BtnFunc_Click(int index) {
+  orders::StartOrClose(this, index, [this] {
+    if (fpSpread->MaxRows() == 0) {
+      MsgBox(QString::fromUtf8(texts_.emptyMessage), vbOKOnly + vbCritical, QString::fromUtf8(texts_.emptyTitle));
+      return;
+    }
+    Start();
   });
 }
 

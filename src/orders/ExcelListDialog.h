@@ -41,7 +41,8 @@ class ExcelListDialog : public Form {
 
   void BtnSerch_Click();
   void BtnExcel_Click(int index);
-  virtual void BtnFunc_Click(int index) = 0;
+  // 1 closes; 0 refuses an empty goods grid, else runs Start.
+  void BtnFunc_Click(int index);
   // Enter in the goods grid; keyCode 0 when the key is consumed.
   virtual void fpSpread_KeyDown(int& keyCode) = 0;
 
@@ -57,6 +58,8 @@ class ExcelListDialog : public Form {
     const char* title;        // LblTotalCnt
     const char* startButton;
     const char* exports[2];
+    const char* emptyMessage;  // the start with no goods lines
+    const char* emptyTitle;
   };
 
  protected:
@@ -73,6 +76,8 @@ class ExcelListDialog : public Form {
   // (with its own message) before the success message.
   virtual bool TakeSheet() = 0;
   virtual QString ReadMessage() const = 0;
+  // The start button's work on a goods grid with lines, inside the error trap.
+  virtual void Start() = 0;
   // The goods grid's layout: titles, widths, colours from column 2 on, and
   // the order form's columns 1, 2, 3 and 6 in columns 1 to 4.
   void LayOutGoodsGrid(int cols, const QList<const char*>& titles, const QList<double>& widths,

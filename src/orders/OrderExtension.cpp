@@ -145,7 +145,7 @@ ExtensionResult WriteExtension(const ExtensionWrite& x) {
         }
 
         Command& head = DBNewProcedure(QStringLiteral("sI_RentReNew"));
-        head.Append(head.CreateParameter(QStringLiteral("@RentKey"), adInteger, adParamOutput, 0, QVariant()));
+        KeyParameter(head, QStringLiteral("@RentKey"), true, QVariant());
         In(head, "@OldRentKey", adInteger, x.oldRentKey);
         In(head, "@RentSDt", adChar, TextOrNull(x.eDt));
         In(head, "@RentSTime1", adChar, TextOrNull(x.eTime));
@@ -158,9 +158,7 @@ ExtensionResult WriteExtension(const ExtensionWrite& x) {
         In(head, "@RentToTalAmt", adInteger, r.total);
         In(head, "@RTaxType", adChar, QString::number(qBound(0, x.taxMode, 2)));
         In(head, "@AdminCd", adInteger, x.adminCd);
-        head.Execute();
-        const qint64 key = head.ParamValue(QStringLiteral("@RentKey")).toLongLong();
-        if (key <= 0) throw DbError(kErrProcedure, QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
+        const qint64 key = ExecuteForKey(head, QStringLiteral("@RentKey"), kNoRentKeyMessage);
 
         // Lines 1, 2, 3 ... in grid order; the first one's goods is @RGoodCd.
         for (int i = 0; i < x.lines.size(); ++i) SaveExtensionLine(key, i + 1, x.lines[i], r.lines[i], x.adminCd);

@@ -12,6 +12,7 @@ using namespace adodb;
 namespace orders {
 
 const QString kClashTitle = QStringLiteral("대여불가!!!");
+const QString kNoRentKeyMessage = QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다.");
 
 QString ClashMessage(const QString& goodNm, const QString& serialNo) {
   return database::orders::ClashMessage(goodNm, serialNo);
@@ -64,8 +65,7 @@ struct Failure : DbError {
 qint64 WriteCustomer(const OrderCustomer& c) {
   const bool add = Val(c.CustCd).isNull();
   Command& cmd = DBNewProcedure(add ? QStringLiteral("sI_Customer_RENT") : QStringLiteral("sU_Customer_RENT"));
-  cmd.Append(cmd.CreateParameter(QStringLiteral("@CustCd"), adInteger, add ? adParamOutput : adParamInput, 0,
-                                 add ? QVariant() : Val(c.CustCd)));
+  KeyParameter(cmd, QStringLiteral("@CustCd"), add, Val(c.CustCd));
   Params p{cmd};
   p.In("@CustStatus", adChar, c.CustStatus);
   p.In("@CustType", adChar, c.CustType);
@@ -88,10 +88,7 @@ qint64 WriteCustomer(const OrderCustomer& c) {
   p.In("@TaxType", adChar, c.TaxType);
   p.In("@Remark", adVarChar, c.Remark);
   p.In("@AdminCd", adInteger, c.AdminCd);
-  cmd.Execute();
-  const qint64 key = cmd.ParamValue(QStringLiteral("@CustCd")).toLongLong();
-  if (key <= 0) throw Failure{kErrProcedure, QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다.")};
-  return key;
+  return ExecuteForKey(cmd, QStringLiteral("@CustCd"), QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다."));
 }
 
 qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
@@ -99,8 +96,7 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   QString name = o.isNew ? QStringLiteral("sI_Reserve") : QStringLiteral("sU_Reserve");
   if (o.corlin) name += QStringLiteral("_Corlin");
   Command& cmd = DBNewProcedure(name);
-  cmd.Append(cmd.CreateParameter(QStringLiteral("@RentKey"), adInteger, o.isNew ? adParamOutput : adParamInput, 0,
-                                 o.isNew ? QVariant() : Val(h.RentKey)));
+  KeyParameter(cmd, QStringLiteral("@RentKey"), o.isNew, Val(h.RentKey));
   Params p{cmd};
   p.In("@RStatus", adChar, h.RStatus);
   p.In("@RType", adChar, h.RType);
@@ -163,10 +159,7 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   p.In("@SuCareNm", adVarChar, h.SuCareNm);
   p.In("@SuCareNo", adVarChar, h.SuCareNo);
   p.In("@SuOrderNo", adVarChar, h.SuOrderNo);
-  cmd.Execute();
-  const qint64 key = cmd.ParamValue(QStringLiteral("@RentKey")).toLongLong();
-  if (key <= 0) throw Failure{kErrProcedure, QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다.")};
-  return key;
+  return ExecuteForKey(cmd, QStringLiteral("@RentKey"), kNoRentKeyMessage);
 }
 
 QString GoodNameOf(const OrderLine& line) {

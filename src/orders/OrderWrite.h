@@ -126,6 +126,8 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
 // The clash message for a line: goods name and serial number.
 QString ClashMessage(const QString& goodNm, const QString& serialNo);
 extern const QString kClashTitle;  // "대여불가!!!"
+// The refusal of a write whose procedure handed back no order key.
+extern const QString kNoRentKeyMessage;
 
 // The registration-number prefix the bad-customer check sends: the first
 // eight characters of the number in its hyphenated form ("800101-1",

@@ -1,6 +1,7 @@
 // The frame that the order write and the extension share: the shared
 // connection must be open, the body runs in one transaction, and whatever
-// fails rolls it all back and leaves its number and text in the result.
+// fails rolls it all back and leaves its number and text in the result; and
+// the key that a write procedure hands back.
 #pragma once
 #include "core/DBConnect.h"
 #include "platform/db/DbError.h"
@@ -32,6 +33,22 @@ void WriteInOneTransaction(Result& r, Body&& body, Refine&& refine) {
     r.errorNumber = adodb::kErrTypeMismatch;
     r.error = QString::fromUtf8(e.what());
   }
+}
+
+// The key parameter of a write procedure: an output that the procedure fills
+// when `add`, else the key of the row to change.
+inline void KeyParameter(adodb::Command& cmd, const QString& name, bool add, const QVariant& key) {
+  cmd.Append(cmd.CreateParameter(name, adodb::adInteger, add ? adodb::adParamOutput : adodb::adParamInput, 0,
+                                 add ? QVariant() : key));
+}
+
+// Runs the procedure and returns the key it left in `name`; none (0 or less)
+// fails the write with `missing`.
+inline qint64 ExecuteForKey(adodb::Command& cmd, const QString& name, const QString& missing) {
+  cmd.Execute();
+  const qint64 key = cmd.ParamValue(name).toLongLong();
+  if (key <= 0) throw adodb::DbError(adodb::kErrProcedure, missing);
+  return key;
 }
 
 }  // namespace orders

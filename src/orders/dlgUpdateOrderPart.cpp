@@ -9,6 +9,7 @@
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/OrderExtension.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -17,14 +18,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDate>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -41,24 +40,7 @@ const QColor kTint(255, 224, 192);  // &HC0E0FF
 
 QString Won(qint64 n) { return n == 0 ? QString() : QLocale(QLocale::English).toString(n); }
 
-bool IsDate(const QString& text) {
-  return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
-}
-
-QPixmap Mark(bool chosen) {
-  QPixmap p(15, 15);
-  p.fill(Qt::white);
-  QPainter g(&p);
-  g.setPen(QColor(110, 110, 110));
-  g.drawRect(1, 1, 12, 12);
-  if (chosen) {
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(0, 120, 215), 2));
-    g.drawLine(3, 7, 6, 10);
-    g.drawLine(6, 10, 12, 3);
-  }
-  return p;
-}
+QPixmap Mark(bool chosen) { return orders::TickBoxPicture(chosen, QColor(0, 120, 215)); }
 
 void Tint(QWidget* w, const QColor& c) {
   QPalette p = w->palette();
@@ -311,13 +293,13 @@ bool dlgUpdateOrderPart::CheckReturnTime() {
     return false;
   };
   const QString d = txtEDt(0)->text().trimmed();
-  if (!d.isEmpty() && !IsDate(d))
+  if (!d.isEmpty() && !orders::IsPeriodDate(d))
     return fail(txtEDt(0), "잘못된 반납 예정일입니다. 다시 입력하여 주십시오!", "반납 예정일");
   const QString h = txtEDt(1)->text().trimmed();
-  if (!h.isEmpty() && !(h.size() == 2 && h[0].isDigit() && h[1].isDigit() && h.toInt() <= 23))
+  if (!h.isEmpty() && !orders::IsHourText(h))
     return fail(txtEDt(1), "잘못된 반납 예정시간입니다. 24시간제 (00~23시)의 형식으로 입력하여 주십시오.!", "반납 예정시간");
   const QString m = txtEDt(2)->text().trimmed();
-  if (!m.isEmpty() && !(m.size() == 2 && m[0] >= u'0' && m[0] <= u'5' && m[1] == u'0'))
+  if (!m.isEmpty() && !orders::IsMinuteText(m))
     return fail(txtEDt(2), "잘못된 반납 예정시간(분)입니다. 00,10,20,30,40,50분의 형식으로 입력하여 주십시오.!",
                 "반납 예정시간(분)");
   return true;
@@ -388,14 +370,8 @@ void dlgUpdateOrderPart::PeriodBox_Change(bool start, int index) {
       if (box->text().trimmed().size() > 7) MaskDateInput(box);
       const QString t = box->text().trimmed();
       if (t.size() == 10) {
-        if (IsDate(t)) {
-          next = start ? txtSDt(1) : txtEDt(1);
-        } else {
-          MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"),
-                 vbOKOnly + vbCritical, QStringLiteral("잘못된 일시"));
-          box->clear();
-          box->setFocus();
-        }
+        if (orders::IsPeriodDate(t)) next = start ? txtSDt(1) : txtEDt(1);
+        else orders::RefuseBadDate(box, QStringLiteral("잘못된 일시"));
       }
       return;
     }
@@ -510,13 +486,7 @@ bool dlgUpdateOrderPart::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 // --- the save ---------------------------------------------------------------------------
 
 void dlgUpdateOrderPart::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  if (index != 0) return;
-  Trap([this] {
+  orders::StartOrClose(this, index, [this] {
     if (!PeriodFilled()) {
       MsgBox(QStringLiteral("부분연장 : 대여 연장처리 일시를 입력하신후 계속 진행하여 주십시오.!!!"), vbOKOnly + vbCritical,
              QStringLiteral("반납일시"));

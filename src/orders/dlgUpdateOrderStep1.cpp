@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/OrderGoodsHost.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
@@ -33,6 +34,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <array>
+
 FORM_FACTORY(dlgUpdateOrderStep1);
 
 using namespace vb;
@@ -52,29 +55,11 @@ QString TwoOf(const QLineEdit* box) {
   return t.trimmed().left(2);
 }
 
-bool IsDate(const QString& text) {
-  return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
-}
+using orders::IsHourText;
+using orders::IsMinuteText;
+using orders::IsPeriodDate;
 
-bool IsHourText(const QString& t) { return t.size() == 2 && t[0].isDigit() && t[1].isDigit() && t.toInt() <= 23; }
-bool IsMinuteText(const QString& t) {
-  return t.size() == 2 && t[0] >= u'0' && t[0] <= u'5' && t[1] == u'0';
-}
-
-QPixmap CheckPicture(bool ticked) {
-  QPixmap p(15, 15);
-  p.fill(Qt::white);
-  QPainter g(&p);
-  g.setPen(QColor(110, 110, 110));
-  g.drawRect(1, 1, 12, 12);
-  if (ticked) {
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(QColor(220, 0, 0), 2));
-    g.drawLine(3, 7, 6, 10);
-    g.drawLine(6, 10, 12, 3);
-  }
-  return p;
-}
+QPixmap CheckPicture(bool ticked) { return orders::TickBoxPicture(ticked, QColor(220, 0, 0)); }
 
 QPixmap RemovePicture() {
   QPixmap p(24, 24);
@@ -105,6 +90,30 @@ QVariant CategoryArg(const QComboBox* cb) {
 }
 
 bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
+
+// The columns that the available and the chosen grid share: the goods' fields,
+// column 3 titled for what a click there does. widths[0] is unused.
+void LayOutGoodsColumns(Spread* s, const QString& markTitle, const std::array<double, kCols + 1>& widths) {
+  s->SetMaxCols(kCols);
+  s->SetMaxRows(0);
+  s->SetRowHeight(0, 16);
+  s->SetRowHeight(-1, 17);
+  const QString headers[kCols + 1] = {QString(), QString(), QString(), markTitle, QStringLiteral("상품번호"),
+                                      QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
+                                      QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
+                                      QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
+                                      QStringLiteral("24시간"), QString()};
+  for (int c = 1; c <= kCols; ++c) {
+    s->SetText(c, 0, headers[c]);
+    s->SetColWidth(c, widths[c]);
+  }
+  SetCellColor(s, 5, -1, Spread::Rgb(241, 243, 250), 0);
+  SetColAlign(s, 4, 2);
+  SetColAlign(s, 13, 2);
+  SetColNumber(s, 14);
+  SetColNumber(s, 15);
+  s->SetScrollBarExtMode(true);
+}
 
 }  // namespace
 
@@ -388,26 +397,7 @@ void dlgUpdateOrderStep1::SetGridTarget() {
   InitSpread(s);
   s->SetColsFrozen(5);
   s->SetScrollBars(Spread::ScrollBarsBoth);
-  s->SetMaxCols(kCols);
-  s->SetMaxRows(0);
-  s->SetRowHeight(0, 16);
-  s->SetRowHeight(-1, 17);
-  const QString headers[kCols + 1] = {QString(), QString(), QString(), QStringLiteral("선택"), QStringLiteral("상품번호"),
-                                      QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
-                                      QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
-                                      QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
-                                      QStringLiteral("24시간"), QString()};
-  const double widths[kCols + 1] = {0, 4, 4, 6, 9, 20, 10, 4, 9, 9, 9, 9, 9, 10, 6, 6, 4};
-  for (int c = 1; c <= kCols; ++c) {
-    s->SetText(c, 0, headers[c]);
-    s->SetColWidth(c, widths[c]);
-  }
-  SetCellColor(s, 5, -1, Spread::Rgb(241, 243, 250), 0);
-  SetColAlign(s, 4, 2);
-  SetColAlign(s, 13, 2);
-  SetColNumber(s, 14);
-  SetColNumber(s, 15);
-  s->SetScrollBarExtMode(true);
+  LayOutGoodsColumns(s, QStringLiteral("선택"), {0, 4, 4, 6, 9, 20, 10, 4, 9, 9, 9, 9, 9, 10, 6, 6, 4});
   SetCellPicture2(s, 3, -1, ImgSelect[0]);
   for (int c : {1, 2, 6, 7, 16}) HideCol(s, c);
   const int view = GetOrderView();
@@ -424,26 +414,7 @@ void dlgUpdateOrderStep1::SetGridSelect() {
   s->SetReDraw(false);
   InitSpread(s);
   s->SetOperationMode(Spread::OperationModeNormal);
-  s->SetMaxCols(kCols);
-  s->SetMaxRows(0);
-  s->SetRowHeight(0, 16);
-  s->SetRowHeight(-1, 17);
-  const QString headers[kCols + 1] = {QString(), QString(), QString(), QStringLiteral("삭제"), QStringLiteral("상품번호"),
-                                      QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
-                                      QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
-                                      QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
-                                      QStringLiteral("24시간"), QString()};
-  const double widths[kCols + 1] = {0, 4, 4, 3.5, 9, 25, 10, 4, 9, 9, 9, 11, 7, 10, 9, 9, 4};
-  for (int c = 1; c <= kCols; ++c) {
-    s->SetText(c, 0, headers[c]);
-    s->SetColWidth(c, widths[c]);
-  }
-  SetCellColor(s, 5, -1, Spread::Rgb(241, 243, 250), 0);
-  SetColAlign(s, 4, 2);
-  SetColAlign(s, 13, 2);
-  SetColNumber(s, 14);
-  SetColNumber(s, 15);
-  s->SetScrollBarExtMode(true);
+  LayOutGoodsColumns(s, QStringLiteral("삭제"), {0, 4, 4, 3.5, 9, 25, 10, 4, 9, 9, 9, 11, 7, 10, 9, 9, 4});
   SetCellButton(s, 3, QString(), Image1);
   for (int c : {1, 2, 6, 7, 8, 9, 10, 13, 14, 15, 16}) HideCol(s, c);
   s->SetReDraw(true);
@@ -872,12 +843,7 @@ void dlgUpdateOrderStep1::PeriodBox_Change(bool start, int index) {
       box->setCursorPosition(int(box->text().size()));
     }
     const QString t = box->text().trimmed();
-    if (t.size() == 10 && !IsDate(t)) {
-      MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"), vbOKOnly + vbCritical,
-             QStringLiteral("잘못된 일시"));
-      box->clear();
-      box->setFocus();
-    }
+    if (t.size() == 10 && !IsPeriodDate(t)) orders::RefuseBadDate(box, QStringLiteral("잘못된 일시"));
   });
   inChange_ = false;
 }
@@ -915,8 +881,8 @@ bool dlgUpdateOrderStep1::CheckRentPeriod() {
   if (ed.isEmpty()) return fail(QStringLiteral("반납 예정일을 입력하여 주십시오!"), nullptr, txtEDt(0));
   if (sd.size() != 10) return fail(QStringLiteral("잘못된 대여예정일 입니다. 다시 입력하여 주십시오!"), txtSDt(0), txtSDt(0));
   if (ed.size() != 10) return fail(QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
-  if (!IsDate(sd)) return fail(QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), txtSDt(0), txtSDt(0));
-  if (!IsDate(ed)) return fail(QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
+  if (!IsPeriodDate(sd)) return fail(QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), txtSDt(0), txtSDt(0));
+  if (!IsPeriodDate(ed)) return fail(QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
   if (sd > ed) return fail(QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), txtEDt(0), txtEDt(0));
   if (sh.isEmpty()) return fail(QStringLiteral("대여 예정시간을 입력하여 주십시오!"), nullptr, txtSDt(1));
   if (sm.isEmpty()) return fail(QStringLiteral("대여 예정시간(분)을 입력하여 주십시오!"), nullptr, txtSDt(2));
@@ -1023,8 +989,8 @@ bool dlgUpdateOrderStep1::CheckApplyPeriod() {
   if (ed.isEmpty()) return fail(e, QStringLiteral("반납 예정일을 선택하여 주십시오!"), txtEDt(0));
   if (sd.size() != 10) return fail(s, sBad, txtSDt(0));
   if (ed.size() != 10) return fail(e, eBad, txtEDt(0));
-  if (!IsDate(sd)) return fail(s, sBad, txtSDt(0));
-  if (!IsDate(ed)) return fail(e, eBad, txtEDt(0));
+  if (!IsPeriodDate(sd)) return fail(s, sBad, txtSDt(0));
+  if (!IsPeriodDate(ed)) return fail(e, eBad, txtEDt(0));
   if (sd > ed) return fail(s, sBad, txtSDt(0));
   if (sh.isEmpty())
     return fail(QStringLiteral("대여 예정시간간"), QStringLiteral("대여 예정시간간를 선택하여 주십시오!"), txtSDt(1));

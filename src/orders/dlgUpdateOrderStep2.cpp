@@ -1,8 +1,8 @@
 #include "orders/dlgUpdateOrderStep2.h"
 
 #include "codes/CodePickerTargets.h"
-#include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -191,7 +191,7 @@ void dlgUpdateOrderStep2::BuildScreen() {
     txtUpdate.Set(f.index, box);
     PLtxtBack.Set(f.index, frame);
     if (f.grey) SetBack(box, kGrey);
-    else if (!f.locked) codes::InstallFocusTint(box, frame);
+    else if (!f.locked) InstallFocusTint(box, frame);
   }
   for (int i : {14, 16, 17, 18}) txtUpdate(i)->setAlignment(Qt::AlignRight);
   for (int i : {0, 15, 20}) txtUpdate(i)->setAlignment(Qt::AlignCenter);

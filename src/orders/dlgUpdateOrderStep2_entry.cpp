@@ -4,9 +4,9 @@
 // return-time charge, and the input rules of the text fields.
 #include "orders/dlgUpdateOrderStep2.h"
 
-#include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
@@ -18,6 +18,7 @@
 #include "customers/dlgAddressSerch.h"
 #include "customers/dlgSerchCustom.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/clock/AppClock.h"
@@ -49,17 +50,14 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kClashHead =
     QStringLiteral("대여불가! : 변경된 일시(시간)에 해당 상품이 예약 또는 대여가 되어 있습니다. (중복 예약)     ");
-const QString kBadDate = QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)");
 constexpr quint32 kWhite = 0xFFFFFF, kFocus = 0xC0E0FF;
 
 QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
 void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
 
-bool IsDate(const QString& text) { return QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid(); }
-bool IsHourText(const QString& t) { return t.size() == 2 && t[0].isDigit() && t[1].isDigit() && t.toInt() <= 23; }
-bool IsMinuteText(const QString& t) {
-  return t.size() == 2 && t[0] >= u'0' && t[0] <= u'5' && t[1] == u'0';
-}
+using orders::IsHourText;
+using orders::IsMinuteText;
+using orders::IsPeriodDate;
 
 // Whole won as the money fields show it: thousands separators, zero blank.
 QString Won(qint64 v) {
@@ -266,7 +264,7 @@ void dlgUpdateOrderStep2::WireEntry() {
   for (int i = 0; i < 2; ++i) {
     connect(DTPInoutDt(i), &QLineEdit::textChanged, this, [this, i] { InOutBox_Change(i); });
     DTPInoutDt(i)->installEventFilter(this);
-    codes::InstallFocusTint(DTPInoutDt(i), DTPInoutDt(i));
+    InstallFocusTint(DTPInoutDt(i), DTPInoutDt(i));
   }
   for (int i : txtUpdate.Indexes()) {
     connect(txtUpdate(i), &QLineEdit::textChanged, this, [this, i] { txtUpdate_Change(i); });
@@ -381,16 +379,14 @@ void dlgUpdateOrderStep2::PeriodBox_Change(bool start, int index) {
       LimitBytes(box, 10);
       if (box->text().trimmed().size() > 7) MaskDateInput(box);
       if (box->text().trimmed().size() == 10) {
-        if (IsDate(box->text())) {
+        if (IsPeriodDate(box->text().trimmed())) {
           QLineEdit* hour = start ? txtSDt(1) : txtEDt(1);
           if (hour->isVisible()) {
             hour->setFocus();
             SelectAllText(hour);
           }
         } else {
-          MsgBox(kBadDate, vbCritical, QStringLiteral("잘못된 일시"));
-          box->clear();
-          box->setFocus();
+          orders::RefuseBadDate(box, QStringLiteral("잘못된 일시"));
         }
       }
     } else {
@@ -468,9 +464,9 @@ bool dlgUpdateOrderStep2::CheckPeriodFields() {
       }
   }
   const QString sd = text(txtSDt(0)), ed = text(txtEDt(0));
-  if (!sd.isEmpty() && (sd.size() != 10 || !IsDate(sd)))
+  if (!sd.isEmpty() && !IsPeriodDate(sd))
     return fail(txtSDt(0), QStringLiteral("대여 예정일"), QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), true);
-  if (!ed.isEmpty() && (ed.size() != 10 || !IsDate(ed)))
+  if (!ed.isEmpty() && !IsPeriodDate(ed))
     return fail(txtEDt(0), QStringLiteral("반납 예정일"), QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), true);
   if (sd.size() == 10 && ed.size() == 10 && sd > ed)
     return fail(txtSDt(0), QStringLiteral("대여 예정일"), QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), true);
@@ -621,9 +617,9 @@ void dlgUpdateOrderStep2::BtnContinue_Click() {
     const QString sd = txtSDt(0)->text().trimmed(), ed = txtEDt(0)->text().trimmed();
     if (sd.isEmpty()) return fail(txtSDt(0), QStringLiteral("대여일시"), QStringLiteral("대여일시를 입력하여 주십시오!"), false);
     if (ed.isEmpty()) return fail(txtEDt(0), QStringLiteral("반납일시"), QStringLiteral("반납일시를 입력하여 주십시오!"), false);
-    if (sd.size() != 10 || !IsDate(sd))
+    if (!IsPeriodDate(sd))
       return fail(txtSDt(0), QStringLiteral("대여일시"), QStringLiteral("잘못된 대여일시입니다. 다시 입력하여 주십시오!"), true);
-    if (ed.size() != 10 || !IsDate(ed))
+    if (!IsPeriodDate(ed))
       return fail(txtEDt(0), QStringLiteral("반납일시"), QStringLiteral("잘못된 반납일시입니다. 다시 입력하여 주십시오!"), true);
     const struct {
       QLineEdit* box;
@@ -924,7 +920,7 @@ void dlgUpdateOrderStep2::BtnUpdateFunc_Click(int index) {
     const QString dateTitle = QStringLiteral("날짜형식 오류!!!"), timeTitle = QStringLiteral("시간형식 오류!!!");
     const QString date = dateBox->text().trimmed();
     if (date.isEmpty()) return fail(dateBox, dateTitle, QStringLiteral("날짜형식 오류!!! : 일시정보가 없습니다. 다시 입력하여 주십시오!"), false);
-    if (date.size() != 10 || !IsDate(date))
+    if (!IsPeriodDate(date))
       return fail(dateBox, dateTitle, QStringLiteral("날짜형식 오류!!! : 잘못된 일시형식입니다. 다시 입력하여 주십시오!"), true);
     gBusy = -1;
     timeBox->setText(timeBox->text().remove(u' '));
@@ -1170,7 +1166,7 @@ void dlgUpdateOrderStep2::txtUpdate_Change(int index) {
         LimitBytes(box, 10);
         if (box->text().trimmed().size() > 7) MaskDateInput(box);
         if (box->text().trimmed().size() == 10) {
-          if (IsDate(box->text())) {
+          if (IsPeriodDate(box->text().trimmed())) {
             if (index == 0) {
               CbStatus->setFocus();
             } else {
@@ -1178,9 +1174,7 @@ void dlgUpdateOrderStep2::txtUpdate_Change(int index) {
               SelectAllText(txtUpdate(21));
             }
           } else {
-            MsgBox(kBadDate, vbCritical, QStringLiteral("잘못된 날짜형식"));
-            box->clear();
-            box->setFocus();
+            orders::RefuseBadDate(box, QStringLiteral("잘못된 날짜형식"));
           }
         }
         break;

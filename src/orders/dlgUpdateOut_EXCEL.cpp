@@ -29,7 +29,9 @@ const ExcelListDialog::Texts& OutTexts() {
       "※ 엑셀파일 확장자 : Excel 97-2003 통합문서 형식, 전체 셀 서식 : 텍스트 형식 필수!!!",
       "출고대장 반영",
       "시작(F2)",
-      {"출고자료", "출고오류"}};
+      {"출고자료", "출고오류"},
+      "출고내역 없음 : 출고를 반영하실 데이터가 없습니다. 확인하여 주십시오.!!!",
+      "출고내역 없음"};
   return t;
 }
 
@@ -73,42 +75,29 @@ int dlgUpdateOut_EXCEL::SerialWidth() {
   return rs.Eof() ? 0 : int(rs.Value(0).toLongLong());
 }
 
-void dlgUpdateOut_EXCEL::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
+void dlgUpdateOut_EXCEL::Start() {
+  const int rows = fpSpread->MaxRows();
+  const QString handed = LblTotalCnt->property("Tag").toString().trimmed();
+  if (!handed.isEmpty() && handed != QString::number(rows)) {
+    MsgBox(QStringLiteral("출고수량 상이 : 등록된 출고수량이 상이 합니다. 확인하여 주십시오.!!!"), vbOKOnly + vbCritical,
+           QStringLiteral("출고수량"));
     return;
   }
-  if (index != 0) return;
-  Trap([this] {
-    const int rows = fpSpread->MaxRows();
-    if (rows == 0) {
-      MsgBox(QStringLiteral("출고내역 없음 : 출고를 반영하실 데이터가 없습니다. 확인하여 주십시오.!!!"),
-             vbOKOnly + vbCritical, QStringLiteral("출고내역 없음"));
-      return;
-    }
-    const QString handed = LblTotalCnt->property("Tag").toString().trimmed();
-    if (!handed.isEmpty() && handed != QString::number(rows)) {
-      MsgBox(QStringLiteral("출고수량 상이 : 등록된 출고수량이 상이 합니다. 확인하여 주십시오.!!!"), vbOKOnly + vbCritical,
-             QStringLiteral("출고수량"));
-      return;
-    }
-    // The lines of an order not saved yet have nowhere to go.
-    bool keyOk = false;
-    const qint64 key = RentKey().toLongLong(&keyOk);
-    if (!keyOk || key <= 0) {
-      MsgBox(QStringLiteral("저장확인 : 대여건을 먼저 저장하신후 사용하시길 바랍니다."), vbOKOnly + vbCritical, kTitle);
-      return;
-    }
-    if (!CheckRightUpdate(QStringLiteral("A0001"))) return;
-    if (!SaveSerials()) return;
-    MsgBox(QStringLiteral("처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!"), vbOKOnly + vbInformation, kTitle);
-    if (DBOpenConnection() || DBOpenConnection()) {
-      forms::CallIfLoaded(QStringLiteral("dlgUpdateOrderStep2"), "Sp_GetOrderSub", {int(key)});
-      DBCloseAll();
-    }
-    Unload();
-  });
+  // The lines of an order not saved yet have nowhere to go.
+  bool keyOk = false;
+  const qint64 key = RentKey().toLongLong(&keyOk);
+  if (!keyOk || key <= 0) {
+    MsgBox(QStringLiteral("저장확인 : 대여건을 먼저 저장하신후 사용하시길 바랍니다."), vbOKOnly + vbCritical, kTitle);
+    return;
+  }
+  if (!CheckRightUpdate(QStringLiteral("A0001"))) return;
+  if (!SaveSerials()) return;
+  MsgBox(QStringLiteral("처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!"), vbOKOnly + vbInformation, kTitle);
+  if (DBOpenConnection() || DBOpenConnection()) {
+    forms::CallIfLoaded(QStringLiteral("dlgUpdateOrderStep2"), "Sp_GetOrderSub", {int(key)});
+    DBCloseAll();
+  }
+  Unload();
 }
 
 // Every serial number in one transaction, each line by its own stored line:

@@ -9,7 +9,6 @@ class dlgUpdateOut_EXCEL : public ExcelListDialog {
  public:
   dlgUpdateOut_EXCEL();
 
-  void BtnFunc_Click(int index) override;
   void fpSpread_KeyDown(int& keyCode) override;
 
   // The width of RentOrderSub.RSerialNo as the database declares it, on
@@ -20,6 +19,7 @@ class dlgUpdateOut_EXCEL : public ExcelListDialog {
   void InitListGrid() override;
   bool TakeSheet() override;
   QString ReadMessage() const override;
+  void Start() override;
 
  private:
   bool SaveSerials();

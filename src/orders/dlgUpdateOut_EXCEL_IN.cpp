@@ -23,7 +23,9 @@ const ExcelListDialog::Texts& InTexts() {
       "※ 엑셀파일 확장자 : Excel 97-2003 통합문서 형식, 전체 셀 서식 :  (1열 : 상품명, 2열 : 시리얼, 3열 : 바코드)",
       "입고대장 확인",
       "시작F2)",
-      {"입고자료", "입고오류"}};
+      {"입고자료", "입고오류"},
+      "입고내역 없음 : 입고를 반영하실 데이터가 없습니다. 확인하여 주십시오.!!!",
+      "입고내역 없음"};
   return t;
 }
 
@@ -62,30 +64,17 @@ bool dlgUpdateOut_EXCEL_IN::TakeSheet() {
 }
 
 // The returned goods agree when every line came back with its own bar code.
-void dlgUpdateOut_EXCEL_IN::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  if (index != 0) return;
-  Trap([this] {
-    const int rows = fpSpread->MaxRows();
-    if (rows == 0) {
-      MsgBox(QStringLiteral("입고내역 없음 : 입고를 반영하실 데이터가 없습니다. 확인하여 주십시오.!!!"),
-             vbOKOnly + vbCritical, QStringLiteral("입고내역 없음"));
-      return;
-    }
-    bool agree = true;
-    for (int r = 1; r <= rows && agree; ++r) agree = Same(GetCellText(fpSpread, 4, r), GetCellText(fpSpread, 6, r));
-    if (agree)
-      MsgBox(QStringLiteral("입고완료 : 정상적으로 입고처리가 완료되었습니다.!"), vbOKOnly + vbInformation,
-             QStringLiteral("입고완료!!"));
-    else
-      MsgBox(QStringLiteral("입고내역 상이 : 입고 상품과 대여상품이 상이합니다. 확인하여 주십시오.!!!"),
-             vbOKOnly + vbCritical, QStringLiteral("입고상품 확인요망!!!"));
-    Unload();
-  });
+void dlgUpdateOut_EXCEL_IN::Start() {
+  const int rows = fpSpread->MaxRows();
+  bool agree = true;
+  for (int r = 1; r <= rows && agree; ++r) agree = Same(GetCellText(fpSpread, 4, r), GetCellText(fpSpread, 6, r));
+  if (agree)
+    MsgBox(QStringLiteral("입고완료 : 정상적으로 입고처리가 완료되었습니다.!"), vbOKOnly + vbInformation,
+           QStringLiteral("입고완료!!"));
+  else
+    MsgBox(QStringLiteral("입고내역 상이 : 입고 상품과 대여상품이 상이합니다. 확인하여 주십시오.!!!"),
+           vbOKOnly + vbCritical, QStringLiteral("입고상품 확인요망!!!"));
+  Unload();
 }
 
 void dlgUpdateOut_EXCEL_IN::fpSpread_KeyDown(int& keyCode) {

@@ -9,11 +9,11 @@ class dlgUpdateOut_EXCEL_IN : public ExcelListDialog {
  public:
   dlgUpdateOut_EXCEL_IN();
 
-  void BtnFunc_Click(int index) override;
   void fpSpread_KeyDown(int& keyCode) override;
 
  protected:
   void InitListGrid() override;
   bool TakeSheet() override;
   QString ReadMessage() const override;
+  void Start() override;
 };

@@ -1,29 +1,20 @@
 #include "DocPane1.h"
 
-#include "BoardPaneRows.h"
-#include "ShellScreens.h"
 #include "core/DBConnect.h"
-#include "core/ErrorTrap.h"
-#include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-
-#include <QPushButton>
 
 namespace {
 constexpr int kCols = 5, kPictureCol = 3;
 }  // namespace
 
-DocPane1::DocPane1() : DocPaneForm(QStringLiteral("DocPane1"), QStringLiteral("공지사항")) {
-  Image1 = BoardPictures();
+DocPane1::DocPane1()
+    : BoardPane(QStringLiteral("DocPane1"), QStringLiteral("공지사항"),
+                {"frmBoardNotice", false, "Sp_GetNotice", "G_Id"}) {
   Image1.removeLast();
   Image1.removeLast();
-  connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
-  connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
-
-void DocPane1::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
 
 void DocPane1::LayoutPaneGrid() {
   ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
@@ -32,19 +23,12 @@ void DocPane1::LayoutPaneGrid() {
   SetCellPicture2(fpSpread, kPictureCol, -1, Image1[1].first());
 }
 
-void DocPane1::FormActivate() { RunPaneLoad(false, [this] { LoadPaneRows(); }); }
-
 void DocPane1::LoadPaneRows() {
   PaneBusy([this] {
-    QVariantList params;
-    const QString sql = QStringLiteral("SELECT P.G_Id, P.RegDt, P.Subject FROM Board_Notice AS P") +
-                        boardpane::PeriodCondition(params) + QStringLiteral(" ORDER BY P.G_Id DESC");
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(sql, params)) return;
-    adodb::Recordset& rs = *gAdoRs;
-    const int count = rs.RecordCount();
-    fpSpread->SetMaxRows(count);
-    lblCnt->setText(CountText(count, false));
+    adodb::Recordset* posts = ReadPosts(QStringLiteral("SELECT P.G_Id, P.RegDt, P.Subject FROM Board_Notice AS P"),
+                                        QStringLiteral(" ORDER BY P.G_Id DESC"));
+    if (!posts) return;
+    adodb::Recordset& rs = *posts;
     int row = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       ++row;
@@ -54,32 +38,8 @@ void DocPane1::LoadPaneRows() {
       fpSpread->SetText(2, row, age);
       fpSpread->SetText(4, row, id);
       fpSpread->SetText(5, row, rs.Text(QStringLiteral("Subject")).trimmed());
-      fpSpread->SetCol(kPictureCol);
-      fpSpread->SetRow(row);
-      fpSpread->SetCellType(Spread::CellTypePicture);
-      if (!age.isEmpty() && age.toLongLong() < 48) fpSpread->SetTypePictPicture(Image1[0]);
-      else fpSpread->SetTypePictPicture(Image1[1].first());
+      ShowAge(kPictureCol, row, age);
     }
-  });
-}
-
-void DocPane1::fpSpread_DblClick(int Col, int Row) {
-  Q_UNUSED(Col);
-  if (gBusy || fpSpread->MaxRows() < 1) return;
-  Trap([&] {
-    const int row = ActivateRow(Row);
-    if (!row) return;
-    boardpane::OpenPost(QStringLiteral("frmBoardNotice"), false, "Sp_GetNotice", "G_Id",
-                        GetCellText(fpSpread, 1, row).toInt());
-  });
-}
-
-void DocPane1::BtnMore_Click() {
-  if (gBusy) return;
-  Trap([] {
-    CloseChildWindowsThenOpen([] {
-      if (Form* board = ScreenInstance(QStringLiteral("frmBoardNotice"))) board->ShowModeless();
-    });
   });
 }
 

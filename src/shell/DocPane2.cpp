@@ -1,29 +1,19 @@
 #include "DocPane2.h"
 
-#include "BoardPaneRows.h"
-#include "ShellScreens.h"
 #include "core/DBConnect.h"
-#include "core/ErrorTrap.h"
-#include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QTableView>
 
 namespace {
 constexpr int kCols = 10, kAgeCol = 8, kReplyCol = 9;
 }  // namespace
 
-DocPane2::DocPane2() : DocPaneForm(QStringLiteral("DocPane2"), QStringLiteral("일반게시판")) {
-  Image1 = BoardPictures();
-  connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
-  connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
-}
-
-void DocPane2::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
+DocPane2::DocPane2()
+    : BoardPane(QStringLiteral("DocPane2"), QStringLiteral("일반게시판"), {"frmBoardFree", true, "Sp_GetBoard", "G_Key"}) {}
 
 void DocPane2::LayoutPaneGrid() {
   ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
@@ -46,20 +36,13 @@ void DocPane2::LayoutPaneGrid() {
   for (int c = 1; c <= 7; ++c) HideCol(fpSpread, c);
 }
 
-void DocPane2::FormActivate() { RunPaneLoad(false, [this] { LoadPaneRows(); }); }
-
 void DocPane2::LoadPaneRows() {
   PaneBusy([this] {
-    QVariantList params;
-    const QString sql =
-        QStringLiteral("SELECT P.G_Key, P.G_Id, P.G_Step, P.G_Depth, P.RegDt, P.Subject FROM Board_Board1 AS P") +
-        boardpane::PeriodCondition(params) + QStringLiteral(" ORDER BY P.G_Id DESC, P.G_Step ASC");
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(sql, params)) return;
-    adodb::Recordset& rs = *gAdoRs;
-    const int count = rs.RecordCount();
-    fpSpread->SetMaxRows(count);
-    lblCnt->setText(CountText(count, false));
+    adodb::Recordset* posts = ReadPosts(
+        QStringLiteral("SELECT P.G_Key, P.G_Id, P.G_Step, P.G_Depth, P.RegDt, P.Subject FROM Board_Board1 AS P"),
+        QStringLiteral(" ORDER BY P.G_Id DESC, P.G_Step ASC"));
+    if (!posts) return;
+    adodb::Recordset& rs = *posts;
     int row = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       ++row;
@@ -73,33 +56,9 @@ void DocPane2::LoadPaneRows() {
                                     QString(), QString(),
                                     rs.Text(QStringLiteral("Subject")).trimmed()};
       for (int c = 1; c <= kCols; ++c) fpSpread->SetText(c, row, texts[c - 1]);
-      fpSpread->SetCol(kAgeCol);
-      fpSpread->SetRow(row);
-      fpSpread->SetCellType(Spread::CellTypePicture);
-      if (!age.isEmpty() && age.toLongLong() < 48) fpSpread->SetTypePictPicture(Image1[0]);
-      else fpSpread->SetTypePictPicture(Image1[1].first());
+      ShowAge(kAgeCol, row, age);
       if (depth == QLatin1String("1")) SetCellPicture2(fpSpread, kReplyCol, qint16(row), Image1[2].first());
     }
-  });
-}
-
-void DocPane2::fpSpread_DblClick(int Col, int Row) {
-  Q_UNUSED(Col);
-  if (gBusy || fpSpread->MaxRows() < 1) return;
-  Trap([&] {
-    const int row = ActivateRow(Row);
-    if (!row) return;
-    boardpane::OpenPost(QStringLiteral("frmBoardFree"), true, "Sp_GetBoard", "G_Key",
-                        GetCellText(fpSpread, 1, row).toInt());
-  });
-}
-
-void DocPane2::BtnMore_Click() {
-  if (gBusy) return;
-  Trap([] {
-    CloseChildWindowsThenOpen([] {
-      if (Form* board = ScreenInstance(QStringLiteral("frmBoardFree"))) board->ShowModeless();
-    });
   });
 }
 

@@ -9,7 +9,6 @@
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
-#include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
 #include <QDate>
@@ -27,8 +26,6 @@ DocPane3::DocPane3() : DocPaneForm(QStringLiteral("DocPane3"), QStringLiteral("�
   connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
-
-void DocPane3::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
 
 void DocPane3::LayoutPaneGrid() {
   ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
@@ -74,11 +71,10 @@ void DocPane3::LoadPaneRows() {
     params << firstOfPrevMonth.toString(kDateFormat) << firstAfterNextMonth.toString(kDateFormat)
            << today.toString(kDateFormat);
 
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(sql, params)) return;
-    adodb::Recordset& rs = *gAdoRs;
-    adodb::ResultData rows;
-    for (int c = 1; c <= kCols; ++c) rows.columns << QString::number(c);
+    adodb::Recordset* found = OpenPaneRecordset(sql, params);
+    if (!found) return;
+    adodb::Recordset& rs = *found;
+    adodb::ResultData rows = NumberedRows(kCols);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       const QDate due = QDate::fromString(rs.Text(QStringLiteral("RpEDt")).left(10), kDateFormat);
       rows.rows.append(QVariantList{
@@ -95,9 +91,7 @@ void DocPane3::LoadPaneRows() {
                                                    : rs.Value(QStringLiteral("AgentNm")),
       });
     }
-    fpSpread->SetDataSource(rows);
-    fpSpread->SetMaxRows(int(rows.rows.size()));
-    lblCnt->setText(CountText(int(rows.rows.size()), true));
+    ShowPaneRows(rows, true);
   });
 }
 
@@ -106,12 +100,8 @@ void DocPane3::fpSpread_DblClick(int Col, int Row) {
   if (gBusy || fpSpread->MaxRows() < 1) return;
   Trap([&] {
     if (!CheckRightUpdate(QStringLiteral("B0002"))) return;
-    const int row = ActivateRow(Row);
-    const QString key = row ? GetCellText(fpSpread, 2, row) : QString();
-    if (key.isEmpty()) {
-      MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vb::vbExclamation, QStringLiteral("상품 수정"));
-      return;
-    }
+    const QString key = ChosenKey(Row, 2, QStringLiteral("상품 수정"));
+    if (key.isEmpty()) return;
     Form* editor = PrepareEditor(QStringLiteral("dlgUpdateGood_Sub"), QStringLiteral("상품 수정"),
                                  QStringLiteral("DocPane3"));
     if (!editor) return;

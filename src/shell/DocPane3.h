@@ -13,9 +13,6 @@ class DocPane3 : public DocPaneForm {
   void BtnMore_Click();
 
  protected:
-  void Form_Load() override;
-
- private:
-  void LayoutPaneGrid();
-  void LoadPaneRows();
+  void LayoutPaneGrid() override;
+  void LoadPaneRows() override;
 };

@@ -19,8 +19,6 @@ DocPane6::DocPane6() : DocPaneForm(QStringLiteral("DocPane6"), QStringLiteral("�
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
 
-void DocPane6::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
-
 void DocPane6::LayoutPaneGrid() {
   ApplyPaneLook(3, Spread::ScrollBarsBoth);
   ApplyColumns({{"대분류", 15, false}, {"상품명", 28, false}, {"수량", 10, false}});
@@ -48,16 +46,15 @@ void DocPane6::LoadPaneRows() {
     }
     sql += QStringLiteral(" GROUP BY P.MstCd_1, P.GoodNm ORDER BY P.MstCd_1, P.GoodNm");
 
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(sql, params)) return;
-    adodb::Recordset& rs = *gAdoRs;
+    adodb::Recordset* found = OpenPaneRecordset(sql, params);
+    if (!found) return;
+    adodb::Recordset& rs = *found;
     adodb::ResultData rows;
     rows.columns = QStringList{QStringLiteral("MstNm"), QStringLiteral("GoodNm"), QStringLiteral("Cnt")};
     for (rs.MoveFirst(); !rs.Eof() && rows.rows.size() < kMaxLines; rs.MoveNext())
       rows.rows.append(QVariantList{rs.Text(QStringLiteral("MstNm")), rs.Text(QStringLiteral("GoodNm")),
                                     rs.Text(QStringLiteral("Cnt"))});
-    fpSpread->SetDataSource(rows);
-    fpSpread->SetMaxRows(int(rows.rows.size()));
+    ShowPaneRows(rows, false);
   });
 }
 

@@ -12,9 +12,6 @@ class DocPane6 : public DocPaneForm {
   void BtnMore_Click();
 
  protected:
-  void Form_Load() override;
-
- private:
-  void LayoutPaneGrid();
-  void LoadPaneRows();
+  void LayoutPaneGrid() override;
+  void LoadPaneRows() override;
 };

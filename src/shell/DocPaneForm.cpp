@@ -3,6 +3,7 @@
 #include "ShellScreens.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -124,6 +125,8 @@ void DocPaneForm::mouseMoveEvent(QMouseEvent* e) {
   Form::mouseMoveEvent(e);
 }
 
+void DocPaneForm::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
+
 bool DocPaneForm::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::MouseMove && watched != fpSpread) fpSpread_LostFocus();
   return Form::eventFilter(watched, e);
@@ -181,10 +184,36 @@ void DocPaneForm::PaneBusy(const std::function<void()>& body) {
   gBusy = 0;
 }
 
+adodb::Recordset* DocPaneForm::OpenPaneRecordset(const QString& sql, const QVariantList& params) {
+  if (!DBOpenConnection()) DBOpenConnection();
+  if (!DBOpenRecordset(sql, params)) return nullptr;
+  return gAdoRs.get();
+}
+
+adodb::ResultData DocPaneForm::NumberedRows(int cols) {
+  adodb::ResultData rows;
+  for (int c = 1; c <= cols; ++c) rows.columns << QString::number(c);
+  return rows;
+}
+
+void DocPaneForm::ShowPaneRows(const adodb::ResultData& rows, bool counted) {
+  fpSpread->SetDataSource(rows);
+  fpSpread->SetMaxRows(int(rows.rows.size()));
+  if (counted) lblCnt->setText(CountText(int(rows.rows.size()), true));
+}
+
 int DocPaneForm::ActivateRow(int row) {
   if (row >= 1 && row <= fpSpread->MaxRows()) fpSpread->SetActiveCell(qMax(1, fpSpread->ActiveCol()), row);
   const int active = fpSpread->ActiveRow();
   return active >= 1 && active <= fpSpread->MaxRows() ? active : 0;
+}
+
+QString DocPaneForm::ChosenKey(int row, int keyCol, const QString& title) {
+  const int active = ActivateRow(row);
+  const QString key = active ? GetCellText(fpSpread, keyCol, active) : QString();
+  if (key.isEmpty())
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vb::vbExclamation, title);
+  return key;
 }
 
 void DocPaneForm::CloseChildWindowsThenOpen(const std::function<void()>& open) {

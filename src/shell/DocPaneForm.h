@@ -8,6 +8,11 @@
 #include <QPixmap>
 #include <functional>
 
+namespace adodb {
+class Recordset;
+struct ResultData;
+}  // namespace adodb
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -36,6 +41,12 @@ class DocPaneForm : public Form {
   void mouseMoveEvent(QMouseEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
+  // The load lays the pane's grid out (LayoutPaneGrid), its errors ignored;
+  // LoadPaneRows fills it when the pane is reloaded.
+  void Form_Load() override;
+  virtual void LayoutPaneGrid() = 0;
+  virtual void LoadPaneRows() = 0;
+
   // The grid's look shared by the panes: rows 16 high, no grid lines, no
   // border, light grey ground, no row headers, every cell locked, read-only.
   void ApplyPaneLook(int cols, int scrollBars);
@@ -54,8 +65,19 @@ class DocPaneForm : public Form {
   // whose errors go to the error reporter.
   static void PaneBusy(const std::function<void()>& body);
 
+  // The tenant connection opened (one retry) and `sql` read into gAdoRs;
+  // null after a reported failure.
+  static adodb::Recordset* OpenPaneRecordset(const QString& sql, const QVariantList& params);
+  // Rows whose columns are named "1" to "cols", for SetDataSource.
+  static adodb::ResultData NumberedRows(int cols);
+  // The rows shown in the grid, and with `counted` their count beside the title.
+  void ShowPaneRows(const adodb::ResultData& rows, bool counted);
+
   // The active row after a double-click on `row` (0 when there is none).
   int ActivateRow(int row);
+  // The key in column `keyCol` of the row double-clicked; empty, after the
+  // message that asks for a row (titled `title`), when there is none.
+  QString ChosenKey(int row, int keyCol, const QString& title);
 
   // Closes every child window of the main window, the main screen and so this
   // pane included, then runs `open`. The pane may be gone afterwards: `open`

@@ -9,9 +9,9 @@
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
 #include "platform/forms/FormRegistry.h"
+#include "tests/support/BrowserCatcher.h"
 #include "tests/support/MarrowbyTest.h"
 
-#include <QDesktopServices>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
@@ -21,25 +21,8 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUrl>
 
 namespace {
-
-class BrowserCatcher : public QObject {
-  Q_OBJECT
- public:
-  BrowserCatcher() {
-    QDesktopServices::setUrlHandler("http", this, "Open");
-    QDesktopServices::setUrlHandler("https", this, "Open");
-  }
-  ~BrowserCatcher() override {
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-  }
-  QStringList opened;
- public slots:
-  void Open(const QUrl& url) { opened << url.toString(); }
-};
 
 class FrameTest : public MarrowbyTest {
  protected:
@@ -664,5 +647,3 @@ TEST_F(FrameTest, RegisteredScreensOpenInsteadOfPlaceholders) {
   EXPECT_NE(qobject_cast<PlaceholderForm*>(p), nullptr);
   EXPECT_EQ(p->Caption(), "임시");
 }
-
-#include "MDIForm1_test.moc"

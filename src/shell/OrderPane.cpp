@@ -7,7 +7,6 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 
@@ -31,8 +30,6 @@ OrderPane::OrderPane(const OrderPaneSpec& info)
   connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
-
-void OrderPane::Form_Load() { TrapSilently([this] { LayoutPaneGrid(); }); }
 
 void OrderPane::LayoutPaneGrid() {
   ApplyPaneLook(kCols, Spread::ScrollBarsBoth);
@@ -85,11 +82,10 @@ void OrderPane::LoadPaneRows() {
     }
     sql += QStringLiteral(" ORDER BY P.%1, P.%2 LIMIT 10").arg(dateColumn, QString::fromLatin1(spec_.timeColumns));
 
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (!DBOpenRecordset(sql, params)) return;
-    adodb::Recordset& rs = *gAdoRs;
-    adodb::ResultData rows;
-    for (int c = 1; c <= kCols; ++c) rows.columns << QString::number(c);
+    adodb::Recordset* found = OpenPaneRecordset(sql, params);
+    if (!found) return;
+    adodb::Recordset& rs = *found;
+    adodb::ResultData rows = NumberedRows(kCols);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       const qint64 cnt = rs.Int(QStringLiteral("RentCnt"));
       QString period = rs.Text(QStringLiteral("RentDateNm"));
@@ -115,9 +111,7 @@ void OrderPane::LoadPaneRows() {
           rs.Value(QStringLiteral("AgentNm")),
       });
     }
-    fpSpread->SetDataSource(rows);
-    fpSpread->SetMaxRows(int(rows.rows.size()));
-    lblCnt->setText(CountText(int(rows.rows.size()), true));
+    ShowPaneRows(rows, true);
   });
 }
 
@@ -127,12 +121,8 @@ void OrderPane::fpSpread_DblClick(int Col, int Row) {
   Trap([&] {
     if (!CheckRightUpdate(QStringLiteral("A0001"))) return;
     if (fpSpread->MaxRows() < 1) return;
-    const int row = ActivateRow(Row);
-    const QString key = row ? GetCellText(fpSpread, 1, row) : QString();
-    if (key.isEmpty()) {
-      MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vb::vbExclamation, QStringLiteral("대여 수정"));
-      return;
-    }
+    const QString key = ChosenKey(Row, 1, QStringLiteral("대여 수정"));
+    if (key.isEmpty()) return;
     Form* editor = PrepareEditor(QStringLiteral("dlgUpdateOrderStep2"), QStringLiteral("대여 수정"),
                                  QString::fromLatin1(spec_.name));
     CallEditorLoader(editor, "Sp_GetOrder", "RentKey", key.toInt(), false);

@@ -27,11 +27,9 @@ class OrderPane : public DocPaneForm {
   void BtnMore_Click();
 
  protected:
-  void Form_Load() override;
+  void LayoutPaneGrid() override;
+  void LoadPaneRows() override;
 
  private:
-  void LayoutPaneGrid();
-  void LoadPaneRows();
-
   const OrderPaneSpec& spec_;
 };

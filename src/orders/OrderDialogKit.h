@@ -1,0 +1,34 @@
+// Small pieces that the order dialogs share (the goods selection, the order
+// form, the partial extension and the sheet lists): what their period boxes
+// accept, the refusal of a date box that names no day, the tick box of their
+// grids and their start-or-close buttons.
+#pragma once
+#include <QColor>
+#include <QPixmap>
+#include <QString>
+#include <functional>
+
+class Form;
+class QLineEdit;
+
+namespace orders {
+
+// "YYYY-MM-DD" of a real day, exactly ten characters.
+bool IsPeriodDate(const QString& text);
+// An hour box's text: "00" to "23".
+bool IsHourText(const QString& text);
+// A minute box's text: "00", "10" ... "50".
+bool IsMinuteText(const QString& text);
+
+// A full date box that names no day: the message under `title`, then the box
+// emptied and focused.
+void RefuseBadDate(QLineEdit* box, const QString& title);
+
+// The 15-pixel tick box of a grid cell, its tick drawn in `tick`.
+QPixmap TickBoxPicture(bool ticked, const QColor& tick);
+
+// BtnFunc of a dialog with a start (0) and a close (1) button: nothing while
+// the program is busy; 1 unloads `dialog`; 0 runs `start` in the error trap.
+void StartOrClose(Form* dialog, int index, const std::function<void()>& start);
+
+}  // namespace orders
