@@ -75,10 +75,6 @@ QPixmap Badge(const QString& text, const QColor& back) {
   return p;
 }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 }  // namespace
 
 // --- shared by the customer lists ---------------------------------------------------
@@ -130,7 +126,7 @@ bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& question)
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, nameCol, row) + question, vbYesNo + vbQuestion,
              QStringLiteral("고객 삭제")) != vbYes)
     return false;
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   const bool done = DBExecute(QStringLiteral("EXEC sD_Customer ?"), {key.toLongLong()});
   if (done)
     MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당고객이 삭제 되었습니다."), vbOKOnly + vbInformation,
@@ -285,7 +281,7 @@ void frmCustomer::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
     tabLevels.clear();
     TabControl->AddTab(QString(5, u' ') + QStringLiteral("전 체") + QString(5, u' '));
@@ -454,7 +450,7 @@ void frmCustomer::LoadCustomerPage(int asked) {
         listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
-    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) OpenConnection();
+    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + listwindow::ParamMarks(30),
                         args + QVariantList{page.firstRow, page.lastRow})) {
       fpSpread->SetDataSource(gAdoRs->Data());
@@ -483,7 +479,7 @@ void frmCustomer::RestoreSelRow() {
 void frmCustomer::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] { SetSpreadLayout(); });
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadCustomerPage(cbPage->currentIndex());
   DBCloseAll();
   ShowStatusPictures();
@@ -492,7 +488,7 @@ void frmCustomer::BtnSerch_Click() {
 
 void frmCustomer::ChoosePage(int asked) {
   SetBusy(-1, this);
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadCustomerPage(asked);
   DBCloseAll();
   ShowStatusPictures();
@@ -541,7 +537,7 @@ void frmCustomer::LoadRentHistory() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
   const qint64 key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong();
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
   DBCloseAll();
   SetMousePointer(vbDefault);

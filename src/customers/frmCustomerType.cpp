@@ -37,10 +37,6 @@ namespace {
 
 QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 const char* const kSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "주소",
                                      "이메일", "예금주명", "예금주주민번호", "계좌(카드)번호", "메모사항"};
 // The columns each search item looks in (a second one for "전화번호" and "주소").
@@ -176,7 +172,7 @@ void frmCustomerType::Form_FirstActivate() {
   gBusy = -1;
   Trap([this] {
     FromMode();
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
     tabValues.clear();
     TabControl->AddTab(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '));
@@ -365,7 +361,7 @@ void frmCustomerType::RunQuery() {
 void frmCustomerType::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] { SetSpreadLayout(); });
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   RunQuery();
   DBCloseAll();
   TrapSilently([this] {
@@ -381,7 +377,7 @@ void frmCustomerType::Grid_Click() {
     return;
   }
   gBusy = -1;
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key.toLongLong()}))
     PLViewMac->SetDataSource(gAdoRs->Data());
   DBCloseAll();

@@ -37,10 +37,6 @@ constexpr int kCols = 12;  // 12: the customer's consent to text messages, hidde
 
 QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 QString DayOf(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace
@@ -134,7 +130,7 @@ void frmRenterPoint::Form_Activate() {
   if (!CheckRightRead(kModule)) return;
   SetMousePointer(vbHourglass);
   gBusy = -1;
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadPointList();
   DBCloseAll();
   gBusy = 0;
@@ -256,7 +252,7 @@ void frmRenterPoint::BtnSerch_Click() {
   fpSpread->SetReDraw(false);
   Trap([this] { SetSpreadLayout(); });
   fpSpread->SetReDraw(true);
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadPointList();
   DBCloseAll();
 }

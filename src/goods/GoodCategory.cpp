@@ -26,8 +26,6 @@ QString CodeOf(qint64 number) {
   return QStringLiteral("G") + (QStringLiteral("000000000") + QString::number(number)).right(9);
 }
 
-bool OpenConnection() { return DBOpenConnection() || DBOpenConnection(); }
-
 void FillChooser(QComboBox* combo, int level, const QString& selectCd, const QString& title,
                  const QString& parentCd) {
   SetComboGoodClass(combo, level, selectCd, title, parentCd, QStringLiteral("1"));
@@ -97,7 +95,7 @@ bool DeleteCategory(const QString& code, const QString& name, int level) {
   if (MsgBox(QStringLiteral("삭제확인 : ") + name.trimmed() + QStringLiteral("을(를) 삭제하시겠습니까.?"),
              vbYesNo + vbQuestion, word + QStringLiteral(" 삭제")) != vbYes)
     return false;
-  if (OpenConnection() && DBOpenRecordset(QStringLiteral("EXEC sD_Good_Mst ?"), {key}))
+  if (DBOpenConnectionWithRetry() && DBOpenRecordset(QStringLiteral("EXEC sD_Good_Mst ?"), {key}))
     MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 분류에 대한 삭제가 완료 되었습니다.!"), vbOKOnly + vbInformation,
            word + QStringLiteral("삭제완료"));
   DBCloseAll();

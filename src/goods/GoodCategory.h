@@ -15,9 +15,6 @@ QString LevelWord(int level);
 int CodeNumber(const QString& code);
 QString CodeOf(qint64 number);
 
-// Opens the tenant connection with the one retry the screens make.
-bool OpenConnection();
-
 // A chooser of the categories of a level that are in use (children of
 // parentCd when given), with `selectCd` right under the title row. A
 // preselected category that is not in use is offered all the same, so an

@@ -192,7 +192,7 @@ void dlgGoodDetailView::Sp_GetTabDataShow() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
   Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     const goodhistory::Query q = goodhistory::HistoryQuery(kind, key.toLongLong(), DtpDt(0)->Date(), DtpDt(1)->Date());
     if (DBOpenRecordset(q.sql, q.params)) fpSpread->SetDataSource(gAdoRs->Data());
   });

@@ -294,7 +294,7 @@ dlgGoodFullDelete::Outcome dlgGoodFullDelete::DeleteBatchGood(qint64 goodCd) {
   Outcome outcome = Outcome::Refused;
   Trap([&] {
     if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) {
-      if (!DBOpenConnection() && !DBOpenConnection()) return;
+      if (!DBOpenConnectionWithRetry()) return;
     }
     const QVariant admin = gAdminCd == 0 ? QVariant() : QVariant(qint64(gAdminCd));
     if (!DBOpenRecordset(QStringLiteral("EXEC sD_BatchGoodS ?, ?"), {goodCd, admin})) return;

@@ -229,7 +229,7 @@ dlgGoodSelect::dlgGoodSelect() : Form(QStringLiteral("dlgGoodSelect")) {
 void dlgGoodSelect::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGoods(0), 1, QString(), kLarge, QString(), QStringLiteral("1"));
     DBCloseAll();
     TitleOnly(CbGoods(1), kMiddle);
@@ -335,7 +335,7 @@ void dlgGoodSelect::BtnSerch_Click() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_Serch_Good ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"), SearchArguments())) {
       fpSpread->SetDataSource(gAdoRs->Data());
       // A new search starts with nothing ticked: flags, pictures and the tick-all box.
@@ -389,7 +389,7 @@ void dlgGoodSelect::CbGoods_Click(int index) {
         if (index == 0) TitleOnly(CbGoods(1), kMiddle);
         TitleOnly(CbGoods(2), kSmall);
       } else {
-        goodcat::OpenConnection();
+        DBOpenConnectionWithRetry();
         SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), index == 0 ? kMiddle : kSmall, code,
                           QStringLiteral("1"));
         DBCloseAll();

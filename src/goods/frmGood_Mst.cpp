@@ -112,7 +112,7 @@ void frmGood_Mst::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (CheckRightRead(kModule)) LoadCategoryLevel(1, QString());
     DBCloseAll();
   });
@@ -162,7 +162,7 @@ void frmGood_Mst::BtnMainFunc_Click(int level) {
   if (!CheckRightRead(kModule)) return;
   gBusy = -1;
   Trap([&] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (level == 1) {
       LoadCategoryLevel(1, QString());
     } else {

@@ -131,7 +131,7 @@ void frmGood_MstView::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     FillTabs();
     DBCloseAll();
   });
@@ -196,7 +196,7 @@ void frmGood_MstView::BtnSerch_Click() {
   if (gBusy != 0) return;
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     // A large category added, renamed or switched off shows in the tabs at once.
     FillTabs();
     ShowCategoryTree();

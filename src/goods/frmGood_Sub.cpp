@@ -320,7 +320,7 @@ void frmGood_Sub::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbStatus, 1, QString(), kLargeTitle, QString(), QStringLiteral("1"));
     const struct {
       const char* group;
@@ -423,7 +423,7 @@ void frmGood_Sub::LoadGoodsPage(int asked) {
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
     // A failed counter query has closed the connection; the page is still asked for.
-    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) goodcat::OpenConnection();
+    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + listwindow::ParamMarks(29),
                         args + QVariantList{page.firstRow, page.lastRow})) {
       fpSpread->SetDataSource(gAdoRs->Data());
@@ -452,7 +452,7 @@ void frmGood_Sub::BtnSerch_Click() {
     SetCellPicture(fpSpread, 2, -1, QPixmap());
   });
   Trap([this] { ApplyRateView(); });
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadGoodsPage(cbPage->currentIndex());
   DBCloseAll();
   ShowStatusIcons();
@@ -463,7 +463,7 @@ void frmGood_Sub::ChoosePage(int asked) {
   SetBusy(-1, this);
   DataLoading->show();
   DataLoading->repaint();
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadGoodsPage(asked);
   DBCloseAll();
   ShowStatusIcons();
@@ -526,7 +526,7 @@ void frmGood_Sub::CbStatus_Click() {
     if (code.isNull()) {
       TitleOnly(CbGoods(0), kMiddleTitle);
     } else {
-      goodcat::OpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboGoodClass(CbGoods(0), 2, QString(), kMiddleTitle, code.toString(), QStringLiteral("1"));
       DBCloseAll();
     }
@@ -548,7 +548,7 @@ void frmGood_Sub::CbGoods_Click(int index) {
     if (code.isNull()) {
       TitleOnly(CbGoods(1), kSmallTitle);
     } else {
-      goodcat::OpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboGoodClass(CbGoods(1), 3, QString(), kSmallTitle, code.toString(), QStringLiteral("1"));
       DBCloseAll();
     }
@@ -637,7 +637,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       const QString name = GetCellText(fpSpread, 8, row);
       if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"),
                  vbYesNo + vbQuestion, QStringLiteral("상품 삭제")) == vbYes) {
-        goodcat::OpenConnection();
+        DBOpenConnectionWithRetry();
         if (DBExecute(QStringLiteral("EXEC sD_GoodS ?"), {k.toLongLong()}))
           MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 상품을 삭제 하였었습니다."), vbOKOnly + vbInformation,
                  QStringLiteral("삭제완료"));
