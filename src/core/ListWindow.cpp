@@ -4,8 +4,10 @@
 #include "Globals.h"
 #include "ModIni.h"
 #include "UserAdminView.h"
+#include "ModSpread.h"
 #include "UserSetMakeEXCEL.h"
 #include "frmSpreadPrint.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -75,6 +77,24 @@ void PrintGrid(Spread* spd, const QString& module, bool nMonth) {
     preview.SetPreviewPrint(spd, nMonth);
     preview.ShowModal();
   });
+}
+
+void ExportWithStatusText(Spread* spd, QWidget* owner, const QString& title, int pictureCol, int textCol) {
+  Trap([&] {
+    HideCol(spd, pictureCol);
+    spd->SetCol(textCol);
+    spd->SetColHidden(false);
+    SpreadToExcel(spd, owner, title, 0);
+  });
+  spd->SetCol(pictureCol);
+  spd->SetColHidden(false);
+  HideCol(spd, textCol);
+}
+
+void CloseWindow(Form* form) {
+  form->Hide();
+  form->Unload();
+  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
 }
 
 QString ColumnViewFlags(const QString& key) {

@@ -12,6 +12,8 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "goods/MakeExcel.h"
+#include "goods/dlgUpdateView.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
@@ -214,22 +216,9 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
   grids->addWidget(PLViewMac);
   root->addLayout(grids, 1);
 
-  auto* footer = new QHBoxLayout;
-  footer->addStretch();
-  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), this));
-  cbViewCount = new QComboBox(this);
-  footer->addWidget(cbViewCount);
-  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), this));
-  for (int i = 0; i < 2; ++i) {
-    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this));
-    connect(cmdMovePage(i), &QPushButton::clicked, this, [this, i] { cmdMovePage_Click(i); });
-  }
-  cbPage = new QComboBox(this);
-  footer->addWidget(cmdMovePage(0));
-  footer->addWidget(cbPage);
-  footer->addWidget(cmdMovePage(1));
-  footer->addStretch();
-  root->addLayout(footer);
+  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AroundPage,
+                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
+                                           [this](int i) { cmdMovePage_Click(i); }}));
 
   DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
   DataLoading->hide();
@@ -244,8 +233,6 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
     connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
-  connect(cbViewCount, &QComboBox::activated, this, [this] { cbViewCount_Click(); });
-  connect(cbPage, &QComboBox::activated, this, [this] { cbPage_Click(); });
   connect(fpSpread, &Spread::Click, this, [this] { Grid_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
@@ -270,9 +257,7 @@ void frmCustomer::Form_Load() {
     for (const char* d : kDateFields) days << QString::fromUtf8(d);
     fill(CbDays, days, 0);
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
-    listpaging::FillPageSizes(cbViewCount);
-    listpaging::ResetPageCombo(cbPage);
-    for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
   });
   SetBusy(0, this);
 }
@@ -391,15 +376,7 @@ void frmCustomer::ShowStatusPictures() {
 }
 
 void frmCustomer::SetMakeExcelFunc() {
-  Trap([this] {
-    HideCol(fpSpread, 2);
-    fpSpread->SetCol(3);
-    fpSpread->SetColHidden(false);
-    SpreadToExcel(fpSpread, this, kTitle, 0);
-  });
-  fpSpread->SetCol(2);
-  fpSpread->SetColHidden(false);
-  HideCol(fpSpread, 3);
+  listwindow::ExportWithStatusText(fpSpread, this, kTitle);
 }
 
 // --- search and paging ------------------------------------------------------------------
@@ -425,16 +402,8 @@ QVariantList frmCustomer::FilterArguments() const {
 }
 
 void frmCustomer::LoadCustomerPage(int asked) {
-  DataLoading->show();
-  DataLoading->repaint();
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  try {
-    if (!CheckRightRead(kModule)) {
-      DataLoading->hide();
-      DBErrorMessage(0, QString());
-      return;
-    }
+  listpaging::RunPageLoad(DataLoading, [&] {
+    if (!CheckRightRead(kModule)) return false;
     const QVariantList args = FilterArguments();
     qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
@@ -445,29 +414,12 @@ void frmCustomer::LoadCustomerPage(int asked) {
     }
     const bool sums = CheckRightReadSum(kModule);
     for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
-    gBusy = -1;
-    const listpaging::Page page =
-        listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
+    const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
+                                                       QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kTitle);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
-    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + listwindow::ParamMarks(30),
-                        args + QVariantList{page.firstRow, page.lastRow})) {
-      fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
-    }
-  } catch (const adodb::DbError& e) {
-    DataLoading->hide();
-    DBErrorMessage(e.Number(), e.Description());
-    return;
-  } catch (const std::exception& e) {
-    DataLoading->hide();
-    DBErrorMessage(-1, QString::fromUtf8(e.what()));
-    return;
-  }
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+    return true;
+  });
 }
 
 void frmCustomer::RestoreSelRow() {
@@ -496,23 +448,10 @@ void frmCustomer::ChoosePage(int asked) {
   SetBusy(0, this);
 }
 
-void frmCustomer::cbPage_Click() {
-  if (gBusy != 0) return;
-  ChoosePage(cbPage->currentIndex());
-}
-
-void frmCustomer::cbViewCount_Click() {
-  if (gBusy != 0) return;
-  {
-    const QSignalBlocker hold(cbPage);
-    cbPage->setCurrentIndex(0);
-  }
-  ChoosePage(0);
-}
-
+void frmCustomer::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void frmCustomer::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
 void frmCustomer::cmdMovePage_Click(int index) {
-  if (gBusy != 0) return;
-  ChoosePage(listpaging::MoveTarget(cbPage, index));
+  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 // --- rental history --------------------------------------------------------------------
@@ -579,20 +518,11 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 3:
       if (!CheckRightPrint(kModule)) return;
-      Trap([] {
-        Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "pFrm", QStringLiteral("frmCustomer"));
-        dialog->ShowModal();
-      });
+      ShowMakeExcel(QStringLiteral("frmCustomer"));
       return;
     case 4: listwindow::PrintGrid(fpSpread, kModule); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
       if (!CheckRightEtc(kModule)) return;
@@ -608,13 +538,7 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 9:
       if (!CheckRightUpdate(kModule)) return;
-      Trap([] {
-        Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "nType", 1);
-        dialog->ShowModeless();
-        dialog->raise();
-      });
+      ShowViewSettings(1);
       return;
     default: return;
   }

@@ -418,23 +418,11 @@ void frmCustomerType::BtnFunc_Click(int index) {
       return;
     case 3:
       if (!CheckRightPrint(sModuleCd)) return;
-      Trap([this] {
-        HideCol(fpSpread, 2);
-        fpSpread->SetCol(3);
-        fpSpread->SetColHidden(false);
-        listwindow::ExportGrid(fpSpread, this, sModuleCd, windowTitle());
-      });
-      fpSpread->SetCol(2);
-      fpSpread->SetColHidden(false);
-      HideCol(fpSpread, 3);
+      listwindow::ExportWithStatusText(fpSpread, this, windowTitle());
       return;
     case 4: listwindow::PrintGrid(fpSpread, sModuleCd); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
       if (!CheckRightEtc(sModuleCd)) return;

@@ -297,11 +297,7 @@ void frmRenterPoint::BtnFunc_Click(int index) {
     case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); return;
     case 4: listwindow::PrintGrid(fpSpread, kModule); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
       if (!CheckRightEtc(kModule)) return;

@@ -17,6 +17,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/SheetImport.h"
+#include "shell/ShellScreens.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -466,4 +467,13 @@ bool MakeExcel::Form_KeyDown(int key, Qt::KeyboardModifiers) {
     return true;
   }
   return false;
+}
+
+void ShowMakeExcel(const QString& opener) {
+  Trap([&] {
+    Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
+    if (!dialog) return;
+    forms::SetMember(dialog, "pFrm", opener);
+    dialog->ShowModal();
+  });
 }

@@ -10,6 +10,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
+#include "shell/ShellScreens.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -184,4 +185,14 @@ bool dlgUpdateView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
     return true;
   }
   return false;
+}
+
+void ShowViewSettings(int type) {
+  Trap([&] {
+    Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
+    if (!dialog) return;
+    forms::SetMember(dialog, "nType", type);
+    dialog->ShowModeless();
+    dialog->raise();
+  });
 }

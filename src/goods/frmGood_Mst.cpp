@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
@@ -340,9 +341,7 @@ void frmGood_Mst::DeleteCategory(int level) {
 
 void frmGood_Mst::BtnFunc_Click(int index) {
   if (gBusy != 0 || index != 5) return;
-  Hide();
-  Unload();
-  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+  listwindow::CloseWindow(this);
 }
 
 bool frmGood_Mst::Form_KeyDown(int key, Qt::KeyboardModifiers) {

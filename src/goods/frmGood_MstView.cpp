@@ -342,9 +342,7 @@ void frmGood_MstView::BtnFunc_Click(int index) {
   if (index >= 0 && index <= 2) {
     LevelFunc(GetNodeLevel(TreeView->currentItem()), index);
   } else if (index == 5) {
-    Hide();
-    Unload();
-    forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+    listwindow::CloseWindow(this);
   }
 }
 

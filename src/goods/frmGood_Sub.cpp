@@ -11,6 +11,8 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "goods/GoodCategory.h"
+#include "goods/MakeExcel.h"
+#include "goods/dlgUpdateView.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -185,21 +187,9 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
   fpSpread = new Spread(this);
   root->addWidget(fpSpread, 1);
 
-  auto* footer = new QHBoxLayout;
-  footer->addStretch();
-  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), this));
-  cbViewCount = new QComboBox(this);
-  footer->addWidget(cbViewCount);
-  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), this));
-  cbPage = new QComboBox(this);
-  footer->addWidget(cbPage);
-  for (int i = 0; i < 2; ++i) {
-    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this));
-    footer->addWidget(cmdMovePage(i));
-    connect(cmdMovePage(i), &QPushButton::clicked, this, [this, i] { cmdMovePage_Click(i); });
-  }
-  footer->addStretch();
-  root->addLayout(footer);
+  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
+                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
+                                           [this](int i) { cmdMovePage_Click(i); }}));
 
   DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
   DataLoading->hide();
@@ -221,8 +211,6 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
   for (int i = 0; i < 2; ++i) connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(cbViewCount, &QComboBox::activated, this, [this] { cbViewCount_Click(); });
-  connect(cbPage, &QComboBox::activated, this, [this] { cbPage_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
 
@@ -258,9 +246,7 @@ void frmGood_Sub::Form_Load() {
     TitleOnly(CbStatus, kLargeTitle);
     TitleOnly(CbGoods(0), kMiddleTitle);
     TitleOnly(CbGoods(1), kSmallTitle);
-    listpaging::FillPageSizes(cbViewCount);
-    listpaging::ResetPageCombo(cbPage);
-    for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
     activations_ = 0;
     nCurRow = 0;
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
@@ -393,11 +379,7 @@ QVariantList frmGood_Sub::FilterArguments() const {
 }
 
 void frmGood_Sub::LoadGoodsPage(int asked) {
-  DataLoading->show();
-  DataLoading->repaint();
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  try {
+  listpaging::RunPageLoad(DataLoading, [&] {
     const QVariantList args = FilterArguments();
     qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(28),
@@ -412,35 +394,13 @@ void frmGood_Sub::LoadGoodsPage(int asked) {
     }
     if (!CheckRightReadSum(kModule))
       for (int i = 0; i < 12; ++i) PlMain(i)->hide();
-    if (!CheckRightRead(kModule)) {
-      DataLoading->hide();
-      DBErrorMessage(0, QString());
-      return;
-    }
-    gBusy = -1;
-    const listpaging::Page page =
-        listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
+    if (!CheckRightRead(kModule)) return false;
+    const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
+                                                       QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kTitle);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
-    // A failed counter query has closed the connection; the page is still asked for.
-    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + listwindow::ParamMarks(29),
-                        args + QVariantList{page.firstRow, page.lastRow})) {
-      fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
-    }
-  } catch (const adodb::DbError& e) {
-    DataLoading->hide();
-    DBErrorMessage(e.Number(), e.Description());
-    return;
-  } catch (const std::exception& e) {
-    DataLoading->hide();
-    DBErrorMessage(-1, QString::fromUtf8(e.what()));
-    return;
-  }
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+    return true;
+  });
 }
 
 void frmGood_Sub::BtnSerch_Click() {
@@ -472,23 +432,10 @@ void frmGood_Sub::ChoosePage(int asked) {
   SetBusy(0, this);
 }
 
-void frmGood_Sub::cbPage_Click() {
-  if (gBusy != 0) return;
-  ChoosePage(cbPage->currentIndex());
-}
-
-void frmGood_Sub::cbViewCount_Click() {
-  if (gBusy != 0) return;
-  {
-    const QSignalBlocker hold(cbPage);
-    cbPage->setCurrentIndex(0);
-  }
-  ChoosePage(0);
-}
-
+void frmGood_Sub::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void frmGood_Sub::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
 void frmGood_Sub::cmdMovePage_Click(int index) {
-  if (gBusy != 0) return;
-  ChoosePage(listpaging::MoveTarget(cbPage, index));
+  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 void frmGood_Sub::ShowStatusIcons() {
@@ -648,21 +595,12 @@ void frmGood_Sub::BtnFunc_Click(int index) {
     }
     case 3: {
       if (!CheckRightPrint(kModule)) return;
-      Trap([] {
-        Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "pFrm", QStringLiteral("frmGood_Sub"));
-        dialog->ShowModal();
-      });
+      ShowMakeExcel(QStringLiteral("frmGood_Sub"));
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kModule); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6: {
       if (!CheckRightDelete(kModule) || !rows) return;
@@ -675,14 +613,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
     }
     case 8: {
       if (!CheckRightUpdate(kModule)) return;
-      Trap([] {
-        // A fresh dialog each time, built from the stored flags.
-        Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "nType", 0);
-        dialog->ShowModeless();
-        dialog->raise();
-      });
+      ShowViewSettings(0);
       return;
     }
     default: return;
@@ -690,15 +621,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
 }
 
 void frmGood_Sub::SetMakeExcelFunc() {
-  Trap([this] {
-    HideCol(fpSpread, 2);
-    fpSpread->SetCol(3);
-    fpSpread->SetColHidden(false);
-    SpreadToExcel(fpSpread, this, kTitle, 0);
-  });
-  fpSpread->SetCol(2);
-  fpSpread->SetColHidden(false);
-  HideCol(fpSpread, 3);
+  listwindow::ExportWithStatusText(fpSpread, this, kTitle);
 }
 
 // The sub-commands start another subsystem's editor for the chosen item.
