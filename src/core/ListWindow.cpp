@@ -13,6 +13,9 @@
 #include "platform/grid/Spread.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QPushButton>
 #include <utility>
@@ -41,6 +44,21 @@ void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& B
     if (into) into->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, owner, [click, index] { click(index); });
   }
+}
+
+void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch, QComboBox* CbSerch,
+                      std::function<void()> search) {
+  QObject::connect(BtnSerch, &QPushButton::clicked, owner, [search] { search(); });
+  QObject::connect(TxtSerch, &QLineEdit::returnPressed, owner, [search] { search(); });
+  QObject::connect(CbSerch, &QComboBox::activated, owner, [TxtSerch] {
+    if (gBusy == 0) TxtSerch->setFocus();
+  });
+}
+
+QLabel* LoadingNotice(QWidget* owner) {
+  auto* notice = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), owner);
+  notice->hide();
+  return notice;
 }
 
 bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::function<void(int)>& click,

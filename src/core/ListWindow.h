@@ -29,6 +29,9 @@
 
 class Form;
 class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class Spread;
@@ -46,6 +49,14 @@ namespace listwindow {
 // and connects its click to click(index). Indexes may leave gaps.
 void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
                   const QList<QPair<int, QString>>& buttons, std::function<void(int)> click);
+
+// The search bar of a list: the button and Enter in the text search; choosing
+// a search field moves the focus to the text while the window is idle.
+void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch, QComboBox* CbSerch,
+                      std::function<void()> search);
+
+// The hidden notice that a list shows while it loads a page.
+QLabel* LoadingNotice(QWidget* owner);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {

@@ -151,6 +151,38 @@ void EditCustomer(qint64 key, const QString& pFrm) {
   gBusy = 0;
 }
 
+void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow) {
+  const QString key = GetCellText(grid, keyCol, row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QStringLiteral("고객 수정"));
+    return;
+  }
+  if (selRow) *selRow = row;
+  EditCustomer(key.toLongLong(), pFrm);
+}
+
+void FillChoices(QComboBox* combo, const QStringList& items, int index) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(index);
+}
+
+void InitListGrid(Spread* grid, int cols) {
+  InitSpread(grid);
+  grid->SetColsFrozen(5);
+  grid->SetRowHeight(0, 18);
+  grid->SetRowHeight(-1, 18);
+  grid->SetMaxCols(cols);
+}
+
+void LoadRentHistory(Spread* PLViewMac, qint64 key) {
+  DBOpenConnectionWithRetry();
+  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
+  DBCloseAll();
+}
+
 }  // namespace customerlists
 
 // --- the window -----------------------------------------------------------------------
@@ -220,15 +252,10 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
                                           {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
                                            [this](int i) { cmdMovePage_Click(i); }}));
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   ImgStatus = customerlists::StatusPictures();
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   for (QComboBox* c : {CbStatus, CbCorpType, CbAgent})
     connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
@@ -242,12 +269,7 @@ void frmCustomer::Form_Load() {
   Trap([this] {
     SetSpreadLayout();
     LayoutHistoryGrid();
-    auto fill = [](QComboBox* combo, const QStringList& items, int index) {
-      const QSignalBlocker hold(combo);
-      combo->clear();
-      combo->addItems(items);
-      combo->setCurrentIndex(index);
-    };
+    auto* fill = &customerlists::FillChoices;
     QStringList fields;
     for (const char* f : kSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
     fill(CbSerch, fields, 0);
@@ -292,11 +314,7 @@ void frmCustomer::Form_FirstActivate() {
 void frmCustomer::SetSpreadLayout() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetColsFrozen(5);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  s->SetMaxCols(kCols);
+  customerlists::InitListGrid(s, kCols);
   enum Format { Plain, Right, Centred, Number };
   const struct {
     int col;
@@ -475,10 +493,7 @@ void frmCustomer::Grid_Click() {
 void frmCustomer::LoadRentHistory() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
-  const qint64 key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong();
-  DBOpenConnectionWithRetry();
-  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
-  DBCloseAll();
+  customerlists::LoadRentHistory(PLViewMac, GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong());
   SetMousePointer(vbDefault);
   gBusy = 0;
 }
@@ -501,14 +516,7 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 1: {
       if (!CheckRightUpdate(kModule) || !rows) return;
-      const QString key = GetCellText(fpSpread, 1, row);
-      if (key.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("고객 수정"));
-        return;
-      }
-      nSelRow = row;
-      customerlists::EditCustomer(key.toLongLong(), QString());
+      customerlists::EditChosenCustomer(fpSpread, 1, row, QString(), &nSelRow);
       return;
     }
     case 2:

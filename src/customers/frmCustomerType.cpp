@@ -100,15 +100,10 @@ frmCustomerType::frmCustomerType() : Form(QStringLiteral("frmCustomerType")) {
   grids->addWidget(fpSpread, 1);
   grids->addWidget(PLViewMac);
   root->addLayout(grids, 1);
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   ImgStatus = customerlists::StatusPictures();
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   for (QComboBox* c : {CbStatus, CbCorpType, CbTaxType})
     connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
@@ -138,12 +133,7 @@ void frmCustomerType::Form_Load() {
   Trap([this] {
     FromMode();
     SetSpreadLayout();
-    auto fill = [](QComboBox* combo, const QStringList& items, int index) {
-      const QSignalBlocker hold(combo);
-      combo->clear();
-      combo->addItems(items);
-      combo->setCurrentIndex(index);
-    };
+    auto* fill = &customerlists::FillChoices;
     QStringList fields;
     for (const char* f : kSearchFields) fields << QString::fromUtf8(f);
     fill(CbSerch, fields, 0);
@@ -198,11 +188,7 @@ void frmCustomerType::Form_FirstActivate() {
 
 void frmCustomerType::SetSpreadLayout() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetColsFrozen(5);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  s->SetMaxCols(Columns());
+  customerlists::InitListGrid(s, Columns());
   struct Col {
     const char* title;
     double width;
@@ -377,10 +363,7 @@ void frmCustomerType::Grid_Click() {
     return;
   }
   gBusy = -1;
-  DBOpenConnectionWithRetry();
-  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key.toLongLong()}))
-    PLViewMac->SetDataSource(gAdoRs->Data());
-  DBCloseAll();
+  customerlists::LoadRentHistory(PLViewMac, key.toLongLong());
   gBusy = 0;
 }
 
@@ -400,14 +383,7 @@ void frmCustomerType::BtnFunc_Click(int index) {
       return;
     case 1: {
       if (!CheckRightUpdate(sModuleCd) || !rows) return;
-      const QString key = GetCellText(fpSpread, 1, row);
-      if (key.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("고객 수정"));
-        return;
-      }
-      nSelRow = row;
-      customerlists::EditCustomer(key.toLongLong(), QStringLiteral("frmCustomerType"));
+      customerlists::EditChosenCustomer(fpSpread, 1, row, QStringLiteral("frmCustomerType"), &nSelRow);
       return;
     }
     case 2:

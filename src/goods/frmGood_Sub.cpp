@@ -191,8 +191,7 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
                                           {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
                                            [this](int i) { cmdMovePage_Click(i); }}));
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   PB = new QProgressBar(this);
   PB->hide();
   const QColor colours[] = {QColor(0x2E, 0x9E, 0x44), QColor(0xE0, 0x8A, 0x00), QColor(0x4A, 0x6F, 0xD8),
@@ -200,13 +199,9 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
                             QColor(0xD0, 0x21, 0x21), QColor(0x8B, 0x45, 0x13), QColor(0x00, 0x9E, 0xB0)};
   for (const QColor& c : colours) ImgStatus << StatusPicture(c);
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(BtnSerchSub, &QPushButton::clicked, this, [this] { BtnSerchSub_Click(); });
   connect(BtnSerchSubClose, &QPushButton::clicked, this, [this] { BtnSerchSubClose_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   connect(CbStatus, &QComboBox::activated, this, [this] { CbStatus_Click(); });
   for (int i = 0; i < 2; ++i) connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
