@@ -1,10 +1,16 @@
 #include "goods/GoodCategory.h"
 
 #include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
 #include "core/ModCompareCombo.h"
+#include "goods/dlgUpdateGood_1.h"
+#include "goods/dlgUpdateGood_2.h"
+#include "goods/dlgUpdateGood_3.h"
+#include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 using namespace vb;
@@ -82,6 +88,33 @@ QString LikeContains(const QString& text) {
   QString t = text;
   t.replace(u'!', QStringLiteral("!!")).replace(u'%', QStringLiteral("!%")).replace(u'_', QStringLiteral("!_"));
   return u'%' + t + u'%';
+}
+
+namespace {
+template <class T>
+T& FreshEditor() {
+  if (Form* old = forms::Find(QString::fromLatin1(T::staticMetaObject.className()))) old->Unload();
+  return forms::Get<T>();
+}
+}  // namespace
+
+void EditCategory(const QString& code, int level, const QString& pFrm) {
+  if (code.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbOKOnly + vbCritical,
+           QStringLiteral("수정불가!!!"));
+    return;
+  }
+  Trap([&] {
+    GoodCategoryEditor* dlg = nullptr;
+    if (level == 1) dlg = &FreshEditor<dlgUpdateGood_1>();
+    else if (level == 2) dlg = &FreshEditor<dlgUpdateGood_2>();
+    else dlg = &FreshEditor<dlgUpdateGood_3>();
+    const QString caption = LevelWord(level) + QStringLiteral(" 수정");
+    dlg->SetCaption(caption);
+    dlg->Label6->setText(caption);
+    dlg->pFrm = pFrm;
+    if (dlg->Sp_GetGoodMst(code)) dlg->ShowModal();
+  });
 }
 
 bool DeleteCategory(const QString& code, const QString& name, int level) {

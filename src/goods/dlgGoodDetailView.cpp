@@ -1,6 +1,7 @@
 #include "goods/dlgGoodDetailView.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -222,14 +223,5 @@ void dlgGoodDetailView::BtnFunc_Click(int index) {
 }
 
 bool dlgGoodDetailView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F6) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F6}, [this](int i) { BtnFunc_Click(i); });
 }

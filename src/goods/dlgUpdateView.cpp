@@ -1,5 +1,6 @@
 #include "goods/dlgUpdateView.h"
 
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
@@ -175,16 +176,7 @@ void dlgUpdateView::BtnFunc_Click(int index) {
 
 // F2 saves as the button's caption says; F12 as well.
 bool dlgUpdateView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F12 || key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F12, Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 void ShowViewSettings(int type) {

@@ -36,11 +36,6 @@ constexpr quint32 kChosen = Spread::Rgb(255, 255, 214);
 
 QString Count(int n) { return QStringLiteral("총 ") + QLocale(QLocale::English).toString(n) + QStringLiteral("개"); }
 
-template <class T>
-T& FreshEditor() {
-  if (Form* old = forms::Find(QString::fromLatin1(T::staticMetaObject.className()))) old->Unload();
-  return forms::Get<T>();
-}
 }  // namespace
 
 frmGood_Mst::frmGood_Mst() : Form(QStringLiteral("frmGood_Mst")) {
@@ -309,21 +304,7 @@ void frmGood_Mst::EditCategory(int level) {
   if (gBusy != 0 || fpSpread(level)->MaxRows() == 0) return;
   if (!CheckRightUpdate(kModule)) return;
   const QString code = ChosenCode(level);
-  if (code.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("수정불가!!!"));
-    return;
-  }
-  Trap([&] {
-    GoodCategoryEditor* dlg = nullptr;
-    if (level == 1) dlg = &FreshEditor<dlgUpdateGood_1>();
-    else if (level == 2) dlg = &FreshEditor<dlgUpdateGood_2>();
-    else dlg = &FreshEditor<dlgUpdateGood_3>();
-    const QString caption = goodcat::LevelWord(level) + QStringLiteral(" 수정");
-    dlg->SetCaption(caption);
-    dlg->Label6->setText(caption);
-    if (dlg->Sp_GetGoodMst(code)) dlg->ShowModal();
-  });
+  goodcat::EditCategory(code, level, QString());
 }
 
 void frmGood_Mst::DeleteCategory(int level) {

@@ -11,6 +11,7 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "goods/GoodCategory.h"
+#include "goods/GoodsGrid.h"
 #include "goods/MakeExcel.h"
 #include "goods/dlgUpdateView.h"
 #include "goods/dlgUpdateGood_Sub.h"
@@ -56,9 +57,6 @@ const QList<int> kNeverShown = {1, 3, 4, 5, 6};
 const char* const kSearchFields[] = {"상품명칭", "상품번호", "상품특징", "시리얼넘버",
                                      "바코드번호", "구성품목", "상품설명", "비고사항"};
 const char* const kDateFields[] = {"- 일시검색 -", "등록일시", "수정일시", "구입일시", "제조일시"};
-const char* const kRateTitles[] = {"6시간", "12시간", "18시간", "1일",  "2일",   "3일",   "4일",
-                                   "5일",   "6일",    "7일",    "10일", "15일",  "1개월", "3개월",
-                                   "5개월", "6개월",  "10개월", "12개월", "24개월", "36개월"};
 const char* const kCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
                                         "정  상 : ",   "수리중 : ",   "매  각 : ",   "폐  기 : ",
                                         "제  외 : ",   "내부용 : ",   "도난/파손 : ", "판매용 : "};
@@ -258,37 +256,18 @@ void frmGood_Sub::LayoutGrid() {
   s->SetColsFrozen(8);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 18);
-  enum Format { Plain, Centred, Number, Tinted };
-  const struct {
-    int col;
-    const char* title;  // nullptr: a label from the settings
-    double width;
-    Format format;
-  } cols[] = {
-      {2, "상태", 6, Plain},        {4, "상품번호", 10, Centred}, {5, "", 0, Plain},           {6, "", 0, Plain},
-      {7, "", 0, Plain},            {8, "상품명", 25, Tinted},    {9, "셋트명", 10, Plain},    {10, "구분", 10, Plain},
-      {11, "규격", 10, Plain},      {12, nullptr, 10, Plain},     {13, nullptr, 10, Plain},    {14, "특징", 15, Plain},
-      {15, "시리얼", 11, Plain},    {16, "바코드", 11, Plain},    {17, "관리담당", 9, Centred}, {18, "영업소", 10, Centred},
-      {19, "구성품목", 30, Plain},  {20, "상품설명", 40, Plain},  {21, "구입일시", 10, Centred}, {22, "제조일시", 10, Centred},
-      {23, "구입처", 11, Plain},    {24, "매입금액", 9, Number},  {25, "판매금액", 9, Number},  {26, "판매금액A", 9, Number},
-      {27, "판매금액B", 9, Number}, {28, "제조사", 11, Plain},    {29, "원산지", 11, Plain},    {50, "비고사항", 40, Plain},
-      {51, "등록자", 9, Centred},   {52, "등록일시", 18, Plain},  {53, "수정자", 9, Centred},   {54, "수정일시", 18, Plain},
-  };
-  for (const auto& c : cols) {
-    QString title = c.title ? QString::fromUtf8(c.title) : (c.col == 12 ? GetGoodEtc1() : GetGoodEtc2());
-    s->SetText(c.col, 0, title);
-    s->SetColWidth(c.col, c.width);
-    if (c.format == Centred) SetColAlign(s, c.col, 2);
-    if (c.format == Number) SetColNumber(s, c.col);
-    if (c.format == Tinted) SetCellColor(s, c.col, -1, kTint, 0);
-  }
-  for (int j = 0; j < 20; ++j) {
-    const int col = 30 + j;
-    s->SetText(col, 0, QString::fromUtf8(kRateTitles[j]));
-    s->SetColWidth(col, 8);
-    SetColNumber(s, col);
-    SetCellColor(s, col, -1, kTint, 0);
-  }
+  constexpr bool C = true, N = true;  // centred, number
+  goods::SetGridColumns(s, {{2, "상태", 6}, {4, "상품번호", 10, C}, {5, "", 0}, {6, "", 0}, {7, "", 0},
+                            {8, "상품명", 25, false, false, kTint}, {9, "셋트명", 10}, {10, "구분", 10},
+                            {11, "규격", 10}, {12, nullptr, 10}, {13, nullptr, 10}, {14, "특징", 15},
+                            {15, "시리얼", 11}, {16, "바코드", 11}, {17, "관리담당", 9, C}, {18, "영업소", 10, C},
+                            {19, "구성품목", 30}, {20, "상품설명", 40}, {21, "구입일시", 10, C},
+                            {22, "제조일시", 10, C}, {23, "구입처", 11}, {24, "매입금액", 9, false, N},
+                            {25, "판매금액", 9, false, N}, {26, "판매금액A", 9, false, N},
+                            {27, "판매금액B", 9, false, N}, {28, "제조사", 11}, {29, "원산지", 11},
+                            {50, "비고사항", 40}, {51, "등록자", 9, C}, {52, "등록일시", 18}, {53, "수정자", 9, C},
+                            {54, "수정일시", 18}});
+  goods::SetRateColumns(s, kTint);
   const QString flags = GetRentAmtFlags().trimmed();
   for (int j = 1; j <= 20; ++j)
     if (j <= flags.size() && flags.at(j - 1) == u'0') HideCol(s, 29 + j);
