@@ -4,6 +4,7 @@
 #include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserSetMakeEXCEL.h"
@@ -117,14 +118,8 @@ dlgGoodDetailView::dlgGoodDetailView() : Form(QStringLiteral("dlgGoodDetailView"
   Panel2 = new QFrame(this);
   auto* buttons = new QHBoxLayout(Panel2);
   buttons->addStretch();
-  const char* const captions[] = {"엑셀(F6)", "닫기(E)"};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(captions[i]), Panel2);
-    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
-    BtnFunc.Set(i, b);
-    buttons->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(Panel2, buttons, BtnFunc, {{0, "엑셀(F6)"}, {1, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addWidget(Panel2);
   resize(900, 520);
 }

@@ -4,6 +4,7 @@
 #include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
@@ -97,14 +98,8 @@ dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete"
   buttons->addStretch();
   BtnExcel = new QPushButton(QStringLiteral("엑셀변환"), Panel2);
   buttons->addWidget(BtnExcel);
-  const char* const captions[] = {"삭제(F2)", "닫기(E)"};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(captions[i]), Panel2);
-    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
-    BtnFunc.Set(i, b);
-    buttons->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(Panel2, buttons, BtnFunc, {{0, "삭제(F2)"}, {1, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addWidget(Panel2);
 
   connect(BtnExcel, &QPushButton::clicked, this, [this] { BtnExcel_Click(); });

@@ -70,14 +70,8 @@ dlgUpdateView::dlgUpdateView() : Form(QStringLiteral("dlgUpdateView")) {
   Check1 = new QCheckBox(QStringLiteral("전체 설정"), this);
   bottom->addWidget(Check1);
   bottom->addStretch();
-  const char* const captions[] = {"저장(F2)", "닫기(E)"};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
-    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
-    BtnFunc.Set(i, b);
-    bottom->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(this, bottom, BtnFunc, {{0, "저장(F2)"}, {1, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addLayout(bottom);
   connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
   // F12 is no key of the shared key map.
