@@ -1,8 +1,17 @@
 #include "ListPaging.h"
 
+#include "DBConnect.h"
+#include "Globals.h"
+#include "ListWindow.h"
+#include "platform/forms/Form.h"
+#include "platform/grid/Spread.h"
+
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <exception>
 
 namespace listpaging {
 
@@ -59,6 +68,102 @@ Page ShowPages(QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage, 
 
 int MoveTarget(const QComboBox* cbPage, int index) {
   return qMax(0, cbPage->currentIndex() + (index == 0 ? -1 : 1));
+}
+
+QHBoxLayout* BuildFooter(QWidget* owner, QComboBox*& cbViewCount, QComboBox*& cbPage,
+                         ControlArray<QPushButton>& cmdMovePage, Buttons buttons, const FooterEvents& events) {
+  auto* footer = new QHBoxLayout;
+  footer->addStretch();
+  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), owner));
+  cbViewCount = new QComboBox(owner);
+  footer->addWidget(cbViewCount);
+  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), owner));
+  auto makeButton = [&](int i) {
+    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), owner));
+    QObject::connect(cmdMovePage(i), &QPushButton::clicked, owner, [move = events.moveClicked, i] { move(i); });
+  };
+  if (buttons == Buttons::AroundPage) {
+    for (int i = 0; i < 2; ++i) makeButton(i);
+    cbPage = new QComboBox(owner);
+    footer->addWidget(cmdMovePage(0));
+    footer->addWidget(cbPage);
+    footer->addWidget(cmdMovePage(1));
+  } else {
+    cbPage = new QComboBox(owner);
+    footer->addWidget(cbPage);
+    for (int i = 0; i < 2; ++i) {
+      makeButton(i);
+      footer->addWidget(cmdMovePage(i));
+    }
+  }
+  footer->addStretch();
+  QObject::connect(cbViewCount, &QComboBox::activated, owner, [f = events.viewCountClicked] { f(); });
+  QObject::connect(cbPage, &QComboBox::activated, owner, [f = events.pageClicked] { f(); });
+  return footer;
+}
+
+void Reset(QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage) {
+  FillPageSizes(cbViewCount);
+  ResetPageCombo(cbPage);
+  for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+}
+
+void PageComboClicked(const QComboBox* cbPage, const PageChooser& choose) {
+  if (gBusy != 0) return;
+  choose(cbPage->currentIndex());
+}
+
+void PageSizeClicked(QComboBox* cbPage, const PageChooser& choose) {
+  if (gBusy != 0) return;
+  {
+    const QSignalBlocker hold(cbPage);
+    cbPage->setCurrentIndex(0);
+  }
+  choose(0);
+}
+
+void MoveClicked(const QComboBox* cbPage, int index, const PageChooser& choose) {
+  if (gBusy != 0) return;
+  choose(MoveTarget(cbPage, index));
+}
+
+void RunPageLoad(QLabel* dataLoading, const std::function<bool()>& load) {
+  dataLoading->show();
+  dataLoading->repaint();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  try {
+    if (!load()) {
+      dataLoading->hide();
+      DBErrorMessage(0, QString());
+      return;
+    }
+  } catch (const adodb::DbError& e) {
+    dataLoading->hide();
+    DBErrorMessage(e.Number(), e.Description());
+    return;
+  } catch (const std::exception& e) {
+    dataLoading->hide();
+    DBErrorMessage(-1, QString::fromUtf8(e.what()));
+    return;
+  }
+  dataLoading->hide();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
+              qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
+              const QString& title) {
+  gBusy = -1;
+  const Page page = ShowPages(cbPage, cmdMovePage, total, PageSize(cbViewCount), asked);
+  if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
+  if (DBOpenRecordset(procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2),
+                      args + QVariantList{page.firstRow, page.lastRow})) {
+    grid->SetDataSource(gAdoRs->Data());
+    ShowRecordCount(title, grid->MaxRows(), 0);
+  }
+  return page;
 }
 
 }  // namespace listpaging

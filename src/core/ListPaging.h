@@ -3,12 +3,16 @@
 // cmdMovePage(0) previous and (1) next, and the first and last row numbers
 // that the list's page procedure takes.
 //
-//   Form_Load:   listpaging::FillPageSizes(cbViewCount); listpaging::ResetPageCombo(cbPage);
-//   page load:   const qint64 total = ...counter procedure...;
-//                const auto page = listpaging::ShowPages(cbPage, cmdMovePage, total,
-//                                                        listpaging::PageSize(cbViewCount), asked);
-//                ... run the page procedure with page.firstRow, page.lastRow ...
-//   move button: LoadPage(listpaging::MoveTarget(cbPage, Index));
+//   constructor: root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage,
+//                                                        listpaging::Buttons::AroundPage, handlers));
+//   Form_Load:   listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
+//   page load:   listpaging::RunPageLoad(DataLoading, [&] {
+//                  const qint64 total = ...counter procedure...;
+//                  const auto page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
+//                                                         "EXEC sR_..._CTE", args, fpSpread, title);
+//                  return true;
+//                });
+//   handlers:    void cbPage_Click() { listpaging::PageComboClicked(cbPage, choose); } (and the other two)
 //
 // ShowPages rebuilds cbPage with its signals blocked, so its change handler
 // does not start another page load.
@@ -16,9 +20,15 @@
 #include "platform/forms/ControlArray.h"
 
 #include <QString>
+#include <QVariantList>
+#include <functional>
 
 class QComboBox;
+class QHBoxLayout;
+class QLabel;
 class QPushButton;
+class QWidget;
+class Spread;
 
 namespace listpaging {
 
@@ -52,5 +62,48 @@ Page ShowPages(QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage, 
 
 // The page a move button asks for: cbPage's row minus 1 (index 0) or plus 1 (index 1).
 int MoveTarget(const QComboBox* cbPage, int index);
+
+// Where the move buttons stand: around the page combo (◀ page ▶), or both after it.
+enum class Buttons { AroundPage, AfterPage };
+// What the footer's controls call: a page size chosen, a page chosen, a move button (0 or 1) pressed.
+struct FooterEvents {
+  std::function<void()> viewCountClicked;
+  std::function<void()> pageClicked;
+  std::function<void(int)> moveClicked;
+};
+// The footer of a paged list, centred: "보기단위 :" cbViewCount, "페이지 :",
+// then the page combo and the move buttons. Makes the controls into the
+// window's members and connects their events.
+QHBoxLayout* BuildFooter(QWidget* owner, QComboBox*& cbViewCount, QComboBox*& cbPage,
+                         ControlArray<QPushButton>& cmdMovePage, Buttons buttons, const FooterEvents& events);
+
+// Before the first load: the page sizes, the one-row page combo and both move buttons off.
+void Reset(QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage);
+
+// The handlers of the footer. Nothing happens while gBusy is set; otherwise
+// `choose` loads a page: the one cbPage shows, the first one after a new page
+// size (cbPage back on its first row without a change event), or the one
+// before or after for a move button.
+using PageChooser = std::function<void(int asked)>;
+void PageComboClicked(const QComboBox* cbPage, const PageChooser& choose);
+void PageSizeClicked(QComboBox* cbPage, const PageChooser& choose);
+void MoveClicked(const QComboBox* cbPage, int index, const PageChooser& choose);
+
+// The frame of a page load: the notice `dataLoading` shown, gBusy set and the
+// hourglass while `load` runs, then all three back. A `load` that returns
+// false lacked the read right, which is reported as the empty error; an error
+// that it throws is reported with its number. Either way the notice goes
+// first and the report (DBErrorMessage) takes back gBusy and the pointer.
+void RunPageLoad(QLabel* dataLoading, const std::function<bool()>& load);
+
+// The page part of a load, after the counter query: shows the pages for
+// `total`, then runs `procedure` ("EXEC sR_..._CTE") with `args` and the first
+// and last rows bound after them, into `grid`, with the record count in the
+// main window's status bar under `title`. A failed counter query has closed
+// the connection; it is opened again so that the page is still asked for.
+// Returns the page asked for.
+Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
+              qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
+              const QString& title);
 
 }  // namespace listpaging

@@ -4,13 +4,18 @@
 #include "Globals.h"
 #include "ModIni.h"
 #include "UserAdminView.h"
+#include "ModSpread.h"
 #include "UserSetMakeEXCEL.h"
 #include "frmSpreadPrint.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QPushButton>
 #include <utility>
@@ -39,6 +44,21 @@ void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& B
     if (into) into->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, owner, [click, index] { click(index); });
   }
+}
+
+void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch, QComboBox* CbSerch,
+                      std::function<void()> search) {
+  QObject::connect(BtnSerch, &QPushButton::clicked, owner, [search] { search(); });
+  QObject::connect(TxtSerch, &QLineEdit::returnPressed, owner, [search] { search(); });
+  QObject::connect(CbSerch, &QComboBox::activated, owner, [TxtSerch] {
+    if (gBusy == 0) TxtSerch->setFocus();
+  });
+}
+
+QLabel* LoadingNotice(QWidget* owner) {
+  auto* notice = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), owner);
+  notice->hide();
+  return notice;
 }
 
 bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::function<void(int)>& click,
@@ -75,6 +95,24 @@ void PrintGrid(Spread* spd, const QString& module, bool nMonth) {
     preview.SetPreviewPrint(spd, nMonth);
     preview.ShowModal();
   });
+}
+
+void ExportWithStatusText(Spread* spd, QWidget* owner, const QString& title, int pictureCol, int textCol) {
+  Trap([&] {
+    HideCol(spd, pictureCol);
+    spd->SetCol(textCol);
+    spd->SetColHidden(false);
+    SpreadToExcel(spd, owner, title, 0);
+  });
+  spd->SetCol(pictureCol);
+  spd->SetColHidden(false);
+  HideCol(spd, textCol);
+}
+
+void CloseWindow(Form* form) {
+  form->Hide();
+  form->Unload();
+  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
 }
 
 QString ColumnViewFlags(const QString& key) {

@@ -14,6 +14,7 @@
 //   ShowRecordCount("상품관리", fpSpread->MaxRows(), 0);          // status bar of the main window
 //   listwindow::ExportGrid(fpSpread, this, "B0002", "상품관리");   // rights, then the workbook
 //   listwindow::PrintGrid(fpSpread, "B0002");                      // rights, then the preview
+//   listwindow::CloseWindow(this);                                 // BtnFunc(5)
 //   listwindow::UseColView(fpSpread, "GOOD", {1, 3, 4, 5, 6});     // columns the layout keeps
 //
 // The record count reaches the main window through a hook that the shell
@@ -28,6 +29,9 @@
 
 class Form;
 class QBoxLayout;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 class Spread;
@@ -45,6 +49,14 @@ namespace listwindow {
 // and connects its click to click(index). Indexes may leave gaps.
 void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
                   const QList<QPair<int, QString>>& buttons, std::function<void(int)> click);
+
+// The search bar of a list: the button and Enter in the text search; choosing
+// a search field moves the focus to the text while the window is idle.
+void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch, QComboBox* CbSerch,
+                      std::function<void()> search);
+
+// The hidden notice that a list shows while it loads a page.
+QLabel* LoadingNotice(QWidget* owner);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {
@@ -65,6 +77,15 @@ bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::fun
 // module; errors are reported through DBErrorMessage.
 void ExportGrid(Spread* spd, QWidget* owner, const QString& module, const QString& title, int headFlag = 0);
 void PrintGrid(Spread* spd, const QString& module, bool nMonth = false);
+
+// The workbook of a grid whose column `pictureCol` shows a status as a
+// picture: the status text of `textCol` goes out in its place, and the grid
+// is put back after. Errors are reported through DBErrorMessage.
+void ExportWithStatusText(Spread* spd, QWidget* owner, const QString& title, int pictureCol = 2, int textCol = 3);
+
+// The close command of a list window: hidden, unloaded, and the main
+// window's list of open windows rebuilt.
+void CloseWindow(Form* form);
 
 // Column flags: RurEzez.ini, section VIEW, key `key`, trimmed ("" when the
 // file or the key is missing).

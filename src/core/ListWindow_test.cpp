@@ -1,13 +1,17 @@
 #include "ListPaging.h"
 #include "ListWindow.h"
 
+#include "Globals.h"
 #include "ModIni.h"
+#include "platform/forms/Form.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <stdexcept>
 
 namespace {
 
@@ -73,6 +77,80 @@ TEST_F(ListWindowTest, PagingSplitsTheTotalIntoPagesWithTheirRowsAndButtons) {
   const auto none = listpaging::Compute(0, 30, 0);
   EXPECT_EQ(none.pageCount, 1);
   EXPECT_EQ(none.lastRow, 0);
+}
+
+TEST_F(ListWindowTest, FooterEventsAskForTheirPageOnlyWhileIdle) {
+  for (const auto buttons : {listpaging::Buttons::AroundPage, listpaging::Buttons::AfterPage}) {
+    QWidget owner;
+    QComboBox* cbViewCount = nullptr;
+    QComboBox* cbPage = nullptr;
+    ControlArray<QPushButton> cmdMovePage;
+    QList<int> asked;
+    const auto choose = [&](int page) { asked << page; };
+    auto* footer = listpaging::BuildFooter(&owner, cbViewCount, cbPage, cmdMovePage, buttons,
+                                           {[&] { listpaging::PageSizeClicked(cbPage, choose); },
+                                            [&] { listpaging::PageComboClicked(cbPage, choose); },
+                                            [&](int i) { listpaging::MoveClicked(cbPage, i, choose); }});
+    owner.setLayout(footer);
+    const bool around = buttons == listpaging::Buttons::AroundPage;
+    EXPECT_EQ(footer->indexOf(cbPage) < footer->indexOf(cmdMovePage(0)), !around);
+    EXPECT_LT(footer->indexOf(cbViewCount), footer->indexOf(cbPage));
+    EXPECT_LT(footer->indexOf(cmdMovePage(0)), footer->indexOf(cmdMovePage(1)));
+
+    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
+    EXPECT_EQ(Items(*cbPage), QStringList{"   현재 페이지 : 1 /  1 Page"});
+    EXPECT_EQ(listpaging::PageSize(cbViewCount), 30);
+    EXPECT_FALSE(cmdMovePage(0)->isEnabled());
+    EXPECT_FALSE(cmdMovePage(1)->isEnabled());
+
+    listpaging::ShowPages(cbPage, cmdMovePage, 95, 30, 2);
+    cmdMovePage(1)->click();
+    cmdMovePage(0)->click();
+    emit cbPage->activated(2);
+    int changes = 0;
+    QObject::connect(cbPage, &QComboBox::currentIndexChanged, [&] { ++changes; });
+    emit cbViewCount->activated(1);
+    EXPECT_EQ(asked, (QList<int>{3, 1, 2, 0}));
+    EXPECT_EQ(cbPage->currentIndex(), 0);
+    EXPECT_EQ(changes, 0);  // back on the first row without another load
+
+    gBusy = -1;
+    cmdMovePage(1)->click();
+    emit cbPage->activated(0);
+    emit cbViewCount->activated(0);
+    gBusy = 0;
+    EXPECT_EQ(asked.size(), 4);
+  }
+}
+
+TEST_F(ListWindowTest, PageLoadFrameHidesTheNoticeAndReportsRefusalsAndErrors) {
+  struct Case {
+    const char* what;
+    std::function<bool()> load;
+    QStringList messages;
+  };
+  const QList<Case> cases = {
+      {"read", [] { return true; }, {}},
+      {"no read right: the empty report", [] { return false; }, {}},
+      {"an error", []() -> bool { throw std::runtime_error("broken"); }, {"☞ : broken"}},
+  };
+  for (const Case& c : cases) {
+    ClearMessages();
+    QLabel notice;
+    bool busyInside = false, shownInside = false;
+    listpaging::RunPageLoad(&notice, [&] {
+      busyInside = gBusy != 0;
+      shownInside = notice.isVisible();
+      return c.load();
+    });
+    EXPECT_TRUE(busyInside) << c.what;
+    EXPECT_TRUE(shownInside) << c.what;
+    EXPECT_FALSE(notice.isVisible()) << c.what;
+    EXPECT_EQ(gBusy, 0) << c.what;
+    EXPECT_EQ(MousePointer(), vbDefault) << c.what;
+    EXPECT_EQ(MessageTexts().size(), c.messages.size()) << c.what;
+    if (!c.messages.isEmpty()) EXPECT_TRUE(MessageTexts().first().startsWith(c.messages.first())) << c.what;
+  }
 }
 
 TEST_F(ListWindowTest, ColumnFlagsHideTheirColumnsAndLeaveTheRestShown) {

@@ -194,7 +194,7 @@ void dlgSerchCustom::SetSearchGrid(bool partner) {
       for (int c = 13; c <= 33; ++c) HideCol(s, c);
     }
     HideCol(s, 1);
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboBasicCode(CbType, partner ? QStringLiteral("01") : QStringLiteral("15"), QString(),
                       partner ? QStringLiteral("    --  업체 구분 --") : QStringLiteral("    --  고객 구분  --"),
                       QStringLiteral("0"));
@@ -220,7 +220,7 @@ void dlgSerchCustom::Search() {
     const QVariant kind = CbType->currentIndex() <= 0 || CbType->currentData().toInt() == 9999
                               ? QVariant()
                               : QVariant(CbType->currentData().toLongLong());
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     const QString sql = partner ? QStringLiteral("EXEC sR_Serch_Company ?, ?") : QStringLiteral("EXEC sR_Serch_Customer ?, ?");
     if (DBOpenRecordset(sql, {TxtSerch->text().trimmed(), kind})) {
       const adodb::ResultData& data = gAdoRs->Data();

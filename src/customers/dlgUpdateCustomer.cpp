@@ -587,7 +587,7 @@ void dlgUpdateCustomer::Form_Load() {
 
     if (pboolAdd) {
       txtUpdate(0)->setText(QStringLiteral("자동생성"));
-      if (!DBOpenConnection()) DBOpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kAgentTitle);
       DBCloseAll();
     }
@@ -605,7 +605,7 @@ void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
   Load();  // the form's own defaults first, so they never undo the record
   SetBusy(-1, this);
   const bool ok = Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_Customer ?"), {nCustCd}) && !gAdoRs->Eof()) {
       const adodb::Recordset& rs = *gAdoRs;
       auto text = [&](const char* column) { return rs.Text(QLatin1String(column)).trimmed(); };
@@ -726,7 +726,7 @@ void dlgUpdateCustomer::SaveClick() {
     return;
   }
   Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     bool stop = false;
     if (!CheckDuplicates(stop) || stop) return;
     UploadPicture();
@@ -1006,7 +1006,7 @@ void dlgUpdateCustomer::SetHistoryLayout() {
 void dlgUpdateCustomer::LoadHistory() {
   SetBusy(-1, this);
   Trap([this] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     const QString sql = OptTab(1)->isChecked() ? QStringLiteral("EXEC sR_CustomerRentHistory ?")
                                                : QStringLiteral("EXEC sR_CustomerPayHistory ?");
     if (DBOpenRecordset(sql, {TagOf(txtUpdate(0)).trimmed().toLongLong()})) {
@@ -1262,7 +1262,7 @@ void dlgUpdateCustomer::BCustNm_Click() {
   const QString name = BCustNm->currentText().trimmed();
   if (key.isEmpty() || name.isEmpty()) return;
   Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT SubNm, SubJuminNo, SubTelNo1, SubTelNo2 FROM CustomerSub "
                                        "WHERE CustCd = ? AND SubNm = ? ORDER BY CustSub"),
                         {key.toLongLong(), name}) &&

@@ -1,11 +1,11 @@
 // Typing aids, pickers, calendar, guarantor and sub-persons of the customer editor.
 #include "codes/dlgBasicCode.h"
+#include "customers/CustomerEditorTestKit.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "customers/dlgUpdateCustomerSub.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/MarrowbyTest.h"
 #include "tests/support/TypeText.h"
 
 #include <QApplication>
@@ -29,50 +29,9 @@ QString Tag(const QObject* o) { return o->property("Tag").toString(); }
 
 const QString kDateMessage = QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)");
 
-class CustomerInputTest : public MarrowbyTest {
+class CustomerInputTest : public customereditortest::Fixture {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-  }
-
-  int AddCustomer(const QString& name, const QString& corp = QString()) {
-    Exec("INSERT INTO Customer (CustNm, CorpNm, OK_SMS, OK_Mail, OK_Point, RegDt) VALUES (?, ?, '1', '1', '1', "
-         "'2026-01-05 10:00:00')",
-         {name, corp.isEmpty() ? QVariant() : QVariant(corp)});
-    return Scalar("SELECT MAX(CustCd) FROM Customer").toInt();
-  }
-
-  dlgUpdateCustomer& New() {
-    auto& d = forms::Get<dlgUpdateCustomer>();
-    d.pboolAdd = true;
-    d.Load();
-    Activate(d);
-    return d;
-  }
-
-  // Opens a stored customer as the lists do; the body runs while it is shown.
-  void Edit(int key, std::function<void(dlgUpdateCustomer&)> body) {
-    bool shown = false;
-    OnModal("dlgUpdateCustomer", [&](Form& f) {
-      shown = true;
-      auto& d = static_cast<dlgUpdateCustomer&>(f);
-      Activate(d);
-      body(d);
-    });
-    auto& d = forms::Get<dlgUpdateCustomer>();
-    d.pboolAdd = false;
-    d.Sp_GetCustomer(key);
-    EXPECT_TRUE(shown);
-    if (Form* f = forms::Find("dlgUpdateCustomer")) f->Unload();
-  }
-
-  static void Activate(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
-  }
+  CustomerInputTest() { activeEditor = true; }
 
   static QStringList Items(const QComboBox* c) {
     QStringList out;
@@ -321,7 +280,7 @@ TEST_F(CustomerInputTest, GuarantorComesFromTheFirstSubPersonOfThatName) {
 }
 
 TEST_F(CustomerInputTest, SubPersonsAreAddedChangedAndDeletedAndRefillTheGuarantors) {
-  const int key = AddCustomer("홍길동", "한빛상사");
+  const int key = AddCustomer("홍길동", QString(), "한빛상사");
   const int other = AddCustomer("김철수");
   Exec("INSERT INTO CustomerSub (CustCd, SubNm, RegDt) VALUES (?, '남의사람', '2026-01-01 00:00:00')", {other});
   FixClock("2026-05-20 09:30:00");

@@ -45,10 +45,6 @@ QPixmap Box(bool ticked) {
   return p;
 }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 }  // namespace
 
 dlgUpdateCustomerLevel::dlgUpdateCustomerLevel() : Form(QStringLiteral("dlgUpdateCustomerLevel")) {
@@ -93,7 +89,7 @@ void dlgUpdateCustomerLevel::Form_Load() {
       CbCnt->setCurrentIndex(0);
     }
     ShowCount(0);
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboBasicCode(CbLevel, QStringLiteral("15"), QString(), QStringLiteral("      --  고객등급  --"), QString());
     DBCloseAll();
   });
@@ -183,7 +179,7 @@ void dlgUpdateCustomerLevel::CbCnt_Click() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] { SetSpreadLayout(); });
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadCustomerList();
   DBCloseAll();
   gBusy = 0;
@@ -229,7 +225,7 @@ void dlgUpdateCustomerLevel::ChangeCustomerLevel() {
   const qint64 level = CbLevel->currentData().toLongLong();
   int changed = 0, skipped = 0;
   bool ok = false;
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   Trap([&] {
     DBTransaction trans;
     const int rows = fpSpread->MaxRows();

@@ -38,10 +38,6 @@ const QString kModule = QStringLiteral("C0000");
 QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
 void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 // Null for a text that is empty once trimmed.
 QVariant T(const QString& text) {
   const QString t = text.trimmed();
@@ -110,7 +106,7 @@ void dlgUpdateCustomerSub::Sp_GetCustomerSub() {
   Load();
   SetBusy(-1, this);
   Trap([this] {
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     // Rows of one department in the order they were entered.
     if (DBOpenRecordset(QStringLiteral("SELECT CustSub, SubBuSe, SubNm, SubJuminNo, SubTelNo1, SubTelNo2, SubRemark, "
                                        "RegDt, EditDt FROM CustomerSub WHERE CustCd = ? ORDER BY SubBuSe, CustSub"),
@@ -200,7 +196,7 @@ void dlgUpdateCustomerSub::DeleteSelected() {
   const QString name = GetCellText(fpSpread, 3, fpSpread->ActiveRow()).trimmed();
   if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("님 을 삭제하시겠습니까.?"), vbYesNo + vbQuestion,
              word + QStringLiteral(" 삭제")) == vbYes) {
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     // A row already gone is no deletion to report.
     if (DBExecuteChanged(QStringLiteral("DELETE FROM CustomerSub WHERE CustSub = ?"), {key.toLongLong()}))
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 ") + word + QStringLiteral("를 삭제 하였습니다."),
@@ -217,7 +213,7 @@ void dlgUpdateCustomerSub::Form_Unload(bool&) {
   auto* editor = forms::Existing<dlgUpdateCustomer>();
   if (!editor || !editor->IsLoaded()) return;
   Trap([&] {
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboCustomerSub(editor->BCustNm, pCustCd, editor->BCustNm->currentText());
     DBCloseAll();
   });
@@ -313,7 +309,7 @@ void dlgUpdateCustomerSubAction::Sp_GetCustomerSub(int nCustSub) {
   Load();
   SetBusy(-1, this);
   Trap([&] {
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT CustSub, CustCd, SubNm, SubBuSe, SubJuminNo, SubTelNo1, SubTelNo2, "
                                        "SubRemark FROM CustomerSub WHERE CustSub = ?"),
                         {nCustSub}) &&
@@ -400,7 +396,7 @@ void dlgUpdateCustomerSubAction::BtnFunc_Click(int index) {
 void dlgUpdateCustomerSubAction::Save() {
   if (!CheckRequired(txtUpdate(0), LblTitle(0)->text().remove(u' '))) return;
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   const QVariantList fields = {T(txtUpdate(0)->text()), T(txtUpdate(2)->text()), T(txtUpdate(1)->text()),
                                T(txtUpdate(3)->text()), T(txtUpdate(4)->text()), T(txtUpdate5->toPlainText())};
   SetBusy(-1, this);

@@ -1,6 +1,7 @@
 #include "customers/dlgUpdateCustomer.h"
 
 #include "core/DBConnect.h"
+#include "customers/CustomerEditorTestKit.h"
 #include "core/UserAdminView.h"
 #include "database/Passwords.h"
 #include "database/demo/DemoBusiness.h"
@@ -9,7 +10,6 @@
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "settings/SetupSecrets.h"
-#include "tests/support/MarrowbyTest.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -55,50 +55,8 @@ const bool kFakeFtp = [] {
   return true;
 }();
 
-class CustomerEditorTest : public MarrowbyTest {
+class CustomerEditorTest : public customereditortest::Fixture {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-  }
-
-  int AddCustomer(const QString& name, const QString& jumin = QString()) {
-    Exec("INSERT INTO Customer (CustNm, JuminNo, OK_SMS, OK_Mail, OK_Point, RegDt) VALUES (?, ?, '1', '1', '1', "
-         "'2026-01-05 10:00:00')",
-         {name, jumin.isEmpty() ? QVariant() : QVariant(jumin)});
-    return Scalar("SELECT MAX(CustCd) FROM Customer").toInt();
-  }
-
-  dlgUpdateCustomer& New() {
-    auto& d = forms::Get<dlgUpdateCustomer>();
-    d.pboolAdd = true;
-    d.Load();
-    return d;
-  }
-
-  // Opens a stored customer the way the lists do; the body runs while it is shown.
-  void Edit(int key, std::function<void(dlgUpdateCustomer&)> body) {
-    bool shown = false;
-    OnModal("dlgUpdateCustomer", [&](Form& f) {
-      shown = true;
-      body(static_cast<dlgUpdateCustomer&>(f));
-    });
-    auto& d = forms::Get<dlgUpdateCustomer>();
-    d.SetCaption("고객 수정");
-    d.pboolAdd = false;
-    d.Sp_GetCustomer(key);
-    EXPECT_TRUE(shown);
-    // The user closes what the body left open.
-    if (Form* f = forms::Find("dlgUpdateCustomer")) f->Unload();
-  }
-
-  static void Activate(QWidget& w) {
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 2000));
-  }
-
   int Customers() { return Scalar("SELECT COUNT(*) FROM Customer").toInt(); }
 
   void UseFtpSettings() {

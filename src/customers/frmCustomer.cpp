@@ -12,6 +12,8 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "goods/MakeExcel.h"
+#include "goods/dlgUpdateView.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
@@ -75,10 +77,6 @@ QPixmap Badge(const QString& text, const QColor& back) {
   return p;
 }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 }  // namespace
 
 // --- shared by the customer lists ---------------------------------------------------
@@ -130,7 +128,7 @@ bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& question)
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, nameCol, row) + question, vbYesNo + vbQuestion,
              QStringLiteral("고객 삭제")) != vbYes)
     return false;
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   const bool done = DBExecute(QStringLiteral("EXEC sD_Customer ?"), {key.toLongLong()});
   if (done)
     MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당고객이 삭제 되었습니다."), vbOKOnly + vbInformation,
@@ -151,6 +149,38 @@ void EditCustomer(qint64 key, const QString& pFrm) {
     editor.Sp_GetCustomer(int(key));
   });
   gBusy = 0;
+}
+
+void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow) {
+  const QString key = GetCellText(grid, keyCol, row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QStringLiteral("고객 수정"));
+    return;
+  }
+  if (selRow) *selRow = row;
+  EditCustomer(key.toLongLong(), pFrm);
+}
+
+void FillChoices(QComboBox* combo, const QStringList& items, int index) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(index);
+}
+
+void InitListGrid(Spread* grid, int cols) {
+  InitSpread(grid);
+  grid->SetColsFrozen(5);
+  grid->SetRowHeight(0, 18);
+  grid->SetRowHeight(-1, 18);
+  grid->SetMaxCols(cols);
+}
+
+void LoadRentHistory(Spread* PLViewMac, qint64 key) {
+  DBOpenConnectionWithRetry();
+  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
+  DBCloseAll();
 }
 
 }  // namespace customerlists
@@ -218,38 +248,18 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
   grids->addWidget(PLViewMac);
   root->addLayout(grids, 1);
 
-  auto* footer = new QHBoxLayout;
-  footer->addStretch();
-  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), this));
-  cbViewCount = new QComboBox(this);
-  footer->addWidget(cbViewCount);
-  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), this));
-  for (int i = 0; i < 2; ++i) {
-    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this));
-    connect(cmdMovePage(i), &QPushButton::clicked, this, [this, i] { cmdMovePage_Click(i); });
-  }
-  cbPage = new QComboBox(this);
-  footer->addWidget(cmdMovePage(0));
-  footer->addWidget(cbPage);
-  footer->addWidget(cmdMovePage(1));
-  footer->addStretch();
-  root->addLayout(footer);
+  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AroundPage,
+                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
+                                           [this](int i) { cmdMovePage_Click(i); }}));
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   ImgStatus = customerlists::StatusPictures();
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   for (QComboBox* c : {CbStatus, CbCorpType, CbAgent})
     connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
-  connect(cbViewCount, &QComboBox::activated, this, [this] { cbViewCount_Click(); });
-  connect(cbPage, &QComboBox::activated, this, [this] { cbPage_Click(); });
   connect(fpSpread, &Spread::Click, this, [this] { Grid_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
@@ -259,12 +269,7 @@ void frmCustomer::Form_Load() {
   Trap([this] {
     SetSpreadLayout();
     LayoutHistoryGrid();
-    auto fill = [](QComboBox* combo, const QStringList& items, int index) {
-      const QSignalBlocker hold(combo);
-      combo->clear();
-      combo->addItems(items);
-      combo->setCurrentIndex(index);
-    };
+    auto* fill = &customerlists::FillChoices;
     QStringList fields;
     for (const char* f : kSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
     fill(CbSerch, fields, 0);
@@ -274,9 +279,7 @@ void frmCustomer::Form_Load() {
     for (const char* d : kDateFields) days << QString::fromUtf8(d);
     fill(CbDays, days, 0);
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
-    listpaging::FillPageSizes(cbViewCount);
-    listpaging::ResetPageCombo(cbPage);
-    for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
   });
   SetBusy(0, this);
 }
@@ -285,7 +288,7 @@ void frmCustomer::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
     tabLevels.clear();
     TabControl->AddTab(QString(5, u' ') + QStringLiteral("전 체") + QString(5, u' '));
@@ -311,11 +314,7 @@ void frmCustomer::Form_FirstActivate() {
 void frmCustomer::SetSpreadLayout() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetColsFrozen(5);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  s->SetMaxCols(kCols);
+  customerlists::InitListGrid(s, kCols);
   enum Format { Plain, Right, Centred, Number };
   const struct {
     int col;
@@ -395,15 +394,7 @@ void frmCustomer::ShowStatusPictures() {
 }
 
 void frmCustomer::SetMakeExcelFunc() {
-  Trap([this] {
-    HideCol(fpSpread, 2);
-    fpSpread->SetCol(3);
-    fpSpread->SetColHidden(false);
-    SpreadToExcel(fpSpread, this, kTitle, 0);
-  });
-  fpSpread->SetCol(2);
-  fpSpread->SetColHidden(false);
-  HideCol(fpSpread, 3);
+  listwindow::ExportWithStatusText(fpSpread, this, kTitle);
 }
 
 // --- search and paging ------------------------------------------------------------------
@@ -429,16 +420,8 @@ QVariantList frmCustomer::FilterArguments() const {
 }
 
 void frmCustomer::LoadCustomerPage(int asked) {
-  DataLoading->show();
-  DataLoading->repaint();
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  try {
-    if (!CheckRightRead(kModule)) {
-      DataLoading->hide();
-      DBErrorMessage(0, QString());
-      return;
-    }
+  listpaging::RunPageLoad(DataLoading, [&] {
+    if (!CheckRightRead(kModule)) return false;
     const QVariantList args = FilterArguments();
     qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
@@ -449,29 +432,12 @@ void frmCustomer::LoadCustomerPage(int asked) {
     }
     const bool sums = CheckRightReadSum(kModule);
     for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
-    gBusy = -1;
-    const listpaging::Page page =
-        listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
+    const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
+                                                       QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kTitle);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
-    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) OpenConnection();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_Customer_CTE ") + listwindow::ParamMarks(30),
-                        args + QVariantList{page.firstRow, page.lastRow})) {
-      fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
-    }
-  } catch (const adodb::DbError& e) {
-    DataLoading->hide();
-    DBErrorMessage(e.Number(), e.Description());
-    return;
-  } catch (const std::exception& e) {
-    DataLoading->hide();
-    DBErrorMessage(-1, QString::fromUtf8(e.what()));
-    return;
-  }
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+    return true;
+  });
 }
 
 void frmCustomer::RestoreSelRow() {
@@ -483,7 +449,7 @@ void frmCustomer::RestoreSelRow() {
 void frmCustomer::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] { SetSpreadLayout(); });
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadCustomerPage(cbPage->currentIndex());
   DBCloseAll();
   ShowStatusPictures();
@@ -492,7 +458,7 @@ void frmCustomer::BtnSerch_Click() {
 
 void frmCustomer::ChoosePage(int asked) {
   SetBusy(-1, this);
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadCustomerPage(asked);
   DBCloseAll();
   ShowStatusPictures();
@@ -500,23 +466,10 @@ void frmCustomer::ChoosePage(int asked) {
   SetBusy(0, this);
 }
 
-void frmCustomer::cbPage_Click() {
-  if (gBusy != 0) return;
-  ChoosePage(cbPage->currentIndex());
-}
-
-void frmCustomer::cbViewCount_Click() {
-  if (gBusy != 0) return;
-  {
-    const QSignalBlocker hold(cbPage);
-    cbPage->setCurrentIndex(0);
-  }
-  ChoosePage(0);
-}
-
+void frmCustomer::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void frmCustomer::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
 void frmCustomer::cmdMovePage_Click(int index) {
-  if (gBusy != 0) return;
-  ChoosePage(listpaging::MoveTarget(cbPage, index));
+  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 // --- rental history --------------------------------------------------------------------
@@ -540,10 +493,7 @@ void frmCustomer::Grid_Click() {
 void frmCustomer::LoadRentHistory() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
-  const qint64 key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong();
-  OpenConnection();
-  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key})) PLViewMac->SetDataSource(gAdoRs->Data());
-  DBCloseAll();
+  customerlists::LoadRentHistory(PLViewMac, GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong());
   SetMousePointer(vbDefault);
   gBusy = 0;
 }
@@ -566,14 +516,7 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 1: {
       if (!CheckRightUpdate(kModule) || !rows) return;
-      const QString key = GetCellText(fpSpread, 1, row);
-      if (key.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("고객 수정"));
-        return;
-      }
-      nSelRow = row;
-      customerlists::EditCustomer(key.toLongLong(), QString());
+      customerlists::EditChosenCustomer(fpSpread, 1, row, QString(), &nSelRow);
       return;
     }
     case 2:
@@ -583,20 +526,11 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 3:
       if (!CheckRightPrint(kModule)) return;
-      Trap([] {
-        Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "pFrm", QStringLiteral("frmCustomer"));
-        dialog->ShowModal();
-      });
+      ShowMakeExcel(QStringLiteral("frmCustomer"));
       return;
     case 4: listwindow::PrintGrid(fpSpread, kModule); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
       if (!CheckRightEtc(kModule)) return;
@@ -612,13 +546,7 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 9:
       if (!CheckRightUpdate(kModule)) return;
-      Trap([] {
-        Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "nType", 1);
-        dialog->ShowModeless();
-        dialog->raise();
-      });
+      ShowViewSettings(1);
       return;
     default: return;
   }

@@ -99,4 +99,14 @@ void SendConsentingSms(Spread* grid, int keyCol, int nameCol, int phoneCol, int 
 bool DeleteCustomer(Spread* grid, int row, int nameCol, const QString& module);
 // Opens a stored customer in the editor with "고객 수정" and `pFrm`.
 void EditCustomer(qint64 key, const QString& pFrm);
+// The edit command: the customer whose key stands in `keyCol` of `row`, or
+// the message that none is chosen. `selRow` (when given) keeps the row for
+// the refresh after the save.
+void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow);
+// A search combo with `items`, `index` chosen, without change events.
+void FillChoices(QComboBox* combo, const QStringList& items, int index);
+// The lists' grid: `cols` columns, five frozen, heading and rows 18 high.
+void InitListGrid(Spread* grid, int cols);
+// The rental history of one customer into the grid beside the list.
+void LoadRentHistory(Spread* PLViewMac, qint64 key);
 }  // namespace customerlists

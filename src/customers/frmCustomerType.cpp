@@ -37,10 +37,6 @@ namespace {
 
 QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 const char* const kSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "주소",
                                      "이메일", "예금주명", "예금주주민번호", "계좌(카드)번호", "메모사항"};
 // The columns each search item looks in (a second one for "전화번호" and "주소").
@@ -104,15 +100,10 @@ frmCustomerType::frmCustomerType() : Form(QStringLiteral("frmCustomerType")) {
   grids->addWidget(fpSpread, 1);
   grids->addWidget(PLViewMac);
   root->addLayout(grids, 1);
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   ImgStatus = customerlists::StatusPictures();
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   for (QComboBox* c : {CbStatus, CbCorpType, CbTaxType})
     connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
@@ -142,12 +133,7 @@ void frmCustomerType::Form_Load() {
   Trap([this] {
     FromMode();
     SetSpreadLayout();
-    auto fill = [](QComboBox* combo, const QStringList& items, int index) {
-      const QSignalBlocker hold(combo);
-      combo->clear();
-      combo->addItems(items);
-      combo->setCurrentIndex(index);
-    };
+    auto* fill = &customerlists::FillChoices;
     QStringList fields;
     for (const char* f : kSearchFields) fields << QString::fromUtf8(f);
     fill(CbSerch, fields, 0);
@@ -176,7 +162,7 @@ void frmCustomerType::Form_FirstActivate() {
   gBusy = -1;
   Trap([this] {
     FromMode();
-    OpenConnection();
+    DBOpenConnectionWithRetry();
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
     tabValues.clear();
     TabControl->AddTab(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '));
@@ -202,11 +188,7 @@ void frmCustomerType::Form_FirstActivate() {
 
 void frmCustomerType::SetSpreadLayout() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetColsFrozen(5);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  s->SetMaxCols(Columns());
+  customerlists::InitListGrid(s, Columns());
   struct Col {
     const char* title;
     double width;
@@ -365,7 +347,7 @@ void frmCustomerType::RunQuery() {
 void frmCustomerType::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] { SetSpreadLayout(); });
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   RunQuery();
   DBCloseAll();
   TrapSilently([this] {
@@ -381,10 +363,7 @@ void frmCustomerType::Grid_Click() {
     return;
   }
   gBusy = -1;
-  OpenConnection();
-  if (DBOpenRecordset(QStringLiteral("EXEC sR_CustomerRentHistory ?"), {key.toLongLong()}))
-    PLViewMac->SetDataSource(gAdoRs->Data());
-  DBCloseAll();
+  customerlists::LoadRentHistory(PLViewMac, key.toLongLong());
   gBusy = 0;
 }
 
@@ -404,14 +383,7 @@ void frmCustomerType::BtnFunc_Click(int index) {
       return;
     case 1: {
       if (!CheckRightUpdate(sModuleCd) || !rows) return;
-      const QString key = GetCellText(fpSpread, 1, row);
-      if (key.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("고객 수정"));
-        return;
-      }
-      nSelRow = row;
-      customerlists::EditCustomer(key.toLongLong(), QStringLiteral("frmCustomerType"));
+      customerlists::EditChosenCustomer(fpSpread, 1, row, QStringLiteral("frmCustomerType"), &nSelRow);
       return;
     }
     case 2:
@@ -422,23 +394,11 @@ void frmCustomerType::BtnFunc_Click(int index) {
       return;
     case 3:
       if (!CheckRightPrint(sModuleCd)) return;
-      Trap([this] {
-        HideCol(fpSpread, 2);
-        fpSpread->SetCol(3);
-        fpSpread->SetColHidden(false);
-        listwindow::ExportGrid(fpSpread, this, sModuleCd, windowTitle());
-      });
-      fpSpread->SetCol(2);
-      fpSpread->SetColHidden(false);
-      HideCol(fpSpread, 3);
+      listwindow::ExportWithStatusText(fpSpread, this, windowTitle());
       return;
     case 4: listwindow::PrintGrid(fpSpread, sModuleCd); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
       if (!CheckRightEtc(sModuleCd)) return;

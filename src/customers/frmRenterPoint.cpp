@@ -37,10 +37,6 @@ constexpr int kCols = 12;  // 12: the customer's consent to text messages, hidde
 
 QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
-void OpenConnection() {
-  if (!DBOpenConnection()) DBOpenConnection();
-}
-
 QString DayOf(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace
@@ -89,14 +85,9 @@ frmRenterPoint::frmRenterPoint() : Form(QStringLiteral("frmRenterPoint")) {
   root->addWidget(TabControl);
   fpSpread = new Spread(this);
   root->addWidget(fpSpread, 1);
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   connect(CbPayType(0), &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { Tab_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
@@ -134,7 +125,7 @@ void frmRenterPoint::Form_Activate() {
   if (!CheckRightRead(kModule)) return;
   SetMousePointer(vbHourglass);
   gBusy = -1;
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadPointList();
   DBCloseAll();
   gBusy = 0;
@@ -144,11 +135,7 @@ void frmRenterPoint::Form_Activate() {
 
 void frmRenterPoint::SetSpreadLayout() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetColsFrozen(5);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
-  s->SetMaxCols(kCols);
+  customerlists::InitListGrid(s, kCols);
   const struct {
     int col;
     const char* title;
@@ -256,7 +243,7 @@ void frmRenterPoint::BtnSerch_Click() {
   fpSpread->SetReDraw(false);
   Trap([this] { SetSpreadLayout(); });
   fpSpread->SetReDraw(true);
-  OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadPointList();
   DBCloseAll();
 }
@@ -289,23 +276,13 @@ void frmRenterPoint::BtnFunc_Click(int index) {
   switch (index) {
     case 0: {
       if (!CheckRightUpdate(kModule) || fpSpread->MaxRows() == 0) return;
-      const QString key = GetCellText(fpSpread, 2, fpSpread->ActiveRow());
-      if (key.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("고객 수정"));
-        return;
-      }
-      customerlists::EditCustomer(key.toLongLong(), QStringLiteral("frmRenterPoint"));
+      customerlists::EditChosenCustomer(fpSpread, 2, fpSpread->ActiveRow(), QStringLiteral("frmRenterPoint"), nullptr);
       return;
     }
     case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); return;
     case 4: listwindow::PrintGrid(fpSpread, kModule); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
       if (!CheckRightEtc(kModule)) return;

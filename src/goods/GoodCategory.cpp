@@ -1,10 +1,16 @@
 #include "goods/GoodCategory.h"
 
 #include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
 #include "core/ModCompareCombo.h"
+#include "goods/dlgUpdateGood_1.h"
+#include "goods/dlgUpdateGood_2.h"
+#include "goods/dlgUpdateGood_3.h"
+#include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 
 using namespace vb;
@@ -25,8 +31,6 @@ int CodeNumber(const QString& code) { return code.trimmed().mid(1).toInt(); }
 QString CodeOf(qint64 number) {
   return QStringLiteral("G") + (QStringLiteral("000000000") + QString::number(number)).right(9);
 }
-
-bool OpenConnection() { return DBOpenConnection() || DBOpenConnection(); }
 
 void FillChooser(QComboBox* combo, int level, const QString& selectCd, const QString& title,
                  const QString& parentCd) {
@@ -86,6 +90,33 @@ QString LikeContains(const QString& text) {
   return u'%' + t + u'%';
 }
 
+namespace {
+template <class T>
+T& FreshEditor() {
+  if (Form* old = forms::Find(QString::fromLatin1(T::staticMetaObject.className()))) old->Unload();
+  return forms::Get<T>();
+}
+}  // namespace
+
+void EditCategory(const QString& code, int level, const QString& pFrm) {
+  if (code.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbOKOnly + vbCritical,
+           QStringLiteral("수정불가!!!"));
+    return;
+  }
+  Trap([&] {
+    GoodCategoryEditor* dlg = nullptr;
+    if (level == 1) dlg = &FreshEditor<dlgUpdateGood_1>();
+    else if (level == 2) dlg = &FreshEditor<dlgUpdateGood_2>();
+    else dlg = &FreshEditor<dlgUpdateGood_3>();
+    const QString caption = LevelWord(level) + QStringLiteral(" 수정");
+    dlg->SetCaption(caption);
+    dlg->Label6->setText(caption);
+    dlg->pFrm = pFrm;
+    if (dlg->Sp_GetGoodMst(code)) dlg->ShowModal();
+  });
+}
+
 bool DeleteCategory(const QString& code, const QString& name, int level) {
   const QString key = code.trimmed();
   if (key.isEmpty()) {
@@ -97,7 +128,7 @@ bool DeleteCategory(const QString& code, const QString& name, int level) {
   if (MsgBox(QStringLiteral("삭제확인 : ") + name.trimmed() + QStringLiteral("을(를) 삭제하시겠습니까.?"),
              vbYesNo + vbQuestion, word + QStringLiteral(" 삭제")) != vbYes)
     return false;
-  if (OpenConnection() && DBOpenRecordset(QStringLiteral("EXEC sD_Good_Mst ?"), {key}))
+  if (DBOpenConnectionWithRetry() && DBOpenRecordset(QStringLiteral("EXEC sD_Good_Mst ?"), {key}))
     MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 분류에 대한 삭제가 완료 되었습니다.!"), vbOKOnly + vbInformation,
            word + QStringLiteral("삭제완료"));
   DBCloseAll();

@@ -1,6 +1,6 @@
 // The goods category tree as the screens see it: level words, codes and
 // their combo item data, the category choosers, the order choice and the one
-// delete flow of the category list and the category tree.
+// edit and delete flows of the category list and the category tree.
 #pragma once
 #include <QString>
 
@@ -14,9 +14,6 @@ QString LevelWord(int level);
 // G000000012 <-> 12.
 int CodeNumber(const QString& code);
 QString CodeOf(qint64 number);
-
-// Opens the tenant connection with the one retry the screens make.
-bool OpenConnection();
 
 // A chooser of the categories of a level that are in use (children of
 // parentCd when given), with `selectCd` right under the title row. A
@@ -37,6 +34,12 @@ int OrderRange(int level, const QString& parentCd, const QString& ownCd, int kee
 // A pattern for "LIKE ? ESCAPE '!'" that finds the text anywhere, its own
 // "%" and "_" taken literally.
 QString LikeContains(const QString& text);
+
+// The edit of one category: the message when none is chosen, otherwise a
+// fresh editor of its level titled "<level> 수정" for the opener `pFrm`,
+// shown when the category could be read. Errors are reported through
+// DBErrorMessage.
+void EditCategory(const QString& code, int level, const QString& pFrm);
 
 // The delete of one category: empty-code message, the question titled by the
 // level word, sD_Good_Mst and its completion message. True when the user

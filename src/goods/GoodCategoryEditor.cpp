@@ -136,7 +136,7 @@ void GoodCategoryEditor::Form_Load() {
   gBusy = -1;
   filling_ = true;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (pboolAdd) {
       if (CbGoods) goodcat::FillChooser(CbGoods, 1, NewLargeCd(), kLargeTitle, QString());
       if (CbGoodSubs) goodcat::FillChooser(CbGoodSubs, 2, NewMiddleCd(), kMiddleTitle, NewLargeCd());
@@ -167,7 +167,7 @@ void GoodCategoryEditor::RefreshOrderRange() {
   const int chosen = qMax(0, CbCnt->currentIndex());
   // The stored number stays on offer only under the stored parent.
   const int keep = qMax(chosen, ownCd_.isEmpty() ? 0 : storedOrder_);
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   const int top = goodcat::OrderRange(level_, ParentForRange(), ownCd_, keep);
   DBCloseAll();
   FillOrderChoice(top, chosen);
@@ -181,7 +181,7 @@ void GoodCategoryEditor::LargeChanged() {
       const QString keep = goodcat::ChosenCode(CbGoodSubs);
       const QString large = goodcat::ChosenCode(CbGoods);
       filling_ = true;
-      goodcat::OpenConnection();
+      DBOpenConnectionWithRetry();
       if (large.isEmpty()) {
         const QSignalBlocker hold(CbGoodSubs);
         CbGoodSubs->clear();
@@ -205,7 +205,7 @@ bool GoodCategoryEditor::Sp_GetGoodMst(const QString& nGoodMstCd) {
   SetBusy(-1, this);
   filling_ = true;
   const bool ok = Trap([&] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (!DBOpenRecordset(QStringLiteral("SELECT MstKey, MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd "
                                         "FROM Good_Mst WHERE MstCd = ? AND MstLevel = ?"),
                          {code, level_}))
@@ -279,7 +279,7 @@ void GoodCategoryEditor::Save() {
   const bool adding = pboolAdd;
   bool saved = false;
   Trap([&] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     // Names need not be unique: a name used anywhere on the level only warns.
     QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt FROM Good_Mst WHERE MstLevel = ? AND MstNm = ?");
     QVariantList args{level_, txtUpdate(0)->text().trimmed()};

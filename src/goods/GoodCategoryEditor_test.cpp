@@ -1,13 +1,13 @@
 #include "goods/GoodCategoryEditor.h"
 
 #include "goods/GoodCategory.h"
+#include "goods/GoodCategoryTestKit.h"
 #include "goods/dlgUpdateGood_1.h"
 #include "goods/dlgUpdateGood_2.h"
 #include "goods/dlgUpdateGood_3.h"
 #include "goods/frmGood_Mst.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,11 +19,10 @@ using namespace vb;
 
 namespace {
 
-class CategoryEditorTest : public MarrowbyTest {
+class CategoryEditorTest : public goodcattest::Fixture {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
+    Fixture::SetUp();
     Add("G000000001", "가전", 1, 0, {});
     Add("G000000002", "사무", 1, 1, {});
     Add("G000000005", "TV", 2, 0, "G000000001");
@@ -32,16 +31,6 @@ class CategoryEditorTest : public MarrowbyTest {
     Add("G000000011", "LED", 3, 0, "G000000005");
     Add("G000000012", "OLED", 3, 5, "G000000005");
     Add("G000000013", "양문형", 3, 0, "G000000006");
-  }
-  void TearDown() override {
-    for (const char* name : {"dlgUpdateGood_1", "dlgUpdateGood_2", "dlgUpdateGood_3", "frmGood_Mst"})
-      if (auto* f = forms::Find(QString::fromLatin1(name))) f->Unload();
-    MarrowbyTest::TearDown();
-  }
-  void Add(const QString& code, const QString& name, int level, int order, const QVariant& parent,
-           const QString& use = "1") {
-    Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES (?, ?, ?, ?, ?, ?)",
-         {code, name, level, use, order, parent});
   }
   static QStringList Items(QComboBox* c) {
     QStringList out;

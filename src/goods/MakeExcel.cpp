@@ -17,6 +17,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/SheetImport.h"
+#include "shell/ShellScreens.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -163,7 +164,7 @@ void MakeExcel::Form_FirstActivate() {
   if (!ForGoods()) return;
   SetBusy(-1, this);
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGood(0), 1, QString(), kLarge, QString(), QStringLiteral("1"));
     DBCloseAll();
   });
@@ -201,7 +202,7 @@ void MakeExcel::CbGood_Click(int index) {
       TitleOnly(CbGood(2), kSmall);
       return;
     }
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGood(index + 1), index + 2, QString(), index == 0 ? kMiddle : kSmall, code, QStringLiteral("1"));
     if (index == 0) TitleOnly(CbGood(2), kSmall);
     DBCloseAll();
@@ -344,7 +345,7 @@ bool MakeExcel::CheckRows() {
   PB->setValue(0);
   PB->show();
   LblStatus->show();
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   QStringList seen;
   bool duplicate = false;
   int badRow = 0;
@@ -423,7 +424,7 @@ bool MakeExcel::SaveExcelRows() {
   const QVariant admin = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   bool saved = false;
   Trap([&] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     DBTransaction trans;
     for (int r = 1; r <= n; ++r) {
       if (!DBOpenRecordset(QStringLiteral("EXEC sGet_GoodNewNo"))) return;
@@ -466,4 +467,13 @@ bool MakeExcel::Form_KeyDown(int key, Qt::KeyboardModifiers) {
     return true;
   }
   return false;
+}
+
+void ShowMakeExcel(const QString& opener) {
+  Trap([&] {
+    Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
+    if (!dialog) return;
+    forms::SetMember(dialog, "pFrm", opener);
+    dialog->ShowModal();
+  });
 }

@@ -59,3 +59,7 @@ class MakeExcel : public Form {
   int handle_ = 0;
   bool running_ = false;
 };
+
+// The wizard for the list window named `opener` (its pFrm), modal, opened by
+// name; errors are reported through DBErrorMessage.
+void ShowMakeExcel(const QString& opener);

@@ -1,8 +1,10 @@
 #include "goods/dlgGoodDetailView.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserSetMakeEXCEL.h"
@@ -116,14 +118,8 @@ dlgGoodDetailView::dlgGoodDetailView() : Form(QStringLiteral("dlgGoodDetailView"
   Panel2 = new QFrame(this);
   auto* buttons = new QHBoxLayout(Panel2);
   buttons->addStretch();
-  const char* const captions[] = {"엑셀(F6)", "닫기(E)"};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(captions[i]), Panel2);
-    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
-    BtnFunc.Set(i, b);
-    buttons->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(Panel2, buttons, BtnFunc, {{0, "엑셀(F6)"}, {1, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addWidget(Panel2);
   resize(900, 520);
 }
@@ -192,7 +188,7 @@ void dlgGoodDetailView::Sp_GetTabDataShow() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
   Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     const goodhistory::Query q = goodhistory::HistoryQuery(kind, key.toLongLong(), DtpDt(0)->Date(), DtpDt(1)->Date());
     if (DBOpenRecordset(q.sql, q.params)) fpSpread->SetDataSource(gAdoRs->Data());
   });
@@ -222,14 +218,5 @@ void dlgGoodDetailView::BtnFunc_Click(int index) {
 }
 
 bool dlgGoodDetailView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F6) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F6}, [this](int i) { BtnFunc_Click(i); });
 }

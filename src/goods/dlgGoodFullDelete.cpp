@@ -1,12 +1,15 @@
 #include "goods/dlgGoodFullDelete.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "goods/GoodsGrid.h"
 #include "goods/frmGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -37,26 +40,14 @@ constexpr int kCols = 20;
 
 QString Count(int n) { return QLocale(QLocale::English).toString(n); }
 
-QPixmap TickPicture(bool ticked) {
-  QPixmap p(13, 13);
-  p.fill(Qt::white);
-  QPainter painter(&p);
-  painter.setPen(Qt::darkGray);
-  painter.drawRect(0, 0, 12, 12);
-  if (ticked) {
-    painter.setPen(QPen(QColor(0xD0, 0x21, 0x21), 2));
-    painter.drawLine(3, 6, 5, 9);
-    painter.drawLine(5, 9, 10, 3);
-  }
-  return p;
-}
+const QColor kTick(0xD0, 0x21, 0x21);
 
 }  // namespace
 
 dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete")) {
   SetCaption(kTitle);
   EnterToNext = false;
-  ImgSelect << TickPicture(false) << TickPicture(true);
+  ImgSelect << goods::TickBox(false, kTick) << goods::TickBox(true, kTick);
   auto* root = new QVBoxLayout(this);
 
   PLTitle = new QFrame(this);
@@ -107,14 +98,8 @@ dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete"
   buttons->addStretch();
   BtnExcel = new QPushButton(QStringLiteral("엑셀변환"), Panel2);
   buttons->addWidget(BtnExcel);
-  const char* const captions[] = {"삭제(F2)", "닫기(E)"};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(captions[i]), Panel2);
-    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
-    BtnFunc.Set(i, b);
-    buttons->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(Panel2, buttons, BtnFunc, {{0, "삭제(F2)"}, {1, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addWidget(Panel2);
 
   connect(BtnExcel, &QPushButton::clicked, this, [this] { BtnExcel_Click(); });
@@ -136,27 +121,12 @@ void dlgGoodFullDelete::InitDeleteGrid() {
   s->SetMaxCols(kCols);
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 16);
-  enum Format { Plain, Centred, Name, Serial };
-  const struct {
-    int col;
-    const char* title;  // nullptr: a label from the settings
-    double width;
-    Format format;
-  } cols[] = {
-      {2, "선택", 6, Centred},    {4, "상품번호", 10, Centred}, {5, "", 5, Plain},         {6, "", 6, Plain},
-      {7, "", 7, Plain},          {8, "상품명", 20, Name},      {9, "셋트명", 10, Plain},   {10, "구분", 10, Plain},
-      {11, "규격", 10, Plain},    {12, nullptr, 10, Plain},     {13, nullptr, 10, Plain},   {14, "특징", 15, Plain},
-      {15, "시리얼", 11, Serial}, {16, "바코드", 11, Plain},    {17, "관리담당", 9, Centred}, {18, "영업소", 10, Centred},
-      {19, "구성품목", 30, Plain}, {20, "상품설명", 40, Plain},
-  };
-  for (const auto& c : cols) {
-    const QString t = c.title ? QString::fromUtf8(c.title) : (c.col == 12 ? GetGoodEtc1() : GetGoodEtc2());
-    s->SetText(c.col, 0, t);
-    s->SetColWidth(c.col, c.width);
-    if (c.format == Centred) SetColAlign(s, qint16(c.col), 2);
-    if (c.format == Name) SetCellColor(s, c.col, -1, Spread::Rgb(241, 243, 250), 0);
-    if (c.format == Serial) SetCellColor(s, c.col, -1, Spread::Rgb(255, 255, 214), 0);
-  }
+  constexpr bool C = true;  // centred
+  goods::SetGridColumns(s, {{2, "선택", 6, C}, {4, "상품번호", 10, C}, {5, "", 5}, {6, "", 6}, {7, "", 7},
+                            {8, "상품명", 20, false, false, Spread::Rgb(241, 243, 250)}, {9, "셋트명", 10},
+                            {10, "구분", 10}, {11, "규격", 10}, {12, nullptr, 10}, {13, nullptr, 10}, {14, "특징", 15},
+                            {15, "시리얼", 11, false, false, Spread::Rgb(255, 255, 214)}, {16, "바코드", 11},
+                            {17, "관리담당", 9, C}, {18, "영업소", 10, C}, {19, "구성품목", 30}, {20, "상품설명", 40}});
   s->SetColsFrozen(7);
   s->SetScrollBarExtMode(true);
   for (int c : {1, 3, 4, 5, 6, 7, 9, 14}) HideCol(s, c);
@@ -294,7 +264,7 @@ dlgGoodFullDelete::Outcome dlgGoodFullDelete::DeleteBatchGood(qint64 goodCd) {
   Outcome outcome = Outcome::Refused;
   Trap([&] {
     if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) {
-      if (!DBOpenConnection() && !DBOpenConnection()) return;
+      if (!DBOpenConnectionWithRetry()) return;
     }
     const QVariant admin = gAdminCd == 0 ? QVariant() : QVariant(qint64(gAdminCd));
     if (!DBOpenRecordset(QStringLiteral("EXEC sD_BatchGoodS ?, ?"), {goodCd, admin})) return;
@@ -316,14 +286,5 @@ void dlgGoodFullDelete::Form_QueryUnload(bool& cancel, UnloadMode) {
 }
 
 bool dlgGoodFullDelete::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }

@@ -1,12 +1,14 @@
 #include "goods/dlgGoodSelect.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "goods/GoodCategory.h"
+#include "goods/GoodsGrid.h"
 #include "goods/GoodsRecord.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -145,26 +147,14 @@ void TitleOnly(QComboBox* combo, const QString& title) {
   combo->setCurrentIndex(0);
 }
 
-QPixmap TickBox(bool ticked) {
-  QPixmap p(13, 13);
-  p.fill(Qt::white);
-  QPainter painter(&p);
-  painter.setPen(Qt::darkGray);
-  painter.drawRect(0, 0, 12, 12);
-  if (ticked) {
-    painter.setPen(QPen(QColor(0, 0x66, 0xCC), 2));
-    painter.drawLine(3, 6, 5, 9);
-    painter.drawLine(5, 9, 10, 3);
-  }
-  return p;
-}
+const QColor kTick(0, 0x66, 0xCC);
 
 }  // namespace
 
 dlgGoodSelect::dlgGoodSelect() : Form(QStringLiteral("dlgGoodSelect")) {
   SetCaption(QStringLiteral("상품 찾기"));
   EnterToNext = false;
-  ImgSelect << TickBox(false) << TickBox(true);
+  ImgSelect << goods::TickBox(false, kTick) << goods::TickBox(true, kTick);
   auto* root = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   head->addWidget(new QLabel(QStringLiteral("상품찾기"), this));
@@ -229,7 +219,7 @@ dlgGoodSelect::dlgGoodSelect() : Form(QStringLiteral("dlgGoodSelect")) {
 void dlgGoodSelect::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGoods(0), 1, QString(), kLarge, QString(), QStringLiteral("1"));
     DBCloseAll();
     TitleOnly(CbGoods(1), kMiddle);
@@ -264,39 +254,17 @@ void dlgGoodSelect::InitGoodsGrid() {
   s->SetRowHeight(-1, 16);
   s->SetMaxCols(kCols);
   s->SetMaxRows(0);
-  const struct {
-    int col;
-    const char* title;  // nullptr: a label from the settings
-    double width;
-    int align;          // 2 centred, -1 none
-    bool number;
-    quint32 back;
-  } cols[] = {
-      {2, "상태", 6, -1, false, 0},      {4, "상품번호", 10, 2, false, 0},   {5, "", 5, -1, false, 0},
-      {6, "", 6, -1, false, 0},          {7, "", 7, -1, false, 0},           {8, "상품명", 20, -1, false, Spread::Rgb(241, 243, 250)},
-      {9, "셋트명", 10, -1, false, 0},   {10, "구분", 10, -1, false, 0},     {11, "규격", 10, -1, false, 0},
-      {12, nullptr, 10, -1, false, 0},   {13, nullptr, 10, -1, false, 0},    {14, "특징", 15, -1, false, 0},
-      {15, "시리얼", 11, -1, false, 0},  {16, "바코드", 11, -1, false, 0},   {17, "관리담당", 9, 2, false, 0},
-      {18, "영업소", 10, 2, false, 0},   {19, "구성품목", 30, -1, false, 0}, {20, "상품설명", 40, -1, false, 0},
-      {21, "구입일시", 10, 2, false, 0}, {22, "제조일시", 10, 2, false, 0},  {23, "구입처", 11, -1, false, 0},
-      {24, "매입단가", 9, -1, true, Spread::Rgb(247, 252, 241)},
-      {25, "판매단가", 9, -1, true, Spread::Rgb(228, 234, 244)},
-      {26, "판매단가A", 9, -1, true, Spread::Rgb(228, 234, 244)},
-      {50, "비고사항", 40, -1, false, 0},
-  };
-  for (const auto& c : cols) {
-    s->SetText(c.col, 0, c.title ? QString::fromUtf8(c.title) : (c.col == 12 ? GetGoodEtc1() : GetGoodEtc2()));
-    s->SetColWidth(c.col, c.width);
-    if (c.align >= 0) SetColAlign(s, c.col, c.align);
-    if (c.number) SetColNumber(s, c.col);
-    if (c.back) SetCellColor(s, c.col, -1, c.back, Spread::Rgb(0, 0, 0));
-  }
-  const QStringList& rates = goods::RateHeadings();
-  for (int k = 0; k < 20; ++k) {
-    s->SetText(30 + k, 0, rates.value(k));
-    s->SetColWidth(30 + k, 8);
-    SetColNumber(s, 30 + k);
-  }
+  constexpr bool C = true, N = true;  // centred, number
+  goods::SetGridColumns(s, {{2, "상태", 6}, {4, "상품번호", 10, C}, {5, "", 5}, {6, "", 6}, {7, "", 7},
+                            {8, "상품명", 20, false, false, Spread::Rgb(241, 243, 250)}, {9, "셋트명", 10},
+                            {10, "구분", 10}, {11, "규격", 10}, {12, nullptr, 10}, {13, nullptr, 10}, {14, "특징", 15},
+                            {15, "시리얼", 11}, {16, "바코드", 11}, {17, "관리담당", 9, C}, {18, "영업소", 10, C},
+                            {19, "구성품목", 30}, {20, "상품설명", 40}, {21, "구입일시", 10, C},
+                            {22, "제조일시", 10, C}, {23, "구입처", 11},
+                            {24, "매입단가", 9, false, N, Spread::Rgb(247, 252, 241)},
+                            {25, "판매단가", 9, false, N, Spread::Rgb(228, 234, 244)},
+                            {26, "판매단가A", 9, false, N, Spread::Rgb(228, 234, 244)}, {50, "비고사항", 40}});
+  goods::SetRateColumns(s, 0);
   QList<int> hidden;
   if (nType == 0) hidden = {9, 12, 13, 14, 17, 19, 20, 21, 22, 23};
   if (nType == 0)
@@ -335,7 +303,7 @@ void dlgGoodSelect::BtnSerch_Click() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_Serch_Good ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"), SearchArguments())) {
       fpSpread->SetDataSource(gAdoRs->Data());
       // A new search starts with nothing ticked: flags, pictures and the tick-all box.
@@ -389,7 +357,7 @@ void dlgGoodSelect::CbGoods_Click(int index) {
         if (index == 0) TitleOnly(CbGoods(1), kMiddle);
         TitleOnly(CbGoods(2), kSmall);
       } else {
-        goodcat::OpenConnection();
+        DBOpenConnectionWithRetry();
         SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), index == 0 ? kMiddle : kSmall, code,
                           QStringLiteral("1"));
         DBCloseAll();
@@ -432,14 +400,5 @@ void dlgGoodSelect::HandOver() {
 }
 
 bool dlgGoodSelect::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }

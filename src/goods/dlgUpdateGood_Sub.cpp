@@ -713,7 +713,7 @@ void dlgUpdateGood_Sub::Form_Load() {
     BtnSerchJuSo->setEnabled(true);
     PicImage(0)->setPixmap(Placeholder());
     if (pboolAdd) {
-      if (!DBOpenConnection()) DBOpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboAgent(CbAgent, gAgentCd == 0 ? QString() : QString::number(gAgentCd),
                     QStringLiteral("    --   영업소   --"));
       SetComboAdmin(CbAdmin, QString(), QStringLiteral("    --   관리자   --"), QString());
@@ -782,7 +782,7 @@ void dlgUpdateGood_Sub::Sp_GetGood(int nGoodCd) {
   SetMousePointer(vbHourglass);
   bool filled = false;
   const bool ok = Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     if (!DBOpenRecordset(QStringLiteral("EXEC sGet_Good_Sub ?"), {nGoodCd})) return;
     if (gAdoRs->RecordCount() == 0) return;
     filled = FillFromRecord();
@@ -1097,7 +1097,7 @@ void dlgUpdateGood_Sub::CbGood_Click(int index) {
       if (title) {
         titleOnly(1);
       } else {
-        if (!DBOpenConnection()) DBOpenConnection();
+        DBOpenConnectionWithRetry();
         SetComboGoodClass(CbGood(1), 2, QString(), QStringLiteral("    --   중분류   --"),
                           goods::CategoryCode(combo->currentData().toLongLong()), QStringLiteral("1"));
         DBCloseAll();
@@ -1106,7 +1106,7 @@ void dlgUpdateGood_Sub::CbGood_Click(int index) {
       if (title) {
         titleOnly(2);
       } else {
-        if (!DBOpenConnection()) DBOpenConnection();
+        DBOpenConnectionWithRetry();
         SetComboGoodClass(CbGood(2), 3, QString(), QStringLiteral("    --   소분류   --"),
                           goods::CategoryCode(combo->currentData().toLongLong()), QStringLiteral("1"));
         DBCloseAll();
@@ -1406,7 +1406,7 @@ void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
     bool blank = true;
     if (!CheckQuantity(quantity, blank)) return;
 
-    if (!DBOpenConnection() && !DBOpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     if (!AskDuplicates()) return;
     UploadPicture();
     int count = 1;
@@ -1418,7 +1418,7 @@ void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
       }
       count = int(quantity);
     }
-    if (!gAdoConn && !DBOpenConnection() && !DBOpenConnection()) return;
+    if (!gAdoConn && !DBOpenConnectionWithRetry()) return;
     if (!WriteRecord(count)) return;
     DBCloseAll();
     const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
@@ -1439,7 +1439,7 @@ void dlgUpdateGood_Sub::BtnAutoInsert_Click() {
     if (MsgBox(QStringLiteral("상품일괄등록 : 해당 기재하신 수량만큼 상품이 등록이 됩니다. 계속 하시겠습니까?"),
                vbYesNo + vbQuestion, QStringLiteral("상품등록")) != vbYes)
       return;
-    if (!DBOpenConnection() && !DBOpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     const qint64 key = ItemKey().toLongLong();
     bool ok = false;
     // The copies are one batch: all of them or none.

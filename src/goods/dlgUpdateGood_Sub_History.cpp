@@ -158,7 +158,7 @@ void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
   Trap([&] {
-    if (!DBOpenConnection()) DBOpenConnection();
+    DBOpenConnectionWithRetry();
     const goodhistory::Query q = goodhistory::HistoryQuery(tab, key.toLongLong());
     if (!DBOpenRecordset(q.sql, q.params)) return;
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
@@ -234,7 +234,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
       QString contract;
       if (tab == 3) {
         if (add) {
-          if (!DBOpenConnection()) DBOpenConnection();
+          DBOpenConnectionWithRetry();
           const bool ok = DBOpenRecordset(
               QStringLiteral("SELECT HarMstCd FROM Good_HarMst WHERE HarStatus = '0' AND GoodCd = ? ORDER BY HarMstCd"),
               {goodCd.toLongLong()});
@@ -310,7 +310,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
     if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, d.dateCol, row) + QString::fromUtf8(d.tail),
                vbYesNo + vbQuestion, QString::fromUtf8(d.title)) != vbYes)
       return;
-    if (!DBOpenConnection() && !DBOpenConnection()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     int changed = 0;
     try {
       changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});

@@ -1,5 +1,6 @@
 #include "goods/dlgUpdateView.h"
 
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
@@ -10,6 +11,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
+#include "shell/ShellScreens.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -68,14 +70,8 @@ dlgUpdateView::dlgUpdateView() : Form(QStringLiteral("dlgUpdateView")) {
   Check1 = new QCheckBox(QStringLiteral("전체 설정"), this);
   bottom->addWidget(Check1);
   bottom->addStretch();
-  const char* const captions[] = {"저장(F2)", "닫기(E)"};
-  for (int i = 0; i < 2; ++i) {
-    auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
-    b->setObjectName(QStringLiteral("BtnFunc(%1)").arg(i));
-    BtnFunc.Set(i, b);
-    bottom->addWidget(b);
-    connect(b, &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(this, bottom, BtnFunc, {{0, "저장(F2)"}, {1, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addLayout(bottom);
   connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
   // F12 is no key of the shared key map.
@@ -174,14 +170,15 @@ void dlgUpdateView::BtnFunc_Click(int index) {
 
 // F2 saves as the button's caption says; F12 as well.
 bool dlgUpdateView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F12 || key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F12, Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
+}
+
+void ShowViewSettings(int type) {
+  Trap([&] {
+    Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
+    if (!dialog) return;
+    forms::SetMember(dialog, "nType", type);
+    dialog->ShowModeless();
+    dialog->raise();
+  });
 }

@@ -42,3 +42,8 @@ class dlgUpdateView : public Form {
   bool SaveViewSetting();
   Spread* ListGrid() const;
 };
+
+// A fresh window for the list of `type` (see nType), built from the stored
+// flags, shown beside the list and raised; errors are reported through
+// DBErrorMessage.
+void ShowViewSettings(int type);

@@ -126,7 +126,7 @@ void frmGoodCurStatus::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGoods(0), 1, QString(), QStringLiteral("   -  대분류  -"), QString(), QStringLiteral("1"));
     if (readAllowed_) ShowStatusCounts();
     DBCloseAll();
@@ -236,7 +236,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
       }
     sql += QStringLiteral(" GROUP BY TRIM(GoodNm) ORDER BY TRIM(GoodNm)");
   }
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   adodb::ResultData list;
   if (withRows && DBOpenRecordset(sql, args)) list = gAdoRs->Data();
   const int first = gType == 1 ? 2 : 1;
@@ -397,7 +397,7 @@ void frmGoodCurStatus::BtnSerch_Click() {
   if (!CheckRightRead(kModule)) return;
   Trap([this] {
     InitStatusGrid();
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     ShowStatusCounts();
     DBCloseAll();
   });
@@ -412,7 +412,7 @@ void frmGoodCurStatus::CbGoods_Click(int index) {
       if (code.isEmpty()) {
         TitleOnly(CbGoods(1), kMiddleTitle);
       } else {
-        goodcat::OpenConnection();
+        DBOpenConnectionWithRetry();
         SetComboGoodClass(CbGoods(1), 2, QString(), kMiddleTitle, code, QStringLiteral("1"));
         DBCloseAll();
       }
@@ -421,7 +421,7 @@ void frmGoodCurStatus::CbGoods_Click(int index) {
       if (code.isEmpty()) {
         TitleOnly(CbGoods(2), kSmallTitle);
       } else {
-        goodcat::OpenConnection();
+        DBOpenConnectionWithRetry();
         SetComboGoodClass(CbGoods(2), 3, QString(), kSmallTitle, code, QStringLiteral("1"));
         DBCloseAll();
       }

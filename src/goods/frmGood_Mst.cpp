@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
@@ -35,11 +36,6 @@ constexpr quint32 kChosen = Spread::Rgb(255, 255, 214);
 
 QString Count(int n) { return QStringLiteral("총 ") + QLocale(QLocale::English).toString(n) + QStringLiteral("개"); }
 
-template <class T>
-T& FreshEditor() {
-  if (Form* old = forms::Find(QString::fromLatin1(T::staticMetaObject.className()))) old->Unload();
-  return forms::Get<T>();
-}
 }  // namespace
 
 frmGood_Mst::frmGood_Mst() : Form(QStringLiteral("frmGood_Mst")) {
@@ -112,7 +108,7 @@ void frmGood_Mst::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (CheckRightRead(kModule)) LoadCategoryLevel(1, QString());
     DBCloseAll();
   });
@@ -162,7 +158,7 @@ void frmGood_Mst::BtnMainFunc_Click(int level) {
   if (!CheckRightRead(kModule)) return;
   gBusy = -1;
   Trap([&] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     if (level == 1) {
       LoadCategoryLevel(1, QString());
     } else {
@@ -308,21 +304,7 @@ void frmGood_Mst::EditCategory(int level) {
   if (gBusy != 0 || fpSpread(level)->MaxRows() == 0) return;
   if (!CheckRightUpdate(kModule)) return;
   const QString code = ChosenCode(level);
-  if (code.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("수정불가!!!"));
-    return;
-  }
-  Trap([&] {
-    GoodCategoryEditor* dlg = nullptr;
-    if (level == 1) dlg = &FreshEditor<dlgUpdateGood_1>();
-    else if (level == 2) dlg = &FreshEditor<dlgUpdateGood_2>();
-    else dlg = &FreshEditor<dlgUpdateGood_3>();
-    const QString caption = goodcat::LevelWord(level) + QStringLiteral(" 수정");
-    dlg->SetCaption(caption);
-    dlg->Label6->setText(caption);
-    if (dlg->Sp_GetGoodMst(code)) dlg->ShowModal();
-  });
+  goodcat::EditCategory(code, level, QString());
 }
 
 void frmGood_Mst::DeleteCategory(int level) {
@@ -340,9 +322,7 @@ void frmGood_Mst::DeleteCategory(int level) {
 
 void frmGood_Mst::BtnFunc_Click(int index) {
   if (gBusy != 0 || index != 5) return;
-  Hide();
-  Unload();
-  forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+  listwindow::CloseWindow(this);
 }
 
 bool frmGood_Mst::Form_KeyDown(int key, Qt::KeyboardModifiers) {

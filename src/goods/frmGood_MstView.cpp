@@ -41,11 +41,6 @@ const QString kCaption = QStringLiteral("분류현황");
 
 QString Num(int n) { return QLocale(QLocale::English).toString(n); }
 
-template <class T>
-T& FreshEditor() {
-  if (Form* old = forms::Find(QString::fromLatin1(T::staticMetaObject.className()))) old->Unload();
-  return forms::Get<T>();
-}
 
 QMenu* LevelMenu(QWidget* parent, int level, ControlArray<QAction>& funcs, QAction** addChild) {
   const QString word = goodcat::LevelWord(level);
@@ -131,7 +126,7 @@ void frmGood_MstView::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     FillTabs();
     DBCloseAll();
   });
@@ -196,7 +191,7 @@ void frmGood_MstView::BtnSerch_Click() {
   if (gBusy != 0) return;
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     // A large category added, renamed or switched off shows in the tabs at once.
     FillTabs();
     ShowCategoryTree();
@@ -342,9 +337,7 @@ void frmGood_MstView::BtnFunc_Click(int index) {
   if (index >= 0 && index <= 2) {
     LevelFunc(GetNodeLevel(TreeView->currentItem()), index);
   } else if (index == 5) {
-    Hide();
-    Unload();
-    forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
+    listwindow::CloseWindow(this);
   }
 }
 
@@ -449,22 +442,7 @@ void frmGood_MstView::EditCategory(int level) {
   if (!CheckRightUpdate(kModule)) return;
   if (TreeView->topLevelItemCount() == 0) return;
   const QString code = SelectedCode();
-  if (code.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("수정불가!!!"));
-    return;
-  }
-  Trap([&] {
-    GoodCategoryEditor* dlg = nullptr;
-    if (level == 1) dlg = &FreshEditor<dlgUpdateGood_1>();
-    else if (level == 2) dlg = &FreshEditor<dlgUpdateGood_2>();
-    else dlg = &FreshEditor<dlgUpdateGood_3>();
-    const QString caption = goodcat::LevelWord(level) + QStringLiteral(" 수정");
-    dlg->SetCaption(caption);
-    dlg->Label6->setText(caption);
-    dlg->pFrm = QStringLiteral("frmGood_MstView");
-    if (dlg->Sp_GetGoodMst(code)) dlg->ShowModal();
-  });
+  goodcat::EditCategory(code, level, QStringLiteral("frmGood_MstView"));
 }
 
 void frmGood_MstView::DeleteCategory() {

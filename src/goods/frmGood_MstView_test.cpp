@@ -1,11 +1,11 @@
 #include "goods/frmGood_MstView.h"
 
+#include "goods/GoodCategoryTestKit.h"
 #include "goods/dlgUpdateGood_1.h"
 #include "goods/dlgUpdateGood_2.h"
 #include "goods/dlgUpdateGood_3.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/MarrowbyTest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,11 +21,10 @@ using namespace vb;
 
 namespace {
 
-class CategoryTreeTest : public MarrowbyTest {
+class CategoryTreeTest : public goodcattest::Fixture {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
+    Fixture::SetUp();
     Add("G000000001", "가전", 1, 0, {});
     Add("G000000002", "사무", 1, 1, {});
     Add("G000000003", "카메라", 1, 2, {}, "0");
@@ -40,16 +39,6 @@ class CategoryTreeTest : public MarrowbyTest {
       Exec("INSERT INTO Good_Sub (GoodMNo, GoodNm, MstCd_1, MstCd_2, GoodAgentCd) VALUES ('C1', ?, "
            "(SELECT ParentCd FROM Good_Mst WHERE MstCd = ?), ?, ?)",
            {QString::fromUtf8(g[0]), g[1], g[1], g[2] ? QVariant(QString::fromLatin1(g[2]).toInt()) : QVariant()});
-  }
-  void TearDown() override {
-    for (const char* name : {"dlgUpdateGood_1", "dlgUpdateGood_2", "frmGood_MstView"})
-      if (auto* f = forms::Find(QString::fromLatin1(name))) f->Unload();
-    MarrowbyTest::TearDown();
-  }
-  void Add(const QString& code, const QString& name, int level, int order, const QVariant& parent,
-           const QString& use = "1") {
-    Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES (?, ?, ?, ?, ?, ?)",
-         {code, name, level, use, order, parent});
   }
   frmGood_MstView& Open() {
     auto& w = forms::Get<frmGood_MstView>();

@@ -1,10 +1,10 @@
 #include "goods/frmGood_Mst.h"
 
 #include "core/UserAdminView.h"
+#include "goods/GoodCategoryTestKit.h"
 #include "goods/dlgUpdateGood_2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/MarrowbyTest.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -14,11 +14,10 @@ using namespace vb;
 
 namespace {
 
-class CategoryListTest : public MarrowbyTest {
+class CategoryListTest : public goodcattest::Fixture {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
+    Fixture::SetUp();
     // Large: 가전, 사무, 카메라 (not in use); middle: TV, 냉장고 (not in use)
     // under 가전 and 복사기 under 사무; small: LED and OLED under TV.
     Add("G000000001", "가전", 1, 0, {});
@@ -29,16 +28,6 @@ class CategoryListTest : public MarrowbyTest {
     Add("G000000007", "복사기", 2, 0, "G000000002");
     Add("G000000011", "LED", 3, 0, "G000000005");
     Add("G000000012", "OLED", 3, 1, "G000000005");
-  }
-  void TearDown() override {
-    for (const char* name : {"dlgUpdateGood_1", "dlgUpdateGood_2", "dlgUpdateGood_3", "frmGood_Mst"})
-      if (auto* f = forms::Find(QString::fromLatin1(name))) f->Unload();
-    MarrowbyTest::TearDown();
-  }
-  void Add(const QString& code, const QString& name, int level, int order, const QVariant& parent,
-           const QString& use = "1") {
-    Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES (?, ?, ?, ?, ?, ?)",
-         {code, name, level, use, order, parent});
   }
   frmGood_Mst& Open() {
     auto& w = forms::Get<frmGood_Mst>();

@@ -11,6 +11,9 @@
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "goods/GoodCategory.h"
+#include "goods/GoodsGrid.h"
+#include "goods/MakeExcel.h"
+#include "goods/dlgUpdateView.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -54,9 +57,6 @@ const QList<int> kNeverShown = {1, 3, 4, 5, 6};
 const char* const kSearchFields[] = {"상품명칭", "상품번호", "상품특징", "시리얼넘버",
                                      "바코드번호", "구성품목", "상품설명", "비고사항"};
 const char* const kDateFields[] = {"- 일시검색 -", "등록일시", "수정일시", "구입일시", "제조일시"};
-const char* const kRateTitles[] = {"6시간", "12시간", "18시간", "1일",  "2일",   "3일",   "4일",
-                                   "5일",   "6일",    "7일",    "10일", "15일",  "1개월", "3개월",
-                                   "5개월", "6개월",  "10개월", "12개월", "24개월", "36개월"};
 const char* const kCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
                                         "정  상 : ",   "수리중 : ",   "매  각 : ",   "폐  기 : ",
                                         "제  외 : ",   "내부용 : ",   "도난/파손 : ", "판매용 : "};
@@ -185,24 +185,11 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
   fpSpread = new Spread(this);
   root->addWidget(fpSpread, 1);
 
-  auto* footer = new QHBoxLayout;
-  footer->addStretch();
-  footer->addWidget(new QLabel(QStringLiteral("보기단위 :"), this));
-  cbViewCount = new QComboBox(this);
-  footer->addWidget(cbViewCount);
-  footer->addWidget(new QLabel(QStringLiteral("페이지 :"), this));
-  cbPage = new QComboBox(this);
-  footer->addWidget(cbPage);
-  for (int i = 0; i < 2; ++i) {
-    cmdMovePage.Set(i, new QPushButton(i == 0 ? QStringLiteral("◀") : QStringLiteral("▶"), this));
-    footer->addWidget(cmdMovePage(i));
-    connect(cmdMovePage(i), &QPushButton::clicked, this, [this, i] { cmdMovePage_Click(i); });
-  }
-  footer->addStretch();
-  root->addLayout(footer);
+  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
+                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
+                                           [this](int i) { cmdMovePage_Click(i); }}));
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   PB = new QProgressBar(this);
   PB->hide();
   const QColor colours[] = {QColor(0x2E, 0x9E, 0x44), QColor(0xE0, 0x8A, 0x00), QColor(0x4A, 0x6F, 0xD8),
@@ -210,19 +197,13 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
                             QColor(0xD0, 0x21, 0x21), QColor(0x8B, 0x45, 0x13), QColor(0x00, 0x9E, 0xB0)};
   for (const QColor& c : colours) ImgStatus << StatusPicture(c);
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(BtnSerchSub, &QPushButton::clicked, this, [this] { BtnSerchSub_Click(); });
   connect(BtnSerchSubClose, &QPushButton::clicked, this, [this] { BtnSerchSubClose_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   connect(CbStatus, &QComboBox::activated, this, [this] { CbStatus_Click(); });
   for (int i = 0; i < 2; ++i) connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(cbViewCount, &QComboBox::activated, this, [this] { cbViewCount_Click(); });
-  connect(cbPage, &QComboBox::activated, this, [this] { cbPage_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
 
@@ -258,9 +239,7 @@ void frmGood_Sub::Form_Load() {
     TitleOnly(CbStatus, kLargeTitle);
     TitleOnly(CbGoods(0), kMiddleTitle);
     TitleOnly(CbGoods(1), kSmallTitle);
-    listpaging::FillPageSizes(cbViewCount);
-    listpaging::ResetPageCombo(cbPage);
-    for (int i = 0; i < 2; ++i) cmdMovePage(i)->setEnabled(false);
+    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
     activations_ = 0;
     nCurRow = 0;
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
@@ -277,37 +256,18 @@ void frmGood_Sub::LayoutGrid() {
   s->SetColsFrozen(8);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 18);
-  enum Format { Plain, Centred, Number, Tinted };
-  const struct {
-    int col;
-    const char* title;  // nullptr: a label from the settings
-    double width;
-    Format format;
-  } cols[] = {
-      {2, "상태", 6, Plain},        {4, "상품번호", 10, Centred}, {5, "", 0, Plain},           {6, "", 0, Plain},
-      {7, "", 0, Plain},            {8, "상품명", 25, Tinted},    {9, "셋트명", 10, Plain},    {10, "구분", 10, Plain},
-      {11, "규격", 10, Plain},      {12, nullptr, 10, Plain},     {13, nullptr, 10, Plain},    {14, "특징", 15, Plain},
-      {15, "시리얼", 11, Plain},    {16, "바코드", 11, Plain},    {17, "관리담당", 9, Centred}, {18, "영업소", 10, Centred},
-      {19, "구성품목", 30, Plain},  {20, "상품설명", 40, Plain},  {21, "구입일시", 10, Centred}, {22, "제조일시", 10, Centred},
-      {23, "구입처", 11, Plain},    {24, "매입금액", 9, Number},  {25, "판매금액", 9, Number},  {26, "판매금액A", 9, Number},
-      {27, "판매금액B", 9, Number}, {28, "제조사", 11, Plain},    {29, "원산지", 11, Plain},    {50, "비고사항", 40, Plain},
-      {51, "등록자", 9, Centred},   {52, "등록일시", 18, Plain},  {53, "수정자", 9, Centred},   {54, "수정일시", 18, Plain},
-  };
-  for (const auto& c : cols) {
-    QString title = c.title ? QString::fromUtf8(c.title) : (c.col == 12 ? GetGoodEtc1() : GetGoodEtc2());
-    s->SetText(c.col, 0, title);
-    s->SetColWidth(c.col, c.width);
-    if (c.format == Centred) SetColAlign(s, c.col, 2);
-    if (c.format == Number) SetColNumber(s, c.col);
-    if (c.format == Tinted) SetCellColor(s, c.col, -1, kTint, 0);
-  }
-  for (int j = 0; j < 20; ++j) {
-    const int col = 30 + j;
-    s->SetText(col, 0, QString::fromUtf8(kRateTitles[j]));
-    s->SetColWidth(col, 8);
-    SetColNumber(s, col);
-    SetCellColor(s, col, -1, kTint, 0);
-  }
+  constexpr bool C = true, N = true;  // centred, number
+  goods::SetGridColumns(s, {{2, "상태", 6}, {4, "상품번호", 10, C}, {5, "", 0}, {6, "", 0}, {7, "", 0},
+                            {8, "상품명", 25, false, false, kTint}, {9, "셋트명", 10}, {10, "구분", 10},
+                            {11, "규격", 10}, {12, nullptr, 10}, {13, nullptr, 10}, {14, "특징", 15},
+                            {15, "시리얼", 11}, {16, "바코드", 11}, {17, "관리담당", 9, C}, {18, "영업소", 10, C},
+                            {19, "구성품목", 30}, {20, "상품설명", 40}, {21, "구입일시", 10, C},
+                            {22, "제조일시", 10, C}, {23, "구입처", 11}, {24, "매입금액", 9, false, N},
+                            {25, "판매금액", 9, false, N}, {26, "판매금액A", 9, false, N},
+                            {27, "판매금액B", 9, false, N}, {28, "제조사", 11}, {29, "원산지", 11},
+                            {50, "비고사항", 40}, {51, "등록자", 9, C}, {52, "등록일시", 18}, {53, "수정자", 9, C},
+                            {54, "수정일시", 18}});
+  goods::SetRateColumns(s, kTint);
   const QString flags = GetRentAmtFlags().trimmed();
   for (int j = 1; j <= 20; ++j)
     if (j <= flags.size() && flags.at(j - 1) == u'0') HideCol(s, 29 + j);
@@ -320,7 +280,7 @@ void frmGood_Sub::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   Trap([this] {
-    goodcat::OpenConnection();
+    DBOpenConnectionWithRetry();
     SetComboGoodClass(CbStatus, 1, QString(), kLargeTitle, QString(), QStringLiteral("1"));
     const struct {
       const char* group;
@@ -393,11 +353,7 @@ QVariantList frmGood_Sub::FilterArguments() const {
 }
 
 void frmGood_Sub::LoadGoodsPage(int asked) {
-  DataLoading->show();
-  DataLoading->repaint();
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  try {
+  listpaging::RunPageLoad(DataLoading, [&] {
     const QVariantList args = FilterArguments();
     qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(28),
@@ -412,35 +368,13 @@ void frmGood_Sub::LoadGoodsPage(int asked) {
     }
     if (!CheckRightReadSum(kModule))
       for (int i = 0; i < 12; ++i) PlMain(i)->hide();
-    if (!CheckRightRead(kModule)) {
-      DataLoading->hide();
-      DBErrorMessage(0, QString());
-      return;
-    }
-    gBusy = -1;
-    const listpaging::Page page =
-        listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), asked);
+    if (!CheckRightRead(kModule)) return false;
+    const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
+                                                       QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kTitle);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
-    // A failed counter query has closed the connection; the page is still asked for.
-    if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) goodcat::OpenConnection();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_GoodSub_CTE ") + listwindow::ParamMarks(29),
-                        args + QVariantList{page.firstRow, page.lastRow})) {
-      fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
-    }
-  } catch (const adodb::DbError& e) {
-    DataLoading->hide();
-    DBErrorMessage(e.Number(), e.Description());
-    return;
-  } catch (const std::exception& e) {
-    DataLoading->hide();
-    DBErrorMessage(-1, QString::fromUtf8(e.what()));
-    return;
-  }
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+    return true;
+  });
 }
 
 void frmGood_Sub::BtnSerch_Click() {
@@ -452,7 +386,7 @@ void frmGood_Sub::BtnSerch_Click() {
     SetCellPicture(fpSpread, 2, -1, QPixmap());
   });
   Trap([this] { ApplyRateView(); });
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadGoodsPage(cbPage->currentIndex());
   DBCloseAll();
   ShowStatusIcons();
@@ -463,7 +397,7 @@ void frmGood_Sub::ChoosePage(int asked) {
   SetBusy(-1, this);
   DataLoading->show();
   DataLoading->repaint();
-  goodcat::OpenConnection();
+  DBOpenConnectionWithRetry();
   LoadGoodsPage(asked);
   DBCloseAll();
   ShowStatusIcons();
@@ -472,23 +406,10 @@ void frmGood_Sub::ChoosePage(int asked) {
   SetBusy(0, this);
 }
 
-void frmGood_Sub::cbPage_Click() {
-  if (gBusy != 0) return;
-  ChoosePage(cbPage->currentIndex());
-}
-
-void frmGood_Sub::cbViewCount_Click() {
-  if (gBusy != 0) return;
-  {
-    const QSignalBlocker hold(cbPage);
-    cbPage->setCurrentIndex(0);
-  }
-  ChoosePage(0);
-}
-
+void frmGood_Sub::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void frmGood_Sub::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
 void frmGood_Sub::cmdMovePage_Click(int index) {
-  if (gBusy != 0) return;
-  ChoosePage(listpaging::MoveTarget(cbPage, index));
+  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 void frmGood_Sub::ShowStatusIcons() {
@@ -526,7 +447,7 @@ void frmGood_Sub::CbStatus_Click() {
     if (code.isNull()) {
       TitleOnly(CbGoods(0), kMiddleTitle);
     } else {
-      goodcat::OpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboGoodClass(CbGoods(0), 2, QString(), kMiddleTitle, code.toString(), QStringLiteral("1"));
       DBCloseAll();
     }
@@ -548,7 +469,7 @@ void frmGood_Sub::CbGoods_Click(int index) {
     if (code.isNull()) {
       TitleOnly(CbGoods(1), kSmallTitle);
     } else {
-      goodcat::OpenConnection();
+      DBOpenConnectionWithRetry();
       SetComboGoodClass(CbGoods(1), 3, QString(), kSmallTitle, code.toString(), QStringLiteral("1"));
       DBCloseAll();
     }
@@ -637,7 +558,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       const QString name = GetCellText(fpSpread, 8, row);
       if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"),
                  vbYesNo + vbQuestion, QStringLiteral("상품 삭제")) == vbYes) {
-        goodcat::OpenConnection();
+        DBOpenConnectionWithRetry();
         if (DBExecute(QStringLiteral("EXEC sD_GoodS ?"), {k.toLongLong()}))
           MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 상품을 삭제 하였었습니다."), vbOKOnly + vbInformation,
                  QStringLiteral("삭제완료"));
@@ -648,21 +569,12 @@ void frmGood_Sub::BtnFunc_Click(int index) {
     }
     case 3: {
       if (!CheckRightPrint(kModule)) return;
-      Trap([] {
-        Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "pFrm", QStringLiteral("frmGood_Sub"));
-        dialog->ShowModal();
-      });
+      ShowMakeExcel(QStringLiteral("frmGood_Sub"));
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kModule); return;
     case 5:
-      Trap([this] {
-        Hide();
-        Unload();
-        forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-      });
+      Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6: {
       if (!CheckRightDelete(kModule) || !rows) return;
@@ -675,14 +587,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
     }
     case 8: {
       if (!CheckRightUpdate(kModule)) return;
-      Trap([] {
-        // A fresh dialog each time, built from the stored flags.
-        Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
-        if (!dialog) return;
-        forms::SetMember(dialog, "nType", 0);
-        dialog->ShowModeless();
-        dialog->raise();
-      });
+      ShowViewSettings(0);
       return;
     }
     default: return;
@@ -690,15 +595,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
 }
 
 void frmGood_Sub::SetMakeExcelFunc() {
-  Trap([this] {
-    HideCol(fpSpread, 2);
-    fpSpread->SetCol(3);
-    fpSpread->SetColHidden(false);
-    SpreadToExcel(fpSpread, this, kTitle, 0);
-  });
-  fpSpread->SetCol(2);
-  fpSpread->SetColHidden(false);
-  HideCol(fpSpread, 3);
+  listwindow::ExportWithStatusText(fpSpread, this, kTitle);
 }
 
 // The sub-commands start another subsystem's editor for the chosen item.

@@ -1,0 +1,19 @@
+#include "DialogKeys.h"
+
+#include "Globals.h"
+
+#include <Qt>
+#include <algorithm>
+
+bool HandleDialogKey(int key, std::initializer_list<int> runKeys, const std::function<void(int)>& click) {
+  if (gBusy != 0) return true;
+  if (std::find(runKeys.begin(), runKeys.end(), key) != runKeys.end()) {
+    click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    click(1);
+    return true;
+  }
+  return false;
+}
