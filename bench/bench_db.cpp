@@ -1,5 +1,6 @@
 // One action of a list screen: open, query, read 10,000 rows by column name,
 // close — through the shared database layer, beside the raw SQLite C API.
+#include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"

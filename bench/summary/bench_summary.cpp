@@ -34,7 +34,7 @@ const Measure kMeasures[] = {
     {"bench_availability", "Procedure/1", "Reference/1", "free goods, a large category", "< 20 ms, <= 3x"},
     {"bench_availability", "Procedure/2", "Reference/2", "free goods, a small category", "< 20 ms, <= 3x"},
     {"bench_availability", "Procedure/3", "Reference/3", "free goods, a name text", "< 20 ms, <= 3x"},
-    {"bench_availability", "ProcedureAfterAChange", "Reference/0", "free goods, all items, after a goods change", ""},
+    {"bench_availability", "ProcedureAfterAChange", "Reference/0", "free goods, after a goods change", ""},
     {"bench_order_save", "BM_SaveTenLineOrder", "BM_HandWrittenTenLineOrder", "saving a ten-line order", "< 50 ms"},
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
