@@ -4,6 +4,7 @@
 #include "codes/CodesCommon.h"
 #include "codes/frmbasicCode.h"
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -139,16 +140,7 @@ void dlgUpdateBasicCd::BtnFunc_Click(int index) {
 }
 
 bool dlgUpdateBasicCd::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 void dlgUpdateBasicCd::Save() {

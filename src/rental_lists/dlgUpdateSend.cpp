@@ -3,6 +3,7 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -321,16 +322,7 @@ void dlgUpdateSend::btnMonthView_Click(int index) {
 }
 
 bool dlgUpdateSend::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 bool dlgUpdateSend::eventFilter(QObject* watched, QEvent* e) {
