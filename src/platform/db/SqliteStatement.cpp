@@ -1,7 +1,7 @@
 #include "SqliteStatement.h"
 
 #include <QDateTime>
-#include <QStringDecoder>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace adodb {
@@ -164,16 +164,15 @@ class SqliteRowSink {
           break;
         }
         default: {
+          // Kept as UTF-8, decoded when read: a field no screen reads is
+          // never converted.
           const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
           const int bytes = sqlite3_column_bytes(stmt, i);
-          // UTF-8 never takes fewer bytes than UTF-16 units.
-          QChar* begin = reinterpret_cast<QChar*>(rows_.text_.Reserve(size_t(bytes)));
-          decoder_.resetState();
-          QChar* end = decoder_.appendToBuffer(begin, QByteArrayView(p, bytes));
           c.type = SqliteRows::kText;
           c.offset = qint64(rows_.text_.size());
-          c.length = int(end - begin);
-          rows_.text_.Grow(size_t(c.length));
+          c.length = bytes;
+          if (bytes > 0) std::memcpy(rows_.text_.Reserve(size_t(bytes)), p, size_t(bytes));
+          rows_.text_.Grow(size_t(bytes));
           break;
         }
       }
@@ -183,9 +182,6 @@ class SqliteRowSink {
 
  private:
   SqliteRows& rows_;
-  // As QString::fromUtf8: a leading byte-order mark dropped, a bad sequence
-  // replaced; reset before each text.
-  QStringDecoder decoder_{QStringConverter::Utf8};
 };
 
 QVariant SqliteRows::Value(int row, int col) const {
@@ -194,7 +190,7 @@ QVariant SqliteRows::Value(int row, int col) const {
     case kNull: return QVariant(QMetaType::fromType<QString>());
     case kInteger: return QVariant(qlonglong(c.integer));
     case kFloat: return QVariant(c.real);
-    case kText: return QVariant(TextView(c).toString());
+    case kText: return QVariant(TextOf(c));
     case kBlob: return QVariant(blobs_.at(c.offset));
   }
   return {};
@@ -206,7 +202,7 @@ QString SqliteRows::Text(int row, int col) const {
     case kNull: return QString();
     case kInteger: return QString::number(c.integer);
     case kFloat: return DoubleText(c.real);
-    case kText: return TextView(c).toString();
+    case kText: return TextOf(c);
     case kBlob: return QVariant(blobs_.at(c.offset)).toString();
   }
   return {};
@@ -217,7 +213,7 @@ double SqliteRows::Number(int row, int col, bool* ok) const {
   switch (c.type) {
     case kInteger: *ok = true; return double(c.integer);
     case kFloat: *ok = true; return c.real;
-    case kText: return TextView(c).toDouble(ok);
+    case kText: return TextOf(c).toDouble(ok);
     default: return Value(row, col).toDouble(ok);
   }
 }

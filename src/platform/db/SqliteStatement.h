@@ -132,15 +132,17 @@ class SqliteRows {
     union {
       qint64 integer;
       double real;
-      qint64 offset;  // into text_ (UTF-16 units) or blobs_ (index)
+      qint64 offset;  // into text_ (UTF-8 bytes) or blobs_ (index)
     };
     int length;
     Type type;
   };
   const Cell& At(int row, int col) const { return cells_[size_t(row) * size_t(columns.size()) + size_t(col)]; }
-  QStringView TextView(const Cell& c) const { return QStringView(text_.data() + c.offset, c.length); }
+  // As QString::fromUtf8 reads it: a leading byte-order mark dropped, a bad
+  // sequence replaced.
+  QString TextOf(const Cell& c) const { return QString::fromUtf8(text_.data() + c.offset, c.length); }
   PlainBuffer<Cell> cells_;
-  PlainBuffer<char16_t> text_;
+  PlainBuffer<char> text_;
   QList<QByteArray> blobs_;
 };
 
