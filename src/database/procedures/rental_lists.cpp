@@ -328,15 +328,6 @@ class Lookups {
   int count_ = 0;
 };
 
-// What an order owes (customers.h): its unpaid bills when it is billed
-// monthly, selected as kBilled; else, filled in by FillOwed from the row,
-// nothing when it is cancelled and its total less what was paid otherwise.
-const QString kBilled = QStringLiteral("CASE WHEN O.RStatus <> '4' AND O.RType IN ('1', '2') THEN O.BilledAmt END");
-void FillOwed(QVariantList& row, int status, int total, int paid, int owed) {
-  if (!row[owed].isNull()) return;
-  row[owed] = row[status].toString() == QLatin1String("4") ? qint64(0) : row[total].toLongLong() - row[paid].toLongLong();
-}
-
 const QString kCount =
     QStringLiteral("CASE WHEN COALESCE(O.RentCnt, 1) <= 1 THEN '단품' ELSE CAST(O.RentCnt AS TEXT) || '개' END");
 const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
@@ -372,7 +363,7 @@ void ReservationList(ProcContext& ctx, bool corlin) {
       QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
       QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
       QStringLiteral("O.NetPaidAmt AS PaidAmt"),
-      kBilled + QStringLiteral(" AS DelayAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),
       kSent + QStringLiteral(" AS SendStatusNm"),
@@ -393,7 +384,6 @@ void ReservationList(ProcContext& ctx, bool corlin) {
   for (QVariantList& row : ctx.result.rows) {
     row[10] = Shown(row[10].toString(), f.format);
     row[12] = Shown(row[12].toString(), f.format);
-    FillOwed(row, 2, 20, 22, 23);
   }
 }
 
@@ -440,7 +430,7 @@ void ContractList(ProcContext& ctx) {
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
       QStringLiteral("O.NetPaidAmt AS PaidAmt"),
-      kBilled + QStringLiteral(" AS DelayAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.RType"),
       QStringLiteral("O.RGoodCd"),
@@ -469,7 +459,6 @@ void ContractList(ProcContext& ctx) {
     row[23] = inDt.isEmpty() ? QString() : DaysText(inDt, outDt.isEmpty() ? today : outDt);
     row[21] = Shown(inDt, f.format);
     row[22] = Shown(outDt, f.format);
-    FillOwed(row, 2, 24, 27, 28);
   }
 }
 
