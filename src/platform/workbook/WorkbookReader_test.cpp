@@ -1,5 +1,6 @@
 #include "platform/workbook/WorkbookReader.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,6 +9,8 @@
 #include <zip.h>
 
 #include "platform/workbook/WorkbookWriter.h"
+#include "platform/workbook/XlsExtract.h"
+#include "platform/workbook/XlsStream.h"
 #include "platform/workbook/XlsxProbe.h"
 
 namespace workbook {
@@ -229,6 +232,63 @@ TEST_F(WorkbookReaderTest, AnXlsThatBreaksTheLibraryIsUnreadable) {
   EXPECT_TRUE(r.ErrorText().startsWith("엑셀파일을 읽을 수 없습니다: overread.xls (")) << r.ErrorText().toStdString();
   // The reader stays usable.
   EXPECT_TRUE(r.Open(TestData("sample.xls"))) << r.ErrorText().toStdString();
+}
+
+// The helper's output is read whole or not at all: the program never takes
+// a sheet from a stream cut short or padded.
+TEST_F(WorkbookReaderTest, TheHelpersOutputIsReadWholeOrNotAtAll) {
+  struct Cell {
+    quint32 row, col;
+    quint8 kind;
+    QVariant value;
+  };
+  auto stream = [](quint32 magic, const QList<Cell>& cells) {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    auto text = [&](const QByteArray& t) {
+      s << quint32(t.size());
+      s.writeRawData(t.constData(), int(t.size()));
+    };
+    s << magic << quint32(1);
+    text("시트");
+    s << quint32(cells.size());
+    for (const Cell& c : cells) {
+      s << c.row << c.col << c.kind;
+      if (c.kind == XLS_STREAM_INT) s << qint32(c.value.toInt());
+      else if (c.kind == XLS_STREAM_NUMBER) s << c.value.toDouble();
+      else text(c.value.toByteArray());
+    }
+    return bytes;
+  };
+  const QList<Cell> good = {{1, 1, XLS_STREAM_TEXT, QByteArray("고객명")},
+                            {2, 1, XLS_STREAM_INT, -35000},
+                            {2, 2, XLS_STREAM_NUMBER, 1234.5},
+                            {3, 300, XLS_STREAM_NUMBER, 1.5e-7}};
+  XlsWorkbook book;
+  ASSERT_TRUE(ReadXlsWorkbook(stream(XLS_STREAM_MAGIC, good), &book));
+  ASSERT_EQ(book.sheets.size(), 1);
+  const SheetData& d = book.sheets[0];
+  EXPECT_EQ(d.name, "시트");
+  EXPECT_EQ(d.Text(1, 1), "고객명");
+  EXPECT_EQ(d.Text(2, 1), "-35000");
+  EXPECT_EQ(d.Text(2, 2), "1234.5");
+  EXPECT_EQ(d.Text(3, 300), "1.5E-07");
+
+  const QByteArray whole = stream(XLS_STREAM_MAGIC, good);
+  const QList<std::pair<const char*, QByteArray>> bad = {
+      {"empty", {}},
+      {"another magic", stream(0x584C5331, good)},
+      {"cut short", whole.left(whole.size() - 1)},
+      {"cut in a text", whole.left(20)},
+      {"bytes after the end", whole + '\0'},
+      {"row 0", stream(XLS_STREAM_MAGIC, {{0, 1, XLS_STREAM_INT, 1}})},
+      {"column 0", stream(XLS_STREAM_MAGIC, {{1, 0, XLS_STREAM_INT, 1}})},
+      {"row past what a sheet can hold", stream(XLS_STREAM_MAGIC, {{0x80000000u, 1, XLS_STREAM_INT, 1}})},
+      {"unknown kind", stream(XLS_STREAM_MAGIC, {{1, 1, 9, 1}})},
+      {"text longer than the stream", stream(XLS_STREAM_MAGIC, {{1, 1, XLS_STREAM_TEXT, QByteArray("x")}}).chopped(5) +
+                                          QByteArray::fromHex("7FFFFFFF")},
+  };
+  for (const auto& [what, bytes] : bad) EXPECT_FALSE(ReadXlsWorkbook(bytes, &book)) << what;
 }
 
 TEST_F(WorkbookReaderTest, DamagedFilesAreUnreadableNotFatal) {

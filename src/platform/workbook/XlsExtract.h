@@ -5,10 +5,9 @@
 #pragma once
 #include "WorkbookReader.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
-
-class QIODevice;
 
 namespace workbook {
 
@@ -16,17 +15,12 @@ struct XlsWorkbook {
   QList<SheetData> sheets;
 };
 
-// Reads every sheet in this process. False with `why` for a file that libfreexl
-// refuses (damaged, encrypted, too large).
-bool ExtractXlsInProcess(const QString& path, XlsWorkbook* out, QString* why);
-
 // Reads every sheet through the helper program, found beside the program or
 // where the build put it. Without the helper the file is unreadable.
 bool ExtractXls(const QString& path, XlsWorkbook* out, QString* why);
 
-// The helper's output: written by the helper, read by ExtractXls.
-void WriteXlsWorkbook(QIODevice& to, const XlsWorkbook& book);
-bool ReadXlsWorkbook(QIODevice& from, XlsWorkbook* book);
+// Reads the helper's output (XlsStream.h), all of it and nothing more.
+bool ReadXlsWorkbook(const QByteArray& bytes, XlsWorkbook* book);
 
 // The helper's program name.
 inline const QString kXlsExtractProgram = QStringLiteral("marrowby_xls_extract");
