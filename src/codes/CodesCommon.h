@@ -27,12 +27,6 @@ void CenterColumn(Spread* spd, int col);
 void ColumnBackColor(Spread* spd, int col, quint32 color);
 void ColumnForeColor(Spread* spd, int col, quint32 color);
 
-// Old names of core's EditorFields.h helpers, kept until the goods and
-// customer screens that still call them move to core's names.
-using ::InstallByteLimit;
-using ::InstallFocusTint;
-using ::InstallNumericKeys;
-
 // The editors' use choice: OptUseType(1) " 사  용" and OptUseType(0) " 안  함", in a row.
 QHBoxLayout* UseTypeRow(ControlArray<QRadioButton>& opt, QWidget* parent);
 // The editors' buttons at the right: BtnFunc(0) "저장(F2)", BtnFunc(1) "닫기(&E)".

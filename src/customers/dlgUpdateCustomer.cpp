@@ -6,6 +6,7 @@
 #include "codes/dlgBasicCoupon.h"
 #include "customers/dlgAddressSerch.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -201,7 +202,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
         std::find(std::begin(kCodeFields), std::end(kCodeFields), f.index) != std::end(kCodeFields))
       SetGrey(box);
     else
-      codes::InstallFocusTint(box, frame);
+      InstallFocusTint(box, frame);
     const int i = f.index;
     box->setProperty("FieldIndex", i);
     connect(box, &QLineEdit::textChanged, this, [this, i] { txtUpdate_Change(i); });
@@ -228,7 +229,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
       --mChanging;
     });
     txtUpdate22->installEventFilter(this);
-    codes::InstallFocusTint(txtUpdate22, frame);
+    InstallFocusTint(txtUpdate22, frame);
   }
   QFont boldField = txtUpdate(0)->font();
   boldField.setBold(true);

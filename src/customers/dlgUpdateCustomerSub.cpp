@@ -2,6 +2,7 @@
 
 #include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/KeyAscii.h"
@@ -267,7 +268,7 @@ dlgUpdateCustomerSubAction::dlgUpdateCustomerSubAction() : Form(QStringLiteral("
     box->installEventFilter(this);
     lay->addWidget(box);
     PLtxtBack.Set(i, panel);
-    codes::InstallFocusTint(box, panel);
+    InstallFocusTint(box, panel);
     SetInputMode(box, i == 3 || i == 4 ? InputMode::Unchanged : InputMode::Korean);
     LblTitle.Set(rows[i].label, new QLabel(QString::fromUtf8(rows[i].caption), this));
     grid->addWidget(LblTitle(rows[i].label), i + 1, 0);

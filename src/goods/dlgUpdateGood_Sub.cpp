@@ -4,6 +4,7 @@
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -580,7 +581,7 @@ void dlgUpdateGood_Sub::WireFields() {
   // Byte limits of the field table; change handlers ignore their own errors.
   const QList<QPair<int, int>> limits{{0, 20},  {3, 150}, {4, 20},  {5, 20},  {6, 50},  {7, 50},
                                       {8, 50},  {9, 50},  {14, 50}, {21, 50}, {22, 50}};
-  for (const auto& [i, n] : limits) codes::InstallByteLimit(txtUpdate(i), n);
+  for (const auto& [i, n] : limits) InstallByteLimit(txtUpdate(i), n);
   for (const auto& [i, n] : QList<QPair<int, int>>{{10, 250}, {11, 500}, {50, 500}}) {
     QPlainTextEdit* box = txtMemo(i);
     const int max = n;
@@ -604,7 +605,7 @@ void dlgUpdateGood_Sub::WireFields() {
   QList<QLineEdit*> money{txtUpdate(1), txtUpdate(15), txtUpdate(16), txtUpdate(17), txtUpdate(23)};
   for (int i = 0; i < 20; ++i) money << txtAmt(i);
   for (QLineEdit* box : money) {
-    codes::InstallNumericKeys(box);
+    InstallNumericKeys(box);
     connect(box, &QLineEdit::textChanged, box, [box] {
       TrapSilently([&] {
         FormatThousands(box);
@@ -617,7 +618,7 @@ void dlgUpdateGood_Sub::WireFields() {
   for (int k = 0; k < 2; ++k) {
     const int field = 12 + k;
     QLineEdit* box = txtUpdate(field);
-    codes::InstallByteLimit(box, 10);
+    InstallByteLimit(box, 10);
     connect(box, &QLineEdit::textEdited, this, [this, box, field] {
       TrapSilently([&] {
         if (box->text().size() > 7) MaskDateInput(box);
