@@ -4,6 +4,7 @@
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -732,15 +733,7 @@ void dlgUpdateGood_Sub::Form_Load() {
 }
 
 bool dlgUpdateGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 QString dlgUpdateGood_Sub::ItemKey() const { return TagOf(txtUpdate(0)).trimmed(); }

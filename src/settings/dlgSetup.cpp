@@ -4,6 +4,7 @@
 #include "SetupSecrets.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
@@ -983,15 +984,7 @@ void dlgSetup::TreeView1_NodeClick(const QString& key) {
 }
 
 bool dlgSetup::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 void dlgSetup::BtnFunc_Click(int index) {
