@@ -31,7 +31,7 @@ QString HelperPath() {
 bool ReadText(QDataStream& s, qint64 left, QString* text) {
   quint32 n = 0;
   s >> n;
-  if (s.status() != QDataStream::Ok || n > left) return false;
+  if (s.status() != QDataStream::Ok || n > left || n > INT_MAX) return false;
   QByteArray bytes(qsizetype(n), Qt::Uninitialized);
   if (s.readRawData(bytes.data(), int(n)) != int(n)) return false;
   *text = QString::fromUtf8(bytes);
