@@ -42,6 +42,10 @@ static void Big(Out* o, uint64_t v, int n) {
   Put(o, b, (size_t)n);
 }
 
+static void StoreU32(unsigned char* at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) at[i] = (unsigned char)(v >> (8 * (3 - i)));
+}
+
 static void PutU8(Out* o, uint8_t v) { Put(o, &v, 1); }
 static void PutU32(Out* o, uint32_t v) { Big(o, v, 4); }
 
@@ -114,7 +118,7 @@ static int Extract(const void* xls, Out* o) {
         }
         ++cells;
       }
-    for (int k = 0; k < 4; ++k) o->bytes[countAt + k] = (unsigned char)(cells >> (8 * (3 - k)));
+    StoreU32(o->bytes + countAt, cells);
   }
   return 0;
 }
