@@ -3,7 +3,10 @@
  * error with exit code 1. Kept out of the program's own process on purpose.
  * The program starts it once per file, so it is C and loads nothing but
  * libfreexl; the program turns the values into texts itself.
- *   marrowby_xls_extract PATH */
+ *   marrowby_xls_extract PATH
+ * Built with MARROWBY_XLS_SERVE (the fuzz build only), it reads file after
+ * file in one process instead, so that a fuzzer is not held to the machine's
+ * rate of starting processes; see main below. */
 #include "platform/workbook/XlsStream.h"
 
 #include <freexl.h>
@@ -67,28 +70,28 @@ static void PutCell(Out* o, unsigned int row, unsigned int col, uint8_t kind) {
   PutU8(o, kind);
 }
 
-static int Fail(const char* text) {
-  fputs(text, stderr);
+static int Fail(Out* err, const char* text) {
+  Put(err, text, strlen(text));
   return 1;
 }
 
-static int Extract(const void* xls, Out* o) {
+static int Extract(const void* xls, Out* o, Out* err) {
   unsigned int value = 0, count = 0;
   if (freexl_get_info(xls, FREEXL_BIFF_PASSWORD, &value) == FREEXL_OK && value == FREEXL_BIFF_OBFUSCATED)
-    return Fail("암호가 걸린 파일");
+    return Fail(err, "암호가 걸린 파일");
   if (freexl_get_info(xls, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK || count > 65535)
-    return Fail("시트 목록을 읽을 수 없음");
+    return Fail(err, "시트 목록을 읽을 수 없음");
   PutU32(o, XLS_STREAM_MAGIC);
   PutU32(o, count);
   for (unsigned int i = 0; i < count; ++i) {
     const char* name = NULL;
     if (freexl_get_worksheet_name(xls, (unsigned short)i, &name) != FREEXL_OK || !name)
-      return Fail("시트 이름을 읽을 수 없음");
-    if (freexl_select_active_worksheet(xls, (unsigned short)i) != FREEXL_OK) return Fail("시트를 선택할 수 없음");
+      return Fail(err, "시트 이름을 읽을 수 없음");
+    if (freexl_select_active_worksheet(xls, (unsigned short)i) != FREEXL_OK) return Fail(err, "시트를 선택할 수 없음");
     unsigned int rows = 0;
     unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(xls, &rows, &cols) != FREEXL_OK) return Fail("시트 크기를 읽을 수 없음");
-    if ((int64_t)rows * cols > MARROWBY_XLS_MAX_CELLS) return Fail("셀이 너무 많습니다");
+    if (freexl_worksheet_dimensions(xls, &rows, &cols) != FREEXL_OK) return Fail(err, "시트 크기를 읽을 수 없음");
+    if ((int64_t)rows * cols > MARROWBY_XLS_MAX_CELLS) return Fail(err, "셀이 너무 많습니다");
     PutText(o, name);
     const size_t countAt = o->size;
     PutU32(o, 0);
@@ -96,7 +99,7 @@ static int Extract(const void* xls, Out* o) {
     for (unsigned int r = 0; r < rows; ++r)
       for (unsigned int c = 0; c < cols; ++c) {
         FreeXL_CellValue v;
-        if (freexl_get_cell_value(xls, r, (unsigned short)c, &v) != FREEXL_OK) return Fail("셀을 읽을 수 없음");
+        if (freexl_get_cell_value(xls, r, (unsigned short)c, &v) != FREEXL_OK) return Fail(err, "셀을 읽을 수 없음");
         switch (v.type) {
           case FREEXL_CELL_INT:
             PutCell(o, r, c, XLS_STREAM_INT);
@@ -123,17 +126,54 @@ static int Extract(const void* xls, Out* o) {
   return 0;
 }
 
-int main(int argc, char** argv) {
-  if (argc != 2) return Fail("usage: marrowby_xls_extract PATH\n");
+/* Reads one file: its stream into out, or why it cannot into err. */
+static int ReadFile(const char* path, Out* out, Out* err) {
   const void* xls = NULL;
-  const int rc = freexl_open(argv[1], &xls);
+  const int rc = freexl_open(path, &xls);
   if (rc != FREEXL_OK) {
-    fprintf(stderr, "손상되었거나 지원하지 않는 형식, 오류 %d", rc);
+    char text[96];
+    snprintf(text, sizeof text, "손상되었거나 지원하지 않는 형식, 오류 %d", rc);
+    return Fail(err, text);
+  }
+  const int failed = Extract(xls, out, err);
+  freexl_close(xls);
+  return failed;
+}
+
+static int WriteAll(const Out* o, FILE* to) { return fwrite(o->bytes, 1, o->size, to) == o->size; }
+
+#ifndef MARROWBY_XLS_SERVE
+
+int main(int argc, char** argv) {
+  Out out = {NULL, 0, 0}, err = {NULL, 0, 0};
+  if (argc != 2) {
+    fputs("usage: marrowby_xls_extract PATH\n", stderr);
     return 1;
   }
-  Out out = {NULL, 0, 0};
-  const int failed = Extract(xls, &out);
-  freexl_close(xls);
-  if (failed) return failed;
-  return fwrite(out.bytes, 1, out.size, stdout) == out.size && fflush(stdout) == 0 ? 0 : 1;
+  if (ReadFile(argv[1], &out, &err)) {
+    WriteAll(&err, stderr);
+    return 1;
+  }
+  return WriteAll(&out, stdout) && fflush(stdout) == 0 ? 0 : 1;
 }
+
+#else
+
+/* A path a line on standard input; each is answered on standard output by
+ * one byte (0 read, 1 not), a u32 length and the stream or the reason. */
+int main(void) {
+  char path[4096];
+  Out out = {NULL, 0, 0}, err = {NULL, 0, 0};
+  while (fgets(path, sizeof path, stdin)) {
+    path[strcspn(path, "\n")] = 0;
+    out.size = err.size = 0;
+    const int failed = ReadFile(path, &out, &err);
+    const Out* answer = failed ? &err : &out;
+    unsigned char head[5] = {(unsigned char)failed};
+    StoreU32(head + 1, (uint32_t)answer->size);
+    if (fwrite(head, 1, 5, stdout) != 5 || !WriteAll(answer, stdout) || fflush(stdout) != 0) return 1;
+  }
+  return 0;
+}
+
+#endif
