@@ -15,6 +15,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 /* The whole output is kept until the file has been read: a failure half-way
  * writes nothing to standard output. */
@@ -126,9 +128,25 @@ static int Extract(const void* xls, Out* o, Out* err) {
   return 0;
 }
 
+/* A damaged file of a few kilobytes can make libfreexl take gigabytes (and
+ * seconds) before it gives up. No file the helper accepts needs more than
+ * its cells (libfreexl keeps 16 bytes a cell, the stream up to twice 17),
+ * the file itself and room for the libraries; past that a failed allocation
+ * ends the reading at once, as an unreadable file. */
+static void LimitMemory(const char* path) {
+  struct stat st;
+  const rlim_t file = stat(path, &st) == 0 && st.st_size > 0 ? (rlim_t)st.st_size : 0;
+  struct rlimit r;
+  if (getrlimit(RLIMIT_AS, &r) != 0) return;
+  r.rlim_cur = (rlim_t)MARROWBY_XLS_MAX_CELLS * 64 + 2 * file + ((rlim_t)64 << 20);
+  if (r.rlim_max != RLIM_INFINITY && r.rlim_cur > r.rlim_max) r.rlim_cur = r.rlim_max;
+  setrlimit(RLIMIT_AS, &r);
+}
+
 /* Reads one file: its stream into out, or why it cannot into err. */
 static int ReadFile(const char* path, Out* out, Out* err) {
   const void* xls = NULL;
+  LimitMemory(path);
   const int rc = freexl_open(path, &xls);
   if (rc != FREEXL_OK) {
     char text[96];
