@@ -102,21 +102,21 @@ class ServedHelper {
   int to_ = -1, from_ = -1;
 };
 
-ServedHelper* helper = nullptr;
+// Its destructor at exit stops the helper of the last input.
+ServedHelper helper;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QCoreApplication app(*argc, *argv);
   signal(SIGPIPE, SIG_IGN);  // a helper that fell is seen at the next read
-  helper = new ServedHelper;
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool read = false;
   QByteArray answer;
-  if (!helper->Read(FuzzFile(data, size, ".xls"), &read, &answer)) return 0;
+  if (!helper.Read(FuzzFile(data, size, ".xls"), &read, &answer)) return 0;
   if (!read) {
     (void)QString::fromUtf8(answer).trimmed();
     return 0;
