@@ -52,7 +52,7 @@ namespace {
 // The coupon kinds are kept under the rights of the code screens.
 const QString kPanel = QStringLiteral("대여쿠폰");
 
-enum Col { ColMark = 1, ColKey, ColName, ColAmt, ColCnt, ColUse, ColEdit, ColDelete };
+enum CouponCol { CouponColMark = 1, CouponColKey, CouponColName, CouponColAmt, CouponColCnt, CouponColUse, CouponColEdit, CouponColDelete };
 
 QVariant NumberOrNull(const QString& text) {
   const QString t = text.trimmed();
@@ -63,7 +63,7 @@ QVariant NumberOrNull(const QString& text) {
 
 dlgBasicCoupon::dlgBasicCoupon()
     : CodeListPicker(QStringLiteral("dlgBasicCoupon"),
-                     {.use = ColUse, .edit = ColEdit, .remove = ColDelete, .lastChoice = ColCnt}) {
+                     {.use = CouponColUse, .edit = CouponColEdit, .remove = CouponColDelete, .lastChoice = CouponColCnt}) {
   SetCaption(QStringLiteral("쿠폰관리"));
   LblTitle(1)->setText(QStringLiteral("쿠폰관리"));
   LblTitle(0)->setText(QStringLiteral("사용하실 쿠폰을 설정합니다."));
@@ -103,13 +103,13 @@ void dlgBasicCoupon::InitListGrid() {
   griddialog::InitPickerGrid(s, 8);
   griddialog::SetColumns(s, {{"선택", 4}, {"", 0}, {"쿠폰명칭", 24.2}, {"쿠폰금액", 10}, {"사용횟수", 10}, {"사용여부", 0},
                              {"수정", 4}, {"삭제", 4}});
-  griddialog::MarkerColumn(s, ColMark);
-  HideCol(s, ColKey);
-  HideCol(s, ColUse);
-  SetColNumber(s, ColAmt);
-  codes::CenterColumn(s, ColCnt);
-  griddialog::ButtonColumn(s, ColEdit, QStringLiteral("수정"));
-  griddialog::ButtonColumn(s, ColDelete, QStringLiteral("삭제"));
+  griddialog::MarkerColumn(s, CouponColMark);
+  HideCol(s, CouponColKey);
+  HideCol(s, CouponColUse);
+  SetColNumber(s, CouponColAmt);
+  codes::CenterColumn(s, CouponColCnt);
+  griddialog::ButtonColumn(s, CouponColEdit, QStringLiteral("수정"));
+  griddialog::ButtonColumn(s, CouponColDelete, QStringLiteral("삭제"));
   s->SetReDraw(true);
 }
 
@@ -126,19 +126,19 @@ void dlgBasicCoupon::ReadRows() {
   const int n = gAdoRs->RecordCount();
   fpSpread->SetMaxRows(n);
   for (int row = 1; row <= n; ++row, gAdoRs->MoveNext()) {
-    fpSpread->SetText(ColKey, row, gAdoRs->Text("CpCd"));
-    fpSpread->SetText(ColName, row, gAdoRs->Text("CpNm"));
-    fpSpread->SetText(ColAmt, row, gAdoRs->Text("CpAmt"));
-    fpSpread->SetText(ColCnt, row, gAdoRs->Text("CpCnt"));
-    fpSpread->SetText(ColUse, row, gAdoRs->Text("IsUse"));
+    fpSpread->SetText(CouponColKey, row, gAdoRs->Text("CpCd"));
+    fpSpread->SetText(CouponColName, row, gAdoRs->Text("CpNm"));
+    fpSpread->SetText(CouponColAmt, row, gAdoRs->Text("CpAmt"));
+    fpSpread->SetText(CouponColCnt, row, gAdoRs->Text("CpCnt"));
+    fpSpread->SetText(CouponColUse, row, gAdoRs->Text("IsUse"));
   }
 }
 
 void dlgBasicCoupon::FillPanel(int row) {
-  codepicker::SetTag(txtUpdate(0), GetCellText(fpSpread, ColKey, row));
-  txtUpdate(0)->setText(GetCellText(fpSpread, ColName, row));
-  txtUpdate(1)->setText(GetCellText(fpSpread, ColAmt, row));
-  txtUpdate(2)->setText(GetCellText(fpSpread, ColCnt, row));
+  codepicker::SetTag(txtUpdate(0), GetCellText(fpSpread, CouponColKey, row));
+  txtUpdate(0)->setText(GetCellText(fpSpread, CouponColName, row));
+  txtUpdate(1)->setText(GetCellText(fpSpread, CouponColAmt, row));
+  txtUpdate(2)->setText(GetCellText(fpSpread, CouponColCnt, row));
 }
 
 void dlgBasicCoupon::SaveCode() {
@@ -199,8 +199,8 @@ void dlgBasicCoupon::HandBack() {
   if (key.isEmpty()) return;
   const bool written = Trap([&] {
     const int row = fpSpread->ActiveRow();
-    const couponpicker::PickedCoupon kind{GetCellText(fpSpread, ColKey, row), GetCellText(fpSpread, ColName, row),
-                                          GetCellText(fpSpread, ColCnt, row)};
+    const couponpicker::PickedCoupon kind{GetCellText(fpSpread, CouponColKey, row), GetCellText(fpSpread, CouponColName, row),
+                                          GetCellText(fpSpread, CouponColCnt, row)};
     if (!couponpicker::HandBack(key, kind))
       MsgBox(QStringLiteral("적용오류 : [") + key + QStringLiteral("] 에 해당하는 입력항목이 없습니다. 확인하여 주십시오."),
              vbOKOnly + vbCritical, QStringLiteral("항목 적용"));

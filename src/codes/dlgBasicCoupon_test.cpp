@@ -25,7 +25,7 @@ class TestCouponTarget : public Form {
 
 namespace {
 
-const bool kTargetRows = [] {
+const bool kCouponTargetRows = [] {
   couponpicker::RegisterTarget("TestCouponTarget_31", [](const couponpicker::PickedCoupon& kind) {
     if (auto* f = forms::Existing<TestCouponTarget>())
       couponpicker::WriteCustomerCoupon(f->txtUpdate(31), f->txtUpdate(32), f->txtUpdate(33), kind);

@@ -23,8 +23,8 @@
 FORM_FACTORY(dlgHoliday);
 
 namespace {
-const QString kModule = QStringLiteral("D0012");
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kHolidayModule = QStringLiteral("D0012");
+const QString kHolidayDateFormat = QStringLiteral("yyyy-MM-dd");
 }  // namespace
 
 dlgHoliday::dlgHoliday() : Form(QStringLiteral("dlgHoliday")) {
@@ -92,7 +92,7 @@ void dlgHoliday::Form_FirstActivate() {
 }
 
 void dlgHoliday::LoadHolidayList() {
-  if (!CheckRightRead(kModule)) return;
+  if (!CheckRightRead(kHolidayModule)) return;
   SetBusy(-1, this);
   // Weekday numbers 1 (Sunday) to 7 name the days in system code group 77.
   if (DBOpenRecordset(QStringLiteral("SELECT HolidayDt, func_GetSysCodeName('77', ") +
@@ -108,7 +108,7 @@ void dlgHoliday::fpSpread_Click(int, int row) {
   if (gBusy != 0 || fpSpread->MaxRows() == 0 || row < 1) return;
   const QString date = GetCellText(fpSpread, 1, row);
   if (date.isEmpty()) return;
-  DTPicker->SetDate(QDate::fromString(date, kDateFormat));
+  DTPicker->SetDate(QDate::fromString(date, kHolidayDateFormat));
   txtUpdate->setText(GetCellText(fpSpread, 3, row));
 }
 
@@ -141,12 +141,12 @@ void dlgHoliday::NewEntry() {
 }
 
 void dlgHoliday::Save() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kHolidayModule)) return;
   const QString name = txtUpdate->text().trimmed();
   if (name.isEmpty()) return;
   Trap([&] {
     if (!DBOpenConnection()) return;
-    const QString date = DTPicker->Date().toString(kDateFormat);
+    const QString date = DTPicker->Date().toString(kHolidayDateFormat);
     if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Holiday WHERE HolidayDt = ?"), {date})) {
       if (gAdoRs->Int("Cnt") > 0)
         DBExecute(QStringLiteral("UPDATE Holiday SET HolidayNm = ? WHERE HolidayDt = ?"), {name, date});
@@ -160,7 +160,7 @@ void dlgHoliday::Save() {
 }
 
 void dlgHoliday::Delete() {
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kHolidayModule)) return;
   Trap([&] {
     if (!DBOpenConnection()) return;
     const QString date = fpSpread->MaxRows() > 0 ? GetCellText(fpSpread, 1, fpSpread->ActiveRow()) : QString();

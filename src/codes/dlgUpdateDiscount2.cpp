@@ -24,8 +24,8 @@ FORM_FACTORY(dlgUpdateDiscount2);
 using namespace vb;
 
 namespace {
-const QString kTitle = QStringLiteral("기간별 할인율");
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kUpdateDiscount2Title = QStringLiteral("기간별 할인율");
+const QString kUpdateDiscount2DateFormat = QStringLiteral("yyyy-MM-dd");
 }  // namespace
 
 dlgUpdateDiscount2::dlgUpdateDiscount2() : RateEditor(QStringLiteral("dlgUpdateDiscount2")) {
@@ -68,11 +68,11 @@ void dlgUpdateDiscount2::Form_Load() {
 void dlgUpdateDiscount2::Save() {
   if (!CheckRequired(txtUpdate(0), QStringLiteral("기간설명"))) return;
   if (!CheckRequired(txtUpdate(1), QStringLiteral("할 인 율"))) return;
-  const QString first = DTPicker1(0)->Date().toString(kDateFormat);
-  const QString last = DTPicker1(1)->Date().toString(kDateFormat);
+  const QString first = DTPicker1(0)->Date().toString(kUpdateDiscount2DateFormat);
+  const QString last = DTPicker1(1)->Date().toString(kUpdateDiscount2DateFormat);
   if (QString(first).remove(u'-') > QString(last).remove(u'-')) {
-    MsgBox(kTitle + QStringLiteral(" : 종료일시가 시작일시보다 과거일수 없습니다. 일시를 다시 선택하여 주십시오."),
-           vbOKOnly + vbCritical, kTitle);
+    MsgBox(kUpdateDiscount2Title + QStringLiteral(" : 종료일시가 시작일시보다 과거일수 없습니다. 일시를 다시 선택하여 주십시오."),
+           vbOKOnly + vbCritical, kUpdateDiscount2Title);
     DTPicker1(0)->setFocus();
     return;
   }
@@ -91,8 +91,8 @@ void dlgUpdateDiscount2::Save() {
         {UseStatus(), first, last, d.ToDouble(),
          txtUpdate(0)->text().trimmed(), gAdminCd == 0 ? QVariant() : QVariant(gAdminCd)},
         this);
-    FinishSave(saved, kTitle + QStringLiteral(" : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!"),
-               kTitle, QStringLiteral("정상적으로 기간별 할인율을 등록 하였습니다."),
+    FinishSave(saved, kUpdateDiscount2Title + QStringLiteral(" : 이미 동일한 기간에 대한 할인율이 설정되어 있습니다. 확인하여 주십시오.!!!"),
+               kUpdateDiscount2Title, QStringLiteral("정상적으로 기간별 할인율을 등록 하였습니다."),
                QStringLiteral("기간별 할인율 등록완료"), 1);
   });
 }

@@ -29,8 +29,8 @@ FORM_FACTORY(dlgUpdateOneway);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("B0016");
-const QString kTitle = QStringLiteral("편도요금");
+const QString kUpdateOnewayModule = QStringLiteral("B0016");
+const QString kUpdateOnewayTitle = QStringLiteral("편도요금");
 }  // namespace
 
 dlgUpdateOneway::dlgUpdateOneway() : Form(QStringLiteral("dlgUpdateOneway")) {
@@ -197,21 +197,21 @@ void dlgUpdateOneway::fpSpread_Click(int col, int row) {
 
 void dlgUpdateOneway::BtnSave_Click() {
   if (gBusy != 0) return;
-  if (!CheckRightUpdate(kModule)) return;
-  if (!CheckRequired(txtAmt, kTitle)) return;
+  if (!CheckRightUpdate(kUpdateOnewayModule)) return;
+  if (!CheckRequired(txtAmt, kUpdateOnewayTitle)) return;
   if (CbAgent(1)->currentIndex() <= 0) {
-    MsgBox(QStringLiteral("인도영업소 : 인도영업소를 선택하여 주십시오.!"), vbOKOnly + vbCritical, kTitle);
+    MsgBox(QStringLiteral("인도영업소 : 인도영업소를 선택하여 주십시오.!"), vbOKOnly + vbCritical, kUpdateOnewayTitle);
     CbAgent(1)->setFocus();
     return;
   }
   if (CbAgent(2)->currentIndex() <= 0) {
-    MsgBox(QStringLiteral("반납영업소 : 반납영업소를 선택하여 주십시오.!"), vbOKOnly + vbCritical, kTitle);
+    MsgBox(QStringLiteral("반납영업소 : 반납영업소를 선택하여 주십시오.!"), vbOKOnly + vbCritical, kUpdateOnewayTitle);
     CbAgent(2)->setFocus();
     return;
   }
   qint64 amount = 0;
   if (!decimal::ParseWhole(txtAmt->text(), amount) || amount < 0) {
-    MsgBox(QStringLiteral("편도요금 : 0 이상의 숫자로 기재하여 주십시오."), vbOKOnly + vbCritical, kTitle);
+    MsgBox(QStringLiteral("편도요금 : 0 이상의 숫자로 기재하여 주십시오."), vbOKOnly + vbCritical, kUpdateOnewayTitle);
     txtAmt->setFocus();
     return;
   }
@@ -257,7 +257,7 @@ bool dlgUpdateOneway::SaveOnewayFee() {
 
 void dlgUpdateOneway::BtnExcel_Click() {
   if (gBusy != 0) return;
-  if (!CheckRightPrint(kModule)) return;
+  if (!CheckRightPrint(kUpdateOnewayModule)) return;
   Trap([this] { SpreadToExcel(fpSpread, this, QStringLiteral("편도요금설정"), 0); });
 }
 

@@ -28,7 +28,7 @@ FORM_FACTORY(frmDiscount);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("B0015");
+const QString kDiscountModule = QStringLiteral("B0015");
 
 struct ColumnDef {
   const char* header;
@@ -120,7 +120,7 @@ void frmDiscount::ShowDisCount(qint16 index) {
   DataLoading->repaint();
   Trap([&] {
     DBOpenConnectionWithRetry();
-    if (!CheckRightRead(kModule)) {
+    if (!CheckRightRead(kDiscountModule)) {
       DBCloseAll();
       return;
     }
@@ -171,7 +171,7 @@ void frmDiscount::Toolbar(int grid, int index) {
   Spread* s = fpSpread(grid);
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kModule)) return;
+      if (!CheckRightInsert(kDiscountModule)) return;
       Trap([grid] {
         if (grid == 0) {
           auto& dlg = forms::Get<dlgUpdateDiscount1>();
@@ -186,11 +186,11 @@ void frmDiscount::Toolbar(int grid, int index) {
       break;
     case 2: Release(grid); break;
     case 3:
-      if (!CheckRightPrint(kModule) || s->MaxRows() == 0) return;
+      if (!CheckRightPrint(kDiscountModule) || s->MaxRows() == 0) return;
       Trap([&] { SpreadToExcel(s, this, grid == 0 ? QStringLiteral("고객등급 할인율") : QStringLiteral("기간별 할인율"), 0); });
       break;
     case 4:
-      if (!CheckRightPrint(kModule) || s->MaxRows() == 0) return;
+      if (!CheckRightPrint(kDiscountModule) || s->MaxRows() == 0) return;
       Trap([&] {
         auto& preview = forms::Get<frmSpreadPrint>();
         preview.SetPreviewPrint(s, false);
@@ -229,7 +229,7 @@ bool frmDiscount::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 void frmDiscount::Release(int grid) {
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kDiscountModule)) return;
   Spread* s = fpSpread(grid);
   if (s->MaxRows() == 0) return;
   const int row = s->ActiveRow();

@@ -19,7 +19,7 @@ using namespace vb;
 
 namespace {
 
-const QString kRequired = QStringLiteral("은(는) 필수항목입니다. 반드시 입력하여 주십시오.");
+const QString kDiscountRequired = QStringLiteral("은(는) 필수항목입니다. 반드시 입력하여 주십시오.");
 
 class DiscountTest : public MarrowbyTest {
  protected:
@@ -178,7 +178,7 @@ TEST_F(DiscountTest, LevelEditorRefusesASecondRateInForce) {
 
     d.CbGoods->setCurrentIndex(LevelIndex(d, vip_));
     d.BtnFunc_Click(0);
-    EXPECT_EQ(LastMessage().text, "할 인 율" + kRequired);
+    EXPECT_EQ(LastMessage().text, "할 인 율" + kDiscountRequired);
     d.txtUpdate(0)->setText("-5");
     d.OptUseType(0)->setChecked(true);  // refused also when it would be stored released
     d.BtnFunc_Click(0);
@@ -234,10 +234,10 @@ TEST_F(DiscountTest, PeriodEditorChecksDaysAndSameDaysInForce) {
   EXPECT_EQ(d.DTPicker1(1)->Date(), appclock::Today().addMonths(1));
 
   d.BtnFunc_Click(0);
-  EXPECT_EQ(LastMessage().text, "기간설명" + kRequired);
+  EXPECT_EQ(LastMessage().text, "기간설명" + kDiscountRequired);
   d.txtUpdate(0)->setText(" 여름 행사 ");
   d.BtnFunc_Click(0);
-  EXPECT_EQ(LastMessage().text, "할 인 율" + kRequired);
+  EXPECT_EQ(LastMessage().text, "할 인 율" + kDiscountRequired);
   d.txtUpdate(1)->setText("10");
   d.DTPicker1(0)->PickDate(QDate(2024, 7, 2));
   d.DTPicker1(1)->PickDate(QDate(2024, 7, 1));

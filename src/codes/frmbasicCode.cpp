@@ -33,8 +33,8 @@ FORM_FACTORY(frmbasicCode);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("G0000");
-const QString kTitle = QStringLiteral("기초코드관리");
+const QString kFrmbasicCodeModule = QStringLiteral("G0000");
+const QString kFrmbasicCodeTitle = QStringLiteral("기초코드관리");
 
 struct GroupEntry {
   const char* caption;  // nullptr: the caption is a setting
@@ -54,7 +54,7 @@ void RebuildWindowBar() {
 }  // namespace
 
 frmbasicCode::frmbasicCode() : Form(QStringLiteral("frmbasicCode")) {
-  SetCaption(kTitle);
+  SetCaption(kFrmbasicCodeTitle);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
 
@@ -167,7 +167,7 @@ void frmbasicCode::InitGrid() {
 
 void frmbasicCode::BtnSerch_Click() {
   if (gBusy != 0) return;
-  if (!CheckRightRead(kModule)) return;
+  if (!CheckRightRead(kFrmbasicCodeModule)) return;
   Trap([this] {
     DBOpenConnectionWithRetry();
     ShowCodeList();
@@ -183,7 +183,7 @@ void frmbasicCode::SelectListRow(int row) {
 }
 
 void frmbasicCode::ShowCodeList() {
-  if (!CheckRightRead(kModule)) {
+  if (!CheckRightRead(kFrmbasicCodeModule)) {
     DataLoading->hide();
     DBErrorMessage(0, QString());
     return;
@@ -233,7 +233,7 @@ void frmbasicCode::ShowCodeList() {
       }
       fpSpread->SetReDraw(true);
       PlMain(0)->setText(title + QStringLiteral(" : ") + QLocale(QLocale::English).toString(n) + QStringLiteral("건"));
-      ShowRecordCount(kTitle, n, 0);
+      ShowRecordCount(kFrmbasicCodeTitle, n, 0);
     }
   } catch (...) {
     DataLoading->hide();
@@ -250,8 +250,8 @@ void frmbasicCode::BtnFunc_Click(int index) {
     case 0: NewCode(); break;
     case 1: EditCode(); break;
     case 2: DeleteCode(); break;
-    case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); break;
-    case 4: listwindow::PrintGrid(fpSpread, kModule); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kFrmbasicCodeModule, kFrmbasicCodeTitle); break;
+    case 4: listwindow::PrintGrid(fpSpread, kFrmbasicCodeModule); break;
     case 5:
       Hide();
       Unload();
@@ -271,7 +271,7 @@ void frmbasicCode::fpSpread_DblClick(int, int row) {
 }
 
 void frmbasicCode::NewCode() {
-  if (!CheckRightInsert(kModule)) return;
+  if (!CheckRightInsert(kFrmbasicCodeModule)) return;
   Trap([this] {
     auto& dlg = forms::Get<dlgUpdateBasicCd>();
     dlg.pboolAdd = true;
@@ -283,7 +283,7 @@ void frmbasicCode::NewCode() {
 }
 
 void frmbasicCode::EditCode() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kFrmbasicCodeModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
   const QString key = GetCellText(fpSpread, 1, row);
@@ -305,7 +305,7 @@ void frmbasicCode::EditCode() {
 }
 
 void frmbasicCode::DeleteCode() {
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kFrmbasicCodeModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
   const QString key = GetCellText(fpSpread, 1, row);

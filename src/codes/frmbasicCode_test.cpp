@@ -22,7 +22,7 @@ using namespace vb;
 
 namespace {
 
-const QString kRequired = QStringLiteral("은(는) 필수항목입니다. 반드시 입력하여 주십시오.");
+const QString kBasicCodeListRequired = QStringLiteral("은(는) 필수항목입니다. 반드시 입력하여 주십시오.");
 
 class CodeListTest : public MarrowbyTest {
  protected:
@@ -265,7 +265,7 @@ TEST_F(CodeEditorTest, RequiredNameAndTheDuplicateQuestion) {
   auto& dlg = Editor(true, "12");
   dlg.txtUpdate(0)->setText("  ");
   dlg.BtnFunc_Click(0);
-  EXPECT_EQ(LastMessage().text, "기초코드" + kRequired);
+  EXPECT_EQ(LastMessage().text, "기초코드" + kBasicCodeListRequired);
   EXPECT_EQ(LastMessage().title, "기초코드");
 
   ClearMessages();

@@ -64,6 +64,11 @@ bool DBOpenConnection() {
 
 bool DBOpenConnectionWithRetry() { return DBOpenConnection() || DBOpenConnection(); }
 
+QVariant TextOrNull(const QString& text) {
+  const QString t = text.trimmed();
+  return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
 bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
   try {
     if (gAdoRs) {

@@ -19,6 +19,8 @@ QString TenantConnectionString();
 bool DBOpenConnection();
 // The same with the one retry the screens make after a failed first attempt.
 bool DBOpenConnectionWithRetry();
+// A text parameter: trimmed, or NULL when blank.
+QVariant TextOrNull(const QString& text);
 // A SELECT or procedure call; the values are bound in order to its markers.
 bool DBOpenRecordset(const QString& sql, const QVariantList& params = {});
 // A SELECT into the caller's own recordset: helpers that read use this, so

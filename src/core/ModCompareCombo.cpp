@@ -189,3 +189,10 @@ void SetComboCashCode(QComboBox* combo, const QString& selectCd, const QString& 
   q.sql += QStringLiteral(" ORDER BY B.CashSubNm");
   Fill(combo, title, QStringLiteral("- 계정과목 -"), selectCd, q, KeyAndName("CashSubCd", "CashSubNm", false), false);
 }
+
+void TitleOnly(QComboBox* combo, const QString& title, int data) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItem(title, data);
+  combo->setCurrentIndex(0);
+}

@@ -15,6 +15,9 @@ class QComboBox;
 
 constexpr int kComboTitleData = 9999;
 
+// Empties the combo but for its title row, chosen, without signals.
+void TitleOnly(QComboBox* combo, const QString& title, int data = kComboTitleData);
+
 // Goods categories of a level (1-3); preselect by category code ("G000000012").
 // Item data is the code's number (12). `parentCd` limits to its children; `inUse` "1": in use only.
 void SetComboGoodClass(QComboBox* combo, int level, const QString& selectCd, const QString& title,

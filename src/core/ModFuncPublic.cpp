@@ -353,6 +353,10 @@ QString MidAnsiByte(const QString& text, int start, int length) {
   return cp949::Decode(cp949::Encode(text).mid(start - 1, length));
 }
 
+QString NoBlanks(QString text) { return text.remove(u' '); }
+
+QString GroupedNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
 QString DigitsOnly(const QString& text) {
   QString out;
   for (QChar c : text.trimmed())

@@ -80,6 +80,10 @@ int LenAnsiBytes(const QString& text);
 QString MidAnsiByte(const QString& text, int start, int length);
 // The ASCII digits of the text, in order.
 QString DigitsOnly(const QString& text);
+// The text without its blanks.
+QString NoBlanks(QString text);
+// A whole number with thousands separators: 1234567 as "1,234,567".
+QString GroupedNumber(qint64 n);
 
 // --- registration numbers -------------------------------------------------------
 

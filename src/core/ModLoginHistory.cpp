@@ -40,7 +40,7 @@ QString CleanName(QString s) {
   return s;
 }
 
-QVariant TextOrNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
+QVariant TextOrTypedNull(const QString& s) { return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s); }
 
 // The row alone; the Admin marks are the caller's business.
 void InsertHistoryRow(int kind) {
@@ -48,8 +48,8 @@ void InsertHistoryRow(int kind) {
   const QString remark = LoginRemark(GetComputerNm(), GetWinUserNm());
   DBExecute(QStringLiteral("INSERT INTO LoginHistory (AdminCd, LType, IPAddress, AppVer, Remark, RegDt) "
                            "VALUES (?, ?, ?, ?, ?, getdate())"),
-            {gAdminCd, kind == kLoginIn ? QStringLiteral("IN") : QStringLiteral("OUT"), TextOrNull(address),
-             AppVersionText(), TextOrNull(remark)});
+            {gAdminCd, kind == kLoginIn ? QStringLiteral("IN") : QStringLiteral("OUT"), TextOrTypedNull(address),
+             AppVersionText(), TextOrTypedNull(remark)});
 }
 
 }  // namespace

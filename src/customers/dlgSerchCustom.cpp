@@ -37,10 +37,10 @@ namespace {
 
 const QString kCustomerLabel = QStringLiteral("고객명+주민번호+전화번호+주소+회사명☞");
 const QString kPartnerLabel = QStringLiteral("거래처명+사업자번호 : ");
-constexpr quint32 kYellow = Spread::Rgb(255, 255, 214);
+constexpr quint32 kSerchCustomYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kGreen = Spread::Rgb(247, 252, 241);
 
-struct Column {
+struct SerchCustomColumn {
   const char* title;
   double width;
   quint32 back;
@@ -154,9 +154,9 @@ void dlgSerchCustom::SetSearchGrid(bool partner) {
     s->SetRowHeight(-1, 17);
     s->SetScrollBars(Spread::ScrollBarsBoth);
     s->SetScrollBarExtMode(true);
-    static const Column customer[] = {
-        {"", 0, 0, 0},          {"고객성명", 15, kYellow, 0}, {"주민/사업", 12, 0, 0}, {"사업자명", 11, 0, 0},
-        {"휴대번호", 11, 0, 0}, {"주소", 20, 0, 0},           {"고객등급", 10, kYellow, 2}, {"포인트", 8, 0, 9},
+    static const SerchCustomColumn customer[] = {
+        {"", 0, 0, 0},          {"고객성명", 15, kSerchCustomYellow, 0}, {"주민/사업", 12, 0, 0}, {"사업자명", 11, 0, 0},
+        {"휴대번호", 11, 0, 0}, {"주소", 20, 0, 0},           {"고객등급", 10, kSerchCustomYellow, 2}, {"포인트", 8, 0, 9},
         {"대여횟수", 8, 0, 10}, {"계산서", 8, 0, 2},          {"이용쿠폰", 10, 0, 0},    {"쿠폰현황", 8, 0, 2},
         {"고객구분", 0, 0, 0},  {"고객등급키", 0, 0, 0},      {"우편번호", 0, 0, 0},     {"주소", 0, 0, 0},
         {"상세주소", 0, 0, 0},  {"이메일", 0, 0, 0},          {"", 0, 0, 0},             {"", 0, 0, 0},
@@ -164,19 +164,19 @@ void dlgSerchCustom::SetSearchGrid(bool partner) {
         {"현쿠폰횟수", 0, 0, 0}, {"쿠폰금액", 0, 0, 0},       {"월출금액", 0, 0, 0},     {"대표자명", 0, 0, 0},
         {"업태", 0, 0, 0},      {"종목", 0, 0, 0},            {"회사명", 0, 0, 0},       {"메모사항", 0, 0, 0},
         {"전화번호", 0, 0, 0}};
-    static const Column company[] = {
-        {"", 0, 0, 0},          {"", 0, 0, 0},              {"구분", 10, kYellow, 0},  {"거래처명", 15, kGreen, 0},
+    static const SerchCustomColumn company[] = {
+        {"", 0, 0, 0},          {"", 0, 0, 0},              {"구분", 10, kSerchCustomYellow, 0},  {"거래처명", 15, kGreen, 0},
         {"사업자번호", 11, 0, 2}, {"대표자명", 10, 0, 0},   {"대표번호", 11, 0, 0},    {"전화번호", 11, 0, 0},
         {"취급상품1", 10, kGreen, 0}, {"취급상품2", 10, kGreen, 0}, {"주소", 25, 0, 0}, {"업태", 10, 0, 0},
         {"종목", 10, 0, 0},     {"담당자명", 10, 0, 0},     {"전화번호", 11, 0, 0},    {"이메일", 15, 0, 0},
         {"홈페이지", 15, 0, 0}, {"비고사항", 25, 0, 0},     {"", 0, 0, 0},             {"", 0, 0, 0},
         {"", 0, 0, 0},          {"", 0, 0, 0},              {"", 0, 0, 0},             {"", 0, 0, 0}};
-    const Column* cols = partner ? company : customer;
+    const SerchCustomColumn* cols = partner ? company : customer;
     const int n = partner ? 24 : 33;
     s->SetMaxCols(n);
     s->SetMaxRows(0);
     for (int c = 1; c <= n; ++c) {
-      const Column& col = cols[c - 1];
+      const SerchCustomColumn& col = cols[c - 1];
       QString title = QString::fromUtf8(col.title);
       if (!partner && c == 19) title = GetGoodEtc3();
       if (!partner && c == 20) title = GetGoodEtc4();

@@ -57,8 +57,8 @@ using namespace vb;
 
 namespace {
 
-const QString kModule = QStringLiteral("C0000");
-const QString kAgentTitle = QStringLiteral("     --  영업소 --");
+const QString kUpdateCustomerModule = QStringLiteral("C0000");
+const QString kUpdateCustomerAgentTitle = QStringLiteral("     --  영업소 --");
 
 // Byte limits of the fields, no wider than their columns.
 struct FieldDef {
@@ -67,7 +67,7 @@ struct FieldDef {
   int bytes;  // 0: no limit
   bool readOnly;
 };
-const FieldDef kFields[] = {
+const FieldDef kUpdateCustomerFields[] = {
     {0, "고객번호", 0, true},   {1, "고객성명", 50, false},   {2, "주민등록번호", 14, false},
     {3, "사업자명", 50, false}, {4, "대표자명", 50, false},   {5, "전화번호", 15, false},
     {6, "고객등급", 50, false}, {7, "휴대번호", 15, false},   {8, "팩스번호", 15, false},
@@ -132,7 +132,7 @@ void SetGrey(QLineEdit* box) {
 }
 
 // The code picker and the coupon picker hand back into the default instance.
-const bool kPickerRows = [] {
+const bool kUpdateCustomerPickerRows = [] {
   codepicker::RegisterField<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer_06"), 6);
   codepicker::RegisterField<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer_15"), 15);
   codepicker::RegisterField<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer_37"), 37);
@@ -185,7 +185,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   root->addLayout(title);
 
   // Fields in their frames.
-  for (const FieldDef& f : kFields) {
+  for (const FieldDef& f : kUpdateCustomerFields) {
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setAutoFillBackground(true);
@@ -589,7 +589,7 @@ void dlgUpdateCustomer::Form_Load() {
     if (pboolAdd) {
       txtUpdate(0)->setText(QStringLiteral("자동생성"));
       DBOpenConnectionWithRetry();
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kAgentTitle);
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kUpdateCustomerAgentTitle);
       DBCloseAll();
     }
     // A port of "0" is how the settings keep an unset port.
@@ -660,7 +660,7 @@ void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
                              text("UpdateAdminNm"));
       const QString key = TagOf(txtUpdate(0));
       BtnCustomerSub->setEnabled(true);
-      SetComboAgent(CbAgent, agent, kAgentTitle);
+      SetComboAgent(CbAgent, agent, kUpdateCustomerAgentTitle);
       SetComboCustomerSub(BCustNm, key.toInt(), BCustNm->currentText());
       ShowPicture(key);
     }
@@ -709,7 +709,7 @@ void dlgUpdateCustomer::BtnFunc_Click(int index) {
 
 void dlgUpdateCustomer::SaveClick() {
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  if (pboolAdd ? !CheckRightInsert(kModule) : !CheckRightUpdate(kModule)) return;
+  if (pboolAdd ? !CheckRightInsert(kUpdateCustomerModule) : !CheckRightUpdate(kUpdateCustomerModule)) return;
   if (!CheckRequired(txtUpdate(1), LblTitle(1)->text().remove(u' '))) return;
   for (int i : {16, 17, 29, 30})
     if (!CheckDateText(txtUpdate(i))) return;
@@ -1029,7 +1029,7 @@ void dlgUpdateCustomer::LoadHistory() {
 namespace {
 
 int ByteLimitOf(int index) {
-  for (const FieldDef& f : kFields)
+  for (const FieldDef& f : kUpdateCustomerFields)
     if (f.index == index) return f.bytes;
   return 0;
 }
@@ -1046,7 +1046,7 @@ int DateRowOf(int index) {
   }
 }
 
-constexpr int kDateFields[] = {16, 17, 29, 30};
+constexpr int kUpdateCustomerDateFields[] = {16, 17, 29, 30};
 
 // Fields that take only "-", ".", "/", the digits and a few control keys.
 bool IsNumberField(int index) {
@@ -1309,7 +1309,7 @@ void dlgUpdateCustomer::BtnDtSelect_Click(int index) {
       PlMonthView->hide();
       return;
     }
-    QFrame* frame = PLtxtBack(kDateFields[index]);
+    QFrame* frame = PLtxtBack(kUpdateCustomerDateFields[index]);
     PlMonthView->adjustSize();
     PlMonthView->move(frame->mapTo(this, QPoint(0, frame->height())));
     PlMonthView->show();
@@ -1317,7 +1317,7 @@ void dlgUpdateCustomer::BtnDtSelect_Click(int index) {
     PlMonthView->setFocus();
     SetTagOf(PlMonthView, QString::number(index));
     const QDate shown =
-        QDate::fromString(txtUpdate(kDateFields[index])->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+        QDate::fromString(txtUpdate(kUpdateCustomerDateFields[index])->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
     MonthView->SetValue(shown.isValid() ? shown : appclock::Today());
     MonthView->setFocus();
   });
@@ -1326,7 +1326,7 @@ void dlgUpdateCustomer::BtnDtSelect_Click(int index) {
 void dlgUpdateCustomer::BtnDtCancel_Click(int index) {
   if (gBusy != 0) return;
   PlMonthView->hide();
-  txtUpdate(kDateFields[index])->clear();
+  txtUpdate(kUpdateCustomerDateFields[index])->clear();
 }
 
 void dlgUpdateCustomer::MonthView_DateClick(const QDate& date) {
@@ -1338,7 +1338,7 @@ void dlgUpdateCustomer::TakeDate(const QDate& date) {
   bool isRow = false;
   const int row = TagOf(PlMonthView).toInt(&isRow);
   if (isRow && row >= 0 && row < 4) {
-    txtUpdate(kDateFields[row])->setText(date.toString(QStringLiteral("yyyy-MM-dd")));
+    txtUpdate(kUpdateCustomerDateFields[row])->setText(date.toString(QStringLiteral("yyyy-MM-dd")));
     FocusAfterDate(row);
   }
   SetTagOf(PlMonthView, QString());

@@ -25,7 +25,7 @@ using testsupport::TypeText;
 
 namespace {
 
-QString Tag(const QObject* o) { return o->property("Tag").toString(); }
+QString TagText(const QObject* o) { return o->property("Tag").toString(); }
 
 const QString kDateMessage = QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)");
 
@@ -194,12 +194,12 @@ TEST_F(CustomerInputTest, TypedCodeFieldDropsThePickedKeyAndBecomesTheSearch) {
   });
   d.BtnSelect_Click(1);
   EXPECT_EQ(d.txtUpdate(15)->text(), "지인소개");
-  EXPECT_EQ(Tag(d.txtUpdate(15)), "301");
+  EXPECT_EQ(TagText(d.txtUpdate(15)), "301");
   EXPECT_EQ(QApplication::focusWidget(), d.CbAgent);
   // Typing over the picked name: the old key goes, the typed name is the search.
   d.txtUpdate(15)->selectAll();
   TypeText(d.txtUpdate(15), "인터넷");
-  EXPECT_EQ(Tag(d.txtUpdate(15)), "");
+  EXPECT_EQ(TagText(d.txtUpdate(15)), "");
   QString searched;
   OnModal("dlgBasicCode", [&](Form& f) {
     auto& p = static_cast<dlgBasicCode&>(f);
@@ -215,7 +215,7 @@ TEST_F(CustomerInputTest, CalendarPanelWritesClearsAndCloses) {
   auto& d = New();
   d.BtnDtSelect_Click(0);
   ASSERT_TRUE(d.PlMonthView->isVisible());
-  EXPECT_EQ(Tag(d.PlMonthView), "0");
+  EXPECT_EQ(TagText(d.PlMonthView), "0");
   EXPECT_EQ(d.MonthView->Value(), QDate(2026, 5, 20));
   d.MonthView->ClickDate(QDate(2009, 3, 7));
   EXPECT_EQ(d.txtUpdate(16)->text(), "2009-03-07");
@@ -233,7 +233,7 @@ TEST_F(CustomerInputTest, CalendarPanelWritesClearsAndCloses) {
   // Enter in a date field opens its calendar; "오늘로" writes today and moves on.
   QTest::keyClick(d.txtUpdate(30), Qt::Key_Return);
   ASSERT_TRUE(d.PlMonthView->isVisible());
-  EXPECT_EQ(Tag(d.PlMonthView), "3");
+  EXPECT_EQ(TagText(d.PlMonthView), "3");
   d.btnMonthView(0)->click();
   EXPECT_EQ(d.txtUpdate(30)->text(), "2026-05-20");
   EXPECT_EQ(QApplication::focusWidget(), d.txtUpdate(34));
@@ -424,7 +424,7 @@ TEST_F(CustomerInputTest, PictureButtonsChooseRemoveAndView) {
   EXPECT_EQ(Messages()[0].title, "첨부파일");
   EXPECT_EQ(Messages()[0].text, "파일서버 : 첨부파일을 사용하실 경우 FTP서버를 [환경설정]-[파일서버 설정]에 관련 계정을 "
                                 "입력하신후 사용하시길 바랍니다.");
-  EXPECT_EQ(Tag(d->PicImage(0)), "");
+  EXPECT_EQ(TagText(d->PicImage(0)), "");
   d->Unload();
 
   Exec("DELETE FROM Setup");
@@ -445,16 +445,16 @@ TEST_F(CustomerInputTest, PictureButtonsChooseRemoveAndView) {
   d->txtUpdate(1)->setText("홍길동");
   testhooks::QueueFileAnswer(picture);
   d->BtnPic_Click(0);
-  EXPECT_EQ(Tag(d->PicImage(0)), picture);
+  EXPECT_EQ(TagText(d->PicImage(0)), picture);
   // A file gone before it was chosen changes nothing.
   testhooks::QueueFileAnswer(Home() + "/gone.png");
   d->BtnPic_Click(0);
-  EXPECT_EQ(Tag(d->PicImage(0)), picture);
+  EXPECT_EQ(TagText(d->PicImage(0)), picture);
 
   d->PlImgSource(0)->setProperty("Tag", "\\Customer\\old.jpg");
   d->BtnPic_Click(1);
-  EXPECT_EQ(Tag(d->PicImage(0)), "");
-  EXPECT_EQ(Tag(d->PlImgSource(0)), "");
+  EXPECT_EQ(TagText(d->PicImage(0)), "");
+  EXPECT_EQ(TagText(d->PlImgSource(0)), "");
   ClearMessages();
   d->BtnPic_Click(2);  // nothing stored: nothing opens, nothing is said
   EXPECT_TRUE(Messages().isEmpty());

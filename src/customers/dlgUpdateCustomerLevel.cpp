@@ -1,3 +1,4 @@
+#include "core/ModFuncPublic.h"
 #include "customers/dlgUpdateCustomerLevel.h"
 
 #include "core/DBConnect.h"
@@ -25,13 +26,11 @@ FORM_FACTORY(dlgUpdateCustomerLevel);
 
 namespace {
 
-const QString kModule = QStringLiteral("C0000");
-const QString kTitle = QStringLiteral("고객등급 변경");
+const QString kUpdateCustomerLevelModule = QStringLiteral("C0000");
+const QString kUpdateCustomerLevelTitle = QStringLiteral("고객등급 변경");
 constexpr int kFlatRateLevel = 53;
 constexpr int kCouponLevel = 54;
 constexpr int kTickCol = 25;
-
-QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 QPixmap Box(bool ticked) {
   QPixmap p(15, 15);
@@ -138,7 +137,7 @@ void dlgUpdateCustomerLevel::SetSpreadLayout() {
 }
 
 void dlgUpdateCustomerLevel::ShowCount(int count) {
-  lblCnt->setText(QStringLiteral("총 ") + Grouped(count) + QStringLiteral("명의 고객이 선택 되었습니다."));
+  lblCnt->setText(QStringLiteral("총 ") + GroupedNumber(count) + QStringLiteral("명의 고객이 선택 되었습니다."));
   lblCnt->setProperty("Tag", QString::number(count));
 }
 
@@ -200,16 +199,16 @@ void dlgUpdateCustomerLevel::BtnExcel_Click() {
   if (gBusy != 0) return;
   if (fpSpread->MaxRows() == 0 || TickedCount() == 0) {
     MsgBox(QStringLiteral("대상없음 : 고객등급을 변경하실 대상이 없습니다. 대상을 선택하여 주십시오.!!!"),
-           vbOKOnly + vbCritical, kTitle);
+           vbOKOnly + vbCritical, kUpdateCustomerLevelTitle);
     return;
   }
   if (CbLevel->currentIndex() <= 0 || CbLevel->currentData().toLongLong() == 9999) {
-    MsgBox(QStringLiteral("고객등급 미선택 : 변경하실 고객등급을 선택하여 주십시오.!!!"), vbOKOnly + vbCritical, kTitle);
+    MsgBox(QStringLiteral("고객등급 미선택 : 변경하실 고객등급을 선택하여 주십시오.!!!"), vbOKOnly + vbCritical, kUpdateCustomerLevelTitle);
     CbLevel->setFocus();
     return;
   }
-  if (!CheckRightUpdate(kModule)) return;
-  if (MsgBox(QStringLiteral("고객등급 변경 : 총 ") + Grouped(TickedCount()) +
+  if (!CheckRightUpdate(kUpdateCustomerLevelModule)) return;
+  if (MsgBox(QStringLiteral("고객등급 변경 : 총 ") + GroupedNumber(TickedCount()) +
                  QStringLiteral("명의 고객등급 및 구분을 변경 하시겠습니까?"),
              vbYesNo + vbQuestion, QStringLiteral("변경 확인")) != vbYes)
     return;
@@ -258,10 +257,10 @@ void dlgUpdateCustomerLevel::ChangeCustomerLevel() {
   gBusy = 0;
   if (!ok) return;
   if (changed == 0 && skipped == 0) return;
-  QString text = QStringLiteral("변경완료 : ") + Grouped(changed) +
+  QString text = QStringLiteral("변경완료 : ") + GroupedNumber(changed) +
                  QStringLiteral("명의 고객등급 및 구분이 정상적으로 변경완료 되었습니다.");
   if (skipped > 0)
-    text += QStringLiteral("\n(월대여료 또는 이용쿠폰이 없는 ") + Grouped(skipped) +
+    text += QStringLiteral("\n(월대여료 또는 이용쿠폰이 없는 ") + GroupedNumber(skipped) +
             QStringLiteral("명은 변경하지 않았습니다.)");
   MsgBox(text, vbOKOnly + vbInformation, QStringLiteral("변경완료"));
   CbCnt_Click();

@@ -34,7 +34,7 @@ using namespace vb;
 
 namespace {
 
-const QString kModule = QStringLiteral("C0000");
+const QString kUpdateCustomerSubModule = QStringLiteral("C0000");
 
 QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
 void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
@@ -146,11 +146,11 @@ void dlgUpdateCustomerSub::BtnFunc_Click(int index) {
     const QString word = GetGoodEtc3();
     switch (index) {
       case 0:
-        if (!CheckRightInsert(kModule)) return;
+        if (!CheckRightInsert(kUpdateCustomerSubModule)) return;
         OpenEditor(true, QString());
         return;
       case 1: {
-        if (!CheckRightUpdate(kModule)) return;
+        if (!CheckRightUpdate(kUpdateCustomerSubModule)) return;
         if (fpSpread->MaxRows() < 1) return;
         const QString key = SelectedKey();
         if (key.isEmpty()) {
@@ -162,7 +162,7 @@ void dlgUpdateCustomerSub::BtnFunc_Click(int index) {
         return;
       }
       case 2:
-        if (!CheckRightDelete(kModule)) return;
+        if (!CheckRightDelete(kUpdateCustomerSubModule)) return;
         if (fpSpread->MaxRows() < 1) return;
         DeleteSelected();
         return;

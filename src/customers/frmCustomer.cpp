@@ -44,24 +44,24 @@ FORM_FACTORY(frmCustomer);
 
 namespace {
 
-const QString kTitle = QStringLiteral("고객관리");
-const QString kModule = QStringLiteral("C0000");
-constexpr int kCols = 44;
+const QString kCustomerTitle = QStringLiteral("고객관리");
+const QString kCustomerModule = QStringLiteral("C0000");
+constexpr int kCustomerCols = 44;
 constexpr int kSmsConsentCol = 43;
 constexpr int kMailConsentCol = 44;
 // Columns the layout keeps hidden whatever the flags say.
-const QList<int> kNeverShown = {3, 43, 44};
-constexpr quint32 kYellow = Spread::Rgb(255, 255, 214);
+const QList<int> kCustomerNeverShown = {3, 43, 44};
+constexpr quint32 kCustomerYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kBlue = Spread::Rgb(241, 243, 250);
 constexpr quint32 kOrange = Spread::Rgb(253, 241, 227);
-constexpr quint32 kGrey = Spread::Rgb(247, 247, 247);
+constexpr quint32 kCustomerGrey = Spread::Rgb(247, 247, 247);
 
-const char* const kSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "사업자명",
+const char* const kCustomerSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "사업자명",
                                      "대표자명", "주소",     "이메일",    nullptr,    "계좌(카드)번호", "비고사항"};
-const char* const kDateFields[] = {" - 일시검색 -", "등록일시", "수정일시", "계약시작일", "계약종료일", "생일", "결혼기념일"};
-const char* const kCounterPrefixes[] = {"전체고객 : ", "당일등록 : ", "정상고객 : ",
+const char* const kCustomerDateFields[] = {" - 일시검색 -", "등록일시", "수정일시", "계약시작일", "계약종료일", "생일", "결혼기념일"};
+const char* const kCustomerCounterPrefixes[] = {"전체고객 : ", "당일등록 : ", "정상고객 : ",
                                         "불량고객 : ", "금일 생일자 : ", "금일 기념일 : "};
-const char* const kCounterColumns[] = {"CustType0", "CustType3", "CusStatus0", "CusStatus1", "BirthDtCnt", "MarryDtCnt"};
+const char* const kCustomerCounterColumns[] = {"CustType0", "CustType3", "CusStatus0", "CusStatus1", "BirthDtCnt", "MarryDtCnt"};
 
 
 QString People(const QString& value) {
@@ -188,10 +188,10 @@ void LoadRentHistory(Spread* PLViewMac, qint64 key) {
 // --- the window -----------------------------------------------------------------------
 
 frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
-  SetCaption(kTitle);
+  SetCaption(kCustomerTitle);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kTitle, this);
+  Panel1 = new QLabel(kCustomerTitle, this);
   root->addWidget(Panel1);
 
   auto* toolbar = new QHBoxLayout;
@@ -204,7 +204,7 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
 
   auto* counters = new QHBoxLayout;
   for (int i = 0; i < 6; ++i) {
-    PlMain.Set(i, new QLabel(QString::fromUtf8(kCounterPrefixes[i]) + QStringLiteral("0 명"), this));
+    PlMain.Set(i, new QLabel(QString::fromUtf8(kCustomerCounterPrefixes[i]) + QStringLiteral("0 명"), this));
     counters->addWidget(PlMain(i));
   }
   PlMain(2)->setStyleSheet(QStringLiteral("color: rgb(0,0,64)"));
@@ -271,12 +271,12 @@ void frmCustomer::Form_Load() {
     LayoutHistoryGrid();
     auto* fill = &customerlists::FillChoices;
     QStringList fields;
-    for (const char* f : kSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
+    for (const char* f : kCustomerSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
     fill(CbSerch, fields, 0);
     fill(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
     fill(CbCorpType, {QStringLiteral(" - 고객구분 -"), QStringLiteral("개인"), QStringLiteral("사업자")}, 0);
     QStringList days;
-    for (const char* d : kDateFields) days << QString::fromUtf8(d);
+    for (const char* d : kCustomerDateFields) days << QString::fromUtf8(d);
     fill(CbDays, days, 0);
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
     listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
@@ -314,7 +314,7 @@ void frmCustomer::Form_FirstActivate() {
 void frmCustomer::SetSpreadLayout() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  customerlists::InitListGrid(s, kCols);
+  customerlists::InitListGrid(s, kCustomerCols);
   enum Format { Plain, Right, Centred, Number };
   const struct {
     int col;
@@ -323,12 +323,12 @@ void frmCustomer::SetSpreadLayout() {
     Format format;
     quint32 colour;
   } cols[] = {
-      {1, "번호", 8.5, Right, 0},         {2, "상태", 6, Centred, 0},         {3, "상태", 8, Centred, kYellow},
-      {4, "구분", 8, Centred, kBlue},     {5, "고객성명", 15, Plain, kYellow}, {6, "주민/사업", 11, Plain, 0},
+      {1, "번호", 8.5, Right, 0},         {2, "상태", 6, Centred, 0},         {3, "상태", 8, Centred, kCustomerYellow},
+      {4, "구분", 8, Centred, kBlue},     {5, "고객성명", 15, Plain, kCustomerYellow}, {6, "주민/사업", 11, Plain, 0},
       {7, "전화번호", 11, Plain, 0},      {8, "휴대전화", 11, Plain, 0},      {9, "팩스번호", 11, Plain, 0},
-      {10, "사업자명", 15, Plain, 0},     {11, "대표자명", 10, Plain, 0},     {12, "고객등급", 10, Centred, kYellow},
+      {10, "사업자명", 15, Plain, 0},     {11, "대표자명", 10, Plain, 0},     {12, "고객등급", 10, Centred, kCustomerYellow},
       {13, "렌탈건수", 8, Number, kBlue}, {14, "렌탈금액", 8, Number, kBlue}, {15, "미수금액", 8, Number, kOrange},
-      {16, "잔여포인트", 8, Number, 0},   {17, "사업자구분", 9, Centred, kGrey}, {18, "계산서", 9, Centred, kOrange},
+      {16, "잔여포인트", 8, Number, 0},   {17, "사업자구분", 9, Centred, kCustomerGrey}, {18, "계산서", 9, Centred, kOrange},
       {19, "결제일", 8.5, Centred, 0},    {20, "가입경로", 10, Plain, 0},     {21, "주소", 40, Plain, 0},
       {22, "업태", 9, Plain, 0},          {23, "종목", 9, Plain, 0},          {24, "생일", 10, Centred, 0},
       {25, "기념일", 10, Centred, 0},     {26, "영업소", 10, Plain, 0},       {27, nullptr, 10, Plain, 0},
@@ -348,7 +348,7 @@ void frmCustomer::SetSpreadLayout() {
     if (c.colour) SetCellColor(s, c.col, -1, c.colour, 0);
   }
   s->SetMaxRows(0);
-  for (int c : kNeverShown) HideCol(s, c);
+  for (int c : kCustomerNeverShown) HideCol(s, c);
   UseColView();
   s->SetReDraw(true);
 }
@@ -366,7 +366,7 @@ void frmCustomer::LayoutHistoryGrid() {
     int align;
     bool number;
     quint32 colour;
-  } cols[] = {{"상태", 8, 2, false, kYellow},
+  } cols[] = {{"상태", 8, 2, false, kCustomerYellow},
               {"대여기간", 17, 2, false, kBlue},
               {"상품명", 14, 0, false, 0},
               {"총정산금액", 8, 0, true, 0},
@@ -383,7 +383,7 @@ void frmCustomer::LayoutHistoryGrid() {
   HideCol(s, 1);
 }
 
-void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), kNeverShown); }
+void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), kCustomerNeverShown); }
 
 void frmCustomer::ShowStatusPictures() {
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
@@ -394,7 +394,7 @@ void frmCustomer::ShowStatusPictures() {
 }
 
 void frmCustomer::SetMakeExcelFunc() {
-  listwindow::ExportWithStatusText(fpSpread, this, kTitle);
+  listwindow::ExportWithStatusText(fpSpread, this, kCustomerTitle);
 }
 
 // --- search and paging ------------------------------------------------------------------
@@ -421,19 +421,19 @@ QVariantList frmCustomer::FilterArguments() const {
 
 void frmCustomer::LoadCustomerPage(int asked) {
   listpaging::RunPageLoad(DataLoading, [&] {
-    if (!CheckRightRead(kModule)) return false;
+    if (!CheckRightRead(kCustomerModule)) return false;
     const QVariantList args = FilterArguments();
     qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
       total = gAdoRs->Text(QStringLiteral("CustType0")).trimmed().toLongLong();
       for (int i = 0; i < 6; ++i)
-        PlMain(i)->setText(QString::fromUtf8(kCounterPrefixes[i]) +
-                           People(gAdoRs->Text(QLatin1String(kCounterColumns[i]))));
+        PlMain(i)->setText(QString::fromUtf8(kCustomerCounterPrefixes[i]) +
+                           People(gAdoRs->Text(QLatin1String(kCustomerCounterColumns[i]))));
     }
-    const bool sums = CheckRightReadSum(kModule);
+    const bool sums = CheckRightReadSum(kCustomerModule);
     for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
     const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
-                                                       QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kTitle);
+                                                       QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
     return true;
@@ -506,7 +506,7 @@ void frmCustomer::BtnFunc_Click(int index) {
   const int row = fpSpread->ActiveRow();
   switch (index) {
     case 0:
-      if (!CheckRightInsert(kModule)) return;
+      if (!CheckRightInsert(kCustomerModule)) return;
       Trap([] {
         auto& editor = forms::Get<dlgUpdateCustomer>();
         editor.pboolAdd = true;
@@ -515,37 +515,37 @@ void frmCustomer::BtnFunc_Click(int index) {
       });
       return;
     case 1: {
-      if (!CheckRightUpdate(kModule) || !rows) return;
+      if (!CheckRightUpdate(kCustomerModule) || !rows) return;
       customerlists::EditChosenCustomer(fpSpread, 1, row, QString(), &nSelRow);
       return;
     }
     case 2:
-      if (!CheckRightDelete(kModule) || !rows) return;
+      if (!CheckRightDelete(kCustomerModule) || !rows) return;
       customerlists::DeleteCustomer(fpSpread, row, 5, QStringLiteral("님을 삭제하시겠습니까.?"));
       BtnSerch_Click();
       return;
     case 3:
-      if (!CheckRightPrint(kModule)) return;
+      if (!CheckRightPrint(kCustomerModule)) return;
       ShowMakeExcel(QStringLiteral("frmCustomer"));
       return;
-    case 4: listwindow::PrintGrid(fpSpread, kModule); return;
+    case 4: listwindow::PrintGrid(fpSpread, kCustomerModule); return;
     case 5:
       Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
-      if (!CheckRightEtc(kModule)) return;
+      if (!CheckRightEtc(kCustomerModule)) return;
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);
       return;
     case 7:
-      if (!CheckRightEtc(kModule)) return;
+      if (!CheckRightEtc(kCustomerModule)) return;
       customerlists::SendConsentingMail(fpSpread, 5, 31, kMailConsentCol);
       return;
     case 8:
-      if (!CheckRightUpdate(kModule)) return;
+      if (!CheckRightUpdate(kCustomerModule)) return;
       Trap([] { ShowScreenModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
     case 9:
-      if (!CheckRightUpdate(kModule)) return;
+      if (!CheckRightUpdate(kCustomerModule)) return;
       ShowViewSettings(1);
       return;
     default: return;

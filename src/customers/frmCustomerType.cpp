@@ -35,9 +35,7 @@ FORM_FACTORY(frmCustomerType);
 
 namespace {
 
-QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
-
-const char* const kSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "주소",
+const char* const kCustomerTypeSearchFields[] = {"고객성명", "고객번호", "주민/사업", "전화번호", "팩스번호", "주소",
                                      "이메일", "예금주명", "예금주주민번호", "계좌(카드)번호", "메모사항"};
 // The columns each search item looks in (a second one for "전화번호" and "주소").
 const char* const kSearchColumns[][2] = {{"C.CustNm", nullptr},   {"C.CustCd", nullptr},     {"C.JuminNo", nullptr},
@@ -135,7 +133,7 @@ void frmCustomerType::Form_Load() {
     SetSpreadLayout();
     auto* fill = &customerlists::FillChoices;
     QStringList fields;
-    for (const char* f : kSearchFields) fields << QString::fromUtf8(f);
+    for (const char* f : kCustomerTypeSearchFields) fields << QString::fromUtf8(f);
     fill(CbSerch, fields, 0);
     fill(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
     fill(CbCorpType,
@@ -249,10 +247,10 @@ void frmCustomerType::RunQuery() {
         params << qint64(gAgentCd);
       }
       if (DBOpenRecordset(sql, params) && !gAdoRs->Eof()) {
-        PlMain(0)->setText(QStringLiteral("고객명수 : ") + Grouped(gAdoRs->Int(QStringLiteral("Cnt"))) +
+        PlMain(0)->setText(QStringLiteral("고객명수 : ") + GroupedNumber(gAdoRs->Int(QStringLiteral("Cnt"))) +
                            QStringLiteral(" 명"));
         PlMain(1)->setText((nType == 0 ? QStringLiteral("총출금액 : ") : QStringLiteral("쿠폰횟수 : ")) +
-                           Grouped(gAdoRs->Int(QStringLiteral("Amt"))) +
+                           GroupedNumber(gAdoRs->Int(QStringLiteral("Amt"))) +
                            (nType == 0 ? QStringLiteral(" 원") : QStringLiteral(" 회")));
       }
     }

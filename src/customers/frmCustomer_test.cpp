@@ -23,12 +23,6 @@ using namespace vb;
 
 namespace {
 
-void LoadRights() {
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
-}
-
 class CustomerListTest : public MarrowbyTest {
  protected:
   void SetUp() override {

@@ -31,21 +31,19 @@ FORM_FACTORY(frmRenterPoint);
 
 namespace {
 
-const QString kTitle = QStringLiteral("포인트내역");
-const QString kModule = QStringLiteral("C0003");
-constexpr int kCols = 12;  // 12: the customer's consent to text messages, hidden
-
-QString Grouped(qint64 n) { return QLocale(QLocale::English).toString(n); }
+const QString kRenterPointTitle = QStringLiteral("포인트내역");
+const QString kRenterPointModule = QStringLiteral("C0003");
+constexpr int kRenterPointCols = 12;  // 12: the customer's consent to text messages, hidden
 
 QString DayOf(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace
 
 frmRenterPoint::frmRenterPoint() : Form(QStringLiteral("frmRenterPoint")) {
-  SetCaption(kTitle);
+  SetCaption(kRenterPointTitle);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kTitle, this);
+  Panel1 = new QLabel(kRenterPointTitle, this);
   root->addWidget(Panel1);
   auto* toolbar = new QHBoxLayout;
   listwindow::BuildToolbar(this, toolbar, BtnFunc,
@@ -122,7 +120,7 @@ void frmRenterPoint::Form_Activate() {
     ++activations_;
     return;
   }
-  if (!CheckRightRead(kModule)) return;
+  if (!CheckRightRead(kRenterPointModule)) return;
   SetMousePointer(vbHourglass);
   gBusy = -1;
   DBOpenConnectionWithRetry();
@@ -135,7 +133,7 @@ void frmRenterPoint::Form_Activate() {
 
 void frmRenterPoint::SetSpreadLayout() {
   Spread* s = fpSpread;
-  customerlists::InitListGrid(s, kCols);
+  customerlists::InitListGrid(s, kRenterPointCols);
   const struct {
     int col;
     const char* title;
@@ -229,9 +227,9 @@ void frmRenterPoint::LoadPointList() {
       fpSpread->SetForeColor(earnedRow ? Spread::Rgb(0, 0, 255) : Spread::Rgb(255, 0, 0));
       (earnedRow ? earned : used) += points;
     }
-    PlMain(0)->setText(QStringLiteral("적립포인트 : ") + Grouped(earned));
-    PlMain(1)->setText(QStringLiteral("사용포인트 : ") + Grouped(used));
-    ShowRecordCount(kTitle, fpSpread->MaxRows(), 0);
+    PlMain(0)->setText(QStringLiteral("적립포인트 : ") + GroupedNumber(earned));
+    PlMain(1)->setText(QStringLiteral("사용포인트 : ") + GroupedNumber(used));
+    ShowRecordCount(kRenterPointTitle, fpSpread->MaxRows(), 0);
   });
   SetMousePointer(vbDefault);
   gBusy = 0;
@@ -275,17 +273,17 @@ void frmRenterPoint::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   switch (index) {
     case 0: {
-      if (!CheckRightUpdate(kModule) || fpSpread->MaxRows() == 0) return;
+      if (!CheckRightUpdate(kRenterPointModule) || fpSpread->MaxRows() == 0) return;
       customerlists::EditChosenCustomer(fpSpread, 2, fpSpread->ActiveRow(), QStringLiteral("frmRenterPoint"), nullptr);
       return;
     }
-    case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); return;
-    case 4: listwindow::PrintGrid(fpSpread, kModule); return;
+    case 3: listwindow::ExportGrid(fpSpread, this, kRenterPointModule, kRenterPointTitle); return;
+    case 4: listwindow::PrintGrid(fpSpread, kRenterPointModule); return;
     case 5:
       Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6:
-      if (!CheckRightEtc(kModule)) return;
+      if (!CheckRightEtc(kRenterPointModule)) return;
       // Each customer once, by its key, and only with consent.
       customerlists::SendConsentingSms(fpSpread, 2, 7, 10, 12);
       return;

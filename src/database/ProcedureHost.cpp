@@ -126,6 +126,12 @@ void RegisterProcedure(const QString& name, const QStringList& paramNames, Proce
 
 bool HasProcedure(const QString& name) { return Registry().contains(name.toLower()); }
 
+QStringList PositionalParams(int count, const QStringList& tail) {
+  QStringList names;
+  for (int i = 1; i <= count; ++i) names << QStringLiteral("@P%1").arg(i);
+  return names + tail;
+}
+
 QStringList ProcedureNames() {
   QStringList out;
   for (const Entry& e : std::as_const(Registry())) out << e.name;

@@ -48,6 +48,9 @@ using Procedure = std::function<void(ProcContext&)>;
 // A name registered twice (case-insensitive) stops the program at start-up.
 void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body);
 bool HasProcedure(const QString& name);
+// "@P1" ... "@P<count>" and then `tail`: the names of a list procedure's
+// positional filters.
+QStringList PositionalParams(int count, const QStringList& tail = {});
 QStringList ProcedureNames();
 
 // Runs a registered procedure; false when no procedure has that name. The

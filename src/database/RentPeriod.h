@@ -16,6 +16,12 @@ QDateTime ToDateTime(const QString& point);
 QString FromDateTime(const QDateTime& when);
 // The point moved by whole minutes (either way).
 QString AddMinutes(const QString& point, qint64 minutes);
+// "YYYYMMDD", "YYYY-MM-DD" or a stamp, as the day "YYYY-MM-DD" every stored
+// date and time starts with; empty when it names no day.
+QString Day(const QString& text);
+// A list filter's day: eight digits or more as "YYYY-MM-DD", anything shorter
+// as typed (trimmed), so that a partial date still compares as a prefix.
+QString FilterDay(const QString& text);
 // Minutes from `start` to `end` (negative when end comes first).
 qint64 MinutesBetween(const QString& start, const QString& end);
 

@@ -26,8 +26,8 @@
 using namespace vb;
 
 namespace {
-const QString kLargeTitle = QString(21, u' ') + QStringLiteral("--   대분류    --");
-const QString kMiddleTitle = QString(21, u' ') + QStringLiteral("--   중분류    --");
+const QString kGoodCategoryEditorLargeTitle = QString(21, u' ') + QStringLiteral("--   대분류    --");
+const QString kGoodCategoryEditorMiddleTitle = QString(21, u' ') + QStringLiteral("--   중분류    --");
 const QString kParentMissing = QStringLiteral(
     "필수항목 : 상품분류는 필수항목입니다. 상품분류 자동 지정은 [환경설정]-[프로그램 설정]에서 설정이 가능합니다.!!!");
 
@@ -138,8 +138,8 @@ void GoodCategoryEditor::Form_Load() {
   Trap([this] {
     DBOpenConnectionWithRetry();
     if (pboolAdd) {
-      if (CbGoods) goodcat::FillChooser(CbGoods, 1, NewLargeCd(), kLargeTitle, QString());
-      if (CbGoodSubs) goodcat::FillChooser(CbGoodSubs, 2, NewMiddleCd(), kMiddleTitle, NewLargeCd());
+      if (CbGoods) goodcat::FillChooser(CbGoods, 1, NewLargeCd(), kGoodCategoryEditorLargeTitle, QString());
+      if (CbGoodSubs) goodcat::FillChooser(CbGoodSubs, 2, NewMiddleCd(), kGoodCategoryEditorMiddleTitle, NewLargeCd());
     }
     FillOrderChoice(goodcat::OrderRange(level_, ParentForRange(), QString(), 0), 0);
     DBCloseAll();
@@ -185,9 +185,9 @@ void GoodCategoryEditor::LargeChanged() {
       if (large.isEmpty()) {
         const QSignalBlocker hold(CbGoodSubs);
         CbGoodSubs->clear();
-        CbGoodSubs->addItem(kMiddleTitle, 9999);
+        CbGoodSubs->addItem(kGoodCategoryEditorMiddleTitle, 9999);
       } else {
-        goodcat::FillChooser(CbGoodSubs, 2, keep, kMiddleTitle, large);
+        goodcat::FillChooser(CbGoodSubs, 2, keep, kGoodCategoryEditorMiddleTitle, large);
       }
       DBCloseAll();
       filling_ = false;
@@ -223,14 +223,14 @@ bool GoodCategoryEditor::Sp_GetGoodMst(const QString& nGoodMstCd) {
     if (gAdoRs->Text(QStringLiteral("IsUse")).trimmed() == QLatin1String("0")) OptUseType(0)->setChecked(true);
     else OptUseType(1)->setChecked(true);
     if (level_ == 2) {
-      goodcat::FillChooser(CbGoods, 1, parent, kLargeTitle, QString());
+      goodcat::FillChooser(CbGoods, 1, parent, kGoodCategoryEditorLargeTitle, QString());
     } else if (level_ == 3) {
       QString large;
       if (DBOpenRecordset(QStringLiteral("SELECT ParentCd FROM Good_Mst WHERE MstCd = ?"), {parent}) &&
           !gAdoRs->Eof())
         large = gAdoRs->Text(QStringLiteral("ParentCd")).trimmed();
-      goodcat::FillChooser(CbGoods, 1, large, kLargeTitle, QString());
-      goodcat::FillChooser(CbGoodSubs, 2, parent, kMiddleTitle, large);
+      goodcat::FillChooser(CbGoods, 1, large, kGoodCategoryEditorLargeTitle, QString());
+      goodcat::FillChooser(CbGoodSubs, 2, parent, kGoodCategoryEditorMiddleTitle, large);
     }
     // The range is that of the stored parent's children, and it always
     // holds the stored number.

@@ -36,10 +36,10 @@ FORM_FACTORY(MakeExcel);
 
 namespace {
 
-const QString kLarge = QStringLiteral("    --   대분류   --");
-const QString kMiddle = QStringLiteral("    --   중분류   --");
-const QString kSmall = QStringLiteral("    --   소분류   --");
-constexpr int kCols = 15;
+const QString kMakeExcelLarge = QStringLiteral("    --   대분류   --");
+const QString kMakeExcelMiddle = QStringLiteral("    --   중분류   --");
+const QString kMakeExcelSmall = QStringLiteral("    --   소분류   --");
+constexpr int kMakeExcelCols = 15;
 constexpr int kMark = 15;
 // Sheet columns 1 to 4 and their Good_Sub columns' widths in cp949 bytes.
 const struct {
@@ -49,14 +49,7 @@ const struct {
 const char* const kRates[] = {"AmtT6", "AmtT12", "AmtT18", "AmtD1", "AmtD2",
                               "AmtD3", "AmtD4",  "AmtD5",  "AmtD6", "AmtD7"};
 
-void TitleOnly(QComboBox* combo, const QString& title) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItem(title, kComboTitleData);
-  combo->setCurrentIndex(0);
-}
-
-QVariant TextOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
+QVariant CellOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 QVariant CodeOrNull(const QComboBox* combo) {
   const QString code = goodcat::ChosenCode(combo);
@@ -165,11 +158,11 @@ void MakeExcel::Form_FirstActivate() {
   SetBusy(-1, this);
   Trap([this] {
     DBOpenConnectionWithRetry();
-    SetComboGoodClass(CbGood(0), 1, QString(), kLarge, QString(), QStringLiteral("1"));
+    SetComboGoodClass(CbGood(0), 1, QString(), kMakeExcelLarge, QString(), QStringLiteral("1"));
     DBCloseAll();
   });
-  TitleOnly(CbGood(1), kMiddle);
-  TitleOnly(CbGood(2), kSmall);
+  TitleOnly(CbGood(1), kMakeExcelMiddle);
+  TitleOnly(CbGood(2), kMakeExcelSmall);
   SetBusy(0, this);
 }
 
@@ -178,7 +171,7 @@ void MakeExcel::SetExcelGridLayout() {
   InitSpread(s);
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 16);
-  s->SetMaxCols(kCols);
+  s->SetMaxCols(kMakeExcelCols);
   s->SetMaxRows(0);
   const char* const heads[] = {"상품명", "시리얼번호", "바코드번호", "상품설명", "06시", "12시", "18시",
                                "1일",    "2일",        "3일",        "4일",      "5일",  "6일",  "7일"};
@@ -198,13 +191,13 @@ void MakeExcel::CbGood_Click(int index) {
     if (index == 2) return;
     const QString code = goodcat::ChosenCode(CbGood(index));
     if (code.isEmpty()) {
-      if (index == 0) TitleOnly(CbGood(1), kMiddle);
-      TitleOnly(CbGood(2), kSmall);
+      if (index == 0) TitleOnly(CbGood(1), kMakeExcelMiddle);
+      TitleOnly(CbGood(2), kMakeExcelSmall);
       return;
     }
     DBOpenConnectionWithRetry();
-    SetComboGoodClass(CbGood(index + 1), index + 2, QString(), index == 0 ? kMiddle : kSmall, code, QStringLiteral("1"));
-    if (index == 0) TitleOnly(CbGood(2), kSmall);
+    SetComboGoodClass(CbGood(index + 1), index + 2, QString(), index == 0 ? kMakeExcelMiddle : kMakeExcelSmall, code, QStringLiteral("1"));
+    if (index == 0) TitleOnly(CbGood(2), kMakeExcelSmall);
     DBCloseAll();
   });
   gBusy = 0;
@@ -433,11 +426,11 @@ bool MakeExcel::SaveExcelRows() {
                           CodeOrNull(CbGood(0)),
                           CodeOrNull(CbGood(1)),
                           CodeOrNull(CbGood(2)),
-                          TextOrNull(GetCellText(fpSpread, 1, r)),
+                          CellOrNull(GetCellText(fpSpread, 1, r)),
                           0,
-                          TextOrNull(GetCellText(fpSpread, 2, r)),
-                          TextOrNull(GetCellText(fpSpread, 3, r)),
-                          TextOrNull(GetCellText(fpSpread, 4, r)),
+                          CellOrNull(GetCellText(fpSpread, 2, r)),
+                          CellOrNull(GetCellText(fpSpread, 3, r)),
+                          CellOrNull(GetCellText(fpSpread, 4, r)),
                           QStringLiteral("0")};
       for (int c = 5; c <= 14; ++c) {
         qint64 v = 0;

@@ -16,8 +16,6 @@
 
 using namespace vb;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using Sheet = QList<QStringList>;

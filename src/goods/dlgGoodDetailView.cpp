@@ -25,7 +25,7 @@ FORM_FACTORY(dlgGoodDetailView);
 
 namespace {
 
-struct Column {
+struct GoodDetailViewColumn {
   const char* title;
   double width;
   char format;  // 'c' centred, 'n' number, 0 plain
@@ -36,7 +36,7 @@ constexpr quint32 C(int r, int g, int b) { return Spread::Rgb(r, g, b); }
 
 struct Layout {
   int frozen;
-  QList<Column> cols;  // from column 2; column 1 is the row's key
+  QList<GoodDetailViewColumn> cols;  // from column 2; column 1 is the row's key
 };
 
 const Layout& KindLayout(int kind) {
@@ -159,7 +159,7 @@ void dlgGoodDetailView::InitDetailGrid() {
         SetColAlign(s, 1, 2);
       }
       for (int i = 0; i < layout.cols.size(); ++i) {
-        const Column& c = layout.cols[i];
+        const GoodDetailViewColumn& c = layout.cols[i];
         const int col = i + 2;
         s->SetText(col, 0, QString::fromUtf8(c.title));
         if (c.width > 0) s->SetColWidth(col, c.width);

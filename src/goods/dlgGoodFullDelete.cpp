@@ -33,21 +33,19 @@ FORM_FACTORY(dlgGoodFullDelete);
 
 namespace {
 
-const QString kTitle = QStringLiteral("상품 일괄삭제");
+const QString kGoodFullDeleteTitle = QStringLiteral("상품 일괄삭제");
 const QString kMessageTitle = QStringLiteral("일괄삭제");
 const QString kRunning = QStringLiteral("선택하신 상품을 일괄삭제 합니다....");
-constexpr int kCols = 20;
+constexpr int kGoodFullDeleteCols = 20;
 
-QString Count(int n) { return QLocale(QLocale::English).toString(n); }
-
-const QColor kTick(0xD0, 0x21, 0x21);
+const QColor kGoodFullDeleteTick(0xD0, 0x21, 0x21);
 
 }  // namespace
 
 dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete")) {
-  SetCaption(kTitle);
+  SetCaption(kGoodFullDeleteTitle);
   EnterToNext = false;
-  ImgSelect << goods::TickBox(false, kTick) << goods::TickBox(true, kTick);
+  ImgSelect << goods::TickBox(false, kGoodFullDeleteTick) << goods::TickBox(true, kGoodFullDeleteTick);
   auto* root = new QVBoxLayout(this);
 
   PLTitle = new QFrame(this);
@@ -55,7 +53,7 @@ dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete"
   Picture1 = new QLabel(PLTitle);
   title->addWidget(Picture1);
   auto* texts = new QVBoxLayout;
-  Label4 = new QLabel(kTitle, PLTitle);
+  Label4 = new QLabel(kGoodFullDeleteTitle, PLTitle);
   Label3 = new QLabel(QStringLiteral("(상품관리에서 검색된 상품리스트를 일괄삭제합니다. 단. 대여내역이 있는 상품은 "
                                      "자동으로 상품상태 '제외'처리가 됩니다.)"),
                       PLTitle);
@@ -118,7 +116,7 @@ void dlgGoodFullDelete::InitDeleteGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
-  s->SetMaxCols(kCols);
+  s->SetMaxCols(kGoodFullDeleteCols);
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 16);
   constexpr bool C = true;  // centred
@@ -150,7 +148,7 @@ void dlgGoodFullDelete::CopyGoodsList() {
   PB->setValue(0);
   fpSpread->SetMaxRows(n);
   for (int i = 1; i <= n; ++i) {
-    for (int j = 1; j <= kCols; ++j) fpSpread->SetText(j, i, list->fpSpread->GetText(j, i).trimmed());
+    for (int j = 1; j <= kGoodFullDeleteCols; ++j) fpSpread->SetText(j, i, list->fpSpread->GetText(j, i).trimmed());
     SetTick(i, true);
     PB->setValue(i);
   }
@@ -170,7 +168,7 @@ void dlgGoodFullDelete::SetTick(int row, bool ticked) {
 }
 
 void dlgGoodFullDelete::ShowSelectedCount() {
-  lblSelectCnt->setText(QStringLiteral("※ ") + Count(selected_) + QStringLiteral("개의 상품이 선택 되었습니다."));
+  lblSelectCnt->setText(QStringLiteral("※ ") + GroupedNumber(selected_) + QStringLiteral("개의 상품이 선택 되었습니다."));
 }
 
 void dlgGoodFullDelete::fpSpread_Click(int, int row) {
@@ -209,7 +207,7 @@ void dlgGoodFullDelete::BtnFunc_Click(int index) {
            vbOKOnly + vbCritical, kMessageTitle);
     return;
   }
-  if (MsgBox(QStringLiteral("일괄삭제 : 선택하신 ") + Count(selected_) +
+  if (MsgBox(QStringLiteral("일괄삭제 : 선택하신 ") + GroupedNumber(selected_) +
                  QStringLiteral("개의 상품을 일괄삭제 하시겠습니까.?\r\n(대여내역이 있는 상품은 상품상태 '제외'처리가 됩니다.)"),
              vbYesNo + vbQuestion, kMessageTitle) != vbYes)
     return;
@@ -246,14 +244,14 @@ void dlgGoodFullDelete::RunBatch() {
       gBusy = -1;
     }
     PB->setValue(i);
-    LblStatus->setText(kRunning + Count(deleted + setAside) + QStringLiteral(" / ") + Count(selected_));
+    LblStatus->setText(kRunning + GroupedNumber(deleted + setAside) + QStringLiteral(" / ") + GroupedNumber(selected_));
     LblStatus->repaint();
   }
   TrapSilently([] { DBCloseAll(); });
   SetRunning(false);
-  QString text = QStringLiteral("삭제완료 : 선택하신 ") + Count(deleted) +
+  QString text = QStringLiteral("삭제완료 : 선택하신 ") + GroupedNumber(deleted) +
                  QStringLiteral("개의 상품이 정상적으로 삭제 되었습니다.\r\n") + QStringLiteral("제외처리 : ") +
-                 Count(setAside) + QStringLiteral("개, 삭제실패 : ") + Count(refused) + QStringLiteral("개");
+                 GroupedNumber(setAside) + QStringLiteral("개, 삭제실패 : ") + GroupedNumber(refused) + QStringLiteral("개");
   MsgBox(text, vbOKOnly + (refused > 0 ? vbExclamation : vbInformation), kMessageTitle);
   Trap([this] { Unload(); });
 }

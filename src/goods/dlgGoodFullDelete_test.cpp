@@ -14,8 +14,6 @@
 
 using namespace vb;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class GoodsBatchDeleteTest : public MarrowbyTest {

@@ -46,9 +46,7 @@ qint64 DivideHalfEven(qint64 n, qint64 d) {
   return q;
 }
 
-QString Won(qint64 v) { return QLocale(QLocale::English).toString(v); }
-
-qint64 Amount(const QString& text) {
+qint64 AmountOf(const QString& text) {
   qint64 v = 0;
   bool blank = false;
   return goods::ParseMoney(text, v, blank) ? v : 0;
@@ -101,11 +99,11 @@ int AppendSaleLines(Spread* grid, const PickedGoods& picked, int taxMode) {
     grid->SetText(4, row, picked.Cell(i, 11));
     grid->SetText(5, row, QStringLiteral("1"));
     grid->SetText(6, row, price);
-    const SaleAmounts a = SaleLineAmounts(Amount(price), taxMode);
+    const SaleAmounts a = SaleLineAmounts(AmountOf(price), taxMode);
     if (taxMode == 1 || taxMode == 2) {
-      grid->SetText(7, row, Won(a.supply));
-      grid->SetText(8, row, Won(a.vat));
-      grid->SetText(9, row, Won(a.total));
+      grid->SetText(7, row, GroupedNumber(a.supply));
+      grid->SetText(8, row, GroupedNumber(a.vat));
+      grid->SetText(9, row, GroupedNumber(a.total));
     } else {
       grid->SetText(7, row, price);
       grid->SetText(8, row, QString());
@@ -135,26 +133,19 @@ void WriteInstalment(Form* editor, const PickedGoods& picked) {
 
 namespace {
 
-const QString kLarge = QStringLiteral("     --   대분류   --");
-const QString kMiddle = QStringLiteral("     --   중분류   --");
-const QString kSmall = QStringLiteral("     --   소분류   --");
-constexpr int kCols = 50;
+const QString kGoodSelectLarge = QStringLiteral("     --   대분류   --");
+const QString kGoodSelectMiddle = QStringLiteral("     --   중분류   --");
+const QString kGoodSelectSmall = QStringLiteral("     --   소분류   --");
+constexpr int kGoodSelectCols = 50;
 
-void TitleOnly(QComboBox* combo, const QString& title) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItem(title, kComboTitleData);
-  combo->setCurrentIndex(0);
-}
-
-const QColor kTick(0, 0x66, 0xCC);
+const QColor kGoodSelectTick(0, 0x66, 0xCC);
 
 }  // namespace
 
 dlgGoodSelect::dlgGoodSelect() : Form(QStringLiteral("dlgGoodSelect")) {
   SetCaption(QStringLiteral("상품 찾기"));
   EnterToNext = false;
-  ImgSelect << goods::TickBox(false, kTick) << goods::TickBox(true, kTick);
+  ImgSelect << goods::TickBox(false, kGoodSelectTick) << goods::TickBox(true, kGoodSelectTick);
   auto* root = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
   head->addWidget(new QLabel(QStringLiteral("상품찾기"), this));
@@ -220,10 +211,10 @@ void dlgGoodSelect::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
     DBOpenConnectionWithRetry();
-    SetComboGoodClass(CbGoods(0), 1, QString(), kLarge, QString(), QStringLiteral("1"));
+    SetComboGoodClass(CbGoods(0), 1, QString(), kGoodSelectLarge, QString(), QStringLiteral("1"));
     DBCloseAll();
-    TitleOnly(CbGoods(1), kMiddle);
-    TitleOnly(CbGoods(2), kSmall);
+    TitleOnly(CbGoods(1), kGoodSelectMiddle);
+    TitleOnly(CbGoods(2), kGoodSelectSmall);
     {
       const QSignalBlocker hold(CbStatus);
       CbStatus->clear();
@@ -252,7 +243,7 @@ void dlgGoodSelect::InitGoodsGrid() {
   InitSpread(s);
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 16);
-  s->SetMaxCols(kCols);
+  s->SetMaxCols(kGoodSelectCols);
   s->SetMaxRows(0);
   constexpr bool C = true, N = true;  // centred, number
   goods::SetGridColumns(s, {{2, "상태", 6}, {4, "상품번호", 10, C}, {5, "", 5}, {6, "", 6}, {7, "", 7},
@@ -354,14 +345,14 @@ void dlgGoodSelect::CbGoods_Click(int index) {
     const QString code = goodcat::ChosenCode(CbGoods(index));
     if (index == 0 || index == 1) {
       if (code.isEmpty()) {
-        if (index == 0) TitleOnly(CbGoods(1), kMiddle);
-        TitleOnly(CbGoods(2), kSmall);
+        if (index == 0) TitleOnly(CbGoods(1), kGoodSelectMiddle);
+        TitleOnly(CbGoods(2), kGoodSelectSmall);
       } else {
         DBOpenConnectionWithRetry();
-        SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), index == 0 ? kMiddle : kSmall, code,
+        SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), index == 0 ? kGoodSelectMiddle : kGoodSelectSmall, code,
                           QStringLiteral("1"));
         DBCloseAll();
-        if (index == 0) TitleOnly(CbGoods(2), kSmall);
+        if (index == 0) TitleOnly(CbGoods(2), kGoodSelectSmall);
       }
     } else if (!code.isEmpty()) {
       fpSpread->setFocus();
@@ -385,7 +376,7 @@ void dlgGoodSelect::HandOver() {
   goodspicker::PickedGoods picked;
   auto rowTexts = [&](int r) {
     QStringList cells;
-    for (int c = 1; c <= kCols; ++c) cells << GetCellText(fpSpread, c, r);
+    for (int c = 1; c <= kGoodSelectCols; ++c) cells << GetCellText(fpSpread, c, r);
     return cells;
   };
   if (SaleMode()) {

@@ -15,8 +15,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 using goodspicker::PickedGoods;

@@ -58,12 +58,12 @@ using namespace vb;
 
 namespace {
 
-const QString kModule = QStringLiteral("B0002");
+const QString kUpdateGoodSubModule = QStringLiteral("B0002");
 const QString kFormName = QStringLiteral("dlgUpdateGood_Sub");
 constexpr int kMaxQuantity = 999;
 
 // The code picker hands a code back to the field of the group it was opened on.
-const bool kPickerRows = [] {
+const bool kUpdateGoodSubPickerRows = [] {
   codepicker::RegisterFieldsByGroup<dlgUpdateGood_Sub>(
       kFormName, {{QStringLiteral("04"), 21}, {QStringLiteral("05"), 22}, {QStringLiteral("12"), 6},
                   {QStringLiteral("13"), 7}, {QStringLiteral("14"), 8}, {QStringLiteral("16"), 18},
@@ -113,11 +113,6 @@ const PickerRow kPickers[] = {{21, "04"}, {22, "05"}, {6, "12"}, {7, "13"}, {8, 
 
 QString TagOf(const QObject* o) { return codepicker::Tag(o); }
 void SetTag(QObject* o, const QString& t) { codepicker::SetTag(o, t); }
-
-QVariant TextOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 QVariant KeyOrNull(const QString& tag) {
   bool ok = false;
@@ -207,7 +202,7 @@ EnterKeys* EnterFilter(QObject* form) {
   return f;
 }
 
-QPixmap Placeholder() {
+QPixmap NoPicture() {
   QPixmap pm(180, 135);
   pm.fill(QColor(240, 240, 240));
   return pm;
@@ -713,7 +708,7 @@ void dlgUpdateGood_Sub::Form_Load() {
     txtUpdate(0)->setText(QStringLiteral("자동생성"));
     BtnAutoInsert->setEnabled(false);
     BtnSerchJuSo->setEnabled(true);
-    PicImage(0)->setPixmap(Placeholder());
+    PicImage(0)->setPixmap(NoPicture());
     if (pboolAdd) {
       DBOpenConnectionWithRetry();
       SetComboAgent(CbAgent, gAgentCd == 0 ? QString() : QString::number(gAgentCd),
@@ -763,7 +758,7 @@ void dlgUpdateGood_Sub::ClearItem() {
   loadedGoodCnt_ = 0;
   SetTag(PlImgSource(0), QString());
   SetTag(PicImage(0), QString());
-  PicImage(0)->setPixmap(Placeholder());
+  PicImage(0)->setPixmap(NoPicture());
   BtnAutoInsert->setEnabled(false);
 }
 
@@ -923,7 +918,7 @@ QString dlgUpdateGood_Sub::PictureAddress(const QString& host, const QString& st
 }
 
 void dlgUpdateGood_Sub::ShowPicture() {
-  PicImage(0)->setPixmap(Placeholder());
+  PicImage(0)->setPixmap(NoPicture());
   SetTag(PicImage(0), QString());
   const QString stored = TagOf(PlImgSource(0)).trimmed();
   if (stored.isEmpty()) return;
@@ -969,13 +964,13 @@ void dlgUpdateGood_Sub::BtnPic_Click(int index) {
       if (file.isEmpty() || !QFileInfo::exists(file)) return;
       SetTag(PicImage(0), QFileInfo(file).absoluteFilePath());
       QPixmap pm(file);
-      PicImage(0)->setPixmap(pm.isNull() ? Placeholder()
+      PicImage(0)->setPixmap(pm.isNull() ? NoPicture()
                                          : pm.scaled(180, 135, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else if (index == 1) {
       SetTag(PicImage(0), QString());
       SetTag(PlImgSource(0), QString());
       QPixmap pm(AppPath() + QStringLiteral("/Reports/img_Goods.gif"));
-      PicImage(0)->setPixmap(pm.isNull() ? Placeholder() : pm);
+      PicImage(0)->setPixmap(pm.isNull() ? NoPicture() : pm);
     } else if (index == 2) {
       const QString address = PictureAddress(GetFtpHost(), TagOf(PlImgSource(0)));
       if (!address.isEmpty()) OpenWebPage(address);
@@ -1188,7 +1183,6 @@ void dlgUpdateGood_Sub::btnMonthView_Click(int index) {
 
 // --- tabs -------------------------------------------------------------------------
 
-
 // --- save ---------------------------------------------------------------------------
 
 // Every money field holds a whole number or nothing.
@@ -1383,7 +1377,7 @@ void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
   }
   if (index != 0) return;
   Trap([this] {
-    if (pboolAdd ? !CheckRightInsert(kModule) : !CheckRightUpdate(kModule)) return;
+    if (pboolAdd ? !CheckRightInsert(kUpdateGoodSubModule) : !CheckRightUpdate(kUpdateGoodSubModule)) return;
     if (!pboolAdd && ItemKey().isEmpty()) return;  // no item loaded: nothing to update
     if (!CheckRequired(txtUpdate(0), QStringLiteral("관리번호"))) return;
     if (!CheckRequired(txtUpdate(3), QStringLiteral("상품명칭"))) return;
@@ -1426,7 +1420,7 @@ void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
 void dlgUpdateGood_Sub::BtnAutoInsert_Click() {
   if (gBusy != 0 || pboolAdd || txtUpdate(1)->text().trimmed().isEmpty()) return;
   Trap([this] {
-    if (!CheckRightInsert(kModule)) return;
+    if (!CheckRightInsert(kUpdateGoodSubModule)) return;
     qint64 quantity = 0;
     bool blank = true;
     if (!CheckQuantity(quantity, blank) || blank) return;

@@ -14,17 +14,10 @@
 using namespace vb;
 
 // Readable texts in failure output.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
 // The rights cache is read over the open tenant connection, as the login does.
-void LoadRights() {
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
-}
-
 class GoodsHistoryTest : public MarrowbyTest {
  protected:
   void SetUp() override {

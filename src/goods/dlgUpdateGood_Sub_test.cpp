@@ -29,7 +29,6 @@
 using namespace vb;
 
 // Readable texts in failure output.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // An opener that counts its refreshes.
 class TestGoodsOpener : public Form {
@@ -43,12 +42,6 @@ class TestGoodsOpener : public Form {
 namespace {
 
 // The rights cache is read over the open tenant connection, as the login does.
-void LoadRights() {
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
-}
-
 class GoodsEditorTest : public MarrowbyTest {
  protected:
   void SetUp() override {

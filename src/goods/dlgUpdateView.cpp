@@ -26,7 +26,7 @@ using namespace vb;
 FORM_FACTORY(dlgUpdateView);
 
 namespace {
-const QString kTitle = QStringLiteral("보기설정");
+const QString kUpdateViewTitle = QStringLiteral("보기설정");
 }
 
 QString dlgUpdateView::ListName(int type) {
@@ -48,11 +48,11 @@ QString dlgUpdateView::ViewKey(int type) {
 }
 
 dlgUpdateView::dlgUpdateView() : Form(QStringLiteral("dlgUpdateView")) {
-  SetCaption(kTitle);
+  SetCaption(kUpdateViewTitle);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  Label6 = new QLabel(kTitle, this);
+  Label6 = new QLabel(kUpdateViewTitle, this);
   Label5 = new QLabel(QStringLiteral("(사용 PC별 보기설정이 저장됩니다.)"), this);
   head->addWidget(Label6);
   head->addWidget(Label5);
@@ -146,7 +146,7 @@ bool dlgUpdateView::SaveViewSetting() {
   if (!saved) {
     // Without RurEzez.ini nothing is stored: no success may be claimed.
     MsgBox(QStringLiteral("보기설정 : 보기설정을 저장하지 못했습니다. 프로그램 폴더의 RurEzez.ini 파일을 확인하여 주십시오."),
-           vbOKOnly + vbCritical, kTitle);
+           vbOKOnly + vbCritical, kUpdateViewTitle);
     return false;
   }
   return true;
@@ -164,7 +164,7 @@ void dlgUpdateView::BtnFunc_Click(int index) {
     Unload();
     // Only a list that is still open takes the flags; none is opened for it.
     if (!list.isEmpty()) forms::CallIfLoaded(list, "UseColView");
-    MsgBox(QStringLiteral("보기설정 : 정상적으로 보기 설정이 완료 되었습니다."), vbOKOnly + vbInformation, kTitle);
+    MsgBox(QStringLiteral("보기설정 : 정상적으로 보기 설정이 완료 되었습니다."), vbOKOnly + vbInformation, kUpdateViewTitle);
   });
 }
 

@@ -13,8 +13,6 @@
 
 using namespace vb;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 class ColumnViewTest : public MarrowbyTest {

@@ -30,23 +30,15 @@
 FORM_FACTORY(frmGoodCurStatus);
 
 namespace {
-const QString kModule = QStringLiteral("A0005");
-const QString kMiddleTitle = QStringLiteral("   -  중분류  -");
-const QString kSmallTitle = QStringLiteral("   -  소분류  -");
+const QString kGoodCurStatusModule = QStringLiteral("A0005");
+const QString kGoodCurStatusMiddleTitle = QStringLiteral("   -  중분류  -");
+const QString kGoodCurStatusSmallTitle = QStringLiteral("   -  소분류  -");
 const char* const kCaptions[] = {"분류별 재고", "영업소별 재고", "상품별 재고"};
-const char* const kTabs[] = {"       분류별현황      ", "       영업소현황      ", "       상품별현황      "};
+const char* const kGoodCurStatusTabs[] = {"       분류별현황      ", "       영업소현황      ", "       상품별현황      "};
 const char* const kTitles[] = {"상품분류", "영업소", "상품명"};
-const char* const kSearchFields[] = {"분류명", "영업소명", "상품명"};
-constexpr int kCols = 20;
+const char* const kGoodCurStatusSearchFields[] = {"분류명", "영업소명", "상품명"};
+constexpr int kGoodCurStatusCols = 20;
 
-QString Num(qint64 n) { return QLocale(QLocale::English).toString(n); }
-
-void TitleOnly(QComboBox* combo, const QString& title) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItem(title, kComboTitleData);
-  combo->setCurrentIndex(0);
-}
 }  // namespace
 
 frmGoodCurStatus::frmGoodCurStatus() : Form(QStringLiteral("frmGoodCurStatus")) {
@@ -109,16 +101,16 @@ void frmGoodCurStatus::Form_Load() {
   gType = static_cast<qint16>(qBound(0, int(gType), 2));
   {
     const QSignalBlocker hold(TabControl);
-    for (const char* t : kTabs) TabControl->addTab(QString::fromUtf8(t));
+    for (const char* t : kGoodCurStatusTabs) TabControl->addTab(QString::fromUtf8(t));
   }
   Trap([this] {
     TitleOnly(CbGoods(0), QStringLiteral("   -  대분류  -"));
     // Without the read right the names of the rows are not shown either.
-    readAllowed_ = CheckRightRead(kModule);
+    readAllowed_ = CheckRightRead(kGoodCurStatusModule);
     InitStatusGrid(readAllowed_);
   });
-  TitleOnly(CbGoods(1), kMiddleTitle);
-  TitleOnly(CbGoods(2), kSmallTitle);
+  TitleOnly(CbGoods(1), kGoodCurStatusMiddleTitle);
+  TitleOnly(CbGoods(2), kGoodCurStatusSmallTitle);
   SetBusy(0, this);
 }
 
@@ -150,7 +142,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   SetBusy(-1, this);
   s->SetReDraw(false);
   InitSpread(s);
-  s->SetMaxCols(kCols);
+  s->SetMaxCols(kGoodCurStatusCols);
   s->SetMaxRows(0);
   s->SetColHeaderRows(2);
   s->SetRowHeight(0, 18);
@@ -163,7 +155,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
     const char* head2;  // nullptr: joined over both rows
     double width;
     quint32 back, fore;
-  } cols[kCols] = {
+  } cols[kGoodCurStatusCols] = {
       {"", nullptr, 20, Spread::Rgb(0xEC, 0xE9, 0xD8), 0},   {"", nullptr, 0, 0, 0},
       {"상품수", nullptr, 8, Spread::Rgb(0xFF, 0xFF, 0xD6), 0}, {"렌탈중", nullptr, 7.5, 0, Spread::Rgb(0, 0, 0xFF)},
       {"대기중", nullptr, 7.5, 0, Spread::Rgb(0xFF, 0, 0)},     {"출고 현황", "일반", 6, 0, 0},
@@ -178,7 +170,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   };
   s->AddCellSpan(0, Spread::SpreadHeader, 1, 2);
   s->AddCellSpan(6, Spread::SpreadHeader, 6, 1);
-  for (int c = 1; c <= kCols; ++c) {
+  for (int c = 1; c <= kGoodCurStatusCols; ++c) {
     const auto& d = cols[c - 1];
     s->SetText(c, 0, QString::fromUtf8(d.head1));
     if (d.head2) s->SetText(c, Spread::SpreadHeader2, QString::fromUtf8(d.head2));
@@ -192,7 +184,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   SetColAlign(s, 19, 2);
   for (int c = 3; c <= 18; ++c) SetColNumber(s, c);
   HideCol(s, 2);
-  HideCol(s, kCols);
+  HideCol(s, kGoodCurStatusCols);
 
   SetCaption(QString::fromUtf8(kCaptions[gType]));
   Panel1->setText(Caption());
@@ -246,7 +238,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   if (gType == 1) s->SetText(1, 1, QStringLiteral("본사"));
   for (int j = 0; j < n; ++j) {
     s->SetText(1, first + j, list.rows[j].value(0).toString());
-    s->SetText(kCols, first + j, list.rows[j].value(1).toString().trimmed());
+    s->SetText(kGoodCurStatusCols, first + j, list.rows[j].value(1).toString().trimmed());
   }
   if (rows > 0) {
     s->SetText(1, rows, QString(12, u' ') + QStringLiteral("-  합계  -"));
@@ -255,14 +247,14 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   {
     const QSignalBlocker hold(CbSerch);
     CbSerch->clear();
-    CbSerch->addItem(QString::fromUtf8(kSearchFields[gType]));
+    CbSerch->addItem(QString::fromUtf8(kGoodCurStatusSearchFields[gType]));
     CbSerch->setCurrentIndex(0);
   }
   {
     const QSignalBlocker hold(TabControl);
     TabControl->setCurrentIndex(gType);
   }
-  HideCol(s, kCols);
+  HideCol(s, kGoodCurStatusCols);
   s->SetReDraw(true);
   DBCloseAll();
   SetBusy(0, this);
@@ -277,7 +269,7 @@ void frmGoodCurStatus::ResetSummary() {
 }
 
 void frmGoodCurStatus::ShowStatusCounts() {
-  if (!CheckRightRead(kModule)) {
+  if (!CheckRightRead(kGoodCurStatusModule)) {
     DataLoading->hide();
     DBErrorMessage(0, QString());
     return;
@@ -341,7 +333,7 @@ void frmGoodCurStatus::ShowStatusCounts() {
     }
     sql += QStringLiteral(" GROUP BY ") + key;
     QHash<QString, QList<int>> rowsByKey;
-    for (int i = 1; i < rows; ++i) rowsByKey[GetCellText(s, kCols, i)].append(i);
+    for (int i = 1; i < rows; ++i) rowsByKey[GetCellText(s, kGoodCurStatusCols, i)].append(i);
     if (DBOpenRecordset(sql, args)) {
       const char* const fields[] = {"G_ToTcnt",  "ToTalRentType", nullptr,     "RentType0", "RentType1", "RentType2",
                                     "RentType3", "RentType4",     "ToTalRentType", "G_Status1", "G_Status2", "G_Status3",
@@ -381,9 +373,9 @@ void frmGoodCurStatus::ShowStatusCounts() {
       s->SetFormula(QStringLiteral("SUM(") + col + QStringLiteral("1:") + col + QString::number(rows - 1) + u')');
     }
     auto total = [&](int c) { return FormatAmount(GetCellText(s, c, rows), QString()).toLongLong(); };
-    PlMain(0)->setText(QStringLiteral("전체상품 : ") + Num(total(3)) + QStringLiteral("개"));
-    PlMain(1)->setText(QStringLiteral("렌 탈 중 : ") + Num(total(4)) + QStringLiteral("개"));
-    PlMain(2)->setText(QStringLiteral("대 기 중 : ") + Num(total(5)) + QStringLiteral("개"));
+    PlMain(0)->setText(QStringLiteral("전체상품 : ") + GroupedNumber(total(3)) + QStringLiteral("개"));
+    PlMain(1)->setText(QStringLiteral("렌 탈 중 : ") + GroupedNumber(total(4)) + QStringLiteral("개"));
+    PlMain(2)->setText(QStringLiteral("대 기 중 : ") + GroupedNumber(total(5)) + QStringLiteral("개"));
     ShowRecordCount(Caption(), rows - 1, 0);
   }
   SetMousePointer(vbDefault);
@@ -394,7 +386,7 @@ void frmGoodCurStatus::ShowStatusCounts() {
 void frmGoodCurStatus::BtnSerch_Click() {
   if (gBusy != 0) return;
   // The read right guards the row list as well as the counts.
-  if (!CheckRightRead(kModule)) return;
+  if (!CheckRightRead(kGoodCurStatusModule)) return;
   Trap([this] {
     InitStatusGrid();
     DBOpenConnectionWithRetry();
@@ -410,19 +402,19 @@ void frmGoodCurStatus::CbGoods_Click(int index) {
     const QString code = CategoryFilter(index);
     if (index == 0) {
       if (code.isEmpty()) {
-        TitleOnly(CbGoods(1), kMiddleTitle);
+        TitleOnly(CbGoods(1), kGoodCurStatusMiddleTitle);
       } else {
         DBOpenConnectionWithRetry();
-        SetComboGoodClass(CbGoods(1), 2, QString(), kMiddleTitle, code, QStringLiteral("1"));
+        SetComboGoodClass(CbGoods(1), 2, QString(), kGoodCurStatusMiddleTitle, code, QStringLiteral("1"));
         DBCloseAll();
       }
-      TitleOnly(CbGoods(2), kSmallTitle);
+      TitleOnly(CbGoods(2), kGoodCurStatusSmallTitle);
     } else if (index == 1) {
       if (code.isEmpty()) {
-        TitleOnly(CbGoods(2), kSmallTitle);
+        TitleOnly(CbGoods(2), kGoodCurStatusSmallTitle);
       } else {
         DBOpenConnectionWithRetry();
-        SetComboGoodClass(CbGoods(2), 3, QString(), kSmallTitle, code, QStringLiteral("1"));
+        SetComboGoodClass(CbGoods(2), 3, QString(), kGoodCurStatusSmallTitle, code, QStringLiteral("1"));
         DBCloseAll();
       }
     } else if (!code.isEmpty()) {
@@ -435,12 +427,12 @@ void frmGoodCurStatus::CbGoods_Click(int index) {
 void frmGoodCurStatus::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   if (index == 3) {
-    if (CheckRightPrint(kModule))
+    if (CheckRightPrint(kGoodCurStatusModule))
       Trap([this] {
         SpreadToExcel(fpSpread, this, TabControl->tabText(TabControl->currentIndex()).remove(u' '), 1);
       });
   } else if (index == 4) {
-    if (CheckRightPrint(kModule))
+    if (CheckRightPrint(kGoodCurStatusModule))
       Trap([this] {
         auto& preview = forms::Get<frmSpreadPrint>();
         preview.SetPreviewPrint(fpSpread, false);

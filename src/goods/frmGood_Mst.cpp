@@ -30,11 +30,11 @@ FORM_FACTORY(frmGood_Mst);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("B0000");
-constexpr quint32 kWhite = Spread::Rgb(255, 255, 255);
+const QString kGoodMstModule = QStringLiteral("B0000");
+constexpr quint32 kGoodMstWhite = Spread::Rgb(255, 255, 255);
 constexpr quint32 kChosen = Spread::Rgb(255, 255, 214);
 
-QString Count(int n) { return QStringLiteral("총 ") + QLocale(QLocale::English).toString(n) + QStringLiteral("개"); }
+QString TotalCount(int n) { return QStringLiteral("총 ") + QLocale(QLocale::English).toString(n) + QStringLiteral("개"); }
 
 }  // namespace
 
@@ -77,7 +77,7 @@ frmGood_Mst::frmGood_Mst() : Form(QStringLiteral("frmGood_Mst")) {
     col->addWidget(BtnAddFunc(level));
     fpSpread.Set(level, new Spread(this));
     col->addWidget(fpSpread(level), 1);
-    LblTotalCnt.Set(level, new QLabel(Count(0), this));
+    LblTotalCnt.Set(level, new QLabel(TotalCount(0), this));
     col->addWidget(LblTotalCnt(level));
     columns->addLayout(col);
 
@@ -109,7 +109,7 @@ void frmGood_Mst::Form_FirstActivate() {
   gBusy = -1;
   Trap([this] {
     DBOpenConnectionWithRetry();
-    if (CheckRightRead(kModule)) LoadCategoryLevel(1, QString());
+    if (CheckRightRead(kGoodMstModule)) LoadCategoryLevel(1, QString());
     DBCloseAll();
   });
   gBusy = 0;
@@ -134,7 +134,7 @@ void frmGood_Mst::InitLevelGrid(int level) {
     s->SetRow(-1);
     s->SetCellType(Spread::CellTypeButton);
     s->SetTypeButtonText(c == 5 ? QStringLiteral("수정") : QStringLiteral("삭제"));
-    s->SetTypeButtonColor(kWhite);
+    s->SetTypeButtonColor(kGoodMstWhite);
   }
   HideCol(s, 2);
   HideCol(s, 4);
@@ -155,7 +155,7 @@ QString frmGood_Mst::ChosenCode(int level) const {
 void frmGood_Mst::BtnMainFunc_Click(int level) {
   if (gBusy != 0 || level < 1 || level > 3) return;
   // A user without the read right gets nothing from any reload.
-  if (!CheckRightRead(kModule)) return;
+  if (!CheckRightRead(kGoodMstModule)) return;
   gBusy = -1;
   Trap([&] {
     DBOpenConnectionWithRetry();
@@ -176,7 +176,7 @@ void frmGood_Mst::BtnMainFunc_Click(int level) {
 void frmGood_Mst::ClearFrom(int level) {
   for (int l = level; l <= 3; ++l) {
     InitLevelGrid(l);
-    LblTotalCnt(l)->setText(Count(0));
+    LblTotalCnt(l)->setText(TotalCount(0));
   }
 }
 
@@ -215,7 +215,7 @@ void frmGood_Mst::LoadCategoryLevel(int level, const QString& parentCd) {
     throw;
   }
   SetBusy(0, this);
-  LblTotalCnt(level)->setText(Count(s->MaxRows()));
+  LblTotalCnt(level)->setText(TotalCount(s->MaxRows()));
   if (s->MaxRows() > 0) {
     // A remembered row past the end of a shorter list chooses the last row.
     const int row = ChosenRow(level);
@@ -235,7 +235,7 @@ void frmGood_Mst::SelectRow(int level, int col, int row) {
   Spread* s = fpSpread(level);
   if (row > s->MaxRows()) return;
   remembered_[level] = row;
-  SetCellColor(s, -1, -1, kWhite, 0);
+  SetCellColor(s, -1, -1, kGoodMstWhite, 0);
   SetCellColor(s, -1, row, kChosen, 0);
   SetCellPicture2(s, 1, -1, QPixmap());
   SetCellPicture2(s, 1, row, griddialog::RowMarker());
@@ -277,7 +277,7 @@ void frmGood_Mst::BtnUse_Click(int index) {
 
 void frmGood_Mst::BtnAddFunc_Click(int index) {
   if (gBusy != 0 || index < 1 || index > 3) return;
-  if (!CheckRightInsert(kModule)) return;
+  if (!CheckRightInsert(kGoodMstModule)) return;
   Trap([&] {
     if (index == 1) {
       auto& dlg = forms::Get<dlgUpdateGood_1>();
@@ -302,14 +302,14 @@ void frmGood_Mst::BtnAddFunc_Click(int index) {
 
 void frmGood_Mst::EditCategory(int level) {
   if (gBusy != 0 || fpSpread(level)->MaxRows() == 0) return;
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kGoodMstModule)) return;
   const QString code = ChosenCode(level);
   goodcat::EditCategory(code, level, QString());
 }
 
 void frmGood_Mst::DeleteCategory(int level) {
   if (gBusy != 0 || fpSpread(level)->MaxRows() == 0) return;
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kGoodMstModule)) return;
   const int row = ChosenRow(level);
   bool asked = false;
   Trap([&] {

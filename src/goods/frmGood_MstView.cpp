@@ -36,11 +36,8 @@ FORM_FACTORY(frmGood_MstView);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("B0001");
-const QString kCaption = QStringLiteral("분류현황");
-
-QString Num(int n) { return QLocale(QLocale::English).toString(n); }
-
+const QString kGoodMstViewModule = QStringLiteral("B0001");
+const QString kGoodMstViewCaption = QStringLiteral("분류현황");
 
 QMenu* LevelMenu(QWidget* parent, int level, ControlArray<QAction>& funcs, QAction** addChild) {
   const QString word = goodcat::LevelWord(level);
@@ -58,10 +55,10 @@ QMenu* LevelMenu(QWidget* parent, int level, ControlArray<QAction>& funcs, QActi
 }  // namespace
 
 frmGood_MstView::frmGood_MstView() : Form(QStringLiteral("frmGood_MstView")) {
-  SetCaption(kCaption);
+  SetCaption(kGoodMstViewCaption);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  root->addWidget(new QLabel(kCaption, this));
+  root->addWidget(new QLabel(kGoodMstViewCaption, this));
   auto* buttons = new QHBoxLayout;
   const struct {
     int index;
@@ -205,7 +202,7 @@ void frmGood_MstView::BtnSerch_Click() {
 void frmGood_MstView::ShowCategoryTree() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
-  if (!CheckRightRead(kModule)) {
+  if (!CheckRightRead(kGoodMstViewModule)) {
     DataLoading->hide();
     DBErrorMessage(0, QString());
     return;
@@ -263,9 +260,9 @@ void frmGood_MstView::ShowCategoryTree() {
     TreeView->expandAll();
     if (last) TreeView->scrollToItem(last);
     // An empty result resets the totals too.
-    PlMain(0)->setText(QStringLiteral("대분류 : ") + Num(counts[1]) + QStringLiteral(",  중분류 : ") + Num(counts[2]) +
-                       QStringLiteral(",  소분류 : ") + Num(counts[3]));
-    ShowRecordCount(kCaption, static_cast<int>(nodes_.size()), 0);
+    PlMain(0)->setText(QStringLiteral("대분류 : ") + GroupedNumber(counts[1]) + QStringLiteral(",  중분류 : ") + GroupedNumber(counts[2]) +
+                       QStringLiteral(",  소분류 : ") + GroupedNumber(counts[3]));
+    ShowRecordCount(kGoodMstViewCaption, static_cast<int>(nodes_.size()), 0);
   }
   DataLoading->hide();
   SetMousePointer(vbDefault);
@@ -275,7 +272,7 @@ void frmGood_MstView::ShowCategoryTree() {
 void frmGood_MstView::ShowCategoryGoods() {
   gBusy = -1;
   SetMousePointer(vbHourglass);
-  if (!CheckRightRead(kModule)) {
+  if (!CheckRightRead(kGoodMstViewModule)) {
     DBErrorMessage(0, QString());
     DataLoading->hide();
     return;
@@ -405,7 +402,7 @@ void frmGood_MstView::MstAddFunc2_Click() {
 // A new category of `level`: beside the selected node (`under` false, the
 // node is of that level) or under it (`under` true, the node is its parent).
 void frmGood_MstView::AddCategory(int level, bool under) {
-  if (!CheckRightInsert(kModule)) return;
+  if (!CheckRightInsert(kGoodMstViewModule)) return;
   QTreeWidgetItem* node = TreeView->currentItem();
   // The chain of codes above the new category, nearest first.
   QStringList above;
@@ -439,14 +436,14 @@ void frmGood_MstView::AddCategory(int level, bool under) {
 }
 
 void frmGood_MstView::EditCategory(int level) {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kGoodMstViewModule)) return;
   if (TreeView->topLevelItemCount() == 0) return;
   const QString code = SelectedCode();
   goodcat::EditCategory(code, level, QStringLiteral("frmGood_MstView"));
 }
 
 void frmGood_MstView::DeleteCategory() {
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kGoodMstViewModule)) return;
   if (TreeView->topLevelItemCount() == 0) return;
   QTreeWidgetItem* node = TreeView->currentItem();
   bool asked = false;

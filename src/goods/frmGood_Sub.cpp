@@ -44,36 +44,28 @@ FORM_FACTORY(frmGood_Sub);
 
 namespace {
 
-const QString kTitle = QStringLiteral("상품관리");
-const QString kModule = QStringLiteral("B0002");
-const QString kLargeTitle = QStringLiteral("   -  대분류  -");
-const QString kMiddleTitle = QStringLiteral("   -  중분류  -");
-const QString kSmallTitle = QStringLiteral("   -  소분류  -");
-constexpr int kCols = 54;
-constexpr quint32 kTint = Spread::Rgb(241, 243, 250);
+const QString kGoodSubTitle = QStringLiteral("상품관리");
+const QString kGoodSubModule = QStringLiteral("B0002");
+const QString kGoodSubLargeTitle = QStringLiteral("   -  대분류  -");
+const QString kGoodSubMiddleTitle = QStringLiteral("   -  중분류  -");
+const QString kGoodSubSmallTitle = QStringLiteral("   -  소분류  -");
+constexpr int kGoodSubCols = 54;
+constexpr quint32 kGoodSubTint = Spread::Rgb(241, 243, 250);
 // Columns the layout hides for good: key, status name, number and two unused.
-const QList<int> kNeverShown = {1, 3, 4, 5, 6};
+const QList<int> kGoodSubNeverShown = {1, 3, 4, 5, 6};
 
-const char* const kSearchFields[] = {"상품명칭", "상품번호", "상품특징", "시리얼넘버",
+const char* const kGoodSubSearchFields[] = {"상품명칭", "상품번호", "상품특징", "시리얼넘버",
                                      "바코드번호", "구성품목", "상품설명", "비고사항"};
-const char* const kDateFields[] = {"- 일시검색 -", "등록일시", "수정일시", "구입일시", "제조일시"};
-const char* const kCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
+const char* const kGoodSubDateFields[] = {"- 일시검색 -", "등록일시", "수정일시", "구입일시", "제조일시"};
+const char* const kGoodSubCounterPrefixes[] = {"전체상품 : ", "당월등록 : ", "본사상품 : ", "지점상품 : ",
                                         "정  상 : ",   "수리중 : ",   "매  각 : ",   "폐  기 : ",
                                         "제  외 : ",   "내부용 : ",   "도난/파손 : ", "판매용 : "};
-const char* const kCounterColumns[] = {"TotalCnt",    "MonthCnt",    "ACnt1",       "ACnt2",
+const char* const kGoodSubCounterColumns[] = {"TotalCnt",    "MonthCnt",    "ACnt1",       "ACnt2",
                                        "GoodStatus0", "GoodStatus1", "GoodStatus2", "GoodStatus3",
                                        "GoodStatus4", "GoodStatus5", "GoodStatus6", "GoodStatus8"};
 
-QString Count(const QString& value) {
+QString CountText(const QString& value) {
   return QLocale(QLocale::English).toString(value.trimmed().toLongLong()) + QStringLiteral(" 개");
-}
-
-
-void TitleOnly(QComboBox* combo, const QString& title) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItem(title, 0);
-  combo->setCurrentIndex(0);
 }
 
 // The chosen row's item data, or NULL on the title row or with no row.
@@ -109,10 +101,10 @@ int StatusIcon(const QString& statusName) {
 }  // namespace
 
 frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
-  SetCaption(kTitle);
+  SetCaption(kGoodSubTitle);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kTitle, this);
+  Panel1 = new QLabel(kGoodSubTitle, this);
   root->addWidget(Panel1);
 
   auto* toolbar = new QHBoxLayout;
@@ -135,7 +127,7 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
 
   auto* help = new QHBoxLayout;
   for (int i = 0; i < 12; ++i) {
-    PlMain.Set(i, new QLabel(QString::fromUtf8(kCounterPrefixes[i]) + QStringLiteral("0 개"), this));
+    PlMain.Set(i, new QLabel(QString::fromUtf8(kGoodSubCounterPrefixes[i]) + QStringLiteral("0 개"), this));
     help->addWidget(PlMain(i));
   }
   help->addStretch();
@@ -227,18 +219,18 @@ void frmGood_Sub::Form_Load() {
     {
       const QSignalBlocker hold(CbSerch);
       CbSerch->clear();
-      for (const char* f : kSearchFields) CbSerch->addItem(QString::fromUtf8(f));
+      for (const char* f : kGoodSubSearchFields) CbSerch->addItem(QString::fromUtf8(f));
       CbSerch->setCurrentIndex(GetTopBarcode() != 0 ? 4 : 0);
     }
     {
       const QSignalBlocker hold(CbDays);
       CbDays->clear();
-      for (const char* f : kDateFields) CbDays->addItem(QString::fromUtf8(f));
+      for (const char* f : kGoodSubDateFields) CbDays->addItem(QString::fromUtf8(f));
       CbDays->setCurrentIndex(0);
     }
-    TitleOnly(CbStatus, kLargeTitle);
-    TitleOnly(CbGoods(0), kMiddleTitle);
-    TitleOnly(CbGoods(1), kSmallTitle);
+    TitleOnly(CbStatus, kGoodSubLargeTitle, 0);
+    TitleOnly(CbGoods(0), kGoodSubMiddleTitle, 0);
+    TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
     listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
     activations_ = 0;
     nCurRow = 0;
@@ -251,14 +243,14 @@ void frmGood_Sub::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
-  s->SetMaxCols(kCols);
+  s->SetMaxCols(kGoodSubCols);
   s->SetMaxRows(0);
   s->SetColsFrozen(8);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 18);
   constexpr bool C = true, N = true;  // centred, number
   goods::SetGridColumns(s, {{2, "상태", 6}, {4, "상품번호", 10, C}, {5, "", 0}, {6, "", 0}, {7, "", 0},
-                            {8, "상품명", 25, false, false, kTint}, {9, "셋트명", 10}, {10, "구분", 10},
+                            {8, "상품명", 25, false, false, kGoodSubTint}, {9, "셋트명", 10}, {10, "구분", 10},
                             {11, "규격", 10}, {12, nullptr, 10}, {13, nullptr, 10}, {14, "특징", 15},
                             {15, "시리얼", 11}, {16, "바코드", 11}, {17, "관리담당", 9, C}, {18, "영업소", 10, C},
                             {19, "구성품목", 30}, {20, "상품설명", 40}, {21, "구입일시", 10, C},
@@ -267,11 +259,11 @@ void frmGood_Sub::LayoutGrid() {
                             {27, "판매금액B", 9, false, N}, {28, "제조사", 11}, {29, "원산지", 11},
                             {50, "비고사항", 40}, {51, "등록자", 9, C}, {52, "등록일시", 18}, {53, "수정자", 9, C},
                             {54, "수정일시", 18}});
-  goods::SetRateColumns(s, kTint);
+  goods::SetRateColumns(s, kGoodSubTint);
   const QString flags = GetRentAmtFlags().trimmed();
   for (int j = 1; j <= 20; ++j)
     if (j <= flags.size() && flags.at(j - 1) == u'0') HideCol(s, 29 + j);
-  for (int c : kNeverShown) HideCol(s, c);
+  for (int c : kGoodSubNeverShown) HideCol(s, c);
   UseColView();
   s->SetReDraw(true);
 }
@@ -281,7 +273,7 @@ void frmGood_Sub::Form_FirstActivate() {
   gBusy = -1;
   Trap([this] {
     DBOpenConnectionWithRetry();
-    SetComboGoodClass(CbStatus, 1, QString(), kLargeTitle, QString(), QStringLiteral("1"));
+    SetComboGoodClass(CbStatus, 1, QString(), kGoodSubLargeTitle, QString(), QStringLiteral("1"));
     const struct {
       const char* group;
       const char* title;
@@ -311,7 +303,7 @@ void frmGood_Sub::Form_Unload(bool&) {
 
 // --- columns ----------------------------------------------------------------------
 
-void frmGood_Sub::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("GOOD"), kNeverShown); }
+void frmGood_Sub::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("GOOD"), kGoodSubNeverShown); }
 
 void frmGood_Sub::ApplyRateView() {
   const bool hide = ChkView->isChecked();
@@ -361,16 +353,16 @@ void frmGood_Sub::LoadGoodsPage(int asked) {
         !gAdoRs->Eof()) {
       total = gAdoRs->Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
       for (int i = 0; i < 12; ++i) {
-        QString caption = QString::fromUtf8(kCounterPrefixes[i]) + Count(gAdoRs->Text(QLatin1String(kCounterColumns[i])));
-        if (i == 10) caption += u'/' + Count(gAdoRs->Text(QStringLiteral("GoodStatus7")));
+        QString caption = QString::fromUtf8(kGoodSubCounterPrefixes[i]) + CountText(gAdoRs->Text(QLatin1String(kGoodSubCounterColumns[i])));
+        if (i == 10) caption += u'/' + CountText(gAdoRs->Text(QStringLiteral("GoodStatus7")));
         PlMain(i)->setText(caption);
       }
     }
-    if (!CheckRightReadSum(kModule))
+    if (!CheckRightReadSum(kGoodSubModule))
       for (int i = 0; i < 12; ++i) PlMain(i)->hide();
-    if (!CheckRightRead(kModule)) return false;
+    if (!CheckRightRead(kGoodSubModule)) return false;
     const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
-                                                       QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kTitle);
+                                                       QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
     return true;
@@ -445,13 +437,13 @@ void frmGood_Sub::CbStatus_Click() {
   Trap([this] {
     const QVariant code = ChosenCategory(CbStatus);
     if (code.isNull()) {
-      TitleOnly(CbGoods(0), kMiddleTitle);
+      TitleOnly(CbGoods(0), kGoodSubMiddleTitle, 0);
     } else {
       DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGoods(0), 2, QString(), kMiddleTitle, code.toString(), QStringLiteral("1"));
+      SetComboGoodClass(CbGoods(0), 2, QString(), kGoodSubMiddleTitle, code.toString(), QStringLiteral("1"));
       DBCloseAll();
     }
-    TitleOnly(CbGoods(1), kSmallTitle);
+    TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
   });
   gBusy = 0;
 }
@@ -467,10 +459,10 @@ void frmGood_Sub::CbGoods_Click(int index) {
   Trap([this] {
     const QVariant code = ChosenCategory(CbGoods(0));
     if (code.isNull()) {
-      TitleOnly(CbGoods(1), kSmallTitle);
+      TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
     } else {
       DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGoods(1), 3, QString(), kSmallTitle, code.toString(), QStringLiteral("1"));
+      SetComboGoodClass(CbGoods(1), 3, QString(), kGoodSubSmallTitle, code.toString(), QStringLiteral("1"));
       DBCloseAll();
     }
   });
@@ -516,7 +508,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
   auto key = [&] { return GetCellText(fpSpread, 1, row); };
   switch (index) {
     case 0: {
-      if (!CheckRightInsert(kModule)) return;
+      if (!CheckRightInsert(kGoodSubModule)) return;
       Trap([] {
         if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
         auto& editor = forms::Get<dlgUpdateGood_Sub>();
@@ -527,7 +519,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 1: {
-      if (!CheckRightUpdate(kModule) || !rows) return;
+      if (!CheckRightUpdate(kGoodSubModule) || !rows) return;
       const QString k = key();
       if (k.isEmpty()) {
         MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
@@ -548,7 +540,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 2: {
-      if (!CheckRightDelete(kModule) || !rows) return;
+      if (!CheckRightDelete(kGoodSubModule) || !rows) return;
       const QString k = key();
       if (k.isEmpty()) {
         MsgBox(QStringLiteral("상품삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
@@ -568,16 +560,16 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 3: {
-      if (!CheckRightPrint(kModule)) return;
+      if (!CheckRightPrint(kGoodSubModule)) return;
       ShowMakeExcel(QStringLiteral("frmGood_Sub"));
       return;
     }
-    case 4: listwindow::PrintGrid(fpSpread, kModule); return;
+    case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;
     case 5:
       Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 6: {
-      if (!CheckRightDelete(kModule) || !rows) return;
+      if (!CheckRightDelete(kGoodSubModule) || !rows) return;
       Trap([] {
         if (Form* dialog = ScreenInstance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
       });
@@ -586,7 +578,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 8: {
-      if (!CheckRightUpdate(kModule)) return;
+      if (!CheckRightUpdate(kGoodSubModule)) return;
       ShowViewSettings(0);
       return;
     }
@@ -595,7 +587,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
 }
 
 void frmGood_Sub::SetMakeExcelFunc() {
-  listwindow::ExportWithStatusText(fpSpread, this, kTitle);
+  listwindow::ExportWithStatusText(fpSpread, this, kGoodSubTitle);
 }
 
 // The sub-commands start another subsystem's editor for the chosen item.

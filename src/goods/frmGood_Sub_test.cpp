@@ -21,15 +21,7 @@
 
 using namespace vb;
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-void LoadRights() {
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
-}
 
 class GoodsListTest : public MarrowbyTest {
  protected:

@@ -17,6 +17,8 @@ bool IsPeriodDate(const QString& text) {
   return text.size() == 10 && QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).isValid();
 }
 
+QString TwoDigitsOf(const QLineEdit* box) { return box->text().remove(u' ').trimmed().left(2); }
+
 bool IsHourText(const QString& t) { return t.size() == 2 && t[0].isDigit() && t[1].isDigit() && t.toInt() <= 23; }
 
 bool IsMinuteText(const QString& t) { return t.size() == 2 && t[0] >= u'0' && t[0] <= u'5' && t[1] == u'0'; }

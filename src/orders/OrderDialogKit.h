@@ -17,6 +17,8 @@ namespace orders {
 bool IsPeriodDate(const QString& text);
 // An hour box's text: "00" to "23".
 bool IsHourText(const QString& text);
+// The first two characters of an hour or minute box, blanks removed.
+QString TwoDigitsOf(const QLineEdit* box);
 // A minute box's text: "00", "10" ... "50".
 bool IsMinuteText(const QString& text);
 

@@ -16,14 +16,14 @@ const QString kNoPriceTitle = QStringLiteral("연장요금");
 
 namespace testing {
 namespace {
-ExtensionLineHook& Hook() {
+ExtensionLineHook& OrderExtensionHook() {
   static ExtensionLineHook h;
   return h;
 }
 }  // namespace
 ExtensionLineHook SetExtensionLineHook(ExtensionLineHook hook) {
-  ExtensionLineHook old = std::move(Hook());
-  Hook() = std::move(hook);
+  ExtensionLineHook old = std::move(OrderExtensionHook());
+  OrderExtensionHook() = std::move(hook);
   return old;
 }
 }  // namespace testing
@@ -58,11 +58,6 @@ struct Refusal : DbError {
   QString title;
 };
 
-QVariant TextOrNull(const QString& t) {
-  const QString s = t.trimmed();
-  return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
 void In(Command& cmd, const char* name, int type, const QVariant& v) {
   cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, 0, v));
 }
@@ -70,7 +65,7 @@ void In(Command& cmd, const char* name, int type, const QVariant& v) {
 // One line of the new order; an error goes up to the one rollback.
 void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const ExtensionStoredLine& amounts,
                        const QVariant& adminCd) {
-  if (testing::Hook()) testing::Hook()(seq);
+  if (testing::OrderExtensionHook()) testing::OrderExtensionHook()(seq);
   OrderLine line;
   line.GoodCd = l.GoodCd;
   line.RSerialNo = l.RSerialNo;

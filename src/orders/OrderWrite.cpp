@@ -22,14 +22,14 @@ QString BlacklistPrefix(const QString& juminNo) { return database::orders::Black
 
 namespace testing {
 namespace {
-LineHook& Hook() {
+LineHook& OrderWriteHook() {
   static LineHook h;
   return h;
 }
 }  // namespace
 LineHook SetLineHook(LineHook hook) {
-  LineHook old = std::move(Hook());
-  Hook() = std::move(hook);
+  LineHook old = std::move(OrderWriteHook());
+  OrderWriteHook() = std::move(hook);
   return old;
 }
 }  // namespace testing
@@ -206,7 +206,7 @@ void CheckLines(const OrderWrite& o) {
 }  // namespace
 
 void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
-  if (testing::Hook()) testing::Hook()(seq);
+  if (testing::OrderWriteHook()) testing::OrderWriteHook()(seq);
   Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
   Params p{cmd};
   p.In("@RentKey", adInteger, rentKey);

@@ -34,9 +34,9 @@ using namespace vb;
 
 namespace {
 
-const QString kCaption = QStringLiteral("대여 연장처리");
-const QColor kWhite(255, 255, 255);
-const QColor kTint(255, 224, 192);  // &HC0E0FF
+const QString kUpdateOrderPartCaption = QStringLiteral("대여 연장처리");
+const QColor kUpdateOrderPartWhite(255, 255, 255);
+const QColor kUpdateOrderPartTint(255, 224, 192);  // &HC0E0FF
 
 QString Won(qint64 n) { return n == 0 ? QString() : QLocale(QLocale::English).toString(n); }
 
@@ -48,21 +48,18 @@ void Tint(QWidget* w, const QColor& c) {
   p.setColor(QPalette::Window, c);
   w->setPalette(p);
 }
-bool IsWhite(const QWidget* w) { return w->palette().color(QPalette::Base) == kWhite; }
-
-// "HH" or "MM" of a box: every blank removed, the first two characters.
-QString TwoOf(const QLineEdit* box) { return box->text().remove(u' ').left(2); }
+bool IsWhite(const QWidget* w) { return w->palette().color(QPalette::Base) == kUpdateOrderPartWhite; }
 
 }  // namespace
 
 dlgUpdateOrderPart::dlgUpdateOrderPart() : Form(QStringLiteral("dlgUpdateOrderPart")) {
   EnterToNext = false;
-  SetCaption(kCaption);
+  SetCaption(kUpdateOrderPartCaption);
   ImgStatus[0] = Mark(false);
   ImgStatus[1] = Mark(true);
 
   auto* root = new QVBoxLayout(this);
-  lblRentKey = new QLabel(kCaption, this);
+  lblRentKey = new QLabel(kUpdateOrderPartCaption, this);
   lblRentKey->setObjectName(QStringLiteral("lblRentKey"));
   root->addWidget(lblRentKey);
   Label5 = new QLabel(QStringLiteral("(전체 상품이 아닌 부분 상품에 대해서 대여 연장처리를 합니다. 연장처리시 새로운 "
@@ -82,8 +79,8 @@ dlgUpdateOrderPart::dlgUpdateOrderPart() : Form(QStringLiteral("dlgUpdateOrderPa
     box->setFixedWidth(i == 0 ? 90 : 30);
     box->setAttribute(Qt::WA_InputMethodEnabled, false);
     box->installEventFilter(this);
-    Tint(box, kWhite);
-    Tint(panel, kWhite);
+    Tint(box, kUpdateOrderPartWhite);
+    Tint(panel, kUpdateOrderPartWhite);
     l->addWidget(box);
     boxes.Set(i, box);
     panels.Set(i, panel);
@@ -328,8 +325,8 @@ QString dlgUpdateOrderPart::CheckAndPriceExtension() {
     DBCloseAll();
     if (!refusal.trimmed().isEmpty()) return;
 
-    const QString start = rentperiod::Point(txtSDt(0)->text().trimmed(), TwoOf(txtSDt(1)) + TwoOf(txtSDt(2)));
-    const QString end = rentperiod::Point(txtEDt(0)->text().trimmed(), TwoOf(txtEDt(1)) + TwoOf(txtEDt(2)));
+    const QString start = rentperiod::Point(txtSDt(0)->text().trimmed(), orders::TwoDigitsOf(txtSDt(1)) + orders::TwoDigitsOf(txtSDt(2)));
+    const QString end = rentperiod::Point(txtEDt(0)->text().trimmed(), orders::TwoDigitsOf(txtEDt(1)) + orders::TwoDigitsOf(txtEDt(2)));
     PlOrderDate->setProperty("Tag", FormatElapsed(double(rentperiod::MinutesBetween(start, end)) * 60));
 
     SetBusy(-1, this);
@@ -410,8 +407,8 @@ void dlgUpdateOrderPart::PeriodBox_GotFocus(bool start, int index) {
   QFrame* panel = start ? PlSDt(index) : PlEDt(index);
   SelectAllText(box);
   if (IsWhite(box)) {
-    Tint(box, kTint);
-    Tint(panel, kTint);
+    Tint(box, kUpdateOrderPartTint);
+    Tint(panel, kUpdateOrderPartTint);
   }
 }
 
@@ -422,8 +419,8 @@ void dlgUpdateOrderPart::PeriodBox_LostFocus(bool start, int index) {
   QFrame* panel = start ? PlSDt(index) : PlEDt(index);
   Trap([&] {
     if (!IsWhite(box)) {
-      Tint(box, kWhite);
-      Tint(panel, kWhite);
+      Tint(box, kUpdateOrderPartWhite);
+      Tint(panel, kUpdateOrderPartWhite);
     }
     if (fpSpread->MaxRows() == 0 || !CheckReturnTime()) return;
     const QString refusal = CheckAndPriceExtension();

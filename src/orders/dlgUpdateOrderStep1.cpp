@@ -42,18 +42,11 @@ using namespace vb;
 
 namespace {
 
-const QString kCaption = QStringLiteral("렌탈가능 상품선택");
-constexpr int kCols = 16;
+const QString kUpdateOrderStep1Caption = QStringLiteral("렌탈가능 상품선택");
+constexpr int kUpdateOrderStep1Cols = 16;
 const int kTurnaround[5] = {0, 60, 120, 180, 1440};
 
 QString Thousands(qint64 n) { return QLocale(QLocale::English).toString(n); }
-
-// "HH" or "MM" of a box: every blank removed, the first two characters.
-QString TwoOf(const QLineEdit* box) {
-  QString t = box->text();
-  t.remove(u' ');
-  return t.trimmed().left(2);
-}
 
 using orders::IsHourText;
 using orders::IsMinuteText;
@@ -89,21 +82,19 @@ QVariant CategoryArg(const QComboBox* cb) {
   return QString(u'G' + QString::number(d.toLongLong()).rightJustified(9, u'0'));
 }
 
-bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
-
 // The columns that the available and the chosen grid share: the goods' fields,
 // column 3 titled for what a click there does. widths[0] is unused.
-void LayOutGoodsColumns(Spread* s, const QString& markTitle, const std::array<double, kCols + 1>& widths) {
-  s->SetMaxCols(kCols);
+void LayOutGoodsColumns(Spread* s, const QString& markTitle, const std::array<double, kUpdateOrderStep1Cols + 1>& widths) {
+  s->SetMaxCols(kUpdateOrderStep1Cols);
   s->SetMaxRows(0);
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 17);
-  const QString headers[kCols + 1] = {QString(), QString(), QString(), markTitle, QStringLiteral("상품번호"),
+  const QString headers[kUpdateOrderStep1Cols + 1] = {QString(), QString(), QString(), markTitle, QStringLiteral("상품번호"),
                                       QStringLiteral("상품명"), QStringLiteral("셋트명"), QString(),
                                       QStringLiteral("규격"), GetGoodEtc1(), GetGoodEtc2(), QStringLiteral("시리얼"),
                                       QStringLiteral("바코드"), QStringLiteral("영업소"), QStringLiteral("12시간"),
                                       QStringLiteral("24시간"), QString()};
-  for (int c = 1; c <= kCols; ++c) {
+  for (int c = 1; c <= kUpdateOrderStep1Cols; ++c) {
     s->SetText(c, 0, headers[c]);
     s->SetColWidth(c, widths[c]);
   }
@@ -119,14 +110,14 @@ void LayOutGoodsColumns(Spread* s, const QString& markTitle, const std::array<do
 
 dlgUpdateOrderStep1::dlgUpdateOrderStep1() : Form(QStringLiteral("dlgUpdateOrderStep1")) {
   EnterToNext = false;
-  SetCaption(kCaption);
+  SetCaption(kUpdateOrderStep1Caption);
   ImgSelect[0] = CheckPicture(false);
   ImgSelect[1] = CheckPicture(true);
   Image1 = RemovePicture();
 
   auto* root = new QVBoxLayout(this);
   auto* head = new QHBoxLayout;
-  head->addWidget(new QLabel(kCaption, this));
+  head->addWidget(new QLabel(kUpdateOrderStep1Caption, this));
   head->addStretch(1);
   Picture1 = new QPushButton(QStringLiteral("Marrowby"), this);
   Picture1->setFlat(true);
@@ -365,7 +356,7 @@ void dlgUpdateOrderStep1::Form_Load() {
     }
     TreeView(0)->scrollToItem(TreeView(0)->topLevelItem(23));
 
-    if (OpenTenant()) {
+    if (DBOpenConnectionWithRetry()) {
       SetComboGoodClass(CbGoods(0), 1, QString(), QStringLiteral("  --   대분류   --"), QString(), QStringLiteral("1"));
       SetComboBasicCode(CbGoods(1), QStringLiteral("12"), QString(), QStringLiteral("   -  셋 트 명  -"), QString());
       SetComboBasicCode(CbGoods(2), QStringLiteral("16"), QString(),
@@ -452,7 +443,7 @@ void dlgUpdateOrderStep1::MoveToChosen(int row) {
   c->SetMaxRows(to);
   c->SetText(1, to, GetCellText(t, 1, row));
   c->SetText(2, to, QStringLiteral("1"));
-  for (int col = 3; col <= kCols; ++col) c->SetText(col, to, GetCellText(t, col, row));
+  for (int col = 3; col <= kUpdateOrderStep1Cols; ++col) c->SetText(col, to, GetCellText(t, col, row));
   SetMark(row, false);
   t->SetRow(row);
   t->SetRowHidden(true);
@@ -614,7 +605,7 @@ void dlgUpdateOrderStep1::BtnSerch_Click() {
 
 QString dlgUpdateOrderStep1::PeriodPoint(bool start) const {
   const auto& b = start ? txtSDt : txtEDt;
-  return b(0)->text().trimmed() + u' ' + TwoOf(b(1)) + u':' + TwoOf(b(2));
+  return b(0)->text().trimmed() + u' ' + orders::TwoDigitsOf(b(1)) + u':' + orders::TwoDigitsOf(b(2));
 }
 
 qint64 dlgUpdateOrderStep1::PeriodMinutes() const {
@@ -639,7 +630,7 @@ void dlgUpdateOrderStep1::SearchTarget() {
     const QString text = TxtSerch->text().trimmed();
     for (int slot = 0; slot < 7; ++slot)
       args << (slot == CbSerch->currentIndex() && !text.isEmpty() ? QVariant(text) : QVariant());
-    if (OpenTenant()) {
+    if (DBOpenConnectionWithRetry()) {
       if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                           args)) {
         for (int r = 1; r <= fpSpreadTarget->MaxRows(); ++r) {
@@ -668,7 +659,7 @@ void dlgUpdateOrderStep1::SearchTarget() {
 
 void dlgUpdateOrderStep1::FillCategory(int index, int level, int parentIndex, const QString& title) {
   const QVariant parent = CategoryArg(CbGoods(parentIndex));
-  if (OpenTenant()) {
+  if (DBOpenConnectionWithRetry()) {
     SetComboGoodClass(CbGoods(index), level, QString(), title, parent.toString(), QStringLiteral("1"));
     DBCloseAll();
   }
@@ -1089,7 +1080,7 @@ void dlgUpdateOrderStep1::GetSelectGood() {
   OrderGoodsHost* host = ordergoods::Host(nFrmNm);
   if (!host) return;
   Trap([&] {
-    if (!OpenTenant()) {
+    if (!DBOpenConnectionWithRetry()) {
       readBackIncomplete_ = true;
       return;
     }
@@ -1140,7 +1131,7 @@ void dlgUpdateOrderStep1::ShowRentAmt() {
   for (int i = 0; i < 3; ++i)
     if (txtSDt(i)->text().trimmed().isEmpty() || txtEDt(i)->text().trimmed().isEmpty()) return;
   Trap([this] {
-    if (!OpenTenant()) {
+    if (!DBOpenConnectionWithRetry()) {
       PlAmt->clear();
       return;
     }

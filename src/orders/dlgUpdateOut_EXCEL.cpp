@@ -35,7 +35,7 @@ const ExcelListDialog::Texts& OutTexts() {
   return t;
 }
 
-const QString kTitle = QStringLiteral("출고반영");
+const QString kUpdateOutEXCELTitle = QStringLiteral("출고반영");
 
 }  // namespace
 
@@ -87,12 +87,12 @@ void dlgUpdateOut_EXCEL::Start() {
   bool keyOk = false;
   const qint64 key = RentKey().toLongLong(&keyOk);
   if (!keyOk || key <= 0) {
-    MsgBox(QStringLiteral("저장확인 : 대여건을 먼저 저장하신후 사용하시길 바랍니다."), vbOKOnly + vbCritical, kTitle);
+    MsgBox(QStringLiteral("저장확인 : 대여건을 먼저 저장하신후 사용하시길 바랍니다."), vbOKOnly + vbCritical, kUpdateOutEXCELTitle);
     return;
   }
   if (!CheckRightUpdate(QStringLiteral("A0001"))) return;
   if (!SaveSerials()) return;
-  MsgBox(QStringLiteral("처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!"), vbOKOnly + vbInformation, kTitle);
+  MsgBox(QStringLiteral("처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!"), vbOKOnly + vbInformation, kUpdateOutEXCELTitle);
   if (DBOpenConnection() || DBOpenConnection()) {
     forms::CallIfLoaded(QStringLiteral("dlgUpdateOrderStep2"), "Sp_GetOrderSub", {int(key)});
     DBCloseAll();
@@ -119,7 +119,7 @@ bool dlgUpdateOut_EXCEL::SaveSerials() {
                  .arg(r)
                  .arg(GetCellText(fpSpread, 2, r))
                  .arg(width),
-             vbOKOnly + vbCritical, kTitle);
+             vbOKOnly + vbCritical, kUpdateOutEXCELTitle);
       fpSpread->SetActiveCell(3, r);
       return false;
     }

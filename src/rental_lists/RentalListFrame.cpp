@@ -45,11 +45,6 @@ bool CallService(const char* screen, const char* member, const QVariantList& arg
 
 namespace {
 
-bool OpenTenant() {
-  if (DBOpenConnection()) return true;
-  return DBOpenConnection();
-}
-
 QPixmap DrawBadge(const char* word, quint32 field, quint32 text) {
   // Spread::Rgb keeps the Windows order: red in the low byte.
   auto colour = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
@@ -65,8 +60,8 @@ QPixmap DrawBadge(const char* word, quint32 field, quint32 text) {
   return p;
 }
 
-const QString kMiddleTitle = QStringLiteral("    --  중분류 --");
-const QString kSmallTitle = QStringLiteral("    --  소분류 --");
+const QString kRentalListFrameMiddleTitle = QStringLiteral("    --  중분류 --");
+const QString kRentalListFrameSmallTitle = QStringLiteral("    --  소분류 --");
 
 // A category code from a combo row's item data: "G" and nine digits.
 QString CategoryCode(const QVariant& data) {
@@ -259,8 +254,8 @@ void RentalListFrame::FillFilter(QComboBox* combo, const QString& title, const Q
 }
 
 void RentalListFrame::ResetCategoryCombos() {
-  FillFilter(CbItemCd(1), kMiddleTitle);
-  FillFilter(CbItemCd(2), kSmallTitle);
+  FillFilter(CbItemCd(1), kRentalListFrameMiddleTitle);
+  FillFilter(CbItemCd(2), kRentalListFrameSmallTitle);
 }
 
 void RentalListFrame::FillSearchColumns() {
@@ -392,7 +387,7 @@ void RentalListFrame::BtnSerch_Click() {
   if (!RefreshAllowed()) return;
   Trap([this] {
     LayoutGrid();
-    if (!OpenTenant()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     SearchList();
     DBCloseAll();
   });
@@ -455,7 +450,7 @@ void RentalListFrame::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
   gBusy = -1;
   const bool ok = Trap([this] {
-    if (!OpenTenant()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     FillCombos();
     SearchList();
     DBCloseAll();
@@ -519,8 +514,8 @@ void RentalListFrame::CbItemCd_Click(int index) {
     const bool chosen = combo->currentIndex() > 0;
     if (index == 0) {
       if (chosen) {
-        if (!OpenTenant()) return;
-        SetComboGoodClass(CbItemCd(1), 2, QString(), kMiddleTitle, CategoryCode(combo->currentData()),
+        if (!DBOpenConnectionWithRetry()) return;
+        SetComboGoodClass(CbItemCd(1), 2, QString(), kRentalListFrameMiddleTitle, CategoryCode(combo->currentData()),
                           QStringLiteral("1"));
         DBCloseAll();
         if (selectFirstMiddle_ && CbItemCd(1)->count() > 1) CbItemCd(1)->setCurrentIndex(1);
@@ -529,12 +524,12 @@ void RentalListFrame::CbItemCd_Click(int index) {
       }
     } else if (index == 1) {
       if (chosen) {
-        if (!OpenTenant()) return;
-        SetComboGoodClass(CbItemCd(2), 3, QString(), kSmallTitle, CategoryCode(combo->currentData()),
+        if (!DBOpenConnectionWithRetry()) return;
+        SetComboGoodClass(CbItemCd(2), 3, QString(), kRentalListFrameSmallTitle, CategoryCode(combo->currentData()),
                           QStringLiteral("1"));
         DBCloseAll();
       } else {
-        FillFilter(CbItemCd(2), kSmallTitle);
+        FillFilter(CbItemCd(2), kRentalListFrameSmallTitle);
       }
     } else if (chosen) {
       BtnSerch->setFocus();

@@ -30,11 +30,11 @@ using namespace vb;
 
 namespace {
 const QString kPickerKey = QStringLiteral("dlgUpdateSend_03");
-const QString kGrey = QStringLiteral("#F7F7F7");
-const QString kWhite = QStringLiteral("#FFFFFF");
+const QString kUpdateSendGrey = QStringLiteral("#F7F7F7");
+const QString kUpdateSendWhite = QStringLiteral("#FFFFFF");
 const QString kFocus = QStringLiteral("#FFE0C0");  // &H00C0E0FF
 
-const bool kPickerRows = [] {
+const bool kUpdateSendPickerRows = [] {
   codepicker::RegisterTarget(kPickerKey, [](const codepicker::PickedCode& code) {
     if (auto* f = forms::Existing<dlgUpdateSend>()) f->SetCourier(code.key, code.name);
   });
@@ -46,10 +46,6 @@ void SetBack(QWidget* w, const QString& colour) {
   w->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
 }
 QString BackOf(const QWidget* w) { return w->property("BackColor").toString(); }
-
-QVariant TextOrNull(const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); }
-
-bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
 
 QString Day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 }  // namespace
@@ -88,8 +84,8 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
     l->setContentsMargins(1, 1, 1, 1);
     l->addWidget(field);
     PLtxtBack.Set(index, frame);
-    SetBack(field, kWhite);
-    SetBack(frame, kWhite);
+    SetBack(field, kUpdateSendWhite);
+    SetBack(frame, kUpdateSendWhite);
     return frame;
   };
 
@@ -97,7 +93,7 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
   auto* dateRow = new QHBoxLayout;
   line(0)->setReadOnly(true);
   txtUpdate(0)->setAlignment(Qt::AlignCenter);
-  SetBack(txtUpdate(0), kGrey);
+  SetBack(txtUpdate(0), kUpdateSendGrey);
   BtnDtSelect.Set(0, new QPushButton(QStringLiteral("..."), this));
   dateRow->addWidget(txtUpdate(0));
   dateRow->addWidget(BtnDtSelect(0));
@@ -110,7 +106,7 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
 
   grid->addWidget(label(21, QStringLiteral("택배회사")), 2, 0);
   auto* courierRow = new QHBoxLayout;
-  SetBack(line(3), kGrey);
+  SetBack(line(3), kUpdateSendGrey);
   BtnSelect.Set(0, new QPushButton(QStringLiteral("선택"), this));
   BtnSelect.Set(1, new QPushButton(QStringLiteral("삭제"), this));
   courierRow->addWidget(txtUpdate(3));
@@ -196,7 +192,7 @@ void dlgUpdateSend::Sp_GetSend(int RentKey) {
   if (gBusy != 0) return;
   gBusy = -1;
   const bool ok = Trap([&] {
-    if (!OpenTenant()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     if (DBOpenRecordset(
             QStringLiteral("SELECT P.RentKey, P.SendDt, P.SendStatus, P.SendCoprCd, P.SendNo, P.Remark, P.UseRemark1, "
                            "P.UseRemark2, CASE WHEN P.SendCoprCd IS NULL THEN '' ELSE (SELECT Value1 FROM BasicCode "
@@ -242,7 +238,7 @@ void dlgUpdateSend::Save() {
   ShowHeldCourier();
   bool saved = false;
   Trap([&] {
-    if (!OpenTenant()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     gBusy = -1;
     SetMousePointer(vbHourglass);
     const QString code = codepicker::Tag(txtUpdate(3)).trimmed();
@@ -328,14 +324,14 @@ bool dlgUpdateSend::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 bool dlgUpdateSend::eventFilter(QObject* watched, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(watched);
   const bool typed = w && (w == txtUpdate(1) || w == txtUpdate(4) || w == txtUpdate(5) || w == txtMemo);
-  if (typed && e->type() == QEvent::FocusIn && BackOf(w) == kWhite) {
+  if (typed && e->type() == QEvent::FocusIn && BackOf(w) == kUpdateSendWhite) {
     const int index = w == txtMemo ? 2 : (w == txtUpdate(1) ? 1 : (w == txtUpdate(4) ? 4 : 5));
     SetBack(w, kFocus);
     SetBack(PLtxtBack(index), kFocus);
-  } else if (typed && e->type() == QEvent::FocusOut && BackOf(w) != kWhite) {
+  } else if (typed && e->type() == QEvent::FocusOut && BackOf(w) != kUpdateSendWhite) {
     const int index = w == txtMemo ? 2 : (w == txtUpdate(1) ? 1 : (w == txtUpdate(4) ? 4 : 5));
-    SetBack(w, kWhite);
-    SetBack(PLtxtBack(index), kWhite);
+    SetBack(w, kUpdateSendWhite);
+    SetBack(PLtxtBack(index), kUpdateSendWhite);
   }
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);

@@ -24,12 +24,12 @@ FORM_FACTORY(frmOrder);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("A0000");
-const QString kTitle = QStringLiteral("예약관리");
+const QString kOrderModule = QStringLiteral("A0000");
+const QString kOrderTitle = QStringLiteral("예약관리");
 }  // namespace
 
 frmOrder::frmOrder()
-    : OrderListWindow(QStringLiteral("frmOrder"), kTitle, QStringLiteral("   --  접수 영업소  -- "), 6,
+    : OrderListWindow(QStringLiteral("frmOrder"), kOrderTitle, QStringLiteral("   --  접수 영업소  -- "), 6,
                       {{"예약", Spread::Rgb(136, 136, 136), Spread::Rgb(255, 255, 255)},
                        {"취소", Spread::Rgb(18, 55, 46), Spread::Rgb(255, 255, 255)},
                        {"당일", Spread::Rgb(23, 176, 233), Spread::Rgb(255, 255, 255)},
@@ -137,7 +137,7 @@ QVariantList frmOrder::OrderArguments() const {
 
 void frmOrder::SearchOrderList() {
   WhileLoading([this]() -> bool {
-    if (CheckRightReadSum(kModule)) {
+    if (CheckRightReadSum(kOrderModule)) {
       const QDateTime now = appclock::Now();
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum1 ?, ?, ?"),
                           {OwnBranchArg(), now.date().toString(QStringLiteral("yyyy-MM-dd")),
@@ -156,7 +156,7 @@ void frmOrder::SearchOrderList() {
         DBOpenConnection();
       }
     }
-    if (!MayRead(kModule)) return false;
+    if (!MayRead(kOrderModule)) return false;
     gBusy = -1;
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_OrderCorlin") : QStringLiteral("sR_Order");
     if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31), OrderArguments())) {
@@ -164,7 +164,7 @@ void frmOrder::SearchOrderList() {
       fpSpread->SetReDraw(false);
       fpSpread->SetMaxRows(n);
       fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(kTitle, n, 0);
+      ShowRecordCount(kOrderTitle, n, 0);
       const QDateTime now = appclock::Now();
       const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
       const QString hhmm = now.time().toString(QStringLiteral("HHmm"));

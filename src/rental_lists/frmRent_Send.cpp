@@ -29,11 +29,11 @@ FORM_FACTORY(frmRent_Send);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("A0002");
-const QString kTitle = QStringLiteral("배송관리");
+const QString kRentSendModule = QStringLiteral("A0002");
+const QString kRentSendTitle = QStringLiteral("배송관리");
 }  // namespace
 
-frmRent_Send::frmRent_Send() : RentalListFrame(QStringLiteral("frmRent_Send"), kTitle, QString(), 4, {}) {
+frmRent_Send::frmRent_Send() : RentalListFrame(QStringLiteral("frmRent_Send"), kRentSendTitle, QString(), 4, {}) {
   SetToolbar({{0, QStringLiteral("확인(F3)")},
               {1, QStringLiteral("배송처리")},
               {2, QStringLiteral("보기설정")},
@@ -141,7 +141,7 @@ QVariantList frmRent_Send::DeliveryArguments() const {
 
 void frmRent_Send::LoadDeliveryList() {
   WhileLoading([this]() -> bool {
-    if (CheckRightReadSum(kModule)) {
+    if (CheckRightReadSum(kRentSendModule)) {
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentSendSum ?"), {OwnBranchArg()}) && gAdoRs->RecordCount() > 0) {
         ShowCounters({{"배송건수 : ", "ToTalcnt", " 건"},
                       {"배송완료 : ", "SendStatus1", " 건"},
@@ -150,7 +150,7 @@ void frmRent_Send::LoadDeliveryList() {
                      true);
       }
     }
-    if (!MayRead(kModule)) return false;
+    if (!MayRead(kRentSendModule)) return false;
     const QVariantList args = DeliveryArguments();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_RentSend ") + listwindow::ParamMarks(int(args.size())), args)) {
       fpSpread->SetReDraw(false);
@@ -187,14 +187,14 @@ void frmRent_Send::BtnFunc_Click(int index) {
     case 0: EditOrder(); break;
     case 1: Deliver(); break;
     case 2: ColumnView(); break;
-    case 3: listwindow::ExportGrid(fpSpread, this, kModule, kTitle); break;
-    case 4: listwindow::PrintGrid(fpSpread, kModule); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kRentSendModule, kRentSendTitle); break;
+    case 4: listwindow::PrintGrid(fpSpread, kRentSendModule); break;
     case 5: CloseList(); break;
     case 6:
-      if (CheckRightEtc(kModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 10, 12, false, 0); });
+      if (CheckRightEtc(kRentSendModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 10, 12, false, 0); });
       break;
     case 7:
-      if (CheckRightEtc(kModule))
+      if (CheckRightEtc(kRentSendModule))
         Trap([this] { MailGrid(10, 27); });
       break;
     default: break;
@@ -202,12 +202,12 @@ void frmRent_Send::BtnFunc_Click(int index) {
 }
 
 void frmRent_Send::EditOrder() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kRentSendModule)) return;
   EditActiveOrder(QStringLiteral("대여 수정"), false);
 }
 
 void frmRent_Send::Deliver() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kRentSendModule)) return;
   QString key;
   if (!RowKey(&key, QStringLiteral("배송처리 : 배송처리 하실 대상을 선택하여 주십시오."),
               QStringLiteral("배송처리"), vbExclamation))
@@ -229,7 +229,7 @@ void frmRent_Send::Deliver() {
 
 // A new instance each time, not modal; it applies its choice through UseColView.
 void frmRent_Send::ColumnView() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kRentSendModule)) return;
   Trap([this] {
     if (Form* old = forms::Find(QStringLiteral("dlgUpdateOrderView"))) old->Unload();
     Form* dlg = forms::GetByName(QStringLiteral("dlgUpdateOrderView"));

@@ -25,12 +25,12 @@ FORM_FACTORY(frmRenter);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("A0001");
-const QString kTitle = QStringLiteral("대여관리");
+const QString kRenterModule = QStringLiteral("A0001");
+const QString kRenterTitle = QStringLiteral("대여관리");
 }  // namespace
 
 frmRenter::frmRenter()
-    : OrderListWindow(QStringLiteral("frmRenter"), kTitle, QStringLiteral("   --  반납 영업소  -- "), 12,
+    : OrderListWindow(QStringLiteral("frmRenter"), kRenterTitle, QStringLiteral("   --  반납 영업소  -- "), 12,
                       {{"출고중", Spread::Rgb(136, 136, 136), Spread::Rgb(255, 255, 255)},
                        {"반납중", Spread::Rgb(53, 163, 58), Spread::Rgb(255, 255, 255)},
                        {"완료", Spread::Rgb(52, 28, 127), Spread::Rgb(255, 255, 255)},
@@ -126,7 +126,7 @@ QVariantList frmRenter::ContractArguments() const {
 
 void frmRenter::LoadContractList() {
   WhileLoading([this]() -> bool {
-    if (!MayRead(kModule)) return false;
+    if (!MayRead(kRenterModule)) return false;
     double goods = 0;
     const QVariantList args = ContractArguments();
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
@@ -167,7 +167,7 @@ void frmRenter::LoadContractList() {
       gBusy = -1;
       DBOpenConnection();
     }
-    if (CheckRightReadSum(kModule)) {
+    if (CheckRightReadSum(kRenterModule)) {
       QVariantList sumArgs = args;
       sumArgs << now.date().toString(QStringLiteral("yyyy-MM-dd")) << now.time().toString(QStringLiteral("HH"));
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + listwindow::ParamMarks(31), sumArgs) &&
@@ -181,7 +181,7 @@ void frmRenter::LoadContractList() {
                      false);
       }
     }
-    ShowRecordCount(kTitle, fpSpread->MaxRows(), qint32(std::llround(goods)));
+    ShowRecordCount(kRenterTitle, fpSpread->MaxRows(), qint32(std::llround(goods)));
     return true;
   });
 }

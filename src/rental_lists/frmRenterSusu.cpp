@@ -33,14 +33,11 @@ FORM_FACTORY(frmRenterSusu);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("A0001");
-const QString kTitle = QStringLiteral("수수료정산");
+const QString kRenterSusuModule = QStringLiteral("A0001");
+const QString kRenterSusuTitle = QStringLiteral("수수료정산");
 const QString kCrlf = QStringLiteral("\r\n");
 constexpr int kPayType = 2;    // the fee type of a claim deposit
 constexpr int kPaidType = 63;  // the payment kind of a claim deposit
-
-
-QString Count(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 // A whole-won cell as a number: separators dropped, 0 when empty or no number.
 qint64 Won(const QString& text) {
@@ -50,8 +47,6 @@ qint64 Won(const QString& text) {
   const qint64 v = t.trimmed().toLongLong(&ok);
   return ok ? v : 0;
 }
-
-bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
 
 // Clears the busy flag on every way out of the posting.
 struct PostingGuard {
@@ -65,7 +60,7 @@ struct PostingGuard {
 }  // namespace
 
 frmRenterSusu::frmRenterSusu()
-    : RentalListFrame(QStringLiteral("frmRenterSusu"), kTitle, QStringLiteral("   --  반납 영업소  -- "), 2, {}) {
+    : RentalListFrame(QStringLiteral("frmRenterSusu"), kRenterSusuTitle, QStringLiteral("   --  반납 영업소  -- "), 2, {}) {
   SetToolbar({{0, QStringLiteral("입금처리")},
               {1, QStringLiteral("수정(F3)")},
               {2, QStringLiteral("엑셀(F6)")},
@@ -168,7 +163,7 @@ QVariantList frmRenterSusu::ClaimArguments() const {
 
 void frmRenterSusu::LoadClaimList() {
   WhileLoading([this]() -> bool {
-    if (!MayRead(kModule)) return false;
+    if (!MayRead(kRenterSusuModule)) return false;
     const QVariantList args = ClaimArguments();
     qint64 total = 0;
     if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder_SuSU ") + listwindow::ParamMarks(28), args)) {
@@ -197,8 +192,8 @@ void frmRenterSusu::LoadClaimList() {
       }
       computed_ = true;
       fpSpread->SetReDraw(true);
-      PlMain(0)->setText(QStringLiteral("청구건수 : ") + Count(n) + QStringLiteral("건"));
-      PlMain(1)->setText(QStringLiteral("청구금액 : ") + Count(total) + QStringLiteral("원"));
+      PlMain(0)->setText(QStringLiteral("청구건수 : ") + GroupedNumber(n) + QStringLiteral("건"));
+      PlMain(1)->setText(QStringLiteral("청구금액 : ") + GroupedNumber(total) + QStringLiteral("원"));
     }
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
     return true;
@@ -210,18 +205,18 @@ void frmRenterSusu::BtnFunc_Click(int index) {
   const bool rows = fpSpread->MaxRows() > 0;
   switch (index) {
     case 0:
-      if (CheckRightUpdate(kModule) && rows) PostMonth();
+      if (CheckRightUpdate(kRenterSusuModule) && rows) PostMonth();
       break;
     case 1:
-      if (CheckRightUpdate(kModule) && rows) EditClaimOrder();
+      if (CheckRightUpdate(kRenterSusuModule) && rows) EditClaimOrder();
       break;
-    case 2: listwindow::ExportGrid(fpSpread, this, kModule, Caption()); break;
+    case 2: listwindow::ExportGrid(fpSpread, this, kRenterSusuModule, Caption()); break;
     case 3:
-      if (CheckRightPrint(kModule) && rows) MakeClaimForm(QStringLiteral("2"));
+      if (CheckRightPrint(kRenterSusuModule) && rows) MakeClaimForm(QStringLiteral("2"));
       break;
     case 5: CloseList(); break;
     case 9:
-      if (CheckRightPrint(kModule) && rows) MakeClaimForm(QStringLiteral("1"));
+      if (CheckRightPrint(kRenterSusuModule) && rows) MakeClaimForm(QStringLiteral("1"));
       break;
     default: break;
   }
@@ -272,7 +267,7 @@ void frmRenterSusu::PostMonth() {
   // posting date is due back no earlier than that date. One statement per
   // row, each its own transaction; a date is only ever moved forward.
   Trap([&] {
-    if (!OpenTenant()) return;
+    if (!DBOpenConnectionWithRetry()) return;
     const qint32 n = fpSpread->MaxRows();
     for (qint32 row = 1; row <= n; ++row) {
       const QString start = startMonth(row);
@@ -282,7 +277,7 @@ void frmRenterSusu::PostMonth() {
                      {picked, GetCellText(fpSpread, 1, row).toLongLong(), picked})) {
         // The report cleared the busy flag: the posting still holds it.
         gBusy = -1;
-        if (!OpenTenant()) return;
+        if (!DBOpenConnectionWithRetry()) return;
       }
       ShowStatus(QStringLiteral("대여반납일 반영중....."), row, n);
     }
@@ -302,7 +297,7 @@ void frmRenterSusu::PostMonth() {
   qint64 posted = 0, skipped = 0, failed = 0;
   const qint32 n = fpSpread->MaxRows();
   DataLoading->show();
-  if (!OpenTenant()) {
+  if (!DBOpenConnectionWithRetry()) {
     DataLoading->hide();
     return;
   }
@@ -341,7 +336,7 @@ void frmRenterSusu::PostMonth() {
       ++skipped;
       continue;
     }
-    if (!gAdoConn && !OpenTenant()) {
+    if (!gAdoConn && !DBOpenConnectionWithRetry()) {
       // No connection: the rows left are not posted.
       for (qint32 r = row; r <= n; ++r)
         if (const QString s = startMonth(r); !s.isEmpty() && s <= postMonth && Won(GetCellText(fpSpread, 15, r)) > 0)
@@ -360,7 +355,7 @@ void frmRenterSusu::PostMonth() {
   gBusy = 0;
 
   if (posted + skipped + failed == 0) return;
-  const QString counts = QStringLiteral("입금 : %1건, 제외 : %2건, 실패 : %3건").arg(Count(posted), Count(skipped), Count(failed));
+  const QString counts = QStringLiteral("입금 : %1건, 제외 : %2건, 실패 : %3건").arg(GroupedNumber(posted), GroupedNumber(skipped), GroupedNumber(failed));
   if (failed == 0)
     MsgBox(QStringLiteral("입금처리 완료 : 정상적으로 ") + m + QStringLiteral("월에 대한 입금처리가 완료 되었습니다.") + kCrlf +
                kCrlf + counts,
@@ -482,5 +477,5 @@ void frmRenterSusu::MakeClaimForm(const QString& kind) {
   lastForm_ = target;
   if (QFileInfo::exists(target) && !OpenWorkbook(target))
     MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.") + kCrlf + kCrlf + QDir::toNativeSeparators(target),
-           vbInformation, kTitle);
+           vbInformation, kRenterSusuTitle);
 }

@@ -29,12 +29,8 @@ FORM_FACTORY(frmRenterTypeSub);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("A0003");
+const QString kRenterTypeSubModule = QStringLiteral("A0003");
 
-QString NoBlanks(QString text) {
-  text.remove(u' ');
-  return text;
-}
 }  // namespace
 
 frmRenterTypeSub::frmRenterTypeSub()
@@ -97,7 +93,7 @@ void frmRenterTypeSub::FillCombos() {
   CbAgent->setEnabled(gAgentCd == 0);
 }
 
-bool frmRenterTypeSub::RefreshAllowed() { return CheckRightRead(kModule); }
+bool frmRenterTypeSub::RefreshAllowed() { return CheckRightRead(kRenterTypeSubModule); }
 
 // The caption follows the tab; the late tab looks at every day, the others
 // at the planned day.
@@ -182,7 +178,7 @@ QVariantList frmRenterTypeSub::BoardArguments() const {
 
 void frmRenterTypeSub::LoadBoardData() {
   WhileLoading([this]() -> bool {
-    if (CheckRightReadSum(kModule)) {
+    if (CheckRightReadSum(kRenterTypeSubModule)) {
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderTypeSubSum ?, ?"),
                           {QVariant::fromValue(qint32(G_Type)), OwnBranchArg()}) &&
           gAdoRs->RecordCount() > 0) {
@@ -193,7 +189,7 @@ void frmRenterTypeSub::LoadBoardData() {
                      true, Return() ? QStringLiteral("반납 ") : QStringLiteral("출고 "));
       }
     }
-    if (!MayRead(kModule)) return false;
+    if (!MayRead(kRenterTypeSubModule)) return false;
     const QVariantList args = BoardArguments();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrderTypeSub ") + listwindow::ParamMarks(int(args.size())),
                         args)) {
@@ -209,18 +205,18 @@ void frmRenterTypeSub::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   switch (index) {
     case 1: EditOrder(); break;
-    case 3: listwindow::ExportGrid(fpSpread, this, kModule, TabWord()); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kRenterTypeSubModule, TabWord()); break;
     case 4:
-      PrintActiveRow(kModule, "PrintContract", QStringLiteral("계약서 출력"),
+      PrintActiveRow(kRenterTypeSubModule, "PrintContract", QStringLiteral("계약서 출력"),
                      QStringLiteral("계약서 출력 : 출력하실 대상을 선택하여 주십시오."));
       break;
     case 5: CloseList(); break;
     case 6:
-      if (CheckRightEtc(kModule))
+      if (CheckRightEtc(kRenterTypeSubModule))
         Trap([this] { MailGrid(16, fpSpread->MaxCols()); });
       break;
     case 7:
-      if (CheckRightEtc(kModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 16, 18, false, 0); });
+      if (CheckRightEtc(kRenterTypeSubModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 16, 18, false, 0); });
       break;
     default: break;
   }
@@ -232,7 +228,7 @@ void frmRenterTypeSub::EditOrder() {
   bool rows = false;
   const QString key = ActiveKey(&rows).trimmed();
   if (!rows || key == QLatin1String("렌탈번호")) return;
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kRenterTypeSubModule)) return;
   if (key.isEmpty()) {
     MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
            QStringLiteral("대여 수정"));

@@ -26,7 +26,7 @@ struct SetupCache {
   std::array<QString, 7> EtcPayNm, EtcPayAmt;
 };
 
-SetupCache& C() {
+SetupCache& Cache() {
   static SetupCache cache;
   return cache;
 }
@@ -43,13 +43,12 @@ bool IsBlank(const QString& s) {
 QString OrDefault(const QString& held, const QString& fallback) { return IsBlank(held) ? fallback : held; }
 QString AsHeld(const QString& held) { return IsBlank(held) ? QString() : held; }
 
-bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
 bool TenantOpen() { return gAdoConn && gAdoConn->State() == adodb::adStateOpen; }
 
 // Column by column, in the order of the cache: a read error stops the copy
 // there and the fields after it keep their values.
 void CopySetupRow(const adodb::Recordset& rs) {
-  SetupCache& c = C();
+  SetupCache& c = Cache();
   auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)); };
   c.CompanyNm = text("CompanyNm");
   c.StpType0 = text("StpType0");
@@ -86,7 +85,7 @@ void CopySetupRow(const adodb::Recordset& rs) {
 
 // Without a row (or without an answer) the switches fall back to fixed values.
 void ApplyFixedValues() {
-  SetupCache& c = C();
+  SetupCache& c = Cache();
   const QString zero = QStringLiteral("0");
   for (QString* f : {&c.StpType0, &c.StpType1, &c.StpType2, &c.StpType3, &c.StpType7, &c.StpType8, &c.StpType9,
                      &c.StpType10})
@@ -110,7 +109,7 @@ void CheckSlot(qint16 slot) {
 void GetSetupData() {
   bool copied = false;
   Trap([&] {
-    OpenTenant();
+    DBOpenConnectionWithRetry();
     bool haveRow = false;
     if (DBOpenRecordset(QStringLiteral("SELECT * FROM Setup")) && gAdoRs->RecordCount() > 0 && !gAdoRs->Eof())
       haveRow = true;
@@ -121,7 +120,7 @@ void GetSetupData() {
   // The rights of the user logging in are loaded whatever happened above, so
   // an earlier user's rights never stay in force.
   Trap([&] {
-    if (!TenantOpen()) OpenTenant();
+    if (!TenantOpen()) DBOpenConnectionWithRetry();
     LoadUserRights();
     if (copied) GetSetupEtcPay();
   });
@@ -133,7 +132,7 @@ void GetSetupEtcPay() {
                                       "ORDER BY PayType")))
     return;
   adodb::Recordset& rs = *gAdoRs;
-  SetupCache& c = C();
+  SetupCache& c = Cache();
   for (int k = 1; !rs.Eof(); ++k) {
     CheckSlot(qint16(k));
     if (rs.IsNull(QStringLiteral("PayTypeNm"))) {
@@ -149,12 +148,12 @@ void GetSetupEtcPay() {
 
 void GetSetupSMS() {
   Trap([] {
-    OpenTenant();
+    DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT SMS_Auto1, SMS_Auto2, SMS_Auto3, SMS_Auto4, SMS_Auto5, SMS_Auto6, "
                                        "SMS_Auto7, SMS_Auto8, SMS_Msg3, SMS_Msg4, SMS_Msg7, SMS_Msg8 FROM Setup")) &&
         gAdoRs->RecordCount() > 0 && !gAdoRs->Eof()) {
       const adodb::Recordset& rs = *gAdoRs;
-      SetupCache& c = C();
+      SetupCache& c = Cache();
       for (int i = 1; i <= 8; ++i)
         c.SMS_Auto[size_t(i)] = rs.Text(QStringLiteral("SMS_Auto%1").arg(i)) == QLatin1String("1");
       c.SMS_Msg3 = rs.Text(QStringLiteral("SMS_Msg3"));
@@ -166,73 +165,73 @@ void GetSetupSMS() {
   DBCloseAll();
 }
 
-QString GetCompanyNm() { return AsHeld(C().CompanyNm); }
-QString GetStpType0() { return AsHeld(C().StpType0); }
-QString GetStpType1() { return AsHeld(C().StpType1); }
-QString GetStpType2() { return AsHeld(C().StpType2); }
-QString GetStpType3() { return AsHeld(C().StpType3); }
-QString GetStpType7() { return AsHeld(C().StpType7); }
-QString GetStpType8() { return AsHeld(C().StpType8); }
-QString GetStpType9() { return AsHeld(C().StpType9); }
-QString GetStpType10() { return AsHeld(C().StpType10); }
-QString GetAutoOrderNo() { return AsHeld(C().AutoOrderNo); }
-QString GetOverRate() { return AsHeld(C().OverRate); }
-QString GetAmtUp() { return AsHeld(C().AmtUp); }
-QString GetRentAmtType() { return AsHeld(C().RentAmtType); }
-qint16 GetOrderView() { return C().OrderView; }
-qint16 GetTopBarcode() { return C().TopBarcode; }
-QString GetRentAmtFlags() { return OrDefault(C().RentAmt, QStringLiteral("11111111111111111111")); }
-QString GetProgramType() { return AsHeld(C().ProgramType); }
-QString GetCouponRentalNm() { return OrDefault(C().CouponRental, QStringLiteral("쿠폰렌탈")); }
+QString GetCompanyNm() { return AsHeld(Cache().CompanyNm); }
+QString GetStpType0() { return AsHeld(Cache().StpType0); }
+QString GetStpType1() { return AsHeld(Cache().StpType1); }
+QString GetStpType2() { return AsHeld(Cache().StpType2); }
+QString GetStpType3() { return AsHeld(Cache().StpType3); }
+QString GetStpType7() { return AsHeld(Cache().StpType7); }
+QString GetStpType8() { return AsHeld(Cache().StpType8); }
+QString GetStpType9() { return AsHeld(Cache().StpType9); }
+QString GetStpType10() { return AsHeld(Cache().StpType10); }
+QString GetAutoOrderNo() { return AsHeld(Cache().AutoOrderNo); }
+QString GetOverRate() { return AsHeld(Cache().OverRate); }
+QString GetAmtUp() { return AsHeld(Cache().AmtUp); }
+QString GetRentAmtType() { return AsHeld(Cache().RentAmtType); }
+qint16 GetOrderView() { return Cache().OrderView; }
+qint16 GetTopBarcode() { return Cache().TopBarcode; }
+QString GetRentAmtFlags() { return OrDefault(Cache().RentAmt, QStringLiteral("11111111111111111111")); }
+QString GetProgramType() { return AsHeld(Cache().ProgramType); }
+QString GetCouponRentalNm() { return OrDefault(Cache().CouponRental, QStringLiteral("쿠폰렌탈")); }
 
-QString GetGoodEtc1() { return AsHeld(C().GoodEtc[1]); }
-QString GetGoodEtc2() { return AsHeld(C().GoodEtc[2]); }
-QString GetGoodEtc3() { return OrDefault(C().GoodEtc[3], QStringLiteral("보 증 인")); }
-QString GetGoodEtc4() { return OrDefault(C().GoodEtc[4], QStringLiteral("전화번호(보)")); }
-QString GetGoodEtc5() { return AsHeld(C().GoodEtc[5]); }
-QString GetGoodEtc6() { return AsHeld(C().GoodEtc[6]); }
-QString GetGoodEtc7() { return AsHeld(C().GoodEtc[7]); }
-QString GetGoodEtc8() { return AsHeld(C().GoodEtc[8]); }
-QString GetGoodEtc9() { return AsHeld(C().GoodEtc[9]); }
-QString GetGoodEtc10() { return AsHeld(C().GoodEtc[10]); }
-QString GetGoodEtc11() { return OrDefault(C().GoodEtc[11], QStringLiteral("주민번호")); }
-QString GetGoodEtc12() { return OrDefault(C().GoodEtc[12], QStringLiteral("휴대번호(보)")); }
+QString GetGoodEtc1() { return AsHeld(Cache().GoodEtc[1]); }
+QString GetGoodEtc2() { return AsHeld(Cache().GoodEtc[2]); }
+QString GetGoodEtc3() { return OrDefault(Cache().GoodEtc[3], QStringLiteral("보 증 인")); }
+QString GetGoodEtc4() { return OrDefault(Cache().GoodEtc[4], QStringLiteral("전화번호(보)")); }
+QString GetGoodEtc5() { return AsHeld(Cache().GoodEtc[5]); }
+QString GetGoodEtc6() { return AsHeld(Cache().GoodEtc[6]); }
+QString GetGoodEtc7() { return AsHeld(Cache().GoodEtc[7]); }
+QString GetGoodEtc8() { return AsHeld(Cache().GoodEtc[8]); }
+QString GetGoodEtc9() { return AsHeld(Cache().GoodEtc[9]); }
+QString GetGoodEtc10() { return AsHeld(Cache().GoodEtc[10]); }
+QString GetGoodEtc11() { return OrDefault(Cache().GoodEtc[11], QStringLiteral("주민번호")); }
+QString GetGoodEtc12() { return OrDefault(Cache().GoodEtc[12], QStringLiteral("휴대번호(보)")); }
 
-QString GetFtpHost() { return AsHeld(C().RFTP_HOST); }
-QString GetFtpPort() { return QString::number(C().RFTP_PORT); }
-QString GetFtpUser() { return AsHeld(C().RFTP_USER); }
-QString GetFtpPass() { return AsHeld(C().RFTP_PASS); }
-QString GetFtpPassive() { return AsHeld(C().RFTP_PASSIVE); }
+QString GetFtpHost() { return AsHeld(Cache().RFTP_HOST); }
+QString GetFtpPort() { return QString::number(Cache().RFTP_PORT); }
+QString GetFtpUser() { return AsHeld(Cache().RFTP_USER); }
+QString GetFtpPass() { return AsHeld(Cache().RFTP_PASS); }
+QString GetFtpPassive() { return AsHeld(Cache().RFTP_PASSIVE); }
 
-QString GetETaxDomain() { return AsHeld(C().T_Domain); }
-QString GetETaxId() { return AsHeld(C().T_ID); }
-QString GetETaxKey() { return AsHeld(C().T_KEY); }
+QString GetETaxDomain() { return AsHeld(Cache().T_Domain); }
+QString GetETaxId() { return AsHeld(Cache().T_ID); }
+QString GetETaxKey() { return AsHeld(Cache().T_KEY); }
 
-bool GetSMSAuto1() { return C().SMS_Auto[1]; }
-bool GetSMSAuto2() { return C().SMS_Auto[2]; }
-bool GetSMSAuto3() { return C().SMS_Auto[3]; }
-bool GetSMSAuto4() { return C().SMS_Auto[4]; }
-bool GetSMSAuto5() { return C().SMS_Auto[5]; }
-bool GetSMSAuto6() { return C().SMS_Auto[6]; }
-bool GetSMSAuto7() { return C().SMS_Auto[7]; }
-bool GetSMSAuto8() { return C().SMS_Auto[8]; }
-QString GetSMSMsg3() { return AsHeld(C().SMS_Msg3); }
-QString GetSMSMsg4() { return AsHeld(C().SMS_Msg4); }
-QString GetSMSMsg7() { return AsHeld(C().SMS_Msg7); }
-QString GetSMSMsg8() { return AsHeld(C().SMS_Msg8); }
+bool GetSMSAuto1() { return Cache().SMS_Auto[1]; }
+bool GetSMSAuto2() { return Cache().SMS_Auto[2]; }
+bool GetSMSAuto3() { return Cache().SMS_Auto[3]; }
+bool GetSMSAuto4() { return Cache().SMS_Auto[4]; }
+bool GetSMSAuto5() { return Cache().SMS_Auto[5]; }
+bool GetSMSAuto6() { return Cache().SMS_Auto[6]; }
+bool GetSMSAuto7() { return Cache().SMS_Auto[7]; }
+bool GetSMSAuto8() { return Cache().SMS_Auto[8]; }
+QString GetSMSMsg3() { return AsHeld(Cache().SMS_Msg3); }
+QString GetSMSMsg4() { return AsHeld(Cache().SMS_Msg4); }
+QString GetSMSMsg7() { return AsHeld(Cache().SMS_Msg7); }
+QString GetSMSMsg8() { return AsHeld(Cache().SMS_Msg8); }
 
 QString GetEtcPayNm(qint16 slot) {
   CheckSlot(slot);
-  return C().EtcPayNm[size_t(slot)];
+  return Cache().EtcPayNm[size_t(slot)];
 }
 
 QString GetEtcPayAmt(qint16 slot) {
   CheckSlot(slot);
-  return C().EtcPayAmt[size_t(slot)];
+  return Cache().EtcPayAmt[size_t(slot)];
 }
 
 bool CheckETaxSetup() {
-  const SetupCache& c = C();
+  const SetupCache& c = Cache();
   const struct {
     const QString* field;
     const char* sentence;

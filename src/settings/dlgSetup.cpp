@@ -58,7 +58,7 @@ static const bool kAddressTarget = [] {
 
 namespace {
 
-const QColor kWhite(255, 255, 255);
+const QColor kSetupWhite(255, 255, 255);
 const QColor kTemplateOff(247, 247, 247);
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -158,7 +158,7 @@ struct dlgSetup::FieldRule {
   std::function<void()> mask;
   std::function<void()> enter;
   QFrame* frame = nullptr;
-  QColor base = kWhite;
+  QColor base = kSetupWhite;
   bool focusColour = false;
   bool colourWhileBusy = false;
 };
@@ -1043,7 +1043,7 @@ void dlgSetup::ChkSMS_Click(int index) {
   if (gBusy == -1) return;
   QPlainTextEdit* memo = txtUpdateSMSTitle(index);
   const bool on = ChkSMS(index)->isChecked();
-  const QColor c = on ? kWhite : kTemplateOff;
+  const QColor c = on ? kSetupWhite : kTemplateOff;
   Paint(memo, QPalette::Base, c);
   Paint(PLSMSTitle(index), QPalette::Window, c);
   memo->setReadOnly(!on);

@@ -6,7 +6,7 @@
 #include "platform/grid/Spread.h"
 
 namespace {
-constexpr int kCols = 5, kPictureCol = 3;
+constexpr int kDocPane1Cols = 5, kPictureCol = 3;
 }  // namespace
 
 DocPane1::DocPane1()
@@ -17,7 +17,7 @@ DocPane1::DocPane1()
 }
 
 void DocPane1::LayoutPaneGrid() {
-  ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
+  ApplyPaneLook(kDocPane1Cols, Spread::ScrollBarsVertical);
   ApplyColumns({{nullptr, 0, false}, {nullptr, 0, false}, {"-", 2.5, false}, {"번호", 8, true}, {"제목", 200, false}});
   for (int c : {1, 2, 4}) HideCol(fpSpread, c);
   SetCellPicture2(fpSpread, kPictureCol, -1, Image1[1].first());

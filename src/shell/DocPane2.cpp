@@ -9,14 +9,14 @@
 #include <QTableView>
 
 namespace {
-constexpr int kCols = 10, kAgeCol = 8, kReplyCol = 9;
+constexpr int kDocPane2Cols = 10, kAgeCol = 8, kReplyCol = 9;
 }  // namespace
 
 DocPane2::DocPane2()
     : BoardPane(QStringLiteral("DocPane2"), QStringLiteral("일반게시판"), {"frmBoardFree", true, "Sp_GetBoard", "G_Key"}) {}
 
 void DocPane2::LayoutPaneGrid() {
-  ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
+  ApplyPaneLook(kDocPane2Cols, Spread::ScrollBarsVertical);
   // This pane keeps the grid's frame and starts in the shared row mode.
   fpSpread->View()->setFrameShape(QFrame::StyledPanel);
   fpSpread->SetOperationMode(Spread::OperationModeRow);
@@ -49,13 +49,13 @@ void DocPane2::LoadPaneRows() {
       const QString key = rs.Text(QStringLiteral("G_Key")).trimmed();
       const QString depth = rs.Text(QStringLiteral("G_Depth")).trimmed();
       const QString age = AgeInHours(rs.Text(QStringLiteral("RegDt")));
-      const QString texts[kCols] = {key,   rs.Text(QStringLiteral("G_Id")).trimmed(),
+      const QString texts[kDocPane2Cols] = {key,   rs.Text(QStringLiteral("G_Id")).trimmed(),
                                     rs.Text(QStringLiteral("G_Step")).trimmed(),
                                     depth, age,
                                     QString(), key,
                                     QString(), QString(),
                                     rs.Text(QStringLiteral("Subject")).trimmed()};
-      for (int c = 1; c <= kCols; ++c) fpSpread->SetText(c, row, texts[c - 1]);
+      for (int c = 1; c <= kDocPane2Cols; ++c) fpSpread->SetText(c, row, texts[c - 1]);
       ShowAge(kAgeCol, row, age);
       if (depth == QLatin1String("1")) SetCellPicture2(fpSpread, kReplyCol, qint16(row), Image1[2].first());
     }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kCols = 10;
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+constexpr int kDocPane3Cols = 10;
+const QString kDocPane3DateFormat = QStringLiteral("yyyy-MM-dd");
 
 }  // namespace
 
@@ -28,7 +28,7 @@ DocPane3::DocPane3() : DocPaneForm(QStringLiteral("DocPane3"), QStringLiteral("�
 }
 
 void DocPane3::LayoutPaneGrid() {
-  ApplyPaneLook(kCols, Spread::ScrollBarsVertical);
+  ApplyPaneLook(kDocPane3Cols, Spread::ScrollBarsVertical);
   ApplyColumns({{nullptr, 0, false},
                 {nullptr, 0, false},
                 {"상품번호", 11, true},
@@ -68,15 +68,15 @@ void DocPane3::LoadPaneRows() {
     sql += QStringLiteral(
         " AND ((SUBSTR(A.RpEDt, 1, 10) >= ? AND SUBSTR(A.RpEDt, 1, 10) < ?) OR SUBSTR(A.RpEDt, 1, 10) < ?)"
         " ORDER BY SUBSTR(A.RpEDt, 1, 10), A.SpCategory, C.SpNm, B.GoodAgentCd LIMIT 10");
-    params << firstOfPrevMonth.toString(kDateFormat) << firstAfterNextMonth.toString(kDateFormat)
-           << today.toString(kDateFormat);
+    params << firstOfPrevMonth.toString(kDocPane3DateFormat) << firstAfterNextMonth.toString(kDocPane3DateFormat)
+           << today.toString(kDocPane3DateFormat);
 
     adodb::Recordset* found = OpenPaneRecordset(sql, params);
     if (!found) return;
     adodb::Recordset& rs = *found;
-    adodb::ResultData rows = NumberedRows(kCols);
+    adodb::ResultData rows = NumberedRows(kDocPane3Cols);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-      const QDate due = QDate::fromString(rs.Text(QStringLiteral("RpEDt")).left(10), kDateFormat);
+      const QDate due = QDate::fromString(rs.Text(QStringLiteral("RpEDt")).left(10), kDocPane3DateFormat);
       rows.rows.append(QVariantList{
           rs.Value(QStringLiteral("RpID")),
           rs.Value(QStringLiteral("GoodCd")),

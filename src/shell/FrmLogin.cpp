@@ -36,8 +36,6 @@ namespace {
 
 MDIForm1* Frame() { return qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1"))); }
 
-bool OpenTenant() { return DBOpenConnection() || DBOpenConnection(); }
-
 // A stored hash is verified; a value from an older store, kept in clear, is
 // compared as it stands.
 bool PasswordMatches(const QString& stored, const QString& typed) {
@@ -297,7 +295,7 @@ void FrmLogin::BtnLogin_Click() {
       return;
     }
 
-    OpenTenant();
+    DBOpenConnectionWithRetry();
     bool found = DBOpenRecordset(QStringLiteral("SELECT AdminCd, AdminNm, Approve, UseType, AgentCd, LoginChk, LoginCnt, "
                                                 "Passwd FROM Admin WHERE LoginID = ? AND Approve IN ('0', '1', '2')"),
                                  {id});
@@ -342,7 +340,7 @@ void FrmLogin::BtnLogin_Click() {
                                     QStringLiteral("\r\n\r\n기존 접속을 해제 시키고 다시 로그인을 하시겠습니까?"),
                                 vb::vbYesNo + vb::vbQuestion, QStringLiteral("동일아이디 접속"));
       if (answer == vb::vbYes) {
-        OpenTenant();
+        DBOpenConnectionWithRetry();
         WriteLoginHistory(kLoginOut);
         DBCloseAll();
         BtnLogin->setFocus();
@@ -357,14 +355,14 @@ void FrmLogin::BtnLogin_Click() {
       return;
     }
 
-    OpenTenant();
+    DBOpenConnectionWithRetry();
     WriteLoginHistory(kLoginIn);
     if (!database::IsPasswordHash(stored))
       DBExecute(QStringLiteral("UPDATE Admin SET Passwd = ? WHERE AdminCd = ? AND Passwd = ?"),
                 {database::HashPassword(password), gAdminCd, stored});
     DBCloseAll();
 
-    OpenTenant();
+    DBOpenConnectionWithRetry();
     const QString reminder = ScheduleReminderText();
     DBCloseAll();
     if (!reminder.isEmpty()) MsgBox(reminder, vb::vbOKOnly + vb::vbInformation, QStringLiteral("업무일정 알림!!!"));

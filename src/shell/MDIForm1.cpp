@@ -1,3 +1,4 @@
+#include "shell/Twips.h"
 #include "MDIForm1.h"
 
 #include "FrmLogin.h"
@@ -25,9 +26,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Sizes of the frame are kept in twips, 15 to a pixel.
-constexpr int Px(int twips) { return twips / 15; }
 
 constexpr int kBarTop = 1515, kBarButtonWidth = 1800, kBarButtonHeight = 345;
 constexpr int kBarButtons = 11;

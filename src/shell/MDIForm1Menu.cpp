@@ -1,5 +1,6 @@
 // The menu command table: every toolbar, top-button and popup command of the
 // main window ends in ToolBar_Click, which looks its tag up here.
+#include "shell/Twips.h"
 #include "MDIForm1.h"
 
 #include "MenuActions.h"
@@ -13,7 +14,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
 
-
 #include <QApplication>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -22,8 +22,6 @@
 #include <QMenu>
 
 namespace {
-
-constexpr int Px(int twips) { return twips / 15; }
 
 enum class Cmd {
   Front,         // bring the window to the front (created and loaded when needed)

@@ -1,5 +1,6 @@
 // The six tab headers of the main window and the row of command buttons of
 // the selected group.
+#include "shell/Twips.h"
 #include "MDIForm1.h"
 
 #include "ToolbarImages.h"
@@ -11,8 +12,6 @@
 #include <QToolButton>
 
 namespace {
-
-constexpr int Px(int twips) { return twips / 15; }
 
 struct RowButton {
   int n;

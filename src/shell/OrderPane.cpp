@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kCols = 18;
+constexpr int kOrderPaneCols = 18;
 
 // SQL Server's + on texts: one NULL part makes the whole NULL.
 QString JoinOrEmpty(const adodb::Recordset& rs, const QString& date, const QString& hour, const QString& minute) {
@@ -32,7 +32,7 @@ OrderPane::OrderPane(const OrderPaneSpec& info)
 }
 
 void OrderPane::LayoutPaneGrid() {
-  ApplyPaneLook(kCols, Spread::ScrollBarsBoth);
+  ApplyPaneLook(kOrderPaneCols, Spread::ScrollBarsBoth);
   const QByteArray etc1 = GetGoodEtc1().toUtf8();
   ApplyColumns({{nullptr, 0, false},
                 {nullptr, 0, false},
@@ -52,7 +52,7 @@ void OrderPane::LayoutPaneGrid() {
                 {"대여기간", 8, true},
                 {"반납예정", 18, true},
                 {spec_.agentTitle, 10, true}});
-  fpSpread->SetMaxCols(kCols);
+  fpSpread->SetMaxCols(kOrderPaneCols);
   fpSpread->SetMaxRows(0);
   for (int c : {1, 2, 3, 4, 9}) HideCol(fpSpread, c);
 }
@@ -85,7 +85,7 @@ void OrderPane::LoadPaneRows() {
     adodb::Recordset* found = OpenPaneRecordset(sql, params);
     if (!found) return;
     adodb::Recordset& rs = *found;
-    adodb::ResultData rows = NumberedRows(kCols);
+    adodb::ResultData rows = NumberedRows(kOrderPaneCols);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
       const qint64 cnt = rs.Int(QStringLiteral("RentCnt"));
       QString period = rs.Text(QStringLiteral("RentDateNm"));

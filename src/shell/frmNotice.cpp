@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kCols = 4, kFolderCol = 4;
+constexpr int kNoticeCols = 4, kFolderCol = 4;
 
 bool IsOurNotice(const QString& serviceType) {
   return serviceType == QLatin1String("00") || serviceType == QLatin1String("13");
@@ -136,7 +136,7 @@ void frmNotice::LayoutGrid() {
   g->SetGridShowHoriz(true);
   g->SetGridShowVert(true);
   g->SetGridColor(Spread::Rgb(223, 223, 223));
-  g->SetMaxCols(kCols);
+  g->SetMaxCols(kNoticeCols);
   g->SetMaxRows(0);
   g->SetText(1, 0, QStringLiteral("번호"));
   g->SetText(2, 0, QStringLiteral("제목"));

@@ -39,25 +39,24 @@ const bool kAddressRows = [] {
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("G0001");
-const QString kAgentTitle = QStringLiteral("   --   영업소  --");
+const QString kUpdateAdminModule = QStringLiteral("G0001");
+const QString kUpdateAdminAgentTitle = QStringLiteral("   --   영업소  --");
 const QString kIdTitle = QStringLiteral("로그인 ID 중복확인");
 const QString kDuplicateId =
     QStringLiteral("중복 ID : 이미 등록된 로그인 ID입니다. 다른 로그인 ID로 변경하시길 바랍니다.!");
 
-const QList<StaffEditor::Field> kFields = {{"직원번호", 0},  {"직원성명", 30}, {"주민번호", 14}, {"로그인ID", 20},
+const QList<StaffEditor::Field> kUpdateAdminFields = {{"직원번호", 0},  {"직원성명", 30}, {"주민번호", 14}, {"로그인ID", 20},
                            {"비밀번호", 20}, {"비밀번호확인", 20}, {"전화번호", 15}, {"휴대번호", 15},
                            {"부    서", 20}, {"직    위", 20}, {"우편번호", 7},  {"주    소", 80},
                            {"상세주소", 80}, {"이 메 일", 80}, {"메모사항", 250}};
 
-QString NoBlanks(QString s) { return s.remove(u' '); }
 }  // namespace
 
 dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"), QStringLiteral("직원 등록")) {
   auto* root = new QVBoxLayout(this);
   AddTitle(root, QStringLiteral("직원등록"));
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this), 0, Qt::AlignRight);
-  AddFields(this, kFields, 14);
+  AddFields(this, kUpdateAdminFields, 14);
 
   CbAdminUse = new QComboBox(this);
   CbApprove = new QComboBox(this);
@@ -170,7 +169,7 @@ void dlgUpdateAdmin::Form_Load() {
         CbApprove->setEnabled(false);
       }
       DBOpenConnectionWithRetry();
-      SetComboAgent(CbAgent, QString(), kAgentTitle);
+      SetComboAgent(CbAgent, QString(), kUpdateAdminAgentTitle);
       DBCloseAll();
     }
   });
@@ -222,7 +221,7 @@ void dlgUpdateAdmin::Sp_GetAdmin(qint32 nAdminCd) {
     CbAdminUse->setCurrentIndex(rs.Text(QStringLiteral("UseType")).trimmed() == QLatin1String("1") ? 1 : 0);
     CbApprove->setEnabled(gApprove == QLatin1String("0") && approve != QLatin1String("2"));
     const QString agent = rs.IsNull(QStringLiteral("AgentCd")) ? QString() : rs.Text(QStringLiteral("AgentCd")).trimmed();
-    SetComboAgent(CbAgent, agent, kAgentTitle);
+    SetComboAgent(CbAgent, agent, kUpdateAdminAgentTitle);
     // A user editing his own record keeps his branch, state and role.
     const bool own = OwnRecordOfUser();
     CbAgent->setEnabled(!own);
@@ -395,7 +394,7 @@ bool dlgUpdateAdmin::WriteRecord() {
 
 void dlgUpdateAdmin::OpenRights() {
   if (gBusy != 0) return;
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kUpdateAdminModule)) return;
   if (gApprove != QLatin1String("0")) {
     MsgBox(QStringLiteral("관리자 권한만이 사용자 권한설정을 변경 하실수가 있습니다. 관리자에게 문의하시길 바랍니다."),
            vbOKOnly + vbCritical, QStringLiteral("권한설정"));

@@ -23,11 +23,11 @@ FORM_FACTORY(dlgUpdateAdminView);
 using namespace vb;
 
 namespace {
-const QString kAdminOnly =
+const QString kUpdateAdminViewAdminOnly =
     QStringLiteral("관리자 권한만이 사용자 권한설정을 변경 하실수가 있습니다. 관리자에게 문의하시길 바랍니다.");
 constexpr int kFirstFlag = 4, kLastFlag = 10, kModuleCol = 11;
 
-QPixmap CheckPicture() {
+QPixmap RightTick() {
   QPixmap pm(14, 14);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -40,7 +40,7 @@ QPixmap CheckPicture() {
 }
 }  // namespace
 
-dlgUpdateAdminView::dlgUpdateAdminView() : Form(QStringLiteral("dlgUpdateAdminView")), check_(CheckPicture()) {
+dlgUpdateAdminView::dlgUpdateAdminView() : Form(QStringLiteral("dlgUpdateAdminView")), check_(RightTick()) {
   EnterToNext = false;
   SetCaption(QStringLiteral("사용자 권한설정"));
   auto* root = new QVBoxLayout(this);
@@ -210,7 +210,7 @@ void dlgUpdateAdminView::SaveRights() {
   if (gBusy != 0) return;
   // The openers admit administrators only; the dialog holds to that itself.
   if (gApprove != QLatin1String("0")) {
-    MsgBox(kAdminOnly, vbOKOnly + vbCritical, QStringLiteral("권한설정"));
+    MsgBox(kUpdateAdminViewAdminOnly, vbOKOnly + vbCritical, QStringLiteral("권한설정"));
     return;
   }
   const qint64 key = PLTitle->property("Tag").toString().trimmed().toLongLong();

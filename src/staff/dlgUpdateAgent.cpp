@@ -33,14 +33,14 @@ FORM_FACTORY(dlgUpdateAgent);
 using namespace vb;
 
 namespace {
-const bool kPickerRows = [] {
+const bool kUpdateAgentPickerRows = [] {
   codepicker::RegisterField<dlgUpdateAgent>(QStringLiteral("dlgUpdateAgent_10"), 10);
   // The address search: postcode, address and the rest.
   addresspicker::RegisterFields<dlgUpdateAgent>(QStringLiteral("AGENT"), 5, 6, 7);
   return true;
 }();
 
-const QList<StaffEditor::Field> kFields = {{"영업소번호", 0}, {"영업소명", 50}, {"영업소장", 40},  {"전화번호", 15},
+const QList<StaffEditor::Field> kUpdateAgentFields = {{"영업소번호", 0}, {"영업소명", 50}, {"영업소장", 40},  {"전화번호", 15},
                            {"휴대번호", 15},  {"우편번호", 7},  {"주    소", 80},  {"상세주소", 80},
                            {"이 메 일", 80},  {"메모사항", 255}, {"지    역", 0}};
 }  // namespace
@@ -60,7 +60,7 @@ dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"),
   head->addStretch();
   head->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), page));
   pageLay->addLayout(head);
-  AddFields(page, kFields, 9);
+  AddFields(page, kUpdateAgentFields, 9);
   QFont bold = LblTitle(1)->font();
   bold.setBold(true);
   LblTitle(1)->setFont(bold);

@@ -25,18 +25,18 @@ FORM_FACTORY(frmAdmin);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("G0001");
-const QString kTitle = QStringLiteral("직원관리");
-const QString kAdminOnly =
+const QString kAdminModule = QStringLiteral("G0001");
+const QString kAdminTitle = QStringLiteral("직원관리");
+const QString kAdminAdminOnly =
     QStringLiteral("관리자 권한만이 사용자 권한설정을 변경 하실수가 있습니다. 관리자에게 문의하시길 바랍니다.");
 constexpr int kUseCol = 17, kRoleCol = 18;
 }  // namespace
 
-frmAdmin::frmAdmin() : StaffListWindow(QStringLiteral("frmAdmin"), kTitle, kModule) {
+frmAdmin::frmAdmin() : StaffListWindow(QStringLiteral("frmAdmin"), kAdminTitle, kAdminModule) {
   auto* root = new QVBoxLayout(this);
   PLTopBar = new QFrame(this);
   auto* top = new QHBoxLayout(PLTopBar);
-  Panel1 = new QLabel(kTitle, PLTopBar);
+  Panel1 = new QLabel(kAdminTitle, PLTopBar);
   top->addWidget(Panel1);
   root->addWidget(PLTopBar);
 
@@ -96,7 +96,7 @@ void frmAdmin::Form_Load() {
 }
 
 void frmAdmin::Search() {
-  if (!CheckRightRead(kModule)) return;
+  if (!CheckRightRead(kAdminModule)) return;
   SetBusy(-1, this);
   DataLoading->show();
   DataLoading->repaint();
@@ -175,7 +175,7 @@ void frmAdmin::BtnFunc_Click(int index) {
 }
 
 void frmAdmin::EditStaff() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kAdminModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const QString key = SelectedKey(QStringLiteral("직원 수정"));
   if (key.isEmpty()) return;
@@ -194,7 +194,7 @@ void frmAdmin::EditStaff() {
 }
 
 void frmAdmin::DeleteStaff() {
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kAdminModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
   const QString title = QStringLiteral("직원 삭제");
@@ -213,13 +213,13 @@ void frmAdmin::DeleteStaff() {
 }
 
 void frmAdmin::OpenRights() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kAdminModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const int row = fpSpread->ActiveRow();
   const QString key = GetCellText(fpSpread, 1, row);
   if (key.isEmpty()) return;
   if (gApprove != QLatin1String("0")) {
-    MsgBox(kAdminOnly, vbOKOnly + vbCritical, QStringLiteral("권한설정"));
+    MsgBox(kAdminAdminOnly, vbOKOnly + vbCritical, QStringLiteral("권한설정"));
     return;
   }
   const QString name = GetCellText(fpSpread, 3, row);

@@ -26,14 +26,14 @@ FORM_FACTORY(frmAgent);
 using namespace vb;
 
 namespace {
-const QString kModule = QStringLiteral("C0006");
-const QString kTitle = QStringLiteral("영업소관리");
+const QString kAgentModule = QStringLiteral("C0006");
+const QString kAgentTitle = QStringLiteral("영업소관리");
 constexpr int kStatusCol = 15;
 }  // namespace
 
-frmAgent::frmAgent() : StaffListWindow(QStringLiteral("frmAgent"), kTitle, kModule) {
+frmAgent::frmAgent() : StaffListWindow(QStringLiteral("frmAgent"), kAgentTitle, kAgentModule) {
   auto* root = new QVBoxLayout(this);
-  PLTopBar = new QLabel(kTitle, this);
+  PLTopBar = new QLabel(kAgentTitle, this);
   root->addWidget(PLTopBar);
   auto* bar = new QHBoxLayout;
   BuildToolbar(this, bar,
@@ -86,7 +86,7 @@ void frmAgent::Search() {
     gBusy = 0;
   };
   try {
-    if (!CheckRightReadSum(kModule)) return stop();
+    if (!CheckRightReadSum(kAgentModule)) return stop();
     // The counters count every branch, whatever the user's own.
     if (DBOpenRecordset(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN AgStatus = '0' THEN 1 ELSE 0 END), 0) AS OnCnt, "
                                        "COALESCE(SUM(CASE WHEN AgStatus = '1' THEN 1 ELSE 0 END), 0) AS OffCnt "
@@ -96,7 +96,7 @@ void frmAgent::Search() {
       PlMain(1)->setText(QStringLiteral("총 영업중지 : ") + FormatAmount(gAdoRs->Text("OffCnt"), QStringLiteral("#,###,##0")) +
                          QStringLiteral(" 지점"));
     }
-    if (!CheckRightRead(kModule)) return stop();
+    if (!CheckRightRead(kAgentModule)) return stop();
     QString sql = QStringLiteral(
         "SELECT A.AgentCd, CASE A.AgStatus WHEN '0' THEN '영업중' WHEN '1' THEN '영업중지' ELSE '코드에러' END AS StatusNm, "
         "COALESCE(B.Value1, '') AS AreaNm, A.AgentNm, A.RePreNm, A.TelNo1, A.TelNo2, "
@@ -154,7 +154,7 @@ void frmAgent::BtnFunc_Click(int index) {
 }
 
 void frmAgent::EditBranch() {
-  if (!CheckRightUpdate(kModule)) return;
+  if (!CheckRightUpdate(kAgentModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const QString key = SelectedKey(QStringLiteral("영업소 수정"));
   if (key.isEmpty()) return;
@@ -171,7 +171,7 @@ void frmAgent::EditBranch() {
 }
 
 void frmAgent::DeleteBranch() {
-  if (!CheckRightDelete(kModule)) return;
+  if (!CheckRightDelete(kAgentModule)) return;
   if (fpSpread->MaxRows() == 0) return;
   const QString title = QStringLiteral("영업소 삭제");
   const QString key = SelectedKey(title);

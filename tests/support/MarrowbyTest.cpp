@@ -1,6 +1,7 @@
 #include "MarrowbyTest.h"
 
 #include "core/InstallSettings.h"
+#include "core/UserAdminView.h"
 #include "database/ProcedureHost.h"
 #include "database/SetupKey.h"
 #include "database/TenantDb.h"
@@ -338,3 +339,11 @@ void MarrowbyTest::WriteRurEzez(const QString& content) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
   f.write(content.toUtf8());  // ASCII content; Korean values go through WriteIni
 }
+
+void LoadRights() {
+  DBOpenConnection();
+  LoadUserRights();
+  DBCloseAll();
+}
+
+void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -73,6 +73,9 @@ class MarrowbyTest : public ::testing::Test {
   void ConnectKind(adodb::Connection& conn, const QString& kind) const;
 };
 
+// Loads the logged-in user's rights as the login does.
+void LoadRights();
+
 // Builds a database file set once per process and copies it for each test,
 // so that a fixture costs a file copy rather than a full migration.
 QString TemplateDatabase(const QString& kind);
@@ -87,3 +90,6 @@ bool TestOnPostgres();
 // Skips the rest of a test that only a server engine can show.
 #define REQUIRE_SERVER_ENGINE() \
   if (!TestOnPostgres()) GTEST_SKIP() << "needs the PostgreSQL test server"
+
+// gtest prints a QString as its text.
+void PrintTo(const QString& s, std::ostream* os);

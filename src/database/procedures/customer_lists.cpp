@@ -16,6 +16,7 @@
 // Rows are ordered by CustNm, then CustCd, so pages are disjoint and their
 // union is the counted total. All six counters count within the filter.
 #include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
 #include "database/procedures/customers.h"
 #include "platform/clock/AppClock.h"
 
@@ -29,14 +30,6 @@ struct CustomerFilter {
   QString where;
   QVariantList params;
 };
-
-QString DayOf(const QString& text) {
-  QString digits;
-  for (QChar c : text)
-    if (c.isDigit()) digits += c;
-  if (digits.size() < 8) return text.trimmed();
-  return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
-}
 
 // The first text after every text that starts with `prefix` (its last
 // character one higher): `x >= prefix AND x < PrefixEnd(prefix)` holds
@@ -102,7 +95,7 @@ CustomerFilter BuildCustomerFilter(ProcContext& ctx) {
   }
   static const char* const kDateColumns[] = {"RegDt", "EditDt", "ConStartDt", "ConEndDt", "BirthDt", "MarryDt"};
   for (int i = 0; i < 6; ++i) {
-    const QString from = DayOf(text(13 + 2 * i)), to = DayOf(text(14 + 2 * i));
+    const QString from = rentperiod::FilterDay(text(13 + 2 * i)), to = rentperiod::FilterDay(text(14 + 2 * i));
     const QString col = QStringLiteral("C.") + QLatin1String(kDateColumns[i]);
     if (from.isEmpty() && to.isEmpty()) continue;
     if (i < 4) {
@@ -148,12 +141,6 @@ CustomerFilter BuildCustomerFilter(ProcContext& ctx) {
   }
   f.where = conds.join(QStringLiteral(" AND "));
   return f;
-}
-
-QStringList FilterParamNames(const QStringList& tail) {
-  QStringList names;
-  for (int i = 1; i <= 28; ++i) names << QStringLiteral("@P%1").arg(i);
-  return names + tail;
 }
 
 QString SysName(const char* group, const char* col) {
@@ -218,7 +205,7 @@ QString ListColumns() {
 
 const bool kCustomerListProcedures = [] {
   database::RegisterProcedure(
-      QStringLiteral("sGet_CustomerSUM_CTE"), FilterParamNames({}), [](ProcContext& ctx) {
+      QStringLiteral("sGet_CustomerSUM_CTE"), database::PositionalParams(28), [](ProcContext& ctx) {
         const CustomerFilter f = BuildCustomerFilter(ctx);
         const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString md = today.mid(5, 5);
@@ -248,7 +235,7 @@ const bool kCustomerListProcedures = [] {
       });
 
   database::RegisterProcedure(
-      QStringLiteral("sR_Customer_CTE"), FilterParamNames({QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")}),
+      QStringLiteral("sR_Customer_CTE"), database::PositionalParams(28, {QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")}),
       [](ProcContext& ctx) {
         const qint64 first = qMax<qint64>(1, ctx.Int(QStringLiteral("@FirstRow")));
         const qint64 last = ctx.Int(QStringLiteral("@LastRow"));

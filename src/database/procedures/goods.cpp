@@ -1,6 +1,7 @@
 // Procedures of the goods register: one item with the names of its codes,
 // the next management number, bulk copies of an item and its deletion.
 #include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
 
 namespace {
 
@@ -107,16 +108,6 @@ struct GoodsFilter {
   QVariantList params;
 };
 
-// "YYYYMMDD" (or a text already in "YYYY-MM-DD" form) as "YYYY-MM-DD", the
-// form every stored date and time starts with.
-QString DayOf(const QString& text) {
-  QString digits;
-  for (QChar c : text)
-    if (c.isDigit()) digits += c;
-  if (digits.size() < 8) return text.trimmed();
-  return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
-}
-
 GoodsFilter BuildGoodsFilter(database::ProcContext& ctx) {
   static const char* const kTextColumns[] = {"GoodNm", "GoodMNo", "GoodRemark", "SerialNo",
                                              "BarCode", "GRemark1", "GRemark2", "Remark"};
@@ -141,11 +132,11 @@ GoodsFilter BuildGoodsFilter(database::ProcContext& ctx) {
     const QString col = QLatin1String(kDateColumns[i]);
     if (!from.isEmpty()) {
       conds << QStringLiteral("substr(G.%1, 1, 10) >= ?").arg(col);
-      f.params << DayOf(from);
+      f.params << rentperiod::FilterDay(from);
     }
     if (!to.isEmpty()) {
       conds << QStringLiteral("substr(G.%1, 1, 10) <= ?").arg(col);
-      f.params << DayOf(to);
+      f.params << rentperiod::FilterDay(to);
     }
   }
   if (const QString s = text(17); !s.isEmpty()) {
@@ -168,18 +159,12 @@ GoodsFilter BuildGoodsFilter(database::ProcContext& ctx) {
   return f;
 }
 
-QStringList FilterParamNames(const QStringList& tail) {
-  QStringList names;
-  for (int i = 1; i <= 27; ++i) names << QStringLiteral("@P%1").arg(i);
-  return names + tail;
-}
-
 // Registered by hand: the 27 positional filters do not fit the macro's list.
 const bool kGoodsListProcedures = [] {
   // The counters of the matching items: all of them, registered in the month
   // of @Today, head office and branches, and by status.
   database::RegisterProcedure(
-      QStringLiteral("sGet_GoodSubTopSum_CTE"), FilterParamNames({QStringLiteral("@Today")}),
+      QStringLiteral("sGet_GoodSubTopSum_CTE"), database::PositionalParams(27, {QStringLiteral("@Today")}),
       [](database::ProcContext& ctx) {
         const GoodsFilter f = BuildGoodsFilter(ctx);
         const QString where = QStringLiteral(" FROM Good_Sub AS G WHERE ") + f.where;
@@ -187,7 +172,7 @@ const bool kGoodsListProcedures = [] {
         // the range from that text up to the first text after all of them
         // (its last character one higher). A shorter month text can only be
         // the whole stamp.
-        const QString month = DayOf(ctx.Text(QStringLiteral("@Today"))).left(7);
+        const QString month = rentperiod::FilterDay(ctx.Text(QStringLiteral("@Today"))).left(7);
         QString monthCond = QStringLiteral("G.RegDt = ?");
         QVariantList monthParams{month};
         if (month.size() == 7) {
@@ -217,7 +202,7 @@ const bool kGoodsListProcedures = [] {
   // Rows @FirstRow to @LastRow (from 1) of the matching items, newest key
   // first, in the 54 columns of the list.
   database::RegisterProcedure(
-      QStringLiteral("sR_GoodSub_CTE"), FilterParamNames({QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")}),
+      QStringLiteral("sR_GoodSub_CTE"), database::PositionalParams(27, {QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")}),
       [](database::ProcContext& ctx) {
         const qint64 first = qMax<qint64>(1, ctx.Int(QStringLiteral("@FirstRow")));
         const qint64 last = ctx.Int(QStringLiteral("@LastRow"));

@@ -41,6 +41,23 @@ QString AddMinutes(const QString& point, qint64 minutes) {
   return t.isValid() ? FromDateTime(t.addSecs(minutes * 60)) : QString();
 }
 
+QString Day(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c.isDigit()) digits += c;
+  if (digits.size() < 8) return QString();
+  const QDate d = QDate::fromString(digits.left(8), QStringLiteral("yyyyMMdd"));
+  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+QString FilterDay(const QString& text) {
+  QString digits;
+  for (QChar c : text)
+    if (c.isDigit()) digits += c;
+  if (digits.size() < 8) return text.trimmed();
+  return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
+}
+
 qint64 MinutesBetween(const QString& start, const QString& end) {
   return ToDateTime(start).secsTo(ToDateTime(end)) / 60;
 }

@@ -27,6 +27,7 @@
 // ApproveCd; refused is any reservation with a RefuseDt. A refused one is
 // neither awaiting approval nor dispatch.
 #include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
 #include "database/procedures/customers.h"
 #include "platform/clock/AppClock.h"
 
@@ -61,17 +62,6 @@ QDateTime MomentAt(QStringView text) {
     if (!text[k].isDigit()) return QDateTime();
   const QTime t(text[11].digitValue() * 10 + text[12].digitValue(), text[14].digitValue() * 10 + text[15].digitValue());
   return t.isValid() ? QDateTime(d, t) : QDateTime();
-}
-
-// "YYYYMMDD", "YYYY-MM-DD" or a stamp, as the day "YYYY-MM-DD" every stored
-// date and time starts with; empty when it names no day.
-QString DayOf(const QString& text) {
-  QString digits;
-  for (QChar c : text)
-    if (c.isDigit()) digits += c;
-  if (digits.size() < 8) return QString();
-  const QDate d = QDate::fromString(digits.left(8), QStringLiteral("yyyyMMdd"));
-  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
 QString NextDay(const QString& day) {
@@ -115,7 +105,7 @@ struct Filter {
   // column's own text serves both, and an index on the column can take it; a
   // column without a day never lies in a range.
   void Days(const QString& column, const QString& from, const QString& to) {
-    const QString a = DayOf(from), b = DayOf(to);
+    const QString a = rentperiod::Day(from), b = rentperiod::Day(to);
     if (!a.isEmpty()) Add(column + QStringLiteral(" >= ?"), {a});
     if (!b.isEmpty()) Add(column + QStringLiteral(" < ?"), {NextDay(b)});
   }
@@ -534,7 +524,7 @@ const bool kRentalListProcedures = [] {
       [](ProcContext& ctx) {
         Filter f;
         EqualArg(ctx, f, QStringLiteral("@AgentCd"), QStringLiteral("O.RAgentCd"));
-        QString today = DayOf(ctx.Text(QStringLiteral("@Today")));
+        QString today = rentperiod::Day(ctx.Text(QStringLiteral("@Today")));
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
         const QString tomorrow = NextDay(today);
@@ -561,7 +551,7 @@ const bool kRentalListProcedures = [] {
       [](ProcContext& ctx) {
         const Filter f = ContractFilter(ctx);
         const int tab = int(ctx.Int(QStringLiteral("@P19")));
-        QString today = DayOf(ctx.Text(QStringLiteral("@Today")));
+        QString today = rentperiod::Day(ctx.Text(QStringLiteral("@Today")));
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
         const QString tomorrow = NextDay(today);

@@ -3,7 +3,7 @@
 
 namespace {
 
-qint64 Count(database::ProcContext& ctx, const QString& sql, const QVariantList& args) {
+qint64 CountRows(database::ProcContext& ctx, const QString& sql, const QVariantList& args) {
   return ctx.Scalar(sql, args).toLongLong();
 }
 
@@ -14,14 +14,14 @@ qint64 Count(database::ProcContext& ctx, const QString& sql, const QVariantList&
 // left the delete is refused with the numbers of each.
 PROCEDURE(sD_Agent, "@AgentCd") {
   const qint64 key = ctx.Int("@AgentCd");
-  if (Count(ctx, QStringLiteral("SELECT COUNT(*) FROM Agent WHERE AgentCd = ?"), {key}) == 0)
+  if (CountRows(ctx, QStringLiteral("SELECT COUNT(*) FROM Agent WHERE AgentCd = ?"), {key}) == 0)
     ctx.Refuse(QStringLiteral("영업소 삭제 : 삭제할 영업소가 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
-  const qint64 staff = Count(ctx, QStringLiteral("SELECT COUNT(*) FROM Admin WHERE AgentCd = ?"), {key});
-  const qint64 goods = Count(ctx, QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodAgentCd = ?"), {key});
-  const qint64 customers = Count(ctx, QStringLiteral("SELECT COUNT(*) FROM Customer WHERE AgentCd = ?"), {key});
+  const qint64 staff = CountRows(ctx, QStringLiteral("SELECT COUNT(*) FROM Admin WHERE AgentCd = ?"), {key});
+  const qint64 goods = CountRows(ctx, QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodAgentCd = ?"), {key});
+  const qint64 customers = CountRows(ctx, QStringLiteral("SELECT COUNT(*) FROM Customer WHERE AgentCd = ?"), {key});
   // Reserved, dispatched or back but not yet settled.
   const qint64 orders =
-      Count(ctx,
+      CountRows(ctx,
             QStringLiteral("SELECT COUNT(*) FROM RentOrder WHERE RStatus IN ('0', '1', '2') "
                            "AND (RAgentCd = ? OR InAgentCd = ? OR OutAgentCd = ?)"),
             {key, key, key});
