@@ -3,6 +3,29 @@
 
 set(MARROWBY_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
 
+# Two precompiled headers, each built once and reused by every target of its
+# kind. Tests need their own: GoogleTest's targets define GTEST_HAS_PTHREAD,
+# which a header built without it would not match, and gtest itself is as
+# costly to parse as Qt. Everything else shares the first.
+add_library(marrowby_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch.cpp)
+target_link_libraries(marrowby_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
+set_target_properties(marrowby_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
+target_precompile_headers(marrowby_pch PRIVATE ${MARROWBY_PCH})
+
+add_library(marrowby_test_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch.cpp)
+target_link_libraries(marrowby_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql
+                      GTest::gtest GTest::gmock)
+set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
+target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+
+function(marrowby_use_pch target)
+  target_precompile_headers(${target} REUSE_FROM marrowby_pch)
+endfunction()
+
+function(marrowby_use_test_pch target)
+  target_precompile_headers(${target} REUSE_FROM marrowby_test_pch)
+endfunction()
+
 # Adds every .cpp/.h of the calling folder (tests excepted) to TARGET.
 function(marrowby_folder_sources target)
   file(GLOB _src CONFIGURE_DEPENDS
@@ -21,11 +44,9 @@ function(marrowby_folder_tests name)
   add_executable(${name} ${_tests})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main
                         GTest::gtest GTest::gmock)
-  # Own header per test: Qt Test defines a macro per folder, so one shared header would not be used.
-  target_precompile_headers(${name} PRIVATE ${MARROWBY_PCH})
+  marrowby_use_test_pch(${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
                TIMEOUT 120)
 endfunction()
-
