@@ -103,12 +103,18 @@ TEST_F(GoodsProcedureTest, CopyTakesANewNumberAndStampsAndNoSerialOrBarCode) {
   EXPECT_EQ(text, "상품복사 : 복사할 상품이 등록되어 있지 않습니다. 상품을 다시 확인하여 주십시오.");
 }
 
-TEST_F(GoodsProcedureTest, DeleteRefusesAnItemOnAnOpenOrder) {
+// An item on an order that is under way is refused as such; one on a settled
+// or cancelled order keeps its history and is refused with what holds it.
+TEST_F(GoodsProcedureTest, DeleteRefusesAnItemOnAnyOrder) {
   Exec("INSERT INTO Customer (CustCd, CustNm) VALUES (1, '김민수')");
+  const QString open =
+      "상품삭제 : 해당 상품은 예약, 출고 또는 반납중인 대여주문 1건에 등록되어 있습니다. 삭제 하실수 없습니다.";
+  const QString history = "상품삭제 : 해당 상품은 대여내역 1건에 기록되어 있습니다. 삭제 하실수 없습니다. "
+                          "비사용시 상품상태를 '제외'로 수정하시길 바랍니다.";
   const struct {
     const char* status;
-    bool refused;
-  } cases[] = {{"0", true}, {"1", true}, {"2", true}, {"3", false}, {"4", false}};
+    const QString& refusal;
+  } cases[] = {{"0", open}, {"1", open}, {"2", open}, {"3", history}, {"4", history}};
   int key = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
@@ -117,15 +123,9 @@ TEST_F(GoodsProcedureTest, DeleteRefusesAnItemOnAnOpenOrder) {
     Exec("INSERT INTO RentOrder (RentKey, RStatus, CustCd) VALUES (?, ?, 1)", {key, c.status});
     Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, 1, ?)", {key, key});
     const auto [number, text] = Refusal("EXEC sD_GoodS ?", {key});
-    const int left = Scalar("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?", {key}).toInt();
-    if (c.refused) {
-      EXPECT_EQ(number, adodb::kErrProcedure);
-      EXPECT_EQ(text, "상품삭제 : 해당 상품은 예약, 출고 또는 반납중인 대여주문 1건에 등록되어 있습니다. 삭제 하실수 없습니다.");
-      EXPECT_EQ(left, 1);
-    } else {
-      EXPECT_EQ(number, 0);
-      EXPECT_EQ(left, 0);
-    }
+    EXPECT_EQ(number, adodb::kErrProcedure);
+    EXPECT_EQ(text, c.refusal);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?", {key}).toInt(), 1);
   }
   const auto [number, text] = Refusal("EXEC sD_GoodS ?", {999});
   EXPECT_EQ(number, adodb::kErrProcedure);
