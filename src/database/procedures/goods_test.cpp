@@ -1,29 +1,14 @@
 // The goods register's procedures: the next number, one item with its
 // names, bulk copies and the guarded delete.
-#include "core/DBConnect.h"
-#include "tests/support/MarrowbyTest.h"
+#include "database/procedures/ProcedureTest.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-class GoodsProcedureTest : public MarrowbyTest {
+class GoodsProcedureTest : public ProcedureTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    ASSERT_TRUE(DBOpenConnection());
-  }
   adodb::ResultData Call(const QString& sql, const QVariantList& args = {}) { return gAdoConn->Query(sql, args); }
-  // The refusal of a call: its number and message (0 when it ran).
-  std::pair<long, QString> Refusal(const QString& sql, const QVariantList& args) {
-    try {
-      gAdoConn->Execute(sql, args);
-    } catch (const adodb::DbError& e) {
-      return {e.Number(), e.Description()};
-    }
-    return {0, QString()};
-  }
   QString NextNo() { return Call("EXEC sGet_GoodNewNo").rows.at(0).at(0).toString(); }
 };
 

@@ -2,8 +2,7 @@
 // every table that refers to one, the delete is refused or retires the
 // master, so that nothing is left naming a row that is gone; a master that
 // nothing names is deleted.
-#include "core/DBConnect.h"
-#include "tests/support/MarrowbyTest.h"
+#include "database/procedures/ProcedureTest.h"
 
 #include <QStringList>
 
@@ -13,28 +12,14 @@ namespace {
 
 // One referring row: the statements that write it, with every "?" bound to
 // the master's key, and the words the refusal names it with.
-struct Referrer {
+struct ReferringRow {
   const char* what;
   QStringList sql;
 };
 
-class MasterDeleteTest : public MarrowbyTest {
+class MasterDeleteTest : public ProcedureTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    ASSERT_TRUE(DBOpenConnection());
-  }
-  // The refusal of a call: its number and message (0 when it ran).
-  std::pair<long, QString> Refusal(const QString& sql, const QVariantList& args) {
-    try {
-      gAdoConn->Execute(sql, args);
-    } catch (const adodb::DbError& e) {
-      return {e.Number(), e.Description()};
-    }
-    return {0, QString()};
-  }
-  void Write(const Referrer& r, qint64 key) {
+  void Write(const ReferringRow& r, qint64 key) {
     for (const QString& sql : r.sql) {
       QVariantList args;
       for (qsizetype i = 0; i < sql.count(u'?'); ++i) args << key;
@@ -46,7 +31,7 @@ class MasterDeleteTest : public MarrowbyTest {
 
 // Every table that names a goods item, the lines of settled and cancelled
 // orders among them.
-const Referrer kGoodsReferrers[] = {
+const ReferringRow kGoodsReferringRows[] = {
     {"대여내역", {"INSERT INTO RentOrder (RentKey, RStatus) VALUES (?, '3')",
                  "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, 1, ?)"}},
     {"대여내역", {"INSERT INTO RentOrder (RentKey, RStatus) VALUES (?, '4')",
@@ -62,7 +47,7 @@ const Referrer kGoodsReferrers[] = {
 
 TEST_F(MasterDeleteTest, GoodsWithHistoryAreRefusedOneByOneAndRetiredInTheBatch) {
   qint64 key = 100;
-  for (const Referrer& r : kGoodsReferrers) {
+  for (const ReferringRow& r : kGoodsReferringRows) {
     SCOPED_TRACE(r.sql.join("; ").toStdString());
     const qint64 one = ++key, batch = ++key;
     for (qint64 k : {one, batch}) {
@@ -89,7 +74,7 @@ TEST_F(MasterDeleteTest, GoodsWithHistoryAreRefusedOneByOneAndRetiredInTheBatch)
 
 TEST_F(MasterDeleteTest, StaffThatRecordsNameAreRefusedWithTheCounts) {
   // Column by column for the orders, whose six staff columns each name one.
-  const Referrer referrers[] = {
+  const ReferringRow rows[] = {
       {"대여주문 1건", {"INSERT INTO RentOrder (AdminCd) VALUES (?)"}},
       {"대여주문 1건", {"INSERT INTO RentOrder (InAdminCd) VALUES (?)"}},
       {"대여주문 1건", {"INSERT INTO RentOrder (OutAdminCd) VALUES (?)"}},
@@ -127,7 +112,7 @@ TEST_F(MasterDeleteTest, StaffThatRecordsNameAreRefusedWithTheCounts) {
       {"접속기록 1건", {"INSERT INTO LoginHistory (LType, AdminCd) VALUES ('IN', ?)"}},
   };
   qint64 key = 100;
-  for (const Referrer& r : referrers) {
+  for (const ReferringRow& r : rows) {
     SCOPED_TRACE(r.sql.join("; ").toStdString());
     ++key;
     Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID) VALUES (?, '김직원', ?)", {key, QString("kim%1").arg(key)});
@@ -151,7 +136,7 @@ TEST_F(MasterDeleteTest, StaffThatRecordsNameAreRefusedWithTheCounts) {
 
 TEST_F(MasterDeleteTest, BranchesThatRecordsNameAreRefusedWithTheCounts) {
   Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (1, '본점')");
-  const Referrer referrers[] = {
+  const ReferringRow rows[] = {
       {"직원 1명이", {"INSERT INTO Admin (AdminNm, AgentCd) VALUES ('김직원', ?)"}},
       {"상품 1개가", {"INSERT INTO Good_Sub (GoodAgentCd) VALUES (?)"}},
       {"고객 1명이", {"INSERT INTO Customer (CustNm, AgentCd) VALUES ('김민수', ?)"}},
@@ -180,7 +165,7 @@ TEST_F(MasterDeleteTest, BranchesThatRecordsNameAreRefusedWithTheCounts) {
       {"차량이동 1건이", {"INSERT INTO CarRepair4 (MoveDt, AgentCd) VALUES ('2026-01-01', ?)"}},
   };
   qint64 key = 100;
-  for (const Referrer& r : referrers) {
+  for (const ReferringRow& r : rows) {
     SCOPED_TRACE(r.sql.join("; ").toStdString());
     ++key;
     Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (?, '부산지점')", {key});
