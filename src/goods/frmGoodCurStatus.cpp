@@ -1,9 +1,9 @@
 #include "goods/frmGoodCurStatus.h"
 
 #include "core/DBConnect.h"
-#include "core/ListWindow.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"

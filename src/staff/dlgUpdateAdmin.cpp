@@ -23,8 +23,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <optional>
 #include <functional>
+#include <optional>
 
 FORM_FACTORY(dlgUpdateAdmin);
 
