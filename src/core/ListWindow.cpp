@@ -14,6 +14,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileInfo>
@@ -55,8 +56,42 @@ void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch
   });
 }
 
+namespace {
+
+// Keeps the notice in the middle of its owner whenever it shows and
+// whenever the owner changes size.
+class CentreOverOwner : public QObject {
+ public:
+  explicit CentreOverOwner(QLabel* notice) : QObject(notice), notice_(notice) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if ((watched == notice_ && e->type() == QEvent::Show) ||
+        (watched == notice_->parentWidget() && e->type() == QEvent::Resize))
+      Centre();
+    return false;
+  }
+  void Centre() {
+    QWidget* owner = notice_->parentWidget();
+    if (!owner) return;
+    notice_->adjustSize();
+    notice_->move((owner->width() - notice_->width()) / 2, (owner->height() - notice_->height()) / 2);
+    notice_->raise();
+  }
+
+ private:
+  QLabel* notice_;
+};
+
+}  // namespace
+
 QLabel* LoadingNotice(QWidget* owner) {
   auto* notice = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), owner);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setAutoFillBackground(true);
+  notice->setFrameShape(QFrame::Box);
+  notice->setMargin(12);
+  auto* centre = new CentreOverOwner(notice);
+  notice->installEventFilter(centre);
+  if (owner) owner->installEventFilter(centre);
   notice->hide();
   return notice;
 }

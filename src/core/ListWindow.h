@@ -55,7 +55,8 @@ void BuildToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& B
 void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch, QComboBox* CbSerch,
                       std::function<void()> search);
 
-// The hidden notice that a list shows while it loads a page.
+// The hidden notice that a window shows while it loads, centred over the
+// owner whenever it shows.
 QLabel* LoadingNotice(QWidget* owner);
 
 // The BtnFunc index that each function key presses (-1: none).

@@ -15,6 +15,7 @@
 #include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/WindowDrag.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/SheetImport.h"
 #include "shell/ShellScreens.h"
@@ -69,8 +70,25 @@ bool RateOf(const QString& text, qint64& value) {
 MakeExcel::MakeExcel() : Form(QStringLiteral("MakeExcel")) {
   SetCaption(QStringLiteral("엑셀마법사"));
   EnterToNext = false;
+  // Borderless: the top area stands in for the title bar, with its own close
+  // button, and moves the window as the background does.
+  setWindowFlag(Qt::FramelessWindowHint, true);
   auto* root = new QVBoxLayout(this);
-  root->addWidget(new QLabel(QStringLiteral("엑셀마법사"), this));
+  Picture1 = new QFrame(this);
+  Picture1->setAutoFillBackground(true);
+  auto* top = new QHBoxLayout(Picture1);
+  lblTitle.Set(0, new QLabel(QStringLiteral("엑셀마법사"), Picture1));
+  QFont titleFont = lblTitle(0)->font();
+  titleFont.setBold(true);
+  lblTitle(0)->setFont(titleFont);
+  top->addWidget(lblTitle(0), 1);
+  BtnTopFunc.Set(1, new QPushButton(QStringLiteral("×"), Picture1));
+  BtnTopFunc(1)->setFlat(true);
+  BtnTopFunc(1)->setFocusPolicy(Qt::NoFocus);
+  top->addWidget(BtnTopFunc(1));
+  connect(BtnTopFunc(1), &QPushButton::clicked, this, [this] { BtnTopFunc_Click(1); });
+  root->addWidget(Picture1);
+  forms::DragWindowBy(this, {Picture1, this});
 
   PLStep.Set(0, new QFrame(this));
   auto* one = new QVBoxLayout(PLStep(0));
@@ -267,6 +285,11 @@ void MakeExcel::ReadSheet(const QString& sheet) {
 void MakeExcel::BtnExcel_Click() {
   if (gBusy != 0 || running_) return;
   Trap([this] { SpreadToExcel(fpSpread, this, QStringLiteral("상품등록"), 0); });
+}
+
+void MakeExcel::BtnTopFunc_Click(int index) {
+  if (gBusy != 0 || running_ || index != 1) return;
+  Unload();
 }
 
 void MakeExcel::BtnFunc_Click(int index) {

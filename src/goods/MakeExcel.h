@@ -22,6 +22,7 @@ class MakeExcel : public Form {
   QString pFrm;
 
   void BtnFunc_Click(int index);
+  void BtnTopFunc_Click(int index);  // 1: close
   void BtnSerch_Click();
   void BtnExcel_Click();
   void CbGood_Click(int index);
@@ -29,6 +30,9 @@ class MakeExcel : public Form {
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool Running() const { return running_; }
 
+  QFrame* Picture1;  // the top area: title, close button, drag handle
+  ControlArray<QLabel> lblTitle;
+  ControlArray<QPushButton> BtnTopFunc;
   ControlArray<QRadioButton> OptType;
   ControlArray<QFrame> PLStep;
   ControlArray<QComboBox> CbGood;

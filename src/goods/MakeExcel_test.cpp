@@ -2,17 +2,21 @@
 #include "goods/MakeExcel.h"
 
 #include "core/UserAdminView.h"
+#include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/WorkbookWriter.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace vb;
 
@@ -29,6 +33,7 @@ class GoodsSheetTest : public MarrowbyTest {
     Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey) VALUES ('G000000012', '카메라', 1, '1', 1)");
   }
   void TearDown() override {
+    adodb::SetProcedureDispatcher(database::DispatchProcedure);
     if (Form* f = forms::Find("MakeExcel")) f->Unload();
     MarrowbyTest::TearDown();
   }
@@ -184,4 +189,51 @@ TEST_F(GoodsSheetTest, WithoutTheInsertRightNothingHappens) {
   EXPECT_EQ(LastMessage().text, "업데이트 예정 : 해당 기능은 업데이트 예정사항입니다.");
 }
 
+// A write that fails part-way keeps every row out and shows no success.
+TEST_F(GoodsSheetTest, AWriteFailingPartWayLeavesNothingWritten) {
+  auto& w = Read(Workbook({{"Sheet1", {{"캐논 R5", "SN-1"}, {"니콘 Z6", "SN-2"}, {"소니 A7", "SN-3"}}}}));
+  ASSERT_EQ(w.fpSpread->MaxRows(), 3);
+  int numbers = 0;
+  adodb::SetProcedureDispatcher([&](adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
+                                    adodb::ResultData& out) {
+    if (name.compare("sGet_GoodNewNo", Qt::CaseInsensitive) == 0 && ++numbers == 3)
+      throw adodb::DbError(adodb::kErrProcedure, "상품번호를 만들 수 없습니다.");
+    return database::DispatchProcedure(conn, name, params, out);
+  });
+  ClearMessages();
+  w.BtnFunc_Click(2);
+  EXPECT_EQ(numbers, 3);
+  EXPECT_EQ(Goods(), 0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "☞ : 상품번호를 만들 수 없습니다.");
+  EXPECT_TRUE(IsFormLoaded("MakeExcel"));
+  EXPECT_EQ(gBusy, 0);
+  EXPECT_TRUE(w.BtnFunc(2)->isEnabled());
+}
+
+// Borderless: the top area's button closes, and the top area and the
+// background move the window.
+TEST_F(GoodsSheetTest, TheBorderlessWizardMovesByItsTopAreaAndClosesByItsButton) {
+  auto& w = forms::Get<MakeExcel>();
+  w.pFrm = "frmGood_Sub";
+  w.Load();
+  EXPECT_TRUE(w.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_EQ(w.lblTitle(0)->text(), "엑셀마법사");
+  w.show();
+  w.move(100, 100);
+  for (QWidget* handle : {static_cast<QWidget*>(w.Picture1), static_cast<QWidget*>(&w)}) {
+    const QPoint start = w.pos();
+    const QPoint at = handle == &w ? QPoint(2, w.height() - 2) : QPoint(5, 5);
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(30, 20)), QPointF(handle->mapToGlobal(at + QPoint(30, 20))),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(30, 20));
+    EXPECT_EQ(w.pos() - start, QPoint(30, 20));
+  }
+  w.BtnTopFunc(1)->click();
+  EXPECT_FALSE(IsFormLoaded("MakeExcel"));
+}
+
 }  // namespace
+

@@ -159,12 +159,13 @@ TEST_F(GoodsBatchDeleteTest, ARunDeletesOrSetsAsideEachTickedItemAndGoesOnAfterA
   EXPECT_EQ(shown[0].buttons, vbYesNo);
   EXPECT_EQ(shown[1].text,
             "☞ : 상품삭제 : 삭제할 상품이 등록되어 있지 않습니다. 다른 사용자가 이미 삭제하였는지 확인하여 주십시오.");
-  EXPECT_EQ(shown[2].text, "삭제완료 : 선택하신 3개의 상품이 정상적으로 삭제 되었습니다.\r\n제외처리 : 3개, 삭제실패 : 1개");
+  EXPECT_EQ(shown[2].text, "삭제완료 : 선택하신 2개의 상품이 정상적으로 삭제 되었습니다.\r\n제외처리 : 4개, 삭제실패 : 1개");
   EXPECT_EQ(shown[2].title, "일괄삭제");
   EXPECT_EQ(shown[2].icon, vbExclamation);
 
-  // Items with history stay as "4" with the user's stamps; the unticked one is untouched.
-  EXPECT_EQ(Stored(), (QList<int>{2, 4, 6, 7}));
+  // Items with history, a cancelled order's line among it, stay as "4" with
+  // the user's stamps; the unticked one is untouched.
+  EXPECT_EQ(Stored(), (QList<int>{2, 3, 4, 6, 7}));
   const auto rows = Query("SELECT GoodCd, GoodStatus, UpdateAdminCd, EditDt FROM Good_Sub ORDER BY GoodCd").rows;
   for (const auto& row : rows) {
     SCOPED_TRACE(row.value(0).toString().toStdString());

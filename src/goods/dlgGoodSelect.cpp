@@ -192,7 +192,8 @@ dlgGoodSelect::dlgGoodSelect() : Form(QStringLiteral("dlgGoodSelect")) {
   connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(BtnClear, &QPushButton::clicked, this, [this] { BtnClear_Click(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbStatus, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  // Another status searches at once; the one already chosen does not.
+  connect(CbStatus, &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
   connect(CbSerch, &QComboBox::activated, this, [this] {
     if (gBusy == 0) TxtSerch->setFocus();
   });

@@ -1,5 +1,6 @@
 // The goods picker: its search arguments, layouts, ticks and hand-overs.
 #include "goods/dlgGoodSelect.h"
+#include "database/ProcedureHost.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -36,6 +39,7 @@ class GoodsPickerTest : public MarrowbyTest {
          "(3, 'C000000003', '소니 A7', 'SN-3', '1', 'G000000012', NULL, 0, 0, 0, 0)");
   }
   void TearDown() override {
+    adodb::SetProcedureDispatcher(database::DispatchProcedure);
     for (const char* key : kFakeOpeners)
       if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
     for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub"})
@@ -240,4 +244,65 @@ TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
   EXPECT_FALSE(IsFormLoaded("dlgGoodSelect"));
 }
 
+// The keys and the mouse as a user presses them: F2, Enter in the grid and a
+// double-click hand the current row over and close; Esc closes and hands
+// nothing. Another status searches at once; the status already chosen does not.
+TEST_F(GoodsPickerTest, KeysHandTheRowOverAndOnlyAnotherStatusSearches) {
+  QList<QStringList> handed;
+  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar",
+                                  [&](const PickedGoods& picked) { handed << picked.rows.value(0); });
+  int searches = 0;
+  adodb::SetProcedureDispatcher([&](adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
+                                    adodb::ResultData& out) {
+    if (name.compare("sR_Serch_Good", Qt::CaseInsensitive) == 0) ++searches;
+    return database::DispatchProcedure(conn, name, params, out);
+  });
+  auto open = [&]() -> dlgGoodSelect& {
+    auto& p = Open("dlgUpdateHar", 0);
+    p.show();
+    p.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+    p.BtnSerch_Click();
+    EXPECT_EQ(p.fpSpread->MaxRows(), 2);
+    p.fpSpread->SetActiveCell(8, 2);
+    return p;
+  };
+  const struct {
+    const char* what;
+    std::function<void(dlgGoodSelect&)> press;
+    bool hands;
+  } cases[] = {
+      {"F2", [](dlgGoodSelect& p) { QTest::keyClick(&p, Qt::Key_F2); }, true},
+      {"Enter in the grid", [](dlgGoodSelect& p) { QTest::keyClick(p.fpSpread->View(), Qt::Key_Return); }, true},
+      {"double-click",
+       [](dlgGoodSelect& p) {
+         QTableView* v = p.fpSpread->View();
+         QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 8)).center());
+       },
+       true},
+      {"Esc", [](dlgGoodSelect& p) { QTest::keyClick(&p, Qt::Key_Escape); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handed.clear();
+    auto& p = open();
+    const QString second = p.fpSpread->GetText(1, 2);
+    c.press(p);
+    EXPECT_FALSE(IsFormLoaded("dlgGoodSelect"));
+    ASSERT_EQ(handed.size(), c.hands ? 1 : 0);
+    if (c.hands) EXPECT_EQ(handed[0].value(0), second);
+  }
+
+  auto& p = open();
+  searches = 0;
+  p.CbStatus->setFocus();
+  QTest::keyClick(p.CbStatus, Qt::Key_Down);  // "수리중"
+  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(p.fpSpread->MaxRows(), 1);
+  EXPECT_EQ(p.fpSpread->GetText(1, 1), "3");
+  emit p.CbStatus->activated(p.CbStatus->currentIndex());  // the same status chosen again
+  EXPECT_EQ(searches, 1);
+}
+
 }  // namespace
+

@@ -1321,8 +1321,9 @@ bool dlgUpdateGood_Sub::WriteRecord(int count) {
   cols << goods::RateColumns() << QStringLiteral("Remark") << QStringLiteral("ImgPath");
   QVariantList values = RecordValues();
   bool ok = false;
-  const bool done = Trap([&] {
-    DBBeginTrans();
+  bool gone = false;  // the edited row was deleted elsewhere
+  Trap([&] {
+    DBTransaction trans;
     if (pboolAdd) {
       QStringList marks;
       for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
@@ -1346,17 +1347,18 @@ bool dlgUpdateGood_Sub::WriteRecord(int count) {
                                                 QStringLiteral(", UpdateAdminCd = ?, EditDt = getdate() WHERE GoodCd = ?"),
                                             params);
       if (changed != 1) {
-        DBRollbackTrans();
-        DBCloseAll();
-        MsgBox(QStringLiteral("상품수정 : 수정할 상품이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."),
-               vbOKOnly + vbCritical, QStringLiteral("렌탈상품 수정"));
+        gone = true;
         return;
       }
     }
-    DBCommitTrans();
+    trans.Commit();
     ok = true;
   });
-  if (done && !ok && gAdoConn && gAdoConn->InTransaction()) DBRollbackTrans();
+  if (gone) {
+    DBCloseAll();
+    MsgBox(QStringLiteral("상품수정 : 수정할 상품이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."),
+           vbOKOnly + vbCritical, QStringLiteral("렌탈상품 수정"));
+  }
   SetBusy(0, this);
   return ok;
 }
@@ -1432,14 +1434,14 @@ void dlgUpdateGood_Sub::BtnAutoInsert_Click() {
     bool ok = false;
     // The copies are one batch: all of them or none.
     Trap([&] {
-      DBBeginTrans();
+      DBTransaction trans;
       for (qint64 n = 1; n < quantity; ++n) {
         auto& cmd = DBNewProcedure(QStringLiteral("sI_Good_Sub_Cnt"));
         cmd.Append(cmd.CreateParameter(QStringLiteral("@GoodCd"), adodb::adInteger, adodb::adParamInput, 0, key));
         cmd.Append(cmd.CreateParameter(QStringLiteral("@AdminCd"), adodb::adInteger, adodb::adParamInput, 0, gAdminCd));
         cmd.Execute();
       }
-      DBCommitTrans();
+      trans.Commit();
       ok = true;
     });
     DBCloseAll();

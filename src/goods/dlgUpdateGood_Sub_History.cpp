@@ -312,17 +312,24 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
       return;
     if (!DBOpenConnectionWithRetry()) return;
     int changed = 0;
+    bool stays = false;  // a finished repair case, kept by the delete
     try {
       changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
+      if (changed == 0 && tab == 1)
+        stays = gAdoConn->Query(QStringLiteral("SELECT ASKey FROM Good_AS WHERE ASKey = ?"), {rowKey.toLongLong()})
+                    .rows.size() > 0;
     } catch (const adodb::DbError& e) {
       DBErrorMessage(e.Number(), e.Description());
       return;
     }
     DBCloseAll();
     if (changed == 0) {
-      if (tab == 1)
+      // Either a finished case or a row that another workstation deleted.
+      if (stays)
         MsgBox(QStringLiteral("삭제불가 : 완료건은 삭제를 하실수가 없습니다. 확인하여 주십시오.!!!"), vbOKOnly + vbCritical,
                QStringLiteral("완료 삭제불가!!!"));
+      else
+        DBErrorMessage(adodb::kErrProcedure, kNoRowChangedMessage);
       Sp_GetTabDataShow();
       return;
     }

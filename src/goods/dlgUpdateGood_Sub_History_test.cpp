@@ -1,5 +1,6 @@
 // The goods editor's history page.
 #include "codes/CodePickerTargets.h"
+#include "core/DBConnect.h"
 #include "core/UserAdminView.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
@@ -161,4 +162,30 @@ TEST_F(GoodsHistoryTest, CommandsCheckTheirTabsModuleAndNewItemsRefuse) {
   EXPECT_FALSE(forms::Find("dlgUpdateHarPay"));
 }
 
+// A row that another workstation deleted meanwhile is reported as gone on
+// every tab, and the tab is read again.
+TEST_F(GoodsHistoryTest, ARowDeletedElsewhereIsReportedAsGoneOnEveryTab) {
+  const struct {
+    int tab;
+    const char* gone;
+    int rowsAfter;
+  } cases[] = {{1, "DELETE FROM Good_AS WHERE ASKey = 11", 1},
+               {2, "DELETE FROM Good_Service WHERE RpID = 22", 1},
+               {3, "DELETE FROM Good_HarSub WHERE HarSubCd = 62", 1}};
+  auto& d = Edit(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    d.OptTab_Click(c.tab);
+    d.fpSpread->SetActiveCell(1, 1);
+    Exec(c.gone);
+    ClearMessages();
+    Answer(vbYes);
+    d.BtnSubFunc_Click(2);
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_EQ(LastMessage().text, "☞ : " + kNoRowChangedMessage);
+    EXPECT_EQ(d.fpSpread->MaxRows(), c.rowsAfter);
+  }
+}
+
 }  // namespace
+

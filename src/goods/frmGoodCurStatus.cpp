@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
@@ -82,8 +83,7 @@ frmGoodCurStatus::frmGoodCurStatus() : Form(QStringLiteral("frmGoodCurStatus")) 
     sums->addWidget(PlMain(i));
   }
   root->addLayout(sums);
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
 
   connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
@@ -334,7 +334,16 @@ void frmGoodCurStatus::ShowStatusCounts() {
     sql += QStringLiteral(" GROUP BY ") + key;
     QHash<QString, QList<int>> rowsByKey;
     for (int i = 1; i < rows; ++i) rowsByKey[GetCellText(s, kGoodCurStatusCols, i)].append(i);
-    if (DBOpenRecordset(sql, args)) {
+    // A failed count is reported and ends here: the grid keeps its rows,
+    // and neither totals nor counters stand for counts that were never made.
+    if (!DBOpenRecordset(sql, args)) {
+      for (int i = 0; i < 3; ++i) PlMain(i)->clear();
+      SetMousePointer(vbDefault);
+      gBusy = 0;
+      DataLoading->hide();
+      return;
+    }
+    {
       const char* const fields[] = {"G_ToTcnt",  "ToTalRentType", nullptr,     "RentType0", "RentType1", "RentType2",
                                     "RentType3", "RentType4",     "ToTalRentType", "G_Status1", "G_Status2", "G_Status3",
                                     "G_Status4", "G_Status5",     "G_Status8", nullptr};

@@ -167,3 +167,43 @@ TEST_F(GoodsStatusTest, WithoutTheReadRightNoRowIsListed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A count that fails is reported once and ends the search: the rows stay
+// listed, and neither totals nor counters stand for counts never made.
+TEST_F(GoodsStatusTest, AFailedCountLeavesTheRowsAndShowsNoCounters) {
+  AddGoods("A", 3, 1);
+  AddGoods("B", 2, 0);
+  auto& w = Open(2);
+  ASSERT_EQ(w.PlMain(0)->text(), "전체상품 : 5개");
+  Exec("ALTER TABLE RentOrderSub RENAME TO RentOrderSub_Gone");
+  ClearMessages();
+  w.BtnSerch_Click();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.startsWith("☞")) << LastMessage().text.toStdString();
+  Spread* s = w.fpSpread;
+  ASSERT_EQ(s->MaxRows(), 3);
+  EXPECT_NE(RowOf(w, "A"), 0);
+  EXPECT_EQ(s->GetText(3, RowOf(w, "A")), "");
+  s->SetCol(3);
+  s->SetRow(3);
+  EXPECT_EQ(s->Formula(), "");
+  EXPECT_EQ(s->GetText(3, 3), "");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(w.PlMain(i)->text(), "") << i;
+  EXPECT_FALSE(w.DataLoading->isVisible());
+  EXPECT_EQ(gBusy, 0);
+}
+
+TEST_F(GoodsStatusTest, TheLoadingNoticeShowsInTheMiddleOfTheWindow) {
+  auto& w = Open(0);
+  w.resize(900, 600);
+  w.show();
+  w.DataLoading->show();
+  EXPECT_LE((w.DataLoading->geometry().center() - w.rect().center()).manhattanLength(), 2);
+  w.resize(700, 500);
+  EXPECT_LE((w.DataLoading->geometry().center() - w.rect().center()).manhattanLength(), 2);
+  w.DataLoading->hide();
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include "goods/dlgUpdateGood_3.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/PopupMenu.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "core/ListWindow.h"
@@ -367,7 +368,7 @@ void frmGood_MstView::TreeView_MouseDown(Qt::MouseButton button, Qt::KeyboardMod
   if (QTreeWidgetItem* at = TreeView->itemAt(x, y)) TreeView->setCurrentItem(at);
   const int level = GetNodeLevel(TreeView->currentItem());
   QMenu* menu = level == 1 ? Mst1 : level == 2 ? Mst2 : Mst3;
-  menu->popup(TreeView->viewport()->mapToGlobal(QPoint(x, y)));
+  forms::PopupMenu(menu, TreeView->viewport()->mapToGlobal(QPoint(x, y)));
 }
 
 void frmGood_MstView::MstFunc1_Click(int index) {

@@ -1,4 +1,5 @@
 #include "goods/frmGood_MstView.h"
+#include "platform/forms/TestHooks.h"
 
 #include "goods/GoodCategoryTestKit.h"
 #include "goods/dlgUpdateGood_1.h"
@@ -90,10 +91,6 @@ TEST_F(CategoryTreeTest, RightClickActsOnTheNodeUnderThePointer) {
   w.TreeView->setCurrentItem(w.Node("G000000001"));
   QApplication::processEvents();
   const QPoint at = w.TreeView->visualItemRect(w.Node("G000000006")).center();
-  w.TreeView_MouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
-  EXPECT_EQ(w.TreeView->currentItem(), w.Node("G000000006"));
-  EXPECT_TRUE(w.Mst2->isVisible());
-  w.Mst2->hide();
   QString loaded;
   OnModal("dlgUpdateGood_2", [&](Form& f) {
     auto& d = static_cast<dlgUpdateGood_2&>(f);
@@ -101,7 +98,13 @@ TEST_F(CategoryTreeTest, RightClickActsOnTheNodeUnderThePointer) {
     EXPECT_EQ(d.Caption(), "중분류 수정");
     EXPECT_EQ(d.pFrm, "frmGood_MstView");
   });
-  w.MstFunc2(1)->trigger();
+  // The menu holds until the user chooses: here "수정", after the heading
+  // and its separator.
+  testhooks::ClearMenus();
+  testhooks::QueueMenuChoice(3);
+  w.TreeView_MouseDown(Qt::RightButton, Qt::NoModifier, at.x(), at.y());
+  EXPECT_EQ(w.TreeView->currentItem(), w.Node("G000000006"));
+  EXPECT_EQ(testhooks::ShownMenus(), QStringList{"중분류"});
   EXPECT_EQ(loaded, "냉장고");
 
   // The add under it opens the small editor with both parents.

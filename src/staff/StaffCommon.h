@@ -2,8 +2,10 @@
 #pragma once
 #include <QString>
 #include <QVariant>
+#include <functional>
 
-class QLineEdit;
+class QComboBox;
+class QWidget;
 class Spread;
 
 namespace staff {
@@ -11,10 +13,14 @@ namespace staff {
 // A trimmed value, or NULL for an empty one.
 QVariant TextOrNull(const QString& text);
 
-// In an editor's text box: Left or Up with the caret at the start moves to
-// the previous control, Right or Down at the end (or over a selection) to
-// the next one.
-void InstallArrowKeys(QLineEdit* box);
+// In an editor's text box or memo: Left or Up with the caret at the start
+// moves to the previous control, Right or Down at the end (or over a
+// selection) to the next one.
+void InstallArrowKeys(QWidget* box);
+
+// Enter in a combo box, the main key or the keypad's, runs `next` (nothing
+// while gBusy is set) and is consumed; an open list keeps it.
+void InstallComboEnter(QComboBox* combo, std::function<void()> next);
 
 // The address search, told through the Tag of its lblAddrType which editor
 // asks ("ADMIN", "AGENT"); shown modally. False when it is not available.

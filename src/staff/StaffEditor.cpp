@@ -29,7 +29,7 @@ void StaffEditor::AddTitle(QBoxLayout* root, const QString& text) {
   root->addWidget(PLTitle);
 }
 
-void StaffEditor::AddFields(QWidget* parent, const QList<Field>& fields, int memoIndex) {
+QPlainTextEdit* StaffEditor::AddFields(QWidget* parent, const QList<Field>& fields, int memoIndex) {
   fields_ = fields;
   memoIndex_ = memoIndex;
   for (int i = 0; i < fields.size(); ++i) {
@@ -41,9 +41,10 @@ void StaffEditor::AddFields(QWidget* parent, const QList<Field>& fields, int mem
     PLtxtBack.Set(i, panel);
     LblTitle.Set(i, new QLabel(QString::fromUtf8(fields[i].label), parent));
     if (i == memoIndex) {
-      txtMemo = new QPlainTextEdit(panel);
-      txtMemo->setFrameShape(QFrame::NoFrame);
-      lay->addWidget(txtMemo);
+      memo_ = new QPlainTextEdit(panel);
+      memo_->setObjectName(QStringLiteral("txtUpdate(%1)").arg(i));
+      memo_->setFrameShape(QFrame::NoFrame);
+      lay->addWidget(memo_);
       continue;
     }
     auto* box = new QLineEdit(panel);
@@ -56,6 +57,7 @@ void StaffEditor::AddFields(QWidget* parent, const QList<Field>& fields, int mem
   key->setReadOnly(true);
   key->setAlignment(Qt::AlignCenter);
   key->setFocusPolicy(Qt::NoFocus);
+  return memo_;
 }
 
 void StaffEditor::InstallFieldRules(const QList<int>& boxes) {
@@ -70,9 +72,10 @@ void StaffEditor::InstallFieldRules(const QList<int>& boxes) {
       LimitBytes(txtUpdate(i), fields_[i].limit);
     });
   }
-  InstallFocusTint(txtMemo, PLtxtBack(memoIndex_));
-  connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
-    if (gBusy == 0) LimitBytes(txtMemo, fields_[memoIndex_].limit);
+  InstallFocusTint(memo_, PLtxtBack(memoIndex_));
+  staff::InstallArrowKeys(memo_);
+  connect(memo_, &QPlainTextEdit::textChanged, this, [this] {
+    if (gBusy == 0) LimitBytes(memo_, fields_[memoIndex_].limit);
   });
 }
 

@@ -24,8 +24,8 @@ class StaffEditor : public Form {
 
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
+  // The single-line fields; each editor names its memo (txtUpdate9, ...).
   ControlArray<QLineEdit> txtUpdate;
-  QPlainTextEdit* txtMemo;
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QLabel> LblTitle;
   QLabel* PLTitle;
@@ -43,10 +43,11 @@ class StaffEditor : public Form {
   // The bold title label, added to `root`.
   void AddTitle(QBoxLayout* root, const QString& text);
   // Panel PLtxtBack(i), label LblTitle(i) and box txtUpdate(i) for each field;
-  // the field `memoIndex` is the memo txtMemo.
-  void AddFields(QWidget* parent, const QList<Field>& fields, int memoIndex);
+  // the field `memoIndex` is a memo of several lines, returned.
+  QPlainTextEdit* AddFields(QWidget* parent, const QList<Field>& fields, int memoIndex);
   // The focus tint, the arrow keys, Enter (OnEnter) and the byte limits of
-  // the boxes `boxes` and of the memo; FieldTyped runs before the limit.
+  // the boxes `boxes`; the tint, the arrow keys and the limit of the memo.
+  // FieldTyped runs before the limit.
   void InstallFieldRules(const QList<int>& boxes);
   virtual void OnEnter(int index) = 0;
   virtual void FieldTyped(int) {}
@@ -60,4 +61,5 @@ class StaffEditor : public Form {
  private:
   QList<Field> fields_;
   int memoIndex_ = -1;
+  QPlainTextEdit* memo_ = nullptr;
 };

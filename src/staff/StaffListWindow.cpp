@@ -75,8 +75,7 @@ void StaffListWindow::BuildTabsAndGrid(QBoxLayout* root, const QStringList& tabs
   root->addWidget(TabControl);
   fpSpread = new Spread(this);
   root->addWidget(fpSpread, 1);
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  DataLoading = listwindow::LoadingNotice(this);
   connect(TabControl, &QTabBar::currentChanged, this, [this] { BtnSerch_Click(); });
   connect(fpSpread, &Spread::DblClick, this, &StaffListWindow::fpSpread_DblClick);
 }

@@ -22,9 +22,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <functional>
+#include <optional>
 
 FORM_FACTORY(dlgUpdateAdmin);
 
@@ -56,7 +56,7 @@ dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"),
   auto* root = new QVBoxLayout(this);
   AddTitle(root, QStringLiteral("직원등록"));
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this), 0, Qt::AlignRight);
-  AddFields(this, kUpdateAdminFields, 14);
+  txtUpdate14 = AddFields(this, kUpdateAdminFields, 14);
 
   CbAdminUse = new QComboBox(this);
   CbApprove = new QComboBox(this);
@@ -132,17 +132,11 @@ dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"),
     SetInputMode(txtUpdate(i), InputMode::Off);
   }
   for (int i : {1, 8, 9, 11, 12}) SetInputMode(txtUpdate(i), InputMode::Korean);
-  SetInputMode(txtMemo, InputMode::Korean);
+  SetInputMode(txtUpdate14, InputMode::Korean);
   for (int i : {3, 13}) SetInputMode(txtUpdate(i), InputMode::Latin);
-  auto comboEnter = [this](QComboBox* combo, std::function<void()> next) {
-    auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), combo, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(enter, &QShortcut::activated, this, [next] {
-      if (gBusy == 0) next();
-    });
-  };
-  comboEnter(CbAdminUse, [this] { (CbApprove->isEnabled() ? CbApprove : CbAgent)->setFocus(); });
-  comboEnter(CbApprove, [this] { CbAgent->setFocus(); });
-  comboEnter(CbAgent, [this] { txtMemo->setFocus(); });
+  staff::InstallComboEnter(CbAdminUse, [this] { (CbApprove->isEnabled() ? CbApprove : CbAgent)->setFocus(); });
+  staff::InstallComboEnter(CbApprove, [this] { CbAgent->setFocus(); });
+  staff::InstallComboEnter(CbAgent, [this] { txtUpdate14->setFocus(); });
   resize(720, 600);
 }
 
@@ -209,7 +203,7 @@ void dlgUpdateAdmin::Sp_GetAdmin(qint32 nAdminCd) {
                {7, "HPhoneNo"}, {8, "Buseo"},   {9, "Jikwi"},     {10, "ZipCode"},  {11, "Address1"},
                {12, "Address2"}, {13, "MailAddr"}};
     for (const auto& m : map) txtUpdate(m.index)->setText(rs.Text(QString::fromLatin1(m.column)).trimmed());
-    txtMemo->setPlainText(rs.Text(QStringLiteral("Remark")).trimmed());
+    txtUpdate14->setPlainText(rs.Text(QStringLiteral("Remark")).trimmed());
     txtUpdate(4)->clear();
     txtUpdate(5)->clear();
     txtUpdate(3)->setEnabled(false);
@@ -307,46 +301,62 @@ bool dlgUpdateAdmin::InsertRecord(const QVariantList& values, const QString& rol
     txtUpdate(3)->setFocus();
     return false;
   };
-  DBBeginTrans();
-  // Another workstation may have taken the ID since the check.
-  if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Admin WHERE LoginID = ?"), {id})) return false;
-  if (gAdoRs->Int("Cnt") > 0) {
-    DBRollbackTrans();
-    return duplicate();
-  }
+  // The row and its rights rows in one transaction, which is over (committed
+  // or rolled back) before any message shows. taken: the ID belongs to a row
+  // written meanwhile elsewhere.
+  bool taken = false;
+  std::optional<adodb::DbError> refusal;
+  qint64 key = 0;
+  auto write = [&]() -> bool {
+    DBTransaction trans;
+    // Another workstation may have taken the ID since the check.
+    if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Admin WHERE LoginID = ?"), {id})) return false;
+    if (gAdoRs->Int("Cnt") > 0) {
+      taken = true;
+      return false;
+    }
+    try {
+      gAdoConn->Execute(QStringLiteral("INSERT INTO Admin (AdminNm, JuminNo, LoginID, Passwd, Approve, UseType, "
+                                       "Buseo, Jikwi, TelNo, HPhoneNo, ZipCode, Address1, Address2, MailAddr, Remark, "
+                                       "AgentCd, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
+                        values);
+    } catch (const adodb::DbError& e) {
+      // The unique login ID refuses a row written meanwhile elsewhere.
+      if (e.Number() == adodb::kErrIntegrity) {
+        taken = true;
+        refusal = e;
+        return false;
+      }
+      throw;
+    }
+    key = DBLastIdentity();
+    if (key <= 0) throw adodb::DbError(3021, QStringLiteral("새 직원번호를 읽을 수 없습니다."));
+    const QString flag = role == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
+    if (!DBExecute(QStringLiteral("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsInsert, IsUpdate, "
+                                  "IsDelete, IsPrint, IsEtcService) "
+                                  "SELECT CAST(? AS INTEGER), ModuleCd, CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), "
+                                  "CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), "
+                                  "CAST(? AS CHAR(1)) FROM AdminModule"),
+                   {key, flag, flag, flag, flag, flag, flag, flag}))
+      return false;
+    trans.Commit();
+    return true;
+  };
+  bool ok = false;
   try {
-    gAdoConn->Execute(QStringLiteral("INSERT INTO Admin (AdminNm, JuminNo, LoginID, Passwd, Approve, UseType, Buseo, "
-                                     "Jikwi, TelNo, HPhoneNo, ZipCode, Address1, Address2, MailAddr, Remark, AgentCd, "
-                                     "RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
-                      values);
+    ok = write();
   } catch (const adodb::DbError& e) {
-    DBRollbackTrans();
-    // The unique login ID refused a row written meanwhile elsewhere.
-    if (e.Number() == adodb::kErrIntegrity && DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Admin "
-                                                                             "WHERE LoginID = ?"),
-                                                              {id}) &&
-        gAdoRs->Int("Cnt") > 0)
-      return duplicate();
     DBErrorMessage(e.Number(), e.Description());
     return false;
   }
-  const qint64 key = DBLastIdentity();
-  if (key <= 0) {
-    DBRollbackTrans();
-    DBErrorMessage(3021, QStringLiteral("새 직원번호를 읽을 수 없습니다."));
+  if (!ok) {
+    if (!taken) return false;
+    // An integrity refusal is the ID only when a row now holds it.
+    if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Admin WHERE LoginID = ?"), {id})) return false;
+    if (gAdoRs->Int("Cnt") > 0 || !refusal) return duplicate();
+    DBErrorMessage(refusal->Number(), refusal->Description());
     return false;
   }
-  const QString flag = role == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
-  if (!DBExecute(QStringLiteral("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsInsert, IsUpdate, "
-                                "IsDelete, IsPrint, IsEtcService) "
-                                "SELECT CAST(? AS INTEGER), ModuleCd, CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), "
-                                "CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), CAST(? AS CHAR(1)), CAST(? AS CHAR(1)) "
-                                "FROM AdminModule"),
-                 {key, flag, flag, flag, flag, flag, flag, flag})) {
-    DBRollbackTrans();
-    return false;
-  }
-  DBCommitTrans();
   txtUpdate(0)->setText(QString::number(key));
   return true;
 }
@@ -364,7 +374,7 @@ bool dlgUpdateAdmin::WriteRecord() {
   if (pboolAdd) {
     const QVariantList values{text(1),     text(2),     text(3),     database::HashPassword(password), role, use,
                               text(8),     text(9),     text(6),     text(7),     text(10),
-                              text(11),    text(12),    text(13),    staff::TextOrNull(txtMemo->toPlainText()),
+                              text(11),    text(12),    text(13),    staff::TextOrNull(txtUpdate14->toPlainText()),
                               agent};
     ok = InsertRecord(values, role);
   } else {
@@ -373,7 +383,7 @@ bool dlgUpdateAdmin::WriteRecord() {
                                  "HPhoneNo = ?, ZipCode = ?, Address1 = ?, Address2 = ?, MailAddr = ?, Remark = ?, "
                                  "EditDt = getdate()");
     QVariantList args{text(1),  text(2),  text(8),  text(9),  text(6),  text(7),
-                      text(10), text(11), text(12), text(13), staff::TextOrNull(txtMemo->toPlainText())};
+                      text(10), text(11), text(12), text(13), staff::TextOrNull(txtUpdate14->toPlainText())};
     // A user's own record keeps the role, state and branch stored with it.
     if (!OwnRecordOfUser()) {
       sql += QStringLiteral(", Approve = ?, UseType = ?, AgentCd = ?");

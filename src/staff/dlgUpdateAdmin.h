@@ -23,7 +23,9 @@ class dlgUpdateAdmin : public StaffEditor {
   void BtnLoginIDCheck_Click();
   void BtnSerchJuSo_Click();
 
-  // txtUpdate: 0 staff number ... 13 e-mail; the memo (14) is txtMemo.
+  // txtUpdate: 0 staff number ... 13 e-mail; the memo txtUpdate14 has
+  // several lines.
+  QPlainTextEdit* txtUpdate14;
   // BtnFunc: 0 save, 1 close, 2 rights.
   QComboBox* CbAdminUse;
   QComboBox* CbApprove;

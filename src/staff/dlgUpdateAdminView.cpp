@@ -220,20 +220,21 @@ void dlgUpdateAdminView::SaveRights() {
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     // All rows or none: the first row that fails rolls the others back.
-    DBBeginTrans();
     bool ok = true;
-    for (int row = 1; ok && row <= fpSpread->MaxRows(); ++row) {
-      QString flags;
-      for (int c = kFirstFlag; c <= kLastFlag; ++c) flags += IsChecked(c, row) ? u'1' : u'0';
-      ok = DBExecute(QStringLiteral("EXEC sU_AdminView ?, ?, ?"),
-                     {key, GetCellText(fpSpread, kModuleCol, row), flags});
+    {
+      DBTransaction trans;
+      for (int row = 1; ok && row <= fpSpread->MaxRows(); ++row) {
+        QString flags;
+        for (int c = kFirstFlag; c <= kLastFlag; ++c) flags += IsChecked(c, row) ? u'1' : u'0';
+        ok = DBExecute(QStringLiteral("EXEC sU_AdminView ?, ?, ?"),
+                       {key, GetCellText(fpSpread, kModuleCol, row), flags});
+      }
+      if (ok) trans.Commit();
     }
     if (!ok) {
-      DBRollbackTrans();
       DBCloseAll();
       return;
     }
-    DBCommitTrans();
     LoadUserRights();
     DBCloseAll();
     saved = true;

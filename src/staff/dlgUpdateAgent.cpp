@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -60,7 +59,7 @@ dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"),
   head->addStretch();
   head->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), page));
   pageLay->addLayout(head);
-  AddFields(page, kUpdateAgentFields, 9);
+  txtUpdate9 = AddFields(page, kUpdateAgentFields, 9);
   QFont bold = LblTitle(1)->font();
   bold.setBold(true);
   LblTitle(1)->setFont(bold);
@@ -78,11 +77,20 @@ dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"),
     for (QWidget* w : extra) cell->addWidget(w);
     grid->addLayout(cell, row, 1);
   };
-  auto* required = new QLabel(QStringLiteral("※ 영업소명"), page);
-  required->setFont(bold);
-  LblTitle(1)->hide();  // its caption still names the field for the required check
+  // The required mark stands before the caption; the caption alone names
+  // the field for the required check.
+  auto* nameLabel = new QWidget(page);
+  auto* nameLay = new QHBoxLayout(nameLabel);
+  nameLay->setContentsMargins(0, 0, 0, 0);
+  nameLay->setSpacing(2);
+  auto* mark = new QLabel(QStringLiteral("※"), nameLabel);
+  mark->setFont(bold);
+  nameLay->addWidget(mark);
+  LblTitle(1)->setParent(nameLabel);
+  nameLay->addWidget(LblTitle(1));
+  nameLay->addStretch();
   add(0, LblTitle(0), PLtxtBack(0));
-  add(1, required, PLtxtBack(1));
+  add(1, nameLabel, PLtxtBack(1));
   add(2, LblTitle(31), CbStatus);
   for (int i = 2; i <= 8; ++i) add(i + 1, LblTitle(i), PLtxtBack(i), i == 5 ? QList<QWidget*>{BtnSerchJuSo} : QList<QWidget*>{});
   add(10, LblTitle(10), PLtxtBack(10), {BtnSelect, BtnCancel});
@@ -125,12 +133,9 @@ dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"),
   connect(txtUpdate(10), &QLineEdit::returnPressed, this, [this] { OnEnter(10); });
   for (int i : {3, 4, 5}) InstallNumericKeys(txtUpdate(i));
   for (int i : {1, 2, 6, 7}) SetInputMode(txtUpdate(i), InputMode::Korean);
-  SetInputMode(txtMemo, InputMode::Korean);
+  SetInputMode(txtUpdate9, InputMode::Korean);
   SetInputMode(txtUpdate(8), InputMode::Latin);
-  auto* enter = new QShortcut(QKeySequence(Qt::Key_Return), CbStatus, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(enter, &QShortcut::activated, this, [this] {
-    if (gBusy == 0) txtUpdate(2)->setFocus();
-  });
+  staff::InstallComboEnter(CbStatus, [this] { txtUpdate(2)->setFocus(); });
   resize(760, 560);
 }
 
@@ -196,7 +201,7 @@ void dlgUpdateAgent::Sp_GetAgent(qint32 AgentCd) {
       const char* columns[] = {"AgentCd",  "AgentNm", "RePreNm", "TelNo1", "TelNo2",
                                "ZipCode", "Address1", "Address2", "Email"};
       for (int i = 0; i <= 8; ++i) txtUpdate(i)->setText(rs.Text(QString::fromLatin1(columns[i])).trimmed());
-      txtMemo->setPlainText(rs.Text(QStringLiteral("Remark")).trimmed());
+      txtUpdate9->setPlainText(rs.Text(QStringLiteral("Remark")).trimmed());
       txtUpdate(10)->setText(rs.Text(QStringLiteral("AreaNm")).trimmed());
       codepicker::SetTag(txtUpdate(10), rs.IsNull(QStringLiteral("AreaCd")) ? QString()
                                                                             : rs.Text(QStringLiteral("AreaCd")).trimmed());
@@ -255,7 +260,7 @@ bool dlgUpdateAgent::WriteRow() {
                             : QVariant(FormatAmount(codepicker::Tag(txtUpdate(10)), QString()).toLongLong());
   QVariantList args{text(1), text(2), QString::number(qMax(0, CbStatus->currentIndex())),
                     text(3), text(4), text(5), text(6), text(7), text(8),
-                    staff::TextOrNull(txtMemo->toPlainText()), area};
+                    staff::TextOrNull(txtUpdate9->toPlainText()), area};
   bool ok;
   if (pboolAdd) {
     ok = DBExecute(QStringLiteral("INSERT INTO Agent (AgentNm, RePreNm, AgStatus, TelNo1, TelNo2, ZipCode, Address1, "
@@ -303,7 +308,10 @@ void dlgUpdateAgent::OnEnter(int i) {
   switch (i) {
     case 1: CbStatus->setFocus(); return;
     case 5: BtnSerchJuSo_Click(); return;
-    case 8: txtMemo->setFocus(); return;
+    case 8:
+      txtUpdate9->setFocus();
+      SelectAllText(txtUpdate9);
+      return;
     case 10: return;
     default:
       txtUpdate(i + 1)->setFocus();

@@ -27,8 +27,10 @@ class dlgUpdateAgent : public StaffEditor {
 
   QLabel* Label5;
   QTabWidget* SSTab1;
-  // txtUpdate: 0 number ... 8 e-mail, 10 area (Tag: its code); the memo (9)
-  // is txtMemo. LblTitle(31) labels CbStatus. BtnFunc: 0 save, 1 close.
+  // txtUpdate: 0 number ... 8 e-mail, 10 area (Tag: its code); the memo
+  // txtUpdate9 has several lines. LblTitle(31) labels CbStatus. BtnFunc:
+  // 0 save, 1 close.
+  QPlainTextEdit* txtUpdate9;
   QComboBox* CbStatus;
   QPushButton* BtnSelect;
   QPushButton* BtnCancel;

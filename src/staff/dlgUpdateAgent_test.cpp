@@ -97,7 +97,7 @@ TEST_F(BranchEditorTest, AnEditLoadsTheBranchAndItsGoods) {
   EXPECT_EQ(d.txtUpdate(3)->text(), "051-123-4567");
   EXPECT_EQ(d.txtUpdate(10)->text(), "영남권");
   EXPECT_EQ(codepicker::Tag(d.txtUpdate(10)), QString::number(area));
-  EXPECT_EQ(d.txtMemo->toPlainText(), "메모");
+  EXPECT_EQ(d.txtUpdate9->toPlainText(), "메모");
   ASSERT_EQ(d.fpSpread->MaxRows(), 2);
   EXPECT_EQ(d.fpSpread->GetText(2, 1), "G-1");
   EXPECT_EQ(d.fpSpread->GetText(3, 2), "카메라");
@@ -174,4 +174,40 @@ TEST_F(BranchEditorTest, TheAddressSearchWritesPostcodeAndAddress) {
   EXPECT_EQ(d.txtUpdate(6)->text(), "부산 해운대구 우동");
   EXPECT_EQ(d.txtUpdate(7)->text(), "3층");
   EXPECT_EQ(d.txtUpdate(3)->text(), "");  // the area code is the partner editor's only
+}
+
+// The name's own caption names it, Enter and the keypad's Enter move on, and
+// the arrow keys leave the memo at its ends as they leave a field.
+TEST_F(BranchEditorTest, TheKeysMoveThroughTheFieldsAndTheMemo) {
+  auto& d = OpenNew();
+  EXPECT_EQ(d.LblTitle(1)->text(), "영업소명");
+  EXPECT_TRUE(d.LblTitle(1)->isVisibleTo(&d));
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+
+  d.txtUpdate9->setPlainText("첫줄\n둘째줄");
+  d.txtUpdate(8)->setFocus();
+  QTest::keyClick(d.txtUpdate(8), Qt::Key_Return);
+  EXPECT_TRUE(d.txtUpdate9->hasFocus());
+  EXPECT_EQ(d.txtUpdate9->textCursor().selectedText(), QString("첫줄") + QChar(0x2029) + "둘째줄");
+
+  d.txtUpdate9->moveCursor(QTextCursor::Start);
+  QTest::keyClick(d.txtUpdate9, Qt::Key_Up);
+  EXPECT_TRUE(d.txtUpdate(8)->hasFocus());
+  d.txtUpdate9->setFocus();
+  d.txtUpdate9->moveCursor(QTextCursor::End);
+  QTest::keyClick(d.txtUpdate9, Qt::Key_Down);
+  EXPECT_FALSE(d.txtUpdate9->hasFocus());
+  // Inside the text the arrows move the caret.
+  d.txtUpdate9->setFocus();
+  d.txtUpdate9->moveCursor(QTextCursor::End);
+  QTest::keyClick(d.txtUpdate9, Qt::Key_Left);
+  EXPECT_TRUE(d.txtUpdate9->hasFocus());
+
+  for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::KeypadModifier)}) {
+    d.CbStatus->setFocus();
+    QTest::keyClick(d.CbStatus, mods ? Qt::Key_Enter : Qt::Key_Return, mods);
+    EXPECT_TRUE(d.txtUpdate(2)->hasFocus());
+  }
 }

@@ -160,11 +160,15 @@ void frmAdmin::BtnFunc_Click(int index) {
     case 0: OpenNewEditor<dlgUpdateAdmin>(); break;
     case 1: EditStaff(); break;
     case 2: DeleteStaff(); break;
+    // The print right is asked first, also of an empty list, which then
+    // makes nothing.
     case 3:
       if (fpSpread->MaxRows() > 0) ExportGrid();
+      else CheckRightPrint(kModule);
       break;
     case 4:
       if (fpSpread->MaxRows() > 0) PrintGrid();
+      else CheckRightPrint(kModule);
       break;
     case 5: CloseWindow(); break;
     case 6: OpenRights(); break;

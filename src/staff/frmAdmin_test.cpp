@@ -263,3 +263,28 @@ TEST_F(StaffListTest, MailGoesToTheComposeWindowForRowsWithAnAddressOnly) {
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(recipients->MaxRows(), 0);
 }
+
+// Excel and print ask the print right first, also of an empty list, which
+// then makes nothing.
+TEST_F(StaffListTest, ExcelAndPrintAskThePrintRightFirstAlsoOfAnEmptyList) {
+  Exec("UPDATE AdminView SET IsRead = '1', IsReadSum = '1' WHERE AdminCd = ? AND ModuleCd = 'G0001'", {lee_});
+  SignIn(lee_, "1", 0, "이사원");
+  auto& f = Open();
+  f.TxtSerch->setText("없는이름");
+  f.BtnSerch_Click();
+  ASSERT_EQ(f.fpSpread->MaxRows(), 0);
+  for (int command : {3, 4}) {
+    SCOPED_TRACE(command);
+    ClearMessages();
+    f.BtnFunc_Click(command);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다.")) << LastMessage().text.toStdString();
+  }
+  Exec("UPDATE AdminView SET IsPrint = '1' WHERE AdminCd = ? AND ModuleCd = 'G0001'", {lee_});
+  SignIn(lee_, "1", 0, "이사원");
+  for (int command : {3, 4}) {
+    ClearMessages();
+    f.BtnFunc_Click(command);
+    EXPECT_TRUE(Messages().isEmpty());
+  }
+}

@@ -88,9 +88,12 @@ void frmAgent::Search() {
   try {
     if (!CheckRightReadSum(kAgentModule)) return stop();
     // The counters count every branch, whatever the user's own.
-    if (DBOpenRecordset(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN AgStatus = '0' THEN 1 ELSE 0 END), 0) AS OnCnt, "
-                                       "COALESCE(SUM(CASE WHEN AgStatus = '1' THEN 1 ELSE 0 END), 0) AS OffCnt "
-                                       "FROM Agent"))) {
+    // A failed count is reported once and ends the search.
+    if (!DBOpenRecordset(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN AgStatus = '0' THEN 1 ELSE 0 END), 0) AS OnCnt, "
+                                        "COALESCE(SUM(CASE WHEN AgStatus = '1' THEN 1 ELSE 0 END), 0) AS OffCnt "
+                                        "FROM Agent")))
+      return stop();
+    {
       PlMain(0)->setText(QStringLiteral("총 영 업 중 : ") + FormatAmount(gAdoRs->Text("OnCnt"), QStringLiteral("#,###,##0")) +
                          QStringLiteral(" 지점"));
       PlMain(1)->setText(QStringLiteral("총 영업중지 : ") + FormatAmount(gAdoRs->Text("OffCnt"), QStringLiteral("#,###,##0")) +

@@ -117,7 +117,14 @@ TEST_F(BranchListTest, ABranchThatStillOwnsRowsIsNotDeleted) {
             "삭제 하실수 없습니다. 비사용시 '영업중단'으로 수정하시길 바랍니다.");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Agent WHERE AgentCd = ?", {busan_}).toInt(), 1);
 
-  // A completed order does not hold its branch.
+  // A completed order holds its branch as well; once nothing names it, it goes.
+  Select(f, seoul_);
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text,
+            "☞ : 영업소 삭제 : 해당 영업소에 완료 또는 취소된 주문 1건이 등록되어 있습니다. "
+            "삭제 하실수 없습니다. 비사용시 '영업중단'으로 수정하시길 바랍니다.");
+  Exec("DELETE FROM RentOrder WHERE RAgentCd = ?", {seoul_});
   Select(f, seoul_);
   Answer(vbYes);
   f.BtnFunc_Click(2);

@@ -21,7 +21,11 @@ const char* LevelWord(qint64 level) {
 
 QString Word(qint64 level) { return QString::fromUtf8(LevelWord(level)); }
 
+// The lock row that goods numbers take is held until the inserting
+// transaction ends, so two workstations adding a category on a server take
+// turns instead of reading the same largest code.
 QString NextCode(database::ProcContext& ctx) {
+  ctx.Connection().LockRows(QStringLiteral("GoodNoLock"), QStringLiteral("LockId"), {1});
   const QString top =
       ctx.Scalar(QStringLiteral("SELECT MAX(MstCd) FROM Good_Mst WHERE MstCd LIKE 'G%' AND length(MstCd) = 10"))
           .toString();

@@ -82,6 +82,28 @@ TEST_F(CategoryProcTest, WritesAndRefusals) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Good_Mst WHERE MstCd = 'G000000012'").toInt(), 0);
 }
 
+// Two workstations adding a category at once on a server: the second waits
+// for the first one's code to be committed and takes the next, instead of
+// reading the same largest code and failing on the unique code.
+TEST_F(CategoryProcTest, TwoWorkstationsAddingACategoryTakeTurns) {
+  REQUIRE_SERVER_ENGINE();
+  ASSERT_TRUE(DBOpenConnection());
+  DBBeginTrans();
+  gAdoConn->Execute(kIns, {"카메라", 1, "1", 0, QVariant()});
+  adodb::Connection other;
+  ConnectTenant(other);
+  other.Open();
+  // The numbering is held until the first insert is committed.
+  EXPECT_THROW(other.Execute("SELECT LockId FROM GoodNoLock WHERE LockId = 1 FOR UPDATE NOWAIT"), adodb::DbError);
+  DBCommitTrans();
+  DBCloseAll();
+  other.BeginTrans();
+  EXPECT_NO_THROW(other.Execute(kIns, {"조명", 1, "1", 0, QVariant()}));
+  other.CommitTrans();
+  EXPECT_EQ(Scalar("SELECT MstCd FROM Good_Mst WHERE MstNm = '카메라'").toString(), "G000000013");
+  EXPECT_EQ(Scalar("SELECT MstCd FROM Good_Mst WHERE MstNm = '조명'").toString(), "G000000014");
+}
+
 TEST_F(CategoryProcTest, MovesKeepTheGoodsCodesInStep) {
   // The small category moves to a middle one of the other large category.
   EXPECT_EQ(Call(kUpd, {"G000000011", "LED", 3, "1", 0, "G000000007"}), "");

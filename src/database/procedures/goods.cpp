@@ -2,8 +2,24 @@
 // the next management number, bulk copies of an item and its deletion.
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
+#include "database/RowLocks.h"
+#include "references.h"
 
 namespace {
+
+// Every table that names a goods item, for both deletes: an item that any of
+// them holds keeps its row, so that its history and every report keep its
+// name. A table that comes to refer to goods joins this list.
+const database::Referrer kGoodsReferrers[] = {
+    {"대여내역", "건", "RentOrderSub", "GoodCd"},
+    {"대여주문", "건", "RentOrder", "RGoodCd"},
+    {"수리내역", "건", "Good_AS", "GoodCd"},
+    {"소모품 교환내역", "건", "Good_Service", "GoodCd"},
+    {"할부계약", "건", "Good_HarMst", "GoodCd"},
+    {"견적서", "건", "QuotationSub", "GoodCd"},
+    {"판매", "건", "Sale_Mst", "SGoodCd"},
+    {"판매내역", "건", "Sale_Sub", "SaleCd"},
+};
 
 // Every column of Good_Sub that a copy takes over from its source. The key,
 // the management number, the audit columns and the two columns that name one
@@ -76,11 +92,18 @@ PROCEDURE(sI_Good_Sub_Cnt, "@GoodCd", "@AdminCd") {
            {NextGoodNo(ctx), admin, source});
 }
 
-// Deletes one item. An item on a line of an order that is reserved, out or
-// coming back (status 0, 1, 2) is refused; records of settled orders and the
-// item's other history stay with their owners.
+// Deletes one item that nothing refers to. An item on a line of an order
+// that is reserved, out or coming back (status 0, 1, 2) is refused as such;
+// an item with any other history is refused with what holds it, since the
+// list reports a success as a deletion: the user retires it through its
+// status instead.
 PROCEDURE(sD_GoodS, "@GoodCd") {
   const qint64 key = ctx.Int(QStringLiteral("@GoodCd"));
+  // An order save locks its goods the same way: no line can be added
+  // between the check and the delete.
+  database::LockGoodSubRows(ctx.Connection(), {key});
+  if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?"), {key}).toLongLong() == 0)
+    ctx.Refuse(QStringLiteral("상품삭제 : 삭제할 상품이 등록되어 있지 않습니다."));
   const qint64 open = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub AS S INNER JOIN RentOrder AS R "
                                                 "ON R.RentKey = S.RentKey WHERE S.GoodCd = ? "
                                                 "AND R.RStatus IN ('0', '1', '2')"),
@@ -89,8 +112,11 @@ PROCEDURE(sD_GoodS, "@GoodCd") {
   if (open > 0)
     ctx.Refuse(QStringLiteral("상품삭제 : 해당 상품은 예약, 출고 또는 반납중인 대여주문 ") + QString::number(open) +
                QStringLiteral("건에 등록되어 있습니다. 삭제 하실수 없습니다."));
-  if (ctx.Exec(QStringLiteral("DELETE FROM Good_Sub WHERE GoodCd = ?"), {key}) == 0)
-    ctx.Refuse(QStringLiteral("상품삭제 : 삭제할 상품이 등록되어 있지 않습니다."));
+  const QList<database::ReferenceCount> held = database::CountReferences(ctx, kGoodsReferrers, key);
+  if (!held.isEmpty())
+    ctx.Refuse(QStringLiteral("상품삭제 : 해당 상품은 ") + database::ReferenceText(held) +
+               QStringLiteral("에 기록되어 있습니다. 삭제 하실수 없습니다. 비사용시 상품상태를 '제외'로 수정하시길 바랍니다."));
+  ctx.Exec(QStringLiteral("DELETE FROM Good_Sub WHERE GoodCd = ?"), {key});
 }
 
 namespace {
@@ -268,33 +294,10 @@ const bool kGoodsListProcedures = [] {
 
 // --- batch deletion ----------------------------------------------------------------
 
-#include "database/RowLocks.h"
-
-namespace {
-
-// What still records an item: a line of an order that is not cancelled, a
-// repair case, a consumable replacement, an instalment contract or a sale
-// line. Such an item is set aside rather than deleted, so that no history
-// loses its goods.
-bool ItemHasHistory(database::ProcContext& ctx, qint64 key) {
-  return ctx
-             .Scalar(QStringLiteral(
-                         "SELECT CASE WHEN EXISTS (SELECT 1 FROM RentOrderSub AS S INNER JOIN RentOrder AS R "
-                         "ON R.RentKey = S.RentKey WHERE S.GoodCd = ? AND COALESCE(R.RStatus, '') <> '4') "
-                         "OR EXISTS (SELECT 1 FROM Good_AS WHERE GoodCd = ?) "
-                         "OR EXISTS (SELECT 1 FROM Good_Service WHERE GoodCd = ?) "
-                         "OR EXISTS (SELECT 1 FROM Good_HarMst WHERE GoodCd = ?) "
-                         "OR EXISTS (SELECT 1 FROM Sale_Sub WHERE SaleCd = ?) THEN 1 ELSE 0 END"),
-                     {key, key, key, key, key})
-             .toInt() != 0;
-}
-
-}  // namespace
-
 // One item of the goods list's batch deletion, by @AdminCd (NULL for the
-// master login). An item with history gets the status "4" (excluded) and the
-// user's edit stamps; any other item is deleted. Lines of cancelled orders
-// keep nothing. One row: BatchResult "1" deleted, "4" set aside. An item that
+// master login). An item that any table of the goods' referrers holds gets
+// the status "4" (excluded) and the user's edit stamps; any other item is
+// deleted. One row: BatchResult "1" deleted, "4" set aside. An item that
 // is no longer stored is refused.
 PROCEDURE(sD_BatchGoodS, "@GoodCd", "@AdminCd") {
   const qint64 key = ctx.Int(QStringLiteral("@GoodCd"));
@@ -306,7 +309,7 @@ PROCEDURE(sD_BatchGoodS, "@GoodCd", "@AdminCd") {
   const QVariant admin =
       ctx.IsNull(QStringLiteral("@AdminCd")) ? QVariant() : QVariant(ctx.Int(QStringLiteral("@AdminCd")));
   QString result;
-  if (ItemHasHistory(ctx, key)) {
+  if (database::IsReferenced(ctx, kGoodsReferrers, key)) {
     ctx.Exec(QStringLiteral("UPDATE Good_Sub SET GoodStatus = '4', UpdateAdminCd = ?, EditDt = getdate() "
                             "WHERE GoodCd = ?"),
              {admin, key});

@@ -1,29 +1,14 @@
 // The goods register's procedures: the next number, one item with its
 // names, bulk copies and the guarded delete.
-#include "core/DBConnect.h"
-#include "tests/support/MarrowbyTest.h"
+#include "database/procedures/ProcedureTest.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-class GoodsProcedureTest : public MarrowbyTest {
+class GoodsProcedureTest : public ProcedureTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    ASSERT_TRUE(DBOpenConnection());
-  }
   adodb::ResultData Call(const QString& sql, const QVariantList& args = {}) { return gAdoConn->Query(sql, args); }
-  // The refusal of a call: its number and message (0 when it ran).
-  std::pair<long, QString> Refusal(const QString& sql, const QVariantList& args) {
-    try {
-      gAdoConn->Execute(sql, args);
-    } catch (const adodb::DbError& e) {
-      return {e.Number(), e.Description()};
-    }
-    return {0, QString()};
-  }
   QString NextNo() { return Call("EXEC sGet_GoodNewNo").rows.at(0).at(0).toString(); }
 };
 
@@ -103,12 +88,18 @@ TEST_F(GoodsProcedureTest, CopyTakesANewNumberAndStampsAndNoSerialOrBarCode) {
   EXPECT_EQ(text, "상품복사 : 복사할 상품이 등록되어 있지 않습니다. 상품을 다시 확인하여 주십시오.");
 }
 
-TEST_F(GoodsProcedureTest, DeleteRefusesAnItemOnAnOpenOrder) {
+// An item on an order that is under way is refused as such; one on a settled
+// or cancelled order keeps its history and is refused with what holds it.
+TEST_F(GoodsProcedureTest, DeleteRefusesAnItemOnAnyOrder) {
   Exec("INSERT INTO Customer (CustCd, CustNm) VALUES (1, '김민수')");
+  const QString open =
+      "상품삭제 : 해당 상품은 예약, 출고 또는 반납중인 대여주문 1건에 등록되어 있습니다. 삭제 하실수 없습니다.";
+  const QString history = "상품삭제 : 해당 상품은 대여내역 1건에 기록되어 있습니다. 삭제 하실수 없습니다. "
+                          "비사용시 상품상태를 '제외'로 수정하시길 바랍니다.";
   const struct {
     const char* status;
-    bool refused;
-  } cases[] = {{"0", true}, {"1", true}, {"2", true}, {"3", false}, {"4", false}};
+    const QString& refusal;
+  } cases[] = {{"0", open}, {"1", open}, {"2", open}, {"3", history}, {"4", history}};
   int key = 100;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
@@ -117,15 +108,9 @@ TEST_F(GoodsProcedureTest, DeleteRefusesAnItemOnAnOpenOrder) {
     Exec("INSERT INTO RentOrder (RentKey, RStatus, CustCd) VALUES (?, ?, 1)", {key, c.status});
     Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, 1, ?)", {key, key});
     const auto [number, text] = Refusal("EXEC sD_GoodS ?", {key});
-    const int left = Scalar("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?", {key}).toInt();
-    if (c.refused) {
-      EXPECT_EQ(number, adodb::kErrProcedure);
-      EXPECT_EQ(text, "상품삭제 : 해당 상품은 예약, 출고 또는 반납중인 대여주문 1건에 등록되어 있습니다. 삭제 하실수 없습니다.");
-      EXPECT_EQ(left, 1);
-    } else {
-      EXPECT_EQ(number, 0);
-      EXPECT_EQ(left, 0);
-    }
+    EXPECT_EQ(number, adodb::kErrProcedure);
+    EXPECT_EQ(text, c.refusal);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Good_Sub WHERE GoodCd = ?", {key}).toInt(), 1);
   }
   const auto [number, text] = Refusal("EXEC sD_GoodS ?", {999});
   EXPECT_EQ(number, adodb::kErrProcedure);
