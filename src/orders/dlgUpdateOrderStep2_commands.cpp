@@ -2,6 +2,7 @@
 // partial return, the two spreadsheet lists) and the tracking button. They
 // prepare and open other screens by name; they write nothing themselves.
 #include "orders/dlgUpdateOrderStep2.h"
+#include "orders/OrderExtension.h"
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -145,6 +146,7 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
       }
       // The contract print arrives with the documents (PrintContract).
       if (index == 3) return;
+      if (!orders::ExtensionAllowed(key.toLongLong())) return;
       if (Form* part = forms::GetByName(QStringLiteral("dlgUpdateOrderPart"))) {
         for (int i = 0; i < 3; ++i) SetChildText(part, QStringLiteral("txtSDt(%1)").arg(i), txtEDt(i)->text());
         forms::Call(part, "Sp_GetOrderSub", {key.toInt()});
