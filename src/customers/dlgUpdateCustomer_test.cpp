@@ -51,6 +51,14 @@ class CustomerEditorTest : public customereditortest::Fixture {
          {ProtectSetupSecret("secret")});
     GetSetupData();
   }
+  // A picture file of `bytes` bytes in the test's home.
+  QString PictureFile(int bytes) {
+    const QString picture = Home() + "/face.jpg";
+    QFile f(picture);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+    return picture;
+  }
 };
 
 }  // namespace
@@ -438,12 +446,7 @@ TEST_F(CustomerEditorTest, CouponOrdersSavedOrDeletedMeanwhileMakeTheEditorsRowS
 // picture is not stored, and the user is told so; the rest is saved.
 TEST_F(CustomerEditorTest, APictureIsNotStoredWithoutTheTransferWindowAndTheUserIsTold) {
   UseFtpSettings();
-  const QString picture = Home() + "/face.jpg";
-  {
-    QFile f(picture);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(100, 'x'));
-  }
+  const QString picture = PictureFile(100);
   const int key = AddCustomer("홍길동");
   Exec("UPDATE Customer SET Img_Path = 'Customer\\old.jpg' WHERE CustCd = ?", {key});
   const QString before = pictureupload::testing::SetTransferWindow("dlgFTPFileTrans_absent");
@@ -480,12 +483,7 @@ TEST_F(CustomerEditorTest, FieldsKeepToTheirColumnWidths) {
 
 TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
   UseFtpSettings();
-  const QString picture = Home() + "/face.jpg";
-  {
-    QFile f(picture);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(2048, 'x'));
-  }
+  const QString picture = PictureFile(2048);
   QStringList uploaded, sizes;
   // Stands for the file-store transfer dialog until it is built: it "uploads"
   // by writing the stored location.

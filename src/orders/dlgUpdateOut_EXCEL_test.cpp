@@ -89,6 +89,12 @@ class ExcelListTest : public MarrowbyTest {
     testhooks::QueueFileAnswer(path);
     d.BtnSerch_Click();
   }
+  // Reads the sheet, then starts with no message left from the read.
+  void ReadAndStart(ExcelListDialog& d, const QString& path) {
+    Read(d, path);
+    ClearMessages();
+    d.BtnFunc_Click(0);
+  }
   QStringList Serials() {
     QStringList out;
     for (const auto& r : Query("SELECT RSerialNo FROM RentOrderSub WHERE RentKey = 100 ORDER BY RSeq").rows)
@@ -151,9 +157,7 @@ TEST_F(ExcelListTest, ASerialWiderThanTheColumnWritesNothing) {
   const QString wide(51, u'X');
   const QString path = Workbook({{"NEW-1"}, {wide}, {"NEW-3"}});
   Dispatch([&](dlgUpdateOut_EXCEL& d) {
-    Read(d, path);
-    ClearMessages();
-    d.BtnFunc_Click(0);
+    ReadAndStart(d, path);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(LastMessage().text, "시리얼번호 : 2번째 상품(카메라)의 시리얼번호가 50자를 넘습니다. 확인하여 주십시오.!!!");
     EXPECT_TRUE(d.IsLoaded());
@@ -188,9 +192,7 @@ TEST_F(ExcelListTest, TheImportNeedsTheRentalModulesUpdateRight) {
   DBCloseAll();
   const QString path = Workbook({{"NEW-1"}, {"NEW-2"}, {"NEW-3"}});
   Dispatch([&](dlgUpdateOut_EXCEL& d) {
-    Read(d, path);
-    ClearMessages();
-    d.BtnFunc_Click(0);
+    ReadAndStart(d, path);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다."));
   });
@@ -250,9 +252,7 @@ TEST_F(ExcelListTest, LinesThatDifferFromTheStoredOnesAreNamedAndNothingIsWritte
     OnModal("dlgUpdateOut_EXCEL", [&](::Form& form) {
       shown = true;
       auto& d = static_cast<dlgUpdateOut_EXCEL&>(form);
-      Read(d, path);
-      ClearMessages();
-      d.BtnFunc_Click(0);
+      ReadAndStart(d, path);
       ASSERT_EQ(Messages().size(), 1);
       EXPECT_EQ(LastMessage().title, "출고반영");
       EXPECT_EQ(LastMessage().text, QStringLiteral("저장확인 : 대여상품이 저장된 대여건의 상품과 다릅니다. 대여건을 "
@@ -294,9 +294,7 @@ TEST_F(ExcelListTest, ADatabaseFailurePartWayWritesNoSerialAtAll) {
   }
   const QString path = Workbook({{"NEW-1"}, {"NEW-2"}, {"NEW-3"}});
   Dispatch([&](dlgUpdateOut_EXCEL& d) {
-    Read(d, path);
-    ClearMessages();
-    d.BtnFunc_Click(0);
+    ReadAndStart(d, path);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(LastMessage().text.contains("잠김")) << LastMessage().text.toStdString();
     EXPECT_TRUE(d.IsLoaded());
