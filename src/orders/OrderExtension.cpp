@@ -4,10 +4,10 @@
 
 #include "core/DBConnect.h"
 #include "core/ModfuncModule.h"
-#include "platform/forms/MsgBox.h"
 #include "database/RentPeriod.h"
-#include "database/procedures/order_write.h"
 #include "database/RowLocks.h"
+#include "database/procedures/order_write.h"
+#include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
 
 using namespace adodb;

@@ -2,7 +2,6 @@
 // partial return, the two spreadsheet lists) and the tracking button. They
 // prepare and open other screens by name; they write nothing themselves.
 #include "orders/dlgUpdateOrderStep2.h"
-#include "orders/OrderExtension.h"
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -12,6 +11,7 @@
 #include "core/ModWebPage.h"
 #include "core/UserAdminView.h"
 #include "codes/CodePickerTargets.h"
+#include "orders/OrderExtension.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"

@@ -570,8 +570,8 @@ PROCEDURE(sGet_CheckBlacklist, "@JuminNo", "@Bname") {
 // old order's stamps stay behind. The goods are with the customer already,
 // so the new order is dispatched ("1") at its start, unless the old order was
 // still a reservation ("0"); a cancelled order ("4") is refused. Nothing of
-// the old order changes. The lines are
-// added by sI_ReserveSub in the caller's transaction.
+// the old order changes. The lines are added by sI_ReserveSub in the caller's
+// transaction.
 
 namespace {
 
