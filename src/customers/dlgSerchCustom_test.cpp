@@ -91,6 +91,9 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
     }
     d.TxtSerch->setText("홍길동");
     d.BtnSerch_Click();
+    // The one row found is the customer added first, the one handed on.
+    ASSERT_EQ(d.fpSpread->MaxRows(), 1);
+    EXPECT_EQ(d.fpSpread->GetText(1, 1).trimmed(), QString::number(hong));
     d.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
     EXPECT_FALSE(forms::Find("dlgSerchCustom"));
   });
@@ -100,7 +103,6 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
   EXPECT_EQ(counsel->Text("txtUpdate", 3), "홍길동");
   EXPECT_EQ(counsel->Text("txtUpdate", 6), "010-1234-5678");
   EXPECT_FALSE(counsel->LineEdit("txtUpdate", 3)->property("Tag").isValid());
-  EXPECT_GT(hong, 0);
 }
 
 TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {

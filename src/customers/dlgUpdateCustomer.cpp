@@ -15,7 +15,9 @@
 #include "core/ModSpread.h"
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
+#include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
+#include "database/procedures/customers.h"
 #include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MonthView.h"
@@ -198,7 +200,8 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
     txtUpdate.Set(f.index, box);
     PLtxtBack.Set(f.index, frame);
     if (f.readOnly) box->setReadOnly(true);
-    if (f.readOnly || f.index == 16 || f.index == 17 ||
+    const bool date = f.index == 16 || f.index == 17 || f.index == 29 || f.index == 30;
+    if (f.readOnly || date ||
         std::find(std::begin(kCodeFields), std::end(kCodeFields), f.index) != std::end(kCodeFields))
       SetGrey(box);
     else
@@ -350,9 +353,21 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   };
   left->addWidget(label(QStringLiteral("1. 기본정보")), row, 0, 1, 2);
   left->addWidget(label(QStringLiteral("(※) : 필수항목")), row++, 2, 1, 2);
-  put(left, row, 0, label(QStringLiteral("※ 고객번호")), PLtxtBack(0));
+  // The red required marks stand before their captions.
+  auto required = [&](int i, QLabel* caption) {
+    Label4.Set(i, label(QStringLiteral("※")));
+    Label4(i)->setStyleSheet(QStringLiteral("color: #FF0000;"));
+    auto* w = new QWidget(this);
+    auto* h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    h->addWidget(Label4(i));
+    h->addWidget(caption, 1);
+    return w;
+  };
+  put(left, row, 0, required(0, label(QStringLiteral("고객번호"))), PLtxtBack(0));
   put(left, row++, 2, label(QStringLiteral("고객상태")), CbStatus);
-  put(left, row, 0, LblTitle(1), PLtxtBack(1));
+  put(left, row, 0, required(1, LblTitle(1)), PLtxtBack(1));
   put(left, row++, 2, label(QStringLiteral("고객구분")), CbCustType);
   put(left, row, 0, LblTitle(2), PLtxtBack(2));
   put(left, row++, 2, label(QStringLiteral("사업자구분")), CbCorpType);
@@ -714,13 +729,14 @@ void dlgUpdateCustomer::SaveClick() {
   for (int i : {16, 17, 29, 30})
     if (!CheckDateText(txtUpdate(i))) return;
   const QString level = TagOf(txtUpdate(6)).trimmed();
-  if (level == QLatin1String("53") && txtUpdate(34)->text().trimmed().isEmpty()) {
+  namespace dc = database::customers;
+  if (level == QString::number(dc::kFlatRateLevel) && !dc::FlatRateFeeGiven(txtUpdate(34)->text())) {
     MsgBox(QStringLiteral("필수항목 : 월정액제 고객은 월대여료를 입력하여 주십시오.!"), vbOKOnly + vbCritical,
            QStringLiteral("월정액제"));
     txtUpdate(34)->setFocus();
     return;
   }
-  if (level == QLatin1String("54") && TagOf(txtUpdate(31)).trimmed().isEmpty()) {
+  if (level == QString::number(dc::kCouponLevel) && !dc::CouponGiven(TagOf(txtUpdate(31)))) {
     MsgBox(QStringLiteral("필수항목 : 쿠폰제 고객은 이용쿠폰을 입력하여 주십시오.!"), vbOKOnly + vbCritical,
            QStringLiteral("쿠폰제 고객"));
     txtUpdate(31)->setFocus();
@@ -787,8 +803,6 @@ void dlgUpdateCustomer::UploadPicture() {
   if (chosen == mstrUploadedFrom) return;
   QFileInfo info(chosen);
   if (!info.exists()) throw adodb::DbError(53, QStringLiteral("File not found: ") + info.fileName());
-  Form* ftp = forms::GetByName(QStringLiteral("dlgFTPFileTrans"));
-  if (!ftp) return;
   const QString key = TagOf(txtUpdate(0)).trimmed();
   const QString folder = AppPath() + QStringLiteral("/Temp/") + (key.isEmpty() ? QStringLiteral("new") : key);
   QDir().mkpath(folder);
@@ -797,21 +811,8 @@ void dlgUpdateCustomer::UploadPicture() {
                          (info.suffix().isEmpty() ? QString() : u'.' + info.suffix().toLower());
   QFile::remove(unique);
   if (!QFile::copy(chosen, unique)) throw adodb::DbError(75, QStringLiteral("Path/File access error"));
-  ftp->setProperty("pAction", 0);
-  ftp->setProperty("pControl", 5);
-  ftp->setProperty("pFrm", QStringLiteral("dlgUpdateCustomer"));
-  if (auto* name = ftp->findChild<QLabel*>(QStringLiteral("LblFileNm"))) {
-    name->setText(unique);
-    SetTagOf(name, appclock::Today().toString(QStringLiteral("yyyyMMdd")));
-  }
-  if (auto* size = ftp->findChild<QLabel*>(QStringLiteral("LblFileSize"))) {
-    const qint64 kb = qRound64(double(info.size()) / 1024.0);
-    size->setText((kb == 0 ? QString() : FormatAmount(QString::number(kb), QStringLiteral("#,###,###"))) +
-                  QStringLiteral("KB"));
-  }
-  const QString before = TagOf(PlImgSource(0));
-  ftp->ShowModal();
-  if (TagOf(PlImgSource(0)) != before) mstrUploadedFrom = chosen;
+  if (!pictureupload::SendPicture(QStringLiteral("dlgUpdateCustomer"), unique, chosen, PlImgSource(0)).isEmpty())
+    mstrUploadedFrom = chosen;
 }
 
 bool dlgUpdateCustomer::SaveCustomer() {

@@ -44,6 +44,7 @@ class dlgUpdateCustomer : public Form {
   ControlArray<QLabel> LblTitle;  // 1 name, 2 ID number, 23, 25 guarantor labels
   ControlArray<QLabel> LblBO;     // 0 guarantor, 1 guarantor telephone
   ControlArray<QLabel> Label3;    // 0 guarantor block, 1 remarks
+  ControlArray<QLabel> Label4;    // 0, 1 the red required marks
   QLabel* Label6;
   QLabel* PLTitle;
   QLabel* Label5;

@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "database/procedures/customers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -28,8 +29,8 @@ namespace {
 
 const QString kUpdateCustomerLevelModule = QStringLiteral("C0000");
 const QString kUpdateCustomerLevelTitle = QStringLiteral("고객등급 변경");
-constexpr int kFlatRateLevel = 53;
-constexpr int kCouponLevel = 54;
+using database::customers::kCouponLevel;
+using database::customers::kFlatRateLevel;
 constexpr int kTickCol = 25;
 
 QPixmap Box(bool ticked) {
@@ -232,13 +233,9 @@ void dlgUpdateCustomerLevel::ChangeCustomerLevel() {
       if (GetCellText(fpSpread, kTickCol, r) != QLatin1String("1")) continue;
       const qint64 key = GetCellText(fpSpread, 1, r).toLongLong();
       if (level == kFlatRateLevel || level == kCouponLevel) {
-        const QString need = level == kFlatRateLevel ? QStringLiteral("COALESCE(PayAmt, 0) > 0")
-                                                     : QStringLiteral("Coupon IS NOT NULL");
-        if (!DBOpenRecordset(QStringLiteral("SELECT CASE WHEN ") + need +
-                                 QStringLiteral(" THEN 1 ELSE 0 END AS Fits FROM Customer WHERE CustCd = ?"),
-                             {key}))
-          return;
-        if (!gAdoRs->Eof() && gAdoRs->Text(QStringLiteral("Fits")).trimmed() == QLatin1String("0")) {
+        if (!DBOpenRecordset(QStringLiteral("SELECT PayAmt, Coupon FROM Customer WHERE CustCd = ?"), {key})) return;
+        if (!gAdoRs->Eof() && !database::customers::FitsLevel(level, gAdoRs->Value(QStringLiteral("PayAmt")),
+                                                              gAdoRs->Value(QStringLiteral("Coupon")))) {
           ++skipped;
           continue;
         }

@@ -48,7 +48,7 @@ class CustomerLevelTest : public MarrowbyTest {
 };
 
 TEST_F(CustomerLevelTest, ChangesTickedCustomersAndSkipsThoseALevelDoesNotFit) {
-  Exec("INSERT INTO Customer (CustNm, CustStatus, PayAmt) VALUES ('갑', '0', 50000), ('을', '0', NULL), ('병', '0', 1)");
+  Exec("INSERT INTO Customer (CustNm, CustStatus, PayAmt) VALUES ('갑', '0', 50000), ('을', '0', 0), ('병', '0', 1)");
   Exec("INSERT INTO RentOrder (RentKey, CustCd, RStatus) SELECT 1, CustCd, '4' FROM Customer WHERE CustNm = '병'");
   auto& d = Open(0);  // a cancelled order does not count
   ASSERT_EQ(d.fpSpread->MaxRows(), 3);

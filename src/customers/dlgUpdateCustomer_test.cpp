@@ -2,10 +2,13 @@
 
 #include "core/DBConnect.h"
 #include "customers/CustomerEditorTestKit.h"
+#include "tests/support/FakeForm.h"
 #include "core/UserAdminView.h"
 #include "database/Passwords.h"
 #include "database/demo/DemoBusiness.h"
 #include "database/procedures/customers.h"
+#include "core/PictureUpload.h"
+#include "orders/OrderWrite.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -22,6 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace vb;
 
@@ -36,25 +40,6 @@ void Stored(QLineEdit* box, const QString& text) {
   gBusy = 0;
 }
 
-// Stands for the file-store transfer dialog until it is built: it records
-// what the editor handed it, and "uploads" by writing the stored location.
-class FakeFtpTrans : public Form {
- public:
-  FakeFtpTrans() : Form(QStringLiteral("dlgFTPFileTrans")) {
-    LblFileNm = new QLabel(this);
-    LblFileNm->setObjectName(QStringLiteral("LblFileNm"));
-    LblFileSize = new QLabel(this);
-    LblFileSize->setObjectName(QStringLiteral("LblFileSize"));
-  }
-  QLabel* LblFileNm;
-  QLabel* LblFileSize;
-};
-
-const bool kFakeFtp = [] {
-  forms::RegisterFactory(QStringLiteral("dlgFTPFileTrans"), [] { return static_cast<Form*>(new FakeFtpTrans()); });
-  return true;
-}();
-
 class CustomerEditorTest : public customereditortest::Fixture {
  protected:
   int Customers() { return Scalar("SELECT COUNT(*) FROM Customer").toInt(); }
@@ -65,6 +50,14 @@ class CustomerEditorTest : public customereditortest::Fixture {
          "'21')",
          {ProtectSetupSecret("secret")});
     GetSetupData();
+  }
+  // A picture file of `bytes` bytes in the test's home.
+  QString PictureFile(int bytes) {
+    const QString picture = Home() + "/face.jpg";
+    QFile f(picture);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(bytes, 'x'));
+    return picture;
   }
 };
 
@@ -89,6 +82,12 @@ TEST_F(CustomerEditorTest, NewCustomerOpensWithTheDefaults) {
   EXPECT_TRUE(d.OptTab(0)->isChecked());
   // The coupon block is on screen, its picker reachable.
   EXPECT_TRUE(d.BtnSelect(2)->isVisibleTo(&d));
+  // The red marks of the required fields, and the date fields on grey.
+  for (int i : {0, 1}) {
+    EXPECT_EQ(d.Label4(i)->text(), "※") << i;
+    EXPECT_TRUE(d.Label4(i)->styleSheet().contains("#FF0000")) << i;
+  }
+  for (int i : {16, 17, 29, 30}) EXPECT_EQ(d.txtUpdate(i)->palette().color(QPalette::Base), QColor(0xF7, 0xF7, 0xF7)) << i;
 }
 
 TEST_F(CustomerEditorTest, RefusalsStopTheSaveWithTheirMessageAndFocus) {
@@ -112,6 +111,13 @@ TEST_F(CustomerEditorTest, RefusalsStopTheSaveWithTheirMessageAndFocus) {
          named(d);
          d.txtUpdate(6)->setText("월정액제");
          d.txtUpdate(6)->setProperty("Tag", "53");
+       },
+       "필수항목 : 월정액제 고객은 월대여료를 입력하여 주십시오.!", "월정액제", 34},
+      {"level 53 with a fee of 0",
+       [&](dlgUpdateCustomer& d) {
+         named(d);
+         d.txtUpdate(6)->setProperty("Tag", "53");
+         d.txtUpdate(34)->setText("0");
        },
        "필수항목 : 월정액제 고객은 월대여료를 입력하여 주십시오.!", "월정액제", 34},
       {"level 54 without a coupon",
@@ -344,6 +350,119 @@ TEST_F(CustomerEditorTest, UnknownKeyAndStaleRowEndInSaveFailure) {
   EXPECT_EQ(Scalar("SELECT TPoint FROM Customer WHERE CustCd = ?", {other}).toInt(), 250);
 }
 
+// Another workstation saves or deletes a coupon rental while the editor holds
+// the customer: the editor's old coupon count is never written back.
+TEST_F(CustomerEditorTest, CouponOrdersSavedOrDeletedMeanwhileMakeTheEditorsRowStale) {
+  FixClock("2031-03-05 10:00");
+  Exec("INSERT INTO BasicCoupon (CpNm, CpCnt) VALUES ('10회권', 10)");
+  const int coupon = Scalar("SELECT MAX(CpCd) FROM BasicCoupon").toInt();
+  const int key = AddCustomer("쿠폰고객");
+  Exec("UPDATE Customer SET CustLevel = 54, Coupon = ?, TCpCnt = 10, CurCpCnt = 1 WHERE CustCd = ?", {coupon, key});
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, AmtD1) VALUES (1, 'C01', '카메라', '0', 10000)");
+  auto onOtherConnection = [&](const std::function<void()>& work) {
+    auto other = std::make_unique<adodb::Connection>();
+    ConnectTenant(*other);
+    other->Open();
+    std::swap(gAdoConn, other);
+    work();
+    std::swap(gAdoConn, other);
+    other->Close();
+  };
+  auto saveCouponOrder = [&](const QString& day) {
+    qint64 rentKey = 0;
+    onOtherConnection([&] {
+      orders::OrderWrite o;
+      o.writeCustomer = false;
+      o.header.CustCd = key;
+      o.header.RType = QStringLiteral("3");
+      o.header.OrderDt = day;
+      o.header.S_Dt = day;
+      o.header.S_Time = QStringLiteral("10");
+      o.header.S_Min = QStringLiteral("00");
+      o.header.E_Dt = day;
+      o.header.E_Time = QStringLiteral("18");
+      o.header.E_Min = QStringLiteral("00");
+      o.header.RentToTalAmt = 10000;
+      orders::OrderLine l;
+      l.GoodCd = 1;
+      l.GoodAmt = 10000;
+      o.lines << l;
+      const orders::WriteResult r = orders::WriteOrder(o);
+      EXPECT_TRUE(r.ok) << r.error.toStdString();
+      rentKey = r.rentKey;
+    });
+    return rentKey;
+  };
+  auto used = [&] { return Scalar("SELECT CurCpCnt FROM Customer WHERE CustCd = ?", {key}).toInt(); };
+  const QString stale = "다른 곳에서 고객정보가 변경되었습니다";
+  auto saveRefused = [&](dlgUpdateCustomer& e) {
+    ClearMessages();
+    e.BtnFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_TRUE(Messages()[0].text.contains(stale)) << Messages()[0].text.toStdString();
+    EXPECT_EQ(Messages()[1].title, "고객 수정실패");
+    EXPECT_TRUE(forms::Find("dlgUpdateCustomer"));
+  };
+
+  qint64 first = 0, second = 0;
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    EXPECT_EQ(e.txtUpdate(33)->text(), "1");
+    first = saveCouponOrder("2031-03-06");
+    EXPECT_EQ(used(), 2);
+    saveRefused(e);
+  });
+  EXPECT_EQ(used(), 2);
+  // Loaded again, and a second order within the same second: still stale.
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    EXPECT_EQ(e.txtUpdate(33)->text(), "2");
+    second = saveCouponOrder("2031-03-07");
+    saveRefused(e);
+  });
+  EXPECT_EQ(used(), 3);
+  // The deletion of a coupon rental gives its use back, and stamps the row too.
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    onOtherConnection([&] { gAdoConn->Execute("EXEC sD_Reserve ?", {first}); });
+    EXPECT_EQ(used(), 2);
+    saveRefused(e);
+  });
+  EXPECT_EQ(used(), 2);
+  // A cancelled coupon rental gave its use back already; deleting it gives none.
+  onOtherConnection([&] {
+    gAdoConn->Execute("UPDATE RentOrder SET RStatus = '4' WHERE RentKey = ?", {second});
+    gAdoConn->Execute("UPDATE Customer SET CurCpCnt = CurCpCnt - 1 WHERE CustCd = ?", {key});
+    gAdoConn->Execute("EXEC sD_Reserve ?", {second});
+  });
+  EXPECT_EQ(used(), 1);
+  // Loaded afresh, the editor saves and keeps the count.
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    ClearMessages();
+    e.BtnFunc_Click(0);
+    EXPECT_EQ(LastMessage().text, "정상처리 : 정상적으로 고객정보를 수정 하였습니다.");
+  });
+  EXPECT_EQ(used(), 1);
+}
+
+// Until the file-store transfer window is part of the program, a chosen
+// picture is not stored, and the user is told so; the rest is saved.
+TEST_F(CustomerEditorTest, APictureIsNotStoredWithoutTheTransferWindowAndTheUserIsTold) {
+  UseFtpSettings();
+  const QString picture = PictureFile(100);
+  const int key = AddCustomer("홍길동");
+  Exec("UPDATE Customer SET Img_Path = 'Customer\\old.jpg' WHERE CustCd = ?", {key});
+  const QString before = pictureupload::testing::SetTransferWindow("dlgFTPFileTrans_absent");
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    e.PicImage(0)->setProperty("Tag", picture);
+    ClearMessages();
+    e.BtnFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_EQ(Messages()[0].text, pictureupload::kNotStoredMessage);
+    EXPECT_EQ(Messages()[0].title, "사진저장");
+    EXPECT_EQ(Messages()[1].text, "정상처리 : 정상적으로 고객정보를 수정 하였습니다.");
+  });
+  pictureupload::testing::SetTransferWindow(before);
+  EXPECT_EQ(Scalar("SELECT Img_Path FROM Customer WHERE CustCd = ?", {key}).toString(), "Customer\\old.jpg");
+}
+
 TEST_F(CustomerEditorTest, FailedDuplicateCheckStopsWithOneError) {
   auto& d = New();
   d.txtUpdate(1)->setText("홍길동");
@@ -364,24 +483,21 @@ TEST_F(CustomerEditorTest, FieldsKeepToTheirColumnWidths) {
 
 TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
   UseFtpSettings();
-  const QString picture = Home() + "/face.jpg";
-  {
-    QFile f(picture);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(2048, 'x'));
-  }
+  const QString picture = PictureFile(2048);
   QStringList uploaded, sizes;
+  // Stands for the file-store transfer dialog until it is built: it "uploads"
+  // by writing the stored location.
+  FakeForm::Use("dlgFTPFileTrans");
   OnModal(
       "dlgFTPFileTrans",
       [&](Form& f) {
-        auto& ftp = static_cast<FakeFtpTrans&>(f);
         EXPECT_EQ(f.property("pAction").toInt(), 0);
         EXPECT_EQ(f.property("pControl").toInt(), 5);
         EXPECT_EQ(f.property("pFrm").toString(), "dlgUpdateCustomer");
-        EXPECT_EQ(Tag(ftp.LblFileNm).size(), 8);
-        uploaded << ftp.LblFileNm->text();
-        sizes << ftp.LblFileSize->text();
-        const QString name = ftp.LblFileNm->text().section('/', -1);
+        EXPECT_EQ(f.property("LblFileNm.Tag").toString().size(), 8);
+        uploaded << f.property("LblFileNm").toString();
+        sizes << f.property("LblFileSize").toString();
+        const QString name = uploaded.last().section('/', -1);
         forms::Get<dlgUpdateCustomer>().PlImgSource(0)->setProperty("Tag", "Customer\\" + name);
       },
       false);

@@ -183,6 +183,35 @@ void LoadRentHistory(Spread* PLViewMac, qint64 key) {
   DBCloseAll();
 }
 
+void LayoutRentHistoryGrid(Spread* s) {
+  InitSpread(s);
+  s->SetRowHeight(0, 16);
+  s->SetRowHeight(-1, 16);
+  s->SetColWidth(0, 3);
+  s->SetMaxCols(6);
+  const struct {
+    const char* title;
+    double width;
+    int align;
+    bool number;
+    quint32 colour;
+  } cols[] = {{"상태", 8, 2, false, kCustomerYellow},
+              {"대여기간", 17, 2, false, kBlue},
+              {"상품명", 14, 0, false, 0},
+              {"총정산금액", 8, 0, true, 0},
+              {"미수금액", 8, 0, true, 0}};
+  for (int i = 0; i < 5; ++i) {
+    const int col = i + 2;
+    s->SetText(col, 0, QString::fromUtf8(cols[i].title));
+    s->SetColWidth(col, cols[i].width);
+    if (cols[i].align) SetColAlign(s, col, cols[i].align);
+    if (cols[i].number) SetColNumber(s, col);
+    if (cols[i].colour) SetCellColor(s, col, -1, cols[i].colour, 0);
+  }
+  s->SetMaxRows(0);
+  HideCol(s, 1);
+}
+
 }  // namespace customerlists
 
 // --- the window -----------------------------------------------------------------------
@@ -268,7 +297,7 @@ void frmCustomer::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
     SetSpreadLayout();
-    LayoutHistoryGrid();
+    customerlists::LayoutRentHistoryGrid(PLViewMac);
     auto* fill = &customerlists::FillChoices;
     QStringList fields;
     for (const char* f : kCustomerSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
@@ -351,36 +380,6 @@ void frmCustomer::SetSpreadLayout() {
   for (int c : kCustomerNeverShown) HideCol(s, c);
   UseColView();
   s->SetReDraw(true);
-}
-
-void frmCustomer::LayoutHistoryGrid() {
-  Spread* s = PLViewMac;
-  InitSpread(s);
-  s->SetRowHeight(0, 16);
-  s->SetRowHeight(-1, 16);
-  s->SetColWidth(0, 3);
-  s->SetMaxCols(6);
-  const struct {
-    const char* title;
-    double width;
-    int align;
-    bool number;
-    quint32 colour;
-  } cols[] = {{"상태", 8, 2, false, kCustomerYellow},
-              {"대여기간", 17, 2, false, kBlue},
-              {"상품명", 14, 0, false, 0},
-              {"총정산금액", 8, 0, true, 0},
-              {"미수금액", 8, 0, true, 0}};
-  for (int i = 0; i < 5; ++i) {
-    const int col = i + 2;
-    s->SetText(col, 0, QString::fromUtf8(cols[i].title));
-    s->SetColWidth(col, cols[i].width);
-    if (cols[i].align) SetColAlign(s, col, cols[i].align);
-    if (cols[i].number) SetColNumber(s, col);
-    if (cols[i].colour) SetCellColor(s, col, -1, cols[i].colour, 0);
-  }
-  s->SetMaxRows(0);
-  HideCol(s, 1);
 }
 
 void frmCustomer::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Cust"), kCustomerNeverShown); }

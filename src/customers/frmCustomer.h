@@ -74,7 +74,6 @@ class frmCustomer : public Form {
 
  private:
   void SetSpreadLayout();
-  void LayoutHistoryGrid();
   void LoadCustomerPage(int asked);
   void ShowStatusPictures();
   void ChoosePage(int asked);
@@ -107,6 +106,9 @@ void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, 
 void FillChoices(QComboBox* combo, const QStringList& items, int index);
 // The lists' grid: `cols` columns, five frozen, heading and rows 18 high.
 void InitListGrid(Spread* grid, int cols);
+// The grid beside the list for a customer's rental history: six columns,
+// the key hidden.
+void LayoutRentHistoryGrid(Spread* PLViewMac);
 // The rental history of one customer into the grid beside the list.
 void LoadRentHistory(Spread* PLViewMac, qint64 key);
 }  // namespace customerlists

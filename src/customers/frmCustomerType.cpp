@@ -145,12 +145,7 @@ void frmCustomerType::Form_Load() {
           QStringLiteral("계약종료일"), QStringLiteral("생일"), QStringLiteral("결혼기념일")},
          0);
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
-    InitSpread(PLViewMac);
-    PLViewMac->SetMaxCols(6);
-    const char* const titles[] = {"상태", "대여기간", "상품명", "총정산금액", "미수금액"};
-    for (int i = 0; i < 5; ++i) PLViewMac->SetText(i + 2, 0, QString::fromUtf8(titles[i]));
-    PLViewMac->SetMaxRows(0);
-    HideCol(PLViewMac, 1);
+    customerlists::LayoutRentHistoryGrid(PLViewMac);
   });
   SetBusy(0, this);
 }

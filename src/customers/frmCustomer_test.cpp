@@ -299,4 +299,32 @@ TEST_F(CustomerListTest, FlatRateListShowsTheTaxModeAndDeletesByTheOneRule) {
   w.Unload();
 }
 
+// The side grid of the customer list and of the lists by level is one layout.
+TEST_F(CustomerListTest, BothListsLayTheirSideGridOutAlike) {
+  auto check = [](Spread* s) {
+    ASSERT_EQ(s->MaxCols(), 6);
+    s->SetMaxRows(1);
+    EXPECT_EQ(s->RowHeight(0), 16);
+    EXPECT_EQ(s->RowHeight(1), 16);
+    EXPECT_EQ(s->ColWidth(0), 3);
+    const double widths[] = {8, 17, 14, 8, 8};
+    for (int c = 2; c <= 6; ++c) EXPECT_EQ(s->ColWidth(c), widths[c - 2]) << c;
+    EXPECT_EQ(s->GetText(3, 0), "대여기간");
+    EXPECT_EQ(s->CellTypeAt(5, 1), Spread::CellTypeNumber);
+    EXPECT_EQ(s->CellTypeAt(6, 1), Spread::CellTypeNumber);
+    EXPECT_EQ(s->BackColorAt(2, 1), QColor(255, 255, 214));
+    EXPECT_EQ(s->BackColorAt(3, 1), QColor(241, 243, 250));
+    EXPECT_TRUE(s->IsColHidden(1));
+    s->SetMaxRows(0);
+  };
+  auto& list = Open();
+  check(list.PLViewMac);
+  list.Unload();
+  auto& level = forms::Get<frmCustomerType>();
+  level.nType = 1;
+  level.Load();
+  check(level.PLViewMac);
+  level.Unload();
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
+#include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
@@ -1261,19 +1262,8 @@ void dlgUpdateGood_Sub::UploadPicture() {
   if (chosen == loadedImgPath_) return;
   // The same file already sent to the place the item points at.
   if (chosen == uploadedFrom_ && TagOf(PlImgSource(0)) == uploadedTo_ && !uploadedTo_.isEmpty()) return;
-  Form* ftp = ScreenInstance(QStringLiteral("dlgFTPFileTrans"));
-  if (!ftp) return;
-  const QFileInfo info(chosen);
-  forms::SetMember(ftp, "pAction", 0);
-  forms::SetMember(ftp, "pControl", 5);
-  forms::SetMember(ftp, "pFrm", kFormName);
-  forms::SetControlText(ftp, QStringLiteral("LblFileNm"), chosen);
-  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), appclock::Today().toString(QStringLiteral("yyyyMMdd")));
-  forms::SetControlText(ftp, QStringLiteral("LblFileSize"), goods::MoneyText(info.size() / 1024) + QStringLiteral("KB"));
-  const QString before = TagOf(PlImgSource(0));
-  ftp->ShowModal();
-  const QString after = TagOf(PlImgSource(0));
-  if (after != before && !after.trimmed().isEmpty()) {
+  const QString after = pictureupload::SendPicture(kFormName, chosen, chosen, PlImgSource(0));
+  if (!after.isEmpty()) {
     uploadedFrom_ = chosen;
     uploadedTo_ = after;
   }

@@ -11,6 +11,7 @@
 #include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
@@ -678,6 +679,8 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
   d.BtnPic_Click(0);
   EXPECT_EQ(codepicker::Tag(d.PicImage(0)), file);
 
+  // Stands for the file-store transfer dialog until it is built.
+  FakeForm::Use("dlgFTPFileTrans");
   int uploads = 0;
   auto upload = [&](Form& ftp) {
     ++uploads;

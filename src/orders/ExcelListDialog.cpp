@@ -77,8 +77,11 @@ ExcelListDialog::ExcelListDialog(const QString& name, const Texts& texts) : Form
 
   DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
   DataLoading->setAlignment(Qt::AlignCenter);
+  DataLoading->setFrameShape(QFrame::Box);
+  DataLoading->setAutoFillBackground(true);
+  DataLoading->adjustSize();
+  DataLoading->resize(DataLoading->width() + 40, DataLoading->height() + 20);
   DataLoading->hide();
-  root->addWidget(DataLoading);
   PLDataPB = new QFrame(this);
   PLDataPB->setFrameShape(QFrame::Box);
   auto* pb = new QVBoxLayout(PLDataPB);
@@ -88,8 +91,10 @@ ExcelListDialog::ExcelListDialog(const QString& name, const Texts& texts) : Form
   pb->addWidget(PB);
   LblPBCaption = new QLabel(PLDataPB);
   pb->addWidget(LblPBCaption);
+  PLDataPB->setAutoFillBackground(true);
+  PLDataPB->setFixedWidth(320);
+  PLDataPB->adjustSize();
   PLDataPB->hide();
-  root->addWidget(PLDataPB);
 
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);
@@ -111,6 +116,12 @@ ExcelListDialog::ExcelListDialog(const QString& name, const Texts& texts) : Form
 QString ExcelListDialog::RentKey() const { return lblRentKey->property("Tag").toString().trimmed(); }
 
 int ExcelListDialog::SheetDataRows() const { return qMax(0, TempfpSpread->MaxRows() - 1); }
+
+// The loading note and the progress panel float over the middle of the dialog.
+void ExcelListDialog::Form_Resize() {
+  for (QWidget* w : {static_cast<QWidget*>(DataLoading), static_cast<QWidget*>(PLDataPB)})
+    w->move((width() - w->width()) / 2, (height() - w->height()) / 2);
+}
 
 void ExcelListDialog::Form_Load() {
   SetBusy(-1, this);

@@ -67,6 +67,7 @@ class ExcelListDialog : public Form {
 
   void Form_Load() override;
   void Form_FirstActivate() override;
+  void Form_Resize() override;
   void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 

@@ -6,6 +6,8 @@
 #include "core/ModfuncModule.h"
 #include "database/RentPeriod.h"
 #include "database/RowLocks.h"
+#include "database/procedures/order_write.h"
+#include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
 
 using namespace adodb;
@@ -13,6 +15,11 @@ using namespace adodb;
 namespace orders {
 
 const QString kNoPriceTitle = QStringLiteral("연장요금");
+
+namespace {
+const QString kExtensionGoneMessage =
+    QStringLiteral("부분연장 : 연장하실 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+}  // namespace
 
 namespace testing {
 namespace {
@@ -25,6 +32,20 @@ ExtensionLineHook SetExtensionLineHook(ExtensionLineHook hook) {
   ExtensionLineHook old = std::move(OrderExtensionHook());
   OrderExtensionHook() = std::move(hook);
   return old;
+}
+namespace {
+ExtensionPriceHook& PriceHook() {
+  static ExtensionPriceHook h;
+  return h;
+}
+}  // namespace
+ExtensionPriceHook SetExtensionPriceHook(ExtensionPriceHook hook) {
+  ExtensionPriceHook old = std::move(PriceHook());
+  PriceHook() = std::move(hook);
+  return old;
+}
+void RunExtensionPriceHook(int row) {
+  if (PriceHook()) PriceHook()(row);
 }
 }  // namespace testing
 
@@ -77,6 +98,19 @@ void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const Ex
 
 }  // namespace
 
+bool ExtensionAllowed(qint64 rentKey) {
+  if (!DBOpenConnection() && !DBOpenConnection()) return false;
+  Recordset rs;
+  if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT RStatus FROM RentOrder WHERE RentKey = ?"), {rentKey})) return false;
+  const bool gone = rs.Eof();
+  const bool cancelled = !gone && rs.Text(0).trimmed() == QLatin1String("4");
+  DBCloseAll();
+  if (!gone && !cancelled) return true;
+  MsgBox(gone ? kExtensionGoneMessage : database::orders::kExtensionCancelledMessage, vb::vbOKOnly + vb::vbCritical,
+         QStringLiteral("부분반납"));
+  return false;
+}
+
 ExtensionResult WriteExtension(const ExtensionWrite& x) {
   ExtensionResult r;
   WriteInOneTransaction(
@@ -91,8 +125,7 @@ ExtensionResult WriteExtension(const ExtensionWrite& x) {
         const ResultData old = gAdoConn->Query(
             QStringLiteral("SELECT E_Dt, E_Time, E_Min FROM RentOrder WHERE RentKey = ?"), {x.oldRentKey});
         if (old.rows.isEmpty())
-          throw DbError(kErrProcedure,
-                        QStringLiteral("부분연장 : 연장하실 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
+          throw DbError(kErrProcedure, kExtensionGoneMessage);
         const QVariantList& o = old.rows.first();
         const QString start = rentperiod::Point(x.sDt.trimmed(), x.sTime.trimmed() + x.sMin.trimmed());
         const QString stored = rentperiod::Point(o.value(0).toString(), o.value(1).toString() + o.value(2).toString());

@@ -61,6 +61,10 @@ QString ClashParagraph(const QString& goodNm, const QString& serialNo);
 QString ClashRefusal(const QString& paragraphs);
 extern const QString kNoPriceTitle;  // "연장요금"
 
+// The "부분반납" command's check of the stored order: false, after its
+// message, when the order is gone or cancelled (or the read failed).
+bool ExtensionAllowed(qint64 rentKey);
+
 // Writes the extension on gAdoConn, which the caller has opened. Shows no
 // message.
 ExtensionResult WriteExtension(const ExtensionWrite& x);
@@ -69,6 +73,11 @@ namespace testing {
 // Called before each line is written (1-based); a test throws from it.
 using ExtensionLineHook = std::function<void(int seq)>;
 ExtensionLineHook SetExtensionLineHook(ExtensionLineHook hook);
+// Called before the dialog prices a grid row; a test throws from it to stand
+// for a failing price call.
+using ExtensionPriceHook = std::function<void(int row)>;
+ExtensionPriceHook SetExtensionPriceHook(ExtensionPriceHook hook);
+void RunExtensionPriceHook(int row);
 }  // namespace testing
 
 }  // namespace orders

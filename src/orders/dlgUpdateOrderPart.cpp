@@ -319,37 +319,51 @@ QString dlgUpdateOrderPart::CheckAndPriceExtension() {
            txtEDt(1)->text() + txtEDt(2)->text(), 0, key.isEmpty() ? QVariant() : QVariant(key.toLongLong()),
            tag.trimmed().isEmpty() ? QVariant() : QVariant(tag.trimmed().toLongLong())});
       if (!ok || gAdoRs->Eof()) refusal += orders::ClashParagraph(GetCellText(s, 3, r), GetCellText(s, 4, r));
-      // A failed call has closed the connection: the other lines cannot be checked.
-      if (!ok) return;
+      // A failed call has closed the connection; the other lines are still checked.
+      if (!ok && !DBOpenConnection() && !DBOpenConnection()) return;
     }
     DBCloseAll();
     if (!refusal.trimmed().isEmpty()) return;
 
     const QString start = rentperiod::Point(txtSDt(0)->text().trimmed(), orders::TwoDigitsOf(txtSDt(1)) + orders::TwoDigitsOf(txtSDt(2)));
     const QString end = rentperiod::Point(txtEDt(0)->text().trimmed(), orders::TwoDigitsOf(txtEDt(1)) + orders::TwoDigitsOf(txtEDt(2)));
-    PlOrderDate->setProperty("Tag", FormatElapsed(double(rentperiod::MinutesBetween(start, end)) * 60));
+    const QString elapsed = FormatElapsed(double(rentperiod::MinutesBetween(start, end)) * 60);
 
-    SetBusy(-1, this);
     if (!DBOpenConnection() && !DBOpenConnection()) return;
+    // Every chosen line is priced before any cell changes: a failed call
+    // leaves the grid and the total as the last pricing left them.
     const QString rateType = GetRentAmtType();
-    qint64 total = 0;
+    struct Priced {
+      int row;
+      qint64 amount;  // 0: no price (no row, or a rent of 0)
+    };
+    QList<Priced> priced;
     for (int r = 1; r <= s->MaxRows(); ++r) {
       const QString key = GetCellText(s, 1, r);
       if (key.isEmpty() || GetCellText(s, 8, r) != QLatin1String("1")) continue;
+      orders::testing::RunExtensionPriceHook(r);
       if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
                            {txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), txtEDt(0)->text(),
                             txtEDt(1)->text() + u':' + txtEDt(2)->text(), key.toLongLong(), rateType}))
-        return;  // reported; the amounts stay as the last pricing left them
-      const qint64 amount = gAdoRs->Eof() ? 0 : gAdoRs->Value(0).toLongLong();
+        return;
+      priced << Priced{r, gAdoRs->Eof() ? 0 : gAdoRs->Value(0).toLongLong()};
+    }
+    DBCloseAll();
+    qint64 total = 0;
+    const int mode = CbTax->currentIndex();
+    for (const Priced& p : priced) {
       // Whole won in the cells, and the total is the sum of what they show.
       qint64 net = 0, vat = 0;
-      orders::SplitLineVat(amount, CbTax->currentIndex(), net, vat);
-      s->SetText(6, r, Won(net));
-      s->SetText(7, r, Won(vat));
+      orders::SplitLineVat(p.amount, mode, net, vat);
+      // A line without a price shows the mode's 0s: the VAT under "별도",
+      // both cells under "포함".
+      const bool zeros = p.amount == 0;
+      s->SetText(6, p.row, zeros && mode == 2 ? QStringLiteral("0") : Won(net));
+      s->SetText(7, p.row, zeros && mode != 0 ? QStringLiteral("0") : Won(vat));
       total += net + vat;
     }
+    PlOrderDate->setProperty("Tag", elapsed);
     txtUpdate(17)->setText(QLocale(QLocale::English).toString(total));
-    DBCloseAll();
   });
   SetBusy(0, this);
   return refusal.trimmed().isEmpty() ? QString() : refusal;
@@ -490,6 +504,8 @@ void dlgUpdateOrderPart::BtnFunc_Click(int index) {
       txtEDt(0)->setFocus();
       return;
     }
+    // A return typed without leaving its box has not been checked yet.
+    if (!CheckReturnTime()) return;
     if (nSelectCnt == fpSpread->MaxRows()) {
       MsgBox(QStringLiteral("부분연장 : 전체 상품에 대한 대여기간 연장은 해당 대여건에서 반납일시를 조정하여 주십시오."),
              vbOKOnly + vbCritical, QStringLiteral("상품선택"));
@@ -503,18 +519,18 @@ void dlgUpdateOrderPart::BtnFunc_Click(int index) {
     // The extension is a new rental contract.
     if (!CheckRightInsert(QStringLiteral("A0001"))) return;
     if (!DBOpenConnection() && !DBOpenConnection()) return;
-    refused_ = false;
-    if (SaveExtensionOrder())
+    const bool saved = SaveExtensionOrder();
+    if (saved)
       MsgBox(QStringLiteral("처리완료 : 정상적으로 선택하신 상품에 대해서 출고처리 완료 하였습니다."),
              vbOKOnly + vbInformation, QStringLiteral("연장처리 완료"));
     DBCloseAll();
-    if (!refused_) Unload();
+    // A refusal keeps the dialog, its lines and its period for another try.
+    if (saved) Unload();
   });
 }
 
-// The new order and its lines in one transaction. A clash or a line without
-// a price keeps the dialog open for another return; any other failure is
-// reported and ends the dialog.
+// The new order and its lines in one transaction. A clash empties the return
+// date for another one; every failure is shown and nothing is written.
 bool dlgUpdateOrderPart::SaveExtensionOrder() {
   orders::ExtensionWrite x;
   x.oldRentKey = lblRentKey->property("Tag").toString().trimmed().toLongLong();
@@ -548,7 +564,6 @@ bool dlgUpdateOrderPart::SaveExtensionOrder() {
       txtEDt(0)->clear();
       txtEDt(0)->setFocus();
     }
-    refused_ = true;
     return false;
   }
   DBErrorMessage(res.errorNumber, res.error);

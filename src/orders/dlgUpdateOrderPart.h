@@ -74,5 +74,4 @@ class dlgUpdateOrderPart : public Form {
   bool SaveExtensionOrder();
   // A clash: the message, then the return date emptied and focused.
   void ShowClash(const QString& refusal);
-  bool refused_ = false;  // the save was refused: the dialog stays open
 };

@@ -5,6 +5,7 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/UserAdminView.h"
+#include "database/procedures/order_write.h"
 #include "orders/OrderExtension.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
@@ -50,6 +51,7 @@ class OrderPartTest : public MarrowbyTest {
   }
   void TearDown() override {
     orders::testing::SetExtensionLineHook({});
+    orders::testing::SetExtensionPriceHook({});
     gBusy = 0;
     if (auto* d = forms::Existing<dlgUpdateOrderPart>()) d->Unload();
     if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
@@ -321,6 +323,162 @@ TEST_F(OrderPartTest, TheSaveNeedsTheRentalModulesInsertRight) {
   EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다.")) << LastMessage().text.toStdString();
   EXPECT_EQ(Orders(), 1);
   EXPECT_TRUE(d.IsLoaded());
+}
+
+// The "부분반납" command of the order form, from each status of the old order:
+// the new order is reserved or dispatched as the old one was; a cancelled
+// order handed nothing out and is refused at the command and by the database.
+TEST_F(OrderPartTest, TheExtensionFollowsTheOldOrdersStatusAndRefusesACancelledOne) {
+  struct Case {
+    const char* old;
+    const char* made;  // the new order's status; nullptr: refused
+  };
+  const Case cases[] = {{"0", "0"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.old);
+    Exec("DELETE FROM RentOrderSub WHERE RentKey <> 100");
+    Exec("DELETE FROM RentOrder WHERE RentKey <> 100");
+    Exec("UPDATE RentOrder SET RStatus = ? WHERE RentKey = 100", {QString::fromLatin1(c.old)});
+    Exec("UPDATE Customer SET RENT_CNT = 0, RENT_AMT = 0, T_DelayAmt = 0 WHERE CustCd = 21");
+    auto& f = forms::Get<dlgUpdateOrderStep2>();
+    f.pboolAdd = false;
+    f.pFrm = "frmOrder";
+    f.Sp_GetOrder(100);
+    // A cancelled order must not show the dialog: a modal without a handler fails.
+    if (c.made) {
+      OnModal("dlgUpdateOrderPart", [&](Form& form) {
+        auto& d = static_cast<dlgUpdateOrderPart&>(form);
+        d.txtEDt(0)->setText("2031-03-06");
+        d.txtEDt(1)->setText("10");
+        d.txtEDt(2)->setText("00");
+        d.fpSpread_Click(2, 2);  // the lamp comes back
+        d.BtnFunc_Click(0);
+      });
+    }
+    ClearMessages();
+    f.BtnFunc_Click(4);
+    ASSERT_FALSE(Messages().isEmpty());
+    if (!c.made) {
+      EXPECT_EQ(LastMessage().text, database::orders::kExtensionCancelledMessage);
+      EXPECT_EQ(LastMessage().title, "부분반납");
+      EXPECT_EQ(Orders(), 1);
+      f.fpSpreadRent->SetMaxRows(1);
+      f.Unload();
+      continue;
+    }
+    EXPECT_EQ(LastMessage().title, "연장처리 완료") << LastMessage().text.toStdString();
+    EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey <> 100").toString(), c.made);
+    // The customer's totals count the new order, in the same transaction.
+    EXPECT_EQ(Query("SELECT RENT_CNT, RENT_AMT, T_DelayAmt FROM Customer WHERE CustCd = 21").rows.first(),
+              (QVariantList{2, 155000, 155000}));
+    f.fpSpreadRent->SetMaxRows(1);
+    f.Unload();
+  }
+
+  // The database refuses it too, whatever the dialog was given.
+  auto& d = Opened();
+  d.fpSpread_Click(2, 2);
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.contains(database::orders::kExtensionCancelledMessage))
+      << LastMessage().text.toStdString();
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_EQ(Orders(), 1);
+}
+
+// Refusals at the save keep the dialog open with the user's choice of lines.
+TEST_F(OrderPartTest, ARefusedSaveKeepsTheDialogAndItsLines) {
+  struct Case {
+    const char* what;
+    std::function<void(dlgUpdateOrderPart&)> spoil;
+    const char* title;  // of the one message; nullptr: any
+    const char* text;   // contained in it
+  };
+  const Case cases[] = {
+      {"a return minute that is no ten", [](dlgUpdateOrderPart& d) { d.txtEDt(2)->setText("5"); }, "반납 예정시간(분)",
+       "잘못된 반납 예정시간(분)입니다. 00,10,20,30,40,50분의 형식으로 입력하여 주십시오.!"},
+      {"a return hour of 24", [](dlgUpdateOrderPart& d) { d.txtEDt(1)->setText("24"); }, "반납 예정시간",
+       "잘못된 반납 예정시간입니다."},
+      {"a start other than the stored return",
+       [](dlgUpdateOrderPart& d) {
+         gBusy = -1;
+         d.txtSDt(1)->setText("12");
+         gBusy = 0;
+       },
+       nullptr, "부분연장 : 대여건의 반납일시가 저장된 반납일시와 다릅니다. 대여건을 먼저 저장하신후 다시 진행하여 주십시오."},
+      {"a return before the start",
+       [](dlgUpdateOrderPart& d) {
+         gBusy = -1;
+         d.txtEDt(0)->setText("2031-03-04");
+         gBusy = 0;
+       },
+       nullptr, "대여기간 : 반납일시는 대여일시 이후여야 합니다."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& d = Opened();
+    d.fpSpread_Click(2, 2);
+    ASSERT_EQ(d.nSelectCnt, 2);
+    c.spoil(d);
+    ClearMessages();
+    d.BtnFunc_Click(0);  // F2
+    ASSERT_EQ(Messages().size(), 1);
+    if (c.title) EXPECT_EQ(LastMessage().title, c.title);
+    EXPECT_TRUE(LastMessage().text.contains(QString::fromUtf8(c.text))) << LastMessage().text.toStdString();
+    EXPECT_TRUE(d.IsLoaded());
+    EXPECT_EQ(d.nSelectCnt, 2);
+    EXPECT_EQ(d.fpSpread->GetText(8, 2), "0");
+    EXPECT_EQ(Orders(), 1);
+    d.Unload();
+  }
+}
+
+// A price call that fails part-way changes no line: the grid and the total
+// stay as the last pricing left them.
+TEST_F(OrderPartTest, AFailedPriceCallLeavesEveryLineAndTheTotalAsTheyWere) {
+  auto& d = Opened();
+  d.fpSpread_Click(2, 2);
+  ASSERT_EQ(d.txtUpdate(17)->text(), "15,000");
+  orders::testing::SetExtensionPriceHook([](int row) {
+    if (row == 3) throw adodb::DbError(adodb::kErrIntegrity, QStringLiteral("price refused"));
+  });
+  ClearMessages();
+  d.CbTax->setCurrentIndex(1);  // "별도" would change every chosen line
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.contains("price refused"));
+  EXPECT_EQ(Cells(d, 1), "10,000 + ");
+  EXPECT_EQ(Cells(d, 3), "5,000 + ");
+  EXPECT_EQ(d.txtUpdate(17)->text(), "15,000");
+  orders::testing::SetExtensionPriceHook({});
+  d.CbTax_Click();
+  EXPECT_EQ(Cells(d, 1), "10,000 + 1,000");
+  EXPECT_EQ(d.txtUpdate(17)->text(), "16,500");
+}
+
+// A line whose goods has no price: "별도" shows a VAT of 0, "포함" both 0s.
+TEST_F(OrderPartTest, ALineWithoutAPriceShowsTheModesZeros) {
+  Exec("UPDATE RentOrderSub SET GoodCd = 4, RSerialNo = 'S-4' WHERE RentKey = 100 AND RSeq = 3");
+  auto& d = Opened();
+  d.fpSpread_Click(2, 2);
+  EXPECT_EQ(Cells(d, 3), " + ");
+  d.CbTax->setCurrentIndex(1);
+  EXPECT_EQ(Cells(d, 3), " + 0");
+  EXPECT_EQ(d.txtUpdate(17)->text(), "11,000");
+  d.CbTax->setCurrentIndex(2);
+  EXPECT_EQ(Cells(d, 3), "0 + 0");
+}
+
+TEST_F(OrderPartTest, EveryLineThatClashesHasItsOwnParagraph) {
+  Exec("INSERT INTO RentOrder (RentKey, RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min) VALUES "
+       "(200, '0', '2031-03-05', '20', '00', '2031-03-07', '10', '00')");
+  Lines(200, {1, 3});
+  auto& d = Opened();
+  ClearMessages();
+  d.PeriodBox_LostFocus(false, 2);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, kClashHead + "※ 예약불가 상품 : 카메라, 시리얼넘버 : S-1\r\n"
+                                             "※ 예약불가 상품 : 삼각대, 시리얼넘버 : S-3\r\n");
 }
 
 TEST_F(OrderPartTest, TheReturnTimeCheck) {

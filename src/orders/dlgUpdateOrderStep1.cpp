@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -898,6 +899,19 @@ bool dlgUpdateOrderStep1::CheckRentPeriod() {
 // --- keys -------------------------------------------------------------------------------
 
 bool dlgUpdateOrderStep1::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FocusIn) {
+    // A period box gaining the focus has its whole text selected, also after
+    // the click that gave it the focus has placed the cursor.
+    for (int i = 0; i < 3; ++i)
+      for (QLineEdit* box : {txtSDt(i), txtEDt(i)})
+        if (watched == box) {
+          SelectAllText(box);
+          QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus()) SelectAllText(box);
+          });
+        }
+    return Form::eventFilter(watched, e);
+  }
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   auto* ke = static_cast<QKeyEvent*>(e);
   const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;

@@ -415,4 +415,24 @@ TEST_F(OrderStep1Test, ThePeriodStartsFromTheProgramClockAndTheCalendarSetsIt) {
   EXPECT_EQ(d.txtEDt(0)->text(), "2030-04-05");
 }
 
+// A period box gaining the focus, by the keyboard or by a click, has its
+// whole text selected.
+TEST_F(OrderStep1Test, APeriodBoxSelectsItsTextWhenItGainsTheFocus) {
+  auto& d = Open();
+  SetPeriod(d, Period());
+  for (QLineEdit* box : {d.txtSDt(0), d.txtSDt(2), d.txtEDt(0), d.txtEDt(1)}) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->deselect();
+    box->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(box->selectedText(), box->text());
+  }
+  // A click places the cursor after the focus arrived; the text is selected again.
+  d.txtEDt(2)->setFocus(Qt::OtherFocusReason);
+  QTest::mouseClick(d.txtEDt(0), Qt::LeftButton, {}, QPoint(3, d.txtEDt(0)->height() / 2));
+  QApplication::processEvents();
+  EXPECT_TRUE(d.txtEDt(0)->hasFocus());
+  EXPECT_EQ(d.txtEDt(0)->selectedText(), "2030-03-12");
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/ModWebPage.h"
 #include "core/UserAdminView.h"
 #include "codes/CodePickerTargets.h"
+#include "orders/OrderExtension.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -145,6 +146,7 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
       }
       // The contract print arrives with the documents (PrintContract).
       if (index == 3) return;
+      if (!orders::ExtensionAllowed(key.toLongLong())) return;
       if (Form* part = forms::GetByName(QStringLiteral("dlgUpdateOrderPart"))) {
         for (int i = 0; i < 3; ++i) SetChildText(part, QStringLiteral("txtSDt(%1)").arg(i), txtEDt(i)->text());
         forms::Call(part, "Sp_GetOrderSub", {key.toInt()});

@@ -6,7 +6,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
-#include "platform/forms/CallByName.h"
+#include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -93,18 +93,15 @@ void dlgUpdateOut_EXCEL::Start() {
   if (!CheckRightUpdate(QStringLiteral("A0001"))) return;
   if (!SaveSerials()) return;
   MsgBox(QStringLiteral("처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!"), vbOKOnly + vbInformation, kUpdateOutEXCELTitle);
-  if (DBOpenConnection() || DBOpenConnection()) {
-    forms::CallIfLoaded(QStringLiteral("dlgUpdateOrderStep2"), "Sp_GetOrderSub", {int(key)});
-    DBCloseAll();
-  }
+  ShowSerialsOnOrderForm();
   Unload();
 }
 
-// Every serial number in one transaction, each line by its own stored line:
-// grid row r is the order's r-th stored line when that line carries the
-// row's goods (two lines of one goods keep their own numbers). A row without
-// a serial number leaves the stored one as it is; a number wider than the
-// column writes nothing at all.
+// Every serial number in one transaction, grid row r into the order's r-th
+// stored line. The grid's lines must be the stored ones, row by row: lines
+// added, removed or changed on the order form and not saved yet are named and
+// nothing is written. A row without a serial number leaves the stored one as
+// it is; a number wider than the column writes nothing at all.
 bool dlgUpdateOut_EXCEL::SaveSerials() {
   const int rows = fpSpread->MaxRows();
   const qint64 key = RentKey().toLongLong();
@@ -131,6 +128,7 @@ bool dlgUpdateOut_EXCEL::SaveSerials() {
   PB->setValue(0);
   SetBusy(-1, this);
   bool ok = true;
+  QString differ;
   {
     DBTransaction trans;
     adodb::Recordset stored;
@@ -138,20 +136,53 @@ bool dlgUpdateOut_EXCEL::SaveSerials() {
                              {key});
     QList<QPair<qint64, QString>> lines;
     for (; ok && !stored.Eof(); stored.MoveNext()) lines << qMakePair(stored.Value(0).toLongLong(), stored.Text(1).trimmed());
-    for (int r = 1; ok && r <= rows; ++r) {
-      const QString good = GetCellText(fpSpread, 1, r);
+    if (ok) differ = UnsavedLines(lines);
+    for (int r = 1; ok && differ.isEmpty() && r <= rows; ++r) {
       const QString serial = GetCellText(fpSpread, 3, r);
-      if (!good.isEmpty() && !serial.isEmpty() && r <= lines.size() && lines[r - 1].second == good)
-        ok = DBExecute(QStringLiteral("UPDATE RentOrderSub SET RSerialNo = ? WHERE RentKey = ? AND RSeq = ?"),
-                       {serial, key, lines[r - 1].first});
+      if (!serial.isEmpty())
+        ok = DBExecuteChanged(QStringLiteral("UPDATE RentOrderSub SET RSerialNo = ? WHERE RentKey = ? AND RSeq = ?"),
+                              {serial, key, lines[r - 1].first});
       PB->setValue(r);
     }
-    if (ok) trans.Commit();
+    if (ok && differ.isEmpty()) trans.Commit();
   }
   if (ok) DBCloseAll();
   SetBusy(0, this);
   PLDataPB->hide();
+  if (!differ.isEmpty()) {
+    MsgBox(QStringLiteral("저장확인 : 대여상품이 저장된 대여건의 상품과 다릅니다. 대여건을 먼저 저장하신후 사용하시길 "
+                          "바랍니다.\r\n\r\n") +
+               differ,
+           vbOKOnly + vbCritical, kUpdateOutEXCELTitle);
+    return false;
+  }
   return ok;
+}
+
+// The paragraphs naming each grid row whose stored line is missing or holds
+// other goods, and the counts when the order has more stored lines; empty
+// when the grid's lines are the stored ones.
+QString dlgUpdateOut_EXCEL::UnsavedLines(const QList<QPair<qint64, QString>>& stored) const {
+  QString out;
+  const int rows = fpSpread->MaxRows();
+  for (int r = 1; r <= rows; ++r)
+    if (r > stored.size() || stored[r - 1].second != GetCellText(fpSpread, 1, r))
+      out += QStringLiteral("※ %1번째 상품 : %2\r\n").arg(r).arg(GetCellText(fpSpread, 2, r));
+  if (stored.size() > rows)
+    out += QStringLiteral("※ 저장된 대여상품 %1건, 화면의 대여상품 %2건\r\n").arg(stored.size()).arg(rows);
+  return out;
+}
+
+// The order form shows the serial numbers now stored; its other unsaved
+// edits stay as they are.
+void dlgUpdateOut_EXCEL::ShowSerialsOnOrderForm() {
+  dlgUpdateOrderStep2* order = forms::Existing<dlgUpdateOrderStep2>();
+  if (!order) return;
+  const int rows = qMin(fpSpread->MaxRows(), order->fpSpreadRent->MaxRows());
+  for (int r = 1; r <= rows; ++r) {
+    const QString serial = GetCellText(fpSpread, 3, r);
+    if (!serial.isEmpty()) order->fpSpreadRent->SetText(3, r, serial);
+  }
 }
 
 void dlgUpdateOut_EXCEL::fpSpread_KeyDown(int& keyCode) {

@@ -4,6 +4,9 @@
 #pragma once
 #include "orders/ExcelListDialog.h"
 
+#include <QList>
+#include <QPair>
+
 class dlgUpdateOut_EXCEL : public ExcelListDialog {
   Q_OBJECT
  public:
@@ -23,4 +26,6 @@ class dlgUpdateOut_EXCEL : public ExcelListDialog {
 
  private:
   bool SaveSerials();
+  QString UnsavedLines(const QList<QPair<qint64, QString>>& stored) const;
+  void ShowSerialsOnOrderForm();
 };

@@ -14,6 +14,7 @@
 #include "settings/ModGetSetupData.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -88,6 +89,12 @@ class ExcelListTest : public MarrowbyTest {
     testhooks::QueueFileAnswer(path);
     d.BtnSerch_Click();
   }
+  // Reads the sheet, then starts with no message left from the read.
+  void ReadAndStart(ExcelListDialog& d, const QString& path) {
+    Read(d, path);
+    ClearMessages();
+    d.BtnFunc_Click(0);
+  }
   QStringList Serials() {
     QStringList out;
     for (const auto& r : Query("SELECT RSerialNo FROM RentOrderSub WHERE RentKey = 100 ORDER BY RSeq").rows)
@@ -150,9 +157,7 @@ TEST_F(ExcelListTest, ASerialWiderThanTheColumnWritesNothing) {
   const QString wide(51, u'X');
   const QString path = Workbook({{"NEW-1"}, {wide}, {"NEW-3"}});
   Dispatch([&](dlgUpdateOut_EXCEL& d) {
-    Read(d, path);
-    ClearMessages();
-    d.BtnFunc_Click(0);
+    ReadAndStart(d, path);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(LastMessage().text, "시리얼번호 : 2번째 상품(카메라)의 시리얼번호가 50자를 넘습니다. 확인하여 주십시오.!!!");
     EXPECT_TRUE(d.IsLoaded());
@@ -187,9 +192,7 @@ TEST_F(ExcelListTest, TheImportNeedsTheRentalModulesUpdateRight) {
   DBCloseAll();
   const QString path = Workbook({{"NEW-1"}, {"NEW-2"}, {"NEW-3"}});
   Dispatch([&](dlgUpdateOut_EXCEL& d) {
-    Read(d, path);
-    ClearMessages();
-    d.BtnFunc_Click(0);
+    ReadAndStart(d, path);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다."));
   });
@@ -211,20 +214,125 @@ TEST_F(ExcelListTest, AnOrderNotSavedIsRefusedAtOnce) {
   EXPECT_EQ(Serials(), (QStringList{"OLD-1", "OLD-2", "OLD-3"}));
 }
 
+// The order form's lines must be the stored ones, row by row: an unsaved
+// change of goods, or a line added and not saved, is named and nothing is
+// written.
+TEST_F(ExcelListTest, LinesThatDifferFromTheStoredOnesAreNamedAndNothingIsWritten) {
+  struct Case {
+    const char* what;
+    std::function<void(dlgUpdateOrderStep2&)> edit;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"another goods on row 2",
+       [](dlgUpdateOrderStep2& f) {
+         f.fpSpreadRent->SetText(1, 2, "2");
+         f.fpSpreadRent->SetText(2, 2, "조명");
+       },
+       "※ 2번째 상품 : 조명\r\n"},
+      {"a line added",
+       [](dlgUpdateOrderStep2& f) {
+         f.fpSpreadRent->SetMaxRows(4);
+         f.fpSpreadRent->SetText(1, 4, "2");
+         f.fpSpreadRent->SetText(2, 4, "조명");
+       },
+       "※ 4번째 상품 : 조명\r\n"},
+      {"a line removed", [](dlgUpdateOrderStep2& f) { f.fpSpreadRent->SetMaxRows(2); },
+       "※ 저장된 대여상품 3건, 화면의 대여상품 2건\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& f = OrderForm();
+    c.edit(f);
+    const int rows = f.fpSpreadRent->MaxRows();
+    Sheet sheet;
+    for (int r = 1; r <= rows; ++r) sheet << QStringList{QStringLiteral("NEW-%1").arg(r)};
+    const QString path = Workbook(sheet);
+    bool shown = false;
+    OnModal("dlgUpdateOut_EXCEL", [&](::Form& form) {
+      shown = true;
+      auto& d = static_cast<dlgUpdateOut_EXCEL&>(form);
+      ReadAndStart(d, path);
+      ASSERT_EQ(Messages().size(), 1);
+      EXPECT_EQ(LastMessage().title, "출고반영");
+      EXPECT_EQ(LastMessage().text, QStringLiteral("저장확인 : 대여상품이 저장된 대여건의 상품과 다릅니다. 대여건을 "
+                                                   "먼저 저장하신후 사용하시길 바랍니다.\r\n\r\n") +
+                                        QString::fromUtf8(c.named));
+      EXPECT_TRUE(d.IsLoaded());
+    });
+    f.BtnFunc_Click(6);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Serials(), (QStringList{"OLD-1", "OLD-2", "OLD-3"}));
+    // The form keeps the user's unsaved lines.
+    EXPECT_EQ(f.fpSpreadRent->MaxRows(), rows);
+    if (Form* d = forms::Find("dlgUpdateOut_EXCEL")) d->Unload();
+    f.fpSpreadRent->SetMaxRows(1);
+    f.Unload();
+  }
+}
+
+TEST_F(ExcelListTest, ALongerSheetWarnsAndFillsEveryLine) {
+  const QString path = Workbook({{"NEW-1"}, {"NEW-2"}, {"NEW-3"}, {"NEW-4"}});
+  Dispatch([&](dlgUpdateOut_EXCEL& d) {
+    Read(d, path);
+    EXPECT_EQ(LastMessage().title, "출고수량");
+    EXPECT_TRUE(LastMessage().text.startsWith("출고수량 상이 : 엑셀의 출고자료 4건과 대여상품 3건의 수량이 다릅니다."));
+    d.BtnFunc_Click(0);
+  });
+  EXPECT_EQ(LastMessage().text, "처리완료 : 정상적으로 출고데이터를 반영 하였습니다.!!!");
+  EXPECT_EQ(Serials(), (QStringList{"NEW-1", "NEW-2", "NEW-3"}));
+}
+
+TEST_F(ExcelListTest, ADatabaseFailurePartWayWritesNoSerialAtAll) {
+  if (TestOnPostgres()) {
+    Exec("CREATE FUNCTION no_third() RETURNS trigger AS $$ BEGIN IF NEW.RSeq = 3 THEN "
+         "RAISE EXCEPTION '잠김'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    Exec("CREATE TRIGGER NoThird BEFORE UPDATE ON RentOrderSub FOR EACH ROW EXECUTE FUNCTION no_third()");
+  } else {
+    Exec("CREATE TRIGGER NoThird BEFORE UPDATE ON RentOrderSub FOR EACH ROW WHEN NEW.RSeq = 3 "
+         "BEGIN SELECT RAISE(ABORT, '잠김'); END");
+  }
+  const QString path = Workbook({{"NEW-1"}, {"NEW-2"}, {"NEW-3"}});
+  Dispatch([&](dlgUpdateOut_EXCEL& d) {
+    ReadAndStart(d, path);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(LastMessage().text.contains("잠김")) << LastMessage().text.toStdString();
+    EXPECT_TRUE(d.IsLoaded());
+  });
+  EXPECT_EQ(Serials(), (QStringList{"OLD-1", "OLD-2", "OLD-3"}));
+  EXPECT_EQ(Column(forms::Get<dlgUpdateOrderStep2>().fpSpreadRent, 3), Serials());
+}
+
+// The loading note and the progress panel stand in the middle of the dialog.
+TEST_F(ExcelListTest, TheProgressPanelsAreCentredOverTheDialog) {
+  Dispatch([&](dlgUpdateOut_EXCEL& d) {
+    d.resize(900, 640);
+    QApplication::processEvents();
+    for (QWidget* w : {static_cast<QWidget*>(d.DataLoading), static_cast<QWidget*>(d.PLDataPB)}) {
+      EXPECT_LE(qAbs(w->geometry().center().x() - d.rect().center().x()), 1) << w->metaObject()->className();
+      EXPECT_LE(qAbs(w->geometry().center().y() - d.rect().center().y()), 1) << w->metaObject()->className();
+    }
+  });
+}
+
 TEST_F(ExcelListTest, TheReturnCheckComparesEachLineWithItsOwnBarCode) {
   struct Case {
     const char* what;
     QList<QStringList> rented;  // serial, bar code per line
     Sheet sheet;                // name, serial, bar code per row
     bool agree;
+    QStringList returned;       // columns 5 and 6 of each line after the read
   };
   const Case cases[] = {
-      {"all back, rows in another order", {{"S1", "B1"}, {"S2", "B2"}}, {{"a", "S2", "B2"}, {"b", "S1", "B1"}}, true},
-      {"matched by serial, another bar code", {{"S1", "B1"}}, {{"a", "S1", "BX"}}, false},
-      {"bar codes crossed", {{"S1", "B1"}, {"S2", "B2"}}, {{"a", "S2", "B1"}, {"b", "S1", "B2"}}, false},
-      {"empty bar codes", {{"S1", ""}}, {{"a", "S1", ""}}, false},
-      {"two lines, empty bar codes", {{"S1", ""}, {"S2", ""}}, {{"a", "S1", ""}, {"b", "S2", ""}}, false},
-      {"nothing matches", {{"S1", "B1"}}, {{"a", "S9", "B9"}}, false},
+      {"all back, rows in another order", {{"S1", "B1"}, {"S2", "B2"}}, {{"a", "S2", "B2"}, {"b", "S1", "B1"}}, true,
+       {"S1|B1", "S2|B2"}},
+      {"matched by serial, another bar code", {{"S1", "B1"}}, {{"a", "S1", "BX"}}, false, {"S1|BX"}},
+      {"bar codes crossed", {{"S1", "B1"}, {"S2", "B2"}}, {{"a", "S2", "B1"}, {"b", "S1", "B2"}}, false,
+       {"S1|B2", "S1|B2"}},
+      {"empty bar codes", {{"S1", ""}}, {{"a", "S1", ""}}, false, {"S1|"}},
+      {"two lines, empty bar codes", {{"S1", ""}, {"S2", ""}}, {{"a", "S1", ""}, {"b", "S2", ""}}, false,
+       {"S1|", "S2|"}},
+      {"nothing matches", {{"S1", "B1"}}, {{"a", "S9", "B9"}}, false, {"|"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,6 +348,10 @@ TEST_F(ExcelListTest, TheReturnCheckComparesEachLineWithItsOwnBarCode) {
     }
     Read(d, Workbook(c.sheet));
     EXPECT_EQ(LastMessage().text, "정상적으로 입고대장을 가지고 왔습니다.!");
+    QStringList returned;
+    for (int r = 1; r <= d.fpSpread->MaxRows(); ++r)
+      returned << d.fpSpread->GetText(5, r) + u'|' + d.fpSpread->GetText(6, r);
+    EXPECT_EQ(returned, c.returned);
     ClearMessages();
     d.BtnFunc_Click(0);
     ASSERT_EQ(Messages().size(), 1);

@@ -164,11 +164,11 @@ void frmAdmin::BtnFunc_Click(int index) {
     // makes nothing.
     case 3:
       if (fpSpread->MaxRows() > 0) ExportGrid();
-      else CheckRightPrint(kModule);
+      else CheckRightPrint(kAdminModule);
       break;
     case 4:
       if (fpSpread->MaxRows() > 0) PrintGrid();
-      else CheckRightPrint(kModule);
+      else CheckRightPrint(kAdminModule);
       break;
     case 5: CloseWindow(); break;
     case 6: OpenRights(); break;

@@ -5,6 +5,7 @@
 #include "database/Passwords.h"
 #include "database/ProcedureHost.h"
 
+#include <QDateTime>
 #include <QSet>
 
 namespace database::customers {
@@ -50,7 +51,36 @@ void UpdateAllCustomerTotals(adodb::Connection& conn) {
 }
 
 void StampCustomerChange(adodb::Connection& conn, qint64 custCd) {
-  conn.Execute(QStringLiteral("UPDATE Customer SET EditDt = getdate() WHERE CustCd = ?"), {custCd});
+  // EditDt keeps whole seconds; a stamp always moves it on, also within the
+  // second of the one before, so an editor that loaded either sees the change.
+  const adodb::ResultData r =
+      conn.Query(QStringLiteral("SELECT COALESCE(EditDt, ''), getdate() FROM Customer WHERE CustCd = ?"), {custCd});
+  if (r.rows.isEmpty()) return;
+  const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+  const QDateTime last = QDateTime::fromString(r.rows[0].value(0).toString().trimmed().left(19), format);
+  QDateTime stamp = QDateTime::fromString(r.rows[0].value(1).toString().trimmed().left(19), format);
+  if (last.isValid() && (!stamp.isValid() || last >= stamp)) stamp = last.addSecs(1);
+  conn.Execute(QStringLiteral("UPDATE Customer SET EditDt = ? WHERE CustCd = ?"), {stamp.toString(format), custCd});
+}
+
+void GiveCouponBack(adodb::Connection& conn, qint64 custCd) {
+  if (conn.Execute(QStringLiteral("UPDATE Customer SET CurCpCnt = CurCpCnt - 1 WHERE CustCd = ? AND CurCpCnt > 0"),
+                   {custCd}) > 0)
+    StampCustomerChange(conn, custCd);
+}
+
+bool FlatRateFeeGiven(const QVariant& payAmt) {
+  bool ok = false;
+  const qint64 fee = payAmt.toString().remove(u',').trimmed().toLongLong(&ok);
+  return ok && fee > 0;
+}
+
+bool CouponGiven(const QVariant& coupon) { return !coupon.isNull() && !coupon.toString().trimmed().isEmpty(); }
+
+bool FitsLevel(qint64 level, const QVariant& payAmt, const QVariant& coupon) {
+  if (level == kFlatRateLevel) return FlatRateFeeGiven(payAmt);
+  if (level == kCouponLevel) return CouponGiven(coupon);
+  return true;
 }
 
 QString CustomerNumber(qint64 custCd) { return QStringLiteral("C%1").arg(custCd, 6, 10, QLatin1Char('0')); }

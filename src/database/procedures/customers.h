@@ -15,6 +15,7 @@
 #include "platform/db/Ado.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace database::customers {
 
@@ -35,10 +36,26 @@ void UpdateCustomerTotals(adodb::Connection& conn, qint64 custCd);
 // The same for every customer.
 void UpdateAllCustomerTotals(adodb::Connection& conn);
 
-// Counters that orders and payments change on the customer row (TPoint,
-// UsePoint, CurCpCnt, CurHarCnt) are changed through this, so that an editor
-// holding an older copy of the row refuses to write it back.
+// Every procedure that changes a counter the customer editor also writes
+// (TPoint, CurCpCnt, CurHarCnt) stamps the row with this in the same
+// transaction, so that an editor holding an older copy of the row is refused
+// as stale instead of writing the old count back. The totals the editor never
+// writes (RENT_CNT, RENT_AMT, T_DelayAmt) need no stamp.
 void StampCustomerChange(adodb::Connection& conn, qint64 custCd);
+
+// Gives back the coupon use a cancelled or deleted coupon order had taken,
+// stamping the row.
+void GiveCouponBack(adodb::Connection& conn, qint64 custCd);
+
+// The levels that need something of their own: a flat-rate customer (53) a
+// monthly fee above 0, a coupon customer (54) a coupon. The editor and the
+// batch level change go by these.
+inline constexpr qint64 kFlatRateLevel = 53;
+inline constexpr qint64 kCouponLevel = 54;
+bool FlatRateFeeGiven(const QVariant& payAmt);
+bool CouponGiven(const QVariant& coupon);
+// True when a customer with this fee and coupon may be at `level`.
+bool FitsLevel(qint64 level, const QVariant& payAmt, const QVariant& coupon);
 
 // The customer number shown for a key: "C" and six digits.
 QString CustomerNumber(qint64 custCd);

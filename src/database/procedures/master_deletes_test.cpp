@@ -6,8 +6,6 @@
 
 #include <QStringList>
 
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
 // One referring row: the statements that write it, with every "?" bound to

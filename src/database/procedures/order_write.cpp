@@ -265,10 +265,11 @@ void TakeCoupon(ProcContext& ctx, qint64 cust) {
                               "WHERE CustCd = ? AND COALESCE(CurCpCnt, 0) < COALESCE(TCpCnt, 0)"),
                {cust}) != 1)
     ctx.Refuse(kCouponSpent);
+  database::customers::StampCustomerChange(ctx.Connection(), cust);
 }
 
 void GiveCouponBack(ProcContext& ctx, qint64 cust) {
-  ctx.Exec(QStringLiteral("UPDATE Customer SET CurCpCnt = CurCpCnt - 1 WHERE CustCd = ? AND CurCpCnt > 0"), {cust});
+  database::customers::GiveCouponBack(ctx.Connection(), cust);
 }
 
 void InsertOrder(ProcContext& ctx, bool corlin) {
@@ -568,8 +569,9 @@ PROCEDURE(sGet_CheckBlacklist, "@JuminNo", "@Bname") {
 // branches, orderer and guarantor; discounts, extra charges, payments and the
 // old order's stamps stay behind. The goods are with the customer already,
 // so the new order is dispatched ("1") at its start, unless the old order was
-// still a reservation ("0"). Nothing of the old order changes. The lines are
-// added by sI_ReserveSub in the caller's transaction.
+// still a reservation ("0"); a cancelled order ("4") is refused. Nothing of
+// the old order changes. The lines are added by sI_ReserveSub in the caller's
+// transaction.
 
 namespace {
 
@@ -580,6 +582,10 @@ const QString kExtensionPeriod =
 
 }  // namespace
 
+// A cancelled order handed no goods out: there is nothing to rent on.
+const QString database::orders::kExtensionCancelledMessage =
+    QStringLiteral("부분연장 : 취소된 대여건은 부분반납(연장) 처리를 하실 수 없습니다. 대여상태를 확인하여 주십시오.");
+
 PROCEDURE(sI_RentReNew, "@RentKey", "@OldRentKey", "@RentSDt", "@RentSTime1", "@RentSTime2", "@RentDateNm",
           "@RGoodCd", "@RentCnt", "@RentAmt", "@RentToTalAmt", "@RTaxType", "@AdminCd") {
   const qint64 oldKey = ctx.Int(QStringLiteral("@OldRentKey"));
@@ -589,6 +595,7 @@ PROCEDURE(sI_RentReNew, "@RentKey", "@OldRentKey", "@RentSDt", "@RentSTime1", "@
       {oldKey});
   if (ctx.IsNull(QStringLiteral("@OldRentKey")) || old.rows.isEmpty()) ctx.Refuse(kExtensionGone);
   const QVariantList& o = old.rows.first();
+  if (o.value(0).toString().trimmed() == QLatin1String("4")) ctx.Refuse(dbo::kExtensionCancelledMessage);
   const QString start = rentperiod::Point(o.value(3).toString(), o.value(4).toString() + o.value(5).toString());
   const QString end = rentperiod::Point(ctx.Text(QStringLiteral("@RentSDt")),
                                         ctx.Text(QStringLiteral("@RentSTime1")) + ctx.Text(QStringLiteral("@RentSTime2")));

@@ -11,6 +11,9 @@ extern const QString kDuplicateRentCdMessage;
 // The refusal of an open order without its six period fields.
 extern const QString kPeriodMissingMessage;
 
+// The refusal of a partial extension of a cancelled order.
+extern const QString kExtensionCancelledMessage;
+
 // The contract number's digits for comparison: every "-" removed, trimmed.
 QString RentCdKey(const QString& rentCd);
 // The part of a registration number that the bad-customer list keeps: the

@@ -598,7 +598,7 @@ const bool kRentalListProcedures = [] {
 PROCEDURE(sD_Reserve, "@RentKey") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   const adodb::ResultData row =
-      ctx.Query(QStringLiteral("SELECT RStatus, CustCd FROM RentOrder WHERE RentKey = ?"), {key});
+      ctx.Query(QStringLiteral("SELECT RStatus, CustCd, RType FROM RentOrder WHERE RentKey = ?"), {key});
   if (row.rows.isEmpty())
     ctx.Refuse(QStringLiteral("삭제 : 해당 예약건이 없습니다. 다른 곳에서 이미 삭제되었는지 확인하여 주십시오."));
   const QString status = row.rows[0][0].toString().trimmed();
@@ -616,8 +616,12 @@ PROCEDURE(sD_Reserve, "@RentKey") {
   if (ctx.Exec(QStringLiteral("DELETE FROM RentOrder WHERE RentKey = ?"), {key}) != 1)
     ctx.Refuse(QStringLiteral("삭제 : 해당 예약건이 없습니다. 다른 곳에서 이미 삭제되었는지 확인하여 주십시오."));
   const QVariant cust = row.rows[0][1];
-  if (!cust.isNull() && cust.toLongLong() != 0)
+  if (!cust.isNull() && cust.toLongLong() != 0) {
+    // A coupon rental that was not cancelled had taken a coupon use.
+    if (row.rows[0][2].toString().trimmed() == QLatin1String("3") && status != QLatin1String("4"))
+      database::customers::GiveCouponBack(ctx.Connection(), cust.toLongLong());
     database::customers::UpdateCustomerTotals(ctx.Connection(), cust.toLongLong());
+  }
 }
 
 // --- the care-equipment claim list ---------------------------------------------

@@ -1,0 +1,57 @@
+#include "core/PictureUpload.h"
+
+#include "core/ModfuncModule.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+
+#include <QFileInfo>
+#include <QtMath>
+
+namespace pictureupload {
+
+const QString kNotStoredMessage = QStringLiteral(
+    "사진저장 : 파일서버 전송 기능을 사용할 수 없어 선택하신 사진은 저장되지 않았습니다. 기존 사진이 그대로 "
+    "유지됩니다.");
+
+namespace {
+QString& TransferWindow() {
+  static QString name = QStringLiteral("dlgFTPFileTrans");
+  return name;
+}
+}  // namespace
+
+namespace testing {
+QString SetTransferWindow(const QString& name) {
+  QString before = TransferWindow();
+  TransferWindow() = name;
+  return before;
+}
+}  // namespace testing
+
+QString SendPicture(const QString& formName, const QString& localPath, const QString& sizeOf, QObject* frame) {
+  const QString window = TransferWindow();
+  if (!forms::HasFactory(window)) {
+    MsgBox(kNotStoredMessage, vb::vbOKOnly + vb::vbExclamation, QStringLiteral("사진저장"));
+    return QString();
+  }
+  Form* ftp = forms::GetByName(window);
+  if (!ftp) return QString();
+  forms::SetMember(ftp, "pAction", 0);
+  forms::SetMember(ftp, "pControl", 5);
+  forms::SetMember(ftp, "pFrm", formName);
+  forms::SetControlText(ftp, QStringLiteral("LblFileNm"), localPath);
+  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), appclock::Today().toString(QStringLiteral("yyyyMMdd")));
+  // Kilobytes, rounded: a file under 512 bytes shows "KB" alone.
+  const qint64 kb = qRound64(double(QFileInfo(sizeOf).size()) / 1024.0);
+  forms::SetControlText(ftp, QStringLiteral("LblFileSize"),
+                        (kb == 0 ? QString() : FormatAmount(QString::number(kb), QStringLiteral("#,###,###"))) +
+                            QStringLiteral("KB"));
+  const QString before = frame->property("Tag").toString();
+  ftp->ShowModal();
+  const QString after = frame->property("Tag").toString();
+  return after != before && !after.trimmed().isEmpty() ? after : QString();
+}
+
+}  // namespace pictureupload
