@@ -50,8 +50,9 @@ struct Column {
 }  // namespace
 
 bool dlgSerchCustom::IsPartnerKey(const QString& key) {
+  // An editor of its own folder may register its key as a partner row.
   return key == QLatin1String("dlgUpdateGood_Sub") || key == QLatin1String("dlgUpdateHar") ||
-         key == QLatin1String("dlgUpdateGoodStock");
+         key == QLatin1String("dlgUpdateGoodStock") || handback::Has(handback::kPartner, key);
 }
 
 dlgSerchCustom::dlgSerchCustom() : Form(QStringLiteral("dlgSerchCustom")) {

@@ -61,6 +61,11 @@ class Form : public QWidget {
   bool IsMdiChild() const { return subWindow_ != nullptr; }
   bool IsShownModal() const { return modalLoop_ != nullptr || modalScripted_; }
 
+  // A window without a frame of the system's moves while the left button is
+  // held down on `handle`: its title picture, a label on it, or the form
+  // itself for its body.
+  void DragWindowBy(QWidget* handle);
+
   // Enter moves to the next field in editors (on by default).
   bool EnterToNext = true;
 
