@@ -6,6 +6,7 @@
 //   if (const auto key = cashbook::SaveCashPayment(e, 0, true)) ... *key is the new CashCd
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace cashbook {
@@ -34,6 +35,9 @@ struct CashEntry {
 // (gAgentCd 0) are stored as NULL. Nothing after a failure, which
 // DBErrorMessage has reported; an entry that is gone is a failure too.
 std::optional<qint64> SaveCashPayment(const CashEntry& entry, qint64 cashCd, bool newEntry);
+
+// A text of the cash-book tables as stored: trimmed, NULL when blank.
+QVariant TextOrNull(const QString& text);
 
 // Who holds an entry: its amount, kind and account item change only through
 // that owner.

@@ -39,13 +39,12 @@ bool InsertRentalPayment(const RentalPayment& payment) {
     DBTransaction trans;
     const std::optional<qint64> cashCd = PostRentalPayment(payment, 0);
     if (!cashCd) return;
-    auto orNull = [](const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); };
     if (!DBExecute(QStringLiteral("EXEC sI_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                    {payment.rentKey, payment.custCd == 0 ? QVariant() : QVariant(payment.custCd),
                     *cashCd == 0 ? QVariant() : QVariant(*cashCd), payment.payStatus.trimmed(),
-                    payment.reqMonth.trimmed(), orNull(payment.paidDt), payment.payType,
+                    payment.reqMonth.trimmed(), TextOrNull(payment.paidDt), payment.payType,
                     payment.paidType ? QVariant(*payment.paidType) : QVariant(), payment.paidAmt,
-                    orNull(payment.remark), qint64(gAdminCd)}))
+                    TextOrNull(payment.remark), qint64(gAdminCd)}))
       return;
     trans.Commit();
     ok = true;

@@ -1,5 +1,7 @@
 #include "cashbook/dlgCashCode.h"
 
+#include "cashbook/CashBook.h"
+
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
@@ -34,11 +36,6 @@ const QString kNotDeletable = QStringLiteral("삭제불가 : 시스템 기본 �
 constexpr qint64 kFirstUserItem = 21;
 
 bool IsBuiltInItem(const QString& code) { return code.trimmed().toLongLong() < kFirstUserItem; }
-
-QVariant TextOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // Two saves of the same name from two workstations take turns: the check
 // and the insert hold the lock on one row of CashCodeMst (the category
@@ -598,7 +595,7 @@ void dlgCashCode::SaveItem() {
   const QString category = ChosenCategory();
   if (category.isEmpty()) return;
   const QString name = txtUpdateSub(0)->text().trimmed();
-  const QVariant memo = TextOrNull(txtUpdateSub(1)->text());
+  const QVariant memo = cashbook::TextOrNull(txtUpdateSub(1)->text());
   const QString use = Option1(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
   QString done, title;
   Trap([&] {
