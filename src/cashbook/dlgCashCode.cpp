@@ -15,12 +15,12 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <optional>
 
 FORM_FACTORY(dlgCashCode);
 
@@ -30,19 +30,74 @@ namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
 const QString kNotEditable = QStringLiteral("수정불가 : 시스템 기본 코드입니다. 수정 하실수가 없습니다.!!");
-const QString kNotDeletable = QStringLiteral("삭제불가 : 시스템 기본 코드입니다. 삭제하실수가 없습니다.!!");
 
 // Items below this code stand for the fee types of rental payments.
 constexpr qint64 kFirstUserItem = 21;
 
 bool IsBuiltInItem(const QString& code) { return code.trimmed().toLongLong() < kFirstUserItem; }
+bool IsBuiltInCategory(const QString& code) { return code.trimmed() == QLatin1String("1"); }
 
-// Two saves of the same name from two workstations take turns: the check
-// and the insert hold the lock on one row of CashCodeMst (the category
-// itself, or category 1 for a new category) until the transaction ends.
-bool LockCategoryRow(const QString& category) {
-  return DBOpenRecordset(QStringLiteral("SELECT CashMstCd FROM CashCodeMst WHERE CashMstCd = ?") + DBDialect().ForUpdate(),
-                         {category.toLongLong()});
+enum class Written { Failed, Refused, Done };
+
+// A test and the write it allows, in one transaction. `countSql` counts what
+// refuses the write (a row of the same name, an item or entry that uses the
+// row). Two saves from two workstations take turns: both hold the lock on
+// one row of CashCodeMst (`lockedCategory`: the category concerned, or
+// category 1 for a new category) until the transaction ends. A delete
+// (`rowMustExist`) that finds its row gone fails.
+Written CheckedWrite(const QString& lockedCategory, const QString& countSql, const QVariantList& countParams,
+                     const QString& writeSql, const QVariantList& writeParams, bool rowMustExist) {
+  DBTransaction trans;
+  if (!lockedCategory.isEmpty()) {
+    adodb::Recordset lock;
+    if (!DBOpenRecordsetInto(lock, QStringLiteral("SELECT CashMstCd FROM CashCodeMst WHERE CashMstCd = ?") + DBDialect().ForUpdate(),
+                             {lockedCategory.toLongLong()}))
+      return Written::Failed;
+    if (lock.Eof()) {
+      DBErrorMessage(adodb::kErrProcedure,
+                     QStringLiteral("계정분류 : 선택한 계정분류가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
+      return Written::Failed;
+    }
+  }
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, countSql, countParams)) return Written::Failed;
+  if (rs.Int(QStringLiteral("Cnt")) > 0) {
+    trans.Commit();
+    return Written::Refused;
+  }
+  if (!(rowMustExist ? DBExecuteChanged(writeSql, writeParams) : DBExecute(writeSql, writeParams))) return Written::Failed;
+  trans.Commit();
+  return Written::Done;
+}
+
+// The code of the active row of `grid` once the user has confirmed its
+// delete; nothing when the row is empty, the answer is No or the code is the
+// system's own.
+std::optional<QString> ConfirmDelete(Spread* grid, const QString& emptyTitle, bool builtIn(const QString&)) {
+  const int row = grid->ActiveRow();
+  const QString name = GetCellText(grid, 3, row);
+  if (name.isEmpty()) {
+    MsgBox(QStringLiteral("삭제확인 : 삭제를 하실 항목을 선택하여 주십시오.!"), vbOKOnly + vbCritical, emptyTitle);
+    return std::nullopt;
+  }
+  if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"), vbYesNo + vbQuestion,
+             QStringLiteral("항목 삭제")) != vbYes)
+    return std::nullopt;
+  const QString code = GetCellText(grid, 2, row);
+  if (builtIn(code)) {
+    MsgBox(QStringLiteral("삭제불가 : 시스템 기본 코드입니다. 삭제하실수가 없습니다.!!"), vbOKOnly + vbCritical,
+           QStringLiteral("삭제불가"));
+    return std::nullopt;
+  }
+  return code;
+}
+
+// After a delete: the refusal, or the success; nothing more after a failure.
+void ReportDelete(Written result, const QString& usedMessage) {
+  if (result == Written::Refused)
+    MsgBox(usedMessage, vbOKOnly + vbCritical, QStringLiteral("삭제 불가!!!"));
+  else if (result == Written::Done)
+    MsgBox(QStringLiteral("삭제완료 : 정상적으로 삭제 되었습니다."), vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
 }
 
 QFrame* PanelFrame(QWidget* parent) {
@@ -445,7 +500,7 @@ void dlgCashCode::EditCategory() {
   }
   const int row = fpSpread->ActiveRow();
   const QString code = GetCellText(fpSpread, 2, row);
-  if (code == QLatin1String("1")) {
+  if (IsBuiltInCategory(code)) {
     MsgBox(kNotEditable, vbOKOnly + vbCritical, QStringLiteral("수정불가!!!"));
     return;
   }
@@ -465,86 +520,48 @@ void dlgCashCode::BtnUpdateMstFunc_Click(int index) {
 void dlgCashCode::SaveCategory() {
   if (!CheckRequired(txtUpdateMst, QStringLiteral("계정분류"))) return;
   const QString name = txtUpdateMst->text().trimmed();
-  QString done, title;
+  Written result = Written::Failed;
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (editing_) {
-      if (!DBExecuteChanged(QStringLiteral("UPDATE CashCodeMst SET CashMstNm = ? WHERE CashMstCd = ?"),
-                            {name, txtUpdateMst->property("Tag").toString().trimmed().toLongLong()}))
-        return;
-      done = QStringLiteral("정상적으로 계정분류를 수정 하였습니다.!");
-      title = QStringLiteral("계정분류 수정");
+      if (DBExecuteChanged(QStringLiteral("UPDATE CashCodeMst SET CashMstNm = ? WHERE CashMstCd = ?"),
+                           {name, txtUpdateMst->property("Tag").toString().trimmed().toLongLong()}))
+        result = Written::Done;
       return;
     }
     const QString kind = income_ ? QStringLiteral("0") : QStringLiteral("1");
-    DBTransaction trans;
-    if (!LockCategoryRow(QStringLiteral("1"))) return;
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashCodeMst WHERE CashMstNm = ? AND CashType = ?"),
-                             {name, kind}))
-      return;
-    if (rs.Int(QStringLiteral("Cnt")) > 0) {
-      trans.Commit();
-      MsgBox(QStringLiteral("중복등록 : 이미 등록된 [") + name + QStringLiteral("] 라는 계정분류가 있습니다. 확인하여 주십시오.!"),
-             vbOKOnly + vbCritical, QStringLiteral("중복등록"));
-      return;
-    }
-    if (!DBExecute(QStringLiteral("INSERT INTO CashCodeMst (CashType, CashMstNm) VALUES (?, ?)"), {kind, name})) return;
-    trans.Commit();
-    done = QStringLiteral("정상적으로 계정분류를 등록 하였습니다.!");
-    title = QStringLiteral("계정분류 등록");
+    result = CheckedWrite(QStringLiteral("1"),
+                          QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashCodeMst WHERE CashMstNm = ? AND CashType = ?"),
+                          {name, kind}, QStringLiteral("INSERT INTO CashCodeMst (CashType, CashMstNm) VALUES (?, ?)"),
+                          {kind, name}, false);
   });
   TrapSilently([] { DBCloseAll(); });
   PlUpdateMst->hide();
-  if (done.isEmpty()) return;
-  MsgBox(done, vbOKOnly + vbInformation, title);
+  if (result == Written::Refused)
+    MsgBox(QStringLiteral("중복등록 : 이미 등록된 [") + name + QStringLiteral("] 라는 계정분류가 있습니다. 확인하여 주십시오.!"),
+           vbOKOnly + vbCritical, QStringLiteral("중복등록"));
+  if (result != Written::Done) return;
+  const QString word = editing_ ? QStringLiteral("수정") : QStringLiteral("등록");
+  MsgBox(QStringLiteral("정상적으로 계정분류를 ") + word + QStringLiteral(" 하였습니다.!"), vbOKOnly + vbInformation,
+         QStringLiteral("계정분류 ") + word);
   ReloadCategories();
 }
 
 void dlgCashCode::DeleteCategory() {
-  const int row = fpSpread->ActiveRow();
-  const QString name = GetCellText(fpSpread, 3, row);
-  if (name.isEmpty()) {
-    MsgBox(QStringLiteral("삭제확인 : 삭제를 하실 항목을 선택하여 주십시오.!"), vbOKOnly + vbCritical,
-           QStringLiteral("계정분류 삭제"));
-    return;
-  }
-  if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"), vbYesNo + vbQuestion,
-             QStringLiteral("항목 삭제")) != vbYes)
-    return;
-  const QString code = GetCellText(fpSpread, 2, row);
-  if (code == QLatin1String("1")) {
-    MsgBox(kNotDeletable, vbOKOnly + vbCritical, QStringLiteral("삭제불가"));
-    return;
-  }
-  bool deleted = false, refused = false;
+  const std::optional<QString> code = ConfirmDelete(fpSpread, QStringLiteral("계정분류 삭제"), IsBuiltInCategory);
+  if (!code) return;
+  Written result = Written::Failed;
   Trap([&] {
     DBOpenConnectionWithRetry();
-    DBTransaction trans;
-    if (!LockCategoryRow(code)) return;
-    adodb::Recordset rs;
     // Items not in use count as well: they are only hidden under "사용".
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashCodeSub WHERE CashMstCd = ?"),
-                             {code.toLongLong()}))
-      return;
-    if (rs.Int(QStringLiteral("Cnt")) > 0) {
-      refused = true;
-      trans.Commit();
-      return;
-    }
-    if (!DBExecuteChanged(QStringLiteral("DELETE FROM CashCodeMst WHERE CashMstCd = ?"), {code.toLongLong()})) return;
-    trans.Commit();
-    deleted = true;
+    result = CheckedWrite(*code, QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashCodeSub WHERE CashMstCd = ?"),
+                          {code->toLongLong()}, QStringLiteral("DELETE FROM CashCodeMst WHERE CashMstCd = ?"),
+                          {code->toLongLong()}, true);
   });
   TrapSilently([] { DBCloseAll(); });
-  if (refused) {
-    MsgBox(QStringLiteral("삭제하실수 없습니다.!!! 해당계정분류에 등록된 하위 계정과목이 있습니다.") + kCrlf + kCrlf +
-               QStringLiteral("오른쪽 리스트에서 확인하여 주십시오!!!"),
-           vbOKOnly + vbCritical, QStringLiteral("삭제 불가!!!"));
-    return;
-  }
-  if (deleted) MsgBox(QStringLiteral("삭제완료 : 정상적으로 삭제 되었습니다."), vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
-  ReloadCategories();
+  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정분류에 등록된 하위 계정과목이 있습니다.") + kCrlf + kCrlf +
+                           QStringLiteral("오른쪽 리스트에서 확인하여 주십시오!!!"));
+  if (result != Written::Refused) ReloadCategories();
 }
 
 // --- items ----------------------------------------------------------------------
@@ -597,88 +614,45 @@ void dlgCashCode::SaveItem() {
   const QString name = txtUpdateSub(0)->text().trimmed();
   const QVariant memo = cashbook::TextOrNull(txtUpdateSub(1)->text());
   const QString use = Option1(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
-  QString done, title;
+  Written result = Written::Failed;
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (editing_) {
-      if (!DBExecuteChanged(QStringLiteral("UPDATE CashCodeSub SET CashSubNm = ?, Remark = ?, IsUse = ? WHERE CashSubCd = ?"),
-                            {name, memo, use, txtUpdateSub(0)->property("Tag").toString().trimmed().toLongLong()}))
-        return;
-      done = QStringLiteral("정상적으로 계정과목을 수정 하였습니다.!");
-      title = QStringLiteral("계정과목 수정");
+      if (DBExecuteChanged(QStringLiteral("UPDATE CashCodeSub SET CashSubNm = ?, Remark = ?, IsUse = ? WHERE CashSubCd = ?"),
+                           {name, memo, use, txtUpdateSub(0)->property("Tag").toString().trimmed().toLongLong()}))
+        result = Written::Done;
       return;
     }
-    DBTransaction trans;
-    if (!LockCategoryRow(category)) return;
-    if (gAdoRs->Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("계정과목 등록 : 선택한 계정분류가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
-      return;
-    }
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashCodeSub WHERE CashSubNm = ? AND CashMstCd = ?"),
-                             {name, category.toLongLong()}))
-      return;
-    if (rs.Int(QStringLiteral("Cnt")) > 0) {
-      trans.Commit();
-      MsgBox(QStringLiteral("중복등록 : 이미 등록된 [") + name + QStringLiteral("] 라는 계정과목이 있습니다. 확인하여 주십시오.!"),
-             vbOKOnly + vbCritical, QStringLiteral("중복등록"));
-      return;
-    }
-    if (!DBExecute(QStringLiteral("INSERT INTO CashCodeSub (CashMstCd, CashSubNm, Remark, IsUse) VALUES (?, ?, ?, ?)"),
-                   {category.toLongLong(), name, memo, use}))
-      return;
-    trans.Commit();
-    done = QStringLiteral("정상적으로 계정과목을 등록 하였습니다.!");
-    title = QStringLiteral("계정과목 등록");
+    result = CheckedWrite(category,
+                          QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashCodeSub WHERE CashSubNm = ? AND CashMstCd = ?"),
+                          {name, category.toLongLong()},
+                          QStringLiteral("INSERT INTO CashCodeSub (CashMstCd, CashSubNm, Remark, IsUse) VALUES (?, ?, ?, ?)"),
+                          {category.toLongLong(), name, memo, use}, false);
   });
   TrapSilently([] { DBCloseAll(); });
   PlUpdateSub->hide();
-  if (done.isEmpty()) return;
-  MsgBox(done, vbOKOnly + vbInformation, title);
+  if (result == Written::Refused)
+    MsgBox(QStringLiteral("중복등록 : 이미 등록된 [") + name + QStringLiteral("] 라는 계정과목이 있습니다. 확인하여 주십시오.!"),
+           vbOKOnly + vbCritical, QStringLiteral("중복등록"));
+  if (result != Written::Done) return;
+  const QString word = editing_ ? QStringLiteral("수정") : QStringLiteral("등록");
+  MsgBox(QStringLiteral("정상적으로 계정과목을 ") + word + QStringLiteral(" 하였습니다.!"), vbOKOnly + vbInformation,
+         QStringLiteral("계정과목 ") + word);
   LoadItems();
 }
 
 void dlgCashCode::DeleteItem() {
-  const int row = fpSpreadSub->ActiveRow();
-  const QString name = GetCellText(fpSpreadSub, 3, row);
-  if (name.isEmpty()) {
-    MsgBox(QStringLiteral("삭제확인 : 삭제를 하실 항목을 선택하여 주십시오.!"), vbOKOnly + vbCritical,
-           QStringLiteral("계정과목 삭제"));
-    return;
-  }
-  if (MsgBox(QStringLiteral("삭제확인 : ") + name + QStringLiteral("을(를) 삭제하시겠습니까.?"), vbYesNo + vbQuestion,
-             QStringLiteral("항목 삭제")) != vbYes)
-    return;
-  const QString code = GetCellText(fpSpreadSub, 2, row);
-  if (IsBuiltInItem(code)) {
-    MsgBox(kNotDeletable, vbOKOnly + vbCritical, QStringLiteral("삭제불가"));
-    return;
-  }
-  bool deleted = false, refused = false;
+  const std::optional<QString> code = ConfirmDelete(fpSpreadSub, QStringLiteral("계정과목 삭제"), IsBuiltInItem);
+  if (!code) return;
+  Written result = Written::Failed;
   Trap([&] {
     DBOpenConnectionWithRetry();
-    DBTransaction trans;
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashPayment WHERE CashTypeCd = ?"),
-                             {code.toLongLong()}))
-      return;
-    if (rs.Int(QStringLiteral("Cnt")) > 0) {
-      refused = true;
-      trans.Commit();
-      return;
-    }
-    if (!DBExecuteChanged(QStringLiteral("DELETE FROM CashCodeSub WHERE CashSubCd = ?"), {code.toLongLong()})) return;
-    trans.Commit();
-    deleted = true;
+    result = CheckedWrite(QString(), QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashPayment WHERE CashTypeCd = ?"),
+                          {code->toLongLong()}, QStringLiteral("DELETE FROM CashCodeSub WHERE CashSubCd = ?"),
+                          {code->toLongLong()}, true);
   });
   TrapSilently([] { DBCloseAll(); });
-  if (refused) {
-    MsgBox(QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCrlf + kCrlf +
-               QStringLiteral("현금출납관리에서 확인하여 주십시오!!!"),
-           vbOKOnly + vbCritical, QStringLiteral("삭제 불가!!!"));
-    return;
-  }
-  if (deleted) MsgBox(QStringLiteral("삭제완료 : 정상적으로 삭제 되었습니다."), vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
-  LoadItems();
+  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCrlf + kCrlf +
+                           QStringLiteral("현금출납관리에서 확인하여 주십시오!!!"));
+  if (result != Written::Refused) LoadItems();
 }

@@ -35,16 +35,21 @@ class FocusTint : public QObject {
   QWidget* panel_;
 };
 
+// Keys that every number field lets through: those without text (arrows,
+// Delete), Enter, Tab and Backspace.
+bool PassesNumberField(const QKeyEvent* ke) {
+  return ke->text().isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
+         ke->key() == Qt::Key_Backspace;
+}
+
 class NumericKeys : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (PassesNumberField(ke)) return false;
     const QString t = ke->text();
-    if (t.isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
-        ke->key() == Qt::Key_Backspace)
-      return false;
     int code = t.at(0).unicode();
     NumericKeyOnly(code);
     return code == 0;  // dropped
@@ -67,10 +72,8 @@ class WholeWonField : public QObject {
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (PassesNumberField(ke)) return false;
     const QString t = ke->text();
-    if (t.isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
-        ke->key() == Qt::Key_Backspace)
-      return false;
     if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isDigit()) return false;
     if (negative_ && t == QLatin1String("-") && box_->cursorPosition() == 0 && !box_->text().contains(u'-'))
       return false;
