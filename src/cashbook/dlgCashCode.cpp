@@ -130,8 +130,7 @@ dlgCashCode::dlgCashCode() : Form(QStringLiteral("dlgCashCode")) {
   band->addStretch();
   band->addWidget(BtnTopFunc);
   root->addWidget(Picture1);
-  for (QWidget* handle : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(titleText), static_cast<QWidget*>(this)})
-    DragWindowBy(handle);
+  DragWindowBy({Picture1, titleText, this});
 
   root->addWidget(new QLabel(QStringLiteral("현금출납관리에 사용되는 계정과목을 설정합니다."), this));
   root->addWidget(new QLabel(

@@ -54,8 +54,6 @@ const bool kPickerRows = [] {
   return true;
 }();
 
-QString Arr(const char* name, int index) { return QString::fromLatin1(name) + u'(' + QString::number(index) + u')'; }
-
 // "2024년 03월 05일 화요일"
 QString DateText(const QString& isoDate) {
   return isoDate.left(4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) +
@@ -99,18 +97,18 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
 
   for (int i = 0; i <= 4; ++i) {
     txtUpdate.Set(i, new QLineEdit(this));
-    txtUpdate(i)->setObjectName(Arr("txtUpdate", i));
+    txtUpdate(i)->setObjectName(forms::ControlName("txtUpdate", i));
   }
   txtRemark = new QPlainTextEdit(this);
-  txtRemark->setObjectName(Arr("txtUpdate", 5));
+  txtRemark->setObjectName(forms::ControlName("txtUpdate", 5));
   txtRemark->setFixedHeight(70);
   for (int i : {1, 2, 3}) PLtxtBack.Set(i, BackPanel(txtUpdate(i), this));
   PLtxtBack.Set(5, BackPanel(txtRemark, this));
-  for (int i : {1, 2, 3, 5}) PLtxtBack(i)->setObjectName(Arr("PLtxtBack", i));
+  for (int i : {1, 2, 3, 5}) PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
 
   OptType.Set(0, new QRadioButton(QStringLiteral(" 수  입"), this));
   OptType.Set(1, new QRadioButton(QStringLiteral(" 지 출"), this));
-  for (int i : {0, 1}) OptType(i)->setObjectName(Arr("OptType", i));
+  for (int i : {0, 1}) OptType(i)->setObjectName(forms::ControlName("OptType", i));
   OptType(0)->setChecked(true);
   CbType = new QComboBox(this);
   CbType->setObjectName(QStringLiteral("CbType"));

@@ -50,7 +50,7 @@ struct Column {
 }  // namespace
 
 bool dlgSerchCustom::IsPartnerKey(const QString& key) {
-  // An editor of its own folder may register its key as a partner row.
+  // Editors of other folders register their keys under handback::kPartner.
   return key == QLatin1String("dlgUpdateGood_Sub") || key == QLatin1String("dlgUpdateHar") ||
          key == QLatin1String("dlgUpdateGoodStock") || handback::Has(handback::kPartner, key);
 }

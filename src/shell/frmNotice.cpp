@@ -97,8 +97,7 @@ frmNotice::frmNotice() : Form(QStringLiteral("frmNotice")) {
   layout->addLayout(inner, 1);
   resize(760, 560);
 
-  for (QWidget* handle : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(lblTitle), static_cast<QWidget*>(this)})
-    DragWindowBy(handle);
+  DragWindowBy({Picture1, lblTitle, this});
 
   connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
   connect(BtnList, &QPushButton::clicked, this, [this] { BtnList_Click(); });

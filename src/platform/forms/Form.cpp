@@ -51,11 +51,10 @@ Form::~Form() {
   forms::Forget(this);
 }
 
-void Form::DragWindowBy(QWidget* handle) {
-  if (!handle) return;
-  auto* drag = findChild<WindowDrag*>(QString(), Qt::FindDirectChildrenOnly);
-  if (!drag) drag = new WindowDrag(this);
-  handle->installEventFilter(drag);
+void Form::DragWindowBy(std::initializer_list<QWidget*> handles) {
+  auto* drag = new WindowDrag(this);
+  for (QWidget* handle : handles)
+    if (handle) handle->installEventFilter(drag);
 }
 
 void Form::SetCaption(const QString& caption) {

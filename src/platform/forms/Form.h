@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -61,10 +62,10 @@ class Form : public QWidget {
   bool IsMdiChild() const { return subWindow_ != nullptr; }
   bool IsShownModal() const { return modalLoop_ != nullptr || modalScripted_; }
 
-  // A window without a frame of the system's moves while the left button is
-  // held down on `handle`: its title picture, a label on it, or the form
-  // itself for its body.
-  void DragWindowBy(QWidget* handle);
+  // A frameless window moves while the left button is held down on one of
+  // `handles`: its title picture, a label on it, or the form itself for its
+  // body.
+  void DragWindowBy(std::initializer_list<QWidget*> handles);
 
   // Enter moves to the next field in editors (on by default).
   bool EnterToNext = true;
