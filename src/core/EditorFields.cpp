@@ -35,23 +35,86 @@ class FocusTint : public QObject {
   QWidget* panel_;
 };
 
+// Keys that every number field lets through: those without text (arrows,
+// Delete), Enter, Tab and Backspace.
+bool PassesNumberField(const QKeyEvent* ke) {
+  return ke->text().isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
+         ke->key() == Qt::Key_Backspace;
+}
+
 class NumericKeys : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
+    if (PassesNumberField(ke)) return false;
     const QString t = ke->text();
-    if (t.isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
-        ke->key() == Qt::Key_Backspace)
-      return false;
     int code = t.at(0).unicode();
     NumericKeyOnly(code);
     return code == 0;  // dropped
   }
 };
 
+// What a whole-won field keeps of a text: the ASCII digits, with one leading
+// "-" where negatives are allowed.
+QString WholeWonCharacters(const QString& text, bool negative) {
+  QString out;
+  for (QChar c : text)
+    if (c.unicode() < 128 && c.isDigit()) out += c;
+  if (negative && text.trimmed().startsWith(u'-')) out.prepend(u'-');
+  return out;
+}
+
+class WholeWonField : public QObject {
+ public:
+  WholeWonField(QLineEdit* box, bool negative) : QObject(box), box_(box), negative_(negative) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (PassesNumberField(ke)) return false;
+    const QString t = ke->text();
+    if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isDigit()) return false;
+    if (negative_ && t == QLatin1String("-") && box_->cursorPosition() == 0 && !box_->text().contains(u'-'))
+      return false;
+    return true;  // dropped
+  }
+  // Pasted or program-written text keeps only what could be typed; the
+  // grouping commas go and come back through FormatThousands.
+  void Rewrite() {
+    if (rewriting_) return;
+    rewriting_ = true;
+    QString plain = box_->text();
+    plain.remove(u',');
+    if (const QString kept = WholeWonCharacters(plain, negative_); kept != plain) box_->setText(kept);
+    FormatThousands(box_);
+    if (gBusy == 0) LimitBytes(box_, 15);
+    rewriting_ = false;
+  }
+
+ private:
+  QLineEdit* box_;
+  bool negative_;
+  bool rewriting_ = false;
+};
+
 }  // namespace
+
+void InstallWholeWonField(QLineEdit* box, bool negative) {
+  box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto* field = new WholeWonField(box, negative);
+  box->installEventFilter(field);
+  QObject::connect(box, &QLineEdit::textChanged, field, [field] { field->Rewrite(); });
+}
+
+std::optional<qint64> WholeWonValue(const QString& text) {
+  QString t = text.trimmed();
+  t.remove(u',');
+  bool ok = false;
+  const qint64 v = t.toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return v;
+}
 
 void InstallFocusTint(QWidget* box, QWidget* panel) {
   QPalette pal = box->palette();

@@ -3,7 +3,10 @@
 //   InstallFocusTint(txtUpdate(3), PLtxtBack(3));   // kFocusTint while focused
 //   InstallNumericKeys(txtUpdate(6));               // digits, "-", "." and "/" only
 //   InstallByteLimit(txtUpdate(1), 60);             // at most 60 cp949 bytes
+//   InstallWholeWonField(txtUpdate(2));             // "12,345": whole won, digits only
 #pragma once
+#include <QtGlobal>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -15,6 +18,14 @@ void InstallFocusTint(QWidget* box, QWidget* panel);
 
 // Number fields: only "-", ".", "/", the digits, Enter, Tab and Backspace get through.
 void InstallNumericKeys(QLineEdit* box);
+
+// Amounts in whole won: only the digits (and, with `negative`, one leading
+// "-"), Enter, Tab and Backspace get through, typed or pasted; each change
+// shows "#,##0" with the caret at the end, within 15 cp949 bytes.
+void InstallWholeWonField(QLineEdit* box, bool negative = false);
+// The amount of such a field: nothing for an empty text or one that is no
+// whole number ("-", "1.5").
+std::optional<qint64> WholeWonValue(const QString& text);
 
 // Keeps the box within `maxBytes` cp949 bytes while typing, except while busy
 // (a loader's text is never cut).

@@ -130,6 +130,11 @@ void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat) {
   vat = amount - net;
 }
 
+qint64 VatOnTop(qint64 amount) {
+  const qint64 sign = amount < 0 ? -1 : 1;
+  return sign * ((sign * amount + 5) / 10);
+}
+
 QString FormatElapsed(double seconds) {
   if (!std::isfinite(seconds)) return QString();
   const qint64 n = std::llround(seconds);

@@ -34,6 +34,9 @@ double RoundUp10(double value);
 // VAT included in an amount: net = amount / 1.1 to the whole won, ties to the
 // even won; vat = amount - net.
 void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat);
+// VAT on top of an amount given without it: 10 %, halves away from zero to
+// the whole won (12,345 -> 1,235).
+qint64 VatOnTop(qint64 amount);
 
 // --- texts of values ------------------------------------------------------
 

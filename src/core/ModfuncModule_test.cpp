@@ -101,6 +101,13 @@ TEST_F(ModfuncModuleTest, VatIncludedSplitsToWholeWon) {
   }
 }
 
+TEST_F(ModfuncModuleTest, VatOnTopIsTenPercentHalfUpToWholeWon) {
+  const struct {
+    qint64 amount, vat;
+  } cases[] = {{12345, 1235}, {100, 10}, {4, 0}, {5, 1}, {0, 0}, {-12345, -1235}, {110000, 11000}};
+  for (const auto& c : cases) EXPECT_EQ(VatOnTop(c.amount), c.vat) << c.amount;
+}
+
 TEST_F(ModfuncModuleTest, TextsOfValues) {
   const struct {
     double seconds;

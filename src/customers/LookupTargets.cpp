@@ -19,7 +19,7 @@ namespace {
 
 using customerpicker::PickedRow;
 
-QString Arr(const char* name, int index) { return QString::fromLatin1(name) + u'(' + QString::number(index) + u')'; }
+QString Arr(const char* name, int index) { return forms::ControlName(name, index); }
 
 // One write: a control, whether its Tag or its text, and the cell it takes.
 struct Write {

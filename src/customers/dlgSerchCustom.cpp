@@ -50,8 +50,9 @@ struct SerchCustomColumn {
 }  // namespace
 
 bool dlgSerchCustom::IsPartnerKey(const QString& key) {
+  // Editors of other folders register their keys under handback::kPartner.
   return key == QLatin1String("dlgUpdateGood_Sub") || key == QLatin1String("dlgUpdateHar") ||
-         key == QLatin1String("dlgUpdateGoodStock");
+         key == QLatin1String("dlgUpdateGoodStock") || handback::Has(handback::kPartner, key);
 }
 
 dlgSerchCustom::dlgSerchCustom() : Form(QStringLiteral("dlgSerchCustom")) {

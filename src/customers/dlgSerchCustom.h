@@ -44,7 +44,7 @@ class dlgSerchCustom : public Form {
   Q_INVOKABLE void BtnSerch_Click();
   void BtnFunc_Click(int index);
 
-  // True for the keys of the partner editors.
+  // True for the keys of the partner editors and those registered as partner rows.
   static bool IsPartnerKey(const QString& key);
   bool PartnerMode() const { return partner_; }
 

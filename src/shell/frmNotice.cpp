@@ -17,12 +17,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
 
@@ -99,8 +97,7 @@ frmNotice::frmNotice() : Form(QStringLiteral("frmNotice")) {
   layout->addLayout(inner, 1);
   resize(760, 560);
 
-  Picture1->installEventFilter(this);
-  lblTitle->installEventFilter(this);
+  DragWindowBy({Picture1, lblTitle, this});
 
   connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
   connect(BtnList, &QPushButton::clicked, this, [this] { BtnList_Click(); });
@@ -278,23 +275,6 @@ void frmNotice::Check1_Click() {
   TrapSilently([] { DBCloseAll(); });
   gBusy = 0;
   SetMousePointer(vbDefault);
-}
-
-void frmNotice::StartMove() {
-  if (QWindow* w = windowHandle()) w->startSystemMove();
-}
-
-bool frmNotice::eventFilter(QObject* watched, QEvent* e) {
-  if ((watched == Picture1 || watched == lblTitle) && e->type() == QEvent::MouseButtonPress) {
-    StartMove();
-    return true;
-  }
-  return Form::eventFilter(watched, e);
-}
-
-void frmNotice::mousePressEvent(QMouseEvent* e) {
-  StartMove();
-  Form::mousePressEvent(e);
 }
 
 FORM_FACTORY(frmNotice);

@@ -43,13 +43,10 @@ class frmNotice : public Form {
   void Form_Activate() override;
   void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
 
  private:
   void LayoutGrid();
   void LoadNotices();
-  void StartMove();
 
   qint16 activations_ = 0;
 };

@@ -54,6 +54,12 @@ bool SetMember(QObject* target, const char* property, const QVariant& value);
 bool HasProperty(const QObject* target, const char* property);
 QVariant Member(const QObject* target, const char* property);
 
+// The name of a control of a control array, as openers and pickers reach
+// it: ControlName("txtUpdate", 3) is "txtUpdate(3)".
+inline QString ControlName(const char* array, int index) {
+  return QString::fromLatin1(array) + u'(' + QString::number(index) + u')';
+}
+
 // Presets that an opener writes into named controls of the screen it opens
 // ("TxtSerch(1)", "PLRent(5)"): the text of a line edit, label, button or
 // combo, the title of a frame, the Tag of any control, whether it is shown. A stand-in without such

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QShortcut>
 
 namespace {
@@ -20,6 +22,20 @@ Form* g_activeForm = nullptr;
 // frame that holds an active child window.
 Form* g_activeTopForm = nullptr;
 int g_mousePointer = vbDefault;
+
+// Hands a left-button press on its handle to the window system as the start
+// of a move of the handle's window.
+class WindowDrag : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+      return false;
+    auto* handle = qobject_cast<QWidget*>(watched);
+    if (QWindow* w = handle ? handle->window()->windowHandle() : nullptr) w->startSystemMove();
+    return true;
+  }
+};
 }  // namespace
 
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -33,6 +49,12 @@ Form::~Form() {
   if (g_activeForm == this) g_activeForm = nullptr;
   if (g_activeTopForm == this) g_activeTopForm = nullptr;
   forms::Forget(this);
+}
+
+void Form::DragWindowBy(std::initializer_list<QWidget*> handles) {
+  auto* drag = new WindowDrag(this);
+  for (QWidget* handle : handles)
+    if (handle) handle->installEventFilter(drag);
 }
 
 void Form::SetCaption(const QString& caption) {

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -60,6 +61,11 @@ class Form : public QWidget {
   QMdiSubWindow* MdiWindow() const { return subWindow_; }
   bool IsMdiChild() const { return subWindow_ != nullptr; }
   bool IsShownModal() const { return modalLoop_ != nullptr || modalScripted_; }
+
+  // A frameless window moves while the left button is held down on one of
+  // `handles`: its title picture, a label on it, or the form itself for its
+  // body.
+  void DragWindowBy(std::initializer_list<QWidget*> handles);
 
   // Enter moves to the next field in editors (on by default).
   bool EnterToNext = true;
