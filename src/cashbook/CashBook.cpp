@@ -13,11 +13,6 @@ namespace cashbook {
 const QString kCashEntryGoneMessage =
     QStringLiteral("현금출납 : 수정할 현금출납 내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
 
-QVariant TextOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
 namespace {
 
 QVariant NumberOrNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }

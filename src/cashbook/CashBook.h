@@ -36,9 +36,6 @@ struct CashEntry {
 // DBErrorMessage has reported; an entry that is gone is a failure too.
 std::optional<qint64> SaveCashPayment(const CashEntry& entry, qint64 cashCd, bool newEntry);
 
-// A text of the cash-book tables as stored: trimmed, NULL when blank.
-QVariant TextOrNull(const QString& text);
-
 // Who holds an entry: its amount, kind and account item change only through
 // that owner.
 enum class CashOwner { None, RentalPayment, Trade };

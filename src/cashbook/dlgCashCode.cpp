@@ -28,7 +28,7 @@ using namespace vb;
 
 namespace {
 
-const QString kCrlf = QStringLiteral("\r\n");
+const QString kCashCodeCrlf = QStringLiteral("\r\n");
 const QString kNotEditable = QStringLiteral("수정불가 : 시스템 기본 코드입니다. 수정 하실수가 없습니다.!!");
 
 // Items below this code stand for the fee types of rental payments.
@@ -558,7 +558,7 @@ void dlgCashCode::DeleteCategory() {
                           {code->toLongLong()}, true);
   });
   TrapSilently([] { DBCloseAll(); });
-  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정분류에 등록된 하위 계정과목이 있습니다.") + kCrlf + kCrlf +
+  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정분류에 등록된 하위 계정과목이 있습니다.") + kCashCodeCrlf + kCashCodeCrlf +
                            QStringLiteral("오른쪽 리스트에서 확인하여 주십시오!!!"));
   if (result != Written::Refused) ReloadCategories();
 }
@@ -611,7 +611,7 @@ void dlgCashCode::SaveItem() {
   const QString category = ChosenCategory();
   if (category.isEmpty()) return;
   const QString name = txtUpdateSub(0)->text().trimmed();
-  const QVariant memo = cashbook::TextOrNull(txtUpdateSub(1)->text());
+  const QVariant memo = TextOrNull(txtUpdateSub(1)->text());
   const QString use = Option1(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
   Written result = Written::Failed;
   Trap([&] {
@@ -651,7 +651,7 @@ void dlgCashCode::DeleteItem() {
                           {code->toLongLong()}, true);
   });
   TrapSilently([] { DBCloseAll(); });
-  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCrlf + kCrlf +
+  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCashCodeCrlf + kCashCodeCrlf +
                            QStringLiteral("현금출납관리에서 확인하여 주십시오!!!"));
   if (result != Written::Refused) LoadItems();
 }
