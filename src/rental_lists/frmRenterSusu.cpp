@@ -1,5 +1,7 @@
 #include "rental_lists/frmRenterSusu.h"
 
+#include "cashbook/ModRentAmt.h"
+
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -368,27 +370,19 @@ void frmRenterSusu::PostMonth() {
 
 bool frmRenterSusu::PostClaimPayment(qint32 row) {
   const QString picked = DTPicker1->date().toString(QStringLiteral("yyyy-MM-dd"));
-  const bool ok = Trap([&] {
-    using namespace adodb;
-    Command& cmd = DBNewProcedure(QStringLiteral("sI_OrderPayment"));
-    auto in = [&](const char* name, int type, int size, const QVariant& value) {
-      cmd.Append(cmd.CreateParameter(QString::fromLatin1(name), type, adParamInput, size, value));
-    };
-    const QString code = GetCellText(fpSpread, 6, row);
-    in("@RentKey", adInteger, 0, GetCellText(fpSpread, 1, row).toLongLong());
-    in("@CustCd", adInteger, 0, GetCellText(fpSpread, 17, row).toLongLong());
-    in("@CashCd", adInteger, 0, QVariant());
-    in("@PayStatus", adChar, 1, QStringLiteral("0"));
-    in("@PayMonth", adChar, 6, picked.left(4) + picked.mid(5, 2));
-    in("@PaidDt", adChar, 10, picked);
-    in("@PayType", adInteger, 0, kPayType);
-    in("@PaidType", adInteger, 0, kPaidType);
-    in("@PaidAmt", adInteger, 0, Won(GetCellText(fpSpread, 15, row)));
-    in("@Remark", adVarChar, 255, code.isEmpty() ? QVariant() : QVariant(code));
-    in("@AdminCd", adInteger, 0, gAdminCd);
-    cmd.Execute();
-  });
-  gAdoCmd.reset();
+  // The payment and its cash-book entry, in one transaction.
+  cashbook::RentalPayment payment;
+  payment.rentKey = GetCellText(fpSpread, 1, row).toLongLong();
+  payment.custCd = GetCellText(fpSpread, 17, row).toLongLong();
+  payment.custNm = GetCellText(fpSpread, 9, row);
+  payment.payStatus = QStringLiteral("0");
+  payment.reqMonth = picked.left(4) + picked.mid(5, 2);
+  payment.paidDt = picked;
+  payment.payType = kPayType;
+  payment.paidType = kPaidType;
+  payment.paidAmt = Won(GetCellText(fpSpread, 15, row));
+  payment.remark = GetCellText(fpSpread, 6, row);
+  const bool ok = cashbook::InsertRentalPayment(payment);
   if (!ok) DataLoading->hide();
   return ok;
 }

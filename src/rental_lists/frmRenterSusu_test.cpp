@@ -284,7 +284,14 @@ TEST_F(ClaimListTest, PostingTheMonthOnceWithItsCounts) {
   const QVariantList& p = rows.rows[0];
   EXPECT_EQ(p[0].toLongLong(), april);
   EXPECT_EQ(p[1].toLongLong(), cust);
-  EXPECT_TRUE(p[2].isNull());
+  // Its cash-book entry: income of the amount, on the posting day.
+  const auto cash = Query("SELECT CashType, CashIAmt, CashOAmt, CashDt, RentKey FROM CashPayment WHERE CashCd = ?", {p[2]});
+  ASSERT_EQ(cash.rows.size(), 1);
+  EXPECT_EQ(cash.rows[0][0].toString(), "0");
+  EXPECT_EQ(cash.rows[0][1].toLongLong(), 10200);
+  EXPECT_TRUE(cash.rows[0][2].isNull());
+  EXPECT_EQ(cash.rows[0][3].toString().left(10), "2024-05-20");
+  EXPECT_EQ(cash.rows[0][4].toLongLong(), april);
   EXPECT_EQ(p[3].toString(), "0");
   EXPECT_EQ(p[4].toString(), "202405");
   EXPECT_EQ(p[5].toString(), "2024-05-20");
@@ -323,6 +330,9 @@ TEST_F(ClaimListTest, AFailingRowIsReportedAndARerunPostsOnlyIt) {
   EXPECT_EQ(LastMessage().title, "2024년 05월 입금처리");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE RentKey IN (?, ?)", {k1, k3}).toInt(), 2);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ?", {k2}).toInt(), 0);
+  // The refused payment's cash-book entry went with it.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment WHERE RentKey = ?", {k2}).toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment WHERE RentKey IN (?, ?)", {k1, k3}).toInt(), 2);
   EXPECT_EQ(gBusy, 0);
 
   adodb::SetProcedureDispatcher(database::DispatchProcedure);
