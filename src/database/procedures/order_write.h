@@ -2,6 +2,10 @@
 #pragma once
 #include <QString>
 
+namespace database {
+class ProcContext;
+}
+
 namespace database::orders {
 
 // The refusal of a line whose item is booked for an overlapping period.
@@ -10,6 +14,13 @@ QString ClashMessage(const QString& goodNm, const QString& serialNo);
 extern const QString kDuplicateRentCdMessage;
 // The refusal of an open order without its six period fields.
 extern const QString kPeriodMissingMessage;
+
+// Inside a procedure: while the order is reserved or out, every goods line
+// it holds must be free for its stored period under the availability rule;
+// the first that is booked elsewhere (or twice on it) refuses the call with
+// ClashMessage. Callers that move a period or reopen an order run it after
+// writing the order row, in the same transaction.
+void CheckStoredLines(ProcContext& ctx, qint64 rentKey);
 
 // The contract number's digits for comparison: every "-" removed, trimmed.
 QString RentCdKey(const QString& rentCd);
