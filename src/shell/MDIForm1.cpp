@@ -153,6 +153,10 @@ void MDIForm1::PlaceRightEnd() {
 
 bool MDIForm1::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Picture1 && e->type() == QEvent::Resize) PlaceRightEnd();
+  // A listed window that is hidden (an editor handing back its values) is no
+  // longer open: its entry goes.
+  if (e->type() == QEvent::Hide && watched->isWidgetType() && listed_.contains(static_cast<QWidget*>(watched)))
+    RebuildWindowBar();
   return Form::eventFilter(watched, e);
 }
 
@@ -205,12 +209,35 @@ void MDIForm1::MarkButton(TagButton* button) {
 }
 
 void MDIForm1::GetMDIChild() {
+  TrapSilently([this] { StatusBar(1)->clear(); });
+  RebuildWindowBar();
+}
+
+// A window the user has open: loaded and not hidden. A minimised child
+// window still counts; an editor hidden after its save does not.
+static bool IsOpenWindow(Form* f) {
+  if (!f->IsLoaded()) return false;
+  if (QMdiSubWindow* sw = f->MdiWindow()) return !sw->isHidden();
+  return !f->isHidden();
+}
+
+// The bar of the open windows. Each listed window is watched, so that its
+// entry goes when it unloads or hides: an entry never brings back a window
+// the user has closed.
+void MDIForm1::RebuildWindowBar() {
+  if (!IsLoaded()) return;
   TrapSilently([this] {
-    StatusBar(1)->clear();
+    for (QWidget* w : std::as_const(listed_))
+      if (w) w->removeEventFilter(this);
+    listed_.clear();
     ClearWindowBar();
     const QList<Form*> loaded = forms::LoadedForms();
     for (Form* f : loaded) {
       if (IsFrame(f) || f->Name().startsWith(QLatin1String("DocPane"))) continue;
+      if (!IsOpenWindow(f)) continue;
+      listed_ << f;
+      f->installEventFilter(this);
+      connect(f, &Form::Unloaded, this, &MDIForm1::RebuildWindowBar, Qt::UniqueConnection);
       // The bar holds eleven buttons; the menu asks to close windows from nine on.
       if (openWindowCount_ >= kBarButtons) break;
       const int i = openWindowCount_;
