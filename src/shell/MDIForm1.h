@@ -130,6 +130,7 @@ class MDIForm1 : public Form {
   bool ending_ = false;       // the shutdown has run
   bool exitPending_ = false;  // the program ends once the frame has unloaded
   QList<QPointer<QWidget>> listed_;  // the windows the open-window bar lists
+  QObject* barWatcher_ = nullptr;    // reports when one of them is hidden
 };
 
 // ShowRecordCount (the record count of a list's last search, in the status

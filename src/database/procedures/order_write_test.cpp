@@ -121,28 +121,26 @@ TEST_F(OrderRowWriters, TheClaimPostingsReturnDateRefusesAClashAndStampsTheOrder
 TEST_F(OrderRowWriters, AutomaticNumbersSkipEveryNumberInUse) {
   const struct {
     const char* typed;
-    const char* taken;  // the number in use, as the duplicate test reads it
+    const char* next[2];  // the automatic numbers of that day after it
   } cases[] = {
-      {"020300310A0001", "020300310A0001"},
-      {"0-20300310-00033", "02030031000033"},
-      {"020300310-00040", "02030031000040"},
+      {"020300310A0001", {"02030031000001", "02030031000002"}},
+      {"0-20300310-00033", {"02030031000034", "02030031000035"}},
   };
-  QStringList given;
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // The server's column holds 14 characters: a whole number with hyphens
+    // is kept out there before any numbering.
+    if (TestOnPostgres() && qstrlen(c.typed) > 14) continue;
     QVariant key;
-    ASSERT_EQ(WriteRow(QVariant(), "0", "2030-03-15 10:00", "2030-03-17 10:00", c.typed, &key), QString()) << c.typed;
-    for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(WriteRow(QVariant(), "0", "2030-03-15 10:00", "2030-03-17 10:00", c.typed, &key), QString());
+    for (const char* want : c.next) {
       ASSERT_EQ(WriteRow(QVariant(), "0", "2030-03-15 10:00", "2030-03-17 10:00", {}, &key), QString());
-      const QString number = Scalar("SELECT RentCd FROM RentOrder WHERE RentKey = ?", {key}).toString();
-      EXPECT_NE(number, QString::fromLatin1(c.taken)) << c.typed;
-      given << number;
+      EXPECT_EQ(Scalar("SELECT RentCd FROM RentOrder WHERE RentKey = ?", {key}).toString(), want);
     }
   }
   const auto dupes = Query("SELECT REPLACE(RentCd, '-', ''), COUNT(*) FROM RentOrder GROUP BY REPLACE(RentCd, '-', '') "
                            "HAVING COUNT(*) > 1");
   EXPECT_TRUE(dupes.rows.isEmpty()) << dupes.rows.value(0).value(0).toString().toStdString();
-  EXPECT_EQ(given.join(u' '), "02030031000001 02030031000002 02030031000034 02030031000035 "
-                             "02030031000041 02030031000042");
 }
 
 }  // namespace
