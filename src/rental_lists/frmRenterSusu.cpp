@@ -95,8 +95,8 @@ void frmRenterSusu::LoadFilters() {
   DTPicker1->setDate(appclock::Today());
 }
 
-// The tabs and the filters that need no database come first; the frame then
-// fills the combos from the database and runs the first search on tab 1.
+// The tabs and the filters that need no database come first, then the
+// combos from the database and the first search on tab 1.
 void frmRenterSusu::Form_FirstActivate() {
   if (ActivateCount != 0) return;
   SetMousePointer(vbHourglass);
@@ -119,10 +119,9 @@ void frmRenterSusu::Form_FirstActivate() {
     LoadClaimList();
   };
   for (const auto& step : steps) {
+    if (connected && !gAdoConn) Trap([&] { connected = DBOpenConnection(); });
     if (!connected) break;
     Trap(step);
-    gBusy = -1;
-    if (!gAdoConn) Trap([&] { connected = DBOpenConnection(); });
     gBusy = -1;
   }
   TrapSilently([] { DBCloseAll(); });
