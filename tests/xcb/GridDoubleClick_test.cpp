@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QWindow>
+#include <utility>
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,8 +40,10 @@ void DoubleClick(QWidget* viewport, const QPoint& at) {
 // half. A double click there, in either part, chooses that row.
 TEST(GridOnADisplay, ADoubleClickActsOnTheRowItBeganOn) {
   ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
-  for (int col : {1, 3}) {
+  // The third case: the click's own handler moves the rows under the pointer.
+  for (const auto& [col, handlerScrolls] : {std::pair{1, false}, std::pair{3, false}, std::pair{3, true}}) {
     SCOPED_TRACE(col);
+    SCOPED_TRACE(handlerScrolls);
     Spread grid;
     grid.SetMaxCols(4);
     grid.SetColsFrozen(2);
@@ -64,6 +67,7 @@ TEST(GridOnADisplay, ADoubleClickActsOnTheRowItBeganOn) {
     QObject::connect(&grid, &Spread::Click, [&](int, int row) {
       clicked << row;
       grid.SetText(2, row, QStringLiteral("1"));
+      if (handlerScrolls) grid.SetTopRow(grid.TopRow() + 1);
     });
     QObject::connect(&grid, &Spread::DblClick, [&](int, int row) { doubled << row; });
     DoubleClick(view->viewport(), QPoint(cell.center().x(), cell.top() + 2));

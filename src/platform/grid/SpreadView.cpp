@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <set>
 
 namespace {
@@ -400,6 +401,8 @@ void SpreadView::mousePressEvent(QMouseEvent* e) {
   clickArmed_ = e->button() == Qt::LeftButton;
   clickCol_ = col;
   clickRow_ = row;
+  pressTime_ = e->timestamp();
+  pressAt_ = e->globalPosition();
   // The pressed view waits a double click's time before it scrolls a cut
   // row into view; the other view, which follows the same current cell, must
   // not scroll it under the pointer at once either.
@@ -432,7 +435,10 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row)) {
     // A double click is two presses at one spot of the screen: it acts on
     // the cell its first press was on, even when the rows moved in between.
-    const bool moved = clickCol_ >= 0 && (col != clickCol_ || row != clickRow_);
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool ownPress = clickCol_ >= 0 && e->timestamp() - pressTime_ <= quint64(hints->mouseDoubleClickInterval()) &&
+                          (e->globalPosition() - pressAt_).manhattanLength() <= hints->mouseDoubleClickDistance();
+    const bool moved = ownPress && (col != clickCol_ || row != clickRow_);
     if (moved) {
       col = clickCol_;
       row = clickRow_;
