@@ -238,8 +238,12 @@ WriteResult WriteOrder(const OrderWrite& o) {
         if (IsOpen(o.header.RStatus.trimmed())) CheckLines(o);
         QVariant custCd = Val(o.header.CustCd);
         if (o.writeCustomer) custCd = WriteCustomer(o.customer);
+        // A stored order's old lines go before its row is written: the
+        // order procedure checks the lines it finds against a moved period,
+        // and the lines written below are checked one by one.
+        if (!o.isNew)
+          gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {Val(o.header.RentKey)});
         const qint64 key = WriteHeader(o, custCd);
-        gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {key});
         for (int i = 0; i < o.lines.size(); ++i) WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
         const ResultData stored =
             gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});

@@ -461,13 +461,25 @@ void RentalListFrame::Form_FirstActivate() {
   }
 }
 
+QList<std::function<void()>> RentalListFrame::ComboFillers() {
+  return {
+      [this] {
+        SetComboGoodClass(CbItemCd(0), 1, QString(), QStringLiteral("    --  대분류 --"), QString(), QStringLiteral("1"));
+      },
+      [this] { SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_); },
+      [this] {
+        SetComboBasicCode(CbItemCd(4), QStringLiteral("15"), QString(), QStringLiteral("   --  고객등급 --"),
+                          QStringLiteral("1"));
+      },
+      [this] {
+        SetComboBasicCode(CbItemCd(6), QStringLiteral("21"), QString(),
+                          QStringLiteral("   --  ") + GetGoodEtc5() + QStringLiteral(" --"), QStringLiteral("1"));
+      },
+  };
+}
+
 void RentalListFrame::FillCombos() {
-  SetComboGoodClass(CbItemCd(0), 1, QString(), QStringLiteral("    --  대분류 --"), QString(), QStringLiteral("1"));
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_);
-  SetComboBasicCode(CbItemCd(4), QStringLiteral("15"), QString(), QStringLiteral("   --  고객등급 --"),
-                    QStringLiteral("1"));
-  SetComboBasicCode(CbItemCd(6), QStringLiteral("21"), QString(),
-                    QStringLiteral("   --  ") + GetGoodEtc5() + QStringLiteral(" --"), QStringLiteral("1"));
+  for (const auto& fill : ComboFillers()) fill();
   CbAgent->setEnabled(gAgentCd == 0);
 }
 

@@ -94,6 +94,9 @@ class RentalListFrame : public Form {
   // The database-backed combos of the first activation (the tenant
   // connection is open): by default those of the reservation and contract lists.
   virtual void FillCombos();
+  // The four database-backed fillers of the reservation and contract lists'
+  // combos, in their order (large category, branch, customer level, carrier).
+  QList<std::function<void()>> ComboFillers();
   // The refresh runs only when this grants (the boards check their read right).
   virtual bool RefreshAllowed() { return true; }
   // The toolbar index each function key presses.

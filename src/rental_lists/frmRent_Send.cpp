@@ -165,8 +165,8 @@ void frmRent_Send::LoadDeliveryList() {
 }
 
 // The lines of one order (consecutive rows of one RentKey) share one cell in
-// every order column; the goods columns 14 to 20 and the row numbers keep one
-// cell per line.
+// every order column and the row-number column; the goods columns 14 to 20
+// keep one cell per line, and so do the row numbers of the last order.
 void frmRent_Send::MergeOrders() {
   Spread* s = fpSpread;
   const int rows = s->MaxRows(), cols = s->MaxCols();
@@ -175,7 +175,7 @@ void frmRent_Send::MergeOrders() {
     if (row <= rows && GetCellText(s, 1, row).trimmed() == GetCellText(s, 1, first).trimmed()) continue;
     const int length = row - first;
     if (length > 1)
-      for (int c = 1; c <= cols; ++c)
+      for (int c = row <= rows ? 0 : 1; c <= cols; ++c)
         if (c < 14 || c > 20) s->AddCellSpan(c, first, 1, length);
     first = row;
   }

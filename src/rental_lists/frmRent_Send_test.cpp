@@ -59,6 +59,10 @@ TEST_F(DeliveryListTest, OrdersKeepTheirLinesTogetherAndCountOnce) {
     EXPECT_EQ(s->SpanAt(col, 6).numRows, 3) << col;
   }
   for (int col = 14; col <= 20; ++col) EXPECT_FALSE(s->SpanAt(col, 6).IsSpan()) << col;
+  // The row numbers: merged for every order but the last.
+  EXPECT_EQ(s->SpanAt(0, 2).numRows, 2);
+  EXPECT_EQ(s->SpanAt(0, 4).numRows, 2);
+  EXPECT_FALSE(s->SpanAt(0, 6).IsSpan());
   EXPECT_EQ(s->GetText(2, 1), "미배송");
   EXPECT_EQ(s->GetText(2, 2), "미발송");
   EXPECT_EQ(s->GetText(2, 4), "미발송");  // an unknown state is not sent

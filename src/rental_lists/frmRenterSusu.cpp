@@ -29,6 +29,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLocale>
+#include <functional>
 
 FORM_FACTORY(frmRenterSusu);
 
@@ -91,8 +92,8 @@ void frmRenterSusu::LoadFilters() {
   DTPicker1->setDate(appclock::Today());
 }
 
-// The tabs and the filters that need no database come first; the frame then
-// fills the combos from the database and runs the first search on tab 1.
+// The tabs and the filters that need no database come first, then the
+// combos from the database and the first search on tab 1.
 void frmRenterSusu::Form_FirstActivate() {
   if (ActivateCount != 0) return;
   SetMousePointer(vbHourglass);
@@ -101,7 +102,35 @@ void frmRenterSusu::Form_FirstActivate() {
     FillTabs(ContractTabs(), 1);
     FillOrderFilters(QStringLiteral("   --  상품반납 --"));
   });
-  RentalListFrame::Form_FirstActivate();
+  // Each step reports its own failure and the next one still runs: a combo
+  // whose query failed keeps its title row, and the list still comes up. A
+  // report clears the busy flag, which the activation holds to its end, and
+  // closes the connection, which the next step opens again; with no
+  // connection to be had the steps left have nothing to run on.
+  bool connected = false;
+  Trap([&] { connected = DBOpenConnectionWithRetry(); });
+  gBusy = -1;
+  QList<std::function<void()>> steps = ComboFillers();
+  steps << [this] {
+    CbAgent->setEnabled(gAgentCd == 0);
+    LoadClaimList();
+  };
+  for (const auto& step : steps) {
+    if (connected && !gAdoConn) Trap([&] { connected = DBOpenConnection(); });
+    if (!connected) break;
+    Trap(step);
+    gBusy = -1;
+  }
+  TrapSilently([] { DBCloseAll(); });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+// Closing drops the window and nothing else: an order form opened from it
+// stays open with whatever the user is typing.
+void frmRenterSusu::Form_Unload(bool&) {
+  TrapSilently([] { DBCloseAll(); });
+  gBusy = 0;
 }
 
 QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) const {
@@ -266,17 +295,17 @@ void frmRenterSusu::PostMonth() {
   DataLoading->repaint();
 
   // The return dates: an order still out whose planned return lies before the
-  // posting date is due back no earlier than that date. One statement per
-  // row, each its own transaction; a date is only ever moved forward.
+  // posting date is due back no earlier than that date. One call per row,
+  // each its own transaction; a date is only ever moved forward, and never
+  // over another booking of its goods.
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     const qint32 n = fpSpread->MaxRows();
     for (qint32 row = 1; row <= n; ++row) {
       const QString start = startMonth(row);
       if (start.isEmpty() || start > postMonth || !GetCellText(fpSpread, 16, row).isEmpty()) continue;
-      if (!DBExecute(QStringLiteral("UPDATE RentOrder SET E_Dt = ? WHERE RentKey = ? AND RStatus = '1' "
-                                    "AND (E_Dt IS NULL OR E_Dt = '' OR E_Dt < ?)"),
-                     {picked, GetCellText(fpSpread, 1, row).toLongLong(), picked})) {
+      if (!DBExecute(QStringLiteral("EXEC sU_RentOrder_SuSU_EDt ?, ?, ?"),
+                     {GetCellText(fpSpread, 1, row).toLongLong(), picked, gAdminCd})) {
         // The report cleared the busy flag: the posting still holds it.
         gBusy = -1;
         if (!DBOpenConnectionWithRetry()) return;

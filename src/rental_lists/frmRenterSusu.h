@@ -33,6 +33,7 @@ class frmRenterSusu : public RentalListFrame {
  protected:
   void LoadFilters() override;
   void Form_FirstActivate() override;
+  void Form_Unload(bool& cancel) override;
   void LayoutGrid() override { SetSpreadLayout(); }
   void SearchList() override { LoadClaimList(); }
   QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;

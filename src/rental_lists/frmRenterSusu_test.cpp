@@ -479,6 +479,31 @@ TEST_F(ClaimListTest, EditOpensTheOrderFormOnTheRowsOrder) {
   EXPECT_EQ(LastMessage().title, "대여 수정");
 }
 
+TEST_F(ClaimListTest, ClosingTheListLeavesTheOrderFormItOpened) {
+  if (!RealScreen("dlgUpdateOrderStep2")) FakeForm::Use("dlgUpdateOrderStep2");
+  const qint64 key = AddClaim({});
+  auto& w = OpenAll();
+  w.fpSpread_DblClick(3, RowOf(w.fpSpread, key));
+  ASSERT_TRUE(IsFormLoaded("dlgUpdateOrderStep2"));
+  w.BtnFunc_Click(5);
+  EXPECT_FALSE(IsFormLoaded("frmRenterSusu"));
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateOrderStep2"));
+}
+
+TEST_F(ClaimListTest, AFailedStepOfTheFirstActivationLeavesTheOthersToRun) {
+  AddClaim({});
+  Exec("INSERT INTO Agent (AgentNm) VALUES ('부산점')");
+  Exec("ALTER TABLE Good_Mst RENAME TO Good_Mst_Gone");
+  ClearMessages();
+  auto& w = Open<frmRenterSusu>();
+  Exec("ALTER TABLE Good_Mst_Gone RENAME TO Good_Mst");
+  EXPECT_EQ(Messages().size(), 1) << "the category's failure alone";
+  EXPECT_EQ(w.CbItemCd(0)->count(), 1);
+  EXPECT_EQ(w.CbAgent->count(), 2);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+  EXPECT_EQ(gBusy, 0);
+}
+
 TEST_F(ClaimListTest, TheClaimFormsAreFilledIntoTempAndOpened) {
   FixClock(QStringLiteral("2024-02-10 09:15"));  // a leap year's February
   AddClaim({});

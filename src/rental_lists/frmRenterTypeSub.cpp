@@ -80,7 +80,8 @@ void frmRenterTypeSub::LoadFilters() {
   CbDays->addItem(QStringLiteral("- 일시검색 -"));
   if (Return()) CbDays->addItems({QStringLiteral("반납예정일"), QStringLiteral("반납일시")});
   else CbDays->addItems({QStringLiteral("대여예정일"), QStringLiteral("출고일시")});
-  CbDays->setCurrentIndex(1);
+  // As on a click of the tab: the late tab looks at every day, as its counter counts.
+  CbDays->setCurrentIndex(TabControl->Tab() == 3 ? 0 : 1);
 }
 
 QString frmRenterTypeSub::TabWord() const {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -87,7 +88,7 @@ TEST_F(BoardTest, TabsAndDateKindsListTheirOrders) {
       {"dispatch, planned", 0, 1, -1, -1, {d, a, b}},
       {"dispatch, done", 0, 2, -1, 0, {e}},
       {"dispatch, done, planned today as well", 0, 2, -1, -1, {}},
-      {"late dispatch from the menu: today's only", 0, 3, -1, -1, {d}},
+      {"late dispatch from the menu: every day, as counted", 0, 3, -1, -1, {c, d}},
       {"late dispatch after a tab change: every day", 0, 1, 3, -1, {c, d}},
       {"return, all, no date: those still out as well", 1, 1, 0, 0, {i, g, f, e}},
       {"return, planned", 1, 1, -1, -1, {e}},
@@ -113,7 +114,9 @@ TEST_F(BoardTest, CaptionsDateKindsAndThePickerRange) {
   Seed();
   auto& w = Board(0, 3);
   EXPECT_EQ(w.Caption(), "금일 출고지연");
-  EXPECT_EQ(w.CbDays->currentText(), "대여예정일");
+  EXPECT_EQ(w.CbDays->currentText(), "- 일시검색 -");
+  EXPECT_EQ(w.PlMain(3)->text(), "출고 지연 : 2건");
+  EXPECT_EQ(w.fpSpread->MaxRows(), 2);
   EXPECT_EQ(w.CbAgent->itemText(0), " -  인도영업소  - ");
   w.TabControl->ClickTab(1);
   EXPECT_EQ(w.Caption(), "출고예정");
@@ -147,6 +150,25 @@ TEST_F(BoardTest, CaptionsDateKindsAndThePickerRange) {
   w.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_FALSE(forms::Find("dlgUpdateOrderStep2"));
+}
+
+// What an order owes is the one rule of the lists: a monthly rental its
+// unpaid bills, any other its total less what was paid.
+TEST_F(BoardTest, TheOwedAmountIsTheListsOne) {
+  FixClock(QStringLiteral("2024-05-10 09:20"));
+  const qint64 general = Order("1", "2024-05-09 10:00", "2024-05-10 18:00", "2024-05-09 10:00");
+  const qint64 monthly = Order("1", "2024-05-01 10:00", "2024-05-10 18:00", "2024-05-01 10:00");
+  Exec("UPDATE RentOrder SET RentToTalAmt = 300000 WHERE RentKey IN (?, ?)", {general, monthly});
+  Exec("UPDATE RentOrder SET RType = '1' WHERE RentKey = ?", {monthly});
+  for (const auto& [key, status, amount] : {std::tuple{general, "0", 120000}, std::tuple{monthly, "0", 50000},
+                                            std::tuple{monthly, "1", 100000}})
+    Exec("INSERT INTO OrderPayment (RentKey, PayStatus, ReqMonth, PaidAmt) VALUES (?, ?, '202405', ?)",
+         {key, status, amount});
+  auto& w = Board(1, 1);
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  auto owed = [&](qint64 key) { return w.fpSpread->GetText(27, RowOf(w.fpSpread, key)).remove(u','); };
+  EXPECT_EQ(owed(general), "180000");
+  EXPECT_EQ(owed(monthly), "100000");
 }
 
 TEST_F(BoardTest, ABranchUserSeesTheOwnBranchOnly) {

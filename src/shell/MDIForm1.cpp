@@ -203,14 +203,55 @@ void MDIForm1::MarkButton(TagButton* button) {
 }
 
 void MDIForm1::GetMDIChild() {
+  TrapSilently([this] { StatusBar(1)->clear(); });
+  RebuildWindowBar();
+}
+
+namespace {
+
+// A window the user has open: loaded and not hidden. A minimised child
+// window still counts; an editor hidden after its save does not.
+bool IsOpenWindow(Form* f) {
+  if (!f->IsLoaded()) return false;
+  if (QMdiSubWindow* sw = f->MdiWindow()) return !sw->isHidden();
+  return !f->isHidden();
+}
+
+// Tells the frame that a window its bar lists was hidden.
+class HideWatcher : public QObject {
+ public:
+  HideWatcher(QObject* parent, std::function<void()> hidden) : QObject(parent), hidden_(std::move(hidden)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Hide) hidden_();
+    return false;
+  }
+
+ private:
+  std::function<void()> hidden_;
+};
+
+}  // namespace
+
+// The bar of the open windows. Each listed window is watched, so that its
+// entry goes when it unloads or hides: an entry never brings back a window
+// the user has closed.
+void MDIForm1::RebuildWindowBar() {
+  if (!IsLoaded()) return;
   TrapSilently([this] {
-    StatusBar(1)->clear();
+    if (!barWatcher_) barWatcher_ = new HideWatcher(this, [this] { RebuildWindowBar(); });
+    for (QWidget* w : std::as_const(listed_))
+      if (w) w->removeEventFilter(barWatcher_);
+    listed_.clear();
     ClearWindowBar();
     const QList<Form*> loaded = forms::LoadedForms();
     for (Form* f : loaded) {
       if (IsFrame(f) || f->Name().startsWith(QLatin1String("DocPane"))) continue;
+      if (!IsOpenWindow(f)) continue;
       // The bar holds eleven buttons; the menu asks to close windows from nine on.
       if (openWindowCount_ >= kBarButtons) break;
+      listed_ << f;
+      f->installEventFilter(barWatcher_);
+      connect(f, &Form::Unloaded, this, &MDIForm1::RebuildWindowBar, Qt::UniqueConnection);
       const int i = openWindowCount_;
       TagButton* b = ShowFrm(i);
       const int left = i == 0 ? Px(60) : ShowFrm(i - 1)->x() + ShowFrm(i - 1)->width() - 1;

@@ -9,6 +9,7 @@
 #include "platform/forms/Form.h"
 
 #include <QList>
+#include <QPointer>
 
 class QFrame;
 class QLabel;
@@ -90,6 +91,7 @@ class MDIForm1 : public Form {
   void BuildBand();
   void PlaceRightEnd();
   void ClearWindowBar();
+  void RebuildWindowBar();
   void SelectMaximizedChildButton();
   void MarkButton(TagButton* button);
   void BringListedWindowForward(const QString& caption, const QString& tag);
@@ -127,6 +129,8 @@ class MDIForm1 : public Form {
   int groupingSelector_ = 0;
   bool ending_ = false;       // the shutdown has run
   bool exitPending_ = false;  // the program ends once the frame has unloaded
+  QList<QPointer<QWidget>> listed_;  // the windows the open-window bar lists
+  QObject* barWatcher_ = nullptr;    // reports when one of them is hidden
 };
 
 // ShowRecordCount (the record count of a list's last search, in the status

@@ -179,6 +179,33 @@ TEST_F(FrameTest, TwoBoardsAreToldApartByTheirTags) {
   EXPECT_EQ(Open(), QStringList{"frmRenterTypeSub"});
 }
 
+TEST_F(FrameTest, AClosedWindowsEntryGoesWithIt) {
+  LoggedIn();
+  Command("TAB1_0");
+  auto shown = [](const char* name, const char* caption) {
+    auto* f = new PlaceholderForm(QString::fromUtf8(name), QString::fromUtf8(caption));
+    f->ShowModeless();
+    return QPointer<Form>(f);
+  };
+  QPointer<Form> goods = shown("dlgGoodsEditor", "렌탈상품 등록");
+  QPointer<Form> order = shown("dlgOrderEditor", "대여 등록");
+  frame_->GetMDIChild();
+  ASSERT_EQ(Bar(), (QStringList{"예약관리", "렌탈상품 등록", "대여 등록"}));
+
+  // Hidden after its save, the editor is no longer open: it cannot be brought back.
+  goods->Hide();
+  EXPECT_EQ(Bar(), (QStringList{"예약관리", "대여 등록"}));
+  frame_->GetMDIChild();
+  EXPECT_EQ(Bar(), (QStringList{"예약관리", "대여 등록"}));
+  // Unloaded by its close box, its entry goes at once.
+  order->close();
+  EXPECT_EQ(Bar(), QStringList{"예약관리"});
+  frame_->ShowFrm_Click(1);
+  EXPECT_TRUE(goods->isHidden());
+  EXPECT_FALSE(IsFormLoaded("dlgOrderEditor"));
+  goods->Unload();
+}
+
 TEST_F(FrameTest, ShutdownAsksThenWritesTheLogout) {
   LoggedIn();
   Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType, LoginChk) VALUES (7, '김', 'kim', '0', '0', '0')");
@@ -538,14 +565,12 @@ TEST_F(FrameTest, APopupHoldsTheCommandUntilAnItemIsChosen) {
   for (const QString& tag : nine) Command(tag);
   ASSERT_EQ(frame_->OpenWindowCount(), 9);
   ClearMessages();
-  // The popup's command asks and closes every window; the held dispatcher has
-  // not rebuilt the bar yet, so the chosen item's command asks again.
-  Answer(vb::vbNo);
+  // The popup's command asks and closes every window; their entries go with
+  // them, so the chosen item's command does not ask again.
   Answer(vb::vbNo);
   testhooks::QueueMenuChoice(0);  // 월별 (도표 형식)
   Command("TAB1_7");
-  ASSERT_EQ(Messages().size(), 2);
-  EXPECT_EQ(Messages()[0].title, "화면조정");
+  ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().title, "화면조정");
   EXPECT_TRUE(IsFormLoaded("frmCurOrderMonth"));  // a window of its own (the notice board) stays besides
 }

@@ -9,6 +9,8 @@
 #include "database/RowLocks.h"
 #include "database/procedures/customers.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace database::orders {
@@ -219,18 +221,32 @@ void LockNumbering(ProcContext& ctx) {
 }
 
 // Rental type, the day as "YYYYMMDD" and a five-digit serial of that day and
-// type: 14 characters, the width of the column.
+// type: 14 characters, the width of the column. Numbers are compared as the
+// duplicate test compares them, without their hyphens, so a number typed by
+// hand ("0-20300310-00033", "020300310A0001") is never given out again and
+// never stops the count.
 QString NextRentCd(ProcContext& ctx, const QString& rtype) {
   const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10).remove(u'-');
   const QString prefix = rtype.left(1) + today;
-  const QVariant top = ctx.Scalar(
-      QStringLiteral("SELECT MAX(RentCd) FROM RentOrder WHERE RentCd LIKE ? AND length(RentCd) = 14"),
-      {prefix + QStringLiteral("_____")});
+  const adodb::ResultData used = ctx.Query(
+      QStringLiteral("SELECT RentCd FROM RentOrder WHERE REPLACE(RentCd, '-', '') LIKE ?"), {prefix + u'%'});
+  QSet<QString> keys;
   qint64 serial = 0;
-  if (top.isValid() && !top.isNull()) serial = top.toString().right(5).toLongLong();
-  if (serial >= 99999)
-    ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
-  return prefix + QString::number(serial + 1).rightJustified(5, u'0');
+  for (const QVariantList& r : used.rows) {
+    const QString key = dbo::RentCdKey(r.value(0).toString());
+    keys.insert(key);
+    if (key.size() != prefix.size() + 5) continue;
+    bool digits = false;
+    const qint64 n = key.right(5).toLongLong(&digits);
+    if (digits && key.right(5).front().isDigit()) serial = std::max(serial, n);
+  }
+  QString next;
+  do {
+    if (serial >= 99999)
+      ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
+    next = prefix + QString::number(++serial).rightJustified(5, u'0');
+  } while (keys.contains(next));
+  return next;
 }
 
 void RefuseDuplicateRentCd(ProcContext& ctx, const QString& rentCd, qint64 ownKey) {
@@ -308,13 +324,69 @@ void InsertOrder(ProcContext& ctx, bool corlin) {
 const QString kOrderGone =
     QStringLiteral("대여수정 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
 
+const QString kPeriodColumns = QStringLiteral("RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey");
+
+bool IsOpenStatus(const QString& status) {
+  return status.trimmed() == QLatin1String("0") || status.trimmed() == QLatin1String("1");
+}
+
+// The stored period of an order (a row of kPeriodColumns) as the
+// availability rule reads it, its own lines left out; an order without its
+// six period fields is refused.
+availability::Period PeriodOf(ProcContext& ctx, const QVariantList& r, qint64 key) {
+  for (int i = 1; i <= 6; ++i)
+    if (r.value(i).toString().trimmed().isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
+  availability::Period p;
+  p.start = rentperiod::Point(r.value(1).toString(), r.value(2).toString() + r.value(3).toString());
+  p.end = rentperiod::Point(r.value(4).toString(), r.value(5).toString() + r.value(6).toString());
+  if (p.start.isEmpty() || p.end.isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
+  p.exceptRentKey = key;
+  // An extension carries its goods on from the order it continues, which
+  // holds them until they come back.
+  p.continuedRentKey = r.value(7);
+  return p;
+}
+
+[[noreturn]] void RefuseBooked(ProcContext& ctx, const QVariant& good, const QString& serialNo) {
+  const QVariant name = ctx.Scalar(QStringLiteral("SELECT GoodNm FROM Good_Sub WHERE GoodCd = ?"), {good});
+  ctx.Refuse(dbo::ClashMessage(name.toString(), serialNo));
+}
+
+}  // namespace
+
+void database::orders::CheckStoredLines(ProcContext& ctx, qint64 rentKey) {
+  const adodb::ResultData order =
+      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(" FROM RentOrder WHERE RentKey = ?"), {rentKey});
+  if (order.rows.isEmpty()) ctx.Refuse(kOrderGone);
+  if (!IsOpenStatus(order.rows.first().value(0).toString())) return;
+  const adodb::ResultData lines = ctx.Query(
+      QStringLiteral("SELECT GoodCd, RSerialNo FROM RentOrderSub WHERE RentKey = ? AND GoodCd IS NOT NULL ORDER BY RSeq"),
+      {rentKey});
+  if (lines.rows.isEmpty()) return;
+  const availability::Period p = PeriodOf(ctx, order.rows.first(), rentKey);
+  QVariantList goods;
+  for (const QVariantList& l : lines.rows) goods << l.value(0);
+  database::LockGoodSubRows(ctx.Connection(), goods);
+  QSet<qint64> seen;
+  for (const QVariantList& l : lines.rows) {
+    const qint64 good = l.value(0).toLongLong();
+    const bool twice = seen.contains(good);
+    seen.insert(good);
+    if (twice || !availability::IsFree(ctx.Connection(), good, p)) RefuseBooked(ctx, l.value(0), l.value(1).toString());
+  }
+}
+
+namespace {
+
 void UpdateOrder(ProcContext& ctx, bool corlin) {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   if (ctx.IsNull(QStringLiteral("@RentKey")) || key <= 0) ctx.Refuse(kOrderGone);
   OrderValues o = ReadOrder(ctx, corlin);
   const QVariant staff = StaffOf(ctx);
   const adodb::ResultData old =
-      ctx.Query(QStringLiteral("SELECT CustCd, RStatus, RentCd, RType FROM RentOrder WHERE RentKey = ?"), {key});
+      ctx.Query(QStringLiteral("SELECT CustCd, RStatus, RentCd, RType, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min "
+                               "FROM RentOrder WHERE RentKey = ?"),
+                {key});
   if (old.rows.isEmpty()) ctx.Refuse(kOrderGone);
   const qint64 oldCust = old.rows.first().value(0).toLongLong();
   const QString oldStatus = old.rows.first().value(1).toString();
@@ -349,6 +421,14 @@ void UpdateOrder(ProcContext& ctx, bool corlin) {
                    QStringLiteral(" WHERE RentKey = ?"),
                values) != 1)
     ctx.Refuse(kOrderGone);
+  // A moved period, or an order taken back into an open status, must still
+  // find its goods free. The order form writes its lines afresh after this,
+  // each line checked as it is written.
+  bool moved = false;
+  const char* const periodFields[6] = {"S_Dt", "S_Time", "S_Min", "E_Dt", "E_Time", "E_Min"};
+  for (int i = 0; i < 6; ++i)
+    moved = moved || o.Get(periodFields[i]).toString().trimmed() != old.rows.first().value(4 + i).toString().trimmed();
+  if (IsOpenStatus(status) && (moved || !IsOpenStatus(oldStatus))) dbo::CheckStoredLines(ctx, key);
   const QVariant cust = o.Get("CustCd");
   const qint64 newCust = cust.isNull() ? 0 : cust.toLongLong();
   const bool newUse = newCust != 0 && UsesCoupon(o.Get("RType").toString(), status);
@@ -376,33 +456,18 @@ PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
 PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
           "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
-  const adodb::ResultData order = ctx.Query(
-      QStringLiteral("SELECT RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey FROM RentOrder "
-                     "WHERE RentKey = ?"),
-      {key});
+  const adodb::ResultData order =
+      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(" FROM RentOrder WHERE RentKey = ?"), {key});
   if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
-  const QVariantList& r = order.rows.first();
   const QVariant good = KeyOrNull(ctx, QStringLiteral("@GoodCd"));
-  const QString status = r.value(0).toString();
-  if (!good.isNull() && (status == QLatin1String("0") || status == QLatin1String("1"))) {
-    for (int i = 1; i <= 6; ++i)
-      if (r.value(i).toString().trimmed().isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
-    availability::Period p;
-    p.start = rentperiod::Point(r.value(1).toString(), r.value(2).toString() + r.value(3).toString());
-    p.end = rentperiod::Point(r.value(4).toString(), r.value(5).toString() + r.value(6).toString());
-    if (p.start.isEmpty() || p.end.isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
-    p.exceptRentKey = key;
-    // An extension carries its goods on from the order it continues, which
-    // holds them until they come back.
-    p.continuedRentKey = r.value(7);
+  if (!good.isNull() && IsOpenStatus(order.rows.first().value(0).toString())) {
+    const availability::Period p = PeriodOf(ctx, order.rows.first(), key);
     database::LockGoodSubRows(ctx.Connection(), {good});
     const bool twice = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ? AND GoodCd = ?"),
                                   {key, good})
                            .toLongLong() > 0;
-    if (twice || !availability::IsFree(ctx.Connection(), good.toLongLong(), p)) {
-      const QVariant name = ctx.Scalar(QStringLiteral("SELECT GoodNm FROM Good_Sub WHERE GoodCd = ?"), {good});
-      ctx.Refuse(dbo::ClashMessage(name.toString(), ctx.Text(QStringLiteral("@RSerialNo"))));
-    }
+    if (twice || !availability::IsFree(ctx.Connection(), good.toLongLong(), p))
+      RefuseBooked(ctx, good, ctx.Text(QStringLiteral("@RSerialNo")));
   }
   ctx.Exec(QStringLiteral("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, "
                           "AdminCd, SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays) "

@@ -2,6 +2,10 @@
 #pragma once
 #include <QString>
 
+namespace database {
+class ProcContext;
+}
+
 namespace database::orders {
 
 // The refusal of a line whose item is booked for an overlapping period.
@@ -13,6 +17,13 @@ extern const QString kPeriodMissingMessage;
 
 // The refusal of a partial extension of a cancelled order.
 extern const QString kExtensionCancelledMessage;
+
+// Inside a procedure: while the order is reserved or out, every goods line
+// it holds must be free for its stored period under the availability rule;
+// the first that is booked elsewhere (or twice on it) refuses the call with
+// ClashMessage. Callers that move a period or reopen an order run it after
+// writing the order row, in the same transaction.
+void CheckStoredLines(ProcContext& ctx, qint64 rentKey);
 
 // The contract number's digits for comparison: every "-" removed, trimmed.
 QString RentCdKey(const QString& rentCd);

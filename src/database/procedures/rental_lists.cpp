@@ -29,6 +29,7 @@
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
 #include "database/procedures/customers.h"
+#include "database/procedures/order_write.h"
 #include "platform/clock/AppClock.h"
 
 #include <QDate>
@@ -703,6 +704,23 @@ const bool kClaimListProcedures = [] {
 
 }  // namespace
 
+// The claim posting's return date: an order still out ("1") whose planned
+// return lies before @E_Dt ("YYYY-MM-DD"), or that has none, is due back on
+// that day. The longer period must find its goods free, as any moved period;
+// a clash refuses and leaves the order as it was. An order that is not out, or
+// is due later already, is left alone.
+PROCEDURE(sU_RentOrder_SuSU_EDt, "@RentKey", "@E_Dt", "@AdminCd") {
+  const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
+  const QString day = ctx.Text(QStringLiteral("@E_Dt")).trimmed();
+  if (!DayAt(day).isValid() || day.size() != 10)
+    ctx.Refuse(QStringLiteral("대여반납일 : 반납일이 올바르지 않습니다."));
+  const QVariant staff = ctx.IsNull(QStringLiteral("@AdminCd")) ? QVariant() : QVariant(ctx.Int(QStringLiteral("@AdminCd")));
+  const int moved = ctx.Exec(QStringLiteral("UPDATE RentOrder SET E_Dt = ?, UpdateAdminCd = ?, EditDt = getdate() "
+                                            "WHERE RentKey = ? AND RStatus = '1' AND (E_Dt IS NULL OR E_Dt = '' OR E_Dt < ?)"),
+                             {day, staff, key, day});
+  if (moved == 1) database::orders::CheckStoredLines(ctx, key);
+}
+
 // --- Dispatch and return boards, and the delivery list ---------------------
 //
 // Board list (sR_RentOrderTypeSub) and its counters (sGet_RentOrderTypeSubSum):
@@ -841,7 +859,7 @@ void BoardList(ProcContext& ctx) {
                      "COALESCE(O.OrderAddAmt3, 0) + COALESCE(O.OrderAddAmt4, 0) + COALESCE(O.OrderAddAmt5, 0) "
                      "AS AddAmt"),
       QStringLiteral("O.NetPaidAmt AS PaidToTalAmt"),
-      QStringLiteral("0 AS DelayAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
       QStringLiteral("O.Remark"),
       n.Branch(QStringLiteral("O.OutAgentCd")) + QStringLiteral(" AS RAgentNm"),
@@ -866,7 +884,6 @@ void BoardList(ProcContext& ctx) {
     row[13] = Shown(start, format) + u'~' + (end.isEmpty() ? QString() : Shown(end, format));
     row[20] = back.trimmed().isEmpty() ? QVariant() : QVariant(Shown(start, format) + u'~' + Shown(back, format));
     row[21] = MinutesOut(start, back);
-    row[26] = row[22].toLongLong() - row[25].toLongLong();
   }
 }
 
@@ -874,6 +891,8 @@ void BoardSums(ProcContext& ctx) {
   const bool ret = ctx.Int(QStringLiteral("@GType")) == 1;
   const BoardConds c = BoardCounters(ret);
   Filter f;
+  // The rows the list can show: an order without a planned end is none.
+  f.Add(QStringLiteral("O.E_Dt IS NOT NULL"));
   f.Add(ret ? QStringLiteral("O.RStatus IN ('1', '2', '3')") : QStringLiteral("O.RStatus IN ('0', '1')"));
   EqualArg(ctx, f, QStringLiteral("@RAgentCd"), QStringLiteral("O.RAgentCd"));
   auto sum = [](const Counter& k, const char* name) {

@@ -287,6 +287,9 @@ class SpreadView : public QTableView {
   SpreadHeaderView* heading_;
   bool clickArmed_ = false;
   int clickCol_ = -1, clickRow_ = -1;
+  // Where and when the last press was, to tell the double click it begins.
+  quint64 pressTime_ = 0;
+  QPointF pressAt_;
 };
 
 // Keyboard codes of the virtual-key table for a Qt key.

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <set>
 
 namespace {
@@ -384,6 +385,7 @@ bool SpreadView::CellAt(const QPoint& pos, int& col, int& row) const {
 void SpreadView::mousePressEvent(QMouseEvent* e) {
   int col, row;
   if (!CellAt(e->position().toPoint(), col, row)) {
+    clickCol_ = clickRow_ = -1;
     QTableView::mousePressEvent(e);
     return;
   }
@@ -399,7 +401,16 @@ void SpreadView::mousePressEvent(QMouseEvent* e) {
   clickArmed_ = e->button() == Qt::LeftButton;
   clickCol_ = col;
   clickRow_ = row;
+  pressTime_ = e->timestamp();
+  pressAt_ = e->globalPosition();
+  // The pressed view waits a double click's time before it scrolls a cut
+  // row into view; the other view, which follows the same current cell, must
+  // not scroll it under the pointer at once either.
+  SpreadView* other = frozen_ ? d_->view : d_->frozen;
+  const bool otherScrolls = other && other->hasAutoScroll();
+  if (otherScrolls) other->setAutoScroll(false);
   QTableView::mousePressEvent(e);
+  if (otherScrolls) other->setAutoScroll(true);
   if (d_->pressedCol >= 0) viewport()->update();
 }
 
@@ -422,6 +433,16 @@ void SpreadView::mouseReleaseEvent(QMouseEvent* e) {
 void SpreadView::mouseDoubleClickEvent(QMouseEvent* e) {
   int col, row;
   if (e->button() == Qt::LeftButton && CellAt(e->position().toPoint(), col, row)) {
+    // A double click is two presses at one spot of the screen: it acts on
+    // the cell its first press was on, even when the rows moved in between.
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const bool ownPress = clickCol_ >= 0 && e->timestamp() - pressTime_ <= quint64(hints->mouseDoubleClickInterval()) &&
+                          (e->globalPosition() - pressAt_).manhattanLength() <= hints->mouseDoubleClickDistance();
+    const bool moved = ownPress && (col != clickCol_ || row != clickRow_);
+    if (moved) {
+      col = clickCol_;
+      row = clickRow_;
+    }
     if (d_->CellTypeAt(col, row) == Spread::CellTypeButton) {
       // A quick second click on a button is one more click.
       d_->pressedCol = col;
@@ -432,6 +453,11 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* e) {
       return;
     }
     emit d_->q->DblClick(col, row);
+    if (moved) {
+      // The view's own handling would press the cell now under the pointer.
+      e->accept();
+      return;
+    }
   }
   QTableView::mouseDoubleClickEvent(e);
 }

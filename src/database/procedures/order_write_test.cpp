@@ -1,0 +1,146 @@
+// The order row's writers on their own: the period they move must find its
+// goods free, and the contract numbers they give out are unique.
+#include "core/DBConnect.h"
+#include "database/procedures/order_write.h"
+#include "platform/db/DbError.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OrderRowWriters : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    FixClock("2030-03-10 09:00:00");
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (1, '캠코더', '0', 'S-1'), "
+         "(2, '삼각대', '0', 'S-2')");
+    ASSERT_TRUE(DBOpenConnection());
+  }
+  // An order with one line per item; start and end as "YYYY-MM-DD HH:MM".
+  qint64 AddOrder(const QString& status, const QString& start, const QString& end, const QList<int>& goods) {
+    Exec("INSERT INTO RentOrder (RStatus, RType, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, RentCd) "
+         "VALUES (?, '0', ?, ?, ?, ?, ?, ?, ?)",
+         {status, start.left(10), start.mid(11, 2), start.mid(14, 2), end.left(10), end.mid(11, 2), end.mid(14, 2),
+          QStringLiteral("T-%1").arg(++orders_)});
+    const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+    int seq = 0;
+    for (int g : goods) Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo) VALUES (?, ?, ?, ?)",
+                             {key, ++seq, g, QStringLiteral("S-%1").arg(g)});
+    return key;
+  }
+  // Calls a procedure with named arguments; the refusal's text, empty when
+  // the call went through.
+  QString Call(const QString& name, const QList<QPair<QString, QVariant>>& args, QVariant* rentKey = nullptr) {
+    adodb::Command& cmd = DBNewProcedure(name);
+    for (const auto& [n, v] : args)
+      cmd.Append(cmd.CreateParameter(n, adodb::adVarChar, n == "@RentKey" ? adodb::adParamInputOutput : adodb::adParamInput,
+                                     255, v));
+    try {
+      cmd.Execute();
+    } catch (const adodb::DbError& e) {
+      return e.Description();
+    }
+    if (rentKey) *rentKey = cmd.ParamValue(QStringLiteral("@RentKey"));
+    return QString();
+  }
+  // The order form's save of the order row alone, as sU_Reserve (or
+  // sI_Reserve without a key) receives it.
+  QString WriteRow(const QVariant& key, const QString& status, const QString& start, const QString& end,
+                   const QVariant& rentCd = {}, QVariant* newKey = nullptr) {
+    return Call(key.isNull() ? "sI_Reserve" : "sU_Reserve",
+                {{"@RentKey", key},
+                 {"@RStatus", status},
+                 {"@RType", "0"},
+                 {"@RentCd", rentCd},
+                 {"@S_Dt", start.left(10)},
+                 {"@S_Time", start.mid(11, 2)},
+                 {"@S_Min", start.mid(14, 2)},
+                 {"@E_Dt", end.left(10)},
+                 {"@E_Time", end.mid(11, 2)},
+                 {"@E_Min", end.mid(14, 2)},
+                 {"@AdminCd", 7}},
+                newKey);
+  }
+  QString Period(qint64 key) {
+    return Scalar("SELECT S_Dt || ' ' || S_Time || ':' || S_Min || ' - ' || E_Dt || ' ' || E_Time || ':' || E_Min "
+                  "FROM RentOrder WHERE RentKey = ?",
+                  {key})
+        .toString();
+  }
+  int orders_ = 0;
+};
+
+const QString kClash = database::orders::ClashMessage(QStringLiteral("캠코더"), QStringLiteral("S-1"));
+
+TEST_F(OrderRowWriters, TheOrderRowAloneRefusesAPeriodOrAReopeningThatClashes) {
+  const qint64 other = AddOrder("0", "2030-03-20 10:00", "2030-03-22 10:00", {1});
+  const qint64 own = AddOrder("0", "2030-03-15 10:00", "2030-03-17 10:00", {1, 2});
+
+  // Moved onto the other booking: refused, nothing written.
+  EXPECT_EQ(WriteRow(own, "0", "2030-03-15 10:00", "2030-03-21 10:00"), kClash);
+  EXPECT_EQ(Period(own), "2030-03-15 10:00 - 2030-03-17 10:00");
+  // Moved up to it, touching: free.
+  EXPECT_EQ(WriteRow(own, "0", "2030-03-15 10:00", "2030-03-20 10:00"), QString());
+  EXPECT_EQ(Period(own), "2030-03-15 10:00 - 2030-03-20 10:00");
+
+  // A cancelled order over the other booking is taken back: refused.
+  const qint64 cancelled = AddOrder("4", "2030-03-21 10:00", "2030-03-23 10:00", {1});
+  EXPECT_EQ(WriteRow(cancelled, "0", "2030-03-21 10:00", "2030-03-23 10:00"), kClash);
+  EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {cancelled}).toString(), "4");
+  // Staying cancelled, it may be edited; once the other booking is gone it may come back.
+  EXPECT_EQ(WriteRow(cancelled, "4", "2030-03-21 10:00", "2030-03-24 10:00"), QString());
+  Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentKey = ?", {other});
+  EXPECT_EQ(WriteRow(cancelled, "0", "2030-03-21 10:00", "2030-03-24 10:00"), QString());
+}
+
+TEST_F(OrderRowWriters, TheClaimPostingsReturnDateRefusesAClashAndStampsTheOrder) {
+  LoginAs(7);
+  const qint64 out = AddOrder("1", "2030-03-01 10:00", "2030-03-12 10:00", {1});
+  const qint64 next = AddOrder("0", "2030-03-20 10:00", "2030-03-22 10:00", {1});
+  auto post = [&](qint64 key, const char* day) {
+    return Call("sU_RentOrder_SuSU_EDt", {{"@RentKey", key}, {"@E_Dt", day}, {"@AdminCd", 7}});
+  };
+  EXPECT_EQ(post(out, "2030-03-25"), kClash);
+  EXPECT_EQ(Period(out), "2030-03-01 10:00 - 2030-03-12 10:00");
+  EXPECT_TRUE(Scalar("SELECT EditDt FROM RentOrder WHERE RentKey = ?", {out}).isNull());
+
+  EXPECT_EQ(post(out, "2030-03-18"), QString());
+  EXPECT_EQ(Period(out), "2030-03-01 10:00 - 2030-03-18 10:00");
+  const auto stamp = Query("SELECT UpdateAdminCd, EditDt FROM RentOrder WHERE RentKey = ?", {out}).rows.value(0);
+  EXPECT_EQ(stamp.value(0).toInt(), 7);
+  EXPECT_EQ(stamp.value(1).toString().left(16), "2030-03-10 09:00");
+  // Only forward, and only while out.
+  EXPECT_EQ(post(out, "2030-03-15"), QString());
+  EXPECT_EQ(post(next, "2030-03-30"), QString());
+  EXPECT_EQ(Period(out), "2030-03-01 10:00 - 2030-03-18 10:00");
+  EXPECT_EQ(Period(next), "2030-03-20 10:00 - 2030-03-22 10:00");
+}
+
+TEST_F(OrderRowWriters, AutomaticNumbersSkipEveryNumberInUse) {
+  const struct {
+    const char* typed;
+    const char* next[2];  // the automatic numbers of that day after it
+  } cases[] = {
+      {"020300310A0001", {"02030031000001", "02030031000002"}},
+      {"0-20300310-00033", {"02030031000034", "02030031000035"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    // The server's column holds 14 characters: a whole number with hyphens
+    // is kept out there before any numbering.
+    if (TestOnPostgres() && qstrlen(c.typed) > 14) continue;
+    QVariant key;
+    ASSERT_EQ(WriteRow(QVariant(), "0", "2030-03-15 10:00", "2030-03-17 10:00", c.typed, &key), QString());
+    for (const char* want : c.next) {
+      ASSERT_EQ(WriteRow(QVariant(), "0", "2030-03-15 10:00", "2030-03-17 10:00", {}, &key), QString());
+      EXPECT_EQ(Scalar("SELECT RentCd FROM RentOrder WHERE RentKey = ?", {key}).toString(), want);
+    }
+  }
+  const auto dupes = Query("SELECT REPLACE(RentCd, '-', ''), COUNT(*) FROM RentOrder GROUP BY REPLACE(RentCd, '-', '') "
+                           "HAVING COUNT(*) > 1");
+  EXPECT_TRUE(dupes.rows.isEmpty()) << dupes.rows.value(0).value(0).toString().toStdString();
+}
+
+}  // namespace
