@@ -21,6 +21,7 @@
 #include "platform/forms/MonthView.h"
 #include "platform/clock/AppClock.h"
 #include "core/KeyAscii.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgUpdateCustomerSub.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -84,9 +85,6 @@ const FieldDef kFields[] = {
     {41, "유효년월", 4, false}, {42, "", 2, false},
 };
 constexpr int kCodeFields[] = {6, 15, 31, 37};
-
-QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
-void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
 
 // Null for an empty trimmed text, else the trimmed text.
 QVariant T(const QString& text) {

@@ -10,6 +10,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -35,9 +36,6 @@ using namespace vb;
 namespace {
 
 const QString kModule = QStringLiteral("C0000");
-
-QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
-void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
 
 // Null for a text that is empty once trimmed.
 QVariant T(const QString& text) {

@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "goods/GoodCategory.h"
 #include "goods/GoodsGrid.h"
 #include "goods/GoodsRecord.h"
@@ -45,8 +46,6 @@ qint64 DivideHalfEven(qint64 n, qint64 d) {
   if (2 * r > d || (2 * r == d && (q % 2) != 0)) ++q;
   return q;
 }
-
-QString Won(qint64 v) { return QLocale(QLocale::English).toString(v); }
 
 qint64 Amount(const QString& text) {
   qint64 v = 0;
@@ -103,9 +102,9 @@ int AppendSaleLines(Spread* grid, const PickedGoods& picked, int taxMode) {
     grid->SetText(6, row, price);
     const SaleAmounts a = SaleLineAmounts(Amount(price), taxMode);
     if (taxMode == 1 || taxMode == 2) {
-      grid->SetText(7, row, Won(a.supply));
-      grid->SetText(8, row, Won(a.vat));
-      grid->SetText(9, row, Won(a.total));
+      grid->SetText(7, row, Won(a.supply, WonZero::Shown));
+      grid->SetText(8, row, Won(a.vat, WonZero::Shown));
+      grid->SetText(9, row, Won(a.total, WonZero::Shown));
     } else {
       grid->SetText(7, row, price);
       grid->SetText(8, row, QString());

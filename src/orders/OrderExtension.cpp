@@ -58,11 +58,6 @@ struct Refusal : DbError {
   QString title;
 };
 
-QVariant TextOrNull(const QString& t) {
-  const QString s = t.trimmed();
-  return s.isEmpty() ? QVariant() : QVariant(s);
-}
-
 void In(Command& cmd, const char* name, int type, const QVariant& v) {
   cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, 0, v));
 }

@@ -20,6 +20,11 @@ QString ClashMessage(const QString& goodNm, const QString& serialNo) {
 
 QString BlacklistPrefix(const QString& juminNo) { return database::orders::BlacklistPrefix(juminNo); }
 
+QVariant TextOrNull(const QString& text) {
+  const QString t = text.trimmed();
+  return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
 namespace testing {
 namespace {
 LineHook& Hook() {

@@ -134,6 +134,10 @@ extern const QString kNoRentKeyMessage;
 // "123-45-6"), since the central list keeps only those.
 QString BlacklistPrefix(const QString& juminNo);
 
+// A field's text as a column of the order takes it: null when it is empty
+// once trimmed, else the trimmed text.
+QVariant TextOrNull(const QString& text);
+
 namespace testing {
 // Called before each line is written (1-based); a test throws from it to
 // make that line fail. Returns the hook it replaces.

@@ -8,6 +8,7 @@
 
 #include "core/EditorFields.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "orders/OrderWrite.h"
 #include "platform/db/Ado.h"
 #include "platform/forms/MsgBox.h"
@@ -42,11 +43,6 @@ const ClaimBox kBoxes[] = {
     {"주문번호", 30, "SuOrderNo"},     {"공급업체", 100, "SuVendorNm"},   {"사업자번호", 12, "SuVendorRegNo"},
     {"제품코드", 30, "SuProductCd"},   {"수수료율", 8, "SuFeeRate"},      {"사용일수", 3, "SuUseDays"},
 };
-
-QVariant T(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // A stored fee as the box shows it: 15, 12.5 (NUMERIC reads back as 15.00 on
 // one engine and 15 on the other).
@@ -195,9 +191,9 @@ void dlgUpdateOrderStep2::RefreshClaimLine() {
 
 void dlgUpdateOrderStep2::FillClaimLine(orders::OrderLine& line, const QString& goodCd) const {
   const QStringList v = claimLines_.value(goodCd.trimmed());
-  line.SuVendorNm = T(v.value(0));
-  line.SuVendorRegNo = T(v.value(1));
-  line.SuProductCd = T(v.value(2));
+  line.SuVendorNm = orders::TextOrNull(v.value(0));
+  line.SuVendorRegNo = orders::TextOrNull(v.value(1));
+  line.SuProductCd = orders::TextOrNull(v.value(2));
   // The checks of the save refused what is no fee or no days; anything else
   // still goes as typed and the procedure refuses it.
   const QString fee = v.value(3).trimmed();

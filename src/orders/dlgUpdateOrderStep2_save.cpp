@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "orders/OrderNotices.h"
 #include "orders/OrderWrite.h"
@@ -30,8 +31,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSettingsHint = QStringLiteral("※ 필수항목 해제는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다.");
 
-QString TagText(const QObject* o) { return o->property("Tag").toString(); }
-
 QString NoHyphens(const QString& t) { return QString(t).remove(u'-').trimmed(); }
 
 // The lists that an order form refreshes after a save, by their form names.
@@ -42,7 +41,7 @@ const char* const kOpeners[] = {"frmOrder",        "frmRenter",        "frmRente
 // The unpaid amount shown on the form, as a number (0 when it shows none).
 double Unpaid(const QLabel* plDelayAmt) {
   bool ok = false;
-  double v = TagText(plDelayAmt).trimmed().remove(u',').toDouble(&ok);
+  double v = TagOf(plDelayAmt).trimmed().remove(u',').toDouble(&ok);
   if (ok) return v;
   v = plDelayAmt->text().trimmed().remove(u',').remove(QStringLiteral("원")).toDouble(&ok);
   return ok ? v : 0;
@@ -93,10 +92,13 @@ bool dlgUpdateOrderStep2::EntryChecks() {
 
 // The right of the save: a reservation ("0") is the reservation module's,
 // every later status the rental module's, as the two lists check them;
-// insert for a new order, update for a stored one.
+// insert for a new order, update for a stored one. It is checked before the
+// save moves anything, on the status the save will settle on: a reservation
+// with a dispatch time is saved dispatched.
 bool dlgUpdateOrderStep2::CheckSaveRight() {
-  const QString module = CbStatus->currentData().toString() == QLatin1String("0") ? QStringLiteral("A0000")
-                                                                                 : QStringLiteral("A0001");
+  const bool reservation =
+      CbStatus->currentData().toString() == QLatin1String("0") && P_lINDt->text().trimmed().isEmpty();
+  const QString module = reservation ? QStringLiteral("A0000") : QStringLiteral("A0001");
   return pboolAdd ? CheckRightInsert(module) : CheckRightUpdate(module);
 }
 
@@ -126,10 +128,7 @@ void dlgUpdateOrderStep2::SaveOrder() {
 // may close (not on the payment path, which stays).
 bool dlgUpdateOrderStep2::RunSave() {
   if (!EntryChecks()) return false;
-  // The period's forms, and a return after the start, new and stored orders alike.
-  if (!CheckPeriodFields()) return false;
-  // A line's fee or days of use that cannot be stored stops the save first.
-  if (!CheckClaimFields()) return false;
+  if (!CheckSaveRight()) return false;
   // B1 to B6: required fields and the registration number.
   if (!CheckRequired(txtUpdate(0), QStringLiteral("계약일시"))) return false;
   if (!CheckRequired(txtUpdate(2), QStringLiteral("고객성명"))) return false;
@@ -188,8 +187,15 @@ bool dlgUpdateOrderStep2::RunSave() {
       return false;
     }
   }
+  // The period's forms, and a return after the start, new and stored orders
+  // alike; then a line's fee or days of use that cannot be stored.
+  if (!CheckPeriodFields()) return false;
+  if (!CheckClaimFields()) return false;
+  // A period moved since the lines were priced (typed, picked or extended,
+  // with or without leaving its box) is priced anew before it is written.
+  if (fpSpreadRent->MaxRows() > 0 && periodEdited_ && PeriodText() != pricedPeriod_) RepriceForPeriod();
+  // B7 and B8: the status.
   if (!SettleStatus()) return false;
-  if (!CheckSaveRight()) return false;
 
   // B9 to B13: the database checks. A check that cannot run stops the save.
   if (!DBOpenConnection() && !DBOpenConnection()) return false;
@@ -210,7 +216,7 @@ bool dlgUpdateOrderStep2::RunSave() {
       return false;
     }
   }
-  if (TagText(txtUpdate(2)).trimmed().isEmpty() && !jumin.isEmpty()) {
+  if (TagOf(txtUpdate(2)).trimmed().isEmpty() && !jumin.isEmpty()) {
     if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE REPLACE(JuminNo, '-', '') = ?"),
                          {NoHyphens(jumin)}))
       return false;

@@ -13,6 +13,7 @@
 #include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -168,8 +169,12 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
   connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
     if (gBusy == 0) LimitBytes(txtMemo, 255);
   });
-  // What is typed into the courier field only searches the picker.
-  connect(txtUpdate(3), &QLineEdit::editingFinished, this, [this] { ShowHeldCourier(); });
+  // What is typed into the courier field only searches the picker. Leaving
+  // it for the pick button keeps the text for that button to read; the pick
+  // puts the held courier back afterwards.
+  connect(txtUpdate(3), &QLineEdit::editingFinished, this, [this] {
+    if (QApplication::focusWidget() != BtnSelect(0)) ShowHeldCourier();
+  });
   for (QObject* o : {static_cast<QObject*>(txtUpdate(0)), static_cast<QObject*>(txtUpdate(1)),
                      static_cast<QObject*>(txtUpdate(3)), static_cast<QObject*>(txtUpdate(4)),
                      static_cast<QObject*>(txtUpdate(5)), static_cast<QObject*>(txtMemo),

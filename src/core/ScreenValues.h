@@ -1,0 +1,29 @@
+// Values as the screens show and read them: amounts in won, the hidden Tag of
+// a control, and a control of another screen found by its name.
+#pragma once
+#include <QObject>
+#include <QString>
+
+// How an amount of 0 is shown: blank (the "#,###,###" money fields) or "0".
+enum class WonZero { Blank, Shown };
+
+// Whole won with thousands separators: "1,234,500", "-2,000".
+QString Won(qint64 amount, WonZero zero = WonZero::Blank);
+
+// An amount as shown read back: empty is 0, thousands separators are taken;
+// a text that is no number throws the conversion error (13).
+double ReadAmount(const QString& text);
+// The same, rounded half away from zero to the won.
+qint64 ReadWon(const QString& text);
+
+// The "Tag" of a control: the hidden value beside what it shows (a key, a
+// code, the last accepted text). Untrimmed, as stored.
+QString TagOf(const QObject* control);
+void SetTagOf(QObject* control, const QString& tag);
+
+// A control of another screen by its object name ("TxtTax1(4)"); null when
+// that screen has none.
+template <class T>
+T* Child(QObject* form, const QString& name) {
+  return form ? form->findChild<T*>(name) : nullptr;
+}
