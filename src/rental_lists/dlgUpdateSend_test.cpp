@@ -7,6 +7,7 @@
 #include "platform/forms/TabControl.h"
 #include "rental_lists/RentalListTestFixture.h"
 #include "rental_lists/frmRent_Send.h"
+#include "tests/support/TypeText.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vb;
 
@@ -162,6 +164,29 @@ TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
   QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(d.txtMemo, &again);
   EXPECT_EQ(d.txtMemo->toPlainText(), "첫줄\n");
+}
+
+// The pick button clicked with the mouse searches with what was typed too,
+// although the click takes the focus out of the field first.
+TEST_F(DeliveryEditorTest, ThePickButtonClickedSearchesWithTheTypedText) {
+  const qint64 key = Delivery();
+  const qint64 code = Courier("로젠택배");
+  Courier("우체국");
+  Exec("UPDATE RentOrder SET SendCoprCd = ? WHERE RentKey = ?", {code, key});
+  auto& d = forms::Get<dlgUpdateSend>();
+  d.ShowModeless();
+  d.Sp_GetSend(int(key));
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.txtUpdate(3)->setFocus();
+  d.txtUpdate(3)->selectAll();
+  testsupport::TypeText(d.txtUpdate(3), "우체");
+  QString searched;
+  OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
+  QTest::mouseClick(d.BtnSelect(0), Qt::LeftButton);
+  EXPECT_EQ(searched, "우체");
+  EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
+  EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
 }
 
 // No row updated is a failure: the user is told, nothing claims success and
