@@ -190,6 +190,19 @@ TEST_F(OrderSaveTest, TheSaveNeedsTheRightOfItsModule) {
   EXPECT_FALSE(Titles().contains("대여불가!!!"));
   EXPECT_EQ(Orders(), 0);
   EXPECT_TRUE(f.isVisible());
+
+  // With a dispatch time the reservation is saved dispatched: the rental
+  // module's right, refused before the status moves.
+  Exec("UPDATE AdminView SET IsInsert = CASE ModuleCd WHEN 'A0000' THEN '1' ELSE '0' END WHERE AdminCd = 7");
+  ASSERT_TRUE(DBOpenConnection());
+  LoadUserRights();
+  DBCloseAll();
+  f.P_lINDt->setText("2030-03-11 10:00");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  EXPECT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(f.CbStatus->currentText(), "예약");
+  EXPECT_EQ(Orders(), 0);
 }
 
 class OrderPaymentsPanelTest : public OrderSaveTest {
