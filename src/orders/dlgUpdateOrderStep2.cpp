@@ -175,6 +175,15 @@ QLineEdit* NewPanelBox(QWidget* parent, const QString& name, QFrame*& panel) {
   return box;
 }
 
+// A panel's bar of counts and buttons over its grid.
+Spread* AddBarOverGrid(QWidget* parent, QGridLayout* g, QHBoxLayout* bar, const QString& gridName) {
+  g->addLayout(bar, 0, 0);
+  auto* grid = new Spread(parent);
+  grid->setObjectName(gridName);
+  g->addWidget(grid, 1, 0);
+  return grid;
+}
+
 // One caption and its field (with up to two buttons after it) in a grid cell pair.
 void AddPair(QGridLayout* g, int row, int col, QWidget* caption, QWidget* field, QWidget* extra = nullptr,
              QWidget* extra2 = nullptr) {
@@ -403,10 +412,7 @@ void dlgUpdateOrderStep2::BuildGoodsPanel(QVBoxLayout* column) {
   h->addWidget(CbTax);
   h->addWidget(BtnRentFunc(0));
   h->addWidget(BtnRentFunc(1));
-  g->addLayout(h, 0, 0);
-  fpSpreadRent = new Spread(this);
-  fpSpreadRent->setObjectName(QStringLiteral("fpSpreadRent"));
-  g->addWidget(fpSpreadRent, 1, 0);
+  fpSpreadRent = AddBarOverGrid(this, g, h, QStringLiteral("fpSpreadRent"));
 }
 
 void dlgUpdateOrderStep2::BuildRentPanel(QVBoxLayout* column) {
@@ -525,10 +531,7 @@ void dlgUpdateOrderStep2::BuildPaymentPanel(QVBoxLayout* column) {
   h->addWidget(BtnPayFunc(0));
   h->addWidget(BtnPayFunc(2));
   h->addWidget(BtnPayFunc(1));
-  g->addLayout(h, 0, 0);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  g->addWidget(fpSpread, 1, 0);
+  fpSpread = AddBarOverGrid(this, g, h, QStringLiteral("fpSpread"));
 }
 
 void dlgUpdateOrderStep2::BuildToolbar(QVBoxLayout* root) {

@@ -138,9 +138,10 @@ TEST_F(DeliveryEditorTest, StatesShownAndTheCalendar) {
   EXPECT_EQ(d.txtUpdate(1)->text().size(), 30);
 }
 
-// Enter in the courier field searches the picker with what was typed; a
-// picker closed without a choice leaves the held courier.
-TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
+// Enter in the courier field, and a click on the pick button (which takes
+// the focus out of the field first), search the picker with what was typed;
+// a picker closed without a choice leaves the held courier.
+TEST_F(DeliveryEditorTest, TheCourierPickSearchesWithWhatWasTyped) {
   const qint64 key = Delivery();
   const qint64 code = Courier("로젠택배");
   Courier("우체국");
@@ -149,14 +150,25 @@ TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
   d.ShowModeless();
   d.Sp_GetSend(int(key));
   EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
-  d.txtUpdate(3)->setText("우체");
-  QString searched;
-  OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(d.txtUpdate(3), &enter);
-  EXPECT_EQ(searched, "우체");
-  EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
-  EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "Enter");
+    d.txtUpdate(3)->setFocus();
+    d.txtUpdate(3)->selectAll();
+    testsupport::TypeText(d.txtUpdate(3), "우체");
+    QString searched;
+    OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
+    if (click) {
+      QTest::mouseClick(d.BtnSelect(0), Qt::LeftButton);
+    } else {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(d.txtUpdate(3), &enter);
+    }
+    EXPECT_EQ(searched, "우체");
+    EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
+    EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
+  }
 
   // Enter in the memo adds a line at its end.
   d.txtMemo->setPlainText("첫줄");
@@ -164,29 +176,6 @@ TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
   QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(d.txtMemo, &again);
   EXPECT_EQ(d.txtMemo->toPlainText(), "첫줄\n");
-}
-
-// The pick button clicked with the mouse searches with what was typed too,
-// although the click takes the focus out of the field first.
-TEST_F(DeliveryEditorTest, ThePickButtonClickedSearchesWithTheTypedText) {
-  const qint64 key = Delivery();
-  const qint64 code = Courier("로젠택배");
-  Courier("우체국");
-  Exec("UPDATE RentOrder SET SendCoprCd = ? WHERE RentKey = ?", {code, key});
-  auto& d = forms::Get<dlgUpdateSend>();
-  d.ShowModeless();
-  d.Sp_GetSend(int(key));
-  d.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-  d.txtUpdate(3)->setFocus();
-  d.txtUpdate(3)->selectAll();
-  testsupport::TypeText(d.txtUpdate(3), "우체");
-  QString searched;
-  OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
-  QTest::mouseClick(d.BtnSelect(0), Qt::LeftButton);
-  EXPECT_EQ(searched, "우체");
-  EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
-  EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
 }
 
 // No row updated is a failure: the user is told, nothing claims success and
