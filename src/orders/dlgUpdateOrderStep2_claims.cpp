@@ -27,6 +27,8 @@ using namespace vb;
 
 namespace {
 
+using orders::TextOrNull;
+
 constexpr int kFirstLineBox = 4;
 constexpr int kLineBoxes = 5;
 constexpr int kFeeBox = 7;
@@ -191,9 +193,9 @@ void dlgUpdateOrderStep2::RefreshClaimLine() {
 
 void dlgUpdateOrderStep2::FillClaimLine(orders::OrderLine& line, const QString& goodCd) const {
   const QStringList v = claimLines_.value(goodCd.trimmed());
-  line.SuVendorNm = orders::TextOrNull(v.value(0));
-  line.SuVendorRegNo = orders::TextOrNull(v.value(1));
-  line.SuProductCd = orders::TextOrNull(v.value(2));
+  line.SuVendorNm = TextOrNull(v.value(0));
+  line.SuVendorRegNo = TextOrNull(v.value(1));
+  line.SuProductCd = TextOrNull(v.value(2));
   // The checks of the save refused what is no fee or no days; anything else
   // still goes as typed and the procedure refuses it.
   const QString fee = v.value(3).trimmed();

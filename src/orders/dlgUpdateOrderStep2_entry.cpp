@@ -148,20 +148,20 @@ const bool kCustomerPick = [] {
       if (!altFill) {
         f->BCustNm->setEditText(cell(19));
         f->txtUpdate(9)->setText(cell(20).isEmpty() ? cell(21) : cell(20));
-    }
-    f->txtUpdate(10)->setText(cell(15));
-    f->txtUpdate(11)->setText(cell(16));
-    f->txtUpdate(12)->setText(cell(17));
-    f->txtUpdate(13)->setText(cell(18));
-    f->txtUpdate(22)->setText(cell(31));
-    f->txtUpdate(23)->setText(cell(28));
-    f->txtUpdate(24)->setText(cell(32));
-    if (cell(22).isEmpty()) f->CbTax->setCurrentIndex(0);
-    else SetIndexFromCell(f->CbTax, cell(22));
-    f->RememberCustomerKey();
-    // Each pick sets the save button from its own outcome: only a spent
-    // coupon keeps the order from being saved.
-    f->BtnFunc(0)->setEnabled(true);
+      }
+      f->txtUpdate(10)->setText(cell(15));
+      f->txtUpdate(11)->setText(cell(16));
+      f->txtUpdate(12)->setText(cell(17));
+      f->txtUpdate(13)->setText(cell(18));
+      f->txtUpdate(22)->setText(cell(31));
+      f->txtUpdate(23)->setText(cell(28));
+      f->txtUpdate(24)->setText(cell(32));
+      if (cell(22).isEmpty()) f->CbTax->setCurrentIndex(0);
+      else SetIndexFromCell(f->CbTax, cell(22));
+      f->RememberCustomerKey();
+      // Each pick sets the save button from its own outcome: only a spent
+      // coupon keeps the order from being saved.
+      f->BtnFunc(0)->setEnabled(true);
     }
     const QString level = cell(14);
     if (level == QLatin1String("53")) {

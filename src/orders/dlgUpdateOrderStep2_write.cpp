@@ -19,6 +19,8 @@
 
 namespace {
 
+using orders::TextOrNull;
+
 // Null for an empty text, else the number as plain text ("1,200" -> "1200",
 // "2.5" stays); a text that is no number throws the conversion error.
 QVariant N(const QString& text) {
@@ -40,12 +42,12 @@ QVariant ItemData(const QComboBox* c) {
 
 orders::OrderLine dlgUpdateOrderStep2::SaveOrderLines(int row) const {
   orders::OrderLine line;
-  line.GoodCd = orders::TextOrNull(GetCellText(fpSpreadRent, 1, row));
+  line.GoodCd = TextOrNull(GetCellText(fpSpreadRent, 1, row));
   line.GoodNm = GetCellText(fpSpreadRent, 2, row);
-  line.RSerialNo = orders::TextOrNull(GetCellText(fpSpreadRent, 3, row));
+  line.RSerialNo = TextOrNull(GetCellText(fpSpreadRent, 3, row));
   // The client variant keeps the approval time on every line.
   if (IsCorlinLicensee() && !PlApproveDt->text().trimmed().isEmpty()) line.RSerialNo = PlApproveDt->text().trimmed();
-  line.RBarCode = orders::TextOrNull(GetCellText(fpSpreadRent, 6, row));
+  line.RBarCode = TextOrNull(GetCellText(fpSpreadRent, 6, row));
   line.GoodAmt = ReadWon(GetCellText(fpSpreadRent, 4, row));
   line.GoodVat = ReadWon(GetCellText(fpSpreadRent, 5, row));
   FillClaimLine(line, GetCellText(fpSpreadRent, 1, row));
@@ -60,57 +62,57 @@ orders::OrderWrite dlgUpdateOrderStep2::OrderValues() const {
   // customer name keeps the key it has (none for a new one).
   w.writeCustomer = !FieldText(2).isEmpty();
   orders::OrderCustomer& c = w.customer;
-  c.CustCd = orders::TextOrNull(TagOf(txtUpdate(2)));
+  c.CustCd = TextOrNull(TagOf(txtUpdate(2)));
   c.CustType = QString::number(qMax(0, CbCustType->currentIndex()));
-  c.CustNm = orders::TextOrNull(FieldText(2));
-  c.CorpNm = orders::TextOrNull(FieldText(22));
-  c.RePreNm = orders::TextOrNull(FieldText(23));
-  c.JuminNo = orders::TextOrNull(FieldText(4));
-  c.TelNo = orders::TextOrNull(FieldText(6));
-  c.HPhoneNo = orders::TextOrNull(FieldText(7));
-  c.CustLevel = orders::TextOrNull(TagOf(txtUpdate(5)));
-  c.Zipcode = orders::TextOrNull(FieldText(10));
-  c.Address1 = orders::TextOrNull(FieldText(11));
-  c.Address2 = orders::TextOrNull(FieldText(12));
-  c.MailAddr = orders::TextOrNull(FieldText(13));
+  c.CustNm = TextOrNull(FieldText(2));
+  c.CorpNm = TextOrNull(FieldText(22));
+  c.RePreNm = TextOrNull(FieldText(23));
+  c.JuminNo = TextOrNull(FieldText(4));
+  c.TelNo = TextOrNull(FieldText(6));
+  c.HPhoneNo = TextOrNull(FieldText(7));
+  c.CustLevel = TextOrNull(TagOf(txtUpdate(5)));
+  c.Zipcode = TextOrNull(FieldText(10));
+  c.Address1 = TextOrNull(FieldText(11));
+  c.Address2 = TextOrNull(FieldText(12));
+  c.MailAddr = TextOrNull(FieldText(13));
   c.AgentCd = gAgentCd != 0 ? QVariant(gAgentCd) : QVariant();
-  c.BCustNm = orders::TextOrNull(BCustNm->currentText());
-  c.BTelNo = orders::TextOrNull(FieldText(9));
+  c.BCustNm = TextOrNull(BCustNm->currentText());
+  c.BTelNo = TextOrNull(FieldText(9));
   c.TaxType = CbTax->currentIndex() == 2 ? QStringLiteral("2") : QStringLiteral("1");
-  c.Remark = orders::TextOrNull(FieldText(24));
+  c.Remark = TextOrNull(FieldText(24));
   c.AdminCd = gAdminCd;
   orders::OrderHeader& h = w.header;
-  h.RentKey = orders::TextOrNull(RentKeyTag());
+  h.RentKey = TextOrNull(RentKeyTag());
   h.RStatus = QString::number(CbStatus->currentData().toInt());
   h.RType = QString::number(qMax(0, CbType->currentIndex()));
   const QString rentCd = lblOrderNo->text().trimmed();
   h.RentCd = (rentCd.isEmpty() || rentCd == QStringLiteral("자동생성")) ? QVariant() : QVariant(rentCd);
-  h.OrderDt = orders::TextOrNull(FieldText(0));
-  h.S_Dt = orders::TextOrNull(txtSDt(0)->text());
-  h.S_Time = orders::TextOrNull(txtSDt(1)->text());
-  h.S_Min = orders::TextOrNull(txtSDt(2)->text());
-  h.E_Dt = orders::TextOrNull(txtEDt(0)->text());
-  h.E_Time = orders::TextOrNull(txtEDt(1)->text());
-  h.E_Min = orders::TextOrNull(txtEDt(2)->text());
-  h.RentDateNm = orders::TextOrNull(PlOrderDate->text());
+  h.OrderDt = TextOrNull(FieldText(0));
+  h.S_Dt = TextOrNull(txtSDt(0)->text());
+  h.S_Time = TextOrNull(txtSDt(1)->text());
+  h.S_Min = TextOrNull(txtSDt(2)->text());
+  h.E_Dt = TextOrNull(txtEDt(0)->text());
+  h.E_Time = TextOrNull(txtEDt(1)->text());
+  h.E_Min = TextOrNull(txtEDt(2)->text());
+  h.RentDateNm = TextOrNull(PlOrderDate->text());
   h.InShip = Position(CbShip(0));
   h.OutShip = Position(CbShip(1));
   h.InAgentCd = ItemData(CbAgent(0));
   h.OutAgentCd = ItemData(CbAgent(1));
-  h.CustCd = orders::TextOrNull(TagOf(txtUpdate(2)));
+  h.CustCd = TextOrNull(TagOf(txtUpdate(2)));
   // A rate is stored as typed, decimals included.
   h.RateCnt = N(FieldText(15));
   h.RateAmt = N(FieldText(16));
-  h.RateNm = orders::TextOrNull(PlRate->text());
-  h.RGoodCd = fpSpreadRent->MaxRows() > 0 ? orders::TextOrNull(GetCellText(fpSpreadRent, 1, 1)) : QVariant();
+  h.RateNm = TextOrNull(PlRate->text());
+  h.RGoodCd = fpSpreadRent->MaxRows() > 0 ? TextOrNull(GetCellText(fpSpreadRent, 1, 1)) : QVariant();
   h.RentCnt = fpSpreadRent->MaxRows();
   h.RentAmt = N(FieldText(14));
   h.RentToTalAmt = N(FieldText(17));
   h.RTaxType = QString::number(qMax(0, CbTax->currentIndex()));
-  h.OverTime = orders::TextOrNull(PlOrderOver->text());
+  h.OverTime = TextOrNull(PlOrderOver->text());
   h.OverMoney = N(FieldText(18));
-  h.InDt = orders::TextOrNull(P_lINDt->text());
-  h.OutDt = orders::TextOrNull(Pl_OUTDt->text());
+  h.InDt = TextOrNull(P_lINDt->text());
+  h.OutDt = TextOrNull(Pl_OUTDt->text());
   h.InAdminCd = ItemData(CbAdmin(0));
   h.OutAdminCd = ItemData(CbAdmin(1));
   for (int i = 0; i < 6; ++i) {
@@ -118,26 +120,26 @@ orders::OrderWrite dlgUpdateOrderStep2::OrderValues() const {
     h.OrderAddAmt[i] = ReadWon(txtUpdateRentAmt(i)->text());
   }
   h.SendCoprCd = N(TagOf(txtUpdate(19)));
-  h.SendDt = orders::TextOrNull(FieldText(20));
-  h.SendNo = orders::TextOrNull(FieldText(21));
+  h.SendDt = TextOrNull(FieldText(20));
+  h.SendNo = TextOrNull(FieldText(21));
   h.SendStatus = QString::number(qMax(0, CbSendType->currentIndex()));
-  h.UseRemark1 = orders::TextOrNull(FieldText(25));
-  h.UseRemark2 = orders::TextOrNull(FieldText(26));
-  h.OrderNm = orders::TextOrNull(FieldText(48));
-  h.OrderTelNo = orders::TextOrNull(FieldText(49));
-  h.B_CustNm = orders::TextOrNull(BCustNm->currentText());
-  h.B_TelNo = orders::TextOrNull(FieldText(9));
-  h.Remark = orders::TextOrNull(FieldText(50));
+  h.UseRemark1 = TextOrNull(FieldText(25));
+  h.UseRemark2 = TextOrNull(FieldText(26));
+  h.OrderNm = TextOrNull(FieldText(48));
+  h.OrderTelNo = TextOrNull(FieldText(49));
+  h.B_CustNm = TextOrNull(BCustNm->currentText());
+  h.B_TelNo = TextOrNull(FieldText(9));
+  h.Remark = TextOrNull(FieldText(50));
   if (w.corlin) {
     h.ApproveCd = ItemData(CbApproveCd);
-    h.ApproveDt = orders::TextOrNull(PlApproveDt->text());
+    h.ApproveDt = TextOrNull(PlApproveDt->text());
   }
   h.RAgentCd = gAgentCd != 0 ? QVariant(gAgentCd) : QVariant();
   h.AdminCd = gAdminCd;
-  h.SuOrderParty = orders::TextOrNull(txtClaim(0)->text());
-  h.SuCareNm = orders::TextOrNull(txtClaim(1)->text());
-  h.SuCareNo = orders::TextOrNull(txtClaim(2)->text());
-  h.SuOrderNo = orders::TextOrNull(txtClaim(3)->text());
+  h.SuOrderParty = TextOrNull(txtClaim(0)->text());
+  h.SuCareNm = TextOrNull(txtClaim(1)->text());
+  h.SuCareNo = TextOrNull(txtClaim(2)->text());
+  h.SuOrderNo = TextOrNull(txtClaim(3)->text());
   for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) w.lines << SaveOrderLines(r);
   return w;
 }
