@@ -2,6 +2,7 @@
 #include "orders/OrderFormTestKit.h"
 
 #include "orders/dlgUpdateOrderStep1.h"
+#include "codes/dlgBasicCode.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "core/DBConnect.h"
@@ -905,6 +906,47 @@ TEST_F(OrderFormTest, FieldsTakeTheirKeysMasksAndLimitsAsTyped) {
   f.txtUpdate(24)->setFocus();
   QTest::keyClick(f.txtUpdate(24), Qt::Key_Return);
   EXPECT_TRUE(f.txtUpdate(15)->hasFocus());
+}
+
+// The field map's design: the focus tint on every box but the contract date,
+// the level, the courier and the send date, shared with the box's panel; the
+// period boxes in panels of their own; the maximum lengths; the level and the
+// courier typed as the picker's search; the contract date's calendar button
+// beside its box.
+TEST_F(OrderFormTest, FocusTintsPanelsLengthsAndTheTypedSearchOfThePickers) {
+  auto& f = NewOrder();
+  const QColor tint(255, 224, 192);
+  for (int i : f.txtUpdate.Indexes()) {
+    SCOPED_TRACE(i);
+    f.txtUpdate(i)->setFocus();
+    const bool tinted = f.txtUpdate(i)->palette().color(QPalette::Base) == tint;
+    EXPECT_EQ(tinted, i != 0 && i != 5 && i != 19 && i != 20);
+    if (tinted) EXPECT_EQ(f.PLtxtBack(i)->palette().color(QPalette::Window), tint);
+  }
+  f.txtEDt(1)->setFocus();
+  EXPECT_EQ(f.txtEDt(1)->palette().color(QPalette::Base), tint);
+  EXPECT_EQ(f.PlEDt(1)->palette().color(QPalette::Window), tint);
+  f.txtSDt(0)->setFocus();
+  EXPECT_EQ(f.PlEDt(1)->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(f.PlSDt(0)->palette().color(QPalette::Window), tint);
+
+  for (const auto& [index, length] : {std::pair{2, 100}, {13, 100}, {24, 500}, {20, 10}, {15, 5}})
+    EXPECT_EQ(f.txtUpdate(index)->maxLength(), length) << index;
+  EXPECT_GT(f.BtnRentDt(2)->x(), f.PLtxtBack(0)->x());
+
+  for (const auto& [index, button] : {std::pair{5, 2}, {19, 3}}) {
+    SCOPED_TRACE(index);
+    f.txtUpdate(index)->setText("한진택배");
+    f.txtUpdate(index)->setProperty("Tag", "7");
+    f.txtUpdate(index)->setFocus();
+    f.txtUpdate(index)->selectAll();
+    testsupport::TypeText(f.txtUpdate(index), "우체");
+    EXPECT_EQ(TagOf(f.txtUpdate(index)), "");  // a search, not a choice
+    QString searched;
+    OnModal("dlgBasicCode", [&](Form& d) { searched = static_cast<dlgBasicCode&>(d).TxtSerch->text(); });
+    f.BtnSelect_Click(button);
+    EXPECT_EQ(searched, "우체");
+  }
 }
 
 TEST_F(OrderFormTest, TheOrderUpdatesItsCustomerButNotTheirStatusBranchOrTaxTypeAndANewNameIsANewCustomer) {
