@@ -274,7 +274,10 @@ void dlgUpdateOrderStep2::BuildTitleBar(QVBoxLayout* root) {
   LblRegDt.Set(0, NewLabel(this, QString()));
   LblRegDt.Set(1, NewLabel(this, QString()));
   // The four calendar buttons: 0 start, 1 return, 2 contract date, 3 send date.
-  for (int i = 0; i < 4; ++i) BtnRentDt.Set(i, NewButton(this, QStringLiteral("..")));
+  for (int i = 0; i < 4; ++i) {
+    BtnRentDt.Set(i, NewButton(this, QStringLiteral("..")));
+    BtnRentDt(i)->setMaximumWidth(BtnRentDt(i)->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
+  }
   auto* bar = new QHBoxLayout;
   bar->addWidget(PLTitle1);
   bar->addWidget(PLTitle, 1);
@@ -300,6 +303,7 @@ void dlgUpdateOrderStep2::BuildContractPanel(QVBoxLayout* column) {
       QLineEdit* b = NewPanelBox(this, QStringLiteral("%1_%2").arg(start ? "txtSDt" : "txtEDt").arg(i), panel);
       b->setMaxLength(i == 0 ? 10 : 2);
       b->setAlignment(Qt::AlignCenter);
+      b->setMinimumWidth(b->fontMetrics().horizontalAdvance(i == 0 ? QStringLiteral("0000-00-000") : QStringLiteral("000")));
       InstallFocusTint(b, panel);
       (start ? txtSDt : txtEDt).Set(i, b);
       (start ? PlSDt : PlEDt).Set(i, panel);
