@@ -28,7 +28,6 @@ using namespace vb;
 
 namespace {
 
-const QString kCashCodeCrlf = QStringLiteral("\r\n");
 const QString kNotEditable = QStringLiteral("수정불가 : 시스템 기본 코드입니다. 수정 하실수가 없습니다.!!");
 
 // Items below this code stand for the fee types of rental payments.
@@ -558,7 +557,7 @@ void dlgCashCode::DeleteCategory() {
                           {code->toLongLong()}, true);
   });
   TrapSilently([] { DBCloseAll(); });
-  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정분류에 등록된 하위 계정과목이 있습니다.") + kCashCodeCrlf + kCashCodeCrlf +
+  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정분류에 등록된 하위 계정과목이 있습니다.") + kCrlf + kCrlf +
                            QStringLiteral("오른쪽 리스트에서 확인하여 주십시오!!!"));
   if (result != Written::Refused) ReloadCategories();
 }
@@ -651,7 +650,7 @@ void dlgCashCode::DeleteItem() {
                           {code->toLongLong()}, true);
   });
   TrapSilently([] { DBCloseAll(); });
-  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCashCodeCrlf + kCashCodeCrlf +
+  ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCrlf + kCrlf +
                            QStringLiteral("현금출납관리에서 확인하여 주십시오!!!"));
   if (result != Written::Refused) LoadItems();
 }

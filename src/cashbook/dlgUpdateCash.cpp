@@ -40,7 +40,7 @@ namespace {
 
 const QString kTitleRow = QStringLiteral("   ---    계정과목   ---");
 
-const bool kPickerRows = [] {
+const bool kUpdateCashPickerRows = [] {
   // The payment means from the code picker.
   codepicker::RegisterField<dlgUpdateCash>(QStringLiteral("dlgUpdateCash"), 4);
   // A trade partner as the counterpart: its key into the Tag, its name into the text.

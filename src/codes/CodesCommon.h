@@ -2,6 +2,7 @@
 #pragma once
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
+#include "core/ModFuncPublic.h"
 #include "platform/forms/ControlArray.h"
 
 #include <QColor>
@@ -16,7 +17,6 @@ class Spread;
 
 namespace codes {
 
-inline const QString kCrlf = QStringLiteral("\r\n");
 
 // The code screens' list look over core's InitSpread: read-only static text,
 // their selection colour, no row headings, no rows. Hidden columns, number

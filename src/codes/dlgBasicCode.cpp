@@ -193,7 +193,7 @@ void dlgBasicCode::DeleteCode(int row) {
                                          QStringLiteral("으로 등록된 입금타입이 있습니다. 삭제 하실수 없습니다.")
                                    : QStringLiteral("기초코드 삭제 : ") + name + QStringLiteral("(으)로 등록된 ") + where +
                                          QStringLiteral("이(가) 있습니다. 삭제 하실수 없습니다.");
-      MsgBox(text + codes::kCrlf + codes::kCrlf + QStringLiteral("비사용시 '사용안함'으로 수정하시길 바랍니다."),
+      MsgBox(text + kCrlf + kCrlf + QStringLiteral("비사용시 '사용안함'으로 수정하시길 바랍니다."),
              vbOKOnly + vbCritical, QStringLiteral("삭제불가!"));
       DBCloseAll();
       return;

@@ -314,9 +314,9 @@ void frmbasicCode::DeleteCode() {
     return;
   }
   const QString text = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
-                       QStringLiteral("을(를) 삭제하시겠습니까.?") + codes::kCrlf + codes::kCrlf +
+                       QStringLiteral("을(를) 삭제하시겠습니까.?") + kCrlf + kCrlf +
                        QStringLiteral("※ 주의 : 이미 사용된 기초코드를 삭제 하실 경우 항목명의 표기가 되지 않습니다. ") +
-                       codes::kCrlf + codes::kCrlf +
+                       kCrlf + kCrlf +
                        QStringLiteral("가급적 '사용안함'처리를 하셔서 과거내역을 안전하게 보관하시길 바랍니다. ");
   if (MsgBox(text, vbYesNo + vbQuestion, QStringLiteral("기초코드 삭제")) == vbYes) {
     Trap([&] {

@@ -118,6 +118,16 @@ void SetBusy(int flag, QWidget* form) {
   else if (flag == 0) form->unsetCursor();
 }
 
+BusyGuard::BusyGuard(QWidget* form) : previous_(gBusy), form_(form) { SetBusy(-1, form); }
+
+void BusyGuard::Renew() { SetBusy(-1, form_); }
+
+BusyGuard::~BusyGuard() {
+  // An outer guard keeps its hourglass; the outermost one takes it away.
+  if (previous_ == 0) SetBusy(0, form_);
+  else gBusy = previous_;
+}
+
 void EnterToNext(int& keyAscii, QWidget* next) {
   Trap([&] {
     if (keyAscii != kKeyEnter) return;
@@ -354,8 +364,6 @@ QString MidAnsiByte(const QString& text, int start, int length) {
 }
 
 QString NoBlanks(QString text) { return text.remove(u' '); }
-
-QString GroupedNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 QString DigitsOnly(const QString& text) {
   QString out;

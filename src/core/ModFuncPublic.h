@@ -6,6 +6,7 @@
 // text on its own output, so the change its own write causes settles at once.
 #pragma once
 #include <QColor>
+#include <QPointer>
 #include <QString>
 
 class QLineEdit;
@@ -19,6 +20,24 @@ inline const QColor kFocusTint{255, 224, 192};
 
 // gBusy := flag; -1 shows the hourglass on the form, 0 its default pointer.
 void SetBusy(int flag, QWidget* form);
+
+// gBusy held for one scope: raised (with the hourglass on `form`, when given)
+// on construction and put back as it was on every way out, a return or an
+// exception alike. Work that changes amounts recalculates after the scope,
+// since the handlers it would trigger do nothing while the flag is up.
+class BusyGuard {
+ public:
+  explicit BusyGuard(QWidget* form = nullptr);
+  ~BusyGuard();
+  BusyGuard(const BusyGuard&) = delete;
+  BusyGuard& operator=(const BusyGuard&) = delete;
+  // Raises the flag again after an error report inside the scope took it down.
+  void Renew();
+
+ private:
+  int previous_;
+  QPointer<QWidget> form_;  // a form closed inside the scope is left alone
+};
 
 // Character codes handed to the key handlers (0 swallows the key).
 constexpr int kKeyBack = 8, kKeyTab = 9, kKeyEnter = 13;
@@ -80,10 +99,12 @@ int LenAnsiBytes(const QString& text);
 QString MidAnsiByte(const QString& text, int start, int length);
 // The ASCII digits of the text, in order.
 QString DigitsOnly(const QString& text);
+// The line break of message texts.
+inline const QString kCrlf = QStringLiteral("\r\n");
+
 // The text without its blanks.
 QString NoBlanks(QString text);
-// A whole number with thousands separators: 1234567 as "1,234,567".
-QString GroupedNumber(qint64 n);
+
 
 // --- registration numbers -------------------------------------------------------
 

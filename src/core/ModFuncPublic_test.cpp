@@ -251,3 +251,32 @@ TEST_F(ModFuncPublicTest, Conversions) {
   EXPECT_EQ(MidAnsiByte(QStringLiteral("가a나"), 3, 3), QStringLiteral("a나"));
   EXPECT_EQ(MidAnsiByte(QStringLiteral("가a나"), 1, 2), QStringLiteral("가"));
 }
+
+// The scoped busy flag: every way out puts back what was there, an outer
+// scope keeps its flag and hourglass, and an error report inside is renewed.
+TEST_F(ModFuncPublicTest, TheBusyGuardPutsTheFlagBackOnEveryWayOut) {
+  QWidget form;
+  gBusy = 0;
+  {
+    BusyGuard outer(&form);
+    EXPECT_EQ(gBusy, -1);
+    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    {
+      BusyGuard inner(&form);
+      EXPECT_EQ(gBusy, -1);
+    }
+    EXPECT_EQ(gBusy, -1);  // the outer scope still holds it
+    EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    gBusy = 0;  // as an error report does
+    outer.Renew();
+    EXPECT_EQ(gBusy, -1);
+  }
+  EXPECT_EQ(gBusy, 0);
+  EXPECT_NE(form.cursor().shape(), Qt::WaitCursor);
+  try {
+    BusyGuard busy;
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(gBusy, 0);
+}

@@ -23,6 +23,7 @@
 #include "platform/forms/MonthView.h"
 #include "platform/clock/AppClock.h"
 #include "core/KeyAscii.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgUpdateCustomerSub.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -63,13 +64,13 @@ const QString kUpdateCustomerModule = QStringLiteral("C0000");
 const QString kUpdateCustomerAgentTitle = QStringLiteral("     --  영업소 --");
 
 // Byte limits of the fields, no wider than their columns.
-struct FieldDef {
+struct UpdateCustomerFieldDef {
   int index;
   const char* label;
   int bytes;  // 0: no limit
   bool readOnly;
 };
-const FieldDef kUpdateCustomerFields[] = {
+const UpdateCustomerFieldDef kUpdateCustomerFields[] = {
     {0, "고객번호", 0, true},   {1, "고객성명", 50, false},   {2, "주민등록번호", 14, false},
     {3, "사업자명", 50, false}, {4, "대표자명", 50, false},   {5, "전화번호", 15, false},
     {6, "고객등급", 50, false}, {7, "휴대번호", 15, false},   {8, "팩스번호", 15, false},
@@ -87,20 +88,6 @@ const FieldDef kUpdateCustomerFields[] = {
 };
 constexpr int kCodeFields[] = {6, 15, 31, 37};
 
-QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
-void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
-
-// Null for an empty trimmed text, else the trimmed text.
-QVariant T(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
-// Null for an empty text, else the number as plain digits ("1,200,000" ->
-// "1200000"); a text that is no number throws.
-QVariant N(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(FormatAmount(t, QString()));
-}
 // Row position; row 0 of a list with a title row stands for Null.
 QVariant Position(const QComboBox* combo, bool titleRow) {
   const int i = combo->currentIndex();
@@ -187,7 +174,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   root->addLayout(title);
 
   // Fields in their frames.
-  for (const FieldDef& f : kUpdateCustomerFields) {
+  for (const UpdateCustomerFieldDef& f : kUpdateCustomerFields) {
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::Box);
     frame->setAutoFillBackground(true);
@@ -824,9 +811,9 @@ bool dlgUpdateCustomer::SaveCustomer() {
     };
     const QString tag0 = TagOf(txtUpdate(0)).trimmed();
     if (!pboolAdd) add("@CustCd", adInteger, 0, tag0.isEmpty() ? QVariant() : QVariant(tag0.toLongLong()));
-    auto text = [this](int i) { return T(txtUpdate(i)->text()); };
-    auto number = [this](int i) { return N(txtUpdate(i)->text()); };
-    auto tag = [this](int i) { return T(TagOf(txtUpdate(i))); };
+    auto text = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
+    auto number = [this](int i) { return AmountOrNull(txtUpdate(i)->text()); };
+    auto tag = [this](int i) { return TextOrNull(TagOf(txtUpdate(i))); };
     auto flag = [this](int i) { return ChkService(i)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
     const int agentRow = CbAgent->currentIndex();
     const QVariant agent = agentRow <= 0 ? QVariant() : CbAgent->currentData();
@@ -851,7 +838,7 @@ bool dlgUpdateCustomer::SaveCustomer() {
     add("@AgentCd", adInteger, 0, agent);
     add("@BirthDt", adChar, 10, text(16));
     add("@MarryDt", adChar, 10, text(17));
-    add("@BCustNm", adVarChar, 50, T(BCustNm->currentText()));
+    add("@BCustNm", adVarChar, 50, TextOrNull(BCustNm->currentText()));
     add("@BJuminNo", adVarChar, 50, text(19));
     add("@BTelNo", adVarChar, 50, text(20));
     add("@BHPhoneNo", adVarChar, 50, text(21));
@@ -878,8 +865,8 @@ bool dlgUpdateCustomer::SaveCustomer() {
     add("@C_Card_Month", adChar, 2, text(42));
     add("@LoginID", adVarChar, 20, QVariant());
     add("@LoginPwd", adVarChar, 20, QVariant());
-    add("@Img_Path", adVarChar, 255, T(TagOf(PlImgSource(0))));
-    add("@Remark", adVarChar, 255, T(txtUpdate22->toPlainText()));
+    add("@Img_Path", adVarChar, 255, TextOrNull(TagOf(PlImgSource(0))));
+    add("@Remark", adVarChar, 255, TextOrNull(txtUpdate22->toPlainText()));
     const QVariant staff = gAdminCd == 0 ? QVariant() : QVariant(gAdminCd);
     if (pboolAdd) {
       add("@AdminCd", adInteger, 0, staff);
@@ -1030,7 +1017,7 @@ void dlgUpdateCustomer::LoadHistory() {
 namespace {
 
 int ByteLimitOf(int index) {
-  for (const FieldDef& f : kUpdateCustomerFields)
+  for (const UpdateCustomerFieldDef& f : kUpdateCustomerFields)
     if (f.index == index) return f.bytes;
   return 0;
 }

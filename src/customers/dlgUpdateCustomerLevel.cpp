@@ -1,3 +1,4 @@
+#include "core/ScreenValues.h"
 #include "core/ModFuncPublic.h"
 #include "customers/dlgUpdateCustomerLevel.h"
 

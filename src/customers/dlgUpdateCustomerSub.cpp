@@ -10,6 +10,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -36,14 +37,6 @@ namespace {
 
 const QString kUpdateCustomerSubModule = QStringLiteral("C0000");
 
-QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
-void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
-
-// Null for a text that is empty once trimmed.
-QVariant T(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 }  // namespace
 
@@ -398,8 +391,8 @@ void dlgUpdateCustomerSubAction::Save() {
   if (!CheckRequired(txtUpdate(0), LblTitle(0)->text().remove(u' '))) return;
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   DBOpenConnectionWithRetry();
-  const QVariantList fields = {T(txtUpdate(0)->text()), T(txtUpdate(2)->text()), T(txtUpdate(1)->text()),
-                               T(txtUpdate(3)->text()), T(txtUpdate(4)->text()), T(txtUpdate5->toPlainText())};
+  const QVariantList fields = {TextOrNull(txtUpdate(0)->text()), TextOrNull(txtUpdate(2)->text()), TextOrNull(txtUpdate(1)->text()),
+                               TextOrNull(txtUpdate(3)->text()), TextOrNull(txtUpdate(4)->text()), TextOrNull(txtUpdate5->toPlainText())};
   SetBusy(-1, this);
   bool written = false;
   if (pboolAdd) {

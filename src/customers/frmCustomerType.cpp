@@ -1,5 +1,6 @@
 #include "customers/frmCustomerType.h"
 
+#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"

@@ -1,5 +1,6 @@
 #include "goods/dlgGoodFullDelete.h"
 
+#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"

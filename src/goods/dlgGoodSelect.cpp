@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "goods/GoodCategory.h"
 #include "goods/GoodsGrid.h"
 #include "goods/GoodsRecord.h"
@@ -101,9 +102,9 @@ int AppendSaleLines(Spread* grid, const PickedGoods& picked, int taxMode) {
     grid->SetText(6, row, price);
     const SaleAmounts a = SaleLineAmounts(AmountOf(price), taxMode);
     if (taxMode == 1 || taxMode == 2) {
-      grid->SetText(7, row, GroupedNumber(a.supply));
-      grid->SetText(8, row, GroupedNumber(a.vat));
-      grid->SetText(9, row, GroupedNumber(a.total));
+      grid->SetText(7, row, Won(a.supply, WonZero::Shown));
+      grid->SetText(8, row, Won(a.vat, WonZero::Shown));
+      grid->SetText(9, row, Won(a.total, WonZero::Shown));
     } else {
       grid->SetText(7, row, price);
       grid->SetText(8, row, QString());

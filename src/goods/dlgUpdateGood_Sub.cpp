@@ -15,6 +15,7 @@
 #include "core/ModfuncModule.h"
 #include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
 #include "goods/GoodsRecord.h"
@@ -112,8 +113,6 @@ struct PickerRow {
 };
 const PickerRow kPickers[] = {{21, "04"}, {22, "05"}, {6, "12"}, {7, "13"}, {8, "14"}, {14, ""}, {18, "16"}, {19, "17"}};
 
-QString TagOf(const QObject* o) { return codepicker::Tag(o); }
-void SetTag(QObject* o, const QString& t) { codepicker::SetTag(o, t); }
 
 QVariant KeyOrNull(const QString& tag) {
   bool ok = false;
@@ -596,7 +595,7 @@ void dlgUpdateGood_Sub::WireFields() {
   // Only a pick sets a picker field's key: typing drops it.
   for (const PickerRow& p : kPickers) {
     QLineEdit* box = txtUpdate(p.field);
-    connect(box, &QLineEdit::textEdited, box, [box] { SetTag(box, QString()); });
+    connect(box, &QLineEdit::textEdited, box, [box] { SetTagOf(box, QString()); });
   }
   // Money fields.
   QList<QLineEdit*> money{txtUpdate(1), txtUpdate(15), txtUpdate(16), txtUpdate(17), txtUpdate(23)};
@@ -741,7 +740,7 @@ QString dlgUpdateGood_Sub::ItemKey() const { return TagOf(txtUpdate(0)).trimmed(
 void dlgUpdateGood_Sub::ClearItem() {
   for (int i : txtUpdate.Indexes()) {
     txtUpdate(i)->clear();
-    SetTag(txtUpdate(i), QString());
+    SetTagOf(txtUpdate(i), QString());
   }
   for (int i : txtMemo.Indexes()) txtMemo(i)->clear();
   for (int i = 0; i < 20; ++i) txtAmt(i)->clear();
@@ -757,8 +756,8 @@ void dlgUpdateGood_Sub::ClearItem() {
   LblRegDt(1)->clear();
   loadedImgPath_.clear();
   loadedGoodCnt_ = 0;
-  SetTag(PlImgSource(0), QString());
-  SetTag(PicImage(0), QString());
+  SetTagOf(PlImgSource(0), QString());
+  SetTagOf(PicImage(0), QString());
   PicImage(0)->setPixmap(NoPicture());
   BtnAutoInsert->setEnabled(false);
 }
@@ -833,7 +832,7 @@ bool dlgUpdateGood_Sub::FillFromRecord() {
   // Everything is read before the lists are filled: they replace gAdoRs.
   ClearItem();
   ResetHistory();
-  SetTag(txtUpdate(0), key);
+  SetTagOf(txtUpdate(0), key);
   txtUpdate(0)->setText(text("GoodMNo"));
   for (const Plain& p : plains) txtUpdate(p.field)->setText(text(p.column));
   txtMemo(10)->setPlainText(text("GRemark1"));
@@ -846,7 +845,7 @@ bool dlgUpdateGood_Sub::FillFromRecord() {
   txtUpdate(1)->setText(money("GoodCnt"));
   for (const Picked& p : picked) {
     txtUpdate(p.field)->setText(text(p.name));
-    SetTag(txtUpdate(p.field), text(p.key));
+    SetTagOf(txtUpdate(p.field), text(p.key));
   }
   loadedGoodCnt_ = goodCnt;
   CbStatus->setCurrentIndex(status >= 0 && status < CbStatus->count() ? status : 0);
@@ -857,8 +856,8 @@ bool dlgUpdateGood_Sub::FillFromRecord() {
   LblRegDt(0)->setText(regLine);
   LblRegDt(1)->setText(editLine);
   loadedImgPath_ = imgPath;
-  SetTag(PlImgSource(0), imgPath);
-  SetTag(PicImage(0), QString());
+  SetTagOf(PlImgSource(0), imgPath);
+  SetTagOf(PicImage(0), QString());
 
   SetComboAgent(CbAgent, agent, QStringLiteral("    --   영업소   --"));
   SelectStored(CbAgent, agent, QStringLiteral("SELECT AgentNm FROM Agent WHERE AgentCd = ?"), agent.toLongLong());
@@ -920,7 +919,7 @@ QString dlgUpdateGood_Sub::PictureAddress(const QString& host, const QString& st
 
 void dlgUpdateGood_Sub::ShowPicture() {
   PicImage(0)->setPixmap(NoPicture());
-  SetTag(PicImage(0), QString());
+  SetTagOf(PicImage(0), QString());
   const QString stored = TagOf(PlImgSource(0)).trimmed();
   if (stored.isEmpty()) return;
   const QString local = LocalPicturePath(ItemKey(), stored);
@@ -963,13 +962,13 @@ void dlgUpdateGood_Sub::BtnPic_Click(int index) {
       }
       file = file.trimmed();
       if (file.isEmpty() || !QFileInfo::exists(file)) return;
-      SetTag(PicImage(0), QFileInfo(file).absoluteFilePath());
+      SetTagOf(PicImage(0), QFileInfo(file).absoluteFilePath());
       QPixmap pm(file);
       PicImage(0)->setPixmap(pm.isNull() ? NoPicture()
                                          : pm.scaled(180, 135, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else if (index == 1) {
-      SetTag(PicImage(0), QString());
-      SetTag(PlImgSource(0), QString());
+      SetTagOf(PicImage(0), QString());
+      SetTagOf(PlImgSource(0), QString());
       QPixmap pm(AppPath() + QStringLiteral("/Reports/img_Goods.gif"));
       PicImage(0)->setPixmap(pm.isNull() ? NoPicture() : pm);
     } else if (index == 2) {
@@ -1069,7 +1068,7 @@ void dlgUpdateGood_Sub::BtnCancel_Click(int index) {
   if (gBusy != 0 || index < 0 || index > 7) return;
   QLineEdit* field = txtUpdate(kPickers[index].field);
   field->clear();
-  SetTag(field, QString());
+  SetTagOf(field, QString());
 }
 
 void dlgUpdateGood_Sub::CbGood_Click(int index) {
@@ -1114,7 +1113,7 @@ void dlgUpdateGood_Sub::LabelYearButtons() {
   const int year = MonthView->selectedDate().isValid() ? MonthView->selectedDate().year() : appclock::Today().year();
   for (int i = 1; i <= 7; ++i) {
     TrapSilently([&] {
-      SetTag(BtnYear(i - 1), QString::number(year + i));
+      SetTagOf(BtnYear(i - 1), QString::number(year + i));
       BtnYear(i - 1)->setText(QString::number(year + i) + QStringLiteral("년"));
     });
   }
@@ -1126,7 +1125,7 @@ void dlgUpdateGood_Sub::BtnDtSelect_Click(int index) {
     PlMonthView->hide();
     return;
   }
-  SetTag(PlMonthView, QString::number(index));
+  SetTagOf(PlMonthView, QString::number(index));
   PlMonthView->adjustSize();
   const QPoint at = txtUpdate(12 + index)->mapTo(this, QPoint(0, txtUpdate(12 + index)->height()));
   PlMonthView->move(at);
@@ -1141,7 +1140,7 @@ void dlgUpdateGood_Sub::BtnDtSelect_Click(int index) {
 void dlgUpdateGood_Sub::BtnDtCancel_Click(int index) {
   if (index < 0 || index > 1) return;
   txtUpdate(12 + index)->clear();
-  SetTag(txtUpdate(12 + index), QString());
+  SetTagOf(txtUpdate(12 + index), QString());
 }
 
 void dlgUpdateGood_Sub::BtnYear_Click(int index) {

@@ -1,5 +1,6 @@
 #include "goods/frmGoodCurStatus.h"
 
+#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"

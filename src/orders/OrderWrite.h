@@ -134,6 +134,7 @@ extern const QString kNoRentKeyMessage;
 // "123-45-6"), since the central list keeps only those.
 QString BlacklistPrefix(const QString& juminNo);
 
+
 namespace testing {
 // Called before each line is written (1-based); a test throws from it to
 // make that line fail. Returns the hook it replaces.

@@ -8,6 +8,7 @@
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
+#include "core/ScreenValues.h"
 #include "database/RentPeriod.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/OrderExtension.h"
@@ -37,8 +38,6 @@ namespace {
 const QString kUpdateOrderPartCaption = QStringLiteral("대여 연장처리");
 const QColor kUpdateOrderPartWhite(255, 255, 255);
 const QColor kUpdateOrderPartTint(255, 224, 192);  // &HC0E0FF
-
-QString Won(qint64 n) { return n == 0 ? QString() : QLocale(QLocale::English).toString(n); }
 
 QPixmap Mark(bool chosen) { return orders::TickBoxPicture(chosen, QColor(0, 120, 215)); }
 

@@ -314,7 +314,7 @@ dlgUpdateOrderStep1::dlgUpdateOrderStep1() : Form(QStringLiteral("dlgUpdateOrder
 // --- load -------------------------------------------------------------------------------
 
 void dlgUpdateOrderStep1::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QDateTime now = appclock::Now();
     const QString today = now.date().toString(QStringLiteral("yyyy-MM-dd"));
@@ -372,7 +372,6 @@ void dlgUpdateOrderStep1::Form_Load() {
     ResetTitleOnly(6, QStringLiteral("  --   소분류   --"));
     nUpdate = false;
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateOrderStep1::ResetTitleOnly(int index, const QString& title) {
@@ -571,12 +570,11 @@ void dlgUpdateOrderStep1::BtnSelect_Click() {
 
 void dlgUpdateOrderStep1::BtnClear_Click() {
   if (gBusy != 0) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   for (int i = 0; i <= 6; ++i)
     if (CbGoods(i)->count() > 0) CbGoods(i)->setCurrentIndex(0);
   CbSerch->setCurrentIndex(0);
   TxtSerch->clear();
-  SetBusy(0, this);
 }
 
 void dlgUpdateOrderStep1::SelectByBarcode() {
@@ -619,8 +617,8 @@ qint64 dlgUpdateOrderStep1::PeriodMinutes() const {
 void dlgUpdateOrderStep1::SearchTarget() {
   for (int i = 0; i < 3; ++i)
     if (txtSDt(i)->text().trimmed().isEmpty() || txtEDt(i)->text().trimmed().isEmpty()) return;
-  SetBusy(-1, this);
-  const bool ok = Trap([this] {
+  Trap([this] {
+    BusyGuard busy(this);
     Panel1->setText(FormatElapsed(double(PeriodMinutes()) * 60) + QStringLiteral(" 예약"));
     SetCellPicture2(fpSpreadTarget, 3, -1, ImgSelect[0]);
     QVariantList args{txtSDt(0)->text(), txtSDt(1)->text() + txtSDt(2)->text(), txtEDt(0)->text(),
@@ -655,7 +653,6 @@ void dlgUpdateOrderStep1::SearchTarget() {
     }
     ShowSelectCounts();
   });
-  if (ok) SetBusy(0, this);
 }
 
 void dlgUpdateOrderStep1::FillCategory(int index, int level, int parentIndex, const QString& title) {
@@ -669,8 +666,8 @@ void dlgUpdateOrderStep1::FillCategory(int index, int level, int parentIndex, co
 void dlgUpdateOrderStep1::CbGoods_Click(int index) {
   if (gBusy != 0) return;
   if (index == 0 || index == 5 || index == 6) {
-    SetBusy(-1, this);
     const bool ok = Trap([&] {
+      BusyGuard busy(this);
       if (index == 0) {
         if (CodeArg(CbGoods(0)).isNull()) ResetTitleOnly(5, QStringLiteral("  --   중분류   --"));
         else FillCategory(5, 2, 0, QStringLiteral("  --   중분류   --"));
@@ -680,7 +677,6 @@ void dlgUpdateOrderStep1::CbGoods_Click(int index) {
         else FillCategory(6, 3, 5, QStringLiteral("  --   소분류   --"));
       }
     });
-    SetBusy(0, this);
     if (!ok) return;
   }
   BtnSerch_Click();
@@ -696,10 +692,11 @@ void dlgUpdateOrderStep1::CbType_Click() {
 
 void dlgUpdateOrderStep1::CbSerch_Click() {
   if (gBusy != 0) return;
-  SetBusy(-1, this);
-  const int row = CbSerch->currentIndex();
-  SetInputMode(TxtSerch, row == 0 || row >= 4 ? InputMode::Korean : InputMode::Unchanged);
-  SetBusy(0, this);
+  {
+    BusyGuard busy(this);
+    const int row = CbSerch->currentIndex();
+    SetInputMode(TxtSerch, row == 0 || row >= 4 ? InputMode::Korean : InputMode::Unchanged);
+  }
   TxtSerch->setFocus();
 }
 
@@ -1050,14 +1047,16 @@ void dlgUpdateOrderStep1::Apply() {
     return;
   }
   Trap([&] {
-    SetBusy(-1, this);
-    host->HostSDt(0)->setText(txtSDt(0)->text());
-    host->HostEDt(0)->setText(txtEDt(0)->text());
-    for (int i = 1; i < 3; ++i) {
-      host->HostSDt(i)->setText(QString(txtSDt(i)->text()).remove(u' ').trimmed());
-      host->HostEDt(i)->setText(QString(txtEDt(i)->text()).remove(u' ').trimmed());
+    {
+      // The order's period boxes take the period quietly: it is checked here.
+      BusyGuard busy(this);
+      host->HostSDt(0)->setText(txtSDt(0)->text());
+      host->HostEDt(0)->setText(txtEDt(0)->text());
+      for (int i = 1; i < 3; ++i) {
+        host->HostSDt(i)->setText(QString(txtSDt(i)->text()).remove(u' ').trimmed());
+        host->HostEDt(i)->setText(QString(txtEDt(i)->text()).remove(u' ').trimmed());
+      }
     }
-    SetBusy(0, this);
     const QString length = FormatElapsed(double(PeriodMinutes()) * 60);
     Panel1->setText(length);
     host->SetOrderDateCaption(length);

@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgAddressSerch.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -55,17 +56,6 @@ const QString kShips[] = {QStringLiteral("당사방문"), QStringLiteral("택배
                           QStringLiteral("자체운반"), QStringLiteral("화물운송"), QStringLiteral("기타")};
 constexpr quint32 kWhite = 0xFFFFFF, kGrey = 0xF7F7F7, kRed = 255;
 
-QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
-void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
-
-// Whole won as the money fields show it: thousands separators, zero blank.
-QString Won(qint64 v) {
-  if (v == 0) return QString();
-  QString digits = QString::number(v < 0 ? -v : v);
-  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, u',');
-  return v < 0 ? u'-' + digits : digits;
-}
-
 // A stored amount (a number text, maybe with decimals) as the fields show it.
 QString WonText(const QString& value) {
   const QString t = value.trimmed();
@@ -75,15 +65,6 @@ QString WonText(const QString& value) {
   if (!ok) return t;
   return Won(qint64(std::llround(d)));
 }
-
-// A shown amount read back: empty and "0" are 0; commas allowed; anything
-// else that is no number throws the conversion error.
-double ReadAmount(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return 0;
-  return FormatAmount(t, QString()).toDouble();
-}
-qint64 ReadWon(const QString& text) { return qint64(std::llround(ReadAmount(text))); }
 
 bool IsNumberText(const QString& text) {
   const QString t = QString(text).remove(u',').trimmed();
@@ -130,7 +111,7 @@ void SelectPosition(QComboBox* combo, const QString& code) {
 
 // The code picker and the address search hand back into the instance that
 // exists; none: nothing written.
-const bool kPickerRows = [] {
+const bool kUpdateOrderStep2PickerRows = [] {
   codepicker::RegisterField<dlgUpdateOrderStep2>(QStringLiteral("dlgUpdateOrderStep2_05"), 5);
   codepicker::RegisterTarget(QStringLiteral("dlgUpdateOrderStep2_19"), [](const codepicker::PickedCode& code) {
     if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
@@ -144,21 +125,22 @@ const bool kPickerRows = [] {
   return true;
 }();
 
-// The text boxes of the field map: index, maximum length, grey (picked or
-// locked), right-aligned.
-struct FieldDef {
+// The text boxes of the field map: index, maximum length (characters; the
+// byte limits of the columns apply while typing), grey, locked.
+struct UpdateOrderStep2FieldDef {
   int index;
   int maxLength;
   bool grey;
   bool locked;
 };
-const FieldDef kFields[] = {
-    {0, 10, false, true},   {2, 50, false, false},  {4, 14, false, false},  {5, 100, true, true},
-    {6, 15, false, false},  {7, 15, false, false},  {9, 50, false, false},  {10, 8, false, false},
-    {11, 80, false, false}, {12, 80, false, false}, {13, 80, false, false}, {14, 100, false, true},
-    {15, 5, false, false},  {16, 100, false, true}, {17, 100, false, true}, {18, 100, false, false},
-    {19, 100, true, true},  {20, 10, true, false},   {21, 30, false, false}, {22, 50, false, false},
-    {23, 50, false, false}, {24, 500, false, false}, {25, 80, false, false}, {26, 80, false, false},
+// The rate keeps five characters, not three, so that a stored "12.5" loads whole.
+const UpdateOrderStep2FieldDef kFields[] = {
+    {0, 10, false, true},    {2, 100, false, false},  {4, 100, false, false},  {5, 100, true, false},
+    {6, 100, false, false},  {7, 100, false, false},  {9, 100, false, false},  {10, 100, false, false},
+    {11, 100, false, false}, {12, 100, false, false}, {13, 100, false, false}, {14, 100, false, true},
+    {15, 5, false, false},   {16, 100, false, true},  {17, 100, false, true},  {18, 100, false, false},
+    {19, 100, true, false},  {20, 10, true, false},   {21, 100, false, false}, {22, 100, false, false},
+    {23, 100, false, false}, {24, 500, false, false}, {25, 100, false, false}, {26, 100, false, false},
     {48, 100, false, false}, {49, 100, false, false},
 };
 
@@ -166,32 +148,92 @@ const FieldDef kFields[] = {
 
 // --- screen -------------------------------------------------------------------
 
+namespace {
+
+QLabel* NewLabel(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+QPushButton* NewButton(QWidget* parent, const QString& text) { return new QPushButton(text, parent); }
+
+// A numbered section of the form: a framed box with a grid inside.
+QGridLayout* NewSection(QWidget* parent, QVBoxLayout* column, const QString& caption) {
+  auto* box = new QGroupBox(caption, parent);
+  auto* grid = new QGridLayout(box);
+  grid->setContentsMargins(4, 4, 4, 4);
+  column->addWidget(box);
+  return grid;
+}
+
+// A box in a panel of its own, whose background the focus tint shares.
+QLineEdit* NewPanelBox(QWidget* parent, const QString& name, QFrame*& panel) {
+  panel = new QFrame(parent);
+  panel->setFrameShape(QFrame::Box);
+  auto* lay = new QHBoxLayout(panel);
+  lay->setContentsMargins(1, 1, 1, 1);
+  auto* box = new QLineEdit(panel);
+  box->setObjectName(name);
+  box->setFrame(false);
+  lay->addWidget(box);
+  return box;
+}
+
+// A panel's bar of counts and buttons over its grid.
+Spread* AddBarOverGrid(QWidget* parent, QGridLayout* g, QHBoxLayout* bar, const QString& gridName) {
+  g->addLayout(bar, 0, 0);
+  auto* grid = new Spread(parent);
+  grid->setObjectName(gridName);
+  g->addWidget(grid, 1, 0);
+  return grid;
+}
+
+// One caption and its field (with up to two buttons after it) in a grid cell pair.
+void AddPair(QGridLayout* g, int row, int col, QWidget* caption, QWidget* field, QWidget* extra = nullptr,
+             QWidget* extra2 = nullptr) {
+  g->addWidget(caption, row, col);
+  auto* h = new QHBoxLayout;
+  h->addWidget(field, 1);
+  if (extra) h->addWidget(extra);
+  if (extra2) h->addWidget(extra2);
+  g->addLayout(h, row, col + 1);
+}
+
+}  // namespace
+
 dlgUpdateOrderStep2::dlgUpdateOrderStep2() : Form(QStringLiteral("dlgUpdateOrderStep2")) {
   EnterToNext = false;
   SetCaption(QStringLiteral("렌탈 접수"));
-  BuildScreen();
+  BuildTextFields();
+  auto* root = new QVBoxLayout(this);
+  BuildTitleBar(root);
+  auto* columns = new QHBoxLayout;
+  root->addLayout(columns, 1);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 1);
+  columns->addLayout(right, 1);
+  BuildContractPanel(left);
+  BuildCustomerPanel(left);
+  BuildGoodsPanel(left);
+  BuildClaimSection(left);
+  BuildRentPanel(right);
+  BuildDispatchPanel(right);
+  BuildPaymentPanel(right);
+  BuildToolbar(root);
+  BuildPopups();
+  WireScreen();
+  WireEntry();
 }
 
-void dlgUpdateOrderStep2::BuildScreen() {
-  auto* root = new QVBoxLayout(this);
-  auto label = [this](const QString& text) { return new QLabel(text, this); };
-  auto button = [this](const QString& text) { return new QPushButton(text, this); };
-
-  for (const FieldDef& f : kFields) {
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto* lay = new QHBoxLayout(frame);
-    lay->setContentsMargins(1, 1, 1, 1);
-    auto* box = new QLineEdit(frame);
-    box->setObjectName(QStringLiteral("txtUpdate_%1").arg(f.index));
-    box->setFrame(false);
+// The text boxes of the field map, each in its panel PLtxtBack(i).
+void dlgUpdateOrderStep2::BuildTextFields() {
+  for (const UpdateOrderStep2FieldDef& f : kFields) {
+    QFrame* panel = nullptr;
+    QLineEdit* box = NewPanelBox(this, QStringLiteral("txtUpdate_%1").arg(f.index), panel);
     box->setMaxLength(f.maxLength);
     box->setReadOnly(f.locked);
-    lay->addWidget(box);
     txtUpdate.Set(f.index, box);
-    PLtxtBack.Set(f.index, frame);
+    PLtxtBack.Set(f.index, panel);
     if (f.grey) SetBack(box, kGrey);
-    else if (!f.locked) InstallFocusTint(box, frame);
+    // The contract date, the level, the courier and the send date keep their colours.
+    if (f.index != 0 && f.index != 5 && f.index != 19 && f.index != 20) InstallFocusTint(box, panel);
   }
   for (int i : {14, 16, 17, 18}) txtUpdate(i)->setAlignment(Qt::AlignRight);
   for (int i : {0, 15, 20}) txtUpdate(i)->setAlignment(Qt::AlignCenter);
@@ -199,397 +241,323 @@ void dlgUpdateOrderStep2::BuildScreen() {
   txtUpdate(12)->setToolTip(QStringLiteral("고객 상세주소를 입력하여 주십시오."));
   txtUpdate(13)->setToolTip(QStringLiteral("고객의 이메일 주소를 입력하여 주십시오."));
   for (int i : {25, 26}) txtUpdate(i)->setToolTip(QStringLiteral("프로그램 환경설정에서 해당 란에 대한 명칭 변경이 가능합니다."));
+  QFont big = txtUpdate(17)->font();
+  big.setBold(true);
+  big.setPointSize(12);
+  txtUpdate(17)->setFont(big);
   txtUpdate50 = new QPlainTextEdit(this);
   txtUpdate50->setObjectName(QStringLiteral("txtUpdate_50"));
   connect(txtUpdate50, &QPlainTextEdit::textChanged, this, [this] {
     if (!gBusy) LimitBytes(txtUpdate50, 500);
   });
+}
 
-  // Title bar.
-  PLTitle1 = label(QStringLiteral("■ 예약 접수"));
-  PLTitle = label(QString());
+void dlgUpdateOrderStep2::BuildTitleBar(QVBoxLayout* root) {
+  PLTitle1 = NewLabel(this, QStringLiteral("■ 예약 접수"));
+  PLTitle = NewLabel(this, QString());
   lblOrderNo = new QLineEdit(kAutoNumber, this);
   lblOrderNo->setMaxLength(14);
   lblOrderNo->setAlignment(Qt::AlignCenter);
   lblOrderNo->setReadOnly(true);
-  for (int i : {0, 1, 6, 9, 18, 20, 21, 22, 24, 27, 29}) LblTitle.Set(i, label(QString()));
+  for (int i : {0, 1, 6, 9, 18, 20, 21, 22, 24, 27, 29}) LblTitle.Set(i, NewLabel(this, QString()));
   LblTitle(0)->hide();
-  LblTitle(1)->setText(QStringLiteral("비고사항"));
-  LblTitle(6)->setText(QStringLiteral("사용자정의"));
-  LblTitle(9)->setText(QStringLiteral("사용자정의"));
-  LblTitle(18)->setText(QStringLiteral("초과시간"));
-  LblTitle(20)->setText(QStringLiteral("배송회사"));
-  LblTitle(21)->setText(QStringLiteral("발송일시"));
-  LblTitle(22)->setText(QStringLiteral("운송장번호"));
-  LblTitle(24)->setText(QStringLiteral("고객메모"));
-  LblTitle(27)->setText(QStringLiteral("고객주소"));
-  LblTitle(29)->setText(QStringLiteral("상세주소/메일"));
+  const QPair<int, const char*> titles[] = {{1, "비고사항"},  {6, "사용자정의"}, {9, "사용자정의"},
+                                            {18, "초과시간"}, {20, "배송회사"},   {21, "발송일시"},
+                                            {22, "운송장번호"}, {24, "고객메모"}, {27, "고객주소"},
+                                            {29, "상세주소/메일"}};
+  for (const auto& [i, text] : titles) LblTitle(i)->setText(QString::fromUtf8(text));
   const QPair<int, const char*> orderLabels[] = {
       {2, "할 인 율"},     {3, "대여요금"},   {4, "고객성명"},   {5, "전화번호"},     {6, "주민등록번호"},
       {7, "고객등급"},     {8, "초과요금"},   {9, "대표자명"},   {10, "사업자명"},    {11, "사용자정의"},
       {12, "사용자정의"},  {24, "휴대번호"},  {25, "보 증 인"},  {26, "전화번호(보)"}, {45, "할인금액"}};
-  for (const auto& [i, text] : orderLabels) LblOrder.Set(i, label(QString::fromUtf8(text)));
-  LblRegDt.Set(0, label(QString()));
-  LblRegDt.Set(1, label(QString()));
-  {
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(PLTitle1);
-    bar->addWidget(PLTitle, 1);
-    bar->addWidget(label(QStringLiteral("계약번호")));
-    bar->addWidget(lblOrderNo);
-    bar->addWidget(label(QStringLiteral("계약일시")));
-    bar->addWidget(PLtxtBack(0));
-    root->addLayout(bar);
-    root->addWidget(label(QStringLiteral(
-        "(신규고객은 자동으로 저장후 고객관리로 이관 됩니다. 출고일시 지정시 자동 출고처리가 됩니다.)")));
+  for (const auto& [i, text] : orderLabels) LblOrder.Set(i, NewLabel(this, QString::fromUtf8(text)));
+  LblRegDt.Set(0, NewLabel(this, QString()));
+  LblRegDt.Set(1, NewLabel(this, QString()));
+  // The four calendar buttons: 0 start, 1 return, 2 contract date, 3 send date.
+  for (int i = 0; i < 4; ++i) {
+    BtnRentDt.Set(i, NewButton(this, QStringLiteral("..")));
+    BtnRentDt(i)->setMaximumWidth(BtnRentDt(i)->fontMetrics().horizontalAdvance(QStringLiteral("....")) + 8);
   }
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(PLTitle1);
+  bar->addWidget(PLTitle, 1);
+  bar->addWidget(NewLabel(this, QStringLiteral("계약번호")));
+  bar->addWidget(lblOrderNo);
+  bar->addWidget(NewLabel(this, QStringLiteral("계약일시")));
+  bar->addWidget(PLtxtBack(0));
+  bar->addWidget(BtnRentDt(2));
+  root->addLayout(bar);
+  root->addWidget(NewLabel(
+      this, QStringLiteral("(신규고객은 자동으로 저장후 고객관리로 이관 됩니다. 출고일시 지정시 자동 출고처리가 됩니다.)")));
+}
 
-  auto* columns = new QHBoxLayout;
-  root->addLayout(columns, 1);
-  auto* left = new QVBoxLayout;
-  auto* right = new QVBoxLayout;
-  columns->addLayout(left, 1);
-  columns->addLayout(right, 1);
-  auto section = [this](QVBoxLayout* col, const QString& caption) {
-    auto* box = new QGroupBox(caption, this);
-    auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(4, 4, 4, 4);
-    col->addWidget(box);
-    return grid;
+void dlgUpdateOrderStep2::BuildContractPanel(QVBoxLayout* column) {
+  QGridLayout* g = NewSection(this, column, QStringLiteral("1. 계약정보"));
+  CbType = new QComboBox(this);
+  CbStatus = new QComboBox(this);
+  CbStatus->setObjectName(QStringLiteral("CbStatus"));  // the contract list opens new contracts on "출고중"
+  BtnHelp = NewButton(this, QStringLiteral("?"));
+  for (int i = 0; i < 3; ++i) {
+    for (bool start : {true, false}) {
+      QFrame* panel = nullptr;
+      QLineEdit* b = NewPanelBox(this, QStringLiteral("%1_%2").arg(start ? "txtSDt" : "txtEDt").arg(i), panel);
+      b->setMaxLength(i == 0 ? 10 : 2);
+      b->setAlignment(Qt::AlignCenter);
+      b->setMinimumWidth(b->fontMetrics().horizontalAdvance(i == 0 ? QStringLiteral("0000-00-000") : QStringLiteral("000")));
+      InstallFocusTint(b, panel);
+      (start ? txtSDt : txtEDt).Set(i, b);
+      (start ? PlSDt : PlEDt).Set(i, panel);
+    }
+    QPalette pal = txtSDt(i)->palette();
+    pal.setColor(QPalette::Text, Qt::blue);
+    txtSDt(i)->setPalette(pal);
+  }
+  BtnContinue = NewButton(this, QStringLiteral("+1월"));
+  BtnContinue->setToolTip(QStringLiteral("대여기간을 자동으로 한달 연장합니다."));
+  for (int k = 0; k < 2; ++k) {
+    CbShip.Set(k, new QComboBox(this));
+    CbAgent.Set(k, new QComboBox(this));
+    PLAgent.Set(k, new QFrame(this));
+    PLAgent(k)->hide();
+  }
+  Check1.Set(0, new QCheckBox(QStringLiteral(" 상품반납"), this));
+  Check1.Set(1, new QCheckBox(QStringLiteral("반납영업소"), this));
+  g->addWidget(NewLabel(this, QStringLiteral("대여구분")), 0, 0);
+  g->addWidget(CbType, 0, 1);
+  g->addWidget(BtnHelp, 0, 2);
+  g->addWidget(NewLabel(this, QStringLiteral("계약상태")), 0, 3);
+  g->addWidget(CbStatus, 0, 4, 1, 3);
+  auto period = [&](int row, int col, const QString& caption, ControlArray<QFrame>& panels, int btn, QWidget* after) {
+    g->addWidget(NewLabel(this, caption), row, col);
+    auto* h = new QHBoxLayout;
+    h->addWidget(BtnRentDt(btn));
+    for (int i = 0; i < 3; ++i) h->addWidget(panels(i));
+    if (after) h->addWidget(after);
+    g->addLayout(h, row, col + 1, 1, col == 0 ? 2 : 3);
   };
+  period(1, 0, QStringLiteral("대여예정"), PlSDt, 0, nullptr);
+  period(1, 3, QStringLiteral("반납예정"), PlEDt, 1, BtnContinue);
+  g->addWidget(NewLabel(this, QStringLiteral("상품인도")), 2, 0);
+  g->addWidget(CbShip(0), 2, 1, 1, 2);
+  g->addWidget(Check1(0), 2, 3);
+  g->addWidget(CbShip(1), 2, 4, 1, 3);
+  g->addWidget(NewLabel(this, QStringLiteral("접수영업소")), 3, 0);
+  g->addWidget(CbAgent(0), 3, 1, 1, 2);
+  g->addWidget(Check1(1), 3, 3);
+  g->addWidget(CbAgent(1), 3, 4, 1, 3);
+  g->addWidget(LblOrder(11), 4, 0);
+  g->addWidget(PLtxtBack(48), 4, 1, 1, 2);
+  g->addWidget(LblOrder(12), 4, 3);
+  g->addWidget(PLtxtBack(49), 4, 4, 1, 3);
+  // The approval panel lies over the two user fields.
+  PlCorlin = new QFrame(this);
+  auto* c = new QHBoxLayout(PlCorlin);
+  c->setContentsMargins(0, 0, 0, 0);
+  CbApproveCd = new QComboBox(PlCorlin);
+  PlApproveCd = new QFrame(PlCorlin);
+  PlApproveCd->hide();
+  PlApproveDt = new QLabel(PlCorlin);
+  BtnSelect.Set(4, new QPushButton(QStringLiteral(".."), PlCorlin));
+  c->addWidget(new QLabel(QStringLiteral("승인사원"), PlCorlin));
+  c->addWidget(CbApproveCd, 1);
+  c->addWidget(new QLabel(QStringLiteral("처리일시"), PlCorlin));
+  c->addWidget(PlApproveDt, 1);
+  c->addWidget(BtnSelect(4));
+  g->addWidget(PlCorlin, 4, 0, 1, 7);
+  PlCorlin->hide();
+}
 
-  // 1. contract.
-  {
-    QGridLayout* g = section(left, QStringLiteral("1. 계약정보"));
-    CbType = new QComboBox(this);
-    CbStatus = new QComboBox(this);
-    CbStatus->setObjectName(QStringLiteral("CbStatus"));  // the contract list opens new contracts on "출고중"
-    BtnHelp = button(QStringLiteral("?"));
-    for (int i = 0; i < 3; ++i) {
-      txtSDt.Set(i, new QLineEdit(this));
-      txtEDt.Set(i, new QLineEdit(this));
-      for (QLineEdit* b : {txtSDt(i), txtEDt(i)}) {
-        b->setMaxLength(i == 0 ? 10 : 2);
-        b->setAlignment(Qt::AlignCenter);
-      }
-      QPalette pal = txtSDt(i)->palette();
-      pal.setColor(QPalette::Text, Qt::blue);
-      txtSDt(i)->setPalette(pal);
-    }
-    for (int i = 0; i < 4; ++i) BtnRentDt.Set(i, button(QStringLiteral("..")));
-    BtnContinue = button(QStringLiteral("+1월"));
-    BtnContinue->setToolTip(QStringLiteral("대여기간을 자동으로 한달 연장합니다."));
-    for (int k = 0; k < 2; ++k) {
-      CbShip.Set(k, new QComboBox(this));
-      CbAgent.Set(k, new QComboBox(this));
-      PLAgent.Set(k, new QFrame(this));
-      PLAgent(k)->hide();
-    }
-    Check1.Set(0, new QCheckBox(QStringLiteral(" 상품반납"), this));
-    Check1.Set(1, new QCheckBox(QStringLiteral("반납영업소"), this));
-    g->addWidget(label(QStringLiteral("대여구분")), 0, 0);
-    g->addWidget(CbType, 0, 1);
-    g->addWidget(BtnHelp, 0, 2);
-    g->addWidget(label(QStringLiteral("계약상태")), 0, 3);
-    g->addWidget(CbStatus, 0, 4, 1, 3);
-    auto period = [&](int row, const QString& caption, ControlArray<QLineEdit>& boxes, int btn) {
-      g->addWidget(label(caption), row, 0);
-      auto* h = new QHBoxLayout;
-      h->addWidget(BtnRentDt(btn));
-      for (int i = 0; i < 3; ++i) h->addWidget(boxes(i));
-      g->addLayout(h, row, 1, 1, 2);
-    };
-    period(1, QStringLiteral("대여예정"), txtSDt, 0);
-    g->addWidget(label(QStringLiteral("반납예정")), 1, 3);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(BtnRentDt(1));
-      for (int i = 0; i < 3; ++i) h->addWidget(txtEDt(i));
-      h->addWidget(BtnContinue);
-      g->addLayout(h, 1, 4, 1, 3);
-    }
-    g->addWidget(label(QStringLiteral("상품인도")), 2, 0);
-    g->addWidget(CbShip(0), 2, 1, 1, 2);
-    g->addWidget(Check1(0), 2, 3);
-    g->addWidget(CbShip(1), 2, 4, 1, 3);
-    g->addWidget(label(QStringLiteral("접수영업소")), 3, 0);
-    g->addWidget(CbAgent(0), 3, 1, 1, 2);
-    g->addWidget(Check1(1), 3, 3);
-    g->addWidget(CbAgent(1), 3, 4, 1, 3);
-    g->addWidget(LblOrder(11), 4, 0);
-    g->addWidget(PLtxtBack(48), 4, 1, 1, 2);
-    g->addWidget(LblOrder(12), 4, 3);
-    g->addWidget(PLtxtBack(49), 4, 4, 1, 3);
-    // The approval panel lies over the two user fields.
-    PlCorlin = new QFrame(this);
-    auto* c = new QHBoxLayout(PlCorlin);
-    c->setContentsMargins(0, 0, 0, 0);
-    CbApproveCd = new QComboBox(PlCorlin);
-    PlApproveCd = new QFrame(PlCorlin);
-    PlApproveCd->hide();
-    PlApproveDt = new QLabel(PlCorlin);
-    BtnSelect.Set(4, new QPushButton(QStringLiteral(".."), PlCorlin));
-    c->addWidget(new QLabel(QStringLiteral("승인사원"), PlCorlin));
-    c->addWidget(CbApproveCd, 1);
-    c->addWidget(new QLabel(QStringLiteral("처리일시"), PlCorlin));
-    c->addWidget(PlApproveDt, 1);
-    c->addWidget(BtnSelect(4));
-    g->addWidget(PlCorlin, 4, 0, 1, 7);
-    PlCorlin->hide();
-  }
+void dlgUpdateOrderStep2::BuildCustomerPanel(QVBoxLayout* column) {
+  QGridLayout* g = NewSection(this, column, QStringLiteral("2. 고객정보"));
+  BtnSerchCustom = NewButton(this, QStringLiteral("찾기"));
+  BtnBlacklist = NewButton(this, QStringLiteral("불량"));
+  BtnBlacklist->setToolTip(QStringLiteral("불량고객에 대한 검증 과정을 수행 합니다."));
+  CbCustType = new QComboBox(this);
+  BCustNm = new QComboBox(this);
+  BCustNm->setEditable(true);
+  for (int i : {0, 1, 2, 3}) BtnSelect.Set(i, NewButton(this, QStringLiteral("..")));
+  for (int i : {2, 3}) BtnCancel.Set(i, NewButton(this, QStringLiteral("X")));
+  for (int i = 0; i < 3; ++i) BtnSMS.Set(i, NewButton(this, i == 1 ? QStringLiteral("@") : QStringLiteral("SMS")));
+  BtnSMS(1)->setToolTip(QStringLiteral("이메일 발송"));
+  BtnSerchJuSo = NewButton(this, QStringLiteral("검색"));
+  lblAddrType = NewLabel(this, QString());
+  lblAddrType->hide();
+  AddPair(g, 0, 0, LblOrder(4), PLtxtBack(2), BtnSerchCustom, BtnBlacklist);
+  AddPair(g, 0, 2, NewLabel(this, QStringLiteral("고객구분")), CbCustType);
+  AddPair(g, 1, 0, LblOrder(10), PLtxtBack(22));
+  AddPair(g, 1, 2, LblOrder(9), PLtxtBack(23));
+  AddPair(g, 2, 0, LblOrder(6), PLtxtBack(4));
+  AddPair(g, 2, 2, LblOrder(7), PLtxtBack(5), BtnSelect(2), BtnCancel(2));
+  AddPair(g, 3, 0, LblOrder(5), PLtxtBack(6));
+  AddPair(g, 3, 2, LblOrder(24), PLtxtBack(7), BtnSMS(0));
+  AddPair(g, 4, 0, LblOrder(25), BCustNm);
+  AddPair(g, 4, 2, LblOrder(26), PLtxtBack(9));
+  AddPair(g, 5, 0, LblTitle(27), PLtxtBack(10), BtnSerchJuSo);
+  g->addWidget(PLtxtBack(11), 5, 2, 1, 2);
+  AddPair(g, 6, 0, LblTitle(29), PLtxtBack(12));
+  AddPair(g, 6, 2, NewLabel(this, QString()), PLtxtBack(13), BtnSMS(1));
+  g->addWidget(LblTitle(24), 7, 0);
+  g->addWidget(PLtxtBack(24), 7, 1, 1, 3);
+}
 
-  // 2. customer.
-  {
-    QGridLayout* g = section(left, QStringLiteral("2. 고객정보"));
-    BtnSerchCustom = button(QStringLiteral("찾기"));
-    BtnBlacklist = button(QStringLiteral("불량"));
-    BtnBlacklist->setToolTip(QStringLiteral("불량고객에 대한 검증 과정을 수행 합니다."));
-    CbCustType = new QComboBox(this);
-    BCustNm = new QComboBox(this);
-    BCustNm->setEditable(true);
-    for (int i : {0, 1, 2, 3}) BtnSelect.Set(i, button(QStringLiteral("..")));
-    for (int i : {2, 3}) BtnCancel.Set(i, button(QStringLiteral("X")));
-    for (int i = 0; i < 3; ++i) BtnSMS.Set(i, button(i == 1 ? QStringLiteral("@") : QStringLiteral("SMS")));
-    BtnSMS(1)->setToolTip(QStringLiteral("이메일 발송"));
-    BtnSerchJuSo = button(QStringLiteral("검색"));
-    lblAddrType = label(QString());
-    lblAddrType->hide();
-    auto pair = [&](int row, int col, QLabel* caption, QWidget* field, QWidget* extra = nullptr, QWidget* extra2 = nullptr) {
-      g->addWidget(caption, row, col);
-      auto* h = new QHBoxLayout;
-      h->addWidget(field, 1);
-      if (extra) h->addWidget(extra);
-      if (extra2) h->addWidget(extra2);
-      g->addLayout(h, row, col + 1);
-    };
-    pair(0, 0, LblOrder(4), PLtxtBack(2), BtnSerchCustom, BtnBlacklist);
-    pair(0, 2, label(QStringLiteral("고객구분")), CbCustType);
-    pair(1, 0, LblOrder(10), PLtxtBack(22));
-    pair(1, 2, LblOrder(9), PLtxtBack(23));
-    pair(2, 0, LblOrder(6), PLtxtBack(4));
-    pair(2, 2, LblOrder(7), PLtxtBack(5), BtnSelect(2), BtnCancel(2));
-    pair(3, 0, LblOrder(5), PLtxtBack(6));
-    pair(3, 2, LblOrder(24), PLtxtBack(7), BtnSMS(0));
-    pair(4, 0, LblOrder(25), BCustNm);
-    pair(4, 2, LblOrder(26), PLtxtBack(9));
-    pair(5, 0, LblTitle(27), PLtxtBack(10), BtnSerchJuSo);
-    g->addWidget(PLtxtBack(11), 5, 2, 1, 2);
-    pair(6, 0, LblTitle(29), PLtxtBack(12));
-    pair(6, 2, label(QString()), PLtxtBack(13), BtnSMS(1));
-    g->addWidget(LblTitle(24), 7, 0);
-    g->addWidget(PLtxtBack(24), 7, 1, 1, 3);
-  }
+void dlgUpdateOrderStep2::BuildGoodsPanel(QVBoxLayout* column) {
+  QGridLayout* g = NewSection(this, column, QStringLiteral("3. 대여상품"));
+  lblCnt = NewLabel(this, QString());
+  ChkSelfAmt = new QCheckBox(QStringLiteral(" 요금기재"), this);
+  CbTax = new QComboBox(this);
+  BtnRentFunc.Set(0, NewButton(this, QStringLiteral("등록")));
+  BtnRentFunc.Set(1, NewButton(this, QStringLiteral("삭제")));
+  BtnRentFunc(0)->setToolTip(QStringLiteral("렌탈상품 추가하기"));
+  BtnRentFunc(1)->setToolTip(QStringLiteral("렌탈상품 전체삭제"));
+  auto* h = new QHBoxLayout;
+  h->addWidget(lblCnt, 1);
+  h->addWidget(ChkSelfAmt);
+  h->addWidget(NewLabel(this, QStringLiteral("부가세 :")));
+  h->addWidget(CbTax);
+  h->addWidget(BtnRentFunc(0));
+  h->addWidget(BtnRentFunc(1));
+  fpSpreadRent = AddBarOverGrid(this, g, h, QStringLiteral("fpSpreadRent"));
+}
 
-  // 3. goods lines.
+void dlgUpdateOrderStep2::BuildRentPanel(QVBoxLayout* column) {
+  QGridLayout* g = NewSection(this, column, QStringLiteral("4. 대여요금"));
+  PlOrderDate = NewLabel(this, QString());
+  PCoupon = new QFrame(this);
+  auto* cp = new QHBoxLayout(PCoupon);
+  cp->setContentsMargins(0, 0, 0, 0);
+  PLCoupon.Set(0, new QLabel(PCoupon));
+  PLCoupon.Set(1, new QLabel(PCoupon));
+  cp->addWidget(new QLabel(QStringLiteral("쿠폰현황"), PCoupon));
+  cp->addWidget(PLCoupon(0));
+  cp->addWidget(new QLabel(QStringLiteral("회중"), PCoupon));
+  cp->addWidget(PLCoupon(1));
+  cp->addWidget(new QLabel(QStringLiteral("회"), PCoupon));
+  PCoupon->hide();
+  BtnRateApply = NewButton(this, QStringLiteral("할인율적용"));
+  BtnRateApply->setToolTip(QStringLiteral("고객구분별 할인 적용 및 기간별 할인율을 적용합니다."));
+  CbRateApply = new QComboBox(this);
+  BtnAmtRate = NewButton(this, QStringLiteral("계산"));
+  BtnAmtRate->setToolTip(QStringLiteral("기간별 및 고객구분별 할인율을 가지고 옵니다."));
+  PlRate = NewLabel(this, QString());
+  PlDelayAmt = NewLabel(this, QString());
+  for (int i = 0; i < 8; ++i) LblRentAmt.Set(i, NewLabel(this, QString()));
+  LblRentAmt(7)->setText(QStringLiteral("총정산요금"));
+  g->addWidget(NewLabel(this, QStringLiteral("대여기간")), 0, 0);
+  g->addWidget(PlOrderDate, 0, 1);
+  g->addWidget(LblOrder(3), 0, 2);
+  g->addWidget(PLtxtBack(14), 0, 3);
+  g->addWidget(PCoupon, 0, 4, 1, 2);
+  g->addWidget(BtnRateApply, 1, 0);
+  g->addWidget(CbRateApply, 1, 1);
+  g->addWidget(LblOrder(2), 1, 2);
   {
-    QGridLayout* g = section(left, QStringLiteral("3. 대여상품"));
-    lblCnt = label(QString());
-    ChkSelfAmt = new QCheckBox(QStringLiteral(" 요금기재"), this);
-    CbTax = new QComboBox(this);
-    BtnRentFunc.Set(0, button(QStringLiteral("등록")));
-    BtnRentFunc.Set(1, button(QStringLiteral("삭제")));
-    BtnRentFunc(0)->setToolTip(QStringLiteral("렌탈상품 추가하기"));
-    BtnRentFunc(1)->setToolTip(QStringLiteral("렌탈상품 전체삭제"));
     auto* h = new QHBoxLayout;
-    h->addWidget(lblCnt, 1);
-    h->addWidget(ChkSelfAmt);
-    h->addWidget(label(QStringLiteral("부가세 :")));
-    h->addWidget(CbTax);
-    h->addWidget(BtnRentFunc(0));
-    h->addWidget(BtnRentFunc(1));
-    g->addLayout(h, 0, 0);
-    fpSpreadRent = new Spread(this);
-    fpSpreadRent->setObjectName(QStringLiteral("fpSpreadRent"));
-    g->addWidget(fpSpreadRent, 1, 0);
+    h->addWidget(PLtxtBack(15), 1);
+    h->addWidget(BtnAmtRate);
+    g->addLayout(h, 1, 3);
   }
-  BuildClaimSection(left);
-
-  // 4. rents.
-  {
-    QGridLayout* g = section(right, QStringLiteral("4. 대여요금"));
-    PlOrderDate = label(QString());
-    PCoupon = new QFrame(this);
-    auto* cp = new QHBoxLayout(PCoupon);
-    cp->setContentsMargins(0, 0, 0, 0);
-    PLCoupon.Set(0, new QLabel(PCoupon));
-    PLCoupon.Set(1, new QLabel(PCoupon));
-    cp->addWidget(new QLabel(QStringLiteral("쿠폰현황"), PCoupon));
-    cp->addWidget(PLCoupon(0));
-    cp->addWidget(new QLabel(QStringLiteral("회중"), PCoupon));
-    cp->addWidget(PLCoupon(1));
-    cp->addWidget(new QLabel(QStringLiteral("회"), PCoupon));
-    PCoupon->hide();
-    BtnRateApply = button(QStringLiteral("할인율적용"));
-    BtnRateApply->setToolTip(QStringLiteral("고객구분별 할인 적용 및 기간별 할인율을 적용합니다."));
-    CbRateApply = new QComboBox(this);
-    BtnAmtRate = button(QStringLiteral("계산"));
-    BtnAmtRate->setToolTip(QStringLiteral("기간별 및 고객구분별 할인율을 가지고 옵니다."));
-    PlRate = label(QString());
-    PlDelayAmt = label(QString());
-    for (int i = 0; i < 8; ++i) LblRentAmt.Set(i, label(QString()));
-    LblRentAmt(7)->setText(QStringLiteral("총정산요금"));
-    g->addWidget(label(QStringLiteral("대여기간")), 0, 0);
-    g->addWidget(PlOrderDate, 0, 1);
-    g->addWidget(LblOrder(3), 0, 2);
-    g->addWidget(PLtxtBack(14), 0, 3);
-    g->addWidget(PCoupon, 0, 4, 1, 2);
-    g->addWidget(BtnRateApply, 1, 0);
-    g->addWidget(CbRateApply, 1, 1);
-    g->addWidget(LblOrder(2), 1, 2);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(PLtxtBack(15), 1);
-      h->addWidget(BtnAmtRate);
-      g->addLayout(h, 1, 3);
-    }
-    g->addWidget(LblOrder(45), 1, 4);
-    g->addWidget(PLtxtBack(16), 1, 5);
-    g->addWidget(PlRate, 2, 0, 1, 6);
-    for (int i = 0; i < 6; ++i) {
-      CbAddAmt.Set(i, new QComboBox(this));
-      auto* frame = new QFrame(this);
-      frame->setFrameShape(QFrame::Box);
-      auto* lay = new QHBoxLayout(frame);
-      lay->setContentsMargins(1, 1, 1, 1);
-      auto* box = new QLineEdit(frame);
-      box->setObjectName(QStringLiteral("txtUpdateRentAmt_%1").arg(i));
-      box->setFrame(false);
-      box->setAlignment(Qt::AlignRight);
-      box->setMaxLength(15);
-      lay->addWidget(box);
-      txtUpdateRentAmt.Set(i, box);
-      PLtxtBackRentAmt.Set(i, frame);
-      const int row = 3 + i / 2, col = (i % 2) * 3;
-      g->addWidget(CbAddAmt(i), row, col);
-      g->addWidget(LblRentAmt(i), row, col + 1);
-      g->addWidget(frame, row, col + 2);
-    }
-    g->addWidget(LblRentAmt(7), 6, 0);
-    g->addWidget(PLtxtBack(17), 6, 1, 1, 2);
-    g->addWidget(label(QStringLiteral("미수금액")), 6, 3);
-    g->addWidget(PlDelayAmt, 6, 4, 1, 2);
-    QFont big = txtUpdate(17)->font();
-    big.setBold(true);
-    big.setPointSize(12);
-    txtUpdate(17)->setFont(big);
+  g->addWidget(LblOrder(45), 1, 4);
+  g->addWidget(PLtxtBack(16), 1, 5);
+  g->addWidget(PlRate, 2, 0, 1, 6);
+  for (int i = 0; i < 6; ++i) {
+    CbAddAmt.Set(i, new QComboBox(this));
+    QFrame* panel = nullptr;
+    QLineEdit* box = NewPanelBox(this, QStringLiteral("txtUpdateRentAmt_%1").arg(i), panel);
+    box->setAlignment(Qt::AlignRight);
+    box->setMaxLength(15);
+    txtUpdateRentAmt.Set(i, box);
+    PLtxtBackRentAmt.Set(i, panel);
+    const int row = 3 + i / 2, col = (i % 2) * 3;
+    g->addWidget(CbAddAmt(i), row, col);
+    g->addWidget(LblRentAmt(i), row, col + 1);
+    g->addWidget(panel, row, col + 2);
   }
+  g->addWidget(LblRentAmt(7), 6, 0);
+  g->addWidget(PLtxtBack(17), 6, 1, 1, 2);
+  g->addWidget(NewLabel(this, QStringLiteral("미수금액")), 6, 3);
+  g->addWidget(PlDelayAmt, 6, 4, 1, 2);
+}
 
-  // 5. dispatch and return.
-  {
-    QGridLayout* g = section(right, QStringLiteral("5. 출고/반납"));
-    Check1.Set(2, new QCheckBox(QStringLiteral(" 출고일시"), this));
-    Check1(2)->setObjectName(QStringLiteral("Check1(2)"));  // ticked by the contract list for a new contract
-    Check1.Set(3, new QCheckBox(QStringLiteral(" 반납일시"), this));
-    P_lINDt = label(QString());
-    P_lINDt->setToolTip(QStringLiteral("출고일시 선택시 자동으로 출고중으로 처리가 됩니다."));
-    Pl_OUTDt = label(QString());
-    Pl_OUTDt->setToolTip(QStringLiteral("반납일시 선택시 자동으로 반납중으로 처리가 됩니다."));
-    for (int k = 0; k < 2; ++k) {
-      CbAdmin.Set(k, new QComboBox(this));
-      PLAdmin.Set(k, new QFrame(this));
-      PLAdmin(k)->hide();
-    }
-    PlOrderOver = label(QString());
-    CbSendType = new QComboBox(this);
-    BtnDtCancel.Set(3, button(QStringLiteral("X")));
-    LblTaxNo = label(QString());
-    g->addWidget(Check1(2), 0, 0);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(P_lINDt, 1);
-      h->addWidget(BtnSelect(0));
-      g->addLayout(h, 0, 1);
-    }
-    g->addWidget(label(QStringLiteral("출 고 자")), 0, 2);
-    g->addWidget(CbAdmin(0), 0, 3);
-    g->addWidget(Check1(3), 1, 0);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(Pl_OUTDt, 1);
-      h->addWidget(BtnSelect(1));
-      g->addLayout(h, 1, 1);
-    }
-    g->addWidget(label(QStringLiteral("반 납 자")), 1, 2);
-    g->addWidget(CbAdmin(1), 1, 3);
-    g->addWidget(LblTitle(18), 2, 0);
-    g->addWidget(PlOrderOver, 2, 1);
-    g->addWidget(LblOrder(8), 2, 2);
-    g->addWidget(PLtxtBack(18), 2, 3);
-    g->addWidget(LblTitle(20), 3, 0);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(PLtxtBack(19), 1);
-      h->addWidget(BtnSelect(3));
-      h->addWidget(BtnCancel(3));
-      g->addLayout(h, 3, 1);
-    }
-    g->addWidget(LblTitle(21), 3, 2);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(PLtxtBack(20), 1);
-      h->addWidget(BtnRentDt(3));
-      h->addWidget(BtnDtCancel(3));
-      g->addLayout(h, 3, 3);
-    }
-    g->addWidget(LblTitle(22), 4, 0);
-    {
-      auto* h = new QHBoxLayout;
-      h->addWidget(PLtxtBack(21), 1);
-      h->addWidget(BtnSMS(2));
-      g->addLayout(h, 4, 1);
-    }
-    g->addWidget(label(QStringLiteral("발송여부")), 4, 2);
-    g->addWidget(CbSendType, 4, 3);
-    g->addWidget(LblTitle(6), 5, 0);
-    g->addWidget(PLtxtBack(25), 5, 1);
-    g->addWidget(LblTitle(9), 5, 2);
-    g->addWidget(PLtxtBack(26), 5, 3);
-    g->addWidget(LblTitle(1), 6, 0);
-    g->addWidget(txtUpdate50, 6, 1, 1, 3);
-    g->addWidget(LblTaxNo, 7, 0, 1, 4);
+void dlgUpdateOrderStep2::BuildDispatchPanel(QVBoxLayout* column) {
+  QGridLayout* g = NewSection(this, column, QStringLiteral("5. 출고/반납"));
+  Check1.Set(2, new QCheckBox(QStringLiteral(" 출고일시"), this));
+  Check1(2)->setObjectName(QStringLiteral("Check1(2)"));  // ticked by the contract list for a new contract
+  Check1.Set(3, new QCheckBox(QStringLiteral(" 반납일시"), this));
+  P_lINDt = NewLabel(this, QString());
+  P_lINDt->setToolTip(QStringLiteral("출고일시 선택시 자동으로 출고중으로 처리가 됩니다."));
+  Pl_OUTDt = NewLabel(this, QString());
+  Pl_OUTDt->setToolTip(QStringLiteral("반납일시 선택시 자동으로 반납중으로 처리가 됩니다."));
+  for (int k = 0; k < 2; ++k) {
+    CbAdmin.Set(k, new QComboBox(this));
+    PLAdmin.Set(k, new QFrame(this));
+    PLAdmin(k)->hide();
   }
+  PlOrderOver = NewLabel(this, QString());
+  CbSendType = new QComboBox(this);
+  BtnDtCancel.Set(3, NewButton(this, QStringLiteral("X")));
+  LblTaxNo = NewLabel(this, QString());
+  AddPair(g, 0, 0, Check1(2), P_lINDt, BtnSelect(0));
+  g->addWidget(NewLabel(this, QStringLiteral("출 고 자")), 0, 2);
+  g->addWidget(CbAdmin(0), 0, 3);
+  AddPair(g, 1, 0, Check1(3), Pl_OUTDt, BtnSelect(1));
+  g->addWidget(NewLabel(this, QStringLiteral("반 납 자")), 1, 2);
+  g->addWidget(CbAdmin(1), 1, 3);
+  g->addWidget(LblTitle(18), 2, 0);
+  g->addWidget(PlOrderOver, 2, 1);
+  g->addWidget(LblOrder(8), 2, 2);
+  g->addWidget(PLtxtBack(18), 2, 3);
+  AddPair(g, 3, 0, LblTitle(20), PLtxtBack(19), BtnSelect(3), BtnCancel(3));
+  AddPair(g, 3, 2, LblTitle(21), PLtxtBack(20), BtnRentDt(3), BtnDtCancel(3));
+  AddPair(g, 4, 0, LblTitle(22), PLtxtBack(21), BtnSMS(2));
+  g->addWidget(NewLabel(this, QStringLiteral("발송여부")), 4, 2);
+  g->addWidget(CbSendType, 4, 3);
+  g->addWidget(LblTitle(6), 5, 0);
+  g->addWidget(PLtxtBack(25), 5, 1);
+  g->addWidget(LblTitle(9), 5, 2);
+  g->addWidget(PLtxtBack(26), 5, 3);
+  g->addWidget(LblTitle(1), 6, 0);
+  g->addWidget(txtUpdate50, 6, 1, 1, 3);
+  g->addWidget(LblTaxNo, 7, 0, 1, 4);
+}
 
-  // 6. payments.
-  {
-    QGridLayout* g = section(right, QStringLiteral("6. 수납관리"));
-    PlPayAmt.Set(0, label(QString()));
-    PlPayAmt.Set(1, label(QString()));
-    BtnPayFunc.Set(0, button(QStringLiteral("등록")));
-    BtnPayFunc.Set(2, button(QStringLiteral("수정")));
-    BtnPayFunc.Set(1, button(QStringLiteral("삭제")));
-    auto* h = new QHBoxLayout;
-    h->addWidget(label(QStringLiteral("입금:")));
-    h->addWidget(PlPayAmt(0), 1);
-    h->addWidget(label(QStringLiteral("미수:")));
-    h->addWidget(PlPayAmt(1), 1);
-    h->addWidget(BtnPayFunc(0));
-    h->addWidget(BtnPayFunc(2));
-    h->addWidget(BtnPayFunc(1));
-    g->addLayout(h, 0, 0);
-    fpSpread = new Spread(this);
-    fpSpread->setObjectName(QStringLiteral("fpSpread"));
-    g->addWidget(fpSpread, 1, 0);
+void dlgUpdateOrderStep2::BuildPaymentPanel(QVBoxLayout* column) {
+  QGridLayout* g = NewSection(this, column, QStringLiteral("6. 수납관리"));
+  PlPayAmt.Set(0, NewLabel(this, QString()));
+  PlPayAmt.Set(1, NewLabel(this, QString()));
+  BtnPayFunc.Set(0, NewButton(this, QStringLiteral("등록")));
+  BtnPayFunc.Set(2, NewButton(this, QStringLiteral("수정")));
+  BtnPayFunc.Set(1, NewButton(this, QStringLiteral("삭제")));
+  auto* h = new QHBoxLayout;
+  h->addWidget(NewLabel(this, QStringLiteral("입금:")));
+  h->addWidget(PlPayAmt(0), 1);
+  h->addWidget(NewLabel(this, QStringLiteral("미수:")));
+  h->addWidget(PlPayAmt(1), 1);
+  h->addWidget(BtnPayFunc(0));
+  h->addWidget(BtnPayFunc(2));
+  h->addWidget(BtnPayFunc(1));
+  fpSpread = AddBarOverGrid(this, g, h, QStringLiteral("fpSpread"));
+}
+
+void dlgUpdateOrderStep2::BuildToolbar(QVBoxLayout* root) {
+  const QPair<int, const char*> order[] = {{6, "출고대장"}, {7, "입고대장"}, {3, "계약서"}, {2, "계산서"},
+                                           {4, "부분반납"}, {5, "소모품"},  {0, "저장(F2)"}, {1, "닫기(E)"}};
+  auto* bar = new QHBoxLayout;
+  bar->addWidget(LblRegDt(0));
+  bar->addWidget(LblRegDt(1), 1);
+  for (const auto& [i, text] : order) {
+    BtnFunc.Set(i, NewButton(this, QString::fromUtf8(text)));
+    bar->addWidget(BtnFunc(i));
   }
+  for (int i : {6, 7}) BtnFunc(i)->setToolTip(QStringLiteral("출고후 출고리스트를 업로드 하시는 기능입니다."));
+  BtnFunc(4)->setToolTip(
+      QStringLiteral("상품 반납시 부분 반납이 일어날 경우 해당 상품에 대해서 재 대여 처리를 합니다."));
+  for (int i : {2, 4, 5, 6, 7}) BtnFunc(i)->hide();
+  root->addLayout(bar);
+}
 
-  // Toolbar.
-  {
-    const QPair<int, const char*> order[] = {{6, "출고대장"}, {7, "입고대장"}, {3, "계약서"}, {2, "계산서"},
-                                             {4, "부분반납"}, {5, "소모품"},  {0, "저장(F2)"}, {1, "닫기(E)"}};
-    auto* bar = new QHBoxLayout;
-    bar->addWidget(LblRegDt(0));
-    bar->addWidget(LblRegDt(1), 1);
-    for (const auto& [i, text] : order) {
-      BtnFunc.Set(i, button(QString::fromUtf8(text)));
-      bar->addWidget(BtnFunc(i));
-    }
-    for (int i : {6, 7}) BtnFunc(i)->setToolTip(QStringLiteral("출고후 출고리스트를 업로드 하시는 기능입니다."));
-    BtnFunc(4)->setToolTip(
-        QStringLiteral("상품 반납시 부분 반납이 일어날 경우 해당 상품에 대해서 재 대여 처리를 합니다."));
-    for (int i : {2, 4, 5, 6, 7}) BtnFunc(i)->hide();
-    root->addLayout(bar);
-  }
-
-  // Pop-up panels.
+// The panels that open over the form: the date-time entry, the calendar and
+// the help on rental types.
+void dlgUpdateOrderStep2::BuildPopups() {
   PlInOutDt = new QFrame(this);
   {
     auto* h = new QHBoxLayout(PlInOutDt);
@@ -621,31 +589,32 @@ void dlgUpdateOrderStep2::BuildScreen() {
     PlMonthView->hide();
   }
   PicToolTip = new QFrame(this);
-  {
-    PicToolTip->setFrameShape(QFrame::Box);
-    SetBack(PicToolTip, 0xE1FFFF);
-    auto* v = new QVBoxLayout(PicToolTip);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("※ 대여구분"), PicToolTip), 1);
-    BtnHelpClose = new QPushButton(QStringLiteral("X"), PicToolTip);
-    top->addWidget(BtnHelpClose);
-    v->addLayout(top);
-    const char* lines[][2] = {
-        {"일반렌탈 :", "단기 렌탈, 상품별 렌탈요금\n-> 고객등급별 할인, 기간별 할인 적용"},
-        {"월 렌탈 :", "장기계약으로 매월 렌탈요금 발생하는 렌탈건\n-> 대여시작월 부터 매월 요금 발생, 상품별 1개월 요금 적용"},
-        {"쿠폰렌탈 :", "이용쿠폰 횟수 만큼 렌탈가능\n-> 이용요금 처음 이용시 쿠폰요금 결제"},
-        {"장기렌탈 :", " 장기요금을 일시불 처리한 건"}};
-    for (const auto& l : lines) {
-      auto* h = new QHBoxLayout;
-      h->addWidget(new QLabel(QString::fromUtf8(l[0]), PicToolTip));
-      h->addWidget(new QLabel(QString::fromUtf8(l[1]), PicToolTip), 1);
-      v->addLayout(h);
-    }
-    PicToolTip->installEventFilter(this);
-    PicToolTip->hide();
+  PicToolTip->setFrameShape(QFrame::Box);
+  SetBack(PicToolTip, 0xE1FFFF);
+  auto* v = new QVBoxLayout(PicToolTip);
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(QStringLiteral("※ 대여구분"), PicToolTip), 1);
+  BtnHelpClose = new QPushButton(QStringLiteral("X"), PicToolTip);
+  top->addWidget(BtnHelpClose);
+  v->addLayout(top);
+  const char* lines[][2] = {
+      {"일반렌탈 :", "단기 렌탈, 상품별 렌탈요금\n-> 고객등급별 할인, 기간별 할인 적용"},
+      {"월 렌탈 :", "장기계약으로 매월 렌탈요금 발생하는 렌탈건\n-> 대여시작월 부터 매월 요금 발생, 상품별 1개월 요금 적용"},
+      {"쿠폰렌탈 :", "이용쿠폰 횟수 만큼 렌탈가능\n-> 이용요금 처음 이용시 쿠폰요금 결제"},
+      {"장기렌탈 :", " 장기요금을 일시불 처리한 건"}};
+  for (const auto& l : lines) {
+    auto* h = new QHBoxLayout;
+    h->addWidget(new QLabel(QString::fromUtf8(l[0]), PicToolTip));
+    h->addWidget(new QLabel(QString::fromUtf8(l[1]), PicToolTip), 1);
+    v->addLayout(h);
   }
+  PicToolTip->installEventFilter(this);
+  PicToolTip->hide();
+}
 
-  // Wiring: every handler returns at once while busy.
+// The handlers of the toolbar, the rents and the goods grid; the entry's own
+// are wired by WireEntry. Every handler returns at once while busy.
+void dlgUpdateOrderStep2::WireScreen() {
   for (int i : BtnFunc.Indexes()) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   for (int i : BtnPayFunc.Indexes())
     connect(BtnPayFunc(i), &QPushButton::clicked, this, [this, i] { BtnPayFunc_Click(i); });
@@ -678,14 +647,13 @@ void dlgUpdateOrderStep2::BuildScreen() {
   });
   for (QComboBox* c : {CbType, CbShip(0), CbShip(1), CbAgent(0), CbAgent(1), CbApproveCd}) c->installEventFilter(this);
   for (int i = 0; i < 6; ++i) CbAddAmt(i)->installEventFilter(this);
-  WireEntry();
 }
 
 // --- load and first activation ------------------------------------------------
 
 void dlgUpdateOrderStep2::Form_Load() {
   Trap([this] {
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     SavingForPayment = false;
     const QDate today = appclock::Today();
     txtUpdate(0)->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
@@ -753,14 +721,12 @@ void dlgUpdateOrderStep2::Form_Load() {
     SetRentGridLayout();
     lblCnt->setText(QStringLiteral("0개의 상품"));
     ClearClaims();
-    SetBusy(0, this);
   });
-  gBusy = 0;
 }
 
 void dlgUpdateOrderStep2::Form_FirstActivate() {
   Trap([this] {
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     PLTitle->setText(Caption());
     CbRateApply->clear();
     CbRateApply->addItem(QStringLiteral(" - 할인 -"), 9999);
@@ -785,9 +751,7 @@ void dlgUpdateOrderStep2::Form_FirstActivate() {
     }
     DBCloseAll();
     CbRateApply->setCurrentIndex(0);
-    SetBusy(0, this);
   });
-  gBusy = 0;
 }
 
 void dlgUpdateOrderStep2::FillStatusList(bool completed) {
@@ -1041,23 +1005,28 @@ void dlgUpdateOrderStep2::ExtraChargeEnabled(int index, bool enabled) {
 
 void dlgUpdateOrderStep2::Sp_GetOrder(int nRentKey) {
   if (gBusy) return;
-  bool found = false;
+  HeaderLoad header = HeaderLoad::Failed;
   const bool ok = Trap([&] {
     Load();
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     if (!DBOpenConnection()) DBOpenConnection();
-    found = LoadHeader(nRentKey);
-    if (!found) return;
+    header = LoadHeader(nRentKey);
+    if (header != HeaderLoad::Loaded) return;
     FillListsFromTags();
     Sp_GetOrderSub(nRentKey);
-    // The payments panel lives in its own file; a form without it shows none.
-    if (forms::HasMember(this, "Sp_GetOrderPayment", 1)) forms::Call(this, "Sp_GetOrderPayment", {nRentKey});
+    LoadPayments(nRentKey);
     DBCloseAll();
-    SetBusy(0, this);
   });
-  gBusy = 0;
-  if (!ok || !found) {
+  if (!ok || header != HeaderLoad::Loaded) {
     DBCloseAll();
+    // The form no longer holds the order it showed: no key, nothing it set
+    // under a condition, so a save cannot write over another order.
+    ResetConditionalState();
+    SetRentKeyTag(QString());
+    mOldRStatus.clear();
+    if (header == HeaderLoad::Missing)
+      MsgBox(QStringLiteral("대여 수정 : 해당 대여 정보가 없습니다. 삭제되었는지 확인하여 주십시오."),
+             vbOKOnly + vbExclamation, QStringLiteral("대여 수정"));
     // A form that shows no order is not opened.
     if (!isVisible()) Unload(vbFormCode);
     return;
@@ -1071,19 +1040,15 @@ void dlgUpdateOrderStep2::Sp_GetOrder(int nRentKey) {
   }
 }
 
-// The header row. False, with the message shown, when the query failed or
-// the order is not stored; nothing of the form is changed then.
-bool dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
+// The header row. Failed (reported) or Missing: nothing of the form is changed.
+dlgUpdateOrderStep2::HeaderLoad dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
   const bool corlin = IsCorlinLicensee();
   if (!DBOpenRecordset(corlin ? QStringLiteral("EXEC sGet_RentOrder_Corlin ?") : QStringLiteral("EXEC sGet_RentOrder ?"),
                        {nRentKey}))
-    return false;
+    return HeaderLoad::Failed;
   if (gAdoRs->Eof()) {
     DBCloseAll();
-    SetBusy(0, this);
-    MsgBox(QStringLiteral("대여 수정 : 해당 대여 정보가 없습니다. 삭제되었는지 확인하여 주십시오."), vbOKOnly + vbExclamation,
-           QStringLiteral("대여 수정"));
-    return false;
+    return HeaderLoad::Missing;
   }
   const adodb::Recordset& rs = *gAdoRs;
   auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
@@ -1121,6 +1086,9 @@ bool dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
     txtEDt(i)->setText(text(eCols[i]));
     SetTagOf(txtEDt(i), text(eCols[i]));
   }
+  // The stored lines are priced for the stored period.
+  pricedPeriod_ = PeriodText();
+  periodEdited_ = false;
   const QString inShip = text("InShip"), outShip = text("OutShip");
   SelectPosition(CbShip(0), inShip.isEmpty() ? QStringLiteral("0") : inShip);
   SelectPosition(CbShip(1), outShip.isEmpty() ? QStringLiteral("0") : outShip);
@@ -1211,7 +1179,7 @@ bool dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
                          text("UpdateAdminNm"));
   ReadClaimHeader(rs);
   RememberCustomerKey();
-  return true;
+  return HeaderLoad::Loaded;
 }
 
 // The staff, branch, guarantor and approver lists from the codes kept in the tags.
@@ -1234,7 +1202,7 @@ void dlgUpdateOrderStep2::FillListsFromTags() {
 
 void dlgUpdateOrderStep2::Sp_GetOrderSub(int nRentKey) {
   Trap([&] {
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSub ?"), {nRentKey})) {
       const int rows = gAdoRs->RecordCount();
       fpSpreadRent->SetMaxRows(rows);
@@ -1257,7 +1225,6 @@ void dlgUpdateOrderStep2::Sp_GetOrderSub(int nRentKey) {
         tip += gAdoRs->Text(QStringLiteral("GoodNm")) + QStringLiteral(" : ") + gAdoRs->Text(QStringLiteral("TCnt")) +
                QStringLiteral("개,  ");
     lblCnt->setToolTip(tip);
-    SetBusy(0, this);
   });
 }
 
@@ -1324,14 +1291,17 @@ void dlgUpdateOrderStep2::PriceLines() {
           const QString eTime = monthly ? QStringLiteral("23:00") : txtEDt(1)->text() + u':' + txtEDt(2)->text();
           const QString rateType = GetRentAmtType();
           if (!DBOpenConnection()) DBOpenConnection();
+          // A refused period (or a failed lookup) is reported once, by the
+          // first line; the lines after it are not looked up and show no rent.
+          bool refused = false;
           for (int r = 1; r <= s->MaxRows(); ++r) {
             const QString key = GetCellText(s, 1, r);
             if (key.isEmpty()) continue;
             qint64 amount = 0;
-            if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
-                                {sDt, sTime, eDt, eTime, key.toLongLong(), rateType}) &&
-                !gAdoRs->Eof())
-              amount = gAdoRs->Int(gAdoRs->FieldName(0));
+            if (!refused)
+              refused = !DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
+                                         {sDt, sTime, eDt, eTime, key.toLongLong(), rateType});
+            if (!refused && !gAdoRs->Eof()) amount = gAdoRs->Int(gAdoRs->FieldName(0));
             s->SetText(4, r, QString());
             s->SetText(5, r, QString());
             SetLineVat(r, amount);
@@ -1349,6 +1319,8 @@ void dlgUpdateOrderStep2::PriceLines() {
     lblCnt->setText(QString::number(s->MaxRows()) + QStringLiteral("개의 상품"));
     txtUpdate(14)->setText(Won(rent + vat));
     SetTagOf(txtUpdate(14), QString::number(rent + vat));
+    pricedPeriod_ = PeriodText();
+    periodEdited_ = false;
     CalcOrderTotals();
   });
 }
@@ -1384,14 +1356,12 @@ void dlgUpdateOrderStep2::WriteTotals(qint64 total, bool clearUnpaidOnZero) {
 void dlgUpdateOrderStep2::CalcOrderTotals() {
   if (gBusy) return;
   Trap([this] {
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     const qint64 rent = ReadWon(txtUpdate(14)->text());
     const qint64 discount = rent == 0 ? 0 : ReadWon(txtUpdate(16)->text());
     const qint64 overtime = ReadWon(txtUpdate(18)->text());
     WriteTotals(rent - discount + overtime + ExtraCharges(), true);
-    SetBusy(0, this);
   });
-  gBusy = 0;
 }
 
 void dlgUpdateOrderStep2::CbTax_Click() {
@@ -1440,7 +1410,7 @@ void dlgUpdateOrderStep2::BtnRateApply_Click() {
       bool haveRate = false;
       const QString level = TagOf(txtUpdate(5)).trimmed();
       if (!level.isEmpty()) {
-        SetBusy(-1, this);
+        BusyGuard busy(this);
         if (!DBOpenConnection()) DBOpenConnection();
         adodb::Recordset rs;
         if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT LevelRate, (SELECT Value1 FROM BasicCode WHERE BasicCd = "
@@ -1456,7 +1426,6 @@ void dlgUpdateOrderStep2::BtnRateApply_Click() {
           rate = r.toDouble();
         }
         DBCloseAll();
-        SetBusy(0, this);
       }
       const QString start = txtSDt(0)->text().trimmed();
       if (!start.isEmpty() && !txtEDt(0)->text().trimmed().isEmpty()) {
@@ -1483,7 +1452,6 @@ void dlgUpdateOrderStep2::BtnRateApply_Click() {
     }
     BtnAmtRate_Click();
   });
-  gBusy = 0;
 }
 
 // A rate is a number from 0 to 100; anything else is refused and emptied.
@@ -1505,7 +1473,7 @@ void dlgUpdateOrderStep2::BtnAmtRate_Click() {
   if (!CheckRate()) return;
   Trap([this] {
     if (txtUpdate(14)->text().trimmed().isEmpty()) return;
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     const qint64 rent = ReadWon(txtUpdate(14)->text());
     qint64 discount = 0;
     const QString rateText = txtUpdate(15)->text().trimmed();
@@ -1520,9 +1488,7 @@ void dlgUpdateOrderStep2::BtnAmtRate_Click() {
     const QString overText = txtUpdate(18)->text().trimmed();
     const qint64 overtime = overText.isEmpty() ? 0 : ReadWon(overText);
     WriteTotals(rent - discount + ExtraCharges() + overtime, false);
-    SetBusy(0, this);
   });
-  gBusy = 0;
 }
 
 void dlgUpdateOrderStep2::CbRateApply_Click() {

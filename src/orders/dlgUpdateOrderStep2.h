@@ -103,6 +103,7 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   QFrame* PicToolTip;
   QPushButton* BtnHelpClose;
   ControlArray<QLineEdit> txtSDt, txtEDt;  // 0 date, 1 hour, 2 minute
+  ControlArray<QFrame> PlSDt, PlEDt;       // the panel of each period box
   ControlArray<QPushButton> BtnRentDt;     // 0 start, 1 end, 2 contract date, 3 send date
   QPushButton* BtnContinue;
   ControlArray<QComboBox> CbShip;   // 0 out, 1 back
@@ -295,8 +296,17 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool txtUpdate_KeyPress(int index, int key, const QString& text, Qt::KeyboardModifiers modifiers);
   void InOutBox_Change(int index);
   void ReturnCharge();
+  void DispatchAtPlannedStart();
   // Lines and totals for the period (without the discount lookup).
   void PriceLines();
+  // The period's caption, the lines priced for it, the discount and totals.
+  void RepriceForPeriod();
+  // The six period boxes as one text, to tell whether the period moved.
+  QString PeriodText() const;
+  // The period the lines were last priced for (or loaded with), and whether
+  // the user changed a period box since.
+  QString pricedPeriod_;
+  bool periodEdited_ = false;
   int monthTarget_ = -1;
   bool inFieldChange_ = false;
   QString custKey_, custKeyName_;
@@ -311,12 +321,26 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void BuildScreen();
+  // The screen, one builder per panel of the form.
+  void BuildTextFields();
+  void BuildTitleBar(QVBoxLayout* root);
+  void BuildContractPanel(QVBoxLayout* column);
+  void BuildCustomerPanel(QVBoxLayout* column);
+  void BuildGoodsPanel(QVBoxLayout* column);
+  void BuildRentPanel(QVBoxLayout* column);
+  void BuildDispatchPanel(QVBoxLayout* column);
+  void BuildPaymentPanel(QVBoxLayout* column);
+  void BuildToolbar(QVBoxLayout* root);
+  void BuildPopups();
+  void WireScreen();
   void FillStatusList(bool completed);
   void SetRentCaptions(int rentalType);
   void SetPaymentGridLayout();
   void ResetConditionalState();
-  bool LoadHeader(int nRentKey);
+  enum class HeaderLoad { Loaded, Missing, Failed };
+  HeaderLoad LoadHeader(int nRentKey);
+  // The payments grid and the paid and unpaid amounts, whatever the busy flag.
+  void LoadPayments(int nRentKey);
   void FillListsFromTags();
   void SetLineVat(int row, qint64 amount);
   qint64 ExtraCharges() const;

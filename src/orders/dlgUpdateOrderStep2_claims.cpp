@@ -8,6 +8,7 @@
 
 #include "core/EditorFields.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "orders/OrderWrite.h"
 #include "platform/db/Ado.h"
 #include "platform/forms/MsgBox.h"
@@ -26,6 +27,7 @@ using namespace vb;
 
 namespace {
 
+
 constexpr int kFirstLineBox = 4;
 constexpr int kLineBoxes = 5;
 constexpr int kFeeBox = 7;
@@ -37,16 +39,11 @@ struct ClaimBox {
   int bytes;
   const char* column;
 };
-const ClaimBox kBoxes[] = {
+const ClaimBox kClaimBoxes[] = {
     {"발주처", 100, "SuOrderParty"},   {"수급자명", 50, "SuCareNm"},      {"장기요양번호", 30, "SuCareNo"},
     {"주문번호", 30, "SuOrderNo"},     {"공급업체", 100, "SuVendorNm"},   {"사업자번호", 12, "SuVendorRegNo"},
     {"제품코드", 30, "SuProductCd"},   {"수수료율", 8, "SuFeeRate"},      {"사용일수", 3, "SuUseDays"},
 };
-
-QVariant T(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // A stored fee as the box shows it: 15, 12.5 (NUMERIC reads back as 15.00 on
 // one engine and 15 on the other).
@@ -81,14 +78,14 @@ void dlgUpdateOrderStep2::BuildClaimSection(QVBoxLayout* column) {
   box->setObjectName(QStringLiteral("PlClaim"));
   auto* g = new QGridLayout(box);
   g->setContentsMargins(4, 4, 4, 4);
-  for (int i = 0; i < int(std::size(kBoxes)); ++i) {
+  for (int i = 0; i < int(std::size(kClaimBoxes)); ++i) {
     auto* edit = new QLineEdit(box);
     edit->setObjectName(QStringLiteral("txtClaim_%1").arg(i));
     if (i == kFeeBox || i == kDaysBox) {
-      edit->setMaxLength(kBoxes[i].bytes);
+      edit->setMaxLength(kClaimBoxes[i].bytes);
       edit->setAlignment(Qt::AlignCenter);
     } else {
-      InstallByteLimit(edit, kBoxes[i].bytes);
+      InstallByteLimit(edit, kClaimBoxes[i].bytes);
     }
     txtClaim.Set(i, edit);
     if (i >= kFirstLineBox)
@@ -101,7 +98,7 @@ void dlgUpdateOrderStep2::BuildClaimSection(QVBoxLayout* column) {
   }
   txtClaim(kFeeBox)->setToolTip(QStringLiteral("수수료율(%) : 15 또는 15% 형식으로 입력합니다."));
   txtClaim(kDaysBox)->setToolTip(QStringLiteral("청구월의 사용일수입니다. 비워두면 대여기간의 일수로 청구합니다."));
-  auto caption = [box](int i) { return new QLabel(QString::fromUtf8(kBoxes[i].caption), box); };
+  auto caption = [box](int i) { return new QLabel(QString::fromUtf8(kClaimBoxes[i].caption), box); };
   // Two boxes, each after its caption, to a row: the order's four, the line's
   // label, then the line's five (fee and days share the last half row).
   auto place = [&](int i, int row, int col) {
@@ -147,7 +144,7 @@ void dlgUpdateOrderStep2::ClearClaims() {
 void dlgUpdateOrderStep2::ReadClaimHeader(const adodb::Recordset& rs) {
   fillingClaim_ = true;
   for (int i = 0; i < kFirstLineBox; ++i)
-    txtClaim(i)->setText(rs.Text(QString::fromLatin1(kBoxes[i].column)).trimmed());
+    txtClaim(i)->setText(rs.Text(QString::fromLatin1(kClaimBoxes[i].column)).trimmed());
   fillingClaim_ = false;
 }
 
@@ -156,7 +153,7 @@ void dlgUpdateOrderStep2::ReadClaimLine(int row, const adodb::Recordset& rs) {
   if (good.isEmpty()) return;
   QStringList v;
   for (int i = kFirstLineBox; i < kFirstLineBox + kLineBoxes; ++i)
-    v << rs.Text(QString::fromLatin1(kBoxes[i].column)).trimmed();
+    v << rs.Text(QString::fromLatin1(kClaimBoxes[i].column)).trimmed();
   v[kFeeBox - kFirstLineBox] = FeeShown(v[kFeeBox - kFirstLineBox]);
   claimLines_.insert(good, v);
 }
@@ -195,9 +192,9 @@ void dlgUpdateOrderStep2::RefreshClaimLine() {
 
 void dlgUpdateOrderStep2::FillClaimLine(orders::OrderLine& line, const QString& goodCd) const {
   const QStringList v = claimLines_.value(goodCd.trimmed());
-  line.SuVendorNm = T(v.value(0));
-  line.SuVendorRegNo = T(v.value(1));
-  line.SuProductCd = T(v.value(2));
+  line.SuVendorNm = TextOrNull(v.value(0));
+  line.SuVendorRegNo = TextOrNull(v.value(1));
+  line.SuProductCd = TextOrNull(v.value(2));
   // The checks of the save refused what is no fee or no days; anything else
   // still goes as typed and the procedure refuses it.
   const QString fee = v.value(3).trimmed();

@@ -9,6 +9,8 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModWebPage.h"
+#include "core/ScreenServices.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "codes/CodePickerTargets.h"
 #include "orders/OrderExtension.h"
@@ -28,14 +30,6 @@ using namespace vb;
 
 namespace {
 
-QString TagText(const QObject* o) { return o->property("Tag").toString(); }
-
-// A control of another screen by its name ("TxtTax1(4)").
-template <class T>
-T* Child(Form* f, const QString& name) {
-  return f->findChild<T*>(name);
-}
-
 void SetChildText(Form* f, const QString& name, const QString& text) {
   if (auto* e = Child<QLineEdit>(f, name)) e->setText(text);
   else if (auto* l = Child<QLabel>(f, name)) l->setText(text);
@@ -44,8 +38,6 @@ void SetChildText(Form* f, const QString& name, const QString& text) {
 void SetChildTag(Form* f, const QString& name, const QString& tag) {
   if (auto* o = Child<QObject>(f, name)) o->setProperty("Tag", tag);
 }
-
-QString Won(double v) { return QLocale(QLocale::English).toString(qint64(std::llround(v))); }
 
 }  // namespace
 
@@ -86,7 +78,7 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
       forms::SetMember(tax, "pboolAdd", true);
       forms::Call(tax, "SetShowTaxType", {QStringLiteral("OUT")});
       for (int i = 0; i < 6; ++i) SetChildText(tax, QStringLiteral("LblOutPutTax(%1)").arg(i), QString());
-      const QString cust = TagText(txtUpdate(2)).trimmed();
+      const QString cust = TagOf(txtUpdate(2)).trimmed();
       if (!cust.isEmpty()) {
         if (!DBOpenConnection() && !DBOpenConnection()) return;
         if (DBOpenRecordset(QStringLiteral("SELECT CustCd, CustNm, JuminNo, CorpNm, RePreNm, TelNo, Address1, Address2, "
@@ -96,7 +88,7 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
             !gAdoRs->Eof()) {
           const adodb::Recordset& rs = *gAdoRs;
           auto t = [&](const char* c) { return rs.Text(QString::fromLatin1(c)).trimmed(); };
-          SetBusy(-1, this);
+          BusyGuard busy(this);
           SetChildTag(tax, QStringLiteral("BtnItemSelect(1)"), cust);
           SetChildText(tax, QStringLiteral("LblOutPutTax(0)"), t("JuminNo"));
           SetChildText(tax, QStringLiteral("LblOutPutTax(1)"), t("CorpNm"));
@@ -109,7 +101,6 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
           SetChildText(tax, QStringLiteral("LblTelNo"), t("BTelNo"));
           SetChildTag(tax, QStringLiteral("lblCustCorp"),
                       t("CustType") == QLatin1String("0") ? QStringLiteral("CUST") : QStringLiteral("CORP"));
-          SetBusy(0, this);
         }
         DBCloseAll();
       }
@@ -126,10 +117,10 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
       const double total = txtUpdate(17)->text().trimmed().remove(u',').toDouble(&ok);
       const TaxSplit s = SplitTotal(ok ? std::llround(total) : 0, CbTax->currentIndex() == 0);
       if (s.total > 0) {
-        SetChildText(tax, QStringLiteral("TxtTax1(4)"), Won(double(s.supply)));
-        SetChildText(tax, QStringLiteral("TxtTax1(5)"), Won(double(s.vat)));
+        SetChildText(tax, QStringLiteral("TxtTax1(4)"), Won(s.supply, WonZero::Shown));
+        SetChildText(tax, QStringLiteral("TxtTax1(5)"), Won(s.vat, WonZero::Shown));
       }
-      SetChildText(tax, QStringLiteral("TxtTax1(6)"), Won(double(s.total)));
+      SetChildText(tax, QStringLiteral("TxtTax1(6)"), Won(s.total, WonZero::Shown));
       SetChildText(tax, QStringLiteral("TxtTax(0)"), BCustNm->currentText().trimmed());
       forms::SetMember(tax, "pFrm", RentKeyTag());
       tax->ShowModal();
@@ -144,8 +135,10 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
                index == 3 ? QStringLiteral("계약서") : QStringLiteral("부분반납"));
         return;
       }
-      // The contract print arrives with the documents (PrintContract).
-      if (index == 3) return;
+      if (index == 3) {
+        CallScreenService(QStringLiteral("ModDocuments"), "PrintContract", {key});
+        return;
+      }
       if (!orders::ExtensionAllowed(key.toLongLong())) return;
       if (Form* part = forms::GetByName(QStringLiteral("dlgUpdateOrderPart"))) {
         for (int i = 0; i < 3; ++i) SetChildText(part, QStringLiteral("txtSDt(%1)").arg(i), txtEDt(i)->text());
@@ -171,7 +164,7 @@ void dlgUpdateOrderStep2::BtnSMS_Click(int index) {
   if (gBusy) return;
   Trap([&] {
     if (index == 0) {
-      SendSMSOne(TagText(txtUpdate(2)), txtUpdate(2)->text(), txtUpdate(7)->text());
+      SendSMSOne(TagOf(txtUpdate(2)), txtUpdate(2)->text(), txtUpdate(7)->text());
       return;
     }
     if (index == 1) {
@@ -193,7 +186,7 @@ void dlgUpdateOrderStep2::BtnSMS_Click(int index) {
     }
     if (index != 2) return;
     // Only an http or https address is opened.
-    const QString address = codepicker::AcceptedWaybillAddress(TagText(BtnSMS(2)));
+    const QString address = codepicker::AcceptedWaybillAddress(TagOf(BtnSMS(2)));
     if (address.isEmpty()) {
       MsgBox(QStringLiteral("운송장 조회실패 : 해당 택배회사에 운송장 조회 주소가 없습니다. 확인하여 주십시오.!!!"),
              vbCritical, QStringLiteral("운송장조회"));

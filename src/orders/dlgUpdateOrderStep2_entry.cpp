@@ -15,6 +15,7 @@
 #include "core/ModSpread.h"
 #include "core/ModVendorDb.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "customers/dlgAddressSerch.h"
 #include "customers/dlgSerchCustom.h"
 #include "customers/dlgUpdateCustomer.h"
@@ -47,30 +48,12 @@ using namespace vb;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kClashHead =
     QStringLiteral("대여불가! : 변경된 일시(시간)에 해당 상품이 예약 또는 대여가 되어 있습니다. (중복 예약)     ");
-constexpr quint32 kWhite = 0xFFFFFF, kFocus = 0xC0E0FF;
-
-QString TagOf(const QObject* o) { return o->property("Tag").toString(); }
-void SetTagOf(QObject* o, const QString& t) { o->setProperty("Tag", t); }
 
 using orders::IsHourText;
 using orders::IsMinuteText;
 using orders::IsPeriodDate;
-
-// Whole won as the money fields show it: thousands separators, zero blank.
-QString Won(qint64 v) {
-  if (v == 0) return QString();
-  QString digits = QString::number(v < 0 ? -v : v);
-  for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, u',');
-  return v < 0 ? u'-' + digits : digits;
-}
-double ReadAmount(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return 0;
-  return FormatAmount(t, QString()).toDouble();
-}
 
 // "YYYY-MM-DD HH:MM" of a date box and its hour and minute boxes.
 QDateTime PointOf(const QString& date, const QString& hour, const QString& minute) {
@@ -85,6 +68,17 @@ QDateTime StampOf(const QString& text) {
   QDateTime t = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
   t.setTimeSpec(Qt::UTC);
   return t;
+}
+
+// A refused entry: its message, then the box (emptied when `empty`) takes
+// the focus with the busy flag held, so that leaving the box it came from
+// does not run the same check a second time.
+bool RefuseBox(QLineEdit* box, const QString& title, const QString& message, bool empty) {
+  MsgBox(message, vbCritical, title);
+  BusyGuard busy;
+  if (empty) box->clear();
+  box->setFocus();
+  return false;
 }
 
 // The code of a typed character as the classic key handlers see it; -1 for
@@ -135,39 +129,40 @@ const bool kCustomerPick = [] {
   customerpicker::RegisterTarget(QStringLiteral("dlgUpdateOrderStep2"), [](const customerpicker::PickedRow& row) {
     auto* f = forms::Existing<dlgUpdateOrderStep2>();
     if (!f) return;
-    const int oldBusy = gBusy;
-    gBusy = -1;
     auto cell = [&](int c) { return row.Cell(c); };
     const bool altFill = IsListedLicensee(QStringLiteral("AltCustomerFillLicenseeNos"));
-    SetTagOf(f->txtUpdate(2), cell(1));
-    f->txtUpdate(2)->setText(cell(2));
-    SetIndexFromCell(f->CbCustType, cell(13));
-    SetTagOf(f->LblOrder(6), cell(13));
-    f->LblOrder(6)->setText(cell(13) == QLatin1String("1") ? QStringLiteral("사업자번호") : QStringLiteral("주민등록번호"));
-    f->txtUpdate(4)->setText(cell(3));
-    SetTagOf(f->txtUpdate(5), cell(14));
-    f->txtUpdate(5)->setText(cell(7));
-    f->txtUpdate(6)->setText(cell(33));
-    f->txtUpdate(7)->setText(cell(5));
-    if (!altFill) {
-      f->BCustNm->setEditText(cell(19));
-      f->txtUpdate(9)->setText(cell(20).isEmpty() ? cell(21) : cell(20));
+    {
+      // The fields are written quietly; the questions after them are the user's.
+      BusyGuard busy;
+      SetTagOf(f->txtUpdate(2), cell(1));
+      f->txtUpdate(2)->setText(cell(2));
+      SetIndexFromCell(f->CbCustType, cell(13));
+      SetTagOf(f->LblOrder(6), cell(13));
+      f->LblOrder(6)->setText(cell(13) == QLatin1String("1") ? QStringLiteral("사업자번호") : QStringLiteral("주민등록번호"));
+      f->txtUpdate(4)->setText(cell(3));
+      SetTagOf(f->txtUpdate(5), cell(14));
+      f->txtUpdate(5)->setText(cell(7));
+      f->txtUpdate(6)->setText(cell(33));
+      f->txtUpdate(7)->setText(cell(5));
+      if (!altFill) {
+        f->BCustNm->setEditText(cell(19));
+        f->txtUpdate(9)->setText(cell(20).isEmpty() ? cell(21) : cell(20));
+      }
+      f->txtUpdate(10)->setText(cell(15));
+      f->txtUpdate(11)->setText(cell(16));
+      f->txtUpdate(12)->setText(cell(17));
+      f->txtUpdate(13)->setText(cell(18));
+      f->txtUpdate(22)->setText(cell(31));
+      f->txtUpdate(23)->setText(cell(28));
+      f->txtUpdate(24)->setText(cell(32));
+      if (cell(22).isEmpty()) f->CbTax->setCurrentIndex(0);
+      else SetIndexFromCell(f->CbTax, cell(22));
+      f->RememberCustomerKey();
+      // Each pick sets the save button from its own outcome: only a spent
+      // coupon keeps the order from being saved.
+      f->BtnFunc(0)->setEnabled(true);
     }
-    f->txtUpdate(10)->setText(cell(15));
-    f->txtUpdate(11)->setText(cell(16));
-    f->txtUpdate(12)->setText(cell(17));
-    f->txtUpdate(13)->setText(cell(18));
-    f->txtUpdate(22)->setText(cell(31));
-    f->txtUpdate(23)->setText(cell(28));
-    f->txtUpdate(24)->setText(cell(32));
-    if (cell(22).isEmpty()) f->CbTax->setCurrentIndex(0);
-    else SetIndexFromCell(f->CbTax, cell(22));
-    f->RememberCustomerKey();
     const QString level = cell(14);
-    // Each pick sets the save button from its own outcome: only a spent
-    // coupon keeps the order from being saved.
-    f->BtnFunc(0)->setEnabled(true);
-    gBusy = 0;
     if (level == QLatin1String("53")) {
       if (f->CbType->currentIndex() != 1 &&
           MsgBox(QStringLiteral("월렌탈 : 월 정액제 고객입니다. 대여구분을 월렌탈로 변경 하시겠습니까?"), vbYesNo + vbQuestion,
@@ -217,7 +212,6 @@ const bool kCustomerPick = [] {
       SetComboCustomerSub(f->BCustNm, cell(1).toInt(), altFill ? QString() : cell(19));
       DBCloseAll();
     }
-    gBusy = oldBusy;
   });
   return true;
 }();
@@ -261,6 +255,15 @@ void dlgUpdateOrderStep2::WireEntry() {
     connect(Check1(i), &QCheckBox::clicked, this, [this, i] { Check1_Click(i); });
     Check1(i)->installEventFilter(this);
   }
+  // While the dispatch box is ticked, by the user or by an opener, the
+  // dispatch time is the planned start, and follows it.
+  connect(Check1(2), &QCheckBox::toggled, this, [this](bool on) {
+    if (on) DispatchAtPlannedStart();
+  });
+  for (int i = 0; i < 3; ++i)
+    connect(txtSDt(i), &QLineEdit::textChanged, this, [this] {
+      if (Check1(2)->isChecked()) DispatchAtPlannedStart();
+    });
   for (int i = 0; i < 2; ++i) {
     connect(DTPInoutDt(i), &QLineEdit::textChanged, this, [this, i] { InOutBox_Change(i); });
     DTPInoutDt(i)->installEventFilter(this);
@@ -276,6 +279,10 @@ void dlgUpdateOrderStep2::WireEntry() {
     if (custKey_.isEmpty()) return;
     SetTagOf(txtUpdate(2), text.trimmed() == custKeyName_ ? custKey_ : QString());
   });
+  // A level or courier typed by hand is a search, not a choice: its code
+  // goes, and the picker opens with the text as its filter.
+  for (int i : {5, 19})
+    connect(txtUpdate(i), &QLineEdit::textEdited, this, [this, i] { SetTagOf(txtUpdate(i), QString()); });
   // Qt has no switch of the keyboard's language per field: the input-method
   // hints say which fields take Korean text and which Latin.
   for (int i : {2, 11, 12, 19, 22, 23, 24, 25, 26, 48, 49}) SetInputMode(txtUpdate(i), InputMode::Korean);
@@ -302,13 +309,9 @@ bool dlgUpdateOrderStep2::EntryFilter(QObject* watched, QEvent* e) {
       const auto* k = static_cast<QKeyEvent*>(e);
       return PeriodBox_KeyPress(start, i, AsciiOf(k), k->text());
     }
+    // The focus tint of the box and its panel is their own filter's.
     if (type == QEvent::FocusIn) {
       SelectAllText(box);
-      if (Spread::FromQColor(box->palette().color(QPalette::Base)) == kWhite) {
-        QPalette pal = box->palette();
-        pal.setColor(QPalette::Base, Spread::ToQColor(kFocus));
-        box->setPalette(pal);
-      }
     } else if (type == QEvent::FocusOut) {
       PeriodBox_LostFocus(start, i);
     }
@@ -371,10 +374,12 @@ bool dlgUpdateOrderStep2::EntryFilter(QObject* watched, QEvent* e) {
 // --- the planned period --------------------------------------------------------------
 
 void dlgUpdateOrderStep2::PeriodBox_Change(bool start, int index) {
-  if (gBusy || !isVisible()) return;
+  if (gBusy) return;
+  periodEdited_ = true;
+  if (!isVisible()) return;
   QLineEdit* box = start ? txtSDt(index) : txtEDt(index);
-  gBusy = -1;
   TrapSilently([&] {
+    BusyGuard busy;
     if (index == 0) {
       LimitBytes(box, 10);
       if (box->text().trimmed().size() > 7) MaskDateInput(box);
@@ -399,7 +404,6 @@ void dlgUpdateOrderStep2::PeriodBox_Change(bool start, int index) {
       }
     }
   });
-  gBusy = 0;
 }
 
 bool dlgUpdateOrderStep2::PeriodBox_KeyPress(bool start, int index, int key, const QString&) {
@@ -419,11 +423,6 @@ bool dlgUpdateOrderStep2::PeriodBox_KeyPress(bool start, int index, int key, con
 void dlgUpdateOrderStep2::PeriodBox_LostFocus(bool start, int index) {
   if (gBusy) return;
   QLineEdit* box = start ? txtSDt(index) : txtEDt(index);
-  if (Spread::FromQColor(box->palette().color(QPalette::Base)) != kWhite) {
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, Spread::ToQColor(kWhite));
-    box->setPalette(pal);
-  }
   if (fpSpreadRent->MaxRows() == 0) return;
   ControlArray<QLineEdit>& group = start ? txtSDt : txtEDt;
   const QString joined = group(0)->text() + group(1)->text() + group(2)->text();
@@ -431,26 +430,16 @@ void dlgUpdateOrderStep2::PeriodBox_LostFocus(bool start, int index) {
   if (!CheckPeriodFields()) return;
   const QString clashes = CheckGoodsAvailability();
   if (clashes.isEmpty()) return;
-  MsgBox(kClashHead + kCrLf + kCrLf + clashes, vbCritical, orders::kClashTitle);
-  gBusy = -1;
+  MsgBox(kClashHead + kCrlf + kCrlf + clashes, vbCritical, orders::kClashTitle);
+  BusyGuard busy;
   box->clear();
   box->setFocus();
-  gBusy = 0;
 }
 
 bool dlgUpdateOrderStep2::CheckPeriodFields() {
   if (gBusy) return false;
   auto text = [](QLineEdit* b) { return b->text().trimmed(); };
-  // The focus moves with the busy flag held, so that leaving a period box
-  // does not run this check a second time.
-  auto fail = [](QLineEdit* box, const QString& title, const QString& message, bool empty) {
-    MsgBox(message, vbCritical, title);
-    gBusy = -1;
-    if (empty) box->clear();
-    box->setFocus();
-    gBusy = 0;
-    return false;
-  };
+  const auto fail = RefuseBox;
   if (fpSpreadRent->MaxRows() == 0) {
     const struct {
       QLineEdit* box;
@@ -566,7 +555,7 @@ QString dlgUpdateOrderStep2::CheckGoodsAvailability() {
     if (txtSDt(i)->text().trimmed().isEmpty() || txtEDt(i)->text().trimmed().isEmpty()) return QString();
   QString clashes;
   Trap([&] {
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     if (!DBOpenConnection()) DBOpenConnection();
     const QString key = RentKeyTag().trimmed();
     const QVariantList period{txtSDt(0)->text().trimmed(), txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(),
@@ -581,38 +570,44 @@ QString dlgUpdateOrderStep2::CheckGoodsAvailability() {
       // A check that could not run is no pass: the line counts as taken.
       if (!opened || gAdoRs->Eof())
         clashes += QStringLiteral("※ 예약불가 상품 : ") + GetCellText(fpSpreadRent, 2, r) +
-                   QStringLiteral(", 시리얼넘버 : ") + GetCellText(fpSpreadRent, 3, r) + kCrLf;
+                   QStringLiteral(", 시리얼넘버 : ") + GetCellText(fpSpreadRent, 3, r) + kCrlf;
+      // The error report closed the connection; the next line needs it again.
       if (!opened) {
-        SetBusy(-1, this);
+        busy.Renew();
         DBOpenConnection();
       }
     }
     DBCloseAll();
-    SetBusy(0, this);
   });
-  gBusy = 0;
   if (!clashes.trimmed().isEmpty()) return clashes;
+  RepriceForPeriod();
+  return QString();
+}
+
+// The new period is priced by the one pricing routine of the lines, so typed
+// amounts stay, a monthly rental is priced per month and VAT is in whole won;
+// then the discount and totals.
+void dlgUpdateOrderStep2::RepriceForPeriod() {
   const qint64 minutes =
       PointOf(txtSDt(0)->text(), txtSDt(1)->text(), txtSDt(2)->text())
           .secsTo(PointOf(txtEDt(0)->text(), txtEDt(1)->text(), txtEDt(2)->text())) / 60;
   PlOrderDate->setText(FormatElapsed(double(minutes) * 60));
-  // The new period is priced by the one pricing routine of the lines, so
-  // typed amounts stay, a monthly rental is priced per month and VAT is in
-  // whole won; then the discount and totals.
   PriceLines();
   BtnAmtRate_Click();
-  return QString();
+}
+
+QString dlgUpdateOrderStep2::PeriodText() const {
+  QStringList parts;
+  for (int i = 0; i < 3; ++i) parts << txtSDt(i)->text().trimmed();
+  for (int i = 0; i < 3; ++i) parts << txtEDt(i)->text().trimmed();
+  return parts.join(u'|');
 }
 
 void dlgUpdateOrderStep2::BtnContinue_Click() {
   if (gBusy) return;
   Trap([this] {
     auto fail = [](QLineEdit* box, const QString& title, const QString& message, bool empty) {
-      MsgBox(message, vbCritical, title);
-      gBusy = -1;
-      if (empty) box->clear();
-      box->setFocus();
-      gBusy = 0;
+      RefuseBox(box, title, message, empty);
     };
     const QString sd = txtSDt(0)->text().trimmed(), ed = txtEDt(0)->text().trimmed();
     if (sd.isEmpty()) return fail(txtSDt(0), QStringLiteral("대여일시"), QStringLiteral("대여일시를 입력하여 주십시오!"), false);
@@ -632,30 +627,29 @@ void dlgUpdateOrderStep2::BtnContinue_Click() {
       }
     // The new period starts at the old return and runs one calendar month
     // less a day (the month's last day when it has no such day).
-    gBusy = -1;
-    const QDate from = QDate::fromString(ed, QStringLiteral("yyyy-MM-dd"));
-    const QString hour = txtEDt(1)->text(), minute = txtEDt(2)->text();
-    txtSDt(0)->setText(ed);
-    txtSDt(1)->setText(hour);
-    txtSDt(2)->setText(minute);
-    txtEDt(0)->setText(from.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
-    txtEDt(1)->setText(hour);
-    txtEDt(2)->setText(minute);
-    gBusy = 0;
+    {
+      BusyGuard busy;
+      const QDate from = QDate::fromString(ed, QStringLiteral("yyyy-MM-dd"));
+      const QString hour = txtEDt(1)->text(), minute = txtEDt(2)->text();
+      txtSDt(0)->setText(ed);
+      txtSDt(1)->setText(hour);
+      txtSDt(2)->setText(minute);
+      txtEDt(0)->setText(from.addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+      txtEDt(1)->setText(hour);
+      txtEDt(2)->setText(minute);
+    }
     if (fpSpreadRent->MaxRows() == 0) return;
     if (txtEDt(0)->text() + txtEDt(1)->text() + txtEDt(2)->text() == mOldEDt + mOldETime) return;
     if (!CheckPeriodFields()) return;
     const QString clashes = CheckGoodsAvailability();
     if (!clashes.isEmpty()) {
-      MsgBox(kClashHead + kCrLf + kCrLf + clashes, vbCritical, orders::kClashTitle);
-      gBusy = -1;
+      MsgBox(kClashHead + kCrlf + kCrlf + clashes, vbCritical, orders::kClashTitle);
+      BusyGuard busy;
       txtEDt(0)->setFocus();
-      gBusy = 0;
       return;
     }
     RentListAmt();
   });
-  gBusy = 0;
 }
 
 // --- goods lines -------------------------------------------------------------------------
@@ -772,13 +766,13 @@ void dlgUpdateOrderStep2::BtnBlacklist_Click() {
     int n = 0;
     const bool ran = DBOpenRecordset(QStringLiteral("EXEC sGet_CheckBlacklist ?, ?"), {prefix, QVariant()});
     if (ran) {
-      message = QStringLiteral("※ 불량고객 명단에 해당 고객에 대한 사례가 있습니다. ") + kCrLf + kCrLf + kCrLf;
+      message = QStringLiteral("※ 불량고객 명단에 해당 고객에 대한 사례가 있습니다. ") + kCrlf + kCrlf + kCrlf;
       for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-        if (++n > 1) message += kCrLf + kCrLf;
-        message += QString::number(n) + QStringLiteral(". 성명 : ") + gAdoRs->Text(QStringLiteral("Bname")) + kCrLf +
-                   kCrLf + QStringLiteral(" 주민번호 : ") + gAdoRs->Text(QStringLiteral("BJuminNo")) + kCrLf + kCrLf +
-                   QStringLiteral(" 불량사유 : ") + gAdoRs->Text(QStringLiteral("Remark")) + kCrLf + kCrLf +
-                   QStringLiteral(" 등록기관 : ") + gAdoRs->Text(QStringLiteral("RegNm")) + kCrLf;
+        if (++n > 1) message += kCrlf + kCrlf;
+        message += QString::number(n) + QStringLiteral(". 성명 : ") + gAdoRs->Text(QStringLiteral("Bname")) + kCrlf +
+                   kCrlf + QStringLiteral(" 주민번호 : ") + gAdoRs->Text(QStringLiteral("BJuminNo")) + kCrlf + kCrlf +
+                   QStringLiteral(" 불량사유 : ") + gAdoRs->Text(QStringLiteral("Remark")) + kCrlf + kCrlf +
+                   QStringLiteral(" 등록기관 : ") + gAdoRs->Text(QStringLiteral("RegNm")) + kCrlf;
       }
     }
     DBCloseAll();
@@ -820,15 +814,16 @@ void dlgUpdateOrderStep2::BtnSelect_Click(int index) {
     if (index == 0 || index == 1 || index == 4) {
       QLabel* target = index == 0 ? P_lINDt : index == 1 ? Pl_OUTDt : PlApproveDt;
       const QString shown = target->text().trimmed();
-      gBusy = -1;
-      if (shown.isEmpty()) {
-        DTPInoutDt(0)->setText(appclock::Today().toString(QStringLiteral("yyyy-MM-dd")));
-        DTPInoutDt(1)->setText(appclock::Now().toString(QStringLiteral("HH:mm")));
-      } else {
-        DTPInoutDt(0)->setText(shown.left(10));
-        DTPInoutDt(1)->setText(shown.right(5));
+      {
+        BusyGuard busy;
+        if (shown.isEmpty()) {
+          DTPInoutDt(0)->setText(appclock::Today().toString(QStringLiteral("yyyy-MM-dd")));
+          DTPInoutDt(1)->setText(appclock::Now().toString(QStringLiteral("HH:mm")));
+        } else {
+          DTPInoutDt(0)->setText(shown.left(10));
+          DTPInoutDt(1)->setText(shown.right(5));
+        }
       }
-      gBusy = 0;
       PlInOutDt->setWindowTitle(index == 0 ? QStringLiteral("출고일시")
                                            : index == 1 ? QStringLiteral("반납일시") : QStringLiteral("처리일시"));
       SetTagOf(PlInOutDt, index == 0 ? QStringLiteral("0") : index == 1 ? QStringLiteral("1") : QStringLiteral("2"));
@@ -906,9 +901,7 @@ void dlgUpdateOrderStep2::BtnUpdateFunc_Click(int index) {
     }
     if (index != 0) return;
     auto fail = [](QLineEdit* box, const QString& title, const QString& message, bool empty) {
-      MsgBox(message, vbCritical, title);
-      if (empty) box->clear();
-      box->setFocus();
+      RefuseBox(box, title, message, empty);
     };
     if (fpSpreadRent->MaxRows() == 0) {
       MsgBox(QStringLiteral("렌탈상품 : 선택된 렌탈상품이 없습니다. 상품을 선택하여 주십시오.!!!"), vbCritical,
@@ -922,9 +915,10 @@ void dlgUpdateOrderStep2::BtnUpdateFunc_Click(int index) {
     if (date.isEmpty()) return fail(dateBox, dateTitle, QStringLiteral("날짜형식 오류!!! : 일시정보가 없습니다. 다시 입력하여 주십시오!"), false);
     if (!IsPeriodDate(date))
       return fail(dateBox, dateTitle, QStringLiteral("날짜형식 오류!!! : 잘못된 일시형식입니다. 다시 입력하여 주십시오!"), true);
-    gBusy = -1;
-    timeBox->setText(timeBox->text().remove(u' '));
-    gBusy = 0;
+    {
+      BusyGuard busy;
+      timeBox->setText(timeBox->text().remove(u' '));
+    }
     const QString time = timeBox->text().trimmed();
     const QString badTime = QStringLiteral("시간형식 오류!!! : 잘못된 시간형식입니다. 다시 입력하여 주십시오!");
     if (time.isEmpty()) return fail(timeBox, timeTitle, QStringLiteral("시간형식 오류!!! : 시간정보가 없습니다. 다시 입력하여 주십시오!"), false);
@@ -943,6 +937,11 @@ void dlgUpdateOrderStep2::BtnUpdateFunc_Click(int index) {
         StampOf(when) >= StampOf(Pl_OUTDt->text()))
       return fail(dateBox, QStringLiteral("출고일시"),
                   QStringLiteral("출고일시 : 출고일시는 반납일시 이전이어야 합니다. 다시 입력하여 주십시오!"), false);
+    // Nor before the rental begins: such a period has no rent to refund from.
+    if (kind == QLatin1String("1") && !txtSDt(0)->text().trimmed().isEmpty() &&
+        StampOf(when) <= PointOf(txtSDt(0)->text(), txtSDt(1)->text(), txtSDt(2)->text()))
+      return fail(dateBox, QStringLiteral("반납일시"),
+                  QStringLiteral("반납일시 : 반납일시는 대여일시 이후여야 합니다. 다시 입력하여 주십시오!"), false);
     if (kind == QLatin1String("2")) {
       PlApproveDt->setText(when);
       PlInOutDt->hide();
@@ -954,7 +953,6 @@ void dlgUpdateOrderStep2::BtnUpdateFunc_Click(int index) {
       ReturnCharge();
     }
   });
-  gBusy = 0;
 }
 
 // The charge of a return: overtime after the planned end, a refund before it.
@@ -976,21 +974,22 @@ void dlgUpdateOrderStep2::ReturnCharge() {
   // VAT "별도": the line rents are net and the VAT comes on top, so the
   // charge does too; the rents compared are all net.
   const bool vatOnTop = CbTax->currentIndex() == 1;
+  // A refused period is reported once: the first line that fails ends the sum.
   auto rentOf = [&](const QString& eDt, const QString& eTime) {
     qint64 sum = 0;
     for (int row = 1; row <= fpSpreadRent->MaxRows(); ++row) {
       const QString good = GetCellText(fpSpreadRent, 1, row);
       if (good.isEmpty()) continue;
-      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
-                          {txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), eDt, eTime,
-                           good.toLongLong(), GetRentAmtType()}) &&
-          !gAdoRs->Eof()) {
-        bool ok = false;
-        const double v = gAdoRs->Text(0).toDouble(&ok);
-        if (ok) sum += qint64(std::llround(v));
-      } else if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) {
-        DBOpenConnection();
+      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
+                           {txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), eDt, eTime,
+                            good.toLongLong(), GetRentAmtType()})) {
+        if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnection();
+        break;
       }
+      if (gAdoRs->Eof()) continue;
+      bool ok = false;
+      const double v = gAdoRs->Text(0).toDouble(&ok);
+      if (ok) sum += qint64(std::llround(v));
     }
     return sum;
   };
@@ -1011,25 +1010,22 @@ void dlgUpdateOrderStep2::ReturnCharge() {
       pal.setColor(QPalette::WindowText, Qt::blue);
       l->setPalette(pal);
     }
-    gBusy = -1;
     PlOrderOver->setText(FormatElapsed(double(m) * 60));
     if (type == 1 || type == 3) {
-      gBusy = 0;
       CalcOrderTotals();
       PlInOutDt->hide();
       return;
     }
-    if (!DBOpenConnection()) DBOpenConnection();
-    const qint64 actual = rentOf(rDate, rTime);
-    const qint64 planned = rentOf(txtEDt(0)->text(), txtEDt(1)->text() + u':' + txtEDt(2)->text());
-    DBCloseAll();
-    gBusy = -1;
-    if (actual <= 0) {
-      txtUpdate(18)->clear();
-    } else {
-      txtUpdate(18)->setText(Won(withVat(OvertimeCharge(actual, planned, d, GetOverRate()))));
+    {
+      BusyGuard busy;
+      if (!DBOpenConnection()) DBOpenConnection();
+      const qint64 actual = rentOf(rDate, rTime);
+      const qint64 planned = rentOf(txtEDt(0)->text(), txtEDt(1)->text() + u':' + txtEDt(2)->text());
+      DBCloseAll();
+      busy.Renew();
+      if (actual <= 0) txtUpdate(18)->clear();
+      else txtUpdate(18)->setText(Won(withVat(OvertimeCharge(actual, planned, d, GetOverRate()))));
     }
-    gBusy = 0;
     CalcOrderTotals();
     PlInOutDt->hide();
     return;
@@ -1057,11 +1053,12 @@ void dlgUpdateOrderStep2::ReturnCharge() {
   if (vatOnTop)
     for (int row = 1; row <= fpSpreadRent->MaxRows(); ++row)
       rent -= qint64(std::llround(ReadAmount(GetCellText(fpSpreadRent, 5, row))));
-  gBusy = -1;
-  const qint64 refund = RefundCharge(rent, used, d);
-  if (refund <= 0) txtUpdate(18)->clear();
-  else txtUpdate(18)->setText(Won(-withVat(refund)));
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    const qint64 refund = RefundCharge(rent, used, d);
+    if (refund <= 0) txtUpdate(18)->clear();
+    else txtUpdate(18)->setText(Won(-withVat(refund)));
+  }
   CalcOrderTotals();
   PlInOutDt->hide();
 }
@@ -1091,8 +1088,8 @@ void dlgUpdateOrderStep2::Check1_Click(int index) {
       }
       break;
     case 2:
-      if (on) P_lINDt->setText(txtSDt(0)->text() + u' ' + txtSDt(1)->text() + u':' + txtSDt(2)->text());
-      else BtnSelect_Click(0);
+      // Ticked, the toggle has set the time already.
+      if (!on) BtnSelect_Click(0);
       break;
     case 3:
       if (on) {
@@ -1107,17 +1104,24 @@ void dlgUpdateOrderStep2::Check1_Click(int index) {
   }
 }
 
+void dlgUpdateOrderStep2::DispatchAtPlannedStart() {
+  P_lINDt->setText(txtSDt(0)->text() + u' ' + txtSDt(1)->text() + u':' + txtSDt(2)->text());
+}
+
 void dlgUpdateOrderStep2::CbStatus_Click() {
   if (gBusy || pboolAdd) return;
   if (mOldRStatus != QLatin1String("2") || CbStatus->currentData().toInt() != 1) return;
   if (MsgBox(QStringLiteral("출고중 : 해당 대여건을 다시 출고중으로 변경 하시겠습니까?"), vbYesNo + vbQuestion,
              QStringLiteral("출고중 처리")) != vbYes)
     return;
-  gBusy = -1;
-  Pl_OUTDt->clear();
-  PlOrderOver->clear();
-  txtUpdate(18)->clear();
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    Pl_OUTDt->clear();
+    PlOrderOver->clear();
+    txtUpdate(18)->clear();
+  }
+  // Without the overtime the totals are what the order owes again.
+  CalcOrderTotals();
 }
 
 // --- the input rules of the text fields ----------------------------------------------------------

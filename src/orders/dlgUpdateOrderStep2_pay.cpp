@@ -8,6 +8,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -23,31 +24,22 @@ using namespace vb;
 
 namespace {
 
-QString TagText(const QObject* o) { return o->property("Tag").toString(); }
-
 double Number(const QString& text) {
   bool ok = false;
   const double v = QString(text).remove(u',').remove(QStringLiteral("원")).trimmed().toDouble(&ok);
   return ok ? v : 0;
 }
 
-QString Won(double v) {
-  return QLocale(QLocale::English).toString(qint64(std::llround(v)));
-}
-
-// A control of the payment editor by its name (index 2 of "txtUpdate" is
-// "txtUpdate(2)"), the editor's own or the stand-in's.
-template <class T>
-T* Child(Form* f, const QString& name) {
-  return f->findChild<T*>(name);
-}
-
 }  // namespace
 
 void dlgUpdateOrderStep2::Sp_GetOrderPayment(int nRentKey) {
   if (gBusy) return;
+  LoadPayments(nRentKey);
+}
+
+void dlgUpdateOrderStep2::LoadPayments(int nRentKey) {
   Trap([&] {
-    SetBusy(-1, this);
+    BusyGuard busy(this);
     const bool ownConnection = !gAdoConn || gAdoConn->State() != adodb::adStateOpen;
     if (ownConnection && !DBOpenConnection()) DBOpenConnection();
     double paid = 0;
@@ -65,17 +57,15 @@ void dlgUpdateOrderStep2::Sp_GetOrderPayment(int nRentKey) {
         paid = std::nearbyint(kind == QStringLiteral("환불") ? paid - amount : paid + amount);
       }
     }
-    PlPayAmt(0)->setText(Won(paid) + QStringLiteral("원"));
+    PlPayAmt(0)->setText(Won(std::llround(paid), WonZero::Shown) + QStringLiteral("원"));
     PlPayAmt(0)->setProperty("Tag", QString::number(qint64(paid)));
     const double unpaid = Number(txtUpdate(17)->text()) - paid;
-    PlPayAmt(1)->setText(Won(unpaid) + QStringLiteral("원"));
-    PlDelayAmt->setText(Won(unpaid));
+    PlPayAmt(1)->setText(Won(std::llround(unpaid), WonZero::Shown) + QStringLiteral("원"));
+    PlDelayAmt->setText(Won(std::llround(unpaid), WonZero::Shown));
     PlPayAmt(1)->setProperty("Tag", QString::number(qint64(unpaid)));
     PlDelayAmt->setProperty("Tag", QString::number(qint64(unpaid)));
     if (ownConnection) DBCloseAll();
-    SetBusy(0, this);
   });
-  gBusy = 0;
 }
 
 void dlgUpdateOrderStep2::BtnPayFunc_Click(int index) {
@@ -137,7 +127,7 @@ void dlgUpdateOrderStep2::BtnPayFunc_Click(int index) {
       if (auto* w = Child<QObject>(editor, QLatin1String(name))) w->setProperty("Tag", value);
     };
     tag("lblRentKey", key);
-    tag("LblCustCd", TagText(txtUpdate(2)).trimmed());
+    tag("LblCustCd", TagOf(txtUpdate(2)).trimmed());
     tag("lblCustNm", txtUpdate(2)->text().trimmed());
     if (index == 0) {
       if (auto* l = Child<QLabel>(editor, QStringLiteral("LblDelayAmt"))) l->setText(PlDelayAmt->text());

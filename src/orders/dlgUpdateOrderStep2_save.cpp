@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "orders/OrderNotices.h"
 #include "orders/OrderWrite.h"
@@ -27,10 +28,7 @@ using namespace vb;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kSettingsHint = QStringLiteral("※ 필수항목 해제는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다.");
-
-QString TagText(const QObject* o) { return o->property("Tag").toString(); }
 
 QString NoHyphens(const QString& t) { return QString(t).remove(u'-').trimmed(); }
 
@@ -42,7 +40,7 @@ const char* const kOpeners[] = {"frmOrder",        "frmRenter",        "frmRente
 // The unpaid amount shown on the form, as a number (0 when it shows none).
 double Unpaid(const QLabel* plDelayAmt) {
   bool ok = false;
-  double v = TagText(plDelayAmt).trimmed().remove(u',').toDouble(&ok);
+  double v = TagOf(plDelayAmt).trimmed().remove(u',').toDouble(&ok);
   if (ok) return v;
   v = plDelayAmt->text().trimmed().remove(u',').remove(QStringLiteral("원")).toDouble(&ok);
   return ok ? v : 0;
@@ -93,10 +91,13 @@ bool dlgUpdateOrderStep2::EntryChecks() {
 
 // The right of the save: a reservation ("0") is the reservation module's,
 // every later status the rental module's, as the two lists check them;
-// insert for a new order, update for a stored one.
+// insert for a new order, update for a stored one. It is checked before the
+// save moves anything, on the status the save will settle on: a reservation
+// with a dispatch time is saved dispatched.
 bool dlgUpdateOrderStep2::CheckSaveRight() {
-  const QString module = CbStatus->currentData().toString() == QLatin1String("0") ? QStringLiteral("A0000")
-                                                                                 : QStringLiteral("A0001");
+  const bool reservation =
+      CbStatus->currentData().toString() == QLatin1String("0") && P_lINDt->text().trimmed().isEmpty();
+  const QString module = reservation ? QStringLiteral("A0000") : QStringLiteral("A0001");
   return pboolAdd ? CheckRightInsert(module) : CheckRightUpdate(module);
 }
 
@@ -126,10 +127,7 @@ void dlgUpdateOrderStep2::SaveOrder() {
 // may close (not on the payment path, which stays).
 bool dlgUpdateOrderStep2::RunSave() {
   if (!EntryChecks()) return false;
-  // The period's forms, and a return after the start, new and stored orders alike.
-  if (!CheckPeriodFields()) return false;
-  // A line's fee or days of use that cannot be stored stops the save first.
-  if (!CheckClaimFields()) return false;
+  if (!CheckSaveRight()) return false;
   // B1 to B6: required fields and the registration number.
   if (!CheckRequired(txtUpdate(0), QStringLiteral("계약일시"))) return false;
   if (!CheckRequired(txtUpdate(2), QStringLiteral("고객성명"))) return false;
@@ -137,7 +135,7 @@ bool dlgUpdateOrderStep2::RunSave() {
   QString rentCd = lblOrderNo->text().trimmed();
   if (rentCd == QStringLiteral("자동생성")) rentCd.clear();
   if (manualNumbers && rentCd.isEmpty() &&
-      MsgBox(QStringLiteral("필수항목 : 계약번호가 없습니다. 그래도 계속 진행하시겠습니까? ") + kCrLf + kCrLf +
+      MsgBox(QStringLiteral("필수항목 : 계약번호가 없습니다. 그래도 계속 진행하시겠습니까? ") + kCrlf + kCrlf +
                  QStringLiteral("※ 계약번호 자동부여는 [환경설정]-[프로그램 설정]에서 하실수가 있습니다."),
              vbYesNo + vbExclamation, QStringLiteral("계약번호")) == vbNo) {
     lblOrderNo->setFocus();
@@ -146,7 +144,7 @@ bool dlgUpdateOrderStep2::RunSave() {
   const QString jumin = txtUpdate(4)->text().trimmed();
   if (GetStpType1().trimmed() == QLatin1String("1") && jumin.isEmpty()) {
     txtUpdate(4)->setFocus();
-    MsgBox(QStringLiteral("필수항목 : 고객의 주민(사업)번호는 필수항목입니다. 반드시 입력하여 주십시오.") + kCrLf + kCrLf +
+    MsgBox(QStringLiteral("필수항목 : 고객의 주민(사업)번호는 필수항목입니다. 반드시 입력하여 주십시오.") + kCrlf + kCrlf +
                kSettingsHint,
            vbCritical, QStringLiteral("필수항목"));
     return false;
@@ -154,15 +152,15 @@ bool dlgUpdateOrderStep2::RunSave() {
   if (GetStpType2().trimmed() == QLatin1String("1") && txtUpdate(6)->text().trimmed().isEmpty() &&
       txtUpdate(7)->text().trimmed().isEmpty()) {
     txtUpdate(6)->setFocus();
-    MsgBox(QStringLiteral("필수항목 : 연락처가 없습니다. 전화번호 또는 휴대번호중 하나를 입력하여 주십시오.!") + kCrLf +
-               kCrLf + kSettingsHint,
+    MsgBox(QStringLiteral("필수항목 : 연락처가 없습니다. 전화번호 또는 휴대번호중 하나를 입력하여 주십시오.!") + kCrlf +
+               kCrlf + kSettingsHint,
            vbCritical, QStringLiteral("필수항목"));
     return false;
   }
   if (GetStpType7().trimmed() == QLatin1String("1") && BCustNm->currentText().trimmed().isEmpty()) {
     BCustNm->setFocus();
     MsgBox(QStringLiteral("필수항목 : ") + GetGoodEtc3() + QStringLiteral("은 필수항목입니다. 반드시 입력하여 주십시오.") +
-               kCrLf + kCrLf + kSettingsHint,
+               kCrlf + kCrlf + kSettingsHint,
            vbCritical, QStringLiteral("필수항목"));
     return false;
   }
@@ -174,12 +172,12 @@ bool dlgUpdateOrderStep2::RunSave() {
     QString question, title;
     if (n.size() == 13) {
       valid = CheckJuminNo(n) || CheckForeignNo(n);
-      question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrLf + kCrLf +
+      question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
                  QStringLiteral("잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
       title = QStringLiteral("주민등록번호 형식 오류");
     } else if (n.size() == 10) {
       valid = CheckBizRegNo(n);
-      question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrLf + kCrLf +
+      question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
                  QStringLiteral("잘못된 사업자번호로 계속 등록을 진행하시겠습니까?");
       title = QStringLiteral("사업자번호 형식 오류");
     }
@@ -188,8 +186,15 @@ bool dlgUpdateOrderStep2::RunSave() {
       return false;
     }
   }
+  // The period's forms, and a return after the start, new and stored orders
+  // alike; then a line's fee or days of use that cannot be stored.
+  if (!CheckPeriodFields()) return false;
+  if (!CheckClaimFields()) return false;
+  // A period moved since the lines were priced (typed, picked or extended,
+  // with or without leaving its box) is priced anew before it is written.
+  if (fpSpreadRent->MaxRows() > 0 && periodEdited_ && PeriodText() != pricedPeriod_) RepriceForPeriod();
+  // B7 and B8: the status.
   if (!SettleStatus()) return false;
-  if (!CheckSaveRight()) return false;
 
   // B9 to B13: the database checks. A check that cannot run stops the save.
   if (!DBOpenConnection() && !DBOpenConnection()) return false;
@@ -210,7 +215,7 @@ bool dlgUpdateOrderStep2::RunSave() {
       return false;
     }
   }
-  if (TagText(txtUpdate(2)).trimmed().isEmpty() && !jumin.isEmpty()) {
+  if (TagOf(txtUpdate(2)).trimmed().isEmpty() && !jumin.isEmpty()) {
     if (!DBOpenRecordset(QStringLiteral("SELECT CustCd FROM Customer WHERE REPLACE(JuminNo, '-', '') = ?"),
                          {NoHyphens(jumin)}))
       return false;
@@ -317,13 +322,13 @@ bool dlgUpdateOrderStep2::SettleStatus() {
     const double unpaid = Unpaid(PlDelayAmt);
     if (unpaid > 0) {
       MsgBox(QStringLiteral("반납처리 : 미수금이 있습니다.!") + QStringLiteral("   ※ 미수금액 : ") +
-                 PlDelayAmt->text().trimmed() + kCrLf + kCrLf +
+                 PlDelayAmt->text().trimmed() + kCrlf + kCrlf +
                  QStringLiteral("미수금이 있을시 완료처리 되지 않습니다. 반납중 상태로 저장 됩니다."),
              vbCritical, QStringLiteral("반납처리"));
     } else if (MsgBox(QStringLiteral("대여완료 : ") + txtUpdate(2)->text() +
-                          QStringLiteral("님에 대한 렌탈건을 대여완료로 진행 하시겠습니까?") + QString(20, u' ') + kCrLf +
-                          kCrLf + kCrLf + QStringLiteral("※ 대여완료 처리 : [예]를 선택하여 주십시오.! 완료처리가 됩니다.") +
-                          kCrLf + QStringLiteral("※ 반납중으로 처리 : [아니오]를 선택하시면 반납중으로 저장이 됩니다."),
+                          QStringLiteral("님에 대한 렌탈건을 대여완료로 진행 하시겠습니까?") + QString(20, u' ') + kCrlf +
+                          kCrlf + kCrlf + QStringLiteral("※ 대여완료 처리 : [예]를 선택하여 주십시오.! 완료처리가 됩니다.") +
+                          kCrlf + QStringLiteral("※ 반납중으로 처리 : [아니오]를 선택하시면 반납중으로 저장이 됩니다."),
                       vbYesNo + vbQuestion, QStringLiteral("대여완료")) == vbYes) {
       CbStatus->setCurrentIndex(3);
     }
@@ -331,7 +336,7 @@ bool dlgUpdateOrderStep2::SettleStatus() {
     const double unpaid = Unpaid(PlDelayAmt);
     if (unpaid > 0) {
       MsgBox(QStringLiteral("대여완료 : 미수금이 있습니다. !    ※ 미수금이 ") + PlDelayAmt->text().trimmed() +
-                 QStringLiteral("원이 있습니다. ") + kCrLf + kCrLf +
+                 QStringLiteral("원이 있습니다. ") + kCrlf + kCrlf +
                  QStringLiteral("미수금이 있을시 완료처리 되지 않습니다. 반납중 상태로 저장 됩니다."),
              vbCritical, QStringLiteral("대여완료"));
       CbStatus->setCurrentIndex(2);

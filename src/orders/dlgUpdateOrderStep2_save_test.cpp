@@ -87,6 +87,18 @@ TEST_F(OrderSaveTest, ChecksStopTheSaveWithTheirMessages) {
        "대여기간", "잘못된 대여기간입니다. 대여기간이 동일합니다. 다시 선택하여 주십시오!"},
       {"no contract date", [](auto& f) { f.txtUpdate(0)->clear(); }, "계약일시",
        "계약일시은(는) 필수항목입니다. 반드시 입력하여 주십시오."},
+      {"no customer and a return before the start: the required field first",
+       [](auto& f) {
+         f.txtUpdate(2)->clear();
+         f.txtEDt(0)->setText("2030-03-11");
+         f.txtEDt(1)->setText("09");
+       },
+       "고객성명", "고객성명은(는) 필수항목입니다. 반드시 입력하여 주십시오."},
+      {"a return before the start", [](auto& f) {
+         f.txtEDt(0)->setText("2030-03-11");
+         f.txtEDt(1)->setText("09");
+       },
+       "대여기간", "잘못된 대여기간입니다. 다시 선택하여 주십시오!"},
       {"a reservation without its end minute", [](auto& f) { f.txtEDt(2)->clear(); }, "대여기간",
        "대여기간 : 대여일시와 반납일시를 확인하여 주십시오."},
       {"dispatch status without its time", [](auto& f) { f.CbStatus->setCurrentIndex(1); }, "출고처리",
@@ -190,6 +202,19 @@ TEST_F(OrderSaveTest, TheSaveNeedsTheRightOfItsModule) {
   EXPECT_FALSE(Titles().contains("대여불가!!!"));
   EXPECT_EQ(Orders(), 0);
   EXPECT_TRUE(f.isVisible());
+
+  // With a dispatch time the reservation is saved dispatched: the rental
+  // module's right, refused before the status moves.
+  Exec("UPDATE AdminView SET IsInsert = CASE ModuleCd WHEN 'A0000' THEN '1' ELSE '0' END WHERE AdminCd = 7");
+  ASSERT_TRUE(DBOpenConnection());
+  LoadUserRights();
+  DBCloseAll();
+  f.P_lINDt->setText("2030-03-11 10:00");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  EXPECT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(f.CbStatus->currentText(), "예약");
+  EXPECT_EQ(Orders(), 0);
 }
 
 class OrderPaymentsPanelTest : public OrderSaveTest {

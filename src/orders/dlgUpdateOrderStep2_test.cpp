@@ -2,6 +2,7 @@
 #include "orders/OrderFormTestKit.h"
 
 #include "orders/dlgUpdateOrderStep1.h"
+#include "codes/dlgBasicCode.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "core/DBConnect.h"
@@ -190,21 +191,25 @@ TEST_F(OrderFormTest, AnEarlyReturnShowsTheRefundCaptionsInRedAndTheNextLoadRese
   EXPECT_EQ(f.CbStatus->currentText(), "예약");
 }
 
-TEST_F(OrderFormTest, AMissingOrderReportsOpensNothingAndLeavesTheOpenOrderAsItWas) {
+TEST_F(OrderFormTest, AMissingOrderReportsOpensNothingAndLeavesTheOpenFormWithoutAKey) {
   forms::Get<dlgUpdateOrderStep2>().Sp_GetOrder(999);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().text, "대여 수정 : 해당 대여 정보가 없습니다. 삭제되었는지 확인하여 주십시오.");
   EXPECT_EQ(forms::Find("dlgUpdateOrderStep2"), nullptr);
 
-  const int key = Order();
+  // Into an open form: the order it showed is no longer its own, so its key
+  // and what the load set under a condition go; a save cannot write over it.
+  const int key = Order("RStatus", {"2"});
   auto& f = Opened(key);
+  ASSERT_TRUE(f.BtnFunc(4)->isVisibleTo(&f));
   ClearMessages();
   f.Sp_GetOrder(999);
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_TRUE(f.isVisible());
-  EXPECT_EQ(f.RentKeyTag(), QString::number(key));
-  EXPECT_EQ(f.lblOrderNo->text(), "R-0001");
-  EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
+  EXPECT_EQ(f.RentKeyTag(), "");
+  EXPECT_EQ(f.OldRStatus(), "");
+  EXPECT_EQ(f.lblOrderNo->text(), "자동생성");
+  EXPECT_FALSE(f.BtnFunc(4)->isVisibleTo(&f));
   EXPECT_EQ(gBusy, 0);
 
   // Busy: nothing at all.
@@ -903,6 +908,47 @@ TEST_F(OrderFormTest, FieldsTakeTheirKeysMasksAndLimitsAsTyped) {
   EXPECT_TRUE(f.txtUpdate(15)->hasFocus());
 }
 
+// The field map's design: the focus tint on every box but the contract date,
+// the level, the courier and the send date, shared with the box's panel; the
+// period boxes in panels of their own; the maximum lengths; the level and the
+// courier typed as the picker's search; the contract date's calendar button
+// beside its box.
+TEST_F(OrderFormTest, FocusTintsPanelsLengthsAndTheTypedSearchOfThePickers) {
+  auto& f = NewOrder();
+  const QColor tint(255, 224, 192);
+  for (int i : f.txtUpdate.Indexes()) {
+    SCOPED_TRACE(i);
+    f.txtUpdate(i)->setFocus();
+    const bool tinted = f.txtUpdate(i)->palette().color(QPalette::Base) == tint;
+    EXPECT_EQ(tinted, i != 0 && i != 5 && i != 19 && i != 20);
+    if (tinted) EXPECT_EQ(f.PLtxtBack(i)->palette().color(QPalette::Window), tint);
+  }
+  f.txtEDt(1)->setFocus();
+  EXPECT_EQ(f.txtEDt(1)->palette().color(QPalette::Base), tint);
+  EXPECT_EQ(f.PlEDt(1)->palette().color(QPalette::Window), tint);
+  f.txtSDt(0)->setFocus();
+  EXPECT_EQ(f.PlEDt(1)->palette().color(QPalette::Window), QColor(Qt::white));
+  EXPECT_EQ(f.PlSDt(0)->palette().color(QPalette::Window), tint);
+
+  for (const auto& [index, length] : {std::pair{2, 100}, {13, 100}, {24, 500}, {20, 10}, {15, 5}})
+    EXPECT_EQ(f.txtUpdate(index)->maxLength(), length) << index;
+  EXPECT_GT(f.BtnRentDt(2)->x(), f.PLtxtBack(0)->x());
+
+  for (const auto& [index, button] : {std::pair{5, 2}, {19, 3}}) {
+    SCOPED_TRACE(index);
+    f.txtUpdate(index)->setText("한진택배");
+    f.txtUpdate(index)->setProperty("Tag", "7");
+    f.txtUpdate(index)->setFocus();
+    f.txtUpdate(index)->selectAll();
+    testsupport::TypeText(f.txtUpdate(index), "우체");
+    EXPECT_EQ(TagOf(f.txtUpdate(index)), "");  // a search, not a choice
+    QString searched;
+    OnModal("dlgBasicCode", [&](Form& d) { searched = static_cast<dlgBasicCode&>(d).TxtSerch->text(); });
+    f.BtnSelect_Click(button);
+    EXPECT_EQ(searched, "우체");
+  }
+}
+
 TEST_F(OrderFormTest, TheOrderUpdatesItsCustomerButNotTheirStatusBranchOrTaxTypeAndANewNameIsANewCustomer) {
   Exec("UPDATE Customer SET CustStatus = '9', AgentCd = NULL, TaxType = '3' WHERE CustCd = 21");
   LoginAs(0, "0", 3);
@@ -1142,6 +1188,147 @@ TEST_F(OrderFormTest, TheSmsButtonHandsTheCustomersMobileToTheSender) {
   EXPECT_EQ(record.size(), 247);
   EXPECT_TRUE(record.contains("010-1111-2222"));
   EXPECT_TRUE(record.startsWith("S21"));
+}
+
+}  // namespace
+
+namespace {
+
+// --- what the first day's use found --------------------------------------------
+
+// A period moved by typing re-prices the lines at the save, however the
+// focus left the boxes (the auto-advance of a typed date leaves them busy).
+TEST_F(OrderFormTest, MovingAStoredOrdersReturnRePricesItsLinesAtTheSave) {
+  const int key = Order("RStatus, RentAmt, RentToTalAmt", {"0", 30, 30});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 2, 30)", {key});
+  auto& f = Opened(key);
+  f.txtEDt(0)->setFocus();
+  f.txtEDt(0)->selectAll();
+  testsupport::TypeText(f.txtEDt(0), "2030-03-14");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(LastMessage().text, "정상적으로 홍길동님의 대여건을 수정 하였습니다.");
+  const auto r = Query("SELECT E_Dt, RentDateNm, RentAmt, RentToTalAmt FROM RentOrder WHERE RentKey = ?", {key});
+  ASSERT_EQ(r.rows.size(), 1);
+  EXPECT_EQ(r.rows[0][0].toString(), "2030-03-14");
+  EXPECT_EQ(r.rows[0][1].toString().trimmed(), "4일");
+  EXPECT_EQ(r.rows[0][2].toLongLong(), 60);  // four days at 15
+  EXPECT_EQ(r.rows[0][3].toLongLong(), 60);
+  EXPECT_EQ(Scalar("SELECT GoodAmt FROM RentOrderSub WHERE RentKey = ?", {key}).toLongLong(), 60);
+}
+
+// Back to "출고중": the overtime goes, and so does its share of the total.
+TEST_F(OrderFormTest, TakingAReturnBackStoresTheTotalWithoutTheOvertime) {
+  const int key = Order("RStatus, RentAmt, RentToTalAmt, InDt, OutDt, OverTime, OverMoney",
+                        {"2", 22000, 30000, "2030-03-10 10:00", "2030-03-12 18:00", "8시 ", 8000});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000)", {key});
+  auto& f = Opened(key);
+  ASSERT_EQ(f.txtUpdate(17)->text(), "30,000");
+  f.CbStatus->setCurrentIndex(1);
+  Answer(vbYes);
+  ClearMessages();
+  emit f.CbStatus->activated(1);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "출고중 : 해당 대여건을 다시 출고중으로 변경 하시겠습니까?");
+  EXPECT_EQ(f.txtUpdate(18)->text(), "");
+  EXPECT_EQ(f.txtUpdate(17)->text(), "22,000");
+  EXPECT_EQ(gBusy, 0);
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  const auto r = Query("SELECT RStatus, OutDt, OverMoney, RentToTalAmt FROM RentOrder WHERE RentKey = ?", {key});
+  ASSERT_EQ(r.rows.size(), 1);
+  EXPECT_EQ(r.rows[0][0].toString(), "1");
+  EXPECT_TRUE(r.rows[0][1].isNull());
+  EXPECT_TRUE(r.rows[0][2].isNull() || r.rows[0][2].toLongLong() == 0);
+  EXPECT_EQ(r.rows[0][3].toLongLong(), 22000);
+}
+
+// The contract list's new contract: the form loaded, the dispatch box ticked
+// without a click and "출고중" chosen, as the list does it; the dispatch time
+// follows the planned start, and the contract saves as it opens.
+TEST_F(OrderFormTest, ANewContractFromTheContractListSavesDispatchedAtThePlannedStart) {
+  auto& f = forms::Get<dlgUpdateOrderStep2>();
+  forms::SetMember(&f, "pboolAdd", true);
+  f.Load();
+  f.Check1(2)->setChecked(true);
+  EXPECT_EQ(f.P_lINDt->text(), "2030-03-10 10:00");  // the form's default start
+  forms::SetMember(&f, "pFrm", QStringLiteral("frmRenter"));
+  f.CbStatus->setCurrentIndex(1);
+  f.ShowModeless();
+  gBusy = -1;
+  f.txtUpdate(2)->setText("홍길동");
+  gBusy = 0;
+  SetPeriod(f, {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
+  EXPECT_EQ(f.P_lINDt->text(), "2030-03-11 10:00");
+  orderformtest::SetGoods(f, {{1, "카메라 A"}});
+  f.RentListAmt();
+  // Typed again, the start takes the dispatch time with it.
+  f.txtSDt(1)->setText("11");
+  EXPECT_EQ(f.P_lINDt->text(), "2030-03-11 11:00");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(LastMessage().text, "정상적으로 홍길동님의 대여건을 접수 하였습니다.");
+  const auto r = Query("SELECT RStatus, InDt, S_Time FROM RentOrder");
+  ASSERT_EQ(r.rows.size(), 1);
+  EXPECT_EQ(r.rows[0][0].toString(), "1");
+  EXPECT_EQ(r.rows[0][1].toString().left(16), "2030-03-11 11:00");
+  EXPECT_EQ(r.rows[0][2].toString(), "11");
+}
+
+// A return at or before the planned start: one message, and the time is not taken.
+TEST_F(OrderFormTest, AReturnAtOrBeforeThePlannedStartIsRefusedOnce) {
+  const int key = Order("RStatus, RentAmt", {"0", 22000});
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000), (?, 2, 2, 30)",
+       {key, key});
+  auto& f = Opened(key);
+  for (const char* time : {"09:00", "10:00"}) {
+    SCOPED_TRACE(time);
+    f.BtnSelect_Click(1);
+    gBusy = -1;
+    f.DTPInoutDt(0)->setText("2030-03-10");
+    f.DTPInoutDt(1)->setText(time);
+    gBusy = 0;
+    ClearMessages();
+    f.BtnUpdateFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+    EXPECT_EQ(LastMessage().title, "반납일시");
+    EXPECT_EQ(LastMessage().text, "반납일시 : 반납일시는 대여일시 이후여야 합니다. 다시 입력하여 주십시오!");
+    EXPECT_TRUE(f.PlInOutDt->isVisible());
+    EXPECT_TRUE(f.Pl_OUTDt->text().isEmpty());
+    EXPECT_TRUE(f.PlOrderOver->text().isEmpty());
+    EXPECT_TRUE(f.txtUpdate(18)->text().isEmpty());
+    EXPECT_EQ(f.LblTitle(18)->text(), "초과시간");
+  }
+}
+
+// A period the pricing refuses is reported once, not once per line.
+TEST_F(OrderFormTest, ARefusedPeriodIsReportedOnceForAllLines) {
+  auto& f = NewOrder();
+  SetPeriod(f, {"2030-03-11", "10", "00", "2030-03-11", "10", "00"});
+  SetLines(f, {{1, "5,000"}, {2, "7"}});
+  ClearMessages();
+  f.RentListAmt();
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_TRUE(LastMessage().text.contains("반납일시는 대여일시 이후여야 합니다.")) << LastMessage().text.toStdString();
+  EXPECT_EQ(Line(f, 1), " + ");
+  EXPECT_EQ(Line(f, 2), " + ");
+  EXPECT_EQ(gBusy, 0);
+}
+
+// "계약서" hands the stored order to the contract print by name.
+TEST_F(OrderFormTest, TheContractButtonHandsTheOrderToTheContractPrint) {
+  FakeForm& documents = FakeForm::Use("ModDocuments");
+  const int key = Order();
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000)", {key});
+  auto& f = Opened(key);
+  ClearMessages();
+  f.BtnFunc_Click(3);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  EXPECT_TRUE(documents.Calls().contains(QString("PrintContract(%1)").arg(key)))
+      << documents.Calls().join(',').toStdString();
 }
 
 }  // namespace

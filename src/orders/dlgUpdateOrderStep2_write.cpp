@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "orders/OrderWrite.h"
 #include "platform/grid/Spread.h"
 
@@ -18,23 +19,7 @@
 
 namespace {
 
-QString TagOf(const QObject* o) { return o->property("Tag").toString().trimmed(); }
 
-// Null for an empty trimmed text, else the trimmed text.
-QVariant T(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(t);
-}
-// Null for an empty text, else the number as plain text ("1,200" -> "1200",
-// "2.5" stays); a text that is no number throws the conversion error.
-QVariant N(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? QVariant() : QVariant(FormatAmount(t, QString()));
-}
-qint64 Whole(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? 0 : qint64(std::llround(FormatAmount(t, QString()).toDouble()));
-}
 // The list position as its one-digit code; null for position 0 or none.
 QVariant Position(const QComboBox* c) {
   const int i = c->currentIndex();
@@ -50,14 +35,14 @@ QVariant ItemData(const QComboBox* c) {
 
 orders::OrderLine dlgUpdateOrderStep2::SaveOrderLines(int row) const {
   orders::OrderLine line;
-  line.GoodCd = T(GetCellText(fpSpreadRent, 1, row));
+  line.GoodCd = TextOrNull(GetCellText(fpSpreadRent, 1, row));
   line.GoodNm = GetCellText(fpSpreadRent, 2, row);
-  line.RSerialNo = T(GetCellText(fpSpreadRent, 3, row));
+  line.RSerialNo = TextOrNull(GetCellText(fpSpreadRent, 3, row));
   // The client variant keeps the approval time on every line.
   if (IsCorlinLicensee() && !PlApproveDt->text().trimmed().isEmpty()) line.RSerialNo = PlApproveDt->text().trimmed();
-  line.RBarCode = T(GetCellText(fpSpreadRent, 6, row));
-  line.GoodAmt = Whole(GetCellText(fpSpreadRent, 4, row));
-  line.GoodVat = Whole(GetCellText(fpSpreadRent, 5, row));
+  line.RBarCode = TextOrNull(GetCellText(fpSpreadRent, 6, row));
+  line.GoodAmt = ReadWon(GetCellText(fpSpreadRent, 4, row));
+  line.GoodVat = ReadWon(GetCellText(fpSpreadRent, 5, row));
   FillClaimLine(line, GetCellText(fpSpreadRent, 1, row));
   return line;
 }
@@ -70,84 +55,84 @@ orders::OrderWrite dlgUpdateOrderStep2::OrderValues() const {
   // customer name keeps the key it has (none for a new one).
   w.writeCustomer = !FieldText(2).isEmpty();
   orders::OrderCustomer& c = w.customer;
-  c.CustCd = T(TagOf(txtUpdate(2)));
+  c.CustCd = TextOrNull(TagOf(txtUpdate(2)));
   c.CustType = QString::number(qMax(0, CbCustType->currentIndex()));
-  c.CustNm = T(FieldText(2));
-  c.CorpNm = T(FieldText(22));
-  c.RePreNm = T(FieldText(23));
-  c.JuminNo = T(FieldText(4));
-  c.TelNo = T(FieldText(6));
-  c.HPhoneNo = T(FieldText(7));
-  c.CustLevel = T(TagOf(txtUpdate(5)));
-  c.Zipcode = T(FieldText(10));
-  c.Address1 = T(FieldText(11));
-  c.Address2 = T(FieldText(12));
-  c.MailAddr = T(FieldText(13));
+  c.CustNm = TextOrNull(FieldText(2));
+  c.CorpNm = TextOrNull(FieldText(22));
+  c.RePreNm = TextOrNull(FieldText(23));
+  c.JuminNo = TextOrNull(FieldText(4));
+  c.TelNo = TextOrNull(FieldText(6));
+  c.HPhoneNo = TextOrNull(FieldText(7));
+  c.CustLevel = TextOrNull(TagOf(txtUpdate(5)));
+  c.Zipcode = TextOrNull(FieldText(10));
+  c.Address1 = TextOrNull(FieldText(11));
+  c.Address2 = TextOrNull(FieldText(12));
+  c.MailAddr = TextOrNull(FieldText(13));
   c.AgentCd = gAgentCd != 0 ? QVariant(gAgentCd) : QVariant();
-  c.BCustNm = T(BCustNm->currentText());
-  c.BTelNo = T(FieldText(9));
+  c.BCustNm = TextOrNull(BCustNm->currentText());
+  c.BTelNo = TextOrNull(FieldText(9));
   c.TaxType = CbTax->currentIndex() == 2 ? QStringLiteral("2") : QStringLiteral("1");
-  c.Remark = T(FieldText(24));
+  c.Remark = TextOrNull(FieldText(24));
   c.AdminCd = gAdminCd;
   orders::OrderHeader& h = w.header;
-  h.RentKey = T(RentKeyTag());
+  h.RentKey = TextOrNull(RentKeyTag());
   h.RStatus = QString::number(CbStatus->currentData().toInt());
   h.RType = QString::number(qMax(0, CbType->currentIndex()));
   const QString rentCd = lblOrderNo->text().trimmed();
   h.RentCd = (rentCd.isEmpty() || rentCd == QStringLiteral("자동생성")) ? QVariant() : QVariant(rentCd);
-  h.OrderDt = T(FieldText(0));
-  h.S_Dt = T(txtSDt(0)->text());
-  h.S_Time = T(txtSDt(1)->text());
-  h.S_Min = T(txtSDt(2)->text());
-  h.E_Dt = T(txtEDt(0)->text());
-  h.E_Time = T(txtEDt(1)->text());
-  h.E_Min = T(txtEDt(2)->text());
-  h.RentDateNm = T(PlOrderDate->text());
+  h.OrderDt = TextOrNull(FieldText(0));
+  h.S_Dt = TextOrNull(txtSDt(0)->text());
+  h.S_Time = TextOrNull(txtSDt(1)->text());
+  h.S_Min = TextOrNull(txtSDt(2)->text());
+  h.E_Dt = TextOrNull(txtEDt(0)->text());
+  h.E_Time = TextOrNull(txtEDt(1)->text());
+  h.E_Min = TextOrNull(txtEDt(2)->text());
+  h.RentDateNm = TextOrNull(PlOrderDate->text());
   h.InShip = Position(CbShip(0));
   h.OutShip = Position(CbShip(1));
   h.InAgentCd = ItemData(CbAgent(0));
   h.OutAgentCd = ItemData(CbAgent(1));
-  h.CustCd = T(TagOf(txtUpdate(2)));
+  h.CustCd = TextOrNull(TagOf(txtUpdate(2)));
   // A rate is stored as typed, decimals included.
-  h.RateCnt = N(FieldText(15));
-  h.RateAmt = N(FieldText(16));
-  h.RateNm = T(PlRate->text());
-  h.RGoodCd = fpSpreadRent->MaxRows() > 0 ? T(GetCellText(fpSpreadRent, 1, 1)) : QVariant();
+  h.RateCnt = AmountOrNull(FieldText(15));
+  h.RateAmt = AmountOrNull(FieldText(16));
+  h.RateNm = TextOrNull(PlRate->text());
+  h.RGoodCd = fpSpreadRent->MaxRows() > 0 ? TextOrNull(GetCellText(fpSpreadRent, 1, 1)) : QVariant();
   h.RentCnt = fpSpreadRent->MaxRows();
-  h.RentAmt = N(FieldText(14));
-  h.RentToTalAmt = N(FieldText(17));
+  h.RentAmt = AmountOrNull(FieldText(14));
+  h.RentToTalAmt = AmountOrNull(FieldText(17));
   h.RTaxType = QString::number(qMax(0, CbTax->currentIndex()));
-  h.OverTime = T(PlOrderOver->text());
-  h.OverMoney = N(FieldText(18));
-  h.InDt = T(P_lINDt->text());
-  h.OutDt = T(Pl_OUTDt->text());
+  h.OverTime = TextOrNull(PlOrderOver->text());
+  h.OverMoney = AmountOrNull(FieldText(18));
+  h.InDt = TextOrNull(P_lINDt->text());
+  h.OutDt = TextOrNull(Pl_OUTDt->text());
   h.InAdminCd = ItemData(CbAdmin(0));
   h.OutAdminCd = ItemData(CbAdmin(1));
   for (int i = 0; i < 6; ++i) {
     h.OrderAddChk[i] = QString::number(qMax(0, CbAddAmt(i)->currentIndex()));
-    h.OrderAddAmt[i] = Whole(txtUpdateRentAmt(i)->text());
+    h.OrderAddAmt[i] = ReadWon(txtUpdateRentAmt(i)->text());
   }
-  h.SendCoprCd = N(TagOf(txtUpdate(19)));
-  h.SendDt = T(FieldText(20));
-  h.SendNo = T(FieldText(21));
+  h.SendCoprCd = AmountOrNull(TagOf(txtUpdate(19)));
+  h.SendDt = TextOrNull(FieldText(20));
+  h.SendNo = TextOrNull(FieldText(21));
   h.SendStatus = QString::number(qMax(0, CbSendType->currentIndex()));
-  h.UseRemark1 = T(FieldText(25));
-  h.UseRemark2 = T(FieldText(26));
-  h.OrderNm = T(FieldText(48));
-  h.OrderTelNo = T(FieldText(49));
-  h.B_CustNm = T(BCustNm->currentText());
-  h.B_TelNo = T(FieldText(9));
-  h.Remark = T(FieldText(50));
+  h.UseRemark1 = TextOrNull(FieldText(25));
+  h.UseRemark2 = TextOrNull(FieldText(26));
+  h.OrderNm = TextOrNull(FieldText(48));
+  h.OrderTelNo = TextOrNull(FieldText(49));
+  h.B_CustNm = TextOrNull(BCustNm->currentText());
+  h.B_TelNo = TextOrNull(FieldText(9));
+  h.Remark = TextOrNull(FieldText(50));
   if (w.corlin) {
     h.ApproveCd = ItemData(CbApproveCd);
-    h.ApproveDt = T(PlApproveDt->text());
+    h.ApproveDt = TextOrNull(PlApproveDt->text());
   }
   h.RAgentCd = gAgentCd != 0 ? QVariant(gAgentCd) : QVariant();
   h.AdminCd = gAdminCd;
-  h.SuOrderParty = T(txtClaim(0)->text());
-  h.SuCareNm = T(txtClaim(1)->text());
-  h.SuCareNo = T(txtClaim(2)->text());
-  h.SuOrderNo = T(txtClaim(3)->text());
+  h.SuOrderParty = TextOrNull(txtClaim(0)->text());
+  h.SuCareNm = TextOrNull(txtClaim(1)->text());
+  h.SuCareNo = TextOrNull(txtClaim(2)->text());
+  h.SuOrderNo = TextOrNull(txtClaim(3)->text());
   for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) w.lines << SaveOrderLines(r);
   return w;
 }

@@ -76,6 +76,13 @@ void OrderListWindow::BtnFunc_Click(int index) {
 }
 
 void OrderListWindow::OpenNew(const QString& editor, bool dispatched) {
+  // An editor that the user chose to keep when asked to close it holds its
+  // own order: it comes to the front as it is, and no new order is set on it.
+  if (Form* kept = forms::Find(editor); kept && kept->IsLoaded() && kept->isVisible()) {
+    kept->activateWindow();
+    kept->raise();
+    return;
+  }
   Form* f = OrderForm(editor);
   if (!f) return;
   if (dispatched) {

@@ -24,7 +24,7 @@ FORM_FACTORY(dlgUpdateOrderView);
 using namespace vb;
 
 namespace {
-constexpr int kBoxes = 44;
+constexpr int kUpdateOrderViewBoxes = 44;
 const char* const kLists[] = {"frmOrder", "frmRenter", "frmRent_Send", "frmCounsel"};
 const char* const kKeys[] = {"RENT1", "RENT2", "SEND", "COUNSEL"};
 
@@ -44,7 +44,7 @@ dlgUpdateOrderView::dlgUpdateOrderView() : Form(QStringLiteral("dlgUpdateOrderVi
   root->addWidget(new QLabel(QStringLiteral("보기설정"), this));
   root->addWidget(new QLabel(QStringLiteral("(사용 PC별 보기설정이 저장됩니다.)"), this));
   auto* grid = new QGridLayout;
-  for (int k = 0; k < kBoxes; ++k) {
+  for (int k = 0; k < kUpdateOrderViewBoxes; ++k) {
     auto* box = new QCheckBox(this);
     box->setObjectName(QStringLiteral("ChkView(%1)").arg(k));
     ChkView.Set(k, box);
@@ -75,7 +75,7 @@ dlgUpdateOrderView::dlgUpdateOrderView() : Form(QStringLiteral("dlgUpdateOrderVi
 void dlgUpdateOrderView::Form_Load() {
   gBusy = -1;
   const bool ok = Trap([this] {
-    for (int k = 0; k < kBoxes; ++k) ChkView(k)->setText(QString());
+    for (int k = 0; k < kUpdateOrderViewBoxes; ++k) ChkView(k)->setText(QString());
     activateCount_ = 0;
   });
   if (ok) gBusy = 0;
@@ -86,10 +86,10 @@ void dlgUpdateOrderView::Form_FirstActivate() {
   Trap([this] {
     const int type = qBound(0, nType, 3);
     if (Spread* s = ListGrid(type))
-      for (int c = 1; c <= qMin(s->MaxCols(), kBoxes); ++c)
+      for (int c = 1; c <= qMin(s->MaxCols(), kUpdateOrderViewBoxes); ++c)
         ChkView(c - 1)->setText(GetCellText(s, c, 0).trimmed() + QStringLiteral("  "));
     const QString stored = listwindow::ColumnViewFlags(QString::fromLatin1(kKeys[type]));
-    for (int k = 0; k < kBoxes; ++k) {
+    for (int k = 0; k < kUpdateOrderViewBoxes; ++k) {
       QCheckBox* box = ChkView(k);
       const bool titled = !box->text().trimmed().isEmpty();
       if (!stored.isEmpty()) box->setChecked(stored.mid(k, 1).trimmed() != QLatin1String("0"));
@@ -106,14 +106,14 @@ void dlgUpdateOrderView::Form_Activate() { ++activateCount_; }
 void dlgUpdateOrderView::Check1_Click() {
   if (gBusy != 0) return;
   const bool all = Check1->isChecked();
-  for (int k = 0; k < kBoxes; ++k)
+  for (int k = 0; k < kUpdateOrderViewBoxes; ++k)
     if (ChkView(k)->isEnabled()) ChkView(k)->setChecked(all);
   Check1->setText(all ? QStringLiteral("전체 해제") : QStringLiteral("전체 설정"));
 }
 
 QString dlgUpdateOrderView::ViewText() const {
   QString text;
-  for (int k = 0; k < kBoxes; ++k) text += ChkView(k)->isChecked() ? u'1' : u'0';
+  for (int k = 0; k < kUpdateOrderViewBoxes; ++k) text += ChkView(k)->isChecked() ? u'1' : u'0';
   return text;
 }
 

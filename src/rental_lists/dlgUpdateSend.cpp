@@ -13,6 +13,7 @@
 #include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -41,11 +42,11 @@ const bool kUpdateSendPickerRows = [] {
   return true;
 }();
 
-void SetBack(QWidget* w, const QString& colour) {
+void SetBackColour(QWidget* w, const QString& colour) {
   w->setProperty("BackColor", colour);
   w->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
 }
-QString BackOf(const QWidget* w) { return w->property("BackColor").toString(); }
+QString BackColourOf(const QWidget* w) { return w->property("BackColor").toString(); }
 
 QString Day(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 }  // namespace
@@ -84,8 +85,8 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
     l->setContentsMargins(1, 1, 1, 1);
     l->addWidget(field);
     PLtxtBack.Set(index, frame);
-    SetBack(field, kUpdateSendWhite);
-    SetBack(frame, kUpdateSendWhite);
+    SetBackColour(field, kUpdateSendWhite);
+    SetBackColour(frame, kUpdateSendWhite);
     return frame;
   };
 
@@ -93,7 +94,7 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
   auto* dateRow = new QHBoxLayout;
   line(0)->setReadOnly(true);
   txtUpdate(0)->setAlignment(Qt::AlignCenter);
-  SetBack(txtUpdate(0), kUpdateSendGrey);
+  SetBackColour(txtUpdate(0), kUpdateSendGrey);
   BtnDtSelect.Set(0, new QPushButton(QStringLiteral("..."), this));
   dateRow->addWidget(txtUpdate(0));
   dateRow->addWidget(BtnDtSelect(0));
@@ -106,7 +107,7 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
 
   grid->addWidget(label(21, QStringLiteral("택배회사")), 2, 0);
   auto* courierRow = new QHBoxLayout;
-  SetBack(line(3), kUpdateSendGrey);
+  SetBackColour(line(3), kUpdateSendGrey);
   BtnSelect.Set(0, new QPushButton(QStringLiteral("선택"), this));
   BtnSelect.Set(1, new QPushButton(QStringLiteral("삭제"), this));
   courierRow->addWidget(txtUpdate(3));
@@ -164,8 +165,12 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
   connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
     if (gBusy == 0) LimitBytes(txtMemo, 255);
   });
-  // What is typed into the courier field only searches the picker.
-  connect(txtUpdate(3), &QLineEdit::editingFinished, this, [this] { ShowHeldCourier(); });
+  // What is typed into the courier field only searches the picker. Leaving
+  // it for the pick button keeps the text for that button to read; the pick
+  // puts the held courier back afterwards.
+  connect(txtUpdate(3), &QLineEdit::editingFinished, this, [this] {
+    if (QApplication::focusWidget() != BtnSelect(0)) ShowHeldCourier();
+  });
   for (QObject* o : {static_cast<QObject*>(txtUpdate(0)), static_cast<QObject*>(txtUpdate(1)),
                      static_cast<QObject*>(txtUpdate(3)), static_cast<QObject*>(txtUpdate(4)),
                      static_cast<QObject*>(txtUpdate(5)), static_cast<QObject*>(txtMemo),
@@ -324,14 +329,14 @@ bool dlgUpdateSend::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 bool dlgUpdateSend::eventFilter(QObject* watched, QEvent* e) {
   auto* w = qobject_cast<QWidget*>(watched);
   const bool typed = w && (w == txtUpdate(1) || w == txtUpdate(4) || w == txtUpdate(5) || w == txtMemo);
-  if (typed && e->type() == QEvent::FocusIn && BackOf(w) == kUpdateSendWhite) {
+  if (typed && e->type() == QEvent::FocusIn && BackColourOf(w) == kUpdateSendWhite) {
     const int index = w == txtMemo ? 2 : (w == txtUpdate(1) ? 1 : (w == txtUpdate(4) ? 4 : 5));
-    SetBack(w, kFocus);
-    SetBack(PLtxtBack(index), kFocus);
-  } else if (typed && e->type() == QEvent::FocusOut && BackOf(w) != kUpdateSendWhite) {
+    SetBackColour(w, kFocus);
+    SetBackColour(PLtxtBack(index), kFocus);
+  } else if (typed && e->type() == QEvent::FocusOut && BackColourOf(w) != kUpdateSendWhite) {
     const int index = w == txtMemo ? 2 : (w == txtUpdate(1) ? 1 : (w == txtUpdate(4) ? 4 : 5));
-    SetBack(w, kUpdateSendWhite);
-    SetBack(PLtxtBack(index), kUpdateSendWhite);
+    SetBackColour(w, kUpdateSendWhite);
+    SetBackColour(PLtxtBack(index), kUpdateSendWhite);
   }
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);

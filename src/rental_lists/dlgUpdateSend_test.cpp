@@ -7,6 +7,7 @@
 #include "platform/forms/TabControl.h"
 #include "rental_lists/RentalListTestFixture.h"
 #include "rental_lists/frmRent_Send.h"
+#include "tests/support/TypeText.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace vb;
 
@@ -136,9 +138,10 @@ TEST_F(DeliveryEditorTest, StatesShownAndTheCalendar) {
   EXPECT_EQ(d.txtUpdate(1)->text().size(), 30);
 }
 
-// Enter in the courier field searches the picker with what was typed; a
-// picker closed without a choice leaves the held courier.
-TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
+// Enter in the courier field, and a click on the pick button (which takes
+// the focus out of the field first), search the picker with what was typed;
+// a picker closed without a choice leaves the held courier.
+TEST_F(DeliveryEditorTest, TheCourierPickSearchesWithWhatWasTyped) {
   const qint64 key = Delivery();
   const qint64 code = Courier("로젠택배");
   Courier("우체국");
@@ -147,14 +150,25 @@ TEST_F(DeliveryEditorTest, EnterInTheCourierFieldOpensThePicker) {
   d.ShowModeless();
   d.Sp_GetSend(int(key));
   EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
-  d.txtUpdate(3)->setText("우체");
-  QString searched;
-  OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(d.txtUpdate(3), &enter);
-  EXPECT_EQ(searched, "우체");
-  EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
-  EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  for (bool click : {false, true}) {
+    SCOPED_TRACE(click ? "click" : "Enter");
+    d.txtUpdate(3)->setFocus();
+    d.txtUpdate(3)->selectAll();
+    testsupport::TypeText(d.txtUpdate(3), "우체");
+    QString searched;
+    OnModal("dlgBasicCode", [&](Form& f) { searched = static_cast<dlgBasicCode&>(f).TxtSerch->text(); });
+    if (click) {
+      QTest::mouseClick(d.BtnSelect(0), Qt::LeftButton);
+    } else {
+      QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(d.txtUpdate(3), &enter);
+    }
+    EXPECT_EQ(searched, "우체");
+    EXPECT_EQ(d.txtUpdate(3)->text(), "로젠택배");
+    EXPECT_EQ(codepicker::Tag(d.txtUpdate(3)), QString::number(code));
+  }
 
   // Enter in the memo adds a line at its end.
   d.txtMemo->setPlainText("첫줄");

@@ -1,5 +1,6 @@
 #include "rental_lists/frmOrder.h"
 
+#include "orders/OrderFormTestKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
@@ -389,6 +390,21 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
       ASSERT_TRUE(dispatched && status);
       EXPECT_TRUE(dispatched->isChecked());
       EXPECT_EQ(status->currentText(), "출고중");
+      if (!real || c.corlin) return;  // the client firm's form asks for its approver first
+      // As it opened, the new contract saves: dispatched at its planned start.
+      auto& step2 = static_cast<dlgUpdateOrderStep2&>(f);
+      step2.txtUpdate(2)->setText("김신규");
+      const qint64 good = Scalar("SELECT MAX(GoodCd) FROM Good_Sub").toLongLong();
+      orderformtest::SetGoods(step2, {{int(good), "캠코더"}});
+      step2.RentListAmt();
+      ClearMessages();
+      step2.BtnFunc_Click(0);
+      EXPECT_EQ(LastMessage().text, "정상적으로 김신규님의 대여건을 접수 하였습니다.");
+      const auto saved = Query("SELECT RStatus, InDt, S_Dt FROM RentOrder WHERE RentKey = (SELECT MAX(RentKey) FROM "
+                               "RentOrder)");
+      ASSERT_EQ(saved.rows.size(), 1);
+      EXPECT_EQ(saved.rows[0][0].toString(), "1");
+      EXPECT_EQ(saved.rows[0][1].toString().left(10), saved.rows[0][2].toString());
     });
     renter.BtnFunc_Click(0);
     EXPECT_TRUE(opened);

@@ -2,6 +2,7 @@
 
 #include "cashbook/ModRentAmt.h"
 
+#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -38,7 +39,6 @@ using namespace vb;
 namespace {
 const QString kRenterSusuModule = QStringLiteral("A0001");
 const QString kRenterSusuTitle = QStringLiteral("수수료정산");
-const QString kCrlf = QStringLiteral("\r\n");
 constexpr int kPayType = 2;    // the fee type of a claim deposit
 constexpr int kPaidType = 63;  // the payment kind of a claim deposit
 

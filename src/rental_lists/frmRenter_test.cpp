@@ -4,10 +4,12 @@
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ListWindow.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "rental_lists/RentalListTestFixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
@@ -224,6 +226,34 @@ TEST_F(ContractListTest, TheAmountsAreTheSumsOfTheListedRows) {
   EXPECT_EQ(amounts(1), (QList<qint64>{60000, 60000, 10000, 25000}));
   EXPECT_EQ(amounts(0), (QList<qint64>{75000, 75000, 25000, 25000}));
   EXPECT_EQ(amounts(3), (QList<qint64>{0, 0, 0, 0}));
+}
+
+// A new contract asked for while the order form holds an order that the user
+// keeps (No to its closing question): that form stays the order it holds.
+TEST_F(ContractListTest, ANewContractOverAnOrderKeptOpenLeavesThatOrderAsItIs) {
+  OrderRow r;
+  r.status = "1";
+  r.inDt = "2024-05-12 10:00";
+  const qint64 key = AddOrder(r, 0);  // out without goods lines: the form asks before it closes
+  auto& w = Open<frmRenter>();
+  Form* f = forms::GetByName("dlgUpdateOrderStep2");
+  ASSERT_NE(f, nullptr);
+  forms::SetMember(f, "pboolAdd", false);
+  forms::SetMember(f, "pFrm", QStringLiteral("frmRenter"));
+  forms::Call(f, "Sp_GetOrder", {int(key)});
+  ASSERT_TRUE(f->isVisible());
+  bool shownAsNew = false;
+  OnModal("dlgUpdateOrderStep2", [&](Form&) { shownAsNew = true; });
+  Answer(vbNo);
+  ClearMessages();
+  w.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "렌탈상품 선택 : 선택된 렌탈상품이 없습니다. 그래도 계속 종료 하시겠습니까?.");
+  EXPECT_FALSE(shownAsNew);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_FALSE(f->property("pboolAdd").toBool());
+  EXPECT_FALSE(f->findChild<QCheckBox*>("Check1(2)")->isChecked());
+  EXPECT_EQ(f->findChild<QComboBox*>("CbStatus")->currentText(), "출고중");
 }
 
 }  // namespace

@@ -60,7 +60,6 @@ namespace {
 
 const QColor kSetupWhite(255, 255, 255);
 const QColor kTemplateOff(247, 247, 247);
-const QString kCrLf = QStringLiteral("\r\n");
 
 const char* const kPageKeys[] = {"COMPANY", "SETUP", "USEUSE", "RENTAMT", "ETCAMT", "ACCOUNT", "REPORTIMG",
                                  "FtpServer", "SMSAUTO", "ETAX", "BARCODE", "CMS", "IPHONE"};
@@ -806,7 +805,7 @@ void dlgSetup::Form_Load() {
   SetBusy(0, this);
   if (!unreadable_.isEmpty()) {
     MsgBox(QStringLiteral("환경설정 : 저장된 값을 읽을 수 없는 항목이 있습니다. (") + UnreadableColumns().join(QStringLiteral(", ")) +
-               u')' + kCrLf + kCrLf + QStringLiteral("해당 항목은 다시 선택하지 않으면 저장된 값이 그대로 유지됩니다.!"),
+               u')' + kCrlf + kCrlf + QStringLiteral("해당 항목은 다시 선택하지 않으면 저장된 값이 그대로 유지됩니다.!"),
            vb::vbExclamation, QStringLiteral("환경설정"));
   }
 }
@@ -824,7 +823,7 @@ void dlgSetup::LoadColumn(const Column& c, const adodb::Recordset& rs) {
       break;
     case ColumnKind::Memo: {
       QString t = text;
-      static_cast<QPlainTextEdit*>(w)->setPlainText(t.replace(kCrLf, QStringLiteral("\n")));
+      static_cast<QPlainTextEdit*>(w)->setPlainText(t.replace(kCrlf, QStringLiteral("\n")));
       break;
     }
     case ColumnKind::Position:
@@ -1254,7 +1253,7 @@ void dlgSetup::AddValue(const Column& c, QList<QPair<QString, QVariant>>& values
     case ColumnKind::Number: NumberValue(static_cast<QLineEdit*>(w)->text(), v); break;  // checked before
     case ColumnKind::Memo:
       v = TextValue(static_cast<QPlainTextEdit*>(w)->toPlainText());
-      if (!v.isNull()) v = v.toString().replace(u'\n', kCrLf);
+      if (!v.isNull()) v = v.toString().replace(u'\n', kCrlf);
       break;
     case ColumnKind::Position: v = QString::number(static_cast<QComboBox*>(w)->currentIndex()); break;
     case ColumnKind::PositionNumber: v = static_cast<QComboBox*>(w)->currentIndex(); break;

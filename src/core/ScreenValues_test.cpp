@@ -1,0 +1,43 @@
+#include "core/ScreenValues.h"
+
+#include "platform/db/DbError.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScreenValues, AmountsShowAndReadBackInWholeWon) {
+  const struct {
+    qint64 amount;
+    const char* blank;  // WonZero::Blank
+    const char* shown;  // WonZero::Shown
+  } cases[] = {{0, "", "0"},
+               {7, "7", "7"},
+               {1000, "1,000", "1,000"},
+               {-1234567, "-1,234,567", "-1,234,567"},
+               {100000000000, "100,000,000,000", "100,000,000,000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.amount);
+    EXPECT_EQ(Won(c.amount), QString::fromLatin1(c.blank));
+    EXPECT_EQ(Won(c.amount, WonZero::Shown), QString::fromLatin1(c.shown));
+    EXPECT_EQ(ReadWon(Won(c.amount)), c.amount);
+  }
+  EXPECT_EQ(ReadWon(" 2.5 "), 3);  // half away from zero
+  EXPECT_EQ(ReadWon("-2.5"), -3);
+  EXPECT_DOUBLE_EQ(ReadAmount("1,234.5"), 1234.5);
+  EXPECT_THROW(ReadAmount("열"), adodb::DbError);
+}
+
+TEST(ScreenValues, TagsAndControlsOfAnotherScreen) {
+  QWidget form;
+  auto* label = new QLabel(&form);
+  label->setObjectName("LblTotal(2)");
+  SetTagOf(label, " 42 ");
+  EXPECT_EQ(TagOf(label), " 42 ");  // as stored, untrimmed
+  EXPECT_EQ(Child<QLabel>(&form, "LblTotal(2)"), label);
+  EXPECT_EQ(Child<QLabel>(&form, "LblTotal(3)"), nullptr);
+  EXPECT_EQ(Child<QLabel>(nullptr, "LblTotal(2)"), nullptr);
+}
+
+}  // namespace
