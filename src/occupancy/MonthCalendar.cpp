@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "platform/clock/AppClock.h"
@@ -103,6 +104,35 @@ MonthCalendarForm::MonthCalendarForm(const QString& name, const QString& caption
   }
   body->addWidget(daysBg);
   resize(1100, 720);
+}
+
+void MonthCalendarForm::BuildCommands(const QList<QPair<int, QString>>& toolbar, int dblClickCommand) {
+  listwindow::BuildToolbar(this, toolbar_, BtnFunc, toolbar, [this](int i) { RunCommand(i); });
+  toolbar_->addStretch();
+  monthFoot_->addStretch();
+  listwindow::BuildToolbar(this, monthFoot_, BtnFunc, {{5, QStringLiteral("닫기(&E)")}}, [this](int i) { RunCommand(i); });
+  connect(fpSpread, &Spread::Click, this, [this](int, int) { ShowDetails(); });
+  connect(fpSpread, &Spread::DblClick, this, [this, dblClickCommand](int, int) { RunCommand(dblClickCommand); });
+}
+
+bool MonthCalendarForm::CalendarKey(int key, const QList<QPair<int, int>>& keys) {
+  if (gBusy != 0) return true;
+  if (key == Qt::Key_Escape) {
+    Unload();
+    return true;
+  }
+  for (const auto& [fkey, command] : keys)
+    if (key == fkey) {
+      RunCommand(command);
+      return true;
+    }
+  return false;
+}
+
+void MonthCalendarForm::StartOnToday() {
+  const QDate today = appclock::Today();
+  ShowMonth(today);
+  selected_ = today.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void MonthCalendarForm::ShowMonth(const QDate& month) {

@@ -8,6 +8,8 @@
 #include "platform/forms/MonthGrid.h"
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QBoxLayout;
@@ -66,13 +68,23 @@ class MonthCalendarForm : public Form {
   MonthCalendarForm(const QString& name, const QString& caption, const QString& titleSuffix, bool boldHighlight,
                     int contentPanels);
 
-  // The toolbar row above the day list, and the row under the day grid.
-  QHBoxLayout* ToolbarRow() const { return toolbar_; }
+  // The row under the day grid, before the close button.
   QHBoxLayout* MonthFootRow() const { return monthFoot_; }
 
-  // The month shown and its captions; `day` the selected date.
+  // The toolbar over the day list, then the close button BtnFunc(5) under
+  // the month; a click in the day list shows its details, a double click
+  // runs command `dblClickCommand`.
+  void BuildCommands(const QList<QPair<int, QString>>& toolbar, int dblClickCommand);
+  virtual void RunCommand(int index) = 0;
+  virtual void ShowDetails() = 0;
+  // The window's keys: every key swallowed while busy, a function key of
+  // `keys` runs its command, Esc unloads the window.
+  bool CalendarKey(int key, const QList<QPair<int, int>>& keys);
+
+  // Month shown and selected date: today.
+  void StartOnToday();
+  // The month shown and its captions.
   void ShowMonth(const QDate& month);
-  void SetSelectedDate(const QString& date) { selected_ = date; }
   // Grid defaults, heights, heads and widths of the day list; hidden columns.
   struct Column {
     const char* head;

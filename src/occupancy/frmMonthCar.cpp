@@ -71,10 +71,6 @@ const ScheduleKind kScheduleKinds[frmMonthCar::kKinds] = {
 
 frmMonthCar::frmMonthCar()
     : MonthCalendarForm(QStringLiteral("frmMonthCar"), kMonthCarTitle, QStringLiteral(" 월간 차량일정"), false, 1) {
-  listwindow::BuildToolbar(this, ToolbarRow(), BtnFunc,
-                           {{0, QStringLiteral("처리")}, {1, QStringLiteral("엑셀")}, {2, QStringLiteral("인쇄")}},
-                           [this](int i) { BtnFunc_Click(i); });
-  ToolbarRow()->addStretch();
   for (int kind = 0; kind < kKinds; ++kind) {
     auto* box = new QCheckBox(QString::fromUtf8(kScheduleKinds[kind].check), this);
     box->setChecked(true);
@@ -84,19 +80,13 @@ frmMonthCar::frmMonthCar()
     MonthFootRow()->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this, kind] { ChkView_Click(kind); });
   }
-  MonthFootRow()->addStretch();
-  listwindow::BuildToolbar(this, MonthFootRow(), BtnFunc, {{5, QStringLiteral("닫기(&E)")}},
-                           [this](int i) { BtnFunc_Click(i); });
-  connect(fpSpread, &Spread::Click, this, [this](int, int) { ShowItemDetails(); });
-  connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(0); });
+  BuildCommands({{0, QStringLiteral("처리")}, {1, QStringLiteral("엑셀")}, {2, QStringLiteral("인쇄")}}, 0);
 }
 
 void frmMonthCar::Form_Load() {
   CalendarBusy busy(this);
   Trap([this] {
-    const QDate today = appclock::Today();
-    ShowMonth(today);
-    SetSelectedDate(today.toString(QStringLiteral("yyyy-MM-dd")));
+    StartOnToday();
     Panel1(13)->setText(SelectedDate());
     InitDayList({{"", 0, true, false},
                  {"", 0, true, false},
@@ -188,11 +178,11 @@ void frmMonthCar::SetMonthData(const QString& nDate, const QString& nType, qint1
         if (!text(more).isEmpty()) content += u'/' + text(more);
       fpSpread->SetText(6, row, content);
     }
-    if (!marks) ShowItemDetails();
+    if (!marks) ShowDetails();
   });
 }
 
-void frmMonthCar::ShowItemDetails() {
+void frmMonthCar::ShowDetails() {
   Trap([this] {
     const bool any = fpSpread->MaxRows() > 0;
     const int row = qBound(1, fpSpread->ActiveRow(), qMax(1, fpSpread->MaxRows()));
@@ -242,12 +232,5 @@ void frmMonthCar::Process() {
 }
 
 bool frmMonthCar::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F3: BtnFunc_Click(0); return true;
-    case Qt::Key_F6: BtnFunc_Click(1); return true;
-    case Qt::Key_F7: BtnFunc_Click(2); return true;
-    case Qt::Key_Escape: Unload(); return true;
-    default: return false;
-  }
+  return CalendarKey(key, {{Qt::Key_F3, 0}, {Qt::Key_F6, 1}, {Qt::Key_F7, 2}});
 }

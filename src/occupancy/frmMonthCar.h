@@ -33,11 +33,12 @@ class frmMonthCar : public MonthCalendarForm {
   void Form_Activate() override;
   void MarkMonth() override;
   void ListDay() override;
+  void RunCommand(int index) override { BtnFunc_Click(index); }
+  void ShowDetails() override;
 
  private:
   void BtnFunc_Click(int Index);
   void Process();
-  void ShowItemDetails();
   // One opening of the database for the marks of the month shown.
   void MarkKinds();
   bool activated_ = false;

@@ -14,7 +14,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -28,25 +27,14 @@ const QString kMonthDaysModule = QStringLiteral("D0011");
 
 frmMonthDays::frmMonthDays()
     : MonthCalendarForm(QStringLiteral("frmMonthDays"), QStringLiteral("스케줄관리"), QStringLiteral(" 월간일정"), true, 2) {
-  listwindow::BuildToolbar(this, ToolbarRow(), BtnFunc,
-                           {{0, QStringLiteral("등록")}, {1, QStringLiteral("수정")}, {2, QStringLiteral("삭제")}},
-                           [this](int i) { BtnFunc_Click(i); });
-  ToolbarRow()->addStretch();
-  MonthFootRow()->addStretch();
-  listwindow::BuildToolbar(this, MonthFootRow(), BtnFunc, {{5, QStringLiteral("닫기(&E)")}},
-                           [this](int i) { BtnFunc_Click(i); });
-  connect(fpSpread, &Spread::Click, this, [this](int, int) { ShowEntryDetails(); });
-  connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(1); });
+  BuildCommands({{0, QStringLiteral("등록")}, {1, QStringLiteral("수정")}, {2, QStringLiteral("삭제")}}, 1);
 }
 
 void frmMonthDays::Form_Load() {
   CalendarBusy busy(this);
   Trap([this] {
-    const QDate today = appclock::Today();
-    ShowMonth(today);
-    const QString date = today.toString(QStringLiteral("yyyy-MM-dd"));
-    SetSelectedDate(date);
-    Panel1(13)->setText(today.toString(QStringLiteral("yyyy년 MM월 dd일 ")) + GetWeekdayNm(date));
+    StartOnToday();
+    Panel1(13)->setText(appclock::Today().toString(QStringLiteral("yyyy년 MM월 dd일 ")) + GetWeekdayNm(SelectedDate()));
     InitDayList({{"", 0, true, false},
                  {"구분", 5, false, true},
                  {"", 0, true, false},
@@ -90,7 +78,7 @@ void frmMonthDays::SetMonthData(const QString& nDate, const QString& nType) {
       fpSpread->SetDataSource(gAdoRs->Data());
       if (fpSpread->MaxRows() > 0) fpSpread->SetActiveCell(1, 1);
     }
-    ShowEntryDetails();
+    ShowDetails();
   });
 }
 
@@ -108,7 +96,7 @@ void frmMonthDays::ListDay() {
   DBCloseAll();
 }
 
-void frmMonthDays::ShowEntryDetails() {
+void frmMonthDays::ShowDetails() {
   Trap([this] {
     const int row = qMax(1, fpSpread->ActiveRow());
     const bool any = fpSpread->MaxRows() > 0;
@@ -188,12 +176,5 @@ void frmMonthDays::DeleteEntry() {
 }
 
 bool frmMonthDays::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F2: BtnFunc_Click(0); return true;
-    case Qt::Key_F3: BtnFunc_Click(1); return true;
-    case Qt::Key_F4: BtnFunc_Click(2); return true;
-    case Qt::Key_Escape: Unload(); return true;
-    default: return false;
-  }
+  return CalendarKey(key, {{Qt::Key_F2, 0}, {Qt::Key_F3, 1}, {Qt::Key_F4, 2}});
 }

@@ -23,9 +23,10 @@ class frmMonthDays : public MonthCalendarForm {
   void Form_Activate() override;
   void MarkMonth() override;
   void ListDay() override;
+  void RunCommand(int index) override { BtnFunc_Click(index); }
+  void ShowDetails() override;
 
  private:
-  void ShowEntryDetails();
   void DeleteEntry();
   void EditEntry();
   bool marked_ = false;
