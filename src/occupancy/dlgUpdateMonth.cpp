@@ -5,8 +5,10 @@
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "occupancy/DaysMonth.h"
+#include "occupancy/MonthCalendar.h"
 #include "occupancy/frmMonthDays.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/DbError.h"
@@ -112,12 +114,8 @@ dlgUpdateMonth::dlgUpdateMonth() : Form(QStringLiteral("dlgUpdateMonth")) {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  listwindow::BuildToolbar(this, buttons, BtnFunc, {{0, QStringLiteral("저장(F2)")}, {1, QStringLiteral("닫기(&E)")}},
+                           [this](int i) { BtnFunc_Click(i); });
   root->addLayout(buttons);
   for (int i : {0, 1}) DTPMonthDt(i)->Edit()->installEventFilter(this);
   OptType(0)->setChecked(true);
@@ -126,16 +124,15 @@ dlgUpdateMonth::dlgUpdateMonth() : Form(QStringLiteral("dlgUpdateMonth")) {
 }
 
 void dlgUpdateMonth::Form_Load() {
-  gBusy = -1;
+  CalendarBusy busy(this);
   const QDateTime now = appclock::Now();
   DTPMonthDt(0)->SetDate(now.date());
   DTPMonthDt(1)->SetDateTime(now);
-  gBusy = 0;
 }
 
 bool dlgUpdateMonth::Sp_GetMonth(int nMonthCd) {
   if (gBusy != 0) return false;
-  gBusy = -1;
+  CalendarBusy busy(this);
   bool loaded = false;
   Trap([&] {
     DBOpenConnectionWithRetry();
@@ -159,7 +156,6 @@ bool dlgUpdateMonth::Sp_GetMonth(int nMonthCd) {
     DBCloseAll();
     loaded = true;
   });
-  gBusy = 0;
   return loaded;
 }
 
@@ -176,16 +172,17 @@ void dlgUpdateMonth::Save() {
   const QString dateText = DTPMonthDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd"));
   Trap([&] {
     DBOpenConnectionWithRetry();
-    SetBusy(-1, this);
-    const daysmonth::Entry e{dateText,
-                             DTPMonthDt(1)->DateTime().time().toString(QStringLiteral("HH:mm")),
-                             OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
-                             txtUpdate(1)->text(),
-                             txtUpdate2->toPlainText(),
-                             txtUpdate3->toPlainText(),
-                             OptAlType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1")};
-    saved = pboolAdd ? daysmonth::Insert(e) : daysmonth::Update(key_.toInt(), e);
-    SetBusy(0, this);
+    {
+      CalendarBusy busy(this);
+      const daysmonth::Entry e{dateText,
+                               DTPMonthDt(1)->DateTime().time().toString(QStringLiteral("HH:mm")),
+                               OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
+                               txtUpdate(1)->text(),
+                               txtUpdate2->toPlainText(),
+                               txtUpdate3->toPlainText(),
+                               OptAlType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1")};
+      saved = pboolAdd ? daysmonth::Insert(e) : daysmonth::Update(key_.toInt(), e);
+    }
     if (saved) {
       if (auto* calendar = forms::Existing<frmMonthDays>(); calendar && calendar->IsLoaded()) {
         calendar->SetDays();
@@ -195,7 +192,6 @@ void dlgUpdateMonth::Save() {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
   if (!saved) return;  // reported; the fields stay for another try
   const QString verb = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   MsgBox(QStringLiteral("정상적으로 ") + dateText + QStringLiteral("에 대한 일정을 ") + verb + QStringLiteral(" 하였습니다."),
