@@ -160,7 +160,7 @@ void MonthCalendarForm::InitDayList(const QList<Column>& columns) {
 
 void MonthCalendarForm::SetDays() {
   DayGrid->LayOut(month_, appclock::Today().day(), bold_);
-  if (!DBOpenConnection()) DBOpenConnection();
+  DBOpenConnectionWithRetry();
   // A failed query leaves the days without holiday names.
   if (DBOpenRecordset(QStringLiteral("SELECT HolidayDt, HolidayNm FROM Holiday WHERE substr(HolidayDt, 1, 7) = ? "
                                      "ORDER BY HolidayDt"),

@@ -1,6 +1,7 @@
 #include "occupancy/frmMonthCar.h"
 
 #include "customers/dlgUpdateCustomer.h"
+#include "occupancy/frmMonthDays.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
@@ -121,4 +122,27 @@ TEST_F(RentalCalendarTest, ProcessOpensTheCustomerOfACustomerRowOnly) {
   f.fpSpread->SetActiveCell(1, 3);
   f.Form_KeyDown(Qt::Key_F3, Qt::NoModifier);
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST_F(RentalCalendarTest, WithoutTheReadRightOnlyDaysAndHolidaysShow) {
+  Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-03-01', '삼일절')");
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType) VALUES (7, '김직원', 'kim', '1', '0')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsUpdate) VALUES (7, 'D0010', '0', '1')");
+  LoginAs(7, "1", 0, "김직원");
+  LoadRights();
+  auto& f = Open();
+  EXPECT_EQ(f.BtnDays(0)->Caption(), "1 삼일절");
+  EXPECT_EQ(f.BtnDays(9)->Caption(), "10");
+  EXPECT_EQ(Messages().size(), 1);
+  // Only the first activation checks.
+  auto& other = forms::Get<frmMonthDays>();
+  other.Load();
+  other.Activate();
+  other.Unload();
+  f.Activate();
+  EXPECT_EQ(Messages().size(), 1);
+  f.BtnDays_Click(9);
+  EXPECT_EQ(f.SelectedDate(), "2026-03-10");
+  EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+  EXPECT_EQ(Messages().size(), 2);
 }

@@ -148,10 +148,16 @@ TEST_F(ScheduleCalendarTest, WithoutTheReadRightTheDaysShowButNoEntries) {
   auto& f = Open();
   EXPECT_EQ(f.BtnDays(15)->Caption(), "16");
   EXPECT_EQ(Messages().size(), 1);
-  f.Activate();  // the check runs again at the next activation
+  // The check comes again at the next activation.
+  forms::Get<dlgUpdateMonth>().Load();
+  forms::Get<dlgUpdateMonth>().Activate();
+  forms::Get<dlgUpdateMonth>().Unload();
+  f.Activate();
+  EXPECT_EQ(Messages().size(), 2);
   f.BtnDays_Click(15);
   EXPECT_EQ(f.BtnDays(15)->BackColor(), 0xC0C0C0u);
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+  EXPECT_EQ(Messages().size(), 3);
 }
 
 TEST_F(ScheduleCalendarTest, DeleteAsksFirstAndAnEntryGoneMeanwhileIsAFailure) {
