@@ -11,6 +11,7 @@
 #include "core/ModLoginHistory.h"
 #include "core/ModWebPage.h"
 #include "database/Passwords.h"
+#include "occupancy/DaysMonth.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -254,12 +255,7 @@ void FrmLogin::MasterLogin() {
 
 QString FrmLogin::ScheduleReminderText() {
   const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
-  if (!DBOpenRecordset(QStringLiteral("SELECT MonthID, CASE WHEN MonthType = '0' THEN '전체' ELSE '개인' END AS MonthTypeNm, "
-                                      "MonthDt, MonthTime, SubJect, MContent, MResult FROM DaysMonth "
-                                      "WHERE MonthDt <= ? AND (MonthType = '0' OR AdminCd = ?) AND KnewType = '0' "
-                                      "ORDER BY MonthDt, MonthTime"),
-                       {today, gAdminCd}))
-    return QString();
+  if (!daysmonth::OpenUnconfirmed(today)) return QString();
   adodb::Recordset& rs = *gAdoRs;
   const int n = rs.RecordCount();
   if (n <= 0) return QString();

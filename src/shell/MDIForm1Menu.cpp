@@ -129,7 +129,7 @@ const Command kCommands[] = {
     {"TAB5_8", Cmd::Modal, "E_Mail_GroupSelect"},
     {"TAB5_9", Cmd::Show, "frmBoardNotice"},
     {"TAB5_10", Cmd::Show, "frmBoardFree"},
-    {"TAB5_11", Cmd::Nothing},
+    {"TAB5_11", Cmd::Front, "frmMonthCar"},
     {"TAB5_12", Cmd::Front, "frmMonthDays"},
     {"TAB5_13", Cmd::Modal, "dlgHoliday"},
 

@@ -46,7 +46,7 @@ class FrameTest : public MarrowbyTest {
   void LoggedIn() {
     LoginAs(7, "0");
     if (Form* login = forms::Find("FrmLogin")) login->Unload();
-    Command("TAB5_11");
+    Command("TAB9_3");
     ClearMessages();
   }
 
@@ -444,7 +444,7 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
       {"TAB5_8", Modal, "E_Mail_GroupSelect", "이메일"},
       {"TAB5_9", Own, "frmBoardNotice", "공지사항"},
       {"TAB5_10", Own, "frmBoardFree", "일반게시"},
-      {"TAB5_11", None, "", ""},
+      {"TAB5_11", Child, "frmMonthCar", "렌탈일정"},
       {"TAB5_12", Child, "frmMonthDays", "업무일정"},
       {"TAB5_13", Modal, "dlgHoliday", "공휴일"},
       {"TAB6_0", Child, "frmbasicCode", "기초코드"},

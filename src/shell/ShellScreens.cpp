@@ -64,6 +64,7 @@ const ScreenSpec kScreens[] = {
     {"E_Mail_GroupSelect", "이메일", K::Modal},
     {"frmBoardNotice", "공지사항", K::OwnWindow},
     {"frmBoardFree", "일반게시", K::OwnWindow},
+    {"frmMonthCar", "렌탈일정", K::MdiChild},
     {"frmMonthDays", "업무일정", K::MdiChild},
     {"dlgHoliday", "공휴일", K::Modal},
     {"frmbasicCode", "기초코드", K::MdiChild},
