@@ -15,13 +15,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CalendarBusy::CalendarBusy(QWidget* form) : previous_(gBusy), form_(form) { SetBusy(-1, form); }
-
-CalendarBusy::~CalendarBusy() {
-  if (previous_ == 0) SetBusy(0, form_);
-  else gBusy = previous_;
-}
-
 MonthCalendarForm::MonthCalendarForm(const QString& name, const QString& caption, const QString& titleSuffix,
                                      bool boldHighlight, int contentPanels)
     : Form(name), titleSuffix_(titleSuffix), bold_(boldHighlight) {
@@ -184,7 +177,7 @@ int MonthCalendarForm::DayOfMonthShown(const QString& dateText) const {
 
 void MonthCalendarForm::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([&] {
     static const int months[4] = {-1, 1, -12, 12};
     if (index < 0 || index > 3) return;

@@ -20,20 +20,6 @@ class QPushButton;
 class QVBoxLayout;
 class Spread;
 
-// gBusy held for one scope, with the hourglass on the calendar; it puts back
-// the value it found, so a read inside a month move keeps the move busy.
-class CalendarBusy {
- public:
-  explicit CalendarBusy(QWidget* form);
-  ~CalendarBusy();
-  CalendarBusy(const CalendarBusy&) = delete;
-  CalendarBusy& operator=(const CalendarBusy&) = delete;
-
- private:
-  int previous_;
-  QWidget* form_;
-};
-
 class MonthCalendarForm : public Form {
   Q_OBJECT
  public:

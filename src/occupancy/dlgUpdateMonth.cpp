@@ -124,7 +124,7 @@ dlgUpdateMonth::dlgUpdateMonth() : Form(QStringLiteral("dlgUpdateMonth")) {
 }
 
 void dlgUpdateMonth::Form_Load() {
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   const QDateTime now = appclock::Now();
   DTPMonthDt(0)->SetDate(now.date());
   DTPMonthDt(1)->SetDateTime(now);
@@ -132,7 +132,7 @@ void dlgUpdateMonth::Form_Load() {
 
 bool dlgUpdateMonth::Sp_GetMonth(int nMonthCd) {
   if (gBusy != 0) return false;
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   bool loaded = false;
   Trap([&] {
     DBOpenConnectionWithRetry();
@@ -173,7 +173,7 @@ void dlgUpdateMonth::Save() {
   Trap([&] {
     DBOpenConnectionWithRetry();
     {
-      CalendarBusy busy(this);
+      BusyGuard busy(this);
       const daysmonth::Entry e{dateText,
                                DTPMonthDt(1)->DateTime().time().toString(QStringLiteral("HH:mm")),
                                OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),

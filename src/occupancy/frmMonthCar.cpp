@@ -1,5 +1,6 @@
 #include "occupancy/frmMonthCar.h"
 
+#include "core/ModFuncPublic.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -84,7 +85,7 @@ frmMonthCar::frmMonthCar()
 }
 
 void frmMonthCar::Form_Load() {
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([this] {
     StartOnToday();
     Panel1(13)->setText(SelectedDate());
@@ -133,7 +134,7 @@ void frmMonthCar::ListDay() {
 }
 
 void frmMonthCar::SetAllMonthDate() {
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([this] {
     SetDays();
     MarkKinds();
@@ -142,7 +143,7 @@ void frmMonthCar::SetAllMonthDate() {
 
 void frmMonthCar::SetMonthData(const QString& nDate, const QString& nType, qint16 nViewType) {
   if (nViewType < 0 || nViewType >= kKinds || !ChkView(nViewType)->isChecked()) return;
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([&] {
     const ScheduleKind& kind = kScheduleKinds[nViewType];
     const bool marks = nType == QLatin1String("0");
@@ -194,7 +195,7 @@ void frmMonthCar::ShowDetails() {
 
 void frmMonthCar::ChkView_Click(int) {
   if (gBusy != 0) return;
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([this] {
     SetDays();
     MarkMonth();

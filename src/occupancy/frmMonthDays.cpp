@@ -1,5 +1,6 @@
 #include "occupancy/frmMonthDays.h"
 
+#include "core/ModFuncPublic.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -8,6 +9,7 @@
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
 #include "occupancy/DaysMonth.h"
+#include "platform/forms/DTPicker.h"
 #include "occupancy/dlgUpdateMonth.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
@@ -31,7 +33,7 @@ frmMonthDays::frmMonthDays()
 }
 
 void frmMonthDays::Form_Load() {
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([this] {
     StartOnToday();
     Panel1(13)->setText(appclock::Today().toString(QStringLiteral("yyyy년 MM월 dd일 ")) + GetWeekdayNm(SelectedDate()));
@@ -61,7 +63,7 @@ void frmMonthDays::Form_Activate() {
 }
 
 void frmMonthDays::SetMonthData(const QString& nDate, const QString& nType) {
-  CalendarBusy busy(this);
+  BusyGuard busy(this);
   Trap([&] {
     ClearSpread(fpSpread, true);
     if (nType == QLatin1String("0")) {
