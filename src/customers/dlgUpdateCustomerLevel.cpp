@@ -1,6 +1,6 @@
-#include "core/ScreenValues.h"
-#include "core/ModFuncPublic.h"
 #include "customers/dlgUpdateCustomerLevel.h"
+#include "core/ModFuncPublic.h"
+#include "core/ScreenValues.h"
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"

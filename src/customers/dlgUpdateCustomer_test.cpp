@@ -1,18 +1,18 @@
 #include "customers/dlgUpdateCustomer.h"
 
 #include "core/DBConnect.h"
-#include "customers/CustomerEditorTestKit.h"
-#include "tests/support/FakeForm.h"
+#include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
+#include "customers/CustomerEditorTestKit.h"
 #include "database/Passwords.h"
 #include "database/demo/DemoBusiness.h"
 #include "database/procedures/customers.h"
-#include "core/PictureUpload.h"
 #include "orders/OrderWrite.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "settings/SetupSecrets.h"
+#include "tests/support/FakeForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

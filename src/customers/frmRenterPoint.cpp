@@ -1,12 +1,12 @@
 #include "customers/frmRenterPoint.h"
 
-#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "customers/frmCustomer.h"
 #include "platform/clock/AppClock.h"

@@ -1,6 +1,5 @@
 #include "goods/dlgGoodFullDelete.h"
 
-#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
@@ -8,6 +7,7 @@
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "goods/GoodsGrid.h"

@@ -1,6 +1,5 @@
 #include "goods/frmGoodCurStatus.h"
 
-#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -9,6 +8,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"

@@ -13,10 +13,10 @@
 #include "goods/dlgUpdateGood_1.h"
 #include "goods/dlgUpdateGood_2.h"
 #include "goods/dlgUpdateGood_3.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "platform/forms/CallByName.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,23 +1,23 @@
 #include "goods/frmGood_MstView.h"
 
-#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "goods/GoodCategory.h"
 #include "goods/dlgUpdateGood_1.h"
 #include "goods/dlgUpdateGood_2.h"
 #include "goods/dlgUpdateGood_3.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/PopupMenu.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "core/ListWindow.h"
-#include "platform/forms/CallByName.h"
 
 #include <QAction>
 #include <QHBoxLayout>

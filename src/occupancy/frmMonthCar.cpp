@@ -1,10 +1,10 @@
 #include "occupancy/frmMonthCar.h"
 
-#include "core/ModFuncPublic.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "customers/frmCustomer.h"

@@ -3,6 +3,7 @@
 // prepare and open other screens by name; they write nothing themselves.
 #include "orders/dlgUpdateOrderStep2.h"
 
+#include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -12,7 +13,6 @@
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "codes/CodePickerTargets.h"
 #include "orders/OrderExtension.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"

@@ -1,5 +1,5 @@
-#include "orders/dlgUpdateOrderStep2.h"
 #include "orders/OrderFormTestKit.h"
+#include "orders/dlgUpdateOrderStep2.h"
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"

@@ -1,10 +1,10 @@
 #include "rental_lists/frmOrder.h"
 
-#include "orders/OrderFormTestKit.h"
-#include "orders/dlgUpdateOrderStep2.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ListWindow.h"
+#include "orders/OrderFormTestKit.h"
+#include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"

@@ -1,8 +1,8 @@
 #include "rental_lists/frmRent_Send.h"
 
 #include "platform/forms/TabControl.h"
-#include "settings/ModGetSetupData.h"
 #include "rental_lists/RentalListTestFixture.h"
+#include "settings/ModGetSetupData.h"
 
 #include <QComboBox>
 #include <QDateEdit>

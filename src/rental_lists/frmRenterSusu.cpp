@@ -2,7 +2,6 @@
 
 #include "cashbook/ModRentAmt.h"
 
-#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -10,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModIni.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "platform/clock/AppClock.h"

@@ -1,5 +1,5 @@
-#include "shell/Twips.h"
 #include "MDIForm1.h"
+#include "shell/Twips.h"
 
 #include "FrmLogin.h"
 #include "ShellScreens.h"

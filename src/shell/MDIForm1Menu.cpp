@@ -1,7 +1,7 @@
 // The menu command table: every toolbar, top-button and popup command of the
 // main window ends in ToolBar_Click, which looks its tag up here.
-#include "shell/Twips.h"
 #include "MDIForm1.h"
+#include "shell/Twips.h"
 
 #include "MenuActions.h"
 #include "ModRegistry.h"

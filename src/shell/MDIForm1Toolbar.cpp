@@ -1,7 +1,7 @@
 // The six tab headers of the main window and the row of command buttons of
 // the selected group.
-#include "shell/Twips.h"
 #include "MDIForm1.h"
+#include "shell/Twips.h"
 
 #include "ToolbarImages.h"
 #include "core/Globals.h"

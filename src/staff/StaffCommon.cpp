@@ -2,9 +2,9 @@
 
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ModSpread.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
-#include "core/ModSpread.h"
 #include "platform/grid/Spread.h"
 #include "shell/ShellScreens.h"
 
