@@ -1,6 +1,8 @@
-// A small FTP server on 127.0.0.1 for the tests: one account, passive mode,
-// USER PASS PWD PASV TYPE LIST QUIT (and NOOP, CWD /). It runs on a thread of
-// its own, because the client blocks the thread that calls it.
+// A small FTP server on 127.0.0.1 for the faults a real server cannot be made
+// to show: one account, passive mode, USER PASS PWD PASV TYPE LIST QUIT (and
+// NOOP, CWD /), and a RETR that sends a little and then stalls until the
+// client gives up. It runs on a thread of its own, because the client blocks
+// the thread that calls it.
 #pragma once
 #include <QByteArray>
 #include <QHostAddress>
@@ -34,6 +36,8 @@ class LoopbackFtpServer {
     return commands_;
   }
   int Logins() const { return logins_; }
+  // Stalled RETRs that the client ended.
+  int StalledTransfers() const { return stalledTransfers_; }
 
  private:
   void Run() {
@@ -123,6 +127,22 @@ class LoopbackFtpServer {
         }
         data.reset();
         Send(control, "226 done");
+      } else if (verb == "RETR") {
+        if (!data) {
+          Send(control, "425 use PASV first");
+          continue;
+        }
+        Send(control, "150 sending");
+        if (data->waitForNewConnection(2000)) {
+          std::unique_ptr<QTcpSocket> d(data->nextPendingConnection());
+          d->write(QByteArray(1000, 'x'));
+          d->waitForBytesWritten(1000);
+          // Stalls: nothing more until the client closes the data connection.
+          while (!stop_ && d->state() == QAbstractSocket::ConnectedState) d->waitForReadyRead(50);
+          ++stalledTransfers_;
+        }
+        data.reset();
+        Send(control, "426 transfer aborted");
       } else {
         Send(control, "502 not implemented");
       }
@@ -134,7 +154,7 @@ class LoopbackFtpServer {
   std::atomic<quint16> port_{0};
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> stop_{false}, listening_{false}, failed_{false};
-  std::atomic<int> logins_{0};
+  std::atomic<int> logins_{0}, stalledTransfers_{0};
   mutable QMutex mutex_;
   QStringList commands_;
 };
