@@ -13,6 +13,7 @@
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
+#include "bulletin/FtpTransferTargets.h"
 #include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgSerchCustom.h"
@@ -90,6 +91,13 @@ const bool kGoodsPickerRows = [] {
     if (!editor || p.rows.isEmpty()) return;
     editor->Sp_GetGood(p.Cell(0, 1).toInt());
   });
+  return true;
+}();
+
+// The FTP transfer dialog writes the uploaded picture's place into the frame.
+const bool kGoodsPictureFtpRow = [] {
+  ftptransfer::RegisterPictureFrame<dlgUpdateGood_Sub>(
+      kFormName, [](dlgUpdateGood_Sub& f) -> QObject* { return f.PlImgSource(0); });
   return true;
 }();
 
