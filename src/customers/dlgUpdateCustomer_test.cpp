@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -535,7 +536,13 @@ TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
 // An unreachable file server: the transfer window says so, and the customer
 // is saved all the same, keeping the picture stored before.
 TEST_F(CustomerEditorTest, AnUnreachableFileServerKeepsTheOldPictureAndStillSaves) {
-  UseFtpSettings();  // nothing listens on port 21 of this machine
+  QTcpServer probe;  // a port where nothing listens
+  probe.listen(QHostAddress::LocalHost, 0);
+  const QString closed = QString::number(probe.serverPort());
+  probe.close();
+  Exec("INSERT INTO Setup (SetupNo, RFTP_HOST, RFTP_USER, RFTP_PASS, RFTP_PORT) VALUES (1, '127.0.0.1', 'ftp', ?, ?)",
+       {ProtectSetupSecret("secret"), closed});
+  GetSetupData();
   const QString picture = PictureFile(100);
   const int key = AddCustomer("홍길동");
   Exec("UPDATE Customer SET Img_Path = 'Customer\\old.jpg' WHERE CustCd = ?", {key});
