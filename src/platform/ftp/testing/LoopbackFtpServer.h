@@ -112,37 +112,28 @@ class LoopbackFtpServer {
         const quint16 p = data->serverPort();
         Send(control, "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(p / 256) + ',' +
                           QByteArray::number(p % 256) + ')');
-      } else if (verb == "LIST" || verb == "NLST") {
+      } else if (verb == "LIST" || verb == "NLST" || verb == "RETR") {
         if (!data) {
           Send(control, "425 use PASV first");
           continue;
         }
-        Send(control, "150 listing");
+        const bool listing = verb != "RETR";
+        Send(control, listing ? "150 listing" : "150 sending");
         if (data->waitForNewConnection(2000)) {
           std::unique_ptr<QTcpSocket> d(data->nextPendingConnection());
-          d->write("drwxr-xr-x 1 ftp ftp 0 Jan 01 00:00 notice\r\n");
+          d->write(listing ? QByteArray("drwxr-xr-x 1 ftp ftp 0 Jan 01 00:00 notice\r\n") : QByteArray(1000, 'x'));
           d->waitForBytesWritten(1000);
-          d->disconnectFromHost();
-          if (d->state() != QAbstractSocket::UnconnectedState) d->waitForDisconnected(1000);
+          if (listing) {
+            d->disconnectFromHost();
+            if (d->state() != QAbstractSocket::UnconnectedState) d->waitForDisconnected(1000);
+          } else {
+            // Stalls: nothing more until the client closes the data connection.
+            while (!stop_ && d->state() == QAbstractSocket::ConnectedState) d->waitForReadyRead(50);
+            ++stalledTransfers_;
+          }
         }
         data.reset();
-        Send(control, "226 done");
-      } else if (verb == "RETR") {
-        if (!data) {
-          Send(control, "425 use PASV first");
-          continue;
-        }
-        Send(control, "150 sending");
-        if (data->waitForNewConnection(2000)) {
-          std::unique_ptr<QTcpSocket> d(data->nextPendingConnection());
-          d->write(QByteArray(1000, 'x'));
-          d->waitForBytesWritten(1000);
-          // Stalls: nothing more until the client closes the data connection.
-          while (!stop_ && d->state() == QAbstractSocket::ConnectedState) d->waitForReadyRead(50);
-          ++stalledTransfers_;
-        }
-        data.reset();
-        Send(control, "426 transfer aborted");
+        Send(control, listing ? "226 done" : "426 transfer aborted");
       } else {
         Send(control, "502 not implemented");
       }
