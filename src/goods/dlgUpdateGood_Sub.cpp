@@ -1,5 +1,6 @@
 #include "goods/dlgUpdateGood_Sub.h"
 
+#include "bulletin/FtpTransferTargets.h"
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
@@ -13,7 +14,6 @@
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
-#include "bulletin/FtpTransferTargets.h"
 #include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgSerchCustom.h"
