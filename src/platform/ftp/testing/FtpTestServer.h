@@ -45,7 +45,8 @@ class FtpTestServer {
                     {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))}};
     process_.write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
     process_.waitForBytesWritten(5000);
-    while (!process_.canReadLine() && process_.state() == QProcess::Running) process_.waitForReadyRead(200);
+    for (int waited = 0; !process_.canReadLine() && process_.state() == QProcess::Running && waited < 20000; waited += 200)
+      process_.waitForReadyRead(200);
     port_ = quint16(process_.readLine().trimmed().toUInt());
     if (port_ == 0) {
       QFile err(dir_.filePath(QStringLiteral("server.err")));
