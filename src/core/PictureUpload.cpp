@@ -1,7 +1,7 @@
 #include "core/PictureUpload.h"
 
+#include "core/DBConnect.h"
 #include "core/ModfuncModule.h"
-#include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -42,14 +42,17 @@ QString SendPicture(const QString& formName, const QString& localPath, const QSt
   forms::SetMember(ftp, "pControl", 5);
   forms::SetMember(ftp, "pFrm", formName);
   forms::SetControlText(ftp, QStringLiteral("LblFileNm"), localPath);
-  forms::SetControlTag(ftp, QStringLiteral("LblFileNm"), appclock::Today().toString(QStringLiteral("yyyyMMdd")));
   // Kilobytes, rounded: a file under 512 bytes shows "KB" alone.
   const qint64 kb = qRound64(double(QFileInfo(sizeOf).size()) / 1024.0);
   forms::SetControlText(ftp, QStringLiteral("LblFileSize"),
                         (kb == 0 ? QString() : FormatAmount(QString::number(kb), QStringLiteral("#,###,###"))) +
                             QStringLiteral("KB"));
   const QString before = frame->property("Tag").toString();
+  const bool connected = gAdoConn && gAdoConn->State() == adodb::adStateOpen;
   ftp->ShowModal();
+  // A failure the window reported closed the editor's connection with it;
+  // the editor's save goes on, without the picture.
+  if (connected && !(gAdoConn && gAdoConn->State() == adodb::adStateOpen)) DBOpenConnectionWithRetry();
   const QString after = frame->property("Tag").toString();
   return after != before && !after.trimmed().isEmpty() ? after : QString();
 }

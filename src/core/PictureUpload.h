@@ -1,6 +1,7 @@
 // The upload of a picture chosen in an editor (customers, goods) to the file
 // store, through the FTP transfer window dlgFTPFileTrans, which writes the
-// stored location into the Tag of the editor's picture frame.
+// stored location into the Tag of the editor's picture frame (the editor
+// registers that frame under its own name, bulletin/FtpTransferTargets.h).
 #pragma once
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "customers/dlgUpdateCustomer.h"
 
+#include "bulletin/FtpTransferTargets.h"
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
@@ -130,6 +131,9 @@ const bool kUpdateCustomerPickerRows = [] {
     couponpicker::WriteCustomerCoupon(f.txtUpdate(31), f.txtUpdate(32), f.txtUpdate(33), kind);
   });
   addresspicker::RegisterFields<dlgUpdateCustomer>(QStringLiteral("Customer"), 9, 10, 11);
+  // The FTP transfer dialog writes the uploaded picture's place into the frame.
+  ftptransfer::RegisterPictureFrame<dlgUpdateCustomer>(
+      QStringLiteral("dlgUpdateCustomer"), [](dlgUpdateCustomer& f) -> QObject* { return f.PlImgSource(0); });
   return true;
 }();
 

@@ -1,5 +1,7 @@
 #include "customers/dlgUpdateCustomer.h"
 
+#include "bulletin/dlgFTPFileTrans.h"
+
 #include "core/DBConnect.h"
 #include "core/PictureUpload.h"
 #include "core/UserAdminView.h"
@@ -9,6 +11,7 @@
 #include "database/procedures/customers.h"
 #include "orders/OrderWrite.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/ftp/testing/FtpTestServer.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "settings/SetupSecrets.h"
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -482,23 +486,25 @@ TEST_F(CustomerEditorTest, FieldsKeepToTheirColumnWidths) {
 }
 
 TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
-  UseFtpSettings();
+  FtpTestServer server;
+  ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+  FixClock("2024-01-05 10:00");
+  Exec("INSERT INTO Setup (SetupNo, RFTP_HOST, RFTP_USER, RFTP_PASS, RFTP_PORT, RFTP_PASSIVE) VALUES (1, ?, 'shop', ?, ?, "
+       "'1')",
+       {server.Host(), ProtectSetupSecret("s3cret"), QString::number(server.Port())});
+  GetSetupData();
   const QString picture = PictureFile(2048);
   QStringList uploaded, sizes;
-  // Stands for the file-store transfer dialog until it is built: it "uploads"
-  // by writing the stored location.
-  FakeForm::Use("dlgFTPFileTrans");
   OnModal(
       "dlgFTPFileTrans",
       [&](Form& f) {
-        EXPECT_EQ(f.property("pAction").toInt(), 0);
-        EXPECT_EQ(f.property("pControl").toInt(), 5);
-        EXPECT_EQ(f.property("pFrm").toString(), "dlgUpdateCustomer");
-        EXPECT_EQ(f.property("LblFileNm.Tag").toString().size(), 8);
-        uploaded << f.property("LblFileNm").toString();
-        sizes << f.property("LblFileSize").toString();
-        const QString name = uploaded.last().section('/', -1);
-        forms::Get<dlgUpdateCustomer>().PlImgSource(0)->setProperty("Tag", "Customer\\" + name);
+        auto& ftp = static_cast<dlgFTPFileTrans&>(f);
+        EXPECT_EQ(ftp.pAction, 0);
+        EXPECT_EQ(ftp.pControl, 5);
+        EXPECT_EQ(ftp.pFrm, "dlgUpdateCustomer");
+        EXPECT_EQ(ftp.lblStatusNm->text(), "파일 전송완료!!!");
+        uploaded << ftp.LblFileNm->text().section('/', -1);
+        sizes << ftp.LblFileSize->text();
       },
       false);
 
@@ -515,11 +521,41 @@ TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
     EXPECT_EQ(LastMessage().text, "정상처리 : 정상적으로 고객정보를 등록 하였습니다.");
   }
   ASSERT_EQ(uploaded.size(), 2);  // once per customer, not once per click
-  EXPECT_NE(uploaded[0].section('/', -1), uploaded[1].section('/', -1));
+  EXPECT_NE(uploaded[0], uploaded[1]);
   EXPECT_EQ(sizes[0], "2KB");
   const adodb::ResultData paths = Query("SELECT Img_Path FROM Customer ORDER BY CustCd");
-  EXPECT_EQ(paths.rows[0][0].toString(), "Customer\\" + uploaded[0].section('/', -1));
-  EXPECT_EQ(paths.rows[1][0].toString(), "Customer\\" + uploaded[1].section('/', -1));
+  for (int i = 0; i < 2; ++i) {
+    const QString stored = "/Customer/20240105_" + uploaded[i].section('.', 0, -2) + "/" + uploaded[i];
+    EXPECT_EQ(paths.rows[i][0].toString(), stored);
+    QFile f(server.Path(stored.mid(1)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << stored.toStdString();
+    EXPECT_EQ(f.size(), 2048);
+  }
+}
+
+// An unreachable file server: the transfer window says so, and the customer
+// is saved all the same, keeping the picture stored before.
+TEST_F(CustomerEditorTest, AnUnreachableFileServerKeepsTheOldPictureAndStillSaves) {
+  QTcpServer probe;  // a port where nothing listens
+  probe.listen(QHostAddress::LocalHost, 0);
+  const QString closed = QString::number(probe.serverPort());
+  probe.close();
+  Exec("INSERT INTO Setup (SetupNo, RFTP_HOST, RFTP_USER, RFTP_PASS, RFTP_PORT) VALUES (1, '127.0.0.1', 'ftp', ?, ?)",
+       {ProtectSetupSecret("secret"), closed});
+  GetSetupData();
+  const QString picture = PictureFile(100);
+  const int key = AddCustomer("홍길동");
+  Exec("UPDATE Customer SET Img_Path = 'Customer\\old.jpg' WHERE CustCd = ?", {key});
+  OnModal("dlgFTPFileTrans", [](Form& f) { static_cast<dlgFTPFileTrans&>(f).BtnTopFunc_Click(1); });
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    e.PicImage(0)->setProperty("Tag", picture);
+    ClearMessages();
+    e.BtnFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 3) << MessageTexts().join('|').toStdString();
+    EXPECT_EQ(Messages()[1].title, "FTP 서비스 연결");
+    EXPECT_EQ(Messages()[2].text, "정상처리 : 정상적으로 고객정보를 수정 하였습니다.");
+  });
+  EXPECT_EQ(Scalar("SELECT Img_Path FROM Customer WHERE CustCd = ?", {key}).toString(), "Customer\\old.jpg");
 }
 
 TEST_F(CustomerEditorTest, StoredPicturePathsGiveSafeNamesAndAddresses) {

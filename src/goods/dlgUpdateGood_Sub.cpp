@@ -1,5 +1,6 @@
 #include "goods/dlgUpdateGood_Sub.h"
 
+#include "bulletin/FtpTransferTargets.h"
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
@@ -91,6 +92,13 @@ const bool kGoodsPickerRows = [] {
     if (!editor || p.rows.isEmpty()) return;
     editor->Sp_GetGood(p.Cell(0, 1).toInt());
   });
+  return true;
+}();
+
+// The FTP transfer dialog writes the uploaded picture's place into the frame.
+const bool kGoodsPictureFtpRow = [] {
+  ftptransfer::RegisterPictureFrame<dlgUpdateGood_Sub>(
+      kFormName, [](dlgUpdateGood_Sub& f) -> QObject* { return f.PlImgSource(0); });
   return true;
 }();
 

@@ -1,5 +1,7 @@
 #include "goods/dlgUpdateGood_Sub.h"
 
+#include "bulletin/dlgFTPFileTrans.h"
+
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/ModCompareCombo.h"
@@ -9,8 +11,10 @@
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MonthView.h"
+#include "platform/ftp/testing/FtpTestServer.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "settings/SetupSecrets.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -661,8 +665,12 @@ TEST_F(GoodsEditorTest, PicturePathsAreSplitSafelyAndTheAddressUsesSlashes) {
 }
 
 TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
-  Exec("INSERT INTO Setup (SetupNo, RFTP_HOST, RFTP_PORT, RFTP_USER, RFTP_PASS) VALUES (1, '127.0.0.1:1', '21', "
-       "'u', 'p')");
+  FtpTestServer server;
+  ASSERT_TRUE(server.Running()) << server.Error().toStdString();
+  FixClock("2026-01-01 09:00");
+  Exec("INSERT INTO Setup (SetupNo, RFTP_HOST, RFTP_PORT, RFTP_USER, RFTP_PASS, RFTP_PASSIVE) VALUES (1, ?, ?, 'shop', ?, "
+       "'1')",
+       {server.Host(), QString::number(server.Port()), ProtectSetupSecret("s3cret")});
   GetSetupData();
   const QString file = Home() + "/camera.jpg";
   QFile f(file);
@@ -679,17 +687,16 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
   d.BtnPic_Click(0);
   EXPECT_EQ(codepicker::Tag(d.PicImage(0)), file);
 
-  // Stands for the file-store transfer dialog until it is built.
-  FakeForm::Use("dlgFTPFileTrans");
+  // The file-store transfer dialog sends it into the goods' store.
   int uploads = 0;
-  auto upload = [&](Form& ftp) {
+  auto upload = [&](Form& f) {
     ++uploads;
-    EXPECT_EQ(ftp.property("pAction").toInt(), 0);
-    EXPECT_EQ(ftp.property("pFrm").toString(), "dlgUpdateGood_Sub");
-    EXPECT_EQ(ftp.property("LblFileNm").toString(), file);
-    EXPECT_EQ(ftp.property("LblFileNm.Tag").toString(), appclock::Today().toString("yyyyMMdd"));
-    EXPECT_EQ(ftp.property("LblFileSize").toString(), "4KB");
-    codepicker::SetTag(d.PlImgSource(0), "/Good/20260101_camera\\camera.jpg");
+    auto& ftp = static_cast<dlgFTPFileTrans&>(f);
+    EXPECT_EQ(ftp.pAction, 0);
+    EXPECT_EQ(ftp.pFrm, "dlgUpdateGood_Sub");
+    EXPECT_EQ(ftp.LblFileNm->text(), file);
+    EXPECT_EQ(ftp.LblFileSize->text(), "4KB");
+    EXPECT_EQ(ftp.lblStatusNm->text(), "파일 전송완료!!!");
   };
   OnModal("dlgFTPFileTrans", upload, false);
   // A first save fails after the upload; the retry does not send it again.
@@ -700,12 +707,13 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
   Exec("DELETE FROM Good_Sub");
   d.BtnFunc_Click(0);
   EXPECT_EQ(uploads, 1);
-  EXPECT_EQ(Scalar("SELECT ImgPath FROM Good_Sub").toString(), "/Good/20260101_camera\\camera.jpg");
+  EXPECT_EQ(Scalar("SELECT ImgPath FROM Good_Sub").toString(), "/Good/20260101_camera/camera.jpg");
+  EXPECT_EQ(QFileInfo(server.Path("Good/20260101_camera/camera.jpg")).size(), 4096);
 
   // "사진 삭제" then a save stores no path.
   const int key = Scalar("SELECT GoodCd FROM Good_Sub").toInt();
   auto& e = EditEditor(key);
-  EXPECT_EQ(codepicker::Tag(e.PlImgSource(0)), "/Good/20260101_camera\\camera.jpg");
+  EXPECT_EQ(codepicker::Tag(e.PlImgSource(0)), "/Good/20260101_camera/camera.jpg");
   e.BtnPic_Click(1);
   e.BtnFunc_Click(0);
   EXPECT_TRUE(Scalar("SELECT ImgPath FROM Good_Sub").isNull());

@@ -2,6 +2,7 @@
 
 #include "ModGetSetupData.h"
 #include "SetupSecrets.h"
+#include "bulletin/KXceedFtp.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/DialogKeys.h"
@@ -1082,27 +1083,8 @@ void dlgSetup::BtnFTPServer_Click() {
   Trap([] { GetSetupData(); });
   SetMousePointer(vbHourglass);
   gBusy = -1;
-  bool connected = false;
-  try {
-    qint64 port = 0;
-    if (!decimal::ParseWhole(GetFtpPort(), port) || port <= 0 || port > 65535) decimal::ThrowTypeMismatch();
-    XceedFtp->ServerAddress = GetFtpHost();
-    XceedFtp->ServerPort = int(port);
-    XceedFtp->UserName = GetFtpUser();
-    XceedFtp->Password = GetFtpPass();
-    XceedFtp->PassiveMode = GetFtpPassive() == QLatin1String("1");
-    XceedFtp->Connect();
-    connected = true;
-    XceedFtp->Disconnect();
-  } catch (const ftp::FtpError& e) {
-    XceedFtp->Disconnect();
-    DBErrorMessage(e.Number(), e.Text());
-  } catch (const adodb::DbError& e) {
-    DBErrorMessage(e.Number(), e.Description());
-  } catch (const std::exception& e) {
-    DBErrorMessage(adodb::kErrTypeMismatch, QString::fromUtf8(e.what()));
-  }
-  XceedFtp->Password.clear();
+  const bool connected = FtpConnect(*XceedFtp);
+  FtpDisconnect(*XceedFtp);
   LblFTPStatus->setText(connected ? QStringLiteral("연결되었습니다.!!!") : QStringLiteral("연결되지 않았습니다.!!!"));
   Paint(LblFTPStatus, QPalette::WindowText, connected ? QColor(0, 0, 255) : QColor(255, 0, 0));
   gBusy = 0;

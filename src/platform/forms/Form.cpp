@@ -122,6 +122,8 @@ int Form::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
   show();
   Activate();
+  // A dialog that did its work and closed at its first activation is done.
+  if (!loaded_ || isHidden()) return ModalResult;
   QEventLoop loop;
   modalLoop_ = &loop;
   QPointer<Form> self(this);

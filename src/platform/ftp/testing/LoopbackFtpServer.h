@@ -1,6 +1,8 @@
-// A small FTP server on 127.0.0.1 for the tests: one account, passive mode,
-// USER PASS PWD PASV TYPE LIST QUIT (and NOOP, CWD /). It runs on a thread of
-// its own, because the client blocks the thread that calls it.
+// A small FTP server on 127.0.0.1 for the faults a real server cannot be made
+// to show: one account, passive mode, USER PASS PWD PASV TYPE LIST QUIT (and
+// NOOP, CWD /), and a RETR that sends a little and then stalls until the
+// client gives up. It runs on a thread of its own, because the client blocks
+// the thread that calls it.
 #pragma once
 #include <QByteArray>
 #include <QHostAddress>
@@ -34,6 +36,8 @@ class LoopbackFtpServer {
     return commands_;
   }
   int Logins() const { return logins_; }
+  // Stalled RETRs that the client ended.
+  int StalledTransfers() const { return stalledTransfers_; }
 
  private:
   void Run() {
@@ -108,21 +112,28 @@ class LoopbackFtpServer {
         const quint16 p = data->serverPort();
         Send(control, "227 Entering Passive Mode (127,0,0,1," + QByteArray::number(p / 256) + ',' +
                           QByteArray::number(p % 256) + ')');
-      } else if (verb == "LIST" || verb == "NLST") {
+      } else if (verb == "LIST" || verb == "NLST" || verb == "RETR") {
         if (!data) {
           Send(control, "425 use PASV first");
           continue;
         }
-        Send(control, "150 listing");
+        const bool listing = verb != "RETR";
+        Send(control, listing ? "150 listing" : "150 sending");
         if (data->waitForNewConnection(2000)) {
           std::unique_ptr<QTcpSocket> d(data->nextPendingConnection());
-          d->write("drwxr-xr-x 1 ftp ftp 0 Jan 01 00:00 notice\r\n");
+          d->write(listing ? QByteArray("drwxr-xr-x 1 ftp ftp 0 Jan 01 00:00 notice\r\n") : QByteArray(1000, 'x'));
           d->waitForBytesWritten(1000);
-          d->disconnectFromHost();
-          if (d->state() != QAbstractSocket::UnconnectedState) d->waitForDisconnected(1000);
+          if (listing) {
+            d->disconnectFromHost();
+            if (d->state() != QAbstractSocket::UnconnectedState) d->waitForDisconnected(1000);
+          } else {
+            // Stalls: nothing more until the client closes the data connection.
+            while (!stop_ && d->state() == QAbstractSocket::ConnectedState) d->waitForReadyRead(50);
+            ++stalledTransfers_;
+          }
         }
         data.reset();
-        Send(control, "226 done");
+        Send(control, listing ? "226 done" : "426 transfer aborted");
       } else {
         Send(control, "502 not implemented");
       }
@@ -134,7 +145,7 @@ class LoopbackFtpServer {
   std::atomic<quint16> port_{0};
   std::unique_ptr<QThread> thread_;
   std::atomic<bool> stop_{false}, listening_{false}, failed_{false};
-  std::atomic<int> logins_{0};
+  std::atomic<int> logins_{0}, stalledTransfers_{0};
   mutable QMutex mutex_;
   QStringList commands_;
 };

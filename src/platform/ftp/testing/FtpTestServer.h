@@ -1,0 +1,120 @@
+// A real FTP server for the tests: Debian's python3-pyftpdlib, run by the
+// system's /usr/bin/python3 on the loopback address, on a free port, serving
+// a temporary folder to one account. It stops when the object goes (also
+// when a test fails on the way), and by itself when the test program dies,
+// because it leaves as soon as its standard input closes.
+//
+//   FtpTestServer server("shop", "s3cret");
+//   ASSERT_TRUE(server.Running()) << server.Error();
+//   client.ServerPort = server.Port();   // files lie in server.Root()
+//
+// The account and password reach the server through its standard input,
+// never its command line. Commands() lists what the server received, the
+// password replaced by "***".
+#pragma once
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class FtpTestServer {
+ public:
+  explicit FtpTestServer(const QString& user = QStringLiteral("shop"), const QString& password = QStringLiteral("s3cret"),
+                         const QString& host = QStringLiteral("127.0.0.1"))
+      : host_(host) {
+    if (!dir_.isValid()) {
+      error_ = QStringLiteral("no temporary folder");
+      return;
+    }
+    QDir().mkpath(Root());
+    process_.setProgram(QStringLiteral("/usr/bin/python3"));
+    process_.setArguments({QStringLiteral("-c"), QString::fromUtf8(kScript)});
+    process_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.err")));
+    process_.start();
+    if (!process_.waitForStarted(10000)) {
+      error_ = QStringLiteral("/usr/bin/python3 does not start: ") + process_.errorString();
+      return;
+    }
+    QJsonObject cfg{{QStringLiteral("user"), user},
+                    {QStringLiteral("password"), password},
+                    {QStringLiteral("root"), Root()},
+                    {QStringLiteral("host"), host},
+                    {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))}};
+    process_.write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
+    process_.waitForBytesWritten(5000);
+    for (int waited = 0; !process_.canReadLine() && process_.state() == QProcess::Running && waited < 20000; waited += 200)
+      process_.waitForReadyRead(200);
+    port_ = quint16(process_.readLine().trimmed().toUInt());
+    if (port_ == 0) {
+      QFile err(dir_.filePath(QStringLiteral("server.err")));
+      err.open(QIODevice::ReadOnly);
+      error_ = QStringLiteral("the FTP test server did not start (is python3-pyftpdlib installed? run scripts/install-deps): ") +
+               QString::fromUtf8(err.readAll().right(2000));
+    }
+  }
+  ~FtpTestServer() { Stop(); }
+  FtpTestServer(const FtpTestServer&) = delete;
+  FtpTestServer& operator=(const FtpTestServer&) = delete;
+
+  bool Running() const { return port_ != 0 && process_.state() == QProcess::Running; }
+  QString Error() const { return error_; }
+  QString Host() const { return host_; }
+  quint16 Port() const { return port_; }
+  // The local folder that the account sees as "/".
+  QString Root() const { return dir_.filePath(QStringLiteral("root")); }
+  QString Path(const QString& remote) const { return Root() + u'/' + remote; }
+
+  QStringList Commands() const {
+    QFile log(dir_.filePath(QStringLiteral("commands.log")));
+    if (!log.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+  }
+  int CountCommands(const QString& verb) const {
+    int n = 0;
+    for (const QString& c : Commands())
+      if (c.section(u' ', 0, 0).compare(verb, Qt::CaseInsensitive) == 0) ++n;
+    return n;
+  }
+
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();  // the server leaves when its input closes
+    if (!process_.waitForFinished(5000)) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+  }
+
+ private:
+  static constexpr const char* kScript = R"PY(
+import json, logging, os, sys, threading
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+cfg = json.loads(sys.stdin.readline())
+logging.getLogger('pyftpdlib').setLevel(logging.WARNING)
+log = open(cfg['log'], 'a', encoding='utf-8', buffering=1)
+class Handler(FTPHandler):
+    def pre_process_command(self, line, cmd, arg):
+        log.write(('PASS ***' if cmd == 'PASS' else line) + '\n')
+        return super().pre_process_command(line, cmd, arg)
+auth = DummyAuthorizer()
+auth.add_user(cfg['user'], cfg['password'], cfg['root'], perm='elradfmwMT')
+Handler.authorizer = auth
+server = FTPServer((cfg['host'], 0), Handler)
+print(server.socket.getsockname()[1], flush=True)
+def leave_when_input_closes():
+    sys.stdin.read()
+    os._exit(0)
+threading.Thread(target=leave_when_input_closes, daemon=True).start()
+server.serve_forever(handle_exit=False)
+)PY";
+
+  QTemporaryDir dir_;
+  QProcess process_;
+  QString host_, error_;
+  quint16 port_ = 0;
+};
