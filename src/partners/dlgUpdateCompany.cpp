@@ -50,23 +50,22 @@ struct CompanyField {
   CompanyTyping typing;
 };
 
-using T = CompanyTyping;
 const CompanyField kCompanyFields[] = {
-    {0, "거래처번호", "CorpCd", 0, T::Key},         {1, "거래처명", "CorpNm", 50, T::Free},
-    {2, "업체구분", "CorpType", 0, T::Code},        {3, "사업자번호", "OwnRegNo", 14, T::BizNo},
-    {4, "대표자명", "RepreNm", 40, T::Free},        {5, "업    태", "UpTae", 40, T::Free},
-    {6, "업    종", "JongMok", 40, T::Free},        {7, "우편번호", "ZipCode", 7, T::Digits},
-    {9, "주    소", "Address1", 80, T::Free},       {10, "상세주소", "Address2", 80, T::Free},
-    {11, "대표번호", "TelNo1", 15, T::Phone},       {12, "전화번호", "TelNo2", 15, T::Phone},
-    {13, "휴대번호", "HPhoneNo", 15, T::Phone},     {14, "팩스번호", "FaxNo", 15, T::Phone},
-    {15, "홈페이지", "HomePage", 80, T::Free},      {16, "이 메 일", "EMail", 80, T::Free},
-    {17, "개업일시", "OpenDt", 10, T::Date},        {18, "폐업일시", "LeaveDt", 10, T::Date},
-    {19, "메모사항", "Remark", 500, T::Memo},       {20, "담당자명", "staffNm", 40, T::Free},
-    {21, "직    책", "staffLevel", 40, T::Code},    {22, "부    서", "staffPart", 40, T::Code},
-    {23, "이 메 일", "staffEMail", 40, T::Free},    {24, "전화번호", "staffTelNo", 15, T::Phone},
-    {25, "", "staffHPhoneNo", 15, T::Phone},        {26, "은 행 명", "BankCd", 30, T::Code},
-    {27, "예금주명", "Depositer", 30, T::Free},     {28, "주민번호", "DepJuminNo", 14, T::ResidentNo},
-    {29, "계좌번호", "AccountNo", 20, T::Digits},
+    {0, "거래처번호", "CorpCd", 0, CompanyTyping::Key},         {1, "거래처명", "CorpNm", 50, CompanyTyping::Free},
+    {2, "업체구분", "CorpType", 0, CompanyTyping::Code},        {3, "사업자번호", "OwnRegNo", 14, CompanyTyping::BizNo},
+    {4, "대표자명", "RepreNm", 40, CompanyTyping::Free},        {5, "업    태", "UpTae", 40, CompanyTyping::Free},
+    {6, "업    종", "JongMok", 40, CompanyTyping::Free},        {7, "우편번호", "ZipCode", 7, CompanyTyping::Digits},
+    {9, "주    소", "Address1", 80, CompanyTyping::Free},       {10, "상세주소", "Address2", 80, CompanyTyping::Free},
+    {11, "대표번호", "TelNo1", 15, CompanyTyping::Phone},       {12, "전화번호", "TelNo2", 15, CompanyTyping::Phone},
+    {13, "휴대번호", "HPhoneNo", 15, CompanyTyping::Phone},     {14, "팩스번호", "FaxNo", 15, CompanyTyping::Phone},
+    {15, "홈페이지", "HomePage", 80, CompanyTyping::Free},      {16, "이 메 일", "EMail", 80, CompanyTyping::Free},
+    {17, "개업일시", "OpenDt", 10, CompanyTyping::Date},        {18, "폐업일시", "LeaveDt", 10, CompanyTyping::Date},
+    {19, "메모사항", "Remark", 500, CompanyTyping::Memo},       {20, "담당자명", "staffNm", 40, CompanyTyping::Free},
+    {21, "직    책", "staffLevel", 40, CompanyTyping::Code},    {22, "부    서", "staffPart", 40, CompanyTyping::Code},
+    {23, "이 메 일", "staffEMail", 40, CompanyTyping::Free},    {24, "전화번호", "staffTelNo", 15, CompanyTyping::Phone},
+    {25, "", "staffHPhoneNo", 15, CompanyTyping::Phone},        {26, "은 행 명", "BankCd", 30, CompanyTyping::Code},
+    {27, "예금주명", "Depositer", 30, CompanyTyping::Free},     {28, "주민번호", "DepJuminNo", 14, CompanyTyping::ResidentNo},
+    {29, "계좌번호", "AccountNo", 20, CompanyTyping::Digits},
 };
 
 const CompanyField& CompanyFieldAt(int index) {
@@ -138,7 +137,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
     lay->setContentsMargins(2, 1, 2, 1);
     PLtxtBack.Set(f.index, panel);
     LblTitle.Set(f.index, new QLabel(QString::fromUtf8(f.caption), this));
-    if (f.typing == T::Memo) {
+    if (f.typing == CompanyTyping::Memo) {
       txtUpdate19 = new QPlainTextEdit(panel);
       txtUpdate19->setObjectName(QStringLiteral("txtUpdate(19)"));
       txtUpdate19->setFrameShape(QFrame::NoFrame);
@@ -146,6 +145,8 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
       continue;
     }
     auto* box = new QLineEdit(panel);
+    // Pickers and lookups write into the fields by these names.
+    box->setObjectName(QStringLiteral("txtUpdate(%1)").arg(f.index));
     box->setFrame(false);
     lay->addWidget(box);
     txtUpdate.Set(f.index, box);
@@ -289,7 +290,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   txtUpdate(0)->setFocusPolicy(Qt::NoFocus);
   txtUpdate(0)->setAlignment(Qt::AlignCenter);
   for (const CompanyField& f : kCompanyFields) {
-    if (f.typing == T::Memo) {
+    if (f.typing == CompanyTyping::Memo) {
       InstallFocusTint(txtUpdate19, PLtxtBack(19));
       txtUpdate19->installEventFilter(new MemoEnterAtEnd(txtUpdate19));
       connect(txtUpdate19, &QPlainTextEdit::textChanged, this, [this] {
@@ -299,7 +300,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
     }
     QLineEdit* box = txtUpdate(f.index);
     const int i = f.index;
-    const bool grey = f.typing == T::Key || f.typing == T::Code || f.typing == T::Date;
+    const bool grey = f.typing == CompanyTyping::Key || f.typing == CompanyTyping::Code || f.typing == CompanyTyping::Date;
     if (grey) {
       QPalette pal = box->palette();
       pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
@@ -308,12 +309,12 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
     } else {
       InstallFocusTint(box, PLtxtBack(i));
     }
-    if (f.typing == T::Code) {
+    if (f.typing == CompanyTyping::Code) {
       // A typed word is no picked code: the code of an earlier pick goes.
       connect(box, &QLineEdit::textEdited, this, [box] { codepicker::SetTag(box, QString()); });
     }
-    if (f.typing >= T::Digits && f.typing <= T::Date) InstallNumericKeys(box);
-    if (f.typing == T::Free || f.typing == T::Code) SetInputMode(box, InputMode::Korean);
+    if (f.typing >= CompanyTyping::Digits && f.typing <= CompanyTyping::Date) InstallNumericKeys(box);
+    if (f.typing == CompanyTyping::Free || f.typing == CompanyTyping::Code) SetInputMode(box, InputMode::Korean);
     connect(box, &QLineEdit::returnPressed, this, [this, i] { OnEnter(i); });
     connect(box, &QLineEdit::textChanged, this, [this, i] {
       if (gBusy == 0) TrapSilently([&] { FieldTyped(i); });
@@ -395,8 +396,8 @@ void dlgUpdateCompany::Sp_GetCompany(qint32 nCorpCd) {
     }
     for (const CompanyField& f : kCompanyFields) {
       const QString value = rs.Text(QLatin1String(f.column)).trimmed();
-      if (f.typing == T::Memo) txtUpdate19->setPlainText(value);
-      else if (f.typing != T::Code) txtUpdate(f.index)->setText(value);
+      if (f.typing == CompanyTyping::Memo) txtUpdate19->setPlainText(value);
+      else if (f.typing != CompanyTyping::Code) txtUpdate(f.index)->setText(value);
     }
     for (const CompanyPicker& p : kCompanyPickers) {
       txtUpdate(p.field)->setText(rs.Text(QLatin1String(p.nameColumn)).trimmed());
@@ -633,10 +634,10 @@ void dlgUpdateCompany::FieldTyped(int i) {
   const CompanyField& f = CompanyFieldAt(i);
   QLineEdit* box = txtUpdate(i);
   switch (f.typing) {
-    case T::BizNo: MaskInput(box, QStringLiteral("3")); break;
-    case T::ResidentNo: MaskInput(box, QStringLiteral("2")); break;
-    case T::Phone: MaskPhoneNo(box); break;
-    case T::Date: {
+    case CompanyTyping::BizNo: MaskInput(box, QStringLiteral("3")); break;
+    case CompanyTyping::ResidentNo: MaskInput(box, QStringLiteral("2")); break;
+    case CompanyTyping::Phone: MaskPhoneNo(box); break;
+    case CompanyTyping::Date: {
       LimitBytes(box, f.limit);
       if (box->text().trimmed().size() > 7) MaskDateInput(box);
       if (box->text().trimmed().size() != 10) return;

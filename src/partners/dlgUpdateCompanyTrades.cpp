@@ -115,6 +115,7 @@ void dlgUpdateCompany::InitPartnerTradeGrid() {
 }
 
 void dlgUpdateCompany::Sp_ShowTradeData() {
+  if (gBusy != 0) return;
   SetBusy(-1, this);
   Trap([this] {
     DBOpenConnectionWithRetry();
