@@ -639,18 +639,11 @@ void dlgUpdateCompany::FieldTyped(int i) {
     case CompanyTyping::Phone: MaskPhoneNo(box); break;
     case CompanyTyping::Date: {
       LimitBytes(box, f.limit);
-      if (box->text().trimmed().size() > 7) MaskDateInput(box);
-      if (box->text().trimmed().size() != 10) return;
-      if (QDate::fromString(box->text().trimmed(), QStringLiteral("yyyy-MM-dd")).isValid()) {
+      if (TypedDateComplete(box)) {
         QLineEdit* next = txtUpdate(i == 17 ? 18 : 20);
         next->setFocus();
         SelectAllText(next);
-        return;
       }
-      MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"), vbOKOnly + vbCritical,
-             QStringLiteral("잘못된 일시"));
-      box->clear();
-      box->setFocus();
       return;
     }
     default: break;

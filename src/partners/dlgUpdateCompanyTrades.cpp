@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/partners.h"
+#include "partners/PartnerRows.h"
 #include "partners/dlgUpdateCompany.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -162,19 +163,15 @@ void dlgUpdateCompany::BtnSubFunc_Click(int index) {
     return;
   }
   const bool rows = fpSpread->MaxRows() > 0;
-  const int row = fpSpread->ActiveRow();
   switch (index) {
     case 0:
       if (CheckRightInsert(kTradeModule)) OpenTradeEditor(true, 0);
       return;
     case 1: {
       if (!CheckRightUpdate(kTradeModule) || !rows) return;
-      const QString key = GetCellText(fpSpread, 1, row);
-      if (key.isEmpty()) {
-        MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               QStringLiteral("거래내역 수정"));
-        return;
-      }
+      const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+                                              QStringLiteral("거래내역 수정"), vbExclamation);
+      if (key.isEmpty()) return;
       OpenTradeEditor(false, key.toLongLong());
       return;
     }
@@ -211,12 +208,9 @@ void dlgUpdateCompany::OpenTradeEditor(bool add, qint64 key) {
 
 void dlgUpdateCompany::DeleteTrade() {
   const int row = fpSpread->ActiveRow();
-  const QString key = GetCellText(fpSpread, 1, row);
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("거래내역 삭제"));
-    return;
-  }
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래내역 삭제"), vbCritical);
+  if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
                  QStringLiteral("일에 대한 거래내역을 삭제하시겠습니까.? \n\n※ 주의 : 삭제시 현금출납장에 등록된 "
                                 "내역까지 삭제가 됩니다."),

@@ -12,6 +12,7 @@
 #include "database/procedures/partners.h"
 #include "goods/GoodCategory.h"
 #include "goods/dlgUpdateView.h"
+#include "partners/PartnerRows.h"
 #include "partners/dlgUpdateCompany.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
@@ -426,12 +427,9 @@ void frmCompany::BtnFunc_Click(int index) {
 
 void frmCompany::EditPartner() {
   const int row = fpSpread->ActiveRow();
-  const QString key = GetCellText(fpSpread, 1, row);
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QStringLiteral("거래처 수정"));
-    return;
-  }
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래처 수정"), vbExclamation);
+  if (key.isEmpty()) return;
   nSelRow = row;
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateCompany>();
@@ -451,12 +449,9 @@ void frmCompany::EditPartner() {
 
 void frmCompany::DeletePartner() {
   const int row = fpSpread->ActiveRow();
-  const QString key = GetCellText(fpSpread, 1, row);
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("거래처 삭제"));
-    return;
-  }
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래처 삭제"), vbCritical);
+  if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : 해당 거래처 ") + GetCellText(fpSpread, 4, row) +
                  QStringLiteral("을(를) 삭제하시겠습니까.?"),
              vbYesNo + vbQuestion, QStringLiteral("거래처 삭제")) == vbYes) {
