@@ -12,4 +12,15 @@ QString ChosenKey(Spread* grid, const QString& message, const QString& title, in
   return key;
 }
 
+void LayOutColumns(Spread* grid, const GridColumn* columns, int n) {
+  for (int c = 1; c <= n; ++c) {
+    const GridColumn& k = columns[c - 1];
+    grid->SetText(c, 0, QString::fromUtf8(k.title));
+    if (k.width > 0) grid->SetColWidth(c, k.width);
+    if (k.centred) SetColAlign(grid, c, 2);
+    if (k.number) SetColNumber(grid, c);
+    if (k.back || k.fore) SetCellColor(grid, c, -1, k.back, k.fore);
+  }
+}
+
 }  // namespace partners

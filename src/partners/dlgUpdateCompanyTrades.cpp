@@ -28,15 +28,7 @@ namespace {
 const QString kTradeModule = QStringLiteral("C0004");
 const QString kTradeEditorName = QStringLiteral("dlgUpdateCompanyTrade");
 
-struct TradeColumn {
-  const char* title;
-  double width;
-  bool centred;
-  bool number;
-  quint32 back;
-  quint32 fore;
-};
-const TradeColumn kTradeColumns[] = {
+const partners::GridColumn kTradeColumns[] = {
     {"", 0, false, false, 0, 0},
     {"구분", 5, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
     {"거래일시", 10, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
@@ -101,14 +93,7 @@ void dlgUpdateCompany::InitPartnerTradeGrid() {
     s->SetRowHeight(-1, 15);
     s->SetColWidth(0, 3);
     s->SetMaxCols(kTradeCols);
-    for (int c = 1; c <= kTradeCols; ++c) {
-      const TradeColumn& k = kTradeColumns[c - 1];
-      s->SetText(c, 0, QString::fromUtf8(k.title));
-      if (k.width > 0) s->SetColWidth(c, k.width);
-      if (k.centred) SetColAlign(s, c, 2);
-      if (k.number) SetColNumber(s, c);
-      if (k.back || k.fore) SetCellColor(s, c, -1, k.back, k.fore);
-    }
+    partners::LayOutColumns(s, kTradeColumns, kTradeCols);
     s->SetMaxRows(0);
     for (int c : {1, 5, kTradeCashCol}) HideCol(s, c);
   });

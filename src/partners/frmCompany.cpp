@@ -57,16 +57,8 @@ const CompanySearchField kCompanySearchFields[] = {
 constexpr int kCompanyPhoneSearch = 3;
 const char* const kCompanyDateColumns[] = {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"};
 
-struct CompanyColumn {
-  const char* title;
-  double width;
-  bool centred;
-  bool number;
-  quint32 back;
-  quint32 fore;
-};
 constexpr quint32 kCompanyRed = Spread::Rgb(255, 0, 0);
-const CompanyColumn kCompanyColumns[kCompanyCols] = {
+const partners::GridColumn kCompanyColumns[kCompanyCols] = {
     {"번호", 8, true, false, 0, 0},
     {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
     {"구분", 10, true, false, Spread::Rgb(241, 243, 250), 0},
@@ -277,14 +269,7 @@ void frmCompany::SetSpreadLayout() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kCompanyCols);
-  for (int c = 1; c <= kCompanyCols; ++c) {
-    const CompanyColumn& k = kCompanyColumns[c - 1];
-    s->SetText(c, 0, QString::fromUtf8(k.title));
-    s->SetColWidth(c, k.width);
-    if (k.centred) SetColAlign(s, c, 2);
-    if (k.number) SetColNumber(s, c);
-    if (k.back || k.fore) SetCellColor(s, c, -1, k.back, k.fore);
-  }
+  partners::LayOutColumns(s, kCompanyColumns, kCompanyCols);
   s->SetMaxRows(0);
   UseColView();
 }
