@@ -15,7 +15,8 @@ class PartnerTest : public MarrowbyTest {
   }
   qint64 AddPartner(const QString& name, const QVariant& kind = QVariant(), const QVariant& regNo = QVariant(),
                     const QString& status = "1") {
-    Exec("INSERT INTO Company (CorpNm, CorpType, OwnRegNo, CorpStatus, RegDt) VALUES (?, ?, ?, ?, '2026-12-01 09:00:00')",
+    Exec("INSERT INTO Company (CorpNm, CorpType, OwnRegNo, CorpStatus, RegDt) "
+         "VALUES (?, ?, ?, ?, '2026-12-01 09:00:00')",
          {name, kind.isValid() ? kind : QVariant(QMetaType::fromType<qint64>()),
           regNo.isValid() ? regNo : QVariant(QMetaType::fromType<QString>()), status});
     return Scalar("SELECT MAX(CorpCd) FROM Company").toLongLong();
@@ -23,7 +24,8 @@ class PartnerTest : public MarrowbyTest {
   // A trade of the partner; `type` "0" a sale, "1" a purchase.
   qint64 AddTrade(qint64 corpCd, const QString& type, qint64 amount, const QVariant& paid,
                   const QString& day = "2026-12-05", const QVariant& cashCd = QVariant()) {
-    Exec("INSERT INTO CompanyTrade (CorpCd, TradeType, TradeDt, TAmt, InAmt, DelayAmt, CashCode) VALUES (?, ?, ?, ?, ?, ?, ?)",
+    Exec("INSERT INTO CompanyTrade (CorpCd, TradeType, TradeDt, TAmt, InAmt, DelayAmt, CashCode) "
+         "VALUES (?, ?, ?, ?, ?, ?, ?)",
          {corpCd, type, day, amount, paid.isValid() ? paid : QVariant(QMetaType::fromType<qint64>()),
           amount - paid.toLongLong(), cashCd.isValid() ? cashCd : QVariant(QMetaType::fromType<qint64>())});
     return Scalar("SELECT MAX(CTradeCd) FROM CompanyTrade").toLongLong();

@@ -83,9 +83,15 @@ struct CompanyPicker {
   int next;
 };
 const CompanyPicker kCompanyPickers[] = {
-    {2, "01", "CorpTypeNm", 3}, {21, "60", "staffLevelNm", 22}, {22, "61", "staffPartNm", 23}, {26, "62", "BankNm", 27}};
+    {2, "01", "CorpTypeNm", 3},
+    {21, "60", "staffLevelNm", 22},
+    {22, "61", "staffPartNm", 23},
+    {26, "62", "BankNm", 27},
+};
 
-QString CompanyPickerKey(int field) { return kCompanyEditorName + QStringLiteral("_%1").arg(field, 2, 10, QChar(u'0')); }
+QString CompanyPickerKey(int field) {
+  return kCompanyEditorName + QStringLiteral("_%1").arg(field, 2, 10, QChar(u'0'));
+}
 
 const bool kCompanyPickerRows = [] {
   for (const CompanyPicker& p : kCompanyPickers)
@@ -300,7 +306,8 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
     }
     QLineEdit* box = txtUpdate(f.index);
     const int i = f.index;
-    const bool grey = f.typing == CompanyTyping::Key || f.typing == CompanyTyping::Code || f.typing == CompanyTyping::Date;
+    const bool grey =
+        f.typing == CompanyTyping::Key || f.typing == CompanyTyping::Code || f.typing == CompanyTyping::Date;
     if (grey) {
       QPalette pal = box->palette();
       pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));

@@ -5,6 +5,7 @@
 #include "platform/forms/Form.h"
 
 class MonthView;
+class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -74,7 +75,7 @@ class dlgUpdateCompany : public Form {
   void Form_Load() override;
 
  private:
-  void BuildTradeBox(QWidget* parent, class QBoxLayout* into);
+  void BuildTradeBox(QWidget* parent, QBoxLayout* into);
   void InitPartnerTradeGrid();
   void ShowTradeTotals();
   void DeleteTrade();

@@ -54,7 +54,8 @@ TEST_F(PartnerTradeListTest, ANewPartnerRefusesEveryButton) {
 TEST_F(PartnerTradeListTest, TheTotalsCountAmountsAndWhatIsLeftOpen) {
   const qint64 key = AddPartner("한빛상사");
   const qint64 other = AddPartner("대한렌탈");
-  for (int i = 0; i < 3; ++i) AddTrade(key, "1", 500000, i == 0 ? QVariant(200000) : QVariant(), "2026-12-0" + QString::number(i + 1));
+  for (int i = 0; i < 3; ++i)
+    AddTrade(key, "1", 500000, i == 0 ? QVariant(200000) : QVariant(), "2026-12-0" + QString::number(i + 1));
   AddTrade(key, "0", 1000000, 400000, "2026-12-09");
   AddTrade(other, "0", 7, 0);
   auto& d = OpenEdit(key);
