@@ -121,6 +121,23 @@ class MemoEnterAtEnd : public QObject {
   }
 };
 
+// Any other character key in the calendar only closes its panel.
+class CalendarKeyCloses : public QObject {
+ public:
+  CalendarKeyCloses(QObject* calendar, QWidget* panel) : QObject(calendar), panel_(panel) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text().isEmpty() || !k->text().at(0).isPrint())
+      return false;
+    panel_->hide();
+    return true;
+  }
+
+ private:
+  QWidget* panel_;
+};
+
 }  // namespace
 
 dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
@@ -262,6 +279,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   btnMonthView.Set(1, new QPushButton(QStringLiteral("취소"), PlMonthView));
   for (int i : {0, 1}) mvb->addWidget(btnMonthView(i));
   mv->addLayout(mvb);
+  MonthView->installEventFilter(new CalendarKeyCloses(MonthView, PlMonthView));
   PlMonthView->hide();
 
   auto* foot = new QHBoxLayout;
@@ -611,7 +629,7 @@ void dlgUpdateCompany::BtnItemSelect_Click(int index) {
 }
 
 void dlgUpdateCompany::MonthView_DateClick() {
-  if (gBusy != 0 || !PlMonthView->isVisible()) return;
+  if (gBusy != 0 || PlMonthView->isHidden()) return;
   const int index = PlMonthView->property("Tag").toInt();
   txtUpdate(17 + index)->setText(MonthView->Value().toString(QStringLiteral("yyyy-MM-dd")));
   PlMonthView->hide();

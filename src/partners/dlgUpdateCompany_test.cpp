@@ -5,9 +5,11 @@
 #include "customers/dlgSerchCustom.h"
 #include "partners/PartnerTest.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -231,6 +233,18 @@ TEST_F(PartnerEditorTest, TypedDatesAreMaskedCheckedAndMoveOn) {
   EXPECT_EQ(LastMessage().text, "올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)");
   EXPECT_EQ(LastMessage().title, "잘못된 일시");
   EXPECT_TRUE(d.txtUpdate(18)->text().isEmpty());
+  // The calendar writes the picked day, or today, into the field it was opened for.
+  FixClock("2026-12-17 10:00");
+  d.BtnItemSelect_Click(0);
+  EXPECT_EQ(d.MonthView->Value(), QDate(2020, 3, 2));
+  d.MonthView->ClickDate(QDate(2021, 4, 5));
+  EXPECT_EQ(d.txtUpdate(17)->text(), "2021-04-05");
+  EXPECT_TRUE(d.PlMonthView->isHidden());
+  d.BtnItemSelect_Click(1);
+  d.btnMonthView_Click(0);
+  EXPECT_EQ(d.txtUpdate(18)->text(), "2026-12-17");
+  d.BtnItemCancel_Click(0);
+  EXPECT_TRUE(d.txtUpdate(17)->text().isEmpty());
   // A name of 25 syllables fits; a 26th is taken back.
   testsupport::TypeText(d.txtUpdate(1), QString(26, QChar(u'가')));
   EXPECT_EQ(d.txtUpdate(1)->text(), QString(25, QChar(u'가')));
