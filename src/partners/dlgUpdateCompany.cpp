@@ -499,6 +499,10 @@ void dlgUpdateCompany::Save() {
     }
     DBCloseAll();
   });
+  // The refusal waits for the user outside the transaction, too.
+  if (step == SaveStep::NumberHeld)
+    MsgBox(QStringLiteral("이미 등록된 사업자번호입니다.. 확인하여 주십시오.!"), vbOKOnly + vbCritical,
+           QStringLiteral("기 등록된 거래처"));
   gBusy = 0;
   SetMousePointer(vbDefault);
   // A refused check or a failed write keeps the editor open with the input.
@@ -536,11 +540,7 @@ dlgUpdateCompany::SaveStep dlgUpdateCompany::CheckAndWrite(bool nameAccepted) {
                                         "WHERE REPLACE(OwnRegNo, '-', '') = ? AND CorpCd <> ?"),
                          {number, own}))
       return SaveStep::Failed;
-    if (gAdoRs->Int("Cnt") > 0) {
-      MsgBox(QStringLiteral("이미 등록된 사업자번호입니다.. 확인하여 주십시오.!"), vbOKOnly + vbCritical,
-             QStringLiteral("기 등록된 거래처"));
-      return SaveStep::Failed;
-    }
+    if (gAdoRs->Int("Cnt") > 0) return SaveStep::NumberHeld;
   }
   if (!SaveCompany()) return SaveStep::Failed;
   trans.Commit();

@@ -83,7 +83,7 @@ class dlgUpdateCompany : public Form {
   void Save();
   // One round of the checks against the other partners and the write, in
   // one transaction; `nameAccepted` once the user said Yes to a duplicate name.
-  enum class SaveStep { Saved, Failed, AskName };
+  enum class SaveStep { Saved, Failed, AskName, NumberHeld };
   SaveStep CheckAndWrite(bool nameAccepted);
   bool SaveCompany();
   void OnEnter(int index);

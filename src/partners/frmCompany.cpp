@@ -282,71 +282,74 @@ void frmCompany::LoadCompanyList() {
   DataLoading->show();
   DataLoading->repaint();
   bool listed = false;
-  Trap([&] { listed = [this] {
-    if (!CheckRightReadSum(kCompanyModule)) return false;
-    if (DBOpenRecordset(QStringLiteral("SELECT SUM(CASE WHEN CorpStatus = '1' THEN 1 ELSE 0 END) AS Trading, "
-                                       "SUM(CASE WHEN CorpStatus = '0' THEN 1 ELSE 0 END) AS Stopped FROM Company"))) {
-      PlMain(0)->setText(QStringLiteral("총 정상거래 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Trading"))));
-      PlMain(1)->setText(QStringLiteral("총 거래중지 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Stopped"))));
-    }
-    if (!CheckRightRead(kCompanyModule)) return false;
-
-    QString sql = QStringLiteral("SELECT ") + CompanyListColumns() + QStringLiteral(" FROM Company C LEFT JOIN (") +
-                  CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd WHERE 1 = 1");
-    QVariantList args;
-    QString text = TxtSerch->text().trimmed();
-    const int field = CbSerch->currentIndex();
-    if (!text.isEmpty() && field >= 0 && field < int(std::size(kCompanySearchFields))) {
-      const bool phone = field == kCompanyPhoneSearch;
-      if (phone) text.remove(u'-');
-      QStringList tests;
-      for (const QString& c : QString::fromLatin1(kCompanySearchFields[field].columns).split(u',')) {
-        tests << DBDialect().Like(phone ? QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(c) : c);
-        args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-      }
-      sql += QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + u')';
-    }
-    const int days = CbDays->currentIndex();
-    if (days >= 1 && days <= 4) {
-      // Whole days: from the first day's start up to the start of the day after the last.
-      sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(QLatin1String(kCompanyDateColumns[days]));
-      args << DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd"))
-           << DtpDt(1)->Date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    }
-    if (TabControl->Tab() > 0) {
-      sql += QStringLiteral(" AND C.CorpType = ?");
-      args << TabControl->tabData(TabControl->Tab()).toString().toLongLong();
-    }
-    if (CbCompanyType->currentIndex() == 1) sql += QStringLiteral(" AND C.CorpStatus = '1'");
-    if (CbCompanyType->currentIndex() == 2) sql += QStringLiteral(" AND C.CorpStatus = '0'");
-    if (CbAgent->currentIndex() > 0) {
-      sql += QStringLiteral(" AND C.AgentCd = ?");
-      args << CbAgent->currentData().toLongLong();
-    }
-    if (CbGoods->currentIndex() > 0) {
-      sql += QStringLiteral(" AND (C.GoodCd1 = ? OR C.GoodCd2 = ?)");
-      const QString code = goodcat::ChosenCode(CbGoods);
-      args << code << code;
-    }
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND C.AgentCd = ?");
-      args << qint64(gAgentCd);
-    }
-    sql += QStringLiteral(" ORDER BY C.CorpType, C.CorpNm");
-    if (DBOpenRecordset(sql, args)) {
-      fpSpread->SetMaxRows(gAdoRs->RecordCount());
-      fpSpread->SetDataSource(gAdoRs->Data());
-      for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-        SetCellColor(fpSpread, 2, r, 0,
-                     GetCellText(fpSpread, 2, r) == QStringLiteral("거래중") ? Spread::Rgb(0, 0, 255) : kCompanyRed);
-      ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-    }
-    return true;
-  }(); });
+  Trap([&] { listed = QueryCompanyList(); });
   DataLoading->hide();
   if (!listed) DBErrorMessage(0, QString());
   SetMousePointer(vbDefault);
   gBusy = 0;
+}
+
+// The counters and the rows; false when a right is missing.
+bool frmCompany::QueryCompanyList() {
+  if (!CheckRightReadSum(kCompanyModule)) return false;
+  if (DBOpenRecordset(QStringLiteral("SELECT SUM(CASE WHEN CorpStatus = '1' THEN 1 ELSE 0 END) AS Trading, "
+                                     "SUM(CASE WHEN CorpStatus = '0' THEN 1 ELSE 0 END) AS Stopped FROM Company"))) {
+    PlMain(0)->setText(QStringLiteral("총 정상거래 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Trading"))));
+    PlMain(1)->setText(QStringLiteral("총 거래중지 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Stopped"))));
+  }
+  if (!CheckRightRead(kCompanyModule)) return false;
+
+  QString sql = QStringLiteral("SELECT ") + CompanyListColumns() + QStringLiteral(" FROM Company C LEFT JOIN (") +
+                CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd WHERE 1 = 1");
+  QVariantList args;
+  QString text = TxtSerch->text().trimmed();
+  const int field = CbSerch->currentIndex();
+  if (!text.isEmpty() && field >= 0 && field < int(std::size(kCompanySearchFields))) {
+    const bool phone = field == kCompanyPhoneSearch;
+    if (phone) text.remove(u'-');
+    QStringList tests;
+    for (const QString& c : QString::fromLatin1(kCompanySearchFields[field].columns).split(u',')) {
+      tests << DBDialect().Like(phone ? QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(c) : c);
+      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    sql += QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + u')';
+  }
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 4) {
+    // Whole days: from the first day's start up to the start of the day after the last.
+    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(QLatin1String(kCompanyDateColumns[days]));
+    args << DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd"))
+         << DtpDt(1)->Date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+  }
+  if (TabControl->Tab() > 0) {
+    sql += QStringLiteral(" AND C.CorpType = ?");
+    args << TabControl->tabData(TabControl->Tab()).toString().toLongLong();
+  }
+  if (CbCompanyType->currentIndex() == 1) sql += QStringLiteral(" AND C.CorpStatus = '1'");
+  if (CbCompanyType->currentIndex() == 2) sql += QStringLiteral(" AND C.CorpStatus = '0'");
+  if (CbAgent->currentIndex() > 0) {
+    sql += QStringLiteral(" AND C.AgentCd = ?");
+    args << CbAgent->currentData().toLongLong();
+  }
+  if (CbGoods->currentIndex() > 0) {
+    sql += QStringLiteral(" AND (C.GoodCd1 = ? OR C.GoodCd2 = ?)");
+    const QString code = goodcat::ChosenCode(CbGoods);
+    args << code << code;
+  }
+  if (gAgentCd != 0) {
+    sql += QStringLiteral(" AND C.AgentCd = ?");
+    args << qint64(gAgentCd);
+  }
+  sql += QStringLiteral(" ORDER BY C.CorpType, C.CorpNm");
+  if (DBOpenRecordset(sql, args)) {
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+    fpSpread->SetDataSource(gAdoRs->Data());
+    for (int r = 1; r <= fpSpread->MaxRows(); ++r)
+      SetCellColor(fpSpread, 2, r, 0,
+                   GetCellText(fpSpread, 2, r) == QStringLiteral("거래중") ? Spread::Rgb(0, 0, 255) : kCompanyRed);
+    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+  }
+  return true;
 }
 
 void frmCompany::BtnSerch_Click() {

@@ -51,6 +51,7 @@ class frmCompany : public Form {
  private:
   void SetSpreadLayout();
   void LoadCompanyList();
+  bool QueryCompanyList();
   void SetActiveRow();
   void EditPartner();
   void DeletePartner();
