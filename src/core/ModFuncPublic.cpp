@@ -224,6 +224,18 @@ bool CheckDateText(QLineEdit* box) {
   return false;
 }
 
+bool TypedDateComplete(QLineEdit* box) {
+  if (box->text().trimmed().size() > 7) MaskDateInput(box);
+  const QString t = box->text().trimmed();
+  if (t.size() != 10) return false;
+  if (QDate::fromString(t, QStringLiteral("yyyy-MM-dd")).isValid()) return true;
+  MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"), vb::vbOKOnly + vb::vbCritical,
+         QStringLiteral("잘못된 일시"));
+  box->clear();
+  box->setFocus();
+  return false;
+}
+
 void LimitBytes(QLineEdit* box, int maxBytes) {
   Trap([&] {
     if (!box) return;

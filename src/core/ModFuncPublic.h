@@ -66,6 +66,11 @@ bool CheckRequired(QPlainTextEdit* box, const QString& fieldName);
 // True for an empty box or a valid "YYYY-MM-DD"; otherwise clears the box,
 // focuses it, shows the date-format message and returns false.
 bool CheckDateText(QLineEdit* box);
+// A date field as it is typed: the date mask once the text is longer than
+// seven characters; at ten characters, true for a valid "YYYY-MM-DD", while
+// an invalid one is emptied with "올바른 일시가 아닙니다. ..." titled "잘못된 일시"
+// and keeps the focus. False while the date is not complete.
+bool TypedDateComplete(QLineEdit* box);
 
 // Keeps the box within `maxBytes` cp949 bytes: characters just before the
 // caret are taken back, as the user's own Backspaces would, and a text that

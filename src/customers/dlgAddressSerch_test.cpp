@@ -147,39 +147,49 @@ TEST_F(AddressSearchTest, CustomerEditorReceivesPostcodeAndAddress) {
   EXPECT_EQ(editor.txtUpdate(11)->text(), "736");
 }
 
+#include "partners/dlgUpdateCompany.h"
 #include "tests/support/FakeForm.h"
 
-// The partner editor and the client-variant reservation are stand-ins until
-// they land: each receives its three fields; the partner's area code goes only
+// The partner editor receives its three fields, and the area code goes only
 // into a phone field that is still empty.
-TEST_F(AddressSearchTest, OpenersNotBuiltYetReceiveTheirFields) {
-  struct Case {
-    const char* key;
-    const char* form;
-    int zip, address, rest;
-  };
-  for (const Case& c : {Case{"Company", "dlgUpdateCompany", 7, 9, 10},
-                        Case{"dlgUpdateOrderCorlin", "dlgUpdateOrderCorlin", 5, 6, 7}}) {
-    SCOPED_TRACE(c.key);
-    FakeForm& target = FakeForm::Use(c.form);
-    for (int i : {c.zip, c.address, c.rest, 11, 12}) target.LineEdit("txtUpdate", i)->clear();
-    target.LineEdit("txtUpdate", 11)->setText("031-123-4567");
-    auto& d = forms::Get<dlgAddressSerch>();
-    d.lblAddrType->setProperty("Tag", QString::fromLatin1(c.key));
-    OnModal("dlgAddressSerch", [&](Form& f) {
-      auto& s = static_cast<dlgAddressSerch&>(f);
-      s.txtAddress->setText("역삼");
-      s.BtnAddressSerch_Click();
-      s.txtLastAddress->setText("736");
-      s.BtnAddressApply_Click();
-    });
-    d.ShowModal();
-    EXPECT_EQ(target.Text("txtUpdate", c.zip), "06236");
-    EXPECT_EQ(target.Text("txtUpdate", c.address), "서울특별시 강남구 역삼동 ");
-    EXPECT_EQ(target.Text("txtUpdate", c.rest), "736");
-    const bool partner = QString(c.key) == "Company";
-    EXPECT_EQ(target.Text("txtUpdate", 11), "031-123-4567");
-    EXPECT_EQ(target.Text("txtUpdate", 12), partner ? "02-" : "");
-    target.Unload();
-  }
+TEST_F(AddressSearchTest, ThePartnerEditorReceivesItsFieldsAndTheAreaCode) {
+  auto& editor = forms::Get<dlgUpdateCompany>();
+  editor.pboolAdd = true;
+  editor.Load();
+  editor.txtUpdate(11)->setText("031-123-4567");
+  OnModal("dlgAddressSerch", [&](Form& f) {
+    auto& s = static_cast<dlgAddressSerch&>(f);
+    EXPECT_EQ(s.lblAddrType->property("Tag").toString(), "Company");
+    s.txtAddress->setText("역삼");
+    s.BtnAddressSerch_Click();
+    s.txtLastAddress->setText("736");
+    s.BtnAddressApply_Click();
+  });
+  editor.BtnSerchJuSo_Click();
+  EXPECT_EQ(editor.txtUpdate(7)->text(), "06236");
+  EXPECT_EQ(editor.txtUpdate(9)->text(), "서울특별시 강남구 역삼동 ");
+  EXPECT_EQ(editor.txtUpdate(10)->text(), "736");
+  EXPECT_EQ(editor.txtUpdate(11)->text(), "031-123-4567");
+  EXPECT_EQ(editor.txtUpdate(12)->text(), "02-");
+  editor.Unload();
+}
+
+// The client-variant reservation is a stand-in until it lands.
+TEST_F(AddressSearchTest, AnOpenerNotBuiltYetReceivesItsFields) {
+  FakeForm& target = FakeForm::Use("dlgUpdateOrderCorlin");
+  for (int i : {5, 6, 7}) target.LineEdit("txtUpdate", i)->clear();
+  auto& d = forms::Get<dlgAddressSerch>();
+  d.lblAddrType->setProperty("Tag", QStringLiteral("dlgUpdateOrderCorlin"));
+  OnModal("dlgAddressSerch", [&](Form& f) {
+    auto& s = static_cast<dlgAddressSerch&>(f);
+    s.txtAddress->setText("역삼");
+    s.BtnAddressSerch_Click();
+    s.txtLastAddress->setText("736");
+    s.BtnAddressApply_Click();
+  });
+  d.ShowModal();
+  EXPECT_EQ(target.Text("txtUpdate", 5), "06236");
+  EXPECT_EQ(target.Text("txtUpdate", 6), "서울특별시 강남구 역삼동 ");
+  EXPECT_EQ(target.Text("txtUpdate", 7), "736");
+  target.Unload();
 }

@@ -6,6 +6,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/UserAdminView.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -255,6 +256,7 @@ void dlgSerchCustom::BtnFunc_Click(int index) {
         editor.pFrm = QStringLiteral("Serch");
         editor.ShowModal();
       } else if (kind == QLatin1String("CORP")) {
+        if (!CheckRightInsert(QStringLiteral("C0004"))) return;
         if (Form* editor = forms::GetByName(QStringLiteral("dlgUpdateCompany"))) {
           forms::SetMember(editor, "pboolAdd", true);
           forms::SetMember(editor, "pFrm", QStringLiteral("Serch"));

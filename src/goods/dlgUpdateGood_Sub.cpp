@@ -625,16 +625,7 @@ void dlgUpdateGood_Sub::WireFields() {
     InstallByteLimit(box, 10);
     connect(box, &QLineEdit::textEdited, this, [this, box, field] {
       TrapSilently([&] {
-        if (box->text().size() > 7) MaskDateInput(box);
-        if (box->text().size() != 10) return;
-        if (QDate::fromString(box->text(), QStringLiteral("yyyy-MM-dd")).isValid()) {
-          FocusAfterDate(field);
-          return;
-        }
-        MsgBox(QStringLiteral("올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)"), vbOKOnly + vbCritical,
-               QStringLiteral("잘못된 일시"));
-        box->clear();
-        box->setFocus();
+        if (TypedDateComplete(box)) FocusAfterDate(field);
       });
     });
   }

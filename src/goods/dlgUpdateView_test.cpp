@@ -3,9 +3,9 @@
 #include "customers/frmCustomer.h"
 #include "goods/dlgUpdateView.h"
 #include "goods/frmGood_Sub.h"
+#include "partners/frmCompany.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QCheckBox>
@@ -29,13 +29,9 @@ class ColumnViewTest : public MarrowbyTest {
     w.Activate();
     return w;
   }
-  // The partner list is a stand-in with its 40 headed columns.
-  FakeForm& PartnerList() {
-    FakeForm& f = FakeForm::Use("frmCompany");
-    Spread* g = f.Grid("fpSpread");
-    g->SetMaxCols(40);
-    for (int c = 1; c <= 40; ++c) g->SetText(c, 0, QString("열%1").arg(c));
-    return f;
+  static bool Hidden(Spread* grid, int col) {
+    grid->SetCol(col);
+    return grid->ColHidden();
   }
   dlgUpdateView& OpenView(int type) {
     auto& d = forms::Get<dlgUpdateView>();
@@ -103,14 +99,17 @@ TEST_F(ColumnViewTest, AShortValueChecksThePositionsBeyondItsEndAndF2Saves) {
 
 TEST_F(ColumnViewTest, ThePartnerListsKindColumnIsAlwaysChecked) {
   WriteRurEzez("[VIEW]\r\nCorp=000\r\n");
-  FakeForm& list = PartnerList();
+  auto& list = OpenList<frmCompany>();
+  EXPECT_TRUE(Hidden(list.fpSpread, 3));
   auto& d = OpenView(2);
-  EXPECT_EQ(d.ChkView(2)->text(), "  열3");
+  EXPECT_EQ(d.ChkView(2)->text(), "  구분");
   EXPECT_EQ(Checks(d, 4), "0011");
   EXPECT_TRUE(d.ChkView(40)->isHidden());
   d.BtnFunc_Click(0);
   EXPECT_TRUE(Stored("Corp").startsWith("0011111"));
-  EXPECT_EQ(list.Calls(), QStringList{"UseColView()"});
+  // The open list takes the stored flags at once.
+  EXPECT_TRUE(Hidden(list.fpSpread, 1));
+  EXPECT_FALSE(Hidden(list.fpSpread, 3));
 }
 
 TEST_F(ColumnViewTest, AClosedListIsLeftAloneAndAMissingIniIsNoSuccess) {
@@ -130,7 +129,7 @@ TEST_F(ColumnViewTest, AClosedListIsLeftAloneAndAMissingIniIsNoSuccess) {
   EXPECT_EQ(LastMessage().text, "보기설정 : 정상적으로 보기 설정이 완료 되었습니다.");
   EXPECT_FALSE(forms::Find("frmGood_Sub"));
 
-  FakeForm& partners = PartnerList();
+  auto& partners = OpenList<frmCompany>();
   ASSERT_TRUE(QFile::remove(RurEzezIni()));
   auto& v = OpenView(2);
   EXPECT_TRUE(v.ChkView(0)->isChecked());
@@ -142,7 +141,7 @@ TEST_F(ColumnViewTest, AClosedListIsLeftAloneAndAMissingIniIsNoSuccess) {
   EXPECT_EQ(LastMessage().icon, vbCritical);
   EXPECT_TRUE(IsFormLoaded("dlgUpdateView"));
   EXPECT_FALSE(QFile::exists(RurEzezIni()));
-  EXPECT_TRUE(partners.Calls().isEmpty());
+  for (int c = 1; c <= 40; ++c) EXPECT_FALSE(Hidden(partners.fpSpread, c)) << c;
 }
 
 }  // namespace

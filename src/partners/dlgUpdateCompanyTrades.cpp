@@ -1,0 +1,221 @@
+// The partner editor's trade list: the partner's trades with the totals of
+// its purchases and sales, and the commands that add, change, delete and
+// export them.
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "database/procedures/partners.h"
+#include "partners/PartnerRows.h"
+#include "partners/dlgUpdateCompany.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace vb;
+
+namespace {
+
+const QString kTradeModule = QStringLiteral("C0004");
+const QString kTradeEditorName = QStringLiteral("dlgUpdateCompanyTrade");
+
+const partners::GridColumn kTradeColumns[] = {
+    {"", 0, false, false, 0, 0},
+    {"구분", 5, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
+    {"거래일시", 10, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
+    {"거래종목", 13, false, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"거래내용", 20, false, false, 0, 0},
+    {"단가", 6.5, false, true, 0, 0},
+    {"규격", 8, true, false, 0, 0},
+    {"수량", 6.5, false, true, 0, 0},
+    {"거래금액", 8, false, true, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
+    {"부가세", 9, false, true, 0, 0},
+    {"처리금액", 9, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
+    {"잔여금액", 9, false, true, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
+    {"등록자", 9, true, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {"수정자", 9, true, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
+    {"", 0, false, false, 0, 0},
+};
+constexpr int kTradeCols = 17;
+constexpr int kTradeCashCol = 17;
+
+// A cell's whole number; an empty cell counts as 0.
+qint64 TradeCellAmount(Spread* grid, int col, int row) {
+  return GetCellText(grid, col, row).remove(u',').toLongLong();
+}
+
+}  // namespace
+
+void dlgUpdateCompany::BuildTradeBox(QWidget* parent, QBoxLayout* into) {
+  fpSpread = new Spread(parent);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  into->addWidget(fpSpread, 1);
+  auto* totals = new QGridLayout;
+  const struct {
+    int box;
+    const char* title;
+    int row, col;
+  } boxes[] = {{2, "매입현황 :", 0, 0}, {1, "미결금액 :", 0, 1}, {3, "매출현황 :", 1, 0}, {4, "미수금액 :", 1, 1}};
+  for (const auto& b : boxes) {
+    PlPayAmt.Set(b.box, new QLabel(parent));
+    PlPayAmt(b.box)->setFrameShape(QFrame::Box);
+    PlPayAmt(b.box)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totals->addWidget(new QLabel(QString::fromUtf8(b.title), parent), b.row, b.col * 2);
+    totals->addWidget(PlPayAmt(b.box), b.row, b.col * 2 + 1);
+  }
+  into->addLayout(totals);
+  auto* buttons = new QHBoxLayout;
+  const char* captions[] = {"등록", "수정", "삭제", "엑셀", "명세서", "계산서"};
+  for (int i = 0; i < 6; ++i) {
+    BtnSubFunc.Set(i, new QPushButton(QString::fromUtf8(captions[i]), parent));
+    buttons->addWidget(BtnSubFunc(i));
+    connect(BtnSubFunc(i), &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
+  }
+  into->addLayout(buttons);
+}
+
+void dlgUpdateCompany::InitPartnerTradeGrid() {
+  Trap([this] {
+    Spread* s = fpSpread;
+    InitSpread(s);
+    s->SetRowHeight(0, 16);
+    s->SetRowHeight(-1, 15);
+    s->SetColWidth(0, 3);
+    s->SetMaxCols(kTradeCols);
+    partners::LayOutColumns(s, kTradeColumns, kTradeCols);
+    s->SetMaxRows(0);
+    for (int c : {1, 5, kTradeCashCol}) HideCol(s, c);
+  });
+  ShowTradeTotals();
+}
+
+void dlgUpdateCompany::Sp_ShowTradeData() {
+  if (gBusy != 0) return;
+  SetBusy(-1, this);
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
+    if (DBOpenRecordset(
+            QStringLiteral("SELECT T.CTradeCd, CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END AS TradeTypeNm, "
+                           "T.TradeDt, COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = T.TradeCd), '') AS TradeNm, "
+                           "T.TradeRemark, T.UnitAmt, T.TSize, T.TCnt, T.TAmt, T.TVAmt, T.InAmt, ") +
+                open +
+                QStringLiteral(" AS OpenAmt, (SELECT AdminNm FROM Admin WHERE AdminCd = T.AdminCd) AS RegAdminNm, "
+                               "T.RegDt, (SELECT AdminNm FROM Admin WHERE AdminCd = T.UpdateAdminCd) AS UpdateAdminNm, "
+                               "T.UpdateDt, T.CashCode FROM CompanyTrade T WHERE T.CorpCd = ? "
+                               "ORDER BY T.TradeDt DESC, T.CTradeCd DESC"),
+            {txtUpdate(0)->text().trimmed().toLongLong()})) {
+      fpSpread->SetMaxRows(gAdoRs->RecordCount());
+      fpSpread->SetDataSource(gAdoRs->Data());
+    }
+    DBCloseAll();
+  });
+  ShowTradeTotals();
+  SetBusy(0, this);
+}
+
+void dlgUpdateCompany::ShowTradeTotals() {
+  qint64 count[2] = {0, 0}, amount[2] = {0, 0}, paid[2] = {0, 0};  // 0 purchases, 1 sales
+  for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+    const int k = GetCellText(fpSpread, 2, r) == QStringLiteral("매출") ? 1 : 0;
+    ++count[k];
+    amount[k] += TradeCellAmount(fpSpread, 9, r);
+    paid[k] += TradeCellAmount(fpSpread, 11, r);
+  }
+  const QString won = QStringLiteral("원");
+  PlPayAmt(2)->setText(GroupedNumber(count[0]) + QStringLiteral("건/") + GroupedNumber(amount[0]) + won);
+  PlPayAmt(1)->setText(GroupedNumber(amount[0] - paid[0]) + won);
+  PlPayAmt(3)->setText(GroupedNumber(count[1]) + QStringLiteral("건/") + GroupedNumber(amount[1]) + won);
+  PlPayAmt(4)->setText(GroupedNumber(amount[1] - paid[1]) + won);
+}
+
+void dlgUpdateCompany::BtnSubFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (pboolAdd) {
+    MsgBox(QStringLiteral("거래내역 : 등록하실 해당 거래처를 저장하신후 사용이 가능합니다.!"), vbOKOnly + vbCritical,
+           QStringLiteral("거래내역 처리"));
+    return;
+  }
+  const bool rows = fpSpread->MaxRows() > 0;
+  switch (index) {
+    case 0:
+      if (CheckRightInsert(kTradeModule)) OpenTradeEditor(true, 0);
+      return;
+    case 1: {
+      if (!CheckRightUpdate(kTradeModule) || !rows) return;
+      const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+                                              QStringLiteral("거래내역 수정"), vbExclamation);
+      if (key.isEmpty()) return;
+      OpenTradeEditor(false, key.toLongLong());
+      return;
+    }
+    case 2:
+      if (!CheckRightDelete(kTradeModule) || !rows) return;
+      DeleteTrade();
+      return;
+    case 3: listwindow::ExportGrid(fpSpread, this, kTradeModule, QStringLiteral("거래내역")); return;
+    default: return;
+  }
+}
+
+void dlgUpdateCompany::OpenTradeEditor(bool add, qint64 key) {
+  Trap([&] {
+    Form* editor = forms::GetByName(kTradeEditorName);
+    if (!editor) return;
+    if (!add) {
+      editor->SetCaption(QStringLiteral("거래내역 수정"));
+      forms::SetControlText(editor, QStringLiteral("PLTitle"), QStringLiteral("거래내역 수정"));
+    } else {
+      forms::SetMember(editor, "pboolAdd", true);
+    }
+    forms::SetControlTag(editor, QStringLiteral("PLTitle"), txtUpdate(0)->text().trimmed());
+    forms::SetControlText(editor, QStringLiteral("lblCompanyNm"), txtUpdate(1)->text().trimmed());
+    if (!add) {
+      forms::SetMember(editor, "pboolAdd", false);
+      forms::Call(editor, "Sp_GetCorpTrade", {qint32(key)});
+    }
+    // The empty opener makes the trade editor's save reload this list.
+    forms::SetMember(editor, "pFrmNm", QString());
+    editor->ShowModal();
+  });
+}
+
+void dlgUpdateCompany::DeleteTrade() {
+  const int row = fpSpread->ActiveRow();
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래내역 삭제"), vbCritical);
+  if (key.isEmpty()) return;
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
+                 QStringLiteral("일에 대한 거래내역을 삭제하시겠습니까.? \n\n※ 주의 : 삭제시 현금출납장에 등록된 "
+                                "내역까지 삭제가 됩니다."),
+             vbYesNo + vbQuestion, QStringLiteral("거래내역 삭제")) != vbYes)
+    return;
+  bool done = false;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    // The trade and its cash-book entry go together or not at all.
+    DBTransaction trans;
+    if (!DBExecuteChanged(QStringLiteral("DELETE FROM CompanyTrade WHERE CTradeCd = ?"), {key.toLongLong()})) return;
+    const QString cash = GetCellText(fpSpread, kTradeCashCol, row);
+    if (!cash.isEmpty() && !DBExecute(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()}))
+      return;
+    trans.Commit();
+    done = true;
+  });
+  DBCloseAll();
+  if (!done) return;
+  MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 일시에 대한 거래내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
+         QStringLiteral("삭제완료"));
+  Sp_ShowTradeData();
+}

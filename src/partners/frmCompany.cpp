@@ -1,0 +1,460 @@
+#include "partners/frmCompany.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "database/procedures/partners.h"
+#include "goods/GoodCategory.h"
+#include "goods/dlgUpdateView.h"
+#include "partners/PartnerRows.h"
+#include "partners/dlgUpdateCompany.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "rental_lists/RentalListFrame.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmCompany);
+
+namespace {
+
+const QString kCompanyListTitle = QStringLiteral("거래처관리");
+const QString kCompanyModule = QStringLiteral("C0004");
+constexpr int kCompanyCols = 40;
+
+// The search fields in the order of CbSerch, each with the columns that it
+// searches; the telephone search ignores the dashes on both sides.
+struct CompanySearchField {
+  const char* caption;
+  const char* columns;
+};
+const CompanySearchField kCompanySearchFields[] = {
+    {"거래처명", "C.CorpNm"},   {"사업자번호", "C.OwnRegNo"},
+    {"대표자명", "C.RepreNm"},  {"전화번호", "C.TelNo1,C.TelNo2,C.HPhoneNo,C.FaxNo"},
+    {"주소", "C.Address1,C.Address2"}, {"업태/업종", "C.UpTae,C.JongMok"},
+    {"담당자명", "C.staffNm"},  {"계좌번호", "C.AccountNo"},
+    {"주민번호", "C.DepJuminNo"}, {"예금주명", "C.Depositer"},
+    {"비고사항", "C.Remark"},
+};
+constexpr int kCompanyPhoneSearch = 3;
+const char* const kCompanyDateColumns[] = {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"};
+
+constexpr quint32 kCompanyRed = Spread::Rgb(255, 0, 0);
+const partners::GridColumn kCompanyColumns[kCompanyCols] = {
+    {"번호", 8, true, false, 0, 0},
+    {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
+    {"구분", 10, true, false, Spread::Rgb(241, 243, 250), 0},
+    {"거래처명", 18, false, false, 0, 0},
+    {"사업자번호", 11, true, false, 0, 0},
+    {"대표자명", 10, false, false, 0, 0},
+    {"업태", 10, false, false, 0, 0},
+    {"업종", 10, false, false, 0, 0},
+    {"대표번호", 11, false, false, Spread::Rgb(247, 252, 241), 0},
+    {"전화번호", 11, false, false, 0, 0},
+    {"휴대번호", 11, false, false, 0, 0},
+    {"팩스번호", 11, false, false, 0, 0},
+    {"취급상품1", 12, false, false, 0, 0},
+    {"취급상품2", 12, false, false, 0, 0},
+    {"매출건수", 8, false, true, Spread::Rgb(253, 241, 227), 0},
+    {"매입건수", 8, false, true, Spread::Rgb(228, 234, 244), 0},
+    {"거래금액", 8, false, true, Spread::Rgb(247, 252, 241), 0},
+    {"거래잔액", 8, false, true, Spread::Rgb(253, 241, 227), kCompanyRed},
+    {"주소", 40, false, false, 0, 0},
+    {"홈페이지", 18, false, false, 0, 0},
+    {"이메일", 18, false, false, 0, 0},
+    {"개업일시", 9, true, false, 0, 0},
+    {"폐업일시", 9, true, false, 0, 0},
+    {"담당자명", 10, false, false, 0, 0},
+    {"직책", 10, false, false, 0, 0},
+    {"부서", 10, false, false, 0, 0},
+    {"전화번호", 11, false, false, 0, 0},
+    {"휴대번호", 11, false, false, 0, 0},
+    {"이메일", 18, false, false, 0, 0},
+    {"은행명", 10, false, false, 0, 0},
+    {"계좌번호", 13, false, false, 0, 0},
+    {"주민번호", 13, false, false, 0, 0},
+    {"예금주명", 10, false, false, 0, 0},
+    {"결제일", 6, true, false, 0, 0},
+    {"계산서", 7, true, false, 0, 0},
+    {"비고사항", 40, false, false, 0, 0},
+    {"등록자", 9, true, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {"수정자", 9, true, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
+};
+
+QString CompanyCodeName(const char* column) {
+  return QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.%1), '')").arg(QLatin1String(column));
+}
+
+// The 40 result columns of the list, in the grid's order, over Company C and
+// the trade sums S.
+QString CompanyListColumns() {
+  const QString cat = QStringLiteral("COALESCE((SELECT MstNm FROM Good_Mst WHERE MstLevel = 1 AND MstCd = C.%1), '')");
+  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.%1)");
+  const QStringList cols = {
+      QStringLiteral("C.CorpCd"),
+      QStringLiteral("CASE C.CorpStatus WHEN '1' THEN '거래중' WHEN '0' THEN '거래중지' ELSE '코드에러' END"),
+      CompanyCodeName("CorpType"),
+      QStringLiteral("C.CorpNm"), QStringLiteral("C.OwnRegNo"), QStringLiteral("C.RepreNm"), QStringLiteral("C.UpTae"),
+      QStringLiteral("C.JongMok"), QStringLiteral("C.TelNo1"), QStringLiteral("C.TelNo2"), QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("C.FaxNo"), cat.arg(QStringLiteral("GoodCd1")), cat.arg(QStringLiteral("GoodCd2")),
+      QStringLiteral("S.SaleCnt"), QStringLiteral("S.BuyCnt"), QStringLiteral("S.TotalAmt"),
+      QStringLiteral("COALESCE(S.SaleOpen, 0) - COALESCE(S.BuyOpen, 0)"),
+      QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '')"),
+      QStringLiteral("C.HomePage"), QStringLiteral("C.EMail"), QStringLiteral("C.OpenDt"), QStringLiteral("C.LeaveDt"),
+      QStringLiteral("C.staffNm"), CompanyCodeName("staffLevel"), CompanyCodeName("staffPart"),
+      QStringLiteral("C.staffTelNo"), QStringLiteral("C.staffHPhoneNo"), QStringLiteral("C.staffEMail"),
+      CompanyCodeName("BankCd"), QStringLiteral("C.AccountNo"), QStringLiteral("C.DepJuminNo"),
+      QStringLiteral("C.Depositer"),
+      QStringLiteral("CASE WHEN C.PayDay > 0 THEN CAST(C.PayDay AS VARCHAR(2)) ELSE '' END"),
+      // The tax-invoice kinds are system-code group 14.
+      QStringLiteral("COALESCE(func_GetSysCodeName('14', C.PayTax), '')"),
+      QStringLiteral("C.Remark"), admin.arg(QStringLiteral("AdminCd")), QStringLiteral("C.RegDt"),
+      admin.arg(QStringLiteral("UpdateAdminCd")), QStringLiteral("C.UpdateDt"),
+  };
+  return cols.join(QStringLiteral(", "));
+}
+
+// Per partner over all its trades: the counts of sales and purchases, the
+// traded total, and what the sales and the purchases leave open.
+QString CompanyTradeSums() {
+  const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
+  return QStringLiteral("SELECT T.CorpCd, SUM(CASE WHEN T.TradeType = '0' THEN 1 ELSE 0 END) AS SaleCnt, "
+                        "SUM(CASE WHEN T.TradeType = '1' THEN 1 ELSE 0 END) AS BuyCnt, "
+                        "SUM(COALESCE(T.TAmt, 0)) AS TotalAmt, "
+                        "SUM(CASE WHEN T.TradeType = '0' THEN %1 ELSE 0 END) AS SaleOpen, "
+                        "SUM(CASE WHEN T.TradeType = '1' THEN %1 ELSE 0 END) AS BuyOpen "
+                        "FROM CompanyTrade T GROUP BY T.CorpCd")
+      .arg(open);
+}
+
+QString CompanyCount(const QVariant& n) {
+  return GroupedNumber(n.toLongLong()) + QStringLiteral(" 업체");
+}
+
+void FillCompanyChoices(QComboBox* combo, const QStringList& items, int index) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(index);
+}
+
+}  // namespace
+
+frmCompany::frmCompany() : Form(QStringLiteral("frmCompany")) {
+  SetCaption(kCompanyListTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kCompanyListTitle, this);
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
+                            {6, "보기설정"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  for (int i : {0, 1}) {
+    PlMain.Set(i, new QLabel(this));
+    toolbar->addWidget(PlMain(i));
+  }
+  PlMain(0)->setText(QStringLiteral("총 정상거래 : 0 업체"));
+  PlMain(1)->setText(QStringLiteral("총 거래중지 : 0 업체"));
+  root->addLayout(toolbar);
+
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  TxtSerch->setMaxLength(50);
+  SetInputMode(TxtSerch, InputMode::Korean);
+  CbDays = new QComboBox(this);
+  CbCompanyType = new QComboBox(this);
+  CbAgent = new QComboBox(this);
+  CbGoods = new QComboBox(this);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
+  }
+  search->addWidget(CbCompanyType);
+  search->addWidget(CbAgent);
+  search->addWidget(CbGoods);
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+
+  TabControl = new ::TabControl(this);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  for (QComboBox* c : {CbAgent, CbCompanyType, CbGoods})
+    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+void frmCompany::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    SetSpreadLayout();
+    QStringList fields;
+    for (const CompanySearchField& f : kCompanySearchFields) fields << QString::fromUtf8(f.caption);
+    FillCompanyChoices(CbSerch, fields, 0);
+    FillCompanyChoices(CbDays,
+                       {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"),
+                        QStringLiteral("개업일시"), QStringLiteral("페업일시")},
+                       0);
+    FillCompanyChoices(CbCompanyType, {QStringLiteral(" -- 상 태 --"), QStringLiteral("거래중"), QStringLiteral("거래중지")},
+                       1);
+    const QDate today = appclock::Today();
+    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+    DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
+  });
+  SetBusy(0, this);
+}
+
+void frmCompany::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
+    TabControl->AddTab(QStringLiteral("       전   체       "));
+    if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' "
+                                       "ORDER BY OrderKey, BasicCd"))) {
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+        const int tab = TabControl->AddTab(QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() +
+                                           QString(5, u' '));
+        TabControl->setTabData(tab, gAdoRs->Text(QStringLiteral("BasicCd")).trimmed());
+      }
+    }
+    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" --  영업소 --"));
+    SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
+    LoadCompanyList();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmCompany::SetSpreadLayout() {
+  Spread* s = fpSpread;
+  InitSpread(s);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 20);
+  s->SetMaxCols(kCompanyCols);
+  partners::LayOutColumns(s, kCompanyColumns, kCompanyCols);
+  s->SetMaxRows(0);
+  UseColView();
+}
+
+void frmCompany::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Corp")); }
+
+void frmCompany::LoadCompanyList() {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  DataLoading->show();
+  DataLoading->repaint();
+  bool listed = false;
+  Trap([&] { listed = QueryCompanyList(); });
+  DataLoading->hide();
+  if (!listed) DBErrorMessage(0, QString());
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+}
+
+// The counters and the rows; false when a right is missing.
+bool frmCompany::QueryCompanyList() {
+  if (!CheckRightReadSum(kCompanyModule)) return false;
+  if (DBOpenRecordset(QStringLiteral("SELECT SUM(CASE WHEN CorpStatus = '1' THEN 1 ELSE 0 END) AS Trading, "
+                                     "SUM(CASE WHEN CorpStatus = '0' THEN 1 ELSE 0 END) AS Stopped FROM Company"))) {
+    PlMain(0)->setText(QStringLiteral("총 정상거래 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Trading"))));
+    PlMain(1)->setText(QStringLiteral("총 거래중지 : ") + CompanyCount(gAdoRs->Value(QStringLiteral("Stopped"))));
+  }
+  if (!CheckRightRead(kCompanyModule)) return false;
+
+  QString sql = QStringLiteral("SELECT ") + CompanyListColumns() + QStringLiteral(" FROM Company C LEFT JOIN (") +
+                CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd WHERE 1 = 1");
+  QVariantList args;
+  QString text = TxtSerch->text().trimmed();
+  const int field = CbSerch->currentIndex();
+  if (!text.isEmpty() && field >= 0 && field < int(std::size(kCompanySearchFields))) {
+    const bool phone = field == kCompanyPhoneSearch;
+    if (phone) text.remove(u'-');
+    QStringList tests;
+    for (const QString& c : QString::fromLatin1(kCompanySearchFields[field].columns).split(u',')) {
+      tests << DBDialect().Like(phone ? QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(c) : c);
+      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    sql += QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + u')';
+  }
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 4) {
+    // Whole days: from the first day's start up to the start of the day after the last.
+    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(QLatin1String(kCompanyDateColumns[days]));
+    args << DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd"))
+         << DtpDt(1)->Date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+  }
+  if (TabControl->Tab() > 0) {
+    sql += QStringLiteral(" AND C.CorpType = ?");
+    args << TabControl->tabData(TabControl->Tab()).toString().toLongLong();
+  }
+  if (CbCompanyType->currentIndex() == 1) sql += QStringLiteral(" AND C.CorpStatus = '1'");
+  if (CbCompanyType->currentIndex() == 2) sql += QStringLiteral(" AND C.CorpStatus = '0'");
+  if (CbAgent->currentIndex() > 0) {
+    sql += QStringLiteral(" AND C.AgentCd = ?");
+    args << CbAgent->currentData().toLongLong();
+  }
+  if (CbGoods->currentIndex() > 0) {
+    sql += QStringLiteral(" AND (C.GoodCd1 = ? OR C.GoodCd2 = ?)");
+    const QString code = goodcat::ChosenCode(CbGoods);
+    args << code << code;
+  }
+  if (gAgentCd != 0) {
+    sql += QStringLiteral(" AND C.AgentCd = ?");
+    args << qint64(gAgentCd);
+  }
+  sql += QStringLiteral(" ORDER BY C.CorpType, C.CorpNm");
+  if (DBOpenRecordset(sql, args)) {
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+    fpSpread->SetDataSource(gAdoRs->Data());
+    for (int r = 1; r <= fpSpread->MaxRows(); ++r)
+      SetCellColor(fpSpread, 2, r, 0,
+                   GetCellText(fpSpread, 2, r) == QStringLiteral("거래중") ? Spread::Rgb(0, 0, 255) : kCompanyRed);
+    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+  }
+  return true;
+}
+
+void frmCompany::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kCompanyModule)) return;
+  DBOpenConnectionWithRetry();
+  LoadCompanyList();
+  DBCloseAll();
+  SetActiveRow();
+}
+
+void frmCompany::SetActiveRow() {
+  // The row is found again by its number, not by its partner.
+  TrapSilently([this] {
+    if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
+  });
+}
+
+void frmCompany::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  switch (index) {
+    case 0:
+      if (!CheckRightInsert(kCompanyModule)) return;
+      Trap([] {
+        auto& editor = forms::Get<dlgUpdateCompany>();
+        editor.pboolAdd = true;
+        editor.pFrm.clear();  // the empty opener refreshes this list after the save
+        editor.ShowModal();
+      });
+      return;
+    case 1:
+      if (!CheckRightUpdate(kCompanyModule) || !rows) return;
+      EditPartner();
+      return;
+    case 2:
+      if (!CheckRightDelete(kCompanyModule) || !rows) return;
+      DeletePartner();
+      return;
+    case 3: listwindow::ExportGrid(fpSpread, this, kCompanyModule, Caption()); return;
+    case 4: listwindow::PrintGrid(fpSpread, kCompanyModule); return;
+    case 5:
+      Trap([this] { listwindow::CloseWindow(this); });
+      return;
+    case 6:
+      if (!CheckRightUpdate(kCompanyModule)) return;
+      ShowViewSettings(2);
+      return;
+    case 7:
+      if (!CheckRightEtc(kCompanyModule)) return;
+      Trap([this] { SendSMSGrid(fpSpread, 1, 4, 11, false, 0); });
+      return;
+    case 8:
+      if (!CheckRightEtc(kCompanyModule)) return;
+      Trap([this] {
+        rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
+                                 {QVariant::fromValue<QObject*>(fpSpread), 4, 21, QString(), QString(), QStringList(20)});
+      });
+      return;
+    default: return;
+  }
+}
+
+void frmCompany::EditPartner() {
+  const int row = fpSpread->ActiveRow();
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래처 수정"), vbExclamation);
+  if (key.isEmpty()) return;
+  nSelRow = row;
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdateCompany>();
+    editor.SetCaption(QStringLiteral("거래처 수정"));
+    editor.Label6->setText(QStringLiteral("거래처 수정"));
+    editor.pboolAdd = false;
+    editor.pFrm.clear();
+    editor.Sp_GetCompany(qint32(key.toLongLong()));
+    // A partner that another workstation deleted has been reported by the load.
+    if (editor.txtUpdate(0)->text() != key) {
+      editor.Unload();
+      return;
+    }
+    editor.ShowModal();
+  });
+}
+
+void frmCompany::DeletePartner() {
+  const int row = fpSpread->ActiveRow();
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래처 삭제"), vbCritical);
+  if (key.isEmpty()) return;
+  if (MsgBox(QStringLiteral("삭제확인 : 해당 거래처 ") + GetCellText(fpSpread, 4, row) +
+                 QStringLiteral("을(를) 삭제하시겠습니까.?"),
+             vbYesNo + vbQuestion, QStringLiteral("거래처 삭제")) == vbYes) {
+    Trap([&] {
+      DBOpenConnectionWithRetry();
+      if (DBExecute(QStringLiteral("EXEC sD_Company ?"), {key.toLongLong()}))
+        MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 거래처가 삭제 되었습니다."), vbOKOnly + vbInformation,
+               QStringLiteral("삭제완료"));
+      DBCloseAll();
+    });
+  }
+  BtnSerch_Click();
+}
+
+bool frmCompany::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
