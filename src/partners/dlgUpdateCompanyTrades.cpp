@@ -7,6 +7,7 @@
 #include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/partners.h"
 #include "partners/PartnerRows.h"

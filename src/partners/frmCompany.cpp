@@ -8,6 +8,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/partners.h"
 #include "goods/GoodCategory.h"
