@@ -1,5 +1,6 @@
 #include "documents/ModDocuments.h"
 #include "documents/PrintTemplates.h"
+#include "documents/PrintTestKit.h"
 #include "documents/Prints.h"
 #include "documents/TemplatePrint.h"
 
@@ -57,13 +58,8 @@ class PrintTest : public MarrowbyTest {
     LoginAs(0, "0", 0, QStringLiteral("홍길동 "));
     gOwnRegNo = QStringLiteral("1234567890");
     FixClock(QStringLiteral("2024-05-10 14:30"));
-    SetWorkbookOpener([this](const QString& path) {
-      opened_ << path;
-      return true;
-    });
   }
   void TearDown() override {
-    SetWorkbookOpener([](const QString&) { return true; });
     gOwnRegNo.clear();
     MarrowbyTest::TearDown();
   }
@@ -72,15 +68,15 @@ class PrintTest : public MarrowbyTest {
   QString TemplatePath(DocKind kind, const QString& layout) const {
     return Reports() + u'/' + documents::Shipped(kind, layout).fileName;
   }
-  // Our template of that layout in Reports, and the licensee's row naming it.
+  // Our template of that layout in Reports, and the licensee's row naming it
+  // (the tax invoice's default row serves every licensee).
   void UseTemplate(DocKind kind, const QString& layout) {
-    const documents::ShippedTemplate t = documents::Shipped(kind, layout);
+    if (kind != DocKind::TaxInvoice) {
+      ASSERT_TRUE(documents::InstallTestTemplate(kind, layout));
+      return;
+    }
     QDir().mkpath(Reports());
-    ASSERT_TRUE(documents::WriteTemplate(t, TemplatePath(kind, layout)));
-    if (kind == DocKind::TaxInvoice) return;  // the default row serves every licensee
-    Exec("DELETE FROM PrintTemplates WHERE DocKind = ?", {documents::DocKindCode(kind)});
-    Exec("INSERT INTO PrintTemplates (DocKind, OwnRegNo, FileNm, FillLayout, SheetNm) VALUES (?, ?, ?, ?, ?)",
-         {documents::DocKindCode(kind), gOwnRegNo, t.fileName, layout, t.sheet});
+    ASSERT_TRUE(documents::WriteTemplate(documents::Shipped(kind, layout), TemplatePath(kind, layout)));
   }
 
   qint64 AddOrder(const PrintCustomer& c = {}, const PrintOrder& o = {}) {
@@ -137,7 +133,8 @@ class PrintTest : public MarrowbyTest {
   }
   bool TempIsEmpty() const { return !QDir(Home() + "/Temp").exists() || QDir(Home() + "/Temp").isEmpty(); }
 
-  QStringList opened_;
+  documents::OpenedCopies copies_;
+  QStringList& opened_ = copies_.paths;
 };
 
 TEST_F(PrintTest, ContractLayoutAForAPersonIsFilledIntoANewCopyEachTime) {
