@@ -182,8 +182,7 @@ void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, Pri
 }  // namespace
 
 QString PrintContract(const QString& rentKey) {
-  bool ok = false;
-  const qint64 key = rentKey.trimmed().toLongLong(&ok);
+  const qint64 key = RecordKey(rentKey);
   PrintJob job;
   job.kind = DocKind::Contract;
   job.title = QStringLiteral("계약서 출력");
@@ -197,8 +196,7 @@ QString PrintContract(const QString& rentKey) {
                     "C.MailAddr, R.NetPaidAmt AS PaidToTalAmt, %1 AS DelayAmt "
                     "FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE R.RentKey = ?")
                     .arg(database::customers::OrderOwedSql(QStringLiteral("R")));
-  // A key that is no number names no order.
-  job.mainParams = {ok ? key : qint64(-1)};
+  job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
     if (t.layout == "A") FillContractA(r, s);
     else if (t.layout == "B") FillContractB(r, s);

@@ -147,8 +147,7 @@ QString StaffNameSql(const char* column, const char* as) {
 }  // namespace
 
 QString PrintOrderSheet(const QString& rentKey) {
-  bool ok = false;
-  const qint64 key = rentKey.trimmed().toLongLong(&ok);
+  const qint64 key = RecordKey(rentKey);
   PrintJob job;
   job.kind = DocKind::OrderSheet;
   job.title = QStringLiteral("인수증 출력");
@@ -161,7 +160,7 @@ QString PrintOrderSheet(const QString& rentKey) {
                     "FROM RentOrder A INNER JOIN Customer B ON B.CustCd = A.CustCd WHERE A.RentKey = ?")
                     .arg(StaffNameSql("AdminCd", "RegAdminNm"), StaffNameSql("InAdminCd", "InAdminNm"),
                          StaffNameSql("OutAdminCd", "OutAdminNm"), StaffNameSql("ApproveCd", "ApproveNm"));
-  job.mainParams = {ok ? key : qint64(-1)};
+  job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
     FillSheetHeader(t.layout, r, s);
     FillSheetLines(t.layout, key, s);

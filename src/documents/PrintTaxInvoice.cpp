@@ -67,8 +67,7 @@ void FillTaxInvoice(qint64 key, const RowTexts& r, PrintSheets& s) {
 }  // namespace
 
 QString PrintTaxInvoice(const QString& taxCd) {
-  bool ok = false;
-  const qint64 key = taxCd.trimmed().toLongLong(&ok);
+  const qint64 key = RecordKey(taxCd);
   PrintJob job;
   job.kind = DocKind::TaxInvoice;
   job.title = QStringLiteral("세금계산서 출력");
@@ -79,7 +78,7 @@ QString PrintTaxInvoice(const QString& taxCd) {
       "Tar_UpTae AS TUpTae, Tar_JongMok AS TJongMok, Self_OwnRegNo AS Z_OwnRegNo, Self_CorpNm AS Z_CompanyNm, "
       "Self_RePreNm AS Z_RepreNm, Self_Address AS Z_Address, Self_UpTae AS Z_Uptae, Self_JongMok AS Z_JongMok "
       "FROM TaxMst WHERE TaxCd = ?");
-  job.mainParams = {ok ? key : qint64(-1)};
+  job.mainParams = {key};
   job.fill = [key](const PrintTemplate&, const RowTexts& r, PrintSheets& s) { FillTaxInvoice(key, r, s); };
   return RunTemplatePrint(job);
 }

@@ -165,6 +165,12 @@ QString RunTemplatePrint(const PrintJob& job) {
   return copy;
 }
 
+qint64 RecordKey(const QString& text) {
+  bool ok = false;
+  const qint64 key = text.trimmed().toLongLong(&ok);
+  return ok ? key : -1;
+}
+
 QString CopyPath(const QString& tempDir, const QString& stamp, const QString& extension) {
   const QDir dir(tempDir);
   QString path = dir.filePath(stamp + extension);

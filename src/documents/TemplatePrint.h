@@ -59,6 +59,10 @@ struct PrintJob {
   std::function<void(const PrintTemplate&, const RowTexts&, PrintSheets&)> fill;
 };
 
+// A record key given as text, as the value bound to the main query; a text
+// that is no number names no record.
+qint64 RecordKey(const QString& text);
+
 // Runs the print and reports every failure itself. Gives the copy that was
 // saved and opened, or an empty text when none was made.
 QString RunTemplatePrint(const PrintJob& job);
