@@ -8,10 +8,12 @@
 #include "core/ModMakeSMS.h"
 #include "customers/dlgSerchCustom.h"
 #include "database/ProcedureHost.h"
+#include "documents/PrintTestKit.h"
 #include "orders/OrderNotices.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
@@ -1318,17 +1320,22 @@ TEST_F(OrderFormTest, ARefusedPeriodIsReportedOnceForAllLines) {
   EXPECT_EQ(gBusy, 0);
 }
 
-// "계약서" hands the stored order to the contract print by name.
-TEST_F(OrderFormTest, TheContractButtonHandsTheOrderToTheContractPrint) {
-  FakeForm& documents = FakeForm::Use("ModDocuments");
+// "계약서" prints the stored order's contract.
+TEST_F(OrderFormTest, TheContractButtonPrintsTheOrdersContract) {
+  documents::OpenedCopies copies;
+  ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::Contract, "B"));
   const int key = Order();
   Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 22000)", {key});
   auto& f = Opened(key);
   ClearMessages();
   f.BtnFunc_Click(3);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
-  EXPECT_TRUE(documents.Calls().contains(QString("PrintContract(%1)").arg(key)))
-      << documents.Calls().join(',').toStdString();
+  ASSERT_EQ(copies.paths.size(), 1);
+  workbook::WorkbookReader reader;
+  workbook::SheetData sheet;
+  ASSERT_TRUE(reader.Open(copies.paths[0]) && reader.ReadSheet("Vintrel", sheet));
+  EXPECT_EQ(sheet.Text(10, 4), Scalar("SELECT C.CustNm FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd "
+                                      "WHERE R.RentKey = ?", {key}).toString());  // D10
 }
 
 }  // namespace

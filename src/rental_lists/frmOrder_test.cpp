@@ -3,11 +3,13 @@
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ListWindow.h"
+#include "documents/PrintTestKit.h"
 #include "orders/OrderFormTestKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "rental_lists/RentalListTestFixture.h"
 #include "rental_lists/frmRenter.h"
 
@@ -441,14 +443,22 @@ TEST_F(ReservationListTest, ClosingTheListLeavesAFormThatAnotherWindowOpened) {
 }
 
 TEST_F(ReservationListTest, PrintingAndMessagingAreReachedByName) {
-  FakeForm& docs = FakeForm::Use("ModDocuments");
+  documents::OpenedCopies copies;
+  ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::Contract, "A"));
+  ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::OrderSheet, "A"));
   FakeForm& mail = FakeForm::Use("ModMessaging");
   const qint64 key = AddOrder({});
   auto& w = Open<frmOrder>();
   w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
   w.BtnFunc_Click(9);
-  EXPECT_EQ(docs.Calls(), (QStringList{QStringLiteral("PrintContract(%1)").arg(key),
-                                       QStringLiteral("PrintOrderSheet(%1)").arg(key)}));
+  // The selected order's contract, then its order sheet.
+  ASSERT_EQ(copies.paths.size(), 2);
+  workbook::WorkbookReader reader;
+  workbook::SheetData sheet;
+  ASSERT_TRUE(reader.Open(copies.paths[0]) && reader.ReadSheet("Vintrel", sheet));
+  EXPECT_EQ(sheet.Text(28, 5), "홍길동");  // E28
+  ASSERT_TRUE(reader.Open(copies.paths[1]) && reader.ReadSheet("Vintrel", sheet));
+  EXPECT_EQ(sheet.Text(2, 2).trimmed(), "홍길동");  // B2
   w.BtnFunc_Click(8);
   ASSERT_EQ(mail.Calls().size(), 1);
   const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);

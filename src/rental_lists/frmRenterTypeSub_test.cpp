@@ -1,8 +1,10 @@
 #include "rental_lists/frmRenterTypeSub.h"
 
+#include "documents/PrintTestKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/TabControl.h"
+#include "platform/workbook/WorkbookReader.h"
 #include "rental_lists/RentalListTestFixture.h"
 #include "shell/ShellScreens.h"
 
@@ -232,13 +234,20 @@ TEST_F(BoardTest, EditCommandsWithoutAnOrder) {
   EXPECT_EQ(LastMessage().text, "계약서 출력 : 출력하실 대상을 선택하여 주십시오.");
   EXPECT_FALSE(forms::Find("dlgUpdateOrderStep2"));
 
-  FakeForm& docs = FakeForm::Use("ModDocuments");
+  documents::OpenedCopies copies;
+  ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::Contract, "B"));
   FakeForm& mail = FakeForm::Use("ModMessaging");
   w.BtnSerch_Click();
   const qint64 key = w.fpSpread->GetText(1, 1).toLongLong();
   w.fpSpread->SetActiveCell(1, 1);
   w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
-  EXPECT_EQ(docs.Calls(), QStringList{QStringLiteral("PrintContract(%1)").arg(key)});
+  // The contract of the selected order: its customer in D10.
+  ASSERT_EQ(copies.paths.size(), 1);
+  workbook::WorkbookReader reader;
+  workbook::SheetData sheet;
+  ASSERT_TRUE(reader.Open(copies.paths[0]) && reader.ReadSheet("Vintrel", sheet));
+  EXPECT_EQ(sheet.Text(10, 4), Scalar("SELECT C.CustNm FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd "
+                                      "WHERE R.RentKey = ?", {key}).toString());
   w.BtnFunc_Click(6);
   const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
   ASSERT_EQ(args.size(), 6);

@@ -1,0 +1,209 @@
+// The rental contract in three layouts (A, B, C), each with its own header
+// cells and goods lines; layout B also prices each line by the day count and
+// lists the consumables of the order's items.
+#include "documents/Prints.h"
+#include "documents/TemplatePrint.h"
+
+#include "core/DBConnect.h"
+#include "database/procedures/customers.h"
+
+#include <QDate>
+
+namespace documents {
+
+namespace {
+
+// Rows of each layout's goods table: first row and how many lines it holds,
+// so that a line never lands on the customer block, the VAT total or the
+// remark below the table.
+struct ContractTable {
+  int first;
+  int capacity;
+};
+ContractTable ContractTableOf(const QString& layout) {
+  if (layout == "A") return {16, 10};  // rows 16-25; the customer block starts in row 26
+  if (layout == "B") return {15, 23};  // rows 15-37; the VAT total is in row 38
+  return {18, 22};                     // rows 18-39; the remark is in A40
+}
+
+// "YYYY년 MM월 DD일" with `gap` between the parts; empty for no date.
+QString ContractDate(const QString& date, const QString& gap) {
+  const QDate d = QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!d.isValid()) return {};
+  return d.toString(QStringLiteral("yyyy년")) + gap + d.toString(QStringLiteral("MM월")) + gap +
+         d.toString(QStringLiteral("dd일"));
+}
+
+// A three-character name spread over the seal line of the firm's block.
+QString SpreadName(const QString& name) {
+  if (name.size() != 3) return name;
+  return QString(6, u' ') + name[0] + QString(5, u' ') + name[1] + QString(5, u' ') + name[2];
+}
+
+// The phone and the mobile phone, with a comma between them when the phone
+// is more than one character.
+QString PhoneAndMobile(const RowTexts& r) {
+  const QString tel = r.value("TelNo");
+  return tel + (tel.size() > 1 ? QStringLiteral(",") : QString()) + r.value("HPhoneNo");
+}
+
+double NumberOf(const QString& text) {
+  QString t = text.trimmed();
+  t.remove(u',');
+  return t.toDouble();
+}
+
+void FillContractA(const RowTexts& r, PrintSheets& s) {
+  const bool person = r.value("CustType") == "0";
+  const QStringList labels = person ? QStringList{"주민등록번호", "주소", "성명", "연락처"}
+                                    : QStringList{"상호", "주소", "사업자등록번호", "대표이사"};
+  const QStringList values =
+      person ? QStringList{r.value("JuminNo"), r.value("Address"), r.value("CustNm"), PhoneAndMobile(r)}
+             : QStringList{r.value("CorpNm"), r.value("Address"), r.value("JuminNo"), SpreadName(r.value("RePreNm"))};
+  for (int i = 0; i < 4; ++i) {
+    s.Set(26 + i, 3, labels[i]);
+    s.Set(26 + i, 5, values[i]);
+  }
+  if (!person) s.Set(31, 1, QStringLiteral("연대보증인 (인수자)"));
+  s.Set(46, 1, QStringLiteral("계약 일자 : ") + ContractDate(r.value("S_Dt"), QStringLiteral(" ")));
+}
+
+void FillContractB(const RowTexts& r, PrintSheets& s) {
+  const QString inDt = r.value("InDt"), outDt = r.value("OutDt");
+  const QList<QPair<const char*, QString>> cells{
+      {"L1", r.value("RentCd")},
+      {"L2", r.value("OrderDt")},
+      {"L5", r.value("S_Dt")},
+      {"L6", r.value("E_Dt")},
+      {"O5", r.value("S_Time") + u':' + r.value("S_Min")},
+      {"O6", r.value("E_Time") + u':' + r.value("E_Min")},
+      {"L7", inDt.left(10)},
+      {"O7", inDt.right(5)},
+      {"L8", outDt.left(10)},
+      {"O8", outDt.right(5)},
+      {"D10", r.value("CustNm")},
+      {"D11", r.value("JuminNo")},
+      {"D12", r.value("Address1") + u' ' + r.value("Address2")},
+      {"J10", r.value("TelNo")},
+      {"J11", r.value("OrderNm")},
+      {"J12", r.value("B_CustNm")},
+      {"M10", r.value("MailAddr")},
+      {"M11", r.value("OrderTelNo")},
+      {"M12", r.value("B_TelNo")},
+      {"L39", GroupedWon(r.value("RateAmt"))},
+      {"L41", GroupedWon(r.value("PaidToTalAmt"))},
+      {"L42", GroupedWon(r.value("DelayAmt"))},
+      {"D56", ContractDate(r.value("S_Dt"), QString(15, u' '))}};
+  for (const auto& [cell, text] : cells) s.Set(cell, text);
+}
+
+void FillContractC(const RowTexts& r, PrintSheets& s) {
+  s.Set(2, 14, ContractDate(r.value("OrderDt"), QStringLiteral(" ")));
+  s.Set(5, 4, r.value("CustNm"));
+  s.Set(6, 4, r.value("JuminNo"));
+  s.Set(7, 4, r.value("Address1") + u' ' + r.value("Address2"));
+  s.Set(8, 4, r.value("RePreNm") + QStringLiteral("   (인)"));
+  s.Set(10, 4, r.value("S_Dt"));
+  s.Set(10, 11, r.value("E_Dt"));
+  s.Set(40, 1, r.value("Remark"));
+}
+
+const QString kContractGoodsGrouped = QStringLiteral(
+    "SELECT S.GoodNm AS GoodMstNm, COUNT(*) AS nCnt, "
+    "CAST(SUM(COALESCE(A.GoodAmt, 0)) AS BIGINT) / COUNT(*) AS nAmt "
+    "FROM RentOrderSub A INNER JOIN Good_Sub S ON S.GoodCd = A.GoodCd "
+    "WHERE A.RentKey = ? GROUP BY S.GoodNm ORDER BY MIN(A.RSeq)");
+const QString kContractGoodsPerItem = QStringLiteral(
+    "SELECT S.GoodNm AS GoodMstNm, 1 AS nCnt, A.RBarCode AS SRBarCode, COALESCE(A.GoodVat, 0) AS nVmt, "
+    "COALESCE(S.AmtT12, 0) AS AmtT12, COALESCE(S.AmtD1, 0) AS AmtD1 "
+    "FROM RentOrderSub A INNER JOIN Good_Sub S ON S.GoodCd = A.GoodCd WHERE A.RentKey = ? ORDER BY A.RSeq");
+// Current and superseded replacements alike.
+const QString kContractConsumables = QStringLiteral(
+    "SELECT P.SpNm AS SSPM, COUNT(*) AS SSCNT FROM Good_Service G "
+    "INNER JOIN RentOrderSub A ON A.GoodCd = G.GoodCd INNER JOIN Good_Supply P ON P.SupplyID = G.SupplyID "
+    "WHERE A.RentKey = ? GROUP BY G.SupplyID, P.SpNm ORDER BY P.SpNm");
+
+void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, PrintSheets& s) {
+  const ContractTable table = ContractTableOf(layout);
+  const QString days = GetRentDaysText(QString::number(
+      HoursCrossed(r.value("S_Dt"), r.value("S_Time"), r.value("S_Min"), r.value("E_Dt"), r.value("E_Time"),
+                   r.value("E_Min"))));
+  const QString period = r.value("S_Dt") + u'~' + r.value("E_Dt");
+  QString rentalDays = r.value("RentDateNm");
+  rentalDays.remove(QStringLiteral("일"));
+
+  adodb::Recordset rs;
+  // A failed line query has been reported; the contract goes out with what it has.
+  if (DBOpenRecordsetInto(rs, layout == "B" ? kContractGoodsPerItem : kContractGoodsGrouped, {key})) {
+    for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
+      if (i > table.capacity) {
+        s.Skip();
+        continue;
+      }
+      const RowTexts line = ReadRow(rs);
+      const int row = table.first + i - 1;
+      if (layout == "A") {
+        s.SetNumber(s.Main(), row, 1, i);
+        s.Set(row, 2, line.value("GoodMstNm"));
+        s.Set(row, 5, line.value("nCnt"));
+        s.Set(row, 6, period);
+        s.Set(row, 7, line.value("nAmt"));
+      } else if (layout == "B") {
+        s.Set(row, 3, line.value("GoodMstNm"));
+        s.Set(row, 5, line.value("SRBarCode"));
+        s.Set(row, 6, line.value("nCnt"));
+        s.Set(row, 7, days);
+        s.SetNumber(s.Main(), row, 8, NumberOf(line.value(days == "0.5" ? "AmtT12" : "AmtD1")));
+        // The VAT of every line is added to what L38 holds.
+        const QString vat = s.Text(s.Main(), 38, 12);
+        if (vat.trimmed().isEmpty()) s.Set(38, 12, GroupedWon(line.value("nVmt")));
+        else s.SetNumber(s.Main(), 38, 12, NumberOf(vat) + NumberOf(line.value("nVmt")));
+      } else {
+        s.Set(row, 2, line.value("GoodMstNm"));
+        s.Set(row, 6, line.value("nCnt"));
+        s.Set(row, 9, rentalDays);
+        s.Set(row, 10, line.value("nAmt"));
+      }
+    }
+  }
+  if (layout != "B") return;
+  adodb::Recordset supplies;
+  if (!DBOpenRecordsetInto(supplies, kContractConsumables, {key})) return;
+  for (int i = 1; !supplies.Eof(); ++i, supplies.MoveNext()) {
+    if (i > table.capacity) {
+      s.Skip();
+      continue;
+    }
+    s.Set(table.first + i - 1, 11, supplies.Text(QStringLiteral("SSPM")).trimmed());
+    s.Set(table.first + i - 1, 14, supplies.Text(QStringLiteral("SSCNT")).trimmed());
+  }
+}
+
+}  // namespace
+
+QString PrintContract(const QString& rentKey) {
+  const qint64 key = RecordKey(rentKey);
+  PrintJob job;
+  job.kind = DocKind::Contract;
+  job.title = QStringLiteral("계약서 출력");
+  // What is still due follows the one rule of what an order owes: refunds
+  // given back, a monthly order's unpaid bills.
+  job.mainSql = QStringLiteral(
+                    "SELECT R.RentCd, R.OrderDt, R.S_Dt, R.S_Time, R.S_Min, R.E_Dt, R.E_Time, R.E_Min, R.InDt, "
+                    "R.OutDt, R.OrderNm, R.OrderTelNo, R.B_CustNm, R.B_TelNo, R.Remark, R.RentDateNm, R.RateAmt, "
+                    "C.CustNm, C.CorpNm, C.RePreNm, C.JuminNo, C.CustType, C.Address1, C.Address2, "
+                    "COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, C.TelNo, C.HPhoneNo, "
+                    "C.MailAddr, R.NetPaidAmt AS PaidToTalAmt, %1 AS DelayAmt "
+                    "FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE R.RentKey = ?")
+                    .arg(database::customers::OrderOwedSql(QStringLiteral("R")));
+  job.mainParams = {key};
+  job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
+    if (t.layout == "A") FillContractA(r, s);
+    else if (t.layout == "B") FillContractB(r, s);
+    else FillContractC(r, s);
+    FillContractLines(t.layout, r, key, s);
+  };
+  return RunTemplatePrint(job);
+}
+
+}  // namespace documents

@@ -1,0 +1,17 @@
+// The document prints. Each takes the key of one stored record as text and
+// reports its own outcome to the user; the callers choose the record and
+// check the user's print right. The copy that was opened, or an empty text,
+// is given back for the callers that keep it.
+#pragma once
+#include <QString>
+
+namespace documents {
+
+// The rental contract of order RentKey.
+QString PrintContract(const QString& rentKey);
+// The order (hand-over) sheet of order RentKey.
+QString PrintOrderSheet(const QString& rentKey);
+// The paper tax invoice TaxCd.
+QString PrintTaxInvoice(const QString& taxCd);
+
+}  // namespace documents

@@ -1,0 +1,88 @@
+// The one way every document is printed: the template that PrintTemplates
+// names for the document and the licensee is filled with one record, saved
+// as a new copy in the program folder's Temp, and the copy is opened with the
+// desktop's spreadsheet program. The template itself is never changed.
+#pragma once
+#include "documents/PrintTemplates.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+namespace adodb {
+class Recordset;
+}
+namespace workbook {
+class TemplateFiller;
+}
+
+namespace documents {
+
+// A query's row as the prints use it: every column's text, trimmed, NULL as
+// the empty text.
+using RowTexts = QHash<QString, QString>;
+RowTexts ReadRow(const adodb::Recordset& rs);
+
+// The sheets of the template being filled. Rows and columns count from 1.
+class PrintSheets {
+ public:
+  PrintSheets(workbook::TemplateFiller& book, const QString& mainSheet);
+  const QString& Main() const { return main_; }
+  void Set(int row, int col, const QString& text) { Set(main_, row, col, text); }
+  void Set(const QString& sheet, int row, int col, const QString& text);
+  // The main sheet's cell at an address ("AB13").
+  void Set(const char* address, const QString& text);
+  void SetNumber(const QString& sheet, int row, int col, double value);
+  QString Text(const QString& sheet, int row, int col) const;
+  // An extra sheet of the layout, fetched when its first line is written; a
+  // template without it ends the print with the sheet-name message.
+  void Require(const QString& sheet);
+  // Lines that the template's table could not hold.
+  void Skip(int lines = 1) { skipped_ += lines; }
+  int Skipped() const { return skipped_; }
+
+ private:
+  workbook::TemplateFiller& book_;
+  QString main_;
+  int skipped_ = 0;
+};
+
+struct PrintJob {
+  DocKind kind = DocKind::Contract;
+  // Named in the message about lines that did not fit ("계약서 출력").
+  QString title;
+  // The main query: one row, or nothing is printed.
+  QString mainSql;
+  QVariantList mainParams;
+  // Writes the header cells and the lines.
+  std::function<void(const PrintTemplate&, const RowTexts&, PrintSheets&)> fill;
+};
+
+// A record key given as text, as the value bound to the main query; a text
+// that is no number names no record.
+qint64 RecordKey(const QString& text);
+
+// Runs the print and reports every failure itself. Gives the copy that was
+// saved and opened, or an empty text when none was made.
+QString RunTemplatePrint(const PrintJob& job);
+
+// The copy's path in `tempDir` for a print at `stamp` (YYYYMMDDhhmmss): the
+// stamp and the extension, with "_2", "_3" ... before the extension when a
+// copy of that second is already there.
+QString CopyPath(const QString& tempDir, const QString& stamp, const QString& extension);
+
+// Rental hours (a text read as a number) as days in half-day steps: "0.5" up
+// to 12 hours, then half a day per further 12 hours begun ("1", "1.5" ...).
+QString GetRentDaysText(const QString& hours);
+
+// Hour boundaries crossed from the start to the end (dates "YYYY-MM-DD",
+// hours and minutes as texts), as the server's hour difference counts them;
+// 0 when any part is empty or no date.
+qint64 HoursCrossed(const QString& sDt, const QString& sTime, const QString& sMin, const QString& eDt,
+                    const QString& eTime, const QString& eMin);
+
+// An amount as "#,###,###": thousands separators, empty for 0 or no number.
+QString GroupedWon(const QString& amount);
+
+}  // namespace documents
