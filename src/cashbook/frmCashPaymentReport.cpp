@@ -222,7 +222,7 @@ bool frmCashPaymentReport::FillSummary(const Conditions& c, Totals& totals) {
                                           "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd WHERE ") +
                            conds.join(QStringLiteral(" AND ")) +
                            QStringLiteral(" GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm "
-                                          "ORDER BY P.CashTypeCd, P.AgentCd"),
+                                          "ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)"),
                        c.periodParams + c.otherParams))
     return false;
   Spread* s = fpSpread;
