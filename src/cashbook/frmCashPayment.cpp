@@ -516,6 +516,8 @@ void frmCashPayment::BtnFunc_Click(int index) {
       Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 7:
+      // The dialog changes the chart of accounts and checks no right itself.
+      if (!CheckRightUpdate(kCashListModule)) return;
       Trap([] { forms::Get<dlgCashCode>().ShowModal(); });
       return;
     default: return;

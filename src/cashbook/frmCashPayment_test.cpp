@@ -139,6 +139,12 @@ TEST_F(CashListTest, ABranchUserSeesTheBalancesAndEntriesOfTheOwnBranch) {
   ASSERT_EQ(w.fpSpread->MaxRows(), 2);
   EXPECT_EQ(w.fpSpread->GetText(12, 1), "부산지점");
   EXPECT_EQ(w.PlMain(1)->text(), "계좌입금:10,000원 / ");
+  // The account codes change only with the update right.
+  Exec("UPDATE AdminView SET IsUpdate = '0' WHERE AdminCd = 7");
+  LoadRights();
+  ClearMessages();
+  w.BtnFunc_Click(7);  // no dialog: one without a handler would fail the test
+  EXPECT_EQ(Messages().size(), 1);
   // Another branch chosen does not widen the view.
   w.CbAgent->setCurrentIndex(w.CbAgent->findData(4));
   w.BtnSerch_Click();
@@ -224,6 +230,13 @@ TEST_F(CashListTest, AnEditedRowIsSelectedAgainAfterTheEditorsSave) {
   w.fpSpread->SetActiveCell(1, 5);
   w.BtnFunc_Click(1);
   EXPECT_EQ(caption, "현금출납 수정");
+  bool codes = false;
+  OnModal("dlgCashCode", [&](Form& f) {
+    codes = true;
+    f.Unload();
+  });
+  w.BtnFunc_Click(7);
+  EXPECT_TRUE(codes);
   EXPECT_EQ(w.fpSpread->ActiveRow(), 5);
   // Every later refresh comes back to the row last opened.
   w.fpSpread->SetActiveCell(1, 2);
