@@ -128,6 +128,7 @@ std::optional<StoredEntry> ReadStoredEntry(qint64 cashCd) {
 std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
   std::optional<CashOwner> result;
   Trap([&] {
+    DBTransaction trans;
     adodb::Recordset rs;
     if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT ") + kCashOwnerColumns +
                                      QStringLiteral(" FROM CashPayment C WHERE C.CashCd = ?"),
@@ -148,6 +149,7 @@ std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
                                          "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd)"),
                           {cashCd}, kCashDeleteGoneMessage))
       return;
+    trans.Commit();
     result = CashOwner::None;
   });
   return result;
