@@ -119,6 +119,29 @@ TEST_F(CashReportTest, EachGroupClosesWithItsOwnBalance) {
   EXPECT_EQ(w.PlMain(1)->text(), "남은 금액 : -15,000 원");
 }
 
+TEST_F(CashReportTest, ABranchUserSeesOnlyTheOwnBranchOnEveryTab) {
+  Add("2024-03-03", 2, 30000, {}, 3);
+  Add("2024-03-03", 2, 50000, {}, {});
+  Add("2024-03-04", 12, {}, 9000, {});
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType, AgentCd) VALUES (7, '김지점', 'kim', '0', 3)");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES (7, 'D0000', '1', '1')");
+  LoginAs(7, "1", 3);
+  LoadRights();
+  auto& w = Open();
+  EXPECT_EQ(w.CbAgent->currentText(), "부산지점");
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.PlMain(1)->text(), "남은 금액 : 30,000 원");
+  // The head office chosen in the combo does not widen the view.
+  w.CbAgent->setCurrentIndex(0);
+  for (int tab : {1, 2}) {
+    SCOPED_TRACE(tab);
+    w.TabControl->ClickTab(tab);
+    ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+    EXPECT_EQ(w.fpSpread->GetText(9, 1), "부산지점");
+    EXPECT_EQ(w.PlMain(2)->text(), "수입 합계 : 30,000 원");
+  }
+}
+
 TEST_F(CashReportTest, AFailedGroupStopsTheReportWithoutTotals) {
   Add("2024-03-03", 2, 10000, {});
   Add("2024-03-04", 12, {}, 2000, {});
