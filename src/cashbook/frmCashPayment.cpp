@@ -49,6 +49,23 @@ constexpr quint32 kCashListRed = Spread::Rgb(0xFF, 0, 0);
 
 QString CashListDay(const DTPicker* picker) { return picker->Date().toString(QStringLiteral("yyyyMMdd")); }
 
+// The CashType of a tab: "0" income, "1" expense; none for all kinds.
+QString CashListKind(int tab) {
+  return tab == 1 ? QStringLiteral("0") : tab == 2 ? QStringLiteral("1") : QString();
+}
+
+// Adds the codes that the query reads below the combo's title row (text
+// `nameCol`, item data `keyCol`) and leaves the title row chosen.
+void CashListAddCodes(QComboBox* combo, const QString& sql, const QVariantList& params, const char* keyCol,
+                      const char* nameCol) {
+  const QSignalBlocker hold(combo);
+  adodb::Recordset rs;
+  if (DBOpenRecordsetInto(rs, sql, params))
+    for (; !rs.Eof(); rs.MoveNext())
+      combo->addItem(rs.Text(QLatin1String(nameCol)).trimmed(), rs.Int(QLatin1String(keyCol)));
+  combo->setCurrentIndex(0);
+}
+
 // The combo's chosen code, or nothing while it shows its title row.
 QVariant CashListChosen(const QComboBox* combo) {
   return combo->currentIndex() > 0 ? combo->currentData() : QVariant();
@@ -164,21 +181,12 @@ void frmCashPayment::Form_Activate() {
       TitleOnly(CbCashType(0), kCashListCategoryTitle);
       TitleOnly(CbCashType(1), kCashListItemTitle);
       TitleOnly(CbCashPayType, kCashListPayTypeTitle);
-      adodb::Recordset rs;
-      {
-        const QSignalBlocker hold(CbCashType(0));
-        if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT CashType, CashMstCd, CashMstNm FROM CashCodeMst "
-                                                   "ORDER BY CashType, CashMstNm")))
-          for (; !rs.Eof(); rs.MoveNext())
-            CbCashType(0)->addItem(rs.Text(QStringLiteral("CashMstNm")), rs.Int(QStringLiteral("CashMstCd")));
-      }
-      {
-        const QSignalBlocker hold(CbCashPayType);
-        if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '03' "
-                                                   "ORDER BY OrderKey")))
-          for (; !rs.Eof(); rs.MoveNext())
-            CbCashPayType->addItem(rs.Text(QStringLiteral("Value1")), rs.Int(QStringLiteral("BasicCd")));
-      }
+      CashListAddCodes(CbCashType(0),
+                       QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst ORDER BY CashType, CashMstNm"), {},
+                       "CashMstCd", "CashMstNm");
+      CashListAddCodes(CbCashPayType,
+                       QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '03' ORDER BY OrderKey"),
+                       {}, "BasicCd", "Value1");
       SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" - 영업소 -"));
       if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
       LoadCashList();
@@ -290,10 +298,10 @@ void frmCashPayment::LoadCashList() {
                                                                : QStringLiteral("P.Remark"));
         params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
       }
-      const int tab = TabControl->Tab();
-      if (tab == 1 || tab == 2) {
+      const QString kind = CashListKind(TabControl->Tab());
+      if (!kind.isEmpty()) {
         conds << QStringLiteral("P.CashType = ?");
-        params << (tab == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        params << kind;
       }
       const struct {
         const char* column;
@@ -390,17 +398,12 @@ void frmCashPayment::CbCashType_Click(int index) {
       QString sql = QStringLiteral("SELECT A.CashSubCd, A.CashSubNm FROM CashCodeSub A "
                                    "INNER JOIN CashCodeMst B ON B.CashMstCd = A.CashMstCd WHERE A.CashMstCd = ?");
       QVariantList params{category};
-      const int tab = TabControl->Tab();
-      if (tab == 1 || tab == 2) {
+      const QString kind = CashListKind(TabControl->Tab());
+      if (!kind.isEmpty()) {
         sql += QStringLiteral(" AND B.CashType = ?");
-        params << (tab == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        params << kind;
       }
-      adodb::Recordset rs;
-      const QSignalBlocker hold(CbCashType(1));
-      if (DBOpenRecordsetInto(rs, sql + QStringLiteral(" ORDER BY A.CashSubNm"), params))
-        for (; !rs.Eof(); rs.MoveNext())
-          CbCashType(1)->addItem(rs.Text(QStringLiteral("CashSubNm")).trimmed(), rs.Int(QStringLiteral("CashSubCd")));
-      CbCashType(1)->setCurrentIndex(0);
+      CashListAddCodes(CbCashType(1), sql + QStringLiteral(" ORDER BY A.CashSubNm"), params, "CashSubCd", "CashSubNm");
       DBCloseAll();
     });
   }
@@ -416,19 +419,14 @@ void frmCashPayment::TabControl_Click() {
       TitleOnly(CbCashType(0), kCashListCategoryTitle);
       TitleOnly(CbCashType(1), kCashListItemTitle);
       DBOpenConnectionWithRetry();
-      QString sql = QStringLiteral("SELECT CashType, CashMstCd, CashMstNm FROM CashCodeMst");
+      QString sql = QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst");
       QVariantList params;
-      const int tab = TabControl->Tab();
-      if (tab == 1 || tab == 2) {
+      const QString kind = CashListKind(TabControl->Tab());
+      if (!kind.isEmpty()) {
         sql += QStringLiteral(" WHERE CashType = ?");
-        params << (tab == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+        params << kind;
       }
-      adodb::Recordset rs;
-      const QSignalBlocker hold(CbCashType(0));
-      if (DBOpenRecordsetInto(rs, sql + QStringLiteral(" ORDER BY CashMstNm"), params))
-        for (; !rs.Eof(); rs.MoveNext())
-          CbCashType(0)->addItem(rs.Text(QStringLiteral("CashMstNm")).trimmed(), rs.Int(QStringLiteral("CashMstCd")));
-      CbCashType(0)->setCurrentIndex(0);
+      CashListAddCodes(CbCashType(0), sql + QStringLiteral(" ORDER BY CashMstNm"), params, "CashMstCd", "CashMstNm");
       DBCloseAll();
     });
   }

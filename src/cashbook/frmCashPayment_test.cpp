@@ -119,6 +119,15 @@ TEST_F(CashListTest, FiltersNarrowTheListButNotTheBalances) {
   w.TabControl->ClickTab(2);
   EXPECT_EQ(w.fpSpread->MaxRows(), 3);
   EXPECT_EQ(w.CbCashType(0)->count(), 2);  // its title and "운영비용"
+  w.CbCashType(0)->setCurrentIndex(1);
+  w.CbCashType_Click(0);
+  EXPECT_EQ(w.CbCashType(1)->count(), 11);  // the title and the ten expense items
+  EXPECT_EQ(w.fpSpread->MaxRows(), 3);      // a category alone narrows nothing
+  w.CbCashType(1)->setCurrentIndex(w.CbCashType(1)->findText("임대료"));
+  w.CbCashType_Click(1);
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.fpSpread->GetText(6, 1), "임대");
+  w.CbCashType(1)->setCurrentIndex(0);
   w.CbCashPayType->setCurrentIndex(w.CbCashPayType->findData(64));
   w.BtnSerch_Click();
   ASSERT_EQ(w.fpSpread->MaxRows(), 2);
