@@ -1,6 +1,6 @@
 // bench_gen: writes a large tenant database for the benchmarks.
 //   bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N]
-//                  [--payments N] [--years N] [--branches N] [--seed N]
+//                  [--payments N] [--cash N] [--years N] [--branches N] [--seed N]
 // The file is made with the full schema and seed rows, then filled through
 // prepared statements in one transaction with the journal off; the indexes
 // of the big tables are dropped for the fill and built again at the end,
@@ -24,6 +24,7 @@ namespace {
 
 struct Size {
   long long goods = 50000, customers = 100000, orders = 500000, lines = 1500000, payments = 600000;
+  long long cash = 100000;  // cash-book entries written by hand, beside the postings of payments
   int years = 10, branches = 20;
   unsigned long long seed = 20240601;
 };
@@ -167,6 +168,7 @@ class Generator {
     Categories();
     Goods();
     Orders();
+    CashBook();
     Customers();
   }
 
@@ -395,6 +397,31 @@ class Generator {
                 payKey, cashKey);
   }
 
+  // Entries booked by hand over the years: mostly expenses of the operating
+  // items, some other income, a few without a payment means.
+  void CashBook() {
+    Insert cash(db_,
+                "INSERT INTO CashPayment (CashCd, CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, CashPayType, "
+                "CashTargetNm, Remark, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    long long key = std::stoll(db_.Rows("SELECT COALESCE(MAX(CashCd), 0), 0 FROM CashPayment").front().first);
+    for (long long i = 0; i < s_.cash; ++i) {
+      const int day = 60 + int(i * (long long)(today_ - 60) / std::max(1LL, s_.cash));
+      const bool income = rng_.Chance(30);
+      const long long amount = Round1000(double(rng_.Between(5, 2000)) * 1000.0);
+      const long long branch = Branch();
+      cash.Int(++key).Text(cal_->Date(day)).Text(income ? "0" : "1").Int(income ? 10 : rng_.Between(11, 20));
+      if (income) cash.Int(amount).Null();
+      else cash.Null().Int(amount);
+      cash.Int(amount / 10);
+      if (rng_.Chance(10)) cash.Null();
+      else cash.Int(rng_.Chance(50) ? 63 : 64);
+      const long long staff = branch ? staff_[size_t(branch)][size_t(rng_.Below(3))] : 1;
+      cash.Text("거래처 " + std::to_string(rng_.Between(1, 500))).Text((income ? "기타수입 " : "지출 ") + std::to_string(i + 1))
+          .IntOrNull(branch).Int(staff).Text(Stamp(day, 15)).Step();
+    }
+    std::printf("  %lld cash-book entries by hand\n", s_.cash);
+  }
+
   void Customers() {
     Insert cust(db_,
                 "INSERT INTO Customer (CustCd, CustStatus, CustType, CorpType, CustNm, CorpNm, RePreNm, TelNo, HPhoneNo, "
@@ -444,7 +471,7 @@ bool ReadCount(const char* text, long long& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N] [--payments N]\n"
-               "                      [--years N] [--branches N] [--seed N]\n");
+               "                      [--cash N] [--years N] [--branches N] [--seed N]\n");
   return 2;
 }
 
@@ -464,6 +491,7 @@ int main(int argc, char** argv) {
       else if (a == "--orders") size.orders = v;
       else if (a == "--lines") size.lines = v;
       else if (a == "--payments") size.payments = v;
+      else if (a == "--cash") size.cash = v;
       else if (a == "--years") size.years = int(v);
       else if (a == "--branches") size.branches = int(v);
       else if (a == "--seed") size.seed = (unsigned long long)v;

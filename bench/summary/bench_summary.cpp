@@ -35,6 +35,8 @@ const Measure kMeasures[] = {
     {"bench_availability", "Procedure/2", "Reference/2", "free goods, a small category", "< 20 ms, <= 3x"},
     {"bench_availability", "Procedure/3", "Reference/3", "free goods, a name text", "< 20 ms, <= 3x"},
     {"bench_availability", "ProcedureAfterAChange", "Reference/0", "free goods, after a goods change", ""},
+    {"bench_cashbook", "BM_CashListWindow/31", "BM_CashListHandWritten/31", "cash book list, a month of ten years", ""},
+    {"bench_cashbook", "BM_CashListWindow/365", "BM_CashListHandWritten/365", "cash book list, a year of ten years", ""},
     {"bench_order_save", "BM_SaveTenLineOrder", "BM_HandWrittenTenLineOrder", "saving a ten-line order", "< 50 ms"},
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},

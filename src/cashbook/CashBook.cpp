@@ -13,7 +13,22 @@ namespace cashbook {
 const QString kCashEntryGoneMessage =
     QStringLiteral("현금출납 : 수정할 현금출납 내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
 
+const QString kCashDeleteGoneMessage =
+    QStringLiteral("삭제 : 삭제할 현금출납 내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+
 namespace {
+
+// Who holds the entry: a rental payment (its RentKey, or a payment row that
+// links it) or a partner trade.
+const QString kCashOwnerColumns = QStringLiteral(
+    "C.RentKey, (SELECT COUNT(*) FROM OrderPayment OP WHERE OP.CashCd = C.CashCd) AS Payments, "
+    "(SELECT COUNT(*) FROM CompanyTrade CT WHERE CT.CashCode = C.CashCd) AS Trades");
+
+CashOwner CashOwnerOf(const adodb::Recordset& rs) {
+  if (!rs.IsNull(QStringLiteral("RentKey")) || rs.Int(QStringLiteral("Payments")) > 0) return CashOwner::RentalPayment;
+  if (rs.Int(QStringLiteral("Trades")) > 0) return CashOwner::Trade;
+  return CashOwner::None;
+}
 
 QVariant NumberOrNull(const std::optional<qint64>& value) { return value ? QVariant(*value) : QVariant(); }
 
@@ -91,10 +106,8 @@ std::optional<StoredEntry> ReadStoredEntry(qint64 cashCd) {
   Trap([&] {
     adodb::Recordset rs;
     if (!DBOpenRecordsetInto(rs,
-                             QStringLiteral("SELECT C.CashType, C.CashTypeCd, C.CashIAmt, C.CashOAmt, C.RentKey, "
-                                            "(SELECT COUNT(*) FROM OrderPayment P WHERE P.CashCd = C.CashCd) AS Payments, "
-                                            "(SELECT COUNT(*) FROM CompanyTrade T WHERE T.CashCode = C.CashCd) AS Trades "
-                                            "FROM CashPayment C WHERE C.CashCd = ?"),
+                             QStringLiteral("SELECT C.CashType, C.CashTypeCd, C.CashIAmt, C.CashOAmt, ") +
+                                 kCashOwnerColumns + QStringLiteral(" FROM CashPayment C WHERE C.CashCd = ?"),
                              {cashCd}))
       return;
     if (rs.Eof()) {
@@ -106,13 +119,40 @@ std::optional<StoredEntry> ReadStoredEntry(qint64 cashCd) {
     e.cashTypeCd = rs.Int(QStringLiteral("CashTypeCd"));
     const QString column = e.cashType == QLatin1String("0") ? QStringLiteral("CashIAmt") : QStringLiteral("CashOAmt");
     if (!rs.IsNull(column)) e.amount = rs.Int(column);
-    if (!rs.IsNull(QStringLiteral("RentKey")) || rs.Int(QStringLiteral("Payments")) > 0)
-      e.owner = CashOwner::RentalPayment;
-    else if (rs.Int(QStringLiteral("Trades")) > 0)
-      e.owner = CashOwner::Trade;
+    e.owner = CashOwnerOf(rs);
     stored = e;
   });
   return stored;
+}
+
+std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
+  std::optional<CashOwner> result;
+  Trap([&] {
+    DBTransaction trans;
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT ") + kCashOwnerColumns +
+                                     QStringLiteral(" FROM CashPayment C WHERE C.CashCd = ?"),
+                             {cashCd}))
+      return;
+    if (rs.Eof()) {
+      DBErrorMessage(adodb::kErrProcedure, kCashDeleteGoneMessage);
+      return;
+    }
+    const CashOwner owner = CashOwnerOf(rs);
+    rs.Close();
+    if (owner != CashOwner::None) {
+      result = owner;
+      return;
+    }
+    if (!DBExecuteChanged(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ? AND RentKey IS NULL "
+                                         "AND NOT EXISTS (SELECT 1 FROM OrderPayment OP WHERE OP.CashCd = CashPayment.CashCd) "
+                                         "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd)"),
+                          {cashCd}, kCashDeleteGoneMessage))
+      return;
+    trans.Commit();
+    result = CashOwner::None;
+  });
+  return result;
 }
 
 QString OwnedEntryMessage(CashOwner owner) {

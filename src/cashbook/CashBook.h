@@ -53,6 +53,14 @@ struct StoredEntry {
 };
 std::optional<StoredEntry> ReadStoredEntry(qint64 cashCd);
 
+// Deletes an entry that nobody holds, on the open connection. Gives
+// CashOwner::None once it is deleted, its owner when one holds it (nothing is
+// deleted, nothing shown), and nothing after a failure, which is reported (an
+// entry that is gone as well). The delete itself leaves a held entry alone,
+// so an owner that links it meanwhile keeps it.
+std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd);
+extern const QString kCashDeleteGoneMessage;
+
 // The refusal shown when a change would take an owned entry's amount, kind
 // or account item away from its owner.
 QString OwnedEntryMessage(CashOwner owner);

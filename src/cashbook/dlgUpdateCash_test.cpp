@@ -2,12 +2,14 @@
 
 #include "cashbook/CashBook.h"
 #include "cashbook/ModRentAmt.h"
+#include "cashbook/frmCashPayment.h"
 #include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
 #include "customers/dlgSerchCustom.h"
 #include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
-#include "tests/support/FakeForm.h"
+#include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
 #include "tests/support/TypeText.h"
 
@@ -30,8 +32,15 @@ class CashEditorTest : public MarrowbyTest {
     MarrowbyTest::SetUp();
     LoginAs(7, "0", 3);
     FixClock(QStringLiteral("2024-03-05 10:20"));
-    list_ = &FakeForm::Use("frmCashPayment");
-    list_->ClearCalls();
+    Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead) VALUES (7, 'D0000', '1')");
+    LoadRights();
+    list_ = &forms::Get<frmCashPayment>();
+    list_->Load();
+    list_->Activate();
+  }
+  void TearDown() override {
+    if (auto* f = forms::Find("frmCashPayment")) f->Unload();
+    MarrowbyTest::TearDown();
   }
   dlgUpdateCash& OpenNew() {
     auto& d = forms::Get<dlgUpdateCash>();
@@ -69,7 +78,7 @@ class CashEditorTest : public MarrowbyTest {
     DBCloseAll();
     return Scalar("SELECT CashCd FROM CashPayment").toLongLong();
   }
-  FakeForm* list_ = nullptr;
+  frmCashPayment* list_ = nullptr;  // refreshed by a save that no other opener asked for
 };
 
 TEST_F(CashEditorTest, ANewEntryAsksForTheAmountThenTheItem) {
@@ -110,7 +119,7 @@ TEST_F(CashEditorTest, AnExpenseIsStoredInCashOAmtWithItsVat) {
   EXPECT_EQ(LastMessage().text, "정상적으로 현금출납정보를 등록 하였습니다.");
   EXPECT_EQ(LastMessage().title, "현금출납정보 등록완료");
   EXPECT_FALSE(IsFormLoaded("dlgUpdateCash"));
-  EXPECT_EQ(list_->Calls(), QStringList{"BtnSerch_Click()"});
+  EXPECT_EQ(list_->fpSpread->MaxRows(), 2);  // the new entry and the totals row
   const auto r = Query("SELECT CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, CashPayType, CashTargetNm, "
                        "Remark, RentKey, AgentCd, AdminCd FROM CashPayment")
                      .rows;
@@ -130,6 +139,7 @@ TEST_F(CashEditorTest, AnExpenseIsStoredInCashOAmtWithItsVat) {
 }
 
 TEST_F(CashEditorTest, TheGoodsSaleOpensItByNameAndNothingIsRefreshed) {
+  list_->DtpDt(0)->SetDate(QDate(2024, 3, 1));
   auto& d = forms::Get<dlgUpdateCash>();
   ASSERT_TRUE(forms::SetMember(&d, "pboolAdd", true));
   ASSERT_TRUE(forms::SetMember(&d, "pFrm", QStringLiteral("CASH")));
@@ -150,7 +160,7 @@ TEST_F(CashEditorTest, TheGoodsSaleOpensItByNameAndNothingIsRefreshed) {
   Choose(d.CbType, "기타수입");
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "정상적으로 현금출납정보를 등록 하였습니다.");
-  EXPECT_TRUE(list_->Calls().isEmpty());
+  EXPECT_EQ(list_->fpSpread->MaxRows(), 0);
   const auto r = Query("SELECT CashDt, CashType, CashIAmt, CashPayType, CashTargetNm, Remark FROM CashPayment").rows;
   ASSERT_EQ(r.size(), 1);
   EXPECT_EQ(r[0][0].toString(), "2024-03-02");

@@ -4,6 +4,8 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace rentperiod {
 
@@ -22,6 +24,16 @@ QString Day(const QString& text);
 // A list filter's day: eight digits or more as "YYYY-MM-DD", anything shorter
 // as typed (trimmed), so that a partial date still compares as a prefix.
 QString FilterDay(const QString& text);
+// The day after a "YYYY-MM-DD"; empty when it is no day.
+QString NextDay(const QString& day);
+// A list's period on a stored date or stamp column, both days included: the
+// column on or after the first day and before the day after the last. Dates
+// and stamps alike start with "YYYY-MM-DD", so one half-open range on the
+// column's own text serves both and an index on the column can take it.
+// The bounds come as "YYYYMMDD", "YYYY-MM-DD" or a stamp; an end that names
+// no day is left open. Appends the conditions and their bound values.
+void AddDayRange(QStringList& conds, QVariantList& params, const QString& column, const QString& first,
+                 const QString& last);
 // Minutes from `start` to `end` (negative when end comes first).
 qint64 MinutesBetween(const QString& start, const QString& end);
 

@@ -58,6 +58,24 @@ QString FilterDay(const QString& text) {
   return digits.left(4) + u'-' + digits.mid(4, 2) + u'-' + digits.mid(6, 2);
 }
 
+QString NextDay(const QString& day) {
+  const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+  return d.isValid() ? d.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+void AddDayRange(QStringList& conds, QVariantList& params, const QString& column, const QString& first,
+                 const QString& last) {
+  const QString a = Day(first), b = Day(last);
+  if (!a.isEmpty()) {
+    conds << column + QStringLiteral(" >= ?");
+    params << a;
+  }
+  if (!b.isEmpty()) {
+    conds << column + QStringLiteral(" < ?");
+    params << NextDay(b);
+  }
+}
+
 qint64 MinutesBetween(const QString& start, const QString& end) {
   return ToDateTime(start).secsTo(ToDateTime(end)) / 60;
 }

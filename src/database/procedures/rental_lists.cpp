@@ -65,10 +65,6 @@ QDateTime MomentAt(QStringView text) {
   return t.isValid() ? QDateTime(d, t) : QDateTime();
 }
 
-QString NextDay(const QString& day) {
-  return QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 QString LikeContains(const QString& text) {
   QString t = text;
   t.replace(u'\\', QStringLiteral("\\\\"));
@@ -101,14 +97,10 @@ struct Filter {
     }
     conds << u'(' + ors.join(QStringLiteral(" OR ")) + u')';
   }
-  // The first day through the last, both included, either end open. Dates and
-  // stamps alike start with "YYYY-MM-DD", so one half-open range on the
-  // column's own text serves both, and an index on the column can take it; a
+  // The first day through the last, both included, either end open; a
   // column without a day never lies in a range.
   void Days(const QString& column, const QString& from, const QString& to) {
-    const QString a = rentperiod::Day(from), b = rentperiod::Day(to);
-    if (!a.isEmpty()) Add(column + QStringLiteral(" >= ?"), {a});
-    if (!b.isEmpty()) Add(column + QStringLiteral(" < ?"), {NextDay(b)});
+    rentperiod::AddDayRange(conds, params, column, from, to);
   }
 };
 
@@ -528,7 +520,7 @@ const bool kRentalListProcedures = [] {
         QString today = rentperiod::Day(ctx.Text(QStringLiteral("@Today")));
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
-        const QString tomorrow = NextDay(today);
+        const QString tomorrow = rentperiod::NextDay(today);
         ctx.result = Counters(
             ctx, {Count(f, QStringLiteral("O.RStatus = '0'"), {}, QStringLiteral("Order0")),
                   Count(f, QStringLiteral("O.RStatus = '4'"), {}, QStringLiteral("Order4")),
@@ -555,7 +547,7 @@ const bool kRentalListProcedures = [] {
         QString today = rentperiod::Day(ctx.Text(QStringLiteral("@Today")));
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
-        const QString tomorrow = NextDay(today);
+        const QString tomorrow = rentperiod::NextDay(today);
         // The orders that were dispatched or returned carry InDt or OutDt: those
         // stamps lead the day's counts (the status is only checked on their rows).
         adodb::ResultData counts = Counters(

@@ -1,0 +1,527 @@
+#include "cashbook/frmCashPayment.h"
+
+#include "cashbook/CashBook.h"
+#include "cashbook/dlgCashCode.h"
+#include "cashbook/dlgUpdateCash.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
+#include "platform/db/Dialect.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmCashPayment);
+
+namespace {
+
+const QString kCashListTitle = QStringLiteral("현금출납관리");
+const QString kCashListModule = QStringLiteral("D0000");
+const QString kCashListDeleteTitle = QStringLiteral("현금출납 삭제");
+const QString kCashListEditTitle = QStringLiteral("현금출납 수정");
+const QString kCashListCategoryTitle = QStringLiteral(" - 계정분류 -");
+const QString kCashListItemTitle = QStringLiteral("   - 계정과목 -");
+const QString kCashListPayTypeTitle = QStringLiteral(" -결제방식-");
+constexpr int kCashListCols = 17;
+constexpr quint32 kCashListTotalsBack = Spread::Rgb(0xCC, 0xFF, 0xCC);
+constexpr quint32 kCashListBlue = Spread::Rgb(0, 0, 0xFF);
+constexpr quint32 kCashListRed = Spread::Rgb(0xFF, 0, 0);
+
+QString CashListDay(const DTPicker* picker) { return picker->Date().toString(QStringLiteral("yyyyMMdd")); }
+
+// The CashType of a tab: "0" income, "1" expense; none for all kinds.
+QString CashListKind(int tab) {
+  return tab == 1 ? QStringLiteral("0") : tab == 2 ? QStringLiteral("1") : QString();
+}
+
+// Adds the codes that the query reads below the combo's title row (text
+// `nameCol`, item data `keyCol`) and leaves the title row chosen.
+void CashListAddCodes(QComboBox* combo, const QString& sql, const QVariantList& params, const char* keyCol,
+                      const char* nameCol) {
+  const QSignalBlocker hold(combo);
+  adodb::Recordset rs;
+  if (DBOpenRecordsetInto(rs, sql, params))
+    for (; !rs.Eof(); rs.MoveNext())
+      combo->addItem(rs.Text(QLatin1String(nameCol)).trimmed(), rs.Int(QLatin1String(keyCol)));
+  combo->setCurrentIndex(0);
+}
+
+// The combo's chosen code, or nothing while it shows its title row.
+QVariant CashListChosen(const QComboBox* combo) {
+  return combo->currentIndex() > 0 ? combo->currentData() : QVariant();
+}
+
+}  // namespace
+
+frmCashPayment::frmCashPayment() : Form(QStringLiteral("frmCashPayment")) {
+  SetCaption(kCashListTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"), this);
+  root->addWidget(Panel1);
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "등록(F2)"},
+                            {1, "수정(F3)"},
+                            {2, "삭제(F4)"},
+                            {3, "엑셀(F6)"},
+                            {4, "인쇄(F7)"},
+                            {7, "계정과목"},
+                            {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+  PlMain.Set(0, new QLabel(QStringLiteral(
+                               "[금액합계]:하단에 검색된 조건의 수입액, 지출액, 수입-지출 합계가 표기 [계정과목]:수입, "
+                               "지출에 대한 계정과목 설정,  [집계현황]:계정과목별 집계 및 계정과목별 세부내역"),
+                           this));
+  PlMain(0)->setWordWrap(true);
+  root->addWidget(PlMain(0));
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  CbDays = new QComboBox(this);
+  CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시"), QStringLiteral("등록일시"),
+                    QStringLiteral("수정일시")});
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+  auto* filters = new QHBoxLayout;
+  TabControl = new ::TabControl(this);
+  for (const char* t : {"전 체", "수 입", "지 출"})
+    TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
+  filters->addWidget(TabControl, 1);
+  for (int i = 0; i < 2; ++i) {
+    CbCashType.Set(i, new QComboBox(this));
+    filters->addWidget(CbCashType(i));
+  }
+  CbCashPayType = new QComboBox(this);
+  CbAgent = new QComboBox(this);
+  filters->addWidget(CbCashPayType);
+  filters->addWidget(CbAgent);
+  root->addLayout(filters);
+  auto* body = new QHBoxLayout;
+  fpSpread = new Spread(this);
+  body->addWidget(fpSpread, 1);
+  PlMain.Set(1, new QLabel(this));
+  PlMain(1)->setWordWrap(true);
+  PlMain(1)->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  PlMain(1)->setMinimumWidth(160);
+  PlMain(1)->setMaximumWidth(220);
+  body->addWidget(PlMain(1));
+  root->addLayout(body, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  connect(CbCashType(0), &QComboBox::activated, this, [this] { CbCashType_Click(0); });
+  connect(CbCashType(1), &QComboBox::activated, this, [this] { CbCashType_Click(1); });
+  connect(CbCashPayType, &QComboBox::activated, this, [this] {
+    if (gBusy == 0) BtnSerch_Click();
+  });
+  connect(CbAgent, &QComboBox::activated, this, [this] {
+    if (gBusy == 0) BtnSerch_Click();
+  });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { TabControl_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+void frmCashPayment::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    SetupCashListGrid();
+    const QSignalBlocker a(CbSerch), b(CbDays), c(TabControl);
+    CbSerch->clear();
+    CbSerch->addItems({QStringLiteral("내용"), QStringLiteral("대상")});
+    CbSerch->setCurrentIndex(0);
+    CbDays->setCurrentIndex(1);
+    activations_ = 0;
+    rememberedRow_ = 0;
+    DtpDt(0)->SetDate(appclock::Today());
+    DtpDt(1)->SetDate(appclock::Today());
+    TabControl->SetTab(0);
+  });
+  SetBusy(0, this);
+}
+
+// The combos and the list are read at the first activation only.
+void frmCashPayment::Form_Activate() {
+  if (activations_++ != 0) return;
+  SetMousePointer(vbHourglass);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      DBOpenConnectionWithRetry();
+      TitleOnly(CbCashType(0), kCashListCategoryTitle);
+      TitleOnly(CbCashType(1), kCashListItemTitle);
+      TitleOnly(CbCashPayType, kCashListPayTypeTitle);
+      CashListAddCodes(CbCashType(0),
+                       QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst ORDER BY CashType, CashMstNm"), {},
+                       "CashMstCd", "CashMstNm");
+      CashListAddCodes(CbCashPayType,
+                       QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '03' ORDER BY OrderKey"),
+                       {}, "BasicCd", "Value1");
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" - 영업소 -"));
+      if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
+      LoadCashList();
+      DBCloseAll();
+    });
+  }
+  SetMousePointer(vbDefault);
+}
+
+void frmCashPayment::SetupCashListGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  Trap([s] {
+    InitSpread(s);
+    s->SetMaxCols(kCashListCols);
+    s->SetMaxRows(0);
+    const struct {
+      int col;
+      const char* title;
+      double width;
+      bool centre;
+      bool number;
+      quint32 back, fore;
+    } cols[] = {{2, "구분", 6, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
+                {3, "일시", 10, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+                {4, "분류", 12, true, false, Spread::Rgb(0xFC, 0xFA, 0xF3), 0},
+                {5, "계정과목", 14, false, false, Spread::Rgb(0xFA, 0xFA, 0xFA), 0},
+                {6, "내용", 30, false, false, 0, 0},
+                {7, "수입금액", 11, false, true, 0, kCashListBlue},
+                {8, "지출금액", 11, false, true, 0, kCashListRed},
+                {9, "부가세", 9, false, true, 0, 0},
+                {10, "결제방식", 9, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+                {11, "거래대상", 14, false, false, 0, 0},
+                {12, "영업소", 10, true, false, 0, 0},
+                {13, "등록자", 8, true, false, 0, 0},
+                {14, "등록일시", 17, false, false, 0, 0},
+                {15, "수정자", 8, true, false, 0, 0},
+                {16, "수정일시", 17, false, false, 0, 0}};
+    for (const auto& c : cols) {
+      s->SetText(c.col, 0, QString::fromUtf8(c.title));
+      s->SetColWidth(c.col, c.width);
+      if (c.centre) SetColAlign(s, c.col, 2);
+      if (c.number) SetColNumber(s, c.col);
+      if (c.back || c.fore) SetCellColor(s, c.col, -1, c.back, c.fore);
+    }
+    HideCol(s, 1);
+    HideCol(s, kCashListCols);
+  });
+  s->SetReDraw(true);
+}
+
+int frmCashPayment::EntryRows() const { return fpSpread->MaxRows() > 0 ? fpSpread->MaxRows() - 1 : 0; }
+
+// Income less expense of each payment means over the period alone, within
+// the user's own branch.
+void frmCashPayment::ShowBalances(const QStringList& periodConds, const QVariantList& periodParams) {
+  QStringList conds = periodConds;
+  QVariantList params = periodParams;
+  conds.prepend(QStringLiteral("P.CashPayType IS NOT NULL"));
+  if (gAgentCd != 0) {
+    conds << QStringLiteral("P.AgentCd = ?");
+    params << gAgentCd;
+  }
+  if (!DBOpenRecordset(QStringLiteral("SELECT C.Value1 AS PayNm, "
+                                      "COALESCE(SUM(P.CashIAmt), 0) - COALESCE(SUM(P.CashOAmt), 0) AS ReAmt "
+                                      "FROM CashPayment P LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType "
+                                      "AND C.IsUse = '1' WHERE ") +
+                           conds.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" GROUP BY P.CashPayType, C.Value1 ORDER BY P.CashPayType"),
+                       params))
+    return;
+  QString text;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+    const QString name = gAdoRs->Text(QStringLiteral("PayNm")).trimmed();
+    if (name.isEmpty()) continue;
+    text += name + u':' + Won(gAdoRs->Int(QStringLiteral("ReAmt")), WonZero::Shown) + QStringLiteral("원 / ");
+  }
+  PlMain(1)->setText(text);
+}
+
+void frmCashPayment::LoadCashList() {
+  if (!CheckRightRead(kCashListModule)) {
+    DataLoading->hide();
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  SetMousePointer(vbHourglass);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      // The period, as the balances take it too.
+      QStringList period;
+      QVariantList periodParams;
+      const int days = CbDays->currentIndex();
+      if (days >= 1 && days <= 3) {
+        const QString column = days == 1 ? QStringLiteral("P.CashDt")
+                               : days == 2 ? QStringLiteral("P.RegDt")
+                                           : QStringLiteral("P.UpdateDt");
+        rentperiod::AddDayRange(period, periodParams, column, CashListDay(DtpDt(0)), CashListDay(DtpDt(1)));
+      }
+      ShowBalances(period, periodParams);
+
+      QStringList conds = period;
+      QVariantList params = periodParams;
+      const QString text = TxtSerch->text().trimmed();
+      if (!text.isEmpty()) {
+        conds << DBDialect().Like(CbSerch->currentIndex() == 1 ? QStringLiteral("P.CashTargetNm")
+                                                               : QStringLiteral("P.Remark"));
+        params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+      }
+      const QString kind = CashListKind(TabControl->Tab());
+      if (!kind.isEmpty()) {
+        conds << QStringLiteral("P.CashType = ?");
+        params << kind;
+      }
+      const struct {
+        const char* column;
+        QVariant value;
+      } chosen[] = {{"P.CashTypeCd", CashListChosen(CbCashType(1))},
+                    {"P.CashPayType", CashListChosen(CbCashPayType)},
+                    {"P.AgentCd", CashListChosen(CbAgent)}};
+      for (const auto& c : chosen)
+        if (c.value.isValid()) {
+          conds << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
+          params << c.value;
+        }
+      if (gAgentCd != 0) {
+        conds << QStringLiteral("P.AgentCd = ?");
+        params << gAgentCd;
+      }
+      const QString sql = QStringLiteral(
+          "SELECT P.CashCd, "
+          "(CASE WHEN P.CashType = '0' THEN '수입' ELSE (CASE WHEN P.CashType = '1' THEN '지출' ELSE '코드에러' END) END) "
+          "AS CashTypeNm, P.CashDt, M.CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
+          "P.TaxAmt, C.Value1 AS CashPayTypeNm, P.CashTargetNm, "
+          "(CASE WHEN P.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END) AS AgentNm, R.AdminNm, P.RegDt, "
+          "U.AdminNm AS UpdateAdminNm, P.UpdateDt, P.RentKey "
+          "FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd "
+          "LEFT JOIN CashCodeMst M ON M.CashMstCd = B.CashMstCd "
+          "LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType "
+          "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd "
+          "LEFT JOIN Admin R ON R.AdminCd = P.AdminCd "
+          "LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd") +
+          (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
+          QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
+      if (!DBOpenRecordset(sql, params)) return;
+      Spread* s = fpSpread;
+      s->SetDataSource(gAdoRs->Data());
+      const int n = s->MaxRows();
+      if (n > 0) {
+        s->SetMaxRows(n + 1);
+        for (int r = 1; r <= n; ++r)
+          SetCellColor(s, 2, r, 0, GetCellText(s, 2, r) == QStringLiteral("수입") ? kCashListBlue : kCashListRed);
+        const int total = n + 1;
+        const struct {
+          int col;
+          char letter;
+        } sums[] = {{7, 'G'}, {8, 'H'}, {9, 'I'}};
+        for (const auto& c : sums) {
+          s->SetCol(c.col);
+          s->SetRow(total);
+          const QString letter(QLatin1Char(c.letter));
+          s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
+        }
+        SetCellColor(s, -1, total, kCashListTotalsBack, 0);
+        const qint64 balance = ReadWon(GetCellText(s, 7, total)) - ReadWon(GetCellText(s, 8, total));
+        s->SetText(1, total, QStringLiteral("  ▶  합   계  :  (현 잔액 : ") + Won(balance) + u')');
+        s->AddCellSpan(1, total, 6, 1);
+      }
+      ShowRecordCount(kCashListTitle, n, 0);
+    });
+  }
+  SetMousePointer(vbDefault);
+  DataLoading->hide();
+}
+
+void frmCashPayment::SelectListRow(int row) {
+  if (row < 1 || row > fpSpread->MaxRows()) return;
+  fpSpread->SetActiveCell(1, row);
+}
+
+void frmCashPayment::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kCashListModule)) return;
+  SetupCashListGrid();
+  DBOpenConnectionWithRetry();
+  LoadCashList();
+  DBCloseAll();
+  SelectListRow(rememberedRow_);
+}
+
+void frmCashPayment::CbCashType_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 1) {
+    BtnSerch_Click();
+    return;
+  }
+  const QVariant category = CashListChosen(CbCashType(0));
+  if (!category.isValid()) {
+    TitleOnly(CbCashType(1), kCashListItemTitle);
+    return;
+  }
+  {
+    BusyGuard busy(this);
+    Trap([&] {
+      TitleOnly(CbCashType(1), kCashListItemTitle);
+      DBOpenConnectionWithRetry();
+      QString sql = QStringLiteral("SELECT A.CashSubCd, A.CashSubNm FROM CashCodeSub A "
+                                   "INNER JOIN CashCodeMst B ON B.CashMstCd = A.CashMstCd WHERE A.CashMstCd = ?");
+      QVariantList params{category};
+      const QString kind = CashListKind(TabControl->Tab());
+      if (!kind.isEmpty()) {
+        sql += QStringLiteral(" AND B.CashType = ?");
+        params << kind;
+      }
+      CashListAddCodes(CbCashType(1), sql + QStringLiteral(" ORDER BY A.CashSubNm"), params, "CashSubCd", "CashSubNm");
+      DBCloseAll();
+    });
+  }
+  BtnSerch_Click();
+}
+
+// A new tab offers the categories of its kind; the items wait for a category.
+void frmCashPayment::TabControl_Click() {
+  if (gBusy != 0) return;
+  {
+    BusyGuard busy(this);
+    Trap([this] {
+      TitleOnly(CbCashType(0), kCashListCategoryTitle);
+      TitleOnly(CbCashType(1), kCashListItemTitle);
+      DBOpenConnectionWithRetry();
+      QString sql = QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst");
+      QVariantList params;
+      const QString kind = CashListKind(TabControl->Tab());
+      if (!kind.isEmpty()) {
+        sql += QStringLiteral(" WHERE CashType = ?");
+        params << kind;
+      }
+      CashListAddCodes(CbCashType(0), sql + QStringLiteral(" ORDER BY CashMstNm"), params, "CashMstCd", "CashMstNm");
+      DBCloseAll();
+    });
+  }
+  BtnSerch_Click();
+}
+
+void frmCashPayment::OpenEditor() {
+  const int rows = fpSpread->MaxRows();
+  const int row = fpSpread->ActiveRow();
+  if (rows == 0 || row < 1 || row >= rows) return;
+  const QString key = GetCellText(fpSpread, 1, row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation, kCashListEditTitle);
+    return;
+  }
+  rememberedRow_ = row;
+  auto& editor = forms::Get<dlgUpdateCash>();
+  editor.SetCaption(kCashListEditTitle);
+  editor.PLTitle->setText(kCashListEditTitle);
+  editor.pboolAdd = false;
+  editor.Sp_GetCashPayment(key.toInt());
+  editor.ShowModal();
+}
+
+void frmCashPayment::DeleteEntry() {
+  const int rows = fpSpread->MaxRows();
+  const int row = fpSpread->ActiveRow();
+  if (rows == 0 || row < 1 || row >= rows) return;
+  const QString key = GetCellText(fpSpread, 1, row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical, kCashListDeleteTitle);
+    return;
+  }
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
+                 QStringLiteral("에 대한 현금출납내역을 삭제하시겠습니까.?"),
+             vbYesNo + vbQuestion, kCashListDeleteTitle) == vbYes) {
+    std::optional<cashbook::CashOwner> owner;
+    if (!GetCellText(fpSpread, kCashListCols, row).isEmpty()) {
+      owner = cashbook::CashOwner::RentalPayment;
+    } else {
+      DBOpenConnectionWithRetry();
+      owner = cashbook::DeleteOwnEntry(key.toLongLong());
+      DBCloseAll();
+    }
+    // An entry held by its owner goes only with it: refused, and the list stays as it is.
+    if (owner == cashbook::CashOwner::RentalPayment) {
+      MsgBox(QStringLiteral("대여소득은 대여관리창에서 삭제를 하여 주십시오.!!!\n\n"
+                            "대여관리창에서 삭제시 현금출납장에서 자동 삭제처리 됩니다.!!!"),
+             vbOKOnly + vbCritical, QStringLiteral("대여소득"));
+      return;
+    }
+    if (owner == cashbook::CashOwner::Trade) {
+      MsgBox(QStringLiteral("거래처 거래의 현금출납은 거래현황창에서 삭제를 하여 주십시오.!!!"), vbOKOnly + vbCritical,
+             QStringLiteral("거래처 거래"));
+      return;
+    }
+    if (owner == cashbook::CashOwner::None)
+      MsgBox(QStringLiteral("삭제완료 : 정상적으로 삭제 되었습니다."), vbOKOnly + vbInformation,
+             QStringLiteral("삭제완료"));
+  }
+  BtnSerch_Click();
+}
+
+void frmCashPayment::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 0: {
+      if (!CheckRightInsert(kCashListModule)) return;
+      auto& editor = forms::Get<dlgUpdateCash>();
+      editor.pboolAdd = true;
+      Trap([&editor] { editor.ShowModal(); });
+      return;
+    }
+    case 1:
+      if (!CheckRightUpdate(kCashListModule)) return;
+      Trap([this] { OpenEditor(); });
+      return;
+    case 2:
+      if (!CheckRightDelete(kCashListModule)) return;
+      Trap([this] { DeleteEntry(); });
+      return;
+    case 3: listwindow::ExportGrid(fpSpread, this, kCashListModule, kCashListTitle); return;
+    case 4: listwindow::PrintGrid(fpSpread, kCashListModule); return;
+    case 5:
+      Trap([this] { listwindow::CloseWindow(this); });
+      return;
+    case 7:
+      // The dialog changes the chart of accounts and checks no right itself.
+      if (!CheckRightUpdate(kCashListModule)) return;
+      Trap([] { forms::Get<dlgCashCode>().ShowModal(); });
+      return;
+    default: return;
+  }
+}
+
+bool frmCashPayment::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}

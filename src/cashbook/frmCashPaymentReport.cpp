@@ -1,0 +1,366 @@
+#include "cashbook/frmCashPaymentReport.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Dialect.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmCashPaymentReport);
+
+namespace {
+
+const QString kCashReportTitle = QStringLiteral("출납집계현황");
+const QString kCashReportModule = QStringLiteral("D0000");
+const char* const kCashReportTabs[] = {"       전체집계       ", "       계정과목       ", "       결제방식       "};
+const char* const kCashReportPanels[] = {"검색 기간 : ", "남은 금액 : ", "수입 합계 : ", "지출 합계 : ", "부 가 세 : "};
+constexpr quint32 kCashReportNameBack = Spread::Rgb(228, 234, 244);
+constexpr quint32 kCashReportTotalBack = Spread::Rgb(204, 255, 204);
+constexpr quint32 kCashReportRule = Spread::Rgb(0x80, 0x80, 0x80);
+constexpr quint32 kCashReportBlue = Spread::Rgb(0, 0, 0xFF);
+constexpr quint32 kCashReportRed = Spread::Rgb(0xFF, 0, 0);
+
+// The branch's name: the head office for an entry without one.
+const QString kCashReportAgentNm =
+    QStringLiteral("(CASE WHEN P.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END) AS AgentNm");
+
+QString CashReportAmount(qint64 amount) { return Won(amount, WonZero::Shown) + QStringLiteral(" 원"); }
+
+}  // namespace
+
+frmCashPaymentReport::frmCashPaymentReport() : Form(QStringLiteral("frmCashPaymentReport")) {
+  SetCaption(kCashReportTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kCashReportTitle, this);
+  root->addWidget(Panel1);
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+  auto* search = new QHBoxLayout;
+  CbDays = new QComboBox(this);
+  CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시")});
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+  }
+  CbAgent = new QComboBox(this);
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(CbAgent);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+  TabControl = new ::TabControl(this);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  root->addWidget(fpSpread, 1);
+  auto* panels = new QHBoxLayout;
+  for (int i = 0; i < 5; ++i) {
+    PlMain.Set(i, new QLabel(QString::fromUtf8(kCashReportPanels[i]), this));
+    panels->addWidget(PlMain(i), 1);
+  }
+  root->addLayout(panels);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  connect(CbAgent, &QComboBox::activated, this, [this] {
+    if (gBusy == 0) BtnSerch_Click();
+  });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+}
+
+void frmCashPaymentReport::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    LayoutCashReportGrid();
+    const QSignalBlocker a(CbSerch), b(CbDays);
+    CbSerch->clear();
+    CbSerch->addItems({QStringLiteral("거래대상"), QStringLiteral("거래내용")});
+    CbSerch->setCurrentIndex(0);
+    CbDays->setCurrentIndex(1);
+    activations_ = 0;
+    const QDate today = appclock::Today();
+    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+    DtpDt(1)->SetDate(today);
+  });
+  SetBusy(0, this);
+}
+
+void frmCashPaymentReport::Form_Activate() {
+  if (activations_++ != 0) return;
+  SetMousePointer(vbHourglass);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      {
+        const QSignalBlocker hold(TabControl);
+        while (TabControl->Tabs() > 0) TabControl->removeTab(0);
+        for (const char* t : kCashReportTabs) TabControl->AddTab(QString::fromUtf8(t));
+        TabControl->SetTab(0);
+      }
+      DBOpenConnectionWithRetry();
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("   -   영업소   -  "));
+      if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
+      FillCashReport();
+      DBCloseAll();
+    });
+  }
+  SetMousePointer(vbDefault);
+}
+
+void frmCashPaymentReport::LayoutCashReportGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  Trap([this, s] {
+    InitSpread(s);
+    if (TabControl->Tab() <= 0) {
+      s->SetMaxCols(6);
+      const char* const titles[] = {"계정과목", "건수", "수입금액", "지출금액", "부가세", "영업소"};
+      const double widths[] = {30, 8, 14, 14, 12, 14};
+      for (int c = 1; c <= 6; ++c) {
+        s->SetText(c, 0, QString::fromUtf8(titles[c - 1]));
+        s->SetColWidth(c, widths[c - 1]);
+      }
+      SetCellColor(s, 1, -1, kCashReportNameBack, 0);
+      for (int c = 2; c <= 5; ++c) SetColNumber(s, c);
+      SetCellColor(s, 3, -1, 0, kCashReportBlue);
+      SetCellColor(s, 4, -1, 0, kCashReportRed);
+      SetColAlign(s, 6, 2);
+    } else {
+      s->SetMaxCols(9);
+      const char* const titles[] = {"계정과목", "거래대상", "일시", "수입금액", "지출금액", "부가세", "거래내용", "영업소"};
+      const double widths[] = {16, 16, 11, 12, 12, 10, 28, 12};
+      for (int c = 2; c <= 9; ++c) {
+        s->SetText(c, 0, QString::fromUtf8(titles[c - 2]));
+        s->SetColWidth(c, widths[c - 2]);
+      }
+      SetCellColor(s, 2, -1, kCashReportNameBack, 0);
+      SetColAlign(s, 4, 2);
+      SetColAlign(s, 9, 2);
+      for (int c = 5; c <= 7; ++c) SetColNumber(s, c);
+      SetCellColor(s, 5, -1, 0, kCashReportBlue);
+      SetCellColor(s, 6, -1, 0, kCashReportRed);
+      HideCol(s, 1);
+    }
+    s->SetMaxRows(0);
+  });
+  s->SetReDraw(true);
+}
+
+frmCashPaymentReport::Conditions frmCashPaymentReport::EntryConditions() const {
+  Conditions c;
+  if (CbDays->currentIndex() == 1)
+    rentperiod::AddDayRange(c.period, c.periodParams, QStringLiteral("P.CashDt"),
+                            DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
+                            DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
+  const QString text = TxtSerch->text().trimmed();
+  if (!text.isEmpty()) {
+    c.others << DBDialect().Like(CbSerch->currentIndex() == 1 ? QStringLiteral("P.Remark")
+                                                              : QStringLiteral("P.CashTargetNm"));
+    c.otherParams << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+  }
+  if (CbAgent->currentIndex() > 0) {
+    c.others << QStringLiteral("P.AgentCd = ?");
+    c.otherParams << CbAgent->currentData();
+  }
+  if (gAgentCd != 0) {
+    c.others << QStringLiteral("P.AgentCd = ?");
+    c.otherParams << gAgentCd;
+  }
+  return c;
+}
+
+void frmCashPaymentReport::ResetTotals() {
+  for (int i = 0; i < 5; ++i) PlMain(i)->setText(QString::fromUtf8(kCashReportPanels[i]));
+}
+
+void frmCashPaymentReport::ShowTotals(const Totals& t) {
+  PlMain(0)->setText(QString::fromUtf8(kCashReportPanels[0]) + DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")) +
+                     QStringLiteral(" ~ ") + DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd")));
+  PlMain(1)->setText(QString::fromUtf8(kCashReportPanels[1]) + CashReportAmount(t.income - t.expense));
+  PlMain(2)->setText(QString::fromUtf8(kCashReportPanels[2]) + CashReportAmount(t.income));
+  PlMain(3)->setText(QString::fromUtf8(kCashReportPanels[3]) + CashReportAmount(t.expense));
+  PlMain(4)->setText(QString::fromUtf8(kCashReportPanels[4]) + CashReportAmount(t.tax));
+}
+
+// One row per account item and branch, so that each item's entries count
+// once however many branches they come from.
+bool frmCashPaymentReport::FillSummary(const Conditions& c, Totals& totals) {
+  QStringList conds = c.period + c.others;
+  conds.prepend(QStringLiteral("P.CashTypeCd IS NOT NULL"));
+  if (!DBOpenRecordset(QStringLiteral("SELECT S.CashSubNm AS CashTypeCdNm, COUNT(*) AS CashTotalCnt, "
+                                      "SUM(P.CashIAmt) AS CashAmt1, SUM(P.CashOAmt) AS CashAmt2, SUM(P.TaxAmt) AS CashAmt3, ") +
+                           kCashReportAgentNm +
+                           QStringLiteral(" FROM CashPayment P LEFT JOIN CashCodeSub S ON S.CashSubCd = P.CashTypeCd "
+                                          "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd WHERE ") +
+                           conds.join(QStringLiteral(" AND ")) +
+                           QStringLiteral(" GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm "
+                                          "ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)"),
+                       c.periodParams + c.otherParams))
+    return false;
+  Spread* s = fpSpread;
+  s->SetDataSource(gAdoRs->Data());
+  const int n = s->MaxRows();
+  if (n == 0) return true;
+  s->SetMaxRows(n + 1);
+  const int total = n + 1;
+  s->SetText(1, total, QStringLiteral("                 --    전체내역합계    --  "));
+  for (int col = 2; col <= 5; ++col) {
+    const QString letter(QLatin1Char(char('A' + col - 1)));
+    s->SetCol(col);
+    s->SetRow(total);
+    s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
+  }
+  s->SetCellBorder(1, n, s->MaxCols(), n, Spread::BorderTypeBottom, kCashReportRule, Spread::BorderStyleSolid);
+  SetCellColor(s, -1, total, kCashReportTotalBack, 0);
+  totals.income = ReadWon(GetCellText(s, 3, total));
+  totals.expense = ReadWon(GetCellText(s, 4, total));
+  totals.tax = ReadWon(GetCellText(s, 5, total));
+  return true;
+}
+
+// The entries of each account item (or payment means), each group closed by
+// its subtotal and its own balance.
+bool frmCashPaymentReport::FillGroups(const Conditions& c, bool byPayType, Totals& totals) {
+  const QString key = byPayType ? QStringLiteral("P.CashPayType") : QStringLiteral("P.CashTypeCd");
+  QStringList listConds = c.period;
+  listConds.prepend(key + QStringLiteral(" IS NOT NULL"));
+  if (!DBOpenRecordset(QStringLiteral("SELECT DISTINCT ") + key + QStringLiteral(" AS GroupCd FROM CashPayment P WHERE ") +
+                           listConds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY GroupCd"),
+                       c.periodParams))
+    return false;
+  QList<qint64> groups;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) groups << gAdoRs->Int(QStringLiteral("GroupCd"));
+  const QString name = byPayType ? QStringLiteral("B.Value1 AS CashPayTypeNm")
+                                 : QStringLiteral("S.CashSubNm AS CashTypeCdNm");
+  const QString nameJoin = byPayType ? QStringLiteral(" LEFT JOIN BasicCode B ON B.BasicCd = P.CashPayType")
+                                     : QStringLiteral(" LEFT JOIN CashCodeSub S ON S.CashSubCd = P.CashTypeCd");
+  QStringList conds = c.period + c.others;
+  conds.prepend(key + QStringLiteral(" = ?"));
+  const QString sql = QStringLiteral("SELECT ") + key + QStringLiteral(" AS GroupCd, ") + name +
+                      QStringLiteral(", P.CashTargetNm, P.CashDt, P.CashIAmt, P.CashOAmt, P.TaxAmt, P.Remark, ") +
+                      kCashReportAgentNm + QStringLiteral(" FROM CashPayment P") + nameJoin +
+                      QStringLiteral(" LEFT JOIN Agent A ON A.AgentCd = P.AgentCd WHERE ") +
+                      conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
+  Spread* s = fpSpread;
+  int j = 1;
+  for (const qint64 code : groups) {
+    // A failed group ends the report: what is written stays, nothing is summed.
+    if (!DBOpenRecordset(sql, QVariantList{code} + c.periodParams + c.otherParams)) return false;
+    const adodb::ResultData data = gAdoRs->Data();
+    if (data.rows.isEmpty()) continue;
+    s->SetMaxRows(s->MaxRows() + data.rows.size() + 1);
+    Totals group;
+    qint64 count = 0;
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
+    for (const auto& row : data.rows) {
+      if (count == 0) s->SetText(2, j, text(row.value(1)));
+      for (int k = 2; k <= 8; ++k) s->SetText(k + 1, j, text(row.value(k)));
+      group.income += row.value(4).toLongLong();
+      group.expense += row.value(5).toLongLong();
+      group.tax += row.value(6).toLongLong();
+      ++count;
+      ++j;
+    }
+    s->SetCellBorder(3, j - 1, s->MaxCols(), j - 1, Spread::BorderTypeBottom, kCashReportRule, Spread::BorderStyleSolid);
+    s->SetCellBorder(1, j, s->MaxCols(), j, Spread::BorderTypeBottom, kCashReportRule, Spread::BorderStyleSolid);
+    SetCellColor(s, -1, j, kCashReportTotalBack, 0);
+    s->SetText(3, j, QStringLiteral("           -  소 계 -"));
+    s->SetText(4, j, QString::number(count));
+    s->SetText(5, j, QString::number(group.income));
+    s->SetText(6, j, QString::number(group.expense));
+    s->SetText(7, j, QString::number(group.tax));
+    s->SetText(8, j, QStringLiteral(" -> 잔액 : ") + Won(group.income - group.expense, WonZero::Shown));
+    totals.income += group.income;
+    totals.expense += group.expense;
+    totals.tax += group.tax;
+    ++j;
+  }
+  return true;
+}
+
+void frmCashPaymentReport::FillCashReport() {
+  if (!CheckRightRead(kCashReportModule)) {
+    DataLoading->hide();
+    DBErrorMessage(0, QString());
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  SetMousePointer(vbHourglass);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      const Conditions c = EntryConditions();
+      Totals totals;
+      const int tab = TabControl->Tab();
+      const bool ok = tab <= 0 ? FillSummary(c, totals) : FillGroups(c, tab == 2, totals);
+      // Totals only for a report that was read whole and has rows.
+      if (ok && fpSpread->MaxRows() > 0) ShowTotals(totals);
+      else ResetTotals();
+    });
+  }
+  SetMousePointer(vbDefault);
+  DataLoading->hide();
+}
+
+void frmCashPaymentReport::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kCashReportModule)) return;
+  LayoutCashReportGrid();
+  DBOpenConnectionWithRetry();
+  FillCashReport();
+  DBCloseAll();
+}
+
+void frmCashPaymentReport::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 3: {
+      const int tab = qMax(0, TabControl->Tab());
+      listwindow::ExportGrid(fpSpread, this, kCashReportModule,
+                             QStringLiteral("현금출납관리-") + QString::fromUtf8(kCashReportTabs[tab]));
+      return;
+    }
+    case 4: listwindow::PrintGrid(fpSpread, kCashReportModule); return;
+    case 5:
+      Trap([this] { listwindow::CloseWindow(this); });
+      return;
+    default: return;
+  }
+}
+
+bool frmCashPaymentReport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  listwindow::FunctionKeys keys;
+  keys.f2 = -1;
+  keys.f3 = -1;
+  keys.f4 = -1;
+  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
