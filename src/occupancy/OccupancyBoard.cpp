@@ -204,7 +204,9 @@ void OccupancyBoard::Form_Load() {
     fpSpread->SetTextTip(Spread::TextTipFloating);
     fpSpread->SetTextTipAppearance(QStringLiteral("Arial"), 9, false, false, Spread::Rgb(255, 255, 0), 0);
     // Without the read right the grid stays empty (the check has said why).
-    if (CheckRightRead(kBoardModule)) SetGoodRows();
+    mayRead_ = CheckRightRead(kBoardModule);
+    if (mayRead_) SetGoodRows();
+    else ClearSpread(fpSpread, true);
     ActivateCount = 0;
   });
 }
@@ -215,7 +217,8 @@ void OccupancyBoard::Form_FirstActivate() {
     if (!DBOpenConnectionWithRetry()) return;
     FillBranchTabs();
     SetComboGoodClass(CbGoods(0), 1, QString(), kBoardGoodsTitles[0], QString(), QStringLiteral("1"));
-    if (CheckRightRead(kBoardModule)) PlaceOrderBars();
+    // The load laid out the grid only with the read right, and said so.
+    if (mayRead_) PlaceOrderBars();
     DBCloseAll();
   });
   DataLoading->hide();
@@ -241,7 +244,7 @@ void OccupancyBoard::FillBranchTabs() {
     const int tab = TabControl->addTab(QStringLiteral("    ") + rs.Text(QStringLiteral("AgentNm")) + QStringLiteral("   "));
     TabControl->setTabData(tab, rs.Text(QStringLiteral("AgentCd")).trimmed());
   }
-  TabControl->setCurrentIndex(0);
+  TabControl->SetTab(0);
 }
 
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
@@ -447,6 +450,17 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
 
 void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last) {
   Spread* s = fpSpread;
+  // A bar drawn over an earlier one keeps what shows of the earlier one as
+  // spans of their own, left and right of it.
+  const SpreadSpan before = s->SpanAt(first - 1, row), after = s->SpanAt(last + 1, row);
+  const bool cutLeft = before.IsSpan() && before.col + before.numCols - 1 >= first;
+  const bool cutRight = after.IsSpan() && after.col <= last;
+  if (cutLeft) s->AddCellSpan(before.col, row, first - before.col, 1);
+  if (cutRight) {
+    const int end = after.col + after.numCols - 1;
+    if (end > last + 1) s->AddCellSpan(last + 1, row, end - last, 1);
+    else if (!cutLeft || before.col != after.col) s->RemoveCellSpan(after.col, row);
+  }
   s->SetText(first, row, line.customer);
   if (last > first) s->AddCellSpan(first, row, last - first + 1, 1);
   s->SetCellBorder(first, row, last, row, Spread::BorderTypeOutline, 0, Spread::BorderStyleSolid);
@@ -538,7 +552,8 @@ bool OccupancyBoard::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   keys.f3 = 0;
   keys.f4 = -1;
   // F5 has no function here, although the search button names it.
-  if (key == Qt::Key_F5 || key == Qt::Key_F2 || key == Qt::Key_F4) return gBusy != 0;
+  if (key == Qt::Key_F5) return true;
+  if (key == Qt::Key_F2 || key == Qt::Key_F4) return gBusy != 0;
   return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, nullptr);
 }
 

@@ -133,4 +133,5 @@ class OccupancyBoard : public Form {
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
   QString helpLine_;
+  bool mayRead_ = false;  // the read right at the load
 };
