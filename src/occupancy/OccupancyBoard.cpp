@@ -369,7 +369,8 @@ void OccupancyBoard::BtnSerch_Click() {
   if (!CheckRightRead(kBoardModule)) return;
   Trap([this] {
     fpSpread->SetReDraw(false);
-    ClearSpread(fpSpread, true);
+    // The layout starts from a reset grid: dropping the rows is enough.
+    ClearSpread(fpSpread, false);
     SetGoodRows();
     fpSpread->SetReDraw(true);
     if (!DBOpenConnectionWithRetry()) return;
@@ -393,24 +394,44 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   for (const QVariantList& r : blocking.rows)
     openUntil.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, r.value(4).toString());
 
-  const QString sql =
-      QStringLiteral(
-          "SELECT O.RentKey, O.RStatus, S.GoodCd, O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.OutDt, "
-          "C.CustNm, C.TelNo, C.HPhoneNo, "
-          "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
-          "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
-          "(SELECT MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) FROM RentOrder N "
-          "JOIN RentOrderSub NS ON NS.RentKey = N.RentKey WHERE N.ReNewRentKey = O.RentKey AND NS.GoodCd = S.GoodCd "
-          "AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL) AS NextStart "
-          "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
-          "WHERE O.RStatus <> '4' AND O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL "
-          "AND O.E_Time IS NOT NULL AND O.S_Dt <= ? "
-          "AND (O.RStatus IN ('0', '1') OR COALESCE(substr(O.OutDt, 1, 10), O.E_Dt) >= ?)%3 "
-          "ORDER BY O.RGoodCd, O.RentKey, S.RSeq")
-          .arg(BoardMomentText("S_Dt", "S_Time", "S_Min"), BoardMomentText("E_Dt", "E_Time", "E_Min"),
-               extraCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + extraCondition);
+  // Three parts, each on an index of its own: the open orders started by
+  // the end of the days, and the returned and completed ones whose planned
+  // end, or whose late return, falls on or after the first day.
+  const QString select = QStringLiteral(
+      "SELECT O.RentKey AS RentKey, O.RStatus, S.GoodCd, O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.OutDt, "
+      "C.CustNm, C.TelNo, C.HPhoneNo, "
+      "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
+      "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
+
+      "O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
+      "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
+      "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "
+      "AND O.S_Dt <= ?%3 AND ")
+                             .arg(BoardMomentText("S_Dt", "S_Time", "S_Min"), BoardMomentText("E_Dt", "E_Time", "E_Min"),
+                                  extraCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + extraCondition);
+  const QString orders = select + QStringLiteral("O.RStatus IN ('0', '1') UNION ALL ") + select +
+                      QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?) "
+                                     "UNION ALL ") +
+                      select +
+                      QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ? "
+                                     "ORDER BY RGoodCd, RentKey, RSeq");
+  const QString last = until.left(10), first = from.left(10);
+  // Where an extension carries an order's item on: the few orders that
+  // name the one they carry on from.
+  adodb::Recordset next;
+  if (!DBOpenRecordsetInto(next,
+                           QStringLiteral("SELECT N.ReNewRentKey, NS.GoodCd, MIN(N.S_Dt || ' ' || N.S_Time || ':' || "
+                                          "COALESCE(N.S_Min, '00')) FROM RentOrder N JOIN RentOrderSub NS ON "
+                                          "NS.RentKey = N.RentKey WHERE N.ReNewRentKey IS NOT NULL AND N.RStatus <> '4' "
+                                          "AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL GROUP BY N.ReNewRentKey, NS.GoodCd"),
+                           {}))
+    return lines;
+  QHash<QPair<qint64, qint64>, QString> carriedOn;  // (order, item): the extension's start
+  for (const QVariantList& r : next.Data().rows)
+    carriedOn.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, rentperiod::FromStamp(r.value(2).toString()));
+
   adodb::Recordset rs;
-  if (!DBOpenRecordsetInto(rs, sql, {until.left(10), from.left(10)})) return lines;
+  if (!DBOpenRecordsetInto(rs, orders, {last, last, first, first, last, first, first})) return lines;
   const adodb::ResultData& d = rs.Data();
   lines.reserve(d.rows.size());
   for (const QVariantList& r : d.rows) {
@@ -430,7 +451,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
                                  : rentperiod::Point(BoardText(r.value(6)),
                                                      BoardText(r.value(7)) + BoardText(r.value(8)).rightJustified(2, u'0'));
     }
-    const QString next = rentperiod::FromStamp(BoardText(r.value(19)));
+    const QString next = carriedOn.value({line.rentKey, line.goodCd});
     if (!next.isEmpty() && next < line.end) line.end = next;
     if (line.start.isEmpty() || line.end.isEmpty() || line.end < from || line.start >= until) continue;
     ++*read;
@@ -450,6 +471,8 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
 
 void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last) {
   Spread* s = fpSpread;
+  // A span shows the colour of its first cell and takes each side of its
+  // frame from the cell on that side, so a bar of 720 hours costs two cells.
   // A bar drawn over an earlier one keeps what shows of the earlier one as
   // spans of their own, left and right of it.
   const SpreadSpan before = s->SpanAt(first - 1, row), after = s->SpanAt(last + 1, row);
@@ -460,18 +483,23 @@ void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last
     const int end = after.col + after.numCols - 1;
     if (end > last + 1) s->AddCellSpan(last + 1, row, end - last, 1);
     else if (!cutLeft || before.col != after.col) s->RemoveCellSpan(after.col, row);
+    SetCellColor(s, last + 1, row, Spread::FromQColor(s->BackColorAt(after.col, row)), 0);
+    s->SetCellBorder(last + 1, row, last + 1, row, Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
+                     Spread::BorderStyleSolid);
   }
   s->SetText(first, row, line.customer);
   if (last > first) s->AddCellSpan(first, row, last - first + 1, 1);
-  s->SetCellBorder(first, row, last, row, Spread::BorderTypeOutline, 0, Spread::BorderStyleSolid);
+  s->SetCellBorder(first, row, first, row,
+                   Spread::BorderTypeLeft | Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
+                   Spread::BorderStyleSolid);
+  s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
   const QString note = line.note + QStringLiteral("상품번호 : ") + GetCellText(s, 3, row) + QStringLiteral("\r\n") +
                        QStringLiteral("상품명칭 : ") + GetCellText(s, 4, row) + QStringLiteral(" (") + line.count +
                        QStringLiteral(")\r\n") + QStringLiteral("총대여요금 : ") + line.amount;
   s->SetCol(first);
   s->SetRow(row);
   s->SetCellNote(note);
-  const quint32 back = line.status == QLatin1String("0") ? kReserveColor : kRentColor;
-  for (int c = first; c <= last; ++c) SetCellColor(s, c, row, back, 0);
+  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
   bars_[row].append({first, last, line.rentKey});
 }
 

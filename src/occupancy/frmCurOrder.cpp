@@ -5,7 +5,6 @@
 #include "core/ListWindow.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -20,8 +19,27 @@ const QString kDailyBoardHelp = QStringLiteral(
     "단위 : 기준일로 부터 표시되는 일 ex) 기준일 : 2010-01-01, 5일 선택시 2010-01-01 ~ 2010-01-05일까지 "
     "[표기    : 예약     : 대여]");
 
-// Whole minutes below `m` in steps of 60, for negative minutes too.
+// The hour that holds minute `minutes`, for negative minutes too.
 qint64 DailyHourOf(qint64 minutes) { return minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60); }
+
+// Minutes since 0000-00-00 of a "YYYY-MM-DD HH:MM" text, read digit by digit:
+// a board reads thousands of them on every refresh. -1 when it is no moment.
+qint64 DailyMinuteOf(const QString& point) {
+  if (point.size() < 16) return -1;
+  auto num = [&](int at, int n) {
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+      const QChar c = point[i];
+      if (c < u'0' || c > u'9') return -1;
+      v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+  };
+  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2);
+  const QDate day(y, mo, d);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || !day.isValid()) return -1;
+  return day.toJulianDay() * 1440 + h * 60 + mi;
+}
 }  // namespace
 
 frmCurOrder::frmCurOrder() : OccupancyBoard(QStringLiteral("frmCurOrder"), QStringLiteral("일별 대여현황"), kDailyBoardHelp) {}
@@ -63,9 +81,9 @@ void frmCurOrder::LayoutTimeColumns() {
 }
 
 QPair<int, int> frmCurOrder::BarColumns(const QString& start, const QString& end, const QDate& base, int days) {
-  const QString origin = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-  const qint64 s = rentperiod::MinutesBetween(origin, start), e = rentperiod::MinutesBetween(origin, end);
-  if (e < s) return {0, 0};
+  const qint64 startMinute = DailyMinuteOf(start), endMinute = DailyMinuteOf(end);
+  if (startMinute < 0 || endMinute < startMinute) return {0, 0};
+  const qint64 origin = base.toJulianDay() * 1440, s = startMinute - origin, e = endMinute - origin;
   // The last minute out; an order of no length still takes its start hour.
   const qint64 firstHour = DailyHourOf(s), lastHour = DailyHourOf(e > s ? e - 1 : s);
   const qint64 hours = 24LL * days;

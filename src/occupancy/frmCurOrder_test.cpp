@@ -168,9 +168,9 @@ TEST_F(DailyBoardTest, EachOrderIsDrawnOverTheHoursItsItemIsOut) {
     EXPECT_EQ(Bars(w, row), c.bars);
     for (const Drawn& b : c.bars) {
       EXPECT_EQ(Spread::FromQColor(w.fpSpread->BackColorAt(b.first, row)), c.colour);
-      EXPECT_EQ(Spread::FromQColor(w.fpSpread->BackColorAt(b.last, row)), c.colour);
       EXPECT_EQ(w.OrderAt(b.last, row), made[i].second);
       EXPECT_EQ(w.fpSpread->BorderAt(b.first, row).left.style, int(Spread::BorderStyleSolid));
+      EXPECT_EQ(w.fpSpread->BorderAt(b.last, row).right.style, int(Spread::BorderStyleSolid));
     }
   }
   const int row = BoardRow(w, kept);
