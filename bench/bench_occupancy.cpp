@@ -100,13 +100,18 @@ const char* const kRefGoods =
     "COALESCE(G.BarCode, '       '), G.GoodNm, G.GoodStatus FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1') "
     "ORDER BY COALESCE(G.MstCd_1, ''), COALESCE(G.MstCd_2, ''), COALESCE(G.MstCd_3, ''), COALESCE(G.GoodNm, ''), "
     "COALESCE(G.GoodAgentCd, 0), G.GoodCd";
+// The same three indexed parts as the board's query: open orders, then
+// returned and completed ones by their planned end and by a late return.
+#define REF_ORDER_SELECT                                                                                       \
+  "SELECT S.GoodCd, O.RStatus, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "                \
+  "CASE WHEN O.OutDt IS NOT NULL THEN substr(O.OutDt, 1, 16) ELSE O.E_Dt || ' ' || O.E_Time || ':' || "         \
+  "COALESCE(O.E_Min, '00') END, C.CustNm, C.TelNo, C.HPhoneNo, O.RentCd, O.RentToTalAmt, O.RGoodCd AS RGoodCd, " \
+  "O.RentKey AS RentKey FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey "                         \
+  "JOIN Customer C ON C.CustCd = O.CustCd WHERE substr(O.S_Dt, 1, 10) <= ?1 AND "
 const char* const kRefOrders =
-    "SELECT S.GoodCd, O.RStatus, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
-    "CASE WHEN O.OutDt IS NOT NULL THEN substr(O.OutDt, 1, 16) ELSE O.E_Dt || ' ' || O.E_Time || ':' || "
-    "COALESCE(O.E_Min, '00') END, C.CustNm, C.TelNo, C.HPhoneNo, O.RentCd, O.RentToTalAmt "
-    "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
-    "WHERE O.RStatus <> '4' AND O.S_Dt <= ?1 AND COALESCE(substr(O.OutDt, 1, 10), O.E_Dt) >= ?2 "
-    "ORDER BY O.RGoodCd, O.RentKey";
+    REF_ORDER_SELECT "O.RStatus IN ('0', '1') UNION ALL " REF_ORDER_SELECT
+    "O.RStatus IN ('2', '3') AND O.E_Dt >= ?2 AND (O.OutDt IS NULL OR O.OutDt >= ?2) UNION ALL " REF_ORDER_SELECT
+    "COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ?2 AND O.OutDt >= ?2 ORDER BY RGoodCd, RentKey";
 
 void BM_PlainTableView(benchmark::State& state) {
   sqlite3* db = bench::OpenRaw(g_path);

@@ -396,7 +396,9 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
 
   // Three parts, each on an index of its own: the open orders started by
   // the end of the days, and the returned and completed ones whose planned
-  // end, or whose late return, falls on or after the first day.
+  // end, or whose late return, falls on or after the first day. The start
+  // and, in the last part, the status are read through an expression, so
+  // that no engine takes their indexes, which hold years of orders.
   const QString select = QStringLiteral(
       "SELECT O.RentKey AS RentKey, O.RStatus, S.GoodCd, O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.OutDt, "
       "C.CustNm, C.TelNo, C.HPhoneNo, "
@@ -406,14 +408,14 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
       "O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
       "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
       "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "
-      "AND O.S_Dt <= ?%3 AND ")
+      "AND substr(O.S_Dt, 1, 10) <= ?%3 AND ")
                              .arg(BoardMomentText("S_Dt", "S_Time", "S_Min"), BoardMomentText("E_Dt", "E_Time", "E_Min"),
                                   extraCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + extraCondition);
   const QString orders = select + QStringLiteral("O.RStatus IN ('0', '1') UNION ALL ") + select +
                       QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?) "
                                      "UNION ALL ") +
                       select +
-                      QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ? "
+                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ? "
                                      "ORDER BY RGoodCd, RentKey, RSeq");
   const QString last = until.left(10), first = from.left(10);
   // Where an extension carries an order's item on: the few orders that
