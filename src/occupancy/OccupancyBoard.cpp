@@ -295,7 +295,7 @@ void OccupancyBoard::SetGoodRows() {
   s->SetReDraw(false);
   rowOf_.clear();
   bars_.clear();
-  const bool ok = Trap([&] {
+  Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
     s->SetGridShowVert(false);
@@ -352,7 +352,6 @@ void OccupancyBoard::SetGoodRows() {
     DBCloseAll();
   });
   s->SetReDraw(redraw);
-  if (!ok) DataLoading->hide();
   DataLoading->hide();
 }
 
@@ -368,9 +367,9 @@ void OccupancyBoard::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kBoardModule)) return;
   Trap([this] {
+    // The layout starts from a reset grid, which drops the rows, the texts
+    // and the bars of the last refresh.
     fpSpread->SetReDraw(false);
-    // The layout starts from a reset grid: dropping the rows is enough.
-    ClearSpread(fpSpread, false);
     SetGoodRows();
     fpSpread->SetReDraw(true);
     if (!DBOpenConnectionWithRetry()) return;
@@ -400,7 +399,8 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   // and, in the last part, the status are read through an expression, so
   // that no engine takes their indexes, which hold years of orders.
   const QString select = QStringLiteral(
-      "SELECT O.RentKey AS RentKey, O.RStatus, S.GoodCd, O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.OutDt, "
+      "SELECT O.RentKey AS RentKey, O.RStatus, S.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
+      "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), O.OutDt, "
       "C.CustNm, C.TelNo, C.HPhoneNo, "
       "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
       "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
@@ -424,7 +424,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   if (!DBOpenRecordsetInto(next,
                            QStringLiteral("SELECT N.ReNewRentKey, NS.GoodCd, MIN(N.S_Dt || ' ' || N.S_Time || ':' || "
                                           "COALESCE(N.S_Min, '00')) FROM RentOrder N JOIN RentOrderSub NS ON "
-                                          "NS.RentKey = N.RentKey WHERE N.ReNewRentKey IS NOT NULL AND N.RStatus <> '4' "
+                                          "NS.RentKey = N.RentKey WHERE N.ReNewRentKey > 0 AND N.RStatus <> '4' "
                                           "AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL GROUP BY N.ReNewRentKey, NS.GoodCd"),
                            {}))
     return lines;
@@ -441,31 +441,29 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
     line.rentKey = r.value(0).toLongLong();
     line.status = BoardText(r.value(1));
     line.goodCd = r.value(2).toLongLong();
-    line.start = rentperiod::Point(BoardText(r.value(3)), BoardText(r.value(4)) + BoardText(r.value(5)).rightJustified(2, u'0'));
+    line.start = rentperiod::FromStamp(BoardText(r.value(3)));
     if (line.status == QLatin1String("0") || line.status == QLatin1String("1")) {
       // An open order is on the board only where the rule says it blocks.
       const auto it = openUntil.constFind({line.goodCd, line.rentKey});
       if (it == openUntil.constEnd()) continue;
       line.end = *it;
     } else {
-      const QString back = rentperiod::FromStamp(BoardText(r.value(9)));
-      line.end = !back.isEmpty() ? back
-                                 : rentperiod::Point(BoardText(r.value(6)),
-                                                     BoardText(r.value(7)) + BoardText(r.value(8)).rightJustified(2, u'0'));
+      const QString back = rentperiod::FromStamp(BoardText(r.value(5)));
+      line.end = !back.isEmpty() ? back : rentperiod::FromStamp(BoardText(r.value(4)));
     }
     const QString next = carriedOn.value({line.rentKey, line.goodCd});
     if (!next.isEmpty() && next < line.end) line.end = next;
     if (line.start.isEmpty() || line.end.isEmpty() || line.end < from || line.start >= until) continue;
     ++*read;
-    line.customer = BoardText(r.value(10));
-    line.count = BoardText(r.value(13));
-    line.amount = BoardAmountText(r.value(17));
+    line.customer = BoardText(r.value(6));
+    line.count = BoardText(r.value(9));
+    line.amount = BoardAmountText(r.value(13));
     const QString crlf = QStringLiteral("\r\n");
-    line.note = QStringLiteral("상태 : ") + BoardText(r.value(14)) + crlf + QStringLiteral("계약번호 : ") +
-                BoardText(r.value(18)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
-                QStringLiteral("연락처 : ") + BoardText(r.value(11)) + u',' + BoardText(r.value(12)) + crlf +
-                QStringLiteral("대여예정일 : ") + BoardText(r.value(15)) + crlf + QStringLiteral("반납예정일 : ") +
-                BoardText(r.value(16)) + crlf;
+    line.note = QStringLiteral("상태 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("계약번호 : ") +
+                BoardText(r.value(14)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
+                QStringLiteral("연락처 : ") + BoardText(r.value(7)) + u',' + BoardText(r.value(8)) + crlf +
+                QStringLiteral("대여예정일 : ") + BoardText(r.value(11)) + crlf + QStringLiteral("반납예정일 : ") +
+                BoardText(r.value(12)) + crlf;
     lines.append(std::move(line));
   }
   return lines;
