@@ -404,7 +404,6 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
       "C.CustNm, C.TelNo, C.HPhoneNo, "
       "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
       "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
-
       "O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
       "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
       "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "

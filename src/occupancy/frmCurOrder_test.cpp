@@ -122,6 +122,7 @@ class DailyBoardTest : public MarrowbyTest {
 // The worked examples of the placement, each order on an item of its own, on
 // the board of 2024-01-05 to 2024-02-03 at 2024-01-10 14:30.
 TEST_F(DailyBoardTest, EachOrderIsDrawnOverTheHoursItsItemIsOut) {
+  const quint32 kRent = OccupancyBoard::kRentColor, kReserve = OccupancyBoard::kReserveColor;
   const qint64 kept = AddGood("extension item");
   const struct Case {
     const char* what;
@@ -129,20 +130,35 @@ TEST_F(DailyBoardTest, EachOrderIsDrawnOverTheHoursItsItemIsOut) {
     QList<Drawn> bars;  // of its own row; the extension's row holds two
     quint32 colour;
   } cases[] = {
-      {"whole period", {.status = "3", .start = "2023-12-20 10:00", .end = "2024-02-20 10:00"}, {{5, 724, "홍길동"}}, OccupancyBoard::kRentColor},
-      {"inner reservation", {.status = "0"}, {{14, 46, "홍길동"}}, OccupancyBoard::kReserveColor},
+      {"whole period",
+       {.status = "3", .start = "2023-12-20 10:00", .end = "2024-02-20 10:00"},
+       {{5, 724, "홍길동"}},
+       kRent},
+      {"inner reservation", {.status = "0"}, {{14, 46, "홍길동"}}, kReserve},
       {"carried in, returned late",
        {.status = "3", .start = "2024-01-04 10:00", .end = "2024-01-06 18:00", .outDt = "2024-01-07 15:30"},
        {{5, 68, "홍길동"}},
-       OccupancyBoard::kRentColor},
+       kRent},
       {"returned before the base date",
        {.status = "3", .start = "2024-01-01 10:00", .end = "2024-01-06 18:00", .outDt = "2024-01-03 12:00"},
        {},
        0},
-      {"overdue and out until now", {.status = "1", .start = "2024-01-07 10:00", .end = "2024-01-08 10:00"}, {{63, 139, "홍길동"}}, OccupancyBoard::kRentColor},
-      {"ends at the limit date", {.status = "2", .start = "2024-01-01 10:00", .end = "2024-02-04 10:00"}, {{5, 724, "홍길동"}}, OccupancyBoard::kRentColor},
-      {"within one hour", {.status = "0", .start = "2024-01-20 10:00", .end = "2024-01-20 10:40"}, {{375, 375, "홍길동"}}, OccupancyBoard::kReserveColor},
-      {"from midnight of the base date", {.status = "0", .start = "2024-01-05 00:00", .end = "2024-01-05 03:00"}, {{5, 7, "홍길동"}}, OccupancyBoard::kReserveColor},
+      {"overdue and out until now",
+       {.status = "1", .start = "2024-01-07 10:00", .end = "2024-01-08 10:00"},
+       {{63, 139, "홍길동"}},
+       kRent},
+      {"ends at the limit date",
+       {.status = "2", .start = "2024-01-01 10:00", .end = "2024-02-04 10:00"},
+       {{5, 724, "홍길동"}},
+       kRent},
+      {"within one hour",
+       {.status = "0", .start = "2024-01-20 10:00", .end = "2024-01-20 10:40"},
+       {{375, 375, "홍길동"}},
+       kReserve},
+      {"from midnight of the base date",
+       {.status = "0", .start = "2024-01-05 00:00", .end = "2024-01-05 03:00"},
+       {{5, 7, "홍길동"}},
+       kReserve},
       {"starts on the limit date", {.status = "0", .start = "2024-02-04 00:00", .end = "2024-02-05 10:00"}, {}, 0},
       {"cancelled", {.status = "4"}, {}, 0},
   };
