@@ -77,6 +77,19 @@ QString BoardAmountText(const QVariant& v) {
 
 QString BoardText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
+// "YYYY-MM-DD HH:MM" of a stored moment (seconds dropped); the common shape
+// is taken as it stands, thousands of times a refresh, anything else goes
+// through the rule's own reading.
+QString BoardMoment(const QVariant& v) {
+  const QString t = BoardText(v);
+  if (t.size() >= 16 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
+    bool digits = true;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) digits = digits && t[i] >= u'0' && t[i] <= u'9';
+    if (digits) return t.left(16);
+  }
+  return rentperiod::FromStamp(t);
+}
+
 }  // namespace
 
 const quint32 OccupancyBoard::kReserveColor = Spread::Rgb(255, 255, 214);
@@ -440,15 +453,15 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
     line.rentKey = r.value(0).toLongLong();
     line.status = BoardText(r.value(1));
     line.goodCd = r.value(2).toLongLong();
-    line.start = rentperiod::FromStamp(BoardText(r.value(3)));
+    line.start = BoardMoment(r.value(3));
     if (line.status == QLatin1String("0") || line.status == QLatin1String("1")) {
       // An open order is on the board only where the rule says it blocks.
       const auto it = openUntil.constFind({line.goodCd, line.rentKey});
       if (it == openUntil.constEnd()) continue;
       line.end = *it;
     } else {
-      const QString back = rentperiod::FromStamp(BoardText(r.value(5)));
-      line.end = !back.isEmpty() ? back : rentperiod::FromStamp(BoardText(r.value(4)));
+      const QString back = BoardMoment(r.value(5));
+      line.end = !back.isEmpty() ? back : BoardMoment(r.value(4));
     }
     const QString next = carriedOn.value({line.rentKey, line.goodCd});
     if (!next.isEmpty() && next < line.end) line.end = next;
