@@ -22,7 +22,7 @@ const QString kDailyBoardHelp = QStringLiteral(
 // The hour that holds minute `minutes`, for negative minutes too.
 qint64 DailyHourOf(qint64 minutes) { return minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60); }
 
-// Minutes since 0000-00-00 of a "YYYY-MM-DD HH:MM" text, read digit by digit:
+// Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text, read digit by digit:
 // a board reads thousands of them on every refresh. -1 when it is no moment.
 qint64 DailyMinuteOf(const QString& point) {
   if (point.size() < 16) return -1;
