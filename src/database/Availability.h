@@ -50,8 +50,10 @@ bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period);
 // AmtD1, GoodStatus; ordered by name and key.
 adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const GoodsFilter& filter);
 
-// The order lines that block the period, as distinct (GoodCd, RentKey) rows;
-// for the boards and for callers that check many items at once.
+// The order lines that block the period, as distinct rows of GoodCd,
+// RentKey, RStatus, S_Key (the start) and Until (the end the rule counts:
+// now for a dispatched order past its return); for the boards and for
+// callers that check many items at once.
 adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period);
 
 // "G" and nine digits from a category key or its number ("37", "G37",

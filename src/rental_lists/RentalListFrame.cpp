@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/OrderFormOpening.h"
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -330,23 +331,10 @@ bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& t
   return true;
 }
 
-Form* RentalListFrame::OrderForm(const QString& name) {
-  Form* f = forms::GetByName(name);
-  if (!f)
-    MsgBox(QStringLiteral("확인 : 주문서 화면을 열 수 없습니다."), vb::vbOKOnly + vb::vbCritical, QStringLiteral("주문서"));
-  return f;
-}
+Form* RentalListFrame::OrderForm(const QString& name) { return orderform::ByName(name); }
 
 void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
-  Form* f = OrderForm(variant ? QStringLiteral("dlgUpdateOrderCorlin") : QStringLiteral("dlgUpdateOrderStep2"));
-  if (!f) return;
-  f->SetCaption(variant ? QStringLiteral("예약 수정") : QStringLiteral("대여 수정"));
-  forms::SetMember(f, "pFrm", Name());
-  // The window itself too, so that of several windows of one name the one
-  // that opened the form is the one refreshed.
-  if (forms::HasProperty(f, "pOpener")) forms::SetMember(f, "pOpener", QVariant::fromValue<QObject*>(this));
-  forms::SetMember(f, "pboolAdd", false);
-  forms::Call(f, "Sp_GetOrder", {QVariant::fromValue(qint32(key.toLongLong()))});
+  orderform::OpenForEdit(this, key.toLongLong(), variant);
 }
 
 bool RentalListFrame::EditActiveOrder(const QString& title, bool variant) {

@@ -79,7 +79,15 @@ adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
   CheckPeriod(period);
   QVariantList args;
   const QString where = BlockingCondition(conn, period, args);
-  return conn.Query(QStringLiteral("SELECT DISTINCT L.GoodCd, L.RentKey FROM OpenRentLine L WHERE ") + where, args);
+  // Until: the end the rule counts, now for a dispatched order past its return.
+  const QString now = NowOf(conn, period);
+  QVariantList all{now, now};
+  all += args;
+  return conn.Query(QStringLiteral("SELECT DISTINCT L.GoodCd, L.RentKey, L.RStatus, L.S_Key, "
+                                   "CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END AS Until "
+                                   "FROM OpenRentLine L WHERE ") +
+                        where,
+                    all);
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {

@@ -1,0 +1,203 @@
+// The daily occupancy board of 30 days (724 columns) over every rentable item
+// of bench_gen's database and the orders of those days: a refresh of the
+// board (goods rows, day headers, the bars with their notes and colours),
+// beside a plain QTableView over a model of its own doing the same work from
+// hand-written SQL on the raw SQLite C API.
+//   bench_occupancy [--db PATH] [benchmark flags]
+// Without --db the database is occupancy.db beside the program, made by
+// gen/bench_gen with 10,000 goods when it is missing; it is brought to the
+// current schema first.
+#include "BenchDatabase.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+#include "database/TenantDb.h"
+#include "occupancy/frmCurOrder.h"
+#include "platform/db/Ado.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QDate>
+#include <QFile>
+#include <QHash>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+QString g_path;
+
+frmCurOrder& Board() {
+  static frmCurOrder* board = [] {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_path;
+    auto& b = forms::Get<frmCurOrder>();
+    b.resize(1280, 900);
+    b.Load();
+    b.Activate();
+    b.show();
+    return &b;
+  }();
+  return *board;
+}
+
+void BM_DailyBoard(benchmark::State& state) {
+  frmCurOrder& b = Board();
+  for (auto _ : state) {
+    b.BtnSerch_Click();
+    QApplication::processEvents();
+  }
+  state.counters["rows"] = double(b.fpSpread->MaxRows());
+  state.counters["cols"] = double(b.fpSpread->MaxCols());
+}
+
+// The reference: the goods rows and the bars of each row in plain vectors,
+// a model that reads them, spans set on the view.
+struct RefBar {
+  int first, last;
+  bool reserve;
+  QString text, note;
+};
+class RefModel : public QAbstractTableModel {
+ public:
+  int rowCount(const QModelIndex& = {}) const override { return int(goods.size()); }
+  int columnCount(const QModelIndex& = {}) const override { return 4 + 24 * 30; }
+  QVariant data(const QModelIndex& i, int role) const override {
+    const int c = i.column() + 1;
+    if (c <= 4) return role == Qt::DisplayRole ? goods[i.row()][c - 1] : QVariant();
+    for (qsizetype k = bars[i.row()].size() - 1; k >= 0; --k) {
+      const RefBar& b = bars[i.row()][k];
+      if (c < b.first || c > b.last) continue;
+      if (role == Qt::BackgroundRole) return b.reserve ? QColor(255, 255, 214) : QColor(193, 217, 240);
+      if (role == Qt::DisplayRole && c == b.first) return b.text;
+      if (role == Qt::ToolTipRole && c == b.first) return b.note;
+      return QVariant();
+    }
+    return QVariant();
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole) return QVariant();
+    return section < 4 ? QVariant(QStringLiteral("goods")) : QVariant(section % 24 == 4 ? QStringLiteral("d") : QString());
+  }
+  void Reset(QList<QStringList> g, QList<QList<RefBar>> b) {
+    beginResetModel();
+    goods = std::move(g);
+    bars = std::move(b);
+    endResetModel();
+  }
+  QList<QStringList> goods;
+  QList<QList<RefBar>> bars;
+};
+
+QString Col(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
+
+const char* const kRefGoods =
+    "SELECT G.GoodCd, COALESCE((SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1), ''), "
+    "COALESCE(G.BarCode, '       '), G.GoodNm, G.GoodStatus FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1') "
+    "ORDER BY COALESCE(G.MstCd_1, ''), COALESCE(G.MstCd_2, ''), COALESCE(G.MstCd_3, ''), COALESCE(G.GoodNm, ''), "
+    "COALESCE(G.GoodAgentCd, 0), G.GoodCd";
+// The same three indexed parts as the board's query: open orders, then
+// returned and completed ones by their planned end and by a late return.
+#define REF_ORDER_SELECT                                                                                       \
+  "SELECT S.GoodCd, O.RStatus, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "                \
+  "CASE WHEN O.OutDt IS NOT NULL THEN substr(O.OutDt, 1, 16) ELSE O.E_Dt || ' ' || O.E_Time || ':' || "         \
+  "COALESCE(O.E_Min, '00') END, C.CustNm, C.TelNo, C.HPhoneNo, O.RentCd, O.RentToTalAmt, O.RGoodCd AS RGoodCd, " \
+  "O.RentKey AS RentKey FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey "                         \
+  "JOIN Customer C ON C.CustCd = O.CustCd WHERE substr(O.S_Dt, 1, 10) <= ?1 AND "
+const char* const kRefOrders =
+    REF_ORDER_SELECT "O.RStatus IN ('0', '1') UNION ALL " REF_ORDER_SELECT
+    "O.RStatus IN ('2', '3') AND O.E_Dt >= ?2 AND (O.OutDt IS NULL OR O.OutDt >= ?2) UNION ALL " REF_ORDER_SELECT
+    "COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ?2 AND O.OutDt >= ?2 ORDER BY RGoodCd, RentKey";
+
+void BM_PlainTableView(benchmark::State& state) {
+  sqlite3* db = bench::OpenRaw(g_path);
+  RefModel model;
+  QTableView view;
+  view.setModel(&model);
+  view.resize(1280, 900);
+  view.show();
+  const QDate base = QDate::currentDate().addDays(-5);
+  const QByteArray from = base.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray until = base.addDays(30).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QString origin = QString::fromUtf8(from) + QStringLiteral(" 00:00");
+  for (auto _ : state) {
+    view.setUpdatesEnabled(false);
+    view.clearSpans();
+    QList<QStringList> goods;
+    QHash<qint64, int> rowOf;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, kRefGoods, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      rowOf.insert(sqlite3_column_int64(st, 0), int(goods.size()));
+      goods.append({Col(st, 0), Col(st, 1), Col(st, 2), Col(st, 3) + (Col(st, 4) == QLatin1String("1") ? QStringLiteral("(수)") : QString())});
+    }
+    sqlite3_finalize(st);
+    QList<QList<RefBar>> bars(goods.size());
+    sqlite3_prepare_v2(db, kRefOrders, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, until.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, from.constData(), -1, SQLITE_STATIC);
+    const QDateTime o = QDateTime::fromString(origin, QStringLiteral("yyyy-MM-dd HH:mm"));
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const int row = rowOf.value(sqlite3_column_int64(st, 0), -1);
+      if (row < 0) continue;
+      const QDateTime s = QDateTime::fromString(Col(st, 2), QStringLiteral("yyyy-MM-dd HH:mm"));
+      const QDateTime e = QDateTime::fromString(Col(st, 3), QStringLiteral("yyyy-MM-dd HH:mm"));
+      const qint64 sm = o.secsTo(s) / 60, em = o.secsTo(e) / 60;
+      const qint64 fh = std::max<qint64>(0, sm / 60), lh = std::min<qint64>(719, (em > sm ? em - 1 : sm) / 60);
+      if (lh < 0 || fh > 719 || em < sm) continue;
+      const QString note = QStringLiteral("고객성명 : ") + Col(st, 4) + QStringLiteral("\r\n연락처 : ") + Col(st, 5) + u',' +
+                           Col(st, 6) + QStringLiteral("\r\n계약번호 : ") + Col(st, 7) + QStringLiteral("\r\n총대여요금 : ") +
+                           Col(st, 8);
+      bars[row].append({int(fh) + 5, int(lh) + 5, Col(st, 1) == QLatin1String("0"), Col(st, 4), note});
+    }
+    sqlite3_finalize(st);
+    model.Reset(std::move(goods), std::move(bars));
+    for (int r = 0; r < model.bars.size(); ++r)
+      for (const RefBar& b : model.bars[r])
+        if (b.last > b.first) view.setSpan(r, b.first - 1, 1, b.last - b.first + 1);
+    view.setUpdatesEnabled(true);
+    QApplication::processEvents();
+  }
+  sqlite3_close(db);
+  state.counters["rows"] = double(model.rowCount());
+}
+
+BENCHMARK(BM_DailyBoard)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainTableView)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  g_path = bench::TakeDbOption(argc, argv);
+  if (g_path.isEmpty()) {
+    g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/occupancy.db");
+    if (!QFile::exists(g_path) &&
+        !bench::MakeDatabase(g_path,
+                             {QStringLiteral("--goods"), QStringLiteral("10000"), QStringLiteral("--customers"),
+                              QStringLiteral("20000"), QStringLiteral("--orders"), QStringLiteral("100000"),
+                              QStringLiteral("--lines"), QStringLiteral("300000"), QStringLiteral("--payments"),
+                              QStringLiteral("120000")},
+                             "bench_occupancy"))
+      return 1;
+  }
+  int applied = 0;
+  QString error;
+  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, &applied, &error)) {
+    std::fprintf(stderr, "bench_occupancy: %s\n", qPrintable(error));
+    return 1;
+  }
+  database::Install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  forms::Get<frmCurOrder>().Unload();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}

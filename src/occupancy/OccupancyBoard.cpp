@@ -1,0 +1,624 @@
+#include "occupancy/OccupancyBoard.h"
+
+#include "core/BusyGuard.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModSpread.h"
+#include "core/OrderFormOpening.h"
+#include "core/UserAdminView.h"
+#include "database/Availability.h"
+#include "database/RentPeriod.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Dialect.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBoardModule = QStringLiteral("A0004");
+const QString kBoardHelpLine1 =
+    QStringLiteral("변경 : 해당 기간의 예약 및 대여내역을 더블클릭 하시면 대여내역에 대한 정보를 수정 및 확인을 하실수가 있습니다.");
+const QString kBoardGoodsTitles[3] = {QStringLiteral("   -  대분류  -"), QStringLiteral("   -  중분류  -"),
+                                      QStringLiteral("   -  소분류  -")};
+constexpr quint32 kBoardGrey = Spread::Rgb(192, 192, 192);
+constexpr quint32 kBoardBlue = Spread::Rgb(0, 0, 255);
+
+// "G" and nine digits from a category row's item data.
+QString BoardCategoryCode(const QComboBox* combo) {
+  return u'G' + QString::number(combo->currentData().toLongLong()).rightJustified(9, u'0');
+}
+
+// Letters compared without regard to case, the same on both engines: both
+// sides are folded to lower-case ASCII (what SQLite's lower() folds).
+QString BoardFoldAscii(const QString& text) {
+  QString t = text;
+  for (QChar& c : t)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + 32);
+  return t;
+}
+
+// The date-time text of a planned moment in the setup's form: "1"
+// "YYYY-MM-DD HH:MM", "2" "YY-MM-DD HH:MM", "0" and any other value
+// "YY년 MM월 DD일 HH시 MM분", as the lists show them.
+QString BoardMomentText(const char* date, const char* hour, const char* minute) {
+  const QString format = GetStpType3();
+  const QString d = QStringLiteral("O.") + QLatin1String(date), h = QStringLiteral("O.") + QLatin1String(hour),
+                m = QStringLiteral("O.") + QLatin1String(minute);
+  if (format == QLatin1String("1")) return QStringLiteral("(%1 || ' ' || %2 || ':' || %3)").arg(d, h, m);
+  if (format == QLatin1String("2"))
+    return QStringLiteral("(substr(%1, 3, 8) || ' ' || %2 || ':' || %3)").arg(d, h, m);
+  return QStringLiteral(
+             "(substr(%1, 3, 2) || '년 ' || substr(%1, 6, 2) || '월 ' || substr(%1, 9, 2) || '일 ' || %2 || '시 ' || "
+             "%3 || '분')")
+      .arg(d, h, m);
+}
+
+// "#,###,###": nothing for 0 or an empty amount.
+QString BoardAmountText(const QVariant& v) {
+  const qint64 n = v.isNull() ? 0 : qRound64(v.toDouble());
+  return n == 0 ? QString() : QLocale(QLocale::English).toString(n);
+}
+
+QString BoardText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// "YYYY-MM-DD HH:MM" of a stored moment (seconds dropped); the common shape
+// is taken as it stands, thousands of times a refresh, anything else goes
+// through the rule's own reading.
+QString BoardMoment(const QVariant& v) {
+  const QString t = BoardText(v);
+  if (t.size() >= 16 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
+    bool digits = true;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) digits = digits && t[i] >= u'0' && t[i] <= u'9';
+    if (digits) return t.left(16);
+  }
+  return rentperiod::FromStamp(t);
+}
+
+}  // namespace
+
+const quint32 OccupancyBoard::kReserveColor = Spread::Rgb(255, 255, 214);
+const quint32 OccupancyBoard::kRentColor = Spread::Rgb(193, 217, 240);
+
+OccupancyBoard::OccupancyBoard(const QString& name, const QString& caption, const QString& helpLine)
+    : Form(name), helpLine_(helpLine) {
+  SetCaption(caption);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(2, 2, 2, 2);
+  root->setSpacing(2);
+  Panel1 = new QLabel(caption, this);
+  Panel1->setAutoFillBackground(true);
+  Panel1->setStyleSheet(QStringLiteral("background-color: rgb(136, 170, 214); font-weight: bold; padding: 4px;"));
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, QStringLiteral("확인(F3)")},
+                            {3, QStringLiteral("엑셀(F6)")},
+                            {4, QStringLiteral("인쇄(F7)")},
+                            {5, QStringLiteral("닫기(E)")}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  const QString help[2] = {helpLine, kBoardHelpLine1};
+  for (int i = 0; i < 2; ++i) {
+    PlMain.Set(i, new QLabel(help[i], this));
+    PlMain(i)->setStyleSheet(QStringLiteral("color: rgb(128, 128, 128); background-color: white; padding: 1px 4px;"));
+    root->addWidget(PlMain(i));
+  }
+  const quint32 legend[2] = {kReserveColor, kRentColor};
+  for (int i = 0; i < 2; ++i) {
+    Panel3.Set(i, new QLabel(PlMain(0)));
+    const QColor c = Spread::ToQColor(legend[i]);
+    Panel3(i)->setFixedSize(11, 11);
+    Panel3(i)->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid rgb(255, 128, 255);").arg(c.name()));
+  }
+
+  auto* bar = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    BtnMoveMonth.Set(i, new QPushButton(this));
+    BtnMoveMonth(i)->setFixedWidth(28);
+    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
+  }
+  BtnMoveMonth(2)->setText(QStringLiteral("≪"));
+  BtnMoveMonth(0)->setText(QStringLiteral("<"));
+  BtnMoveMonth(1)->setText(QStringLiteral(">"));
+  BtnMoveMonth(3)->setText(QStringLiteral("≫"));
+  PlMonth = new QLabel(this);
+  PlMonth->setAlignment(Qt::AlignCenter);
+  PlMonth->setMinimumWidth(130);
+  PlMonth->setStyleSheet(
+      QStringLiteral("background-color: white; border: 1px solid rgb(121, 121, 121); color: rgb(0, 0, 192);"));
+  CbUnit = new QComboBox(this);
+  for (int i = 0; i < 3; ++i) {
+    CbGoods.Set(i, new QComboBox(this));
+    connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
+  }
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  PlMoveSerchBar = new QWidget(this);
+  auto* searchPanel = new QHBoxLayout(PlMoveSerchBar);
+  searchPanel->setContentsMargins(0, 0, 0, 0);
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), PlMoveSerchBar);
+  searchPanel->addWidget(BtnSerch);
+  bar->addWidget(BtnMoveMonth(2));
+  bar->addWidget(BtnMoveMonth(0));
+  bar->addWidget(PlMonth);
+  bar->addWidget(BtnMoveMonth(1));
+  bar->addWidget(BtnMoveMonth(3));
+  bar->addWidget(CbUnit);
+  for (int i = 0; i < 3; ++i) bar->addWidget(CbGoods(i));
+  bar->addWidget(CbSerch);
+  bar->addWidget(TxtSerch, 1);
+  bar->addWidget(PlMoveSerchBar);
+  root->addLayout(bar);
+
+  TabControl = new ::TabControl(this);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  connect(CbUnit, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &TabControl::Click, this, [this](int) {
+    if (gBusy == 0) BtnSerch_Click();
+  });
+  connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(0); });
+}
+
+QDate OccupancyBoard::BaseDate() const {
+  return QDate::fromString(PlMonth->property("Tag").toString(), QStringLiteral("yyyy-MM-dd"));
+}
+
+int OccupancyBoard::Units() const { return CbUnit->currentData().toInt(); }
+
+void OccupancyBoard::SetBase(const QDate& date) {
+  PlMonth->setText(date.toString(QStringLiteral("yyyy년 MM월 dd일")));
+  PlMonth->setProperty("Tag", date.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+void OccupancyBoard::Form_Load() {
+  Trap([this] {
+    BusyGuard busy(this);
+    SetBase(InitialBase());
+    int selected = 0;
+    {
+      const QSignalBlocker block(CbUnit);
+      CbUnit->clear();
+      FillUnits(&selected);
+      CbUnit->setCurrentIndex(selected);
+    }
+    {
+      const QSignalBlocker block(CbSerch);
+      CbSerch->clear();
+      CbSerch->addItems({QStringLiteral("상품명칭"), QStringLiteral("상품번호"), QStringLiteral("시리얼"),
+                         QStringLiteral("바코드")});
+      CbSerch->setCurrentIndex(0);
+    }
+    for (int i = 0; i < 3; ++i) TitleOnly(CbGoods(i), kBoardGoodsTitles[i]);
+    fpSpread->SetTextTip(Spread::TextTipFloating);
+    fpSpread->SetTextTipAppearance(QStringLiteral("Arial"), 9, false, false, Spread::Rgb(255, 255, 0), 0);
+    // Without the read right the grid stays empty (the check has said why).
+    mayRead_ = CheckRightRead(kBoardModule);
+    if (mayRead_) SetGoodRows();
+    else ClearSpread(fpSpread, true);
+    ActivateCount = 0;
+  });
+}
+
+void OccupancyBoard::Form_FirstActivate() {
+  Trap([this] {
+    BusyGuard busy(this);
+    if (!DBOpenConnectionWithRetry()) return;
+    FillBranchTabs();
+    SetComboGoodClass(CbGoods(0), 1, QString(), kBoardGoodsTitles[0], QString(), QStringLiteral("1"));
+    // The load laid out the grid only with the read right, and said so.
+    if (mayRead_) PlaceOrderBars();
+    DBCloseAll();
+  });
+  DataLoading->hide();
+}
+
+void OccupancyBoard::Form_Activate() { ++ActivateCount; }
+
+void OccupancyBoard::FillBranchTabs() {
+  const QSignalBlocker block(TabControl);
+  while (TabControl->count() > 0) TabControl->removeTab(0);
+  TabControl->addTab(QStringLiteral("    전 체    "));
+  TabControl->addTab(QStringLiteral("    본 사    "));
+  QString sql = QStringLiteral("SELECT AgentCd, AgentNm FROM Agent WHERE AgStatus = '0'");
+  QVariantList args;
+  if (gAgentCd != 0) {
+    sql += QStringLiteral(" AND AgentCd = ?");
+    args << gAgentCd;
+  }
+  sql += QStringLiteral(" ORDER BY AgStatus, AgentNm, AgentCd");
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, sql, args)) return;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const int tab = TabControl->addTab(QStringLiteral("    ") + rs.Text(QStringLiteral("AgentNm")) + QStringLiteral("   "));
+    TabControl->setTabData(tab, rs.Text(QStringLiteral("AgentCd")).trimmed());
+  }
+  TabControl->SetTab(0);
+}
+
+QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
+  QString sql = QStringLiteral(
+      "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
+      "CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END AS GoodCode, "
+      "(CASE WHEN G.MstCd_1 IS NULL THEN '' ELSE (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1) END || "
+      "CASE WHEN G.MstCd_2 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_2) END || "
+      "CASE WHEN G.MstCd_3 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_3) END) "
+      "AS GoodTree FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')");
+  const int tab = TabControl->Tab();
+  if (tab == 1) {
+    sql += QStringLiteral(" AND G.GoodAgentCd IS NULL");
+  } else if (tab >= 2) {
+    sql += QStringLiteral(" AND G.GoodAgentCd = ?");
+    *args << TabControl->tabData(tab).toLongLong();
+  }
+  const QString text = TxtSerch->text().trimmed();
+  if (!text.isEmpty()) {
+    static const char* const fields[4] = {"G.GoodNm", "G.GoodMNo", "G.SerialNo", "G.BarCode"};
+    const int field = qBound(0, CbSerch->currentIndex(), 3);
+    sql += QStringLiteral(" AND ") +
+           DBDialect().Like(QStringLiteral("lower(") + QLatin1String(fields[field]) + u')');
+    *args << u'%' + adodb::Dialect::LikeEscaped(BoardFoldAscii(text)) + u'%';
+  }
+  for (int i = 0; i < 3; ++i)
+    if (CbGoods(i)->currentIndex() > 0) {
+      sql += QStringLiteral(" AND G.MstCd_%1 = ?").arg(i + 1);
+      *args << BoardCategoryCode(CbGoods(i));
+    }
+  if (gAgentCd != 0) {
+    sql += QStringLiteral(" AND G.GoodAgentCd = ?");
+    *args << gAgentCd;
+  }
+  // Empty codes first on both engines, then the key: one order everywhere.
+  sql += QStringLiteral(
+      " ORDER BY COALESCE(G.MstCd_1, ''), COALESCE(G.MstCd_2, ''), COALESCE(G.MstCd_3, ''), COALESCE(G.GoodNm, ''), "
+      "COALESCE(G.GoodAgentCd, 0), G.GoodCd");
+  return sql;
+}
+
+void OccupancyBoard::SetGoodRows() {
+  BusyGuard busy(this);
+  DataLoading->show();
+  DataLoading->repaint();
+  Spread* s = fpSpread;
+  const bool redraw = s->ReDraw();
+  s->SetReDraw(false);
+  rowOf_.clear();
+  bars_.clear();
+  Trap([&] {
+    InitSpread(s);
+    s->SetOperationMode(Spread::OperationModeReadOnly);
+    s->SetGridShowVert(false);
+    s->SetColHeaderRows(2);
+    s->SetColsFrozen(4);
+    s->SetRowHeight(Spread::SpreadHeader, 15);
+    s->SetRowHeight(Spread::SpreadHeader2, 15);
+    s->SetRowHeight(-1, 15);
+    s->SetColWidth(-1, 0.1);
+    s->SetMaxCols(4 + TimeColumns());
+    s->SetMaxRows(0);
+    for (int c = 0; c <= 4; ++c) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
+    const struct {
+      const char* title;
+      double width;
+      quint32 back;
+    } goods[4] = {{"상품번호", 10, 0},
+                  {"분류", 18, Spread::Rgb(248, 240, 213)},
+                  {"바코드", 10, kReserveColor},
+                  {"상품명", 20, Spread::Rgb(241, 243, 250)}};
+    for (int c = 1; c <= 4; ++c) {
+      s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(goods[c - 1].title));
+      s->SetColWidth(c, goods[c - 1].width);
+      if (goods[c - 1].back) SetCellColor(s, c, -1, goods[c - 1].back, 0);
+    }
+    SetColAlign(s, 3, 2);
+    for (int c : {2, 3}) s->SetCellBorder(c, -1, c, -1, Spread::BorderTypeRight, kBoardGrey, Spread::BorderStyleSolid);
+    LayoutTimeColumns();
+
+    if (!DBOpenConnectionWithRetry()) return;
+    QVariantList args;
+    const QString sql = GoodsQuery(&args);
+    if (DBOpenRecordset(sql, args)) {
+      const adodb::ResultData& d = gAdoRs->Data();
+      const qint32 n = qint32(d.rows.size());
+      s->SetMaxRows(n);
+      rowOf_.reserve(n);
+      for (qint32 j = 1; j <= n; ++j) {
+        const QVariantList& r = d.rows[j - 1];
+        const qint64 key = r.value(0).toLongLong();
+        rowOf_.insert(key, j);
+        s->SetText(1, j, BoardText(r.value(0)));
+        s->SetText(2, j, BoardText(r.value(6)));
+        s->SetText(3, j, BoardText(r.value(5)));
+        if (BoardText(r.value(2)) == QLatin1String("1")) {
+          s->SetText(4, j, BoardText(r.value(3)) + QStringLiteral("(수)"));
+          SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
+        } else {
+          s->SetText(4, j, BoardText(r.value(3)));
+        }
+      }
+    }
+    HideCol(s, 1);
+    DBCloseAll();
+  });
+  s->SetReDraw(redraw);
+  DataLoading->hide();
+}
+
+void OccupancyBoard::MarkDay(int before, int after, bool today) {
+  Spread* s = fpSpread;
+  s->SetCellBorder(before, -1, before, -1, Spread::BorderTypeRight, today ? kBoardBlue : kBoardGrey,
+                   Spread::BorderStyleSolid);
+  if (today && after <= s->MaxCols())
+    s->SetCellBorder(after, -1, after, -1, Spread::BorderTypeLeft, kBoardBlue, Spread::BorderStyleSolid);
+}
+
+void OccupancyBoard::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kBoardModule)) return;
+  Trap([this] {
+    // The layout starts from a reset grid, which drops the rows, the texts
+    // and the bars of the last refresh.
+    fpSpread->SetReDraw(false);
+    SetGoodRows();
+    fpSpread->SetReDraw(true);
+    if (!DBOpenConnectionWithRetry()) return;
+    PlaceOrderBars();
+    DBCloseAll();
+  });
+  DataLoading->hide();
+}
+
+QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& from, const QString& until,
+                                                                const QString& extraCondition, int* read) {
+  *read = 0;
+  QList<OrderLine> lines;
+  // The open orders' lines and their ends, as the one rule counts them.
+  availability::Period period;
+  period.start = from;
+  period.end = until;
+  const adodb::ResultData blocking = availability::BlockingLines(*gAdoConn, period);
+  QHash<QPair<qint64, qint64>, QString> openUntil;
+  openUntil.reserve(blocking.rows.size());
+  for (const QVariantList& r : blocking.rows)
+    openUntil.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, r.value(4).toString());
+
+  // Three parts, each on an index of its own: the open orders started by
+  // the end of the days, and the returned and completed ones whose planned
+  // end, or whose late return, falls on or after the first day. The start
+  // and, in the last part, the status are read through an expression, so
+  // that no engine takes their indexes, which hold years of orders.
+  const QString select = QStringLiteral(
+      "SELECT O.RentKey AS RentKey, O.RStatus, S.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
+      "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), O.OutDt, "
+      "C.CustNm, C.TelNo, C.HPhoneNo, "
+      "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
+      "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
+      "O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
+      "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
+      "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "
+      "AND substr(O.S_Dt, 1, 10) <= ?%3 AND ")
+                             .arg(BoardMomentText("S_Dt", "S_Time", "S_Min"), BoardMomentText("E_Dt", "E_Time", "E_Min"),
+                                  extraCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + extraCondition);
+  const QString orders = select + QStringLiteral("O.RStatus IN ('0', '1') UNION ALL ") + select +
+                      QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?) "
+                                     "UNION ALL ") +
+                      select +
+                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ? "
+                                     "ORDER BY RGoodCd, RentKey, RSeq");
+  const QString last = until.left(10), first = from.left(10);
+  // Where an extension carries an order's item on: the few orders that
+  // name the one they carry on from.
+  adodb::Recordset next;
+  if (!DBOpenRecordsetInto(next,
+                           QStringLiteral("SELECT N.ReNewRentKey, NS.GoodCd, MIN(N.S_Dt || ' ' || N.S_Time || ':' || "
+                                          "COALESCE(N.S_Min, '00')) FROM RentOrder N JOIN RentOrderSub NS ON "
+                                          "NS.RentKey = N.RentKey WHERE N.ReNewRentKey > 0 AND N.RStatus <> '4' "
+                                          "AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL GROUP BY N.ReNewRentKey, NS.GoodCd"),
+                           {}))
+    return lines;
+  QHash<QPair<qint64, qint64>, QString> carriedOn;  // (order, item): the extension's start
+  for (const QVariantList& r : next.Data().rows)
+    carriedOn.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, rentperiod::FromStamp(r.value(2).toString()));
+
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, orders, {last, last, first, first, last, first, first})) return lines;
+  const adodb::ResultData& d = rs.Data();
+  lines.reserve(d.rows.size());
+  for (const QVariantList& r : d.rows) {
+    OrderLine line;
+    line.rentKey = r.value(0).toLongLong();
+    line.status = BoardText(r.value(1));
+    line.goodCd = r.value(2).toLongLong();
+    line.start = BoardMoment(r.value(3));
+    if (line.status == QLatin1String("0") || line.status == QLatin1String("1")) {
+      // An open order is on the board only where the rule says it blocks.
+      const auto it = openUntil.constFind({line.goodCd, line.rentKey});
+      if (it == openUntil.constEnd()) continue;
+      line.end = *it;
+    } else {
+      const QString back = BoardMoment(r.value(5));
+      line.end = !back.isEmpty() ? back : BoardMoment(r.value(4));
+    }
+    const QString next = carriedOn.value({line.rentKey, line.goodCd});
+    if (!next.isEmpty() && next < line.end) line.end = next;
+    if (line.start.isEmpty() || line.end.isEmpty() || line.end < from || line.start >= until) continue;
+    ++*read;
+    line.customer = BoardText(r.value(6));
+    line.count = BoardText(r.value(9));
+    line.amount = BoardAmountText(r.value(13));
+    const QString crlf = QStringLiteral("\r\n");
+    line.note = QStringLiteral("상태 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("계약번호 : ") +
+                BoardText(r.value(14)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
+                QStringLiteral("연락처 : ") + BoardText(r.value(7)) + u',' + BoardText(r.value(8)) + crlf +
+                QStringLiteral("대여예정일 : ") + BoardText(r.value(11)) + crlf + QStringLiteral("반납예정일 : ") +
+                BoardText(r.value(12)) + crlf;
+    lines.append(std::move(line));
+  }
+  return lines;
+}
+
+void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last) {
+  Spread* s = fpSpread;
+  // A span shows the colour of its first cell and takes each side of its
+  // frame from the cell on that side, so a bar of 720 hours costs two cells.
+  // A bar drawn over an earlier one keeps what shows of the earlier one as
+  // spans of their own, left and right of it.
+  const SpreadSpan before = s->SpanAt(first - 1, row), after = s->SpanAt(last + 1, row);
+  const bool cutLeft = before.IsSpan() && before.col + before.numCols - 1 >= first;
+  const bool cutRight = after.IsSpan() && after.col <= last;
+  if (cutLeft) s->AddCellSpan(before.col, row, first - before.col, 1);
+  if (cutRight) {
+    const int end = after.col + after.numCols - 1;
+    if (end > last + 1) s->AddCellSpan(last + 1, row, end - last, 1);
+    else if (!cutLeft || before.col != after.col) s->RemoveCellSpan(after.col, row);
+    SetCellColor(s, last + 1, row, Spread::FromQColor(s->BackColorAt(after.col, row)), 0);
+    s->SetCellBorder(last + 1, row, last + 1, row, Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
+                     Spread::BorderStyleSolid);
+  }
+  s->SetText(first, row, line.customer);
+  if (last > first) s->AddCellSpan(first, row, last - first + 1, 1);
+  s->SetCellBorder(first, row, first, row,
+                   Spread::BorderTypeLeft | Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
+                   Spread::BorderStyleSolid);
+  s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
+  const QString note = line.note + QStringLiteral("상품번호 : ") + GetCellText(s, 3, row) + QStringLiteral("\r\n") +
+                       QStringLiteral("상품명칭 : ") + GetCellText(s, 4, row) + QStringLiteral(" (") + line.count +
+                       QStringLiteral(")\r\n") + QStringLiteral("총대여요금 : ") + line.amount;
+  s->SetCol(first);
+  s->SetRow(row);
+  s->SetCellNote(note);
+  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
+  bars_[row].append({first, last, line.rentKey});
+}
+
+qint64 OccupancyBoard::OrderAt(int col, int row) const {
+  const auto it = bars_.constFind(row);
+  if (it == bars_.constEnd()) return 0;
+  for (qsizetype i = it->size() - 1; i >= 0; --i)
+    if (col >= (*it)[i].first && col <= (*it)[i].last) return (*it)[i].rentKey;
+  return 0;
+}
+
+void OccupancyBoard::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 0: EditCommand(); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kBoardModule, Caption(), 1); break;
+    case 4: listwindow::PrintGrid(fpSpread, kBoardModule); break;
+    case 5: listwindow::CloseWindow(this); break;
+    default: break;
+  }
+}
+
+void OccupancyBoard::NoOrderChosen() {
+  MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vb::vbOKOnly + vb::vbExclamation,
+         QStringLiteral("대여 수정"));
+}
+
+// The order of the bar under the active cell, as it was drawn: the cell
+// shows which order occupies it, so that is the one opened.
+void OccupancyBoard::EditCommand() {
+  if (!CheckRightUpdate(kBoardModule)) return;
+  Spread* s = fpSpread;
+  if (s->MaxRows() == 0) return;
+  const int col = s->ActiveCol(), row = s->ActiveRow();
+  if (row < 1 || GetCellText(s, 1, row).isEmpty()) return;
+  const qint64 key = OrderAt(col, row);
+  if (key == 0) {
+    NoOrderChosen();
+    return;
+  }
+  Trap([&] { orderform::OpenForEdit(this, key, false); });
+}
+
+void OccupancyBoard::BtnMoveMonth_Click(int index) {
+  if (gBusy != 0 || index < 0 || index > 3) return;
+  {
+    BusyGuard busy(this);
+    SetBase(MovedBase(index, BaseDate()));
+  }
+  BtnSerch_Click();
+}
+
+void OccupancyBoard::CbGoods_Click(int index) {
+  if (gBusy != 0) return;
+  BusyGuard busy(this);
+  Trap([&] {
+    if (index == 2) {
+      if (CbGoods(2)->currentIndex() > 0) BtnSerch->setFocus();
+      return;
+    }
+    QComboBox* child = CbGoods(index + 1);
+    if (CbGoods(index)->currentIndex() <= 0) {
+      TitleOnly(child, kBoardGoodsTitles[index + 1]);
+      if (index == 0) TitleOnly(CbGoods(2), kBoardGoodsTitles[2]);
+      return;
+    }
+    if (!DBOpenConnectionWithRetry()) return;
+    const QSignalBlocker block(child);
+    SetComboGoodClass(child, index + 2, QString(), kBoardGoodsTitles[index + 1], BoardCategoryCode(CbGoods(index)),
+                      QStringLiteral("1"));
+    DBCloseAll();
+  });
+}
+
+bool OccupancyBoard::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  listwindow::FunctionKeys keys;
+  keys.f2 = -1;
+  keys.f3 = 0;
+  keys.f4 = -1;
+  // F5 has no function here, although the search button names it.
+  if (key == Qt::Key_F5) return true;
+  if (key == Qt::Key_F2 || key == Qt::Key_F4) return gBusy != 0;
+  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, nullptr);
+}
+
+void OccupancyBoard::PlaceLegend() {
+  // The two squares sit in the blanks before ": 예약" and ": 대여".
+  const QFontMetrics fm(PlMain(0)->font());
+  const QString marks[2] = {QStringLiteral(": 예약"), QStringLiteral(": 대여")};
+  const int left = PlMain(0)->contentsMargins().left() + 4;
+  for (int i = 0; i < 2; ++i) {
+    const qsizetype at = helpLine_.indexOf(marks[i]);
+    if (at < 0) {
+      Panel3(i)->hide();
+      continue;
+    }
+    const int x = left + fm.horizontalAdvance(helpLine_.left(at)) - 15;
+    Panel3(i)->move(x, (PlMain(0)->height() - Panel3(i)->height()) / 2);
+    Panel3(i)->show();
+  }
+}
+
+void OccupancyBoard::Form_Resize() { TrapSilently([this] { PlaceLegend(); }); }
+
+void OccupancyBoard::Form_Unload(bool&) {
+  TrapSilently([] { DBCloseAll(); });
+  gBusy = 0;
+  rowOf_.clear();
+  bars_.clear();
+}

@@ -1,0 +1,137 @@
+// The frame of the occupancy boards: every rentable item of the chosen
+// branch, categories and search as one grid row, the four goods columns
+// frozen, then the board's own time columns, with the orders drawn over
+// them as coloured bars that carry a note. The frame runs the load, the
+// first activation, the refresh, the base-date moves, the category cascade,
+// the keys and the toolbar; each board lays out its time columns, says how
+// its base date moves and places its orders.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+class Spread;
+class TabControl;
+
+class OccupancyBoard : public Form {
+  Q_OBJECT
+ public:
+  // The refresh; the move buttons, the unit combo, the branch tabs, Enter in
+  // the search text and the order form after a save call it.
+  Q_INVOKABLE void BtnSerch_Click();
+  // 0 edit (F3, double click), 3 Excel (F6), 4 print (F7), 5 close.
+  Q_INVOKABLE void BtnFunc_Click(int index);
+  void BtnMoveMonth_Click(int index);
+  void CbGoods_Click(int index);
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+  // The first shown day (the Tag of PlMonth) and the item data of the unit.
+  QDate BaseDate() const;
+  int Units() const;
+  // The order of the last bar drawn on the cell; 0 when no bar covers it.
+  qint64 OrderAt(int col, int row) const;
+
+  int ActivateCount = 0;
+
+  QLabel* Panel1;
+  ControlArray<QPushButton> BtnFunc;
+  ControlArray<QLabel> PlMain;
+  ControlArray<QLabel> Panel3;
+  ControlArray<QPushButton> BtnMoveMonth;
+  QLabel* PlMonth;
+  QComboBox* CbUnit;
+  ControlArray<QComboBox> CbGoods;
+  QComboBox* CbSerch;
+  QLineEdit* TxtSerch;
+  QWidget* PlMoveSerchBar;
+  QPushButton* BtnSerch;
+  ::TabControl* TabControl;
+  Spread* fpSpread;
+  QLabel* DataLoading;
+
+  // The bar colours: reservation (status "0") and rental (any other).
+  static const quint32 kReserveColor, kRentColor;
+  // The first time column; the goods columns come before it.
+  static constexpr int kFirstTimeCol = 5;
+
+ protected:
+  // `helpLine` is the text of PlMain(0), whose blanks before ": 예약" and
+  // ": 대여" hold the two legend squares.
+  OccupancyBoard(const QString& name, const QString& caption, const QString& helpLine);
+
+  // Each board's own parts.
+  // CbUnit's rows with their item data; the frame selects `*selected`.
+  virtual void FillUnits(int* selected) = 0;
+  virtual QDate InitialBase() const = 0;
+  // The base date after move button `index`.
+  virtual QDate MovedBase(int index, const QDate& base) const = 0;
+  // The time columns after the goods columns, for the current unit.
+  virtual int TimeColumns() const = 0;
+  // Headers, spans and separators of the time columns (redraw is off).
+  virtual void LayoutTimeColumns() = 0;
+  // Draws the orders onto the goods rows; the tenant connection is open.
+  virtual void PlaceOrderBars() = 0;
+
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+  void Form_Activate() override;
+  void Form_Resize() override;
+  void Form_Unload(bool& cancel) override;
+
+  // One goods line of an order that occupies some of the shown time, with
+  // the start and the end of its bar as "YYYY-MM-DD HH:MM" texts.
+  struct OrderLine {
+    qint64 goodCd = 0, rentKey = 0;
+    QString status, start, end;
+    QString customer, note;  // note: the lines before the goods lines
+    QString count, amount;
+  };
+  // The goods lines of the orders that occupy the moments from `from` up to
+  // `until` (both "YYYY-MM-DD HH:MM", until excluded), in the order of the
+  // orders' goods codes and keys: reservations and dispatched orders as the
+  // availability rule counts them (an unreturned one up to now), returned
+  // and completed ones up to their return; a bar stops where an extension
+  // of its order carries the same item on. `extraCondition` is an added
+  // condition on the order O. `read` counts the lines read.
+  QList<OrderLine> ReadOrderLines(const QString& from, const QString& until, const QString& extraCondition,
+                                  int* read);
+
+  // The goods row of an item; 0 when it is not shown.
+  int RowOf(qint64 goodCd) const { return rowOf_.value(goodCd, 0); }
+  // A bar of `line` in `row` over the columns first to last (both within
+  // the time columns): the customer's name, one span, a black outline, the
+  // note, the status colour; the cells remember the order.
+  void DrawBar(const OrderLine& line, int row, int first, int last);
+  // The date as PlMonth's caption and Tag.
+  void SetBase(const QDate& date);
+  // The day separator (light grey) or, for today, the blue frame, on the
+  // right side of column `before` and the left side of column `after`.
+  void MarkDay(int before, int after, bool today);
+  // The text the edit command shows when no bar covers the cell.
+  void NoOrderChosen();
+
+ private:
+  void SetGoodRows();
+  void FillBranchTabs();
+  QString GoodsQuery(QVariantList* args) const;
+  void EditCommand();
+  void PlaceLegend();
+
+  struct Bar {
+    int first, last;
+    qint64 rentKey;
+  };
+  QHash<qint64, int> rowOf_;
+  QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
+  QString helpLine_;
+  bool mayRead_ = false;  // the read right at the load
+};
