@@ -14,6 +14,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 

@@ -1,6 +1,6 @@
 #include "occupancy/OccupancyBoard.h"
 
-#include "core/BusyGuard.h"
+#include "core/ModFuncPublic.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"

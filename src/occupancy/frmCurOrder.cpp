@@ -1,6 +1,6 @@
 #include "occupancy/frmCurOrder.h"
 
-#include "core/BusyGuard.h"
+#include "core/ModFuncPublic.h"
 #include "core/ErrorTrap.h"
 #include "core/ListWindow.h"
 #include "core/ModfuncModule.h"
