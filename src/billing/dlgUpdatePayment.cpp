@@ -51,20 +51,6 @@ const bool kUpdatePaymentPickerRows = [] {
 const char* const kPaymentDateCaptions[] = {"입금일시", "미수일시", "환불일시"};
 const char* const kPaymentAmountCaptions[] = {"입금금액", "미수금액", "환불금액"};
 
-QFrame* PaymentBackPanel(QWidget* box, QWidget* parent) {
-  auto* panel = new QFrame(parent);
-  auto* lay = new QHBoxLayout(panel);
-  lay->setContentsMargins(2, 2, 2, 2);
-  lay->addWidget(box);
-  return panel;
-}
-
-void PaymentGreyField(QWidget* box) {
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
-  box->setPalette(pal);
-}
-
 QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   l->setObjectName(name);
@@ -117,8 +103,8 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   txtMemo = new QPlainTextEdit(this);
   txtMemo->setObjectName(forms::ControlName("txtUpdate", 3));
   txtMemo->setFixedHeight(70);
-  PLtxtBack.Set(2, PaymentBackPanel(txtUpdate(2), this));
-  PLtxtBack.Set(3, PaymentBackPanel(txtMemo, this));
+  PLtxtBack.Set(2, FieldPanel(txtUpdate(2), this));
+  PLtxtBack.Set(3, FieldPanel(txtMemo, this));
   CbPayType = new QComboBox(this);
   CbPayType->setObjectName(QStringLiteral("CbPayType"));
   BtnDtSelect.Set(0, new QPushButton(QStringLiteral("▼"), this));
@@ -151,21 +137,11 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   root->addWidget(LblRegDt(0));
   root->addWidget(LblRegDt(1));
 
-  PlMonthView = new QFrame(this);
-  PlMonthView->setObjectName(QStringLiteral("PlMonthView"));
-  PlMonthView->setFrameShape(QFrame::Box);
-  PlMonthView->setAutoFillBackground(true);
-  auto* calendarLay = new QVBoxLayout(PlMonthView);
-  monthView = new MonthView(PlMonthView);
-  monthView->setObjectName(QStringLiteral("MonthView"));
-  calendarLay->addWidget(monthView);
-  btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));
-  btnMonthView.Set(1, new QPushButton(QStringLiteral("취소"), PlMonthView));
-  auto* calendarButtons = new QHBoxLayout;
-  calendarButtons->addWidget(btnMonthView(0));
-  calendarButtons->addWidget(btnMonthView(1));
-  calendarLay->addLayout(calendarButtons);
-  PlMonthView->hide();
+  const CalendarPanel calendar = MakeCalendarPanel(this);
+  PlMonthView = calendar.frame;
+  monthView = calendar.view;
+  btnMonthView.Set(0, calendar.today);
+  btnMonthView.Set(1, calendar.cancel);
   root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
@@ -181,7 +157,7 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   // The date comes from the calendar, the payment means from the picker.
   for (int i : {0, 1}) {
     txtUpdate(i)->setReadOnly(true);
-    PaymentGreyField(txtUpdate(i));
+    GreyField(txtUpdate(i));
   }
   InstallWholeWonField(txtUpdate(2));
   connect(txtMemo, &QPlainTextEdit::textChanged, this, [this] {
