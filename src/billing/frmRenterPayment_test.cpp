@@ -256,4 +256,23 @@ TEST_F(PaymentListTest, ThePaymentHistoryOfTheRowsRental) {
   EXPECT_TRUE(shown);
 }
 
+// Opening the order is an edit: without the list's update right nothing opens.
+TEST_F(PaymentListTest, TheOrderOpensOnlyUnderTheListsUpdateRight) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID) VALUES (7, '김담당', 'kim')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum, IsUpdate) VALUES (7, 'A0008', '1', '0', '0')");
+  LoginAs(7, "1");
+  LoadRights();
+  auto& w = Open<frmRenterPayment>();
+  AllDays(w);
+  // Without the read-sum right the panels keep their zero texts.
+  EXPECT_EQ(w.PlMain(0)->text(), "입금건수 : 0건");
+  EXPECT_EQ(Total(w), "55,000");
+  w.fpSpread->SetActiveCell(1, 1);
+  ClearMessages();
+  w.BtnFunc_Click(0);
+  EXPECT_EQ(Messages().size(), 1);
+  Form* order = forms::Find("dlgUpdateOrderStep2");
+  EXPECT_FALSE(order && order->IsLoaded());
+}
+
 }  // namespace
