@@ -4,10 +4,12 @@
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ModMakeSMS.h"
 #include "platform/forms/TabControl.h"
 #include "rental_lists/RentalListTestFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -273,6 +275,26 @@ TEST_F(PaymentListTest, TheOrderOpensOnlyUnderTheListsUpdateRight) {
   EXPECT_EQ(Messages().size(), 1);
   Form* order = forms::Find("dlgUpdateOrderStep2");
   EXPECT_FALSE(order && order->IsLoaded());
+}
+
+// The SMS hand-off takes the listed rows with a mobile number, never the totals row.
+TEST_F(PaymentListTest, TheSmsHandOffTakesEveryListedPayment) {
+  QFile program(Home() + "/Pelliset");
+  ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+  program.close();
+  int started = 0;
+  SetSmsProgramStarter([&](const QString&, const QStringList&) { return ++started > 0; });
+  auto& w = Open<frmRenterPayment>();
+  EXPECT_EQ(Listed(w), (QList<qint64>{today_, refund_}));
+  w.BtnFunc_Click(6);
+  SetSmsProgramStarter({});
+  EXPECT_EQ(started, 1);
+  QFile data(Home() + "/SMSData");
+  ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+  const QByteArray records = data.readAll();
+  EXPECT_EQ(records.size(), 2 * 247);
+  EXPECT_EQ(records.count("010-1234-5678"), 2);
+  EXPECT_TRUE(records.startsWith("S" + QByteArray::number(today_)));
 }
 
 }  // namespace
