@@ -52,18 +52,19 @@ QVariant IntArgOrNull(ProcContext& ctx, const char* name) {
 }
 
 // Takes `points` from the customer's balance (TPoint less UsePoint), or gives
-// them back when negative; more than the balance is refused.
+// them back when negative; more than the balance is refused. The check is
+// part of the update, so two payments at once cannot both spend the balance.
 void BookPoints(ProcContext& ctx, qint64 custCd, qint64 points) {
   if (points == 0) return;
-  if (points > 0) {
-    const QVariant balance =
-        ctx.Scalar(QStringLiteral("SELECT COALESCE(TPoint, 0) - COALESCE(UsePoint, 0) FROM Customer WHERE CustCd = ?"),
-                   {custCd});
-    if (!balance.isValid() || balance.toLongLong() < points)
-      ctx.Refuse(QStringLiteral("포인트 부족 : 정산하실 금액이 포인트 잔액보다 많습니다. 확인하여 주십시오.!!!"));
+  if (points < 0) {
+    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? WHERE CustCd = ?"),
+             {points, custCd});
+    return;
   }
-  ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? WHERE CustCd = ?"),
-           {points, custCd});
+  if (ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? "
+                              "WHERE CustCd = ? AND COALESCE(TPoint, 0) - COALESCE(UsePoint, 0) >= ?"),
+               {points, custCd, points}) != 1)
+    ctx.Refuse(QStringLiteral("포인트 부족 : 정산하실 금액이 포인트 잔액보다 많습니다. 확인하여 주십시오.!!!"));
 }
 
 }  // namespace
