@@ -305,16 +305,9 @@ void dlgUpdatePayment::OptType_Click(int index) {
 
 void dlgUpdatePayment::BtnDtSelect_Click() {
   if (gBusy != 0) return;
-  if (PlMonthView->isVisible()) {
-    PlMonthView->hide();
-    return;
-  }
+  // The calendar serves the date field.
   PlMonthView->setProperty("Tag", QStringLiteral("0"));
-  const QDate d = QDate::fromString(codepicker::Tag(txtUpdate(0)).trimmed(), QStringLiteral("yyyy-MM-dd"));
-  monthView->SetValue(d.isValid() ? d : appclock::Today());
-  PlMonthView->show();
-  PlMonthView->raise();
-  monthView->setFocus();
+  ToggleCalendarPanel(PlMonthView, monthView, codepicker::Tag(txtUpdate(0)));
 }
 
 void dlgUpdatePayment::MonthView_DateClick(const QDate& date) {

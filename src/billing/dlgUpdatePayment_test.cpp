@@ -6,11 +6,13 @@
 #include "orders/OrderFormTestKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -216,6 +218,32 @@ TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePay
   EXPECT_EQ(LastMessage().title, "수납 등록완료");
   EXPECT_EQ(Count("OrderPayment"), 2);
   EXPECT_EQ(OrderForm().PlDelayAmt->text(), "-5,000");
+}
+
+// A bill hides its date but keeps it, and books nothing in the cash book.
+TEST_F(PaymentEditorTest, ABillKeepsThePickedDateAndHasNoEntry) {
+  ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
+    d.BtnDtSelect_Click();
+    EXPECT_TRUE(d.PlMonthView->isVisibleTo(&d));
+    d.monthView->ClickDate(QDate(2024, 3, 7));
+    EXPECT_FALSE(d.PlMonthView->isVisibleTo(&d));
+    EXPECT_EQ(d.txtUpdate(0)->text(), "2024년 03월 07일 목요일");
+    d.OptType(1)->click();
+    EXPECT_EQ(d.LblTitle(0)->text(), "미수일시");
+    EXPECT_EQ(d.LblTitle(2)->text(), "미수금액");
+    EXPECT_EQ(d.txtUpdate(0)->text(), "");
+    ClearMessages();
+    d.BtnFunc_Click(0);
+  }));
+  EXPECT_EQ(LastMessage().text, "정상적으로 에 처리된 내역을 등록 하였습니다.");
+  const auto r = Query("SELECT PayStatus, PaidDt, CashCd, PaidAmt FROM OrderPayment").rows;
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0][0].toString(), "1");
+  EXPECT_EQ(r[0][1].toString(), "2024-03-07");
+  EXPECT_TRUE(r[0][2].isNull());
+  EXPECT_EQ(r[0][3].toLongLong(), 50000);
+  EXPECT_EQ(Count("CashPayment"), 0);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = 10").toLongLong(), 50000);
 }
 
 // A new payment whose write is refused leaves neither the payment nor its

@@ -252,15 +252,7 @@ void dlgUpdateCash::Check1_Click() {
 
 void dlgUpdateCash::BtnDtSelect_Click() {
   if (gBusy != 0) return;
-  if (PlMonthView->isVisible()) {
-    PlMonthView->hide();
-    return;
-  }
-  const QDate d = QDate::fromString(txtUpdate(0)->property("Tag").toString().trimmed(), QStringLiteral("yyyy-MM-dd"));
-  monthView->SetValue(d.isValid() ? d : appclock::Today());
-  PlMonthView->show();
-  PlMonthView->raise();
-  monthView->setFocus();
+  ToggleCalendarPanel(PlMonthView, monthView, txtUpdate(0)->property("Tag").toString());
 }
 
 void dlgUpdateCash::MonthView_DateClick(const QDate& date) {

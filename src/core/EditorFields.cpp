@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 
+#include "platform/clock/AppClock.h"
 #include "platform/forms/MonthView.h"
 
 #include <QEvent>
@@ -169,4 +170,16 @@ CalendarPanel MakeCalendarPanel(QWidget* parent) {
   lay->addLayout(buttons);
   c.frame->hide();
   return c;
+}
+
+void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate) {
+  if (panel->isVisible()) {
+    panel->hide();
+    return;
+  }
+  const QDate d = QDate::fromString(isoDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+  view->SetValue(d.isValid() ? d : appclock::Today());
+  panel->show();
+  panel->raise();
+  view->setFocus();
 }

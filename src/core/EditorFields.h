@@ -49,3 +49,6 @@ struct CalendarPanel {
   QPushButton* cancel;
 };
 CalendarPanel MakeCalendarPanel(QWidget* parent);
+// The date button of such a panel: hides a shown panel, else shows it on the
+// field's date "YYYY-MM-DD" (today when it has none) with the focus in it.
+void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate);
