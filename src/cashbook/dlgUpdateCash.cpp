@@ -54,27 +54,7 @@ const bool kUpdateCashPickerRows = [] {
   return true;
 }();
 
-// "2024년 03월 05일 화요일"
-QString DateText(const QString& isoDate) {
-  return isoDate.left(4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) +
-         QStringLiteral("일 ") + GetWeekdayNm(isoDate);
-}
-
 QString AmountText(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(v.toString(), QStringLiteral("#,###,###")); }
-
-QFrame* BackPanel(QWidget* box, QWidget* parent) {
-  auto* panel = new QFrame(parent);
-  auto* lay = new QHBoxLayout(panel);
-  lay->setContentsMargins(2, 2, 2, 2);
-  lay->addWidget(box);
-  return panel;
-}
-
-void Grey(QWidget* box) {
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
-  box->setPalette(pal);
-}
 
 }  // namespace
 
@@ -102,8 +82,8 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
   txtRemark = new QPlainTextEdit(this);
   txtRemark->setObjectName(forms::ControlName("txtUpdate", 5));
   txtRemark->setFixedHeight(70);
-  for (int i : {1, 2, 3}) PLtxtBack.Set(i, BackPanel(txtUpdate(i), this));
-  PLtxtBack.Set(5, BackPanel(txtRemark, this));
+  for (int i : {1, 2, 3}) PLtxtBack.Set(i, FieldPanel(txtUpdate(i), this));
+  PLtxtBack.Set(5, FieldPanel(txtRemark, this));
   for (int i : {1, 2, 3, 5}) PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
 
   OptType.Set(0, new QRadioButton(QStringLiteral(" 수  입"), this));
@@ -145,20 +125,11 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
   row(7, QStringLiteral("내    용"), {PLtxtBack(5)});
   root->addLayout(grid);
 
-  PlMonthView = new QFrame(this);
-  PlMonthView->setFrameShape(QFrame::Box);
-  PlMonthView->setAutoFillBackground(true);
-  auto* calendarLay = new QVBoxLayout(PlMonthView);
-  monthView = new MonthView(PlMonthView);
-  monthView->setObjectName(QStringLiteral("MonthView"));
-  calendarLay->addWidget(monthView);
-  btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));
-  btnMonthView.Set(1, new QPushButton(QStringLiteral("취소"), PlMonthView));
-  auto* calendarButtons = new QHBoxLayout;
-  calendarButtons->addWidget(btnMonthView(0));
-  calendarButtons->addWidget(btnMonthView(1));
-  calendarLay->addLayout(calendarButtons);
-  PlMonthView->hide();
+  const CalendarPanel calendar = MakeCalendarPanel(this);
+  PlMonthView = calendar.frame;
+  monthView = calendar.view;
+  btnMonthView.Set(0, calendar.today);
+  btnMonthView.Set(1, calendar.cancel);
   root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
@@ -173,8 +144,8 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
 
   // The date is set through the calendar; the payment means by the picker.
   txtUpdate(0)->setReadOnly(true);
-  Grey(txtUpdate(0));
-  Grey(txtUpdate(4));
+  GreyField(txtUpdate(0));
+  GreyField(txtUpdate(4));
   InstallByteLimit(txtUpdate(1), 50);
   for (int i : {2, 3}) InstallWholeWonField(txtUpdate(i));
   connect(txtRemark, &QPlainTextEdit::textChanged, this, [this] {
@@ -219,7 +190,7 @@ void dlgUpdateCash::Form_Load() {
 void dlgUpdateCash::SetDate(const QDate& date) {
   const QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
   txtUpdate(0)->setProperty("Tag", iso);
-  txtUpdate(0)->setText(DateText(iso));
+  txtUpdate(0)->setText(DateWithWeekday(iso));
 }
 
 void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
@@ -244,7 +215,7 @@ void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
     OptType(income ? 0 : 1)->setChecked(true);
     const QString day = rs.Text(QStringLiteral("CashDt")).trimmed();
     txtUpdate(0)->setProperty("Tag", day);
-    txtUpdate(0)->setText(DateText(day));
+    txtUpdate(0)->setText(DateWithWeekday(day));
     txtUpdate(1)->setText(rs.Text(QStringLiteral("CashTargetNm")).trimmed());
     txtUpdate(2)->setText(AmountText(rs.Value(income ? QStringLiteral("CashIAmt") : QStringLiteral("CashOAmt"))));
     txtUpdate(3)->setText(AmountText(rs.Value(QStringLiteral("TaxAmt"))));
@@ -281,15 +252,7 @@ void dlgUpdateCash::Check1_Click() {
 
 void dlgUpdateCash::BtnDtSelect_Click() {
   if (gBusy != 0) return;
-  if (PlMonthView->isVisible()) {
-    PlMonthView->hide();
-    return;
-  }
-  const QDate d = QDate::fromString(txtUpdate(0)->property("Tag").toString().trimmed(), QStringLiteral("yyyy-MM-dd"));
-  monthView->SetValue(d.isValid() ? d : appclock::Today());
-  PlMonthView->show();
-  PlMonthView->raise();
-  monthView->setFocus();
+  ToggleCalendarPanel(PlMonthView, monthView, txtUpdate(0)->property("Tag").toString());
 }
 
 void dlgUpdateCash::MonthView_DateClick(const QDate& date) {

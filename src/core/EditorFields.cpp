@@ -3,7 +3,14 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 
+#include "platform/clock/AppClock.h"
+#include "platform/forms/MonthView.h"
+
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -129,4 +136,50 @@ void InstallByteLimit(QLineEdit* box, int maxBytes) {
   QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes] {
     if (gBusy == 0) LimitBytes(box, maxBytes);
   });
+}
+
+QFrame* FieldPanel(QWidget* box, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  auto* lay = new QHBoxLayout(panel);
+  lay->setContentsMargins(2, 2, 2, 2);
+  lay->addWidget(box);
+  return panel;
+}
+
+void GreyField(QWidget* box) {
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
+  box->setPalette(pal);
+}
+
+CalendarPanel MakeCalendarPanel(QWidget* parent) {
+  CalendarPanel c;
+  c.frame = new QFrame(parent);
+  c.frame->setObjectName(QStringLiteral("PlMonthView"));
+  c.frame->setFrameShape(QFrame::Box);
+  c.frame->setAutoFillBackground(true);
+  auto* lay = new QVBoxLayout(c.frame);
+  c.view = new MonthView(c.frame);
+  c.view->setObjectName(QStringLiteral("MonthView"));
+  lay->addWidget(c.view);
+  c.today = new QPushButton(QStringLiteral("오늘로"), c.frame);
+  c.cancel = new QPushButton(QStringLiteral("취소"), c.frame);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(c.today);
+  buttons->addWidget(c.cancel);
+  lay->addLayout(buttons);
+  c.frame->hide();
+  return c;
+}
+
+void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate) {
+  if (panel->isVisible()) {
+    panel->hide();
+    return;
+  }
+  const QDate d = QDate::fromString(isoDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+  view->SetValue(d.isValid() ? d : appclock::Today());
+  panel->show();
+  panel->raise();
+  view->setFocus();
 }

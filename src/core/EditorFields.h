@@ -8,7 +8,10 @@
 #include <QtGlobal>
 #include <optional>
 
+class MonthView;
+class QFrame;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The background tint of a focused white text box, together with its panel.
@@ -30,3 +33,22 @@ std::optional<qint64> WholeWonValue(const QString& text);
 // Keeps the box within `maxBytes` cp949 bytes while typing, except while busy
 // (a loader's text is never cut).
 void InstallByteLimit(QLineEdit* box, int maxBytes);
+
+// The panel around a text box (PLtxtBack), which InstallFocusTint tints with it.
+QFrame* FieldPanel(QWidget* box, QWidget* parent);
+// The grey of the fields that a picker or the calendar fills.
+void GreyField(QWidget* box);
+
+// The calendar panel beside an editor's date field (PlMonthView): a framed
+// month calendar with "오늘로" and "취소" below it, hidden until the date
+// button shows it.
+struct CalendarPanel {
+  QFrame* frame;
+  MonthView* view;
+  QPushButton* today;
+  QPushButton* cancel;
+};
+CalendarPanel MakeCalendarPanel(QWidget* parent);
+// The date button of such a panel: hides a shown panel, else shows it on the
+// field's date "YYYY-MM-DD" (today when it has none) with the focus in it.
+void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate);

@@ -102,6 +102,11 @@ QString GetWeekdayNm(const QString& date) {
   return WeekdayName(d);
 }
 
+QString DateWithWeekday(const QString& isoDate) {
+  return isoDate.left(4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) +
+         QStringLiteral("일 ") + GetWeekdayNm(isoDate);
+}
+
 QString GetWeekdayNm2(const QString& date) {
   const QDate d = ParseDate(date);
   if (!d.isValid()) {

@@ -66,7 +66,8 @@ TEST_F(PaymentProcTest, RefusesWhatNoListCouldRead) {
       {3, "5", "☞ : 수납저장 : 수납구분이 올바르지 않습니다."},
       {4, "2024-5", "☞ : 수납저장 : 정산월이 올바르지 않습니다."},
       {4, "202413", "☞ : 수납저장 : 정산월이 올바르지 않습니다."},
-      {8, -1, "☞ : 수납저장 : 금액은 0보다 작을 수 없습니다."},
+      {8, -1, "☞ : 수납저장 : 금액은 0보다 커야 합니다."},
+      {8, 0, "☞ : 수납저장 : 금액은 0보다 커야 합니다."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -111,6 +112,83 @@ TEST_F(PaymentProcTest, TheOrderKeepsItsPaidAndBilledSums) {
                   .toInt(),
               0);
   }
+}
+
+// An edit keeps the order, the customer and the cash-book link, stamps who
+// changed it, refuses a row that is gone and checks its fields as an insert.
+TEST_F(PaymentProcTest, AnEditKeepsTheLinksAndRefusesARowThatIsGone) {
+  ASSERT_EQ(Call(Args(2, 55)), QString());
+  const qint64 id = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment").toLongLong();
+  const auto update = [&](const QVariantList& args) {
+    ClearMessages();
+    EXPECT_TRUE(DBOpenConnection());
+    const bool ok = DBExecute(QStringLiteral("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?"), args);
+    DBCloseAll();
+    return ok ? QString() : Messages().last().text;
+  };
+  FixClock(QStringLiteral("2024-05-11 09:00"));
+  EXPECT_EQ(update({id, "2", "202406", "", 3, QVariant(), 4000, " ", 9}), QString());
+  const auto r = Query("SELECT RentKey, CustCd, CashCd, PayStatus, ReqMonth, PaidDt, PayType, PaidType, PaidAmt, "
+                       "Remark, AdminCd, UpdateAdminCd, EditDt FROM OrderPayment")
+                     .rows;
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0][0].toLongLong(), key_);
+  EXPECT_EQ(r[0][1].toLongLong(), cust_);
+  EXPECT_EQ(r[0][2].toLongLong(), 55);
+  EXPECT_EQ(r[0][3].toString(), "2");
+  EXPECT_EQ(r[0][4].toString(), "202406");
+  EXPECT_TRUE(r[0][5].isNull());
+  EXPECT_EQ(r[0][6].toInt(), 3);
+  EXPECT_TRUE(r[0][7].isNull());
+  EXPECT_EQ(r[0][8].toLongLong(), 4000);
+  EXPECT_TRUE(r[0][9].isNull());
+  EXPECT_EQ(r[0][10].toInt(), 7);
+  EXPECT_EQ(r[0][11].toInt(), 9);
+  EXPECT_EQ(r[0][12].toString().left(16), "2024-05-11 09:00");
+  EXPECT_EQ(Scalar("SELECT NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key_}).toLongLong(), -4000);
+
+  EXPECT_EQ(update({id, "0", "202406", "", 3, QVariant(), 0, "", 9}), "☞ : 수납저장 : 금액은 0보다 커야 합니다.");
+  EXPECT_EQ(update({id + 1, "0", "202406", "", 3, QVariant(), 10, "", 9}),
+            "☞ : 수납저장 : 해당 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+  EXPECT_EQ(Scalar("SELECT PaidAmt FROM OrderPayment").toLongLong(), 4000);
+}
+
+// Points paid are taken from the balance inside the procedure, for a new row
+// and an edit alike, and go back when the row stops being a points payment
+// or is deleted.
+TEST_F(PaymentProcTest, PointsAreBookedAndCheckedAgainstTheBalance) {
+  Exec("UPDATE Customer SET TPoint = 10000, UsePoint = 2000 WHERE CustCd = ?", {cust_});
+  const auto used = [&] { return Scalar("SELECT UsePoint FROM Customer WHERE CustCd = ?", {cust_}).toLongLong(); };
+  const QString refused = "☞ : 포인트 부족 : 정산하실 금액이 포인트 잔액보다 많습니다. 확인하여 주십시오.!!!";
+  QVariantList a = Args(7, 65);
+  a[8] = 8001;
+  EXPECT_EQ(Call(a), refused);
+  EXPECT_EQ(used(), 2000);
+  a[8] = 8000;
+  EXPECT_EQ(Call(a), QString());
+  EXPECT_EQ(used(), 10000);
+  const qint64 id = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment").toLongLong();
+  const auto update = [&](const QString& status, const QVariant& means, qint64 amount) {
+    ClearMessages();
+    EXPECT_TRUE(DBOpenConnection());
+    const bool ok = DBExecute(QStringLiteral("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                              {id, status, "202405", "2024-05-20", 2, means, amount, QVariant(), 7});
+    DBCloseAll();
+    return ok ? QString() : Messages().last().text;
+  };
+  // An edit is checked on the balance with its own points given back.
+  EXPECT_EQ(update("0", 65, 8001), refused);
+  EXPECT_EQ(used(), 10000);
+  EXPECT_EQ(update("0", 65, 5000), QString());
+  EXPECT_EQ(used(), 7000);
+  EXPECT_EQ(update("1", 65, 5000), QString());  // a bill takes no points
+  EXPECT_EQ(used(), 2000);
+  EXPECT_EQ(update("0", 65, 8000), QString());
+  EXPECT_EQ(used(), 10000);
+  ASSERT_TRUE(DBOpenConnection());
+  EXPECT_TRUE(DBExecute(QStringLiteral("EXEC sD_OrderPayment ?"), {id}));
+  DBCloseAll();
+  EXPECT_EQ(used(), 2000);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "database/Availability.h"
 #include "database/ProcedureHost.h"
+#include "database/procedures/billing.h"
 #include "database/RentPeriod.h"
 #include "database/RowLocks.h"
 #include "database/procedures/customers.h"
@@ -584,20 +585,26 @@ PROCEDURE(sGet_OrderPayment, "@RentKey") {
       {ctx.Int(QStringLiteral("@RentKey"))});
 }
 
-// Deletes a payment with the cash-book entry posted for it; the customer's
-// totals follow. A payment that is not stored is refused.
+// Deletes a payment with the cash-book entry posted for it; the points it
+// took go back to the customer, whose totals follow. A payment that is not
+// stored is refused.
 PROCEDURE(sD_OrderPayment, "@OrderPayID") {
   const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
   const adodb::ResultData row = ctx.Query(
-      QStringLiteral("SELECT P.CashCd, COALESCE(R.CustCd, P.CustCd) FROM OrderPayment P "
-                     "LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),
+      QStringLiteral("SELECT P.CashCd, COALESCE(R.CustCd, P.CustCd), P.PayStatus, P.PaidType, P.PaidAmt, P.CustCd "
+                     "FROM OrderPayment P LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),
       {id});
   const QString gone = QStringLiteral("삭제 : 삭제할 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
   if (ctx.IsNull(QStringLiteral("@OrderPayID")) || row.rows.isEmpty()) ctx.Refuse(gone);
-  const QVariant cash = row.rows.first().value(0);
+  const QVariantList& r = row.rows.first();
+  const QVariant cash = r.value(0);
   if (ctx.Exec(QStringLiteral("DELETE FROM OrderPayment WHERE OrderPayID = ?"), {id}) != 1) ctx.Refuse(gone);
   if (!cash.isNull()) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()});
-  UpdateTotals(ctx, {row.rows.first().value(1).toLongLong()});
+  const qint64 points = database::billing::PointsTaken(r.value(2).toString(), r.value(3), r.value(4).toLongLong());
+  if (points > 0 && !r.value(5).isNull())
+    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) - ? WHERE CustCd = ?"),
+             {points, r.value(5).toLongLong()});
+  UpdateTotals(ctx, {r.value(1).toLongLong()});
 }
 
 // --- the vendor's central database ---------------------------------------------

@@ -1,0 +1,234 @@
+#include "billing/dlgRentPaymentView.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "database/procedures/customers.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgRentPaymentView);
+
+using namespace vb;
+
+namespace {
+
+const QString kRentPaymentViewTitle = QStringLiteral("수납내역");
+const char* const kRentPaymentViewCaptions[] = {"계약번호", "대여자명", "대여구분", "총정산요금", "입금금액", "미수금액"};
+
+struct ViewColumn {
+  const char* title;
+  double width;
+  bool centred, number;
+  quint32 back;
+};
+
+}  // namespace
+
+dlgRentPaymentView::dlgRentPaymentView() : Form(QStringLiteral("dlgRentPaymentView")) {
+  SetCaption(QStringLiteral("수납내역 보기"));
+  auto* root = new QVBoxLayout(this);
+  auto* info = new QGroupBox(QStringLiteral("대여 및 수납정보"), this);
+  auto* infoGrid = new QGridLayout(info);
+  for (int i = 0; i < 6; ++i) {
+    infoGrid->addWidget(new QLabel(QString::fromUtf8(kRentPaymentViewCaptions[i]), info), i / 3, (i % 3) * 2);
+    PLInformat.Set(i, new QLabel(info));
+    PLInformat(i)->setObjectName(forms::ControlName("PLInformat", i));
+    PLInformat(i)->setFrameShape(QFrame::Panel);
+    infoGrid->addWidget(PLInformat(i), i / 3, (i % 3) * 2 + 1);
+  }
+  root->addWidget(info);
+  PLTitle = new QLabel(QStringLiteral(" 수납 내역"), this);
+  root->addWidget(PLTitle);
+  TabControl = new ::TabControl(this);
+  TabControl->AddTab(QStringLiteral("       수납내역       "));
+  TabControl->AddTab(QStringLiteral("       명세서내역       "));
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  root->addWidget(fpSpread, 1);
+  auto* buttons = new QHBoxLayout;
+  BtnFunc.Set(2, new QPushButton(QStringLiteral("명세서 발행"), this));
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("엑셀(F6)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
+  buttons->addWidget(BtnFunc(2));
+  buttons->addStretch();
+  for (int i : {0, 1}) buttons->addWidget(BtnFunc(i));
+  for (int i : {0, 1, 2}) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  BtnFunc(2)->hide();
+  root->addLayout(buttons);
+  connect(TabControl, &::TabControl::Click, this, [this] { TabControl_Click(); });
+  resize(820, 520);
+}
+
+void dlgRentPaymentView::Open(qint32 rentKey) {
+  auto& view = forms::Get<dlgRentPaymentView>();
+  view.Load();
+  view.Sp_GetPaymentView(rentKey);
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    if (DBOpenRecordset(QStringLiteral("SELECT R.RentCd, C.CustNm, func_GetSysCodeName('10', R.RType), "
+                                       "R.RentToTalAmt, R.NetPaidAmt, ") +
+                            database::customers::OrderOwedSql(QStringLiteral("R")) +
+                            QStringLiteral(" FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+                                           "WHERE R.RentKey = ?"),
+                        {rentKey}) &&
+        !gAdoRs->Eof()) {
+      for (int i = 0; i < 3; ++i) view.PLInformat(i)->setText(gAdoRs->Text(i).trimmed());
+      for (int i = 3; i < 6; ++i)
+        view.PLInformat(i)->setText(Won(gAdoRs->Value(i).toLongLong(), WonZero::Shown) + QStringLiteral("원"));
+    }
+    DBCloseAll();
+  });
+  view.ShowModal();
+}
+
+void dlgRentPaymentView::Form_Load() {
+  BusyGuard busy(this);
+  Trap([this] { InitPaymentViewGrid(); });
+}
+
+void dlgRentPaymentView::InitPaymentViewGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 18);
+  // The kind beside each amount: bills and refunds are no payments.
+  const QList<ViewColumn> payments{{"", 0, false, false, 0},
+                                   {"입금일시", 10, true, false, Spread::Rgb(0xF3, 0xF5, 0xF6)},
+                                   {"구분", 6, true, false, 0},
+                                   {"타입", 10, true, false, 0},
+                                   {"수금방식", 10, true, false, 0},
+                                   {"입금금액", 10, false, true, Spread::Rgb(0xFF, 0xFF, 0xD6)},
+                                   {"메모사항", 25, false, false, 0},
+                                   {"처리자", 8, true, false, 0},
+                                   {"등록일시", 18, false, false, 0},
+                                   {"", 0, false, false, 0}};
+  const QList<ViewColumn> statements{{"순번", 0, false, false, 0},
+                                     {"청구월", 8, true, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+                                     {"발행번호", 14, true, false, 0},
+                                     {"차량번호", 10, true, false, 0},
+                                     {"차량모델", 14, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+                                     {"대여기간", 30, true, false, 0},
+                                     {"대여요금", 10, false, true, 0},
+                                     {"공급가액", 10, false, true, 0},
+                                     {"부가세", 9, false, true, 0},
+                                     {"총청구액", 10, false, true, Spread::Rgb(0xF3, 0xF5, 0xF6)},
+                                     {"비고사항", 20, false, false, 0}};
+  const bool onPayments = TabControl->Tab() <= 0;
+  const QList<ViewColumn>& cols = onPayments ? payments : statements;
+  s->SetMaxCols(int(cols.size()));
+  for (int c = 1; c <= cols.size(); ++c) {
+    const ViewColumn& col = cols[c - 1];
+    s->SetText(c, 0, QString::fromUtf8(col.title));
+    s->SetColWidth(c, col.width);
+    if (col.centred) SetColAlign(s, qint16(c), 2);
+    if (col.number) SetColNumber(s, qint16(c));
+    if (col.back) SetCellColor(s, c, -1, col.back, 0);
+  }
+  HideCol(s, 1);
+  if (onPayments) HideCol(s, 10);
+  s->SetMaxRows(0);
+  s->SetReDraw(true);
+}
+
+void dlgRentPaymentView::BindQuery(const QString& sql) {
+  if (!DBOpenConnectionWithRetry()) return;
+  if (DBOpenRecordset(sql, {rentKey_.toLongLong()})) {
+    fpSpread->SetDataSource(gAdoRs->Data());
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+  }
+  DBCloseAll();
+}
+
+void dlgRentPaymentView::Sp_GetPaymentView(int nRentKey) {
+  if (gBusy != 0) return;
+  BusyGuard busy(this);
+  SetMousePointer(vbHourglass);
+  rentKey_ = QString::number(nRentKey);
+  // The fee type by its current name, which follows the settings.
+  Trap([this] {
+    BindQuery(QStringLiteral(
+        "SELECT P.OrderPayID, P.PaidDt, CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, "
+        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), ''), "
+        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), ''), P.PaidAmt, P.Remark, "
+        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd), P.RegDt, P.CashCd "
+        "FROM OrderPayment P WHERE P.RentKey = ? "
+        "ORDER BY CASE WHEN P.PaidDt IS NULL OR P.PaidDt = '' THEN 1 ELSE 0 END, P.PaidDt DESC, P.OrderPayID DESC"));
+  });
+  SetMousePointer(vbDefault);
+}
+
+void dlgRentPaymentView::Sp_GetRentPrint() {
+  // The billing month is the statement's own date; a line holds only "MM-DD".
+  Trap([this] {
+    BindQuery(QStringLiteral(
+        "SELECT A.EstSeq, substr(M.EstDt, 1, 7), M.EstNo, A.CarNo, COALESCE(A.CarNm, A.GoodNm), "
+        "COALESCE(A.EstSDT, '') || ' ~ ' || COALESCE(A.EstEDT, ''), A.OUnit, A.OAmt, A.OVat, A.OTAmt, A.Remark "
+        "FROM EstimateSub A INNER JOIN EstimateMst M ON M.EstCd = A.EstCd WHERE M.RentKey = ? "
+        "ORDER BY A.RegDt DESC, A.EstSeq DESC"));
+  });
+}
+
+void dlgRentPaymentView::TabControl_Click() {
+  if (gBusy != 0) return;
+  Trap([this] { InitPaymentViewGrid(); });
+  if (TabControl->Tab() == 1) {
+    BtnFunc(2)->show();
+    Sp_GetRentPrint();
+  } else {
+    BtnFunc(2)->hide();
+    Sp_GetPaymentView(rentKey_.toInt());
+  }
+}
+
+void dlgRentPaymentView::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) {
+    Trap([this] { SpreadToExcel(fpSpread, this, kRentPaymentViewTitle, 0); });
+  } else if (index == 1) {
+    Unload();
+  } else if (index == 2 && TabControl->Tab() == 1) {
+    Trap([this] {
+      Form* editor = forms::GetByName(QStringLiteral("dlgUpdateRentPrint"));
+      if (!editor) {
+        MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,
+               QStringLiteral("명세서 발행"));
+        return;
+      }
+      forms::SetMember(editor, "pboolAdd", true);
+      forms::SetMember(editor, "pFrm", Name());
+      forms::SetControlText(editor, QStringLiteral("txtUpdate(4)"), PLInformat(1)->text());
+      forms::SetControlText(editor, QStringLiteral("PLtxtBack(4)"), PLInformat(0)->text());
+      editor->ShowModal();
+    });
+  }
+}
+
+bool dlgRentPaymentView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  if (key == Qt::Key_F6) {
+    BtnFunc_Click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    BtnFunc_Click(1);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,79 @@
+// The payment editor: one bill, received payment or refund of a rental
+// order, saved with its cash-book entry.
+//
+// Openers (the order form, the billing and payments lists) set pboolAdd,
+// the Tags of lblRentKey (RentKey), LblCustCd (CustCd) and lblCustNm (the
+// customer's name), for a new payment from the order form LblDelayAmt and
+// txtUpdate(2) with the outstanding amount, and pFrm; for an edit they call
+// Sp_GetPayment(OrderPayID); then they show it modally. After a save the
+// opener named in pFrm is refreshed.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class dlgUpdatePayment : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+ public:
+  dlgUpdatePayment();
+
+  bool pboolAdd = true;
+  QString pFrm;
+
+  // Loads the row into the fields.
+  Q_INVOKABLE void Sp_GetPayment(int nOrderPayID);
+
+  QLabel* Label6;                        // the title
+  // Holders of the opener's values (their Tags) that show hints.
+  QLabel* lblRentKey;                    // RentKey
+  QLabel* LblCustCd;                     // CustCd
+  QLabel* lblCustNm;                     // the customer's name
+  QLabel* LblCashCd;                     // CashCd of the loaded row
+  QLabel* PlOrderPayID;                  // OrderPayID of the loaded row
+  QLabel* PlPayType;                     // PayType of the loaded row
+  QLabel* PlPoint;                       // the points; Tag the balance
+  QLabel* LblDelayAmt;                   // the order's outstanding amount
+  ControlArray<QLabel> LblTitle;         // 0 the date's caption, 2 the amount's
+  ControlArray<QLabel> LblRegDt;         // 0 registered, 1 last changed
+  ControlArray<QComboBox> CbMonth;       // 0 year, 1 month
+  ControlArray<QRadioButton> OptType;    // 0 payment, 1 bill, 2 refund
+  ControlArray<QLineEdit> txtUpdate;     // 0 date (Tag "YYYY-MM-DD"), 1 payment means (Tag BasicCd), 2 amount
+  QPlainTextEdit* txtMemo;               // the memo, named "txtUpdate(3)"
+  ControlArray<QFrame> PLtxtBack;        // the panels of 2 and 3
+  QComboBox* CbPayType;                  // fee types; title row 9999
+  ControlArray<QPushButton> BtnDtSelect;  // 0 the calendar
+  ControlArray<QPushButton> BtnSelect;    // 0 the code picker, 1 clears the means
+  ControlArray<QPushButton> BtnFunc;      // 0 save, 1 close
+  QFrame* PlMonthView;
+  MonthView* monthView;
+  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
+
+  void BtnFunc_Click(int index);
+  void OptType_Click(int index);
+  void BtnDtSelect_Click();
+  void BtnSelect_Click(int index);
+  void btnMonthView_Click(int index);
+  void MonthView_DateClick(const QDate& date);
+
+ protected:
+  void Form_Load() override;
+  void Form_Activate() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void SetDate(const QDate& date);
+  void ShowPoints();
+  void Save();
+  bool SavePayment();
+};

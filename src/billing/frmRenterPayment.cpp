@@ -1,0 +1,345 @@
+#include "billing/frmRenterPayment.h"
+
+#include "billing/dlgRentPaymentView.h"
+#include "billing/dlgUpdatePayment.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Dialect.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+FORM_FACTORY(frmRenterPayment);
+
+using namespace vb;
+
+namespace {
+
+const QString kRenterPaymentModule = QStringLiteral("A0008");
+const QString kRenterPaymentTitle = QStringLiteral("수납내역");
+constexpr int kRenterPaymentCols = 25;
+// The kind of row in the hidden last column, in panel order.
+const char* const kRenterPaymentKinds[] = {"0", "1", "2"};
+
+}  // namespace
+
+frmRenterPayment::frmRenterPayment()
+    : RentalListFrame(QStringLiteral("frmRenterPayment"), kRenterPaymentTitle, QString(), 6, {}) {
+  SetToolbar({{0, QStringLiteral("확인(F3)")},
+              {1, QStringLiteral("수정(F3)")},
+              {2, QStringLiteral("삭제(F4)")},
+              {3, QStringLiteral("엑셀(F6)")},
+              {4, QStringLiteral("인쇄(F7)")},
+              {5, QStringLiteral("닫기(E)")},
+              {6, QStringLiteral("문자발송")},
+              {7, QStringLiteral("메일발송")},
+              {8, QStringLiteral("수납이력")}});
+  // This list filters by fee type, means and kind instead.
+  for (QWidget* w : {static_cast<QWidget*>(CbType), static_cast<QWidget*>(CbAgent), static_cast<QWidget*>(BtnSerchSub)})
+    w->hide();
+  for (int i = 0; i <= 2; ++i) {
+    CbPayType.Set(i, new QComboBox(this));
+    CbPayType(i)->setObjectName(forms::ControlName("CbPayType", i));
+    AddToSearchBar(CbPayType(i));
+    connect(CbPayType(i), &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
+  }
+}
+
+void frmRenterPayment::LoadFilters() {
+  const char* zero[] = {"입금건수 : 0건", "입금금액 : 0원", "미수건수 : 0건",
+                        "미수금액 : 0원", "환불건수 : 0건", "환불금액 : 0원"};
+  for (int i = 0; i < 6; ++i) PlMain(i)->setText(QString::fromUtf8(zero[i]));
+  InitPaymentGrid();
+  CbSerch->clear();
+  CbSerch->addItems({QStringLiteral("고객성명"), QStringLiteral("주민/사업"), QStringLiteral("전화번호"),
+                     QStringLiteral("비고사항")});
+  CbSerch->setCurrentIndex(0);
+  FillDateKinds(0);
+  FillFilter(CbPayType(2), QStringLiteral("   - 수납구분 - "),
+             {{QStringLiteral("입금"), 0}, {QStringLiteral("미수"), 1}, {QStringLiteral("환불"), 2}});
+  TitleOnly(CbPayType(0), QStringLiteral("   - 요금타입 - "));
+  TitleOnly(CbPayType(1), QStringLiteral("   - 수납방식 - "));
+  FillTabs({QStringLiteral("       전 체       "), QStringLiteral("     당일입금     "),
+            QStringLiteral("     전일입금     "), QStringLiteral("     당월입금     ")},
+           0);
+}
+
+void frmRenterPayment::FillCombos() {
+  SetComboPayType(CbPayType(0), QString(), QStringLiteral("   - 요금타입 - "));
+  // Means no longer in use still name the payments made with them.
+  SetComboBasicCode(CbPayType(1), QStringLiteral("03"), QString(), QStringLiteral("   - 수납방식 - "),
+                    QStringLiteral("0"));
+}
+
+QList<QPair<QString, int>> frmRenterPayment::DateKinds(int, int* selected) const {
+  *selected = 1;
+  return {{QStringLiteral("수납일시"), 0}, {QStringLiteral("등록일시"), 1}, {QStringLiteral("수정일시"), 2}};
+}
+
+bool frmRenterPayment::RefreshAllowed() { return CheckRightRead(kRenterPaymentModule); }
+
+void frmRenterPayment::TabControl_Click() {
+  if (gBusy != 0) return;
+  const int tab = TabControl->Tab();
+  const QDate today = appclock::Today();
+  gBusy = -1;
+  CbDays->setCurrentIndex(tab == 0 ? 0 : 1);
+  if (tab == 1 || tab == 2) {
+    const QDate day = tab == 1 ? today : today.addDays(-1);
+    DtpDt(0)->setDate(day);
+    DtpDt(1)->setDate(day);
+  } else if (tab == 3) {
+    DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
+    DtpDt(1)->setDate(QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1));
+  }
+  gBusy = 0;
+  BtnSerch_Click();
+}
+
+void frmRenterPayment::InitPaymentGrid() {
+  Trap([this] {
+    Spread* s = fpSpread;
+    s->SetReDraw(false);
+    StartGrid(0, 18, kRenterPaymentCols);
+    SetColumns({
+        {QString(), 0},
+        {QString(), 0},
+        {QString(), 0},
+        {QStringLiteral("정산월"), 8, true},
+        {QStringLiteral("구분"), 6, true, false, kGreen},
+        {QStringLiteral("수납일시"), 10, true, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+        {QStringLiteral("구분"), 8, true},
+        {QStringLiteral("상품명"), 15},
+        {QStringLiteral("이외"), 6, true},
+        {QStringLiteral("고객성명"), 12},
+        {QStringLiteral("주민/사업"), 14},
+        {QStringLiteral("전화번호"), 12},
+        {QStringLiteral("휴대전화"), 12},
+        {QStringLiteral("타입"), 10, true, false, kYellow},
+        {QStringLiteral("결제방식"), 10, true},
+        {QStringLiteral("수납금액"), 10, false, true, kBlue},
+        {GetGoodEtc7(), 12},
+        {GetGoodEtc8(), 12},
+        {QStringLiteral("비고사항"), 25},
+        {QStringLiteral("등록자"), 8, true},
+        {QStringLiteral("등록일시"), DateTimeWidth(18)},
+        {QStringLiteral("수정자"), 8, true},
+        {QStringLiteral("수정일시"), DateTimeWidth(18)},
+        {QString(), 0},
+        {QString(), 0},
+    });
+    for (int c : {1, 2, 3, 12, 24, 25}) HideCol(s, c);
+    s->SetMaxRows(0);
+    s->SetReDraw(true);
+  });
+}
+
+void frmRenterPayment::LoadPaymentList() {
+  WhileLoading([this]() -> bool {
+    if (!MayRead(kRenterPaymentModule)) return false;
+    const adodb::Dialect& dialect = DBDialect();
+    QString sql = QStringLiteral(
+        "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2), "
+        "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, P.PaidDt, "
+        "func_GetSysCodeName('10', R.RType), (SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = R.RGoodCd), "
+        "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+        "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, "
+        "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), ''), "
+        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), ''), P.PaidAmt, "
+        "R.UseRemark1, R.UseRemark2, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd), P.RegDt, "
+        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd), P.EditDt, C.MailAddr, P.PayStatus "
+        "FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+        "INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE 1 = 1");
+    QVariantList params;
+    auto contains = [&](const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; };
+    const QString text = TxtSerch->text().trimmed();
+    if (!text.isEmpty()) {
+      switch (CbSerch->currentIndex()) {
+        case 0: sql += QStringLiteral(" AND ") + dialect.Like(QStringLiteral("C.CustNm")); params << contains(text); break;
+        case 1: sql += QStringLiteral(" AND ") + dialect.Like(QStringLiteral("C.JuminNo")); params << contains(text); break;
+        case 2: {
+          // Numbers are found with or without their dashes.
+          const QString digits = contains(QString(text).remove(u'-'));
+          sql += QStringLiteral(" AND (") + dialect.Like(QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")) +
+                 QStringLiteral(" OR ") + dialect.Like(QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')")) +
+                 u')';
+          params << digits << digits;
+          break;
+        }
+        case 3: sql += QStringLiteral(" AND ") + dialect.Like(QStringLiteral("P.Remark")); params << contains(text); break;
+        default: break;
+      }
+    }
+    // Days and stamps alike begin with "YYYY-MM-DD": the range ends before the day after.
+    const QString from = DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString until = DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    const char* periodColumns[] = {"substr(P.PaidDt, 1, 10)", "P.RegDt", "P.EditDt"};
+    const int kind = CbDays->currentIndex() > 0 ? CbDays->currentData().toInt() : -1;
+    if (kind >= 0 && kind <= 2) {
+      const QString column = QString::fromLatin1(periodColumns[kind]);
+      sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
+      params << from << until;
+    }
+    if (CbPayType(0)->currentIndex() > 0) {
+      sql += QStringLiteral(" AND P.PayType = ?");
+      params << CbPayType(0)->currentData().toLongLong();
+    }
+    if (CbPayType(1)->currentIndex() > 0) {
+      sql += QStringLiteral(" AND P.PaidType = ?");
+      params << CbPayType(1)->currentData().toLongLong();
+    }
+    if (CbPayType(2)->currentIndex() > 0) {
+      sql += QStringLiteral(" AND P.PayStatus = ?");
+      params << QString::number(CbPayType(2)->currentData().toInt());
+    }
+    if (TabControl->Tab() > 0) sql += QStringLiteral(" AND P.PayStatus = '0'");
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND R.OutAgentCd = ?");
+      params << qint64(gAgentCd);
+    }
+    sql += QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
+    if (!DBOpenRecordset(sql, params)) return true;
+
+    Spread* s = fpSpread;
+    const qint32 n = gAdoRs->RecordCount();
+    s->SetReDraw(false);
+    s->SetDataSource(gAdoRs->Data());
+    s->SetMaxRows(n > 0 ? n + 1 : 0);
+    if (n > 0) {
+      qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
+      for (qint32 r = 1; r <= n; ++r) {
+        const QString kindText = GetCellText(s, 25, r);
+        const qint64 amount = FormatAmount(GetCellText(s, 16, r), QString()).toLongLong();
+        for (int k = 0; k < 3; ++k)
+          if (kindText == QLatin1String(kRenterPaymentKinds[k])) {
+            ++counts[k];
+            sums[k] += amount;
+          }
+      }
+      // What was taken in: received less refunds; bills stand apart in their panels.
+      const qint32 total = n + 1;
+      s->SetText(1, total, QStringLiteral("               --  합   계  --"));
+      s->AddCellSpan(1, total, 7, 1);
+      s->SetText(16, total, QString::number(sums[0] - sums[2]));
+      SetCellColor(s, -1, total, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
+      if (CheckRightReadSum(kRenterPaymentModule)) {
+        const char* labels[] = {"입금", "미수", "환불"};
+        for (int k = 0; k < 3; ++k) {
+          PlMain(2 * k)->setText(QString::fromUtf8(labels[k]) + QStringLiteral("건수 : ") + GroupedNumber(counts[k]) +
+                                 QStringLiteral("건"));
+          PlMain(2 * k + 1)->setText(QString::fromUtf8(labels[k]) + QStringLiteral("금액 : ") + GroupedNumber(sums[k]) +
+                                     QStringLiteral("원"));
+        }
+      }
+      ShowRecordCount(kRenterPaymentTitle, n, 0);
+    }
+    s->SetReDraw(true);
+    return true;
+  });
+}
+
+bool frmRenterPayment::PaymentRow(QString* key, const QString& text, const QString& title, int icon) const {
+  const int rows = fpSpread->MaxRows();
+  if (rows == 0 || fpSpread->ActiveRow() >= rows) return false;
+  return RowKey(key, text, title, icon);
+}
+
+void frmRenterPayment::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  QString key;
+  switch (index) {
+    case 0:
+      // The order opens for an edit: the list's update right.
+      if (!CheckRightUpdate(kRenterPaymentModule)) return;
+      if (!PaymentRow(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
+                      vbExclamation))
+        return;
+      Trap([this] { OpenOrderForEdit(GetCellText(fpSpread, 2, fpSpread->ActiveRow()), false); });
+      break;
+    case 1: EditPayment(); break;
+    case 2: DeletePayment(); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kRenterPaymentModule, kRenterPaymentTitle); break;
+    case 4: listwindow::PrintGrid(fpSpread, kRenterPaymentModule); break;
+    case 5: CloseList(); break;
+    case 6:
+      if (CheckRightEtc(kRenterPaymentModule)) Trap([this] { SendSMSGrid(fpSpread, 1, 10, 13, false, 0); });
+      break;
+    case 7:
+      if (CheckRightEtc(kRenterPaymentModule)) Trap([this] { MailGrid(10, 24); });
+      break;
+    case 8: ShowHistory(); break;
+    default: break;
+  }
+}
+
+void frmRenterPayment::EditPayment() {
+  if (!CheckRightUpdate(kRenterPaymentModule)) return;
+  QString key;
+  if (!PaymentRow(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("수납내역 수정"),
+                  vbExclamation))
+    return;
+  const qint32 row = fpSpread->ActiveRow();
+  EditRow = row;
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdatePayment>();
+    editor.pboolAdd = false;
+    editor.SetCaption(QStringLiteral("수납내역 수정"));
+    editor.Label6->setText(QStringLiteral("수납내역 수정"));
+    SetTagOf(editor.lblRentKey, GetCellText(fpSpread, 2, row));
+    SetTagOf(editor.LblCustCd, GetCellText(fpSpread, 3, row));
+    SetTagOf(editor.lblCustNm, GetCellText(fpSpread, 10, row));
+    editor.pFrm = Name();
+    editor.Sp_GetPayment(key.toInt());
+    editor.ShowModal();
+  });
+}
+
+void frmRenterPayment::DeletePayment() {
+  if (!CheckRightDelete(kRenterPaymentModule)) return;
+  QString key;
+  if (!PaymentRow(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), QStringLiteral("입금내역 삭제"),
+                  vbCritical))
+    return;
+  const qint32 row = fpSpread->ActiveRow();
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, row) + QStringLiteral("일에 ") +
+                 GetCellText(fpSpread, 10, row) + QStringLiteral("님에 대해 처리된 수납내역을 삭제하시겠습니까.?"),
+             vbYesNo + vbQuestion, QStringLiteral("수납내역 삭제")) != vbYes)
+    return;
+  bool deleted = false;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    deleted = DBExecute(QStringLiteral("EXEC sD_OrderPayment ?"), {key.toLongLong()});
+    if (deleted)
+      MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당일시에 처리된 내역이 삭제 되었습니다."), vbInformation,
+             kRenterPaymentTitle);
+  });
+  TrapSilently([] { DBCloseAll(); });
+  if (deleted) BtnSerch_Click();
+}
+
+void frmRenterPayment::ShowHistory() {
+  QString key;
+  if (!PaymentRow(&key, QStringLiteral("확인 : 조회할 대상을 선택하여 주십시오."), QStringLiteral("수납이력"),
+                  vbExclamation))
+    return;
+  const qint32 rentKey = qint32(GetCellText(fpSpread, 2, fpSpread->ActiveRow()).toLongLong());
+  Trap([&] { dlgRentPaymentView::Open(rentKey); });
+}

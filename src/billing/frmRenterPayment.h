@@ -1,0 +1,37 @@
+// The payments list: bills, received payments and refunds of the rental
+// orders by day, month and kind, with counts and sums per kind and a totals
+// row of received less refunds; from a row the order, the payment editor,
+// the delete, the rental's payment history, SMS and e-mail.
+#pragma once
+#include "rental_lists/RentalListFrame.h"
+
+class frmRenterPayment : public RentalListFrame {
+  Q_OBJECT
+ public:
+  frmRenterPayment();
+
+  Q_INVOKABLE void BtnFunc_Click(int index) override;
+  void TabControl_Click() override;
+  void InitPaymentGrid();
+  void LoadPaymentList();
+
+  // 0 fee type, 1 payment means, 2 kind of row.
+  ControlArray<QComboBox> CbPayType;
+
+ protected:
+  void LoadFilters() override;
+  void FillCombos() override;
+  void LayoutGrid() override { InitPaymentGrid(); }
+  void SearchList() override { LoadPaymentList(); }
+  QList<QPair<QString, int>> DateKinds(int tab, int* selected) const override;
+  bool RefreshAllowed() override;
+
+ private:
+  // The OrderPayID of the active row for a row command; false (after the
+  // message `text` under `title` for a row without a key) when the grid has
+  // no rows or the totals row is active.
+  bool PaymentRow(QString* key, const QString& text, const QString& title, int icon) const;
+  void EditPayment();
+  void DeletePayment();
+  void ShowHistory();
+};
