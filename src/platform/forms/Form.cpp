@@ -9,9 +9,11 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -20,6 +22,17 @@ Form* g_activeForm = nullptr;
 // frame that holds an active child window.
 Form* g_activeTopForm = nullptr;
 int g_mousePointer = vbDefault;
+// What a window manager's frame and title bar may add around a window.
+constexpr QSize kFrameAllowance(8, 32);
+
+// The rectangle moved (not resized) so that it lies inside `room` where it can.
+QRect FormRectWithin(QRect r, const QRect& room) {
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  return r;
+}
 }  // namespace
 
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -56,6 +69,7 @@ void Form::ShowMdiChild() {
     ShowModeless();
     return;
   }
+  const bool newWindow = !subWindow_;
   if (!subWindow_) {
     subWindow_ = area->addSubWindow(this);
     subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -65,6 +79,7 @@ void Form::ShowMdiChild() {
   }
   subWindow_->show();
   show();
+  if (newWindow) KeepInsideArea();
   area->setActiveSubWindow(subWindow_);
   Activate();
 }
@@ -73,6 +88,7 @@ void Form::ShowModeless() {
   Load();
   if (!loaded_) return;
   if (!parentWidget()) setWindowFlag(Qt::Window, true);
+  PlaceOverOwner();
   show();
   raise();
   Activate();
@@ -85,6 +101,7 @@ int Form::ShowModal() {
     // A script stands in for the user; nothing may block.
     modalScripted_ = true;
     setWindowFlag(Qt::Window, true);
+    PlaceOverOwner();
     show();
     Activate();
     QPointer<Form> self(this);
@@ -98,6 +115,7 @@ int Form::ShowModal() {
   }
   setWindowFlag(Qt::Dialog, true);
   setWindowModality(Qt::ApplicationModal);
+  PlaceOverOwner();
   show();
   Activate();
   QEventLoop loop;
@@ -106,6 +124,56 @@ int Form::ShowModal() {
   loop.exec();
   if (self) modalLoop_ = nullptr;
   return self ? ModalResult : 0;
+}
+
+void Form::PlaceOverOwner() {
+  if (placed_ || !isWindow()) return;
+  placed_ = true;
+  QWidget* owner = QApplication::activeWindow();
+  if (!owner || owner == this) owner = forms::MdiArea() ? forms::MdiArea()->window() : nullptr;
+  if (owner == this || (owner && !owner->isVisible())) owner = nullptr;
+  QScreen* on = owner ? owner->screen() : screen();
+  if (!on) return;
+  const QRect avail = on->availableGeometry();
+  ensurePolished();
+  if (layout()) layout()->activate();
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();  // as show() would size it
+  // Larger than the screen (a form whose body scrolls): as large as the screen
+  // allows, with room for the window's frame.
+  if (width() > avail.width() || height() > avail.height()) resize(size().boundedTo(avail.size() - kFrameAllowance));
+  QRect r(QPoint(0, 0), size());
+  r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
+  move(FormRectWithin(r, avail).topLeft());
+}
+
+void Form::GrowToContents() {
+  // Controls filled on the first activation (combos, counters) may ask for more room.
+  if (layout()) layout()->activate();
+  if (subWindow_) {
+    KeepInsideArea();
+    return;
+  }
+  QScreen* on = screen();
+  if (!isWindow() || !on) return;
+  const QRect avail = on->availableGeometry();
+  const QSize want = size().expandedTo(sizeHint().boundedTo(avail.size() - kFrameAllowance));
+  if (want == size()) return;
+  const QPoint centre = geometry().center();
+  resize(want);
+  QRect r(QPoint(0, 0), want);
+  r.moveCenter(centre);
+  move(FormRectWithin(r, avail).topLeft());
+}
+
+void Form::KeepInsideArea() {
+  QMdiArea* area = forms::MdiArea();
+  if (!area || !subWindow_) return;
+  const QRect room = area->viewport()->rect();
+  QRect g = subWindow_->geometry();
+  // As large as the form asks (its layout may have grown while it loaded), within the area.
+  if (layout()) layout()->activate();
+  g.setSize(g.size().expandedTo(subWindow_->sizeHint()).boundedTo(room.size()));
+  subWindow_->setGeometry(FormRectWithin(g, room));
 }
 
 void Form::Hide() {
@@ -167,6 +235,7 @@ void Form::Activate() {
     activatedOnce_ = true;
     Form_FirstActivate();
     if (!loaded_) return;
+    if (isVisible()) GrowToContents();
   }
   Form_Activate();
 }
