@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -30,6 +31,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
@@ -217,7 +219,7 @@ int TextRoom(QLineEdit* e) {
 
 bool LooksLikeAValue(const QString& text) {
   // Dates, times, amounts, codes and numbers: cut off, they are wrong rather than short.
-  static const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,24}$"));
+  static const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$"));
   return value.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
 }
 
@@ -343,7 +345,25 @@ QList<Finding> CheckWindow(QWidget* form, QWidget* owner) {
   Checker check(form);
   check.Window(owner);
   check.Controls(form);
-  return check.found;
+  // The pages behind the shown tab, each in turn as the user opens it.
+  for (QTabWidget* tabs : form->findChildren<QTabWidget*>()) {
+    if (!tabs->isVisibleTo(form)) continue;
+    const int shown = tabs->currentIndex();
+    for (int i = 0; i < tabs->count(); ++i) {
+      if (i == shown || !tabs->isTabEnabled(i)) continue;
+      tabs->setCurrentIndex(i);
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+      check.Controls(tabs->widget(i)->parentWidget());
+    }
+    tabs->setCurrentIndex(shown);
+  }
+  // A control seen on several pages is reported once.
+  QList<Finding> once;
+  QStringList seen;
+  for (const Finding& f : check.found)
+    if (!seen.contains(f.Text())) seen << f.Text(), once << f;
+  return once;
 }
 
 }  // namespace layoutcheck

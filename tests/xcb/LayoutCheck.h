@@ -33,7 +33,9 @@ inline constexpr int kListingRows = 5;
 
 // Checks a shown form: the window (a child window inside the main window's
 // area, or a window of its own centred over `owner` when given) and every
-// visible control in it.
+// visible control in it, on each page of its tabs. A line edit without a
+// declared maximum is filled with digits to see how many it keeps (its text
+// is put back).
 QList<Finding> CheckWindow(QWidget* form, QWidget* owner = nullptr);
 
 }  // namespace layoutcheck

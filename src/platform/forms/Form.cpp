@@ -129,21 +129,10 @@ int Form::ShowModal() {
 void Form::PlaceOverOwner() {
   if (placed_ || !isWindow()) return;
   placed_ = true;
-  QWidget* owner = QApplication::activeWindow();
-  if (!owner || owner == this) owner = forms::MdiArea() ? forms::MdiArea()->window() : nullptr;
-  if (owner == this || (owner && !owner->isVisible())) owner = nullptr;
-  QScreen* on = owner ? owner->screen() : screen();
-  if (!on) return;
-  const QRect avail = on->availableGeometry();
   ensurePolished();
   if (layout()) layout()->activate();
   if (!testAttribute(Qt::WA_Resized)) adjustSize();  // as show() would size it
-  // Larger than the screen (a form whose body scrolls): as large as the screen
-  // allows, with room for the window's frame.
-  if (width() > avail.width() || height() > avail.height()) resize(size().boundedTo(avail.size() - kFrameAllowance));
-  QRect r(QPoint(0, 0), size());
-  r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
-  move(FormRectWithin(r, avail).topLeft());
+  PlaceOverActiveWindow(this);
 }
 
 void Form::GrowToContents() {
@@ -338,3 +327,19 @@ void SetMousePointer(int pointer) {
 }
 
 int MousePointer() { return g_mousePointer; }
+
+void PlaceOverActiveWindow(QWidget* window) {
+  QWidget* owner = QApplication::activeWindow();
+  if (!owner || owner == window) owner = forms::MdiArea() ? forms::MdiArea()->window() : nullptr;
+  if (owner == window || (owner && !owner->isVisible())) owner = nullptr;
+  QScreen* on = owner ? owner->screen() : window->screen();
+  if (!on) return;
+  const QRect avail = on->availableGeometry();
+  // Larger than the screen (a form whose body scrolls): as large as the screen
+  // allows, with room for the window's frame.
+  if (window->width() > avail.width() || window->height() > avail.height())
+    window->resize(window->size().boundedTo(avail.size() - kFrameAllowance));
+  QRect r(QPoint(0, 0), window->size());
+  r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
+  window->move(FormRectWithin(r, avail).topLeft());
+}

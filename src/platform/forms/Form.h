@@ -109,3 +109,7 @@ class Form : public QWidget {
 constexpr int vbDefault = 0, vbHourglass = 11;
 void SetMousePointer(int pointer);
 int MousePointer();
+
+// Centres a window about to open over the program's window in front (the main
+// window when none), on the screen and no larger than it.
+void PlaceOverActiveWindow(QWidget* window);

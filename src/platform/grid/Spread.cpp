@@ -823,7 +823,7 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
 void Spread::WidenForValues() {
   // A date, an amount or a code cut short reads wrong; a name cut short
   // still reads. Values are short runs of digits, Latin letters and signs.
-  static const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,24}$"));
+  static const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$"));
   SpreadData& d = *d_;
   const int rows = std::min(d.maxRows, 500);  // enough to know a column's values
   for (int c = 1; c <= d.maxCols; ++c) {
