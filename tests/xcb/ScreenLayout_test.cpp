@@ -2,24 +2,16 @@
 // under Xvfb), opened as the program opens it over the demo business: it fits,
 // and each control shows what it holds. With MARROWBY_SCREENS naming a
 // folder, a picture of each screen is written there instead (make screens).
+#include "DemoOnADisplay.h"
 #include "LayoutCheck.h"
 #include "platform/forms/DTPicker.h"
-#include "platform/forms/FormRegistry.h"
 #include "shell/FrmLogin.h"
-#include "shell/MDIForm1.h"
-#include "core/ModWebPage.h"
 #include "shell/ShellScreens.h"
-#include "tests/support/MarrowbyTest.h"
 #include "tests/support/TypeText.h"
 
 #include <QDir>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
-#include <QTest>
 
 namespace {
 
@@ -58,24 +50,11 @@ void Settle() {
   for (int i = 0; i < 8; ++i) QTest::qWait(15);
 }
 
-class ScreenLayoutTest : public MarrowbyTest {
+class ScreenLayoutTest : public DemoOnADisplayTest {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
-    FixClock("2026-12-17 10:00");
-    logins_ = FillDemo();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home() + "/user");
-    MDIForm1::SetProgramExit([] {});
-    SetPopupBrowser([](const QString&) {});
-    frame_ = &forms::Get<MDIForm1>();
-    frame_->ShowModeless();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    DemoOnADisplayTest::SetUp();
     Settle();
-  }
-  void TearDown() override {
-    if (frame_) forms::UnloadAll(frame_);
-    MarrowbyTest::TearDown();
   }
 
   void LogIn() {
@@ -116,9 +95,6 @@ class ScreenLayoutTest : public MarrowbyTest {
     Settle();
     ClearMessages();
   }
-
-  QList<database::DemoLogin> logins_;
-  QPointer<MDIForm1> frame_;
 };
 
 }  // namespace
