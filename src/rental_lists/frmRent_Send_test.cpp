@@ -121,7 +121,8 @@ TEST_F(DeliveryListTest, ThePlannedStartFollowsTheDateSetting) {
     DBCloseAll();
     auto& w = Open<frmRent_Send>();
     EXPECT_EQ(w.fpSpread->GetText(6, RowOf(w.fpSpread, key)), QString::fromUtf8(c.shown));
-    // The setting's width, widened where the house font needs more for the value.
+    // The setting's width, widened where the house font needs more for a
+    // value in digits (one in words may be cut short).
     EXPECT_GE(w.fpSpread->ColWidth(6), c.width);
     const QString shown = QString::fromUtf8(c.shown);
     if (!shown.contains(u'년'))
