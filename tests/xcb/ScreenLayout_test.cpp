@@ -4,14 +4,20 @@
 // folder, a picture of each screen is written there instead (make screens).
 #include "DemoOnADisplay.h"
 #include "LayoutCheck.h"
+#include "core/Globals.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TestHooks.h"
 #include "platform/forms/DTPicker.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
 #include "tests/support/TypeText.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -111,6 +117,34 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenFitsTheDisplayAndShowsWhatItHolds)
       for (const auto& f : layoutcheck::CheckWindow(&form, owner)) ADD_FAILURE() << f.Text().toStdString();
     });
   }
+}
+
+TEST_F(ScreenLayoutTest, AnErrorBoxOpensOverTheMainWindowAndNamesTheProgramOnce) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  testhooks::Uninstall();  // a real box, closed by the timer below
+  QString title;
+  QRect box;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!shown || !shown->isVisible()) return;
+    title = shown->windowTitle();
+    box = shown->frameGeometry();
+    shown->done(0);
+  });
+  poll.start(30);
+  MsgBox(QStringLiteral("연결할 수 없습니다."), vb::vbOKOnly + vb::vbCritical, kProgramTitle + QStringLiteral(" - 오류!!!"));
+  poll.stop();
+  // The window system adds " — Norvo렌탈관리" itself.
+  EXPECT_EQ(title, QStringLiteral("오류!!!"));
+  // Centred over the main window, as Qt centres a dialog that leaves room for
+  // a title bar (10 by 40 pixels when no window manager draws one).
+  const QPoint off = box.center() - frame_->frameGeometry().center();
+  EXPECT_TRUE(frame_->frameGeometry().contains(box));
+  EXPECT_LE(qAbs(off.x()), 10) << box.x() << "," << box.y();
+  EXPECT_LE(qAbs(off.y()), 40) << box.x() << "," << box.y();
 }
 
 TEST_F(ScreenLayoutTest, WritesAPictureOfEachScreen) {
