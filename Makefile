@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test test-sqlite test-postgres run bench clean fuzz fuzz-build fuzz-corpus reliability
+.PHONY: deps configure build test test-sqlite test-postgres run bench clean fuzz fuzz-build fuzz-corpus reliability screens
 
 deps:
 	@scripts/install-deps
@@ -32,6 +32,15 @@ test-postgres: build
 run: build
 	@scripts/demo-folder $(BUILD)
 	MARROWBY_HOME=$(CURDIR)/$(BUILD)/demo $(BUILD)/src/shell/Marrowby
+
+# One picture of each screen, as a user sees it on a display of 1366×768,
+# into $(BUILD)/screens/ for review (nothing compares them).
+screens: configure
+	cmake --build $(BUILD) -j $(JOBS) --target screens_xcb_test
+	rm -rf $(BUILD)/screens && mkdir -p $(BUILD)/screens
+	MARROWBY_SCREENS=$(CURDIR)/$(BUILD)/screens QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1 \
+		xvfb-run -a -s "-screen 0 1366x768x24" $(BUILD)/tests/xcb/screens_xcb_test --gtest_filter='*WritesAPictureOfEachScreen*'
+	@ls $(BUILD)/screens | wc -l | xargs echo "pictures in $(BUILD)/screens:"
 
 # Each benchmark program, then one table of every measure beside its reference.
 bench: configure

@@ -124,6 +124,9 @@ frmCashPayment::frmCashPayment() : Form(QStringLiteral("frmCashPayment")) {
   }
   CbCashPayType = new QComboBox(this);
   CbAgent = new QComboBox(this);
+  // Filled after the window shows: each grows to its longest item.
+  for (QComboBox* c : {CbCashType(0), CbCashType(1), CbCashPayType, CbAgent})
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   filters->addWidget(CbCashPayType);
   filters->addWidget(CbAgent);
   root->addLayout(filters);

@@ -70,6 +70,7 @@ frmCashPaymentReport::frmCashPaymentReport() : Form(QStringLiteral("frmCashPayme
     search->addWidget(DtpDt(i));
   }
   CbAgent = new QComboBox(this);
+  CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   CbSerch = new QComboBox(this);
   TxtSerch = new QLineEdit(this);
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);

@@ -43,6 +43,8 @@ dlgUpdateOneway::dlgUpdateOneway() : Form(QStringLiteral("dlgUpdateOneway")) {
   auto* input = new QHBoxLayout;
   CbAgent.Set(1, new QComboBox(this));
   CbAgent.Set(2, new QComboBox(this));
+  // Filled after the layout first asks their size: as wide as their items.
+  for (int i = 1; i <= 2; ++i) CbAgent(i)->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   txtAmt = new QLineEdit(this);
   BtnSave = new QPushButton(QStringLiteral("저장"), this);
   BtnExcel = new QPushButton(QStringLiteral("엑셀변환"), this);

@@ -150,6 +150,7 @@ void frmbasicCode::InitGrid() {
   codes::InitListGrid(s);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
+  ShowAtLeastRows(s);
   s->SetMaxCols(6);
   s->SetMaxRows(0);
   const struct {

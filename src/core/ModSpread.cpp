@@ -4,6 +4,10 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/Spread.h"
 
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+
 namespace {
 
 Spread& Require(Spread* grid) {
@@ -181,4 +185,12 @@ void SetCellCurrency(Spread* grid, qint32 col, qint32 row) {
 
 void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture) {
   ApplyCellPicture(grid, col, row, picture);
+}
+
+void ShowAtLeastRows(Spread* grid, int rows) {
+  QTableView* view = grid->View();
+  const int bar = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+  const int heading = grid->RowHeightInPixels(Spread::SpreadHeader);
+  const int row = view->verticalHeader()->defaultSectionSize();
+  grid->setMinimumHeight(heading + rows * row + bar + 2 * view->frameWidth() + 2);
 }

@@ -32,6 +32,9 @@ QString GetCellText2(Spread* grid, qint32 col, qint32 row);
 
 // --- not trapping ------------------------------------------------------------------
 
+// A listing never shorter than `rows` rows under its heading (five on a small display).
+void ShowAtLeastRows(Spread* grid, int rows = 5);
+
 // The whole column a white push button showing `picture`; the caption is not shown.
 void SetCellButton(Spread* grid, qint32 col, const QString& caption, const QPixmap& picture);
 // Colours (Windows colour values); 0 leaves that colour as it is. -1 in col

@@ -26,6 +26,7 @@
 #include "platform/forms/HandBack.h"
 #include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBody.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -246,8 +247,8 @@ void dlgUpdateGood_Sub::BuildForm() {
   head->addStretch();
   root->addLayout(head);
 
-  auto* body = new QHBoxLayout;
-  root->addLayout(body, 1);
+  auto* body = new QHBoxLayout(forms::AddScrollingBody(root));
+  body->setContentsMargins(0, 0, 0, 0);
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
   body->addLayout(left, 3);

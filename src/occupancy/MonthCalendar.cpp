@@ -142,6 +142,7 @@ void MonthCalendarForm::InitDayList(const QList<Column>& columns) {
   s->SetRowHeight(-1, 16);
   s->SetMaxCols(int(columns.size()));
   s->SetMaxRows(0);
+  ShowAtLeastRows(s);
   for (int c = 1; c <= columns.size(); ++c) {
     const Column& col = columns.at(c - 1);
     s->SetText(c, 0, QString::fromUtf8(col.head));

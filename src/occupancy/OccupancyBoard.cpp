@@ -327,7 +327,7 @@ void OccupancyBoard::SetGoodRows() {
       quint32 back;
     } goods[4] = {{"상품번호", 10, 0},
                   {"분류", 18, Spread::Rgb(248, 240, 213)},
-                  {"바코드", 10, kReserveColor},
+                  {"바코드", 14, kReserveColor},
                   {"상품명", 20, Spread::Rgb(241, 243, 250)}};
     for (int c = 1; c <= 4; ++c) {
       s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(goods[c - 1].title));

@@ -140,6 +140,7 @@ void ExcelListDialog::Form_Load() {
           if (c <= 3) SetColAlign(e, c, 2);
         }
         e->SetMaxRows(0);
+        ShowAtLeastRows(e);
       }))
     return;
   SetBusy(0, this);

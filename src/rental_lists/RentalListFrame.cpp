@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,12 +170,15 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   toolbarHost_->layout()->setContentsMargins(0, 0, 0, 0);
   root->addWidget(toolbarHost_);
 
-  auto* panels = new QHBoxLayout;
+  // Many counters take two rows: amounts of a busy day need their width.
+  auto* panels = new QGridLayout;
+  panels->setHorizontalSpacing(12);
+  const int perRow = counters > 6 ? (counters + 1) / 2 : counters;
   for (int i = 0; i < counters; ++i) {
     PlMain.Set(i, new QLabel(this));
-    panels->addWidget(PlMain(i));
+    panels->addWidget(PlMain(i), i / qMax(1, perRow), i % qMax(1, perRow));
   }
-  panels->addStretch();
+  panels->setColumnStretch(perRow, 1);
   root->addLayout(panels);
 
   auto* bar = new QHBoxLayout;

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace {
@@ -124,7 +125,13 @@ TEST_F(DeliveryListTest, ThePlannedStartFollowsTheDateSetting) {
     DBCloseAll();
     auto& w = Open<frmRent_Send>();
     EXPECT_EQ(w.fpSpread->GetText(6, RowOf(w.fpSpread, key)), QString::fromUtf8(c.shown));
-    EXPECT_EQ(w.fpSpread->ColWidth(6), c.width);
+    // The setting's width, widened where the house font needs more for a
+    // value in digits (one in words may be cut short).
+    EXPECT_GE(w.fpSpread->ColWidth(6), c.width);
+    const QString shown = QString::fromUtf8(c.shown);
+    if (!shown.contains(u'년'))
+      EXPECT_GE(w.fpSpread->ColWidthInPixels(6),
+                QFontMetrics(w.fpSpread->FontAt(6, 1)).horizontalAdvance(shown) + 4);
     w.Unload();
   }
 }

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -158,7 +159,8 @@ void MDIForm1::Form_Load() {
   openWindowCount_ = 0;
   groupingSelector_ = 0;
   forms::SetMdiArea(mdiArea_);
-  resize(1280, 860);
+  // The whole screen, however small.
+  if (QScreen* s = screen()) setGeometry(s->availableGeometry());
   // The button pictures are drawn once into the program folder.
   EnsureToolbarImages(AppPath());
   TrapSilently([this] { ToolBarTab_Click(0); });

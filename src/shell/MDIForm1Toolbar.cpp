@@ -83,7 +83,8 @@ void MDIForm1::BuildToolbar() {
 
   for (int i = 0; i <= 17; ++i) {
     auto* b = new PictureButton(Picture1);
-    b->resize(Px(870), Px(1020));
+    // As wide as the step between two buttons of a row, so that none covers the next.
+    b->resize(Px(840), Px(1020));
     b->hide();
     ToolBar.Set(i, b);
     connect(b, &QToolButton::clicked, this, [this, i] { ToolBar_Click(i); });

@@ -1,6 +1,7 @@
 #include "PopupBrowser.h"
 
 #include "core/ModWebPage.h"
+#include "platform/forms/Form.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -19,6 +20,7 @@ QWidget* ShowPopupBrowser(const QString& address) {
   view->setFixedSize(800, 800);
   QObject::connect(view, &QWebEngineView::titleChanged, view, [view](const QString& t) { view->setWindowTitle(t); });
   view->load(QUrl(address));
+  PlaceOverActiveWindow(view);
   view->show();
   return view;
 #else

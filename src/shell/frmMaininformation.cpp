@@ -13,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSettings>
 #include <QVBoxLayout>
 
@@ -134,6 +136,15 @@ void frmMaininformation::DockingPaneManager_AttachPane(int id) {
 
 void frmMaininformation::Form_Activate() {
   if (activations_ == 0) {
+    // The main screen fills the main window's area, the panes sharing it evenly.
+    if (QMdiSubWindow* sw = MdiWindow(); sw && sw->mdiArea()) {
+      const QRect room = sw->mdiArea()->viewport()->rect();
+      sw->setGeometry(room);
+      const int w = room.width() / 2, h = room.height() / 3;
+      DockingPaneManager->resizeDocks({Pane(1), Pane(4)}, {w, w}, Qt::Horizontal);
+      DockingPaneManager->resizeDocks({Pane(1), Pane(2), Pane(3)}, {h, h, h}, Qt::Vertical);
+      DockingPaneManager->resizeDocks({Pane(4), Pane(5), Pane(6)}, {h, h, h}, Qt::Vertical);
+    }
     for (int id = 1; id <= kPaneCount; ++id) {
       TrapSilently([id] {
         Form* f = forms::Find(QStringLiteral("DocPane") + QString::number(id));

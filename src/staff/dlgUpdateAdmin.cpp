@@ -110,6 +110,7 @@ dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"),
   root->addLayout(ops);
   root->addWidget(new QLabel(QStringLiteral("3. 메모사항"), this));
   root->addWidget(PLtxtBack(14), 1);
+  LblTitle(14)->hide();  // the section heading above names the memo
 
   auto* buttons = new QHBoxLayout;
   BtnFunc.Set(2, new QPushButton(QStringLiteral("권한설정"), this));

@@ -16,6 +16,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/ModMain.h"
 #include "core/ModWebPage.h"
+#include "tests/support/DemoFrameTest.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 #include "tests/support/TypeText.h"
@@ -29,23 +30,8 @@ using namespace vb;
 
 namespace {
 
-class RoadTest : public MarrowbyTest {
+class RoadTest : public DemoFrameTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2026-12-17 10:00");
-    logins_ = FillDemo();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home() + "/user");
-    MDIForm1::SetProgramExit([] {});
-    SetPopupBrowser([](const QString&) {});
-    frame_ = &forms::Get<MDIForm1>();
-    frame_->ShowModeless();
-  }
-  void TearDown() override {
-    if (frame_) forms::UnloadAll(frame_);
-    MarrowbyTest::TearDown();
-  }
-
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
     FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
@@ -140,9 +126,6 @@ class RoadTest : public MarrowbyTest {
     list->BtnFunc_Click(0);
     road.formClosed = !forms::Find("dlgUpdateOrderStep2") || !forms::Find("dlgUpdateOrderStep2")->isVisible();
   }
-
-  QList<database::DemoLogin> logins_;
-  MDIForm1* frame_ = nullptr;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // under Xvfb): no script stands in for the user. Real modal loops run, and a
 // "person" waits for each window to come up and clicks and types into it
 // with mouse and key events, answering each message box with Enter.
+#include "DemoOnADisplay.h"
 #include "core/Globals.h"
 #include "core/ModWebPage.h"
 #include "customers/dlgSerchCustom.h"
@@ -115,28 +116,13 @@ QPoint CellCentre(Spread* grid, int col, int row) {
   return v->visualRect(v->model()->index(row - 1, col - 1)).center();
 }
 
-class RoadOnADisplayTest : public MarrowbyTest {
+class RoadOnADisplayTest : public DemoOnADisplayTest {
  protected:
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run under xvfb-run with QT_QPA_PLATFORM=xcb";
-    FixClock("2026-12-17 10:00");
-    logins_ = FillDemo();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, Home() + "/user");
-    MDIForm1::SetProgramExit([] {});
-    SetPopupBrowser([](const QString&) {});
-    frame_ = &forms::Get<MDIForm1>();
-    frame_->ShowModeless();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_));
+    DemoOnADisplayTest::SetUp();
     // From here on nothing answers for the user but the person below.
     testhooks::Uninstall();
   }
-  void TearDown() override {
-    if (frame_) forms::UnloadAll(frame_);
-    MarrowbyTest::TearDown();
-  }
-  QList<database::DemoLogin> logins_;
-  QPointer<MDIForm1> frame_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "FormRegistry.h"
 #include "TestHooks.h"
+#include "WindowDrag.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -9,11 +10,11 @@
 #include <QComboBox>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMouseEvent>
-#include <QWindow>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -22,20 +23,17 @@ Form* g_activeForm = nullptr;
 // frame that holds an active child window.
 Form* g_activeTopForm = nullptr;
 int g_mousePointer = vbDefault;
+// What a window manager's frame and title bar may add around a window.
+constexpr QSize kFrameAllowance(8, 32);
 
-// Hands a left-button press on its handle to the window system as the start
-// of a move of the handle's window.
-class WindowDrag : public QObject {
- public:
-  using QObject::QObject;
-  bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
-      return false;
-    auto* handle = qobject_cast<QWidget*>(watched);
-    if (QWindow* w = handle ? handle->window()->windowHandle() : nullptr) w->startSystemMove();
-    return true;
-  }
-};
+// The rectangle moved (not resized) so that it lies inside `room` where it can.
+QRect FormRectWithin(QRect r, const QRect& room) {
+  if (r.right() > room.right()) r.moveRight(room.right());
+  if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+  if (r.left() < room.left()) r.moveLeft(room.left());
+  if (r.top() < room.top()) r.moveTop(room.top());
+  return r;
+}
 }  // namespace
 
 Form::Form(const QString& name, QWidget* parent) : QWidget(parent) {
@@ -51,11 +49,7 @@ Form::~Form() {
   forms::Forget(this);
 }
 
-void Form::DragWindowBy(std::initializer_list<QWidget*> handles) {
-  auto* drag = new WindowDrag(this);
-  for (QWidget* handle : handles)
-    if (handle) handle->installEventFilter(drag);
-}
+void Form::DragWindowBy(std::initializer_list<QWidget*> handles) { forms::DragWindowBy(this, handles); }
 
 void Form::SetCaption(const QString& caption) {
   setWindowTitle(caption);
@@ -78,6 +72,7 @@ void Form::ShowMdiChild() {
     ShowModeless();
     return;
   }
+  const bool newWindow = !subWindow_;
   if (!subWindow_) {
     subWindow_ = area->addSubWindow(this);
     subWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -87,6 +82,7 @@ void Form::ShowMdiChild() {
   }
   subWindow_->show();
   show();
+  if (newWindow) KeepInsideArea();
   area->setActiveSubWindow(subWindow_);
   Activate();
 }
@@ -95,6 +91,7 @@ void Form::ShowModeless() {
   Load();
   if (!loaded_) return;
   if (!parentWidget()) setWindowFlag(Qt::Window, true);
+  PlaceOverOwner();
   show();
   raise();
   Activate();
@@ -107,6 +104,7 @@ int Form::ShowModal() {
     // A script stands in for the user; nothing may block.
     modalScripted_ = true;
     setWindowFlag(Qt::Window, true);
+    PlaceOverOwner();
     show();
     Activate();
     QPointer<Form> self(this);
@@ -120,6 +118,7 @@ int Form::ShowModal() {
   }
   setWindowFlag(Qt::Dialog, true);
   setWindowModality(Qt::ApplicationModal);
+  PlaceOverOwner();
   show();
   Activate();
   // A dialog that did its work and closed at its first activation is done.
@@ -130,6 +129,45 @@ int Form::ShowModal() {
   loop.exec();
   if (self) modalLoop_ = nullptr;
   return self ? ModalResult : 0;
+}
+
+void Form::PlaceOverOwner() {
+  if (placed_ || !isWindow()) return;
+  placed_ = true;
+  ensurePolished();
+  if (layout()) layout()->activate();
+  if (!testAttribute(Qt::WA_Resized)) adjustSize();  // as show() would size it
+  PlaceOverActiveWindow(this);
+}
+
+void Form::GrowToContents() {
+  // Controls filled on the first activation (combos, counters) may ask for more room.
+  if (layout()) layout()->activate();
+  if (subWindow_) {
+    KeepInsideArea();
+    return;
+  }
+  QScreen* on = screen();
+  if (!isWindow() || !on) return;
+  const QRect avail = on->availableGeometry();
+  const QSize want = size().expandedTo(sizeHint().boundedTo(avail.size() - kFrameAllowance));
+  if (want == size()) return;
+  const QPoint centre = geometry().center();
+  resize(want);
+  QRect r(QPoint(0, 0), want);
+  r.moveCenter(centre);
+  move(FormRectWithin(r, avail).topLeft());
+}
+
+void Form::KeepInsideArea() {
+  QMdiArea* area = forms::MdiArea();
+  if (!area || !subWindow_) return;
+  const QRect room = area->viewport()->rect();
+  QRect g = subWindow_->geometry();
+  // As large as the form asks (its layout may have grown while it loaded), within the area.
+  if (layout()) layout()->activate();
+  g.setSize(g.size().expandedTo(subWindow_->sizeHint()).boundedTo(room.size()));
+  subWindow_->setGeometry(FormRectWithin(g, room));
 }
 
 void Form::Hide() {
@@ -191,6 +229,7 @@ void Form::Activate() {
     activatedOnce_ = true;
     Form_FirstActivate();
     if (!loaded_) return;
+    if (isVisible()) GrowToContents();
   }
   Form_Activate();
 }
@@ -293,3 +332,19 @@ void SetMousePointer(int pointer) {
 }
 
 int MousePointer() { return g_mousePointer; }
+
+void PlaceOverActiveWindow(QWidget* window) {
+  QWidget* owner = QApplication::activeWindow();
+  if (!owner || owner == window) owner = forms::MdiArea() ? forms::MdiArea()->window() : nullptr;
+  if (owner == window || (owner && !owner->isVisible())) owner = nullptr;
+  QScreen* on = owner ? owner->screen() : window->screen();
+  if (!on) return;
+  const QRect avail = on->availableGeometry();
+  // Larger than the screen (a form whose body scrolls): as large as the screen
+  // allows, with room for the window's frame.
+  if (window->width() > avail.width() || window->height() > avail.height())
+    window->resize(window->size().boundedTo(avail.size() - kFrameAllowance));
+  QRect r(QPoint(0, 0), window->size());
+  r.moveCenter(owner ? owner->frameGeometry().center() : avail.center());
+  window->move(FormRectWithin(r, avail).topLeft());
+}

@@ -94,11 +94,19 @@ class Form : public QWidget {
   void InstallKeyMap();
   void WatchEditors();
   void EndModal();
+  // The first time it opens as a window: centred over the window in front of
+  // it (the main window when none), kept on the screen.
+  void PlaceOverOwner();
+  // A new child window inside the main window's area, not past its edges.
+  void KeepInsideArea();
+  // After the first activation filled it: as large as its contents ask, on the screen.
+  void GrowToContents();
 
   bool loaded_ = false;
   bool activatedOnce_ = false;
   bool unloading_ = false;
   bool modalScripted_ = false;
+  bool placed_ = false;
   QMdiSubWindow* subWindow_ = nullptr;
   QEventLoop* modalLoop_ = nullptr;
 };
@@ -107,3 +115,7 @@ class Form : public QWidget {
 constexpr int vbDefault = 0, vbHourglass = 11;
 void SetMousePointer(int pointer);
 int MousePointer();
+
+// Centres a window about to open over the program's window in front (the main
+// window when none), on the screen and no larger than it.
+void PlaceOverActiveWindow(QWidget* window);

@@ -27,6 +27,11 @@ void RegisterFactory(const QString& name, Factory factory) {
   R().factories.insert(name, std::move(factory));
 }
 bool HasFactory(const QString& name) { return R().factories.contains(name); }
+QStringList FactoryNames() {
+  QStringList names = R().factories.keys();
+  names.sort();
+  return names;
+}
 
 Form* GetByName(const QString& name) {
   if (Form* f = Find(name)) return f;

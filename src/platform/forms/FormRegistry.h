@@ -8,6 +8,7 @@
 #include "Form.h"
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QMdiArea;
@@ -19,6 +20,8 @@ using Factory = std::function<Form*()>;
 // Factories by form name; a name registered twice stops the program.
 void RegisterFactory(const QString& name, Factory factory);
 bool HasFactory(const QString& name);
+// Every registered form name, sorted (the layout check walks them all).
+QStringList FactoryNames();
 
 // The default instance with this name, creating it by its factory when needed.
 // Returns nullptr when no factory is known.

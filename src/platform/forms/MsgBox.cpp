@@ -20,6 +20,15 @@ int DefaultAnswer(int buttons, int flags) {
   return list.value(which, list.first());
 }
 
+// The window system appends the program's name to every window title, so a
+// title that begins with it ("Norvo렌탈관리 - 오류!!!") would name it twice.
+QString MsgBoxWindowTitle(const QString& title) {
+  const QString program = QApplication::applicationDisplayName();
+  const QString lead = program + QStringLiteral(" - ");
+  if (!program.isEmpty() && title.startsWith(lead) && title.size() > lead.size()) return title.mid(lead.size());
+  return title;
+}
+
 }  // namespace
 
 int MsgBox(const QString& prompt, int flags, const QString& title) {
@@ -32,8 +41,9 @@ int MsgBox(const QString& prompt, int flags, const QString& title) {
   int answer = 0;
   if (testhooks::HandleMessage(shown, answer)) return answer;
 
-  QMessageBox box;
-  box.setWindowTitle(shown.title);
+  // Over the window that asked, not in a corner of the screen.
+  QMessageBox box(QApplication::activeWindow());
+  box.setWindowTitle(MsgBoxWindowTitle(shown.title));
   box.setText(prompt);
   switch (shown.icon) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

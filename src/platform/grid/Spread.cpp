@@ -5,6 +5,8 @@
 #include "platform/db/Ado.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -814,7 +816,27 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
   }
   d.activeRow = std::clamp(d.activeRow, 1, std::max(1, d.maxRows));
   ++d.generation;
+  WidenForValues();
   d.Relayout();
+}
+
+void Spread::WidenForValues() {
+  // A date, an amount or a code cut short reads wrong; a name cut short
+  // still reads. Values are short runs of digits, Latin letters and signs.
+  static const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$"));
+  SpreadData& d = *d_;
+  const int rows = std::min(d.maxRows, 500);  // enough to know a column's values
+  for (int c = 1; c <= d.maxCols; ++c) {
+    if (IsColHidden(c)) continue;
+    int need = 0;
+    for (int r = 1; r <= rows; ++r) {
+      if (d.CellTypeAt(c, r) == CellTypePicture || d.CellTypeAt(c, r) == CellTypeButton) continue;
+      const QString text = d.ShownText(c, r);
+      if (text.isEmpty() || !value.match(text).hasMatch()) continue;
+      need = std::max(need, QFontMetrics(d.CellFont(c, r)).horizontalAdvance(text) + 5);  // the cell's margins
+    }
+    if (need > ColWidthInPixels(c)) d.colWidth[c] = SpreadData::PixelsToColUnits(need);
+  }
 }
 
 // --- readers -----------------------------------------------------------------------------------

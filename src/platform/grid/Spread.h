@@ -308,7 +308,8 @@ class Spread : public QWidget {
 
   // Binds a result by position: result column k fills grid column k (up to
   // MaxCols), MaxRows becomes the row count. With DAutoHeadings on the column
-  // names become the headings. Cell settings stay as they are.
+  // names become the headings. Cell settings stay as they are, but a column
+  // too narrow for its dates, amounts or codes is widened to show them.
   void SetDataSource(const adodb::ResultData& data);
 
   // --- reading for print, preview and export (no Col/Row movement) ---------
@@ -368,6 +369,8 @@ class Spread : public QWidget {
   friend class SpreadView;
   friend class SpreadDelegate;
   friend class SpreadHeaderView;
+
+  void WidenForValues();
 
   std::unique_ptr<SpreadData> d_;
 };

@@ -1,0 +1,187 @@
+// Every registered screen on a real display of 1366×768 (the xcb platform
+// under Xvfb), opened as the program opens it over the demo business: it fits,
+// and each control shows what it holds. With MARROWBY_SCREENS naming a
+// folder, a picture of each screen is written there instead (make screens).
+#include "DemoOnADisplay.h"
+#include "LayoutCheck.h"
+#include "core/Globals.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/forms/DTPicker.h"
+#include "shell/FrmLogin.h"
+#include "shell/ShellScreens.h"
+#include "tests/support/TypeText.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+// Registered forms that are not checked on their own, and why.
+struct SkippedScreen {
+  const char* name;
+  const char* why;
+};
+const SkippedScreen kSkippedScreens[] = {
+    // The six panes are docked in the main screen and checked there.
+    {"DocPane1", "a pane of frmMaininformation"},
+    {"DocPane2", "a pane of frmMaininformation"},
+    {"DocPane3", "a pane of frmMaininformation"},
+    {"DocPane4", "a pane of frmMaininformation"},
+    {"DocPane5", "a pane of frmMaininformation"},
+    {"DocPane6", "a pane of frmMaininformation"},
+    // Waits for the order form's rebuild (one builder per panel).
+    {"dlgUpdateOrderStep2", "waits for the order form's rebuild"},
+};
+
+const char* SkipReason(const QString& name) {
+  for (const auto& s : kSkippedScreens)
+    if (name == QLatin1String(s.name)) return s.why;
+  return nullptr;
+}
+
+// How the program opens a screen: the shell's catalogue, else by its kind of
+// name (dialogs modal, lists inside the main window).
+ScreenKind KindOf(const QString& name) {
+  if (const ScreenSpec* spec = FindScreen(name)) return spec->kind;
+  if (name.startsWith(QLatin1String("frm")) && name != QLatin1String("frmSpreadPrint")) return ScreenKind::MdiChild;
+  return ScreenKind::Modal;
+}
+
+void Settle() {
+  for (int i = 0; i < 8; ++i) QTest::qWait(15);
+}
+
+class ScreenLayoutTest : public DemoOnADisplayTest {
+ protected:
+  void SetUp() override {
+    DemoOnADisplayTest::SetUp();
+    Settle();
+  }
+
+  void LogIn() {
+    auto* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
+    ASSERT_NE(login, nullptr);
+    for (const auto& l : logins_)
+      if (l.role == QLatin1String("administrator")) {
+        testsupport::TypeText(login->txtLoginID, l.loginId);
+        testsupport::TypeText(login->txtLoginPasswd, l.password);
+      }
+    login->BtnLogin_Click();
+    Settle();
+    ClearMessages();
+  }
+
+  // Opens the screen as the program does, lets it settle, hands it to `look`
+  // while it is shown, and closes it again.
+  void WhileShown(const QString& name, const std::function<void(Form&, QWidget* owner)>& look) {
+    Form* f = ScreenInstance(name);
+    ASSERT_NE(f, nullptr) << name.toStdString();
+    QPointer<Form> form(f);
+    const ScreenKind kind = KindOf(name);
+    if (kind == ScreenKind::Modal) {
+      bool shown = false;
+      OnModal(name, [&](Form& dialog) {
+        Settle();
+        shown = true;
+        look(dialog, frame_);
+      });
+      f->ShowModal();
+      EXPECT_TRUE(shown) << name.toStdString() << " did not open";
+    } else {
+      BringForward(f, kind);
+      Settle();
+      if (form) look(*form, kind == ScreenKind::OwnWindow ? frame_.data() : nullptr);
+    }
+    if (form) form->Unload();
+    Settle();
+    ClearMessages();
+  }
+};
+
+}  // namespace
+
+TEST_F(ScreenLayoutTest, EveryRegisteredScreenFitsTheDisplayAndShowsWhatItHolds) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  ASSERT_EQ(screen.size(), QSize(1366, 768)) << "run on a display of 1366x768";
+  LogIn();
+  for (const auto& f : layoutcheck::CheckWindow(frame_)) ADD_FAILURE() << f.Text().toStdString();
+  for (const QString& name : forms::FactoryNames()) {
+    if (SkipReason(name)) continue;
+    WhileShown(name, [](Form& form, QWidget* owner) {
+      for (const auto& f : layoutcheck::CheckWindow(&form, owner)) ADD_FAILURE() << f.Text().toStdString();
+    });
+  }
+}
+
+TEST_F(ScreenLayoutTest, AnErrorBoxOpensOverTheMainWindowAndNamesTheProgramOnce) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
+  testhooks::Uninstall();  // a real box, closed by the timer below
+  QString title;
+  QRect box;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!shown || !shown->isVisible()) return;
+    title = shown->windowTitle();
+    box = shown->frameGeometry();
+    shown->done(0);
+  });
+  poll.start(30);
+  MsgBox(QStringLiteral("연결할 수 없습니다."), vb::vbOKOnly + vb::vbCritical, kProgramTitle + QStringLiteral(" - 오류!!!"));
+  poll.stop();
+  // The window system adds " — Norvo렌탈관리" itself.
+  EXPECT_EQ(title, QStringLiteral("오류!!!"));
+  // Centred over the main window, as Qt centres a dialog that leaves room for
+  // a title bar (10 by 40 pixels when no window manager draws one).
+  const QPoint off = box.center() - frame_->frameGeometry().center();
+  EXPECT_TRUE(frame_->frameGeometry().contains(box));
+  EXPECT_LE(qAbs(off.x()), 10) << box.x() << "," << box.y();
+  EXPECT_LE(qAbs(off.y()), 40) << box.x() << "," << box.y();
+}
+
+TEST_F(ScreenLayoutTest, WritesAPictureOfEachScreen) {
+  const QString folder = qEnvironmentVariable("MARROWBY_SCREENS");
+  if (folder.isEmpty()) GTEST_SKIP() << "set MARROWBY_SCREENS to a folder (make screens)";
+  QDir().mkpath(folder);
+  LogIn();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_TRUE(screen->grabWindow(0).save(folder + QStringLiteral("/MDIForm1.png")));
+  for (const QString& name : forms::FactoryNames()) {
+    if (name.startsWith(QLatin1String("DocPane"))) continue;  // in the main screen's picture
+    WhileShown(name, [&](Form&, QWidget*) {
+      EXPECT_TRUE(screen->grabWindow(0).save(folder + u'/' + name + QStringLiteral(".png"))) << name.toStdString();
+    });
+  }
+}
+
+TEST_F(ScreenLayoutTest, TheCheckNamesAClippedButtonAndANarrowDateBox) {
+  QPointer<Form> sample = new Form(QStringLiteral("dlgLayoutSample"));
+  Form& form = *sample;
+  form.setFixedSize(240, 120);
+  auto* fine = new QPushButton(QStringLiteral("확인"), &form);
+  fine->setObjectName(QStringLiteral("BtnFine"));
+  fine->setGeometry(10, 10, 80, 28);
+  auto* clipped = new QPushButton(QStringLiteral("닫기"), &form);
+  clipped->setObjectName(QStringLiteral("BtnClose"));
+  clipped->setGeometry(190, 10, 80, 28);
+  auto* date = new DTPicker(&form);
+  date->setObjectName(QStringLiteral("DTPicker1"));
+  date->setGeometry(10, 60, 60, 24);
+  form.ShowModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Settle();
+
+  QStringList named;
+  for (const auto& f : layoutcheck::CheckWindow(&form, frame_)) named << f.control;
+  named.removeDuplicates();
+  EXPECT_EQ(named, (QStringList{"BtnClose", "DTPicker1"}));
+  form.Unload();
+}
