@@ -54,12 +54,6 @@ const bool kUpdateCashPickerRows = [] {
   return true;
 }();
 
-// "2024년 03월 05일 화요일"
-QString DateText(const QString& isoDate) {
-  return isoDate.left(4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) +
-         QStringLiteral("일 ") + GetWeekdayNm(isoDate);
-}
-
 QString AmountText(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(v.toString(), QStringLiteral("#,###,###")); }
 
 QFrame* BackPanel(QWidget* box, QWidget* parent) {
@@ -219,7 +213,7 @@ void dlgUpdateCash::Form_Load() {
 void dlgUpdateCash::SetDate(const QDate& date) {
   const QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
   txtUpdate(0)->setProperty("Tag", iso);
-  txtUpdate(0)->setText(DateText(iso));
+  txtUpdate(0)->setText(DateWithWeekday(iso));
 }
 
 void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
@@ -244,7 +238,7 @@ void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
     OptType(income ? 0 : 1)->setChecked(true);
     const QString day = rs.Text(QStringLiteral("CashDt")).trimmed();
     txtUpdate(0)->setProperty("Tag", day);
-    txtUpdate(0)->setText(DateText(day));
+    txtUpdate(0)->setText(DateWithWeekday(day));
     txtUpdate(1)->setText(rs.Text(QStringLiteral("CashTargetNm")).trimmed());
     txtUpdate(2)->setText(AmountText(rs.Value(income ? QStringLiteral("CashIAmt") : QStringLiteral("CashOAmt"))));
     txtUpdate(3)->setText(AmountText(rs.Value(QStringLiteral("TaxAmt"))));

@@ -111,6 +111,11 @@ QString GetWeekdayNm2(const QString& date) {
   return WeekdayName(d);
 }
 
+QString DateWithWeekday(const QString& isoDate) {
+  return isoDate.left(4) + QStringLiteral("년 ") + isoDate.mid(5, 2) + QStringLiteral("월 ") + isoDate.mid(8, 2) +
+         QStringLiteral("일 ") + GetWeekdayNm(isoDate);
+}
+
 double Round1(double value) {
   Decimal d;
   return OneDecimal(value, d) ? d.ToDouble() : 0;

@@ -21,6 +21,8 @@ QString GetRightsLabel();
 QString GetWeekdayNm(const QString& date);
 // The same; a text that is no date is reported and gives an empty text.
 QString GetWeekdayNm2(const QString& date);
+// A date "YYYY-MM-DD" as the editors show it: "2024년 03월 05일 화요일".
+QString DateWithWeekday(const QString& isoDate);
 
 // --- rounding (on the decimal digits of the value) ------------------------
 
