@@ -56,20 +56,6 @@ const bool kUpdateCashPickerRows = [] {
 
 QString AmountText(const QVariant& v) { return v.isNull() ? QString() : FormatAmount(v.toString(), QStringLiteral("#,###,###")); }
 
-QFrame* BackPanel(QWidget* box, QWidget* parent) {
-  auto* panel = new QFrame(parent);
-  auto* lay = new QHBoxLayout(panel);
-  lay->setContentsMargins(2, 2, 2, 2);
-  lay->addWidget(box);
-  return panel;
-}
-
-void Grey(QWidget* box) {
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
-  box->setPalette(pal);
-}
-
 }  // namespace
 
 dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
@@ -96,8 +82,8 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
   txtRemark = new QPlainTextEdit(this);
   txtRemark->setObjectName(forms::ControlName("txtUpdate", 5));
   txtRemark->setFixedHeight(70);
-  for (int i : {1, 2, 3}) PLtxtBack.Set(i, BackPanel(txtUpdate(i), this));
-  PLtxtBack.Set(5, BackPanel(txtRemark, this));
+  for (int i : {1, 2, 3}) PLtxtBack.Set(i, FieldPanel(txtUpdate(i), this));
+  PLtxtBack.Set(5, FieldPanel(txtRemark, this));
   for (int i : {1, 2, 3, 5}) PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
 
   OptType.Set(0, new QRadioButton(QStringLiteral(" 수  입"), this));
@@ -167,8 +153,8 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
 
   // The date is set through the calendar; the payment means by the picker.
   txtUpdate(0)->setReadOnly(true);
-  Grey(txtUpdate(0));
-  Grey(txtUpdate(4));
+  GreyPickedField(txtUpdate(0));
+  GreyPickedField(txtUpdate(4));
   InstallByteLimit(txtUpdate(1), 50);
   for (int i : {2, 3}) InstallWholeWonField(txtUpdate(i));
   connect(txtRemark, &QPlainTextEdit::textChanged, this, [this] {

@@ -4,6 +4,8 @@
 #include "core/ModFuncPublic.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -124,6 +126,22 @@ void InstallFocusTint(QWidget* box, QWidget* panel) {
 }
 
 void InstallNumericKeys(QLineEdit* box) { box->installEventFilter(new NumericKeys(box)); }
+
+QFrame* FieldPanel(QWidget* box, QWidget* parent) {
+  auto* panel = new QFrame(parent);
+  panel->setFrameShape(QFrame::Box);
+  panel->setAutoFillBackground(true);
+  auto* lay = new QHBoxLayout(panel);
+  lay->setContentsMargins(2, 1, 2, 1);
+  lay->addWidget(box);
+  return panel;
+}
+
+void GreyPickedField(QWidget* box) {
+  QPalette pal = box->palette();
+  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
+  box->setPalette(pal);
+}
 
 void InstallByteLimit(QLineEdit* box, int maxBytes) {
   QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes] {

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 #include <optional>
 
+class QFrame;
 class QLineEdit;
 class QWidget;
 
@@ -15,6 +16,12 @@ class QWidget;
 // Works for line edits and plain-text memos alike; a box with another
 // background (read-only keys, fields filled by pickers) keeps it.
 void InstallFocusTint(QWidget* box, QWidget* panel);
+
+// The frame panel of an editor field (its PLtxtBack): the box inside a thin
+// frame that takes the focus tint together with it.
+QFrame* FieldPanel(QWidget* box, QWidget* parent);
+// The grey ground of a field that a picker or the calendar fills.
+void GreyPickedField(QWidget* box);
 
 // Number fields: only "-", ".", "/", the digits, Enter, Tab and Backspace get through.
 void InstallNumericKeys(QLineEdit* box);

@@ -68,22 +68,6 @@ QString TradeAmountText(const adodb::Recordset& rs, const QString& column) {
   return v == 0 ? QString() : GroupedNumber(v);
 }
 
-QFrame* TradeBackPanel(QWidget* box, QWidget* parent) {
-  auto* panel = new QFrame(parent);
-  panel->setFrameShape(QFrame::Box);
-  panel->setAutoFillBackground(true);
-  auto* lay = new QHBoxLayout(panel);
-  lay->setContentsMargins(2, 1, 2, 1);
-  lay->addWidget(box);
-  return panel;
-}
-
-void TradeGrey(QWidget* box) {
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, QColor(0xF7, 0xF7, 0xF7));
-  box->setPalette(pal);
-}
-
 }  // namespace
 
 dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateCompanyTrade")) {
@@ -119,8 +103,8 @@ dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateC
   txtUpdate7 = new QPlainTextEdit(this);
   txtUpdate7->setObjectName(forms::ControlName("txtUpdate", 7));
   txtUpdate7->setFixedHeight(70);
-  for (int i : {1, 2, 3, 4, 5, 6, 9, 10}) PLtxtBack.Set(i, TradeBackPanel(txtUpdate(i), this));
-  PLtxtBack.Set(7, TradeBackPanel(txtUpdate7, this));
+  for (int i : {1, 2, 3, 4, 5, 6, 9, 10}) PLtxtBack.Set(i, FieldPanel(txtUpdate(i), this));
+  PLtxtBack.Set(7, FieldPanel(txtUpdate7, this));
   txtUpdateDt = new QLineEdit(this);
   txtUpdateDt->setObjectName(QStringLiteral("txtUpdateDt"));
 
@@ -212,7 +196,7 @@ dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateC
   // The date comes from the calendar, item and payment method from the picker.
   for (QLineEdit* box : {txtUpdateDt, txtUpdate(0), txtUpdate(8)}) {
     box->setReadOnly(true);
-    TradeGrey(box);
+    GreyPickedField(box);
   }
   // Amounts and the quantity are whole numbers: digits only.
   for (int i = 1; i <= 6; ++i) {
