@@ -24,4 +24,14 @@ void LayOutColumns(Spread* grid, const GridColumn* columns, int n);
 // titled `title` with the icon `icon`, when that cell is empty.
 QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon);
 
+// A number cell as a whole number; an empty cell counts as 0.
+qint64 CellAmount(Spread* grid, int col, int row);
+
+// The delete command of a trade grid (key in column 1, date in column 3):
+// after the user's Yes, the trade and its cash-book entry go in one
+// transaction, on a connection of its own, and "삭제완료" is shown. False
+// when nothing was deleted: no choice, No, or a failure, which has been
+// reported (a trade that is gone as well).
+bool DeleteChosenTrade(Spread* grid);
+
 }  // namespace partners

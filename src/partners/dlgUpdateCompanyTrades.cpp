@@ -12,6 +12,7 @@
 #include "database/procedures/partners.h"
 #include "partners/PartnerRows.h"
 #include "partners/dlgUpdateCompany.h"
+#include "partners/dlgUpdateCompanyTrade.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -27,7 +28,6 @@ using namespace vb;
 namespace {
 
 const QString kTradeModule = QStringLiteral("C0004");
-const QString kTradeEditorName = QStringLiteral("dlgUpdateCompanyTrade");
 
 const partners::GridColumn kTradeColumns[] = {
     {"", 0, false, false, 0, 0},
@@ -49,12 +49,7 @@ const partners::GridColumn kTradeColumns[] = {
     {"", 0, false, false, 0, 0},
 };
 constexpr int kTradeCols = 17;
-constexpr int kTradeCashCol = 17;
-
-// A cell's whole number; an empty cell counts as 0.
-qint64 TradeCellAmount(Spread* grid, int col, int row) {
-  return GetCellText(grid, col, row).remove(u',').toLongLong();
-}
+constexpr int kTradeCashCol = 17;  // the trade's cash-book entry, hidden
 
 }  // namespace
 
@@ -131,8 +126,8 @@ void dlgUpdateCompany::ShowTradeTotals() {
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
     const int k = GetCellText(fpSpread, 2, r) == QStringLiteral("매출") ? 1 : 0;
     ++count[k];
-    amount[k] += TradeCellAmount(fpSpread, 9, r);
-    paid[k] += TradeCellAmount(fpSpread, 11, r);
+    amount[k] += partners::CellAmount(fpSpread, 9, r);
+    paid[k] += partners::CellAmount(fpSpread, 11, r);
   }
   const QString won = QStringLiteral("원");
   PlPayAmt(2)->setText(GroupedNumber(count[0]) + QStringLiteral("건/") + GroupedNumber(amount[0]) + won);
@@ -171,52 +166,12 @@ void dlgUpdateCompany::BtnSubFunc_Click(int index) {
 }
 
 void dlgUpdateCompany::OpenTradeEditor(bool add, qint64 key) {
-  Trap([&] {
-    Form* editor = forms::GetByName(kTradeEditorName);
-    if (!editor) return;
-    if (!add) {
-      editor->SetCaption(QStringLiteral("거래내역 수정"));
-      forms::SetControlText(editor, QStringLiteral("PLTitle"), QStringLiteral("거래내역 수정"));
-    } else {
-      forms::SetMember(editor, "pboolAdd", true);
-    }
-    forms::SetControlTag(editor, QStringLiteral("PLTitle"), txtUpdate(0)->text().trimmed());
-    forms::SetControlText(editor, QStringLiteral("lblCompanyNm"), txtUpdate(1)->text().trimmed());
-    if (!add) {
-      forms::SetMember(editor, "pboolAdd", false);
-      forms::Call(editor, "Sp_GetCorpTrade", {qint32(key)});
-    }
-    // The empty opener makes the trade editor's save reload this list.
-    forms::SetMember(editor, "pFrmNm", QString());
-    editor->ShowModal();
-  });
+  const QString partner = txtUpdate(1)->text().trimmed();
+  // The empty opener makes the trade editor's save reload this list.
+  if (add) dlgUpdateCompanyTrade::OpenNew(txtUpdate(0)->text().trimmed().toLongLong(), partner);
+  else dlgUpdateCompanyTrade::OpenEdit(key, partner, QString());
 }
 
 void dlgUpdateCompany::DeleteTrade() {
-  const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
-                                          QStringLiteral("거래내역 삭제"), vbCritical);
-  if (key.isEmpty()) return;
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +
-                 QStringLiteral("일에 대한 거래내역을 삭제하시겠습니까.? \n\n※ 주의 : 삭제시 현금출납장에 등록된 "
-                                "내역까지 삭제가 됩니다."),
-             vbYesNo + vbQuestion, QStringLiteral("거래내역 삭제")) != vbYes)
-    return;
-  bool done = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    // The trade and its cash-book entry go together or not at all.
-    DBTransaction trans;
-    if (!DBExecuteChanged(QStringLiteral("DELETE FROM CompanyTrade WHERE CTradeCd = ?"), {key.toLongLong()})) return;
-    const QString cash = GetCellText(fpSpread, kTradeCashCol, row);
-    if (!cash.isEmpty() && !DBExecute(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()}))
-      return;
-    trans.Commit();
-    done = true;
-  });
-  DBCloseAll();
-  if (!done) return;
-  MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 일시에 대한 거래내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("삭제완료"));
-  Sp_ShowTradeData();
+  if (partners::DeleteChosenTrade(fpSpread)) Sp_ShowTradeData();
 }

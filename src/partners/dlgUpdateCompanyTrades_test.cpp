@@ -2,12 +2,14 @@
 // the listed trades, the trade editor opened for the partner, and a delete
 // that takes the trade's cash-book entry with it or leaves both.
 #include "partners/PartnerTest.h"
+#include "codes/CodePickerTargets.h"
 #include "partners/dlgUpdateCompany.h"
+#include "partners/dlgUpdateCompanyTrade.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/FakeForm.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -73,25 +75,51 @@ TEST_F(PartnerTradeListTest, TheTotalsCountAmountsAndWhatIsLeftOpen) {
 TEST_F(PartnerTradeListTest, NewAndEditOpenTheTradeEditorForThisPartner) {
   const qint64 key = AddPartner("한빛상사");
   const qint64 trade = AddTrade(key, "0", 1000, 0);
-  FakeForm& editor = FakeForm::Use("dlgUpdateCompanyTrade");
-  editor.Label("PLTitle");
-  editor.Label("lblCompanyNm");
-  forms::SetMember(&editor, "pFrmNm", "frmCompanyTrade");  // last opened from the ledger
   auto& d = OpenEdit(key);
-  OnModal("dlgUpdateCompanyTrade", [](Form&) {});
+  struct Seen {
+    bool add = false;
+    QString opener = "unset", partnerTag, partnerNm, caption, tradeKey, amount;
+  } seen;
+  auto look = [&seen](Form& f) {
+    auto& e = static_cast<dlgUpdateCompanyTrade&>(f);
+    seen = {e.pboolAdd, e.pFrmNm, e.PLTitle->property("Tag").toString(), e.lblCompanyNm->text(), e.Caption(),
+            e.LblKey->property("Tag").toString(), e.txtUpdate(3)->text()};
+    e.Unload();
+  };
+  OnModal("dlgUpdateCompanyTrade", look);
   d.BtnSubFunc_Click(0);
-  EXPECT_EQ(editor.Member("pboolAdd").toBool(), true);
-  EXPECT_EQ(editor.Member("pFrmNm").toString(), "");
-  EXPECT_EQ(editor.Text("lblCompanyNm"), "한빛상사");
-  EXPECT_EQ(editor.Label("PLTitle")->property("Tag").toString(), QString::number(key));
+  EXPECT_TRUE(seen.add);
+  EXPECT_EQ(seen.opener, "");
+  EXPECT_EQ(seen.partnerNm, "한빛상사");
+  EXPECT_EQ(seen.partnerTag, QString::number(key));
+  EXPECT_EQ(seen.caption, "거래내역 등록");
 
   d.fpSpread->SetActiveCell(1, 1);
-  OnModal("dlgUpdateCompanyTrade", [](Form&) {});
+  OnModal("dlgUpdateCompanyTrade", look);
   d.BtnSubFunc_Click(1);
-  EXPECT_EQ(editor.Member("pboolAdd").toBool(), false);
-  EXPECT_EQ(editor.Text("PLTitle"), "거래내역 수정");
-  EXPECT_EQ(editor.Caption(), "거래내역 수정");
-  EXPECT_EQ(editor.Calls().last(), QString("Sp_GetCorpTrade(%1)").arg(trade));
+  EXPECT_FALSE(seen.add);
+  EXPECT_EQ(seen.opener, "");
+  EXPECT_EQ(seen.caption, "거래내역 수정");
+  EXPECT_EQ(seen.tradeKey, QString::number(trade));
+  EXPECT_EQ(seen.amount, "1,000");
+}
+
+// A save of a trade opened here reloads this list.
+TEST_F(PartnerTradeListTest, ASavedTradeShowsInTheListAtOnce) {
+  const qint64 key = AddPartner("한빛상사");
+  auto& d = OpenEdit(key);
+  OnModal("dlgUpdateCompanyTrade", [](Form& f) {
+    auto& e = static_cast<dlgUpdateCompanyTrade&>(f);
+    e.txtUpdate(0)->setText("용지");
+    codepicker::SetTag(e.txtUpdate(0), "1");
+    e.CbType->setCurrentIndex(e.CbType->findData(11));
+    e.txtUpdate(3)->setText("2,000");
+    e.BtnFunc_Click(0);
+  });
+  d.BtnSubFunc_Click(0);
+  ASSERT_EQ(d.fpSpread->MaxRows(), 1);
+  EXPECT_EQ(d.PlPayAmt(2)->text(), "1건/2,000원");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 1);
 }
 
 TEST_F(PartnerTradeListTest, ADeleteTakesTheCashEntryWithItOrLeavesBoth) {

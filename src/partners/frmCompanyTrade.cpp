@@ -1,0 +1,332 @@
+#include "partners/frmCompanyTrade.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
+#include "database/procedures/partners.h"
+#include "partners/PartnerRows.h"
+#include "partners/dlgUpdateCompanyTrade.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmCompanyTrade);
+
+namespace {
+
+const QString kLedgerTitle = QStringLiteral("거래현황");
+const QString kLedgerModule = QStringLiteral("C0005");
+constexpr int kLedgerCols = 22;
+constexpr int kLedgerKindCol = 22;
+
+const partners::GridColumn kLedgerColumns[kLedgerCols] = {
+    {"번호", 7, true, false, 0, 0},
+    {"구분", 8, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
+    {"처리일시", 10, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
+    {"거래처", 15, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
+    {"사업자번호", 12, false, false, 0, 0},
+    {"거래항목", 20, false, false, Spread::Rgb(0xF8, 0xF0, 0xD5), 0},
+    {"단가", 8, false, true, 0, 0},
+    {"규격", 8, true, false, 0, 0},
+    {"수량", 8, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
+    {"단위", 8, true, false, 0, 0},
+    {"금액", 10, false, true, 0, 0},
+    {"부가세", 8, false, true, 0, 0},
+    {"처리금액", 10, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
+    {"잔여금액", 10, false, true, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
+    {"영업소", 10, true, false, 0, 0},
+    {"거래내용", 40, false, false, 0, 0},
+    {"등록자", 8, true, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {"수정자", 8, true, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
+    {"", 0, false, false, 0, 0},
+    {"", 0, false, false, 0, 0},
+};
+
+// The search fields of CbSerch in order; the registration number is
+// compared without its dashes on both sides.
+const char* const kLedgerSearchColumns[] = {"C.CorpNm", "REPLACE(COALESCE(C.OwnRegNo, ''), '-', '')", "T.TradeRemark"};
+constexpr int kLedgerRegNoSearch = 1;
+// The period columns of CbDays; 0 is no period.
+const char* const kLedgerDayColumns[] = {nullptr, "T.TradeDt", "T.RegDt", "T.UpdateDt"};
+
+QString LedgerColumns() {
+  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = T.%1)");
+  return QStringList{
+      QStringLiteral("T.CTradeCd"),
+      QStringLiteral("CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END"),
+      QStringLiteral("T.TradeDt"),
+      QStringLiteral("C.CorpNm"),
+      QStringLiteral("C.OwnRegNo"),
+      QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = T.TradeCd), '')"),
+      QStringLiteral("T.UnitAmt"),
+      QStringLiteral("T.TSize"),
+      QStringLiteral("T.TCnt"),
+      QStringLiteral("T.TUnit"),
+      QStringLiteral("T.TAmt"),
+      QStringLiteral("T.TVAmt"),
+      QStringLiteral("T.InAmt"),
+      // What is left open is the one figure that every partner screen shows.
+      database::partners::TradeOpenSql(QStringLiteral("T")),
+      QStringLiteral("CASE WHEN T.AgentCd IS NULL THEN '본사' "
+                     "ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = T.AgentCd) END"),
+      QStringLiteral("T.TradeRemark"),
+      admin.arg(QStringLiteral("AdminCd")),
+      QStringLiteral("T.RegDt"),
+      admin.arg(QStringLiteral("UpdateAdminCd")),
+      QStringLiteral("T.UpdateDt"),
+      QStringLiteral("T.CashCode"),
+      QStringLiteral("T.TradeType"),
+  }
+      .join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+frmCompanyTrade::frmCompanyTrade() : Form(QStringLiteral("frmCompanyTrade")) {
+  SetCaption(kLedgerTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kLedgerTitle, this);
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  auto* totals = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    PlMain(i)->setFrameShape(QFrame::Box);
+  }
+  PlMain(3)->setToolTip(QStringLiteral("잔여금액 : (+) 금액은 미수금액, (-) 금액은 여신금액"));
+  auto* leftTotals = new QVBoxLayout;
+  auto* rightTotals = new QVBoxLayout;
+  leftTotals->addWidget(PlMain(0));
+  leftTotals->addWidget(PlMain(1));
+  rightTotals->addWidget(PlMain(2));
+  rightTotals->addWidget(PlMain(3));
+  totals->addLayout(leftTotals);
+  totals->addLayout(rightTotals);
+  totals->addStretch();
+  root->addLayout(totals);
+
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  TxtSerch->setMaxLength(50);
+  SetInputMode(TxtSerch, InputMode::Korean);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  CbTrade = new QComboBox(this);
+  CbAgent = new QComboBox(this);
+  CbDays = new QComboBox(this);
+  search->addWidget(CbTrade);
+  search->addWidget(CbAgent);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+
+  TabControl = new ::TabControl(this);
+  for (const char* t : {"전 체", "매 입", "매 출"})
+    TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  for (QComboBox* c : {CbTrade, CbAgent}) connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  resize(1100, 640);
+}
+
+void frmCompanyTrade::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    Spread* s = fpSpread;
+    InitSpread(s);
+    s->SetRowHeight(0, 18);
+    s->SetRowHeight(-1, 20);
+    s->SetMaxCols(kLedgerCols);
+    partners::LayOutColumns(s, kLedgerColumns, kLedgerCols);
+    s->SetMaxRows(0);
+    for (int c : {1, 21, kLedgerKindCol}) HideCol(s, c);
+    const QSignalBlocker holdSearch(CbSerch);
+    CbSerch->clear();
+    CbSerch->addItems({QStringLiteral("거래처"), QStringLiteral("사업자번호"), QStringLiteral("거래내용")});
+    CbSerch->setCurrentIndex(0);
+    CbDays->clear();
+    CbDays->addItems(
+        {QStringLiteral("- 일시검색 -"), QStringLiteral("거래일시"), QStringLiteral("등록일시"), QStringLiteral("수정일시")});
+    CbDays->setCurrentIndex(1);
+    const QDate today = appclock::Today();
+    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+    DtpDt(1)->SetDate(today);
+    ShowLedgerTotals();
+  });
+  SetBusy(0, this);
+}
+
+void frmCompanyTrade::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
+    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("     -  영 업 소  -"));
+    LoadTradeLedger();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmCompanyTrade::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kLedgerModule)) return;
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    LoadTradeLedger();
+    DBCloseAll();
+  });
+}
+
+void frmCompanyTrade::LoadTradeLedger() {
+  if (!CheckRightRead(kLedgerModule)) {
+    DataLoading->hide();
+    DBErrorMessage(0, QString());
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([this] {
+    QStringList conds;
+    QVariantList args;
+    const QString text = TxtSerch->text().trimmed();
+    const int field = CbSerch->currentIndex();
+    if (!text.isEmpty() && field >= 0 && field < int(std::size(kLedgerSearchColumns))) {
+      QString wanted = text;
+      if (field == kLedgerRegNoSearch) wanted.remove(u'-');
+      conds << DBDialect().Like(QString::fromLatin1(kLedgerSearchColumns[field]));
+      args << u'%' + adodb::Dialect::LikeEscaped(wanted) + u'%';
+    }
+    if (TabControl->Tab() == 1) conds << QStringLiteral("T.TradeType = '1'");
+    if (TabControl->Tab() == 2) conds << QStringLiteral("T.TradeType = '0'");
+    const int days = CbDays->currentIndex();
+    if (days >= 1 && days <= 3)
+      rentperiod::AddDayRange(conds, args, QString::fromLatin1(kLedgerDayColumns[days]),
+                              DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
+                              DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
+    if (CbTrade->currentIndex() > 0) {
+      conds << QStringLiteral("T.TradeCd = ?");
+      args << CbTrade->currentData().toLongLong();
+    }
+    if (CbAgent->currentIndex() > 0) {
+      conds << QStringLiteral("T.AgentCd = ?");
+      args << CbAgent->currentData().toLongLong();
+    }
+    if (gAgentCd != 0) {
+      conds << QStringLiteral("T.AgentCd = ?");
+      args << qint64(gAgentCd);
+    }
+    QString sql = QStringLiteral("SELECT ") + LedgerColumns() +
+                  QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd");
+    if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY T.TradeDt DESC, T.CTradeCd DESC");
+    if (!DBOpenRecordset(sql, args)) return;
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+    fpSpread->SetDataSource(gAdoRs->Data());
+    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+    ShowLedgerTotals();
+  });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+}
+
+void frmCompanyTrade::ShowLedgerTotals() {
+  qint64 amount = 0, settled = 0, open = 0;
+  const int rows = fpSpread->MaxRows();
+  for (int r = 1; r <= rows; ++r) {
+    amount += partners::CellAmount(fpSpread, 11, r);
+    settled += partners::CellAmount(fpSpread, 13, r);
+    // Sales leave money to receive, purchases money to pay.
+    const QString kind = GetCellText(fpSpread, kLedgerKindCol, r);
+    if (kind == QLatin1String("0")) open += partners::CellAmount(fpSpread, 14, r);
+    else if (kind == QLatin1String("1")) open -= partners::CellAmount(fpSpread, 14, r);
+  }
+  const QString won = QStringLiteral("원");
+  PlMain(0)->setText(QStringLiteral("거래건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));
+  PlMain(1)->setText(QStringLiteral("거래금액 : ") + GroupedNumber(amount) + won);
+  PlMain(2)->setText(QStringLiteral("처리금액 : ") + GroupedNumber(settled) + won);
+  PlMain(3)->setText(QStringLiteral("잔여금액 : ") + GroupedNumber(open) + won);
+}
+
+void frmCompanyTrade::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  switch (index) {
+    case 1:
+      if (!CheckRightUpdate(kLedgerModule) || !rows) return;
+      EditTrade();
+      return;
+    case 2:
+      if (!CheckRightDelete(kLedgerModule) || !rows) return;
+      if (partners::DeleteChosenTrade(fpSpread)) BtnSerch_Click();
+      return;
+    case 3: listwindow::ExportGrid(fpSpread, this, kLedgerModule, Caption()); return;
+    case 4: listwindow::PrintGrid(fpSpread, kLedgerModule); return;
+    case 5:
+      Trap([this] { listwindow::CloseWindow(this); });
+      return;
+    default: return;
+  }
+}
+
+void frmCompanyTrade::EditTrade() {
+  const int row = fpSpread->ActiveRow();
+  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+                                          QStringLiteral("거래내역 수정"), vbExclamation);
+  if (key.isEmpty()) return;
+  dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, 4, row), QStringLiteral("frmCompanyTrade"));
+}
+
+bool frmCompanyTrade::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}

@@ -1,0 +1,268 @@
+#include "partners/frmCompanyTradeSum.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "database/procedures/partners.h"
+#include "partners/PartnerRows.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmCompanyTradeSum);
+
+namespace {
+
+const QString kTradeSumTitle = QStringLiteral("월별현황");
+const QString kTradeSumModule = QStringLiteral("C0005");
+constexpr int kTradeSumCols = 10;
+constexpr int kTradeSumKeyCol = 10;
+
+const partners::GridColumn kTradeSumColumns[kTradeSumCols] = {
+    {"거래처명", 15, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
+    {"사업자번호", 12, false, false, 0, 0},
+    {"횟수", 8, false, true, 0, 0},
+    {"수량", 8, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
+    {"금액", 10, false, true, 0, 0},
+    {"부가세", 8, false, true, 0, 0},
+    {"전체금액", 8, false, true, 0, 0},
+    {"지불금액", 10, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), Spread::Rgb(0, 0, 0xFF)},
+    {"잔여금액", 10, false, true, Spread::Rgb(0xFD, 0xF1, 0xE3), Spread::Rgb(0xFF, 0, 0)},
+    {"", 0, false, false, 0, 0},
+};
+
+// The result columns that fill grid columns 3 to 9.
+const char* const kTradeSumFields[] = {"CCNT", "TCnt", "TAmt", "TVAmt", "TTAmt", "InAmt", "DelayAmt"};
+
+QString TradeSumTabCaption(int tab) {
+  if (tab == 0) return QStringLiteral("       전 체       ");
+  return tab < 10 ? QStringLiteral("    %1 월    ").arg(tab) : QStringLiteral("    %1월    ").arg(tab);
+}
+
+}  // namespace
+
+frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeSum")) {
+  SetCaption(kTradeSumTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kTradeSumTitle, this);
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
+  PlMonth = new QLabel(this);
+  PlMonth->setAlignment(Qt::AlignCenter);
+  BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
+  toolbar->addWidget(BtnMoveMonth(0));
+  toolbar->addWidget(PlMonth);
+  toolbar->addWidget(BtnMoveMonth(1));
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  toolbar->addWidget(BtnSerch);
+  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  auto* totals = new QHBoxLayout;
+  for (int i = 0; i < 5; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    PlMain(i)->setFrameShape(QFrame::Box);
+    totals->addWidget(PlMain(i));
+  }
+  totals->addStretch();
+  root->addLayout(totals);
+
+  TabControl = new ::TabControl(this);
+  for (int t = 0; t <= 12; ++t) TabControl->AddTab(TradeSumTabCaption(t));
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  for (int i : {0, 1})
+    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  resize(1000, 600);
+}
+
+void frmCompanyTradeSum::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    const QDate today = appclock::Today();
+    PlMonth->setText(QString::number(today.year()) + QStringLiteral("년"));
+    PlMonth->setProperty("Tag", QString::number(today.year()));
+    LayOutSumGrid();
+    TabControl->SetTab(today.month());
+    ActivateCount = 0;
+  });
+  SetBusy(0, this);
+}
+
+void frmCompanyTradeSum::Form_Activate() {
+  if (ActivateCount != 0) return;
+  // Refused: nothing is read, and the next activation asks again.
+  if (!CheckRightRead(kTradeSumModule)) return;
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  LoadPartnerRows();
+  gBusy = -1;
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    LoadTradeSums();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+  ++ActivateCount;
+}
+
+void frmCompanyTradeSum::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kTradeSumModule)) return;
+  LoadPartnerRows();
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    LoadTradeSums();
+    DBCloseAll();
+  });
+}
+
+void frmCompanyTradeSum::LayOutSumGrid() {
+  Spread* s = fpSpread;
+  InitSpread(s);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 20);
+  s->SetMaxCols(kTradeSumCols);
+  partners::LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
+  s->SetMaxRows(0);
+  HideCol(s, kTradeSumKeyCol);
+}
+
+void frmCompanyTradeSum::LoadPartnerRows() {
+  SetBusy(-1, this);
+  fpSpread->setUpdatesEnabled(false);
+  Trap([this] {
+    LayOutSumGrid();
+    DBOpenConnectionWithRetry();
+    // Every partner with a trade in the year, by name, whichever branch traded.
+    if (DBOpenRecordset(QStringLiteral("SELECT C.CorpCd, C.CorpNm, C.OwnRegNo FROM Company C WHERE EXISTS "
+                                       "(SELECT 1 FROM CompanyTrade T WHERE T.CorpCd = C.CorpCd "
+                                       "AND substr(T.TradeDt, 1, 4) = ?) ORDER BY C.CorpNm, C.CorpCd"),
+                        {PlMonth->property("Tag").toString()})) {
+      const int n = gAdoRs->RecordCount();
+      fpSpread->SetMaxRows(n + 1);
+      for (int r = 1; !gAdoRs->Eof(); gAdoRs->MoveNext(), ++r) {
+        fpSpread->SetText(1, r, gAdoRs->Text(QStringLiteral("CorpNm")));
+        fpSpread->SetText(2, r, gAdoRs->Text(QStringLiteral("OwnRegNo")));
+        fpSpread->SetText(kTradeSumKeyCol, r, gAdoRs->Text(QStringLiteral("CorpCd")).trimmed());
+      }
+      fpSpread->SetText(1, n + 1, QStringLiteral("       -  합계  -"));
+      SetCellColor(fpSpread, -1, n + 1, Spread::Rgb(0xCC, 0xFF, 0xCC), 0);
+    }
+    DBCloseAll();
+  });
+  fpSpread->setUpdatesEnabled(true);
+  SetBusy(0, this);
+}
+
+void frmCompanyTradeSum::LoadTradeSums() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    const QString year = PlMonth->property("Tag").toString();
+    const int tab = TabControl->Tab();
+    const QString period = tab <= 0 ? year : year + u'-' + QStringLiteral("%1").arg(tab, 2, 10, QChar(u'0'));
+    const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
+    QString sql = QStringLiteral(
+                      "SELECT T.CorpCd, COUNT(*) AS CCNT, SUM(COALESCE(T.TCnt, 0)) AS TCnt, "
+                      "SUM(COALESCE(T.TAmt, 0)) AS TAmt, SUM(COALESCE(T.TVAmt, 0)) AS TVAmt, "
+                      "SUM(COALESCE(T.TAmt, 0)) + SUM(COALESCE(T.TVAmt, 0)) AS TTAmt, "
+                      "SUM(CASE WHEN T.TradeType = '1' THEN COALESCE(T.InAmt, 0) ELSE 0 END) AS InAmt, "
+                      "SUM(CASE WHEN T.TradeType = '1' THEN %1 ELSE 0 END) AS DelayAmt "
+                      "FROM CompanyTrade T WHERE substr(T.TradeDt, 1, %2) = ?")
+                      .arg(open)
+                      .arg(period.size());
+    QVariantList args{period};
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND T.AgentCd = ?");
+      args << qint64(gAgentCd);
+    }
+    sql += QStringLiteral(" GROUP BY T.CorpCd");
+    if (!DBOpenRecordset(sql, args)) return;
+    const int partners = fpSpread->MaxRows() - 1;
+    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+      const QString corp = gAdoRs->Text(QStringLiteral("CorpCd")).trimmed();
+      for (int r = 1; r <= partners; ++r) {
+        if (GetCellText(fpSpread, kTradeSumKeyCol, r) != corp) continue;
+        for (int c = 3; c <= 9; ++c)
+          fpSpread->SetText(c, r, gAdoRs->Text(QLatin1String(kTradeSumFields[c - 3])).trimmed());
+      }
+    }
+    if (fpSpread->MaxRows() < 1) return;
+    const int total = fpSpread->MaxRows();
+    for (int c = 3; c <= 9; ++c) {
+      fpSpread->SetCol(c);
+      fpSpread->SetRow(total);
+      // With no partner row the range would reach the total cell itself.
+      if (partners == 0) fpSpread->SetText(QStringLiteral("0"));
+      else {
+        const QString letter(QLatin1Char(char('A' + c - 1)));
+        fpSpread->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(partners) +
+                             u')');
+      }
+    }
+    ShowRecordCount(Caption(), gAdoRs->RecordCount(), 0);
+    if (GetCellText(fpSpread, 5, total).isEmpty()) return;
+    PlMain(0)->setText(QStringLiteral("거래건수 : ") + GetCellText(fpSpread, 3, total) + QStringLiteral("건"));
+    PlMain(1)->setText(QStringLiteral("거래금액 : ") + GetCellText(fpSpread, 5, total) + QStringLiteral("원"));
+    PlMain(2)->setText(QStringLiteral("부 가 세 : ") + GetCellText(fpSpread, 6, total) + QStringLiteral("원"));
+    PlMain(3)->setText(QStringLiteral("지불금액 : ") + GetCellText(fpSpread, 8, total) + QStringLiteral("원"));
+    PlMain(4)->setText(QStringLiteral("잔여금액 : ") + GetCellText(fpSpread, 9, total) + QStringLiteral("원"));
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmCompanyTradeSum::SetYear(int year) {
+  PlMonth->setText(QString::number(year) + QStringLiteral("년"));
+  PlMonth->setProperty("Tag", QString::number(year));
+  TabControl->setTabText(0, QStringLiteral("    ") + QString::number(year) + QStringLiteral("년도    "));
+}
+
+void frmCompanyTradeSum::BtnMoveMonth_Click(int index) {
+  if (gBusy != 0) return;
+  const int year = PlMonth->property("Tag").toString().toInt();
+  SetYear(index == 0 ? year - 1 : year + 1);
+  BtnSerch_Click();
+}
+
+void frmCompanyTradeSum::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 3: listwindow::ExportGrid(fpSpread, this, kTradeSumModule, Caption()); return;
+    case 4: listwindow::PrintGrid(fpSpread, kTradeSumModule); return;
+    case 5:
+      Trap([this] { listwindow::CloseWindow(this); });
+      return;
+    default: return;
+  }
+}
+
+bool frmCompanyTradeSum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
