@@ -52,7 +52,8 @@ void dlgUpdateTax::Sp_GetTax(qint64 key) {
       ShowKind(purchase ? QStringLiteral("IN") : QStringLiteral("OUT"), QStringLiteral("세금계산서 수정"));
       BtnItemSelect(0)->setVisible(purchase);
       BtnItemSelect(1)->setVisible(!purchase);
-      DTPMakeDt->SetDate(QDate::fromString(t("TMakeDt").left(10), QStringLiteral("yyyy-MM-dd")));
+      if (const QDate made = QDate::fromString(t("TMakeDt").left(10), QStringLiteral("yyyy-MM-dd")); made.isValid())
+        DTPMakeDt->SetDate(made);
       // A code other than "1" keeps the first choice of its pair.
       Option1(t("TTaxType") == QLatin1String("1") ? 1 : 0)->setChecked(true);
       Option2(t("TVatType") == QLatin1String("1") ? 1 : 0)->setChecked(true);
@@ -147,7 +148,6 @@ void dlgUpdateTax::SetShowTaxType(const QString& kind) {
         // Written as typed: the number takes its dashes, each field its limit.
         const QString values[] = {t("OwnRegNo"), t("CompanyNm"), t("RepreNm"), t("Address1") + t("Address2"),
                                   t("Uptae"),    t("JongMok")};
-        taxKind_ = purchase ? QStringLiteral("IN") : QStringLiteral("OUT");
         for (int i = 0; i < 6; ++i) OwnBlock(i)->setText(values[i]);
         BtnItemSelect(0)->setVisible(purchase);
         BtnItemSelect(1)->setVisible(!purchase);
