@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPair>
-#include <QWidget>
 
 namespace {
 
@@ -84,31 +83,6 @@ const bool kSearchTargets = [] {
     SetIndex(f, QStringLiteral("CbCustType"), row.Cell(13));
     static const int cells[] = {4, 28, 33, 5, 15, 16, 17, 18};
     for (int i = 0; i < 8; ++i) forms::SetControlText(f, Arr("txtUpdate", i + 1), row.Cell(cells[i]));
-  });
-
-  // The tax invoice: the side whose select button shows takes the customer.
-  customerpicker::RegisterTarget(QStringLiteral("TAX"), [](const PickedRow& row) {
-    Form* f = forms::LoadedForm(QStringLiteral("dlgUpdateTax"));
-    if (!f) return;
-    const QString name = row.Cell(31).isEmpty() ? row.Cell(2) : row.Cell(31);
-    const QString representative = row.Cell(28).isEmpty() ? name : row.Cell(28);
-    // The blank between address and detail stays when the detail is empty.
-    const QString values[] = {row.Cell(3),  name,         representative, row.Cell(16) + u' ' + row.Cell(17),
-                              row.Cell(29), row.Cell(30)};
-    auto shown = [f](int i) {
-      auto* b = f->findChild<QWidget*>(Arr("BtnItemSelect", i));
-      return b && b->isVisibleTo(f);
-    };
-    const char* side = shown(0) ? "LblInputTax" : shown(1) ? "LblOutPutTax" : nullptr;
-    if (!side) return;
-    const int button = shown(0) ? 0 : 1;
-    for (int i = 0; i < 6; ++i) forms::SetControlText(f, Arr(side, i), QString());
-    forms::SetControlTag(f, Arr("BtnItemSelect", button), row.Cell(1));
-    for (int i = 0; i < 6; ++i) forms::SetControlText(f, Arr(side, i), values[i]);
-    forms::SetControlText(f, QStringLiteral("LblStaff"), row.Cell(2));
-    forms::SetControlText(f, QStringLiteral("LblEmail"), row.Cell(18));
-    forms::SetControlText(f, QStringLiteral("LblTelNo"), row.Cell(5));
-    forms::SetControlTag(f, QStringLiteral("lblCustCorp"), QStringLiteral("CUST"));
   });
 
   // Addresses: postcode, address and the rest into three fields.

@@ -272,7 +272,8 @@ void dlgSerchCustom::Select() {
   if (s->MaxRows() == 0) return;
   const int row = s->ActiveRow() >= 1 && s->ActiveRow() <= s->MaxRows() ? s->ActiveRow() : 1;
   customerpicker::PickedRow picked;
-  picked.partner = partner_;
+  // What the grid lists: the kind combo may have switched it.
+  picked.partner = CbSerch->currentIndex() != 0;
   for (int c = 1; c <= s->MaxCols(); ++c) picked.cells << GetCellText(s, c, row);
   const QString key = nType;
   // Unknown keys write nothing; the search closes either way.

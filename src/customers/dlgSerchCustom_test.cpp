@@ -178,23 +178,10 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
         {arr("txtUpdate", 3), "02-555-1234"}, {arr("txtUpdate", 4), "010-1234-5678"}, {arr("txtUpdate", 5), "06236"},
         {arr("txtUpdate", 6), "서울 강남구"}, {arr("txtUpdate", 8), "hong@example.com"}},
        {{arr("txtUpdate", 0), key}}},
-      // The tax invoice: the visible side, the firm for the missing representative,
-      // the blank after an address without its detail.
-      {"TAX", "dlgUpdateTax",
-       {{arr("LblInputTax", 0), "123-45-67890"}, {arr("LblInputTax", 1), "한빛상사"}, {arr("LblInputTax", 2), "한빛상사"},
-        {arr("LblInputTax", 3), "서울 강남구 "}, {arr("LblInputTax", 4), "도소매"}, {arr("LblInputTax", 5), "렌탈"},
-        {arr("LblOutPutTax", 1), ""}, {"LblStaff", "홍길동"}, {"LblEmail", "hong@example.com"},
-        {"LblTelNo", "010-1234-5678"}},
-       {{arr("BtnItemSelect", 0), key}, {"lblCustCorp", "CUST"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nType);
     FakeForm& target = FakeForm::Use(c.form);
-    if (QString(c.nType) == "TAX") {
-      target.Label("BtnItemSelect", 0)->show();
-      target.Label("BtnItemSelect", 1)->hide();
-      target.Label("LblOutPutTax", 1)->setText("");
-    }
     if (QString(c.nType) == "dlgUpdateOrderCorlin") target.Combo("CbCustType")->addItems({"개인", "사업자"});
     for (const auto& [control, text] : c.texts) {
       const int open = control.indexOf('(');

@@ -233,11 +233,6 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   void OtherCommand(int index);
   // 2: the delivery company's tracking page.
   void BtnSMS_Click(int index);
-  // The tax invoice's line for a total: supply and VAT in whole won.
-  struct TaxSplit {
-    qint64 supply = 0, vat = 0, total = 0;
-  };
-  static TaxSplit SplitTotal(qint64 total, bool noVat);
 
  private:
   bool EntryChecks();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <cmath>
 
 using namespace vb;
@@ -40,20 +41,6 @@ void SetChildTag(Form* f, const QString& name, const QString& tag) {
 }
 
 }  // namespace
-
-// The invoice line of a total: supply and VAT in whole won (VAT mode
-// "없음" splits no VAT).
-dlgUpdateOrderStep2::TaxSplit dlgUpdateOrderStep2::SplitTotal(qint64 total, bool noVat) {
-  TaxSplit s;
-  s.total = total;
-  if (total <= 0 || noVat) {
-    s.supply = total;
-    return s;
-  }
-  s.supply = std::llround(double(total) / 1.1);
-  s.vat = total - s.supply;
-  return s;
-}
 
 void dlgUpdateOrderStep2::OtherCommand(int index) {
   const QString key = RentKeyTag().trimmed();
@@ -82,7 +69,7 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
       if (!cust.isEmpty()) {
         if (!DBOpenConnection() && !DBOpenConnection()) return;
         if (DBOpenRecordset(QStringLiteral("SELECT CustCd, CustNm, JuminNo, CorpNm, RePreNm, TelNo, Address1, Address2, "
-                                           "UpTae, JongMok, BCustNm, BTelNo, MailAddr, CustType FROM Customer "
+                                           "UpTae, JongMok, BCustNm, BTelNo, MailAddr FROM Customer "
                                            "WHERE CustCd = ?"),
                             {cust.toLongLong()}) &&
             !gAdoRs->Eof()) {
@@ -99,8 +86,8 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
           SetChildText(tax, QStringLiteral("LblStaff"), t("BCustNm"));
           SetChildText(tax, QStringLiteral("LblEmail"), t("MailAddr"));
           SetChildText(tax, QStringLiteral("LblTelNo"), t("BTelNo"));
-          SetChildTag(tax, QStringLiteral("lblCustCorp"),
-                      t("CustType") == QLatin1String("0") ? QStringLiteral("CUST") : QStringLiteral("CORP"));
+          // A customer, person or firm, is a customer: its key goes to CustCd.
+          SetChildTag(tax, QStringLiteral("lblCustCorp"), QStringLiteral("CUST"));
         }
         DBCloseAll();
       }
@@ -112,15 +99,16 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
       SetChildText(tax, QStringLiteral("TxtTax1(0)"), today.toString(QStringLiteral("MM-dd")));
       SetChildTag(tax, QStringLiteral("TxtTax1(0)"), today.toString(QStringLiteral("yyyy-MM-dd")));
       SetChildText(tax, QStringLiteral("TxtTax1(1)"), QStringLiteral("대여요금"));
+      // The order's total includes its VAT: the editor splits it as a price
+      // with VAT included; an order without VAT is invoiced tax-exempt.
+      if (auto* option = Child<QRadioButton>(tax, CbTax->currentIndex() == 0 ? QStringLiteral("Option1(1)")
+                                                                              : QStringLiteral("Option2(0)")))
+        option->setChecked(true);
       SetChildText(tax, QStringLiteral("TxtTax1(3)"), QStringLiteral("1"));
       bool ok = false;
       const double total = txtUpdate(17)->text().trimmed().remove(u',').toDouble(&ok);
-      const TaxSplit s = SplitTotal(ok ? std::llround(total) : 0, CbTax->currentIndex() == 0);
-      if (s.total > 0) {
-        SetChildText(tax, QStringLiteral("TxtTax1(4)"), Won(s.supply, WonZero::Shown));
-        SetChildText(tax, QStringLiteral("TxtTax1(5)"), Won(s.vat, WonZero::Shown));
-      }
-      SetChildText(tax, QStringLiteral("TxtTax1(6)"), Won(s.total, WonZero::Shown));
+      const qint64 amount = ok ? std::llround(total) : 0;
+      if (amount > 0) SetChildText(tax, QStringLiteral("TxtTax1(4)"), Won(amount, WonZero::Shown));
       SetChildText(tax, QStringLiteral("TxtTax(0)"), BCustNm->currentText().trimmed());
       forms::SetMember(tax, "pFrm", RentKeyTag());
       tax->ShowModal();

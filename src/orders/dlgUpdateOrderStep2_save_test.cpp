@@ -265,37 +265,9 @@ TEST_F(OrderPaymentsPanelTest, RefundsLowerThePaidAmountAndARefusedDeleteKeepsTh
 
 namespace {
 
-TEST(OrderTaxSplit, WholeWonWithAndWithoutVat) {
-  struct Case {
-    qint64 total;
-    bool noVat;
-    qint64 supply, vat;
-  };
-  const Case cases[] = {{110000, false, 100000, 10000}, {100000, false, 90909, 9091}, {110000, true, 110000, 0},
-                        {0, false, 0, 0}};
-  for (const Case& c : cases) {
-    const auto s = dlgUpdateOrderStep2::SplitTotal(c.total, c.noVat);
-    EXPECT_EQ(s.supply, c.supply) << c.total;
-    EXPECT_EQ(s.vat, c.vat) << c.total;
-    EXPECT_EQ(s.supply + s.vat, c.total);
-  }
-}
-
 TEST_F(OrderSaveTest, TaxInvoiceContractAndTrackingCommands) {
-  FakeForm& tax = FakeForm::Use("dlgUpdateTax");
-  for (int i = 0; i <= 6; ++i) tax.LineEdit("TxtTax1", i);
-  for (int i = 0; i < 6; ++i) tax.LineEdit("LblOutPutTax", i);
+  // The invoice it prepares is tested with the editor (src/tax).
   auto& f = NewOrder({1});
-  f.SetRentKeyTag("");
-  f.txtUpdate(17)->setText("110,000");
-  f.CbTax->setCurrentIndex(1);
-  QStringList line;
-  OnModal("dlgUpdateTax", [&](Form&) {
-    for (int i : {1, 4, 5, 6}) line << tax.LineEdit("TxtTax1", i)->text();
-  });
-  f.BtnFunc_Click(2);
-  EXPECT_EQ(line, (QStringList{"대여요금", "100,000", "10,000", "110,000"}));
-
   // An order that has its invoice is not prefilled again.
   Exec("INSERT INTO RentOrder (RentKey, RStatus, RTaxNo) VALUES (70, '3', '1-2-3')");
   f.SetRentKeyTag("70");

@@ -1,0 +1,460 @@
+#include "tax/dlgUpdateTax.h"
+
+#include "core/ScreenValues.h"
+#include "customers/dlgSerchCustom.h"
+#include "orders/OrderFormTestKit.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/TypeText.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+using namespace vb;
+
+namespace {
+
+class TaxEditorTest : public orderformtest::Fixture {
+ protected:
+  void SetUp() override {
+    SetUpOrderForm(false);
+    Exec("UPDATE Setup SET OwnRegNo = '2208112345', CompanyNm = '마로비렌탈', RepreNm = '김대표', "
+         "Address1 = '서울 중구 ', Address2 = '1층', Uptae = '서비스', JongMok = '렌탈'");
+  }
+  void TearDown() override {
+    if (auto* f = forms::Existing<dlgUpdateTax>()) {
+      gBusy = 0;
+      f->Unload();
+    }
+    orderformtest::Fixture::TearDown();
+  }
+  // A new invoice of the kind, prepared as the invoice list prepares it.
+  dlgUpdateTax& Prepare(const QString& kind) {
+    auto& d = forms::Get<dlgUpdateTax>();
+    d.pboolAdd = true;
+    d.SetShowTaxType(kind);
+    return d;
+  }
+  // A sales invoice with a buyer and one line typed by the user.
+  dlgUpdateTax& SaleWithLine(const QString& quantity = "2", const QString& price = "10000") {
+    dlgUpdateTax& d = Prepare("OUT");
+    d.LblOutPutTax(0)->setText("1234567890");
+    d.LblOutPutTax(1)->setText("한빛상사");
+    SetTagOf(d.BtnItemSelect(1), "12");
+    SetTagOf(d.lblCustCorp, "CORP");
+    TypeLine(d, 0, "0315", "카메라", quantity, price);
+    return d;
+  }
+  void TypeLine(dlgUpdateTax& d, int line, const QString& day, const QString& item, const QString& quantity,
+                const QString& price) {
+    testsupport::TypeText(d.TxtTax1(7 * line), day);
+    d.TxtTax1(7 * line + 1)->setText(item);
+    testsupport::TypeText(d.TxtTax1(7 * line + 3), quantity);
+    testsupport::TypeText(d.TxtTax1(7 * line + 4), price);
+  }
+  QStringList LineAmounts(dlgUpdateTax& d, int line) {
+    return {d.TxtTax1(7 * line + 5)->text(), d.TxtTax1(7 * line + 6)->text()};
+  }
+  QString Cells(const ControlArray<QLabel>& cells, int from, int to) {
+    QString out;
+    for (int i = from; i <= to; ++i) out += cells(i)->text().isEmpty() ? QStringLiteral("_") : cells(i)->text();
+    return out;
+  }
+  // The rows of a query as texts, NULL as "NULL".
+  QList<QStringList> Texts(const QString& sql, const QVariantList& params = {}) {
+    QList<QStringList> out;
+    for (const QVariantList& r : Query(sql, params).rows) {
+      QStringList t;
+      for (const QVariant& v : r) t << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+      out << t;
+    }
+    return out;
+  }
+  int Invoices() { return Scalar("SELECT COUNT(*) FROM TaxMst").toInt(); }
+  int Lines() { return Scalar("SELECT COUNT(*) FROM TaxSub").toInt(); }
+  // A stored invoice of the kind ("0" purchase), with two lines.
+  qint64 StoreInvoice(const QString& type, const QVariant& corpCd, const QVariant& custCd) {
+    Exec("INSERT INTO TaxMst (TMakeType, OwnRegNo, CorpCd, CustCd, Self_OwnRegNo, Self_CorpNm, Tar_OwnRegNo, "
+         "Tar_CorpNm, Tar_HTelNo, BookNo, IndexNo, TMakeDt, TVatType, TPutType, TTaxType, PutAmt, PutVatAmt, PutTAmt, "
+         "CashAmt1, CashAmt2, CashAmt3, CashAmt4, AdminCd, RegDt) VALUES (?, '220-81-12345', ?, ?, '220-81-12345', "
+         "'마로비렌탈', '123-45-67890', '한빛상사', '010-1111-2222', '20300003', '000007', '2030-03-05', '0', '0', '0', "
+         "1234567, 123457, 1358024, 0, 0, 0, 1358024, 0, '2030-03-05 10:00:00')",
+         {type, corpCd, custCd});
+    const qint64 key = Scalar("SELECT MAX(TaxCd) FROM TaxMst").toLongLong();
+    Exec("INSERT INTO TaxSub (TaxCd, TaxSortIndex, TaxSubDt, TaxSubDtNm, TCnt, TDAmt, TPAmt, TVAmt) VALUES "
+         "(?, 2, '2030-03-06', '조명', 1, 100, 100, 10), (?, 1, '2030-03-05', '카메라', 2, 50, 100, 10)",
+         {key, key});
+    return key;
+  }
+};
+
+const QVariant kNoKey = QVariant(QMetaType::fromType<qint64>());
+
+// The order form prepares the sales invoice of its order; saved, the order
+// holds the invoice's number.
+TEST_F(TaxEditorTest, TheOrderFormPreparesTheInvoiceOfItsOrder) {
+  Exec("INSERT INTO Customer (CustCd, CustNm, CustType, JuminNo, CorpNm, Address1, Address2, UpTae, JongMok, "
+       "BCustNm, MailAddr, BTelNo) VALUES (21, '홍길동', '1', '1234567890', '한빛상사', '서울', '2층', '도소매', "
+       "'렌탈', '이담당', 'lee@example.com', '010-1234-5678')");
+  Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
+  auto& order = orderformtest::OpenNew("frmOrder", "홍길동", {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
+  SetTagOf(order.txtUpdate(2), "21");
+  order.SetRentKeyTag("80");
+  order.txtUpdate(17)->setText("110,000");
+  order.CbTax->setCurrentIndex(1);
+  bool shown = false;
+  OnModal("dlgUpdateTax", [&](Form& form) {
+    auto& d = static_cast<dlgUpdateTax&>(form);
+    shown = true;
+    EXPECT_EQ(d.pFrm, "80");
+    EXPECT_EQ(d.LblInputTax(0)->text(), "220-81-12345");
+    EXPECT_EQ(d.LblInputTax(3)->text(), "서울 중구1층");
+    EXPECT_EQ(d.LblOutPutTax(0)->text(), "1234567890");
+    // A firm customer is still a customer.
+    EXPECT_EQ(TagOf(d.lblCustCorp), "CUST");
+    EXPECT_EQ(TagOf(d.BtnItemSelect(1)), "21");
+    EXPECT_TRUE(d.Option2(0)->isChecked());
+    EXPECT_EQ(d.TxtTax1(4)->text(), "110,000");
+    EXPECT_EQ(LineAmounts(d, 0), (QStringList{"100,000", "10,000"}));
+    EXPECT_EQ(d.LblTaxTotalAmt->text(), "110,000");
+    d.BtnTax_Click();
+  });
+  order.OtherCommand(2);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(LastMessage().title, "세금계산서 등록");
+  EXPECT_EQ(LastMessage().text, "정상적으로 2030-03-10일자의 세금계산서를 정상적으로 등록하였습니다.");
+  EXPECT_EQ(Texts("SELECT CustCd, CorpCd, PutAmt, PutVatAmt, PutTAmt, TVatType FROM TaxMst"),
+            (QList<QStringList>{{"21", "NULL", "100000", "10000", "110000", "0"}}));
+  EXPECT_EQ(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").toString(), "2030권-0003호-000001");
+  EXPECT_EQ(order.LblTaxNo->text(), "2030권-0003호-000001");
+  EXPECT_EQ(Scalar("SELECT TaxSubDt || '/' || TaxSubDtNm || '/' || TCnt || '/' || TDAmt || '/' || TPAmt || '/' || TVAmt "
+                   "FROM TaxSub")
+                .toString(),
+            "2030-03-10/대여요금/1/110000/100000/10000");
+}
+
+// Quantity and price make the amounts under the options; what the user typed
+// into the amount boxes gives way to them.
+TEST_F(TaxEditorTest, AmountsFollowQuantityPriceAndOptions) {
+  dlgUpdateTax& d = SaleWithLine();
+  EXPECT_EQ(LineAmounts(d, 0), (QStringList{"20,000", "2,000"}));
+  d.Option2(0)->setChecked(true);  // VAT included
+  EXPECT_EQ(LineAmounts(d, 0), (QStringList{"18,182", "1,818"}));
+  d.Option1(1)->setChecked(true);  // tax-exempt
+  EXPECT_EQ(LineAmounts(d, 0), (QStringList{"20,000", ""}));
+  d.Option1(0)->setChecked(true);
+  d.Option2(1)->setChecked(true);
+  // A typed VAT is replaced at the next calculation.
+  d.TxtTax1(6)->setText("5,000");
+  d.SetTaxCalcu();
+  EXPECT_EQ(LineAmounts(d, 0), (QStringList{"20,000", "2,000"}));
+  // A line without a unit price has no amounts, typed or not.
+  TypeLine(d, 1, "0316", "조명", "1", "");
+  testsupport::TypeText(d.TxtTax1(12), "7000");
+  d.SetTaxCalcu();
+  EXPECT_EQ(LineAmounts(d, 1), (QStringList{"", ""}));
+  // 1,234,567 and 123,457 in the digit cells.
+  d.TxtTax1(10)->clear();
+  d.TxtTax1(11)->clear();
+  testsupport::TypeText(d.TxtTax1(10), "1");
+  testsupport::TypeText(d.TxtTax1(11), "1214567");
+  EXPECT_EQ(Cells(d.LblTaxAmt, 1, 11), "____1234567");
+  EXPECT_EQ(d.LblTaxAmt(0)->text(), "4");
+  EXPECT_EQ(Cells(d.LblTaxVatAmt, 1, 10), "____123457");
+  EXPECT_EQ(d.LblTaxTotalAmt->text(), "1,358,024");
+  EXPECT_EQ(TagOf(d.LblTaxAmt(1)), "1,234,567");
+  // All lines empty: the units cells show 0 and the totals are blank.
+  for (int i = 2; i <= 5; ++i) d.BtnSelectCancel_Click(i);
+  EXPECT_EQ(Cells(d.LblTaxAmt, 1, 11), "__________0");
+  EXPECT_EQ(d.LblTaxAmt(0)->text(), "10");
+  EXPECT_EQ(d.LblTaxTotalAmt->text(), "");
+}
+
+// A month-day of four digits takes the issue date's year.
+TEST_F(TaxEditorTest, MonthDaysTakeTheIssueDatesYear) {
+  dlgUpdateTax& d = Prepare("OUT");
+  d.DTPMakeDt->SetDate(QDate(2031, 1, 5));
+  testsupport::TypeText(d.TxtTax1(0), "1228");
+  EXPECT_EQ(d.TxtTax1(0)->text(), "12-28");
+  EXPECT_EQ(TagOf(d.TxtTax1(0)), "2031-12-28");
+  testsupport::TypeText(d.TxtTax1(7), "1345");
+  EXPECT_EQ(d.TxtTax1(7)->text(), "1345");
+  EXPECT_EQ(TagOf(d.TxtTax1(7)), "");
+  // Enter on an item with no day takes the issue date.
+  d.TxtTax1(15)->setFocus();
+  d.TxtTax1(15)->returnPressed();
+  EXPECT_EQ(d.TxtTax1(14)->text(), "01-05");
+  EXPECT_EQ(TagOf(d.TxtTax1(14)), "2031-01-05");
+}
+
+// Each save: what stands in the editor and what it shows and leaves.
+TEST_F(TaxEditorTest, TheSaveChecksThenWritesHeaderAndLinesTogether) {
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt) VALUES ('0', '20300003', '000001', '2030-03-02')");
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt) VALUES ('1', '20300003', '000002', '2030-02-20')");
+  const struct {
+    const char* what;
+    std::function<void(dlgUpdateTax&)> arrange;
+    const char* title;
+    const char* text;
+    int invoices, lines;
+  } cases[] = {
+      {"no buyer", [](dlgUpdateTax& d) { d.LblOutPutTax(0)->clear(); }, "공급 받는자",
+       "공급 받는자가 없습니다. 공급 받는자를 선택 또는 기재를 하여 주십시오.", 2, 0},
+      {"a serial cell empty", [](dlgUpdateTax& d) { d.TxtTaxIndex(7)->clear(); }, "책번호 및 일련번호",
+       "책번호 및 일련번호가 없습니다. 확인하여 주십시오.", 2, 0},
+      {"no first line", [](dlgUpdateTax& d) { d.BtnSelectCancel_Click(2); }, "발행내역",
+       "세금계산서를 발행할 내역이 없습니다. 확인하여 주십시오.", 2, 0},
+      {"a line whose day holds no date",
+       [](dlgUpdateTax& d) { testsupport::TypeText(d.TxtTax1(7), "1345"); }, "발행내역",
+       "2번째 줄의 월일이 올바르지 않습니다. 월일을 4자리 숫자로 입력하여 주십시오. (예: 0315)", 2, 0},
+      {"a day changed after its date was set",
+       [](dlgUpdateTax& d) { d.TxtTax1(0)->setText("03-16"); }, "발행내역",
+       "1번째 줄의 월일이 올바르지 않습니다. 월일을 4자리 숫자로 입력하여 주십시오. (예: 0315)", 2, 0},
+      {"the number of this month's invoice",
+       [](dlgUpdateTax& d) {
+         for (int k = 2; k < 8; ++k) d.TxtTaxIndex(k)->setText(QString("000001").mid(k - 2, 1));
+       },
+       "세금계산서", "이미 등록된 책번호 또는 일련번호가 있습니다. 확인하여 주십시오.!", 2, 0},
+      {"a line beyond the stored range",
+       [](dlgUpdateTax& d) {
+         d.TxtTax1(4)->setText("3,000,000,000");
+       },
+       "발행내역", "1번째 줄의 금액이 너무 큽니다. 한 줄의 수량과 금액은 2,147,483,647을 넘을 수 없습니다.", 2, 0},
+      {"another month's number, lines 1 and 3",
+       [](dlgUpdateTax& d) {
+         for (int k = 2; k < 8; ++k) d.TxtTaxIndex(k)->setText(QString("000002").mid(k - 2, 1));
+         testsupport::TypeText(d.TxtTax1(14), "0317");
+         d.TxtTax1(15)->setText("조명");
+       },
+       "세금계산서 등록", "정상적으로 2030-03-10일자의 세금계산서를 정상적으로 등록하였습니다.", 3, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dlgUpdateTax& d = SaleWithLine();
+    c.arrange(d);
+    ClearMessages();
+    d.BtnTax_Click();
+    ASSERT_FALSE(Messages().isEmpty());
+    EXPECT_EQ(LastMessage().title, c.title);
+    EXPECT_EQ(LastMessage().text, c.text);
+    EXPECT_EQ(Invoices(), c.invoices);
+    EXPECT_EQ(Lines(), c.lines);
+    EXPECT_EQ(forms::Existing<dlgUpdateTax>() != nullptr, c.invoices == 2);
+    if (auto* open = forms::Existing<dlgUpdateTax>()) open->Unload();
+  }
+  EXPECT_EQ(Texts("SELECT TMakeType, OwnRegNo, CorpCd, CustCd, Self_OwnRegNo, Tar_CorpNm, BookNo, IndexNo, TMakeDt, "
+                  "TVatType, TPutType, TTaxType, PutAmt, PutVatAmt, PutTAmt, CashAmt1, AgentCd, Remark "
+                  "FROM TaxMst WHERE IndexNo = '000002' AND TMakeDt = '2030-03-10'"),
+            (QList<QStringList>{{"1", "220-81-12345", "12", "NULL", "220-81-12345", "한빛상사", "20300003", "000002",
+                                 "2030-03-10", "1", "1", "0", "20000", "2000", "22000", "0", "NULL", "NULL"}}));
+  EXPECT_EQ(Texts("SELECT TaxSortIndex, TaxSubDt, TaxSubDtNm, TUnit FROM TaxSub ORDER BY TaxSortIndex"),
+            (QList<QStringList>{{"1", "2030-03-15", "카메라", "NULL"}, {"2", "2030-03-17", "조명", "NULL"}}));
+}
+
+// A failure part-way takes the whole save back: no header and no line of a
+// new invoice, the old lines of an edited one.
+TEST_F(TaxEditorTest, AFailedLineLeavesNothingOfTheSave) {
+  const qint64 key = StoreInvoice("1", 12, kNoKey);
+  if (TestOnPostgres()) {
+    Exec("CREATE FUNCTION tax_sub_fail() RETURNS trigger AS $$ BEGIN IF NEW.TaxSortIndex = 2 THEN "
+         "RAISE EXCEPTION 'forced'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+    Exec("CREATE TRIGGER TaxSubFail BEFORE INSERT ON TaxSub FOR EACH ROW EXECUTE FUNCTION tax_sub_fail()");
+  } else {
+    Exec("CREATE TRIGGER TaxSubFail BEFORE INSERT ON TaxSub WHEN NEW.TaxSortIndex = 2 "
+         "BEGIN SELECT RAISE(ABORT, 'forced'); END");
+  }
+  dlgUpdateTax& d = SaleWithLine();
+  TypeLine(d, 1, "0316", "조명", "1", "500");
+  d.pFrm = "80";
+  Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
+  ClearMessages();
+  d.BtnTax_Click();
+  EXPECT_EQ(Invoices(), 1);
+  EXPECT_EQ(Lines(), 2);
+  EXPECT_TRUE(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").isNull());
+  EXPECT_NE(LastMessage().title, "세금계산서 등록");
+  EXPECT_TRUE(forms::Existing<dlgUpdateTax>());
+  d.Unload();
+
+  // An edit keeps its stored lines.
+  auto& e = forms::Get<dlgUpdateTax>();
+  e.pboolAdd = false;
+  OnModal("dlgUpdateTax", [&](Form&) {
+    e.TxtTax1(1)->setText("새 품목");
+    e.BtnTax_Click();
+  });
+  e.Sp_GetTax(key);
+  EXPECT_EQ(Texts("SELECT TaxSubDtNm FROM TaxSub WHERE TaxCd = ? ORDER BY TaxSortIndex", {key}),
+            (QList<QStringList>{{"카메라"}, {"조명"}}));
+}
+
+// An edit replaces the lines, keeps who made it, and is tested against the
+// other invoices' numbers; an invoice deleted meanwhile is not saved.
+TEST_F(TaxEditorTest, AnEditReplacesItsLinesAndIsTestedToo) {
+  const qint64 key = StoreInvoice("1", 12, kNoKey);
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt) VALUES ('0', '20300003', '000008', '2030-03-20')");
+  LoginAs(5, "0", 3);
+  auto edit = [&](std::function<void(dlgUpdateTax&)> change) {
+    auto& d = forms::Get<dlgUpdateTax>();
+    d.pboolAdd = false;
+    OnModal("dlgUpdateTax", [&](Form&) {
+      change(d);
+      ClearMessages();
+      d.BtnTax_Click();
+      if (forms::Existing<dlgUpdateTax>()) d.Unload();
+    });
+    d.Sp_GetTax(key);
+  };
+  edit([](dlgUpdateTax& d) { d.TxtTaxIndex(7)->setText("8"); });
+  EXPECT_EQ(LastMessage().text, "이미 등록된 책번호 또는 일련번호가 있습니다. 확인하여 주십시오.!");
+  edit([](dlgUpdateTax& d) { d.BtnSelectCancel_Click(3); });
+  EXPECT_EQ(LastMessage().title, "세금계산서 수정");
+  EXPECT_EQ(Texts("SELECT TaxSubDtNm FROM TaxSub WHERE TaxCd = ?", {key}), (QList<QStringList>{{"카메라"}}));
+  // VAT included: 2 x 50 is 91 and 9.
+  EXPECT_EQ(Texts("SELECT AdminCd, UpdateAdminCd, AgentCd, CorpCd, PutAmt, PutVatAmt FROM TaxMst WHERE TaxCd = ?", {key}),
+            (QList<QStringList>{{"0", "5", "3", "12", "91", "9"}}));
+  // Deleted by another workstation while open: nothing is written.
+  edit([&](dlgUpdateTax&) { Exec("DELETE FROM TaxMst WHERE TaxCd = ?", {key}); });
+  EXPECT_TRUE(LastMessage().text.contains("세금계산서 정보를 찾을 수 없습니다."));
+  EXPECT_EQ(Invoices(), 1);
+  EXPECT_EQ(Lines(), 1);
+}
+
+// A stored purchase loads with the other party on the supplier's side.
+TEST_F(TaxEditorTest, ALoadShowsTheStoredInvoiceByItsKind) {
+  const qint64 key = StoreInvoice("0", 12, kNoKey);
+  auto& d = forms::Get<dlgUpdateTax>();
+  d.pboolAdd = false;
+  bool shown = false;
+  OnModal("dlgUpdateTax", [&](Form&) {
+    shown = true;
+    EXPECT_EQ(d.TaxKind(), "IN");
+    EXPECT_EQ(d.LblKey->text(), "(매입 계산서)");
+    EXPECT_EQ(d.ImgTax->property("Picture").toString(), "TaxInput");
+    EXPECT_TRUE(d.BtnItemSelect(0)->isVisibleTo(&d));
+    EXPECT_FALSE(d.BtnItemSelect(1)->isVisibleTo(&d));
+    EXPECT_EQ(d.LblInputTax(1)->text(), "한빛상사");
+    EXPECT_EQ(d.LblOutPutTax(1)->text(), "마로비렌탈");
+    EXPECT_EQ(TagOf(d.BtnItemSelect(0)), "12");
+    EXPECT_EQ(TagOf(d.lblCustCorp), "CORP");
+    EXPECT_EQ(d.LblTelNo->text(), "010-1111-2222");
+    EXPECT_EQ(Cells(d.LblTaxAmt, 1, 11), "____1234567");
+    EXPECT_EQ(d.LblTaxAmt(0)->text(), "4");
+    EXPECT_EQ(TagOf(d.LblTaxVatAmt(1)), "123,457");
+    EXPECT_EQ(d.TxtTax(1)->text(), "0");
+    EXPECT_EQ(d.TxtETaxNo->text(), "");
+    EXPECT_EQ(d.TxtTax1(0)->text(), "03-05");
+    EXPECT_EQ(TagOf(d.TxtTax1(0)), "2030-03-05");
+    EXPECT_EQ(d.TxtTax1(8)->text(), "조명");
+    EXPECT_TRUE(d.BtnFuncPrint->isVisibleTo(&d));
+  });
+  d.Sp_GetTax(key);
+  EXPECT_TRUE(shown);
+  // A key without an invoice shows no editor.
+  d.Sp_GetTax(key + 100);
+  EXPECT_TRUE(LastMessage().text.contains("세금계산서 정보를 찾을 수 없습니다."));
+}
+
+// A new invoice gets the month's book number and the next serial of either kind.
+TEST_F(TaxEditorTest, PreparingNumbersTheInvoiceOfTheMonth) {
+  FixClock("2024-07-15 10:00");
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt) VALUES ('0', '20240007', '000041', '2024-07-01'), "
+       "('1', '20240007', '000009', '2024-07-02'), ('1', '20240006', '000077', '2024-06-30')");
+  dlgUpdateTax& d = Prepare("in");  // anything but "IN" is a sale
+  EXPECT_EQ(d.TaxKind(), "OUT");
+  EXPECT_EQ(d.TxtTaxIndex(0)->text() + "/" + d.TxtTaxIndex(1)->text(), "2024/0007");
+  QString serial;
+  for (int k = 2; k < 8; ++k) serial += d.TxtTaxIndex(k)->text();
+  EXPECT_EQ(serial, "000042");
+  EXPECT_EQ(d.LblInputTax(0)->text(), "220-81-12345");
+  EXPECT_FALSE(d.BtnItemSelect(0)->isVisibleTo(&d));
+  d.Unload();
+
+  Exec("DELETE FROM Setup");
+  ClearMessages();
+  dlgUpdateTax& e = Prepare("IN");
+  EXPECT_EQ(LastMessage().text, "환경설정에 귀사의 정보를 입력하신후 세금계산서를 발행하시길 바랍니다.!");
+  EXPECT_TRUE(e.BtnItemSelect(0)->isVisibleTo(&e));
+  EXPECT_TRUE(e.BtnItemSelect(1)->isVisibleTo(&e));
+  EXPECT_EQ(e.LblOutPutTax(0)->text(), "");
+  EXPECT_EQ(e.TxtTaxIndex(7)->text(), "2");
+}
+
+// The search hands a customer back as "CUST" and a trade partner as "CORP".
+TEST_F(TaxEditorTest, TheSearchMarksCustomersAndPartners) {
+  Exec("INSERT INTO Customer (CustCd, CustNm, CustType, JuminNo, CorpNm, HPhoneNo, CustStatus, OK_SMS, OK_Mail, "
+       "OK_Point) VALUES (31, '홍길동', '1', '1234567890', '한빛상사', '010-1234-5678', '0', '1', '1', '1')");
+  Exec("INSERT INTO Company (CorpCd, CorpNm, OwnRegNo, RepreNm, Address1, UpTae, JongMok, staffNm, staffTelNo, EMail, "
+       "CorpStatus) VALUES (41, '대한렌탈', '111-22-33333', '박대표', '부산', '임대', '장비', '최담당', '02-555-1234', "
+       "'c@example.com', '1')");
+  dlgUpdateTax& d = Prepare("OUT");
+  d.Load();
+  const struct {
+    int kind;
+    const char* text;
+    const char* key;
+    const char* mark;
+    const char* number;
+    const char* firm;
+    const char* staff;
+  } cases[] = {{0, "홍길동", "31", "CUST", "123-45-67890", "한빛상사", "홍길동"},
+               {1, "대한", "41", "CORP", "111-22-33333", "대한렌탈", "최담당"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mark);
+    OnModal("dlgSerchCustom", [&](Form& f) {
+      auto& s = static_cast<dlgSerchCustom&>(f);
+      s.CbSerch->setCurrentIndex(c.kind);
+      s.TxtSerch->setText(QString::fromUtf8(c.text));
+      s.BtnSerch_Click();
+      ASSERT_EQ(s.fpSpread->MaxRows(), 1);
+      s.BtnFunc_Click(0);
+    });
+    d.BtnItemSelect_Click(1);
+    EXPECT_EQ(TagOf(d.BtnItemSelect(1)), c.key);
+    EXPECT_EQ(TagOf(d.lblCustCorp), c.mark);
+    EXPECT_EQ(d.LblOutPutTax(0)->text(), c.number);
+    EXPECT_EQ(d.LblOutPutTax(1)->text(), QString::fromUtf8(c.firm));
+    EXPECT_EQ(d.LblStaff->text(), QString::fromUtf8(c.staff));
+  }
+}
+
+// The buttons besides the save.
+TEST_F(TaxEditorTest, TheOtherButtons) {
+  dlgUpdateTax& d = SaleWithLine();
+  // Enter on the claim option saves, except while the program is busy.
+  gBusy = -1;
+  d.OptTaxType(0)->setFocus();
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(d.OptTaxType(0), &enter);
+  gBusy = 0;
+  EXPECT_EQ(Invoices(), 0);
+  // No stored invoice, nothing to print.
+  ClearMessages();
+  d.BtnFuncPrint_Click();
+  EXPECT_TRUE(Messages().isEmpty());
+  d.BtnETax_Click();
+  EXPECT_EQ(LastMessage().text, "전자세금계산서 : 전자세금계산서 발행 서비스가 설정되어 있지 않습니다.");
+  // Start over keeps the own firm and the numbers.
+  d.BtnFonts_Click();
+  EXPECT_EQ(d.LblOutPutTax(1)->text(), "");
+  EXPECT_EQ(TagOf(d.BtnItemSelect(1)), "");
+  EXPECT_EQ(d.TxtTax1(0)->text(), "");
+  EXPECT_EQ(d.LblInputTax(1)->text(), "마로비렌탈");
+  EXPECT_EQ(d.TxtTaxIndex(0)->text(), "2030");
+  // A line source needs the buyer first.
+  d.BtnItemSelect_Click(2);
+  EXPECT_EQ(LastMessage().text, "공급자받는자가 선택되지 않았습니다. 선택하여 주십시오.");
+  QKeyEvent enter2(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  SaleWithLine();
+  QCoreApplication::sendEvent(d.OptTaxType(1), &enter2);
+  EXPECT_EQ(Invoices(), 1);
+}
+
+}  // namespace
