@@ -417,7 +417,11 @@ TEST_F(CustomerInputTest, SubPersonSaveWithoutItsRowIsNoSuccess) {
 #include <QPixmap>
 
 TEST_F(CustomerInputTest, PictureButtonsChooseRemoveAndView) {
-  // Without the file server only the message.
+  // Without the file server only the message. The settings are held in
+  // memory, so an earlier test's file server is read away first.
+  Exec("DELETE FROM Setup");
+  Exec("INSERT INTO Setup (SetupNo) VALUES (1)");
+  GetSetupData();
   auto* d = &New();
   d->BtnPic_Click(0);
   ASSERT_EQ(Messages().size(), 1);
