@@ -312,6 +312,14 @@ void dlgUpdateRentPrint::PickLines() {
 
 bool dlgUpdateRentPrint::CheckInput() {
   if (!CheckRequired(txtUpdate(2), QStringLiteral("발행대상"))) return false;
+  // Only a customer picked through the search is stored; a typed name alone
+  // would be lost with the save.
+  if (TagOf(txtUpdate(2)).trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("발행대상 : 찾기로 발행대상 고객을 선택하여 주십시오. 입력하신 고객성명만으로는 저장되지 않습니다.!!!"),
+           vbOKOnly + vbCritical, QStringLiteral("발행대상"));
+    txtUpdate(2)->setFocus();
+    return false;
+  }
   if (fpSpread->MaxRows() == 0) {
     MsgBox(QStringLiteral("거래명세서 발행내역이 없습니다. 발행하실 내역을 추가 하신후 저장하여 주십시오.!!!"),
            vbOKOnly + vbCritical, QStringLiteral("발행내역"));
