@@ -214,6 +214,8 @@ void dlgUpdateRentPrint::Sp_GetRentPrint(int nEstCd) {
 
 void dlgUpdateRentPrint::SetTarget(int nType, int nKey) {
   if (gBusy != 0 || nType < 0 || nType > 2) return;
+  // An opener may bring lines in before it shows the editor.
+  Load();
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     // Unit prices are whole won, the amount divided by the quantity; a sale
@@ -231,6 +233,7 @@ void dlgUpdateRentPrint::SetTarget(int nType, int nKey) {
     if (!DBOpenRecordsetInto(rs, sql[nType], {nKey})) return;
     const QString remark = txtUpdate(5)->text().trimmed();
     const QString day = remark.isEmpty() ? QString() : remark.mid(nType == 0 ? 3 : 5, 5);
+    if (nType == 0 && !rs.Eof() && rentKey_ == 0) rentKey_ = nKey;
     for (int j = 1; !rs.Eof(); ++j, rs.MoveNext()) {
       const qint64 cnt = rs.Int(QStringLiteral("Cnt"));
       const qint64 amt = rs.Int(QStringLiteral("Amt"));
@@ -336,11 +339,12 @@ qint64 dlgUpdateRentPrint::WriteMaster(qint64 key, const QString& number) {
                       TextOrNull(txtUpdate(5)->text()),
                       cust.isEmpty() ? QVariant() : QVariant(cust.toLongLong())};
   for (int i = 6; i <= 9; ++i) values << AmountOrNull(txtUpdate(i)->text().trimmed());
-  values << StatementKeyOrNull(gAgentCd) << qint64(gAdminCd);
+  values << StatementKeyOrNull(gAgentCd) << qint64(gAdminCd)
+         << (rentKey_ == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(rentKey_));
   if (pboolAdd) {
     if (!DBExecute(QStringLiteral("INSERT INTO EstimateMst (EstDt, EstNo, EstTaxNo, Remark, CustCd, EstCnt, EstAmt, "
-                                  "EstVat, EstToTalAmt, AgentCd, AdminCd, RegDt) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
+                                  "EstVat, EstToTalAmt, AgentCd, AdminCd, RentKey, RegDt) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
                    values))
       return 0;
     const qint64 made = DBLastIdentity();
@@ -351,7 +355,8 @@ qint64 dlgUpdateRentPrint::WriteMaster(qint64 key, const QString& number) {
   values << key;
   if (!DBExecuteChanged(QStringLiteral("UPDATE EstimateMst SET EstDt = ?, EstNo = ?, EstTaxNo = ?, Remark = ?, "
                                        "CustCd = ?, EstCnt = ?, EstAmt = ?, EstVat = ?, EstToTalAmt = ?, AgentCd = ?, "
-                                       "UpdateAdminCd = ?, EditDt = getdate() WHERE EstCd = ?"),
+                                       "UpdateAdminCd = ?, RentKey = COALESCE(?, RentKey), EditDt = getdate() "
+                                       "WHERE EstCd = ?"),
                         values,
                         QStringLiteral("거래명세서 : 해당 거래명세서가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.")))
     return 0;

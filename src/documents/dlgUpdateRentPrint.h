@@ -5,7 +5,9 @@
 // Openers by name: pboolAdd, pFrm (empty: the statement list, refreshed after
 // a save), Sp_GetRentPrint(EstCd) for a stored statement, then ShowModal().
 // The history picker calls SetTarget(kind, key) after it wrote the record's
-// date text into txtUpdate(5).
+// date text into txtUpdate(5); a statement whose lines came from a rental is
+// kept as that rental's statement (EstimateMst.RentKey), which the rental's
+// payment history lists.
 #pragma once
 #include "documents/DocumentEditor.h"
 
@@ -39,4 +41,6 @@ class dlgUpdateRentPrint : public DocumentEditor {
 
  private:
   void LineChanged(int col, int row);
+
+  qint64 rentKey_ = 0;  // the rental the lines were taken from
 };

@@ -1,7 +1,9 @@
 #include "documents/dlgUpdateRentPrint.h"
 #include "documents/PrintTestKit.h"
+#include "documents/frmRentPrint.h"
 
 #include "customers/dlgSerchCustom.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -335,6 +337,52 @@ TEST_F(StatementEditorTest, PrintingANewStatementKeepsItOnYesAndOnAFailedPrint) 
   EXPECT_TRUE(IsFormLoaded("dlgUpdateRentPrint"));
   f.Unload();
   gOwnRegNo.clear();
+}
+
+TEST_F(StatementEditorTest, OpenedByNameFromThePaymentHistoryItRefreshesNoList) {
+  Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel) VALUES ('M1', '카메라', 1)");
+  Exec("INSERT INTO Good_Sub (GoodNm, MstCd_1) VALUES ('캠코더', 'M1')");
+  Exec("INSERT INTO RentOrder (RentCd, CustCd) VALUES ('R-1', 0)");
+  const qint64 rent = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (?, 1, (SELECT MAX(GoodCd) FROM "
+       "Good_Sub), 10000, 1000)",
+       {rent});
+  auto& list = forms::Get<frmRentPrint>();
+  list.Load();
+  list.Activate();
+  ASSERT_EQ(list.fpSpread->MaxRows(), 0);
+
+  // What the history sets before it shows the editor.
+  Form* editor = forms::GetByName("dlgUpdateRentPrint");
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(forms::SetMember(editor, "pboolAdd", true));
+  ASSERT_TRUE(forms::SetMember(editor, "pFrm", QStringLiteral("dlgRentPaymentView")));
+  ASSERT_TRUE(forms::SetControlText(editor, "txtUpdate(4)", "김하늘"));
+  ASSERT_TRUE(forms::SetControlText(editor, "PLtxtBack(4)", "R-1"));
+  ASSERT_TRUE(forms::Call(editor, "SetTarget", {0, rent}));
+  OnModal("dlgUpdateRentPrint", [this](Form& form) {
+    auto& f = static_cast<dlgUpdateRentPrint&>(form);
+    EXPECT_EQ(f.txtUpdate(4)->text(), "김하늘");
+    EXPECT_EQ(f.fpSpread->GetText(3, 1), "캠코더");
+    Pick(f);
+    f.BtnFunc_Click(0);
+  });
+  editor->ShowModal();
+  EXPECT_EQ(LastMessage().title, "거래명세서 등록완료");
+  EXPECT_EQ(Scalar("SELECT RentKey FROM EstimateMst").toLongLong(), rent);
+  EXPECT_EQ(list.fpSpread->MaxRows(), 0);
+
+  // From the list itself the save refreshes it.
+  OnModal("dlgUpdateRentPrint", [this](Form& form) {
+    auto& f = static_cast<dlgUpdateRentPrint&>(form);
+    EXPECT_EQ(f.pFrm, "");
+    Pick(f);
+    AddLine(f, "렌즈", "1", "1,000");
+    f.BtnFunc_Click(0);
+  });
+  list.BtnFunc_Click(0);
+  EXPECT_EQ(list.fpSpread->MaxRows(), 2);
+  list.Unload();
 }
 
 }  // namespace
