@@ -339,6 +339,21 @@ TEST_F(StatementEditorTest, PrintingANewStatementKeepsItOnYesAndOnAFailedPrint) 
   gOwnRegNo.clear();
 }
 
+TEST_F(StatementEditorTest, PrintingAsksForThePrintRightOfTheStatements) {
+  Exec("INSERT INTO Admin (AdminNm, LoginID) VALUES ('이직원', 'lee')");
+  const int staff = Scalar("SELECT MAX(AdminCd) FROM Admin").toInt();
+  LoginAs(staff, "1", 0, QStringLiteral("이직원"));
+  LoadRights();  // no rights rows: every right refused
+  auto& f = Open();
+  Pick(f);
+  AddLine(f, "캠코더", "1", "1,000");
+  ClearMessages();
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM EstimateMst").toInt(), 0);
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateRentPrint"));
+  f.Unload();
+}
+
 TEST_F(StatementEditorTest, OpenedByNameFromThePaymentHistoryItRefreshesNoList) {
   Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel) VALUES ('M1', '카메라', 1)");
   Exec("INSERT INTO Good_Sub (GoodNm, MstCd_1) VALUES ('캠코더', 'M1')");
