@@ -96,6 +96,7 @@ dlgUpdateRentPrint::dlgUpdateRentPrint()
   grey.setColor(QPalette::Base, QColor(0xF0, 0xF0, 0xF0));
   txtUpdate(0)->setPalette(grey);
   for (int i : {3, 4, 6, 7, 8, 9}) txtUpdate(i)->setReadOnly(true);
+  InstallByteLimit(txtUpdate(0), 20);  // the width of EstNo
   InstallByteLimit(txtUpdate(1), 20);
   InstallByteLimit(txtUpdate(2), 20);
   InstallByteLimit(txtUpdate(5), 250);
