@@ -134,6 +134,17 @@ TEST_F(StatementListTest, DeleteAsksWithTheNumberAndAnEmptyListPrintsNothing) {
   EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 거래명세서가 삭제 되었습니다.");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM EstimateSub").toInt(), 0);
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+  // Deleted meanwhile on another workstation: refused, and no success.
+  Add({"2024-05-03", "제202405-0002호", "", "", {}, {}, 1000});
+  f.BtnSerch_Click();
+  Exec("DELETE FROM EstimateMst");
+  f.fpSpread->SetActiveCell(2, 1);
+  Answer(vb::vbYes);
+  ClearMessages();
+  f.BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_TRUE(LastMessage().text.contains("해당 거래명세서가 없습니다")) << LastMessage().text.toStdString();
+  EXPECT_EQ(f.fpSpread->MaxRows(), 0);
   // An empty list: change and delete do nothing, the print asks for a row.
   ClearMessages();
   f.BtnFunc_Click(1);
