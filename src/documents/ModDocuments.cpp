@@ -10,3 +10,4 @@ ModDocuments::ModDocuments() : Form(QStringLiteral("ModDocuments")) {}
 void ModDocuments::PrintContract(const QString& rentKey) { documents::PrintContract(rentKey); }
 void ModDocuments::PrintOrderSheet(const QString& rentKey) { documents::PrintOrderSheet(rentKey); }
 void ModDocuments::PrintTaxInvoice(const QString& taxCd) { documents::PrintTaxInvoice(taxCd); }
+void ModDocuments::PrintStatement(const QString& estCd) { documents::PrintStatement(estCd); }

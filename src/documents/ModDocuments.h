@@ -13,4 +13,5 @@ class ModDocuments : public Form {
   void PrintContract(const QString& rentKey);
   void PrintOrderSheet(const QString& rentKey);
   void PrintTaxInvoice(const QString& taxCd);
+  void PrintStatement(const QString& estCd);
 };

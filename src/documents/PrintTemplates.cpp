@@ -80,12 +80,19 @@ const QList<TemplateLabel>& LabelsOf(DocKind kind, const QString& layout) {
       {nullptr, "Z15", "세액"},      {nullptr, "A20", "합계금액"}, {nullptr, "F20", "현금"},
       {nullptr, "K20", "수표"},      {nullptr, "P20", "어음"},     {nullptr, "U20", "외상미수금"},
       {nullptr, "AB20", "구분"}};
+  static const QList<TemplateLabel> statement{
+      {nullptr, "A1", "거래명세서"}, {nullptr, "C3", "발행번호"}, {nullptr, "H3", "발행일"},
+      {nullptr, "C9", "비고"},       {nullptr, "H12", "담당"},    {nullptr, "C15", "월/일"},
+      {nullptr, "D15", "품명"},      {nullptr, "F15", "수량"},    {nullptr, "G15", "일수"},
+      {nullptr, "H15", "단가"},      {nullptr, "I15", "금액"},    {nullptr, "I43", "공급가액"},
+      {nullptr, "I44", "부가세"},    {nullptr, "I46", "합계"}};
   static const QList<TemplateLabel> none;
   switch (kind) {
     case DocKind::Contract: return layout == "A" ? contractA : layout == "B" ? contractB : contractC;
     case DocKind::OrderSheet:
       return layout == "A" ? sheetA : layout == "B" ? sheetB : layout == "C" ? sheetC : sheetD;
     case DocKind::TaxInvoice: return tax;
+    case DocKind::Statement: return statement;
   }
   return none;
 }
@@ -117,6 +124,7 @@ QString DocKindCode(DocKind kind) {
     case DocKind::Contract: return QStringLiteral("CONTRACT");
     case DocKind::OrderSheet: return QStringLiteral("ORDERSHEET");
     case DocKind::TaxInvoice: return QStringLiteral("TAX");
+    case DocKind::Statement: return QStringLiteral("STATEMENT");
   }
   return {};
 }
@@ -130,7 +138,8 @@ QList<ShippedTemplate> ShippedTemplates() {
           {DocKind::OrderSheet, "B", "OrderSheetB.xlsx", QStringLiteral("1페이지")},
           {DocKind::OrderSheet, "C", "OrderSheetC.xlsx", main},
           {DocKind::OrderSheet, "D", "OrderSheetD.xlsx", main},
-          {DocKind::TaxInvoice, "TAX", "TaxView.xlsx", main}};
+          {DocKind::TaxInvoice, "TAX", "TaxView.xlsx", main},
+          {DocKind::Statement, "STATEMENT", "Statement.xlsx", main}};
 }
 
 ShippedTemplate Shipped(DocKind kind, const QString& layout) {

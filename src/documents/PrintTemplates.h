@@ -9,14 +9,15 @@
 
 namespace documents {
 
-enum class DocKind { Contract, OrderSheet, TaxInvoice };
-// The document kind as PrintTemplates stores it: "CONTRACT", "ORDERSHEET", "TAX".
+enum class DocKind { Contract, OrderSheet, TaxInvoice, Statement };
+// The document kind as PrintTemplates stores it: "CONTRACT", "ORDERSHEET",
+// "TAX", "STATEMENT".
 QString DocKindCode(DocKind kind);
 
 // One row of PrintTemplates, the template's path resolved in Reports.
 struct PrintTemplate {
   QString path;
-  QString layout;  // "A" ... "D", "TAX"
+  QString layout;  // "A" ... "D", "TAX", "STATEMENT"
   QString sheet;   // the main worksheet
   QString extension;  // of the copy: the template's own, with the dot
 };

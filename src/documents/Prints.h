@@ -13,5 +13,11 @@ QString PrintContract(const QString& rentKey);
 QString PrintOrderSheet(const QString& rentKey);
 // The paper tax invoice TaxCd.
 QString PrintTaxInvoice(const QString& taxCd);
+// The statement EstCd.
+QString PrintStatement(const QString& estCd);
+
+// The day count printed on every line of a statement whose remark holds a
+// rental period "YY-MM-DD HH:MM~YY-MM-DD HH:MM"; empty for any other remark.
+QString StatementDaysText(const QString& remark);
 
 }  // namespace documents

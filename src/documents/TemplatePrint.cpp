@@ -48,7 +48,7 @@ bool FindPrintTemplate(DocKind kind, PrintTemplate* out) {
 }
 
 void ShowNoTemplate(DocKind kind) {
-  const QString text = kind == DocKind::TaxInvoice
+  const QString text = kind != DocKind::Contract && kind != DocKind::OrderSheet
                            ? QStringLiteral("양식없음!!! : 출력하실 내용에 대한 양식이 없습니다. 확인하여 주십시오.!!!")
                            : QStringLiteral("양식없음!!! : 출력하실 내용에 대한 양식이 없습니다. "
                                             "계약서 양식을 보내 주시면 업로드 하여 드립니다..!!!");

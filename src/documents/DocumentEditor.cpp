@@ -1,0 +1,280 @@
+#include "documents/DocumentEditor.h"
+
+#include "core/DBConnect.h"
+#include "core/DialogKeys.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/DbError.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QGroupBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+namespace documents {
+
+QString NextDocumentNumber(const DocumentNumbering& n, const QString& date, const QString& title) {
+  const QString period = date.trimmed().left(n.periodChars);
+  gAdoConn->LockRows(QStringLiteral("DocumentNoLock"), QStringLiteral("DocTable"), {n.table});
+  const QString digits = QString(period).remove(u'-');
+  const QRegularExpression form(QStringLiteral("^제") + QRegularExpression::escape(digits) +
+                                QStringLiteral("-(\\d{4})호$"));
+  adodb::Recordset rs;
+  // Identifiers are this program's own names, never input.
+  if (!DBOpenRecordsetInto(rs,
+                           QStringLiteral("SELECT %1 FROM %2 WHERE substr(%3, 1, %4) = ?")
+                               .arg(n.numberCol, n.table, n.dateCol)
+                               .arg(n.periodChars),
+                           {period}))
+    return {};
+  int top = 0;
+  for (; !rs.Eof(); rs.MoveNext())
+    if (const auto m = form.match(rs.Text(0).trimmed()); m.hasMatch()) top = qMax(top, m.captured(1).toInt());
+  if (top >= 9999) {
+    MsgBox(title + QStringLiteral(" 발행 : 발행번호가 9999호까지 모두 사용되어 더 발행할 수 없습니다."),
+           vbOKOnly + vbCritical, title);
+    return {};
+  }
+  return QStringLiteral("제") + digits + u'-' + QString::number(top + 1).rightJustified(4, u'0') + QStringLiteral("호");
+}
+
+}  // namespace documents
+
+namespace {
+
+QGroupBox* DocumentFieldPanel(QWidget* box, QWidget* parent) {
+  auto* panel = new QGroupBox(parent);
+  panel->setFlat(true);
+  panel->setAutoFillBackground(true);
+  auto* lay = new QHBoxLayout(panel);
+  lay->setContentsMargins(2, 2, 2, 2);
+  lay->addWidget(box);
+  return panel;
+}
+
+}  // namespace
+
+DocumentEditor::DocumentEditor(const QString& name, const DocumentSpec& spec) : Form(name), spec_(spec) {
+  SetCaption(spec.caption);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  auto* title = new QLabel(spec.caption, this);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  root->addWidget(title);
+  root->addWidget(new QLabel(
+      QStringLiteral("(공급자 정보 및 입금계좌 정보는 프로그램 환경설정에 설정된 데이터를 기준으로 합니다. )"), this));
+
+  fields_ = new QGridLayout;
+  LblKey = new QLabel(QStringLiteral("발행일시"), this);
+  LblKey->setObjectName(QStringLiteral("LblKey"));
+  DTPicker = new ::DTPicker(this);
+  DTPicker->setObjectName(QStringLiteral("DTPicker"));
+  root->addLayout(fields_);
+
+  auto* lineButtons = new QHBoxLayout;
+  for (int i = 0; i < 3; ++i) {
+    BtnGoodSelect.Set(i, new QPushButton(this));
+    BtnGoodSelect(i)->setObjectName(forms::ControlName("BtnGoodSelect", i));
+    lineButtons->addWidget(BtnGoodSelect(i));
+    connect(BtnGoodSelect(i), &QPushButton::clicked, this, [this, i] { BtnGoodSelect_Click(i); });
+  }
+  BtnGoodSelect(1)->setText(QStringLiteral("한줄추가"));
+  BtnGoodSelect(2)->setText(QStringLiteral("전체삭제"));
+  lineButtons->addStretch();
+  root->addLayout(lineButtons);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+
+  auto* bottom = new QHBoxLayout;
+  auto* reg = new QVBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    LblRegDt.Set(i, new QLabel(this));
+    LblRegDt(i)->setObjectName(forms::ControlName("LblRegDt", i));
+    reg->addWidget(LblRegDt(i));
+  }
+  bottom->addLayout(reg, 1);
+  BtnFunc.Set(2, new QPushButton(this));
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
+  for (int i : {2, 0, 1}) {
+    BtnFunc(i)->setObjectName(forms::ControlName("BtnFunc", i));
+    bottom->addWidget(BtnFunc(i));
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  root->addLayout(bottom);
+  BtnSelect = new QPushButton(QStringLiteral("찾기"), this);
+  BtnSelect->setObjectName(QStringLiteral("BtnSelect"));
+
+  connect(fpSpread, &Spread::KeyPress, this, [this](int& keyAscii) {
+    if (keyAscii != kKeyEnter) return;
+    keyAscii = 0;
+    if (gBusy == 0) GridEnter();
+  });
+  resize(820, 620);
+}
+
+QGroupBox* DocumentEditor::AddField(int index) {
+  auto* box = new QLineEdit(this);
+  box->setObjectName(forms::ControlName("txtUpdate", index));
+  txtUpdate.Set(index, box);
+  QGroupBox* panel = DocumentFieldPanel(box, this);
+  panel->setObjectName(forms::ControlName("PLtxtBack", index));
+  PLtxtBack.Set(index, panel);
+  return panel;
+}
+
+QString DocumentEditor::KeyTag() const { return TagOf(LblKey).trimmed(); }
+
+void DocumentEditor::Form_Load() {
+  BusyGuard busy(this);
+  DTPicker->SetDate(appclock::Today());
+  InitLineGrid();
+}
+
+bool DocumentEditor::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
+}
+
+void DocumentEditor::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) SaveCommand();
+  else if (index == 1) Unload();
+  else if (index == 2) PrintCommand();
+}
+
+void DocumentEditor::BtnGoodSelect_Click(int index) {
+  if (gBusy != 0) return;
+  Trap([&] {
+    if (index == 0) {
+      PickLines();
+    } else if (index == 1) {
+      fpSpread->SetMaxRows(fpSpread->MaxRows() + 1);
+    } else if (index == 2) {
+      InitLineGrid();
+    }
+  });
+  SetTotalAmt();
+}
+
+void DocumentEditor::GridEnter() {
+  int col = fpSpread->ActiveCol() + 1;
+  int row = fpSpread->ActiveRow();
+  if (col > spec_.gridCols) {
+    if (row >= fpSpread->MaxRows()) return;
+    col = spec_.firstTypedCol;
+    ++row;
+  }
+  fpSpread->SetActiveCell(col, row);
+}
+
+QVariant DocumentEditor::CellTextOrNull(int col, int row) const { return TextOrNull(fpSpread->GetText(col, row)); }
+
+QVariant DocumentEditor::CellAmountOrNull(int col, int row) const {
+  return AmountOrNull(fpSpread->GetText(col, row).trimmed());
+}
+
+void DocumentEditor::ShowRegistration(const QString& regName, const QString& regDt, const QString& editName,
+                                      const QString& editDt) {
+  LblRegDt(0)->setText(QStringLiteral("(등록자 : ") + regName + QStringLiteral("), 등록일시 : ") + regDt);
+  if (!editDt.isEmpty())
+    LblRegDt(1)->setText(QStringLiteral("(수정자 : ") + editName + QStringLiteral("), 수정일시 : ") + editDt);
+}
+
+// The master row and every line in one transaction: a failure anywhere
+// leaves the stored document as it was.
+bool DocumentEditor::SaveDocument() {
+  BusyGuard busy(this);
+  bool saved = false;
+  qint64 key = 0;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    DBTransaction trans;
+    QString number;
+    if (pboolAdd) {
+      number = documents::NextDocumentNumber(spec_.numbering,
+                                             DTPicker->Date().toString(QStringLiteral("yyyy-MM-dd")), spec_.caption);
+      if (number.isEmpty()) return;
+    } else {
+      key = KeyTag().toLongLong();
+    }
+    key = WriteMaster(key, number);
+    if (key <= 0) return;
+    if (!pboolAdd &&
+        !DBExecute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(spec_.subTable, spec_.keyCol), {key}))
+      return;
+    for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+      QVariantList values{key, r};
+      values << LineValues(r);
+      if (!DBExecute(LineInsertSql(), values)) return;
+    }
+    trans.Commit();
+    saved = true;
+    if (pboolAdd) txtUpdate(0)->setText(number);
+  });
+  DBCloseAll();
+  if (saved) SetTagOf(LblKey, QString::number(key));
+  return saved;
+}
+
+void DocumentEditor::RefreshList() {
+  if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(spec_.listForm, "BtnSerch_Click");
+}
+
+void DocumentEditor::SaveCommand() {
+  if (!CheckInput()) return;
+  // A failed save keeps the editor open with everything typed.
+  if (!SaveDocument()) return;
+  MsgBox(SavedText(), vbOKOnly + vbInformation, SavedTitle());
+  pboolAdd = false;
+  RefreshList();
+  Hide();
+  Unload();
+}
+
+void DocumentEditor::PrintCommand() {
+  if (!CheckRightPrint(spec_.rightsModule) || !CheckInput()) return;
+  const bool wasNew = pboolAdd;
+  if (!SaveDocument()) return;
+  const QString key = KeyTag();
+  if (key.isEmpty()) {
+    MsgBox(NoKeyText(), vbOKOnly + vbCritical, spec_.caption + QStringLiteral(" 출력"));
+    return;
+  }
+  pboolAdd = false;
+  if (!wasNew) {
+    PrintDocument(key);
+    return;
+  }
+  const bool keep = MsgBox(PrintQuestion(), vbYesNo + vbQuestion, spec_.caption) == vbYes;
+  const bool printed = PrintDocument(key);
+  // Printed only, not kept: the record goes again, unless the print failed.
+  if (!keep && printed) {
+    Trap([&] {
+      if (DBOpenConnectionWithRetry())
+        DBExecute(QStringLiteral("EXEC %1 ?").arg(spec_.deleteProcedure), {key.toLongLong()});
+    });
+    DBCloseAll();
+  } else {
+    RefreshList();
+  }
+  Hide();
+  Unload();
+}

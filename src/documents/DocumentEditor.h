@@ -1,0 +1,143 @@
+// The frame of the document editors (the statement, the quotation): a
+// numbered header over a grid of lines, saved as one master row with its
+// lines in one transaction, printed from the stored record, or printed once
+// and not kept.
+//
+// A document editor derives from this frame, lays its own fields into
+// Fields() and tells the frame its tables, texts and grid through
+// DocumentSpec; the frame owns the buttons, the lines band, the numbering,
+// the save and the print.
+//
+//   Openers: pboolAdd = true and ShowModal() for a new document; pboolAdd =
+//   false, the editor's loader, then ShowModal() for a stored one. An empty
+//   pFrm refreshes the document's list after a save.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+class DTPicker;
+class QGroupBox;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Spread;
+
+namespace documents {
+
+// Numbers "제" + the period of the date without its dash + "-" + four digits
+// + "호", counted per period (the first `periodChars` characters of the date:
+// 7 for a month, 4 for a year). Only numbers of that very form count, so a
+// number typed by hand never stops the numbering.
+struct DocumentNumbering {
+  QString table;       // "EstimateMst"
+  QString numberCol;   // "EstNo"
+  QString dateCol;     // "EstDt"
+  int periodChars = 7;
+};
+// The next number for a document dated `date` ("YYYY-MM-DD"), read under the
+// document's lock row inside the caller's transaction; empty after telling
+// the user when the period has used all 9999 numbers.
+QString NextDocumentNumber(const DocumentNumbering& n, const QString& date, const QString& title);
+
+}  // namespace documents
+
+class DocumentEditor : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+ public:
+  bool pboolAdd = true;
+  QString pFrm;
+
+  ::DTPicker* DTPicker;
+  QLabel* LblKey;                  // Tag: the key of the stored document
+  ControlArray<QLabel> LblRegDt;   // 0 registered, 1 changed
+  ControlArray<QLineEdit> txtUpdate;
+  ControlArray<QGroupBox> PLtxtBack;  // the panel of each field; its title a caption an opener may set
+  QPushButton* BtnSelect;          // the customer search
+  ControlArray<QPushButton> BtnGoodSelect;  // 0 lines from elsewhere, 1 one empty line, 2 all lines away
+  ControlArray<QPushButton> BtnFunc;        // 0 save, 1 close, 2 print
+  Spread* fpSpread;
+
+  void BtnFunc_Click(int index);
+  void BtnGoodSelect_Click(int index);
+  // The four totals from the grid.
+  virtual void SetTotalAmt() = 0;
+
+  QString KeyTag() const;
+
+ protected:
+  struct DocumentSpec {
+    QString caption;          // "거래명세서"
+    QString listForm;         // the list a save refreshes
+    documents::DocumentNumbering numbering;
+    QString keyCol;           // "EstCd"
+    QString subTable;         // "EstimateSub"
+    QString deleteProcedure;  // "sD_Estimate"
+    QString rightsModule;     // whose print right the print command asks
+    // The grid: its columns, the first a user types into (Enter wraps there),
+    // the last column of a row.
+    int gridCols = 11;
+    int firstTypedCol = 2;
+  };
+  DocumentEditor(const QString& name, const DocumentSpec& spec);
+
+  // Where the editor lays its header fields.
+  QGridLayout* Fields() const { return fields_; }
+  // A text box on its background panel, named txtUpdate(i) and PLtxtBack(i).
+  QGroupBox* AddField(int index);
+
+  // The checks before a save or a print; false after telling the user.
+  virtual bool CheckInput() = 0;
+  // Writes the master row (inserting it with `number` when new, else
+  // updating the row of `key`) inside the open transaction; the key of the
+  // row, or 0 after a reported failure.
+  virtual qint64 WriteMaster(qint64 key, const QString& number) = 0;
+  // One line row of the grid, as the values of the line table's insert
+  // after the key and the line number.
+  virtual QString LineInsertSql() const = 0;
+  virtual QVariantList LineValues(int row) const = 0;
+  // The stored document's print; true when a copy was opened.
+  virtual bool PrintDocument(const QString& key) = 0;
+  // What the lines band's first button brings in.
+  virtual void PickLines() = 0;
+  // Lays the grid out without rows.
+  virtual void InitLineGrid() = 0;
+  // "정상적으로 ... 하였습니다." after a save; the title of its box.
+  virtual QString SavedText() const = 0;
+  virtual QString SavedTitle() const = 0;
+  // The question before a new document is printed.
+  virtual QString PrintQuestion() const = 0;
+  // The message when the print finds no stored key.
+  virtual QString NoKeyText() const = 0;
+
+  // "(등록자 : name), 등록일시 : time" and the change line.
+  void ShowRegistration(const QString& regName, const QString& regDt, const QString& editName,
+                        const QString& editDt);
+  // A line cell as typed, trimmed, or NULL when blank; amounts as plain
+  // numbers.
+  QVariant CellTextOrNull(int col, int row) const;
+  QVariant CellAmountOrNull(int col, int row) const;
+  // Enter in the grid: one column to the right, from the last column to the
+  // first typed column of the next row.
+  void GridEnter();
+
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+  const DocumentSpec spec_;
+
+ private:
+  bool SaveDocument();
+  void SaveCommand();
+  void PrintCommand();
+  void RefreshList();
+
+  QGridLayout* fields_;
+};
