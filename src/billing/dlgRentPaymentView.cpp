@@ -206,16 +206,15 @@ void dlgRentPaymentView::BtnFunc_Click(int index) {
   } else if (index == 2 && TabControl->Tab() == 1) {
     Trap([this] {
       Form* editor = forms::GetByName(QStringLiteral("dlgUpdateRentPrint"));
-      if (!editor) {
-        MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,
-               QStringLiteral("명세서 발행"));
-        return;
-      }
+      if (!editor) return;
       forms::SetMember(editor, "pboolAdd", true);
       forms::SetMember(editor, "pFrm", Name());
       forms::SetControlText(editor, QStringLiteral("txtUpdate(4)"), PLInformat(1)->text());
       forms::SetControlText(editor, QStringLiteral("PLtxtBack(4)"), PLInformat(0)->text());
+      // The rental's lines come in, and the statement is kept as this rental's.
+      forms::Call(editor, "SetTarget", {0, rentKey_.toInt()});
       editor->ShowModal();
+      Sp_GetRentPrint();
     });
   }
 }

@@ -3,6 +3,7 @@
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
+#include "documents/dlgUpdateRentPrint.h"
 #include "core/Globals.h"
 #include "core/ModMakeSMS.h"
 #include "platform/forms/TabControl.h"
@@ -251,6 +252,17 @@ TEST_F(PaymentListTest, ThePaymentHistoryOfTheRowsRental) {
     EXPECT_EQ(v.fpSpread->GetText(2, 1), "2024-04");
     EXPECT_EQ(v.fpSpread->GetText(3, 1), "제202404-0001호");
     EXPECT_EQ(v.fpSpread->GetText(10, 1), "11,000");
+    // "명세서 발행" opens the statement editor on this rental.
+    bool editorShown = false;
+    OnModal("dlgUpdateRentPrint", [&](Form& editor) {
+      editorShown = true;
+      auto& e = static_cast<dlgUpdateRentPrint&>(editor);
+      EXPECT_EQ(e.pFrm, "dlgRentPaymentView");
+      EXPECT_EQ(e.txtUpdate(4)->text(), "홍길동");
+      e.Unload();
+    });
+    v.BtnFunc_Click(2);
+    EXPECT_TRUE(editorShown);
     v.TabControl->ClickTab(0);
     EXPECT_EQ(rows(), payments);
   });
