@@ -28,6 +28,9 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -337,7 +340,6 @@ void OccupancyBoard::SetGoodRows() {
     SetColAlign(s, 3, 2);
     for (int c : {2, 3}) s->SetCellBorder(c, -1, c, -1, Spread::BorderTypeRight, kBoardGrey, Spread::BorderStyleSolid);
     LayoutTimeColumns();
-
     if (!DBOpenConnectionWithRetry()) return;
     QVariantList args;
     const QString sql = GoodsQuery(&args);
@@ -416,8 +418,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
       "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), O.OutDt, "
       "C.CustNm, C.TelNo, C.HPhoneNo, "
       "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
-      "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
-      "O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
+      "%1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
       "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
       "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "
       "AND substr(O.S_Dt, 1, 10) <= ?%3 AND ")
@@ -427,8 +428,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
                       QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?) "
                                      "UNION ALL ") +
                       select +
-                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ? "
-                                     "ORDER BY RGoodCd, RentKey, RSeq");
+                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ?");
   const QString last = until.left(10), first = from.left(10);
   // Where an extension carries an order's item on: the few orders that
   // name the one they carry on from.
@@ -444,11 +444,33 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   for (const QVariantList& r : next.Data().rows)
     carriedOn.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, rentperiod::FromStamp(r.value(2).toString()));
 
+  // The status names, read once: a name looked up on each line costs a
+  // query of its own on every line.
+  adodb::Recordset names;
+  if (!DBOpenRecordsetInto(names, QStringLiteral("SELECT Code, CodeNm FROM SysCode WHERE CodeGroup = ?"),
+                           {QStringLiteral("11")}))
+    return lines;
+  QHash<QString, QString> statusName;
+  for (const QVariantList& r : names.Data().rows) statusName.insert(BoardText(r.value(0)), BoardText(r.value(1)));
+
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs, orders, {last, last, first, first, last, first, first})) return lines;
+  // In the order of the orders' goods codes (none first), keys and lines.
+  // Sorted here: sorting in the query makes the engine walk every order by
+  // its goods code in place of taking the three parts' own indexes.
   const adodb::ResultData& d = rs.Data();
+  std::vector<const QVariantList*> sorted;
+  sorted.reserve(d.rows.size());
+  for (const QVariantList& r : d.rows) sorted.push_back(&r);
+  auto sortKey = [](const QVariantList* r) {
+    const QVariant goods = r->value(14);
+    return std::make_tuple(!goods.isNull(), goods.toLongLong(), r->value(0).toLongLong(), r->value(15).toLongLong());
+  };
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [&](const QVariantList* a, const QVariantList* b) { return sortKey(a) < sortKey(b); });
   lines.reserve(d.rows.size());
-  for (const QVariantList& r : d.rows) {
+  for (const QVariantList* row : sorted) {
+    const QVariantList& r = *row;
     OrderLine line;
     line.rentKey = r.value(0).toLongLong();
     line.status = BoardText(r.value(1));
@@ -469,13 +491,13 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
     ++*read;
     line.customer = BoardText(r.value(6));
     line.count = BoardText(r.value(9));
-    line.amount = BoardAmountText(r.value(13));
+    line.amount = BoardAmountText(r.value(12));
     const QString crlf = QStringLiteral("\r\n");
-    line.note = QStringLiteral("상태 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("계약번호 : ") +
-                BoardText(r.value(14)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
+    line.note = QStringLiteral("상태 : ") + statusName.value(line.status) + crlf + QStringLiteral("계약번호 : ") +
+                BoardText(r.value(13)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
                 QStringLiteral("연락처 : ") + BoardText(r.value(7)) + u',' + BoardText(r.value(8)) + crlf +
-                QStringLiteral("대여예정일 : ") + BoardText(r.value(11)) + crlf + QStringLiteral("반납예정일 : ") +
-                BoardText(r.value(12)) + crlf;
+                QStringLiteral("대여예정일 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("반납예정일 : ") +
+                BoardText(r.value(11)) + crlf;
     lines.append(std::move(line));
   }
   return lines;
