@@ -134,7 +134,7 @@ OccupancyBoard::OccupancyBoard(const QString& name, const QString& caption, cons
     Panel3(i)->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid rgb(255, 128, 255);").arg(c.name()));
   }
 
-  auto* bar = new QHBoxLayout;
+  auto* bar = searchBar_ = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     BtnMoveMonth.Set(i, new QPushButton(this));
     BtnMoveMonth(i)->setFixedWidth(28);
@@ -193,8 +193,31 @@ QDate OccupancyBoard::BaseDate() const {
 
 int OccupancyBoard::Units() const { return CbUnit->currentData().toInt(); }
 
+// The hour that holds minute `minutes`, for negative minutes too.
+qint64 OccupancyBoard::HourOf(qint64 minutes) { return minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60); }
+
+// Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text, read digit by digit:
+// a board reads thousands of them on every refresh. -1 when it is no moment.
+qint64 OccupancyBoard::MinuteOf(const QString& point) {
+  if (point.size() < 16) return -1;
+  auto num = [&](int at, int n) {
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+      const QChar c = point[i];
+      if (c < u'0' || c > u'9') return -1;
+      v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+  };
+  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2);
+  const QDate day(y, mo, d);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || !day.isValid()) return -1;
+  return day.toJulianDay() * 1440 + h * 60 + mi;
+}
+QString OccupancyBoard::BaseCaption(const QDate& date) const { return date.toString(QStringLiteral("yyyy년 MM월 dd일")); }
+
 void OccupancyBoard::SetBase(const QDate& date) {
-  PlMonth->setText(date.toString(QStringLiteral("yyyy년 MM월 dd일")));
+  PlMonth->setText(BaseCaption(date));
   PlMonth->setProperty("Tag", date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
@@ -266,11 +289,15 @@ void OccupancyBoard::FillBranchTabs() {
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
   QString sql = QStringLiteral(
       "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
-      "CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END AS GoodCode, "
+      "%1 AS GoodCode, "
       "(CASE WHEN G.MstCd_1 IS NULL THEN '' ELSE (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1) END || "
       "CASE WHEN G.MstCd_2 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_2) END || "
       "CASE WHEN G.MstCd_3 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_3) END) "
-      "AS GoodTree FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')");
+      "AS GoodTree FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')")
+                    .arg(goodsLook_.serialCode
+                             ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
+                                              "(CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END)")
+                             : QStringLiteral("CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END"));
   const int tab = TabControl->Tab();
   if (tab == 1) {
     sql += QStringLiteral(" AND G.GoodAgentCd IS NULL");
@@ -314,13 +341,13 @@ void OccupancyBoard::SetGoodRows() {
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
-    s->SetGridShowVert(false);
+    s->SetGridShowVert(goodsLook_.verticalLines);
     s->SetColHeaderRows(2);
     s->SetColsFrozen(4);
     s->SetRowHeight(Spread::SpreadHeader, 15);
     s->SetRowHeight(Spread::SpreadHeader2, 15);
     s->SetRowHeight(-1, 15);
-    s->SetColWidth(-1, 0.1);
+    s->SetColWidth(-1, goodsLook_.defaultWidth);
     s->SetMaxCols(4 + TimeColumns());
     s->SetMaxRows(0);
     for (int c = 0; c <= 4; ++c) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
@@ -330,7 +357,7 @@ void OccupancyBoard::SetGoodRows() {
       quint32 back;
     } goods[4] = {{"상품번호", 10, 0},
                   {"분류", 18, Spread::Rgb(248, 240, 213)},
-                  {"바코드", 10, kReserveColor},
+                  {goodsLook_.serialCode ? "시리얼/바코드" : "바코드", goodsLook_.codeWidth, kReserveColor},
                   {"상품명", 20, Spread::Rgb(241, 243, 250)}};
     for (int c = 1; c <= 4; ++c) {
       s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(goods[c - 1].title));
@@ -493,7 +520,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
     line.count = BoardText(r.value(9));
     line.amount = BoardAmountText(r.value(12));
     const QString crlf = QStringLiteral("\r\n");
-    line.note = QStringLiteral("상태 : ") + statusName.value(line.status) + crlf + QStringLiteral("계약번호 : ") +
+    line.note = goodsLook_.statusLabel + statusName.value(line.status) + crlf + QStringLiteral("계약번호 : ") +
                 BoardText(r.value(13)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
                 QStringLiteral("연락처 : ") + BoardText(r.value(7)) + u',' + BoardText(r.value(8)) + crlf +
                 QStringLiteral("대여예정일 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("반납예정일 : ") +
@@ -501,6 +528,34 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
     lines.append(std::move(line));
   }
   return lines;
+}
+
+void OccupancyBoard::PlaceOrderBars() {
+  if (!CheckRightRead(kBoardModule)) {
+    DataLoading->hide();
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  BusyGuard busy(this);
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  Trap([&] {
+    QString from, until;
+    ShownPeriod(&from, &until);
+    int read = 0;
+    const QList<OrderLine> lines = ReadOrderLines(from, until, OrderCondition(), &read);
+    for (const OrderLine& line : lines) {
+      const int row = RowOf(line.goodCd);
+      if (row == 0) continue;
+      const auto [first, last] = BarColumnsOf(line.start, line.end);
+      if (first == 0) continue;
+      DrawBar(line, row, first, last);
+    }
+    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(read), 0);
+  });
+  s->SetReDraw(true);
+  DataLoading->hide();
 }
 
 void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last) {

@@ -1,0 +1,144 @@
+#include "occupancy/frmCurOrderMonth.h"
+#include "occupancy/frmCurOrderTime.h"
+
+#include "core/Globals.h"
+#include "occupancy/OccupancyBoardTest.h"
+#include "platform/forms/MsgBox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+class HourlyBoardTest : public OccupancyBoardTest {};
+class MonthlyBoardTest : public OccupancyBoardTest {};
+
+struct BoardCase {
+  const char* what;
+  OccupancyBoardTest::Order order;
+  QList<Drawn> bars;
+};
+
+// The worked examples on the hour scale: base 2024-05-10, three days.
+TEST_F(HourlyBoardTest, EachOrderIsDrawnThroughTheHourOfItsEnd) {
+  FixClock(QStringLiteral("2024-05-10 08:00"));
+  const BoardCase cases[] = {
+      {"inner", {.status = "3", .start = "2024-05-10 10:00", .end = "2024-05-10 14:30"}, {{15, 19, "홍길동"}}},
+      {"within one hour", {.status = "3", .start = "2024-05-11 09:00", .end = "2024-05-11 09:40"}, {{38, 38, "홍길동"}}},
+      {"over two days", {.status = "3", .start = "2024-05-10 09:00", .end = "2024-05-11 18:00"}, {{14, 47, "홍길동"}}},
+      {"carried in", {.status = "3", .start = "2024-05-09 20:00", .end = "2024-05-11 08:00"}, {{5, 37, "홍길동"}}},
+      {"carried out", {.status = "3", .start = "2024-05-12 22:00", .end = "2024-05-14 10:00"}, {{75, 76, "홍길동"}}},
+      {"whole period", {.status = "3", .start = "2024-05-08 09:00", .end = "2024-05-13 09:00"}, {{5, 76, "홍길동"}}},
+      {"returned early",
+       {.status = "3", .start = "2024-05-10 10:00", .end = "2024-05-10 14:30", .outDt = "2024-05-10 12:10"},
+       {{15, 17, "홍길동"}}},
+      {"hidden first cells", {.status = "0", .start = "2024-05-10 05:00", .end = "2024-05-10 09:00"}, {{10, 14, "홍길동"}}},
+  };
+  QList<qint64> goods;
+  for (const BoardCase& c : cases) {
+    Order o = c.order;
+    goods << AddGood(QString::fromUtf8(c.what));
+    o.goods = {goods.back()};
+    AddOrder(o);
+  }
+  auto& w = Open<frmCurOrderTime>();
+  EXPECT_EQ(w.PlMonth->text(), "2024년 05월 10일");
+  EXPECT_EQ(w.fpSpread->MaxCols(), 76);
+  EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader2), "0");
+  EXPECT_EQ(w.fpSpread->GetText(3, 1), "SN/880123");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    const int row = BoardRow(w, goods[qsizetype(i)]);
+    EXPECT_EQ(Bars(w, row), cases[i].bars);
+  }
+  // The hours 7 to 19 show; the bar's first cell, before 7, is hidden.
+  EXPECT_TRUE(w.fpSpread->IsColHidden(10));
+  EXPECT_TRUE(w.fpSpread->IsColHidden(11));
+  EXPECT_FALSE(w.fpSpread->IsColHidden(12));
+  EXPECT_FALSE(w.fpSpread->IsColHidden(24));
+  EXPECT_TRUE(w.fpSpread->IsColHidden(25));
+  const int row = BoardRow(w, goods[1]);
+  w.fpSpread->SetActiveCell(38, row);
+  EXPECT_TRUE(w.fpSpread->NoteAt(38, row).startsWith("예약상태 : 완료\r\n"));
+}
+
+TEST_F(HourlyBoardTest, TheRangeCombosAndTheDayMovesLayTheBoardOutAnew) {
+  FixClock(QStringLiteral("2024-12-31 08:00"));
+  AddGood("item");
+  auto& w = Open<frmCurOrderTime>();
+  w.CbTime(0)->setCurrentIndex(5);  // 10시
+  emit w.CbTime(0)->activated(5);
+  w.CbTime(1)->setCurrentIndex(1);  // 18시
+  emit w.CbTime(1)->activated(1);
+  int shown = 0;
+  for (int c = 5; c <= 28; ++c) shown += w.fpSpread->IsColHidden(c) ? 0 : 1;
+  EXPECT_EQ(shown, 9);
+  w.CbUnit->setCurrentIndex(3);  // 1일
+  emit w.CbUnit->activated(3);
+  EXPECT_EQ(w.fpSpread->MaxCols(), 28);
+  w.BtnMoveMonth_Click(1);
+  EXPECT_EQ(w.BaseDate(), QDate(2025, 1, 1));
+  w.BtnMoveMonth_Click(0);
+  w.BtnMoveMonth_Click(0);
+  EXPECT_EQ(w.BaseDate(), QDate(2024, 12, 30));
+}
+
+// The worked examples on the month scale: base year 2024, one year.
+TEST_F(MonthlyBoardTest, EachMonthlyOrderCoversTheMonthsItsItemIsOut) {
+  FixClock(QStringLiteral("2024-06-01 08:00"));
+  const BoardCase cases[] = {
+      {"inner", {.status = "1", .type = "1", .start = "2024-03-20 10:00", .end = "2024-06-19 10:00"}, {{7, 10, "홍길동"}}},
+      {"returned early",
+       {.status = "3", .type = "1", .start = "2024-03-20 10:00", .end = "2024-06-19 10:00", .outDt = "2024-04-10 10:00"},
+       {{7, 8, "홍길동"}}},
+      {"one month", {.status = "0", .type = "2", .start = "2024-05-02 10:00", .end = "2024-05-30 10:00"}, {{9, 9, "홍길동"}}},
+      {"carried in", {.status = "3", .type = "2", .start = "2023-11-10 10:00", .end = "2024-02-15 10:00"}, {{5, 6, "홍길동"}}},
+      {"whole period", {.status = "0", .type = "2", .start = "2023-11-10 10:00", .end = "2025-05-09 10:00"}, {{5, 16, "홍길동"}}},
+      {"carried out", {.status = "0", .type = "1", .start = "2024-12-20 10:00", .end = "2025-01-19 10:00"}, {{16, 16, "홍길동"}}},
+      {"general rental", {.status = "0", .type = "0", .start = "2024-03-20 10:00", .end = "2024-06-19 10:00"}, {}},
+      {"coupon rental", {.status = "0", .type = "3", .start = "2024-03-20 10:00", .end = "2024-06-19 10:00"}, {}},
+  };
+  QList<qint64> goods;
+  for (const BoardCase& c : cases) {
+    Order o = c.order;
+    goods << AddGood(QString::fromUtf8(c.what));
+    o.goods = {goods.back()};
+    AddOrder(o);
+  }
+  auto& w = Open<frmCurOrderMonth>();
+  EXPECT_EQ(w.PlMonth->text(), "2024년");
+  EXPECT_EQ(w.fpSpread->MaxCols(), 16);
+  EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader), "2024년");
+  EXPECT_EQ(w.fpSpread->GetText(16, Spread::SpreadHeader2), "12월");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(Bars(w, BoardRow(w, goods[qsizetype(i)])), cases[i].bars);
+  }
+  // Three years: the whole-period rental is carried in through May 2025.
+  w.CbUnit->setCurrentIndex(3);
+  emit w.CbUnit->activated(3);
+  EXPECT_EQ(w.fpSpread->MaxCols(), 40);
+  EXPECT_EQ(Bars(w, BoardRow(w, goods[4])), (QList<Drawn>{{5, 21, "홍길동"}}));
+}
+
+TEST_F(MonthlyBoardTest, YearMovesCrossTheYearEndAndADoubleClickOpensTheBarShown) {
+  FixClock(QStringLiteral("2024-12-31 23:00"));
+  const qint64 good = AddGood("item");
+  const qint64 key = AddOrder({.status = "0", .type = "1", .start = "2025-01-05 10:00", .end = "2025-02-04 10:00",
+                               .goods = {good}});
+  auto& w = Open<frmCurOrderMonth>();
+  EXPECT_EQ(w.BaseDate(), QDate(2024, 1, 1));
+  w.BtnMoveMonth_Click(1);
+  EXPECT_EQ(w.PlMonth->property("Tag").toString(), "2025-01-01");
+  EXPECT_EQ(w.PlMonth->text(), "2025년");
+  const int row = BoardRow(w, good);
+  EXPECT_EQ(Bars(w, row), (QList<Drawn>{{5, 6, "홍길동"}}));
+  EXPECT_EQ(w.OrderAt(6, row), key);
+  EXPECT_EQ(w.OrderAt(7, row), 0);
+  w.BtnMoveMonth_Click(0);
+  w.BtnMoveMonth_Click(0);
+  EXPECT_EQ(w.BaseDate(), QDate(2023, 1, 1));
+}
+
+}  // namespace
