@@ -530,6 +530,12 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   return lines;
 }
 
+void OccupancyBoard::ShownPeriod(QString* from, QString* until) const {
+  const QDate base = BaseDate();
+  *from = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
+  *until = base.addDays(Units()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
+}
+
 void OccupancyBoard::PlaceOrderBars() {
   if (!CheckRightRead(kBoardModule)) {
     DataLoading->hide();

@@ -81,8 +81,8 @@ class OccupancyBoard : public Form {
   // Headers, spans and separators of the time columns (redraw is off).
   virtual void LayoutTimeColumns() = 0;
   // The shown moments: from `from` up to `until` ("YYYY-MM-DD HH:MM",
-  // until excluded).
-  virtual void ShownPeriod(QString* from, QString* until) const = 0;
+  // until excluded); by default the Units() days from the base date.
+  virtual void ShownPeriod(QString* from, QString* until) const;
   // The time columns of a line's bar; {0, 0} when nothing of it is shown.
   virtual QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const = 0;
   // An added condition on the order O of the lines read.

@@ -70,8 +70,3 @@ QPair<int, int> frmCurOrder::BarColumns(const QString& start, const QString& end
   return {kFirstTimeCol + int(qMax<qint64>(firstHour, 0)), kFirstTimeCol + int(qMin(lastHour, hours - 1))};
 }
 
-void frmCurOrder::ShownPeriod(QString* from, QString* until) const {
-  const QDate base = BaseDate();
-  *from = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-  *until = base.addDays(Units()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-}

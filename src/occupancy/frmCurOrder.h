@@ -23,7 +23,6 @@ class frmCurOrder : public OccupancyBoard {
   QDate MovedBase(int index, const QDate& base) const override;
   int TimeColumns() const override { return 24 * Units(); }
   void LayoutTimeColumns() override;
-  void ShownPeriod(QString* from, QString* until) const override;
   QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override {
     return BarColumns(start, end, BaseDate(), Units());
   }

@@ -97,12 +97,6 @@ void frmCurOrderTime::LayoutTimeColumns() {
   }
 }
 
-void frmCurOrderTime::ShownPeriod(QString* from, QString* until) const {
-  const QDate base = BaseDate();
-  *from = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-  *until = base.addDays(Units()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-}
-
 QPair<int, int> frmCurOrderTime::BarColumns(const QString& start, const QString& end, const QDate& base, int days) {
   const qint64 startMinute = MinuteOf(start), endMinute = MinuteOf(end);
   if (startMinute < 0 || endMinute < startMinute) return {0, 0};

@@ -28,6 +28,5 @@ class frmCurOrderTime : public OccupancyBoard {
   QDate MovedBase(int index, const QDate& base) const override;
   int TimeColumns() const override { return 24 * Units(); }
   void LayoutTimeColumns() override;
-  void ShownPeriod(QString* from, QString* until) const override;
   QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override;
 };

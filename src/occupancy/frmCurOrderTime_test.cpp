@@ -11,14 +11,29 @@
 
 namespace {
 
-class HourlyBoardTest : public OccupancyBoardTest {};
-class MonthlyBoardTest : public OccupancyBoardTest {};
-
 struct BoardCase {
   const char* what;
   OccupancyBoardTest::Order order;
   QList<Drawn> bars;
 };
+
+class ScaleBoardTest : public OccupancyBoardTest {
+ protected:
+  // Each case's order on an item of its own; the items in the cases' order.
+  template <size_t N>
+  QList<qint64> AddEach(const BoardCase (&cases)[N]) {
+    QList<qint64> goods;
+    for (const BoardCase& c : cases) {
+      Order o = c.order;
+      goods << AddGood(QString::fromUtf8(c.what));
+      o.goods = {goods.back()};
+      AddOrder(o);
+    }
+    return goods;
+  }
+};
+class HourlyBoardTest : public ScaleBoardTest {};
+class MonthlyBoardTest : public ScaleBoardTest {};
 
 // The worked examples on the hour scale: base 2024-05-10, three days.
 TEST_F(HourlyBoardTest, EachOrderIsDrawnThroughTheHourOfItsEnd) {
@@ -35,13 +50,7 @@ TEST_F(HourlyBoardTest, EachOrderIsDrawnThroughTheHourOfItsEnd) {
        {{15, 17, "홍길동"}}},
       {"hidden first cells", {.status = "0", .start = "2024-05-10 05:00", .end = "2024-05-10 09:00"}, {{10, 14, "홍길동"}}},
   };
-  QList<qint64> goods;
-  for (const BoardCase& c : cases) {
-    Order o = c.order;
-    goods << AddGood(QString::fromUtf8(c.what));
-    o.goods = {goods.back()};
-    AddOrder(o);
-  }
+  const QList<qint64> goods = AddEach(cases);
   auto& w = Open<frmCurOrderTime>();
   EXPECT_EQ(w.PlMonth->text(), "2024년 05월 10일");
   EXPECT_EQ(w.fpSpread->MaxCols(), 76);
@@ -99,13 +108,7 @@ TEST_F(MonthlyBoardTest, EachMonthlyOrderCoversTheMonthsItsItemIsOut) {
       {"general rental", {.status = "0", .type = "0", .start = "2024-03-20 10:00", .end = "2024-06-19 10:00"}, {}},
       {"coupon rental", {.status = "0", .type = "3", .start = "2024-03-20 10:00", .end = "2024-06-19 10:00"}, {}},
   };
-  QList<qint64> goods;
-  for (const BoardCase& c : cases) {
-    Order o = c.order;
-    goods << AddGood(QString::fromUtf8(c.what));
-    o.goods = {goods.back()};
-    AddOrder(o);
-  }
+  const QList<qint64> goods = AddEach(cases);
   auto& w = Open<frmCurOrderMonth>();
   EXPECT_EQ(w.PlMonth->text(), "2024년");
   EXPECT_EQ(w.fpSpread->MaxCols(), 16);
