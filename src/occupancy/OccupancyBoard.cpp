@@ -408,16 +408,15 @@ void OccupancyBoard::MarkDay(int before, int after, bool today) {
 void OccupancyBoard::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kBoardModule)) return;
+  // The layout starts from a reset grid, which drops the rows, the texts
+  // and the bars of the last refresh. The grid draws once, with its bars.
+  fpSpread->SetReDraw(false);
   Trap([this] {
-    // The layout starts from a reset grid, which drops the rows, the texts
-    // and the bars of the last refresh.
-    fpSpread->SetReDraw(false);
     SetGoodRows();
-    fpSpread->SetReDraw(true);
-    if (!DBOpenConnectionWithRetry()) return;
-    PlaceOrderBars();
+    if (DBOpenConnectionWithRetry()) PlaceOrderBars();
     DBCloseAll();
   });
+  fpSpread->SetReDraw(true);
   DataLoading->hide();
 }
 
@@ -545,6 +544,7 @@ void OccupancyBoard::PlaceOrderBars() {
   DataLoading->repaint();
   BusyGuard busy(this);
   Spread* s = fpSpread;
+  const bool redraw = s->ReDraw();
   s->SetReDraw(false);
   Trap([&] {
     QString from, until;
@@ -560,7 +560,7 @@ void OccupancyBoard::PlaceOrderBars() {
     }
     if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(read), 0);
   });
-  s->SetReDraw(true);
+  s->SetReDraw(redraw);
   DataLoading->hide();
 }
 
