@@ -83,8 +83,7 @@ QString BoardText(const QVariant& v) { return v.isNull() ? QString() : v.toStrin
 // "YYYY-MM-DD HH:MM" of a stored moment (seconds dropped); the common shape
 // is taken as it stands, thousands of times a refresh, anything else goes
 // through the rule's own reading.
-QString BoardMoment(const QVariant& v) {
-  const QString t = BoardText(v);
+QString BoardMoment(const QString& t) {
   if (t.size() >= 16 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
     bool digits = true;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) digits = digits && t[i] >= u'0' && t[i] <= u'9';
@@ -371,22 +370,23 @@ void OccupancyBoard::SetGoodRows() {
     QVariantList args;
     const QString sql = GoodsQuery(&args);
     if (DBOpenRecordset(sql, args)) {
-      const adodb::ResultData& d = gAdoRs->Data();
-      const qint32 n = qint32(d.rows.size());
+      // Read field by field: the whole result as values would cost more
+      // than filling the rows.
+      adodb::Recordset& rs = *gAdoRs;
+      const qint32 n = rs.RecordCount();
       s->SetMaxRows(n);
       rowOf_.reserve(n);
-      for (qint32 j = 1; j <= n; ++j) {
-        const QVariantList& r = d.rows[j - 1];
-        const qint64 key = r.value(0).toLongLong();
-        rowOf_.insert(key, j);
-        s->SetText(1, j, BoardText(r.value(0)));
-        s->SetText(2, j, BoardText(r.value(6)));
-        s->SetText(3, j, BoardText(r.value(5)));
-        if (BoardText(r.value(2)) == QLatin1String("1")) {
-          s->SetText(4, j, BoardText(r.value(3)) + QStringLiteral("(수)"));
+      for (qint32 j = 1; !rs.Eof(); rs.MoveNext(), ++j) {
+        const QString key = rs.Text(0);
+        rowOf_.insert(key.toLongLong(), j);
+        s->SetText(1, j, key);
+        s->SetText(2, j, rs.Text(6));
+        s->SetText(3, j, rs.Text(5));
+        if (rs.Text(2) == QLatin1String("1")) {
+          s->SetText(4, j, rs.Text(3) + QStringLiteral("(수)"));
           SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
         } else {
-          s->SetText(4, j, BoardText(r.value(3)));
+          s->SetText(4, j, rs.Text(3));
         }
       }
     }
@@ -483,47 +483,52 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   if (!DBOpenRecordsetInto(rs, orders, {last, last, first, first, last, first, first})) return lines;
   // In the order of the orders' goods codes (none first), keys and lines.
   // Sorted here: sorting in the query makes the engine walk every order by
-  // its goods code in place of taking the three parts' own indexes.
-  const adodb::ResultData& d = rs.Data();
-  std::vector<const QVariantList*> sorted;
-  sorted.reserve(d.rows.size());
-  for (const QVariantList& r : d.rows) sorted.push_back(&r);
-  auto sortKey = [](const QVariantList* r) {
-    const QVariant goods = r->value(14);
-    return std::make_tuple(!goods.isNull(), goods.toLongLong(), r->value(0).toLongLong(), r->value(15).toLongLong());
+  // its goods code in place of taking the three parts' own indexes. The
+  // rows are read field by field, as the goods rows are.
+  struct Place {
+    bool goods;
+    qint64 goodsCd, rentKey, seq;
+    int position;
   };
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [&](const QVariantList* a, const QVariantList* b) { return sortKey(a) < sortKey(b); });
-  lines.reserve(d.rows.size());
-  for (const QVariantList* row : sorted) {
-    const QVariantList& r = *row;
+  std::vector<Place> order;
+  order.reserve(size_t(rs.RecordCount()));
+  for (int p = 1; !rs.Eof(); rs.MoveNext(), ++p) {
+    const QVariant goods = rs.Value(14);
+    order.push_back({!goods.isNull(), goods.toLongLong(), rs.Value(0).toLongLong(), rs.Value(15).toLongLong(), p});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+    return std::tie(a.goods, a.goodsCd, a.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.rentKey, b.seq);
+  });
+  lines.reserve(qsizetype(order.size()));
+  for (const Place& p : order) {
+    rs.SetAbsolutePosition(p.position);
     OrderLine line;
-    line.rentKey = r.value(0).toLongLong();
-    line.status = BoardText(r.value(1));
-    line.goodCd = r.value(2).toLongLong();
-    line.start = BoardMoment(r.value(3));
+    line.rentKey = p.rentKey;
+    line.status = rs.Text(1);
+    line.goodCd = rs.Value(2).toLongLong();
+    line.start = BoardMoment(rs.Text(3));
     if (line.status == QLatin1String("0") || line.status == QLatin1String("1")) {
       // An open order is on the board only where the rule says it blocks.
       const auto it = openUntil.constFind({line.goodCd, line.rentKey});
       if (it == openUntil.constEnd()) continue;
       line.end = *it;
     } else {
-      const QString back = BoardMoment(r.value(5));
-      line.end = !back.isEmpty() ? back : BoardMoment(r.value(4));
+      const QString back = BoardMoment(rs.Text(5));
+      line.end = !back.isEmpty() ? back : BoardMoment(rs.Text(4));
     }
     const QString next = carriedOn.value({line.rentKey, line.goodCd});
     if (!next.isEmpty() && next < line.end) line.end = next;
     if (line.start.isEmpty() || line.end.isEmpty() || line.end < from || line.start >= until) continue;
     ++*read;
-    line.customer = BoardText(r.value(6));
-    line.count = BoardText(r.value(9));
-    line.amount = BoardAmountText(r.value(12));
+    line.customer = rs.Text(6);
+    line.count = rs.Text(9);
+    line.amount = BoardAmountText(rs.Value(12));
     const QString crlf = QStringLiteral("\r\n");
     line.note = goodsLook_.statusLabel + statusName.value(line.status) + crlf + QStringLiteral("계약번호 : ") +
-                BoardText(r.value(13)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
-                QStringLiteral("연락처 : ") + BoardText(r.value(7)) + u',' + BoardText(r.value(8)) + crlf +
-                QStringLiteral("대여예정일 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("반납예정일 : ") +
-                BoardText(r.value(11)) + crlf;
+                rs.Text(13) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
+                QStringLiteral("연락처 : ") + rs.Text(7) + u',' + rs.Text(8) + crlf +
+                QStringLiteral("대여예정일 : ") + rs.Text(10) + crlf + QStringLiteral("반납예정일 : ") +
+                rs.Text(11) + crlf;
     lines.append(std::move(line));
   }
   return lines;
