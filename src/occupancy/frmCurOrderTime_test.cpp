@@ -2,11 +2,13 @@
 #include "occupancy/frmCurOrderTime.h"
 
 #include "core/Globals.h"
+#include "orders/dlgUpdateOrderStep2.h"
 #include "occupancy/OccupancyBoardTest.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 
 namespace {
@@ -52,7 +54,11 @@ TEST_F(HourlyBoardTest, EachOrderIsDrawnThroughTheHourOfItsEnd) {
   };
   const QList<qint64> goods = AddEach(cases);
   auto& w = Open<frmCurOrderTime>();
+  EXPECT_EQ(w.Caption(), "시간별 대여현황");
   EXPECT_EQ(w.PlMonth->text(), "2024년 05월 10일");
+  EXPECT_EQ(w.fpSpread->GetText(3, Spread::SpreadHeader), "시리얼/바코드");
+  EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader),
+            QLocale::system().toString(QDate(2024, 5, 10), QLocale::ShortFormat) + " (금)");
   EXPECT_EQ(w.fpSpread->MaxCols(), 76);
   EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader2), "0");
   EXPECT_EQ(w.fpSpread->GetText(3, 1), "SN/880123");
@@ -70,6 +76,30 @@ TEST_F(HourlyBoardTest, EachOrderIsDrawnThroughTheHourOfItsEnd) {
   const int row = BoardRow(w, goods[1]);
   w.fpSpread->SetActiveCell(38, row);
   EXPECT_TRUE(w.fpSpread->NoteAt(38, row).startsWith("예약상태 : 완료\r\n"));
+}
+
+// An order within one hour is a one-cell bar that opens its order in the
+// order form, which refreshes this board after its save.
+TEST_F(HourlyBoardTest, ADoubleClickOnAOneCellBarOpensItsOrder) {
+  FixClock(QStringLiteral("2024-05-10 08:00"));
+  const qint64 good = AddGood("카메라");
+  const qint64 key = AddOrder({.start = "2024-05-11 09:00", .end = "2024-05-11 09:40", .goods = {good}});
+  auto& w = Open<frmCurOrderTime>();
+  const int row = BoardRow(w, good);
+  EXPECT_EQ(Bars(w, row), (QList<Drawn>{{38, 38, "홍길동"}}));
+  w.fpSpread->SetActiveCell(39, row);
+  emit w.fpSpread->DblClick(39, row);
+  EXPECT_EQ(LastMessage().text, "수정확인 : 수정할 대상을 선택하여 주십시오.");
+  w.fpSpread->SetActiveCell(38, row);
+  emit w.fpSpread->DblClick(38, row);
+  auto* form = forms::Existing<dlgUpdateOrderStep2>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->pFrm, "frmCurOrderTime");
+  EXPECT_EQ(form->RentKeyTag(), QString::number(key));
+  // Now to 11:20: the save draws the bar through hour 11.
+  form->txtEDt(1)->setText("11");
+  form->BtnFunc_Click(0);
+  EXPECT_EQ(Bars(w, row), (QList<Drawn>{{38, 40, "홍길동"}}));
 }
 
 TEST_F(HourlyBoardTest, TheRangeCombosAndTheDayMovesLayTheBoardOutAnew) {
@@ -110,6 +140,7 @@ TEST_F(MonthlyBoardTest, EachMonthlyOrderCoversTheMonthsItsItemIsOut) {
   };
   const QList<qint64> goods = AddEach(cases);
   auto& w = Open<frmCurOrderMonth>();
+  EXPECT_EQ(w.Caption(), "월별 대여현황");
   EXPECT_EQ(w.PlMonth->text(), "2024년");
   EXPECT_EQ(w.fpSpread->MaxCols(), 16);
   EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader), "2024년");
@@ -137,8 +168,17 @@ TEST_F(MonthlyBoardTest, YearMovesCrossTheYearEndAndADoubleClickOpensTheBarShown
   EXPECT_EQ(w.PlMonth->text(), "2025년");
   const int row = BoardRow(w, good);
   EXPECT_EQ(Bars(w, row), (QList<Drawn>{{5, 6, "홍길동"}}));
-  EXPECT_EQ(w.OrderAt(6, row), key);
-  EXPECT_EQ(w.OrderAt(7, row), 0);
+  w.fpSpread->SetActiveCell(7, row);
+  emit w.fpSpread->DblClick(7, row);
+  EXPECT_EQ(LastMessage().text, "수정확인 : 수정할 대상을 선택하여 주십시오.");
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+  w.fpSpread->SetActiveCell(6, row);
+  emit w.fpSpread->DblClick(6, row);
+  auto* form = forms::Existing<dlgUpdateOrderStep2>();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->pFrm, "frmCurOrderMonth");
+  EXPECT_EQ(form->RentKeyTag(), QString::number(key));
+  form->Unload();
   w.BtnMoveMonth_Click(0);
   w.BtnMoveMonth_Click(0);
   EXPECT_EQ(w.BaseDate(), QDate(2023, 1, 1));
