@@ -94,6 +94,9 @@ QString BoardMoment(const QString& t) {
 
 }  // namespace
 
+const QString OccupancyBoard::kDayUnitsHelp = QStringLiteral(
+    "단위 : 기준일로 부터 표시되는 일 ex) 기준일 : 2010-01-01, 5일 선택시 2010-01-01 ~ 2010-01-05일까지 "
+    "[표기    : 예약     : 대여]");
 const quint32 OccupancyBoard::kReserveColor = Spread::Rgb(255, 255, 214);
 const quint32 OccupancyBoard::kRentColor = Spread::Rgb(193, 217, 240);
 

@@ -62,6 +62,8 @@ class OccupancyBoard : public Form {
 
   // The bar colours: reservation (status "0") and rental (any other).
   static const quint32 kReserveColor, kRentColor;
+  // The first help line of the boards of days.
+  static const QString kDayUnitsHelp;
   // The first time column; the goods columns come before it.
   static constexpr int kFirstTimeCol = 5;
 

@@ -14,14 +14,7 @@
 
 FORM_FACTORY(frmCurOrder);
 
-namespace {
-const QString kDailyBoardHelp = QStringLiteral(
-    "단위 : 기준일로 부터 표시되는 일 ex) 기준일 : 2010-01-01, 5일 선택시 2010-01-01 ~ 2010-01-05일까지 "
-    "[표기    : 예약     : 대여]");
-
-}  // namespace
-
-frmCurOrder::frmCurOrder() : OccupancyBoard(QStringLiteral("frmCurOrder"), QStringLiteral("일별 대여현황"), kDailyBoardHelp) {}
+frmCurOrder::frmCurOrder() : OccupancyBoard(QStringLiteral("frmCurOrder"), QStringLiteral("일별 대여현황"), kDayUnitsHelp) {}
 
 void frmCurOrder::FillUnits(int* selected) {
   const struct {

@@ -17,16 +17,13 @@
 FORM_FACTORY(frmCurOrderTime);
 
 namespace {
-const QString kHourlyBoardHelp = QStringLiteral(
-    "단위 : 기준일로 부터 표시되는 일 ex) 기준일 : 2010-01-01, 5일 선택시 2010-01-01 ~ 2010-01-05일까지 "
-    "[표기    : 예약     : 대여]");
 const QString kHourlyBoardHelp1 = QStringLiteral(
     "수정 : 해당 기간의 예약 및 대여내역을 더블클릭 하시면 대여내역에 대한 정보를 수정 및 확인을 하실수가 있습니다.");
 constexpr quint32 kHourlyDaySeparator = Spread::Rgb(128, 128, 128);
 }  // namespace
 
 frmCurOrderTime::frmCurOrderTime()
-    : OccupancyBoard(QStringLiteral("frmCurOrderTime"), QStringLiteral("시간별 대여현황"), kHourlyBoardHelp) {
+    : OccupancyBoard(QStringLiteral("frmCurOrderTime"), QStringLiteral("시간별 대여현황"), kDayUnitsHelp) {
   goodsLook_.serialCode = true;
   goodsLook_.codeWidth = 15;
   goodsLook_.defaultWidth = 3.5;
