@@ -216,6 +216,7 @@ qint64 OccupancyBoard::MinuteOf(const QString& point) {
   if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || !day.isValid()) return -1;
   return day.toJulianDay() * 1440 + h * 60 + mi;
 }
+
 QString OccupancyBoard::BaseCaption(const QDate& date) const { return date.toString(QStringLiteral("yyyy년 MM월 dd일")); }
 
 void OccupancyBoard::SetBase(const QDate& date) {
@@ -369,6 +370,7 @@ void OccupancyBoard::SetGoodRows() {
     SetColAlign(s, 3, 2);
     for (int c : {2, 3}) s->SetCellBorder(c, -1, c, -1, Spread::BorderTypeRight, kBoardGrey, Spread::BorderStyleSolid);
     LayoutTimeColumns();
+
     if (!DBOpenConnectionWithRetry()) return;
     QVariantList args;
     const QString sql = GoodsQuery(&args);
