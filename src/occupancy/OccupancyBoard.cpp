@@ -189,9 +189,7 @@ OccupancyBoard::OccupancyBoard(const QString& name, const QString& caption, cons
   connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(0); });
 }
 
-QDate OccupancyBoard::BaseDate() const {
-  return QDate::fromString(PlMonth->property("Tag").toString(), QStringLiteral("yyyy-MM-dd"));
-}
+QDate OccupancyBoard::BaseDate() const { return base_; }
 
 int OccupancyBoard::Units() const { return CbUnit->currentData().toInt(); }
 
@@ -222,6 +220,7 @@ QString OccupancyBoard::BaseCaption(const QDate& date) const { return date.toStr
 void OccupancyBoard::SetBase(const QDate& date) {
   PlMonth->setText(BaseCaption(date));
   PlMonth->setProperty("Tag", date.toString(QStringLiteral("yyyy-MM-dd")));
+  base_ = date;
 }
 
 void OccupancyBoard::Form_Load() {

@@ -167,5 +167,6 @@ class OccupancyBoard : public Form {
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
   QString helpLine_;
+  QDate base_;  // as the Tag of PlMonth holds it; read for every bar
   bool mayRead_ = false;  // the read right at the load
 };
