@@ -32,6 +32,12 @@ class OccupancyBoardTest : public MarrowbyTest {
     qint64 amount = 150000;
     const char* rentCd = "R-1";
   };
+  // One order of a placement table and the bars its item's row shows.
+  struct BoardCase {
+    const char* what;
+    Order order;
+    QList<Drawn> bars;
+  };
 
  protected:
 
@@ -77,6 +83,19 @@ class OccupancyBoardTest : public MarrowbyTest {
     for (int i = 0; i < o.goods.size(); ++i)
       Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, ?, ?)", {key, i + 1, o.goods[i]});
     return key;
+  }
+
+  // Each case's order on an item of its own; the items in the cases' order.
+  template <size_t N>
+  QList<qint64> AddEach(const BoardCase (&cases)[N]) {
+    QList<qint64> goods;
+    for (const BoardCase& c : cases) {
+      Order o = c.order;
+      goods << AddGood(QString::fromUtf8(c.what));
+      o.goods = {goods.back()};
+      AddOrder(o);
+    }
+    return goods;
   }
 
   template <class Board>
