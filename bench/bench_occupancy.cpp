@@ -24,7 +24,10 @@
 #include <QHash>
 #include <QTableView>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <limits>
+#include <tuple>
 #include <sqlite3.h>
 
 namespace {
@@ -61,6 +64,7 @@ struct RefBar {
   int first, last;
   bool reserve;
   QString text, note;
+  qint64 goods, rentKey;  // the order's goods code and key: the drawing order
 };
 class RefModel : public QAbstractTableModel {
  public:
@@ -102,6 +106,8 @@ const char* const kRefGoods =
     "COALESCE(G.GoodAgentCd, 0), G.GoodCd";
 // The same three indexed parts as the board's query: open orders, then
 // returned and completed ones by their planned end and by a late return.
+// Unsorted, as the board reads them: an ORDER BY walks every order by its
+// goods code; the bars of a row are sorted afterwards.
 #define REF_ORDER_SELECT                                                                                       \
   "SELECT S.GoodCd, O.RStatus, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "                \
   "CASE WHEN O.OutDt IS NOT NULL THEN substr(O.OutDt, 1, 16) ELSE O.E_Dt || ' ' || O.E_Time || ':' || "         \
@@ -111,7 +117,7 @@ const char* const kRefGoods =
 const char* const kRefOrders =
     REF_ORDER_SELECT "O.RStatus IN ('0', '1') UNION ALL " REF_ORDER_SELECT
     "O.RStatus IN ('2', '3') AND O.E_Dt >= ?2 AND (O.OutDt IS NULL OR O.OutDt >= ?2) UNION ALL " REF_ORDER_SELECT
-    "COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ?2 AND O.OutDt >= ?2 ORDER BY RGoodCd, RentKey";
+    "COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ?2 AND O.OutDt >= ?2";
 
 void BM_PlainTableView(benchmark::State& state) {
   sqlite3* db = bench::OpenRaw(g_path);
@@ -152,9 +158,17 @@ void BM_PlainTableView(benchmark::State& state) {
       const QString note = QStringLiteral("고객성명 : ") + Col(st, 4) + QStringLiteral("\r\n연락처 : ") + Col(st, 5) + u',' +
                            Col(st, 6) + QStringLiteral("\r\n계약번호 : ") + Col(st, 7) + QStringLiteral("\r\n총대여요금 : ") +
                            Col(st, 8);
-      bars[row].append({int(fh) + 5, int(lh) + 5, Col(st, 1) == QLatin1String("0"), Col(st, 4), note});
+      bars[row].append({int(fh) + 5, int(lh) + 5, Col(st, 1) == QLatin1String("0"), Col(st, 4), note,
+                        sqlite3_column_type(st, 9) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
+                                                                  : sqlite3_column_int64(st, 9),
+                        sqlite3_column_int64(st, 10)});
     }
     sqlite3_finalize(st);
+    // The later bar shows where two overlap, in the board's order.
+    for (QList<RefBar>& row : bars)
+      std::stable_sort(row.begin(), row.end(), [](const RefBar& a, const RefBar& b) {
+        return std::tie(a.goods, a.rentKey) < std::tie(b.goods, b.rentKey);
+      });
     model.Reset(std::move(goods), std::move(bars));
     for (int r = 0; r < model.bars.size(); ++r)
       for (const RefBar& b : model.bars[r])

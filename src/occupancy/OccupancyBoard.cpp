@@ -28,6 +28,9 @@
 #include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -80,8 +83,7 @@ QString BoardText(const QVariant& v) { return v.isNull() ? QString() : v.toStrin
 // "YYYY-MM-DD HH:MM" of a stored moment (seconds dropped); the common shape
 // is taken as it stands, thousands of times a refresh, anything else goes
 // through the rule's own reading.
-QString BoardMoment(const QVariant& v) {
-  const QString t = BoardText(v);
+QString BoardMoment(const QString& t) {
   if (t.size() >= 16 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
     bool digits = true;
     for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) digits = digits && t[i] >= u'0' && t[i] <= u'9';
@@ -92,6 +94,9 @@ QString BoardMoment(const QVariant& v) {
 
 }  // namespace
 
+const QString OccupancyBoard::kDayUnitsHelp = QStringLiteral(
+    "단위 : 기준일로 부터 표시되는 일 ex) 기준일 : 2010-01-01, 5일 선택시 2010-01-01 ~ 2010-01-05일까지 "
+    "[표기    : 예약     : 대여]");
 const quint32 OccupancyBoard::kReserveColor = Spread::Rgb(255, 255, 214);
 const quint32 OccupancyBoard::kRentColor = Spread::Rgb(193, 217, 240);
 
@@ -131,7 +136,7 @@ OccupancyBoard::OccupancyBoard(const QString& name, const QString& caption, cons
     Panel3(i)->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid rgb(255, 128, 255);").arg(c.name()));
   }
 
-  auto* bar = new QHBoxLayout;
+  auto* bar = searchBar_ = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     BtnMoveMonth.Set(i, new QPushButton(this));
     BtnMoveMonth(i)->setFixedWidth(28);
@@ -184,15 +189,38 @@ OccupancyBoard::OccupancyBoard(const QString& name, const QString& caption, cons
   connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(0); });
 }
 
-QDate OccupancyBoard::BaseDate() const {
-  return QDate::fromString(PlMonth->property("Tag").toString(), QStringLiteral("yyyy-MM-dd"));
-}
+QDate OccupancyBoard::BaseDate() const { return base_; }
 
 int OccupancyBoard::Units() const { return CbUnit->currentData().toInt(); }
 
+// The hour that holds minute `minutes`, for negative minutes too.
+qint64 OccupancyBoard::HourOf(qint64 minutes) { return minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60); }
+
+// Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text, read digit by digit:
+// a board reads thousands of them on every refresh. -1 when it is no moment.
+qint64 OccupancyBoard::MinuteOf(const QString& point) {
+  if (point.size() < 16) return -1;
+  auto num = [&](int at, int n) {
+    int v = 0;
+    for (int i = at; i < at + n; ++i) {
+      const QChar c = point[i];
+      if (c < u'0' || c > u'9') return -1;
+      v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+  };
+  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2);
+  const QDate day(y, mo, d);
+  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || !day.isValid()) return -1;
+  return day.toJulianDay() * 1440 + h * 60 + mi;
+}
+
+QString OccupancyBoard::BaseCaption(const QDate& date) const { return date.toString(QStringLiteral("yyyy년 MM월 dd일")); }
+
 void OccupancyBoard::SetBase(const QDate& date) {
-  PlMonth->setText(date.toString(QStringLiteral("yyyy년 MM월 dd일")));
+  PlMonth->setText(BaseCaption(date));
   PlMonth->setProperty("Tag", date.toString(QStringLiteral("yyyy-MM-dd")));
+  base_ = date;
 }
 
 void OccupancyBoard::Form_Load() {
@@ -263,11 +291,15 @@ void OccupancyBoard::FillBranchTabs() {
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
   QString sql = QStringLiteral(
       "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
-      "CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END AS GoodCode, "
+      "%1 AS GoodCode, "
       "(CASE WHEN G.MstCd_1 IS NULL THEN '' ELSE (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1) END || "
       "CASE WHEN G.MstCd_2 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_2) END || "
       "CASE WHEN G.MstCd_3 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_3) END) "
-      "AS GoodTree FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')");
+      "AS GoodTree FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')")
+                    .arg(goodsLook_.serialCode
+                             ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
+                                              "(CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END)")
+                             : QStringLiteral("CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END"));
   const int tab = TabControl->Tab();
   if (tab == 1) {
     sql += QStringLiteral(" AND G.GoodAgentCd IS NULL");
@@ -311,13 +343,13 @@ void OccupancyBoard::SetGoodRows() {
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
-    s->SetGridShowVert(false);
+    s->SetGridShowVert(goodsLook_.verticalLines);
     s->SetColHeaderRows(2);
     s->SetColsFrozen(4);
     s->SetRowHeight(Spread::SpreadHeader, 15);
     s->SetRowHeight(Spread::SpreadHeader2, 15);
     s->SetRowHeight(-1, 15);
-    s->SetColWidth(-1, 0.1);
+    s->SetColWidth(-1, goodsLook_.defaultWidth);
     s->SetMaxCols(4 + TimeColumns());
     s->SetMaxRows(0);
     for (int c = 0; c <= 4; ++c) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
@@ -327,7 +359,7 @@ void OccupancyBoard::SetGoodRows() {
       quint32 back;
     } goods[4] = {{"상품번호", 10, 0},
                   {"분류", 18, Spread::Rgb(248, 240, 213)},
-                  {"바코드", 14, kReserveColor},
+                  {goodsLook_.serialCode ? "시리얼/바코드" : "바코드", goodsLook_.codeWidth, kReserveColor},
                   {"상품명", 20, Spread::Rgb(241, 243, 250)}};
     for (int c = 1; c <= 4; ++c) {
       s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(goods[c - 1].title));
@@ -342,22 +374,23 @@ void OccupancyBoard::SetGoodRows() {
     QVariantList args;
     const QString sql = GoodsQuery(&args);
     if (DBOpenRecordset(sql, args)) {
-      const adodb::ResultData& d = gAdoRs->Data();
-      const qint32 n = qint32(d.rows.size());
+      // Read field by field: the whole result as values would cost more
+      // than filling the rows.
+      adodb::Recordset& rs = *gAdoRs;
+      const qint32 n = rs.RecordCount();
       s->SetMaxRows(n);
       rowOf_.reserve(n);
-      for (qint32 j = 1; j <= n; ++j) {
-        const QVariantList& r = d.rows[j - 1];
-        const qint64 key = r.value(0).toLongLong();
-        rowOf_.insert(key, j);
-        s->SetText(1, j, BoardText(r.value(0)));
-        s->SetText(2, j, BoardText(r.value(6)));
-        s->SetText(3, j, BoardText(r.value(5)));
-        if (BoardText(r.value(2)) == QLatin1String("1")) {
-          s->SetText(4, j, BoardText(r.value(3)) + QStringLiteral("(수)"));
+      for (qint32 j = 1; !rs.Eof(); rs.MoveNext(), ++j) {
+        const QString key = rs.Text(0);
+        rowOf_.insert(key.toLongLong(), j);
+        s->SetText(1, j, key);
+        s->SetText(2, j, rs.Text(6));
+        s->SetText(3, j, rs.Text(5));
+        if (rs.Text(2) == QLatin1String("1")) {
+          s->SetText(4, j, rs.Text(3) + QStringLiteral("(수)"));
           SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
         } else {
-          s->SetText(4, j, BoardText(r.value(3)));
+          s->SetText(4, j, rs.Text(3));
         }
       }
     }
@@ -379,16 +412,15 @@ void OccupancyBoard::MarkDay(int before, int after, bool today) {
 void OccupancyBoard::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kBoardModule)) return;
+  // The layout starts from a reset grid, which drops the rows, the texts
+  // and the bars of the last refresh. The grid draws once, with its bars.
+  fpSpread->SetReDraw(false);
   Trap([this] {
-    // The layout starts from a reset grid, which drops the rows, the texts
-    // and the bars of the last refresh.
-    fpSpread->SetReDraw(false);
     SetGoodRows();
-    fpSpread->SetReDraw(true);
-    if (!DBOpenConnectionWithRetry()) return;
-    PlaceOrderBars();
+    if (DBOpenConnectionWithRetry()) PlaceOrderBars();
     DBCloseAll();
   });
+  fpSpread->SetReDraw(true);
   DataLoading->hide();
 }
 
@@ -416,8 +448,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
       "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), O.OutDt, "
       "C.CustNm, C.TelNo, C.HPhoneNo, "
       "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
-      "func_GetSysCodeName('11', O.RStatus) AS RStatusNm, %1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, "
-      "O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
+      "%1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
       "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
       "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "
       "AND substr(O.S_Dt, 1, 10) <= ?%3 AND ")
@@ -427,8 +458,7 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
                       QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?) "
                                      "UNION ALL ") +
                       select +
-                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ? "
-                                     "ORDER BY RGoodCd, RentKey, RSeq");
+                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ?");
   const QString last = until.left(10), first = from.left(10);
   // Where an extension carries an order's item on: the few orders that
   // name the one they carry on from.
@@ -444,41 +474,103 @@ QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& f
   for (const QVariantList& r : next.Data().rows)
     carriedOn.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, rentperiod::FromStamp(r.value(2).toString()));
 
+  // The status names, read once: a name looked up on each line costs a
+  // query of its own on every line.
+  adodb::Recordset names;
+  if (!DBOpenRecordsetInto(names, QStringLiteral("SELECT Code, CodeNm FROM SysCode WHERE CodeGroup = ?"),
+                           {QStringLiteral("11")}))
+    return lines;
+  QHash<QString, QString> statusName;
+  for (const QVariantList& r : names.Data().rows) statusName.insert(BoardText(r.value(0)), BoardText(r.value(1)));
+
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs, orders, {last, last, first, first, last, first, first})) return lines;
-  const adodb::ResultData& d = rs.Data();
-  lines.reserve(d.rows.size());
-  for (const QVariantList& r : d.rows) {
+  // In the order of the orders' goods codes (none first), keys and lines.
+  // Sorted here: sorting in the query makes the engine walk every order by
+  // its goods code in place of taking the three parts' own indexes. The
+  // rows are read field by field, as the goods rows are.
+  struct Place {
+    bool goods;
+    qint64 goodsCd, rentKey, seq;
+    int position;
+  };
+  std::vector<Place> order;
+  order.reserve(size_t(rs.RecordCount()));
+  for (int p = 1; !rs.Eof(); rs.MoveNext(), ++p) {
+    const QVariant goods = rs.Value(14);
+    order.push_back({!goods.isNull(), goods.toLongLong(), rs.Value(0).toLongLong(), rs.Value(15).toLongLong(), p});
+  }
+  std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
+    return std::tie(a.goods, a.goodsCd, a.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.rentKey, b.seq);
+  });
+  lines.reserve(qsizetype(order.size()));
+  for (const Place& p : order) {
+    rs.SetAbsolutePosition(p.position);
     OrderLine line;
-    line.rentKey = r.value(0).toLongLong();
-    line.status = BoardText(r.value(1));
-    line.goodCd = r.value(2).toLongLong();
-    line.start = BoardMoment(r.value(3));
+    line.rentKey = p.rentKey;
+    line.status = rs.Text(1);
+    line.goodCd = rs.Value(2).toLongLong();
+    line.start = BoardMoment(rs.Text(3));
     if (line.status == QLatin1String("0") || line.status == QLatin1String("1")) {
       // An open order is on the board only where the rule says it blocks.
       const auto it = openUntil.constFind({line.goodCd, line.rentKey});
       if (it == openUntil.constEnd()) continue;
       line.end = *it;
     } else {
-      const QString back = BoardMoment(r.value(5));
-      line.end = !back.isEmpty() ? back : BoardMoment(r.value(4));
+      const QString back = BoardMoment(rs.Text(5));
+      line.end = !back.isEmpty() ? back : BoardMoment(rs.Text(4));
     }
     const QString next = carriedOn.value({line.rentKey, line.goodCd});
     if (!next.isEmpty() && next < line.end) line.end = next;
     if (line.start.isEmpty() || line.end.isEmpty() || line.end < from || line.start >= until) continue;
     ++*read;
-    line.customer = BoardText(r.value(6));
-    line.count = BoardText(r.value(9));
-    line.amount = BoardAmountText(r.value(13));
+    line.customer = rs.Text(6);
+    line.count = rs.Text(9);
+    line.amount = BoardAmountText(rs.Value(12));
     const QString crlf = QStringLiteral("\r\n");
-    line.note = QStringLiteral("상태 : ") + BoardText(r.value(10)) + crlf + QStringLiteral("계약번호 : ") +
-                BoardText(r.value(14)) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
-                QStringLiteral("연락처 : ") + BoardText(r.value(7)) + u',' + BoardText(r.value(8)) + crlf +
-                QStringLiteral("대여예정일 : ") + BoardText(r.value(11)) + crlf + QStringLiteral("반납예정일 : ") +
-                BoardText(r.value(12)) + crlf;
+    line.note = goodsLook_.statusLabel + statusName.value(line.status) + crlf + QStringLiteral("계약번호 : ") +
+                rs.Text(13) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
+                QStringLiteral("연락처 : ") + rs.Text(7) + u',' + rs.Text(8) + crlf +
+                QStringLiteral("대여예정일 : ") + rs.Text(10) + crlf + QStringLiteral("반납예정일 : ") +
+                rs.Text(11) + crlf;
     lines.append(std::move(line));
   }
   return lines;
+}
+
+void OccupancyBoard::ShownPeriod(QString* from, QString* until) const {
+  const QDate base = BaseDate();
+  *from = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
+  *until = base.addDays(Units()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
+}
+
+void OccupancyBoard::PlaceOrderBars() {
+  if (!CheckRightRead(kBoardModule)) {
+    DataLoading->hide();
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  BusyGuard busy(this);
+  Spread* s = fpSpread;
+  const bool redraw = s->ReDraw();
+  s->SetReDraw(false);
+  Trap([&] {
+    QString from, until;
+    ShownPeriod(&from, &until);
+    int read = 0;
+    const QList<OrderLine> lines = ReadOrderLines(from, until, OrderCondition(), &read);
+    for (const OrderLine& line : lines) {
+      const int row = RowOf(line.goodCd);
+      if (row == 0) continue;
+      const auto [first, last] = BarColumnsOf(line.start, line.end);
+      if (first == 0) continue;
+      DrawBar(line, row, first, last);
+    }
+    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(read), 0);
+  });
+  s->SetReDraw(redraw);
+  DataLoading->hide();
 }
 
 void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last) {

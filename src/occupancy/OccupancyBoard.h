@@ -12,9 +12,11 @@
 #include <QDate>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +62,8 @@ class OccupancyBoard : public Form {
 
   // The bar colours: reservation (status "0") and rental (any other).
   static const quint32 kReserveColor, kRentColor;
+  // The first help line of the boards of days.
+  static const QString kDayUnitsHelp;
   // The first time column; the goods columns come before it.
   static constexpr int kFirstTimeCol = 5;
 
@@ -78,8 +82,33 @@ class OccupancyBoard : public Form {
   virtual int TimeColumns() const = 0;
   // Headers, spans and separators of the time columns (redraw is off).
   virtual void LayoutTimeColumns() = 0;
+  // The shown moments: from `from` up to `until` ("YYYY-MM-DD HH:MM",
+  // until excluded); by default the Units() days from the base date.
+  virtual void ShownPeriod(QString* from, QString* until) const;
+  // The time columns of a line's bar; {0, 0} when nothing of it is shown.
+  virtual QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const = 0;
+  // An added condition on the order O of the lines read.
+  virtual QString OrderCondition() const { return QString(); }
+  // The count the status bar shows after the placement.
+  virtual int RecordCount(int linesRead) const { return linesRead; }
+  // The caption of PlMonth for a base date.
+  virtual QString BaseCaption(const QDate& date) const;
   // Draws the orders onto the goods rows; the tenant connection is open.
-  virtual void PlaceOrderBars() = 0;
+  void PlaceOrderBars();
+
+  // Where the boards' goods columns differ: column 3's title and width
+  // (serial and bar code or the bar code alone), the default column width,
+  // the vertical grid lines and the first line of a bar's note.
+  struct GoodsLook {
+    bool serialCode = false;
+    double codeWidth = 14;
+    double defaultWidth = 0.1;
+    bool verticalLines = false;
+    QString statusLabel = QStringLiteral("상태 : ");
+  };
+  GoodsLook goodsLook_;
+  // The search bar, for a board's own controls beside CbUnit.
+  QHBoxLayout* searchBar_ = nullptr;
 
   void Form_Load() override;
   void Form_FirstActivate() override;
@@ -104,6 +133,11 @@ class OccupancyBoard : public Form {
   // condition on the order O. `read` counts the lines read.
   QList<OrderLine> ReadOrderLines(const QString& from, const QString& until, const QString& extraCondition,
                                   int* read);
+
+  // Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text; -1 when
+  // it is no moment. The hour that holds minute `minutes`, negative ones too.
+  static qint64 MinuteOf(const QString& point);
+  static qint64 HourOf(qint64 minutes);
 
   // The goods row of an item; 0 when it is not shown.
   int RowOf(qint64 goodCd) const { return rowOf_.value(goodCd, 0); }
@@ -133,5 +167,6 @@ class OccupancyBoard : public Form {
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
   QString helpLine_;
+  QDate base_;  // as the Tag of PlMonth holds it; read for every bar
   bool mayRead_ = false;  // the read right at the load
 };

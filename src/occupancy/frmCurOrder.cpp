@@ -14,35 +14,7 @@
 
 FORM_FACTORY(frmCurOrder);
 
-namespace {
-const QString kDailyBoardHelp = QStringLiteral(
-    "단위 : 기준일로 부터 표시되는 일 ex) 기준일 : 2010-01-01, 5일 선택시 2010-01-01 ~ 2010-01-05일까지 "
-    "[표기    : 예약     : 대여]");
-
-// The hour that holds minute `minutes`, for negative minutes too.
-qint64 DailyHourOf(qint64 minutes) { return minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60); }
-
-// Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text, read digit by digit:
-// a board reads thousands of them on every refresh. -1 when it is no moment.
-qint64 DailyMinuteOf(const QString& point) {
-  if (point.size() < 16) return -1;
-  auto num = [&](int at, int n) {
-    int v = 0;
-    for (int i = at; i < at + n; ++i) {
-      const QChar c = point[i];
-      if (c < u'0' || c > u'9') return -1;
-      v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-  };
-  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2);
-  const QDate day(y, mo, d);
-  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || !day.isValid()) return -1;
-  return day.toJulianDay() * 1440 + h * 60 + mi;
-}
-}  // namespace
-
-frmCurOrder::frmCurOrder() : OccupancyBoard(QStringLiteral("frmCurOrder"), QStringLiteral("일별 대여현황"), kDailyBoardHelp) {}
+frmCurOrder::frmCurOrder() : OccupancyBoard(QStringLiteral("frmCurOrder"), QStringLiteral("일별 대여현황"), kDayUnitsHelp) {}
 
 void frmCurOrder::FillUnits(int* selected) {
   const struct {
@@ -81,42 +53,13 @@ void frmCurOrder::LayoutTimeColumns() {
 }
 
 QPair<int, int> frmCurOrder::BarColumns(const QString& start, const QString& end, const QDate& base, int days) {
-  const qint64 startMinute = DailyMinuteOf(start), endMinute = DailyMinuteOf(end);
+  const qint64 startMinute = MinuteOf(start), endMinute = MinuteOf(end);
   if (startMinute < 0 || endMinute < startMinute) return {0, 0};
   const qint64 origin = base.toJulianDay() * 1440, s = startMinute - origin, e = endMinute - origin;
   // The last minute out; an order of no length still takes its start hour.
-  const qint64 firstHour = DailyHourOf(s), lastHour = DailyHourOf(e > s ? e - 1 : s);
+  const qint64 firstHour = HourOf(s), lastHour = HourOf(e > s ? e - 1 : s);
   const qint64 hours = 24LL * days;
   if (lastHour < 0 || firstHour >= hours) return {0, 0};
   return {kFirstTimeCol + int(qMax<qint64>(firstHour, 0)), kFirstTimeCol + int(qMin(lastHour, hours - 1))};
 }
 
-void frmCurOrder::PlaceOrderBars() {
-  if (!CheckRightRead(QStringLiteral("A0004"))) {
-    DataLoading->hide();
-    return;
-  }
-  DataLoading->show();
-  DataLoading->repaint();
-  BusyGuard busy(this);
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  Trap([&] {
-    const QDate base = BaseDate();
-    const int days = Units();
-    const QString from = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-    const QString until = base.addDays(days).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
-    int read = 0;
-    const QList<OrderLine> lines = ReadOrderLines(from, until, QString(), &read);
-    for (const OrderLine& line : lines) {
-      const int row = RowOf(line.goodCd);
-      if (row == 0) continue;
-      const auto [first, last] = BarColumns(line.start, line.end, base, days);
-      if (first == 0) continue;
-      DrawBar(line, row, first, last);
-    }
-    if (s->MaxRows() > 0) ShowRecordCount(Caption(), read, 0);
-  });
-  s->SetReDraw(true);
-  DataLoading->hide();
-}

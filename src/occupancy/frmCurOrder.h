@@ -23,5 +23,7 @@ class frmCurOrder : public OccupancyBoard {
   QDate MovedBase(int index, const QDate& base) const override;
   int TimeColumns() const override { return 24 * Units(); }
   void LayoutTimeColumns() override;
-  void PlaceOrderBars() override;
+  QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override {
+    return BarColumns(start, end, BaseDate(), Units());
+  }
 };

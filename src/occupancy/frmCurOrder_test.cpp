@@ -9,6 +9,7 @@
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "occupancy/OccupancyBoardTest.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
@@ -20,103 +21,9 @@ using namespace vb;
 
 namespace {
 
-// A bar of a row as the grid shows it: first column, last column, text.
-struct Drawn {
-  int first, last;
-  QString text;
-  bool operator==(const Drawn&) const = default;
-};
-void PrintTo(const Drawn& d, std::ostream* os) { *os << d.first << "-" << d.last << " " << d.text.toStdString(); }
-
-class DailyBoardTest : public MarrowbyTest {
+class DailyBoardTest : public OccupancyBoardTest {
  protected:
-  struct Order {
-    const char* status = "0";
-    const char* start = "2024-01-05 09:00";
-    const char* end = "2024-01-06 18:00";
-    QList<qint64> goods;
-    QVariant outDt;
-    QVariant renewOf;
-    int count = 1;
-    qint64 amount = 150000;
-    const char* rentCd = "R-1";
-  };
-
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    LoginAs(0);
-    FixClock(QStringLiteral("2024-01-10 14:30"));
-    Exec("DELETE FROM Setup");
-    Exec("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType3, StpType8, StpType9, StpType10, RentAmtType) "
-         "VALUES (1, 0, '0', '1', '0', '0', '0', '0')");
-    LoadSetup();
-    Exec("INSERT INTO Customer (CustCd, CustNm, TelNo, HPhoneNo) VALUES (21, '홍길동', '02-123-4567', '010-1111-2222')");
-  }
-  void TearDown() override {
-    for (const char* name : {"dlgUpdateOrderStep2", "frmCurOrder"})
-      if (Form* f = forms::Find(QString::fromLatin1(name))) {
-        if (auto* status = f->findChild<QComboBox*>(QStringLiteral("CbStatus")))
-          if (status->count() > 0) status->setCurrentIndex(0);
-        f->Unload();
-      }
-    MarrowbyTest::TearDown();
-  }
-  static void LoadSetup() {
-    DBOpenConnection();
-    GetSetupData();
-    DBCloseAll();
-  }
-
-  qint64 AddGood(const QString& name, const QVariant& agent = {}, const QString& status = QStringLiteral("0"),
-                 const QVariant& barCode = QStringLiteral("880123")) {
-    Exec("INSERT INTO Good_Sub (GoodNm, GoodStatus, GoodAgentCd, BarCode, SerialNo) VALUES (?, ?, ?, ?, 'SN')",
-         {name, status, agent, barCode});
-    return Scalar("SELECT MAX(GoodCd) FROM Good_Sub").toLongLong();
-  }
-  qint64 AddOrder(const Order& o) {
-    const QString s = QString::fromLatin1(o.start), e = QString::fromLatin1(o.end);
-    Exec("INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, CustCd, "
-         "RGoodCd, RentCnt, RentToTalAmt, RentAmt, OutDt, ReNewRentKey, RegDt) "
-         "VALUES (?, '0', ?, '2024-01-01', ?, ?, ?, ?, ?, ?, 21, ?, ?, ?, ?, ?, ?, '2024-01-01 09:00:00')",
-         {QString::fromLatin1(o.status), QString::fromLatin1(o.rentCd), s.left(10), s.mid(11, 2), s.mid(14, 2),
-          e.left(10), e.mid(11, 2), e.mid(14, 2), o.goods.value(0), o.count, o.amount, o.amount, o.outDt, o.renewOf});
-    const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
-    for (int i = 0; i < o.goods.size(); ++i)
-      Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, ?, ?)", {key, i + 1, o.goods[i]});
-    return key;
-  }
-
-  frmCurOrder& OpenBoard() {
-    auto& w = forms::Get<frmCurOrder>();
-    w.Load();
-    w.Activate();
-    return w;
-  }
-  static int BoardRow(const frmCurOrder& w, qint64 good) {
-    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r)
-      if (w.fpSpread->GetText(1, r).trimmed().toLongLong() == good) return r;
-    return 0;
-  }
-  static QList<Drawn> Bars(const frmCurOrder& w, int row) {
-    QList<Drawn> out;
-    for (int c = frmCurOrder::kFirstTimeCol; c <= w.fpSpread->MaxCols(); ++c) {
-      if (!w.fpSpread->BackColorAt(c, row).isValid()) continue;
-      const SpreadSpan sp = w.fpSpread->SpanAt(c, row);
-      const int last = sp.col == c ? c + sp.numCols - 1 : c;
-      out.append({c, last, w.fpSpread->GetText(c, row)});
-      c = last;
-    }
-    return out;
-  }
-  static QString RightBorder(const frmCurOrder& w, int col) {
-    const SpreadBorderSide b = w.fpSpread->BorderAt(col, 1).right;
-    if (b.style == 0) return QStringLiteral("none");
-    return b.color == Spread::Rgb(0, 0, 255) ? QStringLiteral("blue") : QStringLiteral("grey");
-  }
-  static bool LeftBlue(const frmCurOrder& w, int col) {
-    const SpreadBorderSide b = w.fpSpread->BorderAt(col, 1).left;
-    return b.style != 0 && b.color == Spread::Rgb(0, 0, 255);
-  }
+  frmCurOrder& OpenBoard() { return Open<frmCurOrder>(); }
 };
 
 // The worked examples of the placement, each order on an item of its own, on

@@ -388,7 +388,7 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
       {"TAB1_12", Child, "frmCounsel", "상담관리"},
       {"TAB1_20", Child, "frmCurOrderMonth", "월별 대여현황"},
       {"TAB1_21", Child, "frmCurOrder", "일별 대여현황"},
-      {"TAB1_22", Child, "frmCurOrderTime", "시별 대여현황"},
+      {"TAB1_22", Child, "frmCurOrderTime", "시간별 대여현황"},
       {"TAB1_30", Child, "frmGoodCurStatus", "분류별현황"},
       {"TAB1_31", Child, "frmGoodCurStatus", "상품별현황"},
       {"TAB1_32", Child, "frmGoodCurStatus", "영업소현황"},

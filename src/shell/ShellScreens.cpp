@@ -23,7 +23,7 @@ const ScreenSpec kScreens[] = {
     {"frmCounsel", "상담관리", K::MdiChild},
     {"frmCurOrderMonth", "월별 대여현황", K::MdiChild},
     {"frmCurOrder", "일별 대여현황", K::MdiChild},
-    {"frmCurOrderTime", "시별 대여현황", K::MdiChild},
+    {"frmCurOrderTime", "시간별 대여현황", K::MdiChild},
     {"frmGoodCurStatus", "재고현황", K::MdiChild},
     {"frmGood_Mst", "상품분류", K::MdiChild},
     {"frmGood_MstView", "분류현황", K::MdiChild},

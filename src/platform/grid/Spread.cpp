@@ -292,7 +292,7 @@ void Spread::SetAction(int action) {
       d.rowHeight.clear();
       d.rowHidden.clear();
       d.spans.clear();
-      d.covered.clear();
+      d.spanRows.clear();
       d.print = SpreadPrintSettings();
       d.maxRows = SpreadData::kDefaultMaxRows;
       d.maxCols = SpreadData::kDefaultMaxCols;

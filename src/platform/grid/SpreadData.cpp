@@ -3,6 +3,7 @@
 #include "SpreadParts.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <cmath>
 
 void SpreadCellSettings::Clear() { *this = SpreadCellSettings(); }
@@ -214,11 +215,12 @@ bool SpreadData::Editable(int col, int row) const {
 // --- spans ------------------------------------------------------------------------
 
 SpreadSpan SpreadData::SpanAt(int col, int row) const {
-  if (!covered.empty()) {
-    auto it = covered.find(Key(col, row));
-    if (it != covered.end()) {
-      auto s = spans.find(it->second);
-      if (s != spans.end()) return s->second;
+  const auto r = spanRows.find(row);
+  if (r != spanRows.end()) {
+    auto it = r->second.upper_bound(col);
+    if (it != r->second.begin()) {
+      const auto s = spans.find((--it)->second);
+      if (s != spans.end() && col < s->second.col + s->second.numCols) return s->second;
     }
   }
   SpreadSpan one;
@@ -229,27 +231,39 @@ SpreadSpan SpreadData::SpanAt(int col, int row) const {
 
 static int HeadRowIndex(int row) { return row == Spread::SpreadHeader2 ? 1 : 0; }
 
+template <typename F>
+void SpreadData::ForSpanRows(const SpreadSpan& s, F f) {
+  if (s.row >= 0) {
+    for (int r = 0; r < s.numRows; ++r) f(s.row + r);
+    return;
+  }
+  for (int hi = HeadRowIndex(s.row); hi <= 1 && hi < HeadRowIndex(s.row) + s.numRows; ++hi)
+    f(hi == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2);
+}
+
 bool SpreadData::AddSpan(const SpreadSpan& s) {
   // A new span replaces the spans it overlaps.
-  auto forCells = [&](const SpreadSpan& sp, auto f) {
-    const bool head = sp.row < 0;
-    for (int r = 0; r < sp.numRows; ++r) {
-      int row2 = head ? (HeadRowIndex(sp.row) + r == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2)
-                      : sp.row + r;
-      if (head && HeadRowIndex(sp.row) + r > 1) break;
-      for (int c = 0; c < sp.numCols; ++c) f(sp.col + c, row2);
-    }
-  };
+  const int last = s.col + s.numCols - 1;
   std::vector<quint64> overlapped;
-  forCells(s, [&](int c, int r) {
-    auto it = covered.find(Key(c, r));
-    if (it != covered.end()) overlapped.push_back(it->second);
+  ForSpanRows(s, [&](int row) {
+    const auto r = spanRows.find(row);
+    if (r == spanRows.end()) return;
+    auto it = r->second.upper_bound(s.col);
+    if (it != r->second.begin()) {
+      const auto prev = std::prev(it);
+      const auto p = spans.find(prev->second);
+      if (p != spans.end() && s.col < p->second.col + p->second.numCols) overlapped.push_back(prev->second);
+    }
+    for (; it != r->second.end() && it->first <= last; ++it) overlapped.push_back(it->second);
   });
+  // A span of several rows is met once in each of them.
+  std::sort(overlapped.begin(), overlapped.end());
+  overlapped.erase(std::unique(overlapped.begin(), overlapped.end()), overlapped.end());
   for (quint64 k : overlapped) RemoveSpan(KeyCol(k), KeyRow(k));
   if (!s.IsSpan()) return !overlapped.empty();
   const quint64 anchor = Key(s.col, s.row);
   spans[anchor] = s;
-  forCells(s, [&](int c, int r) { covered[Key(c, r)] = anchor; });
+  ForSpanRows(s, [&](int row) { spanRows[row][s.col] = anchor; });
   return !overlapped.empty();
 }
 
@@ -258,13 +272,12 @@ void SpreadData::RemoveSpan(int col, int row) {
   if (it == spans.end()) return;
   const SpreadSpan s = it->second;
   spans.erase(it);
-  const bool head = s.row < 0;
-  for (int r = 0; r < s.numRows; ++r) {
-    const int hi = HeadRowIndex(s.row) + r;
-    if (head && hi > 1) break;
-    const int row2 = head ? (hi == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2) : s.row + r;
-    for (int c = 0; c < s.numCols; ++c) covered.erase(Key(s.col + c, row2));
-  }
+  ForSpanRows(s, [&](int row2) {
+    const auto r = spanRows.find(row2);
+    if (r == spanRows.end()) return;
+    r->second.erase(s.col);
+    if (r->second.empty()) spanRows.erase(r);
+  });
 }
 
 void SpreadData::ShiftSpans(int at, int delta) {
@@ -291,7 +304,7 @@ void SpreadData::ShiftSpans(int at, int delta) {
     if (n.numRows >= 1 && n.row <= maxRows) keep.push_back(n);
   }
   spans.clear();
-  covered.clear();
+  spanRows.clear();
   for (const SpreadSpan& s : keep) AddSpan(s);
 }
 

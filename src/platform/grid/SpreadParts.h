@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -121,10 +122,11 @@ struct SpreadData {
   std::unordered_map<int, double> rowHeight; // data rows with a height of their own
   std::vector<char> rowHidden;               // index = row - 1
 
-  // Spans by anchor, and the anchor of each covered cell (heading rows use
-  // rows -1000 / -999).
+  // Spans by anchor, and for each row they cover its spans as intervals:
+  // first column -> anchor (heading rows use rows -1000 / -999). The spans
+  // of one row never overlap, so a lookup is one search in its row.
   std::unordered_map<quint64, SpreadSpan> spans;
-  std::unordered_map<quint64, quint64> covered;
+  std::unordered_map<int, std::map<int, quint64>> spanRows;
 
   SpreadLook look;
   SpreadPrintSettings print;
@@ -161,6 +163,8 @@ struct SpreadData {
   bool AddSpan(const SpreadSpan& s);  // true when it replaced spans it overlaps
   void RemoveSpan(int col, int row);
   void ShiftSpans(int at, int delta);
+  // Calls f(row) for each row span `s` covers, heading rows as their keys.
+  template <typename F> static void ForSpanRows(const SpreadSpan& s, F f);
 
   // Keeping the views in step (each does nothing but note it while redraw is off).
   void CellsChanged(int col1, int row1, int col2, int row2);  // -1: all

@@ -242,6 +242,39 @@ TEST(SpreadSpans, HeadingAndDataSpansCoverTheirCells) {
   EXPECT_EQ(g.SpanAt(4, 4).col, 2);
 }
 
+// Spans of one row side by side, as a board draws its bars: each cell finds
+// the span over it, and a new span replaces exactly those it overlaps.
+TEST(SpreadSpans, SpansOfOneRowReplaceOnlyThoseTheyOverlap) {
+  Spread g;
+  g.SetMaxCols(40);
+  g.SetMaxRows(5);
+  g.AddCellSpan(2, 1, 3, 1);   // 2..4
+  g.AddCellSpan(6, 1, 4, 1);   // 6..9
+  g.AddCellSpan(12, 1, 2, 1);  // 12..13
+  g.AddCellSpan(6, 2, 2, 2);   // 6..7 over rows 2 and 3
+  const struct {
+    int col, row, anchor;  // 0: no span
+  } before[] = {{1, 1, 0}, {2, 1, 2}, {4, 1, 2}, {5, 1, 0}, {9, 1, 6}, {10, 1, 0}, {13, 1, 12}, {7, 3, 6}, {8, 3, 0}};
+  for (const auto& c : before) {
+    SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+    const SpreadSpan s = g.SpanAt(c.col, c.row);
+    EXPECT_EQ(s.IsSpan() ? s.col : 0, c.anchor);
+  }
+  // 3..7 overlaps the first two; the third stays.
+  g.AddCellSpan(3, 1, 5, 1);
+  EXPECT_FALSE(g.SpanAt(2, 1).IsSpan());
+  EXPECT_EQ(g.SpanAt(7, 1).col, 3);
+  EXPECT_FALSE(g.SpanAt(8, 1).IsSpan());
+  EXPECT_EQ(g.SpanAt(12, 1).col, 12);
+  // A one-row span on the lower row of a two-row one drops it from both rows.
+  g.AddCellSpan(7, 3, 3, 1);
+  EXPECT_FALSE(g.SpanAt(6, 2).IsSpan());
+  EXPECT_EQ(g.SpanAt(9, 3).col, 7);
+  g.RemoveCellSpan(7, 3);
+  EXPECT_FALSE(g.SpanAt(8, 3).IsSpan());
+  EXPECT_EQ(g.View()->columnSpan(0, 3), 5);
+}
+
 TEST(SpreadSpans, OutlineBorderFramesTheBlock) {
   Spread g;
   g.SetMaxCols(6);

@@ -1,0 +1,32 @@
+// The hourly occupancy board: every rentable item against the 24 hours of
+// one to three days from a base date, the hours outside a chosen range
+// hidden, each order line drawn as a bar through the hour of its end.
+#pragma once
+#include "occupancy/OccupancyBoard.h"
+
+#include <QPair>
+
+class frmCurOrderTime : public OccupancyBoard {
+  Q_OBJECT
+ public:
+  frmCurOrderTime();
+
+  // The start hour (CbTime(0)) and the end hour (CbTime(1)) left visible.
+  int StartHour() const;
+  int EndHour() const;
+  // The hour columns of a bar from `start` to `end` ("YYYY-MM-DD HH:MM") on
+  // `days` days from `base`: from the hour of the start through the hour of
+  // the end, cut to the shown days; {0, 0} when nothing of it is shown.
+  static QPair<int, int> BarColumns(const QString& start, const QString& end, const QDate& base, int days);
+
+  ControlArray<QComboBox> CbTime;
+  QLabel* Label1;
+
+ protected:
+  void FillUnits(int* selected) override;
+  QDate InitialBase() const override;
+  QDate MovedBase(int index, const QDate& base) const override;
+  int TimeColumns() const override { return 24 * Units(); }
+  void LayoutTimeColumns() override;
+  QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override;
+};
