@@ -1,5 +1,6 @@
 #include "bulletin/BoardWindow.h"
 
+#include "bulletin/FtpTransferTargets.h"
 #include "bulletin/dlgFTPFileTrans.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -37,9 +38,26 @@ using namespace vb;
 
 namespace {
 
+// What the transfer dialog hands back to a board, found by its name: the
+// stored place of an upload, or the emptied attachment field of a delete.
+void RegisterBoardTransfers(const QString& pFrm, const QString& formName) {
+  ftptransfer::RegisterOpener(pFrm, [formName](const ftptransfer::Outcome& o) {
+    auto* board = qobject_cast<BoardWindow*>(forms::Find(formName));
+    if (!board) return;
+    if (o.kind == ftptransfer::Outcome::Uploaded) {
+      board->gServerFileNm = o.serverFileNm;
+    } else if (board->txtUpdate.Has(o.control)) {
+      board->txtUpdate(o.control)->clear();
+      board->txtUpdate(o.control)->setProperty("Tag", QString());
+    }
+  });
+}
+
 const bool kBoardFactories = [] {
   forms::RegisterFactory(QStringLiteral("frmBoardNotice"), [] { return static_cast<Form*>(new BoardWindow(BoardWindow::Notice)); });
   forms::RegisterFactory(QStringLiteral("frmBoardFree"), [] { return static_cast<Form*>(new BoardWindow(BoardWindow::Free)); });
+  RegisterBoardTransfers(QString(), QStringLiteral("frmBoardNotice"));
+  RegisterBoardTransfers(QStringLiteral("frmBoardFree"), QStringLiteral("frmBoardFree"));
   return true;
 }();
 
@@ -324,6 +342,7 @@ void BoardWindow::FillList() {
   int row = 0;
   for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
     ++row;
+    if (row % 2 == 0) SetCellColor(s, -1, row, Spread::Rgb(249, 249, 249), Spread::Rgb(0, 0, 0));
     const QString age = DocPaneForm::AgeInHours(gAdoRs->Text("RegDt"));
     s->SetText(ColKey(), row, gAdoRs->Text("PostNo"));
     SetCellPicture(s, 2, row, !age.isEmpty() && age.toLongLong() < 48 ? pictures[0][0] : pictures[1][0]);
@@ -393,7 +412,7 @@ void BoardWindow::LoadPost(qint32 key) {
     if (!DBOpenRecordset(sql, {key})) return DBCloseAll();
     if (gAdoRs->Eof()) {
       DBCloseAll();
-      DBErrorMessage(50000, Word() + QStringLiteral(" ") + QString::number(key) + QStringLiteral("번을 찾을 수 없습니다."));
+      DBErrorMessage(50000, kNoRowChangedMessage);
       return;
     }
     auto text = [](const char* name) { return gAdoRs->Text(name).trimmed(); };

@@ -16,6 +16,9 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <functional>
 #include <thread>
@@ -264,9 +267,13 @@ TEST_F(BoardTest, TheMasterLoginWritesAsMasterAndTheSubjectKeepsItsByteLimit) {
   testsupport::TypeText(b.txtUpdate(3), QStringLiteral("b"));
   EXPECT_EQ(b.txtUpdate(3)->text().size(), 128);
   b.txtBody->setPlainText(QStringLiteral("본문"));
+  QTest::keyClick(b.txtBody, Qt::Key_Return);  // Enter in the body: a line break at its end
+  EXPECT_EQ(b.txtBody->toPlainText(), QStringLiteral("본문\n"));
+  b.txtBody->insertPlainText(QStringLiteral("끝"));
   QTest::keyClick(b.txtUpdate(5), Qt::Key_Return);  // Enter in the attachment field saves
   EXPECT_EQ(LastMessage().title, QStringLiteral("게시물 등록완료"));
   EXPECT_TRUE(Scalar("SELECT AdminCd FROM Board_Board1 WHERE G_Key = 1").isNull());
+  EXPECT_EQ(Scalar("SELECT Contents FROM Board_Board1 WHERE G_Key = 1").toString(), QStringLiteral("본문\r\n끝"));
   EXPECT_EQ(b.fpSpread->GetText(6, 1), QStringLiteral("Master"));
   b.fpSpread_DblClick(4, 1);
   EXPECT_EQ(b.txtUpdate(0)->text(), QStringLiteral("본사"));
@@ -362,30 +369,72 @@ TEST_F(BoardTest, DeleteInTheReadingViewTakesThePostOnScreenNotTheHighlightedRow
   EXPECT_EQ(ListedPosts(b), QList<int>{3});
 }
 
+// The other workstation runs in a thread of its own on a plain connection of
+// its own (the program's connections belong to the program's thread), and
+// posts as the board does: the lock row, the next number, the insert.
+void PostFromOtherWorkstation(const QString& engine, const QString& connectionString, int posts, QString& error) {
+  const QString name = QStringLiteral("other_workstation");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(engine, name);
+    QMap<QString, QString> props;
+    for (const QString& part : connectionString.split(u';', Qt::SkipEmptyParts)) {
+      const int eq = int(part.indexOf(u'='));
+      if (eq > 0) props.insert(part.left(eq).trimmed().toLower(), part.mid(eq + 1).trimmed().remove(u'"'));
+    }
+    const bool server = engine != QLatin1String("QSQLITE");
+    db.setDatabaseName(props.value(QStringLiteral("initial catalog")));
+    if (server) {
+      const QString source = props.value(QStringLiteral("data source"));
+      const int comma = int(source.lastIndexOf(u','));
+      db.setHostName(comma < 0 ? source : source.left(comma));
+      if (comma >= 0) db.setPort(source.mid(comma + 1).toInt());
+      db.setUserName(props.value(QStringLiteral("user id")));
+      db.setPassword(props.value(QStringLiteral("password")));
+    } else {
+      db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    }
+    if (!db.open()) error = db.lastError().text();
+    for (int i = 0; i < posts && error.isEmpty(); ++i) {
+      QSqlQuery q(db);
+      auto run = [&](const QString& sql, const QVariantList& values = {}) {
+        if (!error.isEmpty()) return;
+        bool ok;
+        if (values.isEmpty()) {
+          ok = q.exec(sql);
+        } else {
+          q.prepare(sql);
+          for (const QVariant& v : values) q.addBindValue(v);
+          ok = q.exec();
+        }
+        if (!ok) error = q.lastError().text();
+      };
+      run(server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+      if (server) run(QStringLiteral("SELECT LockId FROM BoardNoLock WHERE LockId = 1 FOR UPDATE"));
+      run(QStringLiteral("SELECT COALESCE(MAX(G_Id), 0) + 1 FROM Board_Notice"));
+      const QVariant next = error.isEmpty() && q.next() ? q.value(0) : QVariant();
+      run(QStringLiteral("INSERT INTO Board_Notice (G_Id, Subject, Contents, RegDt) VALUES (?, '저쪽', '본문', '2024-03-10 12:00:00')"),
+          {next});
+      run(QStringLiteral("COMMIT"));
+    }
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
 TEST_F(BoardTest, TwoWorkstationsPostingAtOnceGetDifferentNumbers) {
   auto& b = OpenBoard("frmBoardNotice");
   constexpr int kEach = 5;
-  // The other workstation posts as the board does: the lock row, the next number, the insert.
-  std::thread other([this] {
-    adodb::Connection conn;
-    ConnectTenant(conn);
-    conn.Open();
-    for (int i = 0; i < kEach; ++i) {
-      conn.BeginTrans();
-      conn.LockRows(QStringLiteral("BoardNoLock"), QStringLiteral("LockId"), {1});
-      const auto top = conn.Query(QStringLiteral("SELECT COALESCE(MAX(G_Id), 0) + 1 FROM Board_Notice"));
-      conn.Execute(QStringLiteral("INSERT INTO Board_Notice (G_Id, Subject, Contents, RegDt) VALUES (?, '저쪽', '본문', getdate())"),
-                   {top.rows[0][0]});
-      conn.CommitTrans();
-    }
-    conn.Close();
-  });
+  adodb::Connection other;
+  ConnectTenant(other);
+  QString error;
+  std::thread workstation(PostFromOtherWorkstation, other.Engine, other.ConnectionString, kEach, std::ref(error));
   for (int i = 0; i < kEach; ++i) {
     b.BtnSendListFun_Click(0);
     Write(b, QStringLiteral("이쪽"), QStringLiteral("본문"));
     b.BtnFunc_Click(0);
   }
-  other.join();
+  workstation.join();
+  EXPECT_TRUE(error.isEmpty()) << error.toStdString();
   for (const ShownMessage& m : Messages()) EXPECT_EQ(m.title, QStringLiteral("공지사항 등록완료")) << m.text.toStdString();
   EXPECT_EQ(Messages().size(), kEach);
   EXPECT_EQ(Scalar("SELECT COUNT(DISTINCT G_Id) FROM Board_Notice").toInt(), 2 * kEach);
