@@ -1,5 +1,6 @@
 #include "bulletin/dlgFTPFileTrans.h"
 
+#include "bulletin/BoardWindow.h"
 #include "bulletin/testing/FtpStoreTest.h"
 #include "core/PictureUpload.h"
 #include "customers/dlgUpdateCustomer.h"
@@ -7,7 +8,6 @@
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/ftp/testing/LoopbackFtpServer.h"
-#include "tests/support/FakeForm.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -110,8 +110,8 @@ TEST_F(FtpTransferTest, APictureOfTheGoodsEditorLandsInItsDatedFolderAndTheRepla
 // Each opener has its store folder and its place for what comes back.
 TEST_F(FtpTransferTest, EachOpenerGetsItsStoreFolderAndTheFileKeepsItsName) {
   auto& customer = forms::Get<dlgUpdateCustomer>();
-  FakeForm& notice = FakeForm::Use(QStringLiteral("frmBoardNotice"));
-  FakeForm& board = FakeForm::Use(QStringLiteral("frmBoardFree"));
+  auto& notice = static_cast<BoardWindow&>(*forms::GetByName(QStringLiteral("frmBoardNotice")));
+  auto& board = static_cast<BoardWindow&>(*forms::GetByName(QStringLiteral("frmBoardFree")));
   struct Case {
     QString pFrm, file, stored;
     std::function<QString()> handedBack;
@@ -120,9 +120,9 @@ TEST_F(FtpTransferTest, EachOpenerGetsItsStoreFolderAndTheFileKeepsItsName) {
        QStringLiteral("/Customer/20240105_고객 사진/고객 사진.jpg"),
        [&] { return customer.PlImgSource(0)->property("Tag").toString(); }},
       {QString(), QStringLiteral("공지.v2.pdf"), QStringLiteral("/notice/20240105_공지.v2/공지.v2.pdf"),
-       [&] { return notice.Member("gServerFileNm").toString(); }},
+       [&] { return notice.gServerFileNm; }},
       {QStringLiteral("frmBoardFree"), QStringLiteral("README"), QStringLiteral("/board/20240105_README/README"),
-       [&] { return board.Member("gServerFileNm").toString(); }},
+       [&] { return board.gServerFileNm; }},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.file.toStdString());
@@ -161,9 +161,9 @@ TEST_F(FtpTransferTest, AnUnreachableServerGivesBothMessagesAndWritesNothingBack
 
 TEST_F(FtpTransferTest, DownloadDeleteAndTheHiddenDeleteOfTheBoards) {
   PutOnServer(QStringLiteral("board/20240105_a/a.txt"), "attachment");
-  FakeForm& board = FakeForm::Use(QStringLiteral("frmBoardFree"));
-  board.LineEdit(QStringLiteral("txtUpdate"), 5)->setText(QStringLiteral("a.txt"));
-  board.LineEdit(QStringLiteral("txtUpdate"), 5)->setProperty("Tag", QStringLiteral("/board/20240105_a/a.txt"));
+  auto& board = static_cast<BoardWindow&>(*forms::GetByName(QStringLiteral("frmBoardFree")));
+  board.txtUpdate(5)->setText(QStringLiteral("a.txt"));
+  board.txtUpdate(5)->setProperty("Tag", QStringLiteral("/board/20240105_a/a.txt"));
 
   const QString local = Home() + QStringLiteral("/받은 a.txt");
   Seen seen = Transfer(3, QStringLiteral("frmBoardFree"), QStringLiteral("/board/20240105_a/a.txt"), local);
@@ -187,8 +187,8 @@ TEST_F(FtpTransferTest, DownloadDeleteAndTheHiddenDeleteOfTheBoards) {
   EXPECT_EQ(seen.title, QStringLiteral("파일 삭제"));
   EXPECT_EQ(seen.status, QStringLiteral("파일 삭제완료!!!"));
   EXPECT_FALSE(QFile::exists(server_.Path(QStringLiteral("board/20240105_a/a.txt"))));
-  EXPECT_TRUE(board.LineEdit(QStringLiteral("txtUpdate"), 5)->text().isEmpty());
-  EXPECT_TRUE(board.LineEdit(QStringLiteral("txtUpdate"), 5)->property("Tag").toString().isEmpty());
+  EXPECT_TRUE(board.txtUpdate(5)->text().isEmpty());
+  EXPECT_TRUE(board.txtUpdate(5)->property("Tag").toString().isEmpty());
 
   PutOnServer(QStringLiteral("board/20240105_b/b"), "b");
   auto& hidden = forms::Get<dlgFTPFileTrans>();

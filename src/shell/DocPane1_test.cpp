@@ -116,7 +116,7 @@ TEST_F(BoardPaneTest, DoubleClickOpensThePostInTheBoardWindow) {
   ASSERT_NE(notice, nullptr);
   EXPECT_TRUE(notice->isVisible());
   EXPECT_FALSE(notice->property("pboolAdd").toBool());
-  EXPECT_EQ(notice->property("G_Id").toInt(), 9);
+  EXPECT_EQ(notice->findChild<QLabel*>("LblKey")->property("Tag").toString(), "9");
 
   auto& f = forms::Get<DocPane2>();
   f.Load();
@@ -124,7 +124,7 @@ TEST_F(BoardPaneTest, DoubleClickOpensThePostInTheBoardWindow) {
   f.fpSpread_DblClick(10, 1);
   Form* free = forms::Find("frmBoardFree");
   ASSERT_NE(free, nullptr);
-  EXPECT_EQ(free->property("G_Key").toInt(), 31);  // the post, not its thread
+  EXPECT_EQ(free->findChild<QLabel*>("LblKey")->property("Tag").toString(), "31");  // the post, not its thread
 }
 
 TEST_F(BoardPaneTest, EmptyBoardListsNothingAndDoubleClickDoesNothing) {

@@ -95,8 +95,10 @@ class DocPaneForm : public Form {
   // Small pictures drawn by the program: the header mark and the button's.
   static QPixmap HeaderPicture();
   static QPixmap MorePicture();
-  // Cell pictures of the board panes: 0 the blinking "N" (two frames), 1 the
-  // dot, 2 the reply arrow, 3 none.
+
+ public:
+  // Cell pictures of the board panes and the board windows: 0 the blinking
+  // "N" (two frames), 1 the dot, 2 the reply arrow, 3 none.
   static QList<QList<QPixmap>> BoardPictures();
 
   // Hours from `regDt` to now as the server's hour difference counts them
