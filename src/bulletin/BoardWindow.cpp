@@ -550,7 +550,7 @@ void BoardWindow::BtnFileSerch_Click() {
     if (!ftpReady_) {
       MsgBox(QStringLiteral("파일서버 : 첨부파일을 사용하실 경우 FTP서버를 [환경설정]-[파일서버 설정]에 관련 계정을 입력하신후 "
                             "사용하시길 바랍니다.") +
-                 kCrlf + kCrlf + QStringLiteral("설정 방법은 고객지원센터(1588-0000)로 문의하여 주십시오."),
+                 kCrlf + kCrlf + QStringLiteral("설정 방법은 고객지원센터로 문의하여 주십시오."),
              vbCritical, QStringLiteral("첨부파일"));
       return;
     }
