@@ -6,6 +6,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModIni.h"
 #include "core/ModSpread.h"
+#include "core/SheetRead.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
@@ -13,7 +14,6 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "platform/workbook/SheetImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace vb;
@@ -189,31 +188,8 @@ void ExcelListDialog::BtnSerch_Click() {
     if (path.trimmed().isEmpty()) return;
     DataLoading->show();
     DataLoading->repaint();
-    QStringList names;
-    int count = 0;
-    // A file that cannot be listed or read is reported, and the goods grid
-    // keeps what it shows.
-    auto failed = [this] {
-      DataLoading->hide();
-      DBErrorMessage(-1, QStringLiteral("엑셀파일 : 엑셀파일을 읽을 수 없습니다. 파일을 확인하여 주십시오.\r\n") +
-                             workbook::LastImportError());
-    };
-    if (!workbook::ReadSheetList(path.trimmed(), names, count, AppPath() + QStringLiteral("/log.txt"), handle_, true) ||
-        names.isEmpty()) {
-      failed();
-      return;
-    }
-    {
-      const QSignalBlocker hold(CbExcelSheet);
-      CbExcelSheet->clear();
-      CbExcelSheet->addItems(names);
-      CbExcelSheet->setCurrentIndex(0);
-    }
-    // Only the first sheet is read.
-    if (!workbook::ImportSheet(*TempfpSpread, handle_, names.first())) {
-      failed();
-      return;
-    }
+    // A file that cannot be read is reported, and the goods grid keeps what it shows.
+    if (!sheetread::ReadFirstSheet(path.trimmed(), CbExcelSheet, TempfpSpread, &handle_, DataLoading)) return;
     const bool take = TakeSheet();
     lblCnt->setText(QStringLiteral("총 ") + QLocale(QLocale::English).toString(fpSpread->MaxRows()) +
                     QStringLiteral("개의 데이터를 가지고 왔습니다."));

@@ -1,0 +1,37 @@
+#include "core/SheetRead.h"
+
+#include "core/DBConnect.h"
+#include "core/ModIni.h"
+#include "platform/workbook/SheetImport.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QStringList>
+#include <QWidget>
+
+namespace sheetread {
+
+bool ReadFirstSheet(const QString& path, QComboBox* sheets, Spread* into, int* handle, QWidget* loading) {
+  auto failed = [loading] {
+    loading->hide();
+    DBErrorMessage(-1, QStringLiteral("엑셀파일 : 엑셀파일을 읽을 수 없습니다. 파일을 확인하여 주십시오.\r\n") +
+                           workbook::LastImportError());
+    return false;
+  };
+  QStringList names;
+  int count = 0;
+  if (!workbook::ReadSheetList(path, names, count, AppPath() + QStringLiteral("/log.txt"), *handle, true) ||
+      names.isEmpty())
+    return failed();
+  {
+    const QSignalBlocker hold(sheets);
+    sheets->clear();
+    sheets->addItems(names);
+    sheets->setCurrentIndex(0);
+  }
+  // Only the first sheet is read, whichever one is chosen later.
+  if (!workbook::ImportSheet(*into, *handle, names.first())) return failed();
+  return true;
+}
+
+}  // namespace sheetread

@@ -1,0 +1,19 @@
+// Reading the first sheet of a workbook the user chose, for the screens that
+// import a sheet into a hidden grid before they take its rows.
+#pragma once
+#include <QString>
+
+class QComboBox;
+class QWidget;
+class Spread;
+
+namespace sheetread {
+
+// Lists the workbook's sheets into `sheets` (in workbook order, the first
+// chosen, without firing its signals) and imports the first sheet, heading
+// row included, into `into`; the log is "log.txt" in the program folder. A
+// file that cannot be read is reported (after `loading` is hidden) and
+// gives false.
+bool ReadFirstSheet(const QString& path, QComboBox* sheets, Spread* into, int* handle, QWidget* loading);
+
+}  // namespace sheetread
