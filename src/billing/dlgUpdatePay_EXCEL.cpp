@@ -13,6 +13,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
+#include "platform/workbook/SheetImport.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -150,6 +151,11 @@ bool dlgUpdatePay_EXCEL::TakeSheet() {
   int kept = 0;
   while (kept < t->MaxRows() && !GetCellText(t, 1, kept + 1).isEmpty()) ++kept;
   t->SetMaxRows(kept);
+  // An .xls gives no value for a formula: such an amount would read as blank.
+  int formulaRow = 0;
+  for (const auto& [row, col] : workbook::LastImportFormulas())
+    if (col == kPaySheetCols && row >= 2 && row <= kept && (formulaRow == 0 || row < formulaRow)) formulaRow = row;
+  if (formulaRow > 0) kept = 0;
   // A sheet of nothing shows nothing: rows of an earlier sheet never stand
   // beside the new file's path.
   Spread* s = fpSpread;
@@ -159,7 +165,11 @@ bool dlgUpdatePay_EXCEL::TakeSheet() {
   for (int r = 1; r < kept; ++r)
     for (int c = 1; c <= kPaySheetCols; ++c) s->SetText(c, r, GetCellText(t, c, r + 1));
   s->SetReDraw(true);
-  return true;
+  if (formulaRow == 0) return true;
+  MsgBox(QStringLiteral("수금금액 : %1행의 수금금액이 수식입니다. 수식을 값으로 바꾸어 저장한 뒤 다시 선택하여 주십시오.!")
+             .arg(formulaRow),
+         vbOKOnly + vbCritical, QStringLiteral("수식 포함"));
+  return false;
 }
 
 void dlgUpdatePay_EXCEL::BtnFunc_Click(int index) {

@@ -103,4 +103,23 @@ TEST_F(PaySheetTest, ASheetWithoutRowsLeavesNothingToStart) {
   EXPECT_EQ(d.fpSpread->MaxRows(), 0);
 }
 
+// An .xls keeps no value of a formula that can be read here: such a sheet is
+// refused rather than taken with a blank amount, and so is its .xlsx twin.
+TEST_F(PaySheetTest, ASheetWhoseAmountsAreFormulasIsRefused) {
+  for (const char* file : {"paysheet_formula.xls", "paysheet_formula.xlsx"}) {
+    SCOPED_TRACE(file);
+    auto& d = Open();
+    Choose(d, Sheet("paysheet.xlsx"));
+    ClearMessages();
+    Choose(d, Sheet(file));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(LastMessage().title, "수식 포함");
+    EXPECT_EQ(LastMessage().text,
+              "수금금액 : 3행의 수금금액이 수식입니다. 수식을 값으로 바꾸어 저장한 뒤 다시 선택하여 주십시오.!");
+    EXPECT_EQ(d.fpSpread->MaxRows(), 0);
+    EXPECT_EQ(d.lblCnt->text(), "총 0개의 데이터를 가지고 왔습니다.");
+    d.BtnFunc_Click(1);
+  }
+}
+
 }  // namespace
