@@ -80,13 +80,7 @@ dlgUpdatePay_EXCEL::dlgUpdatePay_EXCEL() : Form(QStringLiteral("dlgUpdatePay_EXC
   TempfpSpread = new Spread(this);
   TempfpSpread->hide();
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->setAlignment(Qt::AlignCenter);
-  DataLoading->setFrameShape(QFrame::Box);
-  DataLoading->setAutoFillBackground(true);
-  DataLoading->adjustSize();
-  DataLoading->resize(DataLoading->width() + 40, DataLoading->height() + 20);
-  DataLoading->hide();
+  DataLoading = sheetread::MakeLoadingNotice(this);
 
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);

@@ -33,6 +33,7 @@ namespace {
 
 const QString kRenterDelayModule = QStringLiteral("A0009");
 const QString kRenterDelayTitle = QStringLiteral("미납내역");
+const QString kRenterDelayRowTitle = QStringLiteral("대여 수정");
 constexpr int kRenterDelayCols = 22;
 constexpr int kRenterDelayTabs = 6;  // the last tab: this many open bills or more
 
@@ -188,15 +189,9 @@ void frmRenterDelay::LoadDelayList() {
       sql += QStringLiteral(" AND R.InAgentCd = ?");
       params << qint64(gAgentCd);
     }
-    // Dates and stamps alike begin with "YYYY-MM-DD": the range ends before the day after.
-    const char* const periodColumns[] = {"R.PayDting", "R.S_Dt", "R.E_Dt", "R.RegDt", "R.EditDt"};
-    const int kind = CbDays->currentIndex() > 0 ? CbDays->currentData().toInt() : -1;
-    if (kind >= 0 && kind <= 4) {
-      const QString day = QStringLiteral("substr(%1, 1, 10)").arg(QString::fromLatin1(periodColumns[kind]));
-      sql += QStringLiteral(" AND ") + day + QStringLiteral(" >= ? AND ") + day + QStringLiteral(" < ?");
-      params << DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd"))
-             << DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    }
+    AddDayRange(&sql, &params,
+                {QStringLiteral("R.PayDting"), QStringLiteral("R.S_Dt"), QStringLiteral("R.E_Dt"),
+                 QStringLiteral("R.RegDt"), QStringLiteral("R.EditDt")});
     sql += QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey").arg(owed);
     if (!DBOpenRecordset(sql, params)) return true;
 
@@ -226,19 +221,15 @@ void frmRenterDelay::LoadDelayList() {
   });
 }
 
-bool frmRenterDelay::DelayRow(QString* key, const QString& text) const {
-  const int rows = fpSpread->MaxRows();
-  if (rows == 0 || fpSpread->ActiveRow() >= rows) return false;
-  return RowKey(key, text, QStringLiteral("대여 수정"), vbExclamation);
-}
-
 void frmRenterDelay::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   QString key;
   switch (index) {
     case 0:
       if (!CheckRightUpdate(kRenterDelayModule)) return;
-      if (!DelayRow(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."))) return;
+      if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
+                             vbExclamation))
+        return;
       EditRow = fpSpread->ActiveRow();
       Trap([&] { OpenOrderForEdit(key, false); });
       break;
@@ -257,7 +248,8 @@ void frmRenterDelay::BtnFunc_Click(int index) {
 void frmRenterDelay::OpenPaying() {
   if (!CheckRightUpdate(kRenterDelayModule)) return;
   QString key;
-  if (!DelayRow(&key, QStringLiteral("입금예정일 : 수정할 대상을 선택하여 주십시오."))) return;
+  if (!RowKeyAboveTotals(&key, QStringLiteral("입금예정일 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
+                         vbExclamation)) return;
   const qint32 row = fpSpread->ActiveRow();
   EditRow = row;
   Trap([&] {

@@ -24,8 +24,5 @@ class frmRenterDelay : public RentalListFrame {
   listwindow::FunctionKeys Keys() const override;
 
  private:
-  // The rental key of the active row for buttons 0 and 1; false (after
-  // `text` for a row without a key) on an empty list or the total row.
-  bool DelayRow(QString* key, const QString& text) const;
   void OpenPaying();
 };

@@ -5,6 +5,8 @@
 #include "platform/workbook/SheetImport.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QWidget>
@@ -32,6 +34,17 @@ bool ReadFirstSheet(const QString& path, QComboBox* sheets, Spread* into, int* h
   // Only the first sheet is read, whichever one is chosen later.
   if (!workbook::ImportSheet(*into, *handle, names.first())) return failed();
   return true;
+}
+
+QLabel* MakeLoadingNotice(QWidget* parent) {
+  auto* notice = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), parent);
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setFrameShape(QFrame::Box);
+  notice->setAutoFillBackground(true);
+  notice->adjustSize();
+  notice->resize(notice->width() + 40, notice->height() + 20);
+  notice->hide();
+  return notice;
 }
 
 }  // namespace sheetread

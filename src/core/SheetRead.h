@@ -4,6 +4,7 @@
 #include <QString>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 class Spread;
 
@@ -15,5 +16,9 @@ namespace sheetread {
 // file that cannot be read is reported (after `loading` is hidden) and
 // gives false.
 bool ReadFirstSheet(const QString& path, QComboBox* sheets, Spread* into, int* handle, QWidget* loading);
+
+// The framed notice shown over the middle of such a dialog while a sheet is
+// read, hidden until then.
+QLabel* MakeLoadingNotice(QWidget* parent);
 
 }  // namespace sheetread

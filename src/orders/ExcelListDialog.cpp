@@ -74,13 +74,7 @@ ExcelListDialog::ExcelListDialog(const QString& name, const Texts& texts) : Form
   TempfpSpread = new Spread(this);
   TempfpSpread->hide();
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->setAlignment(Qt::AlignCenter);
-  DataLoading->setFrameShape(QFrame::Box);
-  DataLoading->setAutoFillBackground(true);
-  DataLoading->adjustSize();
-  DataLoading->resize(DataLoading->width() + 40, DataLoading->height() + 20);
-  DataLoading->hide();
+  DataLoading = sheetread::MakeLoadingNotice(this);
   PLDataPB = new QFrame(this);
   PLDataPB->setFrameShape(QFrame::Box);
   auto* pb = new QVBoxLayout(PLDataPB);
