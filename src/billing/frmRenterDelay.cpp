@@ -249,7 +249,8 @@ void frmRenterDelay::OpenPaying() {
   if (!CheckRightUpdate(kRenterDelayModule)) return;
   QString key;
   if (!RowKeyAboveTotals(&key, QStringLiteral("입금예정일 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
-                         vbExclamation)) return;
+                         vbExclamation))
+    return;
   const qint32 row = fpSpread->ActiveRow();
   EditRow = row;
   Trap([&] {
