@@ -8,7 +8,6 @@
 #include "core/ScreenValues.h"
 #include "core/SheetRead.h"
 #include "platform/clock/AppClock.h"
-#include "platform/forms/Choosers.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -121,13 +120,7 @@ void dlgUpdatePay_EXCEL::Form_Resize() {
 void dlgUpdatePay_EXCEL::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] {
-    const QString path =
-        forms::ChooseOpenFile(this, QStringLiteral("엑셀파일 선택하기"), QStringLiteral("엑셀파일 (*.xls *.xlsx)"));
-    PlPath->setText(path);
-    if (path.trimmed().isEmpty()) return;
-    DataLoading->show();
-    DataLoading->repaint();
-    if (!sheetread::ReadFirstSheet(path.trimmed(), CbExcelSheet, TempfpSpread, &handle_, DataLoading)) return;
+    if (!sheetread::ChooseAndReadFirstSheet(this, PlPath, CbExcelSheet, TempfpSpread, &handle_, DataLoading)) return;
     const bool taken = TakeSheet();
     lblCnt->setText(QStringLiteral("총 ") + GroupedNumber(fpSpread->MaxRows()) +
                     QStringLiteral("개의 데이터를 가지고 왔습니다."));

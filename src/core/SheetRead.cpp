@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/ModIni.h"
+#include "platform/forms/Choosers.h"
 #include "platform/workbook/SheetImport.h"
 
 #include <QComboBox>
@@ -34,6 +35,17 @@ bool ReadFirstSheet(const QString& path, QComboBox* sheets, Spread* into, int* h
   // Only the first sheet is read, whichever one is chosen later.
   if (!workbook::ImportSheet(*into, *handle, names.first())) return failed();
   return true;
+}
+
+bool ChooseAndReadFirstSheet(QWidget* owner, QLabel* path, QComboBox* sheets, Spread* into, int* handle,
+                             QWidget* loading) {
+  const QString chosen =
+      forms::ChooseOpenFile(owner, QStringLiteral("엑셀파일 선택하기"), QStringLiteral("엑셀파일 (*.xls *.xlsx)"));
+  path->setText(chosen);
+  if (chosen.trimmed().isEmpty()) return false;
+  loading->show();
+  loading->repaint();
+  return ReadFirstSheet(chosen.trimmed(), sheets, into, handle, loading);
 }
 
 QLabel* MakeLoadingNotice(QWidget* parent) {

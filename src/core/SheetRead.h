@@ -17,6 +17,13 @@ namespace sheetread {
 // gives false.
 bool ReadFirstSheet(const QString& path, QComboBox* sheets, Spread* into, int* handle, QWidget* loading);
 
+// The file chooser of those dialogs ("엑셀파일 선택하기", .xls and .xlsx): the
+// chosen path goes into `path` (empty when none was chosen) and is read as
+// ReadFirstSheet reads it, `loading` shown meanwhile. False when nothing
+// was chosen or the file could not be read.
+bool ChooseAndReadFirstSheet(QWidget* owner, QLabel* path, QComboBox* sheets, Spread* into, int* handle,
+                             QWidget* loading);
+
 // The framed notice shown over the middle of such a dialog while a sheet is
 // read, hidden until then.
 QLabel* MakeLoadingNotice(QWidget* parent);

@@ -10,7 +10,6 @@
 #include "core/UserSetMakeEXCEL.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
-#include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -176,14 +175,8 @@ void ExcelListDialog::LayOutGoodsGrid(int cols, const QList<const char*>& titles
 void ExcelListDialog::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] {
-    const QString path =
-        forms::ChooseOpenFile(this, QStringLiteral("엑셀파일 선택하기"), QStringLiteral("엑셀파일 (*.xls *.xlsx)"));
-    PlPath->setText(path);
-    if (path.trimmed().isEmpty()) return;
-    DataLoading->show();
-    DataLoading->repaint();
     // A file that cannot be read is reported, and the goods grid keeps what it shows.
-    if (!sheetread::ReadFirstSheet(path.trimmed(), CbExcelSheet, TempfpSpread, &handle_, DataLoading)) return;
+    if (!sheetread::ChooseAndReadFirstSheet(this, PlPath, CbExcelSheet, TempfpSpread, &handle_, DataLoading)) return;
     const bool take = TakeSheet();
     lblCnt->setText(QStringLiteral("총 ") + QLocale(QLocale::English).toString(fpSpread->MaxRows()) +
                     QStringLiteral("개의 데이터를 가지고 왔습니다."));
