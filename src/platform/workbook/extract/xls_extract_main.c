@@ -123,8 +123,9 @@ typedef struct {
  * FAT over `base`), at most `limit` bytes; NULL when it leaves the file. */
 static unsigned char* Chain(const Cfb* c, uint32_t start, const uint32_t* table, size_t entries,
                             const unsigned char* base, size_t baseSize, size_t unit, size_t limit, size_t* got) {
-  unsigned char* out = malloc(limit ? limit : 1);
   size_t n = 0, steps = 0;
+  if (limit > c->size) limit = c->size; /* no stream is longer than the file */
+  unsigned char* out = malloc(limit ? limit : 1);
   if (!out) return NULL;
   for (uint32_t s = start; s < 0xFFFFFFFAu && n < limit; s = table[s]) {
     const size_t at = base == c->file ? ((size_t)s + 1) * unit : (size_t)s * unit;
@@ -147,6 +148,7 @@ static unsigned char* WorkbookStream(Cfb* c, size_t* got) {
   const unsigned int shift = Le16(h + 0x1E);
   if (shift != 9 && shift != 12) return NULL;
   c->sectorSize = (size_t)1 << shift;
+  if (c->size / c->sectorSize < 2) return NULL;
   c->sectors = c->size / c->sectorSize - 1;
   const uint32_t fatCount = Le32(h + 0x2C);
   if (fatCount == 0 || fatCount > c->sectors) return NULL;
