@@ -77,7 +77,6 @@ static int Fail(Out* err, const char* text) {
   return 1;
 }
 
-
 /* --- formula cells ----------------------------------------------------------
  * libfreexl reads a formula cell as empty. So that the program can tell such
  * a cell from a blank one, the helper finds the FORMULA records itself: the
