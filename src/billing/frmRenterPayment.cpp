@@ -189,16 +189,7 @@ void frmRenterPayment::LoadPaymentList() {
         default: break;
       }
     }
-    // Days and stamps alike begin with "YYYY-MM-DD": the range ends before the day after.
-    const QString from = DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QString until = DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-    const char* periodColumns[] = {"substr(P.PaidDt, 1, 10)", "P.RegDt", "P.EditDt"};
-    const int kind = CbDays->currentIndex() > 0 ? CbDays->currentData().toInt() : -1;
-    if (kind >= 0 && kind <= 2) {
-      const QString column = QString::fromLatin1(periodColumns[kind]);
-      sql += QStringLiteral(" AND ") + column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" < ?");
-      params << from << until;
-    }
+    AddDayRange(&sql, &params, {QStringLiteral("P.PaidDt"), QStringLiteral("P.RegDt"), QStringLiteral("P.EditDt")});
     if (CbPayType(0)->currentIndex() > 0) {
       sql += QStringLiteral(" AND P.PayType = ?");
       params << CbPayType(0)->currentData().toLongLong();
@@ -257,12 +248,6 @@ void frmRenterPayment::LoadPaymentList() {
   });
 }
 
-bool frmRenterPayment::PaymentRow(QString* key, const QString& text, const QString& title, int icon) const {
-  const int rows = fpSpread->MaxRows();
-  if (rows == 0 || fpSpread->ActiveRow() >= rows) return false;
-  return RowKey(key, text, title, icon);
-}
-
 void frmRenterPayment::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   QString key;
@@ -270,7 +255,7 @@ void frmRenterPayment::BtnFunc_Click(int index) {
     case 0:
       // The order opens for an edit: the list's update right.
       if (!CheckRightUpdate(kRenterPaymentModule)) return;
-      if (!PaymentRow(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
+      if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("대여 수정"),
                       vbExclamation))
         return;
       Trap([this] { OpenOrderForEdit(GetCellText(fpSpread, 2, fpSpread->ActiveRow()), false); });
@@ -294,7 +279,7 @@ void frmRenterPayment::BtnFunc_Click(int index) {
 void frmRenterPayment::EditPayment() {
   if (!CheckRightUpdate(kRenterPaymentModule)) return;
   QString key;
-  if (!PaymentRow(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("수납내역 수정"),
+  if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("수납내역 수정"),
                   vbExclamation))
     return;
   const qint32 row = fpSpread->ActiveRow();
@@ -316,7 +301,7 @@ void frmRenterPayment::EditPayment() {
 void frmRenterPayment::DeletePayment() {
   if (!CheckRightDelete(kRenterPaymentModule)) return;
   QString key;
-  if (!PaymentRow(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), QStringLiteral("입금내역 삭제"),
+  if (!RowKeyAboveTotals(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), QStringLiteral("입금내역 삭제"),
                   vbCritical))
     return;
   const qint32 row = fpSpread->ActiveRow();
@@ -338,7 +323,7 @@ void frmRenterPayment::DeletePayment() {
 
 void frmRenterPayment::ShowHistory() {
   QString key;
-  if (!PaymentRow(&key, QStringLiteral("확인 : 조회할 대상을 선택하여 주십시오."), QStringLiteral("수납이력"),
+  if (!RowKeyAboveTotals(&key, QStringLiteral("확인 : 조회할 대상을 선택하여 주십시오."), QStringLiteral("수납이력"),
                   vbExclamation))
     return;
   const qint32 rentKey = qint32(GetCellText(fpSpread, 2, fpSpread->ActiveRow()).toLongLong());

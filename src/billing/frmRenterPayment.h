@@ -27,10 +27,6 @@ class frmRenterPayment : public RentalListFrame {
   bool RefreshAllowed() override;
 
  private:
-  // The OrderPayID of the active row for a row command; false (after the
-  // message `text` under `title` for a row without a key) when the grid has
-  // no rows or the totals row is active.
-  bool PaymentRow(QString* key, const QString& text, const QString& title, int icon) const;
   void EditPayment();
   void DeletePayment();
   void ShowHistory();

@@ -6,14 +6,13 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModIni.h"
 #include "core/ModSpread.h"
+#include "core/SheetRead.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
-#include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "platform/workbook/SheetImport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +22,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace vb;
@@ -75,13 +73,7 @@ ExcelListDialog::ExcelListDialog(const QString& name, const Texts& texts) : Form
   TempfpSpread = new Spread(this);
   TempfpSpread->hide();
 
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->setAlignment(Qt::AlignCenter);
-  DataLoading->setFrameShape(QFrame::Box);
-  DataLoading->setAutoFillBackground(true);
-  DataLoading->adjustSize();
-  DataLoading->resize(DataLoading->width() + 40, DataLoading->height() + 20);
-  DataLoading->hide();
+  DataLoading = sheetread::MakeLoadingNotice(this);
   PLDataPB = new QFrame(this);
   PLDataPB->setFrameShape(QFrame::Box);
   auto* pb = new QVBoxLayout(PLDataPB);
@@ -184,37 +176,8 @@ void ExcelListDialog::LayOutGoodsGrid(int cols, const QList<const char*>& titles
 void ExcelListDialog::BtnSerch_Click() {
   if (gBusy != 0) return;
   Trap([this] {
-    const QString path =
-        forms::ChooseOpenFile(this, QStringLiteral("엑셀파일 선택하기"), QStringLiteral("엑셀파일 (*.xls *.xlsx)"));
-    PlPath->setText(path);
-    if (path.trimmed().isEmpty()) return;
-    DataLoading->show();
-    DataLoading->repaint();
-    QStringList names;
-    int count = 0;
-    // A file that cannot be listed or read is reported, and the goods grid
-    // keeps what it shows.
-    auto failed = [this] {
-      DataLoading->hide();
-      DBErrorMessage(-1, QStringLiteral("엑셀파일 : 엑셀파일을 읽을 수 없습니다. 파일을 확인하여 주십시오.\r\n") +
-                             workbook::LastImportError());
-    };
-    if (!workbook::ReadSheetList(path.trimmed(), names, count, AppPath() + QStringLiteral("/log.txt"), handle_, true) ||
-        names.isEmpty()) {
-      failed();
-      return;
-    }
-    {
-      const QSignalBlocker hold(CbExcelSheet);
-      CbExcelSheet->clear();
-      CbExcelSheet->addItems(names);
-      CbExcelSheet->setCurrentIndex(0);
-    }
-    // Only the first sheet is read.
-    if (!workbook::ImportSheet(*TempfpSpread, handle_, names.first())) {
-      failed();
-      return;
-    }
+    // A file that cannot be read is reported, and the goods grid keeps what it shows.
+    if (!sheetread::ChooseAndReadFirstSheet(this, PlPath, CbExcelSheet, TempfpSpread, &handle_, DataLoading)) return;
     const bool take = TakeSheet();
     lblCnt->setText(QStringLiteral("총 ") + QLocale(QLocale::English).toString(fpSpread->MaxRows()) +
                     QStringLiteral("개의 데이터를 가지고 왔습니다."));

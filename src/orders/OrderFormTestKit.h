@@ -2,6 +2,7 @@
 // lay out the goods grid as the goods selection leaves it, and close the form
 // without its closing question. For tests only.
 #pragma once
+#include "billing/frmRenterDelay.h"
 #include "core/Globals.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
@@ -51,13 +52,26 @@ inline void SetGoods(dlgUpdateOrderStep2& f, const QList<std::pair<int, QString>
   }
 }
 
-// Unloads an open order form; a grid of one blank row closes it without the question.
+// Unloads an open order form; a grid of one blank row closes it without the
+// question. The arrears list that opened it goes too.
 inline void UnloadQuietly() {
   if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
     gBusy = 0;
     f->fpSpreadRent->SetMaxRows(1);
     f->Unload();
   }
+  if (auto* list = forms::Existing<frmRenterDelay>()) list->Unload();
+}
+
+// The arrears list as the form's opener, its grid marked "stale" in the
+// contract column so that a refresh shows.
+inline frmRenterDelay& OpenArrearsList() {
+  auto& list = forms::Get<frmRenterDelay>();
+  list.Load();
+  list.Activate();
+  list.fpSpread->SetMaxRows(1);
+  list.fpSpread->SetText(4, 1, QStringLiteral("stale"));
+  return list;
 }
 
 // The fixture of the order form's tests: a logged-in user at a fixed time

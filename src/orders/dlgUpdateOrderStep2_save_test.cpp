@@ -133,15 +133,14 @@ TEST_F(OrderSaveTest, AClashAtSaveWritesNothing) {
 }
 
 TEST_F(OrderSaveTest, AFailedWriteKeepsTheFormOpenAndRefreshesNothing) {
-  // A list that is not built yet stands in for the opener.
-  FakeForm& list = FakeForm::Use("frmRenterDelay");
+  auto& list = orderformtest::OpenArrearsList();
   auto& f = NewOrder({1});
   f.pFrm = "frmRenterDelay";
   f.BtnFunc_Click(0);
   EXPECT_TRUE(f.isVisible());
   EXPECT_EQ(f.pFrm, "frmRenterDelay");
   EXPECT_EQ(f.txtUpdate(2)->text(), "홍길동");
-  EXPECT_TRUE(list.Calls().isEmpty());
+  EXPECT_EQ(list.fpSpread->GetText(4, 1), "stale");  // not refreshed
   EXPECT_FALSE(Titles().contains("대여 접수완료"));
   EXPECT_EQ(Orders(), 0);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Customer").toInt(), 1);

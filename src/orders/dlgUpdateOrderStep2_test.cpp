@@ -1017,8 +1017,7 @@ TEST_F(OrderFormTest, DeletingLinesOfAStoredOrderChangesOnlyTheGridUntilTheSave)
 namespace {
 
 TEST_F(OrderFormTest, ANewOrderIsSavedWithItsLinesAndNewCustomerAndTheListIsRefreshed) {
-  // A list that is not built yet stands in for the opener.
-  FakeForm& list = FakeForm::Use("frmRenterDelay");
+  auto& list = orderformtest::OpenArrearsList();
   auto& f = NewOrder();
   f.pFrm = "frmRenterDelay";
   gBusy = -1;
@@ -1034,7 +1033,6 @@ TEST_F(OrderFormTest, ANewOrderIsSavedWithItsLinesAndNewCustomerAndTheListIsRefr
   EXPECT_EQ(LastMessage().title, "대여 접수완료");
   EXPECT_EQ(LastMessage().text, "정상적으로 홍길동님의 대여건을 접수 하였습니다.");
   EXPECT_FALSE(f.isVisible());
-  EXPECT_TRUE(list.Calls().contains("BtnSerch_Click()")) << list.Calls().join(',').toStdString();
   const auto row = Query("SELECT RStatus, InShip, OrderAddAmt0, RAgentCd, CustCd, RentCnt, RentAmt FROM RentOrder");
   ASSERT_EQ(row.rows.size(), 1);
   const QVariantList& r = row.rows.first();
@@ -1047,6 +1045,10 @@ TEST_F(OrderFormTest, ANewOrderIsSavedWithItsLinesAndNewCustomerAndTheListIsRefr
   EXPECT_EQ(r[5].toInt(), 2);
   EXPECT_EQ(r[6].toLongLong(), 11015);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrderSub").toInt(), 2);
+  // The arrears list that opened the form shows the new order, owing its total.
+  ASSERT_EQ(list.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(list.fpSpread->GetText(1, 1), Scalar("SELECT RentKey FROM RentOrder").toString());
+  EXPECT_EQ(list.fpSpread->GetText(15, 1), "11,015");
 }
 
 TEST_F(OrderFormTest, TheClientVariantTellsAnApprovalOnceAndThenTheDispatch) {

@@ -335,6 +335,22 @@ bool RentalListFrame::RowKey(QString* key, const QString& text, const QString& t
   return true;
 }
 
+bool RentalListFrame::RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const {
+  const int rows = fpSpread->MaxRows();
+  if (rows == 0 || fpSpread->ActiveRow() >= rows) return false;
+  return RowKey(key, text, title, icon);
+}
+
+void RentalListFrame::AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const {
+  const int kind = CbDays->currentIndex() > 0 ? CbDays->currentData().toInt() : -1;
+  if (kind < 0 || kind >= columns.size()) return;
+  // Days and stamps alike begin with "YYYY-MM-DD": the range ends before the day after.
+  const QString day = QStringLiteral("substr(%1, 1, 10)").arg(columns[kind]);
+  *sql += QStringLiteral(" AND ") + day + QStringLiteral(" >= ? AND ") + day + QStringLiteral(" < ?");
+  *params << DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd"))
+          << DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 Form* RentalListFrame::OrderForm(const QString& name) { return orderform::ByName(name); }
 
 void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {

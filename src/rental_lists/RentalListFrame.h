@@ -166,6 +166,12 @@ class RentalListFrame : public Form {
   // The active row's key for a command on that row: false when the grid has
   // no rows, or when no row is chosen (after `text` under `title`).
   bool RowKey(QString* key, const QString& text, const QString& title, int icon) const;
+  // The same on a list that ends in a totals row, which gives false too.
+  bool RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const;
+  // The period of the CbDays kind chosen (its item data indexes `columns`;
+  // the title row adds none): the first ten characters of the column, a day
+  // "YYYY-MM-DD", from DtpDt(0) to DtpDt(1), both days in.
+  void AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const;
   // The named order form, created when it is not open; nothing (the user is
   // told) when the program has no such form.
   static Form* OrderForm(const QString& name);

@@ -28,6 +28,7 @@ std::map<int, OpenBook>& Books() {
 }
 int gNextHandle = 1;
 QString gLastError;
+QList<QPair<int, int>> gLastFormulas;
 
 void Log(const QString& logFile, const QString& line, bool replace = false) {
   if (logFile.isEmpty()) return;
@@ -39,6 +40,8 @@ void Log(const QString& logFile, const QString& line, bool replace = false) {
 }  // namespace
 
 QString LastImportError() { return gLastError; }
+
+QList<QPair<int, int>> LastImportFormulas() { return gLastFormulas; }
 
 bool ReadSheetList(const QString& fileName, QStringList& names, int& count, const QString& logFile, int& handle,
                    bool replaceLog) {
@@ -74,6 +77,7 @@ bool ImportSheet(Spread& spd, int handle, const QString& sheetName) {
     gLastError = QStringLiteral("열린 엑셀파일이 없습니다");
     return false;
   }
+  gLastFormulas.clear();
   OpenBook& book = it->second;
   Log(book.logFile, QStringLiteral("시트 가져오기: ") + sheetName);
   SheetData sheet;
@@ -88,6 +92,7 @@ bool ImportSheet(Spread& spd, int handle, const QString& sheetName) {
   spd.SetMaxRows(sheet.RowCount());
   if (spd.MaxCols() < sheet.ColCount()) spd.SetMaxCols(sheet.ColCount());
   sheet.ForEachCell([&](int row, int col, const QString& text) { spd.SetText(col, row, text); });
+  sheet.ForEachFormula([](int row, int col) { gLastFormulas.append({row, col}); });
   spd.SetReDraw(redraw);
   Log(book.logFile, QStringLiteral("%1행 %2열").arg(sheet.RowCount()).arg(sheet.ColCount()));
   return true;

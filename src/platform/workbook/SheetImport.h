@@ -3,6 +3,8 @@
 // screens pass "log.txt" in the program folder).
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,11 @@ bool ReadSheetList(const QString& fileName, QStringList& names, int& count, cons
 // columns at least the sheet's, every cell the text the sheet shows. The
 // grid keeps what it had when the import fails.
 bool ImportSheet(Spread& spd, int handle, const QString& sheetName);
+
+// The cells of the last imported sheet that hold a formula, as (row, column).
+// A formula's cell shows the value the file keeps for it, which an .xls
+// read here never has: a screen that takes values refuses such cells.
+QList<QPair<int, int>> LastImportFormulas();
 
 // The reason of the last failure of either call, for a screen that shows it.
 QString LastImportError();

@@ -22,6 +22,17 @@ void SheetData::SetText(int row, int col, const QString& text) {
   cols_ = std::max(cols_, col);
 }
 
+void SheetData::MarkFormula(int row, int col) {
+  if (row < 1 || col < 1) return;
+  formulas_.insert(Key(row, col));
+  rows_ = std::max(rows_, row);
+  cols_ = std::max(cols_, col);
+}
+
+void SheetData::ForEachFormula(const std::function<void(int, int)>& f) const {
+  for (quint64 key : formulas_) f(int(key >> 32), int(key & 0xFFFFFFFF));
+}
+
 void SheetData::ForEachCell(const std::function<void(int, int, const QString&)>& f) const {
   for (auto it = cells_.cbegin(); it != cells_.cend(); ++it) f(int(it.key() >> 32), int(it.key() & 0xFFFFFFFF), *it);
 }
@@ -199,15 +210,19 @@ struct WorkbookReader::Impl {
         const QString type = a.value("t").toString();
         const int style = a.hasAttribute("s") ? a.value("s").toInt() : 0;
         QString raw, inlineText;
-        bool hasInline = false;
+        bool hasInline = false, formula = false;
         while (!xml.atEnd()) {
           const auto tok = xml.readNext();
           if (tok == QXmlStreamReader::EndElement && xml.name() == u"c") break;
           if (tok != QXmlStreamReader::StartElement) continue;
           if (xml.name() == u"v") raw = xml.readElementText();
           else if (xml.name() == u"is") inlineText = ReadStringItem(xml), hasInline = true;
-          else xml.skipCurrentElement();
+          else {
+            formula = formula || xml.name() == u"f";
+            xml.skipCurrentElement();
+          }
         }
+        if (formula) out.MarkFormula(row, col);
         QString text;
         if (type == u"s") {
           bool ok = false;

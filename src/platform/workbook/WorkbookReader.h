@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,10 +27,18 @@ class SheetData {
   void SetText(int row, int col, const QString& text);
   // Calls f(row, col, text) for every cell that holds a text, in no set order.
   void ForEachCell(const std::function<void(int, int, const QString&)>& f) const;
+  // Cells that hold a formula. Their text is the value the file keeps for
+  // it, if any: none from an .xls (libfreexl gives none) nor from a file
+  // whose writer did not compute it.
+  void MarkFormula(int row, int col);
+  bool IsFormula(int row, int col) const { return formulas_.contains(Key(row, col)); }
+  // Calls f(row, col) for every formula cell, in no set order.
+  void ForEachFormula(const std::function<void(int, int)>& f) const;
 
  private:
   static quint64 Key(int row, int col) { return (quint64(quint32(row)) << 32) | quint32(col); }
   QHash<quint64, QString> cells_;
+  QSet<quint64> formulas_;
   int rows_ = 0, cols_ = 0;
 };
 

@@ -256,14 +256,15 @@ TEST_F(WorkbookReaderTest, TheHelpersOutputIsReadWholeOrNotAtAll) {
       s << c.row << c.col << c.kind;
       if (c.kind == XLS_STREAM_INT) s << qint32(c.value.toInt());
       else if (c.kind == XLS_STREAM_NUMBER) s << c.value.toDouble();
-      else text(c.value.toByteArray());
+      else if (c.kind == XLS_STREAM_TEXT) text(c.value.toByteArray());
     }
     return bytes;
   };
   const QList<Cell> good = {{1, 1, XLS_STREAM_TEXT, QByteArray("고객명")},
                             {2, 1, XLS_STREAM_INT, -35000},
                             {2, 2, XLS_STREAM_NUMBER, 1234.5},
-                            {3, 300, XLS_STREAM_NUMBER, 1.5e-7}};
+                            {3, 300, XLS_STREAM_NUMBER, 1.5e-7},
+                            {4, 6, XLS_STREAM_FORMULA, {}}};
   XlsWorkbook book;
   ASSERT_TRUE(ReadXlsWorkbook(stream(XLS_STREAM_MAGIC, good), &book));
   ASSERT_EQ(book.sheets.size(), 1);
@@ -273,6 +274,11 @@ TEST_F(WorkbookReaderTest, TheHelpersOutputIsReadWholeOrNotAtAll) {
   EXPECT_EQ(d.Text(2, 1), "-35000");
   EXPECT_EQ(d.Text(2, 2), "1234.5");
   EXPECT_EQ(d.Text(3, 300), "1.5E-07");
+  // A formula cell has no value, only its mark.
+  EXPECT_TRUE(d.IsFormula(4, 6));
+  EXPECT_EQ(d.Text(4, 6), "");
+  EXPECT_FALSE(d.IsFormula(2, 2));
+  EXPECT_EQ(d.RowCount(), 4);
 
   const QByteArray whole = stream(XLS_STREAM_MAGIC, good);
   const QList<std::pair<const char*, QByteArray>> bad = {

@@ -78,6 +78,7 @@ bool ReadXlsWorkbook(const QByteArray& bytes, XlsWorkbook* book) {
         case XLS_STREAM_TEXT:
           if (!ReadText(s, left(), &text)) return false;
           break;
+        case XLS_STREAM_FORMULA: sheet.MarkFormula(int(row), int(col)); continue;
         default: return false;
       }
       if (s.status() != QDataStream::Ok) return false;

@@ -1,0 +1,196 @@
+#include "billing/dlgUpdatePaying.h"
+
+#include "core/DBConnect.h"
+#include "core/DialogKeys.h"
+#include "core/EditorFields.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ScreenValues.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
+#include "platform/forms/MsgBox.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgUpdatePaying);
+
+using namespace vb;
+
+namespace {
+
+constexpr int kPayingReasonBytes = 100;
+
+}  // namespace
+
+dlgUpdatePaying::dlgUpdatePaying() : Form(QStringLiteral("dlgUpdatePaying")) {
+  SetCaption(QStringLiteral("입금예정일"));
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  LblKey = new QLabel(QStringLiteral("1. 미수정보"), this);
+  LblKey->setObjectName(QStringLiteral("LblKey"));
+  root->addWidget(LblKey);
+
+  const char* const titles[] = {"입금예정일", nullptr, "미납사유", "고객정보"};
+  for (int i : {0, 2, 3}) {
+    LblTitle.Set(i, new QLabel(QString::fromUtf8(titles[i]), this));
+    LblTitle(i)->setObjectName(forms::ControlName("LblTitle", i));
+  }
+  PLGoodNm = new QLabel(this);
+  PLGoodNm->setObjectName(QStringLiteral("PLGoodNm"));
+  PLGoodNm->setFrameShape(QFrame::Panel);
+  txtUpdate.Set(0, new QLineEdit(this));
+  txtUpdate(0)->setObjectName(forms::ControlName("txtUpdate", 0));
+  // The date comes from the calendar only, always as "YYYY-MM-DD".
+  txtUpdate(0)->setReadOnly(true);
+  GreyField(txtUpdate(0));
+  txtReason = new QPlainTextEdit(this);
+  txtReason->setObjectName(forms::ControlName("txtUpdate", 1));
+  txtReason->setFixedHeight(80);
+  PLtxtBack.Set(1, FieldPanel(txtReason, this));
+  BtnDtSelect.Set(0, new QPushButton(QStringLiteral("▼"), this));
+
+  auto* grid = new QGridLayout;
+  grid->addWidget(LblTitle(3), 0, 0);
+  grid->addWidget(PLGoodNm, 0, 1);
+  grid->addWidget(LblTitle(0), 1, 0);
+  auto* date = new QHBoxLayout;
+  date->addWidget(txtUpdate(0), 1);
+  date->addWidget(new QLabel(QStringLiteral("(*)"), this));
+  date->addWidget(BtnDtSelect(0));
+  grid->addLayout(date, 1, 1);
+  grid->addWidget(LblTitle(2), 2, 0, Qt::AlignTop);
+  grid->addWidget(PLtxtBack(1), 2, 1);
+  root->addLayout(grid);
+  root->addWidget(new QLabel(QStringLiteral("(일정 예정일 및 사유를 기재하여 주십시오.)"), this));
+
+  const CalendarPanel calendar = MakeCalendarPanel(this);
+  PlMonthView = calendar.frame;
+  monthView = calendar.view;
+  btnMonthView.Set(0, calendar.today);
+  btnMonthView.Set(1, calendar.cancel);
+  root->addWidget(PlMonthView);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
+  for (int i : {0, 1}) {
+    buttons->addWidget(BtnFunc(i));
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
+  }
+  root->addLayout(buttons);
+
+  connect(txtReason, &QPlainTextEdit::textChanged, this, [this] {
+    if (gBusy == 0) LimitBytes(txtReason, kPayingReasonBytes);
+  });
+  InstallFocusTint(txtReason, PLtxtBack(1));
+  SetInputMode(txtReason, InputMode::Korean);
+  for (QWidget* w : {static_cast<QWidget*>(txtUpdate(0)), static_cast<QWidget*>(txtReason),
+                     static_cast<QWidget*>(monthView)})
+    w->installEventFilter(this);
+  connect(BtnDtSelect(0), &QPushButton::clicked, this, [this] { BtnDtSelect_Click(); });
+  connect(monthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
+  resize(440, 300);
+}
+
+// The calendar starts at today; the opener then puts the stored date in the box.
+void dlgUpdatePaying::Form_Load() {
+  BusyGuard busy(this);
+  const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
+  txtUpdate(0)->setText(today);
+  SetTagOf(txtUpdate(0), today);
+}
+
+void dlgUpdatePaying::BtnDtSelect_Click() {
+  if (gBusy != 0) return;
+  ToggleCalendarPanel(PlMonthView, monthView, TagOf(txtUpdate(0)));
+}
+
+void dlgUpdatePaying::MonthView_DateClick(const QDate& date) {
+  if (gBusy != 0) return;
+  const QString day = date.toString(QStringLiteral("yyyy-MM-dd"));
+  txtUpdate(0)->setText(day);
+  SetTagOf(txtUpdate(0), day);
+  txtReason->setFocus();
+  PlMonthView->hide();
+}
+
+void dlgUpdatePaying::btnMonthView_Click(int index) {
+  if (index == 0) MonthView_DateClick(appclock::Today());
+  else PlMonthView->hide();
+}
+
+bool dlgUpdatePaying::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
+}
+
+bool dlgUpdatePaying::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && gBusy == 0) {
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == txtUpdate(0)) {
+        txtReason->setFocus();
+        SelectAllText(txtReason);
+        return true;
+      }
+      if (watched == txtReason) {
+        int k = kKeyEnter;
+        EnterNewLine(k, txtReason);
+        return true;
+      }
+      if (watched == monthView) {
+        MonthView_DateClick(monthView->selectedDate());
+        return true;
+      }
+    }
+  }
+  return Form::eventFilter(watched, e);
+}
+
+void dlgUpdatePaying::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) Save();
+  else if (index == 1) Unload();
+}
+
+void dlgUpdatePaying::Save() {
+  if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()))) return;
+  const QString date = txtUpdate(0)->text().trimmed();
+  bool saved = false;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    BusyGuard busy(this);
+    SetMousePointer(vbHourglass);
+    // A rental removed meanwhile updates no row: that is no save.
+    saved = DBExecuteChanged(QStringLiteral("UPDATE RentOrder SET PayDting = ?, PayDtRemark = ?, UpdateAdminCd = ?, "
+                                            "EditDt = getdate() WHERE RentKey = ?"),
+                             {TextOrNull(date), TextOrNull(txtReason->toPlainText()),
+                              gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant(),
+                              TagOf(LblKey).trimmed().toLongLong()});
+    SetMousePointer(vbDefault);
+  });
+  TrapSilently([] { DBCloseAll(); });
+  if (!saved) return;
+  Trap([this] {
+    if (pFrm == QLatin1String("frmRenterDelay")) forms::CallIfLoaded(pFrm, "BtnSerch_Click");
+  });
+  pFrm.clear();
+  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
+  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("일에 대한 입금예정일을 ") + word +
+             QStringLiteral(" 하였습니다."),
+         vbInformation, QStringLiteral("입금예정일 ") + word + QStringLiteral("완료"));
+  Hide();
+  Unload();
+}

@@ -1,0 +1,268 @@
+#include "billing/frmRenterDelay.h"
+
+#include "billing/dlgUpdatePaying.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/procedures/customers.h"
+#include "platform/db/Dialect.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+FORM_FACTORY(frmRenterDelay);
+
+using namespace vb;
+
+namespace {
+
+const QString kRenterDelayModule = QStringLiteral("A0009");
+const QString kRenterDelayTitle = QStringLiteral("미납내역");
+const QString kRenterDelayRowTitle = QStringLiteral("대여 수정");
+constexpr int kRenterDelayCols = 22;
+constexpr int kRenterDelayTabs = 6;  // the last tab: this many open bills or more
+
+}  // namespace
+
+frmRenterDelay::frmRenterDelay()
+    : RentalListFrame(QStringLiteral("frmRenterDelay"), kRenterDelayTitle, QStringLiteral("     --  영업소  -- "), 2,
+                      {}) {
+  SetToolbar({{0, QStringLiteral("확인(F3)")},
+              {1, QStringLiteral("입금예정")},
+              {3, QStringLiteral("엑셀(F6)")},
+              {4, QStringLiteral("인쇄(F7)")},
+              {5, QStringLiteral("닫기(E)")},
+              {6, QStringLiteral("문자발송")},
+              {7, QStringLiteral("메일발송")}});
+  BtnSerchSub->hide();
+  // A double click opens the order, as "확인(F3)" does.
+  disconnect(fpSpread, &Spread::DblClick, this, nullptr);
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
+}
+
+listwindow::FunctionKeys frmRenterDelay::Keys() const { return {-1, 0, -1, 3, 4}; }
+
+void frmRenterDelay::LoadFilters() {
+  PlMain(0)->setText(QStringLiteral("미납건수 : 0건"));
+  PlMain(1)->setText(QStringLiteral("미납금액 : 0원"));
+  InitDelayGrid();
+  CbSerch->clear();
+  CbSerch->addItems({QStringLiteral("고객(회사)명"), QStringLiteral("전화번호"), QStringLiteral("상품명"),
+                     QStringLiteral("계약번호"), QStringLiteral("비고사항")});
+  CbSerch->setCurrentIndex(0);
+  FillTypeCombo();
+  FillDateKinds(0);
+  QStringList tabs{QStringLiteral("      전  체      ")};
+  for (int i = 1; i < kRenterDelayTabs; ++i) tabs << QStringLiteral("     %1회 미납     ").arg(i);
+  tabs << QStringLiteral("     6회 이상     ");
+  FillTabs(tabs, 0);
+}
+
+void frmRenterDelay::FillCombos() {
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_);
+}
+
+QList<QPair<QString, int>> frmRenterDelay::DateKinds(int, int* selected) const {
+  *selected = 0;
+  return {{QStringLiteral("입금예정일"), 0},
+          {QStringLiteral("대여일시"), 1},
+          {QStringLiteral("반납일시"), 2},
+          {QStringLiteral("등록일시"), 3},
+          {QStringLiteral("수정일시"), 4}};
+}
+
+bool frmRenterDelay::RefreshAllowed() { return CheckRightRead(kRenterDelayModule); }
+
+// The period and its kind stay as they are on every tab.
+void frmRenterDelay::TabControl_Click() {
+  if (gBusy != 0) return;
+  BtnSerch_Click();
+}
+
+void frmRenterDelay::InitDelayGrid() {
+  Trap([this] {
+    Spread* s = fpSpread;
+    s->SetReDraw(false);
+    StartGrid(0, 18, kRenterDelayCols);
+    const quint32 grey = 0xFBFBFB, yellow = 0xD6FFFF, blue = 0xE3F1FD;
+    SetColumns({
+        {QStringLiteral("대여번호"), 0},
+        {QStringLiteral("고객번호"), 0},
+        {QString(), 0},
+        {QStringLiteral("계약번호"), 12, true, false, grey},
+        {QStringLiteral("구분"), 8, true, false, yellow},
+        {QStringLiteral("상품명"), 15, false, false, grey},
+        {QStringLiteral("이외"), 6, true, false, grey},
+        {QStringLiteral("계약기간"), 22, true, false, grey},
+        {QStringLiteral("고객성명"), 12, false, false, 0xFAF3F1},
+        {QStringLiteral("사업자명"), 12},
+        {QStringLiteral("주민번호"), 14},
+        {QStringLiteral("전체금액"), 10, false, true, yellow},
+        {QStringLiteral("입금금액"), 10, false, true, 0xF4EAE4},
+        {QStringLiteral("미납횟수"), 8, false, true, blue},
+        {QStringLiteral("미납금액"), 10, false, true, blue},
+        {QStringLiteral("고객등급"), 9, true, false, 0xF1FCF7},
+        {QStringLiteral("전화번호"), 12},
+        {QStringLiteral("휴대번호"), 12},
+        {QStringLiteral("입금예정일"), 10, true, false, yellow},
+        {QStringLiteral("미납사유"), 25},
+        {QStringLiteral("영업소"), 10, true},
+        {QStringLiteral("비고사항"), 25},
+    });
+    for (int c : {1, 2, 3}) HideCol(s, c);
+    s->SetMaxRows(0);
+    s->SetReDraw(true);
+  });
+}
+
+void frmRenterDelay::LoadDelayList() {
+  WhileLoading([this]() -> bool {
+    if (!MayRead(kRenterDelayModule)) return false;
+    const adodb::Dialect& dialect = DBDialect();
+    // What the order owes: the one rule every list and total shares.
+    const QString owed = database::customers::OrderOwedSql(QStringLiteral("R"));
+    QString sql = QStringLiteral(
+                      "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, func_GetSysCodeName('10', R.RType), G.GoodNm, "
+                      "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+                      "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
+                      "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, S.PayCnt1, %1, "
+                      "(SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = C.CustLevel), C.TelNo, C.HPhoneNo, "
+                      "R.PayDting, R.PayDtRemark, (SELECT A.AgentNm FROM Agent A WHERE A.AgentCd = R.InAgentCd), "
+                      "R.Remark FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
+                      "LEFT JOIN (SELECT P.RentKey, SUM(CASE WHEN P.PayStatus = '1' THEN 1 ELSE 0 END) AS PayCnt1 "
+                      "FROM OrderPayment P GROUP BY P.RentKey) S ON S.RentKey = R.RentKey WHERE %1 > 0")
+                      .arg(owed);
+    QVariantList params;
+    const QString pattern = u'%' + adodb::Dialect::LikeEscaped(TxtSerch->text().trimmed()) + u'%';
+    auto anyOf = [&](const QStringList& columns) {
+      QStringList likes;
+      for (const QString& c : columns) {
+        likes << dialect.Like(c);
+        params << pattern;
+      }
+      sql += QStringLiteral(" AND (") + likes.join(QStringLiteral(" OR ")) + u')';
+    };
+    if (!TxtSerch->text().trimmed().isEmpty()) {
+      switch (CbSerch->currentIndex()) {
+        case 0: anyOf({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}); break;
+        case 1: anyOf({QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}); break;
+        case 2: anyOf({QStringLiteral("G.GoodNm")}); break;
+        case 3: anyOf({QStringLiteral("R.RentCd")}); break;
+        case 4: anyOf({QStringLiteral("R.Remark")}); break;
+        default: break;
+      }
+    }
+    // A rental without bills has no count: it shows under the first tab only.
+    const int tab = TabControl->Tab();
+    if (tab >= 1 && tab < kRenterDelayTabs) {
+      sql += QStringLiteral(" AND S.PayCnt1 = ?");
+      params << tab;
+    } else if (tab == kRenterDelayTabs) {
+      sql += QStringLiteral(" AND S.PayCnt1 >= ?");
+      params << kRenterDelayTabs;
+    }
+    if (const QVariant type = TypeArg(); !type.isNull()) {
+      sql += QStringLiteral(" AND R.RType = ?");
+      params << type;
+    }
+    if (CbAgent->currentIndex() > 0) {
+      sql += QStringLiteral(" AND R.InAgentCd = ?");
+      params << CbAgent->currentData().toLongLong();
+    }
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND R.InAgentCd = ?");
+      params << qint64(gAgentCd);
+    }
+    AddDayRange(&sql, &params,
+                {QStringLiteral("R.PayDting"), QStringLiteral("R.S_Dt"), QStringLiteral("R.E_Dt"),
+                 QStringLiteral("R.RegDt"), QStringLiteral("R.EditDt")});
+    sql += QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey").arg(owed);
+    if (!DBOpenRecordset(sql, params)) return true;
+
+    Spread* s = fpSpread;
+    const qint32 n = gAdoRs->RecordCount();
+    s->SetReDraw(false);
+    s->SetDataSource(gAdoRs->Data());
+    s->SetMaxRows(n > 0 ? n + 1 : 0);
+    if (n > 0) {
+      qint64 sums[4] = {0, 0, 0, 0};
+      for (qint32 r = 1; r <= n; ++r)
+        for (int c = 0; c < 4; ++c) sums[c] += GetCellText(s, 12 + c, r).remove(u',').toLongLong();
+      const qint32 total = n + 1;
+      s->SetText(1, total, QString(14, u' ') + QStringLiteral("--  총 미수금액  --"));
+      s->AddCellSpan(1, total, 10, 1);
+      for (int c = 0; c < 4; ++c) s->SetText(12 + c, total, QString::number(sums[c]));
+      SetCellColor(s, -1, total, 0xCCFFCC, 0);
+      PlMain(0)->setText(QStringLiteral("미수건수 : ") + GroupedNumber(n) + QStringLiteral(" 건"));
+      PlMain(1)->setText(QStringLiteral("미수금액 : ") + GroupedNumber(sums[3]) + QStringLiteral(" 원"));
+    } else {
+      PlMain(0)->setText(QStringLiteral("미납건수 : 0건"));
+      PlMain(1)->setText(QStringLiteral("미납금액 : 0원"));
+    }
+    ShowRecordCount(Caption(), n, 0);
+    s->SetReDraw(true);
+    return true;
+  });
+}
+
+void frmRenterDelay::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  QString key;
+  switch (index) {
+    case 0:
+      if (!CheckRightUpdate(kRenterDelayModule)) return;
+      if (!RowKeyAboveTotals(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
+                             vbExclamation))
+        return;
+      EditRow = fpSpread->ActiveRow();
+      Trap([&] { OpenOrderForEdit(key, false); });
+      break;
+    case 1: OpenPaying(); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, kRenterDelayModule, QStringLiteral("미납현황")); break;
+    case 4: listwindow::PrintGrid(fpSpread, kRenterDelayModule); break;
+    case 5: CloseList(); break;
+    case 6:
+      if (CheckRightEtc(kRenterDelayModule)) Trap([this] { SendSMSGrid(fpSpread, 2, 9, 18, false, 0); });
+      break;
+    case 7: CheckRightEtc(kRenterDelayModule); break;  // the list carries no e-mail address
+    default: break;
+  }
+}
+
+void frmRenterDelay::OpenPaying() {
+  if (!CheckRightUpdate(kRenterDelayModule)) return;
+  QString key;
+  if (!RowKeyAboveTotals(&key, QStringLiteral("입금예정일 : 수정할 대상을 선택하여 주십시오."), kRenterDelayRowTitle,
+                         vbExclamation))
+    return;
+  const qint32 row = fpSpread->ActiveRow();
+  EditRow = row;
+  Trap([&] {
+    auto& d = forms::Get<dlgUpdatePaying>();
+    d.Load();
+    d.pFrm = Name();
+    SetTagOf(d.LblKey, key);
+    const QString corp = GetCellText(fpSpread, 10, row);
+    d.PLGoodNm->setText(GetCellText(fpSpread, 9, row) +
+                        (corp.isEmpty() ? QString() : QStringLiteral(" (") + corp + u')'));
+    d.txtUpdate(0)->setText(GetCellText(fpSpread, 19, row));
+    d.txtReason->setPlainText(GetCellText(fpSpread, 20, row));
+    d.ShowModal();
+  });
+}
