@@ -15,6 +15,7 @@
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
