@@ -1,6 +1,7 @@
 #include "billing/frmRenterCharge.h"
 
 #include "billing/dlgUpdatePay_Target.h"
+#include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "platform/forms/TabControl.h"
@@ -8,6 +9,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QDate>
 #include <QProcess>
@@ -184,6 +187,41 @@ TEST_F(BillingTest, GeneratingAMonthBillsEachTickedRentalOnce) {
   EXPECT_EQ(LastMessage().text, "청구내역을 작성하실 데이터가 없습니다. 청구년월을 선택하여 주십시오.!!!");
   EXPECT_EQ(LastMessage().title, "청구작성");
   EXPECT_NE(forms::Find("dlgUpdatePay_Target"), nullptr);
+}
+
+TEST_F(BillingTest, TheListGeneratesTheMonthAndCollectsABillThroughThePaymentEditor) {
+  auto& w = Open<frmRenterCharge>();
+  w.TabControl->ClickTab(6);
+  OnModal("dlgUpdatePay_Target", [&](Form& form) {
+    auto& d = static_cast<dlgUpdatePay_Target&>(form);
+    d.CbMonth(1)->setCurrentIndex(5);
+    d.BtnSerch_Click();
+    d.BtnFunc_Click(0);
+  });
+  w.BtnFunc_Click(1);
+  EXPECT_EQ(FourPanels(w), (QStringList{"청구현황 : 3건 / 60,000원", "수납현황 : 0건 / 0원",
+                                        "미수현황 : 3건 / 60,000원", "환불현황 : 0건 / 0원"}));
+
+  const int row = RowOf(w.fpSpread, kim_);
+  ASSERT_GT(row, 0);
+  w.fpSpread->SetActiveCell(1, row);
+  OnModal("dlgUpdatePayment", [&](Form& form) {
+    auto& d = static_cast<dlgUpdatePayment&>(form);
+    EXPECT_EQ(d.windowTitle(), "수납내역 수정");
+    EXPECT_EQ(d.txtUpdate(2)->text(), "20,000");
+    d.OptType(0)->click();
+    d.BtnFunc_Click(0);
+  });
+  w.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
+  EXPECT_EQ(FourPanels(w), (QStringList{"청구현황 : 3건 / 60,000원", "수납현황 : 1건 / 20,000원",
+                                        "미수현황 : 2건 / 40,000원", "환불현황 : 0건 / 0원"}));
+  // The collected bill is in the cash book; the order owes nothing for it.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd "
+                   "WHERE P.RentKey = ? AND P.ReqMonth = '202406' AND P.PayStatus = '0'",
+                   {kim_})
+                .toInt(),
+            1);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {kim_}).toLongLong(), 0);
 }
 
 TEST_F(BillingTest, NothingTickedOrOneFailingRowWritesNothing) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-int Run(const QCommandLineParser& p) {
+int RunBillingRace(const QCommandLineParser& p) {
   database::Install();
   adodb::Connection c;
   c.Engine = p.value("engine");
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   p.addOptions({{"engine", "Qt SQL driver", "name"}, {"conn", "connection string", "text"},
                 {"months", "billing months, comma-separated", "list"}});
   p.process(app);
-  const int rc = Run(p);
+  const int rc = RunBillingRace(p);
   adodb::ClosePool();
   return rc;
 }

@@ -72,6 +72,17 @@ void BookPoints(ProcContext& ctx, qint64 custCd, qint64 points) {
     ctx.Refuse(QStringLiteral("포인트 부족 : 정산하실 금액이 포인트 잔액보다 많습니다. 확인하여 주십시오.!!!"));
 }
 
+// An order has one unpaid bill a month at most (a unique key backs it): a
+// second is refused here with a message. `except` is the row being changed.
+void RefuseSecondBill(ProcContext& ctx, qint64 rentKey, const PaymentFields& f, qint64 except) {
+  if (f.status != QLatin1String("1")) return;
+  if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ? AND ReqMonth = ? "
+                                "AND PayStatus = '1' AND OrderPayID <> ?"),
+                 {rentKey, f.month, except})
+          .toLongLong() > 0)
+    ctx.Refuse(QStringLiteral("수납저장 : 해당 정산월의 미수(청구)내역이 이미 있습니다. 확인하여 주십시오."));
+}
+
 // One new row of OrderPayment; the fields are checked already.
 struct PaymentRow {
   qint64 rentKey = 0;
@@ -107,6 +118,7 @@ PROCEDURE(sI_OrderPayment, "@RentKey", "@CustCd", "@CashCd", "@PayStatus", "@Pay
     ctx.Refuse(QStringLiteral("수납저장 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
   const PaymentFields f = CheckedPaymentFields(ctx);
 
+  RefuseSecondBill(ctx, key, f, 0);
   PaymentRow row;
   row.rentKey = key;
   row.cust = IntArgOrNull(ctx, "@CustCd");
@@ -127,13 +139,14 @@ PROCEDURE(sU_OrderPayment, "@OrderPayID", "@PayStatus", "@PayMonth", "@PaidDt", 
           "@Remark", "@AdminCd") {
   const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
   const adodb::ResultData row = ctx.Query(
-      QStringLiteral("SELECT P.PayStatus, P.PaidType, P.PaidAmt, COALESCE(P.CustCd, R.CustCd) FROM OrderPayment P "
+      QStringLiteral("SELECT P.PayStatus, P.PaidType, P.PaidAmt, COALESCE(P.CustCd, R.CustCd), P.RentKey FROM OrderPayment P "
                      "LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),
       {id});
   const QString gone = QStringLiteral("수납저장 : 해당 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
   if (ctx.IsNull(QStringLiteral("@OrderPayID")) || row.rows.isEmpty()) ctx.Refuse(gone);
   const PaymentFields f = CheckedPaymentFields(ctx);
   const QVariantList& old = row.rows.first();
+  RefuseSecondBill(ctx, old.value(4).toLongLong(), f, id);
   const QVariant paidType = IntArgOrNull(ctx, "@PaidType");
   if (ctx.Exec(QStringLiteral("UPDATE OrderPayment SET PayStatus = ?, ReqMonth = ?, PaidDt = ?, PayType = ?, "
                               "PaidType = ?, PaidAmt = ?, Remark = ?, UpdateAdminCd = ?, EditDt = getdate() "
