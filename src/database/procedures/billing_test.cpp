@@ -153,6 +153,30 @@ TEST_F(PaymentProcTest, AnEditKeepsTheLinksAndRefusesARowThatIsGone) {
   EXPECT_EQ(Scalar("SELECT PaidAmt FROM OrderPayment").toLongLong(), 4000);
 }
 
+// One unpaid bill per order and month: a second, new or by an edit, is refused.
+TEST_F(PaymentProcTest, AnOrderHasOneUnpaidBillAMonth) {
+  const QString second = "☞ : 수납저장 : 해당 정산월의 미수(청구)내역이 이미 있습니다. 확인하여 주십시오.";
+  ASSERT_EQ(Call(Args(3, "1")), QString());
+  const qint64 bill = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment").toLongLong();
+  EXPECT_EQ(Call(Args(3, "1")), second);
+  EXPECT_EQ(Call(Args()), QString());  // a payment of the month is no bill
+  QVariantList june = Args(3, "1");
+  june[4] = "202406";
+  ASSERT_EQ(Call(june), QString());
+  const qint64 juneBill = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment").toLongLong();
+  const auto update = [&](qint64 id, const QString& month) {
+    ClearMessages();
+    EXPECT_TRUE(DBOpenConnection());
+    const bool ok = DBExecute(QStringLiteral("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                              {id, "1", month, "", 2, QVariant(), 9000, "", 9});
+    DBCloseAll();
+    return ok ? QString() : Messages().last().text;
+  };
+  EXPECT_EQ(update(juneBill, "202405"), second);
+  EXPECT_EQ(update(bill, "202405"), QString());  // the bill itself may change
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE PayStatus = '1'").toInt(), 2);
+}
+
 // Points paid are taken from the balance inside the procedure, for a new row
 // and an edit alike, and go back when the row stops being a points payment
 // or is deleted.

@@ -24,6 +24,19 @@ QString StoredSumsDisagreeSql(const QString& a) {
       .arg(a, NetPaidSql(QStringLiteral("P.RentKey = %1.RentKey").arg(a)));
 }
 
+QString BillableForMonthSql(const QString& a) {
+  // Dates are stored "YYYY-MM-DD": their month as "YYYYMM".
+  return QStringLiteral(
+             "(%1.RType = '1' AND %1.RStatus = '1' AND COALESCE(%1.RentAmt, 0) > 0 "
+             "AND substr(%1.S_Dt, 1, 4) || substr(%1.S_Dt, 6, 2) <= ? "
+             "AND (COALESCE(%1.E_Dt, '') = '' OR substr(%1.E_Dt, 1, 4) || substr(%1.E_Dt, 6, 2) >= ?) "
+             "AND NOT EXISTS (SELECT 1 FROM OrderPayment B WHERE B.RentKey = %1.RentKey AND B.ReqMonth = ? "
+             "AND B.PayStatus IN ('0', '1')))")
+      .arg(a);
+}
+
+QString MonthlyBillSql(const QString& a) { return QStringLiteral("COALESCE(%1.RentAmt, 0)").arg(a); }
+
 QString NetPaidSql(const QString& where) {
   return QStringLiteral(
              "COALESCE((SELECT SUM(CASE P.PayStatus WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END) "

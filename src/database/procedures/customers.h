@@ -11,6 +11,12 @@
 // RENT_CNT and RENT_AMT count and sum the orders that are not cancelled;
 // T_DelayAmt sums what they owe. T_PaidAmt is what the customer paid in all,
 // refunds subtracted; RePoint is TPoint less UsePoint.
+//
+// Beside it, the rule of the monthly bills: a monthly rental (RType '1') that
+// is out (RStatus '1') and whose period touches the month is billed for that
+// month, once, for its rent (RentAmt, above 0). A month counts as billed when
+// the order has a bill or a payment of that month (a collected bill is a
+// payment); a refund does not count.
 #pragma once
 #include "platform/db/Ado.h"
 
@@ -27,6 +33,11 @@ QString OrderOwedSql(const QString& alias);
 // disagree with its payments; for the checks that read a database back (the
 // alias must not be P).
 QString StoredSumsDisagreeSql(const QString& alias);
+// True where order `alias` is billable for a month and not yet billed for
+// it; binds the month ("YYYYMM") three times.
+QString BillableForMonthSql(const QString& alias);
+// The amount a bill of order `alias` is written for.
+QString MonthlyBillSql(const QString& alias);
 // Paid less refunded over the rows of OrderPayment that `where` selects
 // (an SQL condition on alias P).
 QString NetPaidSql(const QString& where);

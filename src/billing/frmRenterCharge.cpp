@@ -1,0 +1,357 @@
+#include "billing/frmRenterCharge.h"
+
+#include "billing/dlgUpdatePay_Target.h"
+#include "billing/dlgUpdatePayment.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Dialect.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+FORM_FACTORY(frmRenterCharge);
+
+using namespace vb;
+
+namespace {
+
+const QString kRenterChargeModule = QStringLiteral("A0007");
+const QString kRenterChargeTitle = QStringLiteral("청구관리");
+// The grid's columns; the last one, hidden, is the row's own amount.
+constexpr int kRenterChargeCols = 24;
+constexpr int kRenterChargeStatusCol = 6;
+constexpr int kRenterChargeNameCol = 5;
+
+// The search choices and the column each narrows by.
+struct ChargeSearch {
+  const char* title;
+  const char* column;
+};
+const ChargeSearch kRenterChargeSearches[] = {
+    {"고객성명", "B.CustNm"},  {"전화번호", "B.TelNo"},    {"주민(사업)", "B.JuminNo"},
+    {"결제자명", "B.DepositNm"}, {"계좌(카드)", "B.AccountNo"}, {"비고사항", "C.Remark"},
+};
+
+}  // namespace
+
+frmRenterCharge::frmRenterCharge()
+    : RentalListFrame(QStringLiteral("frmRenterCharge"), kRenterChargeTitle, QStringLiteral("     --  영업소  -- "), 6,
+                      {{"수금", 0xCCFFCC, 0x006600}, {"미수", 0xCCCCFF, 0x0000CC}, {"환불", 0xFFE0CC, 0x993300}}) {
+  SetToolbar({{0, QStringLiteral("확인(F3)")},
+              {1, QStringLiteral("청구생성")},
+              {2, QStringLiteral("대량수납")},
+              {3, QStringLiteral("엑셀(F6)")},
+              {4, QStringLiteral("인쇄(F7)")},
+              {5, QStringLiteral("닫기(E)")},
+              {6, QStringLiteral("수납(F4)")}});
+  for (QWidget* w : {static_cast<QWidget*>(CbDays), static_cast<QWidget*>(DtpDt(0)), static_cast<QWidget*>(DtpDt(1)),
+                     static_cast<QWidget*>(BtnSerchSub)})
+    w->hide();
+  CbPayType = new QComboBox(this);
+  CbPayType->setObjectName(QStringLiteral("CbPayType"));
+  CbPayDt = new QComboBox(this);
+  CbPayDt->setObjectName(QStringLiteral("CbPayDt"));
+  for (QComboBox* c : {CbPayType, CbPayDt}) {
+    AddToSearchBar(c);
+    connect(c, &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
+  }
+  BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
+  PlMonth = new QLabel(this);
+  BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
+  searchBar_->insertWidget(0, BtnMoveMonth(1));
+  searchBar_->insertWidget(0, PlMonth);
+  searchBar_->insertWidget(0, BtnMoveMonth(0));
+  for (int i = 0; i < 2; ++i)
+    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
+  // The double click opens the order, as 확인(F3) does.
+  disconnect(fpSpread, &Spread::DblClick, this, nullptr);
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
+}
+
+listwindow::FunctionKeys frmRenterCharge::Keys() const {
+  listwindow::FunctionKeys k;
+  k.f2 = -1;
+  k.f3 = 0;
+  k.f4 = 6;
+  k.f6 = 3;
+  k.f7 = 4;
+  return k;
+}
+
+bool frmRenterCharge::RefreshAllowed() { return CheckRightRead(kRenterChargeModule); }
+
+QString frmRenterCharge::SelectedYear() const { return TagOf(PlMonth); }
+
+void frmRenterCharge::LoadFilters() {
+  const QString year = appclock::Today().toString(QStringLiteral("yyyy"));
+  PlMonth->setText(year + QStringLiteral("년"));
+  SetTagOf(PlMonth, year);
+  CbSerch->clear();
+  for (const ChargeSearch& s : kRenterChargeSearches) CbSerch->addItem(QString::fromUtf8(s.title));
+  CbSerch->setCurrentIndex(0);
+  FillFilter(CbType, QStringLiteral("  -  수납여부  -"),
+             {{QStringLiteral("수납"), 0}, {QStringLiteral("미수"), 1}, {QStringLiteral("환불"), 2}});
+  FillFilter(CbPayType, QStringLiteral("   - 납부방식 -"),
+             {{QStringLiteral("계좌이체"), 1},
+              {QStringLiteral("신용카드"), 2},
+              {QStringLiteral("지로수금"), 3},
+              {QStringLiteral("방문수금"), 4},
+              {QStringLiteral("기타청구"), 5}});
+  TitleOnly(CbPayDt, QStringLiteral("  --  결제일  --"));
+  CbPayDt->setItemData(0, 0);
+  QStringList tabs{QString(8, u' ') + year + QStringLiteral("년") + QString(8, u' ')};
+  for (int m = 1; m <= 12; ++m) tabs << QString(5, u' ') + QString::number(m) + QStringLiteral("월") + QString(4, u' ');
+  FillTabs(tabs, appclock::Today().month());
+  InitBillingGrid();
+}
+
+void frmRenterCharge::FillCombos() {
+  TitleOnly(CbPayDt, QStringLiteral("  --  결제일  --"));
+  CbPayDt->setItemData(0, 0);
+  if (DBOpenRecordset(QStringLiteral("SELECT DISTINCT PayDt FROM Customer WHERE PayDt IS NOT NULL AND "
+                                     "CustStatus = '0' AND CustLevel = 53 ORDER BY PayDt"))) {
+    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+      const QString day = gAdoRs->Value(0).toString().trimmed();
+      CbPayDt->addItem(day, day.toInt());
+    }
+  }
+  CbPayDt->setCurrentIndex(0);
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), branchTitle_);
+}
+
+void frmRenterCharge::TabControl_Click() {
+  if (gBusy != 0) return;
+  BtnSerch_Click();
+}
+
+void frmRenterCharge::BtnMoveMonth_Click(int index) {
+  if (gBusy != 0) return;
+  {
+    BusyGuard busy(this);
+    const int year = SelectedYear().toInt() + (index == 0 ? -1 : 1);
+    const QString text = QString::number(year);
+    PlMonth->setText(text + QStringLiteral("년"));
+    SetTagOf(PlMonth, text);
+    TabControl->setTabText(0, QString(4, u' ') + text + QStringLiteral("년도") + QString(4, u' '));
+  }
+  BtnSerch_Click();
+}
+
+void frmRenterCharge::InitBillingGrid() {
+  Trap([this] {
+    Spread* s = fpSpread;
+    s->SetReDraw(false);
+    StartGrid(0, 18, kRenterChargeCols);
+    const quint32 lilac = 0xFAF3F1, mint = 0xF1FCF7;
+    SetColumns({
+        {QStringLiteral("대여번호"), 0},
+        {QStringLiteral("청구월"), 10, true, false, lilac},
+        {QStringLiteral("고객번호"), 0},
+        {QStringLiteral("계약번호"), 12, true},
+        {QStringLiteral("상태"), 6, true, false, 0xD6FFFF},
+        {QStringLiteral("상태"), 6},
+        {QStringLiteral("상품명"), 15},
+        {QStringLiteral("이외"), 6, true},
+        {QStringLiteral("고객성명"), 12, false, false, lilac},
+        {QStringLiteral("주민(사업)"), 14},
+        {QStringLiteral("전화번호"), 12},
+        {QStringLiteral("청구금액"), 10, false, true, mint},
+        {QStringLiteral("수납일시"), 10, true},
+        {QStringLiteral("수납금액"), 10, false, true, lilac, 0xFF0000},
+        {QStringLiteral("납부방식"), 9, true},
+        {QStringLiteral("결제일"), 6, true},
+        {QStringLiteral("결제기관"), 12},
+        {QStringLiteral("결제자명"), 10},
+        {QStringLiteral("주민(사업)"), 14},
+        {QStringLiteral("계좌(카드)"), 18},
+        {QStringLiteral("영업소"), 10, true},
+        {QStringLiteral("비고사항"), 25},
+        {QString(), 0},
+        {QString(), 0},
+    });
+    for (int c : {1, 5, 23, kRenterChargeCols}) HideCol(s, c);
+    s->SetMaxRows(0);
+    s->SetReDraw(true);
+  });
+}
+
+void frmRenterCharge::LoadBillingList() {
+  WhileLoading([this]() -> bool {
+    if (!MayRead(kRenterChargeModule)) return false;
+    const adodb::Dialect& dialect = DBDialect();
+    QString sql = QStringLiteral(
+        "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "
+        "func_GetSysCodeName('18', C.PayStatus), C.PayStatus, "
+        "(SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = P.RGoodCd), "
+        "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+        "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, "
+        "CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, func_GetSysCodeName('19', B.PayType), B.PayDt, "
+        "COALESCE((SELECT K.Value1 FROM BasicCode K WHERE K.BasicCd = B.BankCd), ''), B.DepositNm, B.PayJuminNo, "
+        "B.AccountNo, (SELECT A.AgentNm FROM Agent A WHERE A.AgentCd = P.InAgentCd), C.Remark, C.OrderPayID, C.PaidAmt "
+        "FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
+        "LEFT JOIN Customer B ON P.CustCd = B.CustCd "
+        "WHERE P.RStatus <> '0' AND P.RStatus <> '4' AND P.RType = '1'");
+    QVariantList params;
+    if (CbType->currentIndex() >= 1) {
+      sql += QStringLiteral(" AND C.PayStatus = ?");
+      params << QString::number(CbType->currentData().toInt());
+    }
+    if (CbPayDt->currentIndex() >= 1) {
+      sql += QStringLiteral(" AND B.PayDt = ?");
+      params << qint64(CbPayDt->currentText().trimmed().toLongLong());
+    }
+    if (CbPayType->currentIndex() >= 1) {
+      sql += QStringLiteral(" AND B.PayType = ?");
+      params << QString::number(CbPayType->currentData().toInt());
+    }
+    if (CbAgent->currentIndex() >= 1) {
+      sql += QStringLiteral(" AND P.InAgentCd = ?");
+      params << CbAgent->currentData().toLongLong();
+    }
+    const int tab = TabControl->Tab();
+    if (tab >= 1 && tab <= 12) {
+      sql += QStringLiteral(" AND C.ReqMonth = ?");
+      params << SelectedYear() + QStringLiteral("%1").arg(tab, 2, 10, QLatin1Char('0'));
+    } else {
+      sql += QStringLiteral(" AND substr(C.ReqMonth, 1, 4) = ?");
+      params << SelectedYear();
+    }
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND P.InAgentCd = ?");
+      params << qint64(gAgentCd);
+    }
+    const QString text = TxtSerch->text().trimmed();
+    const int choice = CbSerch->currentIndex();
+    if (!text.isEmpty() && choice >= 0 && choice < int(std::size(kRenterChargeSearches))) {
+      sql += QStringLiteral(" AND ") + dialect.Like(QString::fromLatin1(kRenterChargeSearches[choice].column));
+      params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    sql += QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd");
+    Spread* s = fpSpread;
+    if (DBOpenRecordset(sql, params)) {
+      const qint32 n = gAdoRs->RecordCount();
+      s->SetMaxRows(n);
+      s->SetDataSource(gAdoRs->Data());
+      // Counted by the row's kind, summed by the row's own amount.
+      qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
+      for (qint32 r = 1; r <= n; ++r) {
+        const QString kind = GetCellText(s, kRenterChargeStatusCol, r);
+        const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
+        if (k < 0) continue;
+        SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[k]);
+        ++counts[k];
+        sums[k] += FormatAmount(GetCellText(s, kRenterChargeCols, r), QString()).toLongLong();
+      }
+      PlMain(0)->setText(QStringLiteral("청 구 월 : ") + SelectedYear() +
+                         (tab == 0 ? QString() : u' ' + TabControl->tabText(tab).trimmed()));
+      PlMain(1)->setText(QStringLiteral("영 업 소 : ") +
+                         (CbAgent->currentIndex() <= 0 ? QStringLiteral("전 체") : CbAgent->currentText()));
+      // Refunds count among the rows but not in what was billed.
+      PlMain(2)->setText(QStringLiteral("청구현황 : ") + GroupedNumber(n) + QStringLiteral("건 / ") +
+                         GroupedNumber(sums[0] + sums[1]) + QStringLiteral("원"));
+      const char* labels[] = {"수납현황 : ", "미수현황 : ", "환불현황 : "};
+      for (int k = 0; k < 3; ++k)
+        PlMain(3 + k)->setText(QString::fromUtf8(labels[k]) + GroupedNumber(counts[k]) + QStringLiteral("건 / ") +
+                               GroupedNumber(sums[k]) + QStringLiteral("원"));
+    }
+    ShowRecordCount(kRenterChargeTitle, s->MaxRows(), 0);
+    return true;
+  });
+}
+
+bool frmRenterCharge::ChargeRow() const {
+  if (fpSpread->MaxRows() == 0) return false;
+  return fpSpread->ActiveRow() >= 1 && GetCellText(fpSpread, 1, fpSpread->ActiveRow()) != QLatin1String("대여번호");
+}
+
+void frmRenterCharge::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 0: OpenOrder(); break;
+    case 1:
+      if (CheckRightInsert(kRenterChargeModule))
+        Trap([] {
+          auto& dialog = forms::Get<dlgUpdatePay_Target>();
+          dialog.Load();
+          dialog.ShowModal();
+        });
+      break;
+    case 2:
+      if (CheckRightInsert(kRenterChargeModule))
+        Trap([] {
+          if (Form* sheet = forms::GetByName(QStringLiteral("dlgUpdatePay_EXCEL"))) sheet->ShowModal();
+          else MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbInformation, QStringLiteral("대량수납"));
+        });
+      break;
+    case 3: ExportList(); break;
+    case 4: listwindow::PrintGrid(fpSpread, kRenterChargeModule); break;
+    case 5: CloseList(); break;
+    case 6: EditPayment(); break;
+    default: break;
+  }
+}
+
+void frmRenterCharge::OpenOrder() {
+  if (!CheckRightUpdate(kRenterChargeModule)) return;
+  if (!ChargeRow()) return;
+  const qint32 row = fpSpread->ActiveRow();
+  const QString key = GetCellText(fpSpread, 1, row);
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("대여내역 확인 : 확인하실 대여내역 대상을 선택하여 주십시오."), vbExclamation,
+           QStringLiteral("대여내역 확인"));
+    return;
+  }
+  EditRow = row;
+  Trap([&] { OpenOrderForEdit(key, false); });
+}
+
+void frmRenterCharge::EditPayment() {
+  if (!CheckRightUpdate(kRenterChargeModule)) return;
+  if (!ChargeRow()) return;
+  const qint32 row = fpSpread->ActiveRow();
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdatePayment>();
+    editor.pboolAdd = false;
+    editor.SetCaption(QStringLiteral("수납내역 수정"));
+    editor.Label6->setText(QStringLiteral("수납내역 수정"));
+    SetTagOf(editor.lblRentKey, GetCellText(fpSpread, 1, row));
+    SetTagOf(editor.LblCustCd, GetCellText(fpSpread, 3, row));
+    SetTagOf(editor.lblCustNm, GetCellText(fpSpread, 9, row));
+    editor.pFrm = Name();
+    editor.Sp_GetPayment(qint32(GetCellText(fpSpread, 23, row).toLongLong()));
+    editor.ShowModal();
+  });
+}
+
+void frmRenterCharge::ExportList() {
+  if (!CheckRightPrint(kRenterChargeModule)) return;
+  // The workbook gets the status names instead of the badges.
+  Spread* s = fpSpread;
+  auto show = [s](int col, bool shown) {
+    s->SetCol(col);
+    s->SetColHidden(!shown);
+  };
+  show(kRenterChargeNameCol, true);
+  show(kRenterChargeStatusCol, false);
+  Trap([&] { SpreadToExcel(s, this, kRenterChargeTitle, 0); });
+  show(kRenterChargeNameCol, false);
+  show(kRenterChargeStatusCol, true);
+}

@@ -1,0 +1,300 @@
+#include "billing/frmRenterCharge.h"
+
+#include "billing/dlgUpdatePay_Target.h"
+#include "billing/dlgUpdatePayment.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "platform/forms/TabControl.h"
+#include "rental_lists/RentalListTestFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QDate>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace vb;
+
+namespace {
+
+// Monthly rentals around "today", 2024-05-10: three out and billable for
+// June, one coming back, and a reservation, a cancelled and a non-monthly
+// order that carry bills of their own.
+class BillingTest : public RentalListTest {
+ protected:
+  void SetUp() override {
+    RentalListTest::SetUp();
+    const qint64 hong = AddCustomer("홍길동"), kim = AddCustomer("김철수"), lee = AddCustomer("이영희");
+    hong_ = Monthly("1", hong, 30000, "2024-03-01", "2024-12-31");
+    kim_ = Monthly("1", kim, 20000, "2024-04-15", "");
+    lee_ = Monthly("1", lee, 10000, "2024-05-01", "2025-04-30");
+    back_ = Monthly("2", lee, 15000, "2024-01-01", "2024-05-31");
+    const qint64 reserved = Monthly("0", hong, 9000, "2024-05-01", "");
+    const qint64 cancelled = Monthly("4", hong, 9000, "2024-05-01", "");
+    OrderRow daily;
+    daily.status = "1";
+    daily.cust = hong;
+    const qint64 other = AddOrder(daily);
+    // A bill smaller than the rent: the unpaid sum is the bill's.
+    Pay(hong_, "1", "202405", 25000);
+    Pay(kim_, "0", "202405", 20000);
+    Pay(hong_, "2", "202405", 5000);
+    Pay(hong_, "1", "202403", 30000);
+    for (qint64 key : {reserved, cancelled, other}) Pay(key, "1", "202405", 7000);
+  }
+  void TearDown() override {
+    for (const char* name : {"dlgUpdatePay_Target", "dlgUpdatePayment", "frmRenterCharge"})
+      if (Form* f = forms::Find(QString::fromLatin1(name))) f->Unload();
+    RentalListTest::TearDown();
+  }
+  qint64 Monthly(const QString& status, qint64 cust, qint64 rent, const QString& start, const QString& end) {
+    OrderRow o;
+    o.status = status;
+    o.type = "1";
+    o.cust = cust;
+    o.total = rent;
+    o.start = start;
+    o.end = end;
+    return AddOrder(o);
+  }
+  void Pay(qint64 rentKey, const QString& status, const QString& month, qint64 amount) {
+    Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PaidDt, PayType, PaidAmt, AdminCd) "
+         "VALUES (?, (SELECT CustCd FROM RentOrder WHERE RentKey = ?), ?, ?, ?, 2, ?, 0)",
+         {rentKey, rentKey, status, month, status == "1" ? QVariant() : QVariant("2024-05-09"), amount});
+  }
+  static QStringList FourPanels(const frmRenterCharge& w) {
+    QStringList out;
+    for (int i = 2; i <= 5; ++i) out << w.PlMain(i)->text();
+    return out;
+  }
+  // The bill generation for June, listed.
+  dlgUpdatePay_Target& June() {
+    auto& d = forms::Get<dlgUpdatePay_Target>();
+    d.Load();
+    d.CbMonth(1)->setCurrentIndex(5);
+    d.BtnSerch_Click();
+    return d;
+  }
+  QString Bills(const QString& month) {
+    return Scalar("SELECT COUNT(*) || '/' || COUNT(DISTINCT RentKey) || '/' || COALESCE(SUM(PaidAmt), 0) "
+                  "FROM OrderPayment WHERE ReqMonth = ? AND PayStatus = '1' AND CashCd IS NULL",
+                  {month})
+        .toString();
+  }
+  qint64 hong_ = 0, kim_ = 0, lee_ = 0, back_ = 0;
+};
+
+TEST_F(BillingTest, TheListShowsTheMonthsRowsOfMonthlyRentalsWithTheirSums) {
+  auto& w = Open<frmRenterCharge>();
+  EXPECT_EQ(w.TabControl->Tab(), 5);
+  EXPECT_EQ(w.PlMonth->text(), "2024년");
+  // Only the monthly rentals that are neither reserved nor cancelled.
+  QList<qint64> keys = Keys(w);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (QList<qint64>{hong_, hong_, kim_}));
+  EXPECT_EQ(w.fpSpread->GetText(2, 1), "2024년 05월");
+  EXPECT_EQ(w.PlMain(0)->text(), "청 구 월 : 2024 5월");
+  EXPECT_EQ(w.PlMain(1)->text(), "영 업 소 : 전 체");
+  EXPECT_EQ(FourPanels(w), (QStringList{"청구현황 : 3건 / 45,000원", "수납현황 : 1건 / 20,000원",
+                                        "미수현황 : 1건 / 25,000원", "환불현황 : 1건 / 5,000원"}));
+  const int bill = [&] {
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r)
+      if (w.fpSpread->GetText(6, r) == "1") return r;
+    return 0;
+  }();
+  ASSERT_GT(bill, 0);
+  EXPECT_EQ(w.fpSpread->GetText(14, bill), "0");
+  EXPECT_EQ(w.fpSpread->GetText(12, bill), "30,000");
+  EXPECT_EQ(w.fpSpread->PictureAt(6, bill).cacheKey(), w.ImgStatus[1].cacheKey());
+
+  w.CbType->setCurrentIndex(w.CbType->findText("미수"));
+  EXPECT_EQ(Keys(w), QList<qint64>{hong_});
+  w.CbType->setCurrentIndex(0);
+  // The whole year, by month.
+  w.TabControl->ClickTab(0);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 4);
+  EXPECT_EQ(w.fpSpread->GetText(2, 1), "2024년 03월");
+  // A month without rows reads nought everywhere.
+  w.TabControl->ClickTab(7);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
+  EXPECT_EQ(FourPanels(w), (QStringList{"청구현황 : 0건 / 0원", "수납현황 : 0건 / 0원", "미수현황 : 0건 / 0원",
+                                        "환불현황 : 0건 / 0원"}));
+}
+
+TEST_F(BillingTest, MovingTheYearKeepsTheChosenMonth) {
+  Pay(hong_, "1", "202503", 30000);
+  auto& w = Open<frmRenterCharge>();
+  w.TabControl->ClickTab(3);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+  w.BtnMoveMonth(1)->click();
+  EXPECT_EQ(w.PlMonth->text(), "2025년");
+  EXPECT_EQ(w.TabControl->Tab(), 3);
+  EXPECT_EQ(w.TabControl->tabText(0), "    2025년도    ");
+  EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+  EXPECT_EQ(w.fpSpread->GetText(2, 1), "2025년 03월");
+  w.BtnMoveMonth(0)->click();
+  w.BtnMoveMonth(0)->click();
+  EXPECT_EQ(w.PlMonth->text(), "2023년");
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
+}
+
+TEST_F(BillingTest, GeneratingAMonthBillsEachTickedRentalOnce) {
+  auto& w = Open<frmRenterCharge>();
+  auto& d = forms::Get<dlgUpdatePay_Target>();
+  d.Load();
+  EXPECT_EQ(d.lblCnt->text(), "총 0건의 청구자료가 검색되었습니다.");
+  EXPECT_EQ(d.BillingMonth(), "202405");
+  d.CbMonth(1)->setCurrentIndex(2);
+  EXPECT_EQ(d.BillingMonth(), "202403");
+  d.CbMonth(1)->setCurrentIndex(5);
+  d.BtnSerch_Click();
+  EXPECT_EQ(d.lblCnt->text(), "총 3건의 청구자료가 검색되었습니다.");
+  EXPECT_EQ(d.fpSpread->GetText(3, 1), "2024년 06월");
+  EXPECT_EQ(d.fpSpread->GetText(8, 1), "20,000");  // 김철수 first
+  d.fpSpread_Click(5, 2);
+  d.fpSpread_Click(4, 3);
+  EXPECT_EQ(d.lblCnt->text(), "총 1건의 청구자료가 검색되었습니다.");
+  d.fpSpread_Click(5, 2);
+  d.fpSpread_Click(1, 0);  // the heading row changes no tick
+  EXPECT_EQ(d.TickedCount(), 2);
+
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().text, "정상적으로 청구내역이 생성되었습니다. 청구관리에서 확인하시길 바랍니다.!!!");
+  EXPECT_EQ(LastMessage().title, "청구내역 생성!!!");
+  EXPECT_EQ(forms::Find("dlgUpdatePay_Target"), nullptr);
+  // 김철수 and 이영희; 홍길동, unticked, is left for later.
+  EXPECT_EQ(Bills("202406"), "2/2/30000");
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {kim_}).toLongLong(), 20000);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ? AND ReqMonth = '202406'", {hong_}).toInt(), 0);
+  // The list refreshed: June shows the two bills.
+  w.TabControl->ClickTab(6);
+  EXPECT_EQ(FourPanels(w)[2], "미수현황 : 2건 / 30,000원");
+
+  // The month again: only the rental left out the first time.
+  auto& again = June();
+  EXPECT_EQ(again.lblCnt->text(), "총 1건의 청구자료가 검색되었습니다.");
+  again.BtnFunc_Click(0);
+  EXPECT_EQ(Bills("202406"), "3/3/60000");
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {hong_}).toLongLong(), 25000 + 30000 + 30000);
+  auto& third = June();
+  EXPECT_EQ(third.fpSpread->MaxRows(), 0);
+  ClearMessages();
+  third.BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().text, "청구내역을 작성하실 데이터가 없습니다. 청구년월을 선택하여 주십시오.!!!");
+  EXPECT_EQ(LastMessage().title, "청구작성");
+  EXPECT_NE(forms::Find("dlgUpdatePay_Target"), nullptr);
+}
+
+TEST_F(BillingTest, TheListGeneratesTheMonthAndCollectsABillThroughThePaymentEditor) {
+  auto& w = Open<frmRenterCharge>();
+  w.TabControl->ClickTab(6);
+  OnModal("dlgUpdatePay_Target", [&](Form& form) {
+    auto& d = static_cast<dlgUpdatePay_Target&>(form);
+    d.CbMonth(1)->setCurrentIndex(5);
+    d.BtnSerch_Click();
+    d.BtnFunc_Click(0);
+  });
+  w.BtnFunc_Click(1);
+  EXPECT_EQ(FourPanels(w), (QStringList{"청구현황 : 3건 / 60,000원", "수납현황 : 0건 / 0원",
+                                        "미수현황 : 3건 / 60,000원", "환불현황 : 0건 / 0원"}));
+
+  const int row = RowOf(w.fpSpread, kim_);
+  ASSERT_GT(row, 0);
+  w.fpSpread->SetActiveCell(1, row);
+  OnModal("dlgUpdatePayment", [&](Form& form) {
+    auto& d = static_cast<dlgUpdatePayment&>(form);
+    EXPECT_EQ(d.windowTitle(), "수납내역 수정");
+    EXPECT_EQ(d.txtUpdate(2)->text(), "20,000");
+    d.OptType(0)->click();
+    d.BtnFunc_Click(0);
+  });
+  w.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);
+  EXPECT_EQ(FourPanels(w), (QStringList{"청구현황 : 3건 / 60,000원", "수납현황 : 1건 / 20,000원",
+                                        "미수현황 : 2건 / 40,000원", "환불현황 : 0건 / 0원"}));
+  // The collected bill is in the cash book; the order owes nothing for it.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd "
+                   "WHERE P.RentKey = ? AND P.ReqMonth = '202406' AND P.PayStatus = '0'",
+                   {kim_})
+                .toInt(),
+            1);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {kim_}).toLongLong(), 0);
+}
+
+TEST_F(BillingTest, NothingTickedOrOneFailingRowWritesNothing) {
+  auto& d = June();
+  for (int r = 1; r <= 3; ++r) d.fpSpread_Click(2, r);
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(forms::Find("dlgUpdatePay_Target"), nullptr);
+
+  auto& run = June();
+  // Another workstation cancels one rental after the listing.
+  Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentKey = ?", {hong_});
+  ClearMessages();
+  run.BtnFunc_Click(0);
+  EXPECT_EQ(Bills("202406"), "0/0/0");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(Messages()[0].text.contains("해당 월의 청구대상이 아니거나 이미 청구되었습니다.")) << Messages()[0].text.toStdString();
+  EXPECT_EQ(forms::Find("dlgUpdatePay_Target"), nullptr);
+}
+
+TEST_F(BillingTest, TheProcedureRefusesASecondBillForTheMonth) {
+  ASSERT_TRUE(DBOpenConnection());
+  const QString charge = "EXEC sI_Charge ?, ?, ?, ?, ?";
+  EXPECT_TRUE(DBExecute(charge, {kim_, QVariant(), "202406", 20000, 0}));
+  ClearMessages();
+  EXPECT_FALSE(DBExecute(charge, {kim_, QVariant(), "202406", 20000, 0}));
+  EXPECT_TRUE(LastMessage().text.contains("이미 청구되었습니다.")) << LastMessage().text.toStdString();
+  // Not out, or not this month's period.
+  ASSERT_TRUE(DBOpenConnection());
+  EXPECT_FALSE(DBExecute(charge, {back_, QVariant(), "202406", 15000, 0}));
+  ASSERT_TRUE(DBOpenConnection());
+  EXPECT_FALSE(DBExecute(charge, {lee_, QVariant(), "202404", 10000, 0}));
+  DBCloseAll();
+  EXPECT_EQ(Bills("202406"), "1/1/20000");
+  EXPECT_EQ(Bills("202404"), "0/0/0");
+}
+
+// Two programs, each with a connection of its own, generate the same two
+// years of months at once: every rental is billed once a month.
+TEST_F(BillingTest, TwoWorkstationsGeneratingTheSameMonthsBillEachRentalOnce) {
+  for (int i = 0; i < 20; ++i) Monthly("1", AddCustomer(QStringLiteral("고객%1").arg(i)), 1000 + i, "2024-06-01", "");
+  QStringList months;
+  for (QDate m(2024, 6, 1); m < QDate(2026, 6, 1); m = m.addMonths(1)) months << m.toString("yyyyMM");
+  DBCloseAll();
+  adodb::Connection probe;
+  ConnectTenant(probe);
+  QList<QProcess*> workers;
+  for (int w = 0; w < 2; ++w) {
+    auto* p = new QProcess;
+    p->setProgram(QStringLiteral(BILLING_RUN_RACE));
+    p->setArguments({"--engine", probe.Engine, "--conn", probe.ConnectionString, "--months", months.join(u',')});
+    workers << p;
+  }
+  for (QProcess* p : workers) p->start();
+  int written = 0;
+  for (QProcess* p : workers) {
+    ASSERT_TRUE(p->waitForFinished(120000));
+    const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
+    EXPECT_EQ(p->exitCode(), 0) << out.toStdString() << p->readAllStandardError().toStdString();
+    const QStringList f = out.split(u' ');
+    ASSERT_EQ(f.size(), 8) << out.toStdString();
+    written += f[3].toInt();
+    delete p;
+  }
+  // 22 rentals a month while 홍길동's runs (to 2024-12) and 이영희's (to 2025-04).
+  const int expected = 24 * 21 + 7 + 11;
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE PayStatus = '1' AND ReqMonth >= '202406'").toInt(), expected);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM (SELECT RentKey, ReqMonth FROM OrderPayment WHERE PayStatus = '1' "
+                   "GROUP BY RentKey, ReqMonth HAVING COUNT(*) > 1) D")
+                .toInt(),
+            0);
+}
+
+}  // namespace
