@@ -33,10 +33,13 @@ class ArrearsListTest : public RentalListTest {
     o.type = type;
     o.status = status;
     const qint64 key = AddOrder(o);
+    // One month each: an order holds one unpaid bill a month.
+    int month = 0;
     for (const auto& [kind, amount] : payments)
       Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd) "
-           "VALUES (?, (SELECT CustCd FROM RentOrder WHERE RentKey = ?), ?, '202405', 2, ?, 0)",
-           {key, key, QString::fromLatin1(kind), amount});
+           "VALUES (?, (SELECT CustCd FROM RentOrder WHERE RentKey = ?), ?, ?, 2, ?, 0)",
+           {key, key, QString::fromLatin1(kind), QStringLiteral("2024%1").arg(++month, 2, 10, QLatin1Char('0')),
+            amount});
     return key;
   }
   // The keys listed, without the total row.
