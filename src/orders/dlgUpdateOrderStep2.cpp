@@ -159,6 +159,7 @@ QGridLayout* NewSection(QWidget* parent, QVBoxLayout* column, const QString& cap
   auto* box = new QGroupBox(caption, parent);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(4, 4, 4, 4);
+  grid->setVerticalSpacing(2);  // rows close together, so that more of the form shows unscrolled
   column->addWidget(box);
   return grid;
 }
@@ -254,6 +255,8 @@ void dlgUpdateOrderStep2::BuildTextFields() {
   txtUpdate(17)->setFont(big);
   txtUpdate50 = new QPlainTextEdit(this);
   txtUpdate50->setObjectName(QStringLiteral("txtUpdate_50"));
+  // Four lines show; a longer note scrolls.
+  txtUpdate50->setMaximumHeight(4 * txtUpdate50->fontMetrics().lineSpacing() + 2 * txtUpdate50->frameWidth() + 8);
   connect(txtUpdate50, &QPlainTextEdit::textChanged, this, [this] {
     if (!gBusy) LimitBytes(txtUpdate50, 500);
   });
