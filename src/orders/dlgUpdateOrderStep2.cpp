@@ -17,6 +17,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/forms/ScrollBody.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 
@@ -158,8 +159,14 @@ QGridLayout* NewSection(QWidget* parent, QVBoxLayout* column, const QString& cap
   auto* box = new QGroupBox(caption, parent);
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(4, 4, 4, 4);
+  grid->setVerticalSpacing(2);  // rows close together, so that more of the form shows unscrolled
   column->addWidget(box);
   return grid;
+}
+
+// Keeps a box wide enough for `chars` digits, past its own margins.
+void KeepOrderBoxWideFor(QLineEdit* box, int chars) {
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 8);
 }
 
 // A box in a panel of its own, whose background the focus tint shares.
@@ -203,8 +210,9 @@ dlgUpdateOrderStep2::dlgUpdateOrderStep2() : Form(QStringLiteral("dlgUpdateOrder
   BuildTextFields();
   auto* root = new QVBoxLayout(this);
   BuildTitleBar(root);
-  auto* columns = new QHBoxLayout;
-  root->addLayout(columns, 1);
+  // The six sections scroll on a display shorter than the form.
+  auto* columns = new QHBoxLayout(forms::AddScrollingBody(root));
+  columns->setContentsMargins(0, 0, 0, 0);
   auto* left = new QVBoxLayout;
   auto* right = new QVBoxLayout;
   columns->addLayout(left, 1);
@@ -247,6 +255,8 @@ void dlgUpdateOrderStep2::BuildTextFields() {
   txtUpdate(17)->setFont(big);
   txtUpdate50 = new QPlainTextEdit(this);
   txtUpdate50->setObjectName(QStringLiteral("txtUpdate_50"));
+  // Four lines show; a longer note scrolls.
+  txtUpdate50->setMaximumHeight(4 * txtUpdate50->fontMetrics().lineSpacing() + 2 * txtUpdate50->frameWidth() + 8);
   connect(txtUpdate50, &QPlainTextEdit::textChanged, this, [this] {
     if (!gBusy) LimitBytes(txtUpdate50, 500);
   });
@@ -303,7 +313,7 @@ void dlgUpdateOrderStep2::BuildContractPanel(QVBoxLayout* column) {
       QLineEdit* b = NewPanelBox(this, QStringLiteral("%1_%2").arg(start ? "txtSDt" : "txtEDt").arg(i), panel);
       b->setMaxLength(i == 0 ? 10 : 2);
       b->setAlignment(Qt::AlignCenter);
-      b->setMinimumWidth(b->fontMetrics().horizontalAdvance(i == 0 ? QStringLiteral("0000-00-000") : QStringLiteral("000")));
+      KeepOrderBoxWideFor(b, i == 0 ? 10 : 2);
       InstallFocusTint(b, panel);
       (start ? txtSDt : txtEDt).Set(i, b);
       (start ? PlSDt : PlEDt).Set(i, panel);
@@ -440,7 +450,7 @@ void dlgUpdateOrderStep2::BuildRentPanel(QVBoxLayout* column) {
   BtnAmtRate->setToolTip(QStringLiteral("기간별 및 고객구분별 할인율을 가지고 옵니다."));
   PlRate = NewLabel(this, QString());
   PlDelayAmt = NewLabel(this, QString());
-  for (int i = 0; i < 8; ++i) LblRentAmt.Set(i, NewLabel(this, QString()));
+  for (int i : {0, 1, 2, 3, 4, 5, 7}) LblRentAmt.Set(i, NewLabel(this, QString()));
   LblRentAmt(7)->setText(QStringLiteral("총정산요금"));
   g->addWidget(NewLabel(this, QStringLiteral("대여기간")), 0, 0);
   g->addWidget(PlOrderDate, 0, 1);
@@ -465,6 +475,7 @@ void dlgUpdateOrderStep2::BuildRentPanel(QVBoxLayout* column) {
     QLineEdit* box = NewPanelBox(this, QStringLiteral("txtUpdateRentAmt_%1").arg(i), panel);
     box->setAlignment(Qt::AlignRight);
     box->setMaxLength(15);
+    KeepOrderBoxWideFor(box, 15);
     txtUpdateRentAmt.Set(i, box);
     PLtxtBackRentAmt.Set(i, panel);
     const int row = 3 + i / 2, col = (i % 2) * 3;
@@ -829,6 +840,7 @@ void dlgUpdateOrderStep2::SetRentGridLayout() {
     }
     HideCol(s, 1);
     s->SetReDraw(true);
+    ShowAtLeastRows(s);  // in the rows' own height
   });
 }
 
@@ -852,6 +864,7 @@ void dlgUpdateOrderStep2::SetPaymentGridLayout() {
   SetColNumber(s, 7);
   SetCellColor(s, 7, -1, 0xFAF3F1, 0);
   HideCol(s, 1);
+  ShowAtLeastRows(s);  // in the rows' own height
 }
 
 // --- keys, closing, small commands --------------------------------------------

@@ -78,6 +78,7 @@ void dlgUpdateOrderStep2::BuildClaimSection(QVBoxLayout* column) {
   box->setObjectName(QStringLiteral("PlClaim"));
   auto* g = new QGridLayout(box);
   g->setContentsMargins(4, 4, 4, 4);
+  g->setVerticalSpacing(2);  // as close as the other sections' rows
   for (int i = 0; i < int(std::size(kClaimBoxes)); ++i) {
     auto* edit = new QLineEdit(box);
     edit->setObjectName(QStringLiteral("txtClaim_%1").arg(i));

@@ -34,8 +34,6 @@ const SkippedScreen kSkippedScreens[] = {
     {"DocPane4", "a pane of frmMaininformation"},
     {"DocPane5", "a pane of frmMaininformation"},
     {"DocPane6", "a pane of frmMaininformation"},
-    // Waits for the order form's rebuild (one builder per panel).
-    {"dlgUpdateOrderStep2", "waits for the order form's rebuild"},
 };
 
 const char* SkipReason(const QString& name) {
