@@ -104,6 +104,7 @@ void dlgUpdatePay_EXCEL::Form_Load() {
       for (int c = 1; c <= titles.size(); ++c) s->SetText(c, 0, QString::fromUtf8(titles[c - 1]));
       for (int c : centred) SetColAlign(s, qint16(c), 2);
       s->SetMaxRows(0);
+      ShowAtLeastRows(s);
     };
     layOut(fpSpread, {"청구월", "고객번호", "고객성명", "주민(사업)", "수납타입", "수금금액"}, {1, 2, 3, 5});
     SetColNumber(fpSpread, kPaySheetCols);

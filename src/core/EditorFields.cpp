@@ -132,6 +132,10 @@ void InstallFocusTint(QWidget* box, QWidget* panel) {
 
 void InstallNumericKeys(QLineEdit* box) { box->installEventFilter(new NumericKeys(box)); }
 
+void KeepBoxWideFor(QLineEdit* box, int chars) {
+  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 8);
+}
+
 void InstallByteLimit(QLineEdit* box, int maxBytes) {
   QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes] {
     if (gBusy == 0) LimitBytes(box, maxBytes);

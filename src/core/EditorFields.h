@@ -30,6 +30,9 @@ void InstallWholeWonField(QLineEdit* box, bool negative = false);
 // whole number ("-", "1.5").
 std::optional<qint64> WholeWonValue(const QString& text);
 
+// A box at least wide enough to show `chars` digits of its font.
+void KeepBoxWideFor(QLineEdit* box, int chars);
+
 // Keeps the box within `maxBytes` cp949 bytes while typing, except while busy
 // (a loader's text is never cut).
 void InstallByteLimit(QLineEdit* box, int maxBytes);

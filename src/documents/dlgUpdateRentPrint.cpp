@@ -99,6 +99,7 @@ dlgUpdateRentPrint::dlgUpdateRentPrint()
   InstallByteLimit(txtUpdate(0), 20);  // the width of EstNo
   InstallByteLimit(txtUpdate(1), 20);
   InstallByteLimit(txtUpdate(2), 20);
+  for (int i : {0, 1, 2}) KeepBoxWideFor(txtUpdate(i), 20);
   InstallByteLimit(txtUpdate(5), 250);
   for (int i : {1, 2, 5}) InstallFocusTint(txtUpdate(i), PLtxtBack(i));
   SetInputMode(txtUpdate(2), InputMode::Korean);

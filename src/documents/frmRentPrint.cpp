@@ -70,6 +70,7 @@ frmRentPrint::frmRentPrint() : Form(QStringLiteral("frmRentPrint")) {
   root->addLayout(panels);
   auto* search = new QHBoxLayout;
   CbAgent = new QComboBox(this);
+  CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   CbSerch = new QComboBox(this);
   TxtSerch = new QLineEdit(this);
   CbDays = new QComboBox(this);

@@ -25,7 +25,7 @@ int MonthlyMonthOf(const QString& point) {
 frmCurOrderMonth::frmCurOrderMonth()
     : OccupancyBoard(QStringLiteral("frmCurOrderMonth"), QStringLiteral("월별 대여현황"), kMonthlyBoardHelp) {
   goodsLook_.serialCode = true;
-  goodsLook_.codeWidth = 15;
+  goodsLook_.codeWidth = 30;  // a serial of up to 16 characters, "/" and a 13-digit bar code
   goodsLook_.defaultWidth = 5;
   // Year moves only.
   BtnMoveMonth(2)->hide();

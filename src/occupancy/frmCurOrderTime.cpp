@@ -25,7 +25,7 @@ constexpr quint32 kHourlyDaySeparator = Spread::Rgb(128, 128, 128);
 frmCurOrderTime::frmCurOrderTime()
     : OccupancyBoard(QStringLiteral("frmCurOrderTime"), QStringLiteral("시간별 대여현황"), kDayUnitsHelp) {
   goodsLook_.serialCode = true;
-  goodsLook_.codeWidth = 15;
+  goodsLook_.codeWidth = 30;  // a serial of up to 16 characters, "/" and a 13-digit bar code
   goodsLook_.defaultWidth = 3.5;
   goodsLook_.verticalLines = true;
   goodsLook_.statusLabel = QStringLiteral("예약상태 : ");

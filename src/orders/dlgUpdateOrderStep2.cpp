@@ -164,11 +164,6 @@ QGridLayout* NewSection(QWidget* parent, QVBoxLayout* column, const QString& cap
   return grid;
 }
 
-// Keeps a box wide enough for `chars` digits, past its own margins.
-void KeepOrderBoxWideFor(QLineEdit* box, int chars) {
-  box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 8);
-}
-
 // A box in a panel of its own, whose background the focus tint shares.
 QLineEdit* NewPanelBox(QWidget* parent, const QString& name, QFrame*& panel) {
   panel = new QFrame(parent);
@@ -313,7 +308,7 @@ void dlgUpdateOrderStep2::BuildContractPanel(QVBoxLayout* column) {
       QLineEdit* b = NewPanelBox(this, QStringLiteral("%1_%2").arg(start ? "txtSDt" : "txtEDt").arg(i), panel);
       b->setMaxLength(i == 0 ? 10 : 2);
       b->setAlignment(Qt::AlignCenter);
-      KeepOrderBoxWideFor(b, i == 0 ? 10 : 2);
+      KeepBoxWideFor(b, i == 0 ? 10 : 2);
       InstallFocusTint(b, panel);
       (start ? txtSDt : txtEDt).Set(i, b);
       (start ? PlSDt : PlEDt).Set(i, panel);
@@ -475,7 +470,7 @@ void dlgUpdateOrderStep2::BuildRentPanel(QVBoxLayout* column) {
     QLineEdit* box = NewPanelBox(this, QStringLiteral("txtUpdateRentAmt_%1").arg(i), panel);
     box->setAlignment(Qt::AlignRight);
     box->setMaxLength(15);
-    KeepOrderBoxWideFor(box, 15);
+    KeepBoxWideFor(box, 15);
     txtUpdateRentAmt.Set(i, box);
     PLtxtBackRentAmt.Set(i, panel);
     const int row = 3 + i / 2, col = (i % 2) * 3;
