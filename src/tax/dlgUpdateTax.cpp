@@ -34,6 +34,8 @@ const int kTaxPartyLimits[] = {14, 80, 30, 160, 80, 80};
 const char* const kTaxPartyCaptions[] = {"등록번호", "상호(법인명)", "성명", "사업장주소", "업태", "종목"};
 // The byte limits of a line's seven fields, by k.
 const int kTaxLineLimits[] = {5, 40, 5, 7, 15, 15, 15};
+// The largest amount a 15-byte amount box shows: "999,999,999,999".
+constexpr qint64 kTaxLineMaxAmount = 999'999'999'999;
 
 // Month-day boxes take the digits only.
 class TaxDigitKeys : public QObject {
@@ -509,6 +511,11 @@ void dlgUpdateTax::SetTaxCalcu() {
       qint64 quantity = 0, price = 0;
       if (!decimal::ParseWhole(TxtTax1(7 * i + 3)->text(), quantity) ||
           !decimal::ParseWhole(TxtTax1(7 * i + 4)->text(), price))
+        continue;
+      // A product past what the amount box holds (or past 64 bits) is no amount.
+      qint64 amount = 0;
+      if (__builtin_mul_overflow(quantity, price, &amount) || amount > kTaxLineMaxAmount ||
+          amount < -kTaxLineMaxAmount)
         continue;
       const tax::LineAmounts a = tax::LineFor(quantity, price, exempt, included);
       TxtTax1(7 * i + 5)->setText(Won(a.supply));

@@ -160,6 +160,12 @@ TEST_F(TaxEditorTest, AmountsFollowQuantityPriceAndOptions) {
   testsupport::TypeText(d.TxtTax1(12), "7000");
   d.SetTaxCalcu();
   EXPECT_EQ(LineAmounts(d, 1), (QStringList{"", ""}));
+  // Nor one whose product is past what the amount box holds.
+  d.TxtTax1(10)->clear();
+  d.TxtTax1(11)->clear();
+  testsupport::TypeText(d.TxtTax1(10), "9999999");
+  testsupport::TypeText(d.TxtTax1(11), "999999999999999");
+  EXPECT_EQ(LineAmounts(d, 1), (QStringList{"", ""}));
   // 1,234,567 and 123,457 in the digit cells.
   d.TxtTax1(10)->clear();
   d.TxtTax1(11)->clear();
