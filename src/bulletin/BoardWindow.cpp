@@ -588,6 +588,12 @@ void BoardWindow::SavePost() {
     // A file that did not reach the store is not saved with the post: the
     // post stays on screen with the file, for the user to try again.
     if (chosen && QFileInfo::exists(attachment) && !Upload()) return;
+    // A stored post would otherwise name a file that never reached the store.
+    if (!pboolAdd && chosen && !QFileInfo::exists(attachment)) {
+      MsgBox(QStringLiteral("첨부파일 : 선택하신 파일을 찾을 수 없습니다. 파일을 다시 선택하여 주십시오."), vbCritical,
+             QStringLiteral("첨부파일"));
+      return;
+    }
     if (pboolAdd && !QFileInfo::exists(attachment)) {
       BusyGuard quiet;
       txtUpdate(5)->clear();

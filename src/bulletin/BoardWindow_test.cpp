@@ -509,6 +509,19 @@ TEST_F(BoardAttachmentTest, AnAttachmentGoesToTheStoreOpensOverTheWebAndLeavesWi
   EXPECT_TRUE(b.PlBoard(1)->isVisibleTo(&b));
   b.BtnFunc_Click(1);
 
+  // A change whose newly chosen file is gone before the save keeps the post
+  // as it was and says so.
+  const QString gone = LocalFile(QStringLiteral("gone.txt"), QByteArray("x"));
+  b.fpSpread_DblClick(1, 1);
+  testhooks::QueueFileAnswer(gone);
+  b.BtnFileSerch_Click();
+  QFile::remove(gone);
+  ClearMessages();
+  b.BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("첨부파일 : 선택하신 파일을 찾을 수 없습니다. 파일을 다시 선택하여 주십시오."));
+  EXPECT_EQ(Scalar("SELECT FileNm FROM Board_Board1 WHERE G_Key = 1").toString(), QStringLiteral("a.txt"));
+  b.BtnFunc_Click(1);
+
   // Deleting the post removes its file from the store.
   ClearMessages();
   Answer(vb::vbYes);
