@@ -62,6 +62,7 @@ dlgSerchTradeList::dlgSerchTradeList() : Form(QStringLiteral("dlgSerchTradeList"
   CbBasicCd = new QComboBox(this);
   CbSerch = new QComboBox(this);
   TxtSerch = new QLineEdit(this);
+  TxtSerch->setObjectName(QStringLiteral("TxtSerch"));
   SetInputMode(TxtSerch, InputMode::Korean);
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   root->addLayout(griddialog::Line({DtpDt(0), new QLabel(QStringLiteral("~"), this), DtpDt(1), CbBasicCd, CbSerch,
@@ -139,7 +140,7 @@ void dlgSerchTradeList::Sp_ShowTradeData() {
       args << partner.toLongLong();
     }
     const QString text = TxtSerch->text().trimmed();
-    if (!text.isEmpty() && CbSerch->currentText() == QLatin1String("거래내용")) {
+    if (!text.isEmpty() && CbSerch->currentText() == QStringLiteral("거래내용")) {
       conds << DBDialect().Like(QStringLiteral("T.TradeRemark"));
       args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
     }

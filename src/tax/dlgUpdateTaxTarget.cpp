@@ -272,7 +272,7 @@ void dlgUpdateTaxTarget::SelectTarget() {
   if (Payments()) {
     qint64 paid = 0;
     // A refund bills nothing, though it is stored as a positive amount.
-    if (cell(6) != QLatin1String("환불") && decimal::ParseWhole(cell(10), paid) && paid > 0) {
+    if (cell(6) != QStringLiteral("환불") && decimal::ParseWhole(cell(10), paid) && paid > 0) {
       SplitVatIncluded(paid, net, vat);
       amounts = true;
     }
