@@ -187,10 +187,9 @@ void dlgSerchTradeList::BtnFunc_Click(int index) {
 // closes without writing.
 void dlgSerchTradeList::PickTrade() {
   if (fpSpread->MaxRows() <= 0) return;
-  const QString tag = Tag.trimmed();
-  const int line = tag.right(1).toInt();
-  auto* editor = forms::Existing<dlgUpdateTax>();
-  if (!tag.startsWith(QLatin1String("TAX")) || line < 1 || line > 4 || !editor || !editor->IsLoaded()) {
+  int line = 0;
+  dlgUpdateTax* editor = dlgUpdateTax::LineTarget(Tag, line);
+  if (!editor) {
     Unload();
     return;
   }

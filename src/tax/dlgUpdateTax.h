@@ -44,6 +44,9 @@ class dlgUpdateTax : public Form {
   void BtnItemSelect_Click(int index);
   void BtnSelectCancel_Click(int index);
 
+  // The loaded editor whose line a picker's Tag ("TAX" and 1 to 4) names,
+  // with that line in `line`; nullptr for any other Tag or no open editor.
+  static dlgUpdateTax* LineTarget(const QString& tag, int& line);
   // Line 1 to 4 emptied, text and held values, for a picker to fill.
   void ClearLine(int line);
   // The rental payment that line 1 to 4 bills (0 none). The save marks it

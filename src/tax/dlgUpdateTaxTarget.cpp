@@ -251,9 +251,9 @@ void dlgUpdateTaxTarget::BtnFunc_Click(int index) {
 }
 
 void dlgUpdateTaxTarget::SelectTarget() {
-  const int line = Tag.trimmed().right(1).toInt();
-  auto* editor = forms::Existing<dlgUpdateTax>();
-  if (line < 1 || line > 4 || !editor || !editor->IsLoaded()) {
+  int line = 0;
+  dlgUpdateTax* editor = dlgUpdateTax::LineTarget(Tag, line);
+  if (!editor) {
     Unload();
     return;
   }
