@@ -346,7 +346,7 @@ void dlgUpdateTax::BtnSelectCancel_Click(int index) {
 
 dlgUpdateTax* dlgUpdateTax::LineTarget(const QString& tag, int& line) {
   const QString t = tag.trimmed();
-  line = t.size() == 4 && t.startsWith(QLatin1String("TAX")) ? t.right(1).toInt() : 0;
+  line = t.startsWith(QLatin1String("TAX")) ? t.right(1).toInt() : 0;
   auto* editor = forms::Existing<dlgUpdateTax>();
   if (line < 1 || line > 4 || !editor || !editor->IsLoaded()) return nullptr;
   return editor;

@@ -342,8 +342,6 @@ void frmTaxReport::EditTax() {
   }
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateTax>();
-    editor.SetCaption(QStringLiteral("세금계산서 수정"));
-    editor.LblFormTitle->setText(QStringLiteral("세금계산서 수정"));
     editor.pboolAdd = false;
     editor.Sp_GetTax(key.toLongLong());
   });

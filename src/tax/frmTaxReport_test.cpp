@@ -138,6 +138,14 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
 
   frmTaxReport& f = Open();
   ASSERT_EQ(f.fpSpread->MaxRows(), 1);
+  // The edit opens the stored invoice.
+  OnModal("dlgUpdateTax", [](Form& e) {
+    auto& editor = static_cast<dlgUpdateTax&>(e);
+    EXPECT_FALSE(editor.pboolAdd);
+    EXPECT_EQ(editor.LblOutPutTax(1)->text(), "홍길동");
+    editor.Unload();
+  });
+  f.BtnFunc_Click(1);
   Answer(vbNo);
   f.BtnFunc_Click(2);
   EXPECT_EQ(LastMessage().text, "삭제확인 : 홍길동에 대한 2030-03-10일에 발행된 세금계산서를 삭제하시겠습니까.?");
