@@ -125,6 +125,14 @@ TEST_F(TaxSourceTest, TradePickerGuardsItsLine) {
     EXPECT_FALSE(forms::Existing<dlgSerchTradeList>());
     for (int j = 0; j < 28; ++j) EXPECT_EQ(d.TxtTax1(j)->text(), "");
   }
+  // The remark search takes its text as written, a "%" included.
+  auto& t = forms::Get<dlgSerchTradeList>();
+  t.Load();
+  for (const auto& [text, rows] : {std::pair{"나", 1}, std::pair{"%", 0}}) {
+    t.TxtSerch->setText(QString::fromUtf8(text));
+    t.BtnSerch_Click();
+    EXPECT_EQ(t.fpSpread->MaxRows(), rows) << text;
+  }
 }
 
 class TaxPaymentSourceTest : public TaxSourceTest {
