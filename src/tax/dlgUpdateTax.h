@@ -44,6 +44,16 @@ class dlgUpdateTax : public Form {
   void BtnItemSelect_Click(int index);
   void BtnSelectCancel_Click(int index);
 
+  // The loaded editor whose line a picker's Tag ("TAX" and 1 to 4) names,
+  // with that line in `line`; nullptr for any other Tag or no open editor.
+  static dlgUpdateTax* LineTarget(const QString& tag, int& line);
+  // Line 1 to 4 emptied, text and held values, for a picker to fill.
+  void ClearLine(int line);
+  // The rental payment that line 1 to 4 bills (0 none). The save marks it
+  // invoiced in its own transaction and refuses one that another invoice took.
+  void SetLinePayment(int line, qint64 orderPayId);
+  qint64 LinePayment(int line) const { return line >= 1 && line <= 4 ? linePayments_[line - 1] : 0; }
+
   QString TaxKind() const { return taxKind_; }
 
   // The form.
@@ -99,6 +109,7 @@ class dlgUpdateTax : public Form {
   QString InvoiceNumber() const;
   QString IssueDate() const;
   bool LoadLines(qint64 key);
+  bool MarkPayments(qint64 key);
 
   // The save: checks, then one transaction.
   enum class TaxSaveStep { Saved, Failed, Duplicate };
@@ -111,4 +122,5 @@ class dlgUpdateTax : public Form {
 
   QString taxKind_ = QStringLiteral("OUT");
   bool saving_ = false;
+  qint64 linePayments_[4] = {};
 };

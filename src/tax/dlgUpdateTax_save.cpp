@@ -159,12 +159,31 @@ dlgUpdateTax::TaxSaveStep dlgUpdateTax::WriteInvoice(qint64& key) {
       return TaxSaveStep::Failed;
     ++place;
   }
-  if (!pFrm.trimmed().isEmpty() &&
-      !DBExecute(QStringLiteral("UPDATE RentOrder SET RTaxNo = ? WHERE RentKey = ?"),
-                 {InvoiceNumber(), pFrm.trimmed().toLongLong()}))
-    return TaxSaveStep::Failed;
+  if (!MarkPayments(key)) return TaxSaveStep::Failed;
+  if (!pFrm.trimmed().isEmpty()) {
+    const qint64 order = pFrm.trimmed().toLongLong();
+    // The order is kept on the invoice, so that its delete frees the number.
+    if (!DBExecute(QStringLiteral("UPDATE RentOrder SET RTaxNo = ? WHERE RentKey = ?"), {InvoiceNumber(), order}) ||
+        !DBExecute(QStringLiteral("UPDATE TaxMst SET RentKey = ? WHERE TaxCd = ?"), {order, key}))
+      return TaxSaveStep::Failed;
+  }
   trans.Commit();
   return TaxSaveStep::Saved;
+}
+
+// The payments the kept lines bill: each is marked with this invoice, unless
+// another invoice holds it already, which refuses the whole save.
+bool dlgUpdateTax::MarkPayments(qint64 key) {
+  for (int i = 0; i < 4; ++i) {
+    if (linePayments_[i] == 0 || TxtTax1(7 * i)->text().trimmed().isEmpty()) continue;
+    if (!DBExecuteChanged(QStringLiteral("UPDATE OrderPayment SET TaxStatus = '1', TaxCd = ? WHERE OrderPayID = ? "
+                                         "AND (TaxCd = ? OR TaxCd IS NULL AND COALESCE(TaxStatus, '0') <> '1')"),
+                          {key, linePayments_[i], key},
+                          QString::number(i + 1) +
+                              QStringLiteral("번째 줄의 수납내역은 이미 세금계산서가 발행되었습니다. 확인하여 주십시오.")))
+      return false;
+  }
+  return true;
 }
 
 // The header from the fields: an insert for a new invoice, an update of the
@@ -267,10 +286,7 @@ void dlgUpdateTax::BtnFonts_Click() {
   SetTagOf(BtnItemSelect(OtherButton()), QString());
   for (int i = 0; i <= 11; ++i) LblTaxAmt(i)->clear();
   for (int i = 1; i <= 10; ++i) LblTaxVatAmt(i)->clear();
-  for (int j = 0; j < 28; ++j) {
-    TxtTax1(j)->clear();
-    SetTagOf(TxtTax1(j), QString());
-  }
+  for (int line = 1; line <= 4; ++line) ClearLine(line);
   LblTaxTotalAmt->clear();
   LblTelNo->clear();
   LblStaff->clear();
@@ -303,9 +319,19 @@ void dlgUpdateTax::BtnItemSelect_Click(int index) {
     return;
   }
   Trap([&] {
+    // A trade partner buying has no rental payments: its trades are the source.
+    if (sale && TagOf(lblCustCorp) == QLatin1String("CORP") && forms::HasFactory(QStringLiteral("dlgSerchTradeList"))) {
+      Form* trades = forms::GetByName(QStringLiteral("dlgSerchTradeList"));
+      trades->Tag = QStringLiteral("TAX") + QString::number(index - 1);
+      forms::SetControlTag(trades, QStringLiteral("TxtSerch"), TagOf(BtnItemSelect(1)).trimmed());
+      trades->ShowModal();
+      return;
+    }
     Form* picker = forms::GetByName(QStringLiteral("dlgUpdateTaxTarget"));
     if (!picker) return;
     forms::SetMember(picker, "pType", sale ? 0 : 1);
+    // A buyer without a firm name narrows the payments by its customer key.
+    if (sale) forms::SetMember(picker, "pCustCd", TagOf(BtnItemSelect(1)).trimmed().toLongLong());
     picker->Tag = QStringLiteral("TAX") + QString::number(index - 1);
     forms::SetControlText(picker, QStringLiteral("TxtSerch"), (sale ? LblOutPutTax(1) : LblInputTax(1))->text().trimmed());
     picker->ShowModal();
@@ -315,5 +341,26 @@ void dlgUpdateTax::BtnItemSelect_Click(int index) {
 
 void dlgUpdateTax::BtnSelectCancel_Click(int index) {
   if (gBusy != 0 || index < 2 || index > 5) return;
-  for (int k = 0; k < 7; ++k) TxtTax1((index - 2) * 7 + k)->clear();
+  ClearLine(index - 1);
+}
+
+dlgUpdateTax* dlgUpdateTax::LineTarget(const QString& tag, int& line) {
+  const QString t = tag.trimmed();
+  line = t.startsWith(QLatin1String("TAX")) ? t.right(1).toInt() : 0;
+  auto* editor = forms::Existing<dlgUpdateTax>();
+  if (line < 1 || line > 4 || !editor || !editor->IsLoaded()) return nullptr;
+  return editor;
+}
+
+void dlgUpdateTax::ClearLine(int line) {
+  if (line < 1 || line > 4) return;
+  for (int k = 0; k < 7; ++k) {
+    TxtTax1((line - 1) * 7 + k)->clear();
+    SetTagOf(TxtTax1((line - 1) * 7 + k), QString());
+  }
+  linePayments_[line - 1] = 0;
+}
+
+void dlgUpdateTax::SetLinePayment(int line, qint64 orderPayId) {
+  if (line >= 1 && line <= 4) linePayments_[line - 1] = orderPayId;
 }

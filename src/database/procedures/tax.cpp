@@ -19,3 +19,15 @@ PROCEDURE(sGet_TaxMst, "@TaxCd") {
           "FROM TaxMst WHERE TaxCd = ?"),
       {ctx.Int(QStringLiteral("@TaxCd"))});
 }
+
+// An invoice and its lines; the order it numbered and the payments it billed
+// are freed with it. The call's transaction keeps the four writes together.
+PROCEDURE(sD_TAX, "@TaxCd") {
+  const qint64 key = ctx.Int(QStringLiteral("@TaxCd"));
+  ctx.Exec(QStringLiteral("UPDATE RentOrder SET RTaxNo = NULL WHERE RentKey = (SELECT RentKey FROM TaxMst WHERE TaxCd = ?)"),
+           {key});
+  ctx.Exec(QStringLiteral("UPDATE OrderPayment SET TaxStatus = '0', TaxCd = NULL WHERE TaxCd = ?"), {key});
+  ctx.Exec(QStringLiteral("DELETE FROM TaxSub WHERE TaxCd = ?"), {key});
+  if (ctx.Exec(QStringLiteral("DELETE FROM TaxMst WHERE TaxCd = ?"), {key}) != 1)
+    ctx.Refuse(QStringLiteral("삭제 : 해당 세금계산서가 없습니다. 다른 곳에서 이미 삭제되었는지 확인하여 주십시오."));
+}

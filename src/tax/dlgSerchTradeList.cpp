@@ -1,0 +1,219 @@
+#include "tax/dlgSerchTradeList.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/GridDialog.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
+#include "core/ScreenValues.h"
+#include "database/RentPeriod.h"
+#include "database/procedures/partners.h"
+#include "partners/PartnerRows.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "tax/dlgUpdateTax.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(dlgSerchTradeList);
+
+namespace {
+
+constexpr int kTradePickCols = 14;
+
+const partners::GridColumn kTradePickColumns[kTradePickCols] = {
+    {"", 0, false, false, 0, 0},
+    {"거래일시", 10, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
+    {"거래종목", 13, false, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"거래내용", 27, false, false, 0, 0},
+    {"단가", 8, false, true, 0, 0},
+    {"수량", 8, false, true, 0, 0},
+    {"거래금액", 9, false, true, Spread::Rgb(0xE5, 0xE4, 0xBE), 0},
+    {"부가세", 9, false, true, 0, 0},
+    {"입금금액", 9, false, true, 0, 0},
+    {"미수금액", 9, false, true, 0, 0},
+    {"등록자", 9, true, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {"수정자", 9, true, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
+};
+
+}  // namespace
+
+dlgSerchTradeList::dlgSerchTradeList() : Form(QStringLiteral("dlgSerchTradeList")) {
+  SetCaption(QStringLiteral("거래처 거래내역"));
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  for (int i = 0; i < 2; ++i) DtpDt.Set(i, new DTPicker(this));
+  CbBasicCd = new QComboBox(this);
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  TxtSerch->setObjectName(QStringLiteral("TxtSerch"));
+  SetInputMode(TxtSerch, InputMode::Korean);
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  root->addLayout(griddialog::Line({DtpDt(0), new QLabel(QStringLiteral("~"), this), DtpDt(1), CbBasicCd, CbSerch,
+                                    TxtSerch, BtnSerch},
+                                   TxtSerch));
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("선택(F2)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
+  root->addLayout(griddialog::ButtonRow(
+      new QLabel(QStringLiteral("▶ 선택하신 거래내역을 더블클릭 하거나 선택버튼을 누르시면 적용이 됩니다."), this),
+      {BtnFunc(0), BtnFunc(1)}));
+  for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
+  connect(CbBasicCd, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(CbSerch, &QComboBox::activated, this, [this] { TxtSerch->setFocus(); });
+  for (int i = 0; i < 2; ++i) connect(DtpDt(i), &DTPicker::CloseUp, this, [this] { BtnSerch_Click(); });
+  griddialog::ChooseRows(fpSpread, 1, 0, [this] { BtnFunc_Click(0); });
+  resize(900, 460);
+}
+
+void dlgSerchTradeList::Form_Load() {
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    InitTradeGrid();
+    const QSignalBlocker hold(CbSerch);
+    CbSerch->clear();
+    CbSerch->addItem(QStringLiteral("거래내용"));
+    CbSerch->setCurrentIndex(0);
+    DBOpenConnectionWithRetry();
+    SetComboBasicCode(CbBasicCd, QStringLiteral("02"), QString(), QStringLiteral(" -- 거래종목 --"), QString());
+    DBCloseAll();
+    const QDate today = appclock::Today();
+    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1).addMonths(-1));
+    DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void dlgSerchTradeList::Form_FirstActivate() { BtnSerch_Click(); }
+
+void dlgSerchTradeList::InitTradeGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetRowHeight(0, 16);
+  s->SetRowHeight(-1, 16);
+  s->SetMaxCols(kTradePickCols);
+  partners::LayOutColumns(s, kTradePickColumns, kTradePickCols);
+  s->SetMaxRows(0);
+  HideCol(s, 1);
+  s->SetReDraw(true);
+}
+
+void dlgSerchTradeList::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  InitTradeGrid();
+  Sp_ShowTradeData();
+}
+
+void dlgSerchTradeList::Sp_ShowTradeData() {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([this] {
+    if (!DBOpenConnectionWithRetry()) return;
+    QStringList conds;
+    QVariantList args;
+    const QString partner = TagOf(TxtSerch).trimmed();
+    if (!partner.isEmpty()) {
+      conds << QStringLiteral("T.CorpCd = ?");
+      args << partner.toLongLong();
+    }
+    const QString text = TxtSerch->text().trimmed();
+    if (!text.isEmpty() && CbSerch->currentText() == QStringLiteral("거래내용")) {
+      conds << DBDialect().Like(QStringLiteral("T.TradeRemark"));
+      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    rentperiod::AddDayRange(conds, args, QStringLiteral("T.TradeDt"),
+                            DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
+                            DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
+    if (CbBasicCd->currentIndex() > 0) {
+      conds << QStringLiteral("T.TradeCd = ?");
+      args << CbBasicCd->currentData().toLongLong();
+    }
+    const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = T.%1)");
+    QString sql = QStringLiteral(
+                      "SELECT T.CTradeCd, T.TradeDt, COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = T.TradeCd), "
+                      "''), T.TradeRemark, T.UnitAmt, T.TCnt, T.TAmt, T.TVAmt, T.InAmt, ") +
+                  database::partners::TradeOpenSql(QStringLiteral("T")) + QStringLiteral(", ") +
+                  admin.arg(QStringLiteral("AdminCd")) + QStringLiteral(", T.RegDt, ") +
+                  admin.arg(QStringLiteral("UpdateAdminCd")) + QStringLiteral(", T.UpdateDt FROM CompanyTrade T");
+    if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY T.TradeDt, T.CTradeCd");
+    if (!DBOpenRecordset(sql, args)) return;
+    fpSpread->SetMaxRows(gAdoRs->RecordCount());
+    fpSpread->SetDataSource(gAdoRs->Data());
+    DBCloseAll();
+  });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  if (fpSpread->MaxRows() > 0) {
+    fpSpread->setFocus();
+  } else {
+    TxtSerch->setFocus();
+  }
+}
+
+void dlgSerchTradeList::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) {
+    PickTrade();
+  } else if (index == 1) {
+    Unload();
+  }
+}
+
+// The chosen trade into the editor's line; a Tag that names no line 1 to 4
+// closes without writing.
+void dlgSerchTradeList::PickTrade() {
+  if (fpSpread->MaxRows() <= 0) return;
+  int line = 0;
+  dlgUpdateTax* editor = dlgUpdateTax::LineTarget(Tag, line);
+  if (!editor) {
+    Unload();
+    return;
+  }
+  const int row = fpSpread->ActiveRow();
+  const int base = 7 * (line - 1);
+  auto cell = [&](int col) { return GetCellText(fpSpread, col, row).trimmed(); };
+  editor->ClearLine(line);
+  const QString day = cell(2);
+  editor->TxtTax1(base)->setText(day.right(5));
+  SetTagOf(editor->TxtTax1(base), day.right(8));
+  editor->TxtTax1(base + 1)->setText(cell(4));
+  editor->TxtTax1(base + 3)->setText(cell(6));
+  editor->TxtTax1(base + 4)->setText(cell(5));
+  editor->TxtTax1(base + 5)->setText(cell(7));
+  editor->TxtTax1(base + 6)->setText(cell(8));
+  Unload();
+}
+
+bool dlgSerchTradeList::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  switch (key) {
+    case Qt::Key_F2: BtnFunc_Click(0); return true;
+    case Qt::Key_F5: BtnSerch_Click(); return true;
+    case Qt::Key_Escape: BtnFunc_Click(1); return true;
+    default: return false;
+  }
+}

@@ -1,0 +1,49 @@
+// The sources of a tax invoice line: a customer's rental payments (pType 0,
+// sales) or goods bought from a supplier (other pType, purchases). The
+// chosen row fills a line of the tax invoice editor and closes the picker.
+//
+// The editor sets pType before the load, then Tag ("TAX" and the line 1 to
+// 4), TxtSerch (the other party's firm name) and pCustCd (the buyer's
+// customer key, which narrows the payments when there is no firm name).
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class DTPicker;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class Spread;
+
+class dlgUpdateTaxTarget : public Form {
+  Q_OBJECT
+  Q_PROPERTY(int pType MEMBER pType)
+  Q_PROPERTY(qint64 pCustCd MEMBER pCustCd)
+
+ public:
+  dlgUpdateTaxTarget();
+
+  int pType = 0;
+  qint64 pCustCd = 0;
+
+  void Sp_GetTaxTarget();
+  void BtnFunc_Click(int index);  // 0 select, 1 close
+
+  QLineEdit* TxtSerch;
+  QPushButton* BtnSelect;
+  QComboBox* CbStatus;
+  QComboBox* CbType;
+  ControlArray<::DTPicker> DTPicker;
+  Spread* fpSpread;
+  ControlArray<QPushButton> BtnFunc;
+
+ protected:
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+ private:
+  bool Payments() const { return pType == 0; }
+  void InitTargetGrid();
+  void SelectTarget();
+};

@@ -1,0 +1,388 @@
+#include "tax/frmTaxReport.h"
+
+#include "codes/CodesCommon.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/ScreenServices.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
+#include "partners/PartnerRows.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "tax/dlgUpdateTax.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmTaxReport);
+
+namespace {
+
+const QString kTaxListTitle = QStringLiteral("세금계산서 관리");
+const QString kTaxListModule = QStringLiteral("D0001");
+constexpr int kTaxListCols = 24;
+constexpr int kTaxListKindCol = 23;
+constexpr int kTaxListKeyCol = 24;
+
+const partners::GridColumn kTaxListColumns[kTaxListCols] = {
+    {"번호", 9, true, false, 0, 0},
+    {"상태", 10, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
+    {"구분", 7, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"발행일시", 10, true, false, Spread::Rgb(0xF8, 0xF0, 0xD5), 0},
+    {"상호명", 15, false, false, 0, 0},
+    {"사업자번호", 11, false, false, 0, 0},
+    {"대표자명", 10, false, false, 0, 0},
+    {"휴대번호", 10, false, false, 0, 0},
+    {"품목/규격", 13, false, false, 0, 0},
+    {"공급가액", 10, false, true, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
+    {"부가세", 10, false, true, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
+    {"합계금액", 10, false, true, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
+    {"영수구분", 8, true, false, Spread::Rgb(0xF8, 0xF0, 0xD5), 0},
+    {"(E)문서번호", 20, false, false, 0, 0},
+    {"발행지점", 9, true, false, 0, 0},
+    {"담당자", 9, true, false, 0, 0},
+    {"발행이메일", 18, false, false, 0, 0},
+    {"비고사항", 35, false, false, 0, 0},
+    {"등록자", 9, true, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {"수정자", 9, true, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
+    {"매입/매출", 0, false, false, 0, 0},
+    {"기본키", 0, false, false, 0, 0},
+};
+
+// The columns of CbSerch, in its order.
+const char* const kTaxListSearchColumns[] = {"T.Tar_CorpNm", "T.Tar_OwnRegNo", "T.Tar_StraffNm", "T.Tar_Email",
+                                             "T.BookNo",     "T.IndexNo",      "T.ETaxNo",       "T.Remark"};
+const char* const kTaxListCodeColumns[] = {"T.TTaxType", "T.TVatType", "T.TPutType"};
+// The period columns of CbDays; 0 is no period.
+const char* const kTaxListDayColumns[] = {nullptr, "T.TMakeDt", "T.RegDt", "T.UpdateDt"};
+
+const QString kTaxListSelect = QStringLiteral(
+    "SELECT CASE WHEN T.BookNo IS NULL THEN '' ELSE substr(T.BookNo, 1, 4) || '-' || "
+    "CAST(CAST(substr(T.BookNo, length(T.BookNo) - 3, 4) AS INTEGER) AS VARCHAR(10)) || '-' || "
+    "CAST(CAST(T.IndexNo AS INTEGER) AS VARCHAR(10)) END, "
+    "func_GetTaxCodeName('77', T.E_Tax_Status), 0, T.TMakeDt, T.Tar_CorpNm, T.Tar_OwnRegNo, T.Tar_RePreNm, "
+    "T.Tar_HTelNo, COALESCE((SELECT TaxSubDtNm FROM TaxSub S WHERE S.TaxCd = T.TaxCd AND S.TaxSortIndex = 1), ''), "
+    "T.PutAmt, T.PutVatAmt, T.PutTAmt, CASE WHEN T.TPutType = '0' THEN '청구' ELSE '영수' END, T.ETaxNo, "
+    "CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = T.AgentCd) END, "
+    "T.Tar_StraffNm, T.Tar_Email, T.Remark, (SELECT AdminNm FROM Admin WHERE AdminCd = T.AdminCd), T.RegDt, "
+    "(SELECT AdminNm FROM Admin WHERE AdminCd = T.UpdateAdminCd), T.UpdateDt, T.TMakeType, T.TaxCd FROM TaxMst T");
+
+}  // namespace
+
+frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
+  SetCaption(kTaxListTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  auto* toolbar = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar, BtnFunc,
+                           {{0, "매입(F1)"},
+                            {6, "매출(F2)"},
+                            {1, "수정(F3)"},
+                            {2, "삭제(F4)"},
+                            {3, "엑셀(F6)"},
+                            {7, "문자발송"},
+                            {8, "종이인쇄"},
+                            {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  auto* totals = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    PlMain(i)->setFrameShape(QFrame::Box);
+    totals->addWidget(PlMain(i));
+  }
+  totals->addStretch();
+  root->addLayout(totals);
+
+  auto* search = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  TxtSerch->setMaxLength(50);
+  SetInputMode(TxtSerch, InputMode::Korean);
+  search->addWidget(CbSerch);
+  search->addWidget(TxtSerch, 1);
+  for (int i = 0; i < 3; ++i) {
+    CbType.Set(i, new QComboBox(this));
+    search->addWidget(CbType(i));
+    connect(CbType(i), &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  }
+  CbDays = new QComboBox(this);
+  search->addWidget(CbDays);
+  for (int i = 0; i < 2; ++i) {
+    DtpDt.Set(i, new DTPicker(this));
+    search->addWidget(DtpDt(i));
+    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  search->addWidget(BtnSerch);
+  root->addLayout(search);
+
+  TabControl = new ::TabControl(this);
+  for (const char* t : {"매 입", "매 출"}) TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+  ImgStatus[0] = codes::StatusPicture(QStringLiteral("매입"), QColor(128, 64, 192));
+  ImgStatus[1] = codes::StatusPicture(QStringLiteral("매출"), QColor(240, 128, 32));
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  resize(1100, 640);
+}
+
+void frmTaxReport::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    InitTaxListGrid();
+    const QSignalBlocker holdSearch(CbSerch);
+    CbSerch->clear();
+    CbSerch->addItems({QStringLiteral("발행대상"), QStringLiteral("사업자(주민)"), QStringLiteral("담당자"),
+                       QStringLiteral("발행이메일"), QStringLiteral("책번호"), QStringLiteral("일련번호"),
+                       QStringLiteral("문서번호"), QStringLiteral("비고사항")});
+    CbSerch->setCurrentIndex(0);
+    const QStringList codes[] = {{QStringLiteral(" - 과세구분 -"), QStringLiteral("과세"), QStringLiteral("면세")},
+                                 {QStringLiteral(" - 부 가 세 -"), QStringLiteral("포함"), QStringLiteral("별도")},
+                                 {QStringLiteral(" - 영수구분 -"), QStringLiteral("청구"), QStringLiteral("영수")}};
+    for (int i = 0; i < 3; ++i) {
+      const QSignalBlocker hold(CbType(i));
+      CbType(i)->clear();
+      CbType(i)->addItems(codes[i]);
+      CbType(i)->setCurrentIndex(0);
+    }
+    CbDays->clear();
+    CbDays->addItems(
+        {QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"), QStringLiteral("수정일시")});
+    CbDays->setCurrentIndex(1);
+    const QDate today = appclock::Today();
+    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+    DtpDt(1)->SetDate(today);
+    TabControl->SetTab(1);
+  });
+  SetBusy(0, this);
+}
+
+void frmTaxReport::Form_FirstActivate() {
+  if (!CheckRightRead(kTaxListModule)) return;
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  Trap([this] {
+    DBOpenConnectionWithRetry();
+    LoadTaxList();
+    DBCloseAll();
+  });
+  gBusy = 0;
+  SetMousePointer(vbDefault);
+}
+
+void frmTaxReport::InitTaxListGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 20);
+  s->SetMaxCols(kTaxListCols);
+  partners::LayOutColumns(s, kTaxListColumns, kTaxListCols);
+  s->SetMaxRows(0);
+  HideCol(s, kTaxListKindCol);
+  HideCol(s, kTaxListKeyCol);
+  s->SetReDraw(true);
+}
+
+void frmTaxReport::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  Trap([this] {
+    InitTaxListGrid();
+    DBOpenConnectionWithRetry();
+    LoadTaxList();
+    DBCloseAll();
+  });
+}
+
+void frmTaxReport::LoadTaxList() {
+  // The refusal was shown by the check; a first activation then loads nothing.
+  if (!CheckRightRead(kTaxListModule)) {
+    DataLoading->hide();
+    return;
+  }
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  DataLoading->show();
+  DataLoading->repaint();
+  Trap([this] {
+    QStringList conds;
+    QVariantList args;
+    const QString text = TxtSerch->text().trimmed();
+    const int field = CbSerch->currentIndex();
+    if (!text.isEmpty() && field >= 0 && field < int(std::size(kTaxListSearchColumns))) {
+      conds << DBDialect().Like(QString::fromLatin1(kTaxListSearchColumns[field]));
+      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    for (int i = 0; i < 3; ++i) {
+      if (CbType(i)->currentIndex() <= 0) continue;
+      conds << QString::fromLatin1(kTaxListCodeColumns[i]) + QStringLiteral(" = ?");
+      args << QString::number(CbType(i)->currentIndex() - 1);
+    }
+    const int days = CbDays->currentIndex();
+    if (days >= 1 && days <= 3)
+      rentperiod::AddDayRange(conds, args, QString::fromLatin1(kTaxListDayColumns[days]),
+                              DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
+                              DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
+    conds << QStringLiteral("T.TMakeType = ?");
+    args << QString::number(TabControl->Tab());
+    const QString sql = kTaxListSelect + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
+                        QStringLiteral(" ORDER BY T.TMakeDt DESC, T.RegDt DESC");
+    if (DBOpenRecordset(sql, args)) {
+      const int rows = gAdoRs->RecordCount();
+      fpSpread->SetMaxRows(rows);
+      fpSpread->SetDataSource(gAdoRs->Data());
+      qint64 sums[3] = {};
+      for (int r = 1; r <= rows; ++r) {
+        const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
+        if (kind == QLatin1String("0") || kind == QLatin1String("1")) {
+          fpSpread->SetCol(3);
+          fpSpread->SetRow(r);
+          fpSpread->SetTypePictPicture(ImgStatus[kind.toInt()]);
+        }
+        for (int k = 0; k < 3; ++k) sums[k] += partners::CellAmount(fpSpread, 10 + k, r);
+      }
+      const QString won = QStringLiteral("원");
+      PlMain(0)->setText(QStringLiteral("발행건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));
+      PlMain(1)->setText(QStringLiteral("공급가액 : ") + GroupedNumber(sums[0]) + won);
+      PlMain(2)->setText(QStringLiteral("부 가 세 : ") + GroupedNumber(sums[1]) + won);
+      PlMain(3)->setText(QStringLiteral("합계금액 : ") + GroupedNumber(sums[2]) + won);
+    }
+    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+  });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+}
+
+void frmTaxReport::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const bool rows = fpSpread->MaxRows() > 0;
+  switch (index) {
+    case 0:
+    case 6:
+      if (!CheckRightInsert(kTaxListModule)) return;
+      NewTax(index == 0 ? QStringLiteral("IN") : QStringLiteral("OUT"));
+      return;
+    case 1:
+      if (!CheckRightUpdate(kTaxListModule) || !rows) return;
+      EditTax();
+      return;
+    case 2:
+      if (!CheckRightDelete(kTaxListModule) || !rows) return;
+      DeleteTax();
+      return;
+    case 3:
+      // The export checks the print right itself; an empty list checks it only.
+      if (!rows) {
+        CheckRightPrint(kTaxListModule);
+        return;
+      }
+      listwindow::ExportGrid(fpSpread, this, kTaxListModule, QStringLiteral("세금계산서"), 1);
+      return;
+    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
+    case 7:
+      if (!CheckRightEtc(kTaxListModule)) return;
+      Trap([this] { SendSMSGrid(fpSpread, kTaxListKeyCol, 5, 8, false, 0); });
+      return;
+    case 8: {
+      if (!rows || !CheckRightPrint(kTaxListModule)) return;
+      const QString key = GetCellText(fpSpread, kTaxListKeyCol, fpSpread->ActiveRow()).trimmed();
+      DataLoading->show();
+      DataLoading->repaint();
+      CallScreenService(QStringLiteral("ModDocuments"), "PrintTaxInvoice", {key});
+      DataLoading->hide();
+      return;
+    }
+    default: return;
+  }
+}
+
+void frmTaxReport::NewTax(const QString& kind) {
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdateTax>();
+    editor.pboolAdd = true;
+    editor.SetShowTaxType(kind);
+    editor.ShowModal();
+  });
+}
+
+void frmTaxReport::EditTax() {
+  const QString key = GetCellText(fpSpread, kTaxListKeyCol, fpSpread->ActiveRow()).trimmed();
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbExclamation, QStringLiteral("세금계산서 수정"));
+    return;
+  }
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdateTax>();
+    editor.pboolAdd = false;
+    editor.Sp_GetTax(key.toLongLong());
+  });
+}
+
+// The invoice, its lines, the order's number and the payments' marks go
+// together in the delete procedure's transaction.
+void frmTaxReport::DeleteTax() {
+  const int row = fpSpread->ActiveRow();
+  const QString title = QStringLiteral("세금계산서 삭제");
+  if (GetCellText(fpSpread, 1, row).trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbCritical, title);
+    return;
+  }
+  const QString question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 5, row).trimmed() +
+                           QStringLiteral("에 대한 ") + GetCellText(fpSpread, 4, row).trimmed() +
+                           QStringLiteral("일에 발행된 세금계산서를 삭제하시겠습니까.?");
+  if (MsgBox(question, vbYesNo + vbQuestion, title) != vbYes) {
+    BtnSerch_Click();
+    return;
+  }
+  const qint64 key = GetCellText(fpSpread, kTaxListKeyCol, row).trimmed().toLongLong();
+  bool deleted = false;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    deleted = DBExecute(QStringLiteral("EXEC sD_TAX ?"), {key});
+  });
+  DBCloseAll();
+  if (deleted)
+    MsgBox(QStringLiteral("삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다."), vbInformation,
+           QStringLiteral("삭제완료"));
+  BtnSerch_Click();
+}
+
+bool frmTaxReport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  switch (key) {
+    case Qt::Key_F1: BtnFunc_Click(0); return true;
+    case Qt::Key_F2: BtnFunc_Click(6); return true;
+    default:
+      return listwindow::HandleListKey(this, key, {6, 1, 2, 3, -1}, [this](int i) { BtnFunc_Click(i); },
+                                       [this] { BtnSerch_Click(); });
+  }
+}
