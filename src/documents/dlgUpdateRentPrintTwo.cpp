@@ -47,6 +47,20 @@ const bool kQuotationPickedGoods = [] {
   return true;
 }();
 
+// The customer search writes the key into the addressee's Tag, the name,
+// the business name and the mobile number.
+const bool kQuotationPickerRows = [] {
+  customerpicker::RegisterTarget(kQuotationName, [](const customerpicker::PickedRow& row) {
+    auto* f = forms::Existing<dlgUpdateRentPrintTwo>();
+    if (!f) return;
+    f->txtUpdate(1)->setText(row.Cell(2));
+    SetTagOf(f->txtUpdate(1), row.Cell(1));
+    f->txtUpdate(2)->setText(row.Cell(4));
+    f->txtUpdate(3)->setText(row.Cell(5));
+  });
+  return true;
+}();
+
 QString QuotationWon(const QString& value) {
   return value.trimmed().isEmpty() ? QString() : FormatAmount(value.trimmed(), QStringLiteral("#,###,###"));
 }

@@ -4,6 +4,7 @@
 #include "documents/frmRentPrintTwo.h"
 
 #include "core/ScreenServices.h"
+#include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -28,7 +29,7 @@ class QuotationTest : public MarrowbyTest {
     FixClock(QStringLiteral("2024-05-10 14:30"));
   }
   void TearDown() override {
-    for (const char* name : {"dlgGoodSelect", "dlgUpdateRentPrintTwo", "frmRentPrintTwo"})
+    for (const char* name : {"dlgGoodSelect", "dlgSerchCustom", "dlgUpdateRentPrintTwo", "frmRentPrintTwo"})
       if (Form* f = forms::Find(name)) f->Unload();
     gOwnRegNo.clear();
     MarrowbyTest::TearDown();
@@ -155,13 +156,31 @@ TEST_F(QuotationTest, ChecksComeFirstAndAStoredQuotationKeepsOnlyItsNewLines) {
   EXPECT_EQ(MessageTexts(), QStringList{"견적서 : 발행내역이 없습니다. 발행하실 내역을 추가 하신후 저장하여 주십시오.!!!"});
   EXPECT_EQ(LastMessage().title, "견적서");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM QuotationMst").toInt(), 0);
-  OnModal("dlgSerchCustom", [](Form& picker) { picker.Unload(); });
-  f.BtnSelect_Click();
   f.txtUpdate(1)->clear();
   ClearMessages();
   f.BtnSelect_Click();
   EXPECT_EQ(LastMessage().text, "견적서 : 견적서를 발급하실 고객성명을 입력하신후 검색하여 주십시오.!!!");
-  f.Unload();
+  // The customer search fills the addressee; a name typed over it is no longer that customer.
+  Exec("INSERT INTO Customer (CustNm, CustType, CorpNm, HPhoneNo, CustStatus) "
+       "VALUES ('홍길동', '1', '한빛상사', '010-1234-5678', '0')");
+  const QString cust = Scalar("SELECT MAX(CustCd) FROM Customer").toString();
+  f.txtUpdate(1)->setText("홍길동");
+  OnModal("dlgSerchCustom", [](Form& form) {
+    auto& d = static_cast<dlgSerchCustom&>(form);
+    EXPECT_EQ(d.TxtSerch->text(), "홍길동");
+    d.BtnSerch_Click();
+    ASSERT_EQ(d.fpSpread->MaxRows(), 1);
+    d.BtnFunc_Click(0);
+  });
+  f.BtnSelect_Click();
+  EXPECT_EQ(f.txtUpdate(2)->text(), "한빛상사");
+  EXPECT_EQ(f.txtUpdate(3)->text(), "010-1234-5678");
+  EXPECT_EQ(f.txtUpdate(1)->property("Tag").toString(), cust);
+  AddLine(f, "캠코더", "1", "1,000");
+  f.BtnFunc_Click(0);
+  EXPECT_EQ(Scalar("SELECT CustCd FROM QuotationMst").toString(), cust);
+  Exec("DELETE FROM QuotationSub");
+  Exec("DELETE FROM QuotationMst");
 
   Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '강남점')");
   const qint64 key = AddQuotation("2024-05-02", "제2024-0001호", "1");
