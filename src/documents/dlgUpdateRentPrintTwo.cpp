@@ -159,55 +159,18 @@ void dlgUpdateRentPrintTwo::Form_Load() {
 }
 
 void dlgUpdateRentPrintTwo::InitLineGrid() {
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  Trap([s] {
-    InitSpread(s);
-    s->SetOperationMode(Spread::OperationModeNormal);
-    s->SetMaxCols(kQuotationCols);
-    s->SetMaxRows(0);
-    s->SetFont(QStringLiteral("굴림"));
-    s->SetFontSize(9);
-    s->SetRowHeight(0, 16);
-    s->SetRowHeight(-1, 17);
-    const struct {
-      int col;
-      const char* title;
-      double width;
-      int maxLen;  // 0: a money cell, -1: display only
-      bool centre;
-      quint32 back;
-    } cols[] = {{1, "순번", 4, -1, true, Spread::Rgb(234, 233, 191)},
-                {2, "", 4, -1, false, 0},
-                {3, "상품번호", 8, -1, true, Spread::Rgb(228, 234, 244)},
-                {4, "상품명칭", 24, 25, false, Spread::Rgb(228, 234, 244)},
-                {5, "규격", 9, 25, true, 0},
-                {6, "단위", 9, 25, true, 0},
-                {7, "수량", 8, 0, false, 0},
-                {8, "단가", 9, 0, false, 0},
-                {9, "공급가액", 10, 0, false, 0},
-                {10, "세액", 9, 0, false, 0},
-                {11, "비고사항", 11.2, 50, false, 0}};
-    for (const auto& c : cols) {
-      s->SetText(c.col, 0, QString::fromUtf8(c.title));
-      s->SetColWidth(c.col, c.width);
-      if (c.maxLen == 0) {
-        SetCellCurrency(s, c.col, -1);
-        s->SetLock(false);
-      } else if (c.maxLen > 0) {
-        s->SetRow(-1);
-        s->SetCol(c.col);
-        s->SetCellType(Spread::CellTypeEdit);
-        s->SetTypeMaxEditLen(c.maxLen);
-        s->SetLock(false);
-      }
-      if (c.centre) SetColAlign(s, c.col, 2);
-      if (c.back) SetCellColor(s, c.col, -1, c.back, 0);
-    }
-    HideCol(s, 2);
-    HideCol(s, 3);
-  });
-  s->SetReDraw(true);
+  LayLineGrid({{1, "순번", 4, -1, true, Spread::Rgb(234, 233, 191)},
+               {2, "", 4, -1, false, 0},
+               {3, "상품번호", 8, -1, true, Spread::Rgb(228, 234, 244)},
+               {4, "상품명칭", 24, 25, false, Spread::Rgb(228, 234, 244)},
+               {5, "규격", 9, 25, true, 0},
+               {6, "단위", 9, 25, true, 0},
+               {7, "수량", 8, 0, false, 0},
+               {8, "단가", 9, 0, false, 0},
+               {9, "공급가액", 10, 0, false, 0},
+               {10, "세액", 9, 0, false, 0},
+               {11, "비고사항", 11.2, 50, false, 0}},
+              {2, 3});
 }
 
 void dlgUpdateRentPrintTwo::Sp_GetRentPrintTwo(int nQuoCd) {
@@ -285,22 +248,7 @@ void dlgUpdateRentPrintTwo::SetTotalAmt() {
 }
 
 void dlgUpdateRentPrintTwo::BtnSelect_Click() {
-  if (gBusy != 0) return;
-  const QString name = txtUpdate(1)->text().trimmed();
-  if (name.isEmpty()) {
-    MsgBox(QStringLiteral("견적서 : 견적서를 발급하실 고객성명을 입력하신후 검색하여 주십시오.!!!"),
-           vbOKOnly + vbCritical, kQuotationCaption);
-    txtUpdate(1)->setFocus();
-    return;
-  }
-  Trap([&] {
-    auto& picker = forms::Get<dlgSerchCustom>();
-    picker.Load();
-    picker.nType = kQuotationName;
-    picker.TxtSerch->setText(name);
-    picker.ShowModal();
-  });
-  txtUpdate(2)->setFocus();
+  SearchCustomer(1, 2, QStringLiteral("견적서 : 견적서를 발급하실 고객성명을 입력하신후 검색하여 주십시오.!!!"));
 }
 
 void dlgUpdateRentPrintTwo::PickLines() {
@@ -333,27 +281,16 @@ qint64 dlgUpdateRentPrintTwo::WriteMaster(qint64 key, const QString& number) {
   for (int i : {5, 6, 8, 9}) values << TextOrNull(txtUpdate(i)->text());
   values << (gAgentCd == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(qint64(gAgentCd)))
          << qint64(gAdminCd);
-  if (pboolAdd) {
-    if (!DBExecute(QStringLiteral("INSERT INTO QuotationMst (QuoDt, QuoStatus, QuoNo, CustCd, QCustNm, QOfficeNm, "
-                                  "QTelNo, Remark, QuoCnt, QuoAmt, QuoVat, QuoToTalAmt, MakeDt, MakeArea, YuKoDt, "
-                                  "PayNm, AgentCd, AdminCd, RegDt) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
-                   values))
-      return 0;
-    const qint64 made = DBLastIdentity();
-    if (made <= 0)
-      DBErrorMessage(adodb::kErrProcedure, QStringLiteral("견적서 : 등록된 견적서의 번호를 읽지 못했습니다."));
-    return made;
-  }
-  values << key;
-  if (!DBExecuteChanged(QStringLiteral("UPDATE QuotationMst SET QuoDt = ?, QuoStatus = ?, QuoNo = ?, CustCd = ?, "
-                                       "QCustNm = ?, QOfficeNm = ?, QTelNo = ?, Remark = ?, QuoCnt = ?, QuoAmt = ?, "
-                                       "QuoVat = ?, QuoToTalAmt = ?, MakeDt = ?, MakeArea = ?, YuKoDt = ?, PayNm = ?, "
-                                       "AgentCd = ?, UpdateAdminCd = ?, EditDt = getdate() WHERE QuoCd = ?"),
-                        values,
-                        QStringLiteral("견적서 : 해당 견적서가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.")))
-    return 0;
-  return key;
+  return WriteMasterRow(
+      key,
+      QStringLiteral("INSERT INTO QuotationMst (QuoDt, QuoStatus, QuoNo, CustCd, QCustNm, QOfficeNm, QTelNo, Remark, "
+                     "QuoCnt, QuoAmt, QuoVat, QuoToTalAmt, MakeDt, MakeArea, YuKoDt, PayNm, AgentCd, AdminCd, RegDt) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
+      QStringLiteral("UPDATE QuotationMst SET QuoDt = ?, QuoStatus = ?, QuoNo = ?, CustCd = ?, QCustNm = ?, "
+                     "QOfficeNm = ?, QTelNo = ?, Remark = ?, QuoCnt = ?, QuoAmt = ?, QuoVat = ?, QuoToTalAmt = ?, "
+                     "MakeDt = ?, MakeArea = ?, YuKoDt = ?, PayNm = ?, AgentCd = ?, UpdateAdminCd = ?, "
+                     "EditDt = getdate() WHERE QuoCd = ?"),
+      values);
 }
 
 QString dlgUpdateRentPrintTwo::LineInsertSql() const {
@@ -373,11 +310,6 @@ bool dlgUpdateRentPrintTwo::PrintDocument(const QString& key) { return !document
 QString dlgUpdateRentPrintTwo::SavedText() const {
   return QStringLiteral("정상적으로 견적서를 ") + (pboolAdd ? QStringLiteral("발행") : QStringLiteral("수정")) +
          QStringLiteral(" 하였습니다.");
-}
-
-QString dlgUpdateRentPrintTwo::SavedTitle() const {
-  return QStringLiteral("견적서 ") + (pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정")) +
-         QStringLiteral("완료");
 }
 
 QString dlgUpdateRentPrintTwo::PrintQuestion() const {

@@ -36,7 +36,6 @@ class dlgUpdateRentPrintTwo : public DocumentEditor {
   void PickLines() override;
   void InitLineGrid() override;
   QString SavedText() const override;
-  QString SavedTitle() const override;
   QString PrintQuestion() const override;
   QString NoKeyText() const override;
   void Form_Load() override;
