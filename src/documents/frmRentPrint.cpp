@@ -1,5 +1,6 @@
 #include "documents/frmRentPrint.h"
 
+#include "core/DBConnect.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "documents/Prints.h"
@@ -7,8 +8,6 @@
 #include "platform/db/Dialect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-
-#include "core/DBConnect.h"
 
 FORM_FACTORY(frmRentPrint);
 
