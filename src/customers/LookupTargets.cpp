@@ -67,9 +67,6 @@ const bool kSearchTargets = [] {
   RegisterWrites(QStringLiteral("dlgUpdateAS"), QStringLiteral("dlgUpdateAS"),
                  {g(Arr("TxtSerch", 0), 1), t(Arr("TxtSerch", 0), 2), t(Arr("PLRent", 3), 3), t(Arr("PLRent", 6), 4),
                   t(Arr("PLRent", 7), 33), t(Arr("PLRent", 8), 5), t(Arr("PLRent", 10), 23)});
-  RegisterWrites(QStringLiteral("dlgUpdateRentPrintTwo"), QStringLiteral("dlgUpdateRentPrintTwo"),
-                 {g(Arr("txtUpdate", 1), 1), t(Arr("txtUpdate", 1), 2), t(Arr("txtUpdate", 2), 4),
-                  t(Arr("txtUpdate", 3), 5)});
 
   // The client-variant reservation: the customer's fields only.
   customerpicker::RegisterTarget(QStringLiteral("dlgUpdateOrderCorlin"), [](const PickedRow& row) {

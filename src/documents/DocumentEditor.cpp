@@ -8,10 +8,12 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
+#include "customers/dlgSerchCustom.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
@@ -189,6 +191,79 @@ QVariant DocumentEditor::CellTextOrNull(int col, int row) const { return TextOrN
 
 QVariant DocumentEditor::CellAmountOrNull(int col, int row) const {
   return AmountOrNull(fpSpread->GetText(col, row).trimmed());
+}
+
+QString DocumentEditor::SavedTitle() const {
+  return spec_.caption + (pboolAdd ? QStringLiteral(" 등록") : QStringLiteral(" 수정")) + QStringLiteral("완료");
+}
+
+qint64 DocumentEditor::WriteMasterRow(qint64 key, const QString& insertSql, const QString& updateSql,
+                                      QVariantList values) {
+  if (pboolAdd) {
+    if (!DBExecute(insertSql, values)) return 0;
+    const qint64 made = DBLastIdentity();
+    if (made <= 0)
+      DBErrorMessage(adodb::kErrProcedure, spec_.caption + QStringLiteral(" : 등록된 ") + spec_.caption +
+                                               QStringLiteral("의 번호를 읽지 못했습니다."));
+    return made;
+  }
+  values << key;
+  if (!DBExecuteChanged(updateSql, values,
+                        spec_.caption + QStringLiteral(" : 해당 ") + spec_.caption +
+                            QStringLiteral("가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.")))
+    return 0;
+  return key;
+}
+
+void DocumentEditor::LayLineGrid(const QList<LineColumn>& cols, const QList<int>& hidden) {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  Trap([&] {
+    InitSpread(s);
+    s->SetOperationMode(Spread::OperationModeNormal);
+    s->SetMaxCols(spec_.gridCols);
+    s->SetMaxRows(0);
+    s->SetFont(QStringLiteral("굴림"));
+    s->SetFontSize(9);
+    s->SetRowHeight(0, 16);
+    s->SetRowHeight(-1, 17);
+    for (const LineColumn& c : cols) {
+      s->SetText(c.col, 0, QString::fromUtf8(c.title));
+      s->SetColWidth(c.col, c.width);
+      if (c.maxLen == 0) {
+        SetCellCurrency(s, c.col, -1);
+        s->SetLock(false);
+      } else if (c.maxLen > 0) {
+        s->SetRow(-1);
+        s->SetCol(c.col);
+        s->SetCellType(Spread::CellTypeEdit);
+        s->SetTypeMaxEditLen(c.maxLen);
+        s->SetLock(false);
+      }
+      if (c.centre) SetColAlign(s, c.col, 2);
+      if (c.back) SetCellColor(s, c.col, -1, c.back, 0);
+    }
+    for (int col : hidden) HideCol(s, col);
+  });
+  s->SetReDraw(true);
+}
+
+void DocumentEditor::SearchCustomer(int nameIndex, int nextIndex, const QString& emptyText) {
+  if (gBusy != 0) return;
+  const QString name = txtUpdate(nameIndex)->text().trimmed();
+  if (name.isEmpty()) {
+    MsgBox(emptyText, vbOKOnly + vbCritical, spec_.caption);
+    txtUpdate(nameIndex)->setFocus();
+    return;
+  }
+  Trap([&] {
+    auto& picker = forms::Get<dlgSerchCustom>();
+    picker.Load();
+    picker.nType = objectName();
+    picker.TxtSerch->setText(name);
+    picker.ShowModal();
+  });
+  txtUpdate(nextIndex)->setFocus();
 }
 
 void DocumentEditor::ShowRegistration(const QString& regName, const QString& regDt, const QString& editName,

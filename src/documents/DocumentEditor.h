@@ -109,9 +109,10 @@ class DocumentEditor : public Form {
   virtual void PickLines() = 0;
   // Lays the grid out without rows.
   virtual void InitLineGrid() = 0;
-  // "정상적으로 ... 하였습니다." after a save; the title of its box.
+  // "정상적으로 ... 하였습니다." after a save; the title of its box,
+  // "거래명세서 등록완료" or "... 수정완료".
   virtual QString SavedText() const = 0;
-  virtual QString SavedTitle() const = 0;
+  virtual QString SavedTitle() const;
   // The question before a new document is printed.
   virtual QString PrintQuestion() const = 0;
   // The message when the print finds no stored key.
@@ -124,6 +125,24 @@ class DocumentEditor : public Form {
   // numbers.
   QVariant CellTextOrNull(int col, int row) const;
   QVariant CellAmountOrNull(int col, int row) const;
+  // The master row's insert (read back by its new key) or, for a stored
+  // document, its update with `key` bound last; the key, or 0 after a
+  // reported failure.
+  qint64 WriteMasterRow(qint64 key, const QString& insertSql, const QString& updateSql, QVariantList values);
+  // One column of the lines grid.
+  struct LineColumn {
+    int col;
+    const char* title;
+    double width;
+    int maxLen;  // 0: a money cell, -1: display only
+    bool centre;
+    quint32 back;
+  };
+  // Lays the lines grid out without rows: its columns, the hidden ones.
+  void LayLineGrid(const QList<LineColumn>& cols, const QList<int>& hidden);
+  // The customer search on the name in txtUpdate(nameIndex), the focus to
+  // `nextIndex` afterwards; an empty name shows `emptyText`.
+  void SearchCustomer(int nameIndex, int nextIndex, const QString& emptyText);
   // Enter in the grid: one column to the right, from the last column to the
   // first typed column of the next row.
   void GridEnter();

@@ -11,3 +11,4 @@ void ModDocuments::PrintContract(const QString& rentKey) { documents::PrintContr
 void ModDocuments::PrintOrderSheet(const QString& rentKey) { documents::PrintOrderSheet(rentKey); }
 void ModDocuments::PrintTaxInvoice(const QString& taxCd) { documents::PrintTaxInvoice(taxCd); }
 void ModDocuments::PrintStatement(const QString& estCd) { documents::PrintStatement(estCd); }
+void ModDocuments::PrintQuotation(const QString& quoCd) { documents::PrintQuotation(quoCd); }

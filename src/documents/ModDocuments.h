@@ -14,4 +14,5 @@ class ModDocuments : public Form {
   void PrintOrderSheet(const QString& rentKey);
   void PrintTaxInvoice(const QString& taxCd);
   void PrintStatement(const QString& estCd);
+  void PrintQuotation(const QString& quoCd);
 };

@@ -86,6 +86,16 @@ const QList<TemplateLabel>& LabelsOf(DocKind kind, const QString& layout) {
       {nullptr, "D15", "품명"},      {nullptr, "F15", "수량"},    {nullptr, "G15", "일수"},
       {nullptr, "H15", "단가"},      {nullptr, "I15", "금액"},    {nullptr, "I43", "공급가액"},
       {nullptr, "I44", "부가세"},    {nullptr, "I46", "합계"}};
+  static const QList<TemplateLabel> quotationA{
+      {nullptr, "A1", "견 적 서"},  {nullptr, "C3", "귀하"},     {nullptr, "C5", "견적일"},
+      {nullptr, "C6", "납품장소"},  {nullptr, "C7", "결제방법"}, {nullptr, "C8", "유효기간"},
+      {nullptr, "G4", "상호"},      {nullptr, "G5", "주소"},     {nullptr, "G6", "대표자"},
+      {nullptr, "G7", "전화"},      {nullptr, "G8", "팩스"},     {nullptr, "B13", "No"},
+      {nullptr, "C13", "품명"},     {nullptr, "F13", "단위"},    {nullptr, "G13", "수량"},
+      {nullptr, "H13", "단가"},     {nullptr, "I13", "공급가액"}, {nullptr, "J13", "세액"}};
+  static const QList<TemplateLabel> quotationB{{nullptr, "A1", "QUOTATION"}, {nullptr, "A12", "Item"},
+                                               {nullptr, "B12", "Size"},     {nullptr, "C12", "Q'ty"},
+                                               {nullptr, "E12", "Price"}};
   static const QList<TemplateLabel> none;
   switch (kind) {
     case DocKind::Contract: return layout == "A" ? contractA : layout == "B" ? contractB : contractC;
@@ -93,6 +103,7 @@ const QList<TemplateLabel>& LabelsOf(DocKind kind, const QString& layout) {
       return layout == "A" ? sheetA : layout == "B" ? sheetB : layout == "C" ? sheetC : sheetD;
     case DocKind::TaxInvoice: return tax;
     case DocKind::Statement: return statement;
+    case DocKind::Quotation: return layout == "B" ? quotationB : quotationA;
   }
   return none;
 }
@@ -125,6 +136,7 @@ QString DocKindCode(DocKind kind) {
     case DocKind::OrderSheet: return QStringLiteral("ORDERSHEET");
     case DocKind::TaxInvoice: return QStringLiteral("TAX");
     case DocKind::Statement: return QStringLiteral("STATEMENT");
+    case DocKind::Quotation: return QStringLiteral("QUOTATION");
   }
   return {};
 }
@@ -139,7 +151,9 @@ QList<ShippedTemplate> ShippedTemplates() {
           {DocKind::OrderSheet, "C", "OrderSheetC.xlsx", main},
           {DocKind::OrderSheet, "D", "OrderSheetD.xlsx", main},
           {DocKind::TaxInvoice, "TAX", "TaxView.xlsx", main},
-          {DocKind::Statement, "STATEMENT", "Statement.xlsx", main}};
+          {DocKind::Statement, "STATEMENT", "Statement.xlsx", main},
+          {DocKind::Quotation, "A", "견적서.xlsx", main},
+          {DocKind::Quotation, "B", "QuotationB.xlsx", main}};
 }
 
 ShippedTemplate Shipped(DocKind kind, const QString& layout) {

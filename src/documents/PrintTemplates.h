@@ -9,9 +9,9 @@
 
 namespace documents {
 
-enum class DocKind { Contract, OrderSheet, TaxInvoice, Statement };
+enum class DocKind { Contract, OrderSheet, TaxInvoice, Statement, Quotation };
 // The document kind as PrintTemplates stores it: "CONTRACT", "ORDERSHEET",
-// "TAX", "STATEMENT".
+// "TAX", "STATEMENT", "QUOTATION".
 QString DocKindCode(DocKind kind);
 
 // One row of PrintTemplates, the template's path resolved in Reports.

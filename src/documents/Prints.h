@@ -15,6 +15,8 @@ QString PrintOrderSheet(const QString& rentKey);
 QString PrintTaxInvoice(const QString& taxCd);
 // The statement EstCd.
 QString PrintStatement(const QString& estCd);
+// The quotation QuoCd.
+QString PrintQuotation(const QString& quoCd);
 
 // The day count printed on every line of a statement whose remark holds a
 // rental period "YY-MM-DD HH:MM~YY-MM-DD HH:MM"; empty for any other remark.

@@ -119,53 +119,17 @@ dlgUpdateRentPrint::dlgUpdateRentPrint()
 }
 
 void dlgUpdateRentPrint::InitLineGrid() {
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  Trap([s] {
-    InitSpread(s);
-    s->SetOperationMode(Spread::OperationModeNormal);
-    s->SetMaxCols(kStatementCols);
-    s->SetMaxRows(0);
-    s->SetFont(QStringLiteral("굴림"));
-    s->SetFontSize(9);
-    s->SetRowHeight(0, 16);
-    s->SetRowHeight(-1, 17);
-    const struct {
-      int col;
-      const char* title;
-      double width;
-      int maxLen;  // 0: a money cell, -1: display only
-      bool centre;
-      quint32 back;
-    } cols[] = {{1, "순번", 4, -1, true, Spread::Rgb(0xEA, 0xE9, 0xBF)},
-                {2, "월/일", 7, 5, true, Spread::Rgb(0xE4, 0xEA, 0xF4)},
-                {3, "품명", 23.7, 100, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
-                {4, "단위", 8, 50, true, 0},
-                {5, "수량", 7, 0, false, 0},
-                {6, "단가", 8, 0, false, 0},
-                {7, "공급가액", 9, 0, false, 0},
-                {8, "부가세", 8, 0, false, 0},
-                {9, "총합계", 10, 0, false, 0},
-                {10, "비고사항", 10.2, 50, false, 0}};
-    for (const auto& c : cols) {
-      s->SetText(c.col, 0, QString::fromUtf8(c.title));
-      s->SetColWidth(c.col, c.width);
-      if (c.maxLen == 0) {
-        SetCellCurrency(s, c.col, -1);
-        s->SetLock(false);
-      } else if (c.maxLen > 0) {
-        s->SetRow(-1);
-        s->SetCol(c.col);
-        s->SetCellType(Spread::CellTypeEdit);
-        s->SetTypeMaxEditLen(c.maxLen);
-        s->SetLock(false);
-      }
-      if (c.centre) SetColAlign(s, c.col, 2);
-      if (c.back) SetCellColor(s, c.col, -1, c.back, 0);
-    }
-    HideCol(s, kStatementCols);
-  });
-  s->SetReDraw(true);
+  LayLineGrid({{1, "순번", 4, -1, true, Spread::Rgb(0xEA, 0xE9, 0xBF)},
+               {2, "월/일", 7, 5, true, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+               {3, "품명", 23.7, 100, false, Spread::Rgb(0xE4, 0xEA, 0xF4)},
+               {4, "단위", 8, 50, true, 0},
+               {5, "수량", 7, 0, false, 0},
+               {6, "단가", 8, 0, false, 0},
+               {7, "공급가액", 9, 0, false, 0},
+               {8, "부가세", 8, 0, false, 0},
+               {9, "총합계", 10, 0, false, 0},
+               {10, "비고사항", 10.2, 50, false, 0}},
+              {kStatementCols});
 }
 
 void dlgUpdateRentPrint::Sp_GetRentPrint(int nEstCd) {
@@ -283,22 +247,7 @@ void dlgUpdateRentPrint::SetTotalAmt() {
 }
 
 void dlgUpdateRentPrint::BtnSelect_Click() {
-  if (gBusy != 0) return;
-  const QString name = txtUpdate(2)->text().trimmed();
-  if (name.isEmpty()) {
-    MsgBox(QStringLiteral("거래명세서를 발급하실 고객성명을 입력하신후 발생내역을 등록하여 주십시오.!!!"),
-           vbOKOnly + vbCritical, kStatementCaption);
-    txtUpdate(2)->setFocus();
-    return;
-  }
-  Trap([&] {
-    auto& picker = forms::Get<dlgSerchCustom>();
-    picker.Load();
-    picker.nType = kStatementName;
-    picker.TxtSerch->setText(name);
-    picker.ShowModal();
-  });
-  txtUpdate(5)->setFocus();
+  SearchCustomer(2, 5, QStringLiteral("거래명세서를 발급하실 고객성명을 입력하신후 발생내역을 등록하여 주십시오.!!!"));
 }
 
 void dlgUpdateRentPrint::PickLines() {
@@ -343,26 +292,14 @@ qint64 dlgUpdateRentPrint::WriteMaster(qint64 key, const QString& number) {
   for (int i = 6; i <= 9; ++i) values << AmountOrNull(txtUpdate(i)->text().trimmed());
   values << StatementKeyOrNull(gAgentCd) << qint64(gAdminCd)
          << (rentKey_ == 0 ? QVariant(QMetaType::fromType<qint64>()) : QVariant(rentKey_));
-  if (pboolAdd) {
-    if (!DBExecute(QStringLiteral("INSERT INTO EstimateMst (EstDt, EstNo, EstTaxNo, Remark, CustCd, EstCnt, EstAmt, "
-                                  "EstVat, EstToTalAmt, AgentCd, AdminCd, RentKey, RegDt) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
-                   values))
-      return 0;
-    const qint64 made = DBLastIdentity();
-    if (made <= 0)
-      DBErrorMessage(adodb::kErrProcedure, QStringLiteral("거래명세서 : 등록된 거래명세서의 번호를 읽지 못했습니다."));
-    return made;
-  }
-  values << key;
-  if (!DBExecuteChanged(QStringLiteral("UPDATE EstimateMst SET EstDt = ?, EstNo = ?, EstTaxNo = ?, Remark = ?, "
-                                       "CustCd = ?, EstCnt = ?, EstAmt = ?, EstVat = ?, EstToTalAmt = ?, AgentCd = ?, "
-                                       "UpdateAdminCd = ?, RentKey = COALESCE(?, RentKey), EditDt = getdate() "
-                                       "WHERE EstCd = ?"),
-                        values,
-                        QStringLiteral("거래명세서 : 해당 거래명세서가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.")))
-    return 0;
-  return key;
+  return WriteMasterRow(
+      key,
+      QStringLiteral("INSERT INTO EstimateMst (EstDt, EstNo, EstTaxNo, Remark, CustCd, EstCnt, EstAmt, EstVat, "
+                     "EstToTalAmt, AgentCd, AdminCd, RentKey, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
+      QStringLiteral("UPDATE EstimateMst SET EstDt = ?, EstNo = ?, EstTaxNo = ?, Remark = ?, CustCd = ?, EstCnt = ?, "
+                     "EstAmt = ?, EstVat = ?, EstToTalAmt = ?, AgentCd = ?, UpdateAdminCd = ?, "
+                     "RentKey = COALESCE(?, RentKey), EditDt = getdate() WHERE EstCd = ?"),
+      values);
 }
 
 QString dlgUpdateRentPrint::LineInsertSql() const {
@@ -383,11 +320,6 @@ QString dlgUpdateRentPrint::SavedText() const {
   return QStringLiteral("정상적으로 ") + DTPicker->Date().toString(QStringLiteral("yyyy-MM-dd")) +
          QStringLiteral("일자의 거래명세서를 ") + (pboolAdd ? QStringLiteral("발행") : QStringLiteral("수정")) +
          QStringLiteral(" 하였습니다.");
-}
-
-QString dlgUpdateRentPrint::SavedTitle() const {
-  return QStringLiteral("거래명세서 ") + (pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정")) +
-         QStringLiteral("완료");
 }
 
 QString dlgUpdateRentPrint::PrintQuestion() const {

@@ -34,7 +34,6 @@ class dlgUpdateRentPrint : public DocumentEditor {
   void PickLines() override;
   void InitLineGrid() override;
   QString SavedText() const override;
-  QString SavedTitle() const override;
   QString PrintQuestion() const override;
   QString NoKeyText() const override;
   bool eventFilter(QObject* watched, QEvent* e) override;

@@ -1,6 +1,7 @@
 // The goods picker: its search arguments, layouts, ticks and hand-overs.
 #include "goods/dlgGoodSelect.h"
 #include "database/ProcedureHost.h"
+#include "documents/dlgUpdateRentPrintTwo.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
@@ -22,7 +23,7 @@ namespace {
 
 using goodspicker::PickedGoods;
 
-const char* const kFakeOpeners[] = {"dlgUpdateGoodSale", "dlgUpdateHar", "dlgUpdateAS", "dlgUpdateRentPrintTwo"};
+const char* const kFakeOpeners[] = {"dlgUpdateGoodSale", "dlgUpdateHar", "dlgUpdateAS"};
 
 class GoodsPickerTest : public MarrowbyTest {
  protected:
@@ -42,7 +43,7 @@ class GoodsPickerTest : public MarrowbyTest {
     adodb::SetProcedureDispatcher(database::DispatchProcedure);
     for (const char* key : kFakeOpeners)
       if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
-    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub"})
+    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo"})
       if (Form* f = forms::Find(name)) f->Unload();
     MarrowbyTest::TearDown();
   }
@@ -187,18 +188,15 @@ TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
   handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar", [](const PickedGoods& picked) {
     goodspicker::WriteInstalment(FakeForm::Existing("dlgUpdateHar"), picked);
   });
-  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateRentPrintTwo", [](const PickedGoods& picked) {
-    if (auto* f = FakeForm::Existing("dlgUpdateRentPrintTwo")) goodspicker::AppendQuotationLine(f->Grid("fpSpread"), picked);
-  });
   FakeForm& as = FakeForm::Use("dlgUpdateAS");
   as.LineEdit("TxtSerch", 1);
   as.Label("PLRent", 5);
   as.Label("PLRent", 9);
   FakeForm& har = FakeForm::Use("dlgUpdateHar");
   har.LineEdit("txtUpdate", 1);
-  FakeForm& quote = FakeForm::Use("dlgUpdateRentPrintTwo");
-  quote.Grid("fpSpread")->SetMaxCols(6);
-  quote.Grid("fpSpread")->SetMaxRows(0);
+  auto& quote = forms::Get<dlgUpdateRentPrintTwo>();
+  quote.pboolAdd = true;
+  quote.Load();
   auto& editor = forms::Get<dlgUpdateGood_Sub>();
   editor.pboolAdd = true;
   editor.Load();
@@ -220,7 +218,7 @@ TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
   EXPECT_EQ(har.Text("txtUpdate", 1), "캐논 R5");
   EXPECT_EQ(har.LineEdit("txtUpdate", 1)->property("Tag").toString(), "1");
   pick("dlgUpdateRentPrintTwo", 1);
-  Spread* q = quote.Grid("fpSpread");
+  Spread* q = quote.fpSpread;
   ASSERT_EQ(q->MaxRows(), 1);
   EXPECT_EQ(q->GetText(1, 1), "1");
   EXPECT_EQ(q->GetText(2, 1), "1");

@@ -1,0 +1,99 @@
+// The frame of the document lists (the statements, the quotations): the
+// month's counters, a search bar with a period, tabs, the grid of one row per
+// document, and a toolbar to issue, change, delete, export and print.
+//
+// A list derives from this frame and describes itself through ListSpec; it
+// adds its own search and tab conditions, its query, its editor and its
+// print. The key of a document is the hidden column 1 of the grid.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <vector>
+
+class DTPicker;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Spread;
+class TabControl;
+
+class DocumentList : public Form {
+  Q_OBJECT
+ public:
+  // The search with the filters on screen; the editor calls it after a save.
+  Q_INVOKABLE void BtnSerch_Click();
+  void BtnFunc_Click(int index);
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+  ::TabControl* TabControl;
+  Spread* fpSpread;
+  QComboBox* CbSerch;
+  QLineEdit* TxtSerch;
+  QComboBox* CbDays;
+  ControlArray<DTPicker> DtpDt;
+  QComboBox* CbAgent;
+  QPushButton* BtnSerch;
+  ControlArray<QPushButton> BtnFunc;
+  ControlArray<QLabel> PlMain;  // the month's count, total, supply and VAT
+  QLabel* DataLoading;
+
+ protected:
+  struct ListColumn {
+    int col;
+    const char* title;
+    double width;
+    bool centre;
+    bool number;
+    quint32 back;
+  };
+  struct ListSpec {
+    QString caption;   // the window's, and the status bar's title
+    QString document;  // "거래명세서": the workbook's title and the messages' titles
+    QString module;    // the rights
+    QList<QPair<int, QString>> buttons;
+    QStringList tabs;
+    QStringList searchItems;
+    std::vector<ListColumn> columns;
+    // The month's counters: the table, its date and its three sums.
+    QString table, dateCol, totalCol, amountCol, vatCol;
+    QString deleteProcedure;
+    QString deletedText;  // after a delete
+    QString noPrintText;  // the print without a chosen row
+  };
+  DocumentList(const QString& name, ListSpec spec);
+
+  // The condition of search item `item` for the trimmed text; `plain` and
+  // `dashless` are the LIKE patterns of the text as typed and without dashes.
+  virtual void AddSearchCondition(int item, const QString& plain, const QString& dashless, QStringList& conds,
+                                  QVariantList& params) = 0;
+  virtual void AddTabCondition(int tab, QStringList& conds, QVariantList& params) = 0;
+  // The list query up to its WHERE, the master aliased A; its ORDER BY.
+  virtual QString ListSelect() const = 0;
+  virtual QString ListOrder() const = 0;
+  virtual void OpenEditor(bool add, const QString& key) = 0;
+  // The question before the active row is deleted.
+  virtual QString DeleteQuestion(int row) const = 0;
+  virtual void PrintRow(const QString& key) = 0;
+  // A toolbar button of the list's own (index 5).
+  virtual void OtherButton(int) {}
+
+  // A column with its dashes taken out, for searches that ignore them.
+  static QString Dashless(const QString& column);
+
+  void Form_Load() override;
+  void Form_Activate() override;
+
+  const ListSpec spec_;
+
+ private:
+  void SetupGrid();
+  void Search();
+  void DeleteRow();
+  QString ActiveKey() const;
+
+  int activations_ = 0;
+};
