@@ -43,6 +43,13 @@ inline int RowOfKey(Spread* s, qint64 key, int col = 1) {
   return 0;
 }
 
+// The row of a list whose column `col` reads `text`; 0 when none.
+inline int RowOfText(Spread* s, int col, const QString& text) {
+  for (int r = 1; r <= s->MaxRows(); ++r)
+    if (s->GetText(col, r).trimmed() == text) return r;
+  return 0;
+}
+
 // The amount a panel shows ("수입 합계 : 45,000 원" gives 45000).
 inline qint64 PanelAmount(const QString& text) {
   const auto m = QRegularExpression(QStringLiteral("(-?[0-9][0-9,]*)")).match(text.section(u':', 1));
@@ -64,7 +71,7 @@ inline QString PrintedCell(const QString& path, const QString& sheet, const char
 
 // The demo business's monthly rental that is out, whose month is not billed yet.
 inline constexpr char kDemoMonthlyRentalSql[] = "SELECT RentKey FROM RentOrder WHERE RType = '1' AND RStatus = '1'";
-// The payment means the roads pay by (BasicCd of "계좌입금").
+// The payment means the roads pay by, and its code.
 inline constexpr char kRoadMeansNm[] = "계좌입금";
 inline constexpr char kRoadMeansCd[] = "63";
 

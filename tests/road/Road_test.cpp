@@ -12,6 +12,7 @@
 #include "billing/frmRenterDelay.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
+#include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
 #include "core/ScreenValues.h"
 #include "documents/PrintTestKit.h"
@@ -54,10 +55,17 @@ class RoadTest : public DemoFrameTest {
     shown_ << MessageTexts();
     ClearMessages();
   }
-  // The payment means, as the code picker writes them.
-  static void PayByTransfer(dlgUpdatePayment& d) {
-    d.txtUpdate(1)->setText(QString::fromUtf8(roadkit::kRoadMeansNm));
-    d.txtUpdate(1)->setProperty("Tag", QString::fromLatin1(roadkit::kRoadMeansCd));
+  // The payment means, chosen in the code picker.
+  void PayByTransfer(dlgUpdatePayment& d) {
+    OnModal("dlgBasicCode", [](Form& f) {
+      auto& pick = static_cast<dlgBasicCode&>(f);
+      const int row = roadkit::RowOfText(pick.fpSpread, 3, QString::fromUtf8(roadkit::kRoadMeansNm));
+      ASSERT_GT(row, 0);
+      pick.fpSpread->SetActiveCell(3, row);
+      pick.BtnFunc_Click(0);
+    });
+    d.BtnSelect_Click(0);
+    EXPECT_EQ(d.txtUpdate(1)->text(), QString::fromUtf8(roadkit::kRoadMeansNm));
   }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
