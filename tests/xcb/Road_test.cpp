@@ -319,14 +319,15 @@ TEST_F(RoadOnADisplayTest, TheReservationPaidAndItsContractPrintedWithTheMouse) 
     Click(list->BtnFunc(1));
   });
   p.Then("the order to pay",
+         // Opened for an edit, the order form is a window of its own that blocks nothing.
          [&key] {
-           auto* f = InFront<dlgUpdateOrderStep2>("dlgUpdateOrderStep2");
-           return f && f->RentKeyTag() == QString::number(key);
+           auto* f = static_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
+           return ShownFree("dlgUpdateOrderStep2") && f->RentKeyTag() == QString::number(key);
          },
          [] { Click(static_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"))->BtnPayFunc(0)); });
   PayByTransfer(p, offered);
   p.Then("the order after the payment",
-         [] { return InFront<dlgUpdateOrderStep2>("dlgUpdateOrderStep2") && !Shown("dlgUpdatePayment"); },
+         [] { return ShownFree("dlgUpdateOrderStep2") && !Shown("dlgUpdatePayment"); },
          [] { Click(static_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"))->BtnFunc(3)); });
   p.Then("the printed contract", [&copies] { return !copies.paths.isEmpty(); },
          [] { Click(static_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"))->BtnFunc(1)); });
