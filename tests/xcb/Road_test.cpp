@@ -127,20 +127,20 @@ void Retype(QLineEdit* box, const QString& text) {
   QTest::keyClick(box, Qt::Key_Delete);
   testsupport::TypeText(box, text);
 }
-// The centre of a grid cell, on the grid's viewport.
+// The centre of a grid cell, on the grid's viewport (the model's column 0
+// is the row heading).
 QPoint CellCentre(Spread* grid, int col, int row) {
   QTableView* v = grid->View();
-  return v->visualRect(v->model()->index(row - 1, col - 1)).center();
+  return v->visualRect(v->model()->index(row - 1, col)).center();
 }
 
 // Clicks a grid cell where it shows, scrolled into view first: on a frozen
 // column that is the frozen part over the grid.
 void ClickCell(Spread* grid, int col, int row) {
   QTableView* v = grid->View();
-  const QModelIndex cell = v->model()->index(row - 1, col);
-  v->scrollTo(cell);
+  v->scrollTo(v->model()->index(row - 1, col));
   QTest::qWait(20);  // as a person looks before clicking: the scroll and a refreshed list laid out
-  const QPoint at = v->viewport()->mapToGlobal(v->visualRect(cell).center());
+  const QPoint at = v->viewport()->mapToGlobal(CellCentre(grid, col, row));
   QWidget* under = QApplication::widgetAt(at);
   ASSERT_TRUE(under && grid->isAncestorOf(under)) << "the cell is not on the screen";
   QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
@@ -215,7 +215,7 @@ class RoadOnADisplayTest : public DemoOnADisplayTest {
       for (int r = 1; r <= free->MaxRows() && chosen.size() < 2; ++r) {
         if (free->IsRowHidden(r)) continue;
         chosen << free->GetText(1, r).toLongLong();
-        free->View()->scrollTo(free->View()->model()->index(r - 1, 4));
+        free->View()->scrollTo(free->View()->model()->index(r - 1, 5));
         QTest::mouseDClick(free->View()->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(free, 5, r));
       }
       Click(d->BtnFunc(0));
