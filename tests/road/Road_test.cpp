@@ -1,9 +1,21 @@
 // One reservation taken from start to end through the real screens, on the
 // demo business: the reservation list from the toolbar, a new order, the
 // goods selection with its prices, the customer search and the bad-customer
-// check, the save with its double-booking check, and the refreshed list.
-// No screen on the road is a stand-in.
+// check, the save with its double-booking check, and the refreshed list;
+// then the payment with its cash-book entry and the printed contract. A
+// second road follows a monthly rental through its month: the bill, its
+// payment, the arrears list and the cash book. No screen on the road is a
+// stand-in.
+#include "billing/dlgUpdatePay_Target.h"
+#include "billing/dlgUpdatePayment.h"
+#include "billing/frmRenterCharge.h"
+#include "billing/frmRenterDelay.h"
+#include "cashbook/frmCashPayment.h"
+#include "cashbook/frmCashPaymentReport.h"
+#include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
+#include "core/ScreenValues.h"
+#include "documents/PrintTestKit.h"
 #include "core/Globals.h"
 #include "customers/dlgSerchCustom.h"
 #include "database/TenantDb.h"
@@ -16,6 +28,7 @@
 #include "shell/MDIForm1.h"
 #include "shell/ModMain.h"
 #include "core/ModWebPage.h"
+#include "tests/road/RoadKit.h"
 #include "tests/support/DemoFrameTest.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
@@ -24,6 +37,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QSettings>
 
 using namespace vb;
@@ -32,6 +46,27 @@ namespace {
 
 class RoadTest : public DemoFrameTest {
  protected:
+  void TearDown() override {
+    roadkit::RealScreensOnly::CheckShown(shown_);
+    DemoFrameTest::TearDown();
+  }
+  // Keeps what the user was shown before clearing it.
+  void ClearShown() {
+    shown_ << MessageTexts();
+    ClearMessages();
+  }
+  // The payment means, chosen in the code picker.
+  void PayByTransfer(dlgUpdatePayment& d) {
+    OnModal("dlgBasicCode", [](Form& f) {
+      auto& pick = static_cast<dlgBasicCode&>(f);
+      const int row = roadkit::RowOfText(pick.fpSpread, 3, QString::fromUtf8(roadkit::kRoadMeansNm));
+      ASSERT_GT(row, 0);
+      pick.fpSpread->SetActiveCell(3, row);
+      pick.BtnFunc_Click(0);
+    });
+    d.BtnSelect_Click(0);
+    EXPECT_EQ(d.txtUpdate(1)->text(), QString::fromUtf8(roadkit::kRoadMeansNm));
+  }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
     FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
@@ -43,7 +78,7 @@ class RoadTest : public DemoFrameTest {
       }
     login->BtnLogin_Click();
     ASSERT_FALSE(forms::Find("FrmLogin") && forms::Find("FrmLogin")->isVisible());
-    ClearMessages();
+    ClearShown();
   }
 
   // Presses the toolbar button of that tag, after choosing its tab.
@@ -122,10 +157,14 @@ class RoadTest : public DemoFrameTest {
       if (road.beforeSave) road.beforeSave();
       order.BtnFunc_Click(0);
       for (const auto& m : Messages()) road.messages << m.text;
+      ClearShown();
     });
     list->BtnFunc_Click(0);
     road.formClosed = !forms::Find("dlgUpdateOrderStep2") || !forms::Find("dlgUpdateOrderStep2")->isVisible();
   }
+
+  roadkit::RealScreensOnly realScreens_;
+  QStringList shown_;
 };
 
 }  // namespace
@@ -223,4 +262,182 @@ TEST_F(RoadTest, ABranchUserSeesTheBranchsGoodsAndTakesAReservation) {
     const qint64 key = list->fpSpread->GetText(1, r).trimmed().toLongLong();
     EXPECT_EQ(Scalar("SELECT RAgentCd FROM RentOrder WHERE RentKey = ?", {key}).toInt(), gAgentCd) << key;
   }
+}
+
+// Steps 7 and 8: the saved order opened from the list, paid in full through
+// the payment editor with its cash-book entry, and its contract printed.
+TEST_F(RoadTest, TheSavedOrderIsPaidWithItsCashBookEntryAndItsContractPrinted) {
+  documents::OpenedCopies copies;
+  ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::Contract, "B"));
+  LogIn(QStringLiteral("administrator"));
+  const qint64 cust = Scalar("SELECT CustCd FROM Customer WHERE CustNm = '김민준'").toLongLong();
+  const auto totalsBefore = Query("SELECT RENT_AMT, T_DelayAmt FROM Customer WHERE CustCd = ?", {cust}).rows.value(0);
+  Road road;
+  TakeReservation(road);
+  ASSERT_EQ(road.chosen.size(), 2);
+  const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  const qint64 total = Scalar("SELECT RentToTalAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
+  ASSERT_GT(total, 0);
+
+  auto* list = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
+  ASSERT_NE(list, nullptr);
+  const int row = roadkit::RowOfKey(list->fpSpread, key);
+  ASSERT_GT(row, 0);
+  list->fpSpread->SetActiveCell(1, row);
+  list->BtnFunc_Click(1);
+  auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
+  ASSERT_TRUE(order && order->isVisible());
+  ASSERT_EQ(order->RentKeyTag(), QString::number(key));
+  EXPECT_EQ(order->PlDelayAmt->text(), Won(total));
+
+  // (7) The payment of what is owed.
+  bool edited = false;
+  OnModal("dlgUpdatePayment", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePayment&>(f);
+    edited = true;
+    EXPECT_EQ(d.txtUpdate(2)->text(), Won(total));
+    PayByTransfer(d);
+    d.BtnFunc_Click(0);
+  });
+  ClearShown();
+  order->BtnPayFunc_Click(0);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(LastMessage().text, "정상적으로 2026년 12월 17일 목요일에 처리된 내역을 등록 하였습니다.")
+      << MessageTexts().join('\n').toStdString();
+  const auto pay = Query("SELECT CustCd, CashCd, PayStatus, ReqMonth, PaidDt, PaidType, PaidAmt FROM OrderPayment "
+                         "WHERE RentKey = ?", {key}).rows;
+  ASSERT_EQ(pay.size(), 1);
+  EXPECT_EQ(pay[0][0].toLongLong(), cust);
+  EXPECT_EQ(pay[0][2].toString(), "0");
+  EXPECT_EQ(pay[0][3].toString(), "202612");
+  EXPECT_EQ(pay[0][4].toString(), "2026-12-17");
+  EXPECT_EQ(pay[0][5].toString(), roadkit::kRoadMeansCd);
+  EXPECT_EQ(pay[0][6].toLongLong(), total);
+  const auto cash = Query("SELECT CashDt, CashType, CashIAmt, CashOAmt, CashPayType, CashTargetNm FROM CashPayment "
+                          "WHERE CashCd = ? AND RentKey = ?", {pay[0][1], key}).rows;
+  ASSERT_EQ(cash.size(), 1);
+  EXPECT_EQ(cash[0][0].toString(), "2026-12-17");
+  EXPECT_EQ(cash[0][1].toString(), "0");
+  EXPECT_EQ(cash[0][2].toLongLong(), total);
+  EXPECT_TRUE(cash[0][3].isNull());
+  EXPECT_EQ(cash[0][4].toString(), roadkit::kRoadMeansCd);
+  EXPECT_EQ(cash[0][5].toString(), road.customer);
+  // The order's stored sums, the customer's totals and the form follow.
+  const auto sums = Query("SELECT NetPaidAmt, BilledAmt FROM RentOrder WHERE RentKey = ?", {key}).rows.value(0);
+  EXPECT_EQ(sums.value(0).toLongLong(), total);
+  EXPECT_EQ(sums.value(1).toLongLong(), 0);
+  const auto totals = Query("SELECT RENT_AMT, T_DelayAmt FROM Customer WHERE CustCd = ?", {cust}).rows.value(0);
+  EXPECT_EQ(totals.value(0).toLongLong(), totalsBefore.value(0).toLongLong() + total);
+  EXPECT_EQ(totals.value(1).toLongLong(), totalsBefore.value(1).toLongLong());
+  EXPECT_EQ(order->fpSpread->MaxRows(), 1);
+  EXPECT_EQ(order->PlDelayAmt->text(), "0");
+
+  // (8) The contract, through the licensee's template.
+  ClearShown();
+  order->BtnFunc_Click(3);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  ASSERT_EQ(copies.paths.size(), 1);
+  const QString copy = copies.paths[0];
+  const QString sheet = documents::Shipped(documents::DocKind::Contract, "B").sheet;
+  EXPECT_EQ(roadkit::PrintedCell(copy, sheet, "L1"),
+            Scalar("SELECT RentCd FROM RentOrder WHERE RentKey = ?", {key}).toString());
+  EXPECT_EQ(roadkit::PrintedCell(copy, sheet, "L5"), road.start);
+  EXPECT_EQ(roadkit::PrintedCell(copy, sheet, "D10"), road.customer);
+  EXPECT_EQ(roadkit::PrintedCell(copy, sheet, "L41"), Won(total));
+  order->Unload();
+}
+
+// The monthly rental of the demo business through its month: the bill
+// generated from the billing list, the arrears list showing it, the bill
+// paid through the payment editor, the arrears list without it again, and
+// the income in the cash book and the cash report.
+TEST_F(RoadTest, AMonthlyRentalIsBilledPaidAndBookedThroughItsMonth) {
+  LogIn(QStringLiteral("administrator"));
+  const qint64 key = Scalar(roadkit::kDemoMonthlyRentalSql).toLongLong();
+  ASSERT_GT(key, 0);
+  const qint64 rent = Scalar("SELECT RentAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
+  ASSERT_GT(rent, 0);
+  const QString billOf = QStringLiteral("SELECT PayStatus, PaidAmt, CashCd FROM OrderPayment "
+                                        "WHERE RentKey = ? AND ReqMonth = '202612'");
+  ASSERT_TRUE(Query(billOf, {key}).rows.isEmpty());
+
+  // The cash report of the month so far.
+  Press("TAB5_1");
+  auto* report = qobject_cast<frmCashPaymentReport*>(forms::Find("frmCashPaymentReport"));
+  ASSERT_NE(report, nullptr);
+  const qint64 incomeBefore = roadkit::PanelAmount(report->PlMain(2)->text());
+
+  // The month's bills, generated from the billing list.
+  Press("TAB1_9");
+  auto* bills = qobject_cast<frmRenterCharge*>(forms::Find("frmRenterCharge"));
+  ASSERT_NE(bills, nullptr);
+  bool generated = false;
+  OnModal("dlgUpdatePay_Target", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePay_Target&>(f);
+    generated = true;
+    EXPECT_EQ(d.BillingMonth(), "202612");
+    d.BtnSerch_Click();
+    EXPECT_GE(d.TickedCount(), 1);
+    d.BtnFunc_Click(0);
+  });
+  ClearShown();
+  bills->BtnFunc_Click(1);
+  ASSERT_TRUE(generated);
+  EXPECT_EQ(LastMessage().text, "정상적으로 청구내역이 생성되었습니다. 청구관리에서 확인하시길 바랍니다.!!!");
+  auto bill = Query(billOf, {key}).rows;
+  ASSERT_EQ(bill.size(), 1);
+  EXPECT_EQ(bill[0][0].toString(), "1");
+  EXPECT_EQ(bill[0][1].toLongLong(), rent);
+  EXPECT_TRUE(bill[0][2].isNull());
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), rent);
+
+  // The arrears list holds the rental while the bill is open.
+  Press("TAB1_11");
+  auto* arrears = qobject_cast<frmRenterDelay*>(forms::Find("frmRenterDelay"));
+  ASSERT_NE(arrears, nullptr);
+  EXPECT_GT(roadkit::RowOfKey(arrears->fpSpread, key), 0);
+
+  // The bill paid from the billing list, through the payment editor.
+  Press("TAB1_9");
+  const int row = roadkit::RowOfKey(bills->fpSpread, key);
+  ASSERT_GT(row, 0);
+  bills->fpSpread->SetActiveCell(1, row);
+  bool paid = false;
+  OnModal("dlgUpdatePayment", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePayment&>(f);
+    paid = true;
+    EXPECT_EQ(d.txtUpdate(2)->text(), Won(rent));
+    d.OptType(0)->click();
+    PayByTransfer(d);
+    d.BtnFunc_Click(0);
+  });
+  ClearShown();
+  bills->BtnFunc_Click(6);
+  ASSERT_TRUE(paid);
+  bill = Query(billOf, {key}).rows;
+  ASSERT_EQ(bill.size(), 1);
+  EXPECT_EQ(bill[0][0].toString(), "0") << MessageTexts().join('\n').toStdString();
+  const qint64 cashCd = bill[0][2].toLongLong();
+  ASSERT_GT(cashCd, 0);
+  EXPECT_EQ(Scalar("SELECT CashIAmt FROM CashPayment WHERE CashCd = ? AND RentKey = ?", {cashCd, key}).toLongLong(),
+            rent);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), 0);
+
+  // The arrears list no longer holds it.
+  Press("TAB1_11");
+  arrears->BtnSerch_Click();
+  EXPECT_EQ(roadkit::RowOfKey(arrears->fpSpread, key), 0);
+
+  // Today's cash book lists the income; the report counts it.
+  Press("TAB5_0");
+  auto* book = qobject_cast<frmCashPayment*>(forms::Find("frmCashPayment"));
+  ASSERT_NE(book, nullptr);
+  book->BtnSerch_Click();
+  const int entry = roadkit::RowOfKey(book->fpSpread, cashCd);
+  ASSERT_GT(entry, 0);
+  EXPECT_EQ(book->fpSpread->GetText(2, entry), "수입");
+  EXPECT_EQ(book->fpSpread->GetText(10, entry), QString::fromUtf8(roadkit::kRoadMeansNm));
+  Press("TAB5_1");
+  report->BtnSerch_Click();
+  EXPECT_EQ(roadkit::PanelAmount(report->PlMain(2)->text()), incomeBefore + rent) << report->PlMain(2)->text().toStdString();
 }

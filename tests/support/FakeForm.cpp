@@ -21,12 +21,17 @@ QHash<QString, std::function<void(FakeForm&)>>& Preparers() {
   static QHash<QString, std::function<void(FakeForm&)>> p;
   return p;
 }
+int& FakesMade() {
+  static int made = 0;
+  return made;
+}
 QString ControlName(const QString& name, int index) {
   return index < 0 ? name : name + u'(' + QString::number(index) + u')';
 }
 }  // namespace
 
 FakeForm::FakeForm(const QString& name) : Form(name) {
+  ++FakesMade();
   new QVBoxLayout(this);
   SetCaption(name);
 }
@@ -55,6 +60,8 @@ void FakeForm::Prepare(const QString& name, std::function<void(FakeForm&)> prepa
   if (prepare) Preparers().insert(name, std::move(prepare));
   else Preparers().remove(name);
 }
+
+int FakeForm::Made() { return FakesMade(); }
 
 FakeForm* FakeForm::Existing(const QString& name) { return qobject_cast<FakeForm*>(forms::Find(name)); }
 

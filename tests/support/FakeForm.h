@@ -44,6 +44,9 @@ class FakeForm : public Form {
   // Runs on every new instance of that name before anyone sees it (controls
   // the real screen has from construction); an empty function clears it.
   static void Prepare(const QString& name, std::function<void(FakeForm&)> prepare);
+  // How many stand-ins this process has made: a road of real screens checks
+  // that it made none.
+  static int Made();
 
   // Controls by name; an index makes the control-array name "txtUpdate(3)".
   QLineEdit* LineEdit(const QString& name, int index = -1);

@@ -90,6 +90,9 @@ void Form::ShowMdiChild() {
 void Form::ShowModeless() {
   Load();
   if (!loaded_) return;
+  // A form shown modally before and kept hidden keeps its modality: shown
+  // modeless, it must not block every other window without a loop of its own.
+  if (!isVisible() && !modalLoop_) setWindowModality(Qt::NonModal);
   if (!parentWidget()) setWindowFlag(Qt::Window, true);
   PlaceOverOwner();
   show();

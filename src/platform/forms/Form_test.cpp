@@ -3,7 +3,9 @@
 #include "MsgBox.h"
 #include "TestHooks.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
 #include <QMdiArea>
 #include <QTest>
 #include <QVBoxLayout>
@@ -114,6 +116,25 @@ TEST_F(FormsTest, ModalDialogRunsTheScriptInsteadOfBlocking) {
   forms::Get<dlgSample>().ShowModal();
   ASSERT_EQ(failures.size(), 1);
   EXPECT_TRUE(failures[0].startsWith("unexpected modal dialog: dlgSample"));
+}
+
+// A dialog that was shown modally and kept hidden blocks nothing when it is
+// shown modeless later (the order form: a new order, then an edit from a list).
+TEST_F(FormsTest, AFormOnceModalIsModelessWhenShownModeless) {
+  testhooks::Uninstall();
+  dlgSample& d = forms::Get<dlgSample>();
+  bool wasModal = false;
+  QTimer::singleShot(0, &d, [&d, &wasModal] {
+    wasModal = QApplication::activeModalWidget() == &d;
+    d.Hide();
+  });
+  d.ShowModal();
+  ASSERT_TRUE(wasModal);
+  ASSERT_TRUE(IsFormLoaded("dlgSample"));
+  d.ShowModeless();
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.windowModality(), Qt::NonModal);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(FormsTest, MessageBoxesAreRecordedAndAnswered) {
