@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ModFuncPublic.h"
 #include "platform/forms/Form.h"
 
 #include <QVariant>
@@ -34,29 +35,12 @@ QVariant NumberOrNull(const std::optional<qint64>& value) { return value ? QVari
 
 QVariant KeyOrNull(int key) { return key == 0 ? QVariant() : QVariant(qint64(key)); }
 
-// The hourglass and the busy flag while the entry is written; the caller's
-// own state comes back afterwards, so a save that calls in stays busy.
-class BusyWhileWriting {
- public:
-  BusyWhileWriting() : busy_(gBusy), pointer_(MousePointer()) {
-    SetMousePointer(vbHourglass);
-    gBusy = -1;
-  }
-  ~BusyWhileWriting() {
-    gBusy = busy_;
-    SetMousePointer(pointer_);
-  }
-
- private:
-  int busy_;
-  int pointer_;
-};
 
 }  // namespace
 
 std::optional<qint64> SaveCashPayment(const CashEntry& entry, qint64 cashCd, bool newEntry) {
   if (!newEntry && cashCd == 0) return qint64(0);
-  BusyWhileWriting busy;
+  BusyGuard busy;  // the caller's own flag comes back afterwards
   const bool income = entry.cashType == QLatin1String("0");
   // Both amount columns on every write, so a change of kind moves the amount.
   const QVariantList values{entry.cashDt.trimmed(),

@@ -177,14 +177,13 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
 }
 
 void dlgUpdateCash::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     SetComboCashCode(CbType, QString(), kTitleRow, OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
                      QString());
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void dlgUpdateCash::SetDate(const QDate& date) {
@@ -196,7 +195,7 @@ void dlgUpdateCash::SetDate(const QDate& date) {
 void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
   if (gBusy != 0) return;
   Load();
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (!DBOpenRecordset(QStringLiteral("SELECT C.CashCd, C.CashDt, C.CashType, C.CashTypeCd, C.CashPayType, "
@@ -227,21 +226,17 @@ void dlgUpdateCash::Sp_GetCashPayment(int CashCd) {
     SetComboCashCode(CbType, rs.Text(QStringLiteral("CashTypeCd")).trimmed(), QString(), QString(), QString());
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void dlgUpdateCash::OptType_Click(int index) {
   if (gBusy != 0) return;
   LblTitle(2)->setText(index == 0 ? QStringLiteral("수입금액") : QStringLiteral("지출금액"));
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy(this);
   Trap([&] {
     DBOpenConnectionWithRetry();
     SetComboCashCode(CbType, QString(), kTitleRow, index == 0 ? QStringLiteral("0") : QStringLiteral("1"), QString());
     DBCloseAll();
   });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
 }
 
 void dlgUpdateCash::Check1_Click() {

@@ -44,9 +44,9 @@ void InitPickerGrid(Spread* s, int cols) {
                    Spread::Rgb(223, 223, 223), Spread::BorderStyleSolid);
 }
 
-void SetColumns(Spread* s, std::initializer_list<ColumnSpec> cols) {
+void SetColumns(Spread* s, std::initializer_list<ColumnLook> cols) {
   int col = 1;
-  for (const ColumnSpec& c : cols) {
+  for (const ColumnLook& c : cols) {
     s->SetColWidth(col, c.width);
     s->SetText(col, 0, QString::fromUtf8(c.heading));
     ++col;

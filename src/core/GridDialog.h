@@ -25,12 +25,12 @@ QHBoxLayout* ButtonRow(QWidget* left, const QList<QPushButton*>& buttons);
 // The pickers' list: `cols` columns and no rows, no row headings, heading row
 // 15 and rows 16 high, locked static text with grey borders.
 void InitPickerGrid(Spread* grid, int cols);
-struct ColumnSpec {
+struct ColumnLook {
   const char* heading;
   double width;  // 0 hides nothing by itself; HideCol does
 };
 // Headings and widths from column 1 on.
-void SetColumns(Spread* grid, std::initializer_list<ColumnSpec> cols);
+void SetColumns(Spread* grid, std::initializer_list<ColumnLook> cols);
 // The whole column holds the chosen row's marker.
 void MarkerColumn(Spread* grid, int col);
 // The whole column a white button with `caption`, unlocked.

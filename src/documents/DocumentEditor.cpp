@@ -71,11 +71,11 @@ QGroupBox* DocumentFieldPanel(QWidget* box, QWidget* parent) {
 
 }  // namespace
 
-DocumentEditor::DocumentEditor(const QString& name, const DocumentSpec& spec) : Form(name), spec_(spec) {
-  SetCaption(spec.caption);
+DocumentEditor::DocumentEditor(const QString& name, const DocumentTraits& traits) : Form(name), traits_(traits) {
+  SetCaption(traits.caption);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* title = new QLabel(spec.caption, this);
+  auto* title = new QLabel(traits.caption, this);
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
@@ -179,9 +179,9 @@ void DocumentEditor::BtnGoodSelect_Click(int index) {
 void DocumentEditor::GridEnter() {
   int col = fpSpread->ActiveCol() + 1;
   int row = fpSpread->ActiveRow();
-  if (col > spec_.gridCols) {
+  if (col > traits_.gridCols) {
     if (row >= fpSpread->MaxRows()) return;
-    col = spec_.firstTypedCol;
+    col = traits_.firstTypedCol;
     ++row;
   }
   fpSpread->SetActiveCell(col, row);
@@ -194,7 +194,7 @@ QVariant DocumentEditor::CellAmountOrNull(int col, int row) const {
 }
 
 QString DocumentEditor::SavedTitle() const {
-  return spec_.caption + (pboolAdd ? QStringLiteral(" 등록") : QStringLiteral(" 수정")) + QStringLiteral("완료");
+  return traits_.caption + (pboolAdd ? QStringLiteral(" 등록") : QStringLiteral(" 수정")) + QStringLiteral("완료");
 }
 
 qint64 DocumentEditor::WriteMasterRow(qint64 key, const QString& insertSql, const QString& updateSql,
@@ -203,13 +203,13 @@ qint64 DocumentEditor::WriteMasterRow(qint64 key, const QString& insertSql, cons
     if (!DBExecute(insertSql, values)) return 0;
     const qint64 made = DBLastIdentity();
     if (made <= 0)
-      DBErrorMessage(adodb::kErrProcedure, spec_.caption + QStringLiteral(" : 등록된 ") + spec_.caption +
+      DBErrorMessage(adodb::kErrProcedure, traits_.caption + QStringLiteral(" : 등록된 ") + traits_.caption +
                                                QStringLiteral("의 번호를 읽지 못했습니다."));
     return made;
   }
   values << key;
   if (!DBExecuteChanged(updateSql, values,
-                        spec_.caption + QStringLiteral(" : 해당 ") + spec_.caption +
+                        traits_.caption + QStringLiteral(" : 해당 ") + traits_.caption +
                             QStringLiteral("가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.")))
     return 0;
   return key;
@@ -221,7 +221,7 @@ void DocumentEditor::LayLineGrid(const QList<LineColumn>& cols, const QList<int>
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeNormal);
-    s->SetMaxCols(spec_.gridCols);
+    s->SetMaxCols(traits_.gridCols);
     s->SetMaxRows(0);
     s->SetFont(QStringLiteral("굴림"));
     s->SetFontSize(9);
@@ -252,7 +252,7 @@ void DocumentEditor::SearchCustomer(int nameIndex, int nextIndex, const QString&
   if (gBusy != 0) return;
   const QString name = txtUpdate(nameIndex)->text().trimmed();
   if (name.isEmpty()) {
-    MsgBox(emptyText, vbOKOnly + vbCritical, spec_.caption);
+    MsgBox(emptyText, vbOKOnly + vbCritical, traits_.caption);
     txtUpdate(nameIndex)->setFocus();
     return;
   }
@@ -284,8 +284,8 @@ bool DocumentEditor::SaveDocument() {
     DBTransaction trans;
     QString number;
     if (pboolAdd) {
-      number = documents::NextDocumentNumber(spec_.numbering,
-                                             DTPicker->Date().toString(QStringLiteral("yyyy-MM-dd")), spec_.caption);
+      number = documents::NextDocumentNumber(traits_.numbering,
+                                             DTPicker->Date().toString(QStringLiteral("yyyy-MM-dd")), traits_.caption);
       if (number.isEmpty()) return;
     } else {
       key = KeyTag().toLongLong();
@@ -293,7 +293,7 @@ bool DocumentEditor::SaveDocument() {
     key = WriteMaster(key, number);
     if (key <= 0) return;
     if (!pboolAdd &&
-        !DBExecute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(spec_.subTable, spec_.keyCol), {key}))
+        !DBExecute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(traits_.subTable, traits_.keyCol), {key}))
       return;
     for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
       QVariantList values{key, r};
@@ -310,7 +310,7 @@ bool DocumentEditor::SaveDocument() {
 }
 
 void DocumentEditor::RefreshList() {
-  if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(spec_.listForm, "BtnSerch_Click");
+  if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(traits_.listForm, "BtnSerch_Click");
 }
 
 void DocumentEditor::SaveCommand() {
@@ -325,12 +325,12 @@ void DocumentEditor::SaveCommand() {
 }
 
 void DocumentEditor::PrintCommand() {
-  if (!CheckRightPrint(spec_.rightsModule) || !CheckInput()) return;
+  if (!CheckRightPrint(traits_.rightsModule) || !CheckInput()) return;
   const bool wasNew = pboolAdd;
   if (!SaveDocument()) return;
   const QString key = KeyTag();
   if (key.isEmpty()) {
-    MsgBox(NoKeyText(), vbOKOnly + vbCritical, spec_.caption + QStringLiteral(" 출력"));
+    MsgBox(NoKeyText(), vbOKOnly + vbCritical, traits_.caption + QStringLiteral(" 출력"));
     return;
   }
   pboolAdd = false;
@@ -338,13 +338,13 @@ void DocumentEditor::PrintCommand() {
     PrintDocument(key);
     return;
   }
-  const bool keep = MsgBox(PrintQuestion(), vbYesNo + vbQuestion, spec_.caption) == vbYes;
+  const bool keep = MsgBox(PrintQuestion(), vbYesNo + vbQuestion, traits_.caption) == vbYes;
   const bool printed = PrintDocument(key);
   // Printed only, not kept: the record goes again, unless the print failed.
   if (!keep && printed) {
     Trap([&] {
       if (DBOpenConnectionWithRetry())
-        DBExecute(QStringLiteral("EXEC %1 ?").arg(spec_.deleteProcedure), {key.toLongLong()});
+        DBExecute(QStringLiteral("EXEC %1 ?").arg(traits_.deleteProcedure), {key.toLongLong()});
     });
     DBCloseAll();
   } else {

@@ -5,7 +5,7 @@
 //
 // A document editor derives from this frame, lays its own fields into
 // Fields() and tells the frame its tables, texts and grid through
-// DocumentSpec; the frame owns the buttons, the lines band, the numbering,
+// DocumentTraits; the frame owns the buttons, the lines band, the numbering,
 // the save and the print.
 //
 //   Openers: pboolAdd = true and ShowModal() for a new document; pboolAdd =
@@ -73,7 +73,7 @@ class DocumentEditor : public Form {
   QString KeyTag() const;
 
  protected:
-  struct DocumentSpec {
+  struct DocumentTraits {
     QString caption;          // "거래명세서"
     QString listForm;         // the list a save refreshes
     documents::DocumentNumbering numbering;
@@ -86,7 +86,7 @@ class DocumentEditor : public Form {
     int gridCols = 11;
     int firstTypedCol = 2;
   };
-  DocumentEditor(const QString& name, const DocumentSpec& spec);
+  DocumentEditor(const QString& name, const DocumentTraits& traits);
 
   // Where the editor lays its header fields.
   QGridLayout* Fields() const { return fields_; }
@@ -150,7 +150,7 @@ class DocumentEditor : public Form {
   void Form_Load() override;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
-  const DocumentSpec spec_;
+  const DocumentTraits traits_;
 
  private:
   bool SaveDocument();

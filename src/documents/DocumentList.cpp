@@ -27,12 +27,12 @@
 
 using namespace vb;
 
-DocumentList::DocumentList(const QString& name, ListSpec spec) : Form(name), spec_(std::move(spec)) {
-  SetCaption(spec_.caption);
+DocumentList::DocumentList(const QString& name, ListTraits traits) : Form(name), traits_(std::move(traits)) {
+  SetCaption(traits_.caption);
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, spec_.buttons, [this](int i) { BtnFunc_Click(i); });
+  listwindow::BuildToolbar(this, toolbar, BtnFunc, traits_.buttons, [this](int i) { BtnFunc_Click(i); });
   toolbar->addStretch();
   root->addLayout(toolbar);
   auto* panels = new QHBoxLayout;
@@ -79,11 +79,11 @@ void DocumentList::Form_Load() {
   Trap([this] {
     const QSignalBlocker a(CbSerch), b(CbDays), c(TabControl);
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-    for (const QString& t : spec_.tabs) TabControl->AddTab(t);
+    for (const QString& t : traits_.tabs) TabControl->AddTab(t);
     TabControl->SetTab(0);
     SetupGrid();
     CbSerch->clear();
-    CbSerch->addItems(spec_.searchItems);
+    CbSerch->addItems(traits_.searchItems);
     CbSerch->setCurrentIndex(0);
     CbDays->clear();
     CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"),
@@ -117,11 +117,11 @@ void DocumentList::SetupGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
-  s->SetMaxCols(int(spec_.columns.size()));
+  s->SetMaxCols(int(traits_.columns.size()));
   s->SetMaxRows(0);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
-  for (const ListColumn& c : spec_.columns) {
+  for (const ListColumn& c : traits_.columns) {
     s->SetText(c.col, 0, QString::fromUtf8(c.title));
     s->SetColWidth(c.col, c.width);
     if (c.centre) SetColAlign(s, c.col, 2);
@@ -149,13 +149,13 @@ void DocumentList::Search() {
     BusyGuard busy;
     Trap([this] {
       const QDate today = appclock::Today();
-      if (CheckRightReadSum(spec_.module)) {
+      if (CheckRightReadSum(traits_.module)) {
         // Identifiers are this program's own names, never input.
         QString sql = QStringLiteral(
                           "SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(%1), 0) AS nEstToTalAmt, "
                           "COALESCE(SUM(%2), 0) AS nEstAmt, COALESCE(SUM(%3), 0) AS nEstVat FROM %4 "
                           "WHERE substr(%5, 1, 7) = ?")
-                          .arg(spec_.totalCol, spec_.amountCol, spec_.vatCol, spec_.table, spec_.dateCol);
+                          .arg(traits_.totalCol, traits_.amountCol, traits_.vatCol, traits_.table, traits_.dateCol);
         QVariantList params{today.toString(QStringLiteral("yyyy-MM"))};
         if (gAgentCd != 0) {
           sql += QStringLiteral(" AND AgentCd = ?");
@@ -174,7 +174,7 @@ void DocumentList::Search() {
                              QStringLiteral("원"));
         }
       }
-      if (!CheckRightRead(spec_.module)) return;
+      if (!CheckRightRead(traits_.module)) return;
 
       QStringList conds;
       QVariantList params;
@@ -184,7 +184,7 @@ void DocumentList::Search() {
                            u'%' + adodb::Dialect::LikeEscaped(QString(text).remove(u'-')) + u'%', conds, params);
       const int days = CbDays->currentIndex();
       if (days >= 1 && days <= 3) {
-        const QString column = days == 1 ? QStringLiteral("A.") + spec_.dateCol
+        const QString column = days == 1 ? QStringLiteral("A.") + traits_.dateCol
                                : days == 2 ? QStringLiteral("A.RegDt")
                                            : QStringLiteral("A.EditDt");
         rentperiod::AddDayRange(conds, params, column, DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
@@ -200,7 +200,7 @@ void DocumentList::Search() {
                           QStringLiteral(" ") + ListOrder();
       if (!DBOpenRecordset(sql, params)) return;
       fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(spec_.caption, fpSpread->MaxRows(), 0);
+      ShowRecordCount(traits_.caption, fpSpread->MaxRows(), 0);
     });
   }
   DataLoading->hide();
@@ -220,31 +220,31 @@ void DocumentList::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   switch (index) {
     case 0:
-      if (CheckRightInsert(spec_.module)) Trap([this] { OpenEditor(true, QString()); });
+      if (CheckRightInsert(traits_.module)) Trap([this] { OpenEditor(true, QString()); });
       break;
     case 1:
-      if (!CheckRightUpdate(spec_.module) || fpSpread->MaxRows() == 0) return;
+      if (!CheckRightUpdate(traits_.module) || fpSpread->MaxRows() == 0) return;
       if (ActiveKey().isEmpty()) {
         MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-               spec_.document + QStringLiteral(" 수정"));
+               traits_.document + QStringLiteral(" 수정"));
         return;
       }
       Trap([this] { OpenEditor(false, ActiveKey()); });
       break;
     case 2:
-      if (!CheckRightDelete(spec_.module) || fpSpread->MaxRows() == 0) return;
+      if (!CheckRightDelete(traits_.module) || fpSpread->MaxRows() == 0) return;
       if (ActiveKey().isEmpty()) {
         MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-               spec_.document + QStringLiteral(" 삭제"));
+               traits_.document + QStringLiteral(" 삭제"));
         return;
       }
       DeleteRow();
       break;
-    case 3: listwindow::ExportGrid(fpSpread, this, spec_.module, spec_.document); break;
+    case 3: listwindow::ExportGrid(fpSpread, this, traits_.module, traits_.document); break;
     case 4:
-      if (!CheckRightPrint(spec_.module)) return;
+      if (!CheckRightPrint(traits_.module)) return;
       if (ActiveKey().isEmpty()) {
-        MsgBox(spec_.noPrintText, vbOKOnly + vbCritical, spec_.document + QStringLiteral(" 출력"));
+        MsgBox(traits_.noPrintText, vbOKOnly + vbCritical, traits_.document + QStringLiteral(" 출력"));
         return;
       }
       PrintRow(ActiveKey());
@@ -256,12 +256,12 @@ void DocumentList::BtnFunc_Click(int index) {
 
 void DocumentList::DeleteRow() {
   const QString key = ActiveKey();
-  if (MsgBox(DeleteQuestion(fpSpread->ActiveRow()), vbYesNo + vbQuestion, spec_.document + QStringLiteral(" 삭제")) ==
+  if (MsgBox(DeleteQuestion(fpSpread->ActiveRow()), vbYesNo + vbQuestion, traits_.document + QStringLiteral(" 삭제")) ==
       vbYes) {
     Trap([&] {
       if (DBOpenConnectionWithRetry() &&
-          DBExecute(QStringLiteral("EXEC %1 ?").arg(spec_.deleteProcedure), {key.toLongLong()}))
-        MsgBox(spec_.deletedText, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
+          DBExecute(QStringLiteral("EXEC %1 ?").arg(traits_.deleteProcedure), {key.toLongLong()}))
+        MsgBox(traits_.deletedText, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
     });
     DBCloseAll();
   }

@@ -2,7 +2,7 @@
 // month's counters, a search bar with a period, tabs, the grid of one row per
 // document, and a toolbar to issue, change, delete, export and print.
 //
-// A list derives from this frame and describes itself through ListSpec; it
+// A list derives from this frame and describes itself through ListTraits; it
 // adds its own search and tab conditions, its query, its editor and its
 // print. The key of a document is the hidden column 1 of the grid.
 #pragma once
@@ -50,7 +50,7 @@ class DocumentList : public Form {
     bool number;
     quint32 back;
   };
-  struct ListSpec {
+  struct ListTraits {
     QString caption;   // the window's, and the status bar's title
     QString document;  // "거래명세서": the workbook's title and the messages' titles
     QString module;    // the rights
@@ -64,7 +64,7 @@ class DocumentList : public Form {
     QString deletedText;  // after a delete
     QString noPrintText;  // the print without a chosen row
   };
-  DocumentList(const QString& name, ListSpec spec);
+  DocumentList(const QString& name, ListTraits traits);
 
   // The condition of search item `item` for the trimmed text; `plain` and
   // `dashless` are the LIKE patterns of the text as typed and without dashes.
@@ -87,7 +87,7 @@ class DocumentList : public Form {
   void Form_Load() override;
   void Form_Activate() override;
 
-  const ListSpec spec_;
+  const ListTraits traits_;
 
  private:
   void SetupGrid();

@@ -57,7 +57,7 @@ QVariant StatementKeyOrNull(int key) { return key == 0 ? QVariant() : QVariant(q
 }  // namespace
 
 dlgUpdateRentPrint::dlgUpdateRentPrint()
-    : DocumentEditor(kStatementName, DocumentSpec{kStatementCaption,
+    : DocumentEditor(kStatementName, DocumentTraits{kStatementCaption,
                                                   QStringLiteral("frmRentPrint"),
                                                   {QStringLiteral("EstimateMst"), QStringLiteral("EstNo"),
                                                    QStringLiteral("EstDt"), 7},

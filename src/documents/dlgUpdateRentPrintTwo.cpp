@@ -68,7 +68,7 @@ QString QuotationWon(const QString& value) {
 }  // namespace
 
 dlgUpdateRentPrintTwo::dlgUpdateRentPrintTwo()
-    : DocumentEditor(kQuotationName, DocumentSpec{kQuotationCaption,
+    : DocumentEditor(kQuotationName, DocumentTraits{kQuotationCaption,
                                                   QStringLiteral("frmRentPrintTwo"),
                                                   {QStringLiteral("QuotationMst"), QStringLiteral("QuoNo"),
                                                    QStringLiteral("QuoDt"), 4},

@@ -14,7 +14,7 @@ FORM_FACTORY(frmRentPrint);
 frmRentPrint::frmRentPrint()
     : DocumentList(
           QStringLiteral("frmRentPrint"),
-          ListSpec{QStringLiteral("거래명세서"),
+          ListTraits{QStringLiteral("거래명세서"),
                    QStringLiteral("거래명세서"),
                    QStringLiteral("D0003"),
                    {{0, QStringLiteral("발행(F2)")},
@@ -105,4 +105,4 @@ QString frmRentPrint::DeleteQuestion(int row) const {
 
 void frmRentPrint::PrintRow(const QString& key) { documents::PrintStatement(key); }
 
-void frmRentPrint::OtherButton(int) { CheckRightPrint(spec_.module); }
+void frmRentPrint::OtherButton(int) { CheckRightPrint(traits_.module); }

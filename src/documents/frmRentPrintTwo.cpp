@@ -13,7 +13,7 @@ FORM_FACTORY(frmRentPrintTwo);
 frmRentPrintTwo::frmRentPrintTwo()
     : DocumentList(
           QStringLiteral("frmRentPrintTwo"),
-          ListSpec{QStringLiteral("견적서 관리"),
+          ListTraits{QStringLiteral("견적서 관리"),
                    QStringLiteral("견적서"),
                    QStringLiteral("D0003"),
                    {{0, QStringLiteral("발행(F2)")},

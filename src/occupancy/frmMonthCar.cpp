@@ -55,7 +55,7 @@ const ScheduleKind kScheduleKinds[frmMonthCar::kKinds] = {
      "R.E_Time || ':' || R.E_Min AS C6, R.OrderNm AS C7, R.TelNo AS C8, R.HTelNo AS C9 "
      "FROM RentOrder R LEFT JOIN Car C ON C.CarID = R.CarID",
      "R.E_Dt", "R.OrderStatus IN ('0', '2', '3', '9')", "R.E_Dt, R.E_Time, R.E_Min, R.RentKey"},
-    // Inspection types have a code group of their own ('14' is the tax-invoice mode).
+    // Check-up types have a code group of their own ('14' is the tax-invoice mode).
     {"정기점검", "【정기점검】",
      "SELECT P.RpEDt AS ItemDt, 'CAR' AS ItemCls, func_GetSysCodeName('31', P.RpType) AS ItemNm, C.CarID AS ItemKey, "
      "C.CarNo AS Target, func_GetSysCodeName('31', P.RpType) AS C6, P.RpEDt AS C7, '' AS C8, '' AS C9 "

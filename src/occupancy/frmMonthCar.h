@@ -1,5 +1,5 @@
 // The rental schedule calendar: on the month of day buttons, when licences
-// and vehicle insurances end, rentals start and come back, inspections fall
+// and vehicle insurances end, rentals start and come back, check-ups fall
 // due and consumables need replacing; a day's items in a list, and a
 // customer's item opened in the customer editor.
 #pragma once
@@ -13,7 +13,7 @@ class frmMonthCar : public MonthCalendarForm {
   frmMonthCar();
 
   // Schedule kinds: 0 licence end, 1 insurance end, 2 rental start,
-  // 3 rental return, 4 inspection, 5 consumable due.
+  // 3 rental return, 4 check-up, 5 consumable due.
   static constexpr int kKinds = 6;
 
   // Reads kind nViewType: nType "0" marks it on the days of the month of

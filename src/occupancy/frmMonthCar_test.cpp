@@ -61,7 +61,7 @@ TEST_F(RentalCalendarTest, MarksAndListsTheSixKinds) {
   EXPECT_FALSE(f.BtnDays(4)->Bold());  // today's highlight is the colour alone
   EXPECT_EQ(f.BtnDays(4)->BackColor(), 0xC0C0C0u);
   EXPECT_EQ(f.BtnDays(9)->Caption(), "10\r\n▣ 【고객보험】\r\n▣ 【차량보험】\r\n▣ 【대 여 일】");
-  // Two returns on one day give two marks; an inspection without its vehicle none.
+  // Two returns on one day give two marks; a check-up without its vehicle none.
   EXPECT_EQ(f.BtnDays(11)->Caption(), "12\r\n▣ 【대 여 일】\r\n▣ 【반 납 일】\r\n▣ 【반 납 일】\r\n▣ 【정기점검】");
   EXPECT_EQ(f.BtnDays(0)->Caption(), "1\r\n▣ 【소 모 품】");
 

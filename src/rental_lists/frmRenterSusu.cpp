@@ -96,8 +96,7 @@ void frmRenterSusu::LoadFilters() {
 // combos from the database and the first search on tab 1.
 void frmRenterSusu::Form_FirstActivate() {
   if (ActivateCount != 0) return;
-  SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy(this);
   Trap([this] {
     FillTabs(ContractTabs(), 1);
     FillOrderFilters(QStringLiteral("   --  상품반납 --"));
@@ -109,7 +108,7 @@ void frmRenterSusu::Form_FirstActivate() {
   // connection to be had the steps left have nothing to run on.
   bool connected = false;
   Trap([&] { connected = DBOpenConnectionWithRetry(); });
-  gBusy = -1;
+  busy.Renew();
   QList<std::function<void()>> steps = ComboFillers();
   steps << [this] {
     CbAgent->setEnabled(gAgentCd == 0);
@@ -119,11 +118,9 @@ void frmRenterSusu::Form_FirstActivate() {
     if (connected && !gAdoConn) Trap([&] { connected = DBOpenConnection(); });
     if (!connected) break;
     Trap(step);
-    gBusy = -1;
+    busy.Renew();
   }
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
-  SetMousePointer(vbDefault);
 }
 
 // Closing drops the window and nothing else: an order form opened from it

@@ -3,10 +3,10 @@
 #include "platform/forms/FormRegistry.h"
 
 namespace {
-const OrderPaneSpec kDocPane4Spec{"DocPane4", "금일 출고예정", "0", "S_Dt", "S_Time, P.S_Min", "InAgentCd", "접수영업소",
+const OrderPaneTraits kDocPane4Traits{"DocPane4", "금일 출고예정", "0", "S_Dt", "S_Time, P.S_Min", "InAgentCd", "접수영업소",
                           "frmOrder"};
 }  // namespace
 
-DocPane4::DocPane4() : OrderPane(kDocPane4Spec) {}
+DocPane4::DocPane4() : OrderPane(kDocPane4Traits) {}
 
 FORM_FACTORY(DocPane4);

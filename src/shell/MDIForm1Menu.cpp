@@ -166,7 +166,7 @@ const Command* FindCommand(const QString& tag) {
 }
 
 ScreenKind KindOf(const QString& screen) {
-  const ScreenSpec* info = FindScreen(screen);
+  const ScreenEntry* info = FindScreen(screen);
   return info ? info->kind : ScreenKind::MdiChild;
 }
 

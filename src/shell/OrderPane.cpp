@@ -25,8 +25,8 @@ QString JoinOrEmpty(const adodb::Recordset& rs, const QString& date, const QStri
 
 }  // namespace
 
-OrderPane::OrderPane(const OrderPaneSpec& info)
-    : DocPaneForm(QString::fromLatin1(info.name), QString::fromUtf8(info.title)), spec_(info) {
+OrderPane::OrderPane(const OrderPaneTraits& info)
+    : DocPaneForm(QString::fromLatin1(info.name), QString::fromUtf8(info.title)), traits_(info) {
   connect(fpSpread, &Spread::DblClick, this, [this](int c, int r) { fpSpread_DblClick(c, r); });
   connect(BtnMore, &QPushButton::clicked, this, [this] { BtnMore_Click(); });
 }
@@ -51,7 +51,7 @@ void OrderPane::LayoutPaneGrid() {
                 {"대여예정", 18, true},
                 {"대여기간", 8, true},
                 {"반납예정", 18, true},
-                {spec_.agentTitle, 10, true}});
+                {traits_.agentTitle, 10, true}});
   fpSpread->SetMaxCols(kOrderPaneCols);
   fpSpread->SetMaxRows(0);
   for (int c : {1, 2, 3, 4, 9}) HideCol(fpSpread, c);
@@ -61,8 +61,8 @@ void OrderPane::CallData() { RunPaneLoad(true, [this] { LoadPaneRows(); }); }
 
 void OrderPane::LoadPaneRows() {
   PaneBusy([this] {
-    const QString dateColumn = QString::fromLatin1(spec_.dateColumn);
-    const QString agentColumn = QString::fromLatin1(spec_.agentColumn);
+    const QString dateColumn = QString::fromLatin1(traits_.dateColumn);
+    const QString agentColumn = QString::fromLatin1(traits_.agentColumn);
     QString sql = QStringLiteral(
                       "SELECT P.RentKey, P.RStatus, P.RentCd, func_GetSysCodeName('10', P.RType) AS RTypeNm, "
                       "D.GoodNm, P.RentCnt, D.SerialNo, B.CustNm, B.CorpNm, B.TelNo, B.HPhoneNo, "
@@ -74,13 +74,13 @@ void OrderPane::LoadPaneRows() {
                       "LEFT JOIN Agent AS G ON G.AgentCd = P.%1 "
                       "WHERE P.RStatus = ? AND REPLACE(SUBSTR(P.%2, 1, 10), '-', '') <= ?")
                       .arg(agentColumn, dateColumn);
-    QVariantList params{QString::fromLatin1(spec_.status),
+    QVariantList params{QString::fromLatin1(traits_.status),
                         appclock::Today().toString(QStringLiteral("yyyyMMdd"))};
     if (gAgentCd != 0) {
       sql += QStringLiteral(" AND P.%1 = ?").arg(agentColumn);
       params << gAgentCd;
     }
-    sql += QStringLiteral(" ORDER BY P.%1, P.%2 LIMIT 10").arg(dateColumn, QString::fromLatin1(spec_.timeColumns));
+    sql += QStringLiteral(" ORDER BY P.%1, P.%2 LIMIT 10").arg(dateColumn, QString::fromLatin1(traits_.timeColumns));
 
     adodb::Recordset* found = OpenPaneRecordset(sql, params);
     if (!found) return;
@@ -124,13 +124,13 @@ void OrderPane::fpSpread_DblClick(int Col, int Row) {
     const QString key = ChosenKey(Row, 1, QStringLiteral("대여 수정"));
     if (key.isEmpty()) return;
     Form* editor = PrepareEditor(QStringLiteral("dlgUpdateOrderStep2"), QStringLiteral("대여 수정"),
-                                 QString::fromLatin1(spec_.name));
+                                 QString::fromLatin1(traits_.name));
     CallEditorLoader(editor, "Sp_GetOrder", "RentKey", key.toInt(), false);
   });
 }
 
 void OrderPane::BtnMore_Click() {
   if (gBusy) return;
-  const QString screen = QString::fromLatin1(spec_.moreScreen);
+  const QString screen = QString::fromLatin1(traits_.moreScreen);
   Trap([&] { CloseChildWindowsThenOpen([screen] { FrontScreen(screen); }); });
 }

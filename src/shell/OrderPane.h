@@ -1,10 +1,10 @@
 // The two panes of the day's work at the counter: today's dispatches
 // (DocPane4) and today's returns (DocPane5). They differ only in the points
-// of OrderPaneSpec.
+// of OrderPaneTraits.
 #pragma once
 #include "DocPaneForm.h"
 
-struct OrderPaneSpec {
+struct OrderPaneTraits {
   const char* name;         // form name, also the editor's pFrm
   const char* title;
   const char* status;       // RStatus of the orders listed
@@ -18,7 +18,7 @@ struct OrderPaneSpec {
 class OrderPane : public DocPaneForm {
   Q_OBJECT
  public:
-  explicit OrderPane(const OrderPaneSpec& info);
+  explicit OrderPane(const OrderPaneTraits& info);
 
   // Reloads the pane: opens the tenant database, reads the rows, closes it.
   Q_INVOKABLE void CallData();
@@ -31,5 +31,5 @@ class OrderPane : public DocPaneForm {
   void LoadPaneRows() override;
 
  private:
-  const OrderPaneSpec& spec_;
+  const OrderPaneTraits& traits_;
 };

@@ -11,7 +11,7 @@ namespace {
 
 using K = ScreenKind;
 
-const ScreenSpec kScreens[] = {
+const ScreenEntry kScreens[] = {
     {"frmMaininformation", "메인화면", K::MdiChild},
     {"frmOrder", "예약관리", K::MdiChild},
     {"frmRenter", "대여관리", K::MdiChild},
@@ -76,14 +76,14 @@ const ScreenSpec kScreens[] = {
 
 QString CaptionFor(const QString& name, const QString& caption) {
   if (!caption.isEmpty()) return caption;
-  const ScreenSpec* info = FindScreen(name);
+  const ScreenEntry* info = FindScreen(name);
   return info ? info->caption : name;
 }
 
 }  // namespace
 
-const ScreenSpec* FindScreen(const QString& name) {
-  for (const ScreenSpec& s : kScreens)
+const ScreenEntry* FindScreen(const QString& name) {
+  for (const ScreenEntry& s : kScreens)
     if (s.name == name) return &s;
   return nullptr;
 }
@@ -120,7 +120,7 @@ void BringForward(Form* form, ScreenKind kind) {
 }
 
 Form* FrontScreen(const QString& name) {
-  const ScreenSpec* info = FindScreen(name);
+  const ScreenEntry* info = FindScreen(name);
   Form* f = ScreenInstance(name);
   BringForward(f, info ? info->kind : ScreenKind::MdiChild);
   return f;

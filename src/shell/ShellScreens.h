@@ -10,14 +10,14 @@ class Form;
 
 enum class ScreenKind { MdiChild, OwnWindow, Modal };
 
-struct ScreenSpec {
+struct ScreenEntry {
   QString name;
   QString caption;
   ScreenKind kind;
 };
 
 // The catalogue entry, or nullptr for a name the shell does not open.
-const ScreenSpec* FindScreen(const QString& name);
+const ScreenEntry* FindScreen(const QString& name);
 
 // The default instance (created, not loaded yet). `caption` names a
 // placeholder when it is not the catalogue's caption.

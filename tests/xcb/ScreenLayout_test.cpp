@@ -45,7 +45,7 @@ const char* SkipReason(const QString& name) {
 // How the program opens a screen: the shell's catalogue, else by its kind of
 // name (dialogs modal, lists inside the main window).
 ScreenKind KindOf(const QString& name) {
-  if (const ScreenSpec* spec = FindScreen(name)) return spec->kind;
+  if (const ScreenEntry* traits = FindScreen(name)) return traits->kind;
   if (name.startsWith(QLatin1String("frm")) && name != QLatin1String("frmSpreadPrint")) return ScreenKind::MdiChild;
   return ScreenKind::Modal;
 }
