@@ -64,19 +64,20 @@ reliability: configure
 		MARROWBY_LOAD_ATTEMPTS=$(RELIABILITY_ATTEMPTS) MARROWBY_TEST_ENGINE=postgres QT_QPA_PLATFORM=offscreen \
 		src/orders/orders_test --gtest_filter="*KilledDuringSaves*:*FourProgramsBookingRandomItems*"'
 
-# libFuzzer targets of the readers of outside files, built with clang in a
-# folder of their own. make fuzz runs them all at once for FUZZ_SECONDS, each
-# with FUZZ_FORK worker processes; make fuzz-corpus
+# libFuzzer targets of the readers of outside input, built with clang in a
+# folder of their own. make fuzz runs them all at once, each until FUZZ_RUNS
+# executions or FUZZ_SECONDS, with FUZZ_FORK worker processes; make fuzz-corpus
 # runs each over its checked-in corpus only (part of make test).
 FUZZ_BUILD ?= build-fuzz
-FUZZ_SECONDS ?= 600
+FUZZ_RUNS ?= 10000000
+FUZZ_SECONDS ?= 7200
 FUZZ_FORK ?= 1
 fuzz-build:
 	@test -f $(FUZZ_BUILD)/build.ninja || CC=clang CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -G Ninja
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build
-	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORK)
+	@FUZZ_RUNS=$(FUZZ_RUNS) scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_FORK)
 
 fuzz-corpus: fuzz-build
 	@scripts/run-fuzz-corpus $(FUZZ_BUILD)

@@ -1,5 +1,6 @@
 #include "billing/dlgUpdatePay_EXCEL.h"
 
+#include "billing/PaymentSheet.h"
 #include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -24,12 +25,6 @@
 FORM_FACTORY(dlgUpdatePay_EXCEL);
 
 using namespace vb;
-
-namespace {
-
-constexpr int kPaySheetCols = 6;
-
-}  // namespace
 
 dlgUpdatePay_EXCEL::dlgUpdatePay_EXCEL() : Form(QStringLiteral("dlgUpdatePay_EXCEL")) {
   SetCaption(QStringLiteral("수납등록"));
@@ -107,7 +102,7 @@ void dlgUpdatePay_EXCEL::Form_Load() {
       ShowAtLeastRows(s);
     };
     layOut(fpSpread, {"청구월", "고객번호", "고객성명", "주민(사업)", "수납타입", "수금금액"}, {1, 2, 3, 5});
-    SetColNumber(fpSpread, kPaySheetCols);
+    SetColNumber(fpSpread, paymentsheet::kColumns);
     layOut(fpSpreadError, {"청구월", "고객번호", "고객성명", "오류메시지"}, {1, 2, 3});
     DTPicker1->SetDate(appclock::Today());
   });
@@ -135,27 +130,20 @@ void dlgUpdatePay_EXCEL::BtnSerch_Click() {
 
 bool dlgUpdatePay_EXCEL::TakeSheet() {
   Spread* t = TempfpSpread;
-  // The payments end at the first row without a billing month.
-  int kept = 0;
-  while (kept < t->MaxRows() && !GetCellText(t, 1, kept + 1).isEmpty()) ++kept;
-  t->SetMaxRows(kept);
-  // An .xls gives no value for a formula: such an amount would read as blank.
-  int formulaRow = 0;
-  for (const auto& [row, col] : workbook::LastImportFormulas())
-    if (col == kPaySheetCols && row >= 2 && row <= kept && (formulaRow == 0 || row < formulaRow)) formulaRow = row;
-  if (formulaRow > 0) kept = 0;
+  const paymentsheet::Taken taken = paymentsheet::TakeRows(
+      [t](int row, int col) { return GetCellText(t, col, row); }, t->MaxRows(), workbook::LastImportFormulas());
   // A sheet of nothing shows nothing: rows of an earlier sheet never stand
   // beside the new file's path.
   Spread* s = fpSpread;
   s->SetReDraw(false);
   s->SetMaxRows(0);
-  s->SetMaxRows(qMax(0, kept - 1));
-  for (int r = 1; r < kept; ++r)
-    for (int c = 1; c <= kPaySheetCols; ++c) s->SetText(c, r, GetCellText(t, c, r + 1));
+  s->SetMaxRows(int(taken.rows.size()));
+  for (int r = 0; r < taken.rows.size(); ++r)
+    for (int c = 0; c < paymentsheet::kColumns; ++c) s->SetText(c + 1, r + 1, taken.rows[r][c]);
   s->SetReDraw(true);
-  if (formulaRow == 0) return true;
+  if (taken.formulaRow == 0) return true;
   MsgBox(QStringLiteral("수금금액 : %1행의 수금금액이 수식입니다. 수식을 값으로 바꾸어 저장한 뒤 다시 선택하여 주십시오.!")
-             .arg(formulaRow),
+             .arg(taken.formulaRow),
          vbOKOnly + vbCritical, QStringLiteral("수식 포함"));
   return false;
 }

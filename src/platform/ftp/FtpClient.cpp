@@ -105,8 +105,11 @@ QList<FtpEntry> ParseListing(const QByteArray& listing) {
       QStringLiteral("^\\d{2}-\\d{2}-\\d{2,4}\\s+\\d{1,2}:\\d{2}\\s*(?:AM|PM)?\\s+(<DIR>|\\d+)\\s+(.*)$"),
       QRegularExpression::CaseInsensitiveOption);
   QList<FtpEntry> out;
-  for (QByteArray raw : listing.split('\n')) {
-    if (raw.endsWith('\r')) raw.chop(1);
+  // Lines end in CR LF; a lone CR or LF ends one too, so that no name holds a
+  // line break (no command could name such a file).
+  QByteArray lines = listing;
+  lines.replace("\r\n", "\n").replace('\r', '\n');
+  for (const QByteArray& raw : lines.split('\n')) {
     const QString line = QString::fromUtf8(raw);
     FtpEntry e;
     if (const auto m = unixLine.match(line); m.hasMatch()) {

@@ -100,6 +100,15 @@ TEST(FtpListing, ReadsUnixAndDosLinesWithNamesAndKinds) {
   }
 }
 
+TEST(FtpListing, ALoneCarriageReturnEndsALineSoNoNameHoldsALineBreak) {
+  const QList<ftp::FtpEntry> e =
+      ftp::ParseListing("01-05-24  10:00AM  7 a.txt\r01-05-24  10:00AM  8 b.txt\n-rw-r--r-- 1 u g 1 Jan 05 10:00 c\r\r\n");
+  ASSERT_EQ(e.size(), 3);
+  EXPECT_EQ(e[0].Name, "a.txt");
+  EXPECT_EQ(e[1].Name, "b.txt");
+  EXPECT_EQ(e[2].Name, "c");
+}
+
 // The real server: pyftpdlib on loopback.
 class FtpClientOnServer : public ::testing::Test {
  protected:
