@@ -48,14 +48,15 @@ QUrl ETaxServiceUrl(const QString& address) {
   const QUrl url(a, QUrl::StrictMode);
   if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
       url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-    throw ETaxError(QStringLiteral("전자세금계산서 서비스 주소는 계정, 질의문이 없는 https 주소여야 합니다. (") +
-                    QString::fromLatin1(kServiceAddressSetting) + u')');
+    throw ETaxError(QStringLiteral("전자세금계산서 서비스 주소(") + QString::fromLatin1(kServiceAddressSetting) +
+                    QStringLiteral(")가 계정이나 질의문이 없는 https 주소가 아닙니다."));
   return url;
 }
 
 }  // namespace
 
 ETaxReply ReadReply(const QByteArray& body) {
+  if (body.trimmed().isEmpty()) throw ETaxError(ETaxBadReply(QStringLiteral("비어 있습니다")));
   QXmlStreamReader xml(body);
   ETaxReply reply;
   bool haveCode = false;
@@ -91,7 +92,7 @@ ETaxReply ReadReply(const QByteArray& body) {
       throw ETaxError(ETaxBadReply(QStringLiteral("문서가 끝나지 않았습니다")));
     throw ETaxError(ETaxBadReply(QStringLiteral("XML 문서가 아닙니다")));
   }
-  if (!sawRoot) throw ETaxError(ETaxBadReply(QStringLiteral("비어 있습니다")));
+  if (!sawRoot) throw ETaxError(ETaxBadReply(QStringLiteral("XML 문서가 아닙니다")));
   if (!haveCode) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 없습니다")));
   if (reply.Code.size() != 4) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 네 글자가 아닙니다")));
   return reply;
@@ -129,6 +130,7 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
   const QByteArray caFile = CaFile.toLocal8Bit();
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
   headers = curl_slist_append(headers, "Accept: application/xml");
+  headers = curl_slist_append(headers, "Expect:");  // no wait for a "100 Continue" before the body
   curl_easy_setopt(curl, CURLOPT_URL, address.constData());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -166,7 +168,7 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
 
 QString ETaxHttpsClient::GetBillStatus(const QString& partnerId, const QString& userId, const QString& linkKey,
                                        const QString& domain, const QString& documentNo, qint16 kind) {
-  return StatusReplyText(Post("status", {{QStringLiteral("partner"), partnerId},
+  return StatusReplyText(Post(kStatusOperation, {{QStringLiteral("partner"), partnerId},
                                          {QStringLiteral("user"), userId},
                                          {QStringLiteral("key"), linkKey},
                                          {QStringLiteral("domain"), domain},
@@ -176,7 +178,7 @@ QString ETaxHttpsClient::GetBillStatus(const QString& partnerId, const QString& 
 
 QString ETaxHttpsClient::CancelBill(const QString& domain, const QString& linkKey, const QString& userId,
                                     const QString& partnerId, const QString& documentNo) {
-  return Post("cancel", {{QStringLiteral("domain"), domain},
+  return Post(kCancelOperation, {{QStringLiteral("domain"), domain},
                          {QStringLiteral("key"), linkKey},
                          {QStringLiteral("user"), userId},
                          {QStringLiteral("partner"), partnerId},
@@ -186,7 +188,7 @@ QString ETaxHttpsClient::CancelBill(const QString& domain, const QString& linkKe
 
 QString ETaxHttpsClient::SendBill(const QString& domain, const QString& linkKey, const QString& userId,
                                   const QString& partnerId, const QString& document) {
-  return SendReplyText(Post("send", {{QStringLiteral("domain"), domain},
+  return SendReplyText(Post(kSendOperation, {{QStringLiteral("domain"), domain},
                                      {QStringLiteral("key"), linkKey},
                                      {QStringLiteral("user"), userId},
                                      {QStringLiteral("partner"), partnerId},
@@ -194,7 +196,7 @@ QString ETaxHttpsClient::SendBill(const QString& domain, const QString& linkKey,
 }
 
 QString ETaxHttpsClient::OpenBillPage(const QString& linkKey, const QString& userId, const QString& domain) {
-  const ETaxReply reply = Post("page", {{QStringLiteral("key"), linkKey},
+  const ETaxReply reply = Post(kPageOperation, {{QStringLiteral("key"), linkKey},
                                         {QStringLiteral("user"), userId},
                                         {QStringLiteral("domain"), domain}});
   if (reply.Code != QLatin1String(kSuccessCode))

@@ -42,6 +42,12 @@
 
 namespace etax {
 
+// The operations' names below the service address.
+inline constexpr char kSendOperation[] = "send";
+inline constexpr char kStatusOperation[] = "status";
+inline constexpr char kCancelOperation[] = "cancel";
+inline constexpr char kPageOperation[] = "page";
+
 // One reply of the service, read.
 struct ETaxReply {
   QString Code;
