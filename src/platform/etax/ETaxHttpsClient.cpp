@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <curl/curl.h>
 
@@ -12,10 +11,6 @@ namespace etax {
 namespace {
 
 constexpr qsizetype kETaxMaxReplyBytes = 1024 * 1024;
-
-QString ETaxBadReply(const QString& why) {
-  return QStringLiteral("전자세금계산서 서비스의 응답이 올바른 문서가 아닙니다. (") + why + u')';
-}
 
 void ETaxCurlInit() {
   static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -54,59 +49,6 @@ QUrl ETaxServiceUrl(const QString& address) {
 }
 
 }  // namespace
-
-ETaxReply ReadReply(const QByteArray& body) {
-  if (body.trimmed().isEmpty()) throw ETaxError(ETaxBadReply(QStringLiteral("비어 있습니다")));
-  QXmlStreamReader xml(body);
-  ETaxReply reply;
-  bool haveCode = false;
-  bool sawRoot = false;
-  while (!xml.atEnd()) {
-    const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::DTD) throw ETaxError(ETaxBadReply(QStringLiteral("DTD가 있습니다")));
-    if (token != QXmlStreamReader::StartElement) continue;
-    if (!sawRoot) {
-      if (xml.name() != QLatin1String("etax_reply"))
-        throw ETaxError(ETaxBadReply(QStringLiteral("최상위 요소가 etax_reply가 아닙니다")));
-      sawRoot = true;
-      continue;
-    }
-    // A child of the root: text only.
-    const QString name = xml.name().toString();
-    const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (xml.hasError()) break;
-    if (name == QLatin1String("code")) {
-      if (haveCode) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 두 번 있습니다")));
-      haveCode = true;
-      reply.Code = text;
-    } else if (name == QLatin1String("document_no")) {
-      reply.DocumentNo = text;
-    } else if (name == QLatin1String("status")) {
-      reply.Status = text;
-    } else if (name == QLatin1String("page")) {
-      reply.PageAddress = text;
-    }
-  }
-  if (xml.hasError()) {
-    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-      throw ETaxError(ETaxBadReply(QStringLiteral("문서가 끝나지 않았습니다")));
-    throw ETaxError(ETaxBadReply(QStringLiteral("XML 문서가 아닙니다")));
-  }
-  if (!sawRoot) throw ETaxError(ETaxBadReply(QStringLiteral("XML 문서가 아닙니다")));
-  if (!haveCode) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 없습니다")));
-  if (reply.Code.size() != 4) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 네 글자가 아닙니다")));
-  return reply;
-}
-
-QString SendReplyText(const ETaxReply& reply) {
-  if (reply.Code != QLatin1String(kSuccessCode) || reply.DocumentNo.isEmpty()) return reply.Code;
-  return reply.Code + u'|' + reply.DocumentNo;
-}
-
-QString StatusReplyText(const ETaxReply& reply) {
-  if (reply.Code != QLatin1String(kSuccessCode)) return reply.Code;
-  return reply.DocumentNo + QStringLiteral("||") + reply.Status;
-}
 
 ETaxHttpsClient::ETaxHttpsClient(const QString& serviceAddress) : ServiceAddress(serviceAddress) {}
 
@@ -155,7 +97,7 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
   if (rc == CURLE_OPERATION_TIMEDOUT)
     throw ETaxError(QStringLiteral("전자세금계산서 서비스가 제한 시간 안에 응답하지 않았습니다."));
   if (rc == CURLE_WRITE_ERROR)
-    throw ETaxError(ETaxBadReply(QStringLiteral("응답이 너무 깁니다")));
+    throw ETaxError(BadReplyText(QStringLiteral("응답이 너무 깁니다")));
   if (rc != CURLE_OK) {
     const QString why = detail[0] ? QString::fromLocal8Bit(detail).trimmed() : QString::fromLatin1(curl_easy_strerror(rc));
     throw ETaxError(QStringLiteral("전자세금계산서 서비스에 연결할 수 없습니다. (") + why + u')');
@@ -207,7 +149,7 @@ QString ETaxHttpsClient::OpenBillPage(const QString& linkKey, const QString& use
                                                  QUrl::fromPercentEncoding(reply.PageAddress.toUtf8()).contains(linkKey));
   if (!page.isValid() || page.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
       page.host().isEmpty() || !page.userInfo().isEmpty() || carriesKey)
-    throw ETaxError(ETaxBadReply(QStringLiteral("웹 페이지 주소가 올바른 https 주소가 아닙니다")));
+    throw ETaxError(BadReplyText(QStringLiteral("웹 페이지 주소가 올바른 https 주소가 아닙니다")));
   if (!QDesktopServices::openUrl(page)) throw ETaxError(QStringLiteral("웹브라우저를 실행할 수 없습니다."));
   return reply.Code;
 }

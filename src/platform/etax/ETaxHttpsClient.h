@@ -37,8 +37,7 @@
 // or a body that is not such a document throws ETaxError.
 #pragma once
 #include "ETaxClient.h"
-
-#include <QByteArray>
+#include "ETaxReply.h"
 
 namespace etax {
 
@@ -47,22 +46,6 @@ inline constexpr char kSendOperation[] = "send";
 inline constexpr char kStatusOperation[] = "status";
 inline constexpr char kCancelOperation[] = "cancel";
 inline constexpr char kPageOperation[] = "page";
-
-// One reply of the service, read.
-struct ETaxReply {
-  QString Code;
-  QString DocumentNo;
-  QString Status;
-  QString PageAddress;
-};
-
-// Reads a reply body. Throws ETaxError, whose text never quotes the body,
-// when it is not one of the service's documents.
-ETaxReply ReadReply(const QByteArray& body);
-
-// The reply texts that the screens read (see above), from a reply that was read.
-QString SendReplyText(const ETaxReply& reply);
-QString StatusReplyText(const ETaxReply& reply);
 
 class ETaxHttpsClient : public ETaxClient {
  public:
