@@ -16,6 +16,7 @@
 // (any body and HTTP status).
 #pragma once
 #include "platform/etax/ETaxHttpsClient.h"
+#include "platform/web/TestServerThread.h"
 
 #include <QDir>
 #include <QHash>
@@ -29,7 +30,6 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 #include <QUuid>
 
@@ -69,23 +69,11 @@ class ETaxStandIn {
     if (!QSslSocket::supportsSsl()) return Fail(QStringLiteral("Qt has no TLS backend here"));
     if (!dir_.isValid()) return Fail(QStringLiteral("no temporary folder"));
     if (!MakeCertificate()) return false;
-    thread_ = new QThread;
-    context_ = new QObject;
-    context_->moveToThread(thread_);
-    thread_->start();
-    QMetaObject::invokeMethod(context_, [this] { Listen(); }, Qt::BlockingQueuedConnection);
+    thread_.Start([this](QObject* context) { Listen(context); });
     return port_ != 0 || Fail(QStringLiteral("the stand-in cannot listen on 127.0.0.1"));
   }
 
-  void Stop() {
-    if (!thread_) return;
-    context_->deleteLater();
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    context_ = nullptr;
-  }
+  void Stop() { thread_.Stop(); }
 
   QString Error() const { return error_; }
   const Account& AccountOf() const { return account_; }
@@ -169,8 +157,8 @@ class ETaxStandIn {
     return true;
   }
 
-  void Listen() {
-    auto* server = new QSslServer(context_);
+  void Listen(QObject* context) {
+    auto* server = new QSslServer(context);
     server->setSslConfiguration(tls_);
     if (!server->listen(QHostAddress::LocalHost, 0)) return;
     port_ = server->serverPort();
@@ -280,8 +268,7 @@ class ETaxStandIn {
   QTemporaryDir dir_;
   QSslConfiguration tls_;
   QString error_;
-  QThread* thread_ = nullptr;
-  QObject* context_ = nullptr;
+  web::TestServerThread thread_;
   quint16 port_ = 0;
   mutable QMutex mutex_;
   QHash<QString, Scripted> scripts_;
