@@ -63,17 +63,9 @@ class TestHttpServer {
 
  private:
   void Serve(QTcpSocket* socket) {
-    auto* buffer = new QByteArray;
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-      delete buffer;
-      socket->deleteLater();
-    });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-      buffer->append(socket->readAll());
-      if (!buffer->contains("\r\n\r\n")) return;
-      const QList<QByteArray> words = buffer->left(buffer->indexOf("\r\n")).split(' ');
+    OnEachRequest(socket, [this](QTcpSocket* peer, const QByteArray& request, const QByteArray&) {
+      const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
       const QString path = words.size() > 1 ? QString::fromLatin1(words.at(1)) : QString();
-      buffer->clear();
       Reply reply;
       {
         QMutexLocker lock(&mutex_);
@@ -90,8 +82,8 @@ class TestHttpServer {
                         "\r\nContent-Type: " + reply.contentType +
                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
       if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
-      socket->write(head + "\r\n" + reply.body);
-      socket->disconnectFromHost();
+      peer->write(head + "\r\n" + reply.body);
+      peer->disconnectFromHost();
     });
   }
 

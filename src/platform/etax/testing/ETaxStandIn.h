@@ -173,28 +173,13 @@ class ETaxStandIn {
   }
 
   void Serve(QTcpSocket* socket) {
-    auto* buffer = new QByteArray;
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-      delete buffer;
-      socket->deleteLater();
-    });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-      buffer->append(socket->readAll());
-      const qsizetype headEnd = buffer->indexOf("\r\n\r\n");
-      if (headEnd < 0) return;
-      const QByteArray head = buffer->left(headEnd);
-      qsizetype length = 0;
-      for (const QByteArray& line : head.split('\n'))
-        if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
-      if (buffer->size() < headEnd + 4 + length) return;
-      const QByteArray body = buffer->mid(headEnd + 4, length);
-      buffer->clear();
+    web::OnEachRequest(socket, [this](QTcpSocket* peer, const QByteArray& head, const QByteArray& body) {
       const Answer answer = Handle(head, body);
       if (answer.stall) return;  // read, never answered
-      socket->write("HTTP/1.1 " + QByteArray::number(answer.httpStatus) + (answer.httpStatus == 200 ? " OK" : " Error") +
+      peer->write("HTTP/1.1 " + QByteArray::number(answer.httpStatus) + (answer.httpStatus == 200 ? " OK" : " Error") +
                     "\r\nContent-Type: application/xml; charset=utf-8\r\nContent-Length: " +
                     QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body);
-      socket->disconnectFromHost();
+      peer->disconnectFromHost();
     });
   }
 
