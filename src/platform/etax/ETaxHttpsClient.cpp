@@ -110,37 +110,39 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
 
 QString ETaxHttpsClient::GetBillStatus(const QString& partnerId, const QString& userId, const QString& linkKey,
                                        const QString& domain, const QString& documentNo, qint16 kind) {
-  return StatusReplyText(Post(kStatusOperation, {{QStringLiteral("partner"), partnerId},
-                                         {QStringLiteral("user"), userId},
-                                         {QStringLiteral("key"), linkKey},
-                                         {QStringLiteral("domain"), domain},
-                                         {QStringLiteral("document_no"), documentNo},
-                                         {QStringLiteral("kind"), QString::number(kind)}}));
+  const ETaxReply reply = Post(kStatusOperation, {{QStringLiteral("partner"), partnerId},
+                                                  {QStringLiteral("user"), userId},
+                                                  {QStringLiteral("key"), linkKey},
+                                                  {QStringLiteral("domain"), domain},
+                                                  {QStringLiteral("document_no"), documentNo},
+                                                  {QStringLiteral("kind"), QString::number(kind)}});
+  return StatusReplyText(reply);
 }
 
 QString ETaxHttpsClient::CancelBill(const QString& domain, const QString& linkKey, const QString& userId,
                                     const QString& partnerId, const QString& documentNo) {
-  return Post(kCancelOperation, {{QStringLiteral("domain"), domain},
-                         {QStringLiteral("key"), linkKey},
-                         {QStringLiteral("user"), userId},
-                         {QStringLiteral("partner"), partnerId},
-                         {QStringLiteral("document_no"), documentNo}})
-      .Code;
+  const ETaxReply reply = Post(kCancelOperation, {{QStringLiteral("domain"), domain},
+                                                  {QStringLiteral("key"), linkKey},
+                                                  {QStringLiteral("user"), userId},
+                                                  {QStringLiteral("partner"), partnerId},
+                                                  {QStringLiteral("document_no"), documentNo}});
+  return reply.Code;
 }
 
 QString ETaxHttpsClient::SendBill(const QString& domain, const QString& linkKey, const QString& userId,
                                   const QString& partnerId, const QString& document) {
-  return SendReplyText(Post(kSendOperation, {{QStringLiteral("domain"), domain},
-                                     {QStringLiteral("key"), linkKey},
-                                     {QStringLiteral("user"), userId},
-                                     {QStringLiteral("partner"), partnerId},
-                                     {QStringLiteral("document"), document}}));
+  const ETaxReply reply = Post(kSendOperation, {{QStringLiteral("domain"), domain},
+                                                {QStringLiteral("key"), linkKey},
+                                                {QStringLiteral("user"), userId},
+                                                {QStringLiteral("partner"), partnerId},
+                                                {QStringLiteral("document"), document}});
+  return SendReplyText(reply);
 }
 
 QString ETaxHttpsClient::OpenBillPage(const QString& linkKey, const QString& userId, const QString& domain) {
-  const ETaxReply reply = Post(kPageOperation, {{QStringLiteral("key"), linkKey},
-                                        {QStringLiteral("user"), userId},
-                                        {QStringLiteral("domain"), domain}});
+  const ETaxReply reply = Post(
+      kPageOperation,
+      {{QStringLiteral("key"), linkKey}, {QStringLiteral("user"), userId}, {QStringLiteral("domain"), domain}});
   if (reply.Code != QLatin1String(kSuccessCode))
     throw ETaxError(QStringLiteral("전자세금계산서 서비스가 웹 페이지를 열어 주지 않았습니다. (오류번호 ") + reply.Code + u')');
   const QUrl page(reply.PageAddress.trimmed(), QUrl::StrictMode);

@@ -30,6 +30,9 @@
 // status "<number>||<status>" (or the code alone), cancel the code. The page
 // operation opens the page's address in the system browser and answers the
 // code; a refusal throws ETaxError, as the screen has no use for the reply.
+// The page opens as every web page does (QDesktopServices, which tests catch
+// with BrowserCatcher); an address that is not https or that carries the link
+// key is refused.
 //
 // Rules: https only, the server's certificate always verified (against the
 // system's store, or CaFile when set); no redirects followed; bounded
