@@ -105,9 +105,11 @@ TEST_F(ETaxServiceTest, ARefusedAccountAnswers4007AndTheSiteIsNotOpened) {
 
 TEST_F(ETaxServiceTest, AServiceThatDoesNotAnswerEndsInTheBoundedWait) {
   service_.Stall("send");
-  auto client = service_.Client();
-  client.TotalTimeoutSeconds = 1;
-  EXPECT_EQ(ErrorOf([&] { client.SendBill(a().Domain, a().LinkKey, a().UserId, a().PartnerId, kETaxTestDocument); }),
+  // As the screens reach it: through MakeClient().
+  etax::testing::ScopedClientFactory use(service_.Factory(1));
+  EXPECT_EQ(ErrorOf([&] {
+              etax::MakeClient()->SendBill(a().Domain, a().LinkKey, a().UserId, a().PartnerId, kETaxTestDocument);
+            }),
             "전자세금계산서 서비스가 제한 시간 안에 응답하지 않았습니다.");
   EXPECT_EQ(service_.Requests().size(), 1);
 }

@@ -7,6 +7,7 @@
 //   ASSERT_TRUE(service.Start()) << service.Error().toStdString();
 //   auto client = service.Client();
 //   const QString reply = client.SendBill(a.Domain, a.LinkKey, a.UserId, a.PartnerId, doc);  // "0000|ET0000000001"
+//   etax::testing::ScopedClientFactory use(service.Factory());  // or for the screens' MakeClient()
 //
 // It issues document numbers for sent documents, keeps each one's status and
 // cancels them. A request whose account differs from Account() answers 4007
@@ -16,6 +17,7 @@
 // (any body and HTTP status).
 #pragma once
 #include "platform/etax/ETaxHttpsClient.h"
+#include "platform/etax/testing/RecordingETaxClient.h"
 #include "platform/web/TestServerThread.h"
 
 #include <QDir>
@@ -87,6 +89,15 @@ class ETaxStandIn {
     client.ConnectTimeoutSeconds = 5;
     client.TotalTimeoutSeconds = 10;
     return client;
+  }
+  // Such clients, for MakeClient(): ScopedClientFactory use(service.Factory());
+  // `totalTimeoutSeconds` bounds each call (short for a stalled service).
+  ClientFactory Factory(int totalTimeoutSeconds = 10) const {
+    return [this, totalTimeoutSeconds]() -> std::unique_ptr<ETaxClient> {
+      auto client = std::make_unique<ETaxHttpsClient>(Client());
+      client->TotalTimeoutSeconds = totalTimeoutSeconds;
+      return client;
+    };
   }
 
   // Every later request of the operation answers `code` and nothing else.
