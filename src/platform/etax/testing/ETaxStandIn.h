@@ -10,7 +10,7 @@
 //   etax::testing::ScopedClientFactory use(service.Factory());  // or for the screens' MakeClient()
 //
 // It issues document numbers for sent documents, keeps each one's status and
-// cancels them. A request whose account differs from Account() answers 4007
+// cancels them. A request whose account differs from AccountOf() answers 4007
 // (a wrong domain 4000, a missing or unknown partner 1009 or 1010), an
 // unknown document 4500. Scripts per operation ("send", "status", ...):
 // AnswerCode, Stall (the request is read and never answered) and AnswerBody
