@@ -3,18 +3,19 @@
 #include "Globals.h"
 #include "ModIni.h"
 #include "platform/ini/Profile.h"
+#include "platform/ini/ProgramFolder.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 namespace {
-const QString kSection = QStringLiteral("Installation");
+const QString kSection = QString::fromLatin1(profile::kInstallSettingsSection);
 }
 
-QString InstallSettingsFile() { return AppPath() + QStringLiteral("/Marrowby.settings"); }
+QString InstallSettingsFile() { return profile::InstallSettingsPath(); }
 
 QString InstallSetting(const QString& key, const QString& def) {
-  return profile::GetString(kSection, key, def, InstallSettingsFile());
+  return profile::InstallSettingValue(key, def);
 }
 
 void SetInstallSetting(const QString& key, const QString& value) {

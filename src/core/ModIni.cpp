@@ -2,15 +2,12 @@
 
 #include "DBConnect.h"
 #include "platform/ini/Profile.h"
+#include "platform/ini/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
-QString AppPath() {
-  const QString home = qEnvironmentVariable("MARROWBY_HOME");
-  if (!home.isEmpty()) return QDir::cleanPath(home);
-  return QCoreApplication::applicationDirPath();
-}
+QString AppPath() { return profile::ProgramFolder(); }
 
 QString RurEzezIni() { return AppPath() + QStringLiteral("/RurEzez.ini"); }
 QString PrintSIni() { return AppPath() + QStringLiteral("/PrintS.ini"); }

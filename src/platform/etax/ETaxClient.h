@@ -49,9 +49,16 @@ std::unique_ptr<ETaxClient> MakeClient();
 using ClientFactory = std::function<std::unique_ptr<ETaxClient>()>;
 // Replaces the client MakeClient() gives; an empty factory restores the transport.
 void SetClientFactory(ClientFactory factory);
+// The factory set now (empty: the transport), so that a test can put it back.
+ClientFactory CurrentClientFactory();
 
 // The identifier the service issued for this program (an upper-case letter and
 // four digits), from the installation settings.
 QString PartnerId();
+
+// Names of the installation settings: the address of the service (an https
+// address; the operations are posted below it) and the partner identifier.
+inline constexpr char kServiceAddressSetting[] = "ETaxApiUrl";
+inline constexpr char kPartnerIdSetting[] = "ETaxPartnerId";
 
 }  // namespace etax
