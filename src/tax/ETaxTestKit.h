@@ -1,0 +1,50 @@
+// What the tax screens' tests of the e-tax service share: a recording service
+// in place of the transport for every test, and the licensee's account with
+// it. For tests only.
+#pragma once
+#include "core/DBConnect.h"
+#include "core/InstallSettings.h"
+#include "orders/OrderFormTestKit.h"
+#include "platform/etax/testing/RecordingETaxClient.h"
+#include "settings/ModGetSetupData.h"
+#include "settings/SetupSecrets.h"
+
+namespace taxtest {
+
+namespace rec = etax::testing;
+
+class ETaxFixture : public orderformtest::Fixture {
+ protected:
+  // The account every call passes: domain, link key, user ID, partner.
+  void UseETaxAccount() {
+    Exec("UPDATE Setup SET T_Domain = 'rent.example', T_ID = 'norvo', T_PWD = ?, T_KEY = ?, T_man = '박담당', "
+         "T_Tel = '02-123-4567', T_Email = 'tax@rent.example'",
+         {ProtectSetupSecret("pass-word"), ProtectSetupSecret("link-key")});
+    SetInstallSetting(QString::fromLatin1(etax::kPartnerIdSetting), QStringLiteral("A1234"));
+    GetSetupData();
+    DBCloseAll();
+  }
+  // Makes `event` ("INSERT", "UPDATE" or "DELETE") on `table` fail where
+  // `condition` (on NEW or OLD) holds, until DropFailure(name, table).
+  void FailWhen(const QString& name, const QString& event, const QString& table, const QString& condition) {
+    if (TestOnPostgres()) {
+      Exec(QStringLiteral("CREATE FUNCTION %1_fn() RETURNS trigger AS $$ BEGIN IF %2 THEN RAISE EXCEPTION 'forced'; "
+                          "END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+               .arg(name, condition));
+      Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %1_fn()")
+               .arg(name, event, table));
+    } else {
+      Exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 WHEN %4 BEGIN SELECT RAISE(ABORT, 'forced'); END")
+               .arg(name, event, table, condition));
+    }
+  }
+  void DropFailure(const QString& name, const QString& table) {
+    Exec(TestOnPostgres() ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                          : QStringLiteral("DROP TRIGGER %1").arg(name));
+  }
+
+  rec::RecordingETaxClient service;
+  rec::ScopedETaxClient useService{service};
+};
+
+}  // namespace taxtest
