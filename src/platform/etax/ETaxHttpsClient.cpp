@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QUrl>
-#include <QXmlStreamReader>
 
 #include <curl/curl.h>
 
@@ -12,10 +11,6 @@ namespace etax {
 namespace {
 
 constexpr qsizetype kETaxMaxReplyBytes = 1024 * 1024;
-
-QString ETaxBadReply(const QString& why) {
-  return QStringLiteral("전자세금계산서 서비스의 응답이 올바른 문서가 아닙니다. (") + why + u')';
-}
 
 void ETaxCurlInit() {
   static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
@@ -48,64 +43,12 @@ QUrl ETaxServiceUrl(const QString& address) {
   const QUrl url(a, QUrl::StrictMode);
   if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
       url.host().isEmpty() || !url.userInfo().isEmpty() || url.hasQuery() || url.hasFragment())
-    throw ETaxError(QStringLiteral("전자세금계산서 서비스 주소는 계정, 질의문이 없는 https 주소여야 합니다. (") +
-                    QString::fromLatin1(kServiceAddressSetting) + u')');
+    throw ETaxError(QStringLiteral("전자세금계산서 서비스 주소(") + QString::fromLatin1(kServiceAddressSetting) +
+                    QStringLiteral(")가 계정이나 질의문이 없는 https 주소가 아닙니다."));
   return url;
 }
 
 }  // namespace
-
-ETaxReply ReadReply(const QByteArray& body) {
-  QXmlStreamReader xml(body);
-  ETaxReply reply;
-  bool haveCode = false;
-  bool sawRoot = false;
-  while (!xml.atEnd()) {
-    const QXmlStreamReader::TokenType token = xml.readNext();
-    if (token == QXmlStreamReader::DTD) throw ETaxError(ETaxBadReply(QStringLiteral("DTD가 있습니다")));
-    if (token != QXmlStreamReader::StartElement) continue;
-    if (!sawRoot) {
-      if (xml.name() != QLatin1String("etax_reply"))
-        throw ETaxError(ETaxBadReply(QStringLiteral("최상위 요소가 etax_reply가 아닙니다")));
-      sawRoot = true;
-      continue;
-    }
-    // A child of the root: text only.
-    const QString name = xml.name().toString();
-    const QString text = xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (xml.hasError()) break;
-    if (name == QLatin1String("code")) {
-      if (haveCode) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 두 번 있습니다")));
-      haveCode = true;
-      reply.Code = text;
-    } else if (name == QLatin1String("document_no")) {
-      reply.DocumentNo = text;
-    } else if (name == QLatin1String("status")) {
-      reply.Status = text;
-    } else if (name == QLatin1String("page")) {
-      reply.PageAddress = text;
-    }
-  }
-  if (xml.hasError()) {
-    if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError)
-      throw ETaxError(ETaxBadReply(QStringLiteral("문서가 끝나지 않았습니다")));
-    throw ETaxError(ETaxBadReply(QStringLiteral("XML 문서가 아닙니다")));
-  }
-  if (!sawRoot) throw ETaxError(ETaxBadReply(QStringLiteral("비어 있습니다")));
-  if (!haveCode) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 없습니다")));
-  if (reply.Code.size() != 4) throw ETaxError(ETaxBadReply(QStringLiteral("결과 코드가 네 글자가 아닙니다")));
-  return reply;
-}
-
-QString SendReplyText(const ETaxReply& reply) {
-  if (reply.Code != QLatin1String(kSuccessCode) || reply.DocumentNo.isEmpty()) return reply.Code;
-  return reply.Code + u'|' + reply.DocumentNo;
-}
-
-QString StatusReplyText(const ETaxReply& reply) {
-  if (reply.Code != QLatin1String(kSuccessCode)) return reply.Code;
-  return reply.DocumentNo + QStringLiteral("||") + reply.Status;
-}
 
 ETaxHttpsClient::ETaxHttpsClient(const QString& serviceAddress) : ServiceAddress(serviceAddress) {}
 
@@ -129,6 +72,7 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
   const QByteArray caFile = CaFile.toLocal8Bit();
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
   headers = curl_slist_append(headers, "Accept: application/xml");
+  headers = curl_slist_append(headers, "Expect:");  // no wait for a "100 Continue" before the body
   curl_easy_setopt(curl, CURLOPT_URL, address.constData());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -153,7 +97,7 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
   if (rc == CURLE_OPERATION_TIMEDOUT)
     throw ETaxError(QStringLiteral("전자세금계산서 서비스가 제한 시간 안에 응답하지 않았습니다."));
   if (rc == CURLE_WRITE_ERROR)
-    throw ETaxError(ETaxBadReply(QStringLiteral("응답이 너무 깁니다")));
+    throw ETaxError(BadReplyText(QStringLiteral("응답이 너무 깁니다")));
   if (rc != CURLE_OK) {
     const QString why = detail[0] ? QString::fromLocal8Bit(detail).trimmed() : QString::fromLatin1(curl_easy_strerror(rc));
     throw ETaxError(QStringLiteral("전자세금계산서 서비스에 연결할 수 없습니다. (") + why + u')');
@@ -166,37 +110,39 @@ ETaxReply ETaxHttpsClient::Post(const char* operation, const QList<QPair<QString
 
 QString ETaxHttpsClient::GetBillStatus(const QString& partnerId, const QString& userId, const QString& linkKey,
                                        const QString& domain, const QString& documentNo, qint16 kind) {
-  return StatusReplyText(Post("status", {{QStringLiteral("partner"), partnerId},
-                                         {QStringLiteral("user"), userId},
-                                         {QStringLiteral("key"), linkKey},
-                                         {QStringLiteral("domain"), domain},
-                                         {QStringLiteral("document_no"), documentNo},
-                                         {QStringLiteral("kind"), QString::number(kind)}}));
+  const ETaxReply reply = Post(kStatusOperation, {{QStringLiteral("partner"), partnerId},
+                                                  {QStringLiteral("user"), userId},
+                                                  {QStringLiteral("key"), linkKey},
+                                                  {QStringLiteral("domain"), domain},
+                                                  {QStringLiteral("document_no"), documentNo},
+                                                  {QStringLiteral("kind"), QString::number(kind)}});
+  return StatusReplyText(reply);
 }
 
 QString ETaxHttpsClient::CancelBill(const QString& domain, const QString& linkKey, const QString& userId,
                                     const QString& partnerId, const QString& documentNo) {
-  return Post("cancel", {{QStringLiteral("domain"), domain},
-                         {QStringLiteral("key"), linkKey},
-                         {QStringLiteral("user"), userId},
-                         {QStringLiteral("partner"), partnerId},
-                         {QStringLiteral("document_no"), documentNo}})
-      .Code;
+  const ETaxReply reply = Post(kCancelOperation, {{QStringLiteral("domain"), domain},
+                                                  {QStringLiteral("key"), linkKey},
+                                                  {QStringLiteral("user"), userId},
+                                                  {QStringLiteral("partner"), partnerId},
+                                                  {QStringLiteral("document_no"), documentNo}});
+  return reply.Code;
 }
 
 QString ETaxHttpsClient::SendBill(const QString& domain, const QString& linkKey, const QString& userId,
                                   const QString& partnerId, const QString& document) {
-  return SendReplyText(Post("send", {{QStringLiteral("domain"), domain},
-                                     {QStringLiteral("key"), linkKey},
-                                     {QStringLiteral("user"), userId},
-                                     {QStringLiteral("partner"), partnerId},
-                                     {QStringLiteral("document"), document}}));
+  const ETaxReply reply = Post(kSendOperation, {{QStringLiteral("domain"), domain},
+                                                {QStringLiteral("key"), linkKey},
+                                                {QStringLiteral("user"), userId},
+                                                {QStringLiteral("partner"), partnerId},
+                                                {QStringLiteral("document"), document}});
+  return SendReplyText(reply);
 }
 
 QString ETaxHttpsClient::OpenBillPage(const QString& linkKey, const QString& userId, const QString& domain) {
-  const ETaxReply reply = Post("page", {{QStringLiteral("key"), linkKey},
-                                        {QStringLiteral("user"), userId},
-                                        {QStringLiteral("domain"), domain}});
+  const ETaxReply reply = Post(
+      kPageOperation,
+      {{QStringLiteral("key"), linkKey}, {QStringLiteral("user"), userId}, {QStringLiteral("domain"), domain}});
   if (reply.Code != QLatin1String(kSuccessCode))
     throw ETaxError(QStringLiteral("전자세금계산서 서비스가 웹 페이지를 열어 주지 않았습니다. (오류번호 ") + reply.Code + u')');
   const QUrl page(reply.PageAddress.trimmed(), QUrl::StrictMode);
@@ -205,7 +151,7 @@ QString ETaxHttpsClient::OpenBillPage(const QString& linkKey, const QString& use
                                                  QUrl::fromPercentEncoding(reply.PageAddress.toUtf8()).contains(linkKey));
   if (!page.isValid() || page.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 ||
       page.host().isEmpty() || !page.userInfo().isEmpty() || carriesKey)
-    throw ETaxError(ETaxBadReply(QStringLiteral("웹 페이지 주소가 올바른 https 주소가 아닙니다")));
+    throw ETaxError(BadReplyText(QStringLiteral("웹 페이지 주소가 올바른 https 주소가 아닙니다")));
   if (!QDesktopServices::openUrl(page)) throw ETaxError(QStringLiteral("웹브라우저를 실행할 수 없습니다."));
   return reply.Code;
 }

@@ -30,6 +30,9 @@
 // status "<number>||<status>" (or the code alone), cancel the code. The page
 // operation opens the page's address in the system browser and answers the
 // code; a refusal throws ETaxError, as the screen has no use for the reply.
+// The page opens as every web page does (QDesktopServices, which tests catch
+// with BrowserCatcher); an address that is not https or that carries the link
+// key is refused.
 //
 // Rules: https only, the server's certificate always verified (against the
 // system's store, or CaFile when set); no redirects followed; bounded
@@ -37,26 +40,15 @@
 // or a body that is not such a document throws ETaxError.
 #pragma once
 #include "ETaxClient.h"
-
-#include <QByteArray>
+#include "ETaxReply.h"
 
 namespace etax {
 
-// One reply of the service, read.
-struct ETaxReply {
-  QString Code;
-  QString DocumentNo;
-  QString Status;
-  QString PageAddress;
-};
-
-// Reads a reply body. Throws ETaxError, whose text never quotes the body,
-// when it is not one of the service's documents.
-ETaxReply ReadReply(const QByteArray& body);
-
-// The reply texts that the screens read (see above), from a reply that was read.
-QString SendReplyText(const ETaxReply& reply);
-QString StatusReplyText(const ETaxReply& reply);
+// The operations' names below the service address.
+inline constexpr char kSendOperation[] = "send";
+inline constexpr char kStatusOperation[] = "status";
+inline constexpr char kCancelOperation[] = "cancel";
+inline constexpr char kPageOperation[] = "page";
 
 class ETaxHttpsClient : public ETaxClient {
  public:

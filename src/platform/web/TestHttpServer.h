@@ -2,6 +2,8 @@
 // runs on a thread of its own, so that a blocking download in the test's
 // thread is answered.
 #pragma once
+#include "TestServerThread.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -9,7 +11,6 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
 
 namespace web {
 
@@ -39,33 +40,18 @@ class TestHttpServer {
   }
 
   bool Start() {
-    thread_ = new QThread;
-    context_ = new QObject;
-    context_->moveToThread(thread_);
-    thread_->start();
-    QMetaObject::invokeMethod(
-        context_,
-        [this] {
-          auto* server = new QTcpServer(context_);
-          if (!server->listen(QHostAddress::LocalHost, 0)) return;
-          port_ = server->serverPort();
-          QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-            while (QTcpSocket* s = server->nextPendingConnection()) Serve(s);
-          });
-        },
-        Qt::BlockingQueuedConnection);
+    thread_.Start([this](QObject* context) {
+      auto* server = new QTcpServer(context);
+      if (!server->listen(QHostAddress::LocalHost, 0)) return;
+      port_ = server->serverPort();
+      QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
+        while (QTcpSocket* s = server->nextPendingConnection()) Serve(s);
+      });
+    });
     return port_ != 0;
   }
 
-  void Stop() {
-    if (!thread_) return;
-    context_->deleteLater();
-    thread_->quit();
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    context_ = nullptr;
-  }
+  void Stop() { thread_.Stop(); }
 
   QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
   quint16 Port() const { return port_; }
@@ -77,17 +63,9 @@ class TestHttpServer {
 
  private:
   void Serve(QTcpSocket* socket) {
-    auto* buffer = new QByteArray;
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, buffer] {
-      delete buffer;
-      socket->deleteLater();
-    });
-    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
-      buffer->append(socket->readAll());
-      if (!buffer->contains("\r\n\r\n")) return;
-      const QList<QByteArray> words = buffer->left(buffer->indexOf("\r\n")).split(' ');
+    OnEachRequest(socket, [this](QTcpSocket* peer, const QByteArray& request, const QByteArray&) {
+      const QList<QByteArray> words = request.left(request.indexOf("\r\n")).split(' ');
       const QString path = words.size() > 1 ? QString::fromLatin1(words.at(1)) : QString();
-      buffer->clear();
       Reply reply;
       {
         QMutexLocker lock(&mutex_);
@@ -104,13 +82,12 @@ class TestHttpServer {
                         "\r\nContent-Type: " + reply.contentType +
                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
       if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
-      socket->write(head + "\r\n" + reply.body);
-      socket->disconnectFromHost();
+      peer->write(head + "\r\n" + reply.body);
+      peer->disconnectFromHost();
     });
   }
 
-  QThread* thread_ = nullptr;
-  QObject* context_ = nullptr;
+  TestServerThread thread_;
   quint16 port_ = 0;
   mutable QMutex mutex_;
   QHash<QString, Reply> routes_;

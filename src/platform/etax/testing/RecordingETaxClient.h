@@ -100,19 +100,29 @@ class RecordingETaxClient : public ETaxClient {
   int clientsMade_ = 0;
 };
 
-// For its lifetime, MakeClient() gives clients that forward to `service`;
-// then the factory that was set before (normally the transport) is back.
+// For its lifetime, MakeClient() gives what `factory` makes; then the factory
+// that was set before (normally the transport) is back.
+class ScopedClientFactory {
+ public:
+  explicit ScopedClientFactory(ClientFactory factory) : previous_(CurrentClientFactory()) {
+    SetClientFactory(std::move(factory));
+  }
+  ~ScopedClientFactory() { SetClientFactory(previous_); }
+  ScopedClientFactory(const ScopedClientFactory&) = delete;
+  ScopedClientFactory& operator=(const ScopedClientFactory&) = delete;
+
+ private:
+  ClientFactory previous_;
+};
+
+// For its lifetime, MakeClient() gives clients that forward to `service`.
 class ScopedETaxClient {
  public:
-  explicit ScopedETaxClient(RecordingETaxClient& service) : previous_(CurrentClientFactory()) {
-    SetClientFactory([&service]() -> std::unique_ptr<ETaxClient> {
-      ++service.clientsMade_;
-      return std::make_unique<Forwarder>(service);
-    });
-  }
-  ~ScopedETaxClient() { SetClientFactory(previous_); }
-  ScopedETaxClient(const ScopedETaxClient&) = delete;
-  ScopedETaxClient& operator=(const ScopedETaxClient&) = delete;
+  explicit ScopedETaxClient(RecordingETaxClient& service)
+      : use_([&service]() -> std::unique_ptr<ETaxClient> {
+          ++service.clientsMade_;
+          return std::make_unique<Forwarder>(service);
+        }) {}
 
  private:
   class Forwarder : public ETaxClient {
@@ -138,7 +148,7 @@ class ScopedETaxClient {
     ETaxClient& to_;
   };
 
-  ClientFactory previous_;
+  ScopedClientFactory use_;
 };
 
 }  // namespace etax::testing
