@@ -15,12 +15,14 @@ namespace rec = etax::testing;
 
 class ETaxFixture : public orderformtest::Fixture {
  protected:
-  // The account every call passes: domain, link key, user ID, partner.
-  void UseETaxAccount() {
-    Exec("UPDATE Setup SET T_Domain = 'rent.example', T_ID = 'norvo', T_PWD = ?, T_KEY = ?, T_man = '박담당', "
-         "T_Tel = '02-123-4567', T_Email = 'tax@rent.example'",
-         {ProtectSetupSecret("pass-word"), ProtectSetupSecret("link-key")});
-    SetInstallSetting(QString::fromLatin1(etax::kPartnerIdSetting), QStringLiteral("A1234"));
+  // The account every call passes: the settings' domain, user ID and link
+  // key, and the installation's partner identifier.
+  void UseETaxAccount(const QString& domain = QStringLiteral("rent.example"), const QString& userId = QStringLiteral("norvo"),
+                      const QString& linkKey = QStringLiteral("link-key"), const QString& partnerId = QStringLiteral("A1234")) {
+    Exec("UPDATE Setup SET T_Domain = ?, T_ID = ?, T_PWD = ?, T_KEY = ?, T_man = '박담당', T_Tel = '02-123-4567', "
+         "T_Email = 'tax@rent.example'",
+         {domain, userId, ProtectSetupSecret("pass-word"), ProtectSetupSecret(linkKey)});
+    SetInstallSetting(QString::fromLatin1(etax::kPartnerIdSetting), partnerId);
     GetSetupData();
     DBCloseAll();
   }

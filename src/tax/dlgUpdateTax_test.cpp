@@ -647,6 +647,7 @@ TEST_F(TaxEditorTest, AnIssueStopsWithoutASaveWhereItCannotGoOn) {
   dlgUpdateTax& d = SaleWithLine();
   d.TxtTaxIndex(7)->setText("2");
   testhooks::QueueInputAnswer(QString(), true);
+  service.Clear();
   service.QueueReply(taxtest::rec::kSendBill, "1053");
   d.BtnETax_Click();
   ASSERT_EQ(service.CallsOf(taxtest::rec::kSendBill).size(), 1);

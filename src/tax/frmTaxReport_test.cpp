@@ -10,6 +10,7 @@
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "tax/dlgUpdateTax.h"
+#include "platform/etax/testing/ETaxStandIn.h"
 #include "tax/ETaxTestKit.h"
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/TypeText.h"
@@ -361,6 +362,57 @@ TEST_F(TaxListTest, TheSiteButtonOpensTheAccountOrTheRegistrationPage) {
   EXPECT_EQ(service.Operations(), QStringList{"OpenBillPage"});
   EXPECT_EQ(service.Calls().at(0).Args, (QStringList{"link-key", "norvo", "rent.example"}));
   EXPECT_EQ(browser.opened.size(), 1);
+}
+
+// Against the loopback service: an invoice issued from the editor, its
+// status brought into the list, then cancelled and deleted.
+TEST_F(TaxListTest, IssueSyncAndCancelAgainstTheService) {
+  taxtest::rec::ETaxStandIn standIn;
+  ASSERT_TRUE(standIn.Start()) << standIn.Error().toStdString();
+  taxtest::rec::ScopedClientFactory use(standIn.Factory());
+  const auto& a = standIn.AccountOf();
+  UseETaxAccount(a.Domain, a.UserId, a.LinkKey, a.PartnerId);
+
+  auto& d = forms::Get<dlgUpdateTax>();
+  d.pboolAdd = true;
+  d.SetShowTaxType("OUT");
+  d.LblOutPutTax(0)->setText("1234567890");
+  d.LblOutPutTax(1)->setText("한빛 & 상사");
+  d.LblEmail->setText("buyer@example.com");
+  testsupport::TypeText(d.TxtTax1(0), "0305");
+  d.TxtTax1(1)->setText("카메라 <대여>");
+  testsupport::TypeText(d.TxtTax1(3), "1");
+  testsupport::TypeText(d.TxtTax1(4), "10000");
+  d.BtnETax_Click();
+  EXPECT_EQ(LastMessage().title, "세금계산서 등록");
+  EXPECT_EQ(Scalar("SELECT ETaxNo FROM TaxMst").toString(), "ET0000000001");
+  const auto documents = standIn.Documents();
+  ASSERT_EQ(documents.size(), 1);
+  EXPECT_TRUE(documents.first().Text.contains("<r_name>한빛  <![CDATA[&]]> 상사</r_name>"));
+  EXPECT_TRUE(documents.first().Text.contains("<subject>카메라 &lt;대여&gt;</subject>"));
+
+  frmTaxReport& f = Open();
+  standIn.SetStatus("ET0000000001", "3 국세청 전송완료");
+  Answer(vbYes);
+  f.BtnFunc_Click(9);
+  EXPECT_EQ(LastMessage().text, "국세청 전송결과 : 시스템에 국세청 전송결과를 성공적으로 반영 하였습니다.!");
+  EXPECT_EQ(GetCellText(f.fpSpread, 2, 1), "전송완료");
+
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다.");
+  EXPECT_TRUE(standIn.Documents().value("ET0000000001").Cancelled);
+  EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+
+  // A refused account: the service's message, nothing sent on.
+  UseETaxAccount(a.Domain, a.UserId, "another-key", a.PartnerId);
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, Tar_CorpNm, ETaxNo) VALUES "
+       "('1', '20300003', '000009', '2030-03-09', '가상사', 'ET0000000002')");
+  f.BtnSerch_Click();
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "전송실패 : 오류번호(4007),  오류메시지 : 인증이 실패하였습니다.");
+  EXPECT_EQ(f.fpSpread->MaxRows(), 1);
 }
 
 }  // namespace
