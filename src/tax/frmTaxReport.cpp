@@ -42,7 +42,6 @@ const QString kTaxListModule = QStringLiteral("D0001");
 constexpr int kTaxListCols = 24;
 constexpr int kTaxListKindCol = 23;
 constexpr int kTaxListKeyCol = 24;
-constexpr int kTaxListDocumentCol = 14;
 
 const partners::GridColumn kTaxListColumns[kTaxListCols] = {
     {"번호", 9, true, false, 0, 0},
@@ -392,7 +391,7 @@ void frmTaxReport::DeleteTax() {
     return;
   }
   const qint64 key = GetCellText(fpSpread, kTaxListKeyCol, row).trimmed().toLongLong();
-  const QString documentNo = GetCellText(fpSpread, kTaxListDocumentCol, row).trimmed();
+  const QString documentNo = GetCellText(fpSpread, kETaxNoCol, row).trimmed();
   // A refused or failed cancel leaves the invoice as it was.
   if (!documentNo.isEmpty() && !CancelETaxDocument(key, documentNo)) return;
   bool deleted = false;

@@ -52,6 +52,8 @@ class frmTaxReport : public Form {
   void DeleteTax();
   void NewTax(const QString& kind);
 
+  // The grid column of the electronic document number.
+  static constexpr int kETaxNoCol = 14;
   // The e-tax service: the cancel of the current row's document before its
   // delete, the service's site, and the statuses of the listed documents.
   bool CancelETaxDocument(qint64 key, const QString& documentNo);

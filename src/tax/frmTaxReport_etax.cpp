@@ -18,8 +18,6 @@ using namespace vb;
 
 namespace {
 
-constexpr int kTaxSyncDocumentCol = 14;
-
 struct TaxSyncAnswer {
   QString documentNo;
   QString status;
@@ -92,7 +90,7 @@ void frmTaxReport::SyncETaxStatus() {
         LblETaxStatus->setText(QStringLiteral("국세청 전송결과 확인중 .....") + QString::number(r) + QStringLiteral(" / ") +
                                QString::number(rows));
         LblETaxStatus->repaint();
-        const QString documentNo = GetCellText(fpSpread, kTaxSyncDocumentCol, r).trimmed();
+        const QString documentNo = GetCellText(fpSpread, kETaxNoCol, r).trimmed();
         if (documentNo.isEmpty()) continue;
         if (!client) client = etax::MakeClient();
         const QStringList parts =
