@@ -43,9 +43,9 @@ TEST_F(SqlFunctionsOnTenant, SysCodeNamesAreTheSeededNames) {
 }
 
 TEST_F(SqlFunctionsOnTenant, TaxCodeNamesComeFromTheTaxCodeTable) {
-  Exec("INSERT INTO TaxCode (CodeGroup, Code, CodeNm, OrderKey) VALUES ('77', '1', ?, 1)", {"발행완료"});
-  EXPECT_EQ(Scalar("SELECT func_GetTaxCodeName('77', 1)").toString(), "발행완료");
-  EXPECT_TRUE(Scalar("SELECT func_GetTaxCodeName('77', '2')").isNull());
+  Exec("INSERT INTO TaxCode (CodeGroup, Code, CodeNm, OrderKey) VALUES ('78', '1', ?, 1)", {"발행완료"});
+  EXPECT_EQ(Scalar("SELECT func_GetTaxCodeName('78', 1)").toString(), "발행완료");
+  EXPECT_TRUE(Scalar("SELECT func_GetTaxCodeName('78', '2')").isNull());
   EXPECT_EQ(Scalar("SELECT func_GetSysCodeName('77', '1')").toString(), "일요일");  // weekday names
 }
 

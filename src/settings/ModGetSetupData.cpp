@@ -4,6 +4,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/InstallSettings.h"
 #include "core/UserAdminView.h"
 #include "platform/forms/MsgBox.h"
 
@@ -206,6 +207,13 @@ QString GetFtpPassive() { return AsHeld(Cache().RFTP_PASSIVE); }
 QString GetETaxDomain() { return AsHeld(Cache().T_Domain); }
 QString GetETaxId() { return AsHeld(Cache().T_ID); }
 QString GetETaxKey() { return AsHeld(Cache().T_KEY); }
+
+QString GetETaxServicePage(const QString& path) {
+  QString base = InstallSetting(QStringLiteral("ETaxServiceUrl")).trimmed();
+  if (base.isEmpty()) base = QStringLiteral("https://www.hiworks.com");
+  while (base.endsWith(u'/')) base.chop(1);
+  return base + path;
+}
 
 bool GetSMSAuto1() { return Cache().SMS_Auto[1]; }
 bool GetSMSAuto2() { return Cache().SMS_Auto[2]; }

@@ -59,6 +59,9 @@ QString GetFtpPassive();
 QString GetETaxDomain();
 QString GetETaxId();
 QString GetETaxKey();    // in clear; never show or log it
+// A page of the e-tax service's web host ("/reg/bill"): the installation
+// setting ETaxServiceUrl, the service's own host when it is empty.
+QString GetETaxServicePage(const QString& path);
 
 bool GetSMSAuto1();
 bool GetSMSAuto2();

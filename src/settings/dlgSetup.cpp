@@ -100,8 +100,6 @@ const char* const kDesignTemplates[] = {
 const char* const kGoodNmCaptions[] = {"상품색상",   "상품단위",   "보증인명",   "전화번호(보)", "배송회사", "운송장번호",
                                        "사용자정의", "사용자정의", "사용자정의", "사용자정의",   "주민번호", "휴대번호(보)"};
 
-const char* const kETaxServiceUrl = "https://www.hiworks.com";
-
 QString U(const char* s) { return QString::fromUtf8(s); }
 
 // Leading and trailing blanks go; line breaks and inner characters stay.
@@ -1137,11 +1135,7 @@ void dlgSetup::BtnReportsrh_Click() {
 
 void dlgSetup::BtnE_Tax_Click() {
   if (gBusy == -1) return;
-  // The service's own address unless the installation names another.
-  QString base = InstallSetting(QStringLiteral("ETaxServiceUrl"), QString::fromLatin1(kETaxServiceUrl)).trimmed();
-  if (base.isEmpty()) base = QString::fromLatin1(kETaxServiceUrl);
-  while (base.endsWith(u'/')) base.chop(1);
-  OpenWebPage(base + QStringLiteral("/login/links/make/bill"));
+  OpenWebPage(GetETaxServicePage(QStringLiteral("/login/links/make/bill")));
 }
 
 void dlgSetup::BtnE_Tax_Install_Click() {

@@ -113,12 +113,19 @@ class dlgUpdateTax : public Form {
 
   // The save: checks, then one transaction.
   enum class TaxSaveStep { Saved, Failed, Duplicate };
+  bool SaveInvoice();
   bool CheckBeforeSave();
   bool CheckLineRange();
+  bool NumbersTaken(bool& taken);
+  static void RefuseTakenNumbers();
   TaxSaveStep WriteInvoice(qint64& key);
   qint64 SaveTaxMst();
   bool SaveTaxSub(qint64 key, int sortIndex, const QString& date, const QString& item, const QString& stand,
                   const QString& unit, qint64 count, qint64 unitPrice, qint64 supply, qint64 vat);
+
+  // The electronic issue: the checks of the save before anything is sent.
+  bool CheckBeforeIssue();
+  QString SendETaxInvoice();
 
   QString taxKind_ = QStringLiteral("OUT");
   bool saving_ = false;

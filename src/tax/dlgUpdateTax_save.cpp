@@ -42,9 +42,14 @@ QString TaxCode(const QRadioButton* first) { return first->isChecked() ? QString
 void dlgUpdateTax::BtnTax_Click() {
   // A second press (F2, Enter on the claim option) while a save runs is no second invoice.
   if (gBusy != 0 || saving_) return;
-  if (!CheckBeforeSave()) return;
+  SaveInvoice();
+}
+
+// The save; true when the invoice was written and the editor closed.
+bool dlgUpdateTax::SaveInvoice() {
+  if (!CheckBeforeSave()) return false;
   SetTaxCalcu();
-  if (!CheckLineRange()) return;
+  if (!CheckLineRange()) return false;
   saving_ = true;
   qint64 key = 0;
   TaxSaveStep step = TaxSaveStep::Failed;
@@ -56,12 +61,11 @@ void dlgUpdateTax::BtnTax_Click() {
   saving_ = false;
   SetMousePointer(vbDefault);
   if (step == TaxSaveStep::Duplicate) {
-    MsgBox(QStringLiteral("이미 등록된 책번호 또는 일련번호가 있습니다. 확인하여 주십시오.!"), vbCritical,
-           QStringLiteral("세금계산서"));
-    return;
+    RefuseTakenNumbers();
+    return false;
   }
   // A refused or failed write was reported and keeps the editor open with the input.
-  if (step != TaxSaveStep::Saved) return;
+  if (step != TaxSaveStep::Saved) return false;
   SetTagOf(LblKey, QString::number(key));
   const QString word = TagOf(PLTitle).trimmed().isEmpty() ? QStringLiteral("등록") : QStringLiteral("수정");
   MsgBox(QStringLiteral("정상적으로 ") + IssueDate() + QStringLiteral("일자의 세금계산서를 정상적으로 ") + word +
@@ -73,6 +77,7 @@ void dlgUpdateTax::BtnTax_Click() {
     order->LblTaxNo->setText(InvoiceNumber());
   }
   Unload();
+  return true;
 }
 
 // The required fields and the lines, before anything is written.
@@ -136,16 +141,9 @@ dlgUpdateTax::TaxSaveStep dlgUpdateTax::WriteInvoice(qint64& key) {
   DBTransaction trans;
   if (!DBOpenRecordset(QStringLiteral("SELECT LockId FROM TaxNoLock WHERE LockId = 1") + DBDialect().ForUpdate()))
     return TaxSaveStep::Failed;
-  QString book, serial;
-  for (int i = 0; i < 2; ++i) book += TxtTaxIndex(i)->text().trimmed();
-  for (int i = 2; i < 8; ++i) serial += TxtTaxIndex(i)->text().trimmed();
-  // An edit is tested too, against every invoice but its own.
-  const QVariant own = pboolAdd ? QVariant(qint64(-1)) : QVariant(TagOf(LblKey).trimmed().toLongLong());
-  if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM TaxMst WHERE BookNo = ? AND IndexNo = ? "
-                                      "AND substr(TMakeDt, 1, 7) = ? AND TaxCd <> ?"),
-                       {book, serial, IssueDate().left(7), own}))
-    return TaxSaveStep::Failed;
-  if (gAdoRs->Int("Cnt") > 0) return TaxSaveStep::Duplicate;
+  bool taken = false;
+  if (!NumbersTaken(taken)) return TaxSaveStep::Failed;
+  if (taken) return TaxSaveStep::Duplicate;
   key = SaveTaxMst();
   if (key == 0) return TaxSaveStep::Failed;
   if (!DBExecute(QStringLiteral("DELETE FROM TaxSub WHERE TaxCd = ?"), {key})) return TaxSaveStep::Failed;
@@ -169,6 +167,27 @@ dlgUpdateTax::TaxSaveStep dlgUpdateTax::WriteInvoice(qint64& key) {
   }
   trans.Commit();
   return TaxSaveStep::Saved;
+}
+
+// Whether another invoice of the issue month holds the book number and
+// serial; an edit is tested too, against every invoice but its own. False
+// after a reported failure.
+bool dlgUpdateTax::NumbersTaken(bool& taken) {
+  QString book, serial;
+  for (int i = 0; i < 2; ++i) book += TxtTaxIndex(i)->text().trimmed();
+  for (int i = 2; i < 8; ++i) serial += TxtTaxIndex(i)->text().trimmed();
+  const QVariant own = pboolAdd ? QVariant(qint64(-1)) : QVariant(TagOf(LblKey).trimmed().toLongLong());
+  if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM TaxMst WHERE BookNo = ? AND IndexNo = ? "
+                                      "AND substr(TMakeDt, 1, 7) = ? AND TaxCd <> ?"),
+                       {book, serial, IssueDate().left(7), own}))
+    return false;
+  taken = gAdoRs->Int("Cnt") > 0;
+  return true;
+}
+
+void dlgUpdateTax::RefuseTakenNumbers() {
+  MsgBox(QStringLiteral("이미 등록된 책번호 또는 일련번호가 있습니다. 확인하여 주십시오.!"), vbCritical,
+         QStringLiteral("세금계산서"));
 }
 
 // The payments the kept lines bill: each is marked with this invoice, unless
@@ -257,12 +276,6 @@ QString dlgUpdateTax::InvoiceNumber() const {
 }
 
 // --- the other buttons ------------------------------------------------------------------
-
-void dlgUpdateTax::BtnETax_Click() {
-  if (gBusy != 0) return;
-  MsgBox(QStringLiteral("전자세금계산서 : 전자세금계산서 발행 서비스가 설정되어 있지 않습니다."), vbExclamation,
-         QStringLiteral("전자세금계산서"));
-}
 
 void dlgUpdateTax::BtnFuncPrint_Click() {
   if (!CheckRightPrint(QStringLiteral("D0001"))) return;

@@ -6,6 +6,7 @@
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "tax/ETaxTestKit.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
@@ -15,13 +16,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QXmlStreamReader>
 #include <functional>
 
 using namespace vb;
 
 namespace {
 
-class TaxEditorTest : public orderformtest::Fixture {
+class TaxEditorTest : public taxtest::ETaxFixture {
  protected:
   void SetUp() override {
     SetUpOrderForm(false);
@@ -33,7 +35,7 @@ class TaxEditorTest : public orderformtest::Fixture {
       gBusy = 0;
       f->Unload();
     }
-    orderformtest::Fixture::TearDown();
+    taxtest::ETaxFixture::TearDown();
   }
   // A new invoice of the kind, prepared as the invoice list prepares it.
   dlgUpdateTax& Prepare(const QString& kind) {
@@ -268,14 +270,7 @@ TEST_F(TaxEditorTest, TheSaveChecksThenWritesHeaderAndLinesTogether) {
 // new invoice, the old lines of an edited one.
 TEST_F(TaxEditorTest, AFailedLineLeavesNothingOfTheSave) {
   const qint64 key = StoreInvoice("1", 12, kNoKey);
-  if (TestOnPostgres()) {
-    Exec("CREATE FUNCTION tax_sub_fail() RETURNS trigger AS $$ BEGIN IF NEW.TaxSortIndex = 2 THEN "
-         "RAISE EXCEPTION 'forced'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-    Exec("CREATE TRIGGER TaxSubFail BEFORE INSERT ON TaxSub FOR EACH ROW EXECUTE FUNCTION tax_sub_fail()");
-  } else {
-    Exec("CREATE TRIGGER TaxSubFail BEFORE INSERT ON TaxSub WHEN NEW.TaxSortIndex = 2 "
-         "BEGIN SELECT RAISE(ABORT, 'forced'); END");
-  }
+  FailWhen("TaxSubFail", "INSERT", "TaxSub", "NEW.TaxSortIndex = 2");
   dlgUpdateTax& d = SaleWithLine();
   TypeLine(d, 1, "0316", "조명", "1", "500");
   d.pFrm = "80";
@@ -445,8 +440,6 @@ TEST_F(TaxEditorTest, TheOtherButtons) {
   ClearMessages();
   d.BtnFuncPrint_Click();
   EXPECT_TRUE(Messages().isEmpty());
-  d.BtnETax_Click();
-  EXPECT_EQ(LastMessage().text, "전자세금계산서 : 전자세금계산서 발행 서비스가 설정되어 있지 않습니다.");
   // Start over keeps the own firm and the numbers.
   d.BtnFonts_Click();
   EXPECT_EQ(d.LblOutPutTax(1)->text(), "");
@@ -461,6 +454,230 @@ TEST_F(TaxEditorTest, TheOtherButtons) {
   SaleWithLine();
   QCoreApplication::sendEvent(d.OptTaxType(1), &enter2);
   EXPECT_EQ(Invoices(), 1);
+}
+
+// --- the electronic issue ----------------------------------------------------------------
+
+// Element by element, as the service reads the document.
+QString TaxBillElements(const QList<std::pair<const char*, QString>>& elements) {
+  QString out;
+  for (const auto& [tag, content] : elements) {
+    const QString name = QString::fromUtf8(tag);
+    out += u'<' + name + u'>' + content + QStringLiteral("</") + name + u'>';
+  }
+  return out;
+}
+
+// The invoice is checked and recomputed before it is sent, goes out element
+// by element, and is saved with the number the service gave; an empty
+// e-mail is asked for first.
+TEST_F(TaxEditorTest, TheIssueSendsWhatTheSaveStoresThenSavesItWithItsNumber) {
+  UseETaxAccount();
+  dlgUpdateTax& d = SaleWithLine();
+  TypeLine(d, 2, "0320", "조명", "1", "5000");
+  d.TxtTax1(16)->setText("EA");
+  d.TxtTax(0)->setText(" 3월분 ");
+  testsupport::TypeText(d.TxtTax(1), "27500");
+  d.OptTaxType(0)->setChecked(true);
+  d.LblStaff->setText("이담당");
+  d.LblTelNo->setText("010-1234-5678");
+  // A supply amount and total written over without a recalculation.
+  gBusy = -1;
+  d.TxtTax1(5)->setText("1");
+  SetTagOf(d.LblTaxAmt(1), "1");
+  gBusy = 0;
+  testhooks::QueueInputAnswer("buyer@example.com");
+  service.QueueReply(taxtest::rec::kSendBill, "0000|E-2030-0001");
+  ClearMessages();
+  d.BtnETax_Click();
+
+  ASSERT_EQ(service.Operations(), QStringList{"SendBill"});
+  const QStringList args = service.Calls().at(0).Args;
+  EXPECT_EQ(args.mid(0, 4), (QStringList{"rent.example", "link-key", "norvo", "A1234"}));
+  const QString line1 = TaxBillElements({{"mm", "03"}, {"dd", "15"}, {"subject", "카메라"}, {"form", ""}, {"count", "2"},
+                                         {"oneprice", "10000"}, {"price", "20000"}, {"tax_row", "2000"}, {"etc", ""},
+                                         {"sum", " 22000"}});
+  const QString line3 = TaxBillElements({{"mm", "03"}, {"dd", "20"}, {"subject", "조명"}, {"form", "EA"}, {"count", "1"},
+                                         {"oneprice", "5000"}, {"price", "5000"}, {"tax_row", "500"}, {"etc", ""},
+                                         {"sum", " 5500"}});
+  const QString expected =
+      "<HiworksBillData><service_info_array><s_number>220-81-12345</s_number><s_name>마로비렌탈</s_name>"
+      "<s_master>김대표</s_master><s_address><![CDATA[서울 중구1층]]></s_address><s_condition>서비스</s_condition>"
+      "<s_item>렌탈</s_item></service_info_array><service_info_array><r_number>123-45-67890</r_number>"
+      "<r_name>한빛상사</r_name><r_master></r_master><r_address></r_address><r_condition></r_condition><r_item></r_item>"
+      "</service_info_array><service_account_array>" + line1 + "</service_account_array><service_account_array>" + line3 +
+      "</service_account_array>" +
+      TaxBillElements({{"kind", "A"}, {"d_type", "A"}, {"sendtype", "S"}, {"book_no", "20300003"}, {"serial", "000001"},
+                       {"issue_date", "2030-03-10"}, {"supplyprice", " 25000"}, {"tax", " 2500"}, {"remark", "3월분"},
+                       {"p_type", "C"}, {"total", " 27500"}, {"money", "27500"}, {"moneycheck", "0"}, {"bill", "0"},
+                       {"uncollect", " 0"}, {"c_email", "buyer@example.com"}, {"c_name", "이담당"},
+                       {"c_cell", "010-1234-5678"}, {"memo", ""}}) +
+      "</HiworksBillData>";
+  EXPECT_EQ(args.at(4), expected);
+
+  QStringList shown;
+  for (const ShownMessage& m : Messages()) shown << m.title + u'|' + m.text;
+  EXPECT_EQ(shown, (QStringList{"필수 : 이메일주소|전자세금계산서 발행 : 수신하신 발행처에 대한 이메일 주소가 없습니다. "
+                                "[확인]후 이메일 주소를 기재하여 주십시오!",
+                                "전자세금계산서|전자세금계산서를 수신하실 이메일 주소를 기재하여 주십시오.!",
+                                "세금계산서 등록|정상적으로 2030-03-10일자의 세금계산서를 정상적으로 등록하였습니다."}));
+  EXPECT_EQ(Texts("SELECT ETaxNo, Tar_Email, PutAmt, PutVatAmt, PutTAmt FROM TaxMst"),
+            (QList<QStringList>{{"E-2030-0001", "buyer@example.com", "25000", "2500", "27500"}}));
+  EXPECT_FALSE(forms::Existing<dlgUpdateTax>());
+}
+
+// Text that would break the document: the service's own form for "&", "%",
+// "@" and "#" in the escaped fields, entities for markup everywhere else,
+// and a "]]>" in the supplier's address split over two sections. Refused,
+// the service's message is shown and nothing changes.
+TEST_F(TaxEditorTest, HostileTextCannotBreakTheDocument) {
+  UseETaxAccount();
+  const QString hostile = QStringLiteral(" A&%@#<>]]>\"'B ");
+  dlgUpdateTax& d = Prepare("IN");
+  d.LblInputTax(0)->setText("1234567890");
+  for (int i = 1; i < 6; ++i) d.LblInputTax(i)->setText(hostile);
+  for (int i = 1; i < 6; ++i) d.LblOutPutTax(i)->setText(hostile);
+  d.Option1(1)->setChecked(true);
+  TypeLine(d, 0, "0315", hostile, "2", "10000");
+  d.TxtTax1(2)->setText("<&>");
+  d.TxtTax(0)->setText(hostile);
+  for (QLineEdit* box : {d.LblEmail, d.LblStaff, d.LblTelNo}) box->setText(hostile);
+  SetTagOf(d.TxtETaxNo, "E-OLD");
+  d.TxtETaxNo->setText("문서번호 : E-OLD");
+  service.QueueReply(taxtest::rec::kSendBill, "1207 수량 오류");
+  ClearMessages();
+  d.BtnETax_Click();
+  ASSERT_EQ(service.Operations(), QStringList{"SendBill"});
+  const QString doc = service.Calls().at(0).Args.at(4);
+
+  const QString text = QStringLiteral("A&amp;%@#&lt;&gt;]]&gt;\"'B");
+  const QString escaped = QStringLiteral("A <![CDATA[&]]> <![CDATA[%]]> <![CDATA[@]]> <![CDATA[#]]>&lt;&gt;]]&gt;\"'B");
+  const QString expected =
+      "<HiworksBillData><service_info_array>" +
+      TaxBillElements({{"s_number", "123-45-67890"}, {"s_name", escaped}, {"s_master", text},
+                       {"s_address", "<![CDATA[A&%@#<>]]]]><![CDATA[>\"'B]]>"}, {"s_condition", text}, {"s_item", text}}) +
+      "</service_info_array><service_info_array>" +
+      TaxBillElements({{"r_number", "220-81-12345"}, {"r_name", escaped}, {"r_master", text}, {"r_address", escaped},
+                       {"r_condition", text}, {"r_item", text}}) +
+      "</service_info_array><service_account_array>" +
+      TaxBillElements({{"mm", "03"}, {"dd", "15"}, {"subject", escaped}, {"form", "&lt;&amp;&gt;"}, {"count", "2"},
+                       {"oneprice", "10000"}, {"price", "20000"}, {"tax_row", "0"}, {"etc", ""}, {"sum", " 20000"}}) +
+      "</service_account_array>" +
+      TaxBillElements({{"kind", "B"}, {"d_type", "A"}, {"sendtype", "R"}, {"book_no", "20300003"}, {"serial", "000001"},
+                       {"issue_date", "2030-03-10"}, {"supplyprice", " 20000"}, {"tax", " 0"}, {"remark", text},
+                       {"p_type", "R"}, {"total", " 20000"}, {"money", "0"}, {"moneycheck", "0"}, {"bill", "0"},
+                       {"uncollect", " 0"}, {"c_email", text}, {"c_name", escaped}, {"c_cell", text}, {"memo", ""}}) +
+      "</HiworksBillData>";
+  EXPECT_EQ(doc, expected);
+  // Read as XML, every element is whole and the plain fields read back as typed.
+  QXmlStreamReader xml(doc);
+  QStringList plain;
+  QString address;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const QString name = xml.name().toString();
+    if (name == "s_master" || name == "r_item" || name == "remark" || name == "c_cell") plain << xml.readElementText();
+    else if (name == "s_address") address = xml.readElementText();
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(plain, QStringList(4, hostile.trimmed()));
+  EXPECT_EQ(address, hostile.trimmed());
+
+  EXPECT_EQ(LastMessage().title, "전자세금계산서 - 오류!!!");
+  EXPECT_EQ(LastMessage().text, "전송실패 : 오류번호(1207),  오류메시지 : 수량 * 단가 계산이 일치하지 않습니다.");
+  EXPECT_EQ(LastMessage().icon, vbCritical);
+  EXPECT_EQ(Invoices(), 0);
+  EXPECT_EQ(TagOf(d.TxtETaxNo), "E-OLD");
+  EXPECT_EQ(d.TxtETaxNo->text(), "문서번호 : E-OLD");
+}
+
+// What stops an issue, and what it shows: the settings and the save's own
+// checks before anything is sent; a transport failure through the error
+// reporter; a success reply without a number saves nothing.
+TEST_F(TaxEditorTest, AnIssueStopsWithoutASaveWhereItCannotGoOn) {
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt) VALUES ('1', '20300003', '000001', '2030-03-02')");
+  const struct {
+    const char* what;
+    bool account;
+    std::function<void(dlgUpdateTax&, taxtest::rec::RecordingETaxClient&)> arrange;
+    int sends;
+    const char* title;
+    const char* text;
+  } cases[] = {
+      {"no account", false, [](dlgUpdateTax&, auto&) {}, 0, "Norvo렌탈관리",
+       "전자세금계산서 : 하이웍스빌(전자세금계산서)에 가입하지 않았거나 \r\n\r\n가입하신 도메인정보가 프로그램에 반영 되지 "
+       "않았습니다.\r\n\r\n[환경설정]-[전자세금계산서]에 기재하여 주십시오.!"},
+      {"no buyer", true, [](dlgUpdateTax& d, auto&) { d.LblOutPutTax(0)->clear(); }, 0, "공급 받는자",
+       "공급 받는자가 없습니다. 공급 받는자를 선택 또는 기재를 하여 주십시오."},
+      {"numbers of this month's invoice", true,
+       [](dlgUpdateTax& d, auto&) { d.TxtTaxIndex(7)->setText("1"); }, 0, "세금계산서",
+       "이미 등록된 책번호 또는 일련번호가 있습니다. 확인하여 주십시오.!"},
+      {"no answer from the service", true,
+       [](dlgUpdateTax&, auto& s) { s.QueueError(taxtest::rec::kSendBill, "전자세금계산서 서비스에 연결할 수 없습니다."); },
+       1, "Norvo렌탈관리 - 오류!!!", "☞ : 전자세금계산서 서비스에 연결할 수 없습니다."},
+      {"success without a number", true,
+       [](dlgUpdateTax&, auto& s) { s.QueueReply(taxtest::rec::kSendBill, "0000"); }, 1, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.account) UseETaxAccount();
+    dlgUpdateTax& d = SaleWithLine();
+    d.TxtTaxIndex(7)->setText("2");
+    d.LblEmail->setText("buyer@example.com");
+    service.Clear();
+    c.arrange(d, service);
+    ClearMessages();
+    d.BtnETax_Click();
+    EXPECT_EQ(service.CallsOf(taxtest::rec::kSendBill).size(), c.sends);
+    if (*c.text) {
+      ASSERT_EQ(Messages().size(), 1);
+      EXPECT_EQ(LastMessage().title, c.title);
+      EXPECT_EQ(LastMessage().text, c.text);
+    } else {
+      EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
+      EXPECT_EQ(d.TxtETaxNo->text(), "문서번호 : ");
+    }
+    EXPECT_EQ(Invoices(), 1);
+    EXPECT_EQ(gBusy, 0);
+    ASSERT_TRUE(forms::Existing<dlgUpdateTax>());
+    d.Unload();
+  }
+  // A cancelled e-mail prompt still goes on to the issue.
+  UseETaxAccount();
+  dlgUpdateTax& d = SaleWithLine();
+  d.TxtTaxIndex(7)->setText("2");
+  testhooks::QueueInputAnswer(QString(), true);
+  service.Clear();
+  service.QueueReply(taxtest::rec::kSendBill, "1053");
+  d.BtnETax_Click();
+  ASSERT_EQ(service.CallsOf(taxtest::rec::kSendBill).size(), 1);
+  EXPECT_TRUE(service.CallsOf(taxtest::rec::kSendBill).at(0).Args.at(4).contains("<c_email></c_email>"));
+  EXPECT_EQ(LastMessage().text, "전송실패 : 오류번호(1053),  오류메시지 : 이메일 형식이 잘못되었습니다.");
+}
+
+// Issued, then the save fails: the number stays in the editor and the user
+// is told it; the next save stores it without a second issue.
+TEST_F(TaxEditorTest, AnIssuedInvoiceWhoseSaveFailsKeepsItsNumber) {
+  UseETaxAccount();
+  FailWhen("TaxSubFail", "INSERT", "TaxSub", "NEW.TaxSortIndex = 1");
+  dlgUpdateTax& d = SaleWithLine();
+  d.LblEmail->setText("buyer@example.com");
+  service.QueueReply(taxtest::rec::kSendBill, "0000|E-77");
+  ClearMessages();
+  d.BtnETax_Click();
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages().at(0).title, "Norvo렌탈관리 - 오류!!!");
+  EXPECT_EQ(LastMessage().title, "전자세금계산서");
+  EXPECT_EQ(LastMessage().text,
+            "전자발행 확인 : 전자세금계산서는 발행되었으나(문서번호 : E-77) 세금계산서를 저장하지 못하였습니다. 다시 "
+            "전자발행하지 마시고 [발행(F2)]으로 저장하여 주십시오.!");
+  EXPECT_EQ(Invoices(), 0);
+  EXPECT_EQ(d.TxtETaxNo->text(), "문서번호 : E-77");
+  DropFailure("TaxSubFail", "TaxSub");
+  d.BtnTax_Click();
+  EXPECT_EQ(LastMessage().title, "세금계산서 등록");
+  EXPECT_EQ(Texts("SELECT ETaxNo FROM TaxMst"), (QList<QStringList>{{"E-77"}}));
+  EXPECT_EQ(service.CallsOf(taxtest::rec::kSendBill).size(), 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ModWebPage.h"
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
@@ -19,6 +20,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
 #include "tax/dlgUpdateTax.h"
 
 #include <QComboBox>
@@ -99,10 +101,14 @@ frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
                             {1, "수정(F3)"},
                             {2, "삭제(F4)"},
                             {3, "엑셀(F6)"},
+                            {4, "전자(TAX) 조회"},
+                            {9, "(전자)TAX 결과"},
                             {7, "문자발송"},
                             {8, "종이인쇄"},
                             {5, "닫기(E)"}},
                            [this](int i) { BtnFunc_Click(i); });
+  BtnFunc(4)->setToolTip(QStringLiteral("전자세금계산서 발행 사이트에 접속을 합니다."));
+  BtnFunc(9)->setToolTip(QStringLiteral("국세청에 전송된 결과에 대해서 시스템에 반영합니다."));
   toolbar->addStretch();
   root->addLayout(toolbar);
 
@@ -145,6 +151,10 @@ frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
   root->addWidget(fpSpread, 1);
   DataLoading = listwindow::LoadingNotice(this);
+  LblETaxStatus = new QLabel(this);
+  LblETaxStatus->setObjectName(QStringLiteral("LblETaxStatus"));
+  LblETaxStatus->hide();
+  root->addWidget(LblETaxStatus);
   ImgStatus[0] = codes::StatusPicture(QStringLiteral("매입"), QColor(128, 64, 192));
   ImgStatus[1] = codes::StatusPicture(QStringLiteral("매출"), QColor(240, 128, 32));
 
@@ -307,6 +317,23 @@ void frmTaxReport::BtnFunc_Click(int index) {
       }
       listwindow::ExportGrid(fpSpread, this, kTaxListModule, QStringLiteral("세금계산서"), 1);
       return;
+    case 4:
+      if (!CheckRightPrint(kTaxListModule)) return;
+      // Without a complete account the service's registration page opens,
+      // after the check has named the missing setting.
+      if (CheckETaxSetup()) OpenETaxSite();
+      else OpenWebPage(GetETaxServicePage(QStringLiteral("/reg/bill")));
+      return;
+    case 9:
+      if (!rows || !CheckRightUpdate(kTaxListModule)) return;
+      if (MsgBox(QStringLiteral("전자세금계산서 결과반영 : 현재 검색된 내역에 대해서 국세청 전송결과를 반영 하시겠습니까?"),
+                 vbYesNo + vbQuestion, QStringLiteral("전송결과 반영")) != vbYes)
+        return;
+      DataLoading->show();
+      DataLoading->repaint();
+      SyncETaxStatus();
+      DataLoading->hide();
+      return;
     case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
     case 7:
       if (!CheckRightEtc(kTaxListModule)) return;
@@ -364,6 +391,9 @@ void frmTaxReport::DeleteTax() {
     return;
   }
   const qint64 key = GetCellText(fpSpread, kTaxListKeyCol, row).trimmed().toLongLong();
+  const QString documentNo = GetCellText(fpSpread, kETaxNoCol, row).trimmed();
+  // A refused or failed cancel leaves the invoice as it was.
+  if (!documentNo.isEmpty() && !CancelETaxDocument(key, documentNo)) return;
   bool deleted = false;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
@@ -382,7 +412,7 @@ bool frmTaxReport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
     case Qt::Key_F1: BtnFunc_Click(0); return true;
     case Qt::Key_F2: BtnFunc_Click(6); return true;
     default:
-      return listwindow::HandleListKey(this, key, {6, 1, 2, 3, -1}, [this](int i) { BtnFunc_Click(i); },
+      return listwindow::HandleListKey(this, key, {6, 1, 2, 3, 4}, [this](int i) { BtnFunc_Click(i); },
                                        [this] { BtnSerch_Click(); });
   }
 }

@@ -22,7 +22,8 @@ class frmTaxReport : public Form {
 
   // The refresh; the editor calls it after a save opened from here.
   Q_INVOKABLE void BtnSerch_Click();
-  // 0 purchase, 6 sale, 1 edit, 2 delete, 3 Excel, 5 close, 7 SMS, 8 print.
+  // 0 purchase, 6 sale, 1 edit, 2 delete, 3 Excel, 4 e-tax site, 5 close,
+  // 7 SMS, 8 print, 9 e-tax results.
   void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
@@ -37,6 +38,7 @@ class frmTaxReport : public Form {
   ::TabControl* TabControl;
   Spread* fpSpread;
   QLabel* DataLoading;
+  QLabel* LblETaxStatus;  // the status sync's progress
   QPixmap ImgStatus[2];  // 0 purchase, 1 sale
 
  protected:
@@ -49,4 +51,12 @@ class frmTaxReport : public Form {
   void EditTax();
   void DeleteTax();
   void NewTax(const QString& kind);
+
+  // The grid column of the electronic document number.
+  static constexpr int kETaxNoCol = 14;
+  // The e-tax service: the cancel of the current row's document before its
+  // delete, the service's site, and the statuses of the listed documents.
+  bool CancelETaxDocument(qint64 key, const QString& documentNo);
+  void OpenETaxSite();
+  void SyncETaxStatus();
 };

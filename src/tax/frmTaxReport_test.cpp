@@ -1,5 +1,6 @@
 #include "tax/frmTaxReport.h"
 
+#include "core/DBConnect.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "orders/OrderFormTestKit.h"
@@ -9,6 +10,9 @@
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "tax/dlgUpdateTax.h"
+#include "platform/etax/testing/ETaxStandIn.h"
+#include "tax/ETaxTestKit.h"
+#include "tests/support/BrowserCatcher.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
@@ -20,7 +24,7 @@ using namespace vb;
 
 namespace {
 
-class TaxListTest : public orderformtest::Fixture {
+class TaxListTest : public taxtest::ETaxFixture {
  protected:
   void SetUp() override {
     SetUpOrderForm(false);
@@ -30,13 +34,30 @@ class TaxListTest : public orderformtest::Fixture {
     gBusy = 0;
     if (auto* e = forms::Existing<dlgUpdateTax>()) e->Unload();
     if (auto* f = forms::Existing<frmTaxReport>()) f->Unload();
-    orderformtest::Fixture::TearDown();
+    taxtest::ETaxFixture::TearDown();
   }
   frmTaxReport& Open() {
     auto& f = forms::Get<frmTaxReport>();
     f.Load();
     f.BtnSerch_Click();
     return f;
+  }
+  // Sales invoices of March: partner, day, document number, stored status.
+  void StoreIssued(const QList<QStringList>& rows) {
+    for (const QStringList& r : rows)
+      Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, TPutType, Tar_CorpNm, PutAmt, PutVatAmt, PutTAmt, "
+           "ETaxNo, E_Tax_Status, RegDt) VALUES ('1', '20300003', ?, ?, '0', ?, 1000, 100, 1100, ?, ?, "
+           "'2030-03-01 09:00:00')",
+           {QStringLiteral("0000%1").arg(++issuedSerial_), r.at(1), r.at(0), TextOrNull(r.at(2)), TextOrNull(r.at(3))});
+  }
+  int issuedSerial_ = 20;
+  // Makes the row of the partner the current one.
+  void Choose(frmTaxReport& f, const QString& partner) {
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
+      if (GetCellText(f.fpSpread, 5, r) == partner) f.fpSpread->SetActiveCell(1, r);
+  }
+  QString Status(const QString& partner) {
+    return Scalar("SELECT COALESCE(E_Tax_Status, '-') FROM TaxMst WHERE Tar_CorpNm = ?", {partner}).toString();
   }
   QString Names(frmTaxReport& f) {
     QStringList out;
@@ -160,6 +181,238 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   EXPECT_EQ(Scalar("SELECT TaxStatus || COALESCE(CAST(TaxCd AS VARCHAR(10)), '-') FROM OrderPayment").toString(), "0-");
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
   EXPECT_EQ(f.PlMain(0)->text(), "발행건수 : 0건");
+}
+
+// An issued invoice is cancelled at the service before its delete, and the
+// cancel is stored on it first: a delete that fails then does not cancel
+// again, nor does one of a document cancelled already. A refusal stops it.
+TEST_F(TaxListTest, TheDeleteCancelsAnIssuedDocumentFirst) {
+  UseETaxAccount();
+  StoreIssued({{"가상사", "2030-03-09", "E-1", "3"},
+               {"나상사", "2030-03-08", "E-2", "3"},
+               {"다상사", "2030-03-07", "E-3", "9"},
+               {"라상사", "2030-03-06", "E-4", "1"},
+               {"마상사", "2030-03-05", "", ""}});
+  FailWhen("TaxDeleteFail", "DELETE", "TaxMst", "OLD.ETaxNo = 'E-4'");
+  frmTaxReport& f = Open();
+  const struct {
+    const char* partner;
+    const char* cancelled;  // the document the service was asked to cancel, or ""
+    const char* title;
+    const char* text;
+    const char* status;  // stored afterwards; "" when the invoice is gone
+  } cases[] = {
+      {"가상사", "E-1", "삭제완료", "삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다.", ""},
+      {"나상사", "E-2", "전자세금계산서 - 오류!!!", "전송실패 : 오류번호(4500),  오류메시지 : 요청하신 문서가 존재하지 않습니다.",
+       "3"},
+      {"다상사", "", "삭제완료", "삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다.", ""},
+      {"라상사", "E-4", "Norvo렌탈관리 - 오류!!!", nullptr, "9"},
+      {"마상사", "", "삭제완료", "삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.partner);
+    service.Clear();
+    if (QString(c.cancelled) == "E-2") service.QueueReply(taxtest::rec::kCancelBill, "4500");
+    Choose(f, QString::fromUtf8(c.partner));
+    Answer(vbYes);
+    ClearMessages();
+    f.BtnFunc_Click(2);
+    const auto calls = service.CallsOf(taxtest::rec::kCancelBill);
+    if (*c.cancelled) {
+      ASSERT_EQ(calls.size(), 1);
+      EXPECT_EQ(calls.at(0).Args, (QStringList{"rent.example", "link-key", "norvo", "A1234", c.cancelled}));
+    } else {
+      EXPECT_TRUE(calls.isEmpty());
+    }
+    EXPECT_EQ(LastMessage().title, c.title);
+    if (c.text) EXPECT_EQ(LastMessage().text, c.text);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TaxMst WHERE Tar_CorpNm = ?", {c.partner}).toInt(), *c.status ? 1 : 0);
+    if (*c.status) EXPECT_EQ(Status(QString::fromUtf8(c.partner)), c.status);
+  }
+  // The failed delete went through once the database takes it, without a second cancel.
+  DropFailure("TaxDeleteFail", "TaxMst");
+  service.Clear();
+  Choose(f, "라상사");
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_TRUE(service.CallsOf(taxtest::rec::kCancelBill).isEmpty());
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다.");
+  EXPECT_EQ(Names(f), "나상사");
+}
+
+// A status service that notes what the list showed while it was asked.
+class WatchedStatusService : public taxtest::rec::RecordingETaxClient {
+ public:
+  frmTaxReport* list = nullptr;
+  QStringList progress;
+  QString GetBillStatus(const QString& p, const QString& u, const QString& k, const QString& d, const QString& n,
+                        qint16 kind) override {
+    progress << list->LblETaxStatus->text() + (list->LblETaxStatus->isHidden() ? " hidden" : "") +
+                    (gBusy != 0 ? " busy" : "");
+    return RecordingETaxClient::GetBillStatus(p, u, k, d, n, kind);
+  }
+};
+
+// The statuses of the listed documents come in through one client: the first
+// character of each status, on every invoice of that number; a reply that
+// names no stored invoice or has no status changes nothing.
+TEST_F(TaxListTest, TheStatusSyncStoresEachDocumentsStatus) {
+  UseETaxAccount();
+  StoreIssued({{"가상사", "2030-03-09", "", ""}, {"나상사", "2030-03-08", "", ""}});
+  WatchedStatusService watched;
+  taxtest::rec::ScopedETaxClient use(watched);
+  frmTaxReport& f = Open();
+  watched.list = &f;
+  // No document numbers: no call, no message, no reload.
+  StoreIssued({{"다상사", "2030-03-07", "", ""}});
+  Answer(vbYes);
+  ClearMessages();
+  f.BtnFunc_Click(9);
+  EXPECT_TRUE(watched.Calls().isEmpty());
+  EXPECT_EQ(MessageTexts(), QStringList{"전자세금계산서 결과반영 : 현재 검색된 내역에 대해서 국세청 전송결과를 반영 하시겠습니까?"});
+  EXPECT_EQ(f.fpSpread->MaxRows(), 2);
+  Exec("DELETE FROM TaxMst");
+
+  StoreIssued({{"가상사", "2030-03-09", "E-1", ""},
+               {"나상사", "2030-03-08", "", ""},
+               {"라상사", "2030-03-06", "E-5", "1"},
+               {"아상사", "2030-03-05", "E-6", "1"},
+               {"바상사", "2030-03-05", "E-1", ""}});
+  // A purchase invoice of the same number, not listed here.
+  Exec("UPDATE TaxMst SET TMakeType = '0' WHERE Tar_CorpNm = '바상사'");
+  f.BtnSerch_Click();
+  ASSERT_EQ(Names(f), "가상사,나상사,라상사,아상사");
+  StoreIssued({{"사상사", "2030-03-04", "", ""}});
+  watched.QueueReply(taxtest::rec::kGetBillStatus, " E-1 || 3 국세청 전송완료");
+  watched.QueueReply(taxtest::rec::kGetBillStatus, "E-9||4");
+  watched.QueueReply(taxtest::rec::kGetBillStatus, "1000");
+  Answer(vbNo);
+  f.BtnFunc_Click(9);
+  EXPECT_TRUE(watched.Calls().isEmpty());
+  Answer(vbYes);
+  ClearMessages();
+  f.BtnFunc_Click(9);
+  EXPECT_EQ(watched.Operations(), (QStringList{"GetBillStatus", "GetBillStatus", "GetBillStatus"}));
+  EXPECT_EQ(watched.Calls().at(0).Args, (QStringList{"A1234", "norvo", "link-key", "rent.example", "E-1", "1"}));
+  EXPECT_EQ(watched.Calls().at(1).Args.at(4), "E-5");
+  EXPECT_EQ(watched.Calls().at(2).Args.at(4), "E-6");
+  EXPECT_EQ(watched.ClientsMade(), 1);
+  EXPECT_EQ(watched.progress,
+            (QStringList{"국세청 전송결과 확인중 .....1 / 4 busy", "국세청 전송결과 확인중 .....3 / 4 busy",
+                         "국세청 전송결과 확인중 .....4 / 4 busy"}));
+  EXPECT_EQ(LastMessage().title, "결과반영");
+  EXPECT_EQ(LastMessage().text, "국세청 전송결과 : 시스템에 국세청 전송결과를 성공적으로 반영 하였습니다.!");
+  EXPECT_EQ(Status("가상사"), "3");
+  EXPECT_EQ(Status("바상사"), "3");
+  EXPECT_EQ(Status("라상사"), "1");
+  EXPECT_EQ(Status("아상사"), "1");
+  EXPECT_TRUE(f.LblETaxStatus->isHidden());
+  EXPECT_EQ(gBusy, 0);
+  // Reloaded: the new invoice is listed, the status shown by its name.
+  EXPECT_EQ(Names(f), "가상사,나상사,라상사,아상사,사상사");
+  EXPECT_EQ(GetCellText(f.fpSpread, 2, 1), "전송완료");
+}
+
+// A status that cannot be written is counted, the others are written, and no
+// success is claimed; a service that does not answer stops the sync.
+TEST_F(TaxListTest, TheStatusSyncSaysWhatItCouldNotWrite) {
+  UseETaxAccount();
+  StoreIssued({{"가상사", "2030-03-09", "E-1", "1"}, {"나상사", "2030-03-08", "E-2", "1"}});
+  FailWhen("TaxStatusFail", "UPDATE", "TaxMst", "NEW.ETaxNo = 'E-1'");
+  frmTaxReport& f = Open();
+  service.QueueReply(taxtest::rec::kGetBillStatus, "E-1||3");
+  service.QueueReply(taxtest::rec::kGetBillStatus, "E-2||3");
+  Answer(vbYes);
+  ClearMessages();
+  f.BtnFunc_Click(9);
+  ASSERT_EQ(Messages().size(), 3);
+  EXPECT_EQ(Messages().at(1).title, "Norvo렌탈관리 - 오류!!!");
+  EXPECT_EQ(LastMessage().title, "결과반영");
+  EXPECT_EQ(LastMessage().text,
+            "국세청 전송결과 : 국세청 전송결과 중 1건을 시스템에 반영하지 못하였습니다. 다시 [(전자)TAX 결과]를 실행하여 "
+            "주십시오.!");
+  EXPECT_EQ(Status("가상사"), "1");
+  EXPECT_EQ(Status("나상사"), "3");
+
+  service.Clear();
+  service.QueueError(taxtest::rec::kGetBillStatus, "전자세금계산서 서비스가 응답하지 않습니다.");
+  Answer(vbYes);
+  ClearMessages();
+  f.BtnFunc_Click(9);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(LastMessage().text, "☞ : 전자세금계산서 서비스가 응답하지 않습니다.");
+  EXPECT_EQ(service.CallsOf(taxtest::rec::kGetBillStatus).size(), 1);
+  EXPECT_TRUE(f.LblETaxStatus->isHidden());
+  EXPECT_TRUE(f.DataLoading->isHidden());
+  EXPECT_EQ(gBusy, 0);
+}
+
+// The site button (and F7): the account's page through the service, or the
+// registration page once the settings have named what is missing.
+TEST_F(TaxListTest, TheSiteButtonOpensTheAccountOrTheRegistrationPage) {
+  BrowserCatcher browser;
+  frmTaxReport& f = Open();
+  ClearMessages();
+  f.BtnFunc_Click(4);
+  EXPECT_EQ(Messages().size(), 1);
+  EXPECT_EQ(browser.opened, QStringList{"https://www.hiworks.com/reg/bill"});
+  EXPECT_TRUE(service.Calls().isEmpty());
+  UseETaxAccount();
+  f.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
+  EXPECT_EQ(service.Operations(), QStringList{"OpenBillPage"});
+  EXPECT_EQ(service.Calls().at(0).Args, (QStringList{"link-key", "norvo", "rent.example"}));
+  EXPECT_EQ(browser.opened.size(), 1);
+}
+
+// Against the loopback service: an invoice issued from the editor, its
+// status brought into the list, then cancelled and deleted.
+TEST_F(TaxListTest, IssueSyncAndCancelAgainstTheService) {
+  taxtest::rec::ETaxStandIn standIn;
+  ASSERT_TRUE(standIn.Start()) << standIn.Error().toStdString();
+  taxtest::rec::ScopedClientFactory use(standIn.Factory());
+  const auto& a = standIn.AccountOf();
+  UseETaxAccount(a.Domain, a.UserId, a.LinkKey, a.PartnerId);
+
+  auto& d = forms::Get<dlgUpdateTax>();
+  d.pboolAdd = true;
+  d.SetShowTaxType("OUT");
+  d.LblOutPutTax(0)->setText("1234567890");
+  d.LblOutPutTax(1)->setText("한빛 & 상사");
+  d.LblEmail->setText("buyer@example.com");
+  testsupport::TypeText(d.TxtTax1(0), "0305");
+  d.TxtTax1(1)->setText("카메라 <대여>");
+  testsupport::TypeText(d.TxtTax1(3), "1");
+  testsupport::TypeText(d.TxtTax1(4), "10000");
+  d.BtnETax_Click();
+  EXPECT_EQ(LastMessage().title, "세금계산서 등록");
+  EXPECT_EQ(Scalar("SELECT ETaxNo FROM TaxMst").toString(), "ET0000000001");
+  const auto documents = standIn.Documents();
+  ASSERT_EQ(documents.size(), 1);
+  EXPECT_TRUE(documents.first().Text.contains("<r_name>한빛  <![CDATA[&]]> 상사</r_name>"));
+  EXPECT_TRUE(documents.first().Text.contains("<subject>카메라 &lt;대여&gt;</subject>"));
+
+  frmTaxReport& f = Open();
+  standIn.SetStatus("ET0000000001", "3 국세청 전송완료");
+  Answer(vbYes);
+  f.BtnFunc_Click(9);
+  EXPECT_EQ(LastMessage().text, "국세청 전송결과 : 시스템에 국세청 전송결과를 성공적으로 반영 하였습니다.!");
+  EXPECT_EQ(GetCellText(f.fpSpread, 2, 1), "전송완료");
+
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다.");
+  EXPECT_TRUE(standIn.Documents().value("ET0000000001").Cancelled);
+  EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+
+  // A refused account: the service's message, nothing sent on.
+  UseETaxAccount(a.Domain, a.UserId, "another-key", a.PartnerId);
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, Tar_CorpNm, ETaxNo) VALUES "
+       "('1', '20300003', '000009', '2030-03-09', '가상사', 'ET0000000002')");
+  f.BtnSerch_Click();
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  EXPECT_EQ(LastMessage().text, "전송실패 : 오류번호(4007),  오류메시지 : 인증이 실패하였습니다.");
+  EXPECT_EQ(f.fpSpread->MaxRows(), 1);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct State {
   QList<ShownMessage> messages;
   QHash<QString, QList<ModalEntry>> modals;
   QQueue<QString> files;
+  QQueue<std::pair<QString, bool>> inputs;  // text, cancelled
   QQueue<int> menuChoices;
   QStringList menus;
 };
@@ -98,6 +99,22 @@ bool TakeFileAnswer(QString& path) {
   if (S().files.isEmpty()) return false;
   path = S().files.dequeue();
   return true;
+}
+
+void QueueInputAnswer(const QString& text, bool cancelled) { S().inputs.enqueue({text, cancelled}); }
+bool TakeInputAnswer(const ShownMessage& shown, QString& text) {
+  ShownMessage m = shown;
+  bool ok = false;
+  if (S().inputs.isEmpty()) {
+    Fail(QStringLiteral("unexpected input box: [%1] %2").arg(m.title, m.text));
+  } else {
+    const auto [typed, cancelled] = S().inputs.dequeue();
+    ok = !cancelled;
+    text = ok ? typed : QString();
+  }
+  m.answer = ok ? vb::vbOK : vb::vbCancel;
+  S().messages.append(m);
+  return ok;
 }
 
 void QueueMenuChoice(int index) { S().menuChoices.enqueue(index); }

@@ -41,6 +41,12 @@ bool HandleModal(Form& form);  // false: no handler (a failure has been reported
 void QueueFileAnswer(const QString& path);
 bool TakeFileAnswer(QString& path);
 
+// Input boxes: the texts queued by the test are taken in order (a cancelled
+// answer gives false). Each box is recorded among the messages, its answer
+// vbOK or vbCancel; a box without a queued answer fails and is cancelled.
+void QueueInputAnswer(const QString& text, bool cancelled = false);
+bool TakeInputAnswer(const ShownMessage& shown, QString& text);
+
 // Popup menus held until a choice: the test queues the index of the item to
 // choose (-1 cancels); a menu without a queued choice is cancelled. Every
 // menu shown is recorded by its title.
