@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("occupancy"),
                            {"--goods", "10000", "--customers", "20000", "--orders", "100000", "--lines", "300000",
-                            "--payments", "120000"},
+                            "--payments", "120000", "--cash", "20000", "--monthly", "2200", "--trades", "4000",
+                            "--taxes", "6000", "--statements", "4000"},
                            "bench_occupancy");
   if (g_path.isEmpty()) return 1;
   database::Install();
