@@ -60,6 +60,14 @@ W& OpenedList() {
   return *list;
 }
 
+// Searches a list window again and again with the filters it opened with.
+template <class W>
+void SearchAgain(benchmark::State& state) {
+  auto& w = OpenedList<W>();
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+}
+
 // The raw connection of the references, kept for the run as the program
 // keeps its pooled one.
 sqlite3* MoneyRaw() {
@@ -103,8 +111,7 @@ void BM_PaymentsList(benchmark::State& state) {
   auto& w = OpenedList<frmRenterPayment>();
   w.DtpDt(0)->setDate(state.range(0) == 0 ? QDate::currentDate() : FirstOfMonth());
   w.DtpDt(1)->setDate(QDate::currentDate());
-  for (auto _ : state) w.BtnSerch_Click();
-  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  SearchAgain<frmRenterPayment>(state);
 }
 
 const char* const kRefPayments =
@@ -119,34 +126,42 @@ const char* const kRefPayments =
     "LEFT JOIN Admin A ON A.AdminCd = P.AdminCd LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd "
     "WHERE P.PaidDt >= ?1 AND P.PaidDt < ?2 ORDER BY P.ReqMonth DESC, P.OrderPayID";
 
-void BM_PaymentsHandWritten(benchmark::State& state) {
-  const QByteArray from = MoneyDay(state.range(0) == 0 ? QDate::currentDate() : FirstOfMonth());
-  const QByteArray until = MoneyDay(QDate::currentDate().addDays(1));
+// The rows of `sql`, each amount (column `amount`) summed by the row's kind
+// of payment ("0", "1" or "2" in column `kind`), as the lists' panels sum them.
+void SummedByKind(benchmark::State& state, const char* sql, const QList<QByteArray>& texts, int kind, int amount,
+                  const char* label) {
   qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
   for (auto _ : state) {
-    rows = MoneyRows(kRefPayments, {from, until}, &chars, [&](sqlite3_stmt* st) {
-      const int kind = sqlite3_column_text(st, 24)[0] - '0';
-      if (kind >= 0 && kind <= 2) sums[kind] += sqlite3_column_int64(st, 15);
+    rows = MoneyRows(sql, texts, &chars, [&](sqlite3_stmt* st) {
+      const int k = sqlite3_column_text(st, kind)[0] - '0';
+      if (k >= 0 && k <= 2) sums[k] += sqlite3_column_int64(st, amount);
     });
   }
   benchmark::DoNotOptimize(chars + sums[0]);
   state.counters["rows"] = double(rows);
-  state.SetLabel("kept raw connection: the joined rows by the payment day's index, sums by kind");
+  state.SetLabel(label);
+}
+
+void BM_PaymentsHandWritten(benchmark::State& state) {
+  const QByteArray from = MoneyDay(state.range(0) == 0 ? QDate::currentDate() : FirstOfMonth());
+  SummedByKind(state, kRefPayments, {from, MoneyDay(QDate::currentDate().addDays(1))}, 24, 15,
+               "kept raw connection: the joined rows by the payment day's index, sums by kind");
 }
 
 // --- the billing list and the bill generation --------------------------------------------
 
-// Last month's tab: every running monthly rental has its bill there.
-int LastMonthTab() {
-  const int month = QDate::currentDate().month();
-  return month > 1 ? month - 1 : 0;  // in January, the year's tab
+// Last month's bills, where every running monthly rental has one: its tab
+// of this year's, so none in January, when they are last year's.
+bool NoLastMonthTab(benchmark::State& state) {
+  if (QDate::currentDate().month() > 1) return false;
+  state.SkipWithError("in January last month's bills are in last year's tabs");
+  return true;
 }
 
 void BM_BillingList(benchmark::State& state) {
-  auto& w = OpenedList<frmRenterCharge>();
-  w.TabControl->SetTab(LastMonthTab());
-  for (auto _ : state) w.BtnSerch_Click();
-  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  if (NoLastMonthTab(state)) return;
+  OpenedList<frmRenterCharge>().TabControl->SetTab(QDate::currentDate().month() - 1);
+  SearchAgain<frmRenterCharge>(state);
 }
 
 const char* const kRefBilling =
@@ -164,18 +179,10 @@ const char* const kRefBilling =
     "ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd";
 
 void BM_BillingHandWritten(benchmark::State& state) {
-  const QDate last = FirstOfMonth().addMonths(-1);
-  const QByteArray month = last.toString(QStringLiteral("yyyyMM")).toUtf8();
-  qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
-  for (auto _ : state) {
-    rows = MoneyRows(kRefBilling, {month}, &chars, [&](sqlite3_stmt* st) {
-      const int kind = sqlite3_column_text(st, 5)[0] - '0';
-      if (kind >= 0 && kind <= 2) sums[kind] += sqlite3_column_int64(st, 23);
-    });
-  }
-  benchmark::DoNotOptimize(chars + sums[0]);
-  state.counters["rows"] = double(rows);
-  state.SetLabel("kept raw connection: the month's bills by their month's index, joined, sums by kind");
+  if (NoLastMonthTab(state)) return;
+  const QByteArray month = FirstOfMonth().addMonths(-1).toString(QStringLiteral("yyyyMM")).toUtf8();
+  SummedByKind(state, kRefBilling, {month}, 5, 23,
+               "kept raw connection: the month's bills by their month's index, joined, sums by kind");
 }
 
 qint64 MoneyScalar(const char* sql, const QList<QByteArray>& texts = {}) {
@@ -281,11 +288,7 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
 
 // --- the arrears list --------------------------------------------------------------------
 
-void BM_ArrearsList(benchmark::State& state) {
-  auto& w = OpenedList<frmRenterDelay>();
-  for (auto _ : state) w.BtnSerch_Click();
-  state.counters["rows"] = double(w.fpSpread->MaxRows());
-}
+void BM_ArrearsList(benchmark::State& state) { SearchAgain<frmRenterDelay>(state); }
 
 #define MONEY_OWED                                                                                        \
   "(CASE WHEN R.RStatus = '4' THEN 0 WHEN R.RType IN ('1', '2') THEN R.BilledAmt "                         \
@@ -314,11 +317,7 @@ void BM_ArrearsHandWritten(benchmark::State& state) {
 
 // --- the trade ledger and the tax invoice list --------------------------------------------
 
-void BM_TradeLedger(benchmark::State& state) {
-  auto& w = OpenedList<frmCompanyTrade>();
-  for (auto _ : state) w.BtnSerch_Click();
-  state.counters["rows"] = double(w.fpSpread->MaxRows());
-}
+void BM_TradeLedger(benchmark::State& state) { SearchAgain<frmCompanyTrade>(state); }
 
 const char* const kRefTrades =
     "SELECT T.CTradeCd, CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END, T.TradeDt, C.CorpNm, C.OwnRegNo, "
@@ -329,24 +328,26 @@ const char* const kRefTrades =
     "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd "
     "WHERE T.TradeDt >= ?1 AND T.TradeDt < ?2 ORDER BY T.TradeDt DESC, T.CTradeCd DESC";
 
-void BM_TradesHandWritten(benchmark::State& state) {
+// This month's rows of `sql` (its two texts the first day and the day after
+// today), with the three amounts from column `firstSum` on summed.
+void ThisMonthSummed(benchmark::State& state, const char* sql, int firstSum, const char* label) {
   const QByteArray from = MoneyDay(FirstOfMonth()), until = MoneyDay(QDate::currentDate().addDays(1));
   qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
   for (auto _ : state) {
-    rows = MoneyRows(kRefTrades, {from, until}, &chars, [&](sqlite3_stmt* st) {
-      for (int k = 0; k < 3; ++k) sums[k] += sqlite3_column_int64(st, 10 + k);
+    rows = MoneyRows(sql, {from, until}, &chars, [&](sqlite3_stmt* st) {
+      for (int k = 0; k < 3; ++k) sums[k] += sqlite3_column_int64(st, firstSum + k);
     });
   }
   benchmark::DoNotOptimize(chars + sums[0]);
   state.counters["rows"] = double(rows);
-  state.SetLabel("kept raw connection: the month's trades by the trade day's index, joined, summed");
+  state.SetLabel(label);
 }
 
-void BM_TaxInvoiceList(benchmark::State& state) {
-  auto& w = OpenedList<frmTaxReport>();
-  for (auto _ : state) w.BtnSerch_Click();
-  state.counters["rows"] = double(w.fpSpread->MaxRows());
+void BM_TradesHandWritten(benchmark::State& state) {
+  ThisMonthSummed(state, kRefTrades, 10, "kept raw connection: the month's trades by the trade day's index, joined, summed");
 }
+
+void BM_TaxInvoiceList(benchmark::State& state) { SearchAgain<frmTaxReport>(state); }
 
 const char* const kRefTaxes =
     "SELECT CASE WHEN T.BookNo IS NULL THEN '' ELSE substr(T.BookNo, 1, 4) || '-' || "
@@ -361,16 +362,8 @@ const char* const kRefTaxes =
     "WHERE T.TMakeDt >= ?1 AND T.TMakeDt < ?2 AND T.TMakeType = '1' ORDER BY T.TMakeDt DESC, T.RegDt DESC";
 
 void BM_TaxesHandWritten(benchmark::State& state) {
-  const QByteArray from = MoneyDay(FirstOfMonth()), until = MoneyDay(QDate::currentDate().addDays(1));
-  qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
-  for (auto _ : state) {
-    rows = MoneyRows(kRefTaxes, {from, until}, &chars, [&](sqlite3_stmt* st) {
-      for (int k = 0; k < 3; ++k) sums[k] += sqlite3_column_int64(st, 9 + k);
-    });
-  }
-  benchmark::DoNotOptimize(chars + sums[0]);
-  state.counters["rows"] = double(rows);
-  state.SetLabel("kept raw connection: the month's sales invoices by the issue day's index, first line joined");
+  ThisMonthSummed(state, kRefTaxes, 9,
+                  "kept raw connection: the month's sales invoices by the issue day's index, first line joined");
 }
 
 BENCHMARK(BM_PaymentsList)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
