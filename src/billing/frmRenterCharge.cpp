@@ -250,9 +250,9 @@ void frmRenterCharge::LoadBillingList() {
       const qint32 n = gAdoRs->RecordCount();
       s->SetMaxRows(n);
       s->SetDataSource(gAdoRs->Data());
-      // Counted by the row's kind, summed by the row's own amount.
+      // Counted by the row's kind, summed by the row's own amount, both as
+      // read rather than as shown.
       qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-      // The kind and the amount of each row as read, not as shown.
       const QList<QVariantList>& rows = gAdoRs->Data().rows;
       for (qint32 r = 1; r <= n && r <= rows.size(); ++r) {
         const QVariantList& row = rows[r - 1];
