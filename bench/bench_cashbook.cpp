@@ -1,11 +1,15 @@
 // The cash book list over ten years of entries (the postings of bench_gen's
-// payments and its entries by hand): a month and a whole year searched in the
-// window itself (balances, list, grid and totals row), beside the same two
-// queries written by hand on the raw SQLite C API.
+// payments, its entries by hand and the trades' postings): a month and a
+// whole year searched in the window itself (balances, list, grid and totals
+// row), beside the same two queries written by hand on the raw SQLite C API;
+// and the cash report's summary (each account item by branch) of this month,
+// as it opens, and of a year, beside its query by hand.
 //
-//   bench_cashbook [--db PATH]   (without --db, bench_gen builds one first)
+//   bench_cashbook [--db PATH]   (without --db, bench.db beside the program,
+//                                 bench-x2.db at MARROWBY_BENCH_SCALE=2)
 #include "BenchDatabase.h"
 #include "cashbook/frmCashPayment.h"
+#include "cashbook/frmCashPaymentReport.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -15,7 +19,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -60,32 +63,65 @@ void BM_CashListHandWritten(benchmark::State& state) {
   const QByteArray from = CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   qint64 sum = 0;
+  sqlite3* db = bench::OpenRaw(g_cashPath);
   for (auto _ : state) {
-    sqlite3* db = bench::OpenRaw(g_cashPath);
     sum += bench::RawRead(db, balances, {from, before});
     sum += bench::RawRead(db, list, {from, before});
-    sqlite3_close(db);
   }
+  sqlite3_close(db);
   benchmark::DoNotOptimize(sum);
+  state.SetLabel("kept raw connection: balances by means, the joined list by date");
+}
+
+// range(0): the days up to today; 0 is the report as it opens (this month).
+QDate CashReportFrom(int days) {
+  const QDate today = QDate::currentDate();
+  return days == 0 ? QDate(today.year(), today.month(), 1) : CashBenchFrom(days);
+}
+
+void BM_CashReportWindow(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_cashPath;
+  auto& w = forms::Get<frmCashPaymentReport>();
+  w.Load();
+  w.Activate();
+  w.DtpDt(0)->SetDate(CashReportFrom(int(state.range(0))));
+  w.DtpDt(1)->SetDate(QDate::currentDate());
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  w.Unload();
+}
+
+void BM_CashReportHandWritten(benchmark::State& state) {
+  const char* summary =
+      "SELECT S.CashSubNm, COUNT(*), SUM(P.CashIAmt), SUM(P.CashOAmt), SUM(P.TaxAmt), "
+      "CASE WHEN P.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END FROM CashPayment P "
+      "LEFT JOIN CashCodeSub S ON S.CashSubCd = P.CashTypeCd LEFT JOIN Agent A ON A.AgentCd = P.AgentCd "
+      "WHERE P.CashTypeCd IS NOT NULL AND P.CashDt >= ?1 AND P.CashDt < ?2 "
+      "GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)";
+  const QByteArray from = CashReportFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  qint64 sum = 0;
+  sqlite3* db = bench::OpenRaw(g_cashPath);
+  for (auto _ : state) sum += bench::RawRead(db, summary, {from, before});
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(sum);
+  state.SetLabel("kept raw connection: one grouped query by the entry day's index");
 }
 
 BENCHMARK(BM_CashListWindow)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CashListHandWritten)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashReportWindow)->Arg(0)->Arg(365)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CashReportHandWritten)->Arg(0)->Arg(365)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  g_cashPath = bench::TakeDbOption(argc, argv);
-  if (g_cashPath.isEmpty()) {
-    // Ten years: the postings of 200,000 payments and 100,000 entries by hand.
-    g_cashPath = dir.path() + QStringLiteral("/cashbook.db");
-    const QStringList sizes{"--goods", "2000", "--customers", "5000", "--orders", "100000", "--lines", "100000",
-                            "--payments", "200000", "--cash", "100000", "--years", "10"};
-    if (!bench::MakeDatabase(g_cashPath, sizes, "bench_cashbook")) return 1;
-  }
+  // Ten years: the postings of 600,000 payments and 100,000 entries by hand.
+  g_cashPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_cashbook");
+  if (g_cashPath.isEmpty()) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;

@@ -1,5 +1,7 @@
 // Reads the JSON results that `make bench` writes for each benchmark program
-// and prints one table: each measure, our figure, its reference and the ratio.
+// at both sizes of data (NAME.json and NAME-x2.json) and prints one table:
+// each measure, our figure, its reference and the ratio at each size, the
+// goal, and what the reference does (the label the reference sets).
 //   bench_summary RESULTS_DIR
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +24,7 @@ struct Measure {
 };
 
 const Measure kMeasures[] = {
-    {"bench_db", "BM_SharedLayer", "BM_RawSqlite", "one action, 10,000 rows by name", "<= 1.5x"},
+    {"bench_db", "BM_SharedLayer", "BM_RawSqlite", "one action, 10,000 rows (20,000)", "<= 1.5x"},
     {"bench_goods", "BM_GoodsFirstSearch", "BM_HandWrittenPage", "goods list, first search", "< 100 ms, <= 2x"},
     {"bench_customers", "BM_CustomerFirstSearch", "BM_HandWrittenPage", "customer list, first search",
      "< 100 ms, <= 2x"},
@@ -35,17 +37,38 @@ const Measure kMeasures[] = {
     {"bench_availability", "Procedure/2", "Reference/2", "free goods, a small category", "< 20 ms, <= 3x"},
     {"bench_availability", "Procedure/3", "Reference/3", "free goods, a name text", "< 20 ms, <= 3x"},
     {"bench_availability", "ProcedureAfterAChange", "Reference/0", "free goods, after a goods change", ""},
-    {"bench_cashbook", "BM_CashListWindow/31", "BM_CashListHandWritten/31", "cash book list, a month of ten years", ""},
+    {"bench_cashbook", "BM_CashListWindow/31", "BM_CashListHandWritten/31", "cash book list, a month of ten years",
+     "< 100 ms, <= 2x"},
     {"bench_cashbook", "BM_CashListWindow/365", "BM_CashListHandWritten/365", "cash book list, a year of ten years", ""},
+    {"bench_cashbook", "BM_CashReportWindow/0", "BM_CashReportHandWritten/0", "cash report, this month",
+     "< 100 ms, <= 2x"},
+    {"bench_cashbook", "BM_CashReportWindow/365", "BM_CashReportHandWritten/365", "cash report, a year", ""},
+    {"bench_money", "BM_PaymentsList/0", "BM_PaymentsHandWritten/0", "payments list, first search (today)",
+     "< 100 ms, <= 2x"},
+    {"bench_money", "BM_PaymentsList/1", "BM_PaymentsHandWritten/1", "payments list, this month", "< 100 ms, <= 2x"},
+    {"bench_money", "BM_BillingList", "BM_BillingHandWritten", "billing list, last month's bills", "< 100 ms, <= 2x"},
+    {"bench_money", "BM_BillGeneration", "BM_BillGenerationHandWritten", "bill generation of a month", "< 2 s"},
+    {"bench_money", "BM_ArrearsList", "BM_ArrearsHandWritten", "arrears list, first search", "< 100 ms, <= 2x"},
+    {"bench_money", "BM_TradeLedger", "BM_TradesHandWritten", "trade ledger, first search", "< 100 ms, <= 2x"},
+    {"bench_money", "BM_TaxInvoiceList", "BM_TaxesHandWritten", "tax invoice list, first search", "< 100 ms, <= 2x"},
+    {"bench_occupancy", "BM_DailyBoard", "BM_PlainTableView", "daily board, 30 days of 10,000 goods", "< 100 ms, <= 2x"},
     {"bench_order_save", "BM_SaveTenLineOrder", "BM_HandWrittenTenLineOrder", "saving a ten-line order", "< 50 ms"},
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
 };
 
-// Milliseconds of wall time per iteration, by benchmark name, of one program.
-QHash<QString, double> Read(const QString& path) {
-  QHash<QString, double> out, medians;
+// One benchmark's figure: milliseconds of wall time per iteration, and the
+// label it set.
+struct Figure {
+  double ms = 0;
+  QString label;
+};
+
+// The figures of one program's results file, by benchmark name; empty when
+// the file is missing.
+QHash<QString, Figure> Read(const QString& path) {
+  QHash<QString, Figure> out, medians;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return out;
   // A counter's spread over repeats of a constant is written as NaN, which is
@@ -70,11 +93,27 @@ QHash<QString, double> Read(const QString& path) {
     QStringList parts = name.split(u'/');
     parts.removeIf([](const QString& part) { return part.contains(u':') || part == u"real_time"; });
     const QString key = parts.join(u'/');
-    if (aggregate) medians.insert(key, t);
-    else out.insert(key, t);
+    const Figure figure{t, b.value(QStringLiteral("label")).toString()};
+    if (aggregate) medians.insert(key, figure);
+    else out.insert(key, figure);
   }
   out.insert(medians);
   return out;
+}
+
+// Our figure, the reference's and the ratio at one size, as three cells.
+QString Cells(const QHash<QString, Figure>& r, const Measure& m) {
+  const QString ours = QString::fromLatin1(m.ours);
+  if (!r.contains(ours)) return QStringLiteral("%1 %2 %3").arg(QStringLiteral("not run"), 10).arg(QString(), 10).arg(QString(), 7);
+  const double a = r.value(ours).ms;
+  const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
+  if (!r.contains(reference))
+    return QStringLiteral("%1 %2 %3").arg(a, 10, 'f', 2).arg(QString(), 10).arg(QString(), 7);
+  const double b = r.value(reference).ms;
+  return QStringLiteral("%1 %2 %3")
+      .arg(a, 10, 'f', 2)
+      .arg(b, 10, 'f', 2)
+      .arg(b > 0 ? QString::number(a / b, 'f', 2) + u'x' : QString(), 7);
 }
 
 }  // namespace
@@ -82,23 +121,24 @@ QHash<QString, double> Read(const QString& path) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-  QHash<QString, QHash<QString, double>> results;
-  std::printf("\n%-36s %12s %12s %8s   %s\n", "measure", "ours (ms)", "ref (ms)", "ratio", "goal");
-  std::printf("%s\n", QByteArray(84, '-').constData());
+  QHash<QString, QHash<QString, Figure>> results;
+  const auto figures = [&](const QString& file) -> const QHash<QString, Figure>& {
+    if (!results.contains(file)) results.insert(file, Read(dir.filePath(file + QStringLiteral(".json"))));
+    return results[file];
+  };
+  std::printf("\n%-38s %-29s %-29s %-16s %s\n", "", "today's data", "twice the goods and orders", "", "");
+  std::printf("%-38s %10s %10s %7s %10s %10s %7s   %-16s %s\n", "measure", "ours (ms)", "ref (ms)", "ratio",
+              "ours (ms)", "ref (ms)", "ratio", "goal", "what the reference does");
+  std::printf("%s\n", QByteArray(150, '-').constData());
   for (const Measure& m : kMeasures) {
     const QString program = QString::fromLatin1(m.program);
-    if (!results.contains(program)) results.insert(program, Read(dir.filePath(program + QStringLiteral(".json"))));
-    const auto& r = results[program];
-    const QString ours = QString::fromLatin1(m.ours);
-    if (!r.contains(ours)) {
-      std::printf("%-36s %12s %12s %8s   %s\n", m.what, "not run", "", "", m.goal);
-      continue;
-    }
-    const double a = r.value(ours);
-    const bool hasRef = m.reference && r.contains(QString::fromLatin1(m.reference));
-    const double b = hasRef ? r.value(QString::fromLatin1(m.reference)) : 0;
-    std::printf("%-36s %12.2f %12s %8s   %s\n", m.what, a, hasRef ? qPrintable(QString::number(b, 'f', 2)) : "",
-                hasRef && b > 0 ? qPrintable(QString::number(a / b, 'f', 2) + u'x') : "", m.goal);
+    const auto& one = figures(program);
+    const auto& two = figures(program + QStringLiteral("-x2"));
+    const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
+    QString label = one.value(reference).label;
+    if (label.isEmpty()) label = two.value(reference).label;
+    std::printf("%-38s %s %s   %-16s %s\n", m.what, qPrintable(Cells(one, m)), qPrintable(Cells(two, m)), m.goal,
+                qPrintable(label));
   }
   return 0;
 }

@@ -250,15 +250,18 @@ void frmRenterCharge::LoadBillingList() {
       const qint32 n = gAdoRs->RecordCount();
       s->SetMaxRows(n);
       s->SetDataSource(gAdoRs->Data());
-      // Counted by the row's kind, summed by the row's own amount.
+      // Counted by the row's kind, summed by the row's own amount, both as
+      // read rather than as shown.
       qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-      for (qint32 r = 1; r <= n; ++r) {
-        const QString kind = GetCellText(s, kRenterChargeStatusCol, r);
+      const QList<QVariantList>& rows = gAdoRs->Data().rows;
+      for (qint32 r = 1; r <= n && r <= rows.size(); ++r) {
+        const QVariantList& row = rows[r - 1];
+        const QString kind = row.value(kRenterChargeStatusCol - 1).toString().trimmed();
         const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
         if (k < 0) continue;
         SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[k]);
         ++counts[k];
-        sums[k] += FormatAmount(GetCellText(s, kRenterChargeCols, r), QString()).toLongLong();
+        sums[k] += row.value(kRenterChargeCols - 1).toLongLong();
       }
       PlMain(0)->setText(QStringLiteral("청 구 월 : ") + SelectedYear() +
                          (tab == 0 ? QString() : u' ' + TabControl->tabText(tab).trimmed()));

@@ -136,18 +136,21 @@ void frmRenterDelay::LoadDelayList() {
     const adodb::Dialect& dialect = DBDialect();
     // What the order owes: the one rule every list and total shares.
     const QString owed = database::customers::OrderOwedSql(QStringLiteral("R"));
+    // The unpaid bills of the order, read off the payments' index (none at
+    // all for an order without payments).
+    const QString bills = QStringLiteral(
+        "(SELECT CASE WHEN COUNT(*) = 0 THEN NULL ELSE SUM(CASE WHEN P.PayStatus = '1' THEN 1 ELSE 0 END) END "
+        "FROM OrderPayment P WHERE P.RentKey = R.RentKey)");
     QString sql = QStringLiteral(
                       "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, func_GetSysCodeName('10', R.RType), G.GoodNm, "
                       "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
                       "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
-                      "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, S.PayCnt1, %1, "
+                      "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, %2, %1, "
                       "(SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = C.CustLevel), C.TelNo, C.HPhoneNo, "
                       "R.PayDting, R.PayDtRemark, (SELECT A.AgentNm FROM Agent A WHERE A.AgentCd = R.InAgentCd), "
                       "R.Remark FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
-                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
-                      "LEFT JOIN (SELECT P.RentKey, SUM(CASE WHEN P.PayStatus = '1' THEN 1 ELSE 0 END) AS PayCnt1 "
-                      "FROM OrderPayment P GROUP BY P.RentKey) S ON S.RentKey = R.RentKey WHERE %1 > 0")
-                      .arg(owed);
+                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd WHERE %1 > 0")
+                      .arg(owed, bills);
     QVariantList params;
     const QString pattern = u'%' + adodb::Dialect::LikeEscaped(TxtSerch->text().trimmed()) + u'%';
     auto anyOf = [&](const QStringList& columns) {
@@ -171,10 +174,10 @@ void frmRenterDelay::LoadDelayList() {
     // A rental without bills has no count: it shows under the first tab only.
     const int tab = TabControl->Tab();
     if (tab >= 1 && tab < kRenterDelayTabs) {
-      sql += QStringLiteral(" AND S.PayCnt1 = ?");
+      sql += QStringLiteral(" AND ") + bills + QStringLiteral(" = ?");
       params << tab;
     } else if (tab == kRenterDelayTabs) {
-      sql += QStringLiteral(" AND S.PayCnt1 >= ?");
+      sql += QStringLiteral(" AND ") + bills + QStringLiteral(" >= ?");
       params << kRenterDelayTabs;
     }
     if (const QVariant type = TypeArg(); !type.isNull()) {
@@ -201,9 +204,10 @@ void frmRenterDelay::LoadDelayList() {
     s->SetDataSource(gAdoRs->Data());
     s->SetMaxRows(n > 0 ? n + 1 : 0);
     if (n > 0) {
+      // Summed from the rows read (grid columns 12 to 15), not from their shown texts.
       qint64 sums[4] = {0, 0, 0, 0};
-      for (qint32 r = 1; r <= n; ++r)
-        for (int c = 0; c < 4; ++c) sums[c] += GetCellText(s, 12 + c, r).remove(u',').toLongLong();
+      for (const QVariantList& row : gAdoRs->Data().rows)
+        for (int c = 0; c < 4; ++c) sums[c] += row.value(11 + c).toLongLong();
       const qint32 total = n + 1;
       s->SetText(1, total, QString(14, u' ') + QStringLiteral("--  총 미수금액  --"));
       s->AddCellSpan(1, total, 10, 1);

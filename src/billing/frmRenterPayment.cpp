@@ -217,9 +217,11 @@ void frmRenterPayment::LoadPaymentList() {
     s->SetMaxRows(n > 0 ? n + 1 : 0);
     if (n > 0) {
       qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-      for (qint32 r = 1; r <= n; ++r) {
-        const QString kindText = GetCellText(s, 25, r);
-        const qint64 amount = FormatAmount(GetCellText(s, 16, r), QString()).toLongLong();
+      // Counted and summed from the rows read (the kind in grid column 25,
+      // the amount in 16), not from their shown texts.
+      for (const QVariantList& row : gAdoRs->Data().rows) {
+        const QString kindText = row.value(24).toString().trimmed();
+        const qint64 amount = row.value(15).toLongLong();
         for (int k = 0; k < 3; ++k)
           if (kindText == QLatin1String(kRenterPaymentKinds[k])) {
             ++counts[k];

@@ -342,8 +342,10 @@ void frmCashPayment::LoadCashList() {
       const int n = s->MaxRows();
       if (n > 0) {
         s->SetMaxRows(n + 1);
-        for (int r = 1; r <= n; ++r)
-          SetCellColor(s, 2, r, 0, GetCellText(s, 2, r) == QStringLiteral("수입") ? kCashListBlue : kCashListRed);
+        // Coloured by the kind as read (grid column 2), not as shown.
+        const QList<QVariantList>& rows = gAdoRs->Data().rows;
+        for (int r = 1; r <= n && r <= rows.size(); ++r)
+          SetCellColor(s, 2, r, 0, rows[r - 1].value(1).toString() == QStringLiteral("수입") ? kCashListBlue : kCashListRed);
         const int total = n + 1;
         const struct {
           int col;

@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QSqlDriver>
+#include <optional>
 #include <sqlite3.h>
+#include <string>
+#include <unordered_map>
 
 namespace database {
 namespace {
@@ -19,8 +22,33 @@ void ResultText(sqlite3_context* ctx, const QString& s) {
   sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-// Looks a name up in a code table on the same connection.
+// The names of one code group that a running statement has looked up, by
+// code. Kept on the statement's constant group argument, so that a list of
+// many rows looks each code up once instead of preparing a query per row.
+using CodeNameCache = std::unordered_map<std::string, std::optional<std::string>>;
+
+void DeleteCodeNames(void* cache) { delete static_cast<CodeNameCache*>(cache); }
+
+void ResultName(sqlite3_context* ctx, const std::optional<std::string>& name) {
+  if (name) sqlite3_result_text(ctx, name->data(), int(name->size()), SQLITE_TRANSIENT);
+  else sqlite3_result_null(ctx);
+}
+
+// Looks a name up in a code table on the same connection; no name for a
+// missing group or code.
 void LookupName(sqlite3_context* ctx, const char* sql, sqlite3_value* group, sqlite3_value* code) {
+  if (sqlite3_value_type(group) == SQLITE_NULL || sqlite3_value_type(code) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const std::string key(reinterpret_cast<const char*>(sqlite3_value_text(code)));
+  auto* cache = static_cast<CodeNameCache*>(sqlite3_get_auxdata(ctx, 0));
+  if (cache) {
+    if (const auto it = cache->find(key); it != cache->end()) {
+      ResultName(ctx, it->second);
+      return;
+    }
+  }
   sqlite3* db = sqlite3_context_db_handle(ctx);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -29,11 +57,20 @@ void LookupName(sqlite3_context* ctx, const char* sql, sqlite3_value* group, sql
   }
   sqlite3_bind_value(st, 1, group);
   sqlite3_bind_value(st, 2, code);
-  if (sqlite3_step(st) == SQLITE_ROW)
-    sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
-  else
-    sqlite3_result_null(ctx);
+  std::optional<std::string> name;
+  if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) != SQLITE_NULL)
+    name = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
+  ResultName(ctx, name);
+  if (cache) {
+    cache->emplace(key, std::move(name));
+    return;
+  }
+  // SQLite keeps the cache while the group argument stays the same (a
+  // literal or a bound value), or deletes it at once.
+  cache = new CodeNameCache;
+  cache->emplace(key, std::move(name));
+  sqlite3_set_auxdata(ctx, 0, cache, DeleteCodeNames);
 }
 
 void SysCodeName(sqlite3_context* ctx, int, sqlite3_value** argv) {

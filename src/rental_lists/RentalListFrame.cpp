@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/OrderFormOpening.h"
 #include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -344,11 +345,11 @@ bool RentalListFrame::RowKeyAboveTotals(QString* key, const QString& text, const
 void RentalListFrame::AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const {
   const int kind = CbDays->currentIndex() > 0 ? CbDays->currentData().toInt() : -1;
   if (kind < 0 || kind >= columns.size()) return;
-  // Days and stamps alike begin with "YYYY-MM-DD": the range ends before the day after.
-  const QString day = QStringLiteral("substr(%1, 1, 10)").arg(columns[kind]);
-  *sql += QStringLiteral(" AND ") + day + QStringLiteral(" >= ? AND ") + day + QStringLiteral(" < ?");
-  *params << DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd"))
-          << DtpDt(1)->date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+  // On the column's own text, so that its index takes the range.
+  QStringList conds;
+  rentperiod::AddDayRange(conds, *params, columns[kind], DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd")),
+                          DtpDt(1)->date().toString(QStringLiteral("yyyy-MM-dd")));
+  for (const QString& c : conds) *sql += QStringLiteral(" AND ") + c;
 }
 
 Form* RentalListFrame::OrderForm(const QString& name) { return orderform::ByName(name); }

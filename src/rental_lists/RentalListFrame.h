@@ -169,8 +169,8 @@ class RentalListFrame : public Form {
   // The same on a list that ends in a totals row, which gives false too.
   bool RowKeyAboveTotals(QString* key, const QString& text, const QString& title, int icon) const;
   // The period of the CbDays kind chosen (its item data indexes `columns`;
-  // the title row adds none): the first ten characters of the column, a day
-  // "YYYY-MM-DD", from DtpDt(0) to DtpDt(1), both days in.
+  // the title row adds none): the day "YYYY-MM-DD" that the column's date or
+  // stamp begins with, from DtpDt(0) to DtpDt(1), both days in.
   void AddDayRange(QString* sql, QVariantList* params, const QStringList& columns) const;
   // The named order form, created when it is not open; nothing (the user is
   // told) when the program has no such form.

@@ -10,6 +10,8 @@
 
 namespace database::customers {
 
+// IX_RentOrder_Owed indexes this very expression for the arrears list: a
+// change to it goes with a new index.
 QString OrderOwedSql(const QString& a) {
   return QStringLiteral(
              "(CASE WHEN %1.RStatus = '4' THEN 0 WHEN %1.RType IN ('1', '2') THEN %1.BilledAmt "

@@ -270,6 +270,7 @@ void Connection::Close() {
   if (!open_) return;
   open_ = false;
   if (transDepth_ > 0) {
+    DropKeptStatements();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     transDepth_ = 0;
   }
@@ -417,9 +418,17 @@ ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& para
 
 void Connection::BeginTrans() {
   RequireOpen();
-  if (transDepth_ == 0) RunControl(SqlDialect().BeginTransaction());
-  else RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
+  if (transDepth_ == 0) {
+    RunControl(SqlDialect().BeginTransaction());
+    if (!SqlDialect().IsServer()) KeepSqliteStatements(SqliteHandle(db_));
+  } else {
+    RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
+  }
   ++transDepth_;
+}
+
+void Connection::DropKeptStatements() {
+  if (!SqlDialect().IsServer()) DropSqliteStatements(SqliteHandle(db_));
 }
 
 void Connection::CommitTrans() {
@@ -427,6 +436,7 @@ void Connection::CommitTrans() {
   if (transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
+    DropKeptStatements();
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("COMMIT"))) {
       const QSqlError err = q.lastError();
@@ -442,6 +452,7 @@ void Connection::RollbackTrans() {
   if (!open_ || transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
+    DropKeptStatements();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
   } else {
     QSqlQuery q(db_);

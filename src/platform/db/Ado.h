@@ -106,6 +106,8 @@ class Connection {
   int transDepth_ = 0;
   QVariant lastIdentity_;
   void RunControl(const QString& sql);
+  // The statements an SQLite transaction kept prepared, finalized as it ends.
+  void DropKeptStatements();
   QSqlQuery Run(const QString& sql, const QVariantList& params);
   QSqlQuery RunInsert(const QString& sql, const QVariantList& params, const QString& table);
   QString IdentityColumn(const QString& table);

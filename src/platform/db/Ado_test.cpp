@@ -1,6 +1,7 @@
 #include "Ado.h"
 
 #include <QFile>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -165,6 +166,34 @@ TEST_F(AdoTest, TransactionsNestAndRollBack) {
   conn.Close();  // closing with an open transaction loses it
   conn.Open();
   EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 1);
+}
+
+// A transaction keeps its statements prepared: each run of one text binds
+// its own values, a failed run leaves the statement fit for the next, a
+// column added meanwhile is read, and at the end the handle holds no
+// statement, so the pool can close the file.
+TEST_F(AdoTest, ATransactionReusesItsStatementsAndLeavesNoneBehind) {
+  conn.Open();
+  sqlite3* handle = *static_cast<sqlite3* const*>(conn.Database().driver()->handle().constData());
+  for (const bool commit : {false, true}) {
+    conn.BeginTrans();
+    for (int i = 0; i < 40; ++i)
+      conn.Execute("INSERT INTO Cust (CustNm, Memo) VALUES (?, ?)",
+                   {QStringLiteral("고객%1").arg(i), i % 2 ? QVariant() : QVariant(QStringLiteral("m%1").arg(i))});
+    const QString count = "SELECT COUNT(*), SUM(CASE WHEN Memo IS NULL THEN 1 ELSE 0 END) FROM Cust WHERE CustCd > ?";
+    EXPECT_EQ(conn.Query(count, {2}).rows[0], (QVariantList{40, 20}));
+    EXPECT_EQ(conn.Query(count, {32}).rows[0], (QVariantList{10, 5}));
+    EXPECT_THROW(conn.Execute("INSERT INTO Cust (CustNm) VALUES (?)", {QVariant()}), DbError);
+    EXPECT_EQ(conn.Execute("INSERT INTO Cust (CustNm) VALUES (?)", {QStringLiteral("다음")}), 1);
+    const QString one = "SELECT * FROM Cust WHERE CustCd = ?";
+    EXPECT_EQ(conn.Query(one, {1}).columns.size(), 3);
+    if (commit) conn.Execute("ALTER TABLE Cust ADD COLUMN Grade TEXT DEFAULT 'A'");
+    EXPECT_EQ(conn.Query(one, {1}).rows[0].size(), commit ? 4 : 3);
+    if (commit) conn.CommitTrans();
+    else conn.RollbackTrans();
+    EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), nullptr);
+  }
+  EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 43);
 }
 
 // Another connection (an upgrade, another program of the suite) changes the

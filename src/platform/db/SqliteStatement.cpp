@@ -2,19 +2,86 @@
 
 #include <QDateTime>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
 #include <sqlite3.h>
 
 namespace adodb {
 namespace {
 
+// --- statements kept through a transaction --------------------------------
+
+// While a handle keeps its statements, a finished statement is reset and
+// kept by its text (the most recent last, at most kKeptPerHandle), and the
+// next run of the same text takes it instead of preparing anew. A statement
+// in use is out of the list, so a nested run of the same text prepares its
+// own.
+constexpr size_t kKeptPerHandle = 32;
+using KeptList = std::vector<std::pair<QByteArray, sqlite3_stmt*>>;
+std::mutex g_keptMutex;
+std::unordered_map<sqlite3*, KeptList> g_kept;
+
+sqlite3_stmt* TakeKept(sqlite3* handle, const QByteArray& sql, bool* keeping) {
+  const std::lock_guard<std::mutex> lock(g_keptMutex);
+  const auto it = g_kept.find(handle);
+  *keeping = it != g_kept.end();
+  if (!*keeping) return nullptr;
+  KeptList& list = it->second;
+  for (auto k = list.rbegin(); k != list.rend(); ++k)
+    if (k->first == sql) {
+      sqlite3_stmt* st = k->second;
+      list.erase(std::next(k).base());
+      return st;
+    }
+  return nullptr;
+}
+
+// Keeps `st` when its handle still keeps statements; false: the caller
+// finalizes it.
+bool GiveBack(sqlite3* handle, QByteArray sql, sqlite3_stmt* st) {
+  sqlite3_stmt* evicted = nullptr;
+  {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    const auto it = g_kept.find(handle);
+    if (it == g_kept.end()) return false;
+    KeptList& list = it->second;
+    for (const auto& k : list)
+      if (k.first == sql) return false;
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    list.emplace_back(std::move(sql), st);
+    if (list.size() > kKeptPerHandle) {
+      evicted = list.front().second;
+      list.erase(list.begin());
+    }
+  }
+  sqlite3_finalize(evicted);
+  return true;
+}
+
 class Statement {
  public:
-  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() {
+    if (stmt_ && !(keep_ && GiveBack(handle_, std::move(sql_), stmt_))) sqlite3_finalize(stmt_);
+  }
   sqlite3_stmt** Out() { return &stmt_; }
   sqlite3_stmt* Get() const { return stmt_; }
+  // Goes back to its handle's kept statements when done, if it keeps them.
+  void KeepAs(sqlite3* handle, QByteArray sql) {
+    handle_ = handle;
+    sql_ = std::move(sql);
+    keep_ = true;
+  }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
+  sqlite3* handle_ = nullptr;
+  QByteArray sql_;
+  bool keep_ = false;
 };
 
 [[noreturn]] void Fail(sqlite3* handle, int code) {
@@ -92,13 +159,20 @@ QStringList ColumnNames(sqlite3_stmt* stmt) {
 // Prepares and binds; the statement is ready for its first step.
 void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, Statement& st) {
   if (!handle) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  const QByteArray text = sql.toUtf8();
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), st.Out(), &tail);
-  if (rc != SQLITE_OK) Fail(handle, rc);
-  if (!st.Get()) throw DbError(kErrCommand, QStringLiteral("No query"));
-  if (tail && !QByteArray(tail).trimmed().isEmpty())
-    throw DbError(kErrCommand, QStringLiteral("Unable to execute multiple statements at a time"));
+  QByteArray text = sql.toUtf8();
+  bool keeping = false;
+  int rc;
+  if (sqlite3_stmt* kept = TakeKept(handle, text, &keeping)) {
+    *st.Out() = kept;
+  } else {
+    const char* tail = nullptr;
+    rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), st.Out(), &tail);
+    if (rc != SQLITE_OK) Fail(handle, rc);
+    if (!st.Get()) throw DbError(kErrCommand, QStringLiteral("No query"));
+    if (tail && !QByteArray(tail).trimmed().isEmpty())
+      throw DbError(kErrCommand, QStringLiteral("Unable to execute multiple statements at a time"));
+  }
+  if (keeping) st.KeepAs(handle, std::move(text));
   if (sqlite3_bind_parameter_count(st.Get()) != params.size())
     throw DbError(kErrCommand, QStringLiteral("Parameter count mismatch"));
   for (int i = 0; i < params.size(); ++i) {
@@ -129,6 +203,24 @@ SqliteOutcome Step(sqlite3* handle, Statement& st, QStringList& columns, OnRow&&
 }
 
 }  // namespace
+
+void KeepSqliteStatements(sqlite3* handle) {
+  if (!handle) return;
+  const std::lock_guard<std::mutex> lock(g_keptMutex);
+  g_kept.try_emplace(handle);
+}
+
+void DropSqliteStatements(sqlite3* handle) {
+  KeptList list;
+  {
+    const std::lock_guard<std::mutex> lock(g_keptMutex);
+    const auto it = g_kept.find(handle);
+    if (it == g_kept.end()) return;
+    list = std::move(it->second);
+    g_kept.erase(it);
+  }
+  for (const auto& k : list) sqlite3_finalize(k.second);
+}
 
 QString DoubleText(double d) {
   if (d == qint64(d)) return QString::number(qint64(d));

@@ -1,0 +1,406 @@
+// The money side's lists on ten years of bench_gen's data, each searched in
+// its own window as it opens (its query, grid, totals row and panels),
+// beside the same rows read by hand on a kept raw SQLite connection and
+// copied out cell by cell, with the same totals summed:
+//   - the payments list of today, and of this month's received payments;
+//   - the billing list of last month (every monthly rental's bill);
+//   - the bill generation of this month for some 11,000 monthly rentals
+//     (targets, then every bill in one transaction; taken back after each run);
+//   - the arrears list (every order that owes);
+//   - the trade ledger and the sales tax invoice list of this month.
+//   bench_money [--db PATH] [benchmark flags]
+// Without --db the database is bench.db beside the program (bench-x2.db at
+// MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing.
+#include "BenchDatabase.h"
+#include "billing/dlgUpdatePay_Target.h"
+#include "billing/frmRenterCharge.h"
+#include "billing/frmRenterDelay.h"
+#include "billing/frmRenterPayment.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+#include "partners/frmCompanyTrade.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/grid/Spread.h"
+#include "tax/frmTaxReport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <sqlite3.h>
+
+namespace {
+
+QString g_moneyPath;
+
+QByteArray MoneyDay(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(); }
+QByteArray ThisMonth() { return QDate::currentDate().toString(QStringLiteral("yyyyMM")).toUtf8(); }
+QDate FirstOfMonth() {
+  const QDate today = QDate::currentDate();
+  return QDate(today.year(), today.month(), 1);
+}
+
+// A list window, loaded and activated once (its first search runs then).
+template <class W>
+W& OpenedList() {
+  static W* list = [] {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_moneyPath;
+    auto& w = forms::Get<W>();
+    w.Load();
+    w.Activate();
+    return &w;
+  }();
+  return *list;
+}
+
+// Searches a list window again and again with the filters it opened with.
+template <class W>
+void SearchAgain(benchmark::State& state) {
+  auto& w = OpenedList<W>();
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+}
+
+// The raw connection of the references, kept for the run as the program
+// keeps its pooled one.
+sqlite3* MoneyRaw() {
+  static sqlite3* db = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
+  return db;
+}
+
+// Runs `sql` with its texts bound and copies every cell out; `each` sees
+// each row (for the totals a list sums). Gives the rows read.
+template <class Each>
+qint64 MoneyRows(const char* sql, const QList<QByteArray>& texts, qint64* chars, Each each) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(MoneyRaw(), sql, -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "bench_money: %s\n", sqlite3_errmsg(MoneyRaw()));
+    return -1;
+  }
+  for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
+  const int cols = sqlite3_column_count(st);
+  qint64 rows = 0;
+  QStringList cells(cols);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < cols; ++c) {
+      cells[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+      *chars += cells[c].size();
+    }
+    each(st);
+    ++rows;
+  }
+  sqlite3_finalize(st);
+  return rows;
+}
+void MoneyExec(const char* sql, const QList<QByteArray>& texts = {}) {
+  qint64 chars = 0;
+  MoneyRows(sql, texts, &chars, [](sqlite3_stmt*) {});
+}
+
+// --- the payments list -------------------------------------------------------------------
+
+// range(0): 0 the list as it opens (today's payments), 1 this month's.
+void BM_PaymentsList(benchmark::State& state) {
+  auto& w = OpenedList<frmRenterPayment>();
+  w.DtpDt(0)->setDate(state.range(0) == 0 ? QDate::currentDate() : FirstOfMonth());
+  w.DtpDt(1)->setDate(QDate::currentDate());
+  SearchAgain<frmRenterPayment>(state);
+}
+
+const char* const kRefPayments =
+    "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2), "
+    "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, P.PaidDt, K.CodeNm, G.GoodNm, "
+    "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+    "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, COALESCE(T.PayTypeNm, ''), COALESCE(B.Value1, ''), P.PaidAmt, "
+    "R.UseRemark1, R.UseRemark2, P.Remark, A.AdminNm, P.RegDt, U.AdminNm, P.EditDt, C.MailAddr, P.PayStatus "
+    "FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey JOIN Customer C ON C.CustCd = R.CustCd "
+    "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
+    "LEFT JOIN BasicPayCode T ON T.PayType = P.PayType LEFT JOIN BasicCode B ON B.BasicCd = P.PaidType "
+    "LEFT JOIN Admin A ON A.AdminCd = P.AdminCd LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd "
+    "WHERE P.PaidDt >= ?1 AND P.PaidDt < ?2 ORDER BY P.ReqMonth DESC, P.OrderPayID";
+
+// The rows of `sql`, each amount (column `amount`) summed by the row's kind
+// of payment ("0", "1" or "2" in column `kind`), as the lists' panels sum them.
+void SummedByKind(benchmark::State& state, const char* sql, const QList<QByteArray>& texts, int kind, int amount,
+                  const char* label) {
+  qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
+  for (auto _ : state) {
+    rows = MoneyRows(sql, texts, &chars, [&](sqlite3_stmt* st) {
+      const int k = sqlite3_column_text(st, kind)[0] - '0';
+      if (k >= 0 && k <= 2) sums[k] += sqlite3_column_int64(st, amount);
+    });
+  }
+  benchmark::DoNotOptimize(chars + sums[0]);
+  state.counters["rows"] = double(rows);
+  state.SetLabel(label);
+}
+
+void BM_PaymentsHandWritten(benchmark::State& state) {
+  const QByteArray from = MoneyDay(state.range(0) == 0 ? QDate::currentDate() : FirstOfMonth());
+  SummedByKind(state, kRefPayments, {from, MoneyDay(QDate::currentDate().addDays(1))}, 24, 15,
+               "kept raw connection: the joined rows by the payment day's index, sums by kind");
+}
+
+// --- the billing list and the bill generation --------------------------------------------
+
+// Last month's bills, where every running monthly rental has one: its tab
+// of this year's, so none in January, when they are last year's.
+bool NoLastMonthTab(benchmark::State& state) {
+  if (QDate::currentDate().month() > 1) return false;
+  state.SkipWithError("in January last month's bills are in last year's tabs");
+  return true;
+}
+
+void BM_BillingList(benchmark::State& state) {
+  if (NoLastMonthTab(state)) return;
+  OpenedList<frmRenterCharge>().TabControl->SetTab(QDate::currentDate().month() - 1);
+  SearchAgain<frmRenterCharge>(state);
+}
+
+const char* const kRefBilling =
+    "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "
+    "S.CodeNm, C.PayStatus, G.GoodNm, "
+    "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+    "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, "
+    "W.CodeNm, B.PayDt, COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, "
+    "C.OrderPayID, C.PaidAmt "
+    "FROM OrderPayment C JOIN RentOrder P ON P.RentKey = C.RentKey LEFT JOIN Customer B ON B.CustCd = P.CustCd "
+    "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "
+    "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = B.PayType LEFT JOIN Good_Sub G ON G.GoodCd = P.RGoodCd "
+    "LEFT JOIN BasicCode K ON K.BasicCd = B.BankCd LEFT JOIN Agent A ON A.AgentCd = P.InAgentCd "
+    "WHERE C.ReqMonth = ?1 AND P.RType = '1' AND P.RStatus NOT IN ('0', '4') "
+    "ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd";
+
+void BM_BillingHandWritten(benchmark::State& state) {
+  if (NoLastMonthTab(state)) return;
+  const QByteArray month = FirstOfMonth().addMonths(-1).toString(QStringLiteral("yyyyMM")).toUtf8();
+  SummedByKind(state, kRefBilling, {month}, 5, 23,
+               "kept raw connection: the month's bills by their month's index, joined, sums by kind");
+}
+
+qint64 MoneyScalar(const char* sql, const QList<QByteArray>& texts = {}) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(MoneyRaw(), sql, -1, &st, nullptr);
+  for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
+  const qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_finalize(st);
+  return n;
+}
+
+// The last payment row before a run: the run's bills come after it.
+qint64 LastPaymentKey() { return MoneyScalar("SELECT COALESCE(MAX(OrderPayID), 0) FROM OrderPayment"); }
+
+// Takes back the bills of this month written after the payment `last`, and
+// what they added to their customers' totals, so that every run bills the
+// same rentals and the file stays as it was made.
+qint64 TakeBillsBack(qint64 last) {
+  const QByteArray month = ThisMonth(), after = QByteArray::number(last);
+  const char* const runBills = "FROM OrderPayment P WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.OrderPayID > ?2";
+  const qint64 bills = MoneyScalar(QByteArray("SELECT COUNT(*) ").append(runBills).constData(), {month, after});
+  MoneyExec("BEGIN IMMEDIATE");
+  MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - (SELECT SUM(P.PaidAmt) ")
+                .append(runBills)
+                .append(" AND P.CustCd = Customer.CustCd) WHERE CustCd IN (SELECT P.CustCd ")
+                .append(runBills)
+                .append(")")
+                .constData(),
+            {month, after});
+  MoneyExec(QByteArray("DELETE FROM OrderPayment WHERE OrderPayID IN (SELECT P.OrderPayID ").append(runBills).append(")").constData(),
+            {month, after});
+  MoneyExec("COMMIT");
+  return bills;
+}
+
+// The dialog as a user runs it: it opens on this month, lists the targets
+// (all ticked) and writes their bills; its message is answered.
+void BM_BillGeneration(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_moneyPath;
+  // An open billing list would be searched again after the run.
+  if (Form* list = forms::Find("frmRenterCharge")) list->Unload();
+  qint64 bills = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const qint64 last = LastPaymentKey();
+    state.ResumeTiming();
+    auto& d = forms::Get<dlgUpdatePay_Target>();
+    d.Load();
+    d.BtnSerch_Click();
+    d.BtnFunc_Click(0);
+    state.PauseTiming();
+    bills = TakeBillsBack(last);
+    state.ResumeTiming();
+  }
+  state.counters["bills"] = double(bills);
+}
+
+const char* const kBillableWhere =
+    "R.RType = '1' AND R.RStatus = '1' AND COALESCE(R.RentAmt, 0) > 0 "
+    "AND substr(R.S_Dt, 1, 4) || substr(R.S_Dt, 6, 2) <= ?1 "
+    "AND (COALESCE(R.E_Dt, '') = '' OR substr(R.E_Dt, 1, 4) || substr(R.E_Dt, 6, 2) >= ?1) "
+    "AND NOT EXISTS (SELECT 1 FROM OrderPayment B WHERE B.RentKey = R.RentKey AND B.ReqMonth = ?1 "
+    "AND B.PayStatus IN ('0', '1'))";
+
+void BM_BillGenerationHandWritten(benchmark::State& state) {
+  const QByteArray month = ThisMonth();
+  const QByteArray stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+  const QString targets = QStringLiteral(
+      "SELECT R.RentKey, R.CustCd, C.CustNm, C.JuminNo, C.PayDt, R.RentAmt, W.CodeNm, COALESCE(K.Value1, ''), "
+      "C.DepositNm, C.PayJuminNo, C.AccountNo FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+      "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = C.PayType LEFT JOIN BasicCode K ON K.BasicCd = C.BankCd "
+      "WHERE %1 ORDER BY C.CustNm, R.RentKey").arg(QLatin1String(kBillableWhere));
+  const QString bill = QStringLiteral(
+      "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt, TaxStatus) "
+      "SELECT R.RentKey, R.CustCd, '1', ?1, 2, R.RentAmt, 0, ?2, '0' FROM RentOrder R WHERE %1")
+                           .arg(QLatin1String(kBillableWhere));
+  // The billed customers' totals by the one owed rule.
+  const char* totals =
+      "UPDATE Customer SET T_DelayAmt = COALESCE((SELECT SUM(CASE WHEN R.RStatus = '4' THEN 0 "
+      "WHEN R.RType IN ('1', '2') THEN R.BilledAmt ELSE COALESCE(R.RentToTalAmt, 0) - R.NetPaidAmt END) "
+      "FROM RentOrder R WHERE R.CustCd = Customer.CustCd), 0) "
+      "WHERE CustCd IN (SELECT CustCd FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2)";
+  qint64 chars = 0, bills = 0;
+  const QByteArray targetSql = targets.toUtf8(), billSql = bill.toUtf8();
+  for (auto _ : state) {
+    state.PauseTiming();
+    const qint64 last = LastPaymentKey();
+    state.ResumeTiming();
+    MoneyRows(targetSql.constData(), {month}, &chars, [](sqlite3_stmt*) {});
+    MoneyExec("BEGIN IMMEDIATE");
+    MoneyExec(billSql.constData(), {month, stamp});
+    MoneyExec(totals, {month, stamp});
+    MoneyExec("COMMIT");
+    state.PauseTiming();
+    bills = TakeBillsBack(last);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(chars);
+  state.counters["bills"] = double(bills);
+  state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT and one UPDATE of the billed customers");
+}
+
+// --- the arrears list --------------------------------------------------------------------
+
+void BM_ArrearsList(benchmark::State& state) { SearchAgain<frmRenterDelay>(state); }
+
+#define MONEY_OWED                                                                                        \
+  "(CASE WHEN R.RStatus = '4' THEN 0 WHEN R.RType IN ('1', '2') THEN R.BilledAmt "                         \
+  "ELSE COALESCE(R.RentToTalAmt, 0) - R.NetPaidAmt END)"
+const char* const kRefArrears =
+    "SELECT R.RentKey, R.CustCd, '', R.RentCd, K.CodeNm, G.GoodNm, "
+    "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+    "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
+    "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, "
+    "(SELECT COUNT(*) FROM OrderPayment P WHERE P.RentKey = R.RentKey AND P.PayStatus = '1'), " MONEY_OWED ", "
+    "L.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
+    "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
+    "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType LEFT JOIN BasicCode L ON L.BasicCd = C.CustLevel "
+    "LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd WHERE " MONEY_OWED " > 0 "
+    "ORDER BY " MONEY_OWED " DESC, R.InAgentCd, R.RentKey";
+
+void BM_ArrearsHandWritten(benchmark::State& state) {
+  qint64 chars = 0, rows = 0, owed = 0;
+  for (auto _ : state) {
+    rows = MoneyRows(kRefArrears, {}, &chars, [&](sqlite3_stmt* st) { owed += sqlite3_column_int64(st, 14); });
+  }
+  benchmark::DoNotOptimize(chars + owed);
+  state.counters["rows"] = double(rows);
+  state.SetLabel("kept raw connection: every order by the owed rule, bills counted by the payments' index, sorted");
+}
+
+// --- the trade ledger and the tax invoice list --------------------------------------------
+
+void BM_TradeLedger(benchmark::State& state) { SearchAgain<frmCompanyTrade>(state); }
+
+const char* const kRefTrades =
+    "SELECT T.CTradeCd, CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END, T.TradeDt, C.CorpNm, C.OwnRegNo, "
+    "COALESCE(K.Value1, ''), T.UnitAmt, T.TSize, T.TCnt, T.TUnit, T.TAmt, T.TVAmt, T.InAmt, "
+    "COALESCE(T.TAmt, 0) - COALESCE(T.InAmt, 0), COALESCE(A.AgentNm, '본사'), T.TradeRemark, R.AdminNm, T.RegDt, "
+    "U.AdminNm, T.UpdateDt, T.CashCode, T.TradeType FROM CompanyTrade T LEFT JOIN Company C ON C.CorpCd = T.CorpCd "
+    "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent A ON A.AgentCd = T.AgentCd "
+    "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd "
+    "WHERE T.TradeDt >= ?1 AND T.TradeDt < ?2 ORDER BY T.TradeDt DESC, T.CTradeCd DESC";
+
+// This month's rows of `sql` (its two texts the first day and the day after
+// today), with the three amounts from column `firstSum` on summed.
+void ThisMonthSummed(benchmark::State& state, const char* sql, int firstSum, const char* label) {
+  const QByteArray from = MoneyDay(FirstOfMonth()), until = MoneyDay(QDate::currentDate().addDays(1));
+  qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
+  for (auto _ : state) {
+    rows = MoneyRows(sql, {from, until}, &chars, [&](sqlite3_stmt* st) {
+      for (int k = 0; k < 3; ++k) sums[k] += sqlite3_column_int64(st, firstSum + k);
+    });
+  }
+  benchmark::DoNotOptimize(chars + sums[0]);
+  state.counters["rows"] = double(rows);
+  state.SetLabel(label);
+}
+
+void BM_TradesHandWritten(benchmark::State& state) {
+  ThisMonthSummed(state, kRefTrades, 10, "kept raw connection: the month's trades by the trade day's index, joined, summed");
+}
+
+void BM_TaxInvoiceList(benchmark::State& state) { SearchAgain<frmTaxReport>(state); }
+
+const char* const kRefTaxes =
+    "SELECT CASE WHEN T.BookNo IS NULL THEN '' ELSE substr(T.BookNo, 1, 4) || '-' || "
+    "CAST(CAST(substr(T.BookNo, length(T.BookNo) - 3, 4) AS INTEGER) AS VARCHAR(10)) || '-' || "
+    "CAST(CAST(T.IndexNo AS INTEGER) AS VARCHAR(10)) END, COALESCE(E.CodeNm, ''), 0, T.TMakeDt, T.Tar_CorpNm, "
+    "T.Tar_OwnRegNo, T.Tar_RePreNm, T.Tar_HTelNo, COALESCE(S.TaxSubDtNm, ''), T.PutAmt, T.PutVatAmt, T.PutTAmt, "
+    "CASE WHEN T.TPutType = '0' THEN '청구' ELSE '영수' END, T.ETaxNo, COALESCE(A.AgentNm, '본사'), T.Tar_StraffNm, "
+    "T.Tar_Email, T.Remark, R.AdminNm, T.RegDt, U.AdminNm, T.UpdateDt, T.TMakeType, T.TaxCd FROM TaxMst T "
+    "LEFT JOIN TaxSub S ON S.TaxCd = T.TaxCd AND S.TaxSortIndex = 1 "
+    "LEFT JOIN TaxCode E ON E.CodeGroup = '77' AND E.Code = T.E_Tax_Status LEFT JOIN Agent A ON A.AgentCd = T.AgentCd "
+    "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd "
+    "WHERE T.TMakeDt >= ?1 AND T.TMakeDt < ?2 AND T.TMakeType = '1' ORDER BY T.TMakeDt DESC, T.RegDt DESC";
+
+void BM_TaxesHandWritten(benchmark::State& state) {
+  ThisMonthSummed(state, kRefTaxes, 9,
+                  "kept raw connection: the month's sales invoices by the issue day's index, first line joined");
+}
+
+BENCHMARK(BM_PaymentsList)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentsHandWritten)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillingList)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillingHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillGeneration)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillGenerationHandWritten)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrearsList)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrearsHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradeLedger)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradesHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaxInvoiceList)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TaxesHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  g_moneyPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_money");
+  if (g_moneyPath.isEmpty()) return 1;
+  gAdminCd = 0;
+  gAgentCd = 0;
+  gLoggedIn = -1;
+  // Message boxes are answered (the bill generation's report of success);
+  // anything else unexpected is said on the way.
+  testhooks::Install([](const QString& what) { std::fprintf(stderr, "bench_money: %s\n", qPrintable(what)); });
+  database::Install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const char* name : {"frmRenterPayment", "frmRenterCharge", "frmRenterDelay", "frmCompanyTrade", "frmTaxReport"})
+    if (Form* f = forms::Find(name)) f->Unload();
+  testhooks::Uninstall();
+  DBCloseAll();
+  adodb::ClosePool();
+  sqlite3_close(MoneyRaw());
+  return 0;
+}
