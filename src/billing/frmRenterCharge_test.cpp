@@ -297,4 +297,29 @@ TEST_F(BillingTest, TwoWorkstationsGeneratingTheSameMonthsBillEachRentalOnce) {
             0);
 }
 
+// Four workstations generate the same months and collect their bills at
+// once, through the bill generation's run and the payment editor's write:
+// every rental is billed once a month, every payment has one cash-book row of
+// its amount, no bill is paid beyond its amount, and the points spent and
+// the stored sums agree with the payments. make reliability runs it long.
+using BillingLoadTest = MarrowbyTest;
+
+TEST_F(BillingLoadTest, FourWorkstationsBillingAndCollectingTheSameMonths) {
+  DBCloseAll();
+  const int rentals = EnvCount("MARROWBY_BILLING_RENTALS", 30);
+  const int months = EnvCount("MARROWBY_BILLING_MONTHS", 4);
+  int rc = -1;
+  const QStringList f = RunRaceProgram(QStringLiteral(BILLING_RUN_RACE),
+                                       {"--load", "--rentals", QString::number(rentals), "--months",
+                                        QString::number(months)},
+                                       &rc)
+                            .split(u' ');
+  ASSERT_EQ(f.size(), 26) << f.join(u' ').toStdString();
+  EXPECT_GT(f[3].toInt(), rentals);  // bills written
+  EXPECT_GT(f[7].toInt(), 0);        // bills collected
+  EXPECT_EQ(f[11].toInt(), 0);       // failed otherwise
+  for (int i = 12; i < 26; i += 2) EXPECT_EQ(f[i + 1].toInt(), 0) << f[i].toStdString();
+  EXPECT_EQ(rc, 0);
+}
+
 }  // namespace
