@@ -306,8 +306,8 @@ using BillingLoadTest = MarrowbyTest;
 
 TEST_F(BillingLoadTest, FourWorkstationsBillingAndCollectingTheSameMonths) {
   DBCloseAll();
-  const int rentals = EnvCount("MARROWBY_BILLING_RENTALS", 30);
-  const int months = EnvCount("MARROWBY_BILLING_MONTHS", 4);
+  const int rentals = EnvCount("MARROWBY_BILLING_RENTALS", 40);
+  const int months = EnvCount("MARROWBY_BILLING_MONTHS", 6);
   int rc = -1;
   const QStringList f = RunRaceProgram(QStringLiteral(BILLING_RUN_RACE),
                                        {"--load", "--rentals", QString::number(rentals), "--months",

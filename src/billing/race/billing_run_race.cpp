@@ -17,11 +17,14 @@
 // prints
 //   runs N written W reruns X paid P refused R failed F unbilled U double D
 //   nocash C twocash T overpaid O points X sums S
-// (R: collections refused, as a payment by points beyond the balance; U: rental-months left unbilled; D: rental-months billed twice; C: payments
-// without a cash-book row; T: cash-book rows of a payment beyond one, or with
-// another amount; O: rental-months paid beyond the bill; X: customers whose
-// points spent disagree with their payments by points; S: orders or
-// customers whose stored sums disagree with their payments).
+// (R: collections refused, as a payment by points beyond the balance; U:
+// rental-months left unbilled; D: rental-months billed twice, or billed
+// outside the rental's period; C: payments without a cash-book row, bills
+// with one; T: cash-book rows of a rental held by no payment or by two, or
+// of another amount than their payment; O: rental-months paid beyond the
+// bill; X: customers whose points spent disagree with their payments by
+// points; S: orders or customers whose stored sums disagree with their
+// payments).
 // Each mode exits 0 only when nothing was found.
 #include "billing/BillRun.h"
 #include "billing/PaymentWrite.h"
@@ -87,7 +90,7 @@ void RacePause(std::mt19937& rng) { QThread::usleep(std::uniform_int_distributio
 // Generates one month as a workstation does: lists the rentals to bill and
 // writes their bills in one run; a run refused because another workstation
 // billed one of them meanwhile is listed and run again.
-void GenerateMonth(const QString& month, RaceCounts* n) {
+void GenerateMonth(const QString& month, std::mt19937& rng, RaceCounts* n) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     if (!RaceConnected()) {
       ++n->failed;
@@ -108,6 +111,8 @@ void GenerateMonth(const QString& month, RaceCounts* n) {
       bills << b;
     }
     if (bills.isEmpty()) return;
+    // The list is looked at before the run is started.
+    RacePause(rng);
     if (billing::WriteMonthBills(month, bills)) {
       n->written += int(bills.size());
       return;
@@ -198,7 +203,7 @@ int BillingWorker(const QStringList& months, unsigned seed) {
   if (!std::fgets(go, sizeof go, stdin)) return 2;
   for (const QString& month : months) {
     RacePause(rng);
-    GenerateMonth(month, &n);
+    GenerateMonth(month, rng, &n);
     CollectBills(month, rng, &n);
   }
   PrintCounts(n);
@@ -209,7 +214,7 @@ int BillingWorker(const QStringList& months, unsigned seed) {
 
 // Monthly rentals out from the first months on, a third of them ending
 // within the run; customers with one to three rentals, every other one with
-// points enough for a few bills.
+// points enough for a few bills, and names that repeat.
 void SeedRentals(int rentals, int months, std::mt19937& rng) {
   adodb::Connection& c = *gAdoConn;
   c.BeginTrans();
@@ -258,19 +263,20 @@ BillingFaults CheckBilling(const QStringList& months) {
   BillingFaults f;
   // A rental-month billed: a bill, or the payment it became, of that month.
   const QString billed = QStringLiteral("SELECT RentKey, ReqMonth FROM OrderPayment WHERE PayStatus IN ('0', '1')");
-  for (const QString& month : months) {
-    const qint64 billable = RaceCount(
-        QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE R.RType = '1' AND R.RStatus = '1' "
-                       "AND substr(R.S_Dt, 1, 4) || substr(R.S_Dt, 6, 2) <= ? "
-                       "AND (COALESCE(R.E_Dt, '') = '' OR substr(R.E_Dt, 1, 4) || substr(R.E_Dt, 6, 2) >= ?)"),
-        {month, month});
-    const qint64 done =
-        RaceCount(QStringLiteral("SELECT COUNT(DISTINCT RentKey) FROM (") + billed + QStringLiteral(") B WHERE ReqMonth = ?"),
-                  {month});
-    f.unbilled += billable - done;
-  }
+  // The months of a rental's period, as the billing rule reads them.
+  const QString inPeriod = QStringLiteral(
+      "R.RType = '1' AND R.RStatus = '1' AND substr(R.S_Dt, 1, 4) || substr(R.S_Dt, 6, 2) <= %1 "
+      "AND (COALESCE(R.E_Dt, '') = '' OR substr(R.E_Dt, 1, 4) || substr(R.E_Dt, 6, 2) >= %1)");
+  for (const QString& month : months)
+    f.unbilled += RaceCount(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") + inPeriod.arg(QStringLiteral("?")) +
+                                QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM (") + billed +
+                                QStringLiteral(") B WHERE B.RentKey = R.RentKey AND B.ReqMonth = ?)"),
+                            {month, month, month});
   f.doubled = RaceCount(QStringLiteral("SELECT COUNT(*) FROM (SELECT RentKey FROM (") + billed +
                         QStringLiteral(") B GROUP BY RentKey, ReqMonth HAVING COUNT(*) > 1) D"));
+  f.doubled += RaceCount(QStringLiteral("SELECT COUNT(*) FROM (") + billed +
+                         QStringLiteral(") B WHERE NOT EXISTS (SELECT 1 FROM RentOrder R WHERE R.RentKey = B.RentKey AND ") +
+                         inPeriod.arg(QStringLiteral("B.ReqMonth")) + QStringLiteral(")"));
   // Payments and refunds have their row; bills have none.
   f.noCash = RaceCount(QStringLiteral(
       "SELECT COUNT(*) FROM OrderPayment P WHERE (P.PayStatus IN ('0', '2') AND NOT EXISTS "
@@ -363,7 +369,8 @@ int RunBillingRace(const QCommandLineParser& p) {
     return BillingWorker(months, seed);
   }
   RaceCounts n;
-  for (const QString& month : months) GenerateMonth(month, &n);
+  std::mt19937 rng(seed);
+  for (const QString& month : months) GenerateMonth(month, rng, &n);
   std::printf("runs %d written %d reruns %d failed %d\n", n.runs, n.written, n.reruns, n.failed);
   std::fflush(stdout);
   return n.failed == 0 ? 0 : 1;
