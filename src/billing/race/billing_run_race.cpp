@@ -310,6 +310,8 @@ int BillingLoad(const QString& self, int rentals, int monthCount, unsigned seed)
   QList<QProcess*> workers;
   for (int w = 1; w <= 4; ++w) {
     auto* p = new QProcess;
+    // Their reports go straight through, so that no full pipe stalls one.
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setProgram(self);
     p->setArguments({"--engine", gRace.engine, "--conn", gRace.conn, "--worker", QString::number(w), "--months",
                      months.join(u','), "--seed", QString::number(seed * 7 + w)});
@@ -329,7 +331,6 @@ int BillingLoad(const QString& self, int rentals, int monthCount, unsigned seed)
   for (QProcess* p : workers) {
     ok = p->waitForFinished(3600 * 1000) && p->exitStatus() == QProcess::NormalExit && ok;
     const QStringList out = QString::fromUtf8(p->readAllStandardOutput()).trimmed().split(u' ');
-    std::fputs(p->readAllStandardError().constData(), stderr);
     if (out.size() != 12) ok = false;
     else {
       n.runs += out[1].toInt();
