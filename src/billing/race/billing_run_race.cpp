@@ -9,6 +9,11 @@
 // workstation then lists and runs again; failed: any other error).
 //   billing_run_race --engine QSQLITE|QPSQL --conn TEXT --months 203101,203102
 //
+// Collecting one bill, as the payment editor does:
+//   billing_run_race --engine E --conn TEXT --collect ORDERPAYID
+// prints
+//   paid P refused R failed F
+//
 // Under load: seeds monthly rentals (some customers with several, some with
 // points to pay by), then starts four `--worker` copies of itself that each,
 // month after month, generate the month and collect a random half of the
@@ -127,33 +132,33 @@ void GenerateMonth(const QString& month, std::mt19937& rng, RaceCounts* n) {
   std::fprintf(stderr, "%s: still refused after 20 runs\n", qPrintable(month));
 }
 
-// Collects a random half of the unpaid bills up to `month` through the
-// payment editor's write; every third by points where the customer has any.
-void CollectBills(const QString& month, std::mt19937& rng, RaceCounts* n) {
-  if (!RaceConnected()) {
-    ++n->failed;
-    return;
-  }
+// An unpaid bill and its collection as the payment editor writes it: a
+// payment of the bill's amount, by bank transfer unless `means` says.
+struct RaceBill {
+  qint64 id = 0;
+  bool customerHasPoints = false;
+  cashbook::RentalPayment payment;
+};
+
+// The bills that `where` picks (its values in `params`); false after a
+// failure, which is counted.
+bool ReadBills(const QString& where, const QVariantList& params, QList<RaceBill>* bills, RaceCounts* n) {
   adodb::Recordset rs;
-  if (!DBOpenRecordsetInto(rs,
+  if (!RaceConnected() ||
+      !DBOpenRecordsetInto(rs,
                            QStringLiteral("SELECT P.OrderPayID, P.RentKey, P.CustCd, P.ReqMonth, P.PaidAmt, C.CustNm, "
                                           "COALESCE(C.TPoint, 0) AS TPoint FROM OrderPayment P "
-                                          "JOIN Customer C ON C.CustCd = P.CustCd "
-                                          "WHERE P.PayStatus = '1' AND P.ReqMonth <= ? ORDER BY P.OrderPayID"),
-                           {month})) {
+                                          "JOIN Customer C ON C.CustCd = P.CustCd WHERE ") +
+                               where + QStringLiteral(" ORDER BY P.OrderPayID"),
+                           params)) {
     ++n->failed;
     ShowedRefusal("bills");
-    return;
+    return false;
   }
-  struct Bill {
-    qint64 id;
-    cashbook::RentalPayment payment;
-  };
-  QList<Bill> bills;
   for (; !rs.Eof(); rs.MoveNext()) {
-    if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) continue;
-    Bill b;
+    RaceBill b;
     b.id = rs.Value(QStringLiteral("OrderPayID")).toLongLong();
+    b.customerHasPoints = rs.Value(QStringLiteral("TPoint")).toLongLong() > 0;
     cashbook::RentalPayment& p = b.payment;
     p.rentKey = rs.Value(QStringLiteral("RentKey")).toLongLong();
     p.custCd = rs.Value(QStringLiteral("CustCd")).toLongLong();
@@ -162,23 +167,37 @@ void CollectBills(const QString& month, std::mt19937& rng, RaceCounts* n) {
     p.reqMonth = rs.Value(QStringLiteral("ReqMonth")).toString();
     p.paidDt = QDate::fromString(p.reqMonth + QStringLiteral("25"), QStringLiteral("yyyyMMdd")).toString(Qt::ISODate);
     p.payType = 2;
-    const bool points = rs.Value(QStringLiteral("TPoint")).toLongLong() > 0 &&
-                        std::uniform_int_distribution<int>(0, 2)(rng) == 0;
-    p.paidType = points ? database::billing::kPointsMeans : 63 + std::uniform_int_distribution<int>(0, 1)(rng);
+    p.paidType = 63;
     p.paidAmt = rs.Value(QStringLiteral("PaidAmt")).toLongLong();
     p.remark = QStringLiteral("worker %1").arg(gAdminCd);
+    *bills << b;
+  }
+  return true;
+}
+
+void Collect(const RaceBill& b, RaceCounts* n) {
+  if (!RaceConnected()) ++n->failed;
+  else if (billing::UpdateRentalPayment(b.id, b.payment)) ++n->paid;
+  else if (ShowedRefusal("payment")) ++n->refused;
+  else ++n->failed;
+}
+
+// Collects a random half of the unpaid bills up to `month` through the
+// payment editor's write, by transfer or card, and every third by points
+// where the customer has any.
+void CollectBills(const QString& month, std::mt19937& rng, RaceCounts* n) {
+  QList<RaceBill> all, bills;
+  if (!ReadBills(QStringLiteral("P.PayStatus = '1' AND P.ReqMonth <= ?"), {month}, &all, n)) return;
+  for (RaceBill& b : all) {
+    if (std::uniform_int_distribution<int>(0, 1)(rng) == 0) continue;
+    const bool points = b.customerHasPoints && std::uniform_int_distribution<int>(0, 2)(rng) == 0;
+    b.payment.paidType = points ? database::billing::kPointsMeans : 63 + std::uniform_int_distribution<int>(0, 1)(rng);
     bills << b;
   }
   std::shuffle(bills.begin(), bills.end(), rng);
-  for (const Bill& b : bills) {
+  for (const RaceBill& b : bills) {
     RacePause(rng);
-    if (!RaceConnected()) {
-      ++n->failed;
-      return;
-    }
-    if (billing::UpdateRentalPayment(b.id, b.payment)) ++n->paid;
-    else if (ShowedRefusal("payment")) ++n->refused;
-    else ++n->failed;
+    Collect(b, n);
   }
 }
 
@@ -364,12 +383,21 @@ int RunBillingRace(const QCommandLineParser& p) {
   if (p.isSet("load"))
     return BillingLoad(QCoreApplication::applicationFilePath(), p.value("rentals").toInt(), p.value("months").toInt(),
                        seed);
+  RaceCounts n;
+  if (p.isSet("collect")) {
+    // Loaded as a bill before: collected whatever it is now.
+    QList<RaceBill> bills;
+    if (ReadBills(QStringLiteral("P.OrderPayID = ?"), {p.value("collect").toLongLong()}, &bills, &n))
+      for (const RaceBill& b : bills) Collect(b, &n);
+    std::printf("paid %d refused %d failed %d\n", n.paid, n.refused, n.failed);
+    std::fflush(stdout);
+    return n.failed == 0 ? 0 : 1;
+  }
   const QStringList months = p.value("months").split(u',', Qt::SkipEmptyParts);
   if (p.isSet("worker")) {
     gAdminCd = p.value("worker").toInt();
     return BillingWorker(months, seed);
   }
-  RaceCounts n;
   std::mt19937 rng(seed);
   for (const QString& month : months) GenerateMonth(month, rng, &n);
   std::printf("runs %d written %d reruns %d failed %d\n", n.runs, n.written, n.reruns, n.failed);
@@ -388,6 +416,7 @@ int main(int argc, char** argv) {
                 {"load", "four workers generating and collecting at once, then the checks"},
                 {"rentals", "monthly rentals to seed for --load", "n", "40"},
                 {"worker", "one worker of --load (its staff key)", "n"},
+                {"collect", "collects this one bill (OrderPayID)", "id"},
                 {"seed", "random seed", "n", "1"}});
   p.process(app);
   const int rc = RunBillingRace(p);
