@@ -297,11 +297,9 @@ TEST_F(BillingTest, TwoWorkstationsGeneratingTheSameMonthsBillEachRentalOnce) {
             0);
 }
 
-// Four workstations generate the same months and collect their bills at
-// once, through the bill generation's run and the payment editor's write:
-// every rental is billed once a month, every payment has one cash-book row of
-// its amount, no bill is paid beyond its amount, and the points spent and
-// the stored sums agree with the payments. make reliability runs it long.
+// Workstations billing and collecting at once, each a program of its own
+// with its own connection: the first is this test's connection, inside a
+// transaction.
 class BillingLoadTest : public MarrowbyTest {
  protected:
   // A customer with points and two monthly rentals out since January, the
@@ -357,6 +355,11 @@ class BillingLoadTest : public MarrowbyTest {
   QList<qint64> rentals_;
 };
 
+// Four workstations generate the same months and collect their bills at
+// once, through the bill generation's run and the payment editor's write:
+// every rental is billed once a month, every payment has one cash-book row of
+// its amount, no bill is paid beyond its amount, and the points spent and
+// the stored sums agree with the payments. make reliability runs it long.
 TEST_F(BillingLoadTest, FourWorkstationsBillingAndCollectingTheSameMonths) {
   first_.RollbackTrans();
   const int rentals = EnvCount("MARROWBY_BILLING_RENTALS", 40);

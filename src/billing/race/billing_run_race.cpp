@@ -20,7 +20,7 @@
 // unpaid bills so far, some by points. Afterwards the database is checked.
 //   billing_run_race --engine E --conn TEXT --load --rentals N --months M [--seed S]
 // prints
-//   runs N written W reruns X paid P refused R failed F unbilled U double D
+//   runs N written W reruns G paid P refused R failed F unbilled U double D
 //   nocash C twocash T overpaid O points X sums S
 // (R: collections refused, as a payment by points beyond the balance; U:
 // rental-months left unbilled; D: rental-months billed twice, or billed
