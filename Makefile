@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test test-sqlite test-postgres run bench clean fuzz fuzz-build fuzz-corpus reliability screens
+.PHONY: deps configure build test test-sqlite test-postgres run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens
 
 deps:
 	@scripts/install-deps
@@ -72,6 +72,20 @@ reliability: configure
 	@scripts/with-test-postgres bash -c 'cd $(BUILD) && MARROWBY_KILLS=$(RELIABILITY_KILLS) \
 		MARROWBY_LOAD_ATTEMPTS=$(RELIABILITY_ATTEMPTS) MARROWBY_TEST_ENGINE=postgres QT_QPA_PLATFORM=offscreen \
 		src/orders/orders_test --gtest_filter="*KilledDuringSaves*:*FourProgramsBookingRandomItems*"'
+	@$(MAKE) --no-print-directory reliability-billing
+
+# Four workstations generating the same months' bills and collecting them at
+# once, long, on both engines (part of make reliability; the short run is
+# part of make test).
+RELIABILITY_BILLING_RENTALS ?= 400
+RELIABILITY_BILLING_MONTHS ?= 24
+RELIABILITY_BILLING_ENV = MARROWBY_BILLING_RENTALS=$(RELIABILITY_BILLING_RENTALS) \
+	MARROWBY_BILLING_MONTHS=$(RELIABILITY_BILLING_MONTHS) QT_QPA_PLATFORM=offscreen
+reliability-billing: configure
+	cmake --build $(BUILD) -j $(JOBS) --target billing_test
+	cd $(BUILD) && $(RELIABILITY_BILLING_ENV) src/billing/billing_test --gtest_filter='*FourWorkstationsBilling*'
+	@scripts/with-test-postgres bash -c 'cd $(BUILD) && $(RELIABILITY_BILLING_ENV) MARROWBY_TEST_ENGINE=postgres \
+		src/billing/billing_test --gtest_filter="*FourWorkstationsBilling*"'
 
 # libFuzzer targets of the readers of outside input, built with clang in a
 # folder of their own. make fuzz runs them all at once, each until FUZZ_RUNS

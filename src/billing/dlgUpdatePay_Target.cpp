@@ -1,5 +1,7 @@
 #include "billing/dlgUpdatePay_Target.h"
 
+#include "billing/BillRun.h"
+
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -212,8 +214,17 @@ void dlgUpdatePay_Target::WriteBills() {
     return;
   }
   const QString month = BillingMonth();
+  QList<billing::MonthBill> run;
+  for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+    if (!Ticked(r)) continue;
+    billing::MonthBill b;
+    b.rentKey = GetCellText(fpSpread, 1, r).toLongLong();
+    b.custCd = GetCellText(fpSpread, kPayTargetCols, r).toLongLong();
+    b.amount = FormatAmount(GetCellText(fpSpread, 8, r), QString()).toLongLong();
+    run << b;
+  }
   bool written = false;
-  int bills = 0;
+  const int bills = int(run.size());
   Trap([&] {
     PLDataPB->show();
     PB->setRange(0, ticked_);
@@ -224,23 +235,7 @@ void dlgUpdatePay_Target::WriteBills() {
     BusyGuard busy(this);
     SetMousePointer(vbHourglass);
     // All bills of the run or none: a failed row rolls back those before it.
-    DBTransaction trans;
-    for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
-      if (!Ticked(r)) continue;
-      adodb::Command& cmd = DBNewProcedure(QStringLiteral("sI_Charge"));
-      cmd.Append(cmd.CreateParameter(QStringLiteral("@RentKey"), adodb::adInteger, adodb::adParamInput, 0,
-                 GetCellText(fpSpread, 1, r).toLongLong()));
-      cmd.Append(cmd.CreateParameter(QStringLiteral("@CustCd"), adodb::adInteger, adodb::adParamInput, 0,
-                 GetCellText(fpSpread, kPayTargetCols, r).toLongLong()));
-      cmd.Append(cmd.CreateParameter(QStringLiteral("@PayMonth"), adodb::adChar, adodb::adParamInput, 6, month));
-      cmd.Append(cmd.CreateParameter(QStringLiteral("@PaidAmt"), adodb::adInteger, adodb::adParamInput, 0,
-                 FormatAmount(GetCellText(fpSpread, 8, r), QString()).toLongLong()));
-      cmd.Append(cmd.CreateParameter(QStringLiteral("@AdminCd"), adodb::adInteger, adodb::adParamInput, 0, qint64(gAdminCd)));
-      cmd.Execute();
-      PB->setValue(++bills);
-    }
-    trans.Commit();
-    written = true;
+    written = billing::WriteMonthBills(month, run, [this](int n) { PB->setValue(n); });
   });
   PLDataPB->hide();
   SetMousePointer(vbDefault);

@@ -297,4 +297,106 @@ TEST_F(BillingTest, TwoWorkstationsGeneratingTheSameMonthsBillEachRentalOnce) {
             0);
 }
 
+// Workstations billing and collecting at once, each a program of its own
+// with its own connection: the first is this test's connection, inside a
+// transaction.
+class BillingLoadTest : public MarrowbyTest {
+ protected:
+  // A customer with points and two monthly rentals out since January, the
+  // second billed for it.
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    Exec("INSERT INTO Customer (CustNm, TPoint, UsePoint) VALUES ('홍길동', 100000, 0)");
+    cust_ = Scalar("SELECT MAX(CustCd) FROM Customer").toLongLong();
+    for (const char* contract : {"M1", "M2"}) {
+      Exec("INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, CustCd, RentToTalAmt, RentAmt) "
+           "VALUES ('1', '1', ?, '2031-01-05', '2031-01-05', ?, 30000, 30000)",
+           {contract, cust_});
+      rentals_ << Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+    }
+    DBCloseAll();
+    ConnectTenant(first_);
+    first_.Open();
+    first_.Execute(kCharge, {rentals_[1], cust_, "203101", 30000, 0});
+    bill_ = Scalar("SELECT OrderPayID FROM OrderPayment").toLongLong();
+    first_.BeginTrans();
+  }
+  void TearDown() override {
+    first_.Close();
+    MarrowbyTest::TearDown();
+  }
+  // The bill collected by transfer at a second workstation while the first
+  // holds its transaction, which commits once the second waits for it. Gives
+  // the second's figures line.
+  QString CollectWhileTheFirstHolds() {
+    QProcess collect;
+    collect.start(QStringLiteral(BILLING_RUN_RACE),
+                  {"--engine", first_.Engine, "--conn", first_.ConnectionString, "--collect", QString::number(bill_)});
+    EXPECT_TRUE(collect.waitForStarted());
+    // SQLite's second workstation waits for the file, which shows nowhere.
+    if (first_.SqlDialect().IsServer())
+      for (int i = 0; i < 600 && !collect.waitForFinished(50); ++i)
+        if (Scalar("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                   "AND wait_event_type = 'Lock'")
+                .toInt() > 0)
+          break;
+    first_.CommitTrans();
+    EXPECT_TRUE(collect.waitForFinished(60000));
+    std::fputs(collect.readAllStandardError().constData(), stderr);
+    return QString::fromUtf8(collect.readAllStandardOutput()).trimmed();
+  }
+  qint64 Customer(const char* column) {
+    return Scalar(QStringLiteral("SELECT %1 FROM Customer WHERE CustCd = ?").arg(QLatin1String(column)), {cust_})
+        .toLongLong();
+  }
+  static inline const QString kCharge = QStringLiteral("EXEC sI_Charge ?, ?, ?, ?, ?");
+  adodb::Connection first_;
+  qint64 cust_ = 0, bill_ = 0;
+  QList<qint64> rentals_;
+};
+
+// Four workstations generate the same months and collect their bills at
+// once, through the bill generation's run and the payment editor's write:
+// every rental is billed once a month, every payment has one cash-book row of
+// its amount, no bill is paid beyond its amount, and the points spent and
+// the stored sums agree with the payments. make reliability runs it long.
+TEST_F(BillingLoadTest, FourWorkstationsBillingAndCollectingTheSameMonths) {
+  first_.RollbackTrans();
+  const int rentals = EnvCount("MARROWBY_BILLING_RENTALS", 40);
+  const int months = EnvCount("MARROWBY_BILLING_MONTHS", 6);
+  int rc = -1;
+  const QStringList f = RunRaceProgram(QStringLiteral(BILLING_RUN_RACE),
+                                       {"--load", "--rentals", QString::number(rentals), "--months",
+                                        QString::number(months)},
+                                       &rc)
+                            .split(u' ');
+  ASSERT_EQ(f.size(), 26) << f.join(u' ').toStdString();
+  EXPECT_GT(f[3].toInt(), rentals);  // bills written
+  EXPECT_GT(f[7].toInt(), 0);        // bills collected
+  EXPECT_EQ(f[11].toInt(), 0);       // failed otherwise
+  for (int i = 12; i < 26; i += 2) EXPECT_EQ(f[i + 1].toInt(), 0) << f[i].toStdString();
+  EXPECT_EQ(rc, 0);
+}
+
+// A collection that has to wait for another workstation's bill run on the
+// same customer keeps that run's bill in what the customer owes.
+TEST_F(BillingLoadTest, ACollectionThatWaitedForABillRunKeepsItsBillInTheCustomersTotal) {
+  first_.Execute(kCharge, {rentals_[0], cust_, "203101", 30000, 0});
+  EXPECT_EQ(CollectWhileTheFirstHolds(), "paid 1 refused 0 failed 0");
+  // The first rental's bill is owed; the second's is paid, with its cash row.
+  EXPECT_EQ(Customer("T_DelayAmt"), 30000);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment WHERE RentKey = ?", {rentals_[1]}).toInt(), 1);
+}
+
+// Two workstations collect one bill at once, the first by points: the
+// second's change, by transfer, gives back the points that the first took.
+TEST_F(BillingLoadTest, ABillCollectedTwiceAtOnceSpendsThePointsOfTheLastCollection) {
+  first_.Execute(QStringLiteral("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                 {bill_, "0", "203101", "2031-01-25", 2, 65, 30000, QVariant(), 0});
+  EXPECT_EQ(CollectWhileTheFirstHolds(), "paid 1 refused 0 failed 0");
+  EXPECT_EQ(Scalar("SELECT PaidType FROM OrderPayment WHERE OrderPayID = ?", {bill_}).toInt(), 63);
+  EXPECT_EQ(Customer("UsePoint"), 0);
+  EXPECT_EQ(Customer("T_DelayAmt"), 0);
+}
+
 }  // namespace

@@ -361,34 +361,14 @@ TEST_F(OrderWriteTest, TwoProgramsBookingOneItem) {
   EXPECT_EQ(overlaps, 0);
 }
 
-// Runs the race program in one of its driver modes on the test's database and
-// returns its figures line; the full runs set the counts through the
-// environment (make reliability).
-QString RunRace(const QString& tenantEngine, const QString& conn, const QStringList& mode, int* exitCode) {
-  QProcess p;
-  p.start(QStringLiteral(ORDER_BOOKING_RACE), QStringList{"--engine", tenantEngine, "--conn", conn} + mode);
-  if (!p.waitForFinished(3600 * 1000)) return QStringLiteral("timed out");
-  *exitCode = p.exitCode();
-  const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-  std::fprintf(stderr, "%s\n%s", qPrintable(out), p.readAllStandardError().constData());
-  return out;
-}
-
-int EnvCount(const char* name, int fallback) {
-  const int n = qEnvironmentVariableIntValue(name);
-  return n > 0 ? n : fallback;
-}
-
 // A save killed with SIGKILL at random moments leaves a database that opens,
 // passes its integrity check, and holds no order without lines, no line
 // without its order and no customer total that disagrees with the orders.
 TEST_F(OrderWriteTest, KilledDuringSaves) {
   DBCloseAll();
-  adodb::Connection probe;
-  ConnectTenant(probe);
   const int kills = EnvCount("MARROWBY_KILLS", 50);
   int rc = -1;
-  const QStringList f = RunRace(probe.Engine, probe.ConnectionString, {"--kill", QString::number(kills)}, &rc).split(u' ');
+  const QStringList f = RunRaceProgram(ORDER_BOOKING_RACE, {"--kill", QString::number(kills)}, &rc).split(u' ');
   ASSERT_EQ(f.size(), 16) << f.join(u' ').toStdString();
   EXPECT_EQ(f[1].toInt(), kills);
   EXPECT_GT(f[3].toLongLong(), 0);  // the saves got somewhere before the kills
@@ -398,19 +378,18 @@ TEST_F(OrderWriteTest, KilledDuringSaves) {
 
 // Four programs book random items over random overlapping periods: no item
 // ends up on two open orders that overlap, and every refusal is the clash.
+// At least half of the attempts are saved, so that the programs' writes meet
+// on the same goods, not only their refusals.
 TEST_F(OrderWriteTest, FourProgramsBookingRandomItems) {
   DBCloseAll();
-  adodb::Connection probe;
-  ConnectTenant(probe);
   const int attempts = EnvCount("MARROWBY_LOAD_ATTEMPTS", 40);
   int rc = -1;
   const QStringList f =
-      RunRace(probe.Engine, probe.ConnectionString, {"--load", "--attempts", QString::number(attempts)}, &rc)
-          .split(u' ');
+      RunRaceProgram(ORDER_BOOKING_RACE, {"--load", "--attempts", QString::number(attempts)}, &rc).split(u' ');
   ASSERT_EQ(f.size(), 12) << f.join(u' ').toStdString();
   EXPECT_EQ(f[1].toInt(), 4 * attempts);
   EXPECT_EQ(f[3].toInt() + f[5].toInt(), 4 * attempts);
-  EXPECT_GT(f[3].toInt(), 0);
+  EXPECT_GE(2 * f[3].toInt(), 4 * attempts);  // saved
   EXPECT_GT(f[5].toInt(), 0);  // the periods are dense enough to clash
   EXPECT_EQ(f[7].toInt(), 0);   // failed otherwise
   EXPECT_EQ(f[9].toInt(), 0);   // refused without the clash message

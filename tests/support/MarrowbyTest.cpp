@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <cstdio>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -347,3 +349,20 @@ void LoadRights() {
 }
 
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+int MarrowbyTest::EnvCount(const char* name, int fallback) {
+  const int n = qEnvironmentVariableIntValue(name);
+  return n > 0 ? n : fallback;
+}
+
+QString MarrowbyTest::RunRaceProgram(const QString& program, const QStringList& args, int* exitCode) const {
+  adodb::Connection probe;
+  ConnectTenant(probe);
+  QProcess p;
+  p.start(program, QStringList{"--engine", probe.Engine, "--conn", probe.ConnectionString} + args);
+  if (!p.waitForFinished(3600 * 1000)) return QStringLiteral("timed out");
+  *exitCode = p.exitCode();
+  const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+  std::fprintf(stderr, "%s\n%s", qPrintable(out), p.readAllStandardError().constData());
+  return out;
+}

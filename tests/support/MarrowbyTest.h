@@ -66,6 +66,14 @@ class MarrowbyTest : public ::testing::Test {
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);
 
+  // The reliability runs: a count from the environment (make reliability
+  // sets the long runs' counts), else `fallback`.
+  static int EnvCount(const char* name, int fallback);
+  // Runs a race or load program on this test's database and gives the line
+  // of figures it printed; its errors go to stderr and the exit code into
+  // `exitCode`.
+  QString RunRaceProgram(const QString& program, const QStringList& args, int* exitCode) const;
+
  private:
   QTemporaryDir home_;
   QByteArray oldHome_;

@@ -138,6 +138,12 @@ PROCEDURE(sI_OrderPayment, "@RentKey", "@CustCd", "@CashCd", "@PayStatus", "@Pay
 PROCEDURE(sU_OrderPayment, "@OrderPayID", "@PayStatus", "@PayMonth", "@PaidDt", "@PayType", "@PaidType", "@PaidAmt",
           "@Remark", "@AdminCd") {
   const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
+  // The row is taken first: a second workstation changing it at once waits,
+  // then reads what the first wrote, and gives back the points that the
+  // first took rather than those of the row as it was before.
+  ctx.Query(QStringLiteral("SELECT OrderPayID FROM OrderPayment WHERE OrderPayID = ?") +
+                ctx.Connection().SqlDialect().ForUpdate(),
+            {id});
   const adodb::ResultData row = ctx.Query(
       QStringLiteral("SELECT P.PayStatus, P.PaidType, P.PaidAmt, COALESCE(P.CustCd, R.CustCd), P.RentKey FROM OrderPayment P "
                      "LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),

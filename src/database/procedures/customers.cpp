@@ -58,6 +58,10 @@ QString TotalsSet() {
 }  // namespace
 
 void UpdateCustomerTotals(adodb::Connection& conn, qint64 custCd) {
+  // The row is taken before the sums are read. An update that had to wait
+  // for another workstation's lock on it would otherwise sum the orders as
+  // they stood before that workstation's change, and lose its bill.
+  conn.Query(QStringLiteral("SELECT CustCd FROM Customer WHERE CustCd = ?") + conn.SqlDialect().ForUpdate(), {custCd});
   conn.Execute(QStringLiteral("UPDATE Customer SET ") + TotalsSet() + QStringLiteral(" WHERE CustCd = ?"), {custCd});
 }
 

@@ -8,10 +8,13 @@
 // straight on Qt SQL, as a reference for the benchmark.
 //
 // Under load: four workers book random items over random overlapping periods.
-//   order_booking_race --engine E --conn TEXT --load --attempts N [--seed S]
+//   order_booking_race --engine E --conn TEXT --load --attempts N [--days D] [--seed S]
 // starts four `--booker` copies of itself, then prints
 //   attempts A saved S refused R failed F badmsg B clashes C
 // (B: refusals that did not show the clash message; C: overlapping pairs).
+// The periods start within D days (four days an attempt unless given), so
+// that most attempts are saved and the workers' writes, not their refusals,
+// meet on the same goods.
 //
 // Killed during a save: a `--saver` child writes orders (new customers and
 // orders, updates that replace the lines, cancellations) until it is killed
@@ -197,11 +200,11 @@ bool ShowsClash(const orders::OrderWrite& o, const orders::WriteResult& r) {
   return false;
 }
 
-int Booker(int worker, int attempts, unsigned seed) {
+int Booker(int worker, int attempts, int days, unsigned seed) {
   std::mt19937 rng(seed);
   int saved = 0, refused = 0, failed = 0, badmsg = 0;
   for (int i = 0; i < attempts; ++i) {
-    const orders::OrderWrite o = RandomOrder(rng, 20, worker);
+    const orders::OrderWrite o = RandomOrder(rng, days, worker);
     const orders::WriteResult r = orders::WriteOrder(o);
     if (r.ok) ++saved;
     else if (r.clashLine != 0) {
@@ -321,13 +324,14 @@ int KillRun(const QString& self, const QString& engine, const QString& conn, int
   return unopened + f.integrity + f.orphanOrders + f.orphanLines + f.totals == 0 ? 0 : 1;
 }
 
-int LoadRun(const QString& self, const QString& engine, const QString& conn, int attempts, unsigned seed) {
+int LoadRun(const QString& self, const QString& engine, const QString& conn, int attempts, int days, unsigned seed) {
   QList<QProcess*> workers;
   for (int w = 1; w <= 4; ++w) {
     auto* p = new QProcess;
     p->setProgram(self);
     p->setArguments({"--engine", engine, "--conn", conn, "--booker", "--worker", QString::number(w), "--attempts",
-                     QString::number(attempts), "--seed", QString::number(seed * 7 + w)});
+                     QString::number(attempts), "--days", QString::number(days), "--seed",
+                     QString::number(seed * 7 + w)});
     workers << p;
   }
   for (QProcess* p : workers) p->start();
@@ -368,6 +372,7 @@ int main(int argc, char** argv) {
                 {"good", "goods key", "n"},
                 {"worker", "worker number (staff key written)", "n"},
                 {"attempts", "number of saves", "n"},
+                {"days", "with --load: the days within which the periods start", "n"},
                 {"raw", "hand-written transaction instead of the order write"},
                 {"check", "print the number of overlapping open bookings"},
                 {"load", "four random bookers at once, then the overlap check"},
@@ -400,10 +405,11 @@ int Run(const QCommandLineParser& p) {
   const unsigned seed = p.value("seed").toUInt();
   const QString self = QCoreApplication::applicationFilePath();
   if (p.isSet("saver")) Saver(seed);
-  if (p.isSet("booker")) return Booker(p.value("worker").toInt(), p.value("attempts").toInt(), seed);
+  const int days = p.isSet("days") ? p.value("days").toInt() : 4 * p.value("attempts").toInt();
+  if (p.isSet("booker")) return Booker(p.value("worker").toInt(), p.value("attempts").toInt(), days, seed);
   if (p.isSet("kill") || p.isSet("load")) {
     SeedGoods(*gAdoConn);
-    if (p.isSet("load")) return LoadRun(self, gDBEngine, p.value("conn"), p.value("attempts").toInt(), seed);
+    if (p.isSet("load")) return LoadRun(self, gDBEngine, p.value("conn"), p.value("attempts").toInt(), days, seed);
     gAdoConn->Close();
     return KillRun(self, gDBEngine, p.value("conn"), p.value("kill").toInt(), seed);
   }
