@@ -64,6 +64,22 @@ reliability: configure
 		MARROWBY_LOAD_ATTEMPTS=$(RELIABILITY_ATTEMPTS) MARROWBY_TEST_ENGINE=postgres QT_QPA_PLATFORM=offscreen \
 		src/orders/orders_test --gtest_filter="*KilledDuringSaves*:*FourProgramsBookingRandomItems*"'
 
+# The money writes (payment, bill run, trade, tax invoice) killed
+# RELIABILITY_KILLS times each on both engines, then the durable server
+# killed RELIABILITY_SERVER_KILLS times during saves (the short runs of the
+# client kills are part of make test).
+RELIABILITY_SERVER_KILLS ?= 100
+.PHONY: reliability-money
+reliability: reliability-money
+reliability-money: configure
+	cmake --build $(BUILD) -j $(JOBS) --target reliability_test money_writer
+	cd $(BUILD) && MARROWBY_KILLS=$(RELIABILITY_KILLS) QT_QPA_PLATFORM=offscreen \
+		tests/reliability/reliability_test --gtest_filter='Money/*'
+	@scripts/with-test-postgres bash -c 'cd $(BUILD) && MARROWBY_KILLS=$(RELIABILITY_KILLS) \
+		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="Money/*"'
+	@scripts/with-test-postgres --durable bash -c 'cd $(BUILD) && MARROWBY_SERVER_KILLS=$(RELIABILITY_SERVER_KILLS) \
+		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="*ServerKilledDuringSaves*"'
+
 # libFuzzer targets of the readers of outside files, built with clang in a
 # folder of their own. make fuzz runs them all at once for FUZZ_SECONDS, each
 # with FUZZ_FORK worker processes; make fuzz-corpus
