@@ -305,6 +305,8 @@ TEST_F(MoneyKillTest, ServerKilledDuringSaves) {
     QThread::usleep(std::uniform_int_distribution<int>(50000, 500000)(rng));
     ASSERT_TRUE(KillServer(dataDir)) << "kill " << k;
     ASSERT_EQ(QProcess::execute(start, {}), 0) << "restart after kill " << k;
+    // The check's own connections went down with the server.
+    adodb::ClosePool();
     adodb::Connection c;
     ConnectTenant(c);
     try {
