@@ -45,12 +45,14 @@ QList<FaultCheck> FaultChecks() {
        "OR P.PayStatus = '2' AND (C.CashType <> '1' OR COALESCE(C.CashOAmt, 0) <> P.PaidAmt)"},
       {"trade without its cash-book row",
        "SELECT COUNT(*) FROM CompanyTrade T WHERE NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = T.CashCode)"},
+      // As joins: the long runs leave thousands of rows, and a trade's entry has no index.
       {"cash-book row whose owner is gone",
-       "SELECT COUNT(*) FROM CashPayment C WHERE NOT EXISTS (SELECT 1 FROM OrderPayment P WHERE P.CashCd = C.CashCd) "
-       "AND NOT EXISTS (SELECT 1 FROM CompanyTrade T WHERE T.CashCode = C.CashCd)"},
+       "SELECT COUNT(*) FROM CashPayment C LEFT JOIN OrderPayment P ON P.CashCd = C.CashCd "
+       "LEFT JOIN CompanyTrade T ON T.CashCode = C.CashCd WHERE P.OrderPayID IS NULL AND T.CTradeCd IS NULL"},
       {"cash-book row with two owners",
-       "SELECT COUNT(*) FROM CashPayment C WHERE (SELECT COUNT(*) FROM OrderPayment P WHERE P.CashCd = C.CashCd) + "
-       "(SELECT COUNT(*) FROM CompanyTrade T WHERE T.CashCode = C.CashCd) > 1"},
+       "SELECT COUNT(*) FROM (SELECT O.CashCd FROM (SELECT CashCd FROM OrderPayment WHERE CashCd IS NOT NULL "
+       "UNION ALL SELECT CashCode FROM CompanyTrade WHERE CashCode IS NOT NULL) O GROUP BY O.CashCd "
+       "HAVING COUNT(*) > 1) D"},
       {"monthly rental billed twice for a month",
        "SELECT COUNT(*) FROM (SELECT P.RentKey, P.ReqMonth FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
        "WHERE R.RType = '1' AND P.PayStatus IN ('0', '1') GROUP BY P.RentKey, P.ReqMonth HAVING COUNT(*) > 1) D"},
@@ -294,7 +296,9 @@ TEST_F(MoneyKillTest, ServerKilledDuringSaves) {
   QTemporaryDir logDir;
   const QString logPath = logDir.filePath(QStringLiteral("saved.log"));
   QProcess writer;
-  writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Its reports while the server is down are many and expected.
+  if (qEnvironmentVariableIsSet("MARROWBY_WRITER_STDERR")) writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  else writer.setStandardErrorFile(QProcess::nullDevice());
   writer.start(QStringLiteral(MONEY_WRITER), {"--write", "all", "--seed", "69", "--log", logPath});
   ASSERT_TRUE(writer.waitForStarted(30000) && writer.waitForReadyRead(60000));
 

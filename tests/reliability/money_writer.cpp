@@ -137,7 +137,7 @@ class MoneyWriter {
         what < 5 ? QList<Row>()
                  : Read(QStringLiteral("SELECT P.OrderPayID, P.RentKey, P.ReqMonth || ' ' || COALESCE(P.Remark, '') "
                                        "FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
-                                       "WHERE R.RType = '0' ORDER BY P.OrderPayID"));
+                                       "WHERE R.RType = '0' ORDER BY P.OrderPayID DESC LIMIT 100"));
     cashbook::RentalPayment p;
     p.payStatus = Pick(0, 3) == 0 ? QStringLiteral("2") : QStringLiteral("0");
     p.paidDt = QStringLiteral("2030-05-%1").arg(Pick(10, 28));
@@ -217,7 +217,7 @@ class MoneyWriter {
     if (partners.isEmpty() || items.isEmpty()) return false;
     const QList<Row> trades = newOnly || Pick(0, 9) < 6
                                   ? QList<Row>()
-                                  : Read(QStringLiteral("SELECT CTradeCd, 0, '' FROM CompanyTrade ORDER BY CTradeCd"));
+                                  : Read(QStringLiteral("SELECT CTradeCd, 0, '' FROM CompanyTrade ORDER BY CTradeCd DESC LIMIT 100"));
     const bool sale = Pick(0, 1) == 0;
     const qint64 amount = 1000 * Pick(1, 90);
     const qint64 paid = Pick(0, 2) == 0 ? 0 : amount;

@@ -22,7 +22,8 @@ KillLoopResult KillRepeatedly(const QString& program, const std::function<QStrin
     child.setProgram(program);
     child.setArguments(arguments(k));
     // What the writer reports (its refusals and failures), when asked for.
-    if (qEnvironmentVariableIsSet("MARROWBY_WRITER_STDERR")) child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (qEnvironmentVariableIsSet("MARROWBY_WRITER_STDERR"))
+      child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     if (!child.waitForStarted(30000) || !child.waitForReadyRead(30000)) {
       std::fprintf(stderr, "kill %d: the writer did not start: %s\n", k, child.readAllStandardError().constData());
