@@ -287,11 +287,18 @@ int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults) {
 // payments, bill runs, trades and invoices, and started again: every save
 // that the program reported as done is there after the restart, and the
 // database holds nothing half-written.
-TEST_F(MoneyKillTest, ServerKilledDuringSaves) {
-  const QString dataDir = qEnvironmentVariable("MARROWBY_TEST_PG_DATA");
-  const QString start = qEnvironmentVariable("MARROWBY_TEST_PG_START");
-  if (!TestOnPostgres() || dataDir.isEmpty() || start.isEmpty())
-    GTEST_SKIP() << "needs the durable test server (scripts/with-test-postgres --durable)";
+class ServerKillTest : public MoneyKillTest {
+ protected:
+  void SetUp() override {
+    if (!TestOnPostgres() || dataDir_.isEmpty() || start_.isEmpty())
+      GTEST_SKIP() << "needs the durable test server (scripts/with-test-postgres --durable)";
+    MoneyKillTest::SetUp();
+  }
+  const QString dataDir_ = qEnvironmentVariable("MARROWBY_TEST_PG_DATA");
+  const QString start_ = qEnvironmentVariable("MARROWBY_TEST_PG_START");
+};
+
+TEST_F(ServerKillTest, ServerKilledDuringSaves) {
   const int kills = KillsAsked("MARROWBY_SERVER_KILLS", 5);
   QTemporaryDir logDir;
   const QString logPath = logDir.filePath(QStringLiteral("saved.log"));
@@ -307,8 +314,8 @@ TEST_F(MoneyKillTest, ServerKilledDuringSaves) {
   int records = 0, unopened = 0;
   for (int k = 0; k < kills; ++k) {
     QThread::usleep(std::uniform_int_distribution<int>(50000, 500000)(rng));
-    ASSERT_TRUE(KillServer(dataDir)) << "kill " << k;
-    ASSERT_EQ(QProcess::execute(start, {}), 0) << "restart after kill " << k;
+    ASSERT_TRUE(KillServer(dataDir_)) << "kill " << k;
+    ASSERT_EQ(QProcess::execute(start_, {}), 0) << "restart after kill " << k;
     // The check's own connections went down with the server.
     adodb::ClosePool();
     adodb::Connection c;
