@@ -37,14 +37,16 @@ QList<FaultCheck> FaultChecks() {
       {"payment or refund without its cash-book row",
        "SELECT COUNT(*) FROM OrderPayment P WHERE P.PayStatus IN ('0', '2') "
        "AND NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = P.CashCd)"},
-      {"bill with a cash-book row", "SELECT COUNT(*) FROM OrderPayment P WHERE P.PayStatus = '1' AND P.CashCd IS NOT NULL"},
+      {"bill with a cash-book row",
+       "SELECT COUNT(*) FROM OrderPayment P WHERE P.PayStatus = '1' AND P.CashCd IS NOT NULL"},
       {"cash-book row that disagrees with its payment",
        "SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd "
        "WHERE COALESCE(C.RentKey, 0) <> P.RentKey "
        "OR P.PayStatus = '0' AND (C.CashType <> '0' OR COALESCE(C.CashIAmt, 0) <> P.PaidAmt) "
        "OR P.PayStatus = '2' AND (C.CashType <> '1' OR COALESCE(C.CashOAmt, 0) <> P.PaidAmt)"},
       {"trade without its cash-book row",
-       "SELECT COUNT(*) FROM CompanyTrade T WHERE NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = T.CashCode)"},
+       "SELECT COUNT(*) FROM CompanyTrade T "
+       "WHERE NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = T.CashCode)"},
       // As joins: the long runs leave thousands of rows, and a trade's entry has no index.
       {"cash-book row whose owner is gone",
        "SELECT COUNT(*) FROM CashPayment C LEFT JOIN OrderPayment P ON P.CashCd = C.CashCd "
@@ -54,7 +56,8 @@ QList<FaultCheck> FaultChecks() {
        "UNION ALL SELECT CashCode FROM CompanyTrade WHERE CashCode IS NOT NULL) O GROUP BY O.CashCd "
        "HAVING COUNT(*) > 1) D"},
       {"monthly rental billed twice for a month",
-       "SELECT COUNT(*) FROM (SELECT P.RentKey, P.ReqMonth FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
+       "SELECT COUNT(*) FROM (SELECT P.RentKey, P.ReqMonth FROM OrderPayment P "
+       "JOIN RentOrder R ON R.RentKey = P.RentKey "
        "WHERE R.RType = '1' AND P.PayStatus IN ('0', '1') GROUP BY P.RentKey, P.ReqMonth HAVING COUNT(*) > 1) D"},
       {"tax invoice without its lines",
        "SELECT COUNT(*) FROM TaxMst M WHERE NOT EXISTS (SELECT 1 FROM TaxSub S WHERE S.TaxCd = M.TaxCd)"},
@@ -151,8 +154,8 @@ class MoneyKillTest : public MarrowbyTest {
     }
     // A run of the bill generation is whole: a month with bills has none left to bill.
     for (const QVariantList& m :
-         c.Query(QStringLiteral("SELECT DISTINCT P.ReqMonth FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
-                                "WHERE R.RType = '1' AND P.PayStatus = '1'"))
+         c.Query(QStringLiteral("SELECT DISTINCT P.ReqMonth FROM OrderPayment P "
+                                "JOIN RentOrder R ON R.RentKey = P.RentKey WHERE R.RType = '1' AND P.PayStatus = '1'"))
              .rows) {
       const QString month = m.value(0).toString();
       faults["month billed in part"] +=
@@ -260,7 +263,8 @@ int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults) {
     const QString kind = f[0], token = f[1];
     const int count = f[2].toInt();
     QString sql;
-    if (kind == "order") sql = "SELECT COUNT(*) FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey WHERE O.Remark = ?";
+    if (kind == "order")
+      sql = "SELECT COUNT(*) FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey WHERE O.Remark = ?";
     else if (kind == "payment")
       sql = "SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd WHERE P.Remark = ?";
     else if (kind == "trade")
@@ -304,7 +308,8 @@ TEST_F(ServerKillTest, ServerKilledDuringSaves) {
   const QString logPath = logDir.filePath(QStringLiteral("saved.log"));
   QProcess writer;
   // Its reports while the server is down are many and expected.
-  if (qEnvironmentVariableIsSet("MARROWBY_WRITER_STDERR")) writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  if (qEnvironmentVariableIsSet("MARROWBY_WRITER_STDERR"))
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   else writer.setStandardErrorFile(QProcess::nullDevice());
   writer.start(QStringLiteral(MONEY_WRITER), {"--write", "all", "--seed", "69", "--log", logPath});
   ASSERT_TRUE(writer.waitForStarted(30000) && writer.waitForReadyRead(60000));

@@ -130,7 +130,8 @@ class MoneyWriter {
   // a stored one to a payment, refund or bill, or its deletion.
   bool Payment(bool newOnly) {
     const QList<Row> orders =
-        Read(QStringLiteral("SELECT RentKey, CustCd, '' FROM RentOrder WHERE RType = '0' AND RStatus = '1' ORDER BY RentKey"));
+        Read(QStringLiteral("SELECT RentKey, CustCd, '' FROM RentOrder WHERE RType = '0' AND RStatus = '1' "
+                            "ORDER BY RentKey"));
     if (orders.isEmpty()) return false;
     const int what = newOnly ? 0 : Pick(0, 9);
     const QList<Row> stored =
@@ -194,7 +195,8 @@ class MoneyWriter {
     d.Unload();
     if (newOnly) return false;
     const QList<Row> bills = Read(
-        QStringLiteral("SELECT P.OrderPayID, P.RentKey, '' FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
+        QStringLiteral("SELECT P.OrderPayID, P.RentKey, '' FROM OrderPayment P "
+                       "JOIN RentOrder R ON R.RentKey = P.RentKey "
                        "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = '%1'")
             .arg(month));
     if (!DBOpenConnectionWithRetry()) return false;
@@ -217,7 +219,8 @@ class MoneyWriter {
     if (partners.isEmpty() || items.isEmpty()) return false;
     const QList<Row> trades = newOnly || Pick(0, 9) < 6
                                   ? QList<Row>()
-                                  : Read(QStringLiteral("SELECT CTradeCd, 0, '' FROM CompanyTrade ORDER BY CTradeCd DESC LIMIT 100"));
+                                  : Read(QStringLiteral("SELECT CTradeCd, 0, '' FROM CompanyTrade "
+                                                        "ORDER BY CTradeCd DESC LIMIT 100"));
     const bool sale = Pick(0, 1) == 0;
     const qint64 amount = 1000 * Pick(1, 90);
     const qint64 paid = Pick(0, 2) == 0 ? 0 : amount;

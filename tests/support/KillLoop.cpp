@@ -14,7 +14,8 @@ void KillHard(qint64 pid) {
 }
 
 KillLoopResult KillRepeatedly(const QString& program, const std::function<QStringList(int round)>& arguments,
-                              int kills, unsigned seed, int maxPauseUs, const std::function<void(int round)>& afterKill) {
+                              int kills, unsigned seed, int maxPauseUs,
+                              const std::function<void(int round)>& afterKill) {
   std::mt19937 rng(seed);
   KillLoopResult r;
   for (int k = 0; k < kills; ++k) {

@@ -23,7 +23,8 @@ struct KillLoopResult {
 
 // `maxPauseUs`: the longest while between the ready line and the kill.
 KillLoopResult KillRepeatedly(const QString& program, const std::function<QStringList(int round)>& arguments,
-                              int kills, unsigned seed, int maxPauseUs, const std::function<void(int round)>& afterKill);
+                              int kills, unsigned seed, int maxPauseUs,
+                              const std::function<void(int round)>& afterKill);
 
 // Kills process `pid` with SIGKILL.
 void KillHard(qint64 pid);
