@@ -177,6 +177,9 @@ struct KilledWrite {
   const char* rowsSql;
 };
 
+// The test's name in the listings: the write.
+void PrintTo(const KilledWrite& w, std::ostream* os) { *os << w.write; }
+
 class MoneyWriteKillTest : public MoneyKillTest, public ::testing::WithParamInterface<KilledWrite> {};
 
 // Each money write killed at random moments: the database opens, and no
