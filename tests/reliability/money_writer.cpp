@@ -114,11 +114,11 @@ class MoneyWriter {
 
   // Rows of three columns (key, owner, text), read on a connection of the
   // action's own, as a screen's list does.
-  QList<Row> Read(const QString& sql) {
+  QList<Row> Read(const QString& sql, const QVariantList& params = {}) {
     QList<Row> rows;
     if (!DBOpenConnection()) return rows;
     adodb::Recordset rs;
-    if (DBOpenRecordsetInto(rs, sql))
+    if (DBOpenRecordsetInto(rs, sql, params))
       for (; !rs.Eof(); rs.MoveNext())
         rows << Row{rs.Value(0).toLongLong(), rs.Value(1).toLongLong(), rs.Value(2).toString()};
     DBCloseAll();
@@ -197,8 +197,8 @@ class MoneyWriter {
     const QList<Row> bills = Read(
         QStringLiteral("SELECT P.OrderPayID, P.RentKey, '' FROM OrderPayment P "
                        "JOIN RentOrder R ON R.RentKey = P.RentKey "
-                       "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = '%1'")
-            .arg(month));
+                       "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = ?"),
+        {month});
     if (!DBOpenConnectionWithRetry()) return false;
     bool ok = false;
     {
