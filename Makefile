@@ -87,6 +87,20 @@ reliability-billing: configure
 	@scripts/with-test-postgres bash -c 'cd $(BUILD) && $(RELIABILITY_BILLING_ENV) MARROWBY_TEST_ENGINE=postgres \
 		src/billing/billing_test --gtest_filter="*FourWorkstationsBilling*"'
 
+# The money writes (payment, bill run, trade, tax invoice) killed
+# RELIABILITY_KILLS times each on both engines, the four side by side, then the durable server
+# killed RELIABILITY_SERVER_KILLS times during saves (the short runs of the
+# client kills are part of make test).
+RELIABILITY_SERVER_KILLS ?= 100
+.PHONY: reliability-money
+reliability: reliability-money
+reliability-money: configure
+	cmake --build $(BUILD) -j $(JOBS) --target reliability_test money_writer
+	@scripts/run-money-kills $(BUILD) $(RELIABILITY_KILLS)
+	@scripts/with-test-postgres scripts/run-money-kills $(BUILD) $(RELIABILITY_KILLS)
+	@scripts/with-test-postgres --durable bash -c 'cd $(BUILD) && MARROWBY_SERVER_KILLS=$(RELIABILITY_SERVER_KILLS) \
+		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="*ServerKilledDuringSaves*"'
+
 # libFuzzer targets of the readers of outside input, built with clang in a
 # folder of their own. make fuzz runs them all at once, each until FUZZ_RUNS
 # executions or FUZZ_SECONDS, with FUZZ_FORK worker processes; make fuzz-corpus

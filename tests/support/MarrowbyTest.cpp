@@ -55,6 +55,8 @@ QSqlDatabase AdminDb(QString* error) {
   const QString name = QStringLiteral("marrowbytest_admin");
   if (QSqlDatabase::contains(name)) {
     QSqlDatabase db = QSqlDatabase::database(name, false);
+    // A test that restarts the server leaves this connection open but dead.
+    if (db.isOpen() && !QSqlQuery(db).exec(QStringLiteral("SELECT 1"))) db.close();
     if (db.isOpen() || db.open()) return db;
   }
   const auto& a = Server().admin;

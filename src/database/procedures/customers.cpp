@@ -26,6 +26,16 @@ QString StoredSumsDisagreeSql(const QString& a) {
       .arg(a, NetPaidSql(QStringLiteral("P.RentKey = %1.RentKey").arg(a)));
 }
 
+QString TotalsDisagreeSql(const QString& c) {
+  return QStringLiteral(
+             "(COALESCE(%1.RENT_CNT, 0) <> (SELECT COUNT(*) FROM RentOrder R WHERE R.CustCd = %1.CustCd "
+             "AND R.RStatus <> '4') "
+             "OR COALESCE(%1.RENT_AMT, 0) <> COALESCE((SELECT SUM(R.RentToTalAmt) FROM RentOrder R "
+             "WHERE R.CustCd = %1.CustCd AND R.RStatus <> '4'), 0) "
+             "OR COALESCE(%1.T_DelayAmt, 0) <> COALESCE((SELECT SUM(%2) FROM RentOrder R WHERE R.CustCd = %1.CustCd), 0))")
+      .arg(c, OrderOwedSql(QStringLiteral("R")));
+}
+
 QString BillableForMonthSql(const QString& a) {
   // Dates are stored "YYYY-MM-DD": their month as "YYYYMM".
   return QStringLiteral(

@@ -33,6 +33,10 @@ QString OrderOwedSql(const QString& alias);
 // disagree with its payments; for the checks that read a database back (the
 // alias must not be P).
 QString StoredSumsDisagreeSql(const QString& alias);
+// True where the running totals of customer `alias` of Customer (RENT_CNT,
+// RENT_AMT, T_DelayAmt) disagree with its orders; for the same checks (the
+// alias must not be R).
+QString TotalsDisagreeSql(const QString& alias);
 // True where order `alias` is billable for a month and not yet billed for
 // it; binds the month ("YYYYMM") three times.
 QString BillableForMonthSql(const QString& alias);

@@ -30,6 +30,7 @@
 #include "database/ProcedureHost.h"
 #include "database/procedures/customers.h"
 #include "orders/OrderWrite.h"
+#include "tests/support/KillLoop.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,12 +38,8 @@
 #include <QSqlError>
 #include <QProcess>
 #include <QSqlQuery>
-#include <QThread>
 #include <cstdio>
 #include <random>
-#include <csignal>
-#include <sys/types.h>
-#include <signal.h>
 
 namespace {
 
@@ -283,13 +280,8 @@ bool CheckAfterKill(const QString& engine, const QString& conn, Faults* f) {
   f->orphanLines += int(count(QStringLiteral(
       "SELECT COUNT(*) FROM RentOrderSub L WHERE NOT EXISTS (SELECT 1 FROM RentOrder O WHERE O.RentKey = L.RentKey)")));
   // The customer totals rule, read back against what is stored.
-  f->totals += int(count(
-      QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE "
-                     "COALESCE(C.RENT_CNT, 0) <> (SELECT COUNT(*) FROM RentOrder R WHERE R.CustCd = C.CustCd AND R.RStatus <> '4') "
-                     "OR COALESCE(C.RENT_AMT, 0) <> COALESCE((SELECT SUM(R.RentToTalAmt) FROM RentOrder R "
-                     "WHERE R.CustCd = C.CustCd AND R.RStatus <> '4'), 0) "
-                     "OR COALESCE(C.T_DelayAmt, 0) <> COALESCE((SELECT SUM(%1) FROM RentOrder R WHERE R.CustCd = C.CustCd), 0)")
-          .arg(database::customers::OrderOwedSql(QStringLiteral("R")))));
+  f->totals += int(count(QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE ") +
+                         database::customers::TotalsDisagreeSql(QStringLiteral("C"))));
   // What is owed reads the sums each order keeps: they agree with its payments.
   f->totals += int(count(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") +
                          database::customers::StoredSumsDisagreeSql(QStringLiteral("R"))));
@@ -298,26 +290,18 @@ bool CheckAfterKill(const QString& engine, const QString& conn, Faults* f) {
 }
 
 int KillRun(const QString& self, const QString& engine, const QString& conn, int kills, unsigned seed) {
-  std::mt19937 rng(seed);
   Faults f;
   int unopened = 0;
-  for (int k = 0; k < kills; ++k) {
-    QProcess child;
-    child.setProgram(self);
-    child.setArguments({"--engine", engine, "--conn", conn, "--saver", "--seed", QString::number(seed + k)});
-    child.start();
-    if (!child.waitForStarted(30000) || !child.waitForReadyRead(30000)) {
-      std::fprintf(stderr, "kill %d: the saver did not start: %s\n", k, child.readAllStandardError().constData());
-      return 2;
-    }
-    // A random moment within the next few dozen saves.
-    QThread::usleep(std::uniform_int_distribution<int>(0, 60000)(rng));
-    ::kill(pid_t(child.processId()), SIGKILL);
-    child.waitForFinished(30000);
-    if (child.exitStatus() != QProcess::CrashExit)
-      std::fprintf(stderr, "kill %d: the saver ended by itself: %s\n", k, child.readAllStandardError().constData());
-    if (!CheckAfterKill(engine, conn, &f)) ++unopened;
-  }
+  // A random moment within the next few dozen saves.
+  const testsupport::KillLoopResult r = testsupport::KillRepeatedly(
+      self,
+      [&](int k) {
+        return QStringList{"--engine", engine, "--conn", conn, "--saver", "--seed", QString::number(seed + k)};
+      },
+      kills, seed, 60000, [&](int) {
+        if (!CheckAfterKill(engine, conn, &f)) ++unopened;
+      });
+  if (r.unstarted) return 2;
   std::printf("kills %d orders %lld lines %lld unopened %d integrity %d orphan-orders %d orphan-lines %d totals %d\n",
               kills, f.orders, f.lines, unopened, f.integrity, f.orphanOrders, f.orphanLines, f.totals);
   std::fflush(stdout);

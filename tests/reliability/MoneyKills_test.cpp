@@ -1,0 +1,355 @@
+// The money writes killed with SIGKILL at random moments, and the database
+// server itself killed during saves and started again. After each kill the
+// database is opened afresh and searched for what a half-written save
+// leaves. The counts come from the environment for the long runs (make
+// reliability): MARROWBY_KILLS per write, MARROWBY_SERVER_KILLS.
+#include "database/procedures/customers.h"
+#include "orders/OrderWrite.h"
+#include "tests/support/KillLoop.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <cstdio>
+#include <map>
+#include <random>
+
+namespace {
+
+int KillsAsked(const char* name, int fallback) {
+  const int n = qEnvironmentVariableIntValue(name);
+  return n > 0 ? n : fallback;
+}
+
+// Each check counts the rows that show one kind of fault.
+struct FaultCheck {
+  const char* what;
+  QString sql;
+};
+
+QList<FaultCheck> FaultChecks() {
+  using database::customers::StoredSumsDisagreeSql;
+  using database::customers::TotalsDisagreeSql;
+  return {
+      {"payment or refund without its cash-book row",
+       "SELECT COUNT(*) FROM OrderPayment P WHERE P.PayStatus IN ('0', '2') "
+       "AND NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = P.CashCd)"},
+      {"bill with a cash-book row",
+       "SELECT COUNT(*) FROM OrderPayment P WHERE P.PayStatus = '1' AND P.CashCd IS NOT NULL"},
+      {"cash-book row that disagrees with its payment",
+       "SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd "
+       "WHERE COALESCE(C.RentKey, 0) <> P.RentKey "
+       "OR P.PayStatus = '0' AND (C.CashType <> '0' OR COALESCE(C.CashIAmt, 0) <> P.PaidAmt) "
+       "OR P.PayStatus = '2' AND (C.CashType <> '1' OR COALESCE(C.CashOAmt, 0) <> P.PaidAmt)"},
+      {"trade without its cash-book row",
+       "SELECT COUNT(*) FROM CompanyTrade T "
+       "WHERE NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = T.CashCode)"},
+      // As joins: the long runs leave thousands of rows, and a trade's entry has no index.
+      {"cash-book row whose owner is gone",
+       "SELECT COUNT(*) FROM CashPayment C LEFT JOIN OrderPayment P ON P.CashCd = C.CashCd "
+       "LEFT JOIN CompanyTrade T ON T.CashCode = C.CashCd WHERE P.OrderPayID IS NULL AND T.CTradeCd IS NULL"},
+      {"cash-book row with two owners",
+       "SELECT COUNT(*) FROM (SELECT O.CashCd FROM (SELECT CashCd FROM OrderPayment WHERE CashCd IS NOT NULL "
+       "UNION ALL SELECT CashCode FROM CompanyTrade WHERE CashCode IS NOT NULL) O GROUP BY O.CashCd "
+       "HAVING COUNT(*) > 1) D"},
+      {"monthly rental billed twice for a month",
+       "SELECT COUNT(*) FROM (SELECT P.RentKey, P.ReqMonth FROM OrderPayment P "
+       "JOIN RentOrder R ON R.RentKey = P.RentKey "
+       "WHERE R.RType = '1' AND P.PayStatus IN ('0', '1') GROUP BY P.RentKey, P.ReqMonth HAVING COUNT(*) > 1) D"},
+      {"tax invoice without its lines",
+       "SELECT COUNT(*) FROM TaxMst M WHERE NOT EXISTS (SELECT 1 FROM TaxSub S WHERE S.TaxCd = M.TaxCd)"},
+      {"tax invoice line without its invoice",
+       "SELECT COUNT(*) FROM TaxSub S WHERE NOT EXISTS (SELECT 1 FROM TaxMst M WHERE M.TaxCd = S.TaxCd)"},
+      {"order without its lines",
+       "SELECT COUNT(*) FROM RentOrder O WHERE NOT EXISTS (SELECT 1 FROM RentOrderSub L WHERE L.RentKey = O.RentKey)"},
+      {"order line without its order",
+       "SELECT COUNT(*) FROM RentOrderSub L WHERE NOT EXISTS (SELECT 1 FROM RentOrder O WHERE O.RentKey = L.RentKey)"},
+      {"order whose stored sums disagree with its payments",
+       QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") + StoredSumsDisagreeSql(QStringLiteral("R"))},
+      {"customer whose totals disagree with the orders",
+       QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE ") + TotalsDisagreeSql(QStringLiteral("C"))},
+  };
+}
+
+// Faults found so far, by kind.
+using Faults = std::map<std::string, int>;
+
+int Total(const Faults& f) {
+  int n = 0;
+  for (const auto& [what, count] : f) n += count;
+  return n;
+}
+
+class MoneyKillTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    FixClock("2030-03-02 09:00:00");
+    Exec("INSERT INTO Setup (SetupNo, OwnRegNo, CompanyNm, RepreNm, Address1, Address2, Uptae, JongMok) "
+         "VALUES (1, '2208112345', '마로비렌탈', '김대표', '서울 중구 ', '1층', '서비스', '렌탈')");
+    Exec("INSERT INTO Company (CorpNm, CorpStatus, RegDt) VALUES ('한빛상사', '1', '2030-01-01 09:00:00'), "
+         "('세종상사', '1', '2030-01-01 09:00:00')");
+    Exec("INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES ('02', '복사용지', '1', 1)");
+    for (int g = 0; g < 12; ++g)
+      Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
+           {8001 + g, QStringLiteral("저장%1").arg(g), QStringLiteral("W-%1").arg(g)});
+    ASSERT_TRUE(DBOpenConnection());
+    // Rentals out: eight daily ones that take payments, twenty monthly ones
+    // that the bill generation bills for each month of 2030.
+    for (int i = 0; i < 28; ++i) {
+      const bool monthly = i >= 8;
+      const qint64 good = 9001 + i;
+      Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
+           {good, QStringLiteral("대여%1").arg(i), QStringLiteral("R-%1").arg(i)});
+      orders::OrderWrite o;
+      o.customer.CustNm = QStringLiteral("고객%1").arg(i % 6);
+      if (i >= 6) o.customer.CustCd = customers_[i % 6];
+      o.header.RStatus = QStringLiteral("1");
+      o.header.RType = monthly ? QStringLiteral("1") : QStringLiteral("0");
+      o.header.OrderDt = QStringLiteral("2030-01-01");
+      o.header.S_Dt = QStringLiteral("2030-01-01");
+      o.header.S_Time = QStringLiteral("10");
+      o.header.S_Min = QStringLiteral("00");
+      o.header.E_Dt = QStringLiteral("2030-12-31");
+      o.header.E_Time = QStringLiteral("10");
+      o.header.E_Min = QStringLiteral("00");
+      o.header.RentAmt = 30000 + 1000 * i;
+      o.header.RentToTalAmt = monthly ? 0 : 100000;
+      orders::OrderLine l;
+      l.GoodCd = good;
+      l.GoodAmt = 30000 + 1000 * i;
+      o.lines << l;
+      const orders::WriteResult r = orders::WriteOrder(o);
+      ASSERT_TRUE(r.ok) << r.error.toStdString();
+      if (customers_.size() < 6) customers_ << r.custCd;
+    }
+    DBCloseAll();
+    ASSERT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 0);
+  }
+
+  // Opens the database afresh and adds what it finds to `faults`; false when
+  // it does not open.
+  bool Check(Faults& faults) {
+    adodb::Connection c;
+    ConnectTenant(c);
+    try {
+      c.Open();
+    } catch (const adodb::DbError& e) {
+      std::fprintf(stderr, "open after the kill: %s\n", qPrintable(e.Description()));
+      return false;
+    }
+    if (!TestOnPostgres()) {
+      QSqlQuery q(c.Database());
+      if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != "ok")
+        ++faults["integrity check"];
+    }
+    for (const FaultCheck& f : FaultChecks()) {
+      const int n = c.Query(f.sql).rows.value(0).value(0).toInt();
+      if (n) std::fprintf(stderr, "%s: %d\n", f.what, n);
+      faults[f.what] += n;
+    }
+    // A run of the bill generation is whole: a month with bills has none left to bill.
+    for (const QVariantList& m :
+         c.Query(QStringLiteral("SELECT DISTINCT P.ReqMonth FROM OrderPayment P "
+                                "JOIN RentOrder R ON R.RentKey = P.RentKey WHERE R.RType = '1' AND P.PayStatus = '1'"))
+             .rows) {
+      const QString month = m.value(0).toString();
+      faults["month billed in part"] +=
+          c.Query(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") +
+                      database::customers::BillableForMonthSql(QStringLiteral("R")),
+                  {month, month, month})
+              .rows.value(0).value(0).toInt();
+    }
+    c.Close();
+    return true;
+  }
+
+  QList<qint64> customers_;
+};
+
+// What a write leaves when it gets through, counted after the run.
+struct KilledWrite {
+  const char* write;
+  const char* rowsSql;
+};
+
+// The test's name in the listings: the write.
+void PrintTo(const KilledWrite& w, std::ostream* os) { *os << w.write; }
+
+class MoneyWriteKillTest : public MoneyKillTest, public ::testing::WithParamInterface<KilledWrite> {};
+
+// Each money write killed at random moments: the database opens, and no
+// payment, bill, trade or invoice is left half-written.
+TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
+  const KilledWrite w = GetParam();
+  const int kills = KillsAsked("MARROWBY_KILLS", 50);
+  Faults faults;
+  int unopened = 0;
+  const testsupport::KillLoopResult r = testsupport::KillRepeatedly(
+      QStringLiteral(MONEY_WRITER),
+      [&](int k) { return QStringList{"--write", w.write, "--seed", QString::number(k + 1)}; }, kills, 69, 80000,
+      [&](int) {
+        if (!Check(faults)) ++unopened;
+      });
+  const qint64 rows = Scalar(w.rowsSql).toLongLong();
+  std::fprintf(stderr, "%s on %s: kills %d rows %lld unopened %d faults %d\n", w.write,
+               TestOnPostgres() ? "postgres" : "sqlite", r.kills, rows, unopened, Total(faults));
+  EXPECT_EQ(r.kills, kills);
+  EXPECT_EQ(r.endedAlone, 0);
+  EXPECT_EQ(unopened, 0);
+  EXPECT_GT(rows, 0);  // the writes got somewhere before the kills
+  for (const auto& [what, count] : faults) EXPECT_EQ(count, 0) << what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Money, MoneyWriteKillTest,
+    ::testing::Values(KilledWrite{"payment", "SELECT COUNT(*) FROM OrderPayment P JOIN RentOrder R "
+                                             "ON R.RentKey = P.RentKey WHERE R.RType = '0'"},
+                      KilledWrite{"bills", "SELECT COUNT(*) FROM OrderPayment WHERE PayStatus = '1'"},
+                      KilledWrite{"trade", "SELECT COUNT(*) FROM CompanyTrade"},
+                      KilledWrite{"tax", "SELECT COUNT(*) FROM TaxSub"}),
+    [](const ::testing::TestParamInfo<KilledWrite>& i) { return std::string(i.param.write); });
+
+// --- the server killed ---------------------------------------------------------------------
+
+// Process `pid` and every process whose parent it is.
+QList<qint64> WithChildren(qint64 pid) {
+  QList<qint64> out{pid};
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool number = false;
+    const qint64 p = entry.toLongLong(&number);
+    if (!number) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state ppid ...": the name may hold blanks.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (after.size() > 1 && after[1].toLongLong() == pid) out << p;
+  }
+  return out;
+}
+
+bool Alive(qint64 pid) { return QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }
+
+// The durable test server killed with SIGKILL, its helpers with it, as a
+// power cut stops it.
+bool KillServer(const QString& dataDir) {
+  QFile pidFile(dataDir + QStringLiteral("/postmaster.pid"));
+  if (!pidFile.open(QIODevice::ReadOnly)) return false;
+  const qint64 pid = pidFile.readLine().trimmed().toLongLong();
+  if (pid <= 0) return false;
+  const QList<qint64> all = WithChildren(pid);
+  for (qint64 p : all) testsupport::KillHard(p);
+  for (int i = 0; i < 500; ++i) {
+    bool any = false;
+    for (qint64 p : all) any = any || Alive(p);
+    if (!any) return true;
+    QThread::msleep(10);
+  }
+  return false;
+}
+
+// Every write in the writer's log of reported successes is in the database
+// whole; gives the number of records checked and counts those missing.
+int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults) {
+  QFile log(logPath);
+  if (!log.open(QIODevice::ReadOnly)) return 0;
+  int records = 0;
+  for (const QByteArray& raw : log.readAll().split('\n')) {
+    const QStringList f = QString::fromUtf8(raw).split(u' ');
+    if (f.size() != 3) continue;  // the last line may be cut by the writer's kill
+    ++records;
+    const QString kind = f[0], token = f[1];
+    const int count = f[2].toInt();
+    QString sql;
+    if (kind == "order")
+      sql = "SELECT COUNT(*) FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey WHERE O.Remark = ?";
+    else if (kind == "payment")
+      sql = "SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd WHERE P.Remark = ?";
+    else if (kind == "trade")
+      sql = "SELECT COUNT(*) FROM CompanyTrade T JOIN CashPayment C ON C.CashCd = T.CashCode WHERE T.TradeRemark = ?";
+    else if (kind == "tax") sql = "SELECT COUNT(*) FROM TaxSub S JOIN TaxMst M ON M.TaxCd = S.TaxCd WHERE M.Remark = ?";
+    else if (kind == "bills")
+      sql = "SELECT COUNT(*) FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
+            "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = ?";
+    else {
+      ++faults["unknown record in the log"];
+      continue;
+    }
+    const int found = c.Query(sql, {token}).rows.value(0).value(0).toInt();
+    // A later run of a month adds nothing; an order or invoice has exactly its lines.
+    if (kind == "bills" ? found < count : found != count) {
+      std::fprintf(stderr, "reported as saved, not there whole: %s (%d of %d)\n", raw.constData(), found, count);
+      ++faults["reported save lost or half-written"];
+    }
+  }
+  return records;
+}
+
+// The server killed at random moments while a workstation saves orders,
+// payments, bill runs, trades and invoices, and started again: every save
+// that the program reported as done is there after the restart, and the
+// database holds nothing half-written.
+class ServerKillTest : public MoneyKillTest {
+ protected:
+  void SetUp() override {
+    if (!TestOnPostgres() || dataDir_.isEmpty() || start_.isEmpty())
+      GTEST_SKIP() << "needs the durable test server (scripts/with-test-postgres --durable)";
+    MoneyKillTest::SetUp();
+  }
+  const QString dataDir_ = qEnvironmentVariable("MARROWBY_TEST_PG_DATA");
+  const QString start_ = qEnvironmentVariable("MARROWBY_TEST_PG_START");
+};
+
+TEST_F(ServerKillTest, ServerKilledDuringSaves) {
+  const int kills = KillsAsked("MARROWBY_SERVER_KILLS", 5);
+  QTemporaryDir logDir;
+  const QString logPath = logDir.filePath(QStringLiteral("saved.log"));
+  QProcess writer;
+  // Its reports while the server is down are many and expected.
+  if (qEnvironmentVariableIsSet("MARROWBY_WRITER_STDERR"))
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  else writer.setStandardErrorFile(QProcess::nullDevice());
+  writer.start(QStringLiteral(MONEY_WRITER), {"--write", "all", "--seed", "69", "--log", logPath});
+  ASSERT_TRUE(writer.waitForStarted(30000) && writer.waitForReadyRead(60000));
+
+  std::mt19937 rng(69);
+  Faults faults;
+  int records = 0, unopened = 0;
+  for (int k = 0; k < kills; ++k) {
+    QThread::usleep(std::uniform_int_distribution<int>(50000, 500000)(rng));
+    ASSERT_TRUE(KillServer(dataDir_)) << "kill " << k;
+    ASSERT_EQ(QProcess::execute(start_, {}), 0) << "restart after kill " << k;
+    // The check's own connections went down with the server.
+    adodb::ClosePool();
+    adodb::Connection c;
+    ConnectTenant(c);
+    try {
+      c.Open();
+      records = CheckLogged(c, logPath, faults);
+      c.Close();
+    } catch (const adodb::DbError& e) {
+      std::fprintf(stderr, "after server kill %d: %s\n", k, qPrintable(e.Description()));
+      ++unopened;
+    }
+  }
+  testsupport::KillHard(writer.processId());
+  writer.waitForFinished(30000);
+  if (!Check(faults)) ++unopened;
+  adodb::Connection c;
+  ConnectTenant(c);
+  c.Open();
+  records = CheckLogged(c, logPath, faults);
+  c.Close();
+  std::fprintf(stderr, "server kills %d, saves reported and checked %d, unopened %d, faults %d\n", kills, records,
+               unopened, Total(faults));
+  EXPECT_GT(records, kills);  // saves got through between the kills
+  EXPECT_EQ(unopened, 0);
+  for (const auto& [what, count] : faults) EXPECT_EQ(count, 0) << what;
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// A workstation doing the money writes in a loop until it is killed. Each
+// write goes the way a user's action goes: the payment editor's save
+// functions, the bill generation, the trade editor and the tax invoice
+// editor, the screens driven as a user drives them, on the tenant database of
+// the program folder ($MARROWBY_HOME), as the program opens it.
+//   money_writer --write payment|bills|trade|tax|all --seed S [--log FILE]
+// It prints "ready" once its first write is through. `all` takes turns at
+// new orders, payments, bill runs, trades and invoices (inserts only).
+//
+// --log: after each write that the program reported as done, one line
+//   KIND TOKEN COUNT
+// goes to FILE and is synced to disk before the next write. The token is in
+// the row's remark; COUNT is the lines the write stored (the bills of a run,
+// whose token is its month).
+#include "billing/PaymentWrite.h"
+#include "billing/dlgUpdatePay_Target.h"
+#include "cashbook/ModRentAmt.h"
+#include "codes/CodePickerTargets.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "core/ScreenValues.h"
+#include "database/ProcedureHost.h"
+#include "orders/OrderWrite.h"
+#include "partners/dlgUpdateCompanyTrade.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/grid/Spread.h"
+#include "shell/ModMain.h"
+#include "tax/dlgUpdateTax.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+// The account items of the trade editor's sale and purchase (seeded).
+constexpr qint64 kWriterIncomeItem = 10;
+constexpr qint64 kWriterExpenseItem = 11;
+// Goods of the writer's own orders; their keys stay clear of the test's.
+constexpr qint64 kWriterFirstGood = 8001;
+constexpr int kWriterGoods = 12;
+
+// Message boxes are answered as an OK press; anything else is reported.
+void InstallHooks() {
+  testhooks::Install([](const QString& what) { std::fprintf(stderr, "%s\n", qPrintable(what)); });
+}
+
+struct Row {
+  qint64 key = 0, owner = 0;
+  QString text;
+};
+
+class MoneyWriter {
+ public:
+  MoneyWriter(unsigned seed, const QString& logPath) : rng_(seed), seed_(seed) {
+    if (!logPath.isEmpty()) log_ = ::open(logPath.toLocal8Bit().constData(), O_WRONLY | O_APPEND | O_CREAT, 0600);
+  }
+
+  // One write of the kind; true when the program reported it done.
+  bool Write(const QString& kind) {
+    gDBOpenCount = 0;  // no second-login check in the middle of the run
+    bool done = false;
+    if (kind == QLatin1String("payment")) done = Payment(false);
+    else if (kind == QLatin1String("bills")) done = Bills(false);
+    else if (kind == QLatin1String("new-bills")) done = Bills(true);
+    else if (kind == QLatin1String("trade")) done = Trade(false);
+    else if (kind == QLatin1String("tax")) done = Invoice();
+    else if (kind == QLatin1String("order")) done = Order();
+    else if (kind == QLatin1String("new-payment")) done = Payment(true);
+    else if (kind == QLatin1String("new-trade")) done = Trade(true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Shown();
+    return done;
+  }
+
+ private:
+  // The messages shown since the last call: a report of a failure also goes
+  // to stderr.
+  static QList<ShownMessage> Shown() {
+    const QList<ShownMessage> shown = testhooks::TakeMessages();
+    for (const ShownMessage& m : shown)
+      if (m.icon == vb::vbCritical || m.title.contains(QStringLiteral("오류")))
+        std::fprintf(stderr, "[%s] %s\n", qPrintable(m.title), qPrintable(m.text));
+    return shown;
+  }
+  // True when a message titled `title` (or starting so, with `prefix`) was shown.
+  static bool Reported(const QString& title, bool prefix = false) {
+    for (const ShownMessage& m : Shown())
+      if (m.icon == vb::vbInformation && (prefix ? m.title.startsWith(title) : m.title == title)) return true;
+    return false;
+  }
+
+  int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(rng_); }
+  QString NextToken() { return QStringLiteral("w%1-%2").arg(seed_).arg(++serial_); }
+
+  void Log(const char* kind, const QString& token, int count) {
+    if (log_ < 0) return;
+    const QByteArray line = QStringLiteral("%1 %2 %3\n").arg(QLatin1String(kind), token).arg(count).toUtf8();
+    if (::write(log_, line.constData(), size_t(line.size())) != line.size() || ::fsync(log_) != 0)
+      std::perror("log");
+  }
+
+  // Rows of three columns (key, owner, text), read on a connection of the
+  // action's own, as a screen's list does.
+  QList<Row> Read(const QString& sql, const QVariantList& params = {}) {
+    QList<Row> rows;
+    if (!DBOpenConnection()) return rows;
+    adodb::Recordset rs;
+    if (DBOpenRecordsetInto(rs, sql, params))
+      for (; !rs.Eof(); rs.MoveNext())
+        rows << Row{rs.Value(0).toLongLong(), rs.Value(1).toLongLong(), rs.Value(2).toString()};
+    DBCloseAll();
+    return rows;
+  }
+  Row Any(const QList<Row>& rows) { return rows[Pick(0, int(rows.size()) - 1)]; }
+
+  // A payment or refund of a daily rental, or (`newOnly` false) the change of
+  // a stored one to a payment, refund or bill, or its deletion.
+  bool Payment(bool newOnly) {
+    const QList<Row> orders =
+        Read(QStringLiteral("SELECT RentKey, CustCd, '' FROM RentOrder WHERE RType = '0' AND RStatus = '1' "
+                            "ORDER BY RentKey"));
+    if (orders.isEmpty()) return false;
+    const int what = newOnly ? 0 : Pick(0, 9);
+    const QList<Row> stored =
+        what < 5 ? QList<Row>()
+                 : Read(QStringLiteral("SELECT P.OrderPayID, P.RentKey, P.ReqMonth || ' ' || COALESCE(P.Remark, '') "
+                                       "FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                       "WHERE R.RType = '0' ORDER BY P.OrderPayID DESC LIMIT 100"));
+    cashbook::RentalPayment p;
+    p.payStatus = Pick(0, 3) == 0 ? QStringLiteral("2") : QStringLiteral("0");
+    p.paidDt = QStringLiteral("2030-05-%1").arg(Pick(10, 28));
+    p.payType = 2;
+    p.paidAmt = 1000 * Pick(1, 40);
+    p.custNm = QStringLiteral("수납고객");
+    if (stored.isEmpty()) {
+      const Row order = Any(orders);
+      p.rentKey = order.key;
+      p.custCd = order.owner;
+      p.reqMonth = QStringLiteral("2030%1").arg(Pick(1, 12), 2, 10, QLatin1Char('0'));
+      p.remark = NextToken();
+      if (!DBOpenConnectionWithRetry()) return false;
+      const bool ok = cashbook::InsertRentalPayment(p);
+      DBCloseAll();
+      if (ok) Log("payment", p.remark, 1);
+      return ok;
+    }
+    const Row row = Any(stored);
+    if (!DBOpenConnectionWithRetry()) return false;
+    bool ok = false;
+    if (what >= 8) {
+      // The payment list's delete: the payment and its cash-book entry.
+      ok = DBExecute(QStringLiteral("EXEC sD_OrderPayment ?"), {row.key});
+    } else {
+      p.rentKey = row.owner;
+      if (what == 7) p.payStatus = QStringLiteral("1");
+      p.reqMonth = row.text.left(6);
+      p.remark = row.text.mid(7);
+      ok = billing::UpdateRentalPayment(row.key, p);
+    }
+    DBCloseAll();
+    return ok;
+  }
+
+  // The bill generation of a month of 2030, as a user runs it. A month that
+  // has nothing left to bill has its bills deleted in one transaction
+  // (unless `newOnly`), so that the runs keep writing.
+  bool Bills(bool newOnly) {
+    const int m = Pick(1, 12);
+    const QString month = QStringLiteral("2030%1").arg(m, 2, 10, QLatin1Char('0'));
+    auto& d = forms::Get<dlgUpdatePay_Target>();
+    d.Load();
+    d.CbMonth(0)->setCurrentIndex(d.CbMonth(0)->findText(QStringLiteral("2030년"), Qt::MatchContains));
+    d.CbMonth(1)->setCurrentIndex(m - 1);
+    d.BtnSerch_Click();
+    const int targets = d.TickedCount();
+    if (targets > 0) {
+      d.BtnFunc_Click(0);
+      const bool done = Reported(QStringLiteral("청구내역 생성!!!"));
+      if (done) Log("bills", month, targets);
+      return done;
+    }
+    d.Unload();
+    if (newOnly) return false;
+    const QList<Row> bills = Read(
+        QStringLiteral("SELECT P.OrderPayID, P.RentKey, '' FROM OrderPayment P "
+                       "JOIN RentOrder R ON R.RentKey = P.RentKey "
+                       "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = ?"),
+        {month});
+    if (!DBOpenConnectionWithRetry()) return false;
+    bool ok = false;
+    {
+      DBTransaction trans;
+      ok = true;
+      for (const Row& b : bills) ok = ok && DBExecute(QStringLiteral("EXEC sD_OrderPayment ?"), {b.key});
+      if (ok) trans.Commit();
+    }
+    DBCloseAll();
+    return ok;
+  }
+
+  // A new trade of the partner through the trade editor, or (`newOnly`
+  // false) the change of a stored one's amounts.
+  bool Trade(bool newOnly) {
+    const QList<Row> partners = Read(QStringLiteral("SELECT CorpCd, 0, CorpNm FROM Company ORDER BY CorpCd"));
+    const QList<Row> items = Read(QStringLiteral("SELECT BasicCd, 0, Value1 FROM BasicCode WHERE BasicType = '02'"));
+    if (partners.isEmpty() || items.isEmpty()) return false;
+    const QList<Row> trades = newOnly || Pick(0, 9) < 6
+                                  ? QList<Row>()
+                                  : Read(QStringLiteral("SELECT CTradeCd, 0, '' FROM CompanyTrade "
+                                                        "ORDER BY CTradeCd DESC LIMIT 100"));
+    const bool sale = Pick(0, 1) == 0;
+    const qint64 amount = 1000 * Pick(1, 90);
+    const qint64 paid = Pick(0, 2) == 0 ? 0 : amount;
+    const QString token = NextToken();
+    bool shown = false;
+    testhooks::OnModal(QStringLiteral("dlgUpdateCompanyTrade"), [&](Form& f) {
+      auto& d = static_cast<dlgUpdateCompanyTrade&>(f);
+      if (d.pboolAdd) {
+        d.OptType(sale ? 0 : 1)->click();
+        const Row item = Any(items);
+        d.txtUpdate(0)->setText(item.text);
+        codepicker::SetTag(d.txtUpdate(0), QString::number(item.key));
+        d.CbType->setCurrentIndex(d.CbType->findData(sale ? kWriterIncomeItem : kWriterExpenseItem));
+        d.txtUpdate7->setPlainText(token);
+      }
+      d.txtUpdate(3)->setText(QString::number(amount));
+      d.txtUpdate(4)->setText(QString::number(amount / 10));
+      d.txtUpdate(5)->setText(paid ? QString::number(paid) : QString());
+      d.txtUpdate(6)->setText(paid ? QString() : QString::number(amount));
+      d.BtnFunc_Click(0);
+      shown = true;
+    });
+    if (trades.isEmpty()) {
+      const Row partner = Any(partners);
+      dlgUpdateCompanyTrade::OpenNew(partner.key, partner.text);
+    } else {
+      dlgUpdateCompanyTrade::OpenEdit(Any(trades).key, partners[0].text, QStringLiteral("frmCompanyTrade"));
+    }
+    const bool done = shown && Reported(QStringLiteral("거래내역 "), true);
+    // An editor that did not open leaves its handler behind: gone with it.
+    InstallHooks();
+    if (done && trades.isEmpty()) Log("trade", token, 1);
+    return done;
+  }
+
+  // A sales invoice of one to four lines to the partner, through the editor.
+  bool Invoice() {
+    const QList<Row> partners = Read(QStringLiteral("SELECT CorpCd, 0, CorpNm FROM Company ORDER BY CorpCd"));
+    if (partners.isEmpty()) return false;
+    const Row partner = Any(partners);
+    auto& d = forms::Get<dlgUpdateTax>();
+    d.pboolAdd = true;
+    d.SetShowTaxType(QStringLiteral("OUT"));
+    d.LblOutPutTax(0)->setText(QStringLiteral("1234567890"));
+    d.LblOutPutTax(1)->setText(partner.text);
+    SetTagOf(d.BtnItemSelect(1), QString::number(partner.key));
+    SetTagOf(d.lblCustCorp, QStringLiteral("CORP"));
+    const int lines = Pick(1, 4);
+    for (int i = 0; i < lines; ++i) {
+      const QDate day(2030, 3, 1 + Pick(0, 27));
+      d.TxtTax1(7 * i)->setText(day.toString(QStringLiteral("MM-dd")));
+      SetTagOf(d.TxtTax1(7 * i), day.toString(QStringLiteral("yyyy-MM-dd")));
+      d.TxtTax1(7 * i + 1)->setText(QStringLiteral("품목%1").arg(i + 1));
+      d.TxtTax1(7 * i + 3)->setText(QString::number(Pick(1, 5)));
+      d.TxtTax1(7 * i + 4)->setText(QString::number(1000 * Pick(1, 50)));
+    }
+    const QString token = NextToken();
+    d.TxtTax(0)->setText(token);
+    d.BtnTax_Click();
+    if (auto* open = forms::Existing<dlgUpdateTax>()) open->Unload();
+    const bool done = Reported(QStringLiteral("세금계산서 등록"));
+    if (done) Log("tax", token, lines);
+    return done;
+  }
+
+  // A new order of one to three of the writer's goods, as the order form saves it.
+  bool Order() {
+    orders::OrderWrite o;
+    const QDate start = QDate(2033, 1, 1).addDays(Pick(0, 3000));
+    o.customer.CustNm = QStringLiteral("저장고객%1").arg(Pick(1, 20));
+    o.customer.HPhoneNo = QStringLiteral("010-2000-0000");
+    o.header.OrderDt = start.toString(QStringLiteral("yyyy-MM-dd"));
+    o.header.S_Dt = o.header.OrderDt;
+    o.header.S_Time = QStringLiteral("10");
+    o.header.S_Min = QStringLiteral("00");
+    o.header.E_Dt = start.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
+    o.header.E_Time = QStringLiteral("09");
+    o.header.E_Min = QStringLiteral("00");
+    const QString token = NextToken();
+    o.header.Remark = token;
+    QList<int> goods;
+    for (int n = Pick(1, 3); goods.size() < n;)
+      if (const int g = Pick(0, kWriterGoods - 1); !goods.contains(g)) goods << g;
+    qint64 sum = 0;
+    for (int g : goods) {
+      orders::OrderLine l;
+      l.GoodCd = kWriterFirstGood + g;
+      l.GoodAmt = 5000 + g;
+      sum += l.GoodAmt;
+      o.lines << l;
+    }
+    o.header.RentAmt = sum;
+    o.header.RentToTalAmt = sum;
+    if (!DBOpenConnectionWithRetry()) return false;
+    const orders::WriteResult r = orders::WriteOrder(o);
+    if (!r.ok) DBErrorMessage(r.errorNumber, r.error);
+    DBCloseAll();
+    if (r.ok) Log("order", token, int(goods.size()));
+    return r.ok;
+  }
+
+  std::mt19937 rng_;
+  unsigned seed_;
+  int serial_ = 0;
+  int log_ = -1;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QCommandLineParser p;
+  p.addOptions({{"write", "payment, bills, trade, tax or all", "kind"},
+                {"seed", "random seed", "n", "1"},
+                {"log", "file of the writes reported as done", "path"}});
+  p.process(app);
+  database::Install();
+  LoadStartValues();
+  // The master login of the head office, as the tests log in.
+  gAdminCd = 0;
+  gAgentCd = 0;
+  gApprove = QStringLiteral("0");
+  gAdminNm = QStringLiteral("기록자");
+  gLoginCnt = 1;
+  gLoggedIn = -1;
+  InstallHooks();
+  MoneyWriter writer(p.value("seed").toUInt(), p.value("log"));
+  const QString kind = p.value("write");
+  const QStringList turns = kind == QLatin1String("all")
+                                ? QStringList{"order", "new-payment", "new-bills", "new-trade", "tax"}
+                                : QStringList{kind};
+  bool ready = false;
+  for (int i = 0;; ++i) {
+    const bool done = writer.Write(turns[i % turns.size()]);
+    if (!ready && done) {
+      ready = true;
+      std::printf("ready\n");
+      std::fflush(stdout);
+    }
+    // The server may be down: a failed write waits a moment before the next.
+    if (!done && kind == QLatin1String("all")) QThread::msleep(20);
+  }
+}
