@@ -20,10 +20,12 @@ QHash<QString, Entry>& Registry() {
   return r;
 }
 
-QString Bare(const QString& name) {
-  QString n = name.trimmed();
-  if (n.startsWith(u'@')) n.remove(0, 1);
-  return n.toLower();
+// A parameter's name without blanks and its '@'; names compare without case.
+// A procedure reads its arguments by name many times: no copies are made.
+QStringView Bare(QStringView name) {
+  name = name.trimmed();
+  if (name.startsWith(u'@')) name = name.mid(1);
+  return name;
 }
 
 }  // namespace
@@ -54,9 +56,9 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
 }
 
 adodb::Parameter* ProcContext::Find(const QString& name) const {
-  const QString key = Bare(name);
+  const QStringView key = Bare(name);
   for (auto& p : params_)
-    if (Bare(p.name) == key) return &p;
+    if (Bare(p.name).compare(key, Qt::CaseInsensitive) == 0) return &p;
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "database/RowLocks.h"
 #include "database/procedures/customers.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -221,6 +222,15 @@ void LockNumbering(ProcContext& ctx) {
   ctx.Connection().LockRows(QStringLiteral("RentOrderNoLock"), QStringLiteral("LockId"), {1});
 }
 
+// The serial of a number in the automatic form, the prefix and five digits
+// (hyphens removed); -1 for any other number.
+qint64 SerialOf(const QString& key, qsizetype prefixSize) {
+  if (key.size() != prefixSize + 5) return -1;
+  bool digits = false;
+  const qint64 n = key.right(5).toLongLong(&digits);
+  return digits && key.right(5).front().isDigit() ? n : -1;
+}
+
 // Rental type, the day as "YYYYMMDD" and a five-digit serial of that day and
 // type: 14 characters, the width of the column. Numbers are compared as the
 // duplicate test compares them, without their hyphens, so a number typed by
@@ -229,25 +239,23 @@ void LockNumbering(ProcContext& ctx) {
 QString NextRentCd(ProcContext& ctx, const QString& rtype) {
   const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10).remove(u'-');
   const QString prefix = rtype.left(1) + today;
-  const adodb::ResultData used = ctx.Query(
-      QStringLiteral("SELECT RentCd FROM RentOrder WHERE REPLACE(RentCd, '-', '') LIKE ?"), {prefix + u'%'});
-  QSet<QString> keys;
+  // The numbers without their hyphens are indexed (IX_RentOrder_RentCdKey),
+  // so the day's highest number of the automatic form comes first. Only a
+  // number typed by hand with other characters among its last five sends the
+  // search through the rest of the day's numbers.
+  const QString sql = QStringLiteral(
+      "SELECT REPLACE(RentCd, '-', '') AS K FROM RentOrder WHERE REPLACE(RentCd, '-', '') >= ? "
+      "AND REPLACE(RentCd, '-', '') <= ? AND length(REPLACE(RentCd, '-', '')) = ? ORDER BY K DESC");
+  const QVariantList bounds{prefix + QStringLiteral("00000"), prefix + QStringLiteral("99999"),
+                            qint64(prefix.size() + 5)};
+  adodb::ResultData numbers = ctx.Query(sql + QStringLiteral(" LIMIT 1"), bounds);
+  static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+  if (!numbers.rows.isEmpty() && !fiveDigits.match(numbers.rows.first().value(0).toString().right(5)).hasMatch())
+    numbers = ctx.Query(sql, bounds);
   qint64 serial = 0;
-  for (const QVariantList& r : used.rows) {
-    const QString key = dbo::RentCdKey(r.value(0).toString());
-    keys.insert(key);
-    if (key.size() != prefix.size() + 5) continue;
-    bool digits = false;
-    const qint64 n = key.right(5).toLongLong(&digits);
-    if (digits && key.right(5).front().isDigit()) serial = std::max(serial, n);
-  }
-  QString next;
-  do {
-    if (serial >= 99999)
-      ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
-    next = prefix + QString::number(++serial).rightJustified(5, u'0');
-  } while (keys.contains(next));
-  return next;
+  for (const QVariantList& r : numbers.rows) serial = std::max(serial, SerialOf(r.value(0).toString(), prefix.size()));
+  if (serial >= 99999) ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
+  return prefix + QString::number(serial + 1).rightJustified(5, u'0');
 }
 
 void RefuseDuplicateRentCd(ProcContext& ctx, const QString& rentCd, qint64 ownKey) {

@@ -168,7 +168,11 @@ void SetSessionClock(SessionClock clock) { g_clock = std::move(clock); }
 void ClosePool() {
   for (const QStringList& names : std::as_const(P().idle))
     for (const QString& name : names) {
-      { QSqlDatabase::database(name, false).close(); }
+      {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (sqlite3* handle = SqliteHandle(db)) ForgetKeptStatements(handle);
+        db.close();
+      }
       QSqlDatabase::removeDatabase(name);
       P().clock.remove(name);
     }

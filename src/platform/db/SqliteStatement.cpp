@@ -1,20 +1,114 @@
 #include "SqliteStatement.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <cstring>
 #include <sqlite3.h>
 
 namespace adodb {
 namespace {
 
+// Statements kept prepared on each handle, by their text. A save runs the
+// same few statements again and again, and preparing one costs more than
+// running a lookup by key. A kept statement is reset after every use; one
+// that is running (a function of the same text called from inside it) is
+// not shared, its caller prepares one of its own.
+class KeptStatements {
+ public:
+  static KeptStatements& Of() {
+    static KeptStatements* k = new KeptStatements;  // outlives the pooled connections
+    return *k;
+  }
+  // A kept statement of the text, marked running; null when none is free.
+  sqlite3_stmt* Take(sqlite3* handle, const QString& sql) {
+    QMutexLocker lock(&mutex_);
+    auto h = handles_.find(handle);
+    if (h == handles_.end()) return nullptr;
+    auto it = h->find(sql);
+    if (it == h->end() || it->running) return nullptr;
+    it->running = true;
+    it->lastUse = ++clock_;
+    return it->stmt;
+  }
+  // Keeps a statement prepared for the text (the caller holds it running);
+  // false when the text has one already, and the caller finalizes its own.
+  bool Keep(sqlite3* handle, const QString& sql, sqlite3_stmt* stmt) {
+    QMutexLocker lock(&mutex_);
+    QHash<QString, Entry>& kept = handles_[handle];
+    if (kept.contains(sql)) return false;
+    if (kept.size() >= kPerHandle) EvictOldest(kept);
+    kept.insert(sql, Entry{stmt, ++clock_, true});
+    return true;
+  }
+  void Release(sqlite3* handle, const QString& sql) {
+    QMutexLocker lock(&mutex_);
+    auto h = handles_.find(handle);
+    if (h == handles_.end()) return;
+    auto it = h->find(sql);
+    if (it != h->end()) it->running = false;
+  }
+  void Forget(sqlite3* handle) {
+    QMutexLocker lock(&mutex_);
+    auto h = handles_.find(handle);
+    if (h == handles_.end()) return;
+    for (const Entry& e : std::as_const(*h)) sqlite3_finalize(e.stmt);
+    handles_.erase(h);
+  }
+
+ private:
+  static constexpr qsizetype kPerHandle = 64;
+  struct Entry {
+    sqlite3_stmt* stmt;
+    quint64 lastUse;
+    bool running;
+  };
+  void EvictOldest(QHash<QString, Entry>& kept) {
+    auto oldest = kept.end();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+      if (!it->running && (oldest == kept.end() || it->lastUse < oldest->lastUse)) oldest = it;
+    if (oldest == kept.end()) return;
+    sqlite3_finalize(oldest->stmt);
+    kept.erase(oldest);
+  }
+  QMutex mutex_;
+  QHash<sqlite3*, QHash<QString, Entry>> handles_;
+  quint64 clock_ = 0;
+};
+
+// One run of a statement: a kept one goes back reset, with its values
+// cleared; one of its own is finalized.
 class Statement {
  public:
-  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(sqlite3* handle, const QString& sql) : handle_(handle), sql_(sql) {}
+  ~Statement() {
+    if (!stmt_) return;
+    if (!kept_) {
+      sqlite3_finalize(stmt_);
+      return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    KeptStatements::Of().Release(handle_, sql_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  // Takes a kept statement of the text; false when there is none to take.
+  bool TakeKept() {
+    stmt_ = KeptStatements::Of().Take(handle_, sql_);
+    kept_ = stmt_ != nullptr;
+    return kept_;
+  }
+  // Hands the statement just prepared to be kept.
+  void Keep() { kept_ = KeptStatements::Of().Keep(handle_, sql_, stmt_); }
   sqlite3_stmt** Out() { return &stmt_; }
   sqlite3_stmt* Get() const { return stmt_; }
 
  private:
+  sqlite3* handle_;
+  const QString& sql_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool kept_ = false;
 };
 
 [[noreturn]] void Fail(sqlite3* handle, int code) {
@@ -92,13 +186,17 @@ QStringList ColumnNames(sqlite3_stmt* stmt) {
 // Prepares and binds; the statement is ready for its first step.
 void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, Statement& st) {
   if (!handle) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  const QByteArray text = sql.toUtf8();
-  const char* tail = nullptr;
-  int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), st.Out(), &tail);
-  if (rc != SQLITE_OK) Fail(handle, rc);
-  if (!st.Get()) throw DbError(kErrCommand, QStringLiteral("No query"));
-  if (tail && !QByteArray(tail).trimmed().isEmpty())
-    throw DbError(kErrCommand, QStringLiteral("Unable to execute multiple statements at a time"));
+  int rc;
+  if (!st.TakeKept()) {
+    const QByteArray text = sql.toUtf8();
+    const char* tail = nullptr;
+    rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), st.Out(), &tail);
+    if (rc != SQLITE_OK) Fail(handle, rc);
+    if (!st.Get()) throw DbError(kErrCommand, QStringLiteral("No query"));
+    if (tail && !QByteArray(tail).trimmed().isEmpty())
+      throw DbError(kErrCommand, QStringLiteral("Unable to execute multiple statements at a time"));
+    st.Keep();
+  }
   if (sqlite3_bind_parameter_count(st.Get()) != params.size())
     throw DbError(kErrCommand, QStringLiteral("Parameter count mismatch"));
   for (int i = 0; i < params.size(); ++i) {
@@ -233,8 +331,10 @@ ResultData SqliteRows::ToResultData() const {
   return d;
 }
 
+void ForgetKeptStatements(sqlite3* handle) { KeptStatements::Of().Forget(handle); }
+
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params) {
-  Statement st;
+  Statement st(handle, sql);
   Prepare(handle, sql, params, st);
   ResultData data;
   SqliteOutcome out = Step(handle, st, data.columns, [&](sqlite3_stmt* stmt, int n) {
@@ -248,7 +348,7 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
 }
 
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows) {
-  Statement st;
+  Statement st(handle, sql);
   Prepare(handle, sql, params, st);
   rows = SqliteRows();
   SqliteRowSink sink(rows);

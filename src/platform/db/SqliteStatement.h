@@ -151,6 +151,9 @@ QString DoubleText(double d);
 
 // Runs `sql` with `params` bound by position; throws DbError on failure.
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params);
+// The statements above are kept prepared on their handle between runs; they
+// are finalized here, before the handle closes.
+void ForgetKeptStatements(sqlite3* handle);
 // The same, keeping the rows in `rows` (the outcome's data stays empty).
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows);
 
