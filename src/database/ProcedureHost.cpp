@@ -43,22 +43,32 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
       throw adodb::DbError(adodb::kErrCommand,
                            QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(e.name));
   ProcContext ctx(conn, params);
-  conn.BeginTrans();
-  try {
+  if (conn.AllOrNothing()) {
+    // The caller rolls everything back if this fails.
     e.body(ctx);
-    conn.CommitTrans();
-  } catch (...) {
-    conn.RollbackTrans();
-    throw;
+  } else {
+    conn.BeginTrans();
+    try {
+      e.body(ctx);
+      conn.CommitTrans();
+    } catch (...) {
+      conn.RollbackTrans();
+      throw;
+    }
   }
   out = std::move(ctx.result);
   return true;
 }
 
 adodb::Parameter* ProcContext::Find(const QString& name) const {
-  const QStringView key = Bare(name);
+  // Callers mostly spell a name as it was registered.
   for (auto& p : params_)
-    if (Bare(p.name).compare(key, Qt::CaseInsensitive) == 0) return &p;
+    if (p.name == name) return &p;
+  const QStringView key = Bare(name);
+  for (auto& p : params_) {
+    const QStringView bare = Bare(p.name);
+    if (bare.size() == key.size() && bare.compare(key, Qt::CaseInsensitive) == 0) return &p;
+  }
   return nullptr;
 }
 

@@ -43,7 +43,15 @@ QDateTime Now() {
 
 QDate Today() { return Now().date(); }
 
-QString NowText() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+// Written by hand: getdate() asks for it on every statement that stamps a
+// row, and Qt's format writer costs more than the rest of such a call.
+QString NowText() {
+  const QDateTime now = Now();
+  const QDate d = now.date();
+  const QTime t = now.time();
+  return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                           t.second());
+}
 
 void SetFixed(const QDateTime& when) {
   {

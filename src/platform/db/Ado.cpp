@@ -86,8 +86,18 @@ QHash<QString, QString> ParseConnectionString(const QString& s) {
   return out;
 }
 
+// Whether the text's first word is one of `words` (any case): every
+// statement passes here, and most are told apart by that word alone.
+bool FirstWordIs(const QString& sql, std::initializer_list<QLatin1StringView> words) {
+  QStringView text = QStringView(sql).trimmed();
+  for (QLatin1StringView w : words)
+    if (text.startsWith(w, Qt::CaseInsensitive) && (text.size() == w.size() || text[w.size()].isSpace())) return true;
+  return false;
+}
+
 // The table of an "INSERT INTO name ..." statement; empty for any other.
 QString InsertTable(const QString& sql) {
+  if (!FirstWordIs(sql, {QLatin1StringView("INSERT")})) return QString();
   static const QRegularExpression re(QStringLiteral(R"re(^\s*INSERT\s+INTO\s+"?([A-Za-z_][A-Za-z0-9_]*)"?)re"),
                                      QRegularExpression::CaseInsensitiveOption);
   const auto m = re.match(sql);
@@ -355,6 +365,12 @@ QSqlQuery Connection::Run(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::RunControl(const QString& sql) {
+  // SQLite: on the handle, where the statement stays prepared for the next
+  // transaction (every procedure opens a savepoint of its own).
+  if (!SqlDialect().IsServer()) {
+    RunSqliteStatement(SqliteHandle(db_), sql, {});
+    return;
+  }
   QSqlQuery q(db_);
   if (!q.exec(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
 }
@@ -431,6 +447,15 @@ void Connection::CommitTrans() {
   if (transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
+    if (!SqlDialect().IsServer()) {
+      try {
+        RunControl(QStringLiteral("COMMIT"));
+      } catch (const DbError&) {
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        throw;
+      }
+      return;
+    }
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("COMMIT"))) {
       const QSqlError err = q.lastError();
@@ -640,6 +665,8 @@ ResultData Command::Execute() {
 // --- procedure-call texts -------------------------------------------------
 
 bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& name, QVariantList& args) {
+  if (!FirstWordIs(sql, {QLatin1StringView("EXEC"), QLatin1StringView("EXECUTE"), QLatin1StringView("CALL")}))
+    return false;
   static const QRegularExpression re(
       QStringLiteral(R"(^\s*(?:EXEC|EXECUTE|CALL)\s+(?:dbo\.)?([A-Za-z_][A-Za-z0-9_]*)\s*(.*?)\s*;?\s*$)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
