@@ -61,9 +61,17 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
 }
 
 adodb::Parameter* ProcContext::Find(const QString& name) const {
-  // Callers mostly spell a name as it was registered.
-  for (auto& p : params_)
-    if (p.name == name) return &p;
+  // Callers mostly spell a name as it was registered, and read the
+  // arguments in their order, often one twice: the search starts at the
+  // argument found last.
+  const qsizetype n = params_.size();
+  for (qsizetype k = 0; k < n; ++k) {
+    const qsizetype i = (lastFound_ + k) % n;
+    if (params_[i].name == name) {
+      lastFound_ = i;
+      return &params_[i];
+    }
+  }
   const QStringView key = Bare(name);
   for (auto& p : params_) {
     const QStringView bare = Bare(p.name);

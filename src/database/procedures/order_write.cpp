@@ -65,7 +65,18 @@ QVariant TextOrNull(ProcContext& ctx, const QString& param) {
 QVariant NumberOrNull(ProcContext& ctx, const QString& param, const QVariant& nullValue = QVariant(),
                       bool decimals = false) {
   if (ctx.IsNull(param)) return nullValue;
-  const QString t = ctx.Text(param).trimmed().remove(u',');
+  // A number handed over as one needs no reading from text.
+  const QVariant given = ctx.Arg(param);
+  switch (given.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: {
+      const double d = given.toDouble();
+      return decimals ? QVariant(d) : QVariant(qint64(std::llround(d)));
+    }
+    default: break;
+  }
+  const QString t = given.toString().trimmed().remove(u',');
   if (t.isEmpty()) return nullValue;
   bool ok = false;
   const double d = t.toDouble(&ok);

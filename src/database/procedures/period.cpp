@@ -30,16 +30,17 @@ QDate DateOf(QStringView text) {
 }  // namespace
 
 QString Point(const QString& date, const QString& time) {
-  const QDate d = DateOf(QStringView(date).trimmed());
+  const QStringView day = QStringView(date).trimmed();
   QString t = time;
   t.remove(u' ');
   t.remove(u':');
-  if (!d.isValid() || t.size() != 4) return QString();
-  for (QChar c : t)
-    if (!c.isDigit() || c.unicode() > '9') return QString();
-  const int h = t.left(2).toInt(), m = t.mid(2).toInt();
-  if (h > 23 || m > 59) return QString();
-  return FromDateTime(QDateTime(d, QTime(h, m), Qt::UTC));
+  if (!DateOf(day).isValid() || t.size() != 4) return QString();
+  const int h = DigitsAt(t, 0, 2), m = DigitsAt(t, 2, 2);
+  if (h < 0 || m < 0 || h > 23 || m > 59) return QString();
+  QString point;
+  point.reserve(16);
+  point.append(day).append(u' ').append(QStringView(t).left(2)).append(u':').append(QStringView(t).mid(2));
+  return point;
 }
 
 QString FromStamp(const QString& stamp) {
