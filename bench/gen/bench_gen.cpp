@@ -1,6 +1,18 @@
 // bench_gen: writes a large tenant database for the benchmarks.
 //   bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N]
 //                  [--payments N] [--cash N] [--years N] [--branches N] [--seed N]
+//                  [--scale N]
+//                  [--monthly N] [--trades N] [--taxes N] [--statements N]
+// --scale multiplies every count but the branches' and the partners' (the
+// benchmarks' second size of data is --scale 2).
+// Beside the orders and their payments (with the cash-book row of each),
+// the file holds monthly rentals with a bill for every month up to the last
+// (most paid, some in arrears) and none yet for this month, refunds,
+// cash-book entries by hand, partners with their trades (each with its
+// cash-book row), sales and purchase tax invoices with their lines, and
+// statements, as the program writes them. The money side draws from a
+// random stream of its own, so the goods, orders and customers stay those of
+// a file made without it.
 // The file is made with the full schema and seed rows, then filled through
 // prepared statements in one transaction with the journal off; the indexes
 // of the big tables are dropped for the fill and built again at the end,
@@ -14,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
 #include <sqlite3.h>
@@ -25,6 +38,9 @@ namespace {
 struct Size {
   long long goods = 50000, customers = 100000, orders = 500000, lines = 1500000, payments = 600000;
   long long cash = 100000;  // cash-book entries written by hand, beside the postings of payments
+  // The money side: monthly rentals running today (each billed every month
+  // since its start), partner trades, tax invoices and statements.
+  long long monthly = 11000, partners = 300, trades = 20000, taxes = 30000, statements = 20000;
   int years = 10, branches = 20;
   unsigned long long seed = 20240601;
 };
@@ -156,7 +172,7 @@ struct Order {
 
 class Generator {
  public:
-  Generator(Db& db, const Size& size) : db_(db), s_(size), rng_(size.seed) {
+  Generator(Db& db, const Size& size) : db_(db), s_(size), rng_(size.seed), money_(size.seed ^ 0x6d6f6e6579ULL) {
     const QDate today = QDate::currentDate();
     first_ = today.addDays(-365 * s_.years - 60);
     today_ = int(first_.daysTo(today));
@@ -168,11 +184,261 @@ class Generator {
     Categories();
     Goods();
     Orders();
+    MonthlyRentals();
     CashBook();
+    Trades();
     Customers();
+    PartiesOfDocuments();
   }
 
  private:
+  // --- documents -------------------------------------------------------------------------
+
+  void PrepareDocuments() {
+    taxMst_ = std::make_unique<Insert>(
+        db_,
+        "INSERT INTO TaxMst (TaxCd, TMakeType, OwnRegNo, CorpCd, CustCd, Self_OwnRegNo, Self_CorpNm, Self_RePreNm, "
+        "Self_Address, Self_UpTae, Self_JongMok, Tar_CorpNm, BookNo, IndexNo, TMakeDt, TVatType, TPutType, TTaxType, "
+        "PutAmt, PutVatAmt, PutTAmt, CashAmt1, CashAmt2, CashAmt3, CashAmt4, AgentCd, AdminCd, Remark, RegDt, RentKey) "
+        "VALUES (?,?,'214-86-00001',?,?,'214-86-00001','마로비렌탈','대표자','서울특별시 강남구 테헤란로 1','서비스',"
+        "'임대',?,?,?,?,'0',?,'0',?,?,?,?,?,0,?,?,?,?,?,?)");
+    taxSub_ = std::make_unique<Insert>(db_,
+                                       "INSERT INTO TaxSub (TaxCd, TaxSortIndex, TaxSubDt, TaxSubDtNm, TUnit, TCnt, TDAmt, "
+                                       "TPAmt, TVAmt, AdminCd, RegDt) VALUES (?,?,?,?,'식',?,?,?,?,?,?)");
+    estMst_ = std::make_unique<Insert>(db_,
+                                       "INSERT INTO EstimateMst (EstCd, EstDt, EstNo, Remark, CustCd, EstCnt, EstAmt, "
+                                       "EstVat, EstToTalAmt, AgentCd, AdminCd, RentKey, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    estSub_ = std::make_unique<Insert>(db_,
+                                       "INSERT INTO EstimateSub (EstCd, EstSeq, EstDt, GoodNm, GoodUnit, OCnt, OUnit, OAmt, "
+                                       "OVat, OTAmt, Remark, RegDt) VALUES (?,?,?,?,'대',1,?,?,?,?,?,?)");
+    orderTaxNo_ = std::make_unique<Insert>(db_, "UPDATE RentOrder SET RTaxNo = ? WHERE RentKey = ?");
+  }
+
+  // The next number of a month's series: "YYYYMM" -> 1, 2, ...
+  static long long NextOf(std::map<std::string, long long>& series, const std::string& month) { return ++series[month]; }
+
+  // A statement of the order's lines (up to ten), numbered per month.
+  void Statement(long long rentKey, long long customer, int day, const std::vector<long long>& goods,
+                 const std::vector<std::pair<long long, long long>>& amounts, long long branch, long long staff) {
+    const std::string month = cal_->Month(day);
+    const std::string no = "제" + month + "-" + Pad(NextOf(estSerials_, month), 4) + "호";
+    const size_t n = std::min<size_t>(goods.size(), 10);
+    long long amt = 0, vat = 0;
+    for (size_t i = 0; i < n; ++i) {
+      amt += amounts[i].first;
+      vat += amounts[i].second;
+    }
+    estMst_->Int(++estKey_).Text(cal_->Date(day)).Text(no).Text("대여료 명세").Int(customer).Int((long long)n).Int(amt)
+        .Int(vat).Int(amt + vat).IntOrNull(branch).Int(staff).Int(rentKey).Text(Stamp(day, 13)).Step();
+    for (size_t i = 0; i < n; ++i)
+      estSub_->Int(estKey_).Int((long long)i + 1).Text(cal_->Date(day).substr(5)).Text("대여 " + std::to_string(goods[i]))
+          .Int(amounts[i].first).Int(amounts[i].first).Int(amounts[i].second)
+          .Int(amounts[i].first + amounts[i].second).Null().Text(Stamp(day, 13)).Step();
+  }
+
+  // The header of an invoice and its lines (at most four); its key.
+  long long Invoice(char kind, long long corp, long long customer, int day, const std::vector<long long>& amounts,
+                    const std::string& item, long long branch, long long staff, long long rentKey) {
+    const std::string month = cal_->Month(day);
+    const long long serial = NextOf(taxSerials_, month);
+    long long net = 0, vat = 0;
+    for (long long a : amounts) {
+      net += a;
+      vat += a / 10;
+    }
+    const long long total = net + vat;
+    // Mostly by transfer or cash, some on credit.
+    const bool credit = money_.Chance(15);
+    taxMst_->Int(++taxKey_).Text(std::string(1, kind)).IntOrNull(corp).IntOrNull(customer);
+    if (corp) taxMst_->Text("거래처 " + std::to_string(corp));
+    else taxMst_->Null();  // the customer's name, filled in once the customers exist
+    // Fifty to a book, as the paper forms are bound; the serial runs through the month.
+    const std::string volume = Pad(1 + (serial - 1) / 50 % 99, 2), number = Pad(1 + (serial - 1) % 50, 2);
+    lastTaxNumber_ = volume + "권-" + number + "호-" + Pad(serial, 6);
+    taxMst_->Text(volume + number).Text(Pad(serial, 6)).Text(cal_->Date(day))
+        .Text(money_.Chance(80) ? "0" : "1").Int(net).Int(vat).Int(total).Int(credit ? 0 : total).Int(0)
+        .Int(credit ? total : 0).IntOrNull(branch).Int(staff).Null().Text(Stamp(day, 16)).IntOrNull(rentKey).Step();
+    for (size_t i = 0; i < amounts.size() && i < 4; ++i)
+      taxSub_->Int(taxKey_).Int((long long)i + 1).Text(cal_->Date(day)).Text(item + " " + std::to_string(i + 1)).Int(1)
+          .Int(amounts[i]).Int(amounts[i]).Int(amounts[i] / 10).Int(staff).Text(Stamp(day, 16)).Step();
+    return taxKey_;
+  }
+
+  // A sales invoice of a firm's order, its number written on the order.
+  long long SalesInvoice(long long rentKey, long long customer, int day,
+                         const std::vector<std::pair<long long, long long>>& amounts, long long branch, long long staff) {
+    std::vector<long long> lines;
+    for (size_t i = 0; i < amounts.size(); ++i) {
+      if (lines.size() < 4) lines.push_back(amounts[i].first);
+      else lines.back() += amounts[i].first;  // the rest in the last line
+    }
+    const long long key = Invoice('1', 0, customer, day, lines, "대여료", branch, staff, rentKey);
+    orderTaxNo_->Text(lastTaxNumber_).Int(rentKey).Step();
+    return key;
+  }
+
+  // --- monthly rentals -------------------------------------------------------------------
+
+  // Monthly rentals out with their customers today, started over the last
+  // three years: each month up to the last has its bill, most paid (a
+  // payment with its cash-book row, as paying a bill leaves it), the last
+  // months of some unpaid; this month is not billed yet.
+  void MonthlyRentals() {
+    Insert order(db_,
+                 "INSERT INTO RentOrder (RentKey, RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, "
+                 "E_Min, RentDateNm, InAgentCd, OutAgentCd, CustCd, RGoodCd, RentCnt, RentAmt, RentToTalAmt, RTaxType, "
+                 "OutDt, OutAdminCd, SendStatus, RAgentCd, AdminCd, RegDt) "
+                 "VALUES (?,'1','1',?,?,?,'10','00',?,'10','00',?,?,?,?,?,?,?,?,'0',?,?,'0',?,?,?)");
+    Insert line(db_,
+                "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, AdminCd) "
+                "VALUES (?,?,?,?,?,?,0,?)");
+    Insert pay(db_,
+               "INSERT INTO OrderPayment (OrderPayID, RentKey, CustCd, CashCd, PayStatus, ReqMonth, PaidDt, PayType, "
+               "PaidType, PaidAmt, AdminCd, RegDt, UpdateAdminCd, EditDt, TaxStatus) VALUES (?,?,?,?,?,?,?,2,?,?,?,?,?,?,'0')");
+    Insert cash(db_,
+                "INSERT INTO CashPayment (CashCd, CashDt, CashType, CashTypeCd, CashIAmt, TaxAmt, CashPayType, "
+                "CashTargetNm, RentKey, AgentCd, AdminCd, RegDt) VALUES (?,?,'0',2,?,0,?,?,?,?,?,?)");
+    const QDate today = first_.addDays(today_);
+    const QDate thisMonth(today.year(), today.month(), 1);
+    long long key = s_.orders, bills = 0, unpaid = 0;
+    for (long long i = 0; i < s_.monthly; ++i) {
+      const int monthsAgo = int(money_.Between(1, 36));
+      const QDate start = thisMonth.addMonths(-monthsAgo).addDays(int(money_.Below(28)));
+      const int startDay = int(first_.daysTo(start));
+      const int term = int(money_.Between(monthsAgo / 12 + 1, 4)) * 12;  // runs past this month
+      const int endDay = int(first_.daysTo(start.addMonths(term)));
+      const long long customer = money_.Between(1, s_.customers);
+      const long long n = money_.Chance(80) ? 1 : 2;
+      std::vector<long long> goods;
+      for (long long j = 0; j < n; ++j) {
+        long long g = money_.Between(1, s_.goods);
+        for (int attempt = 0; attempt < 8 && !rentable_[size_t(g)]; ++attempt) g = money_.Between(1, s_.goods);
+        goods.push_back(g);
+      }
+      const long long branch = goodsBranch_[size_t(goods.front())];
+      const long long staff = StaffOf(branch);
+      long long fee = 0;
+      std::vector<long long> fees;
+      for (long long g : goods) {
+        fees.push_back(Round1000(double(dayRate_[size_t(g)]) * 6));
+        fee += fees.back();
+      }
+      ++key;
+      const int orderDay = std::max(0, startDay - int(money_.Between(0, 7)));
+      const std::string rentCd = "1" + cal_->Date(orderDay).substr(0, 4) + cal_->Date(orderDay).substr(5, 2) +
+                                 cal_->Date(orderDay).substr(8, 2) + Pad(key % 100000, 5);
+      order.Int(key).Text(rentCd).Text(cal_->Date(orderDay)).Text(cal_->Date(startDay)).Text(cal_->Date(endDay))
+          .Text(std::to_string(term) + "개월").IntOrNull(branch).IntOrNull(branch).Int(customer).Int(goods.front()).Int(n)
+          .Int(fee).Int(fee * term).Text(cal_->Date(startDay) + " 10:10").Int(staff).IntOrNull(branch).Int(staff)
+          .Text(Stamp(orderDay, 10, 30)).Step();
+      for (size_t j = 0; j < goods.size(); ++j)
+        line.Int(key).Int((long long)j + 1).Int(goods[j]).Text("SN-" + Pad(goods[j], 7)).Text("880" + Pad(goods[j], 10))
+            .Int(fees[j]).Int(staff).Step();
+      rentCnt_[size_t(customer)] += 1;
+      rentAmt_[size_t(customer)] += fee * term;
+      monthlyCustomers_.push_back(customer);
+      // One in seven is behind with its last one to three months.
+      const int behind = money_.Chance(14) ? int(money_.Between(1, std::min(3, monthsAgo))) : 0;
+      const long long means1 = money_.Chance(70) ? 63 : 64;
+      for (int m = monthsAgo; m >= 1; --m) {
+        const QDate billed = thisMonth.addMonths(-m);
+        const std::string month = billed.toString("yyyyMM").toStdString();
+        const int billDay = int(first_.daysTo(billed));
+        ++bills;
+        if (m <= behind) {
+          ++unpaid;
+          owed_[size_t(customer)] += fee;
+          pay.Int(++payKey_).Int(key).Int(customer).Null().Text("1").Text(month).Null().Null().Int(fee).Int(staff)
+              .Text(Stamp(billDay, 9)).Null().Null().Step();
+          continue;
+        }
+        const int paidDay = billDay + int(money_.Between(4, 20));
+        cash.Int(++cashKey_).Text(cal_->Date(paidDay)).Int(fee).Int(means1).Text("고객 " + std::to_string(customer))
+            .Int(key).IntOrNull(branch).Int(staff).Text(Stamp(paidDay, 11)).Step();
+        pay.Int(++payKey_).Int(key).Int(customer).Int(cashKey_).Text("0").Text(month).Text(cal_->Date(paidDay))
+            .Int(means1).Int(fee).Int(staff).Text(Stamp(billDay, 9)).Int(staff).Text(Stamp(paidDay, 11)).Step();
+      }
+    }
+    std::printf("  %lld monthly rentals out today, %lld monthly bills (%lld unpaid)\n", s_.monthly, bills, unpaid);
+  }
+
+  // --- partners and their trades ---------------------------------------------------------
+
+  // Partners, and their trades over the years: purchases mostly, some
+  // sales, each with the cash-book row of what was paid (a trade on credit
+  // posts 0); some purchases come with the partner's tax invoice.
+  void Trades() {
+    Insert corp(db_,
+                "INSERT INTO Company (CorpCd, CorpNm, CorpStatus, CorpType, OwnRegNo, RepreNm, UpTae, JongMok, TelNo1, "
+                "Address1, PayDay, PayTax, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,?,'도소매','장비',?,?,?,'0',?,1,?)");
+    Insert code(db_,
+                "INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey, RegDt) VALUES (?,'02',?,'1',?,?)");
+    Insert trade(db_,
+                 "INSERT INTO CompanyTrade (CTradeCd, CorpCd, CashCode, CashType, TradeType, TradeDt, TradeCd, UnitAmt, "
+                 "TCnt, TAmt, TVAmt, InAmt, DelayAmt, TradePayType, TradeRemark, TUnit, TSize, AgentCd, AdminCd, RegDt) "
+                 "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,'대','표준',?,?,?)");
+    Insert cash(db_,
+                "INSERT INTO CashPayment (CashCd, CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, CashPayType, "
+                "CashTargetNm, Remark, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const char* items[] = {"장비매입", "소모품", "수리용역", "운송", "중고장비 매각"};
+    long long codeKey = std::stoll(db_.Rows("SELECT COALESCE(MAX(BasicCd), 0), 0 FROM BasicCode").front().first);
+    const long long firstCode = codeKey + 1;
+    for (int i = 0; i < 5; ++i) code.Int(++codeKey).Text(items[i]).Int(i).Text(Stamp(0, 9)).Step();
+    for (long long c = 1; c <= s_.partners; ++c) {
+      const long long branch = Branch();
+      corp.Int(c).Text("거래처 " + std::to_string(c)).Text(money_.Chance(90) ? "1" : "0").Int(money_.Between(1, 3))
+          .Text("1" + Pad(c % 100, 2) + "-8" + Pad(c % 10, 1) + "-" + Pad(c, 5)).Text(std::string(kSurnames[c % 20]) + "대표")
+          .Text("031-" + Pad(200 + c, 3) + "-" + Pad(c * 7 % 10000, 4))
+          .Text(std::string(kCities[c % 10]) + " 산업로 " + std::to_string(c)).Int(money_.Between(0, 28))
+          .IntOrNull(branch).Text(Stamp(0, 9)).Step();
+    }
+    const long long purchaseInvoices = s_.taxes / 5;
+    const long long invoiceChance = (long long)(1e6 * std::min(1.0, double(purchaseInvoices) / std::max(1.0, 0.75 * double(s_.trades))));
+    for (long long t = 1; t <= s_.trades; ++t) {
+      const int day = 60 + int(t * (long long)(today_ - 60) / std::max(1LL, s_.trades));
+      const long long partner = money_.Between(1, s_.partners);
+      const bool sale = money_.Chance(25);
+      const int item = sale ? 4 : int(money_.Below(4));
+      const long long unit = Round1000(double(money_.Between(10, 3000)) * 1000.0);
+      const long long count = money_.Between(1, 20);
+      const long long amount = unit * count, vat = amount / 10;
+      // What was paid and what is left open are shares of the amount without its VAT.
+      const long long paid = money_.Chance(80) ? amount : Round1000(double(amount) * 0.5 * double(money_.Below(2)));
+      const long long branch = Branch();
+      const long long staff = branch ? StaffOf(branch) : 1;
+      const long long account = sale ? 10 : item == 0 ? 11 : item == 1 ? 16 : item == 2 ? 15 : 14;
+      const long long means1 = money_.Chance(60) ? 63 : 64;
+      const std::string remark = std::string(items[item]) + " " + std::to_string(count) + "건";
+      const std::string name = "거래처 " + std::to_string(partner);
+      cash.Int(++cashKey_).Text(cal_->Date(day)).Text(sale ? "0" : "1").Int(account);
+      if (sale) cash.Int(paid).Null();
+      else cash.Null().Int(paid);
+      cash.Int(vat).Int(means1).Text(name).Text(remark).IntOrNull(branch).Int(staff).Text(Stamp(day, 14)).Step();
+      trade.Int(t).Int(partner).Int(cashKey_).Int(account).Text(sale ? "0" : "1").Text(cal_->Date(day))
+          .Int(firstCode + item).Int(unit).Int(count).Int(amount).Int(vat).Int(paid).Int(amount - paid).Int(means1)
+          .Text(remark).IntOrNull(branch).Int(staff).Text(Stamp(day, 14)).Step();
+      if (!sale && money_.Below(1000000) < invoiceChance)
+        Invoice('0', partner, 0, day, {amount}, items[item], branch, staff, 0);
+    }
+    std::printf("  %lld partners, %lld trades\n", s_.partners, s_.trades);
+  }
+
+  // What needs the customers written: the other party's block of the sales
+  // invoices, and the billing details of the monthly renters.
+  void PartiesOfDocuments() {
+    db_.Exec("UPDATE TaxMst SET Tar_CorpNm = (SELECT COALESCE(C.CorpNm, C.CustNm) FROM Customer C WHERE C.CustCd = TaxMst.CustCd), "
+             "Tar_RePreNm = (SELECT COALESCE(C.RePreNm, C.CustNm) FROM Customer C WHERE C.CustCd = TaxMst.CustCd), "
+             "Tar_Address = (SELECT C.Address1 FROM Customer C WHERE C.CustCd = TaxMst.CustCd), "
+             "Tar_HTelNo = (SELECT C.HPhoneNo FROM Customer C WHERE C.CustCd = TaxMst.CustCd) WHERE CustCd IS NOT NULL");
+    Insert billing(db_,
+                   "UPDATE Customer SET CustLevel = 53, PayDt = ?, PayType = ?, DepositNm = CustNm, AccountNo = ? "
+                   "WHERE CustCd = ?");
+    for (long long c : monthlyCustomers_)
+      billing.Int(5 * money_.Between(1, 5)).Text(money_.Chance(70) ? "1" : "3")
+          .Text("110-" + Pad(c % 1000, 3) + "-" + Pad(c, 6)).Int(c).Step();
+    std::printf("  %lld tax invoices, %lld statements\n", taxKey_, estKey_);
+  }
+
   std::string Stamp(int day, int hour, int minute = 0) const {
     return cal_->Date(day) + ' ' + Two(hour) + ':' + Two(minute) + ":00";
   }
@@ -264,18 +530,29 @@ class Generator {
                 "VALUES (?,?,?,?,?,?,?,?)");
     Insert pay(db_,
                "INSERT INTO OrderPayment (OrderPayID, RentKey, CustCd, CashCd, PayStatus, ReqMonth, PaidDt, PayType, "
-               "PaidType, PaidAmt, AdminCd, RegDt, TaxStatus) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,'0')");
+               "PaidType, PaidAmt, AdminCd, RegDt, TaxStatus, TaxCd) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Insert cash(db_,
                 "INSERT INTO CashPayment (CashCd, CashDt, CashType, CashTypeCd, CashIAmt, TaxAmt, CashPayType, "
                 "CashTargetNm, RentKey, AgentCd, AdminCd, RegDt) VALUES (?,?,'0',?,?,0,?,?,?,?,?,?)");
+    // A refund gives money back: an expense of the rent's account.
+    Insert refundCash(db_,
+                      "INSERT INTO CashPayment (CashCd, CashDt, CashType, CashTypeCd, CashOAmt, TaxAmt, CashPayType, "
+                      "CashTargetNm, RentKey, AgentCd, AdminCd, RegDt) VALUES (?,?,'1',2,?,0,?,?,?,?,?,?)");
+    PrepareDocuments();
 
     rentCnt_.assign(size_t(s_.customers) + 1, 0);
     rentAmt_.assign(size_t(s_.customers) + 1, 0);
     owed_.assign(size_t(s_.customers) + 1, 0);
     std::vector<int> busyUntil(size_t(s_.goods) + 1, 0);
-    const long long means[] = {63, 64, 65};
+    // Bank transfer and card; points need a balance, which no customer here keeps.
+    const long long means[] = {63, 64, 63};
     const int span = today_ + 30;  // the last month holds reservations ahead
-    long long linesLeft = s_.lines, paymentsDue = 0, payKey = 0, cashKey = 0;
+    long long linesLeft = s_.lines, paymentsDue = 0, payKey = 0;
+    // Of the firm customers' orders, enough get a sales tax invoice to make
+    // four fifths of the invoices; some orders get a statement.
+    const double firmOrders = std::max(1.0, double(s_.orders) / 7.0);
+    const long long taxChance = (long long)(1e6 * std::min(1.0, 0.8 * double(s_.taxes) / firmOrders));
+    const long long estChance = (long long)(1e6 * std::min(1.0, double(s_.statements) / double(std::max(1LL, s_.orders))));
     double lineCarry = 0, payCarry = 0;
     const double linesPerOrder = double(s_.lines) / double(std::max(1LL, s_.orders));
     const double paysPerOrder = double(s_.payments) / double(std::max(1LL, s_.orders));
@@ -361,40 +638,77 @@ class Generator {
         rentCnt_[size_t(customer)] += 1;
         rentAmt_[size_t(customer)] += rent;
       }
+      const bool monthly = o.type == '1' || o.type == '2';
+      const bool settled = o.status == '2' || o.status == '3';
+      // Documents of the order: a statement, and for a firm a tax invoice
+      // that its payments point to.
+      long long taxCd = 0;
+      if (o.status != '4' && money_.Below(1000000) < estChance)
+        Statement(k, customer, orderDay, goods, amounts, branch, staff);
+      if (firm && settled && money_.Below(1000000) < taxChance)
+        taxCd = SalesInvoice(k, customer, std::min(o.end, today_), amounts, branch, staff);
       // Payments: the requested number spread over the orders that are paid at all.
       const bool payable = o.status != '4' && !(o.status == '0' && rng_.Chance(60));
       payCarry += paysPerOrder;
-      if (!payable) continue;
+      if (!payable) {
+        // What an order owes: nothing once cancelled, a monthly one its unpaid bills.
+        if (o.status != '4' && !monthly) owed_[size_t(customer)] += rent;
+        continue;
+      }
       long long m = std::max(o.status == '3' ? 1LL : 0LL,
                              (long long)payCarry + (rng_.Chance(30) ? 1 : 0) - (rng_.Chance(30) ? 1 : 0));
       if (k == s_.orders) m = std::max(0LL, s_.payments - paymentsDue);
       m = std::min(m, s_.payments - paymentsDue);
       payCarry -= double(m);
       paymentsDue += m;
-      long long paid = 0;
+      long long paid = 0, billed = 0;
       for (long long i = 0; i < m; ++i) {
         const long long amount = i + 1 < m ? Round1000(double(rent) / double(m)) : std::max(0LL, rent - paid);
-        const int day = std::min(today_, o.start + int(i) * (o.type == '1' || o.type == '2' ? 30 : 1));
+        // A payment due after today was taken when the order was (a reservation paid ahead).
+        const int due = o.start + int(i) * (o.type == '1' || o.type == '2' ? 30 : 1);
+        const int day = due <= today_ ? due : std::min(today_, orderDay + int(i));
         const bool bill = (o.type == '1' || o.type == '2') && i + 1 == m && o.status == '1';
         const long long means1 = means[rng_.Below(3)];
         const long long branchStaff = staff;
         long long cashCd = 0;
         if (!bill) {
-          cashCd = ++cashKey;
+          cashCd = ++cashKey_;
           cash.Int(cashCd).Text(cal_->Date(day)).Int(2).Int(amount).Int(means1).Text("고객 " + std::to_string(customer))
               .Int(k).IntOrNull(branch).Int(branchStaff).Text(Stamp(day, 11)).Step();
           paid += amount;
+        } else {
+          billed += amount;
         }
-        pay.Int(++payKey).Int(k).Int(customer).IntOrNull(cashCd).Text(bill ? "1" : "0").Text(cal_->Month(day))
-            .Text(cal_->Date(day)).Int(2);
+        // A bill has no payment day or means until it is paid.
+        pay.Int(++payKey).Int(k).Int(customer).IntOrNull(cashCd).Text(bill ? "1" : "0").Text(cal_->Month(day));
+        if (bill) pay.Null();
+        else pay.Text(cal_->Date(day));
+        pay.Int(2);
         if (bill) pay.Null();
         else pay.Int(means1);
-        pay.Int(amount).Int(branchStaff).Text(Stamp(day, 11)).Step();
+        pay.Int(amount).Int(branchStaff).Text(Stamp(day, 11));
+        if (taxCd && !bill) pay.Text("1").Int(taxCd);
+        else pay.Text("0").Null();
+        pay.Step();
       }
-      owed_[size_t(customer)] += rent - paid;
+      // A few settled orders give part of what was paid back.
+      if (settled && paid > 0 && money_.Chance(2)) {
+        const long long amount = std::max(1000LL, Round1000(double(paid) * 0.1 * double(money_.Between(1, 5))));
+        const int day = std::min(today_, o.end + int(money_.Between(0, 3)));
+        const long long means1 = means[money_.Below(2)];
+        refundCash.Int(++cashKey_).Text(cal_->Date(day)).Int(amount).Int(means1).Text("고객 " + std::to_string(customer))
+            .Int(k).IntOrNull(branch).Int(staff).Text(Stamp(day, 17)).Step();
+        pay.Int(++payKey).Int(k).Int(customer).Int(cashKey_).Text("2").Text(cal_->Month(day)).Text(cal_->Date(day))
+            .Int(2).Int(means1).Int(amount).Int(staff).Text(Stamp(day, 17)).Text("0").Null().Step();
+        paid -= amount;
+        ++refunds_;
+      }
+      owed_[size_t(customer)] += monthly ? billed : rent - paid;
     }
-    std::printf("  %lld orders, %lld lines, %lld payments, %lld cash-book entries\n", s_.orders, s_.lines - linesLeft,
-                payKey, cashKey);
+    std::printf("  %lld orders, %lld lines, %lld payments (%lld refunds), %lld cash-book entries, %lld tax invoices, "
+                "%lld statements\n",
+                s_.orders, s_.lines - linesLeft, payKey, refunds_, cashKey_, taxKey_, estKey_);
+    payKey_ = payKey;
   }
 
   // Entries booked by hand over the years: mostly expenses of the operating
@@ -403,7 +717,7 @@ class Generator {
     Insert cash(db_,
                 "INSERT INTO CashPayment (CashCd, CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, CashPayType, "
                 "CashTargetNm, Remark, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    long long key = std::stoll(db_.Rows("SELECT COALESCE(MAX(CashCd), 0), 0 FROM CashPayment").front().first);
+    long long& key = cashKey_;
     for (long long i = 0; i < s_.cash; ++i) {
       const int day = 60 + int(i * (long long)(today_ - 60) / std::max(1LL, s_.cash));
       const bool income = rng_.Chance(30);
@@ -452,6 +766,12 @@ class Generator {
   Db& db_;
   Size s_;
   Rng rng_;
+  Rng money_;  // the money side's own stream
+  long long cashKey_ = 0, payKey_ = 0, taxKey_ = 0, estKey_ = 0, refunds_ = 0;
+  std::string lastTaxNumber_;
+  std::unique_ptr<Insert> taxMst_, taxSub_, estMst_, estSub_, orderTaxNo_;
+  std::map<std::string, long long> taxSerials_, estSerials_;  // numbers by month
+  std::vector<long long> monthlyCustomers_;
   QDate first_;
   int today_ = 0;
   std::unique_ptr<Calendar> cal_;
@@ -471,7 +791,8 @@ bool ReadCount(const char* text, long long& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N] [--payments N]\n"
-               "                      [--cash N] [--years N] [--branches N] [--seed N]\n");
+               "                      [--cash N] [--years N] [--branches N] [--seed N] [--scale N]\n"
+               "                      [--monthly N] [--trades N] [--taxes N] [--statements N]\n");
   return 2;
 }
 
@@ -480,6 +801,7 @@ int Usage() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Size size;
+  long long scale = 1;
   std::string path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -495,6 +817,11 @@ int main(int argc, char** argv) {
       else if (a == "--years") size.years = int(v);
       else if (a == "--branches") size.branches = int(v);
       else if (a == "--seed") size.seed = (unsigned long long)v;
+      else if (a == "--scale") scale = v;
+      else if (a == "--monthly") size.monthly = v;
+      else if (a == "--trades") size.trades = v;
+      else if (a == "--taxes") size.taxes = v;
+      else if (a == "--statements") size.statements = v;
       else return Usage();
     } else if (path.empty()) {
       path = a;
@@ -502,6 +829,10 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  if (scale < 1 || scale > 10) return Usage();
+  for (long long* count : {&size.goods, &size.customers, &size.orders, &size.lines, &size.payments, &size.cash,
+                           &size.monthly, &size.trades, &size.taxes, &size.statements})
+    *count *= scale;
   if (path.empty() || size.goods < 1 || size.customers < 1 || size.years < 1 || size.branches < 1 ||
       size.lines < size.orders)
     return Usage();
@@ -521,7 +852,8 @@ int main(int argc, char** argv) {
     db.Exec("PRAGMA temp_store=MEMORY");
     const auto indexes = db.Rows(
         "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name IN "
-        "('Good_Sub', 'Customer', 'RentOrder', 'RentOrderSub', 'OrderPayment', 'CashPayment')");
+        "('Good_Sub', 'Customer', 'RentOrder', 'RentOrderSub', 'OrderPayment', 'CashPayment', 'CompanyTrade', "
+        "'TaxMst', 'EstimateMst')");
     for (const auto& ix : indexes) db.Exec("DROP INDEX " + ix.first);
 
     db.Exec("BEGIN");
