@@ -3,7 +3,8 @@
 // the procedures and the shared database layer, beside a hand-written SQL
 // query of the same page on the raw SQLite C API on a kept connection.
 //
-//   bench_customers [--db PATH]   (without --db, bench_gen builds one first)
+//   bench_customers [--db PATH]   (without --db, customers.db beside the program,
+//                                  made once by bench_gen; MARROWBY_BENCH_SCALE=2 doubles it)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
 #include "core/DBConnect.h"
@@ -106,15 +107,13 @@ BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    // 100,000 customers; the other tables stay small, the customer search does not read them.
-    g_path = dir.path() + QStringLiteral("/customers.db");
-    const QStringList sizes{"--goods", "100", "--customers", "100000", "--orders",
-                            "100", "--lines", "200", "--payments", "100"};
-    if (!bench::MakeDatabase(g_path, sizes, "bench_customers")) return 1;
-  }
+  // 100,000 customers (200,000 at the second size); the other tables stay
+  // small, the customer search does not read them.
+  g_path = bench::Database(argc, argv, QStringLiteral("customers"),
+                           {"--goods", "100", "--customers", "100000", "--orders", "100", "--lines", "200",
+                            "--payments", "100"},
+                           "bench_customers");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -3,7 +3,8 @@
 // database layer, beside a hand-written SQL query of the same page on the
 // raw SQLite C API on a kept connection.
 //
-//   bench_goods [--db PATH]   (without --db, bench_gen builds one first)
+//   bench_goods [--db PATH]   (without --db, goods.db beside the program, made
+//                              once by bench_gen; MARROWBY_BENCH_SCALE=2 doubles it)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
 #include "core/DBConnect.h"
@@ -100,15 +101,13 @@ BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    // 50,000 goods; the other tables stay small, the goods search does not read them.
-    g_path = dir.path() + QStringLiteral("/goods.db");
-    const QStringList sizes{"--goods", "50000", "--customers", "100", "--orders",
-                            "100", "--lines", "200", "--payments", "100"};
-    if (!bench::MakeDatabase(g_path, sizes, "bench_goods")) return 1;
-  }
+  // 50,000 goods (100,000 at the second size); the other tables stay small,
+  // the goods search does not read them.
+  g_path = bench::Database(argc, argv, QStringLiteral("goods"),
+                           {"--goods", "50000", "--customers", "100", "--orders", "100", "--lines", "200",
+                            "--payments", "100"},
+                           "bench_goods");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

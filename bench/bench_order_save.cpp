@@ -4,15 +4,14 @@
 // transaction of the same checks and inserts on the raw SQLite C API, on a
 // kept connection with the same settings and statements prepared once.
 //   bench_order_save [--db PATH] [benchmark flags]
-// Without --db a database of 5,000 goods and 100,000 order lines is made
-// with gen/bench_gen in a temporary folder; a file given is brought to the
-// current schema first.
+// Without --db the database is orders.db beside the program (orders-x2.db at
+// MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; the saves run on a
+// copy of it.
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
-#include "database/TenantDb.h"
 #include "orders/OrderWrite.h"
 #include "platform/db/Ado.h"
 
@@ -229,21 +228,16 @@ BENCHMARK(BM_HandWrittenTenLineOrder)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // 5,000 goods and 100,000 order lines (twice those at the second size):
+  // enough for the checks to look. The saves write into a copy, so every run
+  // starts from the same orders.
+  const QString kept = bench::Database(argc, argv, QStringLiteral("orders"),
+                                       {"--goods", QString::number(kGoods), "--customers", "10000", "--orders", "40000",
+                                        "--lines", "100000", "--payments", "1000"},
+                                       "bench_order_save");
   QTemporaryDir dir;
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    // 5,000 goods and 100,000 order lines: enough for the checks to look.
-    g_path = dir.path() + QStringLiteral("/orders.db");
-    const QStringList sizes{"--goods", QString::number(kGoods), "--customers", "10000", "--orders",
-                            "40000", "--lines", "100000", "--payments", "1000"};
-    if (!bench::MakeDatabase(g_path, sizes, "bench_order_save")) return 1;
-  }
-  int applied = 0;
-  QString error;
-  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, &applied, &error)) {
-    std::fprintf(stderr, "bench_order_save: %s\n", qPrintable(error));
-    return 1;
-  }
+  g_path = dir.path() + QStringLiteral("/orders.db");
+  if (kept.isEmpty() || !QFile::copy(kept, g_path)) return 1;
   LoadGoods();
   if (g_goods.size() < kLines) return 1;
   database::Install();

@@ -4,8 +4,9 @@
 // beside a hand-written SQL query of the same rows and counts on the raw
 // SQLite C API.
 //   bench_rental_lists [--db PATH] [benchmark flags]
-// Without --db the database is bench.db beside the program, made by
-// gen/bench_gen when it is missing; it is brought to the current schema first.
+// Without --db the database is bench.db beside the program (bench-x2.db at
+// MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; it is brought to the
+// current schema first.
 // Each case is warmed up first: the figures are those of a search in a
 // running program, whose pooled connection already holds its page cache.
 #include "BenchDatabase.h"
@@ -183,25 +184,8 @@ BENCHMARK(BM_HandWrittenContracts)->MinWarmUpTime(0.5)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--db") {
-      g_path = QString::fromLocal8Bit(argv[i + 1]);
-      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
-    }
-  if (!QFile::exists(g_path)) {
-    std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
-    const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
-    if (rc != 0) return 1;
-  }
-  int applied = 0;
-  QString error;
-  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, &applied, &error)) {
-    std::fprintf(stderr, "bench_rental_lists: %s\n", qPrintable(error));
-    return 1;
-  }
+  g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_rental_lists");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
