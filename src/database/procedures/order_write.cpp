@@ -353,7 +353,7 @@ bool IsOpenStatus(const QString& status) {
 // The stored period of an order (a row of kPeriodColumns) as the
 // availability rule reads it, its own lines left out; an order without its
 // six period fields is refused.
-availability::Period PeriodOf(ProcContext& ctx, const QVariantList& r, qint64 key) {
+availability::Period StoredPeriodOf(ProcContext& ctx, const QVariantList& r, qint64 key) {
   for (int i = 1; i <= 6; ++i)
     if (r.value(i).toString().trimmed().isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
   availability::Period p;
@@ -383,7 +383,7 @@ void database::orders::CheckStoredLines(ProcContext& ctx, qint64 rentKey) {
       QStringLiteral("SELECT GoodCd, RSerialNo FROM RentOrderSub WHERE RentKey = ? AND GoodCd IS NOT NULL ORDER BY RSeq"),
       {rentKey});
   if (lines.rows.isEmpty()) return;
-  const availability::Period p = PeriodOf(ctx, order.rows.first(), rentKey);
+  const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), rentKey);
   QVariantList goods;
   for (const QVariantList& l : lines.rows) goods << l.value(0);
   database::LockGoodSubRows(ctx.Connection(), goods);
@@ -481,7 +481,7 @@ PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCod
   if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   const QVariant good = KeyOrNull(ctx, QStringLiteral("@GoodCd"));
   if (!good.isNull() && IsOpenStatus(order.rows.first().value(0).toString())) {
-    const availability::Period p = PeriodOf(ctx, order.rows.first(), key);
+    const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), key);
     database::LockGoodSubRows(ctx.Connection(), {good});
     const bool twice = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ? AND GoodCd = ?"),
                                   {key, good})

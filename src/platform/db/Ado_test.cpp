@@ -202,6 +202,35 @@ TEST_F(AdoTest, ColumnsChangedByAnotherConnectionAreReadAfresh) {
   other.Close();
 }
 
+// The pool keeps statements prepared on its connections; closing the pool
+// must still close the file (its write-ahead log goes with the last
+// connection), so that the file can be replaced and opened afresh.
+TEST_F(AdoTest, ClosingThePoolClosesTheFileItsKeptStatementsRead) {
+  conn.Open();
+  for (int i = 0; i < 3; ++i) {
+    conn.Execute("UPDATE Cust SET Memo = ? WHERE CustCd = 1", {QStringLiteral("m%1").arg(i)});
+    EXPECT_EQ(conn.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), QStringLiteral("m%1").arg(i));
+  }
+  conn.Close();
+  ASSERT_TRUE(QFile::exists(path + "-wal"));
+  ClosePool();
+  EXPECT_FALSE(QFile::exists(path + "-wal"));
+
+  ASSERT_TRUE(QFile::remove(path));
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "replace");
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY, CustNm TEXT, Memo TEXT)"));
+    ASSERT_TRUE(q.exec("INSERT INTO Cust VALUES (1, '새', 'new')"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("replace");
+  conn.Open();
+  EXPECT_EQ(conn.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), "new");
+}
+
 TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
   QString seenName;
   QList<Parameter> seen;
