@@ -5,7 +5,6 @@
 #include "database/RowLocks.h"
 #include "database/procedures/order_write.h"
 
-
 using namespace adodb;
 
 namespace orders {
