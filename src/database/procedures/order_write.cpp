@@ -476,16 +476,18 @@ PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
 PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
           "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
-  const adodb::ResultData order =
-      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(" FROM RentOrder WHERE RentKey = ?"), {key});
-  if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   const QVariant good = KeyOrNull(ctx, QStringLiteral("@GoodCd"));
+  // The order's period, and whether the item is on the order already.
+  const adodb::ResultData order = ctx.Query(
+      QStringLiteral("SELECT ") + kPeriodColumns +
+          QStringLiteral(", (SELECT COUNT(*) FROM RentOrderSub S WHERE S.RentKey = O.RentKey AND S.GoodCd = ?) "
+                         "FROM RentOrder O WHERE O.RentKey = ?"),
+      {good, key});
+  if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   if (!good.isNull() && IsOpenStatus(order.rows.first().value(0).toString())) {
     const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), key);
     database::LockGoodSubRows(ctx.Connection(), {good});
-    const bool twice = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ? AND GoodCd = ?"),
-                                  {key, good})
-                           .toLongLong() > 0;
+    const bool twice = order.rows.first().value(8).toLongLong() > 0;
     if (twice || !availability::IsFree(ctx.Connection(), good.toLongLong(), p))
       RefuseBooked(ctx, good, ctx.Text(QStringLiteral("@RSerialNo")));
   }

@@ -96,12 +96,18 @@ bool FirstWordIs(const QString& sql, std::initializer_list<QLatin1StringView> wo
 }
 
 // The table of an "INSERT INTO name ..." statement; empty for any other.
+// Read by hand: every insert of a save passes here.
 QString InsertTable(const QString& sql) {
   if (!FirstWordIs(sql, {QLatin1StringView("INSERT")})) return QString();
-  static const QRegularExpression re(QStringLiteral(R"re(^\s*INSERT\s+INTO\s+"?([A-Za-z_][A-Za-z0-9_]*)"?)re"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(sql);
-  return m.hasMatch() ? m.captured(1) : QString();
+  QStringView rest = QStringView(sql).trimmed().mid(6).trimmed();
+  if (!rest.startsWith(QLatin1StringView("INTO"), Qt::CaseInsensitive) || rest.size() == 4 || !rest[4].isSpace())
+    return QString();
+  rest = rest.mid(4).trimmed();
+  if (rest.startsWith(u'"')) rest = rest.mid(1);
+  auto letter = [](QChar c) { return c == u'_' || (c.unicode() < 128 && c.isLetter()); };
+  qsizetype n = 0;
+  while (n < rest.size() && (letter(rest[n]) || (n > 0 && rest[n].unicode() < 128 && rest[n].isDigit()))) ++n;
+  return rest.left(n).toString();
 }
 
 void Bind(QSqlQuery& q, const QVariantList& params) {
