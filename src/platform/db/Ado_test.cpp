@@ -14,17 +14,21 @@ class AdoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path = dir.path() + QStringLiteral("/t.db");
+    MakeFile({"CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY AUTOINCREMENT, CustNm TEXT NOT NULL, Memo TEXT)",
+              "INSERT INTO Cust (CustNm, Memo) VALUES ('김철수', NULL), ('이영희', 'vip')"});
+    conn.ConnectionString = "Provider=SQLOLEDB.1;Password=;User ID=;Initial Catalog=" + path + ";Data Source=,";
+  }
+  // Runs the statements on the file at `path`, outside the layer.
+  void MakeFile(const QStringList& statements) {
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
       QSqlQuery q(db);
-      ASSERT_TRUE(q.exec("CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY AUTOINCREMENT, CustNm TEXT NOT NULL, Memo TEXT)"));
-      ASSERT_TRUE(q.exec("INSERT INTO Cust (CustNm, Memo) VALUES ('김철수', NULL), ('이영희', 'vip')"));
+      for (const QString& sql : statements) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
       db.close();
     }
     QSqlDatabase::removeDatabase("setup");
-    conn.ConnectionString = "Provider=SQLOLEDB.1;Password=;User ID=;Initial Catalog=" + path + ";Data Source=,";
   }
   void TearDown() override {
     conn.Close();
@@ -217,16 +221,8 @@ TEST_F(AdoTest, ClosingThePoolClosesTheFileItsKeptStatementsRead) {
   EXPECT_FALSE(QFile::exists(path + "-wal"));
 
   ASSERT_TRUE(QFile::remove(path));
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "replace");
-    db.setDatabaseName(path);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY, CustNm TEXT, Memo TEXT)"));
-    ASSERT_TRUE(q.exec("INSERT INTO Cust VALUES (1, '새', 'new')"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("replace");
+  MakeFile({"CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY, CustNm TEXT, Memo TEXT)",
+            "INSERT INTO Cust VALUES (1, '새', 'new')"});
   conn.Open();
   EXPECT_EQ(conn.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), "new");
 }
