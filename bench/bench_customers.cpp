@@ -1,10 +1,12 @@
 // The customer list's first search (counters and the first page of 30, the
 // status "정상" as the window opens) on bench_gen's 100,000 customers, through
 // the procedures and the shared database layer, beside a hand-written SQL
-// query of the same page on the raw SQLite C API.
+// query of the same page on the raw SQLite C API on a kept connection.
 //
-//   bench_customers [--db PATH]   (without --db, bench_gen builds one first)
+//   bench_customers [--db PATH]   (without --db, customers.db beside the program,
+//                                  made once by bench_gen; MARROWBY_BENCH_SCALE=2 doubles it)
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -51,12 +53,18 @@ void BM_CustomerFirstSearch(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 
-// The same work written by hand: one count query, one page query with joins.
+// The same work written by hand on one kept connection with its statements
+// prepared once: the counters as few index-led counts (the customers of the
+// status, those registered today off the registration stamps, the birthdays
+// and anniversaries off their month-and-day indexes), then the page with its
+// joins.
 void BM_HandWrittenPage(benchmark::State& state) {
   const char* count =
-      "SELECT COUNT(*), SUM(CASE WHEN substr(RegDt, 1, 10) = ?1 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN substr(BirthDt, 6, 5) = ?2 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN substr(MarryDt, 6, 5) = ?2 THEN 1 ELSE 0 END) FROM Customer WHERE CustStatus = '0'";
+      "SELECT CustStatus, COUNT(*), "
+      "(SELECT COUNT(*) FROM Customer WHERE CustStatus = '0' AND RegDt >= ?1 AND RegDt < ?2), "
+      "(SELECT COUNT(*) FROM Customer WHERE substr(BirthDt, 6, 5) = ?3 AND CustStatus = '0'), "
+      "(SELECT COUNT(*) FROM Customer WHERE substr(MarryDt, 6, 5) = ?3 AND CustStatus = '0') "
+      "FROM Customer WHERE CustStatus = '0' GROUP BY CustStatus";
   const char* page =
       "SELECT C.CustCd, C.CustStatus, S.CodeNm, K.CodeNm, C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, C.FaxNo, "
       "C.CorpNm, C.RePreNm, L.Value1, C.RENT_CNT, C.RENT_AMT, C.T_DelayAmt, COALESCE(C.TPoint, 0) - C.UsePoint, "
@@ -73,16 +81,23 @@ void BM_HandWrittenPage(benchmark::State& state) {
       "LEFT JOIN BasicCode AS K2 ON K2.BasicCd = C.BankCd LEFT JOIN Agent AS N ON N.AgentCd = C.AgentCd "
       "LEFT JOIN Admin AS A ON A.AdminCd = C.AdminCd LEFT JOIN Admin AS U ON U.AdminCd = C.UpdateAdminCd "
       "WHERE C.CustStatus = '0' ORDER BY C.CustNm, C.CustCd LIMIT 30 OFFSET 0";
-  const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QDate day = QDate::currentDate();
+  const QByteArray today = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray tomorrow = day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray md = today.mid(5, 5);
-  qint64 sum = 0;
-  for (auto _ : state) {
-    sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
-    sum += bench::RawRead(db, count, {today, md});
-    sum += bench::RawRead(db, page);
-    sqlite3_close(db);
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  {
+    bench::KeptStatement counts(db, count), rows(db, page);
+    if (!counts.Ok() || !rows.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += counts.Read({today, tomorrow, md});
+      sum += rows.Read();
+    }
+    benchmark::DoNotOptimize(sum);
   }
-  benchmark::DoNotOptimize(sum);
+  sqlite3_close(db);
+  state.SetLabel("kept connection and statements, counts off the indexes, a page of joins");
 }
 
 BENCHMARK(BM_CustomerFirstSearch)->Unit(benchmark::kMillisecond);
@@ -92,15 +107,13 @@ BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    // 100,000 customers; the other tables stay small, the customer search does not read them.
-    g_path = dir.path() + QStringLiteral("/customers.db");
-    const QStringList sizes{"--goods", "100", "--customers", "100000", "--orders",
-                            "100", "--lines", "200", "--payments", "100"};
-    if (!bench::MakeDatabase(g_path, sizes, "bench_customers")) return 1;
-  }
+  // 100,000 customers (200,000 at the second size); the other tables stay
+  // small, the customer search does not read them.
+  g_path = bench::Database(argc, argv, QStringLiteral("customers"),
+                           {"--goods", "100", "--customers", "100000", "--orders", "100", "--lines", "200",
+                            "--payments", "100"},
+                           "bench_customers");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,10 +1,12 @@
 // The goods list's first search (counters and the first page of 30, no
 // filter) on bench_gen's 50,000 goods, through the procedures and the shared
 // database layer, beside a hand-written SQL query of the same page on the
-// raw SQLite C API.
+// raw SQLite C API on a kept connection.
 //
-//   bench_goods [--db PATH]   (without --db, bench_gen builds one first)
+//   bench_goods [--db PATH]   (without --db, goods.db beside the program, made
+//                              once by bench_gen; MARROWBY_BENCH_SCALE=2 doubles it)
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -50,12 +52,15 @@ void BM_GoodsFirstSearch(benchmark::State& state) {
   benchmark::DoNotOptimize(sum);
 }
 
-// The same work written by hand: one count query, one page query with joins.
+// The same work written by hand on one kept connection with its statements
+// prepared once: the counters off the indexes (the items per status from the
+// status index, the month's from the registration stamps', the head office's
+// from the branch index; the branches' are all less the head office's), then
+// the page with its joins.
 void BM_HandWrittenPage(benchmark::State& state) {
   const char* count =
-      "SELECT COUNT(*), SUM(CASE WHEN substr(RegDt, 1, 7) = ?1 THEN 1 ELSE 0 END), "
-      "SUM(CASE WHEN GoodAgentCd IS NULL THEN 1 ELSE 0 END), SUM(CASE WHEN GoodStatus = '0' THEN 1 ELSE 0 END) "
-      "FROM Good_Sub";
+      "SELECT GoodStatus, COUNT(*), (SELECT COUNT(*) FROM Good_Sub WHERE RegDt >= ?1 AND RegDt < ?2), "
+      "(SELECT COUNT(*) FROM Good_Sub WHERE GoodAgentCd IS NULL) FROM Good_Sub GROUP BY GoodStatus";
   const char* page =
       "SELECT G.GoodCd, S.CodeNm, G.GoodMNo, G.GoodNm, T.Value1, L.Value1, U.Value1, E1.Value1, E2.Value1, "
       "G.GoodRemark, G.SerialNo, G.BarCode, A.AdminNm, N.AgentNm, G.GRemark1, G.GRemark2, G.BuyDt, G.MakeDt, "
@@ -71,15 +76,22 @@ void BM_HandWrittenPage(benchmark::State& state) {
       "LEFT JOIN BasicCode AS M ON M.BasicCd = G.MakeCorp LEFT JOIN BasicCode AS O ON O.BasicCd = G.OrigCorp "
       "LEFT JOIN Admin AS R ON R.AdminCd = G.AdminCd LEFT JOIN Admin AS P ON P.AdminCd = G.UpdateAdminCd "
       "ORDER BY G.GoodCd DESC LIMIT 30 OFFSET 0";
-  const QByteArray month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).toUtf8();
-  qint64 sum = 0;
-  for (auto _ : state) {
-    sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
-    sum += bench::RawRead(db, count, {month});
-    sum += bench::RawRead(db, page);
-    sqlite3_close(db);
+  const QDate today = QDate::currentDate();
+  const QByteArray month = today.toString(QStringLiteral("yyyy-MM")).toUtf8();
+  const QByteArray next = today.addMonths(1).toString(QStringLiteral("yyyy-MM")).toUtf8();
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  {
+    bench::KeptStatement counts(db, count), rows(db, page);
+    if (!counts.Ok() || !rows.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += counts.Read({month, next});
+      sum += rows.Read();
+    }
+    benchmark::DoNotOptimize(sum);
   }
-  benchmark::DoNotOptimize(sum);
+  sqlite3_close(db);
+  state.SetLabel("kept connection and statements, counts off the indexes, a page of joins");
 }
 
 BENCHMARK(BM_GoodsFirstSearch)->Unit(benchmark::kMillisecond);
@@ -89,15 +101,13 @@ BENCHMARK(BM_HandWrittenPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    // 50,000 goods; the other tables stay small, the goods search does not read them.
-    g_path = dir.path() + QStringLiteral("/goods.db");
-    const QStringList sizes{"--goods", "50000", "--customers", "100", "--orders",
-                            "100", "--lines", "200", "--payments", "100"};
-    if (!bench::MakeDatabase(g_path, sizes, "bench_goods")) return 1;
-  }
+  // 50,000 goods (100,000 at the second size); the other tables stay small,
+  // the goods search does not read them.
+  g_path = bench::Database(argc, argv, QStringLiteral("goods"),
+                           {"--goods", "50000", "--customers", "100", "--orders", "100", "--lines", "200",
+                            "--payments", "100"},
+                           "bench_goods");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

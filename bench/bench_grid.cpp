@@ -1,12 +1,15 @@
 // The grid with 100,000 rows x 60 columns: filling it from a result and
-// scrolling through all of it, beside a plain QTableWidget doing the same.
+// scrolling through all of it, beside a plain QTableView over a model that
+// holds the same texts.
 #include "platform/db/Ado.h"
 #include "platform/grid/Spread.h"
 
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -45,23 +48,39 @@ QString Text(const QVariant& v) {
   return v.toString();
 }
 
+// The reference: the cells' texts in one array, shown by a QTableView.
+class TextModel : public QAbstractTableModel {
+ public:
+  void Fill(const adodb::ResultData& data) {
+    beginResetModel();
+    cols_ = int(data.columns.size());
+    rows_ = int(data.rows.size());
+    texts_.clear();
+    texts_.reserve(size_t(rows_) * size_t(cols_));
+    for (const QVariantList& row : data.rows)
+      for (int c = 0; c < cols_; ++c) texts_.push_back(c < row.size() ? Text(row[c]) : QString());
+    endResetModel();
+  }
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols_; }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return texts_[size_t(index.row()) * size_t(cols_) + size_t(index.column())];
+  }
+
+ private:
+  std::vector<QString> texts_;
+  int rows_ = 0, cols_ = 0;
+};
+
 // The reference gets the grid's row height and column width, so both show
 // the same number of cells per page.
-void SizeLikeSpread(QTableWidget& w) {
+void SizeLikeSpread(QTableView& w) {
   Spread g;
   w.verticalHeader()->setDefaultSectionSize(g.RowHeightInPixels(1));
   w.verticalHeader()->setMinimumSectionSize(0);
   w.horizontalHeader()->setDefaultSectionSize(g.ColWidthInPixels(1));
   w.verticalHeader()->setFixedWidth(g.ColWidthInPixels(0));
-}
-
-void FillReference(QTableWidget& w) {
-  const adodb::ResultData& data = Result();
-  w.setRowCount(0);
-  w.setColumnCount(kCols);
-  w.setRowCount(kRows);
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) w.setItem(r, c, new QTableWidgetItem(Text(data.rows[r][c])));
 }
 
 // Pages from the top to the bottom, painting every page.
@@ -88,14 +107,15 @@ void BM_SpreadFill(benchmark::State& state) {
 }
 
 void BM_ReferenceFill(benchmark::State& state) {
-  Result();
+  const adodb::ResultData& data = Result();
+  TextModel model;
+  QTableView view;
+  view.setModel(&model);
   for (auto _ : state) {
-    auto* w = new QTableWidget;
-    FillReference(*w);
-    state.PauseTiming();
-    delete w;
-    state.ResumeTiming();
+    model.Fill(data);
+    benchmark::DoNotOptimize(model.rowCount());
   }
+  state.SetLabel("QTableView over a model of the texts");
 }
 
 void BM_SpreadScroll(benchmark::State& state) {
@@ -112,9 +132,11 @@ void BM_SpreadScroll(benchmark::State& state) {
 }
 
 void BM_ReferenceScroll(benchmark::State& state) {
-  QTableWidget w;
+  TextModel model;
+  model.Fill(Result());
+  QTableView w;
+  w.setModel(&model);
   SizeLikeSpread(w);
-  FillReference(w);
   w.resize(1280, 800);
   w.show();
   QApplication::processEvents();
@@ -122,12 +144,13 @@ void BM_ReferenceScroll(benchmark::State& state) {
   for (auto _ : state) pages = ScrollThrough(&w);
   state.counters["pages"] = pages;
   state.counters["per_page"] = benchmark::Counter(pages, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.SetLabel("QTableView over a model of the texts");
 }
 
 }  // namespace
 
 BENCHMARK(BM_SpreadFill)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReferenceFill)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReferenceFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SpreadScroll)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ReferenceScroll)->Unit(benchmark::kMillisecond)->Iterations(1);
 

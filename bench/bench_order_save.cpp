@@ -1,11 +1,14 @@
 // Saving a ten-line order: the order write (a new customer, the header, ten
 // lines, each line's availability checked again under the goods rows' lock,
 // the customer's running totals, one transaction), beside a hand-written
-// transaction of the same checks and inserts on the raw SQLite C API.
+// transaction of the same checks and inserts on the raw SQLite C API, on a
+// kept connection with the same settings and statements prepared once.
 //   bench_order_save [--db PATH] [benchmark flags]
-// Without --db a database of 5,000 goods and 100,000 order lines is made
-// with gen/bench_gen in a temporary folder.
+// Without --db the database is orders.db beside the program (orders-x2.db at
+// MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; the saves run on a
+// copy of it.
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -16,6 +19,7 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -84,94 +88,137 @@ void BM_SaveTenLineOrder(benchmark::State& state) {
   state.counters["failed"] = failed;
 }
 
+// The same save written by hand on one kept connection with the layer's
+// settings and its statements prepared once: the same checks (the numbering
+// setting, each item free and rentable off the open lines' index, no item
+// twice) and the same rows (the customer, the order with the day's next
+// contract number off its index, the lines, the customer's three totals).
+struct HandSave {
+  explicit HandSave(sqlite3* db)
+      : numbering(db, "SELECT AutoOrderNo FROM Setup"),
+        lastNumber(db,
+                   "SELECT REPLACE(RentCd, '-', '') AS K FROM RentOrder WHERE REPLACE(RentCd, '-', '') >= ?1 "
+                   "AND REPLACE(RentCd, '-', '') <= ?2 AND length(REPLACE(RentCd, '-', '')) = ?3 "
+                   "ORDER BY K DESC LIMIT 1"),
+        free(db,
+             "SELECT 1 FROM Good_Sub G WHERE G.GoodCd = ?1 AND G.GoodStatus IN ('0', '8') AND NOT EXISTS "
+             "(SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND L.S_Key < ?2 AND L.E_Key > ?3)"),
+        customer(db,
+                 "INSERT INTO Customer (CustStatus, CustType, CustNm, HPhoneNo, TaxType, RegDt) "
+                 "VALUES ('0', '0', ?1, '010-0000-0000', '1', ?2)"),
+        order(db,
+              "INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, "
+              "CustCd, RGoodCd, RentCnt, RentAmt, RentToTalAmt, RegDt) "
+              "VALUES ('0', '0', ?5, ?1, ?1, '10', '00', ?2, '10', '00', ?3, ?4, 10, 100000, 100000, ?1)"),
+        line(db, "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (?, ?, ?, 10000, 0)"),
+        totals(db,
+               "UPDATE Customer SET "
+               "RENT_CNT = (SELECT COUNT(*) FROM RentOrder WHERE CustCd = ?1 AND RStatus <> '4'), "
+               "RENT_AMT = (SELECT COALESCE(SUM(RentToTalAmt), 0) FROM RentOrder WHERE CustCd = ?1 AND RStatus <> '4'), "
+               "T_DelayAmt = (SELECT COALESCE(SUM(CASE WHEN RStatus = '4' THEN 0 WHEN RType IN ('1', '2') THEN BilledAmt "
+               "ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END), 0) FROM RentOrder WHERE CustCd = ?1) "
+               "WHERE CustCd = ?1"),
+        begin(db, "BEGIN IMMEDIATE"),
+        commit(db, "COMMIT"),
+        rollback(db, "ROLLBACK") {}
+  bool Ok() const {
+    for (const bench::KeptStatement* k : {&numbering, &lastNumber, &free, &customer, &order, &line, &totals})
+      if (!k->Ok()) return false;
+    return true;
+  }
+  bench::KeptStatement numbering, lastNumber, free, customer, order, line, totals, begin, commit, rollback;
+};
+
+// The day's next contract number: the type, the day and a five-digit serial.
+QByteArray NextNumber(HandSave& h, const QByteArray& prefix) {
+  const QByteArray low = prefix + "00000", high = prefix + "99999";
+  sqlite3_bind_text(h.lastNumber.Get(), 1, low.constData(), -1, SQLITE_STATIC);
+  sqlite3_bind_text(h.lastNumber.Get(), 2, high.constData(), -1, SQLITE_STATIC);
+  sqlite3_bind_int(h.lastNumber.Get(), 3, int(low.size()));
+  int serial = 0;
+  if (sqlite3_step(h.lastNumber.Get()) == SQLITE_ROW)
+    serial = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h.lastNumber.Get(), 0))).right(5).toInt();
+  h.lastNumber.Reset();
+  return prefix + QByteArray::number(serial + 1).rightJustified(5, '0');
+}
+
+bool HandWrittenSave(HandSave& h, sqlite3* db, const Slot& s, const QByteArray& name) {
+  const QByteArray start = (s.start + QStringLiteral(" 10:00")).toUtf8();
+  const QByteArray end = (s.end + QStringLiteral(" 10:00")).toUtf8();
+  const QByteArray sDt = s.start.toUtf8(), eDt = s.end.toUtf8();
+  bool ok = h.numbering.Step();
+  const bool automatic = !ok || sqlite3_column_type(h.numbering.Get(), 0) == SQLITE_NULL ||
+                         QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(h.numbering.Get(), 0))).trimmed() != "0";
+  h.numbering.Reset();
+  QSet<int> seen;
+  for (int i = 0; ok && i < kLines; ++i) {
+    if (seen.contains(s.goods[i])) return false;
+    seen.insert(s.goods[i]);
+    sqlite3_bind_int(h.free.Get(), 1, s.goods[i]);
+    sqlite3_bind_text(h.free.Get(), 2, end.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(h.free.Get(), 3, start.constData(), -1, SQLITE_STATIC);
+    ok = sqlite3_step(h.free.Get()) == SQLITE_ROW;
+    h.free.Reset();
+  }
+  if (ok) {
+    sqlite3_bind_text(h.customer.Get(), 1, name.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(h.customer.Get(), 2, sDt.constData(), -1, SQLITE_STATIC);
+    ok = h.customer.Step();
+    h.customer.Reset();
+  }
+  const sqlite3_int64 cust = sqlite3_last_insert_rowid(db);
+  if (ok) {
+    const QByteArray number =
+        automatic ? NextNumber(h, "0" + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toUtf8()) : QByteArray();
+    sqlite3_bind_text(h.order.Get(), 1, sDt.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(h.order.Get(), 2, eDt.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(h.order.Get(), 3, cust);
+    sqlite3_bind_int(h.order.Get(), 4, s.goods[0]);
+    if (automatic) sqlite3_bind_text(h.order.Get(), 5, number.constData(), -1, SQLITE_STATIC);
+    ok = h.order.Step();
+    h.order.Reset();
+  }
+  const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
+  for (int i = 0; ok && i < kLines; ++i) {
+    sqlite3_bind_int64(h.line.Get(), 1, key);
+    sqlite3_bind_int(h.line.Get(), 2, i + 1);
+    sqlite3_bind_int(h.line.Get(), 3, s.goods[i]);
+    ok = h.line.Step();
+    h.line.Reset();
+  }
+  if (ok) {
+    sqlite3_bind_int64(h.totals.Get(), 1, cust);
+    ok = h.totals.Step();
+    h.totals.Reset();
+  }
+  return ok;
+}
+
 void BM_HandWrittenTenLineOrder(benchmark::State& state) {
-  const QByteArray path = g_path.toUtf8();
   static int n = 1500;  // days of their own, apart from the write's
   int failed = 0;
-  for (auto _ : state) {
-    const Slot s = SlotOf(n++);
-    const QByteArray start = (s.start + QStringLiteral(" 10:00")).toUtf8();
-    const QByteArray end = (s.end + QStringLiteral(" 10:00")).toUtf8();
-    const QByteArray sDt = s.start.toUtf8(), eDt = s.end.toUtf8();
-    const QByteArray name = QStringLiteral("손 고객 %1").arg(n).toUtf8();
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_stmt* check = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT COUNT(*) FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey "
-                       "WHERE L.GoodCd = ? AND O.RStatus IN ('0', '1') "
-                       "AND O.S_Dt || ' ' || O.S_Time || ':' || O.S_Min < ? "
-                       "AND O.E_Dt || ' ' || O.E_Time || ':' || O.E_Min > ?",
-                       -1, &check, nullptr);
-    for (int i = 0; ok && i < kLines; ++i) {
-      sqlite3_bind_int(check, 1, s.goods[i]);
-      sqlite3_bind_text(check, 2, end.constData(), -1, SQLITE_STATIC);
-      sqlite3_bind_text(check, 3, start.constData(), -1, SQLITE_STATIC);
-      ok = sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 0;
-      sqlite3_reset(check);
-    }
-    sqlite3_finalize(check);
-    sqlite3_stmt* st = nullptr;
-    if (ok) {
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO Customer (CustNm, HPhoneNo, CustStatus, RegDt) "
-                         "VALUES (?, '010-0000-0000', '0', ?)",
-                         -1, &st, nullptr);
-      sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 2, sDt.constData(), -1, SQLITE_STATIC);
-      ok = sqlite3_step(st) == SQLITE_DONE;
-      sqlite3_finalize(st);
-    }
-    const sqlite3_int64 cust = sqlite3_last_insert_rowid(db);
-    if (ok) {
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO RentOrder (RStatus, RType, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, "
-                         "CustCd, RGoodCd, RentCnt, RentAmt, RentToTalAmt, RegDt) "
-                         "VALUES ('0', '0', ?1, ?1, '10', '00', ?2, '10', '00', ?3, ?4, 10, 100000, 100000, ?1)",
-                         -1, &st, nullptr);
-      sqlite3_bind_text(st, 1, sDt.constData(), -1, SQLITE_STATIC);
-      sqlite3_bind_text(st, 2, eDt.constData(), -1, SQLITE_STATIC);
-      sqlite3_bind_int64(st, 3, cust);
-      sqlite3_bind_int(st, 4, s.goods[0]);
-      ok = sqlite3_step(st) == SQLITE_DONE;
-      sqlite3_finalize(st);
-    }
-    const sqlite3_int64 key = sqlite3_last_insert_rowid(db);
-    if (ok) {
-      sqlite3_prepare_v2(db,
-                         "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) "
-                         "VALUES (?, ?, ?, 10000, 0)",
-                         -1, &st, nullptr);
-      for (int i = 0; ok && i < kLines; ++i) {
-        sqlite3_bind_int64(st, 1, key);
-        sqlite3_bind_int(st, 2, i + 1);
-        sqlite3_bind_int(st, 3, s.goods[i]);
-        ok = sqlite3_step(st) == SQLITE_DONE;
-        sqlite3_reset(st);
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  {
+    HandSave h(db);
+    if (!h.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    for (auto _ : state) {
+      const Slot s = SlotOf(n++);
+      const QByteArray name = QStringLiteral("손 고객 %1").arg(n).toUtf8();
+      bool ok = h.begin.Step();
+      h.begin.Reset();
+      ok = ok && HandWrittenSave(h, db, s, name);
+      ok = ok && h.commit.Step();
+      h.commit.Reset();
+      if (!ok) {
+        h.rollback.Step();
+        h.rollback.Reset();
+        ++failed;
       }
-      sqlite3_finalize(st);
     }
-    if (ok) {
-      sqlite3_prepare_v2(db,
-                         "UPDATE Customer SET "
-                         "RENT_CNT = (SELECT COUNT(*) FROM RentOrder WHERE CustCd = ?1 AND RStatus <> '4'), "
-                         "RENT_AMT = (SELECT COALESCE(SUM(RentToTalAmt), 0) FROM RentOrder "
-                         "WHERE CustCd = ?1 AND RStatus <> '4') WHERE CustCd = ?1",
-                         -1, &st, nullptr);
-      sqlite3_bind_int64(st, 1, cust);
-      ok = sqlite3_step(st) == SQLITE_DONE;
-      sqlite3_finalize(st);
-    }
-    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      ++failed;
-    }
-    sqlite3_close(db);
   }
+  sqlite3_close(db);
   state.counters["failed"] = failed;
+  state.SetLabel("kept connection and statements, WAL and synchronous=NORMAL, the same checks and rows");
 }
 
 BENCHMARK(BM_SaveTenLineOrder)->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -181,15 +228,16 @@ BENCHMARK(BM_HandWrittenTenLineOrder)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  // 5,000 goods and 100,000 order lines (twice those at the second size):
+  // enough for the checks to look. The saves write into a copy, so every run
+  // starts from the same orders.
+  const QString kept = bench::Database(argc, argv, QStringLiteral("orders"),
+                                       {"--goods", QString::number(kGoods), "--customers", "10000", "--orders", "40000",
+                                        "--lines", "100000", "--payments", "1000"},
+                                       "bench_order_save");
   QTemporaryDir dir;
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    // 5,000 goods and 100,000 order lines: enough for the checks to look.
-    g_path = dir.path() + QStringLiteral("/orders.db");
-    const QStringList sizes{"--goods", QString::number(kGoods), "--customers", "10000", "--orders",
-                            "40000", "--lines", "100000", "--payments", "1000"};
-    if (!bench::MakeDatabase(g_path, sizes, "bench_order_save")) return 1;
-  }
+  g_path = dir.path() + QStringLiteral("/orders.db");
+  if (kept.isEmpty() || !QFile::copy(kept, g_path)) return 1;
   LoadGoods();
   if (g_goods.size() < kLines) return 1;
   database::Install();

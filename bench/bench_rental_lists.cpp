@@ -4,11 +4,13 @@
 // beside a hand-written SQL query of the same rows and counts on the raw
 // SQLite C API.
 //   bench_rental_lists [--db PATH] [benchmark flags]
-// Without --db the database is bench.db beside the program, made by
-// gen/bench_gen when it is missing; it is brought to the current schema first.
+// Without --db the database is bench.db beside the program (bench-x2.db at
+// MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; it is brought to the
+// current schema first.
 // Each case is warmed up first: the figures are those of a search in a
 // running program, whose pooled connection already holds its page cache.
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -106,14 +108,17 @@ const char* const kReservationCounts =
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '0' AND (S_Dt < ?1 OR (S_Dt = ?1 AND S_Time < ?3)))";
 const char* const kContractCounts =
     "SELECT (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1'), (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '2'), "
-    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '3'), "
+    "((SELECT COUNT(*) FROM RentOrder) - (SELECT COUNT(*) FROM RentOrder WHERE RStatus < '3') - "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus > '3') - (SELECT COUNT(*) FROM RentOrder WHERE RStatus IS NULL)), "
     "(SELECT COUNT(*) FROM RentOrder WHERE InDt >= ?1 AND InDt < ?2 AND RStatus NOT IN ('0', '4')), "
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND E_Dt = ?1), "
     "(SELECT COUNT(*) FROM RentOrder WHERE OutDt >= ?1 AND OutDt < ?2 AND RStatus NOT IN ('0', '1', '4')), "
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND (E_Dt < ?1 OR (E_Dt = ?1 AND E_Time < ?3))), "
     "(SELECT SUM(RentToTalAmt) FROM RentOrder WHERE RStatus = '1'), "
     "(SELECT SUM(RentAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(NetPaidAmt) FROM RentOrder WHERE RStatus = '1')";
+    "(SELECT SUM(NetPaidAmt) FROM RentOrder WHERE RStatus = '1'), "
+    "(SELECT SUM(CASE WHEN RType IN ('1', '2') THEN BilledAmt ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END) "
+    "FROM RentOrder WHERE RStatus = '1')";
 const char* const kRows =
     "SELECT O.RentKey, O.S_Dt, O.S_Time, O.S_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
     "E1.Value1, O.InShip, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
@@ -126,44 +131,49 @@ const char* const kRows =
     "LEFT JOIN Admin R ON R.AdminCd = O.AdminCd LEFT JOIN Admin U ON U.AdminCd = O.UpdateAdminCd "
     "WHERE O.RStatus = ?1 ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey";
 
-void HandWritten(benchmark::State& state, const char* counts, const char* status) {
+void HandWritten(benchmark::State& state, const char* counts, const char* status, const char* label) {
   const QDateTime now = QDateTime::currentDateTime();
   const QByteArray today = now.date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray tomorrow = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray hour = now.time().toString(QStringLiteral("HH")).toUtf8();
   qint64 sum = 0, rows = 0;
-  // One connection for the run, as the program keeps its pooled one with
-  // its page cache and mapping.
+  // One connection for the run and its statements prepared once, as the
+  // program keeps its pooled connection with its page cache and mapping.
   sqlite3* db = bench::OpenRaw(g_path);
-  for (auto _ : state) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, counts, -1, &st, nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(db));
-      break;
+  {
+    bench::KeptStatement count(db, counts), list(db, kRows);
+    if (!count.Ok() || !list.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    for (auto _ : state) {
+      sqlite3_bind_text(count.Get(), 1, today.constData(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(count.Get(), 2, tomorrow.constData(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(count.Get(), 3, hour.constData(), -1, SQLITE_STATIC);
+      if (count.Step()) sum += sqlite3_column_int64(count.Get(), 0);
+      count.Reset();
+      sqlite3_bind_text(list.Get(), 1, status, -1, SQLITE_STATIC);
+      const int cols = sqlite3_column_count(list.Get());
+      rows = 0;
+      while (sqlite3_step(list.Get()) == SQLITE_ROW) {
+        ++rows;
+        for (int c = 0; c < cols; ++c)
+          if (const auto* t = sqlite3_column_text(list.Get(), c))
+            sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
+      }
+      list.Reset();
     }
-    sqlite3_bind_text(st, 1, today.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, tomorrow.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 3, hour.constData(), -1, SQLITE_STATIC);
-    if (sqlite3_step(st) == SQLITE_ROW) sum += sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, kRows, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, status, -1, SQLITE_STATIC);
-    const int cols = sqlite3_column_count(st);
-    rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      ++rows;
-      for (int c = 0; c < cols; ++c)
-        if (const auto* t = sqlite3_column_text(st, c)) sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
-    }
-    sqlite3_finalize(st);
   }
   sqlite3_close(db);
   benchmark::DoNotOptimize(sum);
   state.counters["rows"] = double(rows);
+  state.SetLabel(label);
 }
 
-void BM_HandWrittenReservations(benchmark::State& state) { HandWritten(state, kReservationCounts, "0"); }
-void BM_HandWrittenContracts(benchmark::State& state) { HandWritten(state, kContractCounts, "1"); }
+void BM_HandWrittenReservations(benchmark::State& state) {
+  HandWritten(state, kReservationCounts, "0", "kept connection and statements, index-led counts, the rows with joins");
+}
+void BM_HandWrittenContracts(benchmark::State& state) {
+  HandWritten(state, kContractCounts, "1",
+              "kept connection and statements, index-led counts (completed: all less the others), the rows with joins");
+}
 
 BENCHMARK(BM_ReservationList)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HandWrittenReservations)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
@@ -174,25 +184,8 @@ BENCHMARK(BM_HandWrittenContracts)->MinWarmUpTime(0.5)->Unit(benchmark::kMillise
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--db") {
-      g_path = QString::fromLocal8Bit(argv[i + 1]);
-      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
-    }
-  if (!QFile::exists(g_path)) {
-    std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
-    const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
-    if (rc != 0) return 1;
-  }
-  int applied = 0;
-  QString error;
-  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, &applied, &error)) {
-    std::fprintf(stderr, "bench_rental_lists: %s\n", qPrintable(error));
-    return 1;
-  }
+  g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_rental_lists");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

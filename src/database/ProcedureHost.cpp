@@ -20,10 +20,12 @@ QHash<QString, Entry>& Registry() {
   return r;
 }
 
-QString Bare(const QString& name) {
-  QString n = name.trimmed();
-  if (n.startsWith(u'@')) n.remove(0, 1);
-  return n.toLower();
+// A parameter's name without blanks and its '@'; names compare without case.
+// A procedure reads its arguments by name many times: no copies are made.
+QStringView Bare(QStringView name) {
+  name = name.trimmed();
+  if (name.startsWith(u'@')) name = name.mid(1);
+  return name;
 }
 
 }  // namespace
@@ -41,22 +43,40 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
       throw adodb::DbError(adodb::kErrCommand,
                            QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(e.name));
   ProcContext ctx(conn, params);
-  conn.BeginTrans();
-  try {
+  if (conn.AllOrNothing()) {
+    // The caller rolls everything back if this fails.
     e.body(ctx);
-    conn.CommitTrans();
-  } catch (...) {
-    conn.RollbackTrans();
-    throw;
+  } else {
+    conn.BeginTrans();
+    try {
+      e.body(ctx);
+      conn.CommitTrans();
+    } catch (...) {
+      conn.RollbackTrans();
+      throw;
+    }
   }
   out = std::move(ctx.result);
   return true;
 }
 
 adodb::Parameter* ProcContext::Find(const QString& name) const {
-  const QString key = Bare(name);
-  for (auto& p : params_)
-    if (Bare(p.name) == key) return &p;
+  // Callers mostly spell a name as it was registered, and read the
+  // arguments in their order, often one twice: the search starts at the
+  // argument found last.
+  const qsizetype n = params_.size();
+  for (qsizetype k = 0; k < n; ++k) {
+    const qsizetype i = (lastFound_ + k) % n;
+    if (params_[i].name == name) {
+      lastFound_ = i;
+      return &params_[i];
+    }
+  }
+  const QStringView key = Bare(name);
+  for (auto& p : params_) {
+    const QStringView bare = Bare(p.name);
+    if (bare.size() == key.size() && bare.compare(key, Qt::CaseInsensitive) == 0) return &p;
+  }
   return nullptr;
 }
 

@@ -41,6 +41,7 @@ class ProcContext {
   adodb::Parameter* Find(const QString& name) const;
   adodb::Connection& conn_;
   QList<adodb::Parameter>& params_;
+  mutable qsizetype lastFound_ = 0;
 };
 
 using Procedure = std::function<void(ProcContext&)>;

@@ -5,14 +5,14 @@
 #include "database/RowLocks.h"
 #include "database/procedures/order_write.h"
 
-#include <QSet>
-
 using namespace adodb;
 
 namespace orders {
 
 const QString kClashTitle = QStringLiteral("대여불가!!!");
 const QString kNoRentKeyMessage = QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다.");
+// How the line procedure's refusal of a booked item begins.
+const QString kOrderWriteClashPrefix = QStringLiteral("대여불가! :");
 
 QString ClashMessage(const QString& goodNm, const QString& serialNo) {
   return database::orders::ClashMessage(goodNm, serialNo);
@@ -169,39 +169,30 @@ QString GoodNameOf(const OrderLine& line) {
   return d.rows.isEmpty() ? QString() : d.rows.first().value(0).toString();
 }
 
-// The availability rule for each line, on this transaction, after the goods
-// are locked: the first line that is booked elsewhere (or twice on this
-// order) refuses the save.
-void CheckLines(const OrderWrite& o) {
-  const OrderHeader& h = o.header;
-  const QVariant fields[6] = {Val(h.S_Dt), Val(h.S_Time), Val(h.S_Min), Val(h.E_Dt), Val(h.E_Time), Val(h.E_Min)};
-  for (const QVariant& f : fields)
-    if (f.isNull()) throw Failure{kErrProcedure, database::orders::kPeriodMissingMessage};
-  const QVariant own = o.isNew ? QVariant() : Val(h.RentKey);
-  QSet<qint64> seen;
-  for (int j = 0; j < o.lines.size(); ++j) {
-    const QVariant good = Val(o.lines[j].GoodCd);
-    if (good.isNull()) continue;
-    bool free = !seen.contains(good.toLongLong());
-    seen.insert(good.toLongLong());
-    if (free) {
-      Command& cmd = DBNewProcedure(QStringLiteral("sGet_ReserveTarget_Check"));
-      Params p{cmd};
-      p.In("@SDt", adChar, fields[0]);
-      p.In("@STime", adChar, fields[1].toString() + fields[2].toString());
-      p.In("@EDt", adChar, fields[3]);
-      p.In("@ETime", adChar, fields[4].toString() + fields[5].toString());
-      p.In("@TermMin", adInteger, 0);
-      p.In("@GoodCd", adInteger, good);
-      p.In("@RentKey", adInteger, own);
-      free = !cmd.Execute().rows.isEmpty();
-    }
-    if (!free)
-      throw Failure{kErrProcedure,
-                    ClashMessage(GoodNameOf(o.lines[j]), Val(o.lines[j].RSerialNo).toString()), j + 1};
-  }
+// An open order needs its whole period before its lines can be checked.
+void RequirePeriod(const OrderHeader& h) {
+  for (const QVariant& f : {h.S_Dt, h.S_Time, h.S_Min, h.E_Dt, h.E_Time, h.E_Min})
+    if (Val(f).isNull()) throw Failure{kErrProcedure, database::orders::kPeriodMissingMessage};
 }
 
+// Writes line `j` of an open order. The line procedure checks the item for
+// the order's period under its lock (free, rentable, not on the order
+// twice); its refusal becomes the clash of that line, named as the form
+// names the item. A goods key that names no item can never be free.
+void WriteCheckedLine(const OrderWrite& o, qint64 key, int j) {
+  const OrderLine& line = o.lines[j];
+  const QVariant good = Val(line.GoodCd);
+  auto clash = [&] {
+    return Failure{kErrProcedure, ClashMessage(GoodNameOf(line), Val(line.RSerialNo).toString()), j + 1};
+  };
+  if (!good.isNull() && good.toLongLong() <= 0) throw clash();
+  try {
+    WriteLine(key, j + 1, line, Val(o.header.AdminCd));
+  } catch (const DbError& e) {
+    if (e.Number() == kErrProcedure && e.Description().startsWith(kOrderWriteClashPrefix)) throw clash();
+    throw;
+  }
+}
 
 }  // namespace
 
@@ -235,7 +226,8 @@ WriteResult WriteOrder(const OrderWrite& o) {
         QVariantList goods;
         for (const OrderLine& l : o.lines) goods << Val(l.GoodCd);
         database::LockGoodSubRows(*gAdoConn, goods);
-        if (IsOpen(o.header.RStatus.trimmed())) CheckLines(o);
+        const bool open = IsOpen(o.header.RStatus.trimmed());
+        if (open) RequirePeriod(o.header);
         QVariant custCd = Val(o.header.CustCd);
         if (o.writeCustomer) custCd = WriteCustomer(o.customer);
         // A stored order's old lines go before its row is written: the
@@ -244,7 +236,10 @@ WriteResult WriteOrder(const OrderWrite& o) {
         if (!o.isNew)
           gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {Val(o.header.RentKey)});
         const qint64 key = WriteHeader(o, custCd);
-        for (int i = 0; i < o.lines.size(); ++i) WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
+        for (int i = 0; i < o.lines.size(); ++i) {
+          if (open) WriteCheckedLine(o, key, i);
+          else WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
+        }
         const ResultData stored =
             gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
         trans.Commit();
@@ -256,7 +251,7 @@ WriteResult WriteOrder(const OrderWrite& o) {
       [&](const DbError& e) {
         if (const auto* f = dynamic_cast<const Failure*>(&e)) r.clashLine = f->clashLine;
         // The line procedure's own clash refusal names the line too.
-        else if (e.Description().startsWith(QStringLiteral("대여불가! :"))) r.clashLine = -1;
+        else if (e.Description().startsWith(kOrderWriteClashPrefix)) r.clashLine = -1;
       });
   return r;
 }

@@ -24,6 +24,8 @@ void WriteInOneTransaction(Result& r, Body&& body, Refine&& refine) {
   }
   try {
     DBTransaction trans;
+    // Whatever fails in the body rolls the whole write back.
+    adodb::AllOrNothing whole(*gAdoConn);
     body(trans);
   } catch (const adodb::DbError& e) {
     r.errorNumber = e.Number();

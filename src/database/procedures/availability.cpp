@@ -3,6 +3,7 @@
 
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
+#include "platform/clock/AppClock.h"
 
 #include <QHash>
 #include <QMutex>
@@ -16,6 +17,9 @@ namespace {
 
 QString NowOf(adodb::Connection& conn, const Period& p) {
   if (!p.now.isEmpty()) return p.now;
+  // The embedded engine's getdate() is the program's clock: read it here,
+  // without a statement. A server keeps its own.
+  if (!conn.SqlDialect().IsServer()) return rentperiod::FromStamp(appclock::NowText());
   const adodb::ResultData d = conn.Query(QStringLiteral("SELECT getdate()"));
   return d.rows.isEmpty() ? QString() : rentperiod::FromStamp(d.rows.first().value(0).toString());
 }

@@ -10,6 +10,7 @@
 #include "database/RowLocks.h"
 #include "database/procedures/customers.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -64,7 +65,18 @@ QVariant TextOrNull(ProcContext& ctx, const QString& param) {
 QVariant NumberOrNull(ProcContext& ctx, const QString& param, const QVariant& nullValue = QVariant(),
                       bool decimals = false) {
   if (ctx.IsNull(param)) return nullValue;
-  const QString t = ctx.Text(param).trimmed().remove(u',');
+  // A number handed over as one needs no reading from text.
+  const QVariant given = ctx.Arg(param);
+  switch (given.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: {
+      const double d = given.toDouble();
+      return decimals ? QVariant(d) : QVariant(qint64(std::llround(d)));
+    }
+    default: break;
+  }
+  const QString t = given.toString().trimmed().remove(u',');
   if (t.isEmpty()) return nullValue;
   bool ok = false;
   const double d = t.toDouble(&ok);
@@ -221,6 +233,15 @@ void LockNumbering(ProcContext& ctx) {
   ctx.Connection().LockRows(QStringLiteral("RentOrderNoLock"), QStringLiteral("LockId"), {1});
 }
 
+// The serial of a number in the automatic form, the prefix and five digits
+// (hyphens removed); -1 for any other number.
+qint64 SerialOf(const QString& key, qsizetype prefixSize) {
+  if (key.size() != prefixSize + 5) return -1;
+  bool digits = false;
+  const qint64 n = key.right(5).toLongLong(&digits);
+  return digits && key.right(5).front().isDigit() ? n : -1;
+}
+
 // Rental type, the day as "YYYYMMDD" and a five-digit serial of that day and
 // type: 14 characters, the width of the column. Numbers are compared as the
 // duplicate test compares them, without their hyphens, so a number typed by
@@ -229,25 +250,23 @@ void LockNumbering(ProcContext& ctx) {
 QString NextRentCd(ProcContext& ctx, const QString& rtype) {
   const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10).remove(u'-');
   const QString prefix = rtype.left(1) + today;
-  const adodb::ResultData used = ctx.Query(
-      QStringLiteral("SELECT RentCd FROM RentOrder WHERE REPLACE(RentCd, '-', '') LIKE ?"), {prefix + u'%'});
-  QSet<QString> keys;
+  // The numbers without their hyphens are indexed (IX_RentOrder_RentCdKey),
+  // so the day's highest number of the automatic form comes first. Only a
+  // number typed by hand with other characters among its last five sends the
+  // search through the rest of the day's numbers.
+  const QString sql = QStringLiteral(
+      "SELECT REPLACE(RentCd, '-', '') AS K FROM RentOrder WHERE REPLACE(RentCd, '-', '') >= ? "
+      "AND REPLACE(RentCd, '-', '') <= ? AND length(REPLACE(RentCd, '-', '')) = ? ORDER BY K DESC");
+  const QVariantList bounds{prefix + QStringLiteral("00000"), prefix + QStringLiteral("99999"),
+                            qint64(prefix.size() + 5)};
+  adodb::ResultData numbers = ctx.Query(sql + QStringLiteral(" LIMIT 1"), bounds);
+  static const QRegularExpression fiveDigits(QStringLiteral("^[0-9]{5}$"));
+  if (!numbers.rows.isEmpty() && !fiveDigits.match(numbers.rows.first().value(0).toString().right(5)).hasMatch())
+    numbers = ctx.Query(sql, bounds);
   qint64 serial = 0;
-  for (const QVariantList& r : used.rows) {
-    const QString key = dbo::RentCdKey(r.value(0).toString());
-    keys.insert(key);
-    if (key.size() != prefix.size() + 5) continue;
-    bool digits = false;
-    const qint64 n = key.right(5).toLongLong(&digits);
-    if (digits && key.right(5).front().isDigit()) serial = std::max(serial, n);
-  }
-  QString next;
-  do {
-    if (serial >= 99999)
-      ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
-    next = prefix + QString::number(++serial).rightJustified(5, u'0');
-  } while (keys.contains(next));
-  return next;
+  for (const QVariantList& r : numbers.rows) serial = std::max(serial, SerialOf(r.value(0).toString(), prefix.size()));
+  if (serial >= 99999) ctx.Refuse(QStringLiteral("계약번호 : 오늘 부여할 수 있는 계약번호를 모두 사용하였습니다."));
+  return prefix + QString::number(serial + 1).rightJustified(5, u'0');
 }
 
 void RefuseDuplicateRentCd(ProcContext& ctx, const QString& rentCd, qint64 ownKey) {
@@ -334,7 +353,7 @@ bool IsOpenStatus(const QString& status) {
 // The stored period of an order (a row of kPeriodColumns) as the
 // availability rule reads it, its own lines left out; an order without its
 // six period fields is refused.
-availability::Period PeriodOf(ProcContext& ctx, const QVariantList& r, qint64 key) {
+availability::Period StoredPeriodOf(ProcContext& ctx, const QVariantList& r, qint64 key) {
   for (int i = 1; i <= 6; ++i)
     if (r.value(i).toString().trimmed().isEmpty()) ctx.Refuse(dbo::kPeriodMissingMessage);
   availability::Period p;
@@ -364,7 +383,7 @@ void database::orders::CheckStoredLines(ProcContext& ctx, qint64 rentKey) {
       QStringLiteral("SELECT GoodCd, RSerialNo FROM RentOrderSub WHERE RentKey = ? AND GoodCd IS NOT NULL ORDER BY RSeq"),
       {rentKey});
   if (lines.rows.isEmpty()) return;
-  const availability::Period p = PeriodOf(ctx, order.rows.first(), rentKey);
+  const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), rentKey);
   QVariantList goods;
   for (const QVariantList& l : lines.rows) goods << l.value(0);
   database::LockGoodSubRows(ctx.Connection(), goods);
@@ -457,16 +476,18 @@ PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
 PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
           "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
-  const adodb::ResultData order =
-      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(" FROM RentOrder WHERE RentKey = ?"), {key});
-  if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   const QVariant good = KeyOrNull(ctx, QStringLiteral("@GoodCd"));
+  // The order's period, and whether the item is on the order already.
+  const adodb::ResultData order = ctx.Query(
+      QStringLiteral("SELECT ") + kPeriodColumns +
+          QStringLiteral(", (SELECT COUNT(*) FROM RentOrderSub S WHERE S.RentKey = O.RentKey AND S.GoodCd = ?) "
+                         "FROM RentOrder O WHERE O.RentKey = ?"),
+      {good, key});
+  if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   if (!good.isNull() && IsOpenStatus(order.rows.first().value(0).toString())) {
-    const availability::Period p = PeriodOf(ctx, order.rows.first(), key);
+    const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), key);
     database::LockGoodSubRows(ctx.Connection(), {good});
-    const bool twice = ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrderSub WHERE RentKey = ? AND GoodCd = ?"),
-                                  {key, good})
-                           .toLongLong() > 0;
+    const bool twice = order.rows.first().value(8).toLongLong() > 0;
     if (twice || !availability::IsFree(ctx.Connection(), good.toLongLong(), p))
       RefuseBooked(ctx, good, ctx.Text(QStringLiteral("@RSerialNo")));
   }

@@ -124,6 +124,8 @@ TEST_F(OrderRowWriters, AutomaticNumbersSkipEveryNumberInUse) {
     const char* next[2];  // the automatic numbers of that day after it
   } cases[] = {
       {"020300310A0001", {"02030031000001", "02030031000002"}},
+      // A letter among the last five, above every automatic number of the day.
+      {"0203003105000X", {"02030031000003", "02030031000004"}},
       {"0-20300310-00033", {"02030031000034", "02030031000035"}},
   };
   for (const auto& c : cases) {

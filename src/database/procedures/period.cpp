@@ -5,20 +5,42 @@
 namespace rentperiod {
 
 namespace {
-const QString kFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+// The digits of text[at, at + n) as a number; -1 when any is no digit. The
+// rules read these texts by the thousand, and Qt's format parser costs more
+// than the rest of a check, so the one fixed form is read and written here.
+int DigitsAt(QStringView text, qsizetype at, int n) {
+  int v = 0;
+  for (qsizetype i = at; i < at + n; ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    v = v * 10 + (c - u'0');
+  }
+  return v;
 }
 
+// "YYYY-MM-DD"; invalid for anything else.
+QDate DateOf(QStringView text) {
+  if (text.size() != 10 || text[4] != u'-' || text[7] != u'-') return {};
+  const int y = DigitsAt(text, 0, 4), m = DigitsAt(text, 5, 2), d = DigitsAt(text, 8, 2);
+  if (y < 0 || m < 0 || d < 0) return {};
+  return QDate(y, m, d);
+}
+
+}  // namespace
+
 QString Point(const QString& date, const QString& time) {
-  const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("yyyy-MM-dd"));
+  const QStringView day = QStringView(date).trimmed();
   QString t = time;
   t.remove(u' ');
   t.remove(u':');
-  if (!d.isValid() || t.size() != 4) return QString();
-  for (QChar c : t)
-    if (!c.isDigit() || c.unicode() > '9') return QString();
-  const int h = t.left(2).toInt(), m = t.mid(2).toInt();
-  if (h > 23 || m > 59) return QString();
-  return FromDateTime(QDateTime(d, QTime(h, m), Qt::UTC));
+  if (!DateOf(day).isValid() || t.size() != 4) return QString();
+  const int h = DigitsAt(t, 0, 2), m = DigitsAt(t, 2, 2);
+  if (h < 0 || m < 0 || h > 23 || m > 59) return QString();
+  QString point;
+  point.reserve(16);
+  point.append(day).append(u' ').append(QStringView(t).left(2)).append(u':').append(QStringView(t).mid(2));
+  return point;
 }
 
 QString FromStamp(const QString& stamp) {
@@ -29,15 +51,31 @@ QString FromStamp(const QString& stamp) {
 
 // UTC throughout, so that no daylight-saving shift enters a length.
 QDateTime ToDateTime(const QString& point) {
-  QDateTime t = QDateTime::fromString(point, kFormat);
-  t.setTimeSpec(Qt::UTC);
-  return t;
+  if (point.size() != 16 || point[10] != u' ' || point[13] != u':') return {};
+  const QDate d = DateOf(QStringView(point).left(10));
+  const int h = DigitsAt(point, 11, 2), m = DigitsAt(point, 14, 2);
+  if (!d.isValid() || h < 0 || h > 23 || m < 0 || m > 59) return {};
+  return QDateTime(d, QTime(h, m), Qt::UTC);
 }
 
-QString FromDateTime(const QDateTime& when) { return when.toString(kFormat); }
+QString FromDateTime(const QDateTime& when) {
+  if (!when.isValid()) return QString();
+  const QDate d = when.date();
+  const QTime t = when.time();
+  if (d.year() < 0 || d.year() > 9999) return QString();
+  QString out(16, u'0');
+  out[4] = out[7] = u'-';
+  out[10] = u' ';
+  out[13] = u':';
+  const int fields[5][3] = {{d.year(), 0, 4}, {d.month(), 5, 2}, {d.day(), 8, 2}, {t.hour(), 11, 2}, {t.minute(), 14, 2}};
+  for (const auto& f : fields)
+    for (int i = f[2] - 1, v = f[0]; i >= 0; --i, v /= 10) out[f[1] + i] = QChar(u'0' + v % 10);
+  return out;
+}
 
 QString AddMinutes(const QString& point, qint64 minutes) {
   const QDateTime t = ToDateTime(point);
+  if (minutes == 0) return t.isValid() ? point : QString();
   return t.isValid() ? FromDateTime(t.addSecs(minutes * 60)) : QString();
 }
 

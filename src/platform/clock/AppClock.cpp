@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QMutex>
 
+#include <cstdio>
+
 namespace appclock {
 namespace {
 
@@ -43,7 +45,30 @@ QDateTime Now() {
 
 QDate Today() { return Now().date(); }
 
-QString NowText() { return Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+// Written with the C library's formatter: getdate() asks for it on every
+// statement that stamps a row, and Qt's format writers cost more than the
+// rest of such a call.
+QString NowText() {
+  QDate d;
+  QTime t;
+  {
+    QMutexLocker lock(&Lock());
+    if (Fixed().isValid()) {
+      d = Fixed().date();
+      t = Fixed().time();
+    }
+  }
+  if (!d.isValid()) {
+    // The seconds are cut below: no whole-second QDateTime is built.
+    const QDateTime now = QDateTime::currentDateTime();
+    d = now.date();
+    t = now.time();
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                t.second());
+  return QString::fromLatin1(text);
+}
 
 void SetFixed(const QDateTime& when) {
   {

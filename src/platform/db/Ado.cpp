@@ -86,12 +86,28 @@ QHash<QString, QString> ParseConnectionString(const QString& s) {
   return out;
 }
 
+// Whether the text's first word is one of `words` (any case): every
+// statement passes here, and most are told apart by that word alone.
+bool FirstWordIs(const QString& sql, std::initializer_list<QLatin1StringView> words) {
+  QStringView text = QStringView(sql).trimmed();
+  for (QLatin1StringView w : words)
+    if (text.startsWith(w, Qt::CaseInsensitive) && (text.size() == w.size() || text[w.size()].isSpace())) return true;
+  return false;
+}
+
 // The table of an "INSERT INTO name ..." statement; empty for any other.
+// Read by hand: every insert of a save passes here.
 QString InsertTable(const QString& sql) {
-  static const QRegularExpression re(QStringLiteral(R"re(^\s*INSERT\s+INTO\s+"?([A-Za-z_][A-Za-z0-9_]*)"?)re"),
-                                     QRegularExpression::CaseInsensitiveOption);
-  const auto m = re.match(sql);
-  return m.hasMatch() ? m.captured(1) : QString();
+  if (!FirstWordIs(sql, {QLatin1StringView("INSERT")})) return QString();
+  QStringView rest = QStringView(sql).trimmed().mid(6).trimmed();
+  if (!rest.startsWith(QLatin1StringView("INTO"), Qt::CaseInsensitive) || rest.size() == 4 || !rest[4].isSpace())
+    return QString();
+  rest = rest.mid(4).trimmed();
+  if (rest.startsWith(u'"')) rest = rest.mid(1);
+  auto letter = [](QChar c) { return c == u'_' || (c.unicode() < 128 && c.isLetter()); };
+  qsizetype n = 0;
+  while (n < rest.size() && (letter(rest[n]) || (n > 0 && rest[n].unicode() < 128 && rest[n].isDigit()))) ++n;
+  return rest.left(n).toString();
 }
 
 void Bind(QSqlQuery& q, const QVariantList& params) {
@@ -168,7 +184,11 @@ void SetSessionClock(SessionClock clock) { g_clock = std::move(clock); }
 void ClosePool() {
   for (const QStringList& names : std::as_const(P().idle))
     for (const QString& name : names) {
-      { QSqlDatabase::database(name, false).close(); }
+      {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (sqlite3* handle = SqliteHandle(db)) ForgetKeptStatements(handle);
+        db.close();
+      }
       QSqlDatabase::removeDatabase(name);
       P().clock.remove(name);
     }
@@ -270,7 +290,6 @@ void Connection::Close() {
   if (!open_) return;
   open_ = false;
   if (transDepth_ > 0) {
-    DropKeptStatements();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
     transDepth_ = 0;
   }
@@ -352,6 +371,12 @@ QSqlQuery Connection::Run(const QString& sql, const QVariantList& params) {
 }
 
 void Connection::RunControl(const QString& sql) {
+  // SQLite: on the handle, where the statement stays prepared for the next
+  // transaction (every procedure opens a savepoint of its own).
+  if (!SqlDialect().IsServer()) {
+    RunSqliteStatement(SqliteHandle(db_), sql, {});
+    return;
+  }
   QSqlQuery q(db_);
   if (!q.exec(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
 }
@@ -418,17 +443,9 @@ ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& para
 
 void Connection::BeginTrans() {
   RequireOpen();
-  if (transDepth_ == 0) {
-    RunControl(SqlDialect().BeginTransaction());
-    if (!SqlDialect().IsServer()) KeepSqliteStatements(SqliteHandle(db_));
-  } else {
-    RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
-  }
+  if (transDepth_ == 0) RunControl(SqlDialect().BeginTransaction());
+  else RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
   ++transDepth_;
-}
-
-void Connection::DropKeptStatements() {
-  if (!SqlDialect().IsServer()) DropSqliteStatements(SqliteHandle(db_));
 }
 
 void Connection::CommitTrans() {
@@ -436,7 +453,15 @@ void Connection::CommitTrans() {
   if (transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
-    DropKeptStatements();
+    if (!SqlDialect().IsServer()) {
+      try {
+        RunControl(QStringLiteral("COMMIT"));
+      } catch (const DbError&) {
+        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+        throw;
+      }
+      return;
+    }
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("COMMIT"))) {
       const QSqlError err = q.lastError();
@@ -452,7 +477,6 @@ void Connection::RollbackTrans() {
   if (!open_ || transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
-    DropKeptStatements();
     QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
   } else {
     QSqlQuery q(db_);
@@ -647,6 +671,8 @@ ResultData Command::Execute() {
 // --- procedure-call texts -------------------------------------------------
 
 bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& name, QVariantList& args) {
+  if (!FirstWordIs(sql, {QLatin1StringView("EXEC"), QLatin1StringView("EXECUTE"), QLatin1StringView("CALL")}))
+    return false;
   static const QRegularExpression re(
       QStringLiteral(R"(^\s*(?:EXEC|EXECUTE|CALL)\s+(?:dbo\.)?([A-Za-z_][A-Za-z0-9_]*)\s*(.*?)\s*;?\s*$)"),
       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);

@@ -75,6 +75,9 @@ class Connection {
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const { return transDepth_ > 0; }
+  // Inside a transaction that an AllOrNothing scope holds: whatever fails in
+  // it rolls all of it back, so a procedure needs no savepoint of its own.
+  bool AllOrNothing() const { return allOrNothing_ > 0 && transDepth_ >= allOrNothing_; }
 
   // Key of the last inserted row of this connection.
   QVariant LastIdentity() const { return lastIdentity_; }
@@ -104,14 +107,31 @@ class Connection {
   QString poolKey_;
   bool open_ = false;
   int transDepth_ = 0;
+  int allOrNothing_ = 0;  // the transaction level an AllOrNothing scope holds; 0: none
   QVariant lastIdentity_;
+  friend class AllOrNothing;
   void RunControl(const QString& sql);
-  // The statements an SQLite transaction kept prepared, finalized as it ends.
-  void DropKeptStatements();
   QSqlQuery Run(const QString& sql, const QVariantList& params);
   QSqlQuery RunInsert(const QString& sql, const QVariantList& params, const QString& table);
   QString IdentityColumn(const QString& table);
   void ApplyClock();
+};
+
+// Marks the transaction open on `conn` as all or nothing while the scope
+// lives: its owner rolls all of it back on the first failure (a save of a
+// master and its lines) and never goes on after one.
+class AllOrNothing {
+ public:
+  explicit AllOrNothing(Connection& conn) : conn_(conn), previous_(conn.allOrNothing_) {
+    conn.allOrNothing_ = conn.transDepth_;
+  }
+  ~AllOrNothing() { conn_.allOrNothing_ = previous_; }
+  AllOrNothing(const AllOrNothing&) = delete;
+  AllOrNothing& operator=(const AllOrNothing&) = delete;
+
+ private:
+  Connection& conn_;
+  int previous_;
 };
 
 class Recordset {

@@ -15,17 +15,21 @@ class AdoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     path = dir.path() + QStringLiteral("/t.db");
+    MakeFile({"CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY AUTOINCREMENT, CustNm TEXT NOT NULL, Memo TEXT)",
+              "INSERT INTO Cust (CustNm, Memo) VALUES ('김철수', NULL), ('이영희', 'vip')"});
+    conn.ConnectionString = "Provider=SQLOLEDB.1;Password=;User ID=;Initial Catalog=" + path + ";Data Source=,";
+  }
+  // Runs the statements on the file at `path`, outside the layer.
+  void MakeFile(const QStringList& statements) {
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "setup");
       db.setDatabaseName(path);
       ASSERT_TRUE(db.open());
       QSqlQuery q(db);
-      ASSERT_TRUE(q.exec("CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY AUTOINCREMENT, CustNm TEXT NOT NULL, Memo TEXT)"));
-      ASSERT_TRUE(q.exec("INSERT INTO Cust (CustNm, Memo) VALUES ('김철수', NULL), ('이영희', 'vip')"));
+      for (const QString& sql : statements) ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
       db.close();
     }
     QSqlDatabase::removeDatabase("setup");
-    conn.ConnectionString = "Provider=SQLOLEDB.1;Password=;User ID=;Initial Catalog=" + path + ";Data Source=,";
   }
   void TearDown() override {
     conn.Close();
@@ -168,11 +172,11 @@ TEST_F(AdoTest, TransactionsNestAndRollBack) {
   EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 1);
 }
 
-// A transaction keeps its statements prepared: each run of one text binds
-// its own values, a failed run leaves the statement fit for the next, a
-// column added meanwhile is read, and at the end the handle holds no
-// statement, so the pool can close the file.
-TEST_F(AdoTest, ATransactionReusesItsStatementsAndLeavesNoneBehind) {
+// Statements are kept prepared: each run of one text binds its own values, a
+// failed run leaves the statement fit for the next, a column added meanwhile
+// is read, and when the transaction ends no statement is left running (one
+// would hold the file's read lock).
+TEST_F(AdoTest, ATransactionReusesItsStatementsAndLeavesNoneRunning) {
   conn.Open();
   sqlite3* handle = *static_cast<sqlite3* const*>(conn.Database().driver()->handle().constData());
   for (const bool commit : {false, true}) {
@@ -191,7 +195,8 @@ TEST_F(AdoTest, ATransactionReusesItsStatementsAndLeavesNoneBehind) {
     EXPECT_EQ(conn.Query(one, {1}).rows[0].size(), commit ? 4 : 3);
     if (commit) conn.CommitTrans();
     else conn.RollbackTrans();
-    EXPECT_EQ(sqlite3_next_stmt(handle, nullptr), nullptr);
+    for (sqlite3_stmt* st = sqlite3_next_stmt(handle, nullptr); st; st = sqlite3_next_stmt(handle, st))
+      EXPECT_FALSE(sqlite3_stmt_busy(st)) << sqlite3_sql(st);
   }
   EXPECT_EQ(conn.Query("SELECT COUNT(*) FROM Cust").rows[0][0].toInt(), 43);
 }
@@ -229,6 +234,27 @@ TEST_F(AdoTest, ColumnsChangedByAnotherConnectionAreReadAfresh) {
     EXPECT_EQ(e.Number(), kErrCommand);
   }
   other.Close();
+}
+
+// The pool keeps statements prepared on its connections; closing the pool
+// must still close the file (its write-ahead log goes with the last
+// connection), so that the file can be replaced and opened afresh.
+TEST_F(AdoTest, ClosingThePoolClosesTheFileItsKeptStatementsRead) {
+  conn.Open();
+  for (int i = 0; i < 3; ++i) {
+    conn.Execute("UPDATE Cust SET Memo = ? WHERE CustCd = 1", {QStringLiteral("m%1").arg(i)});
+    EXPECT_EQ(conn.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), QStringLiteral("m%1").arg(i));
+  }
+  conn.Close();
+  ASSERT_TRUE(QFile::exists(path + "-wal"));
+  ClosePool();
+  EXPECT_FALSE(QFile::exists(path + "-wal"));
+
+  ASSERT_TRUE(QFile::remove(path));
+  MakeFile({"CREATE TABLE Cust (CustCd INTEGER PRIMARY KEY, CustNm TEXT, Memo TEXT)",
+            "INSERT INTO Cust VALUES (1, '새', 'new')"});
+  conn.Open();
+  EXPECT_EQ(conn.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), "new");
 }
 
 TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {

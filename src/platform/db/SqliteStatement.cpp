@@ -1,87 +1,114 @@
 #include "SqliteStatement.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QMutex>
 #include <cstring>
-#include <mutex>
-#include <unordered_map>
-#include <vector>
 #include <sqlite3.h>
 
 namespace adodb {
 namespace {
 
-// --- statements kept through a transaction --------------------------------
-
-// While a handle keeps its statements, a finished statement is reset and
-// kept by its text (the most recent last, at most kKeptPerHandle), and the
-// next run of the same text takes it instead of preparing anew. A statement
-// in use is out of the list, so a nested run of the same text prepares its
-// own.
-constexpr size_t kKeptPerHandle = 32;
-using KeptList = std::vector<std::pair<QByteArray, sqlite3_stmt*>>;
-std::mutex g_keptMutex;
-std::unordered_map<sqlite3*, KeptList> g_kept;
-
-sqlite3_stmt* TakeKept(sqlite3* handle, const QByteArray& sql, bool* keeping) {
-  const std::lock_guard<std::mutex> lock(g_keptMutex);
-  const auto it = g_kept.find(handle);
-  *keeping = it != g_kept.end();
-  if (!*keeping) return nullptr;
-  KeptList& list = it->second;
-  for (auto k = list.rbegin(); k != list.rend(); ++k)
-    if (k->first == sql) {
-      sqlite3_stmt* st = k->second;
-      list.erase(std::next(k).base());
-      return st;
-    }
-  return nullptr;
-}
-
-// Keeps `st` when its handle still keeps statements; false: the caller
-// finalizes it.
-bool GiveBack(sqlite3* handle, QByteArray sql, sqlite3_stmt* st) {
-  sqlite3_stmt* evicted = nullptr;
-  {
-    const std::lock_guard<std::mutex> lock(g_keptMutex);
-    const auto it = g_kept.find(handle);
-    if (it == g_kept.end()) return false;
-    KeptList& list = it->second;
-    for (const auto& k : list)
-      if (k.first == sql) return false;
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-    list.emplace_back(std::move(sql), st);
-    if (list.size() > kKeptPerHandle) {
-      evicted = list.front().second;
-      list.erase(list.begin());
-    }
-  }
-  sqlite3_finalize(evicted);
-  return true;
-}
-
-class Statement {
+// Statements kept prepared on each handle, by their text. A save runs the
+// same few statements again and again, and preparing one costs more than
+// running a lookup by key. A kept statement is reset after every use; one
+// that is running (a function of the same text called from inside it) is
+// not shared, its caller prepares one of its own.
+class KeptStatements {
  public:
-  Statement() = default;
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement() {
-    if (stmt_ && !(keep_ && GiveBack(handle_, std::move(sql_), stmt_))) sqlite3_finalize(stmt_);
+  static KeptStatements& Of() {
+    static KeptStatements* k = new KeptStatements;  // outlives the pooled connections
+    return *k;
   }
-  sqlite3_stmt** Out() { return &stmt_; }
-  sqlite3_stmt* Get() const { return stmt_; }
-  // Goes back to its handle's kept statements when done, if it keeps them.
-  void KeepAs(sqlite3* handle, QByteArray sql) {
-    handle_ = handle;
-    sql_ = std::move(sql);
-    keep_ = true;
+  // A kept statement of the text, marked running; null when none is free.
+  sqlite3_stmt* Take(sqlite3* handle, const QString& sql) {
+    QMutexLocker lock(&mutex_);
+    auto h = handles_.find(handle);
+    if (h == handles_.end()) return nullptr;
+    auto it = h->find(sql);
+    if (it == h->end() || it->running) return nullptr;
+    it->running = true;
+    it->lastUse = ++clock_;
+    return it->stmt;
+  }
+  // Keeps a statement prepared for the text (the caller holds it running);
+  // false when the text has one already, and the caller finalizes its own.
+  bool Keep(sqlite3* handle, const QString& sql, sqlite3_stmt* stmt) {
+    QMutexLocker lock(&mutex_);
+    QHash<QString, Entry>& kept = handles_[handle];
+    if (kept.contains(sql)) return false;
+    if (kept.size() >= kPerHandle) EvictOldest(kept);
+    kept.insert(sql, Entry{stmt, ++clock_, true});
+    return true;
+  }
+  void Release(sqlite3* handle, const QString& sql) {
+    QMutexLocker lock(&mutex_);
+    auto h = handles_.find(handle);
+    if (h == handles_.end()) return;
+    auto it = h->find(sql);
+    if (it != h->end()) it->running = false;
+  }
+  void Forget(sqlite3* handle) {
+    QMutexLocker lock(&mutex_);
+    auto h = handles_.find(handle);
+    if (h == handles_.end()) return;
+    for (const Entry& e : std::as_const(*h)) sqlite3_finalize(e.stmt);
+    handles_.erase(h);
   }
 
  private:
+  static constexpr qsizetype kPerHandle = 64;
+  struct Entry {
+    sqlite3_stmt* stmt;
+    quint64 lastUse;
+    bool running;
+  };
+  void EvictOldest(QHash<QString, Entry>& kept) {
+    auto oldest = kept.end();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+      if (!it->running && (oldest == kept.end() || it->lastUse < oldest->lastUse)) oldest = it;
+    if (oldest == kept.end()) return;
+    sqlite3_finalize(oldest->stmt);
+    kept.erase(oldest);
+  }
+  QMutex mutex_;
+  QHash<sqlite3*, QHash<QString, Entry>> handles_;
+  quint64 clock_ = 0;
+};
+
+// One run of a statement: a kept one goes back reset, with its values
+// cleared; one of its own is finalized.
+class Statement {
+ public:
+  Statement(sqlite3* handle, const QString& sql) : handle_(handle), sql_(sql) {}
+  ~Statement() {
+    if (!stmt_) return;
+    if (!kept_) {
+      sqlite3_finalize(stmt_);
+      return;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    KeptStatements::Of().Release(handle_, sql_);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  // Takes a kept statement of the text; false when there is none to take.
+  bool TakeKept() {
+    stmt_ = KeptStatements::Of().Take(handle_, sql_);
+    kept_ = stmt_ != nullptr;
+    return kept_;
+  }
+  // Hands the statement just prepared to be kept.
+  void Keep() { kept_ = KeptStatements::Of().Keep(handle_, sql_, stmt_); }
+  sqlite3_stmt** Out() { return &stmt_; }
+  sqlite3_stmt* Get() const { return stmt_; }
+
+ private:
+  sqlite3* handle_;
+  const QString& sql_;
   sqlite3_stmt* stmt_ = nullptr;
-  sqlite3* handle_ = nullptr;
-  QByteArray sql_;
-  bool keep_ = false;
+  bool kept_ = false;
 };
 
 [[noreturn]] void Fail(sqlite3* handle, int code) {
@@ -159,20 +186,17 @@ QStringList ColumnNames(sqlite3_stmt* stmt) {
 // Prepares and binds; the statement is ready for its first step.
 void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, Statement& st) {
   if (!handle) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  QByteArray text = sql.toUtf8();
-  bool keeping = false;
   int rc;
-  if (sqlite3_stmt* kept = TakeKept(handle, text, &keeping)) {
-    *st.Out() = kept;
-  } else {
+  if (!st.TakeKept()) {
+    const QByteArray text = sql.toUtf8();
     const char* tail = nullptr;
     rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), st.Out(), &tail);
     if (rc != SQLITE_OK) Fail(handle, rc);
     if (!st.Get()) throw DbError(kErrCommand, QStringLiteral("No query"));
     if (tail && !QByteArray(tail).trimmed().isEmpty())
       throw DbError(kErrCommand, QStringLiteral("Unable to execute multiple statements at a time"));
+    st.Keep();
   }
-  if (keeping) st.KeepAs(handle, std::move(text));
   if (sqlite3_bind_parameter_count(st.Get()) != params.size())
     throw DbError(kErrCommand, QStringLiteral("Parameter count mismatch"));
   for (int i = 0; i < params.size(); ++i) {
@@ -203,24 +227,6 @@ SqliteOutcome Step(sqlite3* handle, Statement& st, QStringList& columns, OnRow&&
 }
 
 }  // namespace
-
-void KeepSqliteStatements(sqlite3* handle) {
-  if (!handle) return;
-  const std::lock_guard<std::mutex> lock(g_keptMutex);
-  g_kept.try_emplace(handle);
-}
-
-void DropSqliteStatements(sqlite3* handle) {
-  KeptList list;
-  {
-    const std::lock_guard<std::mutex> lock(g_keptMutex);
-    const auto it = g_kept.find(handle);
-    if (it == g_kept.end()) return;
-    list = std::move(it->second);
-    g_kept.erase(it);
-  }
-  for (const auto& k : list) sqlite3_finalize(k.second);
-}
 
 QString DoubleText(double d) {
   if (d == qint64(d)) return QString::number(qint64(d));
@@ -325,8 +331,10 @@ ResultData SqliteRows::ToResultData() const {
   return d;
 }
 
+void ForgetKeptStatements(sqlite3* handle) { KeptStatements::Of().Forget(handle); }
+
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params) {
-  Statement st;
+  Statement st(handle, sql);
   Prepare(handle, sql, params, st);
   ResultData data;
   SqliteOutcome out = Step(handle, st, data.columns, [&](sqlite3_stmt* stmt, int n) {
@@ -340,7 +348,7 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
 }
 
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows) {
-  Statement st;
+  Statement st(handle, sql);
   Prepare(handle, sql, params, st);
   rows = SqliteRows();
   SqliteRowSink sink(rows);

@@ -149,16 +149,11 @@ class SqliteRows {
 // The text of a double field: whole numbers without a point.
 QString DoubleText(double d);
 
-// From the start of a transaction on `handle` to its end: the statements run
-// on it are kept prepared by their text and taken again by the next run of
-// the same text, so that a transaction of many rows written by the same few
-// statements prepares each once. Dropping finalizes them; a handle keeps
-// nothing outside a transaction, so it can always be closed.
-void KeepSqliteStatements(sqlite3* handle);
-void DropSqliteStatements(sqlite3* handle);
-
 // Runs `sql` with `params` bound by position; throws DbError on failure.
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params);
+// The statements above are kept prepared on their handle between runs; they
+// are finalized here, before the handle closes.
+void ForgetKeptStatements(sqlite3* handle);
 // The same, keeping the rows in `rows` (the outcome's data stays empty).
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows);
 
