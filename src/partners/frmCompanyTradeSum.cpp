@@ -11,6 +11,7 @@
 #include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
