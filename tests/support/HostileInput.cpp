@@ -1,9 +1,11 @@
 #include "HostileInput.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/TypeText.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -32,10 +34,10 @@ QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer) {
                                 "AND table_type = 'BASE TABLE'")
                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
   QMap<QString, qint64> counts;
-  for (const auto& row : query(tables).rows) {
+  for (const auto& row : query(tables, {}).rows) {
     const QString name = row[0].toString();
     // Names come from the catalog itself, never from a test's text.
-    const auto n = query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name));
+    const auto n = query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name), {});
     counts.insert(name, n.rows.isEmpty() ? -1 : n.rows[0][0].toLongLong());
   }
   return counts;
@@ -70,28 +72,57 @@ bool GridShows(const Spread* grid, const QString& text) {
   return false;
 }
 
-}  // namespace testsupport
-
-void HostileInputTest::SaveEach(const Editor& e) {
+void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
   // The names come from the test, never from the hostile text.
   const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(e.table);
-  const QString newest =
-      QStringLiteral("SELECT %2 FROM %1 WHERE %3 = (SELECT MAX(%3) FROM %1)").arg(e.table, e.column, e.key);
-  for (const auto& h : testsupport::HostileTexts()) {
+  const bool stored = e.row.isValid();
+  const QString text = stored ? QStringLiteral("SELECT %2 FROM %1 WHERE %3 = ?").arg(e.table, e.column, e.key)
+                              : QStringLiteral("SELECT %2 FROM %1 WHERE %3 = (SELECT MAX(%3) FROM %1)")
+                                    .arg(e.table, e.column, e.key);
+  const QVariantList textParams = stored ? QVariantList{e.row} : QVariantList{};
+  const auto scalar = [&](const QString& sql, const QVariantList& params = {}) {
+    const auto r = query(sql, params);
+    return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+  };
+  const auto& dialect = onServer ? adodb::Dialect::Postgres() : adodb::Dialect::Sqlite();
+  const QVariant width = scalar(dialect.ColumnWidthSql(), {e.table, e.column});
+  for (const auto& h : HostileTexts()) {
     SCOPED_TRACE(h.name);
-    const int before = Scalar(count).toInt();
-    QLineEdit* field = e.open();
-    field->setText(h.text);
-    const QString held = field->text();
-    ClearMessages();
+    const auto everything = RowCounts(query, onServer);
+    const int before = scalar(count).toInt();
+    const QVariant was = stored ? scalar(text, textParams) : QVariant();
+    QWidget* field = e.open();
+    QString held;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+      line->setText(h.text);
+      held = line->text();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+      memo->setPlainText(h.text);
+      held = memo->toPlainText();
+    } else {
+      ADD_FAILURE() << "the field is neither a line edit nor a memo";
+      return;
+    }
+    testhooks::ClearMessages();
     e.save();
-    const int after = Scalar(count).toInt();
-    ASSERT_LE(after - before, 1);
-    EXPECT_FALSE(Messages().isEmpty());
-    if (after > before) {
-      const QString stored = Scalar(newest).toString();
-      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
+    const int added = scalar(count).toInt() - before;
+    if (stored)
+      ASSERT_EQ(added, 0);
+    else
+      ASSERT_LE(added, 1);
+    EXPECT_FALSE(testhooks::Messages().isEmpty());
+    const QVariant now = scalar(text, textParams);
+    const bool written = stored ? now != was : added == 1;
+    if (e.freeText && h.text == QLatin1String("O'Brien")) EXPECT_TRUE(written) << "a plain name was refused";
+    if (written) {
+      const QString kept = now.toString();
+      EXPECT_TRUE(StoredAsHeld(kept, held)) << kept.left(40).toStdString();
+      if (width.isValid()) EXPECT_LE(kept.toUcs4().size(), width.toInt()) << "past the column's width";
+    } else {
+      EXPECT_EQ(RowCounts(query, onServer), everything);
     }
     e.close();
   }
 }
+
+}  // namespace testsupport

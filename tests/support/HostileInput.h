@@ -11,9 +11,11 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 class Spread;
 
 namespace testsupport {
@@ -34,7 +36,7 @@ inline const QString kPlainName = QStringLiteral("보통B");
 QList<HostileText> HostileTexts();
 
 // The number of rows of every table of the tenant database, by table name.
-using QueryFn = std::function<adodb::ResultData(const QString&)>;
+using QueryFn = std::function<adodb::ResultData(const QString&, const QVariantList&)>;
 QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer);
 
 // Puts each hostile text into `box` (typed as keys where it is short), runs
@@ -55,25 +57,38 @@ bool GridShows(const Spread* grid, const QString& text);
 
 #include "tests/support/MarrowbyTest.h"
 
-// A screen test that runs every hostile text through a screen's fields.
-class HostileInputTest : public MarrowbyTest {
+namespace testsupport {
+
+// A new record's editor, for SaveEach.
+struct Editor {
+  std::function<QWidget*()> open;  // loads a new record's editor; returns the field (a line edit or a memo)
+  std::function<void()> save;
+  std::function<void()> close;     // unloads the editor when the save left it open
+  QString table, column, key;      // where a saved record lands, newest by key
+  QVariant row;                    // for an editor of a stored record: its key
+  bool freeText = true;            // a plain name with a quote ("O'Brien") must be saved
+};
+// Puts each hostile text into a new record's field (or the stored record's)
+// and saves: the save either refuses with a message and writes nothing
+// anywhere, or writes one row (changes the record) whose text is what the
+// field held, within its column's width.
+void SaveEach(const Editor& e, const QueryFn& query, bool onServer);
+
+}  // namespace testsupport
+
+// A screen test, on `Base`'s fixture, that runs every hostile text through a
+// screen's fields.
+template <class Base>
+class HostileInputOn : public Base {
  protected:
-  QMap<QString, qint64> Counts() {
-    return testsupport::RowCounts([this](const QString& sql) { return Query(sql); }, TestOnPostgres());
+  using Editor = testsupport::Editor;
+  testsupport::QueryFn Reader() {
+    return [this](const QString& sql, const QVariantList& params) { return this->Query(sql, params); };
   }
+  QMap<QString, qint64> Counts() { return testsupport::RowCounts(Reader(), TestOnPostgres()); }
   void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>& search, bool wild = true) {
     testsupport::SearchEach(box, grid, search, [this] { return Counts(); }, wild);
   }
-
-  // A new record's editor, for SaveEach.
-  struct Editor {
-    std::function<QLineEdit*()> open;  // loads a new record's editor; returns the field
-    std::function<void()> save;
-    std::function<void()> close;       // unloads the editor when the save left it open
-    QString table, column, key;        // where a saved record lands, newest by key
-  };
-  // Puts each hostile text into a new record's field and saves: the save
-  // either refuses with a message and writes nothing, or writes one row whose
-  // text is what the field held.
-  void SaveEach(const Editor& e);
+  void SaveEach(const Editor& e) { testsupport::SaveEach(e, Reader(), TestOnPostgres()); }
 };
+using HostileInputTest = HostileInputOn<MarrowbyTest>;
