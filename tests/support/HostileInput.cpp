@@ -33,13 +33,15 @@ QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer) {
       onServer ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
                                 "AND table_type = 'BASE TABLE'")
                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+  // Names come from the catalog itself, never from a test's text; one
+  // statement counts them all.
+  QStringList parts;
+  for (const auto& row : query(tables, {}).rows)
+    parts << QStringLiteral("SELECT '%1', COUNT(*) FROM \"%1\"").arg(row[0].toString());
   QMap<QString, qint64> counts;
-  for (const auto& row : query(tables, {}).rows) {
-    const QString name = row[0].toString();
-    // Names come from the catalog itself, never from a test's text.
-    const auto n = query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name), {});
-    counts.insert(name, n.rows.isEmpty() ? -1 : n.rows[0][0].toLongLong());
-  }
+  if (parts.isEmpty()) return counts;
+  for (const auto& row : query(parts.join(QStringLiteral(" UNION ALL ")), {}).rows)
+    counts.insert(row[0].toString(), row[1].toLongLong());
   return counts;
 }
 
@@ -60,9 +62,14 @@ void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>&
   }
 }
 
-bool StoredAsHeld(const QString& stored, const QString& held) {
-  const QString whole = QString::fromUtf8(held.toUtf8());
-  return stored == whole || stored == whole.trimmed();
+bool StoredAsHeld(const QString& stored, const QString& held, bool crlf) {
+  QString whole = QString::fromUtf8(held.toUtf8());
+  QString kept = stored;
+  if (crlf) {
+    whole.remove(u'\r');
+    kept.remove(u'\r');
+  }
+  return kept == whole || kept == whole.trimmed();
 }
 
 bool GridShows(const Spread* grid, const QString& text) {
@@ -113,10 +120,13 @@ void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
     EXPECT_FALSE(testhooks::Messages().isEmpty());
     const QVariant now = scalar(text, textParams);
     const bool written = stored ? now != was : added == 1;
-    if (e.freeText && h.text == QLatin1String("O'Brien")) EXPECT_TRUE(written) << "a plain name was refused";
+    if (!e.takesText)
+      EXPECT_FALSE(written) << "no date, yet stored";
+    else if (h.text == QLatin1String("O'Brien"))
+      EXPECT_TRUE(written) << "a plain name was refused";
     if (written) {
       const QString kept = now.toString();
-      EXPECT_TRUE(StoredAsHeld(kept, held)) << kept.left(40).toStdString();
+      EXPECT_TRUE(StoredAsHeld(kept, held, e.crlfLines)) << kept.left(40).toStdString();
       if (width.isValid()) EXPECT_LE(kept.toUcs4().size(), width.toInt()) << "past the column's width";
     } else {
       EXPECT_EQ(RowCounts(query, onServer), everything);

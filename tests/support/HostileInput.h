@@ -47,8 +47,9 @@ void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>&
                 bool wild = true);
 
 // Whether a stored text is what a field held: as it was, or trimmed, after
-// the UTF-8 store has made any lone surrogate whole.
-bool StoredAsHeld(const QString& stored, const QString& held);
+// the UTF-8 store has made any lone surrogate whole; with `crlf`, whatever
+// the line ends.
+bool StoredAsHeld(const QString& stored, const QString& held, bool crlf = false);
 
 // Whether any cell of the grid holds `text` (as part of its text).
 bool GridShows(const Spread* grid, const QString& text);
@@ -66,7 +67,9 @@ struct Editor {
   std::function<void()> close;     // unloads the editor when the save left it open
   QString table, column, key;      // where a saved record lands, newest by key
   QVariant row;                    // for an editor of a stored record: its key
-  bool freeText = true;            // a plain name with a quote ("O'Brien") must be saved
+  bool takesText = true;           // a plain name with a quote ("O'Brien") is saved; false for
+                                   // a field of another kind (a date), which refuses every text
+  bool crlfLines = false;          // the screen stores a memo's line breaks as CR LF
 };
 // Puts each hostile text into a new record's field (or the stored record's)
 // and saves: the save either refuses with a message and writes nothing

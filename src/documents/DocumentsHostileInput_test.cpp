@@ -1,0 +1,125 @@
+// Hostile text in the statement and quotation screens' search and edit
+// fields: nothing is written that should not be, wildcards match literally,
+// nothing crashes.
+#include "documents/dlgUpdateRentPrint.h"
+#include "documents/dlgUpdateRentPrintTwo.h"
+#include "documents/frmRentPrint.h"
+#include "documents/frmRentPrintTwo.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/HostileInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vb;
+using testsupport::kPlainName;
+using testsupport::kWildName;
+
+namespace {
+
+// For each of the two names: a customer, a statement for them with that
+// remark and a quotation to that name with that remark, all of today.
+class DocumentsHostileInputTest : public HostileInputTest {
+ protected:
+  void SetUp() override {
+    HostileInputTest::SetUp();
+    LoginAs(0, "0", 0, QStringLiteral("홍길동"));
+    FixClock(QStringLiteral("2024-05-10 14:30"));
+    int n = 0;
+    for (const QString& name : {kWildName, kPlainName}) {
+      ++n;
+      Exec("INSERT INTO Customer (CustNm, CustType) VALUES (?, '0')", {name});
+      cust_ = Scalar("SELECT MAX(CustCd) FROM Customer").toLongLong();
+      Exec("INSERT INTO EstimateMst (EstDt, EstNo, Remark, CustCd, EstCnt, EstAmt, EstVat, EstToTalAmt, AdminCd, RegDt) "
+           "VALUES ('2024-05-10', ?, ?, ?, 1, 1000, 0, 1000, 0, '2024-05-10 09:00:00')",
+           {QStringLiteral("제202405-000%1호").arg(n), name, cust_});
+      Exec("INSERT INTO QuotationMst (QuoDt, QuoNo, QuoStatus, QCustNm, Remark, QuoToTalAmt, AdminCd, RegDt) "
+           "VALUES ('2024-05-10', ?, '0', ?, ?, 1100, 0, '2024-05-10 09:00:00')",
+           {QStringLiteral("제2024-000%1호").arg(n), name, name});
+    }
+  }
+  void TearDown() override {
+    for (const char* name : {"dlgUpdateRentPrint", "dlgUpdateRentPrintTwo", "frmRentPrint", "frmRentPrintTwo"})
+      if (Form* f = forms::Find(name)) f->Unload();
+    HostileInputTest::TearDown();
+  }
+  template <class W>
+  void SearchEachField(std::initializer_list<int> fields) {
+    for (int field : fields) {
+      SCOPED_TRACE(field);
+      auto& w = forms::Get<W>();
+      w.Load();
+      w.Activate();
+      w.CbSerch->setCurrentIndex(field);
+      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
+      w.Unload();
+    }
+  }
+  qint64 cust_ = 0;  // the plain customer
+};
+
+TEST_F(DocumentsHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
+  {
+    SCOPED_TRACE("statements");
+    SearchEachField<frmRentPrint>({0, 4});  // the customer, the remark
+  }
+  {
+    SCOPED_TRACE("quotations");
+    SearchEachField<frmRentPrintTwo>({0, 7});  // the customer, the remark
+  }
+}
+
+// A new statement for the picked customer with one line, so that only the
+// field under test can refuse.
+TEST_F(DocumentsHostileInputTest, TheStatementEditorStoresItsTextsAsItsFieldsHoldThem) {
+  const qint64 cust = cust_;
+  for (const auto& [field, column] : {std::pair{1, "EstTaxNo"}, std::pair{5, "Remark"}}) {
+    SCOPED_TRACE(column);
+    const int i = field;
+    SaveEach({[cust, i] {
+                auto& d = forms::Get<dlgUpdateRentPrint>();
+                d.pboolAdd = true;
+                d.pFrm = QStringLiteral("none");
+                d.Load();
+                d.txtUpdate(2)->setText(kPlainName);
+                d.txtUpdate(2)->setProperty("Tag", QString::number(cust));
+                d.BtnGoodSelect_Click(1);
+                d.fpSpread->SetText(3, d.fpSpread->MaxRows(), QStringLiteral("캠코더"));
+                return d.txtUpdate(i);
+              },
+              [] { forms::Get<dlgUpdateRentPrint>().BtnFunc_Click(0); },
+              [] {
+                if (Form* f = forms::Find("dlgUpdateRentPrint")) f->Unload();
+              },
+              "EstimateMst", QString::fromLatin1(column), "EstCd"});
+  }
+}
+
+// A new quotation to a typed name with one line; every typed field in turn.
+TEST_F(DocumentsHostileInputTest, TheQuotationEditorStoresItsTextsAsItsFieldsHoldThem) {
+  const std::pair<int, const char*> fields[] = {{1, "QCustNm"}, {2, "QOfficeNm"}, {3, "QTelNo"}, {4, "Remark"},
+                                                {5, "MakeDt"},  {6, "MakeArea"},  {8, "YuKoDt"}, {9, "PayNm"}};
+  for (const auto& [field, column] : fields) {
+    SCOPED_TRACE(column);
+    const int i = field;
+    SaveEach({[i] {
+                auto& d = forms::Get<dlgUpdateRentPrintTwo>();
+                d.pboolAdd = true;
+                d.pFrm = QStringLiteral("none");
+                d.Load();
+                d.txtUpdate(1)->setText(QStringLiteral("김하늘"));
+                d.BtnGoodSelect_Click(1);
+                d.fpSpread->SetText(4, d.fpSpread->MaxRows(), QStringLiteral("캠코더"));
+                return d.txtUpdate(i);
+              },
+              [] { forms::Get<dlgUpdateRentPrintTwo>().BtnFunc_Click(0); },
+              [] {
+                if (Form* f = forms::Find("dlgUpdateRentPrintTwo")) f->Unload();
+              },
+              "QuotationMst", QString::fromLatin1(column), "QuoCd"});
+  }
+}
+
+}  // namespace
