@@ -32,7 +32,12 @@ class BillingHostileInputTest : public HostileInputOn<RentalListTest> {
       o.cust = AddCustomer(name);
       o.start = QStringLiteral("2024-04-01");
       rentKey_ = AddOrder(o);
-      Exec("UPDATE RentOrder SET Remark = ? WHERE RentKey = ?", {name, rentKey_});
+      // Every searched column holds the name.
+      Exec("UPDATE RentOrder SET Remark = ?, RentCd = ? WHERE RentKey = ?", {name, name, rentKey_});
+      Exec("UPDATE Good_Sub SET GoodNm = ? WHERE GoodCd = (SELECT RGoodCd FROM RentOrder WHERE RentKey = ?)",
+           {name, rentKey_});
+      Exec("UPDATE Customer SET TelNo = ?, HPhoneNo = ?, JuminNo = ?, DepositNm = ?, AccountNo = ? WHERE CustCd = ?",
+           {name, name, name, name, name, o.cust});
       for (const char* kind : {"1", "0"})
         Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PaidDt, PayType, PaidType, PaidAmt, "
              "Remark, AdminCd, RegDt) VALUES (?, ?, ?, '202405', ?, 2, 63, 1000, ?, 0, '2024-05-10 09:00:00')",
@@ -48,7 +53,7 @@ class BillingHostileInputTest : public HostileInputOn<RentalListTest> {
   template <class W>
   void SearchEachField(std::initializer_list<int> fields) {
     for (int field : fields) {
-      SCOPED_TRACE(field);
+      SCOPED_TRACE(QStringLiteral("field %1").arg(field).toStdString());
       auto& w = Open<W>();
       w.CbSerch->setCurrentIndex(field);
       SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
@@ -61,15 +66,15 @@ class BillingHostileInputTest : public HostileInputOn<RentalListTest> {
 TEST_F(BillingHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
   {
     SCOPED_TRACE("monthly billing");
-    SearchEachField<frmRenterCharge>({0, 5});  // the name, the remark
+    SearchEachField<frmRenterCharge>({0, 1, 2, 3, 4, 5});
   }
   {
     SCOPED_TRACE("arrears");
-    SearchEachField<frmRenterDelay>({0, 4});  // the name, the remark
+    SearchEachField<frmRenterDelay>({0, 1, 2, 3, 4});
   }
   {
     SCOPED_TRACE("payments");
-    SearchEachField<frmRenterPayment>({0, 3});  // the name, the remark
+    SearchEachField<frmRenterPayment>({0, 1, 2, 3});
   }
 }
 

@@ -27,17 +27,16 @@ class DocumentsHostileInputTest : public HostileInputTest {
     HostileInputTest::SetUp();
     LoginAs(0, "0", 0, QStringLiteral("홍길동"));
     FixClock(QStringLiteral("2024-05-10 14:30"));
-    int n = 0;
     for (const QString& name : {kWildName, kPlainName}) {
-      ++n;
-      Exec("INSERT INTO Customer (CustNm, CustType) VALUES (?, '0')", {name});
+      // Every searched column holds the name.
+      Exec("INSERT INTO Customer (CustNm, JuminNo, CustType) VALUES (?, ?, '0')", {name, name});
       cust_ = Scalar("SELECT MAX(CustCd) FROM Customer").toLongLong();
-      Exec("INSERT INTO EstimateMst (EstDt, EstNo, Remark, CustCd, EstCnt, EstAmt, EstVat, EstToTalAmt, AdminCd, RegDt) "
-           "VALUES ('2024-05-10', ?, ?, ?, 1, 1000, 0, 1000, 0, '2024-05-10 09:00:00')",
-           {QStringLiteral("제202405-000%1호").arg(n), name, cust_});
-      Exec("INSERT INTO QuotationMst (QuoDt, QuoNo, QuoStatus, QCustNm, Remark, QuoToTalAmt, AdminCd, RegDt) "
-           "VALUES ('2024-05-10', ?, '0', ?, ?, 1100, 0, '2024-05-10 09:00:00')",
-           {QStringLiteral("제2024-000%1호").arg(n), name, name});
+      Exec("INSERT INTO EstimateMst (EstDt, EstNo, EstTaxNo, Remark, CustCd, EstCnt, EstAmt, EstVat, EstToTalAmt, "
+           "AdminCd, RegDt) VALUES ('2024-05-10', ?, ?, ?, ?, 1, 1000, 0, 1000, 0, '2024-05-10 09:00:00')",
+           {name, name, name, cust_});
+      Exec("INSERT INTO QuotationMst (QuoDt, QuoNo, QuoStatus, QCustNm, QTelNo, MakeDt, MakeArea, YuKoDt, PayNm, Remark, "
+           "QuoToTalAmt, AdminCd, RegDt) VALUES ('2024-05-10', ?, '0', ?, ?, ?, ?, ?, ?, ?, 1100, 0, '2024-05-10 09:00:00')",
+           {name, name, name, name, name, name, name, name});
     }
   }
   void TearDown() override {
@@ -48,7 +47,7 @@ class DocumentsHostileInputTest : public HostileInputTest {
   template <class W>
   void SearchEachField(std::initializer_list<int> fields) {
     for (int field : fields) {
-      SCOPED_TRACE(field);
+      SCOPED_TRACE(QStringLiteral("field %1").arg(field).toStdString());
       auto& w = forms::Get<W>();
       w.Load();
       w.Activate();
@@ -63,11 +62,11 @@ class DocumentsHostileInputTest : public HostileInputTest {
 TEST_F(DocumentsHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
   {
     SCOPED_TRACE("statements");
-    SearchEachField<frmRentPrint>({0, 4});  // the customer, the remark
+    SearchEachField<frmRentPrint>({0, 1, 2, 3, 4});
   }
   {
     SCOPED_TRACE("quotations");
-    SearchEachField<frmRentPrintTwo>({0, 7});  // the customer, the remark
+    SearchEachField<frmRentPrintTwo>({0, 1, 2, 3, 4, 5, 6, 7});
   }
 }
 

@@ -22,18 +22,24 @@ class OccupancyHostileInputTest : public HostileInputOn<OccupancyBoardTest> {
     if (Form* f = forms::Find("dlgUpdateMonth")) f->Unload();
     HostileInputOn<OccupancyBoardTest>::TearDown();
   }
+  // By the name, the management number, the serial number and the bar code.
   template <class Board>
   void SearchBoard() {
-    auto& w = Open<Board>();
-    w.CbSerch->setCurrentIndex(0);  // the name
-    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-    w.Unload();
+    for (int field = 0; field < 4; ++field) {
+      SCOPED_TRACE(QStringLiteral("field %1").arg(field).toStdString());
+      auto& w = Open<Board>();
+      w.CbSerch->setCurrentIndex(field);
+      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
+      w.Unload();
+    }
   }
 };
 
 TEST_F(OccupancyHostileInputTest, TheBoardsTakeAnySearchTextLiterally) {
-  AddGood(kWildName);
-  AddGood(kPlainName);
+  for (const QString& name : {kWildName, kPlainName}) {
+    const qint64 good = AddGood(name, {}, QStringLiteral("0"), name);
+    Exec("UPDATE Good_Sub SET GoodMNo = ?, SerialNo = ? WHERE GoodCd = ?", {name, name, good});
+  }
   {
     SCOPED_TRACE("daily board");
     SearchBoard<frmCurOrder>();

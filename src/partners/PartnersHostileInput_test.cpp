@@ -30,7 +30,11 @@ class PartnersHostileInputTest : public HostileInputOn<PartnerTest> {
     kind_ = AddCode("01", "매입처");
     item_ = AddCode("02", "복사용지");
     for (const QString& name : {kWildName, kPlainName}) {
-      corp_ = AddPartner(name, kind_);
+      corp_ = AddPartner(name, kind_, name);
+      // Every searched column holds the name.
+      Exec("UPDATE Company SET RepreNm = ?, TelNo1 = ?, Address1 = ?, UpTae = ?, JongMok = ?, staffNm = ?, "
+           "AccountNo = ?, DepJuminNo = ?, Depositer = ?, Remark = ? WHERE CorpCd = ?",
+           {name, name, name, name, name, name, name, name, name, name, corp_});
       const qint64 trade = AddTrade(corp_, "1", 1000, 0, "2026-12-05");
       Exec("UPDATE CompanyTrade SET TradeRemark = ? WHERE CTradeCd = ?", {name, trade});
     }
@@ -44,17 +48,17 @@ class PartnersHostileInputTest : public HostileInputOn<PartnerTest> {
 };
 
 TEST_F(PartnersHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  {
-    SCOPED_TRACE("partner list");
+  for (int field = 0; field < 11; ++field) {
+    SCOPED_TRACE(QStringLiteral("partner list, field %1").arg(field).toStdString());
     auto& w = forms::Get<frmCompany>();
     w.Load();
     w.Activate();
-    w.CbSerch->setCurrentIndex(0);  // the name
+    w.CbSerch->setCurrentIndex(field);
     SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
     w.Unload();
   }
-  for (int field : {0, 2}) {  // the partner, the description
-    SCOPED_TRACE(field);
+  for (int field : {0, 1, 2}) {  // the partner, its number, the description
+    SCOPED_TRACE(QStringLiteral("trade ledger, field %1").arg(field).toStdString());
     auto& w = forms::Get<frmCompanyTrade>();
     w.Load();
     w.Activate();

@@ -32,10 +32,12 @@ class TaxHostileInputTest : public HostileInputOn<orderformtest::Fixture> {
     int n = 0;
     for (const QString& name : {kWildName, kPlainName}) {
       ++n;
+      // Every searched text column holds the name; the book and serial
+      // numbers are digits, as the editor writes them.
       Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, TTaxType, TVatType, TPutType, Tar_CorpNm, "
-           "Remark, PutAmt, PutVatAmt, PutTAmt, RegDt) VALUES ('1', '20300003', ?, '2030-03-05', '0', '0', '0', ?, ?, "
-           "1000, 100, 1100, '2030-03-05 09:00:00')",
-           {QStringLiteral("00001%1").arg(n), name, name});
+           "Tar_OwnRegNo, Tar_StraffNm, Tar_Email, ETaxNo, Remark, PutAmt, PutVatAmt, PutTAmt, RegDt) VALUES ('1', "
+           "'20300003', ?, '2030-03-05', '0', '0', '0', ?, ?, ?, ?, ?, ?, 1000, 100, 1100, '2030-03-05 09:00:00')",
+           {QStringLiteral("00001%1").arg(n), name, name, name, name, name, name});
       Exec("INSERT INTO Customer (CustNm) VALUES (?)", {name});
       const QVariant cust = Scalar("SELECT MAX(CustCd) FROM Customer");
       Exec("INSERT INTO RentOrder (RStatus, RType, CustCd, RentToTalAmt) VALUES ('2', '0', ?, 1000)", {cust});
@@ -57,8 +59,8 @@ class TaxHostileInputTest : public HostileInputOn<orderformtest::Fixture> {
 };
 
 TEST_F(TaxHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  for (int field : {0, 7}) {  // the buyer, the remark
-    SCOPED_TRACE(field);
+  for (int field : {0, 1, 2, 3, 6, 7}) {  // all but the book and serial numbers
+    SCOPED_TRACE(QStringLiteral("invoice list, field %1").arg(field).toStdString());
     auto& w = forms::Get<frmTaxReport>();
     w.Load();
     w.CbSerch->setCurrentIndex(field);
@@ -104,6 +106,7 @@ TEST_F(TaxHostileInputTest, TheInvoiceEditorStoresEachTextAsItsFieldHoldsItOrRef
     const char* table;
     const char* column;
     std::function<QLineEdit*(dlgUpdateTax&)> field;
+    bool takesText = true;
   } fields[] = {
       {"TaxMst", "Tar_OwnRegNo", [](dlgUpdateTax& d) { return d.LblOutPutTax(0); }},
       {"TaxMst", "Tar_CorpNm", [](dlgUpdateTax& d) { return d.LblOutPutTax(1); }},
@@ -118,6 +121,11 @@ TEST_F(TaxHostileInputTest, TheInvoiceEditorStoresEachTextAsItsFieldHoldsItOrRef
       {"TaxMst", "Remark", [](dlgUpdateTax& d) { return d.TxtTax(0); }},
       {"TaxSub", "TaxSubDtNm", [](dlgUpdateTax& d) { return d.TxtTax1(1); }},
       {"TaxSub", "TUnit", [](dlgUpdateTax& d) { return d.TxtTax1(2); }},
+      {"TaxSub", "TaxSubDt", [](dlgUpdateTax& d) { return d.TxtTax1(0); }, false},  // the line's month and day
+      // The book and serial numbers are digits: the invoice list reads them as numbers.
+      {"TaxMst", "BookNo", [](dlgUpdateTax& d) { return d.TxtTaxIndex(0); }, false},
+      {"TaxMst", "BookNo", [](dlgUpdateTax& d) { return d.TxtTaxIndex(1); }, false},
+      {"TaxMst", "IndexNo", [](dlgUpdateTax& d) { return d.TxtTaxIndex(7); }, false},
   };
   for (const auto& f : fields) {
     SCOPED_TRACE(f.column);
@@ -129,7 +137,8 @@ TEST_F(TaxHostileInputTest, TheInvoiceEditorStoresEachTextAsItsFieldHoldsItOrRef
                 if (Form* d = forms::Find("dlgUpdateTax")) d->Unload();
               },
               // An invoice's one line is found by the invoice's key.
-              QString::fromLatin1(f.table), QString::fromLatin1(f.column), QStringLiteral("TaxCd")});
+              QString::fromLatin1(f.table), QString::fromLatin1(f.column), QStringLiteral("TaxCd"), QVariant(),
+              f.takesText});
   }
 }
 
