@@ -5,6 +5,7 @@
 #include "bulletin/BoardWindow.h"
 #include "bulletin/testing/FtpStoreTest.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/HostileInput.h"
@@ -13,6 +14,7 @@
 #include <QDirIterator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 using testsupport::kPlainName;
 using testsupport::kWildName;
@@ -116,8 +118,8 @@ class BulletinStoreHostileInputTest : public HostileInputOn<FtpStoreTest> {
 
 // Each hostile text, as long as a file name may be, names a file attached to
 // a new post: the post is saved with the name and the file lands in its
-// dated folder of the board's store folder, or the post is refused with a
-// message and nothing is written.
+// dated folder of the board's store folder, and leaves with the post's
+// delete; or the post is refused with a message and nothing is written.
 TEST_F(BulletinStoreHostileInputTest, AnAttachmentOfAnyNameStaysInsideItsStoreFolder) {
   auto& b = OpenHostileBoard("frmBoardFree");
   int n = 0;
@@ -139,7 +141,7 @@ TEST_F(BulletinStoreHostileInputTest, AnAttachmentOfAnyNameStaysInsideItsStoreFo
     ClearMessages();
     b.BtnFunc_Click(0);
     EXPECT_FALSE(Messages().isEmpty());
-    const auto post = Query("SELECT FileNm, ServerFileNm FROM Board_Board1 WHERE Subject = ?",
+    const auto post = Query("SELECT FileNm, ServerFileNm, G_Key FROM Board_Board1 WHERE Subject = ?",
                             {QStringLiteral("첨부 %1").arg(n)});
     for (const QString& f : StoreFiles()) EXPECT_TRUE(f.startsWith(QStringLiteral("board/"))) << f.toStdString();
     if (post.rows.isEmpty()) {
@@ -157,6 +159,17 @@ TEST_F(BulletinStoreHostileInputTest, AnAttachmentOfAnyNameStaysInsideItsStoreFo
     const QString remote = post.rows[0][1].toString();
     EXPECT_TRUE(remote.startsWith(QStringLiteral("/board/20240310_"))) << remote.toStdString();
     EXPECT_EQ(OnServer(remote.mid(1)), QByteArray("hostile")) << remote.toStdString();
+
+    // The post's delete takes its file from the store, and nothing else.
+    int row = 0;
+    for (int r = 1; r <= b.fpSpread->MaxRows() && row == 0; ++r)
+      if (b.fpSpread->GetText(b.ColKey(), r) == post.rows[0][2].toString()) row = r;
+    ASSERT_GT(row, 0);
+    b.fpSpread->SetActiveCell(1, row);
+    Answer(vb::vbYes);
+    b.BtnSendListFun_Click(1);
+    EXPECT_EQ(Counts(), before);
+    EXPECT_EQ(StoreFiles(), filesBefore);
   }
 }
 
