@@ -50,32 +50,13 @@ class BillingHostileInputTest : public HostileInputOn<RentalListTest> {
       if (Form* f = forms::Find(QString::fromLatin1(name))) f->Unload();
     HostileInputOn<RentalListTest>::TearDown();
   }
-  template <class W>
-  void SearchEachField(std::initializer_list<int> fields) {
-    for (int field : fields) {
-      SCOPED_TRACE(QStringLiteral("field %1").arg(field).toStdString());
-      auto& w = Open<W>();
-      w.CbSerch->setCurrentIndex(field);
-      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-      w.Unload();
-    }
-  }
   qint64 rentKey_ = 0;  // the plain customer's rental
 };
 
 TEST_F(BillingHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  {
-    SCOPED_TRACE("monthly billing");
-    SearchEachField<frmRenterCharge>({0, 1, 2, 3, 4, 5});
-  }
-  {
-    SCOPED_TRACE("arrears");
-    SearchEachField<frmRenterDelay>({0, 1, 2, 3, 4});
-  }
-  {
-    SCOPED_TRACE("payments");
-    SearchEachField<frmRenterPayment>({0, 1, 2, 3});
-  }
+  SearchEachField<frmRenterCharge>({0, 1, 2, 3, 4, 5});
+  SearchEachField<frmRenterDelay>({0, 1, 2, 3, 4});
+  SearchEachField<frmRenterPayment>({0, 1, 2, 3});
 }
 
 // A new payment of 1,000 for the rental, so that only the memo can refuse.

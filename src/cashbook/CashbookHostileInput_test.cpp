@@ -59,25 +59,9 @@ class CashbookHostileInputTest : public HostileInputTest {
 };
 
 TEST_F(CashbookHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  for (int field : {0, 1}) {  // the content, the counterpart
-    SCOPED_TRACE(field);
-    auto& w = forms::Get<frmCashPayment>();
-    w.Load();
-    w.Activate();
-    w.CbSerch->setCurrentIndex(field);
-    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-    w.Unload();
-  }
-  for (int field : {0, 1}) {  // the counterpart, the content
-    SCOPED_TRACE(field);
-    auto& w = forms::Get<frmCashPaymentReport>();
-    w.Load();
-    w.Activate();
-    w.TabControl->ClickTab(1);  // the entries by account item
-    w.CbSerch->setCurrentIndex(field);
-    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-    w.Unload();
-  }
+  SearchEachField<frmCashPayment>({0, 1});  // the content, the counterpart
+  // The entries by account item show the counterpart and the content.
+  SearchEachField<frmCashPaymentReport>({0, 1}, [](frmCashPaymentReport& w) { w.TabControl->ClickTab(1); });
   {
     SCOPED_TRACE("account items");
     auto& d = Chart();

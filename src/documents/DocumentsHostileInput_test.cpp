@@ -44,30 +44,12 @@ class DocumentsHostileInputTest : public HostileInputTest {
       if (Form* f = forms::Find(name)) f->Unload();
     HostileInputTest::TearDown();
   }
-  template <class W>
-  void SearchEachField(std::initializer_list<int> fields) {
-    for (int field : fields) {
-      SCOPED_TRACE(QStringLiteral("field %1").arg(field).toStdString());
-      auto& w = forms::Get<W>();
-      w.Load();
-      w.Activate();
-      w.CbSerch->setCurrentIndex(field);
-      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-      w.Unload();
-    }
-  }
   qint64 cust_ = 0;  // the plain customer
 };
 
 TEST_F(DocumentsHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  {
-    SCOPED_TRACE("statements");
-    SearchEachField<frmRentPrint>({0, 1, 2, 3, 4});
-  }
-  {
-    SCOPED_TRACE("quotations");
-    SearchEachField<frmRentPrintTwo>({0, 1, 2, 3, 4, 5, 6, 7});
-  }
+  SearchEachField<frmRentPrint>({0, 1, 2, 3, 4});
+  SearchEachField<frmRentPrintTwo>({0, 1, 2, 3, 4, 5, 6, 7});
 }
 
 // A new statement for the picked customer with one line, so that only the

@@ -22,17 +22,6 @@ class OccupancyHostileInputTest : public HostileInputOn<OccupancyBoardTest> {
     if (Form* f = forms::Find("dlgUpdateMonth")) f->Unload();
     HostileInputOn<OccupancyBoardTest>::TearDown();
   }
-  // By the name, the management number, the serial number and the bar code.
-  template <class Board>
-  void SearchBoard() {
-    for (int field = 0; field < 4; ++field) {
-      SCOPED_TRACE(QStringLiteral("field %1").arg(field).toStdString());
-      auto& w = Open<Board>();
-      w.CbSerch->setCurrentIndex(field);
-      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-      w.Unload();
-    }
-  }
 };
 
 TEST_F(OccupancyHostileInputTest, TheBoardsTakeAnySearchTextLiterally) {
@@ -40,18 +29,10 @@ TEST_F(OccupancyHostileInputTest, TheBoardsTakeAnySearchTextLiterally) {
     const qint64 good = AddGood(name, {}, QStringLiteral("0"), name);
     Exec("UPDATE Good_Sub SET GoodMNo = ?, SerialNo = ? WHERE GoodCd = ?", {name, name, good});
   }
-  {
-    SCOPED_TRACE("daily board");
-    SearchBoard<frmCurOrder>();
-  }
-  {
-    SCOPED_TRACE("hourly board");
-    SearchBoard<frmCurOrderTime>();
-  }
-  {
-    SCOPED_TRACE("monthly board");
-    SearchBoard<frmCurOrderMonth>();
-  }
+  // By the name, the management number, the serial number and the bar code.
+  SearchEachField<frmCurOrder>({0, 1, 2, 3});
+  SearchEachField<frmCurOrderTime>({0, 1, 2, 3});
+  SearchEachField<frmCurOrderMonth>({0, 1, 2, 3});
 }
 
 // A new entry with a subject and a content, so that only the field under

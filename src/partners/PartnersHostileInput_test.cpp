@@ -48,24 +48,8 @@ class PartnersHostileInputTest : public HostileInputOn<PartnerTest> {
 };
 
 TEST_F(PartnersHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  for (int field = 0; field < 11; ++field) {
-    SCOPED_TRACE(QStringLiteral("partner list, field %1").arg(field).toStdString());
-    auto& w = forms::Get<frmCompany>();
-    w.Load();
-    w.Activate();
-    w.CbSerch->setCurrentIndex(field);
-    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-    w.Unload();
-  }
-  for (int field : {0, 1, 2}) {  // the partner, its number, the description
-    SCOPED_TRACE(QStringLiteral("trade ledger, field %1").arg(field).toStdString());
-    auto& w = forms::Get<frmCompanyTrade>();
-    w.Load();
-    w.Activate();
-    w.CbSerch->setCurrentIndex(field);
-    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-    w.Unload();
-  }
+  SearchEachField<frmCompany>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  SearchEachField<frmCompanyTrade>({0, 1, 2});  // the partner, its number, the description
 }
 
 // Every text field of a new partner, the others holding a name of its own

@@ -59,14 +59,7 @@ class TaxHostileInputTest : public HostileInputOn<orderformtest::Fixture> {
 };
 
 TEST_F(TaxHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
-  for (int field : {0, 1, 2, 3, 6, 7}) {  // all but the book and serial numbers
-    SCOPED_TRACE(QStringLiteral("invoice list, field %1").arg(field).toStdString());
-    auto& w = forms::Get<frmTaxReport>();
-    w.Load();
-    w.CbSerch->setCurrentIndex(field);
-    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
-    w.Unload();
-  }
+  SearchEachField<frmTaxReport>({0, 1, 2, 3, 6, 7});  // all but the book and serial numbers
   {
     SCOPED_TRACE("invoice sources");
     auto& d = forms::Get<dlgUpdateTaxTarget>();

@@ -56,7 +56,11 @@ bool GridShows(const Spread* grid, const QString& text);
 
 }  // namespace testsupport
 
+#include "platform/forms/FormRegistry.h"
 #include "tests/support/MarrowbyTest.h"
+
+#include <QComboBox>
+#include <initializer_list>
 
 namespace testsupport {
 
@@ -93,5 +97,22 @@ class HostileInputOn : public Base {
     testsupport::SearchEach(box, grid, search, [this] { return Counts(); }, wild);
   }
   void SaveEach(const Editor& e) { testsupport::SaveEach(e, Reader(), TestOnPostgres()); }
+
+  // SearchEach through each search field of the list window W in turn: the
+  // window opened as the menu opens it, `prepare`d (a tab, say), the field
+  // chosen in its CbSerch, and closed again.
+  template <class W>
+  void SearchEachField(std::initializer_list<int> fields, const std::function<void(W&)>& prepare = {}) {
+    for (int field : fields) {
+      SCOPED_TRACE(QStringLiteral("%1, search field %2").arg(W::staticMetaObject.className()).arg(field).toStdString());
+      auto& w = forms::Get<W>();
+      w.Load();
+      w.Activate();
+      if (prepare) prepare(w);
+      w.CbSerch->setCurrentIndex(field);
+      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
+      w.Unload();
+    }
+  }
 };
 using HostileInputTest = HostileInputOn<MarrowbyTest>;
