@@ -121,7 +121,7 @@ void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
     const QVariant now = scalar(text, textParams);
     const bool written = stored ? now != was : added == 1;
     if (!e.takesText)
-      EXPECT_FALSE(written) << "no date, yet stored";
+      EXPECT_FALSE(written) << "a field of another kind stored the text";
     else if (h.text == QLatin1String("O'Brien"))
       EXPECT_TRUE(written) << "a plain name was refused";
     if (written) {
