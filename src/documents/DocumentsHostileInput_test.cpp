@@ -44,6 +44,36 @@ class DocumentsHostileInputTest : public HostileInputTest {
       if (Form* f = forms::Find(name)) f->Unload();
     HostileInputTest::TearDown();
   }
+  // A new document D, `prepare`d for a save, with one line named in column
+  // `nameCol`: each typed cell of the line, through the grid's own cell
+  // editor, stored in the line table (one line to a document's key).
+  template <class D>
+  void LineCellsEach(const std::function<void(D&)>& prepare, int nameCol, const char* table, const char* key,
+                     std::initializer_list<std::pair<int, const char*>> cells) {
+    for (const auto& [col, column] : cells) {
+      SCOPED_TRACE(QStringLiteral("%1.%2").arg(QLatin1String(table), QLatin1String(column)).toStdString());
+      const int c = col;
+      SaveEach({[&prepare, c, nameCol]() -> QWidget* {
+                  auto& d = forms::Get<D>();
+                  d.pboolAdd = true;
+                  d.pFrm = QStringLiteral("none");
+                  d.Load();
+                  prepare(d);
+                  d.BtnGoodSelect_Click(1);
+                  if (c != nameCol) d.fpSpread->SetText(nameCol, d.fpSpread->MaxRows(), QStringLiteral("캠코더"));
+                  return testsupport::EditCell(d.fpSpread, c, d.fpSpread->MaxRows());
+                },
+                [] {
+                  auto& d = forms::Get<D>();
+                  testsupport::CommitCell(d.fpSpread);
+                  d.BtnFunc_Click(0);
+                },
+                [] {
+                  if (auto* d = forms::Existing<D>()) d->Unload();
+                },
+                QString::fromLatin1(table), QString::fromLatin1(column), QString::fromLatin1(key)});
+    }
+  }
   qint64 cust_ = 0;  // the plain customer
 };
 
@@ -76,6 +106,21 @@ TEST_F(DocumentsHostileInputTest, TheStatementEditorStoresItsTextsAsItsFieldsHol
               },
               "EstimateMst", QString::fromLatin1(column), "EstCd"});
   }
+}
+
+// The typed cells of a new statement's line and of a new quotation's line,
+// through the grid's own cell editor.
+TEST_F(DocumentsHostileInputTest, TheLineCellsStoreTheirTextsAsTheCellEditorHoldsThem) {
+  const qint64 cust = cust_;
+  LineCellsEach<dlgUpdateRentPrint>(
+      [cust](dlgUpdateRentPrint& d) {
+        d.txtUpdate(2)->setText(kPlainName);
+        d.txtUpdate(2)->setProperty("Tag", QString::number(cust));
+      },
+      3, "EstimateSub", "EstCd", {{3, "GoodNm"}, {4, "GoodUnit"}, {10, "Remark"}});
+  LineCellsEach<dlgUpdateRentPrintTwo>([](dlgUpdateRentPrintTwo& d) { d.txtUpdate(1)->setText(QStringLiteral("김하늘")); },
+                                       4, "QuotationSub", "QuoCd",
+                                       {{4, "GoodNm"}, {5, "GoodSize"}, {6, "GoodUnit"}, {11, "Remark"}});
 }
 
 // A new quotation to a typed name with one line; every typed field in turn.

@@ -4,8 +4,10 @@
 #include "platform/grid/Spread.h"
 #include "tests/support/TypeText.h"
 
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -77,6 +79,23 @@ bool GridShows(const Spread* grid, const QString& text) {
     for (int c = 1; c <= grid->MaxCols(); ++c)
       if (grid->GetText(c, r).contains(text)) return true;
   return false;
+}
+
+QLineEdit* EditCell(Spread* grid, int col, int row) {
+  QTableView* view = grid->View();
+  const QModelIndex cell = view->model()->index(row - 1, col);
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  return view->viewport()->findChild<QLineEdit*>();
+}
+
+void CommitCell(Spread* grid) {
+  QTableView* view = grid->View();
+  auto* editor = view->viewport()->findChild<QLineEdit*>();
+  if (!editor) return;
+  QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
 void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {

@@ -54,6 +54,12 @@ bool StoredAsHeld(const QString& stored, const QString& held, bool crlf = false)
 // Whether any cell of the grid holds `text` (as part of its text).
 bool GridShows(const Spread* grid, const QString& text);
 
+// The editor of a grid cell, opened as typing into the cell opens it (a
+// field for SaveEach); CommitCell puts what it holds into the cell, as Enter
+// does.
+QLineEdit* EditCell(Spread* grid, int col, int row);
+void CommitCell(Spread* grid);
+
 }  // namespace testsupport
 
 #include "platform/forms/FormRegistry.h"
