@@ -167,6 +167,8 @@ void dlgUpdatePaying::BtnFunc_Click(int index) {
 
 void dlgUpdatePaying::Save() {
   if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()))) return;
+  // The box takes typing: only a real day is stored as the promised date.
+  if (!CheckDateText(txtUpdate(0))) return;
   const QString date = txtUpdate(0)->text().trimmed();
   bool saved = false;
   Trap([&] {

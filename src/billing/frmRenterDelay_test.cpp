@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace vb;
+using testsupport::TypeText;
 
 namespace {
 

@@ -9,12 +9,7 @@
 
 namespace {
 
-class RentalListsHostileInputTest : public RentalListTest {
- protected:
-  QMap<QString, qint64> Counts() {
-    return testsupport::RowCounts([this](const QString& sql) { return Query(sql); }, TestOnPostgres());
-  }
-};
+using RentalListsHostileInputTest = HostileInputOn<RentalListTest>;
 
 TEST_F(RentalListsHostileInputTest, SearchTakesAnyTextLiterally) {
   for (const QString& name : {testsupport::kWildName, testsupport::kPlainName}) {
@@ -30,14 +25,14 @@ TEST_F(RentalListsHostileInputTest, SearchTakesAnyTextLiterally) {
     SCOPED_TRACE("reservation list");
     auto& w = Open<frmOrder>();
     w.CbSerch->setCurrentIndex(0);  // the customer's name
-    testsupport::SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); }, [this] { return Counts(); });
+    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
     w.Unload();
   }
   {
     SCOPED_TRACE("contract list");
     auto& w = Open<frmRenter>();
     w.CbSerch->setCurrentIndex(0);
-    testsupport::SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); }, [this] { return Counts(); });
+    SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
     w.Unload();
   }
 }

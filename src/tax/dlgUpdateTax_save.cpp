@@ -97,6 +97,11 @@ bool dlgUpdateTax::CheckBeforeSave() {
     if (TxtTaxIndex(i)->text().trimmed().isEmpty())
       return refuse(QStringLiteral("책번호 및 일련번호가 없습니다. 확인하여 주십시오."),
                     QStringLiteral("책번호 및 일련번호"), TxtTaxIndex(0));
+  // The invoice list shows the book and serial numbers as whole numbers.
+  for (int i = 0; i < 8; ++i)
+    if (DigitsOnly(TxtTaxIndex(i)->text().trimmed()) != TxtTaxIndex(i)->text().trimmed())
+      return refuse(QStringLiteral("책번호 및 일련번호는 숫자로만 입력하여 주십시오."), QStringLiteral("책번호 및 일련번호"),
+                    TxtTaxIndex(i));
   if (TxtTax1(0)->text().trimmed().isEmpty())
     return refuse(QStringLiteral("세금계산서를 발행할 내역이 없습니다. 확인하여 주십시오."), QStringLiteral("발행내역"),
                   TxtTax1(0));

@@ -1,9 +1,13 @@
 #include "HostileInput.h"
 
+#include "platform/db/Dialect.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/TypeText.h"
 
+#include <QAbstractItemDelegate>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -31,13 +35,15 @@ QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer) {
       onServer ? QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
                                 "AND table_type = 'BASE TABLE'")
                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'");
+  // Names come from the catalog itself, never from a test's text; one
+  // statement counts them all.
+  QStringList parts;
+  for (const auto& row : query(tables, {}).rows)
+    parts << QStringLiteral("SELECT '%1', COUNT(*) FROM \"%1\"").arg(row[0].toString());
   QMap<QString, qint64> counts;
-  for (const auto& row : query(tables).rows) {
-    const QString name = row[0].toString();
-    // Names come from the catalog itself, never from a test's text.
-    const auto n = query(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name));
-    counts.insert(name, n.rows.isEmpty() ? -1 : n.rows[0][0].toLongLong());
-  }
+  if (parts.isEmpty()) return counts;
+  for (const auto& row : query(parts.join(QStringLiteral(" UNION ALL ")), {}).rows)
+    counts.insert(row[0].toString(), row[1].toLongLong());
   return counts;
 }
 
@@ -58,9 +64,14 @@ void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>&
   }
 }
 
-bool StoredAsHeld(const QString& stored, const QString& held) {
-  const QString whole = QString::fromUtf8(held.toUtf8());
-  return stored == whole || stored == whole.trimmed();
+bool StoredAsHeld(const QString& stored, const QString& held, bool crlf) {
+  QString whole = QString::fromUtf8(held.toUtf8());
+  QString kept = stored;
+  if (crlf) {
+    whole.remove(u'\r');
+    kept.remove(u'\r');
+  }
+  return kept == whole || kept == whole.trimmed();
 }
 
 bool GridShows(const Spread* grid, const QString& text) {
@@ -70,28 +81,77 @@ bool GridShows(const Spread* grid, const QString& text) {
   return false;
 }
 
-}  // namespace testsupport
+QLineEdit* EditCell(Spread* grid, int col, int row) {
+  QTableView* view = grid->View();
+  const QModelIndex cell = view->model()->index(row - 1, col);
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  return view->viewport()->findChild<QLineEdit*>();
+}
 
-void HostileInputTest::SaveEach(const Editor& e) {
+void CommitCell(Spread* grid) {
+  QTableView* view = grid->View();
+  auto* editor = view->viewport()->findChild<QLineEdit*>();
+  if (!editor) return;
+  QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+  QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                            Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+}
+
+void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
   // The names come from the test, never from the hostile text.
   const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(e.table);
-  const QString newest =
-      QStringLiteral("SELECT %2 FROM %1 WHERE %3 = (SELECT MAX(%3) FROM %1)").arg(e.table, e.column, e.key);
-  for (const auto& h : testsupport::HostileTexts()) {
+  const bool stored = e.row.isValid();
+  const QString text = stored ? QStringLiteral("SELECT %2 FROM %1 WHERE %3 = ?").arg(e.table, e.column, e.key)
+                              : QStringLiteral("SELECT %2 FROM %1 WHERE %3 = (SELECT MAX(%3) FROM %1)")
+                                    .arg(e.table, e.column, e.key);
+  const QVariantList textParams = stored ? QVariantList{e.row} : QVariantList{};
+  const auto scalar = [&](const QString& sql, const QVariantList& params = {}) {
+    const auto r = query(sql, params);
+    return r.rows.isEmpty() ? QVariant() : r.rows[0][0];
+  };
+  const auto& dialect = onServer ? adodb::Dialect::Postgres() : adodb::Dialect::Sqlite();
+  const QVariant width = scalar(dialect.ColumnWidthSql(), {e.table, e.column});
+  for (const auto& h : HostileTexts()) {
     SCOPED_TRACE(h.name);
-    const int before = Scalar(count).toInt();
-    QLineEdit* field = e.open();
-    field->setText(h.text);
-    const QString held = field->text();
-    ClearMessages();
+    const auto everything = RowCounts(query, onServer);
+    const int before = scalar(count).toInt();
+    const QVariant was = stored ? scalar(text, textParams) : QVariant();
+    QWidget* field = e.open();
+    QString held;
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+      line->setText(h.text);
+      held = line->text();
+    } else if (auto* memo = qobject_cast<QPlainTextEdit*>(field)) {
+      memo->setPlainText(h.text);
+      held = memo->toPlainText();
+    } else {
+      ADD_FAILURE() << "the field is neither a line edit nor a memo";
+      return;
+    }
+    testhooks::ClearMessages();
     e.save();
-    const int after = Scalar(count).toInt();
-    ASSERT_LE(after - before, 1);
-    EXPECT_FALSE(Messages().isEmpty());
-    if (after > before) {
-      const QString stored = Scalar(newest).toString();
-      EXPECT_TRUE(testsupport::StoredAsHeld(stored, held)) << stored.left(40).toStdString();
+    const int added = scalar(count).toInt() - before;
+    if (stored)
+      ASSERT_EQ(added, 0);
+    else
+      ASSERT_LE(added, 1);
+    EXPECT_FALSE(testhooks::Messages().isEmpty());
+    const QVariant now = scalar(text, textParams);
+    const bool written = stored ? now != was : added == 1;
+    if (!e.takesText)
+      EXPECT_FALSE(written) << "a field of another kind stored the text";
+    else if (h.text == QLatin1String("O'Brien"))
+      EXPECT_TRUE(written) << "a plain name was refused";
+    if (written) {
+      const QString kept = now.toString();
+      EXPECT_TRUE(StoredAsHeld(kept, held, e.crlfLines)) << kept.left(40).toStdString();
+      if (width.isValid()) EXPECT_LE(kept.toUcs4().size(), width.toInt()) << "past the column's width";
+    } else {
+      EXPECT_EQ(RowCounts(query, onServer), everything);
     }
     e.close();
   }
 }
+
+}  // namespace testsupport

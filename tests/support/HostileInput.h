@@ -11,9 +11,11 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class QLineEdit;
+class QWidget;
 class Spread;
 
 namespace testsupport {
@@ -34,7 +36,7 @@ inline const QString kPlainName = QStringLiteral("보통B");
 QList<HostileText> HostileTexts();
 
 // The number of rows of every table of the tenant database, by table name.
-using QueryFn = std::function<adodb::ResultData(const QString&)>;
+using QueryFn = std::function<adodb::ResultData(const QString&, const QVariantList&)>;
 QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer);
 
 // Puts each hostile text into `box` (typed as keys where it is short), runs
@@ -45,35 +47,78 @@ void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>&
                 bool wild = true);
 
 // Whether a stored text is what a field held: as it was, or trimmed, after
-// the UTF-8 store has made any lone surrogate whole.
-bool StoredAsHeld(const QString& stored, const QString& held);
+// the UTF-8 store has made any lone surrogate whole; with `crlf`, whatever
+// the line ends.
+bool StoredAsHeld(const QString& stored, const QString& held, bool crlf = false);
 
 // Whether any cell of the grid holds `text` (as part of its text).
 bool GridShows(const Spread* grid, const QString& text);
 
+// The editor of a grid cell, opened as typing into the cell opens it (a
+// field for SaveEach); CommitCell puts what it holds into the cell, as Enter
+// does.
+QLineEdit* EditCell(Spread* grid, int col, int row);
+void CommitCell(Spread* grid);
+
 }  // namespace testsupport
 
+#include "platform/forms/FormRegistry.h"
 #include "tests/support/MarrowbyTest.h"
 
-// A screen test that runs every hostile text through a screen's fields.
-class HostileInputTest : public MarrowbyTest {
+#include <QComboBox>
+#include <initializer_list>
+
+namespace testsupport {
+
+// A new record's editor, for SaveEach.
+struct Editor {
+  std::function<QWidget*()> open;  // loads a new record's editor; returns the field (a line edit or a memo)
+  std::function<void()> save;
+  std::function<void()> close;     // unloads the editor when the save left it open
+  QString table, column, key;      // where a saved record lands, newest by key
+  QVariant row;                    // for an editor of a stored record: its key
+  bool takesText = true;           // a plain name with a quote ("O'Brien") is saved; false for
+                                   // a field of another kind (a date), which refuses every text
+  bool crlfLines = false;          // the screen stores a memo's line breaks as CR LF
+};
+// Puts each hostile text into a new record's field (or the stored record's)
+// and saves: the save either refuses with a message and writes nothing
+// anywhere, or writes one row (changes the record) whose text is what the
+// field held, within its column's width.
+void SaveEach(const Editor& e, const QueryFn& query, bool onServer);
+
+}  // namespace testsupport
+
+// A screen test, on `Base`'s fixture, that runs every hostile text through a
+// screen's fields.
+template <class Base>
+class HostileInputOn : public Base {
  protected:
-  QMap<QString, qint64> Counts() {
-    return testsupport::RowCounts([this](const QString& sql) { return Query(sql); }, TestOnPostgres());
+  using Editor = testsupport::Editor;
+  testsupport::QueryFn Reader() {
+    return [this](const QString& sql, const QVariantList& params) { return this->Query(sql, params); };
   }
+  QMap<QString, qint64> Counts() { return testsupport::RowCounts(Reader(), TestOnPostgres()); }
   void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>& search, bool wild = true) {
     testsupport::SearchEach(box, grid, search, [this] { return Counts(); }, wild);
   }
+  void SaveEach(const Editor& e) { testsupport::SaveEach(e, Reader(), TestOnPostgres()); }
 
-  // A new record's editor, for SaveEach.
-  struct Editor {
-    std::function<QLineEdit*()> open;  // loads a new record's editor; returns the field
-    std::function<void()> save;
-    std::function<void()> close;       // unloads the editor when the save left it open
-    QString table, column, key;        // where a saved record lands, newest by key
-  };
-  // Puts each hostile text into a new record's field and saves: the save
-  // either refuses with a message and writes nothing, or writes one row whose
-  // text is what the field held.
-  void SaveEach(const Editor& e);
+  // SearchEach through each search field of the list window W in turn: the
+  // window opened as the menu opens it, `prepare`d (a tab, say), the field
+  // chosen in its CbSerch, and closed again.
+  template <class W>
+  void SearchEachField(std::initializer_list<int> fields, const std::function<void(W&)>& prepare = {}) {
+    for (int field : fields) {
+      SCOPED_TRACE(QStringLiteral("%1, search field %2").arg(W::staticMetaObject.className()).arg(field).toStdString());
+      auto& w = forms::Get<W>();
+      w.Load();
+      w.Activate();
+      if (prepare) prepare(w);
+      w.CbSerch->setCurrentIndex(field);
+      SearchEach(w.TxtSerch, w.fpSpread, [&] { w.BtnSerch_Click(); });
+      w.Unload();
+    }
+  }
 };
+using HostileInputTest = HostileInputOn<MarrowbyTest>;
