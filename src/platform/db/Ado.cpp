@@ -375,6 +375,17 @@ bool Connection::QueryRows(const QString& sql, const QVariantList& params, Sqlit
   return true;
 }
 
+bool Connection::ForEachRow(const QString& sql, const QVariantList& params,
+                            const std::function<void(const SqliteRow&)>& onRow) {
+  RequireOpen();
+  if (SqlDialect().IsServer()) return false;
+  QString proc;
+  QVariantList args;
+  if (ParseProcedureCall(sql, params, proc, args)) return false;
+  ForEachSqliteRow(SqliteHandle(db_), sql, params, onRow);
+  return true;
+}
+
 ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   RequireOpen();
   QString proc;

@@ -21,6 +21,7 @@
 namespace adodb {
 
 class SqliteRows;
+class SqliteRow;
 
 constexpr int adStateClosed = 0, adStateOpen = 1;
 constexpr int adCmdText = 1, adCmdStoredProc = 4;
@@ -83,6 +84,9 @@ class Connection {
   // them (see Recordset). False, with nothing run, for a procedure call or
   // the server engine: Query is the way there.
   bool QueryRows(const QString& sql, const QVariantList& params, SqliteRows& rows);
+  // The same, each row handed to `onRow` as the engine holds it, for a reader
+  // that keeps rows in a form of its own.
+  bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const SqliteRow&)>& onRow);
 
   // The underlying connection (for the procedure host and SQL functions).
   QSqlDatabase& Database();

@@ -1,0 +1,301 @@
+// The catalog of the free-goods search (goods_catalog.h).
+#include "database/procedures/goods_catalog.h"
+
+#include "platform/db/SqliteStatement.h"
+
+#include <QMutex>
+#include <QSet>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace availability {
+namespace {
+
+// The columns of the search as its callers name them.
+const QStringList& CatalogColumns() {
+  static const QStringList columns{
+      QStringLiteral("GoodCd"),     QStringLiteral("SelectFlag"), QStringLiteral("SelectPic"),
+      QStringLiteral("GoodMNo"),    QStringLiteral("GoodNm"),     QStringLiteral("GoodTypeNm"),
+      QStringLiteral("Blank"),      QStringLiteral("GoodUnitNm"), QStringLiteral("GoodEtc1Nm"),
+      QStringLiteral("GoodEtc2Nm"), QStringLiteral("SerialNo"),   QStringLiteral("BarCode"),
+      QStringLiteral("AgentNm"),    QStringLiteral("AmtT12"),     QStringLiteral("AmtD1"),
+      QStringLiteral("GoodStatus")};
+  return columns;
+}
+
+// What the catalog reads of a goods row, in this order.
+enum CatalogField {
+  kCatGoodCd, kCatGoodMNo, kCatGoodNm, kCatGoodType, kCatGoodUnit, kCatGoodEtc1, kCatGoodEtc2, kCatSerialNo,
+  kCatBarCode, kCatAgentCd, kCatAmtT12, kCatAmtD1, kCatMst1, kCatMst2, kCatMst3
+};
+constexpr char kCatalogSelect[] =
+    "SELECT G.GoodCd, G.GoodMNo, G.GoodNm, G.GoodType, G.GoodUnit, G.GoodEtc1, G.GoodEtc2, G.SerialNo, G.BarCode, "
+    "G.GoodAgentCd, G.AmtT12, G.AmtD1, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE G.GoodStatus = ?";
+// The search's order, which the covering index IX_Good_Sub_Free_Name (0114)
+// reads without sorting.
+constexpr char kCatalogOrder[] = " ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
+
+// More changed goods than this are read with all the others.
+constexpr int kCatalogMaxChanges = 1000;
+
+// Texts compared as the engines compare them, by code point (the bytes of
+// UTF-8): a UTF-16 surrogate sorts after the units up to U+FFFF.
+int CompareCodePoints(QStringView a, QStringView b) {
+  const auto rank = [](char16_t c) { return c < 0xD800 ? int(c) : c < 0xE000 ? int(c) + 0x2000 : int(c) - 0x800; };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a[i] != b[i]) return rank(a[i].unicode()) < rank(b[i].unicode()) ? -1 : 1;
+  return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// The name a row shows, in place; empty for none.
+QStringView NameOf(const CatalogItem& it) {
+  const QVariant& v = it.row[4];
+  if (v.metaType() == QMetaType::fromType<QString>()) return *static_cast<const QString*>(v.constData());
+  return {};
+}
+
+bool ComesBefore(const CatalogItem& a, const CatalogItem& b) {
+  const int c = CompareCodePoints(NameOf(a), NameOf(b));
+  return c != 0 ? c < 0 : a.key < b.key;
+}
+
+QHash<qint64, QVariant> CatalogNames(adodb::Connection& conn, const QString& sql) {
+  const adodb::ResultData d = conn.Query(sql);
+  QHash<qint64, QVariant> names;
+  names.reserve(d.rows.size());
+  for (const QVariantList& r : d.rows) names.insert(r.value(0).toLongLong(), r.value(1));
+  return names;
+}
+
+// A row of a server's result, read as the embedded engine's row is.
+struct CatalogResultRow {
+  const QVariantList& cells;
+  QVariant Value(int col) const { return cells[col]; }
+  bool IsNull(int col) const { return cells[col].isNull(); }
+  qint64 Int(int col) const { return cells[col].toLongLong(); }
+};
+
+// The categories of one level as the goods are read: each key's text made
+// once, and its goods in the order read.
+class CatalogCategoryLevel {
+ public:
+  const QString& Add(QByteArrayView utf8, const CatalogItem* item) {
+    const std::string_view key(utf8.data(), size_t(utf8.size()));
+    auto found = ids_.find(key);
+    if (found == ids_.end()) {
+      found = ids_.emplace(std::string(key), int(texts_.size())).first;
+      texts_.append(QString::fromUtf8(utf8));
+      goods_.append(QList<const CatalogItem*>());
+    }
+    goods_[found->second].append(item);
+    return texts_[found->second];
+  }
+  void MoveInto(QHash<QString, QList<const CatalogItem*>>& index) {
+    index.reserve(texts_.size());
+    for (int i = 0; i < int(texts_.size()); ++i) index.insert(texts_[i], std::move(goods_[i]));
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
+  QList<QString> texts_;
+  QList<QList<const CatalogItem*>> goods_;
+};
+
+// Builds the items of a goods query, in the order read; with `levels` it
+// lists each category's goods too.
+class CatalogBuilder {
+ public:
+  CatalogBuilder(const Catalog& c, CatalogCategoryLevel* levels) : c_(c), levels_(levels) {}
+
+  template <typename Row>
+  void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
+    auto item = std::make_shared<CatalogItem>();
+    CatalogItem& it = *item;
+    const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
+    for (int i = 0; i < 4; ++i)
+      if (!r.IsNull(codeFields[i])) {
+        it.codes[i] = r.Int(codeFields[i]);
+        it.hasCode |= quint8(1u << i);
+      }
+    const QByteArrayView mst[3] = {mst1, mst2, mst3};
+    for (int i = 0; i < 3; ++i) it.mst[i] = levels_ ? levels_[i].Add(mst[i], item.get()) : QString::fromUtf8(mst[i]);
+    it.row = QVariantList{r.Value(kCatGoodCd),
+                          empty_,
+                          empty_,
+                          r.Value(kCatGoodMNo),
+                          r.Value(kCatGoodNm),
+                          Name(c_.codeNames, it, 0),
+                          empty_,
+                          r.IsNull(kCatGoodUnit) ? none_ : c_.codeNames.value(r.Int(kCatGoodUnit), none_),
+                          Name(c_.codeNames, it, 1),
+                          Name(c_.codeNames, it, 2),
+                          r.Value(kCatSerialNo),
+                          r.Value(kCatBarCode),
+                          it.hasCode & 8 ? Name(c_.agentNames, it, 3) : headOffice_,
+                          r.Value(kCatAmtT12),
+                          r.Value(kCatAmtD1),
+                          status_};
+    it.key = it.row[0].toLongLong();
+    items.append(std::move(item));
+  }
+  QList<std::shared_ptr<const CatalogItem>> items;
+
+ private:
+  QVariant Name(const QHash<qint64, QVariant>& names, const CatalogItem& it, int code) const {
+    return it.hasCode >> code & 1 ? names.value(it.codes[code], none_) : none_;
+  }
+  const Catalog& c_;
+  CatalogCategoryLevel* levels_;
+  const QVariant none_{QMetaType::fromType<QString>()};
+  const QVariant empty_{QStringLiteral("")};
+  const QVariant headOffice_{QStringLiteral("본사")};
+  const QVariant status_{c_.status};
+};
+
+// Reads the goods of the catalog's status, all of them or those of `keys`,
+// in the search's order.
+QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& conn, const Catalog& c,
+                                                           CatalogCategoryLevel* levels, const QList<qint64>* keys) {
+  QString sql = QString::fromLatin1(kCatalogSelect);
+  QVariantList args{c.status};
+  if (keys) {
+    QStringList marks;
+    for (qint64 k : *keys) {
+      marks << QStringLiteral("?");
+      args << k;
+    }
+    sql += QStringLiteral(" AND G.GoodCd IN (%1)").arg(marks.join(u','));
+  }
+  sql += QLatin1String(kCatalogOrder);
+  CatalogBuilder builder(c, levels);
+  // The embedded engine's rows are read in place, each value made once.
+  const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
+    builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
+  });
+  if (!read)
+    for (const QVariantList& cells : conn.Query(sql, args).rows)
+      builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
+                  cells[kCatMst3].toString().toUtf8());
+  return std::move(builder.items);
+}
+
+std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& status, qint64 seq,
+                                           const QString& token) {
+  auto c = std::make_shared<Catalog>();
+  c->seq = seq;
+  c->token = token;
+  c->status = status;
+  c->columns = CatalogColumns();
+  // The names of the codes and branches, read once: a few hundred rows,
+  // where a join would look one up for every item.
+  c->codeNames = CatalogNames(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
+  c->agentNames = CatalogNames(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
+  CatalogCategoryLevel levels[3];
+  c->items = ReadCatalogItems(conn, *c, levels, nullptr);
+  for (int i = 0; i < 3; ++i) levels[i].MoveInto(c->byCategory[i]);
+  return c;
+}
+
+// `old` brought to `seq`: the goods changed since re-read and merged in; null
+// when they must all be read again.
+std::shared_ptr<const Catalog> UpdateCatalog(adodb::Connection& conn, const Catalog& old, qint64 seq,
+                                             const QString& token) {
+  const adodb::ResultData log = conn.Query(
+      QStringLiteral("SELECT Seq, GoodCd, Token FROM GoodsChange WHERE Seq >= ? AND Seq <= ? ORDER BY Seq"),
+      {old.seq, seq});
+  // The change the catalog was read at must still be there with its token,
+  // and the latest must be the one just read.
+  if (log.rows.isEmpty() || log.rows.first().value(0).toLongLong() != old.seq ||
+      log.rows.first().value(2).toString() != old.token || log.rows.last().value(0).toLongLong() != seq ||
+      log.rows.last().value(2).toString() != token)
+    return nullptr;
+  QSet<qint64> changed;
+  for (const QVariantList& r : log.rows) {
+    if (r.value(0).toLongLong() == old.seq) continue;
+    const qint64 key = r.value(1).toLongLong();
+    if (key == 0) return nullptr;  // the codes or branches: the names of many goods
+    changed.insert(key);
+    if (changed.size() > kCatalogMaxChanges) return nullptr;
+  }
+  auto c = std::make_shared<Catalog>();
+  c->seq = seq;
+  c->token = token;
+  c->status = old.status;
+  c->columns = old.columns;
+  c->codeNames = old.codeNames;
+  c->agentNames = old.agentNames;
+  const QList<qint64> keys(changed.cbegin(), changed.cend());
+  auto fresh = ReadCatalogItems(conn, *c, nullptr, &keys);
+  const auto before = [](const std::shared_ptr<const CatalogItem>& a, const std::shared_ptr<const CatalogItem>& b) {
+    return ComesBefore(*a, *b);
+  };
+  std::sort(fresh.begin(), fresh.end(), before);
+  // The goods in their order, the changed ones taken out and read again.
+  c->items.reserve(old.items.size() + fresh.size());
+  QList<const CatalogItem*> gone;
+  auto next = fresh.cbegin();
+  for (const auto& it : old.items) {
+    if (changed.contains(it->key)) {
+      gone.append(it.get());
+      continue;
+    }
+    while (next != fresh.cend() && ComesBefore(**next, *it)) c->items.append(*next++);
+    c->items.append(it);
+  }
+  while (next != fresh.cend()) c->items.append(*next++);
+  // The categories' lists likewise; those of other categories stay shared.
+  for (int level = 0; level < 3; ++level) {
+    auto& index = c->byCategory[level];
+    index = old.byCategory[level];
+    for (const CatalogItem* it : gone) {
+      QList<const CatalogItem*>& goods = index[it->mst[level]];
+      goods.removeOne(it);
+      if (goods.isEmpty()) index.remove(it->mst[level]);
+    }
+    for (const auto& it : fresh) {
+      QList<const CatalogItem*>& goods = index[it->mst[level]];
+      goods.insert(std::lower_bound(goods.cbegin(), goods.cend(), it.get(),
+                                    [](const CatalogItem* a, const CatalogItem* b) { return ComesBefore(*a, *b); }),
+                   it.get());
+    }
+  }
+  return c;
+}
+
+}  // namespace
+
+QString CatalogItem::Text(int slot) const {
+  static constexpr int kColumns[4] = {4, 3, 10, 11};
+  return row[kColumns[slot]].toString();
+}
+
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
+  static QMutex mutex;
+  static QHash<QString, std::shared_ptr<const Catalog>> kept;
+  // The number is read before the goods: a change between the two leaves the
+  // catalog newer than its number, and the next search reads those goods again.
+  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
+  const qint64 seq = v.rows.isEmpty() ? 0 : v.rows.first().value(0).toLongLong();
+  const QString token = v.rows.isEmpty() ? QString() : v.rows.first().value(1).toString();
+  std::shared_ptr<const Catalog> c;
+  {
+    QMutexLocker lock(&mutex);
+    c = kept.value(status);
+  }
+  if (c && !token.isEmpty() && c->seq == seq && c->token == token) return c;
+  std::shared_ptr<const Catalog> next;
+  if (c && !token.isEmpty() && c->seq < seq) next = UpdateCatalog(conn, *c, seq, token);
+  if (!next) next = LoadCatalog(conn, status, seq, token);
+  QMutexLocker lock(&mutex);
+  if (!token.isEmpty()) kept.insert(status, next);
+  return next;
+}
+
+}  // namespace availability
