@@ -42,13 +42,22 @@ screens: configure
 		xvfb-run -a -s "-screen 0 1366x768x24" $(BUILD)/tests/xcb/screens_xcb_test --gtest_filter='*WritesAPictureOfEachScreen*'
 	@ls $(BUILD)/screens | wc -l | xargs echo "pictures in $(BUILD)/screens:"
 
-# Each benchmark program, then one table of every measure beside its reference.
+# Each benchmark program at today's size of data and at twice the goods and
+# orders (MARROWBY_BENCH_SCALE=2, results in NAME-x2.json), then one table of
+# every measure beside its reference at both sizes. BENCHES picks programs
+# (make bench BENCHES="bench_cashbook bench_payments"); those of
+# BENCH_ONE_SIZE do work that does not grow with the data and run once.
+BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
+BENCH_ONE_SIZE ?= bench_startup bench_order_booking
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/demo-folder $(BUILD) > /dev/null
 	@mkdir -p $(BUILD)/bench/results
-	@for b in $(BUILD)/bench/bench_*; do n=$$(basename $$b); [ -f "$$b" ] && [ -x "$$b" ] || continue; [ "$$n" = bench_summary ] && continue; \
-		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; done
+	@for n in $(BENCHES); do b=$(BUILD)/bench/$$n; [ -x "$$b" ] || continue; \
+		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; \
+		case " $(BENCH_ONE_SIZE) " in *" $$n "*) continue;; esac; \
+		echo "== $$n, twice the goods and orders"; MARROWBY_BENCH_SCALE=2 "$$b" \
+			--benchmark_out=$(BUILD)/bench/results/$$n-x2.json --benchmark_out_format=json; done
 	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results
 
 # The order save killed 1,000 times and four bookers under load, on both

@@ -1,7 +1,11 @@
 // The database a benchmark runs on: the file named by --db, or one made by
-// gen/bench_gen beside the program in a folder of the run.
+// gen/bench_gen beside the program, at the size of data that
+// MARROWBY_BENCH_SCALE names (1, today's, or 2, twice the goods and orders).
 #pragma once
+#include "database/TenantDb.h"
+
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -35,6 +39,40 @@ inline bool MakeDatabase(const QString& path, const QStringList& sizes, const ch
   if (rc == 0) return true;
   std::fprintf(stderr, "%s: %s failed (%d)\n", who, qPrintable(gen), rc);
   return false;
+}
+
+// The size of data this run measures: 2 when MARROWBY_BENCH_SCALE says so,
+// else 1.
+inline int Scale() { return qEnvironmentVariableIntValue("MARROWBY_BENCH_SCALE") == 2 ? 2 : 1; }
+
+// The database of a benchmark program: the file that "--db PATH" names, else
+// `name`.db (at scale 2 `name`-x2.db) beside the program, made on first use by
+// bench_gen with `sizes` times the scale and kept for the next runs; either
+// way brought to the current schema, as a tenant's file is. Empty after
+// saying why it failed.
+inline QString Database(int& argc, char** argv, const QString& name, const QStringList& sizes, const char* who) {
+  QString path = TakeDbOption(argc, argv);
+  if (path.isEmpty()) {
+    const int scale = Scale();
+    path = QCoreApplication::applicationDirPath() + u'/' + name + (scale == 2 ? QStringLiteral("-x2") : QString()) +
+           QStringLiteral(".db");
+    if (!QFile::exists(path)) {
+      std::printf("%s: making %s with gen/bench_gen (once) ...\n", who, qPrintable(path));
+      std::fflush(stdout);
+      // Written aside and renamed, so a run cut short leaves no half-made file.
+      const QString part = path + QStringLiteral(".part");
+      QFile::remove(part);
+      if (!MakeDatabase(part, sizes + QStringList{QStringLiteral("--scale"), QString::number(scale)}, who) ||
+          !QFile::rename(part, path))
+        return {};
+    }
+  }
+  QString error;
+  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, path, nullptr, &error)) {
+    std::fprintf(stderr, "%s: %s\n", who, qPrintable(error));
+    return {};
+  }
+  return path;
 }
 
 // Opens `path` on the raw SQLite C API with the page cache and the file

@@ -3,7 +3,8 @@
 // window itself (balances, list, grid and totals row), beside the same two
 // queries written by hand on the raw SQLite C API.
 //
-//   bench_cashbook [--db PATH]   (without --db, bench_gen builds one first)
+//   bench_cashbook [--db PATH]   (without --db, bench.db beside the program,
+//                                 bench-x2.db at MARROWBY_BENCH_SCALE=2)
 #include "BenchDatabase.h"
 #include "cashbook/frmCashPayment.h"
 #include "core/DBConnect.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -60,13 +60,14 @@ void BM_CashListHandWritten(benchmark::State& state) {
   const QByteArray from = CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   qint64 sum = 0;
+  sqlite3* db = bench::OpenRaw(g_cashPath);
   for (auto _ : state) {
-    sqlite3* db = bench::OpenRaw(g_cashPath);
     sum += bench::RawRead(db, balances, {from, before});
     sum += bench::RawRead(db, list, {from, before});
-    sqlite3_close(db);
   }
+  sqlite3_close(db);
   benchmark::DoNotOptimize(sum);
+  state.SetLabel("kept raw connection: balances by means, the joined list by date");
 }
 
 BENCHMARK(BM_CashListWindow)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
@@ -77,15 +78,9 @@ BENCHMARK(BM_CashListHandWritten)->Arg(31)->Arg(365)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  g_cashPath = bench::TakeDbOption(argc, argv);
-  if (g_cashPath.isEmpty()) {
-    // Ten years: the postings of 200,000 payments and 100,000 entries by hand.
-    g_cashPath = dir.path() + QStringLiteral("/cashbook.db");
-    const QStringList sizes{"--goods", "2000", "--customers", "5000", "--orders", "100000", "--lines", "100000",
-                            "--payments", "200000", "--cash", "100000", "--years", "10"};
-    if (!bench::MakeDatabase(g_cashPath, sizes, "bench_cashbook")) return 1;
-  }
+  // Ten years: the postings of 600,000 payments and 100,000 entries by hand.
+  g_cashPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_cashbook");
+  if (g_cashPath.isEmpty()) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;

@@ -1,5 +1,6 @@
-// One action of a list screen: open, query, read 10,000 rows by column name,
-// close — through the shared database layer, beside the raw SQLite C API.
+// One action of a list screen: open, query, read 10,000 rows (20,000 at
+// MARROWBY_BENCH_SCALE=2) by column name, close — through the shared database
+// layer, beside the raw SQLite C API.
 #include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
@@ -13,6 +14,7 @@
 namespace {
 
 QString g_path;
+int g_rows = 10000;
 const char* kQuery = "SELECT CustCd, CustNm, Phone, RegDt FROM Cust WHERE CustCd > ? ORDER BY CustCd";
 
 void MakeDatabase(const QString& path) {
@@ -22,7 +24,7 @@ void MakeDatabase(const QString& path) {
                    "BEGIN;", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "INSERT INTO Cust VALUES (?, ?, ?, ?)", -1, &st, nullptr);
-  for (int i = 1; i <= 10000; ++i) {
+  for (int i = 1; i <= g_rows; ++i) {
     const QByteArray name = QStringLiteral("고객%1").arg(i).toUtf8();
     sqlite3_bind_int(st, 1, i);
     sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
@@ -53,7 +55,7 @@ void BM_SharedLayer(benchmark::State& state) {
     DBCloseAll();
   }
   benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * g_rows);
 }
 
 void BM_RawSqlite(benchmark::State& state) {
@@ -73,7 +75,8 @@ void BM_RawSqlite(benchmark::State& state) {
     sqlite3_close(db);
   }
   benchmark::DoNotOptimize(sum);
-  state.SetItemsProcessed(state.iterations() * 10000);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+  state.SetLabel("raw C API: open, step, copy each text, close");
 }
 
 BENCHMARK(BM_SharedLayer)->Unit(benchmark::kMillisecond);
@@ -84,6 +87,7 @@ BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
+  g_rows = 10000 * bench::Scale();
   g_path = dir.path() + QStringLiteral("/bench.db");
   MakeDatabase(g_path);
   database::Install();

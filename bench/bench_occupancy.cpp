@@ -4,14 +4,14 @@
 // beside a plain QTableView over a model of its own doing the same work from
 // hand-written SQL on the raw SQLite C API.
 //   bench_occupancy [--db PATH] [benchmark flags]
-// Without --db the database is occupancy.db beside the program, made by
-// gen/bench_gen with 10,000 goods when it is missing; it is brought to the
-// current schema first.
+// Without --db the database is occupancy.db (occupancy-x2.db at
+// MARROWBY_BENCH_SCALE=2) beside the program, made by gen/bench_gen with
+// 10,000 goods (20,000) when it is missing; it is brought to the current
+// schema first.
 #include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
-#include "database/TenantDb.h"
 #include "occupancy/frmCurOrder.h"
 #include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
@@ -178,6 +178,7 @@ void BM_PlainTableView(benchmark::State& state) {
   }
   sqlite3_close(db);
   state.counters["rows"] = double(model.rowCount());
+  state.SetLabel("kept raw connection, two queries, a QTableView over a model with spans");
 }
 
 BENCHMARK(BM_DailyBoard)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
@@ -188,24 +189,11 @@ BENCHMARK(BM_PlainTableView)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
-  g_path = bench::TakeDbOption(argc, argv);
-  if (g_path.isEmpty()) {
-    g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/occupancy.db");
-    if (!QFile::exists(g_path) &&
-        !bench::MakeDatabase(g_path,
-                             {QStringLiteral("--goods"), QStringLiteral("10000"), QStringLiteral("--customers"),
-                              QStringLiteral("20000"), QStringLiteral("--orders"), QStringLiteral("100000"),
-                              QStringLiteral("--lines"), QStringLiteral("300000"), QStringLiteral("--payments"),
-                              QStringLiteral("120000")},
-                             "bench_occupancy"))
-      return 1;
-  }
-  int applied = 0;
-  QString error;
-  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, &applied, &error)) {
-    std::fprintf(stderr, "bench_occupancy: %s\n", qPrintable(error));
-    return 1;
-  }
+  g_path = bench::Database(argc, argv, QStringLiteral("occupancy"),
+                           {"--goods", "10000", "--customers", "20000", "--orders", "100000", "--lines", "300000",
+                            "--payments", "120000"},
+                           "bench_occupancy");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,9 @@
 // bench_gen: writes a large tenant database for the benchmarks.
 //   bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N]
 //                  [--payments N] [--cash N] [--years N] [--branches N] [--seed N]
+//                  [--scale N]
+// --scale multiplies the counts of goods, customers, orders, lines, payments
+// and entries by hand (the benchmarks' second size of data is --scale 2).
 // The file is made with the full schema and seed rows, then filled through
 // prepared statements in one transaction with the journal off; the indexes
 // of the big tables are dropped for the fill and built again at the end,
@@ -471,7 +474,7 @@ bool ReadCount(const char* text, long long& out) {
 int Usage() {
   std::fprintf(stderr,
                "usage: bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N] [--payments N]\n"
-               "                      [--cash N] [--years N] [--branches N] [--seed N]\n");
+               "                      [--cash N] [--years N] [--branches N] [--seed N] [--scale N]\n");
   return 2;
 }
 
@@ -480,6 +483,7 @@ int Usage() {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Size size;
+  long long scale = 1;
   std::string path;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -495,6 +499,7 @@ int main(int argc, char** argv) {
       else if (a == "--years") size.years = int(v);
       else if (a == "--branches") size.branches = int(v);
       else if (a == "--seed") size.seed = (unsigned long long)v;
+      else if (a == "--scale") scale = v;
       else return Usage();
     } else if (path.empty()) {
       path = a;
@@ -502,6 +507,9 @@ int main(int argc, char** argv) {
       return Usage();
     }
   }
+  if (scale < 1 || scale > 10) return Usage();
+  for (long long* count : {&size.goods, &size.customers, &size.orders, &size.lines, &size.payments, &size.cash})
+    *count *= scale;
   if (path.empty() || size.goods < 1 || size.customers < 1 || size.years < 1 || size.branches < 1 ||
       size.lines < size.orders)
     return Usage();

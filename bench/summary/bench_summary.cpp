@@ -1,5 +1,7 @@
 // Reads the JSON results that `make bench` writes for each benchmark program
-// and prints one table: each measure, our figure, its reference and the ratio.
+// at both sizes of data (NAME.json and NAME-x2.json) and prints one table:
+// each measure, our figure, its reference and the ratio at each size, the
+// goal, and what the reference does (the label the reference sets).
 //   bench_summary RESULTS_DIR
 #include <QCoreApplication>
 #include <QDir>
@@ -22,7 +24,7 @@ struct Measure {
 };
 
 const Measure kMeasures[] = {
-    {"bench_db", "BM_SharedLayer", "BM_RawSqlite", "one action, 10,000 rows by name", "<= 1.5x"},
+    {"bench_db", "BM_SharedLayer", "BM_RawSqlite", "one action, 10,000 rows (20,000)", "<= 1.5x"},
     {"bench_goods", "BM_GoodsFirstSearch", "BM_HandWrittenPage", "goods list, first search", "< 100 ms, <= 2x"},
     {"bench_customers", "BM_CustomerFirstSearch", "BM_HandWrittenPage", "customer list, first search",
      "< 100 ms, <= 2x"},
@@ -43,9 +45,17 @@ const Measure kMeasures[] = {
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
 };
 
-// Milliseconds of wall time per iteration, by benchmark name, of one program.
-QHash<QString, double> Read(const QString& path) {
-  QHash<QString, double> out, medians;
+// One benchmark's figure: milliseconds of wall time per iteration, and the
+// label it set.
+struct Figure {
+  double ms = 0;
+  QString label;
+};
+
+// The figures of one program's results file, by benchmark name; empty when
+// the file is missing.
+QHash<QString, Figure> Read(const QString& path) {
+  QHash<QString, Figure> out, medians;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return out;
   // A counter's spread over repeats of a constant is written as NaN, which is
@@ -70,11 +80,27 @@ QHash<QString, double> Read(const QString& path) {
     QStringList parts = name.split(u'/');
     parts.removeIf([](const QString& part) { return part.contains(u':') || part == u"real_time"; });
     const QString key = parts.join(u'/');
-    if (aggregate) medians.insert(key, t);
-    else out.insert(key, t);
+    const Figure figure{t, b.value(QStringLiteral("label")).toString()};
+    if (aggregate) medians.insert(key, figure);
+    else out.insert(key, figure);
   }
   out.insert(medians);
   return out;
+}
+
+// Our figure, the reference's and the ratio at one size, as three cells.
+QString Cells(const QHash<QString, Figure>& r, const Measure& m) {
+  const QString ours = QString::fromLatin1(m.ours);
+  if (!r.contains(ours)) return QStringLiteral("%1 %2 %3").arg(QStringLiteral("not run"), 10).arg(QString(), 10).arg(QString(), 7);
+  const double a = r.value(ours).ms;
+  const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
+  if (!r.contains(reference))
+    return QStringLiteral("%1 %2 %3").arg(a, 10, 'f', 2).arg(QString(), 10).arg(QString(), 7);
+  const double b = r.value(reference).ms;
+  return QStringLiteral("%1 %2 %3")
+      .arg(a, 10, 'f', 2)
+      .arg(b, 10, 'f', 2)
+      .arg(b > 0 ? QString::number(a / b, 'f', 2) + u'x' : QString(), 7);
 }
 
 }  // namespace
@@ -82,23 +108,24 @@ QHash<QString, double> Read(const QString& path) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("."));
-  QHash<QString, QHash<QString, double>> results;
-  std::printf("\n%-36s %12s %12s %8s   %s\n", "measure", "ours (ms)", "ref (ms)", "ratio", "goal");
-  std::printf("%s\n", QByteArray(84, '-').constData());
+  QHash<QString, QHash<QString, Figure>> results;
+  const auto figures = [&](const QString& file) -> const QHash<QString, Figure>& {
+    if (!results.contains(file)) results.insert(file, Read(dir.filePath(file + QStringLiteral(".json"))));
+    return results[file];
+  };
+  std::printf("\n%-38s %-29s %-29s %-16s %s\n", "", "today's data", "twice the goods and orders", "", "");
+  std::printf("%-38s %10s %10s %7s %10s %10s %7s   %-16s %s\n", "measure", "ours (ms)", "ref (ms)", "ratio",
+              "ours (ms)", "ref (ms)", "ratio", "goal", "what the reference does");
+  std::printf("%s\n", QByteArray(150, '-').constData());
   for (const Measure& m : kMeasures) {
     const QString program = QString::fromLatin1(m.program);
-    if (!results.contains(program)) results.insert(program, Read(dir.filePath(program + QStringLiteral(".json"))));
-    const auto& r = results[program];
-    const QString ours = QString::fromLatin1(m.ours);
-    if (!r.contains(ours)) {
-      std::printf("%-36s %12s %12s %8s   %s\n", m.what, "not run", "", "", m.goal);
-      continue;
-    }
-    const double a = r.value(ours);
-    const bool hasRef = m.reference && r.contains(QString::fromLatin1(m.reference));
-    const double b = hasRef ? r.value(QString::fromLatin1(m.reference)) : 0;
-    std::printf("%-36s %12.2f %12s %8s   %s\n", m.what, a, hasRef ? qPrintable(QString::number(b, 'f', 2)) : "",
-                hasRef && b > 0 ? qPrintable(QString::number(a / b, 'f', 2) + u'x') : "", m.goal);
+    const auto& one = figures(program);
+    const auto& two = figures(program + QStringLiteral("-x2"));
+    const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
+    QString label = one.value(reference).label;
+    if (label.isEmpty()) label = two.value(reference).label;
+    std::printf("%-38s %s %s   %-16s %s\n", m.what, qPrintable(Cells(one, m)), qPrintable(Cells(two, m)), m.goal,
+                qPrintable(label));
   }
   return 0;
 }
