@@ -7,18 +7,16 @@
 // reference's alike) and the first search after another connection changed
 // an item; the fresh process also states what the catalog holds in memory.
 //   bench_availability [--db PATH] [benchmark flags]
-// Without --db the database is bench.db beside the program, made by
-// gen/bench_gen when it is missing; a file made before the latest migrations
-// is upgraded first.
+// Without --db the database is bench.db beside the program (bench-x2.db at
+// MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing; a file
+// made before the latest migrations is upgraded first.
 #include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
-#include "database/TenantDb.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -308,48 +306,38 @@ BENCHMARK(FirstSearchReference)->Iterations(5)->UseManualTime()->Unit(benchmark:
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 
+// Takes "NAME VALUE" out of the arguments, before the benchmark library
+// reads the rest; empty when it is not given.
+QString TakeOption(int& argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == name) {
+      const QString value = QString::fromLocal8Bit(argv[i + 1]);
+      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+      argc -= 2;
+      return value;
+    }
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-  QString child;  // "--first-search ours|reference": one search, then out
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--first-search") {
-      child = QString::fromLatin1(argv[i + 1]);
-      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
-    }
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--db") {
-      g_path = QString::fromLocal8Bit(argv[i + 1]);
-      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
-    }
   // A period three days ahead, where reservations and dispatched orders meet.
   const QDate from = QDate::currentDate().addDays(3);
   g_start = from.toString(QStringLiteral("yyyy-MM-dd"));
   g_end = from.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
-  if (!child.isEmpty()) {
+  // "--first-search ours|reference --db PATH": one search, then out.
+  if (const QString child = TakeOption(argc, argv, "--first-search"); !child.isEmpty()) {
+    g_path = bench::TakeDbOption(argc, argv);
     database::Install();
     const int rc = FirstSearchChild(child);
     DBCloseAll();
     adodb::ClosePool();
     return rc;
   }
-  if (!QFile::exists(g_path)) {
-    std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
-    const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
-    if (rc != 0) return 1;
-  }
-  // A file made before the latest migrations gets them, as a tenant does.
-  QString error;
-  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, nullptr, &error)) {
-    std::fprintf(stderr, "bench_availability: %s\n", qPrintable(error));
-    return 1;
-  }
+  g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_availability");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -41,7 +41,8 @@ constexpr char kCatalogOrder[] = " ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
 constexpr int kCatalogMaxChanges = 1000;
 
 // Texts compared as the engines compare them, by code point (the bytes of
-// UTF-8): a UTF-16 surrogate sorts after the units up to U+FFFF.
+// UTF-8; a tenant database on the server has the C collation): a UTF-16
+// surrogate sorts after the units up to U+FFFF.
 int CompareCodePoints(QStringView a, QStringView b) {
   const auto rank = [](char16_t c) { return c < 0xD800 ? int(c) : c < 0xE000 ? int(c) + 0x2000 : int(c) - 0x800; };
   const qsizetype n = std::min(a.size(), b.size());

@@ -25,35 +25,26 @@ DROP TRIGGER TR_BasicCode_Version ON BasicCode;
 DROP TRIGGER TR_Agent_Version ON Agent;
 DROP FUNCTION goods_version_change();
 
--- The goods of a statement, in its transition table "changed"; a truncate
--- has none and is logged as a change of everything.
+-- The goods of a statement, in its transition table "changed" (and "gone"
+-- for an update, in case it changed a key); a truncate, or a statement on
+-- the codes or branches, is logged as a change of everything.
 CREATE FUNCTION goods_change() RETURNS trigger LANGUAGE plpgsql AS $$
 BEGIN
   IF TG_OP = 'TRUNCATE' OR TG_TABLE_NAME <> 'good_sub' THEN
     UPDATE GoodsVersion SET Seq = Seq + 1, Token = gen_random_uuid()::text;
     INSERT INTO GoodsChange (Seq, GoodCd, Token) SELECT Seq, 0, Token FROM GoodsVersion;
-  ELSE
-    IF NOT EXISTS (SELECT 1 FROM changed) THEN
-      RETURN NULL;
-    END IF;
-    UPDATE GoodsVersion SET Seq = Seq + 1, Token = gen_random_uuid()::text;
-    INSERT INTO GoodsChange (Seq, GoodCd, Token)
-    SELECT DISTINCT V.Seq, C.GoodCd, V.Token FROM GoodsVersion V, changed C;
-  END IF;
-  DELETE FROM GoodsChange WHERE Seq < (SELECT Seq FROM GoodsVersion) - 10000;
-  RETURN NULL;
-END $$;
-
--- An update logs the goods before it too, in case it changed a key.
-CREATE FUNCTION goods_change_update() RETURNS trigger LANGUAGE plpgsql AS $$
-BEGIN
-  IF NOT EXISTS (SELECT 1 FROM changed) THEN
+  ELSIF NOT EXISTS (SELECT 1 FROM changed) THEN
     RETURN NULL;
+  ELSE
+    UPDATE GoodsVersion SET Seq = Seq + 1, Token = gen_random_uuid()::text;
+    IF TG_OP = 'UPDATE' THEN
+      INSERT INTO GoodsChange (Seq, GoodCd, Token)
+      SELECT V.Seq, K.GoodCd, V.Token FROM GoodsVersion V, (SELECT GoodCd FROM changed UNION SELECT GoodCd FROM gone) K;
+    ELSE
+      INSERT INTO GoodsChange (Seq, GoodCd, Token)
+      SELECT DISTINCT V.Seq, C.GoodCd, V.Token FROM GoodsVersion V, changed C;
+    END IF;
   END IF;
-  UPDATE GoodsVersion SET Seq = Seq + 1, Token = gen_random_uuid()::text;
-  INSERT INTO GoodsChange (Seq, GoodCd, Token)
-  SELECT V.Seq, K.GoodCd, V.Token FROM GoodsVersion V,
-    (SELECT GoodCd FROM changed UNION SELECT GoodCd FROM gone) K;
   DELETE FROM GoodsChange WHERE Seq < (SELECT Seq FROM GoodsVersion) - 10000;
   RETURN NULL;
 END $$;
@@ -61,7 +52,7 @@ END $$;
 CREATE TRIGGER TR_Good_Sub_Change_Insert AFTER INSERT ON Good_Sub
   REFERENCING NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION goods_change();
 CREATE TRIGGER TR_Good_Sub_Change_Update AFTER UPDATE ON Good_Sub
-  REFERENCING OLD TABLE AS gone NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION goods_change_update();
+  REFERENCING OLD TABLE AS gone NEW TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION goods_change();
 CREATE TRIGGER TR_Good_Sub_Change_Delete AFTER DELETE ON Good_Sub
   REFERENCING OLD TABLE AS changed FOR EACH STATEMENT EXECUTE FUNCTION goods_change();
 CREATE TRIGGER TR_Good_Sub_Change_Truncate AFTER TRUNCATE ON Good_Sub
