@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
@@ -189,7 +190,7 @@ void Reference(benchmark::State& state) {
 // heap that the search leaves held (the catalog; the engine's page cache
 // left out).
 struct FirstRun {
-  double seconds = -1, rows = 0, heldBytes = 0;
+  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0;
 };
 FirstRun RunFirstSearch(const char* who) {
   QProcess p;
@@ -198,12 +199,13 @@ FirstRun RunFirstSearch(const char* who) {
   FirstRun r;
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return r;
   const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-  if (f.size() == 3) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble()};
+  if (f.size() == 4) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()};
   return r;
 }
 
 void FirstSearch(benchmark::State& state, const char* who, const char* label) {
   FirstRun last;
+  double cpu = 0;
   for (auto _ : state) {
     last = RunFirstSearch(who);
     if (last.seconds < 0) {
@@ -211,14 +213,24 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
       break;
     }
     state.SetIterationTime(last.seconds);
+    cpu += last.cpuSeconds;
   }
   state.counters["rows"] = last.rows;
+  // The processor time of the search, steadier than its wall time on a busy machine.
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
   if (last.heldBytes > 0) state.counters["held_MB"] = last.heldBytes / 1048576.0;
   state.SetLabel(label);
 }
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
   FirstSearch(state, "reference", "the all-goods query in a fresh process, prepared and run once");
+}
+
+// The processor time of this thread so far.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The heap in use: the small blocks and the mapped large ones.
@@ -236,17 +248,19 @@ int FirstSearchChild(const QString& who) {
     const QByteArray sql = ReferenceSqlOf(f);
     const QList<QByteArray> texts = ReferenceTexts(f);
     const auto start = Clock::now();
+    const double cpu = ThreadSeconds();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return 1;
     qint64 rows = 0;
     const qint64 sum = RunPrepared(st, texts);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuSeconds = ThreadSeconds() - cpu;
     sqlite3_reset(st);
     while (sqlite3_step(st) == SQLITE_ROW) ++rows;
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (sum < 0) return 1;
-    std::printf("%.9f %lld 0\n", seconds, rows);
+    std::printf("%.9f %lld 0 %.9f\n", seconds, rows, cpuSeconds);
     return 0;
   }
   gDBEngine = QStringLiteral("QSQLITE");
@@ -257,15 +271,17 @@ int FirstSearchChild(const QString& who) {
   const double heap = HeapBytes();
   const double engine = double(sqlite3_memory_used());
   const auto start = Clock::now();
+  const double cpu = ThreadSeconds();
   if (!DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                        args))
     return 1;
   const int rows = gAdoRs->RecordCount();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpuSeconds = ThreadSeconds() - cpu;
   DBCloseAll();
   malloc_trim(0);
   const double held = HeapBytes() - heap - (double(sqlite3_memory_used()) - engine);
-  std::printf("%.9f %d %.0f\n", seconds, rows, held);
+  std::printf("%.9f %d %.0f %.9f\n", seconds, rows, held, cpuSeconds);
   return 0;
 }
 

@@ -127,22 +127,25 @@ class CatalogBuilder {
       }
     const QByteArrayView mst[3] = {mst1, mst2, mst3};
     for (int i = 0; i < 3; ++i) it.mst[i] = levels_ ? levels_[i].Add(mst[i], item.get()) : QString::fromUtf8(mst[i]);
-    it.row = QVariantList{r.Value(kCatGoodCd),
-                          empty_,
-                          empty_,
-                          r.Value(kCatGoodMNo),
-                          r.Value(kCatGoodNm),
-                          Name(c_.codeNames, it, 0),
-                          empty_,
-                          r.IsNull(kCatGoodUnit) ? none_ : c_.codeNames.value(r.Int(kCatGoodUnit), none_),
-                          Name(c_.codeNames, it, 1),
-                          Name(c_.codeNames, it, 2),
-                          r.Value(kCatSerialNo),
-                          r.Value(kCatBarCode),
-                          it.hasCode & 8 ? Name(c_.agentNames, it, 3) : headOffice_,
-                          r.Value(kCatAmtT12),
-                          r.Value(kCatAmtD1),
-                          status_};
+    // Sized once and filled by moving: a list built from braces would copy
+    // every value.
+    it.row.reserve(16);
+    it.row.append(r.Value(kCatGoodCd));
+    it.row.append(empty_);
+    it.row.append(empty_);
+    it.row.append(r.Value(kCatGoodMNo));
+    it.row.append(r.Value(kCatGoodNm));
+    it.row.append(Name(c_.codeNames, it, 0));
+    it.row.append(empty_);
+    it.row.append(r.IsNull(kCatGoodUnit) ? none_ : c_.codeNames.value(r.Int(kCatGoodUnit), none_));
+    it.row.append(Name(c_.codeNames, it, 1));
+    it.row.append(Name(c_.codeNames, it, 2));
+    it.row.append(r.Value(kCatSerialNo));
+    it.row.append(r.Value(kCatBarCode));
+    it.row.append(it.hasCode & 8 ? Name(c_.agentNames, it, 3) : headOffice_);
+    it.row.append(r.Value(kCatAmtT12));
+    it.row.append(r.Value(kCatAmtD1));
+    it.row.append(status_);
     it.key = it.row[0].toLongLong();
     items.append(std::move(item));
   }
