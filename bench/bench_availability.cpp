@@ -68,7 +68,9 @@ void ProcedureAfterAChange(benchmark::State& state) {
   gDBName = g_path;
   sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
   sqlite3_stmt* change = nullptr;
-  sqlite3_prepare_v2(db, "UPDATE Good_Sub SET AmtD1 = AmtD1 + ?1 WHERE GoodCd = (SELECT MIN(GoodCd) FROM Good_Sub WHERE GoodStatus = '0')",
+  sqlite3_prepare_v2(db,
+                     "UPDATE Good_Sub SET AmtD1 = AmtD1 + ?1 "
+                     "WHERE GoodCd = (SELECT MIN(GoodCd) FROM Good_Sub WHERE GoodStatus = '0')",
                      -1, &change, nullptr);
   QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0")};
   while (args.size() < 20) args << QVariant();
