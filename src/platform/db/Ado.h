@@ -60,6 +60,10 @@ class Connection {
   int CommandTimeout = 30;
   // Qt SQL driver: QSQLITE (embedded default) or QPSQL.
   QString Engine = QStringLiteral("QSQLITE");
+  // False for a connection of its own, as a worker thread needs: opened anew
+  // on the thread that opens it and closed for good, never taken from or
+  // handed back to the pool (whose connections belong to the main thread).
+  bool Pooled = true;
 
   void Open();
   void Close();
@@ -73,6 +77,10 @@ class Connection {
   ResultData CallProcedure(const QString& name, QList<Parameter>& params);
 
   void BeginTrans();
+  // A transaction that only reads: every query in it sees the database as
+  // its first one found it, and it takes no lock that keeps a save waiting.
+  // Ended by CommitTrans.
+  void BeginReadTrans();
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const { return transDepth_ > 0; }
