@@ -147,7 +147,26 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
         remarked->insert(r.value(0).toLongLong());
     }
   }
-  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status);
+  // The busy goods of the period: all of them, listed while the catalog is
+  // read on other connections, or after it as the goods found need.
+  const auto busyGoods = [&](const QList<const CatalogItem*>* among) {
+    QVariantList args;
+    QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
+    if (among) {
+      QStringList marks;
+      for (const CatalogItem* it : *among) {
+        marks << QStringLiteral("?");
+        args << it->row[0];
+      }
+      sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
+    }
+    sql += BlockingCondition(conn, period, args);
+    QSet<qint64> busy;
+    for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+    return busy;
+  };
+  std::optional<QSet<qint64>> allBusy;
+  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status, [&] { allBusy = busyGoods(nullptr); });
   // A category given narrows the goods to its own, the fewest of those given.
   const QList<const CatalogItem*>* narrowed = nullptr;
   static const QList<const CatalogItem*> kNoGoods;
@@ -175,19 +194,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  QVariantList args;
-  QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
-  if (found.size() <= kFewGoods) {
-    QStringList marks;
-    for (const CatalogItem* it : found) {
-      marks << QStringLiteral("?");
-      args << it->row[0];
-    }
-    sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
-  }
-  sql += BlockingCondition(conn, period, args);
-  QSet<qint64> busy;
-  for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+  const QSet<qint64> busy = allBusy ? std::move(*allBusy) : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const CatalogItem* it : found)
     if (!busy.contains(it->key)) d.rows.append(it->row);

@@ -262,6 +262,45 @@ TEST_F(Availability, KeptGoodsTakeInEachChangedAddedOrRetiredItem) {
   }
 }
 
+// Many goods are read in parts on connections of their own, which cannot
+// see what the search's own connection has written and not yet committed:
+// the search still shows those writes, and the parts join into the order
+// and the categories of one query.
+TEST_F(Availability, ManyGoodsShowTheSearchsOwnUncommittedChangeInTheirOrder) {
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1) "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+       "SELECT i, CASE WHEN i % 97 = 0 THEN NULL ELSE 'N' || ((i * 7919) % 1000) END, "
+       "CASE WHEN i % 10 = 0 THEN '4' ELSE '0' END, CASE WHEN i % 3 = 0 THEN 'G000000001' ELSE 'G000000002' END "
+       "FROM n");
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  availability::GoodsFilter category;
+  category.mstCd1 = QStringLiteral("G000000001");
+  // What one query on `conn` gives, and what the search gives there.
+  const auto expected = [](adodb::Connection& conn, const char* where) {
+    QList<int> keys;
+    for (const auto& r : conn.Query(QStringLiteral("SELECT GoodCd FROM Good_Sub WHERE GoodStatus = '0'%1 "
+                                                   "ORDER BY COALESCE(GoodNm, ''), GoodCd")
+                                        .arg(QLatin1String(where)))
+                             .rows)
+      keys << r.value(0).toInt();
+    return keys;
+  };
+  const auto nameOf = [&](int key) {
+    for (const auto& r : availability::FreeGoods(*gAdoConn, p, {}).rows)
+      if (r.value(0).toInt() == key) return r.value(4).toString();
+    return QStringLiteral("(not shown)");
+  };
+  gAdoConn->BeginTrans();
+  gAdoConn->Execute(QStringLiteral("UPDATE Good_Sub SET GoodNm = 'A0' WHERE GoodCd = 7"));
+  EXPECT_EQ(FreeKeys(p), expected(*gAdoConn, ""));
+  EXPECT_EQ(nameOf(7), "A0");
+  gAdoConn->RollbackTrans();
+  EXPECT_EQ(FreeKeys(p), expected(*gAdoConn, ""));
+  EXPECT_EQ(FreeKeys(p).size(), 5400);
+  EXPECT_EQ(FreeKeys(p, category), expected(*gAdoConn, " AND MstCd_1 = 'G000000001'"));
+  EXPECT_EQ(nameOf(7), QStringLiteral("N%1").arg(7 * 7919 % 1000));
+}
+
 // A copy of the database that went its own way after the goods were read
 // holds other goods under the same change numbers: a search there reads
 // them all again instead of taking in only its latest change.

@@ -6,9 +6,13 @@
 #include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace availability {
 namespace {
@@ -94,9 +98,14 @@ class CatalogCategoryLevel {
     goods_[found->second].append(item);
     return texts_[found->second];
   }
+  // Appends each category's goods to its list in `index`.
   void MoveInto(QHash<QString, QList<const CatalogItem*>>& index) {
-    index.reserve(texts_.size());
-    for (int i = 0; i < int(texts_.size()); ++i) index.insert(texts_[i], std::move(goods_[i]));
+    index.reserve(index.size() + texts_.size());
+    for (int i = 0; i < int(texts_.size()); ++i) {
+      QList<const CatalogItem*>& goods = index[texts_[i]];
+      if (goods.isEmpty()) goods = std::move(goods_[i]);
+      else goods.append(std::move(goods_[i]));
+    }
   }
 
  private:
@@ -109,11 +118,27 @@ class CatalogCategoryLevel {
   QList<QList<const CatalogItem*>> goods_;
 };
 
+// Texts of their own in place of shared ones: the rows of two builders on
+// two threads then count their references to a name apart, not all on one.
+QHash<qint64, QVariant> CatalogNamesCopy(const QHash<qint64, QVariant>& names) {
+  QHash<qint64, QVariant> copy;
+  copy.reserve(names.size());
+  for (auto it = names.cbegin(); it != names.cend(); ++it) {
+    const QVariant& v = it.value();
+    const QString* text = v.metaType() == QMetaType::fromType<QString>() ? static_cast<const QString*>(v.constData())
+                                                                         : nullptr;
+    copy.insert(it.key(), text && !text->isNull() ? QVariant(QString(text->constData(), text->size())) : v);
+  }
+  return copy;
+}
+
 // Builds the items of a goods query, in the order read; with `levels` it
 // lists each category's goods too.
 class CatalogBuilder {
  public:
-  CatalogBuilder(const Catalog& c, CatalogCategoryLevel* levels) : c_(c), levels_(levels) {}
+  CatalogBuilder(const Catalog& c, CatalogCategoryLevel* levels)
+      : levels_(levels), codeNames_(CatalogNamesCopy(c.codeNames)), agentNames_(CatalogNamesCopy(c.agentNames)),
+        status_(QString(c.status.constData(), c.status.size())) {}
 
   template <typename Row>
   void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
@@ -135,14 +160,14 @@ class CatalogBuilder {
     it.row.append(empty_);
     it.row.append(r.Value(kCatGoodMNo));
     it.row.append(r.Value(kCatGoodNm));
-    it.row.append(Name(c_.codeNames, it, 0));
+    it.row.append(Name(codeNames_, it, 0));
     it.row.append(empty_);
-    it.row.append(r.IsNull(kCatGoodUnit) ? none_ : c_.codeNames.value(r.Int(kCatGoodUnit), none_));
-    it.row.append(Name(c_.codeNames, it, 1));
-    it.row.append(Name(c_.codeNames, it, 2));
+    it.row.append(r.IsNull(kCatGoodUnit) ? none_ : codeNames_.value(r.Int(kCatGoodUnit), none_));
+    it.row.append(Name(codeNames_, it, 1));
+    it.row.append(Name(codeNames_, it, 2));
     it.row.append(r.Value(kCatSerialNo));
     it.row.append(r.Value(kCatBarCode));
-    it.row.append(it.hasCode & 8 ? Name(c_.agentNames, it, 3) : headOffice_);
+    it.row.append(it.hasCode & 8 ? Name(agentNames_, it, 3) : headOffice_);
     it.row.append(r.Value(kCatAmtT12));
     it.row.append(r.Value(kCatAmtD1));
     it.row.append(status_);
@@ -155,18 +180,19 @@ class CatalogBuilder {
   QVariant Name(const QHash<qint64, QVariant>& names, const CatalogItem& it, int code) const {
     return it.hasCode >> code & 1 ? names.value(it.codes[code], none_) : none_;
   }
-  const Catalog& c_;
   CatalogCategoryLevel* levels_;
+  const QHash<qint64, QVariant> codeNames_, agentNames_;
   const QVariant none_{QMetaType::fromType<QString>()};
   const QVariant empty_{QStringLiteral("")};
   const QVariant headOffice_{QStringLiteral("본사")};
-  const QVariant status_{c_.status};
+  const QVariant status_;
 };
 
-// Reads the goods of the catalog's status, all of them or those of `keys`,
-// in the search's order.
+// Reads the goods of the catalog's status, all of them, those of `keys` or
+// `count` of them from the `first` in the search's order, in that order.
 QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& conn, const Catalog& c,
-                                                           CatalogCategoryLevel* levels, const QList<qint64>* keys) {
+                                                           CatalogCategoryLevel* levels, const QList<qint64>* keys,
+                                                           qint64 first = 0, qint64 count = -1) {
   QString sql = QString::fromLatin1(kCatalogSelect);
   QVariantList args{c.status};
   if (keys) {
@@ -178,6 +204,10 @@ QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& co
     sql += QStringLiteral(" AND G.GoodCd IN (%1)").arg(marks.join(u','));
   }
   sql += QLatin1String(kCatalogOrder);
+  if (count >= 0) {
+    sql += QStringLiteral(" LIMIT ? OFFSET ?");
+    args << count << first;
+  }
   CatalogBuilder builder(c, levels);
   // The embedded engine's rows are read in place, each value made once.
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
@@ -190,8 +220,89 @@ QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& co
   return std::move(builder.items);
 }
 
+// A status with at least this many goods is read in parallel, in this many
+// parts of the search's order: more parts cost more in connections than
+// they save.
+constexpr qint64 kCatalogParallelFrom = 4096;
+constexpr int kCatalogParts = 6;
+
+// One part of the goods, read on a connection of its own in one snapshot,
+// with the change number that snapshot holds.
+struct CatalogPart {
+  qint64 first = 0, count = 0;
+  bool read = false;
+  qint64 seq = 0;
+  QString token;
+  QList<std::shared_ptr<const CatalogItem>> items;
+  CatalogCategoryLevel levels[3];
+};
+
+// Runs on a worker thread: it touches only its own connection, its part and
+// the names of `c`, which nobody changes until the workers are done.
+void ReadCatalogPart(const QString& engine, const QString& connectionString, const Catalog& c,
+                     CatalogPart& part) noexcept {
+  try {
+    adodb::Connection own;
+    own.Pooled = false;
+    own.Engine = engine;
+    own.ConnectionString = connectionString;
+    own.Open();
+    own.BeginReadTrans();
+    const adodb::ResultData v = own.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
+    if (v.rows.isEmpty()) return;
+    part.seq = v.rows.first().value(0).toLongLong();
+    part.token = v.rows.first().value(1).toString();
+    part.items = ReadCatalogItems(own, c, part.levels, nullptr, part.first, part.count);
+    own.CommitTrans();
+    part.read = true;
+  } catch (...) {
+    part.read = false;  // the caller reads the goods itself
+  }
+}
+
+// Reads the items of `c` in parts on worker threads; false, with `c`
+// untouched, for a few goods or when a part did not see the goods at the
+// catalog's number: another connection changed them meanwhile, or `conn` has
+// changed them in a transaction not yet committed. Every part seeing that
+// number saw one and the same state of the goods (each change of them sets a
+// new number and token), so the parts join into the order of one query.
+bool ReadCatalogInParts(adodb::Connection& conn, Catalog& c, const std::function<void()>& meanwhile) {
+  if (c.token.isEmpty()) return false;
+  const adodb::ResultData n =
+      conn.Query(QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = ?"), {c.status});
+  const qint64 total = n.rows.isEmpty() ? 0 : n.rows.first().value(0).toLongLong();
+  if (total < kCatalogParallelFrom) return false;
+  CatalogPart parts[kCatalogParts];
+  const qint64 size = (total + kCatalogParts - 1) / kCatalogParts;
+  for (int i = 0; i < kCatalogParts; ++i) {
+    parts[i].first = i * size;
+    // The last part takes whatever a change since the count added.
+    parts[i].count = i + 1 < kCatalogParts ? size : std::numeric_limits<qint64>::max();
+  }
+  {
+    std::vector<std::jthread> workers;  // joined on every way out of this block
+    try {
+      for (CatalogPart& part : parts)
+        workers.emplace_back(ReadCatalogPart, conn.Engine, conn.ConnectionString, std::cref(c), std::ref(part));
+    } catch (const std::system_error&) {
+      return false;  // no thread to spare
+    }
+    if (meanwhile) meanwhile();
+  }
+  for (const CatalogPart& part : parts)
+    if (!part.read || part.seq != c.seq || part.token != c.token) return false;
+  qsizetype items = 0;
+  for (const CatalogPart& part : parts) items += part.items.size();
+  c.items.reserve(items);
+  for (CatalogPart& part : parts) {
+    c.items.append(std::move(part.items));
+    for (int i = 0; i < 3; ++i) part.levels[i].MoveInto(c.byCategory[i]);
+  }
+  return true;
+}
+
 std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& status, qint64 seq,
-                                           const QString& token) {
+                                           const QString& token, const std::function<void()>& meanwhile) {
   auto c = std::make_shared<Catalog>();
   c->seq = seq;
   c->token = token;
@@ -201,6 +312,7 @@ std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QStrin
   // where a join would look one up for every item.
   c->codeNames = CatalogNames(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
   c->agentNames = CatalogNames(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
+  if (ReadCatalogInParts(conn, *c, meanwhile)) return c;
   CatalogCategoryLevel levels[3];
   c->items = ReadCatalogItems(conn, *c, levels, nullptr);
   for (int i = 0; i < 3; ++i) levels[i].MoveInto(c->byCategory[i]);
@@ -280,7 +392,8 @@ QString CatalogItem::Text(int slot) const {
   return row[kColumns[slot]].toString();
 }
 
-std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status,
+                                         const std::function<void()>& meanwhile) {
   static QMutex mutex;
   static QHash<QString, std::shared_ptr<const Catalog>> kept;
   // The number is read before the goods: a change between the two leaves the
@@ -296,7 +409,7 @@ std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString&
   if (c && !token.isEmpty() && c->seq == seq && c->token == token) return c;
   std::shared_ptr<const Catalog> next;
   if (c && !token.isEmpty() && c->seq < seq) next = UpdateCatalog(conn, *c, seq, token);
-  if (!next) next = LoadCatalog(conn, status, seq, token);
+  if (!next) next = LoadCatalog(conn, status, seq, token, meanwhile);
   QMutexLocker lock(&mutex);
   if (!token.isEmpty()) kept.insert(status, next);
   return next;

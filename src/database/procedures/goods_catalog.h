@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace availability {
@@ -43,7 +44,11 @@ struct Catalog {
   QHash<qint64, QVariant> codeNames, agentNames;
 };
 
-// The catalog of `status` as the database of `conn` holds it now.
-std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status);
+// The catalog of `status` as the database of `conn` holds it now. Many goods
+// read again in full are read in parts on worker threads, each on a
+// connection of its own; `meanwhile` then runs on `conn` while they read, and
+// is not run at all otherwise.
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status,
+                                         const std::function<void()>& meanwhile = {});
 
 }  // namespace availability
