@@ -228,10 +228,10 @@ void FirstSearchReference(benchmark::State& state) {
   FirstSearch(state, "reference", "the all-goods query in a fresh process, prepared and run once");
 }
 
-// The processor time of this thread so far.
-double ThreadSeconds() {
+// The processor time of this process so far, its worker threads' included.
+double ProcessSeconds() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
@@ -250,13 +250,13 @@ int FirstSearchChild(const QString& who) {
     const QByteArray sql = ReferenceSqlOf(f);
     const QList<QByteArray> texts = ReferenceTexts(f);
     const auto start = Clock::now();
-    const double cpu = ThreadSeconds();
+    const double cpu = ProcessSeconds();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return 1;
     qint64 rows = 0;
     const qint64 sum = RunPrepared(st, texts);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpuSeconds = ThreadSeconds() - cpu;
+    const double cpuSeconds = ProcessSeconds() - cpu;
     sqlite3_reset(st);
     while (sqlite3_step(st) == SQLITE_ROW) ++rows;
     sqlite3_finalize(st);
@@ -273,13 +273,13 @@ int FirstSearchChild(const QString& who) {
   const double heap = HeapBytes();
   const double engine = double(sqlite3_memory_used());
   const auto start = Clock::now();
-  const double cpu = ThreadSeconds();
+  const double cpu = ProcessSeconds();
   if (!DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                        args))
     return 1;
   const int rows = gAdoRs->RecordCount();
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  const double cpuSeconds = ThreadSeconds() - cpu;
+  const double cpuSeconds = ProcessSeconds() - cpu;
   DBCloseAll();
   malloc_trim(0);
   const double held = HeapBytes() - heap - (double(sqlite3_memory_used()) - engine);
