@@ -275,7 +275,7 @@ TEST_F(Availability, ManyGoodsShowTheSearchsOwnUncommittedChangeInTheirOrder) {
   availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
   availability::GoodsFilter category;
   category.mstCd1 = QStringLiteral("G000000001");
-  // What one query on `conn` gives, and what the search gives there.
+  // The keys one query on `conn` gives, in the search's order.
   const auto expected = [](adodb::Connection& conn, const char* where) {
     QList<int> keys;
     for (const auto& r : conn.Query(QStringLiteral("SELECT GoodCd FROM Good_Sub WHERE GoodStatus = '0'%1 "
