@@ -276,7 +276,7 @@ bool ReadCatalogInParts(adodb::Connection& conn, Catalog& c, const std::function
   const qint64 size = (total + kCatalogParts - 1) / kCatalogParts;
   for (int i = 0; i < kCatalogParts; ++i) {
     parts[i].first = i * size;
-    // The last part takes whatever a change since the count added.
+    // The last part reads to the end, whatever the count missed.
     parts[i].count = i + 1 < kCatalogParts ? size : std::numeric_limits<qint64>::max();
   }
   {
