@@ -1,22 +1,28 @@
 // A period's free goods over bench_gen's database (50,000 goods, 1.5 million
 // order lines): sR_ReserveTarget through the shared database layer, beside a
-// hand-written SQL query of the same rule on the raw SQLite C API.
+// hand-written SQL query of the same rule on the raw SQLite C API, prepared
+// once on a connection with the layer's settings. The search keeps a catalog
+// of the goods between searches, so beside the warm figures stand the first
+// search in a fresh process (a child process per run, ours and the
+// reference's alike) and the first search after another connection changed
+// an item; the fresh process also states what the catalog holds in memory.
 //   bench_availability [--db PATH] [benchmark flags]
-// Without --db the database is bench.db beside the program, made by
-// gen/bench_gen when it is missing; a file made before the latest migrations
-// is upgraded first.
+// Without --db the database is bench.db beside the program (bench-x2.db at
+// MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing; a file
+// made before the latest migrations is upgraded first.
 #include "BenchDatabase.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
-#include "database/TenantDb.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace {
@@ -55,19 +61,26 @@ void Procedure(benchmark::State& state) {
   state.SetLabel(kFilterNames[state.range(0)]);
 }
 
-// The first search after a change to the goods: every call finds a new
-// token, so it reads all the goods of the status again.
+// The first search after another connection changed one item's price: the
+// catalog re-reads that item alone.
 void ProcedureAfterAChange(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(g_path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
+  sqlite3_stmt* change = nullptr;
+  sqlite3_prepare_v2(db,
+                     "UPDATE Good_Sub SET AmtD1 = AmtD1 + ?1 "
+                     "WHERE GoodCd = (SELECT MIN(GoodCd) FROM Good_Sub WHERE GoodStatus = '0')",
+                     -1, &change, nullptr);
   QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0")};
   while (args.size() < 20) args << QVariant();
   qint64 rows = 0;
+  int step = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3_exec(db, "UPDATE GoodsVersion SET Token = lower(hex(randomblob(16)))", nullptr, nullptr, nullptr);
+    sqlite3_bind_int(change, 1, step = -step);  // up and down again
+    sqlite3_step(change);
+    sqlite3_reset(change);
     state.ResumeTiming();
     if (!DBOpenConnection()) DBOpenConnection();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
@@ -75,6 +88,7 @@ void ProcedureAfterAChange(benchmark::State& state) {
       rows = gAdoRs->RecordCount();
     DBCloseAll();
   }
+  sqlite3_finalize(change);
   sqlite3_close(db);
   state.counters["rows"] = double(rows);
   state.SetLabel("all goods, after a change");
@@ -107,26 +121,61 @@ QByteArray ReferenceSql(const Filter& f, bool overdue) {
   return sql;
 }
 
+// What the reference's statement binds: the period's bounds, then the
+// filter's value.
+QList<QByteArray> ReferenceTexts(const Filter& f) {
+  // Start 10:00 less the hour of turnaround; return 10:00 plus it.
+  QList<QByteArray> texts{(g_start + QStringLiteral(" 09:00")).toUtf8(), (g_end + QStringLiteral(" 11:00")).toUtf8()};
+  if (const char* v = f.mst1 ? f.mst1 : f.mst3 ? f.mst3 : f.name) texts << QByteArray(v);
+  return texts;
+}
+QByteArray ReferenceSqlOf(const Filter& f) {
+  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+  return ReferenceSql(f, now > ReferenceTexts(f).first());
+}
+
+// Runs a statement prepared once again, its texts bound, every cell copied
+// out as a grid keeps what it shows; the characters copied, or -1.
+qint64 RunPrepared(sqlite3_stmt* st, const QList<QByteArray>& texts) {
+  sqlite3_reset(st);
+  for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
+  qint64 sum = 0;
+  const int cols = sqlite3_column_count(st);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    for (int c = 0; c < cols; ++c)
+      sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))).size();
+  return rc == SQLITE_DONE ? sum : -1;
+}
+
+const char* const kReferenceLabels[] = {
+    "one query, busy goods left out by NOT IN, codes joined, prepared once",
+    "one query by the category's covering index, NOT EXISTS per item, prepared once",
+    "one query by the category's covering index, NOT EXISTS per item, prepared once",
+    "one query, name LIKE, NOT EXISTS per item, prepared once"};
+
 void Reference(benchmark::State& state) {
   const Filter& f = kFilters[state.range(0)];
-  // Start 10:00 less the hour of turnaround; return 10:00 plus it.
-  const QByteArray lower = (g_start + QStringLiteral(" 09:00")).toUtf8();
-  const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
-  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
-  const QByteArray sql = ReferenceSql(f, now > lower);
-  QList<QByteArray> texts{lower, upper};
-  if (const char* v = f.mst1 ? f.mst1 : f.mst3 ? f.mst3 : f.name) texts << QByteArray(v);
+  const QByteArray sql = ReferenceSqlOf(f);
+  const QList<QByteArray> texts = ReferenceTexts(f);
   sqlite3* db = bench::OpenRaw(g_path);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_close(db);
+    return;
+  }
   qint64 sum = 0;
   for (auto _ : state) {
-    const qint64 n = bench::RawRead(db, sql.constData(), texts);
+    const qint64 n = RunPrepared(st, texts);
     if (n < 0) {
       state.SkipWithError(sqlite3_errmsg(db));
       break;
     }
     sum += n;
   }
-  sqlite3_stmt* st = nullptr;
+  sqlite3_finalize(st);
+  st = nullptr;
   sqlite3_prepare_v2(db, ("SELECT COUNT(*) FROM (" + sql + ")").constData(), -1, &st, nullptr);
   for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
   const double rows = sqlite3_step(st) == SQLITE_ROW ? double(sqlite3_column_int64(st, 0)) : 0;
@@ -134,7 +183,108 @@ void Reference(benchmark::State& state) {
   sqlite3_close(db);
   benchmark::DoNotOptimize(sum);
   state.counters["rows"] = rows;
-  state.SetLabel(kFilterNames[state.range(0)]);
+  state.SetLabel(kReferenceLabels[state.range(0)]);
+}
+
+// The first search of a fresh process: this program started again with
+// "--first-search ours|reference", which opens its connection, times one
+// search of all goods and prints the seconds, the rows and, for ours, the
+// heap that the search leaves held (the catalog; the engine's page cache
+// left out).
+struct FirstRun {
+  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0;
+};
+FirstRun RunFirstSearch(const char* who) {
+  QProcess p;
+  p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--first-search"), QString::fromLatin1(who),
+                                                    QStringLiteral("--db"), g_path});
+  FirstRun r;
+  if (!p.waitForFinished(120000) || p.exitCode() != 0) return r;
+  const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+  if (f.size() == 4) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()};
+  return r;
+}
+
+void FirstSearch(benchmark::State& state, const char* who, const char* label) {
+  FirstRun last;
+  double cpu = 0;
+  for (auto _ : state) {
+    last = RunFirstSearch(who);
+    if (last.seconds < 0) {
+      state.SkipWithError("the child process failed");
+      break;
+    }
+    state.SetIterationTime(last.seconds);
+    cpu += last.cpuSeconds;
+  }
+  state.counters["rows"] = last.rows;
+  // The processor time of the search, steadier than its wall time on a busy machine.
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+  if (last.heldBytes > 0) state.counters["held_MB"] = last.heldBytes / 1048576.0;
+  state.SetLabel(label);
+}
+void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
+void FirstSearchReference(benchmark::State& state) {
+  FirstSearch(state, "reference", "the all-goods query in a fresh process, prepared and run once");
+}
+
+// The processor time of this process so far, its worker threads' included.
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The heap in use: the small blocks and the mapped large ones.
+double HeapBytes() {
+  const struct mallinfo2 m = mallinfo2();
+  return double(m.uordblks) + double(m.hblkhd);
+}
+
+// The child's side of FirstSearch; the exit code of the process.
+int FirstSearchChild(const QString& who) {
+  const Filter& f = kFilters[0];
+  using Clock = std::chrono::steady_clock;
+  if (who == u"reference") {
+    sqlite3* db = bench::OpenRaw(g_path);
+    const QByteArray sql = ReferenceSqlOf(f);
+    const QList<QByteArray> texts = ReferenceTexts(f);
+    const auto start = Clock::now();
+    const double cpu = ProcessSeconds();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) return 1;
+    qint64 rows = 0;
+    const qint64 sum = RunPrepared(st, texts);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuSeconds = ProcessSeconds() - cpu;
+    sqlite3_reset(st);
+    while (sqlite3_step(st) == SQLITE_ROW) ++rows;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (sum < 0) return 1;
+    std::printf("%.9f %lld 0 %.9f\n", seconds, rows, cpuSeconds);
+    return 0;
+  }
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  if (!DBOpenConnection()) return 1;
+  QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0")};
+  while (args.size() < 20) args << QVariant();
+  const double heap = HeapBytes();
+  const double engine = double(sqlite3_memory_used());
+  const auto start = Clock::now();
+  const double cpu = ProcessSeconds();
+  if (!DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                       args))
+    return 1;
+  const int rows = gAdoRs->RecordCount();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  const double cpuSeconds = ProcessSeconds() - cpu;
+  DBCloseAll();
+  malloc_trim(0);
+  const double held = HeapBytes() - heap - (double(sqlite3_memory_used()) - engine);
+  std::printf("%.9f %d %.0f %.9f\n", seconds, rows, held, cpuSeconds);
+  return 0;
 }
 
 // The floor under the reference with no filter: the engine alone stepping
@@ -169,36 +319,43 @@ void RawSteps(benchmark::State& state) {
 
 BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchOurs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchReference)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
+
+// Takes "NAME VALUE" out of the arguments, before the benchmark library
+// reads the rest; empty when it is not given.
+QString TakeOption(int& argc, char** argv, const char* name) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QByteArray(argv[i]) == name) {
+      const QString value = QString::fromLocal8Bit(argv[i + 1]);
+      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
+      argc -= 2;
+      return value;
+    }
+  return {};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  g_path = QCoreApplication::applicationDirPath() + QStringLiteral("/bench.db");
-  for (int i = 1; i + 1 < argc; ++i)
-    if (QByteArray(argv[i]) == "--db") {
-      g_path = QString::fromLocal8Bit(argv[i + 1]);
-      for (int j = i; j + 2 <= argc; ++j) argv[j] = argv[j + 2];
-      argc -= 2;
-      break;
-    }
-  if (!QFile::exists(g_path)) {
-    std::printf("making %s with gen/bench_gen ...\n", qPrintable(g_path));
-    const int rc = QProcess::execute(QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_gen"), {g_path});
-    if (rc != 0) return 1;
-  }
-  // A file made before the latest migrations gets them, as a tenant does.
-  QString error;
-  if (!database::UpgradeDatabaseFile(database::Kind::Tenant, g_path, nullptr, &error)) {
-    std::fprintf(stderr, "bench_availability: %s\n", qPrintable(error));
-    return 1;
-  }
   // A period three days ahead, where reservations and dispatched orders meet.
   const QDate from = QDate::currentDate().addDays(3);
   g_start = from.toString(QStringLiteral("yyyy-MM-dd"));
   g_end = from.addDays(2).toString(QStringLiteral("yyyy-MM-dd"));
+  // "--first-search ours|reference --db PATH": one search, then out.
+  if (const QString child = TakeOption(argc, argv, "--first-search"); !child.isEmpty()) {
+    g_path = bench::TakeDbOption(argc, argv);
+    database::Install();
+    const int rc = FirstSearchChild(child);
+    DBCloseAll();
+    adodb::ClosePool();
+    return rc;
+  }
+  g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_availability");
+  if (g_path.isEmpty()) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -3,13 +3,11 @@
 
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
+#include "database/procedures/goods_catalog.h"
 #include "platform/clock/AppClock.h"
 
-#include <QHash>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
-#include <memory>
 #include <optional>
 
 namespace availability {
@@ -61,15 +59,6 @@ QString LikePattern(const QString& text) {
   return u'%' + t + u'%';
 }
 
-// Key and name of every row of a code table.
-QHash<qint64, QVariant> NamesOf(adodb::Connection& conn, const QString& sql) {
-  const adodb::ResultData d = conn.Query(sql);
-  QHash<qint64, QVariant> names;
-  names.reserve(d.rows.size());
-  for (const QVariantList& r : d.rows) names.insert(r.value(0).toLongLong(), r.value(1));
-  return names;
-}
-
 }  // namespace
 
 QString CategoryKey(const QString& text) {
@@ -108,92 +97,9 @@ bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
 
 namespace {
 
-// The goods of one status as the free-goods search shows them, with what its
-// filters read, in the search's order. A search reads them once and keeps
-// them while GoodsVersion (0117) holds the token it read them under: any
-// change to the goods, the codes or the branches gives it a new one. A
-// search then reads only the period's busy goods from OpenRentLine.
-struct CatalogItem {
-  QVariantList row;  // the 16 columns, the codes named
-  QString mst[3];
-  QVariant codes[4];  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd as keys
-  QString texts[4];   // name, goods number, serial and bar code, as shown
-};
-// The search slots after those four look in long texts that the grid does
-// not show; the engine matches them, and the catalog does not hold them.
+// The search slots after the first four look in long texts that the grid
+// does not show; the engine matches them, and the catalog does not hold them.
 const char* const kRemarkFields[3] = {"G.GRemark1", "G.GRemark2", "G.Remark"};
-struct Catalog {
-  QString token, status;
-  QStringList columns;
-  QList<CatalogItem> items;
-};
-
-// The columns of the grid that FreeGoods names from a code key.
-constexpr int kTypeColumn = 5, kUnitColumn = 7, kEtc1Column = 8, kEtc2Column = 9, kAgentColumn = 12;
-
-std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& token, const QString& status) {
-  adodb::ResultData d = conn.Query(
-      QStringLiteral(
-          "SELECT G.GoodCd, '' AS SelectFlag, '' AS SelectPic, G.GoodMNo, G.GoodNm, G.GoodType AS GoodTypeNm, "
-          "'' AS Blank, G.GoodUnit AS GoodUnitNm, G.GoodEtc1 AS GoodEtc1Nm, G.GoodEtc2 AS GoodEtc2Nm, G.SerialNo, "
-          "G.BarCode, G.GoodAgentCd AS AgentNm, G.AmtT12, G.AmtD1, G.GoodStatus, "
-          "G.MstCd_1, G.MstCd_2, G.MstCd_3 "
-          "FROM Good_Sub G WHERE G.GoodStatus = ? ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd"),
-      {status});
-  auto c = std::make_shared<Catalog>();
-  c->token = token;
-  c->status = status;
-  c->columns = d.columns.mid(0, 16);
-  // The names of the codes and branches, read once: a few hundred rows,
-  // where a join would look one up for every item.
-  const QHash<qint64, QVariant> codes = NamesOf(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
-  const QHash<qint64, QVariant> agents = NamesOf(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
-  const QVariant none(QMetaType::fromType<QString>());
-  const QVariant headOffice(QStringLiteral("본사"));
-  auto name = [&](const QHash<qint64, QVariant>& names, const QVariant& key) {
-    return key.isNull() ? none : names.value(key.toLongLong(), none);
-  };
-  c->items.reserve(d.rows.size());
-  for (QVariantList& r : d.rows) {
-    CatalogItem it;
-    for (int i = 0; i < 3; ++i) it.mst[i] = r[16 + i].toString();
-    it.codes[0] = r[kTypeColumn];
-    it.codes[1] = r[kEtc1Column];
-    it.codes[2] = r[kEtc2Column];
-    it.codes[3] = r[kAgentColumn];
-    const int text[4] = {4, 3, 10, 11};
-    for (int i = 0; i < 4; ++i) it.texts[i] = r[text[i]].toString();
-    r.resize(16);
-    r[kTypeColumn] = name(codes, r[kTypeColumn]);
-    r[kUnitColumn] = name(codes, r[kUnitColumn]);
-    r[kEtc1Column] = name(codes, r[kEtc1Column]);
-    r[kEtc2Column] = name(codes, r[kEtc2Column]);
-    r[kAgentColumn] = r[kAgentColumn].isNull() ? headOffice : name(agents, r[kAgentColumn]);
-    it.row = std::move(r);
-    c->items.append(std::move(it));
-  }
-  return c;
-}
-
-// The catalog of a status for the database that holds `token`; one kept per
-// status, shared by every connection of the program.
-std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
-  static QMutex mutex;
-  static QHash<QString, std::shared_ptr<const Catalog>> kept;
-  // The token is read before the goods: a change between the two leaves the
-  // catalog newer than its token, and the next search reads it again.
-  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Token FROM GoodsVersion"));
-  const QString token = v.rows.isEmpty() ? QString() : v.rows.first().value(0).toString();
-  {
-    QMutexLocker lock(&mutex);
-    const auto c = kept.value(status);
-    if (c && !token.isEmpty() && c->token == token) return c;
-  }
-  auto c = LoadCatalog(conn, token, status);
-  QMutexLocker lock(&mutex);
-  if (!token.isEmpty()) kept.insert(status, c);
-  return c;
-}
 
 // A search text in a field as the engine's LIKE '%text%' finds it: SQLite
 // folds the case of ASCII letters only, PostgreSQL's LIKE none.
@@ -245,37 +151,57 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
         remarked->insert(r.value(0).toLongLong());
     }
   }
-  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status);
+  // The busy goods of the period: all of them, listed while the catalog is
+  // read on other connections, or after it as the goods found need.
+  const auto busyGoods = [&](const QList<const CatalogItem*>* among) {
+    QVariantList args;
+    QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
+    if (among) {
+      QStringList marks;
+      for (const CatalogItem* it : *among) {
+        marks << QStringLiteral("?");
+        args << it->row[0];
+      }
+      sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
+    }
+    sql += BlockingCondition(conn, period, args);
+    QSet<qint64> busy;
+    for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+    return busy;
+  };
+  std::optional<QSet<qint64>> allBusy;
+  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status, [&] { allBusy = busyGoods(nullptr); });
+  // A category given narrows the goods to its own, the fewest of those given.
+  const QList<const CatalogItem*>* narrowed = nullptr;
+  static const QList<const CatalogItem*> kNoGoods;
+  for (int i = 0; i < 3; ++i)
+    if (!mst[i].isEmpty()) {
+      const auto in = c->byCategory[i].constFind(mst[i]);
+      const auto* goods = in == c->byCategory[i].constEnd() ? &kNoGoods : &in.value();
+      if (!narrowed || goods->size() < narrowed->size()) narrowed = goods;
+    }
   QList<const CatalogItem*> found;
-  for (const CatalogItem& it : c->items) {
-    bool keep = !remarked || remarked->contains(it.row[0].toLongLong());
-    for (int i = 0; keep && i < 3; ++i) keep = mst[i].isEmpty() || it.mst[i] == mst[i];
-    for (int i = 0; keep && i < 4; ++i) keep = !code[i] || (!it.codes[i].isNull() && it.codes[i].toLongLong() == *code[i]);
-    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(it.texts[i], texts[i], foldAscii);
-    if (keep) found.append(&it);
-  }
+  const auto consider = [&](const CatalogItem* it) {
+    bool keep = !remarked || remarked->contains(it->key);
+    for (int i = 0; keep && i < 3; ++i) keep = mst[i].isEmpty() || it->mst[i] == mst[i];
+    for (int i = 0; keep && i < 4; ++i) keep = !code[i] || ((it->hasCode >> i & 1) && it->codes[i] == *code[i]);
+    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(it->Text(i), texts[i], foldAscii);
+    if (keep) found.append(it);
+  };
+  if (narrowed)
+    for (const CatalogItem* it : *narrowed) consider(it);
+  else
+    for (const auto& it : c->items) consider(it.get());
   adodb::ResultData d;
   d.columns = c->columns;
   if (found.isEmpty()) return d;
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  QVariantList args;
-  QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
-  if (found.size() <= kFewGoods) {
-    QStringList marks;
-    for (const CatalogItem* it : found) {
-      marks << QStringLiteral("?");
-      args << it->row[0];
-    }
-    sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
-  }
-  sql += BlockingCondition(conn, period, args);
-  QSet<qint64> busy;
-  for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+  const QSet<qint64> busy = allBusy ? std::move(*allBusy) : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const CatalogItem* it : found)
-    if (!busy.contains(it->row[0].toLongLong())) d.rows.append(it->row);
+    if (!busy.contains(it->key)) d.rows.append(it->row);
   return d;
 }
 

@@ -207,6 +207,126 @@ TEST_F(Availability, TheNextSearchSeesEveryChangeToTheGoodsAndTheirNames) {
   EXPECT_EQ(names(f).size(), 1);
 }
 
+// The kept goods take in each change another connection writes, item by
+// item: the order by name, the goods of each category and the shown values
+// stay those a fresh read gives.
+TEST_F(Availability, KeptGoodsTakeInEachChangedAddedOrRetiredItem) {
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1, MstCd_2, MstCd_3, AmtD1) VALUES "
+       "(1, 'Camera', '0', 'G000000001', 'G000000011', 'G000000111', 100), "
+       "(2, 'Lamp', '0', 'G000000001', 'G000000011', 'G000000112', 200), "
+       "(3, 'Tripod', '0', 'G000000002', 'G000000021', 'G000000211', 300)");
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  // All goods as "key:name:price", then the keys of three categories.
+  const auto shown = [&] {
+    QStringList all;
+    for (const auto& r : availability::FreeGoods(*gAdoConn, p, {}).rows)
+      all << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[4].toString(), r[14].toString());
+    QStringList out{all.join(u' ')};
+    const struct {
+      QString availability::GoodsFilter::*level;
+      const char* key;
+    } categories[] = {{&availability::GoodsFilter::mstCd3, "G000000111"},
+                      {&availability::GoodsFilter::mstCd2, "G000000021"},
+                      {&availability::GoodsFilter::mstCd1, "G000000001"}};
+    for (const auto& c : categories) {
+      availability::GoodsFilter f;
+      f.*c.level = QString::fromLatin1(c.key);
+      QStringList keys;
+      for (const auto& r : availability::FreeGoods(*gAdoConn, p, f).rows) keys << r[0].toString();
+      out << keys.join(u',');
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(), (QStringList{"1:Camera:100 2:Lamp:200 3:Tripod:300", "1", "3", "1,2"}));
+  const struct {
+    const char* write;
+    QStringList shown;
+  } steps[] = {
+      {"UPDATE Good_Sub SET GoodNm = 'Bag' WHERE GoodCd = 3", {"3:Bag:300 1:Camera:100 2:Lamp:200", "1", "3", "1,2"}},
+      {"INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1, MstCd_2, MstCd_3, AmtD1) VALUES "
+       "(4, 'Drone', '0', 'G000000001', 'G000000021', 'G000000111', 400)",
+       {"3:Bag:300 1:Camera:100 4:Drone:400 2:Lamp:200", "1,4", "3,4", "1,4,2"}},
+      {"UPDATE Good_Sub SET MstCd_1 = 'G000000002', MstCd_2 = 'G000000021', MstCd_3 = 'G000000211' WHERE GoodCd = 1",
+       {"3:Bag:300 1:Camera:100 4:Drone:400 2:Lamp:200", "4", "3,1,4", "4,2"}},
+      {"UPDATE Good_Sub SET AmtD1 = 450 WHERE GoodCd = 4", {"3:Bag:300 1:Camera:100 4:Drone:450 2:Lamp:200", "4", "3,1,4", "4,2"}},
+      {"UPDATE Good_Sub SET GoodStatus = '4' WHERE GoodCd = 2", {"3:Bag:300 1:Camera:100 4:Drone:450", "4", "3,1,4", "4"}},
+      {"UPDATE Good_Sub SET GoodNm = 'Z' || GoodNm WHERE GoodCd IN (1, 3)",
+       {"4:Drone:450 3:ZBag:300 1:ZCamera:100", "4", "4,3,1", "4"}},
+      {"UPDATE Good_Sub SET GoodStatus = '0' WHERE GoodCd = 2", {"4:Drone:450 2:Lamp:200 3:ZBag:300 1:ZCamera:100", "4", "4,3,1", "4,2"}},
+      {"DELETE FROM Good_Sub WHERE GoodCd = 4", {"2:Lamp:200 3:ZBag:300 1:ZCamera:100", "", "3,1", "2"}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.write);
+    Exec(QString::fromUtf8(s.write));
+    EXPECT_EQ(shown(), s.shown);
+  }
+}
+
+// Many goods are read in parts on connections of their own, which cannot
+// see what the search's own connection has written and not yet committed:
+// the search still shows those writes, and the parts join into the order
+// and the categories of one query.
+TEST_F(Availability, ManyGoodsShowTheSearchsOwnUncommittedChangeInTheirOrder) {
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1) "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+       "SELECT i, CASE WHEN i % 97 = 0 THEN NULL ELSE 'N' || ((i * 7919) % 1000) END, "
+       "CASE WHEN i % 10 = 0 THEN '4' ELSE '0' END, CASE WHEN i % 3 = 0 THEN 'G000000001' ELSE 'G000000002' END "
+       "FROM n");
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  availability::GoodsFilter category;
+  category.mstCd1 = QStringLiteral("G000000001");
+  // The keys one query on `conn` gives, in the search's order.
+  const auto expected = [](adodb::Connection& conn, const char* where) {
+    QList<int> keys;
+    for (const auto& r : conn.Query(QStringLiteral("SELECT GoodCd FROM Good_Sub WHERE GoodStatus = '0'%1 "
+                                                   "ORDER BY COALESCE(GoodNm, ''), GoodCd")
+                                        .arg(QLatin1String(where)))
+                             .rows)
+      keys << r.value(0).toInt();
+    return keys;
+  };
+  const auto nameOf = [&](int key) {
+    for (const auto& r : availability::FreeGoods(*gAdoConn, p, {}).rows)
+      if (r.value(0).toInt() == key) return r.value(4).toString();
+    return QStringLiteral("(not shown)");
+  };
+  gAdoConn->BeginTrans();
+  gAdoConn->Execute(QStringLiteral("UPDATE Good_Sub SET GoodNm = 'A0' WHERE GoodCd = 7"));
+  EXPECT_EQ(FreeKeys(p), expected(*gAdoConn, ""));
+  EXPECT_EQ(nameOf(7), "A0");
+  gAdoConn->RollbackTrans();
+  EXPECT_EQ(FreeKeys(p), expected(*gAdoConn, ""));
+  EXPECT_EQ(FreeKeys(p).size(), 5400);
+  EXPECT_EQ(FreeKeys(p, category), expected(*gAdoConn, " AND MstCd_1 = 'G000000001'"));
+  EXPECT_EQ(nameOf(7), QStringLiteral("N%1").arg(7 * 7919 % 1000));
+}
+
+// A copy of the database that went its own way after the goods were read
+// holds other goods under the same change numbers: a search there reads
+// them all again instead of taking in only its latest change.
+TEST_F(Availability, ACopiedDatabaseGoneItsOwnWayIsReadAgain) {
+  if (gAdoConn->SqlDialect().IsServer()) GTEST_SKIP() << "a file copy of the embedded database";
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus) VALUES (1, 'A', '0'), (2, 'B', '0'), (3, 'C', '0')");
+  const QString copy = Home() + QStringLiteral("/copy.db");
+  Exec("VACUUM INTO ?", {copy});
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  const auto names = [&](adodb::Connection& conn) {
+    QStringList out;
+    for (const auto& r : availability::FreeGoods(conn, p, {}).rows) out << r[4].toString();
+    return out.join(u',');
+  };
+  Exec("UPDATE Good_Sub SET GoodNm = 'A1' WHERE GoodCd = 1");
+  EXPECT_EQ(names(*gAdoConn), "A1,B,C");
+  adodb::Connection other;
+  other.ConnectionString = QStringLiteral("Initial Catalog=") + copy;
+  other.Open();
+  other.Execute(QStringLiteral("UPDATE Good_Sub SET GoodNm = 'B2' WHERE GoodCd = 2"));
+  other.Execute(QStringLiteral("UPDATE Good_Sub SET GoodNm = 'C3' WHERE GoodCd = 3"));
+  EXPECT_EQ(names(other), "A,B2,C3");
+  EXPECT_EQ(names(*gAdoConn), "A1,B,C");
+  other.Close();
+}
+
 // Every write that moves, closes, reopens or re-lines an order changes what
 // it blocks at once, whichever of the order and its lines comes first.
 TEST_F(Availability, EveryWriteOfAnOrderOrItsLinesCountsAtOnce) {

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <atomic>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -20,11 +21,15 @@ namespace {
 // glibc hands freed memory at the top of the heap back to the system, and
 // serves large blocks by mapping fresh pages, so every next search faults all
 // of its pages in again; on a virtual machine that costs more than the search.
-// The program keeps what it freed (up to 256 MB) for the next one.
+// The program keeps what it freed (up to 256 MB) for the next one. A heap
+// grows in steps of 32 MB: threads that fill their heaps at once (the
+// free-goods catalog's readers) would otherwise stop one another at every
+// small step, each growth rewriting the process's map of its memory.
 #ifdef __GLIBC__
 const bool kHeapKept = [] {
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
   mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TOP_PAD, 32 * 1024 * 1024);
   return true;
 }();
 #endif
@@ -223,9 +228,9 @@ void Connection::Open() {
       throw DbError(kErrUnreachable, QStringLiteral("Database file not found: %1").arg(catalog));
   }
 
-  QStringList& idle = P().idle[poolKey_];
-  if (!idle.isEmpty()) {
-    db_ = QSqlDatabase::database(idle.takeLast(), false);
+  QStringList* idle = Pooled ? &P().idle[poolKey_] : nullptr;
+  if (idle && !idle->isEmpty()) {
+    db_ = QSqlDatabase::database(idle->takeLast(), false);
     if (db_.isOpen()) {
       open_ = true;
       try {
@@ -238,7 +243,9 @@ void Connection::Open() {
       return;
     }
   }
-  const QString name = QStringLiteral("adodb_%1").arg(++P().serial);
+  static std::atomic<int> ownSerial{0};
+  const QString name = Pooled ? QStringLiteral("adodb_%1").arg(++P().serial)
+                              : QStringLiteral("adodb_own_%1").arg(++ownSerial);
   db_ = QSqlDatabase::addDatabase(Engine, name);
   if (!dialect.IsServer()) {
     db_.setDatabaseName(catalog);
@@ -279,6 +286,10 @@ void Connection::ApplyClock() {
   const QString sql = SqlDialect().SetClockSql();
   if (sql.isEmpty()) return;
   const QString now = g_clock ? g_clock() : QString();
+  if (!Pooled) {
+    Run(sql, {now});
+    return;
+  }
   const QString name = db_.connectionName();
   auto it = P().clock.constFind(name);
   if (it != P().clock.constEnd() && it.value() == now) return;
@@ -294,6 +305,12 @@ void Connection::Close() {
     transDepth_ = 0;
   }
   const QString name = db_.connectionName();
+  if (!Pooled) {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    return;
+  }
   db_ = QSqlDatabase();
   P().idle[poolKey_].append(name);
 }
@@ -344,14 +361,17 @@ QSqlQuery Connection::RunInsert(const QString& sql, const QVariantList& params, 
 }
 
 QString Connection::IdentityColumn(const QString& table) {
+  // The pool's cache belongs to the main thread.
   const QString cacheKey = poolKey_ + u'|' + table.toLower();
-  auto it = P().identity.constFind(cacheKey);
-  if (it != P().identity.constEnd()) return it.value();
+  if (Pooled) {
+    auto it = P().identity.constFind(cacheKey);
+    if (it != P().identity.constEnd()) return it.value();
+  }
   QSqlQuery q = Run(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
                                    "current_schema() AND table_name = ? AND is_identity = 'YES'"),
                     {table.toLower()});
   const QString column = q.next() ? q.value(0).toString() : QString();
-  P().identity.insert(cacheKey, column);
+  if (Pooled) P().identity.insert(cacheKey, column);
   return column;
 }
 
@@ -401,6 +421,17 @@ bool Connection::QueryRows(const QString& sql, const QVariantList& params, Sqlit
   return true;
 }
 
+bool Connection::ForEachRow(const QString& sql, const QVariantList& params,
+                            const std::function<void(const SqliteRow&)>& onRow) {
+  RequireOpen();
+  if (SqlDialect().IsServer()) return false;
+  QString proc;
+  QVariantList args;
+  if (ParseProcedureCall(sql, params, proc, args)) return false;
+  ForEachSqliteRow(SqliteHandle(db_), sql, params, onRow);
+  return true;
+}
+
 ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   RequireOpen();
   QString proc;
@@ -445,6 +476,13 @@ void Connection::BeginTrans() {
   RequireOpen();
   if (transDepth_ == 0) RunControl(SqlDialect().BeginTransaction());
   else RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
+  ++transDepth_;
+}
+
+void Connection::BeginReadTrans() {
+  RequireOpen();
+  if (transDepth_ > 0) throw DbError(kErrCommand, QStringLiteral("A read transaction cannot be nested"));
+  RunControl(SqlDialect().BeginReadSnapshot());
   ++transDepth_;
 }
 

@@ -21,6 +21,7 @@
 namespace adodb {
 
 class SqliteRows;
+class SqliteRow;
 
 constexpr int adStateClosed = 0, adStateOpen = 1;
 constexpr int adCmdText = 1, adCmdStoredProc = 4;
@@ -59,6 +60,10 @@ class Connection {
   int CommandTimeout = 30;
   // Qt SQL driver: QSQLITE (embedded default) or QPSQL.
   QString Engine = QStringLiteral("QSQLITE");
+  // False for a connection of its own, as a worker thread needs: opened anew
+  // on the thread that opens it and closed for good, never taken from or
+  // handed back to the pool (whose connections belong to the main thread).
+  bool Pooled = true;
 
   void Open();
   void Close();
@@ -72,6 +77,10 @@ class Connection {
   ResultData CallProcedure(const QString& name, QList<Parameter>& params);
 
   void BeginTrans();
+  // A transaction that only reads: every query in it sees the database as
+  // its first one found it, and it takes no lock that keeps a save waiting.
+  // Ended by CommitTrans.
+  void BeginReadTrans();
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const { return transDepth_ > 0; }
@@ -86,6 +95,9 @@ class Connection {
   // them (see Recordset). False, with nothing run, for a procedure call or
   // the server engine: Query is the way there.
   bool QueryRows(const QString& sql, const QVariantList& params, SqliteRows& rows);
+  // The same, each row handed to `onRow` as the engine holds it, for a reader
+  // that keeps rows in a form of its own.
+  bool ForEachRow(const QString& sql, const QVariantList& params, const std::function<void(const SqliteRow&)>& onRow);
 
   // The underlying connection (for the procedure host and SQL functions).
   QSqlDatabase& Database();

@@ -4,8 +4,10 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <future>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 using namespace adodb;
 
@@ -203,6 +205,42 @@ TEST_F(AdoTest, ATransactionReusesItsStatementsAndLeavesNoneRunning) {
 
 // Another connection (an upgrade, another program of the suite) changes the
 // columns of a table that a pooled connection has already read.
+// A connection of its own opens, reads and closes on a worker thread. Its
+// read transaction waits for no save and sees one state throughout.
+TEST_F(AdoTest, AReadTransactionOnAWorkerThreadSeesOneState) {
+  conn.Open();
+  conn.BeginTrans();
+  conn.Execute("INSERT INTO Cust (CustNm) VALUES ('박민수')");
+  std::promise<void> firstRead, committed;
+  QList<int> counts;
+  bool told = false;
+  std::thread worker([&] {
+    try {
+      Connection own;
+      own.Pooled = false;
+      own.ConnectionString = conn.ConnectionString;
+      own.Open();
+      own.BeginReadTrans();
+      const auto count = [&] { return own.Query("SELECT COUNT(*) FROM Cust").rows.value(0).value(0).toInt(); };
+      counts << count();
+      told = true;
+      firstRead.set_value();
+      committed.get_future().wait();
+      counts << count();
+      own.CommitTrans();
+      counts << count();
+    } catch (const DbError& e) {
+      ADD_FAILURE() << e.Description().toStdString();
+      if (!told) firstRead.set_value();
+    }
+  });
+  firstRead.get_future().wait();
+  conn.CommitTrans();
+  committed.set_value();
+  worker.join();
+  EXPECT_EQ(counts, (QList<int>{2, 2, 3}));
+}
+
 TEST_F(AdoTest, ColumnsChangedByAnotherConnectionAreReadAfresh) {
   conn.Open();
   ASSERT_EQ(conn.Query("SELECT * FROM Cust").columns.size(), 3);

@@ -17,6 +17,8 @@ class SqliteDialect final : public Dialect {
     return out;
   }
   QString BeginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+  // A deferred transaction keeps the snapshot of its first read (WAL).
+  QString BeginReadSnapshot() const override { return QStringLiteral("BEGIN"); }
   QString ForUpdate() const override { return QString(); }
   QString Contains(const QString& expr) const override { return QStringLiteral("instr(%1, ?) > 0").arg(expr); }
   QString ColumnWidthSql() const override {
@@ -62,6 +64,9 @@ class PostgresDialect final : public Dialect {
     return out;
   }
   QString BeginTransaction() const override { return QStringLiteral("BEGIN"); }
+  QString BeginReadSnapshot() const override {
+    return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+  }
   QString ForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
   QString Contains(const QString& expr) const override { return QStringLiteral("strpos(%1, ?) > 0").arg(expr); }
   QString ColumnWidthSql() const override {

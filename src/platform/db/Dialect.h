@@ -36,6 +36,9 @@ class Dialect {
   // Starts a save's transaction: SQLite takes the write lock at once, so two
   // programs on one file wait for each other instead of failing mid-save.
   virtual QString BeginTransaction() const = 0;
+  // Starts a transaction that only reads, every query in it seeing the
+  // database as the first one found it; it takes no write lock.
+  virtual QString BeginReadSnapshot() const = 0;
   // " FOR UPDATE" where rows can be locked; SQLite locks the whole file.
   virtual QString ForUpdate() const = 0;
   // "SELECT key FROM table WHERE key IN (?, ...) ORDER BY key FOR UPDATE";

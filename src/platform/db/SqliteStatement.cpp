@@ -347,6 +347,22 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
   return out;
 }
 
+QVariant SqliteRow::Value(int col) const { return ColumnValue(stmt_, col); }
+bool SqliteRow::IsNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
+qint64 SqliteRow::Int(int col) const { return sqlite3_column_int64(stmt_, col); }
+QByteArrayView SqliteRow::Utf8(int col) const {
+  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+  return QByteArrayView(p, p ? sqlite3_column_bytes(stmt_, col) : 0);
+}
+
+void ForEachSqliteRow(sqlite3* handle, const QString& sql, const QVariantList& params,
+                      const std::function<void(const SqliteRow&)>& onRow) {
+  Statement st;
+  Prepare(handle, sql, params, st);
+  QStringList columns;
+  Step(handle, st, columns, [&](sqlite3_stmt* stmt, int) { onRow(SqliteRow(stmt)); });
+}
+
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows) {
   Statement st(handle, sql);
   Prepare(handle, sql, params, st);

@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace adodb {
 
@@ -148,6 +150,27 @@ class SqliteRows {
 
 // The text of a double field: whole numbers without a point.
 QString DoubleText(double d);
+
+// One row of a statement, read in place while the statement stands on it.
+class SqliteRow {
+ public:
+  explicit SqliteRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  // The value as a result holds it.
+  QVariant Value(int col) const;
+  bool IsNull(int col) const;
+  qint64 Int(int col) const;
+  // A text's UTF-8 bytes, valid until the next row.
+  QByteArrayView Utf8(int col) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+// Runs `sql` with `params` bound by position, handing each row to `onRow`,
+// for a reader that keeps rows in a form of its own; throws DbError on
+// failure.
+void ForEachSqliteRow(sqlite3* handle, const QString& sql, const QVariantList& params,
+                      const std::function<void(const SqliteRow&)>& onRow);
 
 // Runs `sql` with `params` bound by position; throws DbError on failure.
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params);
