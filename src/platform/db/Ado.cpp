@@ -306,6 +306,8 @@ void Connection::Close() {
   }
   const QString name = db_.connectionName();
   if (!Pooled) {
+    // Its kept statements go first: a handle that still holds one cannot close.
+    if (sqlite3* handle = SqliteHandle(db_)) ForgetKeptStatements(handle);
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);

@@ -295,6 +295,23 @@ TEST_F(AdoTest, ClosingThePoolClosesTheFileItsKeptStatementsRead) {
   EXPECT_EQ(conn.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), "new");
 }
 
+// A connection of its own (a worker's) closes its file when it closes, its
+// kept statements with it: the last one out takes the write-ahead log along.
+TEST_F(AdoTest, AConnectionOfItsOwnClosesItsFileWithItsKeptStatements) {
+  ClosePool();
+  Connection own;
+  own.ConnectionString = conn.ConnectionString;
+  own.Pooled = false;
+  own.Open();
+  for (int i = 0; i < 3; ++i) {
+    own.Execute("UPDATE Cust SET Memo = ? WHERE CustCd = 1", {QStringLiteral("m%1").arg(i)});
+    EXPECT_EQ(own.Query("SELECT Memo FROM Cust WHERE CustCd = ?", {1}).rows[0][0].toString(), QStringLiteral("m%1").arg(i));
+  }
+  ASSERT_TRUE(QFile::exists(path + "-wal"));
+  own.Close();
+  EXPECT_FALSE(QFile::exists(path + "-wal"));
+}
+
 TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
   QString seenName;
   QList<Parameter> seen;
