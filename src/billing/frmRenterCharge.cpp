@@ -199,15 +199,18 @@ void frmRenterCharge::LoadBillingList() {
     const adodb::Dialect& dialect = DBDialect();
     QString sql = QStringLiteral(
         "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "
-        "func_GetSysCodeName('18', C.PayStatus), C.PayStatus, "
-        "(SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = P.RGoodCd), "
+        "S.CodeNm, C.PayStatus, G.GoodNm, "
         "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
         "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, "
-        "CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, func_GetSysCodeName('19', B.PayType), B.PayDt, "
-        "COALESCE((SELECT K.Value1 FROM BasicCode K WHERE K.BasicCd = B.BankCd), ''), B.DepositNm, B.PayJuminNo, "
-        "B.AccountNo, (SELECT A.AgentNm FROM Agent A WHERE A.AgentCd = P.InAgentCd), C.Remark, C.OrderPayID, C.PaidAmt "
+        "CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, W.CodeNm, B.PayDt, "
+        "COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, C.OrderPayID, C.PaidAmt "
         "FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
         "LEFT JOIN Customer B ON P.CustCd = B.CustCd "
+        // The names by key, one row each at most: joined rather than looked up row by row.
+        "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "
+        "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = B.PayType "
+        "LEFT JOIN Good_Sub G ON G.GoodCd = P.RGoodCd LEFT JOIN BasicCode K ON K.BasicCd = B.BankCd "
+        "LEFT JOIN Agent A ON A.AgentCd = P.InAgentCd "
         "WHERE P.RStatus <> '0' AND P.RStatus <> '4' AND P.RType = '1'");
     QVariantList params;
     if (CbType->currentIndex() >= 1) {
@@ -231,8 +234,9 @@ void frmRenterCharge::LoadBillingList() {
       sql += QStringLiteral(" AND C.ReqMonth = ?");
       params << SelectedYear() + QStringLiteral("%1").arg(tab, 2, 10, QLatin1Char('0'));
     } else {
-      sql += QStringLiteral(" AND substr(C.ReqMonth, 1, 4) = ?");
-      params << SelectedYear();
+      // The months that start with the year, as a range the month's index leads.
+      sql += QStringLiteral(" AND C.ReqMonth >= ? AND C.ReqMonth < ?");
+      params << SelectedYear() << QString::number(SelectedYear().toInt() + 1);
     }
     if (gAgentCd != 0) {
       sql += QStringLiteral(" AND P.InAgentCd = ?");

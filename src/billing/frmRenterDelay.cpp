@@ -136,20 +136,27 @@ void frmRenterDelay::LoadDelayList() {
     const adodb::Dialect& dialect = DBDialect();
     // What the order owes: the one rule every list and total shares.
     const QString owed = database::customers::OrderOwedSql(QStringLiteral("R"));
-    // The unpaid bills of the order, read off the payments' index (none at
-    // all for an order without payments).
-    const QString bills = QStringLiteral(
-        "(SELECT CASE WHEN COUNT(*) = 0 THEN NULL ELSE SUM(CASE WHEN P.PayStatus = '1' THEN 1 ELSE 0 END) END "
-        "FROM OrderPayment P WHERE P.RentKey = R.RentKey)");
+    // The unpaid bills of the order, counted off the payments' index (none
+    // at all for an order without payments). The order's stored unpaid sum
+    // tells which of the two to read: with bills unpaid their count, else
+    // whether it has any payment at all (one entry of the index).
+    const QString billCount =
+        QStringLiteral("(SELECT COUNT(*) FROM OrderPayment P WHERE P.RentKey = R.RentKey AND P.PayStatus = '1')");
+    const QString bills =
+        QStringLiteral("CASE WHEN R.BilledAmt > 0 THEN %1 "
+                       "WHEN EXISTS (SELECT 1 FROM OrderPayment P WHERE P.RentKey = R.RentKey) THEN 0 END")
+            .arg(billCount);
     QString sql = QStringLiteral(
-                      "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, func_GetSysCodeName('10', R.RType), G.GoodNm, "
+                      "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, K.CodeNm, G.GoodNm, "
                       "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
                       "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
-                      "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, %2, %1, "
-                      "(SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = C.CustLevel), C.TelNo, C.HPhoneNo, "
-                      "R.PayDting, R.PayDtRemark, (SELECT A.AgentNm FROM Agent A WHERE A.AgentCd = R.InAgentCd), "
-                      "R.Remark FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
-                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd WHERE %1 > 0")
+                      "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, %2, %1, B.Value1, C.TelNo, C.HPhoneNo, "
+                      "R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
+                      "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
+                      "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
+                      "LEFT JOIN BasicCode B ON B.BasicCd = C.CustLevel LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd "
+                      "WHERE %1 > 0")
                       .arg(owed, bills);
     QVariantList params;
     const QString pattern = u'%' + adodb::Dialect::LikeEscaped(TxtSerch->text().trimmed()) + u'%';
@@ -174,10 +181,11 @@ void frmRenterDelay::LoadDelayList() {
     // A rental without bills has no count: it shows under the first tab only.
     const int tab = TabControl->Tab();
     if (tab >= 1 && tab < kRenterDelayTabs) {
-      sql += QStringLiteral(" AND ") + bills + QStringLiteral(" = ?");
+      // A count of one or more has payments behind it: the count alone decides.
+      sql += QStringLiteral(" AND ") + billCount + QStringLiteral(" = ?");
       params << tab;
     } else if (tab == kRenterDelayTabs) {
-      sql += QStringLiteral(" AND ") + bills + QStringLiteral(" >= ?");
+      sql += QStringLiteral(" AND ") + billCount + QStringLiteral(" >= ?");
       params << kRenterDelayTabs;
     }
     if (const QVariant type = TypeArg(); !type.isNull()) {

@@ -37,13 +37,16 @@ QString TotalsDisagreeSql(const QString& c) {
 }
 
 QString BillableForMonthSql(const QString& a) {
-  // Dates are stored "YYYY-MM-DD": their month as "YYYYMM".
+  // Dates are stored "YYYY-MM-DD": their month as "YYYYMM". The rental's
+  // payments of the month are one search of IX_OrderPayment_RentKey_Month;
+  // their status is tested as an expression on its entries, since an IN on
+  // the index would build a table of the two codes on every run of a bill.
   return QStringLiteral(
              "(%1.RType = '1' AND %1.RStatus = '1' AND COALESCE(%1.RentAmt, 0) > 0 "
              "AND substr(%1.S_Dt, 1, 4) || substr(%1.S_Dt, 6, 2) <= ? "
              "AND (COALESCE(%1.E_Dt, '') = '' OR substr(%1.E_Dt, 1, 4) || substr(%1.E_Dt, 6, 2) >= ?) "
              "AND NOT EXISTS (SELECT 1 FROM OrderPayment B WHERE B.RentKey = %1.RentKey AND B.ReqMonth = ? "
-             "AND B.PayStatus IN ('0', '1')))")
+             "AND COALESCE(B.PayStatus, '') IN ('0', '1')))")
       .arg(a);
 }
 
@@ -57,12 +60,13 @@ QString NetPaidSql(const QString& where) {
 }
 
 namespace {
+// The three totals in one pass over the customer's orders (a bill run sets
+// them once a bill).
 QString TotalsSet() {
   return QStringLiteral(
-             "RENT_CNT = (SELECT COUNT(*) FROM RentOrder R WHERE R.CustCd = Customer.CustCd AND R.RStatus <> '4'), "
-             "RENT_AMT = COALESCE((SELECT SUM(R.RentToTalAmt) FROM RentOrder R "
-             "WHERE R.CustCd = Customer.CustCd AND R.RStatus <> '4'), 0), "
-             "T_DelayAmt = COALESCE((SELECT SUM(%1) FROM RentOrder R WHERE R.CustCd = Customer.CustCd), 0)")
+             "(RENT_CNT, RENT_AMT, T_DelayAmt) = (SELECT COUNT(CASE WHEN R.RStatus <> '4' THEN 1 END), "
+             "COALESCE(SUM(CASE WHEN R.RStatus <> '4' THEN R.RentToTalAmt END), 0), COALESCE(SUM(%1), 0) "
+             "FROM RentOrder R WHERE R.CustCd = Customer.CustCd)")
       .arg(OrderOwedSql(QStringLiteral("R")));
 }
 }  // namespace
