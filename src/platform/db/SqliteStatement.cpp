@@ -357,7 +357,7 @@ QByteArrayView SqliteRow::Utf8(int col) const {
 
 void ForEachSqliteRow(sqlite3* handle, const QString& sql, const QVariantList& params,
                       const std::function<void(const SqliteRow&)>& onRow) {
-  Statement st;
+  Statement st(handle, sql);
   Prepare(handle, sql, params, st);
   QStringList columns;
   Step(handle, st, columns, [&](sqlite3_stmt* stmt, int) { onRow(SqliteRow(stmt)); });
