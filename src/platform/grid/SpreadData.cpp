@@ -112,7 +112,8 @@ bool SpreadData::EvaluateFormula(int col, int row, double& value) const {
 static QString Grouped(double v, int dec, bool sep, const QString& sepText) {
   if (dec < 0) dec = 0;
   QString s = QString::number(std::fabs(v), 'f', dec);
-  const bool negative = v < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  // "-0" reads as 0.
+  const bool negative = v < 0 && std::any_of(s.cbegin(), s.cend(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
   if (sep) {
     qsizetype point = s.indexOf(u'.');
     if (point < 0) point = s.size();
@@ -344,8 +345,40 @@ QFont SpreadData::BaseFont() const {
     font_.setPointSizeF(look.fontSize > 0 ? look.fontSize : 9);
     boldFont_ = font_;
     boldFont_.setBold(true);
+    for (int b = 0; b < 2; ++b) {
+      metrics_[b].reset();
+      widths_[b].clear();
+    }
   }
   return font_;
+}
+
+int SpreadData::TextWidth(QStringView text, bool bold) const {
+  BaseFont();
+  const int b = bold ? 1 : 0;
+  QHash<QString, int>& widths = widths_[b];
+  // A key over the text in place: looking up copies nothing.
+  const auto it = widths.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
+  if (it != widths.cend()) return it.value();
+  if (!metrics_[b]) metrics_[b].emplace(bold ? boldFont_ : font_);
+  const int px = metrics_[b]->horizontalAdvance(text.toString());
+  if (widths.size() >= 50000) widths.clear();  // a bound on what is kept
+  widths.insert(text.toString(), px);
+  return px;
+}
+
+bool SpreadData::LooksLikeValue(QStringView text) {
+  // As ^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$ reads it: "$" also matches before a final newline.
+  qsizetype n = text.size();
+  if (n > 0 && text[n - 1] == u'\n') --n;
+  if (n < 1 || n > 40) return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t ch = text[i].unicode();
+    const bool ok = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
+                    (ch < 128 && std::char_traits<char>::find("-+:/.,()#%~ ", 12, char(ch)) != nullptr);
+    if (!ok) return false;
+  }
+  return true;
 }
 
 const QFont& SpreadData::CellFont(int col, int row) const {

@@ -5,12 +5,15 @@
 #include "TextColumn.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -197,6 +200,15 @@ struct SpreadData {
   mutable QFont font_, boldFont_;
   mutable QString fontName_;
   mutable double fontSize_ = -1;
+  // The width in pixels of `text` in the grid's font (bold or not). Each
+  // text is measured once and kept until the font changes: lists show the
+  // same dates, amounts and codes search after search.
+  int TextWidth(QStringView text, bool bold) const;
+  mutable std::optional<QFontMetrics> metrics_[2];
+  mutable QHash<QString, int> widths_[2];
+  // A short run of digits, Latin letters and signs (a date, an amount, a
+  // code): the texts a column is widened to show whole.
+  static bool LooksLikeValue(QStringView text);
 
   // Range of addressed columns / rows: -1 expands to all.
   int FirstCol(int c) const { return c == -1 ? 1 : c; }

@@ -9,6 +9,8 @@ class TextColumn {
  public:
   int Size() const { return int(refs_.size()); }
   void Resize(int rows);
+  // True when no row holds a text.
+  bool NoText() const { return pool_.empty(); }
   bool IsEmpty(int i) const { return i < 0 || i >= Size() || refs_[size_t(i)].len == 0; }
   QStringView View(int i) const;
   QString At(int i) const { return View(i).toString(); }
