@@ -156,6 +156,7 @@ QString SpreadData::ShownText(int col, int row) const {
   const QString t = text[size_t(col)].At(row - 1);
   const int type = CellTypeAt(col, row);
   if (type != Spread::CellTypeNumber && type != Spread::CellTypeCurrency) return t;
+  if (WholeGridNumber(t, v)) return Format(col, row, v);
   QString digits = t.trimmed();
   if (digits.isEmpty()) return {};
   digits.remove(u',');
@@ -163,6 +164,23 @@ QString SpreadData::ShownText(int col, int row) const {
   v = digits.toDouble(&ok);
   // A number cell holds numbers only; anything else shows empty.
   return ok ? Format(col, row, v) : QString();
+}
+
+bool SpreadData::WholeGridNumber(QStringView text, double& value) {
+  // What the general reading makes of a whole number, separators dropped,
+  // without its cost; up to 15 digits, so the value is exact.
+  qsizetype i = text.startsWith(u'-') ? 1 : 0;
+  qint64 n = 0;
+  int digits = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
+    if (ch == u',') continue;
+    if (ch < u'0' || ch > u'9' || ++digits > 15) return false;
+    n = n * 10 + (ch - u'0');
+  }
+  if (digits == 0) return false;
+  value = double(text.startsWith(u'-') ? -n : n);
+  return true;
 }
 
 QString SpreadData::ValueText(int col, int row) const {

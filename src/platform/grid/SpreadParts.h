@@ -209,6 +209,8 @@ struct SpreadData {
   // A short run of digits, Latin letters and signs (a date, an amount, a
   // code): the texts a column is widened to show whole.
   static bool LooksLikeValue(QStringView text);
+  // A text of digits, "," and a leading "-" read as the number it writes.
+  static bool WholeGridNumber(QStringView text, double& value);
 
   // Range of addressed columns / rows: -1 expands to all.
   int FirstCol(int c) const { return c == -1 ? 1 : c; }
