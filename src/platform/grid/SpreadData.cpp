@@ -84,8 +84,10 @@ double SpreadData::NumberAt(int col, int row) const {
   if (col < 1 || col > maxCols || row < 1 || row > maxRows) return 0;
   double v = 0;
   if (!formulas.empty() && formulas.count(Key(col, row))) return EvaluateFormula(col, row, v) ? v : 0;
-  QString t = text[size_t(col)].At(row - 1);
-  if (t.isEmpty()) return 0;
+  const QStringView stored = text[size_t(col)].View(row - 1);
+  if (stored.isEmpty()) return 0;
+  if (WholeGridNumber(stored, v)) return v;
+  QString t = stored.toString();
   t.remove(u',');
   bool ok = false;
   v = t.trimmed().toDouble(&ok);

@@ -233,11 +233,16 @@ class SpreadModel : public QAbstractTableModel {
   void Reset();
   // Rows added or taken at the end, the views keeping everything else.
   void ResizeRows(int rows);
+  // Notes the changed cells (grid columns and rows, 1-based rows); the views
+  // are told of them together, once control is back in the event loop.
   void CellsChanged(int col1, int row1, int col2, int row2);
 
  private:
+  void TellChanged();
   SpreadData* d_;
   int rows_ = 0, cols_ = 0;
+  bool changed_ = false;
+  std::pair<int, int> changedFrom_, changedTo_;  // (column, row) corners
 };
 
 class SpreadDelegate : public QStyledItemDelegate {
