@@ -113,6 +113,23 @@ bool SpreadData::EvaluateFormula(int col, int row, double& value) const {
 
 static QString Grouped(double v, int dec, bool sep, const QString& sepText) {
   if (dec < 0) dec = 0;
+  const double whole = std::fabs(v);
+  if (whole == std::floor(whole) && whole < 1e15) {
+    // Whole amounts, nearly every amount a list shows, written out directly
+    // as the general form below writes them.
+    char16_t digits[20];
+    int len = 0;
+    for (qint64 n = qint64(whole); len == 0 || n != 0; n /= 10) digits[len++] = char16_t(u'0' + n % 10);
+    QString s;
+    s.reserve(1 + len + (sep ? (len - 1) / 3 * sepText.size() : 0) + (dec > 0 ? dec + 1 : 0));
+    if (v < 0 && whole != 0) s += u'-';
+    for (int i = len - 1; i >= 0; --i) {
+      s += QChar(digits[i]);
+      if (sep && i > 0 && i % 3 == 0) s += sepText;
+    }
+    if (dec > 0) s += u'.' + QString(dec, u'0');
+    return s;
+  }
   QString s = QString::number(std::fabs(v), 'f', dec);
   // "-0" reads as 0.
   const bool negative = v < 0 && std::any_of(s.cbegin(), s.cend(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
@@ -181,7 +198,7 @@ bool SpreadData::WholeGridNumber(QStringView text, double& value) {
     n = n * 10 + (ch - u'0');
   }
   if (digits == 0) return false;
-  value = double(text.startsWith(u'-') ? -n : n);
+  value = text.startsWith(u'-') ? -double(n) : double(n);  // "-0" stays -0, as the general reading gives
   return true;
 }
 
@@ -381,9 +398,10 @@ int SpreadData::TextWidth(QStringView text, bool bold) const {
   const auto it = widths.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
   if (it != widths.cend()) return it.value();
   if (!metrics_[b]) metrics_[b].emplace(bold ? boldFont_ : font_);
-  const int px = metrics_[b]->horizontalAdvance(text.toString());
+  const QString kept = text.toString();
+  const int px = metrics_[b]->horizontalAdvance(kept);
   if (widths.size() >= 50000) widths.clear();  // a bound on what is kept
-  widths.insert(text.toString(), px);
+  widths.insert(kept, px);
   return px;
 }
 

@@ -200,6 +200,7 @@ struct SpreadData {
   mutable QFont font_, boldFont_;
   mutable QString fontName_;
   mutable double fontSize_ = -1;
+  QFont appliedFont_;  // the font the views were last given
   // The width in pixels of `text` in the grid's font (bold or not). Each
   // text is measured once and kept until the font changes: lists show the
   // same dates, amounts and codes search after search.

@@ -582,7 +582,9 @@ void SpreadData::ApplyLook() {
   view->setHorizontalScrollBarPolicy(policy(1));
   view->setVerticalScrollBarPolicy(policy(2));
   for (SpreadView* v : {view, frozen}) {
-    v->setFont(f);
+    // Setting the font again resolves it anew for every child and drops the
+    // headings' measured sizes: only a change is set.
+    if (!v->testAttribute(Qt::WA_SetFont) || appliedFont_ != f) v->setFont(f);
     v->setPalette(pal);
     v->setSelectionBehavior(rowMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     v->setSelectionMode(look.operationMode == Spread::OperationModeNormal ? QAbstractItemView::ContiguousSelection
@@ -597,6 +599,7 @@ void SpreadData::ApplyLook() {
       v->Heading()->setSectionResizeMode(resize);
     v->Refit();
   }
+  appliedFont_ = f;
 }
 
 void SpreadData::Restyle() {
