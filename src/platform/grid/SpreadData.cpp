@@ -120,14 +120,19 @@ static QString Grouped(double v, int dec, bool sep, const QString& sepText) {
     char16_t digits[20];
     int len = 0;
     for (qint64 n = qint64(whole); len == 0 || n != 0; n /= 10) digits[len++] = char16_t(u'0' + n % 10);
-    QString s;
-    s.reserve(1 + len + (sep ? (len - 1) / 3 * sepText.size() : 0) + (dec > 0 ? dec + 1 : 0));
-    if (v < 0 && whole != 0) s += u'-';
+    const bool minus = v < 0 && whole != 0;
+    const qsizetype seps = sep ? (len - 1) / 3 : 0;
+    QString s(qsizetype(minus) + len + seps * sepText.size() + (dec > 0 ? dec + 1 : 0), Qt::Uninitialized);
+    QChar* out = s.data();
+    if (minus) *out++ = u'-';
     for (int i = len - 1; i >= 0; --i) {
-      s += QChar(digits[i]);
-      if (sep && i > 0 && i % 3 == 0) s += sepText;
+      *out++ = QChar(digits[i]);
+      if (sep && i > 0 && i % 3 == 0) out = std::copy(sepText.cbegin(), sepText.cend(), out);
     }
-    if (dec > 0) s += u'.' + QString(dec, u'0');
+    if (dec > 0) {
+      *out++ = u'.';
+      std::fill_n(out, dec, QChar(u'0'));
+    }
     return s;
   }
   QString s = QString::number(std::fabs(v), 'f', dec);
@@ -172,11 +177,11 @@ QString SpreadData::ShownText(int col, int row) const {
   double v = 0;
   if (!formulas.empty() && formulas.count(Key(col, row)))
     return EvaluateFormula(col, row, v) ? Format(col, row, v) : QStringLiteral("#VALUE!");
-  const QString t = text[size_t(col)].At(row - 1);
+  const QStringView t = text[size_t(col)].View(row - 1);
   const int type = CellTypeAt(col, row);
-  if (type != Spread::CellTypeNumber && type != Spread::CellTypeCurrency) return t;
+  if (type != Spread::CellTypeNumber && type != Spread::CellTypeCurrency) return t.toString();
   if (WholeGridNumber(t, v)) return Format(col, row, v);
-  QString digits = t.trimmed();
+  QString digits = t.trimmed().toString();
   if (digits.isEmpty()) return {};
   digits.remove(u',');
   bool ok = false;
@@ -373,7 +378,7 @@ int SpreadData::HeadingHeightPixels() const {
   return h;
 }
 
-QFont SpreadData::BaseFont() const {
+const QFont& SpreadData::BaseFont() const {
   // Painting asks for it once per cell.
   if (fontName_ != look.fontName || fontSize_ != look.fontSize) {
     fontName_ = look.fontName;

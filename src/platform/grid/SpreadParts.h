@@ -195,7 +195,7 @@ struct SpreadData {
   double ColWidthUnits(int col) const;
   double RowHeightUnits(int row) const;
   int HeadingHeightPixels() const;
-  QFont BaseFont() const;
+  const QFont& BaseFont() const;
   const QFont& CellFont(int col, int row) const;  // bold where the cell says so
   mutable QFont font_, boldFont_;
   mutable QString fontName_;
