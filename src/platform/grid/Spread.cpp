@@ -67,10 +67,11 @@ QStringView DigitsView(qint64 n, char16_t (&buf)[24]) {
 // they convert. Texts are viewed in place and integers written into `buf`;
 // only other values are made into `made`.
 QStringView ValueView(const QVariant& v, QString& made, char16_t (&buf)[24]) {
+  const int type = v.typeId();
+  // A NULL text holds an empty text: no need to ask whether it is null.
+  if (type == QMetaType::QString) return *static_cast<const QString*>(v.constData());
   if (v.isNull() || !v.isValid()) return {};
-  switch (v.typeId()) {
-    case QMetaType::QString:
-      return *static_cast<const QString*>(v.constData());
+  switch (type) {
     case QMetaType::LongLong:
       return DigitsView(*static_cast<const qlonglong*>(v.constData()), buf);
     case QMetaType::Int:
