@@ -290,9 +290,10 @@ SpreadHeaderView::SpreadHeaderView(SpreadData* d, QWidget* parent) : QHeaderView
 }
 
 QSize SpreadHeaderView::sizeHint() const {
-  QSize s = QHeaderView::sizeHint();
-  s.setHeight(d_->HeadingHeightPixels());
-  return s;
+  // The height is the heading rows'; the view reads nothing else. The base
+  // class would measure the section captions after every reset of the
+  // model only to find a height that is replaced here.
+  return QSize(length(), d_->HeadingHeightPixels());
 }
 
 bool SpreadHeaderView::CellAt(const QPoint& pos, int& col, int& row) const {
