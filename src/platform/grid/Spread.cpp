@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
