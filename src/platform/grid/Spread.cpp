@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -51,14 +50,41 @@ void WriteText(SpreadData& d, int col, int row, QStringView text) {
   d.CellsChanged(col, row, col, row);
 }
 
-QString VariantText(const QVariant& v) {
+// The decimal digits of `n`, written backwards into the end of `buf`.
+QStringView DigitsView(qint64 n, char16_t (&buf)[24]) {
+  char16_t* p = std::end(buf);
+  quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+  do {
+    *--p = char16_t(u'0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (n < 0) *--p = u'-';
+  return QStringView(p, std::end(buf) - p);
+}
+
+// The text a bound value shows: whole numbers without decimals, others as
+// they convert. Texts are viewed in place and integers written into `buf`;
+// only other values are made into `made`.
+QStringView ValueView(const QVariant& v, QString& made, char16_t (&buf)[24]) {
+  const int type = v.typeId();
+  // A NULL text holds an empty text: no need to ask whether it is null.
+  if (type == QMetaType::QString) return *static_cast<const QString*>(v.constData());
   if (v.isNull() || !v.isValid()) return {};
-  if (v.typeId() == QMetaType::Double) {
-    const double x = v.toDouble();
-    if (x == double(qint64(x))) return QString::number(qint64(x));
-    return QString::number(x, 'g', 15);
+  switch (type) {
+    case QMetaType::LongLong:
+      return DigitsView(*static_cast<const qlonglong*>(v.constData()), buf);
+    case QMetaType::Int:
+      return DigitsView(*static_cast<const int*>(v.constData()), buf);
+    case QMetaType::Double: {
+      const double x = *static_cast<const double*>(v.constData());
+      if (x == double(qint64(x))) return DigitsView(qint64(x), buf);
+      made = QString::number(x, 'g', 15);
+      return made;
+    }
+    default:
+      made = v.toString();
+      return made;
   }
-  return v.toString();
 }
 
 bool IsWindowsKoreanFont(const QString& name) {
@@ -806,13 +832,16 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
   d.ClearContents();
   const int cols = std::min(int(data.columns.size()), d.maxCols);
   for (int c = 1; c <= cols; ++c) {
-    TextColumn& tc = d.text[size_t(c)];
-    tc.Resize(d.maxRows);
-    for (int r = 0; r < d.maxRows; ++r) {
-      const QVariantList& row = data.rows[r];
-      if (c - 1 < row.size()) tc.Set(r, VariantText(row[c - 1]));
-    }
+    d.text[size_t(c)].Resize(d.maxRows);
     if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = data.columns[c - 1];
+  }
+  // Row by row, as the result lies in memory; each value converted once.
+  QString made;
+  char16_t digits[24];
+  for (int r = 0; r < d.maxRows; ++r) {
+    const QVariantList& row = data.rows[r];
+    const int n = std::min(cols, int(row.size()));
+    for (int c = 1; c <= n; ++c) d.text[size_t(c)].Set(r, ValueView(row[c - 1], made, digits));
   }
   d.activeRow = std::clamp(d.activeRow, 1, std::max(1, d.maxRows));
   ++d.generation;
@@ -823,17 +852,28 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
 void Spread::WidenForValues() {
   // A date, an amount or a code cut short reads wrong; a name cut short
   // still reads. Values are short runs of digits, Latin letters and signs.
-  static const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$"));
   SpreadData& d = *d_;
   const int rows = std::min(d.maxRows, 500);  // enough to know a column's values
   for (int c = 1; c <= d.maxCols; ++c) {
     if (IsColHidden(c)) continue;
+    const TextColumn& tc = d.text[size_t(c)];
+    // Without a text or a formula every cell shows empty.
+    if (tc.NoText() && d.formulas.empty()) continue;
     int need = 0;
+    QString made;
     for (int r = 1; r <= rows; ++r) {
-      if (d.CellTypeAt(c, r) == CellTypePicture || d.CellTypeAt(c, r) == CellTypeButton) continue;
-      const QString text = d.ShownText(c, r);
-      if (text.isEmpty() || !value.match(text).hasMatch()) continue;
-      need = std::max(need, QFontMetrics(d.CellFont(c, r)).horizontalAdvance(text) + 5);  // the cell's margins
+      const int type = d.CellTypeAt(c, r);
+      if (type == CellTypePicture || type == CellTypeButton) continue;
+      // Plain cells show their text as it is stored.
+      QStringView text;
+      if (type == CellTypeNumber || type == CellTypeCurrency || (!d.formulas.empty() && d.formulas.count(SpreadData::Key(c, r)))) {
+        made = d.ShownText(c, r);
+        text = made;
+      } else {
+        text = tc.View(r - 1);
+      }
+      if (!SpreadData::LooksLikeValue(text)) continue;
+      need = std::max(need, d.TextWidth(text, d.cells.bold.Value(c, r, false)) + 5);  // the cell's margins
     }
     if (need > ColWidthInPixels(c)) d.colWidth[c] = SpreadData::PixelsToColUnits(need);
   }

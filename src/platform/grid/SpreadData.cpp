@@ -84,8 +84,10 @@ double SpreadData::NumberAt(int col, int row) const {
   if (col < 1 || col > maxCols || row < 1 || row > maxRows) return 0;
   double v = 0;
   if (!formulas.empty() && formulas.count(Key(col, row))) return EvaluateFormula(col, row, v) ? v : 0;
-  QString t = text[size_t(col)].At(row - 1);
-  if (t.isEmpty()) return 0;
+  const QStringView stored = text[size_t(col)].View(row - 1);
+  if (stored.isEmpty()) return 0;
+  if (WholeGridNumber(stored, v)) return v;
+  QString t = stored.toString();
   t.remove(u',');
   bool ok = false;
   v = t.trimmed().toDouble(&ok);
@@ -111,8 +113,31 @@ bool SpreadData::EvaluateFormula(int col, int row, double& value) const {
 
 static QString Grouped(double v, int dec, bool sep, const QString& sepText) {
   if (dec < 0) dec = 0;
+  const double whole = std::fabs(v);
+  if (whole == std::floor(whole) && whole < 1e15) {
+    // Whole amounts, nearly every amount a list shows, written out directly
+    // as the general form below writes them.
+    char16_t digits[20];
+    int len = 0;
+    for (qint64 n = qint64(whole); len == 0 || n != 0; n /= 10) digits[len++] = char16_t(u'0' + n % 10);
+    const bool minus = v < 0 && whole != 0;
+    const qsizetype seps = sep ? (len - 1) / 3 : 0;
+    QString s(qsizetype(minus) + len + seps * sepText.size() + (dec > 0 ? dec + 1 : 0), Qt::Uninitialized);
+    QChar* out = s.data();
+    if (minus) *out++ = u'-';
+    for (int i = len - 1; i >= 0; --i) {
+      *out++ = QChar(digits[i]);
+      if (sep && i > 0 && i % 3 == 0) out = std::copy(sepText.cbegin(), sepText.cend(), out);
+    }
+    if (dec > 0) {
+      *out++ = u'.';
+      std::fill_n(out, dec, QChar(u'0'));
+    }
+    return s;
+  }
   QString s = QString::number(std::fabs(v), 'f', dec);
-  const bool negative = v < 0 && s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+  // "-0" reads as 0.
+  const bool negative = v < 0 && std::any_of(s.cbegin(), s.cend(), [](QChar ch) { return ch >= u'1' && ch <= u'9'; });
   if (sep) {
     qsizetype point = s.indexOf(u'.');
     if (point < 0) point = s.size();
@@ -152,16 +177,34 @@ QString SpreadData::ShownText(int col, int row) const {
   double v = 0;
   if (!formulas.empty() && formulas.count(Key(col, row)))
     return EvaluateFormula(col, row, v) ? Format(col, row, v) : QStringLiteral("#VALUE!");
-  const QString t = text[size_t(col)].At(row - 1);
+  const QStringView t = text[size_t(col)].View(row - 1);
   const int type = CellTypeAt(col, row);
-  if (type != Spread::CellTypeNumber && type != Spread::CellTypeCurrency) return t;
-  QString digits = t.trimmed();
+  if (type != Spread::CellTypeNumber && type != Spread::CellTypeCurrency) return t.toString();
+  if (WholeGridNumber(t, v)) return Format(col, row, v);
+  QString digits = t.trimmed().toString();
   if (digits.isEmpty()) return {};
   digits.remove(u',');
   bool ok = false;
   v = digits.toDouble(&ok);
   // A number cell holds numbers only; anything else shows empty.
   return ok ? Format(col, row, v) : QString();
+}
+
+bool SpreadData::WholeGridNumber(QStringView text, double& value) {
+  // What the general reading makes of a whole number, separators dropped,
+  // without its cost; up to 15 digits, so the value is exact.
+  qsizetype i = text.startsWith(u'-') ? 1 : 0;
+  qint64 n = 0;
+  int digits = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t ch = text[i].unicode();
+    if (ch == u',') continue;
+    if (ch < u'0' || ch > u'9' || ++digits > 15) return false;
+    n = n * 10 + (ch - u'0');
+  }
+  if (digits == 0) return false;
+  value = text.startsWith(u'-') ? -double(n) : double(n);  // "-0" stays -0, as the general reading gives
+  return true;
 }
 
 QString SpreadData::ValueText(int col, int row) const {
@@ -335,7 +378,7 @@ int SpreadData::HeadingHeightPixels() const {
   return h;
 }
 
-QFont SpreadData::BaseFont() const {
+const QFont& SpreadData::BaseFont() const {
   // Painting asks for it once per cell.
   if (fontName_ != look.fontName || fontSize_ != look.fontSize) {
     fontName_ = look.fontName;
@@ -344,8 +387,41 @@ QFont SpreadData::BaseFont() const {
     font_.setPointSizeF(look.fontSize > 0 ? look.fontSize : 9);
     boldFont_ = font_;
     boldFont_.setBold(true);
+    for (int b = 0; b < 2; ++b) {
+      metrics_[b].reset();
+      widths_[b].clear();
+    }
   }
   return font_;
+}
+
+int SpreadData::TextWidth(QStringView text, bool bold) const {
+  BaseFont();
+  const int b = bold ? 1 : 0;
+  QHash<QString, int>& widths = widths_[b];
+  // A key over the text in place: looking up copies nothing.
+  const auto it = widths.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
+  if (it != widths.cend()) return it.value();
+  if (!metrics_[b]) metrics_[b].emplace(bold ? boldFont_ : font_);
+  const QString kept = text.toString();
+  const int px = metrics_[b]->horizontalAdvance(kept);
+  if (widths.size() >= 50000) widths.clear();  // a bound on what is kept
+  widths.insert(kept, px);
+  return px;
+}
+
+bool SpreadData::LooksLikeValue(QStringView text) {
+  // As ^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$ reads it: "$" also matches before a final newline.
+  qsizetype n = text.size();
+  if (n > 0 && text[n - 1] == u'\n') --n;
+  if (n < 1 || n > 40) return false;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t ch = text[i].unicode();
+    const bool ok = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
+                    (ch < 128 && std::char_traits<char>::find("-+:/.,()#%~ ", 12, char(ch)) != nullptr);
+    if (!ok) return false;
+  }
+  return true;
 }
 
 const QFont& SpreadData::CellFont(int col, int row) const {

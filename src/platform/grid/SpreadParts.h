@@ -5,12 +5,15 @@
 #include "TextColumn.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -192,11 +195,23 @@ struct SpreadData {
   double ColWidthUnits(int col) const;
   double RowHeightUnits(int row) const;
   int HeadingHeightPixels() const;
-  QFont BaseFont() const;
+  const QFont& BaseFont() const;
   const QFont& CellFont(int col, int row) const;  // bold where the cell says so
   mutable QFont font_, boldFont_;
   mutable QString fontName_;
   mutable double fontSize_ = -1;
+  QFont appliedFont_;  // the font the views were last given
+  // The width in pixels of `text` in the grid's font (bold or not). Each
+  // text is measured once and kept until the font changes: lists show the
+  // same dates, amounts and codes search after search.
+  int TextWidth(QStringView text, bool bold) const;
+  mutable std::optional<QFontMetrics> metrics_[2];
+  mutable QHash<QString, int> widths_[2];
+  // A short run of digits, Latin letters and signs (a date, an amount, a
+  // code): the texts a column is widened to show whole.
+  static bool LooksLikeValue(QStringView text);
+  // A text of digits, "," and a leading "-" read as the number it writes.
+  static bool WholeGridNumber(QStringView text, double& value);
 
   // Range of addressed columns / rows: -1 expands to all.
   int FirstCol(int c) const { return c == -1 ? 1 : c; }
@@ -219,11 +234,16 @@ class SpreadModel : public QAbstractTableModel {
   void Reset();
   // Rows added or taken at the end, the views keeping everything else.
   void ResizeRows(int rows);
+  // Notes the changed cells (grid columns and rows, 1-based rows); the views
+  // are told of them together, once control is back in the event loop.
   void CellsChanged(int col1, int row1, int col2, int row2);
 
  private:
+  void TellChanged();
   SpreadData* d_;
   int rows_ = 0, cols_ = 0;
+  bool changed_ = false;
+  std::pair<int, int> changedFrom_, changedTo_;  // (column, row) corners
 };
 
 class SpreadDelegate : public QStyledItemDelegate {

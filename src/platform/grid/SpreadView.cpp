@@ -100,11 +100,25 @@ void SpreadModel::ResizeRows(int rows) {
 }
 
 void SpreadModel::CellsChanged(int col1, int row1, int col2, int row2) {
+  // A list that colours or fills its rows one cell at a time would tell the
+  // views thousands of times; they hear of the block once, back in the event loop.
+  if (changed_) {
+    changedFrom_ = {std::min(changedFrom_.first, col1), std::min(changedFrom_.second, row1)};
+    changedTo_ = {std::max(changedTo_.first, col2), std::max(changedTo_.second, row2)};
+    return;
+  }
+  changed_ = true;
+  changedFrom_ = {col1, row1};
+  changedTo_ = {col2, row2};
+  QMetaObject::invokeMethod(this, &SpreadModel::TellChanged, Qt::QueuedConnection);
+}
+
+void SpreadModel::TellChanged() {
+  if (!changed_) return;
+  changed_ = false;
   if (rows_ == 0 || cols_ == 0) return;
-  col1 = std::clamp(col1, 0, cols_ - 1);
-  col2 = std::clamp(col2, 0, cols_ - 1);
-  row1 = std::clamp(row1 - 1, 0, rows_ - 1);
-  row2 = std::clamp(row2 - 1, 0, rows_ - 1);
+  const int col1 = std::clamp(changedFrom_.first, 0, cols_ - 1), col2 = std::clamp(changedTo_.first, 0, cols_ - 1);
+  const int row1 = std::clamp(changedFrom_.second - 1, 0, rows_ - 1), row2 = std::clamp(changedTo_.second - 1, 0, rows_ - 1);
   emit dataChanged(index(row1, col1), index(row2, col2), {Qt::DisplayRole});
 }
 
@@ -276,9 +290,10 @@ SpreadHeaderView::SpreadHeaderView(SpreadData* d, QWidget* parent) : QHeaderView
 }
 
 QSize SpreadHeaderView::sizeHint() const {
-  QSize s = QHeaderView::sizeHint();
-  s.setHeight(d_->HeadingHeightPixels());
-  return s;
+  // The height is the heading rows'; the view reads nothing else. The base
+  // class would measure the section captions after every reset of the
+  // model only to find a height that is replaced here.
+  return QSize(length(), d_->HeadingHeightPixels());
 }
 
 bool SpreadHeaderView::CellAt(const QPoint& pos, int& col, int& row) const {
@@ -568,7 +583,9 @@ void SpreadData::ApplyLook() {
   view->setHorizontalScrollBarPolicy(policy(1));
   view->setVerticalScrollBarPolicy(policy(2));
   for (SpreadView* v : {view, frozen}) {
-    v->setFont(f);
+    // Setting the font again resolves it anew for every child and drops the
+    // headings' measured sizes: only a change is set.
+    if (!v->testAttribute(Qt::WA_SetFont) || appliedFont_ != f) v->setFont(f);
     v->setPalette(pal);
     v->setSelectionBehavior(rowMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     v->setSelectionMode(look.operationMode == Spread::OperationModeNormal ? QAbstractItemView::ContiguousSelection
@@ -583,6 +600,7 @@ void SpreadData::ApplyLook() {
       v->Heading()->setSectionResizeMode(resize);
     v->Refit();
   }
+  appliedFont_ = f;
 }
 
 void SpreadData::Restyle() {

@@ -5,11 +5,13 @@
 #include "platform/db/Ado.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -180,6 +182,14 @@ TEST(SpreadCellTypes, NumbersAndCurrencyShowFormattedTextAndKeepTheirValue) {
       {Spread::CellTypeNumber, 0, true, false, "1,234", "1,234"},
       {Spread::CellTypeNumber, 0, true, false, "abc", ""},
       {Spread::CellTypeNumber, 0, true, false, "", ""},
+      {Spread::CellTypeNumber, 0, true, false, "-0", "0"},
+      {Spread::CellTypeNumber, 0, true, false, "999", "999"},
+      {Spread::CellTypeNumber, 2, true, false, "1234", "1,234.00"},
+      {Spread::CellTypeNumber, 0, true, false, "999999999999999", "999,999,999,999,999"},
+      {Spread::CellTypeNumber, 0, true, false, "1000000000000000", "1,000,000,000,000,000"},
+      {Spread::CellTypeNumber, 0, true, false, " 12 ", "12"},
+      {Spread::CellTypeNumber, 0, true, false, "1e3", "1,000"},
+      {Spread::CellTypeNumber, 0, true, false, "-", ""},
       {Spread::CellTypeCurrency, 0, true, false, "-99999", "-99,999"},
       {Spread::CellTypeCurrency, 0, true, true, "500", "₩500"},
       {Spread::CellTypeCurrency, 0, true, true, "-500", "-₩500"},
@@ -420,6 +430,61 @@ TEST(SpreadBinding, ResultColumnsFillGridColumnsByPosition) {
   EXPECT_EQ(g.GetText(3, 1), "2");
   EXPECT_EQ(g.GetText(3, 2), "1.5");
   EXPECT_EQ(g.HeadingText(0, 2), "GoodNm");
+}
+
+TEST(SpreadBinding, ValuesConvertOnceToTheirTexts) {
+  adodb::ResultData data;
+  data.columns = {"A"};
+  data.rows = {{qlonglong(-9000000000)}, {-3.0}, {0.25}, {int(-7)}, {QDate(2024, 5, 1)}, {QString()}};
+  Spread g;
+  g.SetMaxCols(1);
+  g.SetDataSource(data);
+  const QStringList texts = {"-9000000000", "-3", "0.25", "-7", "2024-05-01", ""};
+  for (int r = 1; r <= int(texts.size()); ++r) EXPECT_EQ(g.GetText(1, r), texts[r - 1]) << r;
+}
+
+// Each column as wide as its widest value as the font measures it (plus the
+// cell's margins), texts that are no values (names, long or empty texts)
+// left out; a number column measured as it shows.
+TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
+  adodb::ResultData data;
+  data.columns = {"Day", "Amount", "Code", "Name", "Long", "Note"};
+  const QString longCode(41, u'W');
+  for (int r = 0; r < 30; ++r)
+    data.rows.append(QVariantList{QString("2024-%1-01 10:%2").arg(1 + r % 12, 2, 10, QChar('0')).arg(r, 2, 10, QChar('0')),
+                                  qlonglong((r - 15) * 1234567), r % 2 ? QString("AB-%1/WW").arg(r) : QString("x"),
+                                  QString("고객%1").arg(r), longCode, r == 3 ? QVariant(QString("WWWWWWWWWWWW.W\n")) : QVariant()});
+  Spread g;
+  g.SetMaxCols(6);
+  g.SetCol(2);
+  g.SetRow(-1);
+  g.SetCellType(Spread::CellTypeNumber);
+  g.SetTypeNumberDecPlaces(0);
+  g.SetTypeNumberShowSep(true);
+  g.SetCol(3);
+  g.SetRow(30);  // the widest code, bold
+  g.SetFontBold(true);
+  const int narrow = g.ColWidthInPixels(1);
+  g.SetDataSource(data);
+  // The rule as written out: a short run of digits, Latin letters and signs.
+  const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$"));
+  for (int c = 1; c <= 6; ++c) {
+    int need = 0;
+    for (int r = 1; r <= g.MaxRows(); ++r) {
+      const QString shown = g.ShownText(c, r);
+      if (shown.isEmpty() || !value.match(shown).hasMatch()) continue;
+      need = std::max(need, QFontMetrics(g.FontAt(c, r)).horizontalAdvance(shown) + 5);
+    }
+    EXPECT_EQ(g.ColWidthInPixels(c), std::max(narrow, need)) << c;
+  }
+  EXPECT_GT(g.ColWidthInPixels(2), narrow);
+  EXPECT_EQ(g.ShownText(2, 1), "-18,518,505");
+  EXPECT_EQ(g.ColWidthInPixels(4), narrow);
+  EXPECT_EQ(g.ColWidthInPixels(5), narrow);
+  EXPECT_GT(g.ColWidthInPixels(6), narrow);  // a final newline still reads as a value
+  // The same data again: widths already measured stay the same.
+  g.SetDataSource(data);
+  EXPECT_GT(g.ColWidthInPixels(1), narrow);
 }
 
 TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {

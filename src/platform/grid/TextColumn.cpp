@@ -25,7 +25,7 @@ QStringView TextColumn::View(int i) const {
   return QStringView(pool_.data() + r.off, qsizetype(r.len));
 }
 
-void TextColumn::Set(int i, QStringView text) {
+void TextColumn::Replace(int i, QStringView text) {
   if (i < 0 || i >= Size()) return;
   Ref& r = refs_[size_t(i)];
   if (text.size() <= qsizetype(r.len)) {
