@@ -229,11 +229,7 @@ void FirstSearchReference(benchmark::State& state) {
 }
 
 // The processor time of this process so far, its worker threads' included.
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
+double ProcessSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 // The heap in use: the small blocks and the mapped large ones.
 double HeapBytes() {
