@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test test-sqlite test-postgres run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens
+.PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens
 
 deps:
 	@scripts/install-deps
@@ -28,6 +28,12 @@ test-sqlite: build
 test-postgres: build
 	@scripts/with-test-postgres bash -c 'cd $(BUILD) && QT_QPA_PLATFORM=offscreen \
 		QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS) --timeout 300'
+
+# The server killed twice during saves, on a durable server of its own (part
+# of make test; a hundred times in make reliability).
+test-server-kill: build
+	@scripts/with-test-postgres --durable bash -c 'cd $(BUILD) && MARROWBY_SERVER_KILLS=2 \
+		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="*ServerKilledDuringSaves*"'
 
 run: build
 	@scripts/demo-folder $(BUILD)
