@@ -94,7 +94,6 @@ QString RunTemplatePrint(const PrintJob& job) {
     return {};
   }
   SetMousePointer(vbHourglass);
-  gBusy = -1;
 
   enum class Failure { None, Open, Sheet, Other };
   Failure failure = Failure::None;
@@ -102,45 +101,47 @@ QString RunTemplatePrint(const PrintJob& job) {
   QString description;
   QString copy;
   int skipped = 0;
-  try {
-    // A failed or empty main query ends the print quietly: the database
-    // layer has told the user of a failure already.
-    if (DBOpenConnectionWithRetry() && DBOpenRecordset(job.mainSql, job.mainParams) && !gAdoRs->Eof()) {
-      const RowTexts row = ReadRow(*gAdoRs);
-      workbook::TemplateFiller book;
-      if (!book.Open(t.path)) {
-        failure = Failure::Open;
-      } else if (!book.HasSheet(t.sheet)) {
-        failure = Failure::Sheet;
-      } else {
-        PrintSheets sheets(book, t.sheet);
-        job.fill(t, row, sheets);
-        const QString temp = QDir(AppPath()).filePath(QStringLiteral("Temp"));
-        QDir().mkpath(temp);
-        const QString target =
-            CopyPath(temp, appclock::Now().toString(QStringLiteral("yyyyMMddHHmmss")), t.extension);
-        if (book.SaveAs(target)) {
-          copy = target;
-          skipped = sheets.Skipped();
-        } else {
+  {
+    BusyGuard busy;
+    try {
+      // A failed or empty main query ends the print quietly: the database
+      // layer has told the user of a failure already.
+      if (DBOpenConnectionWithRetry() && DBOpenRecordset(job.mainSql, job.mainParams) && !gAdoRs->Eof()) {
+        const RowTexts row = ReadRow(*gAdoRs);
+        workbook::TemplateFiller book;
+        if (!book.Open(t.path)) {
           failure = Failure::Open;
+        } else if (!book.HasSheet(t.sheet)) {
+          failure = Failure::Sheet;
+        } else {
+          PrintSheets sheets(book, t.sheet);
+          job.fill(t, row, sheets);
+          const QString temp = QDir(AppPath()).filePath(QStringLiteral("Temp"));
+          QDir().mkpath(temp);
+          const QString target =
+              CopyPath(temp, appclock::Now().toString(QStringLiteral("yyyyMMddHHmmss")), t.extension);
+          if (book.SaveAs(target)) {
+            copy = target;
+            skipped = sheets.Skipped();
+          } else {
+            failure = Failure::Open;
+          }
         }
       }
+    } catch (const MissingPrintSheet&) {
+      failure = Failure::Sheet;
+    } catch (const adodb::DbError& e) {
+      failure = Failure::Other;
+      number = e.Number();
+      description = e.Description();
+    } catch (const std::exception& e) {
+      failure = Failure::Other;
+      number = adodb::kErrTypeMismatch;
+      description = QString::fromUtf8(e.what());
     }
-  } catch (const MissingPrintSheet&) {
-    failure = Failure::Sheet;
-  } catch (const adodb::DbError& e) {
-    failure = Failure::Other;
-    number = e.Number();
-    description = e.Description();
-  } catch (const std::exception& e) {
-    failure = Failure::Other;
-    number = adodb::kErrTypeMismatch;
-    description = QString::fromUtf8(e.what());
+    DBCloseAll();
   }
-  DBCloseAll();
   SetMousePointer(vbDefault);
-  gBusy = 0;
 
   switch (failure) {
     case Failure::None: break;

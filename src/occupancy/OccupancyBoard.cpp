@@ -710,7 +710,7 @@ void OccupancyBoard::Form_Resize() { TrapSilently([this] { PlaceLegend(); }); }
 
 void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
+  SetBusy(0, this);
   rowOf_.clear();
   bars_.clear();
 }

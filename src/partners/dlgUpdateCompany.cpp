@@ -358,7 +358,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
 // --- load ------------------------------------------------------------------------------
 
 void dlgUpdateCompany::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     CbStatus->clear();
     CbStatus->addItems({QStringLiteral("거래중지"), QStringLiteral("거래중")});
@@ -382,7 +382,6 @@ void dlgUpdateCompany::Form_Load() {
       DBCloseAll();
     }
   });
-  gBusy = 0;
 }
 
 void dlgUpdateCompany::FillCombos(const QString& agentCd, const QString& good1, const QString& good2,
@@ -396,60 +395,61 @@ void dlgUpdateCompany::FillCombos(const QString& agentCd, const QString& good1, 
 void dlgUpdateCompany::Sp_GetCompany(qint32 nCorpCd) {
   if (gBusy != 0) return;
   Load();
-  gBusy = -1;
   bool loaded = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    QStringList columns;
-    for (const CompanyField& f : kCompanyFields) columns << QStringLiteral("C.") + QLatin1String(f.column);
-    const QString sql =
-        QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
-        QStringLiteral(", C.CorpStatus, C.PayDay, C.PayTax, C.GoodCd1, C.GoodCd2, C.AgentCd, C.RegDt, C.UpdateDt, "
-                       "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.CorpType) AS CorpTypeNm, "
-                       "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.staffLevel) AS staffLevelNm, "
-                       "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.staffPart) AS staffPartNm, "
-                       "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd) AS BankNm, "
-                       "(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd) AS RegAdminNm, "
-                       "(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd) AS UpdateAdminNm "
-                       "FROM Company C WHERE C.CorpCd = ?");
-    if (!DBOpenRecordset(sql, {nCorpCd})) return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
+  {
+    BusyGuard busy;
+    Trap([&] {
+      DBOpenConnectionWithRetry();
+      QStringList columns;
+      for (const CompanyField& f : kCompanyFields) columns << QStringLiteral("C.") + QLatin1String(f.column);
+      const QString sql =
+          QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+          QStringLiteral(", C.CorpStatus, C.PayDay, C.PayTax, C.GoodCd1, C.GoodCd2, C.AgentCd, C.RegDt, C.UpdateDt, "
+                         "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.CorpType) AS CorpTypeNm, "
+                         "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.staffLevel) AS staffLevelNm, "
+                         "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.staffPart) AS staffPartNm, "
+                         "(SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd) AS BankNm, "
+                         "(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd) AS RegAdminNm, "
+                         "(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd) AS UpdateAdminNm "
+                         "FROM Company C WHERE C.CorpCd = ?");
+      if (!DBOpenRecordset(sql, {nCorpCd})) return;
+      adodb::Recordset& rs = *gAdoRs;
+      if (rs.Eof()) {
+        DBCloseAll();
+        DBErrorMessage(3021, kCompanyGone);
+        return;
+      }
+      for (const CompanyField& f : kCompanyFields) {
+        const QString value = rs.Text(QLatin1String(f.column)).trimmed();
+        if (f.typing == CompanyTyping::Memo) txtUpdate19->setPlainText(value);
+        else if (f.typing != CompanyTyping::Code) txtUpdate(f.index)->setText(value);
+      }
+      for (const CompanyPicker& p : kCompanyPickers) {
+        txtUpdate(p.field)->setText(rs.Text(QLatin1String(p.nameColumn)).trimmed());
+        codepicker::SetTag(txtUpdate(p.field), rs.Text(QLatin1String(CompanyFieldAt(p.field).column)).trimmed());
+      }
+      auto position = [&rs](const char* column, QComboBox* combo) {
+        const int n = rs.IsNull(QLatin1String(column)) ? 0 : rs.Text(QLatin1String(column)).trimmed().toInt();
+        combo->setCurrentIndex(n >= 0 && n < combo->count() ? n : 0);
+      };
+      position("PayTax", CbTaxType);
+      position("PayDay", CbPayDt);
+      position("CorpStatus", CbStatus);
+      LblRegDt(0)->setText(QStringLiteral("(등록자 : ") + rs.Text(QStringLiteral("RegAdminNm")).trimmed() +
+                           QStringLiteral("), 등록일시 : ") + rs.Text(QStringLiteral("RegDt")).trimmed());
+      LblRegDt(1)->setText(rs.IsNull(QStringLiteral("UpdateDt"))
+                               ? QString()
+                               : QStringLiteral("(수정자 : ") + rs.Text(QStringLiteral("UpdateAdminNm")).trimmed() +
+                                     QStringLiteral("), 수정일시 : ") + rs.Text(QStringLiteral("UpdateDt")).trimmed());
+      const QString agent = rs.Text(QStringLiteral("AgentCd")).trimmed();
+      const QString good1 = rs.Text(QStringLiteral("GoodCd1")).trimmed();
+      const QString good2 = rs.Text(QStringLiteral("GoodCd2")).trimmed();
+      CbAgent->setEnabled(true);
+      FillCombos(agent, good1, good2, true, QStringLiteral(" ----  영업소 ----"));
       DBCloseAll();
-      DBErrorMessage(3021, kCompanyGone);
-      return;
-    }
-    for (const CompanyField& f : kCompanyFields) {
-      const QString value = rs.Text(QLatin1String(f.column)).trimmed();
-      if (f.typing == CompanyTyping::Memo) txtUpdate19->setPlainText(value);
-      else if (f.typing != CompanyTyping::Code) txtUpdate(f.index)->setText(value);
-    }
-    for (const CompanyPicker& p : kCompanyPickers) {
-      txtUpdate(p.field)->setText(rs.Text(QLatin1String(p.nameColumn)).trimmed());
-      codepicker::SetTag(txtUpdate(p.field), rs.Text(QLatin1String(CompanyFieldAt(p.field).column)).trimmed());
-    }
-    auto position = [&rs](const char* column, QComboBox* combo) {
-      const int n = rs.IsNull(QLatin1String(column)) ? 0 : rs.Text(QLatin1String(column)).trimmed().toInt();
-      combo->setCurrentIndex(n >= 0 && n < combo->count() ? n : 0);
-    };
-    position("PayTax", CbTaxType);
-    position("PayDay", CbPayDt);
-    position("CorpStatus", CbStatus);
-    LblRegDt(0)->setText(QStringLiteral("(등록자 : ") + rs.Text(QStringLiteral("RegAdminNm")).trimmed() +
-                         QStringLiteral("), 등록일시 : ") + rs.Text(QStringLiteral("RegDt")).trimmed());
-    LblRegDt(1)->setText(rs.IsNull(QStringLiteral("UpdateDt"))
-                             ? QString()
-                             : QStringLiteral("(수정자 : ") + rs.Text(QStringLiteral("UpdateAdminNm")).trimmed() +
-                                   QStringLiteral("), 수정일시 : ") + rs.Text(QStringLiteral("UpdateDt")).trimmed());
-    const QString agent = rs.Text(QStringLiteral("AgentCd")).trimmed();
-    const QString good1 = rs.Text(QStringLiteral("GoodCd1")).trimmed();
-    const QString good2 = rs.Text(QStringLiteral("GoodCd2")).trimmed();
-    CbAgent->setEnabled(true);
-    FillCombos(agent, good1, good2, true, QStringLiteral(" ----  영업소 ----"));
-    DBCloseAll();
-    loaded = true;
-  });
-  gBusy = 0;
+      loaded = true;
+    });
+  }
   SetMousePointer(vbDefault);
   if (loaded) Sp_ShowTradeData();
 }
@@ -487,23 +487,25 @@ void dlgUpdateCompany::Save() {
   if (!CheckDateText(txtUpdate(17)) || !CheckDateText(txtUpdate(18))) return;
   const QString name = txtUpdate(1)->text();
   SaveStep step = SaveStep::Failed;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    step = CheckAndWrite(false);
-    if (step == SaveStep::AskName) {
-      if (MsgBox(QStringLiteral("이미 등록된 거래처명입니다. 확인하여 주십시오.!\n\n그래도 계속 등록을 진행하시겠습니까?!"),
-                 vbYesNo + vbQuestion, QStringLiteral("기 등록된 거래처")) == vbYes)
-        step = CheckAndWrite(true);
-      else
-        step = SaveStep::Failed;
-    }
-    DBCloseAll();
-  });
+  {
+    BusyGuard busy;
+    Trap([&] {
+      if (!DBOpenConnectionWithRetry()) return;
+      step = CheckAndWrite(false);
+      if (step == SaveStep::AskName) {
+        if (MsgBox(QStringLiteral("이미 등록된 거래처명입니다. 확인하여 주십시오.!\n\n그래도 계속 등록을 진행하시겠습니까?!"),
+                   vbYesNo + vbQuestion, QStringLiteral("기 등록된 거래처")) == vbYes)
+          step = CheckAndWrite(true);
+        else
+          step = SaveStep::Failed;
+      }
+      DBCloseAll();
+    });
+  }
   // The refusal waits for the user outside the transaction, too.
   if (step == SaveStep::NumberHeld)
     MsgBox(QStringLiteral("이미 등록된 사업자번호입니다.. 확인하여 주십시오.!"), vbOKOnly + vbCritical,
            QStringLiteral("기 등록된 거래처"));
-  gBusy = 0;
   SetMousePointer(vbDefault);
   // A refused check or a failed write keeps the editor open with the input.
   if (step != SaveStep::Saved) return;

@@ -242,7 +242,7 @@ void frmCompany::Form_Load() {
 
 void frmCompany::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
@@ -260,7 +260,6 @@ void frmCompany::Form_FirstActivate() {
     LoadCompanyList();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -278,7 +277,7 @@ void frmCompany::SetSpreadLayout() {
 void frmCompany::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Corp")); }
 
 void frmCompany::LoadCompanyList() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   DataLoading->show();
   DataLoading->repaint();
@@ -287,7 +286,6 @@ void frmCompany::LoadCompanyList() {
   DataLoading->hide();
   if (!listed) DBErrorMessage(0, QString());
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 // The counters and the rows; false when a right is missing.

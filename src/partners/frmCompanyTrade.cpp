@@ -202,7 +202,7 @@ void frmCompanyTrade::Form_Load() {
 
 void frmCompanyTrade::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
@@ -210,7 +210,6 @@ void frmCompanyTrade::Form_FirstActivate() {
     LoadTradeLedger();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -232,7 +231,7 @@ void frmCompanyTrade::LoadTradeLedger() {
   }
   DataLoading->show();
   DataLoading->repaint();
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([this] {
     QStringList conds;
@@ -275,7 +274,6 @@ void frmCompanyTrade::LoadTradeLedger() {
     ShowLedgerTotals();
   });
   SetMousePointer(vbDefault);
-  gBusy = 0;
   DataLoading->hide();
 }
 

@@ -118,15 +118,14 @@ void frmCompanyTradeSum::Form_Activate() {
   // Refused: nothing is read, and the next activation asks again.
   if (!CheckRightRead(kTradeSumModule)) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   LoadPartnerRows();
-  gBusy = -1;
+  busy.Renew();
   Trap([this] {
     DBOpenConnectionWithRetry();
     LoadTradeSums();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
   ++ActivateCount;
 }
@@ -182,7 +181,7 @@ void frmCompanyTradeSum::LoadPartnerRows() {
 
 void frmCompanyTradeSum::LoadTradeSums() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     const QString year = PlMonth->property("Tag").toString();
     const int tab = TabControl->Tab();
@@ -234,7 +233,6 @@ void frmCompanyTradeSum::LoadTradeSums() {
     PlMain(3)->setText(QStringLiteral("지불금액 : ") + GetCellText(fpSpread, 8, total) + QStringLiteral("원"));
     PlMain(4)->setText(QStringLiteral("잔여금액 : ") + GetCellText(fpSpread, 9, total) + QStringLiteral("원"));
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 

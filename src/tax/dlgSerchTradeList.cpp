@@ -88,7 +88,7 @@ dlgSerchTradeList::dlgSerchTradeList() : Form(QStringLiteral("dlgSerchTradeList"
 
 void dlgSerchTradeList::Form_Load() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     InitTradeGrid();
     const QSignalBlocker hold(CbSerch);
@@ -102,7 +102,6 @@ void dlgSerchTradeList::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1).addMonths(-1));
     DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -128,7 +127,7 @@ void dlgSerchTradeList::BtnSerch_Click() {
 }
 
 void dlgSerchTradeList::Sp_ShowTradeData() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([this] {
     if (!DBOpenConnectionWithRetry()) return;
@@ -166,7 +165,6 @@ void dlgSerchTradeList::Sp_ShowTradeData() {
     DBCloseAll();
   });
   SetMousePointer(vbDefault);
-  gBusy = 0;
   if (fpSpread->MaxRows() > 0) {
     fpSpread->setFocus();
   } else {

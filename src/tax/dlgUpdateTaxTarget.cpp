@@ -142,7 +142,7 @@ dlgUpdateTaxTarget::dlgUpdateTaxTarget() : Form(QStringLiteral("dlgUpdateTaxTarg
 }
 
 void dlgUpdateTaxTarget::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     const QDate today = appclock::Today();
     DTPicker(0)->SetDate(QDate(today.year(), today.month(), 1).addMonths(-3));
@@ -156,7 +156,6 @@ void dlgUpdateTaxTarget::Form_Load() {
     CbType->setCurrentIndex(0);
     InitTargetGrid();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -184,7 +183,7 @@ void dlgUpdateTaxTarget::InitTargetGrid() {
 
 void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
   if (gBusy != 0) return;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     if (!DBOpenConnectionWithRetry()) return;
     QStringList conds;
@@ -237,7 +236,6 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
     fpSpread->SetDataSource(gAdoRs->Data());
     DBCloseAll();
   });
-  gBusy = 0;
   if (fpSpread->MaxRows() > 0) fpSpread->setFocus();
 }
 

@@ -198,13 +198,12 @@ void frmTaxReport::Form_Load() {
 void frmTaxReport::Form_FirstActivate() {
   if (!CheckRightRead(kTaxListModule)) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     LoadTaxList();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -238,7 +237,7 @@ void frmTaxReport::LoadTaxList() {
     DataLoading->hide();
     return;
   }
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   DataLoading->show();
   DataLoading->repaint();
@@ -288,7 +287,6 @@ void frmTaxReport::LoadTaxList() {
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
   });
   SetMousePointer(vbDefault);
-  gBusy = 0;
   DataLoading->hide();
 }
 
