@@ -172,22 +172,18 @@ bool dlgUpdateRepair4::ShowCar(const QString& where, const QVariant& key, bool w
   return true;
 }
 
-void dlgUpdateRepair4::SetCar(int nCarID) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    if (DBOpenConnectionWithRetry()) ShowCar(QStringLiteral("C.CarID"), nCarID, false);
-  });
-  DBCloseAll();
-}
+void dlgUpdateRepair4::SetCar(int nCarID) { LoadCar(QStringLiteral("C.CarID"), nCarID, false); }
 
 void dlgUpdateRepair4::Sp_GetCarRepair4(int nRepair4Key) {
+  LoadCar(QStringLiteral("R.CarRpID"), nRepair4Key, true);
+}
+
+void dlgUpdateRepair4::LoadCar(const QString& where, int key, bool withRecord) {
   if (gBusy != 0) return;
   Load();
   BusyGuard busy(this);
   Trap([&] {
-    if (DBOpenConnectionWithRetry()) ShowCar(QStringLiteral("R.CarRpID"), nRepair4Key, true);
+    if (DBOpenConnectionWithRetry()) ShowCar(where, key, withRecord);
   });
   DBCloseAll();
 }

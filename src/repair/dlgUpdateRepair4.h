@@ -52,6 +52,7 @@ class dlgUpdateRepair4 : public Form {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void LoadCar(const QString& where, int key, bool withRecord);
   bool ShowCar(const QString& where, const QVariant& key, bool withRecord);
   void Save();
 };
