@@ -96,6 +96,12 @@ const QList<TemplateLabel>& LabelsOf(DocKind kind, const QString& layout) {
   static const QList<TemplateLabel> quotationB{{nullptr, "A1", "QUOTATION"}, {nullptr, "A12", "Item"},
                                                {nullptr, "B12", "Size"},     {nullptr, "C12", "Q'ty"},
                                                {nullptr, "E12", "Price"}};
+  static const QList<TemplateLabel> repairReceipt{
+      {nullptr, "A1", "접 수 증"},  {nullptr, "A3", "접수번호"}, {nullptr, "E3", "접수일시"},
+      {nullptr, "A5", "고객성명"},  {nullptr, "E5", "사업자명"}, {nullptr, "A6", "전화번호"},
+      {nullptr, "E6", "휴대번호"},  {nullptr, "A8", "상품번호"}, {nullptr, "E8", "상품명"},
+      {nullptr, "A9", "시리얼넘버"}, {nullptr, "A11", "접수항목"}, {nullptr, "A12", "접수내용"},
+      {nullptr, "A16", "접 수 자"}, {nullptr, "E16", "영 업 소"}, {nullptr, "A18", "상호"}};
   static const QList<TemplateLabel> none;
   switch (kind) {
     case DocKind::Contract: return layout == "A" ? contractA : layout == "B" ? contractB : contractC;
@@ -104,6 +110,7 @@ const QList<TemplateLabel>& LabelsOf(DocKind kind, const QString& layout) {
     case DocKind::TaxInvoice: return tax;
     case DocKind::Statement: return statement;
     case DocKind::Quotation: return layout == "B" ? quotationB : quotationA;
+    case DocKind::RepairReceipt: return repairReceipt;
   }
   return none;
 }
@@ -137,6 +144,7 @@ QString DocKindCode(DocKind kind) {
     case DocKind::TaxInvoice: return QStringLiteral("TAX");
     case DocKind::Statement: return QStringLiteral("STATEMENT");
     case DocKind::Quotation: return QStringLiteral("QUOTATION");
+    case DocKind::RepairReceipt: return QStringLiteral("REPAIR");
   }
   return {};
 }
@@ -153,7 +161,8 @@ QList<ShippedTemplate> ShippedTemplates() {
           {DocKind::TaxInvoice, "TAX", "TaxView.xlsx", main},
           {DocKind::Statement, "STATEMENT", "Statement.xlsx", main},
           {DocKind::Quotation, "A", "견적서.xlsx", main},
-          {DocKind::Quotation, "B", "QuotationB.xlsx", main}};
+          {DocKind::Quotation, "B", "QuotationB.xlsx", main},
+          {DocKind::RepairReceipt, "REPAIR", "RepairReceipt.xlsx", main}};
 }
 
 ShippedTemplate Shipped(DocKind kind, const QString& layout) {

@@ -9,15 +9,15 @@
 
 namespace documents {
 
-enum class DocKind { Contract, OrderSheet, TaxInvoice, Statement, Quotation };
+enum class DocKind { Contract, OrderSheet, TaxInvoice, Statement, Quotation, RepairReceipt };
 // The document kind as PrintTemplates stores it: "CONTRACT", "ORDERSHEET",
-// "TAX", "STATEMENT", "QUOTATION".
+// "TAX", "STATEMENT", "QUOTATION", "REPAIR".
 QString DocKindCode(DocKind kind);
 
 // One row of PrintTemplates, the template's path resolved in Reports.
 struct PrintTemplate {
   QString path;
-  QString layout;  // "A" ... "D", "TAX", "STATEMENT"
+  QString layout;  // "A" ... "D", "TAX", "STATEMENT", "REPAIR"
   QString sheet;   // the main worksheet
   QString extension;  // of the copy: the template's own, with the dot
 };

@@ -2,6 +2,7 @@
 #include "goods/dlgGoodSelect.h"
 #include "database/ProcedureHost.h"
 #include "documents/dlgUpdateRentPrintTwo.h"
+#include "repair/dlgUpdateAS.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
@@ -23,7 +24,7 @@ namespace {
 
 using goodspicker::PickedGoods;
 
-const char* const kFakeOpeners[] = {"dlgUpdateGoodSale", "dlgUpdateHar", "dlgUpdateAS"};
+const char* const kFakeOpeners[] = {"dlgUpdateGoodSale", "dlgUpdateHar"};
 
 class GoodsPickerTest : public MarrowbyTest {
  protected:
@@ -43,7 +44,7 @@ class GoodsPickerTest : public MarrowbyTest {
     adodb::SetProcedureDispatcher(database::DispatchProcedure);
     for (const char* key : kFakeOpeners)
       if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
-    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo"})
+    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo", "dlgUpdateAS"})
       if (Form* f = forms::Find(name)) f->Unload();
     MarrowbyTest::TearDown();
   }
@@ -182,16 +183,12 @@ TEST_F(GoodsPickerTest, VatInWholeWon) {
 }
 
 TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
-  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateAS", [](const PickedGoods& picked) {
-    goodspicker::WriteRepairCase(FakeForm::Existing("dlgUpdateAS"), picked);
-  });
   handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar", [](const PickedGoods& picked) {
     goodspicker::WriteInstalment(FakeForm::Existing("dlgUpdateHar"), picked);
   });
-  FakeForm& as = FakeForm::Use("dlgUpdateAS");
-  as.LineEdit("TxtSerch", 1);
-  as.Label("PLRent", 5);
-  as.Label("PLRent", 9);
+  auto& as = forms::Get<dlgUpdateAS>();
+  as.pboolAdd = true;
+  as.Load();
   FakeForm& har = FakeForm::Use("dlgUpdateHar");
   har.LineEdit("txtUpdate", 1);
   auto& quote = forms::Get<dlgUpdateRentPrintTwo>();
@@ -210,10 +207,10 @@ TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
     EXPECT_FALSE(IsFormLoaded("dlgGoodSelect")) << key.toStdString();
   };
   pick("dlgUpdateAS", 2);
-  EXPECT_EQ(as.Text("TxtSerch", 1), "니콘 Z6");
-  EXPECT_EQ(as.LineEdit("TxtSerch", 1)->property("Tag").toString(), "2");
-  EXPECT_EQ(as.Text("PLRent", 5), "C000000002");
-  EXPECT_EQ(as.Text("PLRent", 9), "SN-2");
+  EXPECT_EQ(as.TxtSerch(1)->text(), "니콘 Z6");
+  EXPECT_EQ(as.TxtSerch(1)->property("Tag").toString(), "2");
+  EXPECT_EQ(as.PLRent(5)->text(), "C000000002");
+  EXPECT_EQ(as.PLRent(9)->text(), "SN-2");
   pick("dlgUpdateHar", 1);
   EXPECT_EQ(har.Text("txtUpdate", 1), "캐논 R5");
   EXPECT_EQ(har.LineEdit("txtUpdate", 1)->property("Tag").toString(), "1");

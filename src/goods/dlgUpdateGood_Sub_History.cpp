@@ -263,8 +263,10 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
           editor->ShowModal();
         } else {
           editor->SetCaption(QStringLiteral("수리내역 수정"));
-          forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("수리내역 수정"));
-          LoadAndShow(editor, "Sp_Get_AS", rowKey.toInt());
+          forms::SetControlText(editor, QStringLiteral("PLTitle"), QStringLiteral("수리내역 수정"));
+          // The loader fills the case; the editor is shown here.
+          if (!forms::Call(editor, "Sp_Get_AS", {rowKey.toInt()})) forms::SetMember(editor, "Sp_Get_AS", rowKey.toInt());
+          editor->ShowModal();
         }
       } else if (tab == 2) {
         forms::SetControlTag(editor, QStringLiteral("LblGoodCd"), goodCd);
@@ -299,8 +301,9 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
     };
     static const Delete deletes[] = {
         {3, "일의 접수내역을 삭제하시겠습니까.?", "AS접수 삭제",
-         // A finished case ('2') stays, whatever the grid shows.
-         "DELETE FROM Good_AS WHERE ASKey = ? AND ASStatus <> '2'", "삭제완료 : 정상적으로 접수내역이 삭제 되었습니다."},
+         // A finished case ('2') stays, whatever the grid shows; the item
+         // leaves repair with its last open case.
+         "EXEC sD_Good_AS ?", "삭제완료 : 정상적으로 접수내역이 삭제 되었습니다."},
         {2, "일에 교환하신 내역을 삭제하시겠습니까.?", "교환내역 삭제", "DELETE FROM Good_Service WHERE RpID = ?",
          "교환내역 삭제 : 정상적으로 교환내역이 삭제 되었습니다."},
         {2, "일에 납부하신 할부금 납입내역을 삭제하시겠습니까.?", "납입내역 삭제",
@@ -314,10 +317,15 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
     int changed = 0;
     bool stays = false;  // a finished repair case, kept by the delete
     try {
-      changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
-      if (changed == 0 && tab == 1)
-        stays = gAdoConn->Query(QStringLiteral("SELECT ASKey FROM Good_AS WHERE ASKey = ?"), {rowKey.toLongLong()})
-                    .rows.size() > 0;
+      if (tab == 1) {
+        // "1" deleted, "2" a done case kept, "0" gone already.
+        const QString outcome =
+            gAdoConn->Query(QString::fromUtf8(d.sql), {rowKey.toLongLong()}).rows.value(0).value(0).toString();
+        changed = outcome == QLatin1String("1") ? 1 : 0;
+        stays = outcome == QLatin1String("2");
+      } else {
+        changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
+      }
     } catch (const adodb::DbError& e) {
       DBErrorMessage(e.Number(), e.Description());
       return;

@@ -610,11 +610,12 @@ void frmGood_Sub::BtnSubFunc_Click(int index) {
 void frmGood_Sub::OpenItemEditor(const QString& name, int index) {
   Form* editor = ScreenInstance(name);
   if (!editor) return;
-  // The editor's own load runs first, so that it does not overwrite the presets.
-  editor->Load();
-  const int row = nCurRow;
+  // The editor's load sets a new record up (date, time, combos) only when it
+  // knows it is one; the presets come after, so that the load keeps them.
   forms::SetMember(editor, "pboolAdd", true);
   forms::SetMember(editor, "pFrm", QStringLiteral("frmGood_Sub"));
+  editor->Load();
+  const int row = nCurRow;
   const QString key = GetCellText(fpSpread, 1, row);
   const QString goodNm = GetCellText(fpSpread, 8, row);
   if (index == 1) {

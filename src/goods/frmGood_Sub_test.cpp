@@ -2,6 +2,7 @@
 #include "core/UserAdminView.h"
 #include "goods/dlgGoodFullDelete.h"
 #include "goods/dlgUpdateGood_Sub.h"
+#include "repair/dlgUpdateAS.h"
 #include "goods/frmGood_Sub.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -369,19 +370,19 @@ TEST_F(GoodsListTest, SubCommandsStartTheirEditorsForTheChosenItem) {
   w.BtnSerch_Click();
   w.fpSpread->SetActiveCell(1, 1);
 
-  FakeForm& as = FakeForm::Use("dlgUpdateAS");
-  as.LineEdit("TxtSerch", 1);
-  as.Label("PLRent", 5);
-  as.Label("PLRent", 9);
   bool shown = false;
-  OnModal("dlgUpdateAS", [&](Form&) {
+  OnModal("dlgUpdateAS", [&](Form& f) {
     shown = true;
-    EXPECT_EQ(as.Member("pFrm").toString(), "frmGood_Sub");
-    EXPECT_TRUE(as.Member("pboolAdd").toBool());
-    EXPECT_EQ(as.Text("TxtSerch", 1), "캐논 R5");
-    EXPECT_EQ(as.LineEdit("TxtSerch", 1)->property("Tag").toString(), "5");
-    EXPECT_EQ(as.Text("PLRent", 5), "C000000005");
-    EXPECT_EQ(as.Text("PLRent", 9), "SN-5");
+    auto& as = static_cast<dlgUpdateAS&>(f);
+    EXPECT_EQ(as.pFrm, "frmGood_Sub");
+    EXPECT_TRUE(as.pboolAdd);
+    // Loaded as a new case: its receipt date is today.
+    EXPECT_EQ(as.txtUpdate(0)->text(), "2026-12-16");
+    EXPECT_EQ(as.TxtSerch(1)->text(), "캐논 R5");
+    EXPECT_EQ(as.TxtSerch(1)->property("Tag").toString(), "5");
+    EXPECT_EQ(as.PLRent(5)->text(), "C000000005");
+    EXPECT_EQ(as.PLRent(9)->text(), "SN-5");
+    as.Unload();
   });
   w.BtnSubFunc_Click(1);
   EXPECT_TRUE(shown);

@@ -235,6 +235,7 @@ class DemoFill {
     Expenses();
     Consumables();
     Boards();
+    RepairCases();
   }
 
  private:
@@ -714,6 +715,42 @@ class DemoFill {
                                 "RpAmt, AdminCd, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                  {units_[s.model][size_t(s.unit)].key, s.seq, s.category, s.supply, Day(s.dueDay - s.cycle),
                   Day(s.dueDay), s.cycle, amounts.value(s.supply), adminCd_, Stamp(s.dueDay - s.cycle, 17)});
+  }
+
+  // A case of each kind: the item in repair has its open case; one done and
+  // paid, one held. Numbers follow the day of registration.
+  void RepairCases() {
+    const qint64 noise = Code("58", QStringLiteral("소음 발생"), 1);
+    const qint64 power = Code("58", QStringLiteral("전원 불량"), 2);
+    const qint64 parts = Code("59", QStringLiteral("부품 교체"), 1);
+    struct RepairDef {
+      const char* status;
+      int model, unit, customer, day, agent;
+      qint64 receipt;
+      const char* text;
+      bool done;
+    };
+    const RepairDef rows[] = {
+        {"0", 2, int(units_[2].size()) - 1, 1, -2, 1, noise, "셔터 작동 시 소음", false},
+        {"2", 0, 0, 3, -20, 0, power, "전원이 켜지지 않음", true},
+        {"3", 1, 0, 5, -6, 1, noise, "줌 링 소음, 부품 입고 대기", false},
+    };
+    for (const RepairDef& r : rows) {
+      const QString registered = Stamp(r.day, 11);
+      const QVariant agent = r.agent ? agents_[r.agent] : kNull;
+      c_.Execute(QStringLiteral("INSERT INTO Good_AS (ASStatus, ASNo, CustCd, GoodCd, S_Dt, S_Time, S_SawonCd, S_AgentCd, "
+                                "S_ReceiptCd, S_Receipt, E_Dt, E_Time, E_SawonCd, E_AgentCd, E_ResultCd, E_Result, "
+                                "ResultAmt, PayType, PaidDt, PaidAmt, AdminCd, RegDt) "
+                                "VALUES (?, ?, ?, ?, ?, '11:00', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {QString::fromLatin1(r.status), QString(registered.left(10)).remove(u'-') + QStringLiteral("00001"),
+                  customers_[size_t(r.customer)].key, units_[r.model][size_t(r.unit)].key, Day(r.day),
+                  StaffOf(r.agent), agent, r.receipt, QString::fromUtf8(r.text), r.done ? QVariant(Day(r.day + 3)) : kNull,
+                  r.done ? QVariant(QStringLiteral("16:30")) : kNull, r.done ? QVariant(StaffOf(r.agent)) : kNull,
+                  r.done ? agent : kNull, r.done ? QVariant(parts) : kNull,
+                  r.done ? QVariant(QStringLiteral("전원 보드 교체")) : kNull, r.done ? QVariant(120000) : kNull,
+                  r.done ? QVariant(meansCash_) : kNull, r.done ? QVariant(Day(r.day + 3)) : kNull,
+                  r.done ? QVariant(120000) : kNull, StaffOf(r.agent), registered});
+    }
   }
 
   void Boards() {

@@ -67,6 +67,20 @@ TEST_F(DemoDatabase, HoldsASmallBusiness) {
         << "status " << status;
 }
 
+// The item in repair has its open case; no other item has one.
+TEST_F(DemoDatabase, RepairCasesMatchTheirGoodsStatus) {
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_AS"), 3);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_AS A JOIN Good_Sub G ON G.GoodCd = A.GoodCd "
+                  "WHERE A.ASStatus IN ('0', '1') AND G.GoodStatus <> '1'"),
+            0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus = '1' AND NOT EXISTS "
+                  "(SELECT 1 FROM Good_AS A WHERE A.GoodCd = G.GoodCd AND A.ASStatus IN ('0', '1'))"),
+            0);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_AS WHERE length(ASNo) = 13 AND substr(ASNo, 1, 8) = "
+                  "replace(substr(RegDt, 1, 10), '-', '')"),
+            3);
+}
+
 TEST_F(DemoDatabase, CategoryTreeHasThreeLevelsAndGoodsSitOnItsPaths) {
   for (int level = 1; level <= 3; ++level)
     EXPECT_GE(Count("SELECT COUNT(*) FROM Good_Mst WHERE MstLevel = ?", {level}), 3) << level;

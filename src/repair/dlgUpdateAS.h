@@ -1,0 +1,100 @@
+// The repair case editor ("수리내역 등록"): a case of one rental item from its
+// receipt through its processing to its charge and payment.
+//
+// Openers set pboolAdd and pFrm before the editor loads ("frmGood_AS",
+// "frmGood_Sub", "dlgUpdateGood_Sub": refreshed after a save), may preset the
+// item (TxtSerch(1) text and Tag, PLRent(5), PLRent(9)), and for an edit set
+// the caption and PLTitle "수리내역 수정" and call Sp_Get_AS(ASKey) before
+// showing it modally.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace repair {
+
+// Prints the receipt of the stored case through the template of ours
+// ("접 수 증"); reports every failure itself. The copy opened, or empty.
+QString PrintReceipt(int nASKey);
+
+}  // namespace repair
+
+class dlgUpdateAS : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+ public:
+  dlgUpdateAS();
+
+  bool pboolAdd = true;
+  QString pFrm;
+
+  // Fills the editor with one stored case; nothing while busy.
+  Q_INVOKABLE void Sp_Get_AS(int nASKey);
+  // Prints the receipt of a stored case.
+  Q_INVOKABLE QString PrintReceipt(int nASKey) { return repair::PrintReceipt(nASKey); }
+
+  QLabel* PLTitle;
+  QLabel* Label5;
+  QLabel* LblKey;                          // Tag: the ASKey of the loaded case
+  ControlArray<QLabel> LblTitle11;         // 2 "접수번호", shown for a loaded case
+  ControlArray<QRadioButton> OptStatus;    // 0 접수, 1 진행중, 2 완료, 3 보류, 4 취소
+  ControlArray<QLineEdit> TxtSerch;        // 0 customer, 1 item (Tag: the key)
+  ControlArray<QPushButton> BtnSerch;      // 0 customer search, 1 goods search
+  ControlArray<QLabel> PLRent;             // 0 number, 3 5 6 7 8 9 10 customer and item
+  QPushButton* BtnSMS;
+  // 0 receipt date, 1 time, 2 receipt item (Tag its code), 4 processing date,
+  // 5 time, 6 result (Tag), 8 charge, 9 payment method (Tag), 10 unpaid,
+  // 11 payment date, 12 paid, 13 remark; 3 and 7 are the memos below.
+  ControlArray<QLineEdit> txtUpdate;
+  QPlainTextEdit* txtReceipt;              // "txtUpdate(3)"
+  QPlainTextEdit* txtResult;               // "txtUpdate(7)"
+  ControlArray<QFrame> PLtxtBack;
+  ControlArray<QComboBox> CbAdmin;         // 0 receiving, 1 processing staff
+  ControlArray<QComboBox> CbAgent;         // 0 receiving, 1 processing branch
+  ControlArray<QPushButton> BtnDtSelect;   // 0 receipt, 1 payment, 2 processing date
+  ControlArray<QPushButton> BtnDtCancel;   // empties 0, 11, 4
+  ControlArray<QPushButton> PlTime;        // current time into 1, 5
+  ControlArray<QPushButton> BtnSelect;     // code pickers of 2, 6, 9
+  ControlArray<QPushButton> BtnCancel;     // clear 2, 6, 9
+  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close, 2 receipt
+  ControlArray<QLabel> LblRegDt;           // 0 registration, 1 last update
+  QFrame* PlMonthView;
+  ::MonthView* MonthView;
+  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
+
+  void BtnFunc_Click(int index);
+  void BtnSerch_Click(int index);
+  void BtnSelect_Click(int index);
+  void BtnCancel_Click(int index);
+  void BtnDtSelect_Click(int index);
+  void BtnDtCancel_Click(int index);
+  void PlTime_Click(int index);
+  void BtnSMS_Click();
+  void MonthView_DateClick(const QDate& date);
+  void btnMonthView_Click(int index);
+
+ protected:
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Save();
+  bool ValuesValid();
+  bool CompletionValid();
+  void AskCompletion(const QString& text);
+  bool SaveRepairCase();
+  int StatusIndex() const;
+  void FollowUnpaid();
+  void TypedDate(int index);
+  void TypedTime(int index);
+};

@@ -1,0 +1,58 @@
+// The vehicle field-dispatch editor ("현장출동 등록"): the date, time, place
+// and content of one call-out to a vehicle. No menu opens it; an opener sets
+// pboolAdd and pFrm, then SetCar(CarID) for a new record or
+// Sp_GetCarRepair4(CarRpID) for an edit, and shows it modally.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class dlgUpdateRepair4 : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+ public:
+  dlgUpdateRepair4();
+
+  bool pboolAdd = true;
+  QString pFrm;
+
+  // The vehicle of a new record: its fields shown, its key in PLRent(0)'s Tag.
+  Q_INVOKABLE void SetCar(int nCarID);
+  // Loads one dispatch record; nothing while busy.
+  Q_INVOKABLE void Sp_GetCarRepair4(int nRepair4Key);
+
+  QLabel* LblKey;                    // Tag: the CarRpID of the loaded record
+  ControlArray<QLabel> PLRent;       // 0 number (Tag CarID), 1 model, 2 year, 3 chassis, 4 colour, 5 branch
+  ControlArray<QLineEdit> txtUpdate;  // 0 date, 1 time, 2 place; the content is txtRemark
+  QPlainTextEdit* txtRemark;         // "txtUpdate(3)"
+  ControlArray<QFrame> PLtxtBack;
+  ControlArray<QPushButton> BtnDtSelect;  // 1 the calendar
+  ControlArray<QPushButton> BtnDtCancel;  // 1 clears the date
+  ControlArray<QPushButton> BtnFunc;      // 0 save, 1 close
+  QFrame* PlMonthView;
+  ::MonthView* MonthView;
+  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
+
+  void BtnFunc_Click(int index);
+  void BtnDtSelect_Click();
+  void BtnDtCancel_Click();
+  void MonthView_DateClick(const QDate& date);
+  void btnMonthView_Click(int index);
+
+ protected:
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void LoadCar(const QString& where, int key, bool withRecord);
+  bool ShowCar(const QString& where, const QVariant& key, bool withRecord);
+  void Save();
+};
