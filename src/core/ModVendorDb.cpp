@@ -52,8 +52,10 @@ Target Central() {
 
 Target SmsGateway() {
   const QString host = InstallSetting(QStringLiteral("SmsDbHost"));
-  const QString catalog = Embedded(host) ? DatabaseFile(InstallSetting(QStringLiteral("SmsDbName")), QStringLiteral("sms.db"))
-                                         : QString::fromLatin1(kSmsCatalog);
+  const QString name = InstallSetting(QStringLiteral("SmsDbName")).trimmed();
+  const QString catalog = Embedded(host) ? DatabaseFile(name, QStringLiteral("sms.db"))
+                                         : (name.isEmpty() ? QString::fromLatin1(kSmsCatalog) : name);
+  const QString port = InstallSetting(QStringLiteral("SmsDbPort"), QString::fromLatin1(kSmsPort)).trimmed();
   Target t;
   t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
   t.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=") +
@@ -61,7 +63,7 @@ Target SmsGateway() {
                        QStringLiteral(";Persist Security Info=True;User ID=") +
                        QuoteConnectionValue(InstallSetting(QStringLiteral("SmsDbUser"), QStringLiteral("smsuser"))) +
                        QStringLiteral(";Initial Catalog=") + QuoteConnectionValue(catalog) + QStringLiteral(";Data Source=") +
-                       QuoteConnectionValue(host + u',' + QLatin1String(kSmsPort)) +
+                       QuoteConnectionValue(host + u',' + (port.isEmpty() ? QString::fromLatin1(kSmsPort) : port)) +
                        QStringLiteral(";Network Library=dbmssocn");
   return t;
 }
@@ -113,6 +115,17 @@ std::unique_ptr<Connection> OpenAddressDb(bool tenant) {
     conn->Engine = t.engine;
     conn->ConnectionString = t.connectionString;
   }
+  conn->ConnectionTimeout = 0;
+  conn->CommandTimeout = 0;
+  conn->Open();
+  return conn;
+}
+
+std::unique_ptr<Connection> OpenSmsDb() {
+  const Target t = SmsGateway();
+  auto conn = std::make_unique<Connection>();
+  conn->Engine = t.engine;
+  conn->ConnectionString = t.connectionString;
   conn->ConnectionTimeout = 0;
   conn->CommandTimeout = 0;
   conn->Open();

@@ -1,0 +1,25 @@
+#include "database/demo/DemoSms.h"
+
+namespace database {
+
+bool FillDemoSms(adodb::Connection& conn, QString* error) {
+  try {
+    conn.BeginTrans();
+    // The demo business of DemoBusiness (owner number 123-45-67890).
+    conn.Execute(QStringLiteral("INSERT INTO SMSSetup (OrgCode, CustNm, RepreNm, TelNo, FaxNo, SUnit) "
+                                "VALUES (?, ?, ?, ?, ?, ?)"),
+                 {QStringLiteral("1234567890"), QStringLiteral("한빛카메라렌탈"), QStringLiteral("김한빛"),
+                  QStringLiteral("02-555-0100"), QStringLiteral("02-555-0199"), 20});
+    conn.CommitTrans();
+    return true;
+  } catch (const adodb::DbError& e) {
+    try {
+      conn.RollbackTrans();
+    } catch (const adodb::DbError&) {
+    }
+    if (error) *error = e.Description();
+    return false;
+  }
+}
+
+}  // namespace database
