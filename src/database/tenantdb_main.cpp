@@ -129,17 +129,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       if (demoSms) {
-        adodb::Connection conn;
-        conn.Engine = adodb::Dialect::Postgres().DriverName();
-        conn.ConnectionString = target.ConnectionString();
-        bool ok = false;
-        try {
-          conn.Open();
-          ok = database::FillDemoSms(conn, &error);
-        } catch (const adodb::DbError& e) {
-          error = e.Description();
-        }
-        if (!ok) {
+        if (!database::FillDemoSms(adodb::Dialect::Postgres().DriverName(), target.ConnectionString(), &error)) {
           err << "tenantdb: demo: " << error << "\n";
           return 1;
         }
@@ -181,17 +171,8 @@ int main(int argc, char** argv) {
         return 1;
       }
     } else if (demoSms) {
-      bool ok = false;
-      {
-        adodb::Connection conn;
-        conn.ConnectionString = QStringLiteral("Initial Catalog=") + adodb::QuoteConnectionValue(path);
-        try {
-          conn.Open();
-          ok = database::FillDemoSms(conn, &error);
-        } catch (const adodb::DbError& e) {
-          error = e.Description();
-        }
-      }
+      const bool ok = database::FillDemoSms(adodb::Dialect::Sqlite().DriverName(),
+                                            QStringLiteral("Initial Catalog=") + adodb::QuoteConnectionValue(path), &error);
       adodb::ClosePool();
       if (!ok) {
         err << "tenantdb: demo: " << error << "\n";

@@ -7,7 +7,8 @@
 
 namespace database {
 
-// Writes the account row in one transaction on an open connection to an SMS database.
-bool FillDemoSms(adodb::Connection& conn, QString* error);
+// Opens the SMS database (a Qt SQL driver and the data layer's connection
+// string) and writes the account row in one transaction.
+bool FillDemoSms(const QString& engine, const QString& connectionString, QString* error);
 
 }  // namespace database

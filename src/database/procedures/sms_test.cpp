@@ -1,6 +1,7 @@
 // The procedures of the hosted SMS database, on its own connection (in the
 // server pass the SMS database lies on the test server).
 #include "core/ModVendorDb.h"
+#include "database/demo/DemoSms.h"
 #include "platform/db/DbError.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -115,6 +116,16 @@ TEST_F(SmsProceduresTest, SetupStatusGivesTheOneRowOfExactlyThatOwner) {
     for (const QVariant& v : d.rows[0]) cells << v.toString();
     EXPECT_EQ(cells.join(u'|'), QString::fromUtf8(c.row));
   }
+}
+
+// tenantdb init --kind sms --demo: the demo business finds its account.
+TEST_F(SmsProceduresTest, TheDemoLicenseeHasItsAccount) {
+  QString error;
+  ASSERT_TRUE(database::FillDemoSms(conn_->Engine, conn_->ConnectionString, &error)) << error.toStdString();
+  const auto d = conn_->Query("EXEC sGet_SetupStatus ?", {"1234567890"});
+  ASSERT_EQ(d.rows.size(), 1);
+  EXPECT_EQ(d.rows[0][0].toString(), "한빛카메라렌탈");
+  EXPECT_EQ(d.rows[0][2].toString(), "02-555-0100");
 }
 
 }  // namespace
