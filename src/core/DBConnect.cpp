@@ -192,6 +192,11 @@ void DBErrorMessage(long number, const QString& description) {
     DBCloseSecond();
   };
   closeAll();
+  DBErrorShow(number, description);
+}
+
+void DBErrorShow(long number, const QString& description) {
+  if (number == 0 || number == kErrObjectNotSet) return;
   if (number == 10005 || number == kErrCallRejected || number == kErrCallRejected2) return;
 
   const QString crlf = QStringLiteral("\r\n");

@@ -41,6 +41,10 @@ extern const QString kNoRowChangedMessage;
 void DBCloseAll();
 void DBCloseSecond();
 void DBErrorMessage(long number, const QString& description);
+// The reporter's box alone, in its title and words: no connection is closed
+// and the busy flag and pointer stay as they are. For work on a connection of
+// its own inside a caller's action (the automatic SMS during an order save).
+void DBErrorShow(long number, const QString& description);
 
 // A fresh gAdoCmd on gAdoConn for a stored procedure with typed parameters.
 adodb::Command& DBNewProcedure(const QString& name);

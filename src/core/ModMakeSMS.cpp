@@ -12,14 +12,17 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 namespace {
 
+bool StartSmsProgramProcess(const QString& program, const QStringList& arguments) {
+  return QProcess::startDetached(program, arguments);
+}
+
 SmsProgramStarter& Starter() {
-  static SmsProgramStarter starter = [](const QString& program, const QStringList& arguments) {
-    return QProcess::startDetached(program, arguments);
-  };
+  static SmsProgramStarter starter = StartSmsProgramProcess;
   return starter;
 }
 
@@ -55,7 +58,9 @@ QByteArray SmsDataRecord(const QString& key, const QString& name, const QString&
   return r;
 }
 
-void SetSmsProgramStarter(SmsProgramStarter starter) { Starter() = std::move(starter); }
+void SetSmsProgramStarter(SmsProgramStarter starter) {
+  Starter() = starter ? std::move(starter) : SmsProgramStarter(StartSmsProgramProcess);
+}
 
 namespace {
 
@@ -69,10 +74,12 @@ bool RemoveOldFile() {
 }
 
 // Writes the recipient file and starts the sender; false after a reported failure.
+// The file holds names and phones: it is made new for its owner alone.
 bool WriteAndRun(const QByteArray& data) {
   try {
     QFile f(SmsFile());
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(data) != data.size())
       throw adodb::DbError(75, QStringLiteral("SMSData 파일을 쓸 수 없습니다."));
     f.close();
   } catch (const adodb::DbError& e) {
@@ -97,6 +104,7 @@ void NoRecipient() {
 }  // namespace
 
 bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRecipient, int checkCol) {
+  if (!CheckSmsCommandFields()) return false;
   gBusy = -1;
   SetMousePointer(vbHourglass);
   if (!RemoveOldFile()) return false;
@@ -120,6 +128,7 @@ bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRec
 }
 
 bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
+  if (!CheckSmsCommandFields()) return false;
   gBusy = -1;
   SetMousePointer(vbHourglass);
   if (!RemoveOldFile()) return false;
@@ -130,19 +139,57 @@ bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
   return WriteAndRun(SmsDataRecord(key.trimmed(), name.trimmed(), phone.trimmed()));
 }
 
-void RunSMSProgram() {
+QString SmsProgramLockFile(const QString& program) { return AppPath() + u'/' + program + QStringLiteral(".lock"); }
+
+bool UsesWebServiceSender() {
   const QStringList webService =
       InstallSetting(QStringLiteral("SmsWebServiceRegNos")).remove(u'-').split(u',', Qt::SkipEmptyParts);
-  const bool web = !gOwnRegNo.isEmpty() && webService.contains(gOwnRegNo);
-  const QString program = AppPath() + (web ? QStringLiteral("/Quorrel") : QStringLiteral("/Pelliset"));
+  return !gOwnRegNo.isEmpty() && webService.contains(gOwnRegNo);
+}
+
+QStringList SmsCommandFields(bool webService) {
+  // The password never travels on the command line.
+  QStringList fields{gDBName, gDBServer, gDBPort, gDBUser, QString(), QString::number(gAdminCd), gAdminNm};
+  if (!webService) fields << gOwnRegNo;
+  return fields;
+}
+
+QString SmsCommandLine(bool webService) { return SmsCommandFields(webService).join(QChar(kSmsFieldSeparator)); }
+
+bool CheckSmsCommandFields() {
+  for (const QString& field : SmsCommandFields(UsesWebServiceSender()))
+    if (field.contains(QChar(kSmsFieldSeparator))) {
+      MsgBox(QStringLiteral("문자메시지 실행 실패 : 사용자명 또는 접속정보에 사용할 수 없는 문자(■)가 있습니다."),
+             vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지"));
+      return false;
+    }
+  return true;
+}
+
+bool RunSMSProgram() {
+  const bool web = UsesWebServiceSender();
+  const QString name = QString::fromLatin1(web ? kQuorrelProgram : kPellisetProgram);
+  const QString program = AppPath() + u'/' + name;
   if (!QFileInfo::exists(program)) {
     MsgBox(QStringLiteral("문자메시지 발송 프로그램이 없습니다.!!! 프로그램을 종료하신후 수동업데이트를 하시길 바랍니다.!"),
            vb::vbOKOnly + vb::vbCritical, QStringLiteral("프로그램 UPDATE"));
-    return;
+    return false;
   }
-  // The password never travels on the command line.
-  QStringList fields{gDBName, gDBServer, gDBPort, gDBUser, QString(), QString::number(gAdminCd), gAdminNm};
-  if (!web) fields << gOwnRegNo;
-  if (!Starter()(program, {fields.join(QChar(0x25A0))}))
+  // A running sender holds its lock; taking it here only asks, and lets go
+  // at once so that the new sender can take it.
+  {
+    QLockFile running(SmsProgramLockFile(name));
+    if (!running.tryLock(0) && running.error() == QLockFile::LockFailedError) {
+      MsgBox(QStringLiteral("이미 문자메시지 프로그램이 실행중입니다.!!!\r\n\r\n"
+                            "문자메시지 프로그램을 종료후 다시 클릭하여 주십시오..!"),
+             vb::vbOKOnly + vb::vbCritical, QStringLiteral("중복실행!!!"));
+      return false;
+    }
+  }
+  if (!CheckSmsCommandFields()) return false;
+  if (!Starter()(program, {SmsCommandLine(web)})) {
     DBErrorMessage(53, QStringLiteral("문자메시지 발송 프로그램을 실행할 수 없습니다."));
+    return false;
+  }
+  return true;
 }

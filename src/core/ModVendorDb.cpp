@@ -52,8 +52,11 @@ Target Central() {
 
 Target SmsGateway() {
   const QString host = InstallSetting(QStringLiteral("SmsDbHost"));
-  const QString catalog = Embedded(host) ? DatabaseFile(InstallSetting(QStringLiteral("SmsDbName")), QStringLiteral("sms.db"))
-                                         : QString::fromLatin1(kSmsCatalog);
+  const QString name = InstallSetting(QStringLiteral("SmsDbName")).trimmed();
+  const QString catalog = Embedded(host) ? DatabaseFile(name, QStringLiteral("sms.db"))
+                                         : (name.isEmpty() ? QString::fromLatin1(kSmsCatalog) : name);
+  QString port = InstallSetting(QStringLiteral("SmsDbPort")).trimmed();
+  if (port.isEmpty()) port = QString::fromLatin1(kSmsPort);
   Target t;
   t.engine = Embedded(host) ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL");
   t.connectionString = QStringLiteral("Provider=SQLOLEDB.1;Password=") +
@@ -61,7 +64,7 @@ Target SmsGateway() {
                        QStringLiteral(";Persist Security Info=True;User ID=") +
                        QuoteConnectionValue(InstallSetting(QStringLiteral("SmsDbUser"), QStringLiteral("smsuser"))) +
                        QStringLiteral(";Initial Catalog=") + QuoteConnectionValue(catalog) + QStringLiteral(";Data Source=") +
-                       QuoteConnectionValue(host + u',' + QLatin1String(kSmsPort)) +
+                       QuoteConnectionValue(host + u',' + port) +
                        QStringLiteral(";Network Library=dbmssocn");
   return t;
 }
@@ -103,20 +106,26 @@ Target AddressDb() {
 
 }  // namespace
 
-std::unique_ptr<Connection> OpenAddressDb(bool tenant) {
+// A connection of its own, with no time-outs, open.
+static std::unique_ptr<Connection> OpenOwnConnection(const QString& engine, const QString& connectionString) {
   auto conn = std::make_unique<Connection>();
-  if (tenant) {
-    conn->Engine = gDBEngine;
-    conn->ConnectionString = TenantConnectionString();
-  } else {
-    const Target t = AddressDb();
-    conn->Engine = t.engine;
-    conn->ConnectionString = t.connectionString;
-  }
+  conn->Engine = engine;
+  conn->ConnectionString = connectionString;
   conn->ConnectionTimeout = 0;
   conn->CommandTimeout = 0;
   conn->Open();
   return conn;
+}
+
+std::unique_ptr<Connection> OpenAddressDb(bool tenant) {
+  if (tenant) return OpenOwnConnection(gDBEngine, TenantConnectionString());
+  const Target t = AddressDb();
+  return OpenOwnConnection(t.engine, t.connectionString);
+}
+
+std::unique_ptr<Connection> OpenSmsDb() {
+  const Target t = SmsGateway();
+  return OpenOwnConnection(t.engine, t.connectionString);
 }
 
 bool DBOpenCentral() {

@@ -4,9 +4,11 @@
 // only their vendor work and close with DBCloseAll.
 //
 // Connection values are installation settings: CentralDbHost, CentralDbName,
-// CentralDbUser, CentralDbPassword, SmsDbHost, SmsDbUser, SmsDbPassword.
-// Without a host the embedded default is a database file in the program
-// folder, named by CentralDbName or SmsDbName.
+// CentralDbUser, CentralDbPassword, SmsDbHost, SmsDbPort, SmsDbName,
+// SmsDbUser, SmsDbPassword. On a server the SMS database is SmsDbName
+// ("VEDOD" when empty) on port SmsDbPort (3385 when empty). Without a host
+// the embedded default is a database file in the program folder, named by
+// CentralDbName or SmsDbName.
 #pragma once
 #include "platform/db/Ado.h"
 
@@ -17,6 +19,11 @@
 bool DBOpenCentral();
 // True when gAdoConn is open on the hosted SMS database; a failure is reported.
 bool DBOpenSmsGateway();
+
+// A connection of its own on the hosted SMS database, open, with the values
+// of DBOpenSmsGateway; gAdoConn is left alone. Throws DbError with the
+// provider's text, never the connection values.
+std::unique_ptr<adodb::Connection> OpenSmsDb();
 
 // A connection of its own on the hosted address database, open. Its values
 // are the installation settings AddressDbHost, AddressDbPort, AddressDbName,

@@ -1,5 +1,7 @@
 // tenantdb: creates or upgrades a database.
 //   tenantdb init [--kind tenant|central|sms|address] PATH [--demo]
+//     (--demo: the demo business for a tenant, postcodes for an address
+//     file, the demo licensee's SMS account for an sms database)
 //   tenantdb upgrade [--kind KIND] PATH
 //   tenantdb init [--kind KIND] --engine postgres "host=H port=P dbname=D user=U" [--demo]
 //   tenantdb upgrade [--kind KIND] --engine postgres "host=H port=P dbname=D user=U"
@@ -12,6 +14,7 @@
 #include "SetupKey.h"
 #include "TenantDb.h"
 #include "demo/DemoAddresses.h"
+#include "demo/DemoSms.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Dialect.h"
 
@@ -99,10 +102,12 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  // Demo rows exist for the tenant database and for the address database file.
+  // Demo rows exist for the tenant database, the address database file and
+  // the SMS database (the demo licensee's account).
   const bool demoAddresses = demo && kind == database::Kind::Address && engine == QLatin1String("sqlite");
+  const bool demoSms = demo && kind == database::Kind::Sms;
   if (path.isEmpty() ||
-      (demo && (verb != QLatin1String("init") || (kind != database::Kind::Tenant && !demoAddresses))))
+      (demo && (verb != QLatin1String("init") || (kind != database::Kind::Tenant && !demoAddresses && !demoSms))))
     return usage();
   if (verb != QLatin1String("init") && verb != QLatin1String("upgrade")) return usage();
 
@@ -123,7 +128,12 @@ int main(int argc, char** argv) {
         err << "tenantdb: " << error << "\n";
         return 1;
       }
-      if (demo) {
+      if (demoSms) {
+        if (!database::FillDemoSms(adodb::Dialect::Postgres().DriverName(), target.ConnectionString(), &error)) {
+          err << "tenantdb: demo: " << error << "\n";
+          return 1;
+        }
+      } else if (demo) {
         QList<database::DemoLogin> logins;
         if (!database::FillDemoServer(target, &logins, &error)) {
           err << "tenantdb: demo: " << error << "\n";
@@ -156,6 +166,15 @@ int main(int argc, char** argv) {
     }
     if (demoAddresses) {
       if (!database::FillDemoAddressFile(path, &error)) {
+        err << "tenantdb: demo: " << error << "\n";
+        QFile::remove(path);
+        return 1;
+      }
+    } else if (demoSms) {
+      const bool ok = database::FillDemoSms(adodb::Dialect::Sqlite().DriverName(),
+                                            QStringLiteral("Initial Catalog=") + adodb::QuoteConnectionValue(path), &error);
+      adodb::ClosePool();
+      if (!ok) {
         err << "tenantdb: demo: " << error << "\n";
         QFile::remove(path);
         return 1;

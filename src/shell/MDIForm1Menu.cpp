@@ -292,7 +292,7 @@ void MDIForm1::Dispatch(const QString& tag, int index) {
       break;
     case Cmd::SendSms:
       // The messaging subsystem registers the hand-off to the SMS sender.
-      if (!RunMenuAction(screen)) FrontScreen(screen);
+      RunMenuAction(screen);
       break;
     case Cmd::WebPage:
       OpenWebPage(InstallSetting(screen));

@@ -440,7 +440,7 @@ TEST_F(FrameTest, EveryCommandOpensItsScreen) {
       {"TAB5_2", Child, "frmTaxReport", "계산서"},
       {"TAB5_3", Child, "frmRentPrint", "명세서"},
       {"TAB5_4", Child, "frmRentPrintTwo", "견적서"},
-      {"TAB5_5", Own, "SendSMSGrid", "문자발송"},
+      {"TAB5_5", Note, "프로그램 UPDATE", ""},  // the hand-off runs; no sender program in the test folder
       {"TAB5_8", Modal, "E_Mail_GroupSelect", "이메일"},
       {"TAB5_9", Own, "frmBoardNotice", "공지사항"},
       {"TAB5_10", Own, "frmBoardFree", "일반게시"},

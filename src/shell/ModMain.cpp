@@ -2,8 +2,8 @@
 
 #include "MDIForm1.h"
 #include "core/Globals.h"
-#include "core/InstallSettings.h"
 #include "core/ModIni.h"
+#include "core/StartValues.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -12,26 +12,14 @@
 
 void LoadStartValues() {
   gSqlServer = -1;
-  QString regNo = ReadIni(QStringLiteral("Login"), QStringLiteral("OWNREGNO"), RurEzezIni()).trimmed();
-  regNo.remove(u'-');
-  gDBEngine = InstallSetting(QStringLiteral("DbEngine"), QStringLiteral("QSQLITE"));
-
-  if (IsCorlinLicensee(regNo)) {
-    // The client firm's own server comes from RurEzez.ini.
-    gDBServer = ReadIni(QStringLiteral("Server"), QStringLiteral("HOST"), RurEzezIni()).trimmed();
-    gDBName = InstallSetting(QStringLiteral("CorlinDbName"), QStringLiteral("CorlinRental"));
-    gDBPort = ReadIni(QStringLiteral("Server"), QStringLiteral("PORT"), RurEzezIni()).trimmed();
-    gDBUser = InstallSetting(QStringLiteral("CorlinDbUser"), QStringLiteral("corlin"));
-    gDBPassword = InstallSetting(QStringLiteral("CorlinDbPassword"));
-    gOwnRegNo = regNo;
-    return;
-  }
-  gOwnRegNo = regNo;
-  gDBServer = InstallSetting(QStringLiteral("DbServer"));
-  gDBName = InstallSetting(QStringLiteral("DbName"));
-  gDBPort = InstallSetting(QStringLiteral("DbPort"));
-  gDBUser = InstallSetting(QStringLiteral("DbUser"));
-  gDBPassword = InstallSetting(QStringLiteral("DbPassword"));
+  gOwnRegNo = StartRegNo();
+  const TenantStartValues v = LicenseeStartValues(gOwnRegNo);
+  gDBEngine = v.engine;
+  gDBServer = v.server;
+  gDBName = v.name;
+  gDBPort = v.port;
+  gDBUser = v.user;
+  gDBPassword = v.password;
 }
 
 bool Main() {

@@ -60,7 +60,6 @@ const ScreenEntry kScreens[] = {
     {"frmTaxReport", "계산서", K::MdiChild},
     {"frmRentPrint", "명세서", K::MdiChild},
     {"frmRentPrintTwo", "견적서", K::MdiChild},
-    {"SendSMSGrid", "문자발송", K::OwnWindow},
     {"E_Mail_GroupSelect", "이메일", K::Modal},
     {"frmBoardNotice", "공지사항", K::OwnWindow},
     {"frmBoardFree", "일반게시", K::OwnWindow},

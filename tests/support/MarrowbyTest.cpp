@@ -210,6 +210,11 @@ void MarrowbyTest::TearDown() {
   DBCloseAll();
   DBCloseSecond();
   adodb::ClosePool();
+  if (!serverSmsDb_.isEmpty()) {
+    QString error;
+    EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(serverSmsDb_), {}, &error)) << error.toStdString();
+    serverSmsDb_.clear();
+  }
   if (!serverDb_.isEmpty()) {
     QString error;
     EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(serverDb_), {}, &error)) << error.toStdString();
@@ -268,9 +273,30 @@ void MarrowbyTest::ConnectTenant(adodb::Connection& conn) const {
   conn.ConnectionString = t.ConnectionString();
 }
 
+void MarrowbyTest::PutSmsDatabaseOnServer() {
+  if (!TestOnPostgres() || !serverSmsDb_.isEmpty()) return;
+  database::ServerDatabase t = Server().admin;
+  t.dbname = serverDb_ + QStringLiteral("_sms");
+  QString error;
+  ASSERT_TRUE(database::CreateServerDatabase(database::Kind::Sms, t, &error)) << error.toStdString();
+  serverSmsDb_ = t.dbname;
+  SetInstallSetting(QStringLiteral("SmsDbHost"), t.host);
+  SetInstallSetting(QStringLiteral("SmsDbPort"), QString::number(t.port));
+  SetInstallSetting(QStringLiteral("SmsDbName"), t.dbname);
+  SetInstallSetting(QStringLiteral("SmsDbUser"), t.user);
+  SetInstallSetting(QStringLiteral("SmsDbPassword"), t.password);
+}
+
 void MarrowbyTest::ConnectKind(adodb::Connection& conn, const QString& kind) const {
   if (kind == QLatin1String("tenant")) {
     ConnectTenant(conn);
+    return;
+  }
+  if (kind == QLatin1String("sms") && !serverSmsDb_.isEmpty()) {
+    database::ServerDatabase t = Server().admin;
+    t.dbname = serverSmsDb_;
+    conn.Engine = adodb::Dialect::Postgres().DriverName();
+    conn.ConnectionString = t.ConnectionString();
     return;
   }
   conn.Engine = adodb::Dialect::Sqlite().DriverName();

@@ -63,6 +63,12 @@ class MarrowbyTest : public ::testing::Test {
   // `tenantdb init --demo` does) and returns its logins.
   QList<database::DemoLogin> FillDemo();
 
+  // In the server pass, moves this test's SMS database onto the test server
+  // (a database of its own, dropped after the test) and points the
+  // SmsDb... settings at it, as an installation with a hosted SMS server has
+  // them; Query(..., "sms") follows. On the embedded engine it stays the file.
+  void PutSmsDatabaseOnServer();
+
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);
 
@@ -78,6 +84,7 @@ class MarrowbyTest : public ::testing::Test {
   QTemporaryDir home_;
   QByteArray oldHome_;
   QString serverDb_;  // this test's database on the server
+  QString serverSmsDb_;  // its SMS database there, when the test asked for one
   void ConnectKind(adodb::Connection& conn, const QString& kind) const;
 };
 
