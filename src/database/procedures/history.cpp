@@ -27,6 +27,13 @@ using database::ProcContext;
 struct HistoryFilter {
   QStringList conds;
   QVariantList params;
+  // A customer's few records are found through the customer's key; every
+  // other condition is then written so that SQLite's planner does not take
+  // it to an index of its own ("|| ''" on a text, "+ 0" on a number), which
+  // would read every record of the period to find them.
+  bool byCustomer = false;
+  QString Plain(const QString& text) const { return byCustomer ? text + QStringLiteral(" || ''") : text; }
+  QString PlainNumber(const QString& number) const { return byCustomer ? number + QStringLiteral(" + 0") : number; }
   QString Where() const { return QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")); }
 };
 
@@ -40,22 +47,22 @@ struct HistoryFields {
   QStringList branch;  // any of these equals the branch
 };
 
-// Both sides folded by the engine's own lower(), so that letters match in
-// either case alike on both engines; the value is escaped for LIKE.
-QString HistoryContains(const QString& expr) {
-  return QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(expr);
+// The test that `expr` contains `text` (bound as HistoryPattern), letters
+// in either case alike on both engines: both sides folded by the engine's
+// own lower(). A text with no letter that has a case (Hangul, digits) skips
+// the folding, which triples the cost of a scan and changes nothing there.
+QString HistoryContains(const adodb::Dialect& sql, const QString& expr, const QString& text) {
+  const bool cased = text.toLower() != text || text.toUpper() != text;
+  return cased ? QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(expr) : sql.Like(expr);
 }
 
 QString HistoryPattern(const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; }
 
-// A stored number without the separators people type into it.
-QString HistoryDigitsOf(const QString& column) {
-  return QStringLiteral(
-             "REPLACE(REPLACE(REPLACE(REPLACE(REPLACE(COALESCE(%1, ''), '-', ''), ' ', ''), '.', ''), '(', ''), ')', '')")
-      .arg(column);
-}
+// A stored number without its dashes, the form the editors keep numbers in.
+QString HistoryDigitsOf(const QString& column) { return QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(column); }
 
 HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
+  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
   HistoryFilter f;
   auto text = [&](int n) {
     const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
@@ -63,39 +70,42 @@ HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
   };
   if (const QString name = text(1); !name.isEmpty()) {
     f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE ") +
-                   HistoryContains(QStringLiteral("K.CustNm")) + u')';
+                   HistoryContains(sql, QStringLiteral("K.CustNm"), name) + u')';
     f.params << HistoryPattern(name);
+    f.byCustomer = true;
   }
   if (const QString phone = text(2); !phone.isEmpty()) {
+    f.byCustomer = true;
     QString digits;
     for (QChar c : phone)
       if (c.isDigit()) digits += c;
     if (digits.isEmpty()) {
       f.conds << QStringLiteral("1 = 0");  // no number in it: no phone matches
     } else {
-      f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE %1 LIKE ? OR %2 LIKE ?)")
-                                 .arg(HistoryDigitsOf(QStringLiteral("K.TelNo")),
-                                      HistoryDigitsOf(QStringLiteral("K.HPhoneNo")));
-      f.params << HistoryPattern(digits) << HistoryPattern(digits);
+      // Digits hold no wildcard: a plain contained test, cheaper than LIKE over every customer.
+      f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE %1 OR %2)")
+                                 .arg(sql.Contains(HistoryDigitsOf(QStringLiteral("K.HPhoneNo"))),
+                                      sql.Contains(HistoryDigitsOf(QStringLiteral("K.TelNo"))));
+      f.params << digits << digits;
     }
   }
   if (const QString goods = text(3); !goods.isEmpty()) {
-    f.conds << k.goodsIn.arg(HistoryContains(QStringLiteral("G.GoodNm")));
+    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.GoodNm"), goods));
     f.params << HistoryPattern(goods);
   }
   if (const QString serial = text(4); !serial.isEmpty()) {
-    f.conds << k.goodsIn.arg(HistoryContains(QStringLiteral("G.SerialNo")));
+    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.SerialNo"), serial));
     f.params << HistoryPattern(serial);
   }
   if (const QString remark = text(5); !remark.isEmpty()) {
-    f.conds << HistoryContains(k.remark);
+    f.conds << HistoryContains(sql, k.remark, remark);
     f.params << HistoryPattern(remark);
   }
-  rentperiod::AddDayRange(f.conds, f.params, k.day, text(6), text(7));
+  rentperiod::AddDayRange(f.conds, f.params, f.Plain(k.day), text(6), text(7));
   if (const QString branch = text(8); !branch.isEmpty()) {
     QStringList any;
     for (const QString& col : k.branch) {
-      any << col + QStringLiteral(" = ?");
+      any << f.PlainNumber(col) + QStringLiteral(" = ?");
       f.params << branch.toLongLong();
     }
     f.conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
@@ -119,12 +129,21 @@ QString HistoryMoment(const char* date, const char* hour, const char* minute) {
 // "단품" for one item, else the number of items and "개".
 QString HistoryCountText(qint64 n) { return n > 1 ? QString::number(n) + QStringLiteral("개") : QStringLiteral("단품"); }
 
+// The day a "YYYY-MM-DD..." text starts with; invalid for any other text.
+// Read digit by digit: a list of a year's rentals reads two per row.
+QDate HistoryDayOf(QStringView text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
+  bool y = false, m = false, d = false;
+  const QDate day(text.left(4).toInt(&y), text.mid(5, 2).toInt(&m), text.mid(8, 2).toInt(&d));
+  return y && m && d ? day : QDate();
+}
+
 // Whole days from the dispatch to the return (today while out), at least one.
-QString HistoryDaysOut(const QString& inDt, const QString& outDt) {
-  const QDate from = QDate::fromString(rentperiod::Day(inDt), QStringLiteral("yyyy-MM-dd"));
+QString HistoryDaysOut(const QString& inDt, const QString& outDt, const QDate& today) {
+  const QDate from = HistoryDayOf(inDt);
   if (!from.isValid()) return QString();
-  QDate to = QDate::fromString(rentperiod::Day(outDt), QStringLiteral("yyyy-MM-dd"));
-  if (!to.isValid()) to = appclock::Today();
+  QDate to = HistoryDayOf(outDt);
+  if (!to.isValid()) to = today;
   return QString::number(qMax<qint64>(1, from.daysTo(to))) + QStringLiteral("일");
 }
 
@@ -136,7 +155,7 @@ void HistoryRentRows(ProcContext& ctx) {
                            "ON G.GoodCd = S.GoodCd WHERE %1)"),
             QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
   // The open statuses one by one, so that the index on (RStatus, S_Dt) takes the period.
-  f.conds.prepend(QStringLiteral("O.RStatus IN ('0', '1', '2', '3')"));
+  f.conds.prepend(f.Plain(QStringLiteral("O.RStatus")) + QStringLiteral(" IN ('0', '1', '2', '3')"));
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       QStringLiteral("COALESCE(ST.CodeNm, '') AS RStatusNm"),
@@ -179,9 +198,10 @@ void HistoryRentRows(ProcContext& ctx) {
                          "LEFT JOIN Agent OA ON OA.AgentCd = O.OutAgentCd") +
           f.Where() + QStringLiteral(" ORDER BY O.S_Dt DESC, O.RentKey DESC"),
       f.params);
+  const QDate today = appclock::Today();
   for (QVariantList& row : ctx.result.rows) {
     row[6] = HistoryCountText(row[6].toLongLong());
-    row[21] = HistoryDaysOut(row[19].toString(), row[20].toString());
+    row[21] = HistoryDaysOut(row[19].toString(), row[20].toString(), today);
   }
 }
 
