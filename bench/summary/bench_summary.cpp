@@ -58,6 +58,12 @@ const Measure kMeasures[] = {
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
+    {"bench_history", "BM_HistoryByName", "BM_HistoryByNameHandWritten", "history picker, rentals by customer name",
+     "< 100 ms, <= 1.5x"},
+    {"bench_history", "BM_HistoryByPhone", "BM_HistoryByPhoneHandWritten", "history picker, rentals by phone",
+     "< 100 ms, <= 1.5x"},
+    {"bench_history", "BM_HistoryPeriod", "BM_HistoryPeriodHandWritten", "history picker, a year's rentals unfiltered",
+     "< 1 s, <= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

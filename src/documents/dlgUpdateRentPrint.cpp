@@ -252,11 +252,7 @@ void dlgUpdateRentPrint::BtnSelect_Click() {
 
 void dlgUpdateRentPrint::PickLines() {
   Form* picker = forms::GetByName(QStringLiteral("dlgSerchRentList"));
-  if (!picker) {
-    MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,
-           QStringLiteral("발행대상"));
-    return;
-  }
+  if (!picker) return;
   forms::SetMember(picker, "pFrmNm", kStatementName);
   const QString name = txtUpdate(2)->text();
   forms::SetControlText(picker, QStringLiteral("TxtSerch"), name);

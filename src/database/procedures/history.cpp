@@ -1,0 +1,290 @@
+// The history picker's three searches: rentals (sR_Serch_Rent), goods sales
+// (sR_Serch_Sale) and repair cases (sR_Serch_AS), over the same eight
+// positional arguments:
+//   1 customer name, 2 phone, 3 goods name, 4 serial number, 5 remark: each
+//     contained in its field ("%" and "_" are plain characters, letters match
+//     in either case); a phone matches on its digits against both of the
+//     customer's numbers; goods name and serial match any line of a rental
+//     or a sale, and a repair case's own item;
+//   6, 7 the period "YYYYMMDD", both days included: a rental's start S_Dt, a
+//     sale's SaleDt, a repair case's receipt S_Dt;
+//   8 the branch, NULL for all: RAgentCd, Sale_Mst.AgentCd, or a repair case
+//     received or processed there (S_AgentCd or E_AgentCd).
+// Cancelled rentals and repair cases (status "4") are left out. Rows come
+// newest first. The columns are the picker's grid columns, by position.
+#include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
+#include "database/procedures/customers.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Dialect.h"
+
+#include <QDate>
+
+namespace {
+
+using database::ProcContext;
+
+struct HistoryFilter {
+  QStringList conds;
+  QVariantList params;
+  // A customer's few records are found through the customer's key; every
+  // other condition is then written so that SQLite's planner does not take
+  // it to an index of its own ("|| ''" on a text, "+ 0" on a number), which
+  // would read every record of the period to find them.
+  bool byCustomer = false;
+  QString Plain(const QString& text) const { return byCustomer ? text + QStringLiteral(" || ''") : text; }
+  QString PlainNumber(const QString& number) const { return byCustomer ? number + QStringLiteral(" + 0") : number; }
+  QString Where() const { return QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")); }
+};
+
+// Where a kind keeps what the five search texts, the period and the branch
+// are compared with.
+struct HistoryFields {
+  QString custKey;     // the record's customer key
+  QString goodsIn;     // "key IN (SELECT ... WHERE %1)", %1 a condition on Good_Sub G
+  QString remark;
+  QString day;         // the period's date column
+  QStringList branch;  // any of these equals the branch
+};
+
+// The test that `expr` contains `text` (bound as HistoryPattern), letters
+// in either case alike on both engines: both sides folded by the engine's
+// own lower(). A text with no letter that has a case (Hangul, digits) skips
+// the folding, which triples the cost of a scan and changes nothing there.
+QString HistoryContains(const adodb::Dialect& sql, const QString& expr, const QString& text) {
+  const bool cased = text.toLower() != text || text.toUpper() != text;
+  return cased ? QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(expr) : sql.Like(expr);
+}
+
+QString HistoryPattern(const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; }
+
+// A stored number without its dashes, the form the editors keep numbers in.
+QString HistoryDigitsOf(const QString& column) { return QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(column); }
+
+HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
+  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
+  HistoryFilter f;
+  auto text = [&](int n) {
+    const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
+    return v.isNull() ? QString() : v.toString().trimmed();
+  };
+  if (const QString name = text(1); !name.isEmpty()) {
+    f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE ") +
+                   HistoryContains(sql, QStringLiteral("K.CustNm"), name) + u')';
+    f.params << HistoryPattern(name);
+    f.byCustomer = true;
+  }
+  if (const QString phone = text(2); !phone.isEmpty()) {
+    f.byCustomer = true;
+    QString digits;
+    for (QChar c : phone)
+      if (c.isDigit()) digits += c;
+    if (digits.isEmpty()) {
+      f.conds << QStringLiteral("1 = 0");  // no number in it: no phone matches
+    } else {
+      // Digits hold no wildcard: a plain contained test, cheaper than LIKE over every customer.
+      f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE %1 OR %2)")
+                                 .arg(sql.Contains(HistoryDigitsOf(QStringLiteral("K.HPhoneNo"))),
+                                      sql.Contains(HistoryDigitsOf(QStringLiteral("K.TelNo"))));
+      f.params << digits << digits;
+    }
+  }
+  if (const QString goods = text(3); !goods.isEmpty()) {
+    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.GoodNm"), goods));
+    f.params << HistoryPattern(goods);
+  }
+  if (const QString serial = text(4); !serial.isEmpty()) {
+    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.SerialNo"), serial));
+    f.params << HistoryPattern(serial);
+  }
+  if (const QString remark = text(5); !remark.isEmpty()) {
+    f.conds << HistoryContains(sql, k.remark, remark);
+    f.params << HistoryPattern(remark);
+  }
+  rentperiod::AddDayRange(f.conds, f.params, f.Plain(k.day), text(6), text(7));
+  if (const QString branch = text(8); !branch.isEmpty()) {
+    QStringList any;
+    for (const QString& col : k.branch) {
+      any << f.PlainNumber(col) + QStringLiteral(" = ?");
+      f.params << branch.toLongLong();
+    }
+    f.conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+  }
+  return f;
+}
+
+// The branch's name, the head office when the record names none.
+QString HistoryBranch(const QString& column, const QString& alias) {
+  return QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE %2.AgentNm END").arg(column, alias);
+}
+
+// "YY-MM-DD HH:MM" of a planned moment of the order; empty without a date.
+QString HistoryMoment(const char* date, const char* hour, const char* minute) {
+  return QStringLiteral(
+             "CASE WHEN COALESCE(O.%1, '') = '' THEN '' ELSE substr(O.%1, 3, 8) || ' ' || COALESCE(O.%2, '00') || "
+             "':' || COALESCE(O.%3, '00') END")
+      .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
+}
+
+// "단품" for one item, else the number of items and "개".
+QString HistoryCountText(qint64 n) { return n > 1 ? QString::number(n) + QStringLiteral("개") : QStringLiteral("단품"); }
+
+// The day a "YYYY-MM-DD..." text starts with; invalid for any other text.
+// Read digit by digit: a list of a year's rentals reads two per row.
+QDate HistoryDayOf(QStringView text) {
+  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
+  bool y = false, m = false, d = false;
+  const QDate day(text.left(4).toInt(&y), text.mid(5, 2).toInt(&m), text.mid(8, 2).toInt(&d));
+  return y && m && d ? day : QDate();
+}
+
+// Whole days from the dispatch to the return (today while out), at least one.
+QString HistoryDaysOut(const QString& inDt, const QString& outDt, const QDate& today) {
+  const QDate from = HistoryDayOf(inDt);
+  if (!from.isValid()) return QString();
+  QDate to = HistoryDayOf(outDt);
+  if (!to.isValid()) to = today;
+  return QString::number(qMax<qint64>(1, from.daysTo(to))) + QStringLiteral("일");
+}
+
+// The 29 columns of a rental.
+void HistoryRentRows(ProcContext& ctx) {
+  HistoryFilter f = BuildHistoryFilter(
+      ctx, {QStringLiteral("O.CustCd"),
+            QStringLiteral("O.RentKey IN (SELECT S.RentKey FROM RentOrderSub S INNER JOIN Good_Sub G "
+                           "ON G.GoodCd = S.GoodCd WHERE %1)"),
+            QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
+  // The open statuses one by one, so that the index on (RStatus, S_Dt) takes the period.
+  f.conds.prepend(f.Plain(QStringLiteral("O.RStatus")) + QStringLiteral(" IN ('0', '1', '2', '3')"));
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      QStringLiteral("COALESCE(ST.CodeNm, '') AS RStatusNm"),
+      QStringLiteral("O.RStatus"),
+      QStringLiteral("O.RentCd"),
+      QStringLiteral("COALESCE(TY.CodeNm, '') AS RTypeNm"),
+      QStringLiteral("G.GoodNm"),
+      QStringLiteral("COALESCE(O.RentCnt, 1) AS GoodCntNm"),
+      QStringLiteral("G.SerialNo"),
+      QStringLiteral("O.CustCd"),
+      QStringLiteral("O.RGoodCd"),
+      QStringLiteral("O.RType"),
+      QStringLiteral("O.RAgentCd"),
+      HistoryMoment("S_Dt", "S_Time", "S_Min") + QStringLiteral(" || '~' || ") +
+          HistoryMoment("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS Period"),
+      QStringLiteral("TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')) AS RentDateNm"),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.CorpNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("'' AS Spacer"),
+      QStringLiteral("O.InDt"),
+      QStringLiteral("O.OutDt"),
+      QStringLiteral("'' AS RealDays"),
+      QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
+      QStringLiteral("O.NetPaidAmt AS PaidAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
+      HistoryBranch(QStringLiteral("O.InAgentCd"), QStringLiteral("IA")) + QStringLiteral(" AS InAgentNm"),
+      HistoryBranch(QStringLiteral("O.OutAgentCd"), QStringLiteral("OA")) + QStringLiteral(" AS OutAgentNm"),
+      QStringLiteral("O.Remark"),
+  };
+  ctx.result = ctx.Query(
+      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+          QStringLiteral(" FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd "
+                         "LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
+                         "LEFT JOIN SysCode ST ON ST.CodeGroup = '11' AND ST.Code = O.RStatus "
+                         "LEFT JOIN SysCode TY ON TY.CodeGroup = '10' AND TY.Code = O.RType "
+                         "LEFT JOIN Agent IA ON IA.AgentCd = O.InAgentCd "
+                         "LEFT JOIN Agent OA ON OA.AgentCd = O.OutAgentCd") +
+          f.Where() + QStringLiteral(" ORDER BY O.S_Dt DESC, O.RentKey DESC"),
+      f.params);
+  const QDate today = appclock::Today();
+  for (QVariantList& row : ctx.result.rows) {
+    row[6] = HistoryCountText(row[6].toLongLong());
+    row[21] = HistoryDaysOut(row[19].toString(), row[20].toString(), today);
+  }
+}
+
+// The 15 columns of a goods sale.
+void HistorySaleRows(ProcContext& ctx) {
+  const HistoryFilter f = BuildHistoryFilter(
+      ctx, {QStringLiteral("M.SaleCustCd"),
+            QStringLiteral("M.SaleID IN (SELECT S.SaleID FROM Sale_Sub S INNER JOIN Good_Sub G "
+                           "ON G.GoodCd = S.SaleCd WHERE %1)"),
+            QStringLiteral("M.Remark"), QStringLiteral("M.SaleDt"), {QStringLiteral("M.AgentCd")}});
+  const QString owed = QStringLiteral("COALESCE(M.sTotalAmt, 0) - COALESCE(M.PaidAmt, 0)");
+  const QStringList cols{
+      QStringLiteral("M.SaleID"),
+      QStringLiteral("M.SaleDt"),
+      QStringLiteral("CASE WHEN %1 > 0 THEN '미수' ELSE '완납' END AS SaleStatusNm").arg(owed),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("CASE WHEN COALESCE(C.HPhoneNo, '') = '' THEN C.TelNo ELSE C.HPhoneNo END AS PhoneNo"),
+      // The goods of the first line, whether or not the header names them.
+      QStringLiteral("COALESCE(G.GoodNm, (SELECT F.GoodNm FROM Sale_Sub S INNER JOIN Good_Sub F ON F.GoodCd = S.SaleCd "
+                     "WHERE S.SaleID = M.SaleID ORDER BY S.SaleSeq LIMIT 1)) AS GoodNm"),
+      QStringLiteral("(SELECT COUNT(*) FROM Sale_Sub S WHERE S.SaleID = M.SaleID) AS GoodCntNm"),
+      QStringLiteral("COALESCE(M.sCnt, 0) AS sCnt"),
+      QStringLiteral("COALESCE(M.sAmt, 0) AS sAmt"),
+      QStringLiteral("COALESCE(M.sVat, 0) AS sVat"),
+      QStringLiteral("COALESCE(M.sTotalAmt, 0) AS sTotalAmt"),
+      QStringLiteral("COALESCE(M.PaidAmt, 0) AS PaidAmt"),
+      owed + QStringLiteral(" AS DelayAmt"),
+      HistoryBranch(QStringLiteral("M.AgentCd"), QStringLiteral("A")) + QStringLiteral(" AS AgentNm"),
+      QStringLiteral("M.Remark"),
+  };
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM Sale_Mst M LEFT JOIN Customer C ON C.CustCd = M.SaleCustCd "
+                                            "LEFT JOIN Good_Sub G ON G.GoodCd = M.SGoodCd "
+                                            "LEFT JOIN Agent A ON A.AgentCd = M.AgentCd") +
+                             f.Where() + QStringLiteral(" ORDER BY M.SaleDt DESC, M.SaleID DESC"),
+                         f.params);
+  for (QVariantList& row : ctx.result.rows) row[6] = HistoryCountText(row[6].toLongLong());
+}
+
+// The 19 columns of a repair case.
+void HistoryRepairRows(ProcContext& ctx) {
+  HistoryFilter f = BuildHistoryFilter(
+      ctx, {QStringLiteral("A.CustCd"), QStringLiteral("A.GoodCd IN (SELECT G.GoodCd FROM Good_Sub G WHERE %1)"),
+            QStringLiteral("A.Remark"), QStringLiteral("A.S_Dt"),
+            {QStringLiteral("A.S_AgentCd"), QStringLiteral("A.E_AgentCd")}});
+  f.conds.prepend(QStringLiteral("A.ASStatus <> '4'"));
+  const QStringList cols{
+      QStringLiteral("A.ASKey"),
+      QStringLiteral("A.ASStatus"),
+      QStringLiteral("A.CustCd"),
+      QStringLiteral("A.ASNo"),
+      QStringLiteral("COALESCE(ST.CodeNm, '') AS ASStatusNm"),
+      QStringLiteral("A.S_Dt"),
+      QStringLiteral("A.S_Time"),
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.CorpNm"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("G.GoodMNo"),
+      QStringLiteral("G.GoodNm"),
+      QStringLiteral("CASE WHEN COALESCE(A.E_Dt, '') = '' THEN '' WHEN COALESCE(A.E_Time, '') = '' THEN A.E_Dt "
+                     "ELSE A.E_Dt || ' ' || A.E_Time END AS ResultDt"),
+      QStringLiteral("COALESCE(R.Value1, '') AS E_ResultNm"),
+      QStringLiteral("COALESCE(A.ResultAmt, 0) AS ResultAmt"),
+      QStringLiteral("COALESCE(A.PaidAmt, 0) AS PaidAmt"),
+      QStringLiteral("COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS DelayAmt"),
+      HistoryBranch(QStringLiteral("A.S_AgentCd"), QStringLiteral("AG")) + QStringLiteral(" AS AgentNm"),
+      QStringLiteral("A.Remark"),
+  };
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                             QStringLiteral(" FROM Good_AS A LEFT JOIN Customer C ON C.CustCd = A.CustCd "
+                                            "LEFT JOIN Good_Sub G ON G.GoodCd = A.GoodCd "
+                                            "LEFT JOIN SysCode ST ON ST.CodeGroup = '25' AND ST.Code = A.ASStatus "
+                                            "LEFT JOIN BasicCode R ON R.BasicCd = A.E_ResultCd "
+                                            "LEFT JOIN Agent AG ON AG.AgentCd = A.S_AgentCd") +
+                             f.Where() + QStringLiteral(" ORDER BY A.S_Dt DESC, A.ASKey DESC"),
+                         f.params);
+}
+
+const bool kHistoryProcedures = [] {
+  database::RegisterProcedure(QStringLiteral("sR_Serch_Rent"), database::PositionalParams(8), HistoryRentRows);
+  database::RegisterProcedure(QStringLiteral("sR_Serch_Sale"), database::PositionalParams(8), HistorySaleRows);
+  database::RegisterProcedure(QStringLiteral("sR_Serch_AS"), database::PositionalParams(8), HistoryRepairRows);
+  return true;
+}();
+
+}  // namespace
