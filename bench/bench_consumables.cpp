@@ -1,7 +1,7 @@
-// The consumables list over 300 items with ten years of stock bookings: the
-// window as it opens (category tabs, branch combo and the first search, each
-// item with its stock in less out) and a search of every item, beside the
-// same list and stock written by hand on the raw SQLite C API.
+// The consumables list over 300 items with ten years of stock bookings: its
+// first search (the items in use, each with its stock in less out) and a
+// search of every item, beside the same list and stock written by hand on
+// the raw SQLite C API; and the window as the menu opens it.
 //
 //   bench_consumables [--db PATH]   (without --db, bench.db beside the program,
 //                                    bench-x2.db at MARROWBY_BENCH_SCALE=2)
@@ -22,7 +22,8 @@ namespace {
 
 QString g_supplyPath;
 
-// The window opened and activated as the menu opens it: its first search.
+// The window opened and activated as the menu opens it (building its
+// controls, tabs and branch combo, then its first search), and closed.
 void BM_SupplyListOpens(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_supplyPath;
@@ -37,24 +38,23 @@ void BM_SupplyListOpens(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 
-// A search of every item, in use or not.
-void BM_SupplyListSearchAll(benchmark::State& state) {
+// The search of the open window: range(0) 1 with the filters it opens with
+// (the items in use), 0 every item.
+void BM_SupplyListSearch(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_supplyPath;
   auto& w = forms::Get<frmGood_Supply>();
   w.Load();
   w.Activate();
-  w.CbStatus->setCurrentIndex(0);
+  w.CbStatus->setCurrentIndex(state.range(0) == 1 ? 1 : 0);
   for (auto _ : state) w.BtnSerch_Click();
   state.counters["rows"] = w.fpSpread->MaxRows();
   w.Unload();
 }
 
-// The same by hand: the tabs and branches, then the items with their stock
-// summed once per item from a grouped pass over the bookings' index.
+// The same list by hand: the items with their names joined and their stock
+// summed once per item from a grouped pass over the bookings.
 void BM_SupplyListHandWritten(benchmark::State& state) {
-  const char* tabs = "SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '20' AND IsUse = '1' ORDER BY OrderKey";
-  const char* agents = "SELECT AgentCd, AgentNm FROM Agent ORDER BY AgStatus, AgentNm";
   const QByteArray status = state.range(0) == 1 ? "WHERE S.SpStatus = '1' " : "";
   const QByteArray list =
       "SELECT S.SupplyID, CASE WHEN S.SpStatus = '0' THEN '비사용' ELSE '사용' END, C.Value1, S.SpNm, S.SpChange, "
@@ -67,21 +67,15 @@ void BM_SupplyListHandWritten(benchmark::State& state) {
       status + "ORDER BY S.SpCategory, S.SpNm";
   qint64 sum = 0;
   sqlite3* db = bench::OpenRaw(g_supplyPath);
-  for (auto _ : state) {
-    if (state.range(0) == 1) {
-      sum += bench::RawRead(db, tabs);
-      sum += bench::RawRead(db, agents);
-    }
-    sum += bench::RawRead(db, list.constData());
-  }
+  for (auto _ : state) sum += bench::RawRead(db, list.constData());
   sqlite3_close(db);
   benchmark::DoNotOptimize(sum);
-  state.SetLabel(state.range(0) == 1 ? "kept raw connection: tabs, branches, items in use with a grouped stock"
-                                     : "kept raw connection: every item with a grouped stock");
+  state.SetLabel(state.range(0) == 1 ? "kept raw connection: items in use, stock from one grouped pass"
+                                     : "kept raw connection: every item, stock from one grouped pass");
 }
 
 BENCHMARK(BM_SupplyListOpens)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SupplyListSearchAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SupplyListSearch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SupplyListHandWritten)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -58,6 +58,10 @@ const Measure kMeasures[] = {
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
+    {"bench_consumables", "BM_SupplyListSearch/1", "BM_SupplyListHandWritten/1",
+     "consumables list, first search with stock", "< 100 ms, <= 2x"},
+    {"bench_consumables", "BM_SupplyListSearch/0", "BM_SupplyListHandWritten/0", "consumables list, every item", ""},
+    {"bench_consumables", "BM_SupplyListOpens", nullptr, "consumables list, window opened", "< 100 ms"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -34,7 +34,7 @@ namespace {
 
 const QString kSupplyChangeCategoryTitle = QStringLiteral("          --   소모품분류  --");
 const QString kSupplyChangeItemTitle = QStringLiteral("          --    처리항목   --");
-const QString kIsoDay = QStringLiteral("yyyy-MM-dd");
+const QString kSupplyChangeDay = QStringLiteral("yyyy-MM-dd");
 
 // A cycle as stored: a whole number of days, 0 or more; nothing for an empty
 // text or anything else ("-5", "1.5").
@@ -175,15 +175,15 @@ dlgUpdateSupplyChange::dlgUpdateSupplyChange() : Form(QStringLiteral("dlgUpdateS
     CbType(i)->installEventFilter(this);
   }
   for (int i = 0; i <= 3; ++i) txtUpdate(i)->installEventFilter(this);
-  monthView->installEventFilter(this);
   connect(monthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
+  connect(monthView, &QCalendarWidget::activated, this, [this](const QDate& d) { MonthView_DateClick(d); });
 }
 
 void dlgUpdateSupplyChange::Form_Load() {
   BusyGuard busy(this);
   Trap([this] {
     monthView->SetValue(appclock::Today());
-    SetDoneDate(appclock::Today().toString(kIsoDay));
+    SetDoneDate(appclock::Today().toString(kSupplyChangeDay));
     if (!pboolAdd) return;
     DBOpenConnectionWithRetry();
     SetComboBasicCode(CbType(0), QStringLiteral("20"), QString(), kSupplyChangeCategoryTitle, QStringLiteral("1"));
@@ -276,8 +276,8 @@ void dlgUpdateSupplyChange::CbType_Click(int index) {
 void dlgUpdateSupplyChange::ApplyNextDate() {
   BusyGuard busy(this);
   const std::optional<qint64> cycle = SupplyChangeCycle(txtUpdate(0)->text());
-  const QDate done = QDate::fromString(TagOf(txtChangeDt).trimmed(), kIsoDay);
-  if (cycle && done.isValid()) txtUpdate(1)->setText(done.addDays(*cycle).toString(kIsoDay));
+  const QDate done = QDate::fromString(TagOf(txtChangeDt).trimmed(), kSupplyChangeDay);
+  if (cycle && done.isValid()) txtUpdate(1)->setText(done.addDays(*cycle).toString(kSupplyChangeDay));
   else txtUpdate(1)->clear();
 }
 
@@ -304,7 +304,7 @@ void dlgUpdateSupplyChange::BtnDtSelect_Click(int index) {
 
 void dlgUpdateSupplyChange::MonthView_DateClick(const QDate& date) {
   if (gBusy != 0) return;
-  const QString day = date.toString(kIsoDay);
+  const QString day = date.toString(kSupplyChangeDay);
   PlMonthView->hide();
   if (TagOf(PlMonthView) == QLatin1String("1")) {
     {
@@ -399,10 +399,6 @@ bool dlgUpdateSupplyChange::eventFilter(QObject* watched, QEvent* e) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return Form::eventFilter(watched, e);
     if (gBusy != 0) return true;
-    if (watched == monthView) {
-      MonthView_DateClick(monthView->selectedDate());
-      return true;
-    }
     if (watched == CbType(0)) {
       CbType(1)->setFocus();
       return true;

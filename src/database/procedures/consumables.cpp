@@ -45,19 +45,19 @@ const database::Referrer kSupplyReferrers[] = {
     {"입출고내역", "건", "Good_Stock", "StockCd"},
 };
 
-QVariant OrNull(const database::ProcContext& ctx, const char* name) {
+QVariant ServiceArg(const database::ProcContext& ctx, const char* name) {
   const QString n = QString::fromLatin1(name);
   return ctx.IsNull(n) ? QVariant() : ctx.Arg(n);
 }
 
-QVariant IntOrNull(const database::ProcContext& ctx, const char* name) {
+QVariant ServiceIntArg(const database::ProcContext& ctx, const char* name) {
   const QString n = QString::fromLatin1(name);
   return ctx.IsNull(n) ? QVariant() : QVariant(ctx.Int(n));
 }
 
 // The consumable of a replacement: one that is stored. A consumable deleted
 // on another workstation after the editor listed it is refused.
-qint64 StoredSupply(database::ProcContext& ctx, const QString& head) {
+qint64 ServiceSupply(database::ProcContext& ctx, const QString& head) {
   const qint64 supply = ctx.Int(QStringLiteral("@SupplyID"));
   if (ctx.IsNull(QStringLiteral("@SupplyID")) ||
       ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Good_Supply WHERE SupplyID = ?"), {supply}).toLongLong() == 0)
@@ -67,16 +67,19 @@ qint64 StoredSupply(database::ProcContext& ctx, const QString& head) {
 
 // The goods item and consumable of a stored replacement, its item locked
 // against a second writer of the same pair; the refusal when it is gone.
-std::pair<qint64, QVariant> StoredReplacement(database::ProcContext& ctx, qint64 rpId, const QString& refusal) {
-  adodb::ResultData row =
-      ctx.Query(QStringLiteral("SELECT GoodCd, SupplyID FROM Good_Service WHERE RpID = ?"), {rpId});
+std::pair<qint64, QVariant> ServiceRow(database::ProcContext& ctx, qint64 rpId, const QString& refusal) {
+  const QString sql = QStringLiteral("SELECT GoodCd, SupplyID FROM Good_Service WHERE RpID = ?");
+  adodb::ResultData row = ctx.Query(sql, {rpId});
   if (row.rows.isEmpty()) ctx.Refuse(refusal);
   const qint64 good = row.rows.first().at(0).toLongLong();
   database::LockGoodSubRows(ctx.Connection(), {good});
+  // Read again under the lock: a writer that held it may have changed or deleted the row.
+  row = ctx.Query(sql, {rpId});
+  if (row.rows.isEmpty()) ctx.Refuse(refusal);
   return {good, row.rows.first().at(1)};
 }
 
-void RenumberStored(database::ProcContext& ctx, qint64 goodCd, const QVariant& supplyId) {
+void RenumberServicePair(database::ProcContext& ctx, qint64 goodCd, const QVariant& supplyId) {
   if (!supplyId.isNull()) RenumberReplacements(ctx.Connection(), goodCd, supplyId.toLongLong());
 }
 
@@ -89,11 +92,12 @@ PROCEDURE(sI_Good_Service, "@GoodCd", "@SpCategory", "@SupplyID", "@RpSDt", "@Rp
   const qint64 good = ctx.Int(QStringLiteral("@GoodCd"));
   // Two workstations recording on one item take turns over its rows.
   database::LockGoodSubRows(ctx.Connection(), {good});
-  const qint64 supply = StoredSupply(ctx, QStringLiteral("교환등록"));
+  const qint64 supply = ServiceSupply(ctx, QStringLiteral("교환등록"));
   ctx.Exec(QStringLiteral("INSERT INTO Good_Service (GoodCd, RSeq, SpCategory, SupplyID, RpSDt, RpEDt, RpCycle, RpAmt, "
                           "Remark, AdminCd, RegDt) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
-           {good, IntOrNull(ctx, "@SpCategory"), supply, OrNull(ctx, "@RpSDt"), OrNull(ctx, "@RpEDt"),
-            IntOrNull(ctx, "@RpCycle"), IntOrNull(ctx, "@RpAmt"), OrNull(ctx, "@Remark"), IntOrNull(ctx, "@AdminCd")});
+           {good, ServiceIntArg(ctx, "@SpCategory"), supply, ServiceArg(ctx, "@RpSDt"), ServiceArg(ctx, "@RpEDt"),
+            ServiceIntArg(ctx, "@RpCycle"), ServiceIntArg(ctx, "@RpAmt"), ServiceArg(ctx, "@Remark"),
+            ServiceIntArg(ctx, "@AdminCd")});
   const qint64 key = ctx.LastId();
   RenumberReplacements(ctx.Connection(), good, supply);
   ctx.result.columns = {QStringLiteral("RpID")};
@@ -105,25 +109,25 @@ PROCEDURE(sI_Good_Service, "@GoodCd", "@SpCategory", "@SupplyID", "@RpSDt", "@Rp
 PROCEDURE(sU_Good_Service, "@RpID", "@SpCategory", "@SupplyID", "@RpSDt", "@RpEDt", "@RpCycle", "@RpAmt", "@Remark",
           "@UpdateAdminCd") {
   const qint64 key = ctx.Int(QStringLiteral("@RpID"));
-  const auto [good, before] = StoredReplacement(
+  const auto [good, before] = ServiceRow(
       ctx, key, QStringLiteral("교환내역 수정 : 수정할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
-  const qint64 supply = StoredSupply(ctx, QStringLiteral("교환내역 수정"));
+  const qint64 supply = ServiceSupply(ctx, QStringLiteral("교환내역 수정"));
   ctx.Exec(QStringLiteral("UPDATE Good_Service SET SpCategory = ?, SupplyID = ?, RpSDt = ?, RpEDt = ?, RpCycle = ?, "
                           "RpAmt = ?, Remark = ?, UpdateAdminCd = ?, EditDt = getdate() WHERE RpID = ?"),
-           {IntOrNull(ctx, "@SpCategory"), supply, OrNull(ctx, "@RpSDt"), OrNull(ctx, "@RpEDt"),
-            IntOrNull(ctx, "@RpCycle"), IntOrNull(ctx, "@RpAmt"), OrNull(ctx, "@Remark"),
-            IntOrNull(ctx, "@UpdateAdminCd"), key});
-  RenumberStored(ctx, good, before);
+           {ServiceIntArg(ctx, "@SpCategory"), supply, ServiceArg(ctx, "@RpSDt"), ServiceArg(ctx, "@RpEDt"),
+            ServiceIntArg(ctx, "@RpCycle"), ServiceIntArg(ctx, "@RpAmt"), ServiceArg(ctx, "@Remark"),
+            ServiceIntArg(ctx, "@UpdateAdminCd"), key});
+  RenumberServicePair(ctx, good, before);
   if (before.isNull() || before.toLongLong() != supply) RenumberReplacements(ctx.Connection(), good, supply);
 }
 
 // Deletes one replacement; the pair's latest remaining one becomes current.
 PROCEDURE(sD_Good_Service, "@RpID") {
   const qint64 key = ctx.Int(QStringLiteral("@RpID"));
-  const auto [good, supply] = StoredReplacement(
+  const auto [good, supply] = ServiceRow(
       ctx, key, QStringLiteral("교환내역 삭제 : 삭제할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
   ctx.Exec(QStringLiteral("DELETE FROM Good_Service WHERE RpID = ?"), {key});
-  RenumberStored(ctx, good, supply);
+  RenumberServicePair(ctx, good, supply);
 }
 
 // Deletes a consumable item that nothing names; while replacements or stock
