@@ -4,6 +4,8 @@
 #pragma once
 #include "tests/support/MarrowbyTest.h"
 
+#include <QComboBox>
+
 class ConsumablesTest : public MarrowbyTest {
  protected:
   void SetUp() override {
@@ -19,5 +21,12 @@ class ConsumablesTest : public MarrowbyTest {
          "VALUES (?, ?, ?, ?, ?, ?, '2026-12-01 09:00:00')",
          {status, category, name, cycle, amount, agent});
     return Scalar("SELECT MAX(SupplyID) FROM Good_Supply").toLongLong();
+  }
+  // The row of `text` chosen as a user chooses it.
+  static void Choose(QComboBox* combo, const QString& text) {
+    const int i = combo->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    combo->setCurrentIndex(i);
+    emit combo->activated(i);
   }
 };

@@ -27,15 +27,18 @@ FORM_FACTORY(dlgUpdateSupply);
 
 using namespace vb;
 
+namespace consumables {
+
+QString StoredNumberText(const QVariant& v) {
+  return v.isNull() || v.toString().trimmed().isEmpty() ? QString() : Won(v.toLongLong(), WonZero::Shown);
+}
+
+}  // namespace consumables
+
 namespace {
 
 const QString kSupplyTypeTitle = QStringLiteral("     --  소모품분류 --");
 const QString kSupplyAgentTitle = QStringLiteral("       --  영업소 --");
-
-// A stored cycle or amount as the box shows it: blank for NULL, 0 kept as 0.
-QString SupplyNumberText(const QVariant& v) {
-  return v.isNull() || v.toString().trimmed().isEmpty() ? QString() : Won(v.toLongLong(), WonZero::Shown);
-}
 
 QVariant SupplyNumberOrNull(const QString& text) {
   const std::optional<qint64> n = WholeWonValue(text);
@@ -157,8 +160,8 @@ void dlgUpdateSupply::Sp_GetSupply(int nSupplyCd) {
     }
     SetTagOf(LblKey, rs.Text(QStringLiteral("SupplyID")).trimmed());
     txtUpdate(0)->setText(rs.Text(QStringLiteral("SpNm")).trimmed());
-    txtUpdate(1)->setText(SupplyNumberText(rs.Value(QStringLiteral("SpChange"))));
-    txtUpdate(2)->setText(SupplyNumberText(rs.Value(QStringLiteral("SpAmt"))));
+    txtUpdate(1)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpChange"))));
+    txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpAmt"))));
     txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
     CbStatus->setCurrentIndex(rs.Text(QStringLiteral("SpStatus")).trimmed() == QLatin1String("0") ? 0 : 1);
     SetTagOf(PLType, rs.Text(QStringLiteral("SpCategory")).trimmed());

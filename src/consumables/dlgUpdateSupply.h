@@ -8,11 +8,19 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
+#include <QVariant>
+
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace consumables {
+// A stored cycle, amount or cost as the consumables editors show it: blank
+// for NULL, 0 kept as "0", thousands grouped.
+QString StoredNumberText(const QVariant& v);
+}  // namespace consumables
 
 class dlgUpdateSupply : public Form {
   Q_OBJECT

@@ -1,5 +1,6 @@
 #include "consumables/dlgUpdateSupplyChange.h"
 
+#include "consumables/dlgUpdateSupply.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/DialogKeys.h"
@@ -42,11 +43,6 @@ std::optional<qint64> SupplyChangeCycle(const QString& text) {
   qint64 n = 0;
   if (!decimal::ParseWhole(text, n) || n < 0) return std::nullopt;
   return n;
-}
-
-// A stored cycle or cost as the field shows it: blank for NULL, 0 as 0.
-QString SupplyChangeNumber(const QVariant& v) {
-  return v.isNull() || v.toString().trimmed().isEmpty() ? QString() : Won(v.toLongLong(), WonZero::Shown);
 }
 
 // The opener's refresh after a save, by its name.
@@ -215,9 +211,9 @@ void dlgUpdateSupplyChange::Sp_GetService(const QString& nGoodCd) {
     }
     SetTagOf(LblKey, rs.Text(QStringLiteral("RpID")).trimmed());
     SetDoneDate(rs.Text(QStringLiteral("RpSDt")).trimmed());
-    txtUpdate(0)->setText(SupplyChangeNumber(rs.Value(QStringLiteral("RpCycle"))));
+    txtUpdate(0)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpCycle"))));
     txtUpdate(1)->setText(rs.Text(QStringLiteral("RpEDt")).trimmed());
-    txtUpdate(2)->setText(SupplyChangeNumber(rs.Value(QStringLiteral("RpAmt"))));
+    txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpAmt"))));
     txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
     SetTagOf(PLSpCategory, rs.Text(QStringLiteral("SpCategory")).trimmed());
     SetTagOf(PLSupplyID, rs.Text(QStringLiteral("SupplyID")).trimmed());
@@ -259,8 +255,8 @@ void dlgUpdateSupplyChange::CbType_Click(int index) {
         if (DBOpenRecordset(QStringLiteral("SELECT SpChange, SpAmt FROM Good_Supply WHERE SupplyID = ?"),
                             {combo->currentData().toLongLong()}) &&
             !gAdoRs->Eof()) {
-          txtUpdate(0)->setText(SupplyChangeNumber(gAdoRs->Value(QStringLiteral("SpChange"))));
-          txtUpdate(2)->setText(SupplyChangeNumber(gAdoRs->Value(QStringLiteral("SpAmt"))));
+          txtUpdate(0)->setText(consumables::StoredNumberText(gAdoRs->Value(QStringLiteral("SpChange"))));
+          txtUpdate(2)->setText(consumables::StoredNumberText(gAdoRs->Value(QStringLiteral("SpAmt"))));
           read = true;
         }
         DBCloseAll();

@@ -55,12 +55,6 @@ class ReplacementEditorTest : public ConsumablesTest {
     g.BtnSubFunc_Click(command);
     EXPECT_TRUE(shown);
   }
-  static void Choose(QComboBox* combo, const QString& text) {
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-    emit combo->activated(i);
-  }
   static void PickDoneDate(dlgUpdateSupplyChange& d, const QDate& day) {
     d.BtnDtSelect_Click(0);
     ASSERT_TRUE(d.PlMonthView->isVisible());

@@ -32,11 +32,6 @@ class SupplyEditorTest : public ConsumablesTest {
     d.Sp_GetSupply(int(key));
     return d;
   }
-  static void Choose(QComboBox* combo, const QString& text) {
-    const int i = combo->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    combo->setCurrentIndex(i);
-  }
 };
 
 }  // namespace
