@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <sqlite3.h>
 #include <string>
 #include <vector>
@@ -782,6 +783,94 @@ class Generator {
   std::vector<long long> rentCnt_, rentAmt_, owed_;
 };
 
+// --- consumables ---------------------------------------------------------------------
+// 300 consumable items (filters, lamps, inspections) in ten categories, their
+// stock bookings in and out, and replacements on the goods over the years,
+// each run of one consumable on one item spaced by its cycle; the last one
+// done is current (RSeq 0), the others superseded, as the replacement
+// procedures keep them. Drawn from a stream of their own.
+struct ConsumableSize {
+  long long supplies = 300, bookings = 30000, replacements = 200000;
+};
+
+void GenerateConsumables(Db& db, const Size& size, long long scale) {
+  ConsumableSize n;
+  n.bookings *= scale;
+  n.replacements *= scale;
+  Rng rng(size.seed ^ 0x737570706c79ULL);
+  const QDate today = QDate::currentDate();
+  const QDate first = today.addDays(-365 * size.years);
+  const int days = int(first.daysTo(today));
+  auto day = [&](int d) { return first.addDays(d).toString("yyyy-MM-dd").toStdString(); };
+  auto stamp = [&](int d, int hour) { return day(d) + ' ' + Two(hour) + ":00:00"; };
+
+  long long codeKey = std::stoll(db.Rows("SELECT COALESCE(MAX(BasicCd), 0), 0 FROM BasicCode").front().first);
+  const char* categories[] = {"필터류", "램프류", "배터리", "벨트류", "소모성부품",
+                              "정기점검", "세척", "케이블", "렌즈관리", "기타소모품"};
+  std::vector<long long> categoryKeys;
+  {
+    Insert code(db, "INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey, RegDt) VALUES (?,'20',?,?,?,?)");
+    for (int i = 0; i < 10; ++i) {
+      categoryKeys.push_back(++codeKey);
+      code.Int(codeKey).Text(categories[i]).Text(i == 9 ? "0" : "1").Int(i).Text(stamp(0, 9)).Step();
+    }
+  }
+  const char* parts[] = {"에어필터", "램프", "배터리팩", "구동벨트", "패킹", "점검", "세척", "전원케이블", "렌즈클리닝", "퓨즈"};
+  std::vector<int> cycles(size_t(n.supplies) + 1);
+  {
+    Insert supply(db,
+                  "INSERT INTO Good_Supply (SupplyID, SpStatus, SpCategory, SpNm, SpChange, SpAmt, Remark, AgentCd, "
+                  "AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,1,?)");
+    for (long long k = 1; k <= n.supplies; ++k) {
+      const int c = int(k % 10);
+      cycles[size_t(k)] = int(rng.Between(3, 24)) * 15;
+      supply.Int(k).Text(rng.Chance(90) ? "1" : "0").Int(categoryKeys[size_t(c)])
+          .Text(std::string(parts[c]) + " " + Pad(k, 3)).Int(cycles[size_t(k)]).Int(rng.Between(1, 40) * 1000);
+      if (rng.Chance(30)) supply.Text("교체 주기 준수");
+      else supply.Null();
+      supply.IntOrNull(rng.Chance(30) ? 0 : rng.Between(1, size.branches)).Text(stamp(int(rng.Below(days / 2)), 10)).Step();
+    }
+  }
+  {
+    Insert stock(db,
+                 "INSERT INTO Good_Stock (InOut, StockDt, StockCd, SUnit, SCnt, SAmt, VatType, SVat, AgentCd, AdminCd, "
+                 "RegDt) VALUES (?,?,?,?,?,?,'0',?,?,1,?)");
+    for (long long i = 0; i < n.bookings; ++i) {
+      const int d = int(rng.Below(days));
+      const bool in = rng.Chance(55);
+      const long long unit = rng.Between(1, 40) * 1000, cnt = rng.Between(1, in ? 20 : 8);
+      stock.Text(in ? "0" : "1").Text(day(d)).Int(rng.Between(1, n.supplies)).Int(unit).Int(cnt).Int(unit * cnt)
+          .Int(unit * cnt / 10).IntOrNull(rng.Chance(30) ? 0 : rng.Between(1, size.branches)).Text(stamp(d, 11)).Step();
+    }
+  }
+  Insert service(db,
+                 "INSERT INTO Good_Service (GoodCd, RSeq, SpCategory, SupplyID, RpSDt, RpEDt, RpCycle, RpAmt, Remark, "
+                 "AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,1,?)");
+  std::set<std::pair<long long, long long>> pairs;
+  long long written = 0;
+  while (written < n.replacements) {
+    const long long good = rng.Between(1, size.goods), supply = rng.Between(1, n.supplies);
+    if (!pairs.insert({good, supply}).second) continue;
+    const int cycle = cycles[size_t(supply)];
+    int d = int(rng.Below(std::max(1, days - cycle)));
+    std::vector<int> done;
+    while (d < days && written + (long long)done.size() < n.replacements) {
+      done.push_back(d);
+      d += cycle + int(rng.Between(-10, 20));
+    }
+    for (size_t i = 0; i < done.size(); ++i) {
+      const bool current = i + 1 == done.size();
+      service.Int(good).Int(current ? 0 : 1).Int(categoryKeys[size_t(supply % 10)]).Int(supply).Text(day(done[i]))
+          .Text(first.addDays(done[i] + cycle).toString("yyyy-MM-dd").toStdString()).Int(cycle)
+          .Int(rng.Between(1, 40) * 1000);
+      if (rng.Chance(20)) service.Text("정기 교체");
+      else service.Null();
+      service.Text(stamp(done[i], 15)).Step();
+    }
+    written += (long long)done.size();
+  }
+}
+
 bool ReadCount(const char* text, long long& out) {
   char* end = nullptr;
   out = std::strtoll(text, &end, 10);
@@ -858,6 +947,7 @@ int main(int argc, char** argv) {
 
     db.Exec("BEGIN");
     Generator(db, size).Run();
+    GenerateConsumables(db, size, scale);
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);

@@ -64,6 +64,10 @@ const Measure kMeasures[] = {
      "< 100 ms, <= 1.5x"},
     {"bench_history", "BM_HistoryPeriod", "BM_HistoryPeriodHandWritten", "history picker, a year's rentals unfiltered",
      "< 1 s, <= 1.5x"},
+    {"bench_consumables", "BM_SupplyListSearch/1", "BM_SupplyListHandWritten/1",
+     "consumables list, first search with stock", "< 100 ms, <= 2x"},
+    {"bench_consumables", "BM_SupplyListSearch/0", "BM_SupplyListHandWritten/0", "consumables list, every item", ""},
+    {"bench_consumables", "BM_SupplyListOpens", nullptr, "consumables list, window opened", "< 100 ms"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModSpread.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "goods/GoodHistory.h"
@@ -275,7 +276,19 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
         } else {
           editor->SetCaption(QStringLiteral("교환 수정"));
           forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("교환 수정"));
-          LoadAndShow(editor, "Sp_GetService", rowKey);
+          // The replacement editor's loader only fills it; it is shown here,
+          // unless the row was gone (the loader has said so).
+          if (forms::Call(editor, "Sp_GetService", {rowKey})) {
+            const QLabel* loaded = Child<QLabel>(editor, QStringLiteral("LblKey"));
+            if (loaded && TagOf(loaded).trimmed() != rowKey) {
+              editor->Unload();
+              Sp_GetTabDataShow();
+              return;
+            }
+          } else {
+            forms::SetMember(editor, "Sp_GetService", rowKey);
+          }
+          editor->ShowModal();
         }
       } else {
         forms::SetControlText(editor, QStringLiteral("PLGoodNm"), goodNm);
@@ -304,7 +317,9 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
          // A finished case ('2') stays, whatever the grid shows; the item
          // leaves repair with its last open case.
          "EXEC sD_Good_AS ?", "삭제완료 : 정상적으로 접수내역이 삭제 되었습니다."},
-        {2, "일에 교환하신 내역을 삭제하시겠습니까.?", "교환내역 삭제", "DELETE FROM Good_Service WHERE RpID = ?",
+        {2, "일에 교환하신 내역을 삭제하시겠습니까.?", "교환내역 삭제",
+         // The procedure makes the item's latest remaining replacement current.
+         "EXEC sD_Good_Service ?",
          "교환내역 삭제 : 정상적으로 교환내역이 삭제 되었습니다."},
         {2, "일에 납부하신 할부금 납입내역을 삭제하시겠습니까.?", "납입내역 삭제",
          "DELETE FROM Good_HarSub WHERE HarSubCd = ?", "납입내역 삭제 : 정상적으로 납입내역이 삭제 되었습니다."},
@@ -325,9 +340,11 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
         stays = outcome == QLatin1String("2");
       } else {
         changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
+        if (tab == 2) changed = 1;  // a procedure counts no rows; it refuses a row that is gone
       }
     } catch (const adodb::DbError& e) {
       DBErrorMessage(e.Number(), e.Description());
+      if (tab == 2) Sp_GetTabDataShow();
       return;
     }
     DBCloseAll();

@@ -1,6 +1,7 @@
 // The goods editor's history page.
 #include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
+#include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
@@ -149,7 +150,8 @@ TEST_F(GoodsHistoryTest, CommandsCheckTheirTabsModuleAndNewItemsRefuse) {
     opened = true;
     EXPECT_TRUE(f.property("pboolAdd").toBool());
     EXPECT_EQ(f.property("pFrm").toString(), "dlgUpdateGood_Sub");
-    EXPECT_EQ(f.property("LblGoodCd.Tag").toString(), "1");
+    EXPECT_EQ(TagOf(f.findChild<QLabel*>("LblGoodCd")), "1");
+    f.Unload();
   });
   ClearMessages();
   d.BtnSubFunc_Click(0);
@@ -169,8 +171,10 @@ TEST_F(GoodsHistoryTest, ARowDeletedElsewhereIsReportedAsGoneOnEveryTab) {
     int tab;
     const char* gone;
     int rowsAfter;
+    QString shown = "☞ : " + kNoRowChangedMessage;
   } cases[] = {{1, "DELETE FROM Good_AS WHERE ASKey = 11", 1},
-               {2, "DELETE FROM Good_Service WHERE RpID = 22", 1},
+               {2, "DELETE FROM Good_Service WHERE RpID = 22", 1,
+                "☞ : 교환내역 삭제 : 삭제할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."},
                {3, "DELETE FROM Good_HarSub WHERE HarSubCd = 62", 1}};
   auto& d = Edit(1);
   for (const auto& c : cases) {
@@ -182,7 +186,7 @@ TEST_F(GoodsHistoryTest, ARowDeletedElsewhereIsReportedAsGoneOnEveryTab) {
     Answer(vbYes);
     d.BtnSubFunc_Click(2);
     ASSERT_EQ(Messages().size(), 2);
-    EXPECT_EQ(LastMessage().text, "☞ : " + kNoRowChangedMessage);
+    EXPECT_EQ(LastMessage().text, c.shown);
     EXPECT_EQ(d.fpSpread->MaxRows(), c.rowsAfter);
   }
 }

@@ -1,6 +1,7 @@
 #include "DemoBusiness.h"
 
 #include "../Passwords.h"
+#include "database/procedures/consumables.h"
 #include "platform/clock/AppClock.h"
 
 #include <QDate>
@@ -703,18 +704,20 @@ class DemoFill {
     struct Service {
       int model, unit;
       qint64 supply, category;
-      int cycle, dueDay, seq;
+      int cycle, dueDay;
     };
     // Overdue, due today, due this and next month, and later; one superseded record.
-    const Service rows[] = {{0, 0, sensor, supplyCameras_, 90, -10, 0},   {0, 0, sensor, supplyCameras_, 90, -100, 1},
-                            {1, 0, sensor, supplyCameras_, 90, 0, 0},     {3, 1, sensor, supplyCameras_, 90, 15, 0},
-                            {10, 0, led, supplyLights_, 180, 30, 0},      {2, 0, shutter, supplyCameras_, 365, 165, 0},
-                            {11, 0, battery, supplyLights_, 365, 200, 0}};
+    const Service rows[] = {{0, 0, sensor, supplyCameras_, 90, -10},   {0, 0, sensor, supplyCameras_, 90, -100},
+                            {1, 0, sensor, supplyCameras_, 90, 0},     {3, 1, sensor, supplyCameras_, 90, 15},
+                            {10, 0, led, supplyLights_, 180, 30},      {2, 0, shutter, supplyCameras_, 365, 165},
+                            {11, 0, battery, supplyLights_, 365, 200}};
     for (const Service& s : rows)
       c_.Execute(QStringLiteral("INSERT INTO Good_Service (GoodCd, RSeq, SpCategory, SupplyID, RpSDt, RpEDt, RpCycle, "
-                                "RpAmt, AdminCd, RegDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {units_[s.model][size_t(s.unit)].key, s.seq, s.category, s.supply, Day(s.dueDay - s.cycle),
-                  Day(s.dueDay), s.cycle, amounts.value(s.supply), adminCd_, Stamp(s.dueDay - s.cycle, 17)});
+                                "RpAmt, AdminCd, RegDt) VALUES (?, 1, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {units_[s.model][size_t(s.unit)].key, s.category, s.supply, Day(s.dueDay - s.cycle), Day(s.dueDay),
+                  s.cycle, amounts.value(s.supply), adminCd_, Stamp(s.dueDay - s.cycle, 17)});
+    // The current replacement of each, as the replacement procedures keep it.
+    database::consumables::RenumberAllReplacements(c_);
   }
 
   // A case of each kind: the item in repair has its open case; one done and

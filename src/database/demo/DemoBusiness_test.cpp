@@ -166,6 +166,11 @@ TEST_F(DemoDatabase, MainScreenPanesHaveRowsToday) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_Service S LEFT JOIN Good_Supply P ON P.SupplyID = S.SupplyID "
                   "WHERE P.SupplyID IS NULL OR S.GoodCd NOT IN (SELECT GoodCd FROM Good_Sub)"),
             0);
+  // One current replacement per item and consumable: the one done last.
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_Service S WHERE S.RSeq = 1"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_Service S WHERE S.RSeq = 0 AND EXISTS (SELECT 1 FROM Good_Service N "
+                  "WHERE N.GoodCd = S.GoodCd AND N.SupplyID = S.SupplyID AND N.RpSDt > S.RpSDt)"),
+            0);
   // Board posts of the last year, one younger than 48 hours, on both boards.
   for (const char* table : {"Board_Notice", "Board_Board1"}) {
     EXPECT_GE(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RegDt >= ?").arg(table), {Today(-365)}), 3) << table;

@@ -1,0 +1,78 @@
+// Hostile text in the consumables screens' search and edit fields: nothing
+// is written that should not be, wildcards match literally, nothing crashes.
+#include "consumables/ConsumablesTest.h"
+#include "consumables/dlgUpdateSupply.h"
+#include "consumables/dlgUpdateSupplyChange.h"
+#include "consumables/frmGood_Supply.h"
+#include "core/ScreenValues.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/HostileInput.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using testsupport::kPlainName;
+using testsupport::kWildName;
+
+namespace {
+
+class ConsumablesHostileInputTest : public HostileInputOn<ConsumablesTest> {
+ protected:
+  void SetUp() override {
+    HostileInputOn<ConsumablesTest>::SetUp();
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm) VALUES (1, '캐논 R5')");
+    for (const QString& name : {kWildName, kPlainName}) {
+      const qint64 key = AddSupply(name, 70, 90, 3000);
+      Exec("UPDATE Good_Supply SET Remark = ? WHERE SupplyID = ?", {name, key});
+    }
+  }
+  void TearDown() override {
+    for (const char* name : {"dlgUpdateSupplyChange", "dlgUpdateSupply", "frmGood_Supply"})
+      if (Form* f = forms::Find(name)) f->Unload();
+    HostileInputOn<ConsumablesTest>::TearDown();
+  }
+};
+
+TEST_F(ConsumablesHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
+  SearchEachField<frmGood_Supply>({0, 1});
+}
+
+TEST_F(ConsumablesHostileInputTest, TheEditorsStoreTheirTextsAsTheirFieldsHoldThem) {
+  int n = 0;
+  for (const auto& [field, column] : {std::pair{0, "SpNm"}, std::pair{3, "Remark"}}) {
+    SCOPED_TRACE(column);
+    const int f = field;
+    SaveEach({[&n, f]() -> QWidget* {
+                auto& d = forms::Get<dlgUpdateSupply>();
+                d.pboolAdd = true;
+                d.Load();
+                d.txtUpdate(0)->setText(QStringLiteral("새 소모품%1").arg(++n));
+                Choose(d.CbType, "필터류");
+                return d.txtUpdate(f);
+              },
+              [] { forms::Get<dlgUpdateSupply>().BtnFunc_Click(0); },
+              [] {
+                if (Form* form = forms::Find("dlgUpdateSupply")) form->Unload();
+              },
+              "Good_Supply", QString::fromLatin1(column), "SupplyID"});
+  }
+  SCOPED_TRACE("the replacement's memo");
+  SaveEach({[]() -> QWidget* {
+              auto& d = forms::Get<dlgUpdateSupplyChange>();
+              d.pboolAdd = true;
+              SetTagOf(d.LblGoodCd, "1");
+              d.Load();
+              Choose(d.CbType(0), "필터류");
+              Choose(d.CbType(1), kPlainName);
+              return d.txtUpdate(3);
+            },
+            [] { forms::Get<dlgUpdateSupplyChange>().BtnFunc_Click(0); },
+            [] {
+              if (Form* form = forms::Find("dlgUpdateSupplyChange")) form->Unload();
+            },
+            "Good_Service", "Remark", "RpID"});
+}
+
+}  // namespace

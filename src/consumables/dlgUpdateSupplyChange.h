@@ -1,0 +1,66 @@
+// The replacement editor: one replacement (or inspection) of a consumable
+// on a goods item, with its done date, cycle, next due date, cost and memo.
+//
+// Openers set pboolAdd, pFrm and the goods code in the Tag of LblGoodCd;
+// for an edit also the caption and Label6 ("교환 수정") and Sp_GetService
+// with the row's RpID; then they show it modally. After a save the opener
+// named in pFrm is refreshed.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QComboBox;
+class QDate;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class dlgUpdateSupplyChange : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+ public:
+  dlgUpdateSupplyChange();
+
+  bool pboolAdd = false;
+  QString pFrm;
+
+  // Loads the replacement whose RpID is `nGoodCd` (the row's key, whatever
+  // its name says); an empty key changes nothing.
+  Q_INVOKABLE void Sp_GetService(const QString& nGoodCd);
+
+  QLabel* Label6;
+  QLabel* LblGoodCd;                  // Tag: the goods code
+  QLabel* LblKey;                     // Tag: the RpID of the loaded row
+  QLineEdit* txtChangeDt;             // done date, set through the calendar (Tag = text)
+  ControlArray<QComboBox> CbType;     // 0 category, 1 consumable
+  ControlArray<QLineEdit> txtUpdate;  // 0 cycle, 1 next date, 2 cost, 3 memo
+  ControlArray<QFrame> PLtxtBack;     // 0-3 the fields', 10 the done date's
+  QFrame* PLSpCategory;               // Tag: the loaded row's category
+  QFrame* PLSupplyID;                 // Tag: the loaded row's consumable
+  ControlArray<QPushButton> BtnDtSelect;  // 0 done date, 1 next date
+  QFrame* PlMonthView;                // Tag: "0" serves the done date, "1" the next date
+  MonthView* monthView;
+  ControlArray<QPushButton> btnMonthView;  // 0 "오늘로", 1 "취소"
+  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close
+
+  void BtnFunc_Click(int index);
+  void BtnDtSelect_Click(int index);
+  void MonthView_DateClick(const QDate& date);
+  void btnMonthView_Click(int index);
+  void CbType_Click(int index);
+
+ protected:
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void SetDoneDate(const QString& day);
+  void ApplyNextDate();
+  void CycleTyped();
+  void Save();
+  bool SaveServiceRecord();
+};
