@@ -26,42 +26,43 @@ constexpr quint32 kStatYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kStatBlue = Spread::Rgb(230, 241, 255);
 constexpr quint32 kStatRed = Spread::Rgb(255, 0, 0);
 
-// Columns 4 to 36. Column 15's first heading and 29 to 34's second come from
-// the settings.
+// Columns 4 to 36, a little wider than the house widths so that amounts in
+// the hundred millions fit. Column 15's first heading and 29 to 34's second
+// come from the settings.
 const StatGridColumn kStatGridColumns[] = {
-    {"총 매출현황", "건수", 6, kStatYellow, 0},
-    {nullptr, "금액", 9, kStatYellow, 0},
-    {nullptr, "입금액", 9, kStatBlue, Spread::Rgb(0, 0, 255)},
-    {nullptr, "미수액", 9, Spread::Rgb(253, 241, 227), kStatRed},
-    {nullptr, "부가세", 9, Spread::Rgb(247, 252, 241), 0},
-    {"일반렌탈 ", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"월렌탈", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"장기렌탈", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"기타렌탈", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"판매매출", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"수리매출", "건수", 6, 0, 0},
-    {nullptr, "금액", 8.5, 0, 0},
-    {"총정산금액", nullptr, 10, Spread::Rgb(241, 243, 250), 0},
-    {"대여요금", nullptr, 9, 0, 0},
-    {"할인금액", nullptr, 9, 0, kStatRed},
-    {"초과요금", nullptr, 9, 0, 0},
-    {"환불요금", nullptr, 9, 0, kStatRed},
-    {"대여외 요금", "총 합계", 10, kStatYellow, 0},
-    {nullptr, "", 9, 0, 0},
-    {nullptr, "", 9, 0, 0},
-    {nullptr, "", 9, 0, 0},
-    {nullptr, "", 9, 0, 0},
-    {nullptr, "", 9, 0, 0},
-    {nullptr, "", 9, 0, 0},
-    {nullptr, "기타", 9, 0, 0},
-    {"출고율", nullptr, 7, kStatBlue, 0},
+    {"총 매출현황", "건수", 7, kStatYellow, 0},
+    {nullptr, "금액", 10, kStatYellow, 0},
+    {nullptr, "입금액", 10, kStatBlue, Spread::Rgb(0, 0, 255)},
+    {nullptr, "미수액", 10, Spread::Rgb(253, 241, 227), kStatRed},
+    {nullptr, "부가세", 10, Spread::Rgb(247, 252, 241), 0},
+    {"일반렌탈 ", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"월렌탈", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"장기렌탈", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"기타렌탈", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"판매매출", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"수리매출", "건수", 7, 0, 0},
+    {nullptr, "금액", 10, 0, 0},
+    {"총정산금액", nullptr, 11, Spread::Rgb(241, 243, 250), 0},
+    {"대여요금", nullptr, 10, 0, 0},
+    {"할인금액", nullptr, 10, 0, kStatRed},
+    {"초과요금", nullptr, 10, 0, 0},
+    {"환불요금", nullptr, 10, 0, kStatRed},
+    {"대여외 요금", "총 합계", 11, kStatYellow, 0},
+    {nullptr, "", 10, 0, 0},
+    {nullptr, "", 10, 0, 0},
+    {nullptr, "", 10, 0, 0},
+    {nullptr, "", 10, 0, 0},
+    {nullptr, "", 10, 0, 0},
+    {nullptr, "", 10, 0, 0},
+    {nullptr, "기타", 10, 0, 0},
+    {"출고율", nullptr, 8, kStatBlue, 0},
 };
 
 struct StatGroup {
@@ -236,6 +237,7 @@ GridTitle InitStatisticsGrid(const GridRequest& r) {
   HideCol(s, 2);
   HideCol(s, 3);
   HideCol(s, kStatKeyCol);
+  ShowAtLeastRows(s, 6);  // five rows under the two heading rows
 
   DBOpenConnectionWithRetry();
   const GridTitle title = GroupTitle(r.gType, r.byDay, r.pDtType);
