@@ -58,6 +58,14 @@ const Measure kMeasures[] = {
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
+    {"bench_statistics", "BM_GroupSalesWindow/0/0", "BM_GroupSalesHandWritten/0/0", "sales by branch, a year",
+     "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_GroupSalesWindow/0/6", "BM_GroupSalesHandWritten/0/6", "sales by branch, a month",
+     "<= 1.5x"},
+    {"bench_statistics", "BM_GroupSalesWindow/1/0", "BM_GroupSalesHandWritten/1/0", "sales by goods name, a year",
+     "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_GroupSalesWindow/1/6", "BM_GroupSalesHandWritten/1/6", "sales by goods name, a month",
+     "<= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -222,84 +222,128 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool guarantor = q.key == RowKey::Guarantor;
   const QString amt = SalesCoalesced(QStringLiteral("A.RentToTalAmt"));
 
-  // O: the orders counted, one row each, with their home key and their
-  // own figures (owed by the one rule, VAT by the core helpers' rule).
-  QString o = QStringLiteral("WITH O AS (SELECT A.RentKey, ") + SalesHomeKey(q, params) + QStringLiteral(" AS K, ");
-  if (guarantor) o += QStringLiteral("A.CustCd AS K2, ");
-  o += QStringLiteral("%1 AS KCat, A.RType, %2 AS Amt, ")
-           .arg(goods ? QStringLiteral("G.MstCd_1") : QStringLiteral("NULL"), amt);
-  o += QStringLiteral("CASE A.RTaxType WHEN '1' THEN %1 WHEN '2' THEN %2 ELSE 0 END AS Vat, ")
-           .arg(VatOnTopSql(amt), VatIncludedSql(amt));
-  o += database::customers::OrderOwedSql(QStringLiteral("A")) + QStringLiteral(" AS Owed, ");
-  for (int i = 0; i < 6; ++i)
-    o += QStringLiteral("CASE WHEN A.OrderAddChk%1 = '1' THEN COALESCE(A.OrderAddAmt%1, 0) ELSE 0 END AS Add%1, ")
-             .arg(i);
-  o += QStringLiteral("COALESCE(A.RentAmt, 0) AS Rent, COALESCE(A.RateAmt, 0) AS Rate, "
-                      "COALESCE(A.OverMoney, 0) AS Over FROM RentOrder A");
-  if (goods) o += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd");
-  if (q.key == RowKey::CustomerClass) o += QStringLiteral(" LEFT JOIN Customer CC ON CC.CustCd = A.CustCd");
-  o += QStringLiteral(" WHERE ") + SalesOrderConditions(q, params) + QStringLiteral(")");
+  // The orders counted, one row each (alias X), with their home key K and,
+  // when `figures`, their own figures: owed by the one rule, VAT by the core
+  // helpers' rule. Each part reads them afresh: a shared table of them
+  // would be written out first.
+  auto orders = [&](bool withKey, bool figures) {
+    QString o = QStringLiteral("(SELECT A.RentKey");
+    if (withKey) o += QStringLiteral(", ") + SalesHomeKey(q, params) + QStringLiteral(" AS K");
+    if (guarantor) o += QStringLiteral(", A.CustCd AS K2");
+    if (goods) o += QStringLiteral(", G.MstCd_1 AS KCat");
+    if (figures) {
+      o += QStringLiteral(", A.RType, %1 AS Amt, ").arg(amt);
+      o += QStringLiteral("CASE A.RTaxType WHEN '1' THEN %1 WHEN '2' THEN %2 ELSE 0 END AS Vat, ")
+               .arg(VatOnTopSql(amt), VatIncludedSql(amt));
+      o += database::customers::OrderOwedSql(QStringLiteral("A")) + QStringLiteral(" AS Owed, ");
+      for (int i = 0; i < 6; ++i)
+        o += QStringLiteral("CASE WHEN A.OrderAddChk%1 = '1' THEN COALESCE(A.OrderAddAmt%1, 0) ELSE 0 END AS Add%1, ")
+                 .arg(i);
+      o += QStringLiteral("COALESCE(A.RentAmt, 0) AS Rent, COALESCE(A.RateAmt, 0) AS Rate, "
+                          "COALESCE(A.OverMoney, 0) AS Over");
+    }
+    o += QStringLiteral(" FROM RentOrder A");
+    if (goods) o += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd");
+    if (q.key == RowKey::CustomerClass && withKey)
+      o += QStringLiteral(" LEFT JOIN Customer CC ON CC.CustCd = A.CustCd");
+    o += QStringLiteral(" WHERE ") + SalesOrderConditions(q, params) + QStringLiteral(") X");
+    return o;
+  };
 
   const QString keys = guarantor ? QStringLiteral("K, K2") : QStringLiteral("K");
+  // Each part is summed by its own key first, so that the final grouping
+  // adds a few rows per member, not every order, payment and line.
   auto columns = [&](const QString& key, const QString& key2, const std::array<QString, kMeasureCount>& v) {
     QString s = QStringLiteral("SELECT ") + key + QStringLiteral(" AS K");
     if (guarantor) s += QStringLiteral(", ") + key2 + QStringLiteral(" AS K2");
-    for (int m = 0; m < kMeasureCount; ++m) s += QStringLiteral(", ") + (v[m].isEmpty() ? QStringLiteral("0") : v[m]) +
-                                                 QStringLiteral(" AS M%1").arg(m);
+    for (int m = 0; m < kMeasureCount; ++m)
+      s += (v[m].isEmpty() ? QStringLiteral(", 0") : QStringLiteral(", SUM(") + v[m] + u')') +
+           QStringLiteral(" AS M%1").arg(m);
     return s;
+  };
+  auto groupBy = [&](const QString& key) {
+    return QStringLiteral(" GROUP BY ") + key + (guarantor ? QStringLiteral(", X.K2") : QString());
   };
 
   // The orders' own measures, at their home rows.
   std::array<QString, kMeasureCount> own;
   own[TotalCnt] = QStringLiteral("1");
-  own[TotalDelayAmt] = QStringLiteral("O.Owed");
+  own[TotalDelayAmt] = QStringLiteral("X.Owed");
   if (!perLine) {
-    own[TotalAmt] = QStringLiteral("O.Amt");
-    own[TotalVatAmt] = QStringLiteral("O.Vat");
+    own[TotalAmt] = QStringLiteral("X.Amt");
+    own[TotalVatAmt] = QStringLiteral("X.Vat");
   }
   for (int t = 0; t < 5; ++t) {
-    own[SgCheckCnt0 + t] = QStringLiteral("CASE WHEN O.RType = '%1' THEN 1 ELSE 0 END").arg(t);
-    if (!perLine) own[SgCheckAmt0 + t] = QStringLiteral("CASE WHEN O.RType = '%1' THEN O.Amt ELSE 0 END").arg(t);
+    own[SgCheckCnt0 + t] = QStringLiteral("CASE WHEN X.RType = '%1' THEN 1 ELSE 0 END").arg(t);
+    if (!perLine) own[SgCheckAmt0 + t] = QStringLiteral("CASE WHEN X.RType = '%1' THEN X.Amt ELSE 0 END").arg(t);
   }
-  for (int i = 0; i < 6; ++i) own[AddAmt0 + i] = QStringLiteral("O.Add%1").arg(i);
-  own[TotalRentAmt] = QStringLiteral("O.Rent - O.Rate");
-  own[RateAmt] = QStringLiteral("O.Rate");
-  own[OverMoneyAmt] = QStringLiteral("O.Over");
-  QString parts = columns(QStringLiteral("O.K"), QStringLiteral("O.K2"), own) + QStringLiteral(" FROM O WHERE 1 = 1") +
-                  SalesMemberFilter(q, QStringLiteral("O.K"), QStringLiteral("O.KCat"), params);
-
-  // The payments, at their order's home row or at their own.
+  for (int i = 0; i < 6; ++i) own[AddAmt0 + i] = QStringLiteral("X.Add%1").arg(i);
+  own[TotalRentAmt] = QStringLiteral("X.Rent - X.Rate");
+  own[RateAmt] = QStringLiteral("X.Rate");
+  own[OverMoneyAmt] = QStringLiteral("X.Over");
+  // The payments: at their order's home row, summed by order and joined to
+  // it once; or each at its own row.
   std::array<QString, kMeasureCount> paid;
   paid[TotalPayAmt] = QStringLiteral("CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END");
   paid[TotalBackAmt] = QStringLiteral("CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END");
   paid[TPaidAmt9] = QStringLiteral("CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END");
   paid[TEtcAmt] = QStringLiteral("CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END");
-  QString payKey = QStringLiteral("O.K");
+  QString payKey = QStringLiteral("X.K");
   if (q.key == RowKey::PaidMethod) payKey = QStringLiteral("P.PaidType");
   else if (q.key == RowKey::FeeType) payKey = QStringLiteral("P.PayType");
   else if (SalesPaymentOwnsRow(q)) payKey = SalesBucketOf(q, SalesPaymentColumn(q.basis, QStringLiteral("P")));
-  parts += QStringLiteral(" UNION ALL ") + columns(payKey, QStringLiteral("O.K2"), paid) +
-           QStringLiteral(" FROM O JOIN OrderPayment P ON P.RentKey = O.RentKey WHERE P.PayStatus IN ('0', '2')");
-  parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
-  parts += SalesMemberFilter(q, payKey, QStringLiteral("O.KCat"), params);
+  const bool atHome = payKey == QLatin1String("X.K");
+  if (atHome)
+    for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt}) own[m] = QStringLiteral("COALESCE(B.M%1, 0)").arg(m);
 
-  // The goods-name key: each line's amount and VAT at its own goods name.
-  if (perLine) {
-    std::array<QString, kMeasureCount> line;
-    line[TotalAmt] = QStringLiteral("COALESCE(AA.GoodAmt, 0)");
-    line[TotalVatAmt] = QStringLiteral("COALESCE(AA.GoodVat, 0)");
-    for (int t = 0; t < 5; ++t)
-      line[SgCheckAmt0 + t] = QStringLiteral("CASE WHEN O.RType = '%1' THEN COALESCE(AA.GoodAmt, 0) ELSE 0 END").arg(t);
-    parts += QStringLiteral(" UNION ALL ") + columns(QStringLiteral("G2.GoodNm"), QString(), line) +
-             QStringLiteral(" FROM O JOIN RentOrderSub AA ON AA.RentKey = O.RentKey "
-                            "LEFT JOIN Good_Sub G2 ON G2.GoodCd = AA.GoodCd WHERE 1 = 1") +
-             SalesMemberFilter(q, QStringLiteral("G2.GoodNm"), QStringLiteral("G2.MstCd_1"), params);
+  QString parts = columns(QStringLiteral("X.K"), QStringLiteral("X.K2"), own);
+  parts += QStringLiteral(" FROM ") + orders(true, true);
+  if (atHome) {
+    parts += QStringLiteral(" LEFT JOIN (SELECT P.RentKey");
+    for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt})
+      parts += QStringLiteral(", SUM(%1) AS M%2").arg(paid[m]).arg(m);
+    parts += QStringLiteral(" FROM OrderPayment P WHERE P.PayStatus IN ('0', '2') AND P.RentKey IN (SELECT A.RentKey "
+                            "FROM RentOrder A WHERE ") +
+             SalesOrderConditions(q, params) + u')';
+    parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
+    parts += QStringLiteral(" GROUP BY P.RentKey) B ON B.RentKey = X.RentKey");
+  }
+  parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
+           groupBy(QStringLiteral("X.K"));
+  if (!atHome) {
+    parts += QStringLiteral(" UNION ALL ") + columns(payKey, QStringLiteral("X.K2"), paid);
+    parts += QStringLiteral(" FROM ") + orders(false, false) +
+             QStringLiteral(" JOIN OrderPayment P ON P.RentKey = X.RentKey WHERE P.PayStatus IN ('0', '2')");
+    parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
+    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(payKey);
   }
 
-  QString sql = o + QStringLiteral(" SELECT X.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", X."));
-  for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("X.M%1").arg(m), m);
+  // The goods-name key: each line's amount and VAT at its own goods name,
+  // summed by item first.
+  if (perLine) {
+    std::array<QString, kMeasureCount> line;
+    line[TotalAmt] = QStringLiteral("L.Amt");
+    line[TotalVatAmt] = QStringLiteral("L.Vat");
+    QString byItem = QStringLiteral(
+        "(SELECT AA.GoodCd, SUM(COALESCE(AA.GoodAmt, 0)) AS Amt, SUM(COALESCE(AA.GoodVat, 0)) AS Vat");
+    for (int t = 0; t < 5; ++t) {
+      line[SgCheckAmt0 + t] = QStringLiteral("L.Amt%1").arg(t);
+      byItem += QStringLiteral(", SUM(CASE WHEN A.RType = '%1' THEN COALESCE(AA.GoodAmt, 0) ELSE 0 END) AS Amt%1")
+                    .arg(t);
+    }
+    byItem += QStringLiteral(" FROM RentOrder A JOIN RentOrderSub AA ON AA.RentKey = A.RentKey WHERE ") +
+              SalesOrderConditions(q, params) + QStringLiteral(" GROUP BY AA.GoodCd) L");
+    parts += QStringLiteral(" UNION ALL ") + columns(QStringLiteral("G2.GoodNm"), QString(), line) +
+             QStringLiteral(" FROM ") + byItem +
+             QStringLiteral(" LEFT JOIN Good_Sub G2 ON G2.GoodCd = L.GoodCd WHERE 1 = 1") +
+             SalesMemberFilter(q, QStringLiteral("G2.GoodNm"), QStringLiteral("G2.MstCd_1"), params) +
+             QStringLiteral(" GROUP BY G2.GoodNm");
+  }
+
+  QString sql = QStringLiteral("SELECT Y.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", Y."));
+  for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
   sql += QStringLiteral(", (SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0') AS GoodCnt FROM (") + parts +
-         QStringLiteral(") X GROUP BY X.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", X."));
+         QStringLiteral(") Y GROUP BY Y.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", Y."));
   return sql;
 }
 
@@ -317,12 +361,14 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
   }
   QHash<QString, int> at;
   const bool month = q.basis == DateBasis::Settlement && SalesIsBucket(q.key);
+  // Read by position: the key (and the guarantor's customer), the measures
+  // in their order, GoodCnt.
+  const int first = q.key == RowKey::Guarantor ? 2 : 1;
   for (; !rs.Eof(); rs.MoveNext()) {
     ++out.queryRows;
-    out.goodCnt = rs.Int(QStringLiteral("GoodCnt"));
+    out.goodCnt = rs.Value(first + kMeasureCount).toLongLong();
     QString key = rs.Text(0).trimmed();
-    if (q.key == RowKey::Guarantor && !rs.IsNull(QStringLiteral("K")))
-      key = GuarantorKey(key, rs.Text(QStringLiteral("K2")).trimmed());
+    if (q.key == RowKey::Guarantor && !rs.Value(0).isNull()) key = GuarantorKey(key, rs.Text(1).trimmed());
     if (month && key.size() == 6) key.insert(4, u'-');
     // Keys equal once trimmed are one row.
     auto it = at.constFind(key);
@@ -331,7 +377,7 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
       out.rows.append(MeasureRow{key, {}});
     }
     MeasureValues& v = out.rows[*it].v;
-    for (int m = 0; m < kMeasureCount; ++m) v[m] += rs.Int(MeasureAlias(m));
+    for (int m = 0; m < kMeasureCount; ++m) v[m] += rs.Value(first + m).toLongLong();
   }
   return true;
 }
