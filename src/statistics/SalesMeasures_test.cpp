@@ -183,9 +183,15 @@ TEST_F(SalesMeasuresTest, SearchIsLiteralAndNarrowsTheFigures) {
   EXPECT_TRUE(Run(q).rows.isEmpty());
 }
 
-TEST_F(SalesMeasuresTest, ReservationsCountOnlyUnderTheirOwnBasis) {
+TEST_F(SalesMeasuresTest, StatusAndCategoryFilters) {
   EXPECT_EQ(Totals(Run(Year(RowKey::Branch, DateBasis::RentStart)))[st::TotalCnt], 3);
   EXPECT_EQ(Totals(Run(Year(RowKey::Branch, DateBasis::Reservation)))[st::TotalCnt], 3);  // R in, B ordered in 2023
+  MeasureQuery x = Year(RowKey::Month);
+  x.category = "G000000001";  // orders with a line in X: A alone
+  const SalesFigures f = Run(x);
+  ASSERT_EQ(f.rows.size(), 1);
+  EXPECT_EQ(f.rows[0].key, "2024-03");
+  EXPECT_EQ(f.rows[0].v[st::TotalAmt], 33000);
 }
 
 TEST_F(SalesMeasuresTest, VatSqlGivesTheHelpersFigures) {
