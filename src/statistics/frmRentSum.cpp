@@ -11,7 +11,6 @@
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "shell/MDIForm1.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -207,18 +206,10 @@ void frmRentSum::BtnMoveMonth_Click(int index) {
 
 void frmRentSum::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  if (index == 5) {
-    Hide();
-    Unload();
-    if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
-  }
+  if (index == 5) listwindow::CloseWindow(this);
 }
 
 bool frmRentSum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F5: BtnSerch_Click(); return true;
-    case Qt::Key_Escape: Unload(); return true;
-    default: return false;
-  }
+  // F5 searches and Esc closes; no other key has a command here.
+  return listwindow::HandleListKey(this, key, {-1, -1, -1, -1, -1}, nullptr, [this] { BtnSerch_Click(); });
 }
