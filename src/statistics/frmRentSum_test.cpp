@@ -128,7 +128,10 @@ TEST_F(RentSumTest, CustomersAndGuarantorsAreTheMembersWithFigures) {
   auto& w = Open(9);
   EXPECT_EQ(w.Caption(), "보 증 인별 매출");
   EXPECT_EQ(w.RightModuleCd(), "F0005");
-  EXPECT_EQ(RowOf(w, "박보증"), 0);  // E was returned in April
+  // March has figures but no guarantor: the rest and the totals alone.
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(w.fpSpread->GetText(1, 1), "(미지정)");
+  EXPECT_EQ(Total(w, 4), "2");
   w.TabControl->setCurrentIndex(4);
   EXPECT_EQ(Cell(w, 4, "박보증"), "1");
   w.Unload();
@@ -163,6 +166,19 @@ TEST_F(RentSumTest, YearStepsBasisAndSearch) {
   ASSERT_EQ(w.fpSpread->MaxRows(), 3);
   EXPECT_EQ(Cell(w, 6, "김고객"), "30,000");
   EXPECT_EQ(w.PlMain(0)->text(), "매출건수 : 1건");
+}
+
+TEST_F(RentSumTest, ACategoryNarrowsTheGoodsRowsAndTheirFigures) {
+  auto& w = OpenYear(1);
+  EXPECT_EQ(Total(w, 4), "3");
+  w.CbGood->setCurrentIndex(w.CbGood->findData(1));  // 가전
+  w.BtnSerch_Click();
+  ASSERT_EQ(w.fpSpread->MaxRows(), 3);  // TV, the rest (hidden), totals
+  EXPECT_EQ(Cell(w, 4, "TV"), "1");
+  EXPECT_EQ(Cell(w, 5, "TV"), "20,000");  // A's two lines in 가전
+  EXPECT_EQ(Total(w, 4), "1");
+  w.fpSpread->SetRow(2);
+  EXPECT_TRUE(w.fpSpread->RowHidden());
 }
 
 TEST_F(RentSumTest, ARefusedReadRightShowsNoFigures) {
