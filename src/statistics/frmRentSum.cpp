@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -42,9 +41,7 @@ frmRentSum::frmRentSum() : Form(QStringLiteral("frmRentSum")) {
   Panel1 = new QLabel(this);
   root->addWidget(Panel1);
   auto* bar = new QHBoxLayout;
-  BtnFunc.Set(5, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  bar->addWidget(BtnFunc(5));
-  connect(BtnFunc(5), &QPushButton::clicked, this, [this] { BtnFunc_Click(5); });
+  listwindow::BuildToolbar(this, bar, BtnFunc, {{5, QStringLiteral("닫기(&E)")}}, [this](int i) { BtnFunc_Click(i); });
   bar->addStretch();
   root->addLayout(bar);
 
