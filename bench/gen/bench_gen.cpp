@@ -885,6 +885,65 @@ int Usage() {
   return 2;
 }
 
+
+// --- goods sales, repair cases, and the guarantors, other charges and
+// discounts of the orders (the sales statistics read them) -----------------
+
+// Goods sales with one to three lines and repair cases over the years, by
+// the head office and the branches, from a random stream of their own; then
+// a guarantor on one order in nine, one of the six other charges on one in
+// four and a discount on one in six, written over the orders already there.
+void SalesAndRepairs(Db& db, const Size& s) {
+  Rng rng(s.seed ^ 0x73616c6573ULL);
+  const QDate today = QDate::currentDate();
+  const QDate first = today.addDays(-365 * s.years - 60);
+  const int days = int(first.daysTo(today));
+  Calendar cal(first, days + 1);
+  auto branch = [&] { return rng.Chance(20) ? 0 : rng.Between(1, s.branches); };
+  const long long sales = std::max(1LL, s.orders / 12), repairs = std::max(1LL, s.orders / 25);
+  Insert sale(db,
+              "INSERT INTO Sale_Mst (SaleID, SaleNo, SaleCustCd, SaleDt, SGoodCd, Vat, sCnt, sAmt, sVat, sTotalAmt, "
+              "PaidDt, PaidType, PaidAmt, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,'1',?,?,?,?,?,?,?,?,1,?)");
+  Insert line(db,
+              "INSERT INTO Sale_Sub (SaleID, SaleSeq, SaleCd, SCnt, SUnit, SAmt, SVat, STAmt) VALUES (?,?,?,?,?,?,?,?)");
+  for (long long id = 1; id <= sales; ++id) {
+    const int day = int(rng.Below(days + 1));
+    const int n = int(rng.Between(1, 3));
+    long long cnt = 0, amt = 0, vat = 0, firstGood = 0;
+    for (int k = 1; k <= n; ++k) {
+      const long long good = rng.Between(1, s.goods), q = rng.Between(1, 4), unit = rng.Between(1, 60) * 1000;
+      if (k == 1) firstGood = good;
+      line.Int(id).Int(k).Int(good).Int(q).Int(unit).Int(q * unit).Int(q * unit / 10).Int(q * unit * 11 / 10).Step();
+      cnt += q;
+      amt += q * unit;
+      vat += q * unit / 10;
+    }
+    sale.Int(id).Text("S" + Pad(id, 9)).Int(rng.Between(1, s.customers)).Text(cal.Date(day)).Int(firstGood).Int(cnt)
+        .Int(amt).Int(vat).Int(amt + vat).Text(cal.Date(day)).Int(rng.Chance(50) ? 63 : 64).Int(amt + vat)
+        .IntOrNull(branch()).Text(cal.Date(day) + " 11:00:00").Step();
+  }
+  Insert repair(db,
+                "INSERT INTO Good_AS (ASKey, ASStatus, ASNo, CustCd, GoodCd, S_Dt, S_AgentCd, E_Dt, E_AgentCd, "
+                "ResultAmt, AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,1,?)");
+  for (long long id = 1; id <= repairs; ++id) {
+    const int start = int(rng.Below(days + 1));
+    const long long b = branch();
+    // Mostly finished, some cancelled, the last ones still open.
+    const char* status = rng.Chance(8) ? "4" : start > days - 20 ? "1" : "3";
+    repair.Int(id).Text(status).Text("AS" + Pad(id, 9)).Int(rng.Between(1, s.customers)).Int(rng.Between(1, s.goods))
+        .Text(cal.Date(start)).IntOrNull(b);
+    if (*status == '1') repair.Null().Null();
+    else repair.Text(cal.Date(std::min(days, start + int(rng.Between(1, 14))))).IntOrNull(b);
+    repair.Int(rng.Between(1, 30) * 5000).Text(cal.Date(start) + " 10:00:00").Step();
+  }
+  db.Exec("UPDATE RentOrder SET B_CustNm = '보증인' || (CustCd % 997) WHERE RentKey % 9 = 0");
+  for (int k = 0; k < 6; ++k)
+    db.Exec("UPDATE RentOrder SET OrderAddChk" + std::to_string(k) + " = '1', OrderAddAmt" + std::to_string(k) +
+            " = " + std::to_string((k + 1) * 5000) + " WHERE RentKey % 24 = " + std::to_string(k));
+  db.Exec("UPDATE RentOrder SET RateAmt = COALESCE(RentAmt, 0) / 10 WHERE RentKey % 6 = 1");
+  std::printf("  %lld goods sales, %lld repair cases\n", sales, repairs);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -948,6 +1007,7 @@ int main(int argc, char** argv) {
     db.Exec("BEGIN");
     Generator(db, size).Run();
     GenerateConsumables(db, size, scale);
+    SalesAndRepairs(db, size);
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);

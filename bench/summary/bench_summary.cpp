@@ -68,6 +68,14 @@ const Measure kMeasures[] = {
      "consumables list, first search with stock", "< 100 ms, <= 2x"},
     {"bench_consumables", "BM_SupplyListSearch/0", "BM_SupplyListHandWritten/0", "consumables list, every item", ""},
     {"bench_consumables", "BM_SupplyListOpens", nullptr, "consumables list, window opened", "< 100 ms"},
+    {"bench_statistics", "BM_GroupSalesWindow/0/0", "BM_GroupSalesHandWritten/0/0", "sales by branch, a year",
+     "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_GroupSalesWindow/0/6", "BM_GroupSalesHandWritten/0/6", "sales by branch, a month",
+     "<= 1.5x"},
+    {"bench_statistics", "BM_GroupSalesWindow/1/0", "BM_GroupSalesHandWritten/1/0", "sales by goods name, a year",
+     "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_GroupSalesWindow/1/6", "BM_GroupSalesHandWritten/1/6", "sales by goods name, a month",
+     "<= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -140,6 +140,17 @@ qint64 VatOnTop(qint64 amount) {
   return sign * ((sign * amount + 5) / 10);
 }
 
+QString VatOnTopSql(const QString& a) {
+  return QStringLiteral("(CASE WHEN (%1) < 0 THEN -((5 - (%1)) / 10) ELSE ((%1) + 5) / 10 END)").arg(a);
+}
+
+QString VatIncludedSql(const QString& a) {
+  // amount * 10 / 11 never ends in exactly a half, so the helper's ties
+  // cannot occur and rounding half away from zero is the same rule.
+  return QStringLiteral("((%1) - CASE WHEN (%1) < 0 THEN -((5 - 10 * (%1)) / 11) ELSE (10 * (%1) + 5) / 11 END)")
+      .arg(a);
+}
+
 QString FormatElapsed(double seconds) {
   if (!std::isfinite(seconds)) return QString();
   const qint64 n = std::llround(seconds);

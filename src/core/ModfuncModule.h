@@ -40,6 +40,11 @@ void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat);
 // VAT on top of an amount given without it: 10 %, halves away from zero to
 // the whole won (12,345 -> 1,235).
 qint64 VatOnTop(qint64 amount);
+// The same two rules as SQL expressions over a whole-won integer expression,
+// in integer arithmetic that both engines evaluate alike, so that a sum by
+// group adds the figures the helpers give order by order.
+QString VatOnTopSql(const QString& amount);
+QString VatIncludedSql(const QString& amount);  // the VAT part of SplitVatIncluded
 
 // --- texts of values ------------------------------------------------------
 

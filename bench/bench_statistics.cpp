@@ -1,0 +1,165 @@
+// Sales by group for a year and for a month (the return basis, as the window
+// opens), by branch and by goods name, on ten years of orders: the window's
+// own search (member list, grid layout, the sales-measures query with each
+// order counted once, the sale and repair revenue, the fill, the totals and
+// the panels), beside the same figures under the same counting rules written
+// by hand on a kept raw SQLite connection with its statements prepared once.
+//
+//   bench_statistics [--db PATH]   (without --db, bench.db beside the program,
+//                                   bench-x2.db at MARROWBY_BENCH_SCALE=2)
+// Arguments of each case: the group key (0 branch, 1 goods name) and the tab
+// (0 the whole of last year, 6 its June).
+#include "BenchDatabase.h"
+#include "KeptStatement.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "statistics/frmRentSum.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+#include <QTabBar>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+QString g_statPath;
+
+int StatBenchYear() { return QDate::currentDate().year() - 1; }
+
+void BM_GroupSalesWindow(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_statPath;
+  auto& w = forms::Get<frmRentSum>();
+  w.gType = qint16(state.range(0));
+  w.Load();
+  w.Activate();
+  w.BtnMoveMonth_Click(0);  // last year
+  {
+    w.TabControl->blockSignals(true);
+    w.TabControl->setCurrentIndex(int(state.range(1)));
+    w.TabControl->blockSignals(false);
+  }
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  std::printf("  %s: %s\n", qPrintable(w.Caption()), qPrintable(w.PlMain(0)->text()));
+  w.Unload();
+}
+
+// The order's own figures: count, amount, owed by the one rule, VAT per
+// order in whole won, the rental types, the other charges, rent, discount and
+// overtime; the payment sums of each order from one grouped pass over the
+// payments of the period's orders.
+#define STAT_ORDER_FIGURES                                                                                          \
+  "COUNT(*), SUM(COALESCE(A.RentToTalAmt, 0)), SUM(COALESCE(B.Paid, 0)), "                                          \
+  "SUM(CASE WHEN A.RType IN ('1', '2') THEN A.BilledAmt ELSE COALESCE(A.RentToTalAmt, 0) - A.NetPaidAmt END), "     \
+  "SUM(CASE A.RTaxType WHEN '1' THEN (COALESCE(A.RentToTalAmt, 0) + 5) / 10 "                                       \
+  "WHEN '2' THEN COALESCE(A.RentToTalAmt, 0) - (10 * COALESCE(A.RentToTalAmt, 0) + 5) / 11 ELSE 0 END), "           \
+  "SUM(A.RType = '0'), SUM(A.RType = '1'), SUM(A.RType = '2'), SUM(A.RType = '3'), SUM(A.RType = '4'), "            \
+  "SUM(CASE WHEN A.RType = '0' THEN A.RentToTalAmt END), SUM(CASE WHEN A.RType = '1' THEN A.RentToTalAmt END), "    \
+  "SUM(CASE WHEN A.RType = '2' THEN A.RentToTalAmt END), SUM(CASE WHEN A.RType = '3' THEN A.RentToTalAmt END), "    \
+  "SUM(CASE WHEN A.RType = '4' THEN A.RentToTalAmt END), "                                                          \
+  "SUM(CASE WHEN A.OrderAddChk0 = '1' THEN A.OrderAddAmt0 END), SUM(CASE WHEN A.OrderAddChk1 = '1' THEN A.OrderAddAmt1 END), " \
+  "SUM(CASE WHEN A.OrderAddChk2 = '1' THEN A.OrderAddAmt2 END), SUM(CASE WHEN A.OrderAddChk3 = '1' THEN A.OrderAddAmt3 END), " \
+  "SUM(CASE WHEN A.OrderAddChk4 = '1' THEN A.OrderAddAmt4 END), SUM(CASE WHEN A.OrderAddChk5 = '1' THEN A.OrderAddAmt5 END), " \
+  "SUM(COALESCE(A.RentAmt, 0) - COALESCE(A.RateAmt, 0)), SUM(A.RateAmt), SUM(A.OverMoney), "                       \
+  "SUM(COALESCE(B.Back, 0)), SUM(COALESCE(B.P9, 0)), SUM(COALESCE(B.PEtc, 0)) "
+
+#define STAT_PERIOD "A.RStatus IN ('1', '2', '3') AND A.E_Dt >= ?1 AND A.E_Dt < ?2"
+
+#define STAT_PAYMENTS                                                                                          \
+  "LEFT JOIN (SELECT P.RentKey, SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END) AS Paid, "          \
+  "SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END) AS Back, "                                      \
+  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END) AS P9, "                      \
+  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END) AS PEtc "          \
+  "FROM OrderPayment P WHERE P.RentKey IN (SELECT A.RentKey FROM RentOrder A WHERE " STAT_PERIOD ") "           \
+  "GROUP BY P.RentKey) B ON B.RentKey = A.RentKey "
+
+const char* const kStatBranchFigures =
+    "SELECT NULLIF(A.RAgentCd, 0), " STAT_ORDER_FIGURES "FROM RentOrder A " STAT_PAYMENTS "WHERE " STAT_PERIOD
+    " GROUP BY NULLIF(A.RAgentCd, 0)";
+const char* const kStatGoodsFigures =
+    "SELECT G.GoodNm, " STAT_ORDER_FIGURES "FROM RentOrder A " STAT_PAYMENTS
+    "LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd WHERE " STAT_PERIOD " GROUP BY G.GoodNm";
+// The goods-name key's amounts and VAT by line, summed by item first.
+const char* const kStatGoodsLines =
+    "SELECT G.GoodNm, SUM(L.Amt), SUM(L.Vat), SUM(L.A0), SUM(L.A1), SUM(L.A2), SUM(L.A3), SUM(L.A4) "
+    "FROM (SELECT AA.GoodCd, SUM(AA.GoodAmt) AS Amt, SUM(AA.GoodVat) AS Vat, "
+    "SUM(CASE WHEN A.RType = '0' THEN AA.GoodAmt END) AS A0, SUM(CASE WHEN A.RType = '1' THEN AA.GoodAmt END) AS A1, "
+    "SUM(CASE WHEN A.RType = '2' THEN AA.GoodAmt END) AS A2, SUM(CASE WHEN A.RType = '3' THEN AA.GoodAmt END) AS A3, "
+    "SUM(CASE WHEN A.RType = '4' THEN AA.GoodAmt END) AS A4 "
+    "FROM RentOrder A JOIN RentOrderSub AA ON AA.RentKey = A.RentKey WHERE " STAT_PERIOD " GROUP BY AA.GoodCd) L "
+    "LEFT JOIN Good_Sub G ON G.GoodCd = L.GoodCd GROUP BY G.GoodNm";
+const char* const kStatBranches = "SELECT AgentNm, AgentCd FROM Agent ORDER BY AgStatus, AgentNm, AgentCd";
+const char* const kStatGoodsNames =
+    "SELECT GoodNm FROM Good_Sub WHERE GoodNm IS NOT NULL GROUP BY GoodNm ORDER BY GoodNm";
+const char* const kStatGoodCount = "SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0'";
+const char* const kStatSales =
+    "SELECT NULLIF(S.AgentCd, 0), COUNT(*), SUM(S.sTotalAmt) FROM Sale_Mst S WHERE S.SaleDt >= ?1 AND S.SaleDt < ?2 "
+    "GROUP BY NULLIF(S.AgentCd, 0)";
+const char* const kStatRepairs =
+    "SELECT NULLIF(R.E_AgentCd, 0), COUNT(*), SUM(R.ResultAmt) FROM Good_AS R WHERE R.E_Dt >= ?1 AND R.E_Dt < ?2 "
+    "AND R.ASStatus <> '4' GROUP BY NULLIF(R.E_AgentCd, 0)";
+
+void BM_GroupSalesHandWritten(benchmark::State& state) {
+  const bool goods = state.range(0) == 1;
+  const int tab = int(state.range(1));
+  const QDate from(StatBenchYear(), tab == 0 ? 1 : tab, 1);
+  const QDate to = tab == 0 ? from.addYears(1) : from.addMonths(1);
+  const QByteArray a = from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray b = to.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  sqlite3* db = bench::OpenLikeLayer(g_statPath);
+  {
+    bench::KeptStatement members(db, goods ? kStatGoodsNames : kStatBranches);
+    bench::KeptStatement figures(db, goods ? kStatGoodsFigures : kStatBranchFigures);
+    bench::KeptStatement lines(db, kStatGoodsLines), count(db, kStatGoodCount);
+    bench::KeptStatement sales(db, kStatSales), repairs(db, kStatRepairs);
+    for (const auto* st : {&members, &figures, &lines, &count, &sales, &repairs})
+      if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += members.Read();
+      sum += figures.Read({a, b});
+      if (goods) sum += lines.Read({a, b});
+      sum += count.Read();
+      sum += sales.Read({a, b});
+      sum += repairs.Read({a, b});
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetLabel(goods ? "kept raw statements: members, orders by leading item with payments grouped once, lines, revenue"
+                       : "kept raw statements: members, orders by branch with payments grouped once, revenue");
+}
+
+BENCHMARK(BM_GroupSalesWindow)->Args({0, 0})->Args({0, 6})->Args({1, 0})->Args({1, 6})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GroupSalesHandWritten)
+    ->Args({0, 0})
+    ->Args({0, 6})
+    ->Args({1, 0})
+    ->Args({1, 6})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // Ten years: 500,000 orders, their lines and payments, goods sales and repairs.
+  g_statPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_statistics");
+  if (g_statPath.isEmpty()) return 1;
+  gAdminCd = 0;
+  gAgentCd = 0;
+  gLoggedIn = -1;
+  database::Install();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}

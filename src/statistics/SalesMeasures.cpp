@@ -1,0 +1,448 @@
+#include "statistics/SalesMeasures.h"
+
+#include "core/DBConnect.h"
+#include "core/ModfuncModule.h"
+#include "database/procedures/customers.h"
+#include "platform/db/Dialect.h"
+
+namespace statistics {
+
+namespace {
+
+bool SalesByPayment(DateBasis b) { return b == DateBasis::Settlement || b == DateBasis::PaidDate; }
+bool SalesIsBucket(RowKey k) { return k == RowKey::Month || k == RowKey::Day; }
+int SalesBucketLength(RowKey k) { return k == RowKey::Day ? 10 : 7; }
+
+// The rows whose sums go to each payment's own row rather than its order's.
+bool SalesPaymentOwnsRow(const MeasureQuery& q) {
+  return q.key == RowKey::PaidMethod || q.key == RowKey::FeeType || (SalesIsBucket(q.key) && SalesByPayment(q.basis));
+}
+
+QString SalesIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+// The period as bounds on the basis column: dates, or "YYYYMM" months for
+// settlement months (the months that the period touches).
+QVariantList SalesBounds(const MeasureQuery& q) {
+  if (q.basis == DateBasis::Settlement) {
+    const QDate first(q.from.year(), q.from.month(), 1);
+    const QDate last = q.to.addDays(-1);
+    const QDate after = QDate(last.year(), last.month(), 1).addMonths(1);
+    return {first.toString(QStringLiteral("yyyyMM")), after.toString(QStringLiteral("yyyyMM"))};
+  }
+  return {SalesIso(q.from), SalesIso(q.to)};
+}
+
+QString SalesOrderDateColumn(DateBasis b) {
+  switch (b) {
+    case DateBasis::RentStart: return QStringLiteral("A.S_Dt");
+    case DateBasis::Reservation: return QStringLiteral("A.OrderDt");
+    default: return QStringLiteral("A.E_Dt");
+  }
+}
+
+QString SalesPaymentColumn(DateBasis b, const QString& alias) {
+  return alias + (b == DateBasis::Settlement ? QStringLiteral(".ReqMonth") : QStringLiteral(".PaidDt"));
+}
+
+// The payment rows of the period, on alias `p` (nothing under the order-date
+// bases, where every payment of a counted order counts).
+QString SalesPaymentPeriod(const MeasureQuery& q, const QString& p, QVariantList& params) {
+  if (!SalesByPayment(q.basis)) return QString();
+  params << SalesBounds(q);
+  const QString col = SalesPaymentColumn(q.basis, p);
+  return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(col);
+}
+
+// The first payment row of the order within the period gives the home row of
+// the payment keys and buckets: earliest month or paid date, then entry.
+QString SalesFirstPayment(const MeasureQuery& q, const QString& column, QVariantList& params) {
+  QString order;
+  if (SalesByPayment(q.basis)) order = SalesPaymentColumn(q.basis, QStringLiteral("P1")) + QStringLiteral(", ");
+  else order = QStringLiteral("CASE WHEN P1.PaidDt IS NULL THEN 1 ELSE 0 END, P1.PaidDt, ");
+  QString sql = QStringLiteral("(SELECT %1 FROM OrderPayment P1 WHERE P1.RentKey = A.RentKey").arg(column);
+  sql += SalesPaymentPeriod(q, QStringLiteral("P1"), params);
+  sql += QStringLiteral(" ORDER BY ") + order + QStringLiteral("P1.OrderPayID LIMIT 1)");
+  return sql;
+}
+
+QString SalesBucketOf(const MeasureQuery& q, const QString& column) {
+  if (q.basis == DateBasis::Settlement) return column;  // "YYYYMM", made "YYYY-MM" when read
+  return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(SalesBucketLength(q.key));
+}
+
+// The home key of an order (alias A, its leading item G, its customer CC).
+QString SalesHomeKey(const MeasureQuery& q, QVariantList& params) {
+  switch (q.key) {
+    case RowKey::Branch: return QStringLiteral("NULLIF(A.RAgentCd, 0)");
+    case RowKey::GoodsName: return QStringLiteral("G.GoodNm");
+    case RowKey::Category: return QStringLiteral("G.MstCd_1");
+    case RowKey::Staff:
+      // Only the dispatch and the return name a member of staff of their own;
+      // under the other bases the staff member is who took the order.
+      return q.basis == DateBasis::RentStart ? QStringLiteral("A.InAdminCd")
+             : q.basis == DateBasis::Return  ? QStringLiteral("A.OutAdminCd")
+                                             : QStringLiteral("A.AdminCd");
+    case RowKey::Customer: return QStringLiteral("A.CustCd");
+    case RowKey::CustomerClass: return QStringLiteral("CC.CustLevel");
+    case RowKey::PaidMethod: return SalesFirstPayment(q, QStringLiteral("P1.PaidType"), params);
+    case RowKey::FeeType: return SalesFirstPayment(q, QStringLiteral("P1.PayType"), params);
+    case RowKey::Serial: return QStringLiteral("A.RGoodCd");
+    case RowKey::Guarantor: return QStringLiteral("A.B_CustNm");
+    case RowKey::Month:
+    case RowKey::Day:
+      if (SalesByPayment(q.basis))
+        return SalesBucketOf(q, SalesFirstPayment(q, SalesPaymentColumn(q.basis, QStringLiteral("P1")), params));
+      return SalesBucketOf(q, SalesOrderDateColumn(q.basis));
+  }
+  return QStringLiteral("NULL");
+}
+
+// The member list's search and category on the key `key` of one part of the
+// query; `itemCategory` is the category of the part's item (goods keys).
+QString SalesMemberFilter(const MeasureQuery& q, const QString& key, const QString& itemCategory,
+                          QVariantList& params) {
+  QString sql;
+  const QString text = q.search.trimmed();
+  if (!text.isEmpty()) {
+    const QString like = adodb::Dialect::LikeEscaped(text);
+    auto in = [&](const QString& select, const QString& nameColumn) {
+      params << QStringLiteral("%") + like + QStringLiteral("%");
+      return QStringLiteral(" AND %1 IN (%2 AND %3)").arg(key, select, DBDialect().Like(nameColumn));
+    };
+    switch (q.key) {
+      case RowKey::Branch:
+        // The head office is listed whatever the search.
+        params << QStringLiteral("%") + like + QStringLiteral("%");
+        sql += QStringLiteral(" AND (%1 IS NULL OR %1 IN (SELECT AgentCd FROM Agent WHERE %2))")
+                   .arg(key, DBDialect().Like(QStringLiteral("AgentNm")));
+        break;
+      case RowKey::GoodsName:
+      case RowKey::Guarantor:
+        params << QStringLiteral("%") + like + QStringLiteral("%");
+        sql += QStringLiteral(" AND ") + DBDialect().Like(key);
+        break;
+      case RowKey::Category:
+        sql += in(QStringLiteral("SELECT MstCd FROM Good_Mst WHERE MstLevel = 1"), QStringLiteral("MstNm"));
+        break;
+      case RowKey::Staff:
+        sql += in(QStringLiteral("SELECT AdminCd FROM Admin WHERE 1 = 1"), QStringLiteral("AdminNm"));
+        break;
+      case RowKey::Customer:
+        sql += in(QStringLiteral("SELECT CustCd FROM Customer WHERE 1 = 1"), QStringLiteral("CustNm"));
+        break;
+      case RowKey::CustomerClass:
+        sql += in(QStringLiteral("SELECT BasicCd FROM BasicCode WHERE BasicType = '15'"), QStringLiteral("Value1"));
+        break;
+      case RowKey::PaidMethod:
+        sql += in(QStringLiteral("SELECT BasicCd FROM BasicCode WHERE BasicType = '03'"), QStringLiteral("Value1"));
+        break;
+      case RowKey::Serial:
+        sql += in(QStringLiteral("SELECT GoodCd FROM Good_Sub WHERE 1 = 1"), QStringLiteral("GoodNm"));
+        break;
+      default: break;  // fee types and buckets have no search
+    }
+  }
+  if (!q.memberCategory.isEmpty()) {
+    if (q.key == RowKey::Category) {
+      sql += QStringLiteral(" AND %1 = ?").arg(key);
+      params << q.memberCategory;
+    } else if (q.key == RowKey::GoodsName || q.key == RowKey::Serial) {
+      sql += QStringLiteral(" AND %1 = ?").arg(itemCategory);
+      params << q.memberCategory;
+    }
+  }
+  return sql;
+}
+
+QString SalesStatusFilter(DateBasis b) {
+  return b == DateBasis::Reservation ? QStringLiteral("A.RStatus IN ('0', '1', '2', '3')")
+                                     : QStringLiteral("A.RStatus IN ('1', '2', '3')");
+}
+
+// The conditions on the orders: status, period, branch and category.
+QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params) {
+  QString sql = SalesStatusFilter(q.basis);
+  if (SalesByPayment(q.basis)) {
+    const QString col = SalesPaymentColumn(q.basis, QStringLiteral("P0"));
+    sql += QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE %1 >= ? AND %1 < ?)")
+               .arg(col);
+    params << SalesBounds(q);
+  } else {
+    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(SalesOrderDateColumn(q.basis));
+    params << SalesBounds(q);
+  }
+  if (q.agentCd != 0) {
+    sql += QStringLiteral(" AND A.RAgentCd = ?");
+    params << q.agentCd;
+  }
+  if (!q.category.isEmpty()) {
+    sql += QStringLiteral(
+        " AND EXISTS (SELECT 1 FROM RentOrderSub S1 JOIN Good_Sub G1 ON G1.GoodCd = S1.GoodCd "
+        "WHERE S1.RentKey = A.RentKey AND G1.MstCd_1 = ?)");
+    params << q.category;
+  }
+  return sql;
+}
+
+QString SalesCoalesced(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(column); }
+
+QString SalesSum(const QString& expr, int measure) {
+  return QStringLiteral("CAST(SUM(%1) AS BIGINT) AS %2").arg(expr, MeasureAlias(measure));
+}
+
+}  // namespace
+
+QString MeasureAlias(int m) {
+  if (m >= SgCheckCnt0 && m < SgCheckAmt0) return QStringLiteral("SgCheckCnt%1").arg(m - SgCheckCnt0);
+  if (m >= SgCheckAmt0 && m < AddAmt0) return QStringLiteral("SgCheckAmt%1").arg(m - SgCheckAmt0);
+  if (m >= AddAmt0 && m < TotalRentAmt) return QStringLiteral("AddAmt%1").arg(m - AddAmt0);
+  switch (m) {
+    case TotalCnt: return QStringLiteral("TotalCnt");
+    case TotalAmt: return QStringLiteral("TotalAmt");
+    case TotalPayAmt: return QStringLiteral("TotalPayAmt");
+    case TotalDelayAmt: return QStringLiteral("TotalDelayAmt");
+    case TotalVatAmt: return QStringLiteral("TotalVatAmt");
+    case TotalRentAmt: return QStringLiteral("TotalRentAmt");
+    case RateAmt: return QStringLiteral("RateAmt");
+    case OverMoneyAmt: return QStringLiteral("OverMoneyAmt");
+    case TotalBackAmt: return QStringLiteral("TotalBackAmt");
+    case TPaidAmt9: return QStringLiteral("TPaidAmt9");
+    case TEtcAmt: return QStringLiteral("TEtcAmt");
+    default: return QString();
+  }
+}
+
+QString OrderScopeSql(const MeasureQuery& q, QVariantList& params) {
+  return QStringLiteral("FROM RentOrder A WHERE ") + SalesOrderConditions(q, params);
+}
+
+QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
+  const bool goods = q.key == RowKey::GoodsName || q.key == RowKey::Category || q.key == RowKey::Serial;
+  const bool perLine = q.key == RowKey::GoodsName;
+  const bool guarantor = q.key == RowKey::Guarantor;
+  const QString amt = SalesCoalesced(QStringLiteral("A.RentToTalAmt"));
+
+  // The orders counted, one row each (alias X), with their home key K and,
+  // when `figures`, their own figures: owed by the one rule, VAT by the core
+  // helpers' rule. Each part reads them afresh: a shared table of them
+  // would be written out first.
+  auto orders = [&](bool withKey, bool figures) {
+    QString o = QStringLiteral("(SELECT A.RentKey");
+    if (withKey) o += QStringLiteral(", ") + SalesHomeKey(q, params) + QStringLiteral(" AS K");
+    if (guarantor) o += QStringLiteral(", A.CustCd AS K2");
+    if (goods) o += QStringLiteral(", G.MstCd_1 AS KCat");
+    if (figures) {
+      o += QStringLiteral(", A.RType, %1 AS Amt, ").arg(amt);
+      o += QStringLiteral("CASE A.RTaxType WHEN '1' THEN %1 WHEN '2' THEN %2 ELSE 0 END AS Vat, ")
+               .arg(VatOnTopSql(amt), VatIncludedSql(amt));
+      o += database::customers::OrderOwedSql(QStringLiteral("A")) + QStringLiteral(" AS Owed, ");
+      for (int i = 0; i < 6; ++i)
+        o += QStringLiteral("CASE WHEN A.OrderAddChk%1 = '1' THEN COALESCE(A.OrderAddAmt%1, 0) ELSE 0 END AS Add%1, ")
+                 .arg(i);
+      o += QStringLiteral("COALESCE(A.RentAmt, 0) AS Rent, COALESCE(A.RateAmt, 0) AS Rate, "
+                          "COALESCE(A.OverMoney, 0) AS Over");
+    }
+    o += QStringLiteral(" FROM RentOrder A");
+    if (goods) o += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd");
+    if (q.key == RowKey::CustomerClass && withKey)
+      o += QStringLiteral(" LEFT JOIN Customer CC ON CC.CustCd = A.CustCd");
+    o += QStringLiteral(" WHERE ") + SalesOrderConditions(q, params) + QStringLiteral(") X");
+    return o;
+  };
+
+  const QString keys = guarantor ? QStringLiteral("K, K2") : QStringLiteral("K");
+  // Each part is summed by its own key first, so that the final grouping
+  // adds a few rows per member, not every order, payment and line.
+  auto columns = [&](const QString& key, const QString& key2, const std::array<QString, kMeasureCount>& v) {
+    QString s = QStringLiteral("SELECT ") + key + QStringLiteral(" AS K");
+    if (guarantor) s += QStringLiteral(", ") + key2 + QStringLiteral(" AS K2");
+    for (int m = 0; m < kMeasureCount; ++m)
+      s += (v[m].isEmpty() ? QStringLiteral(", 0") : QStringLiteral(", SUM(") + v[m] + u')') +
+           QStringLiteral(" AS M%1").arg(m);
+    return s;
+  };
+  auto groupBy = [&](const QString& key) {
+    return QStringLiteral(" GROUP BY ") + key + (guarantor ? QStringLiteral(", X.K2") : QString());
+  };
+
+  // The orders' own measures, at their home rows.
+  std::array<QString, kMeasureCount> own;
+  own[TotalCnt] = QStringLiteral("1");
+  own[TotalDelayAmt] = QStringLiteral("X.Owed");
+  if (!perLine) {
+    own[TotalAmt] = QStringLiteral("X.Amt");
+    own[TotalVatAmt] = QStringLiteral("X.Vat");
+  }
+  for (int t = 0; t < 5; ++t) {
+    own[SgCheckCnt0 + t] = QStringLiteral("CASE WHEN X.RType = '%1' THEN 1 ELSE 0 END").arg(t);
+    if (!perLine) own[SgCheckAmt0 + t] = QStringLiteral("CASE WHEN X.RType = '%1' THEN X.Amt ELSE 0 END").arg(t);
+  }
+  for (int i = 0; i < 6; ++i) own[AddAmt0 + i] = QStringLiteral("X.Add%1").arg(i);
+  own[TotalRentAmt] = QStringLiteral("X.Rent - X.Rate");
+  own[RateAmt] = QStringLiteral("X.Rate");
+  own[OverMoneyAmt] = QStringLiteral("X.Over");
+  // The payments: at their order's home row, summed by order and joined to
+  // it once; or each at its own row.
+  std::array<QString, kMeasureCount> paid;
+  paid[TotalPayAmt] = QStringLiteral("CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END");
+  paid[TotalBackAmt] = QStringLiteral("CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END");
+  paid[TPaidAmt9] = QStringLiteral("CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END");
+  paid[TEtcAmt] = QStringLiteral("CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END");
+  QString payKey = QStringLiteral("X.K");
+  if (q.key == RowKey::PaidMethod) payKey = QStringLiteral("P.PaidType");
+  else if (q.key == RowKey::FeeType) payKey = QStringLiteral("P.PayType");
+  else if (SalesPaymentOwnsRow(q)) payKey = SalesBucketOf(q, SalesPaymentColumn(q.basis, QStringLiteral("P")));
+  const bool atHome = payKey == QLatin1String("X.K");
+  if (atHome)
+    for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt}) own[m] = QStringLiteral("COALESCE(B.M%1, 0)").arg(m);
+
+  QString parts = columns(QStringLiteral("X.K"), QStringLiteral("X.K2"), own);
+  parts += QStringLiteral(" FROM ") + orders(true, true);
+  if (atHome) {
+    parts += QStringLiteral(" LEFT JOIN (SELECT P.RentKey");
+    for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt})
+      parts += QStringLiteral(", SUM(%1) AS M%2").arg(paid[m]).arg(m);
+    parts += QStringLiteral(" FROM OrderPayment P WHERE P.PayStatus IN ('0', '2') AND P.RentKey IN (SELECT A.RentKey "
+                            "FROM RentOrder A WHERE ") +
+             SalesOrderConditions(q, params) + u')';
+    parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
+    parts += QStringLiteral(" GROUP BY P.RentKey) B ON B.RentKey = X.RentKey");
+  }
+  parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
+           groupBy(QStringLiteral("X.K"));
+  if (!atHome) {
+    parts += QStringLiteral(" UNION ALL ") + columns(payKey, QStringLiteral("X.K2"), paid);
+    parts += QStringLiteral(" FROM ") + orders(false, false) +
+             QStringLiteral(" JOIN OrderPayment P ON P.RentKey = X.RentKey WHERE P.PayStatus IN ('0', '2')");
+    parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
+    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(payKey);
+  }
+
+  // The goods-name key: each line's amount and VAT at its own goods name,
+  // summed by item first.
+  if (perLine) {
+    std::array<QString, kMeasureCount> line;
+    line[TotalAmt] = QStringLiteral("L.Amt");
+    line[TotalVatAmt] = QStringLiteral("L.Vat");
+    QString byItem = QStringLiteral(
+        "(SELECT AA.GoodCd, SUM(COALESCE(AA.GoodAmt, 0)) AS Amt, SUM(COALESCE(AA.GoodVat, 0)) AS Vat");
+    for (int t = 0; t < 5; ++t) {
+      line[SgCheckAmt0 + t] = QStringLiteral("L.Amt%1").arg(t);
+      byItem += QStringLiteral(", SUM(CASE WHEN A.RType = '%1' THEN COALESCE(AA.GoodAmt, 0) ELSE 0 END) AS Amt%1")
+                    .arg(t);
+    }
+    byItem += QStringLiteral(" FROM RentOrder A JOIN RentOrderSub AA ON AA.RentKey = A.RentKey WHERE ") +
+              SalesOrderConditions(q, params) + QStringLiteral(" GROUP BY AA.GoodCd) L");
+    parts += QStringLiteral(" UNION ALL ") + columns(QStringLiteral("G2.GoodNm"), QString(), line) +
+             QStringLiteral(" FROM ") + byItem +
+             QStringLiteral(" LEFT JOIN Good_Sub G2 ON G2.GoodCd = L.GoodCd WHERE 1 = 1") +
+             SalesMemberFilter(q, QStringLiteral("G2.GoodNm"), QStringLiteral("G2.MstCd_1"), params) +
+             QStringLiteral(" GROUP BY G2.GoodNm");
+  }
+
+  QString sql = QStringLiteral("SELECT Y.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", Y."));
+  for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
+  sql += QStringLiteral(", (SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0') AS GoodCnt FROM (") + parts +
+         QStringLiteral(") Y GROUP BY Y.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", Y."));
+  return sql;
+}
+
+bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
+  out = SalesFigures();
+  QVariantList params;
+  const QString sql = SalesMeasuresSql(q, params);
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, sql, params)) return false;
+  {
+    // Good_Sub is read the same for every row; an empty result still has goods.
+    adodb::Recordset goods;
+    if (rs.Eof() && DBOpenRecordsetInto(goods, QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0'")))
+      out.goodCnt = goods.Value(0).toLongLong();
+  }
+  QHash<QString, int> at;
+  const bool month = q.basis == DateBasis::Settlement && SalesIsBucket(q.key);
+  // Read by position: the key (and the guarantor's customer), the measures
+  // in their order, GoodCnt.
+  const int first = q.key == RowKey::Guarantor ? 2 : 1;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    ++out.queryRows;
+    out.goodCnt = rs.Value(first + kMeasureCount).toLongLong();
+    QString key = rs.Text(0).trimmed();
+    if (q.key == RowKey::Guarantor && !rs.Value(0).isNull()) key = GuarantorKey(key, rs.Text(1).trimmed());
+    if (month && key.size() == 6) key.insert(4, u'-');
+    // Keys equal once trimmed are one row.
+    auto it = at.constFind(key);
+    if (it == at.cend()) {
+      it = at.insert(key, out.rows.size());
+      out.rows.append(MeasureRow{key, {}});
+    }
+    MeasureValues& v = out.rows[*it].v;
+    for (int m = 0; m < kMeasureCount; ++m) v[m] += rs.Value(first + m).toLongLong();
+  }
+  return true;
+}
+
+bool LoadRevenue(const MeasureQuery& q, QHash<QString, Revenue>& out) {
+  out.clear();
+  const QString from = SalesIso(q.from), to = SalesIso(q.to);
+  auto keyOf = [&](const QString& date, const QString& branch) {
+    if (q.key == RowKey::Branch) return QStringLiteral("NULLIF(%1, 0)").arg(branch);
+    if (SalesIsBucket(q.key)) return QStringLiteral("substr(%1, 1, %2)").arg(date).arg(SalesBucketLength(q.key));
+    return QStringLiteral("''");
+  };
+  auto read = [&](const QString& table, const QString& date, const QString& branch, const QString& amount,
+                  const QString& extra, bool sale) {
+    QVariantList params{from, to};
+    const QString key = keyOf(date, branch);
+    QString sql = QStringLiteral("SELECT %1 AS K, COUNT(*) AS TCnt, CAST(COALESCE(SUM(%2), 0) AS BIGINT) AS TAmt "
+                                 "FROM %3 WHERE %4 >= ? AND %4 < ?%5")
+                      .arg(key, amount, table, date, extra);
+    if (q.agentCd != 0) {
+      sql += QStringLiteral(" AND %1 = ?").arg(branch);
+      params << q.agentCd;
+    }
+    if (key != QLatin1String("''")) sql += QStringLiteral(" GROUP BY ") + key;
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, sql, params)) return false;
+    for (; !rs.Eof(); rs.MoveNext()) {
+      Revenue& r = out[rs.Text(0).trimmed()];
+      (sale ? r.saleCnt : r.repairCnt) += rs.Int(QStringLiteral("TCnt"));
+      (sale ? r.saleAmt : r.repairAmt) += rs.Int(QStringLiteral("TAmt"));
+    }
+    return true;
+  };
+  const bool sales = read(QStringLiteral("Sale_Mst S"), QStringLiteral("S.SaleDt"), QStringLiteral("S.AgentCd"),
+                          QStringLiteral("S.sTotalAmt"), QString(), true);
+  const bool repairs = read(QStringLiteral("Good_AS R"), QStringLiteral("R.E_Dt"), QStringLiteral("R.E_AgentCd"),
+                            QStringLiteral("R.ResultAmt"), QStringLiteral(" AND R.ASStatus <> '4'"), false);
+  return sales && repairs;
+}
+
+QString GuarantorKey(const QString& name, const QString& custCd) { return custCd + u'\t' + name; }
+
+QString RateText(qint64 totalCnt, qint64 goodCnt) {
+  if (goodCnt == 0) return QString();
+  return QString::number(Round1(double(totalCnt) * 100.0 / double(goodCnt)), 'f', 2) + u'%';
+}
+
+QString ColumnLetter(int col) {
+  QString s;
+  for (int n = col; n > 0; n = (n - 1) / 26) s.prepend(QChar(u'A' + (n - 1) % 26));
+  return s;
+}
+
+QString TotalsFormula(int col, int lastDataRow) {
+  const QString c = ColumnLetter(col);
+  return QStringLiteral("SUM(%1%2:%1%3)").arg(c).arg(1).arg(lastDataRow);
+}
+
+QStringList PanelTexts(const QString& count, const QString& amount, const QString& paid, const QString& owed,
+                       const QString& vat) {
+  return {QStringLiteral("매출건수 : ") + count + QStringLiteral("건"),
+          QStringLiteral("매출금액 : ") + amount + QStringLiteral("원"),
+          QStringLiteral("입금금액 : ") + paid + QStringLiteral("원"),
+          QStringLiteral("미수금액 : ") + owed + QStringLiteral("원"),
+          QStringLiteral("부 가 세 : ") + vat + QStringLiteral("원")};
+}
+
+}  // namespace statistics

@@ -1,0 +1,118 @@
+// The sales measures that every statistics window shows: one query over the
+// rental orders and their payments, per group member or time bucket, with
+// each order counted once; beside it the goods-sale and repair revenue, the
+// rate, the totals formulas and the summary panels.
+//
+// Counting once: an order has one home row, which takes its own measures
+// (count, amounts, owed, VAT, rental types, other charges) and its payments,
+// unless the row is a payment's own (method, fee type, or a month or day of
+// the settlement and paid-date bases): then each payment's sums go to its
+// row. The home row is the leading item's member for the goods keys, the
+// first payment row within the period for the payment keys and buckets, and
+// the order's own key otherwise. The goods-name key keeps the amount and the
+// VAT per line.
+#pragma once
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <array>
+
+namespace statistics {
+
+// The row column: the ten group keys in gType order, then the time buckets.
+enum class RowKey {
+  Branch = 0,
+  GoodsName,
+  Category,
+  Staff,
+  Customer,
+  CustomerClass,
+  PaidMethod,
+  FeeType,
+  Serial,
+  Guarantor,
+  Month,
+  Day,
+};
+
+enum class DateBasis { RentStart, Return, Settlement, PaidDate, Reservation };
+
+struct MeasureQuery {
+  RowKey key = RowKey::Branch;
+  DateBasis basis = DateBasis::Return;
+  QDate from, to;        // the period, half-open: [from, to)
+  qint64 agentCd = 0;    // the user's branch; 0 all branches
+  QString category;      // "G" and nine digits: orders with a line in it; empty for all
+  QString search;        // the member list's search text, literal
+  QString memberCategory;  // the member list's category (goods keys)
+};
+
+// The measures in the order of the query's columns after the row column.
+enum Measure {
+  TotalCnt,
+  TotalAmt,
+  TotalPayAmt,
+  TotalDelayAmt,
+  TotalVatAmt,
+  SgCheckCnt0,
+  SgCheckAmt0 = SgCheckCnt0 + 5,
+  AddAmt0 = SgCheckAmt0 + 5,
+  TotalRentAmt = AddAmt0 + 6,
+  RateAmt,
+  OverMoneyAmt,
+  TotalBackAmt,
+  TPaidAmt9,
+  TEtcAmt,
+  kMeasureCount
+};
+QString MeasureAlias(int measure);
+
+using MeasureValues = std::array<qint64, kMeasureCount>;
+
+struct MeasureRow {
+  QString key;  // the member's key as the grid keeps it; "" for no member
+  MeasureValues v{};
+};
+
+struct SalesFigures {
+  QList<MeasureRow> rows;  // one per key, in the order the query gave them
+  qint64 goodCnt = 0;      // goods in status "0", all branches
+  int queryRows = 0;       // rows of the statistics query
+};
+
+// The statistics query and its values.
+QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params);
+// Runs it on the open tenant connection; false when it failed (reported).
+bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out);
+
+// "FROM RentOrder A ... WHERE ...": the orders the query counts, for member
+// lists made of the members with figures.
+QString OrderScopeSql(const MeasureQuery& q, QVariantList& params);
+
+struct Revenue {
+  qint64 saleCnt = 0, saleAmt = 0, repairCnt = 0, repairAmt = 0;
+};
+// Goods-sale and repair revenue of the period in the user's branch scope,
+// by branch key ("" the head office) under the branch key, by bucket under
+// the time keys, else all under "". A cancelled repair case is none. False
+// when a query failed (reported); what was read stays in `out`.
+bool LoadRevenue(const MeasureQuery& q, QHash<QString, Revenue>& out);
+
+// The grid's key of a guarantor row: the name and the customer.
+QString GuarantorKey(const QString& name, const QString& custCd);
+// The rate "출고율": TotalCnt of GoodCnt in per cent, to one decimal, shown
+// "33.30%"; empty when there are no goods.
+QString RateText(qint64 totalCnt, qint64 goodCnt);
+// "A" for column 1 ... "AI" for 35.
+QString ColumnLetter(int col);
+// "SUM(D1:D9)": column `col` over data rows 1 to `lastDataRow`.
+QString TotalsFormula(int col, int lastDataRow);
+// The five panels from the totals row's texts of count, amount, paid, owed
+// and VAT.
+QStringList PanelTexts(const QString& count, const QString& amount, const QString& paid, const QString& owed,
+                       const QString& vat);
+
+}  // namespace statistics

@@ -1,0 +1,223 @@
+#include "statistics/SalesMeasures.h"
+
+#include "core/DBConnect.h"
+#include "core/ModfuncModule.h"
+#include "statistics/SalesFixture_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using statistics::DateBasis;
+using statistics::MeasureQuery;
+using statistics::RowKey;
+using statistics::SalesFigures;
+namespace st = statistics;
+
+class SalesMeasuresTest : public SalesFixtureTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    LoginAs(0);
+    AddSalesFixture();
+  }
+  static MeasureQuery Year(RowKey key, DateBasis basis = DateBasis::Return) {
+    MeasureQuery q;
+    q.key = key;
+    q.basis = basis;
+    q.from = QDate(2024, 1, 1);
+    q.to = QDate(2025, 1, 1);
+    return q;
+  }
+  SalesFigures Run(const MeasureQuery& q) {
+    SalesFigures f;
+    EXPECT_TRUE(DBOpenConnection());
+    EXPECT_TRUE(st::LoadSalesMeasures(q, f));
+    DBCloseAll();
+    return f;
+  }
+  static const st::MeasureValues* Row(const SalesFigures& f, const QString& key) {
+    for (const auto& r : f.rows)
+      if (r.key == key) return &r.v;
+    return nullptr;
+  }
+  static st::MeasureValues Totals(const SalesFigures& f) {
+    st::MeasureValues t{};
+    for (const auto& r : f.rows)
+      for (int m = 0; m < st::kMeasureCount; ++m) t[m] += r.v[m];
+    return t;
+  }
+};
+
+TEST_F(SalesMeasuresTest, OrderACountsOnceInItsLeadingItemsCategory) {
+  const SalesFigures f = Run(Year(RowKey::Category));
+  const auto* x = Row(f, "G000000001");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ((*x)[st::TotalCnt], 1);
+  EXPECT_EQ((*x)[st::TotalAmt], 33000);
+  EXPECT_EQ((*x)[st::TotalPayAmt], 30000);
+  EXPECT_EQ((*x)[st::TotalBackAmt], 3000);
+  EXPECT_EQ((*x)[st::TotalDelayAmt], 6000);
+  EXPECT_EQ((*x)[st::TotalVatAmt], 3000);
+  EXPECT_EQ((*x)[st::SgCheckCnt0], 1);
+  EXPECT_EQ((*x)[st::AddAmt0], 2000);
+  EXPECT_EQ((*x)[st::RateAmt], 1000);
+  EXPECT_EQ((*x)[st::TotalRentAmt], 33000);
+  const auto* y = Row(f, "G000000002");
+  ASSERT_NE(y, nullptr);
+  EXPECT_EQ((*y)[st::TotalCnt], 2);  // B and E
+  EXPECT_EQ((*y)[st::TotalAmt], 162345);
+  EXPECT_EQ((*y)[st::SgCheckCnt0 + 1], 1);
+  EXPECT_EQ((*y)[st::SgCheckAmt0 + 1], 150000);
+  EXPECT_EQ(f.goodCnt, 3);
+}
+
+TEST_F(SalesMeasuresTest, OwedFollowsTheOneRuleAndVatIsPerOrder) {
+  const SalesFigures byCustomer = Run(Year(RowKey::Customer));
+  ASSERT_NE(Row(byCustomer, "3"), nullptr);
+  EXPECT_EQ((*Row(byCustomer, "3"))[st::TotalDelayAmt], 50000);  // B: its one open bill
+  EXPECT_EQ((*Row(byCustomer, "3"))[st::TotalPayAmt], 100000);
+  const SalesFigures byBranch = Run(Year(RowKey::Branch));
+  ASSERT_NE(Row(byBranch, "2"), nullptr);
+  EXPECT_EQ((*Row(byBranch, "2"))[st::TotalVatAmt], 1235);  // E: 10 % of 12,345, half up
+  EXPECT_EQ((*Row(byBranch, "2"))[st::TotalDelayAmt], 12345);
+  ASSERT_NE(Row(byBranch, ""), nullptr);  // the head office: A and B
+  EXPECT_EQ((*Row(byBranch, ""))[st::TotalCnt], 2);
+  const auto t = Totals(byBranch);
+  EXPECT_EQ(t[st::TotalCnt], 3);  // neither the reservation nor the cancelled order
+  EXPECT_EQ(t[st::TotalAmt], 195345);
+  EXPECT_EQ(t[st::TotalPayAmt], 130000);
+  EXPECT_EQ(t[st::TotalDelayAmt], 68345);
+  EXPECT_EQ(t[st::TotalVatAmt], 4235);
+}
+
+TEST_F(SalesMeasuresTest, TotalsAgreeWhateverTheGroupAndBasis) {
+  const DateBasis bases[] = {DateBasis::RentStart, DateBasis::Return, DateBasis::Settlement, DateBasis::Reservation};
+  for (DateBasis b : bases) {
+    const auto branch = Totals(Run(Year(RowKey::Branch, b)));
+    EXPECT_GT(branch[st::TotalCnt], 0);
+    for (int g = 1; g <= 9; ++g) {
+      const auto t = Totals(Run(Year(RowKey(g), b)));
+      for (int m : {st::TotalCnt, st::TotalPayAmt, st::TotalDelayAmt, st::TotalVatAmt, st::TotalBackAmt})
+        EXPECT_EQ(t[m], branch[m]) << "gType " << g << " basis " << int(b) << " " << st::MeasureAlias(m).toStdString();
+    }
+  }
+}
+
+TEST_F(SalesMeasuresTest, PaymentRowsGoToTheirOwnMethodAndTheOrderToItsFirst) {
+  const SalesFigures f = Run(Year(RowKey::PaidMethod));
+  const auto* card = Row(f, "64");
+  const auto* cash = Row(f, "900");
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(cash, nullptr);
+  EXPECT_EQ((*card)[st::TotalCnt], 1);  // A, first paid by card
+  EXPECT_EQ((*card)[st::TotalPayAmt], 20000);
+  EXPECT_EQ((*card)[st::TotalBackAmt], 3000);
+  EXPECT_EQ((*cash)[st::TotalCnt], 1);  // B
+  EXPECT_EQ((*cash)[st::TotalPayAmt], 110000);
+  ASSERT_NE(Row(f, ""), nullptr);  // E has no payment
+  EXPECT_EQ((*Row(f, ""))[st::TotalDelayAmt], 12345);
+}
+
+TEST_F(SalesMeasuresTest, SettlementMonthsCountAnOrderOnceWithThePeriodsPayments) {
+  MeasureQuery april = Year(RowKey::Branch, DateBasis::Settlement);
+  april.from = QDate(2024, 4, 1);
+  april.to = QDate(2024, 5, 1);
+  const auto t = Totals(Run(april));
+  EXPECT_EQ(t[st::TotalCnt], 1);  // A only
+  EXPECT_EQ(t[st::TotalPayAmt], 10000);
+  EXPECT_EQ(t[st::TotalBackAmt], 3000);
+
+  const SalesFigures months = Run(Year(RowKey::Month, DateBasis::Settlement));
+  ASSERT_NE(Row(months, "2024-01"), nullptr);
+  EXPECT_EQ((*Row(months, "2024-01"))[st::TotalCnt], 1);  // B, at its first month
+  EXPECT_EQ((*Row(months, "2024-02"))[st::TotalCnt], 0);
+  EXPECT_EQ((*Row(months, "2024-02"))[st::TotalPayAmt], 50000);
+  EXPECT_EQ((*Row(months, "2024-04"))[st::TotalPayAmt], 10000);
+  EXPECT_EQ(Totals(months)[st::TotalCnt], 2);
+}
+
+TEST_F(SalesMeasuresTest, GoodsNamesKeepAmountAndVatPerLine) {
+  const SalesFigures f = Run(Year(RowKey::GoodsName));
+  const auto* tv = Row(f, "TV");
+  const auto* desk = Row(f, "책상");
+  ASSERT_NE(tv, nullptr);
+  ASSERT_NE(desk, nullptr);
+  EXPECT_EQ((*tv)[st::TotalAmt], 20000);
+  EXPECT_EQ((*tv)[st::TotalVatAmt], 2000);
+  EXPECT_EQ((*tv)[st::TotalCnt], 1);  // A, at its leading item
+  EXPECT_EQ((*tv)[st::TotalPayAmt], 30000);
+  EXPECT_EQ((*desk)[st::TotalAmt], 160000);  // A's third line and B
+  EXPECT_EQ((*desk)[st::TotalCnt], 1);
+}
+
+TEST_F(SalesMeasuresTest, ABranchUserSeesTheBranchOnlyAndItsRevenue) {
+  MeasureQuery q = Year(RowKey::Branch);
+  q.agentCd = 2;
+  const SalesFigures f = Run(q);
+  ASSERT_EQ(f.rows.size(), 1);
+  EXPECT_EQ(f.rows[0].key, "2");
+  QHash<QString, st::Revenue> rev;
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(st::LoadRevenue(q, rev));
+  EXPECT_EQ(rev.size(), 1);
+  EXPECT_EQ(rev["2"].saleAmt, 7000);
+  EXPECT_EQ(rev["2"].repairCnt, 1);  // the cancelled case is no revenue
+  EXPECT_EQ(rev["2"].repairAmt, 8000);
+  q.agentCd = 0;
+  q.key = RowKey::Customer;
+  ASSERT_TRUE(st::LoadRevenue(q, rev));
+  DBCloseAll();
+  EXPECT_EQ(rev[""].saleCnt, 2);
+  EXPECT_EQ(rev[""].saleAmt, 12000);
+}
+
+TEST_F(SalesMeasuresTest, SearchIsLiteralAndNarrowsTheFigures) {
+  Exec("UPDATE Customer SET CustNm = '10%할인' WHERE CustCd = 3");
+  MeasureQuery q = Year(RowKey::Customer);
+  q.search = "0%";
+  SalesFigures f = Run(q);
+  ASSERT_EQ(f.rows.size(), 1);
+  EXPECT_EQ(f.rows[0].key, "3");
+  q.search = "_";
+  EXPECT_TRUE(Run(q).rows.isEmpty());
+}
+
+TEST_F(SalesMeasuresTest, StatusAndCategoryFilters) {
+  EXPECT_EQ(Totals(Run(Year(RowKey::Branch, DateBasis::RentStart)))[st::TotalCnt], 3);
+  EXPECT_EQ(Totals(Run(Year(RowKey::Branch, DateBasis::Reservation)))[st::TotalCnt], 3);  // R in, B ordered in 2023
+  MeasureQuery x = Year(RowKey::Month);
+  x.category = "G000000001";  // orders with a line in X: A alone
+  const SalesFigures f = Run(x);
+  ASSERT_EQ(f.rows.size(), 1);
+  EXPECT_EQ(f.rows[0].key, "2024-03");
+  EXPECT_EQ(f.rows[0].v[st::TotalAmt], 33000);
+}
+
+TEST_F(SalesMeasuresTest, VatSqlGivesTheHelpersFigures) {
+  ASSERT_TRUE(DBOpenConnection());
+  for (qint64 a : {0LL, 1LL, 4LL, 5LL, 6LL, 15LL, 25LL, 10000LL, 11000LL, 12345LL, 33000LL, 99999LL, -5LL, -12345LL,
+                   -10000LL, 4000000000123LL}) {
+    qint64 net = 0, vat = 0;
+    SplitVatIncluded(a, net, vat);
+    adodb::Recordset rs;
+    const QString x = QStringLiteral("CAST(? AS BIGINT)");
+    ASSERT_TRUE(DBOpenRecordsetInto(rs, "SELECT " + VatOnTopSql(x) + ", " + VatIncludedSql(x), {a, a, a, a, a, a, a}));
+    EXPECT_EQ(rs.Value(0).toLongLong(), VatOnTop(a)) << a;
+    EXPECT_EQ(rs.Value(1).toLongLong(), vat) << a;
+  }
+  DBCloseAll();
+}
+
+TEST(SalesMeasuresText, RateFormulasAndPanels) {
+  EXPECT_EQ(st::RateText(1, 3), "33.30%");
+  EXPECT_EQ(st::RateText(2, 3), "66.70%");
+  EXPECT_EQ(st::RateText(5, 0), "");
+  EXPECT_EQ(st::ColumnLetter(4), "D");
+  EXPECT_EQ(st::ColumnLetter(35), "AI");
+  EXPECT_EQ(st::TotalsFormula(4, 0), "SUM(D1:D0)");
+  EXPECT_EQ(st::PanelTexts("3", "30,000", "1", "2", "4").join('|'),
+            "매출건수 : 3건|매출금액 : 30,000원|입금금액 : 1원|미수금액 : 2원|부 가 세 : 4원");
+}
+
+}  // namespace
