@@ -377,6 +377,7 @@ void dlgUpdateTax::ClearLine(int line) {
     SetTagOf(TxtTax1((line - 1) * 7 + k), QString());
   }
   linePayments_[line - 1] = 0;
+  lineGiven_[line - 1] = false;
 }
 
 void dlgUpdateTax::SetLinePayment(int line, qint64 orderPayId) {

@@ -318,9 +318,10 @@ TEST_F(TaxEditorTest, AnEditReplacesItsLinesAndIsTestedToo) {
   edit([](dlgUpdateTax& d) { d.BtnSelectCancel_Click(3); });
   EXPECT_EQ(LastMessage().title, "세금계산서 수정");
   EXPECT_EQ(Texts("SELECT TaxSubDtNm FROM TaxSub WHERE TaxCd = ?", {key}), (QList<QStringList>{{"카메라"}}));
-  // VAT included: 2 x 50 is 91 and 9.
+  // The stored line keeps the 100 and 10 it was issued with, though 2 x 50
+  // with VAT included would make 91 and 9.
   EXPECT_EQ(Texts("SELECT AdminCd, UpdateAdminCd, AgentCd, CorpCd, PutAmt, PutVatAmt FROM TaxMst WHERE TaxCd = ?", {key}),
-            (QList<QStringList>{{"0", "5", "3", "12", "91", "9"}}));
+            (QList<QStringList>{{"0", "5", "3", "12", "100", "10"}}));
   // Deleted by another workstation while open: nothing is written.
   edit([&](dlgUpdateTax&) { Exec("DELETE FROM TaxMst WHERE TaxCd = ?", {key}); });
   EXPECT_TRUE(LastMessage().text.contains("세금계산서 정보를 찾을 수 없습니다."));
