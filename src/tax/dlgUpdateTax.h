@@ -135,6 +135,7 @@ class dlgUpdateTax : public Form {
 
   // The electronic issue: the checks of the save before anything is sent.
   bool CheckBeforeIssue();
+  static bool RefuseIssued(const QString& number);
   QString SendETaxInvoice();
 
   QString taxKind_ = QStringLiteral("OUT");

@@ -250,7 +250,9 @@ qint64 dlgUpdateTax::SaveTaxMst() {
   }
   const qint64 key = TagOf(LblKey).trimmed().toLongLong();
   QString sets;
-  for (const QString& c : columns.split(QStringLiteral(", "))) sets += c + QStringLiteral(" = ?, ");
+  // An edit never forgets a number issued meanwhile elsewhere.
+  for (const QString& c : columns.split(QStringLiteral(", ")))
+    sets += c == QLatin1String("ETaxNo") ? QStringLiteral("ETaxNo = COALESCE(?, ETaxNo), ") : c + QStringLiteral(" = ?, ");
   args << qint64(gAdminCd) << TextOrNull(TxtTax(0)->text()) << key;
   if (!DBExecuteChanged(QStringLiteral("UPDATE TaxMst SET ") + sets +
                             QStringLiteral("UpdateAdminCd = ?, Remark = ?, UpdateDt = getdate() WHERE TaxCd = ?"),
