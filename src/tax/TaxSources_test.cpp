@@ -110,6 +110,7 @@ TEST_F(TaxSourceTest, PickedTradeKeepsItsAmounts) {
     SCOPED_TRACE(retyped);
     Exec("DELETE FROM TaxSub");
     Exec("DELETE FROM TaxMst");
+    Exec("UPDATE CompanyTrade SET TaxCd = NULL");
     dlgUpdateTax& d = Invoice("OUT", "41", "CORP", "대한렌탈");
     OnModal("dlgSerchTradeList", [](Form& f) { static_cast<dlgSerchTradeList&>(f).BtnFunc_Click(0); });
     d.BtnItemSelect_Click(2);
@@ -126,6 +127,17 @@ TEST_F(TaxSourceTest, PickedTradeKeepsItsAmounts) {
               retyped ? "600/60" : "100000/10000");
     EXPECT_EQ(Scalar("SELECT PutTAmt FROM TaxMst").toLongLong(), retyped ? 660 : 110000);
   }
+  // The trade carries that invoice: a second one for it is refused.
+  EXPECT_EQ(Scalar("SELECT TaxCd FROM CompanyTrade").toLongLong(), Scalar("SELECT TaxCd FROM TaxMst").toLongLong());
+  dlgUpdateTax& d = Invoice("OUT", "41", "CORP", "대한렌탈");
+  d.TxtTaxIndex(7)->setText("9");
+  OnModal("dlgSerchTradeList", [](Form& f) { static_cast<dlgSerchTradeList&>(f).BtnFunc_Click(0); });
+  d.BtnItemSelect_Click(2);
+  ClearMessages();
+  d.BtnTax_Click();
+  EXPECT_EQ(LastMessage().text, "☞ : 1번째 줄의 거래내역은 이미 세금계산서가 발행되었습니다. 확인하여 주십시오.");
+  EXPECT_EQ(Invoices(), 1);
+  EXPECT_TRUE(d.IsLoaded());
 }
 
 // Every partner without a key; a Tag that names no line 1 to 4 closes

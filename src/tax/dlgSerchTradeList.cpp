@@ -199,6 +199,7 @@ void dlgSerchTradeList::PickTrade() {
   decimal::ParseWhole(cell(8), vat);
   // The trade's own supply and VAT, whatever its quantity and price say.
   editor->SetLine(line, cell(2).right(8), cell(4), cell(6), cell(5), true, supply, vat);
+  editor->SetLineTrade(line, cell(1).toLongLong());
   Unload();
 }
 

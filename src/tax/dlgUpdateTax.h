@@ -62,6 +62,8 @@ class dlgUpdateTax : public Form {
   // invoiced in its own transaction and refuses one that another invoice took.
   void SetLinePayment(int line, qint64 orderPayId);
   qint64 LinePayment(int line) const { return line >= 1 && line <= 4 ? linePayments_[line - 1] : 0; }
+  // The partner trade that line 1 to 4 bills (0 none), marked as the payments are.
+  void SetLineTrade(int line, qint64 tradeCd);
 
   QString TaxKind() const { return taxKind_; }
 
@@ -119,7 +121,6 @@ class dlgUpdateTax : public Form {
   QString InvoiceNumber() const;
   QString IssueDate() const;
   bool LoadLines(qint64 key);
-  bool MarkPayments(qint64 key);
 
   // The save: checks, then one transaction.
   enum class TaxSaveStep { Saved, Failed, Duplicate };
@@ -141,5 +142,6 @@ class dlgUpdateTax : public Form {
   QString taxKind_ = QStringLiteral("OUT");
   bool saving_ = false;
   qint64 linePayments_[4] = {};
+  qint64 lineTrades_[4] = {};
   bool lineGiven_[4] = {};
 };

@@ -183,6 +183,40 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   EXPECT_EQ(f.PlMain(0)->text(), "발행건수 : 0건");
 }
 
+// An order carries one invoice: an invoice another workstation saved for it
+// meanwhile refuses this one's save; of two invoices an order has from
+// before, deleting the one its number does not name keeps that number.
+TEST_F(TaxListTest, AnOrderCarriesOneInvoice) {
+  Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
+  auto& d = forms::Get<dlgUpdateTax>();
+  d.pboolAdd = true;
+  d.pFrm = "80";
+  d.SetShowTaxType("OUT");
+  d.Load();
+  d.LblOutPutTax(0)->setText("1234567890");
+  d.SetLine(1, "2030-03-05", "대여요금", "1", "11,000", false, 0, 0);
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, RentKey) VALUES ('1', '20300003', '000007', "
+       "'2030-03-05', 80)");
+  Exec("UPDATE RentOrder SET RTaxNo = '2030권-0003호-000007' WHERE RentKey = 80");
+  ClearMessages();
+  d.BtnTax_Click();
+  EXPECT_EQ(LastMessage().text, "☞ : 세금계산서 : 이미 세금계산서가 발행된 대여건입니다. (2030권-0003호-000007)");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TaxMst").toInt(), 1);
+  EXPECT_TRUE(d.IsLoaded());
+  d.Unload();
+
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, RentKey) VALUES ('1', '20300003', '000008', "
+       "'2030-03-06', 80)");
+  const qint64 named = Scalar("SELECT MIN(TaxCd) FROM TaxMst").toLongLong();
+  const qint64 other = Scalar("SELECT MAX(TaxCd) FROM TaxMst").toLongLong();
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBExecute(QStringLiteral("EXEC sD_TAX ?"), {other})) << LastMessage().text.toStdString();
+  EXPECT_EQ(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").toString(), "2030권-0003호-000007");
+  ASSERT_TRUE(DBExecute(QStringLiteral("EXEC sD_TAX ?"), {named}));
+  DBCloseAll();
+  EXPECT_TRUE(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").isNull());
+}
+
 // An issued invoice is cancelled at the service before its delete, and the
 // cancel is stored on it first: a delete that fails then does not cancel
 // again, nor does one of a document cancelled already. A refusal stops it.
