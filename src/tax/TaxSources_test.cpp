@@ -271,4 +271,14 @@ TEST_F(TaxSourceTest, GoodsPurchaseAmountsFollowTheirVatMode) {
   EXPECT_EQ(d.LinePayment(2), 0);
 }
 
+// The search box keeps its 100 bytes (two a Hangul syllable) however it is typed.
+TEST_F(TaxSourceTest, PickerSearchKeepsItsByteLimit) {
+  auto& t = forms::Get<dlgUpdateTaxTarget>();
+  t.pType = 1;
+  t.Load();
+  testsupport::TypeText(t.TxtSerch, QString(52, QChar(u'가')));
+  EXPECT_EQ(t.TxtSerch->text(), QString(50, QChar(u'가')));
+  t.Unload();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -111,7 +112,7 @@ dlgUpdateTaxTarget::dlgUpdateTaxTarget() : Form(QStringLiteral("dlgUpdateTaxTarg
   root->addWidget(title);
   TxtSerch = new QLineEdit(this);
   TxtSerch->setObjectName(QStringLiteral("TxtSerch"));
-  LimitBytes(TxtSerch, 100);
+  InstallByteLimit(TxtSerch, 100);
   SetInputMode(TxtSerch, InputMode::Korean);
   BtnSelect = new QPushButton(QStringLiteral("찾기"), this);
   root->addLayout(griddialog::Line(

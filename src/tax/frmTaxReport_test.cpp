@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
 #include "orders/OrderFormTestKit.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -13,6 +14,7 @@
 #include "platform/etax/testing/ETaxStandIn.h"
 #include "tax/ETaxTestKit.h"
 #include "tests/support/BrowserCatcher.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
@@ -181,6 +183,41 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   EXPECT_EQ(Scalar("SELECT TaxStatus || COALESCE(CAST(TaxCd AS VARCHAR(10)), '-') FROM OrderPayment").toString(), "0-");
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
   EXPECT_EQ(f.PlMain(0)->text(), "발행건수 : 0건");
+}
+
+// A refused read right loads nothing, and every activation asks again
+// until it is granted; the list then loads once.
+TEST_F(TaxListTest, TheReadRightIsAskedAtEachActivationUntilGranted) {
+  StoreIssued({{"대한렌탈", "2030-03-05", "", ""}});
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType) VALUES (7, '김직원', 'kim', '1', '0')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead) VALUES (7, 'D0001', '0')");
+  LoginAs(7, "1", 0, "김직원");
+  auto rights = [] {
+    ASSERT_TRUE(DBOpenConnection());
+    LoadUserRights();
+    DBCloseAll();
+  };
+  rights();
+  auto& f = forms::Get<frmTaxReport>();
+  f.Load();
+  FakeForm& other = FakeForm::Use("frmOther");
+  for (int i = 0; i < 2; ++i) {
+    ClearMessages();
+    f.Activate();
+    EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다.")) << i;
+    EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+    other.Activate();
+  }
+  Exec("UPDATE AdminView SET IsRead = '1' WHERE AdminCd = 7");
+  rights();
+  ClearMessages();
+  f.Activate();
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(f.fpSpread->MaxRows(), 1);
+  Exec("DELETE FROM TaxMst");
+  other.Activate();
+  f.Activate();
+  EXPECT_EQ(f.fpSpread->MaxRows(), 1);  // later activations load nothing
 }
 
 // An order carries one invoice: an invoice another workstation saved for it
