@@ -53,6 +53,16 @@ class TaxListTest : public taxtest::ETaxFixture {
            {QStringLiteral("0000%1").arg(++issuedSerial_), r.at(1), r.at(0), TextOrNull(r.at(2)), TextOrNull(r.at(3))});
   }
   int issuedSerial_ = 20;
+  // A new sales invoice for order `rentKey`, its buyer's number given.
+  dlgUpdateTax& OrderInvoice(const QString& rentKey) {
+    auto& d = forms::Get<dlgUpdateTax>();
+    d.pboolAdd = true;
+    d.pFrm = rentKey;
+    d.SetShowTaxType("OUT");
+    d.Load();
+    d.LblOutPutTax(0)->setText("1234567890");
+    return d;
+  }
   // Makes the row of the partner the current one.
   void Choose(frmTaxReport& f, const QString& partner) {
     for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
@@ -138,12 +148,7 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   Exec("UPDATE RentOrder SET RTaxNo = '다른 계산서' WHERE RentKey = 81");
   Exec("INSERT INTO OrderPayment (OrderPayID, RentKey, CustCd, PayStatus, PaidDt, PaidAmt, TaxStatus) "
        "VALUES (501, 80, 31, '0', '2030-03-05', 11000, '0')");
-  auto& d = forms::Get<dlgUpdateTax>();
-  d.pboolAdd = true;
-  d.pFrm = "80";
-  d.SetShowTaxType("OUT");
-  d.Load();
-  d.LblOutPutTax(0)->setText("1234567890");
+  dlgUpdateTax& d = OrderInvoice("80");
   d.LblOutPutTax(1)->setText("홍길동");
   SetTagOf(d.BtnItemSelect(1), "31");
   SetTagOf(d.lblCustCorp, "CUST");
@@ -225,12 +230,7 @@ TEST_F(TaxListTest, TheReadRightIsAskedAtEachActivationUntilGranted) {
 // before, deleting the one its number does not name keeps that number.
 TEST_F(TaxListTest, AnOrderCarriesOneInvoice) {
   Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
-  auto& d = forms::Get<dlgUpdateTax>();
-  d.pboolAdd = true;
-  d.pFrm = "80";
-  d.SetShowTaxType("OUT");
-  d.Load();
-  d.LblOutPutTax(0)->setText("1234567890");
+  dlgUpdateTax& d = OrderInvoice("80");
   d.SetLine(1, "2030-03-05", "대여요금", "1", "11,000", false, 0, 0);
   Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, RentKey) VALUES ('1', '20300003', '000007', "
        "'2030-03-05', 80)");
