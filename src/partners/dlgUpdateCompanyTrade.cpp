@@ -331,8 +331,10 @@ void dlgUpdateCompanyTrade::Sp_GetCorpTrade(qint32 nCTradeCd) {
     codepicker::SetTag(txtUpdate(0), rs.Text(QStringLiteral("TradeCd")).trimmed());
     txtUpdate(8)->setText(rs.Text(QStringLiteral("PayTypeNm")).trimmed());
     codepicker::SetTag(txtUpdate(8), rs.Text(QStringLiteral("TradePayType")).trimmed());
-    const char* amounts[] = {"UnitAmt", "TCnt", "TAmt", "TVAmt", "InAmt", "DelayAmt"};
-    for (int i = 1; i <= 6; ++i) txtUpdate(i)->setText(TradeAmountText(rs, QLatin1String(amounts[i - 1])));
+    const char* amounts[] = {"UnitAmt", "TCnt", "TAmt", "TVAmt", "InAmt"};
+    for (int i = 1; i <= 5; ++i) txtUpdate(i)->setText(TradeAmountText(rs, QLatin1String(amounts[i - 1])));
+    // The open amount as the save will store it, whatever an older row holds.
+    ShowOpenAmount();
     txtUpdate7->setPlainText(rs.Text(QStringLiteral("TradeRemark")));
     txtUpdate(9)->setText(rs.Text(QStringLiteral("TUnit")));
     txtUpdate(10)->setText(rs.Text(QStringLiteral("TSize")));
@@ -377,10 +379,12 @@ void dlgUpdateCompanyTrade::AmountTyped(int index) {
   if (index == 3 && Check1->isChecked()) {
     if (const auto amount = WholeWonValue(txtUpdate(3)->text())) txtUpdate(4)->setText(GroupedNumber(VatOnTop(*amount)));
   }
-  if (index == 3 || index == 5) {
-    const qint64 open = OpenAmount();
-    txtUpdate(6)->setText(open == 0 ? QString() : GroupedNumber(open));
-  }
+  if (index == 3 || index == 5) ShowOpenAmount();
+}
+
+void dlgUpdateCompanyTrade::ShowOpenAmount() {
+  const qint64 open = OpenAmount();
+  txtUpdate(6)->setText(open == 0 ? QString() : GroupedNumber(open));
 }
 
 // What the trade leaves open: its amount less what was paid.
