@@ -37,7 +37,6 @@ FORM_FACTORY(dlgGoodSelect);
 namespace goodspicker {
 namespace {
 
-// n / d rounded to the nearest whole number, halves to the even one (d > 0).
 qint64 AmountOf(const QString& text) {
   qint64 v = 0;
   bool blank = false;

@@ -1,6 +1,7 @@
 #include "tax/dlgSerchTradeList.h"
 
 #include "core/DBConnect.h"
+#include "core/DecimalText.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -192,7 +193,6 @@ void dlgSerchTradeList::PickTrade() {
     return;
   }
   const int row = fpSpread->ActiveRow();
-  const int base = 7 * (line - 1);
   auto cell = [&](int col) { return GetCellText(fpSpread, col, row).trimmed(); };
   qint64 supply = 0, vat = 0;
   decimal::ParseWhole(cell(7), supply);

@@ -18,6 +18,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "tax/TaxAmounts.h"
 #include "tax/dlgUpdateTax.h"
 
 #include <QComboBox>
