@@ -125,20 +125,34 @@ double RoundUp100(double value) { return RoundUpTo(value, -2); }
 
 double RoundUp10(double value) { return RoundUpTo(value, -1); }
 
-void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat) {
-  // net = amount * 10 / 11 in whole won; the remainder decides the rounding.
-  const qint64 tenfold = amount * 10;
-  net = tenfold / 11;
-  const qint64 rem = tenfold % 11;
-  const qint64 twice = 2 * (rem < 0 ? -rem : rem);
-  if (twice > 11 || (twice == 11 && net % 2 != 0)) net += rem < 0 ? -1 : 1;
+namespace {
+
+// n / d to the whole number by `rounding` (d > 0); Ceiling rounds up.
+qint64 VatDivide(qint64 n, qint64 d, decimal::Rounding rounding) {
+  qint64 q = n / d, r = n % d;
+  if (r < 0) {
+    r += d;
+    --q;
+  }
+  if (r == 0) return q;
+  switch (rounding) {
+    case decimal::Rounding::Ceiling: return q + 1;
+    case decimal::Rounding::HalfEven: return 2 * r > d || (2 * r == d && q % 2 != 0) ? q + 1 : q;
+    case decimal::Rounding::HalfAwayFromZero:
+      // q is the floor: a half goes up for a positive value, down for a negative one.
+      return 2 * r > d || (2 * r == d && n > 0) ? q + 1 : q;
+  }
+  return q;
+}
+
+}  // namespace
+
+void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat, decimal::Rounding rounding) {
+  net = VatDivide(amount * 10, 11, rounding);
   vat = amount - net;
 }
 
-qint64 VatOnTop(qint64 amount) {
-  const qint64 sign = amount < 0 ? -1 : 1;
-  return sign * ((sign * amount + 5) / 10);
-}
+qint64 VatOnTop(qint64 amount, decimal::Rounding rounding) { return VatDivide(amount, 10, rounding); }
 
 QString VatOnTopSql(const QString& a) {
   return QStringLiteral("(CASE WHEN (%1) < 0 THEN -((5 - (%1)) / 10) ELSE ((%1) + 5) / 10 END)").arg(a);

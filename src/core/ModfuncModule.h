@@ -1,6 +1,8 @@
 // Shared helpers: registration-number checks of persons, value formatting,
 // rounding, and date and path helpers. No state, no database.
 #pragma once
+#include "core/DecimalText.h"
+
 #include <QString>
 
 // --- registration numbers ---------------------------------------------------
@@ -34,15 +36,20 @@ double Round1(double value);
 double RoundUp100(double value);
 double RoundUp10(double value);
 
-// VAT included in an amount: net = amount / 1.1 to the whole won, ties to the
-// even won; vat = amount - net.
-void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat);
-// VAT on top of an amount given without it: 10 %, halves away from zero to
-// the whole won (12,345 -> 1,235).
-qint64 VatOnTop(qint64 amount);
-// The same two rules as SQL expressions over a whole-won integer expression,
-// in integer arithmetic that both engines evaluate alike, so that a sum by
-// group adds the figures the helpers give order by order.
+// The one VAT pair. `rounding` is the rounding of the figure's Part: halves
+// up (away from zero) wherever none is stated; the tax invoice's lines round
+// halves to the even won (25 gives 2, 35 gives 4).
+// VAT included in an amount: net = amount / 1.1 to the whole won; vat =
+// amount - net, so the two always add up (110,000 is 100,000 and 10,000).
+// amount * 10 / 11 never falls on a half, so both roundings split alike.
+void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat,
+                      decimal::Rounding rounding = decimal::Rounding::HalfAwayFromZero);
+// VAT on top of an amount given without it: 10 % to the whole won (12,345
+// gives 1,235 halves up, 1,234 to the even won).
+qint64 VatOnTop(qint64 amount, decimal::Rounding rounding = decimal::Rounding::HalfAwayFromZero);
+// The same two rules (halves up) as SQL expressions over a whole-won integer
+// expression, in integer arithmetic that both engines evaluate alike, so that a
+// sum by group adds the figures the helpers give order by order.
 QString VatOnTopSql(const QString& amount);
 QString VatIncludedSql(const QString& amount);  // the VAT part of SplitVatIncluded
 

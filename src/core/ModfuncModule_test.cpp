@@ -89,23 +89,25 @@ TEST_F(ModfuncModuleTest, RoundingWorksOnDecimalDigits) {
   }
 }
 
-TEST_F(ModfuncModuleTest, VatIncludedSplitsToWholeWon) {
+// The money rule where no Part states another rounding: on top, halves up
+// (12,345 gives 1,235); included, net and VAT add up (110,000 is 100,000
+// and 10,000).
+TEST_F(ModfuncModuleTest, VatInWholeWonHalvesUp) {
   const struct {
-    qint64 amount, net, vat;
-  } cases[] = {{11000, 10000, 1000}, {10000, 9091, 909}, {1, 1, 0}, {0, 0, 0}, {-11000, -10000, -1000}, {15, 14, 1}};
+    qint64 amount, onTop, net, included;
+  } cases[] = {
+      {1, 0, 1, 0},           {5, 1, 5, 0},          {15, 2, 14, 1},       {25, 3, 23, 2},
+      {35, 4, 32, 3},         {105, 11, 95, 10},     {110, 11, 100, 10},   {12345, 1235, 11223, 1122},
+      {1000005, 100001, 909095, 90910}, {110000, 11000, 100000, 10000}, {10000, 1000, 9091, 909},
+      {0, 0, 0, 0},           {-12345, -1235, -11223, -1122}, {-11000, -1100, -10000, -1000},
+  };
   for (const auto& c : cases) {
+    EXPECT_EQ(VatOnTop(c.amount), c.onTop) << c.amount;
     qint64 net = -1, vat = -1;
     SplitVatIncluded(c.amount, net, vat);
     EXPECT_EQ(net, c.net) << c.amount;
-    EXPECT_EQ(vat, c.vat) << c.amount;
+    EXPECT_EQ(vat, c.included) << c.amount;
   }
-}
-
-TEST_F(ModfuncModuleTest, VatOnTopIsTenPercentHalfUpToWholeWon) {
-  const struct {
-    qint64 amount, vat;
-  } cases[] = {{12345, 1235}, {100, 10}, {4, 0}, {5, 1}, {0, 0}, {-12345, -1235}, {110000, 11000}};
-  for (const auto& c : cases) EXPECT_EQ(VatOnTop(c.amount), c.vat) << c.amount;
 }
 
 TEST_F(ModfuncModuleTest, TextsOfValues) {

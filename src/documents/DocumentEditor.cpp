@@ -34,15 +34,18 @@ QString NextDocumentNumber(const DocumentNumbering& n, const QString& date, cons
   const QString period = date.trimmed().left(n.periodChars);
   gAdoConn->LockRows(QStringLiteral("DocumentNoLock"), QStringLiteral("DocTable"), {n.table});
   const QString digits = QString(period).remove(u'-');
-  const QRegularExpression form(QStringLiteral("^제") + QRegularExpression::escape(digits) +
-                                QStringLiteral("-(\\d{4})호$"));
+  const QString prefix = QStringLiteral("제") + digits + u'-';
+  const QRegularExpression form(QStringLiteral("^") + QRegularExpression::escape(prefix) +
+                                QStringLiteral("(\\d{4})호$"));
   adodb::Recordset rs;
-  // Identifiers are this program's own names, never input.
+  // By the number's own prefix: a document re-dated to another period keeps
+  // its number, which its old period must not hand out again. Identifiers
+  // are this program's own names, never input.
   if (!DBOpenRecordsetInto(rs,
-                           QStringLiteral("SELECT %1 FROM %2 WHERE substr(%3, 1, %4) = ?")
-                               .arg(n.numberCol, n.table, n.dateCol)
-                               .arg(n.periodChars),
-                           {period}))
+                           QStringLiteral("SELECT %1 FROM %2 WHERE substr(%1, 1, %3) = ?")
+                               .arg(n.numberCol, n.table)
+                               .arg(prefix.size()),
+                           {prefix}))
     return {};
   int top = 0;
   for (; !rs.Eof(); rs.MoveNext())
@@ -104,6 +107,7 @@ DocumentEditor::DocumentEditor(const QString& name, const DocumentTraits& traits
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
   root->addWidget(fpSpread, 1);
+  connect(fpSpread, &Spread::Change, this, [this](int col, int row) { LineChanged(col, row); });
 
   auto* bottom = new QHBoxLayout;
   auto* reg = new QVBoxLayout;
@@ -172,6 +176,21 @@ void DocumentEditor::BtnGoodSelect_Click(int index) {
     } else if (index == 2) {
       InitLineGrid();
     }
+  });
+  SetTotalAmt();
+}
+
+void DocumentEditor::LineChanged(int col, int row) {
+  const DocumentTraits& t = traits_;
+  if (gBusy != 0 || row < 1 || col < 1) return;
+  if (col != t.quantityCol && col != t.priceCol && col != t.supplyCol && col != t.vatCol && col != t.totalCol) return;
+  Trap([&] {
+    if (col == t.quantityCol || col == t.priceCol)
+      PriceLine(row, ReadWon(fpSpread->GetText(t.quantityCol, row)) * ReadWon(fpSpread->GetText(t.priceCol, row)));
+    if (t.totalCol > 0)
+      fpSpread->SetText(t.totalCol, row,
+                        QString::number(ReadWon(fpSpread->GetText(t.supplyCol, row)) +
+                                        ReadWon(fpSpread->GetText(t.vatCol, row))));
   });
   SetTotalAmt();
 }

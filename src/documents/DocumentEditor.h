@@ -31,9 +31,10 @@ class Spread;
 namespace documents {
 
 // Numbers "제" + the period of the date without its dash + "-" + four digits
-// + "호", counted per period (the first `periodChars` characters of the date:
-// 7 for a month, 4 for a year). Only numbers of that very form count, so a
-// number typed by hand never stops the numbering.
+// + "호", counted per prefix ("제202404-"; the period is the first
+// `periodChars` characters of the date: 7 for a month, 4 for a year),
+// whatever date a numbered document bears now. Only numbers of that very
+// form count, so a number typed by hand never stops the numbering.
 struct DocumentNumbering {
   QString table;       // "EstimateMst"
   QString numberCol;   // "EstNo"
@@ -85,6 +86,8 @@ class DocumentEditor : public Form {
     // the last column of a row.
     int gridCols = 11;
     int firstTypedCol = 2;
+    // The amount columns of a line (0 where the grid has none).
+    int quantityCol = 0, priceCol = 0, supplyCol = 0, vatCol = 0, totalCol = 0;
   };
   DocumentEditor(const QString& name, const DocumentTraits& traits);
 
@@ -109,6 +112,8 @@ class DocumentEditor : public Form {
   virtual void PickLines() = 0;
   // Lays the grid out without rows.
   virtual void InitLineGrid() = 0;
+  // A line's quantity × unit price (`amount`) into its supply and VAT cells.
+  virtual void PriceLine(int row, qint64 amount) = 0;
   // "정상적으로 ... 하였습니다." after a save; the title of its box,
   // "거래명세서 등록완료" or "... 수정완료".
   virtual QString SavedText() const = 0;
@@ -155,6 +160,9 @@ class DocumentEditor : public Form {
  private:
   bool SaveDocument();
   void SaveCommand();
+  // Any amount cell typed: a quantity or price reprices its line, the line
+  // total follows, and the header totals follow every amount.
+  void LineChanged(int col, int row);
   void PrintCommand();
   void RefreshList();
 

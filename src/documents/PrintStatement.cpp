@@ -20,14 +20,17 @@ QString StatementDaysText(const QString& remark) {
   const QString period = remark.trimmed();
   // "YY-MM-DD HH:MM~YY-MM-DD HH:MM", as the history picker writes a rental.
   if (period.size() != 29) return {};
-  const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-  QDateTime start = QDateTime::fromString(QStringLiteral("20") + period.left(14), format);
-  QDateTime end = QDateTime::fromString(QStringLiteral("20") + period.right(14), format);
+  const QString start = QStringLiteral("20") + period.left(8), end = QStringLiteral("20") + period.mid(15, 8);
+  const QString startAt = period.mid(9, 5), endAt = period.right(5);
   // A remark of that length that holds no period prints no day count.
-  if (!start.isValid() || !end.isValid()) return {};
-  start.setTime(QTime(start.time().hour(), 0));
-  end.setTime(QTime(end.time().hour(), 0));
-  return GetRentDaysText(QString::number(start.secsTo(end) / 3600));
+  for (const auto& [day, at] : {std::pair{start, startAt}, std::pair{end, endAt}})
+    if (!QDate::fromString(day, QStringLiteral("yyyy-MM-dd")).isValid() ||
+        !QTime::fromString(at, QStringLiteral("HH:mm")).isValid())
+      return {};
+  // Calendar hours, as the contract counts them: a change of the clocks
+  // between the two moments changes no day count.
+  return GetRentDaysText(
+      QString::number(HoursCrossed(start, startAt.left(2), startAt.right(2), end, endAt.left(2), endAt.right(2))));
 }
 
 QString PrintStatement(const QString& estCd) {

@@ -66,7 +66,12 @@ dlgUpdateRentPrint::dlgUpdateRentPrint()
                                                   QStringLiteral("sD_Estimate"),
                                                   QStringLiteral("D0003"),
                                                   kStatementCols,
-                                                  2}) {
+                                                  2,
+                                                  5,
+                                                  6,
+                                                  7,
+                                                  8,
+                                                  9}) {
   const char* labels[] = {"발행번호", "계산서번호", "발행대상", "사업자명", "주민(사업)번호",
                           "비고사항", "총 수량",    "공급가액", "부가세",   "총 합계"};
   QGridLayout* g = Fields();
@@ -113,7 +118,6 @@ dlgUpdateRentPrint::dlgUpdateRentPrint()
     txtUpdate(4)->clear();
   });
   connect(BtnSelect, &QPushButton::clicked, this, [this] { BtnSelect_Click(); });
-  connect(fpSpread, &Spread::Change, this, [this](int col, int row) { LineChanged(col, row); });
   setTabOrder(txtUpdate(2), txtUpdate(5));
   txtUpdate(2)->setFocus();
 }
@@ -217,20 +221,8 @@ void dlgUpdateRentPrint::SetTarget(int nType, int nKey) {
   SetTotalAmt();
 }
 
-// Supply is quantity times unit price; the line total is supply and VAT.
-void dlgUpdateRentPrint::LineChanged(int col, int row) {
-  if (gBusy != 0 || col < 5 || col > 9 || row < 1) return;
-  Trap([&] {
-    const qint64 vat = ReadWon(fpSpread->GetText(8, row));
-    qint64 supply = ReadWon(fpSpread->GetText(7, row));
-    if (col == 5 || col == 6) {
-      supply = ReadWon(fpSpread->GetText(5, row)) * ReadWon(fpSpread->GetText(6, row));
-      fpSpread->SetText(7, row, QString::number(supply));
-    }
-    fpSpread->SetText(9, row, QString::number(supply + vat));
-  });
-  SetTotalAmt();
-}
+// Supply is quantity times unit price; the VAT stays as typed or brought in.
+void dlgUpdateRentPrint::PriceLine(int row, qint64 amount) { fpSpread->SetText(7, row, QString::number(amount)); }
 
 void dlgUpdateRentPrint::SetTotalAmt() {
   Trap([this] {

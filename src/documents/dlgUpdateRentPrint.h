@@ -33,13 +33,12 @@ class dlgUpdateRentPrint : public DocumentEditor {
   bool PrintDocument(const QString& key) override;
   void PickLines() override;
   void InitLineGrid() override;
+  void PriceLine(int row, qint64 amount) override;
   QString SavedText() const override;
   QString PrintQuestion() const override;
   QString NoKeyText() const override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void LineChanged(int col, int row);
-
   qint64 rentKey_ = 0;  // the rental the lines were taken from
 };

@@ -77,7 +77,11 @@ dlgUpdateRentPrintTwo::dlgUpdateRentPrintTwo()
                                                   QStringLiteral("sD_Quotation"),
                                                   QStringLiteral("D0003"),
                                                   kQuotationCols,
-                                                  4}) {
+                                                  4,
+                                                  7,
+                                                  8,
+                                                  9,
+                                                  10}) {
   const char* labels[] = {"견적번호", "견적대상", "사업자명", "휴대번호", "비고사항", "납기일시",
                           "납품장소", "영 업 소", "유효일시", "결제방법", "작 성 자"};
   const int limits[] = {20, 50, 50, 15, 250, 30, 30, 30, 30, 30, 30};
@@ -146,7 +150,6 @@ dlgUpdateRentPrintTwo::dlgUpdateRentPrintTwo()
   connect(txtUpdate(1), &QLineEdit::textEdited, this, [this] { SetTagOf(txtUpdate(1), QString()); });
   CbStatus->installEventFilter(this);
   connect(BtnSelect, &QPushButton::clicked, this, [this] { BtnSelect_Click(); });
-  connect(fpSpread, &Spread::Change, this, [this](int col, int row) { LineChanged(col, row); });
   txtUpdate(1)->setFocus();
 }
 
@@ -220,18 +223,19 @@ void dlgUpdateRentPrintTwo::Sp_GetRentPrintTwo(int nQuoCd) {
   DBCloseAll();
 }
 
-// A changed quantity or unit price prices its line by the VAT choice; the
-// choice itself reprices nothing.
-void dlgUpdateRentPrintTwo::LineChanged(int col, int row) {
-  if (gBusy != 0 || (col != 7 && col != 8) || row < 1) return;
-  Trap([&] {
-    const qint64 amount = ReadWon(fpSpread->GetText(7, row)) * ReadWon(fpSpread->GetText(8, row));
-    const int mode = Option1(0)->isChecked() ? 0 : Option1(1)->isChecked() ? 1 : 2;
-    const goodspicker::SaleAmounts a = goodspicker::SaleLineAmounts(amount, mode);
-    fpSpread->SetText(9, row, QString::number(a.supply));
-    fpSpread->SetText(10, row, QString::number(a.vat));
-  });
-  SetTotalAmt();
+// A changed quantity or unit price prices its line by the VAT choice (halves
+// up); the choice itself reprices nothing.
+void dlgUpdateRentPrintTwo::PriceLine(int row, qint64 amount) {
+  qint64 supply = amount, vat = 0;
+  if (Option1(0)->isChecked()) {
+    // no VAT
+  } else if (Option1(1)->isChecked()) {
+    SplitVatIncluded(amount, supply, vat);
+  } else {
+    vat = VatOnTop(amount);
+  }
+  fpSpread->SetText(9, row, QString::number(supply));
+  fpSpread->SetText(10, row, QString::number(vat));
 }
 
 void dlgUpdateRentPrintTwo::SetTotalAmt() {

@@ -35,12 +35,10 @@ class dlgUpdateRentPrintTwo : public DocumentEditor {
   bool PrintDocument(const QString& key) override;
   void PickLines() override;
   void InitLineGrid() override;
+  void PriceLine(int row, qint64 amount) override;
   QString SavedText() const override;
   QString PrintQuestion() const override;
   QString NoKeyText() const override;
   void Form_Load() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
-
- private:
-  void LineChanged(int col, int row);
 };

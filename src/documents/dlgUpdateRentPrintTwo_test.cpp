@@ -143,6 +143,27 @@ TEST_F(QuotationTest, LinesArePricedByTheVatChoiceAndTotalled) {
   EXPECT_EQ(Totals(f), QStringList({"", "", "", ""}));
 }
 
+// A supply or VAT typed into a line moves the header totals with it, and
+// the save stores the totals of the lines.
+TEST_F(QuotationTest, TypedLineAmountsMoveTheTotals) {
+  auto& f = Open();
+  f.txtUpdate(1)->setText("김하늘");
+  f.Option1(2)->setChecked(true);
+  AddLine(f, "캠코더", "2", "10,000");
+  EXPECT_EQ(Totals(f), QStringList({"2", "20,000", "2,000", "22,000"}));
+  for (const auto& [col, text] : QList<QPair<int, QString>>{{9, "15,000"}, {10, "1,500"}}) {
+    f.fpSpread->SetText(col, 1, text);
+    emit f.fpSpread->Change(col, 1);
+  }
+  EXPECT_EQ(Totals(f), QStringList({"2", "15,000", "1,500", "16,500"}));
+  f.BtnFunc_Click(0);
+  EXPECT_EQ(Scalar("SELECT CAST(M.QuoAmt AS VARCHAR(20)) || '/' || CAST(M.QuoVat AS VARCHAR(20)) || '/' || "
+                   "CAST(M.QuoToTalAmt AS VARCHAR(20)) || '/' || CAST(S.OAmt AS VARCHAR(20)) || '/' || "
+                   "CAST(S.OVat AS VARCHAR(20)) FROM QuotationMst M JOIN QuotationSub S ON S.QuoCd = M.QuoCd")
+                .toString(),
+            "15000/1500/16500/15000/1500");
+}
+
 TEST_F(QuotationTest, ChecksComeFirstAndAStoredQuotationKeepsOnlyItsNewLines) {
   auto& f = Open();
   AddLine(f, "캠코더", "1", "1,000");

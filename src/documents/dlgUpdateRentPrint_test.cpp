@@ -68,16 +68,16 @@ class StatementEditorTest : public MarrowbyTest {
   }
 };
 
-TEST_F(StatementEditorTest, NewStatementsAreNumberedPerMonthOfTheirDateFromMatchingNumbersOnly) {
+TEST_F(StatementEditorTest, NewStatementsAreNumberedPerPrefixOfTheirMonthFromMatchingNumbersOnly) {
   AddStatement("2024-05-02", "제202405-0003호");
   AddStatement("2024-05-03", "특별-9999호");     // typed by hand
-  AddStatement("2024-05-04", "제202404-0050호");  // another month's number
+  AddStatement("2024-05-04", "제202404-0050호");  // re-dated from April: April's number still
   AddStatement("2024-04-20", "제202404-0007호");
   const struct {
     QDate date;
     const char* number;
   } cases[] = {{QDate(2024, 5, 10), "제202405-0004호"},
-               {QDate(2024, 4, 15), "제202404-0008호"},
+               {QDate(2024, 4, 15), "제202404-0051호"},
                {QDate(2024, 6, 1), "제202406-0001호"}};
   for (const auto& c : cases) {
     auto& f = Open();

@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "goods/GoodCategory.h"
 #include "goods/GoodsGrid.h"
@@ -36,17 +37,6 @@ FORM_FACTORY(dlgGoodSelect);
 namespace goodspicker {
 namespace {
 
-// n / d rounded to the nearest whole number, halves to the even one (d > 0).
-qint64 DivideHalfEven(qint64 n, qint64 d) {
-  qint64 q = n / d, r = n % d;
-  if (r < 0) {
-    r += d;
-    --q;
-  }
-  if (2 * r > d || (2 * r == d && (q % 2) != 0)) ++q;
-  return q;
-}
-
 qint64 AmountOf(const QString& text) {
   qint64 v = 0;
   bool blank = false;
@@ -54,21 +44,6 @@ qint64 AmountOf(const QString& text) {
 }
 
 }  // namespace
-
-SaleAmounts SaleLineAmounts(qint64 amount, int mode) {
-  SaleAmounts a;
-  if (mode == 1) {
-    a.supply = DivideHalfEven(10 * amount, 11);
-    a.vat = amount - a.supply;
-  } else if (mode == 2) {
-    a.supply = amount;
-    a.vat = DivideHalfEven(amount, 10);
-  } else {
-    a.supply = amount;
-  }
-  a.total = a.supply + a.vat;
-  return a;
-}
 
 void AppendQuotationLine(Spread* grid, const PickedGoods& picked) {
   if (!grid) return;
@@ -100,11 +75,14 @@ int AppendSaleLines(Spread* grid, const PickedGoods& picked, int taxMode) {
     grid->SetText(4, row, picked.Cell(i, 11));
     grid->SetText(5, row, QStringLiteral("1"));
     grid->SetText(6, row, price);
-    const SaleAmounts a = SaleLineAmounts(AmountOf(price), taxMode);
     if (taxMode == 1 || taxMode == 2) {
-      grid->SetText(7, row, Won(a.supply, WonZero::Shown));
-      grid->SetText(8, row, Won(a.vat, WonZero::Shown));
-      grid->SetText(9, row, Won(a.total, WonZero::Shown));
+      const qint64 amount = AmountOf(price);
+      qint64 supply = amount, vat = 0;
+      if (taxMode == 1) SplitVatIncluded(amount, supply, vat);
+      else vat = VatOnTop(amount);
+      grid->SetText(7, row, Won(supply, WonZero::Shown));
+      grid->SetText(8, row, Won(vat, WonZero::Shown));
+      grid->SetText(9, row, Won(supply + vat, WonZero::Shown));
     } else {
       grid->SetText(7, row, price);
       grid->SetText(8, row, QString());

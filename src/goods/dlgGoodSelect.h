@@ -25,19 +25,12 @@ struct PickedGoods {
   QString Cell(int row, int col) const { return rows.value(row).value(col - 1); }
 };
 
-// Whole-won amounts of a sale line: supply, VAT and total.
-struct SaleAmounts {
-  qint64 supply = 0, vat = 0, total = 0;
-};
-// Mode 0 no VAT, 1 VAT included (net = 10/11 of the amount), 2 VAT added
-// (10 %); halves go to the even won.
-SaleAmounts SaleLineAmounts(qint64 amount, int mode);
-
 // The writers the openers share.
 // Quotation: one line per picked row (number, key, goods number, name, size, first extra field).
 void AppendQuotationLine(Spread* grid, const PickedGoods& picked);
 // Goods sale: one line per picked row not yet on the sale (key in column 12),
-// with quantity 1 and the amounts of the VAT mode; returns the lines added.
+// with quantity 1 and the amounts of the VAT mode (0 none, 1 included, 2 on
+// top, by core's VAT pair); returns the lines added.
 int AppendSaleLines(Spread* grid, const PickedGoods& picked, int taxMode);
 // Repair case and instalment: the named fields of the editor.
 void WriteRepairCase(Form* editor, const PickedGoods& picked);

@@ -164,21 +164,33 @@ TEST_F(GoodsPickerTest, TicksStartAfreshAndTheSaleTakesOnlyTickedItemsOnce) {
   EXPECT_EQ(lines->GetText(1, 2), "2");
 }
 
-TEST_F(GoodsPickerTest, VatInWholeWon) {
+TEST_F(GoodsPickerTest, SaleLinesSplitTheirVatInWholeWon) {
+  // Halves go up (the money rule where no Part states another rounding).
   const struct {
-    qint64 amount;
+    const char* price;
     int mode;
-    qint64 supply, vat, total;
+    const char* supply;
+    const char* vat;
+    const char* total;
   } cases[] = {
-      {10000, 1, 9091, 909, 10000}, {10000, 2, 10000, 1000, 11000}, {10000, 0, 10000, 0, 10000},
-      {10005, 1, 9095, 910, 10005}, {10005, 2, 10005, 1000, 11005},  // 1,000.5 goes to the even won
-      {10015, 2, 10015, 1002, 11017}, {0, 1, 0, 0, 0},
+      {"10,000", 1, "9,091", "909", "10,000"}, {"10,000", 2, "10,000", "1,000", "11,000"},
+      {"10,005", 1, "9,095", "910", "10,005"}, {"10,005", 2, "10,005", "1,001", "11,006"},
+      {"12,345", 2, "12,345", "1,235", "13,580"}, {"25", 2, "25", "3", "28"},
+      {"10,000", 0, "10,000", "", "10,000"},
   };
+  FakeForm& sale = FakeForm::Use("dlgUpdateGoodSale");
+  Spread* lines = sale.Grid("fpSpread");
+  lines->SetMaxCols(12);
   for (const auto& c : cases) {
-    const auto a = goodspicker::SaleLineAmounts(c.amount, c.mode);
-    EXPECT_EQ(a.supply, c.supply) << c.amount << " mode " << c.mode;
-    EXPECT_EQ(a.vat, c.vat) << c.amount << " mode " << c.mode;
-    EXPECT_EQ(a.total, c.total) << c.amount << " mode " << c.mode;
+    lines->SetMaxRows(0);
+    QStringList row;
+    for (int col = 1; col <= 50; ++col) row << QString();
+    row[0] = QStringLiteral("7");
+    row[24] = QString::fromLatin1(c.price);
+    ASSERT_EQ(goodspicker::AppendSaleLines(lines, PickedGoods{{row}}, c.mode), 1);
+    EXPECT_EQ(lines->GetText(7, 1), c.supply) << c.price << " mode " << c.mode;
+    EXPECT_EQ(lines->GetText(8, 1), c.vat) << c.price << " mode " << c.mode;
+    EXPECT_EQ(lines->GetText(9, 1), c.total) << c.price << " mode " << c.mode;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
+#include "core/ModfuncModule.h"
 #include "core/ModWebPage.h"
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
@@ -91,24 +92,22 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
         }
         DBCloseAll();
       }
-      for (int i = 0; i <= 6; ++i) {
-        SetChildText(tax, QStringLiteral("TxtTax1(%1)").arg(i), QString());
-        SetChildTag(tax, QStringLiteral("TxtTax1(%1)").arg(i), QString());
-      }
-      const QDate today = appclock::Today();
-      SetChildText(tax, QStringLiteral("TxtTax1(0)"), today.toString(QStringLiteral("MM-dd")));
-      SetChildTag(tax, QStringLiteral("TxtTax1(0)"), today.toString(QStringLiteral("yyyy-MM-dd")));
-      SetChildText(tax, QStringLiteral("TxtTax1(1)"), QStringLiteral("대여요금"));
-      // The order's total includes its VAT: the editor splits it as a price
-      // with VAT included; an order without VAT is invoiced tax-exempt.
-      if (auto* option = Child<QRadioButton>(tax, CbTax->currentIndex() == 0 ? QStringLiteral("Option1(1)")
-                                                                              : QStringLiteral("Option2(0)")))
+      // The order's total includes its VAT: the editor shows it as a price
+      // with VAT included and keeps the order's split; an order without VAT
+      // is invoiced tax-exempt.
+      const bool exempt = CbTax->currentIndex() == 0;
+      if (auto* option = Child<QRadioButton>(tax, exempt ? QStringLiteral("Option1(1)") : QStringLiteral("Option2(0)")))
         option->setChecked(true);
-      SetChildText(tax, QStringLiteral("TxtTax1(3)"), QStringLiteral("1"));
       bool ok = false;
       const double total = txtUpdate(17)->text().trimmed().remove(u',').toDouble(&ok);
       const qint64 amount = ok ? std::llround(total) : 0;
-      if (amount > 0) SetChildText(tax, QStringLiteral("TxtTax1(4)"), Won(amount, WonZero::Shown));
+      qint64 net = amount, vat = 0;
+      if (!exempt) SplitVatIncluded(amount, net, vat, decimal::Rounding::HalfEven);  // the invoice's rounding
+      const QDate today = appclock::Today();
+      forms::Call(tax, "SetLine",
+                  {1, today.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("대여요금"), QStringLiteral("1"),
+                   amount > 0 ? Won(amount, WonZero::Shown) : QString(), amount > 0, amount > 0 ? net : 0,
+                   amount > 0 ? vat : 0});
       SetChildText(tax, QStringLiteral("TxtTax(0)"), BCustNm->currentText().trimmed());
       forms::SetMember(tax, "pFrm", RentKeyTag());
       tax->ShowModal();

@@ -52,6 +52,8 @@ const bool kTradePickerRows = [] {
 }();
 
 const QVariant kTradeNoNumber = QVariant(QMetaType::fromType<qint64>());
+// What a whole-won box holds, its grouping commas included.
+constexpr int kTradeAmountBytes = 15;
 
 QVariant TradeNumberOrNull(const std::optional<qint64>& v) { return v ? QVariant(*v) : kTradeNoNumber; }
 
@@ -194,7 +196,7 @@ dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateC
   root->addLayout(buttons);
 
   // The date comes from the calendar, item and payment method from the picker.
-  for (QLineEdit* box : {txtUpdateDt, txtUpdate(0), txtUpdate(8)}) {
+  for (QLineEdit* box : {txtUpdateDt, txtUpdate(0), txtUpdate(8), txtUpdate(6)}) {
     box->setReadOnly(true);
     GreyField(box);
   }
@@ -329,8 +331,10 @@ void dlgUpdateCompanyTrade::Sp_GetCorpTrade(qint32 nCTradeCd) {
     codepicker::SetTag(txtUpdate(0), rs.Text(QStringLiteral("TradeCd")).trimmed());
     txtUpdate(8)->setText(rs.Text(QStringLiteral("PayTypeNm")).trimmed());
     codepicker::SetTag(txtUpdate(8), rs.Text(QStringLiteral("TradePayType")).trimmed());
-    const char* amounts[] = {"UnitAmt", "TCnt", "TAmt", "TVAmt", "InAmt", "DelayAmt"};
-    for (int i = 1; i <= 6; ++i) txtUpdate(i)->setText(TradeAmountText(rs, QLatin1String(amounts[i - 1])));
+    const char* amounts[] = {"UnitAmt", "TCnt", "TAmt", "TVAmt", "InAmt"};
+    for (int i = 1; i <= 5; ++i) txtUpdate(i)->setText(TradeAmountText(rs, QLatin1String(amounts[i - 1])));
+    // The open amount as the save will store it, whatever an older row holds.
+    ShowOpenAmount();
     txtUpdate7->setPlainText(rs.Text(QStringLiteral("TradeRemark")));
     txtUpdate(9)->setText(rs.Text(QStringLiteral("TUnit")));
     txtUpdate(10)->setText(rs.Text(QStringLiteral("TSize")));
@@ -360,11 +364,32 @@ void dlgUpdateCompanyTrade::AmountTyped(int index) {
     const auto price = WholeWonValue(txtUpdate(1)->text());
     const auto count = WholeWonValue(txtUpdate(2)->text());
     qint64 amount = 0;
-    if (price && count && !__builtin_mul_overflow(*price, *count, &amount))
-      txtUpdate(3)->setText(amount == 0 ? QString() : GroupedNumber(amount));
-  } else if (index == 3 && Check1->isChecked()) {
+    if (!price || !count) return;
+    // A product the amount box cannot hold is refused, never cut to its digits.
+    if (__builtin_mul_overflow(*price, *count, &amount) || GroupedNumber(amount).size() > kTradeAmountBytes) {
+      txtUpdate(3)->clear();
+      MsgBox(QStringLiteral("거래금액 : 단가와 수량을 곱한 금액이 너무 커서 거래금액에 담을 수 없습니다. 단가와 수량을 "
+                            "확인하여 주십시오."),
+             vbExclamation, QStringLiteral("거래금액"));
+      return;
+    }
+    txtUpdate(3)->setText(amount == 0 ? QString() : GroupedNumber(amount));
+    return;
+  }
+  if (index == 3 && Check1->isChecked()) {
     if (const auto amount = WholeWonValue(txtUpdate(3)->text())) txtUpdate(4)->setText(GroupedNumber(VatOnTop(*amount)));
   }
+  if (index == 3 || index == 5) ShowOpenAmount();
+}
+
+void dlgUpdateCompanyTrade::ShowOpenAmount() {
+  const qint64 open = OpenAmount();
+  txtUpdate(6)->setText(open == 0 ? QString() : GroupedNumber(open));
+}
+
+// What the trade leaves open: its amount less what was paid.
+qint64 dlgUpdateCompanyTrade::OpenAmount() const {
+  return WholeWonValue(txtUpdate(3)->text()).value_or(0) - WholeWonValue(txtUpdate(5)->text()).value_or(0);
 }
 
 void dlgUpdateCompanyTrade::Check1_Click() {
@@ -374,12 +399,11 @@ void dlgUpdateCompanyTrade::Check1_Click() {
 
 void dlgUpdateCompanyTrade::Option1_Click(int index) {
   if (gBusy != 0 || index == 0 || !WholeWonValue(txtUpdate(3)->text())) return;
-  // The amount without its VAT goes to the paid or to the open field.
-  const QString amount = txtUpdate(3)->text();
-  QLineEdit* to = txtUpdate(index == 1 ? 5 : 6);
-  txtUpdate(index == 1 ? 6 : 5)->clear();
-  to->setText(amount);
-  to->setFocus();
+  // The amount without its VAT is paid in full, or left open in full; the
+  // open field follows the paid one.
+  if (index == 1) txtUpdate(5)->setText(txtUpdate(3)->text());
+  else txtUpdate(5)->clear();
+  txtUpdate(5)->setFocus();
 }
 
 void dlgUpdateCompanyTrade::BtnSelect_Click() {
@@ -560,7 +584,10 @@ bool dlgUpdateCompanyTrade::SaveTrade() {
                       OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
                       txtUpdateDt->property("Tag").toString().trimmed(),
                       TradeCodeOrNull(txtUpdate(0))};
-  for (int i = 1; i <= 6; ++i) values << TradeNumberOrNull(WholeWonValue(txtUpdate(i)->text()));
+  for (int i = 1; i <= 5; ++i) values << TradeNumberOrNull(WholeWonValue(txtUpdate(i)->text()));
+  // The open amount is always the amount less what was paid.
+  const qint64 open = OpenAmount();
+  values << (open == 0 ? kTradeNoNumber : QVariant(open));
   values << TradeCodeOrNull(txtUpdate(8)) << TextOrNull(txtUpdate7->toPlainText()) << TextOrNull(txtUpdate(9)->text())
          << TextOrNull(txtUpdate(10)->text()) << TradeSessionKey(gAgentCd) << TradeSessionKey(gAdminCd);
   const QString columns = QStringLiteral(

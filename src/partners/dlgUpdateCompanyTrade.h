@@ -91,6 +91,8 @@ class dlgUpdateCompanyTrade : public Form {
   void ShowKind(bool sale);
   void FillAccounts(const QString& selectCd, bool sale, bool inUseOnly);
   void AmountTyped(int index);
+  qint64 OpenAmount() const;
+  void ShowOpenAmount();
   void Save();
   bool SaveTrade();
   // The trade's cash-book entry; the key of a new one, 0 for an edit, nothing

@@ -112,7 +112,23 @@ TEST_F(TradeEditorTest, AmountsAreWholeAndTheVatComesFromTheAmount) {
   TypeText(d.txtUpdate(2), "0");
   EXPECT_EQ(d.txtUpdate(3)->text(), "");
 
+  // A product past what the amount box holds is refused, not cut.
+  d.txtUpdate(1)->clear();
+  d.txtUpdate(2)->clear();
+  TypeText(d.txtUpdate(1), "1000000000");
+  ClearMessages();
+  TypeText(d.txtUpdate(2), "1000");  // 100 makes 100,000,000,000, which fits
+  EXPECT_EQ(d.txtUpdate(3)->text(), "");
+  EXPECT_EQ(LastMessage().text, "거래금액 : 단가와 수량을 곱한 금액이 너무 커서 거래금액에 담을 수 없습니다. 단가와 수량을 "
+                                "확인하여 주십시오.");
+  d.txtUpdate(1)->clear();
+  d.txtUpdate(2)->clear();
+
+  // The open amount is the amount less what was paid.
   TypeText(d.txtUpdate(3), "3000");
+  EXPECT_EQ(d.txtUpdate(6)->text(), "3,000");
+  TypeText(d.txtUpdate(5), "1000");
+  EXPECT_EQ(d.txtUpdate(6)->text(), "2,000");
   d.Option1(1)->click();
   EXPECT_EQ(d.txtUpdate(5)->text(), "3,000");
   EXPECT_EQ(d.txtUpdate(6)->text(), "");
@@ -177,7 +193,8 @@ TEST_F(TradeEditorTest, EachSaveWritesTheTradeAndItsCashEntry) {
     EXPECT_EQ(t[5].toLongLong(), item_);
     EXPECT_EQ(t[6].toLongLong(), c.amount.toLongLong());
     EXPECT_EQ(Shown(t[8]), Shown(c.inAmt));
-    EXPECT_TRUE(t[9].isNull());
+    // Open: the amount less what was paid (nothing open is empty).
+    EXPECT_EQ(Shown(t[9]), Shown(c.sale ? QVariant() : QVariant(3000)));
     EXPECT_EQ(t[10].toString(), "3월분");
     EXPECT_EQ(t[11].toInt(), 3);
     EXPECT_EQ(t[12].toInt(), 7);

@@ -1,23 +1,8 @@
 #include "tax/TaxAmounts.h"
 
 #include "core/DecimalText.h"
-#include "core/ModfuncModule.h"
 
 namespace tax {
-
-LineAmounts LineFor(qint64 quantity, qint64 unitPrice, bool taxExempt, bool vatIncluded) {
-  LineAmounts a;
-  const qint64 amount = quantity * unitPrice;  // both are held within 15 typed bytes
-  if (taxExempt) {
-    a.supply = amount;
-  } else if (vatIncluded) {
-    SplitVatIncluded(amount, a.supply, a.vat);
-  } else {
-    a.supply = amount;
-    a.vat = VatOnTop(amount);
-  }
-  return a;
-}
 
 QStringList DigitCells(qint64 amount, int cells) {
   QString text = QString::number(amount);

@@ -1,7 +1,9 @@
-// The money of a tax invoice: a line's supply amount and VAT from its
-// quantity and unit price, and the digit cells of the paper form. Whole won
-// in 64-bit integers; the VAT rules are core's.
+// The money of a tax invoice: the rounding of its lines' VAT and the digit
+// cells of the paper form. Whole won in 64-bit integers; the VAT rules are
+// core's.
 #pragma once
+#include "core/DecimalText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,14 +12,9 @@ namespace tax {
 // The largest value a stored line column holds (quantity, price, supply, VAT).
 constexpr qint64 kLineLimit = 2147483647;
 
-struct LineAmounts {
-  qint64 supply = 0;
-  qint64 vat = 0;  // 0 also for a tax-exempt line, whose VAT box stays empty
-};
-
-// quantity × unit price: tax-exempt has no VAT; "VAT included" splits the
-// product into net and VAT; otherwise the VAT is added on top.
-LineAmounts LineFor(qint64 quantity, qint64 unitPrice, bool taxExempt, bool vatIncluded);
+// The tax invoice's lines round VAT halves to the even won (25 gives 2, 35
+// gives 4); core's VAT pair is called with it.
+constexpr decimal::Rounding kInvoiceRounding = decimal::Rounding::HalfEven;
 
 // The amount right-aligned in `cells` digit cells, one character each (a
 // minus sign takes a cell), the units in the last; an amount longer than the

@@ -1,30 +1,29 @@
 #include "tax/TaxAmounts.h"
 
+#include "core/ModfuncModule.h"
+
 #include "tests/support/MarrowbyTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(TaxAmounts, LinesByTheOptionsInWholeWon) {
+// The invoice's VAT rounds halves to the even won: 25 gives 2, 35 gives 4,
+// 12,345 gives 1,234. VAT included never falls on a half.
+TEST(TaxAmounts, InvoiceVatRoundsHalvesToTheEvenWon) {
   const struct {
-    qint64 quantity, price;
-    bool exempt, included;
-    qint64 supply, vat;
+    qint64 amount, onTop, net, included;
   } cases[] = {
-      {3, 25000, false, false, 75000, 7500},   // VAT on top
-      {1, 11000, false, true, 10000, 1000},    // VAT included
-      {1, 110000, false, true, 100000, 10000}, // the order form's total
-      {1, 105, false, true, 95, 10},
-      {2, 10000, false, true, 18182, 1818},
-      {2, 10000, true, false, 20000, 0},       // tax-exempt: no VAT
-      {1, 12345, false, false, 12345, 1235},   // core's VAT rounds halves up
-      {999999, 999999999999LL, false, false, 999998999999000001LL, 99999899999900000LL},
+      {1, 0, 1, 0},         {5, 0, 5, 0},         {15, 2, 14, 1},           {25, 2, 23, 2},
+      {35, 4, 32, 3},       {105, 10, 95, 10},    {110, 11, 100, 10},       {12345, 1234, 11223, 1122},
+      {1000005, 100000, 909095, 90910}, {11000, 1100, 10000, 1000},
   };
   for (const auto& c : cases) {
-    const tax::LineAmounts a = tax::LineFor(c.quantity, c.price, c.exempt, c.included);
-    EXPECT_EQ(a.supply, c.supply) << c.quantity << " x " << c.price;
-    EXPECT_EQ(a.vat, c.vat) << c.quantity << " x " << c.price;
+    EXPECT_EQ(VatOnTop(c.amount, tax::kInvoiceRounding), c.onTop) << c.amount;
+    qint64 net = -1, vat = -1;
+    SplitVatIncluded(c.amount, net, vat, tax::kInvoiceRounding);
+    EXPECT_EQ(net, c.net) << c.amount;
+    EXPECT_EQ(vat, c.included) << c.amount;
   }
 }
 

@@ -100,6 +100,46 @@ TEST_F(TaxSourceTest, PartnerTradeFillsTheChosenLine) {
             "2030-03-31 굴착기 임대 100000");
 }
 
+// A trade without quantity or price keeps the supply and VAT it was picked
+// with through the save; a price typed over it computes the line again.
+TEST_F(TaxSourceTest, PickedTradeKeepsItsAmounts) {
+  Exec("INSERT INTO Company (CorpCd, CorpNm) VALUES (41, '대한렌탈')");
+  Exec("INSERT INTO CompanyTrade (CorpCd, TradeType, TradeDt, TradeRemark, TAmt, TVAmt, InAmt) "
+       "VALUES (41, '0', '2030-03-20', '설치비', 100000, 10000, 0)");
+  for (const bool retyped : {false, true}) {
+    SCOPED_TRACE(retyped);
+    Exec("DELETE FROM TaxSub");
+    Exec("DELETE FROM TaxMst");
+    Exec("UPDATE CompanyTrade SET TaxCd = NULL");
+    dlgUpdateTax& d = Invoice("OUT", "41", "CORP", "대한렌탈");
+    OnModal("dlgSerchTradeList", [](Form& f) { static_cast<dlgSerchTradeList&>(f).BtnFunc_Click(0); });
+    d.BtnItemSelect_Click(2);
+    EXPECT_EQ(Line(d, 1), QStringList({"03-20", "설치비", "", "", "", "100,000", "10,000"}));
+    EXPECT_EQ(d.LblTaxTotalAmt->text(), "110,000");
+    if (retyped) {
+      testsupport::TypeText(d.TxtTax1(3), "2");
+      testsupport::TypeText(d.TxtTax1(4), "300");
+      EXPECT_EQ(Line(d, 1).mid(5), QStringList({"600", "60"}));
+    }
+    d.BtnTax_Click();
+    ASSERT_EQ(Invoices(), 1);
+    EXPECT_EQ(Scalar("SELECT CAST(TPAmt AS VARCHAR(20)) || '/' || CAST(TVAmt AS VARCHAR(20)) FROM TaxSub").toString(),
+              retyped ? "600/60" : "100000/10000");
+    EXPECT_EQ(Scalar("SELECT PutTAmt FROM TaxMst").toLongLong(), retyped ? 660 : 110000);
+  }
+  // The trade carries that invoice: a second one for it is refused.
+  EXPECT_EQ(Scalar("SELECT TaxCd FROM CompanyTrade").toLongLong(), Scalar("SELECT TaxCd FROM TaxMst").toLongLong());
+  dlgUpdateTax& d = Invoice("OUT", "41", "CORP", "대한렌탈");
+  d.TxtTaxIndex(7)->setText("9");
+  OnModal("dlgSerchTradeList", [](Form& f) { static_cast<dlgSerchTradeList&>(f).BtnFunc_Click(0); });
+  d.BtnItemSelect_Click(2);
+  ClearMessages();
+  d.BtnTax_Click();
+  EXPECT_EQ(LastMessage().text, "☞ : 1번째 줄의 거래내역은 이미 세금계산서가 발행되었습니다. 확인하여 주십시오.");
+  EXPECT_EQ(Invoices(), 1);
+  EXPECT_TRUE(d.IsLoaded());
+}
+
 // Every partner without a key; a Tag that names no line 1 to 4 closes
 // without writing; an empty list keeps the picker open.
 TEST_F(TaxSourceTest, TradePickerGuardsItsLine) {
@@ -187,6 +227,20 @@ TEST_F(TaxPaymentSourceTest, PaymentsAreInvoicedOnce) {
   EXPECT_TRUE(again.IsLoaded());
 }
 
+// A payment is split once, by the picker: 10,004 is 9,095 and 909, and the
+// save stores that, not 10% of 9,095 on top.
+TEST_F(TaxPaymentSourceTest, PaymentKeepsItsTotal) {
+  Exec("UPDATE OrderPayment SET PaidAmt = 10004 WHERE OrderPayID = 501");
+  dlgUpdateTax& d = Invoice("OUT", "31", "CUST", "");
+  PickTarget(d, 1, 1, 2);
+  EXPECT_EQ(Line(d, 1).mid(3), QStringList({"1", "9,095", "9,095", "909"}));
+  d.BtnTax_Click();
+  ASSERT_EQ(Invoices(), 1);
+  EXPECT_EQ(Scalar("SELECT CAST(TPAmt AS VARCHAR(20)) || '/' || CAST(TVAmt AS VARCHAR(20)) FROM TaxSub").toString(),
+            "9095/909");
+  EXPECT_EQ(Scalar("SELECT PutTAmt FROM TaxMst").toLongLong(), 10004);
+}
+
 // A purchase line fills from goods bought: with VAT included the amount is
 // the total, without VAT there is none, otherwise it is added on top.
 TEST_F(TaxSourceTest, GoodsPurchaseAmountsFollowTheirVatMode) {
@@ -215,6 +269,16 @@ TEST_F(TaxSourceTest, GoodsPurchaseAmountsFollowTheirVatMode) {
   EXPECT_EQ(Line(d, 2), QStringList({"03-03", "카메라A", "", "1", "50,000", "50,000", "5,000"}));
   EXPECT_EQ(d.TxtTax(0)->text(), "");
   EXPECT_EQ(d.LinePayment(2), 0);
+}
+
+// The search box keeps its 100 bytes (two a Hangul syllable) however it is typed.
+TEST_F(TaxSourceTest, PickerSearchKeepsItsByteLimit) {
+  auto& t = forms::Get<dlgUpdateTaxTarget>();
+  t.pType = 1;
+  t.Load();
+  testsupport::TypeText(t.TxtSerch, QString(52, QChar(u'가')));
+  EXPECT_EQ(t.TxtSerch->text(), QString(50, QChar(u'가')));
+  t.Unload();
 }
 
 }  // namespace

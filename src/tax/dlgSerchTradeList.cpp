@@ -1,6 +1,7 @@
 #include "tax/dlgSerchTradeList.h"
 
 #include "core/DBConnect.h"
+#include "core/DecimalText.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -192,17 +193,13 @@ void dlgSerchTradeList::PickTrade() {
     return;
   }
   const int row = fpSpread->ActiveRow();
-  const int base = 7 * (line - 1);
   auto cell = [&](int col) { return GetCellText(fpSpread, col, row).trimmed(); };
-  editor->ClearLine(line);
-  const QString day = cell(2);
-  editor->TxtTax1(base)->setText(day.right(5));
-  SetTagOf(editor->TxtTax1(base), day.right(8));
-  editor->TxtTax1(base + 1)->setText(cell(4));
-  editor->TxtTax1(base + 3)->setText(cell(6));
-  editor->TxtTax1(base + 4)->setText(cell(5));
-  editor->TxtTax1(base + 5)->setText(cell(7));
-  editor->TxtTax1(base + 6)->setText(cell(8));
+  qint64 supply = 0, vat = 0;
+  decimal::ParseWhole(cell(7), supply);
+  decimal::ParseWhole(cell(8), vat);
+  // The trade's own supply and VAT, whatever its quantity and price say.
+  editor->SetLine(line, cell(2).right(8), cell(4), cell(6), cell(5), true, supply, vat);
+  editor->SetLineTrade(line, cell(1).toLongLong());
   Unload();
 }
 

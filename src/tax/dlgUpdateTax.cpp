@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
+#include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -442,6 +443,7 @@ void dlgUpdateTax::ShowKind(const QString& kind, const QString& caption) {
   LblFormTitle->setText(purchase ? QStringLiteral("세금계산서 (매입)") : QStringLiteral("세금계산서 (매출)"));
   LblKey->setText(purchase ? QStringLiteral("(매입 계산서)") : QStringLiteral("(매출 계산서)"));
   SetCaption(caption);
+  lblCustCorp->setText(caption);
 }
 
 // --- fields -----------------------------------------------------------------------------
@@ -455,7 +457,10 @@ void dlgUpdateTax::LineTyped(int j) {
   const int k = j % 7;
   LimitBytes(TxtTax1(j), kTaxLineLimits[k]);
   if (k == 0) MonthDayTyped(TxtTax1(j));
-  if (k == 3 || k == 4) SetTaxCalcu();
+  if (k == 3 || k == 4) {
+    lineGiven_[j / 7] = false;
+    SetTaxCalcu();
+  }
 }
 
 // Four digits typed make the month-day of the issue date's year, when that
@@ -499,30 +504,63 @@ QLineEdit* dlgUpdateTax::OwnBlock(int index) const {
 
 // --- amounts ----------------------------------------------------------------------------
 
+// Line i's supply and VAT from its quantity and unit price under the
+// options; false when it has none (no numbers, or a product past what the
+// amount box holds).
+bool dlgUpdateTax::ComputedAmounts(int i, qint64& supply, qint64& vat) const {
+  qint64 quantity = 0, price = 0, amount = 0;
+  if (!decimal::ParseWhole(TxtTax1(7 * i + 3)->text(), quantity) ||
+      !decimal::ParseWhole(TxtTax1(7 * i + 4)->text(), price))
+    return false;
+  if (__builtin_mul_overflow(quantity, price, &amount) || amount > kTaxLineMaxAmount || amount < -kTaxLineMaxAmount)
+    return false;
+  supply = amount;
+  vat = 0;
+  if (Option1(1)->isChecked()) return true;  // tax-exempt
+  if (Option2(0)->isChecked()) SplitVatIncluded(amount, supply, vat, tax::kInvoiceRounding);
+  else vat = VatOnTop(amount, tax::kInvoiceRounding);
+  return true;
+}
+
 void dlgUpdateTax::SetTaxCalcu() {
   if (gBusy != 0) return;
   Trap([this] {
     BusyGuard busy;
     const bool exempt = Option1(1)->isChecked();
-    const bool included = Option2(0)->isChecked();
     for (int i = 0; i < 4; ++i) {
+      // Amounts a source gave are the source's: nothing here rounds them again.
+      if (lineGiven_[i]) continue;
       TxtTax1(7 * i + 5)->clear();
       TxtTax1(7 * i + 6)->clear();
-      qint64 quantity = 0, price = 0;
-      if (!decimal::ParseWhole(TxtTax1(7 * i + 3)->text(), quantity) ||
-          !decimal::ParseWhole(TxtTax1(7 * i + 4)->text(), price))
-        continue;
-      // A product past what the amount box holds (or past 64 bits) is no amount.
-      qint64 amount = 0;
-      if (__builtin_mul_overflow(quantity, price, &amount) || amount > kTaxLineMaxAmount ||
-          amount < -kTaxLineMaxAmount)
-        continue;
-      const tax::LineAmounts a = tax::LineFor(quantity, price, exempt, included);
-      TxtTax1(7 * i + 5)->setText(Won(a.supply));
-      if (!exempt) TxtTax1(7 * i + 6)->setText(Won(a.vat));
+      qint64 supply = 0, vat = 0;
+      if (!ComputedAmounts(i, supply, vat)) continue;
+      TxtTax1(7 * i + 5)->setText(Won(supply));
+      if (!exempt) TxtTax1(7 * i + 6)->setText(Won(vat));
     }
     SetTaxTotal();
   });
+}
+
+void dlgUpdateTax::SetLine(int line, const QString& day, const QString& item, const QString& quantity,
+                          const QString& unitPrice, bool given, qint64 supply, qint64 vat) {
+  if (line < 1 || line > 4) return;
+  {
+    // The writes are no typing: no formatting and no recalculation per field.
+    BusyGuard busy;
+    ClearLine(line);
+    const int b = 7 * (line - 1);
+    TxtTax1(b)->setText(day.right(5));
+    SetTagOf(TxtTax1(b), day);
+    TxtTax1(b + 1)->setText(item);
+    TxtTax1(b + 3)->setText(quantity);
+    TxtTax1(b + 4)->setText(unitPrice);
+    if (given) {
+      TxtTax1(b + 5)->setText(Won(supply));
+      TxtTax1(b + 6)->setText(Won(vat));
+    }
+    lineGiven_[line - 1] = given;
+  }
+  SetTaxCalcu();
 }
 
 void dlgUpdateTax::SetTaxTotal() {

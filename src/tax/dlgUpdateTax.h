@@ -33,8 +33,17 @@ class dlgUpdateTax : public Form {
   Q_INVOKABLE void Sp_GetTax(qint64 key);
   // Prepares a new invoice: "IN" a purchase, anything else a sale.
   Q_INVOKABLE void SetShowTaxType(const QString& kind);
-  // Recomputes every line's supply and VAT, then the totals.
+  // Recomputes the supply and VAT of every line whose amounts are not given,
+  // then the totals.
   Q_INVOKABLE void SetTaxCalcu();
+  // The one way an opener or a picker fills line 1 to 4: the day it holds
+  // (shown by its last five characters), item, quantity and unit price. With
+  // `given` the supply and VAT are the source's (a trade, a payment, an
+  // order) and SetTaxCalcu keeps them; otherwise they are computed from
+  // quantity and price. A quantity or price typed later makes them computed.
+  Q_INVOKABLE void SetLine(int line, const QString& day, const QString& item, const QString& quantity,
+                           const QString& unitPrice, bool given, qint64 supply, qint64 vat);
+  bool LineGiven(int line) const { return line >= 1 && line <= 4 && lineGiven_[line - 1]; }
 
   void BtnTax_Click();
   void BtnETax_Click();
@@ -53,6 +62,8 @@ class dlgUpdateTax : public Form {
   // invoiced in its own transaction and refuses one that another invoice took.
   void SetLinePayment(int line, qint64 orderPayId);
   qint64 LinePayment(int line) const { return line >= 1 && line <= 4 ? linePayments_[line - 1] : 0; }
+  // The partner trade that line 1 to 4 bills (0 none), marked as the payments are.
+  void SetLineTrade(int line, qint64 tradeCd);
 
   QString TaxKind() const { return taxKind_; }
 
@@ -98,6 +109,7 @@ class dlgUpdateTax : public Form {
   void ConnectFields();
   void ShowKind(const QString& kind, const QString& caption);
   void SetTaxTotal();
+  bool ComputedAmounts(int line, qint64& supply, qint64& vat) const;
   void FillDigits(qint64 supply, qint64 vat);
   void PartyTyped(ControlArray<QLineEdit>& block, int index);
   void LineTyped(int j);
@@ -109,7 +121,6 @@ class dlgUpdateTax : public Form {
   QString InvoiceNumber() const;
   QString IssueDate() const;
   bool LoadLines(qint64 key);
-  bool MarkPayments(qint64 key);
 
   // The save: checks, then one transaction.
   enum class TaxSaveStep { Saved, Failed, Duplicate };
@@ -125,9 +136,12 @@ class dlgUpdateTax : public Form {
 
   // The electronic issue: the checks of the save before anything is sent.
   bool CheckBeforeIssue();
+  static bool RefuseIssued(const QString& number);
   QString SendETaxInvoice();
 
   QString taxKind_ = QStringLiteral("OUT");
   bool saving_ = false;
   qint64 linePayments_[4] = {};
+  qint64 lineTrades_[4] = {};
+  bool lineGiven_[4] = {};
 };

@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
+#include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "tax/TaxAmounts.h"
 #include "tax/dlgUpdateTax.h"
 
 #include <QComboBox>
@@ -111,7 +113,7 @@ dlgUpdateTaxTarget::dlgUpdateTaxTarget() : Form(QStringLiteral("dlgUpdateTaxTarg
   root->addWidget(title);
   TxtSerch = new QLineEdit(this);
   TxtSerch->setObjectName(QStringLiteral("TxtSerch"));
-  LimitBytes(TxtSerch, 100);
+  InstallByteLimit(TxtSerch, 100);
   SetInputMode(TxtSerch, InputMode::Korean);
   BtnSelect = new QPushButton(QStringLiteral("찾기"), this);
   root->addLayout(griddialog::Line(
@@ -258,33 +260,24 @@ void dlgUpdateTaxTarget::SelectTarget() {
   const int row = fpSpread->ActiveRow();
   const bool hasRow = row >= 1 && row <= fpSpread->MaxRows();
   auto cell = [&](int col) { return hasRow ? GetCellText(fpSpread, col, row).trimmed() : QString(); };
-  const int b = 7 * (line - 1);
-  editor->ClearLine(line);
-  const QString day = cell(Payments() ? 7 : 2);
-  editor->TxtTax1(b)->setText(day.right(5));
-  SetTagOf(editor->TxtTax1(b), day);
-  editor->TxtTax1(b + 1)->setText(cell(8));
-  editor->TxtTax1(b + 3)->setText(QStringLiteral("1"));
   qint64 net = 0, vat = 0;
   bool amounts = false;
   if (Payments()) {
     qint64 paid = 0;
     // A refund bills nothing, though it is stored as a positive amount.
     if (cell(6) != QStringLiteral("환불") && decimal::ParseWhole(cell(10), paid) && paid > 0) {
-      SplitVatIncluded(paid, net, vat);
+      SplitVatIncluded(paid, net, vat, tax::kInvoiceRounding);
       amounts = true;
     }
-    if (hasRow) editor->SetLinePayment(line, cell(1).toLongLong());
   } else if (hasRow) {
     net = decimal::ParseWhole(cell(12), net) ? net : 0;
     vat = decimal::ParseWhole(cell(13), vat) ? vat : 0;
     amounts = true;
   }
-  if (amounts) {
-    editor->TxtTax1(b + 4)->setText(GroupedNumber(net));
-    editor->TxtTax1(b + 5)->setText(GroupedNumber(net));
-    editor->TxtTax1(b + 6)->setText(GroupedNumber(vat));
-  }
+  // The payment's or purchase's split is the line's: a payment of 10,004 stays 10,004.
+  editor->SetLine(line, cell(Payments() ? 7 : 2), cell(8), QStringLiteral("1"), amounts ? GroupedNumber(net) : QString(),
+                  amounts, net, vat);
+  if (Payments() && hasRow) editor->SetLinePayment(line, cell(1).toLongLong());
   editor->TxtTax(0)->setText(Payments() ? cell(19) : QString());
   Unload();
 }

@@ -59,6 +59,7 @@ tax::ETaxBillFields TaxBillFieldsOf(const dlgUpdateTax& d) {
 
 void dlgUpdateTax::BtnETax_Click() {
   if (gBusy != 0 || saving_) return;
+  if (RefuseIssued(TagOf(TxtETaxNo).trimmed())) return;
   if (!CheckBeforeIssue()) return;
   if (!CheckETaxSetup()) return;
   if (LblEmail->text().trimmed().isEmpty()) {
@@ -85,14 +86,31 @@ bool dlgUpdateTax::CheckBeforeIssue() {
   SetTaxCalcu();
   if (!CheckLineRange()) return false;
   bool read = false, taken = false;
+  QString issued;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     read = NumbersTaken(taken);
+    // Another workstation may have issued the stored invoice meanwhile.
+    const qint64 key = TagOf(LblKey).trimmed().toLongLong();
+    if (read && !pboolAdd && key != 0) {
+      read = DBOpenRecordset(QStringLiteral("SELECT ETaxNo FROM TaxMst WHERE TaxCd = ?"), {key});
+      if (read && !gAdoRs->Eof()) issued = gAdoRs->Text(0).trimmed();
+    }
     DBCloseAll();
   });
   if (!read) return false;
   if (taken) RefuseTakenNumbers();
-  return !taken;
+  return !taken && !RefuseIssued(issued);
+}
+
+// An invoice with an e-tax number is a legal document already: a second
+// issue would leave the first one uncancellable.
+bool dlgUpdateTax::RefuseIssued(const QString& number) {
+  if (number.isEmpty()) return false;
+  MsgBox(QStringLiteral("전자발행 확인 : 이미 전자세금계산서가 발행된 세금계산서입니다.(문서번호 : ") + number +
+             QStringLiteral(") 다시 전자발행할 수 없습니다."),
+         vbExclamation, QStringLiteral("전자세금계산서"));
+  return true;
 }
 
 // The document number the service gave, shown in TxtETaxNo; empty when

@@ -121,6 +121,11 @@ bool dlgUpdateTax::LoadLines(qint64 key) {
     TxtTax1(7 * n + 2)->setText(t("TUnit"));
     const char* amounts[] = {"TCnt", "TDAmt", "TPAmt", "TVAmt"};
     for (int k = 0; k < 4; ++k) TxtTax1(7 * n + 3 + k)->setText(TaxStoredAmount(rs, amounts[k]));
+    // Amounts stored other than quantity and price make them were given by
+    // a source (a trade, a payment): an edit keeps them as issued.
+    qint64 supply = 0, vat = 0;
+    lineGiven_[n] = !ComputedAmounts(n, supply, vat) || supply != rs.Int(QStringLiteral("TPAmt")) ||
+                    vat != rs.Int(QStringLiteral("TVAmt"));
   }
   return true;
 }

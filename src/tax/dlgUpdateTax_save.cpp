@@ -162,14 +162,16 @@ dlgUpdateTax::TaxSaveStep dlgUpdateTax::WriteInvoice(qint64& key) {
       return TaxSaveStep::Failed;
     ++place;
   }
-  if (!MarkPayments(key)) return TaxSaveStep::Failed;
-  if (!pFrm.trimmed().isEmpty()) {
-    const qint64 order = pFrm.trimmed().toLongLong();
-    // The order is kept on the invoice, so that its delete frees the number.
-    if (!DBExecute(QStringLiteral("UPDATE RentOrder SET RTaxNo = ? WHERE RentKey = ?"), {InvoiceNumber(), order}) ||
-        !DBExecute(QStringLiteral("UPDATE TaxMst SET RentKey = ? WHERE TaxCd = ?"), {order, key}))
+  // The sources carry one invoice each: the procedures refuse inside this
+  // transaction, under the number lock, what another invoice holds.
+  for (int i = 0; i < 4; ++i) {
+    if ((linePayments_[i] == 0 && lineTrades_[i] == 0) || TxtTax1(7 * i)->text().trimmed().isEmpty()) continue;
+    if (!DBExecute(QStringLiteral("EXEC sU_TaxLineSource ?, ?, ?, ?"),
+                   {key, i + 1, linePayments_[i], lineTrades_[i]}))
       return TaxSaveStep::Failed;
   }
+  if (!DBExecute(QStringLiteral("EXEC sU_TaxOrder ?, ?"), {key, pFrm.trimmed().toLongLong()}))
+    return TaxSaveStep::Failed;
   trans.Commit();
   return TaxSaveStep::Saved;
 }
@@ -193,21 +195,6 @@ bool dlgUpdateTax::NumbersTaken(bool& taken) {
 void dlgUpdateTax::RefuseTakenNumbers() {
   MsgBox(QStringLiteral("이미 등록된 책번호 또는 일련번호가 있습니다. 확인하여 주십시오.!"), vbCritical,
          QStringLiteral("세금계산서"));
-}
-
-// The payments the kept lines bill: each is marked with this invoice, unless
-// another invoice holds it already, which refuses the whole save.
-bool dlgUpdateTax::MarkPayments(qint64 key) {
-  for (int i = 0; i < 4; ++i) {
-    if (linePayments_[i] == 0 || TxtTax1(7 * i)->text().trimmed().isEmpty()) continue;
-    if (!DBExecuteChanged(QStringLiteral("UPDATE OrderPayment SET TaxStatus = '1', TaxCd = ? WHERE OrderPayID = ? "
-                                         "AND (TaxCd = ? OR TaxCd IS NULL AND COALESCE(TaxStatus, '0') <> '1')"),
-                          {key, linePayments_[i], key},
-                          QString::number(i + 1) +
-                              QStringLiteral("번째 줄의 수납내역은 이미 세금계산서가 발행되었습니다. 확인하여 주십시오.")))
-      return false;
-  }
-  return true;
 }
 
 // The header from the fields: an insert for a new invoice, an update of the
@@ -250,7 +237,9 @@ qint64 dlgUpdateTax::SaveTaxMst() {
   }
   const qint64 key = TagOf(LblKey).trimmed().toLongLong();
   QString sets;
-  for (const QString& c : columns.split(QStringLiteral(", "))) sets += c + QStringLiteral(" = ?, ");
+  // An edit never forgets a number issued meanwhile elsewhere.
+  for (const QString& c : columns.split(QStringLiteral(", ")))
+    sets += c == QLatin1String("ETaxNo") ? QStringLiteral("ETaxNo = COALESCE(?, ETaxNo), ") : c + QStringLiteral(" = ?, ");
   args << qint64(gAdminCd) << TextOrNull(TxtTax(0)->text()) << key;
   if (!DBExecuteChanged(QStringLiteral("UPDATE TaxMst SET ") + sets +
                             QStringLiteral("UpdateAdminCd = ?, Remark = ?, UpdateDt = getdate() WHERE TaxCd = ?"),
@@ -273,11 +262,14 @@ bool dlgUpdateTax::SaveTaxSub(qint64 key, int sortIndex, const QString& date, co
                     supply, vat, qint64(gAdminCd)});
 }
 
-// Volume, "권-", number, "호-" and the six serial cells, as shown.
+// Volume, "권-", number, "호-" and the serial, as the stored book number and
+// serial read back (the order keeps this text; its delete compares it).
 QString dlgUpdateTax::InvoiceNumber() const {
-  QString serial;
-  for (int i = 2; i < 8; ++i) serial += TxtTaxIndex(i)->text();
-  return TxtTaxIndex(0)->text() + QStringLiteral("권-") + TxtTaxIndex(1)->text() + QStringLiteral("호-") + serial;
+  QString book, serial;
+  for (int i = 0; i < 2; ++i) book += TxtTaxIndex(i)->text().trimmed();
+  for (int i = 2; i < 8; ++i) serial += TxtTaxIndex(i)->text().trimmed();
+  return book.left(4) + QStringLiteral("권-") + (book.size() > 4 ? book.right(4) : QString()) + QStringLiteral("호-") +
+         serial;
 }
 
 // --- the other buttons ------------------------------------------------------------------
@@ -377,8 +369,14 @@ void dlgUpdateTax::ClearLine(int line) {
     SetTagOf(TxtTax1((line - 1) * 7 + k), QString());
   }
   linePayments_[line - 1] = 0;
+  lineTrades_[line - 1] = 0;
+  lineGiven_[line - 1] = false;
 }
 
 void dlgUpdateTax::SetLinePayment(int line, qint64 orderPayId) {
   if (line >= 1 && line <= 4) linePayments_[line - 1] = orderPayId;
+}
+
+void dlgUpdateTax::SetLineTrade(int line, qint64 tradeCd) {
+  if (line >= 1 && line <= 4) lineTrades_[line - 1] = tradeCd;
 }

@@ -318,9 +318,10 @@ TEST_F(TaxEditorTest, AnEditReplacesItsLinesAndIsTestedToo) {
   edit([](dlgUpdateTax& d) { d.BtnSelectCancel_Click(3); });
   EXPECT_EQ(LastMessage().title, "세금계산서 수정");
   EXPECT_EQ(Texts("SELECT TaxSubDtNm FROM TaxSub WHERE TaxCd = ?", {key}), (QList<QStringList>{{"카메라"}}));
-  // VAT included: 2 x 50 is 91 and 9.
+  // The stored line keeps the 100 and 10 it was issued with, though 2 x 50
+  // with VAT included would make 91 and 9.
   EXPECT_EQ(Texts("SELECT AdminCd, UpdateAdminCd, AgentCd, CorpCd, PutAmt, PutVatAmt FROM TaxMst WHERE TaxCd = ?", {key}),
-            (QList<QStringList>{{"0", "5", "3", "12", "91", "9"}}));
+            (QList<QStringList>{{"0", "5", "3", "12", "100", "10"}}));
   // Deleted by another workstation while open: nothing is written.
   edit([&](dlgUpdateTax&) { Exec("DELETE FROM TaxMst WHERE TaxCd = ?", {key}); });
   EXPECT_TRUE(LastMessage().text.contains("세금계산서 정보를 찾을 수 없습니다."));
@@ -542,8 +543,6 @@ TEST_F(TaxEditorTest, HostileTextCannotBreakTheDocument) {
   d.TxtTax1(2)->setText("<&>");
   d.TxtTax(0)->setText(hostile);
   for (QLineEdit* box : {d.LblEmail, d.LblStaff, d.LblTelNo}) box->setText(hostile);
-  SetTagOf(d.TxtETaxNo, "E-OLD");
-  d.TxtETaxNo->setText("문서번호 : E-OLD");
   service.QueueReply(taxtest::rec::kSendBill, "1207 수량 오류");
   ClearMessages();
   d.BtnETax_Click();
@@ -587,8 +586,7 @@ TEST_F(TaxEditorTest, HostileTextCannotBreakTheDocument) {
   EXPECT_EQ(LastMessage().text, "전송실패 : 오류번호(1207),  오류메시지 : 수량 * 단가 계산이 일치하지 않습니다.");
   EXPECT_EQ(LastMessage().icon, vbCritical);
   EXPECT_EQ(Invoices(), 0);
-  EXPECT_EQ(TagOf(d.TxtETaxNo), "E-OLD");
-  EXPECT_EQ(d.TxtETaxNo->text(), "문서번호 : E-OLD");
+  EXPECT_EQ(TagOf(d.TxtETaxNo), "");
 }
 
 // What stops an issue, and what it shows: the settings and the save's own
@@ -673,11 +671,43 @@ TEST_F(TaxEditorTest, AnIssuedInvoiceWhoseSaveFailsKeepsItsNumber) {
             "전자발행하지 마시고 [발행(F2)]으로 저장하여 주십시오.!");
   EXPECT_EQ(Invoices(), 0);
   EXPECT_EQ(d.TxtETaxNo->text(), "문서번호 : E-77");
+  // A second press issues nothing: the number is named and kept for F2.
+  ClearMessages();
+  d.BtnETax_Click();
+  EXPECT_EQ(MessageTexts(), QStringList{"전자발행 확인 : 이미 전자세금계산서가 발행된 세금계산서입니다.(문서번호 : E-77) "
+                                        "다시 전자발행할 수 없습니다."});
+  EXPECT_EQ(service.CallsOf(taxtest::rec::kSendBill).size(), 1);
   DropFailure("TaxSubFail", "TaxSub");
   d.BtnTax_Click();
   EXPECT_EQ(LastMessage().title, "세금계산서 등록");
   EXPECT_EQ(Texts("SELECT ETaxNo FROM TaxMst"), (QList<QStringList>{{"E-77"}}));
   EXPECT_EQ(service.CallsOf(taxtest::rec::kSendBill).size(), 1);
+}
+
+// A stored invoice with an e-tax number, or one another workstation issued
+// while it was open, is never sent again; the edit keeps the stored number.
+TEST_F(TaxEditorTest, AnIssuedInvoiceIsNeverIssuedAgain) {
+  UseETaxAccount();
+  const qint64 key = StoreInvoice("1", kNoKey, 12);
+  for (const bool elsewhere : {false, true}) {
+    SCOPED_TRACE(elsewhere);
+    Exec("UPDATE TaxMst SET ETaxNo = ?, Tar_Email = 'buyer@example.com' WHERE TaxCd = ?",
+         {elsewhere ? QVariant() : QVariant("E-1"), key});
+    auto& d = forms::Get<dlgUpdateTax>();
+    d.pboolAdd = false;
+    OnModal("dlgUpdateTax", [&](Form&) {
+      if (elsewhere) Exec("UPDATE TaxMst SET ETaxNo = 'E-2' WHERE TaxCd = ?", {key});
+      d.LblEmail->setText("buyer@example.com");
+      ClearMessages();
+      d.BtnETax_Click();
+      EXPECT_EQ(LastMessage().text, QString("전자발행 확인 : 이미 전자세금계산서가 발행된 세금계산서입니다.(문서번호 : ") +
+                                        (elsewhere ? "E-2" : "E-1") + ") 다시 전자발행할 수 없습니다.");
+      d.BtnTax_Click();
+    });
+    d.Sp_GetTax(key);
+    EXPECT_TRUE(service.CallsOf(taxtest::rec::kSendBill).isEmpty());
+    EXPECT_EQ(Scalar("SELECT ETaxNo FROM TaxMst WHERE TaxCd = ?", {key}).toString(), elsewhere ? "E-2" : "E-1");
+  }
 }
 
 }  // namespace

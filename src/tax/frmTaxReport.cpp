@@ -166,6 +166,7 @@ frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
 
 void frmTaxReport::Form_Load() {
   SetBusy(-1, this);
+  activations_ = 0;
   Trap([this] {
     InitTaxListGrid();
     const QSignalBlocker holdSearch(CbSerch);
@@ -195,8 +196,11 @@ void frmTaxReport::Form_Load() {
   SetBusy(0, this);
 }
 
-void frmTaxReport::Form_FirstActivate() {
+void frmTaxReport::Form_Activate() {
+  if (activations_ != 0) return;
+  // Refused: nothing is read, and the next activation asks again.
   if (!CheckRightRead(kTaxListModule)) return;
+  ++activations_;
   SetMousePointer(vbHourglass);
   BusyGuard busy;
   Trap([this] {

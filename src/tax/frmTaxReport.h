@@ -43,7 +43,7 @@ class frmTaxReport : public Form {
 
  protected:
   void Form_Load() override;
-  void Form_FirstActivate() override;
+  void Form_Activate() override;
 
  private:
   void InitTaxListGrid();
@@ -54,6 +54,7 @@ class frmTaxReport : public Form {
 
   // The grid column of the electronic document number.
   static constexpr int kETaxNoCol = 14;
+  int activations_ = 0;  // activations that loaded the list
   // The e-tax service: the cancel of the current row's document before its
   // delete, the service's site, and the statuses of the listed documents.
   bool CancelETaxDocument(qint64 key, const QString& documentNo);

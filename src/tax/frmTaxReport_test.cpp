@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
 #include "orders/OrderFormTestKit.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -13,6 +14,7 @@
 #include "platform/etax/testing/ETaxStandIn.h"
 #include "tax/ETaxTestKit.h"
 #include "tests/support/BrowserCatcher.h"
+#include "tests/support/FakeForm.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
@@ -51,6 +53,16 @@ class TaxListTest : public taxtest::ETaxFixture {
            {QStringLiteral("0000%1").arg(++issuedSerial_), r.at(1), r.at(0), TextOrNull(r.at(2)), TextOrNull(r.at(3))});
   }
   int issuedSerial_ = 20;
+  // A new sales invoice for order `rentKey`, its buyer's number given.
+  dlgUpdateTax& OrderInvoice(const QString& rentKey) {
+    auto& d = forms::Get<dlgUpdateTax>();
+    d.pboolAdd = true;
+    d.pFrm = rentKey;
+    d.SetShowTaxType("OUT");
+    d.Load();
+    d.LblOutPutTax(0)->setText("1234567890");
+    return d;
+  }
   // Makes the row of the partner the current one.
   void Choose(frmTaxReport& f, const QString& partner) {
     for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
@@ -136,12 +148,7 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   Exec("UPDATE RentOrder SET RTaxNo = '다른 계산서' WHERE RentKey = 81");
   Exec("INSERT INTO OrderPayment (OrderPayID, RentKey, CustCd, PayStatus, PaidDt, PaidAmt, TaxStatus) "
        "VALUES (501, 80, 31, '0', '2030-03-05', 11000, '0')");
-  auto& d = forms::Get<dlgUpdateTax>();
-  d.pboolAdd = true;
-  d.pFrm = "80";
-  d.SetShowTaxType("OUT");
-  d.Load();
-  d.LblOutPutTax(0)->setText("1234567890");
+  dlgUpdateTax& d = OrderInvoice("80");
   d.LblOutPutTax(1)->setText("홍길동");
   SetTagOf(d.BtnItemSelect(1), "31");
   SetTagOf(d.lblCustCorp, "CUST");
@@ -181,6 +188,70 @@ TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   EXPECT_EQ(Scalar("SELECT TaxStatus || COALESCE(CAST(TaxCd AS VARCHAR(10)), '-') FROM OrderPayment").toString(), "0-");
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
   EXPECT_EQ(f.PlMain(0)->text(), "발행건수 : 0건");
+}
+
+// A refused read right loads nothing, and every activation asks again
+// until it is granted; the list then loads once.
+TEST_F(TaxListTest, TheReadRightIsAskedAtEachActivationUntilGranted) {
+  StoreIssued({{"대한렌탈", "2030-03-05", "", ""}});
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Approve, UseType) VALUES (7, '김직원', 'kim', '1', '0')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead) VALUES (7, 'D0001', '0')");
+  LoginAs(7, "1", 0, "김직원");
+  auto rights = [] {
+    ASSERT_TRUE(DBOpenConnection());
+    LoadUserRights();
+    DBCloseAll();
+  };
+  rights();
+  auto& f = forms::Get<frmTaxReport>();
+  f.Load();
+  FakeForm& other = FakeForm::Use("frmOther");
+  for (int i = 0; i < 2; ++i) {
+    ClearMessages();
+    f.Activate();
+    EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다.")) << i;
+    EXPECT_EQ(f.fpSpread->MaxRows(), 0);
+    other.Activate();
+  }
+  Exec("UPDATE AdminView SET IsRead = '1' WHERE AdminCd = 7");
+  rights();
+  ClearMessages();
+  f.Activate();
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(f.fpSpread->MaxRows(), 1);
+  Exec("DELETE FROM TaxMst");
+  other.Activate();
+  f.Activate();
+  EXPECT_EQ(f.fpSpread->MaxRows(), 1);  // later activations load nothing
+}
+
+// An order carries one invoice: an invoice another workstation saved for it
+// meanwhile refuses this one's save; of two invoices an order has from
+// before, deleting the one its number does not name keeps that number.
+TEST_F(TaxListTest, AnOrderCarriesOneInvoice) {
+  Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
+  dlgUpdateTax& d = OrderInvoice("80");
+  d.SetLine(1, "2030-03-05", "대여요금", "1", "11,000", false, 0, 0);
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, RentKey) VALUES ('1', '20300003', '000007', "
+       "'2030-03-05', 80)");
+  Exec("UPDATE RentOrder SET RTaxNo = '2030권-0003호-000007' WHERE RentKey = 80");
+  ClearMessages();
+  d.BtnTax_Click();
+  EXPECT_EQ(LastMessage().text, "☞ : 세금계산서 : 이미 세금계산서가 발행된 대여건입니다. (2030권-0003호-000007)");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM TaxMst").toInt(), 1);
+  EXPECT_TRUE(d.IsLoaded());
+  d.Unload();
+
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, RentKey) VALUES ('1', '20300003', '000008', "
+       "'2030-03-06', 80)");
+  const qint64 named = Scalar("SELECT MIN(TaxCd) FROM TaxMst").toLongLong();
+  const qint64 other = Scalar("SELECT MAX(TaxCd) FROM TaxMst").toLongLong();
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBExecute(QStringLiteral("EXEC sD_TAX ?"), {other})) << LastMessage().text.toStdString();
+  EXPECT_EQ(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").toString(), "2030권-0003호-000007");
+  ASSERT_TRUE(DBExecute(QStringLiteral("EXEC sD_TAX ?"), {named}));
+  DBCloseAll();
+  EXPECT_TRUE(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = 80").isNull());
 }
 
 // An issued invoice is cancelled at the service before its delete, and the

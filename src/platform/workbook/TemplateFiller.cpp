@@ -29,9 +29,10 @@ using Edits = std::map<std::pair<int, int>, Edit>;  // by (row, col)
 // Control characters travel as _xHHHH_; a text that already looks like such
 // an escape gets its underscore escaped so that it reads back unchanged.
 QString EncodeEscapes(const QString& s) {
-  static const QRegularExpression looksEscaped(QStringLiteral("_x[0-9A-Fa-f]{4}_"));
+  static const QRegularExpression looksEscaped(QStringLiteral("(_x[0-9A-Fa-f]{4}_)"));
   QString t = s;
-  if (t.contains(u"_x")) t.replace(looksEscaped, QStringLiteral("_x005F\\0"));
+  // "_x0041_" is written "_x005F_x0041_": the escaped underscore, then the text as it was.
+  if (t.contains(u"_x")) t.replace(looksEscaped, QStringLiteral("_x005F\\1"));
   QString out;
   out.reserve(t.size());
   for (const QChar c : t) {

@@ -137,6 +137,20 @@ TEST_F(TemplateFillerTest, FillKeepsUntouchedCellsFormatsAndParts) {
   EXPECT_TRUE(b.at("xl/worksheets/sheet1.xml").data.contains("<dimension ref=\"A1:F10\"/>"));
 }
 
+// Text that looks like the file's own escapes, and control characters,
+// read back as they were written.
+TEST_F(TemplateFillerTest, EscapeLikeTextReadsBackUnchanged) {
+  const QString texts[] = {"코드 _x0041_ 끝", "_x005F_ 와 _x000d_", "벨\x07 _x12G4_", "__x0041__x0042_"};
+  TemplateFiller f;
+  ASSERT_TRUE(f.Open(tpl_)) << f.ErrorText().toStdString();
+  for (int i = 0; i < 4; ++i) f.SetText("Vintrel", 20 + i, 1, texts[i]);
+  const QString out = dir_.filePath("escapes.xlsx");
+  ASSERT_TRUE(f.SaveAs(out)) << f.ErrorText().toStdString();
+  const SheetData d = Read(out, "Vintrel");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(d.Text(20 + i, 1), texts[i]) << i;
+  EXPECT_TRUE(Entries(out).at("xl/worksheets/sheet1.xml").data.contains("코드 _x005F_x0041_ 끝"));
+}
+
 TEST_F(TemplateFillerTest, RefusesWhatItCannotFill) {
   TemplateFiller f;
   ASSERT_TRUE(f.Open(tpl_));
