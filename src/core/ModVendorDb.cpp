@@ -124,6 +124,8 @@ bool DBOpenCentral() {
   return Open(Central());
 }
 
+bool DBOpenCentralWithRetry() { return DBOpenCentral() || DBOpenCentral(); }
+
 bool DBOpenSmsGateway() {
   try {
     if (gAdoConn) {
