@@ -3,6 +3,7 @@
 #include "DBConnect.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace {
@@ -40,10 +41,23 @@ Reader KeyAndName(const char* keyColumn, const char* nameColumn, bool trimName) 
   };
 }
 
+// The stored record a fill did not list: looked up by its key alone (no
+// in-use or branch filter), else shown as the key itself.
+Row HeldRow(const QString& selectCd, const Query& lookup, const Reader& read) {
+  adodb::Recordset rs;
+  if (!lookup.sql.isEmpty() && DBOpenRecordsetInto(rs, lookup.sql, lookup.params) && !rs.Eof()) return read(rs);
+  Row r;
+  r.text = selectCd;
+  r.key = QString(selectCd).remove(QRegularExpression(QStringLiteral("\\D"))).toInt();
+  return r;
+}
+
 // Rebuilds the combo with its signals held back, then selects: one change
 // reaches the screen's handlers, as with a filled list whose index is set once.
+// `held` (with StoredCode::Hold) finds the preselected record the rows lack.
 void Fill(QComboBox* combo, const QString& title, const QString& defaultTitle, const QString& selectCd,
-          const Query& query, const Reader& read, bool goOnAfterErrors) {
+          const Query& query, const Reader& read, bool goOnAfterErrors, StoredCode stored = StoredCode::Drop,
+          const Query& held = {}) {
   if (!combo) return;
   int target = 0;
   {
@@ -72,8 +86,14 @@ void Fill(QComboBox* combo, const QString& title, const QString& defaultTitle, c
         throw;
       }
     }
+    const bool keyGiven = !selectCd.trimmed().isEmpty() && selectCd != QLatin1String("9999");
+    if (!found && keyGiven && stored == StoredCode::Hold) {
+      const Row r = HeldRow(selectCd.trimmed(), held, read);
+      combo->insertItem(1, r.text, r.key);
+      found = true;
+    }
     // Title row unless the named record is there: never another record in its place.
-    target = found && selectCd != QLatin1String("9999") ? 1 : 0;
+    target = found && keyGiven ? 1 : 0;
     combo->setCurrentIndex(-1);
   }
   combo->setCurrentIndex(target);
@@ -82,7 +102,7 @@ void Fill(QComboBox* combo, const QString& title, const QString& defaultTitle, c
 }  // namespace
 
 void SetComboGoodClass(QComboBox* combo, int level, const QString& selectCd, const QString& title,
-                       const QString& parentCd, const QString& inUse) {
+                       const QString& parentCd, const QString& inUse, StoredCode stored) {
   Query q{QStringLiteral("SELECT MstCd, MstNm FROM Good_Mst WHERE MstLevel = ?"), {level}};
   if (inUse == QLatin1String("1")) q.sql += QStringLiteral(" AND IsUse = '1'");
   if (Given(parentCd)) {
@@ -98,7 +118,11 @@ void SetComboGoodClass(QComboBox* combo, int level, const QString& selectCd, con
     r.keyTexts << code << QString::number(r.key);
     return r;
   };
-  Fill(combo, title, QStringLiteral("- 상품분류 -"), selectCd, q, read, true);
+  bool number = false;
+  const int n = selectCd.trimmed().toInt(&number);
+  const QString code = number ? QStringLiteral("G%1").arg(n, 9, 10, QLatin1Char('0')) : selectCd.trimmed();
+  const Query held{QStringLiteral("SELECT MstCd, MstNm FROM Good_Mst WHERE MstCd = ?"), {code}};
+  Fill(combo, title, QStringLiteral("- 상품분류 -"), selectCd, q, read, true, stored, held);
 }
 
 void SetComboCustomerSub(QComboBox* combo, int custCd, const QString& firstText) {
@@ -122,13 +146,16 @@ void SetComboCustomerSub(QComboBox* combo, int custCd, const QString& firstText)
   combo->setCurrentIndex(0);
 }
 
-void SetComboPayType(QComboBox* combo, const QString& selectCd, const QString& title) {
+void SetComboPayType(QComboBox* combo, const QString& selectCd, const QString& title, StoredCode stored) {
   const Query q{QStringLiteral("SELECT PayType, PayTypeNm, PayAmt FROM BasicPayCode ORDER BY PayType"), {}};
-  Fill(combo, title, QStringLiteral("- 요금타입 -"), selectCd, q, KeyAndName("PayType", "PayTypeNm", true), false);
+  const Query held{QStringLiteral("SELECT PayType, PayTypeNm FROM BasicPayCode WHERE PayType = ?"),
+                   {NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("- 요금타입 -"), selectCd, q, KeyAndName("PayType", "PayTypeNm", true), false,
+       stored, held);
 }
 
 void SetComboSupply(QComboBox* combo, const QString& selectCd, const QString& title, const QString& category,
-                    const QString& inUse) {
+                    const QString& inUse, StoredCode stored) {
   Query q{QStringLiteral("SELECT SupplyID, SpNm FROM Good_Supply WHERE 1 = 1"), {}};
   if (inUse == QLatin1String("1")) q.sql += QStringLiteral(" AND SpStatus = '1'");
   if (Given(category)) {
@@ -136,24 +163,32 @@ void SetComboSupply(QComboBox* combo, const QString& selectCd, const QString& ti
     q.params << NumberOrText(category);
   }
   q.sql += QStringLiteral(" ORDER BY SpCategory, SpNm");
-  Fill(combo, title, QStringLiteral("- 소모품 -"), selectCd, q, KeyAndName("SupplyID", "SpNm", true), false);
+  const Query held{QStringLiteral("SELECT SupplyID, SpNm FROM Good_Supply WHERE SupplyID = ?"),
+                   {NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("- 소모품 -"), selectCd, q, KeyAndName("SupplyID", "SpNm", true), false, stored,
+       held);
 }
 
 void SetComboBasicCode(QComboBox* combo, const QString& basicType, const QString& selectCd, const QString& title,
-                       const QString& inUse) {
+                       const QString& inUse, StoredCode stored) {
   Query q{QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = ?"), {basicType}};
   if (inUse == QLatin1String("1")) q.sql += QStringLiteral(" AND IsUse = '1'");
   q.sql += QStringLiteral(" ORDER BY IsUse DESC, Value1");
-  Fill(combo, title, QStringLiteral("- 기초코드 -"), selectCd, q, KeyAndName("BasicCd", "Value1", false), false);
+  const Query held{QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = ? AND BasicCd = ?"),
+                   {basicType, NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("- 기초코드 -"), selectCd, q, KeyAndName("BasicCd", "Value1", false), false,
+       stored, held);
 }
 
-void SetComboAgent(QComboBox* combo, const QString& selectCd, const QString& title) {
+void SetComboAgent(QComboBox* combo, const QString& selectCd, const QString& title, StoredCode stored) {
   const Query q{QStringLiteral("SELECT AgentCd,AgentNm FROM Agent ORDER BY AgStatus, AgentNm"), {}};
-  Fill(combo, title, QStringLiteral("- 영업소 -"), selectCd, q, KeyAndName("AgentCd", "AgentNm", false), true);
+  const Query held{QStringLiteral("SELECT AgentCd, AgentNm FROM Agent WHERE AgentCd = ?"), {NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("- 영업소 -"), selectCd, q, KeyAndName("AgentCd", "AgentNm", false), true, stored,
+       held);
 }
 
 void SetComboCompany(QComboBox* combo, const QString& selectCd, const QString& title, const QString& restriction,
-                     const QString& corpType) {
+                     const QString& corpType, StoredCode stored) {
   Query q{QStringLiteral("SELECT CorpCd, CorpNm FROM Company WHERE 1 = 1"), {}};
   if (restriction == QLatin1String("1")) q.sql += QStringLiteral(" AND CorpStatus = '1'");
   if (Given(corpType)) {
@@ -161,20 +196,25 @@ void SetComboCompany(QComboBox* combo, const QString& selectCd, const QString& t
     q.params << NumberOrText(corpType);
   }
   q.sql += QStringLiteral(" ORDER BY CorpStatus, CorpNm");
-  Fill(combo, title, QStringLiteral("- 거래처 -"), selectCd, q, KeyAndName("CorpCd", "CorpNm", false), true);
+  const Query held{QStringLiteral("SELECT CorpCd, CorpNm FROM Company WHERE CorpCd = ?"), {NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("- 거래처 -"), selectCd, q, KeyAndName("CorpCd", "CorpNm", false), true, stored,
+       held);
 }
 
-void SetComboAdmin(QComboBox* combo, const QString& selectCd, const QString& title, const QString& agentCd) {
+void SetComboAdmin(QComboBox* combo, const QString& selectCd, const QString& title, const QString& agentCd,
+                   StoredCode stored) {
   Query q{QStringLiteral("SELECT AdminCd, AdminNm FROM Admin WHERE UseType = '0'"), {}};
   if (Given(agentCd)) {
     q.sql += QStringLiteral(" AND AgentCd = ?");
     q.params << NumberOrText(agentCd);
   }
-  Fill(combo, title, QStringLiteral("-  직 원  -"), selectCd, q, KeyAndName("AdminCd", "AdminNm", false), false);
+  const Query held{QStringLiteral("SELECT AdminCd, AdminNm FROM Admin WHERE AdminCd = ?"), {NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("-  직 원  -"), selectCd, q, KeyAndName("AdminCd", "AdminNm", false), false,
+       stored, held);
 }
 
 void SetComboCashCode(QComboBox* combo, const QString& selectCd, const QString& title, const QString& cashType,
-                      const QString& inUse) {
+                      const QString& inUse, StoredCode stored) {
   Query q{QStringLiteral("SELECT B.CashSubCd AS CashSubCd, B.CashSubNm AS CashSubNm FROM CashCodeSub B "
                          "INNER JOIN CashCodeMst A ON B.CashMstCd = A.CashMstCd WHERE 1 = 1"),
           {}};
@@ -187,7 +227,10 @@ void SetComboCashCode(QComboBox* combo, const QString& selectCd, const QString& 
     q.params << inUse.trimmed();
   }
   q.sql += QStringLiteral(" ORDER BY B.CashSubNm");
-  Fill(combo, title, QStringLiteral("- 계정과목 -"), selectCd, q, KeyAndName("CashSubCd", "CashSubNm", false), false);
+  const Query held{QStringLiteral("SELECT CashSubCd, CashSubNm FROM CashCodeSub WHERE CashSubCd = ?"),
+                   {NumberOrText(selectCd)}};
+  Fill(combo, title, QStringLiteral("- 계정과목 -"), selectCd, q, KeyAndName("CashSubCd", "CashSubNm", false), false,
+       stored, held);
 }
 
 void TitleOnly(QComboBox* combo, const QString& title, int data) {

@@ -135,3 +135,40 @@ TEST_F(ModCompareComboTest, FailedQueryLeavesTheTitleRow) {
   EXPECT_EQ(combo.currentIndex(), 0);
   EXPECT_EQ(Messages().size(), 1);  // reported once, by the database layer
 }
+
+TEST_F(ModCompareComboTest, HeldStoredCodeSurvivesTheFill) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (1, '부산', '0')");
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType, AgentCd) VALUES "
+       "(11, '김', 'a', '0', 1), (12, '이', 'b', '1', 1), (13, '박', 'c', '0', 2)");
+  const struct {
+    const char* name;
+    const char* selectCd;
+    StoredCode stored;
+    QStringList rows;
+    int selected;
+  } cases[] = {
+      {"listed member: no extra row", "11", StoredCode::Hold, {"-  직 원  -=9999", "김=11"}, 1},
+      {"member who left, held", "12", StoredCode::Hold, {"-  직 원  -=9999", "이=12", "김=11"}, 1},
+      {"member who left, dropped", "12", StoredCode::Drop, {"-  직 원  -=9999", "김=11"}, 0},
+      {"other branch's member, held", "13", StoredCode::Hold, {"-  직 원  -=9999", "박=13", "김=11"}, 1},
+      {"member gone: the key itself", "77", StoredCode::Hold, {"-  직 원  -=9999", "77=77", "김=11"}, 1},
+      {"no key: nothing held", "", StoredCode::Hold, {"-  직 원  -=9999", "김=11"}, 0},
+      {"title key: nothing held", "9999", StoredCode::Hold, {"-  직 원  -=9999", "김=11"}, 0},
+  };
+  for (const auto& c : cases) {
+    SetComboAdmin(&combo, QString::fromLatin1(c.selectCd), "", "1", c.stored);
+    EXPECT_EQ(Rows(combo), c.rows) << c.name;
+    EXPECT_EQ(combo.currentIndex(), c.selected) << c.name;
+  }
+
+  // A code out of use keeps its own name; a goods category is held by its number.
+  SetComboBasicCode(&combo, "ZZ", "904", "", "1", StoredCode::Hold);
+  EXPECT_EQ(Rows(combo).mid(0, 2), (QStringList{"- 기초코드 -=9999", "가구=904"}));
+  EXPECT_EQ(combo.currentData().toInt(), 904);
+  Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES "
+       "('G000000012', '카메라', 1, '0', 1, NULL)");
+  SetComboGoodClass(&combo, 1, "12", "", "", "1", StoredCode::Hold);
+  EXPECT_EQ(Rows(combo), (QStringList{"- 상품분류 -=9999", "카메라=12"}));
+  EXPECT_EQ(combo.currentIndex(), 1);
+  EXPECT_TRUE(Messages().isEmpty());
+}

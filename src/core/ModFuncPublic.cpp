@@ -224,6 +224,17 @@ bool CheckDateText(QLineEdit* box) {
   return false;
 }
 
+bool CheckTimeText(QLineEdit* box) {
+  static const QRegularExpression form(QStringLiteral("^([01]\\d|2[0-3]):[0-5]\\d$"));
+  const QString t = box->text().trimmed();
+  if (t.isEmpty() || form.match(t).hasMatch()) return true;
+  box->clear();
+  box->setFocus(Qt::OtherFocusReason);
+  MsgBox(QStringLiteral("잘못된 시간형식 : 올바른 시간형식이 아닙니다. 다시 확인하여 주십시오."), vb::vbCritical,
+         QStringLiteral("잘못된 시간형식"));
+  return false;
+}
+
 bool TypedDateComplete(QLineEdit* box) {
   if (box->text().trimmed().size() > 7) MaskDateInput(box);
   const QString t = box->text().trimmed();

@@ -66,6 +66,9 @@ bool CheckRequired(QPlainTextEdit* box, const QString& fieldName);
 // True for an empty box or a valid "YYYY-MM-DD"; otherwise clears the box,
 // focuses it, shows the date-format message and returns false.
 bool CheckDateText(QLineEdit* box);
+// True for an empty box or a valid "HH:MM" (00:00 to 23:59); otherwise clears
+// the box, focuses it, shows the time-format message and returns false.
+bool CheckTimeText(QLineEdit* box);
 // A date field as it is typed: the date mask once the text is longer than
 // seven characters; at ten characters, true for a valid "YYYY-MM-DD", while
 // an invalid one is emptied with "올바른 일시가 아닙니다. ..." titled "잘못된 일시"

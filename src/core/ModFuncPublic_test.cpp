@@ -235,6 +235,38 @@ TEST_F(ModFuncPublicTest, RequiredAndDateChecks) {
   EXPECT_EQ(Messages().size(), 5);
 }
 
+TEST_F(ModFuncPublicTest, TimeCheck) {
+  Fields f;
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"", true},       {"   ", true},    {"00:00", true},  {"23:59", true},  {" 09:30 ", true},
+      {"24:00", false}, {"12:60", false}, {"9:30", false},  {"0930", false},  {"12:3", false},
+      {"ab:cd", false}, {"12:30:00", false}, {"-1:00", false},
+  };
+  int failures = 0;
+  for (const auto& c : cases) {
+    ClearMessages();
+    f.second->setText(QString::fromLatin1(c.text));
+    f.first->setFocus();
+    EXPECT_EQ(CheckTimeText(f.second), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_TRUE(Messages().isEmpty()) << c.text;
+      EXPECT_EQ(f.second->text(), QString::fromLatin1(c.text)) << c.text;
+      continue;
+    }
+    ++failures;
+    EXPECT_TRUE(f.second->text().isEmpty()) << c.text;
+    EXPECT_TRUE(f.second->hasFocus()) << c.text;
+    ASSERT_EQ(Messages().size(), 1) << c.text;
+    EXPECT_EQ(LastMessage().text, QStringLiteral("잘못된 시간형식 : 올바른 시간형식이 아닙니다. 다시 확인하여 주십시오."));
+    EXPECT_EQ(LastMessage().title, QStringLiteral("잘못된 시간형식"));
+    EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+  }
+  EXPECT_EQ(failures, 8);
+}
+
 TEST_F(ModFuncPublicTest, Conversions) {
   QLineEdit box;
   const struct {
