@@ -21,6 +21,10 @@ class KeyPressFilter : public QObject {
   Handler press_;
 };
 
+// A consultation that another workstation removed.
+inline const QString kCounselGone =
+    QStringLiteral("상담 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
+
 // The trade code this system writes into Blacklist.RegType.
 inline const QString kOwnTrade = QStringLiteral("11");
 // The licensee's number as the list keeps it in OwnRegNo: its digits.

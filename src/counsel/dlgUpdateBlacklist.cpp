@@ -151,7 +151,7 @@ void dlgUpdateBlacklist::KeyPress(int index, int& keyAscii) {
   if (keyAscii != kKeyEnter) return;
   if (index == 4) return EnterNewLine(keyAscii, txtUpdate4);
   QWidget* next = index == 3 ? static_cast<QWidget*>(txtUpdate4) : txtUpdate(index + 1);
-  EnterToNext(keyAscii, next);
+  ::EnterToNext(keyAscii, next);
   if (index == 3) SelectAllText(txtUpdate4);
   else SelectAllText(txtUpdate(index + 1));
 }
@@ -213,7 +213,7 @@ void dlgUpdateBlacklist::Save() {
     if (!saved) return;
     if (pFrm.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmBlacklist"), "BtnSerch_Click");
     pFrm.clear();
-    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("님에 대한 정보를 ") +
+    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text().trimmed() + QStringLiteral("님에 대한 정보를 ") +
                (pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정")) + QStringLiteral(" 하였습니다."),
            vbOKOnly + vbInformation, QStringLiteral("불량고객"));
     Unload();

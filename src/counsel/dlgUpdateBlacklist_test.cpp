@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 using namespace vb;
 
@@ -82,7 +83,7 @@ TEST_F(BlacklistEditorTest, TakingAwayTheMaskTakesTheSeventhDigitWithIt) {
   testsupport::TypeText(d.txtUpdate(1), "9001011");
   EXPECT_EQ(d.txtUpdate(1)->text(), "900101-1******");
   EXPECT_EQ(d.txtUpdate(1)->cursorPosition(), 14);
-  testsupport::TypeText(d.txtUpdate(1), "\b");
+  QTest::keyClick(d.txtUpdate(1), Qt::Key_Backspace);
   EXPECT_EQ(d.txtUpdate(1)->text(), "900101");
   testsupport::TypeText(d.txtUpdate(1), "2");
   EXPECT_EQ(d.txtUpdate(1)->text(), "900101-2******");
@@ -91,7 +92,8 @@ TEST_F(BlacklistEditorTest, TakingAwayTheMaskTakesTheSeventhDigitWithIt) {
 
 TEST_F(BlacklistEditorTest, ANewEntryStoresTrimmedTextsTheTradeTheDayAndTheLicensee) {
   FixClock("2026-12-18 10:30");
-  Exec("UPDATE Setup SET CompanyNm = '마로비렌탈'");
+  Exec("DELETE FROM Setup");
+  Exec("INSERT INTO Setup (SetupNo, CompanyNm) VALUES (1, '마로비렌탈')");
   GetSetupData();
   auto& d = OpenNew();
   EXPECT_EQ(d.txtUpdate(3)->text(), "마로비렌탈");
@@ -155,6 +157,7 @@ TEST_F(BlacklistEditorTest, AChangeRewritesTheFiveFieldsOfItsOwnRowOnly) {
   auto& again = forms::Get<dlgUpdateBlacklist>();
   again.pboolAdd = false;
   again.Sp_GetCustomerSub(qint32(key));
+  again.Load();
   Exec("DELETE FROM Blacklist", {}, "central");
   again.txtUpdate(0)->setText("고객C");
   again.BtnFunc_Click(0);
