@@ -5,7 +5,9 @@
 #include "core/ModFuncPublic.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 
 namespace counsel {
 
@@ -15,6 +17,22 @@ bool KeyPressFilter::eventFilter(QObject* watched, QEvent* e) {
   if (key == 0) return false;
   press_(watched, key);
   return key == 0;
+}
+
+QWidget* MarkedCaption(const QString& mark, QLabel* caption, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* lay = new QHBoxLayout(box);
+  lay->setContentsMargins(0, 0, 0, 0);
+  lay->setSpacing(2);
+  auto* sign = new QLabel(mark, box);
+  QFont bold = sign->font();
+  bold.setBold(true);
+  sign->setFont(bold);
+  lay->addWidget(sign);
+  caption->setParent(box);
+  lay->addWidget(caption);
+  lay->addStretch();
+  return box;
 }
 
 QString OwnLicensee() { return DigitsOnly(gOwnRegNo); }

@@ -5,6 +5,9 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
+class QWidget;
+
 namespace counsel {
 
 // Hands each key press of the boxes it watches to `press` as a character
@@ -24,6 +27,10 @@ class KeyPressFilter : public QObject {
 // A consultation that another workstation removed.
 inline const QString kCounselGone =
     QStringLiteral("상담 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
+
+// A required field's caption with its mark before it ("※ 고객성명"); the
+// caption alone still names the field for the required check.
+QWidget* MarkedCaption(const QString& mark, QLabel* caption, QWidget* parent);
 
 // The trade code this system writes into Blacklist.RegType.
 inline const QString kOwnTrade = QStringLiteral("11");

@@ -106,11 +106,7 @@ dlgUpdateBlacklist::dlgUpdateBlacklist() : Form(QStringLiteral("dlgUpdateBlackli
     PLtxtBack.Set(i, FieldPanel(box, this));
     PLtxtBack(i)->setFrameShape(QFrame::Box);
     InstallFocusTint(box, PLtxtBack(i));
-    auto* label = i == 0 ? new QLabel(QStringLiteral("(*) ") + LblTitle(0)->text(), this) : LblTitle(i);
-    if (i == 0) {
-      LblTitle(0)->hide();  // the caption alone names the field for the required check
-      label->setFont(bold);
-    }
+    QWidget* label = i == 0 ? counsel::MarkedCaption(QStringLiteral("(*)"), LblTitle(0), this) : LblTitle(i);
     grid->addWidget(label, i < 2 ? i : i + 1, 0, Qt::AlignTop);
     grid->addWidget(PLtxtBack(i), i < 2 ? i : i + 1, 1);
   }

@@ -198,7 +198,7 @@ dlgUpdateCounsel::dlgUpdateCounsel() : Form(kCounselEditorName) {
   // The five required fields carry "※" before their caption.
   auto caption = [this](int i) -> QWidget* {
     if (i != 0 && i != 1 && i != 3 && i != 14 && i != 16) return LblTitle(i);
-    return new QLabel(QStringLiteral("※ ") + LblTitle(i)->text(), this);
+    return counsel::MarkedCaption(QStringLiteral("※"), LblTitle(i), this);
   };
   auto hint = [this] { return new QLabel(QStringLiteral("HH:MM형식"), this); };
   auto [customer, c] = group(QStringLiteral("1. 고객정보"));

@@ -1,5 +1,7 @@
 // tenantdb: creates or upgrades a database.
 //   tenantdb init [--kind tenant|central|sms|address] PATH [--demo]
+//     (--demo: the tenant's demo business, or demo rows of a central or
+//     address database file)
 //   tenantdb upgrade [--kind KIND] PATH
 //   tenantdb init [--kind KIND] --engine postgres "host=H port=P dbname=D user=U" [--demo]
 //   tenantdb upgrade [--kind KIND] --engine postgres "host=H port=P dbname=D user=U"
@@ -12,6 +14,7 @@
 #include "SetupKey.h"
 #include "TenantDb.h"
 #include "demo/DemoAddresses.h"
+#include "demo/DemoCentral.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Dialect.h"
 
@@ -101,8 +104,9 @@ int main(int argc, char** argv) {
   }
   // Demo rows exist for the tenant database and for the address database file.
   const bool demoAddresses = demo && kind == database::Kind::Address && engine == QLatin1String("sqlite");
+  const bool demoCentral = demo && kind == database::Kind::Central && engine == QLatin1String("sqlite");
   if (path.isEmpty() ||
-      (demo && (verb != QLatin1String("init") || (kind != database::Kind::Tenant && !demoAddresses))))
+      (demo && (verb != QLatin1String("init") || (kind != database::Kind::Tenant && !demoAddresses && !demoCentral))))
     return usage();
   if (verb != QLatin1String("init") && verb != QLatin1String("upgrade")) return usage();
 
@@ -154,8 +158,8 @@ int main(int argc, char** argv) {
       err << "tenantdb: " << error << "\n";
       return 1;
     }
-    if (demoAddresses) {
-      if (!database::FillDemoAddressFile(path, &error)) {
+    if (demoAddresses || demoCentral) {
+      if (!(demoAddresses ? database::FillDemoAddressFile(path, &error) : database::FillDemoCentralFile(path, &error))) {
         err << "tenantdb: demo: " << error << "\n";
         QFile::remove(path);
         return 1;
