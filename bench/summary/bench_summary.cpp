@@ -58,6 +58,11 @@ const Measure kMeasures[] = {
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
+    {"bench_counsel", "BM_CounselListWindow/1", "BM_CounselListHandWritten/1", "consultation log, first search (today)",
+     "< 100 ms, <= 2x"},
+    {"bench_counsel", "BM_CounselListWindow/365", "BM_CounselListHandWritten/365", "consultation log, a year", ""},
+    {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name", ""},
+    {"bench_counsel", "BM_BlacklistWindow/0", "BM_BlacklistHandWritten/0", "bad-customer list, whole", ""},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

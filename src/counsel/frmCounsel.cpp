@@ -70,25 +70,27 @@ const partners::GridColumn kCounselColumns[kCounselCols] = {
     {"수정일시", 18, false, false, 0, 0},
 };
 
-// The 22 result columns of the list, in the grid's order, over Counsel C.
+// The 22 result columns of the list, in the grid's order, over Counsel C and
+// the names joined to it (CounselListFrom).
 QString CounselListColumns() {
-  const QString code = QStringLiteral("(SELECT Value1 FROM BasicCode WHERE BasicCd = C.%1)");
-  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.%1)");
   return QStringList{
       QStringLiteral("C.CounKey"),
       QStringLiteral("CASE WHEN C.ResultCd IS NULL THEN '접수' ELSE '완료' END"),
       QStringLiteral("C.CounDT"), QStringLiteral("C.CounTime"), QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm"),
       QStringLiteral("C.TelNo1"), QStringLiteral("C.TelNo2"), QStringLiteral("C.FaxNo"),
       QStringLiteral("COALESCE(C.S_DT, '') || ' ~ ' || COALESCE(C.E_DT, '')"), QStringLiteral("C.Area"),
-      code.arg(QStringLiteral("CounCd")), QStringLiteral("C.Remark1"), code.arg(QStringLiteral("ResultCd")),
-      QStringLiteral("C.Remark2"), code.arg(QStringLiteral("JoinPath")),
+      QStringLiteral("S.Value1"), QStringLiteral("C.Remark1"), QStringLiteral("R.Value1"), QStringLiteral("C.Remark2"),
+      QStringLiteral("J.Value1"),
       // The tax-invoice kinds are system-code group 14 (group 23 names delivery ways).
       QStringLiteral("func_GetSysCodeName('14', C.TaxType)"), QStringLiteral("C.MailAddr"),
-      admin.arg(QStringLiteral("CounAdminCd")), QStringLiteral("C.RegDt"), admin.arg(QStringLiteral("UpdateAdminCd")),
-      QStringLiteral("C.EditDt"),
+      QStringLiteral("A.AdminNm"), QStringLiteral("C.RegDt"), QStringLiteral("U.AdminNm"), QStringLiteral("C.EditDt"),
   }
       .join(QStringLiteral(", "));
 }
+const QString kCounselListFrom = QStringLiteral(
+    " FROM Counsel C LEFT JOIN BasicCode S ON S.BasicCd = C.CounCd LEFT JOIN BasicCode R ON R.BasicCd = C.ResultCd "
+    "LEFT JOIN BasicCode J ON J.BasicCd = C.JoinPath LEFT JOIN Admin A ON A.AdminCd = C.CounAdminCd "
+    "LEFT JOIN Admin U ON U.AdminCd = C.UpdateAdminCd");
 
 // What CbSerch searches, in its order; "연락처" looks in both numbers.
 const char* const kCounselSearchColumns[] = {"C.CustNm", "C.CorpNm", "C.TelNo1,C.TelNo2",
@@ -271,7 +273,7 @@ void frmCounsel::QueryList() {
     }
   const QString where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
 
-  if (!DBOpenRecordset(QStringLiteral("SELECT ") + CounselListColumns() + QStringLiteral(" FROM Counsel C") + where +
+  if (!DBOpenRecordset(QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom + where +
                            QStringLiteral(" ORDER BY C.CounDT, C.CounTime DESC, C.CounKey"),
                        args))
     return;
