@@ -1,13 +1,17 @@
 #include "counsel/dlgUpdateCounsel.h"
 
 #include "codes/CodePickerTargets.h"
+#include "codes/dlgBasicCode.h"
 #include "counsel/CounselTest.h"
 #include "customers/dlgSerchCustom.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/TypeText.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -238,3 +242,43 @@ TEST_F(CounselEditorTest, AConsultationRemovedMeanwhileIsReportedNotSavedNorShow
   EXPECT_EQ(Rows(), 0);
   missing.Unload();
 }
+
+namespace {
+
+// Every calendar opens on the consultation's own date; a day written into its
+// field moves on to the time beside it.
+TEST_F(CounselEditorTest, TheCalendarsStartOnTheConsultationsDateAndWriteTheirOwnField) {
+  auto& d = OpenNew();
+  d.txtUpdate(0)->setText("2026-11-05");
+  d.BtnDtSelect_Click(1);
+  EXPECT_EQ(d.MonthView->Value(), QDate(2026, 11, 5));
+  d.MonthView_DateClick(QDate(2026, 11, 20));
+  EXPECT_EQ(d.txtUpdate(9)->text(), "2026-11-20");
+  EXPECT_EQ(d.txtUpdate(0)->text(), "2026-11-05");
+  EXPECT_FALSE(d.PlMonthView->isVisibleTo(&d));
+  d.BtnDtSelect_Click(2);
+  d.btnMonthView_Click(0);  // today, on the program's clock
+  EXPECT_EQ(d.txtUpdate(11)->text(), "2026-12-18");
+  d.Unload();
+}
+
+// Enter in the subject field opens the subjects code list (group 56) on what was typed.
+TEST_F(CounselEditorTest, EnterInTheSubjectOpensItsCodeListOnTheTypedText) {
+  auto& d = OpenNew();
+  bool asked = false;
+  OnModal("dlgBasicCode", [&](Form& f) {
+    auto& picker = static_cast<dlgBasicCode&>(f);
+    asked = picker.BasicType() == "56" && picker.nFrmNm == "dlgUpdateCounsel_14" && picker.TxtSerch->text() == "대여";
+    codepicker::HandBack(picker.nFrmNm, {"56", QString::number(subject_), "대여문의", ""});
+    f.Unload();
+  });
+  d.txtUpdate(14)->setText("대여");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  QApplication::sendEvent(d.txtUpdate(14), &enter);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(d.txtUpdate(14)->text(), "대여문의");
+  EXPECT_EQ(codepicker::Tag(d.txtUpdate(14)), QString::number(subject_));
+  d.Unload();
+}
+
+}  // namespace
