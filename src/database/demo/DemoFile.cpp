@@ -4,10 +4,8 @@
 
 namespace database {
 
-bool FillDatabaseFile(const QString& path, const std::function<void(adodb::Connection&)>& fill, QString* error) {
+bool FillDatabase(adodb::Connection& conn, const std::function<void(adodb::Connection&)>& fill, QString* error) {
   Install();
-  adodb::Connection conn;
-  conn.ConnectionString = QStringLiteral("Initial Catalog=") + path;
   try {
     conn.Open();
     conn.BeginTrans();
@@ -23,6 +21,12 @@ bool FillDatabaseFile(const QString& path, const std::function<void(adodb::Conne
     if (error) *error = e.Description();
     return false;
   }
+}
+
+bool FillDatabaseFile(const QString& path, const std::function<void(adodb::Connection&)>& fill, QString* error) {
+  adodb::Connection conn;
+  conn.ConnectionString = QStringLiteral("Initial Catalog=") + path;
+  return FillDatabase(conn, fill, error);
 }
 
 }  // namespace database
