@@ -944,6 +944,128 @@ void SalesAndRepairs(Db& db, const Size& s) {
   std::printf("  %lld goods sales, %lld repair cases\n", sales, repairs);
 }
 
+// --- consultations and the central bad-customer list ---------------------------------
+//
+// 60,000 consultations (times --scale) over the years up to today, with their
+// subjects, results, consultants and contacts, in the tenant file; and, in a
+// central file of its own beside it (PATH without ".db" and with
+// "-central.db": bench.db gives bench-central.db), 50,000 bad customers
+// (times --scale) of every trade and many licensees. Both draw from random
+// streams of their own, so the rest of the tenant file stays as it was.
+namespace counselgen {
+
+// The central file that goes with a tenant file (a ".part" being written
+// names the file it will become).
+std::string CentralPathOf(std::string path) {
+  if (path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0) path.resize(path.size() - 5);
+  if (path.size() > 3 && path.compare(path.size() - 3, 3, ".db") == 0) path.resize(path.size() - 3);
+  return path + "-central.db";
+}
+
+std::string Phone(Rng& rng, bool mobile) {
+  return mobile ? "010-" + Pad(rng.Between(1000, 9999), 4) + "-" + Pad(rng.Below(10000), 4)
+                : "02-" + Pad(rng.Between(200, 999), 3) + "-" + Pad(rng.Below(10000), 4);
+}
+std::string Name(Rng& rng) {
+  return std::string(kSurnames[rng.Below(20)]) + kSyllables[rng.Below(30)] + kSyllables[rng.Below(30)];
+}
+
+void WriteConsultations(Db& db, long long count, int years, unsigned long long seed) {
+  Rng rng(seed ^ 0x636f756e73656cULL);
+  const QDate today = QDate::currentDate();
+  const int days = 365 * years;
+  Insert code(db, "INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES (?, ?, '1', ?)");
+  std::vector<long long> subjects, results, ways;
+  const auto add = [&](const char* group, const char* name, int order, std::vector<long long>& into) {
+    code.Text(group).Text(name).Int(order).Step();
+    into.push_back(sqlite3_last_insert_rowid(db.handle()));
+  };
+  const char* subjectNames[] = {"대여문의", "요금문의", "반납문의", "장기렌탈", "행사장비", "기타"};
+  const char* resultNames[] = {"예약완료", "견적발송", "보류", "취소"};
+  const char* wayNames[] = {"인터넷 검색", "지인 소개", "SNS", "재방문"};
+  for (int i = 0; i < 6; ++i) add("56", subjectNames[i], i + 1, subjects);
+  for (int i = 0; i < 4; ++i) add("57", resultNames[i], i + 1, results);
+  for (int i = 0; i < 4; ++i) add("18", wayNames[i], 90 + i, ways);
+  Insert row(db,
+             "INSERT INTO Counsel (CounDT, CounTime, CounAdminCd, JoinPath, CustNm, CorpNm, TelNo1, TelNo2, TaxType, "
+             "MailAddr, S_DT, S_Time, E_DT, E_Time, Area, CounCd, Remark1, ResultCd, Remark2, AgentCd, AdminCd, RegDt) "
+             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  Calendar cal(today.addDays(-days + 1), days + 60);
+  for (long long i = 0; i < count; ++i) {
+    // Spread evenly, the newest at today.
+    const int day = int((i * (long long)days) / count);
+    const int hour = int(rng.Between(9, 19)), minute = int(rng.Below(60));
+    const long long branch = rng.Below(21);  // 0: the head office
+    const long long staff = branch == 0 ? 1 : 2 + (branch - 1) * 3 + rng.Below(3);
+    const bool firm = rng.Chance(30), handled = day < days - 3 || rng.Chance(40);
+    const std::string time = Two(hour) + ":" + Two(minute);
+    row.Text(cal.Date(day)).Text(time).Int(staff).Int(ways[size_t(rng.Below(4))]).Text(Name(rng));
+    if (firm) row.Text(std::string(kCities[rng.Below(10)]).substr(0, 6) + kFirmWords[rng.Below(10)]);
+    else row.Null();
+    if (rng.Chance(40)) row.Text(Phone(rng, false));
+    else row.Null();
+    row.Text(Phone(rng, true));
+    if (firm) row.Text(std::to_string(1 + rng.Below(4)));
+    else row.Null();
+    if (rng.Chance(50)) row.Text("user" + std::to_string(i) + "@example.com");
+    else row.Null();
+    const int start = day + int(rng.Between(1, 30));
+    row.Text(cal.Date(start)).Text("10:00").Text(cal.Date(start + int(rng.Between(1, 14)))).Text("18:00")
+        .Text(kCities[rng.Below(10)]).Int(subjects[size_t(rng.Below(6))])
+        .Text(std::string(kKinds[rng.Below(10)]) + " 대여 가능 여부와 요금을 문의하셨습니다.");
+    if (handled) row.Int(results[size_t(rng.Below(4))]).Text("안내 후 회신 받음");
+    else row.Null().Null();
+    row.IntOrNull(branch).Int(staff).Text(cal.Date(day) + " " + time + ":00").Step();
+  }
+}
+
+void WriteBadCustomers(const std::string& path, long long count, int years, unsigned long long seed) {
+  QString error;
+  QFile::remove(QString::fromStdString(path));
+  if (!database::CreateDatabaseFile(database::Kind::Central, QString::fromStdString(path), &error))
+    Fail(error.toStdString());
+  Db db(path);
+  db.Exec("PRAGMA journal_mode=OFF");
+  db.Exec("PRAGMA synchronous=OFF");
+  db.Exec("BEGIN");
+  Rng rng(seed ^ 0x626c61636bULL);
+  const QDate today = QDate::currentDate();
+  const int days = 365 * years;
+  Calendar cal(today.addDays(-days + 1), days);
+  const char* reasons[] = {"대여료 연체", "장비 미반납", "장비 파손 후 배상 거부", "연락 두절", "신분증 위조 의심"};
+  Insert row(db, "INSERT INTO Blacklist (RegType, RegDt, Bname, BJuminNo, BTelNo, RegNm, Remark, OwnRegNo) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+  for (long long i = 0; i < count; ++i) {
+    // Most rows come from this trade; a licensee of its own for every 25 rows.
+    const bool ours = rng.Chance(80);
+    const std::string owner = Pad(1000000000 + (long long)(rng.Below(count / 25 + 1)) * 7919 % 8999999999, 10);
+    const std::string jumin = Pad(rng.Between(50, 99), 2) + Two(int(rng.Between(1, 12))) + Two(int(rng.Between(1, 28))) +
+                              "-" + std::to_string(1 + rng.Below(2)) + "******";
+    row.Text(ours ? "11" : "2" + std::to_string(rng.Below(10))).Text(cal.Date(int((i * (long long)days) / count)))
+        .Text(Name(rng)).Text(jumin).Text(Phone(rng, rng.Chance(70)))
+        .Text(std::string(kSurnames[rng.Below(20)]) + kFirmWords[rng.Below(10)] + "렌탈")
+        .Text(reasons[rng.Below(5)]);
+    if (rng.Chance(95)) row.Text(owner);
+    else row.Null();
+    row.Step();
+  }
+  db.Exec("COMMIT");
+  db.Exec("PRAGMA journal_mode=DELETE");
+}
+
+// The one call of main(): both, at --scale times their counts.
+void Write(const std::string& tenantPath, long long scale, int years, unsigned long long seed) {
+  {
+    Db db(tenantPath);
+    db.Exec("BEGIN");
+    WriteConsultations(db, 60000 * scale, years, seed);
+    db.Exec("COMMIT");
+  }
+  WriteBadCustomers(CentralPathOf(tenantPath), 50000 * scale, years, seed);
+}
+
+}  // namespace counselgen
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -1013,6 +1135,7 @@ int main(int argc, char** argv) {
     for (const auto& ix : indexes) db.Exec(ix.second);
     db.Exec("PRAGMA journal_mode=DELETE");
   }
+  counselgen::Write(path, scale, size.years, size.seed);
   std::printf("bench_gen: %s: %lld goods, %lld customers, %lld orders over %d years and %d branches in %.1f s\n",
               path.c_str(), size.goods, size.customers, size.orders, size.years, size.branches,
               double(timer.elapsed()) / 1000.0);

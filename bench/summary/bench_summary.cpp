@@ -76,6 +76,11 @@ const Measure kMeasures[] = {
      "< 1 s, <= 1.5x"},
     {"bench_statistics", "BM_GroupSalesWindow/1/6", "BM_GroupSalesHandWritten/1/6", "sales by goods name, a month",
      "<= 1.5x"},
+    {"bench_counsel", "BM_CounselListWindow/1", "BM_CounselListHandWritten/1", "consultation log, first search (today)",
+     "< 100 ms, <= 2x"},
+    {"bench_counsel", "BM_CounselListWindow/365", "BM_CounselListHandWritten/365", "consultation log, a year", ""},
+    {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name", ""},
+    {"bench_counsel", "BM_BlacklistWindow/0", "BM_BlacklistHandWritten/0", "bad-customer list, whole", ""},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

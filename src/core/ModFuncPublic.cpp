@@ -212,6 +212,15 @@ bool CheckRequired(QPlainTextEdit* box, const QString& fieldName) {
   return result;
 }
 
+bool CheckRequiredPicked(QLineEdit* box, const QString& fieldName) {
+  bool result = false;
+  Trap([&] {
+    if (!box) return;
+    result = !box->property("Tag").toString().trimmed().isEmpty() || RequiredFailed(box, fieldName);
+  });
+  return result;
+}
+
 bool CheckDateText(QLineEdit* box) {
   static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
   const QString t = box->text().trimmed();

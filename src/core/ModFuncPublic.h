@@ -63,6 +63,9 @@ void SetInputMode(QWidget* field, InputMode mode);
 // False, with the field's message and the focus in the box, when the trimmed text is empty.
 bool CheckRequired(QLineEdit* box, const QString& fieldName);
 bool CheckRequired(QPlainTextEdit* box, const QString& fieldName);
+// The same for a field that a picker fills: its text names nothing unless
+// the picker put the key into its Tag, so an empty Tag counts as empty.
+bool CheckRequiredPicked(QLineEdit* box, const QString& fieldName);
 // True for an empty box or a valid "YYYY-MM-DD"; otherwise clears the box,
 // focuses it, shows the date-format message and returns false.
 bool CheckDateText(QLineEdit* box);

@@ -133,6 +133,8 @@ bool DBOpenCentral() {
   return Open(Central());
 }
 
+bool DBOpenCentralWithRetry() { return DBOpenCentral() || DBOpenCentral(); }
+
 bool DBOpenSmsGateway() {
   try {
     if (gAdoConn) {

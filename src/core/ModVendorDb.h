@@ -17,6 +17,8 @@
 
 // True when gAdoConn is open on the central database; a failure is reported.
 bool DBOpenCentral();
+// The same with the one retry the screens make after a failed first attempt.
+bool DBOpenCentralWithRetry();
 // True when gAdoConn is open on the hosted SMS database; a failure is reported.
 bool DBOpenSmsGateway();
 

@@ -1,5 +1,6 @@
 #include "customers/dlgSerchCustom.h"
 
+#include "counsel/dlgUpdateCounsel.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -71,7 +72,7 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
   AddCustomer("O'Brien", "900101-2234567", "010-9999-0000");
   AddCustomer("탈퇴고객", "700101-1234567", "010-1234-5678", "1");
   AddCustomer("100%렌탈", "", "");
-  for (int i : {3, 6}) FakeForm::Use("dlgUpdateCounsel").LineEdit("txtUpdate", i);
+  forms::Get<dlgUpdateCounsel>().Load();
   Open("dlgUpdateCounsel", [&](dlgSerchCustom& d) {
     d.TxtSerch->setText("   ");
     d.BtnSerch_Click();
@@ -98,11 +99,12 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
     EXPECT_FALSE(forms::Find("dlgSerchCustom"));
   });
   // The consultation record takes texts only, no key.
-  FakeForm* counsel = FakeForm::Existing("dlgUpdateCounsel");
+  auto* counsel = forms::Existing<dlgUpdateCounsel>();
   ASSERT_TRUE(counsel);
-  EXPECT_EQ(counsel->Text("txtUpdate", 3), "홍길동");
-  EXPECT_EQ(counsel->Text("txtUpdate", 6), "010-1234-5678");
-  EXPECT_FALSE(counsel->LineEdit("txtUpdate", 3)->property("Tag").isValid());
+  EXPECT_EQ(counsel->txtUpdate(3)->text(), "홍길동");
+  EXPECT_EQ(counsel->txtUpdate(6)->text(), "010-1234-5678");
+  EXPECT_FALSE(counsel->txtUpdate(3)->property("Tag").isValid());
+  counsel->Unload();
 }
 
 TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
@@ -127,15 +129,16 @@ TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
 
   // A key in other letters writes nothing, and the search still closes.
   AddCustomer("홍길동", "", "");
-  FakeForm& counsel = FakeForm::Use("dlgUpdateCounsel");
-  counsel.LineEdit("txtUpdate", 3);
+  auto& counsel = forms::Get<dlgUpdateCounsel>();
+  counsel.Load();
   Open("dlgupdatecounsel", [&](dlgSerchCustom& d) {
     d.TxtSerch->setText("홍길동");
     d.BtnSerch_Click();
     d.BtnFunc_Click(0);
     EXPECT_FALSE(forms::Find("dlgSerchCustom"));
   });
-  EXPECT_EQ(counsel.Text("txtUpdate", 3), "");
+  EXPECT_EQ(counsel.txtUpdate(3)->text(), "");
+  counsel.Unload();
 }
 
 // Every caller key that has no editor yet, against the controls its row
@@ -154,11 +157,6 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
   };
   const auto arr = [](const char* n, int i) { return QString("%1(%2)").arg(n).arg(i); };
   const QList<Case> cases = {
-      {"dlgUpdateCounsel", "dlgUpdateCounsel",
-       {{arr("txtUpdate", 3), "홍길동"}, {arr("txtUpdate", 4), "한빛상사"}, {arr("txtUpdate", 5), "02-555-1234"},
-        {arr("txtUpdate", 6), "010-1234-5678"}, {arr("txtUpdate", 7), "02-555-9999"},
-        {arr("txtUpdate", 8), "hong@example.com"}},
-       {}},
       {"dlgUpdateGoodSale_2", "dlgUpdateGoodSale",
        {{arr("txtUpdate", 2), "홍길동"}, {arr("txtUpdate", 3), "한빛상사"}, {arr("txtUpdate", 4), "123-45-67890"},
         {arr("txtUpdate", 5), "010-1234-5678"}},

@@ -3,6 +3,7 @@
 #include "ProcedureHost.h"
 #include "SqlFunctions.h"
 #include "demo/DemoBusiness.h"
+#include "demo/DemoFile.h"
 #include "platform/db/Ado.h"
 
 #include <QFileInfo>
@@ -92,22 +93,7 @@ bool FillDemoServer(const ServerDatabase& target, QList<DemoLogin>* logins, QStr
 }
 
 static bool FillDemo(adodb::Connection& conn, QList<DemoLogin>* logins, QString* error) {
-  Install();
-  try {
-    conn.Open();
-    conn.BeginTrans();
-    FillDemoBusiness(conn, logins);
-    conn.CommitTrans();
-    conn.Close();
-    adodb::ClosePool();
-    return true;
-  } catch (const adodb::DbError& e) {
-    conn.RollbackTrans();
-    conn.Close();
-    adodb::ClosePool();
-    if (error) *error = e.Description();
-    return false;
-  }
+  return FillDatabase(conn, [logins](adodb::Connection& c) { FillDemoBusiness(c, logins); }, error);
 }
 
 // --- server databases ------------------------------------------------------

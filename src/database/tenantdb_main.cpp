@@ -1,7 +1,8 @@
 // tenantdb: creates or upgrades a database.
 //   tenantdb init [--kind tenant|central|sms|address] PATH [--demo]
-//     (--demo: the demo business for a tenant, postcodes for an address
-//     file, the demo licensee's SMS account for an sms database)
+//     (--demo: the tenant's demo business, postcodes for an address file,
+//     demo rows of a central database file, the demo licensee's SMS
+//     account for an sms database)
 //   tenantdb upgrade [--kind KIND] PATH
 //   tenantdb init [--kind KIND] --engine postgres "host=H port=P dbname=D user=U" [--demo]
 //   tenantdb upgrade [--kind KIND] --engine postgres "host=H port=P dbname=D user=U"
@@ -14,6 +15,7 @@
 #include "SetupKey.h"
 #include "TenantDb.h"
 #include "demo/DemoAddresses.h"
+#include "demo/DemoCentral.h"
 #include "demo/DemoSms.h"
 #include "platform/db/Ado.h"
 #include "platform/db/Dialect.h"
@@ -102,12 +104,13 @@ int main(int argc, char** argv) {
       return usage();
     }
   }
-  // Demo rows exist for the tenant database, the address database file and
-  // the SMS database (the demo licensee's account).
+  // Demo rows exist for the tenant database, the address and central database
+  // files and the SMS database (the demo licensee's account).
   const bool demoAddresses = demo && kind == database::Kind::Address && engine == QLatin1String("sqlite");
   const bool demoSms = demo && kind == database::Kind::Sms;
-  if (path.isEmpty() ||
-      (demo && (verb != QLatin1String("init") || (kind != database::Kind::Tenant && !demoAddresses && !demoSms))))
+  const bool demoCentral = demo && kind == database::Kind::Central && engine == QLatin1String("sqlite");
+  if (path.isEmpty() || (demo && (verb != QLatin1String("init") ||
+                                  (kind != database::Kind::Tenant && !demoAddresses && !demoCentral && !demoSms))))
     return usage();
   if (verb != QLatin1String("init") && verb != QLatin1String("upgrade")) return usage();
 
@@ -164,8 +167,8 @@ int main(int argc, char** argv) {
       err << "tenantdb: " << error << "\n";
       return 1;
     }
-    if (demoAddresses) {
-      if (!database::FillDemoAddressFile(path, &error)) {
+    if (demoAddresses || demoCentral) {
+      if (!(demoAddresses ? database::FillDemoAddressFile(path, &error) : database::FillDemoCentralFile(path, &error))) {
         err << "tenantdb: demo: " << error << "\n";
         QFile::remove(path);
         return 1;

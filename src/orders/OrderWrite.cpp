@@ -18,8 +18,6 @@ QString ClashMessage(const QString& goodNm, const QString& serialNo) {
   return database::orders::ClashMessage(goodNm, serialNo);
 }
 
-QString BlacklistPrefix(const QString& juminNo) { return database::orders::BlacklistPrefix(juminNo); }
-
 namespace testing {
 namespace {
 LineHook& OrderWriteHook() {

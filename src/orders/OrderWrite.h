@@ -129,11 +129,6 @@ extern const QString kClashTitle;  // "대여불가!!!"
 // The refusal of a write whose procedure handed back no order key.
 extern const QString kNoRentKeyMessage;
 
-// The registration-number prefix the bad-customer check sends: the first
-// eight characters of the number in its hyphenated form ("800101-1",
-// "123-45-6"), since the central list keeps only those.
-QString BlacklistPrefix(const QString& juminNo);
-
 
 namespace testing {
 // Called before each line is written (1-based); a test throws from it to

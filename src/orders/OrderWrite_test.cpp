@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/ModVendorDb.h"
+#include "database/procedures/order_write.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QProcess>
@@ -454,8 +455,8 @@ TEST_F(OrderPaymentTest, BadCustomerListByTheKeptPrefix) {
     EXPECT_TRUE(gAdoRs->HasField("RegNm"));
     DBCloseAll();
   }
-  EXPECT_EQ(orders::BlacklistPrefix(" 800101-1234567 "), "800101-1");
-  EXPECT_EQ(orders::BlacklistPrefix("123.45.67890"), "123-45-6");
+  EXPECT_EQ(database::orders::BlacklistPrefix(" 800101-1234567 "), "800101-1");
+  EXPECT_EQ(database::orders::BlacklistPrefix("123.45.67890"), "123-45-6");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "customers/dlgAddressSerch.h"
 #include "customers/dlgSerchCustom.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "database/procedures/order_write.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
 #include "orders/dlgUpdateOrderStep1.h"
@@ -760,8 +761,8 @@ void dlgUpdateOrderStep2::BtnBlacklist_Click() {
   Trap([&] {
     // The central list keeps numbers cut to their first eight characters, so
     // only that prefix leaves this workstation.
-    const QString prefix = orders::BlacklistPrefix(number);
-    if (!DBOpenCentral() && !DBOpenCentral()) return;
+    const QString prefix = database::orders::BlacklistPrefix(number);
+    if (!DBOpenCentralWithRetry()) return;
     QString message;
     int n = 0;
     const bool ran = DBOpenRecordset(QStringLiteral("EXEC sGet_CheckBlacklist ?, ?"), {prefix, QVariant()});

@@ -478,12 +478,7 @@ bool dlgUpdateCompany::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 void dlgUpdateCompany::Save() {
   if (!CheckRequired(txtUpdate(1), NoBlanks(LblTitle(1)->text()))) return;
   // A kind typed without picking it names no kind: it counts as missing.
-  if (codepicker::Tag(txtUpdate(2)).trimmed().isEmpty()) {
-    const QString field = NoBlanks(LblTitle(2)->text());
-    MsgBox(field + QStringLiteral("은(는) 필수항목입니다. 반드시 입력하여 주십시오."), vbCritical, field);
-    txtUpdate(2)->setFocus();
-    return;
-  }
+  if (!CheckRequiredPicked(txtUpdate(2), NoBlanks(LblTitle(2)->text()))) return;
   if (!CheckDateText(txtUpdate(17)) || !CheckDateText(txtUpdate(18))) return;
   const QString name = txtUpdate(1)->text();
   SaveStep step = SaveStep::Failed;

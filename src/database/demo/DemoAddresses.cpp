@@ -1,6 +1,6 @@
 #include "database/demo/DemoAddresses.h"
 
-#include "database/ProcedureHost.h"
+#include "database/demo/DemoFile.h"
 
 namespace database {
 
@@ -65,24 +65,7 @@ void FillDemoAddresses(adodb::Connection& conn) {
 }
 
 bool FillDemoAddressFile(const QString& path, QString* error) {
-  Install();
-  adodb::Connection conn;
-  conn.ConnectionString = QStringLiteral("Initial Catalog=") + path;
-  try {
-    conn.Open();
-    conn.BeginTrans();
-    FillDemoAddresses(conn);
-    conn.CommitTrans();
-    conn.Close();
-    adodb::ClosePool();
-    return true;
-  } catch (const adodb::DbError& e) {
-    conn.RollbackTrans();
-    conn.Close();
-    adodb::ClosePool();
-    if (error) *error = e.Description();
-    return false;
-  }
+  return FillDatabaseFile(path, FillDemoAddresses, error);
 }
 
 }  // namespace database

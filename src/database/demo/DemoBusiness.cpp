@@ -237,6 +237,7 @@ class DemoFill {
     Consumables();
     Boards();
     RepairCases();
+    Consultations();
   }
 
  private:
@@ -789,6 +790,46 @@ class DemoFill {
                  {p.key, p.thread, p.step, p.depth, agents_[p.agent], p.agent == 1 ? userCd_ : adminCd_,
                   "staff@example.com", QString::fromUtf8(p.subject), QString::fromUtf8(p.contents), "192.168.0.12",
                   p.readCnt, StampText(now_.addSecs(-3600LL * p.hoursAgo))});
+  }
+
+  // A few inquiries of the last weeks: received ones and handled ones, with
+  // their subjects, results and how the customers came.
+  void Consultations() {
+    const QStringList subjects = {QStringLiteral("대여문의"), QStringLiteral("요금문의"), QStringLiteral("반납문의")};
+    const QStringList results = {QStringLiteral("예약완료"), QStringLiteral("보류")};
+    QList<qint64> subject, result;
+    for (int i = 0; i < subjects.size(); ++i) subject << Code("56", subjects[i], i + 1);
+    for (int i = 0; i < results.size(); ++i) result << Code("57", results[i], i + 1);
+    struct Inquiry {
+      int day;
+      const char* time;
+      const char* name;
+      const char* mobile;
+      int subject;
+      int result;  // -1: received, not yet handled
+      const char* tax;
+      const char* text;
+      const char* done;
+    };
+    const Inquiry rows[] = {
+        {0, "10:20", "정하늘", "010-3344-5566", 0, -1, nullptr, "주말 결혼식 촬영용 카메라 2대 대여 가능한지 문의", nullptr},
+        {0, "09:05", "한빛기획", "010-2211-0099", 1, -1, "1", "행사용 조명 세트 3일 요금과 세금계산서 발행 문의", nullptr},
+        {-2, "15:40", "오세린", "010-7788-1122", 0, 0, nullptr, "소니 A7 IV 1주일 대여 문의", "다음 주 월요일 출고로 예약 완료"},
+        {-6, "11:00", "문지호", "010-5566-7788", 2, 1, nullptr, "택배 반납 절차 문의", "반납 주소 안내, 회신 대기"},
+        {-20, "14:30", "서가람", "010-9900-1234", 1, 0, "2", "월 단위 장기 렌탈 요금 문의", "3개월 약정으로 계약"},
+    };
+    for (int i = 0; i < int(std::size(rows)); ++i) {
+      const Inquiry& r = rows[i];
+      c_.Execute(QStringLiteral("INSERT INTO Counsel (CounDT, CounTime, CounAdminCd, JoinPath, CustNm, TelNo2, TaxType, "
+                                "CounCd, Remark1, ResultCd, Remark2, AgentCd, AdminCd, RegDt) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {Day(r.day), QString::fromLatin1(r.time), i % 2 ? userCd_ : adminCd_,
+                  joinPaths_.value(i % joinPaths_.size()), QString::fromUtf8(r.name), QString::fromLatin1(r.mobile),
+                  r.tax ? QVariant(QString::fromLatin1(r.tax)) : kNull, subject.value(r.subject),
+                  QString::fromUtf8(r.text), r.result >= 0 ? QVariant(result.value(r.result)) : kNull,
+                  r.done ? QVariant(QString::fromUtf8(r.done)) : kNull, i % 2 ? agents_[1] : agents_[0],
+                  i % 2 ? userCd_ : adminCd_, Stamp(r.day, 9 + i)});
+    }
   }
 
   struct Unit {

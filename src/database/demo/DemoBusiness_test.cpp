@@ -1,4 +1,5 @@
 #include "DemoBusiness.h"
+#include "DemoCentral.h"
 
 #include "../Passwords.h"
 #include "../ProcedureHost.h"
@@ -180,6 +181,35 @@ TEST_F(DemoDatabase, MainScreenPanesHaveRowsToday) {
         << table;
   }
   EXPECT_GE(Count("SELECT COUNT(*) FROM Board_Board1 WHERE G_Depth = 1 AND G_Id IN (SELECT G_Key FROM Board_Board1)"), 1);
+  // Consultations of today, received and handled, each with its subject.
+  EXPECT_GE(Count("SELECT COUNT(*) FROM Counsel WHERE CounDT = ?", {Today()}), 2);
+  EXPECT_GE(Count("SELECT COUNT(*) FROM Counsel WHERE ResultCd IS NOT NULL"), 1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM Counsel C LEFT JOIN BasicCode B ON B.BasicCd = C.CounCd "
+                  "WHERE B.BasicType IS NULL OR B.BasicType <> '56'"),
+            0);
+}
+
+// The central file's bad customers: the demo licensee's own rows, another
+// licensee's, another trade's and an older row naming none.
+TEST(DemoCentralDatabase, HoldsBadCustomersOfEveryKindOfOwner) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + "/central.db";
+  QString error;
+  ASSERT_TRUE(CreateDatabaseFile(Kind::Central, path, &error)) << error.toStdString();
+  ASSERT_TRUE(FillDemoCentralFile(path, &error)) << error.toStdString();
+  adodb::Connection conn;
+  conn.ConnectionString = "Initial Catalog=" + path;
+  conn.Open();
+  const auto count = [&conn](const QString& where) {
+    return conn.Query("SELECT COUNT(*) FROM Blacklist WHERE " + where).rows.value(0).value(0).toInt();
+  };
+  EXPECT_EQ(count("RegType = '11' AND OwnRegNo = '1234567890'"), 2);
+  EXPECT_EQ(count("RegType = '11' AND OwnRegNo <> '1234567890'"), 1);
+  EXPECT_EQ(count("RegType <> '11'"), 1);
+  EXPECT_EQ(count("OwnRegNo IS NULL"), 1);
+  EXPECT_EQ(count("length(BJuminNo) <> 14 OR substr(BJuminNo, 9) <> '******'"), 0);
+  conn.Close();
+  adodb::ClosePool();
 }
 
 TEST_F(DemoDatabase, LoginsVerifyAgainstTheirStoredHashesAndHoldRights) {

@@ -39,6 +39,14 @@ QString BlacklistPrefix(const QString& juminNo) {
   return t.left(8);
 }
 
+QString BlacklistMask(const QString& juminNo) {
+  QString d;
+  for (QChar c : juminNo)
+    if (c >= u'0' && c <= u'9') d += c;
+  if (d.size() < 7) return d;
+  return d.left(6) + u'-' + d.mid(6, 1) + QStringLiteral("******");
+}
+
 QString BlacklistKey(const QString& prefix) {
   QString digits;
   for (QChar c : prefix.left(8))

@@ -33,5 +33,10 @@ QString RentCdKey(const QString& rentCd);
 QString BlacklistPrefix(const QString& juminNo);
 // The key the list is searched by: the digits of a prefix ("8001011").
 QString BlacklistKey(const QString& prefix);
+// A resident number as the list stores it: its digits only; seven or more
+// give the first six, "-", the seventh and "******" ("900101.1234567" gives
+// "900101-1******"), so the rest never reaches the table and the check's
+// prefix is what stays; fewer stay as they are ("900101").
+QString BlacklistMask(const QString& juminNo);
 
 }  // namespace database::orders

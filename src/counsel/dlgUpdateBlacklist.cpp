@@ -1,0 +1,240 @@
+#include "counsel/dlgUpdateBlacklist.h"
+
+#include "core/DBConnect.h"
+#include "core/DialogKeys.h"
+#include "core/EditorFields.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModVendorDb.h"
+#include "core/ScreenValues.h"
+#include "counsel/CounselKeys.h"
+#include "database/procedures/order_write.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "settings/ModGetSetupData.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgUpdateBlacklist);
+
+using namespace vb;
+
+namespace {
+
+const QString kBlacklistGone =
+    QStringLiteral("불량고객 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
+
+struct BlacklistField {
+  const char* caption;
+  int maxChars;
+  int maxBytes;
+};
+const BlacklistField kBlacklistFields[] = {
+    {"고객성명", 100, 50}, {"주민번호", 100, 14}, {"전화번호", 100, 15}, {"등 록 자", 100, 50}, {"불량사유", 150, 250},
+};
+
+// The resident number as the list keeps it, written back with the caret
+// after the digits it had before it: at the end once masked. Taking away
+// part of the mask takes the seventh digit with it, so that the hidden
+// digits can be typed again.
+void MaskJuminInput(QLineEdit* box, QString* last) {
+  const QString raw = box->text();
+  QString masked = database::orders::BlacklistMask(raw);
+  if (raw.size() < last->size() && masked == *last) masked = DigitsOnly(raw).left(6);
+  int caret = DigitsOnly(raw.left(box->cursorPosition())).size();
+  if (masked.size() > 6) caret = masked.size();
+  *last = masked;
+  if (masked != raw) {
+    box->setText(masked);
+    box->setCursorPosition(std::min(caret, int(masked.size())));
+  }
+}
+
+}  // namespace
+
+dlgUpdateBlacklist::dlgUpdateBlacklist() : Form(QStringLiteral("dlgUpdateBlacklist")) {
+  SetCaption(QStringLiteral("불량고객"));
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  LblKey = new QLabel(QStringLiteral("1. 인적정보"), this);
+  QFont bold = LblKey->font();
+  bold.setBold(true);
+  LblKey->setFont(bold);
+  auto* head = new QHBoxLayout;
+  head->addWidget(LblKey);
+  head->addStretch();
+  head->addWidget(new QLabel(QStringLiteral("(*) : 필수항목"), this));
+  root->addLayout(head);
+
+  auto* filter = new counsel::KeyPressFilter(this, [this](QObject* box, int& key) {
+    for (int i = 0; i < 4; ++i)
+      if (box == txtUpdate(i)) return KeyPress(i, key);
+    if (box == txtUpdate4) KeyPress(4, key);
+  });
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < 5; ++i) {
+    const BlacklistField& f = kBlacklistFields[i];
+    LblTitle.Set(i, new QLabel(QString::fromUtf8(f.caption), this));
+    QWidget* box;
+    if (i == 4) {
+      txtUpdate4 = new QPlainTextEdit(this);
+      txtUpdate4->setObjectName(QStringLiteral("txtUpdate(4)"));
+      txtUpdate4->setFrameShape(QFrame::NoFrame);
+      txtUpdate4->setTabChangesFocus(true);
+      connect(txtUpdate4, &QPlainTextEdit::textChanged, this, [this] { Changed(4); });
+      box = txtUpdate4;
+    } else {
+      auto* line = new QLineEdit(this);
+      line->setObjectName(QStringLiteral("txtUpdate(%1)").arg(i));
+      line->setFrame(false);
+      line->setMaxLength(f.maxChars);
+      txtUpdate.Set(i, line);
+      connect(line, &QLineEdit::textChanged, this, [this, i] { Changed(i); });
+      box = line;
+    }
+    filter->Watch(box);
+    PLtxtBack.Set(i, FieldPanel(box, this));
+    PLtxtBack(i)->setFrameShape(QFrame::Box);
+    InstallFocusTint(box, PLtxtBack(i));
+    QWidget* label = i == 0 ? counsel::MarkedCaption(QStringLiteral("(*)"), LblTitle(0), this) : LblTitle(i);
+    grid->addWidget(label, i < 2 ? i : i + 1, 0, Qt::AlignTop);
+    grid->addWidget(PLtxtBack(i), i < 2 ? i : i + 1, 1);
+  }
+  grid->addWidget(new QLabel(QStringLiteral("(개인정보 보호법에 따라 전체 주민등록번호는 저장하지 못합니다.)"), this), 2, 1);
+  SetInputMode(txtUpdate(0), InputMode::Korean);
+  SetInputMode(txtUpdate(3), InputMode::Korean);
+  SetInputMode(txtUpdate4, InputMode::Korean);
+  root->addLayout(grid, 1);
+
+  auto* foot = new QHBoxLayout;
+  foot->addStretch();
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
+  for (int i : {0, 1}) {
+    foot->addWidget(BtnFunc(i));
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  root->addLayout(foot);
+}
+
+void dlgUpdateBlacklist::Form_Load() {
+  BusyGuard busy;
+  if (pboolAdd) Trap([this] { txtUpdate(3)->setText(GetCompanyNm()); });
+}
+
+void dlgUpdateBlacklist::Changed(int index) {
+  if (gBusy != 0) return;
+  const BlacklistField& f = kBlacklistFields[index];
+  if (index == 4) return LimitBytes(txtUpdate4, f.maxBytes);
+  QLineEdit* box = txtUpdate(index);
+  if (index == 1) MaskJuminInput(box, &juminShown_);
+  if (index == 2) MaskPhoneNo(box);
+  LimitBytes(box, f.maxBytes);
+}
+
+void dlgUpdateBlacklist::KeyPress(int index, int& keyAscii) {
+  if (index == 2) NumericKeyOnly(keyAscii);
+  if (keyAscii != kKeyEnter) return;
+  if (index == 4) return EnterNewLine(keyAscii, txtUpdate4);
+  QWidget* next = index == 3 ? static_cast<QWidget*>(txtUpdate4) : txtUpdate(index + 1);
+  ::EnterToNext(keyAscii, next);
+  if (index == 3) SelectAllText(txtUpdate4);
+  else SelectAllText(txtUpdate(index + 1));
+}
+
+void dlgUpdateBlacklist::Sp_GetCustomerSub(qint32 key) {
+  if (gBusy != 0) return;
+  BusyGuard busy;
+  Trap([&] {
+    SetTagOf(LblKey, QString());
+    if (!DBOpenCentralWithRetry()) return;
+    if (!DBOpenRecordset(QStringLiteral("SELECT BlackKey, RegType, OwnRegNo, Bname, BJuminNo, BTelNo, Remark, RegNm "
+                                        "FROM Blacklist WHERE BlackKey = ?"),
+                         {qint64(key)})) {
+      DBCloseAll();
+      return;
+    }
+    if (gAdoRs->Eof()) {
+      DBCloseAll();
+      DBErrorMessage(3021, kBlacklistGone);
+      return;
+    }
+    const QString refusal =
+        counsel::BlacklistEditRefusal(gAdoRs->Text(QStringLiteral("RegType")), gAdoRs->Text(QStringLiteral("OwnRegNo")));
+    if (!refusal.isEmpty()) {
+      DBCloseAll();
+      MsgBox(refusal, vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
+      return;
+    }
+    const auto text = [](const char* column) { return gAdoRs->Text(QString::fromLatin1(column)).trimmed(); };
+    txtUpdate(0)->setText(text("Bname"));
+    // An old entry that holds more than the mask keeps is shown, and saved, masked.
+    txtUpdate(1)->setText(database::orders::BlacklistMask(text("BJuminNo")));
+    juminShown_ = txtUpdate(1)->text();
+    txtUpdate(2)->setText(text("BTelNo"));
+    MaskPhoneNo(txtUpdate(2));
+    txtUpdate(3)->setText(text("RegNm"));
+    txtUpdate4->setPlainText(text("Remark"));
+    SetTagOf(LblKey, text("BlackKey"));
+    DBCloseAll();
+  });
+}
+
+void dlgUpdateBlacklist::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) return Save();
+  if (index == 1) Unload();
+}
+
+void dlgUpdateBlacklist::Save() {
+  if (!CheckRequired(txtUpdate(0), QStringLiteral("고객성명"))) return;
+  Trap([this] {
+    if (!pboolAdd && TagOf(LblKey).trimmed().isEmpty()) {
+      DBErrorMessage(3021, kBlacklistGone);
+      return;
+    }
+    DBOpenCentralWithRetry();
+    const bool saved = SaveBlacklist();
+    DBCloseAll();
+    if (!saved) return;
+    if (pFrm.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmBlacklist"), "BtnSerch_Click");
+    pFrm.clear();
+    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text().trimmed() + QStringLiteral("님에 대한 정보를 ") +
+               (pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정")) + QStringLiteral(" 하였습니다."),
+           vbOKOnly + vbInformation, QStringLiteral("불량고객"));
+    Unload();
+  });
+}
+
+// One statement on the central database. A change is made only to a row of
+// this trade that this licensee registered; any other row counts as gone.
+bool dlgUpdateBlacklist::SaveBlacklist() {
+  BusyGuard busy(this);
+  const QString jumin = database::orders::BlacklistMask(txtUpdate(1)->text());
+  const QVariantList values = {TextOrNull(txtUpdate(0)->text()), TextOrNull(jumin), TextOrNull(txtUpdate(2)->text()),
+                               TextOrNull(txtUpdate(3)->text()), TextOrNull(txtUpdate4->toPlainText())};
+  if (pboolAdd)
+    return DBExecute(QStringLiteral("INSERT INTO Blacklist (RegType, RegDt, Bname, BJuminNo, BTelNo, RegNm, Remark, "
+                                    "OwnRegNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     QVariantList{counsel::kOwnTrade, appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))} + values +
+                         QVariantList{TextOrNull(counsel::OwnLicensee())});
+  return DBExecuteChanged(QStringLiteral("UPDATE Blacklist SET Bname = ?, BJuminNo = ?, BTelNo = ?, RegNm = ?, "
+                                         "Remark = ? WHERE BlackKey = ? AND RegType = ? AND OwnRegNo = ?"),
+                          values + QVariantList{TagOf(LblKey).trimmed().toLongLong(), counsel::kOwnTrade,
+                                                counsel::OwnLicensee()},
+                          kBlacklistGone);
+}
+
+bool dlgUpdateBlacklist::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
+}

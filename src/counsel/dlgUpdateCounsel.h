@@ -1,0 +1,76 @@
+// The editor of one consultation: when and by whom it was taken, how the
+// customer came, the customer's contacts, the wished rental and delivery,
+// the subject and text of the inquiry, and the result of the follow-up.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class dlgUpdateCounsel : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+
+ public:
+  dlgUpdateCounsel();
+
+  // True for a new consultation.
+  bool pboolAdd = true;
+
+  // Loads the consultation. A row that is gone is reported, RecordKey()
+  // stays 0, and the opener does not show the editor.
+  Q_INVOKABLE void Sp_GetCounsel(qint32 key);
+  // The CounKey of the loaded consultation; 0 for a new one.
+  qint64 RecordKey() const { return counKey_; }
+
+  void BtnFunc_Click(int index);      // 0 save, 1 close
+  void BtnSelect_Click(int index);    // code pickers of the fields 2, 14, 17
+  void BtnCancel_Click(int index);
+  void BtnDtSelect_Click(int index);  // calendar of the fields 0, 9, 11
+  void BtnDtCancel_Click(int index);
+  void BtnSerchCustom_Click();
+  void MonthView_DateClick(const QDate& date);
+  void btnMonthView_Click(int index);  // 0 today, 1 cancel
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+  QLabel* Label6;
+  QLabel* Label5;
+  // Fields 0-14 and 17; the two memos are txtUpdate16 and txtUpdate18.
+  ControlArray<QLineEdit> txtUpdate;
+  QPlainTextEdit* txtUpdate16;
+  QPlainTextEdit* txtUpdate18;
+  ControlArray<QFrame> PLtxtBack;
+  ControlArray<QLabel> LblTitle;
+  QComboBox* CbAdmin;
+  QComboBox* CbTaxType;
+  ControlArray<QLabel> LblRegDt;
+  ControlArray<QPushButton> BtnFunc;
+  ControlArray<QPushButton> BtnSelect;
+  ControlArray<QPushButton> BtnCancel;
+  ControlArray<QPushButton> BtnDtSelect;
+  ControlArray<QPushButton> BtnDtCancel;
+  QPushButton* BtnSerchCustom;
+  QFrame* PlMonthView;
+  ::MonthView* MonthView;
+  ControlArray<QPushButton> btnMonthView;
+
+ protected:
+  void Form_Load() override;
+
+ private:
+  void Changed(int index);
+  void KeyPress(QObject* box, int& keyAscii);
+  void Save();
+  bool SaveCounsel();
+  bool InputValid();
+  void WriteCalendarDate(const QDate& date);
+
+  qint64 counKey_ = 0;
+  int calendarField_ = 0;  // the date field the calendar writes into
+};
