@@ -66,7 +66,6 @@ class CashEditorTest : public MarrowbyTest {
          {Scalar("SELECT MAX(CustCd) FROM Customer")});
     cashbook::RentalPayment p;
     p.rentKey = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
-    p.custNm = "홍길동";
     p.payStatus = "0";
     p.reqMonth = "202403";
     p.paidDt = "2024-03-04";

@@ -144,11 +144,9 @@ class MoneyWriter {
     p.paidDt = QStringLiteral("2030-05-%1").arg(Pick(10, 28));
     p.payType = 2;
     p.paidAmt = 1000 * Pick(1, 40);
-    p.custNm = QStringLiteral("수납고객");
     if (stored.isEmpty()) {
       const Row order = Any(orders);
       p.rentKey = order.key;
-      p.custCd = order.owner;
       p.reqMonth = QStringLiteral("2030%1").arg(Pick(1, 12), 2, 10, QLatin1Char('0'));
       p.remark = NextToken();
       if (!DBOpenConnectionWithRetry()) return false;

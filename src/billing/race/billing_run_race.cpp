@@ -161,8 +161,6 @@ bool ReadBills(const QString& where, const QVariantList& params, QList<RaceBill>
     b.customerHasPoints = rs.Value(QStringLiteral("TPoint")).toLongLong() > 0;
     cashbook::RentalPayment& p = b.payment;
     p.rentKey = rs.Value(QStringLiteral("RentKey")).toLongLong();
-    p.custCd = rs.Value(QStringLiteral("CustCd")).toLongLong();
-    p.custNm = rs.Value(QStringLiteral("CustNm")).toString();
     p.payStatus = QStringLiteral("0");
     p.reqMonth = rs.Value(QStringLiteral("ReqMonth")).toString();
     p.paidDt = QDate::fromString(p.reqMonth + QStringLiteral("25"), QStringLiteral("yyyyMMdd")).toString(Qt::ISODate);
