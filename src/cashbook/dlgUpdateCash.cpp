@@ -280,7 +280,8 @@ void dlgUpdateCash::BtnCancel_Click() {
 
 void dlgUpdateCash::BtnCashCode_Click() {
   if (gBusy != 0) return;
-  Trap([] { forms::Get<dlgCashCode>().ShowModal(); });
+  // The chart of accounts changes under the cash book's right, as from its list.
+  if (!ShowCashCodes()) return;
   txtUpdate(1)->setFocus();
 }
 

@@ -34,6 +34,14 @@ std::optional<qint64> OptionalInt(const QVariant& v) {
   return v.toLongLong();
 }
 
+// Shares the row of the account item the entry books: the item's delete
+// counts its entries and deletes it under a lock of its row, so it waits for
+// this write, and this write for it.
+void ShareItem(adodb::Connection& conn, qint64 item) {
+  conn.Query(QStringLiteral("SELECT CashSubCd FROM CashCodeSub WHERE CashSubCd = ?") + conn.SqlDialect().ForShare(),
+             {item});
+}
+
 }  // namespace
 
 std::optional<StoredRow> LockRow(adodb::Connection& conn, qint64 cashCd) {
@@ -80,6 +88,7 @@ bool ChangesMoreThanRemark(const CashRow& stored, const CashRow& wanted) {
 }
 
 qint64 InsertRow(adodb::Connection& conn, const CashRow& row, qint64 agentCd, qint64 adminCd) {
+  ShareItem(conn, row.cashTypeCd);
   QVariantList params = CashRowValues(row);
   params << CashNumberOrNull(row.rentKey) << CashKeyOrNull(agentCd) << CashKeyOrNull(adminCd);
   conn.Execute(QStringLiteral("INSERT INTO CashPayment (CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, "
@@ -90,6 +99,7 @@ qint64 InsertRow(adodb::Connection& conn, const CashRow& row, qint64 agentCd, qi
 }
 
 int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd) {
+  ShareItem(conn, row.cashTypeCd);
   QString sql = QStringLiteral("UPDATE CashPayment SET CashDt = ?, CashType = ?, CashTypeCd = ?, CashIAmt = ?, "
                                "CashOAmt = ?, TaxAmt = ?, CashPayType = ?, CashTargetNm = ?, Remark = ?, ");
   QVariantList params = CashRowValues(row);
