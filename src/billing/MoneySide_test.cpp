@@ -105,21 +105,27 @@ class MoneySideTest : public RentalListTest {
     EXPECT_TRUE(DBExecute("EXEC sD_OrderPayment ?", {id}));
     DBCloseAll();
   }
+  // A late fee (fee type 9) of 5,000 paid in `month` on `day`, by `means`.
+  cashbook::RentalPayment LateFee(const QString& month, const QString& day, std::optional<qint64> means = {}) {
+    cashbook::RentalPayment p;
+    p.rentKey = key_;
+    p.payStatus = "0";
+    p.reqMonth = month;
+    p.paidDt = day;
+    p.payType = 9;
+    p.paidType = means;
+    p.paidAmt = 5000;
+    EXPECT_TRUE(DBOpenConnection());
+    EXPECT_TRUE(cashbook::InsertRentalPayment(p));
+    DBCloseAll();
+    return p;
+  }
   qint64 hong_ = 0, key_ = 0;
 };
 
 TEST_F(MoneySideTest, AnExtraChargeLeavesTheMonthToBillAndACollectionKeepsTheRestOwed) {
   // The customer pays a 5,000 late fee in March: March still has its bill to write.
-  cashbook::RentalPayment fee;
-  fee.rentKey = key_;
-  fee.payStatus = "0";
-  fee.reqMonth = "202403";
-  fee.paidDt = "2024-03-20";
-  fee.payType = 9;
-  fee.paidAmt = 5000;
-  ASSERT_TRUE(DBOpenConnection());
-  ASSERT_TRUE(cashbook::InsertRentalPayment(fee));
-  DBCloseAll();
+  LateFee("202403", "2024-03-20");
   EXPECT_EQ(MarchTargets(), 1);
   ASSERT_TRUE(BillMarch());
   EXPECT_EQ(MarchTargets(), 0);
@@ -193,17 +199,7 @@ TEST_F(MoneySideTest, TheTotalsFollowTheOrdersCustomerThroughAMove) {
   const qint64 kim = AddCustomer("김철수");
   Exec("UPDATE Customer SET TPoint = 10000 WHERE CustCd IN (?, ?)", {hong_, kim});
   ASSERT_TRUE(BillMarch());
-  cashbook::RentalPayment points;
-  points.rentKey = key_;
-  points.payStatus = "0";
-  points.reqMonth = "202404";
-  points.paidDt = "2024-04-05";
-  points.payType = 9;
-  points.paidType = 65;
-  points.paidAmt = 5000;
-  ASSERT_TRUE(DBOpenConnection());
-  ASSERT_TRUE(cashbook::InsertRentalPayment(points));
-  DBCloseAll();
+  const cashbook::RentalPayment points = LateFee("202404", "2024-04-05", 65);
   const auto used = [&](qint64 c) { return Scalar("SELECT UsePoint FROM Customer WHERE CustCd = ?", {c}).toLongLong(); };
   EXPECT_EQ(used(hong_), 5000);
 
