@@ -19,20 +19,6 @@ const QString kCashDeleteGoneMessage =
 
 namespace {
 
-database::cash::CashRow RowOf(const CashEntry& e) {
-  database::cash::CashRow r;
-  r.cashDt = e.cashDt;
-  r.cashType = e.cashType;
-  r.cashTypeCd = e.cashTypeCd;
-  r.amount = e.amount;
-  r.taxAmt = e.taxAmt;
-  r.payType = e.payType;
-  r.targetNm = e.targetNm;
-  r.remark = e.remark;
-  r.rentKey = e.rentKey;
-  return r;
-}
-
 adodb::Connection& CashConnection() {
   if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen)
     throw adodb::DbError(adodb::kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
@@ -44,7 +30,7 @@ adodb::Connection& CashConnection() {
 std::optional<qint64> SaveCashPayment(const CashEntry& entry, qint64 cashCd, bool newEntry, CashOwner* refusedBy) {
   if (!newEntry && cashCd == 0) return qint64(0);
   BusyGuard busy;  // the caller's own flag comes back afterwards
-  const database::cash::CashRow row = RowOf(entry);
+  const database::cash::CashRow& row = entry;
   std::optional<qint64> result;
   std::optional<CashOwner> refused;
   Trap([&] {

@@ -26,22 +26,12 @@ using CashOwner = database::cash::OwnerKind;
 // of a trade; a new kind adds itself to database::cash::OwnerKind).
 using CashOwnerKey = database::cash::Owner;
 
-// One entry as its writer sends it. Empty texts and missing numbers are
-// stored as NULL.
-struct CashEntry {
-  QString cashDt;                 // "YYYY-MM-DD"
-  QString cashType;               // "0" income; any other value is an expense ("1")
-  qint64 cashTypeCd = 0;          // the account item (CashSubCd)
-  std::optional<qint64> amount;   // into CashIAmt for income, CashOAmt for an expense
-  std::optional<qint64> taxAmt;   // kept beside the amount
-  std::optional<qint64> payType;  // payment means, a BasicCd of group "03"
-  QString targetNm;               // the counterpart, trimmed
-  QString remark;                 // trimmed
-  // The rental order whose payment the entry posts. Without it an insert
-  // stores NULL and an update keeps what is stored.
-  std::optional<qint64> rentKey;
-  // The writer that owns the entry, when it is one; none for the cash
-  // book's own entries and for anyone else's change.
+// One entry as its writer sends it: the row's fields (database::cash::CashRow:
+// day, kind, account item, amount, tax, means, counterpart, remark and the
+// rental order of a posting; empty texts and missing numbers are stored as
+// NULL) and the writer that owns it, when it is one; none for the cash
+// book's own entries and for anyone else's change.
+struct CashEntry : database::cash::CashRow {
   CashOwnerKey owner;
 };
 

@@ -137,6 +137,43 @@ TEST_F(CashRecordsTest, KeyZeroWritesNothingAndAGoneEntryIsAFailure) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 0);
 }
 
+// An entry a trade holds changes only through that trade: anyone else, and
+// another trade, may change its remark alone.
+TEST_F(CashRecordsTest, AnOwnedEntryChangesOnlyThroughItsOwnerButForItsRemark) {
+  auto e = Entry("1", 45000);
+  e.rentKey.reset();
+  const auto key = Save(e, 0, true);
+  ASSERT_TRUE(key);
+  Exec("INSERT INTO CompanyTrade (CTradeCd, CorpCd, CashCode) VALUES (31, 1, ?)", {*key});
+  const cashbook::CashOwnerKey trade{cashbook::CashOwner::Trade, 31}, other{cashbook::CashOwner::Trade, 32};
+  const struct {
+    const char* who;
+    cashbook::CashOwnerKey owner;
+    qint64 amount;
+    QString remark;
+    bool saved;
+    qint64 storedAmount;
+    QString storedRemark;
+  } cases[] = {
+      {"the cash book, the amount", {}, 40000, "메모", false, 45000, "3월분"},
+      {"another trade, the amount", other, 40000, "메모", false, 45000, "3월분"},
+      {"the cash book, the remark alone", {}, 45000, "확인", true, 45000, "확인"},
+      {"the trade itself", trade, 40000, "정정", true, 40000, "정정"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    auto change = e;
+    change.owner = c.owner;
+    change.amount = c.amount;
+    change.remark = c.remark;
+    ClearMessages();
+    EXPECT_EQ(Save(change, *key, false).has_value(), c.saved);
+    if (!c.saved) EXPECT_EQ(LastMessage().text, "☞ : " + cashbook::OwnedEntryMessage(cashbook::CashOwner::Trade));
+    EXPECT_EQ(Row(*key)["CashOAmt"].toLongLong(), c.storedAmount);
+    EXPECT_EQ(Row(*key)["Remark"].toString(), c.storedRemark);
+  }
+}
+
 // --- the posting of rental payments ---------------------------------------------
 
 class RentalPostingTest : public CashRecordsTest {
