@@ -13,6 +13,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
+#include "database/procedures/billing.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -409,9 +410,9 @@ void dlgUpdatePayment::Save() {
   if (pboolAdd) {
     if (!LblDelayAmt->text().trimmed().isEmpty()) {
       const qint64 owed = WholeWonValue(LblDelayAmt->text()).value_or(0);
-      if (owed < amount &&
-          MsgBox(QStringLiteral("미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 그래도 계속 등록 하시겠습니까?"),
-                 vbYesNo + vbCritical, QStringLiteral("미수금액 초과")) != vbYes) {
+      // More than is owed would leave the order owing less than nothing.
+      if (owed < amount) {
+        MsgBox(database::billing::kOverOpenAmountMessage, vbCritical, QStringLiteral("미수금액 초과"));
         txtUpdate(2)->setFocus();
         return;
       }
@@ -445,8 +446,6 @@ void dlgUpdatePayment::Save() {
 bool dlgUpdatePayment::SavePayment() {
   cashbook::RentalPayment p;
   p.rentKey = codepicker::Tag(lblRentKey).trimmed().toLongLong();
-  p.custCd = codepicker::Tag(LblCustCd).trimmed().toLongLong();
-  p.custNm = codepicker::Tag(lblCustNm).trimmed();
   p.payStatus = OptType(0)->isChecked() ? QStringLiteral("0") : OptType(1)->isChecked() ? QStringLiteral("1")
                                                                                          : QStringLiteral("2");
   p.reqMonth = CbMonth(0)->currentText().trimmed().left(4) + CbMonth(1)->currentText().trimmed().left(2);

@@ -3,6 +3,7 @@
 #include "cashbook/ModRentAmt.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ScreenValues.h"
 #include "orders/OrderFormTestKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
@@ -81,8 +82,6 @@ class PaymentEditorTest : public orderformtest::Fixture {
   void Stored(const QString& status, qint64 amount, const QString& day = QStringLiteral("2024-03-04")) {
     cashbook::RentalPayment p;
     p.rentKey = 10;
-    p.custCd = 21;
-    p.custNm = "홍길동";
     p.payStatus = status;
     p.reqMonth = "202403";
     p.paidDt = day;
@@ -182,11 +181,11 @@ TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePay
     d.CbPayType->setCurrentIndex(2);
 
     Amount(d, "60000");
-    Answer(vbNo);
     d.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().title, "미수금액 초과");
-    EXPECT_EQ(LastMessage().text,
-              "미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 그래도 계속 등록 하시겠습니까?");
+    EXPECT_EQ(LastMessage().text, "미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 확인하여 주십시오.");
+    EXPECT_EQ(LastMessage().buttons, vbOKOnly);
+    EXPECT_EQ(LastMessage().icon, vbCritical);
     EXPECT_TRUE(IsFormLoaded("dlgUpdatePayment"));
 
     // Points: the balance is 10,000.
@@ -207,17 +206,19 @@ TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePay
   EXPECT_EQ(Scalar("SELECT UsePoint FROM Customer WHERE CustCd = 21").toLongLong(), 10000);
   EXPECT_EQ(Count("CashPayment"), 1);
 
-  // Over the outstanding amount, Yes saves.
+  // What is still owed is preset, and more is refused; the owed amount itself saves.
   ClearMessages();
   ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
     EXPECT_EQ(d.txtUpdate(2)->text(), "40,000");
-    Amount(d, "45000");
-    Answer(vbYes);
+    Amount(d, "40001");
+    d.BtnFunc_Click(0);
+    EXPECT_EQ(LastMessage().title, "미수금액 초과");
+    Amount(d, "40000");
     d.BtnFunc_Click(0);
   }));
   EXPECT_EQ(LastMessage().title, "수납 등록완료");
   EXPECT_EQ(Count("OrderPayment"), 2);
-  EXPECT_EQ(OrderForm().PlDelayAmt->text(), "-5,000");
+  EXPECT_EQ(OrderForm().PlDelayAmt->text(), "0");
 }
 
 // A bill hides its date but keeps it, and books nothing in the cash book.
@@ -271,28 +272,29 @@ TEST_F(PaymentEditorTest, AnEditKeepsTheCashBookInStepWithTheKindOfTheRow) {
   struct Case {
     const char* what;
     QString from;
+    qint64 stored;
     int option;
     bool entry;  // the row ends with an entry
     QVariant in, out;
   };
   const Case cases[] = {
-      {"bill to payment gains its entry", "1", 0, true, 30000, QVariant()},
-      {"payment to bill loses it", "0", 1, false, QVariant(), QVariant()},
-      {"payment to refund is an expense", "0", 2, true, QVariant(), 30000},
-      {"refund to payment is income again", "2", 0, true, 30000, QVariant()},
+      {"bill collected whole gains its entry", "1", 30000, 0, true, 30000, QVariant()},
+      {"payment to bill loses it", "0", 25000, 1, false, QVariant(), QVariant()},
+      {"payment to refund is an expense", "0", 25000, 2, true, QVariant(), 30000},
+      {"refund to payment is income again", "2", 25000, 0, true, 30000, QVariant()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Exec("DELETE FROM OrderPayment");
     Exec("DELETE FROM CashPayment");
-    Stored(c.from, 25000);
+    Stored(c.from, c.stored);
     OrderForm().Sp_GetOrderPayment(10);
     ClearMessages();
     ASSERT_TRUE(EditRow(1, [&](dlgUpdatePayment& d) {
       EXPECT_EQ(d.windowTitle(), "수납내역 수정");
       EXPECT_EQ(d.Label6->text(), "수납내역 수정");
       EXPECT_TRUE(d.OptType(c.from.toInt())->isChecked());
-      EXPECT_EQ(d.txtUpdate(2)->text(), "25,000");
+      EXPECT_EQ(d.txtUpdate(2)->text(), GroupedNumber(c.stored));
       EXPECT_EQ(d.txtUpdate(1)->text(), "계좌입금");
       d.OptType(c.option)->click();
       Amount(d, "30000");

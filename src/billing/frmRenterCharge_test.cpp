@@ -325,13 +325,13 @@ class BillingLoadTest : public MarrowbyTest {
     first_.Close();
     MarrowbyTest::TearDown();
   }
-  // The bill collected by transfer at a second workstation while the first
-  // holds its transaction, which commits once the second waits for it. Gives
-  // the second's figures line.
-  QString CollectWhileTheFirstHolds() {
+  // The bill collected by transfer (or, with "--delete", deleted) at a
+  // second workstation while the first holds its transaction, which commits
+  // once the second waits for it. Gives the second's figures line.
+  QString CollectWhileTheFirstHolds(const QString& action = QStringLiteral("--collect")) {
     QProcess collect;
     collect.start(QStringLiteral(BILLING_RUN_RACE),
-                  {"--engine", first_.Engine, "--conn", first_.ConnectionString, "--collect", QString::number(bill_)});
+                  {"--engine", first_.Engine, "--conn", first_.ConnectionString, action, QString::number(bill_)});
     EXPECT_TRUE(collect.waitForStarted());
     // SQLite's second workstation waits for the file, which shows nowhere.
     if (first_.SqlDialect().IsServer())
@@ -397,6 +397,36 @@ TEST_F(BillingLoadTest, ABillCollectedTwiceAtOnceSpendsThePointsOfTheLastCollect
   EXPECT_EQ(Scalar("SELECT PaidType FROM OrderPayment WHERE OrderPayID = ?", {bill_}).toInt(), 63);
   EXPECT_EQ(Customer("UsePoint"), 0);
   EXPECT_EQ(Customer("T_DelayAmt"), 0);
+}
+
+// A delete at a second workstation while the first changes the row: the
+// delete waits for the change and removes the row as it was changed, with
+// its cash-book row, giving back only the points the changed row took.
+TEST_F(BillingLoadTest, ADeleteRacingAnEditRemovesTheRowAsItWasChanged) {
+  const struct {
+    const char* what;
+    QVariant before;  // the means of a collection committed first; none: the row stays a bill
+  } cases[] = {{"bill to payment", {}}, {"points to cash", 65}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    first_.RollbackTrans();
+    first_.Execute("DELETE FROM OrderPayment");
+    first_.Execute("DELETE FROM CashPayment");
+    first_.Execute("UPDATE Customer SET UsePoint = 0");
+    first_.Execute(kCharge, {rentals_[1], cust_, "203101", 30000, 0});
+    bill_ = Scalar("SELECT OrderPayID FROM OrderPayment").toLongLong();
+    const QString edit = "EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?";
+    if (!c.before.isNull()) first_.Execute(edit, {bill_, "0", "203101", "2031-01-25", 2, c.before, 30000, QVariant(), 0});
+    EXPECT_EQ(Customer("UsePoint"), c.before.isNull() ? 0 : 30000);
+    first_.BeginTrans();
+    first_.Execute(edit, {bill_, "0", "203101", "2031-01-25", 2, 63, 30000, QVariant(), 0});
+    EXPECT_EQ(CollectWhileTheFirstHolds("--delete"), "deleted 1 refused 0 failed 0");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment").toInt(), 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 0);
+    EXPECT_EQ(Customer("UsePoint"), 0);
+    EXPECT_EQ(Customer("T_DelayAmt"), 0);
+    first_.BeginTrans();
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "cashbook/CashBook.h"
+#include "billing/PaymentWrite.h"
 #include "cashbook/ModRentAmt.h"
 
 #include "core/DBConnect.h"
@@ -97,12 +98,14 @@ TEST_F(CashRecordsTest, SaveCashPaymentWritesTheColumnsOfEachCase) {
 
 TEST_F(CashRecordsTest, AnUpdateMovesTheEntryToTheEditorsBranchAndKeepsItsCreator) {
   LoginAs(7, "0", 3);
-  const auto key = Save(Entry("0", 45000), 0, true);
+  auto first = Entry("0", 45000);
+  first.rentKey.reset();  // the cash book's own entry, which anyone may change
+  const auto key = Save(first, 0, true);
   ASSERT_TRUE(key);
   FixClock(QStringLiteral("2024-03-06 09:00"));
   LoginAs(0, "0", 0);
   auto e = Entry("1", 30000);
-  e.rentKey.reset();  // a writer that does not own RentKey leaves it
+  e.rentKey.reset();
   const auto updated = Save(e, *key, false);
   ASSERT_TRUE(updated);
   EXPECT_EQ(*updated, 0);
@@ -114,10 +117,10 @@ TEST_F(CashRecordsTest, AnUpdateMovesTheEntryToTheEditorsBranchAndKeepsItsCreato
   EXPECT_EQ(r["UpdateDt"].toString().left(16), "2024-03-06 09:00");
   EXPECT_EQ(r["AdminCd"].toInt(), 7);
   EXPECT_EQ(r["RegDt"].toString().left(16), "2024-03-05 10:20");
-  EXPECT_EQ(r["RentKey"].toLongLong(), 77);
+  EXPECT_TRUE(r["RentKey"].isNull());
 
   LoginAs(9, "0", 4);
-  ASSERT_TRUE(Save(Entry("0", 10000), *key, false));
+  ASSERT_TRUE(Save(e, *key, false));
   EXPECT_EQ(Row(*key)["UpdateAdminCd"].toInt(), 9);
   EXPECT_EQ(Row(*key)["AgentCd"].toInt(), 4);
 }
@@ -134,6 +137,43 @@ TEST_F(CashRecordsTest, KeyZeroWritesNothingAndAGoneEntryIsAFailure) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 0);
 }
 
+// An entry a trade holds changes only through that trade: anyone else, and
+// another trade, may change its remark alone.
+TEST_F(CashRecordsTest, AnOwnedEntryChangesOnlyThroughItsOwnerButForItsRemark) {
+  auto e = Entry("1", 45000);
+  e.rentKey.reset();
+  const auto key = Save(e, 0, true);
+  ASSERT_TRUE(key);
+  Exec("INSERT INTO CompanyTrade (CTradeCd, CorpCd, CashCode) VALUES (31, 1, ?)", {*key});
+  const cashbook::CashOwnerKey trade{cashbook::CashOwner::Trade, 31}, other{cashbook::CashOwner::Trade, 32};
+  const struct {
+    const char* who;
+    cashbook::CashOwnerKey owner;
+    qint64 amount;
+    QString remark;
+    bool saved;
+    qint64 storedAmount;
+    QString storedRemark;
+  } cases[] = {
+      {"the cash book, the amount", {}, 40000, "메모", false, 45000, "3월분"},
+      {"another trade, the amount", other, 40000, "메모", false, 45000, "3월분"},
+      {"the cash book, the remark alone", {}, 45000, "확인", true, 45000, "확인"},
+      {"the trade itself", trade, 40000, "정정", true, 40000, "정정"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    auto change = e;
+    change.owner = c.owner;
+    change.amount = c.amount;
+    change.remark = c.remark;
+    ClearMessages();
+    EXPECT_EQ(Save(change, *key, false).has_value(), c.saved);
+    if (!c.saved) EXPECT_EQ(LastMessage().text, "☞ : " + cashbook::OwnedEntryMessage(cashbook::CashOwner::Trade));
+    EXPECT_EQ(Row(*key)["CashOAmt"].toLongLong(), c.storedAmount);
+    EXPECT_EQ(Row(*key)["Remark"].toString(), c.storedRemark);
+  }
+}
+
 // --- the posting of rental payments ---------------------------------------------
 
 class RentalPostingTest : public CashRecordsTest {
@@ -148,7 +188,6 @@ class RentalPostingTest : public CashRecordsTest {
   cashbook::RentalPayment Payment(const QString& status, qint64 amount) const {
     cashbook::RentalPayment p;
     p.rentKey = rentKey_;
-    p.custNm = "홍길동";
     p.payStatus = status;
     p.reqMonth = "202403";
     p.paidDt = "2024-03-05";
@@ -209,24 +248,26 @@ TEST_F(RentalPostingTest, APaymentThatFailsLeavesNoEntry) {
 
 TEST_F(RentalPostingTest, AnEditRewritesTheLinkedEntryAndABillLosesIt) {
   ASSERT_TRUE(Insert(Payment("0", 30000)));
+  const qint64 id = Scalar("SELECT OrderPayID FROM OrderPayment").toLongLong();
   const qint64 cashCd = Scalar("SELECT CashCd FROM OrderPayment").toLongLong();
+  // The entry goes to the branch of the user who changes the payment.
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, AgentCd) VALUES (5, '수납직원', 2)");
   LoginAs(5, "0", 2);
   ASSERT_TRUE(DBOpenConnection());
-  const auto refund = cashbook::PostRentalPayment(Payment("2", 12000), cashCd);
+  ASSERT_TRUE(billing::UpdateRentalPayment(id, Payment("2", 12000)));
   DBCloseAll();
-  ASSERT_TRUE(refund);
-  EXPECT_EQ(*refund, cashCd);
+  EXPECT_EQ(Scalar("SELECT CashCd FROM OrderPayment").toLongLong(), cashCd);
   QVariantMap r = Row(cashCd);
   EXPECT_EQ(r["CashType"].toString(), "1");
   EXPECT_TRUE(r["CashIAmt"].isNull());
   EXPECT_EQ(r["CashOAmt"].toLongLong(), 12000);
   EXPECT_EQ(r["AgentCd"].toInt(), 2);
+  EXPECT_EQ(r["UpdateAdminCd"].toInt(), 5);
 
   ASSERT_TRUE(DBOpenConnection());
-  const auto bill = cashbook::PostRentalPayment(Payment("1", 12000), cashCd);
+  ASSERT_TRUE(billing::UpdateRentalPayment(id, Payment("1", 12000)));
   DBCloseAll();
-  ASSERT_TRUE(bill);
-  EXPECT_EQ(*bill, 0);
+  EXPECT_TRUE(Scalar("SELECT CashCd FROM OrderPayment").isNull());
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/UserAdminView.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -42,11 +43,20 @@ enum class Written { Failed, Refused, Done };
 // refuses the write (a row of the same name, an item or entry that uses the
 // row). Two saves from two workstations take turns: both hold the lock on
 // one row of CashCodeMst (`lockedCategory`: the category concerned, or
-// category 1 for a new category) until the transaction ends. A delete
-// (`rowMustExist`) that finds its row gone fails.
+// category 1 for a new category) until the transaction ends. An item's
+// delete (`lockedItem`) holds its row of CashCodeSub, which every cash-book
+// write of that item shares, so no entry of it is written between the count
+// and the delete. A delete (`rowMustExist`) that finds its row gone fails.
 Written CheckedWrite(const QString& lockedCategory, const QString& countSql, const QVariantList& countParams,
-                     const QString& writeSql, const QVariantList& writeParams, bool rowMustExist) {
+                     const QString& writeSql, const QVariantList& writeParams, bool rowMustExist,
+                     const QString& lockedItem = QString()) {
   DBTransaction trans;
+  if (!lockedItem.isEmpty()) {
+    adodb::Recordset lock;
+    if (!DBOpenRecordsetInto(lock, QStringLiteral("SELECT CashSubCd FROM CashCodeSub WHERE CashSubCd = ?") + DBDialect().ForUpdate(),
+                             {lockedItem.toLongLong()}))
+      return Written::Failed;
+  }
   if (!lockedCategory.isEmpty()) {
     adodb::Recordset lock;
     if (!DBOpenRecordsetInto(lock, QStringLiteral("SELECT CashMstCd FROM CashCodeMst WHERE CashMstCd = ?") + DBDialect().ForUpdate(),
@@ -647,10 +657,16 @@ void dlgCashCode::DeleteItem() {
     DBOpenConnectionWithRetry();
     result = CheckedWrite(QString(), QStringLiteral("SELECT COUNT(*) AS Cnt FROM CashPayment WHERE CashTypeCd = ?"),
                           {code->toLongLong()}, QStringLiteral("DELETE FROM CashCodeSub WHERE CashSubCd = ?"),
-                          {code->toLongLong()}, true);
+                          {code->toLongLong()}, true, *code);
   });
   TrapSilently([] { DBCloseAll(); });
   ReportDelete(result, QStringLiteral("삭제하실수 없습니다.!!! 해당계정과목이 현금출납관리에 등록되어 있습니다.") + kCrlf + kCrlf +
                            QStringLiteral("현금출납관리에서 확인하여 주십시오!!!"));
   if (result != Written::Refused) LoadItems();
+}
+
+bool ShowCashCodes() {
+  if (!CheckRightUpdate(QStringLiteral("D0000"))) return false;
+  Trap([] { forms::Get<dlgCashCode>().ShowModal(); });
+  return true;
 }

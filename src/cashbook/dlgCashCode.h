@@ -12,6 +12,11 @@ class QPushButton;
 class QRadioButton;
 class Spread;
 
+// Opens the account codes dialog modally under the cash book's update right
+// (D0000), which the dialog itself does not check: the cash book list and the
+// entry editor open it so. False when the right is refused (and said so).
+bool ShowCashCodes();
+
 class dlgCashCode : public Form {
   Q_OBJECT
  public:

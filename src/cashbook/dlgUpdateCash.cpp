@@ -280,7 +280,8 @@ void dlgUpdateCash::BtnCancel_Click() {
 
 void dlgUpdateCash::BtnCashCode_Click() {
   if (gBusy != 0) return;
-  Trap([] { forms::Get<dlgCashCode>().ShowModal(); });
+  // The chart of accounts changes under the cash book's right, as from its list.
+  if (!ShowCashCodes()) return;
   txtUpdate(1)->setFocus();
 }
 
@@ -367,23 +368,21 @@ bool dlgUpdateCash::WriteEntry() {
   e.remark = txtRemark->toPlainText();
   const qint64 key = LblKey->property("Tag").toString().trimmed().toLongLong();
   bool ok = false;
+  std::optional<cashbook::CashOwner> refused;
   Trap([&] {
     DBOpenConnectionWithRetry();
     DBTransaction trans;
-    if (!pboolAdd) {
-      const std::optional<cashbook::StoredEntry> stored = cashbook::ReadStoredEntry(key);
-      if (!stored) return;
-      // What the owner books stays as the owner booked it.
-      if (stored->owner != cashbook::CashOwner::None &&
-          (stored->cashType != e.cashType || stored->cashTypeCd != e.cashTypeCd || stored->amount != e.amount)) {
-        MsgBox(cashbook::OwnedEntryMessage(stored->owner), vbOKOnly + vbCritical, QStringLiteral("현금출납"));
-        return;
-      }
+    // What an owner booked stays as it booked it: the writer refuses, and
+    // the refusal is shown once the transaction has let the file go.
+    cashbook::CashOwner owner = cashbook::CashOwner::None;
+    if (!cashbook::SaveCashPayment(e, key, pboolAdd, &owner)) {
+      if (owner != cashbook::CashOwner::None) refused = owner;
+      return;
     }
-    if (!cashbook::SaveCashPayment(e, key, pboolAdd)) return;
     trans.Commit();
     ok = true;
   });
   TrapSilently([] { DBCloseAll(); });
+  if (refused) MsgBox(cashbook::OwnedEntryMessage(*refused), vbOKOnly + vbCritical, QStringLiteral("현금출납"));
   return ok;
 }

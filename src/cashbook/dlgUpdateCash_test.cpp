@@ -14,6 +14,8 @@
 #include "tests/support/TypeText.h"
 
 #include <QCheckBox>
+#include <QDate>
+#include <functional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,7 +68,6 @@ class CashEditorTest : public MarrowbyTest {
          {Scalar("SELECT MAX(CustCd) FROM Customer")});
     cashbook::RentalPayment p;
     p.rentKey = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
-    p.custNm = "홍길동";
     p.payStatus = "0";
     p.reqMonth = "202403";
     p.paidDt = "2024-03-04";
@@ -212,6 +213,67 @@ TEST_F(CashEditorTest, AnEntryOfARentalPaymentRefusesAChangeOfAmountKindOrItem) 
   EXPECT_FALSE(r[0][1].isNull());
   EXPECT_TRUE(r[0][2].isNull());
   EXPECT_EQ(r[0][3].toInt(), 9);
+}
+
+// The rest of what the payment owns: each change is refused, and the
+// refusal is on screen only after the editor let the database go, so
+// another workstation saves meanwhile.
+TEST_F(CashEditorTest, AnEntryOfARentalPaymentRefusesEveryChangeButItsRemark) {
+  const qint64 cashCd = RentalEntry();
+  const QString columns = "CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, CashPayType, CashTargetNm, UpdateDt";
+  const auto stored = [&] { return Query("SELECT " + columns + " FROM CashPayment WHERE CashCd = ?", {cashCd}).rows; };
+  const auto before = stored();
+  const struct {
+    const char* field;
+    std::function<void(dlgUpdateCash&)> change;
+  } cases[] = {
+      {"day", [](dlgUpdateCash& d) {
+         d.BtnDtSelect_Click();
+         d.MonthView_DateClick(QDate(2024, 3, 8));
+       }},
+      {"tax", [](dlgUpdateCash& d) { d.txtUpdate(3)->setText("3,000"); }},
+      {"means", [](dlgUpdateCash& d) { ASSERT_TRUE(codepicker::HandBack("dlgUpdateCash", {"03", "64", "카드", {}})); }},
+      {"counterpart", [](dlgUpdateCash& d) { d.txtUpdate(1)->setText("김철수"); }},
+  };
+  adodb::Connection other;
+  ConnectTenant(other);
+  other.Open();
+  LoginAs(9, "0", 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto& d = OpenEdit(int(cashCd));
+    c.change(d);
+    bool savedMeanwhile = false;
+    testhooks::WhileNextMessage([&](const ShownMessage&) {
+      other.Execute("INSERT INTO CashPayment (CashDt, CashType, CashTypeCd, CashIAmt) VALUES ('2024-03-05', '0', 2, 1000)");
+      savedMeanwhile = true;
+    });
+    ClearMessages();
+    d.BtnFunc_Click(0);
+    EXPECT_EQ(LastMessage().text, cashbook::OwnedEntryMessage(cashbook::CashOwner::RentalPayment));
+    EXPECT_EQ(LastMessage().title, "현금출납");
+    EXPECT_TRUE(savedMeanwhile);
+    EXPECT_EQ(stored(), before);
+    d.Unload();
+  }
+  other.Close();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 1 + 4);
+}
+
+// The chart of accounts opens from the editor under the cash book's update
+// right, as from the list.
+TEST_F(CashEditorTest, TheAccountCodesOpenOnlyUnderTheCashBooksUpdateRight) {
+  auto& d = OpenNew();
+  ClearMessages();
+  d.BtnCashCode_Click();  // read only: an unexpected dialog would fail here
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.startsWith("※ 해당 메뉴에 대한 사용권한이 없습니다.")) << LastMessage().text.toStdString();
+  Exec("UPDATE AdminView SET IsUpdate = '1' WHERE AdminCd = 7 AND ModuleCd = 'D0000'");
+  LoadRights();
+  bool opened = false;
+  OnModal("dlgCashCode", [&](Form&) { opened = true; });
+  d.BtnCashCode_Click();
+  EXPECT_TRUE(opened);
 }
 
 TEST_F(CashEditorTest, ASaveAfterAFailedLoadIsRefused) {

@@ -519,9 +519,7 @@ void frmCashPayment::BtnFunc_Click(int index) {
       Trap([this] { listwindow::CloseWindow(this); });
       return;
     case 7:
-      // The dialog changes the chart of accounts and checks no right itself.
-      if (!CheckRightUpdate(kCashListModule)) return;
-      Trap([] { forms::Get<dlgCashCode>().ShowModal(); });
+      ShowCashCodes();
       return;
     default: return;
   }

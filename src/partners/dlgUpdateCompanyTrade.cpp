@@ -574,6 +574,7 @@ std::optional<qint64> dlgUpdateCompanyTrade::SaveTradeCash(qint64 cashCd, bool n
   if (const QString means = codepicker::Tag(txtUpdate(8)).trimmed(); !means.isEmpty()) e.payType = means.toLongLong();
   e.targetNm = lblCompanyNm->text();
   e.remark = txtUpdate7->toPlainText();
+  e.owner = {cashbook::CashOwner::Trade, LblKey->property("Tag").toString().trimmed().toLongLong()};
   return cashbook::SaveCashPayment(e, cashCd, newEntry);
 }
 

@@ -399,8 +399,6 @@ bool frmRenterSusu::PostClaimPayment(qint32 row) {
   // The payment and its cash-book entry, in one transaction.
   cashbook::RentalPayment payment;
   payment.rentKey = GetCellText(fpSpread, 1, row).toLongLong();
-  payment.custCd = GetCellText(fpSpread, 17, row).toLongLong();
-  payment.custNm = GetCellText(fpSpread, 9, row);
   payment.payStatus = QStringLiteral("0");
   payment.reqMonth = picked.left(4) + picked.mid(5, 2);
   payment.paidDt = picked;

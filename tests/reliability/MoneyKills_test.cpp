@@ -55,10 +55,14 @@ QList<FaultCheck> FaultChecks() {
        "SELECT COUNT(*) FROM (SELECT O.CashCd FROM (SELECT CashCd FROM OrderPayment WHERE CashCd IS NOT NULL "
        "UNION ALL SELECT CashCode FROM CompanyTrade WHERE CashCode IS NOT NULL) O GROUP BY O.CashCd "
        "HAVING COUNT(*) > 1) D"},
+      // The rent of a month (fee type 2) is its bill, or the bill reduced
+      // beside the parts collected: more than one bill, or more than the
+      // rent in all, is a second bill. Extra charges do not count.
       {"monthly rental billed twice for a month",
        "SELECT COUNT(*) FROM (SELECT P.RentKey, P.ReqMonth FROM OrderPayment P "
        "JOIN RentOrder R ON R.RentKey = P.RentKey "
-       "WHERE R.RType = '1' AND P.PayStatus IN ('0', '1') GROUP BY P.RentKey, P.ReqMonth HAVING COUNT(*) > 1) D"},
+       "WHERE R.RType = '1' AND P.PayStatus IN ('0', '1') AND P.PayType = 2 GROUP BY P.RentKey, P.ReqMonth "
+       "HAVING SUM(CASE WHEN P.PayStatus = '1' THEN 1 ELSE 0 END) > 1 OR SUM(P.PaidAmt) > MAX(R.RentAmt)) D"},
       {"tax invoice without its lines",
        "SELECT COUNT(*) FROM TaxMst M WHERE NOT EXISTS (SELECT 1 FROM TaxSub S WHERE S.TaxCd = M.TaxCd)"},
       {"tax invoice line without its invoice",

@@ -40,6 +40,7 @@
 #include <QThread>
 #include <cstdio>
 #include <fcntl.h>
+#include <algorithm>
 #include <random>
 #include <unistd.h>
 
@@ -144,11 +145,9 @@ class MoneyWriter {
     p.paidDt = QStringLiteral("2030-05-%1").arg(Pick(10, 28));
     p.payType = 2;
     p.paidAmt = 1000 * Pick(1, 40);
-    p.custNm = QStringLiteral("수납고객");
     if (stored.isEmpty()) {
       const Row order = Any(orders);
       p.rentKey = order.key;
-      p.custCd = order.owner;
       p.reqMonth = QStringLiteral("2030%1").arg(Pick(1, 12), 2, 10, QLatin1Char('0'));
       p.remark = NextToken();
       if (!DBOpenConnectionWithRetry()) return false;
@@ -195,10 +194,31 @@ class MoneyWriter {
     d.Unload();
     if (newOnly) return false;
     const QList<Row> bills = Read(
-        QStringLiteral("SELECT P.OrderPayID, P.RentKey, '' FROM OrderPayment P "
+        QStringLiteral("SELECT P.OrderPayID, P.RentKey, P.PaidAmt FROM OrderPayment P "
                        "JOIN RentOrder R ON R.RentKey = P.RentKey "
                        "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = ?"),
         {month});
+    // Half the time a bill of the month is collected in part, as the payment
+    // editor does: the bill keeps the rest, the part is a payment of its own.
+    if (!bills.isEmpty() && Pick(0, 1) == 0) {
+      const Row bill = Any(bills);
+      const qint64 open = bill.text.toLongLong();
+      if (open > 1000) {
+        cashbook::RentalPayment p;
+        p.rentKey = bill.owner;
+        p.payStatus = QStringLiteral("0");
+        p.reqMonth = month;
+        p.paidDt = QStringLiteral("2030-05-%1").arg(Pick(10, 28));
+        p.payType = 2;
+        p.paidAmt = 1000 * Pick(1, int(std::min<qint64>((open - 1) / 1000, 10)));
+        p.remark = NextToken();
+        if (!DBOpenConnectionWithRetry()) return false;
+        const bool ok = billing::UpdateRentalPayment(bill.key, p);
+        DBCloseAll();
+        if (ok) Log("payment", p.remark, 1);
+        return ok;
+      }
+    }
     if (!DBOpenConnectionWithRetry()) return false;
     bool ok = false;
     {

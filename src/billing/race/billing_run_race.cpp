@@ -14,6 +14,11 @@
 // prints
 //   paid P refused R failed F
 //
+// Deleting one payment row, as the payments list does:
+//   billing_run_race --engine E --conn TEXT --delete ORDERPAYID
+// prints
+//   deleted D refused R failed F
+//
 // Under load: seeds monthly rentals (some customers with several, some with
 // points to pay by), then starts four `--worker` copies of itself that each,
 // month after month, generate the month and collect a random half of the
@@ -161,8 +166,6 @@ bool ReadBills(const QString& where, const QVariantList& params, QList<RaceBill>
     b.customerHasPoints = rs.Value(QStringLiteral("TPoint")).toLongLong() > 0;
     cashbook::RentalPayment& p = b.payment;
     p.rentKey = rs.Value(QStringLiteral("RentKey")).toLongLong();
-    p.custCd = rs.Value(QStringLiteral("CustCd")).toLongLong();
-    p.custNm = rs.Value(QStringLiteral("CustNm")).toString();
     p.payStatus = QStringLiteral("0");
     p.reqMonth = rs.Value(QStringLiteral("ReqMonth")).toString();
     p.paidDt = QDate::fromString(p.reqMonth + QStringLiteral("25"), QStringLiteral("yyyyMMdd")).toString(Qt::ISODate);
@@ -393,6 +396,16 @@ int RunBillingRace(const QCommandLineParser& p) {
     std::fflush(stdout);
     return n.failed == 0 ? 0 : 1;
   }
+  if (p.isSet("delete")) {
+    int deleted = 0;
+    if (!RaceConnected()) ++n.failed;
+    else if (DBExecute(QStringLiteral("EXEC sD_OrderPayment ?"), {p.value("delete").toLongLong()})) ++deleted;
+    else if (ShowedRefusal("delete")) ++n.refused;
+    else ++n.failed;
+    std::printf("deleted %d refused %d failed %d\n", deleted, n.refused, n.failed);
+    std::fflush(stdout);
+    return n.failed == 0 ? 0 : 1;
+  }
   const QStringList months = p.value("months").split(u',', Qt::SkipEmptyParts);
   if (p.isSet("worker")) {
     gAdminCd = p.value("worker").toInt();
@@ -417,6 +430,7 @@ int main(int argc, char** argv) {
                 {"rentals", "monthly rentals to seed for --load", "n", "40"},
                 {"worker", "one worker of --load (its staff key)", "n"},
                 {"collect", "collects this one bill (OrderPayID)", "id"},
+                {"delete", "deletes this one payment row (OrderPayID)", "id"},
                 {"seed", "random seed", "n", "1"}});
   p.process(app);
   const int rc = RunBillingRace(p);

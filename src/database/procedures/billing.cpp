@@ -1,9 +1,19 @@
 // Procedures of the rental payments: bills, payments and refunds of orders
-// (OrderPayment).
+// (OrderPayment), each with its cash-book row, its points and its customer's
+// totals. These are the one writer of a payment: the payment editor, the
+// lists, the order form and the bill generation all call them.
+//
+// A payment ("0") or refund ("2") has exactly one CashPayment row, written
+// here in the same transaction (a refund is an expense); a bill ("1") has
+// none. The totals written are those of the order's customer as stored, and
+// of the customer the row named before where that differs.
 #include "database/procedures/billing.h"
 
 #include "database/ProcedureHost.h"
+#include "database/procedures/cash_rows.h"
 #include "database/procedures/customers.h"
+
+#include <QLocale>
 
 namespace database::billing {
 
@@ -11,6 +21,9 @@ qint64 PointsTaken(const QString& status, const QVariant& paidType, qint64 amoun
   return status.trimmed() == QLatin1String("0") && !paidType.isNull() && paidType.toLongLong() == kPointsMeans ? amount
                                                                                                                : 0;
 }
+
+const QString kOverOpenAmountMessage =
+    QStringLiteral("미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 확인하여 주십시오.");
 
 }  // namespace database::billing
 
@@ -56,11 +69,14 @@ QVariant IntArgOrNull(ProcContext& ctx, const char* name) {
   return v.isNull() ? QVariant() : QVariant(v.toLongLong());
 }
 
+qint64 KeyOf(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
+QVariant KeyOrNullOf(qint64 key) { return key == 0 ? QVariant() : QVariant(key); }
+
 // Takes `points` from the customer's balance (TPoint less UsePoint), or gives
 // them back when negative; more than the balance is refused. The check is
 // part of the update, so two payments at once cannot both spend the balance.
 void BookPoints(ProcContext& ctx, qint64 custCd, qint64 points) {
-  if (points == 0) return;
+  if (points == 0 || custCd == 0) return;
   if (points < 0) {
     ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? WHERE CustCd = ?"),
              {points, custCd});
@@ -72,100 +88,217 @@ void BookPoints(ProcContext& ctx, qint64 custCd, qint64 points) {
     ctx.Refuse(QStringLiteral("포인트 부족 : 정산하실 금액이 포인트 잔액보다 많습니다. 확인하여 주십시오.!!!"));
 }
 
-// An order has one unpaid bill a month at most (a unique key backs it): a
-// second is refused here with a message. `except` is the row being changed.
-void RefuseSecondBill(ProcContext& ctx, qint64 rentKey, const PaymentFields& f, qint64 except) {
-  if (f.status != QLatin1String("1")) return;
+// An order has one unpaid rent bill a month at most (a unique key backs it):
+// a second is refused here with a message. `except` is the row being changed.
+// Bills of other fee types (an extra charge) may stand beside it.
+void RefuseSecondBill(ProcContext& ctx, qint64 rentKey, const PaymentFields& f, const QVariant& payType, qint64 except) {
+  if (f.status != QLatin1String("1") || KeyOf(payType) != database::billing::kRentFeeType) return;
   if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ? AND ReqMonth = ? "
-                                "AND PayStatus = '1' AND OrderPayID <> ?"),
-                 {rentKey, f.month, except})
+                                "AND PayStatus = '1' AND PayType = ? AND OrderPayID <> ?"),
+                 {rentKey, f.month, database::billing::kRentFeeType, except})
           .toLongLong() > 0)
     ctx.Refuse(QStringLiteral("수납저장 : 해당 정산월의 미수(청구)내역이 이미 있습니다. 확인하여 주십시오."));
 }
 
-// One new row of OrderPayment; the fields are checked already.
-struct PaymentRow {
-  qint64 rentKey = 0;
-  QVariant cust, cashCd, paidDt, payType, paidType, remark;
+// The order a payment belongs to, as stored: its contract number, its
+// customer and the customer's name (the cash-book row's counterpart).
+struct PaymentOrder {
+  QString rentCd;
+  qint64 custCd = 0;
+  QString custNm;
 };
 
-// Writes the row; the points a payment by points takes are booked and the
-// customer's totals follow.
-void InsertPayment(ProcContext& ctx, const PaymentRow& row, const PaymentFields& f) {
+std::optional<PaymentOrder> ReadPaymentOrder(ProcContext& ctx, qint64 rentKey) {
+  const adodb::ResultData d =
+      ctx.Query(QStringLiteral("SELECT R.RentCd, R.CustCd, C.CustNm FROM RentOrder R "
+                               "LEFT JOIN Customer C ON C.CustCd = R.CustCd WHERE R.RentKey = ?"),
+                {rentKey});
+  if (d.rows.isEmpty()) return std::nullopt;
+  return PaymentOrder{d.rows[0].value(0).toString(), KeyOf(d.rows[0].value(1)), d.rows[0].value(2).toString()};
+}
+
+// The fields of one row of OrderPayment besides its status, month and amount.
+struct PaymentRow {
+  qint64 rentKey = 0;
+  QVariant paidDt, payType, paidType, remark;
+};
+
+PaymentRow RowFromArgs(ProcContext& ctx, qint64 rentKey) {
+  PaymentRow row;
+  row.rentKey = rentKey;
+  row.paidDt = TextArgOrNull(ctx, "@PaidDt");
+  row.payType = IntArgOrNull(ctx, "@PayType");
+  row.paidType = IntArgOrNull(ctx, "@PaidType");
+  row.remark = TextArgOrNull(ctx, "@Remark");
+  return row;
+}
+
+// Writes, rewrites or removes the cash-book row of a payment: a payment or
+// refund keeps (or gains) one with its amount, a bill loses the one it had.
+// Gives the CashCd the payment keeps, 0 for a bill.
+qint64 PostCashRow(ProcContext& ctx, const PaymentFields& f, const PaymentRow& row, const PaymentOrder& order,
+                   qint64 linkedCashCd) {
+  if (f.status == QLatin1String("1")) {
+    if (linkedCashCd != 0) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {linkedCashCd});
+    return 0;
+  }
+  database::cash::CashRow cash;
+  cash.cashDt = row.paidDt.toString();
+  // A refund gives money back: it lowers the balance as an expense.
+  cash.cashType = f.status == QLatin1String("2") ? QStringLiteral("1") : QStringLiteral("0");
+  cash.cashTypeCd = KeyOf(row.payType);
+  cash.amount = f.amount;
+  cash.taxAmt = 0;
+  if (!row.paidType.isNull()) cash.payType = row.paidType.toLongLong();
+  cash.targetNm = order.custNm;
+  cash.remark = row.remark.toString();
+  cash.rentKey = row.rentKey;
+  const qint64 admin = ctx.Int(QStringLiteral("@AdminCd"));
+  const qint64 agent =
+      admin == 0 ? 0 : KeyOf(ctx.Scalar(QStringLiteral("SELECT AgentCd FROM Admin WHERE AdminCd = ?"), {admin}));
+  if (linkedCashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, linkedCashCd, agent, admin) == 1)
+    return linkedCashCd;
+  // A payment without its row (or whose row is gone) gets one.
+  const qint64 key = database::cash::InsertRow(ctx.Connection(), cash, agent, admin);
+  if (key <= 0) ctx.Refuse(QStringLiteral("현금출납 : 등록된 현금출납 내역의 번호를 읽지 못했습니다."));
+  return key;
+}
+
+// Inserts a row of the order's customer with its cash-book row and points.
+void InsertPayment(ProcContext& ctx, const PaymentRow& row, const PaymentOrder& order, const PaymentFields& f) {
+  const qint64 cashCd = PostCashRow(ctx, f, row, order, 0);
   ctx.Exec(QStringLiteral("INSERT INTO OrderPayment (RentKey, CustCd, CashCd, PayStatus, ReqMonth, PaidDt, PayType, "
                           "PaidType, PaidAmt, Remark, AdminCd, RegDt) "
                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
-           {row.rentKey, row.cust, row.cashCd, f.status, f.month, row.paidDt, row.payType, row.paidType, f.amount,
-            row.remark, ctx.Int(QStringLiteral("@AdminCd"))});
-  if (!row.cust.isNull() && row.cust.toLongLong() != 0) {
-    BookPoints(ctx, row.cust.toLongLong(), PointsTaken(f.status, row.paidType, f.amount));
-    database::customers::UpdateCustomerTotals(ctx.Connection(), row.cust.toLongLong());
-  }
+           {row.rentKey, KeyOrNullOf(order.custCd), KeyOrNullOf(cashCd), f.status, f.month, row.paidDt, row.payType,
+            row.paidType, f.amount, row.remark, ctx.Int(QStringLiteral("@AdminCd"))});
+  BookPoints(ctx, order.custCd, PointsTaken(f.status, row.paidType, f.amount));
+}
+
+void RefreshTotals(ProcContext& ctx, QList<qint64> customers) {
+  database::customers::UpdateCustomersTotals(ctx.Connection(), std::move(customers));
+}
+
+const QString kPaymentGone =
+    QStringLiteral("수납저장 : 해당 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+const QString kPaymentOrderGone =
+    QStringLiteral("수납저장 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+
+// The stored row that an edit or a delete changes, taken first (FOR UPDATE
+// on a server; SQLite's write transaction holds the file already): a second
+// workstation changing or deleting it at once waits, then reads what the
+// first wrote, and gives back the points that the first took rather than
+// those of the row as it was before.
+struct StoredPayment {
+  QString status, month;
+  QVariant paidType, payType;
+  qint64 amount = 0, custCd = 0, rentKey = 0, cashCd = 0;
+};
+
+std::optional<StoredPayment> LockPayment(ProcContext& ctx, qint64 id) {
+  ctx.Query(QStringLiteral("SELECT OrderPayID FROM OrderPayment WHERE OrderPayID = ?") +
+                ctx.Connection().SqlDialect().ForUpdate(),
+            {id});
+  const adodb::ResultData d =
+      ctx.Query(QStringLiteral("SELECT PayStatus, ReqMonth, PaidType, PayType, PaidAmt, CustCd, RentKey, CashCd "
+                               "FROM OrderPayment WHERE OrderPayID = ?"),
+                {id});
+  if (d.rows.isEmpty()) return std::nullopt;
+  const QVariantList& v = d.rows.first();
+  StoredPayment p;
+  p.status = v.value(0).toString().trimmed();
+  p.month = v.value(1).toString().trimmed();
+  p.paidType = v.value(2);
+  p.payType = v.value(3);
+  p.amount = v.value(4).toLongLong();
+  p.custCd = KeyOf(v.value(5));
+  p.rentKey = KeyOf(v.value(6));
+  p.cashCd = KeyOf(v.value(7));
+  return p;
 }
 
 }  // namespace
 
 // Adds one bill, payment or refund of an order. The order must exist and the
 // row must make sense (a status of "0", "1" or "2", a month "YYYYMM", an
-// amount above 0). A payment by points takes them from the customer's
-// balance, which must hold them. The customer's totals follow.
+// amount above 0). The row is the order's customer's, whichever @CustCd is
+// sent. A payment or refund gets its cash-book row here; a caller's own
+// (@CashCd) is refused, since a row posted elsewhere would have two owners.
+// A payment by points takes them from the customer's balance, which must
+// hold them. The customer's totals follow.
 PROCEDURE(sI_OrderPayment, "@RentKey", "@CustCd", "@CashCd", "@PayStatus", "@PayMonth", "@PaidDt", "@PayType",
           "@PaidType", "@PaidAmt", "@Remark", "@AdminCd") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
-  const adodb::ResultData order =
-      ctx.Query(QStringLiteral("SELECT CustCd FROM RentOrder WHERE RentKey = ?"), {key});
-  if (ctx.IsNull(QStringLiteral("@RentKey")) || order.rows.isEmpty())
-    ctx.Refuse(QStringLiteral("수납저장 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
+  const std::optional<PaymentOrder> order = ReadPaymentOrder(ctx, key);
+  if (ctx.IsNull(QStringLiteral("@RentKey")) || !order) ctx.Refuse(kPaymentOrderGone);
   const PaymentFields f = CheckedPaymentFields(ctx);
-
-  RefuseSecondBill(ctx, key, f, 0);
-  PaymentRow row;
-  row.rentKey = key;
-  row.cust = IntArgOrNull(ctx, "@CustCd");
-  if (row.cust.isNull() || row.cust.toLongLong() == 0) row.cust = order.rows[0][0];
-  row.cashCd = IntArgOrNull(ctx, "@CashCd");
-  row.paidDt = TextArgOrNull(ctx, "@PaidDt");
-  row.payType = IntArgOrNull(ctx, "@PayType");
-  row.paidType = IntArgOrNull(ctx, "@PaidType");
-  row.remark = TextArgOrNull(ctx, "@Remark");
-  InsertPayment(ctx, row, f);
+  if (!IntArgOrNull(ctx, "@CashCd").isNull())
+    ctx.Refuse(QStringLiteral("수납저장 : 수납내역의 현금출납은 수납내역과 함께 등록됩니다."));
+  const PaymentRow row = RowFromArgs(ctx, key);
+  RefuseSecondBill(ctx, key, f, row.payType, 0);
+  InsertPayment(ctx, row, *order, f);
+  RefreshTotals(ctx, {order->custCd});
 }
 
-// Changes one bill, payment or refund; its order, customer and cash-book
-// link stay. A row that is gone is refused, and the fields are checked as a
-// new row's are. The points the row took are given back and those it now
-// takes are checked against the balance; the customer's totals follow.
+// Changes one bill, payment or refund; its order stays, and it follows the
+// order's customer. A row that is gone is refused, and the fields are checked
+// as a new row's are. The cash-book row follows the status: kept and
+// rewritten for a payment or refund, made for one that had none, deleted for
+// a bill. Collecting a bill ("1" to "0") for less than it holds keeps the
+// bill with the rest and writes the collection as a payment row of its own;
+// for more, it is refused. The points the row took are given back and those
+// it now takes are checked against the balance; the totals follow.
 PROCEDURE(sU_OrderPayment, "@OrderPayID", "@PayStatus", "@PayMonth", "@PaidDt", "@PayType", "@PaidType", "@PaidAmt",
           "@Remark", "@AdminCd") {
   const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
-  // The row is taken first: a second workstation changing it at once waits,
-  // then reads what the first wrote, and gives back the points that the
-  // first took rather than those of the row as it was before.
-  ctx.Query(QStringLiteral("SELECT OrderPayID FROM OrderPayment WHERE OrderPayID = ?") +
-                ctx.Connection().SqlDialect().ForUpdate(),
-            {id});
-  const adodb::ResultData row = ctx.Query(
-      QStringLiteral("SELECT P.PayStatus, P.PaidType, P.PaidAmt, COALESCE(P.CustCd, R.CustCd), P.RentKey FROM OrderPayment P "
-                     "LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),
-      {id});
-  const QString gone = QStringLiteral("수납저장 : 해당 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
-  if (ctx.IsNull(QStringLiteral("@OrderPayID")) || row.rows.isEmpty()) ctx.Refuse(gone);
+  const std::optional<StoredPayment> old =
+      ctx.IsNull(QStringLiteral("@OrderPayID")) ? std::nullopt : LockPayment(ctx, id);
+  if (!old) ctx.Refuse(kPaymentGone);
   const PaymentFields f = CheckedPaymentFields(ctx);
-  const QVariantList& old = row.rows.first();
-  RefuseSecondBill(ctx, old.value(4).toLongLong(), f, id);
-  const QVariant paidType = IntArgOrNull(ctx, "@PaidType");
-  if (ctx.Exec(QStringLiteral("UPDATE OrderPayment SET PayStatus = ?, ReqMonth = ?, PaidDt = ?, PayType = ?, "
-                              "PaidType = ?, PaidAmt = ?, Remark = ?, UpdateAdminCd = ?, EditDt = getdate() "
-                              "WHERE OrderPayID = ?"),
-               {f.status, f.month, TextArgOrNull(ctx, "@PaidDt"), IntArgOrNull(ctx, "@PayType"), paidType, f.amount,
-                TextArgOrNull(ctx, "@Remark"), ctx.Int(QStringLiteral("@AdminCd")), id}) != 1)
-    ctx.Refuse(gone);
-  const QVariant cust = old.value(3);
-  if (cust.isNull() || cust.toLongLong() == 0) return;
-  const qint64 given = PointsTaken(old.value(0).toString().trimmed(), old.value(1), old.value(2).toLongLong());
-  BookPoints(ctx, cust.toLongLong(), -given);
-  BookPoints(ctx, cust.toLongLong(), PointsTaken(f.status, paidType, f.amount));
-  database::customers::UpdateCustomerTotals(ctx.Connection(), cust.toLongLong());
+  const std::optional<PaymentOrder> order = ReadPaymentOrder(ctx, old->rentKey);
+  if (!order) ctx.Refuse(kPaymentOrderGone);
+  const PaymentRow row = RowFromArgs(ctx, old->rentKey);
+  const bool collecting = old->status == QLatin1String("1") && f.status == QLatin1String("0");
+  if (collecting && f.amount > old->amount) ctx.Refuse(database::billing::kOverOpenAmountMessage);
+  const qint64 admin = ctx.Int(QStringLiteral("@AdminCd"));
+  if (collecting && f.amount < old->amount) {
+    // Part of the bill: the rest stays owed on the bill.
+    if (ctx.Exec(QStringLiteral("UPDATE OrderPayment SET PaidAmt = ?, CustCd = ?, UpdateAdminCd = ?, "
+                                "EditDt = getdate() WHERE OrderPayID = ?"),
+                 {old->amount - f.amount, KeyOrNullOf(order->custCd), admin, id}) != 1)
+      ctx.Refuse(kPaymentGone);
+    InsertPayment(ctx, row, *order, f);
+  } else {
+    RefuseSecondBill(ctx, old->rentKey, f, row.payType, id);
+    const qint64 cashCd = PostCashRow(ctx, f, row, *order, old->cashCd);
+    if (ctx.Exec(QStringLiteral("UPDATE OrderPayment SET CustCd = ?, CashCd = ?, PayStatus = ?, ReqMonth = ?, "
+                                "PaidDt = ?, PayType = ?, PaidType = ?, PaidAmt = ?, Remark = ?, UpdateAdminCd = ?, "
+                                "EditDt = getdate() WHERE OrderPayID = ?"),
+                 {KeyOrNullOf(order->custCd), KeyOrNullOf(cashCd), f.status, f.month, row.paidDt, row.payType,
+                  row.paidType, f.amount, row.remark, admin, id}) != 1)
+      ctx.Refuse(kPaymentGone);
+    BookPoints(ctx, old->custCd, -PointsTaken(old->status, old->paidType, old->amount));
+    BookPoints(ctx, order->custCd, PointsTaken(f.status, row.paidType, f.amount));
+  }
+  RefreshTotals(ctx, {order->custCd, old->custCd});
+}
+
+// Deletes a bill, payment or refund with the cash-book row posted for it; the
+// points it took go back to the customer it took them from, and the totals
+// follow. The row is taken first, as an edit takes it, so a delete racing an
+// edit runs after it and sees what it wrote. A row that is not stored is
+// refused.
+PROCEDURE(sD_OrderPayment, "@OrderPayID") {
+  const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
+  const QString gone = QStringLiteral("삭제 : 삭제할 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+  const std::optional<StoredPayment> old =
+      ctx.IsNull(QStringLiteral("@OrderPayID")) ? std::nullopt : LockPayment(ctx, id);
+  if (!old) ctx.Refuse(gone);
+  const std::optional<PaymentOrder> order = ReadPaymentOrder(ctx, old->rentKey);
+  if (ctx.Exec(QStringLiteral("DELETE FROM OrderPayment WHERE OrderPayID = ?"), {id}) != 1) ctx.Refuse(gone);
+  if (old->cashCd != 0) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {old->cashCd});
+  BookPoints(ctx, old->custCd, -PointsTaken(old->status, old->paidType, old->amount));
+  RefreshTotals(ctx, {order ? order->custCd : 0, old->custCd});
 }
 
 // The monthly rentals to bill for a month ("YYYYMM"), with the amount of each
@@ -184,32 +317,37 @@ PROCEDURE(sGet_ChareTarget, "@PayMonth") {
       {month, month, month, month, month});
 }
 
-// Writes the bill of one monthly rental for a month: an unpaid bill ("1")
-// without a cash-book entry. A rental that the billing rule does not take, or
-// that is billed for the month already, is refused; the order row is locked
-// first, so that a second workstation billing it waits and is then refused.
+// Writes the rent bill of one monthly rental for a month: an unpaid bill
+// ("1", fee type 2) without a cash-book entry, for the order's customer and
+// for the rent the order holds now. A rental that the billing rule does not
+// take, or that is billed for the month already, is refused, and so is an
+// @PaidAmt other than that rent (read before the rent changed); the order row
+// is locked first, so that a second workstation billing it waits and is then
+// refused.
 PROCEDURE(sI_Charge, "@RentKey", "@CustCd", "@PayMonth", "@PaidAmt", "@AdminCd") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   const PaymentFields f =
       CheckedPaymentFields(ctx, QStringLiteral("1"), ctx.Text(QStringLiteral("@PayMonth")), ctx.Int(QStringLiteral("@PaidAmt")));
-  const adodb::ResultData order =
-      ctx.Query(QStringLiteral("SELECT RentCd, CustCd FROM RentOrder WHERE RentKey = ?") +
-                    ctx.Connection().SqlDialect().ForUpdate(),
-                {key});
-  if (order.rows.isEmpty())
+  const adodb::ResultData locked = ctx.Query(
+      QStringLiteral("SELECT ") + database::customers::MonthlyBillSql(QStringLiteral("R")) +
+          QStringLiteral(" FROM RentOrder R WHERE R.RentKey = ?") + ctx.Connection().SqlDialect().ForUpdate(),
+      {key});
+  const std::optional<PaymentOrder> order = ReadPaymentOrder(ctx, key);
+  if (locked.rows.isEmpty() || !order)
     ctx.Refuse(QStringLiteral("청구작성 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
-  const QString contract = order.rows[0][0].toString();
   if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE R.RentKey = ? AND ") +
                      database::customers::BillableForMonthSql(QStringLiteral("R")),
                  {key, f.month, f.month, f.month})
           .toLongLong() != 1)
     ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
-                   .arg(contract));
+                   .arg(order->rentCd));
+  const qint64 rent = locked.rows[0].value(0).toLongLong();
+  if (rent != f.amount)
+    ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
+                   .arg(order->rentCd, QLocale(QLocale::English).toString(rent)));
   PaymentRow row;
   row.rentKey = key;
-  row.cust = IntArgOrNull(ctx, "@CustCd");
-  if (row.cust.isNull() || row.cust.toLongLong() == 0) row.cust = order.rows[0][1];
-  // A bill is for the rent.
-  row.payType = qint64(2);
-  InsertPayment(ctx, row, f);
+  row.payType = database::billing::kRentFeeType;
+  InsertPayment(ctx, row, *order, f);
+  RefreshTotals(ctx, {order->custCd});
 }

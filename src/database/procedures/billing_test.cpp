@@ -43,7 +43,19 @@ TEST_F(PaymentProcTest, InsertsTheRowWithTheOrdersCustomerAndTheTime) {
   const QVariantList& r = rows.rows[0];
   EXPECT_EQ(r[0].toLongLong(), key_);
   EXPECT_EQ(r[1].toLongLong(), cust_);  // none given: the order's
-  EXPECT_TRUE(r[2].isNull());
+  // The payment's cash-book row, written with it.
+  const auto cash = Query("SELECT CashType, CashIAmt, CashTypeCd, CashPayType, CashTargetNm, RentKey, Remark "
+                          "FROM CashPayment WHERE CashCd = ?",
+                          {r[2]})
+                        .rows;
+  ASSERT_EQ(cash.size(), 1);
+  EXPECT_EQ(cash[0][0].toString(), "0");
+  EXPECT_EQ(cash[0][1].toLongLong(), 10200);
+  EXPECT_EQ(cash[0][2].toInt(), 2);
+  EXPECT_EQ(cash[0][3].toInt(), 63);
+  EXPECT_EQ(cash[0][4].toString(), "홍길동");
+  EXPECT_EQ(cash[0][5].toLongLong(), key_);
+  EXPECT_EQ(cash[0][6].toString(), "P-100");
   EXPECT_EQ(r[3].toString(), "0");
   EXPECT_EQ(r[4].toString(), "202405");
   EXPECT_EQ(r[5].toString(), "2024-05-20");
@@ -117,7 +129,11 @@ TEST_F(PaymentProcTest, TheOrderKeepsItsPaidAndBilledSums) {
 // An edit keeps the order, the customer and the cash-book link, stamps who
 // changed it, refuses a row that is gone and checks its fields as an insert.
 TEST_F(PaymentProcTest, AnEditKeepsTheLinksAndRefusesARowThatIsGone) {
-  ASSERT_EQ(Call(Args(2, 55)), QString());
+  // A cash-book row posted elsewhere would have two owners.
+  EXPECT_EQ(Call(Args(2, 55)), "☞ : 수납저장 : 수납내역의 현금출납은 수납내역과 함께 등록됩니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment").toInt(), 0);
+  ASSERT_EQ(Call(Args()), QString());
+  const qint64 cashCd = Scalar("SELECT CashCd FROM OrderPayment").toLongLong();
   const qint64 id = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment").toLongLong();
   const auto update = [&](const QVariantList& args) {
     ClearMessages();
@@ -134,7 +150,8 @@ TEST_F(PaymentProcTest, AnEditKeepsTheLinksAndRefusesARowThatIsGone) {
   ASSERT_EQ(r.size(), 1);
   EXPECT_EQ(r[0][0].toLongLong(), key_);
   EXPECT_EQ(r[0][1].toLongLong(), cust_);
-  EXPECT_EQ(r[0][2].toLongLong(), 55);
+  EXPECT_EQ(r[0][2].toLongLong(), cashCd);
+  EXPECT_EQ(Scalar("SELECT CashOAmt FROM CashPayment WHERE CashCd = ?", {cashCd}).toLongLong(), 4000);
   EXPECT_EQ(r[0][3].toString(), "2");
   EXPECT_EQ(r[0][4].toString(), "202406");
   EXPECT_TRUE(r[0][5].isNull());
@@ -205,7 +222,7 @@ TEST_F(PaymentProcTest, PointsAreBookedAndCheckedAgainstTheBalance) {
   EXPECT_EQ(used(), 10000);
   EXPECT_EQ(update("0", 65, 5000), QString());
   EXPECT_EQ(used(), 7000);
-  EXPECT_EQ(update("1", 65, 5000), QString());  // a bill takes no points
+  EXPECT_EQ(update("1", 65, 8000), QString());  // a bill takes no points
   EXPECT_EQ(used(), 2000);
   EXPECT_EQ(update("0", 65, 8000), QString());
   EXPECT_EQ(used(), 10000);

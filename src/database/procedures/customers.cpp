@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <algorithm>
 
 namespace database::customers {
 
@@ -46,8 +47,9 @@ QString BillableForMonthSql(const QString& a) {
              "AND substr(%1.S_Dt, 1, 4) || substr(%1.S_Dt, 6, 2) <= ? "
              "AND (COALESCE(%1.E_Dt, '') = '' OR substr(%1.E_Dt, 1, 4) || substr(%1.E_Dt, 6, 2) >= ?) "
              "AND NOT EXISTS (SELECT 1 FROM OrderPayment B WHERE B.RentKey = %1.RentKey AND B.ReqMonth = ? "
-             "AND COALESCE(B.PayStatus, '') IN ('0', '1')))")
-      .arg(a);
+             "AND COALESCE(B.PayStatus, '') IN ('0', '1') AND B.PayType = %2))")
+      .arg(a)
+      .arg(kBilledFeeType);
 }
 
 QString MonthlyBillSql(const QString& a) { return QStringLiteral("COALESCE(%1.RentAmt, 0)").arg(a); }
@@ -77,6 +79,13 @@ void UpdateCustomerTotals(adodb::Connection& conn, qint64 custCd) {
   // they stood before that workstation's change, and lose its bill.
   conn.Query(QStringLiteral("SELECT CustCd FROM Customer WHERE CustCd = ?") + conn.SqlDialect().ForUpdate(), {custCd});
   conn.Execute(QStringLiteral("UPDATE Customer SET ") + TotalsSet() + QStringLiteral(" WHERE CustCd = ?"), {custCd});
+}
+
+void UpdateCustomersTotals(adodb::Connection& conn, QList<qint64> customers) {
+  std::sort(customers.begin(), customers.end());
+  customers.erase(std::unique(customers.begin(), customers.end()), customers.end());
+  for (qint64 c : customers)
+    if (c > 0) UpdateCustomerTotals(conn, c);
 }
 
 void UpdateAllCustomerTotals(adodb::Connection& conn) {

@@ -15,11 +15,14 @@
 // Beside it, the rule of the monthly bills: a monthly rental (RType '1') that
 // is out (RStatus '1') and whose period touches the month is billed for that
 // month, once, for its rent (RentAmt, above 0). A month counts as billed when
-// the order has a bill or a payment of that month (a collected bill is a
-// payment); a refund does not count.
+// a row of that month is the order's rent (fee type 2): the bill, or what it
+// became when collected (a payment, or a bill reduced beside the payment of
+// the part collected). Extra charges, deposits and advances of the month
+// (other fee types) and refunds do not count.
 #pragma once
 #include "platform/db/Ado.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -46,8 +49,14 @@ QString MonthlyBillSql(const QString& alias);
 // (an SQL condition on alias P).
 QString NetPaidSql(const QString& where);
 
+// The fee type of the rent, which the monthly bill is written with.
+inline constexpr qint64 kBilledFeeType = 2;
+
 // Recomputes RENT_CNT, RENT_AMT and T_DelayAmt of one customer.
 void UpdateCustomerTotals(adodb::Connection& conn, qint64 custCd);
+// The same for each of `customers` in key order (two writes that touch the
+// same customers lock them alike); 0 is left out.
+void UpdateCustomersTotals(adodb::Connection& conn, QList<qint64> customers);
 // The same for every customer.
 void UpdateAllCustomerTotals(adodb::Connection& conn);
 

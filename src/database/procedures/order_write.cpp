@@ -288,10 +288,7 @@ void RefuseDuplicateRentCd(ProcContext& ctx, const QString& rentCd, qint64 ownKe
 // The customers whose totals an order touches, in key order (two saves that
 // move orders between the same customers lock them alike).
 void UpdateTotals(ProcContext& ctx, QList<qint64> customers) {
-  std::sort(customers.begin(), customers.end());
-  customers.erase(std::unique(customers.begin(), customers.end()), customers.end());
-  for (qint64 c : customers)
-    if (c > 0) database::customers::UpdateCustomerTotals(ctx.Connection(), c);
+  database::customers::UpdateCustomersTotals(ctx.Connection(), std::move(customers));
 }
 
 // A coupon rental (type "3") uses one of its customer's coupon rentals
@@ -406,6 +403,29 @@ void database::orders::CheckStoredLines(ProcContext& ctx, qint64 rentKey) {
 
 namespace {
 
+// An order moved to another customer takes its bills and payments with it,
+// and the points its payments took: they are given back to the customer
+// they were taken from and taken from the new one, whose totals then count
+// them.
+void MovePayments(ProcContext& ctx, qint64 key, qint64 newCust) {
+  const adodb::ResultData taken = ctx.Query(
+      QStringLiteral("SELECT CustCd, SUM(PaidAmt) FROM OrderPayment WHERE RentKey = ? AND PayStatus = '0' "
+                     "AND PaidType = ? AND CustCd IS NOT NULL GROUP BY CustCd"),
+      {key, database::billing::kPointsMeans});
+  qint64 moved = 0;
+  for (const QVariantList& r : taken.rows) {
+    if (r.value(0).toLongLong() == newCust) continue;
+    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) - ? WHERE CustCd = ?"),
+             {r.value(1).toLongLong(), r.value(0).toLongLong()});
+    moved += r.value(1).toLongLong();
+  }
+  if (moved > 0 && newCust != 0)
+    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? WHERE CustCd = ?"),
+             {moved, newCust});
+  ctx.Exec(QStringLiteral("UPDATE OrderPayment SET CustCd = ? WHERE RentKey = ?"),
+           {newCust == 0 ? QVariant() : QVariant(newCust), key});
+}
+
 void UpdateOrder(ProcContext& ctx, bool corlin) {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   if (ctx.IsNull(QStringLiteral("@RentKey")) || key <= 0) ctx.Refuse(kOrderGone);
@@ -460,6 +480,7 @@ void UpdateOrder(ProcContext& ctx, bool corlin) {
   const QVariant cust = o.Get("CustCd");
   const qint64 newCust = cust.isNull() ? 0 : cust.toLongLong();
   const bool newUse = newCust != 0 && UsesCoupon(o.Get("RType").toString(), status);
+  if (newCust != oldCust) MovePayments(ctx, key, newCust);
   if (oldUse && !(newUse && newCust == oldCust)) GiveCouponBack(ctx, oldCust);
   if (newUse && !(oldUse && newCust == oldCust)) TakeCoupon(ctx, newCust);
   UpdateTotals(ctx, {oldCust, newCust});
@@ -612,28 +633,6 @@ PROCEDURE(sGet_OrderPayment, "@RentKey") {
           "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, P.EditDt "
           "FROM OrderPayment P WHERE P.RentKey = ? ORDER BY P.ReqMonth, P.PaidDt, P.OrderPayID"),
       {ctx.Int(QStringLiteral("@RentKey"))});
-}
-
-// Deletes a payment with the cash-book entry posted for it; the points it
-// took go back to the customer, whose totals follow. A payment that is not
-// stored is refused.
-PROCEDURE(sD_OrderPayment, "@OrderPayID") {
-  const qint64 id = ctx.Int(QStringLiteral("@OrderPayID"));
-  const adodb::ResultData row = ctx.Query(
-      QStringLiteral("SELECT P.CashCd, COALESCE(R.CustCd, P.CustCd), P.PayStatus, P.PaidType, P.PaidAmt, P.CustCd "
-                     "FROM OrderPayment P LEFT JOIN RentOrder R ON R.RentKey = P.RentKey WHERE P.OrderPayID = ?"),
-      {id});
-  const QString gone = QStringLiteral("삭제 : 삭제할 수납내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
-  if (ctx.IsNull(QStringLiteral("@OrderPayID")) || row.rows.isEmpty()) ctx.Refuse(gone);
-  const QVariantList& r = row.rows.first();
-  const QVariant cash = r.value(0);
-  if (ctx.Exec(QStringLiteral("DELETE FROM OrderPayment WHERE OrderPayID = ?"), {id}) != 1) ctx.Refuse(gone);
-  if (!cash.isNull()) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()});
-  const qint64 points = database::billing::PointsTaken(r.value(2).toString(), r.value(3), r.value(4).toLongLong());
-  if (points > 0 && !r.value(5).isNull())
-    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) - ? WHERE CustCd = ?"),
-             {points, r.value(5).toLongLong()});
-  UpdateTotals(ctx, {r.value(1).toLongLong()});
 }
 
 // --- the vendor's central database ---------------------------------------------

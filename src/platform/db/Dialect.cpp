@@ -20,6 +20,7 @@ class SqliteDialect final : public Dialect {
   // A deferred transaction keeps the snapshot of its first read (WAL).
   QString BeginReadSnapshot() const override { return QStringLiteral("BEGIN"); }
   QString ForUpdate() const override { return QString(); }
+  QString ForShare() const override { return QString(); }
   QString Contains(const QString& expr) const override { return QStringLiteral("instr(%1, ?) > 0").arg(expr); }
   QString ColumnWidthSql() const override {
     return QStringLiteral(
@@ -68,6 +69,7 @@ class PostgresDialect final : public Dialect {
     return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   }
   QString ForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+  QString ForShare() const override { return QStringLiteral(" FOR SHARE"); }
   QString Contains(const QString& expr) const override { return QStringLiteral("strpos(%1, ?) > 0").arg(expr); }
   QString ColumnWidthSql() const override {
     return QStringLiteral(

@@ -41,6 +41,9 @@ class Dialect {
   virtual QString BeginReadSnapshot() const = 0;
   // " FOR UPDATE" where rows can be locked; SQLite locks the whole file.
   virtual QString ForUpdate() const = 0;
+  // Appended to a SELECT that keeps its rows from being changed or deleted
+  // until the transaction ends while others may share them; empty on SQLite.
+  virtual QString ForShare() const = 0;
   // "SELECT key FROM table WHERE key IN (?, ...) ORDER BY key FOR UPDATE";
   // empty where the engine needs no row locks. Identifiers are the caller's
   // fixed names, never input.

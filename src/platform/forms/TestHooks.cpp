@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QQueue>
+#include <utility>
 
 namespace testhooks {
 namespace {
@@ -23,6 +24,7 @@ struct State {
   QQueue<std::pair<QString, bool>> inputs;  // text, cancelled
   QQueue<int> menuChoices;
   QStringList menus;
+  std::function<void(const ShownMessage&)> whileShown;
 };
 
 State& S() {
@@ -75,8 +77,11 @@ bool HandleMessage(const ShownMessage& shown, int& answer) {
   }
   S().messages.append(m);
   answer = m.answer;
+  if (auto act = std::exchange(S().whileShown, {})) act(m);
   return true;
 }
+
+void WhileNextMessage(std::function<void(const ShownMessage&)> act) { S().whileShown = std::move(act); }
 
 void OnModal(const QString& formName, ModalHandler handler, bool once) {
   S().modals[formName].append({std::move(handler), once});

@@ -29,6 +29,9 @@ void ClearMessages();
 
 // Called by MsgBox; returns true and sets `answer` when a script handled it.
 bool HandleMessage(const ShownMessage& shown, int& answer);
+// Runs `act` once, while the next message box is on screen (what another
+// workstation does meanwhile).
+void WhileNextMessage(std::function<void(const ShownMessage&)> act);
 
 // Modal dialogs: a handler registered for a form name runs when that form is
 // shown modally, in place of the modal loop. It fills controls and presses
