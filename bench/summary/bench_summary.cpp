@@ -58,6 +58,13 @@ const Measure kMeasures[] = {
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
+    {"bench_repairs", "BM_RepairListOpen", "BM_RepairListOpenHandWritten", "repair list, first search",
+     "< 100 ms, <= 2x"},
+    {"bench_repairs", "BM_RepairListYear", "BM_RepairListYearHandWritten", "repair list, all of a year", "<= 2x"},
+    {"bench_repairs", "BM_RepairSumYearByBranch", "BM_RepairSumYearByBranchHandWritten",
+     "repair statistics, a year by branch", "<= 2x"},
+    {"bench_repairs", "BM_RepairSumMonthByGoods", "BM_RepairSumMonthByGoodsHandWritten",
+     "repair statistics, a month by goods", "<= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the
