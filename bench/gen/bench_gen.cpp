@@ -804,16 +804,23 @@ void WriteRepairBenchCases(Db& db, const Size& size, long long scale) {
                 "S_Receipt, E_Dt, E_Time, E_SawonCd, E_AgentCd, E_ResultCd, E_Result, ResultAmt, PayType, PaidDt, PaidAmt, "
                 "Remark, AdminCd, RegDt, UpdateAdminCd, EditDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,?,?,NULL,?,?,?,?)");
   const long long total = 40000 * scale, open = 300 * scale;
-  std::vector<int> dayOf(size_t(total));
-  for (long long i = 0; i < total; ++i)
-    dayOf[size_t(i)] = i < open ? days - int(rng.Below(30)) : int(rng.Below(days - 20));
+  std::vector<int> dayOf(static_cast<size_t>(total));
+  for (long long i = 0; i < total; ++i) dayOf[size_t(i)] = int(rng.Below(days + 1));
   std::sort(dayOf.begin(), dayOf.end());
+  // The open cases: `open` of those received in the last 60 days.
+  long long recent = 0;
+  for (int d : dayOf) recent += d >= days - 60;
+  long long toOpen = std::min(open, recent);
   std::map<int, int> perDay;
   long long opened = 0;
   for (long long i = 0; i < total; ++i) {
     const int day = dayOf[size_t(i)];
-    // The open cases are the latest ones received.
-    const bool isOpen = i >= total - open;
+    bool isOpen = false;
+    if (day >= days - 60) {
+      isOpen = rng.Below(recent) < toOpen;
+      toOpen -= isOpen;
+      --recent;
+    }
     const std::string status = isOpen ? (rng.Chance(70) ? "0" : "1")
                                       : (rng.Chance(97) ? "2" : (rng.Chance(66) ? "3" : "4"));
     opened += isOpen;

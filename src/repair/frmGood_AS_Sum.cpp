@@ -33,11 +33,6 @@ const QString kRepairSumTitle = QStringLiteral("수리현황");
 const char* const kRepairSumGroupings[] = {"영업소별", "처리자별", "접수항목", "고객별", "상품별"};
 const char* const kRepairSumFields[] = {"TotalCnt", "TotalAmt", "TotalPayAmt", "DelayAmt"};
 
-QString RepairSumTabCaption(int tab) {
-  if (tab == 0) return QStringLiteral("       전 체       ");
-  return tab < 10 ? QStringLiteral("    %1 월    ").arg(tab) : QStringLiteral("    %1월    ").arg(tab);
-}
-
 QString RepairSumNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
 
 }  // namespace
@@ -50,13 +45,7 @@ frmGood_AS_Sum::frmGood_AS_Sum() : Form(QStringLiteral("frmGood_AS_Sum")) {
   root->addWidget(Panel1);
 
   auto* toolbar = new QHBoxLayout;
-  BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
-  PlMonth = new QLabel(this);
-  PlMonth->setAlignment(Qt::AlignCenter);
-  BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
-  toolbar->addWidget(BtnMoveMonth(0));
-  toolbar->addWidget(PlMonth);
-  toolbar->addWidget(BtnMoveMonth(1));
+  PlMonth = listwindow::BuildYearBar(this, toolbar, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
   CbType = new QComboBox(this);
   toolbar->addWidget(CbType);
   for (int i = 0; i < 5; ++i) {
@@ -80,15 +69,13 @@ frmGood_AS_Sum::frmGood_AS_Sum() : Form(QStringLiteral("frmGood_AS_Sum")) {
   root->addLayout(totals);
 
   TabControl = new ::TabControl(this);
-  for (int t = 0; t <= 12; ++t) TabControl->AddTab(RepairSumTabCaption(t));
+  listwindow::AddMonthTabs(TabControl);
   root->addWidget(TabControl);
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
   root->addWidget(fpSpread, 1);
   DataLoading = listwindow::LoadingNotice(this);
 
-  for (int i : {0, 1})
-    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
   for (int i = 0; i < 5; ++i)
     connect(OptType(i), &QRadioButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
@@ -101,8 +88,7 @@ void frmGood_AS_Sum::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
     const QDate today = appclock::Today();
-    PlMonth->setText(QString::number(today.year()) + QStringLiteral("년"));
-    PlMonth->setProperty("Tag", QString::number(today.year()));
+    listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
     CbType->clear();
     CbType->addItems({QStringLiteral("처리일 기준"), QStringLiteral("접수일 기준")});
     CbType->setCurrentIndex(0);
@@ -175,9 +161,7 @@ void frmGood_AS_Sum::LoadRepairSummary() {
     }
   Spread* s = fpSpread;
   s->SetText(2, 0, QString::fromUtf8(kRepairSumGroupings[grouping]).trimmed().remove(QStringLiteral("별")));
-  const QString year = PlMonth->property("Tag").toString().trimmed();
-  const int tab = TabControl->Tab();
-  const QString period = tab <= 0 ? year : year + u'-' + QStringLiteral("%1").arg(tab, 2, 10, QChar(u'0'));
+  const QString period = listwindow::YearPeriod(PlMonth, TabControl);
   QVariantList params;
   const QString sql = repair::RepairSummarySql(grouping, CbType->currentIndex() == 1, period, gAgentCd, &params);
   if (DBOpenRecordset(sql, params)) {
@@ -226,10 +210,8 @@ void frmGood_AS_Sum::LoadRepairSummary() {
 
 void frmGood_AS_Sum::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
-  const int year = PlMonth->property("Tag").toString().toInt() + (index == 0 ? -1 : 1);
-  PlMonth->setText(QString::number(year) + QStringLiteral("년"));
-  PlMonth->setProperty("Tag", QString::number(year));
-  TabControl->setTabText(0, QStringLiteral("    ") + QString::number(year) + QStringLiteral("년도    "));
+  const int year = PlMonth->property("Tag").toString().toInt();
+  listwindow::ShowYear(PlMonth, TabControl, index == 0 ? year - 1 : year + 1, true);
   BtnSerch_Click();
 }
 
