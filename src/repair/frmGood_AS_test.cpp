@@ -106,6 +106,18 @@ TEST_F(RepairListTest, AnEmptyTableShowsZeroCountersAndNoRows) {
                          "진행중 : 0 건", "완  료 : 0 건", "보  류 : 0 건", "취  소 : 0 건", "미  결 : 0 건",
                          "입금현황 :  건", "미수현황 :  건", " 원", " 원"}));
   EXPECT_TRUE(Messages().isEmpty());
+  // F2 receives a new case.
+  bool shown = false;
+  OnModal("dlgUpdateAS", [&](Form& f) {
+    shown = true;
+    auto& d = static_cast<dlgUpdateAS&>(f);
+    EXPECT_TRUE(d.pboolAdd);
+    EXPECT_EQ(d.pFrm, "frmGood_AS");
+    EXPECT_EQ(d.txtUpdate(0)->text(), "2026-12-16");
+    EXPECT_TRUE(d.OptStatus(0)->isChecked());
+  });
+  w.Form_KeyDown(Qt::Key_F2, Qt::NoModifier);
+  EXPECT_TRUE(shown);
 }
 
 // Received cases of today, of an earlier day and of a later one; the list
