@@ -869,6 +869,73 @@ void GenerateConsumables(Db& db, const Size& size, long long scale) {
     }
     written += (long long)done.size();
   }
+// --- repair cases (the repair list and statistics benchmark) ----------------------------
+// 40,000 cases a scale over the last ten years on the file's customers, goods,
+// branches and counter staff, with ten receipt and ten result items: nearly
+// all done, a few held or cancelled, 300 a scale still open in the last weeks.
+void WriteRepairBenchCases(Db& db, const Size& size, long long scale) {
+  Rng rng(size.seed ^ 0x7265706169ULL);
+  const QDate today = QDate::currentDate();
+  const int days = 365 * 10;
+  const Calendar cal(today.addDays(-days), days + 1);
+  Insert code(db, "INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey, RegDt) VALUES (?,?,?,'1',?,?)");
+  const long long firstCode = 958000;
+  const char* receipts[] = {"전원불량", "소음", "화면불량", "파손", "부품분실", "작동불량", "누수", "과열", "충전불량", "기타"};
+  const char* results[] = {"부품교체", "청소", "조정", "교환", "무상수리", "유상수리", "외주수리", "점검", "반품", "기타"};
+  for (int i = 0; i < 10; ++i) {
+    code.Int(firstCode + i).Text("58").Text(receipts[i]).Int(i + 1).Text(cal.Date(0) + " 09:00:00").Step();
+    code.Int(firstCode + 100 + i).Text("59").Text(results[i]).Int(i + 1).Text(cal.Date(0) + " 09:00:00").Step();
+  }
+  Insert repair(db,
+                "INSERT INTO Good_AS (ASStatus, ASNo, CustCd, GoodCd, S_Dt, S_Time, S_SawonCd, S_AgentCd, S_ReceiptCd, "
+                "S_Receipt, E_Dt, E_Time, E_SawonCd, E_AgentCd, E_ResultCd, E_Result, ResultAmt, PayType, PaidDt, PaidAmt, "
+                "Remark, AdminCd, RegDt, UpdateAdminCd, EditDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,?,?,NULL,?,?,?,?)");
+  const long long total = 40000 * scale, open = 300 * scale;
+  std::vector<int> dayOf(static_cast<size_t>(total));
+  for (long long i = 0; i < total; ++i) dayOf[size_t(i)] = int(rng.Below(days + 1));
+  std::sort(dayOf.begin(), dayOf.end());
+  // The open cases: `open` of those received in the last 60 days.
+  long long recent = 0;
+  for (int d : dayOf) recent += d >= days - 60;
+  long long toOpen = std::min(open, recent);
+  std::map<int, int> perDay;
+  long long opened = 0;
+  for (long long i = 0; i < total; ++i) {
+    const int day = dayOf[size_t(i)];
+    bool isOpen = false;
+    if (day >= days - 60) {
+      isOpen = rng.Below(recent) < toOpen;
+      toOpen -= isOpen;
+      --recent;
+    }
+    const std::string status = isOpen ? (rng.Chance(70) ? "0" : "1")
+                                      : (rng.Chance(97) ? "2" : (rng.Chance(66) ? "3" : "4"));
+    opened += isOpen;
+    const long long branch = rng.Chance(20) ? 0 : rng.Between(1, size.branches);
+    const long long staff = branch == 0 ? 1 : 3 * branch - 1 + rng.Below(3);
+    const std::string no = cal.Date(day).substr(0, 4) + cal.Date(day).substr(5, 2) + cal.Date(day).substr(8, 2) +
+                           Pad(++perDay[day], 5);
+    const std::string time = Two(int(9 + rng.Below(9))) + ":" + Two(int(rng.Below(60)));
+    const long long charge = rng.Chance(30) ? 0 : Round1000(double(rng.Between(10, 300)) * 1000.0);
+    repair.Text(status).Text(no).Int(rng.Between(1, size.customers)).Int(rng.Between(1, size.goods))
+        .Text(cal.Date(day)).Text(time).Int(staff).IntOrNull(branch).Int(firstCode + rng.Below(10))
+        .Text(std::string(receipts[rng.Below(10)]) + " 증상 접수");
+    if (status == "2" || status == "1") {
+      const int done = std::min(days, day + int(rng.Below(7)));
+      const bool finished = status == "2";
+      if (finished) repair.Text(cal.Date(done)).Text(time);
+      else repair.Null().Null();
+      repair.Int(staff).IntOrNull(branch).Int(firstCode + 100 + rng.Below(10)).Text("처리 완료").Int(charge);
+      const long long paid = finished ? (rng.Chance(90) ? charge : charge / 2) : 0;
+      if (finished && charge > 0) repair.Text(cal.Date(done)).Int(paid);
+      else repair.Null().Null();
+    } else {
+      repair.Null().Null().Null().Null().Null().Null().Null().Null().Null();
+    }
+    repair.Int(staff).Text(cal.Date(day) + " " + time + ":00").Int(staff).Text(cal.Date(std::min(days, day + 3)) + " 18:00:00")
+        .Step();
+  }
+  std::printf("  %lld repair cases, %lld open\n", total, opened);
 }
 
 bool ReadCount(const char* text, long long& out) {
@@ -1130,6 +1197,7 @@ int main(int argc, char** argv) {
     Generator(db, size).Run();
     GenerateConsumables(db, size, scale);
     SalesAndRepairs(db, size);
+    WriteRepairBenchCases(db, size, scale);
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);

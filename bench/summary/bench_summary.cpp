@@ -81,6 +81,13 @@ const Measure kMeasures[] = {
     {"bench_counsel", "BM_CounselListWindow/365", "BM_CounselListHandWritten/365", "consultation log, a year", ""},
     {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name", ""},
     {"bench_counsel", "BM_BlacklistWindow/0", "BM_BlacklistHandWritten/0", "bad-customer list, whole", ""},
+    {"bench_repairs", "BM_RepairListOpen", "BM_RepairListOpenHandWritten", "repair list, first search",
+     "< 100 ms, <= 2x"},
+    {"bench_repairs", "BM_RepairListYear", "BM_RepairListYearHandWritten", "repair list, all of a year", "<= 2x"},
+    {"bench_repairs", "BM_RepairSumYearByBranch", "BM_RepairSumYearByBranchHandWritten",
+     "repair statistics, a year by branch", "<= 2x"},
+    {"bench_repairs", "BM_RepairSumMonthByGoods", "BM_RepairSumMonthByGoodsHandWritten",
+     "repair statistics, a month by goods", "<= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -410,9 +410,12 @@ void dlgUpdatePayment::Save() {
   if (pboolAdd) {
     if (!LblDelayAmt->text().trimmed().isEmpty()) {
       const qint64 owed = WholeWonValue(LblDelayAmt->text()).value_or(0);
-      // More than is owed would leave the order owing less than nothing.
-      if (owed < amount) {
-        MsgBox(database::billing::kOverOpenAmountMessage, vbCritical, QStringLiteral("미수금액 초과"));
+      // A new payment may be meant to exceed what is owed (a deposit on a
+      // settled order): the user is asked. Collecting a bill is an edit, and
+      // the procedure refuses more than the bill holds.
+      if (owed < amount &&
+          MsgBox(QStringLiteral("미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 그래도 계속 등록 하시겠습니까?"),
+                 vbYesNo | vbCritical, QStringLiteral("미수금액 초과")) == vbNo) {
         txtUpdate(2)->setFocus();
         return;
       }

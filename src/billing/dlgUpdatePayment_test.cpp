@@ -181,12 +181,15 @@ TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePay
     d.CbPayType->setCurrentIndex(2);
 
     Amount(d, "60000");
+    Answer(vbNo);
     d.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().title, "미수금액 초과");
-    EXPECT_EQ(LastMessage().text, "미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 확인하여 주십시오.");
-    EXPECT_EQ(LastMessage().buttons, vbOKOnly);
+    EXPECT_EQ(LastMessage().text,
+              "미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. 그래도 계속 등록 하시겠습니까?");
+    EXPECT_EQ(LastMessage().buttons, vbYesNo);
     EXPECT_EQ(LastMessage().icon, vbCritical);
     EXPECT_TRUE(IsFormLoaded("dlgUpdatePayment"));
+    EXPECT_EQ(Count("OrderPayment"), 0);
 
     // Points: the balance is 10,000.
     Means(d, "포인트", "65");
@@ -206,14 +209,16 @@ TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePay
   EXPECT_EQ(Scalar("SELECT UsePoint FROM Customer WHERE CustCd = 21").toLongLong(), 10000);
   EXPECT_EQ(Count("CashPayment"), 1);
 
-  // What is still owed is preset, and more is refused; the owed amount itself saves.
+  // What is still owed is preset, and more is asked about; the owed amount itself saves.
   ClearMessages();
   ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
     EXPECT_EQ(d.txtUpdate(2)->text(), "40,000");
     Amount(d, "40001");
+    Answer(vbNo);
     d.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().title, "미수금액 초과");
     Amount(d, "40000");
+    ClearMessages();
     d.BtnFunc_Click(0);
   }));
   EXPECT_EQ(LastMessage().title, "수납 등록완료");

@@ -10,6 +10,7 @@
 #include "platform/forms/CallByName.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
 #include <QBoxLayout>
@@ -172,6 +173,37 @@ bool SaveColumnView(const QString& key, const QString& flags) {
   if (!QFileInfo::exists(RurEzezIni())) return false;
   WriteIni(QStringLiteral("VIEW"), key, flags, RurEzezIni());
   return true;
+}
+
+QLabel* BuildYearBar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnMoveMonth,
+                     std::function<void(int)> move) {
+  BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), owner));
+  auto* PlMonth = new QLabel(owner);
+  PlMonth->setAlignment(Qt::AlignCenter);
+  BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), owner));
+  into->addWidget(BtnMoveMonth(0));
+  into->addWidget(PlMonth);
+  into->addWidget(BtnMoveMonth(1));
+  for (int i : {0, 1}) QObject::connect(BtnMoveMonth(i), &QPushButton::clicked, owner, [move, i] { move(i); });
+  return PlMonth;
+}
+
+void AddMonthTabs(::TabControl* tabs) {
+  tabs->AddTab(QStringLiteral("       전 체       "));
+  for (int m = 1; m <= 12; ++m)
+    tabs->AddTab(m < 10 ? QStringLiteral("    %1 월    ").arg(m) : QStringLiteral("    %1월    ").arg(m));
+}
+
+void ShowYear(QLabel* PlMonth, ::TabControl* tabs, int year, bool captionTab0) {
+  PlMonth->setText(QString::number(year) + QStringLiteral("년"));
+  PlMonth->setProperty("Tag", QString::number(year));
+  if (captionTab0) tabs->setTabText(0, QStringLiteral("    ") + QString::number(year) + QStringLiteral("년도    "));
+}
+
+QString YearPeriod(const QLabel* PlMonth, const ::TabControl* tabs) {
+  const QString year = PlMonth->property("Tag").toString().trimmed();
+  const int tab = tabs->Tab();
+  return tab <= 0 ? year : year + u'-' + QStringLiteral("%1").arg(tab, 2, 10, QChar(u'0'));
 }
 
 QString ParamMarks(int n) {

@@ -35,6 +35,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 class Spread;
+class TabControl;
 
 // "[ title ]  -  검색된 데이터는 n 건 입니다. ..." in the main window's status
 // bar; nothing when no main window is open.
@@ -97,6 +98,18 @@ QString ColumnViewFlags(const QString& key);
 void UseColView(Spread* spd, const QString& key, const QList<int>& keepAsLaidOut = {});
 // Writes the flags (only when RurEzez.ini exists). False when it does not.
 bool SaveColumnView(const QString& key, const QString& flags);
+
+// The year of a statistics window: BtnMoveMonth(0) "◀", the panel PlMonth
+// ("YYYY년", its Tag the year) and BtnMoveMonth(1) "▶", added to `into`;
+// a click calls move(index). The tabs of the whole year (tab 0) and of its
+// twelve months go to `tabs`.
+QLabel* BuildYearBar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnMoveMonth,
+                     std::function<void(int)> move);
+void AddMonthTabs(::TabControl* tabs);
+// Shows `year` in PlMonth; with `captionTab0` tab 0 reads "    YYYY년도    ".
+void ShowYear(QLabel* PlMonth, ::TabControl* tabs, int year, bool captionTab0);
+// The period of the shown year and the selected tab: "YYYY" or "YYYY-MM".
+QString YearPeriod(const QLabel* PlMonth, const ::TabControl* tabs);
 
 // The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
 QString ParamMarks(int n);

@@ -5,6 +5,7 @@
 #include "platform/grid/Spread.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QStyle>
 #include <QTableView>
 
@@ -185,6 +186,28 @@ void SetCellCurrency(Spread* grid, qint32 col, qint32 row) {
 
 void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture) {
   ApplyCellPicture(grid, col, row, picture);
+}
+
+QPixmap DrawBadge(const QString& word, quint32 field, quint32 text, quint32 star) {
+  // Windows colour values keep red in the low byte.
+  auto colour = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
+  QPixmap p(42, 16);
+  p.fill(colour(field));
+  QPainter painter(&p);
+  QFont f = painter.font();
+  f.setPixelSize(11);
+  f.setBold(true);
+  painter.setFont(f);
+  QRect area = p.rect();
+  if (star != 0) {
+    painter.setPen(colour(star));
+    const QRect mark(1, 0, 13, 16);
+    painter.drawText(mark, Qt::AlignCenter, QStringLiteral("\u2605"));
+    area.setLeft(mark.right());
+  }
+  painter.setPen(colour(text));
+  painter.drawText(area, Qt::AlignCenter, word);
+  return p;
 }
 
 void ShowAtLeastRows(Spread* grid, int rows) {

@@ -45,3 +45,7 @@ QString GetCellText(Spread* grid, qint32 col, qint32 row);
 // Whole amounts, right-aligned, "," between thousands, no symbol, never red.
 void SetCellCurrency(Spread* grid, qint32 col, qint32 row);
 void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture);
+// A status badge of the lists, 42 x 16: `word` in bold on the field colour
+// (Windows colour values). A nonzero `star` draws a star of that colour
+// before the word.
+QPixmap DrawBadge(const QString& word, quint32 field, quint32 text, quint32 star = 0);

@@ -47,11 +47,6 @@ const partners::GridColumn kTradeSumColumns[kTradeSumCols] = {
 // The result columns that fill grid columns 3 to 9.
 const char* const kTradeSumFields[] = {"CCNT", "TCnt", "TAmt", "TVAmt", "TTAmt", "InAmt", "DelayAmt"};
 
-QString TradeSumTabCaption(int tab) {
-  if (tab == 0) return QStringLiteral("       전 체       ");
-  return tab < 10 ? QStringLiteral("    %1 월    ").arg(tab) : QStringLiteral("    %1월    ").arg(tab);
-}
-
 }  // namespace
 
 frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeSum")) {
@@ -62,13 +57,7 @@ frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeS
   root->addWidget(Panel1);
 
   auto* toolbar = new QHBoxLayout;
-  BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
-  PlMonth = new QLabel(this);
-  PlMonth->setAlignment(Qt::AlignCenter);
-  BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
-  toolbar->addWidget(BtnMoveMonth(0));
-  toolbar->addWidget(PlMonth);
-  toolbar->addWidget(BtnMoveMonth(1));
+  PlMonth = listwindow::BuildYearBar(this, toolbar, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   toolbar->addWidget(BtnSerch);
   listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
@@ -86,15 +75,13 @@ frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeS
   root->addLayout(totals);
 
   TabControl = new ::TabControl(this);
-  for (int t = 0; t <= 12; ++t) TabControl->AddTab(TradeSumTabCaption(t));
+  listwindow::AddMonthTabs(TabControl);
   root->addWidget(TabControl);
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
   root->addWidget(fpSpread, 1);
   DataLoading = listwindow::LoadingNotice(this);
 
-  for (int i : {0, 1})
-    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
   connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
   resize(1000, 600);
@@ -104,8 +91,7 @@ void frmCompanyTradeSum::Form_Load() {
   SetBusy(-1, this);
   Trap([this] {
     const QDate today = appclock::Today();
-    PlMonth->setText(QString::number(today.year()) + QStringLiteral("년"));
-    PlMonth->setProperty("Tag", QString::number(today.year()));
+    listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
     LayOutSumGrid();
     TabControl->SetTab(today.month());
     ActivateCount = 0;
@@ -183,9 +169,7 @@ void frmCompanyTradeSum::LoadTradeSums() {
   SetMousePointer(vbHourglass);
   BusyGuard busy;
   Trap([this] {
-    const QString year = PlMonth->property("Tag").toString();
-    const int tab = TabControl->Tab();
-    const QString period = tab <= 0 ? year : year + u'-' + QStringLiteral("%1").arg(tab, 2, 10, QChar(u'0'));
+    const QString period = listwindow::YearPeriod(PlMonth, TabControl);
     const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
     QString sql = QStringLiteral(
                       "SELECT T.CorpCd, COUNT(*) AS CCNT, SUM(COALESCE(T.TCnt, 0)) AS TCnt, "
@@ -236,16 +220,10 @@ void frmCompanyTradeSum::LoadTradeSums() {
   SetMousePointer(vbDefault);
 }
 
-void frmCompanyTradeSum::SetYear(int year) {
-  PlMonth->setText(QString::number(year) + QStringLiteral("년"));
-  PlMonth->setProperty("Tag", QString::number(year));
-  TabControl->setTabText(0, QStringLiteral("    ") + QString::number(year) + QStringLiteral("년도    "));
-}
-
 void frmCompanyTradeSum::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
   const int year = PlMonth->property("Tag").toString().toInt();
-  SetYear(index == 0 ? year - 1 : year + 1);
+  listwindow::ShowYear(PlMonth, TabControl, index == 0 ? year - 1 : year + 1, true);
   BtnSerch_Click();
 }
 

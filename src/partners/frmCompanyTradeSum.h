@@ -42,5 +42,4 @@ class frmCompanyTradeSum : public Form {
   void LayOutSumGrid();
   void LoadPartnerRows();
   void LoadTradeSums();
-  void SetYear(int year);
 };

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -47,21 +46,6 @@ bool CallService(const char* screen, const char* member, const QVariantList& arg
 }  // namespace rentallists
 
 namespace {
-
-QPixmap DrawBadge(const char* word, quint32 field, quint32 text) {
-  // Spread::Rgb keeps the Windows order: red in the low byte.
-  auto colour = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
-  QPixmap p(42, 16);
-  p.fill(colour(field));
-  QPainter painter(&p);
-  QFont f = painter.font();
-  f.setPixelSize(11);
-  f.setBold(true);
-  painter.setFont(f);
-  painter.setPen(colour(text));
-  painter.drawText(p.rect(), Qt::AlignCenter, QString::fromUtf8(word));
-  return p;
-}
 
 const QString kRentalListFrameMiddleTitle = QStringLiteral("    --  중분류 --");
 const QString kRentalListFrameSmallTitle = QStringLiteral("    --  소분류 --");
@@ -229,7 +213,7 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
   DataLoading->hide();
 
-  for (const Badge& b : badges) ImgStatus << DrawBadge(b.word, b.field, b.text);
+  for (const Badge& b : badges) ImgStatus << DrawBadge(QString::fromUtf8(b.word), b.field, b.text);
 
   connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });

@@ -1,0 +1,231 @@
+#include "repair/frmGood_AS_Sum.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "repair/RepairLists.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+FORM_FACTORY(frmGood_AS_Sum);
+
+namespace {
+
+const QString kRepairSumModule = QStringLiteral("B0007");
+const QString kRepairSumTitle = QStringLiteral("수리현황");
+const char* const kRepairSumGroupings[] = {"영업소별", "처리자별", "접수항목", "고객별", "상품별"};
+const char* const kRepairSumFields[] = {"TotalCnt", "TotalAmt", "TotalPayAmt", "DelayAmt"};
+
+QString RepairSumNumber(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+}  // namespace
+
+frmGood_AS_Sum::frmGood_AS_Sum() : Form(QStringLiteral("frmGood_AS_Sum")) {
+  SetCaption(kRepairSumTitle);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(kRepairSumTitle, this);
+  root->addWidget(Panel1);
+
+  auto* toolbar = new QHBoxLayout;
+  PlMonth = listwindow::BuildYearBar(this, toolbar, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
+  CbType = new QComboBox(this);
+  toolbar->addWidget(CbType);
+  for (int i = 0; i < 5; ++i) {
+    OptType.Set(i, new QRadioButton(QString::fromUtf8(kRepairSumGroupings[i]), this));
+    toolbar->addWidget(OptType(i));
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  toolbar->addWidget(BtnSerch);
+  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  toolbar->addStretch();
+  root->addLayout(toolbar);
+
+  auto* totals = new QHBoxLayout;
+  for (int i = 0; i < 4; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    PlMain(i)->setFrameShape(QFrame::Box);
+    totals->addWidget(PlMain(i));
+  }
+  totals->addStretch();
+  root->addLayout(totals);
+
+  TabControl = new ::TabControl(this);
+  listwindow::AddMonthTabs(TabControl);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  for (int i = 0; i < 5; ++i)
+    connect(OptType(i), &QRadioButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  resize(1000, 600);
+}
+
+void frmGood_AS_Sum::Form_Load() {
+  SetBusy(-1, this);
+  Trap([this] {
+    const QDate today = appclock::Today();
+    listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
+    CbType->clear();
+    CbType->addItems({QStringLiteral("처리일 기준"), QStringLiteral("접수일 기준")});
+    CbType->setCurrentIndex(0);
+    OptType(0)->setChecked(true);
+    InitSummaryGrid();
+    TabControl->SetTab(today.month());
+    ActivateCount = 0;
+  });
+  SetBusy(0, this);
+}
+
+void frmGood_AS_Sum::Form_Activate() {
+  if (ActivateCount++ != 0) return;
+  SetMousePointer(vbHourglass);
+  gBusy = -1;
+  const bool ok = Trap([this] {
+    if (!DBOpenConnectionWithRetry()) return;
+    LoadRepairSummary();
+    DBCloseAll();
+  });
+  if (ok) {
+    gBusy = 0;
+    SetMousePointer(vbDefault);
+  }
+}
+
+void frmGood_AS_Sum::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(kRepairSumModule)) return;
+  Trap([this] {
+    InitSummaryGrid();
+    if (!DBOpenConnectionWithRetry()) return;
+    LoadRepairSummary();
+    DBCloseAll();
+  });
+}
+
+void frmGood_AS_Sum::InitSummaryGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetMaxCols(6);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 18);
+  s->SetText(2, 0, QStringLiteral("영업소명"));
+  s->SetColWidth(2, 20);
+  SetColAlign(s, 2, 0);
+  SetCellColor(s, 2, -1, Spread::Rgb(255, 255, 214), 0);
+  const char* const titles[] = {"건수", "총비용", "입금금액", "미수금액"};
+  for (int c = 3; c <= 6; ++c) {
+    s->SetText(c, 0, QString::fromUtf8(titles[c - 3]));
+    s->SetColWidth(c, 10);
+    SetColNumber(s, qint16(c));
+  }
+  s->SetMaxRows(0);
+  HideCol(s, 1);
+  s->SetReDraw(true);
+}
+
+void frmGood_AS_Sum::LoadRepairSummary() {
+  if (!CheckRightRead(kRepairSumModule)) return;
+  BusyGuard busy;
+  SetMousePointer(vbHourglass);
+  DataLoading->show();
+  int grouping = 0;
+  for (int i = 0; i < 5; ++i)
+    if (OptType(i)->isChecked()) {
+      grouping = i;
+      break;
+    }
+  Spread* s = fpSpread;
+  s->SetText(2, 0, QString::fromUtf8(kRepairSumGroupings[grouping]).trimmed().remove(QStringLiteral("별")));
+  const QString period = listwindow::YearPeriod(PlMonth, TabControl);
+  QVariantList params;
+  const QString sql = repair::RepairSummarySql(grouping, CbType->currentIndex() == 1, period, gAgentCd, &params);
+  if (DBOpenRecordset(sql, params)) {
+    busy.Renew();
+    const qint32 n = gAdoRs->RecordCount();
+    s->SetReDraw(false);
+    s->SetMaxRows(n == 0 ? 0 : n + 1);
+    qint64 sums[4] = {0, 0, 0, 0};
+    for (qint32 row = 1; !gAdoRs->Eof(); gAdoRs->MoveNext(), ++row) {
+      s->SetText(1, row, gAdoRs->Text(QStringLiteral("GroupKey")).trimmed());
+      s->SetText(2, row, gAdoRs->Text(QStringLiteral("GroupNm")));
+      for (int c = 3; c <= 6; ++c) {
+        const qint64 v = gAdoRs->Value(QLatin1String(kRepairSumFields[c - 3])).toLongLong();
+        s->SetText(c, row, QString::number(v));
+        sums[c - 3] += v;
+      }
+    }
+    if (n > 0) {
+      const qint32 total = n + 1;
+      s->AddCellSpan(1, total, 2, 1);
+      s->SetText(1, total, QStringLiteral("            --  합   계  --"));
+      for (int c = 3; c <= 6; ++c) {
+        const QString letter(QLatin1Char(char('A' + c - 1)));
+        s->SetCol(c);
+        s->SetRow(total);
+        s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
+      }
+      SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+      ShowRecordCount(Caption(), n, 0);
+      // The cases, not the groups, are counted.
+      PlMain(0)->setText(QStringLiteral("전체건수 : ") + RepairSumNumber(sums[0]) + QStringLiteral(" 건"));
+      PlMain(1)->setText(QStringLiteral("전체금액 : ") + RepairSumNumber(sums[1]) + QStringLiteral(" 원"));
+      PlMain(2)->setText(QStringLiteral("입금금액 : ") + RepairSumNumber(sums[2]) + QStringLiteral(" 원"));
+      PlMain(3)->setText(QStringLiteral("미수금액 : ") + RepairSumNumber(sums[3]) + QStringLiteral(" 원"));
+    } else {
+      PlMain(0)->setText(QStringLiteral("전체건수 : "));
+      PlMain(1)->setText(QStringLiteral("전체금액 : "));
+      PlMain(2)->setText(QStringLiteral("입금금액 : "));
+      PlMain(3)->setText(QStringLiteral("미수금액 : "));
+    }
+    s->SetReDraw(true);
+  }
+  DataLoading->hide();
+  SetMousePointer(vbDefault);
+}
+
+void frmGood_AS_Sum::BtnMoveMonth_Click(int index) {
+  if (gBusy != 0) return;
+  const int year = PlMonth->property("Tag").toString().toInt();
+  listwindow::ShowYear(PlMonth, TabControl, index == 0 ? year - 1 : year + 1, true);
+  BtnSerch_Click();
+}
+
+void frmGood_AS_Sum::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 3: listwindow::ExportGrid(fpSpread, this, kRepairSumModule, Caption()); return;
+    case 4: listwindow::PrintGrid(fpSpread, kRepairSumModule); return;
+    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
+    default: return;
+  }
+}
+
+bool frmGood_AS_Sum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}
