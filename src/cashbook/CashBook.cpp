@@ -20,14 +20,16 @@ const QString kCashDeleteGoneMessage =
 namespace {
 
 // Who holds the entry: a rental payment (its RentKey, or a payment row that
-// links it) or a partner trade.
+// links it), a partner trade or a goods sale.
 const QString kCashOwnerColumns = QStringLiteral(
     "C.RentKey, (SELECT COUNT(*) FROM OrderPayment OP WHERE OP.CashCd = C.CashCd) AS Payments, "
-    "(SELECT COUNT(*) FROM CompanyTrade CT WHERE CT.CashCode = C.CashCd) AS Trades");
+    "(SELECT COUNT(*) FROM CompanyTrade CT WHERE CT.CashCode = C.CashCd) AS Trades, "
+    "(SELECT COUNT(*) FROM Sale_Mst SM WHERE SM.CashCd = C.CashCd) AS Sales");
 
 CashOwner CashOwnerOf(const adodb::Recordset& rs) {
   if (!rs.IsNull(QStringLiteral("RentKey")) || rs.Int(QStringLiteral("Payments")) > 0) return CashOwner::RentalPayment;
   if (rs.Int(QStringLiteral("Trades")) > 0) return CashOwner::Trade;
+  if (rs.Int(QStringLiteral("Sales")) > 0) return CashOwner::Sale;
   return CashOwner::None;
 }
 
@@ -130,7 +132,8 @@ std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
     }
     if (!DBExecuteChanged(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ? AND RentKey IS NULL "
                                          "AND NOT EXISTS (SELECT 1 FROM OrderPayment OP WHERE OP.CashCd = CashPayment.CashCd) "
-                                         "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd)"),
+                                         "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd) "
+                                         "AND NOT EXISTS (SELECT 1 FROM Sale_Mst SM WHERE SM.CashCd = CashPayment.CashCd)"),
                           {cashCd}, kCashDeleteGoneMessage))
       return;
     trans.Commit();
@@ -140,7 +143,9 @@ std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
 }
 
 QString OwnedEntryMessage(CashOwner owner) {
-  const QString where = owner == CashOwner::Trade ? QStringLiteral("거래처 거래내역") : QStringLiteral("대여 수납내역");
+  const QString where = owner == CashOwner::Trade  ? QStringLiteral("거래처 거래내역")
+                        : owner == CashOwner::Sale ? QStringLiteral("상품 판매내역")
+                                                   : QStringLiteral("대여 수납내역");
   return QStringLiteral("수정불가 : ") + where +
          QStringLiteral("에서 등록된 현금출납입니다. 금액, 구분, 계정과목은 ") + where +
          QStringLiteral("에서 수정하여 주십시오.!!");

@@ -38,7 +38,7 @@ std::optional<qint64> SaveCashPayment(const CashEntry& entry, qint64 cashCd, boo
 
 // Who holds an entry: its amount, kind and account item change only through
 // that owner.
-enum class CashOwner { None, RentalPayment, Trade };
+enum class CashOwner { None, RentalPayment, Trade, Sale };
 
 // The report of an entry that is not there (deleted at another workstation).
 extern const QString kCashEntryGoneMessage;

@@ -140,6 +140,30 @@ qint64 VatOnTop(qint64 amount) {
   return sign * ((sign * amount + 5) / 10);
 }
 
+namespace {
+
+// n / d (d > 0) to the whole number by the rounding.
+qint64 DivideRounded(qint64 n, qint64 d, VatRounding rounding) {
+  const qint64 sign = n < 0 ? -1 : 1;
+  const qint64 a = sign * n;
+  qint64 q = a / d;
+  const qint64 twice = 2 * (a % d);
+  if (twice > d || (twice == d && (rounding == VatRounding::HalfUp || q % 2 != 0))) ++q;
+  return sign * q;
+}
+
+}  // namespace
+
+VatLine VatLineFor(qint64 quantity, qint64 unitPrice, int mode, VatRounding rounding) {
+  VatLine line;
+  const qint64 amount = quantity * unitPrice;
+  line.supply = mode == 1 ? DivideRounded(10 * amount, 11, rounding) : amount;
+  if (mode == 1) line.vat = amount - line.supply;
+  else if (mode == 2) line.vat = DivideRounded(amount, 10, rounding);
+  line.total = line.supply + line.vat;
+  return line;
+}
+
 QString FormatElapsed(double seconds) {
   if (!std::isfinite(seconds)) return QString();
   const qint64 n = std::llround(seconds);

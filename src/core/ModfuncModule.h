@@ -41,6 +41,18 @@ void SplitVatIncluded(qint64 amount, qint64& net, qint64& vat);
 // the whole won (12,345 -> 1,235).
 qint64 VatOnTop(qint64 amount);
 
+// How a line's VAT brings a half won to the whole won: up (away from zero),
+// or to the even won.
+enum class VatRounding { HalfUp, HalfEven };
+// The amounts of one line from its quantity and unit price by the VAT mode:
+// 0 none (VAT 0), 1 included (supply = 10/11 of the amount), 2 added (VAT
+// 10 % on top); the total is supply + VAT.
+//   VatLineFor(2, 15000, 2, VatRounding::HalfUp) -> 30,000 / 3,000 / 33,000
+struct VatLine {
+  qint64 supply = 0, vat = 0, total = 0;
+};
+VatLine VatLineFor(qint64 quantity, qint64 unitPrice, int mode, VatRounding rounding);
+
 // --- texts of values ------------------------------------------------------
 
 // A duration in seconds as "1일 2시 3분 4초" (parts that are 0 left out, each

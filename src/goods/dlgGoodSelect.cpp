@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "goods/GoodCategory.h"
 #include "goods/GoodsGrid.h"
@@ -36,17 +37,6 @@ FORM_FACTORY(dlgGoodSelect);
 namespace goodspicker {
 namespace {
 
-// n / d rounded to the nearest whole number, halves to the even one (d > 0).
-qint64 DivideHalfEven(qint64 n, qint64 d) {
-  qint64 q = n / d, r = n % d;
-  if (r < 0) {
-    r += d;
-    --q;
-  }
-  if (2 * r > d || (2 * r == d && (q % 2) != 0)) ++q;
-  return q;
-}
-
 qint64 AmountOf(const QString& text) {
   qint64 v = 0;
   bool blank = false;
@@ -56,18 +46,8 @@ qint64 AmountOf(const QString& text) {
 }  // namespace
 
 SaleAmounts SaleLineAmounts(qint64 amount, int mode) {
-  SaleAmounts a;
-  if (mode == 1) {
-    a.supply = DivideHalfEven(10 * amount, 11);
-    a.vat = amount - a.supply;
-  } else if (mode == 2) {
-    a.supply = amount;
-    a.vat = DivideHalfEven(amount, 10);
-  } else {
-    a.supply = amount;
-  }
-  a.total = a.supply + a.vat;
-  return a;
+  const VatLine line = VatLineFor(1, amount, mode, VatRounding::HalfEven);
+  return SaleAmounts{line.supply, line.vat, line.total};
 }
 
 void AppendQuotationLine(Spread* grid, const PickedGoods& picked) {
@@ -100,7 +80,8 @@ int AppendSaleLines(Spread* grid, const PickedGoods& picked, int taxMode) {
     grid->SetText(4, row, picked.Cell(i, 11));
     grid->SetText(5, row, QStringLiteral("1"));
     grid->SetText(6, row, price);
-    const SaleAmounts a = SaleLineAmounts(AmountOf(price), taxMode);
+    // Half up, as the sale editor computes its lines.
+    const VatLine a = VatLineFor(1, AmountOf(price), taxMode, VatRounding::HalfUp);
     if (taxMode == 1 || taxMode == 2) {
       grid->SetText(7, row, Won(a.supply, WonZero::Shown));
       grid->SetText(8, row, Won(a.vat, WonZero::Shown));
