@@ -3,7 +3,16 @@
 #include "goods_trade/GoodsSaleTest.h"
 
 #include "cashbook/CashBook.h"
+#include "cashbook/frmCashPayment.h"
 #include "goods_trade/GoodsSale.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+
+#include <QDate>
+
+using namespace vb;
 
 namespace {
 
@@ -233,4 +242,26 @@ TEST_F(SaleStoreTest, TheCashBookLeavesTheSalesRowToTheSale) {
   EXPECT_EQ(CashRows(), 1);
   EXPECT_EQ(cashbook::OwnedEntryMessage(cashbook::CashOwner::Sale),
             "수정불가 : 상품 판매내역에서 등록된 현금출납입니다. 금액, 구분, 계정과목은 상품 판매내역에서 수정하여 주십시오.!!");
+}
+
+// The cash list leaves the sale's row to the sale.
+TEST_F(SaleStoreTest, TheCashListRefusesToDeleteTheSalesRow) {
+  ASSERT_TRUE(Store(NewSale({Line(1, 100)}, 110)));
+  DBCloseAll();
+  auto& w = forms::Get<frmCashPayment>();
+  w.Load();
+  w.Activate();
+  w.DtpDt(0)->SetDate(QDate(2024, 3, 1));
+  w.DtpDt(1)->SetDate(QDate(2024, 3, 31));
+  w.BtnSerch_Click();
+  ASSERT_EQ(w.fpSpread->MaxRows(), 2);  // the row and the totals
+  w.fpSpread->SetActiveCell(1, 1);
+  ClearMessages();
+  Answer(vbYes);
+  w.BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages()[1].text, "상품 판매의 현금출납은 판매관리창에서 삭제를 하여 주십시오.!!!");
+  EXPECT_EQ(Messages()[1].title, "상품 판매");
+  EXPECT_EQ(CashRows(), 1);
+  w.Unload();
 }

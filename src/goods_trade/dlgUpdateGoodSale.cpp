@@ -698,20 +698,6 @@ void dlgUpdateGoodSale::Save() {
            vbOKOnly + vbCritical, QStringLiteral("상품 판매"));
     return;
   }
-  // Amounts are whole won; a box holding "-" or the like is not saved.
-  static const struct {
-    int index;
-    const char* label;
-  } amounts[] = {{7, "공급가액"}, {8, "부 가 세"}, {9, "합계금액"}, {12, "입금금액"}, {16, "배송비용"}};
-  for (const auto& a : amounts) {
-    const QString text = txtUpdate(a.index)->text().trimmed();
-    if (!text.isEmpty() && !WholeWonValue(text)) {
-      MsgBox(QString::fromUtf8(a.label) + QStringLiteral(" : 올바른 금액이 아닙니다. 다시 입력하여 주십시오."),
-             vbOKOnly + vbCritical, QString::fromUtf8(a.label));
-      txtUpdate(a.index)->setFocus();
-      return;
-    }
-  }
   if (!SaveSale()) return;
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   const QString opener = pFrm.trimmed();
