@@ -151,6 +151,7 @@ TEST_F(GoodsPickerTest, TicksStartAfreshAndTheSaleTakesOnlyTickedItemsOnce) {
   EXPECT_EQ(lines->GetText(8, 1), "909");
   EXPECT_EQ(lines->GetText(9, 1), "10,000");
   EXPECT_EQ(lines->GetText(12, 1), "1");
+  EXPECT_EQ(sale.txtUpdate(9)->text(), "10,000");  // the editor's totals follow
 
   // The same item again is not added; an untouched row is never handed over.
   auto& again = Open("dlgUpdateGoodSale", 0);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace vb;
 using testsupport::TypeText;
@@ -318,4 +319,38 @@ TEST_F(SaleEditorTest, AStoredSaleIsLoadedEditedAndItsCashRowOpened) {
   EXPECT_TRUE(again.CbTaxType(0)->isChecked());
   EXPECT_EQ(again.PLAdmin->text(), "박수정");
   EXPECT_EQ(again.LblRegDt(1)->text(), "수정일시 : 2024-03-06 11:00:00, 수정자 : 박수정");
+}
+
+// A save the server refuses shows its one message and keeps the editor as
+// entered; Enter in the remark saves, Esc closes without a question.
+TEST_F(SaleEditorTest, ARefusedSaveKeepsTheEditorAndTheKeysSaveOrClose) {
+  Exec("INSERT INTO Sale_Mst (SaleID, SaleNo, SaleDt) VALUES (90, '2024030400001', '2024-03-04')");
+  Exec("INSERT INTO Sale_Sub (SaleID, SaleSeq, SaleCd) VALUES (90, 1, 2)");
+  auto& d = OpenNew();
+  ChooseBuyer();
+  PickGoods({1, 2});
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_EQ(MessageTexts(), QStringList{"☞ : 판매상품 : 이미 판매된 상품이 있습니다. 확인하여 주십시오."});
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateGoodSale"));
+  EXPECT_EQ(d.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sale_Mst").toInt(), 1);
+  EXPECT_EQ(StatusOf(1), "0");
+
+  Answer(vbYes);
+  d.fpSpread_ButtonClicked(11, 2);
+  d.show();
+  d.txtUpdate(18)->setFocus();
+  ClearMessages();
+  Answer(vbOK);
+  QTest::keyClick(d.txtUpdate(18), Qt::Key_Return);
+  EXPECT_EQ(LastMessage().title, "판매 등록완료");
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateGoodSale"));
+
+  auto& again = OpenNew();
+  again.show();
+  again.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+  QTest::keyClick(again.txtUpdate(2), Qt::Key_Escape);
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateGoodSale"));
 }
