@@ -488,6 +488,11 @@ void frmCashPayment::DeleteEntry() {
              QStringLiteral("거래처 거래"));
       return;
     }
+    if (owner == cashbook::CashOwner::Sale) {
+      MsgBox(QStringLiteral("상품 판매의 현금출납은 판매관리창에서 삭제를 하여 주십시오.!!!"), vbOKOnly + vbCritical,
+             QStringLiteral("상품 판매"));
+      return;
+    }
     if (owner == cashbook::CashOwner::None)
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 삭제 되었습니다."), vbOKOnly + vbInformation,
              QStringLiteral("삭제완료"));

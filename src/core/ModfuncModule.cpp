@@ -165,6 +165,16 @@ QString VatIncludedSql(const QString& a) {
       .arg(a);
 }
 
+VatLine VatLineFor(qint64 quantity, qint64 unitPrice, int mode, decimal::Rounding rounding) {
+  VatLine line;
+  const qint64 amount = quantity * unitPrice;
+  line.supply = amount;
+  if (mode == 1) SplitVatIncluded(amount, line.supply, line.vat, rounding);
+  else if (mode == 2) line.vat = VatOnTop(amount, rounding);
+  line.total = line.supply + line.vat;
+  return line;
+}
+
 QString FormatElapsed(double seconds) {
   if (!std::isfinite(seconds)) return QString();
   const qint64 n = std::llround(seconds);

@@ -53,6 +53,16 @@ qint64 VatOnTop(qint64 amount, decimal::Rounding rounding = decimal::Rounding::H
 QString VatOnTopSql(const QString& amount);
 QString VatIncludedSql(const QString& amount);  // the VAT part of SplitVatIncluded
 
+// The amounts of one line from its quantity and unit price by the VAT mode:
+// 0 none (VAT 0), 1 included (SplitVatIncluded), 2 added (VatOnTop); the
+// total is supply + VAT, `rounding` as the pair above takes it.
+//   VatLineFor(2, 15000, 2) -> 30,000 / 3,000 / 33,000
+struct VatLine {
+  qint64 supply = 0, vat = 0, total = 0;
+};
+VatLine VatLineFor(qint64 quantity, qint64 unitPrice, int mode,
+                   decimal::Rounding rounding = decimal::Rounding::HalfAwayFromZero);
+
 // --- texts of values ------------------------------------------------------
 
 // A duration in seconds as "1일 2시 3분 4초" (parts that are 0 left out, each

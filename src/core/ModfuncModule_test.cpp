@@ -110,6 +110,33 @@ TEST_F(ModfuncModuleTest, VatInWholeWonHalvesUp) {
   }
 }
 
+// A sale line's amounts: the goods sale rounds a half won up, the tax
+// invoice's lines to the even won.
+TEST_F(ModfuncModuleTest, VatLineFromQuantityPriceAndMode) {
+  const struct {
+    qint64 qty, price;
+    int mode;
+    decimal::Rounding rounding;
+    qint64 supply, vat, total;
+  } cases[] = {
+      {1, 10000, 1, decimal::Rounding::HalfAwayFromZero, 9091, 909, 10000},
+      {2, 15000, 2, decimal::Rounding::HalfAwayFromZero, 30000, 3000, 33000},
+      {3, 1000, 0, decimal::Rounding::HalfAwayFromZero, 3000, 0, 3000},
+      {1, 12345, 2, decimal::Rounding::HalfAwayFromZero, 12345, 1235, 13580},
+      {1, 12345, 2, decimal::Rounding::HalfEven, 12345, 1234, 13579},
+      {1, 25, 2, decimal::Rounding::HalfEven, 25, 2, 27},
+      {1, 35, 2, decimal::Rounding::HalfEven, 35, 4, 39},
+      {0, 5000, 2, decimal::Rounding::HalfAwayFromZero, 0, 0, 0},
+      {-1, 12345, 2, decimal::Rounding::HalfAwayFromZero, -12345, -1235, -13580},
+  };
+  for (const auto& c : cases) {
+    const VatLine line = VatLineFor(c.qty, c.price, c.mode, c.rounding);
+    EXPECT_EQ(line.supply, c.supply) << c.qty << " x " << c.price << " mode " << c.mode;
+    EXPECT_EQ(line.vat, c.vat) << c.qty << " x " << c.price << " mode " << c.mode;
+    EXPECT_EQ(line.total, c.total) << c.qty << " x " << c.price << " mode " << c.mode;
+  }
+}
+
 TEST_F(ModfuncModuleTest, TextsOfValues) {
   const struct {
     double seconds;

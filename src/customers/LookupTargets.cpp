@@ -56,14 +56,11 @@ const bool kSearchTargets = [] {
   RegisterWrites(QStringLiteral("dlgUpdateGoodStock"), QStringLiteral("dlgUpdateGoodStock"),
                  {g(Arr("txtUpdate", 0), 1), t(Arr("txtUpdate", 0), 4)});
 
-  // Customers into the documents, the sale, the repair case and the consultation.
+  // Customers into the documents, the repair case and the consultation.
   RegisterWrites(QStringLiteral("dlgUpdateCounsel"), QStringLiteral("dlgUpdateCounsel"),
                  {t(Arr("txtUpdate", 3), 2), t(Arr("txtUpdate", 4), 4), t(Arr("txtUpdate", 5), 33),
                   t(Arr("txtUpdate", 6), 5), t(Arr("txtUpdate", 7), 23), t(Arr("txtUpdate", 8), 18),
                   t(Arr("txtUpdate", 13), 6)});
-  RegisterWrites(QStringLiteral("dlgUpdateGoodSale_2"), QStringLiteral("dlgUpdateGoodSale"),
-                 {g(Arr("txtUpdate", 2), 1), t(Arr("txtUpdate", 2), 2), t(Arr("txtUpdate", 3), 4),
-                  t(Arr("txtUpdate", 4), 3), t(Arr("txtUpdate", 5), 5)});
   RegisterWrites(QStringLiteral("dlgUpdateAS"), QStringLiteral("dlgUpdateAS"),
                  {g(Arr("TxtSerch", 0), 1), t(Arr("TxtSerch", 0), 2), t(Arr("PLRent", 3), 3), t(Arr("PLRent", 6), 4),
                   t(Arr("PLRent", 7), 33), t(Arr("PLRent", 8), 5), t(Arr("PLRent", 10), 23)});

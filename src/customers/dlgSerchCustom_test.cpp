@@ -1,6 +1,7 @@
 #include "customers/dlgSerchCustom.h"
 
 #include "counsel/dlgUpdateCounsel.h"
+#include "repair/dlgUpdateAS.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -157,14 +158,6 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
   };
   const auto arr = [](const char* n, int i) { return QString("%1(%2)").arg(n).arg(i); };
   const QList<Case> cases = {
-      {"dlgUpdateGoodSale_2", "dlgUpdateGoodSale",
-       {{arr("txtUpdate", 2), "홍길동"}, {arr("txtUpdate", 3), "한빛상사"}, {arr("txtUpdate", 4), "123-45-67890"},
-        {arr("txtUpdate", 5), "010-1234-5678"}},
-       {{arr("txtUpdate", 2), key}}},
-      {"dlgUpdateAS", "dlgUpdateAS",
-       {{arr("TxtSerch", 0), "홍길동"}, {arr("PLRent", 3), "123-45-67890"}, {arr("PLRent", 6), "한빛상사"},
-        {arr("PLRent", 7), "02-555-1234"}, {arr("PLRent", 8), "010-1234-5678"}, {arr("PLRent", 10), "02-555-9999"}},
-       {{arr("TxtSerch", 0), key}}},
       {"dlgUpdateOrderCorlin", "dlgUpdateOrderCorlin",
        {{arr("txtUpdate", 0), "홍길동"}, {arr("txtUpdate", 1), "한빛상사"}, {arr("txtUpdate", 2), ""},
         {arr("txtUpdate", 3), "02-555-1234"}, {arr("txtUpdate", 4), "010-1234-5678"}, {arr("txtUpdate", 5), "06236"},
@@ -203,6 +196,30 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
     if (QString(c.nType) == "dlgUpdateOrderCorlin") EXPECT_EQ(target.Combo("CbCustType")->currentIndex(), 1);
     target.Unload();
   }
+}
+
+// The repair editor takes the customer's name, key and numbers.
+TEST_F(CustomerSearchTest, TheRepairEditorTakesTheCustomer) {
+  Exec("INSERT INTO Customer (CustNm, CustType, JuminNo, CorpNm, HPhoneNo, TelNo, FaxNo, CustStatus) VALUES "
+       "('홍길동', '1', '123-45-67890', '한빛상사', '010-1234-5678', '02-555-1234', '02-555-9999', '0')");
+  const QString key = Scalar("SELECT MAX(CustCd) FROM Customer").toString();
+  auto& repair = forms::Get<dlgUpdateAS>();
+  repair.pboolAdd = true;
+  repair.Load();
+  Open("dlgUpdateAS", [&](dlgSerchCustom& d) {
+    d.TxtSerch->setText("홍길동");
+    d.BtnSerch_Click();
+    ASSERT_EQ(d.fpSpread->MaxRows(), 1);
+    d.BtnFunc_Click(0);
+  });
+  EXPECT_EQ(repair.TxtSerch(0)->text(), "홍길동");
+  EXPECT_EQ(repair.TxtSerch(0)->property("Tag").toString(), key);
+  const struct {
+    int index;
+    const char* text;
+  } labels[] = {{3, "123-45-67890"}, {6, "한빛상사"}, {7, "02-555-1234"}, {8, "010-1234-5678"}, {10, "02-555-9999"}};
+  for (const auto& l : labels) EXPECT_EQ(repair.PLRent(l.index)->text(), l.text) << l.index;
+  repair.Unload();
 }
 
 TEST_F(CustomerSearchTest, NewRecordOpensTheCustomerEditorForTheSearch) {

@@ -2,6 +2,7 @@
 #include "goods/dlgGoodSelect.h"
 #include "database/ProcedureHost.h"
 #include "documents/dlgUpdateRentPrintTwo.h"
+#include "goods_trade/dlgUpdateGoodSale.h"
 #include "repair/dlgUpdateAS.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -24,7 +26,7 @@ namespace {
 
 using goodspicker::PickedGoods;
 
-const char* const kFakeOpeners[] = {"dlgUpdateGoodSale", "dlgUpdateHar"};
+const char* const kFakeOpeners[] = {"dlgUpdateHar"};
 
 class GoodsPickerTest : public MarrowbyTest {
  protected:
@@ -44,7 +46,7 @@ class GoodsPickerTest : public MarrowbyTest {
     adodb::SetProcedureDispatcher(database::DispatchProcedure);
     for (const char* key : kFakeOpeners)
       if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
-    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo", "dlgUpdateAS"})
+    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo", "dlgUpdateAS", "dlgUpdateGoodSale"})
       if (Form* f = forms::Find(name)) f->Unload();
     MarrowbyTest::TearDown();
   }
@@ -118,13 +120,10 @@ TEST_F(GoodsPickerTest, SearchArgumentsAndTheTwoLayouts) {
 }
 
 TEST_F(GoodsPickerTest, TicksStartAfreshAndTheSaleTakesOnlyTickedItemsOnce) {
-  FakeForm& sale = FakeForm::Use("dlgUpdateGoodSale");
-  Spread* lines = sale.Grid("fpSpread");
-  lines->SetMaxCols(12);
-  lines->SetMaxRows(0);
-  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateGoodSale", [](const PickedGoods& picked) {
-    if (auto* f = FakeForm::Existing("dlgUpdateGoodSale")) goodspicker::AppendSaleLines(f->Grid("fpSpread"), picked, 1);
-  });
+  auto& sale = forms::Get<dlgUpdateGoodSale>();
+  sale.Load();
+  sale.CbTaxType(1)->setChecked(true);
+  Spread* lines = sale.fpSpread;
   auto& p = Open("dlgUpdateGoodSale", 0);
   EXPECT_FALSE(p.Check1->isHidden());
   EXPECT_FALSE(p.fpSpread->IsColHidden(5));
@@ -152,6 +151,7 @@ TEST_F(GoodsPickerTest, TicksStartAfreshAndTheSaleTakesOnlyTickedItemsOnce) {
   EXPECT_EQ(lines->GetText(8, 1), "909");
   EXPECT_EQ(lines->GetText(9, 1), "10,000");
   EXPECT_EQ(lines->GetText(12, 1), "1");
+  EXPECT_EQ(sale.txtUpdate(9)->text(), "10,000");  // the editor's totals follow
 
   // The same item again is not added; an untouched row is never handed over.
   auto& again = Open("dlgUpdateGoodSale", 0);

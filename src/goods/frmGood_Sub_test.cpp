@@ -2,6 +2,7 @@
 #include "core/UserAdminView.h"
 #include "goods/dlgGoodFullDelete.h"
 #include "goods/dlgUpdateGood_Sub.h"
+#include "goods_trade/dlgUpdateGoodSale.h"
 #include "repair/dlgUpdateAS.h"
 #include "goods/frmGood_Sub.h"
 #include "platform/forms/DTPicker.h"
@@ -398,8 +399,7 @@ TEST_F(GoodsListTest, SubCommandsStartTheirEditorsForTheChosenItem) {
   });
   w.BtnSubFunc_Click(2);
 
-  FakeForm& sale = FakeForm::Use("dlgUpdateGoodSale");
-  OnModal("dlgUpdateGoodSale", [&](Form&) { EXPECT_EQ(sale.Member("pFrm").toString(), "frmGood_Sub"); });
+  OnModal("dlgUpdateGoodSale", [&](Form& f) { EXPECT_EQ(static_cast<dlgUpdateGoodSale&>(f).pFrm, "frmGood_Sub"); });
   w.BtnSubFunc_Click(0);
 
   // Without the insert right of the repair module: the no-right message, no editor.

@@ -3,18 +3,19 @@
 #include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "documents/dlgUpdateRentPrint.h"
+#include "goods_trade/dlgUpdateGoodSale.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace {
 
@@ -29,10 +30,9 @@ class HistoryPickerTest : public MarrowbyTest {
   }
   void TearDown() override {
     gBusy = 0;
-    if (handback::Has(handback::kRentalHistory, "dlgUpdateGoodSale"))
-      handback::Unregister(handback::kRentalHistory, "dlgUpdateGoodSale");
     for (Form* f : {static_cast<Form*>(forms::Existing<dlgSerchRentList>()),
-                    static_cast<Form*>(forms::Existing<dlgUpdateRentPrint>())})
+                    static_cast<Form*>(forms::Existing<dlgUpdateRentPrint>()),
+                    static_cast<Form*>(forms::Existing<dlgUpdateGoodSale>())})
       if (f) f->Unload();
     MarrowbyTest::TearDown();
   }
@@ -237,18 +237,13 @@ TEST_F(HistoryPickerTest, TheStatementTakesARentalASaleAndARepairCaseDatedAtTheF
 
 TEST_F(HistoryPickerTest, TheGoodsSaleTakesARentalsGoodsOnly) {
   AddHistory();
-  FakeForm& sale = FakeForm::Use("dlgUpdateGoodSale");
-  Spread* lines = sale.Grid("fpSpread");
-  lines->SetMaxCols(12);
+  auto& sale = forms::Get<dlgUpdateGoodSale>();
+  sale.Load();
+  sale.CbTaxType(1)->setChecked(true);
+  Spread* lines = sale.fpSpread;
   lines->SetMaxRows(2);
   lines->SetText(3, 1, "앞줄");
   lines->SetText(3, 2, "둘째줄");
-  handback::Register<PickedRecord>(handback::kRentalHistory, "dlgUpdateGoodSale", [](const PickedRecord& picked) {
-    if (auto* f = FakeForm::Existing("dlgUpdateGoodSale")) {
-      rentalhistory::AppendSaleLines(f->Grid("fpSpread"), picked, 1);
-      forms::Call(f, "CallCalu");
-    }
-  });
   auto& empty = Picker();
   empty.pFrmNm = "dlgUpdateGoodSale";
   empty.BtnFunc_Click(0);  // nothing listed yet: nothing happens
@@ -264,7 +259,7 @@ TEST_F(HistoryPickerTest, TheGoodsSaleTakesARentalsGoodsOnly) {
   EXPECT_EQ(LastMessage().title, "대상 검색");
   EXPECT_TRUE(IsFormLoaded("dlgSerchRentList"));
   EXPECT_EQ(lines->MaxRows(), 2);
-  EXPECT_TRUE(sale.Calls().isEmpty());
+  EXPECT_TRUE(sale.txtUpdate(9)->text().isEmpty());
 
   ChooseKind(p, 0);
   p.fpSpread->SetActiveCell(2, RowOfKey(p.fpSpread, rents_[0]));
@@ -283,7 +278,10 @@ TEST_F(HistoryPickerTest, TheGoodsSaleTakesARentalsGoodsOnly) {
   EXPECT_EQ(row(4), (QStringList{"G-2", "삼각대", "대", "1", "0", "0", "0", "0", QString::number(goods_[1])}));
   EXPECT_EQ(row(5), (QStringList{"G-3", "렌즈", "대", "1", "2,500", "2,273", "227", "2,500",
                                  QString::number(goods_[2])}));
-  EXPECT_EQ(sale.Calls(), QStringList{"CallCalu()"});
+  // The editor's totals follow (CallCalu).
+  EXPECT_EQ(sale.txtUpdate(6)->text(), "3");
+  EXPECT_EQ(sale.txtUpdate(9)->text(), "12,500");
+  EXPECT_EQ(lines->GetText(1, 5), "5");
 
   // An editor nobody registered gets nothing; the picker closes.
   auto& other = Picker();
@@ -325,7 +323,7 @@ TEST_F(HistoryPickerTest, SaleLinesInEachVatMode) {
 TEST_F(HistoryPickerTest, KeysOfTheDialog) {
   AddHistory();
   Exec("INSERT INTO Agent (AgentNm) VALUES ('부산점')");
-  FakeForm::Use("dlgUpdateGoodSale");
+  forms::Get<dlgUpdateGoodSale>().Load();
   auto& p = Picker();
   p.pFrmNm = "dlgUpdateGoodSale";
   ClearMessages();

@@ -29,10 +29,10 @@ struct CashRow {
 
 // Who holds a row. A new kind of owner (a goods sale, an instalment) adds
 // its kind here and its probe to OwnerOf in cash_rows.cpp.
-enum class OwnerKind { None, RentalPayment, Trade };
+enum class OwnerKind { None, RentalPayment, Trade, Sale };
 
 // An owner: its kind and its key (OrderPayID of a rental payment, CTradeCd
-// of a trade).
+// of a trade, SaleID of a goods sale).
 struct Owner {
   OwnerKind kind = OwnerKind::None;
   qint64 key = 0;

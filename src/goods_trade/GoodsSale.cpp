@@ -1,0 +1,102 @@
+#include "goods_trade/GoodsSale.h"
+
+#include "cashbook/CashBook.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+
+#include <QVariant>
+
+namespace goodssale {
+namespace {
+
+QVariant SaleNumberOrNull(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+
+void SaleIn(adodb::Command& cmd, const char* name, int type, const QVariant& value) {
+  cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adodb::adParamInput, 0, value));
+}
+
+qint64 WriteSaleHeader(const Sale& s) {
+  const bool add = s.saleId == 0;
+  adodb::Command& cmd = DBNewProcedure(add ? QStringLiteral("sI_SaleMst") : QStringLiteral("sU_SaleMst"));
+  cmd.Append(cmd.CreateParameter(QStringLiteral("@SaleID"), adodb::adInteger,
+                                 add ? adodb::adParamOutput : adodb::adParamInput, 0,
+                                 add ? QVariant() : QVariant(s.saleId)));
+  using namespace adodb;
+  SaleIn(cmd, "@CustCd", adInteger, SaleNumberOrNull(s.custCd));
+  SaleIn(cmd, "@SaleDt", adChar, TextOrNull(s.saleDt));
+  SaleIn(cmd, "@SGoodCd", adInteger, s.lines.isEmpty() ? QVariant() : SaleNumberOrNull(s.lines.first().goodCd));
+  SaleIn(cmd, "@Vat", adChar, s.vat);
+  SaleIn(cmd, "@sCnt", adInteger, SaleNumberOrNull(s.cnt));
+  SaleIn(cmd, "@sAmt", adInteger, SaleNumberOrNull(s.amt));
+  SaleIn(cmd, "@sVat", adInteger, SaleNumberOrNull(s.vatAmt));
+  SaleIn(cmd, "@sTotalAmt", adInteger, SaleNumberOrNull(s.totalAmt));
+  SaleIn(cmd, "@PaidDt", adChar, TextOrNull(s.paidDt));
+  SaleIn(cmd, "@PaidType", adInteger, SaleNumberOrNull(s.paidType));
+  SaleIn(cmd, "@PaidAmt", adInteger, SaleNumberOrNull(s.paidAmt));
+  SaleIn(cmd, "@VatStatus", adChar, s.vatStatus);
+  SaleIn(cmd, "@SendDt", adChar, TextOrNull(s.sendDt));
+  SaleIn(cmd, "@SendCorp", adInteger, SaleNumberOrNull(s.sendCorp));
+  SaleIn(cmd, "@SendAmt", adInteger, SaleNumberOrNull(s.sendAmt));
+  SaleIn(cmd, "@SendNo", adVarChar, TextOrNull(s.sendNo));
+  SaleIn(cmd, "@Remark", adVarChar, TextOrNull(s.remark));
+  SaleIn(cmd, "@AgentCd", adInteger, gAgentCd == 0 ? QVariant() : QVariant(qint64(gAgentCd)));
+  SaleIn(cmd, "@AdminCd", adInteger, gAdminCd == 0 ? QVariant() : QVariant(qint64(gAdminCd)));
+  cmd.Execute();
+  return add ? cmd.ParamValue(QStringLiteral("@SaleID")).toLongLong() : s.saleId;
+}
+
+void WriteSaleLine(qint64 saleId, int seq, const SaleLine& l) {
+  using namespace adodb;
+  adodb::Command& cmd = DBNewProcedure(QStringLiteral("sI_SaleSub"));
+  SaleIn(cmd, "@SaleID", adInteger, saleId);
+  SaleIn(cmd, "@SaleSeq", adSmallInt, seq);
+  SaleIn(cmd, "@SaleCd", adInteger, SaleNumberOrNull(l.goodCd));
+  SaleIn(cmd, "@SCnt", adInteger, l.cnt);
+  SaleIn(cmd, "@SUnit", adInteger, l.unit);
+  SaleIn(cmd, "@SAmt", adInteger, l.amt);
+  SaleIn(cmd, "@SVat", adInteger, l.vat);
+  SaleIn(cmd, "@STAmt", adInteger, l.total);
+  SaleIn(cmd, "@Remark", adVarChar, TextOrNull(l.remark));
+  cmd.Execute();
+}
+
+// The sale's income row: written through the cash writer while something is
+// paid (the new row linked to the sale), dropped with the link otherwise.
+bool WriteSaleCash(const Sale& s, qint64 saleId) {
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT CashCd FROM Sale_Mst WHERE SaleID = ?"), {saleId})) return false;
+  const qint64 linked = rs.Eof() || rs.IsNull(QStringLiteral("CashCd")) ? 0 : rs.Int(QStringLiteral("CashCd"));
+  rs.Close();
+  if (!s.paidAmt || *s.paidAmt <= 0)
+    return linked == 0 || DBExecute(QStringLiteral("EXEC sU_SaleCash ?, ?"), {saleId, QVariant()});
+  cashbook::CashEntry e;
+  e.cashDt = s.paidDt.trimmed().isEmpty() ? s.saleDt : s.paidDt;
+  e.cashType = QStringLiteral("0");
+  e.cashTypeCd = kSaleCashItem;
+  e.amount = s.paidAmt;
+  e.payType = s.paidType;
+  e.targetNm = s.custNm;
+  e.remark = s.remark;
+  e.owner = {cashbook::CashOwner::Sale, saleId};  // the sale changes its own row
+  const std::optional<qint64> saved = cashbook::SaveCashPayment(e, linked, linked == 0);
+  if (!saved) return false;
+  return linked != 0 || DBExecute(QStringLiteral("EXEC sU_SaleCash ?, ?"), {saleId, *saved});
+}
+
+}  // namespace
+
+std::optional<qint64> StoreSale(const Sale& sale) {
+  std::optional<qint64> stored;
+  Trap([&] {
+    DBTransaction trans;
+    const qint64 key = WriteSaleHeader(sale);
+    for (int i = 0; i < sale.lines.size(); ++i) WriteSaleLine(key, i + 1, sale.lines[i]);
+    if (!WriteSaleCash(sale, key)) return;
+    trans.Commit();
+    stored = key;
+  });
+  return stored;
+}
+
+}  // namespace goodssale
