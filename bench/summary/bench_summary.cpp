@@ -68,6 +68,11 @@ const Measure kMeasures[] = {
      "consumables list, first search with stock", "< 100 ms, <= 2x"},
     {"bench_consumables", "BM_SupplyListSearch/0", "BM_SupplyListHandWritten/0", "consumables list, every item", ""},
     {"bench_consumables", "BM_SupplyListOpens", nullptr, "consumables list, window opened", "< 100 ms"},
+    {"bench_consumables", "BM_DueListSearch", "BM_DueListHandWritten", "replacement-due list, first search with counters",
+     "< 100 ms, <= 2x"},
+    {"bench_consumables", "BM_HistorySearch/0", "BM_HistoryHandWritten/0", "replacement history, first search (this month)",
+     "< 100 ms, <= 2x"},
+    {"bench_consumables", "BM_HistorySearch/1", "BM_HistoryHandWritten/1", "replacement history, a year", "<= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -106,16 +106,25 @@ void frmGood_Check::LoadCounters() {
   if (!CheckRightReadSum(kHistoryModule)) return;
   const QDate today = appclock::Today();
   const QDate month(today.year(), today.month(), 1);
+  auto day = [](const QDate& d) { return d.toString(kHistoryDay); };
+  // The item is joined only for a branch user's scope; the day and month
+  // counts read only the replacements done from last month on.
+  const QString source = gAgentCd != 0
+                             ? QStringLiteral(" FROM Good_Service A INNER JOIN Good_Sub B ON B.GoodCd = A.GoodCd")
+                             : QStringLiteral(" FROM Good_Service A");
+  QStringList every, recent;
+  QVariantList args;
+  AddBranchScope(every, args);
   const QString done = QStringLiteral("COALESCE(SUM(CASE WHEN A.RpSDt >= ? AND A.RpSDt < ? THEN 1 ELSE 0 END), 0)");
-  QVariantList args{today.toString(kHistoryDay),          today.addDays(1).toString(kHistoryDay),
-                    month.toString(kHistoryDay),          month.addMonths(1).toString(kHistoryDay),
-                    month.addMonths(-1).toString(kHistoryDay), month.toString(kHistoryDay)};
-  QStringList conds;
-  AddBranchScope(conds, args);
-  const QString sql = QStringLiteral("SELECT COUNT(*) AS ToTalCnt, ") + done + QStringLiteral(" AS ToDay, ") + done +
-                      QStringLiteral(" AS ToDayMonth, ") + done +
-                      QStringLiteral(" AS PreMoCnt FROM Good_Service A INNER JOIN Good_Sub B ON B.GoodCd = A.GoodCd") +
-                      Where(conds);
+  args << day(today) << day(today.addDays(1)) << day(month) << day(month.addMonths(1)) << day(month.addMonths(-1))
+       << day(month);
+  AddBranchScope(recent, args);
+  recent << QStringLiteral("A.RpSDt >= ?") << QStringLiteral("A.RpSDt < ?");
+  args << day(month.addMonths(-1)) << day(month.addMonths(1));
+  const QString sql = QStringLiteral("SELECT (SELECT COUNT(*)") + source + Where(every) +
+                      QStringLiteral(") AS ToTalCnt, ") + done + QStringLiteral(" AS ToDay, ") + done +
+                      QStringLiteral(" AS ToDayMonth, ") + done + QStringLiteral(" AS PreMoCnt") + source +
+                      Where(recent);
   if (!DBOpenRecordset(sql, args) || gAdoRs->Eof()) return;
   const char* const labels[] = {"전체건수 : ", "당일건수 : ", "당월건수 : ", "전월건수 : "};
   const char* const fields[] = {"ToTalCnt", "ToDay", "ToDayMonth", "PreMoCnt"};
