@@ -206,20 +206,18 @@ bool ReplacementList::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 
 QString ReplacementList::ReplacementSource() {
   return QStringLiteral(" FROM Good_Service A INNER JOIN Good_Sub B ON B.GoodCd = A.GoodCd "
-                        "LEFT JOIN Good_Supply C ON C.SupplyID = A.SupplyID");
+                        "LEFT JOIN Good_Supply C ON C.SupplyID = A.SupplyID "
+                        "LEFT JOIN Admin M ON M.AdminCd = B.GoodAdminCd "
+                        "LEFT JOIN BasicCode K ON K.BasicCd = A.SpCategory "
+                        "LEFT JOIN Agent G ON G.AgentCd = B.GoodAgentCd");
 }
 
-QString ReplacementList::GoodAdminNmSql() {
-  return QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = B.GoodAdminCd)");
-}
-
-QString ReplacementList::CategoryNmSql() {
-  return QStringLiteral("(SELECT Value1 FROM BasicCode WHERE BasicCd = A.SpCategory)");
+QString ReplacementList::ItemColumnsSql() {
+  return QStringLiteral("B.GoodMNo, B.GoodNm, B.SerialNo, M.AdminNm AS GoodAdminNm, K.Value1 AS CategoryNm, C.SpNm");
 }
 
 QString ReplacementList::AgentNmSql() {
-  return QStringLiteral(
-      "CASE WHEN B.GoodAgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = B.GoodAgentCd) END");
+  return QStringLiteral("CASE WHEN B.GoodAgentCd IS NULL THEN '본사' ELSE G.AgentNm END AS AgentNm");
 }
 
 void ReplacementList::AddFilters(QStringList& conds, QVariantList& args) const {

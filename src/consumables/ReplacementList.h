@@ -71,12 +71,13 @@ class ReplacementList : public Form {
   virtual void LoadCounters() = 0;
   virtual void LoadRows() = 0;
 
-  // "FROM Good_Service A" with the item (B, which must exist) and the
-  // consumable (C, when there is one).
+  // "FROM Good_Service A" with the item (B, which must exist), the
+  // consumable (C), the item's staff member (M), the category (K) and the
+  // item's branch (G), each when there is one.
   static QString ReplacementSource();
-  // The item's columns shown by both lists.
-  static QString GoodAdminNmSql();
-  static QString CategoryNmSql();
+  // GoodMNo, GoodNm, SerialNo, GoodAdminNm, CategoryNm and SpNm.
+  static QString ItemColumnsSql();
+  // The item's branch, "본사" for the head office.
   static QString AgentNmSql();
   // The text search, category, consumable and branch of the search bar, and
   // the branch scope of a branch user.

@@ -141,13 +141,12 @@ void frmGood_Check::LoadRows() {
   if (days > 0 && days < int(std::size(kHistoryDayColumns)))
     rentperiod::AddDayRange(conds, args, QString::fromLatin1(kHistoryDayColumns[days]),
                             DtpDt(0)->Date().toString(kHistoryDay), DtpDt(1)->Date().toString(kHistoryDay));
-  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = A.%1)");
+  // RpSDt leads, then the item's columns: the grid's order.
   const QString sql =
-      QStringLiteral("SELECT A.RpID, A.GoodCd, A.RpSDt, B.GoodMNo, B.GoodNm, B.SerialNo, ") + GoodAdminNmSql() +
-      QStringLiteral(" AS GoodAdminNm, ") + CategoryNmSql() +
-      QStringLiteral(" AS CategoryNm, C.SpNm, A.RpCycle, A.RpEDt, A.RpAmt, A.Remark, ") + AgentNmSql() +
-      QStringLiteral(" AS AgentNm, ") + admin.arg(QStringLiteral("AdminCd")) + QStringLiteral(" AS AdminNm, A.RegDt, ") +
-      admin.arg(QStringLiteral("UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm, A.EditDt") + ReplacementSource() +
+      QStringLiteral("SELECT A.RpID, A.GoodCd, A.RpSDt, ") + ItemColumnsSql() +
+      QStringLiteral(", A.RpCycle, A.RpEDt, A.RpAmt, A.Remark, ") + AgentNmSql() +
+      QStringLiteral(", R.AdminNm, A.RegDt, U.AdminNm AS UpdateAdminNm, A.EditDt") + ReplacementSource() +
+      QStringLiteral(" LEFT JOIN Admin R ON R.AdminCd = A.AdminCd LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd") +
       Where(conds) +
       QStringLiteral(" ORDER BY A.RpSDt DESC, A.SpCategory, C.SpNm, CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, "
                      "B.GoodAgentCd, A.RpID DESC");

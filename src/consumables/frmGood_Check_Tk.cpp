@@ -141,11 +141,9 @@ void frmGood_Check_Tk::LoadRows() {
                                      QStringLiteral(") OR A.RpEDt < ?)"));
     if (!period.isEmpty()) args << todayText;
   }
-  const QString sql = QStringLiteral("SELECT A.RpID, A.GoodCd, B.GoodMNo, B.GoodNm, B.SerialNo, ") + GoodAdminNmSql() +
-                      QStringLiteral(" AS GoodAdminNm, ") + CategoryNmSql() +
-                      QStringLiteral(" AS CategoryNm, C.SpNm, A.RpCycle, A.RpSDt, A.RpAmt, A.RpEDt, "
-                                     "NULL AS RemainDt, ") +
-                      AgentNmSql() + QStringLiteral(" AS AgentNm") + ReplacementSource() + Where(conds) +
+  const QString sql = QStringLiteral("SELECT A.RpID, A.GoodCd, ") + ItemColumnsSql() +
+                      QStringLiteral(", A.RpCycle, A.RpSDt, A.RpAmt, A.RpEDt, NULL AS RemainDt, ") + AgentNmSql() +
+                      ReplacementSource() + Where(conds) +
                       QStringLiteral(" ORDER BY SUBSTR(A.RpEDt, 1, 10), A.SpCategory, C.SpNm, "
                                      "CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, B.GoodAgentCd, A.RpID");
   if (!DBOpenRecordset(sql, args)) return;
