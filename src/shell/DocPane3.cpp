@@ -1,6 +1,7 @@
 #include "DocPane3.h"
 
 #include "ShellScreens.h"
+#include "consumables/frmGood_Check_Tk.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -76,7 +77,6 @@ void DocPane3::LoadPaneRows() {
     adodb::Recordset& rs = *found;
     adodb::ResultData rows = NumberedRows(kDocPane3Cols);
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-      const QDate due = QDate::fromString(rs.Text(QStringLiteral("RpEDt")).left(10), kDocPane3DateFormat);
       rows.rows.append(QVariantList{
           rs.Value(QStringLiteral("RpID")),
           rs.Value(QStringLiteral("GoodCd")),
@@ -86,7 +86,7 @@ void DocPane3::LoadPaneRows() {
           rs.Value(QStringLiteral("SpNm")),
           rs.Value(QStringLiteral("RpCycle")),
           rs.Value(QStringLiteral("RpEDt")),
-          due.isValid() ? QVariant(QString::number(today.daysTo(due)) + QStringLiteral("일")) : QVariant(),
+          consumables::RemainingDays(today, rs.Text(QStringLiteral("RpEDt"))),
           rs.IsNull(QStringLiteral("GoodAgentCd")) ? QVariant(QStringLiteral("본사"))
                                                    : rs.Value(QStringLiteral("AgentNm")),
       });

@@ -1,0 +1,245 @@
+#include "consumables/frmGood_Check.h"
+
+#include "consumables/dlgUpdateSupplyChange.h"
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
+#include "partners/PartnerRows.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+
+using namespace vb;
+
+FORM_FACTORY(frmGood_Check);
+
+namespace {
+
+const QString kHistoryModule = QStringLiteral("B0010");
+const QString kHistoryDay = QStringLiteral("yyyy-MM-dd");
+constexpr int kHistoryCols = 18;
+constexpr int kHistoryCostCol = 12;
+
+const partners::GridColumn kHistoryColumns[kHistoryCols] = {
+    {nullptr, 0, false, false, 0, 0},
+    {nullptr, 0, false, false, 0, 0},
+    {"처리일시", 10, true, false, Spread::Rgb(241, 243, 250), 0},
+    {"상품번호", 11, true, false, 0, 0},
+    {"상품명", 18, false, false, Spread::Rgb(241, 243, 250), 0},
+    {"시리얼넘버", 11, false, false, 0, 0},
+    {"관리담당", 10, true, false, 0, 0},
+    {"구분", 9, true, false, Spread::Rgb(241, 243, 250), 0},
+    {"처리항목", 12, false, false, Spread::Rgb(252, 250, 243), 0},
+    {"주기", 8, true, false, 0, 0},
+    {"다음예정일", 10, true, false, 0, 0},
+    {"처리비용", 10, false, true, 0, 0},
+    {"처리결과", 40, false, false, 0, 0},
+    {"영업소", 10, true, false, 0, 0},
+    {"등록자", 9, true, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {"수정자", 9, true, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
+};
+
+// The date each entry of CbDays puts the period on (entry 0: none).
+const char* const kHistoryDayColumns[] = {nullptr, "A.RpSDt", "A.RpEDt", "A.RegDt", "A.EditDt"};
+
+}  // namespace
+
+frmGood_Check::frmGood_Check()
+    : ReplacementList({"frmGood_Check",
+                       "교환내역",
+                       "B0010",
+                       {{0, QStringLiteral("확인(F2)")},
+                        {1, QStringLiteral("수정(F3)")},
+                        {2, QStringLiteral("삭제(F4)")},
+                        {3, QStringLiteral("엑셀(F6)")},
+                        {4, QStringLiteral("인쇄(F7)")},
+                        {5, QStringLiteral("닫기(E)")}},
+                       4,
+                       {QStringLiteral("- 일시검색 -"), QStringLiteral("처리일시"), QStringLiteral("다음예정일"),
+                        QStringLiteral("등록일시"), QStringLiteral("수정일시")},
+                       {}}) {
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+}
+
+QStringList frmGood_Check::TabCaptions() const {
+  return {QStringLiteral("     전 체     "), QStringLiteral("     당 일     "), QStringLiteral("     당 월     ")};
+}
+
+void frmGood_Check::WritePeriodOfTab(int tab) {
+  const QDate today = appclock::Today();
+  CbDays->setCurrentIndex(tab == 0 ? 0 : 1);
+  const QDate first = tab == 2 ? QDate(today.year(), today.month(), 1) : today;
+  DtpDt(0)->SetDate(first);
+  DtpDt(1)->SetDate(tab == 2 ? first.addMonths(1).addDays(-1) : today);
+}
+
+void frmGood_Check::InitListGrid() {
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  InitSpread(s);
+  s->SetRowHeight(0, 18);
+  s->SetRowHeight(-1, 18);
+  s->SetMaxCols(kHistoryCols);
+  partners::LayOutColumns(s, kHistoryColumns, kHistoryCols);
+  HideCol(s, 1);
+  HideCol(s, 2);
+  s->SetMaxRows(0);
+  s->SetReDraw(true);
+}
+
+// Every replacement of the user's branch, and those done today, this month
+// and last month, on the screen's one clock.
+void frmGood_Check::LoadCounters() {
+  if (!CheckRightReadSum(kHistoryModule)) return;
+  const QDate today = appclock::Today();
+  const QDate month(today.year(), today.month(), 1);
+  auto day = [](const QDate& d) { return d.toString(kHistoryDay); };
+  // The item is joined only for a branch user's scope; the day and month
+  // counts read only the replacements done from last month on.
+  const QString source = gAgentCd != 0
+                             ? QStringLiteral(" FROM Good_Service A INNER JOIN Good_Sub B ON B.GoodCd = A.GoodCd")
+                             : QStringLiteral(" FROM Good_Service A");
+  QStringList every, recent;
+  QVariantList args;
+  AddBranchScope(every, args);
+  const QString done = QStringLiteral("COALESCE(SUM(CASE WHEN A.RpSDt >= ? AND A.RpSDt < ? THEN 1 ELSE 0 END), 0)");
+  args << day(today) << day(today.addDays(1)) << day(month) << day(month.addMonths(1)) << day(month.addMonths(-1))
+       << day(month);
+  AddBranchScope(recent, args);
+  recent << QStringLiteral("A.RpSDt >= ?") << QStringLiteral("A.RpSDt < ?");
+  args << day(month.addMonths(-1)) << day(month.addMonths(1));
+  const QString sql = QStringLiteral("SELECT (SELECT COUNT(*)") + source + Where(every) +
+                      QStringLiteral(") AS ToTalCnt, ") + done + QStringLiteral(" AS ToDay, ") + done +
+                      QStringLiteral(" AS ToDayMonth, ") + done + QStringLiteral(" AS PreMoCnt") + source +
+                      Where(recent);
+  if (!DBOpenRecordset(sql, args) || gAdoRs->Eof()) return;
+  const char* const labels[] = {"전체건수 : ", "당일건수 : ", "당월건수 : ", "전월건수 : "};
+  const char* const fields[] = {"ToTalCnt", "ToDay", "ToDayMonth", "PreMoCnt"};
+  for (int i = 0; i < 4; ++i)
+    PlMain(i)->setText(QString::fromUtf8(labels[i]) +
+                       GroupedNumber(gAdoRs->Value(QString::fromLatin1(fields[i])).toLongLong()) + QStringLiteral(" 건"));
+}
+
+void frmGood_Check::LoadRows() {
+  QStringList conds;
+  QVariantList args;
+  AddFilters(conds, args);
+  const int days = CbDays->currentIndex();
+  if (days > 0 && days < int(std::size(kHistoryDayColumns)))
+    rentperiod::AddDayRange(conds, args, QString::fromLatin1(kHistoryDayColumns[days]),
+                            DtpDt(0)->Date().toString(kHistoryDay), DtpDt(1)->Date().toString(kHistoryDay));
+  // RpSDt leads, then the item's columns: the grid's order.
+  const QString sql =
+      QStringLiteral("SELECT A.RpID, A.GoodCd, A.RpSDt, ") + ItemColumnsSql() +
+      QStringLiteral(", A.RpCycle, A.RpEDt, A.RpAmt, A.Remark, ") + AgentNmSql() +
+      QStringLiteral(", R.AdminNm, A.RegDt, U.AdminNm AS UpdateAdminNm, A.EditDt") + ReplacementSource() +
+      QStringLiteral(" LEFT JOIN Admin R ON R.AdminCd = A.AdminCd LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd") +
+      Where(conds) +
+      QStringLiteral(" ORDER BY A.RpSDt DESC, A.SpCategory, C.SpNm, CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, "
+                     "B.GoodAgentCd, A.RpID DESC");
+  if (!DBOpenRecordset(sql, args)) return;
+  Spread* s = fpSpread;
+  const int n = gAdoRs->RecordCount();
+  s->SetReDraw(false);
+  s->SetDataSource(gAdoRs->Data());
+  s->SetMaxRows(n > 0 ? n + 1 : 0);
+  records_ = n;
+  if (n > 0) {
+    const int total = n + 1;
+    s->SetText(1, total, QStringLiteral("                          --  합   계  -- "));
+    s->AddCellSpan(1, total, 11, 1);
+    s->SetCol(kHistoryCostCol);
+    s->SetRow(total);
+    s->SetFormula(QStringLiteral("SUM(L1:L") + QString::number(n) + u')');
+    SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+    ShowRecordCount(Title(), n, 0);
+  }
+  s->SetReDraw(true);
+}
+
+int frmGood_Check::RecordRow() const { return ChosenRow(qMin(records_, fpSpread->MaxRows())); }
+
+void frmGood_Check::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 0:
+      if (const int row = RecordRow(); row > 0 && CheckRightUpdate(kHistoryModule)) OpenGoodsEditor(row);
+      return;
+    case 1:
+      if (!CheckRightUpdate(kHistoryModule)) return;
+      if (const int row = RecordRow()) EditReplacement(row);
+      return;
+    case 2:
+      if (!CheckRightDelete(kHistoryModule)) return;
+      if (const int row = RecordRow()) DeleteReplacement(row);
+      return;
+    case 3: listwindow::ExportGrid(fpSpread, this, kHistoryModule, Title()); return;
+    case 4: listwindow::PrintGrid(fpSpread, kHistoryModule); return;
+    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
+    default: return;
+  }
+}
+
+void frmGood_Check::EditReplacement(int row) {
+  const QString key = GetCellText(fpSpread, 1, row).trimmed();
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
+           QStringLiteral("교환내역 수정"));
+    return;
+  }
+  RememberRow(row);
+  bool gone = false;
+  Trap([&] {
+    auto& editor = forms::Get<dlgUpdateSupplyChange>();
+    editor.SetCaption(QStringLiteral("교환 수정"));
+    editor.Label6->setText(QStringLiteral("교환 수정"));
+    editor.pboolAdd = false;
+    editor.pFrm = Name();
+    SetTagOf(editor.LblGoodCd, GetCellText(fpSpread, 2, row).trimmed());
+    editor.Sp_GetService(key);
+    // A replacement deleted elsewhere has been reported by the load.
+    if (TagOf(editor.LblKey).trimmed() != key) {
+      editor.Unload();
+      gone = true;
+      return;
+    }
+    editor.ShowModal();
+  });
+  if (gone) BtnSerch_Click();
+}
+
+void frmGood_Check::DeleteReplacement(int row) {
+  const QString key = GetCellText(fpSpread, 1, row).trimmed();
+  if (key.isEmpty()) {
+    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
+           QStringLiteral("교환내역 삭제"));
+    return;
+  }
+  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row).trimmed() +
+                 QStringLiteral("일의 교환내역을 삭제하시겠습니까.?"),
+             vbYesNo + vbQuestion, QStringLiteral("교환내역 삭제")) != vbYes)
+    return;
+  Trap([&] {
+    DBOpenConnectionWithRetry();
+    // The procedure makes the item's latest remaining replacement of that
+    // consumable current again; a refusal is shown by the error reporter.
+    if (DBExecute(QStringLiteral("EXEC sD_Good_Service ?"), {key.toLongLong()}))
+      MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 교환내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
+             QStringLiteral("삭제완료"));
+  });
+  TrapSilently([] { DBCloseAll(); });
+  BtnSerch_Click();
+}

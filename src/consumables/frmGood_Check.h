@@ -1,0 +1,29 @@
+// The replacement history: every replacement, current and earlier, newest
+// done date first, with a totals row of the costs and four counters. From a
+// row the user opens the item, corrects the replacement or deletes it.
+#pragma once
+#include "consumables/ReplacementList.h"
+
+class frmGood_Check : public ReplacementList {
+  Q_OBJECT
+ public:
+  frmGood_Check();
+
+  void BtnFunc_Click(int index) override;
+
+ protected:
+  void InitListGrid() override;
+  QStringList TabCaptions() const override;
+  int FirstTab() const override { return 2; }
+  void WritePeriodOfTab(int tab) override;
+  void LoadCounters() override;
+  void LoadRows() override;
+
+ private:
+  // The active record row (never the totals row), 0 when there is none.
+  int RecordRow() const;
+  void EditReplacement(int row);
+  void DeleteReplacement(int row);
+
+  int records_ = 0;  // rows above the totals row
+};
