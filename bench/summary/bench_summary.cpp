@@ -58,6 +58,8 @@ const Measure kMeasures[] = {
     {"bench_startup", "BM_StartToLogin", "BM_PlainQtWindow", "from start to the login window", "< 0.5 s"},
     {"bench_grid", "BM_SpreadFill", "BM_ReferenceFill", "grid, 100,000 rows filled", ""},
     {"bench_grid", "BM_SpreadScroll", "BM_ReferenceScroll", "grid, scrolled through", ""},
+    {"bench_sms_file", "BM_SmsFileIntoGroupGrid", "BM_SmsFileHandWritten",
+     "SMS recipient file, 50,000 records (100,000)", "< 1 s, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

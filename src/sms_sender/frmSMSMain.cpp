@@ -150,7 +150,7 @@ void InitPerSendGrid(Spread* s) {
   s->SetOperationMode(Spread::OperationModeNormal);
   s->SetRowHeight(0, 15);
   s->SetRowHeight(-1, 13.5);
-  const double widths[] = {2, 6, 10.5, 1.5};
+  const double widths[] = {3, 6, 10.5, 1.5};  // "01" needs three units on a display
   for (int c = 1; c <= 4; ++c) {
     s->SetText(c, 0, QString());
     s->SetColWidth(c, widths[c - 1]);
@@ -780,6 +780,7 @@ void frmSMSMain::changeEvent(QEvent* e) {
 }
 
 void frmSMSMain::Form_QueryUnload(bool& cancel, UnloadMode) {
+  if (closing_) return;
   const int answer = MsgBox(QStringLiteral("프로그램 종료 : ") + QStringLiteral("문자메시지") +
                                 QStringLiteral("을 종료하시겠습니까?"),
                             vbYesNo + vbQuestion, QStringLiteral("프로그램 종료"));
@@ -787,9 +788,15 @@ void frmSMSMain::Form_QueryUnload(bool& cancel, UnloadMode) {
 }
 
 void frmSMSMain::Form_Unload(bool&) {
+  // A window that unloads all others comes back here once.
+  if (closing_) return;
+  closing_ = true;
   DBCloseAll();
   DBCloseSecond();
+  QList<QPointer<Form>> others;
   for (Form* f : forms::LoadedForms())
-    if (f != this) f->Unload(vbAppWindows);
+    if (f != this) others << f;
+  for (const QPointer<Form>& f : others)
+    if (f && f->IsLoaded()) f->Unload(vbAppWindows);
   PellisetEnd();
 }

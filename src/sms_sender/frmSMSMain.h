@@ -153,5 +153,5 @@ class frmSMSMain : public Form {
 
   int activeButton_ = kSmsPerSendView;
   int activations_ = 0;
-  bool answeredClose_ = false;
+  bool closing_ = false;  // the user said yes; the other windows go first
 };
