@@ -1,7 +1,7 @@
 #include "sms_sender/frmSMSMain.h"
 
 #include "core/DBConnect.h"
-#include "core/ErrorTrap.h"
+#include "core/EditorFields.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
@@ -121,6 +121,15 @@ QLabel* SmsTitleLabel(const QString& text, QWidget* parent) {
   f.setBold(true);
   l->setFont(f);
   return l;
+}
+
+// A byte counter ("0 /") beside its fixed limit, at the right.
+QHBoxLayout* SmsCounterRow(QLabel* counter, QLabel* limit) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(counter);
+  row->addWidget(limit);
+  return row;
 }
 
 QLabel* SmsHelpLabel(const char* text, QWidget* parent) {
@@ -282,11 +291,19 @@ frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
   setFixedSize(865, 652);
 }
 
-QWidget* frmSMSMain::BuildCards(ControlArray<QLabel>& contents, ControlArray<QLabel>& subjects, int count,
-                                int columns, int pageView) {
+QWidget* frmSMSMain::BuildCards(QComboBox* category, ControlArray<QLabel>& contents, ControlArray<QLabel>& subjects,
+                                int count, int pageView) {
+  constexpr int columns = 4;
   auto* box = new QWidget;
   auto* v = new QVBoxLayout(box);
   v->setContentsMargins(0, 0, 0, 0);
+  auto* head = new QHBoxLayout;
+  head->addWidget(SmsTitleLabel(QStringLiteral("문자메시지 서식선택"), box));
+  head->addStretch(1);
+  category->setParent(box);
+  category->setMinimumWidth(130);
+  head->addWidget(category);
+  v->addLayout(head);
   auto* cards = new QGridLayout;
   cards->setSpacing(4);
   for (int n = 1; n <= count; ++n) {
@@ -334,13 +351,9 @@ QFrame* frmSMSMain::BuildPerSendView() {
   TxtPerSendMsg = new QPlainTextEdit(panel);
   TxtPerSendMsg->setFixedHeight(120);
   left->addWidget(TxtPerSendMsg);
-  auto* count = new QHBoxLayout;
-  count->addStretch(1);
   LblPerSendMsg = new QLabel(QStringLiteral("0 /"), panel);
   LblPerSendCnt = new QLabel(QStringLiteral("80"), panel);
-  count->addWidget(LblPerSendMsg);
-  count->addWidget(LblPerSendCnt);
-  left->addLayout(count);
+  left->addLayout(SmsCounterRow(LblPerSendMsg, LblPerSendCnt));
   auto* sender = new QHBoxLayout;
   sender->addWidget(new QLabel(QStringLiteral("보내는사람"), panel));
   txtSendNo = new QLineEdit(panel);
@@ -368,14 +381,8 @@ QFrame* frmSMSMain::BuildPerSendView() {
   h->addLayout(left, 0);
 
   auto* right = new QVBoxLayout;
-  auto* head = new QHBoxLayout;
-  head->addWidget(SmsTitleLabel(QStringLiteral("문자메시지 서식선택"), panel));
-  head->addStretch(1);
   CbTempCd = new QComboBox(panel);
-  CbTempCd->setMinimumWidth(140);
-  head->addWidget(CbTempCd);
-  right->addLayout(head);
-  right->addWidget(BuildCards(LblTmpContent, LblTmpSubject, 8, 4, 0), 1);
+  right->addWidget(BuildCards(CbTempCd, LblTmpContent, LblTmpSubject, 8, 0), 1);
   for (int i = 0; i < 5; ++i) {
     Label3.Set(i, SmsHelpLabel(kSmsPerSendHelp[i], panel));
     right->addWidget(Label3(i));
@@ -397,13 +404,9 @@ QFrame* frmSMSMain::BuildGroupSendView() {
   TxtGroupSendMsg->setFixedHeight(110);
   TxtGroupSendMsg->setMinimumWidth(170);
   compose->addWidget(TxtGroupSendMsg);
-  auto* count = new QHBoxLayout;
-  count->addStretch(1);
   LblGroupSendMsg = new QLabel(QStringLiteral("0 /"), panel);
   LblGroupSendCnt = new QLabel(QStringLiteral("80"), panel);
-  count->addWidget(LblGroupSendMsg);
-  count->addWidget(LblGroupSendCnt);
-  compose->addLayout(count);
+  compose->addLayout(SmsCounterRow(LblGroupSendMsg, LblGroupSendCnt));
   auto* sends = new QHBoxLayout;
   BtnGroupSend.Set(0, new QPushButton(QStringLiteral("전송하기"), panel));
   BtnGroupSend.Set(1, new QPushButton(QStringLiteral("다시쓰기"), panel));
@@ -427,16 +430,8 @@ QFrame* frmSMSMain::BuildGroupSendView() {
   infor->setRowStretch(5, 1);
   top->addLayout(infor);
 
-  auto* cards = new QVBoxLayout;
-  auto* head = new QHBoxLayout;
-  head->addWidget(SmsTitleLabel(QStringLiteral("문자메시지 서식선택"), panel));
-  head->addStretch(1);
   CbGroupCd = new QComboBox(panel);
-  CbGroupCd->setMinimumWidth(120);
-  head->addWidget(CbGroupCd);
-  cards->addLayout(head);
-  cards->addWidget(BuildCards(LblGroupContent, LblGroupSubject, 4, 4, 2), 1);
-  top->addLayout(cards, 1);
+  top->addWidget(BuildCards(CbGroupCd, LblGroupContent, LblGroupSubject, 4, 2), 1);
   v->addLayout(top);
 
   auto* listHead = new QHBoxLayout;
@@ -468,6 +463,7 @@ QFrame* frmSMSMain::BuildHistoryView() {
   bar->addWidget(CbSerch);
   txtSerch = new QLineEdit(panel);
   txtSerch->setMaxLength(50);
+  InstallByteLimit(txtSerch, 50);
   bar->addWidget(txtSerch, 1);
   const char* const states[] = {"전체", "예약중", "전송완료", "전송실패"};
   for (int i = 0; i < 4; ++i) {
@@ -543,12 +539,8 @@ QFrame* frmSMSMain::BuildTemplateView() {
   txtEditBox = new QPlainTextEdit(panel);
   txtEditBox->setFixedHeight(130);
   editor->addWidget(txtEditBox);
-  auto* count = new QHBoxLayout;
-  count->addStretch(1);
   LblEditLength = new QLabel(QStringLiteral("0 /"), panel);
-  count->addWidget(LblEditLength);
-  count->addWidget(new QLabel(QStringLiteral("80"), panel));
-  editor->addLayout(count);
+  editor->addLayout(SmsCounterRow(LblEditLength, new QLabel(QStringLiteral("80"), panel)));
   auto* category = new QHBoxLayout;
   category->addWidget(new QLabel(QStringLiteral("분류"), panel));
   CbSMSGroup.Set(1, new QComboBox(panel));
@@ -558,6 +550,7 @@ QFrame* frmSMSMain::BuildTemplateView() {
   subject->addWidget(new QLabel(QStringLiteral("제목"), panel));
   txtEditSubject = new QLineEdit(panel);
   txtEditSubject->setMaxLength(50);
+  InstallByteLimit(txtEditSubject, 40);
   subject->addWidget(txtEditSubject, 1);
   editor->addLayout(subject);
   auto* docEdit = new QHBoxLayout;
@@ -585,14 +578,8 @@ QFrame* frmSMSMain::BuildTemplateView() {
   h->addLayout(editor, 0);
 
   auto* right = new QVBoxLayout;
-  auto* head = new QHBoxLayout;
-  head->addWidget(SmsTitleLabel(QStringLiteral("문자메시지 서식선택"), panel));
-  head->addStretch(1);
   CbSMSGroup.Set(0, new QComboBox(panel));
-  CbSMSGroup(0)->setMinimumWidth(140);
-  head->addWidget(CbSMSGroup(0));
-  right->addLayout(head);
-  right->addWidget(BuildCards(LblTmpContentEdit, LblTmpSubjectEdit, 8, 4, 1), 1);
+  right->addWidget(BuildCards(CbSMSGroup(0), LblTmpContentEdit, LblTmpSubjectEdit, 8, 1), 1);
   for (int i = 0; i < 5; ++i) {
     Label5.Set(i, SmsHelpLabel(kSmsTemplateHelp[i], panel));
     right->addWidget(Label5(i));

@@ -143,8 +143,9 @@ class frmSMSMain : public Form {
   QFrame* BuildStatisticsView();
   QFrame* BuildTemplateView();
   QFrame* BuildDocPanels();
-  // Page of cards with `count` content and subject labels, and its ten page buttons.
-  QWidget* BuildCards(ControlArray<QLabel>& contents, ControlArray<QLabel>& subjects, int count, int columns,
+  // A view's template cards: title and category combo, `count` cards of a
+  // content and a subject label, and the ten page buttons.
+  QWidget* BuildCards(QComboBox* category, ControlArray<QLabel>& contents, ControlArray<QLabel>& subjects, int count,
                       int pageView);
   void ShowView(int index);
   // Refills a view's category combo from the tenant database.
