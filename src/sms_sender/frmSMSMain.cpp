@@ -45,7 +45,7 @@ const char* const kSmsToolbarCaptions[] = {"문자전송", "전송내역", "발�
 // View panel of each toolbar index (the settings have none).
 int SmsPanelOf(int index) { return index == kSmsGroupSendView ? 4 : index; }
 
-// The twenty pictures of the merge tags: tag, fixed description (empty: the account's value).
+// The sixteen merge tags: tag, fixed description (empty: the account's value, set by ShowAccount).
 const char* const kSmsMergeTags[16][2] = {
     {"[받는사람]", "받는 사람 성명으로 자동 변환"},
     {"[보내는사람]", ""},
@@ -588,7 +588,7 @@ QFrame* frmSMSMain::BuildTemplateView() {
   return panel;
 }
 
-QFrame* frmSMSMain::BuildDocPanels() {
+void frmSMSMain::BuildDocPanels() {
   // Floating over the template view, hidden until its buttons open them.
   const char* const titles[] = {"특수문자", "문구 자동변환"};
   for (int i = 0; i < 2; ++i) {
@@ -625,7 +625,6 @@ QFrame* frmSMSMain::BuildDocPanels() {
   }
   PlDocEdit(0)->setGeometry(3360 / 15, 7020 / 15 - 260, 420, 260);
   PlDocEdit(1)->setGeometry(3750 / 15, 2235 / 15, 470, 470);
-  return PlDocEdit(1);
 }
 
 void frmSMSMain::Form_Load() {

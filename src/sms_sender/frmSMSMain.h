@@ -142,7 +142,7 @@ class frmSMSMain : public Form {
   QFrame* BuildHistoryView();
   QFrame* BuildStatisticsView();
   QFrame* BuildTemplateView();
-  QFrame* BuildDocPanels();
+  void BuildDocPanels();
   // A view's template cards: title and category combo, `count` cards of a
   // content and a subject label, and the ten page buttons.
   QWidget* BuildCards(QComboBox* category, ControlArray<QLabel>& contents, ControlArray<QLabel>& subjects, int count,
