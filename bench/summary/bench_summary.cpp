@@ -93,6 +93,8 @@ const Measure kMeasures[] = {
      "repair statistics, a year by branch", "<= 2x"},
     {"bench_repairs", "BM_RepairSumMonthByGoods", "BM_RepairSumMonthByGoodsHandWritten",
      "repair statistics, a month by goods", "<= 2x"},
+    {"bench_sms_file", "BM_SmsFileIntoGroupGrid", "BM_SmsFileHandWritten",
+     "SMS recipient file, 50,000 records (100,000)", "< 1 s, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -35,7 +35,11 @@ QString TenantConnectionString() {
          QStringLiteral(";Network Library=dbmssocn");
 }
 
-bool DBOpenConnection() {
+namespace {
+
+// Opens gAdoConn on the tenant database anew; `counted` runs the second-login
+// check every 50th time, as the main program does.
+bool OpenTenantConnection(bool counted) {
   try {
     SetMousePointer(vbHourglass);
     const QString cs = TenantConnectionString();
@@ -50,7 +54,7 @@ bool DBOpenConnection() {
     gAdoConn->CommandTimeout = 0;
     gAdoConn->Open();
     SetMousePointer(vbDefault);
-    if (++gDBOpenCount >= 50) DBCheckDuplicateLogin();
+    if (counted && ++gDBOpenCount >= 50) DBCheckDuplicateLogin();
     return true;
   } catch (const DbError& e) {
     SetMousePointer(vbDefault);
@@ -61,6 +65,11 @@ bool DBOpenConnection() {
   }
   return false;
 }
+
+}  // namespace
+
+bool DBOpenConnection() { return OpenTenantConnection(true); }
+bool DBOpenTenant() { return OpenTenantConnection(false); }
 
 bool DBOpenConnectionWithRetry() { return DBOpenConnection() || DBOpenConnection(); }
 
@@ -213,7 +222,7 @@ void DBErrorShow(long number, const QString& description) {
   } else {
     text = QStringLiteral("☞ : ") + description;
   }
-  MsgBox(text, vb::vbOKOnly + icon, kProgramTitle + QStringLiteral(" - 오류!!!"));
+  MsgBox(text, vb::vbOKOnly + icon, ProgramTitle() + QStringLiteral(" - 오류!!!"));
 }
 
 Command& DBNewProcedure(const QString& name) {

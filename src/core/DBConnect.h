@@ -19,6 +19,9 @@ QString TenantConnectionString();
 bool DBOpenConnection();
 // The same with the one retry the screens make after a failed first attempt.
 bool DBOpenConnectionWithRetry();
+// The SMS sender's road to the same database: no count of openings and no
+// second-login check. False after the failure was reported.
+bool DBOpenTenant();
 // A text parameter: trimmed, or NULL when blank.
 QVariant TextOrNull(const QString& text);
 // A SELECT or procedure call; the values are bound in order to its markers.

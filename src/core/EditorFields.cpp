@@ -51,16 +51,19 @@ bool PassesNumberField(const QKeyEvent* ke) {
 
 class NumericKeys : public QObject {
  public:
-  using QObject::QObject;
+  NumericKeys(QObject* parent, void (*keep)(int&)) : QObject(parent), keep_(keep) {}
   bool eventFilter(QObject*, QEvent* e) override {
     if (e->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     if (PassesNumberField(ke)) return false;
     const QString t = ke->text();
     int code = t.at(0).unicode();
-    NumericKeyOnly(code);
+    keep_(code);
     return code == 0;  // dropped
   }
+
+ private:
+  void (*keep_)(int&);
 };
 
 // What a whole-won field keeps of a text: the ASCII digits, with one leading
@@ -130,7 +133,8 @@ void InstallFocusTint(QWidget* box, QWidget* panel) {
   box->installEventFilter(new FocusTint(box, panel));
 }
 
-void InstallNumericKeys(QLineEdit* box) { box->installEventFilter(new NumericKeys(box)); }
+void InstallNumericKeys(QLineEdit* box) { box->installEventFilter(new NumericKeys(box, NumericKeyOnly)); }
+void InstallPhoneKeys(QLineEdit* box) { box->installEventFilter(new NumericKeys(box, PhoneKeyOnly)); }
 
 void KeepBoxWideFor(QLineEdit* box, int chars) {
   box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(chars, u'0')) + 8);

@@ -21,6 +21,8 @@ void InstallFocusTint(QWidget* box, QWidget* panel);
 
 // Number fields: only "-", ".", "/", the digits, Enter, Tab and Backspace get through.
 void InstallNumericKeys(QLineEdit* box);
+// Phone fields: only the digits and "-" (with Enter, Tab and Backspace).
+void InstallPhoneKeys(QLineEdit* box);
 
 // Amounts in whole won: only the digits (and, with `negative`, one leading
 // "-"), Enter, Tab and Backspace get through, typed or pasted; each change

@@ -4,6 +4,16 @@
 
 const QString kProgramTitle = QStringLiteral("Norvo렌탈관리");
 
+namespace {
+QString& ProgramTitleValue() {
+  static QString title = kProgramTitle;
+  return title;
+}
+}  // namespace
+
+const QString& ProgramTitle() { return ProgramTitleValue(); }
+void SetProgramTitle(const QString& title) { ProgramTitleValue() = title.isEmpty() ? kProgramTitle : title; }
+
 int gSqlServer = 0;
 QString gOwnRegNo, gDBServer, gDBName, gDBPort, gDBUser, gDBPassword;
 QString gDBEngine = QStringLiteral("QSQLITE");

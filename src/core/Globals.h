@@ -3,6 +3,10 @@
 #include <QString>
 
 extern const QString kProgramTitle;  // "Norvo렌탈관리"
+// The title the error reporter puts before " - 오류!!!": kProgramTitle
+// unless a side program set its own ("문자메시지" in the SMS sender).
+const QString& ProgramTitle();
+void SetProgramTitle(const QString& title);
 
 // Set by Main.
 extern int gSqlServer;     // -1: the server's forms of date expressions

@@ -155,6 +155,11 @@ void NumericKeyOnly(int& keyAscii) {
   if (!keep) keyAscii = 0;
 }
 
+void PhoneKeyOnly(int& keyAscii) {
+  if (keyAscii == 46 || keyAscii == 47) keyAscii = 0;  // "." and "/"
+  else NumericKeyOnly(keyAscii);
+}
+
 void SelectAllText(QLineEdit* box) {
   Trap([&] {
     if (!box) return;
@@ -345,7 +350,9 @@ void MaskDigitsInput(QLineEdit* box) {
   WriteText(box, out, 10);
 }
 
-void MaskPhoneNo(QLineEdit* box) {
+void MaskPhoneNo(QLineEdit* box) { MaskPhoneNumber(box, true); }
+
+void MaskPhoneNumber(QLineEdit* box, bool own0505) {
   const QString typed = box->text();
   const QString s = StripPhone(typed);
   QString out = typed;
@@ -355,7 +362,9 @@ void MaskPhoneNo(QLineEdit* box) {
       case 8: out = Groups(s, {4, 4}); break;
       case 9: out = Groups(s, {2, 3, 4}); break;
       case 10: out = s.startsWith(QLatin1String("02")) ? Groups(s, {2, 4, 4}) : Groups(s, {3, 3, 4}); break;
-      case 11: out = s.startsWith(QLatin1String("0505")) ? Groups(s, {4, 3, 4}) : Groups(s, {3, 4, 4}); break;
+      case 11:
+        out = own0505 && s.startsWith(QLatin1String("0505")) ? Groups(s, {4, 3, 4}) : Groups(s, {3, 4, 4});
+        break;
       case 12: out = Groups(s, {4, 4, 4}); break;
       case 14: out = Groups(s, {6, 4, 4}); break;
       default: break;

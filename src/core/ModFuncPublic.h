@@ -49,6 +49,8 @@ void EnterToNext(int& keyAscii, QWidget* next);
 void EnterNewLine(int& keyAscii, QPlainTextEdit* box);
 // Keeps "-", ".", "/", the digits, Enter, Tab and Backspace; any other key becomes 0.
 void NumericKeyOnly(int& keyAscii);
+// The same for phone numbers: "-" and the digits, Enter, Tab and Backspace.
+void PhoneKeyOnly(int& keyAscii);
 // Selects from the start over the length of the trimmed text (trailing
 // blanks of fixed-width values stay unselected).
 void SelectAllText(QLineEdit* box);
@@ -97,6 +99,9 @@ void MaskDateInput(QLineEdit* box);
 void MaskDigitsInput(QLineEdit* box);
 // Korean telephone numbers by digit count and prefix ("02", "0505").
 void MaskPhoneNo(QLineEdit* box);
+// The same, where `own0505` false gives 11 digits beginning "0505" the groups
+// of every other 11-digit number (the SMS sender's boxes).
+void MaskPhoneNumber(QLineEdit* box, bool own0505);
 // Registration numbers: 10 digits 3-2-5, 11 to 13 digits 6 and the rest.
 void MaskRegNo(QLineEdit* box);
 

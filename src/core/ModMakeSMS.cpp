@@ -139,6 +139,12 @@ bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
   return WriteAndRun(SmsDataRecord(key.trimmed(), name.trimmed(), phone.trimmed()));
 }
 
+void ShowSmsProgramRunning() {
+  MsgBox(QStringLiteral("이미 문자메시지 프로그램이 실행중입니다.!!!\r\n\r\n"
+                        "문자메시지 프로그램을 종료후 다시 클릭하여 주십시오..!"),
+         vb::vbOKOnly + vb::vbCritical, QStringLiteral("중복실행!!!"));
+}
+
 QString SmsProgramLockFile(const QString& program) { return AppPath() + u'/' + program + QStringLiteral(".lock"); }
 
 bool UsesWebServiceSender() {
@@ -180,9 +186,7 @@ bool RunSMSProgram() {
   {
     QLockFile running(SmsProgramLockFile(name));
     if (!running.tryLock(0) && running.error() == QLockFile::LockFailedError) {
-      MsgBox(QStringLiteral("이미 문자메시지 프로그램이 실행중입니다.!!!\r\n\r\n"
-                            "문자메시지 프로그램을 종료후 다시 클릭하여 주십시오..!"),
-             vb::vbOKOnly + vb::vbCritical, QStringLiteral("중복실행!!!"));
+      ShowSmsProgramRunning();
       return false;
     }
   }

@@ -32,6 +32,9 @@ bool RunSMSProgram();
 inline constexpr const char* kPellisetProgram = "Pelliset";
 inline constexpr const char* kQuorrelProgram = "Quorrel";
 QString SmsProgramLockFile(const QString& program);
+// "이미 문자메시지 프로그램이 실행중입니다.!!! ..." (title "중복실행!!!"), shown
+// by the main client and by a second sender alike.
+void ShowSmsProgramRunning();
 // True when the licensee (gOwnRegNo) uses the web-service sender Quorrel.
 bool UsesWebServiceSender();
 

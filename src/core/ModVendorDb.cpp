@@ -147,3 +147,13 @@ bool DBOpenSmsGateway() {
   }
   return Open(SmsGateway());
 }
+
+bool DBOpenSmsGatewayWithRetry() {
+  try {
+    gAdoConn = OpenSmsDb();
+    return true;
+  } catch (const std::exception&) {
+    // the retry below reports
+  }
+  return DBOpenSmsGateway();
+}

@@ -21,6 +21,9 @@ bool DBOpenCentral();
 bool DBOpenCentralWithRetry();
 // True when gAdoConn is open on the hosted SMS database; a failure is reported.
 bool DBOpenSmsGateway();
+// The same with one retry; only the second failure is reported, so an
+// unreachable database shows one box.
+bool DBOpenSmsGatewayWithRetry();
 
 // A connection of its own on the hosted SMS database, open, with the values
 // of DBOpenSmsGateway; gAdoConn is left alone. Throws DbError with the

@@ -10,6 +10,7 @@
 #include "platform/forms/DTPicker.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
+#include "sms_sender/frmSMSMain.h"
 #include "tests/support/TypeText.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@ const SkippedScreen kSkippedScreens[] = {
     {"DocPane4", "a pane of frmMaininformation"},
     {"DocPane5", "a pane of frmMaininformation"},
     {"DocPane6", "a pane of frmMaininformation"},
+    // The SMS sender's window is a program of its own, checked below.
+    {"frmSMSMain", "the window of Pelliset"},
 };
 
 const char* SkipReason(const QString& name) {
@@ -182,4 +185,22 @@ TEST_F(ScreenLayoutTest, TheCheckNamesAClippedButtonAndANarrowDateBox) {
   named.removeDuplicates();
   EXPECT_EQ(named, (QStringList{"BtnClose", "DTPicker1"}));
   form.Unload();
+}
+
+TEST_F(ScreenLayoutTest, TheSmsSendersWindowFitsTheDisplayInEachView) {
+  if (qEnvironmentVariableIsSet("MARROWBY_SCREENS")) GTEST_SKIP() << "writing pictures only";
+  frmSMSMain& w = forms::Get<frmSMSMain>();
+  w.ShowModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  Settle();
+  for (int view : {kSmsPerSendView, kSmsGroupSendView, kSmsHistoryView, kSmsStatisticsView, kSmsTemplateView}) {
+    SCOPED_TRACE(view);
+    w.BtnToolbarDis_Click(view);
+    Settle();
+    for (const auto& f : layoutcheck::CheckWindow(&w)) ADD_FAILURE() << f.Text().toStdString();
+  }
+  Answer(vb::vbYes);
+  w.Unload();
+  Settle();
+  ClearMessages();
 }

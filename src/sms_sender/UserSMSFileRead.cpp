@@ -1,0 +1,137 @@
+#include "sms_sender/UserSMSFileRead.h"
+
+#include "core/Globals.h"
+#include "core/ModIni.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "platform/ini/Cp949.h"
+#include "sms_sender/frmSMSMain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+
+// Byte widths of the fields after the leading "S": key, name, phone and the
+// fourteen merge fields.
+constexpr int kSmsFieldBytes[17] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
+constexpr int kSmsProgressStep = 500;
+
+// A field trimmed of blanks; plain ASCII skips the code-page conversion.
+QString SmsFieldText(const char* bytes, int width) {
+  int begin = 0, end = width;
+  while (begin < end && bytes[begin] == ' ') ++begin;
+  while (end > begin && bytes[end - 1] == ' ') --end;
+  bool ascii = true;
+  for (int i = begin; i < end && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
+  if (ascii) return QString::fromLatin1(bytes + begin, end - begin).trimmed();
+  return cp949::Decode(QByteArray(bytes + begin, end - begin)).trimmed();
+}
+
+bool SmsMobilePrefix(const QString& phone) {
+  static const QStringList prefixes = {"010", "011", "013", "016", "017", "018", "019"};
+  return prefixes.contains(phone.left(3));
+}
+
+void ReportUnreadable(const QString& path, const QString& reason) {
+  MsgBox(QStringLiteral("수신자 파일 확인 : ") + path + QStringLiteral(" 파일을 읽을 수 없습니다.\r\n\r\n") + reason,
+         vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지"));
+}
+
+QString SmsCount(int n) { return QLocale(QLocale::Korean).toString(n); }
+
+}  // namespace
+
+QString SmsFilePath() { return AppPath() + QStringLiteral("/SMSData"); }
+
+int CountSMSFile() {
+  const QString path = SmsFilePath();
+  if (!QFileInfo::exists(path)) return 0;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    ReportUnreadable(path, f.errorString());
+    return 0;
+  }
+  int n = int(f.size() / kSmsRecordBytes);
+  if (n == 1) {
+    const QByteArray first = f.read(kSmsRecordBytes);
+    if (first.size() < kSmsRecordBytes) {
+      ReportUnreadable(path, f.errorString());
+      return 0;
+    }
+    if (SmsFieldText(first.constData() + 41, 16).isEmpty()) n = 0;  // the empty record
+  }
+  return n;
+}
+
+SmsFileRead ReadSMSFileInto(const QString& path, Spread* grid, QLabel* progress) {
+  SmsFileRead out;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    out.error = f.errorString();
+    return out;
+  }
+  out.records = int(f.size() / kSmsRecordBytes);
+  const QString total = SmsCount(out.records);
+  const int first = grid->MaxRows();
+  grid->SetReDraw(false);
+  grid->SetMaxRows(first + out.records);
+  int row = first;
+  QByteArray record(kSmsRecordBytes, Qt::Uninitialized);
+  for (int i = 1; i <= out.records; ++i) {
+    // Now and then, not per record: the label shows how far the read is.
+    if (progress && (i % kSmsProgressStep == 0 || i == out.records)) {
+      progress->setText(SmsCount(i) + QStringLiteral(" / ") + total + QStringLiteral("건의 데이터를 가져 오는중...."));
+      progress->repaint();
+    }
+    if (f.read(record.data(), kSmsRecordBytes) != kSmsRecordBytes) {
+      out.error = f.errorString();
+      break;
+    }
+    const char* r = record.constData();
+    if (r[0] != 'S' || r[kSmsRecordBytes - 1] != '\r') {
+      ++out.malformed;
+      continue;
+    }
+    int at = 1;
+    QString values[17];
+    for (int k = 0; k < 17; ++k) {
+      values[k] = SmsFieldText(r + at, kSmsFieldBytes[k]);
+      at += kSmsFieldBytes[k];
+    }
+    if (!SmsMobilePrefix(values[2])) continue;
+    ++row;
+    grid->SetText(1, row, QStringLiteral("1"));
+    for (int k = 0; k < 17; ++k)
+      if (!values[k].isEmpty()) grid->SetText(k + 3, row, values[k]);
+  }
+  out.rows = row - first;
+  grid->SetMaxRows(row);
+  grid->SetReDraw(true);
+  return out;
+}
+
+int ReadSMSFile(frmSMSMain& w) {
+  const QString path = SmsFilePath();
+  if (!QFileInfo::exists(path)) return 0;
+  SetMousePointer(vbHourglass);
+  const SmsFileRead read = ReadSMSFileInto(path, w.fpSpreadGroupSend, w.LblGroupRead);
+  const int rows = w.fpSpreadGroupSend->MaxRows();
+  for (int i : {1, 2}) {
+    w.lblGroupInfor(i)->setText(SmsCount(rows) + QStringLiteral("건"));
+    w.lblGroupInfor(i)->setProperty("Tag", rows);
+  }
+  SetMousePointer(vbDefault);
+  if (!read.error.isEmpty()) {
+    ReportUnreadable(path, read.error);
+    return -1;
+  }
+  if (read.malformed > 0)
+    MsgBox(QStringLiteral("수신자 파일 확인 : 형식이 맞지 않는 %1건은 제외하였습니다.").arg(SmsCount(read.malformed)),
+           vb::vbOKOnly + vb::vbExclamation, QStringLiteral("문자메시지"));
+  return read.rows;
+}

@@ -1,0 +1,158 @@
+// The one main window of the SMS sender: its own title bar, a toolbar of six
+// buttons and five views on one place (per-person send, group send, history,
+// monthly statistics, templates; the sixth button opens the settings). The
+// program ends when it closes.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QPixmap>
+
+class DTPicker;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class Spread;
+
+// Toolbar index → view panel (index 4, the settings, has none).
+inline constexpr int kSmsPerSendView = 0, kSmsHistoryView = 1, kSmsStatisticsView = 2, kSmsTemplateView = 3,
+                     kSmsSettingsButton = 4, kSmsGroupSendView = 5;
+
+// The per-person grid: 20 numbered empty rows (name, phone, delete button,
+// a hidden column for the Excel import).
+void InitPerSendGrid(Spread* grid);
+// The group grid of the handed-over recipients, with no rows: selection
+// flag (hidden), tick picture, key, name, phone and the fourteen merge fields.
+void InitGroupSendGrid(Spread* grid);
+// The pictures of the selection columns (imgCheck2): 0 the empty box, 1 the
+// ticked box, 2 no box. Readers tell them apart by cacheKey().
+QPixmap SmsCheckPicture(int index);
+
+class frmSMSMain : public Form {
+  Q_OBJECT
+ public:
+  frmSMSMain();
+
+  void BtnToolbarDis_Click(int index);
+  void BtnToolbarEn_Click(int index);
+  void BtnWindows_Click(int index);  // 0 minimise, 1 maximise (refused), 2 close
+  void BtnDocEdit_Click(int index);
+  // Esc closes the window as its close button does (not while busy).
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  // The account's values in the merge-tag descriptions (LoadSMSAccount).
+  void ShowAccount();
+  // The toolbar index of the view shown (the last button pressed).
+  int ActiveToolbarIndex() const { return activeButton_; }
+  int ActivationCount() const { return activations_; }
+
+
+  // Title bar and background.
+  QFrame* PictBg;
+  QFrame* PictTitle;
+  QLabel* lblLogo;
+  QLabel* lblVersion;
+  ControlArray<QPushButton> BtnWindows;
+  // Toolbar: the normal and the active look of each index.
+  ControlArray<QPushButton> BtnToolbarDis;
+  ControlArray<QPushButton> BtnToolbarEn;
+  ControlArray<QFrame> PlToolBg;
+
+  // Per-person send view.
+  QPlainTextEdit* TxtPerSendMsg;
+  QLabel* LblPerSendMsg;
+  QLabel* LblPerSendCnt;
+  Spread* fpSpread;
+  ControlArray<QPushButton> BtnFuncMain;
+  QLineEdit* txtSendNo;
+  ControlArray<QPushButton> BtnSend;
+  ControlArray<QLabel> LblTmpContent;
+  ControlArray<QLabel> LblTmpSubject;
+  QComboBox* CbTempCd;
+  ControlArray<QPushButton> BtnPageCount;
+  ControlArray<QFrame> PLPageCount;
+  ControlArray<QLabel> Label3;
+
+  // Group send view.
+  QPlainTextEdit* TxtGroupSendMsg;
+  QLabel* LblGroupSendMsg;
+  QLabel* LblGroupSendCnt;
+  ControlArray<QLabel> lblGroupInfor;
+  ControlArray<QPushButton> BtnGroupSend;
+  Spread* fpSpreadGroupSend;
+  QCheckBox* Check1;
+  QCheckBox* Check2;
+  QLabel* LblGroupRead;
+  ControlArray<QLabel> LblGroupContent;
+  ControlArray<QLabel> LblGroupSubject;
+  QComboBox* CbGroupCd;
+
+  // History view.
+  QComboBox* CbSerch;
+  QLineEdit* txtSerch;
+  ControlArray<QRadioButton> OptSendStatus;
+  ControlArray<DTPicker> DTPSendDt;
+  QPushButton* BtnSendListSerch;
+  Spread* fpSpreadSendList;
+  QCheckBox* chkAll;
+  ControlArray<QPushButton> BtnSendListFun;
+  QLabel* LblSendListCnt;
+  ControlArray<QLabel> imgCheck2;
+
+  // Statistics view.
+  QComboBox* CbMonthYear;
+  Spread* fpSpreadMonth;
+  QPushButton* BtnMonthExcel;
+
+  // Template view.
+  QPlainTextEdit* txtEditBox;
+  QLabel* LblEditLength;
+  ControlArray<QComboBox> CbSMSGroup;
+  QLineEdit* txtEditSubject;
+  ControlArray<QPushButton> BtnFuncDocEdit;
+  ControlArray<QPushButton> BtnFuncDoc;
+  ControlArray<QLabel> LblTmpContentEdit;
+  ControlArray<QLabel> LblTmpSubjectEdit;
+  ControlArray<QLabel> Label5;
+
+  // Floating panels of the template view, and the template buffer.
+  ControlArray<QFrame> PlDocEdit;
+  ControlArray<QPushButton> BtnDocEdit;
+  Spread* fpSpreadScDoc;
+  ControlArray<QLabel> PlAutoSMSChar;
+  ControlArray<QLabel> Panel3;
+  ControlArray<QPushButton> BtnAutoChangeChr;
+  Spread* fpSpreadHidden;
+
+ protected:
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+  void Form_Activate() override;
+  void Form_QueryUnload(bool& cancel, UnloadMode mode) override;
+  void Form_Unload(bool& cancel) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  QFrame* BuildPerSendView();
+  QFrame* BuildGroupSendView();
+  QFrame* BuildHistoryView();
+  QFrame* BuildStatisticsView();
+  QFrame* BuildTemplateView();
+  void BuildDocPanels();
+  // A view's template cards: title and category combo, `count` cards of a
+  // content and a subject label, and the ten page buttons.
+  QWidget* BuildCards(QComboBox* category, ControlArray<QLabel>& contents, ControlArray<QLabel>& subjects, int count,
+                      int pageView);
+  void ShowView(int index);
+  // Refills a view's category combo from the tenant database.
+  void ReloadCategories(std::initializer_list<QComboBox*> combos);
+  void ReadRecipientFile();
+
+  int activeButton_ = kSmsPerSendView;
+  int activations_ = 0;
+  bool closing_ = false;  // the user said yes; the other windows go first
+};
