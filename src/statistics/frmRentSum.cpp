@@ -11,7 +11,9 @@
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "statistics/StatisticsCommands.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,10 @@ frmRentSum::frmRentSum() : Form(QStringLiteral("frmRentSum")) {
   Panel1 = new QLabel(this);
   root->addWidget(Panel1);
   auto* bar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, bar, BtnFunc, {{5, QStringLiteral("닫기(&E)")}}, [this](int i) { BtnFunc_Click(i); });
+  listwindow::BuildToolbar(this, bar, BtnFunc,
+                           {{0, QStringLiteral("상세보기")}, {3, QStringLiteral("엑셀(F6)")},
+                            {4, QStringLiteral("인쇄(F7)")}, {5, QStringLiteral("닫기(&E)")}},
+                           [this](int i) { BtnFunc_Click(i); });
   bar->addStretch();
   root->addLayout(bar);
 
@@ -70,6 +75,12 @@ frmRentSum::frmRentSum() : Form(QStringLiteral("frmRentSum")) {
   for (int m = 1; m <= 12; ++m) TabControl->addTab(RentSumMonthTab(m));
   root->addWidget(TabControl);
   fpSpread = new Spread(this);
+  commands_ = new statistics::StatisticsCommands(
+      this, fpSpread, [this] { return rightModuleCd_; }, [this] { BtnSerch_Click(); });
+  auto* views = new QHBoxLayout;
+  commands_->BuildViewBoxes(views, CheckView, ChkRate);
+  views->addStretch();
+  root->addLayout(views);
   root->addWidget(fpSpread, 1);
   auto* sums = new QHBoxLayout;
   for (int i = 0; i < 5; ++i) {
@@ -86,6 +97,7 @@ frmRentSum::frmRentSum() : Form(QStringLiteral("frmRentSum")) {
   connect(TabControl, &QTabBar::currentChanged, this, [this](int index) {
     if (index >= 0) BtnSerch_Click();
   });
+  connect(fpSpread, &Spread::DblClick, this, [this](int col, int row) { fpSpread_DblClick(col, row); });
 }
 
 void frmRentSum::SetYear(int year) {
@@ -123,6 +135,7 @@ void frmRentSum::Form_Activate() {
     });
     gBusy = 0;
     SetMousePointer(vbDefault);
+    commands_->ReadColumnGroups();
     DataLoading->hide();
   }
   ++activateCnt_;
@@ -151,6 +164,7 @@ statistics::GridRequest frmRentSum::Request() const {
 
 void frmRentSum::InitStatisticsGrid() {
   const statistics::GridTitle t = statistics::InitStatisticsGrid(Request());
+  commands_->ApplyView();
   if (t.rightModuleCd.isEmpty()) return;  // no such group: the layout alone
   rightModuleCd_ = t.rightModuleCd;
   SetCaption(t.title);
@@ -158,17 +172,9 @@ void frmRentSum::InitStatisticsGrid() {
 }
 
 void frmRentSum::LoadStatistics() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
-    const int rows = statistics::FillStatisticsGrid(fpSpread, Request());
-    if (rows < 0) return;
-    ShowRecordCount(Caption(), rows, 0);
-    const QStringList panels = statistics::GridPanelTexts(fpSpread);
-    for (int i = 0; i < 5; ++i) PlMain(i)->setText(panels.value(i));
-  });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+  QList<QLabel*> panels;
+  for (QLabel* p : PlMain) panels << p;
+  statistics::LoadGroupFigures(fpSpread, Request(), Caption(), panels);
   DataLoading->hide();
 }
 
@@ -201,12 +207,23 @@ void frmRentSum::BtnMoveMonth_Click(int index) {
   BtnSerch_Click();
 }
 
-void frmRentSum::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 5) listwindow::CloseWindow(this);
+void frmRentSum::CheckView_Click(int n) { commands_->CheckView_Click(n); }
+
+void frmRentSum::ChkRate_Click() { commands_->ChkRate_Click(); }
+
+void frmRentSum::fpSpread_DblClick(int, int row) {
+  statistics::GroupRowDetail(fpSpread, Request(), rightModuleCd_, row, true);
 }
 
-bool frmRentSum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  // F5 searches and Esc closes; no other key has a command here.
-  return listwindow::HandleListKey(this, key, {-1, -1, -1, -1, -1}, nullptr, [this] { BtnSerch_Click(); });
+void frmRentSum::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 0: statistics::GroupRowDetail(fpSpread, Request(), rightModuleCd_, fpSpread->ActiveRow(), true); break;
+    case 3: commands_->Export(); break;
+    case 4: commands_->Print(); break;
+    case 5: listwindow::CloseWindow(this); break;
+    default: break;
+  }
 }
+
+bool frmRentSum::Form_KeyDown(int key, Qt::KeyboardModifiers) { return commands_->KeyDown(key); }

@@ -7,12 +7,17 @@
 #include "platform/forms/Form.h"
 #include "statistics/StatisticsGrid.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabBar;
 class Spread;
+
+namespace statistics {
+class StatisticsCommands;
+}
 
 class frmRentSum : public Form {
   Q_OBJECT
@@ -25,7 +30,10 @@ class frmRentSum : public Form {
 
   void BtnSerch_Click();
   void BtnMoveMonth_Click(int index);
-  void BtnFunc_Click(int index);
+  void BtnFunc_Click(int index);  // 0 detail, 3 Excel, 4 print, 5 close
+  void CheckView_Click(int n);
+  void ChkRate_Click();
+  void fpSpread_DblClick(int col, int row);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   QLabel* Panel1;
@@ -36,12 +44,16 @@ class frmRentSum : public Form {
   QPushButton* BtnSerch;
   QLabel* PlMonth;  // its "Tag" property holds the year "YYYY"
   ControlArray<QPushButton> BtnMoveMonth;
+  ControlArray<QCheckBox> CheckView;
+  QCheckBox* ChkRate;
   QTabBar* TabControl;
   Spread* fpSpread;
   ControlArray<QLabel> PlMain;
   QLabel* DataLoading;
 
   QString RightModuleCd() const { return rightModuleCd_; }
+  // The grid's request as the controls stand.
+  statistics::GridRequest Request() const;
 
  protected:
   void Form_Load() override;
@@ -49,11 +61,11 @@ class frmRentSum : public Form {
   void Form_Unload(bool& cancel) override;
 
  private:
-  statistics::GridRequest Request() const;
   void InitStatisticsGrid();
   void LoadStatistics();
   void SetYear(int year);
 
+  statistics::StatisticsCommands* commands_;
   QString rightModuleCd_;
   qint16 activateCnt_ = 0;
 };
