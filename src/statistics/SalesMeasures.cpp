@@ -261,13 +261,15 @@ QString OrderConditionSql(const OrderCondition& c, QVariantList& params) {
       default: return QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(40)), '')").arg(k);
     }
   };
+  // An empty key is bound as text, never as NULL.
+  auto text = [](const QString& k) { return k.isNull() ? QStringLiteral("") : k; };
   if (c.member == OrderCondition::Member::Key) {
     sql += QStringLiteral(" AND ") + keyText() + QStringLiteral(" = ?");
-    params << c.memberKey;
+    params << text(c.memberKey);
   } else if (!c.listedKeys.isEmpty()) {
     sql += QStringLiteral(" AND ") + keyText() + QStringLiteral(" NOT IN (") +
            listwindow::ParamMarks(int(c.listedKeys.size())) + u')';
-    for (const QString& k : c.listedKeys) params << k;
+    for (const QString& k : c.listedKeys) params << text(k);
   }
   // The member list's search and category, as the figures had them.
   sql += SalesMemberFilter(q, SalesHomeKey(q, params), QStringLiteral("G.MstCd_1"), params);
