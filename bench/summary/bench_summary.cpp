@@ -76,6 +76,12 @@ const Measure kMeasures[] = {
      "< 1 s, <= 1.5x"},
     {"bench_statistics", "BM_GroupSalesWindow/1/6", "BM_GroupSalesHandWritten/1/6", "sales by goods name, a month",
      "<= 1.5x"},
+    {"bench_statistics", "BM_DayGroupWindow/1", "BM_DayGroupHandWritten/1", "sales per day or week by goods, a month",
+     "< 500 ms, <= 1.5x"},
+    {"bench_statistics", "BM_DayGroupWindow/4", "BM_DayGroupHandWritten/4", "sales per day or week by customer, a month",
+     "< 500 ms, <= 1.5x"},
+    {"bench_statistics", "BM_RentDetail", "BM_RentDetailHandWritten", "rentals behind a month's branch row",
+     "< 100 ms, <= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the
