@@ -45,8 +45,6 @@ QString SalesPaymentColumn(DateBasis b, const QString& alias) {
   return alias + (b == DateBasis::Settlement ? QStringLiteral(".ReqMonth") : QStringLiteral(".PaidDt"));
 }
 
-// The payment rows of the period, on alias `p` (nothing under the order-date
-// bases, where every payment of a counted order counts).
 // The period on a date column: the range, then the days and the weekday
 // (settlement months have neither).
 QString SalesPeriodOn(const MeasureQuery& q, const QString& col, QVariantList& params) {
@@ -69,6 +67,8 @@ QString SalesPeriodOn(const MeasureQuery& q, const QString& col, QVariantList& p
   return sql;
 }
 
+// The payment rows of the period, on alias `p` (nothing under the order-date
+// bases, where every payment of a counted order counts).
 QString SalesPaymentPeriod(const MeasureQuery& q, const QString& p, QVariantList& params) {
   if (!SalesByPayment(q.basis)) return QString();
   return SalesPeriodOn(q, SalesPaymentColumn(q.basis, p), params);
