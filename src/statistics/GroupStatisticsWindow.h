@@ -65,8 +65,8 @@ class GroupStatisticsWindow : public Form {
     // work and shows DataLoading; the day window's fill asks it itself.
     bool yearWindow = false;
   };
-  // `stepCaptions` in their places along the period label (index order of
-  // BtnMoveMonth: the first half left of it, in reverse).
+  // BtnMoveMonth(i) gets stepCaptions[i]; `stepOrder` lists the buttons left
+  // to right, the period label standing in the middle.
   GroupStatisticsWindow(const QString& name, Style style, const QList<int>& stepOrder,
                         const QStringList& stepCaptions);
 

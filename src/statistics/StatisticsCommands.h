@@ -6,10 +6,13 @@
 //
 //   commands_ = new statistics::StatisticsCommands(this, fpSpread, [this] { return rightModuleCd_; },
 //                                                  [this] { BtnSerch_Click(); });
-//   commands_->BuildViewBoxes(searchBar, CheckView, ChkRate);
+//   commands_->BuildViewBoxes(viewBar, CheckView, ChkRate);
 //   ... first activation, after the figures: commands_->ReadColumnGroups();
-//   ... after every InitStatisticsGrid:      commands_->ApplyView();
-//   bool Form_KeyDown(int key, ...) { return commands_->KeyDown(key, [this] { Detail(); }); }
+//   ... after every layout of the grid:      commands_->ApplyView();
+//   bool Form_KeyDown(int key, ...) { return commands_->KeyDown(key); }
+//   ... detail of a row: if (!statistics::DetailRefused(gType, basis) && CheckRightRead(module))
+//                          statistics::OpenRentDetail(condition);
+// GroupStatisticsWindow is the frame of the two group windows built on it.
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "statistics/SalesMeasures.h"
