@@ -16,6 +16,8 @@
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "statistics/dlgRentSumList.h"
+#include "statistics/frmRentDayCodeSum.h"
 #include "statistics/frmRentSum.h"
 
 #include <QApplication>
@@ -143,6 +145,131 @@ BENCHMARK(BM_GroupSalesHandWritten)
     ->Args({1, 0})
     ->Args({1, 6})
     ->Unit(benchmark::kMillisecond);
+
+// Per day or week: last year's June as the whole-month tab, by goods name (1)
+// and by customer (4), and the detail of that month's first branch row.
+void BM_DayGroupWindow(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_statPath;
+  auto& w = forms::Get<frmRentDayCodeSum>();
+  w.gType = qint16(state.range(0));
+  w.Load();
+  w.Activate();
+  // Last year's June: back to this year's June, then a year.
+  const QDate today = QDate::currentDate();
+  for (int m = today.month(); m > 6; --m) w.BtnMoveMonth_Click(0);
+  for (int m = today.month(); m < 6; ++m) w.BtnMoveMonth_Click(1);
+  w.BtnMoveMonth_Click(2);
+  {
+    w.TabControl->blockSignals(true);
+    w.TabControl->setCurrentIndex(0);
+    w.TabControl->blockSignals(false);
+  }
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  std::printf("  %s %s: %s\n", qPrintable(w.Caption()), qPrintable(w.PlMonth->text()), qPrintable(w.PlMain(0)->text()));
+  w.Unload();
+}
+
+#define STAT_JUNE "A.RStatus IN ('1', '2', '3') AND A.E_Dt >= ?1 AND A.E_Dt < ?2"
+const char* const kStatCustomers =
+    "SELECT C.CustNm, C.CustCd FROM Customer C WHERE C.CustCd IN (SELECT A.CustCd FROM RentOrder A WHERE " STAT_JUNE
+    ") ORDER BY C.CustNm, C.CustCd";
+const char* const kStatCustomerFigures =
+    "SELECT A.CustCd, " STAT_ORDER_FIGURES "FROM RentOrder A " STAT_PAYMENTS "WHERE " STAT_PERIOD " GROUP BY A.CustCd";
+
+void BM_DayGroupHandWritten(benchmark::State& state) {
+  const bool goods = state.range(0) == 1;
+  const QDate from(StatBenchYear(), 6, 1);
+  const QByteArray a = from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray b = from.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  sqlite3* db = bench::OpenLikeLayer(g_statPath);
+  {
+    bench::KeptStatement members(db, goods ? kStatGoodsNames : kStatCustomers);
+    bench::KeptStatement figures(db, goods ? kStatGoodsFigures : kStatCustomerFigures);
+    bench::KeptStatement lines(db, kStatGoodsLines), count(db, kStatGoodCount);
+    for (const auto* st : {&members, &figures, &lines, &count})
+      if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += goods ? members.Read() : members.Read({a, b});
+      sum += figures.Read({a, b});
+      if (goods) sum += lines.Read({a, b});
+      sum += count.Read();
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetLabel(goods ? "kept raw statements: goods names, orders by leading item with payments grouped once, lines"
+                       : "kept raw statements: customers of the month, orders by customer with payments grouped once");
+}
+
+qint64 StatFirstBranch() {
+  sqlite3* db = bench::OpenLikeLayer(g_statPath);
+  sqlite3_stmt* st = nullptr;
+  qint64 agent = 0;
+  if (sqlite3_prepare_v2(db, "SELECT MIN(AgentCd) FROM Agent", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    agent = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return agent;
+}
+
+// The detail's first fill: a fresh dialog, the query, the rows and the totals.
+void BM_RentDetail(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_statPath;
+  statistics::OrderCondition c;
+  c.scope.key = statistics::RowKey::Branch;
+  c.scope.basis = statistics::DateBasis::Return;
+  c.scope.from = QDate(StatBenchYear(), 6, 1);
+  c.scope.to = c.scope.from.addMonths(1);
+  c.member = statistics::OrderCondition::Member::Key;
+  c.memberKey = QString::number(StatFirstBranch());
+  int rows = 0;
+  for (auto _ : state) {
+    auto& d = forms::Get<dlgRentSumList>();
+    d.Load();
+    d.Sp_ShowRentData(c);
+    rows = d.fpSpreadRent->MaxRows();
+    d.Unload();
+  }
+  state.counters["rows"] = double(rows);
+}
+
+const char* const kStatDetail =
+    "SELECT A.RentKey, A.E_Dt, A.E_Time, A.E_Min, A.RStatus, A.RentCd, "
+    "(SELECT CodeNm FROM SysCode WHERE CodeGroup = '10' AND Code = A.RType), G.GoodNm, A.RentCnt, A.S_Dt, A.S_Time, "
+    "A.S_Min, A.RentDateNm, CC.CustNm, CC.CorpNm, CC.HPhoneNo, A.InDt, A.OutDt, A.RentToTalAmt, A.RentAmt, "
+    "COALESCE(A.OrderAddAmt0, 0) + COALESCE(A.OrderAddAmt1, 0) + COALESCE(A.OrderAddAmt2, 0) + "
+    "COALESCE(A.OrderAddAmt3, 0) + COALESCE(A.OrderAddAmt4, 0) + COALESCE(A.OrderAddAmt5, 0), A.RateAmt, "
+    "A.NetPaidAmt, CASE WHEN A.RType IN ('1', '2') THEN A.BilledAmt ELSE COALESCE(A.RentToTalAmt, 0) - A.NetPaidAmt "
+    "END, A.Remark FROM RentOrder A LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd "
+    "LEFT JOIN Customer CC ON CC.CustCd = A.CustCd WHERE " STAT_JUNE " AND A.RAgentCd = ?3 "
+    "ORDER BY A.S_Dt, A.S_Time, A.S_Min, A.RentKey";
+
+void BM_RentDetailHandWritten(benchmark::State& state) {
+  const QDate from(StatBenchYear(), 6, 1);
+  const QByteArray a = from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray b = from.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  const QByteArray agent = QByteArray::number(StatFirstBranch());
+  sqlite3* db = bench::OpenLikeLayer(g_statPath);
+  {
+    bench::KeptStatement detail(db, kStatDetail);
+    if (!detail.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    qint64 sum = 0;
+    for (auto _ : state) sum += detail.Read({a, b, agent});
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetLabel("a kept raw statement: the branch's orders of the month with customer, leading item and owed");
+}
+
+BENCHMARK(BM_DayGroupWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DayGroupHandWritten)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RentDetail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RentDetailHandWritten)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -95,6 +95,12 @@ const Measure kMeasures[] = {
      "repair statistics, a month by goods", "<= 2x"},
     {"bench_sms_file", "BM_SmsFileIntoGroupGrid", "BM_SmsFileHandWritten",
      "SMS recipient file, 50,000 records (100,000)", "< 1 s, <= 2x"},
+    {"bench_statistics", "BM_DayGroupWindow/1", "BM_DayGroupHandWritten/1", "sales per day or week by goods, a month",
+     "< 500 ms, <= 1.5x"},
+    {"bench_statistics", "BM_DayGroupWindow/4", "BM_DayGroupHandWritten/4", "sales per day or week by customer, a month",
+     "< 500 ms, <= 1.5x"},
+    {"bench_statistics", "BM_RentDetail", "BM_RentDetailHandWritten", "rentals behind a month's branch row",
+     "< 100 ms, <= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -584,7 +584,7 @@ TEST_F(FrameTest, SalesPopupsOpenTheGroupedTables) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->property("gType").toInt(), 4);
   EXPECT_EQ(table->property("pDtType").toInt(), 1);
-  EXPECT_EQ(Bar(), QStringList{"고객별 주간현황"});
+  EXPECT_EQ(Bar(), QStringList{"고객별 주간"});  // the window words its own title
 
   Press("TAB4_9");  // 영업소별
   frame_->nmuSum1->actions().at(2)->trigger();  // 월별현황

@@ -1,6 +1,7 @@
 #include "statistics/SalesMeasures.h"
 
 #include "core/DBConnect.h"
+#include "core/ListWindow.h"
 #include "core/ModfuncModule.h"
 #include "database/procedures/customers.h"
 #include "platform/db/Dialect.h"
@@ -44,13 +45,33 @@ QString SalesPaymentColumn(DateBasis b, const QString& alias) {
   return alias + (b == DateBasis::Settlement ? QStringLiteral(".ReqMonth") : QStringLiteral(".PaidDt"));
 }
 
+// The period on a date column: the range, then the days and the weekday
+// (settlement months have neither).
+QString SalesPeriodOn(const MeasureQuery& q, const QString& col, QVariantList& params) {
+  QString sql = QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(col);
+  params << SalesBounds(q);
+  if (q.basis == DateBasis::Settlement) return sql;
+  const QString day = QStringLiteral("substr(%1, 1, 10)").arg(col);
+  if (!q.days.isEmpty()) {
+    QStringList marks;
+    for (const QDate& d : q.days) {
+      marks << QStringLiteral("?");
+      params << SalesIso(d);
+    }
+    sql += QStringLiteral(" AND %1 IN (%2)").arg(day, marks.join(QStringLiteral(", ")));
+  }
+  if (q.weekday >= 1) {
+    sql += QStringLiteral(" AND %1 = ?").arg(DBDialect().DayOfWeek(day));
+    params << q.weekday;
+  }
+  return sql;
+}
+
 // The payment rows of the period, on alias `p` (nothing under the order-date
 // bases, where every payment of a counted order counts).
 QString SalesPaymentPeriod(const MeasureQuery& q, const QString& p, QVariantList& params) {
   if (!SalesByPayment(q.basis)) return QString();
-  params << SalesBounds(q);
-  const QString col = SalesPaymentColumn(q.basis, p);
-  return QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(col);
+  return SalesPeriodOn(q, SalesPaymentColumn(q.basis, p), params);
 }
 
 // The first payment row of the order within the period gives the home row of
@@ -163,13 +184,18 @@ QString SalesStatusFilter(DateBasis b) {
 QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params) {
   QString sql = SalesStatusFilter(q.basis);
   if (SalesByPayment(q.basis)) {
-    const QString col = SalesPaymentColumn(q.basis, QStringLiteral("P0"));
-    sql += QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE %1 >= ? AND %1 < ?)")
-               .arg(col);
-    params << SalesBounds(q);
+    sql += QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1") +
+           SalesPeriodOn(q, SalesPaymentColumn(q.basis, QStringLiteral("P0")), params) + u')';
   } else {
-    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(SalesOrderDateColumn(q.basis));
-    params << SalesBounds(q);
+    sql += SalesPeriodOn(q, SalesOrderDateColumn(q.basis), params);
+    if (q.hour >= 0 && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return)) {
+      sql += q.basis == DateBasis::RentStart ? QStringLiteral(" AND A.S_Time = ?") : QStringLiteral(" AND A.E_Time = ?");
+      params << QStringLiteral("%1").arg(q.hour, 2, 10, QLatin1Char('0'));
+    }
+  }
+  if (q.branchTab) {
+    sql += QStringLiteral(" AND COALESCE(A.RAgentCd, 0) = ?");
+    params << *q.branchTab;
   }
   if (q.agentCd != 0) {
     sql += QStringLiteral(" AND A.RAgentCd = ?");
@@ -210,6 +236,44 @@ QString MeasureAlias(int m) {
     case TEtcAmt: return QStringLiteral("TEtcAmt");
     default: return QString();
   }
+}
+
+QString OrderConditionSql(const OrderCondition& c, QVariantList& params) {
+  const MeasureQuery& q = c.scope;
+  QString sql = SalesOrderConditions(q, params);
+  if (!c.goodCd.isEmpty()) {
+    sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM RentOrderSub S2 WHERE S2.RentKey = A.RentKey AND S2.GoodCd = ?)");
+    params << c.goodCd.toLongLong();
+  }
+  if (c.member == OrderCondition::Member::Any) return sql;
+  // The home key as the grid's key text, as the measures read it: trimmed,
+  // "" for none, the guarantor's with its customer.
+  auto keyText = [&]() {
+    const QString k = SalesHomeKey(q, params);
+    switch (q.key) {
+      case RowKey::GoodsName:
+      case RowKey::Category: return QStringLiteral("TRIM(COALESCE(%1, ''))").arg(k);
+      case RowKey::Guarantor:
+        params << QStringLiteral("\t");
+        return QStringLiteral("CASE WHEN %1 IS NULL THEN '' ELSE COALESCE(CAST(A.CustCd AS VARCHAR(20)), '') || ? || "
+                              "TRIM(%1) END")
+            .arg(k);
+      default: return QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(40)), '')").arg(k);
+    }
+  };
+  // An empty key is bound as text, never as NULL.
+  auto text = [](const QString& k) { return k.isNull() ? QStringLiteral("") : k; };
+  if (c.member == OrderCondition::Member::Key) {
+    sql += QStringLiteral(" AND ") + keyText() + QStringLiteral(" = ?");
+    params << text(c.memberKey);
+  } else if (!c.listedKeys.isEmpty()) {
+    sql += QStringLiteral(" AND ") + keyText() + QStringLiteral(" NOT IN (") +
+           listwindow::ParamMarks(int(c.listedKeys.size())) + u')';
+    for (const QString& k : c.listedKeys) params << text(k);
+  }
+  // The member list's search and category, as the figures had them.
+  sql += SalesMemberFilter(q, SalesHomeKey(q, params), QStringLiteral("G.MstCd_1"), params);
+  return sql;
 }
 
 QString OrderScopeSql(const MeasureQuery& q, QVariantList& params) {

@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <optional>
 
 namespace statistics {
 
@@ -48,7 +49,29 @@ struct MeasureQuery {
   QString category;      // "G" and nine digits: orders with a line in it; empty for all
   QString search;        // the member list's search text, literal
   QString memberCategory;  // the member list's category (goods keys)
+  // Narrower periods of the period windows, within [from, to):
+  QList<QDate> days;     // only these days of the basis date (none: every day)
+  int hour = -1;         // 0-23: only this hour of the rental start or return
+  int weekday = -1;      // 1 Sunday .. 7 Saturday: only this weekday of the basis date
+  std::optional<qint64> branchTab;  // the window's branch tab; 0 the head office
 };
+
+// The orders behind one figure: the figure's scope and, for a group row, its
+// member. The member is the order's home row (the leading item's for the
+// goods keys, the serial by its GoodCd, the staff member of the basis), so
+// the orders listed are exactly the ones the row counts.
+struct OrderCondition {
+  MeasureQuery scope;
+  enum class Member { Any, Key, Unassigned } member = Member::Any;
+  QString memberKey;       // Key: the grid's key of the row
+  QStringList listedKeys;  // Unassigned: the keys of every listed row
+  QString goodCd;          // orders with a line of this item (the goods editor)
+};
+
+// "A.RStatus ... AND ...": the condition on RentOrder A, with its leading
+// item as G (Good_Sub on A.RGoodCd) and its customer as CC joined, every
+// value bound. The statistics query builds its own conditions with it.
+QString OrderConditionSql(const OrderCondition& c, QVariantList& params);
 
 // The measures in the order of the query's columns after the row column.
 enum Measure {

@@ -4,6 +4,7 @@
 #include "core/ModfuncModule.h"
 #include "statistics/SalesFixture_test.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -218,6 +219,39 @@ TEST(SalesMeasuresText, RateFormulasAndPanels) {
   EXPECT_EQ(st::TotalsFormula(4, 0), "SUM(D1:D0)");
   EXPECT_EQ(st::PanelTexts("3", "30,000", "1", "2", "4").join('|'),
             "매출건수 : 3건|매출금액 : 30,000원|입금금액 : 1원|미수금액 : 2원|부 가 세 : 4원");
+}
+
+}  // namespace
+
+namespace {
+
+// The period windows' narrower periods: a list of days, a weekday, an hour
+// and a branch tab, within the year.
+TEST_F(SalesMeasuresTest, DaysWeekdaysHoursAndBranchTabsNarrowThePeriod) {
+  Exec("UPDATE RentOrder SET E_Time = '09' WHERE RentKey = 1");
+  struct Case {
+    const char* name;
+    std::function<void(MeasureQuery&)> narrow;
+    qint64 count, paid;
+  } cases[] = {
+      {"days", [](MeasureQuery& q) { q.days = {QDate(2024, 3, 10), QDate(2024, 4, 20)}; }, 2, 30000},
+      {"Sundays", [](MeasureQuery& q) { q.weekday = 1; }, 2, 130000},  // 10 and 31 March
+      {"Saturdays", [](MeasureQuery& q) { q.weekday = 7; }, 1, 0},     // 20 April
+      {"nine o'clock", [](MeasureQuery& q) { q.hour = 9; }, 1, 30000},
+      {"head office", [](MeasureQuery& q) { q.branchTab = 0; }, 2, 130000},
+      {"branch 2", [](MeasureQuery& q) { q.branchTab = 2; }, 1, 0},
+      {"a paid day", [](MeasureQuery& q) {
+         q.basis = DateBasis::PaidDate;
+         q.days = {QDate(2024, 4, 2)};
+       }, 1, 10000},
+  };
+  for (const Case& c : cases) {
+    MeasureQuery q = Year(RowKey::Branch);
+    c.narrow(q);
+    const st::MeasureValues t = Totals(Run(q));
+    EXPECT_EQ(t[st::TotalCnt], c.count) << c.name;
+    EXPECT_EQ(t[st::TotalPayAmt], c.paid) << c.name;
+  }
 }
 
 }  // namespace

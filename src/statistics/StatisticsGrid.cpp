@@ -1,14 +1,19 @@
 #include "statistics/StatisticsGrid.h"
 
 #include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/UserAdminView.h"
 #include "platform/db/Dialect.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "statistics/StatisticsCommands.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QSet>
 
 namespace statistics {
@@ -295,9 +300,10 @@ int FillStatisticsGrid(Spread* s, const GridRequest& r) {
   const MeasureQuery q = GridQuery(r);
   SalesFigures figures;
   if (!LoadSalesMeasures(q, figures)) return -1;
-  const bool byBranch = q.key == RowKey::Branch;
+  // Revenue per branch row, or in the totals row only.
+  const bool byBranch = q.key == RowKey::Branch && r.revenue;
   QHash<QString, Revenue> revenue;
-  LoadRevenue(q, revenue);
+  if (r.revenue) LoadRevenue(q, revenue);
 
   int rows = s->MaxRows();
   // Figures of no listed member.
@@ -351,9 +357,46 @@ int FillStatisticsGrid(Spread* s, const GridRequest& r) {
       s->SetRow(rows);
       s->SetFormula(TotalsFormula(c, rows - 1));
     }
-    if (!byBranch) StatWriteRevenue(s, rows, revenue.value(QString()));
+    if (!byBranch && r.revenue) StatWriteRevenue(s, rows, revenue.value(QString()));
   }
   return figures.queryRows;
+}
+
+OrderCondition GroupRowCondition(Spread* s, const GridRequest& r, int row) {
+  OrderCondition c;
+  c.scope = GridQuery(r);
+  const int rows = s->MaxRows();
+  if (row == rows - 1 && GetCellText(s, 1, row) == UnassignedLabel()) {
+    c.member = OrderCondition::Member::Unassigned;
+    for (int i = 1; i <= rows - 2; ++i) c.listedKeys << GetCellText(s, kStatKeyCol, i);
+  } else {
+    c.member = OrderCondition::Member::Key;
+    c.memberKey = GetCellText(s, kStatKeyCol, row);
+  }
+  return c;
+}
+
+void GroupRowDetail(Spread* s, const GridRequest& r, const QString& module, int row, bool needCount) {
+  if (gBusy != 0) return;
+  if (DetailRefused(r.gType, r.scope.basis)) return;
+  if (!CheckRightRead(module)) return;
+  if (row < 1 || row >= s->MaxRows()) return;
+  if (needCount && GetCellText(s, 4, row).isEmpty()) return;
+  OpenRentDetail(GroupRowCondition(s, r, row));
+}
+
+void LoadGroupFigures(Spread* s, const GridRequest& r, const QString& caption, const QList<QLabel*>& panels) {
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  Trap([&] {
+    const int rows = FillStatisticsGrid(s, r);
+    if (rows < 0) return;
+    ShowRecordCount(caption, rows, 0);
+    const QStringList texts = GridPanelTexts(s);
+    for (int i = 0; i < panels.size(); ++i) panels[i]->setText(texts.value(i));
+  });
+  SetMousePointer(vbDefault);
+  gBusy = 0;
 }
 
 QStringList GridPanelTexts(Spread* s) {

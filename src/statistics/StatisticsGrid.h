@@ -7,6 +7,7 @@
 
 #include <QString>
 
+class QLabel;
 class QWidget;
 class Spread;
 
@@ -34,6 +35,7 @@ struct GridRequest {
   // lists are the members with figures, and a branch user's branch list is
   // the branch alone.
   MeasureQuery scope;
+  bool revenue = true;  // the goods-sale and repair columns (not per day or week)
 };
 
 struct GridTitle {
@@ -58,6 +60,20 @@ MeasureQuery GridQuery(const GridRequest& request);
 // rows of the statistics query, or -1 when it failed (reported; nothing
 // written).
 int FillStatisticsGrid(Spread* grid, const GridRequest& request);
+
+// The orders behind data row `row` of a filled grid: its member, or for
+// "(미지정)" the orders of no listed member, in the grid's scope.
+OrderCondition GroupRowCondition(Spread* grid, const GridRequest& request, int row);
+// The detail of a group window's row (BtnFunc(0), a double click): the
+// refusals, the read right on `module`, then the rental list of the row.
+// Nothing for a heading or the totals row, nor, with `needCount`, for a row
+// without a count.
+void GroupRowDetail(Spread* grid, const GridRequest& request, const QString& module, int row, bool needCount);
+
+// The figures on a laid-out grid, then the status bar's count (titled
+// `caption`) and the panels; gBusy and the hourglass meanwhile.
+void LoadGroupFigures(Spread* grid, const GridRequest& request, const QString& caption,
+                      const QList<QLabel*>& panels);
 
 // The five summary panels from the totals row; empty when the grid has no
 // totals or its amount is empty.

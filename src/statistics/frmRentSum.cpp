@@ -1,91 +1,33 @@
 #include "statistics/frmRentSum.h"
 
-#include "core/DBConnect.h"
-#include "core/ErrorTrap.h"
 #include "core/Globals.h"
-#include "core/ListWindow.h"
-#include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
-#include "core/UserAdminView.h"
-#include "goods/GoodCategory.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
-#include "platform/grid/Spread.h"
 
-#include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 FORM_FACTORY(frmRentSum);
 
 namespace {
-const QString kRentSumCategoryTitle = QStringLiteral("    -  대분류  -");
-const char* const kRentSumBases[] = {"대여일 기준", "반납일 기준", "정산월 기준", "예약일 기준"};
-const statistics::DateBasis kRentSumBasisOf[] = {statistics::DateBasis::RentStart, statistics::DateBasis::Return,
-                                                statistics::DateBasis::Settlement,
-                                                statistics::DateBasis::Reservation};
-
 QString RentSumMonthTab(int month) {
   const QString m = month < 10 ? QString::number(month) + u' ' : QString::number(month);
   return QStringLiteral("    ") + m + QStringLiteral("월    ");
 }
 }  // namespace
 
-frmRentSum::frmRentSum() : Form(QStringLiteral("frmRentSum")) {
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(this);
-  root->addWidget(Panel1);
-  auto* bar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, bar, BtnFunc, {{5, QStringLiteral("닫기(&E)")}}, [this](int i) { BtnFunc_Click(i); });
-  bar->addStretch();
-  root->addLayout(bar);
-
-  auto* search = new QHBoxLayout;
-  CbType = new QComboBox(this);
-  CbGood = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(CbType);
-  search->addWidget(CbGood);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(BtnSerch);
-  BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
-  PlMonth = new QLabel(this);
-  PlMonth->setAlignment(Qt::AlignCenter);
-  BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
-  search->addWidget(BtnMoveMonth(0));
-  search->addWidget(PlMonth);
-  search->addWidget(BtnMoveMonth(1));
-  root->addLayout(search);
-  for (int i = 0; i < 2; ++i)
-    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
-
-  TabControl = new QTabBar(this);
+frmRentSum::frmRentSum()
+    : GroupStatisticsWindow(QStringLiteral("frmRentSum"),
+                            {QStringLiteral("    -  대분류  -"),
+                             {QStringLiteral("대여일 기준"), QStringLiteral("반납일 기준"), QStringLiteral("정산월 기준"),
+                              QStringLiteral("예약일 기준")},
+                             {statistics::DateBasis::RentStart, statistics::DateBasis::Return,
+                              statistics::DateBasis::Settlement, statistics::DateBasis::Reservation},
+                             true},
+                            {0, 1}, {QStringLiteral("◀"), QStringLiteral("▶")}) {
   TabControl->addTab(QString(7, u' ') + QStringLiteral("전 체") + QString(7, u' '));
   for (int m = 1; m <= 12; ++m) TabControl->addTab(RentSumMonthTab(m));
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  root->addWidget(fpSpread, 1);
-  auto* sums = new QHBoxLayout;
-  for (int i = 0; i < 5; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    sums->addWidget(PlMain(i));
-  }
-  root->addLayout(sums);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(CbGood, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &QTabBar::currentChanged, this, [this](int index) {
-    if (index >= 0) BtnSerch_Click();
-  });
 }
 
 void frmRentSum::SetYear(int year) {
@@ -97,96 +39,19 @@ void frmRentSum::Form_Load() {
   SetBusy(-1, this);
   const QDate today = appclock::Today();
   SetYear(today.year());
-  CbType->clear();
-  for (const char* b : kRentSumBases) CbType->addItem(QString::fromUtf8(b));
-  CbType->setCurrentIndex(1);
-  TitleOnly(CbGood, kRentSumCategoryTitle);
   TabControl->setCurrentIndex(today.month());
-  Trap([this] { InitStatisticsGrid(); });
+  LoadSearchBar();
   activateCnt_ = 0;
   SetBusy(0, this);
 }
 
-void frmRentSum::Form_Activate() {
-  if (activateCnt_ == 0) {
-    // Refused, the next activation asks again.
-    if (!CheckRightRead(rightModuleCd_)) return;
-    SetMousePointer(vbHourglass);
-    gBusy = -1;
-    DataLoading->show();
-    DataLoading->repaint();
-    Trap([this] {
-      DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGood, 1, QString(), kRentSumCategoryTitle, QString(), QStringLiteral("1"));
-      LoadStatistics();
-      DBCloseAll();
-    });
-    gBusy = 0;
-    SetMousePointer(vbDefault);
-    DataLoading->hide();
-  }
-  ++activateCnt_;
-}
-
-void frmRentSum::Form_Unload(bool&) {
-  DBCloseAll();
-  gBusy = 0;
-}
-
 statistics::GridRequest frmRentSum::Request() const {
-  statistics::GridRequest r;
-  r.window = const_cast<frmRentSum*>(this);
-  r.grid = fpSpread;
-  r.gType = gType;
-  r.search = TxtSerch->text().trimmed();
-  r.category = goodcat::ChosenCode(CbGood);
+  statistics::GridRequest r = BaseRequest();
   const int year = PlMonth->property("Tag").toInt();
   const int tab = qMax(0, TabControl->currentIndex());
-  r.scope.basis = kRentSumBasisOf[qBound(0, CbType->currentIndex(), 3)];
   r.scope.from = QDate(year, tab == 0 ? 1 : tab, 1);
   r.scope.to = tab == 0 ? r.scope.from.addYears(1) : r.scope.from.addMonths(1);
-  r.scope.agentCd = gAgentCd;
   return r;
-}
-
-void frmRentSum::InitStatisticsGrid() {
-  const statistics::GridTitle t = statistics::InitStatisticsGrid(Request());
-  if (t.rightModuleCd.isEmpty()) return;  // no such group: the layout alone
-  rightModuleCd_ = t.rightModuleCd;
-  SetCaption(t.title);
-  Panel1->setText(t.title);
-}
-
-void frmRentSum::LoadStatistics() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
-    const int rows = statistics::FillStatisticsGrid(fpSpread, Request());
-    if (rows < 0) return;
-    ShowRecordCount(Caption(), rows, 0);
-    const QStringList panels = statistics::GridPanelTexts(fpSpread);
-    for (int i = 0; i < 5; ++i) PlMain(i)->setText(panels.value(i));
-  });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
-  DataLoading->hide();
-}
-
-void frmRentSum::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(rightModuleCd_)) return;
-  DataLoading->show();
-  DataLoading->repaint();
-  Trap([this] {
-    fpSpread->SetReDraw(false);
-    InitStatisticsGrid();
-    fpSpread->SetReDraw(true);
-    DBOpenConnectionWithRetry();
-    LoadStatistics();
-    DBCloseAll();
-  });
-  fpSpread->SetReDraw(true);
-  DataLoading->hide();
 }
 
 void frmRentSum::BtnMoveMonth_Click(int index) {
@@ -199,14 +64,4 @@ void frmRentSum::BtnMoveMonth_Click(int index) {
   gBusy = 0;
   SetMousePointer(vbDefault);
   BtnSerch_Click();
-}
-
-void frmRentSum::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 5) listwindow::CloseWindow(this);
-}
-
-bool frmRentSum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  // F5 searches and Esc closes; no other key has a command here.
-  return listwindow::HandleListKey(this, key, {-1, -1, -1, -1, -1}, nullptr, [this] { BtnSerch_Click(); });
 }

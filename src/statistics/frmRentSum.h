@@ -3,57 +3,19 @@
 // fee type, serial number, guarantor) with the sales measures, a totals row
 // and five summary panels.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
-#include "statistics/StatisticsGrid.h"
+#include "statistics/GroupStatisticsWindow.h"
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTabBar;
-class Spread;
-
-class frmRentSum : public Form {
+class frmRentSum : public statistics::GroupStatisticsWindow {
   Q_OBJECT
-  // The shell sets the group key by name before the window loads.
-  Q_PROPERTY(qint16 gType MEMBER gType)
  public:
   frmRentSum();
 
-  qint16 gType = 0;
-
-  void BtnSerch_Click();
-  void BtnMoveMonth_Click(int index);
-  void BtnFunc_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  QComboBox* CbType;
-  QComboBox* CbGood;
-  QLineEdit* TxtSerch;
-  QPushButton* BtnSerch;
-  QLabel* PlMonth;  // its "Tag" property holds the year "YYYY"
-  ControlArray<QPushButton> BtnMoveMonth;
-  QTabBar* TabControl;
-  Spread* fpSpread;
-  ControlArray<QLabel> PlMain;
-  QLabel* DataLoading;
-
-  QString RightModuleCd() const { return rightModuleCd_; }
+  void BtnMoveMonth_Click(int index) override;  // 0 previous year, 1 next
+  statistics::GridRequest Request() const override;
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Unload(bool& cancel) override;
 
  private:
-  statistics::GridRequest Request() const;
-  void InitStatisticsGrid();
-  void LoadStatistics();
   void SetYear(int year);
-
-  QString rightModuleCd_;
-  qint16 activateCnt_ = 0;
 };

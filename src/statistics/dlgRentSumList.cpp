@@ -1,0 +1,253 @@
+#include "statistics/dlgRentSumList.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/GridDialog.h"
+#include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "core/frmSpreadPrint.h"
+#include "database/procedures/customers.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
+#include "statistics/SalesMeasures.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+FORM_FACTORY(dlgRentSumList);
+
+namespace {
+
+constexpr int kRentSumListCols = 22;
+constexpr int kRentSumListFirstAmount = 16;
+constexpr int kRentSumListLastAmount = 21;
+
+struct RentSumListColumn {
+  const char* title;
+  double width;
+  int align;  // 0 left, 2 centred, -1 a number
+  quint32 back, fore;
+};
+
+const RentSumListColumn kRentSumListColumns[kRentSumListCols] = {
+    {"렌탈번호", 5, 0, 0, 0},
+    {"상태", 6.5, 0, 0, 0},
+    {"", 8, 0, 0, 0},
+    {"계약번호", 12, 2, 0, 0},
+    {"구분", 8, 2, 0, 0},
+    {"상품명", 15, 0, Spread::Rgb(255, 255, 214), 0},
+    {"이외", 6, 2, 0, 0},
+    {"계약기간", 18, 2, Spread::Rgb(247, 252, 241), 0},
+    {"계약일수", 8, 2, Spread::Rgb(255, 255, 214), 0},
+    {"고객성명", 16.5, 0, Spread::Rgb(241, 243, 250), 0},
+    {"사업자명", 13, 0, 0, 0},
+    {"휴대번호", 11, 0, 0, 0},
+    {"출고일시", 9, 2, 0, 0},
+    {"반납일시", 18, 2, Spread::Rgb(247, 252, 241), 0},
+    {"실대여일", 8, 2, Spread::Rgb(255, 255, 214), 0},
+    {"총정산금액", 8, -1, Spread::Rgb(255, 255, 214), 0},
+    {"대여요금", 8, -1, Spread::Rgb(247, 252, 241), 0},
+    {"기타요금", 8, -1, Spread::Rgb(247, 252, 241), 0},
+    {"할인금액", 8, -1, 0, Spread::Rgb(136, 136, 136)},
+    {"입금금액", 8, -1, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)},
+    {"미수금액", 8, -1, Spread::Rgb(253, 241, 227), Spread::Rgb(255, 0, 0)},
+    {"비고사항", 50, 0, 0, 0},
+};
+
+// A date and time in the display form: "0" "24년 03월 01일 09시 30분",
+// "2" "24-03-01 09:30", else "2024-03-01 09:30". Empty when a part is.
+QString RentSumListStamp(const QString& form, const QString& date, const QString& hour, const QString& minute) {
+  if (date.size() < 10 || hour.isEmpty() || minute.isEmpty()) return QString();
+  if (form == QLatin1String("0"))
+    return date.mid(2, 2) + QStringLiteral("년 ") + date.mid(5, 2) + QStringLiteral("월 ") + date.mid(8, 2) +
+           QStringLiteral("일 ") + hour + QStringLiteral("시 ") + minute + QStringLiteral("분");
+  const QString d = form == QLatin1String("2") ? date.mid(2, 8) : date.left(10);
+  return d + u' ' + hour + u':' + minute;
+}
+
+// "YYYY-MM-DD HH:MM" split for the stamp.
+QString RentSumListReturned(const QString& form, const QString& outDt) {
+  if (outDt.size() < 16) return form == QLatin1String("0") ? QString() : outDt;
+  return RentSumListStamp(form, outDt.left(10), outDt.mid(11, 2), outDt.mid(14, 2));
+}
+
+}  // namespace
+
+namespace statistics {
+
+OrderCondition ItemCondition(const QString& goodCd) {
+  OrderCondition c;
+  c.scope.basis = DateBasis::RentStart;
+  c.scope.from = QDate(1900, 1, 1);
+  c.scope.to = QDate(9999, 12, 31);
+  c.goodCd = goodCd;
+  return c;
+}
+
+QString RentDetailSql(const OrderCondition& condition, QVariantList& params) {
+  QString sql = QStringLiteral(
+      "SELECT A.RentKey, A.E_Dt, A.E_Time, A.E_Min, A.RStatus, A.RentCd, func_GetSysCodeName('10', A.RType), "
+      "G.GoodNm, A.RentCnt, A.S_Dt, A.S_Time, A.S_Min, A.RentDateNm, CC.CustNm, CC.CorpNm, CC.HPhoneNo, A.InDt, "
+      "A.OutDt, COALESCE(A.RentToTalAmt, 0), COALESCE(A.RentAmt, 0), ");
+  QStringList extra;
+  for (int i = 0; i < 6; ++i) extra << QStringLiteral("COALESCE(A.OrderAddAmt%1, 0)").arg(i);
+  sql += extra.join(QStringLiteral(" + ")) + QStringLiteral(", COALESCE(A.RateAmt, 0), A.NetPaidAmt, ") +
+         database::customers::OrderOwedSql(QStringLiteral("A")) +
+         QStringLiteral(", A.Remark FROM RentOrder A LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd "
+                        "LEFT JOIN Customer CC ON CC.CustCd = A.CustCd WHERE ") +
+         OrderConditionSql(condition, params) + QStringLiteral(" ORDER BY A.S_Dt, A.S_Time, A.S_Min, A.RentKey");
+  return sql;
+}
+
+}  // namespace statistics
+
+dlgRentSumList::dlgRentSumList() : Form(QStringLiteral("dlgRentSumList")) {
+  SetCaption(QStringLiteral("대여 내역"));
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  PLTitle = new QLabel(QStringLiteral("대여 내역"), this);
+  root->addWidget(PLTitle);
+  fpSpreadRent = new Spread(this);
+  fpSpreadRent->setObjectName(QStringLiteral("fpSpreadRent"));
+  root->addWidget(fpSpreadRent, 1);
+  // Picture buttons, their names in the tool tips.
+  const QPair<int, QStyle::StandardPixmap> pictures[] = {{3, QStyle::SP_DialogSaveButton},
+                                                         {4, QStyle::SP_FileDialogDetailedView},
+                                                         {1, QStyle::SP_DialogCloseButton}};
+  const char* tips[] = {"엑셀(F6)", "인쇄(F7)", "닫기(Esc)"};
+  QList<QPushButton*> buttons;
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new QPushButton(this);
+    b->setIcon(style()->standardIcon(pictures[i].second));
+    b->setToolTip(QString::fromUtf8(tips[i]));
+    const int index = pictures[i].first;
+    BtnFunc.Set(index, b);
+    buttons << b;
+    connect(b, &QPushButton::clicked, this, [this, index] { BtnFunc_Click(index); });
+  }
+  root->addLayout(griddialog::ButtonRow(nullptr, buttons));
+  DataLoading = listwindow::LoadingNotice(this);
+  resize(1200, 520);
+}
+
+void dlgRentSumList::Form_Load() { Trap([this] { InitRentGrid(); }); }
+
+void dlgRentSumList::InitRentGrid() {
+  Spread* s = fpSpreadRent;
+  InitSpread(s);
+  s->SetMaxCols(kRentSumListCols);
+  s->SetMaxRows(0);
+  s->SetRowHeight(Spread::SpreadHeader, 18);
+  s->SetRowHeight(-1, 18);
+  s->SetColsFrozen(6);
+  for (int c = 1; c <= kRentSumListCols; ++c) {
+    const RentSumListColumn& d = kRentSumListColumns[c - 1];
+    s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(d.title));
+    s->SetColWidth(c, d.width);
+    if (d.align == -1) SetColNumber(s, c);
+    else SetColAlign(s, qint16(c), d.align);
+    if (d.back || d.fore) SetCellColor(s, c, -1, d.back, d.fore);
+  }
+  const QString form = GetStpType3();
+  const double widths[][2] = {{36, 18}, {25, 13}, {22, 11}};
+  const int f = form.toInt();
+  if (form.size() == 1 && f >= 0 && f <= 2) {
+    s->SetColWidth(8, widths[f][0]);
+    s->SetColWidth(13, widths[f][1]);
+    s->SetColWidth(14, widths[f][1]);
+  }
+  for (int c : {1, 2, 3, 15}) HideCol(s, c);
+}
+
+void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition) {
+  Load();
+  gBusy = -1;
+  SetMousePointer(vbHourglass);
+  DataLoading->show();
+  DataLoading->repaint();
+  Trap([&] {
+    Spread* s = fpSpreadRent;
+    QVariantList params;
+    const QString sql = statistics::RentDetailSql(condition, params);
+    const QString form = GetStpType3();
+    DBOpenConnectionWithRetry();
+    adodb::Recordset rs;
+    if (DBOpenRecordsetInto(rs, sql, params)) {
+      QList<QStringList> rows;
+      for (; !rs.Eof(); rs.MoveNext()) {
+        auto t = [&](int i) { return rs.Text(i).trimmed(); };
+        const QString eDt = t(1), sDt = t(9), outDt = t(17);
+        QStringList r;
+        r << t(0);
+        r << (eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
+        r << t(4) << t(5) << t(6) << t(7);
+        const int cnt = t(8).toInt();
+        r << (cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
+        const QString start = RentSumListStamp(form, sDt, t(10), t(11));
+        const QString end = RentSumListStamp(form, eDt, t(2), t(3));
+        r << (start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
+        r << QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed();
+        r << t(13) << t(14) << t(15) << t(16) << RentSumListReturned(form, outDt);
+        // Minutes from the rental start to the return.
+        const QDateTime from = QDateTime::fromString(sDt + u' ' + t(10) + u':' + t(11), QStringLiteral("yyyy-MM-dd HH:mm"));
+        const QDateTime to = QDateTime::fromString(outDt.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+        r << (from.isValid() && to.isValid() ? QString::number(from.secsTo(to) / 60) : QString());
+        for (int i = 18; i <= 23; ++i) r << t(i);
+        r << rs.Text(24);
+        rows << r;
+      }
+      const int n = int(rows.size());
+      s->SetMaxRows(n == 0 ? 0 : n + 1);
+      for (int row = 1; row <= n; ++row)
+        for (int c = 1; c <= kRentSumListCols; ++c) s->SetText(c, row, rows[row - 1][c - 1]);
+      if (n > 0) {
+        const int total = n + 1;
+        SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+        s->AddCellSpan(1, total, 15, 1);
+        s->SetText(1, total, QString(17, u' ') + QStringLiteral("--  합 계  -- "));
+        for (int c = kRentSumListFirstAmount; c <= kRentSumListLastAmount; ++c) {
+          s->SetCol(c);
+          s->SetRow(total);
+          s->SetFormula(statistics::TotalsFormula(c, n));
+        }
+      }
+    }
+  });
+  DBCloseAll();
+  SetMousePointer(vbDefault);
+  gBusy = 0;
+  DataLoading->hide();
+}
+
+void dlgRentSumList::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 1: Unload(); break;
+    case 3: Trap([this] { SpreadToExcel(fpSpreadRent, this, QStringLiteral("대여내역"), 0); }); break;
+    case 4:
+      Trap([this] {
+        auto& preview = forms::Get<frmSpreadPrint>();
+        preview.SetPreviewPrint(fpSpreadRent, false);
+        preview.ShowModal();
+      });
+      break;
+    default: break;
+  }
+}
+
+bool dlgRentSumList::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  switch (key) {
+    case Qt::Key_Escape: BtnFunc_Click(1); return true;
+    case Qt::Key_F6: BtnFunc_Click(3); return true;
+    case Qt::Key_F7: BtnFunc_Click(4); return true;
+    default: return false;
+  }
+}

@@ -1,0 +1,134 @@
+#include "statistics/dlgRentSumList.h"
+
+#include "core/DBConnect.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "statistics/SalesFixture_test.h"
+#include "statistics/frmRentSum.h"
+
+#include <QComboBox>
+#include <QSet>
+#include <QLineEdit>
+#include <QTabBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RentSumListTest : public SalesFixtureTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    FixClock("2024-03-17 10:00");
+    LoginAs(0);
+    AddSalesFixture();
+  }
+  void TearDown() override {
+    for (const char* n : {"dlgRentSumList", "frmRentSum"})
+      if (auto* f = forms::Find(n)) f->Unload();
+    MarrowbyTest::TearDown();
+  }
+  frmRentSum& OpenYear(qint16 type, int basis) {
+    auto& w = forms::Get<frmRentSum>();
+    w.setProperty("gType", QVariant::fromValue(type));
+    w.Load();
+    w.Activate();
+    w.CbType->setCurrentIndex(basis);
+    w.TabControl->setCurrentIndex(0);
+    w.BtnSerch_Click();
+    return w;
+  }
+  static dlgRentSumList* Detail() { return qobject_cast<dlgRentSumList*>(forms::Find("dlgRentSumList")); }
+  // The order keys the detail lists, in its order.
+  static QStringList Keys() {
+    QStringList k;
+    Spread* s = Detail()->fpSpreadRent;
+    for (int r = 1; r < s->MaxRows(); ++r) k << s->GetText(1, r);
+    return k;
+  }
+};
+
+// Every row with a count lists exactly that many orders, each once.
+TEST_F(RentSumListTest, TheDetailListsTheOrdersOfTheRowsCount) {
+  // Bases 0 rental start, 1 return, 3 reservation.
+  for (qint16 g : {0, 1, 2, 3, 4, 5, 8, 9}) {
+    for (int basis : {0, 1, 3}) {
+      auto& w = OpenYear(g, basis);
+      Spread* s = w.fpSpread;
+      int listed = 0;
+      for (int row = 1; row < s->MaxRows(); ++row) {
+        const QString count = s->GetText(4, row);
+        w.fpSpread_DblClick(1, row);
+        if (count.isEmpty()) continue;  // the year window opens nothing for it
+        ASSERT_NE(Detail(), nullptr) << g << " " << basis << " " << row;
+        const QStringList keys = Keys();
+        EXPECT_EQ(keys.size(), count.toInt()) << g << " " << basis << " " << s->GetText(1, row).toStdString();
+        EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+        listed += int(keys.size());
+      }
+      EXPECT_EQ(QString::number(listed), s->GetText(4, s->MaxRows())) << g << " " << basis;
+      w.Unload();
+    }
+  }
+}
+
+TEST_F(RentSumListTest, RowsAmountsAndTheTotals) {
+  auto& w = OpenYear(3, 1);  // staff, return basis: 이반납 returned A, B and E
+  Spread* s = w.fpSpread;
+  w.fpSpread_DblClick(1, 2);
+  ASSERT_EQ(s->GetText(1, 2), "이반납");
+  ASSERT_NE(Detail(), nullptr);
+  Spread* d = Detail()->fpSpreadRent;
+  EXPECT_EQ(Detail()->Caption(), "대여 내역");
+  ASSERT_EQ(d->MaxRows(), 4);
+  EXPECT_EQ(Keys(), (QStringList{"2", "1", "5"}));  // by rental start
+  EXPECT_EQ(d->GetText(5, 2), "일반렌탈");
+  EXPECT_EQ(d->GetText(6, 2), "TV");
+  EXPECT_EQ(d->GetText(10, 2), "김고객");
+  EXPECT_EQ(d->GetText(16, 2), "33,000");
+  EXPECT_EQ(d->GetText(18, 2), "2,000");
+  EXPECT_EQ(d->GetText(20, 2), "27,000");  // paid less the refund
+  EXPECT_EQ(d->GetText(21, 2), "6,000");
+  EXPECT_EQ(d->GetText(21, 1), "50,000");  // B's third bill
+  EXPECT_EQ(d->GetText(21, 3), "12,345");
+  EXPECT_EQ(d->GetText(1, 4), "                 --  합 계  -- ");
+  d->SetCol(16);
+  d->SetRow(4);
+  EXPECT_EQ(d->Formula(), "SUM(P1:P3)");
+  EXPECT_EQ(d->GetText(16, 4), "195,345");
+  EXPECT_EQ(d->GetText(21, 4), "68,345");
+  w.Unload();
+
+  // The reservation under its own basis; the head office without E.
+  auto& r = OpenYear(0, 3);
+  r.fpSpread_DblClick(1, 1);
+  ASSERT_NE(Detail(), nullptr);
+  EXPECT_EQ(Keys(), (QStringList{"1", "3"}));
+  EXPECT_EQ(Detail()->fpSpreadRent->GetText(7, 1), "단품");
+}
+
+TEST_F(RentSumListTest, TheRestRowListsTheOrdersOfNoListedMember) {
+  auto& w = OpenYear(5, 1);  // E's customer has no class
+  const int rest = w.fpSpread->MaxRows() - 1;
+  w.fpSpread_DblClick(1, rest);
+  ASSERT_NE(Detail(), nullptr);
+  EXPECT_EQ(Keys(), QStringList{"5"});
+  // A search narrows the goods rows; the detail keeps it.
+  w.Unload();
+  auto& g = OpenYear(1, 1);
+  g.TxtSerch->setText("T");
+  g.BtnSerch_Click();
+  g.fpSpread_DblClick(1, 1);
+  ASSERT_EQ(g.fpSpread->GetText(1, 1), "TV");
+  EXPECT_EQ(Keys(), QStringList{"1"});
+}
+
+TEST_F(RentSumListTest, TheItemConditionListsTheRentalsOfAnItem) {
+  auto& d = forms::Get<dlgRentSumList>();
+  d.Load();
+  d.Sp_ShowRentData(statistics::ItemCondition("3"));
+  EXPECT_EQ(Keys(), (QStringList{"2", "1"}));
+  d.Sp_ShowRentData(statistics::ItemCondition("9"));
+  EXPECT_EQ(d.fpSpreadRent->MaxRows(), 0);  // no orders: no rows at all
+}
+
+}  // namespace
