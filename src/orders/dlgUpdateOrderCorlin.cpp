@@ -1,6 +1,7 @@
 #include "orders/dlgUpdateOrderCorlin.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -608,16 +609,7 @@ bool dlgUpdateOrderCorlin::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool dlgUpdateOrderCorlin::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy) return true;
-  if (key == Qt::Key_F2) {
-    TrapSilently([this] { BtnFunc_Click(0); });
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    TrapSilently([this] { BtnFunc_Click(1); });
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { TrapSilently([&] { BtnFunc_Click(i); }); });
 }
 
 void dlgUpdateOrderCorlin::Form_QueryUnload(bool& cancel, UnloadMode) {

@@ -9,6 +9,7 @@
 #include "orders/OrderNotices.h"
 #include "orders/OrderWrite.h"
 #include "orders/dlgUpdateOrderStep2.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
@@ -473,6 +474,27 @@ TEST_F(CorlinFormTest, ASavedReservationIsOneOrderWithItsLines) {
   EXPECT_FALSE(f.isVisible());
   EXPECT_EQ(notices_, (QStringList{"3:010-7777-0007:강남점:강남점님 코린렌탈 삼각대 2030-03-11 승인요청",
                                    "3:010-8888-0008:부산점:부산점님 코린렌탈 렌즈 2030-03-11 승인요청"}));
+}
+
+// The list's next new reservation after a save opens on an empty form.
+TEST_F(CorlinFormTest, TheNextNewReservationStartsEmpty) {
+  OpenList();
+  auto& f = NewReservation({1});
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(Orders(), 1);
+  QString name = "unset", key = "unset";
+  int rows = -1;
+  OnModal("dlgUpdateOrderCorlin", [&](Form& g) {
+    auto& next = static_cast<dlgUpdateOrderCorlin&>(g);
+    name = next.txtUpdate(0)->text();
+    key = next.RentKeyTag();
+    rows = next.fpSpreadRent->MaxRows();
+    next.CbStatus->setCurrentIndex(1);
+  });
+  forms::Call(forms::Find(QStringLiteral("frmOrder")), "BtnFunc_Click", {0});
+  EXPECT_EQ(name, "");
+  EXPECT_EQ(key, "");
+  EXPECT_EQ(rows, 0);
 }
 
 TEST_F(CorlinFormTest, AFailedLineWritesNothingAndTellsNobody) {
