@@ -165,10 +165,18 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
        {{arr("TxtSerch", 0), "홍길동"}, {arr("PLRent", 3), "123-45-67890"}, {arr("PLRent", 6), "한빛상사"},
         {arr("PLRent", 7), "02-555-1234"}, {arr("PLRent", 8), "010-1234-5678"}, {arr("PLRent", 10), "02-555-9999"}},
        {{arr("TxtSerch", 0), key}}},
+      {"dlgUpdateOrderCorlin", "dlgUpdateOrderCorlin",
+       {{arr("txtUpdate", 0), "홍길동"}, {arr("txtUpdate", 1), "한빛상사"}, {arr("txtUpdate", 2), ""},
+        {arr("txtUpdate", 3), "02-555-1234"}, {arr("txtUpdate", 4), "010-1234-5678"}, {arr("txtUpdate", 5), "06236"},
+        {arr("txtUpdate", 6), "서울 강남구"}, {arr("txtUpdate", 8), "hong@example.com"}},
+       {{arr("txtUpdate", 0), key}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nType);
+    // The reservation form is real; its own test fills it through this search.
+    if (QString(c.form) == "dlgUpdateOrderCorlin") continue;
     FakeForm& target = FakeForm::Use(c.form);
+    if (QString(c.nType) == "dlgUpdateOrderCorlin") target.Combo("CbCustType")->addItems({"개인", "사업자"});
     for (const auto& [control, text] : c.texts) {
       const int open = control.indexOf('(');
       if (open > 0 && control.startsWith("txt")) target.LineEdit(control.left(open), control.mid(open + 1).chopped(1).toInt());
@@ -194,6 +202,7 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
       ASSERT_TRUE(w) << control.toStdString();
       EXPECT_EQ(w->property("Tag").toString(), tag) << control.toStdString();
     }
+    if (QString(c.nType) == "dlgUpdateOrderCorlin") EXPECT_EQ(target.Combo("CbCustType")->currentIndex(), 1);
     target.Unload();
   }
 }
