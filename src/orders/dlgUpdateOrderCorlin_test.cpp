@@ -454,7 +454,8 @@ TEST_F(CorlinFormTest, TheSaveRefusesWhatItCannotStore) {
 
 TEST_F(CorlinFormTest, ASavedReservationIsOneOrderWithItsLines) {
   OpenList();
-  auto& f = NewReservation({1, 2, 4});
+  // Two lines of 강남점, and two branches of one phone.
+  auto& f = NewReservation({1, 2, 3, 4, 5});
   f.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().title, "대여 접수완료");
   EXPECT_EQ(LastMessage().text, "정상적으로 사용자A님의 대여건을 접수 하였습니다.");
@@ -468,7 +469,11 @@ TEST_F(CorlinFormTest, ASavedReservationIsOneOrderWithItsLines) {
   EXPECT_TRUE(order.rows[0][1].isNull());  // two branch lines are still open
   EXPECT_EQ(order.rows[0][3].toString(), "홍길동");
   // The rent stays an amount; the approval has columns of its own.
-  EXPECT_EQ(Lines(key), (QList<QStringList>{{"1", "0", "2030-03-10", "0"}, {"2", "7", "", "0"}, {"4", "8", "", "0"}}));
+  EXPECT_EQ(Lines(key), (QList<QStringList>{{"1", "0", "2030-03-10", "0"},
+                                             {"2", "7", "", "0"},
+                                             {"3", "7", "", "0"},
+                                             {"4", "8", "", "0"},
+                                             {"5", "9", "", "0"}}));
   EXPECT_EQ(listSearches_, 1);
   EXPECT_TRUE(f.pFrm.isEmpty());
   EXPECT_FALSE(f.isVisible());
