@@ -2,11 +2,13 @@
 
 #include "core/InstallSettings.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "orders/dlgUpdateOrderCorlin.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/dlgSetup.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -174,10 +176,10 @@ TEST_F(AddressSearchTest, ThePartnerEditorReceivesItsFieldsAndTheAreaCode) {
   editor.Unload();
 }
 
-// The client-variant reservation is a stand-in until it lands.
-TEST_F(AddressSearchTest, AnOpenerNotBuiltYetReceivesItsFields) {
-  FakeForm& target = FakeForm::Use("dlgUpdateOrderCorlin");
-  for (int i : {5, 6, 7}) target.LineEdit("txtUpdate", i)->clear();
+// The client firm's reservation form.
+TEST_F(AddressSearchTest, TheReservationFormReceivesItsFields) {
+  auto& target = forms::Get<dlgUpdateOrderCorlin>();
+  target.Load();
   auto& d = forms::Get<dlgAddressSerch>();
   d.lblAddrType->setProperty("Tag", QStringLiteral("dlgUpdateOrderCorlin"));
   OnModal("dlgAddressSerch", [&](Form& f) {
@@ -188,8 +190,9 @@ TEST_F(AddressSearchTest, AnOpenerNotBuiltYetReceivesItsFields) {
     s.BtnAddressApply_Click();
   });
   d.ShowModal();
-  EXPECT_EQ(target.Text("txtUpdate", 5), "06236");
-  EXPECT_EQ(target.Text("txtUpdate", 6), "서울특별시 강남구 역삼동 ");
-  EXPECT_EQ(target.Text("txtUpdate", 7), "736");
+  EXPECT_EQ(target.txtUpdate(5)->text(), "06236");
+  EXPECT_EQ(target.txtUpdate(6)->text(), "서울특별시 강남구 역삼동 ");
+  EXPECT_EQ(target.txtUpdate(7)->text(), "736");
+  target.CbStatus->setCurrentIndex(1);  // closes without asking about goods
   target.Unload();
 }

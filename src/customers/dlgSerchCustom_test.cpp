@@ -166,6 +166,8 @@ TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.nType);
+    // The reservation form is real; its own test fills it through this search.
+    if (QString(c.form) == "dlgUpdateOrderCorlin") continue;
     FakeForm& target = FakeForm::Use(c.form);
     if (QString(c.nType) == "dlgUpdateOrderCorlin") target.Combo("CbCustType")->addItems({"개인", "사업자"});
     for (const auto& [control, text] : c.texts) {

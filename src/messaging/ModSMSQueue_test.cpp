@@ -194,10 +194,9 @@ class ClientOrderNoticeTest : public orderformtest::Fixture {
     DBCloseAll();
     GetSetupSMS();
     Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, Passwd, Approve, UseType) VALUES (7, '김직원', 'kim', 'x', '0', '0')");
-    // The client variant keeps each line's branch in GoodAmt and the form
-    // finds the branch by that column's text, so the branches are named so.
-    Exec("INSERT INTO Agent (AgentCd, AgentNm, TelNo2) VALUES (3, '3', '010-3333-0003'), "
-         "(4, '4', '010-4444-0004'), (5, '5', '010-3333-0003'), (6, '6', NULL)");
+    // Each line names the branch that approved it by its code.
+    Exec("INSERT INTO Agent (AgentCd, AgentNm, TelNo2) VALUES (3, '서초점', '010-3333-0003'), "
+         "(4, '역삼점', '010-4444-0004'), (5, '강남점', '010-3333-0003'), (6, '송파점', NULL)");
     Exec("INSERT INTO Customer (CustCd, CustNm, CustType, HPhoneNo) VALUES (21, '홍길동', '0', '010-1111-2222')");
     Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, SerialNo, AmtD1) VALUES "
          "(1, 'C01', '카메라 A', '1', 'SN-1', 11000), (2, 'C02', '조명 B', '1', 'SN-2', 15), "
@@ -208,8 +207,8 @@ class ClientOrderNoticeTest : public orderformtest::Fixture {
          "'2030-03-10', '10', '00', '2030-03-12', '10', '00', 21, 0, 0, 7, 7, '2030-03-09 11:00', "
          "'2030-03-10 10:00', '2030-03-09 10:00:00')");
     key_ = Scalar("SELECT MAX(RentKey) FROM RentOrder").toInt();
-    Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, 1, 3), (?, 2, 2, 4), (?, 3, 3, 5), "
-         "(?, 4, 4, 6)",
+    Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, ApproveAgentCd) VALUES (?, 1, 1, 3), (?, 2, 2, 4), "
+         "(?, 3, 3, 5), (?, 4, 4, 6)",
          {key_, key_, key_, key_});
   }
   // The order loaded, its return entered, then saved.
@@ -253,7 +252,7 @@ class ClientOrderNoticeTest : public orderformtest::Fixture {
 TEST_F(ClientOrderNoticeTest, AReturnQueuesOneMessagePerBranchPhone) {
   ReturnAndSave();
   EXPECT_EQ(Titles(), QStringList{"대여 수정완료"}) << MessageTexts().join('\n').toStdString();
-  EXPECT_EQ(Queued(), (QStringList{"010-3333-0003|3 반납 카메라 A|3", "010-4444-0004|4 반납 조명 B|4"}));
+  EXPECT_EQ(Queued(), (QStringList{"010-3333-0003|서초점 반납 카메라 A|서초점", "010-4444-0004|역삼점 반납 조명 B|역삼점"}));
 }
 
 TEST_F(ClientOrderNoticeTest, AnUnreachableSmsDatabaseIsToldOncePerNoticeAndTheOrderStaysSaved) {

@@ -27,6 +27,8 @@ class OrderGoodsHost {
   // The row of the order's rental type (CbType): 3 is a coupon rental.
   virtual int RentalTypeRow() const { return -1; }
   virtual void RentListAmt() {}
+  // After the selection wrote its goods into the grid.
+  virtual void GoodsHandedBack() {}
 };
 
 namespace ordergoods {

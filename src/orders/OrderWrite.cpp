@@ -211,6 +211,8 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
   p.In("@SuProductCd", adVarChar, line.SuProductCd);
   p.In("@SuFeeRate", adDouble, line.SuFeeRate);
   p.In("@SuUseDays", adInteger, line.SuUseDays);
+  p.In("@ApproveAgentCd", adInteger, line.ApproveAgentCd);
+  p.In("@LineApproveDt", adVarChar, line.LineApproveDt);
   cmd.Execute();
 }
 

@@ -71,6 +71,9 @@ struct OrderLine {
   // The line's care-equipment claim: vendor and its business number, product
   // code, fee per cent (a number) and whole days of use.
   QVariant SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays;
+  // The client firm's approval of the line: the approving branch (null or 0:
+  // the head office) and when it approved ("YYYY-MM-DD"; null: still open).
+  QVariant ApproveAgentCd, LineApproveDt;
 };
 
 // The customer values of the order form (sI_Customer_RENT / sU_Customer_RENT).

@@ -1076,6 +1076,7 @@ void dlgUpdateOrderStep1::Apply() {
       rent->SetText(6, to, GetCellText(fpSpread, 12, r));
     }
     if (!client && rentalType != 3) host->RentListAmt();
+    host->GoodsHandedBack();
     Form* target = host->HostForm();
     Unload();
     if (target->isVisible()) {

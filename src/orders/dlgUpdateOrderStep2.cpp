@@ -1216,7 +1216,11 @@ void dlgUpdateOrderStep2::Sp_GetOrderSub(int nRentKey) {
       fpSpreadRent->SetMaxRows(rows);
       lblCnt->setText(QString::number(rows) + QStringLiteral("개의 상품"));
       claimLines_.clear();
+      lineApprovals_.clear();
       for (int r = 1; r <= rows && !gAdoRs->Eof(); ++r, gAdoRs->MoveNext()) {
+        lineApprovals_.insert(gAdoRs->Text(QStringLiteral("GoodCd")).trimmed(),
+                              {gAdoRs->Value(QStringLiteral("ApproveAgentCd")),
+                               gAdoRs->Value(QStringLiteral("LineApproveDt"))});
         fpSpreadRent->SetText(1, r, gAdoRs->Text(QStringLiteral("GoodCd")));
         fpSpreadRent->SetText(2, r, gAdoRs->Text(QStringLiteral("GoodNm")));
         fpSpreadRent->SetText(3, r, gAdoRs->Text(QStringLiteral("RSerialNo")));

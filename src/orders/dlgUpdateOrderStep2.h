@@ -42,6 +42,7 @@ class Recordset;
 namespace orders {
 struct OrderLine;
 struct OrderWrite;
+struct PeriodBoxes;
 }  // namespace orders
 
 class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
@@ -286,6 +287,8 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool EntryFilter(QObject* watched, QEvent* e);
   void PeriodBox_Change(bool start, int index);
   bool PeriodBox_KeyPress(bool start, int index, int key, const QString& text);
+  // The six period boxes, for the period piece the forms share.
+  orders::PeriodBoxes PeriodBoxesOf() const;
   void PeriodBox_LostFocus(bool start, int index);
   void txtUpdate_Change(int index);
   bool txtUpdate_KeyPress(int index, int key, const QString& text, Qt::KeyboardModifiers modifiers);
@@ -359,6 +362,9 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   // The claim of each goods line, by goods key: a line keeps it when the
   // goods selection writes the grid anew or another line is deleted.
   QHash<QString, QStringList> claimLines_;
+  // The client firm's approval of each line as stored, by goods key: the
+  // approving branch and its date. A save writes them back unchanged.
+  QHash<QString, QPair<QVariant, QVariant>> lineApprovals_;
   QString claimGood_;
   bool fillingClaim_ = false;
 };

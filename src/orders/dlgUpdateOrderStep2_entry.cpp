@@ -22,6 +22,7 @@
 #include "database/procedures/order_write.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
+#include "orders/PeriodEntry.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
@@ -49,38 +50,20 @@ using namespace vb;
 
 namespace {
 
-const QString kClashHead =
-    QStringLiteral("대여불가! : 변경된 일시(시간)에 해당 상품이 예약 또는 대여가 되어 있습니다. (중복 예약)     ");
+using orders::kPeriodClashHead;
 
 using orders::IsHourText;
 using orders::IsMinuteText;
 using orders::IsPeriodDate;
 
-// "YYYY-MM-DD HH:MM" of a date box and its hour and minute boxes.
-QDateTime PointOf(const QString& date, const QString& hour, const QString& minute) {
-  QString h = hour, m = minute;
-  h.remove(u' ').remove(u'시');
-  m.remove(u' ').remove(u'분');
-  const QDate d = QDate::fromString(date.trimmed(), QStringLiteral("yyyy-MM-dd"));
-  const QTime t(h.left(2).toInt(), m.left(2).toInt());
-  return QDateTime(d, t, Qt::UTC);
-}
+const auto PointOf = orders::PeriodPoint;
 QDateTime StampOf(const QString& text) {
   QDateTime t = QDateTime::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
   t.setTimeSpec(Qt::UTC);
   return t;
 }
 
-// A refused entry: its message, then the box (emptied when `empty`) takes
-// the focus with the busy flag held, so that leaving the box it came from
-// does not run the same check a second time.
-bool RefuseBox(QLineEdit* box, const QString& title, const QString& message, bool empty) {
-  MsgBox(message, vbCritical, title);
-  BusyGuard busy;
-  if (empty) box->clear();
-  box->setFocus();
-  return false;
-}
+const auto RefuseBox = orders::RefusePeriodBox;
 
 // The code of a typed character as the classic key handlers see it; -1 for
 // a key without one (arrows, function keys), which always passes.
@@ -378,47 +361,15 @@ void dlgUpdateOrderStep2::PeriodBox_Change(bool start, int index) {
   if (gBusy) return;
   periodEdited_ = true;
   if (!isVisible()) return;
-  QLineEdit* box = start ? txtSDt(index) : txtEDt(index);
-  TrapSilently([&] {
-    BusyGuard busy;
-    if (index == 0) {
-      LimitBytes(box, 10);
-      if (box->text().trimmed().size() > 7) MaskDateInput(box);
-      if (box->text().trimmed().size() == 10) {
-        if (IsPeriodDate(box->text().trimmed())) {
-          QLineEdit* hour = start ? txtSDt(1) : txtEDt(1);
-          if (hour->isVisible()) {
-            hour->setFocus();
-            SelectAllText(hour);
-          }
-        } else {
-          orders::RefuseBadDate(box, QStringLiteral("잘못된 일시"));
-        }
-      }
-    } else {
-      LimitBytes(box, 2);
-      if (box->text().trimmed().size() == 2) {
-        QWidget* next = start ? (index == 1 ? txtSDt(2) : txtEDt(0)) : (index == 1 ? static_cast<QWidget*>(txtEDt(2))
-                                                                                    : CbShip(0));
-        next->setFocus();
-        if (auto* line = qobject_cast<QLineEdit*>(next)) SelectAllText(line);
-      }
-    }
-  });
+  orders::PeriodBoxChanged(PeriodBoxesOf(), start, index, CbShip(0));
 }
 
 bool dlgUpdateOrderStep2::PeriodBox_KeyPress(bool start, int index, int key, const QString&) {
-  if (!NumericKey(key)) return true;
-  if (key != kKeyEnter) return false;
-  const int at = (start ? 0 : 3) + index;
-  if (at == 5) {
-    CbShip(0)->setFocus();
-  } else {
-    QLineEdit* next = at + 1 < 3 ? txtSDt(at + 1) : txtEDt(at + 1 - 3);
-    next->setFocus();
-    SelectAllText(next);
-  }
-  return true;
+  return orders::PeriodBoxKey(PeriodBoxesOf(), start, index, key, CbShip(0));
+}
+
+orders::PeriodBoxes dlgUpdateOrderStep2::PeriodBoxesOf() const {
+  return {{txtSDt(0), txtSDt(1), txtSDt(2)}, {txtEDt(0), txtEDt(1), txtEDt(2)}};
 }
 
 void dlgUpdateOrderStep2::PeriodBox_LostFocus(bool start, int index) {
@@ -431,7 +382,7 @@ void dlgUpdateOrderStep2::PeriodBox_LostFocus(bool start, int index) {
   if (!CheckPeriodFields()) return;
   const QString clashes = CheckGoodsAvailability();
   if (clashes.isEmpty()) return;
-  MsgBox(kClashHead + kCrlf + kCrlf + clashes, vbCritical, orders::kClashTitle);
+  MsgBox(kPeriodClashHead + kCrlf + kCrlf + clashes, vbCritical, orders::kClashTitle);
   BusyGuard busy;
   box->clear();
   box->setFocus();
@@ -439,46 +390,7 @@ void dlgUpdateOrderStep2::PeriodBox_LostFocus(bool start, int index) {
 
 bool dlgUpdateOrderStep2::CheckPeriodFields() {
   if (gBusy) return false;
-  auto text = [](QLineEdit* b) { return b->text().trimmed(); };
-  const auto fail = RefuseBox;
-  if (fpSpreadRent->MaxRows() == 0) {
-    const struct {
-      QLineEdit* box;
-      const char* title;
-    } required[] = {{txtSDt(0), "대여 예정일"},     {txtEDt(0), "반납 예정일"},     {txtSDt(1), "대여 예정시간"},
-                    {txtSDt(2), "대여 예정시간(분)"}, {txtEDt(1), "반납 예정시간"}, {txtEDt(2), "반납 예정시간(분)"}};
-    for (const auto& r : required)
-      if (text(r.box).isEmpty()) {
-        const QString title = QString::fromUtf8(r.title);
-        return fail(r.box, title, title + QStringLiteral("를 입력하여 주십시오!"), false);
-      }
-  }
-  const QString sd = text(txtSDt(0)), ed = text(txtEDt(0));
-  if (!sd.isEmpty() && !IsPeriodDate(sd))
-    return fail(txtSDt(0), QStringLiteral("대여 예정일"), QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), true);
-  if (!ed.isEmpty() && !IsPeriodDate(ed))
-    return fail(txtEDt(0), QStringLiteral("반납 예정일"), QStringLiteral("잘못된 반납 예정일입니다. 다시 입력하여 주십시오!"), true);
-  if (sd.size() == 10 && ed.size() == 10 && sd > ed)
-    return fail(txtSDt(0), QStringLiteral("대여 예정일"), QStringLiteral("잘못된 대여 예정일입니다. 다시 입력하여 주십시오!"), true);
-  const QString sh = text(txtSDt(1)), eh = text(txtEDt(1)), sm = text(txtSDt(2)), em = text(txtEDt(2));
-  if (!sh.isEmpty() && !IsHourText(sh))
-    return fail(txtSDt(1), QStringLiteral("대여 예정시간"),
-                QStringLiteral("잘못된 대여 예정시간입니다. 24시간제 (00~23시)의 형식으로 입력하여 주십시오.!"), true);
-  if (!eh.isEmpty() && !IsHourText(eh))
-    return fail(txtEDt(1), QStringLiteral("반납 예정시간"),
-                QStringLiteral("잘못된 반납 예정시간입니다. 24시간제 (00~23시)의 형식으로 입력하여 주십시오.!"), true);
-  if (!sm.isEmpty() && !IsMinuteText(sm))
-    return fail(txtSDt(2), QStringLiteral("대여 예정시간(분)"),
-                QStringLiteral("잘못된 대여 예정시간(분)입니다. 00,10,20,30,40,50분의 형식으로 입력하여 주십시오.!"), true);
-  if (!em.isEmpty() && !IsMinuteText(em))
-    return fail(txtEDt(2), QStringLiteral("반납 예정시간(분)"),
-                QStringLiteral("잘못된 반납 예정시간(분)입니다. 00,10,20,30,40,50분의 형식으로 입력하여 주십시오.!"), true);
-  // A return at or before the start books nothing: refused, also on one
-  // date with an earlier hour, for new and stored orders alike.
-  if (!sd.isEmpty() && !ed.isEmpty() && !sh.isEmpty() && !eh.isEmpty() && !sm.isEmpty() && !em.isEmpty() &&
-      ed + eh + em <= sd + sh + sm)
-    return fail(txtEDt(0), QStringLiteral("대여기간"), QStringLiteral("잘못된 대여기간입니다. 다시 선택하여 주십시오!"), false);
-  return true;
+  return orders::CheckPeriodBoxes(PeriodBoxesOf(), fpSpreadRent->MaxRows() > 0, {});
 }
 
 // --- the calendar ----------------------------------------------------------------------
@@ -551,35 +463,8 @@ void dlgUpdateOrderStep2::BtnDtCancel_Click(int index) {
 // --- availability of a changed period, and the one-month extension -----------------------
 
 QString dlgUpdateOrderStep2::CheckGoodsAvailability() {
-  if (gBusy || fpSpreadRent->MaxRows() == 0) return QString();
-  for (int i = 0; i < 3; ++i)
-    if (txtSDt(i)->text().trimmed().isEmpty() || txtEDt(i)->text().trimmed().isEmpty()) return QString();
-  QString clashes;
-  Trap([&] {
-    BusyGuard busy(this);
-    if (!DBOpenConnection()) DBOpenConnection();
-    const QString key = RentKeyTag().trimmed();
-    const QVariantList period{txtSDt(0)->text().trimmed(), txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(),
-                              txtEDt(0)->text().trimmed(), txtEDt(1)->text().trimmed() + txtEDt(2)->text().trimmed(), 0};
-    for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) {
-      // A row without an item books nothing.
-      const QString good = GetCellText(fpSpreadRent, 1, r);
-      if (good.isEmpty()) continue;
-      QVariantList args = period;
-      args << good.toLongLong() << (key.isEmpty() ? QVariant() : QVariant(key.toLongLong()));
-      const bool opened = DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTarget_Check ?, ?, ?, ?, ?, ?, ?"), args);
-      // A check that could not run is no pass: the line counts as taken.
-      if (!opened || gAdoRs->Eof())
-        clashes += QStringLiteral("※ 예약불가 상품 : ") + GetCellText(fpSpreadRent, 2, r) +
-                   QStringLiteral(", 시리얼넘버 : ") + GetCellText(fpSpreadRent, 3, r) + kCrlf;
-      // The error report closed the connection; the next line needs it again.
-      if (!opened) {
-        busy.Renew();
-        DBOpenConnection();
-      }
-    }
-    DBCloseAll();
-  });
+  if (gBusy || fpSpreadRent->MaxRows() == 0 || PeriodBoxesOf().AnyEmpty()) return QString();
+  const QString clashes = orders::PeriodClashes(PeriodBoxesOf(), fpSpreadRent, RentKeyTag());
   if (!clashes.trimmed().isEmpty()) return clashes;
   RepriceForPeriod();
   return QString();
@@ -644,7 +529,7 @@ void dlgUpdateOrderStep2::BtnContinue_Click() {
     if (!CheckPeriodFields()) return;
     const QString clashes = CheckGoodsAvailability();
     if (!clashes.isEmpty()) {
-      MsgBox(kClashHead + kCrlf + kCrlf + clashes, vbCritical, orders::kClashTitle);
+      MsgBox(kPeriodClashHead + kCrlf + kCrlf + clashes, vbCritical, orders::kClashTitle);
       BusyGuard busy;
       txtEDt(0)->setFocus();
       return;

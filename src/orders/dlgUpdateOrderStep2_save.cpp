@@ -282,11 +282,15 @@ void dlgUpdateOrderStep2::SendNotices(bool approvedBefore) {
   if (Pl_OUTDt->text().trimmed().isEmpty() || mOldRStatus != QLatin1String("1")) return;
   QStringList served;
   for (int i = 1; i <= fpSpreadRent->MaxRows(); ++i) {
-    const QString branch = GetCellText(fpSpreadRent, 4, i);
-    if (branch.isEmpty() || branch == QStringLiteral("본사")) continue;
+    // The branch that approves the line, by its code.
+    const QVariant code = lineApprovals_.value(GetCellText(fpSpreadRent, 1, i)).first;
+    if (code.isNull() || code.toLongLong() == 0) continue;
     adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT TelNo2 FROM Agent WHERE AgentNm = ?"), {branch})) continue;
+    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT TelNo2, AgentNm FROM Agent WHERE AgentCd = ?"),
+                             {code.toLongLong()}))
+      continue;
     const QString phone = rs.Eof() ? QString() : rs.Text(0).trimmed();
+    const QString branch = rs.Eof() ? QString() : rs.Text(1).trimmed();
     if (phone.isEmpty() || served.contains(phone)) continue;
     orders::SendNotice({phone, branch, merge(GetSMSMsg8(), branch, true, GetCellText(fpSpreadRent, 2, i)),
                         QStringLiteral("8")});

@@ -38,12 +38,16 @@ orders::OrderLine dlgUpdateOrderStep2::SaveOrderLines(int row) const {
   line.GoodCd = TextOrNull(GetCellText(fpSpreadRent, 1, row));
   line.GoodNm = GetCellText(fpSpreadRent, 2, row);
   line.RSerialNo = TextOrNull(GetCellText(fpSpreadRent, 3, row));
-  // The client variant keeps the approval time on every line.
-  if (IsCorlinLicensee() && !PlApproveDt->text().trimmed().isEmpty()) line.RSerialNo = PlApproveDt->text().trimmed();
   line.RBarCode = TextOrNull(GetCellText(fpSpreadRent, 6, row));
   line.GoodAmt = ReadWon(GetCellText(fpSpreadRent, 4, row));
   line.GoodVat = ReadWon(GetCellText(fpSpreadRent, 5, row));
   FillClaimLine(line, GetCellText(fpSpreadRent, 1, row));
+  const auto approval = lineApprovals_.value(GetCellText(fpSpreadRent, 1, row));
+  line.ApproveAgentCd = approval.first;
+  line.LineApproveDt = approval.second;
+  // The order's approval by an administrator approves the lines still open.
+  if (IsCorlinLicensee() && !PlApproveDt->text().trimmed().isEmpty() && TextOrNull(line.LineApproveDt.toString()).isNull())
+    line.LineApproveDt = PlApproveDt->text().trimmed();
   return line;
 }
 

@@ -5,6 +5,7 @@
 #include "core/ListWindow.h"
 #include "documents/PrintTestKit.h"
 #include "orders/OrderFormTestKit.h"
+#include "orders/dlgUpdateOrderCorlin.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
@@ -325,13 +326,13 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
     });
     FakeForm::Use("dlgUpdateOrderStep2");
   }
-  FakeForm::Use("dlgUpdateOrderCorlin");
   // The key the form was asked to load.
   auto loaded = [real](Form* f) -> QString {
     if (auto* fake = qobject_cast<FakeForm*>(f)) {
       const auto args = fake->CallArguments("Sp_GetOrder");
       return args.isEmpty() ? QString() : args.last().value(0).toString();
     }
+    if (auto* corlin = qobject_cast<dlgUpdateOrderCorlin*>(f)) return corlin->RentKeyTag();
     return real ? static_cast<dlgUpdateOrderStep2*>(f)->RentKeyTag() : QString();
   };
   const struct {
@@ -358,6 +359,9 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
       EXPECT_EQ(f.property("pFrm").toString(), "frmOrder");
       EXPECT_TRUE(f.property("pboolAdd").toBool());
     });
+    // The client firm's form asks before it closes without goods.
+    const bool corlinForm = form == QLatin1String("dlgUpdateOrderCorlin");
+    if (corlinForm) Answer(vbYes);
     order.BtnFunc_Click(0);
     EXPECT_EQ(shown, form);
 
@@ -376,6 +380,7 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
     EXPECT_TRUE(forms::CallIfLoaded(editor->property("pFrm").toString(), "BtnSerch_Click"));
     EXPECT_EQ(order.EditRow, row);
     EXPECT_EQ(order.fpSpread->ActiveRow(), row);
+    if (corlinForm) Answer(vbYes);
     order.Unload();
     EXPECT_FALSE(IsFormLoaded(form));  // it named this list
 
@@ -429,17 +434,18 @@ TEST_F(ReservationListTest, TheOrderFormThatOpensByLicenseeAndRole) {
     Exec("DELETE FROM RentOrderSub");
     Exec("DELETE FROM RentOrder");
     if (!real) FakeForm::Use("dlgUpdateOrderStep2");
-    FakeForm::Use("dlgUpdateOrderCorlin");
   }
 }
 
 TEST_F(ReservationListTest, ClosingTheListLeavesAFormThatAnotherWindowOpened) {
-  FakeForm& editor = FakeForm::Use("dlgUpdateOrderCorlin");
-  editor.setProperty("pFrm", "frmRenterTypeSub");
+  auto& editor = forms::Get<dlgUpdateOrderCorlin>();
+  editor.Load();
+  editor.pFrm = QStringLiteral("frmRenterTypeSub");
   auto& w = Open<frmOrder>();
   w.Form_KeyDown(Qt::Key_Escape, Qt::NoModifier);
   EXPECT_FALSE(IsFormLoaded("frmOrder"));
   EXPECT_TRUE(IsFormLoaded("dlgUpdateOrderCorlin"));
+  Answer(vbYes);  // the fixture closes the form, which has no goods
 }
 
 TEST_F(ReservationListTest, PrintingAndMessagingAreReachedByName) {

@@ -98,6 +98,8 @@ class ScreenLayoutTest : public DemoOnADisplayTest {
       Settle();
       if (form) look(*form, kind == ScreenKind::OwnWindow ? frame_.data() : nullptr);
     }
+    // A new reservation without goods asks before it closes.
+    if (form && name == QLatin1String("dlgUpdateOrderCorlin")) testhooks::QueueAnswer(vb::vbYes);
     if (form) form->Unload();
     Settle();
     ClearMessages();

@@ -137,6 +137,7 @@ TEST_F(MasterDeleteTest, BranchesThatRecordsNameAreRefusedWithTheCounts) {
   const ReferringRow rows[] = {
       {"직원 1명이", {"INSERT INTO Admin (AdminNm, AgentCd) VALUES ('김직원', ?)"}},
       {"상품 1개가", {"INSERT INTO Good_Sub (GoodAgentCd) VALUES (?)"}},
+      {"승인할 예약 상품 1건이", {"INSERT INTO RentOrderSub (RentKey, RSeq, ApproveAgentCd) VALUES (1, 1, ?)"}},
       {"고객 1명이", {"INSERT INTO Customer (CustNm, AgentCd) VALUES ('김민수', ?)"}},
       {"진행중인 주문 1건이", {"INSERT INTO RentOrder (RStatus, InAgentCd) VALUES ('1', ?)"}},
       {"완료 또는 취소된 주문 1건이", {"INSERT INTO RentOrder (RStatus, RAgentCd) VALUES ('3', ?)"}},

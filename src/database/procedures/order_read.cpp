@@ -43,8 +43,10 @@ PROCEDURE(sGet_RentOrder_Corlin, "@RentKey") { ReadHeader(ctx); }
 // The goods lines in line order.
 PROCEDURE(sGet_RentOrderSub, "@RentKey") {
   ctx.result = ctx.Query(QStringLiteral("SELECT S.GoodCd, G.GoodNm, S.RSerialNo, S.GoodAmt, S.GoodVat, S.RBarCode, "
-                                        "S.SuVendorNm, S.SuVendorRegNo, S.SuProductCd, S.SuFeeRate, S.SuUseDays "
+                                        "S.SuVendorNm, S.SuVendorRegNo, S.SuProductCd, S.SuFeeRate, S.SuUseDays, "
+                                        "S.ApproveAgentCd, S.LineApproveDt, A.AgentNm AS ApproveAgentNm "
                                         "FROM RentOrderSub AS S LEFT JOIN Good_Sub AS G ON G.GoodCd = S.GoodCd "
+                                        "LEFT JOIN Agent AS A ON A.AgentCd = S.ApproveAgentCd "
                                         "WHERE S.RentKey = ? ORDER BY S.RSeq"),
                          {ctx.Int(QStringLiteral("@RentKey"))});
 }

@@ -502,8 +502,11 @@ PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
 // of one item take turns and the second sees the first one's line.
 // The last five are the line's care-equipment claim: vendor, its business
 // number, product code, fee per cent ("15" or "15%") and whole days of use.
+// Then the client firm's approval of the line: the approving branch (NULL
+// for the head office) and the time it approved.
 PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
-          "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays") {
+          "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays",
+          "@ApproveAgentCd", "@LineApproveDt") {
   const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
   const QVariant good = KeyOrNull(ctx, QStringLiteral("@GoodCd"));
   // The order's period, and whether the item is on the order already.
@@ -521,13 +524,14 @@ PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCod
       RefuseBooked(ctx, good, ctx.Text(QStringLiteral("@RSerialNo")));
   }
   ctx.Exec(QStringLiteral("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, "
-                          "AdminCd, SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          "AdminCd, SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays, ApproveAgentCd, "
+                          "LineApproveDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {key, ctx.Int(QStringLiteral("@RSeq")), good, TextOrNull(ctx, QStringLiteral("@RSerialNo")),
             TextOrNull(ctx, QStringLiteral("@RBarCode")), NumberOrNull(ctx, QStringLiteral("@GoodAmt"), qint64(0)),
             NumberOrNull(ctx, QStringLiteral("@GoodVat"), qint64(0)), StaffOf(ctx),
             TextOrNull(ctx, QStringLiteral("@SuVendorNm")), TextOrNull(ctx, QStringLiteral("@SuVendorRegNo")),
-            TextOrNull(ctx, QStringLiteral("@SuProductCd")), ClaimFee(ctx), ClaimDays(ctx)});
+            TextOrNull(ctx, QStringLiteral("@SuProductCd")), ClaimFee(ctx), ClaimDays(ctx),
+            KeyOrNull(ctx, QStringLiteral("@ApproveAgentCd")), TextOrNull(ctx, QStringLiteral("@LineApproveDt"))});
 }
 
 // --- the order's customer ----------------------------------------------------

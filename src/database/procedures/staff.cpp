@@ -10,6 +10,7 @@ namespace {
 const database::Referrer kBranchReferrers[] = {
     {"직원", "명", "Admin", "AgentCd"},
     {"상품", "개", "Good_Sub", "GoodAgentCd"},
+    {"승인할 예약 상품", "건", "RentOrderSub", "ApproveAgentCd"},
     {"고객", "명", "Customer", "AgentCd"},
     {"진행중인 주문", "건", "RentOrder", "RAgentCd, InAgentCd, OutAgentCd", "RStatus IN ('0', '1', '2')"},
     {"완료 또는 취소된 주문", "건", "RentOrder", "RAgentCd, InAgentCd, OutAgentCd",
