@@ -142,64 +142,6 @@ TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
   counsel.Unload();
 }
 
-// Every caller key that has no editor yet, against the controls its row
-// writes in a stand-in of that editor.
-TEST_F(CustomerSearchTest, CallerKeysWriteTheirControls) {
-  Exec("INSERT INTO Customer (CustNm, CustType, JuminNo, CorpNm, RePreNm, HPhoneNo, TelNo, FaxNo, ZipCode, Address1, "
-       "Address2, MailAddr, UpTae, JongMok, CustStatus) VALUES ('홍길동', '1', '123-45-67890', '한빛상사', NULL, "
-       "'010-1234-5678', '02-555-1234', '02-555-9999', '06236', '서울 강남구', NULL, 'hong@example.com', '도소매', "
-       "'렌탈', '0')");
-  const QString key = Scalar("SELECT MAX(CustCd) FROM Customer").toString();
-  struct Case {
-    const char* nType;
-    const char* form;
-    QList<QPair<QString, QString>> texts;  // control -> text
-    QList<QPair<QString, QString>> tags;   // control -> Tag
-  };
-  const auto arr = [](const char* n, int i) { return QString("%1(%2)").arg(n).arg(i); };
-  const QList<Case> cases = {
-      {"dlgUpdateOrderCorlin", "dlgUpdateOrderCorlin",
-       {{arr("txtUpdate", 0), "홍길동"}, {arr("txtUpdate", 1), "한빛상사"}, {arr("txtUpdate", 2), ""},
-        {arr("txtUpdate", 3), "02-555-1234"}, {arr("txtUpdate", 4), "010-1234-5678"}, {arr("txtUpdate", 5), "06236"},
-        {arr("txtUpdate", 6), "서울 강남구"}, {arr("txtUpdate", 8), "hong@example.com"}},
-       {{arr("txtUpdate", 0), key}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.nType);
-    // The reservation form is real; its own test fills it through this search.
-    if (QString(c.form) == "dlgUpdateOrderCorlin") continue;
-    FakeForm& target = FakeForm::Use(c.form);
-    if (QString(c.nType) == "dlgUpdateOrderCorlin") target.Combo("CbCustType")->addItems({"개인", "사업자"});
-    for (const auto& [control, text] : c.texts) {
-      const int open = control.indexOf('(');
-      if (open > 0 && control.startsWith("txt")) target.LineEdit(control.left(open), control.mid(open + 1).chopped(1).toInt());
-      else if (open > 0 && control.startsWith("TxtSerch")) target.LineEdit("TxtSerch", 0);
-      else if (open > 0) target.Label(control.left(open), control.mid(open + 1).chopped(1).toInt());
-      else target.Label(control);
-    }
-    target.Label("lblCustCorp");
-    Open(c.nType, [&](dlgSerchCustom& d) {
-      d.TxtSerch->setText("홍길동");
-      d.BtnSerch_Click();
-      ASSERT_EQ(d.fpSpread->MaxRows(), 1);
-      d.BtnFunc_Click(0);
-    });
-    for (const auto& [control, text] : c.texts) {
-      const int open = control.indexOf('(');
-      const QString name = open > 0 ? control.left(open) : control;
-      const int index = open > 0 ? control.mid(open + 1).chopped(1).toInt() : -1;
-      EXPECT_EQ(target.Text(name, index), text) << control.toStdString();
-    }
-    for (const auto& [control, tag] : c.tags) {
-      auto* w = target.findChild<QWidget*>(control);
-      ASSERT_TRUE(w) << control.toStdString();
-      EXPECT_EQ(w->property("Tag").toString(), tag) << control.toStdString();
-    }
-    if (QString(c.nType) == "dlgUpdateOrderCorlin") EXPECT_EQ(target.Combo("CbCustType")->currentIndex(), 1);
-    target.Unload();
-  }
-}
-
 // The repair editor takes the customer's name, key and numbers.
 TEST_F(CustomerSearchTest, TheRepairEditorTakesTheCustomer) {
   Exec("INSERT INTO Customer (CustNm, CustType, JuminNo, CorpNm, HPhoneNo, TelNo, FaxNo, CustStatus) VALUES "
