@@ -178,9 +178,9 @@ TEST_F(GoodsPickerTest, SaleLinesSplitTheirVatInWholeWon) {
       {"12,345", 2, "12,345", "1,235", "13,580"}, {"25", 2, "25", "3", "28"},
       {"10,000", 0, "10,000", "", "10,000"},
   };
-  FakeForm& sale = FakeForm::Use("dlgUpdateGoodSale");
-  Spread* lines = sale.Grid("fpSpread");
-  lines->SetMaxCols(12);
+  auto& sale = forms::Get<dlgUpdateGoodSale>();
+  sale.Load();
+  Spread* lines = sale.fpSpread;
   for (const auto& c : cases) {
     lines->SetMaxRows(0);
     QStringList row;
@@ -192,6 +192,7 @@ TEST_F(GoodsPickerTest, SaleLinesSplitTheirVatInWholeWon) {
     EXPECT_EQ(lines->GetText(8, 1), c.vat) << c.price << " mode " << c.mode;
     EXPECT_EQ(lines->GetText(9, 1), c.total) << c.price << " mode " << c.mode;
   }
+  sale.Unload();
 }
 
 TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
