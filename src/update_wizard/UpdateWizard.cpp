@@ -147,7 +147,6 @@ void ProgressPage::initializePage() {
 }
 
 void ProgressPage::Begin() {
-  SallowinState& s = State();
   if (data_.automatic) {
     totalBar->setRange(0, kBarSteps);
     totalBar->setValue(0);
@@ -158,7 +157,6 @@ void ProgressPage::Begin() {
     StartTransfer(this);
   else
     wizard()->next();
-  (void)s;
 }
 
 FinishPage::FinishPage(const PageData& data) {
