@@ -275,15 +275,23 @@ TEST_F(SallowinTest, NoMainProgramGivesItsMessage) {
 }
 
 // The built program, in a program folder whose Marrowby is a script that
-// records its start.
+// records its start, over a server folder signed by the built update-manifest.
 TEST_F(SallowinTest, TheBuiltProgramChecksSilentlyAndStartsMarrowbyFromItsFolder) {
-  update::SetUpdateFolder(QString());  // the program's own folder is Home()
-  updatetest::WriteFile(Home() + "/update-key.pub",
-                        ReadFile(folders_.Install() + "/update-key.pub"));
-  QFile::copy(folders_.Install() + "/update-manifest.txt", Home() + "/update-manifest.txt");
-  for (auto it = kInstalledFiles.begin(); it != kInstalledFiles.end(); ++it)
+  const QString secret = folders_.ServerRoot() + "/update-key.secret";
+  auto tool = [](const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(UPDATE_MANIFEST_PROGRAM), args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  ASSERT_TRUE(tool({"keys", Home() + "/update-key.pub", secret}));
+  EXPECT_EQ(QFileInfo(secret).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+  for (auto it = kInstalledFiles.begin(); it != kInstalledFiles.end(); ++it) {
     updatetest::WriteFile(Home() + u'/' + it.key(), it.value());
-  folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
+    updatetest::WriteFile(folders_.Remote() + u'/' + it.key(), it.value());
+  }
+  ASSERT_TRUE(tool({"sign", secret, folders_.Remote(), "1.0"}));
+  // Installed as published: nothing to do.
+  ASSERT_TRUE(QFile::copy(folders_.Remote() + "/manifest.txt", Home() + "/update-manifest.txt"));
   ServeOverHttp();
   const QString marker = Home() + "/started.txt";
   updatetest::WriteFile(Marrowby(), "#!/bin/sh\necho started > \"$(dirname \"$0\")/started.txt\"\n");
