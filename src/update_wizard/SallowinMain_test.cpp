@@ -209,6 +209,20 @@ TEST_F(SallowinTest, TheFileCountAndBothBarsFollowTheBytes) {
   s = sallowin::SallowinState();
 }
 
+// A swap that could be neither finished nor undone: said so, and the main
+// program is not started over the mixed files.
+TEST_F(SallowinTest, ABrokenSwapIsReportedAndStopsTheStartOfMarrowby) {
+  sallowin::State() = sallowin::SallowinState();
+  update::UpdateEvent broken;
+  broken.broken = true;
+  sallowin::UpdateCallback(update::kEventFailed, broken);
+  EXPECT_TRUE(sallowin::State().broken);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("업데이트 중 알수없는 오류에 의해 취소 되었습니다.\n설치된 파일을 원래대로 "
+                                                       "되돌리지 못했습니다. 자동 업데이트를 다시 실행해 주십시오.") +
+                                        kSupport});
+  sallowin::State() = sallowin::SallowinState();
+}
+
 TEST_F(SallowinTest, ACancelDuringAStalledTransferChangesNothingAndStartsMarrowby) {
   // The stand-in stalls in the first file, a.txt of 3,000 bytes.
   folders_.Publish({{QStringLiteral("a.txt"), QByteArray(3000, 'a')}, {QStringLiteral("b.txt"), "new b"}},
