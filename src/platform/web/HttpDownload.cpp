@@ -31,6 +31,13 @@ void SetError(QString* error, const QString& text) {
   if (error) *error = text;
 }
 
+int ReportDownloadProgress(void* user, curl_off_t total, curl_off_t done, curl_off_t, curl_off_t) {
+  const auto* options = static_cast<const DownloadOptions*>(user);
+  if (!options->progress || options->progress(qint64(total), qint64(done))) return 0;
+  if (options->aborted) *options->aborted = true;
+  return 1;
+}
+
 }  // namespace
 
 bool IsWebAddress(const QString& url) {
@@ -66,6 +73,15 @@ bool DownloadToFolder(const QString& url, const QString& folder, const QString& 
     return false;
   }
 
+  return DownloadToFile(url, target, DownloadOptions(), error);
+}
+
+bool DownloadToFile(const QString& url, const QString& target, const DownloadOptions& options, QString* error) {
+  if (!IsWebAddress(url)) {
+    SetError(error, QStringLiteral("not an http or https address"));
+    return false;
+  }
+  if (options.aborted) *options.aborted = false;
   QTemporaryFile part(QFileInfo(target).absolutePath() + QStringLiteral("/.download-XXXXXX"));
   if (!part.open()) {
     SetError(error, part.errorString());
@@ -88,7 +104,22 @@ bool DownloadToFolder(const QString& url, const QString& folder, const QString& 
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  if (options.stallSeconds > 0) {
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(options.stallSeconds));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTransferTimeoutSeconds);
+  }
+  const QByteArray user = options.user.toUtf8(), password = options.password.toUtf8();
+  if (!options.user.isEmpty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+  }
+  if (options.progress) {
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ReportDownloadProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<DownloadOptions*>(&options));
+  }
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBytes);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);

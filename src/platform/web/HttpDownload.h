@@ -6,6 +6,7 @@
 // folder is replaced rather than followed.
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace web {
 
@@ -21,5 +22,23 @@ QString PathInFolder(const QString& folder, const QString& fileName);
 // folder, an HTTP status of 400 or above, or a transfer failure.
 bool DownloadToFolder(const QString& url, const QString& folder, const QString& fileName,
                       QString* error = nullptr);
+
+// A download whose caller follows and may stop it (the updater's transfers).
+struct DownloadOptions {
+  QString user, password;  // HTTP login when `user` is set; the password is never logged
+  // Called as bytes arrive: the body's size (0 while unknown) and the bytes
+  // received so far. Returning false stops the transfer, which then fails.
+  std::function<bool(qint64 size, qint64 done)> progress;
+  // Set true when the progress handler stopped the transfer.
+  bool* aborted = nullptr;
+  // With a value, a transfer may take as long as it needs but fails after
+  // this many seconds without a byte; else the usual total time-out holds.
+  int stallSeconds = 0;
+};
+
+// Fetches `url` into the file `target` (its folder must exist), written
+// beside it and moved into place only when the whole body has arrived.
+bool DownloadToFile(const QString& url, const QString& target, const DownloadOptions& options,
+                    QString* error = nullptr);
 
 }  // namespace web

@@ -1,0 +1,247 @@
+#include "SallowinMain.h"
+
+#include "SallowinState.h"
+#include "UpdateWizard.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/ini/ProgramFolder.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QProgressBar>
+
+namespace sallowin {
+namespace {
+
+const QString kRaiseRequest = QStringLiteral("raise");
+
+bool StartDetached(const QString& program) {
+  // The whole path is the program: blanks in folder names do not split it.
+  return QProcess::startDetached(program, {});
+}
+
+ProgramStarter& Starter() {
+  static ProgramStarter starter = StartDetached;
+  return starter;
+}
+
+QString Title() { return QString::fromUtf8(kWizardTitle); }
+
+void Report(const QString& text, int icon) { MsgBox(text, vb::vbOKOnly + icon, Title()); }
+
+QString Setting(const char* key) { return profile::InstallSettingValue(QLatin1String(key)); }
+
+// The mutex: a lock file in the program folder, and a local socket through
+// which a second start asks the first to come to the front. The socket's
+// name carries the folder, so that two installations do not meet.
+class SingleInstance {
+ public:
+  SingleInstance() : lock_(profile::ProgramFolder() + QStringLiteral("/Sallowin.lock")) {}
+  static QString SocketName() {
+    const QByteArray folder = QDir(profile::ProgramFolder()).absolutePath().toUtf8();
+    return QString::fromUtf8(kMutexName) + u'-' +
+           QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(12));
+  }
+  bool Acquire() {
+    lock_.setStaleLockTime(0);
+    return lock_.tryLock(0);
+  }
+  void RaiseTheFirst() {
+    QLocalSocket socket;
+    socket.connectToServer(SocketName());
+    if (!socket.waitForConnected(2000)) return;
+    socket.write(kRaiseRequest.toUtf8());
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+  }
+  void Listen(std::function<void()> raise) {
+    QLocalServer::removeServer(SocketName());
+    server_.listen(SocketName());
+    QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this, raise] {
+      while (QLocalSocket* peer = server_.nextPendingConnection()) {
+        QObject::connect(peer, &QLocalSocket::readyRead, peer, [peer, raise] {
+          if (peer->readAll().startsWith(kRaiseRequest.toUtf8())) raise();
+        });
+        QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+      }
+    });
+  }
+
+ private:
+  QLockFile lock_;
+  QLocalServer server_;
+};
+
+QString KbText(qint64 done, qint64 size) {
+  return QString::asprintf("%.1f KB / %.1f KB", double(done) / 1024.0, double(size) / 1024.0);
+}
+
+int PerMille(qint64 done, qint64 size) {
+  if (size <= 0) return kBarSteps;
+  return int(qMin<qint64>(kBarSteps, done * kBarSteps / size));
+}
+
+void EndList() {
+  SallowinState& s = State();
+  update::CloseUpdateList(s.list);
+  s.list = 0;
+  update::DisconnectUpdateServer();
+}
+
+// After the wizard has closed, the cancellation still arrives.
+void WaitForTheTransfer() {
+  QElapsedTimer t;
+  t.start();
+  while (update::UpdateRunning() && t.elapsed() < 120000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+}  // namespace
+
+SallowinState& State() {
+  static SallowinState state;
+  return state;
+}
+
+void SetProgramStarter(ProgramStarter starter) { Starter() = starter ? std::move(starter) : StartDetached; }
+
+QString SupportLine() {
+  return QStringLiteral("\n\n자세한 사항은 Vintrel 고객지원센터(TEL: ") + Setting("SupportTelNo") +
+         QStringLiteral(")로 문의하시기 바랍니다.");
+}
+
+bool CheckForUpdates(ProgressPage* page, int flag) {
+  SallowinState& s = State();
+  if (!update::ConnectUpdateServer(Setting("UpdateServer"), Setting("UpdateLogin"), Setting("UpdatePassword"),
+                                   QString::fromLatin1(kRemoteFolder), UpdateCallback)) {
+    Report(QStringLiteral("업데이트 서버 접속에 실패했습니다.") + SupportLine(), vb::vbCritical);
+    return false;
+  }
+  if (page) {
+    page->status->setText(QStringLiteral("업데이트 서버에 연결되었습니다."));
+    page->status->setText(QStringLiteral("업데이트 정보를 확인중입니다."));
+  }
+  s.list = update::CreateUpdateList(QString::fromUtf8(kProductKey), flag);
+  if (s.list) {
+    update::GetUpdateListInfo(&s.info);
+    s.fileNo = 0;
+    s.received = 0;
+    if (page) {
+      page->totalBar->setRange(0, kBarSteps);
+      page->totalBar->setValue(0);
+    }
+    return true;
+  }
+  switch (const int code = update::UpdateLastError()) {
+    case update::kErrNothingToUpdate:
+      if (page) Report(QStringLiteral("시스템에 설치된 모든 구성요소는 최신 버전입니다."), vb::vbInformation);
+      break;
+    case update::kErrNoVersionInfo:
+      Report(QStringLiteral("서버에서 버전정보를 읽어들일 수가 없습니다.") + SupportLine(), vb::vbCritical);
+      break;
+    case update::kErrNoUpdateTargets:
+      Report(QStringLiteral("업데이트 대상 항목을 만들 수 없습니다.") + SupportLine(), vb::vbCritical);
+      break;
+    default:
+      Report(QString::asprintf("알수없는 오류가 발생했습니다. 오류번호 : %d", code) + SupportLine(), vb::vbCritical);
+  }
+  update::DisconnectUpdateServer();
+  return false;
+}
+
+void StartTransfer(ProgressPage* page) {
+  SallowinState& s = State();
+  s.page = page;
+  page->status->setText(QStringLiteral("패치파일 다운로드중..."));
+  update::StartUpdate(s.list);
+}
+
+void UpdateCallback(int kind, const update::UpdateEvent& data) {
+  SallowinState& s = State();
+  ProgressPage* page = s.page;
+  switch (kind) {
+    case update::kEventNextFile:
+      ++s.fileNo;
+      s.fileSize = data.size;
+      s.fileReceived = 0;
+      if (!page) return;
+      page->currentFile->setText(data.name);
+      page->fileCount->setText(QString::asprintf("전체 파일 (%d / %d)", s.fileNo, int(s.info.count)));
+      page->fileBar->setRange(0, kBarSteps);
+      page->fileBar->setValue(0);
+      return;
+    case update::kEventBytes:
+      s.fileReceived += data.count;
+      s.received += data.count;
+      if (!page) return;
+      page->fileKb->setText(KbText(s.fileReceived, s.fileSize));
+      page->totalKb->setText(KbText(s.received, s.info.totalSize));
+      page->fileBar->setValue(PerMille(s.fileReceived, s.fileSize));
+      page->totalBar->setValue(PerMille(s.received, s.info.totalSize));
+      return;
+    case update::kEventApplying:
+      if (!page) return;
+      page->status->setText(QStringLiteral("패치파일 업데이트 중..."));
+      page->currentFile->setText(data.text);
+      return;
+    case update::kEventDone:
+      EndList();
+      if (page && page->Wizard()) page->Wizard()->next();
+      return;
+    case update::kEventCancelled:
+      EndList();
+      Report(QStringLiteral("사용자에 의해 취소 되었습니다."), vb::vbExclamation);
+      return;
+    case update::kEventFailed:
+      EndList();
+      s.broken = data.broken;
+      Report(QStringLiteral("업데이트 중 알수없는 오류에 의해 취소 되었습니다.") +
+                 (data.broken ? QStringLiteral("\n설치된 파일을 원래대로 되돌리지 못했습니다. 자동 업데이트를 다시 "
+                                               "실행해 주십시오.")
+                              : QString()) +
+                 SupportLine(),
+             vb::vbCritical);
+      return;
+    default:
+      return;
+  }
+}
+
+int SallowinMain(const QStringList& args) {
+  SingleInstance instance;
+  if (!instance.Acquire()) {
+    instance.RaiseTheFirst();
+    return 0;
+  }
+  State() = SallowinState();
+  const bool noauto = !args.isEmpty() && args.first() == QLatin1String("noauto");
+  if (noauto || CheckForUpdates(nullptr, 0)) {
+    UpdateWizard wizard(!noauto);
+    instance.Listen([&wizard] {
+      wizard.showNormal();
+      wizard.raise();
+      wizard.activateWindow();
+    });
+    wizard.exec();
+    WaitForTheTransfer();
+    if (State().list) EndList();
+  }
+  // A swap that could not be undone leaves a mix of old and new files:
+  // starting the program over it is what the update must never do.
+  if (State().broken) return 1;
+  const QString program = profile::ProgramFolder() + u'/' + QLatin1String(kMainProgramName);
+  if (!Starter()(program)) {
+    Report(QStringLiteral("주 실행파일(Marrowby.exe)이 없습니다.") + u'\n' + QStringLiteral("자동 업데이트를 실행해 주십시오.") +
+               SupportLine(),
+           vb::vbCritical);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace sallowin

@@ -1,0 +1,323 @@
+#include "SallowinMain.h"
+#include "SallowinState.h"
+#include "UpdateWizard.h"
+#include "core/InstallSettings.h"
+#include "platform/update/testing/UpdateTesting.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
+
+namespace {
+
+using updatetest::ReadFile;
+using updatetest::Snapshot;
+
+const QMap<QString, QByteArray> kInstalledFiles = {{QStringLiteral("a.txt"), "old a"},
+                                                   {QStringLiteral("b.txt"), "old b"},
+                                                   {QStringLiteral("lib/c.so"), "old c"}};
+const QMap<QString, QByteArray> kNewFiles = {{QStringLiteral("a.txt"), QByteArray(3000, 'a')},
+                                             {QStringLiteral("ReadMe.txt"), "새 버전의 내용"},
+                                             {QStringLiteral("lib/c.so"), QByteArray(70000, 'c')}};
+
+const QString kSupport = QStringLiteral("\n\n자세한 사항은 Vintrel 고객지원센터(TEL: 02-000-0000)로 문의하시기 바랍니다.");
+
+class SallowinTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    update::SetUpdateFolder(folders_.Install());
+    folders_.Installed(kInstalledFiles, QStringLiteral("1.0"));
+    SetInstallSetting("UpdateLogin", "");
+    SetInstallSetting("UpdatePassword", "");
+    SetInstallSetting("SupportTelNo", "02-000-0000");
+    sallowin::SetProgramStarter([this](const QString& program) {
+      started_.append(program);
+      return marrowbyPresent_;
+    });
+  }
+  void TearDown() override {
+    sallowin::SetProgramStarter({});
+    update::DisconnectUpdateServer();
+    update::SetUpdateFolder(QString());
+    MarrowbyTest::TearDown();
+  }
+
+  void ServeOverHttp() {
+    http_ = std::make_unique<updatetest::PythonHttpServer>(folders_.ServerRoot());
+    ASSERT_TRUE(http_->Running());
+    SetInstallSetting("UpdateServer", http_->Url());
+  }
+  QString Marrowby() const { return Home() + QStringLiteral("/Marrowby"); }
+
+  // Runs `act` on the wizard each time the event loop turns while it is open.
+  void WhileWizardOpen(std::function<void(sallowin::UpdateWizard&)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [act, since] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* wizard = qobject_cast<sallowin::UpdateWizard*>(w); wizard && wizard->isVisible()) {
+          if (since->elapsed() > 30000) {
+            ADD_FAILURE() << "the wizard stayed open";
+            wizard->reject();
+            return;
+          }
+          act(*wizard);
+        }
+    });
+    timer->start();
+    timers_.emplace_back(timer);
+  }
+  static void Press(sallowin::UpdateWizard& w, QWizard::WizardButton b) {
+    if (w.button(b)->isEnabled() && w.button(b)->isVisible()) w.button(b)->click();
+  }
+
+  updatetest::UpdateFolders folders_;
+  std::unique_ptr<updatetest::PythonHttpServer> http_;
+  std::vector<std::unique_ptr<QTimer>> timers_;
+  QStringList started_;
+  bool marrowbyPresent_ = true;
+};
+
+TEST_F(SallowinTest, ASilentCheckWithEverythingCurrentShowsNothingAndStartsMarrowby) {
+  folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
+  ServeOverHttp();
+  for (const QStringList& args : {QStringList(), QStringList{"NOAUTO"}, QStringList{"other"}}) {
+    started_.clear();
+    EXPECT_EQ(sallowin::SallowinMain(args), 0);
+    EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('|').toStdString();
+    EXPECT_EQ(started_, QStringList{Marrowby()});
+  }
+}
+
+TEST_F(SallowinTest, AnUnreachableServerIsReportedAndMarrowbyStartsAllTheSame) {
+  QTcpServer probe;
+  probe.listen(QHostAddress::LocalHost, 0);
+  SetInstallSetting("UpdateServer", QStringLiteral("http://127.0.0.1:%1/").arg(probe.serverPort()));
+  probe.close();
+  EXPECT_EQ(sallowin::SallowinMain({}), 0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("업데이트 서버 접속에 실패했습니다.") + kSupport);
+  EXPECT_EQ(LastMessage().title, QStringLiteral("Vintrel(R) 자동 업데이트 마법사"));
+  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+TEST_F(SallowinTest, NoautoWhenCurrentSaysSoAndEndsOnTheFinishPage) {
+  folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
+  ServeOverHttp();
+  QList<int> pages;
+  WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+    if (pages.isEmpty()) {
+      pages.append(w.currentId());
+      QObject::connect(&w, &QWizard::currentIdChanged, &w, [&pages](int id) { pages.append(id); });
+    }
+    if (w.currentId() == sallowin::UpdateWizard::kStartPage) {
+      EXPECT_FALSE(w.button(QWizard::CancelButton)->isHidden());
+      Press(w, QWizard::CommitButton);
+    }
+    if (w.currentId() == sallowin::UpdateWizard::kFinishPage) {
+      EXPECT_FALSE(w.button(QWizard::CancelButton)->isEnabled());
+      Press(w, QWizard::FinishButton);
+    }
+  });
+  EXPECT_EQ(sallowin::SallowinMain({"noauto"}), 0);
+  EXPECT_EQ(pages, (QList<int>{1, 2, 3}));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("시스템에 설치된 모든 구성요소는 최신 버전입니다.")});
+  EXPECT_EQ(LastMessage().icon, vb::vbInformation);
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+TEST_F(SallowinTest, ThreeFilesAreInstalledAndTheFinishPageShowsTheNotes) {
+  folders_.Publish(kNewFiles, QStringLiteral("1.1"), QStringLiteral("ReadMe.txt"));
+  ServeOverHttp();
+  QString countAtEnd, notesText;
+  bool toggled = false;
+  WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+    if (w.currentId() != sallowin::UpdateWizard::kFinishPage) return;
+    countAtEnd = w.Progress()->fileCount->text();
+    sallowin::FinishPage* f = w.Finish();
+    EXPECT_FALSE(f->notes->isVisible());
+    f->details->click();
+    toggled = f->notes->isVisible() && f->details->text() == QStringLiteral("자세히 <<");
+    notesText = f->notes->toPlainText();
+    f->details->click();
+    EXPECT_EQ(f->details->text(), QStringLiteral("자세히 >>"));
+    EXPECT_FALSE(f->notes->isVisible());
+    Press(w, QWizard::FinishButton);
+  });
+  EXPECT_EQ(sallowin::SallowinMain({}), 0);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('|').toStdString();
+  EXPECT_EQ(countAtEnd, QStringLiteral("전체 파일 (3 / 3)"));
+  EXPECT_TRUE(toggled);
+  EXPECT_EQ(notesText, QStringLiteral("새 버전의 내용"));
+  for (auto it = kNewFiles.begin(); it != kNewFiles.end(); ++it)
+    EXPECT_EQ(ReadFile(folders_.Install() + u'/' + it.key()), it.value());
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+TEST_F(SallowinTest, TheFileCountAndBothBarsFollowTheBytes) {
+  sallowin::UpdateWizard wizard(true);
+  sallowin::ProgressPage* page = wizard.Progress();
+  sallowin::SallowinState& s = sallowin::State();
+  s = sallowin::SallowinState();
+  s.page = page;
+  s.info.count = 3;
+  s.info.totalSize = 2500 + 2 * 1024;
+  using update::UpdateEvent;
+  auto next = [](const char* name, qint64 size) {
+    UpdateEvent e;
+    e.name = QString::fromLatin1(name);
+    e.size = size;
+    sallowin::UpdateCallback(update::kEventNextFile, e);
+  };
+  auto bytes = [](qint64 n) {
+    UpdateEvent e;
+    e.count = n;
+    sallowin::UpdateCallback(update::kEventBytes, e);
+  };
+  next("a.bin", 2500);
+  EXPECT_EQ(page->fileCount->text(), QStringLiteral("전체 파일 (1 / 3)"));
+  EXPECT_EQ(page->currentFile->text(), QStringLiteral("a.bin"));
+  for (qint64 piece : {1024, 1024, 452}) bytes(piece);
+  EXPECT_EQ(page->fileBar->value(), page->fileBar->maximum());
+  EXPECT_EQ(page->fileKb->text(), QStringLiteral("2.4 KB / 2.4 KB"));
+  EXPECT_EQ(page->totalBar->value(), 2500 * 1000 / 4548);
+  next("b.bin", 1024);
+  EXPECT_EQ(page->fileCount->text(), QStringLiteral("전체 파일 (2 / 3)"));
+  EXPECT_EQ(page->fileBar->value(), 0);
+  bytes(1024);
+  next("c.bin", 1024);
+  bytes(1000);
+  bytes(24);
+  EXPECT_EQ(page->fileCount->text(), QStringLiteral("전체 파일 (3 / 3)"));
+  EXPECT_EQ(page->fileBar->value(), page->fileBar->maximum());
+  EXPECT_EQ(page->totalBar->value(), page->totalBar->maximum());
+  EXPECT_EQ(page->totalKb->text(), QStringLiteral("4.4 KB / 4.4 KB"));
+  UpdateEvent applying;
+  applying.text = QStringLiteral("c.bin");
+  sallowin::UpdateCallback(update::kEventApplying, applying);
+  EXPECT_EQ(page->status->text(), QStringLiteral("패치파일 업데이트 중..."));
+  s = sallowin::SallowinState();
+}
+
+// A swap that could be neither finished nor undone: said so, and the main
+// program is not started over the mixed files.
+TEST_F(SallowinTest, ABrokenSwapIsReportedAndStopsTheStartOfMarrowby) {
+  sallowin::State() = sallowin::SallowinState();
+  update::UpdateEvent broken;
+  broken.broken = true;
+  sallowin::UpdateCallback(update::kEventFailed, broken);
+  EXPECT_TRUE(sallowin::State().broken);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("업데이트 중 알수없는 오류에 의해 취소 되었습니다.\n설치된 파일을 원래대로 "
+                                                       "되돌리지 못했습니다. 자동 업데이트를 다시 실행해 주십시오.") +
+                                        kSupport});
+  sallowin::State() = sallowin::SallowinState();
+}
+
+TEST_F(SallowinTest, ACancelDuringAStalledTransferChangesNothingAndStartsMarrowby) {
+  // The stand-in stalls in the first file, a.txt of 3,000 bytes.
+  folders_.Publish({{QStringLiteral("a.txt"), QByteArray(3000, 'a')}, {QStringLiteral("b.txt"), "new b"}},
+                   QStringLiteral("1.1"));
+  updatetest::StallingUpdateServer server(folders_.Remote());
+  SetInstallSetting("UpdateServer", server.Url());
+  const auto before = Snapshot(folders_.Install());
+  WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+    if (!w.Progress()->fileKb->text().isEmpty()) w.button(QWizard::CancelButton)->click();
+  });
+  EXPECT_EQ(sallowin::SallowinMain({}), 0);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("사용자에 의해 취소 되었습니다.")});
+  EXPECT_EQ(LastMessage().icon, vb::vbExclamation);
+  EXPECT_EQ(Snapshot(folders_.Install()), before);
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+TEST_F(SallowinTest, AFailedTransferKeepsTheFilesReportsAndStartsMarrowby) {
+  folders_.Publish(kNewFiles, QStringLiteral("1.1"));
+  updatetest::WriteFile(folders_.Remote() + "/lib/c.so", QByteArray(70000, 'x'));  // tampered
+  ServeOverHttp();
+  const auto before = Snapshot(folders_.Install());
+  bool cancelOnly = false;
+  WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+    if (!Messages().isEmpty()) {
+      cancelOnly = w.currentId() == sallowin::UpdateWizard::kProgressPage &&
+                   w.button(QWizard::CancelButton)->isEnabled() && !w.button(QWizard::CommitButton)->isEnabled();
+      w.button(QWizard::CancelButton)->click();
+    }
+  });
+  EXPECT_EQ(sallowin::SallowinMain({}), 0);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("업데이트 중 알수없는 오류에 의해 취소 되었습니다.") + kSupport});
+  EXPECT_TRUE(cancelOnly);
+  EXPECT_EQ(Snapshot(folders_.Install()), before);
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+TEST_F(SallowinTest, ASecondStartRaisesTheFirstAndStartsNothing) {
+  folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
+  ServeOverHttp();
+  int second = -1;
+  QStringList startedBySecond;
+  WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+    if (second == -1) {
+      second = sallowin::SallowinMain({"noauto"});
+      startedBySecond = started_;
+    }
+    Press(w, QWizard::CancelButton);
+  });
+  EXPECT_EQ(sallowin::SallowinMain({"noauto"}), 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_TRUE(startedBySecond.isEmpty());
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+TEST_F(SallowinTest, NoMainProgramGivesItsMessage) {
+  folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
+  ServeOverHttp();
+  marrowbyPresent_ = false;
+  EXPECT_EQ(sallowin::SallowinMain({}), 1);
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("주 실행파일(Marrowby.exe)이 없습니다.\n자동 업데이트를 실행해 주십시오.") +
+                                        kSupport});
+  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+}
+
+// The built program, in a program folder whose Marrowby is a script that
+// records its start, over a server folder signed by the built update-manifest.
+TEST_F(SallowinTest, TheBuiltProgramChecksSilentlyAndStartsMarrowbyFromItsFolder) {
+  const QString secret = folders_.ServerRoot() + "/update-key.secret";
+  auto tool = [](const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(UPDATE_MANIFEST_PROGRAM), args);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  };
+  ASSERT_TRUE(tool({"keys", Home() + "/update-key.pub", secret}));
+  EXPECT_EQ(QFileInfo(secret).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+  for (auto it = kInstalledFiles.begin(); it != kInstalledFiles.end(); ++it) {
+    updatetest::WriteFile(Home() + u'/' + it.key(), it.value());
+    updatetest::WriteFile(folders_.Remote() + u'/' + it.key(), it.value());
+  }
+  ASSERT_TRUE(tool({"sign", secret, folders_.Remote(), "1.0"}));
+  // Installed as published: nothing to do.
+  ASSERT_TRUE(QFile::copy(folders_.Remote() + "/manifest.txt", Home() + "/update-manifest.txt"));
+  ServeOverHttp();
+  const QString marker = Home() + "/started.txt";
+  updatetest::WriteFile(Marrowby(), "#!/bin/sh\necho started > \"$(dirname \"$0\")/started.txt\"\n");
+  QFile::setPermissions(Marrowby(), QFile::permissions(Marrowby()) | QFileDevice::ExeOwner);
+  QProcess p;
+  p.start(QStringLiteral(SALLOWIN_PROGRAM), {});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  QElapsedTimer t;
+  t.start();
+  while (!QFile::exists(marker) && t.elapsed() < 10000) QThread::msleep(20);
+  EXPECT_EQ(ReadFile(marker), "started\n");
+}
+
+}  // namespace

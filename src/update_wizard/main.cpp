@@ -1,0 +1,11 @@
+// Sallowin, the update wizard.
+#include "SallowinMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Sallowin"));
+  QApplication::setOrganizationName(QStringLiteral("Vintrel"));
+  return sallowin::SallowinMain(app.arguments().mid(1));
+}
