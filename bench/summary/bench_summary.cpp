@@ -81,6 +81,12 @@ const Measure kMeasures[] = {
     {"bench_counsel", "BM_CounselListWindow/365", "BM_CounselListHandWritten/365", "consultation log, a year", ""},
     {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name", ""},
     {"bench_counsel", "BM_BlacklistWindow/0", "BM_BlacklistHandWritten/0", "bad-customer list, whole", ""},
+    {"bench_instalments", "BM_HarbuListSearch", "BM_HarbuListHandWritten", "instalment contracts, first search",
+     "< 100 ms, <= 2x"},
+    {"bench_instalments", "BM_HarbuSumSearch/0", "BM_HarbuSumHandWritten/0",
+     "instalment payments, first search (this month)", "< 100 ms, <= 2x"},
+    {"bench_instalments", "BM_HarbuSumSearch/1", "BM_HarbuSumHandWritten/1", "instalment payments, a year",
+     "< 100 ms, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the
