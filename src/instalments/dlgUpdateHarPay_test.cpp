@@ -61,7 +61,7 @@ class HarPayEditorTest : public MarrowbyTest {
                                        "Remark FROM CashPayment ORDER BY CashCd")
                                      .rows) {
       QStringList cells;
-      for (const QVariant& v : r) cells << v.toString();
+      for (const QVariant& v : r) cells << (v.isNull() ? QString() : v.toString());
       out << cells.join('|');
     }
     return out;

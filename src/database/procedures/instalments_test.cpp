@@ -34,7 +34,7 @@ class InstalmentProcTest : public ProcedureTest {
                      "FROM CashPayment ORDER BY CashCd")
              .rows) {
       QStringList cells;
-      for (const QVariant& v : r) cells << v.toString();
+      for (const QVariant& v : r) cells << (v.isNull() ? QString() : v.toString());
       out << cells.join('|');
     }
     return out;
