@@ -76,22 +76,19 @@ const char* const kHarbuSearchColumns[] = {"G.GoodNm", "M.Remark"};
 const char* const kHarbuDayColumns[] = {nullptr, "M.HS_DT", "M.HE_DT", "M.RegDt", "M.EditDt"};
 
 QString HarbuListSql() {
-  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = M.%1)");
   return QStringLiteral(
-             "SELECT M.HarMstCd, CASE WHEN M.HarStatus = '0' THEN '진행중' ELSE '완납' END AS HarStatusNm, G.GoodNm, "
-             "C.CorpNm, C.TelNo1, COALESCE(M.HS_DT, '') || ' ~ ' || COALESCE(M.HE_DT, '') AS HarTerm, M.HarAmt, "
-             "CAST(M.HarCnt AS VARCHAR(10)) || '개월' AS HarCntNm, CAST(M.HarPayDt AS VARCHAR(10)) || '일' AS HarPayDtNm, "
-             "M.HarMonthAmt, P.PaidCnt, P.PaidToTalAmt, "
-             "COALESCE(M.HarCnt, 0) - COALESCE(P.PaidCnt, 0) AS RemainCnt, "
-             "COALESCE(M.HarAmt, 0) - COALESCE(P.PaidToTalAmt, 0) AS RemainAmt, M.HarRate, M.HarSuSu, C.staffNm, "
-             "C.staffHPhoneNo, CASE WHEN M.AgentCd IS NULL THEN '본사' "
-             "ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = M.AgentCd) END AS AgentNm, M.Remark, ") +
-         admin.arg(QStringLiteral("AdminCd")) + QStringLiteral(" AS AdminNm, M.RegDt, ") +
-         admin.arg(QStringLiteral("UpdateAdminCd")) +
-         QStringLiteral(" AS UpdateAdminNm, M.EditDt, M.GoodCd FROM Good_HarMst M "
-                        "LEFT JOIN (SELECT HarMstCd, COUNT(*) AS PaidCnt, SUM(PaidAmt) AS PaidToTalAmt FROM Good_HarSub "
-                        "GROUP BY HarMstCd) P ON P.HarMstCd = M.HarMstCd "
-                        "LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd");
+      "SELECT M.HarMstCd, CASE WHEN M.HarStatus = '0' THEN '진행중' ELSE '완납' END AS HarStatusNm, G.GoodNm, "
+      "C.CorpNm, C.TelNo1, COALESCE(M.HS_DT, '') || ' ~ ' || COALESCE(M.HE_DT, '') AS HarTerm, M.HarAmt, "
+      "CAST(M.HarCnt AS VARCHAR(10)) || '개월' AS HarCntNm, CAST(M.HarPayDt AS VARCHAR(10)) || '일' AS HarPayDtNm, "
+      "M.HarMonthAmt, P.PaidCnt, P.PaidToTalAmt, COALESCE(M.HarCnt, 0) - COALESCE(P.PaidCnt, 0) AS RemainCnt, "
+      "COALESCE(M.HarAmt, 0) - COALESCE(P.PaidToTalAmt, 0) AS RemainAmt, M.HarRate, M.HarSuSu, C.staffNm, "
+      "C.staffHPhoneNo, CASE WHEN M.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END AS AgentNm, M.Remark, "
+      "R.AdminNm, M.RegDt, U.AdminNm AS UpdateAdminNm, M.EditDt, M.GoodCd FROM Good_HarMst M "
+      "LEFT JOIN (SELECT HarMstCd, COUNT(*) AS PaidCnt, SUM(PaidAmt) AS PaidToTalAmt FROM Good_HarSub "
+      "GROUP BY HarMstCd) P ON P.HarMstCd = M.HarMstCd "
+      "LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd "
+      "LEFT JOIN Agent A ON A.AgentCd = M.AgentCd LEFT JOIN Admin R ON R.AdminCd = M.AdminCd "
+      "LEFT JOIN Admin U ON U.AdminCd = M.UpdateAdminCd");
 }
 
 void FillHarbuChoices(QComboBox* combo, const QStringList& items, int index) {

@@ -64,16 +64,13 @@ const char* const kHarbuSumSearchColumns[] = {"G.GoodNm", "S.Remark"};
 const char* const kHarbuSumDayColumns[] = {nullptr, "S.PaidDt", "S.RegDt", "S.EditDt"};
 
 QString HarbuSumListSql() {
-  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = S.%1)");
-  return QStringLiteral("SELECT S.HarSubCd, S.HarMstCd, S.PaidDt, G.GoodNm, "
-                        "(SELECT CorpNm FROM Company WHERE CorpCd = M.HarCorpCd) AS CorpNm, "
-                        "(SELECT Value1 FROM BasicCode WHERE BasicCd = S.PaidCd) AS PaidNm, S.PaidCount, S.PaidAmt, "
-                        "CASE WHEN M.AgentCd IS NULL THEN '본사' "
-                        "ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = M.AgentCd) END AS AgentNm, S.Remark, ") +
-         admin.arg(QStringLiteral("AdminCd")) + QStringLiteral(" AS AdminNm, S.RegDt, ") +
-         admin.arg(QStringLiteral("UpdateAdminCd")) +
-         QStringLiteral(" AS UpdateAdminNm, S.EditDt FROM Good_HarSub S "
-                        "INNER JOIN Good_HarMst M ON M.HarMstCd = S.HarMstCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd");
+  return QStringLiteral(
+      "SELECT S.HarSubCd, S.HarMstCd, S.PaidDt, G.GoodNm, C.CorpNm, B.Value1 AS PaidNm, S.PaidCount, S.PaidAmt, "
+      "CASE WHEN M.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END AS AgentNm, S.Remark, R.AdminNm, S.RegDt, "
+      "U.AdminNm AS UpdateAdminNm, S.EditDt FROM Good_HarSub S INNER JOIN Good_HarMst M ON M.HarMstCd = S.HarMstCd "
+      "LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd "
+      "LEFT JOIN BasicCode B ON B.BasicCd = S.PaidCd LEFT JOIN Agent A ON A.AgentCd = M.AgentCd "
+      "LEFT JOIN Admin R ON R.AdminCd = S.AdminCd LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd");
 }
 
 void FillHarbuSumChoices(QComboBox* combo, const QStringList& items, int index) {
