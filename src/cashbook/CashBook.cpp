@@ -88,7 +88,8 @@ std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
     // that links the entry meanwhile does not lock its row.
     if (!DBExecuteChanged(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ? AND RentKey IS NULL "
                                          "AND NOT EXISTS (SELECT 1 FROM OrderPayment OP WHERE OP.CashCd = CashPayment.CashCd) "
-                                         "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd)"),
+                                         "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd) "
+                                         "AND NOT EXISTS (SELECT 1 FROM Good_HarSub HS WHERE HS.CashCd = CashPayment.CashCd)"),
                           {cashCd}, kCashDeleteGoneMessage))
       return;
     trans.Commit();

@@ -10,6 +10,8 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
+#include "instalments/InstalmentLists.h"
+#include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
 #include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
@@ -19,7 +21,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
-#include "shell/ShellScreens.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -288,12 +289,7 @@ void frmGood_Harbu::BtnSerch_Click() {
   });
   TrapSilently([] { DBCloseAll(); });
   // The contract that was active before is found again by its key.
-  if (rememberedKey_.isEmpty()) return;
-  for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-    if (GetCellText(fpSpread, 1, r) == rememberedKey_) {
-      fpSpread->SetActiveCell(1, r);
-      return;
-    }
+  instalments::SelectRowWithKey(fpSpread, rememberedKey_);
 }
 
 void frmGood_Harbu::BtnFunc_Click(int index) {
@@ -302,9 +298,7 @@ void frmGood_Harbu::BtnFunc_Click(int index) {
   switch (index) {
     case 0:
       if (!CheckRightInsert(kHarbuModule)) return;
-      Trap([this] {
-        if (Form* editor = ContractEditor(true)) editor->ShowModal();
-      });
+      Trap([this] { ContractEditor(true).ShowModal(); });
       return;
     case 1:
       if (!CheckRightUpdate(kHarbuModule) || !rows) return;
@@ -329,11 +323,10 @@ void frmGood_Harbu::BtnFunc_Click(int index) {
 
 // The contract editor, told who opens it and whether for a new contract
 // before it loads.
-Form* frmGood_Harbu::ContractEditor(bool add) {
-  Form* editor = ScreenInstance(QStringLiteral("dlgUpdateHar"));
-  if (!editor) return nullptr;
-  forms::SetMember(editor, "pboolAdd", add);
-  forms::SetMember(editor, "pFrm", QStringLiteral("frmGood_Harbu"));
+dlgUpdateHar& frmGood_Harbu::ContractEditor(bool add) {
+  auto& editor = forms::Get<dlgUpdateHar>();
+  editor.pboolAdd = add;
+  editor.pFrm = QStringLiteral("frmGood_Harbu");
   return editor;
 }
 
@@ -343,13 +336,16 @@ void frmGood_Harbu::EditContract() {
   if (key.isEmpty()) return;
   rememberedKey_ = key;
   Trap([&] {
-    Form* editor = ContractEditor(false);
-    if (!editor) return;
-    editor->SetCaption(QStringLiteral("할부금 수정"));
-    forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("할부금 수정"));
-    if (!forms::Call(editor, "Sp_GetHar", {int(key.toLongLong())}))
-      forms::SetMember(editor, "Sp_GetHar", int(key.toLongLong()));
-    editor->ShowModal();
+    dlgUpdateHar& editor = ContractEditor(false);
+    editor.SetCaption(QStringLiteral("할부금 수정"));
+    editor.Label6->setText(QStringLiteral("할부금 수정"));
+    editor.Sp_GetHar(int(key.toLongLong()));
+    // A contract that another workstation deleted has been reported by the load.
+    if (TagOf(editor.LblKey) != key) {
+      editor.Unload();
+      return;
+    }
+    editor.ShowModal();
   });
 }
 

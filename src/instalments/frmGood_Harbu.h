@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 
 class DTPicker;
+class dlgUpdateHar;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,7 +47,7 @@ class frmGood_Harbu : public Form {
  private:
   void InitHarbuGrid();
   void LoadHarbuList();
-  Form* ContractEditor(bool add);
+  dlgUpdateHar& ContractEditor(bool add);
   void EditContract();
   void DeleteContract();
   void EnterPayment();

@@ -10,6 +10,8 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
+#include "instalments/InstalmentLists.h"
+#include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
 #include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
@@ -19,7 +21,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
-#include "shell/ShellScreens.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -261,12 +262,7 @@ void frmGood_HarbuSum::BtnSerch_Click() {
   });
   TrapSilently([] { DBCloseAll(); });
   // The payment that was active before is found again by its key.
-  if (rememberedKey_.isEmpty()) return;
-  for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-    if (GetCellText(fpSpread, 1, r) == rememberedKey_) {
-      fpSpread->SetActiveCell(1, r);
-      return;
-    }
+  instalments::SelectRowWithKey(fpSpread, rememberedKey_);
 }
 
 void frmGood_HarbuSum::RememberActiveRow() {
@@ -307,15 +303,17 @@ void frmGood_HarbuSum::OpenContract() {
   }
   RememberActiveRow();
   Trap([&] {
-    Form* editor = ScreenInstance(QStringLiteral("dlgUpdateHar"));
-    if (!editor) return;
-    editor->SetCaption(QStringLiteral("할부금 수정"));
-    forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("할부금 수정"));
-    forms::SetMember(editor, "pFrm", QStringLiteral("frmGood_HarbuSum"));
-    forms::SetMember(editor, "pboolAdd", false);
-    if (!forms::Call(editor, "Sp_GetHar", {int(contract.toLongLong())}))
-      forms::SetMember(editor, "Sp_GetHar", int(contract.toLongLong()));
-    editor->ShowModal();
+    auto& editor = forms::Get<dlgUpdateHar>();
+    editor.SetCaption(QStringLiteral("할부금 수정"));
+    editor.Label6->setText(QStringLiteral("할부금 수정"));
+    editor.pFrm = QStringLiteral("frmGood_HarbuSum");
+    editor.pboolAdd = false;
+    editor.Sp_GetHar(int(contract.toLongLong()));
+    if (TagOf(editor.LblKey) != contract) {
+      editor.Unload();
+      return;
+    }
+    editor.ShowModal();
   });
 }
 
