@@ -261,9 +261,10 @@ void frmGood_Harbu::LoadHarbuList() {
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
     if (CheckRightReadSum(kHarbuModule)) {
       qint64 principal = 0, remaining = 0, remainingCount = 0;
-      for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
-        principal += partners::CellAmount(fpSpread, 7, r);
-        const qint64 rest = partners::CellAmount(fpSpread, 14, r);
+      // Summed from the rows read, not from the grid's texts.
+      for (const QVariantList& row : gAdoRs->Data().rows) {
+        principal += row.value(6).toLongLong();
+        const qint64 rest = row.value(13).toLongLong();
         remaining += rest;
         // Only contracts with something left count as remaining.
         if (rest > 0) ++remainingCount;

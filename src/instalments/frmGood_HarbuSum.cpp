@@ -243,8 +243,9 @@ void frmGood_HarbuSum::LoadHarbuSumList() {
     fpSpread->SetDataSource(gAdoRs->Data());
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+    // Summed from the rows read, not from the grid's texts.
     qint64 sum = 0;
-    for (int r = 1; r <= fpSpread->MaxRows(); ++r) sum += partners::CellAmount(fpSpread, 8, r);
+    for (const QVariantList& row : gAdoRs->Data().rows) sum += row.value(7).toLongLong();
     PlMain(0)->setText(QStringLiteral("납입건수 : ") + GroupedNumber(fpSpread->MaxRows()) + QStringLiteral("건"));
     PlMain(1)->setText(QStringLiteral("납입금액 : ") + GroupedNumber(sum) + QStringLiteral("원"));
   });
