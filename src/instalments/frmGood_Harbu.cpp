@@ -224,17 +224,12 @@ void frmGood_Harbu::LoadHarbuList() {
   Trap([this] {
     QStringList conds;
     QVariantList args;
-    const QString text = TxtSerch->text().trimmed();
     const int field = CbSerch->currentIndex();
-    if (!text.isEmpty() && field >= 0 && field < int(std::size(kHarbuSearchColumns))) {
-      conds << DBDialect().Like(QString::fromLatin1(kHarbuSearchColumns[field]));
-      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-    }
     const int days = CbDays->currentIndex();
-    if (days >= 1 && days <= 4)
-      rentperiod::AddDayRange(conds, args, QString::fromLatin1(kHarbuDayColumns[days]),
-                              DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")),
-                              DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd")));
+    instalments::AddSearchBarConditions(
+        conds, args, TxtSerch->text(),
+        field >= 0 && field < int(std::size(kHarbuSearchColumns)) ? kHarbuSearchColumns[field] : nullptr,
+        days >= 1 && days <= 4 ? kHarbuDayColumns[days] : nullptr, DtpDt(0), DtpDt(1));
     conds << QStringLiteral("M.HarStatus = ?");
     args << (CbStatus->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     if (CbAgent->currentIndex() > 0 && CbAgent->currentData().toInt() != kComboTitleData) {

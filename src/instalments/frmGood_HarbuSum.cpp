@@ -208,17 +208,12 @@ void frmGood_HarbuSum::LoadHarbuSumList() {
   Trap([this] {
     QStringList conds;
     QVariantList args;
-    const QString text = TxtSerch->text().trimmed();
     const int field = CbSerch->currentIndex();
-    if (!text.isEmpty() && field >= 0 && field < int(std::size(kHarbuSumSearchColumns))) {
-      conds << DBDialect().Like(QString::fromLatin1(kHarbuSumSearchColumns[field]));
-      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-    }
     const int days = CbDays->currentIndex();
-    if (days >= 1 && days <= 3)
-      rentperiod::AddDayRange(conds, args, QString::fromLatin1(kHarbuSumDayColumns[days]),
-                              DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")),
-                              DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd")));
+    instalments::AddSearchBarConditions(
+        conds, args, TxtSerch->text(),
+        field >= 0 && field < int(std::size(kHarbuSumSearchColumns)) ? kHarbuSumSearchColumns[field] : nullptr,
+        days >= 1 && days <= 3 ? kHarbuSumDayColumns[days] : nullptr, DtpDt(0), DtpDt(1));
     if (CbAgent->currentIndex() > 0 && CbAgent->currentData().toInt() != kComboTitleData) {
       conds << QStringLiteral("M.AgentCd = ?");
       args << CbAgent->currentData().toLongLong();
