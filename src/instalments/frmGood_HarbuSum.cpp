@@ -9,7 +9,6 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "instalments/InstalmentLists.h"
 #include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
