@@ -1135,6 +1135,85 @@ void Write(const std::string& tenantPath, long long scale, int years, unsigned l
 
 }  // namespace
 
+// --- instalments ---------------------------------------------------------------------
+// 3,000 instalment contracts on the goods through eight finance companies
+// (partner kind 82), each with its monthly payments up to today and the
+// cash-book expense every payment is booked with (account item 11). Drawn
+// from a stream of their own.
+namespace instalmentgen {
+
+void Write(const std::string& tenantPath, long long scale, int years, long long goods, int branches,
+           unsigned long long seed) {
+  Db db(tenantPath);
+  db.Exec("BEGIN");
+  Rng rng(seed ^ 0x6861726275ULL);
+  const QDate today = QDate::currentDate();
+  const int days = 365 * years;
+  const QDate first = today.addDays(-days);
+  const char* companies[] = {"우리캐피탈", "한빛할부금융", "새솔캐피탈", "미래할부", "누리파이낸스", "다온캐피탈",
+                             "하나로할부", "솔빛금융"};
+  std::vector<long long> corpKeys;
+  std::vector<std::string> corpNames;
+  {
+    Insert corp(db, "INSERT INTO Company (CorpNm, CorpStatus, CorpType, TelNo1, staffNm, RegDt) VALUES (?,?,82,?,?,?)");
+    for (int i = 0; i < 8; ++i) {
+      corp.Text(companies[i]).Text(i == 7 ? "0" : "1").Text("02-" + Pad(300 + i, 3) + "-" + Pad(1000 + i, 4))
+          .Text(std::string(kSurnames[i]) + "과장").Text(first.toString("yyyy-MM-dd 09:00:00").toStdString()).Step();
+      corpKeys.push_back(sqlite3_last_insert_rowid(db.handle()));
+      corpNames.push_back(companies[i]);
+    }
+  }
+  const std::vector<std::pair<std::string, std::string>> goodNames =
+      db.Rows("SELECT CAST(GoodCd AS TEXT), COALESCE(GoodNm, '') FROM Good_Sub ORDER BY GoodCd");
+  Insert contract(db,
+                  "INSERT INTO Good_HarMst (HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarRate, "
+                  "HarSuSu, HarPayDt, HarMonthAmt, Remark, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,1,?)");
+  Insert cash(db,
+              "INSERT INTO CashPayment (CashDt, CashType, CashTypeCd, CashOAmt, TaxAmt, CashPayType, CashTargetNm, Remark, "
+              "AgentCd, AdminCd, RegDt) VALUES (?,'1',11,?,0,?,?,?,?,1,?)");
+  Insert payment(db,
+                 "INSERT INTO Good_HarSub (HarMstCd, CashCd, PaidDt, PaidCount, PaidCd, PaidAmt, Remark, AdminCd, RegDt) "
+                 "VALUES (?,?,?,?,?,?,?,1,?)");
+  const long long count = 3000 * scale;
+  for (long long i = 0; i < count; ++i) {
+    const int start = int((i * (long long)days) / count);
+    const QDate s = first.addDays(start);
+    const int months = int(rng.Between(1, 6)) * 6;
+    const long long monthly = rng.Between(3, 60) * 10000;
+    const int payDay = int(rng.Between(1, 28));
+    const size_t corp = size_t(rng.Below(8));
+    const long long good = goodNames.empty() ? 0 : 1 + (long long)rng.Below((unsigned long long)goods);
+    const std::string goodNm = good > 0 && size_t(good) <= goodNames.size() ? goodNames[size_t(good - 1)].second : "";
+    const long long branch = rng.Chance(40) ? 0 : rng.Between(1, branches);
+    int paid = 0;
+    while (paid < months && QDate(s.addMonths(paid + 1).year(), s.addMonths(paid + 1).month(), payDay) <= today) ++paid;
+    const bool off = paid == months;
+    contract.Text(off ? "1" : "0");
+    if (good > 0) contract.Int(good);
+    else contract.Null();
+    contract.Int(corpKeys[corp]).Text(s.toString("yyyy-MM-dd").toStdString())
+        .Text(s.addMonths(months).toString("yyyy-MM-dd").toStdString()).Int(months).Int(monthly * months)
+        .Text(std::to_string(rng.Between(3, 9)) + ".5").Int(rng.Between(0, 5) * 10000).Int(payDay).Int(monthly);
+    if (rng.Chance(20)) contract.Text("카드 할부");
+    else contract.Null();
+    contract.IntOrNull(branch).Text(s.toString("yyyy-MM-dd 10:00:00").toStdString()).Step();
+    const long long harMstCd = sqlite3_last_insert_rowid(db.handle());
+    for (int n = 1; n <= paid; ++n) {
+      const QDate m = s.addMonths(n);
+      const std::string day = QDate(m.year(), m.month(), payDay).toString("yyyy-MM-dd").toStdString();
+      const long long means = 63 + (long long)rng.Below(2);
+      cash.Text(day).Int(monthly).Int(means).Text(corpNames[corp]).Text(goodNm + " " + std::to_string(n) + "회차")
+          .IntOrNull(branch).Text(day + " 11:00:00").Step();
+      const long long cashCd = sqlite3_last_insert_rowid(db.handle());
+      payment.Int(harMstCd).Int(cashCd).Text(day).Int(n).Int(means).Int(monthly);
+      payment.Null().Text(day + " 11:00:00").Step();
+    }
+  }
+  db.Exec("COMMIT");
+}
+
+}  // namespace instalmentgen
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Size size;
@@ -1204,6 +1283,7 @@ int main(int argc, char** argv) {
     db.Exec("PRAGMA journal_mode=DELETE");
   }
   counselgen::Write(path, scale, size.years, size.seed);
+  instalmentgen::Write(path, scale, size.years, size.goods, size.branches, size.seed);
   std::printf("bench_gen: %s: %lld goods, %lld customers, %lld orders over %d years and %d branches in %.1f s\n",
               path.c_str(), size.goods, size.customers, size.orders, size.years, size.branches,
               double(timer.elapsed()) / 1000.0);

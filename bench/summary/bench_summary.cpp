@@ -101,6 +101,12 @@ const Measure kMeasures[] = {
      "< 500 ms, <= 1.5x"},
     {"bench_statistics", "BM_RentDetail", "BM_RentDetailHandWritten", "rentals behind a month's branch row",
      "< 100 ms, <= 1.5x"},
+    {"bench_instalments", "BM_HarbuListSearch", "BM_HarbuListHandWritten", "instalment contracts, first search",
+     "< 100 ms, <= 2x"},
+    {"bench_instalments", "BM_HarbuSumSearch/0", "BM_HarbuSumHandWritten/0",
+     "instalment payments, first search (this month)", "< 100 ms, <= 2x"},
+    {"bench_instalments", "BM_HarbuSumSearch/1", "BM_HarbuSumHandWritten/1", "instalment payments, a year",
+     "< 100 ms, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -89,7 +89,8 @@ std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
     if (!DBExecuteChanged(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ? AND RentKey IS NULL "
                                          "AND NOT EXISTS (SELECT 1 FROM OrderPayment OP WHERE OP.CashCd = CashPayment.CashCd) "
                                          "AND NOT EXISTS (SELECT 1 FROM CompanyTrade CT WHERE CT.CashCode = CashPayment.CashCd) "
-                                         "AND NOT EXISTS (SELECT 1 FROM Sale_Mst SM WHERE SM.CashCd = CashPayment.CashCd)"),
+                                         "AND NOT EXISTS (SELECT 1 FROM Sale_Mst SM WHERE SM.CashCd = CashPayment.CashCd) "
+                                         "AND NOT EXISTS (SELECT 1 FROM Good_HarSub HS WHERE HS.CashCd = CashPayment.CashCd)"),
                           {cashCd}, kCashDeleteGoneMessage))
       return;
     trans.Commit();
@@ -99,9 +100,10 @@ std::optional<CashOwner> DeleteOwnEntry(qint64 cashCd) {
 }
 
 QString OwnedEntryMessage(CashOwner owner) {
-  const QString where = owner == CashOwner::Trade  ? QStringLiteral("거래처 거래내역")
-                        : owner == CashOwner::Sale ? QStringLiteral("상품 판매내역")
-                                                   : QStringLiteral("대여 수납내역");
+  const QString where = owner == CashOwner::Trade        ? QStringLiteral("거래처 거래내역")
+                        : owner == CashOwner::Sale       ? QStringLiteral("상품 판매내역")
+                        : owner == CashOwner::Instalment ? QStringLiteral("할부 납입내역")
+                                                         : QStringLiteral("대여 수납내역");
   return QStringLiteral("수정불가 : ") + where +
          QStringLiteral("에서 등록된 현금출납입니다. 메모 외의 내용(일시, 구분, 계정과목, 금액, 세액, 결제방식, 거래처)은 ") +
          where + QStringLiteral("에서 수정하여 주십시오.!!");

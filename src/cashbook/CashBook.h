@@ -23,7 +23,8 @@ namespace cashbook {
 // Who holds an entry: its fields but the remark change only through that owner.
 using CashOwner = database::cash::OwnerKind;
 // An owner: its kind and its key (OrderPayID of a rental payment, CTradeCd
-// of a trade; a new kind adds itself to database::cash::OwnerKind).
+// of a trade, HarSubCd of an instalment payment; a new kind adds itself to
+// database::cash::OwnerKind).
 using CashOwnerKey = database::cash::Owner;
 
 // One entry as its writer sends it: the row's fields (database::cash::CashRow:

@@ -493,6 +493,11 @@ void frmCashPayment::DeleteEntry() {
              QStringLiteral("상품 판매"));
       return;
     }
+    if (owner == cashbook::CashOwner::Instalment) {
+      MsgBox(QStringLiteral("할부금 납입의 현금출납은 할부금 납입내역에서 삭제를 하여 주십시오.!!!"), vbOKOnly + vbCritical,
+             QStringLiteral("할부 납입내역"));
+      return;
+    }
     if (owner == cashbook::CashOwner::None)
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 삭제 되었습니다."), vbOKOnly + vbInformation,
              QStringLiteral("삭제완료"));

@@ -170,8 +170,10 @@ TEST_F(CashListTest, DeleteTakesOnlyEntriesThatNobodyHolds) {
   Exec("INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt, CashCd) VALUES (78, '0', 5000, ?)", {linked});
   const qint64 own = Add("2024-03-05", 13, {}, 1000, 63, {}, "임대");
   const qint64 gone = Add("2024-03-05", 14, {}, 2000, 63, {}, "운반");
+  const qint64 instalment = Add("2024-03-05", 11, {}, 100000, 63, {}, "카메라 1회차");
+  Exec("INSERT INTO Good_HarSub (HarMstCd, PaidAmt, CashCd) VALUES (51, 100000, ?)", {instalment});
   auto& w = Open();
-  ASSERT_EQ(w.fpSpread->MaxRows(), 6);
+  ASSERT_EQ(w.fpSpread->MaxRows(), 7);
   auto rowOf = [&](qint64 key) {
     for (int r = 1; r < w.fpSpread->MaxRows(); ++r)
       if (w.fpSpread->GetText(1, r) == QString::number(key)) return r;
@@ -188,6 +190,8 @@ TEST_F(CashListTest, DeleteTakesOnlyEntriesThatNobodyHolds) {
   } cases[] = {{"rental key", rental, "대여소득", rentalText, true},
                {"payment link", linked, "대여소득", rentalText, true},
                {"trade", trade, "거래처 거래", "거래처 거래의 현금출납은 거래현황창에서 삭제를 하여 주십시오.!!!", true},
+               {"instalment", instalment, "할부 납입내역",
+                "할부금 납입의 현금출납은 할부금 납입내역에서 삭제를 하여 주십시오.!!!", true},
                {"own", own, "삭제완료", "삭제완료 : 정상적으로 삭제 되었습니다.", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,7 +207,7 @@ TEST_F(CashListTest, DeleteTakesOnlyEntriesThatNobodyHolds) {
     EXPECT_EQ(shown[1].text, c.text);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment WHERE CashCd = ?", {c.key}).toInt(), c.kept ? 1 : 0);
   }
-  EXPECT_EQ(w.fpSpread->MaxRows(), 5);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 6);
 
   // Deleted at another workstation meanwhile: a failure, not a success.
   Exec("DELETE FROM CashPayment WHERE CashCd = ?", {gone});
@@ -213,14 +217,14 @@ TEST_F(CashListTest, DeleteTakesOnlyEntriesThatNobodyHolds) {
   w.BtnFunc_Click(2);
   ASSERT_EQ(Messages().size(), 2);
   EXPECT_EQ(Messages()[1].text, "☞ : " + cashbook::kCashDeleteGoneMessage);
-  EXPECT_EQ(w.fpSpread->MaxRows(), 4);  // refreshed all the same
+  EXPECT_EQ(w.fpSpread->MaxRows(), 5);  // refreshed all the same
 
   // No on the question deletes nothing; the totals row is no entry.
   ClearMessages();
   w.fpSpread->SetActiveCell(1, 1);
   Answer(vbNo);
   w.BtnFunc_Click(2);
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 3);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 4);
   w.fpSpread->SetActiveCell(1, w.fpSpread->MaxRows());
   w.BtnFunc_Click(2);
   EXPECT_EQ(Messages().size(), 1);

@@ -3,6 +3,7 @@
 #include "counsel/dlgUpdateCounsel.h"
 #include "repair/dlgUpdateAS.h"
 #include "customers/dlgUpdateCustomer.h"
+#include "instalments/dlgUpdateHar.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/FakeForm.h"
@@ -111,8 +112,8 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
 TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
   Exec("INSERT INTO Company (CorpNm, CorpStatus, OwnRegNo) VALUES ('한빛상사', '1', '123-45-67890'), "
        "('멈춘상사', '0', '111-22-33333')");
-  FakeForm& har = FakeForm::Use("dlgUpdateHar");
-  har.LineEdit("txtUpdate", 2);
+  auto& har = forms::Get<dlgUpdateHar>();
+  har.Load();
   Open("dlgUpdateHar", [&](dlgSerchCustom& d) {
     EXPECT_TRUE(d.PartnerMode());
     d.TxtSerch->setText("1234567890");
@@ -124,8 +125,8 @@ TEST_F(CustomerSearchTest, PartnerSearchAndUnknownKeys) {
     EXPECT_EQ(d.fpSpread->MaxRows(), 1);  // a stopped partner is not offered
     d.BtnFunc_Click(0);
   });
-  EXPECT_EQ(har.Text("txtUpdate", 2), "한빛상사");
-  EXPECT_EQ(har.LineEdit("txtUpdate", 2)->property("Tag").toString(),
+  EXPECT_EQ(har.txtUpdate(2)->text(), "한빛상사");
+  EXPECT_EQ(har.txtUpdate(2)->property("Tag").toString(),
             Scalar("SELECT CorpCd FROM Company WHERE CorpNm = '한빛상사'").toString());
 
   // A key in other letters writes nothing, and the search still closes.

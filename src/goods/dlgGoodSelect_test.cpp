@@ -5,6 +5,7 @@
 #include "goods_trade/dlgUpdateGoodSale.h"
 #include "repair/dlgUpdateAS.h"
 #include "goods/dlgUpdateGood_Sub.h"
+#include "instalments/dlgUpdateHar.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"
 #include "platform/grid/Spread.h"
@@ -46,7 +47,8 @@ class GoodsPickerTest : public MarrowbyTest {
     adodb::SetProcedureDispatcher(database::DispatchProcedure);
     for (const char* key : kFakeOpeners)
       if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
-    for (const char* name : {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo", "dlgUpdateAS", "dlgUpdateGoodSale"})
+    for (const char* name :
+         {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo", "dlgUpdateAS", "dlgUpdateGoodSale", "dlgUpdateHar"})
       if (Form* f = forms::Find(name)) f->Unload();
     MarrowbyTest::TearDown();
   }
@@ -197,13 +199,14 @@ TEST_F(GoodsPickerTest, SaleLinesSplitTheirVatInWholeWon) {
 
 TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
   handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar", [](const PickedGoods& picked) {
-    goodspicker::WriteInstalment(FakeForm::Existing("dlgUpdateHar"), picked);
+    goodspicker::WriteInstalment(forms::Find("dlgUpdateHar"), picked);
   });
   auto& as = forms::Get<dlgUpdateAS>();
   as.pboolAdd = true;
   as.Load();
-  FakeForm& har = FakeForm::Use("dlgUpdateHar");
-  har.LineEdit("txtUpdate", 1);
+  auto& har = forms::Get<dlgUpdateHar>();
+  har.pboolAdd = true;
+  har.Load();
   auto& quote = forms::Get<dlgUpdateRentPrintTwo>();
   quote.pboolAdd = true;
   quote.Load();
@@ -225,8 +228,8 @@ TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
   EXPECT_EQ(as.PLRent(5)->text(), "C000000002");
   EXPECT_EQ(as.PLRent(9)->text(), "SN-2");
   pick("dlgUpdateHar", 1);
-  EXPECT_EQ(har.Text("txtUpdate", 1), "캐논 R5");
-  EXPECT_EQ(har.LineEdit("txtUpdate", 1)->property("Tag").toString(), "1");
+  EXPECT_EQ(har.txtUpdate(1)->text(), "캐논 R5");
+  EXPECT_EQ(har.txtUpdate(1)->property("Tag").toString(), "1");
   pick("dlgUpdateRentPrintTwo", 1);
   Spread* q = quote.fpSpread;
   ASSERT_EQ(q->MaxRows(), 1);

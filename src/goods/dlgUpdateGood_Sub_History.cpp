@@ -49,12 +49,22 @@ constexpr quint32 Hex(quint32 rrggbb) {
   return Spread::Rgb(int((rrggbb >> 16) & 0xFF), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
 }
 
-// An editor's loader fills it and shows it; a stand-in without the loader
-// keeps the key and is shown as it is.
-void LoadAndShow(Form* editor, const char* loader, const QVariant& key) {
-  if (forms::Call(editor, loader, {key})) return;
-  forms::SetMember(editor, loader, key);
+// An editor's loader only fills it; it is shown here unless the row was gone
+// (the loader has said so, and LblKey's Tag is not the row's key). A
+// stand-in without the loader keeps the key and is shown as it is. False
+// when the row was gone.
+bool LoadAndShow(Form* editor, const char* loader, const QVariant& arg, const QString& rowKey) {
+  if (forms::Call(editor, loader, {arg})) {
+    const QLabel* loaded = Child<QLabel>(editor, QStringLiteral("LblKey"));
+    if (loaded && TagOf(loaded).trimmed() != rowKey) {
+      editor->Unload();
+      return false;
+    }
+  } else {
+    forms::SetMember(editor, loader, arg);
+  }
   editor->ShowModal();
+  return true;
 }
 
 }  // namespace
@@ -276,19 +286,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
         } else {
           editor->SetCaption(QStringLiteral("교환 수정"));
           forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("교환 수정"));
-          // The replacement editor's loader only fills it; it is shown here,
-          // unless the row was gone (the loader has said so).
-          if (forms::Call(editor, "Sp_GetService", {rowKey})) {
-            const QLabel* loaded = Child<QLabel>(editor, QStringLiteral("LblKey"));
-            if (loaded && TagOf(loaded).trimmed() != rowKey) {
-              editor->Unload();
-              Sp_GetTabDataShow();
-              return;
-            }
-          } else {
-            forms::SetMember(editor, "Sp_GetService", rowKey);
-          }
-          editor->ShowModal();
+          if (!LoadAndShow(editor, "Sp_GetService", rowKey, rowKey)) Sp_GetTabDataShow();
         }
       } else {
         forms::SetControlText(editor, QStringLiteral("PLGoodNm"), goodNm);
@@ -298,7 +296,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
         } else {
           editor->SetCaption(QStringLiteral("할부금 납부수정"));
           forms::SetControlText(editor, QStringLiteral("Label6"), QStringLiteral("할부금 납부수정"));
-          LoadAndShow(editor, "Sp_GetHarPay", rowKey.toInt());
+          if (!LoadAndShow(editor, "Sp_GetHarPay", rowKey.toInt(), rowKey)) Sp_GetTabDataShow();
         }
       }
       return;
@@ -322,7 +320,9 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
          "EXEC sD_Good_Service ?",
          "교환내역 삭제 : 정상적으로 교환내역이 삭제 되었습니다."},
         {2, "일에 납부하신 할부금 납입내역을 삭제하시겠습니까.?", "납입내역 삭제",
-         "DELETE FROM Good_HarSub WHERE HarSubCd = ?", "납입내역 삭제 : 정상적으로 납입내역이 삭제 되었습니다."},
+         // The procedure takes the payment's cash-book row with it and
+         // reopens a paid-off contract that falls short again.
+         "EXEC sD_HarPay ?", "납입내역 삭제 : 정상적으로 납입내역이 삭제 되었습니다."},
     };
     const Delete& d = deletes[tab - 1];
     if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, d.dateCol, row) + QString::fromUtf8(d.tail),
@@ -339,12 +339,13 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
         changed = outcome == QLatin1String("1") ? 1 : 0;
         stays = outcome == QLatin1String("2");
       } else {
-        changed = gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
-        if (tab == 2) changed = 1;  // a procedure counts no rows; it refuses a row that is gone
+        // A procedure counts no rows; it refuses a row that is gone.
+        gAdoConn->Execute(QString::fromUtf8(d.sql), {rowKey.toLongLong()});
+        changed = 1;
       }
     } catch (const adodb::DbError& e) {
       DBErrorMessage(e.Number(), e.Description());
-      if (tab == 2) Sp_GetTabDataShow();
+      Sp_GetTabDataShow();
       return;
     }
     DBCloseAll();

@@ -175,7 +175,8 @@ TEST_F(GoodsHistoryTest, ARowDeletedElsewhereIsReportedAsGoneOnEveryTab) {
   } cases[] = {{1, "DELETE FROM Good_AS WHERE ASKey = 11", 1},
                {2, "DELETE FROM Good_Service WHERE RpID = 22", 1,
                 "☞ : 교환내역 삭제 : 삭제할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."},
-               {3, "DELETE FROM Good_HarSub WHERE HarSubCd = 62", 1}};
+               {3, "DELETE FROM Good_HarSub WHERE HarSubCd = 62", 1,
+                "☞ : 납입내역 삭제 : 삭제할 납입내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."}};
   auto& d = Edit(1);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tab);

@@ -5,6 +5,7 @@
 #include "goods_trade/dlgUpdateGoodSale.h"
 #include "repair/dlgUpdateAS.h"
 #include "goods/frmGood_Sub.h"
+#include "instalments/dlgUpdateHar.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
@@ -389,13 +390,14 @@ TEST_F(GoodsListTest, SubCommandsStartTheirEditorsForTheChosenItem) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(w.nCurRow, 1);
 
-  FakeForm& har = FakeForm::Use("dlgUpdateHar");
-  har.LineEdit("txtUpdate", 1);
-  har.LineEdit("txtUpdate", 5);
-  OnModal("dlgUpdateHar", [&](Form&) {
-    EXPECT_EQ(har.Text("txtUpdate", 1), "캐논 R5");
-    EXPECT_EQ(har.LineEdit("txtUpdate", 1)->property("Tag").toString(), "5");
-    EXPECT_EQ(har.Text("txtUpdate", 5).remove(','), "1200000");
+  OnModal("dlgUpdateHar", [&](Form& f) {
+    auto& har = static_cast<dlgUpdateHar&>(f);
+    EXPECT_EQ(har.txtUpdate(0)->text(), "자동생성");  // loaded as a new contract
+    EXPECT_EQ(har.pFrm, "frmGood_Sub");
+    EXPECT_EQ(har.txtUpdate(1)->text(), "캐논 R5");
+    EXPECT_EQ(har.txtUpdate(1)->property("Tag").toString(), "5");
+    EXPECT_EQ(har.txtUpdate(5)->text().remove(','), "1200000");
+    har.Unload();
   });
   w.BtnSubFunc_Click(2);
 

@@ -238,6 +238,7 @@ class DemoFill {
     Boards();
     RepairCases();
     Consultations();
+    Instalments();
   }
 
  private:
@@ -754,6 +755,35 @@ class DemoFill {
                   r.done ? QVariant(QStringLiteral("전원 보드 교체")) : kNull, r.done ? QVariant(120000) : kNull,
                   r.done ? QVariant(meansCash_) : kNull, r.done ? QVariant(Day(r.day + 3)) : kNull,
                   r.done ? QVariant(120000) : kNull, StaffOf(r.agent), registered});
+    }
+  }
+
+  // Goods bought on instalment through a finance company: one contract
+  // ongoing, one paid off at its last payment. Each payment is written by the
+  // payment procedure, with its cash-book expense.
+  void Instalments() {
+    const qint64 corp = Insert(QStringLiteral("INSERT INTO Company (CorpNm, CorpStatus, CorpType, TelNo1, staffNm, RegDt) "
+                                              "VALUES (?, '1', 82, ?, ?, ?)"),
+                               {QStringLiteral("우리캐피탈"), QStringLiteral("02-3456-7890"), QStringLiteral("박과장"),
+                                Stamp(-400)});
+    struct HarDef {
+      int model, months, paid, agent;
+      qint64 monthly;
+    };
+    const HarDef rows[] = {{0, 12, 4, 0, 150000}, {1, 3, 3, 1, 80000}};
+    for (const HarDef& h : rows) {
+      const int start = -31 * h.paid - 5;
+      const QVariant agent = h.agent ? QVariant(agents_[h.agent]) : kNull;
+      const qint64 key = Insert(
+          QStringLiteral("INSERT INTO Good_HarMst (HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarRate, "
+                         "HarSuSu, HarPayDt, HarMonthAmt, AgentCd, AdminCd, RegDt) "
+                         "VALUES ('0', ?, ?, ?, ?, ?, ?, '5.5', 0, ?, ?, ?, ?, ?)"),
+          {units_[h.model][0].key, corp, Day(start), DateText(today_.addDays(start).addMonths(h.months)), h.months,
+           h.monthly * h.months, today_.addDays(start).day(), h.monthly, agent, StaffOf(h.agent), Stamp(start, 10)});
+      for (int n = 1; n <= h.paid; ++n)
+        c_.Execute(QStringLiteral("EXEC sI_HarPay ?, ?, ?, ?, ?, ?, ?, ?"),
+                   {key, Day(start + 31 * n), n, 63, h.monthly, kNull,
+                    n == h.months ? QStringLiteral("1") : QStringLiteral("0"), StaffOf(h.agent)});
     }
   }
 

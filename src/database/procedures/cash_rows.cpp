@@ -49,13 +49,14 @@ std::optional<StoredRow> LockRow(adodb::Connection& conn, qint64 cashCd) {
              {cashCd});
   // The owners in the order of OwnerKind: a payment row that links the
   // entry (or, for a posting whose payment is not linked yet, its RentKey),
-  // then a trade.
+  // then a trade, then an instalment payment.
   const adodb::ResultData d = conn.Query(
       QStringLiteral("SELECT C.CashDt, C.CashType, C.CashTypeCd, C.CashIAmt, C.CashOAmt, C.TaxAmt, C.CashPayType, "
                      "C.CashTargetNm, C.Remark, C.RentKey, "
                      "(SELECT MIN(OP.OrderPayID) FROM OrderPayment OP WHERE OP.CashCd = C.CashCd), "
                      "(SELECT MIN(CT.CTradeCd) FROM CompanyTrade CT WHERE CT.CashCode = C.CashCd), "
-                     "(SELECT MIN(SM.SaleID) FROM Sale_Mst SM WHERE SM.CashCd = C.CashCd) "
+                     "(SELECT MIN(SM.SaleID) FROM Sale_Mst SM WHERE SM.CashCd = C.CashCd), "
+                     "(SELECT MIN(HS.HarSubCd) FROM Good_HarSub HS WHERE HS.CashCd = C.CashCd) "
                      "FROM CashPayment C WHERE C.CashCd = ?"),
       {cashCd});
   if (d.rows.isEmpty()) return std::nullopt;
@@ -74,6 +75,7 @@ std::optional<StoredRow> LockRow(adodb::Connection& conn, qint64 cashCd) {
   else if (!v.value(9).isNull()) s.owner = {OwnerKind::RentalPayment, 0};
   else if (!v.value(11).isNull()) s.owner = {OwnerKind::Trade, v.value(11).toLongLong()};
   else if (!v.value(12).isNull()) s.owner = {OwnerKind::Sale, v.value(12).toLongLong()};
+  else if (!v.value(13).isNull()) s.owner = {OwnerKind::Instalment, v.value(13).toLongLong()};
   return s;
 }
 

@@ -29,10 +29,10 @@ struct CashRow {
 
 // Who holds a row. A new kind of owner (a goods sale, an instalment) adds
 // its kind here and its probe to OwnerOf in cash_rows.cpp.
-enum class OwnerKind { None, RentalPayment, Trade, Sale };
+enum class OwnerKind { None, RentalPayment, Trade, Sale, Instalment };
 
 // An owner: its kind and its key (OrderPayID of a rental payment, CTradeCd
-// of a trade, SaleID of a goods sale).
+// of a trade, SaleID of a goods sale, HarSubCd of an instalment payment).
 struct Owner {
   OwnerKind kind = OwnerKind::None;
   qint64 key = 0;

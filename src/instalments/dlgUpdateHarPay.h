@@ -1,0 +1,69 @@
+// The editor of one payment on an instalment contract: its day, the
+// instalment it settles, its method and amount, and a memo. The save writes
+// the payment with its cash-book row (sI_HarPay / sU_HarPay); a new payment
+// of the last instalment may mark the contract paid off in the same write.
+//
+// The opener sets pboolAdd and pFrm, the goods name into PLGoodNm, calls
+// SetPaidCnt(contract) and, for an edit, Sp_GetHarPay(payment); it shows the
+// editor only when LblKey's Tag then holds the payment's key.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class dlgUpdateHarPay : public Form {
+  Q_OBJECT
+  Q_PROPERTY(QString pHarCd MEMBER pHarCd)
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+
+ public:
+  dlgUpdateHarPay();
+
+  QString pHarCd;  // the contract (HarMstCd)
+  bool pboolAdd = true;
+  QString pFrm;  // the window refreshed after a save
+
+  // Loads a payment; one that is gone is reported and LblKey's Tag stays empty.
+  Q_INVOKABLE void Sp_GetHarPay(qint32 harSubCd);
+  // The instalments of contract `nHarCd`, the next one chosen (the last when
+  // every one is paid).
+  Q_INVOKABLE void SetPaidCnt(const QString& nHarCd);
+
+  void BtnFunc_Click(int index);    // 0 save, 1 close
+  void BtnSelect_Click(int index);  // 0 pick the method, 1 clear it
+  void BtnDtSelect_Click(int index);
+  void MonthView_DateClick(const QDate& date);
+  void btnMonthView_Click(int index);  // 0 today, 1 cancel
+
+  QLabel* Label6;
+  QLabel* Label5;
+  QLabel* LblKey;  // Tag: HarSubCd of the loaded payment
+  QLabel* PLGoodNm;
+  QComboBox* CbPayType;
+  ControlArray<QLineEdit> txtUpdate;  // 0 day, 1 amount, 2 memo, 3 method
+  ControlArray<QFrame> PLtxtBack;
+  ControlArray<QLabel> LblTitle;
+  ControlArray<QPushButton> BtnFunc;
+  ControlArray<QPushButton> BtnSelect;
+  ControlArray<QPushButton> BtnDtSelect;
+  QFrame* PlMonthView;
+  ::MonthView* MonthView;
+  ControlArray<QPushButton> btnMonthView;
+
+ protected:
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void Save();
+  bool SavePayment(bool paidOff);
+  void WriteDate(const QDate& date);
+};

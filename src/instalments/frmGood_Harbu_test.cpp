@@ -1,0 +1,130 @@
+// The instalment contract list: what is paid and what remains, its counters,
+// tabs and filters, the delete with everything the contract holds, and the
+// payment button's right.
+#include "instalments/frmGood_Harbu.h"
+
+#include "instalments/dlgUpdateHarPay.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace vb;
+
+namespace {
+
+// Three ongoing contracts (one paid in full but not marked, one without a
+// payment day) and one paid off.
+class HarbuListTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    FixClock("2024-03-20 10:00:00");
+    LoginAs(0);
+    Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (1, '강남점', '1')");
+    Exec("INSERT INTO Company (CorpCd, CorpNm, CorpType, CorpStatus, TelNo1) VALUES "
+         "(41, '우리캐피탈', 82, '1', '02-123-4567')");
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm) VALUES (1, '카메라'), (2, '렌즈 100%'), (3, '조명'), (4, '삼각대')");
+    Exec("INSERT INTO Good_HarMst (HarMstCd, HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarPayDt, "
+         "HarMonthAmt, AgentCd) VALUES "
+         "(51, '0', 1, 41, '2024-01-05', '2024-12-05', 12, 1200000, 5, 100000, NULL), "
+         "(52, '0', 2, 41, '2024-02-10', '2024-03-10', 2, 200000, 10, 100000, 1), "
+         "(53, '0', 3, 41, '2024-03-01', '2024-08-01', 6, 600000, NULL, 100000, NULL), "
+         "(54, '1', 4, 41, '2023-01-01', '2023-02-01', 1, 50000, 5, 50000, NULL)");
+    Pay(51, 1, 100000);
+    Pay(51, 2, 100000);
+    Pay(52, 1, 100000);
+    Pay(52, 2, 100000);
+  }
+  void Pay(int contract, int n, qint64 amount) {
+    Exec("EXEC sI_HarPay ?, ?, ?, ?, ?, ?, ?, ?", {contract, "2024-03-05", n, 63, amount, QVariant(), "0", 0});
+  }
+  frmGood_Harbu& Open() {
+    auto& f = forms::Get<frmGood_Harbu>();
+    f.Load();
+    f.Activate();
+    return f;
+  }
+  static QStringList Column(frmGood_Harbu& f, int col) {
+    QStringList out;
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r) out << f.fpSpread->GetText(col, r);
+    return out;
+  }
+};
+
+TEST_F(HarbuListTest, WhatIsPaidWhatRemainsAndTheCounters) {
+  auto& f = Open();
+  EXPECT_EQ(Column(f, 3), (QStringList{"카메라", "렌즈 100%", "조명"}));  // ongoing, by start
+  EXPECT_EQ(f.fpSpread->GetText(2, 1), "진행중");
+  EXPECT_EQ(f.fpSpread->GetText(6, 1), "2024-01-05 ~ 2024-12-05");
+  EXPECT_EQ(f.fpSpread->GetText(8, 1), "12개월");
+  EXPECT_EQ(f.fpSpread->GetText(9, 1), "5일");
+  EXPECT_EQ(f.fpSpread->GetText(11, 1), "2");
+  EXPECT_EQ(f.fpSpread->GetText(12, 1), "200,000");
+  EXPECT_EQ(f.fpSpread->GetText(13, 1), "10");
+  EXPECT_EQ(f.fpSpread->GetText(14, 1), "1,000,000");
+  EXPECT_EQ(f.fpSpread->GetText(19, 2), "강남점");
+  // The lens is paid in full: it is no remaining contract.
+  EXPECT_EQ(f.PlMain(0)->text(), "할부건수 : 3건");
+  EXPECT_EQ(f.PlMain(1)->text(), "잔여건수 : 2건");
+  EXPECT_EQ(f.PlMain(2)->text(), "할부금액 : 2,000,000원");
+  EXPECT_EQ(f.PlMain(3)->text(), "잔여금액 : 1,600,000원");
+  // A tab per payment day of the ongoing contracts; none for a contract without one.
+  ASSERT_EQ(f.TabControl->Tabs(), 3);
+  EXPECT_EQ(f.TabControl->tabText(1), "    5일 납입   ");
+  f.TabControl->SetTab(2);
+  f.BtnSerch_Click();
+  EXPECT_EQ(Column(f, 3), QStringList{"렌즈 100%"});
+  f.TabControl->SetTab(0);
+  f.TxtSerch->setText("%");
+  f.BtnSerch_Click();
+  EXPECT_EQ(Column(f, 3), QStringList{"렌즈 100%"});
+  f.TxtSerch->clear();
+  f.CbStatus->setCurrentIndex(1);
+  f.BtnSerch_Click();
+  EXPECT_EQ(Column(f, 3), QStringList{"삼각대"});
+}
+
+TEST_F(HarbuListTest, ABranchUserSeesHisBranchsContracts) {
+  LoginAs(0, "0", 1);
+  auto& f = Open();
+  EXPECT_EQ(Column(f, 3), QStringList{"렌즈 100%"});
+}
+
+TEST_F(HarbuListTest, ADeleteTakesThePaymentsAndTheirCashRows) {
+  Exec("INSERT INTO CashPayment (CashDt, CashType, CashTypeCd, CashOAmt) VALUES ('2024-03-05', '1', 13, 7)");
+  auto& f = Open();
+  f.fpSpread->SetActiveCell(1, 1);
+  ClearMessages();
+  Answer(vbYes);
+  f.BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages()[0].text, "삭제확인 : 2024-01-05 ~ 2024-12-05기간에 대한 할부정보를 삭제하시겠습니까.?");
+  EXPECT_EQ(Messages()[0].title, "할부 삭제");
+  EXPECT_EQ(Messages()[1].text, "할부 삭제 : 정상적으로 할부정보가 삭제 되었습니다.");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Good_HarMst WHERE HarMstCd = 51").toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Good_HarSub WHERE HarMstCd = 51").toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 3);  // the lens's two and the book's own
+  EXPECT_EQ(Column(f, 3), (QStringList{"렌즈 100%", "조명"}));
+}
+
+TEST_F(HarbuListTest, APaymentFromTheListOpensOnTheNextInstalment) {
+  auto& f = Open();
+  f.fpSpread->SetActiveCell(1, 1);
+  QString chosen, goods;
+  OnModal("dlgUpdateHarPay", [&](Form& form) {
+    auto& d = static_cast<dlgUpdateHarPay&>(form);
+    chosen = d.CbPayType->currentText();
+    goods = d.PLGoodNm->text();
+    d.Unload();
+  });
+  f.BtnFunc_Click(6);
+  EXPECT_EQ(chosen, "3회차");
+  EXPECT_EQ(goods, "카메라");
+}
+
+}  // namespace
