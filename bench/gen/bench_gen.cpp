@@ -1011,6 +1011,15 @@ void SalesAndRepairs(Db& db, const Size& s) {
   std::printf("  %lld goods sales, %lld repair cases\n", sales, repairs);
 }
 
+// --- the goods' purchase partners -------------------------------------------------
+//
+// Nine goods in ten were bought from one of the partners, spread evenly; the
+// purchase ledger's partner tabs read them.
+void WriteGoodsPurchasePartners(Db& db) {
+  db.Exec("UPDATE Good_Sub SET BuyCorpCd = (SELECT MIN(CorpCd) FROM Company) + (GoodCd * 7) % "
+          "(SELECT COUNT(*) FROM Company) WHERE GoodCd % 10 <> 0 AND EXISTS (SELECT 1 FROM Company)");
+}
+
 // --- consultations and the central bad-customer list ---------------------------------
 //
 // 60,000 consultations (times --scale) over the years up to today, with their
@@ -1198,6 +1207,7 @@ int main(int argc, char** argv) {
     GenerateConsumables(db, size, scale);
     SalesAndRepairs(db, size);
     WriteRepairBenchCases(db, size, scale);
+    WriteGoodsPurchasePartners(db);
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);

@@ -93,6 +93,16 @@ const Measure kMeasures[] = {
      "repair statistics, a year by branch", "<= 2x"},
     {"bench_repairs", "BM_RepairSumMonthByGoods", "BM_RepairSumMonthByGoodsHandWritten",
      "repair statistics, a month by goods", "<= 2x"},
+    {"bench_goods_trade", "BM_GoodsSaleListOpen", "BM_GoodsSaleListOpenHandWritten", "goods sales list, first search",
+     "< 100 ms, <= 1.5x"},
+    {"bench_goods_trade", "BM_GoodsSaleListBuyer", "BM_GoodsSaleListBuyerHandWritten", "goods sales list, by a buyer",
+     "< 100 ms, <= 1.5x"},
+    {"bench_goods_trade", "BM_GoodsLedgerMonth", "BM_GoodsLedgerMonthHandWritten", "purchase ledger, a month",
+     "< 100 ms, <= 1.5x"},
+    {"bench_goods_trade", "BM_GoodsSaleSumYearByGoods", "BM_GoodsSaleSumYearByGoodsHandWritten",
+     "goods sales summary, a year by goods", "< 1 s, <= 1.5x"},
+    {"bench_goods_trade", "BM_GoodsSaleSumYearByCustomer", "BM_GoodsSaleSumYearByCustomerHandWritten",
+     "goods sales summary, a year by customer", "< 1 s, <= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the
