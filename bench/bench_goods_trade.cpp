@@ -38,21 +38,22 @@ qint64 CopyRows() {
   return sum;
 }
 
-// Statements through the layer as the window runs them, the rows copied out
-// as the grid keeps them.
+// Statements through the layer as the window runs them, on one connection
+// kept open as the reference keeps its own; the rows copied out as the grid
+// keeps them.
 void ThroughLayer(benchmark::State& state, const QList<QPair<QString, QVariantList>>& list) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
   qint64 sum = 0, rows = 0;
+  if (!DBOpenConnection()) DBOpenConnection();
   for (auto _ : state) {
-    if (!DBOpenConnection()) DBOpenConnection();
     for (const auto& [sql, params] : list)
       if (DBOpenRecordset(sql, params)) {
         rows = gAdoRs->RecordCount();
         sum += CopyRows();
       }
-    DBCloseAll();
   }
+  DBCloseAll();
   benchmark::DoNotOptimize(sum);
   state.counters["rows"] = double(rows);
 }
@@ -96,16 +97,16 @@ void SaleSumYear(benchmark::State& state, int grouping) {
   gDBName = g_path;
   const int year = Today().year();
   qint64 sum = 0, rows = 0;
+  if (!DBOpenConnection()) DBOpenConnection();
   for (auto _ : state) {
-    if (!DBOpenConnection()) DBOpenConnection();
     goodssale::SaleSum s;
     if (goodssale::LoadSaleSum(grouping, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-12-31").arg(year), 0,
                                false, &s)) {
       rows = s.rows.size();
       for (const auto& r : s.rows) sum += r.name.size() + r.sums[4];
     }
-    DBCloseAll();
   }
+  DBCloseAll();
   benchmark::DoNotOptimize(sum);
   state.counters["rows"] = double(rows);
 }
@@ -132,11 +133,11 @@ const std::string kHandSaleMonthRows =
     std::string(kHandSaleRows) + "WHERE S.SaleDt >= ?1 AND S.SaleDt < ?2 ORDER BY S.SaleDt DESC, S.SaleID DESC";
 const std::string kHandSaleMonthCounts = std::string(kHandSaleCounts) + "WHERE S.SaleDt >= ?1 AND S.SaleDt < ?2";
 const char* const kHandBuyerWhere =
-    "WHERE (C.CustNm LIKE ?1 ESCAPE '\\' OR C.CorpNm LIKE ?1 ESCAPE '\\') ";
+    "WHERE S.SaleCustCd IN (SELECT K.CustCd FROM Customer K WHERE K.CustNm LIKE ?1 ESCAPE '\\' OR "
+    "K.CorpNm LIKE ?1 ESCAPE '\\') ";
 const std::string kHandSaleBuyerRows =
     std::string(kHandSaleRows) + kHandBuyerWhere + "ORDER BY S.SaleDt DESC, S.SaleID DESC";
-const std::string kHandSaleBuyerCounts = std::string(kHandSaleCounts) +
-                                         "LEFT JOIN Customer C ON C.CustCd = S.SaleCustCd " + kHandBuyerWhere;
+const std::string kHandSaleBuyerCounts = std::string(kHandSaleCounts) + kHandBuyerWhere;
 
 const char* const kHandLedgerVat =
     "(CASE WHEN A.BuyVat = '1' THEN (IFNULL(A.BuyAmt, 0) + 5) / 11 WHEN A.BuyVat = '0' THEN 0 "
@@ -183,22 +184,8 @@ void ByHand(benchmark::State& state, const QList<QPair<const char*, QList<QByteA
       kept.push_back(std::make_unique<bench::KeptStatement>(db, s.first));
       if (!kept.back()->Ok()) state.SkipWithError(sqlite3_errmsg(db));
     }
-    for (auto _ : state) {
-      for (size_t i = 0; i < kept.size(); ++i) {
-        sqlite3_stmt* st = kept[i]->Get();
-        const auto& texts = statements[qsizetype(i)].second;
-        for (int t = 0; t < texts.size(); ++t) sqlite3_bind_text(st, t + 1, texts[t].constData(), -1, SQLITE_STATIC);
-        const int cols = sqlite3_column_count(st);
-        rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-          ++rows;
-          for (int c = 0; c < cols; ++c)
-            if (const auto* t = sqlite3_column_text(st, c))
-              sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
-        }
-        kept[i]->Reset();
-      }
-    }
+    for (auto _ : state)
+      for (size_t i = 0; i < kept.size(); ++i) sum += kept[i]->Read(statements[qsizetype(i)].second, &rows);
   }
   sqlite3_close(db);
   benchmark::DoNotOptimize(sum);

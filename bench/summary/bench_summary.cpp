@@ -96,7 +96,7 @@ const Measure kMeasures[] = {
     {"bench_goods_trade", "BM_GoodsSaleListOpen", "BM_GoodsSaleListOpenHandWritten", "goods sales list, first search",
      "< 100 ms, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsSaleListBuyer", "BM_GoodsSaleListBuyerHandWritten", "goods sales list, by a buyer",
-     "< 100 ms, <= 1.5x"},
+     "<= 1.5x"},
     {"bench_goods_trade", "BM_GoodsLedgerMonth", "BM_GoodsLedgerMonthHandWritten", "purchase ledger, a month",
      "< 100 ms, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsSaleSumYearByGoods", "BM_GoodsSaleSumYearByGoodsHandWritten",

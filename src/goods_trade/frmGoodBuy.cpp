@@ -80,13 +80,8 @@ QString LedgerWhere(const goodsbuy::LedgerFilter& f, QVariantList* params) {
   return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
 }
 
-QString GoodBuyCode(const char* column) {
-  return QStringLiteral("CASE WHEN A.%1 IS NULL THEN '' ELSE (SELECT Value1 FROM BasicCode WHERE BasicCd = A.%1) END")
-      .arg(QLatin1String(column));
-}
-QString GoodBuyStaff(const char* column) {
-  return QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = A.%1)").arg(QLatin1String(column));
-}
+// A code's name through its join; no code, no name.
+QString GoodBuyCode(const char* alias) { return QStringLiteral("COALESCE(%1.Value1, '')").arg(QLatin1String(alias)); }
 
 QString GoodBuyAmount(const QVariant& v) { return QLocale(QLocale::English).toString(v.toLongLong()); }
 
@@ -96,14 +91,16 @@ namespace goodsbuy {
 
 QString LedgerSql(const LedgerFilter& f, QVariantList* params) {
   return QStringLiteral(
-             "SELECT A.GoodCd, A.BuyDt, CASE WHEN A.BuyCorpCd IS NULL THEN '' ELSE (SELECT CorpNm FROM Company WHERE "
-             "CorpCd = A.BuyCorpCd) END AS BuyCorpNm, A.GoodMNo, NULL, NULL, NULL, A.GoodNm, %1 AS GoodLevelNm, "
-             "%2 AS GoodUnitNm, A.SerialNo, %3 AS NetAmt, %4 AS VatAmt, COALESCE(%3, 0) + %4 AS TotAmt, A.MakeDt, "
-             "%5 AS MakeCorpNm, %6 AS OrigCorpNm, CASE WHEN A.GoodAgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm "
-             "FROM Agent WHERE AgentCd = A.GoodAgentCd) END AS GoodAgentNm, A.Remark, %7 AS RegAdminNm, A.RegDt, "
-             "%8 AS UpdateAdminNm, A.EditDt FROM Good_Sub A")
-             .arg(GoodBuyCode("GoodLevel"), GoodBuyCode("GoodUnit"), kGoodBuyNet, kGoodBuyVat, GoodBuyCode("MakeCorp"),
-                  GoodBuyCode("OrigCorp"), GoodBuyStaff("AdminCd"), GoodBuyStaff("UpdateAdminCd")) +
+             "SELECT A.GoodCd, A.BuyDt, CASE WHEN A.BuyCorpCd IS NULL THEN '' ELSE Y.CorpNm END AS BuyCorpNm, A.GoodMNo, "
+             "NULL, NULL, NULL, A.GoodNm, %1 AS GoodLevelNm, %2 AS GoodUnitNm, A.SerialNo, %3 AS NetAmt, %4 AS VatAmt, "
+             "COALESCE(%3, 0) + %4 AS TotAmt, A.MakeDt, %5 AS MakeCorpNm, %6 AS OrigCorpNm, CASE WHEN A.GoodAgentCd IS "
+             "NULL THEN '본사' ELSE G.AgentNm END AS GoodAgentNm, A.Remark, R.AdminNm AS RegAdminNm, A.RegDt, "
+             "U.AdminNm AS UpdateAdminNm, A.EditDt FROM Good_Sub A LEFT JOIN Company Y ON Y.CorpCd = A.BuyCorpCd "
+             "LEFT JOIN BasicCode L ON L.BasicCd = A.GoodLevel LEFT JOIN BasicCode N ON N.BasicCd = A.GoodUnit "
+             "LEFT JOIN BasicCode MC ON MC.BasicCd = A.MakeCorp LEFT JOIN BasicCode OC ON OC.BasicCd = A.OrigCorp "
+             "LEFT JOIN Agent G ON G.AgentCd = A.GoodAgentCd LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
+             "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd")
+             .arg(GoodBuyCode("L"), GoodBuyCode("N"), kGoodBuyNet, kGoodBuyVat, GoodBuyCode("MC"), GoodBuyCode("OC")) +
          LedgerWhere(f, params) + QStringLiteral(" ORDER BY A.BuyDt DESC, A.GoodCd DESC");
 }
 
@@ -357,20 +354,8 @@ void frmGoodBuy::BtnSerch_Click() {
     LoadBuyList();
     DBCloseAll();
   });
-  SelectSavedRow();
-}
-
-// The item last opened, wherever it now stands; failing that, its old row.
-void frmGoodBuy::SelectSavedRow() {
-  TrapSilently([this] {
-    if (nEditRow <= 0) return;
-    for (qint32 row = 1; row <= fpSpread->MaxRows(); ++row)
-      if (GetCellText(fpSpread, 1, row) == EditKey) {
-        fpSpread->SetActiveCell(1, row);
-        return;
-      }
-    if (nEditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nEditRow);
-  });
+  // The item last opened, wherever it now stands; failing that, its old row.
+  listwindow::ReselectRow(fpSpread, EditKey, nEditRow);
 }
 
 void frmGoodBuy::CbGoods_Click(int index) {

@@ -78,6 +78,5 @@ class frmGoodBuy : public Form {
  private:
   void InitBuyGrid();
   void LoadBuyList();
-  void SelectSavedRow();
   void EditItem();
 };

@@ -285,20 +285,8 @@ void frmGoodSale::BtnSerch_Click() {
     LoadSaleList();
     DBCloseAll();
   });
-  SetActiveRow();
-}
-
-// The sale last edited, wherever it now stands; failing that, its old row.
-void frmGoodSale::SetActiveRow() {
-  TrapSilently([this] {
-    if (EditRow <= 0) return;
-    for (qint32 row = 1; row <= fpSpread->MaxRows(); ++row)
-      if (GetCellText(fpSpread, 1, row) == EditKey) {
-        fpSpread->SetActiveCell(1, row);
-        return;
-      }
-    if (EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
-  });
+  // The sale last edited, wherever it now stands; failing that, its old row.
+  listwindow::ReselectRow(fpSpread, EditKey, EditRow);
 }
 
 void frmGoodSale::TabControl_Click() {

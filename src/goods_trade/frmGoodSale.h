@@ -58,7 +58,6 @@ class frmGoodSale : public Form {
  private:
   void InitSaleListGrid();
   void LoadSaleList();
-  void SetActiveRow();
   bool ActiveSale(QString* key, const QString& text, const QString& title, int icon);
   void EditSale();
   void DeleteSale();

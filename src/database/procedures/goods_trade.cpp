@@ -235,8 +235,13 @@ SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
     }
     f.conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
   };
+  // The buyer's texts pick the customers first; their sales come by index.
+  auto buyer = [&](const QStringList& exprs, const QString& text) {
+    contains(exprs, text);
+    f.conds.last() = QStringLiteral("S.SaleCustCd IN (SELECT C.CustCd FROM Customer C WHERE ") + f.conds.last() + u')';
+  };
   if (const QString t = SaleListArg(ctx, 1); !t.isEmpty())
-    contains({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t);
+    buyer({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t);
   if (const QString t = SaleListArg(ctx, 2); !t.isEmpty()) {
     QString digits;
     for (QChar c : t)
@@ -244,9 +249,9 @@ SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
     if (digits.isEmpty())
       f.conds << QStringLiteral("1 = 0");  // no number in it: no phone matches
     else
-      contains({QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')"),
-                QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")},
-               digits);
+      buyer({QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')"),
+             QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")},
+            digits);
   }
   if (const QString t = SaleListArg(ctx, 3); !t.isEmpty()) {
     f.conds << QStringLiteral("EXISTS (SELECT 1 FROM Sale_Sub L JOIN Good_Sub G ON G.GoodCd = L.SaleCd "
@@ -299,18 +304,18 @@ PROCEDURE(sR_Sale, SaleListNames()) {
           "SELECT S.SaleID, S.SaleDt, CASE WHEN ") +
           kSalePaidInFull +
           QStringLiteral(
-              " THEN '완납' ELSE '미납' END AS PaidState, C.CustNm, C.CorpNm, C.HPhoneNo, "
-              "(SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = S.SGoodCd) AS GoodNm, "
+              " THEN '완납' ELSE '미납' END AS PaidState, C.CustNm, C.CorpNm, C.HPhoneNo, G.GoodNm, "
               "(SELECT CASE WHEN COUNT(*) > 1 THEN '외 ' || CAST(COUNT(*) - 1 AS VARCHAR(10)) || '건' ELSE '' END "
               "FROM Sale_Sub L WHERE L.SaleID = S.SaleID) AS MoreGoods, "
               "S.sCnt, S.sAmt, S.sVat, S.sTotalAmt, S.PaidAmt, "
               "COALESCE(S.sTotalAmt, 0) - COALESCE(S.PaidAmt, 0) AS DelayAmt, S.SaleNo, "
               "CASE WHEN COALESCE(S.SendDt, '') = '' THEN '미배송' ELSE '배송' END AS SendState, S.SendDt, "
-              "(SELECT K.Value1 FROM BasicCode K WHERE K.BasicCd = S.SendCorp) AS SendCorpNm, S.SendAmt, S.SendNo, "
-              "CASE WHEN S.AgentCd IS NULL THEN '본사' ELSE (SELECT A.AgentNm FROM Agent A WHERE A.AgentCd = S.AgentCd) END "
-              "AS AgentNm, S.Remark, (SELECT M.AdminNm FROM Admin M WHERE M.AdminCd = S.AdminCd) AS AdminNm, S.RegDt, "
-              "(SELECT M.AdminNm FROM Admin M WHERE M.AdminCd = S.UpdateAdminCd) AS UpdateAdminNm, S.EditDt "
-              "FROM Sale_Mst S LEFT JOIN Customer C ON C.CustCd = S.SaleCustCd") +
+              "K.Value1 AS SendCorpNm, S.SendAmt, S.SendNo, CASE WHEN S.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END "
+              "AS AgentNm, S.Remark, M.AdminNm, S.RegDt, U.AdminNm AS UpdateAdminNm, S.EditDt "
+              "FROM Sale_Mst S LEFT JOIN Customer C ON C.CustCd = S.SaleCustCd "
+              "LEFT JOIN Good_Sub G ON G.GoodCd = S.SGoodCd LEFT JOIN BasicCode K ON K.BasicCd = S.SendCorp "
+              "LEFT JOIN Agent A ON A.AgentCd = S.AgentCd LEFT JOIN Admin M ON M.AdminCd = S.AdminCd "
+              "LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd") +
           SaleListWhere(f) + QStringLiteral(" ORDER BY S.SaleDt DESC, S.SaleID DESC"),
       f.params);
 }
@@ -330,7 +335,7 @@ PROCEDURE(sR_Sale_Top_Sum, SaleListNames()) {
           kSalePaidInFull +
           QStringLiteral(" THEN 0 ELSE 1 END), 0) AS DelayCnt, COALESCE(SUM(CASE WHEN ") + kSalePaidInFull +
           QStringLiteral(" THEN 0 ELSE COALESCE(S.sTotalAmt, 0) - COALESCE(S.PaidAmt, 0) END), 0) AS DelayAmt "
-                         "FROM Sale_Mst S LEFT JOIN Customer C ON C.CustCd = S.SaleCustCd") +
+                         "FROM Sale_Mst S") +
           SaleListWhere(f),
       QVariantList{today, today} + f.params);
 }
