@@ -86,13 +86,6 @@ const Measure kMeasures[] = {
     {"bench_counsel", "BM_CounselListWindow/365", "BM_CounselListHandWritten/365", "consultation log, a year", ""},
     {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name", ""},
     {"bench_counsel", "BM_BlacklistWindow/0", "BM_BlacklistHandWritten/0", "bad-customer list, whole", ""},
-    {"bench_repairs", "BM_RepairListOpen", "BM_RepairListOpenHandWritten", "repair list, first search",
-     "< 100 ms, <= 2x"},
-    {"bench_repairs", "BM_RepairListYear", "BM_RepairListYearHandWritten", "repair list, all of a year", "<= 2x"},
-    {"bench_repairs", "BM_RepairSumYearByBranch", "BM_RepairSumYearByBranchHandWritten",
-     "repair statistics, a year by branch", "<= 2x"},
-    {"bench_repairs", "BM_RepairSumMonthByGoods", "BM_RepairSumMonthByGoodsHandWritten",
-     "repair statistics, a month by goods", "<= 2x"},
     {"bench_goods_trade", "BM_GoodsSaleListOpen", "BM_GoodsSaleListOpenHandWritten", "goods sales list, first search",
      "< 100 ms, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsSaleListBuyer", "BM_GoodsSaleListBuyerHandWritten", "goods sales list, by a buyer",
@@ -103,6 +96,13 @@ const Measure kMeasures[] = {
      "goods sales summary, a year by goods", "< 1 s, <= 1.5x"},
     {"bench_goods_trade", "BM_GoodsSaleSumYearByCustomer", "BM_GoodsSaleSumYearByCustomerHandWritten",
      "goods sales summary, a year by customer", "< 1 s, <= 1.5x"},
+    {"bench_repairs", "BM_RepairListOpen", "BM_RepairListOpenHandWritten", "repair list, first search",
+     "< 100 ms, <= 2x"},
+    {"bench_repairs", "BM_RepairListYear", "BM_RepairListYearHandWritten", "repair list, all of a year", "<= 2x"},
+    {"bench_repairs", "BM_RepairSumYearByBranch", "BM_RepairSumYearByBranchHandWritten",
+     "repair statistics, a year by branch", "<= 2x"},
+    {"bench_repairs", "BM_RepairSumMonthByGoods", "BM_RepairSumMonthByGoodsHandWritten",
+     "repair statistics, a month by goods", "<= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -241,8 +241,7 @@ TEST_F(SaleStoreTest, TheCashBookLeavesTheSalesRowToTheSale) {
   EXPECT_EQ(cashbook::DeleteOwnEntry(cash), cashbook::CashOwner::Sale);
   EXPECT_EQ(CashRows(), 1);
   EXPECT_EQ(cashbook::OwnedEntryMessage(cashbook::CashOwner::Sale),
-            "수정불가 : 상품 판매내역에서 등록된 현금출납입니다. 메모 외의 내용(일시, 구분, 계정과목, 금액, 세액, 결제방식, "
-            "거래처)은 상품 판매내역에서 수정하여 주십시오.!!");
+            "수정불가 : 상품 판매내역에서 등록된 현금출납입니다. 금액, 구분, 계정과목은 상품 판매내역에서 수정하여 주십시오.!!");
 }
 
 // The cash list leaves the sale's row to the sale.
