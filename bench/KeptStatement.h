@@ -34,11 +34,13 @@ class KeptStatement {
   // Binds the texts in order, runs the statement and copies every cell of
   // its rows out, as a grid keeps what it shows; returns the characters
   // copied, for DoNotOptimize.
-  qint64 Read(const QList<QByteArray>& texts = {}) {
+  // With `rows`, the number of rows read goes there.
+  qint64 Read(const QList<QByteArray>& texts = {}, qint64* rows = nullptr) {
     for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st_, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
     qint64 sum = 0;
     const int cols = sqlite3_column_count(st_);
-    while (sqlite3_step(st_) == SQLITE_ROW)
+    if (rows) *rows = 0;
+    while (sqlite3_step(st_) == SQLITE_ROW && (!rows || ++*rows))
       for (int c = 0; c < cols; ++c)
         if (const auto* t = sqlite3_column_text(st_, c)) sum += QString::fromUtf8(reinterpret_cast<const char*>(t)).size();
     sqlite3_reset(st_);

@@ -869,6 +869,8 @@ void GenerateConsumables(Db& db, const Size& size, long long scale) {
     }
     written += (long long)done.size();
   }
+}
+
 // --- repair cases (the repair list and statistics benchmark) ----------------------------
 // 40,000 cases a scale over the last ten years on the file's customers, goods,
 // branches and counter staff, with ten receipt and ten result items: nearly
@@ -1009,6 +1011,15 @@ void SalesAndRepairs(Db& db, const Size& s) {
             " = " + std::to_string((k + 1) * 5000) + " WHERE RentKey % 24 = " + std::to_string(k));
   db.Exec("UPDATE RentOrder SET RateAmt = COALESCE(RentAmt, 0) / 10 WHERE RentKey % 6 = 1");
   std::printf("  %lld goods sales, %lld repair cases\n", sales, repairs);
+}
+
+// --- the goods' purchase partners -------------------------------------------------
+//
+// Nine goods in ten were bought from one of the partners, spread evenly; the
+// purchase ledger's partner tabs read them.
+void WriteGoodsPurchasePartners(Db& db) {
+  db.Exec("UPDATE Good_Sub SET BuyCorpCd = (SELECT MIN(CorpCd) FROM Company) + (GoodCd * 7) % "
+          "(SELECT COUNT(*) FROM Company) WHERE GoodCd % 10 <> 0 AND EXISTS (SELECT 1 FROM Company)");
 }
 
 // --- consultations and the central bad-customer list ---------------------------------
@@ -1277,6 +1288,7 @@ int main(int argc, char** argv) {
     GenerateConsumables(db, size, scale);
     SalesAndRepairs(db, size);
     WriteRepairBenchCases(db, size, scale);
+    WriteGoodsPurchasePartners(db);
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);

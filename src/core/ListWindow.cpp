@@ -212,4 +212,16 @@ QString ParamMarks(int n) {
   return m.join(QStringLiteral(", "));
 }
 
+void ReselectRow(Spread* spd, const QString& key, qint32 row) {
+  TrapSilently([&] {
+    if (row <= 0) return;
+    for (qint32 r = 1; r <= spd->MaxRows(); ++r)
+      if (GetCellText(spd, 1, r) == key) {
+        spd->SetActiveCell(1, r);
+        return;
+      }
+    if (row <= spd->MaxRows()) spd->SetActiveCell(1, row);
+  });
+}
+
 }  // namespace listwindow

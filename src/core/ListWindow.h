@@ -111,6 +111,11 @@ void ShowYear(QLabel* PlMonth, ::TabControl* tabs, int year, bool captionTab0);
 // The period of the shown year and the selected tab: "YYYY" or "YYYY-MM".
 QString YearPeriod(const QLabel* PlMonth, const ::TabControl* tabs);
 
+// After a refresh: makes column 1 of the row whose column 1 reads `key`
+// active, else column 1 of `row` when the grid still has it. Nothing when
+// `row` is 0 (no record opened yet); errors are ignored.
+void ReselectRow(Spread* spd, const QString& key, qint32 row);
+
 // The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
 QString ParamMarks(int n);
 

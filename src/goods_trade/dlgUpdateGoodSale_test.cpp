@@ -2,6 +2,7 @@
 // the save, its lines from both pickers and by typing, the line commands,
 // a stored sale loaded and edited, the cash book and the SMS.
 #include "goods_trade/dlgUpdateGoodSale.h"
+#include "goods_trade/frmGoodSale.h"
 
 #include "cashbook/dlgUpdateCash.h"
 #include "codes/CodePickerTargets.h"
@@ -75,7 +76,9 @@ class SaleEditorTest : public GoodsSaleTest {
 }  // namespace
 
 TEST_F(SaleEditorTest, ANewSaleIsCheckedAndSaved) {
-  FakeForm& list = FakeForm::Use("frmGoodSale");
+  auto& list = forms::Get<frmGoodSale>();
+  list.Load();
+  list.Activate();
   auto& d = OpenNew();
   EXPECT_EQ(d.Caption(), "판매 등록");
   EXPECT_EQ(d.txtUpdate(0)->text(), "2024-03-05");
@@ -120,7 +123,7 @@ TEST_F(SaleEditorTest, ANewSaleIsCheckedAndSaved) {
   ASSERT_EQ(Messages().size(), 1) << MessageTexts().join('\n').toStdString();
   EXPECT_EQ(Messages()[0].text, "정상적으로 상품판매 내역을 등록 하였습니다.");
   EXPECT_EQ(Messages()[0].title, "판매 등록완료");
-  EXPECT_EQ(list.Calls(), QStringList{"BtnSerch_Click()"});
+  EXPECT_EQ(list.fpSpread->MaxRows(), 1);  // the list was refreshed
   EXPECT_FALSE(IsFormLoaded("dlgUpdateGoodSale"));
   const auto head = Query("SELECT SaleNo, Vat, sCnt, sTotalAmt, PaidAmt, Remark, SaleCustCd FROM Sale_Mst");
   ASSERT_EQ(head.rows.size(), 1);

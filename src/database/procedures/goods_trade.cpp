@@ -2,7 +2,9 @@
 // they sell taken out of the rental stock, the loads of the editor and the
 // delete of a sale with its lines and its cash-book row.
 #include "database/ProcedureHost.h"
+#include "database/RentPeriod.h"
 #include "database/RowLocks.h"
+#include "platform/db/Dialect.h"
 
 #include <QDate>
 
@@ -200,4 +202,140 @@ PROCEDURE(sD_Sale, "@SaleID") {
   if (ctx.Exec(QStringLiteral("DELETE FROM Sale_Mst WHERE SaleID = ?"), {key}) != 1) ctx.Refuse(kSaleGoneOnDelete);
   const QVariant cash = row.rows.first().value(0);
   if (!cash.isNull()) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()});
+}
+
+namespace {
+
+// The sales of the list's 18 arguments: six search texts (buyer, phone,
+// goods, sale number, waybill, remark), four day ranges "YYYYMMDD" (sale,
+// delivery, registration, last edit; both days included), the tax-invoice
+// state, the seller, the branch and the payment tab ("1" paid in full, "2"
+// not). Texts match where contained, wildcards literal.
+struct SaleListFilter {
+  QStringList conds;
+  QVariantList params;
+};
+
+QString SaleListArg(database::ProcContext& ctx, int n) {
+  const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
+  return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// Paid in full: what was paid reaches the total, an empty amount as 0.
+const QString kSalePaidInFull = QStringLiteral("COALESCE(S.PaidAmt, 0) >= COALESCE(S.sTotalAmt, 0)");
+
+SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
+  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
+  SaleListFilter f;
+  auto contains = [&](const QStringList& exprs, const QString& text) {
+    QStringList any;
+    for (const QString& e : exprs) {
+      any << sql.Like(e);
+      f.params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    f.conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+  };
+  // The buyer's texts pick the customers first; their sales come by index.
+  auto buyer = [&](const QStringList& exprs, const QString& text) {
+    contains(exprs, text);
+    f.conds.last() = QStringLiteral("S.SaleCustCd IN (SELECT C.CustCd FROM Customer C WHERE ") + f.conds.last() + u')';
+  };
+  if (const QString t = SaleListArg(ctx, 1); !t.isEmpty())
+    buyer({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t);
+  if (const QString t = SaleListArg(ctx, 2); !t.isEmpty()) {
+    QString digits;
+    for (QChar c : t)
+      if (c.isDigit()) digits += c;
+    if (digits.isEmpty())
+      f.conds << QStringLiteral("1 = 0");  // no number in it: no phone matches
+    else
+      buyer({QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')"),
+             QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")},
+            digits);
+  }
+  if (const QString t = SaleListArg(ctx, 3); !t.isEmpty()) {
+    f.conds << QStringLiteral("EXISTS (SELECT 1 FROM Sale_Sub L JOIN Good_Sub G ON G.GoodCd = L.SaleCd "
+                              "WHERE L.SaleID = S.SaleID AND ") +
+                   sql.Like(QStringLiteral("G.GoodNm")) + u')';
+    f.params << u'%' + adodb::Dialect::LikeEscaped(t) + u'%';
+  }
+  if (const QString t = SaleListArg(ctx, 4); !t.isEmpty()) contains({QStringLiteral("S.SaleNo")}, t);
+  if (const QString t = SaleListArg(ctx, 5); !t.isEmpty()) contains({QStringLiteral("S.SendNo")}, t);
+  if (const QString t = SaleListArg(ctx, 6); !t.isEmpty()) contains({QStringLiteral("S.Remark")}, t);
+  static const char* const kDayColumns[] = {"S.SaleDt", "S.SendDt", "S.RegDt", "S.EditDt"};
+  for (int i = 0; i < 4; ++i)
+    rentperiod::AddDayRange(f.conds, f.params, QLatin1String(kDayColumns[i]), SaleListArg(ctx, 7 + 2 * i),
+                            SaleListArg(ctx, 8 + 2 * i));
+  if (const QString t = SaleListArg(ctx, 15); !t.isEmpty()) {
+    f.conds << QStringLiteral("S.VatStatus = ?");
+    f.params << t;
+  }
+  if (const QString t = SaleListArg(ctx, 16); !t.isEmpty()) {
+    f.conds << QStringLiteral("S.AdminCd = ?");
+    f.params << t.toLongLong();
+  }
+  if (const QString t = SaleListArg(ctx, 17); !t.isEmpty()) {
+    f.conds << QStringLiteral("S.AgentCd = ?");
+    f.params << t.toLongLong();
+  }
+  const QString tab = SaleListArg(ctx, 18);
+  if (tab == QLatin1String("1")) f.conds << kSalePaidInFull;
+  else if (tab == QLatin1String("2")) f.conds << QStringLiteral("NOT (") + kSalePaidInFull + u')';
+  return f;
+}
+
+QString SaleListWhere(const SaleListFilter& f) {
+  return f.conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + f.conds.join(QStringLiteral(" AND "));
+}
+
+QStringList SaleListNames() {
+  QStringList names;
+  for (int i = 1; i <= 18; ++i) names << QStringLiteral("@P%1").arg(i);
+  return names;
+}
+
+}  // namespace
+
+// The sales of the filter, newest first: the 26 columns of the list.
+PROCEDURE(sR_Sale, SaleListNames()) {
+  const SaleListFilter f = BuildSaleListFilter(ctx);
+  ctx.result = ctx.Query(
+      QStringLiteral(
+          "SELECT S.SaleID, S.SaleDt, CASE WHEN ") +
+          kSalePaidInFull +
+          QStringLiteral(
+              " THEN '완납' ELSE '미납' END AS PaidState, C.CustNm, C.CorpNm, C.HPhoneNo, G.GoodNm, "
+              "(SELECT CASE WHEN COUNT(*) > 1 THEN '외 ' || CAST(COUNT(*) - 1 AS VARCHAR(10)) || '건' ELSE '' END "
+              "FROM Sale_Sub L WHERE L.SaleID = S.SaleID) AS MoreGoods, "
+              "S.sCnt, S.sAmt, S.sVat, S.sTotalAmt, S.PaidAmt, "
+              "COALESCE(S.sTotalAmt, 0) - COALESCE(S.PaidAmt, 0) AS DelayAmt, S.SaleNo, "
+              "CASE WHEN COALESCE(S.SendDt, '') = '' THEN '미배송' ELSE '배송' END AS SendState, S.SendDt, "
+              "K.Value1 AS SendCorpNm, S.SendAmt, S.SendNo, CASE WHEN S.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END "
+              "AS AgentNm, S.Remark, M.AdminNm, S.RegDt, U.AdminNm AS UpdateAdminNm, S.EditDt "
+              "FROM Sale_Mst S LEFT JOIN Customer C ON C.CustCd = S.SaleCustCd "
+              "LEFT JOIN Good_Sub G ON G.GoodCd = S.SGoodCd LEFT JOIN BasicCode K ON K.BasicCd = S.SendCorp "
+              "LEFT JOIN Agent A ON A.AgentCd = S.AgentCd LEFT JOIN Admin M ON M.AdminCd = S.AdminCd "
+              "LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd") +
+          SaleListWhere(f) + QStringLiteral(" ORDER BY S.SaleDt DESC, S.SaleID DESC"),
+      f.params);
+}
+
+// The counters of the same filter: all, of today (by sale date), paid in
+// full and not: the sales with a payment and what they paid; the sales not
+// paid in full and what they still owe.
+PROCEDURE(sR_Sale_Top_Sum, SaleListNames()) {
+  const SaleListFilter f = BuildSaleListFilter(ctx);
+  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10);
+  ctx.result = ctx.Query(
+      QStringLiteral("SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(S.sTotalAmt), 0) AS TotalAmt, "
+                     "COALESCE(SUM(CASE WHEN S.SaleDt = ? THEN 1 ELSE 0 END), 0) AS ToDayCnt, "
+                     "COALESCE(SUM(CASE WHEN S.SaleDt = ? THEN COALESCE(S.sTotalAmt, 0) ELSE 0 END), 0) AS ToDayAmt, "
+                     "COALESCE(SUM(CASE WHEN COALESCE(S.PaidAmt, 0) > 0 THEN 1 ELSE 0 END), 0) AS PaidCnt, "
+                     "COALESCE(SUM(S.PaidAmt), 0) AS PaidAmt, COALESCE(SUM(CASE WHEN ") +
+          kSalePaidInFull +
+          QStringLiteral(" THEN 0 ELSE 1 END), 0) AS DelayCnt, COALESCE(SUM(CASE WHEN ") + kSalePaidInFull +
+          QStringLiteral(" THEN 0 ELSE COALESCE(S.sTotalAmt, 0) - COALESCE(S.PaidAmt, 0) END), 0) AS DelayAmt "
+                         "FROM Sale_Mst S") +
+          SaleListWhere(f),
+      QVariantList{today, today} + f.params);
 }

@@ -1,0 +1,253 @@
+// The goods sales list's first search (this month with its counters) and a
+// buyer search, the purchase ledger's month with its totals, and the goods
+// sales summary of a year by goods and by customer, on bench_gen's goods
+// sales and goods, through the windows' own calls and the shared database
+// layer, each beside the same work written by hand on the raw SQLite C API
+// on a kept connection.
+//   bench_goods_trade [--db PATH] [benchmark flags]
+// Without --db the database is bench.db beside the program (bench-x2.db at
+// MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen.
+#include "BenchDatabase.h"
+#include "KeptStatement.h"
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/ProcedureHost.h"
+#include "database/TenantDb.h"
+#include "goods_trade/frmGoodBuy.h"
+#include "goods_trade/frmGoodSaleSum.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+QString g_path;
+QString g_buyer;  // a buyer's name that the sales hold
+
+QDate Today() { return QDate::currentDate(); }
+QDate MonthStart() { return QDate(Today().year(), Today().month(), 1); }
+QString Ymd(const QDate& d) { return d.toString(QStringLiteral("yyyyMMdd")); }
+QString Iso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+qint64 CopyRows() {
+  qint64 sum = 0;
+  for (const auto& row : gAdoRs->Data().rows)
+    for (const QVariant& v : row) sum += v.toString().size();
+  return sum;
+}
+
+// Statements through the layer as the window runs them, on one connection
+// kept open as the reference keeps its own; the rows copied out as the grid
+// keeps them.
+void ThroughLayer(benchmark::State& state, const QList<QPair<QString, QVariantList>>& list) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  qint64 sum = 0, rows = 0;
+  if (!DBOpenConnection()) DBOpenConnection();
+  for (auto _ : state) {
+    for (const auto& [sql, params] : list)
+      if (DBOpenRecordset(sql, params)) {
+        rows = gAdoRs->RecordCount();
+        sum += CopyRows();
+      }
+  }
+  DBCloseAll();
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+}
+
+QVariantList SaleArgs(const QVariant& buyer, bool month) {
+  QVariantList a;
+  for (int i = 0; i < 18; ++i) a << QVariant();
+  a[0] = buyer;
+  if (month) {
+    a[6] = Ymd(MonthStart());
+    a[7] = Ymd(Today());
+  }
+  return a;
+}
+
+void BM_GoodsSaleListOpen(benchmark::State& state) {
+  const QVariantList args = SaleArgs(QVariant(), true);
+  const QString marks = QStringLiteral(" ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+  ThroughLayer(state, {{QStringLiteral("EXEC sR_Sale") + marks, args}, {QStringLiteral("EXEC sR_Sale_Top_Sum") + marks, args}});
+}
+
+void BM_GoodsSaleListBuyer(benchmark::State& state) {
+  const QVariantList args = SaleArgs(g_buyer, false);
+  const QString marks = QStringLiteral(" ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
+  ThroughLayer(state, {{QStringLiteral("EXEC sR_Sale") + marks, args}, {QStringLiteral("EXEC sR_Sale_Top_Sum") + marks, args}});
+}
+
+void BM_GoodsLedgerMonth(benchmark::State& state) {
+  goodsbuy::LedgerFilter f;
+  f.dayKind = 1;
+  f.first = Ymd(MonthStart());
+  f.last = Ymd(Today());
+  QVariantList rows, totals;
+  const QString rowsSql = goodsbuy::LedgerSql(f, &rows);
+  const QString totalsSql = goodsbuy::LedgerTotalsSql(f, &totals);
+  ThroughLayer(state, {{rowsSql, rows}, {totalsSql, totals}});
+}
+
+void SaleSumYear(benchmark::State& state, int grouping) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  const int year = Today().year();
+  qint64 sum = 0, rows = 0;
+  if (!DBOpenConnection()) DBOpenConnection();
+  for (auto _ : state) {
+    goodssale::SaleSum s;
+    if (goodssale::LoadSaleSum(grouping, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-12-31").arg(year), 0,
+                               false, &s)) {
+      rows = s.rows.size();
+      for (const auto& r : s.rows) sum += r.name.size() + r.sums[4];
+    }
+  }
+  DBCloseAll();
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+}
+void BM_GoodsSaleSumYearByGoods(benchmark::State& state) { SaleSumYear(state, 0); }
+void BM_GoodsSaleSumYearByCustomer(benchmark::State& state) { SaleSumYear(state, 2); }
+
+// --- by hand ------------------------------------------------------------------
+
+const char* const kHandSaleRows =
+    "SELECT S.SaleID, S.SaleDt, CASE WHEN IFNULL(S.PaidAmt, 0) >= IFNULL(S.sTotalAmt, 0) THEN '완납' ELSE '미납' END, "
+    "C.CustNm, C.CorpNm, C.HPhoneNo, G.GoodNm, (SELECT CASE WHEN COUNT(*) > 1 THEN '외 ' || (COUNT(*) - 1) || '건' "
+    "ELSE '' END FROM Sale_Sub L WHERE L.SaleID = S.SaleID), S.sCnt, S.sAmt, S.sVat, S.sTotalAmt, S.PaidAmt, "
+    "IFNULL(S.sTotalAmt, 0) - IFNULL(S.PaidAmt, 0), S.SaleNo, CASE WHEN IFNULL(S.SendDt, '') = '' THEN '미배송' "
+    "ELSE '배송' END, S.SendDt, K.Value1, S.SendAmt, S.SendNo, IFNULL(A.AgentNm, CASE WHEN S.AgentCd IS NULL THEN "
+    "'본사' END), S.Remark, M.AdminNm, S.RegDt, U.AdminNm, S.EditDt FROM Sale_Mst S "
+    "LEFT JOIN Customer C ON C.CustCd = S.SaleCustCd LEFT JOIN Good_Sub G ON G.GoodCd = S.SGoodCd "
+    "LEFT JOIN BasicCode K ON K.BasicCd = S.SendCorp LEFT JOIN Agent A ON A.AgentCd = S.AgentCd "
+    "LEFT JOIN Admin M ON M.AdminCd = S.AdminCd LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd ";
+const char* const kHandSaleCounts =
+    "SELECT COUNT(*), TOTAL(S.sTotalAmt), SUM(S.SaleDt = ?3), TOTAL(CASE WHEN S.SaleDt = ?3 THEN S.sTotalAmt END), "
+    "SUM(IFNULL(S.PaidAmt, 0) > 0), TOTAL(S.PaidAmt), SUM(IFNULL(S.PaidAmt, 0) < IFNULL(S.sTotalAmt, 0)), "
+    "TOTAL(MAX(IFNULL(S.sTotalAmt, 0) - IFNULL(S.PaidAmt, 0), 0)) FROM Sale_Mst S ";
+const std::string kHandSaleMonthRows =
+    std::string(kHandSaleRows) + "WHERE S.SaleDt >= ?1 AND S.SaleDt < ?2 ORDER BY S.SaleDt DESC, S.SaleID DESC";
+const std::string kHandSaleMonthCounts = std::string(kHandSaleCounts) + "WHERE S.SaleDt >= ?1 AND S.SaleDt < ?2";
+const char* const kHandBuyerWhere =
+    "WHERE S.SaleCustCd IN (SELECT K.CustCd FROM Customer K WHERE K.CustNm LIKE ?1 ESCAPE '\\' OR "
+    "K.CorpNm LIKE ?1 ESCAPE '\\') ";
+const std::string kHandSaleBuyerRows =
+    std::string(kHandSaleRows) + kHandBuyerWhere + "ORDER BY S.SaleDt DESC, S.SaleID DESC";
+const std::string kHandSaleBuyerCounts = std::string(kHandSaleCounts) + kHandBuyerWhere;
+
+const char* const kHandLedgerVat =
+    "(CASE WHEN A.BuyVat = '1' THEN (IFNULL(A.BuyAmt, 0) + 5) / 11 WHEN A.BuyVat = '0' THEN 0 "
+    "ELSE IFNULL(A.BuyAmt, 0) / 10 END)";
+const std::string kHandLedgerNet =
+    std::string("(CASE WHEN A.BuyVat = '1' THEN IFNULL(A.BuyAmt, 0) - ") + kHandLedgerVat + " ELSE A.BuyAmt END)";
+const std::string kHandLedgerRows =
+    "SELECT A.GoodCd, A.BuyDt, CASE WHEN A.BuyCorpCd IS NULL THEN '' ELSE Y.CorpNm END, A.GoodMNo, NULL, NULL, NULL, "
+    "A.GoodNm, IFNULL(L.Value1, ''), IFNULL(N.Value1, ''), A.SerialNo, " + kHandLedgerNet + ", " + kHandLedgerVat +
+    ", IFNULL(" + kHandLedgerNet + ", 0) + " + kHandLedgerVat +
+    ", A.MakeDt, IFNULL(MC.Value1, ''), IFNULL(OC.Value1, ''), IFNULL(G.AgentNm, CASE WHEN A.GoodAgentCd IS NULL THEN "
+    "'본사' END), A.Remark, R.AdminNm, A.RegDt, U.AdminNm, A.EditDt FROM Good_Sub A "
+    "LEFT JOIN Company Y ON Y.CorpCd = A.BuyCorpCd LEFT JOIN BasicCode L ON L.BasicCd = A.GoodLevel "
+    "LEFT JOIN BasicCode N ON N.BasicCd = A.GoodUnit LEFT JOIN BasicCode MC ON MC.BasicCd = A.MakeCorp "
+    "LEFT JOIN BasicCode OC ON OC.BasicCd = A.OrigCorp LEFT JOIN Agent G ON G.AgentCd = A.GoodAgentCd "
+    "LEFT JOIN Admin R ON R.AdminCd = A.AdminCd LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd "
+    "WHERE A.BuyDt >= ?1 AND A.BuyDt < ?2 ORDER BY A.BuyDt DESC, A.GoodCd DESC";
+const std::string kHandLedgerTotals = "SELECT COUNT(*), TOTAL(" + kHandLedgerNet + "), TOTAL(" + kHandLedgerVat +
+                                      ") FROM Good_Sub A WHERE A.BuyDt >= ?1 AND A.BuyDt < ?2";
+
+// Each sale's payment shared over its lines by their totals, what is left
+// to the largest line, in window functions.
+const char* const kHandSumByGoods =
+    "WITH L AS (SELECT B.SaleID, IFNULL(G.GoodNm, '') AS N, IFNULL(B.SCnt, 0) AS C, IFNULL(B.SAmt, 0) AS A, "
+    "IFNULL(B.SVat, 0) AS V, IFNULL(B.STAmt, 0) AS T, IFNULL(P.PaidAmt, 0) AS PA, "
+    "SUM(IFNULL(B.STAmt, 0)) OVER (PARTITION BY B.SaleID) AS ST, ROW_NUMBER() OVER (PARTITION BY B.SaleID "
+    "ORDER BY IFNULL(B.STAmt, 0) DESC, B.SaleSeq) AS RN FROM Sale_Mst P JOIN Sale_Sub B ON B.SaleID = P.SaleID "
+    "LEFT JOIN Good_Sub G ON G.GoodCd = B.SaleCd WHERE P.SaleDt >= ?1 AND P.SaleDt < ?2), "
+    "S AS (SELECT *, CASE WHEN ST <> 0 THEN PA * T / ST ELSE 0 END AS SH FROM L), "
+    "R AS (SELECT *, SH + CASE WHEN RN = 1 THEN PA - SUM(SH) OVER (PARTITION BY SaleID) ELSE 0 END AS PS FROM S) "
+    "SELECT N, N, SUM(C), SUM(A), SUM(V), SUM(T), SUM(PS), SUM(T - PS) FROM R GROUP BY N ORDER BY N";
+const char* const kHandSumByCustomer =
+    "SELECT S.K, IFNULL(C.CustNm, ''), S.C, S.A, S.V, S.T, S.P, S.T - S.P, S.N FROM (SELECT SaleCustCd AS K, "
+    "COUNT(*) AS N, TOTAL(sCnt) AS C, TOTAL(sAmt) AS A, TOTAL(sVat) AS V, TOTAL(sTotalAmt) AS T, TOTAL(PaidAmt) AS P "
+    "FROM Sale_Mst WHERE SaleDt >= ?1 AND SaleDt < ?2 GROUP BY SaleCustCd) S LEFT JOIN Customer C ON C.CustCd = S.K "
+    "ORDER BY S.K";
+
+void ByHand(benchmark::State& state, const QList<QPair<const char*, QList<QByteArray>>>& statements) {
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  qint64 sum = 0, rows = 0;
+  {
+    std::vector<std::unique_ptr<bench::KeptStatement>> kept;
+    for (const auto& s : statements) {
+      kept.push_back(std::make_unique<bench::KeptStatement>(db, s.first));
+      if (!kept.back()->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    }
+    for (auto _ : state)
+      for (size_t i = 0; i < kept.size(); ++i) sum += kept[i]->Read(statements[qsizetype(i)].second, &rows);
+  }
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+  state.SetLabel("kept connection and statements, joins for the names");
+}
+
+QByteArray Bytes(const QString& s) { return s.toUtf8(); }
+QList<QByteArray> MonthDays() { return {Bytes(Iso(MonthStart())), Bytes(Iso(Today().addDays(1))), Bytes(Iso(Today()))}; }
+QList<QByteArray> YearDays() {
+  const int y = Today().year();
+  return {Bytes(QStringLiteral("%1-01-01").arg(y)), Bytes(QStringLiteral("%1-01-01").arg(y + 1))};
+}
+
+void BM_GoodsSaleListOpenHandWritten(benchmark::State& state) {
+  ByHand(state, {{kHandSaleMonthRows.c_str(), MonthDays()}, {kHandSaleMonthCounts.c_str(), MonthDays()}});
+}
+void BM_GoodsSaleListBuyerHandWritten(benchmark::State& state) {
+  const QList<QByteArray> like{Bytes(u'%' + g_buyer + u'%'), {}, Bytes(Iso(Today()))};
+  ByHand(state, {{kHandSaleBuyerRows.c_str(), {like[0]}}, {kHandSaleBuyerCounts.c_str(), like}});
+}
+void BM_GoodsLedgerMonthHandWritten(benchmark::State& state) {
+  const QList<QByteArray> days = MonthDays().mid(0, 2);
+  ByHand(state, {{kHandLedgerRows.c_str(), days}, {kHandLedgerTotals.c_str(), days}});
+}
+void BM_GoodsSaleSumYearByGoodsHandWritten(benchmark::State& state) { ByHand(state, {{kHandSumByGoods, YearDays()}}); }
+void BM_GoodsSaleSumYearByCustomerHandWritten(benchmark::State& state) {
+  ByHand(state, {{kHandSumByCustomer, YearDays()}});
+}
+
+BENCHMARK(BM_GoodsSaleListOpen)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleListOpenHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleListBuyer)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleListBuyerHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsLedgerMonth)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsLedgerMonthHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleSumYearByGoods)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleSumYearByGoodsHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleSumYearByCustomer)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsSaleSumYearByCustomerHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_goods_trade");
+  if (g_path.isEmpty()) return 1;
+  database::Install();
+  {
+    // The buyer of the newest sale, as a user would look one up.
+    sqlite3* db = bench::OpenLikeLayer(g_path);
+    bench::KeptStatement st(db, "SELECT C.CustNm FROM Sale_Mst S JOIN Customer C ON C.CustCd = S.SaleCustCd "
+                                "ORDER BY S.SaleDt DESC LIMIT 1");
+    if (st.Ok() && sqlite3_step(st.Get()) == SQLITE_ROW)
+      g_buyer = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.Get(), 0)));
+    st.Reset();
+    sqlite3_close(db);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DBCloseAll();
+  adodb::ClosePool();
+  return 0;
+}
