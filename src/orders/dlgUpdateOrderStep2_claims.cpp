@@ -6,6 +6,7 @@
 // with the order's one write.
 #include "orders/dlgUpdateOrderStep2.h"
 
+#include "core/DBConnect.h"
 #include "core/EditorFields.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
