@@ -72,7 +72,7 @@ TEST_F(FennickStartTest, TheLaunchWordIsTheInstallationsOwn) {
 TEST_F(FennickStartTest, TheBuiltProgramOpensTheFirstPageOfTheHelpSite) {
   web::HttpFolderServer site;
   ASSERT_TRUE(site.Running()) << site.Error().toStdString();
-  ASSERT_TRUE(site.Put("A000.htm", "<html><body>프로그램 소개</body></html>"));
+  ASSERT_TRUE(site.Put("A000.htm", "<html><head><meta charset=\"utf-8\"></head><body>프로그램 소개</body></html>"));
   SetInstallSetting("HelpAddress", site.Url("/"));
 
   QProcess fennick;

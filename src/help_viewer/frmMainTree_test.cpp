@@ -29,7 +29,7 @@
 namespace {
 
 QString HelpPage(const char* title) {
-  return QStringLiteral("<html><head><title>%1</title></head><body>%1</body></html>").arg(QString::fromUtf8(title));
+  return QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>%1</body></html>").arg(QString::fromUtf8(title));
 }
 
 const QString kPageMissing = QStringLiteral("도움말 페이지를 열 수 없습니다.\n");
