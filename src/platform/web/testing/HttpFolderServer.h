@@ -13,9 +13,10 @@
 #pragma once
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "tests/support/PythonServerProcess.h"
 
 namespace web {
 
@@ -27,28 +28,18 @@ class HttpFolderServer {
       return;
     }
     QDir().mkpath(Root());
-    process_.setProgram(QStringLiteral("/usr/bin/python3"));
-    process_.setArguments({QStringLiteral("-c"), QString::fromUtf8(kScript), Root(), LogPath()});
-    process_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.err")));
-    process_.start();
-    if (!process_.waitForStarted(10000)) {
-      error_ = QStringLiteral("/usr/bin/python3 does not start: ") + process_.errorString();
+    if (!process_.Start(kScript, {Root(), LogPath()}, dir_.filePath(QStringLiteral("server.err")))) {
+      error_ = process_.Error();
       return;
     }
-    for (int waited = 0; !process_.canReadLine() && process_.state() == QProcess::Running && waited < 20000; waited += 200)
-      process_.waitForReadyRead(200);
-    port_ = quint16(process_.readLine().trimmed().toUInt());
-    if (port_ == 0) {
-      QFile err(dir_.filePath(QStringLiteral("server.err")));
-      err.open(QIODevice::ReadOnly);
-      error_ = QStringLiteral("the HTTP test server did not start: ") + QString::fromUtf8(err.readAll().right(2000));
-    }
+    port_ = process_.WaitForPort(QStringLiteral("the HTTP test server"));
+    if (port_ == 0) error_ = process_.Error();
   }
   ~HttpFolderServer() { Stop(); }
   HttpFolderServer(const HttpFolderServer&) = delete;
   HttpFolderServer& operator=(const HttpFolderServer&) = delete;
 
-  bool Running() const { return port_ != 0 && process_.state() == QProcess::Running; }
+  bool Running() const { return port_ != 0 && process_.Running(); }
   QString Error() const { return error_; }
   quint16 Port() const { return port_; }
   // The folder served as "/".
@@ -73,14 +64,7 @@ class HttpFolderServer {
   }
 
   // The site goes down: nothing listens on its port any more.
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
+  void Stop() { process_.Stop(); }
 
  private:
   QString LogPath() const { return dir_.filePath(QStringLiteral("requests.log")); }
@@ -105,7 +89,7 @@ server.serve_forever()
 )PY";
 
   QTemporaryDir dir_;
-  QProcess process_;
+  PythonServerProcess process_;
   QString error_;
   quint16 port_ = 0;
 };
