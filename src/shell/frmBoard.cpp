@@ -1,6 +1,6 @@
 #include "frmBoard.h"
 
-#include "VendorWebView.h"
+#include "platform/web/VendorWebView.h"
 #include "core/ErrorTrap.h"
 #include "core/InstallSettings.h"
 #include "platform/forms/FormRegistry.h"

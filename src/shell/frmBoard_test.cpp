@@ -1,6 +1,6 @@
 // The request-board window against a board served on the loopback address.
 #include "LoopbackHttp_test.h"
-#include "VendorWebView.h"
+#include "platform/web/VendorWebView.h"
 #include "core/InstallSettings.h"
 #include "frmBoard.h"
 #include "platform/forms/FormRegistry.h"

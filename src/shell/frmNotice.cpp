@@ -1,6 +1,6 @@
 #include "frmNotice.h"
 
-#include "VendorWebView.h"
+#include "platform/web/VendorWebView.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"

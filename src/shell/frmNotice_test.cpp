@@ -1,6 +1,6 @@
 // The vendor's notice window against pages served on the loopback address.
 #include "LoopbackHttp_test.h"
-#include "VendorWebView.h"
+#include "platform/web/VendorWebView.h"
 #include "core/InstallSettings.h"
 #include "frmNotice.h"
 #include "platform/forms/FormRegistry.h"

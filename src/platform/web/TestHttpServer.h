@@ -8,9 +8,11 @@
 #include <QHash>
 #include <QHostAddress>
 #include <QMutex>
+#include <QPointer>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <utility>
 
 namespace web {
 
@@ -21,6 +23,9 @@ class TestHttpServer {
     QByteArray body;
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray location;  // for a redirect
+    // Not answered until Release(): a page that stays loading, a fault that
+    // a real server cannot be made to show.
+    bool held = false;
   };
 
   TestHttpServer() = default;
@@ -43,6 +48,7 @@ class TestHttpServer {
     thread_.Start([this](QObject* context) {
       auto* server = new QTcpServer(context);
       if (!server->listen(QHostAddress::LocalHost, 0)) return;
+      server_ = server;
       port_ = server->serverPort();
       QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
         while (QTcpSocket* s = server->nextPendingConnection()) Serve(s);
@@ -51,7 +57,23 @@ class TestHttpServer {
     return port_ != 0;
   }
 
-  void Stop() { thread_.Stop(); }
+  void Stop() {
+    thread_.Stop();
+    server_ = nullptr;
+  }
+
+  // Answers the requests held so far.
+  void Release() {
+    if (!server_) return;
+    QMetaObject::invokeMethod(
+        server_,
+        [this] {
+          const QList<Held> held = std::exchange(held_, {});
+          for (const Held& h : held)
+            if (h.peer) Answer(h.peer, h.reply);
+        },
+        Qt::BlockingQueuedConnection);
+  }
 
   QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
   quint16 Port() const { return port_; }
@@ -78,16 +100,31 @@ class TestHttpServer {
           reply.body = "not found";
         }
       }
-      QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error") +
-                        "\r\nContent-Type: " + reply.contentType +
-                        "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
-      if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
-      peer->write(head + "\r\n" + reply.body);
-      peer->disconnectFromHost();
+      if (reply.held) {
+        held_.append({QPointer<QTcpSocket>(peer), reply});
+        return;
+      }
+      Answer(peer, reply);
     });
   }
 
+  static void Answer(QTcpSocket* peer, const Reply& reply) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + (reply.status < 400 ? " OK" : " Error") +
+                      "\r\nContent-Type: " + reply.contentType +
+                      "\r\nContent-Length: " + QByteArray::number(reply.body.size()) + "\r\nConnection: close\r\n";
+    if (!reply.location.isEmpty()) head += "Location: " + reply.location + "\r\n";
+    peer->write(head + "\r\n" + reply.body);
+    peer->disconnectFromHost();
+  }
+
+  struct Held {
+    QPointer<QTcpSocket> peer;
+    Reply reply;
+  };
+
   TestServerThread thread_;
+  QTcpServer* server_ = nullptr;  // lives on the server's thread
+  QList<Held> held_;              // used on the server's thread only
   quint16 port_ = 0;
   mutable QMutex mutex_;
   QHash<QString, Reply> routes_;

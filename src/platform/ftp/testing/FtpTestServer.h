@@ -16,9 +16,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include "tests/support/PythonServerProcess.h"
 
 class FtpTestServer {
  public:
@@ -30,12 +31,8 @@ class FtpTestServer {
       return;
     }
     QDir().mkpath(Root());
-    process_.setProgram(QStringLiteral("/usr/bin/python3"));
-    process_.setArguments({QStringLiteral("-c"), QString::fromUtf8(kScript)});
-    process_.setStandardErrorFile(dir_.filePath(QStringLiteral("server.err")));
-    process_.start();
-    if (!process_.waitForStarted(10000)) {
-      error_ = QStringLiteral("/usr/bin/python3 does not start: ") + process_.errorString();
+    if (!process_.Start(kScript, {}, dir_.filePath(QStringLiteral("server.err")))) {
+      error_ = process_.Error();
       return;
     }
     QJsonObject cfg{{QStringLiteral("user"), user},
@@ -43,23 +40,16 @@ class FtpTestServer {
                     {QStringLiteral("root"), Root()},
                     {QStringLiteral("host"), host},
                     {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))}};
-    process_.write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
-    process_.waitForBytesWritten(5000);
-    for (int waited = 0; !process_.canReadLine() && process_.state() == QProcess::Running && waited < 20000; waited += 200)
-      process_.waitForReadyRead(200);
-    port_ = quint16(process_.readLine().trimmed().toUInt());
-    if (port_ == 0) {
-      QFile err(dir_.filePath(QStringLiteral("server.err")));
-      err.open(QIODevice::ReadOnly);
-      error_ = QStringLiteral("the FTP test server did not start (is python3-pyftpdlib installed? run scripts/install-deps): ") +
-               QString::fromUtf8(err.readAll().right(2000));
-    }
+    process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
+    port_ = process_.WaitForPort(
+        QStringLiteral("the FTP test server (is python3-pyftpdlib installed? run scripts/install-deps)"));
+    if (port_ == 0) error_ = process_.Error();
   }
   ~FtpTestServer() { Stop(); }
   FtpTestServer(const FtpTestServer&) = delete;
   FtpTestServer& operator=(const FtpTestServer&) = delete;
 
-  bool Running() const { return port_ != 0 && process_.state() == QProcess::Running; }
+  bool Running() const { return port_ != 0 && process_.Running(); }
   QString Error() const { return error_; }
   QString Host() const { return host_; }
   quint16 Port() const { return port_; }
@@ -79,14 +69,7 @@ class FtpTestServer {
     return n;
   }
 
-  void Stop() {
-    if (process_.state() == QProcess::NotRunning) return;
-    process_.closeWriteChannel();  // the server leaves when its input closes
-    if (!process_.waitForFinished(5000)) {
-      process_.kill();
-      process_.waitForFinished(5000);
-    }
-  }
+  void Stop() { process_.Stop(); }
 
  private:
   static constexpr const char* kScript = R"PY(
@@ -114,7 +97,7 @@ server.serve_forever(handle_exit=False)
 )PY";
 
   QTemporaryDir dir_;
-  QProcess process_;
+  PythonServerProcess process_;
   QString host_, error_;
   quint16 port_ = 0;
 };

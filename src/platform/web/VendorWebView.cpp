@@ -4,6 +4,7 @@
 #include <QStackedLayout>
 
 #ifdef MARROWBY_WEBENGINE
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #else
@@ -22,8 +23,8 @@ bool IsWebUrl(const QUrl& url) {
 }
 
 #ifdef MARROWBY_WEBENGINE
-// Links inside the vendor's pages may lead anywhere on the web, but to no
-// other kind of address (local files, other programs).
+// Links inside the pages may lead anywhere on the web, but to no other kind
+// of address (local files, other programs).
 class WebOnlyPage : public QWebEnginePage {
  public:
   using QWebEnginePage::QWebEnginePage;
@@ -38,6 +39,7 @@ class WebOnlyPage : public QWebEnginePage {
 #ifdef MARROWBY_WEBENGINE
 struct VendorWebView::Engine {
   QWebEngineView* view;
+  QUrl loading;  // the page of the load in progress
 };
 #else
 struct VendorWebView::Engine {
@@ -56,12 +58,29 @@ VendorWebView::VendorWebView(QWidget* parent) : QWidget(parent), engine_(new Eng
   text_->setStyleSheet(QStringLiteral("background: white;"));
 #ifdef MARROWBY_WEBENGINE
   engine_->view = new QWebEngineView(this);
-  engine_->view->setPage(new WebOnlyPage(engine_->view));
-  connect(engine_->view, &QWebEngineView::loadStarted, this, [this] { Started(); });
+  auto* page = new WebOnlyPage(engine_->view);
+  engine_->view->setPage(page);
   connect(engine_->view, &QWebEngineView::loadProgress, this, [this](int p) { emit ProgressChange(p, 100); });
-  connect(engine_->view, &QWebEngineView::loadFinished, this, [this](bool) {
-    location_ = engine_->view->url();
-    Finished();
+  connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+      case QWebEngineLoadingInfo::LoadStartedStatus:
+        engine_->loading = info.url();
+        Started();
+        break;
+      case QWebEngineLoadingInfo::LoadStoppedStatus:
+        // A load that Stop() ended or a newer Navigate replaced says nothing;
+        // one that the engine gave up on is a failed load.
+        if (!busy_ || info.url() != engine_->loading) break;
+        location_ = info.url();
+        Finished(false);
+        break;
+      case QWebEngineLoadingInfo::LoadSucceededStatus:
+      case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (!busy_) break;
+        location_ = info.url();
+        Finished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
+        break;
+    }
   });
   page_ = engine_->view;
 #else
@@ -87,9 +106,10 @@ bool VendorWebView::Navigate(const QString& address) {
   location_ = url;
 #ifdef MARROWBY_WEBENGINE
   busy_ = true;  // until the engine reports the page complete
+  engine_->loading = url;
   engine_->view->load(url);
 #else
-  if (engine_->reply) engine_->reply->abort();
+  Stop();
   Started();
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -101,14 +121,29 @@ bool VendorWebView::Navigate(const QString& address) {
   connect(reply, &QNetworkReply::finished, this, [this, reply] {
     reply->deleteLater();
     if (engine_->reply != reply) return;
+    engine_->reply = nullptr;
     const QByteArray body = reply->readAll();
-    if (reply->error() == QNetworkReply::NoError) engine_->view->setHtml(QString::fromUtf8(body));
+    const bool ok = reply->error() == QNetworkReply::NoError;
+    if (ok) engine_->view->setHtml(QString::fromUtf8(body));
     else engine_->view->setPlainText(reply->errorString());
     location_ = reply->url();
-    Finished();
+    Finished(ok);
   });
 #endif
   return true;
+}
+
+void VendorWebView::Stop() {
+  busy_ = false;
+#ifdef MARROWBY_WEBENGINE
+  engine_->view->stop();
+#else
+  // Taken out first: the abort finishes the reply at once.
+  if (QNetworkReply* reply = engine_->reply) {
+    engine_->reply = nullptr;
+    reply->abort();
+  }
+#endif
 }
 
 void VendorWebView::ShowText(const QString& text) {
@@ -116,9 +151,19 @@ void VendorWebView::ShowText(const QString& text) {
   stack_->setCurrentWidget(text_);
 }
 
+QString VendorWebView::Text() const { return stack_->currentWidget() == text_ ? text_->text() : QString(); }
+
+void VendorWebView::SetContextMenuEnabled(bool enabled) {
+  const Qt::ContextMenuPolicy policy = enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu;
+  engine_->view->setContextMenuPolicy(policy);
+#ifndef MARROWBY_WEBENGINE
+  engine_->view->viewport()->setContextMenuPolicy(policy);
+#endif
+}
+
 void VendorWebView::Started() { busy_ = true; }
 
-void VendorWebView::Finished() {
+void VendorWebView::Finished(bool ok) {
   busy_ = false;
-  emit DocumentComplete(location_);
+  emit DocumentComplete(location_, ok);
 }

@@ -1,0 +1,56 @@
+// The web view of the programs' help and vendor pages: loads http and https
+// pages only, tells its progress and when a page is complete (and whether it
+// loaded), whether it is still loading one, and can stop a load. Built on Qt
+// WebEngine where the build has it, else on a plain HTML view fed over the
+// network. A library of its own, so that only the programs that show pages
+// load the web engine.
+#pragma once
+#include <QUrl>
+#include <QWidget>
+
+class QLabel;
+class QStackedLayout;
+
+class VendorWebView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit VendorWebView(QWidget* parent = nullptr);
+  ~VendorWebView() override;
+
+  static bool IsWebAddress(const QString& address);
+
+  // Starts loading the page; false, with nothing loaded, for an address that
+  // is not http or https.
+  bool Navigate(const QString& address);
+  // Ends a load in progress: no longer busy, and no DocumentComplete follows
+  // for it.
+  void Stop();
+  // True from the start of a page load until it is complete or stopped.
+  bool Busy() const { return busy_; }
+  QUrl LocationURL() const { return location_; }
+  // A short text in place of a page (no address to show); the next page
+  // shown takes its place.
+  void ShowText(const QString& text);
+  // The text shown in place of a page, empty while a page shows.
+  QString Text() const;
+  // The page's context menu (on by default).
+  void SetContextMenuEnabled(bool enabled);
+
+ signals:
+  void ProgressChange(int progress, int progressMax);
+  // A load has ended; `ok` is false when the page could not be loaded (no
+  // connection, refused, an error status).
+  void DocumentComplete(const QUrl& url, bool ok);
+
+ private:
+  void Started();
+  void Finished(bool ok);
+
+  QStackedLayout* stack_;
+  QLabel* text_;
+  QWidget* page_ = nullptr;
+  struct Engine;
+  Engine* engine_ = nullptr;
+  bool busy_ = false;
+  QUrl location_;
+};
