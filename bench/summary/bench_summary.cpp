@@ -95,6 +95,8 @@ const Measure kMeasures[] = {
      "repair statistics, a month by goods", "<= 2x"},
     {"bench_sms_file", "BM_SmsFileIntoGroupGrid", "BM_SmsFileHandWritten",
      "SMS recipient file, 50,000 records (100,000)", "< 1 s, <= 2x"},
+    {"bench_sms_send", "BM_SmsGroupSend", "BM_SmsGroupSendHandWritten",
+     "SMS group send, 10,000 recipients (20,000)", "< 1 s, <= 3x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

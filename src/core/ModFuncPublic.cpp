@@ -281,7 +281,10 @@ void LimitBytes(QLineEdit* box, int maxBytes) {
   });
 }
 
-int CrLfByteCount(const QString& text) { return SizesOf(text, 2).total; }
+int CrLfByteCount(const QString& text) {
+  // One conversion of the whole text; each line break adds its CR.
+  return cp949::ByteCount(text) + int(text.count(u'\n'));
+}
 
 void LimitBytes(QPlainTextEdit* box, int maxBytes) { LimitBytesCrLf(box, maxBytes, 1); }
 

@@ -6,7 +6,8 @@
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
 
-#include <array>
+#include <QHash>
+
 
 namespace {
 
@@ -103,20 +104,46 @@ QString SmsSendCell(Spread* grid, int col, int row) { return GetCellText2(grid, 
 }  // namespace
 
 QString MergeSmsText(const QString& text, const SmsRecipient& r, bool group) {
-  QString s = text;
-  const std::array<std::pair<const char*, QString>, 4> account = {{{"[보내는사람]", GetSMSCustNm()},
-                                                                   {"[회신명칭]", GetSMSCustNm()},
-                                                                   {"[회신번호]", GetSMSTelNo()},
-                                                                   {"[회신팩스]", GetSMSFaxNo()}}};
-  // Only a text with a tag in it needs the replacements.
-  if (s.contains(u'[')) {
-    for (const auto& [tag, value] : account) s.replace(QString::fromUtf8(tag), value.trimmed());
-    for (const char* tag : kSmsNameTags) s.replace(QString::fromUtf8(tag), r.name);
-    if (group)
-      for (const auto& t : kSmsFieldTags) s.replace(QString::fromUtf8(t.tag), r.fields.value(t.field));
+  // Tag → what replaces it: 0..3 the account's values, 4 the name, 5 + k field k.
+  static const QHash<QString, int> tags = [] {
+    QHash<QString, int> out;
+    const char* const account[] = {"[보내는사람]", "[회신명칭]", "[회신번호]", "[회신팩스]"};
+    for (int i = 0; i < 4; ++i) out.insert(QString::fromUtf8(account[i]), i);
+    for (const char* tag : kSmsNameTags) out.insert(QString::fromUtf8(tag), 4);
+    for (const auto& t : kSmsFieldTags) out.insert(QString::fromUtf8(t.tag), 5 + t.field);
+    return out;
+  }();
+  // One pass over the text: a value put in is never read again as a tag.
+  QString out;
+  out.reserve(text.size() + 16);
+  qsizetype at = 0;
+  while (at < text.size()) {
+    const qsizetype open = text.indexOf(u'[', at);
+    const qsizetype close = open < 0 ? -1 : text.indexOf(u']', open + 1);
+    if (close < 0) {
+      out += QStringView(text).mid(at);
+      break;
+    }
+    const auto found = tags.constFind(text.mid(open, close - open + 1));
+    const int code = found == tags.cend() ? -1 : *found;
+    if (code < 0 || (code >= 5 && !group)) {
+      out += QStringView(text).mid(at, open + 1 - at);  // not a tag: the "[" stays, the search goes on after it
+      at = open + 1;
+      continue;
+    }
+    out += QStringView(text).mid(at, open - at);
+    switch (code) {
+      case 0:
+      case 1: out += GetSMSCustNm().trimmed(); break;
+      case 2: out += GetSMSTelNo().trimmed(); break;
+      case 3: out += GetSMSFaxNo().trimmed(); break;
+      case 4: out += r.name; break;
+      default: out += r.fields.value(code - 5); break;
+    }
+    at = close + 1;
   }
-  s.replace(u'\n', QStringLiteral("\r\n"));
-  return s;
+  out.replace(u'\n', QStringLiteral("\r\n"));
+  return out;
 }
 
 SmsSendOutcome SendPerSendGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& callback,

@@ -19,9 +19,10 @@ struct SmsRecipient {
   QStringList fields;  // group grid columns 6 to 16; empty for a per-person row
 };
 
-// The account tags ("[보내는사람]" ... "[회신팩스]"), then the name tags, then
-// for a group row the field tags; an empty value removes its tag. Line
-// breaks become CR LF.
+// The account tags ("[보내는사람]" ... "[회신팩스]"), the name tags and, for a
+// group row, the field tags replaced by their values in one pass (a value is
+// not searched for tags again); an empty value removes its tag. Line breaks
+// become CR LF.
 QString MergeSmsText(const QString& text, const SmsRecipient& recipient, bool group);
 
 struct SmsSendOutcome {
