@@ -199,8 +199,13 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     return;
   }
   if (!CheckReservation()) return;
+  // The compose views the send reads; without the main window there is nothing to send.
+  frmSMSMain* main = forms::Existing<frmSMSMain>();
+  if (!main) {
+    Unload();
+    return;
+  }
   LoadSMSAccount();
-  frmSMSMain& main = forms::Get<frmSMSMain>();
   const bool group = p_SendType != 0;
   const QString sendTime = SendTimeText();
   const QString targets = LblSendSMS(0)->text();
@@ -242,9 +247,9 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
         PB->repaint();
         painted.restart();
       };
-      out = group ? SendGroupGrid(*conn, main.fpSpreadGroupSend, main.TxtGroupSendMsg->toPlainText(), sendTime,
+      out = group ? SendGroupGrid(*conn, main->fpSpreadGroupSend, main->TxtGroupSendMsg->toPlainText(), sendTime,
                                   progress)
-                  : SendPerSendGrid(*conn, main.fpSpread, main.TxtPerSendMsg->toPlainText(), main.txtSendNo->text(),
+                  : SendPerSendGrid(*conn, main->fpSpread, main->TxtPerSendMsg->toPlainText(), main->txtSendNo->text(),
                                     sendTime, progress);
       show(out);
     }

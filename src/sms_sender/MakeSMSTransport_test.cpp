@@ -151,6 +151,9 @@ TEST_F(TransportTest, MergeTagsTakeTheAccountAndTheRow) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(MergeSmsText(QString::fromUtf8(c.text), c.group ? row : person, c.group), QString::fromUtf8(c.merged));
   }
+  // A value that reads like a tag is put in as it stands.
+  row.name = QStringLiteral("[회신번호]");
+  EXPECT_EQ(MergeSmsText(QStringLiteral("[받는사람] [[회신번호]"), row, true), QStringLiteral("[회신번호] [02-555-0100"));
 }
 
 TEST_F(TransportTest, OnlyMobileNumbersOfTenCharactersAreQueued) {

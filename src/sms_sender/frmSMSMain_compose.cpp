@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 namespace {
 
@@ -47,6 +48,18 @@ void SmsComposeRefusal(const QString& text, QWidget* focus) {
   if (focus) focus->setFocus();
 }
 
+// The callback box selects its whole text when it gets the focus (after the
+// click that gave it, which would place the caret).
+class SmsSelectOnFocus : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FocusIn)
+      if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, [box] { SelectAllText(box); });
+    return false;
+  }
+};
+
 void OpenSmsFormByName(const char* name) {
   if (Form* f = forms::GetByName(QString::fromLatin1(name))) f->ShowModal();
 }
@@ -60,6 +73,7 @@ void frmSMSMain::WireComposeViews() {
   connect(fpSpread, &Spread::ButtonClicked, this, [this](int col, int row, int) { fpSpread_ButtonClicked(col, row); });
   connect(fpSpread, &Spread::KeyDown, this, [this](int& keyCode, int) { fpSpread_KeyDown(keyCode); });
   connect(txtSendNo, &QLineEdit::returnPressed, this, [this] { txtSendNo_Enter(); });
+  txtSendNo->installEventFilter(new SmsSelectOnFocus(txtSendNo));
   connect(fpSpreadGroupSend, &Spread::Click, this, [this](int col, int row) { fpSpreadGroupSend_Click(col, row); });
   connect(Check1, &QCheckBox::clicked, this, [this] { Check1_Click(); });
   connect(Check2, &QCheckBox::clicked, this, [this] { Check2_Click(); });

@@ -5,7 +5,9 @@
 #include "tests/support/FakeForm.h"
 #include "tests/support/TypeText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -213,6 +215,12 @@ TEST_F(ComposeTest, RemovedRowsRenumberTheListAndEnterWalksNameAndPhone) {
   EXPECT_FALSE(w->fpSpread->IsRowHidden(2));
   EXPECT_EQ(GetCellText(w->fpSpread, 3, 1), QString());
   EXPECT_EQ(GetCellText(w->fpSpread, 1, 20), QStringLiteral("20"));
+
+  // The callback box selects its text when it gets the focus.
+  QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(w->txtSendNo, &focusIn);
+  QApplication::processEvents();
+  EXPECT_EQ(w->txtSendNo->selectedText(), QStringLiteral("02-555-0100"));
 
   // Enter in an empty callback box.
   w->txtSendNo->clear();
