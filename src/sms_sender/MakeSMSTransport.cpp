@@ -206,54 +206,7 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     return;
   }
   LoadSMSAccount();
-  const bool group = p_SendType != 0;
-  const QString sendTime = SendTimeText();
-  const QString targets = LblSendSMS(0)->text();
-
-  SmsSendOutcome out;
-  {
-    BusyGuard busy(this);
-    success_ = failure_ = 0;
-    PB->setMaximum(qMax(1, LblSendSMS(0)->property("Tag").toInt()));
-    PB->setValue(0);
-    std::unique_ptr<adodb::Connection> conn;
-    for (int attempt = 0; attempt < 2 && !conn; ++attempt) {
-      try {
-        conn = OpenSmsDb();
-      } catch (const adodb::DbError& e) {
-        out.stopped = true;
-        out.errorNumber = e.Number();
-        out.errorText = e.Description();
-      }
-    }
-    if (conn) {
-      // The labels are repainted now and then, and after the last row.
-      QElapsedTimer painted;
-      painted.start();
-      const auto show = [&](const SmsSendOutcome& now) {
-        success_ = now.success;
-        failure_ = now.failure;
-        lblStatus->setText(QStringLiteral("총 발송대상 : ") + targets + QStringLiteral("건 / 현 발송건수 : ") +
-                           SmsTransportCount(now.processed) + QStringLiteral("건"));
-        PB->setValue(qMin(now.processed, PB->maximum()));
-        ShowCounts();
-      };
-      const SmsSendProgress progress = [&](const SmsSendOutcome& now) {
-        if (painted.elapsed() < 100) return;
-        show(now);
-        lblStatus->repaint();
-        LblSendSMS(1)->repaint();
-        LblSendSMS(2)->repaint();
-        PB->repaint();
-        painted.restart();
-      };
-      out = group ? SendGroupGrid(*conn, main->fpSpreadGroupSend, main->TxtGroupSendMsg->toPlainText(), sendTime,
-                                  progress)
-                  : SendPerSendGrid(*conn, main->fpSpread, main->TxtPerSendMsg->toPlainText(), main->txtSendNo->text(),
-                                    sendTime, progress);
-      show(out);
-    }
-  }
+  const SmsSendOutcome out = p_SendType != 0 ? RunGroupSend(*main) : RunPerSend(*main);
   success_ = out.success;
   failure_ = out.failure;
   if (out.stopped) DBErrorShow(out.errorNumber, out.errorText);
@@ -279,6 +232,63 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
   }
   MsgBox(text, vbOKOnly + icon, QStringLiteral("문자메시지"));
   LoadSMSAccount();
+}
+
+SmsSendOutcome MakeSMSTransport::RunPerSend(frmSMSMain& main) {
+  const QString message = main.TxtPerSendMsg->toPlainText(), callback = main.txtSendNo->text();
+  return RunSend([&](adodb::Connection& conn, const QString& sendTime, const SmsSendProgress& progress) {
+    return SendPerSendGrid(conn, main.fpSpread, message, callback, sendTime, progress);
+  });
+}
+
+SmsSendOutcome MakeSMSTransport::RunGroupSend(frmSMSMain& main) {
+  const QString message = main.TxtGroupSendMsg->toPlainText();
+  return RunSend([&](adodb::Connection& conn, const QString& sendTime, const SmsSendProgress& progress) {
+    return SendGroupGrid(conn, main.fpSpreadGroupSend, message, sendTime, progress);
+  });
+}
+
+SmsSendOutcome MakeSMSTransport::RunSend(const SmsWalk& walk) {
+  const QString sendTime = SendTimeText();
+  const QString targets = LblSendSMS(0)->text();
+  SmsSendOutcome out;
+  BusyGuard busy(this);
+  success_ = failure_ = 0;
+  PB->setMaximum(qMax(1, LblSendSMS(0)->property("Tag").toInt()));
+  PB->setValue(0);
+  std::unique_ptr<adodb::Connection> conn;
+  for (int attempt = 0; attempt < 2 && !conn; ++attempt) {
+    try {
+      conn = OpenSmsDb();
+    } catch (const adodb::DbError& e) {
+      out.stopped = true;
+      out.errorNumber = e.Number();
+      out.errorText = e.Description();
+    }
+  }
+  if (!conn) return out;
+  // The labels are repainted now and then, and after the last row.
+  QElapsedTimer painted;
+  painted.start();
+  const auto show = [&](const SmsSendOutcome& now) {
+    success_ = now.success;
+    failure_ = now.failure;
+    lblStatus->setText(QStringLiteral("총 발송대상 : ") + targets + QStringLiteral("건 / 현 발송건수 : ") +
+                       SmsTransportCount(now.processed) + QStringLiteral("건"));
+    PB->setValue(qMin(now.processed, PB->maximum()));
+    ShowCounts();
+  };
+  out = walk(*conn, sendTime, [&](const SmsSendOutcome& now) {
+    if (painted.elapsed() < 100) return;
+    show(now);
+    lblStatus->repaint();
+    LblSendSMS(1)->repaint();
+    LblSendSMS(2)->repaint();
+    PB->repaint();
+    painted.restart();
+  });
+  show(out);
+  return out;
 }
 
 bool MakeSMSTransport::Form_KeyDown(int key, Qt::KeyboardModifiers) {

@@ -5,7 +5,10 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
-#include <QDateTime>
+#include "platform/db/Ado.h"
+#include "sms_sender/SmsSend.h"
+
+#include <functional>
 
 class DTPicker;
 class QCheckBox;
@@ -14,6 +17,7 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class frmSMSMain;
 
 class MakeSMSTransport : public Form {
   Q_OBJECT
@@ -54,6 +58,12 @@ class MakeSMSTransport : public Form {
   bool CheckReservation();
   QString SendTimeText() const;
   void ShowCounts();
+  // The walks over the view's grid; the send time and the connection come
+  // from RunSend, which also keeps the busy flag and shows the progress.
+  SmsSendOutcome RunPerSend(frmSMSMain& main);
+  SmsSendOutcome RunGroupSend(frmSMSMain& main);
+  using SmsWalk = std::function<SmsSendOutcome(adodb::Connection&, const QString& sendTime, const SmsSendProgress&)>;
+  SmsSendOutcome RunSend(const SmsWalk& walk);
 
   int success_ = 0, failure_ = 0;
   int activations_ = 0;
