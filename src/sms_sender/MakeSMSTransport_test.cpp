@@ -95,7 +95,6 @@ TEST_F(TransportTest, ThreePerPersonRowsAmongEmptyOnesQueueThreeMessages) {
   Send(false, [&](Dialog& d) {
     EXPECT_EQ(d.LblSendSMS(0)->text(), QStringLiteral("3"));
     EXPECT_FALSE(d.CbTime->isEnabled());
-    QObject::connect(&d, &QObject::destroyed, [] {});
     d.BtnSendS(0)->click();
     status = d.lblStatus->text();
     success = d.LblSendSMS(1)->text();

@@ -128,7 +128,6 @@ TEST_F(ComposeTest, TheSendButtonsCheckTheirInputFirst) {
     SCOPED_TRACE(c.name);
     ClearMessages();
     InitPerSendGrid(w->fpSpread);
-    w->txtSendNo->setText(QString::fromUtf8(c.callback));
     if (c.group) {
       w->BtnToolbarDis(kSmsGroupSendView)->click();
       w->TxtGroupSendMsg->setPlainText(QString::fromUtf8(c.message));
@@ -136,7 +135,7 @@ TEST_F(ComposeTest, TheSendButtonsCheckTheirInputFirst) {
       if (c.phones.isEmpty()) w->Check1->click();  // unticked: nothing selected
       w->BtnGroupSend(0)->click();
     } else {
-      w->BtnToolbarDis(kSmsPerSendView)->click();
+      w->BtnToolbarDis(kSmsPerSendView)->click();  // refills the callback: typed over below
       w->txtSendNo->setText(QString::fromUtf8(c.callback));
       w->TxtPerSendMsg->setPlainText(QString::fromUtf8(c.message));
       w->fpSpread->SetText(2, 1, QStringLiteral("이름만"));
