@@ -205,11 +205,15 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     Unload();
     return;
   }
-  LoadSMSAccount();
-  const SmsSendOutcome out = p_SendType != 0 ? RunGroupSend(*main) : RunPerSend(*main);
+  // A reload that failed has been reported: the SMS database is out of
+  // reach, and the send stops there without a second box.
+  const bool reached = LoadSMSAccount();
+  SmsSendOutcome out;
+  out.stopped = !reached;
+  if (reached) out = p_SendType != 0 ? RunGroupSend(*main) : RunPerSend(*main);
   success_ = out.success;
   failure_ = out.failure;
-  if (out.stopped) DBErrorShow(out.errorNumber, out.errorText);
+  if (reached && out.stopped) DBErrorShow(out.errorNumber, out.errorText);
   Unload();
 
   QString text;
@@ -231,7 +235,7 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
               QStringLiteral("건");
   }
   MsgBox(text, vbOKOnly + icon, QStringLiteral("문자메시지"));
-  LoadSMSAccount();
+  if (!out.stopped) LoadSMSAccount();
 }
 
 SmsSendOutcome MakeSMSTransport::RunPerSend(frmSMSMain& main) {

@@ -1,5 +1,6 @@
 #include "sms_sender/MakeSMSTransport.h"
 
+#include "core/InstallSettings.h"
 #include "core/ModSpread.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/grid/Spread.h"
@@ -308,6 +309,20 @@ TEST_F(TransportTest, ADatabaseFailureQueuesNothingOfTheSend) {
   EXPECT_TRUE(Messages()[0].text.contains(QStringLiteral("forced"))) << qPrintable(Messages()[0].text);
   EXPECT_EQ(Messages()[1].text, QStringLiteral("전송실패 : 오류로 전송을 중단하여 전송된 문자메시지가 없습니다."));
   EXPECT_EQ(Messages()[1].icon, vb::vbCritical);
+  EXPECT_EQ(gBusy, 0);
+}
+
+TEST_F(TransportTest, AnUnreachableSmsDatabaseIsReportedOnce) {
+  PerRows({{"김민수", "010-1111-2222"}});
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+  SetInstallSetting("SmsDbHost", "");
+  SetInstallSetting("SmsDbName", "missing/none.db");
+  Send(false, SendNow);
+  // The send button's reload, then the dialog's, after which it stops.
+  ASSERT_EQ(Messages().size(), 3) << qPrintable(MessageTexts().join(u'\n'));
+  EXPECT_EQ(Messages()[0].title, QStringLiteral("문자메시지 - 오류!!!"));
+  EXPECT_EQ(Messages()[1].title, QStringLiteral("문자메시지 - 오류!!!"));
+  EXPECT_EQ(Messages()[2].text, QStringLiteral("전송실패 : 오류로 전송을 중단하여 전송된 문자메시지가 없습니다."));
   EXPECT_EQ(gBusy, 0);
 }
 
