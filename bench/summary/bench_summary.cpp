@@ -117,6 +117,8 @@ const Measure kMeasures[] = {
      "instalment payments, first search (this month)", "< 100 ms, <= 2x"},
     {"bench_instalments", "BM_HarbuSumSearch/1", "BM_HarbuSumHandWritten/1", "instalment payments, a year",
      "< 100 ms, <= 2x"},
+    {"bench_sms_send", "BM_SmsGroupSend", "BM_SmsGroupSendHandWritten",
+     "SMS group send, 10,000 recipients (20,000)", "< 1 s, <= 3x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

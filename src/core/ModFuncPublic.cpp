@@ -74,11 +74,13 @@ struct CharSizes {
   int total = 0;
 };
 
-CharSizes SizesOf(const QString& text) {
+CharSizes SizesOf(const QString& text, int lineBreakBytes = 1) {
   CharSizes out;
   for (int i = 0; i < text.size();) {
     const int len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const int b = text[i].unicode() < 0x80 ? 1 : cp949::ByteCount(text.mid(i, len));
+    const int b = text[i] == u'\n'         ? lineBreakBytes
+                  : text[i].unicode() < 0x80 ? 1
+                                             : cp949::ByteCount(text.mid(i, len));
     out.start.push_back(i);
     out.bytes.push_back(b);
     out.total += b;
@@ -89,8 +91,8 @@ CharSizes SizesOf(const QString& text) {
 
 // The text within maxBytes: characters before `caret` go first (as repeated
 // Backspaces), then the end. `caret` follows the removals.
-QString FitBytes(const QString& text, int maxBytes, int& caret) {
-  CharSizes sizes = SizesOf(text);
+QString FitBytes(const QString& text, int maxBytes, int& caret, int lineBreakBytes = 1) {
+  CharSizes sizes = SizesOf(text, lineBreakBytes);
   if (sizes.total <= maxBytes) return text;
   QString out = text;
   int total = sizes.total;
@@ -102,7 +104,16 @@ QString FitBytes(const QString& text, int maxBytes, int& caret) {
     caret -= end - begin;
     total -= sizes.bytes[k];
   }
-  if (total > maxBytes) out = cp949::Truncate(out, std::max(maxBytes, 0));
+  if (total > maxBytes) {
+    // Still too long after the caret pass: the longest leading part that fits.
+    const CharSizes rest = SizesOf(out, lineBreakBytes);
+    int keep = 0, bytes = 0;
+    for (size_t k = 0; k < rest.start.size() && bytes + rest.bytes[k] <= maxBytes; ++k) {
+      bytes += rest.bytes[k];
+      keep = k + 1 < rest.start.size() ? rest.start[k + 1] : int(out.size());
+    }
+    out.truncate(keep);
+  }
   caret = std::min(caret, int(out.size()));
   return out;
 }
@@ -270,12 +281,19 @@ void LimitBytes(QLineEdit* box, int maxBytes) {
   });
 }
 
-void LimitBytes(QPlainTextEdit* box, int maxBytes) {
+int CrLfByteCount(const QString& text) {
+  // One conversion of the whole text; each line break adds its CR.
+  return cp949::ByteCount(text) + int(text.count(u'\n'));
+}
+
+void LimitBytes(QPlainTextEdit* box, int maxBytes) { LimitBytesCrLf(box, maxBytes, 1); }
+
+void LimitBytesCrLf(QPlainTextEdit* box, int maxBytes, int lineBreakBytes) {
   Trap([&] {
     if (!box) return;
     const QString text = box->toPlainText();
     int caret = box->textCursor().position();
-    const QString fitted = FitBytes(text, maxBytes, caret);
+    const QString fitted = FitBytes(text, maxBytes, caret, lineBreakBytes);
     if (fitted == text) return;
     box->setPlainText(fitted);
     QTextCursor c = box->textCursor();

@@ -85,6 +85,10 @@ bool TypedDateComplete(QLineEdit* box);
 // the program wrote over the limit is cut at its end. Only this box changes.
 void LimitBytes(QLineEdit* box, int maxBytes);
 void LimitBytes(QPlainTextEdit* box, int maxBytes);
+// The same where a line break counts `lineBreakBytes` (2: it is sent as CR LF).
+void LimitBytesCrLf(QPlainTextEdit* box, int maxBytes, int lineBreakBytes = 2);
+// cp949 bytes of the text with each line break counted as CR LF.
+int CrLfByteCount(const QString& text);
 
 // --- live masks -----------------------------------------------------------------
 

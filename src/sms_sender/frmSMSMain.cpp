@@ -288,6 +288,7 @@ frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
   fpSpreadHidden = new Spread(this);
   fpSpreadHidden->hide();
 
+  WireComposeViews();
   setFixedSize(865, 652);
 }
 
@@ -376,7 +377,6 @@ QFrame* frmSMSMain::BuildPerSendView() {
   BtnSend.Set(1, new QPushButton(QStringLiteral("닫기"), panel));
   sends->addWidget(BtnSend(0));
   sends->addWidget(BtnSend(1));
-  connect(BtnSend(1), &QPushButton::clicked, this, [this] { Unload(); });
   left->addLayout(sends);
   h->addLayout(left, 0);
 

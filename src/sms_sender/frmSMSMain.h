@@ -50,6 +50,19 @@ class frmSMSMain : public Form {
   int ActiveToolbarIndex() const { return activeButton_; }
   int ActivationCount() const { return activations_; }
 
+  // Compose views. The byte counters and the 80-byte rule run while busy too.
+  void fpSpread_ButtonClicked(int col, int row);  // "x": the row leaves the list
+  void fpSpread_KeyDown(int& keyCode);            // Enter: name, phone, next row
+  void txtSendNo_Enter();
+  void fpSpreadGroupSend_Click(int col, int row);  // the tick of column 2
+  void Check1_Click();
+  void Check2_Click();
+  void BtnFuncMain_Click(int index);  // 0 address book, 1 Excel import, 2 empty list
+  void BtnSend_Click(int index);      // 0 per-person send, 1 close
+  void BtnGroupSend_Click(int index);  // 0 group send, 1 clear the message
+  // The group grid's selected rows (the tag of lblGroupInfor(2)).
+  int GroupSelectedCount() const;
+
 
   // Title bar and background.
   QFrame* PictBg;
@@ -151,6 +164,10 @@ class frmSMSMain : public Form {
   // Refills a view's category combo from the tenant database.
   void ReloadCategories(std::initializer_list<QComboBox*> combos);
   void ReadRecipientFile();
+  void WireComposeViews();
+  void SetGroupRowSelected(int row, bool selected);
+  void ShowGroupSelectedCount(int count);
+  void OpenTransport(int sendType, int targets);
 
   int activeButton_ = kSmsPerSendView;
   int activations_ = 0;

@@ -30,6 +30,20 @@ void Notify() {
   for (const auto& f : copy) f();
 }
 
+// The system's local time in whole seconds. Turning the time into local
+// time reads the zone file each call, which a loop of queued inserts felt;
+// within one second of the epoch the answer is the same.
+QDateTime SystemWholeSecond() {
+  thread_local qint64 lastSecs = -1;
+  thread_local QDateTime last;
+  const qint64 secs = QDateTime::currentSecsSinceEpoch();
+  if (secs != lastSecs) {
+    last = QDateTime::fromSecsSinceEpoch(secs);
+    lastSecs = secs;
+  }
+  return last;
+}
+
 }  // namespace
 
 QDateTime Now() {
@@ -37,10 +51,8 @@ QDateTime Now() {
     QMutexLocker lock(&Lock());
     if (Fixed().isValid()) return Fixed();
   }
-  QDateTime now = QDateTime::currentDateTime();
   // Whole seconds, as the stored texts carry them.
-  now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-  return now;
+  return SystemWholeSecond();
 }
 
 QDate Today() { return Now().date(); }
@@ -59,8 +71,7 @@ QString NowText() {
     }
   }
   if (!d.isValid()) {
-    // The seconds are cut below: no whole-second QDateTime is built.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = SystemWholeSecond();
     d = now.date();
     t = now.time();
   }

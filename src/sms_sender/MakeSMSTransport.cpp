@@ -1,0 +1,308 @@
+#include "sms_sender/MakeSMSTransport.h"
+
+#include "core/DBConnect.h"
+#include "core/DecimalText.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModVendorDb.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/WindowDrag.h"
+#include "platform/grid/Spread.h"
+#include "sms_sender/ModSMS.h"
+#include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsSend.h"
+#include "sms_sender/frmSMSMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+FORM_FACTORY(MakeSMSTransport);
+
+namespace {
+
+using namespace vb;
+
+// A reservation lies at least this far ahead of the clock.
+constexpr int kSmsTransportMinLeadSeconds = 3 * 60;
+// Refused rows named in the result; the rest are counted.
+constexpr int kSmsTransportListedRefusals = 10;
+
+QString SmsTransportCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped(true); }
+
+// The first two characters of a combo's "HH시" / "MM분" item.
+int SmsTransportTwoDigits(const QComboBox* combo) { return combo->currentText().left(2).toInt(); }
+
+}  // namespace
+
+MakeSMSTransport::MakeSMSTransport() : Form(QStringLiteral("MakeSMSTransport")) {
+  SetCaption(QStringLiteral("문자메시지 발송하기"));
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  root->setContentsMargins(6, 4, 6, 8);
+
+  Picture1 = new QFrame(this);
+  auto* title = new QHBoxLayout(Picture1);
+  title->setContentsMargins(4, 2, 2, 2);
+  lblTitle.Set(1, new QLabel(QStringLiteral("문자메시지 발송하기"), Picture1));
+  QFont bold = lblTitle(1)->font();
+  bold.setBold(true);
+  lblTitle(1)->setFont(bold);
+  title->addWidget(lblTitle(1), 1);
+  BtnTopFunc.Set(1, new QPushButton(QStringLiteral("×"), Picture1));
+  BtnTopFunc(1)->setFlat(true);
+  BtnTopFunc(1)->setFocusPolicy(Qt::NoFocus);
+  title->addWidget(BtnTopFunc(1));
+  connect(BtnTopFunc(1), &QPushButton::clicked, this, [this] {
+    if (!gBusy) Unload();
+  });
+  root->addWidget(Picture1);
+  forms::DragWindowBy(this, {Picture1});
+
+  lblStatus = new QLabel(this);
+  root->addWidget(lblStatus);
+  PB = new QProgressBar(this);
+  PB->setTextVisible(false);
+  root->addWidget(PB);
+
+  auto* counts = new QGridLayout;
+  const char* const captions[] = {"발송 건수", "성공 건수", "실패 건수"};
+  const char* const colours[] = {"", "color: #0000C0;", "color: #FF0000;"};
+  for (int i = 0; i < 3; ++i) {
+    counts->addWidget(new QLabel(QString::fromUtf8(captions[i]), this), i, 0);
+    LblSendSMS.Set(i, new QLabel(this));
+    LblSendSMS(i)->setFont(bold);
+    LblSendSMS(i)->setStyleSheet(QString::fromUtf8(colours[i]));
+    LblSendSMS(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblSendSMS(i)->setMinimumWidth(80);
+    counts->addWidget(LblSendSMS(i), i, 1);
+    counts->addWidget(new QLabel(QStringLiteral("건"), this), i, 2);
+  }
+  counts->setColumnStretch(3, 1);
+  root->addLayout(counts);
+
+  auto* reserve = new QHBoxLayout;
+  ChkTime = new QCheckBox(QStringLiteral("예약발송"), this);
+  reserve->addWidget(ChkTime);
+  DTPicker1 = new DTPicker(this);
+  reserve->addWidget(DTPicker1);
+  CbTime = new QComboBox(this);
+  CbMintue = new QComboBox(this);
+  reserve->addWidget(CbTime);
+  reserve->addWidget(CbMintue);
+  reserve->addStretch(1);
+  root->addLayout(reserve);
+  connect(ChkTime, &QCheckBox::clicked, this, [this] { ChkTime_Click(); });
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  BtnSendS.Set(0, new QPushButton(QStringLiteral("발송(F12)"), this));
+  BtnSendS.Set(1, new QPushButton(QStringLiteral("취소(ESC)"), this));
+  for (int i = 0; i < 2; ++i) {
+    buttons->addWidget(BtnSendS(i));
+    connect(BtnSendS(i), &QPushButton::clicked, this, [this, i] { BtnSendS_Click(i); });
+  }
+  root->addLayout(buttons);
+
+  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  f12->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(f12, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
+  setFixedSize(7980 / 15, 5610 / 15);
+}
+
+void MakeSMSTransport::SetTargets(int targets) {
+  const QString n = QString::number(targets);
+  LblSendSMS(0)->setProperty("Tag", n);
+  LblSendSMS(0)->setText(n);
+  lblStatus->setText(QStringLiteral("총 발송건수 : ") + n + QStringLiteral("건 / 현 발송 건수 : 0건"));
+}
+
+void MakeSMSTransport::Form_Load() {
+  SetBusy(-1, this);
+  PB->setMaximum(100);
+  PB->setValue(0);
+  DTPicker1->SetDate(appclock::Today());
+  CbTime->clear();
+  CbTime->addItem(QStringLiteral("00시"));
+  CbMintue->clear();
+  CbMintue->addItem(QStringLiteral("00분"));
+  ChkTime->setChecked(false);
+  for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime), static_cast<QWidget*>(CbMintue)})
+    w->setEnabled(false);
+  success_ = failure_ = 0;
+  SetBusy(0, this);
+}
+
+void MakeSMSTransport::Form_Activate() {
+  if (activations_++ == 0)
+    LblSendSMS(0)->setText(decimal::Decimal::FromInt(LblSendSMS(0)->property("Tag").toInt()).ToGrouped(false));
+}
+
+void MakeSMSTransport::ChkTime_Click() {
+  if (gBusy) return;
+  const bool on = ChkTime->isChecked();
+  DTPicker1->setEnabled(on);
+  CbTime->setEnabled(on);
+  CbMintue->setEnabled(on);
+  if (!on) return;
+  // A proposal past midnight is a moment of the next day.
+  const QDateTime proposed = SetComboTime(CbTime, CbMintue);
+  DTPicker1->SetDate(proposed.date());
+}
+
+bool MakeSMSTransport::CheckReservation() {
+  if (!ChkTime->isChecked()) return true;
+  const QDate day = DTPicker1->Date();
+  const QString title = QStringLiteral("문자메시지 발송시간");
+  if (day < appclock::Today()) {
+    MsgBox(QStringLiteral("잘못된 일시선택입니다. 다시 선택하여 주십시오."), vbOKOnly + vbCritical, title);
+    DTPicker1->setFocus();
+    return false;
+  }
+  const QDateTime picked(day, QTime(SmsTransportTwoDigits(CbTime), SmsTransportTwoDigits(CbMintue)));
+  if (appclock::Now().secsTo(picked) < kSmsTransportMinLeadSeconds) {
+    MsgBox(QStringLiteral("보낼 시간을 현재시간으로 부터 3분 이후로 설정하여 주십시오. "), vbOKOnly + vbCritical, title);
+    CbMintue->setFocus();
+    return false;
+  }
+  return true;
+}
+
+QString MakeSMSTransport::SendTimeText() const {
+  if (!ChkTime->isChecked()) return QString();
+  return DTPicker1->Date().toString(QStringLiteral("yyyy-MM-dd")) + u' ' + CbTime->currentText().left(2) + u':' +
+         CbMintue->currentText().left(2);
+}
+
+void MakeSMSTransport::ShowCounts() {
+  LblSendSMS(1)->setText(SmsTransportCount(success_));
+  LblSendSMS(2)->setText(SmsTransportCount(failure_));
+}
+
+void MakeSMSTransport::BtnSendS_Click(int index) {
+  if (gBusy) return;
+  if (index != 0) {
+    Unload();
+    return;
+  }
+  if (!CheckReservation()) return;
+  // The compose views the send reads; without the main window there is nothing to send.
+  frmSMSMain* main = forms::Existing<frmSMSMain>();
+  if (!main) {
+    Unload();
+    return;
+  }
+  // A reload that failed has been reported: the SMS database is out of
+  // reach, and the send stops there without a second box.
+  const bool reached = LoadSMSAccount();
+  SmsSendOutcome out;
+  out.stopped = !reached;
+  if (reached) out = p_SendType != 0 ? RunGroupSend(*main) : RunPerSend(*main);
+  success_ = out.success;
+  failure_ = out.failure;
+  if (reached && out.stopped) DBErrorShow(out.errorNumber, out.errorText);
+  Unload();
+
+  QString text;
+  int icon = vbCritical;
+  if (out.stopped) {
+    text = QStringLiteral("전송실패 : 오류로 전송을 중단하여 전송된 문자메시지가 없습니다.");
+  } else if (out.success <= 0) {
+    text = QStringLiteral("전송실패 : 전송된 문자메시지가 없습니다. 핸드폰번호가 없거나 잘못된 형식입니다.");
+  } else {
+    text = QStringLiteral("전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.");
+    icon = vbInformation;
+  }
+  if (!out.stopped && !out.tooLong.isEmpty()) {
+    text += QStringLiteral("\r\n");
+    for (int i = 0; i < out.tooLong.size() && i < kSmsTransportListedRefusals; ++i)
+      text += QStringLiteral("\r\n※ 미발송 : ") + out.tooLong[i] + QStringLiteral(" (80 Bytes 초과)");
+    if (out.tooLong.size() > kSmsTransportListedRefusals)
+      text += QStringLiteral("\r\n※ 외 ") + SmsTransportCount(int(out.tooLong.size()) - kSmsTransportListedRefusals) +
+              QStringLiteral("건");
+  }
+  MsgBox(text, vbOKOnly + icon, QStringLiteral("문자메시지"));
+  if (!out.stopped) LoadSMSAccount();
+}
+
+SmsSendOutcome MakeSMSTransport::RunPerSend(frmSMSMain& main) {
+  const QString message = main.TxtPerSendMsg->toPlainText(), callback = main.txtSendNo->text();
+  return RunSend([&](adodb::Connection& conn, const QString& sendTime, const SmsSendProgress& progress) {
+    return SendPerSendGrid(conn, main.fpSpread, message, callback, sendTime, progress);
+  });
+}
+
+SmsSendOutcome MakeSMSTransport::RunGroupSend(frmSMSMain& main) {
+  const QString message = main.TxtGroupSendMsg->toPlainText();
+  return RunSend([&](adodb::Connection& conn, const QString& sendTime, const SmsSendProgress& progress) {
+    return SendGroupGrid(conn, main.fpSpreadGroupSend, message, sendTime, progress);
+  });
+}
+
+SmsSendOutcome MakeSMSTransport::RunSend(const SmsWalk& walk) {
+  const QString sendTime = SendTimeText();
+  const QString targets = LblSendSMS(0)->text();
+  SmsSendOutcome out;
+  BusyGuard busy(this);
+  success_ = failure_ = 0;
+  PB->setMaximum(qMax(1, LblSendSMS(0)->property("Tag").toInt()));
+  PB->setValue(0);
+  std::unique_ptr<adodb::Connection> conn;
+  for (int attempt = 0; attempt < 2 && !conn; ++attempt) {
+    try {
+      conn = OpenSmsDb();
+    } catch (const adodb::DbError& e) {
+      out.stopped = true;
+      out.errorNumber = e.Number();
+      out.errorText = e.Description();
+    }
+  }
+  if (!conn) return out;
+  // The labels are repainted now and then, and after the last row.
+  QElapsedTimer painted;
+  painted.start();
+  const auto show = [&](const SmsSendOutcome& now) {
+    success_ = now.success;
+    failure_ = now.failure;
+    lblStatus->setText(QStringLiteral("총 발송대상 : ") + targets + QStringLiteral("건 / 현 발송건수 : ") +
+                       SmsTransportCount(now.processed) + QStringLiteral("건"));
+    PB->setValue(qMin(now.processed, PB->maximum()));
+    ShowCounts();
+  };
+  out = walk(*conn, sendTime, [&](const SmsSendOutcome& now) {
+    if (painted.elapsed() < 100) return;
+    show(now);
+    lblStatus->repaint();
+    LblSendSMS(1)->repaint();
+    LblSendSMS(2)->repaint();
+    PB->repaint();
+    painted.restart();
+  });
+  show(out);
+  return out;
+}
+
+bool MakeSMSTransport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_F12) {
+    if (!gBusy) BtnSendS_Click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    if (!gBusy) Unload();
+    return true;
+  }
+  return false;
+}

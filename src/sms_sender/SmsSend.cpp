@@ -1,0 +1,176 @@
+#include "sms_sender/SmsSend.h"
+
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/SmsQueue.h"
+#include "platform/grid/Spread.h"
+#include "sms_sender/ModSMS.h"
+
+#include <QHash>
+
+
+namespace {
+
+// The tags of a recipient's name, and of the group grid's columns 6 to 16.
+const char* const kSmsNameTags[] = {"[받는사람]", "[고객성명]", "[회원성명]", "[예약자]", "[대여자]", "[고객명]", "[회원명]"};
+const struct {
+  const char* tag;
+  int field;  // index into SmsRecipient::fields (column - 6)
+} kSmsFieldTags[] = {
+    {"[주민번호]", 0},   {"[주민등록번호]", 0}, {"[사업자번호]", 0}, {"[사업자등록번호]", 0}, {"[월출금일]", 1},
+    {"[출금금액]", 2},   {"[계좌번호]", 3},     {"[은행명]", 4},     {"[계약시작일]", 5},     {"[계약종료일]", 6},
+    {"[연체건수]", 7},   {"[연체금액]", 8},     {"[아이디]", 9},     {"[비밀번호]", 10},
+};
+const char* const kSmsPersonPrefixes[] = {"010", "011", "016", "017", "018", "019"};
+
+// InsertSMS hands its failure here; the send reports it once, after the rollback.
+struct SmsSendFailure {
+  long number = 0;
+  QString text;
+  bool failed = false;
+} gSmsSendFailure;
+
+void KeepSmsSendFailure(long number, const QString& description) {
+  gSmsSendFailure = {number, description, true};
+}
+
+bool IsSmsMobile(const QString& phone, bool group) {
+  const QString prefix = phone.left(3);
+  if (group && prefix == QLatin1String("013")) return true;
+  for (const char* p : kSmsPersonPrefixes)
+    if (prefix == QLatin1String(p)) return true;
+  return false;
+}
+
+// Per row: false when the row is no target at all (not processed).
+using SmsRowReader = std::function<bool(int row, SmsRecipient& out)>;
+
+SmsSendOutcome WalkSmsRows(adodb::Connection& conn, int rows, bool group, const QString& message,
+                           const QString& callback, const QString& sendTime, const SmsRowReader& read,
+                           const SmsSendProgress& progress) {
+  SmsSendOutcome out;
+  const QString unit = QString::number(GetSMSUnit());
+  gSmsSendFailure = {};
+  try {
+    conn.BeginTrans();
+  } catch (const adodb::DbError& e) {
+    out.stopped = true;
+    out.errorNumber = e.Number();
+    out.errorText = e.Description();
+    return out;
+  }
+  {
+    adodb::AllOrNothing whole(conn);
+    SmsRecipient r;
+    for (int row = 1; row <= rows; ++row) {
+      if (!read(row, r)) continue;
+      if (IsSmsMobile(r.phone, group) && r.phone.size() >= 10) {
+        const QString text = MergeSmsText(message, r, group);
+        if (CrLfByteCount(text) > kSmsMaxBytes) {
+          ++out.failure;
+          out.tooLong << r.name + u' ' + r.phone;
+        } else if (InsertSMS(conn, r.phone, callback, text, sendTime, r.name, QString(), unit, KeepSmsSendFailure)) {
+          ++out.success;
+        } else {
+          out.stopped = true;
+          break;
+        }
+      }
+      ++out.processed;
+      if (progress) progress(out);
+    }
+  }
+  try {
+    if (out.stopped) conn.RollbackTrans();
+    else conn.CommitTrans();
+  } catch (const adodb::DbError& e) {
+    if (!out.stopped) gSmsSendFailure = {e.Number(), e.Description(), true};
+    out.stopped = true;
+    try {
+      if (conn.InTransaction()) conn.RollbackTrans();
+    } catch (const adodb::DbError&) {
+    }
+  }
+  if (out.stopped) {
+    out.success = 0;
+    out.errorNumber = gSmsSendFailure.number;
+    out.errorText = gSmsSendFailure.text;
+  }
+  return out;
+}
+
+QString SmsSendCell(Spread* grid, int col, int row) { return GetCellText2(grid, col, row).trimmed(); }
+
+}  // namespace
+
+QString MergeSmsText(const QString& text, const SmsRecipient& r, bool group) {
+  // Tag → what replaces it: 0..3 the account's values, 4 the name, 5 + k field k.
+  static const QHash<QString, int> tags = [] {
+    QHash<QString, int> out;
+    const char* const account[] = {"[보내는사람]", "[회신명칭]", "[회신번호]", "[회신팩스]"};
+    for (int i = 0; i < 4; ++i) out.insert(QString::fromUtf8(account[i]), i);
+    for (const char* tag : kSmsNameTags) out.insert(QString::fromUtf8(tag), 4);
+    for (const auto& t : kSmsFieldTags) out.insert(QString::fromUtf8(t.tag), 5 + t.field);
+    return out;
+  }();
+  // One pass over the text: a value put in is never read again as a tag.
+  QString out;
+  out.reserve(text.size() + 16);
+  qsizetype at = 0;
+  while (at < text.size()) {
+    const qsizetype open = text.indexOf(u'[', at);
+    const qsizetype close = open < 0 ? -1 : text.indexOf(u']', open + 1);
+    if (close < 0) {
+      out += QStringView(text).mid(at);
+      break;
+    }
+    const auto found = tags.constFind(text.mid(open, close - open + 1));
+    const int code = found == tags.cend() ? -1 : *found;
+    if (code < 0 || (code >= 5 && !group)) {
+      out += QStringView(text).mid(at, open + 1 - at);  // not a tag: the "[" stays, the search goes on after it
+      at = open + 1;
+      continue;
+    }
+    out += QStringView(text).mid(at, open - at);
+    switch (code) {
+      case 0:
+      case 1: out += GetSMSCustNm().trimmed(); break;
+      case 2: out += GetSMSTelNo().trimmed(); break;
+      case 3: out += GetSMSFaxNo().trimmed(); break;
+      case 4: out += r.name; break;
+      default: out += r.fields.value(code - 5); break;
+    }
+    at = close + 1;
+  }
+  out.replace(u'\n', QStringLiteral("\r\n"));
+  return out;
+}
+
+SmsSendOutcome SendPerSendGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& callback,
+                               const QString& sendTime, const SmsSendProgress& progress) {
+  return WalkSmsRows(
+      conn, grid->MaxRows(), false, message, callback, sendTime,
+      [grid](int row, SmsRecipient& r) {
+        if (grid->IsRowHidden(row)) return false;
+        r.phone = SmsSendCell(grid, 3, row);
+        if (r.phone.isEmpty()) return false;
+        r.name = SmsSendCell(grid, 2, row);
+        return true;
+      },
+      progress);
+}
+
+SmsSendOutcome SendGroupGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& sendTime,
+                             const SmsSendProgress& progress) {
+  return WalkSmsRows(
+      conn, grid->MaxRows(), true, message, GetSMSTelNo(), sendTime,
+      [grid](int row, SmsRecipient& r) {
+        if (SmsSendCell(grid, 1, row) != QLatin1String("1")) return false;
+        r.name = SmsSendCell(grid, 4, row);
+        r.phone = SmsSendCell(grid, 5, row);
+        r.fields.clear();
+        for (int c = 6; c <= 16; ++c) r.fields << SmsSendCell(grid, c, row);
+        return true;
+      },
+      progress);
+}
