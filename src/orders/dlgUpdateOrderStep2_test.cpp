@@ -872,6 +872,27 @@ TEST_F(OrderFormTest, TheBadCustomerCheckSendsOnlyTheKeptPrefixAndNumbersTheCase
   EXPECT_EQ(Messages()[1].icon, vbInformation);
 }
 
+TEST_F(OrderFormTest, ClosingANewOrderWithTypedDataAsksFirst) {
+  auto& f = NewOrder();
+  ClearMessages();
+  f.BtnFunc_Click(1);  // nothing typed: it closes at once
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+
+  auto& g = NewOrder();
+  testsupport::TypeText(g.txtUpdate(2), "김민준");
+  ClearMessages();
+  Answer(vbNo);
+  g.BtnFunc_Click(1);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "닫기 확인 : 입력하신 내용이 저장되지 않았습니다. 저장하지 않고 닫으시겠습니까?");
+  EXPECT_EQ(LastMessage().defaultAnswer, vbNo);
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateOrderStep2"));
+  Answer(vbYes);
+  g.BtnFunc_Click(1);
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+}
+
 TEST_F(OrderFormTest, FieldsTakeTheirKeysMasksAndLimitsAsTyped) {
   auto& f = NewOrder();
   struct Case {

@@ -388,7 +388,7 @@ void MDIForm1::CloseAllChildren() {
 
 bool MDIForm1::ConfirmExit() {
   return MsgBox(QStringLiteral("프로그램 종료 : ") + kProgramTitle + QStringLiteral("를 종료하시겠습니까?"),
-                vb::vbYesNo + vb::vbQuestion, QStringLiteral("프로그램 종료")) == vb::vbYes;
+                vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, QStringLiteral("프로그램 종료")) == vb::vbYes;
 }
 
 void MDIForm1::Shutdown() {

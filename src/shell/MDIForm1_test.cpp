@@ -216,6 +216,7 @@ TEST_F(FrameTest, ShutdownAsksThenWritesTheLogout) {
   Press("TAB6_8");
   EXPECT_EQ(LastMessage().text, "프로그램 종료 : Norvo렌탈관리를 종료하시겠습니까?");
   EXPECT_EQ(LastMessage().title, "프로그램 종료");
+  EXPECT_EQ(LastMessage().defaultAnswer, vb::vbNo);  // Esc then Enter keeps the program
   EXPECT_EQ(Open(), (QStringList{"frmOrder", "frmBoard"}));
   EXPECT_FALSE(IsFormLoaded("FrmLogin"));
 
