@@ -54,6 +54,8 @@ namespace {
 constexpr int kShortField = 20;
 // Tolerance of "centred", in pixels (odd sizes, rounding).
 constexpr int kCentreSlack = 2;
+// The height of a desktop's title bar, reserved above every window of its own.
+constexpr int kTitleBarReserve = 32;
 
 class Checker {
  public:
@@ -125,7 +127,10 @@ void Checker::Window(QWidget* owner) {
   QScreen* screen = form_->screen();
   const QRect avail = screen ? screen->availableGeometry() : QRect();
   const QRect frame = form_->frameGeometry();
-  if (!avail.contains(frame))
+  // Without a window manager (xvfb) a window has no title bar; a desktop adds
+  // one, and the window must still fit under it.
+  const int titleBar = frame == form_->geometry() ? kTitleBarReserve : 0;
+  if (!avail.contains(frame) || frame.height() + titleBar > avail.height())
     found.append({form_->objectName(), QStringLiteral("window"), frame,
                   QStringLiteral("does not fit the screen %1x%2").arg(avail.width()).arg(avail.height())});
   if (owner && owner != form_) {
