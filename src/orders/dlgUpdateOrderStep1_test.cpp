@@ -1,4 +1,5 @@
 #include "orders/dlgUpdateOrderStep1.h"
+#include "core/Globals.h"
 
 #include "orders/OrderGoodsHost.h"
 #include "platform/forms/CallByName.h"
@@ -202,6 +203,11 @@ TEST_F(OrderStep1Test, ADoubleClickMovesItsItemAndTicksNoOther) {
   // "선택 상품담기" adds nothing that nobody picked.
   EXPECT_EQ(ChosenNames(d), QStringList{first});
   EXPECT_FALSE(d.fpSpreadTarget->IsRowHidden(2)) << second.toStdString();
+}
+
+TEST_F(OrderStep1Test, TheHomePageLogoCarriesTheProgramsName) {
+  auto& d = Open();
+  EXPECT_EQ(d.Picture1->text(), kProgramTitle);
 }
 
 TEST_F(OrderStep1Test, MarkingAndSelectByQuantity) {
