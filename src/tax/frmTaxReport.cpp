@@ -9,6 +9,7 @@
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
 #include "core/ModWebPage.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
@@ -272,6 +273,8 @@ void frmTaxReport::LoadTaxList() {
       const int rows = gAdoRs->RecordCount();
       fpSpread->SetMaxRows(rows);
       fpSpread->SetDataSource(gAdoRs->Data());
+      // A person's invoice carries a resident number: the list shows it masked.
+      MaskListResidentNoColumn(fpSpread, 6);
       qint64 sums[3] = {};
       for (int r = 1; r <= rows; ++r) {
         const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
