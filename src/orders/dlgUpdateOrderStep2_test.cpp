@@ -847,13 +847,24 @@ TEST_F(OrderFormTest, TheBadCustomerCheckSendsOnlyTheKeptPrefixAndNumbersTheCase
     }
     return database::DispatchProcedure(c, name, params, out);
   });
+  // A number whose check digit is wrong gets that verdict alone, never 정상인증.
   gBusy = -1;
   f.txtUpdate(4)->setText("800101-1234567");
   gBusy = 0;
   ClearMessages();
   f.BtnBlacklist_Click();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다.");
+  EXPECT_EQ(LastMessage().title, "주민등록번호 형식 오류");
+  EXPECT_TRUE(sent.isEmpty());
+
   gBusy = -1;
-  f.txtUpdate(4)->setText("9001012234567");
+  f.txtUpdate(4)->setText("800101-1234560");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnBlacklist_Click();
+  gBusy = -1;
+  f.txtUpdate(4)->setText("9001012234561");
   gBusy = 0;
   f.BtnBlacklist_Click();
   adodb::SetProcedureDispatcher(database::DispatchProcedure);
