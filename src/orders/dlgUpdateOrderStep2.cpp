@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -1159,6 +1160,12 @@ dlgUpdateOrderStep2::HeaderLoad dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
 
   P_lINDt->setText(text("InDt"));
   Pl_OUTDt->setText(text("OutDt"));
+  // A stored dispatch or return time shows its box ticked; ticking it here
+  // must not move the stored dispatch time to the planned start.
+  for (int k : {2, 3}) {
+    const QSignalBlocker hold(Check1(k));
+    Check1(k)->setChecked(!(k == 2 ? P_lINDt : Pl_OUTDt)->text().trimmed().isEmpty());
+  }
   SetTagOf(PLAdmin(0), text("InAdminCd"));
   SetTagOf(PLAdmin(1), text("OutAdminCd"));
   PlOrderOver->setText(text("OverTime"));

@@ -193,6 +193,22 @@ TEST_F(OrderFormTest, AnEarlyReturnShowsTheRefundCaptionsInRedAndTheNextLoadRese
   EXPECT_EQ(f.CbStatus->currentText(), "예약");
 }
 
+TEST_F(OrderFormTest, AReopenedOrderTicksTheDispatchAndReturnBoxesOfItsStoredTimes) {
+  const int back = Order("RStatus, InDt, OutDt", {"2", "2030-03-10 10:40", "2030-03-12 09:50"});
+  auto& f = Opened(back);
+  EXPECT_TRUE(f.Check1(2)->isChecked());
+  EXPECT_TRUE(f.Check1(3)->isChecked());
+  // The stored dispatch time stays; it does not become the planned start.
+  EXPECT_EQ(f.P_lINDt->text(), "2030-03-10 10:40");
+  EXPECT_EQ(f.Pl_OUTDt->text(), "2030-03-12 09:50");
+
+  const int out = Order("RStatus, InDt", {"1", "2030-03-10 10:40"});
+  Opened(out);
+  EXPECT_TRUE(f.Check1(2)->isChecked());
+  EXPECT_FALSE(f.Check1(3)->isChecked());
+  EXPECT_TRUE(f.Pl_OUTDt->text().isEmpty());
+}
+
 TEST_F(OrderFormTest, AMissingOrderReportsOpensNothingAndLeavesTheOpenFormWithoutAKey) {
   forms::Get<dlgUpdateOrderStep2>().Sp_GetOrder(999);
   ASSERT_EQ(Messages().size(), 1);
