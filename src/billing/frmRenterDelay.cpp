@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/customers.h"
@@ -213,6 +214,7 @@ void frmRenterDelay::LoadDelayList() {
     s->SetReDraw(false);
     s->SetDataSource(gAdoRs->Data());
     s->SetMaxRows(n > 0 ? n + 1 : 0);
+    MaskListResidentNoColumn(s, 11);
     if (n > 0) {
       // Summed from the rows read (grid columns 12 to 15), not from their shown texts.
       qint64 sums[4] = {0, 0, 0, 0};

@@ -61,8 +61,11 @@ TEST_F(ArrearsListTest, TheArrearsRuleAndTheTabsByOpenBills) {
   const qint64 sixBills = Order(300000, {{"1", 5000}, {"1", 5000}, {"1", 5000}, {"1", 5000}, {"1", 5000}, {"1", 5000}},
                                 "1");
   const qint64 oneBill = Order(300000, {{"0", 5000}, {"1", 7000}}, "1");
+  Exec("UPDATE Customer SET JuminNo = '800101-1234567' WHERE CustCd = (SELECT CustCd FROM RentOrder WHERE RentKey = ?)",
+       {unpaid});
 
   auto& w = Open<frmRenterDelay>();
+  EXPECT_EQ(w.fpSpread->GetText(11, RowOf(w.fpSpread, unpaid)), "800101-1******");  // a list masks it
   const struct {
     qint64 key;
     bool listed;
