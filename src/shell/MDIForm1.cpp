@@ -167,8 +167,10 @@ void MDIForm1::Form_Load() {
   openWindowCount_ = 0;
   groupingSelector_ = 0;
   forms::SetMdiArea(mdiArea_);
-  // The whole screen, however small.
+  // The whole screen, however small: maximized, so that a desktop keeps the
+  // title bar and the status bar on the screen.
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
   // The button pictures are drawn once into the program folder.
   EnsureToolbarImages(AppPath());
   TrapSilently([this] { ToolBarTab_Click(0); });
