@@ -278,11 +278,8 @@ void frmTaxReport::LoadTaxList() {
       qint64 sums[3] = {};
       for (int r = 1; r <= rows; ++r) {
         const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
-        if (kind == QLatin1String("0") || kind == QLatin1String("1")) {
-          fpSpread->SetCol(3);
-          fpSpread->SetRow(r);
-          fpSpread->SetTypePictPicture(ImgStatus[kind.toInt()]);
-        }
+        // 구분 shows the kind's picture: the cell becomes a picture cell, not a "0".
+        if (kind == QLatin1String("0") || kind == QLatin1String("1")) SetCellPicture2(fpSpread, 3, r, ImgStatus[kind.toInt()]);
         for (int k = 0; k < 3; ++k) sums[k] += partners::CellAmount(fpSpread, 10 + k, r);
       }
       const QString won = QStringLiteral("원");
