@@ -71,6 +71,8 @@ TEST_F(BillingHostileInputTest, ThePaymentEditorStoresTheMemoAsItsFieldHoldsIt) 
               d.lblCustNm->setProperty("Tag", kPlainName);
               d.Load();
               d.txtUpdate(2)->setText("1000");
+              d.txtUpdate(1)->setText("계좌입금");
+              d.txtUpdate(1)->setProperty("Tag", "63");
               return d.txtMemo;
             },
             [] { forms::Get<dlgUpdatePayment>().BtnFunc_Click(0); },

@@ -428,6 +428,13 @@ void dlgUpdatePayment::Save() {
       return;
     }
   }
+  // Money taken or given back was taken or given some way: the cash book needs it.
+  if (!OptType(1)->isChecked() && codepicker::Tag(txtUpdate(1)).trimmed().isEmpty()) {
+    MsgBox(QStringLiteral("필수항목 : 수납방식은 필수항목입니다. 반드시 선택하여 주십시오.!"), vbCritical,
+           QStringLiteral("수납방식"));
+    BtnSelect(0)->setFocus();
+    return;
+  }
   if (!SavePayment()) return;
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 ") + word +

@@ -166,6 +166,19 @@ TEST_F(PaymentEditorTest, ANewPaymentComesPresetAndIsSavedWithItsEntrySoTheOrder
       << MessageTexts().join('\n').toStdString();
 }
 
+TEST_F(PaymentEditorTest, APaymentOrRefundNeedsItsMeans) {
+  ClearMessages();
+  ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
+    d.BtnFunc_Click(0);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(LastMessage().text, "필수항목 : 수납방식은 필수항목입니다. 반드시 선택하여 주십시오.!");
+    EXPECT_EQ(LastMessage().title, "수납방식");
+    EXPECT_TRUE(IsFormLoaded("dlgUpdatePayment"));
+    d.BtnFunc_Click(1);
+  }));
+  EXPECT_EQ(Count("OrderPayment"), 0);
+}
+
 TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePayment) {
   ClearMessages();
   ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
@@ -213,6 +226,7 @@ TEST_F(PaymentEditorTest, AnAmountOverTheOutstandingAsksAndPointsMustCoverThePay
   ClearMessages();
   ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
     EXPECT_EQ(d.txtUpdate(2)->text(), "40,000");
+    Means(d, "계좌입금", "63");
     Amount(d, "40001");
     Answer(vbNo);
     d.BtnFunc_Click(0);
@@ -259,6 +273,7 @@ TEST_F(PaymentEditorTest, AFailedWriteLeavesNoRowInEitherTable) {
   ASSERT_TRUE(InEditor(0, [&](dlgUpdatePayment& d) {
     // Another workstation deletes the order meanwhile.
     Exec("DELETE FROM RentOrder WHERE RentKey = 10");
+    Means(d, "계좌입금", "63");
     ClearMessages();
     d.BtnFunc_Click(0);
     ASSERT_FALSE(Messages().isEmpty());

@@ -210,6 +210,8 @@ TEST_F(BillingTest, TheListGeneratesTheMonthAndCollectsABillThroughThePaymentEdi
     EXPECT_EQ(d.windowTitle(), "수납내역 수정");
     EXPECT_EQ(d.txtUpdate(2)->text(), "20,000");
     d.OptType(0)->click();
+    d.txtUpdate(1)->setText("계좌입금");  // collected: the means it came by
+    d.txtUpdate(1)->setProperty("Tag", "63");
     d.BtnFunc_Click(0);
   });
   w.Form_KeyDown(Qt::Key_F4, Qt::NoModifier);

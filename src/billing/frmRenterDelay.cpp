@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/customers.h"
@@ -150,7 +151,9 @@ void frmRenterDelay::LoadDelayList() {
                       "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, K.CodeNm, G.GoodNm, "
                       "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
                       "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
-                      "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, %2, %1, B.Value1, C.TelNo, C.HPhoneNo, "
+                      // 전체 is what was paid and what is owed: the three amounts add up
+                      // also for a monthly rental, whose fee is no total.
+                      "R.NetPaidAmt + %1, R.NetPaidAmt, %2, %1, B.Value1, C.TelNo, C.HPhoneNo, "
                       "R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
                       "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
                       "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
@@ -211,6 +214,7 @@ void frmRenterDelay::LoadDelayList() {
     s->SetReDraw(false);
     s->SetDataSource(gAdoRs->Data());
     s->SetMaxRows(n > 0 ? n + 1 : 0);
+    MaskListResidentNoColumn(s, 11);
     if (n > 0) {
       // Summed from the rows read (grid columns 12 to 15), not from their shown texts.
       qint64 sums[4] = {0, 0, 0, 0};

@@ -61,22 +61,26 @@ TEST_F(ArrearsListTest, TheArrearsRuleAndTheTabsByOpenBills) {
   const qint64 sixBills = Order(300000, {{"1", 5000}, {"1", 5000}, {"1", 5000}, {"1", 5000}, {"1", 5000}, {"1", 5000}},
                                 "1");
   const qint64 oneBill = Order(300000, {{"0", 5000}, {"1", 7000}}, "1");
+  Exec("UPDATE Customer SET JuminNo = '800101-1234567' WHERE CustCd = (SELECT CustCd FROM RentOrder WHERE RentKey = ?)",
+       {unpaid});
 
   auto& w = Open<frmRenterDelay>();
+  EXPECT_EQ(w.fpSpread->GetText(11, RowOf(w.fpSpread, unpaid)), "800101-1******");  // a list masks it
   const struct {
     qint64 key;
     bool listed;
     const char* paidText;
     const char* bills;
     const char* owed;
+    const char* whole;  // paid and owed: the row adds up
   } cases[] = {
-      {refunded, true, "7,000", "0", "3,000"},  // the refund is owed again
+      {refunded, true, "7,000", "0", "3,000", "10,000"},  // the refund is owed again
       {paid, false},
       {overpaid, false},
       {cancelled, false},
-      {unpaid, true, "0", "", "20,000"},
-      {sixBills, true, "0", "6", "30,000"},
-      {oneBill, true, "5,000", "1", "7,000"},
+      {unpaid, true, "0", "", "20,000", "20,000"},
+      {sixBills, true, "0", "6", "30,000", "30,000"},
+      {oneBill, true, "5,000", "1", "7,000", "12,000"},  // a monthly fee of 300,000 is no total
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -86,12 +90,13 @@ TEST_F(ArrearsListTest, TheArrearsRuleAndTheTabsByOpenBills) {
     EXPECT_EQ(w.fpSpread->GetText(13, row), c.paidText);
     EXPECT_EQ(w.fpSpread->GetText(14, row), c.bills);
     EXPECT_EQ(w.fpSpread->GetText(15, row), c.owed);
+    EXPECT_EQ(w.fpSpread->GetText(12, row), c.whole);
   }
   // Largest amount owed first; the total row sums the rows.
   EXPECT_EQ(Listed(w), (QList<qint64>{sixBills, unpaid, oneBill, refunded}));
   const int total = w.fpSpread->MaxRows();
   EXPECT_EQ(w.fpSpread->GetText(1, total), QString(14, u' ') + "--  총 미수금액  --");
-  EXPECT_EQ(w.fpSpread->GetText(12, total), "630,000");
+  EXPECT_EQ(w.fpSpread->GetText(12, total), "72,000");
   EXPECT_EQ(w.fpSpread->GetText(14, total), "7");
   EXPECT_EQ(w.fpSpread->GetText(15, total), "60,000");
   EXPECT_EQ(w.PlMain(0)->text(), "미수건수 : 4 건");

@@ -10,6 +10,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
@@ -214,6 +215,7 @@ void frmRenterPayment::LoadPaymentList() {
     const qint32 n = gAdoRs->RecordCount();
     s->SetReDraw(false);
     s->SetDataSource(gAdoRs->Data());
+    MaskListResidentNoColumn(s, 11);
     s->SetMaxRows(n > 0 ? n + 1 : 0);
     if (n > 0) {
       qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};

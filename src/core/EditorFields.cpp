@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -43,10 +44,11 @@ class FocusTint : public QObject {
 };
 
 // Keys that every number field lets through: those without text (arrows,
-// Delete), Enter, Tab and Backspace.
+// Delete), Enter, Tab, Backspace and the editing shortcuts (Ctrl+A selects
+// all, a paste is cleaned by the field afterwards).
 bool PassesNumberField(const QKeyEvent* ke) {
   return ke->text().isEmpty() || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Tab ||
-         ke->key() == Qt::Key_Backspace;
+         ke->key() == Qt::Key_Backspace || ke->modifiers().testFlag(Qt::ControlModifier);
 }
 
 class NumericKeys : public QObject {
@@ -76,15 +78,23 @@ QString WholeWonCharacters(const QString& text, bool negative) {
   return out;
 }
 
+// "999,999,999,999": the most an amount box shows within its 15 characters.
+constexpr int kWholeWonDigits = 12;
+
 class WholeWonField : public QObject {
  public:
   WholeWonField(QLineEdit* box, bool negative) : QObject(box), box_(box), negative_(negative) {}
   bool eventFilter(QObject*, QEvent* e) override {
+    // An amount is typed over whole: the focus selects it, as a tab does.
+    if (e->type() == QEvent::FocusIn) {
+      QTimer::singleShot(0, box_, [box = box_] { box->selectAll(); });
+      return false;
+    }
     if (e->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(e);
     if (PassesNumberField(ke)) return false;
     const QString t = ke->text();
-    if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isDigit()) return false;
+    if (t.size() == 1 && t.at(0).unicode() < 128 && t.at(0).isDigit()) return FullOfDigits();
     if (negative_ && t == QLatin1String("-") && box_->cursorPosition() == 0 && !box_->text().contains(u'-'))
       return false;
     return true;  // dropped
@@ -96,13 +106,27 @@ class WholeWonField : public QObject {
     rewriting_ = true;
     QString plain = box_->text();
     plain.remove(u',');
-    if (const QString kept = WholeWonCharacters(plain, negative_); kept != plain) box_->setText(kept);
+    QString kept = WholeWonCharacters(plain, negative_);
+    // A pasted amount keeps the digits an amount box holds; a loader's is never cut.
+    if (gBusy == 0) {
+      const int sign = kept.startsWith(u'-') ? 1 : 0;
+      kept.truncate(sign + kWholeWonDigits);
+    }
+    if (kept != plain) box_->setText(kept);
     FormatThousands(box_);
-    if (gBusy == 0) LimitBytes(box_, 15);
     rewriting_ = false;
   }
 
  private:
+  // A digit more is refused once the box holds all it may, unless it
+  // replaces a selection.
+  bool FullOfDigits() const {
+    QString rest = box_->text();
+    if (box_->hasSelectedText()) rest.remove(box_->selectionStart(), box_->selectedText().size());
+    int digits = 0;
+    for (QChar c : rest) digits += c.isDigit() ? 1 : 0;
+    return digits >= kWholeWonDigits;
+  }
   QLineEdit* box_;
   bool negative_;
   bool rewriting_ = false;

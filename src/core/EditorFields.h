@@ -26,7 +26,8 @@ void InstallPhoneKeys(QLineEdit* box);
 
 // Amounts in whole won: only the digits (and, with `negative`, one leading
 // "-"), Enter, Tab and Backspace get through, typed or pasted; each change
-// shows "#,##0" with the caret at the end, within 15 cp949 bytes.
+// shows "#,##0" with the caret at the end, at most 12 digits (15 characters
+// grouped); Ctrl+A and the focus select the whole amount.
 void InstallWholeWonField(QLineEdit* box, bool negative = false);
 // The amount of such a field: nothing for an empty text or one that is no
 // whole number ("-", "1.5").

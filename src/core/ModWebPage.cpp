@@ -50,7 +50,9 @@ bool IsNumericZero(const QString& s) {
 void OpenWebPage(const QString& address) {
   const QString a = address.trimmed();
   if (a.isEmpty()) {
-    ReportWebPageError(kErrBadAddress, QStringLiteral("웹페이지 주소가 설정되어 있지 않습니다."));
+    // Not a fault of the program: the address is simply not set up yet.
+    MsgBox(QStringLiteral("웹페이지 주소가 설정되어 있지 않습니다. [환경설정]에서 주소를 입력하여 주십시오."),
+           vb::vbOKOnly + vb::vbExclamation, QStringLiteral("웹페이지"));
     return;
   }
   if (!web::IsWebAddress(a)) {

@@ -125,7 +125,13 @@ TEST_F(WebPageTest, OpensOnlyWebAddresses) {
   EXPECT_EQ(browser_.opened, QStringList{"https://vendor.example/manual.pdf"});
   EXPECT_TRUE(Messages().isEmpty());
 
-  for (const QString address : {QString("file:///etc/passwd"), QString(""), QString("javascript:alert(1)")}) {
+  // An address never set up says where to set it, as a notice, not a fault.
+  OpenWebPage("  ");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "웹페이지 주소가 설정되어 있지 않습니다. [환경설정]에서 주소를 입력하여 주십시오.");
+  EXPECT_EQ(LastMessage().title, "웹페이지");
+  EXPECT_EQ(LastMessage().icon, vb::vbExclamation);
+  for (const QString address : {QString("file:///etc/passwd"), QString("javascript:alert(1)")}) {
     ClearMessages();
     OpenWebPage(address);
     ASSERT_EQ(Messages().size(), 2) << address.toStdString();

@@ -66,7 +66,7 @@ bool OptionOn(const QString& value) {
 
 frmSpreadPrint::frmSpreadPrint() : Form(QStringLiteral("frmSpreadPrint")) {
   SetCaption(QStringLiteral("인쇄미리보기"));
-  resize(960, 760);
+  resize(960, 720);  // within a 768 screen under a title bar
   previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   previewPrinter_->setFullPage(true);
   basePaper_ = previewPrinter_->pageLayout();

@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
@@ -200,6 +201,7 @@ void DocumentList::Search() {
                           QStringLiteral(" ") + ListOrder();
       if (!DBOpenRecordset(sql, params)) return;
       fpSpread->SetDataSource(gAdoRs->Data());
+      if (ResidentNoColumn() > 0) MaskListResidentNoColumn(fpSpread, ResidentNoColumn());
       ShowRecordCount(traits_.caption, fpSpread->MaxRows(), 0);
     });
   }

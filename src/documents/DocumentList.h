@@ -80,6 +80,9 @@ class DocumentList : public Form {
   virtual void PrintRow(const QString& key) = 0;
   // A toolbar button of the list's own (index 5).
   virtual void OtherButton(int) {}
+  // The column that shows a customer's resident number (0: none); a list
+  // shows it masked.
+  virtual int ResidentNoColumn() const { return 0; }
 
   // A column with its dashes taken out, for searches that ignore them.
   static QString Dashless(const QString& column);

@@ -480,4 +480,26 @@ TEST_F(PrintTest, TheDocumentsServiceReachesThePrints) {
   EXPECT_EQ(At(Printed(), "B16"), "서울시 중구 1-2");
 }
 
+TEST_F(PrintTest, AFreshTenantPrintsEveryKindFromTheDefaultRows) {
+  // The shipped workbooks in Reports, and no licensee row at all.
+  QDir().mkpath(Reports());
+  for (const documents::ShippedTemplate& t : documents::ShippedTemplates())
+    ASSERT_TRUE(documents::WriteTemplate(t, Reports() + u'/' + t.fileName));
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PrintTemplates WHERE OwnRegNo <> ''").toInt(), 0);
+  for (DocKind kind : {DocKind::Contract, DocKind::OrderSheet, DocKind::TaxInvoice, DocKind::Statement,
+                       DocKind::Quotation, DocKind::RepairReceipt}) {
+    const QString code = documents::DocKindCode(kind);
+    const QString file =
+        Scalar("SELECT FileNm FROM PrintTemplates WHERE DocKind = ? AND OwnRegNo = ''", {code}).toString();
+    const QString layout =
+        Scalar("SELECT FillLayout FROM PrintTemplates WHERE DocKind = ? AND OwnRegNo = ''", {code}).toString();
+    EXPECT_EQ(documents::Shipped(kind, layout).fileName, file) << code.toStdString();
+  }
+  const qint64 key = AddOrder();
+  ClearMessages();
+  EXPECT_FALSE(documents::PrintContract(QString::number(key)).isEmpty());
+  EXPECT_FALSE(documents::PrintOrderSheet(QString::number(key)).isEmpty());
+  for (const ShownMessage& m : Messages()) EXPECT_FALSE(m.text.startsWith("양식없음")) << m.text.toStdString();
+}
+
 }  // namespace

@@ -20,4 +20,5 @@ class frmRentPrint : public DocumentList {
   QString DeleteQuestion(int row) const override;
   void PrintRow(const QString& key) override;
   void OtherButton(int index) override;
+  int ResidentNoColumn() const override { return 7; }
 };

@@ -69,6 +69,9 @@ TEST_F(StatementListTest, TabsSearchAndPeriod) {
   EXPECT_EQ(f.fpSpread->GetText(5, 3), "");
   EXPECT_EQ(f.fpSpread->GetText(12, 1), "본사");
   EXPECT_EQ(f.fpSpread->GetText(11, 1), "11,000");
+  // A resident number shows masked in the list, a business number whole.
+  EXPECT_EQ(f.fpSpread->GetText(7, 1), "800101-1******");
+  EXPECT_EQ(f.fpSpread->GetText(7, 2), "1234567890");
   EXPECT_EQ(Panels(f), (QStringList{"05월 발행건수 : 2건", "05월 발행금액 : 16,000원", "05월 공급가액 : 15,000원",
                                     "05월 부가세액 : 1,000원"}));
   EXPECT_EQ(f.TabControl->tabText(1), "       계산서 발행       ");

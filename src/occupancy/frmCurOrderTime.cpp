@@ -10,7 +10,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -84,7 +83,9 @@ void frmCurOrderTime::LayoutTimeColumns() {
     const QDate day = base.addDays(i - 1);
     s->AddCellSpan(b + kFirstTimeCol, Spread::SpreadHeader, 24, 1);
     s->SetText(b + kFirstTimeCol, Spread::SpreadHeader,
-               QLocale::system().toString(day, QLocale::ShortFormat) + QStringLiteral(" (") +
+               // The short date as the program writes it everywhere (the date
+               // pickers' form), not in the system's language.
+               day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" (") +
                    GetWeekdayNm2(day.toString(QStringLiteral("yyyy-MM-dd"))).left(1) + u')');
     s->SetCellBorder(b + 4, -1, b + 4, -1, Spread::BorderTypeRight, kHourlyDaySeparator, Spread::BorderStyleSolid);
     for (int h = 0; h < 24; ++h) {

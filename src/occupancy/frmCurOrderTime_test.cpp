@@ -31,8 +31,8 @@ TEST_F(HourlyBoardTest, EachOrderIsDrawnThroughTheHourOfItsEnd) {
   EXPECT_EQ(w.Caption(), "시간별 대여현황");
   EXPECT_EQ(w.PlMonth->text(), "2024년 05월 10일");
   EXPECT_EQ(w.fpSpread->GetText(3, Spread::SpreadHeader), "시리얼/바코드");
-  EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader),
-            QLocale::system().toString(QDate(2024, 5, 10), QLocale::ShortFormat) + " (금)");
+  // In Korean whatever the system's language: never "10 May 2024 (금)".
+  EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader), "2024-05-10 (금)");
   EXPECT_EQ(w.fpSpread->MaxCols(), 76);
   EXPECT_EQ(w.fpSpread->GetText(5, Spread::SpreadHeader2), "0");
   EXPECT_EQ(w.fpSpread->GetText(3, 1), "SN/880123");

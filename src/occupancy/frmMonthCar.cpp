@@ -35,6 +35,11 @@ struct ScheduleKind {
   const char* order;
 };
 
+// A vehicle order keeps its own status; every order the order form writes has
+// none and shows while it is not cancelled.
+constexpr const char* kMonthCarOrderShown =
+    "(R.OrderStatus IN ('0', '2', '3', '9') OR (R.OrderStatus IS NULL AND R.RStatus <> '4'))";
+
 const ScheduleKind kScheduleKinds[frmMonthCar::kKinds] = {
     {"고객보험", "【고객보험】",
      "SELECT LicenLimitDt AS ItemDt, 'CUSTOM' AS ItemCls, '유효기간' AS ItemNm, CustCd AS ItemKey, CustNm AS Target, "
@@ -47,14 +52,14 @@ const ScheduleKind kScheduleKinds[frmMonthCar::kKinds] = {
      "P.InSuEDt", nullptr, "P.InSuEDt, P.CarID"},
     {"대여일", "【대 여 일】",
      "SELECT R.S_Dt AS ItemDt, 'ORDER1' AS ItemCls, '차량대여' AS ItemNm, R.RentKey AS ItemKey, C.CarNo AS Target, "
-     "R.S_Time || ':' || R.S_Min AS C6, R.OrderNm AS C7, R.TelNo AS C8, R.HTelNo AS C9 "
+     "R.S_Time || ':' || R.S_Min AS C6, R.OrderNm AS C7, COALESCE(R.TelNo, R.OrderTelNo) AS C8, R.HTelNo AS C9 "
      "FROM RentOrder R LEFT JOIN Car C ON C.CarID = R.CarID",
-     "R.S_Dt", "R.OrderStatus IN ('0', '2', '3', '9')", "R.S_Dt, R.S_Time, R.S_Min, R.RentKey"},
+     "R.S_Dt", kMonthCarOrderShown, "R.S_Dt, R.S_Time, R.S_Min, R.RentKey"},
     {"반납일", "【반 납 일】",
      "SELECT R.E_Dt AS ItemDt, 'ORDER2' AS ItemCls, '차량반납' AS ItemNm, R.RentKey AS ItemKey, C.CarNo AS Target, "
-     "R.E_Time || ':' || R.E_Min AS C6, R.OrderNm AS C7, R.TelNo AS C8, R.HTelNo AS C9 "
+     "R.E_Time || ':' || R.E_Min AS C6, R.OrderNm AS C7, COALESCE(R.TelNo, R.OrderTelNo) AS C8, R.HTelNo AS C9 "
      "FROM RentOrder R LEFT JOIN Car C ON C.CarID = R.CarID",
-     "R.E_Dt", "R.OrderStatus IN ('0', '2', '3', '9')", "R.E_Dt, R.E_Time, R.E_Min, R.RentKey"},
+     "R.E_Dt", kMonthCarOrderShown, "R.E_Dt, R.E_Time, R.E_Min, R.RentKey"},
     // Check-up types have a code group of their own ('14' is the tax-invoice mode).
     {"정기점검", "【정기점검】",
      "SELECT P.RpEDt AS ItemDt, 'CAR' AS ItemCls, func_GetSysCodeName('31', P.RpType) AS ItemNm, C.CarID AS ItemKey, "

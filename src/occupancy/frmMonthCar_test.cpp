@@ -146,3 +146,52 @@ TEST_F(RentalCalendarTest, WithoutTheReadRightOnlyDaysAndHolidaysShow) {
   EXPECT_EQ(f.fpSpread->MaxRows(), 0);
   EXPECT_EQ(Messages().size(), 2);
 }
+
+namespace {
+
+// The demo's own orders, written by the order form (no vehicle status of their own).
+class DemoRentalCalendarTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    FixClock("2026-12-17 10:00");
+    FillDemo();
+    LoginAs(0);
+  }
+  void TearDown() override {
+    if (Form* f = forms::Find("frmMonthCar")) f->Unload();
+    MarrowbyTest::TearDown();
+  }
+  int Expected(const char* column, const QString& like) {
+    return Scalar(QString("SELECT COUNT(*) FROM RentOrder WHERE %1 LIKE ? AND RStatus <> '4'").arg(column), {like})
+        .toInt();
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoRentalCalendarTest, TheMonthAndItsDaysShowTheDemosOrders) {
+  const int starts = Expected("S_Dt", "2026-12-%"), returns = Expected("E_Dt", "2026-12-%");
+  ASSERT_GT(starts, 0);
+  auto& f = forms::Get<frmMonthCar>();
+  f.Load();
+  f.Activate();
+  int startMarks = 0, returnMarks = 0, busiest = -1, busiestCount = 0;
+  for (int cell = 0; cell < 42; ++cell) {
+    const QString caption = f.BtnDays(cell)->Caption();
+    const int s = int(caption.count("【대 여 일】")), r = int(caption.count("【반 납 일】"));
+    startMarks += s;
+    returnMarks += r;
+    if (s > busiestCount) busiest = cell, busiestCount = s;
+  }
+  EXPECT_EQ(startMarks, starts);
+  EXPECT_EQ(returnMarks, returns);
+  ASSERT_GE(busiest, 0);
+  f.BtnDays_Click(busiest);
+  const QString day = f.Panel1(13)->text();
+  int listed = 0;
+  for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
+    if (f.fpSpread->GetText(2, r) == "ORDER1") ++listed;
+  EXPECT_EQ(listed, Expected("S_Dt", day)) << day.toStdString();
+  EXPECT_EQ(listed, busiestCount);
+}

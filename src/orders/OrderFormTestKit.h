@@ -53,12 +53,13 @@ inline void SetGoods(dlgUpdateOrderStep2& f, const QList<std::pair<int, QString>
 }
 
 // Unloads an open order form; a grid of one blank row closes it without the
-// question. The arrears list that opened it goes too.
+// question, and closing as the program does asks nothing about typed data.
+// The arrears list that opened it goes too.
 inline void UnloadQuietly() {
   if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
     gBusy = 0;
     f->fpSpreadRent->SetMaxRows(1);
-    f->Unload();
+    f->Unload(vbAppWindows);
   }
   if (auto* list = forms::Existing<frmRenterDelay>()) list->Unload();
 }

@@ -120,7 +120,8 @@ dlgUpdateOrderStep1::dlgUpdateOrderStep1() : Form(QStringLiteral("dlgUpdateOrder
   auto* head = new QHBoxLayout;
   head->addWidget(new QLabel(kUpdateOrderStep1Caption, this));
   head->addStretch(1);
-  Picture1 = new QPushButton(QStringLiteral("Marrowby"), this);
+  // The logo that opens the home page carries the program's name users know.
+  Picture1 = new QPushButton(kProgramTitle, this);
   Picture1->setFlat(true);
   head->addWidget(Picture1);
   root->addLayout(head);

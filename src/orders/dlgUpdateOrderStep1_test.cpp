@@ -1,4 +1,5 @@
 #include "orders/dlgUpdateOrderStep1.h"
+#include "core/Globals.h"
 
 #include "orders/OrderGoodsHost.h"
 #include "platform/forms/CallByName.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <memory>
@@ -178,6 +180,34 @@ TEST_F(OrderStep1Test, SearchMoveRemoveAndScan) {
   QTest::keyClick(d.TxtSerch, Qt::Key_Return);
   EXPECT_EQ(ChosenNames(d), QStringList{"조명 C"});
   EXPECT_EQ(d.TxtSerch->text(), "8803");
+}
+
+TEST_F(OrderStep1Test, ADoubleClickMovesItsItemAndTicksNoOther) {
+  auto& d = Open();
+  SetPeriod(d, Period());
+  d.BtnSerch_Click();
+  ASSERT_EQ(d.fpSpreadTarget->MaxRows(), 3);
+  QApplication::processEvents();
+  // A user's double click on the first row: press, release, the double click, release.
+  QTableView* view = d.fpSpreadTarget->View();
+  const QString first = d.fpSpreadTarget->GetText(5, 1), second = d.fpSpreadTarget->GetText(5, 2);
+  const QPoint at = view->visualRect(view->model()->index(0, 12)).center();
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(ChosenNames(d), QStringList{first});
+  EXPECT_EQ(d.fpSpreadTarget->GetText(2, 2), "");
+  EXPECT_EQ(d.lblSelectCnt->text(), "※ 0개 선택");
+  d.BtnAction(0)->click();
+  // "선택 상품담기" adds nothing that nobody picked.
+  EXPECT_EQ(ChosenNames(d), QStringList{first});
+  EXPECT_FALSE(d.fpSpreadTarget->IsRowHidden(2)) << second.toStdString();
+}
+
+TEST_F(OrderStep1Test, TheHomePageLogoCarriesTheProgramsName) {
+  auto& d = Open();
+  EXPECT_EQ(d.Picture1->text(), kProgramTitle);
 }
 
 TEST_F(OrderStep1Test, MarkingAndSelectByQuantity) {

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -891,10 +892,22 @@ void dlgUpdateOrderStep2::BtnFunc_Click(int index) {
   }
 }
 
-void dlgUpdateOrderStep2::Form_QueryUnload(bool& cancel, UnloadMode) {
+void dlgUpdateOrderStep2::Form_QueryUnload(bool& cancel, UnloadMode mode) {
   TrapSilently([&] {
+    // A new order the user typed and did not save is not lost by a stray Esc.
+    bool typed = !txtUpdate(2)->text().trimmed().isEmpty() || !txtUpdate50->toPlainText().trimmed().isEmpty();
+    for (int r = 1; r <= fpSpreadRent->MaxRows() && !typed; ++r)
+      typed = !fpSpreadRent->GetText(1, r).trimmed().isEmpty();
     const int status = CbStatus->currentData().toInt();
-    if (CbStatus->currentIndex() >= 0 && status >= 1 && status <= 3 && fpSpreadRent->MaxRows() == 0) {
+    const bool noGoods = CbStatus->currentIndex() >= 0 && status >= 1 && status <= 3 && fpSpreadRent->MaxRows() == 0;
+    // The question about missing goods asks about closing already.
+    if (pboolAdd && isVisible() && mode != vbAppWindows && typed && !noGoods &&
+        MsgBox(QStringLiteral("닫기 확인 : 입력하신 내용이 저장되지 않았습니다. 저장하지 않고 닫으시겠습니까?"),
+               vbYesNo + vbQuestion + vbDefaultButton2, kTitle) != vbYes) {
+      cancel = true;
+      return;
+    }
+    if (noGoods) {
       if (MsgBox(QStringLiteral("렌탈상품 선택 : 선택된 렌탈상품이 없습니다. 그래도 계속 종료 하시겠습니까?."),
                  vbYesNo + vbExclamation, kTitle) == vbNo)
         cancel = true;
@@ -1147,6 +1160,12 @@ dlgUpdateOrderStep2::HeaderLoad dlgUpdateOrderStep2::LoadHeader(int nRentKey) {
 
   P_lINDt->setText(text("InDt"));
   Pl_OUTDt->setText(text("OutDt"));
+  // A stored dispatch or return time shows its box ticked; ticking it here
+  // must not move the stored dispatch time to the planned start.
+  for (int k : {2, 3}) {
+    const QSignalBlocker hold(Check1(k));
+    Check1(k)->setChecked(!(k == 2 ? P_lINDt : Pl_OUTDt)->text().trimmed().isEmpty());
+  }
   SetTagOf(PLAdmin(0), text("InAdminCd"));
   SetTagOf(PLAdmin(1), text("OutAdminCd"));
   PlOrderOver->setText(text("OverTime"));

@@ -240,6 +240,9 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool RunSave();
   bool SettleStatus();
   bool CheckSaveRight();
+  // The form of the resident or business number typed: false with the
+  // question and title the save asks with when its check digit is wrong.
+  bool NumberFormValid(QString* question, QString* title) const;
   bool CheckAvailability();
   void RefreshOpener();
   void SendNotices(bool approvedBefore);

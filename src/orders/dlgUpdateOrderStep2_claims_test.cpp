@@ -190,8 +190,7 @@ TEST_F(OrderClaimTest, AFeeOrDaysThatIsNoneStopsTheSaveAndKeepsTheInput) {
     EXPECT_EQ(f.LblClaimLine->text(), "대상상품 : 2. 욕창매트리스");
     EXPECT_EQ(f.txtClaim(c.box)->text(), QString::fromUtf8(c.typed));
     EXPECT_EQ(f.txtClaim(4)->text(), "누리케어");
-    f.fpSpreadRent->SetMaxRows(1);
-    f.Unload();
+    orderformtest::UnloadQuietly();
   }
 }
 

@@ -643,6 +643,14 @@ void dlgUpdateOrderStep2::BtnBlacklist_Click() {
   if (gBusy) return;
   const QString number = FieldText(4);
   if (number.isEmpty()) return;
+  // One check, one verdict: a number whose check digit is wrong is never
+  // reported as cleared, and the save asks about the same fault.
+  QString question, title;
+  if (!NumberFormValid(&question, &title)) {
+    MsgBox(question.left(question.indexOf(kCrlf)).trimmed(), vbExclamation, title);
+    txtUpdate(4)->setFocus();
+    return;
+  }
   Trap([&] {
     // The central list keeps numbers cut to their first eight characters, so
     // only that prefix leaves this workstation.

@@ -94,6 +94,25 @@ bool dlgUpdateOrderStep2::EntryChecks() {
 // insert for a new order, update for a stored one. It is checked before the
 // save moves anything, on the status the save will settle on: a reservation
 // with a dispatch time is saved dispatched.
+bool dlgUpdateOrderStep2::NumberFormValid(QString* question, QString* title) const {
+  QString n = NoHyphens(txtUpdate(4)->text().trimmed());
+  for (QChar c : QStringLiteral(".,`;/|+()[]^*")) n.remove(c);
+  n = n.trimmed();
+  if (n.size() == 13) {
+    *question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
+                QStringLiteral("잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
+    *title = QStringLiteral("주민등록번호 형식 오류");
+    return CheckJuminNo(n) || CheckForeignNo(n);
+  }
+  if (n.size() == 10) {
+    *question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
+                QStringLiteral("잘못된 사업자번호로 계속 등록을 진행하시겠습니까?");
+    *title = QStringLiteral("사업자번호 형식 오류");
+    return CheckBizRegNo(n);
+  }
+  return true;
+}
+
 bool dlgUpdateOrderStep2::CheckSaveRight() {
   const bool reservation =
       CbStatus->currentData().toString() == QLatin1String("0") && P_lINDt->text().trimmed().isEmpty();
@@ -165,23 +184,8 @@ bool dlgUpdateOrderStep2::RunSave() {
     return false;
   }
   if (!jumin.isEmpty()) {
-    QString n = NoHyphens(jumin);
-    for (QChar c : QStringLiteral(".,`;/|+()[]^*")) n.remove(c);
-    n = n.trimmed();
-    bool valid = true;
     QString question, title;
-    if (n.size() == 13) {
-      valid = CheckJuminNo(n) || CheckForeignNo(n);
-      question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
-                 QStringLiteral("잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
-      title = QStringLiteral("주민등록번호 형식 오류");
-    } else if (n.size() == 10) {
-      valid = CheckBizRegNo(n);
-      question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
-                 QStringLiteral("잘못된 사업자번호로 계속 등록을 진행하시겠습니까?");
-      title = QStringLiteral("사업자번호 형식 오류");
-    }
-    if (!valid && MsgBox(question, vbYesNo + vbExclamation, title) != vbYes) {
+    if (!NumberFormValid(&question, &title) && MsgBox(question, vbYesNo + vbExclamation, title) != vbYes) {
       txtUpdate(4)->setFocus();
       return false;
     }

@@ -193,6 +193,22 @@ TEST_F(OrderFormTest, AnEarlyReturnShowsTheRefundCaptionsInRedAndTheNextLoadRese
   EXPECT_EQ(f.CbStatus->currentText(), "예약");
 }
 
+TEST_F(OrderFormTest, AReopenedOrderTicksTheDispatchAndReturnBoxesOfItsStoredTimes) {
+  const int back = Order("RStatus, InDt, OutDt", {"2", "2030-03-10 10:40", "2030-03-12 09:50"});
+  auto& f = Opened(back);
+  EXPECT_TRUE(f.Check1(2)->isChecked());
+  EXPECT_TRUE(f.Check1(3)->isChecked());
+  // The stored dispatch time stays; it does not become the planned start.
+  EXPECT_EQ(f.P_lINDt->text(), "2030-03-10 10:40");
+  EXPECT_EQ(f.Pl_OUTDt->text(), "2030-03-12 09:50");
+
+  const int out = Order("RStatus, InDt", {"1", "2030-03-10 10:40"});
+  Opened(out);
+  EXPECT_TRUE(f.Check1(2)->isChecked());
+  EXPECT_FALSE(f.Check1(3)->isChecked());
+  EXPECT_TRUE(f.Pl_OUTDt->text().isEmpty());
+}
+
 TEST_F(OrderFormTest, AMissingOrderReportsOpensNothingAndLeavesTheOpenFormWithoutAKey) {
   forms::Get<dlgUpdateOrderStep2>().Sp_GetOrder(999);
   ASSERT_EQ(Messages().size(), 1);
@@ -847,13 +863,24 @@ TEST_F(OrderFormTest, TheBadCustomerCheckSendsOnlyTheKeptPrefixAndNumbersTheCase
     }
     return database::DispatchProcedure(c, name, params, out);
   });
+  // A number whose check digit is wrong gets that verdict alone, never 정상인증.
   gBusy = -1;
   f.txtUpdate(4)->setText("800101-1234567");
   gBusy = 0;
   ClearMessages();
   f.BtnBlacklist_Click();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다.");
+  EXPECT_EQ(LastMessage().title, "주민등록번호 형식 오류");
+  EXPECT_TRUE(sent.isEmpty());
+
   gBusy = -1;
-  f.txtUpdate(4)->setText("9001012234567");
+  f.txtUpdate(4)->setText("800101-1234560");
+  gBusy = 0;
+  ClearMessages();
+  f.BtnBlacklist_Click();
+  gBusy = -1;
+  f.txtUpdate(4)->setText("9001012234561");
   gBusy = 0;
   f.BtnBlacklist_Click();
   adodb::SetProcedureDispatcher(database::DispatchProcedure);
@@ -870,6 +897,27 @@ TEST_F(OrderFormTest, TheBadCustomerCheckSendsOnlyTheKeptPrefixAndNumbersTheCase
             "2. 성명 : 홍길순\r\n\r\n 주민번호 : 800101-1\r\n\r\n 불량사유 : 분실\r\n\r\n 등록기관 : 을상회\r\n");
   EXPECT_EQ(Messages()[1].text, "정상인증 : 불량고객 명단에 해당 고객이 없습니다.");
   EXPECT_EQ(Messages()[1].icon, vbInformation);
+}
+
+TEST_F(OrderFormTest, ClosingANewOrderWithTypedDataAsksFirst) {
+  auto& f = NewOrder();
+  ClearMessages();
+  f.BtnFunc_Click(1);  // nothing typed: it closes at once
+  EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
+
+  auto& g = NewOrder();
+  testsupport::TypeText(g.txtUpdate(2), "김민준");
+  ClearMessages();
+  Answer(vbNo);
+  g.BtnFunc_Click(1);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "닫기 확인 : 입력하신 내용이 저장되지 않았습니다. 저장하지 않고 닫으시겠습니까?");
+  EXPECT_EQ(LastMessage().defaultAnswer, vbNo);
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateOrderStep2"));
+  Answer(vbYes);
+  g.BtnFunc_Click(1);
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
 }
 
 TEST_F(OrderFormTest, FieldsTakeTheirKeysMasksAndLimitsAsTyped) {

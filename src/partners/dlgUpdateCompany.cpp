@@ -352,7 +352,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   staff::InstallComboEnter(CbTaxType, [this] { CbMstCd(0)->setFocus(); });
   staff::InstallComboEnter(CbMstCd(0), [this] { CbMstCd(1)->setFocus(); });
   staff::InstallComboEnter(CbMstCd(1), [this] { BtnFunc(0)->setFocus(); });
-  resize(1100, 760);
+  resize(1100, 720);  // within a 768 screen under a title bar
 }
 
 // --- load ------------------------------------------------------------------------------

@@ -252,7 +252,7 @@ TEST_F(ContractListTest, ANewContractOverAnOrderKeptOpenLeavesThatOrderAsItIs) {
   EXPECT_FALSE(shownAsNew);
   EXPECT_TRUE(f->isVisible());
   EXPECT_FALSE(f->property("pboolAdd").toBool());
-  EXPECT_FALSE(f->findChild<QCheckBox*>("Check1(2)")->isChecked());
+  EXPECT_TRUE(f->findChild<QCheckBox*>("Check1(2)")->isChecked());  // its own stored dispatch time
   EXPECT_EQ(f->findChild<QComboBox*>("CbStatus")->currentText(), "출고중");
 }
 

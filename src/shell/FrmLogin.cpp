@@ -335,20 +335,19 @@ void FrmLogin::BtnLogin_Click() {
                                     QStringLiteral("는 현재 접속 되어 있는 상태이거나 비정상적인 종료가 발생했습니다. ") +
                                     QStringLiteral("\r\n\r\n기존 접속을 해제 시키고 다시 로그인을 하시겠습니까?"),
                                 vb::vbYesNo + vb::vbQuestion, QStringLiteral("동일아이디 접속"));
-      if (answer == vb::vbYes) {
-        DBOpenConnectionWithRetry();
-        WriteLoginHistory(kLoginOut);
-        DBCloseAll();
-        BtnLogin->setFocus();
-        gLoggedIn = 0;
-      } else {
+      if (answer != vb::vbYes) {
         gLoggedIn = 0;
         txtLoginID->clear();
         txtLoginPasswd->clear();
         txtLoginID->setFocus();
         DBCloseAll();
+        return;
       }
-      return;
+      // The old session is freed, and the login goes on: the user asked to
+      // log in, not to press 로그인 once more.
+      DBOpenConnectionWithRetry();
+      WriteLoginHistory(kLoginOut);
+      DBCloseAll();
     }
 
     DBOpenConnectionWithRetry();

@@ -186,17 +186,12 @@ TEST_F(LoginTest, ASessionStillMarkedOpenIsAskedAbout) {
   EXPECT_EQ(Login()->txtLoginID->text(), "");
   EXPECT_EQ(HistoryRows(7, "OUT") + HistoryRows(7, "IN"), 0);
 
+  // Freeing the old session logs in at once: no second press of 로그인.
+  ClearMessages();
   Answer(vb::vbYes);
   Press("kim", "pw1");
-  EXPECT_EQ(gLoggedIn, 0);
+  EXPECT_EQ(MessageTexts(), QStringList{question});
   EXPECT_EQ(HistoryRows(7, "OUT"), 1);
-  EXPECT_EQ(Scalar("SELECT LoginChk FROM Admin WHERE AdminCd = 7").toString(), "1");
-  ASSERT_NE(Login(), nullptr);
-  EXPECT_EQ(Login()->txtLoginID->text(), "kim");  // the fields stay for the second press
-
-  ClearMessages();
-  Login()->BtnLogin_Click();
-  EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(gLoggedIn, -1);
   EXPECT_EQ(HistoryRows(7, "IN"), 1);
   EXPECT_EQ(Scalar("SELECT LoginCnt FROM Admin WHERE AdminCd = 7").toInt(), 5);

@@ -72,6 +72,13 @@ MDIForm1::MDIForm1() : Form(QStringLiteral("MDIForm1")) {
   connect(mdiArea_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sw) {
     if (sw) connect(sw, &QMdiSubWindow::windowStateChanged, this, &MDIForm1::UpdateFrameTitle, Qt::UniqueConnection);
     UpdateFrameTitle();
+    // The mark follows the child window the user brings forward.
+    if (auto* active = sw ? qobject_cast<Form*>(sw->widget()) : nullptr)
+      for (int i = 0; i < openWindowCount_; ++i)
+        if (ShowFrm(i)->Tag == active->Name() && ShowFrm(i)->text() == active->Caption()) {
+          MarkButton(ShowFrm(i));
+          break;
+        }
   });
 
   BuildBand();
@@ -88,8 +95,9 @@ MDIForm1::MDIForm1() : Form(QStringLiteral("MDIForm1")) {
   StatusBar.Set(0, company);
   StatusBar.Set(1, count);
 
-  // The smallest frame is 1024 x 768.
-  setMinimumSize(1024, 768);
+  // The smallest frame is 1024 wide and fits a 1366 x 768 screen under its
+  // title bar, status bar included.
+  setMinimumSize(1024, 700);
 }
 
 void MDIForm1::BuildBand() {
@@ -159,8 +167,10 @@ void MDIForm1::Form_Load() {
   openWindowCount_ = 0;
   groupingSelector_ = 0;
   forms::SetMdiArea(mdiArea_);
-  // The whole screen, however small.
+  // The whole screen, however small: maximized, so that a desktop keeps the
+  // title bar and the status bar on the screen.
   if (QScreen* s = screen()) setGeometry(s->availableGeometry());
+  setWindowState(windowState() | Qt::WindowMaximized);
   // The button pictures are drawn once into the program folder.
   EnsureToolbarImages(AppPath());
   TrapSilently([this] { ToolBarTab_Click(0); });
@@ -219,12 +229,14 @@ bool IsOpenWindow(Form* f) {
   return !f->isHidden();
 }
 
-// Tells the frame that a window its bar lists was hidden.
+// Tells the frame that a window it watches was hidden or shown again. A
+// child window being maximized is hidden and shown at once by its area: the
+// show puts its entry back.
 class HideWatcher : public QObject {
  public:
   HideWatcher(QObject* parent, std::function<void()> hidden) : QObject(parent), hidden_(std::move(hidden)) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Hide) hidden_();
+    if (e->type() == QEvent::Hide || e->type() == QEvent::Show) hidden_();
     return false;
   }
 
@@ -248,12 +260,13 @@ void MDIForm1::RebuildWindowBar() {
     const QList<Form*> loaded = forms::LoadedForms();
     for (Form* f : loaded) {
       if (IsFrame(f) || f->Name().startsWith(QLatin1String("DocPane"))) continue;
-      if (!IsOpenWindow(f)) continue;
-      // The bar holds eleven buttons; the menu asks to close windows from nine on.
-      if (openWindowCount_ >= kBarButtons) break;
+      // Watched also while hidden, so that it comes back to the bar when shown.
       listed_ << f;
       f->installEventFilter(barWatcher_);
       connect(f, &Form::Unloaded, this, &MDIForm1::RebuildWindowBar, Qt::UniqueConnection);
+      if (!IsOpenWindow(f)) continue;
+      // The bar holds eleven buttons; the menu asks to close windows from nine on.
+      if (openWindowCount_ >= kBarButtons) break;
       const int i = openWindowCount_;
       TagButton* b = ShowFrm(i);
       const int left = i == 0 ? Px(60) : ShowFrm(i - 1)->x() + ShowFrm(i - 1)->width() - 1;
@@ -388,7 +401,7 @@ void MDIForm1::CloseAllChildren() {
 
 bool MDIForm1::ConfirmExit() {
   return MsgBox(QStringLiteral("프로그램 종료 : ") + kProgramTitle + QStringLiteral("를 종료하시겠습니까?"),
-                vb::vbYesNo + vb::vbQuestion, QStringLiteral("프로그램 종료")) == vb::vbYes;
+                vb::vbYesNo + vb::vbQuestion + vb::vbDefaultButton2, QStringLiteral("프로그램 종료")) == vb::vbYes;
 }
 
 void MDIForm1::Shutdown() {

@@ -129,7 +129,7 @@ class MDIForm1 : public Form {
   int groupingSelector_ = 0;
   bool ending_ = false;       // the shutdown has run
   bool exitPending_ = false;  // the program ends once the frame has unloaded
-  QList<QPointer<QWidget>> listed_;  // the windows the open-window bar lists
+  QList<QPointer<QWidget>> listed_;  // the windows the open-window bar watches
   QObject* barWatcher_ = nullptr;    // reports when one of them is hidden
 };
 

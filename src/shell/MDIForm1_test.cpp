@@ -105,7 +105,8 @@ TEST_F(FrameTest, StartWritesAnInRowAndShowsTheLoginInTheBar) {
   EXPECT_TRUE(forms::Find("FrmLogin")->isVisible());
   frame_->resize(800, 600);
   EXPECT_GE(frame_->width(), 1024);
-  EXPECT_GE(frame_->height(), 768);
+  EXPECT_GE(frame_->height(), 700);
+  EXPECT_LE(frame_->minimumHeight(), 768 - 32);  // a title bar above it on a 768 screen
 }
 
 TEST_F(FrameTest, RecordCountText) {
@@ -153,6 +154,26 @@ TEST_F(FrameTest, TheBarListsWindowsInLoadOrderAndMarksTheMaximisedOne) {
   frame_->BtnFrmClose_Click();
   EXPECT_EQ(Open(), (QStringList{"DocPane1", "frmRenter"}));
   EXPECT_EQ(Bar(), QStringList{"대여관리"});
+}
+
+TEST_F(FrameTest, TheBarMarksTheActiveWindowAfterAMaximize) {
+  LoggedIn();
+  Form* renter = FrontScreen("frmRenter");
+  Form* delay = FrontScreen("frmRenterDelay");
+  frame_->GetMDIChild();
+  renter->MdiWindow()->showMaximized();
+  frame_->MdiArea()->setActiveSubWindow(renter->MdiWindow());
+  QApplication::processEvents();
+  // Maximizing it keeps its entry, and the mark on it.
+  EXPECT_EQ(Bar(), (QStringList{renter->Caption(), delay->Caption()}));
+  EXPECT_EQ(frame_->ShowFrmSelect->Tag, "frmRenter");
+  // Another window activated by the user takes the mark with it.
+  frame_->MdiArea()->setActiveSubWindow(delay->MdiWindow());
+  QApplication::processEvents();
+  EXPECT_EQ(frame_->ShowFrmSelect->Tag, "frmRenterDelay");
+  frame_->GetMDIChild();
+  EXPECT_EQ(frame_->ShowFrmSelect->Tag, "frmRenterDelay");
+  EXPECT_TRUE(Bar().contains(renter->Caption()));
 }
 
 TEST_F(FrameTest, TwoBoardsAreToldApartByTheirTags) {
@@ -216,6 +237,7 @@ TEST_F(FrameTest, ShutdownAsksThenWritesTheLogout) {
   Press("TAB6_8");
   EXPECT_EQ(LastMessage().text, "프로그램 종료 : Norvo렌탈관리를 종료하시겠습니까?");
   EXPECT_EQ(LastMessage().title, "프로그램 종료");
+  EXPECT_EQ(LastMessage().defaultAnswer, vb::vbNo);  // Esc then Enter keeps the program
   EXPECT_EQ(Open(), (QStringList{"frmOrder", "frmBoard"}));
   EXPECT_FALSE(IsFormLoaded("FrmLogin"));
 

@@ -12,13 +12,11 @@ PlaceholderForm::PlaceholderForm(const QString& screenName, const QString& capti
   f.setPointSize(f.pointSize() + 4);
   f.setBold(true);
   title->setFont(f);
-  LblScreen = new QLabel(QStringLiteral("화면 : ") + screenName + QStringLiteral("\n\n이 화면은 아직 설치되지 않았습니다."),
-                         this);
-  LblMembers = new QLabel(this);
+  // A user sees the caption and the notice alone, never the program's names.
+  LblScreen = new QLabel(QStringLiteral("이 화면은 아직 설치되지 않았습니다."), this);
   BtnClose = new QPushButton(QStringLiteral("닫 기"), this);
   layout->addWidget(title);
   layout->addWidget(LblScreen);
-  layout->addWidget(LblMembers);
   layout->addStretch(1);
   layout->addWidget(BtnClose, 0, Qt::AlignRight);
   resize(480, 300);
@@ -33,5 +31,3 @@ QString PlaceholderForm::MembersText() const {
   }
   return parts.join(QStringLiteral(", "));
 }
-
-void PlaceholderForm::Form_Load() { LblMembers->setText(MembersText()); }

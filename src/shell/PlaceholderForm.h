@@ -1,6 +1,7 @@
 // The window that a menu command opens while its screen's subsystem is not
-// built yet: it has the screen's name and caption and shows the values the
-// opener set on it (G_Type, gType ... as properties). When the subsystem
+// built yet: it has the screen's name and caption, shows the caption and a
+// notice, and keeps the values the opener set on it (G_Type, gType ... as
+// properties) for the checks of the shell. When the subsystem
 // registers the screen (FORM_FACTORY), the real screen opens instead.
 #pragma once
 #include "platform/forms/Form.h"
@@ -15,12 +16,8 @@ class PlaceholderForm : public Form {
   PlaceholderForm(const QString& screenName, const QString& caption);
 
   QLabel* LblScreen;
-  QLabel* LblMembers;
   QPushButton* BtnClose;
 
   // The opener's values, as "G_Type = 0, Tab_Type = 1".
   QString MembersText() const;
-
- protected:
-  void Form_Load() override;
 };

@@ -3,6 +3,8 @@
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "shell/PlaceholderForm.h"
+
+#include <QLabel>
 #include "codes/CodePickerTargets.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "core/Globals.h"
@@ -37,6 +39,13 @@ TEST_F(ShellScreenMembersTest, APlaceholderKeepsTheMembersAndAnUnlistedMemberIsR
     EXPECT_TRUE(SetScreenMember(board, "G_Type", QVariant::fromValue(qint16(1))));
     EXPECT_TRUE(SetScreenMember(board, "Tab_Type", QVariant::fromValue(qint16(0))));
     EXPECT_EQ(static_cast<PlaceholderForm*>(board)->MembersText(), "G_Type = 1, Tab_Type = 0");
+    // The user reads the notice alone, not the program's names.
+    board->Load();
+    QStringList shown;
+    for (QLabel* l : board->findChildren<QLabel*>())
+      if (!l->isHidden()) shown << l->text();
+    EXPECT_TRUE(shown.contains("이 화면은 아직 설치되지 않았습니다.")) << shown.join('|').toStdString();
+    for (const QString& t : shown) EXPECT_FALSE(t.contains("frmRenterTypeSub") || t.contains("G_Type")) << t.toStdString();
   }
   QStringList failures;
   testhooks::Install([&](const QString& what) { failures << what; });

@@ -9,6 +9,7 @@
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
 #include "core/ModWebPage.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
@@ -272,14 +273,13 @@ void frmTaxReport::LoadTaxList() {
       const int rows = gAdoRs->RecordCount();
       fpSpread->SetMaxRows(rows);
       fpSpread->SetDataSource(gAdoRs->Data());
+      // A person's invoice carries a resident number: the list shows it masked.
+      MaskListResidentNoColumn(fpSpread, 6);
       qint64 sums[3] = {};
       for (int r = 1; r <= rows; ++r) {
         const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
-        if (kind == QLatin1String("0") || kind == QLatin1String("1")) {
-          fpSpread->SetCol(3);
-          fpSpread->SetRow(r);
-          fpSpread->SetTypePictPicture(ImgStatus[kind.toInt()]);
-        }
+        // 구분 shows the kind's picture: the cell becomes a picture cell, not a "0".
+        if (kind == QLatin1String("0") || kind == QLatin1String("1")) SetCellPicture2(fpSpread, 3, r, ImgStatus[kind.toInt()]);
         for (int k = 0; k < 3; ++k) sums[k] += partners::CellAmount(fpSpread, 10 + k, r);
       }
       const QString won = QStringLiteral("원");

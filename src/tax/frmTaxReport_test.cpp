@@ -142,6 +142,26 @@ TEST_F(TaxListTest, FiltersNarrowTheList) {
 
 // An invoice made for an order from a payment: No keeps it; Yes removes the
 // header and its lines, clears the order's number and frees the payment.
+TEST_F(TaxListTest, TheKindColumnShowsItsPictureAndNoZero) {
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, TPutType, Tar_CorpNm, PutAmt, PutVatAmt, PutTAmt, "
+       "RegDt) VALUES ('1', '20300003', '000033', '2030-03-10', '1', '한빛상사', 100, 10, 110, '2030-03-10 09:00:00')");
+  frmTaxReport& f = Open();
+  ASSERT_EQ(Names(f), "한빛상사");
+  EXPECT_EQ(f.fpSpread->CellTypeAt(3, 1), Spread::CellTypePicture);
+  EXPECT_FALSE(f.fpSpread->PictureAt(3, 1).isNull());
+}
+
+TEST_F(TaxListTest, APersonsResidentNumberShowsMasked) {
+  Exec("INSERT INTO TaxMst (TMakeType, BookNo, IndexNo, TMakeDt, TPutType, Tar_CorpNm, Tar_OwnRegNo, PutAmt, PutVatAmt, "
+       "PutTAmt, RegDt) VALUES ('1', '20300003', '000031', '2030-03-10', '0', '김개인', '900101-1234567', 100, 10, 110, "
+       "'2030-03-10 09:00:00'), ('1', '20300003', '000032', '2030-03-09', '0', '한빛상사', '123-45-67890', 100, 10, "
+       "110, '2030-03-09 09:00:00')");
+  frmTaxReport& f = Open();
+  ASSERT_EQ(Names(f), "김개인,한빛상사");
+  EXPECT_EQ(GetCellText(f.fpSpread, 6, 1), "900101-1******");
+  EXPECT_EQ(GetCellText(f.fpSpread, 6, 2), "123-45-67890");
+}
+
 TEST_F(TaxListTest, DeleteRemovesTheInvoiceAndFreesItsSources) {
   Exec("INSERT INTO Customer (CustCd, CustNm) VALUES (31, '홍길동')");
   Exec("INSERT INTO RentOrder (RentKey, RStatus, CustCd) VALUES (80, '0', 31), (81, '0', 31)");

@@ -54,6 +54,8 @@ namespace {
 constexpr int kShortField = 20;
 // Tolerance of "centred", in pixels (odd sizes, rounding).
 constexpr int kCentreSlack = 2;
+// The height of a desktop's title bar, reserved above every window of its own.
+constexpr int kTitleBarReserve = 32;
 
 class Checker {
  public:
@@ -125,7 +127,10 @@ void Checker::Window(QWidget* owner) {
   QScreen* screen = form_->screen();
   const QRect avail = screen ? screen->availableGeometry() : QRect();
   const QRect frame = form_->frameGeometry();
-  if (!avail.contains(frame))
+  // Without a window manager (xvfb) a window has no title bar; a desktop adds
+  // one, and the window must still fit under it.
+  const int titleBar = frame == form_->geometry() && !form_->isMaximized() ? kTitleBarReserve : 0;
+  if (!avail.contains(frame) || frame.height() + titleBar > avail.height())
     found.append({form_->objectName(), QStringLiteral("window"), frame,
                   QStringLiteral("does not fit the screen %1x%2").arg(avail.width()).arg(avail.height())});
   if (owner && owner != form_) {
@@ -295,9 +300,15 @@ void Checker::Button(QAbstractButton* b) {
   }
   QString text = b->text();
   text.remove(u'&');
-  // The text inside the button's frame.
+  // The text inside the button's frame; a caption of several lines needs its
+  // longest line's width and the height of all its lines.
   const int frame = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) + 2;
-  const int textWidth = QFontMetrics(b->font()).horizontalAdvance(text);
+  const QFontMetrics metrics(b->font());
+  const QStringList lines = text.split(u'\n');
+  int textWidth = 0;
+  for (const QString& line : lines) textWidth = qMax(textWidth, metrics.horizontalAdvance(line));
+  if (lines.size() > 1 && int(lines.size()) * metrics.lineSpacing() + frame > b->height())
+    Add(b, QStringLiteral("cuts its lines (%1 px high needed)").arg(int(lines.size()) * metrics.lineSpacing() + frame));
   const int icon = b->icon().isNull() ? 0 : b->iconSize().width();
   int need = textWidth + frame + (icon ? icon + 4 : 0);
   if (auto* tool = qobject_cast<QToolButton*>(b)) {

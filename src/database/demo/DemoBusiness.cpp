@@ -271,6 +271,12 @@ class DemoFill {
     supplyLights_ = Code("20", QStringLiteral("조명 정비"), 2);
     courier_ = Code("21", QStringLiteral("한빛택배"), 1);
     meansCash_ = Code("03", QStringLiteral("현금"), 0);
+    // A first partner needs its kind and a first trade its item: both lists
+    // are required by the partner screens.
+    const char* const partnerKinds[] = {"매입처", "매출처", "협력업체"};
+    for (int i = 0; i < 3; ++i) Code("01", QString::fromUtf8(partnerKinds[i]), i + 1);
+    const char* const tradeItems[] = {"상품 매입", "수리비", "소모품"};
+    for (int i = 0; i < 3; ++i) Code("02", QString::fromUtf8(tradeItems[i]), i + 1);
     // Payment means seeded with fixed keys: 63 account transfer, 64 credit card.
     means_ = {meansCash_, 63, 64};
 

@@ -68,6 +68,13 @@ TEST_F(DemoDatabase, HoldsASmallBusiness) {
         << "status " << status;
 }
 
+// The required code lists of the partner screens are not empty on first use.
+TEST_F(DemoDatabase, PartnerKindsAndTradeItemsHaveValues) {
+  for (const char* type : {"01", "02"})
+    EXPECT_GE(Count("SELECT COUNT(*) FROM BasicCode WHERE BasicType = ? AND IsUse = '1'", {QString::fromLatin1(type)}), 3)
+        << type;
+}
+
 // The item in repair has its open case; no other item has one.
 TEST_F(DemoDatabase, RepairCasesMatchTheirGoodsStatus) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM Good_AS"), 3);

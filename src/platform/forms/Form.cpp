@@ -97,6 +97,8 @@ void Form::ShowModeless() {
   PlaceOverOwner();
   show();
   raise();
+  // A window shown takes the keyboard: Esc must reach it, not the window behind.
+  activateWindow();
   Activate();
 }
 
@@ -109,6 +111,8 @@ int Form::ShowModal() {
     setWindowFlag(Qt::Window, true);
     PlaceOverOwner();
     show();
+    raise();
+    activateWindow();
     Activate();
     QPointer<Form> self(this);
     const bool handled = testhooks::HandleModal(*this);
@@ -123,6 +127,8 @@ int Form::ShowModal() {
   setWindowModality(Qt::ApplicationModal);
   PlaceOverOwner();
   show();
+  raise();
+  activateWindow();
   Activate();
   // A dialog that did its work and closed at its first activation is done.
   if (!loaded_ || isHidden()) return ModalResult;

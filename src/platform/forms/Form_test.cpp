@@ -167,6 +167,36 @@ TEST_F(FormsTest, FunctionKeysAndEnterFollowTheKeyboardMap) {
   EXPECT_FALSE(IsFormLoaded("dlgSample"));
 }
 
+// A popup without a close button of its own takes the keyboard when shown,
+// so Esc closes it instead of reaching the main window behind it.
+TEST_F(FormsTest, AShownWindowTakesTheFocusAndEscClosesIt) {
+  QWidget behind;
+  behind.show();
+  QApplication::setActiveWindow(&behind);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &behind);
+
+  QWidget* activeInModal = nullptr;
+  testhooks::OnModal("dlgSample", [&activeInModal](Form& f) {
+    QApplication::processEvents();
+    activeInModal = QApplication::activeWindow();
+    f.Hide();
+  });
+  dlgSample& modal = forms::Get<dlgSample>();
+  modal.ShowModal();
+  EXPECT_EQ(activeInModal, &modal);
+  modal.Unload();
+
+  QApplication::setActiveWindow(&behind);
+  QApplication::processEvents();
+  dlgSample& d = forms::Get<dlgSample>();
+  d.ShowModeless();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &d);
+  QTest::keyClick(QApplication::activeWindow(), Qt::Key_Escape);
+  EXPECT_FALSE(IsFormLoaded("dlgSample"));
+}
+
 TEST(FormsDeathTest, ASecondScreenUnderOneNameStopsTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const forms::Factory make = [] { return static_cast<Form*>(new dlgSample()); };

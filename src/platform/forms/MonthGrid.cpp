@@ -1,5 +1,6 @@
 #include "platform/forms/MonthGrid.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -28,8 +29,31 @@ DayButton::DayButton(QWidget* parent)
 
 void DayButton::SetCaption(const QString& caption) {
   caption_ = caption;
-  QString shown = caption;
-  setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  ShowCaption();
+}
+
+void DayButton::resizeEvent(QResizeEvent* e) {
+  QPushButton::resizeEvent(e);
+  ShowCaption();
+}
+
+// The lines that fit the cell, each cut with "…" where too wide; a day with
+// more lines than fit shows how many are left, and the whole caption is its
+// tooltip.
+void DayButton::ShowCaption() {
+  QStringList lines = caption_.split(QStringLiteral("\r\n"));
+  const QFontMetrics fm(font());
+  constexpr int kInside = 10;  // padding and border of the style sheet, both sides
+  const int room = qMax(1, (height() - kInside) / qMax(1, fm.lineSpacing()));
+  if (lines.size() > room) {
+    const qsizetype left = lines.size() - (room - 1);
+    lines = lines.mid(0, qMax(1, room - 1));
+    if (room > 1) lines << QStringLiteral("… +%1").arg(left);
+  }
+  for (QString& line : lines) line = fm.elidedText(line, Qt::ElideRight, qMax(0, width() - kInside));
+  setText(lines.join(u'\n'));
+  setToolTip(caption_.contains(QStringLiteral("\r\n")) ? QString(caption_).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                                        : QString());
 }
 
 void DayButton::SetForeColor(quint32 color) {

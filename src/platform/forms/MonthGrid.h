@@ -36,8 +36,12 @@ class DayButton : public QPushButton {
   void SetBackColor(quint32 color);
   void SetBold(bool bold);
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  private:
   void Paint();
+  void ShowCaption();
   QString caption_;
   quint32 fore_;
   quint32 back_;

@@ -37,6 +37,7 @@ int MsgBox(const QString& prompt, int flags, const QString& title) {
   shown.title = title.isEmpty() ? QApplication::applicationDisplayName() : title;
   shown.buttons = flags & 0x7;
   shown.icon = flags & 0x70;
+  shown.defaultAnswer = DefaultAnswer(shown.buttons, flags);
 
   int answer = 0;
   if (testhooks::HandleMessage(shown, answer)) return answer;
@@ -62,7 +63,7 @@ int MsgBox(const QString& prompt, int flags, const QString& title) {
        {vbCancel, "취소", QMessageBox::RejectRole}},
       {{vbYes, "예", QMessageBox::YesRole}, {vbNo, "아니요", QMessageBox::NoRole}},
       {{vbRetry, "다시 시도", QMessageBox::AcceptRole}, {vbCancel, "취소", QMessageBox::RejectRole}}};
-  const int def = DefaultAnswer(shown.buttons, flags);
+  const int def = shown.defaultAnswer;
   QHash<QAbstractButton*, int> map;
   for (const Btn& b : layouts.value(shown.buttons, layouts.first())) {
     QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);

@@ -25,5 +25,6 @@ struct ShownMessage {
   QString text;
   int icon = 0;     // vbCritical, vbQuestion, vbExclamation, vbInformation or 0
   int buttons = 0;  // vbOKOnly, vbYesNo ...
+  int defaultAnswer = 0;  // the answer Enter gives (vbYes, vbNo ...)
   int answer = 0;
 };

@@ -468,8 +468,13 @@ void SpreadView::mouseDoubleClickEvent(QMouseEvent* e) {
       return;
     }
     emit d_->q->DblClick(col, row);
-    if (moved) {
-      // The view's own handling would press the cell now under the pointer.
+    // A handler that hid or moved the row puts another one under the
+    // pointer: the view's own handling would press that one, and its
+    // release would click (tick) an item nobody picked.
+    int nowCol = -1, nowRow = -1;
+    const bool still = CellAt(e->position().toPoint(), nowCol, nowRow) && nowCol == col && nowRow == row;
+    if (moved || !still) {
+      clickArmed_ = false;
       e->accept();
       return;
     }
