@@ -68,6 +68,8 @@ class MoneySideTest : public RentalListTest {
     OnModal("dlgUpdatePayment", [&](Form& form) {
       auto& d = static_cast<dlgUpdatePayment&>(form);
       d.OptType(0)->click();
+      d.txtUpdate(1)->setText("계좌입금");  // a collection needs its means
+      d.txtUpdate(1)->setProperty("Tag", "63");
       d.txtUpdate(2)->clear();
       testsupport::TypeText(d.txtUpdate(2), QString::number(amount));
       d.BtnFunc_Click(0);

@@ -142,7 +142,7 @@ void ReplacementList::Form_FirstActivate() {
 }
 
 void ReplacementList::Form_Unload(bool&) {
-  gBusy = 0;
+  SetBusy(0, this);
   TrapSilently([] {
     if (auto* goods = forms::Existing<dlgUpdateGood_Sub>(); goods && goods->IsLoaded()) goods->Unload();
   });

@@ -200,7 +200,7 @@ class OrderHandOffTest : public CustomerSearchTest {
     return f;
   }
   void TearDown() override {
-    if (Form* f = forms::Find("dlgUpdateOrderStep2")) f->Unload();
+    if (Form* f = forms::Find("dlgUpdateOrderStep2")) f->Unload(vbAppWindows);  // as on exit: nothing asked
     CustomerSearchTest::TearDown();
   }
   // Picks the customer of that name for the order form.

@@ -27,7 +27,6 @@ namespace {
 
 using goodspicker::PickedGoods;
 
-const char* const kFakeOpeners[] = {"dlgUpdateHar"};
 
 class GoodsPickerTest : public MarrowbyTest {
  protected:
@@ -45,8 +44,6 @@ class GoodsPickerTest : public MarrowbyTest {
   }
   void TearDown() override {
     adodb::SetProcedureDispatcher(database::DispatchProcedure);
-    for (const char* key : kFakeOpeners)
-      if (handback::Has(handback::kGoods, key)) handback::Unregister(handback::kGoods, key);
     for (const char* name :
          {"dlgGoodSelect", "dlgUpdateGood_Sub", "dlgUpdateRentPrintTwo", "dlgUpdateAS", "dlgUpdateGoodSale", "dlgUpdateHar"})
       if (Form* f = forms::Find(name)) f->Unload();
@@ -198,9 +195,6 @@ TEST_F(GoodsPickerTest, SaleLinesSplitTheirVatInWholeWon) {
 }
 
 TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
-  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar", [](const PickedGoods& picked) {
-    goodspicker::WriteInstalment(forms::Find("dlgUpdateHar"), picked);
-  });
   auto& as = forms::Get<dlgUpdateAS>();
   as.pboolAdd = true;
   as.Load();
@@ -259,9 +253,11 @@ TEST_F(GoodsPickerTest, EachKeyWritesIntoItsOpener) {
 // double-click hand the current row over and close; Esc closes and hands
 // nothing. Another status searches at once; the status already chosen does not.
 TEST_F(GoodsPickerTest, KeysHandTheRowOverAndOnlyAnotherStatusSearches) {
-  QList<QStringList> handed;
-  handback::Register<PickedGoods>(handback::kGoods, "dlgUpdateHar",
-                                  [&](const PickedGoods& picked) { handed << picked.rows.value(0); });
+  // The instalment editor takes the item handed over into txtUpdate(1).
+  auto& har = forms::Get<dlgUpdateHar>();
+  har.pboolAdd = true;
+  har.Load();
+  const auto handedKey = [&] { return har.txtUpdate(1)->property("Tag").toString(); };
   int searches = 0;
   adodb::SetProcedureDispatcher([&](adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
                                     adodb::ResultData& out) {
@@ -295,13 +291,13 @@ TEST_F(GoodsPickerTest, KeysHandTheRowOverAndOnlyAnotherStatusSearches) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    handed.clear();
+    har.txtUpdate(1)->clear();
+    har.txtUpdate(1)->setProperty("Tag", QString());
     auto& p = open();
     const QString second = p.fpSpread->GetText(1, 2);
     c.press(p);
     EXPECT_FALSE(IsFormLoaded("dlgGoodSelect"));
-    ASSERT_EQ(handed.size(), c.hands ? 1 : 0);
-    if (c.hands) EXPECT_EQ(handed[0].value(0), second);
+    EXPECT_EQ(handedKey(), c.hands ? second : QString());
   }
 
   auto& p = open();

@@ -199,17 +199,14 @@ void frmGood_AS::Form_Load() {
 void frmGood_AS::Form_Activate() {
   if (ActivateCount++ != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
+  BusyGuard busy;
+  Trap([this] {
     if (!DBOpenConnectionWithRetry()) return;
     SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  --  영업소  --"));
     LoadCaseList();
     DBCloseAll();
   });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
-  }
+  SetMousePointer(vbDefault);
 }
 
 void frmGood_AS::BtnSerch_Click() {

@@ -103,16 +103,13 @@ void frmGood_AS_Sum::Form_Load() {
 void frmGood_AS_Sum::Form_Activate() {
   if (ActivateCount++ != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
+  BusyGuard busy;
+  Trap([this] {
     if (!DBOpenConnectionWithRetry()) return;
     LoadRepairSummary();
     DBCloseAll();
   });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
-  }
+  SetMousePointer(vbDefault);
 }
 
 void frmGood_AS_Sum::BtnSerch_Click() {
