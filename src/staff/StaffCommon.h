@@ -26,5 +26,4 @@ void InstallComboEnter(QComboBox* combo, std::function<void()> next);
 // asks ("ADMIN", "AGENT"); shown modally. False when it is not available.
 bool OpenAddressSearch(const QString& addrType);
 
-
 }  // namespace staff
