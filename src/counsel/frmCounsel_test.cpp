@@ -6,6 +6,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
+#include "messaging/MailTestKit.h"
 #include "tests/support/FakeForm.h"
 
 #include <QComboBox>
@@ -149,17 +150,10 @@ TEST_F(CounselListTest, TheMailAndTextHandOffsGetTheListedCustomers) {
   auto& w = Open();
   w.BtnFunc_Click(6);
   EXPECT_EQ(LastMessage().text, "문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!");
-  FakeForm& mail = FakeForm::Use("ModMessaging");
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
   w.BtnFunc_Click(7);
-  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
-  ASSERT_EQ(args.size(), 6);
-  auto* grid = qobject_cast<Spread*>(args[0].value<QObject*>());
-  ASSERT_TRUE(grid);
-  EXPECT_EQ(args[1].toInt(), 5);
-  EXPECT_EQ(args[2].toInt(), 18);
-  QStringList got;
-  for (int r = 1; r <= grid->MaxRows(); ++r) got << grid->GetText(args[1].toInt(), r) + " " + grid->GetText(args[2].toInt(), r);
-  EXPECT_EQ(got, (QStringList{"고객A a@example.com", "고객B b@example.com"}));
+  EXPECT_EQ(shown, (QList<QStringList>{{"1|고객A|a@example.com", "2|고객B|b@example.com"}}));
 }
 
 // The edit reopens the row it listed; after the save the same consultation is

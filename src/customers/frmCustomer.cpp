@@ -1,5 +1,6 @@
 #include "customers/frmCustomer.h"
 
+#include "messaging/ModMakeEMail.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -109,7 +110,7 @@ void CopyConsenting(Spread* grid, int consentCol, Spread* into) { CopyConsenting
 void SendConsentingMail(Spread* grid, int nameCol, int mailCol, int consentCol) {
   auto copy = std::make_unique<Spread>(nullptr);
   CopyConsenting(grid, consentCol, copy.get(), 0);
-  staff::SendEMailGrid(copy.get(), nameCol, mailCol);
+  messaging::SendEMailGrid(copy.get(), nameCol, mailCol, QString(), QString());
 }
 
 void SendConsentingSms(Spread* grid, int keyCol, int nameCol, int phoneCol, int consentCol) {

@@ -13,6 +13,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
+#include "messaging/MailTestKit.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -632,16 +633,15 @@ TEST_F(CorlinFormTest, ADoubleF2WritesOneOrder) {
 }
 
 TEST_F(CorlinFormTest, TheMessageButtonsHandTheCustomerOn) {
-  FakeForm& mail = FakeForm::Use("ModMessaging");
-  mail.ClearCalls();
+  QList<QStringList> shown;
+  FakeForm& mail = mailtest::RecordCompose(&shown);
   auto& f = NewReservation({1});
   f.txtUpdate(8)->setText("hong@example.com");
   f.BtnSMS_Click(1);
-  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
-  ASSERT_EQ(args.size(), 6);
-  EXPECT_EQ(args[1].toInt(), 0);
-  EXPECT_EQ(args[3].toString(), "홍길동");
-  EXPECT_EQ(args[4].toString(), "hong@example.com");
+  // Single mode, addressed to the customer.
+  ASSERT_EQ(shown, QList<QStringList>{QStringList()});
+  EXPECT_EQ(mail.LineEdit("txtUpdate", 0)->text(), "홍길동");
+  EXPECT_EQ(mail.LineEdit("txtUpdate", 1)->text(), "hong@example.com");
   mail.Unload();
 }
 

@@ -4,6 +4,7 @@
 #include "orders/dlgUpdateOrderStep2.h"
 
 #include "codes/CodePickerTargets.h"
+#include "messaging/ModMakeEMail.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -155,20 +156,8 @@ void dlgUpdateOrderStep2::BtnSMS_Click(int index) {
       return;
     }
     if (index == 1) {
-      // The compose window, addressed to the customer when name and address are both given.
-      Form* mail = forms::GetByName(QStringLiteral("E_Mail_Send"));
-      if (!mail) return;
-      mail->Load();
-      if (auto* recipients = mail->findChild<Spread*>(QStringLiteral("fpSpread"))) {
-        const QString name = txtUpdate(2)->text().trimmed(), address = txtUpdate(13)->text().trimmed();
-        recipients->SetMaxRows(name.isEmpty() || address.isEmpty() ? 0 : 1);
-        if (recipients->MaxRows() == 1) {
-          recipients->SetText(1, 1, QStringLiteral("1"));
-          recipients->SetText(2, 1, name);
-          recipients->SetText(3, 1, address);
-        }
-      }
-      mail->ShowModal();
+      // The compose window in single mode, addressed to the customer.
+      messaging::SendEMailGrid(nullptr, 0, 0, txtUpdate(2)->text(), txtUpdate(13)->text());
       return;
     }
     if (index != 2) return;

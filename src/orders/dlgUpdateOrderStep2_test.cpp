@@ -9,6 +9,7 @@
 #include "customers/dlgSerchCustom.h"
 #include "database/ProcedureHost.h"
 #include "documents/PrintTestKit.h"
+#include "messaging/MailTestKit.h"
 #include "orders/OrderNotices.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/forms/FormRegistry.h"
@@ -1240,6 +1241,22 @@ TEST_F(OrderFormTest, TheSmsButtonHandsTheCustomersMobileToTheSender) {
   EXPECT_EQ(record.size(), 247);
   EXPECT_TRUE(record.contains("010-1111-2222"));
   EXPECT_TRUE(record.startsWith("S21"));
+}
+
+TEST_F(OrderFormTest, TheMailButtonAddressesTheComposeWindowToTheCustomer) {
+  QList<QStringList> shown;
+  FakeForm& mail = mailtest::RecordCompose(&shown);
+  auto& f = NewOrder();
+  gBusy = -1;
+  f.txtUpdate(2)->setText("홍길동");
+  f.txtUpdate(13)->setText("hong@example.com");
+  gBusy = 0;
+  f.BtnSMS_Click(1);
+  ASSERT_EQ(shown, QList<QStringList>{QStringList()});
+  EXPECT_EQ(mail.LineEdit("txtUpdate", 0)->text(), "홍길동");
+  EXPECT_EQ(mail.LineEdit("txtUpdate", 1)->text(), "hong@example.com");
+  EXPECT_FALSE(mail.property("PLSingle.Visible").isNull());
+  mail.Unload();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "partners/frmCompany.h"
 
+#include "core/ScreenServices.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -404,8 +405,8 @@ void frmCompany::BtnFunc_Click(int index) {
     case 8:
       if (!CheckRightEtc(kCompanyModule)) return;
       Trap([this] {
-        rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
-                                 {QVariant::fromValue<QObject*>(fpSpread), 4, 21, QString(), QString(), QStringList(20)});
+        CallScreenService(QString::fromLatin1(rentallists::kMessagingScreen), "SendEMailGrid",
+                          {QVariant::fromValue<QObject*>(fpSpread), 4, 21, QString(), QString(), QStringList(20)});
       });
       return;
     default: return;

@@ -1,5 +1,6 @@
 #include "rental_lists/OrderListWindow.h"
 
+#include "core/ScreenServices.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -142,8 +143,8 @@ void OrderListWindow::Mail() {
       bool rows = false;
       const QString key = ActiveKey(&rows);
       if (!rows || key.isEmpty()) return;
-      rentallists::CallService(rentallists::kMessagingScreen, "SendOrderApprovalMail",
-                               {QVariant::fromValue(qint32(key.toLongLong()))});
+      CallScreenService(QString::fromLatin1(rentallists::kMessagingScreen), "SendOrderApprovalMail",
+                        {QVariant::fromValue(qint32(key.trimmed().toLongLong()))});
       return;
     }
     MailGrid(kind_.nameCol, fpSpread->MaxCols());

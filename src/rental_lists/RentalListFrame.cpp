@@ -1,5 +1,6 @@
 #include "rental_lists/RentalListFrame.h"
 
+#include "core/ScreenServices.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -32,16 +33,6 @@ namespace rentallists {
 
 const char* const kDocumentsScreen = "ModDocuments";
 const char* const kMessagingScreen = "ModMessaging";
-
-bool CallService(const char* screen, const char* member, const QVariantList& args) {
-  Form* f = forms::GetByName(QString::fromLatin1(screen));
-  if (!f) {
-    MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vb::vbOKOnly + vb::vbInformation,
-           QString::fromLatin1(member));
-    return false;
-  }
-  return forms::Call(f, member, args);
-}
 
 }  // namespace rentallists
 
@@ -356,13 +347,12 @@ void RentalListFrame::PrintActiveRow(const QString& module, const char* member, 
   if (!CheckRightPrint(module)) return;
   QString key;
   if (!RowKey(&key, text, title, vb::vbCritical)) return;
-  Trap([&] { rentallists::CallService(rentallists::kDocumentsScreen, member, {key}); });
+  Trap([&] { CallScreenService(QString::fromLatin1(rentallists::kDocumentsScreen), member, {key}); });
 }
 
 void RentalListFrame::MailGrid(int nameCol, int cols) {
-  rentallists::CallService(rentallists::kMessagingScreen, "SendEMailGrid",
-                           {QVariant::fromValue<QObject*>(fpSpread), nameCol, cols, QString(), QString(),
-                            QStringList(20)});
+  CallScreenService(QString::fromLatin1(rentallists::kMessagingScreen), "SendEMailGrid",
+                    {QVariant::fromValue<QObject*>(fpSpread), nameCol, cols, QString(), QString(), QStringList(20)});
 }
 
 void RentalListFrame::CloseList() {

@@ -253,11 +253,9 @@ class RentalListFrame : public Form {
 // "#,###,##0" of a counter value; empty for NULL.
 QString CounterText(const QVariant& value);
 
-// Named services of printing (documents) and messaging. Each is a public
-// member of a screen reached by name; false when that screen is not installed
-// (the user is told) or lacks the member.
+// Named services of printing (documents) and messaging, reached through
+// CallScreenService.
 namespace rentallists {
 extern const char* const kDocumentsScreen;  // PrintContract(key), PrintOrderSheet(key)
 extern const char* const kMessagingScreen;  // SendEMailGrid(...), SendOrderApprovalMail(key)
-bool CallService(const char* screen, const char* member, const QVariantList& args);
 }  // namespace rentallists

@@ -14,6 +14,8 @@
 #include "rental_lists/RentalListTestFixture.h"
 #include "rental_lists/frmRenter.h"
 
+#include "messaging/MailTestKit.h"
+#include "messaging/ModMakeEMail.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -452,8 +454,10 @@ TEST_F(ReservationListTest, PrintingAndMessagingAreReachedByName) {
   documents::OpenedCopies copies;
   ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::Contract, "A"));
   ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::OrderSheet, "A"));
-  FakeForm& mail = FakeForm::Use("ModMessaging");
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
   const qint64 key = AddOrder({});
+  Exec("UPDATE Customer SET MailAddr = 'hong@x.kr'");
   auto& w = Open<frmOrder>();
   w.Form_KeyDown(Qt::Key_F7, Qt::NoModifier);
   w.BtnFunc_Click(9);
@@ -465,17 +469,21 @@ TEST_F(ReservationListTest, PrintingAndMessagingAreReachedByName) {
   EXPECT_EQ(sheet.Text(28, 5), "홍길동");  // E28
   ASSERT_TRUE(reader.Open(copies.paths[1]) && reader.ReadSheet("Vintrel", sheet));
   EXPECT_EQ(sheet.Text(2, 2).trimmed(), "홍길동");  // B2
+  // The name from column 14, the address from the hidden last column.
   w.BtnFunc_Click(8);
-  ASSERT_EQ(mail.Calls().size(), 1);
-  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
-  ASSERT_EQ(args.size(), 6);
-  EXPECT_EQ(args[1].toInt(), 14);
-  EXPECT_EQ(args[2].toInt(), 36);
+  EXPECT_EQ(w.fpSpread->GetText(14, 1), "홍길동");
+  EXPECT_EQ(shown, QList<QStringList>{{"1|홍길동|hong@x.kr"}});
 
+  // The client firm's list writes the approval request of the active row's order.
   MakeCorlin();
-  mail.ClearCalls();
+  Exec("INSERT INTO Agent (AgentNm, Email) VALUES ('지점A', 'a@x.kr')");
+  Exec("UPDATE RentOrderSub SET ApproveAgentCd = (SELECT MAX(AgentCd) FROM Agent) WHERE RentKey = ?", {key});
+  mailtest::DraftRecorder recorder;
   w.BtnFunc_Click(8);
-  EXPECT_EQ(mail.Calls(), QStringList{QStringLiteral("SendOrderApprovalMail(%1)").arg(key)});
+  ASSERT_EQ(recorder.drafts.size(), 1);
+  EXPECT_EQ(recorder.drafts[0].to, "지점A <a@x.kr>;");
+  EXPECT_EQ(recorder.drafts[0].subject, messaging::kApprovalMailSubject);
+  EXPECT_EQ(shown.size(), 1);
   EXPECT_TRUE(Messages().isEmpty());
 }
 

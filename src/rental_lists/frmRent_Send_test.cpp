@@ -4,6 +4,7 @@
 #include "rental_lists/RentalListTestFixture.h"
 #include "settings/ModGetSetupData.h"
 
+#include "messaging/MailTestKit.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontMetrics>
@@ -156,12 +157,15 @@ TEST_F(DeliveryListTest, CommandsWithoutARowAndTheKeys) {
   Q_UNUSED(key);
 
   // Messaging gets the name and the hidden e-mail column.
-  FakeForm& mail = FakeForm::Use("ModMessaging");
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
+  Exec("UPDATE Customer SET MailAddr = 'send@x.kr'");
+  w.BtnSerch_Click();
   w.BtnFunc_Click(7);
-  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
-  ASSERT_EQ(args.size(), 6);
-  EXPECT_EQ(args[1].toInt(), 10);
-  EXPECT_EQ(args[2].toInt(), 27);
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_FALSE(shown[0].isEmpty());
+  EXPECT_EQ(shown[0][0], "1|" + w.fpSpread->GetText(10, 1) + "|send@x.kr");
+  EXPECT_EQ(w.fpSpread->MaxCols(), 27);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "rental_lists/RentalListTestFixture.h"
 #include "shell/ShellScreens.h"
 
+#include "messaging/MailTestKit.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -236,7 +237,9 @@ TEST_F(BoardTest, EditCommandsWithoutAnOrder) {
 
   documents::OpenedCopies copies;
   ASSERT_TRUE(documents::InstallTestTemplate(documents::DocKind::Contract, "B"));
-  FakeForm& mail = FakeForm::Use("ModMessaging");
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
+  Exec("UPDATE Customer SET MailAddr = 'board@x.kr'");
   w.BtnSerch_Click();
   const qint64 key = w.fpSpread->GetText(1, 1).toLongLong();
   w.fpSpread->SetActiveCell(1, 1);
@@ -248,11 +251,12 @@ TEST_F(BoardTest, EditCommandsWithoutAnOrder) {
   ASSERT_TRUE(reader.Open(copies.paths[0]) && reader.ReadSheet("Vintrel", sheet));
   EXPECT_EQ(sheet.Text(10, 4), Scalar("SELECT C.CustNm FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd "
                                       "WHERE R.RentKey = ?", {key}).toString());
+  // The name from column 16, the address from the hidden last column.
   w.BtnFunc_Click(6);
-  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
-  ASSERT_EQ(args.size(), 6);
-  EXPECT_EQ(args[1].toInt(), 16);
-  EXPECT_EQ(args[2].toInt(), 35);
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_FALSE(shown[0].isEmpty());
+  EXPECT_EQ(shown[0][0], "1|" + w.fpSpread->GetText(16, 1) + "|board@x.kr");
+  EXPECT_EQ(w.fpSpread->MaxCols(), 35);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
+#include "messaging/MailTestKit.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -316,14 +317,12 @@ TEST_F(RepairListTest, CustomersAreTextedByKeyAndMailedByAddress) {
   EXPECT_EQ(data.readAll(),
             SmsDataRecord("1", "고객A", "010-1234-5678") + SmsDataRecord("2", "고객_B", "01022223333"));
 
-  FakeForm& mail = FakeForm::Use("ModMessaging");
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
   w.BtnFunc_Click(8);
-  const QVariantList args = mail.CallArguments("SendEMailGrid").value(0);
-  ASSERT_EQ(args.size(), 6);
-  auto* grid = qobject_cast<Spread*>(args[0].value<QObject*>());
-  ASSERT_TRUE(grid);
-  EXPECT_EQ(grid->CellValue(args[1].toInt(), 2), "고객_B");
-  EXPECT_EQ(grid->CellValue(args[2].toInt(), 2), "b@example.kr");
+  ASSERT_EQ(shown.size(), 1);
+  ASSERT_FALSE(shown[0].isEmpty());
+  EXPECT_TRUE(shown[0].last().endsWith("|고객_B|b@example.kr")) << shown[0].join(", ").toStdString();
 }
 
 // --- statistics ---------------------------------------------------------------

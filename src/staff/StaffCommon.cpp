@@ -108,29 +108,6 @@ bool OpenAddressSearch(const QString& addrType) {
   return true;
 }
 
-bool CheckEMailAddr(const QString& address) { return address.contains(u'@'); }
-
-void SendEMailGrid(Spread* grid, int nameCol, int mailCol) {
-  Form* mail = ScreenInstance(QStringLiteral("E_Mail_Send"));
-  if (!mail) return;
-  mail->Load();
-  Spread* recipients = mail->findChild<Spread*>(QStringLiteral("fpSpread"));
-  if (recipients) recipients->SetMaxRows(0);
-  const int rows = grid ? grid->MaxRows() : 0;
-  int n = 0;
-  for (int row = 1; row <= rows; ++row) {
-    const QString address = GetCellText(grid, mailCol, row);
-    if (address.isEmpty() || !CheckEMailAddr(address)) continue;
-    ++n;
-    if (!recipients) continue;
-    recipients->SetMaxRows(n);
-    recipients->SetText(1, n, QString::number(n));
-    recipients->SetText(2, n, GetCellText(grid, nameCol, row));
-    recipients->SetText(3, n, address);
-  }
-  mail->ShowModal();
-}
-
 void InstallArrowKeys(QWidget* box) { box->installEventFilter(new ArrowKeys(box)); }
 
 void InstallComboEnter(QComboBox* combo, std::function<void()> next) {

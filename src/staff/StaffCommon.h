@@ -26,12 +26,4 @@ void InstallComboEnter(QComboBox* combo, std::function<void()> next);
 // asks ("ADMIN", "AGENT"); shown modally. False when it is not available.
 bool OpenAddressSearch(const QString& addrType);
 
-// An address as the e-mail hand-off takes it: it holds "@".
-bool CheckEMailAddr(const QString& address);
-// The lists' e-mail command: every row whose trimmed e-mail cell passes
-// CheckEMailAddr becomes a row (running number, name, address) of the
-// recipient grid fpSpread of the compose window E_Mail_Send, reached by name,
-// which is then shown modally, with or without recipients.
-void SendEMailGrid(Spread* grid, int nameCol, int mailCol);
-
 }  // namespace staff

@@ -1,5 +1,6 @@
 #include "staff/StaffListWindow.h"
 
+#include "messaging/ModMakeEMail.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -167,7 +168,7 @@ void StaffListWindow::SendTextMessages(int nameCol, int phoneCol) {
 }
 
 void StaffListWindow::SendMail(int nameCol, int mailCol) {
-  if (CheckRightEtc(module_)) Trap([&] { staff::SendEMailGrid(fpSpread, nameCol, mailCol); });
+  if (CheckRightEtc(module_)) Trap([&] { messaging::SendEMailGrid(fpSpread, nameCol, mailCol, QString(), QString()); });
 }
 
 void StaffListWindow::ExportGrid() { listwindow::ExportGrid(fpSpread, this, module_, title_); }

@@ -37,6 +37,8 @@ const SkippedScreen kSkippedScreens[] = {
     {"DocPane6", "a pane of frmMaininformation"},
     // The SMS sender's window is a program of its own, checked below.
     {"frmSMSMain", "the window of Pelliset"},
+    // The lists' e-mail service has no window of its own.
+    {"ModMessaging", "a service without a window"},
 };
 
 const char* SkipReason(const QString& name) {

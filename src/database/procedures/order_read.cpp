@@ -28,8 +28,13 @@ const char* const kHeaderSql =
     "(SELECT AdminNm FROM Admin WHERE AdminCd = O.ApproveCd) AS ApproveNm "
     "FROM RentOrder AS O LEFT JOIN Customer AS C ON C.CustCd = O.CustCd WHERE O.RentKey = ?";
 
-void ReadHeader(database::ProcContext& ctx) {
-  ctx.result = ctx.Query(QString::fromLatin1(kHeaderSql), {ctx.Int(QStringLiteral("@RentKey"))});
+// The client variant adds the customer type's name, which its approval mail shows.
+void ReadHeader(database::ProcContext& ctx, bool withTypeName = false) {
+  QString sql = QString::fromLatin1(kHeaderSql);
+  if (withTypeName)
+    sql.replace(QStringLiteral(" FROM RentOrder AS O "),
+                QStringLiteral(", COALESCE(func_GetSysCodeName('12', C.CustType), '') AS CustTypeNm FROM RentOrder AS O "));
+  ctx.result = ctx.Query(sql, {ctx.Int(QStringLiteral("@RentKey"))});
 }
 
 }  // namespace
@@ -38,7 +43,7 @@ void ReadHeader(database::ProcContext& ctx) {
 PROCEDURE(sGet_RentOrder, "@RentKey") { ReadHeader(ctx); }
 
 // The same row; the client variant reads the approval columns from it.
-PROCEDURE(sGet_RentOrder_Corlin, "@RentKey") { ReadHeader(ctx); }
+PROCEDURE(sGet_RentOrder_Corlin, "@RentKey") { ReadHeader(ctx, true); }
 
 // The goods lines in line order.
 PROCEDURE(sGet_RentOrderSub, "@RentKey") {
