@@ -8,6 +8,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "platform/db/Dialect.h"
+#include "platform/forms/Form.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
 #include "statistics/StatisticsCommands.h"
