@@ -448,7 +448,9 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
 
 bool LoadRevenue(const MeasureQuery& q, QHash<QString, Revenue>& out) {
   out.clear();
-  const QString from = SalesIso(q.from), to = SalesIso(q.to);
+  // Sales and repairs have dates, never settlement months.
+  MeasureQuery dated = q;
+  dated.basis = DateBasis::RentStart;
   auto keyOf = [&](const QString& date, const QString& branch) {
     if (q.key == RowKey::Branch) return QStringLiteral("NULLIF(%1, 0)").arg(branch);
     if (SalesIsBucket(q.key)) return QStringLiteral("substr(%1, 1, %2)").arg(date).arg(SalesBucketLength(q.key));
@@ -456,11 +458,16 @@ bool LoadRevenue(const MeasureQuery& q, QHash<QString, Revenue>& out) {
   };
   auto read = [&](const QString& table, const QString& date, const QString& branch, const QString& amount,
                   const QString& extra, bool sale) {
-    QVariantList params{from, to};
+    QVariantList params;
     const QString key = keyOf(date, branch);
     QString sql = QStringLiteral("SELECT %1 AS K, COUNT(*) AS TCnt, CAST(COALESCE(SUM(%2), 0) AS BIGINT) AS TAmt "
-                                 "FROM %3 WHERE %4 >= ? AND %4 < ?%5")
-                      .arg(key, amount, table, date, extra);
+                                 "FROM %3 WHERE 1 = 1")
+                      .arg(key, amount, table) +
+                  SalesPeriodOn(dated, date, params) + extra;
+    if (q.branchTab) {
+      sql += QStringLiteral(" AND COALESCE(%1, 0) = ?").arg(branch);
+      params << *q.branchTab;
+    }
     if (q.agentCd != 0) {
       sql += QStringLiteral(" AND %1 = ?").arg(branch);
       params << q.agentCd;

@@ -84,7 +84,8 @@ StatisticsCommands::StatisticsCommands(Form* window, Spread* grid, std::function
       rateFirst_(rateFirst),
       rateLast_(rateLast) {}
 
-void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate) {
+void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
+                                        const QString& rateCaption) {
   checkView_ = &CheckView;
   QString coupon = GetCouponRentalNm();
   coupon.remove(QStringLiteral("렌탈"));
@@ -97,7 +98,7 @@ void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox
     into->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this, n] { CheckView_Click(n); });
   }
-  ChkRate = new QCheckBox(QStringLiteral(" 출고율"), window_);
+  ChkRate = new QCheckBox(rateCaption, window_);
   chkRate_ = ChkRate;
   into->addWidget(ChkRate);
   connect(ChkRate, &QCheckBox::clicked, this, [this] { ChkRate_Click(); });
@@ -112,6 +113,13 @@ void StatisticsCommands::ReadColumnGroups() {
     if (QCheckBox* box = (*checkView_)(n)) box->setChecked(v.isEmpty() || !number || state == 1);
   }
   ApplyView();
+}
+
+void StatisticsCommands::WriteColumnGroups() const {
+  if (!checkView_) return;
+  for (int n = 0; n < groups_.size(); ++n)
+    if (const QCheckBox* box = (*checkView_)(n))
+      listwindow::SaveColumnView(QStringLiteral("V%1").arg(n), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void StatisticsCommands::ApplyView() {

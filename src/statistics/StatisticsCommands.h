@@ -1,6 +1,6 @@
 // What the statistics windows share around their grids: the day and week
 // tabs of a month, the five column groups of rental types (RurEzez.ini,
-// section VIEW, keys V0 to V4, read and never written here) and the rate
+// section VIEW, keys V0 to V4, written by the period windows) and the rate
 // view, applied again after every layout; Excel, print, the keys; and the
 // detail of a row, with its two refusals, into the rental list.
 //
@@ -68,11 +68,15 @@ class StatisticsCommands : public QObject {
                      QList<ColumnGroup> groups = RentalTypeColumns(), int rateFirst = 2, int rateLast = 35);
 
   // The five check boxes " 일반", " 월렌탈", " 장기", the coupon label, " 기타"
-  // and " 출고율", connected, added to `into`.
-  void BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate);
+  // and the rate box, connected, added to `into`.
+  void BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
+                      const QString& rateCaption = QStringLiteral(" 출고율"));
   // First activation: the states from V0 to V4 (1 checked; a value that is
   // not a number counts 1; no file: all checked), then applied.
   void ReadColumnGroups();
+  // The period windows' unload: V0 to V4 "1" or "0", only while RurEzez.ini
+  // exists.
+  void WriteColumnGroups() const;
   // The groups and the rate view as the boxes say; after every layout.
   void ApplyView();
   void CheckView_Click(int n);
