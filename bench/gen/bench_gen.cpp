@@ -869,6 +869,8 @@ void GenerateConsumables(Db& db, const Size& size, long long scale) {
     }
     written += (long long)done.size();
   }
+}
+
 // --- repair cases (the repair list and statistics benchmark) ----------------------------
 // 40,000 cases a scale over the last ten years on the file's customers, goods,
 // branches and counter staff, with ten receipt and ten result items: nearly

@@ -35,6 +35,7 @@ void InitPeriodGrid(Spread* s, const QStringList& rowLabels) {
   HideCol(s, 2);
   HideCol(s, 3);
   SetCellColor(s, -1, totals, Spread::Rgb(204, 255, 204), 0);
+  ShowAtLeastRows(s, 9);  // half a year under the two heading rows
 }
 
 void SetBranchTabs(QTabBar* tabs) {
