@@ -20,20 +20,10 @@ QStringList MonthLabels() {
 }
 
 void InitPeriodGrid(Spread* s, const QStringList& rowLabels) {
-  InitSpread(s);
-  s->SetColsFrozen(1);
-  s->SetColHeaderRows(2);
-  s->SetRowHeight(Spread::SpreadHeader, 16);
-  s->SetRowHeight(Spread::SpreadHeader2, 16);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kPeriodGridCols);
   const int totals = int(rowLabels.size()) + 1;
-  s->SetMaxRows(totals);
-  LayOutMeasureColumns(s);
+  LayOutStatisticsGrid(s, kPeriodGridCols, totals);
   for (int r = 1; r < totals; ++r) s->SetText(1, r, rowLabels[r - 1]);
   s->SetText(1, totals, PeriodTotalsLabel());
-  HideCol(s, 2);
-  HideCol(s, 3);
   SetCellColor(s, -1, totals, Spread::Rgb(204, 255, 204), 0);
   ShowAtLeastRows(s, 9);  // half a year under the two heading rows
 }

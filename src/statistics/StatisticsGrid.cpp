@@ -174,7 +174,15 @@ QString StatMemberSql(const GridRequest& r, QVariantList& params) {
 
 }  // namespace
 
-void LayOutMeasureColumns(Spread* s) {
+void LayOutStatisticsGrid(Spread* s, int cols, int rows) {
+  InitSpread(s);
+  s->SetColsFrozen(1);
+  s->SetColHeaderRows(2);
+  s->SetRowHeight(Spread::SpreadHeader, 16);
+  s->SetRowHeight(Spread::SpreadHeader2, 16);
+  s->SetRowHeight(-1, 20);
+  s->SetMaxCols(cols);
+  s->SetMaxRows(rows);
   for (int c : {0, 1, 2, 3, 23, 24, 25, 26, 27, 36}) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
   s->AddCellSpan(4, Spread::SpreadHeader, 5, 1);
   s->AddCellSpan(28, Spread::SpreadHeader, 8, 1);
@@ -192,6 +200,8 @@ void LayOutMeasureColumns(Spread* s) {
   for (int i = 1; i <= 6; ++i) s->SetText(28 + i, Spread::SpreadHeader2, GetEtcPayNm(qint16(i)));
   SetColAlign(s, kStatRateCol, 2);
   for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) SetColNumber(s, c);
+  HideCol(s, 2);
+  HideCol(s, 3);
 }
 
 void WriteRevenueCells(Spread* s, int row, const Revenue& r) {
@@ -243,19 +253,9 @@ MeasureQuery GridQuery(const GridRequest& r) {
 GridTitle InitStatisticsGrid(const GridRequest& r) {
   Spread* s = r.grid;
   SetBusy(-1, r.window);
-  InitSpread(s);
-  s->SetColsFrozen(1);
-  s->SetColHeaderRows(2);
-  s->SetRowHeight(Spread::SpreadHeader, 16);
-  s->SetRowHeight(Spread::SpreadHeader2, 16);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kStatGridCols);
-  s->SetMaxRows(0);
+  LayOutStatisticsGrid(s, kStatGridCols, 0);
   s->AddCellSpan(kStatKeyCol, Spread::SpreadHeader, 1, 2);
-  LayOutMeasureColumns(s);
   s->SetColWidth(1, r.gType == 8 ? 25 : 15);
-  HideCol(s, 2);
-  HideCol(s, 3);
   HideCol(s, kStatKeyCol);
   ShowAtLeastRows(s, 6);  // five rows under the two heading rows
 

@@ -23,10 +23,11 @@ inline constexpr int kStatLastMeasureCol = 35;
 QString UnassignedLabel();  // "(미지정)"
 QString TotalsLabel();      // "       -  합계  -"
 
-// Columns 4 to 36 of every statistics grid: their two heading rows and
-// spans (with those of columns 0 to 3), widths, colours and number cells;
-// column 1's colour and alignment.
-void LayOutMeasureColumns(Spread* grid);
+// Every statistics grid afresh: `cols` columns and `rows` rows, column 1
+// frozen, two heading rows; columns 4 to 36 with their headings and spans
+// (with those of columns 0 to 3), widths, colours and number cells; column
+// 1's colour and alignment; columns 2 and 3 hidden.
+void LayOutStatisticsGrid(Spread* grid, int cols, int rows);
 // One row's measures in columns 4 to 35 and its rate in 36.
 void WriteMeasureRow(Spread* grid, int row, const MeasureValues& v, qint64 goodCnt);
 // The sale and repair counts and amounts in columns 19 to 22.
