@@ -1,6 +1,8 @@
 #include "statistics/frmRentMonthSum.h"
 
+#include "core/DBConnect.h"
 #include "core/ModIni.h"
+#include "core/UserAdminView.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
@@ -281,6 +283,26 @@ TEST_F(RentMonthSumTest, ColumnGroupsAreRememberedAndTheRateViewKeepsThem) {
   none.CheckView(1)->click();
   none.Unload();
   EXPECT_FALSE(QFile::exists(RurEzezIni()));
+}
+
+TEST_F(RentMonthSumTest, WithoutTheReadRightTheTabsAreBuiltAndNoFigureShows) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '박담당', 'park', '0')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES (7, 'F0000', '0', '0')");
+  LoginAs(7, "1");
+  DBOpenConnection();
+  LoadUserRights();
+  DBCloseAll();
+  auto& w = Open();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_TRUE(LastMessage().text.contains("[조회권한]")) << LastMessage().text.toStdString();
+  EXPECT_EQ(w.TabControl->count(), 4);
+  EXPECT_EQ(Total(w, 4), "");
+  EXPECT_EQ(w.PlMain(0)->text(), "매출건수");
+  w.fpSpread_DblClick(1, 3);
+  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Detail(), nullptr);
+  EXPECT_TRUE(w.Form_KeyDown(Qt::Key_F6, {}));
+  EXPECT_TRUE(LastMessage().text.contains("[출력권한]")) << LastMessage().text.toStdString();
 }
 
 TEST_F(RentMonthSumTest, KeysAndTheClosingButton) {
