@@ -27,7 +27,11 @@
 class Form;
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
 class QTabBar;
+class QWidget;
 class Spread;
 
 namespace statistics {
@@ -98,6 +102,23 @@ class StatisticsCommands : public QObject {
   ControlArray<QCheckBox>* checkView_ = nullptr;
   QCheckBox* chkRate_ = nullptr;
 };
+
+// --- the window's frame -----------------------------------------------------------
+
+// A search after the window's checks: the layout with the grid's redrawing
+// off, then the figures on a connection opened for them (one retry).
+void RunStatisticsSearch(Spread* grid, const std::function<void()>& layout, const std::function<void()>& load);
+// The toolbar BtnFunc(0) "상세보기", (3) "엑셀(F6)", (4) "인쇄(F7)", (5) "닫기(E)",
+// as a row added to `into`; a click calls click(index).
+void BuildStatisticsToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
+                            std::function<void(int)> click);
+// The five summary panels PlMain(0) to (4), with `texts` as their first
+// texts, added to `into`.
+void BuildSummaryPanels(QWidget* owner, QBoxLayout* into, ControlArray<QLabel>& PlMain, const QStringList& texts = {});
+// What starts a search: the button, a choice in the basis or category
+// combo, another tab.
+void ConnectSearchStarts(QObject* owner, QPushButton* BtnSerch, QComboBox* CbType, QComboBox* CbGood, QTabBar* tabs,
+                         const std::function<void()>& search);
 
 // --- the detail -----------------------------------------------------------------
 

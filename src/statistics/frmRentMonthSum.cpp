@@ -40,13 +40,7 @@ frmRentMonthSum::frmRentMonthSum() : Form(QStringLiteral("frmRentMonthSum")) {
   auto* root = new QVBoxLayout(this);
   Panel1 = new QLabel(kRentMonthSumCaption, this);
   root->addWidget(Panel1);
-  auto* bar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, bar, BtnFunc,
-                           {{0, QStringLiteral("상세보기")}, {3, QStringLiteral("엑셀(F6)")},
-                            {4, QStringLiteral("인쇄(F7)")}, {5, QStringLiteral("닫기(&E)")}},
-                           [this](int i) { BtnFunc_Click(i); });
-  bar->addStretch();
-  root->addLayout(bar);
+  statistics::BuildStatisticsToolbar(this, root, BtnFunc, [this](int i) { BtnFunc_Click(i); });
 
   auto* search = new QHBoxLayout;
   CbType = new QComboBox(this);
@@ -70,21 +64,13 @@ frmRentMonthSum::frmRentMonthSum() : Form(QStringLiteral("frmRentMonthSum")) {
   root->addLayout(views);
   root->addWidget(fpSpread, 1);
   auto* sums = new QHBoxLayout;
-  const QString start[] = {QStringLiteral("매출건수"), QStringLiteral("매출금액"), QStringLiteral("입금금액"),
-                           QStringLiteral("미수금액"), QStringLiteral("부가세")};
-  for (int i = 0; i < 5; ++i) {
-    PlMain.Set(i, new QLabel(start[i], this));
-    sums->addWidget(PlMain(i));
-  }
+  statistics::BuildSummaryPanels(this, sums, PlMain,
+                                 {QStringLiteral("매출건수"), QStringLiteral("매출금액"), QStringLiteral("입금금액"),
+                                  QStringLiteral("미수금액"), QStringLiteral("부가세")});
   root->addLayout(sums);
   DataLoading = listwindow::LoadingNotice(this);
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(CbGood, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &QTabBar::currentChanged, this, [this](int index) {
-    if (index >= 0) BtnSerch_Click();
-  });
+  statistics::ConnectSearchStarts(this, BtnSerch, CbType, CbGood, TabControl, [this] { BtnSerch_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this](int col, int row) { fpSpread_DblClick(col, row); });
 }
 
@@ -166,15 +152,7 @@ void frmRentMonthSum::LoadStatistics() {
 void frmRentMonthSum::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kRentMonthSumModule)) return;
-  Trap([this] {
-    fpSpread->SetReDraw(false);
-    InitStatisticsGrid();
-    fpSpread->SetReDraw(true);
-    DBOpenConnectionWithRetry();
-    LoadStatistics();
-    DBCloseAll();
-  });
-  fpSpread->SetReDraw(true);
+  statistics::RunStatisticsSearch(fpSpread, [this] { InitStatisticsGrid(); }, [this] { LoadStatistics(); });
 }
 
 void frmRentMonthSum::BtnMoveMonth_Click(int index) {
