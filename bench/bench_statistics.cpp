@@ -15,9 +15,11 @@
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "statistics/dlgRentSumList.h"
 #include "statistics/frmRentDayCodeSum.h"
+#include "statistics/frmRentMonthSum.h"
 #include "statistics/frmRentSum.h"
 
 #include <QApplication>
@@ -270,6 +272,129 @@ BENCHMARK(BM_DayGroupWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DayGroupHandWritten)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RentDetail)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RentDetailHandWritten)->Unit(benchmark::kMillisecond);
+
+
+// Sales by month: last year on the tab of all branches (0) and on the first
+// branch's tab (1), under the return (1) and the settlement-month (2) basis.
+void BM_MonthSalesWindow(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_statPath;
+  auto& w = forms::Get<frmRentMonthSum>();
+  w.Load();
+  w.Activate();
+  w.BtnMoveMonth_Click(0);  // last year
+  w.CbType->setCurrentIndex(int(state.range(1)));
+  {
+    w.TabControl->blockSignals(true);
+    if (state.range(0) == 1)
+      for (int i = 2; i < w.TabControl->count(); ++i)
+        if (w.TabControl->tabData(i).toLongLong() == StatFirstBranch()) w.TabControl->setCurrentIndex(i);
+    w.TabControl->blockSignals(false);
+  }
+  for (auto _ : state) w.BtnSerch_Click();
+  std::printf("  %s %s %s: %s\n", qPrintable(w.TabControl->tabText(w.TabControl->currentIndex())),
+              qPrintable(w.CbType->currentText()), qPrintable(w.PlMonth->text()), qPrintable(w.PlMain(0)->text()));
+  w.Unload();
+}
+
+// The orders' own figures without their payments.
+#define STAT_OWN_FIGURES                                                                                            \
+  "COUNT(*), SUM(COALESCE(A.RentToTalAmt, 0)), "                                                                    \
+  "SUM(CASE WHEN A.RType IN ('1', '2') THEN A.BilledAmt ELSE COALESCE(A.RentToTalAmt, 0) - A.NetPaidAmt END), "     \
+  "SUM(CASE A.RTaxType WHEN '1' THEN (COALESCE(A.RentToTalAmt, 0) + 5) / 10 "                                       \
+  "WHEN '2' THEN COALESCE(A.RentToTalAmt, 0) - (10 * COALESCE(A.RentToTalAmt, 0) + 5) / 11 ELSE 0 END), "           \
+  "SUM(A.RType = '0'), SUM(A.RType = '1'), SUM(A.RType = '2'), SUM(A.RType = '3'), SUM(A.RType = '4'), "            \
+  "SUM(CASE WHEN A.RType = '0' THEN A.RentToTalAmt END), SUM(CASE WHEN A.RType = '1' THEN A.RentToTalAmt END), "    \
+  "SUM(CASE WHEN A.RType = '2' THEN A.RentToTalAmt END), SUM(CASE WHEN A.RType = '3' THEN A.RentToTalAmt END), "    \
+  "SUM(CASE WHEN A.RType = '4' THEN A.RentToTalAmt END), "                                                          \
+  "SUM(CASE WHEN A.OrderAddChk0 = '1' THEN A.OrderAddAmt0 END), SUM(CASE WHEN A.OrderAddChk1 = '1' THEN A.OrderAddAmt1 END), " \
+  "SUM(CASE WHEN A.OrderAddChk2 = '1' THEN A.OrderAddAmt2 END), SUM(CASE WHEN A.OrderAddChk3 = '1' THEN A.OrderAddAmt3 END), " \
+  "SUM(CASE WHEN A.OrderAddChk4 = '1' THEN A.OrderAddAmt4 END), SUM(CASE WHEN A.OrderAddChk5 = '1' THEN A.OrderAddAmt5 END), " \
+  "SUM(COALESCE(A.RentAmt, 0) - COALESCE(A.RateAmt, 0)), SUM(A.RateAmt), SUM(A.OverMoney) "
+
+// Statements of one case: all branches, or the branch bound as ?3.
+struct StatMonthStatements {
+  const char* figures;
+  const char* payments;  // settlement months: the payments by their own month
+  const char* sales;
+  const char* repairs;
+};
+
+#define STAT_MONTH_RETURN(branch)                                                                                  \
+  "SELECT substr(A.E_Dt, 1, 7), " STAT_ORDER_FIGURES "FROM RentOrder A "                                            \
+  "LEFT JOIN (SELECT P.RentKey, SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END) AS Paid, "               \
+  "SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END) AS Back, "                                           \
+  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END) AS P9, "                           \
+  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END) AS PEtc "               \
+  "FROM OrderPayment P WHERE P.RentKey IN (SELECT A.RentKey FROM RentOrder A WHERE " STAT_PERIOD branch ") "         \
+  "GROUP BY P.RentKey) B ON B.RentKey = A.RentKey WHERE " STAT_PERIOD branch " GROUP BY substr(A.E_Dt, 1, 7)"
+#define STAT_MONTH_SETTLED(branch)                                                                                 \
+  "SELECT O.M, " STAT_OWN_FIGURES "FROM (SELECT P.RentKey, MIN(P.ReqMonth) AS M FROM OrderPayment P "               \
+  "JOIN RentOrder A ON A.RentKey = P.RentKey WHERE P.ReqMonth >= ?4 AND P.ReqMonth < ?5 "                           \
+  "AND A.RStatus IN ('1', '2', '3')" branch " GROUP BY P.RentKey) O JOIN RentOrder A ON A.RentKey = O.RentKey "     \
+  "GROUP BY O.M"
+#define STAT_MONTH_PAID(branch)                                                                                    \
+  "SELECT P.ReqMonth, SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END), "                                 \
+  "SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END), "                                                   \
+  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END), "                                 \
+  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END) "                      \
+  "FROM OrderPayment P JOIN RentOrder A ON A.RentKey = P.RentKey WHERE P.PayStatus IN ('0', '2') "                 \
+  "AND P.ReqMonth >= ?4 AND P.ReqMonth < ?5 AND A.RStatus IN ('1', '2', '3')" branch " GROUP BY P.ReqMonth"
+#define STAT_MONTH_SALES(branch)                                                                                   \
+  "SELECT substr(S.SaleDt, 1, 7), COUNT(*), SUM(S.sTotalAmt) FROM Sale_Mst S WHERE S.SaleDt >= ?1 "                 \
+  "AND S.SaleDt < ?2" branch " GROUP BY substr(S.SaleDt, 1, 7)"
+#define STAT_MONTH_REPAIRS(branch)                                                                                 \
+  "SELECT substr(R.E_Dt, 1, 7), COUNT(*), SUM(R.ResultAmt) FROM Good_AS R WHERE R.E_Dt >= ?1 AND R.E_Dt < ?2 "      \
+  "AND R.ASStatus <> '4'" branch " GROUP BY substr(R.E_Dt, 1, 7)"
+
+const StatMonthStatements kStatMonthReturn[] = {
+    {STAT_MONTH_RETURN(""), nullptr, STAT_MONTH_SALES(""), STAT_MONTH_REPAIRS("")},
+    {STAT_MONTH_RETURN(" AND A.RAgentCd = ?3"), nullptr, STAT_MONTH_SALES(" AND S.AgentCd = ?3"),
+     STAT_MONTH_REPAIRS(" AND R.E_AgentCd = ?3")}};
+const StatMonthStatements kStatMonthSettled[] = {
+    {STAT_MONTH_SETTLED(""), STAT_MONTH_PAID(""), STAT_MONTH_SALES(""), STAT_MONTH_REPAIRS("")},
+    {STAT_MONTH_SETTLED(" AND A.RAgentCd = ?3"), STAT_MONTH_PAID(" AND A.RAgentCd = ?3"),
+     STAT_MONTH_SALES(" AND S.AgentCd = ?3"), STAT_MONTH_REPAIRS(" AND R.E_AgentCd = ?3")}};
+
+void BM_MonthSalesHandWritten(benchmark::State& state) {
+  const int branch = int(state.range(0));
+  const bool settled = state.range(1) == 2;
+  const StatMonthStatements& m = settled ? kStatMonthSettled[branch] : kStatMonthReturn[branch];
+  const int year = StatBenchYear();
+  const QList<QByteArray> values = {QByteArray::number(year) + "-01-01", QByteArray::number(year + 1) + "-01-01",
+                                    QByteArray::number(StatFirstBranch()), QByteArray::number(year) + "01",
+                                    QByteArray::number(year + 1) + "01"};
+  sqlite3* db = bench::OpenLikeLayer(g_statPath);
+  {
+    bench::KeptStatement figures(db, m.figures), count(db, kStatGoodCount);
+    bench::KeptStatement payments(db, m.payments ? m.payments : kStatGoodCount);
+    bench::KeptStatement sales(db, m.sales), repairs(db, m.repairs);
+    for (const auto* st : {&figures, &payments, &count, &sales, &repairs})
+      if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    // Bound by number: each statement takes the first n values it names.
+    auto bound = [&](int n) { return values.mid(0, n); };
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += figures.Read(bound(settled ? 5 : 2 + branch));
+      if (m.payments) sum += payments.Read(bound(5));
+      sum += count.Read();
+      sum += sales.Read(bound(2 + branch));
+      sum += repairs.Read(bound(2 + branch));
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetLabel(settled ? "kept raw statements: orders by their first settlement month, payments by their own, revenue"
+                         : "kept raw statements: orders by return month with payments grouped once, revenue");
+}
+
+BENCHMARK(BM_MonthSalesWindow)->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthSalesHandWritten)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({0, 2})
+    ->Args({1, 2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

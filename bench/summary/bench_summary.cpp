@@ -119,6 +119,14 @@ const Measure kMeasures[] = {
      "< 100 ms, <= 2x"},
     {"bench_sms_send", "BM_SmsGroupSend", "BM_SmsGroupSendHandWritten",
      "SMS group send, 10,000 recipients (20,000)", "< 1 s, <= 3x"},
+    {"bench_statistics", "BM_MonthSalesWindow/0/1", "BM_MonthSalesHandWritten/0/1",
+     "sales by month, a year, all branches, return basis", "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_MonthSalesWindow/1/1", "BM_MonthSalesHandWritten/1/1",
+     "sales by month, a year, one branch, return basis", "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_MonthSalesWindow/0/2", "BM_MonthSalesHandWritten/0/2",
+     "sales by month, a year, all branches, settlement months", "< 1 s, <= 1.5x"},
+    {"bench_statistics", "BM_MonthSalesWindow/1/2", "BM_MonthSalesHandWritten/1/2",
+     "sales by month, a year, one branch, settlement months", "< 1 s, <= 1.5x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -29,13 +29,7 @@ GroupStatisticsWindow::GroupStatisticsWindow(const QString& name, Style style, c
   auto* root = new QVBoxLayout(this);
   Panel1 = new QLabel(this);
   root->addWidget(Panel1);
-  auto* bar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, bar, BtnFunc,
-                           {{0, QStringLiteral("상세보기")}, {3, QStringLiteral("엑셀(F6)")},
-                            {4, QStringLiteral("인쇄(F7)")}, {5, QStringLiteral("닫기(&E)")}},
-                           [this](int i) { BtnFunc_Click(i); });
-  bar->addStretch();
-  root->addLayout(bar);
+  BuildStatisticsToolbar(this, root, BtnFunc, [this](int i) { BtnFunc_Click(i); });
 
   auto* search = new QHBoxLayout;
   CbType = new QComboBox(this);
@@ -70,20 +64,12 @@ GroupStatisticsWindow::GroupStatisticsWindow(const QString& name, Style style, c
   root->addLayout(views);
   root->addWidget(fpSpread, 1);
   auto* sums = new QHBoxLayout;
-  for (int i = 0; i < 5; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    sums->addWidget(PlMain(i));
-  }
+  BuildSummaryPanels(this, sums, PlMain);
   root->addLayout(sums);
   DataLoading = listwindow::LoadingNotice(this);
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  ConnectSearchStarts(this, BtnSerch, CbType, CbGood, TabControl, [this] { BtnSerch_Click(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
-  connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(CbGood, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &QTabBar::currentChanged, this, [this](int index) {
-    if (index >= 0) BtnSerch_Click();
-  });
   connect(fpSpread, &Spread::DblClick, this, [this](int col, int row) { fpSpread_DblClick(col, row); });
 }
 
@@ -160,15 +146,7 @@ void GroupStatisticsWindow::BtnSerch_Click() {
     DataLoading->show();
     DataLoading->repaint();
   }
-  Trap([this] {
-    fpSpread->SetReDraw(false);
-    InitStatisticsGrid();
-    fpSpread->SetReDraw(true);
-    DBOpenConnectionWithRetry();
-    LoadStatistics();
-    DBCloseAll();
-  });
-  fpSpread->SetReDraw(true);
+  RunStatisticsSearch(fpSpread, [this] { InitStatisticsGrid(); }, [this] { LoadStatistics(); });
   DataLoading->hide();
 }
 

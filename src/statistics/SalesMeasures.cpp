@@ -175,6 +175,15 @@ QString SalesMemberFilter(const MeasureQuery& q, const QString& key, const QStri
   return sql;
 }
 
+// The branch tab on a branch column (0 and NULL the head office), in a form
+// that the branch indexes serve.
+QString SalesBranchTabOn(const MeasureQuery& q, const QString& col, QVariantList& params) {
+  if (!q.branchTab) return QString();
+  if (*q.branchTab == 0) return QStringLiteral(" AND (%1 IS NULL OR %1 = 0)").arg(col);
+  params << *q.branchTab;
+  return QStringLiteral(" AND %1 = ?").arg(col);
+}
+
 QString SalesStatusFilter(DateBasis b) {
   return b == DateBasis::Reservation ? QStringLiteral("A.RStatus IN ('0', '1', '2', '3')")
                                      : QStringLiteral("A.RStatus IN ('1', '2', '3')");
@@ -184,8 +193,12 @@ QString SalesStatusFilter(DateBasis b) {
 QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params) {
   QString sql = SalesStatusFilter(q.basis);
   if (SalesByPayment(q.basis)) {
-    sql += QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1") +
-           SalesPeriodOn(q, SalesPaymentColumn(q.basis, QStringLiteral("P0")), params) + u')';
+    // One branch's orders are fewer than the period's payments: each looks up
+    // its own; for all branches, the period's payments list the orders.
+    const bool oneBranch = (q.branchTab && *q.branchTab != 0) || q.agentCd != 0;
+    sql += oneBranch ? QStringLiteral(" AND EXISTS (SELECT 1 FROM OrderPayment P0 WHERE P0.RentKey = A.RentKey")
+                     : QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1");
+    sql += SalesPeriodOn(q, SalesPaymentColumn(q.basis, QStringLiteral("P0")), params) + u')';
   } else {
     sql += SalesPeriodOn(q, SalesOrderDateColumn(q.basis), params);
     if (q.hour >= 0 && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return)) {
@@ -193,10 +206,7 @@ QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params) {
       params << QStringLiteral("%1").arg(q.hour, 2, 10, QLatin1Char('0'));
     }
   }
-  if (q.branchTab) {
-    sql += QStringLiteral(" AND COALESCE(A.RAgentCd, 0) = ?");
-    params << *q.branchTab;
-  }
+  sql += SalesBranchTabOn(q, QStringLiteral("A.RAgentCd"), params);
   if (q.agentCd != 0) {
     sql += QStringLiteral(" AND A.RAgentCd = ?");
     params << q.agentCd;
@@ -448,7 +458,9 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
 
 bool LoadRevenue(const MeasureQuery& q, QHash<QString, Revenue>& out) {
   out.clear();
-  const QString from = SalesIso(q.from), to = SalesIso(q.to);
+  // Sales and repairs have dates, never settlement months.
+  MeasureQuery dated = q;
+  dated.basis = DateBasis::RentStart;
   auto keyOf = [&](const QString& date, const QString& branch) {
     if (q.key == RowKey::Branch) return QStringLiteral("NULLIF(%1, 0)").arg(branch);
     if (SalesIsBucket(q.key)) return QStringLiteral("substr(%1, 1, %2)").arg(date).arg(SalesBucketLength(q.key));
@@ -456,11 +468,13 @@ bool LoadRevenue(const MeasureQuery& q, QHash<QString, Revenue>& out) {
   };
   auto read = [&](const QString& table, const QString& date, const QString& branch, const QString& amount,
                   const QString& extra, bool sale) {
-    QVariantList params{from, to};
+    QVariantList params;
     const QString key = keyOf(date, branch);
     QString sql = QStringLiteral("SELECT %1 AS K, COUNT(*) AS TCnt, CAST(COALESCE(SUM(%2), 0) AS BIGINT) AS TAmt "
-                                 "FROM %3 WHERE %4 >= ? AND %4 < ?%5")
-                      .arg(key, amount, table, date, extra);
+                                 "FROM %3 WHERE 1 = 1")
+                      .arg(key, amount, table) +
+                  SalesPeriodOn(dated, date, params) + extra;
+    sql += SalesBranchTabOn(q, branch, params);
     if (q.agentCd != 0) {
       sql += QStringLiteral(" AND %1 = ?").arg(branch);
       params << q.agentCd;

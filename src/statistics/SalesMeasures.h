@@ -118,7 +118,8 @@ QString OrderScopeSql(const MeasureQuery& q, QVariantList& params);
 struct Revenue {
   qint64 saleCnt = 0, saleAmt = 0, repairCnt = 0, repairAmt = 0;
 };
-// Goods-sale and repair revenue of the period in the user's branch scope,
+// Goods-sale and repair revenue of the period (its days and weekday too) in
+// the branch tab and the user's branch scope,
 // by branch key ("" the head office) under the branch key, by bucket under
 // the time keys, else all under "". A cancelled repair case is none. False
 // when a query failed (reported); what was read stays in `out`.

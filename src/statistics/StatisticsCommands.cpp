@@ -1,5 +1,7 @@
 #include "statistics/StatisticsCommands.h"
 
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "platform/forms/Form.h"
@@ -11,6 +13,10 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -84,7 +90,8 @@ StatisticsCommands::StatisticsCommands(Form* window, Spread* grid, std::function
       rateFirst_(rateFirst),
       rateLast_(rateLast) {}
 
-void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate) {
+void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
+                                        const QString& rateCaption) {
   checkView_ = &CheckView;
   QString coupon = GetCouponRentalNm();
   coupon.remove(QStringLiteral("렌탈"));
@@ -97,7 +104,7 @@ void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox
     into->addWidget(box);
     connect(box, &QCheckBox::clicked, this, [this, n] { CheckView_Click(n); });
   }
-  ChkRate = new QCheckBox(QStringLiteral(" 출고율"), window_);
+  ChkRate = new QCheckBox(rateCaption, window_);
   chkRate_ = ChkRate;
   into->addWidget(ChkRate);
   connect(ChkRate, &QCheckBox::clicked, this, [this] { ChkRate_Click(); });
@@ -112,6 +119,13 @@ void StatisticsCommands::ReadColumnGroups() {
     if (QCheckBox* box = (*checkView_)(n)) box->setChecked(v.isEmpty() || !number || state == 1);
   }
   ApplyView();
+}
+
+void StatisticsCommands::WriteColumnGroups() const {
+  if (!checkView_) return;
+  for (int n = 0; n < groups_.size(); ++n)
+    if (const QCheckBox* box = (*checkView_)(n))
+      listwindow::SaveColumnView(QStringLiteral("V%1").arg(n), box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void StatisticsCommands::ApplyView() {
@@ -155,6 +169,46 @@ bool StatisticsCommands::KeyDown(int key) {
         else if (i == 4) Print();
       },
       search_);
+}
+
+void RunStatisticsSearch(Spread* grid, const std::function<void()>& layout, const std::function<void()>& load) {
+  Trap([&] {
+    grid->SetReDraw(false);
+    layout();
+    grid->SetReDraw(true);
+    DBOpenConnectionWithRetry();
+    load();
+    DBCloseAll();
+  });
+  grid->SetReDraw(true);
+}
+
+void BuildStatisticsToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
+                            std::function<void(int)> click) {
+  auto* bar = new QHBoxLayout;
+  listwindow::BuildToolbar(owner, bar, BtnFunc,
+                           {{0, QStringLiteral("상세보기")}, {3, QStringLiteral("엑셀(F6)")},
+                            {4, QStringLiteral("인쇄(F7)")}, {5, QStringLiteral("닫기(&E)")}},
+                           std::move(click));
+  bar->addStretch();
+  into->addLayout(bar);
+}
+
+void BuildSummaryPanels(QWidget* owner, QBoxLayout* into, ControlArray<QLabel>& PlMain, const QStringList& texts) {
+  for (int i = 0; i < 5; ++i) {
+    PlMain.Set(i, new QLabel(texts.value(i), owner));
+    into->addWidget(PlMain(i));
+  }
+}
+
+void ConnectSearchStarts(QObject* owner, QPushButton* BtnSerch, QComboBox* CbType, QComboBox* CbGood, QTabBar* tabs,
+                         const std::function<void()>& search) {
+  QObject::connect(BtnSerch, &QPushButton::clicked, owner, search);
+  QObject::connect(CbType, &QComboBox::activated, owner, search);
+  QObject::connect(CbGood, &QComboBox::activated, owner, search);
+  QObject::connect(tabs, &QTabBar::currentChanged, owner, [search](int index) {
+    if (index >= 0) search();
+  });
 }
 
 bool DetailRefused(qint16 gType, DateBasis basis) {

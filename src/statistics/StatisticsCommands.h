@@ -1,6 +1,6 @@
 // What the statistics windows share around their grids: the day and week
 // tabs of a month, the five column groups of rental types (RurEzez.ini,
-// section VIEW, keys V0 to V4, read and never written here) and the rate
+// section VIEW, keys V0 to V4, written by the period windows) and the rate
 // view, applied again after every layout; Excel, print, the keys; and the
 // detail of a row, with its two refusals, into the rental list.
 //
@@ -27,7 +27,11 @@
 class Form;
 class QBoxLayout;
 class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
 class QTabBar;
+class QWidget;
 class Spread;
 
 namespace statistics {
@@ -68,11 +72,15 @@ class StatisticsCommands : public QObject {
                      QList<ColumnGroup> groups = RentalTypeColumns(), int rateFirst = 2, int rateLast = 35);
 
   // The five check boxes " 일반", " 월렌탈", " 장기", the coupon label, " 기타"
-  // and " 출고율", connected, added to `into`.
-  void BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate);
+  // and the rate box, connected, added to `into`.
+  void BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
+                      const QString& rateCaption = QStringLiteral(" 출고율"));
   // First activation: the states from V0 to V4 (1 checked; a value that is
   // not a number counts 1; no file: all checked), then applied.
   void ReadColumnGroups();
+  // The period windows' unload: V0 to V4 "1" or "0", only while RurEzez.ini
+  // exists.
+  void WriteColumnGroups() const;
   // The groups and the rate view as the boxes say; after every layout.
   void ApplyView();
   void CheckView_Click(int n);
@@ -94,6 +102,23 @@ class StatisticsCommands : public QObject {
   ControlArray<QCheckBox>* checkView_ = nullptr;
   QCheckBox* chkRate_ = nullptr;
 };
+
+// --- the window's frame -----------------------------------------------------------
+
+// A search after the window's checks: the layout with the grid's redrawing
+// off, then the figures on a connection opened for them (one retry).
+void RunStatisticsSearch(Spread* grid, const std::function<void()>& layout, const std::function<void()>& load);
+// The toolbar BtnFunc(0) "상세보기", (3) "엑셀(F6)", (4) "인쇄(F7)", (5) "닫기(E)",
+// as a row added to `into`; a click calls click(index).
+void BuildStatisticsToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
+                            std::function<void(int)> click);
+// The five summary panels PlMain(0) to (4), with `texts` as their first
+// texts, added to `into`.
+void BuildSummaryPanels(QWidget* owner, QBoxLayout* into, ControlArray<QLabel>& PlMain, const QStringList& texts = {});
+// What starts a search: the button, a choice in the basis or category
+// combo, another tab.
+void ConnectSearchStarts(QObject* owner, QPushButton* BtnSerch, QComboBox* CbType, QComboBox* CbGood, QTabBar* tabs,
+                         const std::function<void()>& search);
 
 // --- the detail -----------------------------------------------------------------
 

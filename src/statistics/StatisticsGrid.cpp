@@ -107,21 +107,6 @@ int StatMeasureOfColumn(int col) {
   }
 }
 
-void StatWriteRevenue(Spread* s, int row, const Revenue& r) {
-  s->SetText(19, row, QString::number(r.saleCnt));
-  s->SetText(20, row, QString::number(r.saleAmt));
-  s->SetText(21, row, QString::number(r.repairCnt));
-  s->SetText(22, row, QString::number(r.repairAmt));
-}
-
-void StatWriteRow(Spread* s, int row, const MeasureValues& v, qint64 goodCnt) {
-  for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) {
-    const int m = StatMeasureOfColumn(c);
-    if (m >= 0) s->SetText(c, row, QString::number(v[m]));
-  }
-  s->SetText(kStatRateCol, row, RateText(v[TotalCnt], goodCnt));
-}
-
 QString StatLikeValue(const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; }
 
 // The member list of a group key: display text, key; and its ordering.
@@ -189,6 +174,60 @@ QString StatMemberSql(const GridRequest& r, QVariantList& params) {
 
 }  // namespace
 
+void LayOutStatisticsGrid(Spread* s, int cols, int rows) {
+  InitSpread(s);
+  s->SetColsFrozen(1);
+  s->SetColHeaderRows(2);
+  s->SetRowHeight(Spread::SpreadHeader, 16);
+  s->SetRowHeight(Spread::SpreadHeader2, 16);
+  s->SetRowHeight(-1, 20);
+  s->SetMaxCols(cols);
+  s->SetMaxRows(rows);
+  for (int c : {0, 1, 2, 3, 23, 24, 25, 26, 27, 36}) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
+  s->AddCellSpan(4, Spread::SpreadHeader, 5, 1);
+  s->AddCellSpan(28, Spread::SpreadHeader, 8, 1);
+  for (int c = 9; c <= 21; c += 2) s->AddCellSpan(c, Spread::SpreadHeader, 2, 1);
+  SetColAlign(s, 1, 0);
+  SetCellColor(s, 1, -1, Spread::Rgb(236, 233, 216), 0);
+  for (int c = kStatFirstMeasureCol; c <= kStatRateCol; ++c) {
+    const StatGridColumn& d = kStatGridColumns[c - kStatFirstMeasureCol];
+    if (d.head1) s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(d.head1));
+    if (d.head2) s->SetText(c, Spread::SpreadHeader2, QString::fromUtf8(d.head2));
+    s->SetColWidth(c, d.width);
+    if (d.back || d.fore) SetCellColor(s, c, -1, d.back, d.fore);
+  }
+  s->SetText(15, Spread::SpreadHeader, GetCouponRentalNm());
+  for (int i = 1; i <= 6; ++i) s->SetText(28 + i, Spread::SpreadHeader2, GetEtcPayNm(qint16(i)));
+  SetColAlign(s, kStatRateCol, 2);
+  for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) SetColNumber(s, c);
+  HideCol(s, 2);
+  HideCol(s, 3);
+}
+
+void WriteRevenueCells(Spread* s, int row, const Revenue& r) {
+  s->SetText(19, row, QString::number(r.saleCnt));
+  s->SetText(20, row, QString::number(r.saleAmt));
+  s->SetText(21, row, QString::number(r.repairCnt));
+  s->SetText(22, row, QString::number(r.repairAmt));
+}
+
+void WriteMeasureRow(Spread* s, int row, const MeasureValues& v, qint64 goodCnt) {
+  for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) {
+    const int m = StatMeasureOfColumn(c);
+    if (m >= 0) s->SetText(c, row, QString::number(v[m]));
+  }
+  s->SetText(kStatRateCol, row, RateText(v[TotalCnt], goodCnt));
+}
+
+void WriteTotalsFormulas(Spread* s, int totalsRow, bool withRevenue) {
+  for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) {
+    if (!withRevenue && c >= 19 && c <= 22) continue;
+    s->SetCol(c);
+    s->SetRow(totalsRow);
+    s->SetFormula(TotalsFormula(c, totalsRow - 1));
+  }
+}
+
 QString UnassignedLabel() { return QStringLiteral("(미지정)"); }
 QString TotalsLabel() { return QString(7, u' ') + QStringLiteral("-  합계  -"); }
 
@@ -214,34 +253,9 @@ MeasureQuery GridQuery(const GridRequest& r) {
 GridTitle InitStatisticsGrid(const GridRequest& r) {
   Spread* s = r.grid;
   SetBusy(-1, r.window);
-  InitSpread(s);
-  s->SetColsFrozen(1);
-  s->SetColHeaderRows(2);
-  s->SetRowHeight(Spread::SpreadHeader, 16);
-  s->SetRowHeight(Spread::SpreadHeader2, 16);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kStatGridCols);
-  s->SetMaxRows(0);
-  for (int c : {0, 1, 2, 3, 23, 24, 25, 26, 27, 36, 37}) s->AddCellSpan(c, Spread::SpreadHeader, 1, 2);
-  s->AddCellSpan(4, Spread::SpreadHeader, 5, 1);
-  s->AddCellSpan(28, Spread::SpreadHeader, 8, 1);
-  for (int c = 9; c <= 21; c += 2) s->AddCellSpan(c, Spread::SpreadHeader, 2, 1);
-  SetColAlign(s, 1, 0);
-  SetCellColor(s, 1, -1, Spread::Rgb(236, 233, 216), 0);
+  LayOutStatisticsGrid(s, kStatGridCols, 0);
+  s->AddCellSpan(kStatKeyCol, Spread::SpreadHeader, 1, 2);
   s->SetColWidth(1, r.gType == 8 ? 25 : 15);
-  for (int c = kStatFirstMeasureCol; c <= kStatRateCol; ++c) {
-    const StatGridColumn& d = kStatGridColumns[c - kStatFirstMeasureCol];
-    if (d.head1) s->SetText(c, Spread::SpreadHeader, QString::fromUtf8(d.head1));
-    if (d.head2) s->SetText(c, Spread::SpreadHeader2, QString::fromUtf8(d.head2));
-    s->SetColWidth(c, d.width);
-    if (d.back || d.fore) SetCellColor(s, c, -1, d.back, d.fore);
-  }
-  s->SetText(15, Spread::SpreadHeader, GetCouponRentalNm());
-  for (int i = 1; i <= 6; ++i) s->SetText(28 + i, Spread::SpreadHeader2, GetEtcPayNm(qint16(i)));
-  SetColAlign(s, kStatRateCol, 2);
-  for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) SetColNumber(s, c);
-  HideCol(s, 2);
-  HideCol(s, 3);
   HideCol(s, kStatKeyCol);
   ShowAtLeastRows(s, 6);  // five rows under the two heading rows
 
@@ -320,8 +334,8 @@ int FillStatisticsGrid(Spread* s, const GridRequest& r) {
       for (int i = 0; i < kMeasureCount; ++i) unassigned[i] += m.v[i];
       continue;
     }
-    StatWriteRow(s, *it, m.v, figures.goodCnt);
-    if (byBranch) StatWriteRevenue(s, *it, revenue.value(m.key));
+    WriteMeasureRow(s, *it, m.v, figures.goodCnt);
+    if (byBranch) WriteRevenueCells(s, *it, revenue.value(m.key));
   }
   if (byBranch) {
     for (auto it = revenue.cbegin(); it != revenue.cend(); ++it) {
@@ -333,7 +347,7 @@ int FillStatisticsGrid(Spread* s, const GridRequest& r) {
         unassignedRevenue.repairCnt += it->repairCnt;
         unassignedRevenue.repairAmt += it->repairAmt;
       } else if (GetCellText(s, 4, *row).isEmpty()) {
-        StatWriteRevenue(s, *row, *it);  // revenue without rentals
+        WriteRevenueCells(s, *row, *it);  // revenue without rentals
       }
     }
   }
@@ -348,17 +362,12 @@ int FillStatisticsGrid(Spread* s, const GridRequest& r) {
     }
     s->SetRow(rows - 1);
     s->SetRowHidden(false);
-    StatWriteRow(s, rows - 1, unassigned, figures.goodCnt);
-    if (byBranch) StatWriteRevenue(s, rows - 1, unassignedRevenue);
+    WriteMeasureRow(s, rows - 1, unassigned, figures.goodCnt);
+    if (byBranch) WriteRevenueCells(s, rows - 1, unassignedRevenue);
   }
   if (rows > 0) {
-    for (int c = kStatFirstMeasureCol; c <= kStatLastMeasureCol; ++c) {
-      if (!byBranch && c >= 19 && c <= 22) continue;
-      s->SetCol(c);
-      s->SetRow(rows);
-      s->SetFormula(TotalsFormula(c, rows - 1));
-    }
-    if (!byBranch && r.revenue) StatWriteRevenue(s, rows, revenue.value(QString()));
+    WriteTotalsFormulas(s, rows, byBranch);
+    if (!byBranch && r.revenue) WriteRevenueCells(s, rows, revenue.value(QString()));
   }
   return figures.queryRows;
 }

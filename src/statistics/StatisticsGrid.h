@@ -23,6 +23,19 @@ inline constexpr int kStatLastMeasureCol = 35;
 QString UnassignedLabel();  // "(미지정)"
 QString TotalsLabel();      // "       -  합계  -"
 
+// Every statistics grid afresh: `cols` columns and `rows` rows, column 1
+// frozen, two heading rows; columns 4 to 36 with their headings and spans
+// (with those of columns 0 to 3), widths, colours and number cells; column
+// 1's colour and alignment; columns 2 and 3 hidden.
+void LayOutStatisticsGrid(Spread* grid, int cols, int rows);
+// One row's measures in columns 4 to 35 and its rate in 36.
+void WriteMeasureRow(Spread* grid, int row, const MeasureValues& v, qint64 goodCnt);
+// The sale and repair counts and amounts in columns 19 to 22.
+void WriteRevenueCells(Spread* grid, int row, const Revenue& r);
+// "SUM(D1:Dn)" ... in the totals row over the rows above it; columns 19 to
+// 22 only `withRevenue`.
+void WriteTotalsFormulas(Spread* grid, int totalsRow, bool withRevenue);
+
 struct GridRequest {
   QWidget* window = nullptr;  // gets the hourglass while the grid is laid out
   Spread* grid = nullptr;
