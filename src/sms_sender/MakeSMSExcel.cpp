@@ -8,6 +8,7 @@
 #include "platform/forms/Choosers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "sms_sender/SmsDialogParts.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/frmSMSMain.h"
 
@@ -51,26 +52,10 @@ MakeSMSExcel::MakeSMSExcel() : Form(QStringLiteral("MakeSMSExcel")) {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 4, 6, 8);
 
-  Picture1 = new QFrame(this);
-  auto* title = new QHBoxLayout(Picture1);
-  title->setContentsMargins(4, 2, 2, 2);
-  auto* caption = new QLabel(QStringLiteral("문자메시지 엑셀 가져오기"), Picture1);
-  QFont bold = caption->font();
-  bold.setBold(true);
-  caption->setFont(bold);
-  title->addWidget(caption, 1);
-  BtnTopFunc.Set(0, new QPushButton(QStringLiteral("_"), Picture1));
-  BtnTopFunc.Set(1, new QPushButton(QStringLiteral("×"), Picture1));
-  for (int i = 0; i < 2; ++i) {
-    BtnTopFunc(i)->setFlat(true);
-    BtnTopFunc(i)->setFocusPolicy(Qt::NoFocus);
-    title->addWidget(BtnTopFunc(i));
-  }
-  connect(BtnTopFunc(1), &QPushButton::clicked, this, [this] {
-    if (!gBusy) Unload();
-  });
+  Picture1 = SmsDialogTitle(this, QStringLiteral("문자메시지 엑셀 가져오기"), BtnTopFunc);
   root->addWidget(Picture1);
-  DragWindowBy({Picture1, this});
+  QFont bold = Picture1->font();
+  bold.setBold(true);
 
   const char* const lines[] = {"엑셀파일(*.xls)에 있는 데이터를 전송대상에 포함합니다.",
                                "▒  엑셀파일(*.xls) 불러오기 양식 설정입니다.",

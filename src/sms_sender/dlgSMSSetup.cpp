@@ -7,6 +7,7 @@
 #include "core/ModVendorDb.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "sms_sender/SmsDialogParts.h"
 #include "sms_sender/ModSMS.h"
 #include "sms_sender/SenderCombos.h"
 
@@ -28,26 +29,10 @@ dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(6, 4, 6, 8);
 
-  Picture1 = new QFrame(this);
-  auto* title = new QHBoxLayout(Picture1);
-  title->setContentsMargins(4, 2, 2, 2);
-  auto* caption = new QLabel(QStringLiteral("문자메시지 환경설정"), Picture1);
-  QFont bold = caption->font();
-  bold.setBold(true);
-  caption->setFont(bold);
-  title->addWidget(caption, 1);
-  BtnTopFunc.Set(0, new QPushButton(QStringLiteral("_"), Picture1));
-  BtnTopFunc.Set(1, new QPushButton(QStringLiteral("×"), Picture1));
-  for (int i = 0; i < 2; ++i) {
-    BtnTopFunc(i)->setFlat(true);
-    BtnTopFunc(i)->setFocusPolicy(Qt::NoFocus);
-    title->addWidget(BtnTopFunc(i));
-  }
-  connect(BtnTopFunc(1), &QPushButton::clicked, this, [this] {
-    if (!gBusy) Unload();
-  });
+  Picture1 = SmsDialogTitle(this, QStringLiteral("문자메시지 환경설정"), BtnTopFunc);
   root->addWidget(Picture1);
-  DragWindowBy({Picture1, this});
+  QFont bold = Picture1->font();
+  bold.setBold(true);
 
   auto* grid = new QGridLayout;
   const char* const labels[] = {"회신명칭 :", "회신번호 :", "팩스번호 :"};
@@ -88,9 +73,7 @@ dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
   }
   root->addLayout(buttons);
 
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(f12, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
+  SmsDialogF12(this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
   setFixedSize(520, 230);
 }
 
