@@ -1,5 +1,6 @@
 // The whole road of a group SMS: the main client's customer list hands its
 // recipients over, Pelliset starts on them and queues one row each.
+#include "core/ModIni.h"
 #include "core/ModMakeSMS.h"
 #include "customers/frmCustomer.h"
 #include "platform/grid/Spread.h"

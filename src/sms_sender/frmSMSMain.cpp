@@ -289,6 +289,7 @@ frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
   fpSpreadHidden->hide();
 
   WireComposeViews();
+  WireHistoryViews();
   setFixedSize(865, 652);
 }
 
@@ -690,8 +691,10 @@ void frmSMSMain::ShowView(int index) {
       break;
     case kSmsHistoryView:
       txtSerch->setFocus();
+      BtnSendListSerch_Click();
       break;
     case kSmsStatisticsView:
+      ShowSendSum();
       break;
     case kSmsTemplateView:
       ReloadCategories({CbSMSGroup(0), CbSMSGroup(1)});

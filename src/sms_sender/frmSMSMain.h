@@ -63,6 +63,14 @@ class frmSMSMain : public Form {
   // The group grid's selected rows (the tag of lblGroupInfor(2)).
   int GroupSelectedCount() const;
 
+  // History view. The search (also the detail dialog's refresh after a cancel).
+  void BtnSendListSerch_Click();
+  void BtnSendListFun_Click(int index);  // 0 detail, 1 cancel the ticked, 2 export
+  void fpSpreadSendList_Click(int col, int row);
+  void chkAll_Click();
+  // Statistics view.
+  void CbMonthYear_Click();
+  void BtnMonthExcel_Click();
 
   // Title bar and background.
   QFrame* PictBg;
@@ -168,6 +176,10 @@ class frmSMSMain : public Form {
   void SetGroupRowSelected(int row, bool selected);
   void ShowGroupSelectedCount(int count);
   void OpenTransport(int sendType, int targets);
+  void WireHistoryViews();
+  void ShowSendSum();
+  // Cancels every ticked row; false when any stayed. `cancelled` counts those that went.
+  bool CancelTickedSMS(int& cancelled);
 
   int activeButton_ = kSmsPerSendView;
   int activations_ = 0;

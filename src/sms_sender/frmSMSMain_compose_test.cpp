@@ -203,7 +203,6 @@ TEST_F(ComposeTest, RemovedRowsRenumberTheListAndEnterWalksNameAndPhone) {
 
   // The list buttons: address book and import by name, the third empties it.
   FakeForm::Use("dlgSMSGroupSelect").Unload();
-  FakeForm::Use("MakeSMSExcel").Unload();
   QStringList opened;
   OnModal("dlgSMSGroupSelect", [&](Form&) { opened << "book"; });
   OnModal("MakeSMSExcel", [&](Form&) { opened << "excel"; });

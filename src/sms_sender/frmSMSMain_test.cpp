@@ -94,7 +94,6 @@ TEST_F(SenderWindowTest, TheToolbarSwitchesTheFiveViews) {
 }
 
 TEST_F(SenderWindowTest, TheSettingsKeepTheViewAndTheCallbackTypedIsReplaced) {
-  FakeForm::Use("dlgSMSSetup").Unload();
   bool opened = false;
   w->BtnToolbarDis(kSmsGroupSendView)->click();
   OnModal("dlgSMSSetup", [&](Form&) { opened = true; });

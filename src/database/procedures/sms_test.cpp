@@ -4,6 +4,7 @@
 #include "database/demo/DemoSms.h"
 #include "platform/db/DbError.h"
 #include "tests/support/MarrowbyTest.h"
+#include "tests/support/SmsDelivery.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,136 @@ TEST_F(SmsProceduresTest, TheDemoLicenseeHasItsAccount) {
   ASSERT_EQ(d.rows.size(), 1);
   EXPECT_EQ(d.rows[0][0].toString(), "한빛카메라렌탈");
   EXPECT_EQ(d.rows[0][2].toString(), "02-555-0100");
+}
+
+// The licensee's history: three delivered or failed, two reservations, one
+// of another licensee, one of the month before. The clock stands at
+// 2030-03-10 09:20:05.
+class SmsHistoryProceduresTest : public SmsProceduresTest {
+ protected:
+  void SetUp() override {
+    SmsProceduresTest::SetUp();
+    const char* const rows[][5] = {
+        {"1234567890", "홍길동", "010-1111-1111", "안녕하세요", "2030-03-05 10:00:00"},
+        {"1234567890", "김철수", "010-2222-2222", "할인 50% 행사", "2030-03-06 08:00:00"},
+        {"1234567890", "이영희", "010-3333-3333", "할인 50 행사", "2030-03-20 12:00:00"},
+        {"9999999999", "남의손님", "010-5555-5555", "할인 50% 행사", "2030-03-07 08:00:00"},
+        {"1234567890", "지난달", "010-6666-6666", "2월", "2030-02-28 23:59:59"},
+        {"1234567890", "월말", "010-7777-7777", "말일_예약", "2030-03-31 23:59:59"},
+    };
+    for (const auto& r : rows)
+      Exec("INSERT INTO SMSTran (tran_id, tran_etc1, tran_phone, tran_msg, tran_date, tran_status, tran_regdate) "
+           "VALUES (?, ?, ?, ?, ?, '1', '2030-01-01 00:00:00')",
+           {r[0], QString::fromUtf8(r[1]), r[2], QString::fromUtf8(r[3]), r[4]}, "sms");
+    EXPECT_EQ(DeliverDueSms(*conn_, {{"010-2222-2222", "2"}}), 4);
+  }
+  qint64 KeyOf(const char* name) {
+    return Query("SELECT tran_pr FROM SMSTran WHERE tran_etc1 = ?", {QString::fromUtf8(name)}, "sms")
+        .rows.value(0).value(0).toLongLong();
+  }
+  // The names listed, in order.
+  QString Names(const adodb::ResultData& d) {
+    QStringList names;
+    for (const QVariantList& r : d.rows) names << r[5].toString();
+    return names.join(u',');
+  }
+};
+
+TEST_F(SmsHistoryProceduresTest, SendListFiltersTheLicenseesMonthByTextStateAndPeriod) {
+  const QVariant null;
+  const char* const kAll = "홍길동,김철수,이영희,월말";
+  struct Case {
+    const char* what;
+    QVariantList args;  // name, phone, text, reservation, result, from, to
+    const char* names;
+  } cases[] = {
+      {"all (전체)", {null, null, null, null, null, "20300301", "20300331"}, kAll},
+      {"blank texts count as none", {"  ", " ", "", null, null, "20300301", "20300331"}, kAll},
+      {"dashes in the period", {null, null, null, null, null, "2030-03-01", "2030-03-31"}, kAll},
+      {"reservations", {null, null, null, "1", null, "20300301", "20300331"}, "이영희,월말"},
+      {"delivered", {null, null, null, null, "1", "20300301", "20300331"}, "홍길동"},
+      {"failed", {null, null, null, null, "0", "20300301", "20300331"}, "김철수"},
+      {"name", {"길동", null, null, null, null, "20300301", "20300331"}, "홍길동"},
+      {"phone", {null, "3333", null, null, null, "20300301", "20300331"}, "이영희"},
+      {"50% only as text", {null, null, "50%", null, null, "20300301", "20300331"}, "김철수"},
+      {"_ only as text", {null, null, "일_", null, null, "20300301", "20300331"}, "월말"},
+      {"first days", {null, null, null, null, null, "20300301", "20300305"}, "홍길동"},
+      {"month before", {null, null, null, null, null, "20300201", "20300228"}, "지난달"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto d = conn_->Query("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?", QVariantList{"123-45-67890"} + c.args);
+    ASSERT_EQ(d.columns.size(), 14);
+    EXPECT_EQ(Names(d), QString::fromUtf8(c.names));
+  }
+
+  // Columns by position: flag, state, phone, time, result, text, reason.
+  const auto d = conn_->Query("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?",
+                              {"1234567890", null, null, null, null, null, "20300301", "20300331"});
+  ASSERT_EQ(d.rows.size(), 4);
+  auto cells = [&](int row) {
+    QStringList out;
+    for (int col : {2, 3, 7, 8, 9, 11, 14}) out << d.rows[row][col - 1].toString();
+    return out.join(u'|');
+  };
+  EXPECT_EQ(cells(0), "|전송완료|010-1111-1111|2030-03-05 10:00:00|성공|안녕하세요|");
+  EXPECT_EQ(cells(1), "|전송실패|010-2222-2222|2030-03-06 08:00:00|실패|할인 50% 행사|단말기 전원꺼짐");
+  EXPECT_EQ(cells(2), "0|예약중|010-3333-3333|2030-03-20 12:00:00||할인 50 행사|");
+  EXPECT_EQ(d.rows[0][0].toLongLong(), KeyOf("홍길동"));
+
+  // Periods that cannot be read, or that run backwards, are refused.
+  for (const auto& [from, to, text] :
+       {std::tuple{"20300331", "20300301", "문자메시지 전송내역 : 조회 시작일이 종료일보다 늦습니다."},
+        std::tuple{"20300230", "20300301", "문자메시지 전송내역 : 조회일(@FromDt) '20300230'은(는) 올바른 날짜(YYYYMMDD)가 아닙니다."},
+        std::tuple{"20300301", "", "문자메시지 전송내역 : 조회일(@ToDt) ''은(는) 올바른 날짜(YYYYMMDD)가 아닙니다."}}) {
+    try {
+      conn_->Query("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?", {"1234567890", null, null, null, null, null, from, to});
+      ADD_FAILURE() << from << "-" << to;
+    } catch (const adodb::DbError& e) {
+      EXPECT_EQ(e.Description(), QString::fromUtf8(text));
+    }
+  }
+}
+
+TEST_F(SmsHistoryProceduresTest, DetailAndCancelServeOnlyTheOwnerAndOnlyWhatHasNotGone) {
+  const qint64 failed = KeyOf("김철수"), reserved = KeyOf("이영희"), delivered = KeyOf("홍길동");
+  auto detail = [&](qint64 key, const char* month, const char* owner) {
+    return conn_->Query("EXEC sGet_SMS ?, ?, ?", {key, month, owner});
+  };
+  const auto d = detail(failed, "203003", "123-45-67890");
+  ASSERT_EQ(d.rows.size(), 1);
+  EXPECT_EQ(d.columns.join(u',').toLower(),
+            "tran_pr,tran_statusnm,tran_status,tran_etc1,tran_phone,tran_date,tran_rslt,tran_rsltnm,tran_msg");
+  QStringList cells;
+  for (const QVariant& v : d.rows[0]) cells << v.toString().trimmed();
+  EXPECT_EQ(cells.mid(1).join(u'|'), "전송실패|3|김철수|010-2222-2222|2030-03-06 08:00:00|2|단말기 전원꺼짐|할인 50% 행사");
+  EXPECT_TRUE(detail(failed, "203003", "9999999999").rows.isEmpty());
+  EXPECT_TRUE(detail(failed, "203002", "1234567890").rows.isEmpty());
+  EXPECT_EQ(detail(reserved, "2030-03", "1234567890").rows.value(0).value(1).toString(), "예약중");
+
+  auto cancel = [&](qint64 key, const char* owner) {
+    return conn_->Query("EXEC sD_SMS ?, ?", {key, owner}).rows.value(0).value(0).toInt();
+  };
+  EXPECT_EQ(cancel(reserved, "9999999999"), 0);
+  EXPECT_EQ(cancel(delivered, "1234567890"), 0);
+  EXPECT_EQ(cancel(failed, "1234567890"), 0);
+  EXPECT_EQ(cancel(reserved, "123-45-67890"), 1);
+  EXPECT_EQ(cancel(reserved, "1234567890"), 0);
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM SMSTran", {}, "sms").rows[0][0].toInt(), 5);
+}
+
+TEST_F(SmsHistoryProceduresTest, SendSumCountsEveryDeliveredAndFailedMessageOfTheMonth) {
+  auto sum = [&](const char* owner, const char* month) {
+    const auto d = conn_->Query("EXEC sR_SendSum ?, ?", {owner, month});
+    EXPECT_EQ(d.columns.join(u',').toLower(), "tcnt,ycnt,ncnt");
+    QStringList cells;
+    for (const QVariant& v : d.rows.value(0)) cells << v.toString();
+    return cells.join(u',');
+  };
+  EXPECT_EQ(sum("1234567890", "203003"), "4,1,1");
+  EXPECT_EQ(sum("123-45-67890", "2030-02"), "1,1,0");
+  EXPECT_EQ(sum("1234567890", "203004"), "0,0,0");
+  EXPECT_EQ(sum("9999999999", "203003"), "1,1,0");
 }
 
 }  // namespace

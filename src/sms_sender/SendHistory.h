@@ -1,0 +1,25 @@
+// The history and statistics views of the SMS sender: the send list of a
+// month from the hosted queue, one message's cancel, and a year's monthly
+// counts.
+#pragma once
+#include <QString>
+
+class Spread;
+class frmSMSMain;
+
+// The send list, empty: 14 columns as sR_SendList gives them.
+void InitSendListGrid(Spread* grid);
+// Fills the list for the search bar's values; the caller opened the hosted
+// SMS database and closes it.
+void LoadSendList(frmSMSMain& w);
+// Cancels one reservation of the licensee: true when exactly one message was
+// cancelled. On the connection the caller opened.
+bool CancelSMS(qint32 key);
+
+// The monthly grid, empty: the four rows of counts and rate, twelve months
+// and the totals.
+void InitSendSumGrid(Spread* grid);
+// Fills the grid for a year "YYYY"; opens and closes the hosted database.
+void LoadSendSum(Spread* grid, const QString& year);
+// The receive rate in whole percent, half away from zero ("" for no sends).
+QString SmsReceiveRateText(qint64 delivered, qint64 total);

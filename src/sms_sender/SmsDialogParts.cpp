@@ -1,0 +1,39 @@
+#include "sms_sender/SmsDialogParts.h"
+
+#include "core/Globals.h"
+#include "platform/forms/Form.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+
+QFrame* SmsDialogTitle(Form* dialog, const QString& caption, ControlArray<QPushButton>& top) {
+  auto* picture = new QFrame(dialog);
+  auto* title = new QHBoxLayout(picture);
+  title->setContentsMargins(4, 2, 2, 2);
+  auto* label = new QLabel(caption, picture);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  title->addWidget(label, 1);
+  top.Set(0, new QPushButton(QStringLiteral("_"), picture));
+  top.Set(1, new QPushButton(QStringLiteral("×"), picture));
+  for (int i = 0; i < 2; ++i) {
+    top(i)->setFlat(true);
+    top(i)->setFocusPolicy(Qt::NoFocus);
+    title->addWidget(top(i));
+  }
+  QObject::connect(top(1), &QPushButton::clicked, dialog, [dialog] {
+    if (!gBusy) dialog->Unload();
+  });
+  dialog->DragWindowBy({picture, dialog});
+  return picture;
+}
+
+void SmsDialogF12(Form* dialog, std::function<void()> press) {
+  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), dialog);
+  f12->setContext(Qt::WidgetWithChildrenShortcut);
+  QObject::connect(f12, &QShortcut::activated, dialog, std::move(press));
+}

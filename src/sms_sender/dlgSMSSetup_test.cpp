@@ -1,0 +1,72 @@
+#include "core/DBConnect.h"
+#include "sms_sender/SenderTestKit.h"
+#include "sms_sender/dlgSMSSetup.h"
+#include "tests/support/TypeText.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SmsSetupTest : public SenderTest {
+ protected:
+  void SetUp() override {
+    SenderTest::SetUp();
+    PutAccount();
+    w = StartSender();
+    ASSERT_NE(w, nullptr);
+    ClearMessages();
+  }
+  dlgSMSSetup& Open() {
+    auto& d = forms::Get<dlgSMSSetup>();
+    d.Load();
+    d.Activate();
+    return d;
+  }
+  frmSMSMain* w = nullptr;
+};
+
+TEST_F(SmsSetupTest, TheAccountIsSavedWithAnEmptyFaxAsNullAndTheMainWindowFollows) {
+  dlgSMSSetup& d = Open();
+  EXPECT_EQ(d.txtUpdate(1)->text(), "한빛렌탈");
+  EXPECT_EQ(d.txtUpdate(2)->text(), "02-555-0100");
+  EXPECT_EQ(d.txtUpdate(3)->text(), "02-555-0199");
+
+  d.txtUpdate(1)->setText("  ");
+  d.BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().text, "회신명칭은(는) 필수항목입니다. 반드시 입력하여 주십시오.");
+  d.Activate();  // a later activation keeps what was typed
+  EXPECT_EQ(d.txtUpdate(1)->text(), "  ");
+  d.txtUpdate(1)->setText("새빛렌탈");
+  d.txtUpdate(2)->clear();
+  testsupport::TypeText(d.txtUpdate(2), "0315551234");
+  EXPECT_EQ(d.txtUpdate(2)->text(), "031-555-1234");
+  d.txtUpdate(3)->setText(" ");
+  ClearMessages();
+  d.Form_KeyDown(Qt::Key_F12, {});
+  EXPECT_EQ(LastMessage().text, "환경설정 : 정상적으로 문자메시지 환경설정을 완료하였습니다.");
+  EXPECT_EQ(LastMessage().title, "문자메시지");
+  EXPECT_FALSE(d.IsLoaded());
+  const auto r = Query("SELECT CustNm, TelNo, FaxNo FROM SMSSetup WHERE OrgCode = '1234567890'", {}, "sms").rows;
+  ASSERT_EQ(r.size(), 1);
+  EXPECT_EQ(r[0][0].toString(), "새빛렌탈");
+  EXPECT_EQ(r[0][1].toString(), "031-555-1234");
+  EXPECT_TRUE(r[0][2].isNull());
+  EXPECT_EQ(w->Panel3(1)->text(), "새빛렌탈으로 자동변환");
+  EXPECT_EQ(w->Panel3(2)->text(), "031-555-1234으로 자동변환");
+  EXPECT_EQ(w->Panel3(3)->text(), "으로 자동변환");
+}
+
+TEST_F(SmsSetupTest, ALicenseeWithoutAnAccountRowIsToldNothingWasSaved) {
+  dlgSMSSetup& d = Open();
+  Exec("DELETE FROM SMSSetup", {}, "sms");
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_TRUE(LastMessage().text.contains(kNoRowChangedMessage)) << LastMessage().text.toStdString();
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_EQ(d.txtUpdate(1)->text(), "한빛렌탈");
+  d.Unload();
+}
+
+}  // namespace
