@@ -14,7 +14,9 @@
 #include "database/ProcedureHost.h"
 #include "database/TenantDb.h"
 #include "goods_trade/frmGoodBuy.h"
+#include "goods_trade/GoodsStock.h"
 #include "goods_trade/frmGoodSaleSum.h"
+#include "goods_trade/frmGoodStockSum.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -113,6 +115,46 @@ void SaleSumYear(benchmark::State& state, int grouping) {
 void BM_GoodsSaleSumYearByGoods(benchmark::State& state) { SaleSumYear(state, 0); }
 void BM_GoodsSaleSumYearByCustomer(benchmark::State& state) { SaleSumYear(state, 2); }
 
+// The consumables stock list: its first opening (every row) and a month of
+// receipts; the stock summary of a year by consumable and by partner.
+void BM_GoodsStockListOpen(benchmark::State& state) {
+  QVariantList params;
+  const QString sql = goodsstock::StockListSql(goodsstock::StockListFilter{}, &params);
+  ThroughLayer(state, {{sql, params}});
+}
+
+void BM_GoodsStockListMonth(benchmark::State& state) {
+  goodsstock::StockListFilter f;
+  f.tab = 1;
+  f.days = 1;
+  f.first = Ymd(MonthStart());
+  f.last = Ymd(Today());
+  QVariantList params;
+  const QString sql = goodsstock::StockListSql(f, &params);
+  ThroughLayer(state, {{sql, params}});
+}
+
+void StockSumYear(benchmark::State& state, int grouping) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  const int year = Today().year();
+  qint64 sum = 0, rows = 0;
+  if (!DBOpenConnection()) DBOpenConnection();
+  for (auto _ : state) {
+    QList<goodsstock::StockSumRow> out;
+    if (goodsstock::LoadStockSum(grouping, QStringLiteral("%1-01-01").arg(year), QStringLiteral("%1-12-31").arg(year),
+                                 0, &out)) {
+      rows = out.size();
+      for (const auto& r : out) sum += r.name.size() + r.sums[1] + r.sums[6];
+    }
+  }
+  DBCloseAll();
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(rows);
+}
+void BM_GoodsStockSumYearBySupply(benchmark::State& state) { StockSumYear(state, 0); }
+void BM_GoodsStockSumYearByPartner(benchmark::State& state) { StockSumYear(state, 1); }
+
 // --- by hand ------------------------------------------------------------------
 
 const char* const kHandSaleRows =
@@ -175,6 +217,35 @@ const char* const kHandSumByCustomer =
     "FROM Sale_Mst WHERE SaleDt >= ?1 AND SaleDt < ?2 GROUP BY SaleCustCd) S LEFT JOIN Customer C ON C.CustCd = S.K "
     "ORDER BY S.K";
 
+const char* const kHandStockRows =
+    "SELECT S.SKey, CASE WHEN S.InOut = '0' THEN '입고' ELSE '출고' END, S.StockDt, P.SpNm, NULL, C.CorpNm, S.SUnit, "
+    "S.SCnt, S.SAmt, S.SVat, CASE WHEN S.VatType = '2' THEN IFNULL(S.SAmt, 0) ELSE IFNULL(S.SAmt, 0) + "
+    "IFNULL(S.SVat, 0) END, CASE WHEN S.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END, S.Remark, A.AdminNm, "
+    "S.RegDt, U.AdminNm, S.EditDt FROM Good_Stock S LEFT JOIN Good_Supply P ON P.SupplyID = S.StockCd "
+    "LEFT JOIN Company C ON C.CorpCd = S.S_CustCd LEFT JOIN Agent G ON G.AgentCd = S.AgentCd "
+    "LEFT JOIN Admin A ON A.AdminCd = S.AdminCd LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd ";
+const std::string kHandStockAll = std::string(kHandStockRows) + "ORDER BY S.StockDt DESC, S.SKey DESC";
+const std::string kHandStockMonth = std::string(kHandStockRows) +
+                                    "WHERE S.InOut = '0' AND S.StockDt >= ?1 AND S.StockDt < ?2 "
+                                    "ORDER BY S.StockDt DESC, S.SKey DESC";
+// Both sides in one pass, the unit price as amount over quantity.
+std::string HandStockSum(const char* key, const char* name) {
+  const std::string total = "CASE WHEN VatType = '2' THEN IFNULL(SAmt, 0) ELSE IFNULL(SAmt, 0) + IFNULL(SVat, 0) END";
+  std::string side[2];
+  for (int i = 0; i < 2; ++i) {
+    const std::string k = i == 0 ? "'0'" : "'1'";
+    side[i] = "TOTAL(CASE WHEN InOut = " + k + " THEN SCnt END), TOTAL(CASE WHEN InOut = " + k +
+              " THEN SAmt END), TOTAL(CASE WHEN InOut = " + k + " THEN SVat END), TOTAL(CASE WHEN InOut = " + k +
+              " THEN " + total + " END)";
+  }
+  return std::string("SELECT S.K, IFNULL(") + name + ", ''), S.* FROM (SELECT " + key + " AS K, " + side[0] + ", " +
+         side[1] + " FROM Good_Stock WHERE StockDt >= ?1 AND StockDt < ?2 GROUP BY " + key + ") S ORDER BY S.K";
+}
+const std::string kHandStockBySupply =
+    HandStockSum("StockCd", "(SELECT SpNm FROM Good_Supply WHERE SupplyID = S.K)");
+const std::string kHandStockByPartner =
+    HandStockSum("S_CustCd", "(SELECT CorpNm FROM Company WHERE CorpCd = S.K)");
+
 void ByHand(benchmark::State& state, const QList<QPair<const char*, QList<QByteArray>>>& statements) {
   sqlite3* db = bench::OpenLikeLayer(g_path);
   qint64 sum = 0, rows = 0;
@@ -216,6 +287,17 @@ void BM_GoodsSaleSumYearByCustomerHandWritten(benchmark::State& state) {
   ByHand(state, {{kHandSumByCustomer, YearDays()}});
 }
 
+void BM_GoodsStockListOpenHandWritten(benchmark::State& state) { ByHand(state, {{kHandStockAll.c_str(), {}}}); }
+void BM_GoodsStockListMonthHandWritten(benchmark::State& state) {
+  ByHand(state, {{kHandStockMonth.c_str(), MonthDays().mid(0, 2)}});
+}
+void BM_GoodsStockSumYearBySupplyHandWritten(benchmark::State& state) {
+  ByHand(state, {{kHandStockBySupply.c_str(), YearDays()}});
+}
+void BM_GoodsStockSumYearByPartnerHandWritten(benchmark::State& state) {
+  ByHand(state, {{kHandStockByPartner.c_str(), YearDays()}});
+}
+
 BENCHMARK(BM_GoodsSaleListOpen)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsSaleListOpenHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsSaleListBuyer)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
@@ -226,6 +308,14 @@ BENCHMARK(BM_GoodsSaleSumYearByGoods)->MinWarmUpTime(0.5)->Unit(benchmark::kMill
 BENCHMARK(BM_GoodsSaleSumYearByGoodsHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsSaleSumYearByCustomer)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GoodsSaleSumYearByCustomerHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockListOpen)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockListOpenHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockListMonth)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockListMonthHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockSumYearBySupply)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockSumYearBySupplyHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockSumYearByPartner)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoodsStockSumYearByPartnerHandWritten)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1022,6 +1022,13 @@ void WriteGoodsPurchasePartners(Db& db) {
           "(SELECT COUNT(*) FROM Company) WHERE GoodCd % 10 <> 0 AND EXISTS (SELECT 1 FROM Company)");
 }
 
+// Eight stock bookings in ten get a trade partner, spread over the partners,
+// so the stock summary by partner has groups.
+void WriteStockPartners(Db& db) {
+  db.Exec("UPDATE Good_Stock SET S_CustCd = (SELECT MIN(CorpCd) FROM Company) + (SKey * 13) % "
+          "(SELECT COUNT(*) FROM Company) WHERE SKey % 5 <> 0 AND EXISTS (SELECT 1 FROM Company)");
+}
+
 // --- consultations and the central bad-customer list ---------------------------------
 //
 // 60,000 consultations (times --scale) over the years up to today, with their
@@ -1289,6 +1296,7 @@ int main(int argc, char** argv) {
     SalesAndRepairs(db, size);
     WriteRepairBenchCases(db, size, scale);
     WriteGoodsPurchasePartners(db);
+    WriteStockPartners(db);
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);

@@ -102,6 +102,10 @@ bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::fun
   if (gBusy != 0) return true;
   int button = -1;
   switch (key) {
+    case Qt::Key_F1:
+      if (keys.f1 < 0) return false;
+      button = keys.f1;
+      break;
     case Qt::Key_F2: button = keys.f2; break;
     case Qt::Key_F3: button = keys.f3; break;
     case Qt::Key_F4: button = keys.f4; break;

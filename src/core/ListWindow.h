@@ -62,6 +62,7 @@ QLabel* LoadingNotice(QWidget* owner);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {
+  int f1 = -1;  // off unless a list gives F1 a button
   int f2 = 0;
   int f3 = 1;
   int f4 = 2;
@@ -70,7 +71,7 @@ struct FunctionKeys {
 };
 
 // The keys of a list window: while gBusy is set every key is swallowed; F5
-// runs `refresh`; F2, F3, F4, F6 and F7 press their button through `click`;
+// runs `refresh`; F1, F2, F3, F4, F6 and F7 press their button through `click`;
 // Esc unloads the window. True when the key was handled.
 bool HandleListKey(Form* form, int key, const FunctionKeys& keys, const std::function<void(int)>& click,
                    const std::function<void()>& refresh);

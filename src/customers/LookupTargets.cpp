@@ -53,8 +53,6 @@ const bool kSearchTargets = [] {
   // Partners: the key into the field's Tag, then the partner's name.
   RegisterWrites(QStringLiteral("dlgUpdateHar"), QStringLiteral("dlgUpdateHar"),
                  {g(Arr("txtUpdate", 2), 1), t(Arr("txtUpdate", 2), 4)});
-  RegisterWrites(QStringLiteral("dlgUpdateGoodStock"), QStringLiteral("dlgUpdateGoodStock"),
-                 {g(Arr("txtUpdate", 0), 1), t(Arr("txtUpdate", 0), 4)});
 
   // Customers into the documents, the repair case and the consultation.
   RegisterWrites(QStringLiteral("dlgUpdateCounsel"), QStringLiteral("dlgUpdateCounsel"),

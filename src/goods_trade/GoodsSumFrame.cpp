@@ -118,7 +118,7 @@ void GoodsSumFrame::BtnMoveMonth_Click(int index) {
 void GoodsSumFrame::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, Module, Caption()); return;
+    case 3: listwindow::ExportGrid(fpSpread, this, Module, Caption(), ExportHeadFlag); return;
     case 4: listwindow::PrintGrid(fpSpread, Module); return;
     case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
     default: return;

@@ -63,4 +63,6 @@ class GoodsSumFrame : public Form {
   void ShowPanels(const QStringList& captions, const QList<qint64>& values = {}, const QStringList& units = {});
 
   QString Module;
+  // The workbook's header flag: 1 for a grid of two header rows.
+  int ExportHeadFlag = 0;
 };

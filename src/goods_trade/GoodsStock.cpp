@@ -1,0 +1,74 @@
+#include "goods_trade/GoodsStock.h"
+
+#include "core/ModfuncModule.h"
+
+namespace goodsstock {
+
+QString StockTotalSql(const QString& alias) {
+  return QStringLiteral("(CASE WHEN %1VatType = '2' THEN COALESCE(%1SAmt, 0) "
+                        "ELSE COALESCE(%1SAmt, 0) + COALESCE(%1SVat, 0) END)")
+      .arg(alias);
+}
+
+qint64 StockTotal(qint64 amount, qint64 vat, int vatMode) {
+  return vatMode == kStockVatIncluded ? amount : amount + vat;
+}
+
+qint64 StockVat(qint64 amount, int vatMode) {
+  if (vatMode == kStockVatOnTop) return VatOnTop(amount);
+  if (vatMode == kStockVatIncluded) {
+    qint64 net = 0, vat = 0;
+    SplitVatIncluded(amount, net, vat);
+    return vat;
+  }
+  return 0;
+}
+
+}  // namespace goodsstock
+
+#include "core/DBConnect.h"
+#include "database/RentPeriod.h"
+
+#include <QStringList>
+
+namespace goodsstock {
+
+QString StockListSql(const StockListFilter& f, QVariantList* params) {
+  QStringList conds;
+  const QString text = f.text.trimmed();
+  static const char* const kStockSearchColumns[] = {"p.SpNm", "c.CorpNm", "s.Remark"};
+  if (!text.isEmpty() && f.field >= 0 && f.field <= 2) {
+    conds << DBDialect().Like(QString::fromLatin1(kStockSearchColumns[f.field]));
+    *params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+  }
+  if (f.tab == 1) conds << QStringLiteral("s.InOut = '0'");
+  else if (f.tab == 2) conds << QStringLiteral("s.InOut = '1'");
+  switch (f.days) {
+    case 1:
+    case 2:
+      conds << (f.days == 1 ? QStringLiteral("s.InOut = '0'") : QStringLiteral("s.InOut = '1'"));
+      rentperiod::AddDayRange(conds, *params, QStringLiteral("s.StockDt"), f.first, f.last);
+      break;
+    case 3: rentperiod::AddDayRange(conds, *params, QStringLiteral("s.RegDt"), f.first, f.last); break;
+    case 4: rentperiod::AddDayRange(conds, *params, QStringLiteral("s.EditDt"), f.first, f.last); break;
+    default: break;
+  }
+  for (qint64 agent : {f.agent, f.ownAgent})
+    if (agent != 0) {
+      conds << QStringLiteral("s.AgentCd = ?");
+      *params << agent;
+    }
+  return QStringLiteral(
+             "SELECT s.SKey, CASE WHEN s.InOut = '0' THEN '입고' ELSE '출고' END AS Kind, s.StockDt, p.SpNm, "
+             "NULL AS Blank, c.CorpNm, s.SUnit, s.SCnt, s.SAmt, s.SVat, %1 AS Total, "
+             "CASE WHEN s.AgentCd IS NULL THEN '본사' ELSE g.AgentNm END AS AgentNm, s.Remark, a.AdminNm, s.RegDt, "
+             "u.AdminNm AS UpdateAdminNm, s.EditDt "
+             "FROM Good_Stock s LEFT JOIN Good_Supply p ON p.SupplyID = s.StockCd "
+             "LEFT JOIN Company c ON c.CorpCd = s.S_CustCd LEFT JOIN Agent g ON g.AgentCd = s.AgentCd "
+             "LEFT JOIN Admin a ON a.AdminCd = s.AdminCd LEFT JOIN Admin u ON u.AdminCd = s.UpdateAdminCd")
+             .arg(StockTotalSql(QStringLiteral("s."))) +
+         (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
+         QStringLiteral(" ORDER BY s.StockDt DESC, s.SKey DESC");
+}
+
+}  // namespace goodsstock

@@ -1,0 +1,73 @@
+// The consumables stock editor ("입고 등록" / "출고 등록"): one receipt or
+// issue of a consumable with its partner, price, quantity and VAT.
+//
+// Openers set pboolAdd, pInOutType (0 receipt, 1 issue) and pFrm
+// ("frmGoodStock" is refreshed after a save); for an edit they call
+// Sp_GetStock(SKey), which sets pInOutType from the row, then show it modally.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+class MonthView;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class dlgUpdateGoodStock : public Form {
+  Q_OBJECT
+  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
+  Q_PROPERTY(QString pFrm MEMBER pFrm)
+  Q_PROPERTY(int pInOutType MEMBER pInOutType)
+ public:
+  dlgUpdateGoodStock();
+
+  bool pboolAdd = false;
+  QString pFrm;
+  int pInOutType = 0;
+
+  // Fills the editor with one stored movement; nothing while busy.
+  Q_INVOKABLE void Sp_GetStock(int nSKey);
+
+  QLabel* Label6;
+  QLabel* Label5;
+  QLabel* LblKey;  // Tag: the SKey of the stored row
+  ControlArray<QLabel> LblTitle;  // 0 the date caption
+  QComboBox* CbType;   // category (code group 20)
+  QComboBox* CbGoods;  // consumable, item data SupplyID
+  QComboBox* CbTax;    // 0 없음, 1 별도, 2 포함
+  // 0 partner (Tag CorpCd), 1 date, 2 unit price, 3 quantity, 4 amount,
+  // 5 VAT, 6 total (not stored)
+  ControlArray<QLineEdit> txtUpdate;
+  QPlainTextEdit* txtRemark;  // the remarks (txtUpdate(7) of the layout)
+  ControlArray<QFrame> PLtxtBack;
+  ControlArray<QPushButton> BtnSelect;  // 0 partner lookup, 1 clear
+  QPushButton* BtnDtSelect;
+  QPushButton* BtnDtCancel;
+  QFrame* PlMonthView;
+  ::MonthView* MonthView;
+  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
+  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close
+
+  void BtnFunc_Click(int index);
+  void BtnSelect_Click(int index);
+  void BtnDtSelect_Click();
+  void BtnDtCancel_Click();
+  void btnMonthView_Click(int index);
+  void MonthView_DateClick(const QDate& date);
+  void CbType_Click();
+
+ protected:
+  void Form_Load() override;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void SetCaptions();
+  void PriceTyped();
+  void AmountTyped();
+  void Save();
+  bool SaveStock();
+};
