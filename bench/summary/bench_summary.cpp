@@ -119,6 +119,8 @@ const Measure kMeasures[] = {
      "< 100 ms, <= 2x"},
     {"bench_sms_send", "BM_SmsGroupSend", "BM_SmsGroupSendHandWritten",
      "SMS group send, 10,000 recipients (20,000)", "< 1 s, <= 3x"},
+    {"bench_sms_book", "BM_SmsBookAddGroup", "BM_SmsBookAddGroupHandWritten",
+     "SMS address book: members view and a group of 10,000 added (20,000)", "< 300 ms, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

@@ -360,8 +360,8 @@ void dlgSMSGroupSelect::AddTargets() {
   }
   QList<const Candidate*> added;
   for (const Candidate& c : picked)
-    if (!present.contains(SmsPhoneKey(c.phone))) {
-      present.insert(SmsPhoneKey(c.phone));
+    if (const QString key = SmsPhoneKey(c.phone); !present.contains(key)) {
+      present.insert(key);
       added << &c;
     }
   fpSpread->SetReDraw(false);
