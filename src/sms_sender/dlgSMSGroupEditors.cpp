@@ -8,6 +8,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WindowDrag.h"
 #include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsDialogFrame.h"
 #include "sms_sender/dlgSMSGroupSelect.h"
 
 #include <QComboBox>
@@ -32,26 +33,8 @@ using namespace vb;
 QGridLayout* BuildSmsEditorFrame(Form* f, const QString& title, const QString& heading, QFrame*& picture,
                                  ControlArray<QLabel>& titleLabel, ControlArray<QPushButton>& topFunc,
                                  ControlArray<QPushButton>& buttons, std::function<void(int)> onButton) {
-  f->SetCaption(title);
-  f->setWindowFlag(Qt::FramelessWindowHint, true);
+  QVBoxLayout* root = BuildSmsDialogFrame(f, title, picture, titleLabel, topFunc);
   f->setWindowFlag(Qt::Tool, true);
-  auto* root = new QVBoxLayout(f);
-  root->setContentsMargins(6, 4, 6, 8);
-  picture = new QFrame(f);
-  auto* bar = new QHBoxLayout(picture);
-  bar->setContentsMargins(4, 2, 2, 2);
-  titleLabel.Set(1, new QLabel(title, picture));
-  QFont bold = titleLabel(1)->font();
-  bold.setBold(true);
-  titleLabel(1)->setFont(bold);
-  bar->addWidget(titleLabel(1), 1);
-  topFunc.Set(1, new QPushButton(QStringLiteral("×"), picture));
-  topFunc(1)->setFlat(true);
-  topFunc(1)->setFocusPolicy(Qt::NoFocus);
-  bar->addWidget(topFunc(1));
-  QObject::connect(topFunc(1), &QPushButton::clicked, f, [onButton] { onButton(1); });
-  root->addWidget(picture);
-  forms::DragWindowBy(f, {picture});
   root->addWidget(new QLabel(heading, f));
   auto* fields = new QGridLayout;
   root->addLayout(fields);
@@ -97,7 +80,6 @@ bool SmsMemberPhoneAccepted(const QString& phone) {
 }
 
 dlgSMSGroupMst::dlgSMSGroupMst() : Form(QStringLiteral("dlgSMSGroupMst")) {
-  EnterToNext = false;
   QGridLayout* fields =
       BuildSmsEditorFrame(this, QStringLiteral("그룹 등록"), QStringLiteral("문자메시지 발송그룹을 설정합니다."), Picture1,
                           lblTitle, BtnTopFunc, BtnFunc, [this](int i) { BtnFunc_Click(i); });
@@ -171,7 +153,6 @@ void dlgSMSGroupMst::Save() {
 }
 
 dlgSMSGroupSub::dlgSMSGroupSub() : Form(QStringLiteral("dlgSMSGroupSub")) {
-  EnterToNext = false;
   QGridLayout* fields = BuildSmsEditorFrame(this, QStringLiteral("구성원 등록"),
                                             QStringLiteral("그룹에 소속된 발송대상을 설정합니다."), Picture1, lblTitle1,
                                             BtnTopFunc, BtnFunc, [this](int i) { BtnFunc_Click(i); });

@@ -8,6 +8,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WindowDrag.h"
 #include "platform/grid/Spread.h"
+#include "sms_sender/SmsDialogFrame.h"
 #include "sms_sender/dlgSMSGroupEditors.h"
 #include "sms_sender/frmSMSMain.h"
 
@@ -81,31 +82,12 @@ QString SmsPhoneKey(const QString& phone) {
 }
 
 dlgSMSGroupSelect::dlgSMSGroupSelect() : Form(QStringLiteral("dlgSMSGroupSelect")) {
-  SetCaption(QStringLiteral("주소록"));
-  setWindowFlag(Qt::FramelessWindowHint, true);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(6, 4, 6, 8);
-
-  Picture1 = new QFrame(this);
-  auto* title = new QHBoxLayout(Picture1);
-  title->setContentsMargins(4, 2, 2, 2);
-  lblTitle.Set(1, new QLabel(QStringLiteral("주소록"), Picture1));
-  QFont bold = lblTitle(1)->font();
-  bold.setBold(true);
-  lblTitle(1)->setFont(bold);
-  title->addWidget(lblTitle(1), 1);
-  for (int i = 0; i < 2; ++i) {
-    BtnTopFunc.Set(i, new QPushButton(i == 0 ? QStringLiteral("_") : QStringLiteral("×"), Picture1));
-    BtnTopFunc(i)->setFlat(true);
-    BtnTopFunc(i)->setFocusPolicy(Qt::NoFocus);
-    title->addWidget(BtnTopFunc(i));
-  }
-  connect(BtnTopFunc(1), &QPushButton::clicked, this, [this] {
-    if (!gBusy) Unload();
-  });
-  root->addWidget(Picture1);
-  forms::DragWindowBy(this, {Picture1});
+  QVBoxLayout* root = BuildSmsDialogFrame(this, QStringLiteral("주소록"), Picture1, lblTitle, BtnTopFunc);
+  // The title bar's first button has no command.
+  BtnTopFunc.Set(0, new QPushButton(QStringLiteral("_"), Picture1));
+  BtnTopFunc(0)->setFlat(true);
+  BtnTopFunc(0)->setFocusPolicy(Qt::NoFocus);
+  static_cast<QHBoxLayout*>(Picture1->layout())->insertWidget(1, BtnTopFunc(0));
   root->addWidget(new QLabel(QStringLiteral("발송 그룹 및 개인을 추가 및 삭제"), this));
 
   auto* grids = new QHBoxLayout;
