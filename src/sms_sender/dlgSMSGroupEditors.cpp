@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -164,9 +165,13 @@ dlgSMSGroupSub::dlgSMSGroupSub() : Form(QStringLiteral("dlgSMSGroupSub")) {
     lblTitle.Set(i, new QLabel(QString::fromUtf8(labels[i]), this));
     txtGroupSub.Set(i, new QLineEdit(this));
     txtGroupSub(i)->setMinimumWidth(200);
+    PLtxtBack.Set(i, FieldPanel(txtGroupSub(i), this));
+    InstallFocusTint(txtGroupSub(i), PLtxtBack(i));
+    txtGroupSub(i)->installEventFilter(this);
     fields->addWidget(lblTitle(i), i + 1, 0);
-    fields->addWidget(txtGroupSub(i), i + 1, 1);
+    fields->addWidget(PLtxtBack(i), i + 1, 1);
   }
+  CbGroup->installEventFilter(this);
   txtGroupSub(0)->setMaxLength(40);
   InstallByteLimit(txtGroupSub(0), 40);
   txtGroupSub(1)->setMaxLength(15);
@@ -176,6 +181,32 @@ dlgSMSGroupSub::dlgSMSGroupSub() : Form(QStringLiteral("dlgSMSGroupSub")) {
     txtGroupSub(1)->selectAll();
   });
   connect(txtGroupSub(1), &QLineEdit::returnPressed, this, [this] { BtnFunc_Click(0); });
+}
+
+bool dlgSMSGroupSub::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
+  const int key = static_cast<QKeyEvent*>(e)->key();
+  if (watched == CbGroup) {
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    txtGroupSub(0)->setFocus();
+    return true;
+  }
+  for (int i = 0; i < 2; ++i) {
+    QLineEdit* box = txtGroupSub(i);
+    if (watched != box) continue;
+    QWidget* before = i == 0 ? static_cast<QWidget*>(CbGroup) : txtGroupSub(0);
+    QWidget* after = i == 0 ? static_cast<QWidget*>(txtGroupSub(1)) : BtnFunc(0);
+    if ((key == Qt::Key_Left || key == Qt::Key_Up) && box->cursorPosition() == 0 && !box->hasSelectedText()) {
+      before->setFocus();
+      return true;
+    }
+    if ((key == Qt::Key_Right || key == Qt::Key_Down) &&
+        (box->hasSelectedText() || box->cursorPosition() == box->text().size())) {
+      after->setFocus();
+      return true;
+    }
+  }
+  return false;
 }
 
 void dlgSMSGroupSub::Form_Load() {

@@ -50,10 +50,14 @@ class dlgSMSGroupSub : public Form {
   QComboBox* CbGroup;
   ControlArray<QLabel> lblTitle;
   ControlArray<QLineEdit> txtGroupSub;
+  ControlArray<QFrame> PLtxtBack;
   ControlArray<QPushButton> BtnFunc;
 
  protected:
   void Form_Load() override;
+  // Enter in the group combo goes to the name; the arrows leave a box at its
+  // ends for the field before or after.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void Save();

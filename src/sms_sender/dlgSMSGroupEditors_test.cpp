@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +113,30 @@ TEST_F(GroupEditorTest, MemberNumbersNamesAndTheOtherGroup) {
   m.BtnFunc(0)->click();
   EXPECT_EQ(LastText(), QStringLiteral("정상적으로 하위 발송대상을 수정 하였습니다."));
   EXPECT_EQ(Scalar("SELECT GroupCd FROM SMSGroupSub WHERE GSubNm = '사람4'").toInt(), family);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupEditorTest, EnterAndTheArrowsWalkTheMemberFields) {
+  auto& e = forms::Get<dlgSMSGroupSub>();
+  e.ShowModeless();
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  e.CbGroup->setFocus();
+  QTest::keyClick(e.CbGroup, Qt::Key_Return);
+  EXPECT_TRUE(e.txtGroupSub(0)->hasFocus());
+  e.txtGroupSub(0)->setText(QStringLiteral("김"));
+  QTest::keyClick(e.txtGroupSub(0), Qt::Key_Right);  // caret at the end
+  EXPECT_TRUE(e.txtGroupSub(1)->hasFocus());
+  EXPECT_NE(e.PLtxtBack(1)->palette().color(QPalette::Window), e.PLtxtBack(0)->palette().color(QPalette::Window));
+  QTest::keyClick(e.txtGroupSub(1), Qt::Key_Up);  // caret at the start of an empty box
+  EXPECT_TRUE(e.txtGroupSub(0)->hasFocus());
+  e.txtGroupSub(0)->setCursorPosition(0);
+  QTest::keyClick(e.txtGroupSub(0), Qt::Key_Left);
+  EXPECT_TRUE(e.CbGroup->hasFocus());
+  e.Unload();
 }
 
 }  // namespace
