@@ -135,6 +135,8 @@ const Measure kMeasures[] = {
      "sales by month, a year, all branches, settlement months", "< 1 s, <= 1.5x"},
     {"bench_statistics", "BM_MonthSalesWindow/1/2", "BM_MonthSalesHandWritten/1/2",
      "sales by month, a year, one branch, settlement months", "< 1 s, <= 1.5x"},
+    {"bench_sms_book", "BM_SmsBookAddGroup", "BM_SmsBookAddGroupHandWritten",
+     "SMS address book: members view and a group of 10,000 added (20,000)", "< 300 ms, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

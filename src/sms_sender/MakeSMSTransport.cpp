@@ -13,6 +13,7 @@
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
 #include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsDialogFrame.h"
 #include "sms_sender/SmsSend.h"
 #include "sms_sender/frmSMSMain.h"
 
@@ -48,29 +49,9 @@ int SmsTransportTwoDigits(const QComboBox* combo) { return combo->currentText().
 }  // namespace
 
 MakeSMSTransport::MakeSMSTransport() : Form(QStringLiteral("MakeSMSTransport")) {
-  SetCaption(QStringLiteral("문자메시지 발송하기"));
-  setWindowFlag(Qt::FramelessWindowHint, true);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(6, 4, 6, 8);
-
-  Picture1 = new QFrame(this);
-  auto* title = new QHBoxLayout(Picture1);
-  title->setContentsMargins(4, 2, 2, 2);
-  lblTitle.Set(1, new QLabel(QStringLiteral("문자메시지 발송하기"), Picture1));
-  QFont bold = lblTitle(1)->font();
-  bold.setBold(true);
-  lblTitle(1)->setFont(bold);
-  title->addWidget(lblTitle(1), 1);
-  BtnTopFunc.Set(1, new QPushButton(QStringLiteral("×"), Picture1));
-  BtnTopFunc(1)->setFlat(true);
-  BtnTopFunc(1)->setFocusPolicy(Qt::NoFocus);
-  title->addWidget(BtnTopFunc(1));
-  connect(BtnTopFunc(1), &QPushButton::clicked, this, [this] {
-    if (!gBusy) Unload();
-  });
-  root->addWidget(Picture1);
-  forms::DragWindowBy(this, {Picture1});
+  QVBoxLayout* root =
+      BuildSmsDialogFrame(this, QStringLiteral("문자메시지 발송하기"), Picture1, lblTitle, BtnTopFunc);
+  const QFont bold = lblTitle(1)->font();
 
   lblStatus = new QLabel(this);
   root->addWidget(lblStatus);

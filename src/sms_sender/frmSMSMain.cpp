@@ -14,6 +14,7 @@
 #include "sms_sender/ModSMS.h"
 #include "sms_sender/PellisetMain.h"
 #include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsTemplates.h"
 #include "sms_sender/UserSMSFileRead.h"
 
 #include <QApplication>
@@ -290,6 +291,7 @@ frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
 
   WireComposeViews();
   WireHistoryViews();
+  WireTemplateViews();
   setFixedSize(865, 652);
 }
 
@@ -559,13 +561,7 @@ QFrame* frmSMSMain::BuildTemplateView() {
   for (int i = 0; i < 3; ++i) {
     BtnFuncDocEdit.Set(i, new QPushButton(QString::fromUtf8(docEditCaptions[i]), panel));
     docEdit->addWidget(BtnFuncDocEdit(i));
-    connect(BtnFuncDocEdit(i), &QPushButton::clicked, this, [this, i] {
-      if (gBusy || i == 2) return;
-      const int shown = i, hidden = 1 - i;
-      PlDocEdit(hidden)->hide();
-      PlDocEdit(shown)->show();
-      PlDocEdit(shown)->raise();
-    });
+    connect(BtnFuncDocEdit(i), &QPushButton::clicked, this, [this, i] { BtnFuncDocEdit_Click(i); });
   }
   editor->addLayout(docEdit);
   auto* doc = new QHBoxLayout;
@@ -653,7 +649,7 @@ void frmSMSMain::Form_FirstActivate() {
   SetBusy(-1, this);
   lblVersion->setText(QStringLiteral("Version : ") + QApplication::applicationVersion());
   ShowAccount();
-  ReloadCategories({CbTempCd});
+  ReloadCategories({CbTempCd}, kSmsPerSendCards);
   ReadRecipientFile();
   SetBusy(0, this);
 }
@@ -673,10 +669,11 @@ void frmSMSMain::ShowAccount() {
   Panel3(3)->setText(GetSMSFaxNo() + QStringLiteral("으로 자동변환"));
 }
 
-void frmSMSMain::ReloadCategories(std::initializer_list<QComboBox*> combos) {
+void frmSMSMain::ReloadCategories(std::initializer_list<QComboBox*> combos, int cardView) {
   // Each action opens the tenant database for itself and closes it again.
   if (!DBOpenTenant() && !DBOpenTenant()) return;
   for (QComboBox* combo : combos) SetComboSMSTempL(combo, QString());
+  LoadCards(cardView, 0);
   DBCloseAll();
 }
 
@@ -686,7 +683,7 @@ void frmSMSMain::ShowView(int index) {
   switch (index) {
     case kSmsPerSendView:
       TxtPerSendMsg->setFocus();
-      ReloadCategories({CbTempCd});
+      ReloadCategories({CbTempCd}, kSmsPerSendCards);
       txtSendNo->setText(GetSMSTelNo());
       break;
     case kSmsHistoryView:
@@ -697,13 +694,16 @@ void frmSMSMain::ShowView(int index) {
       ShowSendSum();
       break;
     case kSmsTemplateView:
-      ReloadCategories({CbSMSGroup(0), CbSMSGroup(1)});
+      ReloadCategories({CbSMSGroup(0), CbSMSGroup(1)}, kSmsTemplateCards);
+      fpSpreadScDoc->SetReDraw(false);
+      InitSpecialCharGrid(fpSpreadScDoc);
+      fpSpreadScDoc->SetReDraw(true);
       txtEditBox->setFocus();
       break;
     case kSmsGroupSendView:
       lblGroupInfor(3)->setText(GetSMSCustNm());
       lblGroupInfor(4)->setText(GetSMSTelNo());
-      ReloadCategories({CbGroupCd});
+      ReloadCategories({CbGroupCd}, kSmsGroupCards);
       if (fpSpreadGroupSend->MaxRows() == 0) {
         fpSpreadGroupSend->SetReDraw(false);
         InitGroupSendGrid(fpSpreadGroupSend);

@@ -71,6 +71,19 @@ class frmSMSMain : public Form {
   // Statistics view.
   void CbMonthYear_Click();
   void BtnMonthExcel_Click();
+  // Template cards (views kSmsPerSendCards, kSmsTemplateCards, kSmsGroupCards)
+  // and the template editor.
+  void CategoryChanged(int cardView);
+  void BtnPageCount_Click(int k);
+  void LblTmpContent_Click(int n);
+  void LblGroupContent_Click(int n);
+  void LblTmpContentEdit_Click(int n);
+  void BtnFuncDoc_Click(int index);      // 0 new, 1 save, 2 delete
+  void BtnFuncDocEdit_Click(int index);  // 0 special characters, 1 merge tags, 2 start again
+  void BtnAutoChangeChr_Click(int index);
+  void fpSpreadScDoc_Click(int col, int row);
+  void fpSpreadScDoc_KeyDown(int& keyCode);
+
 
   // Title bar and background.
   QFrame* PictBg;
@@ -170,7 +183,9 @@ class frmSMSMain : public Form {
                       int pageView);
   void ShowView(int index);
   // Refills a view's category combo from the tenant database.
-  void ReloadCategories(std::initializer_list<QComboBox*> combos);
+  // Refills a view's category combos from the tenant database and shows page
+  // 0 of the first combo's category in the view's cards.
+  void ReloadCategories(std::initializer_list<QComboBox*> combos, int cardView);
   void ReadRecipientFile();
   void WireComposeViews();
   void SetGroupRowSelected(int row, bool selected);
@@ -180,6 +195,16 @@ class frmSMSMain : public Form {
   void ShowSendSum();
   // Cancels every ticked row; false when any stayed. `cancelled` counts those that went.
   bool CancelTickedSMS(int& cancelled);
+  void WireTemplateViews();
+  QComboBox* CategoryComboOf(int cardView) const;
+  int CardPage(int cardView) const;
+  // The view's category into the template buffer and `page` into its cards,
+  // on the open tenant database.
+  void LoadCards(int cardView, int page);
+  void ClearTemplateEditor();
+  void SaveEditedTemplate();
+  void DeleteEditedTemplate();
+  void InsertIntoTemplateEditor(const QString& piece);
 
   int activeButton_ = kSmsPerSendView;
   int activations_ = 0;

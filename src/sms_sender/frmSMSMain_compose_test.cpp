@@ -201,8 +201,7 @@ TEST_F(ComposeTest, RemovedRowsRenumberTheListAndEnterWalksNameAndPhone) {
   EXPECT_EQ(w->fpSpread->ActiveCol(), 2);
   EXPECT_EQ(w->fpSpread->ActiveRow(), 4);
 
-  // The list buttons: address book and import by name, the third empties it.
-  FakeForm::Use("dlgSMSGroupSelect").Unload();
+  // The list buttons: address book and import, the third empties it.
   QStringList opened;
   OnModal("dlgSMSGroupSelect", [&](Form&) { opened << "book"; });
   OnModal("MakeSMSExcel", [&](Form&) { opened << "excel"; });
