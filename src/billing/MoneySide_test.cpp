@@ -72,6 +72,9 @@ class MoneySideTest : public RentalListTest {
       d.txtUpdate(1)->setProperty("Tag", "63");
       d.txtUpdate(2)->clear();
       testsupport::TypeText(d.txtUpdate(2), QString::number(amount));
+      // A bill carries no means: the collection names one, as the save requires.
+      d.txtUpdate(1)->setText("현금");
+      codepicker::SetTag(d.txtUpdate(1), "61");
       d.BtnFunc_Click(0);
       if (IsFormLoaded("dlgUpdatePayment")) d.BtnFunc_Click(1);
     });

@@ -5,6 +5,7 @@
 #include "documents/TemplatePrint.h"
 
 #include "core/DBConnect.h"
+#include "core/ResidentNoMask.h"
 #include "database/procedures/customers.h"
 
 #include <QDate>
@@ -197,7 +198,10 @@ QString PrintContract(const QString& rentKey) {
                     "FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE R.RentKey = ?")
                     .arg(database::customers::OrderOwedSql(QStringLiteral("R")));
   job.mainParams = {key};
-  job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
+  job.fill = [key](const PrintTemplate& t, const RowTexts& read, PrintSheets& s) {
+    // A printed copy shows a resident number masked; a business number whole.
+    RowTexts r = read;
+    r.insert(QStringLiteral("JuminNo"), ListResidentNo(read.value("JuminNo")));
     if (t.layout == "A") FillContractA(r, s);
     else if (t.layout == "B") FillContractB(r, s);
     else FillContractC(r, s);

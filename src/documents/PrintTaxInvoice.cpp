@@ -5,6 +5,7 @@
 #include "documents/TemplatePrint.h"
 
 #include "core/DBConnect.h"
+#include "core/ResidentNoMask.h"
 
 namespace documents {
 
@@ -27,9 +28,14 @@ void FillTaxInvoice(qint64 key, const RowTexts& r, PrintSheets& s) {
   s.Set("AA3", r.value("IndexNo"));
   // A purchase invoice ("0") comes from the partner; any other is ours.
   const bool purchase = r.value("TMakeType") == "0";
+  // A person's registration number prints masked, as in the lists.
+  auto party = [&r](const char* column) {
+    const QString text = r.value(QString::fromLatin1(column));
+    return qstrcmp(column, kTaxPartnerColumns[0]) == 0 ? ListResidentNo(text) : text;
+  };
   for (int i = 0; i < 6; ++i) {
-    s.Set(kTaxSupplierCells[i], r.value(QString::fromLatin1(purchase ? kTaxPartnerColumns[i] : kTaxOwnColumns[i])));
-    s.Set(kTaxBuyerCells[i], r.value(QString::fromLatin1(purchase ? kTaxOwnColumns[i] : kTaxPartnerColumns[i])));
+    s.Set(kTaxSupplierCells[i], party(purchase ? kTaxPartnerColumns[i] : kTaxOwnColumns[i]));
+    s.Set(kTaxBuyerCells[i], party(purchase ? kTaxOwnColumns[i] : kTaxPartnerColumns[i]));
   }
   const QString made = r.value("TMakeDt");
   s.Set("A14", made.left(4));

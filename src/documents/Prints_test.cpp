@@ -154,7 +154,7 @@ TEST_F(PrintTest, ContractLayoutAForAPersonIsFilledIntoANewCopyEachTime) {
   const workbook::SheetData s = Printed();
   const QList<QPair<const char*, const char*>> cells{
       {"C26", "주민등록번호"}, {"C27", "주소"},         {"C28", "성명"},   {"C29", "연락처"},
-      {"E26", "800101-1234567"}, {"E27", "서울시 중구1-2"}, {"E28", "김하늘"}, {"E29", "02-555-1234,010-1111-2222"},
+      {"E26", "800101-1******"}, {"E27", "서울시 중구1-2"}, {"E28", "김하늘"}, {"E29", "02-555-1234,010-1111-2222"},
       {"A31", "연대보증인"},  {"A46", "계약 일자 : 2024년 05월 10일"},
       {"A16", "1"},            {"B16", "캠코더"},        {"E16", "1"},      {"F16", "2024-05-10~2024-05-11"},
       {"G16", "20000"},        {"A17", "2"},             {"B17", "렌즈"},   {"E17", "2"},
@@ -267,7 +267,7 @@ TEST_F(PrintTest, ContractLayoutC) {
   documents::PrintContract(QString::number(key));
   const workbook::SheetData s = Printed();
   const QList<QPair<const char*, const char*>> cells{
-      {"N2", "2024년 05월 09일"}, {"D5", "김하늘"},   {"D7", "서울시 중구 1-2"}, {"D8", "김대표   (인)"},
+      {"N2", "2024년 05월 09일"}, {"D5", "김하늘"},   {"D6", "800101-1******"}, {"D7", "서울시 중구 1-2"}, {"D8", "김대표   (인)"},
       {"D10", "2024-05-10"},     {"K10", "2024-05-11"}, {"A40", "문 앞 배송"},   {"B18", "캠코더"},
       {"F18", "1"},              {"I18", "3"},        {"J18", "20000"}};
   for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << cell;
@@ -471,6 +471,13 @@ TEST_F(PrintTest, TaxInvoiceSwapsThePartiesByItsDirection) {
     for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << kind << cell;
     s.ForEachCell([](int, int, const QString& text) { EXPECT_FALSE(text.startsWith("규격")); });
   }
+  // A sales invoice to a person prints the buyer's resident number masked.
+  const qint64 person = add("1");
+  Exec("UPDATE TaxMst SET Tar_OwnRegNo = '800101-1234567' WHERE TaxCd = ?", {person});
+  opened_.clear();
+  documents::PrintTaxInvoice(QString::number(person));
+  EXPECT_EQ(At(Printed(), "CC4"), "800101-1******");
+  EXPECT_EQ(At(Printed(), "CB4"), "1234567890");
 }
 
 TEST_F(PrintTest, TheDocumentsServiceReachesThePrints) {

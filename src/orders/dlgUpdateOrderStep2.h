@@ -245,6 +245,9 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   bool NumberFormValid(QString* question, QString* title) const;
   bool CheckAvailability();
   void RefreshOpener();
+  // The list that opened the form searches again (its rows and header sums),
+  // the form keeping its opener.
+  void RefreshOpenerList();
   void SendNotices(bool approvedBefore);
   forms::Opener opener_;
 

@@ -93,17 +93,15 @@ void dlgUpdateOrderStep2::OtherCommand(int index) {
         }
         DBCloseAll();
       }
-      // The order's total includes its VAT: the editor shows it as a price
-      // with VAT included and keeps the order's split; an order without VAT
-      // is invoiced tax-exempt.
-      const bool exempt = CbTax->currentIndex() == 0;
-      if (auto* option = Child<QRadioButton>(tax, exempt ? QStringLiteral("Option1(1)") : QStringLiteral("Option2(0)")))
-        option->setChecked(true);
+      // A tax invoice is taxable, whatever VAT choice the order has: the
+      // order's total is shown as a price with VAT included and split, so the
+      // invoice comes to what the customer pays. Tax-exempt is the user's choice.
+      if (auto* option = Child<QRadioButton>(tax, QStringLiteral("Option2(0)"))) option->setChecked(true);
       bool ok = false;
       const double total = txtUpdate(17)->text().trimmed().remove(u',').toDouble(&ok);
       const qint64 amount = ok ? std::llround(total) : 0;
       qint64 net = amount, vat = 0;
-      if (!exempt) SplitVatIncluded(amount, net, vat, decimal::Rounding::HalfEven);  // the invoice's rounding
+      SplitVatIncluded(amount, net, vat, decimal::Rounding::HalfEven);  // the invoice's rounding
       const QDate today = appclock::Today();
       forms::Call(tax, "SetLine",
                   {1, today.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("대여요금"), QStringLiteral("1"),

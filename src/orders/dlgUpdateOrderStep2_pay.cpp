@@ -32,9 +32,12 @@ double Number(const QString& text) {
 
 }  // namespace
 
+// Called after a payment was written or deleted: the list that opened the
+// order shows the new sums at once, not at its next search.
 void dlgUpdateOrderStep2::Sp_GetOrderPayment(int nRentKey) {
   if (gBusy) return;
   LoadPayments(nRentKey);
+  RefreshOpenerList();
 }
 
 void dlgUpdateOrderStep2::LoadPayments(int nRentKey) {

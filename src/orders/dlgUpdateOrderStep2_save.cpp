@@ -120,12 +120,16 @@ bool dlgUpdateOrderStep2::CheckSaveRight() {
   return pboolAdd ? CheckRightInsert(module) : CheckRightUpdate(module);
 }
 
-void dlgUpdateOrderStep2::RefreshOpener() {
+void dlgUpdateOrderStep2::RefreshOpenerList() {
   for (const char* name : kOpeners)
     if (pFrm == QLatin1String(name)) {
       opener_.Call(pFrm, "BtnSerch_Click");
       break;
     }
+}
+
+void dlgUpdateOrderStep2::RefreshOpener() {
+  RefreshOpenerList();
   pFrm.clear();
   opener_.Clear();
 }

@@ -379,7 +379,7 @@ void dlgUpdateCompanyTrade::AmountTyped(int index) {
   if (index == 3 && Check1->isChecked()) {
     if (const auto amount = WholeWonValue(txtUpdate(3)->text())) txtUpdate(4)->setText(GroupedNumber(VatOnTop(*amount)));
   }
-  if (index == 3 || index == 5) ShowOpenAmount();
+  if (index >= 3 && index <= 5) ShowOpenAmount();
 }
 
 void dlgUpdateCompanyTrade::ShowOpenAmount() {
@@ -387,21 +387,28 @@ void dlgUpdateCompanyTrade::ShowOpenAmount() {
   txtUpdate(6)->setText(open == 0 ? QString() : GroupedNumber(open));
 }
 
-// What the trade leaves open: its amount less what was paid.
+// The amount with its VAT, what the partner is to pay or be paid.
+qint64 dlgUpdateCompanyTrade::TotalAmount() const {
+  return WholeWonValue(txtUpdate(3)->text()).value_or(0) + WholeWonValue(txtUpdate(4)->text()).value_or(0);
+}
+
+// What the trade leaves open: its amount with VAT less what was paid, the
+// figure every partner screen shows.
 qint64 dlgUpdateCompanyTrade::OpenAmount() const {
-  return WholeWonValue(txtUpdate(3)->text()).value_or(0) - WholeWonValue(txtUpdate(5)->text()).value_or(0);
+  return TotalAmount() - WholeWonValue(txtUpdate(5)->text()).value_or(0);
 }
 
 void dlgUpdateCompanyTrade::Check1_Click() {
   if (gBusy != 0 || !Check1->isChecked()) return;
   if (const auto amount = WholeWonValue(txtUpdate(3)->text())) txtUpdate(4)->setText(GroupedNumber(VatOnTop(*amount)));
+  ShowOpenAmount();
 }
 
 void dlgUpdateCompanyTrade::Option1_Click(int index) {
   if (gBusy != 0 || index == 0 || !WholeWonValue(txtUpdate(3)->text())) return;
-  // The amount without its VAT is paid in full, or left open in full; the
+  // The amount with its VAT is paid in full, or left open in full; the
   // open field follows the paid one.
-  if (index == 1) txtUpdate(5)->setText(txtUpdate(3)->text());
+  if (index == 1) txtUpdate(5)->setText(GroupedNumber(TotalAmount()));
   else txtUpdate(5)->clear();
   txtUpdate(5)->setFocus();
 }

@@ -91,6 +91,7 @@ class dlgUpdateCompanyTrade : public Form {
   void ShowKind(bool sale);
   void FillAccounts(const QString& selectCd, bool sale, bool inUseOnly);
   void AmountTyped(int index);
+  qint64 TotalAmount() const;
   qint64 OpenAmount() const;
   void ShowOpenAmount();
   void Save();

@@ -2,7 +2,11 @@
 // the trade and its cash-book entry together or not at all.
 #include "codes/CodePickerTargets.h"
 #include "partners/PartnerTest.h"
+#include "partners/dlgUpdateCompany.h"
 #include "partners/dlgUpdateCompanyTrade.h"
+#include "partners/frmCompanyTrade.h"
+#include "partners/frmCompanyTradeSum.h"
+#include "platform/grid/Spread.h"
 #include "platform/forms/FormRegistry.h"
 #include "tests/support/TypeText.h"
 
@@ -124,7 +128,8 @@ TEST_F(TradeEditorTest, AmountsAreWholeAndTheVatComesFromTheAmount) {
   d.txtUpdate(1)->clear();
   d.txtUpdate(2)->clear();
 
-  // The open amount is the amount less what was paid.
+  // The open amount is the amount with its VAT less what was paid.
+  d.txtUpdate(4)->clear();
   TypeText(d.txtUpdate(3), "3000");
   EXPECT_EQ(d.txtUpdate(6)->text(), "3,000");
   TypeText(d.txtUpdate(5), "1000");
@@ -135,6 +140,12 @@ TEST_F(TradeEditorTest, AmountsAreWholeAndTheVatComesFromTheAmount) {
   d.Option1(2)->click();
   EXPECT_EQ(d.txtUpdate(5)->text(), "");
   EXPECT_EQ(d.txtUpdate(6)->text(), "3,000");
+  // The VAT is owed too: paid in full is the amount with its VAT.
+  TypeText(d.txtUpdate(4), "300");
+  EXPECT_EQ(d.txtUpdate(6)->text(), "3,300");
+  d.Option1(1)->click();
+  EXPECT_EQ(d.txtUpdate(5)->text(), "3,300");
+  EXPECT_EQ(d.txtUpdate(6)->text(), "");
 }
 
 TEST_F(TradeEditorTest, TheSaveRequiresTheItemTheAmountAndAnAccount) {
@@ -163,7 +174,7 @@ TEST_F(TradeEditorTest, EachSaveWritesTheTradeAndItsCashEntry) {
     QString amount, vat, paid;
     QVariant inAmt, cashIAmt, cashOAmt, taxAmt;
   } cases[] = {
-      {true, "100000", "10000", "100000", 100000, 100000, QVariant(), 10000},
+      {true, "100000", "10000", "110000", 110000, 110000, QVariant(), 10000},
       {false, "3000", "", "", QVariant(), QVariant(), QVariant(), QVariant()},
   };
   for (const auto& c : cases) {
@@ -215,14 +226,14 @@ TEST_F(TradeEditorTest, EachSaveWritesTheTradeAndItsCashEntry) {
   Exec("DELETE FROM CashPayment");
   LoginAs(7, "0", 3);
   auto& first = OpenNew();
-  Fill(first, true, "100000", "10000", "100000");
+  Fill(first, true, "100000", "10000", "110000");
   first.BtnFunc_Click(0);
   const qint64 trade = Scalar("SELECT CTradeCd FROM CompanyTrade").toLongLong();
   const qint64 cashCd = Scalar("SELECT CashCode FROM CompanyTrade").toLongLong();
   LoginAs(0);
   auto& d = OpenEdit(trade);
   EXPECT_TRUE(d.OptType(0)->isChecked());
-  EXPECT_EQ(d.txtUpdate(5)->text(), "100,000");
+  EXPECT_EQ(d.txtUpdate(5)->text(), "110,000");
   EXPECT_EQ(d.txtUpdate(6)->text(), "");
   d.OptType(1)->click();
   ChooseAccount(d, kExpenseItem);
@@ -235,7 +246,7 @@ TEST_F(TradeEditorTest, EachSaveWritesTheTradeAndItsCashEntry) {
   EXPECT_EQ(e[0].toLongLong(), cashCd);
   EXPECT_EQ(e[2].toString(), "1");
   EXPECT_TRUE(e[4].isNull());
-  EXPECT_EQ(e[5].toLongLong(), 100000);
+  EXPECT_EQ(e[5].toLongLong(), 110000);
   EXPECT_TRUE(e[10].isNull());  // head office
   EXPECT_EQ(e[11].toInt(), 7);  // the creator stays
   EXPECT_TRUE(e[12].isNull());  // the master login
@@ -293,4 +304,36 @@ TEST_F(TradeEditorTest, ATradeWriteThatFailsTakesItsCashEntryBack) {
   EXPECT_EQ(d.txtUpdate(3)->text(), "3,000");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CompanyTrade").toInt(), 0);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment").toInt(), 0);
+}
+
+// A purchase of 60,000 with 6,000 VAT and 40,000 paid leaves 26,000 open, and
+// the editor, the partner's trade box, the ledger and the monthly sums say so.
+TEST_F(TradeEditorTest, TheOpenAmountIsTheSameInEveryPartnerWindow) {
+  auto& d = OpenNew();
+  Fill(d, false, "60000", "6000", "40000");
+  EXPECT_EQ(d.txtUpdate(6)->text(), "26,000");
+  d.BtnFunc_Click(0);
+  ASSERT_FALSE(d.IsLoaded()) << LastMessage().text.toStdString();
+  EXPECT_EQ(Scalar("SELECT DelayAmt FROM CompanyTrade").toLongLong(), 26000);
+
+  auto& partner = forms::Get<dlgUpdateCompany>();
+  partner.pboolAdd = false;
+  partner.Sp_GetCompany(qint32(corp_));
+  ASSERT_EQ(partner.fpSpread->MaxRows(), 1);
+  auto& ledger = forms::Get<frmCompanyTrade>();
+  ledger.Load();
+  ledger.Activate();
+  ASSERT_EQ(ledger.fpSpread->MaxRows(), 1);
+  auto& sums = forms::Get<frmCompanyTradeSum>();
+  sums.Load();
+  sums.Activate();
+  ASSERT_GE(sums.fpSpread->MaxRows(), 1);
+  // Side by side: each window's row and header; the ledger weighs a purchase
+  // as money to pay (its minus sign).
+  const QStringList shown{partner.fpSpread->GetText(12, 1), partner.PlPayAmt(1)->text(),
+                          ledger.fpSpread->GetText(14, 1), ledger.PlMain(3)->text(),
+                          sums.fpSpread->GetText(9, 1), sums.PlMain(4)->text()};
+  EXPECT_EQ(shown, (QStringList{"26,000", "26,000원", "26,000", "잔여금액 : -26,000원", "26,000",
+                                "잔여금액 : 26,000원"}));
+  EXPECT_EQ(sums.fpSpread->GetText(7, 1), "66,000");  // the amount with its VAT
 }

@@ -122,18 +122,19 @@ void dlgUpdateCompany::Sp_ShowTradeData() {
 }
 
 void dlgUpdateCompany::ShowTradeTotals() {
-  qint64 count[2] = {0, 0}, amount[2] = {0, 0}, paid[2] = {0, 0};  // 0 purchases, 1 sales
+  qint64 count[2] = {0, 0}, amount[2] = {0, 0}, open[2] = {0, 0};  // 0 purchases, 1 sales
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
     const int k = GetCellText(fpSpread, 2, r) == QStringLiteral("매출") ? 1 : 0;
     ++count[k];
     amount[k] += partners::CellAmount(fpSpread, 9, r);
-    paid[k] += partners::CellAmount(fpSpread, 11, r);
+    // The rows' open figure, VAT included, as the ledger and the sums read it.
+    open[k] += partners::CellAmount(fpSpread, 12, r);
   }
   const QString won = QStringLiteral("원");
   PlPayAmt(2)->setText(GroupedNumber(count[0]) + QStringLiteral("건/") + GroupedNumber(amount[0]) + won);
-  PlPayAmt(1)->setText(GroupedNumber(amount[0] - paid[0]) + won);
+  PlPayAmt(1)->setText(GroupedNumber(open[0]) + won);
   PlPayAmt(3)->setText(GroupedNumber(count[1]) + QStringLiteral("건/") + GroupedNumber(amount[1]) + won);
-  PlPayAmt(4)->setText(GroupedNumber(amount[1] - paid[1]) + won);
+  PlPayAmt(4)->setText(GroupedNumber(open[1]) + won);
 }
 
 void dlgUpdateCompany::BtnSubFunc_Click(int index) {

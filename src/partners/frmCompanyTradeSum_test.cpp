@@ -53,14 +53,14 @@ TEST_F(TradeSumTest, OnePartnerIsSummedByYearAndByMonth) {
   EXPECT_EQ(f.TabControl->Tab(), 3);  // the current month
   ASSERT_EQ(f.fpSpread->MaxRows(), 2);
   EXPECT_EQ(f.fpSpread->GetText(2, 1), "123-45-67890");
-  EXPECT_EQ(Row(f, 1), "한빛상사|2|2|6,000|500|6,500|2,000|3,000");
-  EXPECT_EQ(Row(f, 2), "-  합계  -|2|2|6,000|500|6,500|2,000|3,000");
+  EXPECT_EQ(Row(f, 1), "한빛상사|2|2|6,000|500|6,500|2,000|3,500");
+  EXPECT_EQ(Row(f, 2), "-  합계  -|2|2|6,000|500|6,500|2,000|3,500");
   EXPECT_EQ(f.PlMain(1)->text(), "거래금액 : 6,000원");
   EXPECT_EQ(f.PlMain(2)->text(), "부 가 세 : 500원");
-  EXPECT_EQ(f.PlMain(4)->text(), "잔여금액 : 3,000원");
+  EXPECT_EQ(f.PlMain(4)->text(), "잔여금액 : 3,500원");  // the VAT is owed too
 
   f.TabControl->ClickTab(0);
-  EXPECT_EQ(Row(f, 1), "한빛상사|3|2|6,300|500|6,800|2,000|3,300");
+  EXPECT_EQ(Row(f, 1), "한빛상사|3|2|6,300|500|6,800|2,000|3,800");
   f.TabControl->ClickTab(4);  // April: the partner stays, its cells empty
   EXPECT_EQ(Row(f, 1), "한빛상사|||||||");
   EXPECT_EQ(Row(f, 2), "-  합계  -|0|0|0|0|0|0|0");

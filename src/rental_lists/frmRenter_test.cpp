@@ -7,6 +7,8 @@
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
+#include "orders/dlgUpdateOrderStep2.h"
+#include "platform/grid/Spread.h"
 #include "rental_lists/RentalListTestFixture.h"
 
 #include <QCheckBox>
@@ -211,10 +213,12 @@ TEST_F(ContractListTest, TheAmountsAreTheSumsOfTheListedRows) {
     QStringList marks;
     for (int i = 0; i < 31; ++i) marks << "?";
     const adodb::ResultData list = gAdoConn->Query("EXEC sR_RentOrder " + marks.mid(0, 29).join(", "), args);
-    const QStringList columns{"RentToTalAmt", "RentAmt", "PaidAmt", "DelayAmt"};
+    // 전체 is 입금 + 미수 of the rows, the monthly rental's fee being no total.
+    const QStringList columns{"RentAmt", "RentAmt", "PaidAmt", "DelayAmt"};
     QList<qint64> rows{0, 0, 0, 0};
     for (const QVariantList& r : list.rows)
-      for (int i = 0; i < 4; ++i) rows[i] += r[list.columns.indexOf(columns[i])].toLongLong();
+      for (int i = 1; i < 4; ++i) rows[i] += r[list.columns.indexOf(columns[i])].toLongLong();
+    rows[0] = rows[2] + rows[3];
     const adodb::ResultData sums =
         gAdoConn->Query("EXEC sGet_RentOrderSum " + marks.join(", "), args + QVariantList{"2024-05-10", "14"});
     QList<qint64> counted;
@@ -223,8 +227,8 @@ TEST_F(ContractListTest, TheAmountsAreTheSumsOfTheListedRows) {
     EXPECT_EQ(counted, rows) << tab;
     return counted;
   };
-  EXPECT_EQ(amounts(1), (QList<qint64>{60000, 60000, 10000, 25000}));
-  EXPECT_EQ(amounts(0), (QList<qint64>{75000, 75000, 25000, 25000}));
+  EXPECT_EQ(amounts(1), (QList<qint64>{35000, 60000, 10000, 25000}));
+  EXPECT_EQ(amounts(0), (QList<qint64>{50000, 75000, 25000, 25000}));
   EXPECT_EQ(amounts(3), (QList<qint64>{0, 0, 0, 0}));
 }
 
@@ -254,6 +258,40 @@ TEST_F(ContractListTest, ANewContractOverAnOrderKeptOpenLeavesThatOrderAsItIs) {
   EXPECT_FALSE(f->property("pboolAdd").toBool());
   EXPECT_TRUE(f->findChild<QCheckBox*>("Check1(2)")->isChecked());  // its own stored dispatch time
   EXPECT_EQ(f->findChild<QComboBox*>("CbStatus")->currentText(), "출고중");
+}
+
+// A payment deleted in the order form the list opened: the list's header sums
+// show it at once, without 검색.
+TEST_F(ContractListTest, TheHeaderSumsFollowAPaymentWrittenInTheOrderItOpened) {
+  OrderRow r;
+  r.status = "1";
+  r.total = 50000;
+  r.inDt = "2024-05-08 10:00";
+  const qint64 key = AddOrder(r);
+  Exec("INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt, PaidDt) VALUES (?, '0', 20000, '2024-05-08')", {key});
+  Exec("INSERT INTO OrderPayment (RentKey, PayStatus, PaidAmt, PaidDt) VALUES (?, '0', 5000, '2024-05-09')", {key});
+  auto& w = Open<frmRenter>();
+  w.TabControl->ClickTab(0);
+  auto header = [&] { return QStringList{w.PlMain(8)->text(), w.PlMain(10)->text(), w.PlMain(11)->text()}; };
+  EXPECT_EQ(header(), (QStringList{"전체금액 : 50,000원", "입금금액 : 25,000원", "미수금액 : 25,000원"}));
+  ASSERT_EQ(w.fpSpread->MaxRows(), 1);
+  w.fpSpread->SetActiveCell(1, 1);
+  w.BtnFunc_Click(1);
+  auto* f = qobject_cast<dlgUpdateOrderStep2*>(forms::GetByName("dlgUpdateOrderStep2"));
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->fpSpread->MaxRows(), 2);
+  int row = 0;
+  for (int i = 1; i <= 2; ++i)
+    if (f->fpSpread->GetText(7, i).remove(',').toLongLong() == 5000 ||
+        f->fpSpread->GetText(6, i).remove(',').toLongLong() == 5000)
+      row = i;
+  ASSERT_GT(row, 0);
+  f->fpSpread->SetActiveCell(1, row);
+  Answer(vbYes);
+  ClearMessages();
+  f->BtnPayFunc_Click(1);
+  EXPECT_EQ(LastMessage().text, "삭제완료 : 정상적으로 삭제 되었습니다.");
+  EXPECT_EQ(header(), (QStringList{"전체금액 : 50,000원", "입금금액 : 20,000원", "미수금액 : 30,000원"}));
 }
 
 }  // namespace

@@ -142,6 +142,30 @@ TEST_F(TaxEditorTest, TheOrderFormPreparesTheInvoiceOfItsOrder) {
             "2030-03-10/대여요금/1/110000/100000/10000");
 }
 
+// An order without VAT still makes a taxable tax invoice: its total split
+// with VAT included, 과세 and 영수 chosen as on a new invoice.
+TEST_F(TaxEditorTest, AnOrderWithoutVatMakesATaxableInvoice) {
+  Exec("INSERT INTO RentOrder (RentKey, RStatus) VALUES (80, '0')");
+  auto& order = orderformtest::OpenNew("frmOrder", "홍길동", {"2030-03-11", "10", "00", "2030-03-12", "10", "00"});
+  order.SetRentKeyTag("80");
+  order.txtUpdate(17)->setText("110,000");
+  order.CbTax->setCurrentIndex(0);  // 없음
+  bool shown = false;
+  OnModal("dlgUpdateTax", [&](Form& form) {
+    auto& d = static_cast<dlgUpdateTax&>(form);
+    shown = true;
+    EXPECT_TRUE(d.Option1(0)->isChecked());
+    EXPECT_FALSE(d.Option1(1)->isChecked());
+    EXPECT_TRUE(d.Option2(0)->isChecked());
+    EXPECT_TRUE(d.OptTaxType(1)->isChecked());
+    EXPECT_EQ(LineAmounts(d, 0), (QStringList{"100,000", "10,000"}));
+    EXPECT_EQ(d.LblTaxTotalAmt->text(), "110,000");
+    d.Unload();
+  });
+  order.OtherCommand(2);
+  ASSERT_TRUE(shown);
+}
+
 // Quantity and price make the amounts under the options; what the user typed
 // into the amount boxes gives way to them.
 TEST_F(TaxEditorTest, AmountsFollowQuantityPriceAndOptions) {

@@ -7,7 +7,7 @@
 namespace database::partners {
 
 QString TradeOpenSql(const QString& alias) {
-  return QStringLiteral("(COALESCE(%1.TAmt, 0) - COALESCE(%1.InAmt, 0))").arg(alias);
+  return QStringLiteral("(COALESCE(%1.TAmt, 0) + COALESCE(%1.TVAmt, 0) - COALESCE(%1.InAmt, 0))").arg(alias);
 }
 
 }  // namespace database::partners

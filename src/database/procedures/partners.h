@@ -7,7 +7,7 @@
 namespace database::partners {
 
 // What trade `alias` of CompanyTrade leaves open, as an SQL expression: its
-// amount less what was paid on it, an empty amount counting as 0.
+// amount with its VAT less what was paid on it, an empty amount counting as 0.
 QString TradeOpenSql(const QString& alias);
 
 }  // namespace database::partners

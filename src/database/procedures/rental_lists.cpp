@@ -569,12 +569,16 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
+        // 전체 is what was paid and what is owed, by the owed rule and the
+        // stored sums: the three add up also for a monthly rental, whose fee
+        // is no total.
+        const QString owed = database::customers::OrderOwedSql(QStringLiteral("O"));
         const adodb::ResultData sums = ctx.Query(
-            QStringLiteral("SELECT COALESCE(SUM(COALESCE(O.RentToTalAmt, 0)), 0) AS TAmt, "
+            QStringLiteral("SELECT COALESCE(SUM(O.NetPaidAmt + %1), 0) AS TAmt, "
                            "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(O.NetPaidAmt), 0) AS PAmt, "
-                           "COALESCE(SUM(") +
-                database::customers::OrderOwedSql(QStringLiteral("O")) +
-                QStringLiteral("), 0) AS DAmt FROM RentOrder O") + Joins(f) + Where(f, ContractTab(tab)),
+                           "COALESCE(SUM(%1), 0) AS DAmt FROM RentOrder O")
+                    .arg(owed) +
+                Joins(f) + Where(f, ContractTab(tab)),
             f.params);
         counts.columns += sums.columns;
         if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
