@@ -68,13 +68,11 @@ class MoneySideTest : public RentalListTest {
     OnModal("dlgUpdatePayment", [&](Form& form) {
       auto& d = static_cast<dlgUpdatePayment&>(form);
       d.OptType(0)->click();
-      d.txtUpdate(1)->setText("계좌입금");  // a collection needs its means
-      d.txtUpdate(1)->setProperty("Tag", "63");
       d.txtUpdate(2)->clear();
       testsupport::TypeText(d.txtUpdate(2), QString::number(amount));
       // A bill carries no means: the collection names one, as the save requires.
-      d.txtUpdate(1)->setText("현금");
-      codepicker::SetTag(d.txtUpdate(1), "61");
+      d.txtUpdate(1)->setText("계좌입금");
+      codepicker::SetTag(d.txtUpdate(1), "63");
       d.BtnFunc_Click(0);
       if (IsFormLoaded("dlgUpdatePayment")) d.BtnFunc_Click(1);
     });
