@@ -62,12 +62,14 @@ QLabel* LoadingNotice(QWidget* owner);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {
-  int f1 = -1;  // off unless a list gives F1 a button
   int f2 = 0;
   int f3 = 1;
   int f4 = 2;
   int f6 = 3;
   int f7 = 4;
+  // Last, so that the lists' positional {F2, F3, F4, F6, F7} keep their
+  // meaning; off unless a list gives F1 a button.
+  int f1 = -1;
 };
 
 // The keys of a list window: while gBusy is set every key is swallowed; F5
