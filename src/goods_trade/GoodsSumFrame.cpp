@@ -84,17 +84,18 @@ void GoodsSumFrame::Form_Load() {
 void GoodsSumFrame::Form_Activate() {
   if (ActivateCount++ != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    gBusy = 0;
-    LoadSum();
-    DBCloseAll();
-  });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
+  // The flag holds while the connection opens; the load raises its own.
+  bool opened = false;
+  {
+    BusyGuard busy;
+    Trap([&opened] { opened = DBOpenConnectionWithRetry(); });
   }
+  if (opened)
+    Trap([this] {
+      LoadSum();
+      DBCloseAll();
+    });
+  SetMousePointer(vbDefault);
 }
 
 void GoodsSumFrame::BtnSerch_Click() {

@@ -204,37 +204,36 @@ void frmGoodBuy::Form_Load() {
 void frmGoodBuy::Form_Activate() {
   if (nActivateCnt++ != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    TabControl->AddTab(QStringLiteral("     전  체     "));
-    TabTags = QStringList{QString()};
-    if (DBOpenRecordset(QStringLiteral("SELECT A.BuyCorpCd, (SELECT CorpNm FROM Company WHERE CorpCd = A.BuyCorpCd) "
-                                       "AS BuyCorpNm FROM Good_Sub A WHERE A.BuyCorpCd IS NOT NULL GROUP BY A.BuyCorpCd "
-                                       "ORDER BY A.BuyCorpCd"))) {
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-        TabControl->AddTab(QStringLiteral("    ") + gAdoRs->Text(1) + QStringLiteral("   "));
-        TabTags << gAdoRs->Text(0).trimmed();
+  {
+    BusyGuard busy;
+    Trap([this, &busy] {
+      if (!DBOpenConnectionWithRetry()) return;
+      while (TabControl->count() > 0) TabControl->removeTab(0);
+      TabControl->AddTab(QStringLiteral("     전  체     "));
+      TabTags = QStringList{QString()};
+      if (DBOpenRecordset(QStringLiteral("SELECT A.BuyCorpCd, (SELECT CorpNm FROM Company WHERE CorpCd = A.BuyCorpCd) "
+                                         "AS BuyCorpNm FROM Good_Sub A WHERE A.BuyCorpCd IS NOT NULL GROUP BY A.BuyCorpCd "
+                                         "ORDER BY A.BuyCorpCd"))) {
+        for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+          TabControl->AddTab(QStringLiteral("    ") + gAdoRs->Text(1) + QStringLiteral("   "));
+          TabTags << gAdoRs->Text(0).trimmed();
+        }
+      } else {
+        busy.Renew();
+        DBOpenConnection();
       }
-    } else {
-      gBusy = -1;
-      DBOpenConnection();
-    }
-    TabControl->SetTab(0);
-    SetComboGoodClass(CbGoods(0), 1, QString(), kGoodBuyTitles[0], QString(), QStringLiteral("1"));
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodBuyAgentTitle);
-    LoadBuyList();
-    DBCloseAll();
-  });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
+      TabControl->SetTab(0);
+      SetComboGoodClass(CbGoods(0), 1, QString(), kGoodBuyTitles[0], QString(), QStringLiteral("1"));
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodBuyAgentTitle);
+      LoadBuyList();
+      DBCloseAll();
+    });
   }
+  SetMousePointer(vbDefault);
 }
 
 void frmGoodBuy::Form_Unload(bool&) {
-  gBusy = 0;
+  SetBusy(0, this);
   // The goods editor only hides after a save: it goes with the ledger.
   TrapSilently([] {
     if (Form* editor = forms::Find(QStringLiteral("dlgUpdateGood_Sub")); editor && editor->IsLoaded()) editor->Unload();
@@ -365,18 +364,19 @@ void frmGoodBuy::CbGoods_Click(int index) {
     return;
   }
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  Trap([this, index] {
-    QComboBox* parent = CbGoods(index);
-    for (int i = index + 1; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
-    if (parent->currentIndex() > 0) {
-      DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), kGoodBuyTitles[index + 1],
-                        goodcat::CodeOf(parent->currentData().toLongLong()), QStringLiteral("1"));
-      DBCloseAll();
-    }
-  });
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    Trap([this, index] {
+      QComboBox* parent = CbGoods(index);
+      for (int i = index + 1; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
+      if (parent->currentIndex() > 0) {
+        DBOpenConnectionWithRetry();
+        SetComboGoodClass(CbGoods(index + 1), index + 2, QString(), kGoodBuyTitles[index + 1],
+                          goodcat::CodeOf(parent->currentData().toLongLong()), QStringLiteral("1"));
+        DBCloseAll();
+      }
+    });
+  }
   SetMousePointer(vbDefault);
 }
 

@@ -178,22 +178,21 @@ void frmGoodSale::Form_Load() {
 void frmGoodSale::Form_Activate() {
   if (ActivateCount++ != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    for (const char* c : {"     전  체     ", "     완  납     ", "     미  납     "})
-      TabControl->AddTab(QString::fromUtf8(c));
-    TabControl->SetTab(0);
-    if (!DBOpenConnectionWithRetry()) return;
-    SetComboAdmin(CbAdmin, QString(), kGoodSaleAdminTitle, QString());
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodSaleAgentTitle);
-    LoadSaleList();
-    DBCloseAll();
-  });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      while (TabControl->count() > 0) TabControl->removeTab(0);
+      for (const char* c : {"     전  체     ", "     완  납     ", "     미  납     "})
+        TabControl->AddTab(QString::fromUtf8(c));
+      TabControl->SetTab(0);
+      if (!DBOpenConnectionWithRetry()) return;
+      SetComboAdmin(CbAdmin, QString(), kGoodSaleAdminTitle, QString());
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodSaleAgentTitle);
+      LoadSaleList();
+      DBCloseAll();
+    });
   }
+  SetMousePointer(vbDefault);
 }
 
 void frmGoodSale::InitSaleListGrid() {
@@ -291,9 +290,10 @@ void frmGoodSale::BtnSerch_Click() {
 
 void frmGoodSale::TabControl_Click() {
   if (gBusy != 0) return;
-  gBusy = -1;
-  CbDays->setCurrentIndex(TabControl->Tab() == 2 ? 0 : 1);
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    CbDays->setCurrentIndex(TabControl->Tab() == 2 ? 0 : 1);
+  }
   BtnSerch_Click();
 }
 

@@ -160,17 +160,16 @@ void frmGoodStock::Form_Load() {
 void frmGoodStock::Form_Activate() {
   if (ActivateCount++ != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
-    DBOpenConnectionWithRetry();
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodStockAgentTitle);
-    LoadStockList();
-    DBCloseAll();
-  });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      DBOpenConnectionWithRetry();
+      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodStockAgentTitle);
+      LoadStockList();
+      DBCloseAll();
+    });
   }
+  SetMousePointer(vbDefault);
 }
 
 void frmGoodStock::InitStockGrid() {
@@ -255,9 +254,10 @@ void frmGoodStock::BtnSerch_Click() {
 
 void frmGoodStock::TabControl_Click() {
   if (gBusy != 0) return;
-  gBusy = -1;
-  CbDays->setCurrentIndex(TabControl->Tab());
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    CbDays->setCurrentIndex(TabControl->Tab());
+  }
   BtnSerch_Click();
 }
 

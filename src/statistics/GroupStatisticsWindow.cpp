@@ -86,18 +86,19 @@ void GroupStatisticsWindow::Form_Activate() {
     // Refused, the next activation asks again.
     if (style_.yearWindow && !CheckRightRead(rightModuleCd_)) return;
     SetMousePointer(vbHourglass);
-    gBusy = -1;
-    if (style_.yearWindow) {
-      DataLoading->show();
-      DataLoading->repaint();
+    {
+      BusyGuard busy;
+      if (style_.yearWindow) {
+        DataLoading->show();
+        DataLoading->repaint();
+      }
+      Trap([this] {
+        DBOpenConnectionWithRetry();
+        SetComboGoodClass(CbGood, 1, QString(), style_.categoryTitle, QString(), QStringLiteral("1"));
+        LoadStatistics();
+        DBCloseAll();
+      });
     }
-    Trap([this] {
-      DBOpenConnectionWithRetry();
-      SetComboGoodClass(CbGood, 1, QString(), style_.categoryTitle, QString(), QStringLiteral("1"));
-      LoadStatistics();
-      DBCloseAll();
-    });
-    gBusy = 0;
     SetMousePointer(vbDefault);
     commands_->ReadColumnGroups();
     DataLoading->hide();
@@ -107,7 +108,7 @@ void GroupStatisticsWindow::Form_Activate() {
 
 void GroupStatisticsWindow::Form_Unload(bool&) {
   DBCloseAll();
-  gBusy = 0;
+  SetBusy(0, this);
 }
 
 GridRequest GroupStatisticsWindow::BaseRequest() const {

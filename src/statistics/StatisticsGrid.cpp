@@ -396,17 +396,18 @@ void GroupRowDetail(Spread* s, const GridRequest& r, const QString& module, int 
 }
 
 void LoadGroupFigures(Spread* s, const GridRequest& r, const QString& caption, const QList<QLabel*>& panels) {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  Trap([&] {
-    const int rows = FillStatisticsGrid(s, r);
-    if (rows < 0) return;
-    ShowRecordCount(caption, rows, 0);
-    const QStringList texts = GridPanelTexts(s);
-    for (int i = 0; i < panels.size(); ++i) panels[i]->setText(texts.value(i));
-  });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    Trap([&] {
+      const int rows = FillStatisticsGrid(s, r);
+      if (rows < 0) return;
+      ShowRecordCount(caption, rows, 0);
+      const QStringList texts = GridPanelTexts(s);
+      for (int i = 0; i < panels.size(); ++i) panels[i]->setText(texts.value(i));
+    });
+    SetMousePointer(vbDefault);
+  }
 }
 
 QStringList GridPanelTexts(Spread* s) {

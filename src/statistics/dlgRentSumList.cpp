@@ -168,61 +168,62 @@ void dlgRentSumList::InitRentGrid() {
 
 void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition) {
   Load();
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  Trap([&] {
-    Spread* s = fpSpreadRent;
-    QVariantList params;
-    const QString sql = statistics::RentDetailSql(condition, params);
-    const QString form = GetStpType3();
-    DBOpenConnectionWithRetry();
-    adodb::Recordset rs;
-    if (DBOpenRecordsetInto(rs, sql, params)) {
-      QList<QStringList> rows;
-      for (; !rs.Eof(); rs.MoveNext()) {
-        auto t = [&](int i) { return rs.Text(i).trimmed(); };
-        const QString eDt = t(1), sDt = t(9), outDt = t(17);
-        QStringList r;
-        r << t(0);
-        r << (eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
-        r << t(4) << t(5) << t(6) << t(7);
-        const int cnt = t(8).toInt();
-        r << (cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
-        const QString start = RentSumListStamp(form, sDt, t(10), t(11));
-        const QString end = RentSumListStamp(form, eDt, t(2), t(3));
-        r << (start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
-        r << QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed();
-        r << t(13) << t(14) << t(15) << t(16) << RentSumListReturned(form, outDt);
-        // Minutes from the rental start to the return.
-        const QDateTime from = QDateTime::fromString(sDt + u' ' + t(10) + u':' + t(11), QStringLiteral("yyyy-MM-dd HH:mm"));
-        const QDateTime to = QDateTime::fromString(outDt.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-        r << (from.isValid() && to.isValid() ? QString::number(from.secsTo(to) / 60) : QString());
-        for (int i = 18; i <= 23; ++i) r << t(i);
-        r << rs.Text(24);
-        rows << r;
-      }
-      const int n = int(rows.size());
-      s->SetMaxRows(n == 0 ? 0 : n + 1);
-      for (int row = 1; row <= n; ++row)
-        for (int c = 1; c <= kRentSumListCols; ++c) s->SetText(c, row, rows[row - 1][c - 1]);
-      if (n > 0) {
-        const int total = n + 1;
-        SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
-        s->AddCellSpan(1, total, 15, 1);
-        s->SetText(1, total, QString(17, u' ') + QStringLiteral("--  합 계  -- "));
-        for (int c = kRentSumListFirstAmount; c <= kRentSumListLastAmount; ++c) {
-          s->SetCol(c);
-          s->SetRow(total);
-          s->SetFormula(statistics::TotalsFormula(c, n));
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    DataLoading->show();
+    DataLoading->repaint();
+    Trap([&] {
+      Spread* s = fpSpreadRent;
+      QVariantList params;
+      const QString sql = statistics::RentDetailSql(condition, params);
+      const QString form = GetStpType3();
+      DBOpenConnectionWithRetry();
+      adodb::Recordset rs;
+      if (DBOpenRecordsetInto(rs, sql, params)) {
+        QList<QStringList> rows;
+        for (; !rs.Eof(); rs.MoveNext()) {
+          auto t = [&](int i) { return rs.Text(i).trimmed(); };
+          const QString eDt = t(1), sDt = t(9), outDt = t(17);
+          QStringList r;
+          r << t(0);
+          r << (eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
+          r << t(4) << t(5) << t(6) << t(7);
+          const int cnt = t(8).toInt();
+          r << (cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
+          const QString start = RentSumListStamp(form, sDt, t(10), t(11));
+          const QString end = RentSumListStamp(form, eDt, t(2), t(3));
+          r << (start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
+          r << QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed();
+          r << t(13) << t(14) << t(15) << t(16) << RentSumListReturned(form, outDt);
+          // Minutes from the rental start to the return.
+          const QDateTime from = QDateTime::fromString(sDt + u' ' + t(10) + u':' + t(11), QStringLiteral("yyyy-MM-dd HH:mm"));
+          const QDateTime to = QDateTime::fromString(outDt.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
+          r << (from.isValid() && to.isValid() ? QString::number(from.secsTo(to) / 60) : QString());
+          for (int i = 18; i <= 23; ++i) r << t(i);
+          r << rs.Text(24);
+          rows << r;
+        }
+        const int n = int(rows.size());
+        s->SetMaxRows(n == 0 ? 0 : n + 1);
+        for (int row = 1; row <= n; ++row)
+          for (int c = 1; c <= kRentSumListCols; ++c) s->SetText(c, row, rows[row - 1][c - 1]);
+        if (n > 0) {
+          const int total = n + 1;
+          SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+          s->AddCellSpan(1, total, 15, 1);
+          s->SetText(1, total, QString(17, u' ') + QStringLiteral("--  합 계  -- "));
+          for (int c = kRentSumListFirstAmount; c <= kRentSumListLastAmount; ++c) {
+            s->SetCol(c);
+            s->SetRow(total);
+            s->SetFormula(statistics::TotalsFormula(c, n));
+          }
         }
       }
-    }
-  });
-  DBCloseAll();
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+    });
+    DBCloseAll();
+    SetMousePointer(vbDefault);
+  }
   DataLoading->hide();
 }
 

@@ -61,12 +61,13 @@ statistics::GridRequest frmRentDayCodeSum::Request() const {
 void frmRentDayCodeSum::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const int months[] = {-1, 1, -12, 12};
-  SetMonth(Month().addMonths(months[qBound(0, index, 3)]));
-  statistics::SetPeriodTabs(TabControl, Month(), pDtType == 1, PlMonth->text(), appclock::Today());
-  TabControl->setTabText(0, QStringLiteral("    ") + PlMonth->text());
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    const int months[] = {-1, 1, -12, 12};
+    SetMonth(Month().addMonths(months[qBound(0, index, 3)]));
+    statistics::SetPeriodTabs(TabControl, Month(), pDtType == 1, PlMonth->text(), appclock::Today());
+    TabControl->setTabText(0, QStringLiteral("    ") + PlMonth->text());
+  }
   SetMousePointer(vbDefault);
   BtnSerch_Click();
 }

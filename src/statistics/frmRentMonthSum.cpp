@@ -89,16 +89,17 @@ void frmRentMonthSum::Form_Load() {
 
 void frmRentMonthSum::Form_Activate() {
   if (activateCnt_ == 0) {
-    gBusy = -1;
-    SetMousePointer(vbHourglass);
-    Trap([this] {
-      DBOpenConnectionWithRetry();
-      statistics::SetBranchTabs(TabControl);
-      SetComboGoodClass(CbGood, 1, QString(), kRentMonthSumCategoryTitle, QString(), QStringLiteral("1"));
-      if (CheckRightRead(kRentMonthSumModule)) LoadStatistics();
-      DBCloseAll();
-    });
-    gBusy = 0;
+    {
+      BusyGuard busy;
+      SetMousePointer(vbHourglass);
+      Trap([this] {
+        DBOpenConnectionWithRetry();
+        statistics::SetBranchTabs(TabControl);
+        SetComboGoodClass(CbGood, 1, QString(), kRentMonthSumCategoryTitle, QString(), QStringLiteral("1"));
+        if (CheckRightRead(kRentMonthSumModule)) LoadStatistics();
+        DBCloseAll();
+      });
+    }
     SetMousePointer(vbDefault);
     commands_->ReadColumnGroups();
   }
@@ -108,7 +109,7 @@ void frmRentMonthSum::Form_Activate() {
 void frmRentMonthSum::Form_Unload(bool&) {
   commands_->WriteColumnGroups();
   DBCloseAll();
-  gBusy = 0;
+  SetBusy(0, this);
 }
 
 statistics::MeasureQuery frmRentMonthSum::Query() const {
@@ -130,22 +131,23 @@ void frmRentMonthSum::InitStatisticsGrid() {
 }
 
 void frmRentMonthSum::LoadStatistics() {
-  gBusy = -1;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  Trap([this] {
-    const int year = PlMonth->property("Tag").toInt();
-    const int found = statistics::FillPeriodGrid(fpSpread, Query(), [year](const QString& key) {
-      return statistics::MonthRowOf(key, year);
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    DataLoading->show();
+    DataLoading->repaint();
+    Trap([this] {
+      const int year = PlMonth->property("Tag").toInt();
+      const int found = statistics::FillPeriodGrid(fpSpread, Query(), [year](const QString& key) {
+        return statistics::MonthRowOf(key, year);
+      });
+      if (found < 0) return;
+      ShowRecordCount(Caption(), found, 0);
+      const QStringList texts = statistics::PeriodPanelTexts(fpSpread);
+      for (int i = 0; i < 5; ++i) PlMain(i)->setText(texts.value(i));
     });
-    if (found < 0) return;
-    ShowRecordCount(Caption(), found, 0);
-    const QStringList texts = statistics::PeriodPanelTexts(fpSpread);
-    for (int i = 0; i < 5; ++i) PlMain(i)->setText(texts.value(i));
-  });
-  SetMousePointer(vbDefault);
-  gBusy = 0;
+    SetMousePointer(vbDefault);
+  }
   DataLoading->hide();
 }
 
@@ -158,10 +160,11 @@ void frmRentMonthSum::BtnSerch_Click() {
 void frmRentMonthSum::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const int year = PlMonth->property("Tag").toInt() + (index == 0 ? -1 : 1);
-  listwindow::ShowYear(PlMonth, TabControl, year, true);
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    const int year = PlMonth->property("Tag").toInt() + (index == 0 ? -1 : 1);
+    listwindow::ShowYear(PlMonth, TabControl, year, true);
+  }
   SetMousePointer(vbDefault);
   BtnSerch_Click();
 }

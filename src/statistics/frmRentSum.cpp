@@ -57,11 +57,12 @@ statistics::GridRequest frmRentSum::Request() const {
 void frmRentSum::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const int year = PlMonth->property("Tag").toInt() + (index == 0 ? -1 : 1);
-  SetYear(year);
-  TabControl->setTabText(0, QStringLiteral("    ") + QString::number(year) + QStringLiteral("년도    "));
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    const int year = PlMonth->property("Tag").toInt() + (index == 0 ? -1 : 1);
+    SetYear(year);
+    TabControl->setTabText(0, QStringLiteral("    ") + QString::number(year) + QStringLiteral("년도    "));
+  }
   SetMousePointer(vbDefault);
   BtnSerch_Click();
 }
