@@ -18,12 +18,19 @@ target_link_libraries(marrowby_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets 
 set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
 target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
+# The tests' own code is built at -O1: it spends its time in the libraries
+# and the database, and -O2 makes GoogleTest's macros a third dearer to
+# compile. The code under test keeps the build type's flags.
+set(MARROWBY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-O1>)
+target_compile_options(marrowby_test_pch PRIVATE ${MARROWBY_TEST_OPT})
+
 function(marrowby_use_pch target)
   target_precompile_headers(${target} REUSE_FROM marrowby_pch)
 endfunction()
 
 function(marrowby_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM marrowby_test_pch)
+  target_compile_options(${target} PRIVATE ${MARROWBY_TEST_OPT})
 endfunction()
 
 # Adds every .cpp/.h of the calling folder (tests excepted) to TARGET.

@@ -10,7 +10,9 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <cstdio>
@@ -127,13 +129,62 @@ QString ServerTemplate(QString* error) {
 
 bool TestOnPostgres() { return Server().on; }
 
+namespace {
+
+// CTest runs every case in a process of its own, so a template kept only in
+// the process would run the migrations again for each case. The files are
+// kept beside the executable instead, named after its build and the kind's
+// migrations: a rebuilt executable or a changed migration makes new ones.
+QString KeptTemplatePath(const QString& kind, database::Kind k) {
+  const QFileInfo exe(QCoreApplication::applicationFilePath());
+  if (!exe.exists()) return QString();
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  hash.addData(exe.absoluteFilePath().toUtf8());
+  hash.addData(QByteArray::number(exe.lastModified().toMSecsSinceEpoch()));
+  hash.addData(QByteArray::number(exe.size()));
+  for (const auto& m : database::Migrations(k)) {
+    hash.addData(m.name.toUtf8());
+    hash.addData(m.sql.toUtf8());
+  }
+  const QString dir = exe.absolutePath() + QStringLiteral("/.test-templates");
+  if (!QDir().mkpath(dir)) return QString();
+  return dir + u'/' + exe.fileName() + u'-' + kind + u'-' + QString::fromLatin1(hash.result().toHex().left(12)) +
+         QStringLiteral(".db");
+}
+
+// Builds beside the kept name and renames onto it, so a process that starts
+// meanwhile sees either no file or a whole one. Older builds' files go.
+bool BuildKeptTemplate(const QString& kind, database::Kind k, const QString& kept, QString* error) {
+  const QFileInfo target(kept);
+  const QString prefix = QCoreApplication::applicationFilePath().section(u'/', -1) + u'-' + kind + u'-';
+  const QString building = target.absolutePath() + QStringLiteral("/.building-%1-").arg(::getpid()) + target.fileName();
+  QFile::remove(building);
+  if (!database::CreateDatabaseFile(k, building, error)) return false;
+  if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(kept).constData()) != 0) {
+    QFile::remove(building);
+    if (error) *error = QStringLiteral("cannot keep the template ") + kept;
+    return false;
+  }
+  const QDir dir(target.absolutePath());
+  for (const QString& old : dir.entryList({prefix + u'*'}, QDir::Files))
+    if (old != target.fileName()) QFile::remove(dir.filePath(old));
+  return true;
+}
+
+}  // namespace
+
 QString TemplateDatabase(const QString& kind) {
   static QHash<QString, QString> made;
   if (made.contains(kind)) return made.value(kind);
   database::Kind k;
   if (!database::ParseKind(kind, k)) return QString();
-  const QString path = TemplateDir().path() + u'/' + kind + QStringLiteral(".db");
   QString error;
+  const QString kept = KeptTemplatePath(kind, k);
+  if (!kept.isEmpty() && (QFileInfo::exists(kept) || BuildKeptTemplate(kind, k, kept, &error))) {
+    made.insert(kind, kept);
+    return kept;
+  }
+  const QString path = TemplateDir().path() + u'/' + kind + QStringLiteral(".db");
   if (!database::CreateDatabaseFile(k, path, &error)) {
     ADD_FAILURE() << "cannot create the " << kind.toStdString() << " database: " << error.toStdString();
     return QString();
