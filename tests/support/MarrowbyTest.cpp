@@ -209,7 +209,10 @@ void MarrowbyTest::SetUp() {
     ASSERT_FALSE(tpl.isEmpty()) << "cannot build the template database: " << error.toStdString();
     static int serial = 0;
     serverDb_ = QStringLiteral("mbt_%1_%2").arg(::getpid()).arg(++serial);
-    ASSERT_TRUE(AdminExec(adodb::Dialect::Postgres().CreateDatabaseSql(serverDb_, tpl), {}, &error))
+    // A copy of the template's files takes half the time of the default,
+    // which writes every page of a small database through the log.
+    ASSERT_TRUE(AdminExec(adodb::Dialect::Postgres().CreateDatabaseSql(serverDb_, tpl) + QStringLiteral(" STRATEGY FILE_COPY"),
+                          {}, &error))
         << error.toStdString();
   }
   for (const QString kind : {"tenant", "central", "sms", "address"}) {
