@@ -13,6 +13,7 @@
 //                                    sms_records-sms.db beside it)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "TextTableModel.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
@@ -29,11 +30,9 @@
 #include "sms_sender/SendHistory.h"
 #include "sms_sender/frmSMSMain.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <vector>
 #include <benchmark/benchmark.h>
@@ -158,8 +157,9 @@ void BM_SmsExcelImport(benchmark::State& state) {
 
 // The reference: the workbook reader's first sheet, its rows up to the first
 // blank name, the mobile ones kept as texts behind a QTableView.
-class RecordsRecipientModel : public QAbstractTableModel {
+class RecordsRecipientModel : public bench::TextTableModel {
  public:
+  RecordsRecipientModel() : TextTableModel(4) {}
   void Read(const QString& path) {
     beginResetModel();
     texts_.clear();
@@ -182,29 +182,11 @@ class RecordsRecipientModel : public QAbstractTableModel {
     }
     endResetModel();
   }
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 4; }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return texts_[size_t(index.row()) * 4 + size_t(index.column())];
-  }
-
- private:
-  std::vector<QString> texts_;
-  int rows_ = 0;
 };
 
 void BM_SmsExcelImportHandWritten(benchmark::State& state) {
-  const QString& path = RecordsWorkbook();
-  RecordsRecipientModel model;
-  QTableView view;
-  view.setModel(&model);
-  for (auto _ : state) {
-    model.Read(path);
-    benchmark::DoNotOptimize(model.rowCount());
-  }
-  state.counters["rows"] = model.rowCount();
-  state.SetLabel("workbook reader's first sheet into a QTableView's model of the texts");
+  bench::ReadIntoTableView<RecordsRecipientModel>(state, RecordsWorkbook(),
+                                                  "workbook reader's first sheet into a QTableView's model of the texts");
 }
 
 }  // namespace
