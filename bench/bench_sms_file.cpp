@@ -2,17 +2,16 @@
 // MARROWBY_BENCH_SCALE=2) read into the group grid, beside a hand-written
 // QFile loop that decodes the same records into a plain table model.
 #include "BenchDatabase.h"
+#include "TextTableModel.h"
 #include "core/ModMakeSMS.h"
 #include "platform/grid/Spread.h"
 #include "platform/ini/Cp949.h"
 #include "sms_sender/UserSMSFileRead.h"
 #include "sms_sender/frmSMSMain.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QTableView>
 #include <QTemporaryDir>
 #include <vector>
 #include <benchmark/benchmark.h>
@@ -67,8 +66,9 @@ void BM_SmsFileIntoGroupGrid(benchmark::State& state) {
 
 // The reference: the records decoded field by field into one array of
 // texts, shown by a QTableView.
-class RecipientModel : public QAbstractTableModel {
+class RecipientModel : public bench::TextTableModel {
  public:
+  RecipientModel() : TextTableModel(19) {}
   void Read(const QString& path) {
     static const int widths[17] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
     static const QStringList prefixes = {"010", "011", "013", "016", "017", "018", "019"};
@@ -99,29 +99,11 @@ class RecipientModel : public QAbstractTableModel {
     }
     endResetModel();
   }
-  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 19; }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return texts_[size_t(index.row()) * 19 + size_t(index.column())];
-  }
-
- private:
-  std::vector<QString> texts_;
-  int rows_ = 0;
 };
 
 void BM_SmsFileHandWritten(benchmark::State& state) {
-  const QString& path = RecipientFile();
-  RecipientModel model;
-  QTableView view;
-  view.setModel(&model);
-  for (auto _ : state) {
-    model.Read(path);
-    benchmark::DoNotOptimize(model.rowCount());
-  }
-  state.counters["rows"] = model.rowCount();
-  state.SetLabel("QFile loop into a QTableView's model of the texts");
+  bench::ReadIntoTableView<RecipientModel>(state, RecipientFile(),
+                                           "QFile loop into a QTableView's model of the texts");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 //                  [--payments N] [--cash N] [--years N] [--branches N] [--seed N]
 //                  [--scale N]
 //                  [--monthly N] [--trades N] [--taxes N] [--statements N]
+//                  [--sms N]
 // --scale multiplies every count but the branches' and the partners' (the
 // benchmarks' second size of data is --scale 2).
 // Beside the orders and their payments (with the cash-book row of each),
@@ -21,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <algorithm>
@@ -44,6 +46,7 @@ struct Size {
   long long monthly = 11000, partners = 300, trades = 20000, taxes = 30000, statements = 20000;
   int years = 10, branches = 20;
   unsigned long long seed = 20240601;
+  long long sms = 0;  // the hosted SMS file's busiest licensee's messages a month (none without)
 };
 
 [[noreturn]] void Fail(const std::string& what) {
@@ -950,7 +953,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: bench_gen PATH [--goods N] [--customers N] [--orders N] [--lines N] [--payments N]\n"
                "                      [--cash N] [--years N] [--branches N] [--seed N] [--scale N]\n"
-               "                      [--monthly N] [--trades N] [--taxes N] [--statements N]\n");
+               "                      [--monthly N] [--trades N] [--taxes N] [--statements N]\n"
+               "                      [--sms N]\n");
   return 2;
 }
 
@@ -1232,6 +1236,112 @@ void Write(const std::string& tenantPath, long long scale, int years, long long 
 
 }  // namespace instalmentgen
 
+// --- the hosted SMS database -----------------------------------------------------------
+// With --sms N, beside the tenant file and in a file of its own (PATH without
+// ".db" and with "-sms.db": sms.db gives sms-sms.db), the send queue of five
+// licensees over the years up to today, the busiest sending about N messages a
+// month (times --scale), the others fewer, each with its account row. Sent
+// messages are mostly delivered, some failed with the carrier's codes; those
+// due in the next week are reservations still waiting. Written day by day in
+// the order of their send times, as the queue fills; from a stream of its own.
+namespace smsgen {
+
+std::string SmsPathOf(std::string path) {
+  if (path.size() > 5 && path.compare(path.size() - 5, 5, ".part") == 0) path.resize(path.size() - 5);
+  if (path.size() > 3 && path.compare(path.size() - 3, 3, ".db") == 0) path.resize(path.size() - 3);
+  return path + "-sms.db";
+}
+
+struct SmsRow {
+  int second;  // of the day
+  int owner;
+};
+
+void Write(const std::string& tenantPath, long long perMonth, long long scale, int years, unsigned long long seed) {
+  if (perMonth <= 0) return;
+  const std::string path = SmsPathOf(tenantPath);
+  QString error;
+  QFile::remove(QString::fromStdString(path));
+  if (!database::CreateDatabaseFile(database::Kind::Sms, QString::fromStdString(path), &error)) Fail(error.toStdString());
+  Db db(path);
+  db.Exec("PRAGMA journal_mode=OFF");
+  db.Exec("PRAGMA synchronous=OFF");
+  db.Exec("PRAGMA cache_size=-262144");
+  const auto indexes =
+      db.Rows("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND tbl_name = 'SMSTran'");
+  for (const auto& ix : indexes) db.Exec("DROP INDEX " + ix.first);
+  db.Exec("BEGIN");
+  Rng rng(seed ^ 0x736d737472616eULL);
+  // The busiest first: each sends this share of its messages.
+  const char* owners[] = {"1234567890", "2208112345", "1058798765", "3128145678", "6178123456"};
+  const char* firms[] = {"한빛렌탈", "새솔장비", "누리렌탈", "다온이벤트", "솔빛영상"};
+  const int shares[] = {100, 60, 40, 25, 15};
+  Insert account(db, "INSERT INTO SMSSetup (OrgCode, CustNm, RepreNm, TelNo, FaxNo, SUnit) VALUES (?, ?, ?, ?, ?, 20)");
+  std::vector<std::string> callbacks;
+  for (int o = 0; o < 5; ++o) {
+    callbacks.push_back("02-555-" + Pad(100 + o, 4));
+    account.Text(owners[o]).Text(firms[o]).Text(counselgen::Name(rng)).Text(callbacks.back())
+        .Text("02-555-" + Pad(900 + o, 4)).Step();
+  }
+  const char* texts[] = {"님 예약하신 장비의 반납일은 내일입니다. 감사합니다.",
+                         "님 이번달 대여료가 출금될 예정입니다.",
+                         "님 주문하신 장비가 출고되었습니다. 문의는 회신번호로 연락주세요.",
+                         "님 계약이 만료되어 연장 안내드립니다.",
+                         "님 반납이 확인되었습니다. 이용해 주셔서 감사합니다."};
+  Insert row(db,
+             "INSERT INTO SMSTran (tran_id, tran_phone, tran_callback, tran_msg, tran_date, tran_status, tran_rslt, "
+             "tran_rsltdate, tran_etc1, tran_etc2, tran_etc3, tran_regdate) VALUES (?,?,?,?,?,?,?,?,?,?,'0',?)");
+  const QDateTime now = QDateTime::currentDateTime();
+  const QDate today = now.date();
+  const int nowSecond = now.time().msecsSinceStartOfDay() / 1000;
+  const int past = 365 * years, ahead = 7;
+  Calendar cal(today.addDays(-past), past + ahead + 2);
+  const std::string queuedToday = now.addSecs(-3600).toString("yyyy-MM-dd HH:mm:ss").toStdString();
+  long long written = 0, waiting = 0;
+  std::vector<SmsRow> day;
+  for (int d = 0; d <= past + ahead; ++d) {
+    day.clear();
+    for (int o = 0; o < 5; ++o) {
+      // A day's sends of this licensee: its mean, give or take a half; of the
+      // days ahead, a tenth of that is reserved already.
+      const long long mean = perMonth * scale * shares[o] * 12 / (100 * 365);
+      long long n = rng.Between(mean / 2, mean + mean / 2);
+      if (d > past) n = std::max(1LL, n / 10);
+      for (long long k = 0; k < n; ++k) day.push_back({int(rng.Between(8 * 3600, 20 * 3600)), o});
+    }
+    std::sort(day.begin(), day.end(), [](const SmsRow& a, const SmsRow& b) { return a.second < b.second; });
+    for (const SmsRow& r : day) {
+      const std::string when = cal.Date(d) + " " + Two(r.second / 3600) + ":" + Two(r.second / 60 % 60) + ":" +
+                               Two(r.second % 60);
+      const bool due = d < past || (d == past && r.second <= nowSecond);
+      const std::string name = counselgen::Name(rng);
+      row.Text(owners[r.owner]).Text(counselgen::Phone(rng, true)).Text(callbacks[size_t(r.owner)])
+          .Text(name + texts[rng.Below(5)]).Text(when);
+      if (due) {
+        // Most are delivered; the rest failed with one of the carrier's codes.
+        row.Text("3").Text(rng.Chance(94) ? "0" : std::to_string(rng.Between(1, 6))).Text(when);
+      } else {
+        row.Text("1").Null().Null();
+        ++waiting;
+      }
+      row.Text(name);
+      if (rng.Chance(10)) row.Text("예약");
+      else row.Null();
+      // One in ten of the sent was reserved the day before; the waiting ones today.
+      if (!due) row.Text(queuedToday);
+      else row.Text(rng.Chance(10) ? cal.Date(std::max(0, d - 1)) + " 17:00:00" : when);
+      row.Step();
+      ++written;
+    }
+  }
+  db.Exec("COMMIT");
+  for (const auto& ix : indexes) db.Exec(ix.second);
+  db.Exec("PRAGMA journal_mode=DELETE");
+  std::printf("  %s: %lld queued messages of 5 licensees, %lld waiting\n", path.c_str(), written, waiting);
+}
+
+}  // namespace smsgen
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Size size;
@@ -1256,6 +1366,7 @@ int main(int argc, char** argv) {
       else if (a == "--trades") size.trades = v;
       else if (a == "--taxes") size.taxes = v;
       else if (a == "--statements") size.statements = v;
+      else if (a == "--sms") size.sms = v;
       else return Usage();
     } else if (path.empty()) {
       path = a;
@@ -1304,6 +1415,7 @@ int main(int argc, char** argv) {
   }
   counselgen::Write(path, scale, size.years, size.seed);
   instalmentgen::Write(path, scale, size.years, size.goods, size.branches, size.seed);
+  smsgen::Write(path, size.sms, scale, size.years, size.seed);
   std::printf("bench_gen: %s: %lld goods, %lld customers, %lld orders over %d years and %d branches in %.1f s\n",
               path.c_str(), size.goods, size.customers, size.orders, size.years, size.branches,
               double(timer.elapsed()) / 1000.0);

@@ -137,6 +137,12 @@ const Measure kMeasures[] = {
      "sales by month, a year, one branch, settlement months", "< 1 s, <= 1.5x"},
     {"bench_sms_book", "BM_SmsBookAddGroup", "BM_SmsBookAddGroupHandWritten",
      "SMS address book: members view and a group of 10,000 added (20,000)", "< 300 ms, <= 2x"},
+    {"bench_sms_records", "BM_SmsHistoryMonth", "BM_SmsHistoryMonthHandWritten",
+     "SMS send list, a month of the busiest licensee", "< 100 ms, <= 2x"},
+    {"bench_sms_records", "BM_SmsYearSum", "BM_SmsYearSumHandWritten", "SMS statistics, a year's twelve months",
+     "< 100 ms, <= 2x"},
+    {"bench_sms_records", "BM_SmsExcelImport", "BM_SmsExcelImportHandWritten", "SMS Excel import, 66,000 rows",
+     "< 3 s, <= 2x"},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the

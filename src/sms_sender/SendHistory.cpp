@@ -81,7 +81,8 @@ void LoadSendList(frmSMSMain& w) {
                         day(0), day(1)}))
     return;
   Spread* s = w.fpSpreadSendList;
-  s->SetDataSource(gAdoRs->Data());
+  const adodb::ResultData& data = gAdoRs->Data();
+  s->SetDataSource(data);
   const int rows = s->MaxRows();
   if (rows == 0) {
     w.LblSendListCnt->setText(QStringLiteral("(검색된 전송내역이 없습니다.)"));
@@ -92,9 +93,12 @@ void LoadSendList(frmSMSMain& w) {
     w.chkAll->setChecked(false);
   }
   s->SetReDraw(false);
+  // The blank box is the column's own: only a row that can still be
+  // cancelled gets a box of its own, which a month of sent rows spares.
+  SetCellPicture2(s, 2, -1, SmsCheckPicture(2));
   for (int r = 1; r <= rows; ++r) {
-    const QString flag = GetCellText(s, 2, r);
-    SetCellPicture2(s, 2, r, SmsCheckPicture(flag.isEmpty() ? 2 : flag.toInt() == 1 ? 1 : 0));
+    const QString flag = data.rows[r - 1].value(1).toString();
+    if (!flag.isEmpty()) SetCellPicture2(s, 2, r, SmsCheckPicture(flag.toInt() == 1 ? 1 : 0));
   }
   s->SetReDraw(true);
 }

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -36,4 +37,16 @@ void SmsDialogF12(Form* dialog, std::function<void()> press) {
   auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), dialog);
   f12->setContext(Qt::WidgetWithChildrenShortcut);
   QObject::connect(f12, &QShortcut::activated, dialog, std::move(press));
+}
+
+bool SmsFieldArrowWalk(QLineEdit* box, int key, QWidget* before, QWidget* after) {
+  QWidget* to = nullptr;
+  if ((key == Qt::Key_Left || key == Qt::Key_Up) && box->cursorPosition() == 0 && !box->hasSelectedText())
+    to = before;
+  else if ((key == Qt::Key_Right || key == Qt::Key_Down) &&
+           (box->hasSelectedText() || box->cursorPosition() == box->text().size()))
+    to = after;
+  if (!to) return false;
+  to->setFocus();
+  return true;
 }

@@ -7,7 +7,9 @@
 
 class Form;
 class QFrame;
+class QLineEdit;
 class QPushButton;
+class QWidget;
 
 // The title picture: the caption in bold, `top(0)` (no command) and `top(1)`
 // (closes the dialog, not while busy). The dialog is dragged by it and by
@@ -15,3 +17,8 @@ class QPushButton;
 QFrame* SmsDialogTitle(Form* dialog, const QString& caption, ControlArray<QPushButton>& top);
 // F12 anywhere in the dialog runs `press`.
 void SmsDialogF12(Form* dialog, std::function<void()> press);
+// The arrow keys of a text box among the dialog's fields: Left or Up with
+// the caret at the start gives the focus to `before`, Right or Down with the
+// caret at the end (or over a selection) to `after`. True when the key moved
+// the focus; a null neighbour leaves the key to the box.
+bool SmsFieldArrowWalk(QLineEdit* box, int key, QWidget* before, QWidget* after);

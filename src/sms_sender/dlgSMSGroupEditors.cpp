@@ -9,6 +9,7 @@
 #include "platform/forms/WindowDrag.h"
 #include "sms_sender/SenderCombos.h"
 #include "sms_sender/SmsDialogFrame.h"
+#include "sms_sender/SmsDialogParts.h"
 #include "sms_sender/dlgSMSGroupSelect.h"
 
 #include <QComboBox>
@@ -196,15 +197,7 @@ bool dlgSMSGroupSub::eventFilter(QObject* watched, QEvent* e) {
     if (watched != box) continue;
     QWidget* before = i == 0 ? static_cast<QWidget*>(CbGroup) : txtGroupSub(0);
     QWidget* after = i == 0 ? static_cast<QWidget*>(txtGroupSub(1)) : BtnFunc(0);
-    if ((key == Qt::Key_Left || key == Qt::Key_Up) && box->cursorPosition() == 0 && !box->hasSelectedText()) {
-      before->setFocus();
-      return true;
-    }
-    if ((key == Qt::Key_Right || key == Qt::Key_Down) &&
-        (box->hasSelectedText() || box->cursorPosition() == box->text().size())) {
-      after->setFocus();
-      return true;
-    }
+    if (SmsFieldArrowWalk(box, key, before, after)) return true;
   }
   return false;
 }

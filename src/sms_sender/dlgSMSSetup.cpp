@@ -14,6 +14,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,7 @@ dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
     grid->addWidget(PLtxtBack(i), i, 1);
     grid->addWidget(new QLabel(QString::fromUtf8(tags[i - 1]), this), i, 2);
     InstallFocusTint(txtUpdate(i), PLtxtBack(i));
+    txtUpdate(i)->installEventFilter(this);
   }
   txtUpdate(1)->setMaxLength(50);
   InstallByteLimit(txtUpdate(1), 50);
@@ -118,6 +120,19 @@ void dlgSMSSetup::BtnFunc_Click(int index) {
          QStringLiteral("문자메시지"));
   Unload();
   LoadSMSAccount();  // the main window's panels follow
+}
+
+bool dlgSMSSetup::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
+  const auto* ke = static_cast<QKeyEvent*>(e);
+  for (int i = 1; i <= 3; ++i) {
+    if (watched != txtUpdate(i)) continue;
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) return Form_KeyDown(ke->key(), ke->modifiers());
+    // The first field has none before it; the last hands on to the save button.
+    return SmsFieldArrowWalk(txtUpdate(i), ke->key(), i > 1 ? txtUpdate(i - 1) : nullptr,
+                             i < 3 ? static_cast<QWidget*>(txtUpdate(i + 1)) : BtnFunc(0));
+  }
+  return Form::eventFilter(watched, e);
 }
 
 bool dlgSMSSetup::Form_KeyDown(int key, Qt::KeyboardModifiers) {

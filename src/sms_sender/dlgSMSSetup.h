@@ -16,6 +16,8 @@ class dlgSMSSetup : public Form {
   void BtnFunc_Click(int index);  // 0 save, 1 close
   // F12 saves, Esc closes, Enter walks the fields and saves in the last.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  // The fields' own keys: Enter as above, the arrows walk between them.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
   QFrame* Picture1;
   ControlArray<QPushButton> BtnTopFunc;

@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,54 @@ TEST_F(SmsSetupTest, ALicenseeWithoutAnAccountRowIsToldNothingWasSaved) {
   EXPECT_TRUE(d.IsLoaded());
   EXPECT_EQ(d.txtUpdate(1)->text(), "한빛렌탈");
   d.Unload();
+}
+
+TEST_F(SmsSetupTest, TheArrowsWalkBetweenTheFieldsAtTheCaretsEndsAndEnterSavesInTheLast) {
+  auto& d = forms::Get<dlgSMSSetup>();
+  d.ShowModeless();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QLineEdit* name = d.txtUpdate(1);
+  QLineEdit* tel = d.txtUpdate(2);
+  QLineEdit* fax = d.txtUpdate(3);
+  name->setFocus();
+  name->setCursorPosition(0);
+  QTest::keyClick(name, Qt::Key_Left);  // nothing before the first field
+  EXPECT_TRUE(name->hasFocus());
+  name->setCursorPosition(name->text().size());
+  QTest::keyClick(name, Qt::Key_Right);
+  ASSERT_TRUE(tel->hasFocus());
+  tel->setCursorPosition(3);
+  QTest::keyClick(tel, Qt::Key_Down);  // inside the text the caret moves
+  EXPECT_TRUE(tel->hasFocus());
+  EXPECT_EQ(tel->cursorPosition(), 3);
+  QTest::keyClick(tel, Qt::Key_Right);
+  EXPECT_TRUE(tel->hasFocus());
+  EXPECT_EQ(tel->cursorPosition(), 4);
+  tel->setSelection(0, 2);  // a selection hands on, wherever the caret is
+  QTest::keyClick(tel, Qt::Key_Right);
+  ASSERT_TRUE(fax->hasFocus());
+  fax->setCursorPosition(0);
+  QTest::keyClick(fax, Qt::Key_Up);
+  EXPECT_TRUE(tel->hasFocus());
+  tel->setCursorPosition(0);
+  QTest::keyClick(tel, Qt::Key_Left);
+  EXPECT_TRUE(name->hasFocus());
+  fax->setFocus();
+  fax->setCursorPosition(fax->text().size());
+  QTest::keyClick(fax, Qt::Key_Down);
+  EXPECT_TRUE(d.BtnFunc(0)->hasFocus());
+
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Return);
+  ASSERT_TRUE(tel->hasFocus());
+  EXPECT_EQ(tel->selectedText(), "02-555-0100");
+  QTest::keyClick(tel, Qt::Key_Enter);
+  ASSERT_TRUE(fax->hasFocus());
+  ClearMessages();
+  QTest::keyClick(fax, Qt::Key_Return);
+  EXPECT_EQ(LastMessage().text, "환경설정 : 정상적으로 문자메시지 환경설정을 완료하였습니다.");
+  EXPECT_FALSE(d.IsLoaded());
 }
 
 }  // namespace

@@ -136,27 +136,28 @@ PROCEDURE(sR_SendList, "@OrgCode", "@SendName", "@SendNo", "@SendMsg", "@Reserve
   const QString result = ctx.Text(QStringLiteral("@Result")).trimmed();
   if (result == QLatin1String("1")) conds << QStringLiteral("tran_status = '3' AND tran_rslt = '0'");
   if (result == QLatin1String("0")) conds << QStringLiteral("tran_status = '3' AND COALESCE(tran_rslt, '') <> '0'");
-  const auto raw = ctx.Query(QStringLiteral("SELECT tran_pr, tran_status, tran_rslt, tran_etc1, tran_phone, tran_date, "
-                                            "tran_callback, tran_msg, tran_etc2, tran_etc3 FROM SMSTran WHERE ") +
-                                 conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY tran_date, tran_pr"),
-                             params);
+  // Read in the list's own order, the four worked-out texts left NULL and
+  // filled in place: a busy licensee's month is thousands of rows.
+  ctx.result = ctx.Query(QStringLiteral("SELECT tran_pr, NULL, NULL, tran_status, tran_rslt, tran_etc1, tran_phone, "
+                                        "tran_date, NULL, tran_callback, tran_msg, tran_etc2, tran_etc3, NULL "
+                                        "FROM SMSTran WHERE ") +
+                             conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY tran_date, tran_pr"),
+                         params);
   const QString now = appclock::NowText();
   ctx.result.columns = {QStringLiteral("tran_pr"),     QStringLiteral("tran_check"),  QStringLiteral("tran_statusNm"),
                         QStringLiteral("tran_status"), QStringLiteral("tran_rslt"),   QStringLiteral("tran_etc1"),
                         QStringLiteral("tran_phone"),  QStringLiteral("tran_date"),   QStringLiteral("tran_rsltYN"),
                         QStringLiteral("tran_callback"), QStringLiteral("tran_msg"),  QStringLiteral("tran_etc2"),
                         QStringLiteral("tran_etc3"),   QStringLiteral("tran_rsltNm")};
-  ctx.result.rows.reserve(raw.rows.size());
-  for (const QVariantList& r : raw.rows) {
-    const QString status = r[1].toString().trimmed();
-    const QString code = r[2].toString().trimmed();
-    const QString when = r[5].toString();
-    const bool cancellable = status == QLatin1String("1") && when > now;
-    QString outcome;
-    if (status == QLatin1String("3")) outcome = code == QLatin1String("0") ? QStringLiteral("성공") : QStringLiteral("실패");
-    ctx.result.rows.append({r[0], cancellable ? QStringLiteral("0") : QString(), SmsStateName(status, code), status,
-                            r[2], r[3], r[4], when, outcome, r[6], r[7], r[8], r[9],
-                            status == QLatin1String("3") ? SmsResultReason(code) : QString()});
+  const QString cancellable = QStringLiteral("0"), none, delivered = QStringLiteral("성공"), failed = QStringLiteral("실패");
+  for (QVariantList& r : ctx.result.rows) {
+    const QString status = r[3].toString().trimmed();
+    const QString code = r[4].toString().trimmed();
+    const bool done = status == QLatin1String("3");
+    r[1] = status == QLatin1String("1") && r[7].toString() > now ? cancellable : none;
+    r[2] = SmsStateName(status, code);
+    r[8] = done ? (code == QLatin1String("0") ? delivered : failed) : none;
+    r[13] = done ? SmsResultReason(code) : none;
   }
 }
 
