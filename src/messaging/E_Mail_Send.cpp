@@ -260,12 +260,13 @@ void E_Mail_Send::Form_Load() {
     SetCellColor(s, 2, -1, Spread::Rgb(253, 241, 227), 0);
     SetCellColor(s, 3, -1, Spread::Rgb(250, 250, 250), 0);
     griddialog::ButtonColumn(s, 4, QStringLiteral("삭제"));
+    s->SetGrayAreaBackColor(Spread::Rgb(255, 255, 255));
     s->SetReDraw(true);
 
     Spread* f = fpSpreadFile;
     griddialog::InitPickerGrid(f, 6);
     f->SetRowHeight(0, 16);
-    griddialog::SetColumns(f, {{"첨부", 3}, {"구분", 5}, {"파일명", 30.2}, {"삭제", 4}});
+    griddialog::SetColumns(f, {{"첨부", 4}, {"구분", 5}, {"파일명", 30.2}, {"삭제", 4}});
     SetColAlign(f, 1, 2);
     SetColAlign(f, 2, 2);
     SetCellPicture2(f, 1, -1, imgCheck[0]);
@@ -274,6 +275,7 @@ void E_Mail_Send::Form_Load() {
     griddialog::ButtonColumn(f, 4, QStringLiteral("삭제"));
     HideCol(f, 5);
     HideCol(f, 6);
+    f->SetGrayAreaBackColor(Spread::Rgb(255, 255, 255));
     f->SetReDraw(true);
   });
   activateCount_ = 0;

@@ -200,10 +200,13 @@ TEST_F(ComposeFtpTest, MarkedRowsArriveOverOneConnectionAndAreAttachedInRowOrder
   stale.close();
   SingleMode({{"/Customer/20300101_견적/견적서.pdf", "견적서.pdf"},
               {"Good/a/b/unmarked.txt", "unmarked.txt"},
-              {"Good/a/b/사진.jpg", "사진.jpg"}},
+              {"Good/a/b/사진.jpg", "사진.jpg"},
+              {"Good/a/b/unmarked.txt", "removed.txt"}},
              [&](E_Mail_Send& w) {
                w.fpSpreadFile_Click(1, 1);
                w.fpSpreadFile_Click(3, 3);
+               w.fpSpreadFile_Click(2, 4);
+               w.fpSpreadFile_ButtonClicked(4, 4);  // marked, then removed
                w.fpSpreadFile_Click(2, 2);
                w.fpSpreadFile_Click(2, 2);  // marked and unmarked again
                EXPECT_TRUE(w.IsMarked(1));
@@ -218,6 +221,7 @@ TEST_F(ComposeFtpTest, MarkedRowsArriveOverOneConnectionAndAreAttachedInRowOrder
   EXPECT_EQ(Read(Folder() + QStringLiteral("/견적서.pdf")), quote);
   EXPECT_EQ(Read(Folder() + QStringLiteral("/사진.jpg")), photo);
   EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/unmarked.txt")));
+  EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/removed.txt")));
   EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/지난번.pdf")));  // the folder was emptied
   EXPECT_EQ(server_.CountCommands(QStringLiteral("PASS")), 1);
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
