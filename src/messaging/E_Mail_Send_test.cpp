@@ -130,6 +130,15 @@ TEST_F(ComposeTest, TheFirstCategoryAndItsFirstTemplateAreChosenAndAnEmptyCatego
     w.CbSubJect->setCurrentIndex(1);
     EXPECT_EQ(w.lblBody->text(), "둘째 본문");
     w.CbSubJect->setCurrentIndex(0);
+    // The template manager's changes reach the combos when a category is chosen again.
+    OnModal("E_Mail_GroupSelect", [&](Form&) { AddTemplate(1, "가을 안내", "새 본문"); });
+    w.BtnAdd->click();
+    EXPECT_EQ(w.CbSubJect->count(), 2);
+    w.CbGroup->setCurrentIndex(1);
+    w.CbGroup->setCurrentIndex(0);
+    EXPECT_EQ(w.CbSubJect->count(), 3);
+    EXPECT_EQ(w.lblBody->text(), "새 본문");
+    w.CbSubJect->setCurrentIndex(w.CbSubJect->findText("견적 안내"));
     w.BtnFunc_Click(0);
   });
   ASSERT_EQ(recorder_.drafts.size(), 1);
@@ -155,6 +164,8 @@ TEST_F(ComposeTest, WithoutAnyCategoryTheSendAsksForASubject) {
     EXPECT_EQ(w.CbSubJect->count(), 0);
     w.BtnFunc_Click(0);
     EXPECT_TRUE(Open());
+    w.Form_KeyDown(Qt::Key_Escape, {});
+    EXPECT_FALSE(Open());
   });
   EXPECT_TRUE(recorder_.drafts.isEmpty());
   ASSERT_EQ(Messages().size(), 1);
