@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -428,6 +429,7 @@ void E_Mail_Send::Send() {
     // Nothing else runs while the folder is emptied and the files arrive.
     BusyGuard busy(this);
     sending_ = true;
+    const auto sent = qScopeGuard([this] { sending_ = false; });
     for (int row = 1; row <= fpSpreadFile->MaxRows(); ++row) fpSpreadFile->SetText(6, row, QString());
     const QString folder = AttachmentFolder();
     QMap<int, QString> arrived;
@@ -435,7 +437,6 @@ void E_Mail_Send::Send() {
     for (int row = 1; row <= fpSpreadFile->MaxRows(); ++row)
       if (GetCellText2(fpSpreadFile, 6, row).trimmed() == QLatin1String("1") && arrived.contains(row))
         files << arrived.value(row);
-    sending_ = false;
   }
   // Without an attachment the window stays, so that the user can try again.
   if (!messaging::MakeEMail(to, subject, body, files) || files.isEmpty()) return;
