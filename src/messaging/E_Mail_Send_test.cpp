@@ -340,27 +340,32 @@ TEST_F(ComposeFtpTest, LocalNamesStayInTheFolderAndRepeatedNamesGetANumber) {
   EXPECT_EQ(MessageTexts(), QStringList{kDownloadFailText});  // no replace question
 }
 
-TEST_F(ComposeFtpTest, AFileThatCouldNotBeDeletedIsKeptWhenTheUserSaysNo) {
+TEST_F(ComposeFtpTest, AFileThatCouldNotBeDeletedIsKeptOnNoAndReplacedOnYes) {
   PutOnServer(QStringLiteral("Customer/keep.txt"), "new");
+  PutOnServer(QStringLiteral("Customer/swap.txt"), "new");
   QDir().mkpath(Folder());
-  for (const char* name : {"keep.txt", "gone.txt"}) {
+  for (const char* name : {"keep.txt", "swap.txt", "gone.txt"}) {
     QFile f(Folder() + u'/' + QString::fromLatin1(name));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old");
   }
   Answer(vbNo);
-  SingleMode({{"Customer/keep.txt", "keep.txt"}}, [&](E_Mail_Send& w) {
-    w.RemoveFile = [](const QString& path) { return path.endsWith(QLatin1String("/keep.txt")) ? false : QFile::remove(path); };
+  Answer(vbYes);
+  SingleMode({{"Customer/keep.txt", "keep.txt"}, {"Customer/swap.txt", "swap.txt"}}, [&](E_Mail_Send& w) {
+    w.RemoveFile = [](const QString& path) { return path.endsWith(QLatin1String("/gone.txt")) && QFile::remove(path); };
     w.fpSpreadFile_Click(2, 1);
+    w.fpSpreadFile_Click(2, 2);
     w.BtnFunc_Click(0);
   });
-  ASSERT_EQ(Messages().size(), 1);
+  ASSERT_EQ(Messages().size(), 2);
   EXPECT_EQ(Messages()[0].text, "이 폴더에 이미 파일이 있습니다. 'keep.txt' 기존 파일을 이 파일로 바꾸시겠습니까?");
   EXPECT_EQ(Messages()[0].title, "파일 바꾸기 확인");
   EXPECT_EQ(Read(Folder() + QStringLiteral("/keep.txt")), "old");
+  EXPECT_EQ(Read(Folder() + QStringLiteral("/swap.txt")), "new");
   EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/gone.txt")));
   ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].attachments, QStringList{Folder() + QStringLiteral("/keep.txt")});
+  EXPECT_EQ(recorder_.drafts[0].attachments,
+            (QStringList{Folder() + QStringLiteral("/keep.txt"), Folder() + QStringLiteral("/swap.txt")}));
 }
 
 TEST_F(ComposeFtpTest, AFolderThatCannotBeMadeIsToldAndNothingIsFetched) {
