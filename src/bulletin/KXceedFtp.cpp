@@ -5,6 +5,11 @@
 #include "platform/ftp/FtpClient.h"
 #include "settings/ModGetSetupData.h"
 
+namespace {
+// libcurl's "access denied" (9): what a change into a missing folder gives.
+constexpr long kFtpErrFolderRefused = ftp::kErrorBase + 9;
+}  // namespace
+
 QString FtpWebRoot() { return InstallSetting(QStringLiteral("FtpWebRoot")).trimmed(); }
 
 bool FtpConnect(ftp::FtpClient& c) {
@@ -57,14 +62,17 @@ void FtpChangeFolder(ftp::FtpClient& c, const QString& name) {
   }
 }
 
-bool FtpReceiveFile(ftp::FtpClient& c, const QString& remotePath, QString& localPath) {
+bool FtpReceiveFile(ftp::FtpClient& c, const QString& remotePath, QString& localPath, bool* remoteMissing) {
   const QString path = QStringLiteral("../") + remotePath;
+  if (remoteMissing) *remoteMissing = false;
   if (c.State() != ftp::kStateConnected) return false;
+  bool inFolders = true;
   try {
     QStringList parts = path.split(u'/');
     const QString file = parts.takeLast();
     for (const QString& part : parts)
       if (!part.trimmed().isEmpty()) c.ChangeFolder(part);
+    inFolders = false;
     c.ReceiveFile(file, localPath);
     c.ChangeFolder(QStringLiteral("/"));
     return true;
@@ -75,7 +83,10 @@ bool FtpReceiveFile(ftp::FtpClient& c, const QString& remotePath, QString& local
       c.Disconnect();
     } catch (...) {
     }
-    if (e.Number() != ftp::kErrAborted) DBErrorMessage(e.Number(), e.Text());  // an abort was asked for
+    // A folder of the path that cannot be entered is a missing one.
+    const bool missing = e.Number() == ftp::kErrRemoteFileMissing || (inFolders && e.Number() == kFtpErrFolderRefused);
+    if (remoteMissing && missing) *remoteMissing = true;
+    else if (e.Number() != ftp::kErrAborted) DBErrorMessage(e.Number(), e.Text());  // an abort was asked for
   }
   return false;
 }

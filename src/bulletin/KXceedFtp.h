@@ -31,8 +31,10 @@ void FtpChangeFolder(ftp::FtpClient& ftp, const QString& name);
 // folder above the current one) into `localPath`. False without a
 // connection (the local path left as it was), and on a failure, which is
 // reported, empties the local path and closes the connection; a missing
-// remote file is such a failure.
-bool FtpReceiveFile(ftp::FtpClient& ftp, const QString& remotePath, QString& localPath);
+// remote file is such a failure. With `remoteMissing` given, a missing file
+// or folder (ftp::kErrRemoteFileMissing) is not reported but handed back
+// there, for the caller to tell in its own words.
+bool FtpReceiveFile(ftp::FtpClient& ftp, const QString& remotePath, QString& localPath, bool* remoteMissing = nullptr);
 // Deletes the file `name` of `folder` when the folder lists a file of exactly
 // that name; false otherwise (a folder of that name is no file).
 bool FtpDeleteFile(ftp::FtpClient& ftp, const QString& folder, const QString& name);

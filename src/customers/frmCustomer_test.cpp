@@ -10,7 +10,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
-#include "tests/support/FakeForm.h"
+#include "messaging/MailTestKit.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QComboBox>
@@ -256,17 +256,12 @@ TEST_F(CustomerListTest, SmsHandOffSkipsCustomersWithoutConsent) {
 TEST_F(CustomerListTest, MailHandOffSkipsCustomersWithoutConsent) {
   Exec("INSERT INTO Customer (CustNm, CustStatus, MailAddr, OK_Mail) VALUES "
        "('동의', '0', 'yes@example.com', '1'), ('거부', '0', 'no@example.com', '0')");
-  FakeForm& mail = FakeForm::Use("E_Mail_Send");
-  mail.Grid("fpSpread")->SetMaxCols(3);
-  QStringList sent;
-  OnModal("E_Mail_Send", [&](Form& f) {
-    Spread* rows = static_cast<FakeForm&>(f).Grid("fpSpread");
-    for (int r = 1; r <= rows->MaxRows(); ++r) sent << rows->GetText(3, r);
-  });
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
   auto& w = Open();
   ASSERT_EQ(w.fpSpread->MaxRows(), 2);
   w.BtnFunc_Click(7);
-  EXPECT_EQ(sent, QStringList{"yes@example.com"});
+  EXPECT_EQ(shown, QList<QStringList>{{"1|동의|yes@example.com"}});
 }
 
 }  // namespace

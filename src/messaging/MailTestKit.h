@@ -1,37 +1,50 @@
-// For the tests of screens that send e-mail: the compose window's stand-in,
-// recording what SendEMailGrid wrote into it, and a recorder of the drafts
-// handed to the mail program.
+// For the tests of screens that send e-mail: what SendEMailGrid wrote into
+// the compose window at each showing, and a recorder of the drafts handed to
+// the mail program.
 #pragma once
+#include "messaging/E_Mail_Send.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "platform/mail/MailDraft.h"
-#include "tests/support/FakeForm.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QStringList>
 
 namespace mailtest {
 
-// Every showing of the compose window appends its recipient rows,
-// "number|name|address", to *shown.
-inline FakeForm& RecordCompose(QList<QStringList>* shown) {
-  FakeForm& f = FakeForm::Use(QStringLiteral("E_Mail_Send"));
-  f.Grid(QStringLiteral("fpSpread"))->SetMaxCols(3);
-  f.Grid(QStringLiteral("fpSpreadFile"))->SetMaxCols(5);
-  f.Grid(QStringLiteral("fpSpreadFile"))->SetMaxRows(0);
-  f.LineEdit(QStringLiteral("txtUpdate"), 0);
-  f.LineEdit(QStringLiteral("txtUpdate"), 1);
+// One showing of the compose window, as its opener filled it.
+struct ComposeShowing {
+  QStringList rows;  // recipients, "number|name|address"
+  bool single = false;
+  QString name, address;  // txtUpdate(0), txtUpdate(1)
+  QStringList files;      // attachments, "kind|file name|remote path"
+};
+
+inline ComposeShowing ReadCompose(E_Mail_Send& w) {
+  ComposeShowing s;
+  for (int r = 1; r <= w.fpSpread->MaxRows(); ++r)
+    s.rows << w.fpSpread->GetText(1, r) + u'|' + w.fpSpread->GetText(2, r) + u'|' + w.fpSpread->GetText(3, r);
+  s.single = w.PlMuti->isHidden() && !w.PLSingle->isHidden();
+  s.name = w.txtUpdate(0)->text();
+  s.address = w.txtUpdate(1)->text();
+  for (int r = 1; r <= w.fpSpreadFile->MaxRows(); ++r)
+    s.files << w.fpSpreadFile->GetText(2, r) + u'|' + w.fpSpreadFile->GetText(3, r) + u'|' + w.fpSpreadFile->GetText(5, r);
+  return s;
+}
+
+// Every showing of the compose window appends its recipient rows to *shown
+// (and, when given, the whole showing to *showings); the user then closes it.
+inline void RecordCompose(QList<QStringList>* shown, QList<ComposeShowing>* showings = nullptr) {
   testhooks::OnModal(
       QStringLiteral("E_Mail_Send"),
-      [shown](Form& form) {
-        Spread* grid = static_cast<FakeForm&>(form).Grid(QStringLiteral("fpSpread"));
-        QStringList rows;
-        for (int r = 1; r <= grid->MaxRows(); ++r)
-          rows << grid->GetText(1, r) + u'|' + grid->GetText(2, r) + u'|' + grid->GetText(3, r);
-        shown->append(rows);
+      [shown, showings](Form& form) {
+        const ComposeShowing s = ReadCompose(static_cast<E_Mail_Send&>(form));
+        if (shown) shown->append(s.rows);
+        if (showings) showings->append(s);
+        form.Unload();
       },
       false);
-  return f;
 }
 
 // The drafts handed over while it lives; nothing is started.

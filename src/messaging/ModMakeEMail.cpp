@@ -47,12 +47,12 @@ const bool kMailLateReporterInstalled = [] {
 }();
 
 // The draft checked and shown, with the busy flag up meanwhile.
-void HandOver(mail::MailDraft draft) {
+bool HandOver(mail::MailDraft draft) {
   for (const QString& address : mail::DraftAddresses(draft.to)) {
     if (mail::IsPlainAddress(address)) continue;
     MsgBox(QStringLiteral("메일발송 : 올바르지 않은 이메일 주소입니다. (") + address + u')', vbCritical,
            QStringLiteral("메일발송"));
-    return;
+    return false;
   }
   draft.subject.replace(u'\r', u' ').replace(u'\n', u' ');
   mail::ShowOutcome outcome;
@@ -61,24 +61,29 @@ void HandOver(mail::MailDraft draft) {
     outcome = mail::ShowMailDraft(draft);
   }
   ReportOutcome(outcome);
+  return true;
 }
 
 }  // namespace
 
 bool CheckEMailAddr(const QString& address) { return mail::IsPlainAddress(address); }
 
-void MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files) {
+bool MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files) {
+  bool handed = false;
   Trap([&] {
     mail::MailDraft draft{to, subject, body, {}};
     for (int i = 0; i < qMin<int>(files.size(), kMakeEMailFiles); ++i)
       if (!files[i].trimmed().isEmpty()) draft.attachments << files[i];
-    HandOver(draft);
+    handed = HandOver(draft);
   });
+  return handed;
 }
 
 void SendEMailGrid(Spread* grid, int nameCol, int mailCol, const QString& name, const QString& address,
                    const QStringList& attachmentPairs) {
   Trap([&] {
+    // A fresh window each time: one left loaded by an earlier showing goes.
+    if (Form* earlier = forms::Find(kComposeScreen)) earlier->Unload();
     Form* compose = forms::GetByName(kComposeScreen);
     if (!compose) {
       MsgBox(QStringLiteral("확인 : 이 기능은 아직 설치되지 않았습니다."), vbOKOnly + vbInformation,

@@ -17,8 +17,10 @@ bool CheckEMailAddr(const QString& address);
 // Hands a draft to the mail program: `to` as the compose window or the
 // approval mail build it ("a@x;", "지점A <a@x.kr>;"), up to ten local files
 // (blank ones skipped). A draft with an invalid address is refused with a
-// message; CR and LF in the subject become blanks. Nothing waits for the mail.
-void MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files = {});
+// message, and false; CR and LF in the subject become blanks. Nothing waits
+// for the mail: true once the draft was handed over, whatever the mail
+// program then reports.
+bool MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files = {});
 
 // The compose window E_Mail_Send, shown modally: one recipient row per grid
 // row whose address cell passes CheckEMailAddr; or, with a name and an

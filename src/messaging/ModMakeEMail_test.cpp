@@ -5,7 +5,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "platform/mail/MailDraft.h"
-#include "tests/support/FakeForm.h"
+#include "messaging/MailTestKit.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QCoreApplication>
@@ -39,26 +39,6 @@ class MailTest : public MarrowbyTest {
     mail::SetDraftShower({});
     if (!oldPath_.isNull()) qputenv("PATH", oldPath_);
     MarrowbyTest::TearDown();
-  }
-  // The compose window's stand-in with the grids and boxes SendEMailGrid fills.
-  FakeForm& Compose() {
-    FakeForm& f = FakeForm::Use("E_Mail_Send");
-    f.Grid("fpSpread")->SetMaxCols(3);
-    f.Grid("fpSpreadFile")->SetMaxCols(5);
-    f.Grid("fpSpreadFile")->SetMaxRows(0);
-    f.Grid("fpSpread")->SetMaxRows(0);
-    f.LineEdit("txtUpdate", 0);
-    f.LineEdit("txtUpdate", 1);
-    return f;
-  }
-  QStringList Rows(Spread* grid, int cols) {
-    QStringList out;
-    for (int r = 1; r <= grid->MaxRows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c <= cols; ++c) cells << grid->GetText(c, r);
-      out << cells.join(u'|');
-    }
-    return out;
   }
   // Puts a folder of this test first on PATH (only it, when `alone`).
   QString PathFolder(bool alone) {
@@ -102,23 +82,22 @@ TEST_F(MailTest, GridRowsWithAPlainAddressAreNumberedWithoutGaps) {
     source.SetText(2, r + 1, QString::fromUtf8(cells[r].name) + QStringLiteral(" "));
     source.SetText(4, r + 1, QString::fromUtf8(cells[r].address));
   }
-  FakeForm& compose = Compose();
-  int shown = 0;
-  OnModal("E_Mail_Send", [&](Form&) { ++shown; });
+  QList<mailtest::ComposeShowing> shown;
+  mailtest::RecordCompose(nullptr, &shown);
   SendEMailGrid(&source, 2, 4, QString(), QString());
-  EXPECT_EQ(shown, 1);
-  EXPECT_EQ(Rows(compose.Grid("fpSpread"), 3),
-            (QStringList{"1|김|kim@x.kr", "2|중복1|dup@x.kr", "3|중복2|dup@x.kr"}));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].rows, (QStringList{"1|김|kim@x.kr", "2|중복1|dup@x.kr", "3|중복2|dup@x.kr"}));
+  EXPECT_FALSE(shown[0].single);
   EXPECT_TRUE(MessageTexts().isEmpty());
 
   // No grid and a blank address: list mode, no rows, no attachments.
-  OnModal("E_Mail_Send", [&](Form&) { ++shown; });
   SendEMailGrid(nullptr, 0, 0, QStringLiteral("홍길동"), QStringLiteral("  "),
                 {QStringLiteral("/a/b.pdf"), QStringLiteral("b.pdf")});
-  EXPECT_EQ(shown, 2);
-  EXPECT_EQ(compose.Grid("fpSpread")->MaxRows(), 0);
-  EXPECT_EQ(compose.Grid("fpSpreadFile")->MaxRows(), 0);
-  EXPECT_EQ(compose.LineEdit("txtUpdate", 1)->text(), "");
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_TRUE(shown[1].rows.isEmpty());
+  EXPECT_TRUE(shown[1].files.isEmpty());
+  EXPECT_FALSE(shown[1].single);
+  EXPECT_EQ(shown[1].address, "");
 }
 
 TEST_F(MailTest, ANameAndAnAddressGiveSingleModeWithTheGivenAttachmentPairs) {
@@ -127,8 +106,8 @@ TEST_F(MailTest, ANameAndAnAddressGiveSingleModeWithTheGivenAttachmentPairs) {
   source.SetMaxRows(1);
   source.SetText(1, 1, QStringLiteral("목록"));
   source.SetText(2, 1, QStringLiteral("list@x.kr"));
-  FakeForm& compose = Compose();
-  OnModal("E_Mail_Send", [](Form&) {});
+  QList<mailtest::ComposeShowing> shown;
+  mailtest::RecordCompose(nullptr, &shown);
   QStringList pairs(20);
   pairs[2] = QStringLiteral(" /store/2030/req.pdf");  // pair 2
   pairs[3] = QStringLiteral("의뢰서.pdf");
@@ -137,13 +116,12 @@ TEST_F(MailTest, ANameAndAnAddressGiveSingleModeWithTheGivenAttachmentPairs) {
   pairs[14] = QStringLiteral("   ");  // pair 8: a blank path
   pairs[15] = QStringLiteral("없음.pdf");
   SendEMailGrid(&source, 1, 2, QStringLiteral(" 홍길동 "), QStringLiteral(" not-checked "), pairs);
-  EXPECT_EQ(compose.Grid("fpSpread")->MaxRows(), 0);
-  EXPECT_EQ(compose.LineEdit("txtUpdate", 0)->text(), " 홍길동 ");
-  EXPECT_EQ(compose.LineEdit("txtUpdate", 1)->text(), " not-checked ");
-  EXPECT_EQ(compose.property("PlMuti.Visible").toBool(), false);
-  EXPECT_EQ(compose.property("PLSingle.Visible").toBool(), true);
-  EXPECT_EQ(Rows(compose.Grid("fpSpreadFile"), 5),
-            (QStringList{"|의뢰|의뢰서.pdf|| /store/2030/req.pdf", "|완료|완료서.pdf||/store/2030/done.pdf"}));
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_TRUE(shown[0].rows.isEmpty());
+  EXPECT_EQ(shown[0].name, " 홍길동 ");
+  EXPECT_EQ(shown[0].address, " not-checked ");
+  EXPECT_TRUE(shown[0].single);
+  EXPECT_EQ(shown[0].files, (QStringList{"의뢰|의뢰서.pdf| /store/2030/req.pdf", "완료|완료서.pdf|/store/2030/done.pdf"}));
 }
 
 TEST_F(MailTest, TheServiceFormTakesTheListsCall) {
@@ -151,13 +129,13 @@ TEST_F(MailTest, TheServiceFormTakesTheListsCall) {
   source.SetMaxCols(2);
   source.SetMaxRows(1);
   source.SetText(2, 1, QStringLiteral("a@x.kr"));
-  FakeForm& compose = Compose();
-  OnModal("E_Mail_Send", [](Form&) {});
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
   Form* service = forms::GetByName(QStringLiteral("ModMessaging"));
   ASSERT_NE(service, nullptr);
   EXPECT_TRUE(forms::Call(service, "SendEMailGrid",
                           {QVariant::fromValue<QObject*>(&source), 1, 2, QString(), QString(), QStringList(20)}));
-  EXPECT_EQ(Rows(compose.Grid("fpSpread"), 3), QStringList{"1||a@x.kr"});
+  EXPECT_EQ(shown, QList<QStringList>{{"1||a@x.kr"}});
 }
 
 TEST_F(MailTest, MakeEMailHandsOverTheCheckedDraft) {

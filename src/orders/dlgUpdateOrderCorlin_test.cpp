@@ -634,15 +634,16 @@ TEST_F(CorlinFormTest, ADoubleF2WritesOneOrder) {
 
 TEST_F(CorlinFormTest, TheMessageButtonsHandTheCustomerOn) {
   QList<QStringList> shown;
-  FakeForm& mail = mailtest::RecordCompose(&shown);
+  QList<mailtest::ComposeShowing> showings;
+  mailtest::RecordCompose(&shown, &showings);
   auto& f = NewReservation({1});
   f.txtUpdate(8)->setText("hong@example.com");
   f.BtnSMS_Click(1);
   // Single mode, addressed to the customer.
   ASSERT_EQ(shown, QList<QStringList>{QStringList()});
-  EXPECT_EQ(mail.LineEdit("txtUpdate", 0)->text(), "홍길동");
-  EXPECT_EQ(mail.LineEdit("txtUpdate", 1)->text(), "hong@example.com");
-  mail.Unload();
+  EXPECT_TRUE(showings[0].single);
+  EXPECT_EQ(showings[0].name, "홍길동");
+  EXPECT_EQ(showings[0].address, "hong@example.com");
 }
 
 }  // namespace

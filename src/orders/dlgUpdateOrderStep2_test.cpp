@@ -1245,7 +1245,8 @@ TEST_F(OrderFormTest, TheSmsButtonHandsTheCustomersMobileToTheSender) {
 
 TEST_F(OrderFormTest, TheMailButtonAddressesTheComposeWindowToTheCustomer) {
   QList<QStringList> shown;
-  FakeForm& mail = mailtest::RecordCompose(&shown);
+  QList<mailtest::ComposeShowing> showings;
+  mailtest::RecordCompose(&shown, &showings);
   auto& f = NewOrder();
   gBusy = -1;
   f.txtUpdate(2)->setText("홍길동");
@@ -1253,10 +1254,9 @@ TEST_F(OrderFormTest, TheMailButtonAddressesTheComposeWindowToTheCustomer) {
   gBusy = 0;
   f.BtnSMS_Click(1);
   ASSERT_EQ(shown, QList<QStringList>{QStringList()});
-  EXPECT_EQ(mail.LineEdit("txtUpdate", 0)->text(), "홍길동");
-  EXPECT_EQ(mail.LineEdit("txtUpdate", 1)->text(), "hong@example.com");
-  EXPECT_FALSE(mail.property("PLSingle.Visible").isNull());
-  mail.Unload();
+  EXPECT_TRUE(showings[0].single);
+  EXPECT_EQ(showings[0].name, "홍길동");
+  EXPECT_EQ(showings[0].address, "hong@example.com");
 }
 
 }  // namespace

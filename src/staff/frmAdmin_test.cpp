@@ -7,7 +7,7 @@
 #include "staff/StaffTest.h"
 #include "staff/dlgUpdateAdmin.h"
 #include "staff/dlgUpdateAdminView.h"
-#include "tests/support/FakeForm.h"
+#include "messaging/MailTestKit.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -242,26 +242,18 @@ TEST_F(StaffListTest, TextMessagesGoToTheSenderForMobileRowsOnly) {
 TEST_F(StaffListTest, MailGoesToTheComposeWindowForRowsWithAnAddressOnly) {
   Exec("UPDATE Admin SET MailAddr = ' kim@example.kr ' WHERE AdminCd = ?", {kim_});
   Exec("UPDATE Admin SET MailAddr = 'lee.example.kr' WHERE AdminCd = ?", {lee_});
-  FakeForm& mail = FakeForm::Use("E_Mail_Send");
-  Spread* recipients = mail.Grid("fpSpread");
-  recipients->SetMaxCols(3);
-  int shown = 0;
-  OnModal("E_Mail_Send", [&](Form&) { ++shown; }, false);
+  QList<QStringList> shown;
+  mailtest::RecordCompose(&shown);
   LoginAs(0, "0", 0, "관리자");
   auto& f = Open();
   f.BtnFunc_Click(8);
-  EXPECT_EQ(shown, 1);
-  ASSERT_EQ(recipients->MaxRows(), 1);
-  EXPECT_EQ(recipients->GetText(1, 1), "1");
-  EXPECT_EQ(recipients->GetText(2, 1), "김직원");
-  EXPECT_EQ(recipients->GetText(3, 1), "kim@example.kr");
+  EXPECT_EQ(shown, QList<QStringList>{{"1|김직원|kim@example.kr"}});
 
   // No address at all still opens the window, without recipients.
   f.TxtSerch->setText("이사원");
   f.BtnSerch_Click();
   f.BtnFunc_Click(8);
-  EXPECT_EQ(shown, 2);
-  EXPECT_EQ(recipients->MaxRows(), 0);
+  EXPECT_EQ(shown, (QList<QStringList>{{"1|김직원|kim@example.kr"}, {}}));
 }
 
 // Excel and print ask the print right first, also of an empty list, which
