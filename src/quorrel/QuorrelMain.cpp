@@ -6,9 +6,9 @@
 #include "core/StartValues.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
-#include "platform/forms/MsgBox.h"
 #include "quorrel/QuorrelService.h"
 #include "quorrel/QuorrelWindow.h"
+#include "sms_sender/SenderStart.h"
 #include "sms_sender/frmSMSMain.h"
 
 #include <QLockFile>
@@ -21,23 +21,6 @@ std::unique_ptr<QLockFile>& QuorrelLock() {
   return lock;
 }
 
-void RefuseQuorrelStart() {
-  MsgBox(QStringLiteral("올바른 실행이 아닙니다. 메인 프로그램에서 실행하시길 바랍니다.!!!\r\n\r\n"
-                        "이 프로그램은 단독으로 사용하실수가 없습니다.!!!"),
-         vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 실행 실패!!!"));
-}
-
-// False only when another Quorrel holds the lock; a lock that cannot be made
-// at all (an unwritable folder) stops nothing, as in the main client.
-bool TakeQuorrelLock() {
-  auto lock = std::make_unique<QLockFile>(SmsProgramLockFile(QString::fromLatin1(kQuorrelProgram)));
-  if (lock->tryLock(0)) {
-    QuorrelLock() = std::move(lock);
-    return true;
-  }
-  return lock->error() != QLockFile::LockFailedError;
-}
-
 }  // namespace
 
 bool QuorrelMain(const QStringList& arguments) {
@@ -48,10 +31,10 @@ bool QuorrelMain(const QStringList& arguments) {
   bool adminOk = false;
   const int adminCd = fields.value(5).trimmed().toInt(&adminOk);
   if (line.trimmed().isEmpty() || fields.size() < 7 || !adminOk) {
-    RefuseQuorrelStart();
+    RefuseSenderStart();
     return false;
   }
-  if (!TakeQuorrelLock()) {
+  if (!TakeSenderLock(kQuorrelProgram, QuorrelLock())) {
     ShowSmsProgramRunning();
     return false;
   }

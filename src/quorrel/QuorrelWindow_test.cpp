@@ -7,6 +7,7 @@
 #include "quorrel/QuorrelTestKit.h"
 #include "sms_sender/SmsTemplates.h"
 #include "sms_sender/UserSMSFileRead.h"
+#include "tests/support/FakeForm.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -59,10 +60,12 @@ TEST_F(QuorrelWindowTest, TheLoadAndFirstActivationSetTheWindowUp) {
   EXPECT_EQ(gBusy, 0);
   EXPECT_TRUE(Messages().isEmpty());
 
-  // A later activation reads nothing again.
+  // A later activation (after another window was in front) reads nothing again.
   Exec("DELETE FROM SMSTempLSub");
   WriteFile({{QStringLiteral("김"), QStringLiteral("010-1111-2222")}});
+  FakeForm::Use(QStringLiteral("QuorrelOtherWindow")).Activate();
   w->Activate();
+  EXPECT_EQ(w->ActivationCount(), 2);
   EXPECT_EQ(w->fpSpreadHidden->MaxRows(), 3);
   EXPECT_EQ(w->LblTmpContent(1)->text(), QStringLiteral("내용1"));
   EXPECT_TRUE(w->fpSpread->GetText(3, 1).isEmpty());

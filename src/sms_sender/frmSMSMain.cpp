@@ -290,7 +290,6 @@ frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
   root->addLayout(toolbar);
   groupView_ = !sender || sender->HasGroupSendView();
   BtnToolbarDis(kSmsGroupSendView)->setVisible(groupView_);
-  BtnToolbarEn(kSmsGroupSendView)->hide();
 
   // The five views lie on one place; one shows at a time.
   auto* views = new QGridLayout;
