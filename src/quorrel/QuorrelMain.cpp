@@ -46,19 +46,7 @@ bool QuorrelMain(const QStringList& arguments) {
   policy.connectionTimeout = 30;
   policy.commandTimeout = 120;
   SetDBPolicy(policy);
-  gSqlServer = -1;
-  gDBName = fields[0];
-  gDBServer = fields[1];
-  gDBPort = fields[2];
-  gDBUser = fields[3];
-  gAdminCd = adminCd;
-  gAdminNm = fields[6];
-  // The engine and the password never travel on the command line: they are
-  // the installation's, for the licensee of this program folder.
-  gOwnRegNo = StartRegNo();
-  const TenantStartValues own = LicenseeStartValues(gOwnRegNo);
-  gDBEngine = own.engine;
-  gDBPassword = own.password;
+  SetSenderSession(fields, adminCd, StartRegNo());
   SetSmsSenderHandlers(&quorrel::WindowHandlers());
   if (!LoadSMSSetup()) {
     QuorrelEnd();

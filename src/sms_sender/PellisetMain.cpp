@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/ModMakeSMS.h"
-#include "core/StartValues.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "sms_sender/ModSMS.h"
@@ -38,18 +37,7 @@ bool PellisetMain(const QStringList& arguments) {
   }
   database::Install();
   SetProgramTitle(QStringLiteral("문자메시지"));
-  gSqlServer = -1;
-  gDBName = fields[0];
-  gDBServer = fields[1];
-  gDBPort = fields[2];
-  gDBUser = fields[3];
-  gAdminCd = adminCd;
-  gAdminNm = fields[6];
-  gOwnRegNo = fields[7].trimmed();
-  // The password and the engine never travel on the command line.
-  const TenantStartValues own = LicenseeStartValues(gOwnRegNo);
-  gDBEngine = own.engine;
-  gDBPassword = own.password;
+  SetSenderSession(fields, adminCd, fields[7].trimmed());
   if (!LoadSMSAccount()) {
     PellisetEnd();
     return false;

@@ -1,6 +1,8 @@
 #include "sms_sender/SenderStart.h"
 
+#include "core/Globals.h"
 #include "core/ModMakeSMS.h"
+#include "core/StartValues.h"
 #include "platform/forms/MsgBox.h"
 
 void RefuseSenderStart() {
@@ -16,4 +18,18 @@ bool TakeSenderLock(const char* program, std::unique_ptr<QLockFile>& lock) {
     return true;
   }
   return attempt->error() != QLockFile::LockFailedError;
+}
+
+void SetSenderSession(const QStringList& fields, int adminCd, const QString& regNo) {
+  gSqlServer = -1;
+  gDBName = fields.value(0);
+  gDBServer = fields.value(1);
+  gDBPort = fields.value(2);
+  gDBUser = fields.value(3);
+  gAdminCd = adminCd;
+  gAdminNm = fields.value(6);
+  gOwnRegNo = regNo;
+  const TenantStartValues own = LicenseeStartValues(regNo);
+  gDBEngine = own.engine;
+  gDBPassword = own.password;
 }
