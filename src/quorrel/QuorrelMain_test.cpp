@@ -85,6 +85,15 @@ TEST_F(QuorrelStartTest, WithoutAnAccountRowTheWindowOpensWithEmptyValues) {
     EXPECT_TRUE(v->isEmpty());
 }
 
+TEST_F(QuorrelStartTest, AnAccountRowThatCannotBeReadEndsTheStartAfterOneReport) {
+  Exec("ALTER TABLE SMSSetup DROP COLUMN SMSOrgNm");
+  EXPECT_FALSE(QuorrelMain({Argument()}));
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].title, QStringLiteral(" - 오류!!!"));
+  EXPECT_EQ(forms::Existing<frmSMSMain>(), nullptr);
+  EXPECT_FALSE(QuorrelHoldsLock());
+}
+
 TEST_F(QuorrelStartTest, TheReporterHasQuorrelsTitleReopensOn91AndShows10005) {
   ASSERT_NE(StartQuorrel(), nullptr);
   const QString crlf = QStringLiteral("\r\n");
