@@ -337,6 +337,7 @@ bool Client::Request(const QString& url, const QByteArray* body, const QByteArra
   if (body) {
     headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
     headers = curl_slist_append(headers, action.constData());
+    headers = curl_slist_append(headers, "Expect:");  // no 100-continue wait on longer envelopes
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->constData());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(body->size()));

@@ -76,7 +76,8 @@ TEST(SoapClientTest, SendsTheArgumentsInOrderAndReturnsTheText) {
   service.Script({SmsSoapTestService::Text(QStringLiteral("return_value:True;답 <&>"))});
   Client client;
   ASSERT_TRUE(client.Init(service.WsdlUrl()));
-  const QString message = QStringLiteral("  <&'\"; 안녕하세요 ]]> ");
+  // Long enough that the envelope is over 1 KiB.
+  const QString message = QStringLiteral("  <&'\"; 안녕하세요 ]]> ") + QString(400, u'가');
   QString answer;
   ASSERT_TRUE(client.Call(QStringLiteral("SendSMS"), SendArgs(message), answer))
       << client.LastFault().string.toStdString() << client.LastFault().detail.toStdString();
