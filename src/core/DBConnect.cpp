@@ -16,6 +16,10 @@ qint16 gDBOpenCount = 0;
 
 namespace {
 
+DBPolicy& PolicyValue() {
+  static DBPolicy policy;
+  return policy;
+}
 
 QString DatabaseName() {
   // The embedded engine names its database file, relative to the program folder.
@@ -50,8 +54,8 @@ bool OpenTenantConnection(bool counted) {
     gAdoConn = std::make_unique<Connection>();
     gAdoConn->Engine = gDBEngine;
     gAdoConn->ConnectionString = cs;
-    gAdoConn->ConnectionTimeout = 0;
-    gAdoConn->CommandTimeout = 0;
+    gAdoConn->ConnectionTimeout = PolicyValue().connectionTimeout;
+    gAdoConn->CommandTimeout = PolicyValue().commandTimeout;
     gAdoConn->Open();
     SetMousePointer(vbDefault);
     if (counted && ++gDBOpenCount >= 50) DBCheckDuplicateLogin();
@@ -67,6 +71,9 @@ bool OpenTenantConnection(bool counted) {
 }
 
 }  // namespace
+
+const DBPolicy& CurrentDBPolicy() { return PolicyValue(); }
+void SetDBPolicy(const DBPolicy& policy) { PolicyValue() = policy; }
 
 bool DBOpenConnection() { return OpenTenantConnection(true); }
 bool DBOpenTenant() { return OpenTenantConnection(false); }
@@ -189,7 +196,13 @@ void DBErrorMessage(long number, const QString& description) {
   SetMousePointer(vbDefault);
   gBusy = 0;
 
-  if (number == 0 || number == kErrObjectNotSet) return;
+  if (number == 0) return;
+  if (number == kErrObjectNotSet) {
+    if (!PolicyValue().reopenOnObjectNotSet) return;
+    DBCloseAll();
+    DBOpenTenant();
+    return;
+  }
   // Closing may itself fail; the report must still be shown.
   auto closeAll = [] {
     try {
@@ -206,7 +219,9 @@ void DBErrorMessage(long number, const QString& description) {
 
 void DBErrorShow(long number, const QString& description) {
   if (number == 0 || number == kErrObjectNotSet) return;
-  if (number == 10005 || number == kErrCallRejected || number == kErrCallRejected2) return;
+  if (PolicyValue().silentOnCallRejected &&
+      (number == 10005 || number == kErrCallRejected || number == kErrCallRejected2))
+    return;
 
   const QString crlf = QStringLiteral("\r\n");
   QString text;
@@ -222,7 +237,8 @@ void DBErrorShow(long number, const QString& description) {
   } else {
     text = QStringLiteral("☞ : ") + description;
   }
-  MsgBox(text, vb::vbOKOnly + icon, ProgramTitle() + QStringLiteral(" - 오류!!!"));
+  const QString& title = PolicyValue().errorTitle;
+  MsgBox(text, vb::vbOKOnly + icon, title.isEmpty() ? ProgramTitle() + QStringLiteral(" - 오류!!!") : title);
 }
 
 Command& DBNewProcedure(const QString& name) {

@@ -43,6 +43,18 @@ bool DBExecuteChanged(const QString& sql, const QVariantList& params = {}, const
 extern const QString kNoRowChangedMessage;
 void DBCloseAll();
 void DBCloseSecond();
+
+// Where the programs' database layers differ. The main program's is the
+// default; a side program sets its own once at start.
+struct DBPolicy {
+  QString errorTitle;                 // the reporter's box title; empty: ProgramTitle() + " - 오류!!!"
+  bool reopenOnObjectNotSet = false;  // error 91: open the tenant connection again, silently
+  bool silentOnCallRejected = true;   // 10005 and the call-rejected numbers end without a message
+  int connectionTimeout = 0;          // seconds of the tenant connection; 0: the engine's own
+  int commandTimeout = 0;
+};
+const DBPolicy& CurrentDBPolicy();
+void SetDBPolicy(const DBPolicy& policy);
 void DBErrorMessage(long number, const QString& description);
 // The reporter's box alone, in its title and words: no connection is closed
 // and the busy flag and pointer stay as they are. For work on a connection of

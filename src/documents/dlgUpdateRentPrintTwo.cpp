@@ -11,6 +11,7 @@
 #include "customers/dlgSerchCustom.h"
 #include "documents/Prints.h"
 #include "goods/dlgGoodSelect.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/HandBack.h"

@@ -2,11 +2,10 @@
 
 #include "core/Globals.h"
 #include "core/ModMakeSMS.h"
-#include "core/StartValues.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
-#include "platform/forms/MsgBox.h"
 #include "sms_sender/ModSMS.h"
+#include "sms_sender/SenderStart.h"
 #include "sms_sender/frmSMSMain.h"
 
 #include <QLockFile>
@@ -19,23 +18,6 @@ std::unique_ptr<QLockFile>& PellisetLock() {
   return lock;
 }
 
-void RefusePellisetStart() {
-  MsgBox(QStringLiteral("올바른 실행이 아닙니다. 메인 프로그램에서 실행하시길 바랍니다.!!!\r\n\r\n"
-                        "이 프로그램은 단독으로 사용하실수가 없습니다.!!!"),
-         vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 실행 실패!!!"));
-}
-
-// False only when another sender holds the lock. A lock that cannot be
-// made at all (an unwritable folder) stops nothing, as in the main client.
-bool TakePellisetLock() {
-  auto lock = std::make_unique<QLockFile>(SmsProgramLockFile(QString::fromLatin1(kPellisetProgram)));
-  if (lock->tryLock(0)) {
-    PellisetLock() = std::move(lock);
-    return true;
-  }
-  return lock->error() != QLockFile::LockFailedError;
-}
-
 }  // namespace
 
 bool PellisetMain(const QStringList& arguments) {
@@ -46,27 +28,16 @@ bool PellisetMain(const QStringList& arguments) {
   bool adminOk = false;
   const int adminCd = fields.value(5).trimmed().toInt(&adminOk);
   if (line.isEmpty() || fields.size() != 8 || !adminOk || fields[7].trimmed().isEmpty()) {
-    RefusePellisetStart();
+    RefuseSenderStart();
     return false;
   }
-  if (!TakePellisetLock()) {
+  if (!TakeSenderLock(kPellisetProgram, PellisetLock())) {
     ShowSmsProgramRunning();
     return false;
   }
   database::Install();
   SetProgramTitle(QStringLiteral("문자메시지"));
-  gSqlServer = -1;
-  gDBName = fields[0];
-  gDBServer = fields[1];
-  gDBPort = fields[2];
-  gDBUser = fields[3];
-  gAdminCd = adminCd;
-  gAdminNm = fields[6];
-  gOwnRegNo = fields[7].trimmed();
-  // The password and the engine never travel on the command line.
-  const TenantStartValues own = LicenseeStartValues(gOwnRegNo);
-  gDBEngine = own.engine;
-  gDBPassword = own.password;
+  SetSenderSession(fields, adminCd, fields[7].trimmed());
   if (!LoadSMSAccount()) {
     PellisetEnd();
     return false;

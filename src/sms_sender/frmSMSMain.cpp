@@ -141,6 +141,23 @@ QLabel* SmsHelpLabel(const char* text, QWidget* parent) {
 
 }  // namespace
 
+namespace {
+SmsSenderHandlers*& SmsSenderHandlersValue() {
+  static SmsSenderHandlers* handlers = nullptr;
+  return handlers;
+}
+}  // namespace
+
+void SetSmsSenderHandlers(SmsSenderHandlers* handlers) { SmsSenderHandlersValue() = handlers; }
+SmsSenderHandlers* CurrentSmsSenderHandlers() { return SmsSenderHandlersValue(); }
+
+void frmSMSMain::ShowCards(int view, int page) {
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers())
+    h->ShowTemplatePage(*this, view, page);
+  else
+    ShowTemplatePage(*this, view, page);
+}
+
 QPixmap SmsCheckPicture(int index) {
   static const QPixmap pictures[3] = {DrawSmsCheckBox(0), DrawSmsCheckBox(1), DrawSmsCheckBox(2)};
   return pictures[qBound(0, index, 2)];
@@ -217,7 +234,8 @@ void InitGroupSendGrid(Spread* s) {
 }
 
 frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
-  SetCaption(QStringLiteral("Pelliset"));
+  SmsSenderHandlers* const sender = CurrentSmsSenderHandlers();
+  SetCaption(sender ? sender->Caption() : QStringLiteral("Pelliset"));
   EnterToNext = false;
   setWindowFlag(Qt::FramelessWindowHint, true);
 
@@ -270,6 +288,8 @@ frmSMSMain::frmSMSMain() : Form(QStringLiteral("frmSMSMain")) {
   }
   toolbar->addStretch(1);
   root->addLayout(toolbar);
+  groupView_ = !sender || sender->HasGroupSendView();
+  BtnToolbarDis(kSmsGroupSendView)->setVisible(groupView_);
 
   // The five views lie on one place; one shows at a time.
   auto* views = new QGridLayout;
@@ -624,9 +644,8 @@ void frmSMSMain::BuildDocPanels() {
   PlDocEdit(1)->setGeometry(3750 / 15, 2235 / 15, 470, 470);
 }
 
-void frmSMSMain::Form_Load() {
-  SetBusy(-1, this);
-  // The template buffer: key, category, subject, content.
+void frmSMSMain::InitTemplateBuffer() {
+  // Key, category, subject, content.
   InitSpread(fpSpreadHidden);
   fpSpreadHidden->SetMaxCols(4);
   const char* const heads[] = {"기본키", "그룹키", "제목", "내용"};
@@ -635,6 +654,15 @@ void frmSMSMain::Form_Load() {
     fpSpreadHidden->SetText(c, 0, QString::fromUtf8(heads[c - 1]));
     fpSpreadHidden->SetColWidth(c, widths[c - 1]);
   }
+}
+
+void frmSMSMain::Form_Load() {
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers()) {
+    h->Load(*this);
+    return;
+  }
+  SetBusy(-1, this);
+  InitTemplateBuffer();
   InitPerSendGrid(fpSpread);
   CbSerch->setCurrentIndex(0);
   FillYearCombo(CbMonthYear);
@@ -646,6 +674,10 @@ void frmSMSMain::Form_Load() {
 }
 
 void frmSMSMain::Form_FirstActivate() {
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers()) {
+    h->FirstActivate(*this);
+    return;
+  }
   SetBusy(-1, this);
   lblVersion->setText(QStringLiteral("Version : ") + QApplication::applicationVersion());
   ShowAccount();
@@ -684,7 +716,10 @@ void frmSMSMain::ShowView(int index) {
     case kSmsPerSendView:
       TxtPerSendMsg->setFocus();
       ReloadCategories({CbTempCd}, kSmsPerSendCards);
-      txtSendNo->setText(GetSMSTelNo());
+      if (SmsSenderHandlers* h = CurrentSmsSenderHandlers())
+        txtSendNo->setText(h->CallbackNumber());
+      else
+        txtSendNo->setText(GetSMSTelNo());
       break;
     case kSmsHistoryView:
       txtSerch->setFocus();
@@ -716,8 +751,9 @@ void frmSMSMain::ShowView(int index) {
 
 void frmSMSMain::BtnToolbarDis_Click(int index) {
   // The view switch runs while busy too.
+  if (index == kSmsGroupSendView && !groupView_) return;
   for (int i : kSmsToolbarOrder) {
-    BtnToolbarDis(i)->show();
+    BtnToolbarDis(i)->setVisible(i != kSmsGroupSendView || groupView_);
     BtnToolbarEn(i)->hide();
   }
   if (index != kSmsSettingsButton)
@@ -787,5 +823,8 @@ void frmSMSMain::Form_Unload(bool&) {
     if (f != this) others << f;
   for (const QPointer<Form>& f : others)
     if (f && f->IsLoaded()) f->Unload(vbAppWindows);
-  PellisetEnd();
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers())
+    h->Unloaded(*this);
+  else
+    PellisetEnd();
 }

@@ -33,6 +33,30 @@ void InitGroupSendGrid(Spread* grid);
 // ticked box, 2 no box. Readers tell them apart by cacheKey().
 QPixmap SmsCheckPicture(int index);
 
+class frmSMSMain;
+
+// A sender program's own handlers for the shared window, in place of
+// Pelliset's: the web-service sender sets its own at start.
+class SmsSenderHandlers {
+ public:
+  virtual ~SmsSenderHandlers() = default;
+  virtual QString Caption() const = 0;
+  // Whether the window offers the group-send view.
+  virtual bool HasGroupSendView() const = 0;
+  // The callback number the compose view shows each time it comes back.
+  virtual QString CallbackNumber() const = 0;
+  virtual void Load(frmSMSMain& w) = 0;
+  virtual void FirstActivate(frmSMSMain& w) = 0;
+  // One page of the loaded templates into a view's cards.
+  virtual void ShowTemplatePage(frmSMSMain& w, int view, int page) = 0;
+  // The window goes; the program lets go of what it holds.
+  virtual void Unloaded(frmSMSMain& w) = 0;
+};
+// nullptr (the default) gives Pelliset's own handlers. Set before the window
+// is made.
+void SetSmsSenderHandlers(SmsSenderHandlers* handlers);
+SmsSenderHandlers* CurrentSmsSenderHandlers();
+
 class frmSMSMain : public Form {
   Q_OBJECT
  public:
@@ -49,6 +73,10 @@ class frmSMSMain : public Form {
   // The toolbar index of the view shown (the last button pressed).
   int ActiveToolbarIndex() const { return activeButton_; }
   int ActivationCount() const { return activations_; }
+  // The hidden template buffer's four columns (key, category, subject, content).
+  void InitTemplateBuffer();
+  // A page of the template buffer into a view's cards, by the sender's handler.
+  void ShowCards(int view, int page);
 
   // Compose views. The byte counters and the 80-byte rule run while busy too.
   void fpSpread_ButtonClicked(int col, int row);  // "x": the row leaves the list
@@ -209,4 +237,5 @@ class frmSMSMain : public Form {
   int activeButton_ = kSmsPerSendView;
   int activations_ = 0;
   bool closing_ = false;  // the user said yes; the other windows go first
+  bool groupView_ = true;
 };

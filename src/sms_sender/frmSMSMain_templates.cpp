@@ -79,7 +79,7 @@ void frmSMSMain::WireTemplateViews() {
 void frmSMSMain::LoadCards(int cardView, int page) {
   QComboBox* combo = CategoryComboOf(cardView);
   LoadTemplateList(fpSpreadHidden, combo->currentData().toInt());
-  ShowTemplatePage(*this, cardView, page);
+  ShowCards(cardView, page);
 }
 
 int frmSMSMain::CardPage(int cardView) const { return PLPageCount(cardView)->property("Tag").toInt(); }
@@ -100,7 +100,7 @@ void frmSMSMain::BtnPageCount_Click(int k) {
     f.setBold(p == page);
     BtnPageCount(view * 10 + p)->setFont(f);
   }
-  ShowTemplatePage(*this, view, page);
+  ShowCards(view, page);
 }
 
 void frmSMSMain::LblTmpContent_Click(int n) {

@@ -1,4 +1,4 @@
-#include "SetupSecrets.h"
+#include "core/SetupSecrets.h"
 
 #include "core/InstallSettings.h"
 #include "database/SetupKey.h"

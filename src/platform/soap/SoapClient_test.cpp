@@ -1,0 +1,181 @@
+#include "platform/soap/SoapClient.h"
+
+#include "platform/soap/testing/SmsSoapTestService.h"
+#include "platform/web/TestHttpServer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using soap::Client;
+
+// Restores the limits a test shortened.
+struct SoapLimitsGuard {
+  soap::Limits saved = Client::DefaultLimits();
+  ~SoapLimitsGuard() { Client::DefaultLimits() = saved; }
+};
+
+QStringList SendArgs(const QString& message) {
+  return {QStringLiteral("shop"), QStringLiteral("pw"), QStringLiteral("shop.example"), QStringLiteral("02-555-0100"),
+          QStringLiteral("010-1234-5678"), message, QString(), QStringLiteral("2013:01:01:09:00"),
+          QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e3")};
+}
+
+TEST(SoapClientTest, ReadsTheDescriptionOfBothStyles) {
+  SmsSoapTestService service;
+  ASSERT_TRUE(service.Running()) << service.Error().toStdString();
+  Client client;
+  ASSERT_TRUE(client.Init(service.WsdlUrl())) << client.LastFault().string.toStdString();
+  const soap::Description& d = client.Service();
+  EXPECT_TRUE(d.endpoint.startsWith(QStringLiteral("http://127.0.0.1:%1/").arg(service.Port())));
+  EXPECT_EQ(d.targetNamespace, QStringLiteral("http://sms.test/SMSWS"));
+  const soap::Operation send = d.operations.value(QStringLiteral("SendSMS"));
+  EXPECT_FALSE(send.rpc);
+  EXPECT_EQ(send.soapAction, QStringLiteral("SendSMS"));
+  EXPECT_EQ(send.arguments, (QStringList{"UserID", "UserPwd", "UserDNS", "CallBackNo", "ReceiveNo", "Message",
+                                         "Subject", "SendTime", "Etc1", "Etc2", "Etc3"}));
+  EXPECT_EQ(d.operations.value(QStringLiteral("DeleteSMS")).arguments.size(), 7);
+
+  // An rpc/encoded description names its arguments by the message's parts.
+  const QByteArray rpc = R"(<?xml version="1.0"?>
+<definitions xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/"
+    xmlns:tns="urn:sms" targetNamespace="urn:sms">
+  <message name="SendIn"><part name="id" type="xsd:string"/><part name="text" type="xsd:string"/></message>
+  <message name="SendOut"><part name="Result" type="xsd:string"/></message>
+  <portType name="P"><operation name="SendSMS" parameterOrder="text id"><input message="tns:SendIn"/>
+    <output message="tns:SendOut"/></operation></portType>
+  <binding name="B" type="tns:P"><soap:binding style="rpc" transport="http://schemas.xmlsoap.org/soap/http"/>
+    <operation name="SendSMS"><soap:operation soapAction="urn:sms#SendSMS"/>
+      <input><soap:body use="encoded" namespace="urn:sms:body" encodingStyle="http://schemas.xmlsoap.org/soap/encoding/"/></input>
+      <output><soap:body use="encoded" namespace="urn:sms:body"/></output></operation></binding>
+  <service name="S"><port name="Soap12" binding="tns:B"><soap12:address xmlns:soap12="http://schemas.xmlsoap.org/wsdl/soap12/" location="http://wrong/"/></port>
+    <port name="Soap" binding="tns:B"><soap:address location="https://sms.example/ws"/></port></service>
+</definitions>)";
+  soap::Description r;
+  QString why;
+  ASSERT_TRUE(soap::ParseDescription(rpc, r, &why)) << why.toStdString();
+  EXPECT_EQ(r.endpoint, QStringLiteral("https://sms.example/ws"));
+  const soap::Operation op = r.operations.value(QStringLiteral("SendSMS"));
+  EXPECT_TRUE(op.rpc);
+  EXPECT_TRUE(op.encoded);
+  EXPECT_EQ(op.bodyNamespace, QStringLiteral("urn:sms:body"));
+  EXPECT_EQ(op.soapAction, QStringLiteral("urn:sms#SendSMS"));
+  EXPECT_EQ(op.arguments, (QStringList{"text", "id"}));
+  const QByteArray envelope = soap::BuildEnvelope(op, {QStringLiteral("<&'"), QStringLiteral("한")});
+  EXPECT_TRUE(envelope.contains("<text xsi:type=\"xsd:string\">&lt;&amp;'</text>")) << envelope.constData();
+  EXPECT_TRUE(envelope.contains(QStringLiteral("<id xsi:type=\"xsd:string\">한</id>").toUtf8()));
+
+  EXPECT_FALSE(soap::ParseDescription("<definitions/>", r, &why));
+  EXPECT_FALSE(soap::ParseDescription("no xml", r, &why));
+}
+
+TEST(SoapClientTest, SendsTheArgumentsInOrderAndReturnsTheText) {
+  SmsSoapTestService service;
+  ASSERT_TRUE(service.Running()) << service.Error().toStdString();
+  service.Script({SmsSoapTestService::Text(QStringLiteral("return_value:True;답 <&>"))});
+  Client client;
+  ASSERT_TRUE(client.Init(service.WsdlUrl()));
+  // Long enough that the envelope is over 1 KiB.
+  const QString message = QStringLiteral("  <&'\"; 안녕하세요 ]]> ") + QString(400, u'가');
+  QString answer;
+  ASSERT_TRUE(client.Call(QStringLiteral("SendSMS"), SendArgs(message), answer))
+      << client.LastFault().string.toStdString() << client.LastFault().detail.toStdString();
+  EXPECT_EQ(answer, QStringLiteral("return_value:True;답 <&>"));
+  ASSERT_EQ(service.Calls().size(), 1);
+  const SmsSoapTestService::Call call = service.Calls()[0];
+  EXPECT_EQ(call.operation, QStringLiteral("SendSMS"));
+  EXPECT_EQ(call.soapAction, QStringLiteral("\"SendSMS\""));
+  EXPECT_EQ(call.args, SendArgs(message));
+
+  // A wrong number of arguments never reaches the service.
+  EXPECT_FALSE(client.Call(QStringLiteral("DeleteSMS"), {QStringLiteral("x")}, answer));
+  EXPECT_FALSE(client.Call(QStringLiteral("NoSuch"), {}, answer));
+  EXPECT_EQ(service.Calls().size(), 1);
+}
+
+TEST(SoapClientTest, FaultsTimeOutsAndDeadPortsAreFailuresWithTextAndDetail) {
+  SoapLimitsGuard limits;
+  auto running = std::make_unique<SmsSoapTestService>();
+  SmsSoapTestService& service = *running;
+  ASSERT_TRUE(service.Running()) << service.Error().toStdString();
+  Client client;
+  ASSERT_TRUE(client.Init(service.WsdlUrl()));
+  QString answer;
+
+  service.Script({SmsSoapTestService::SoapFault(QStringLiteral("Server.Account"), QStringLiteral("인증 실패"),
+                                                QStringLiteral("계정이 없습니다"))});
+  EXPECT_FALSE(client.Call(QStringLiteral("SendSMS"), SendArgs(QStringLiteral("a")), answer));
+  EXPECT_EQ(client.LastFault().string, QStringLiteral("인증 실패"));
+  EXPECT_EQ(client.LastFault().detail, QStringLiteral("계정이 없습니다"));
+  EXPECT_TRUE(answer.isEmpty());
+
+  Client::DefaultLimits().totalSeconds = 1;
+  service.Script({SmsSoapTestService::Text(QStringLiteral("late"), 3)});
+  EXPECT_FALSE(client.Call(QStringLiteral("SendSMS"), SendArgs(QStringLiteral("a")), answer));
+  EXPECT_EQ(client.LastFault().string, QStringLiteral("서비스의 응답 시간이 초과되었습니다."));
+
+  const quint16 port = service.Port();
+  running.reset();  // the port is dead now
+  Client dead;
+  EXPECT_FALSE(dead.Init(QStringLiteral("http://127.0.0.1:%1/SMSWS/webservice/xSMSWebService.wsdl").arg(port)));
+  EXPECT_EQ(dead.LastFault().string, QStringLiteral("서비스에 연결할 수 없습니다."));
+  EXPECT_FALSE(dead.LastFault().detail.isEmpty());
+  EXPECT_FALSE(dead.Call(QStringLiteral("SendSMS"), SendArgs(QStringLiteral("a")), answer));
+
+  for (const char* address : {"file:///etc/passwd", "ftp://127.0.0.1/x.wsdl", ""}) {
+    SCOPED_TRACE(address);
+    EXPECT_FALSE(dead.Init(QString::fromLatin1(address)));
+    EXPECT_EQ(dead.LastFault().string, QStringLiteral("서비스 주소가 http 또는 https 주소가 아닙니다."));
+  }
+}
+
+// Replies that no real service can be made to give: no XML, cut off, too long.
+TEST(SoapClientTest, AReplyThatIsNoEnvelopeIsAFault) {
+  web::TestHttpServer stand;
+  ASSERT_TRUE(stand.Start());
+  const QByteArray wsdl = QByteArray(R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"
+    xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:tns="urn:t" targetNamespace="urn:t">
+  <message name="In"><part name="a" type="xsd:string"/></message>
+  <portType name="P"><operation name="Op"><input message="tns:In"/></operation></portType>
+  <binding name="B" type="tns:P"><soap:binding style="rpc"/><operation name="Op"><soap:operation soapAction=""/>
+    <input><soap:body use="literal" namespace="urn:t"/></input></operation></binding>
+  <service name="S"><port name="p" binding="tns:B"><soap:address location=")") +
+                            stand.Url(QStringLiteral("/ws")).toUtf8() + R"("/></port></service></definitions>)";
+  stand.Route(QStringLiteral("/ws.wsdl"), wsdl, "text/xml");
+  Client client;
+  ASSERT_TRUE(client.Init(stand.Url(QStringLiteral("/ws.wsdl"))));
+  const QByteArray whole = R"(<?xml version="1.0"?><s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/">)"
+                           R"(<s:Body><OpResponse><r>ok</r></OpResponse></s:Body></s:Envelope>)";
+  const struct {
+    const char* what;
+    int status;
+    QByteArray body;
+    const char* fault;  // nullptr: a result
+  } cases[] = {
+      {"a whole reply", 200, whole, nullptr},
+      {"no XML", 200, "Internal error", "서비스의 응답을 읽을 수 없습니다."},
+      {"cut off", 200, whole.left(whole.size() - 20), "서비스의 응답을 읽을 수 없습니다."},
+      {"XML but no envelope", 200, "<html><body>hi</body></html>", "서비스의 응답을 읽을 수 없습니다."},
+      {"not found", 404, "not here", "서비스가 요청을 받지 않았습니다."},
+      {"over 1 MiB", 200, whole + QByteArray(1 << 20, ' '), "서비스의 응답이 너무 큽니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    web::TestHttpServer::Reply reply;
+    reply.status = c.status;
+    reply.body = c.body;
+    reply.contentType = "text/xml; charset=utf-8";
+    stand.Route(QStringLiteral("/ws"), reply);
+    QString answer;
+    EXPECT_EQ(client.Call(QStringLiteral("Op"), {QStringLiteral("x")}, answer), c.fault == nullptr);
+    if (c.fault) {
+      EXPECT_EQ(client.LastFault().string, QString::fromUtf8(c.fault));
+      EXPECT_TRUE(answer.isEmpty());
+    } else {
+      EXPECT_EQ(answer, QStringLiteral("ok"));
+    }
+  }
+}
+
+}  // namespace

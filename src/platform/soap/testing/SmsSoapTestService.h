@@ -1,0 +1,167 @@
+// The SMS web service for the tests: a SOAP service of ours on Debian's
+// python3-spyne, run by the system's /usr/bin/python3 on the loopback
+// address, with its description at "/SMSWS/webservice/xSMSWebService.wsdl".
+// It offers SendSMS (eleven texts) and DeleteSMS (seven), records every
+// call's arguments and answers by script. It leaves when the object goes or
+// the test program dies (its standard input closes).
+//
+//   SmsSoapTestService service;
+//   ASSERT_TRUE(service.Running()) << service.Error();
+//   service.Script({SmsSoapTestService::Text("return_value:True;...")});
+//   client.Init(service.WsdlUrl());
+//   service.Calls()[0].args
+#pragma once
+#include "tests/support/PythonServerProcess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class SmsSoapTestService {
+ public:
+  struct Call {
+    QString operation, soapAction;
+    QStringList args;
+  };
+
+  SmsSoapTestService() {
+    if (!dir_.isValid()) {
+      error_ = QStringLiteral("no temporary folder");
+      return;
+    }
+    if (!process_.Start(kScript, {}, dir_.filePath(QStringLiteral("server.err")))) {
+      error_ = process_.Error();
+      return;
+    }
+    const QJsonObject cfg{{QStringLiteral("answers"), AnswersFile()},
+                          {QStringLiteral("log"), dir_.filePath(QStringLiteral("calls.log"))}};
+    process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
+    port_ = process_.WaitForPort(
+        QStringLiteral("the SOAP test service (is python3-spyne installed? run scripts/install-deps)"));
+    if (port_ == 0) error_ = process_.Error();
+  }
+  ~SmsSoapTestService() { process_.Stop(); }
+  SmsSoapTestService(const SmsSoapTestService&) = delete;
+  SmsSoapTestService& operator=(const SmsSoapTestService&) = delete;
+
+  bool Running() const { return port_ != 0 && process_.Running(); }
+  QString Error() const { return error_; }
+  quint16 Port() const { return port_; }
+  QString WsdlUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1/SMSWS/webservice/xSMSWebService.wsdl").arg(port_);
+  }
+
+  // Answers, one per call in order; the last one is given again and again.
+  static QJsonObject Text(const QString& answer, double delaySeconds = 0) {
+    return {{QStringLiteral("text"), answer}, {QStringLiteral("delay"), delaySeconds}};
+  }
+  static QJsonObject SoapFault(const QString& code, const QString& text, const QString& detail) {
+    return {{QStringLiteral("fault"), QJsonArray{code, text, detail}}};
+  }
+  void Script(const QList<QJsonObject>& answers) {
+    QJsonArray list;
+    for (const QJsonObject& a : answers) list.append(a);
+    QSaveFile f(AnswersFile());
+    f.open(QIODevice::WriteOnly);
+    f.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    f.commit();
+  }
+
+  QList<Call> Calls() const {
+    QList<Call> calls;
+    QFile log(dir_.filePath(QStringLiteral("calls.log")));
+    if (!log.open(QIODevice::ReadOnly)) return calls;
+    for (const QByteArray& line : log.readAll().split('\n')) {
+      if (line.trimmed().isEmpty()) continue;
+      const QJsonObject o = QJsonDocument::fromJson(line).object();
+      Call c{o.value(QStringLiteral("op")).toString(), o.value(QStringLiteral("action")).toString(), {}};
+      for (const QJsonValue& v : o.value(QStringLiteral("args")).toArray()) c.args << v.toString();
+      calls << c;
+    }
+    return calls;
+  }
+
+ private:
+  QString AnswersFile() const { return dir_.filePath(QStringLiteral("answers.json")); }
+
+  static constexpr const char* kScript = R"PY(
+import json, logging, os, sys, threading, time
+from wsgiref.simple_server import make_server, WSGIRequestHandler
+from spyne import Application, ServiceBase, Unicode, rpc
+from spyne.model.fault import Fault
+from spyne.protocol.soap import Soap11
+from spyne.server.wsgi import WsgiApplication
+logging.disable(logging.CRITICAL)
+cfg = json.loads(sys.stdin.readline())
+WSDL_PATH = '/SMSWS/webservice/xSMSWebService.wsdl'
+OK = 'return_value:True;result_code:0;result_msg:;unique_num:1;a:;b:;c:;error_code:;error_msg:'
+
+def answer(ctx, op, args):
+    with open(cfg['log'], 'a', encoding='utf-8') as log:
+        log.write(json.dumps({'op': op, 'args': ['' if a is None else a for a in args],
+                              'action': ctx.transport.req_env.get('HTTP_SOAPACTION', '')}) + '\n')
+    item = {'text': OK}
+    try:
+        with open(cfg['answers'], encoding='utf-8') as f:
+            items = json.load(f)
+        if items:
+            item = items[0]
+            if len(items) > 1:
+                with open(cfg['answers'] + '.new', 'w', encoding='utf-8') as f:
+                    json.dump(items[1:], f)
+                os.replace(cfg['answers'] + '.new', cfg['answers'])
+    except FileNotFoundError:
+        pass
+    if item.get('delay'):
+        time.sleep(item['delay'])
+    if 'fault' in item:
+        code, text, detail = item['fault']
+        raise Fault(faultcode=code, faultstring=text, detail={'reason': detail})
+    return item['text']
+
+class SmsService(ServiceBase):
+    @rpc(*([Unicode] * 11), _returns=Unicode,
+         _args=('UserID', 'UserPwd', 'UserDNS', 'CallBackNo', 'ReceiveNo', 'Message', 'Subject',
+                'SendTime', 'Etc1', 'Etc2', 'Etc3'))
+    def SendSMS(ctx, *args):
+        return answer(ctx, 'SendSMS', args)
+
+    @rpc(*([Unicode] * 7), _returns=Unicode,
+         _args=('UserID', 'UserPwd', 'UserDNS', 'UniqueNum', 'Etc1', 'Etc2', 'Etc3'))
+    def DeleteSMS(ctx, *args):
+        return answer(ctx, 'DeleteSMS', args)
+
+app = Application([SmsService], tns='http://sms.test/SMSWS', in_protocol=Soap11(validator='lxml'),
+                  out_protocol=Soap11())
+service = WsgiApplication(app)
+
+def route(environ, start_response):
+    if environ['REQUEST_METHOD'] == 'GET':
+        if environ.get('PATH_INFO') != WSDL_PATH:
+            start_response('404 Not Found', [('Content-Type', 'text/plain')])
+            return [b'not found']
+        environ['QUERY_STRING'] = 'wsdl'
+    return service(environ, start_response)
+
+class Quiet(WSGIRequestHandler):
+    def log_message(self, *args):
+        pass
+
+server = make_server('127.0.0.1', 0, route, handler_class=Quiet)
+print(server.server_port, flush=True)
+def leave_when_input_closes():
+    sys.stdin.read()
+    os._exit(0)
+threading.Thread(target=leave_when_input_closes, daemon=True).start()
+server.serve_forever()
+)PY";
+
+  QTemporaryDir dir_;
+  PythonServerProcess process_;
+  QString error_;
+  quint16 port_ = 0;
+};
