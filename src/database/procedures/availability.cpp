@@ -104,10 +104,12 @@ QString BoardSelect(QChar lines, const QString& end) {
   return QStringLiteral(
              "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
              "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), %2, "
-             // Where an extension of the order carries the item on.
+             // Where an extension of the order carries the item on: the few
+             // orders that name it, found by that name (the cross join keeps
+             // the embedded engine from walking the item's years of lines).
              "(SELECT MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) FROM RentOrder N "
-             "JOIN RentOrderSub NS ON NS.RentKey = N.RentKey WHERE N.ReNewRentKey = O.RentKey AND NS.GoodCd = %1.GoodCd "
-             "AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL), "
+             "CROSS JOIN RentOrderSub NS WHERE N.ReNewRentKey = O.RentKey AND NS.RentKey = N.RentKey "
+             "AND NS.GoodCd = %1.GoodCd AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL), "
              "O.S_Min, O.E_Min, C.CustNm, C.TelNo, C.HPhoneNo, "
              "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END, "
              "O.RentToTalAmt, O.RentCd, Y.CodeNm, O.RGoodCd, %1.RSeq FROM %3 %1")
