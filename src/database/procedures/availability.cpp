@@ -5,7 +5,6 @@
 #include "database/RentPeriod.h"
 #include "database/procedures/goods_catalog.h"
 #include "platform/clock/AppClock.h"
-
 #include "platform/db/SqliteStatement.h"
 
 #include <QRegularExpression>
@@ -91,16 +90,16 @@ adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
 namespace {
 
 // The columns of the board's statement.
-enum BoardColumn {
-  kBoardRentKey, kBoardStatus, kBoardGood, kBoardStart, kBoardPlannedEnd, kBoardEnd, kBoardCarriedOn,
-  kBoardStartMin, kBoardEndMin, kBoardCustomer, kBoardTel, kBoardMobile, kBoardCount, kBoardAmount,
-  kBoardRentCd, kBoardStatusName, kBoardGoodsCode, kBoardSeq
+enum OccupancyColumn {
+  kOccupancyRentKey, kOccupancyStatus, kOccupancyGood, kOccupancyStart, kOccupancyPlannedEnd, kOccupancyEnd,
+  kOccupancyCarriedOn, kOccupancyStartMin, kOccupancyEndMin, kOccupancyCustomer, kOccupancyTel, kOccupancyMobile,
+  kOccupancyCount, kOccupancyAmount, kOccupancyRentCd, kOccupancyStatusName, kOccupancyGoodsCode, kOccupancySeq
 };
 
 // The select of every part over the lines `lines` (OpenRentLine L or
 // RentOrderSub S): `end` is the end the rule counts, or a return time (else
 // the planned end counts).
-QString BoardSelect(QChar lines, const QString& end) {
+QString OccupancySelect(QChar lines, const QString& end) {
   return QStringLiteral(
              "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
              "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), %2, "
@@ -116,27 +115,27 @@ QString BoardSelect(QChar lines, const QString& end) {
       .arg(QString(lines), end, lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"));
 }
 
-const char* const kBoardJoins =
+const char* const kOccupancyJoins =
     " JOIN RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
     "LEFT JOIN SysCode Y ON Y.CodeGroup = '11' AND Y.Code = O.RStatus "
     "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL";
 
 // A stored moment's minute: the common shape digit by digit, anything else
 // through the rule's own reading.
-qint64 BoardMinute(const QString& t) {
+qint64 OccupancyMinute(const QString& t) {
   const qint64 m = rentperiod::MinuteOf(t);
   return m >= 0 || t.isEmpty() ? m : rentperiod::MinuteOf(rentperiod::FromStamp(t));
 }
 
 // A row of either engine, read by column.
-struct BoardRowOfSqlite {
+struct OccupancyRowOfSqlite {
   const adodb::SqliteRow& r;
   bool IsNull(int c) const { return r.IsNull(c); }
   qint64 Int(int c) const { return r.Int(c); }
   QString Text(int c) const { return QString::fromUtf8(r.Utf8(c)); }
   QVariant Value(int c) const { return r.Value(c); }
 };
-struct BoardRowOfResult {
+struct OccupancyRowOfResult {
   const QVariantList& r;
   bool IsNull(int c) const { return r.value(c).isNull(); }
   qint64 Int(int c) const { return r.value(c).toLongLong(); }
@@ -157,10 +156,11 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   // The open orders' lines where they block the period, each to the end
   // the rule counts (now for a dispatched order past its return).
   const QString open =
-      BoardSelect(u'L', QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END")) +
-      QString::fromLatin1(kBoardJoins).arg(QChar(u'L')) + QStringLiteral(" AND ") + BlockingCondition(conn, period, args);
-  const QString closed = BoardSelect(u'S', QStringLiteral("O.OutDt")) +
-                         QString::fromLatin1(kBoardJoins).arg(QChar(u'S')) +
+      OccupancySelect(u'L', QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END")) +
+      QString::fromLatin1(kOccupancyJoins).arg(QChar(u'L')) + QStringLiteral(" AND ") +
+      BlockingCondition(conn, period, args);
+  const QString closed = OccupancySelect(u'S', QStringLiteral("O.OutDt")) +
+                         QString::fromLatin1(kOccupancyJoins).arg(QChar(u'S')) +
                          QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
   const QString longTerm = board.longTermOnly ? QStringLiteral(" AND O.RType IN ('1', '2')") : QString();
   // The returned and completed orders in two parts, each on an index of its
@@ -184,32 +184,32 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   std::vector<Keyed> read;
   const auto add = [&](const auto& r) {
     BoardLine line;
-    line.start = BoardMinute(r.Text(kBoardStart));
-    line.end = BoardMinute(r.Text(kBoardEnd));
-    if (line.end < 0) line.end = BoardMinute(r.Text(kBoardPlannedEnd));
-    if (!r.IsNull(kBoardCarriedOn)) {
-      const qint64 next = BoardMinute(r.Text(kBoardCarriedOn));
+    line.start = OccupancyMinute(r.Text(kOccupancyStart));
+    line.end = OccupancyMinute(r.Text(kOccupancyEnd));
+    if (line.end < 0) line.end = OccupancyMinute(r.Text(kOccupancyPlannedEnd));
+    if (!r.IsNull(kOccupancyCarriedOn)) {
+      const qint64 next = OccupancyMinute(r.Text(kOccupancyCarriedOn));
       if (next >= 0 && next < line.end) line.end = next;
     }
     if (line.start < 0 || line.end < 0 || line.end < from || line.start >= until) return;
-    line.rentKey = r.Int(kBoardRentKey);
-    line.goodCd = r.Int(kBoardGood);
-    line.status = r.Text(kBoardStatus);
-    line.statusName = r.Text(kBoardStatusName);
-    line.rentCd = r.Text(kBoardRentCd);
-    line.customer = r.Text(kBoardCustomer);
-    line.telNo = r.Text(kBoardTel);
-    line.hPhoneNo = r.Text(kBoardMobile);
-    line.count = r.Text(kBoardCount);
+    line.rentKey = r.Int(kOccupancyRentKey);
+    line.goodCd = r.Int(kOccupancyGood);
+    line.status = r.Text(kOccupancyStatus);
+    line.statusName = r.Text(kOccupancyStatusName);
+    line.rentCd = r.Text(kOccupancyRentCd);
+    line.customer = r.Text(kOccupancyCustomer);
+    line.telNo = r.Text(kOccupancyTel);
+    line.hPhoneNo = r.Text(kOccupancyMobile);
+    line.count = r.Text(kOccupancyCount);
     // A planned moment without its minute shows nothing.
-    if (!r.IsNull(kBoardStartMin)) line.plannedStart = rentperiod::Shown(r.Text(kBoardStart), board.dateForm);
-    if (!r.IsNull(kBoardEndMin)) line.plannedEnd = rentperiod::Shown(r.Text(kBoardPlannedEnd), board.dateForm);
-    line.amount = r.Value(kBoardAmount);
-    read.push_back({!r.IsNull(kBoardGoodsCode), r.Int(kBoardGoodsCode), r.Int(kBoardSeq), std::move(line)});
+    if (!r.IsNull(kOccupancyStartMin)) line.plannedStart = rentperiod::Shown(r.Text(kOccupancyStart), board.dateForm);
+    if (!r.IsNull(kOccupancyEndMin)) line.plannedEnd = rentperiod::Shown(r.Text(kOccupancyPlannedEnd), board.dateForm);
+    line.amount = r.Value(kOccupancyAmount);
+    read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), std::move(line)});
   };
   // The embedded engine's rows are read in place.
-  if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(BoardRowOfSqlite{r}); }))
-    for (const QVariantList& r : conn.Query(sql, args).rows) add(BoardRowOfResult{r});
+  if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(OccupancyRowOfSqlite{r}); }))
+    for (const QVariantList& r : conn.Query(sql, args).rows) add(OccupancyRowOfResult{r});
   // Sorted here: sorting in the statement makes the engine walk every order
   // by its goods code in place of taking the parts' own indexes.
   std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
