@@ -14,6 +14,7 @@ class frmCurOrderTime : public OccupancyBoard {
   // The start hour (CbTime(0)) and the end hour (CbTime(1)) left visible.
   int StartHour() const;
   int EndHour() const;
+
   ControlArray<QComboBox> CbTime;
   QLabel* Label1;
 
