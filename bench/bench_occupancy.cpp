@@ -153,8 +153,14 @@ void BM_PlainTableView(benchmark::State& state) {
       const QDateTime s = QDateTime::fromString(Col(st, 2), QStringLiteral("yyyy-MM-dd HH:mm"));
       const QDateTime e = QDateTime::fromString(Col(st, 3), QStringLiteral("yyyy-MM-dd HH:mm"));
       const qint64 sm = o.secsTo(s) / 60, em = o.secsTo(e) / 60;
-      const qint64 fh = std::max<qint64>(0, sm / 60), lh = std::min<qint64>(719, (em > sm ? em - 1 : sm) / 60);
-      if (lh < 0 || fh > 719 || em < sm) continue;
+      // The board's placement: by the start day and the end day; an inner
+      // bar stops before the hour of its end.
+      const auto floorDiv = [](qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+      const qint64 sd = floorDiv(sm, 1440), ed = floorDiv(em, 1440);
+      const qint64 sh = (sm - sd * 1440) / 60, eh = (em - ed * 1440) / 60;
+      const qint64 fh = sd < 0 ? 0 : 24 * sd + sh;
+      const qint64 lh = std::min<qint64>(719, sd < 0 ? (ed >= 30 ? 719 : 24 * ed + eh) : (ed > 30 ? 719 : 24 * ed + eh - 1));
+      if (lh < fh || fh > 719) continue;
       const QString note = QStringLiteral("고객성명 : ") + Col(st, 4) + QStringLiteral("\r\n연락처 : ") + Col(st, 5) + u',' +
                            Col(st, 6) + QStringLiteral("\r\n계약번호 : ") + Col(st, 7) + QStringLiteral("\r\n총대여요금 : ") +
                            Col(st, 8);

@@ -16,6 +16,7 @@
 #pragma once
 #include "platform/db/Ado.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -55,6 +56,34 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
 // now for a dispatched order past its return); for the boards and for
 // callers that check many items at once.
 adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period);
+
+// What an occupancy board shows: the moments from `from` up to `until`.
+struct BoardPeriod {
+  QString from, until;        // "YYYY-MM-DD HH:MM", until excluded
+  bool longTermOnly = false;  // monthly and long-term rentals (RType "1", "2") only
+  QString dateForm;           // the setting StpType3, for the planned start and end shown
+  QString now;                // as Period::now
+};
+
+// One goods line of an order on a board, its bar from `start` to `end`
+// (minutes, rentperiod::MinuteOf).
+struct BoardLine {
+  qint64 goodCd = 0, rentKey = 0;
+  qint64 start = 0, end = 0;
+  QString status, statusName;  // RStatus and its name (code group '11')
+  QString rentCd, customer, telNo, hPhoneNo;
+  QString count;                     // "단품", or the goods count and "개"
+  QString plannedStart, plannedEnd;  // in the date form; empty without a minute
+  QVariant amount;                   // RentToTalAmt
+};
+
+// The goods lines of the orders that occupy some of the board's moments, in
+// the order of the orders' goods codes (none first), keys and lines, read in
+// one statement: reservations and dispatched orders as this rule counts
+// them (an unreturned one up to now), returned and completed ones up to
+// their return, else their planned end. A bar stops where an extension of
+// its order carries the same item on.
+QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& period);
 
 // "G" and nine digits from a category key or its number ("37", "G37",
 // "G000000037"); empty for anything else.

@@ -36,5 +36,13 @@ void AddDayRange(QStringList& conds, QVariantList& params, const QString& column
                  const QString& last);
 // Minutes from `start` to `end` (negative when end comes first).
 qint64 MinutesBetween(const QString& start, const QString& end);
+// Minutes on the Julian day count of a point (what follows its first 16
+// characters, such as seconds, is ignored); -1 when it is no moment. Read
+// digit by digit, without a time zone: the boards read thousands a refresh.
+qint64 MinuteOf(QStringView point);
+// A point in the display form of the setting StpType3: "1" "YYYY-MM-DD
+// HH:MM", "2" "YY-MM-DD HH:MM", "0" and any other value "YY년 MM월 DD일 HH시
+// MM분". A text that is no such point is shown as it is.
+QString Shown(const QString& point, const QString& format);
 
 }  // namespace rentperiod

@@ -10,8 +10,6 @@
 #include "core/OrderFormOpening.h"
 #include "core/UserAdminView.h"
 #include "database/Availability.h"
-#include "database/RentPeriod.h"
-#include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -25,12 +23,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
-#include <algorithm>
-#include <tuple>
-#include <vector>
 
 namespace {
 
@@ -56,40 +50,11 @@ QString BoardFoldAscii(const QString& text) {
   return t;
 }
 
-// The date-time text of a planned moment in the setup's form: "1"
-// "YYYY-MM-DD HH:MM", "2" "YY-MM-DD HH:MM", "0" and any other value
-// "YY년 MM월 DD일 HH시 MM분", as the lists show them.
-QString BoardMomentText(const char* date, const char* hour, const char* minute) {
-  const QString format = GetStpType3();
-  const QString d = QStringLiteral("O.") + QLatin1String(date), h = QStringLiteral("O.") + QLatin1String(hour),
-                m = QStringLiteral("O.") + QLatin1String(minute);
-  if (format == QLatin1String("1")) return QStringLiteral("(%1 || ' ' || %2 || ':' || %3)").arg(d, h, m);
-  if (format == QLatin1String("2"))
-    return QStringLiteral("(substr(%1, 3, 8) || ' ' || %2 || ':' || %3)").arg(d, h, m);
-  return QStringLiteral(
-             "(substr(%1, 3, 2) || '년 ' || substr(%1, 6, 2) || '월 ' || substr(%1, 9, 2) || '일 ' || %2 || '시 ' || "
-             "%3 || '분')")
-      .arg(d, h, m);
-}
-
 // "#,###,###": nothing for 0 or an empty amount.
 QString BoardAmountText(const QVariant& v) {
   const qint64 n = v.isNull() ? 0 : qRound64(v.toDouble());
-  return n == 0 ? QString() : QLocale(QLocale::English).toString(n);
-}
-
-QString BoardText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
-// "YYYY-MM-DD HH:MM" of a stored moment (seconds dropped); the common shape
-// is taken as it stands, thousands of times a refresh, anything else goes
-// through the rule's own reading.
-QString BoardMoment(const QString& t) {
-  if (t.size() >= 16 && t[4] == u'-' && t[7] == u'-' && t[10] == u' ' && t[13] == u':') {
-    bool digits = true;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15}) digits = digits && t[i] >= u'0' && t[i] <= u'9';
-    if (digits) return t.left(16);
-  }
-  return rentperiod::FromStamp(t);
+  static const QLocale english(QLocale::English);
+  return n == 0 ? QString() : english.toString(n);
 }
 
 }  // namespace
@@ -193,26 +158,25 @@ QDate OccupancyBoard::BaseDate() const { return base_; }
 
 int OccupancyBoard::Units() const { return CbUnit->currentData().toInt(); }
 
-// The hour that holds minute `minutes`, for negative minutes too.
-qint64 OccupancyBoard::HourOf(qint64 minutes) { return minutes >= 0 ? minutes / 60 : -((-minutes + 59) / 60); }
-
-// Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text, read digit by digit:
-// a board reads thousands of them on every refresh. -1 when it is no moment.
-qint64 OccupancyBoard::MinuteOf(const QString& point) {
-  if (point.size() < 16) return -1;
-  auto num = [&](int at, int n) {
-    int v = 0;
-    for (int i = at; i < at + n; ++i) {
-      const QChar c = point[i];
-      if (c < u'0' || c > u'9') return -1;
-      v = v * 10 + (c.unicode() - u'0');
-    }
-    return v;
-  };
-  const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2);
-  const QDate day(y, mo, d);
-  if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || !day.isValid()) return -1;
-  return day.toJulianDay() * 1440 + h * 60 + mi;
+QPair<int, int> OccupancyBoard::HourBarColumns(qint64 start, qint64 end, const QDate& base, int days,
+                                               bool endHourIncluded) {
+  if (start < 0 || end < 0) return {0, 0};
+  // Days from the base date and hours of the day; minutes never go negative.
+  const qint64 origin = base.toJulianDay();
+  const qint64 startDay = start / 1440 - origin, endDay = end / 1440 - origin;
+  const int startHour = int(start % 1440 / 60), endHour = int(end % 1440 / 60);
+  const qint64 lastCol = kFirstTimeCol - 1 + 24LL * days;
+  qint64 first, last;
+  if (startDay < 0) {
+    first = kFirstTimeCol;
+    last = endDay >= days ? lastCol : kFirstTimeCol + 24 * endDay + endHour;
+  } else {
+    first = kFirstTimeCol + 24 * startDay + startHour;
+    last = endDay > days ? lastCol : kFirstTimeCol - 1 + 24 * endDay + endHour + (endHourIncluded ? 1 : 0);
+  }
+  last = qMin(last, lastCol);
+  if (last < first || first > lastCol) return {0, 0};
+  return {int(first), int(last)};
 }
 
 QString OccupancyBoard::BaseCaption(const QDate& date) const { return date.toString(QStringLiteral("yyyy년 MM월 dd일")); }
@@ -424,120 +388,6 @@ void OccupancyBoard::BtnSerch_Click() {
   DataLoading->hide();
 }
 
-QList<OccupancyBoard::OrderLine> OccupancyBoard::ReadOrderLines(const QString& from, const QString& until,
-                                                                const QString& extraCondition, int* read) {
-  *read = 0;
-  QList<OrderLine> lines;
-  // The open orders' lines and their ends, as the one rule counts them.
-  availability::Period period;
-  period.start = from;
-  period.end = until;
-  const adodb::ResultData blocking = availability::BlockingLines(*gAdoConn, period);
-  QHash<QPair<qint64, qint64>, QString> openUntil;
-  openUntil.reserve(blocking.rows.size());
-  for (const QVariantList& r : blocking.rows)
-    openUntil.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, r.value(4).toString());
-
-  // Three parts, each on an index of its own: the open orders started by
-  // the end of the days, and the returned and completed ones whose planned
-  // end, or whose late return, falls on or after the first day. The start
-  // and, in the last part, the status are read through an expression, so
-  // that no engine takes their indexes, which hold years of orders.
-  const QString select = QStringLiteral(
-      "SELECT O.RentKey AS RentKey, O.RStatus, S.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
-      "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), O.OutDt, "
-      "C.CustNm, C.TelNo, C.HPhoneNo, "
-      "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END AS RentCnt, "
-      "%1 AS StartDt, %2 AS EndDt, O.RentToTalAmt, O.RentCd, O.RGoodCd AS RGoodCd, S.RSeq AS RSeq "
-      "FROM RentOrderSub S JOIN RentOrder O ON O.RentKey = S.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
-      "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL "
-      "AND substr(O.S_Dt, 1, 10) <= ?%3 AND ")
-                             .arg(BoardMomentText("S_Dt", "S_Time", "S_Min"), BoardMomentText("E_Dt", "E_Time", "E_Min"),
-                                  extraCondition.isEmpty() ? QString() : QStringLiteral(" AND ") + extraCondition);
-  const QString orders = select + QStringLiteral("O.RStatus IN ('0', '1') UNION ALL ") + select +
-                      QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?) "
-                                     "UNION ALL ") +
-                      select +
-                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ?");
-  const QString last = until.left(10), first = from.left(10);
-  // Where an extension carries an order's item on: the few orders that
-  // name the one they carry on from.
-  adodb::Recordset next;
-  if (!DBOpenRecordsetInto(next,
-                           QStringLiteral("SELECT N.ReNewRentKey, NS.GoodCd, MIN(N.S_Dt || ' ' || N.S_Time || ':' || "
-                                          "COALESCE(N.S_Min, '00')) FROM RentOrder N JOIN RentOrderSub NS ON "
-                                          "NS.RentKey = N.RentKey WHERE N.ReNewRentKey > 0 AND N.RStatus <> '4' "
-                                          "AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL GROUP BY N.ReNewRentKey, NS.GoodCd"),
-                           {}))
-    return lines;
-  QHash<QPair<qint64, qint64>, QString> carriedOn;  // (order, item): the extension's start
-  for (const QVariantList& r : next.Data().rows)
-    carriedOn.insert({r.value(0).toLongLong(), r.value(1).toLongLong()}, rentperiod::FromStamp(r.value(2).toString()));
-
-  // The status names, read once: a name looked up on each line costs a
-  // query of its own on every line.
-  adodb::Recordset names;
-  if (!DBOpenRecordsetInto(names, QStringLiteral("SELECT Code, CodeNm FROM SysCode WHERE CodeGroup = ?"),
-                           {QStringLiteral("11")}))
-    return lines;
-  QHash<QString, QString> statusName;
-  for (const QVariantList& r : names.Data().rows) statusName.insert(BoardText(r.value(0)), BoardText(r.value(1)));
-
-  adodb::Recordset rs;
-  if (!DBOpenRecordsetInto(rs, orders, {last, last, first, first, last, first, first})) return lines;
-  // In the order of the orders' goods codes (none first), keys and lines.
-  // Sorted here: sorting in the query makes the engine walk every order by
-  // its goods code in place of taking the three parts' own indexes. The
-  // rows are read field by field, as the goods rows are.
-  struct Place {
-    bool goods;
-    qint64 goodsCd, rentKey, seq;
-    int position;
-  };
-  std::vector<Place> order;
-  order.reserve(size_t(rs.RecordCount()));
-  for (int p = 1; !rs.Eof(); rs.MoveNext(), ++p) {
-    const QVariant goods = rs.Value(14);
-    order.push_back({!goods.isNull(), goods.toLongLong(), rs.Value(0).toLongLong(), rs.Value(15).toLongLong(), p});
-  }
-  std::stable_sort(order.begin(), order.end(), [](const Place& a, const Place& b) {
-    return std::tie(a.goods, a.goodsCd, a.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.rentKey, b.seq);
-  });
-  lines.reserve(qsizetype(order.size()));
-  for (const Place& p : order) {
-    rs.SetAbsolutePosition(p.position);
-    OrderLine line;
-    line.rentKey = p.rentKey;
-    line.status = rs.Text(1);
-    line.goodCd = rs.Value(2).toLongLong();
-    line.start = BoardMoment(rs.Text(3));
-    if (line.status == QLatin1String("0") || line.status == QLatin1String("1")) {
-      // An open order is on the board only where the rule says it blocks.
-      const auto it = openUntil.constFind({line.goodCd, line.rentKey});
-      if (it == openUntil.constEnd()) continue;
-      line.end = *it;
-    } else {
-      const QString back = BoardMoment(rs.Text(5));
-      line.end = !back.isEmpty() ? back : BoardMoment(rs.Text(4));
-    }
-    const QString next = carriedOn.value({line.rentKey, line.goodCd});
-    if (!next.isEmpty() && next < line.end) line.end = next;
-    if (line.start.isEmpty() || line.end.isEmpty() || line.end < from || line.start >= until) continue;
-    ++*read;
-    line.customer = rs.Text(6);
-    line.count = rs.Text(9);
-    line.amount = BoardAmountText(rs.Value(12));
-    const QString crlf = QStringLiteral("\r\n");
-    line.note = goodsLook_.statusLabel + statusName.value(line.status) + crlf + QStringLiteral("계약번호 : ") +
-                rs.Text(13) + crlf + QStringLiteral("고객성명 : ") + line.customer + crlf +
-                QStringLiteral("연락처 : ") + rs.Text(7) + u',' + rs.Text(8) + crlf +
-                QStringLiteral("대여예정일 : ") + rs.Text(10) + crlf + QStringLiteral("반납예정일 : ") +
-                rs.Text(11) + crlf;
-    lines.append(std::move(line));
-  }
-  return lines;
-}
-
 void OccupancyBoard::ShownPeriod(QString* from, QString* until) const {
   const QDate base = BaseDate();
   *from = base.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
@@ -556,24 +406,25 @@ void OccupancyBoard::PlaceOrderBars() {
   const bool redraw = s->ReDraw();
   s->SetReDraw(false);
   Trap([&] {
-    QString from, until;
-    ShownPeriod(&from, &until);
-    int read = 0;
-    const QList<OrderLine> lines = ReadOrderLines(from, until, OrderCondition(), &read);
-    for (const OrderLine& line : lines) {
+    availability::BoardPeriod period;
+    ShownPeriod(&period.from, &period.until);
+    period.longTermOnly = LongTermOnly();
+    period.dateForm = GetStpType3();
+    const QList<availability::BoardLine> lines = availability::BoardLines(*gAdoConn, period);
+    for (const availability::BoardLine& line : lines) {
       const int row = RowOf(line.goodCd);
       if (row == 0) continue;
       const auto [first, last] = BarColumnsOf(line.start, line.end);
       if (first == 0) continue;
       DrawBar(line, row, first, last);
     }
-    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(read), 0);
+    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines.size())), 0);
   });
   s->SetReDraw(redraw);
   DataLoading->hide();
 }
 
-void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last) {
+void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int first, int last) {
   Spread* s = fpSpread;
   // A span shows the colour of its first cell and takes each side of its
   // frame from the cell on that side, so a bar of 720 hours costs two cells.
@@ -597,9 +448,14 @@ void OccupancyBoard::DrawBar(const OrderLine& line, int row, int first, int last
                    Spread::BorderTypeLeft | Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
-  const QString note = line.note + QStringLiteral("상품번호 : ") + GetCellText(s, 3, row) + QStringLiteral("\r\n") +
-                       QStringLiteral("상품명칭 : ") + GetCellText(s, 4, row) + QStringLiteral(" (") + line.count +
-                       QStringLiteral(")\r\n") + QStringLiteral("총대여요금 : ") + line.amount;
+  const QString crlf = QStringLiteral("\r\n");
+  const QString note = goodsLook_.statusLabel + line.statusName + crlf + QStringLiteral("계약번호 : ") + line.rentCd +
+                       crlf + QStringLiteral("고객성명 : ") + line.customer + crlf + QStringLiteral("연락처 : ") +
+                       line.telNo + u',' + line.hPhoneNo + crlf + QStringLiteral("대여예정일 : ") + line.plannedStart +
+                       crlf + QStringLiteral("반납예정일 : ") + line.plannedEnd + crlf + QStringLiteral("상품번호 : ") +
+                       GetCellText(s, 3, row) + crlf + QStringLiteral("상품명칭 : ") + GetCellText(s, 4, row) +
+                       QStringLiteral(" (") + line.count + u')' + crlf + QStringLiteral("총대여요금 : ") +
+                       BoardAmountText(line.amount);
   s->SetCol(first);
   s->SetRow(row);
   s->SetCellNote(note);

@@ -6,6 +6,7 @@
 // the keys and the toolbar; each board lays out its time columns, says how
 // its base date moves and places its orders.
 #pragma once
+#include "database/Availability.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -67,6 +68,18 @@ class OccupancyBoard : public Form {
   // The first time column; the goods columns come before it.
   static constexpr int kFirstTimeCol = 5;
 
+  // The hour columns of a bar from minute `start` to minute `end`
+  // (rentperiod::MinuteOf) on the `days` days from `base`, chosen by the day
+  // of its start and the day of its end. A bar begun before the base date
+  // starts in the first hour column and runs through the column of its end
+  // hour, or to the last column when it ends on the day after the shown
+  // days or later. Any other bar starts in the column of its start hour and
+  // runs to the last column when it ends after the day after the shown
+  // days, else up to the column of its end hour, that column included only
+  // when `endHourIncluded`, at most to the last column. {0, 0} when the bar
+  // comes out empty or lies after the shown days.
+  static QPair<int, int> HourBarColumns(qint64 start, qint64 end, const QDate& base, int days, bool endHourIncluded);
+
  protected:
   // `helpLine` is the text of PlMain(0), whose blanks before ": 예약" and
   // ": 대여" hold the two legend squares.
@@ -85,10 +98,11 @@ class OccupancyBoard : public Form {
   // The shown moments: from `from` up to `until` ("YYYY-MM-DD HH:MM",
   // until excluded); by default the Units() days from the base date.
   virtual void ShownPeriod(QString* from, QString* until) const;
-  // The time columns of a line's bar; {0, 0} when nothing of it is shown.
-  virtual QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const = 0;
-  // An added condition on the order O of the lines read.
-  virtual QString OrderCondition() const { return QString(); }
+  // The time columns of a line's bar from minute `start` to minute `end`
+  // (rentperiod::MinuteOf); {0, 0} when nothing of it is shown.
+  virtual QPair<int, int> BarColumnsOf(qint64 start, qint64 end) const = 0;
+  // Only the monthly and long-term rentals' lines.
+  virtual bool LongTermOnly() const { return false; }
   // The count the status bar shows after the placement.
   virtual int RecordCount(int linesRead) const { return linesRead; }
   // The caption of PlMonth for a base date.
@@ -116,35 +130,12 @@ class OccupancyBoard : public Form {
   void Form_Resize() override;
   void Form_Unload(bool& cancel) override;
 
-  // One goods line of an order that occupies some of the shown time, with
-  // the start and the end of its bar as "YYYY-MM-DD HH:MM" texts.
-  struct OrderLine {
-    qint64 goodCd = 0, rentKey = 0;
-    QString status, start, end;
-    QString customer, note;  // note: the lines before the goods lines
-    QString count, amount;
-  };
-  // The goods lines of the orders that occupy the moments from `from` up to
-  // `until` (both "YYYY-MM-DD HH:MM", until excluded), in the order of the
-  // orders' goods codes and keys: reservations and dispatched orders as the
-  // availability rule counts them (an unreturned one up to now), returned
-  // and completed ones up to their return; a bar stops where an extension
-  // of its order carries the same item on. `extraCondition` is an added
-  // condition on the order O. `read` counts the lines read.
-  QList<OrderLine> ReadOrderLines(const QString& from, const QString& until, const QString& extraCondition,
-                                  int* read);
-
-  // Minutes on the Julian day count of a "YYYY-MM-DD HH:MM" text; -1 when
-  // it is no moment. The hour that holds minute `minutes`, negative ones too.
-  static qint64 MinuteOf(const QString& point);
-  static qint64 HourOf(qint64 minutes);
-
   // The goods row of an item; 0 when it is not shown.
   int RowOf(qint64 goodCd) const { return rowOf_.value(goodCd, 0); }
   // A bar of `line` in `row` over the columns first to last (both within
   // the time columns): the customer's name, one span, a black outline, the
   // note, the status colour; the cells remember the order.
-  void DrawBar(const OrderLine& line, int row, int first, int last);
+  void DrawBar(const availability::BoardLine& line, int row, int first, int last);
   // The date as PlMonth's caption and Tag.
   void SetBase(const QDate& date);
   // The day separator (light grey) or, for today, the blue frame, on the

@@ -51,15 +51,3 @@ void frmCurOrder::LayoutTimeColumns() {
     MarkDay(b + 4, b + 29, day == today);
   }
 }
-
-QPair<int, int> frmCurOrder::BarColumns(const QString& start, const QString& end, const QDate& base, int days) {
-  const qint64 startMinute = MinuteOf(start), endMinute = MinuteOf(end);
-  if (startMinute < 0 || endMinute < startMinute) return {0, 0};
-  const qint64 origin = base.toJulianDay() * 1440, s = startMinute - origin, e = endMinute - origin;
-  // The last minute out; an order of no length still takes its start hour.
-  const qint64 firstHour = HourOf(s), lastHour = HourOf(e > s ? e - 1 : s);
-  const qint64 hours = 24LL * days;
-  if (lastHour < 0 || firstHour >= hours) return {0, 0};
-  return {kFirstTimeCol + int(qMax<qint64>(firstHour, 0)), kFirstTimeCol + int(qMin(lastHour, hours - 1))};
-}
-

@@ -11,19 +11,15 @@ class frmCurOrder : public OccupancyBoard {
  public:
   frmCurOrder();
 
-  // The hour columns of a bar from `start` to `end` ("YYYY-MM-DD HH:MM") on
-  // `days` days from `base`: every hour of which the item is out some
-  // minute, at least the hour of the start, cut to the shown days; {0, 0}
-  // when nothing of it is shown.
-  static QPair<int, int> BarColumns(const QString& start, const QString& end, const QDate& base, int days);
-
  protected:
   void FillUnits(int* selected) override;
   QDate InitialBase() const override;
   QDate MovedBase(int index, const QDate& base) const override;
   int TimeColumns() const override { return 24 * Units(); }
   void LayoutTimeColumns() override;
-  QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override {
-    return BarColumns(start, end, BaseDate(), Units());
+  // A bar that starts and ends within the shown days stops before the
+  // hour of its end.
+  QPair<int, int> BarColumnsOf(qint64 start, qint64 end) const override {
+    return HourBarColumns(start, end, BaseDate(), Units(), false);
   }
 };

@@ -15,9 +15,9 @@ const QString kMonthlyBoardHelp = QStringLiteral(
     "단위 : 기준연도로 부터 표시되는 연도 ex) 기준연도 : 2010년, 2년 선택시 2011년까지 [표기    : 예약     : 대여]");
 constexpr quint32 kMonthlyGrey = Spread::Rgb(192, 192, 192);
 
-// The month of a "YYYY-MM..." text as a count of months; -1 when it is none.
-int MonthlyMonthOf(const QString& point) {
-  const QDate d = QDate::fromString(point.left(7) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+// The month of a minute as a count of months; -1 when it is none.
+int MonthlyMonthOf(qint64 minute) {
+  const QDate d = minute < 0 ? QDate() : QDate::fromJulianDay(minute / 1440);
   return d.isValid() ? d.year() * 12 + d.month() - 1 : -1;
 }
 }  // namespace
@@ -72,7 +72,7 @@ void frmCurOrderMonth::ShownPeriod(QString* from, QString* until) const {
   *until = QStringLiteral("%1-01-01 00:00").arg(baseYear + Units(), 4, 10, QLatin1Char('0'));
 }
 
-QPair<int, int> frmCurOrderMonth::BarColumns(const QString& start, const QString& end, int baseYear, int years) {
+QPair<int, int> frmCurOrderMonth::BarColumns(qint64 start, qint64 end, int baseYear, int years) {
   const int first = MonthlyMonthOf(start), last = MonthlyMonthOf(end), origin = baseYear * 12;
   if (first < 0 || last < first) return {0, 0};
   const int months = 12 * years;
@@ -80,11 +80,8 @@ QPair<int, int> frmCurOrderMonth::BarColumns(const QString& start, const QString
   return {kFirstTimeCol + qMax(first - origin, 0), kFirstTimeCol + qMin(last - origin, months - 1)};
 }
 
-QPair<int, int> frmCurOrderMonth::BarColumnsOf(const QString& start, const QString& end) const {
+QPair<int, int> frmCurOrderMonth::BarColumnsOf(qint64 start, qint64 end) const {
   return BarColumns(start, end, BaseDate().year(), Units());
 }
-
-// Monthly and long-term rentals only.
-QString frmCurOrderMonth::OrderCondition() const { return QStringLiteral("O.RType IN ('1', '2')"); }
 
 int frmCurOrderMonth::RecordCount(int) const { return fpSpread->MaxRows(); }

@@ -11,11 +11,11 @@ class frmCurOrderMonth : public OccupancyBoard {
  public:
   frmCurOrderMonth();
 
-  // The month columns of a bar from `start` to `end` ("YYYY-MM-DD HH:MM")
-  // on `years` years from January of `baseYear`: from the month of the start
+  // The month columns of a bar from minute `start` to minute `end`
+  // (rentperiod::MinuteOf) on `years` years from January of `baseYear`: from the month of the start
   // through the month of the end, cut to the shown years; {0, 0} when
   // nothing of it is shown.
-  static QPair<int, int> BarColumns(const QString& start, const QString& end, int baseYear, int years);
+  static QPair<int, int> BarColumns(qint64 start, qint64 end, int baseYear, int years);
 
  protected:
   void FillUnits(int* selected) override;
@@ -24,8 +24,8 @@ class frmCurOrderMonth : public OccupancyBoard {
   int TimeColumns() const override { return 12 * Units(); }
   void LayoutTimeColumns() override;
   void ShownPeriod(QString* from, QString* until) const override;
-  QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override;
-  QString OrderCondition() const override;
+  QPair<int, int> BarColumnsOf(qint64 start, qint64 end) const override;
+  bool LongTermOnly() const override { return true; }
   int RecordCount(int linesRead) const override;
   QString BaseCaption(const QDate& date) const override;
 };

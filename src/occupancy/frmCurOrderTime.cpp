@@ -94,18 +94,3 @@ void frmCurOrderTime::LayoutTimeColumns() {
     }
   }
 }
-
-QPair<int, int> frmCurOrderTime::BarColumns(const QString& start, const QString& end, const QDate& base, int days) {
-  const qint64 startMinute = MinuteOf(start), endMinute = MinuteOf(end);
-  if (startMinute < 0 || endMinute < startMinute) return {0, 0};
-  const qint64 origin = base.toJulianDay() * 1440;
-  // Through the hour of the end itself: an order within one hour takes one cell.
-  const qint64 firstHour = HourOf(startMinute - origin), lastHour = HourOf(endMinute - origin);
-  const qint64 hours = 24LL * days;
-  if (lastHour < 0 || firstHour >= hours) return {0, 0};
-  return {kFirstTimeCol + int(qMax<qint64>(firstHour, 0)), kFirstTimeCol + int(qMin(lastHour, hours - 1))};
-}
-
-QPair<int, int> frmCurOrderTime::BarColumnsOf(const QString& start, const QString& end) const {
-  return BarColumns(start, end, BaseDate(), Units());
-}

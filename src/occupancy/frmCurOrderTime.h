@@ -14,10 +14,6 @@ class frmCurOrderTime : public OccupancyBoard {
   // The start hour (CbTime(0)) and the end hour (CbTime(1)) left visible.
   int StartHour() const;
   int EndHour() const;
-  // The hour columns of a bar from `start` to `end` ("YYYY-MM-DD HH:MM") on
-  // `days` days from `base`: from the hour of the start through the hour of
-  // the end, cut to the shown days; {0, 0} when nothing of it is shown.
-  static QPair<int, int> BarColumns(const QString& start, const QString& end, const QDate& base, int days);
 
   ControlArray<QComboBox> CbTime;
   QLabel* Label1;
@@ -28,5 +24,8 @@ class frmCurOrderTime : public OccupancyBoard {
   QDate MovedBase(int index, const QDate& base) const override;
   int TimeColumns() const override { return 24 * Units(); }
   void LayoutTimeColumns() override;
-  QPair<int, int> BarColumnsOf(const QString& start, const QString& end) const override;
+  // Every bar runs through the hour of its end.
+  QPair<int, int> BarColumnsOf(qint64 start, qint64 end) const override {
+    return HourBarColumns(start, end, BaseDate(), Units(), true);
+  }
 };

@@ -5,10 +5,14 @@
 #include "database/RentPeriod.h"
 #include "database/procedures/goods_catalog.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/SqliteStatement.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 namespace availability {
 namespace {
@@ -81,6 +85,140 @@ adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
                                    "FROM OpenRentLine L WHERE ") +
                         where,
                     all);
+}
+
+namespace {
+
+// The columns of the board's statement.
+enum OccupancyColumn {
+  kOccupancyRentKey, kOccupancyStatus, kOccupancyGood, kOccupancyStart, kOccupancyPlannedEnd, kOccupancyEnd,
+  kOccupancyCarriedOn, kOccupancyStartMin, kOccupancyEndMin, kOccupancyCustomer, kOccupancyTel, kOccupancyMobile,
+  kOccupancyCount, kOccupancyAmount, kOccupancyRentCd, kOccupancyStatusName, kOccupancyGoodsCode, kOccupancySeq
+};
+
+// The select of every part over the lines `lines` (OpenRentLine L or
+// RentOrderSub S): `end` is the end the rule counts, or a return time (else
+// the planned end counts).
+QString OccupancySelect(QChar lines, const QString& end) {
+  return QStringLiteral(
+             "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
+             "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), %2, "
+             // Where an extension of the order carries the item on: the few
+             // orders that name it, found by that name (the cross join keeps
+             // the embedded engine from walking the item's years of lines).
+             "(SELECT MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) FROM RentOrder N "
+             "CROSS JOIN RentOrderSub NS WHERE N.ReNewRentKey = O.RentKey AND NS.RentKey = N.RentKey "
+             "AND NS.GoodCd = %1.GoodCd AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL), "
+             "O.S_Min, O.E_Min, C.CustNm, C.TelNo, C.HPhoneNo, "
+             "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END, "
+             "O.RentToTalAmt, O.RentCd, Y.CodeNm, O.RGoodCd, %1.RSeq FROM %3 %1")
+      .arg(QString(lines), end, lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"));
+}
+
+const char* const kOccupancyJoins =
+    " JOIN RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
+    "LEFT JOIN SysCode Y ON Y.CodeGroup = '11' AND Y.Code = O.RStatus "
+    "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL";
+
+// A stored moment's minute: the common shape digit by digit, anything else
+// through the rule's own reading.
+qint64 OccupancyMinute(const QString& t) {
+  const qint64 m = rentperiod::MinuteOf(t);
+  return m >= 0 || t.isEmpty() ? m : rentperiod::MinuteOf(rentperiod::FromStamp(t));
+}
+
+// A row of either engine, read by column.
+struct OccupancyRowOfSqlite {
+  const adodb::SqliteRow& r;
+  bool IsNull(int c) const { return r.IsNull(c); }
+  qint64 Int(int c) const { return r.Int(c); }
+  QString Text(int c) const { return QString::fromUtf8(r.Utf8(c)); }
+  QVariant Value(int c) const { return r.Value(c); }
+};
+struct OccupancyRowOfResult {
+  const QVariantList& r;
+  bool IsNull(int c) const { return r.value(c).isNull(); }
+  qint64 Int(int c) const { return r.value(c).toLongLong(); }
+  QString Text(int c) const { return r.value(c).toString(); }
+  QVariant Value(int c) const { return r.value(c); }
+};
+
+}  // namespace
+
+QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
+  Period period;
+  period.start = board.from;
+  period.end = board.until;
+  CheckPeriod(period);
+  period.now = board.now;
+  period.now = NowOf(conn, period);
+  QVariantList args{period.now, period.now};
+  // The open orders' lines where they block the period, each to the end
+  // the rule counts (now for a dispatched order past its return).
+  const QString open =
+      OccupancySelect(u'L', QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END")) +
+      QString::fromLatin1(kOccupancyJoins).arg(QChar(u'L')) + QStringLiteral(" AND ") +
+      BlockingCondition(conn, period, args);
+  const QString closed = OccupancySelect(u'S', QStringLiteral("O.OutDt")) +
+                         QString::fromLatin1(kOccupancyJoins).arg(QChar(u'S')) +
+                         QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
+  const QString longTerm = board.longTermOnly ? QStringLiteral(" AND O.RType IN ('1', '2')") : QString();
+  // The returned and completed orders in two parts, each on an index of its
+  // own: by the planned end on or after the first day, and by a late return
+  // on or after it. The start and, in the last part, the status are read
+  // through an expression, so that no engine takes their indexes, which hold
+  // years of orders.
+  const QString first = board.from.left(10), last = board.until.left(10);
+  const QString sql = open + longTerm + QStringLiteral(" UNION ALL ") + closed +
+                      QStringLiteral("O.RStatus IN ('2', '3') AND O.E_Dt >= ? AND (O.OutDt IS NULL OR O.OutDt >= ?)") +
+                      longTerm + QStringLiteral(" UNION ALL ") + closed +
+                      QStringLiteral("COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ? AND O.OutDt >= ?") + longTerm;
+  args << last << first << first << last << first << first;
+
+  const qint64 from = rentperiod::MinuteOf(board.from), until = rentperiod::MinuteOf(board.until);
+  struct Keyed {
+    bool goods;
+    qint64 goodsCd, seq;
+    BoardLine line;
+  };
+  std::vector<Keyed> read;
+  const auto add = [&](const auto& r) {
+    BoardLine line;
+    line.start = OccupancyMinute(r.Text(kOccupancyStart));
+    line.end = OccupancyMinute(r.Text(kOccupancyEnd));
+    if (line.end < 0) line.end = OccupancyMinute(r.Text(kOccupancyPlannedEnd));
+    if (!r.IsNull(kOccupancyCarriedOn)) {
+      const qint64 next = OccupancyMinute(r.Text(kOccupancyCarriedOn));
+      if (next >= 0 && next < line.end) line.end = next;
+    }
+    if (line.start < 0 || line.end < 0 || line.end < from || line.start >= until) return;
+    line.rentKey = r.Int(kOccupancyRentKey);
+    line.goodCd = r.Int(kOccupancyGood);
+    line.status = r.Text(kOccupancyStatus);
+    line.statusName = r.Text(kOccupancyStatusName);
+    line.rentCd = r.Text(kOccupancyRentCd);
+    line.customer = r.Text(kOccupancyCustomer);
+    line.telNo = r.Text(kOccupancyTel);
+    line.hPhoneNo = r.Text(kOccupancyMobile);
+    line.count = r.Text(kOccupancyCount);
+    // A planned moment without its minute shows nothing.
+    if (!r.IsNull(kOccupancyStartMin)) line.plannedStart = rentperiod::Shown(r.Text(kOccupancyStart), board.dateForm);
+    if (!r.IsNull(kOccupancyEndMin)) line.plannedEnd = rentperiod::Shown(r.Text(kOccupancyPlannedEnd), board.dateForm);
+    line.amount = r.Value(kOccupancyAmount);
+    read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), std::move(line)});
+  };
+  // The embedded engine's rows are read in place.
+  if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(OccupancyRowOfSqlite{r}); }))
+    for (const QVariantList& r : conn.Query(sql, args).rows) add(OccupancyRowOfResult{r});
+  // Sorted here: sorting in the statement makes the engine walk every order
+  // by its goods code in place of taking the parts' own indexes.
+  std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
+    return std::tie(a.goods, a.goodsCd, a.line.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.line.rentKey, b.seq);
+  });
+  QList<BoardLine> lines;
+  lines.reserve(qsizetype(read.size()));
+  for (Keyed& k : read) lines.append(std::move(k.line));
+  return lines;
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {

@@ -118,4 +118,29 @@ qint64 MinutesBetween(const QString& start, const QString& end) {
   return ToDateTime(start).secsTo(ToDateTime(end)) / 60;
 }
 
+qint64 MinuteOf(QStringView point) {
+  if (point.size() < 16 || point[10] != u' ' || point[13] != u':') return -1;
+  const QDate d = DateOf(point.left(10));
+  const int h = DigitsAt(point, 11, 2), m = DigitsAt(point, 14, 2);
+  if (!d.isValid() || h < 0 || h > 23 || m < 0 || m > 59) return -1;
+  return d.toJulianDay() * 1440 + h * 60 + m;
+}
+
+QString Shown(const QString& point, const QString& format) {
+  // Built in one buffer: the lists format two to four points per row.
+  const QStringView p = QStringView(point).trimmed();
+  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p.size() == point.size() ? point : p.toString();
+  if (format == QLatin1String("1")) return p.left(16).toString();
+  const bool dashes = format == QLatin1String("2");
+  QString out;
+  out.reserve(24);
+  out.append(p.mid(2, 2)).append(dashes ? QStringView(u"-") : QStringView(u"년 "));
+  out.append(p.mid(5, 2)).append(dashes ? QStringView(u"-") : QStringView(u"월 "));
+  out.append(p.mid(8, 2)).append(dashes ? QStringView(u" ") : QStringView(u"일 "));
+  out.append(p.mid(11, 2)).append(dashes ? QStringView(u":") : QStringView(u"시 "));
+  out.append(p.mid(14, 2));
+  if (!dashes) out.append(QStringView(u"분"));
+  return out;
+}
+
 }  // namespace rentperiod

@@ -239,26 +239,6 @@ QString Where(const Filter& f, const QString& tab) {
   return QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
 }
 
-// "YYYY-MM-DD HH:MM" in the display form of the setting StpType3: "0" (and
-// any unknown value) "YY년 MM월 DD일 HH시 MM분", "1" "YYYY-MM-DD HH:MM", "2"
-// "YY-MM-DD HH:MM". A text that is no such point is shown as it is.
-QString Shown(const QString& point, const QString& format) {
-  // Built in one buffer: the lists format two to four points per row.
-  const QStringView p = QStringView(point).trimmed();
-  if (p.size() < 16 || p[4] != u'-' || p[10] != u' ') return p.size() == point.size() ? point : p.toString();
-  if (format == QLatin1String("1")) return p.left(16).toString();
-  const bool dashes = format == QLatin1String("2");
-  QString out;
-  out.reserve(24);
-  out.append(p.mid(2, 2)).append(dashes ? QStringView(u"-") : QStringView(u"년 "));
-  out.append(p.mid(5, 2)).append(dashes ? QStringView(u"-") : QStringView(u"월 "));
-  out.append(p.mid(8, 2)).append(dashes ? QStringView(u" ") : QStringView(u"일 "));
-  out.append(p.mid(11, 2)).append(dashes ? QStringView(u":") : QStringView(u"시 "));
-  out.append(p.mid(14, 2));
-  if (!dashes) out.append(QStringView(u"분"));
-  return out;
-}
-
 QString Point(const char* date, const char* hour, const char* minute) {
   return QStringLiteral("CASE WHEN O.%1 IS NULL OR O.%1 = '' THEN NULL ELSE O.%1 || ' ' || COALESCE(O.%2, '00') || "
                         "':' || COALESCE(O.%3, '00') END")
@@ -365,8 +345,8 @@ void ReservationList(ProcContext& ctx, bool corlin) {
                              QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey"),
                          f.params);
   for (QVariantList& row : ctx.result.rows) {
-    row[10] = Shown(row[10].toString(), f.format);
-    row[12] = Shown(row[12].toString(), f.format);
+    row[10] = rentperiod::Shown(row[10].toString(), f.format);
+    row[12] = rentperiod::Shown(row[12].toString(), f.format);
   }
 }
 
@@ -437,11 +417,12 @@ void ContractList(ProcContext& ctx) {
   for (QVariantList& row : ctx.result.rows) {
     const QString start = row[12].toString(), end = row[10].toString();
     const QString inDt = row[21].toString(), outDt = row[22].toString();
-    row[12] = start.isEmpty() && end.isEmpty() ? QString()
-                                               : Shown(start, f.format) + QStringLiteral(" ~ ") + Shown(end, f.format);
+    row[12] = start.isEmpty() && end.isEmpty()
+                  ? QString()
+                  : rentperiod::Shown(start, f.format) + QStringLiteral(" ~ ") + rentperiod::Shown(end, f.format);
     row[23] = inDt.isEmpty() ? QString() : DaysText(inDt, outDt.isEmpty() ? today : outDt);
-    row[21] = Shown(inDt, f.format);
-    row[22] = Shown(outDt, f.format);
+    row[21] = rentperiod::Shown(inDt, f.format);
+    row[22] = rentperiod::Shown(outDt, f.format);
   }
 }
 
@@ -877,8 +858,10 @@ void BoardList(ProcContext& ctx) {
                          f.params);
   for (QVariantList& row : ctx.result.rows) {
     const QString start = row[13].toString(), end = row[20].toString(), back = row[21].toString();
-    row[13] = Shown(start, format) + u'~' + (end.isEmpty() ? QString() : Shown(end, format));
-    row[20] = back.trimmed().isEmpty() ? QVariant() : QVariant(Shown(start, format) + u'~' + Shown(back, format));
+    row[13] = rentperiod::Shown(start, format) + u'~' + (end.isEmpty() ? QString() : rentperiod::Shown(end, format));
+    row[20] = back.trimmed().isEmpty()
+                  ? QVariant()
+                  : QVariant(rentperiod::Shown(start, format) + u'~' + rentperiod::Shown(back, format));
     row[21] = MinutesOut(start, back);
   }
 }
@@ -977,7 +960,7 @@ void SendList(ProcContext& ctx) {
           QStringLiteral(" ORDER BY CASE WHEN O.SendDt IS NULL THEN 0 ELSE 1 END, O.SendDt, "
                          "COALESCE(O.InAgentCd, 0), O.RentKey, AA.RSeq"),
       f.params);
-  for (QVariantList& row : ctx.result.rows) row[5] = Shown(row[5].toString(), format);
+  for (QVariantList& row : ctx.result.rows) row[5] = rentperiod::Shown(row[5].toString(), format);
 }
 
 // Counted per order over RentOrder alone, within the same branch column as
