@@ -86,6 +86,13 @@ QString SalesFirstPayment(const MeasureQuery& q, const QString& column, QVariant
   return sql;
 }
 
+// The same for the payment's own date or month: its earliest in the period.
+QString SalesFirstPaymentDate(const MeasureQuery& q, QVariantList& params) {
+  const QString col = SalesPaymentColumn(q.basis, QStringLiteral("P1"));
+  return QStringLiteral("(SELECT MIN(%1) FROM OrderPayment P1 WHERE P1.RentKey = A.RentKey").arg(col) +
+         SalesPaymentPeriod(q, QStringLiteral("P1"), params) + u')';
+}
+
 QString SalesBucketOf(const MeasureQuery& q, const QString& column) {
   if (q.basis == DateBasis::Settlement) return column;  // "YYYYMM", made "YYYY-MM" when read
   return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(SalesBucketLength(q.key));
@@ -116,7 +123,7 @@ QString SalesHomeKey(const MeasureQuery& q, QVariantList& params) {
     case RowKey::Day:
     case RowKey::Year:
       if (SalesByPayment(q.basis))
-        return SalesBucketOf(q, SalesFirstPayment(q, SalesPaymentColumn(q.basis, QStringLiteral("P1")), params));
+        return SalesBucketOf(q, SalesFirstPaymentDate(q, params));
       return SalesBucketOf(q, SalesOrderDateColumn(q.basis));
   }
   return QStringLiteral("NULL");
