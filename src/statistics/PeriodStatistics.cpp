@@ -105,13 +105,6 @@ int FillPeriodGrid(Spread* s, const MeasureQuery& q, const std::function<int(con
   return figures.queryRows;
 }
 
-QHash<QString, int> KeyColumnRows(Spread* s) {
-  QHash<QString, int> rows;
-  for (int r = 1; r < s->MaxRows(); ++r)
-    for (const QString& k : s->GetText(kStatKeyCol, r).split(u' ', Qt::SkipEmptyParts)) rows.insert(k, r);
-  return rows;
-}
-
 QStringList PeriodPanelTexts(Spread* s) {
   const QStringList texts = GridPanelTexts(s);
   if (!texts.isEmpty()) return texts;

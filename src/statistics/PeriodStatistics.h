@@ -13,7 +13,6 @@
 #pragma once
 #include "statistics/SalesMeasures.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,8 +51,6 @@ int MonthRowOf(const QString& key, int year);
 // (reported; nothing written).
 int FillPeriodGrid(Spread* grid, const MeasureQuery& q, const std::function<int(const QString&)>& rowOf,
                    bool revenue = true);
-// Each key of the grid's hidden key column with its data row.
-QHash<QString, int> KeyColumnRows(Spread* grid);
 
 // The five panels from the totals row; the zero texts ("매출건수 : 0건" ...)
 // when its amount is empty.

@@ -28,8 +28,6 @@
 FORM_FACTORY(frmRentDaybyDaySum);
 
 namespace {
-const QString kRentDaybyDayModule = QStringLiteral("F0000");
-const QString kRentDaybyDayCategoryTitle = QStringLiteral("      -  대분류  -");
 const statistics::DateBasis kRentDaybyDayBases[] = {statistics::DateBasis::RentStart, statistics::DateBasis::Return,
                                                     statistics::DateBasis::PaidDate,
                                                     statistics::DateBasis::Reservation};
@@ -137,58 +135,27 @@ PeriodRows PeriodRowsOf(PeriodKind kind, const QDate& period) {
 
 using statistics::PeriodKind;
 
-frmRentDaybyDaySum::frmRentDaybyDaySum() : Form(QStringLiteral("frmRentDaybyDaySum")) {
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(this);
-  root->addWidget(Panel1);
-  statistics::BuildStatisticsToolbar(this, root, BtnFunc, [this](int i) { BtnFunc_Click(i); });
-
-  auto* search = new QHBoxLayout;
-  CbType = new QComboBox(this);
-  CbGood = new QComboBox(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(CbType);
-  search->addWidget(CbGood);
-  search->addWidget(BtnSerch);
-  search->addStretch();
-  // Left to right: a year (a month) back, a month (a day) back, the period,
-  // forward, further forward.
-  const QString steps[] = {QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("◀◀"), QStringLiteral("▶▶")};
-  for (int i = 0; i < 4; ++i) {
-    BtnMoveMonth.Set(i, new QPushButton(steps[i], this));
-    connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
-  }
-  PlMonth = new QLabel(this);
-  PlMonth->setAlignment(Qt::AlignCenter);
-  PlMonth->setMinimumWidth(140);
-  search->addWidget(BtnMoveMonth(2));
-  search->addWidget(BtnMoveMonth(0));
-  search->addWidget(PlMonth);
-  search->addWidget(BtnMoveMonth(1));
-  search->addWidget(BtnMoveMonth(3));
-  root->addLayout(search);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  commands_ = new statistics::StatisticsCommands(
-      this, fpSpread, [] { return kRentDaybyDayModule; }, [this] { BtnSerch_Click(); });
+frmRentDaybyDaySum::frmRentDaybyDaySum()
+    : PeriodStatisticsWindow(QStringLiteral("frmRentDaybyDaySum"), QStringLiteral(" 출고율"), [this](QHBoxLayout* bar) {
+        // Left to right: a year (a month) back, a month (a day) back, the
+        // period, forward, further forward.
+        const QString steps[] = {QStringLiteral("◀"), QStringLiteral("▶"), QStringLiteral("◀◀"),
+                                 QStringLiteral("▶▶")};
+        for (int i = 0; i < 4; ++i) {
+          BtnMoveMonth.Set(i, new QPushButton(steps[i], this));
+          connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
+        }
+        auto* period = new QLabel(this);
+        period->setAlignment(Qt::AlignCenter);
+        period->setMinimumWidth(140);
+        bar->addWidget(BtnMoveMonth(2));
+        bar->addWidget(BtnMoveMonth(0));
+        bar->addWidget(period);
+        bar->addWidget(BtnMoveMonth(1));
+        bar->addWidget(BtnMoveMonth(3));
+        return period;
+      }) {
   commands_->SetExportHeadingRows(2);
-  auto* views = new QHBoxLayout;
-  commands_->BuildViewBoxes(views, CheckView, ChkRate);
-  views->addStretch();
-  root->addLayout(views);
-  root->addWidget(fpSpread, 1);
-  auto* sums = new QHBoxLayout;
-  statistics::BuildSummaryPanels(this, sums, PlMain,
-                                 {QStringLiteral("매출건수"), QStringLiteral("매출금액"), QStringLiteral("입금금액"),
-                                  QStringLiteral("미수금액"), QStringLiteral("부가세")});
-  root->addLayout(sums);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  statistics::ConnectSearchStarts(this, BtnSerch, CbType, CbGood, TabControl, [this] { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this](int col, int row) { fpSpread_DblClick(col, row); });
 }
 
 PeriodKind frmRentDaybyDaySum::Kind() const { return statistics::PeriodKindOf(pType); }
@@ -214,37 +181,12 @@ void frmRentDaybyDaySum::Form_Load() {
     // Only the rental start and the return have an hour.
     if (Kind() != PeriodKind::Hours) CbType->addItems({QStringLiteral("입금일 기준"), QStringLiteral("예약일 기준")});
     CbType->setCurrentIndex(1);
-    TitleOnly(CbGood, kRentDaybyDayCategoryTitle);
-    LayoutPeriodGrid();
+    TitleOnly(CbGood, CategoryTitle());
+    LayOut();
   });
   activateCnt_ = 0;
   SetBusy(0, this);
   SetMousePointer(vbDefault);
-}
-
-void frmRentDaybyDaySum::Form_Activate() {
-  if (activateCnt_ == 0) {
-    {
-      BusyGuard busy;
-      SetMousePointer(vbHourglass);
-      Trap([this] {
-        DBOpenConnectionWithRetry();
-        statistics::SetBranchTabs(TabControl);
-        SetComboGoodClass(CbGood, 1, QString(), kRentDaybyDayCategoryTitle, QString(), QStringLiteral("1"));
-        FillPeriodSums();
-        DBCloseAll();
-      });
-    }
-    SetMousePointer(vbDefault);
-    commands_->ReadColumnGroups();
-  }
-  ++activateCnt_;
-}
-
-void frmRentDaybyDaySum::Form_Unload(bool&) {
-  TrapSilently([this] { commands_->WriteColumnGroups(); });
-  DBCloseAll();
-  SetBusy(0, this);
 }
 
 statistics::MeasureQuery frmRentDaybyDaySum::Query() const {
@@ -302,7 +244,7 @@ statistics::OrderCondition frmRentDaybyDaySum::RowCondition(int row) const {
   return c;
 }
 
-void frmRentDaybyDaySum::LayoutPeriodGrid() {
+void frmRentDaybyDaySum::LayOutRows() {
   const statistics::PeriodRows rows = statistics::PeriodRowsOf(Kind(), Period());
   statistics::InitPeriodGrid(fpSpread, rows.labels, rows.keys);
   if (Kind() == PeriodKind::Weeks) fpSpread->SetColWidth(1, 15);
@@ -312,52 +254,27 @@ void frmRentDaybyDaySum::LayoutPeriodGrid() {
       if (day == QStringLiteral("토")) SetCellColor(fpSpread, 1, r, 0, Spread::Rgb(0, 0, 255));
       else if (day == QStringLiteral("일")) SetCellColor(fpSpread, 1, r, 0, Spread::Rgb(255, 0, 0));
     }
-  commands_->ApplyView();
 }
 
-void frmRentDaybyDaySum::FillPeriodSums() {
-  if (!CheckRightRead(kRentDaybyDayModule)) {
-    DataLoading->hide();
-    return;
-  }
-  {
-    BusyGuard busy;
-    SetMousePointer(vbHourglass);
-    DataLoading->show();
-    DataLoading->repaint();
-    Trap([this] {
-      const PeriodKind kind = Kind();
-      const QHash<QString, int> keyRows = statistics::KeyColumnRows(fpSpread);
-      // The row of a query key: a day or a year as the key column keeps it,
-      // an hour "00" to "23" by its number, a day by its weekday (Sunday 1).
-      auto rowOf = [&](const QString& key) {
-        if (kind == PeriodKind::Hours) {
-          bool number = false;
-          const int h = key.toInt(&number);
-          return key.size() == 2 && number ? keyRows.value(QString::number(h)) : 0;
-        }
-        if (kind == PeriodKind::Weekdays) {
-          const QDate d = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
-          return d.isValid() ? keyRows.value(QString::number(d.dayOfWeek() % 7 + 1)) : 0;
-        }
-        return keyRows.value(key);
-      };
-      const int found = statistics::FillPeriodGrid(fpSpread, Query(), rowOf, kind != PeriodKind::Hours);
-      if (found < 0) return;
-      ShowRecordCount(Caption(), found, 0);
-      const QStringList texts = statistics::PeriodPanelTexts(fpSpread);
-      for (int i = 0; i < 5; ++i) PlMain(i)->setText(texts.value(i));
-    });
-    SetMousePointer(vbDefault);
-  }
-  DataLoading->hide();
-  commands_->ApplyView();
-}
+bool frmRentDaybyDaySum::WithRevenue() const { return Kind() != PeriodKind::Hours; }
 
-void frmRentDaybyDaySum::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kRentDaybyDayModule)) return;
-  statistics::RunStatisticsSearch(fpSpread, [this] { LayoutPeriodGrid(); }, [this] { FillPeriodSums(); });
+int frmRentDaybyDaySum::RowOfKey(const QString& key) const {
+  // A day or a year as the key column keeps it, an hour "00" to "23" by its
+  // number, a day by its weekday (Sunday 1).
+  QString token = key;
+  if (Kind() == PeriodKind::Hours) {
+    bool number = false;
+    const int h = key.toInt(&number);
+    if (key.size() != 2 || !number) return 0;
+    token = QString::number(h);
+  } else if (Kind() == PeriodKind::Weekdays) {
+    const QDate d = QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return 0;
+    token = QString::number(d.dayOfWeek() % 7 + 1);
+  }
+  for (int r = 1; r < fpSpread->MaxRows(); ++r)
+    if (fpSpread->GetText(statistics::kStatKeyCol, r).split(u' ').contains(token)) return r;
+  return 0;
 }
 
 void frmRentDaybyDaySum::BtnMoveMonth_Click(int index) {
@@ -375,35 +292,3 @@ void frmRentDaybyDaySum::BtnMoveMonth_Click(int index) {
   BtnSerch_Click();
 }
 
-void frmRentDaybyDaySum::ShowDetail(int row) {
-  if (!CheckRightRead(kRentDaybyDayModule)) return;
-  // The totals row and a period without orders have no detail.
-  if (row < 1 || row >= fpSpread->MaxRows() || GetCellText(fpSpread, 4, row).isEmpty()) return;
-  const statistics::OrderCondition c = RowCondition(row);
-  if (statistics::DetailRefused(-1, c.scope.basis)) return;
-  statistics::OpenRentDetail(c);
-}
-
-void frmRentDaybyDaySum::fpSpread_DblClick(int, int row) {
-  if (gBusy != 0) return;
-  if (row >= 1 && row < fpSpread->MaxRows()) Trap([&] { ShowDetail(row); });
-}
-
-void frmRentDaybyDaySum::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  Trap([&] {
-    switch (index) {
-      case 0: ShowDetail(fpSpread->ActiveRow()); break;
-      case 3: commands_->Export(); break;
-      case 4: commands_->Print(); break;
-      case 5: listwindow::CloseWindow(this); break;
-      default: break;
-    }
-  });
-}
-
-void frmRentDaybyDaySum::CheckView_Click(int n) { commands_->CheckView_Click(n); }
-
-void frmRentDaybyDaySum::ChkRate_Click() { commands_->ChkRate_Click(); }
-
-bool frmRentDaybyDaySum::Form_KeyDown(int key, Qt::KeyboardModifiers) { return commands_->KeyDown(key); }

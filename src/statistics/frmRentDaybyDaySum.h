@@ -3,22 +3,12 @@
 // with the goods-sale and repair revenue beside the rentals (not per hour);
 // a row opens the rentals behind it.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
-#include "statistics/SalesMeasures.h"
+#include "statistics/PeriodStatisticsWindow.h"
 
 #include <QDate>
 #include <QStringList>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-class Spread;
-class TabControl;
-
 namespace statistics {
-class StatisticsCommands;
 
 // The kinds of report, by pType.
 enum class PeriodKind { Days = 0, Weeks = 1, Hours = 2, Weekdays = 3, Years = 4 };
@@ -40,7 +30,7 @@ struct PeriodRows {
 PeriodRows PeriodRowsOf(PeriodKind kind, const QDate& period);
 }  // namespace statistics
 
-class frmRentDaybyDaySum : public Form {
+class frmRentDaybyDaySum : public statistics::PeriodStatisticsWindow {
   Q_OBJECT
   // The shell sets the kind of report by name before the window loads.
   Q_PROPERTY(qint16 pType MEMBER pType)
@@ -49,47 +39,19 @@ class frmRentDaybyDaySum : public Form {
 
   qint16 pType = 0;
 
-  void BtnSerch_Click();
-  void BtnMoveMonth_Click(int index);
-  void BtnFunc_Click(int index);  // 0 detail, 3 Excel, 4 print, 5 close
-  void CheckView_Click(int n);
-  void ChkRate_Click();
-  void fpSpread_DblClick(int col, int row);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void BtnMoveMonth_Click(int index) override;
 
-  // The figures' query as the controls stand: the period, basis, tab,
-  // category and the user's branch.
-  statistics::MeasureQuery Query() const;
-  // The orders behind data row `row`, in the same scope.
-  statistics::OrderCondition RowCondition(int row) const;
-
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  QComboBox* CbType;
-  QComboBox* CbGood;
-  QPushButton* BtnSerch;
-  QLabel* PlMonth;  // its "Tag" property holds the period key
-  ControlArray<QPushButton> BtnMoveMonth;
-  ControlArray<QCheckBox> CheckView;
-  QCheckBox* ChkRate;
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  ControlArray<QLabel> PlMain;
-  QLabel* DataLoading;
+  statistics::MeasureQuery Query() const override;
+  statistics::OrderCondition RowCondition(int row) const override;
 
  protected:
   void Form_Load() override;
-  void Form_Activate() override;
-  void Form_Unload(bool& cancel) override;
+  void LayOutRows() override;
+  int RowOfKey(const QString& key) const override;
+  bool WithRevenue() const override;
 
  private:
   statistics::PeriodKind Kind() const;
   QDate Period() const;
   void SetPeriod(const QDate& d);
-  void LayoutPeriodGrid();
-  void FillPeriodSums();
-  void ShowDetail(int row);
-
-  statistics::StatisticsCommands* commands_;
-  qint32 activateCnt_ = 0;
 };
