@@ -19,6 +19,7 @@
 #include "platform/grid/Spread.h"
 #include "statistics/dlgRentSumList.h"
 #include "statistics/frmRentDayCodeSum.h"
+#include "statistics/frmRentDaybyDaySum.h"
 #include "statistics/frmRentMonthSum.h"
 #include "statistics/frmRentSum.h"
 
@@ -395,6 +396,129 @@ BENCHMARK(BM_MonthSalesHandWritten)
     ->Args({0, 2})
     ->Args({1, 2})
     ->Unit(benchmark::kMillisecond);
+
+// Sales by period: each kind (0 days, 1 weeks, 2 hours, 3 weekdays, 4 years)
+// of last year's June (its 15th for hours; the seven years up to last year),
+// under the return (1) and the paid-date (2) basis (the hours kind has no
+// paid date: the rental start, 0), on the tab of all branches (0) and of the
+// first branch (1).
+QDate StatPeriodDay(int kind) {
+  if (kind == 4) return QDate(StatBenchYear() - 6, 1, 1);
+  return QDate(StatBenchYear(), 6, kind == 2 ? 15 : 1);
+}
+
+void BM_PeriodSalesWindow(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_statPath;
+  const int kind = int(state.range(0));
+  auto& w = forms::Get<frmRentDaybyDaySum>();
+  w.pType = qint16(kind);
+  w.Load();
+  w.Activate();
+  const QDate day = StatPeriodDay(kind);
+  w.PlMonth->setProperty("Tag", statistics::PeriodKey(statistics::PeriodKindOf(qint16(kind)), day));
+  w.CbType->setCurrentIndex(kind == 2 && state.range(1) == 2 ? 0 : int(state.range(1)));
+  {
+    w.TabControl->blockSignals(true);
+    if (state.range(2) == 1)
+      for (int i = 2; i < w.TabControl->count(); ++i)
+        if (w.TabControl->tabData(i).toLongLong() == StatFirstBranch()) w.TabControl->setCurrentIndex(i);
+    w.TabControl->blockSignals(false);
+  }
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  std::printf("  %s %s %s: %s\n", qPrintable(w.Caption()), qPrintable(w.CbType->currentText()),
+              qPrintable(w.PlMonth->property("Tag").toString()), qPrintable(w.PlMain(0)->text()));
+  w.Unload();
+}
+
+// The statements of one case, written for it: the orders by bucket with
+// their payments grouped once (return, rental start), or by the day of their
+// first payment in the period with the payments by their own day (paid
+// date); the goods count; the sales and repairs by bucket (not by hour).
+struct StatPeriodStatements {
+  QByteArray figures, payments, sales, repairs;
+};
+
+StatPeriodStatements StatPeriodSql(int kind, int basis, bool branch) {
+  const QByteArray n = kind == 4 ? "4" : "10";
+  const QByteArray b = branch ? " AND A.RAgentCd = ?3" : "";
+  StatPeriodStatements st;
+  if (basis == 2) {
+    st.figures = "SELECT substr(O.D, 1, " + n + "), " STAT_OWN_FIGURES
+                 "FROM (SELECT P.RentKey, MIN(P.PaidDt) AS D FROM OrderPayment P JOIN RentOrder A ON A.RentKey = P.RentKey "
+                 "WHERE P.PaidDt >= ?1 AND P.PaidDt < ?2 AND A.RStatus IN ('1', '2', '3')" + b +
+                 " GROUP BY P.RentKey) O JOIN RentOrder A ON A.RentKey = O.RentKey GROUP BY substr(O.D, 1, " + n + ")";
+    st.payments = "SELECT substr(P.PaidDt, 1, " + n + "), SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END), "
+                  "SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END), "
+                  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END), "
+                  "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END) "
+                  "FROM OrderPayment P JOIN RentOrder A ON A.RentKey = P.RentKey WHERE P.PayStatus IN ('0', '2') "
+                  "AND P.PaidDt >= ?1 AND P.PaidDt < ?2 AND A.RStatus IN ('1', '2', '3')" + b +
+                  " GROUP BY substr(P.PaidDt, 1, " + n + ")";
+  } else {
+    const QByteArray date = basis == 0 ? "A.S_Dt" : "A.E_Dt";
+    const QByteArray key = kind == 2 ? (basis == 0 ? "A.S_Time" : "A.E_Time") : "substr(" + date + ", 1, " + n + ")";
+    const QByteArray period = "A.RStatus IN ('1', '2', '3') AND " + date + " >= ?1 AND " + date + " < ?2" + b;
+    st.figures = "SELECT " + key + ", " STAT_ORDER_FIGURES "FROM RentOrder A "
+                 "LEFT JOIN (SELECT P.RentKey, SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END) AS Paid, "
+                 "SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END) AS Back, "
+                 "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END) AS P9, "
+                 "SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END) AS PEtc "
+                 "FROM OrderPayment P WHERE P.RentKey IN (SELECT A.RentKey FROM RentOrder A WHERE " + period +
+                 ") GROUP BY P.RentKey) B ON B.RentKey = A.RentKey WHERE " + period + " GROUP BY " + key;
+  }
+  if (kind != 2) {
+    st.sales = "SELECT substr(S.SaleDt, 1, " + n + "), COUNT(*), SUM(S.sTotalAmt) FROM Sale_Mst S WHERE S.SaleDt >= ?1 "
+               "AND S.SaleDt < ?2" + QByteArray(branch ? " AND S.AgentCd = ?3" : "") +
+               " GROUP BY substr(S.SaleDt, 1, " + n + ")";
+    st.repairs = "SELECT substr(R.E_Dt, 1, " + n + "), COUNT(*), SUM(R.ResultAmt) FROM Good_AS R WHERE R.E_Dt >= ?1 "
+                 "AND R.E_Dt < ?2 AND R.ASStatus <> '4'" + QByteArray(branch ? " AND R.E_AgentCd = ?3" : "") +
+                 " GROUP BY substr(R.E_Dt, 1, " + n + ")";
+  }
+  return st;
+}
+
+void BM_PeriodSalesHandWritten(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  const int basis = kind == 2 && state.range(1) == 2 ? 0 : int(state.range(1));
+  const bool branch = state.range(2) == 1;
+  const StatPeriodStatements sql = StatPeriodSql(kind, basis, branch);
+  const QDate from = StatPeriodDay(kind);
+  const QDate to = kind == 4 ? from.addYears(7) : kind == 2 ? from.addDays(1) : from.addMonths(1);
+  QList<QByteArray> values = {from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+                              to.toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
+  if (branch) values << QByteArray::number(StatFirstBranch());
+  sqlite3* db = bench::OpenLikeLayer(g_statPath);
+  {
+    bench::KeptStatement figures(db, sql.figures.constData()), count(db, kStatGoodCount);
+    bench::KeptStatement payments(db, sql.payments.isEmpty() ? kStatGoodCount : sql.payments.constData());
+    bench::KeptStatement sales(db, sql.sales.isEmpty() ? kStatGoodCount : sql.sales.constData());
+    bench::KeptStatement repairs(db, sql.repairs.isEmpty() ? kStatGoodCount : sql.repairs.constData());
+    for (const auto* st : {&figures, &payments, &count, &sales, &repairs})
+      if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += figures.Read(values);
+      if (!sql.payments.isEmpty()) sum += payments.Read(values);
+      sum += count.Read();
+      if (!sql.sales.isEmpty()) sum += sales.Read(values) + repairs.Read(values);
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  sqlite3_close(db);
+  state.SetLabel(basis == 2 ? "kept raw statements: orders by their first paid day, payments by their own, revenue"
+                            : "kept raw statements: orders by bucket with payments grouped once, revenue");
+}
+
+void StatPeriodArgs(benchmark::internal::Benchmark* b) {
+  for (int kind = 0; kind <= 4; ++kind)
+    for (int basis : {1, 2})
+      for (int tab : {0, 1}) b->Args({kind, basis, tab});
+}
+
+BENCHMARK(BM_PeriodSalesWindow)->Apply(StatPeriodArgs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeriodSalesHandWritten)->Apply(StatPeriodArgs)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "platform/grid/Spread.h"
 #include "statistics/StatisticsGrid.h"
 
+#include <QMap>
 #include <QSignalBlocker>
 #include <QTabBar>
 
@@ -19,10 +20,16 @@ QStringList MonthLabels() {
   return l;
 }
 
-void InitPeriodGrid(Spread* s, const QStringList& rowLabels) {
+void InitPeriodGrid(Spread* s, const QStringList& rowLabels, const QStringList& rowKeys) {
   const int totals = int(rowLabels.size()) + 1;
-  LayOutStatisticsGrid(s, kPeriodGridCols, totals);
+  const bool keyed = !rowKeys.isEmpty();
+  LayOutStatisticsGrid(s, keyed ? kStatGridCols : kPeriodGridCols, totals);
   for (int r = 1; r < totals; ++r) s->SetText(1, r, rowLabels[r - 1]);
+  if (keyed) {
+    s->AddCellSpan(kStatKeyCol, Spread::SpreadHeader, 1, 2);
+    for (int r = 1; r < totals; ++r) s->SetText(kStatKeyCol, r, rowKeys.value(r - 1));
+    HideCol(s, kStatKeyCol);
+  }
   s->SetText(1, totals, PeriodTotalsLabel());
   SetCellColor(s, -1, totals, Spread::Rgb(204, 255, 204), 0);
   ShowAtLeastRows(s, 9);  // half a year under the two heading rows
@@ -57,7 +64,8 @@ int MonthRowOf(const QString& key, int year) {
   return number && m >= 1 && m <= 12 ? m : 0;
 }
 
-int FillPeriodGrid(Spread* s, const MeasureQuery& q, const std::function<int(const QString&)>& rowOf) {
+int FillPeriodGrid(Spread* s, const MeasureQuery& q, const std::function<int(const QString&)>& rowOf,
+                   bool revenue) {
   SalesFigures figures;
   if (!LoadSalesMeasures(q, figures)) return -1;
   const int totals = s->MaxRows();
@@ -65,13 +73,34 @@ int FillPeriodGrid(Spread* s, const MeasureQuery& q, const std::function<int(con
     const int r = rowOf(key);
     return r >= 1 && r < totals ? r : 0;
   };
-  for (const MeasureRow& m : figures.rows)
-    if (const int r = rowFor(m.key)) WriteMeasureRow(s, r, m.v, figures.goodCnt);
-  // A failed revenue query is reported; its columns stay empty.
-  QHash<QString, Revenue> revenue;
-  LoadRevenue(q, revenue);
-  for (auto it = revenue.cbegin(); it != revenue.cend(); ++it)
-    if (const int r = rowFor(it.key())) WriteRevenueCells(s, r, *it);
+  // Several buckets (the days of a week) may share a row: their values are
+  // added exactly, and the rate is of the goods once per bucket with figures.
+  QMap<int, MeasureValues> sums;
+  QHash<int, qint64> buckets;
+  for (const MeasureRow& m : figures.rows) {
+    const int r = rowFor(m.key);
+    if (!r) continue;
+    MeasureValues& v = sums[r];
+    for (int i = 0; i < kMeasureCount; ++i) v[i] += m.v[i];
+    ++buckets[r];
+  }
+  for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+    WriteMeasureRow(s, it.key(), *it, figures.goodCnt * buckets.value(it.key()));
+  if (revenue) {
+    // A failed revenue query is reported; its columns stay empty.
+    QHash<QString, Revenue> byKey;
+    LoadRevenue(q, byKey);
+    QMap<int, Revenue> rows;
+    for (auto it = byKey.cbegin(); it != byKey.cend(); ++it)
+      if (const int r = rowFor(it.key())) {
+        Revenue& v = rows[r];
+        v.saleCnt += it->saleCnt;
+        v.saleAmt += it->saleAmt;
+        v.repairCnt += it->repairCnt;
+        v.repairAmt += it->repairAmt;
+      }
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) WriteRevenueCells(s, it.key(), *it);
+  }
   WriteTotalsFormulas(s, totals, true);
   return figures.queryRows;
 }

@@ -30,8 +30,9 @@ QString PeriodTotalsLabel();  // " -  합계  -"
 QStringList MonthLabels();
 
 // 36 columns under two heading rows, the rows of `rowLabels` and the totals
-// row; no figures.
-void InitPeriodGrid(Spread* grid, const QStringList& rowLabels);
+// row; no figures. With `rowKeys`, a 37th hidden column keeps each row's key
+// (several keys of one row separated by blanks).
+void InitPeriodGrid(Spread* grid, const QStringList& rowLabels, const QStringList& rowKeys = {});
 
 // Tab 0 "    전 체    ", tab 1 "    본 사    ", then one per branch ("  name  ",
 // by AgStatus and name, every status) carrying its AgentCd. A failed read
@@ -43,11 +44,13 @@ std::optional<qint64> BranchTabOf(const QTabBar* tabs, int index);
 // The row of a month key "YYYY-MM" of `year`: 1 to 12; 0 for any other key.
 int MonthRowOf(const QString& key, int year);
 
-// On a laid-out grid, on the open connection: each bucket's measures and
-// revenue at rowOf(key) (a key whose row is 0 is left out), the totals
+// On a laid-out grid, on the open connection: each bucket's measures and,
+// with `revenue`, its goods-sale and repair revenue at rowOf(key) (a key
+// whose row is 0 is left out; buckets of one row are added up), the totals
 // formulas. The number of buckets found, or -1 when the query failed
 // (reported; nothing written).
-int FillPeriodGrid(Spread* grid, const MeasureQuery& q, const std::function<int(const QString&)>& rowOf);
+int FillPeriodGrid(Spread* grid, const MeasureQuery& q, const std::function<int(const QString&)>& rowOf,
+                   bool revenue = true);
 
 // The five panels from the totals row; the zero texts ("매출건수 : 0건" ...)
 // when its amount is empty.

@@ -11,8 +11,8 @@ namespace statistics {
 namespace {
 
 bool SalesByPayment(DateBasis b) { return b == DateBasis::Settlement || b == DateBasis::PaidDate; }
-bool SalesIsBucket(RowKey k) { return k == RowKey::Month || k == RowKey::Day; }
-int SalesBucketLength(RowKey k) { return k == RowKey::Day ? 10 : 7; }
+bool SalesIsBucket(RowKey k) { return k == RowKey::Month || k == RowKey::Day || k == RowKey::Year; }
+int SalesBucketLength(RowKey k) { return k == RowKey::Day ? 10 : k == RowKey::Year ? 4 : 7; }
 
 // The rows whose sums go to each payment's own row rather than its order's.
 bool SalesPaymentOwnsRow(const MeasureQuery& q) {
@@ -86,6 +86,13 @@ QString SalesFirstPayment(const MeasureQuery& q, const QString& column, QVariant
   return sql;
 }
 
+// The same for the payment's own date or month: its earliest in the period.
+QString SalesFirstPaymentDate(const MeasureQuery& q, QVariantList& params) {
+  const QString col = SalesPaymentColumn(q.basis, QStringLiteral("P1"));
+  return QStringLiteral("(SELECT MIN(%1) FROM OrderPayment P1 WHERE P1.RentKey = A.RentKey").arg(col) +
+         SalesPaymentPeriod(q, QStringLiteral("P1"), params) + u')';
+}
+
 QString SalesBucketOf(const MeasureQuery& q, const QString& column) {
   if (q.basis == DateBasis::Settlement) return column;  // "YYYYMM", made "YYYY-MM" when read
   return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(SalesBucketLength(q.key));
@@ -109,10 +116,14 @@ QString SalesHomeKey(const MeasureQuery& q, QVariantList& params) {
     case RowKey::FeeType: return SalesFirstPayment(q, QStringLiteral("P1.PayType"), params);
     case RowKey::Serial: return QStringLiteral("A.RGoodCd");
     case RowKey::Guarantor: return QStringLiteral("A.B_CustNm");
+    case RowKey::Hour:
+      // Only the rental start and the return have an hour.
+      return q.basis == DateBasis::RentStart ? QStringLiteral("A.S_Time") : QStringLiteral("A.E_Time");
     case RowKey::Month:
     case RowKey::Day:
+    case RowKey::Year:
       if (SalesByPayment(q.basis))
-        return SalesBucketOf(q, SalesFirstPayment(q, SalesPaymentColumn(q.basis, QStringLiteral("P1")), params));
+        return SalesBucketOf(q, SalesFirstPaymentDate(q, params));
       return SalesBucketOf(q, SalesOrderDateColumn(q.basis));
   }
   return QStringLiteral("NULL");

@@ -37,6 +37,8 @@ enum class RowKey {
   Guarantor,
   Month,
   Day,
+  Hour,  // the hour of the rental start or return, "00" to "23", within the period
+  Year,
 };
 
 enum class DateBasis { RentStart, Return, Settlement, PaidDate, Reservation };

@@ -157,7 +157,9 @@ void StatisticsCommands::ChkRate_Click() {
   else search_();
 }
 
-void StatisticsCommands::Export() { listwindow::ExportGrid(grid_, window_, module_(), window_->Caption(), 0); }
+void StatisticsCommands::Export() {
+  listwindow::ExportGrid(grid_, window_, module_(), window_->Caption(), exportHeadFlag_);
+}
 
 void StatisticsCommands::Print() { listwindow::PrintGrid(grid_, module_(), false); }
 

@@ -85,10 +85,12 @@ class StatisticsCommands : public QObject {
   void ApplyView();
   void CheckView_Click(int n);
   void ChkRate_Click();
-  // F6 / BtnFunc(3): the workbook of the grid, titled by the caption, first
-  // header row only. F7 / BtnFunc(4): the print preview. Both ask the print right.
+  // F6 / BtnFunc(3): the workbook of the grid, titled by the caption, with
+  // its heading rows as set below. F7 / BtnFunc(4): the print preview. Both ask the print right.
   void Export();
   void Print();
+  // The export's heading rows: 1 (the default) or 2.
+  void SetExportHeadingRows(int rows) { exportHeadFlag_ = rows > 1 ? 1 : 0; }
   // F5 search, F6, F7, Esc unload; busy: swallowed. True when handled.
   bool KeyDown(int key);
 
@@ -99,6 +101,7 @@ class StatisticsCommands : public QObject {
   std::function<void()> search_;
   QList<ColumnGroup> groups_;
   int rateFirst_, rateLast_;
+  int exportHeadFlag_ = 0;
   ControlArray<QCheckBox>* checkView_ = nullptr;
   QCheckBox* chkRate_ = nullptr;
 };
