@@ -340,6 +340,17 @@ void FtpClient::DeleteFile(const QString& path) {
   Run(r);
 }
 
+void FtpClient::RemoveFolder(const QString& path) {
+  QStringList target = Resolve(path);
+  if (target.isEmpty()) ThrowBadName(path);
+  const QString name = target.takeLast();
+  Request r;
+  r.url = Url(target, true);
+  r.noBody = true;
+  r.afterCommands << QStringLiteral("RMD ") + name;
+  Run(r);
+}
+
 QList<FtpEntry> FtpClient::ListFolder(const QString& path) {
   QByteArray listing;
   Request r;
