@@ -116,6 +116,7 @@ class FtpClient {
   QString Url(const QStringList& segments, bool folder) const;
   QString BaseUrl() const;
   void Run(const Request& request);
+  void RunOnPath(const QString& verb, const QString& path);
   void Drop();
 
   CURL* curl_ = nullptr;
