@@ -239,8 +239,7 @@ void BoardWindow::Form_Load() {
 }
 
 void BoardWindow::Form_FirstActivate() {
-  ftpReady_ = !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() &&
-              !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
+  ftpReady_ = storedfiles::StoreConfigured();
   Trap([this] {
     BusyGuard busy(this);
     if (!DBOpenConnectionWithRetry()) return;

@@ -4,6 +4,7 @@
 #include "bulletin/dlgFTPFileTrans.h"
 #include "core/DBConnect.h"
 #include "platform/forms/FormRegistry.h"
+#include "settings/ModGetSetupData.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -18,6 +19,11 @@ QStringList StoredFileParts(const QString& path) {
 }
 
 }  // namespace
+
+bool StoreConfigured() {
+  return !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() && !GetFtpUser().trimmed().isEmpty() &&
+         !GetFtpPass().trimmed().isEmpty();
+}
 
 QString WebAddress(const QString& host, const QString& serverFileNm) {
   // A host may carry a folder of its own ("files.example.kr\www").
@@ -57,7 +63,7 @@ bool Named(const QString& serverFileNm) {
 
 bool RemoveUnlessNamed(const QString& serverFileNm) {
   QStringList parts = StoredFileParts(serverFileNm);
-  if (parts.isEmpty() || Named(serverFileNm)) return false;
+  if (parts.isEmpty() || !StoreConfigured() || Named(serverFileNm)) return false;
   const QString file = parts.takeLast();
   const bool loaded = forms::Find(QStringLiteral("dlgFTPFileTrans")) != nullptr;
   auto& dlg = forms::Get<dlgFTPFileTrans>();

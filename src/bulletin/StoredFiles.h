@@ -16,6 +16,9 @@
 
 namespace storedfiles {
 
+// The file store is configured: host, port, user and password are all set.
+bool StoreConfigured();
+
 // The web address of a stored file: "http://", the FTP host and the stored
 // name, without a leading web-root folder ("www", or the installation's
 // FtpWebRoot); a folder or file that merely begins with those letters stays.
@@ -28,7 +31,7 @@ QString WebAddress(const QString& host, const QString& serverFileNm);
 bool Named(const QString& serverFileNm);
 
 // Takes the file from the store unless a row names it; an emptied folder of
-// the day goes with it. True when it was taken.
+// the day goes with it. Nothing without a configured store. True when it was taken.
 bool RemoveUnlessNamed(const QString& serverFileNm);
 
 // After a committed save: the file the record named before leaves when the

@@ -720,8 +720,7 @@ void dlgUpdateGood_Sub::Form_Load() {
     }
     MonthView->setSelectedDate(appclock::Today());
     LabelYearButtons();
-    fileServerReady_ = !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() &&
-                       !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
+    fileServerReady_ = storedfiles::StoreConfigured();
     loadedGoodCnt_ = 0;
   });
   if (!ok) SetMousePointer(vbDefault);
