@@ -1,5 +1,6 @@
 #include "bulletin/StoredFiles.h"
 
+#include "core/InstallSettings.h"
 #include "tests/support/MarrowbyTest.h"
 
 namespace {
@@ -50,6 +51,15 @@ TEST_F(StoredFileRowsTest, AFileIsNamedByAnyRowOfTheFourTables) {
     Exec(clear[i]);
     EXPECT_FALSE(storedfiles::Named(file));
   }
+}
+
+// A licensee hosted on a web server keeps the store below its web root.
+TEST_F(StoredFileRowsTest, TheInstallationsWebRootIsLeftOutOfTheAddressToo) {
+  SetInstallSetting(QStringLiteral("FtpWebRoot"), QStringLiteral("\\public_html\\"));
+  EXPECT_EQ(storedfiles::WebAddress(QStringLiteral("shop.example.kr"), QStringLiteral("/public_html/board/20240310_a/a.txt")),
+            QStringLiteral("http://shop.example.kr/board/20240310_a/a.txt"));
+  EXPECT_EQ(storedfiles::WebAddress(QStringLiteral("shop.example.kr"), QStringLiteral("/public_html_old/a.txt")),
+            QStringLiteral("http://shop.example.kr/public_html_old/a.txt"));
 }
 
 }  // namespace

@@ -144,6 +144,10 @@ TEST_F(FtpTransferTest, EachOpenerGetsItsStoreFolderAndTheFileKeepsItsName) {
     EXPECT_EQ(k.handedBack(), k.stored);
     EXPECT_EQ(OnServer(k.stored.mid(1)), k.file.toUtf8());
   }
+  // An opener that registered no store folder gets nothing sent.
+  const Seen seen = Transfer(0, QStringLiteral("frmUnknown"), LocalFile(QStringLiteral("x.txt"), "x"), QStringLiteral("KB"));
+  EXPECT_TRUE(seen.open);
+  EXPECT_EQ(server_.CountCommands(QStringLiteral("STOR")), 3);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
 }
 
