@@ -1,6 +1,8 @@
 #include "bulletin/BoardWindow.h"
 
+#include "bulletin/BoardPosts.h"
 #include "bulletin/FtpTransferTargets.h"
+#include "bulletin/StoredFiles.h"
 #include "bulletin/dlgFTPFileTrans.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -40,8 +42,8 @@ namespace {
 
 // What the transfer dialog hands back to a board, found by its name: the
 // stored place of an upload, or the emptied attachment field of a delete.
-void RegisterBoardTransfers(const QString& pFrm, const QString& formName) {
-  ftptransfer::RegisterOpener(pFrm, [formName](const ftptransfer::Outcome& o) {
+void RegisterBoardTransfers(const QString& pFrm, const QString& storeFolder, const QString& formName) {
+  ftptransfer::RegisterOpener(pFrm, storeFolder, [formName](const ftptransfer::Outcome& o) {
     auto* board = qobject_cast<BoardWindow*>(forms::Find(formName));
     if (!board) return;
     if (o.kind == ftptransfer::Outcome::Uploaded) {
@@ -56,8 +58,8 @@ void RegisterBoardTransfers(const QString& pFrm, const QString& formName) {
 const bool kBoardFactories = [] {
   forms::RegisterFactory(QStringLiteral("frmBoardNotice"), [] { return static_cast<Form*>(new BoardWindow(BoardWindow::Notice)); });
   forms::RegisterFactory(QStringLiteral("frmBoardFree"), [] { return static_cast<Form*>(new BoardWindow(BoardWindow::Free)); });
-  RegisterBoardTransfers(QString(), QStringLiteral("frmBoardNotice"));
-  RegisterBoardTransfers(QStringLiteral("frmBoardFree"), QStringLiteral("frmBoardFree"));
+  RegisterBoardTransfers(QString(), QStringLiteral("notice"), QStringLiteral("frmBoardNotice"));
+  RegisterBoardTransfers(QStringLiteral("frmBoardFree"), QStringLiteral("board"), QStringLiteral("frmBoardFree"));
   return true;
 }();
 
@@ -237,8 +239,7 @@ void BoardWindow::Form_Load() {
 }
 
 void BoardWindow::Form_FirstActivate() {
-  ftpReady_ = !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() &&
-              !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
+  ftpReady_ = storedfiles::StoreConfigured();
   Trap([this] {
     BusyGuard busy(this);
     if (!DBOpenConnectionWithRetry()) return;
@@ -427,6 +428,7 @@ void BoardWindow::LoadPost(qint32 key) {
     txtUpdate(5)->setText(text("FileNm"));
     PLWrite(5)->setProperty("Tag", text("FileNm"));
     gServerFileNm = text("ServerFileNm");
+    storedServerFileNm_ = gServerFileNm;
     ShowAttachmentStyle(!text("FileNm").isEmpty() && !text("FileSize").isEmpty());
     if (kind_ == Free) {
       gThreadId = gAdoRs->Value("G_Id").toInt();
@@ -494,6 +496,7 @@ void BoardWindow::NewPost() {
   }
   ShowAttachmentStyle(false);
   gServerFileNm.clear();
+  storedServerFileNm_.clear();
   LblKey->setProperty("Tag", QString());
   PLWrite(5)->setProperty("Tag", QString());
   gThreadId = 0;
@@ -517,6 +520,7 @@ void BoardWindow::Reply() {
   }
   ShowAttachmentStyle(false);
   gServerFileNm.clear();
+  storedServerFileNm_.clear();
   PLWrite(5)->setProperty("Tag", QString());
   pboolAdd = true;
   ShowPostView(false);
@@ -569,6 +573,7 @@ bool BoardWindow::Upload() {
   dlg.pAction = 0;
   dlg.pControl = 5;
   dlg.pFrm = kind_ == Free ? QStringLiteral("frmBoardFree") : QString();
+  dlg.pOwnFile = pboolAdd ? QString() : storedServerFileNm_;
   dlg.LblFileNm->setText(path);
   dlg.LblFileNm->setProperty("Tag", appclock::Now().toString(kind_ == Free ? QStringLiteral("yyyyMMdd")
                                                                            : QStringLiteral("yyyyMMdd_HHmm")));
@@ -583,11 +588,15 @@ void BoardWindow::SavePost() {
   if (!CheckRequired(txtBody, QStringLiteral("내용"))) return;
   if (pboolAdd ? !CheckRightInsert(Module()) : !CheckRightUpdate(Module())) return;
   const QString attachment = txtUpdate(5)->text().trimmed();
+  QString uploaded;  // the file this save put into the store
   if (ftpReady_ && !attachment.isEmpty()) {
     const bool chosen = pboolAdd ? QFileInfo::exists(attachment) : attachment != PLWrite(5)->property("Tag").toString();
     // A file that did not reach the store is not saved with the post: the
     // post stays on screen with the file, for the user to try again.
-    if (chosen && QFileInfo::exists(attachment) && !Upload()) return;
+    if (chosen && QFileInfo::exists(attachment)) {
+      if (!Upload()) return;
+      uploaded = gServerFileNm;
+    }
     // A stored post would otherwise name a file that never reached the store.
     if (!pboolAdd && chosen && !QFileInfo::exists(attachment)) {
       MsgBox(QStringLiteral("첨부파일 : 선택하신 파일을 찾을 수 없습니다. 파일을 다시 선택하여 주십시오."), vbCritical,
@@ -600,81 +609,66 @@ void BoardWindow::SavePost() {
       txtUpdate(5)->setProperty("Tag", QString());
     }
   }
-  if (!DBOpenConnectionWithRetry()) return;
-  bool written;
-  {
+  boardposts::Saved saved = boardposts::Saved::Failed;
+  if (DBOpenConnectionWithRetry()) {
     BusyGuard busy(this);
-    written = WritePost();
+    saved = WritePost();
   }
-  if (written) {
-    const QString act = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-    MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(3)->text() + QStringLiteral("에 대한 ") + Word() + QStringLiteral("을 ") +
-               act + QStringLiteral(" 하였습니다."),
-           vbInformation, (kind_ == Free ? QStringLiteral("게시물 ") : QStringLiteral("공지사항 ")) + act + QStringLiteral("완료"));
-    PlBoard(0)->show();
-    PlBoard(1)->hide();
+  if (saved != boardposts::Saved::Done) {
+    DBCloseAll();
+    // The upload leaves the store at once; the post stays on screen.
+    storedfiles::AfterFailedWrite(uploaded, storedServerFileNm_);
+    if (!uploaded.isEmpty()) gServerFileNm = storedServerFileNm_;
+    if (saved == boardposts::Saved::ThreadGone)
+      MsgBox(QStringLiteral("답글등록 : 답글을 달 원본 게시물이 삭제되어 답글을 등록할 수 없습니다. 목록을 다시 확인하여 "
+                            "주십시오."),
+             vbCritical, QStringLiteral("답글 등록"));
+    return;
+  }
+  const QString act = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
+  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(3)->text() + QStringLiteral("에 대한 ") + Word() + QStringLiteral("을 ") +
+             act + QStringLiteral(" 하였습니다."),
+         vbInformation, (kind_ == Free ? QStringLiteral("게시물 ") : QStringLiteral("공지사항 ")) + act + QStringLiteral("완료"));
+  PlBoard(0)->show();
+  PlBoard(1)->hide();
+  {
     BusyGuard busy(this);
     FillList();
   }
   DBCloseAll();
+  // The file the post named before leaves once the change is in.
+  if (!pboolAdd) storedfiles::AfterCommit(storedServerFileNm_, gServerFileNm);
+  storedServerFileNm_ = gServerFileNm;
 }
 
-bool BoardWindow::WritePost() {
+boardposts::Saved BoardWindow::WritePost() {
   const QString ip = GetLocalIPAddress().trimmed();
   const QString attachment = txtUpdate(5)->text().trimmed();
   // Without a file store a stored post keeps its attachment as it was.
   const QString fileNm = attachment.isEmpty() ? QString() : FileNameOfPath(attachment);
-  const QVariant fileSize = TextOrNull(txtUpdate(5)->property("Tag").toString());
-  const QVariant serverFileNm = TextOrNull(gServerFileNm);
-  const QVariant admin = gAdminCd == 0 ? QVariant() : QVariant(gAdminCd);
-  const QVariant agent = gAgentCd == 0 ? QVariant() : QVariant(gAgentCd);
-  if (!pboolAdd) {
-    return DBExecuteChanged(
-        QStringLiteral("UPDATE ") + Table() +
-            QStringLiteral(" SET EditAdminCd = ?, Email = ?, Subject = ?, Contents = ?, FileNm = ?, FileSize = ?, IP_Addr = ?, "
-                           "ServerFileNm = ?, ReadCnt = ReadCnt + 1, EditDt = getdate() WHERE ") +
-            KeyColumn() + QStringLiteral(" = ?"),
-        {admin, TextOrNull(txtUpdate(2)->text()), txtUpdate(3)->text().trimmed(), BoardBodyText(txtBody),
-         TextOrNull(fileNm), fileSize, TextOrNull(ip), serverFileNm, LblKey->property("Tag").toString().toInt()});
-  }
-  // The number is given under the board's lock row, inside the insert's transaction.
-  DBTransaction trans;
-  gAdoConn->LockRows(QStringLiteral("BoardNoLock"), QStringLiteral("LockId"), {kind_ == Free ? 2 : 1});
-  adodb::Recordset top;
-  if (!DBOpenRecordsetInto(top, QStringLiteral("SELECT COALESCE(MAX(") + KeyColumn() + QStringLiteral("), 0) + 1 AS NextNo FROM ") +
-                                    Table()))
-    return false;
-  const int next = top.Value("NextNo").toInt();
-  QString columns = KeyColumn();
-  QVariantList values = {next};
-  if (kind_ == Free) {
-    columns += QStringLiteral(", G_Id, G_Step, G_Depth");
-    values << (gThreadId == 0 ? next : gThreadId) << (gThreadStep == 0 ? 1 : gThreadStep + 1) << (gThreadStep == 0 ? 0 : 1);
-  }
-  values << agent << admin << TextOrNull(txtUpdate(2)->text()) << txtUpdate(3)->text().trimmed()
-         << BoardBodyText(txtBody) << TextOrNull(fileNm) << fileSize << TextOrNull(ip) << serverFileNm;
-  QStringList marks;
-  for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
-  if (!DBExecute(QStringLiteral("INSERT INTO ") + Table() + u'(' + columns +
-                     QStringLiteral(", AgentCd, AdminCd, Email, Subject, Contents, FileNm, FileSize, IP_Addr, ServerFileNm, "
-                                    "RegDt) VALUES (") +
-                     marks.join(QStringLiteral(", ")) + QStringLiteral(", getdate())"),
-                 values))
-    return false;
-  trans.Commit();
-  return true;
+  boardposts::PostValues v;
+  v.agentCd = gAgentCd == 0 ? QVariant() : QVariant(gAgentCd);
+  v.adminCd = gAdminCd == 0 ? QVariant() : QVariant(gAdminCd);
+  v.email = TextOrNull(txtUpdate(2)->text());
+  v.subject = txtUpdate(3)->text().trimmed();
+  v.contents = BoardBodyText(txtBody);
+  v.fileNm = TextOrNull(fileNm);
+  v.fileSize = TextOrNull(txtUpdate(5)->property("Tag").toString());
+  v.ipAddr = TextOrNull(ip);
+  v.serverFileNm = TextOrNull(gServerFileNm);
+  const boardposts::Board& board = kind_ == Free ? boardposts::FreeBoard() : boardposts::NoticeBoard();
+  if (!pboolAdd)
+    return boardposts::Update(board, LblKey->property("Tag").toString().toInt(), v) ? boardposts::Saved::Done
+                                                                                     : boardposts::Saved::Failed;
+  return boardposts::Insert(board, v, kind_ == Free ? gThreadId : 0, kind_ == Free ? gThreadStep : 0);
 }
 
 void BoardWindow::txtAttachment_Click() {
   if (gBusy != 0) return;
   if (gServerFileNm.trimmed().isEmpty() || txtUpdate(5)->text().trimmed().isEmpty()) return;
   Trap([this] {
-    // The store's files are served over the web below the FTP host, "www" being the web root.
-    QString path = gServerFileNm;
-    path.replace(u'\\', u'/');
-    path.remove(QStringLiteral("/www"));
-    if (!path.startsWith(u'/')) path.prepend(u'/');
-    OpenWebPage(QStringLiteral("http://") + GetFtpHost().trimmed() + path);
+    const QString address = storedfiles::WebAddress(GetFtpHost(), gServerFileNm);
+    if (!address.isEmpty()) OpenWebPage(address);
     if (!DBOpenConnectionWithRetry()) return;
     DBExecute(QStringLiteral("UPDATE ") + Table() + QStringLiteral(" SET DownCnt = DownCnt + 1 WHERE ") + KeyColumn() +
                   QStringLiteral(" = ?"),
@@ -705,43 +699,19 @@ void BoardWindow::DeletePost() {
   QString question = QStringLiteral("삭제확인 : ") + subject + QStringLiteral("에 대한 ") + Word() + QStringLiteral("을 삭제하시겠습니까.?");
   if (kind_ == Free) question += kCrlf + kCrlf + QStringLiteral("답글이 존재하는 게시물 삭제시 답글까지 전부 삭제가 됩니다.!!!");
   if (MsgBox(question, vbYesNo + vbQuestion, DeleteTitle()) == vbYes && DBOpenConnectionWithRetry()) {
-    QList<QPair<QString, QString>> attachments;  // ServerFileNm, FileNm of every row deleted
-    bool deleted = false;
+    QStringList files;  // of every row deleted
+    bool deleted;
     {
       BusyGuard busy(this);
-      DBTransaction trans;
-      QString where = KeyColumn() + QStringLiteral(" = ?");
-      QVariant value = key.toInt();
-      adodb::Recordset rs;
-      if (kind_ == Free && DBOpenRecordsetInto(rs, QStringLiteral("SELECT G_Id, G_Depth FROM Board_Board1 WHERE G_Key = ?"), {value}) &&
-          !rs.Eof() && rs.Value("G_Depth").toInt() == 0) {
-        where = QStringLiteral("G_Id = ?");
-        value = rs.Value("G_Id");
-      }
-      adodb::Recordset files;
-      if (DBOpenRecordsetInto(files, QStringLiteral("SELECT ServerFileNm, FileNm FROM ") + Table() + QStringLiteral(" WHERE ") + where,
-                              {value})) {
-        for (; !files.Eof(); files.MoveNext())
-          if (!files.Text("ServerFileNm").trimmed().isEmpty())
-            attachments << qMakePair(files.Text("ServerFileNm").trimmed(), files.Text("FileNm").trimmed());
-        if (DBExecuteChanged(QStringLiteral("DELETE FROM ") + Table() + QStringLiteral(" WHERE ") + where, {value})) {
-          trans.Commit();
-          deleted = true;
-        }
-      }
+      deleted = boardposts::Delete(kind_ == Free ? boardposts::FreeBoard() : boardposts::NoticeBoard(), key.toInt(), files);
     }
-    DBCloseAll();
     if (deleted) {
       MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 ") + Word() + QStringLiteral("이 삭제 되었습니다."), vbInformation,
              QStringLiteral("삭제완료"));
-      // Every deleted row's attachment leaves the store; a failure there keeps the delete.
-      for (const auto& [server, name] : attachments) {
-        const int cut = server.lastIndexOf(u'/');
-        QString folder = cut < 0 ? QString() : server.left(cut);
-        while (folder.startsWith(u'/')) folder.remove(0, 1);
-        forms::Get<dlgFTPFileTrans>().RemoteDelFile(folder, FileNameOfPath(name.isEmpty() ? server : name));
-      }
+      // A file leaves the store when no row names it; a failure there keeps the delete.
+      for (const QString& file : files) storedfiles::RemoveUnlessNamed(file);
     }
+    DBCloseAll();
   }
   PlBoard(0)->show();
   PlBoard(1)->hide();

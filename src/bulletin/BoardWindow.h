@@ -6,8 +6,10 @@
 //
 // A change of a stored post keeps its writer and branch (AdminCd, AgentCd)
 // and stamps the changing staff member into EditAdminCd, with the time in
-// EditDt and the changing PC in IP_Addr.
+// EditDt and the changing PC in IP_Addr. The posts' rules (numbers,
+// threads, the stored files they name) are in BoardPosts.h and StoredFiles.h.
 #pragma once
+#include "bulletin/BoardPosts.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -96,7 +98,7 @@ class BoardWindow : public Form {
   void BackToList();
   void SavePost();
   bool Upload();
-  bool WritePost();
+  boardposts::Saved WritePost();
   void DeletePost();
   void ShowPostView(bool reading);
   void ClearFields();
@@ -104,4 +106,5 @@ class BoardWindow : public Form {
 
   Kind kind_;
   bool ftpReady_ = false;
+  QString storedServerFileNm_;  // the stored attachment of the stored post on screen
 };

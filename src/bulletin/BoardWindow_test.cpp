@@ -10,6 +10,7 @@
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/TypeText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,9 @@ class BoardTest : public MarrowbyTest {
   }
   void SetUp() override {
     MarrowbyTest::SetUp();
+    // This database's settings, without a file server, whatever a test before used.
+    if (Scalar("SELECT COUNT(*) FROM Setup").toInt() == 0) Exec("INSERT INTO Setup (SetupNo) VALUES (1)");
+    GetSetupData();
     FixClock(QStringLiteral("2024-03-10 12:00:00"));
     Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (5, '부산지점', '0')");
     AddBoardStaff(Execer(), 7, QStringLiteral("김직원"), 0);
@@ -464,7 +468,151 @@ class BoardAttachmentTest : public FtpStoreTest {
     AddBoardStaff(Execer(), 7, QStringLiteral("김직원"), 0);
     Login(7, 0, QStringLiteral("김직원"));
   }
+  // Chooses the local file for the post on screen and saves it, the
+  // transfer dialog running as it does for the user.
+  void AttachAndSave(BoardWindow& b, const QString& local) {
+    testhooks::QueueFileAnswer(local);
+    b.BtnFileSerch_Click();
+    OnModal(QStringLiteral("dlgFTPFileTrans"), [](Form&) {});
+    b.BtnFunc_Click(0);
+  }
+  void NewPost(BoardWindow& b, const QString& subject, const QString& local) {
+    b.BtnSendListFun_Click(0);
+    Write(b, subject, QStringLiteral("본문"));
+    AttachAndSave(b, local);
+  }
+  QString LocalIn(const QString& folder, const QString& name, const QByteArray& content) {
+    QDir().mkpath(Home() + u'/' + folder);
+    return LocalFile(folder + u'/' + name, content);
+  }
+  QString StoredOf(int key) { return Scalar("SELECT ServerFileNm FROM Board_Board1 WHERE G_Key = ?", {key}).toString(); }
+  bool InStore(const QString& stored) { return QFile::exists(server_.Path(stored.mid(1))); }
+  void DeleteFromList(BoardWindow& b, int key) {
+    Answer(vb::vbYes);
+    b.fpSpread->SetActiveCell(1, RowOfPost(b, key));
+    b.BtnSendListFun_Click(1);
+  }
 };
+
+// Two posts of one day with attachments of one name each keep a file of
+// their own: no question about the other's file, and either delete leaves
+// the other's. A file that rows of old still share stays while one names it.
+TEST_F(BoardAttachmentTest, SameNamedAttachmentsOfOneDayKeepTheirOwnFiles) {
+  auto& b = OpenBoard("frmBoardFree");
+  NewPost(b, QStringLiteral("첫째"), LocalIn(QStringLiteral("one"), QStringLiteral("report.txt"), "first"));
+  NewPost(b, QStringLiteral("둘째"), LocalIn(QStringLiteral("two"), QStringLiteral("report.txt"), "second"));
+  EXPECT_EQ(MessageTexts(), (QStringList{QStringLiteral("정상적으로 첫째에 대한 게시물을 등록 하였습니다."),
+                                         QStringLiteral("정상적으로 둘째에 대한 게시물을 등록 하였습니다.")}));
+  EXPECT_EQ(StoredOf(1), QStringLiteral("/board/20240310_report/report.txt"));
+  EXPECT_EQ(StoredOf(2), QStringLiteral("/board/20240310_report_2/report.txt"));
+  BrowserCatcher browser;
+  for (const auto& [key, content] : QList<QPair<int, QByteArray>>{{1, "first"}, {2, "second"}}) {
+    b.fpSpread_DblClick(4, RowOfPost(b, key));
+    QTest::mouseClick(b.txtUpdate(5), Qt::LeftButton);
+    ASSERT_FALSE(browser.opened.isEmpty());
+    const QString prefix = QStringLiteral("http://") + server_.Host();
+    ASSERT_TRUE(browser.opened.last().startsWith(prefix));
+    EXPECT_EQ(OnServer(browser.opened.last().mid(prefix.size() + 1)), content) << key;
+    b.BtnFunc_Click(1);
+  }
+
+  // A row of old that names the second post's file keeps it in the store.
+  Exec("INSERT INTO Board_Board1 (G_Key, G_Id, G_Step, G_Depth, Subject, Contents, RegDt, FileNm, ServerFileNm) "
+       "VALUES (3, 3, 1, 0, '예전 글', '본문', '2024-03-09 09:00:00', 'report.txt', ?)",
+       {StoredOf(2)});
+  b.BtnSerchList_Click();
+  DeleteFromList(b, 1);
+  EXPECT_FALSE(InStore(QStringLiteral("/board/20240310_report/report.txt")));
+  EXPECT_FALSE(QDir(server_.Path(QStringLiteral("board/20240310_report"))).exists());  // its folder of the day too
+  EXPECT_EQ(OnServer(QStringLiteral("board/20240310_report_2/report.txt")), QByteArray("second"));
+  DeleteFromList(b, 2);
+  EXPECT_EQ(OnServer(QStringLiteral("board/20240310_report_2/report.txt")), QByteArray("second"));
+  DeleteFromList(b, 3);
+  EXPECT_FALSE(InStore(QStringLiteral("/board/20240310_report_2/report.txt")));
+  EXPECT_EQ(gBusy, 0);
+}
+
+// A change of the attachment takes the old file from the store once the
+// change is in; a change whose post is gone meanwhile leaves nothing behind;
+// the post's own file of the same name may be replaced in its place.
+TEST_F(BoardAttachmentTest, AChangedAttachmentLeavesItsOldFileOnlyAfterTheChange) {
+  auto& b = OpenBoard("frmBoardNotice");
+  NewPost(b, QStringLiteral("공지"), LocalIn(QStringLiteral("one"), QStringLiteral("a.txt"), "a"));
+  const QString first = Scalar("SELECT ServerFileNm FROM Board_Notice WHERE G_Id = 1").toString();
+  EXPECT_EQ(first, QStringLiteral("/notice/20240310_a/a.txt"));
+
+  b.fpSpread_DblClick(3, 1);
+  AttachAndSave(b, LocalIn(QStringLiteral("one"), QStringLiteral("b.txt"), "b"));
+  EXPECT_EQ(LastMessage().title, QStringLiteral("공지사항 수정완료"));
+  const QString second = Scalar("SELECT ServerFileNm FROM Board_Notice WHERE G_Id = 1").toString();
+  EXPECT_EQ(second, QStringLiteral("/notice/20240310_b/b.txt"));
+  EXPECT_FALSE(InStore(first));
+  EXPECT_EQ(OnServer(second.mid(1)), QByteArray("b"));
+
+  // Its own b.txt again: the question, and Yes puts the new one in its place.
+  ClearMessages();
+  b.fpSpread_DblClick(3, 1);
+  Answer(vb::vbYes);
+  AttachAndSave(b, LocalIn(QStringLiteral("two"), QStringLiteral("b.txt"), "b2"));
+  ASSERT_EQ(Messages().size(), 2) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(Messages()[0].text, QStringLiteral("서버에 이미 동일한 파일이 있습니다. 'b.txt' 기존 파일을 이 파일로 바꾸시겠습니까?"));
+  EXPECT_EQ(Scalar("SELECT ServerFileNm FROM Board_Notice WHERE G_Id = 1").toString(), second);
+  EXPECT_EQ(OnServer(second.mid(1)), QByteArray("b2"));
+
+  // The post is deleted on another desk before the change is saved.
+  ClearMessages();
+  b.fpSpread_DblClick(3, 1);
+  Exec("DELETE FROM Board_Notice");
+  AttachAndSave(b, LocalIn(QStringLiteral("one"), QStringLiteral("c.txt"), "c"));
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Board_Notice").toInt(), 0);
+  for (const QString& t : MessageTexts()) EXPECT_FALSE(t.startsWith(QStringLiteral("정상적으로"))) << t.toStdString();
+  EXPECT_FALSE(InStore(QStringLiteral("/notice/20240310_c/c.txt")));
+  EXPECT_TRUE(b.PlBoard(1)->isVisibleTo(&b));
+  EXPECT_EQ(b.gServerFileNm, second);
+  EXPECT_EQ(gBusy, 0);
+}
+
+// A file whose name begins with the web root's letters opens at its own place.
+TEST_F(BoardAttachmentTest, AnAttachmentNamedLikeTheWebRootOpensAtItsAddress) {
+  auto& b = OpenBoard("frmBoardFree");
+  NewPost(b, QStringLiteral("안내"), LocalFile(QStringLiteral("www_guide.txt"), "guide"));
+  b.fpSpread_DblClick(4, 1);
+  BrowserCatcher browser;
+  QTest::mouseClick(b.txtUpdate(5), Qt::LeftButton);
+  EXPECT_EQ(browser.opened, QStringList{QStringLiteral("http://") + server_.Host() +
+                                        QStringLiteral("/board/20240310_www_guide/www_guide.txt")});
+}
+
+// A reply whose thread went meanwhile is refused with its own message; its
+// attachment leaves the store at once and the reply stays on screen.
+TEST_F(BoardAttachmentTest, AReplyIntoAThreadDeletedMeanwhileIsRefused) {
+  Exec("INSERT INTO Board_Board1 (G_Key, G_Id, G_Step, G_Depth, Subject, Contents, RegDt) "
+       "VALUES (7, 7, 1, 0, '글7', '본문', '2024-03-09 09:00:00'), (8, 7, 2, 1, 'RE: 글7', '본문', '2024-03-09 10:00:00')");
+  auto& b = OpenBoard("frmBoardFree");
+  b.fpSpread_DblClick(4, RowOfPost(b, 8));
+  b.BtnFunc_Click(4);
+  // Only the answered reply is gone: the thread still takes the reply.
+  Exec("DELETE FROM Board_Board1 WHERE G_Key = 8");
+  b.BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().title, QStringLiteral("게시물 등록완료"));
+  EXPECT_EQ(Scalar("SELECT G_Id FROM Board_Board1 WHERE G_Key = 8").toInt(), 7);
+
+  b.fpSpread_DblClick(4, RowOfPost(b, 7));
+  b.BtnFunc_Click(4);
+  Exec("DELETE FROM Board_Board1 WHERE G_Id = 7");
+  ClearMessages();
+  AttachAndSave(b, LocalFile(QStringLiteral("reply.txt"), "reply"));
+  ASSERT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(LastMessage().title, QStringLiteral("답글 등록"));
+  EXPECT_EQ(LastMessage().text, QStringLiteral("답글등록 : 답글을 달 원본 게시물이 삭제되어 답글을 등록할 수 없습니다. 목록을 "
+                                               "다시 확인하여 주십시오."));
+  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Board_Board1").toInt(), 0);
+  EXPECT_FALSE(InStore(QStringLiteral("/board/20240310_reply/reply.txt")));
+  EXPECT_TRUE(b.PlBoard(1)->isVisibleTo(&b));
+  EXPECT_EQ(b.txtUpdate(3)->text(), QStringLiteral("RE: 글7"));
+  EXPECT_EQ(gBusy, 0);
+}
 
 TEST_F(BoardAttachmentTest, AnAttachmentGoesToTheStoreOpensOverTheWebAndLeavesWithItsPost) {
   auto& b = OpenBoard("frmBoardFree");
@@ -495,17 +643,18 @@ TEST_F(BoardAttachmentTest, AnAttachmentGoesToTheStoreOpensOverTheWebAndLeavesWi
   EXPECT_EQ(browser.opened, QStringList{QStringLiteral("http://") + server_.Host() + QStringLiteral("/board/20240310_a/a.txt")});
   EXPECT_EQ(Scalar("SELECT DownCnt FROM Board_Board1 WHERE G_Key = 1").toInt(), 1);
 
-  // A declined replace keeps the post on screen and stores nothing.
-  b.BtnFunc_Click(2);
-  testhooks::QueueFileAnswer(local);
+  // A declined replace of the post's own file keeps the post on screen and stores nothing.
+  QDir().mkpath(Home() + QStringLiteral("/new"));
+  const QString again = LocalFile(QStringLiteral("new/a.txt"), QByteArray("new"));
+  testhooks::QueueFileAnswer(again);
   b.BtnFileSerch_Click();
-  Write(b, QStringLiteral("둘째"), QStringLiteral("본문"));
   ClearMessages();
   Answer(vb::vbNo);
   OnModal(QStringLiteral("dlgFTPFileTrans"), [](Form&) {});
   b.BtnFunc_Click(0);
-  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Board_Board1").toInt(), 1);
-  for (const QString& t : MessageTexts()) EXPECT_FALSE(t.startsWith(QStringLiteral("정상적으로")));
+  EXPECT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(LastMessage().title, QStringLiteral("파일 바꾸기 확인"));
+  EXPECT_EQ(OnServer(QStringLiteral("board/20240310_a/a.txt")), QByteArray(3000, 'a'));
   EXPECT_TRUE(b.PlBoard(1)->isVisibleTo(&b));
   b.BtnFunc_Click(1);
 

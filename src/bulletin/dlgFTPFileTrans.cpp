@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +41,17 @@ QString RemoteFolderOf(const QString& path) {
   const int cut = qMax(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
   return cut < 0 ? QString() : path.left(cut);
 }
+
+// A stored name in the component's form: "/" separators, one leading "/".
+QString TransferPathForm(const QString& path) {
+  QString p = path.trimmed();
+  p.replace(u'\\', u'/');
+  while (p.startsWith(u'/')) p.remove(0, 1);
+  return u'/' + p;
+}
+
+// Folders of the day that one file name may take before the upload gives up.
+constexpr int kTransferFolderTries = 9999;
 
 }  // namespace
 
@@ -116,14 +129,6 @@ dlgFTPFileTrans::dlgFTPFileTrans() : Form(QStringLiteral("dlgFTPFileTrans")), Xc
 
 dlgFTPFileTrans::~dlgFTPFileTrans() = default;
 
-QString dlgFTPFileTrans::StoreFolder(const QString& pFrm) {
-  if (pFrm.isEmpty()) return QStringLiteral("notice");
-  if (pFrm == QLatin1String("frmBoardFree")) return QStringLiteral("board");
-  if (pFrm == QLatin1String("dlgUpdateCustomer")) return QStringLiteral("Customer");
-  if (pFrm == QLatin1String("dlgUpdateGood_Sub")) return QStringLiteral("Good");
-  return QString();
-}
-
 QString dlgFTPFileTrans::DatedFolder(const QDate& day, const QString& fileName) {
   const int dot = fileName.lastIndexOf(u'.');
   return day.toString(QStringLiteral("yyyyMMdd")) + u'_' + (dot < 0 ? fileName : fileName.left(dot));
@@ -186,30 +191,18 @@ void dlgFTPFileTrans::WaitAndClose() {
 void dlgFTPFileTrans::FileUpload() {
   if (!Connect()) return;
   const QString fileName = FileNameOfPath(LblFileNm->text());
-  const QString store = StoreFolder(pFrm);
+  const QString store = ftptransfer::StoreFolder(pFrm);
   try {
     if (store.isEmpty()) {  // an opener without a store folder gets nothing sent
       EndAfterFailure();
       return;
     }
     FtpChangeFolder(*XceedFtp, store);
-    FtpChangeFolder(*XceedFtp, DatedFolder(appclock::Today(), fileName));
     if (XceedFtp->State() != ftp::kStateConnected || closeRequested_) {
       EndAfterFailure();
       return;
     }
-    for (const ftp::FtpEntry& e : XceedFtp->ListFolder()) {
-      if (e.Name != fileName) continue;
-      if (MsgBox(QStringLiteral("서버에 이미 동일한 파일이 있습니다. '") + fileName +
-                     QStringLiteral("' 기존 파일을 이 파일로 바꾸시겠습니까?"),
-                 vb::vbYesNo + vb::vbQuestion, kFtpReplaceTitle) == vb::vbYes) {
-        ReplaceOnServer = true;
-        SendApproved = true;
-      } else {
-        SendApproved = false;
-      }
-    }
-    if (!SendApproved || closeRequested_) {
+    if (!EnterFolderOfUpload(fileName) || !SendApproved || closeRequested_) {
       EndAfterFailure();
       return;
     }
@@ -232,6 +225,56 @@ void dlgFTPFileTrans::FileUpload() {
     EndAfterFailure();
     if (!closeRequested_) DBErrorMessage(e.Number(), e.Text());
   }
+}
+
+// Enters the folder the upload goes to, from the store folder: the folder of
+// the opener's own file of this name and day when it has one (a file found
+// there may be replaced, after the question), else the first folder of the
+// day that this upload makes itself. A folder that exists belongs to another
+// upload, even when it looks empty (it may be on its way). False when the
+// user kept the own file.
+bool dlgFTPFileTrans::EnterFolderOfUpload(const QString& fileName) {
+  const QString store = XceedFtp->CurrentFolder();
+  const QString base = DatedFolder(appclock::Today(), fileName);
+  const QString own = pOwnFile.trimmed().isEmpty() ? QString() : TransferPathForm(pOwnFile);
+  auto candidate = [&](int n) { return n == 1 ? base : base + u'_' + QString::number(n); };
+  auto pathOf = [&](const QString& folder) { return TransferPathForm(store + u'/' + folder + u'/' + fileName); };
+  auto folders = [this] {
+    QSet<QString> names;
+    for (const ftp::FtpEntry& e : XceedFtp->ListFolder())
+      if (e.Kind == ftp::kKindFolder) names << e.Name;
+    return names;
+  };
+  for (int n = 1; !own.isEmpty() && n <= kTransferFolderTries; ++n) {
+    if (pathOf(candidate(n)) != own) continue;
+    FtpChangeFolder(*XceedFtp, candidate(n));
+    for (const ftp::FtpEntry& e : XceedFtp->ListFolder()) {
+      if (e.Kind != ftp::kKindFile || e.Name != fileName) continue;
+      if (MsgBox(QStringLiteral("서버에 이미 동일한 파일이 있습니다. '") + fileName +
+                     QStringLiteral("' 기존 파일을 이 파일로 바꾸시겠습니까?"),
+                 vb::vbYesNo + vb::vbQuestion, kFtpReplaceTitle) != vb::vbYes) {
+        SendApproved = false;
+        return false;
+      }
+      ReplaceOnServer = true;
+    }
+    return true;
+  }
+  QSet<QString> taken = folders();
+  for (int n = 1; n <= kTransferFolderTries; ++n) {
+    const QString folder = candidate(n);
+    if (taken.contains(folder)) continue;
+    try {
+      XceedFtp->CreateFolder(folder);
+    } catch (const ftp::FtpError&) {
+      taken = folders();  // made meanwhile by another upload, or refused
+      if (taken.contains(folder)) continue;
+      throw;
+    }
+    XceedFtp->ChangeFolder(folder);
+    return true;
+  }
+  throw ftp::FtpError(ftp::kErrBadName, QStringLiteral("파일서버에 같은 이름의 파일이 너무 많습니다. (") + fileName + u')');
 }
 
 void dlgFTPFileTrans::FileDownload() {
@@ -266,8 +309,18 @@ bool dlgFTPFileTrans::RemoteDelFile(const QString& nFilePath, const QString& nFi
   if (gBusy != 0) return false;
   SetBusy(-1, this);
   bool deleted = false;
+  const QString folder = u'/' + nFilePath;
   if (FtpConnect(*XceedFtp) && !nFileNm.trimmed().isEmpty() && XceedFtp->State() == ftp::kStateConnected)
-    deleted = FtpDeleteFile(*XceedFtp, u'/' + nFilePath, nFileNm);
+    deleted = FtpDeleteFile(*XceedFtp, folder, nFileNm);
+  // The upload made that folder of the day for this file alone.
+  static const QRegularExpression ofTheDay(QStringLiteral("^\\d{8}_"));
+  if (deleted && ofTheDay.match(folder.section(u'/', -1)).hasMatch()) {
+    try {
+      if (XceedFtp->ListFolder(folder).isEmpty()) XceedFtp->RemoveFolder(folder);
+    } catch (const ftp::FtpError&) {
+      // a folder that stays is no harm
+    }
+  }
   FtpDisconnect(*XceedFtp);
   SetBusy(0, this);
   return deleted;

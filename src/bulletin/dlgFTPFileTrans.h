@@ -3,7 +3,10 @@
 // outcome back to the opener through the registry of FtpTransferTargets.h.
 //
 //   pAction 0 or 1 uploads LblFileNm (a local path) into the opener's store
-//   folder, in a folder of the day and the file's base name; 3 receives the
+//   folder, in a folder of the day and the file's base name that this upload
+//   makes for itself ("20240105_report", then "20240105_report_2" ...), so
+//   that no upload ever lands on another record's file; only the opener's
+//   own file pOwnFile is offered for replacing. 3 receives the
 //   remote path LblFileNm into the local path LblFileSize; 4 deletes the
 //   remote path LblFileNm (LblFileSize its name). Any other value does nothing.
 //
@@ -30,6 +33,7 @@ class dlgFTPFileTrans : public Form {
   Q_PROPERTY(int pAction MEMBER pAction)
   Q_PROPERTY(int pControl MEMBER pControl)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
+  Q_PROPERTY(QString pOwnFile MEMBER pOwnFile)
 
  public:
   dlgFTPFileTrans();
@@ -38,6 +42,9 @@ class dlgFTPFileTrans : public Form {
   int pAction = 0;
   int pControl = 0;
   QString pFrm;  // the opener: empty for the notice board
+  // The stored name of the file that the opener's record names now, if any:
+  // the one file an upload of the same name on the same day may replace.
+  QString pOwnFile;
 
   ControlArray<QLabel> LblTitle;
   ControlArray<QLabel> Label2;
@@ -49,8 +56,6 @@ class dlgFTPFileTrans : public Form {
   ControlArray<QPushButton> BtnTopFunc;
   std::unique_ptr<ftp::FtpClient> XceedFtp;
 
-  // The opener's folder in the store; empty for an opener the dialog does not know.
-  static QString StoreFolder(const QString& pFrm);
   // "YYYYMMDD_" and the file name without its last extension.
   static QString DatedFolder(const QDate& day, const QString& fileName);
   // "1024KB / 2048KB": kilobytes moved and the size, remainders dropped.
@@ -58,7 +63,8 @@ class dlgFTPFileTrans : public Form {
 
  public slots:
   // Deletes the file nFileNm of the remote folder nFilePath (given without
-  // its leading "/") without showing the dialog. True when it was deleted.
+  // its leading "/") without showing the dialog, and the folder with it when
+  // that was a folder of the day left empty. True when the file was deleted.
   bool RemoteDelFile(const QString& nFilePath, const QString& nFileNm);
   void BtnTopFunc_Click(int index);
 
@@ -72,6 +78,7 @@ class dlgFTPFileTrans : public Form {
   void FileDownload();
   void FileDelete();
   bool Connect();
+  bool EnterFolderOfUpload(const QString& fileName);
   void EndAfterFailure();
   void WaitAndClose();
 

@@ -35,7 +35,8 @@ class FtpTransferTest : public FtpStoreTest {
   };
   // Opens the dialog as an opener does and records how it ended; a dialog
   // left open is closed with its close button.
-  Seen Transfer(int action, const QString& pFrm, const QString& fileNm, const QString& fileSize) {
+  Seen Transfer(int action, const QString& pFrm, const QString& fileNm, const QString& fileSize,
+               const QString& ownFile = QString()) {
     Seen seen;
     OnModal(QStringLiteral("dlgFTPFileTrans"), [&](Form& f) {
       auto& d = static_cast<dlgFTPFileTrans&>(f);
@@ -46,6 +47,7 @@ class FtpTransferTest : public FtpStoreTest {
     forms::SetMember(d, "pAction", action);
     forms::SetMember(d, "pControl", 5);
     forms::SetMember(d, "pFrm", pFrm);
+    forms::SetMember(d, "pOwnFile", ownFile);
     forms::SetControlText(d, QStringLiteral("LblFileNm"), fileNm);
     forms::SetControlText(d, QStringLiteral("LblFileSize"), fileSize);
     d->ShowModal();
@@ -75,11 +77,21 @@ TEST_F(FtpTransferTest, APictureOfTheGoodsEditorLandsInItsDatedFolderAndTheRepla
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
   EXPECT_EQ(gBusy, 0);
 
-  // The same name again on the same day: No leaves the server and the frame alone.
+  // Another record's picture of the name and day: a folder of its own, no question.
   LocalFile(QStringLiteral("a.jpg"), QByteArray(3000, 'b'));
   frame->setProperty("Tag", QStringLiteral("before"));
+  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"), QStringLiteral("before"));
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
+  EXPECT_FALSE(seen.open);
+  EXPECT_EQ(frame->property("Tag").toString(), QStringLiteral("/Good/20240105_a_2/a.jpg"));
+  EXPECT_EQ(OnServer(QStringLiteral("Good/20240105_a/a.jpg")), QByteArray(2048, 'a'));
+  EXPECT_EQ(OnServer(QStringLiteral("Good/20240105_a_2/a.jpg")), QByteArray(3000, 'b'));
+
+  // The record's own file again: No leaves the server and the frame alone.
+  const QString own = QStringLiteral("/Good/20240105_a/a.jpg");
+  frame->setProperty("Tag", own);
   Answer(vb::vbNo);
-  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"));
+  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"), own);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().title, QStringLiteral("파일 바꾸기 확인"));
   EXPECT_EQ(LastMessage().text, kTransferReplaceText);
@@ -87,13 +99,13 @@ TEST_F(FtpTransferTest, APictureOfTheGoodsEditorLandsInItsDatedFolderAndTheRepla
   EXPECT_TRUE(seen.open);
   EXPECT_EQ(seen.status, QStringLiteral("파일 전송중..."));
   EXPECT_EQ(OnServer(QStringLiteral("Good/20240105_a/a.jpg")), QByteArray(2048, 'a'));
-  EXPECT_EQ(frame->property("Tag").toString(), QStringLiteral("before"));
-  EXPECT_EQ(server_.CountCommands(QStringLiteral("STOR")), 1);
+  EXPECT_EQ(frame->property("Tag").toString(), own);
+  EXPECT_EQ(server_.CountCommands(QStringLiteral("STOR")), 2);
 
   // Yes replaces it and hands the place back.
   ClearMessages();
   Answer(vb::vbYes);
-  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"));
+  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"), own);
   EXPECT_EQ(MessageTexts(), QStringList{kTransferReplaceText});
   EXPECT_FALSE(seen.open);
   EXPECT_EQ(OnServer(QStringLiteral("Good/20240105_a/a.jpg")), QByteArray(3000, 'b'));
@@ -102,7 +114,7 @@ TEST_F(FtpTransferTest, APictureOfTheGoodsEditorLandsInItsDatedFolderAndTheRepla
   // Another day makes another folder and asks nothing.
   ClearMessages();
   FixClock(QStringLiteral("2024-01-06 09:00"));
-  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"));
+  seen = Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), picture, QStringLiteral("3KB"), own);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
   EXPECT_EQ(frame->property("Tag").toString(), QStringLiteral("/Good/20240106_a/a.jpg"));
 }
@@ -132,6 +144,10 @@ TEST_F(FtpTransferTest, EachOpenerGetsItsStoreFolderAndTheFileKeepsItsName) {
     EXPECT_EQ(k.handedBack(), k.stored);
     EXPECT_EQ(OnServer(k.stored.mid(1)), k.file.toUtf8());
   }
+  // An opener that registered no store folder gets nothing sent.
+  const Seen seen = Transfer(0, QStringLiteral("frmUnknown"), LocalFile(QStringLiteral("x.txt"), "x"), QStringLiteral("KB"));
+  EXPECT_TRUE(seen.open);
+  EXPECT_EQ(server_.CountCommands(QStringLiteral("STOR")), 3);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
 }
 

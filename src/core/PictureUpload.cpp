@@ -48,6 +48,8 @@ QString SendPicture(const QString& formName, const QString& localPath, const QSt
                         (kb == 0 ? QString() : FormatAmount(QString::number(kb), QStringLiteral("#,###,###"))) +
                             QStringLiteral("KB"));
   const QString before = frame->property("Tag").toString();
+  // The picture the editor's record names now: the one file the upload may replace.
+  forms::SetMember(ftp, "pOwnFile", before);
   const bool connected = gAdoConn && gAdoConn->State() == adodb::adStateOpen;
   ftp->ShowModal();
   // A failure the window reported closed the editor's connection with it;

@@ -1,6 +1,7 @@
 #include "customers/dlgUpdateCustomer.h"
 
 #include "bulletin/FtpTransferTargets.h"
+#include "bulletin/StoredFiles.h"
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
@@ -52,7 +53,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStackedLayout>
-#include <QUuid>
 #include <QVBoxLayout>
 
 FORM_FACTORY(dlgUpdateCustomer);
@@ -132,8 +132,8 @@ const bool kUpdateCustomerPickerRows = [] {
   });
   addresspicker::RegisterFields<dlgUpdateCustomer>(QStringLiteral("Customer"), 9, 10, 11);
   // The FTP transfer dialog writes the uploaded picture's place into the frame.
-  ftptransfer::RegisterPictureFrame<dlgUpdateCustomer>(
-      QStringLiteral("dlgUpdateCustomer"), [](dlgUpdateCustomer& f) -> QObject* { return f.PlImgSource(0); });
+  ftptransfer::RegisterPictureFrame<dlgUpdateCustomer>(QStringLiteral("dlgUpdateCustomer"), QStringLiteral("Customer"),
+                                                       [](dlgUpdateCustomer& f) -> QObject* { return f.PlImgSource(0); });
   return true;
 }();
 
@@ -142,10 +142,7 @@ const bool kUpdateCustomerPickerRows = [] {
 namespace customerpicture {
 
 QString PictureAddress(const QString& ftpHost, const QString& storedPath) {
-  QString joined = ftpHost.trimmed() + storedPath.trimmed();
-  joined.remove(QStringLiteral("\\www"));
-  joined.replace(u'\\', u'/');
-  return QStringLiteral("http://") + joined;
+  return storedfiles::WebAddress(ftpHost, storedPath);
 }
 
 QString SafeFileName(const QString& storedPath) {
@@ -737,16 +734,25 @@ void dlgUpdateCustomer::SaveClick() {
     DBOpenConnectionWithRetry();
     bool stop = false;
     if (!CheckDuplicates(stop) || stop) return;
-    UploadPicture();
+    const QString frameBefore = TagOf(PlImgSource(0));
+    const QString uploaded = UploadPicture();
     if (SaveCustomer()) {
       DBCloseAll();
       MsgBox(QStringLiteral("정상처리 : 정상적으로 고객정보를 ") + word + QStringLiteral(" 하였습니다."),
              vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("완료"));
+      // The picture the customer had before leaves the store once the change is in.
+      storedfiles::AfterCommit(mstrImgPath, TagOf(PlImgSource(0)));
       RefreshOpener();
       Unload();
       pFrm.clear();
     } else {
       DBCloseAll();
+      // The picture sent for this save leaves at once; the next save sends it again.
+      if (!uploaded.isEmpty()) {
+        storedfiles::AfterFailedWrite(uploaded, mstrImgPath);
+        SetTagOf(PlImgSource(0), frameBefore);
+        mstrUploadedFrom.clear();
+      }
       MsgBox(QStringLiteral("저장실패 : 고객정보를 ") + word +
                  QStringLiteral("에 실패 하였습니다. 해당 정보를 다시 확인하여 주십시오."),
              vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("실패"));
@@ -785,25 +791,18 @@ bool dlgUpdateCustomer::CheckDuplicates(bool& stop) {
   return true;
 }
 
-// A newly chosen picture goes to the file store once per opening, under a name
-// of its own so that no other customer's picture is overwritten.
-void dlgUpdateCustomer::UploadPicture() {
+// A newly chosen picture goes to the file store, which keeps every upload
+// under a name of its own. Gives the stored name, or empty when nothing was sent.
+QString dlgUpdateCustomer::UploadPicture() {
   const QString chosen = TagOf(PicImage(0)).trimmed();
-  if (!mboolFtpUse || chosen.isEmpty()) return;
-  if (!mstrImgPath.trimmed().isEmpty() && mstrImgPath == chosen) return;
-  if (chosen == mstrUploadedFrom) return;
+  if (!mboolFtpUse || chosen.isEmpty()) return QString();
+  if (!mstrImgPath.trimmed().isEmpty() && mstrImgPath == chosen) return QString();
+  if (chosen == mstrUploadedFrom) return QString();
   QFileInfo info(chosen);
   if (!info.exists()) throw adodb::DbError(53, QStringLiteral("File not found: ") + info.fileName());
-  const QString key = TagOf(txtUpdate(0)).trimmed();
-  const QString folder = AppPath() + QStringLiteral("/Temp/") + (key.isEmpty() ? QStringLiteral("new") : key);
-  QDir().mkpath(folder);
-  const QString unique = folder + u'/' + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
-                         u'_' + QUuid::createUuid().toString(QUuid::Id128).left(12) +
-                         (info.suffix().isEmpty() ? QString() : u'.' + info.suffix().toLower());
-  QFile::remove(unique);
-  if (!QFile::copy(chosen, unique)) throw adodb::DbError(75, QStringLiteral("Path/File access error"));
-  if (!pictureupload::SendPicture(QStringLiteral("dlgUpdateCustomer"), unique, chosen, PlImgSource(0)).isEmpty())
-    mstrUploadedFrom = chosen;
+  const QString stored = pictureupload::SendPicture(QStringLiteral("dlgUpdateCustomer"), chosen, chosen, PlImgSource(0));
+  if (!stored.isEmpty()) mstrUploadedFrom = chosen;
+  return stored;
 }
 
 bool dlgUpdateCustomer::SaveCustomer() {

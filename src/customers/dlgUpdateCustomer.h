@@ -112,7 +112,7 @@ class dlgUpdateCustomer : public Form {
  private:
   void SaveClick();
   bool CheckDuplicates(bool& stop);
-  void UploadPicture();
+  QString UploadPicture();
   bool SaveCustomer();
   void RefreshOpener();
   void ShowPicture(const QString& key);

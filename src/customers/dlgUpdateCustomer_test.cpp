@@ -485,7 +485,10 @@ TEST_F(CustomerEditorTest, FieldsKeepToTheirColumnWidths) {
   }
 }
 
-TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
+// Two customers' pictures of one name and day get a file each; a save that
+// fails after the upload takes its file from the store at once, and the
+// next save sends the picture again.
+TEST_F(CustomerEditorTest, EachCustomersPictureGetsAFileOfItsOwnAndAFailedSaveLeavesNone) {
   FtpTestServer server;
   ASSERT_TRUE(server.Running()) << server.Error().toStdString();
   FixClock("2024-01-05 10:00");
@@ -494,7 +497,7 @@ TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
        {server.Host(), ProtectSetupSecret("s3cret"), QString::number(server.Port())});
   GetSetupData();
   const QString picture = PictureFile(2048);
-  QStringList uploaded, sizes;
+  QStringList sizes, sent;
   OnModal(
       "dlgFTPFileTrans",
       [&](Form& f) {
@@ -503,11 +506,13 @@ TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
         EXPECT_EQ(ftp.pControl, 5);
         EXPECT_EQ(ftp.pFrm, "dlgUpdateCustomer");
         EXPECT_EQ(ftp.lblStatusNm->text(), "파일 전송완료!!!");
-        uploaded << ftp.LblFileNm->text().section('/', -1);
         sizes << ftp.LblFileSize->text();
+        sent << ftp.LblFileNm->text();
       },
       false);
 
+  const QString stored[] = {"/Customer/20240105_face/face.jpg", "/Customer/20240105_face_2/face.jpg"};
+  int n = 0;
   for (const char* name : {"홍길동", "김철수"}) {
     ClearMessages();
     auto& d = New();
@@ -516,21 +521,34 @@ TEST_F(CustomerEditorTest, PictureIsUploadedOnceUnderANameOfItsOwn) {
     d.txtUpdate(27)->setText("abc");  // makes the first write fail, after the upload
     d.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().text, "저장실패 : 고객정보를 등록에 실패 하였습니다. 해당 정보를 다시 확인하여 주십시오.");
+    EXPECT_FALSE(QFile::exists(server.Path(stored[n].mid(1))));
+    EXPECT_TRUE(Tag(d.PlImgSource(0)).isEmpty());
     d.txtUpdate(27)->clear();
     d.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().text, "정상처리 : 정상적으로 고객정보를 등록 하였습니다.");
+    ++n;
   }
-  ASSERT_EQ(uploaded.size(), 2);  // once per customer, not once per click
-  EXPECT_NE(uploaded[0], uploaded[1]);
-  EXPECT_EQ(sizes[0], "2KB");
+  EXPECT_EQ(sizes, QStringList(4, "2KB"));  // each save sent it, under its own name
+  EXPECT_EQ(sent, QStringList(4, picture));
   const adodb::ResultData paths = Query("SELECT Img_Path FROM Customer ORDER BY CustCd");
   for (int i = 0; i < 2; ++i) {
-    const QString stored = "/Customer/20240105_" + uploaded[i].section('.', 0, -2) + "/" + uploaded[i];
-    EXPECT_EQ(paths.rows[i][0].toString(), stored);
-    QFile f(server.Path(stored.mid(1)));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << stored.toStdString();
+    EXPECT_EQ(paths.rows[i][0].toString(), stored[i]);
+    QFile f(server.Path(stored[i].mid(1)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << stored[i].toStdString();
     EXPECT_EQ(f.size(), 2048);
   }
+
+  // A new picture for the first customer: the old one leaves after the save.
+  const int key = Scalar("SELECT MIN(CustCd) FROM Customer").toInt();
+  const QString other = Home() + "/other.jpg";
+  QFile::copy(picture, other);
+  Edit(key, [&](dlgUpdateCustomer& e) {
+    e.PicImage(0)->setProperty("Tag", other);
+    e.BtnFunc_Click(0);
+  });
+  EXPECT_EQ(Scalar("SELECT Img_Path FROM Customer WHERE CustCd = ?", {key}).toString(), "/Customer/20240105_other/other.jpg");
+  EXPECT_FALSE(QFile::exists(server.Path(stored[0].mid(1))));
+  EXPECT_TRUE(QFile::exists(server.Path(stored[1].mid(1))));
 }
 
 // An unreachable file server: the transfer window says so, and the customer

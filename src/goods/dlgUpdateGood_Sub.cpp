@@ -1,6 +1,7 @@
 #include "goods/dlgUpdateGood_Sub.h"
 
 #include "bulletin/FtpTransferTargets.h"
+#include "bulletin/StoredFiles.h"
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "codes/dlgBasicCode.h"
@@ -99,7 +100,7 @@ const bool kGoodsPickerRows = [] {
 // The FTP transfer dialog writes the uploaded picture's place into the frame.
 const bool kGoodsPictureFtpRow = [] {
   ftptransfer::RegisterPictureFrame<dlgUpdateGood_Sub>(
-      kFormName, [](dlgUpdateGood_Sub& f) -> QObject* { return f.PlImgSource(0); });
+      kFormName, QStringLiteral("Good"), [](dlgUpdateGood_Sub& f) -> QObject* { return f.PlImgSource(0); });
   return true;
 }();
 
@@ -719,8 +720,7 @@ void dlgUpdateGood_Sub::Form_Load() {
     }
     MonthView->setSelectedDate(appclock::Today());
     LabelYearButtons();
-    fileServerReady_ = !GetFtpHost().trimmed().isEmpty() && !GetFtpPort().trimmed().isEmpty() &&
-                       !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
+    fileServerReady_ = storedfiles::StoreConfigured();
     loadedGoodCnt_ = 0;
   });
   if (!ok) SetMousePointer(vbDefault);
@@ -905,16 +905,7 @@ QString dlgUpdateGood_Sub::LocalPicturePath(const QString& goodCd, const QString
 }
 
 QString dlgUpdateGood_Sub::PictureAddress(const QString& host, const QString& storedPath) {
-  const QString h = host.trimmed();
-  const QString path = storedPath.trimmed();
-  if (h.isEmpty() || path.isEmpty()) return QString();
-  QString joined = h + u'/' + path;
-  joined.remove(QStringLiteral("\\www"));
-  joined.replace(u'\\', u'/');
-  QStringList parts = joined.split(u'/', Qt::SkipEmptyParts);
-  for (const QString& p : parts)
-    if (p == QLatin1String("..")) return QString();
-  return QStringLiteral("http://") + parts.join(u'/');
+  return storedfiles::WebAddress(host, storedPath);
 }
 
 void dlgUpdateGood_Sub::ShowPicture() {
@@ -1255,17 +1246,19 @@ bool dlgUpdateGood_Sub::AskDuplicates() {
   return true;
 }
 
-void dlgUpdateGood_Sub::UploadPicture() {
+// Gives the stored name of the picture sent, or empty when nothing was sent.
+QString dlgUpdateGood_Sub::UploadPicture() {
   const QString chosen = TagOf(PicImage(0)).trimmed();
-  if (chosen.isEmpty() || !fileServerReady_) return;
-  if (chosen == loadedImgPath_) return;
+  if (chosen.isEmpty() || !fileServerReady_) return QString();
+  if (chosen == loadedImgPath_) return QString();
   // The same file already sent to the place the item points at.
-  if (chosen == uploadedFrom_ && TagOf(PlImgSource(0)) == uploadedTo_ && !uploadedTo_.isEmpty()) return;
+  if (chosen == uploadedFrom_ && TagOf(PlImgSource(0)) == uploadedTo_ && !uploadedTo_.isEmpty()) return QString();
   const QString after = pictureupload::SendPicture(kFormName, chosen, chosen, PlImgSource(0));
   if (!after.isEmpty()) {
     uploadedFrom_ = chosen;
     uploadedTo_ = after;
   }
+  return after;
 }
 
 QVariantList dlgUpdateGood_Sub::RecordValues() const {
@@ -1387,22 +1380,32 @@ void dlgUpdateGood_Sub::BtnFunc_Click(int index) {
 
     if (!DBOpenConnectionWithRetry()) return;
     if (!AskDuplicates()) return;
-    UploadPicture();
+    const QString frameBefore = TagOf(PlImgSource(0));
+    const QString uploaded = UploadPicture();
+    // The picture sent for a save that writes nothing leaves at once; the
+    // next save sends it again.
+    auto dropUpload = [&] {
+      DBCloseAll();
+      if (uploaded.isEmpty()) return;
+      storedfiles::AfterFailedWrite(uploaded, loadedImgPath_);
+      SetTagOf(PlImgSource(0), frameBefore);
+      uploadedFrom_.clear();
+      uploadedTo_.clear();
+    };
     int count = 1;
     if (pboolAdd && !blank && quantity > 1 && quantity != loadedGoodCnt_) {
       if (MsgBox(QStringLiteral("상품일괄등록 : 해당 기재하신 수량만큼 상품이 등록이 됩니다. 계속 하시겠습니까?"),
-                 vbYesNo + vbQuestion, QStringLiteral("상품등록")) != vbYes) {
-        DBCloseAll();
-        return;
-      }
+                 vbYesNo + vbQuestion, QStringLiteral("상품등록")) != vbYes)
+        return dropUpload();
       count = int(quantity);
     }
-    if (!gAdoConn && !DBOpenConnectionWithRetry()) return;
-    if (!WriteRecord(count)) return;
+    if ((!gAdoConn && !DBOpenConnectionWithRetry()) || !WriteRecord(count)) return dropUpload();
     DBCloseAll();
     const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
     MsgBox(QStringLiteral("정상적으로 렌탈상품 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
            QStringLiteral("렌탈상품 ") + word + QStringLiteral("완료"));
+    // The picture the item had before leaves the store once the change is in.
+    if (!pboolAdd) storedfiles::AfterCommit(loadedImgPath_, TagOf(PlImgSource(0)));
     RefreshOpener();
     Hide();
   });

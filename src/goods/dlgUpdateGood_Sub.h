@@ -129,7 +129,7 @@ class dlgUpdateGood_Sub : public Form {
   bool CheckNumbers();
   bool CheckQuantity(qint64& quantity, bool& blank);
   bool AskDuplicates();
-  void UploadPicture();
+  QString UploadPicture();
   bool WriteRecord(int count);
   QVariantList RecordValues() const;
   void RefreshOpener();

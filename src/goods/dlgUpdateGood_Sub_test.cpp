@@ -699,14 +699,17 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
     EXPECT_EQ(ftp.lblStatusNm->text(), "파일 전송완료!!!");
   };
   OnModal("dlgFTPFileTrans", upload, false);
-  // A first save fails after the upload; the retry does not send it again.
+  // A first save fails after the upload: the file leaves the store at once,
+  // and the retry sends it again.
   Exec("CREATE UNIQUE INDEX UX_Test_Name ON Good_Sub (GoodNm)");
   Exec("INSERT INTO Good_Sub (GoodNm) VALUES ('A7 IV')");
   d.BtnFunc_Click(0);
   EXPECT_EQ(uploads, 1);
+  EXPECT_FALSE(QFile::exists(server.Path("Good/20260101_camera/camera.jpg")));
+  EXPECT_TRUE(codepicker::Tag(d.PlImgSource(0)).isEmpty());
   Exec("DELETE FROM Good_Sub");
   d.BtnFunc_Click(0);
-  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(uploads, 2);
   EXPECT_EQ(Scalar("SELECT ImgPath FROM Good_Sub").toString(), "/Good/20260101_camera/camera.jpg");
   EXPECT_EQ(QFileInfo(server.Path("Good/20260101_camera/camera.jpg")).size(), 4096);
 
@@ -717,7 +720,8 @@ TEST_F(GoodsEditorTest, AChosenPictureIsUploadedOnceAndStored) {
   e.BtnPic_Click(1);
   e.BtnFunc_Click(0);
   EXPECT_TRUE(Scalar("SELECT ImgPath FROM Good_Sub").isNull());
-  EXPECT_EQ(uploads, 1);
+  EXPECT_EQ(uploads, 2);
+  EXPECT_FALSE(QFile::exists(server.Path("Good/20260101_camera/camera.jpg")));  // no row names it now
 }
 
 }  // namespace

@@ -329,14 +329,19 @@ void FtpClient::CreateFolder(const QString& name) {
   Run(r);
 }
 
-void FtpClient::DeleteFile(const QString& path) {
+void FtpClient::DeleteFile(const QString& path) { RunOnPath(QStringLiteral("DELE "), path); }
+
+void FtpClient::RemoveFolder(const QString& path) { RunOnPath(QStringLiteral("RMD "), path); }
+
+// A command on the last part of a path, sent from the folder above it.
+void FtpClient::RunOnPath(const QString& verb, const QString& path) {
   QStringList target = Resolve(path);
   if (target.isEmpty()) ThrowBadName(path);
   const QString name = target.takeLast();
   Request r;
   r.url = Url(target, true);
   r.noBody = true;
-  r.afterCommands << QStringLiteral("DELE ") + name;
+  r.afterCommands << verb + name;
   Run(r);
 }
 

@@ -101,6 +101,7 @@ class FtpClient {
   void ChangeFolder(const QString& path);
   void CreateFolder(const QString& name);  // in the current folder
   void DeleteFile(const QString& path);    // a file, by path or by name in the current folder
+  void RemoveFolder(const QString& path);  // an empty folder, by path or by name in the current folder
   QList<FtpEntry> ListFolder(const QString& path = QString());
   // Sends the local file into the current folder under `remoteName`. False
   // when OnReplace kept a file of that name.
@@ -115,6 +116,7 @@ class FtpClient {
   QString Url(const QStringList& segments, bool folder) const;
   QString BaseUrl() const;
   void Run(const Request& request);
+  void RunOnPath(const QString& verb, const QString& path);
   void Drop();
 
   CURL* curl_ = nullptr;
