@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTextBoundaryFinder>
 #include <set>
 
 namespace {
@@ -23,6 +24,25 @@ int AlignFlags(int h, int v) {
   f |= h == Spread::TypeHAlignRight ? Qt::AlignRight : h == Spread::TypeHAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
   f |= v == Spread::TypeVAlignBottom ? Qt::AlignBottom : v == Spread::TypeVAlignCenter ? Qt::AlignVCenter : Qt::AlignTop;
   return f;
+}
+
+// A cell's text as it fits its width: whole, else ending in "…" (a long name,
+// a customer's name on a short bar), else, where not even one letter and the
+// "…" fit, the letters that fit, whole: never a letter cut through.
+QString FittedText(const QFont& font, const QString& text, int width) {
+  const QFontMetricsF fm(font);  // a fraction of a pixel over is cut too
+  QString line = text;
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  if (fm.horizontalAdvance(line) <= width) return line;
+  const QString elided = fm.elidedText(line, Qt::ElideRight, width);
+  if (!elided.isEmpty() && elided != QString(QChar(0x2026))) return elided;
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, line);
+  qsizetype fits = 0;
+  for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+    if (fm.horizontalAdvance(line.left(next)) > width) break;
+    fits = next;
+  }
+  return line.left(fits);
 }
 
 void DrawBorderSide(QPainter* p, const SpreadBorderSide& side, QPoint a, QPoint b) {
@@ -181,7 +201,9 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
     }
     p->setPen(Spread::ToQColor(c.btnBorder.Value(col, row, 0)));
     p->drawRect(face);
-    QRect content = face.adjusted(2, 1, -2, -1).translated(down ? 1 : 0, down ? 1 : 0);
+    // The caption may use all of the face inside its frame line: a short
+    // caption ("수정") in a narrow column shows whole.
+    QRect content = face.adjusted(1, 1, -1, -1).translated(down ? 1 : 0, down ? 1 : 0);
     const QPixmap pix = c.btnPicture.Value(col, row, QPixmap());
     const QString caption = c.btnText.Value(col, row, QString());
     if (!pix.isNull() && caption.isEmpty()) {
@@ -208,7 +230,7 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
           c.negRed.Value(col, row, false) && text.startsWith(u'-'))
         fore = Qt::red;
       p->setPen(fore);
-      p->drawText(inner, AlignFlags(h, v), text);
+      p->drawText(inner, AlignFlags(h, v), FittedText(p->font(), text, inner.width()));
     }
   }
 
