@@ -201,9 +201,7 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
     }
     p->setPen(Spread::ToQColor(c.btnBorder.Value(col, row, 0)));
     p->drawRect(face);
-    // The caption may use all of the face inside its frame line: a short
-    // caption ("수정") in a narrow column shows whole.
-    QRect content = face.adjusted(1, 1, -1, -1).translated(down ? 1 : 0, down ? 1 : 0);
+    QRect content = face.adjusted(2, 1, -2, -1).translated(down ? 1 : 0, down ? 1 : 0);
     const QPixmap pix = c.btnPicture.Value(col, row, QPixmap());
     const QString caption = c.btnText.Value(col, row, QString());
     if (!pix.isNull() && caption.isEmpty()) {
@@ -215,9 +213,12 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
                     Spread::TypeVAlignCenter);
         content.setLeft(content.left() + w + 2);
       }
+      // A caption alone may use the whole face: a short one ("수정", "x") in a
+      // narrow column shows whole; one wider than the face is fitted.
+      const QRect room = pix.isNull() ? face.translated(down ? 1 : 0, down ? 1 : 0) : content;
       p->setFont(d_->CellFont(col, row));
       p->setPen(Spread::ToQColor(c.btnTextColor.Value(col, row, 0)));
-      p->drawText(content, Qt::AlignCenter | Qt::TextSingleLine, caption);
+      p->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, FittedText(p->font(), caption, room.width()));
     }
   } else {
     const QString text = d_->ShownText(col, row);
