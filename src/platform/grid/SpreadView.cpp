@@ -26,25 +26,6 @@ int AlignFlags(int h, int v) {
   return f;
 }
 
-// A cell's text as it fits its width: whole, else ending in "…" (a long name,
-// a customer's name on a short bar), else, where not even one letter and the
-// "…" fit, the letters that fit, whole: never a letter cut through.
-QString FittedText(const QFont& font, const QString& text, int width) {
-  const QFontMetricsF fm(font);  // a fraction of a pixel over is cut too
-  QString line = text;
-  line.replace(u'\r', u' ').replace(u'\n', u' ');
-  if (fm.horizontalAdvance(line) <= width) return line;
-  const QString elided = fm.elidedText(line, Qt::ElideRight, width);
-  if (!elided.isEmpty() && elided != QString(QChar(0x2026))) return elided;
-  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, line);
-  qsizetype fits = 0;
-  for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
-    if (fm.horizontalAdvance(line.left(next)) > width) break;
-    fits = next;
-  }
-  return line.left(fits);
-}
-
 void DrawBorderSide(QPainter* p, const SpreadBorderSide& side, QPoint a, QPoint b) {
   if (side.style == Spread::BorderStyleNone) return;
   QPen pen(Spread::ToQColor(side.color));
@@ -67,6 +48,25 @@ void DrawPicture(QPainter* p, const QRect& rect, const QPixmap& pix, int h, int 
   p->drawPixmap(target, pix);
 }
 }  // namespace
+
+// A cell's text as it fits its width: whole, else ending in "…" (a long name,
+// a customer's name on a short bar), else, where not even one letter and the
+// "…" fit, the letters that fit, whole: never a letter cut through.
+QString SpreadFittedText(const QFont& font, const QString& text, int width) {
+  const QFontMetricsF fm(font);  // a fraction of a pixel over is cut too
+  QString line = text;
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  if (fm.horizontalAdvance(line) <= width) return line;
+  const QString elided = fm.elidedText(line, Qt::ElideRight, width);
+  if (!elided.isEmpty() && elided != QString(QChar(0x2026))) return elided;
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, line);
+  qsizetype fits = 0;
+  for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+    if (fm.horizontalAdvance(line.left(next)) > width) break;
+    fits = next;
+  }
+  return line.left(fits);
+}
 
 // --- model --------------------------------------------------------------------
 
@@ -218,7 +218,7 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
       const QRect room = pix.isNull() ? face.translated(down ? 1 : 0, down ? 1 : 0) : content;
       p->setFont(d_->CellFont(col, row));
       p->setPen(Spread::ToQColor(c.btnTextColor.Value(col, row, 0)));
-      p->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, FittedText(p->font(), caption, room.width()));
+      p->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, SpreadFittedText(p->font(), caption, room.width()));
     }
   } else {
     const QString text = d_->ShownText(col, row);
@@ -231,7 +231,7 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
           c.negRed.Value(col, row, false) && text.startsWith(u'-'))
         fore = Qt::red;
       p->setPen(fore);
-      p->drawText(inner, AlignFlags(h, v), FittedText(p->font(), text, inner.width()));
+      p->drawText(inner, AlignFlags(h, v), SpreadFittedText(p->font(), text, inner.width()));
     }
   }
 
