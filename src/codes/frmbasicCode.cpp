@@ -156,7 +156,7 @@ void frmbasicCode::InitGrid() {
   const struct {
     const char* header;
     double width;
-  } cols[] = {{"번호", 8}, {"거래처구분", 10}, {"기초코명", 20}, {"비고사항", 30}, {"사용여부", 7}, {"등록일시", 18}};
+  } cols[] = {{"번호", 8}, {"거래처구분", 10}, {"기초코명", 20}, {"비고사항", 29}, {"사용여부", 8}, {"등록일시", 18}};
   for (int c = 1; c <= 6; ++c) {
     s->SetText(c, 0, QString::fromUtf8(cols[c - 1].header));
     s->SetColWidth(c, cols[c - 1].width);

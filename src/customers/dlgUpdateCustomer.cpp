@@ -403,6 +403,11 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
   left->addWidget(Label3(1), row++, 0, 1, 4);
   left->addWidget(PLtxtBack(22), row++, 0, 1, 4);
   left->setRowStretch(row - 1, 1);
+  // The captions keep their own width; the fields share the rest, the first
+  // column's the larger part, so the e-mail box shows an address of 40
+  // characters.
+  left->setColumnStretch(1, 3);
+  left->setColumnStretch(3, 2);
   left->addWidget(LblRegDt(0), row++, 0, 1, 4);
   left->addWidget(LblRegDt(1), row++, 0, 1, 4);
 
@@ -970,7 +975,7 @@ void dlgUpdateCustomer::SetHistoryLayout() {
     quint32 back;
   };
   static const Column rent[] = {{"", 0, -1, 0},          {"상태", 8, 2, 0xFFFFD6},     {"대여기간", 17, 2, 0xF1F3FA},
-                                {"상품명", 14, -1, 0},   {"총정산금액", 8, 9, 0},      {"미수금액", 8, 9, 0}};
+                                {"상품명", 14, -1, 0},   {"총정산금액", 9, 9, 0},      {"미수금액", 8, 9, 0}};
   static const Column pay[] = {{"", 0, -1, 0},         {"정산월", 8, 2, 0},     {"구분", 6, 2, 0},
                                {"타입", 9, 2, 0xFFFFD6}, {"수납일시", 10, 2, 0}, {"결제방식", 9, 2, 0},
                                {"수납금액", 8, 9, 0xF1F3FA}, {"메모사항", 19, -1, 0}};

@@ -199,7 +199,7 @@ void LayoutRentHistoryGrid(Spread* s) {
   } cols[] = {{"상태", 8, 2, false, kCustomerYellow},
               {"대여기간", 17, 2, false, kBlue},
               {"상품명", 14, 0, false, 0},
-              {"총정산금액", 8, 0, true, 0},
+              {"총정산금액", 9, 0, true, 0},
               {"미수금액", 8, 0, true, 0}};
   for (int i = 0; i < 5; ++i) {
     const int col = i + 2;
@@ -358,7 +358,7 @@ void frmCustomer::SetSpreadLayout() {
       {7, "전화번호", 11, Plain, 0},      {8, "휴대전화", 11, Plain, 0},      {9, "팩스번호", 11, Plain, 0},
       {10, "사업자명", 15, Plain, 0},     {11, "대표자명", 10, Plain, 0},     {12, "고객등급", 10, Centred, kCustomerYellow},
       {13, "렌탈건수", 8, Number, kBlue}, {14, "렌탈금액", 8, Number, kBlue}, {15, "미수금액", 8, Number, kOrange},
-      {16, "잔여포인트", 8, Number, 0},   {17, "사업자구분", 9, Centred, kCustomerGrey}, {18, "계산서", 9, Centred, kOrange},
+      {16, "잔여포인트", 9, Number, 0},   {17, "사업자구분", 9, Centred, kCustomerGrey}, {18, "계산서", 9, Centred, kOrange},
       {19, "결제일", 8.5, Centred, 0},    {20, "가입경로", 10, Plain, 0},     {21, "주소", 40, Plain, 0},
       {22, "업태", 9, Plain, 0},          {23, "종목", 9, Plain, 0},          {24, "생일", 10, Centred, 0},
       {25, "기념일", 10, Centred, 0},     {26, "영업소", 10, Plain, 0},       {27, nullptr, 10, Plain, 0},

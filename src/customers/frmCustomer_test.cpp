@@ -302,7 +302,7 @@ TEST_F(CustomerListTest, BothListsLayTheirSideGridOutAlike) {
     EXPECT_EQ(s->RowHeight(0), 16);
     EXPECT_EQ(s->RowHeight(1), 16);
     EXPECT_EQ(s->ColWidth(0), 3);
-    const double widths[] = {8, 17, 14, 8, 8};
+    const double widths[] = {8, 17, 14, 9, 8};  // "총정산금액" shows whole
     for (int c = 2; c <= 6; ++c) EXPECT_EQ(s->ColWidth(c), widths[c - 2]) << c;
     EXPECT_EQ(s->GetText(3, 0), "대여기간");
     EXPECT_EQ(s->CellTypeAt(5, 1), Spread::CellTypeNumber);

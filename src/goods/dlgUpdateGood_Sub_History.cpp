@@ -129,7 +129,7 @@ void dlgUpdateGood_Sub::SetTabGridLayout() {
        {"상태", 8, 'c', Hex(0xFFFFD6), 0},
        {"대여기간", 17, 'c', Hex(0xF1F3FA), 0},
        {"고객명", 14, 0, 0, 0},
-       {"총정산금액", 8, 'n', 0, 0},
+       {"총정산금액", 9, 'n', 0, 0},
        {"미수금액", 8, 'n', 0, 0}},
   };
   static const int frozen[] = {3, 2, 2, 2};

@@ -115,7 +115,7 @@ class OccupancyBoard : public Form {
   // the vertical grid lines and the first line of a bar's note.
   struct GoodsLook {
     bool serialCode = false;
-    double codeWidth = 14;
+    double codeWidth = 15;  // a 13-digit bar code
     double defaultWidth = 0.1;
     bool verticalLines = false;
     QString statusLabel = QStringLiteral("상태 : ");

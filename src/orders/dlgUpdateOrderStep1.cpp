@@ -406,7 +406,7 @@ void dlgUpdateOrderStep1::SetGridSelect() {
   s->SetReDraw(false);
   InitSpread(s);
   s->SetOperationMode(Spread::OperationModeNormal);
-  LayOutGoodsColumns(s, QStringLiteral("삭제"), {0, 4, 4, 3.5, 9, 25, 10, 4, 9, 9, 9, 11, 7, 10, 9, 9, 4});
+  LayOutGoodsColumns(s, QStringLiteral("삭제"), {0, 4, 4, 4, 9, 24.5, 10, 4, 9, 9, 9, 11, 7, 10, 9, 9, 4});
   SetCellButton(s, 3, QString(), Image1);
   for (int c : {1, 2, 6, 7, 8, 9, 10, 13, 14, 15, 16}) HideCol(s, c);
   s->SetReDraw(true);

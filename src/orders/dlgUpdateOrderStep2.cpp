@@ -401,7 +401,16 @@ void dlgUpdateOrderStep2::BuildCustomerPanel(QVBoxLayout* column) {
   AddPair(g, 5, 0, LblTitle(27), PLtxtBack(10), BtnSerchJuSo);
   g->addWidget(PLtxtBack(11), 5, 2, 1, 2);
   AddPair(g, 6, 0, LblTitle(29), PLtxtBack(12));
-  AddPair(g, 6, 2, NewLabel(this, QString()), PLtxtBack(13), BtnSMS(1));
+  {
+    // The e-mail box takes the caption's place too, as the address line above
+    // it does, and its send button is no wider than its "@": an address of 40
+    // characters shows whole.
+    auto* h = new QHBoxLayout;
+    h->addWidget(PLtxtBack(13), 1);
+    BtnSMS(1)->setFixedWidth(BtnSMS(1)->fontMetrics().horizontalAdvance(QStringLiteral("@")) + 18);
+    h->addWidget(BtnSMS(1));
+    g->addLayout(h, 6, 2, 1, 2);
+  }
   g->addWidget(LblTitle(24), 7, 0);
   g->addWidget(PLtxtBack(24), 7, 1, 1, 3);
 }

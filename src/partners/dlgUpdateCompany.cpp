@@ -227,7 +227,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   field(b, 8, 1, 16);
   field(b, 9, 0, 17, {BtnItemSelect(0), BtnItemCancel(0)});
   field(b, 9, 1, 18, {BtnItemSelect(1), BtnItemCancel(1)});
-  upper->addWidget(basic, 3);
+  upper->addWidget(basic, 7);  // the e-mail box shows an address of 40 characters
   auto* right = new QVBoxLayout;
   auto [contact, c] = section(QStringLiteral("2. 담 당 자"));
   field(c, 0, 0, 20);
@@ -241,7 +241,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   m->addWidget(PLtxtBack(19), 0, 0);
   LblTitle(19)->hide();
   right->addWidget(memo, 1);
-  upper->addLayout(right, 2);
+  upper->addLayout(right, 4);
   root->addLayout(upper, 1);
 
   auto* lower = new QHBoxLayout;

@@ -107,7 +107,7 @@ QList<RentalListFrame::GridColumn> RentalListFrame::EditorColumns() {
 }
 
 QList<RentalListFrame::GridColumn> RentalListFrame::AmountColumns(bool otherFees) {
-  QList<GridColumn> cols{{QStringLiteral("총정산금액"), 8, false, true, kYellow, 0},
+  QList<GridColumn> cols{{QStringLiteral("총정산금액"), 9, false, true, kYellow, 0},
                          {QStringLiteral("대여요금"), 8, false, true, kGreen, 0}};
   if (otherFees) cols << GridColumn{QStringLiteral("기타요금"), 8, false, true, kGreen, 0};
   cols << GridColumn{QStringLiteral("입금금액"), 8, false, true, Spread::Rgb(228, 234, 244), Spread::Rgb(0, 0, 255)}

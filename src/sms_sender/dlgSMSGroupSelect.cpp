@@ -182,14 +182,14 @@ void dlgSMSGroupSelect::InitTargetGrid() {
 }
 
 void dlgSMSGroupSelect::InitMemberGrid() {
-  LayOutSmsBookGrid(fpSpreadMst, {{"번호", 3}, {"체크", 3}, {"그룹", 10}, {"이름", 9}, {"전화번호", 11.7}, {"수정", 4}, {"삭제", 4}});
+  LayOutSmsBookGrid(fpSpreadMst, {{"번호", 3}, {"체크", 4}, {"그룹", 10}, {"이름", 8}, {"전화번호", 11.7}, {"수정", 4}, {"삭제", 4}});
   SmsBookButtons(fpSpreadMst, {{6, "수정"}, {7, "삭제"}});
   SetCellColor(fpSpreadMst, 3, -1, kSmsBookGreen, 0);
   SetCellColor(fpSpreadMst, 4, -1, kSmsBookGrey, 0);
 }
 
 void dlgSMSGroupSelect::InitGroupGrid() {
-  LayOutSmsBookGrid(fpSpreadMst, {{"번호", 3}, {"체크", 3}, {"그룹", 31}, {"수정", 4}, {"삭제", 4}});
+  LayOutSmsBookGrid(fpSpreadMst, {{"번호", 3}, {"체크", 4}, {"그룹", 30}, {"수정", 4}, {"삭제", 4}});
   SmsBookButtons(fpSpreadMst, {{4, "수정"}, {5, "삭제"}});
 }
 

@@ -138,7 +138,7 @@ dlgUpdateAdmin::dlgUpdateAdmin() : StaffEditor(QStringLiteral("dlgUpdateAdmin"),
   staff::InstallComboEnter(CbAdminUse, [this] { (CbApprove->isEnabled() ? CbApprove : CbAgent)->setFocus(); });
   staff::InstallComboEnter(CbApprove, [this] { CbAgent->setFocus(); });
   staff::InstallComboEnter(CbAgent, [this] { txtUpdate14->setFocus(); });
-  resize(720, 600);
+  resize(740, 600);  // the e-mail box shows an address of 40 characters
 }
 
 void dlgUpdateAdmin::FieldTyped(int i) {

@@ -52,7 +52,7 @@ const RentSumListColumn kRentSumListColumns[kRentSumListCols] = {
     {"출고일시", 9, 2, 0, 0},
     {"반납일시", 18, 2, Spread::Rgb(247, 252, 241), 0},
     {"실대여일", 8, 2, Spread::Rgb(255, 255, 214), 0},
-    {"총정산금액", 8, -1, Spread::Rgb(255, 255, 214), 0},
+    {"총정산금액", 9, -1, Spread::Rgb(255, 255, 214), 0},
     {"대여요금", 8, -1, Spread::Rgb(247, 252, 241), 0},
     {"기타요금", 8, -1, Spread::Rgb(247, 252, 241), 0},
     {"할인금액", 8, -1, 0, Spread::Rgb(136, 136, 136)},

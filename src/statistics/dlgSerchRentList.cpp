@@ -68,7 +68,7 @@ const partners::GridColumn kRentHistoryRentals[] = {
     {"출고일시", 11, true, false, 0, 0},
     {"반납일시", 11, true, false, 0, 0},
     {"실대여일", 8, true, false, 0, 0},
-    {"총정산금액", 8, false, true, kRentHistoryYellow, 0},
+    {"총정산금액", 9, false, true, kRentHistoryYellow, 0},
     {"입금금액", 8, false, true, kRentHistoryPaidBack, kRentHistoryBlue},
     {"미수금액", 8, false, true, kRentHistoryOwedBack, kRentHistoryRed},
     {"할인금액", 8, false, true, 0, kRentHistoryGreyText},

@@ -1,6 +1,9 @@
 #include "LayoutCheck.h"
 #include "platform/grid/Spread.h"
 
+#include <climits>
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
@@ -18,6 +21,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,6 +32,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
+#include <QStyleOptionViewItem>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStackedWidget>
@@ -34,6 +43,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTextItem>
 #include <QToolButton>
 
 namespace layoutcheck {
@@ -52,6 +62,9 @@ namespace {
 
 // Longest value a short field is expected to hold, in characters.
 constexpr int kShortField = 20;
+// The longest e-mail address a box is expected to show whole, in characters
+// (the column holds more; a longer address scrolls in its box).
+constexpr int kLongestAddress = 40;
 // Tolerance of "centred", in pixels (odd sizes, rounding).
 constexpr int kCentreSlack = 2;
 // The height of a desktop's title bar, reserved above every window of its own.
@@ -79,6 +92,8 @@ class Checker {
   void Label(QLabel* l);
   void Button(QAbstractButton* b);
   void Grid(QTableView* v);
+  void Headings(QTableView* v);
+  void Cuts(QTableView* v);
 
   QWidget* form_;
 };
@@ -228,8 +243,50 @@ bool LooksLikeAValue(const QString& text) {
   return value.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
 }
 
+// A field's caption: the nearest label before it on its row, beside the
+// field or, for a field in a frame of its own, beside that frame.
+QString CaptionOf(QWidget* w, QWidget* form) {
+  const QRect g(w->mapTo(form, QPoint(0, 0)), w->size());
+  for (QWidget* level = w; level != form && level->parentWidget(); level = level->parentWidget()) {
+    QLabel* best = nullptr;
+    int bestRight = 0;
+    for (QLabel* l : level->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+      if (!l->isVisibleTo(form) || l->text().isEmpty()) continue;
+      const QRect lg(l->mapTo(form, QPoint(0, 0)), l->size());
+      if (lg.left() >= g.left() || lg.bottom() < g.top() || lg.top() > g.bottom()) continue;
+      if (!best || lg.right() > bestRight) best = l, bestRight = lg.right();
+    }
+    if (best) return QString(best->text()).remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+  }
+  return {};
+}
+
+// Values that are wrong rather than short when cut, known by their caption,
+// and the text of n characters a box for them shows whole.
+struct ValueKind {
+  const char* word;
+  int longest;  // characters shown whole at the most
+  QChar (*at)(int i);
+};
+const ValueKind kValueKinds[] = {
+    {"메일", kLongestAddress, [](int i) { return QChar(u'a' + i % 26); }},
+    {"mail", kLongestAddress, [](int i) { return QChar(u'a' + i % 26); }},
+    {"바코드", kShortField, [](int) { return QChar(u'0'); }},
+};
+
+// A field's tooltip says what it holds, else its caption ("이 메 일").
+const ValueKind* KindOf(QWidget* field, QWidget* form) {
+  QString said = field->toolTip().isEmpty() ? CaptionOf(field, form) : field->toolTip();
+  said.remove(u' ');
+  for (const ValueKind& k : kValueKinds)
+    if (said.contains(QString::fromUtf8(k.word), Qt::CaseInsensitive)) return &k;
+  return nullptr;
+}
+
 void Checker::Line(QLineEdit* e) {
   const QFontMetrics fm(e->font());
+  const ValueKind* kind = KindOf(e, form_);
+  const int shown = kind ? kind->longest : kShortField;
   int need = 0;
   QString what;
   int longest = e->maxLength();
@@ -237,16 +294,22 @@ void Checker::Line(QLineEdit* e) {
     // Most fields cut what is typed to a byte limit of their own: fill one
     // with digits, see what it keeps, and put its text back.
     const QString before = e->text();
-    e->setText(QString(2 * kShortField, u'0'));
+    e->setText(QString(2 * qMax(shown, kShortField), u'0'));
     longest = e->text().size();
     e->setText(before);
   }
-  if (longest > 0 && longest <= kShortField) {
-    need = fm.horizontalAdvance(QString(longest, u'0'));
-    what = QStringLiteral("%1 characters").arg(longest);
+  if (longest > 0) {
+    // A short field shows all it keeps; a value of a known kind as much as
+    // its longest typical value.
+    const int n = kind ? qMin(longest, shown) : longest <= kShortField ? longest : 0;
+    QString sample(n, u'0');
+    if (kind)
+      for (int i = 0; i < n; ++i) sample[i] = kind->at(i);
+    need = fm.horizontalAdvance(sample);
+    if (n > 0) what = QStringLiteral("%1 characters").arg(n);
   }
   const QString text = e->displayText();
-  if (text.size() <= kShortField && fm.horizontalAdvance(text) > need) {
+  if (text.size() <= shown && fm.horizontalAdvance(text) > need) {
     need = fm.horizontalAdvance(text);
     what = QStringLiteral("\"%1\"").arg(text);
   }
@@ -318,6 +381,84 @@ void Checker::Button(QAbstractButton* b) {
   if (need > b->width()) Add(b, QStringLiteral("cuts its text (%1 px wide needed)").arg(need));
 }
 
+// A paint device that keeps where each text drawn on it begins and ends and
+// the clip it was drawn under: a cell painted on it shows whether its text
+// was cut.
+class TextRecorder : public QPaintEngine {
+ public:
+  struct Text {
+    double left, right;
+    QRect clip;  // null: drawn without a clip
+    QString text;
+  };
+  TextRecorder() : QPaintEngine(AllFeatures) {}
+  QList<Text> texts;
+
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  Type type() const override { return User; }
+  void updateState(const QPaintEngineState& state) override {
+    const DirtyFlags dirty = state.state();
+    if (dirty & DirtyClipEnabled && !state.isClipEnabled()) clip_ = QRect();
+    if (dirty & DirtyClipRegion) Clip(state.clipOperation(), state.clipRegion().boundingRect());
+    if (dirty & DirtyClipPath) Clip(state.clipOperation(), state.clipPath().boundingRect().toRect());
+  }
+  void drawTextItem(const QPointF& at, const QTextItem& item) override {
+    texts.append({at.x(), at.x() + item.width(), clip_, item.text()});
+  }
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
+  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+  void drawRects(const QRectF*, int) override {}
+  void drawRects(const QRect*, int) override {}
+  void drawLines(const QLineF*, int) override {}
+  void drawLines(const QLine*, int) override {}
+  void drawPoints(const QPointF*, int) override {}
+  void drawEllipse(const QRectF&) override {}
+
+ private:
+  void Clip(Qt::ClipOperation op, const QRect& r) {
+    if (op == Qt::NoClip) clip_ = QRect();
+    else if (op == Qt::IntersectClip && !clip_.isNull()) clip_ &= r;
+    else clip_ = r;
+  }
+  QRect clip_;
+};
+
+class TextRecording : public QPaintDevice {
+ public:
+  explicit TextRecording(QWidget* like) : like_(like) {}
+  TextRecorder* Engine() const { return &engine_; }
+  QPaintEngine* paintEngine() const override { return &engine_; }
+
+ protected:
+  // Fonts are sized as on the widget the cells belong to.
+  int metric(PaintDeviceMetric m) const override {
+    switch (m) {
+      case PdmWidth:
+      case PdmHeight: return 100000;
+      case PdmWidthMM:
+      case PdmHeightMM: return 100000 * 254 / (10 * like_->logicalDpiX());
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return like_->logicalDpiX();
+      case PdmNumColors: return INT_MAX;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+      default: return QPaintDevice::metric(m);
+    }
+  }
+
+ private:
+  QWidget* like_;
+  mutable TextRecorder engine_;
+};
+
 void Checker::Grid(QTableView* v) {
   QAbstractItemModel* m = v->model();
   if (!m) return;
@@ -339,8 +480,8 @@ void Checker::Grid(QTableView* v) {
       const QModelIndex i = m->index(r, c);
       const QString text = i.data(Qt::DisplayRole).toString();
       if (!LooksLikeAValue(text)) continue;
-      const QFontMetrics fm(spread ? spread->FontAt(c, r + 1) : v->font());
-      const int need = fm.horizontalAdvance(text) + margin;
+      const QFontMetricsF fm(spread ? spread->FontAt(c, r + 1) : v->font());
+      const int need = int(std::ceil(fm.horizontalAdvance(text))) + margin;
       if (need > v->columnWidth(c)) {
         const QString head = spread ? spread->HeadingText(0, c) : m->headerData(c, Qt::Horizontal).toString();
         Add(v, QStringLiteral("column %1 \"%2\" is %3 px, \"%4\" needs %5").arg(c).arg(head).arg(v->columnWidth(c)).arg(text).arg(need));
@@ -348,6 +489,99 @@ void Checker::Grid(QTableView* v) {
       }
     }
   }
+  Headings(v);
+  Cuts(v);
+}
+
+// Each column's heading shows its caption whole.
+void Checker::Headings(QTableView* v) {
+  QAbstractItemModel* m = v->model();
+  auto* spread = qobject_cast<Spread*>(v->parentWidget());
+  const QHeaderView* header = v->horizontalHeader();
+  if (!header->isVisible()) return;
+  auto report = [&](int c, const QString& caption, int need, int width) {
+    if (need > width)
+      Add(v, QStringLiteral("heading %1 \"%2\" is %3 px, its caption needs %4").arg(c).arg(caption).arg(width).arg(need));
+  };
+  if (!spread) {
+    const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const QFontMetrics fm(header->font());
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (header->isSectionHidden(c) || header->sectionSize(c) <= 0) continue;
+      const QString caption = m->headerData(c, Qt::Horizontal).toString();
+      if (!caption.isEmpty()) report(c, caption, fm.horizontalAdvance(caption) + margin, header->sectionSize(c));
+    }
+    return;
+  }
+  // A grid of the program draws a heading on one line, 2 pixels in from each
+  // side of its column or of the columns it spans.
+  for (int headRow = 0; headRow < spread->ColHeaderRows(); ++headRow) {
+    const int row = headRow == 0 ? Spread::SpreadHeader : Spread::SpreadHeader2;
+    for (int c = 1; c < m->columnCount(); ++c) {
+      if (v->isColumnHidden(c)) continue;
+      const SpreadSpan span = spread->SpanAt(c, row);
+      if (span.col != c) continue;  // drawn with the column its span starts at
+      int width = 0;
+      for (int k = c; k < c + span.numCols && k < m->columnCount(); ++k)
+        if (!v->isColumnHidden(k)) width += v->columnWidth(k);
+      QString caption = spread->HeadingText(headRow, c);
+      caption.replace(QRegularExpression(QStringLiteral("[\r\n]+")), QStringLiteral(" "));
+      if (caption.trimmed().isEmpty() || width <= 0) continue;
+      report(c, caption, int(std::ceil(QFontMetricsF(spread->FontAt(c, row)).horizontalAdvance(caption))) + 4, width);
+    }
+  }
+}
+
+// No text of a cell in view is cut: what does not fit its cell is elided.
+void Checker::Cuts(QTableView* v) {
+  QAbstractItemModel* m = v->model();
+  auto* spread = qobject_cast<Spread*>(v->parentWidget());
+  const int firstRow = qMax(0, v->rowAt(0));
+  int lastRow = v->rowAt(v->viewport()->height() - 1);
+  if (lastRow < 0) lastRow = m->rowCount() - 1;
+  QSet<int> reported;
+  for (int r = firstRow; r <= lastRow; ++r)
+    for (int c = 0; c < m->columnCount(); ++c) {
+      if (v->isColumnHidden(c) || v->isRowHidden(r) || reported.contains(c)) continue;
+      // A span is painted once, with the cell it starts at.
+      if (spread) {
+        const SpreadSpan span = spread->SpanAt(c, r + 1);
+        if (span.col != c || span.row != r + 1) continue;
+      }
+      const QModelIndex i = m->index(r, c);
+      QStyleOptionViewItem option;
+      option.initFrom(v->viewport());
+      option.rect = v->visualRect(i);
+      option.font = v->font();
+      option.fontMetrics = QFontMetrics(v->font());
+      option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+      option.features = QStyleOptionViewItem::HasDisplay;
+      option.textElideMode = v->textElideMode();
+      if (option.rect.width() <= 0 || option.rect.height() <= 0) continue;
+      TextRecording cell(v->viewport());
+      {
+        QPainter p(&cell);
+        v->itemDelegateForIndex(i)->paint(&p, option, i);
+      }
+      // The texts of a cell (a run for each font it takes) and where the
+      // cell lets them show.
+      double left = 0, right = 0;
+      QString drawn;
+      bool cut = false;
+      for (const TextRecorder::Text& t : cell.Engine()->texts) {
+        const QRect room = t.clip.isNull() ? option.rect : t.clip & option.rect;
+        if (drawn.isEmpty()) left = t.left, right = t.right;
+        left = qMin(left, t.left), right = qMax(right, t.right);
+        drawn += t.text;
+        cut = cut || t.left < room.left() - 0.01 || t.right > room.left() + room.width() + 0.01;
+      }
+      if (!cut) continue;
+      const int col = spread ? spread->SpanAt(c, r + 1).col : c;
+      const QString head = spread ? spread->HeadingText(0, col) : m->headerData(col, Qt::Horizontal).toString();
+      Add(v, QStringLiteral("row %1 column %2 \"%3\" cuts \"%4\" mid-glyph (%5 px of text in a cell of %6)")
+                 .arg(r + 1).arg(col).arg(head, drawn).arg(int(right - left + 0.5)).arg(option.rect.width()));
+      reported.insert(c);
+    }
 }
 
 }  // namespace

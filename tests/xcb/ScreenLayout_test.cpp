@@ -8,6 +8,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/forms/DTPicker.h"
+#include "platform/grid/Spread.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
 #include "sms_sender/frmSMSMain.h"
@@ -15,9 +16,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -188,6 +192,53 @@ TEST_F(ScreenLayoutTest, TheCheckNamesAClippedButtonAndANarrowDateBox) {
   for (const auto& f : layoutcheck::CheckWindow(&form, frame_)) named << f.control;
   named.removeDuplicates();
   EXPECT_EQ(named, (QStringList{"BtnClose", "DTPicker1"}));
+  form.Unload();
+}
+
+// An address box too narrow for a long address (a box of another caption
+// keeping as much is not held to it), a heading narrower than its caption, and
+// a cell whose text is cut through a letter; a grid of the program's fits a
+// long text to its cell instead.
+TEST_F(ScreenLayoutTest, TheCheckNamesANarrowAddressBoxANarrowHeadingAndACutCell) {
+  QPointer<Form> sample = new Form(QStringLiteral("dlgLayoutSample"));
+  Form& form = *sample;
+  form.setFixedSize(420, 320);
+  auto field = [&](const QString& caption, const char* name, int y) {
+    (new QLabel(caption, &form))->setGeometry(10, y, 60, 22);
+    auto* box = new QLineEdit(&form);
+    box->setObjectName(QLatin1String(name));
+    box->setMaxLength(80);
+    box->setGeometry(80, y, 150, 22);
+  };
+  field(QStringLiteral("이 메 일"), "txtMail", 10);
+  field(QStringLiteral("상세주소"), "txtAddress", 40);
+  auto* grid = new Spread(&form);
+  grid->setObjectName(QStringLiteral("fpSpread"));
+  grid->setGeometry(10, 80, 400, 100);
+  grid->SetMaxCols(2);
+  grid->SetMaxRows(1);
+  grid->SetText(1, Spread::SpreadHeader, QStringLiteral("총정산금액"));
+  grid->SetColWidth(1, 8);
+  grid->SetText(2, Spread::SpreadHeader, QStringLiteral("일"));
+  grid->SetColWidth(2, 3.5);
+  grid->SetText(2, 1, QStringLiteral("서준호"));  // a customer on a bar of one day
+  grid->SetText(1, 1, QStringLiteral("카메라/DSLR/풀프레임"));
+  auto* plain = new QTableWidget(1, 1, &form);
+  plain->setObjectName(QStringLiteral("tblPlain"));
+  plain->setGeometry(10, 190, 400, 100);
+  plain->setHorizontalHeaderLabels({QStringLiteral("분류")});
+  plain->setColumnWidth(0, 60);
+  plain->setTextElideMode(Qt::ElideNone);
+  plain->setItem(0, 0, new QTableWidgetItem(QStringLiteral("카메라/DSLR/풀프레임")));
+  form.ShowModeless();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  Settle();
+
+  QStringList named, problems;
+  for (const auto& f : layoutcheck::CheckWindow(&form, frame_)) named << f.control, problems << f.problem;
+  EXPECT_EQ(named, (QStringList{"txtMail", "SpreadView[0] in fpSpread", "tblPlain"})) << problems.join(u'\n').toStdString();
+  EXPECT_TRUE(problems.join(u'\n').contains(QStringLiteral("heading 1 \"총정산금액\""))) << problems.join(u'\n').toStdString();
+  EXPECT_TRUE(problems.join(u'\n').contains(QStringLiteral("cuts \"카메라/DSLR/풀프레임\""))) << problems.join(u'\n').toStdString();
   form.Unload();
 }
 

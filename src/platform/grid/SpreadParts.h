@@ -316,6 +316,10 @@ class SpreadView : public QTableView {
   QPointF pressAt_;
 };
 
+// A cell's text as painted in `width` pixels: whole, else ending in "…", else
+// the whole letters that fit; never a letter cut through.
+QString SpreadFittedText(const QFont& font, const QString& text, int width);
+
 // Keyboard codes of the virtual-key table for a Qt key.
 int SpreadVirtualKey(int qtKey);
 int SpreadShiftMask(Qt::KeyboardModifiers modifiers);

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QTextBoundaryFinder>
 #include <set>
 
 namespace {
@@ -47,6 +48,25 @@ void DrawPicture(QPainter* p, const QRect& rect, const QPixmap& pix, int h, int 
   p->drawPixmap(target, pix);
 }
 }  // namespace
+
+// A cell's text as it fits its width: whole, else ending in "…" (a long name,
+// a customer's name on a short bar), else, where not even one letter and the
+// "…" fit, the letters that fit, whole: never a letter cut through.
+QString SpreadFittedText(const QFont& font, const QString& text, int width) {
+  const QFontMetricsF fm(font);  // a fraction of a pixel over is cut too
+  QString line = text;
+  line.replace(u'\r', u' ').replace(u'\n', u' ');
+  if (fm.horizontalAdvance(line) <= width) return line;
+  const QString elided = fm.elidedText(line, Qt::ElideRight, width);
+  if (!elided.isEmpty() && elided != QString(QChar(0x2026))) return elided;
+  QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, line);
+  qsizetype fits = 0;
+  for (qsizetype next = letters.toNextBoundary(); next > 0; next = letters.toNextBoundary()) {
+    if (fm.horizontalAdvance(line.left(next)) > width) break;
+    fits = next;
+  }
+  return line.left(fits);
+}
 
 // --- model --------------------------------------------------------------------
 
@@ -193,9 +213,12 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
                     Spread::TypeVAlignCenter);
         content.setLeft(content.left() + w + 2);
       }
+      // A caption alone may use the whole face: a short one ("수정", "x") in a
+      // narrow column shows whole; one wider than the face is fitted.
+      const QRect room = pix.isNull() ? face.translated(down ? 1 : 0, down ? 1 : 0) : content;
       p->setFont(d_->CellFont(col, row));
       p->setPen(Spread::ToQColor(c.btnTextColor.Value(col, row, 0)));
-      p->drawText(content, Qt::AlignCenter | Qt::TextSingleLine, caption);
+      p->drawText(room, Qt::AlignCenter | Qt::TextSingleLine, SpreadFittedText(p->font(), caption, room.width()));
     }
   } else {
     const QString text = d_->ShownText(col, row);
@@ -208,7 +231,7 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
           c.negRed.Value(col, row, false) && text.startsWith(u'-'))
         fore = Qt::red;
       p->setPen(fore);
-      p->drawText(inner, AlignFlags(h, v), text);
+      p->drawText(inner, AlignFlags(h, v), SpreadFittedText(p->font(), text, inner.width()));
     }
   }
 

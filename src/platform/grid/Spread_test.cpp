@@ -1,4 +1,5 @@
 #include "Spread.h"
+#include "SpreadParts.h"
 
 #include "SpreadFormula.h"
 #include "TextColumn.h"
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -724,4 +726,28 @@ TEST(SpreadScreenshot, SelectedRowAndSpannedHeading) {
   const int beyond = s.CellRect(3, 1).right();
   EXPECT_EQ(pixel(QPoint(boundary, headY)), pixel(QPoint(boundary - 4, headY)));
   EXPECT_NE(pixel(QPoint(beyond, headY)), pixel(QPoint(beyond - 4, headY)));
+}
+
+// A text wider than its cell is fitted, never cut through a letter: "…" where
+// a letter and the "…" fit, else the whole letters that fit.
+TEST(SpreadFittedTextTest, ATextTooWideForItsCellEndsInAnEllipsisOrItsWholeFirstLetters) {
+  const QFont font = QApplication::font();
+  const QFontMetricsF fm(font);
+  const QString name = QStringLiteral("서준호");
+  const QString ellipsis(QChar(0x2026));
+  const int whole = int(std::ceil(fm.horizontalAdvance(name)));
+  const int first = int(std::ceil(fm.horizontalAdvance(QStringLiteral("서"))));
+  const int firstAndEllipsis = int(std::ceil(fm.horizontalAdvance(QStringLiteral("서")) + fm.horizontalAdvance(ellipsis)));
+  const struct {
+    int width;
+    QString shown;
+  } cases[] = {
+      {whole, name},                                        // fits
+      {firstAndEllipsis, QStringLiteral("서") + ellipsis},  // a letter and the "…"
+      {first, QStringLiteral("서")},                        // only the letter: no "…" alone
+      {first - 1, QString()},                               // not even one letter
+  };
+  for (const auto& c : cases) EXPECT_EQ(SpreadFittedText(font, name, c.width), c.shown) << c.width;
+  // A text of several lines shows on one.
+  EXPECT_EQ(SpreadFittedText(font, QStringLiteral("가\r\n나"), 1000), QStringLiteral("가  나"));
 }
