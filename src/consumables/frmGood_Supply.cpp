@@ -47,7 +47,7 @@ const QString kSupplyListTitle = QStringLiteral("소모품관리");
 const QString kSupplyModule = QStringLiteral("B0008");
 constexpr int kSupplyCols = 13;
 
-const partners::GridColumn kSupplyColumns[kSupplyCols] = {
+const GridColumn kSupplyColumns[kSupplyCols] = {
     {"번호", 8, true, false, 0, 0},
     {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
     {"분류", 12, true, false, 0, 0},
@@ -185,7 +185,7 @@ void frmGood_Supply::InitSupplyGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kSupplyCols);
-  partners::LayOutColumns(s, kSupplyColumns, kSupplyCols);
+  LayOutColumns(s, kSupplyColumns, kSupplyCols);
   s->SetMaxRows(0);
 }
 

@@ -43,7 +43,7 @@ constexpr int kHarbuSumCols = 14;
 constexpr quint32 kHarbuSumYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuSumBlue = Spread::Rgb(241, 243, 250);
 
-const partners::GridColumn kHarbuSumColumns[kHarbuSumCols] = {
+const GridColumn kHarbuSumColumns[kHarbuSumCols] = {
     {"번호", 10, true, false, 0, 0},
     {"", 8, false, false, 0, 0},
     {"납입일시", 10, true, false, kHarbuSumYellow, 0},
@@ -189,7 +189,7 @@ void frmGood_HarbuSum::InitHarbuSumGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kHarbuSumCols);
-  partners::LayOutColumns(s, kHarbuSumColumns, kHarbuSumCols);
+  LayOutColumns(s, kHarbuSumColumns, kHarbuSumCols);
   HideCol(s, 1);
   HideCol(s, 2);
   s->SetMaxRows(0);

@@ -60,7 +60,7 @@ constexpr int kCompanyPhoneSearch = 3;
 const char* const kCompanyDateColumns[] = {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"};
 
 constexpr quint32 kCompanyRed = Spread::Rgb(255, 0, 0);
-const partners::GridColumn kCompanyColumns[kCompanyCols] = {
+const GridColumn kCompanyColumns[kCompanyCols] = {
     {"번호", 8, true, false, 0, 0},
     {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
     {"구분", 10, true, false, Spread::Rgb(241, 243, 250), 0},
@@ -270,7 +270,7 @@ void frmCompany::SetSpreadLayout() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kCompanyCols);
-  partners::LayOutColumns(s, kCompanyColumns, kCompanyCols);
+  LayOutColumns(s, kCompanyColumns, kCompanyCols);
   s->SetMaxRows(0);
   UseColView();
 }
