@@ -123,12 +123,6 @@ struct PickerRow {
 const PickerRow kPickers[] = {{21, "04"}, {22, "05"}, {6, "12"}, {7, "13"}, {8, "14"}, {14, ""}, {18, "16"}, {19, "17"}};
 
 
-QVariant KeyOrNull(const QString& tag) {
-  bool ok = false;
-  const qint64 v = tag.trimmed().toLongLong(&ok);
-  return ok ? QVariant(v) : QVariant();
-}
-
 QVariant ComboKey(const QComboBox* combo) {
   if (combo->currentIndex() <= 0) return QVariant();
   bool ok = false;
