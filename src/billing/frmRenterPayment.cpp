@@ -289,16 +289,8 @@ void frmRenterPayment::EditPayment() {
   const qint32 row = fpSpread->ActiveRow();
   EditRow = row;
   Trap([&] {
-    auto& editor = forms::Get<dlgUpdatePayment>();
-    editor.pboolAdd = false;
-    editor.SetCaption(QStringLiteral("수납내역 수정"));
-    editor.Label6->setText(QStringLiteral("수납내역 수정"));
-    SetTagOf(editor.lblRentKey, GetCellText(fpSpread, 2, row));
-    SetTagOf(editor.LblCustCd, GetCellText(fpSpread, 3, row));
-    SetTagOf(editor.lblCustNm, GetCellText(fpSpread, 10, row));
-    editor.pFrm = Name();
-    editor.Sp_GetPayment(key.toInt());
-    editor.ShowModal();
+    forms::Get<dlgUpdatePayment>().OpenForRow(Name(), GetCellText(fpSpread, 2, row), GetCellText(fpSpread, 3, row),
+                                              GetCellText(fpSpread, 10, row), key.toInt());
   });
 }
 
