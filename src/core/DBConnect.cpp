@@ -1,6 +1,7 @@
 #include "DBConnect.h"
 
 #include "Globals.h"
+#include "ModFuncPublic.h"
 #include "ModIni.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -187,7 +188,7 @@ void DBCloseSecond() {
 
 void DBErrorMessage(long number, const QString& description) {
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  SetBusy(0, nullptr);  // the report is answered with the flag down
 
   if (number == 0 || number == kErrObjectNotSet) return;
   // Closing may itself fail; the report must still be shown.

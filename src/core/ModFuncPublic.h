@@ -33,9 +33,14 @@ class BusyGuard {
   BusyGuard& operator=(const BusyGuard&) = delete;
   // Raises the flag again after an error report inside the scope took it down.
   void Renew();
+  // Puts the flag back now, as leaving the scope would: for a message the
+  // user answers before the scope ends. The scope's end then does nothing.
+  void Release();
 
  private:
   int previous_;
+  bool released_ = false;
+  bool formWasWaiting_ = false;  // the form showed an outer scope's hourglass
   QPointer<QWidget> form_;  // a form closed inside the scope is left alone
 };
 
