@@ -194,7 +194,7 @@ void frmRenterCharge::InitBillingGrid() {
 }
 
 void frmRenterCharge::LoadBillingList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterChargeModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
     QString sql = QStringLiteral(
