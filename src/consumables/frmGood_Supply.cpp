@@ -143,7 +143,7 @@ frmGood_Supply::frmGood_Supply() : Form(QStringLiteral("frmGood_Supply")) {
 }
 
 void frmGood_Supply::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitSupplyGrid();
     FillSupplyChoices(CbSerch, {QStringLiteral("소모품명"), QStringLiteral("비고사항")}, 0);
@@ -151,7 +151,6 @@ void frmGood_Supply::Form_Load() {
     FillSupplyChoices(CbDays, {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시")}, 0);
     for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmGood_Supply::Form_FirstActivate() {
