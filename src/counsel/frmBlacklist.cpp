@@ -105,7 +105,7 @@ frmBlacklist::frmBlacklist() : Form(QStringLiteral("frmBlacklist")) {
 }
 
 void frmBlacklist::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
@@ -128,7 +128,6 @@ void frmBlacklist::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
   });
-  SetBusy(0, this);
 }
 
 void frmBlacklist::BtnSerch_Click() {

@@ -167,7 +167,7 @@ frmCounsel::frmCounsel() : Form(QStringLiteral("frmCounsel")) {
 }
 
 void frmCounsel::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
@@ -190,7 +190,6 @@ void frmCounsel::Form_Load() {
                        1);
     for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmCounsel::Form_FirstActivate() {
