@@ -159,7 +159,7 @@ frmGood_Harbu::frmGood_Harbu() : Form(QStringLiteral("frmGood_Harbu")) {
 }
 
 void frmGood_Harbu::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitHarbuGrid();
     FillHarbuChoices(CbStatus, {QStringLiteral("할부진행"), QStringLiteral("할부완납")}, 0);
@@ -170,7 +170,6 @@ void frmGood_Harbu::Form_Load() {
                      0);
     for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmGood_Harbu::Form_FirstActivate() {

@@ -141,7 +141,7 @@ frmGood_HarbuSum::frmGood_HarbuSum() : Form(QStringLiteral("frmGood_HarbuSum")) 
 }
 
 void frmGood_HarbuSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitHarbuSumGrid();
     FillHarbuSumChoices(CbSerch, {QStringLiteral("상품명칭"), QStringLiteral("비고사항")}, 0);
@@ -153,7 +153,6 @@ void frmGood_HarbuSum::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(today);
   });
-  SetBusy(0, this);
 }
 
 void frmGood_HarbuSum::Form_FirstActivate() {
