@@ -625,7 +625,7 @@ void frmSMSMain::BuildDocPanels() {
 }
 
 void frmSMSMain::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   // The template buffer: key, category, subject, content.
   InitSpread(fpSpreadHidden);
   fpSpreadHidden->SetMaxCols(4);
@@ -642,16 +642,14 @@ void frmSMSMain::Form_Load() {
   DTPSendDt(0)->SetDate(QDate(today.year(), today.month(), 1));
   DTPSendDt(1)->SetDate(today);
   txtSendNo->setText(GetSMSTelNo());
-  SetBusy(0, this);
 }
 
 void frmSMSMain::Form_FirstActivate() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   lblVersion->setText(QStringLiteral("Version : ") + QApplication::applicationVersion());
   ShowAccount();
   ReloadCategories({CbTempCd}, kSmsPerSendCards);
   ReadRecipientFile();
-  SetBusy(0, this);
 }
 
 void frmSMSMain::ReadRecipientFile() {
