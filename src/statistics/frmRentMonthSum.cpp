@@ -75,7 +75,7 @@ frmRentMonthSum::frmRentMonthSum() : Form(QStringLiteral("frmRentMonthSum")) {
 }
 
 void frmRentMonthSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   listwindow::ShowYear(PlMonth, TabControl, appclock::Today().year(), false);
   CbType->clear();
   CbType->addItems({QStringLiteral("대여일 기준"), QStringLiteral("반납일 기준"), QStringLiteral("정산월 기준"),
@@ -84,7 +84,6 @@ void frmRentMonthSum::Form_Load() {
   TitleOnly(CbGood, kRentMonthSumCategoryTitle);
   Trap([this] { InitStatisticsGrid(); });
   activateCnt_ = 0;
-  SetBusy(0, this);
 }
 
 void frmRentMonthSum::Form_Activate() {
