@@ -165,7 +165,7 @@ frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
 }
 
 void frmTaxReport::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   activations_ = 0;
   Trap([this] {
     InitTaxListGrid();
@@ -193,7 +193,6 @@ void frmTaxReport::Form_Load() {
     DtpDt(1)->SetDate(today);
     TabControl->SetTab(1);
   });
-  SetBusy(0, this);
 }
 
 void frmTaxReport::Form_Activate() {
