@@ -540,8 +540,8 @@ dlgUpdateCompany::SaveStep dlgUpdateCompany::CheckAndWrite(bool nameAccepted) {
   return SaveStep::Saved;
 }
 
+// Runs inside Save's busy flag and CheckAndWrite's transaction.
 bool dlgUpdateCompany::SaveCompany() {
-  SetBusy(-1, this);
   auto text = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
   auto good = [](QComboBox* combo) { return TextOrNull(goodcat::ChosenCode(combo)); };
   const QVariant status = QString::number(qMax(0, CbStatus->currentIndex()));
@@ -573,7 +573,6 @@ bool dlgUpdateCompany::SaveCompany() {
                                              "UpdateDt = getdate() WHERE CorpCd = ?"),
                           args, kCompanyGone);
   }
-  SetBusy(0, this);
   return ok;
 }
 

@@ -98,7 +98,7 @@ void dlgUpdateCompany::InitPartnerTradeGrid() {
 
 void dlgUpdateCompany::Sp_ShowTradeData() {
   if (gBusy != 0) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
@@ -118,7 +118,6 @@ void dlgUpdateCompany::Sp_ShowTradeData() {
     DBCloseAll();
   });
   ShowTradeTotals();
-  SetBusy(0, this);
 }
 
 void dlgUpdateCompany::ShowTradeTotals() {

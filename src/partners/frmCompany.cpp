@@ -222,7 +222,7 @@ frmCompany::frmCompany() : Form(QStringLiteral("frmCompany")) {
 }
 
 void frmCompany::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetSpreadLayout();
     QStringList fields;
@@ -238,7 +238,6 @@ void frmCompany::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
   });
-  SetBusy(0, this);
 }
 
 void frmCompany::Form_FirstActivate() {

@@ -174,7 +174,7 @@ frmCompanyTrade::frmCompanyTrade() : Form(QStringLiteral("frmCompanyTrade")) {
 }
 
 void frmCompanyTrade::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
@@ -197,7 +197,6 @@ void frmCompanyTrade::Form_Load() {
     DtpDt(1)->SetDate(today);
     ShowLedgerTotals();
   });
-  SetBusy(0, this);
 }
 
 void frmCompanyTrade::Form_FirstActivate() {

@@ -87,7 +87,7 @@ frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeS
 }
 
 void frmCompanyTradeSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QDate today = appclock::Today();
     listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
@@ -95,7 +95,6 @@ void frmCompanyTradeSum::Form_Load() {
     TabControl->SetTab(today.month());
     ActivateCount = 0;
   });
-  SetBusy(0, this);
 }
 
 void frmCompanyTradeSum::Form_Activate() {
@@ -138,7 +137,7 @@ void frmCompanyTradeSum::LayOutSumGrid() {
 }
 
 void frmCompanyTradeSum::LoadPartnerRows() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   fpSpread->setUpdatesEnabled(false);
   Trap([this] {
     LayOutSumGrid();
@@ -161,7 +160,6 @@ void frmCompanyTradeSum::LoadPartnerRows() {
     DBCloseAll();
   });
   fpSpread->setUpdatesEnabled(true);
-  SetBusy(0, this);
 }
 
 void frmCompanyTradeSum::LoadTradeSums() {
