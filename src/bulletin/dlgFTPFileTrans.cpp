@@ -162,7 +162,7 @@ void dlgFTPFileTrans::Form_Activate() {
 }
 
 bool dlgFTPFileTrans::Connect() {
-  SetBusy(-1, this);
+  transferBusy_.emplace(this);
   if (FtpConnect(*XceedFtp)) return true;
   if (!closeRequested_) ShowFtpConnectionMessage();
   EndAfterFailure();
@@ -171,7 +171,7 @@ bool dlgFTPFileTrans::Connect() {
 
 void dlgFTPFileTrans::EndAfterFailure() {
   FtpDisconnect(*XceedFtp);
-  SetBusy(0, this);
+  transferBusy_.reset();
 }
 
 // The done text stays for half a second; the dialog closes as the work unwinds.
@@ -226,7 +226,7 @@ void dlgFTPFileTrans::FileUpload() {
     ftptransfer::HandBack(pFrm, outcome);
     FtpDisconnect(*XceedFtp);
     lblStatusNm->setText(QStringLiteral("파일 전송완료!!!"));
-    SetBusy(0, this);
+    transferBusy_.reset();
     WaitAndClose();
   } catch (const ftp::FtpError& e) {
     EndAfterFailure();
@@ -258,18 +258,18 @@ void dlgFTPFileTrans::FileDelete() {
     outcome.control = pControl;
     ftptransfer::HandBack(pFrm, outcome);
   }
-  SetBusy(0, this);
+  transferBusy_.reset();
   if (deleted) WaitAndClose();
 }
 
 bool dlgFTPFileTrans::RemoteDelFile(const QString& nFilePath, const QString& nFileNm) {
   if (gBusy != 0) return false;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   bool deleted = false;
   if (FtpConnect(*XceedFtp) && !nFileNm.trimmed().isEmpty() && XceedFtp->State() == ftp::kStateConnected)
     deleted = FtpDeleteFile(*XceedFtp, u'/' + nFilePath, nFileNm);
   FtpDisconnect(*XceedFtp);
-  SetBusy(0, this);
+  busy.Release();
   return deleted;
 }
 
