@@ -33,8 +33,9 @@ class BusyGuard {
   BusyGuard& operator=(const BusyGuard&) = delete;
   // Raises the flag again after an error report inside the scope took it down.
   void Renew();
-  // Puts the flag back now, as leaving the scope would: for a message the
-  // user answers before the scope ends. The scope's end then does nothing.
+  // Takes the flag (and the form's hourglass) down now, an outer scope's
+  // too: for a message the user answers, or handlers that must run, before
+  // the scope ends. The scope's end then does nothing; Renew raises it again.
   void Release();
 
  private:
