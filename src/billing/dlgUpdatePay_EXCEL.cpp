@@ -91,7 +91,7 @@ dlgUpdatePay_EXCEL::dlgUpdatePay_EXCEL() : Form(QStringLiteral("dlgUpdatePay_EXC
 }
 
 void dlgUpdatePay_EXCEL::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     auto layOut = [](Spread* s, const QList<const char*>& titles, const QList<int>& centred) {
       InitSpread(s);
@@ -106,7 +106,6 @@ void dlgUpdatePay_EXCEL::Form_Load() {
     layOut(fpSpreadError, {"청구월", "고객번호", "고객성명", "오류메시지"}, {1, 2, 3});
     DTPicker1->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdatePay_EXCEL::Form_Resize() {

@@ -247,6 +247,25 @@ void dlgUpdatePayment::SetDate(const QDate& date) {
   txtUpdate(0)->setText(DateWithWeekday(iso));
 }
 
+void dlgUpdatePayment::OpenForRow(const QString& opener, const QString& rentKey, const QString& custCd,
+                                  const QString& custNm, int orderPayId, const QString& owed) {
+  pboolAdd = orderPayId == 0;
+  SetTagOf(lblRentKey, rentKey);
+  SetTagOf(LblCustCd, custCd);
+  SetTagOf(lblCustNm, custNm);
+  if (pboolAdd) {
+    LblDelayAmt->setText(owed);
+    txtUpdate(2)->setText(owed);
+    OptType(2)->setEnabled(false);
+  } else {
+    SetCaption(QStringLiteral("수납내역 수정"));
+    Label6->setText(QStringLiteral("수납내역 수정"));
+  }
+  pFrm = opener;
+  if (!pboolAdd) Sp_GetPayment(orderPayId);
+  ShowModal();
+}
+
 void dlgUpdatePayment::Sp_GetPayment(int nOrderPayID) {
   if (gBusy != 0) return;
   Load();

@@ -1,12 +1,9 @@
 // The payment editor: one bill, received payment or refund of a rental
 // order, saved with its cash-book entry.
 //
-// Openers (the order form, the billing and payments lists) set pboolAdd,
-// the Tags of lblRentKey (RentKey), LblCustCd (CustCd) and lblCustNm (the
-// customer's name), for a new payment from the order form LblDelayAmt and
-// txtUpdate(2) with the outstanding amount, and pFrm; for an edit they call
-// Sp_GetPayment(OrderPayID); then they show it modally. After a save the
-// opener named in pFrm is refreshed.
+// Openers (the order form, the billing and payments lists) call OpenForRow
+// with the row's order, customer and payment. After a save the opener named
+// in pFrm is refreshed.
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -32,6 +29,12 @@ class dlgUpdatePayment : public Form {
 
   // Loads the row into the fields.
   Q_INVOKABLE void Sp_GetPayment(int nOrderPayID);
+  // Shows the editor modally for one row of the screen `opener`: an edit of
+  // the payment `orderPayId`, or with 0 a new payment of the order `rentKey`
+  // whose amount is preset with `owed` (no refund then). The Tags of
+  // lblRentKey, LblCustCd and lblCustNm take the order, CustCd and name.
+  Q_INVOKABLE void OpenForRow(const QString& opener, const QString& rentKey, const QString& custCd,
+                              const QString& custNm, int orderPayId, const QString& owed = QString());
 
   QLabel* Label6;                        // the title
   // Holders of the opener's values (their Tags) that show hints.

@@ -194,7 +194,7 @@ void frmRenterCharge::InitBillingGrid() {
 }
 
 void frmRenterCharge::LoadBillingList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterChargeModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
     QString sql = QStringLiteral(
@@ -335,16 +335,9 @@ void frmRenterCharge::EditPayment() {
   if (!ChargeRow()) return;
   const qint32 row = fpSpread->ActiveRow();
   Trap([&] {
-    auto& editor = forms::Get<dlgUpdatePayment>();
-    editor.pboolAdd = false;
-    editor.SetCaption(QStringLiteral("수납내역 수정"));
-    editor.Label6->setText(QStringLiteral("수납내역 수정"));
-    SetTagOf(editor.lblRentKey, GetCellText(fpSpread, 1, row));
-    SetTagOf(editor.LblCustCd, GetCellText(fpSpread, 3, row));
-    SetTagOf(editor.lblCustNm, GetCellText(fpSpread, 9, row));
-    editor.pFrm = Name();
-    editor.Sp_GetPayment(qint32(GetCellText(fpSpread, 23, row).toLongLong()));
-    editor.ShowModal();
+    forms::Get<dlgUpdatePayment>().OpenForRow(Name(), GetCellText(fpSpread, 1, row), GetCellText(fpSpread, 3, row),
+                                              GetCellText(fpSpread, 9, row),
+                                              qint32(GetCellText(fpSpread, 23, row).toLongLong()));
   });
 }
 

@@ -132,7 +132,7 @@ void frmRenterDelay::InitDelayGrid() {
 }
 
 void frmRenterDelay::LoadDelayList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterDelayModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
     // What the order owes: the one rule every list and total shares.

@@ -102,7 +102,7 @@ void frmRenterPayment::TabControl_Click() {
   if (gBusy != 0) return;
   const int tab = TabControl->Tab();
   const QDate today = appclock::Today();
-  gBusy = -1;
+  BusyGuard busy;
   CbDays->setCurrentIndex(tab == 0 ? 0 : 1);
   if (tab == 1 || tab == 2) {
     const QDate day = tab == 1 ? today : today.addDays(-1);
@@ -112,7 +112,7 @@ void frmRenterPayment::TabControl_Click() {
     DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->setDate(QDate(today.year(), today.month(), 1).addMonths(1).addDays(-1));
   }
-  gBusy = 0;
+  busy.Release();
   BtnSerch_Click();
 }
 
@@ -155,7 +155,7 @@ void frmRenterPayment::InitPaymentGrid() {
 }
 
 void frmRenterPayment::LoadPaymentList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterPaymentModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
     QString sql = QStringLiteral(
@@ -289,16 +289,8 @@ void frmRenterPayment::EditPayment() {
   const qint32 row = fpSpread->ActiveRow();
   EditRow = row;
   Trap([&] {
-    auto& editor = forms::Get<dlgUpdatePayment>();
-    editor.pboolAdd = false;
-    editor.SetCaption(QStringLiteral("수납내역 수정"));
-    editor.Label6->setText(QStringLiteral("수납내역 수정"));
-    SetTagOf(editor.lblRentKey, GetCellText(fpSpread, 2, row));
-    SetTagOf(editor.LblCustCd, GetCellText(fpSpread, 3, row));
-    SetTagOf(editor.lblCustNm, GetCellText(fpSpread, 10, row));
-    editor.pFrm = Name();
-    editor.Sp_GetPayment(key.toInt());
-    editor.ShowModal();
+    forms::Get<dlgUpdatePayment>().OpenForRow(Name(), GetCellText(fpSpread, 2, row), GetCellText(fpSpread, 3, row),
+                                              GetCellText(fpSpread, 10, row), key.toInt());
   });
 }
 

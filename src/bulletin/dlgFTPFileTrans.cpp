@@ -167,7 +167,7 @@ void dlgFTPFileTrans::Form_Activate() {
 }
 
 bool dlgFTPFileTrans::Connect() {
-  SetBusy(-1, this);
+  transferBusy_.emplace(this);
   if (FtpConnect(*XceedFtp)) return true;
   if (!closeRequested_) ShowFtpConnectionMessage();
   EndAfterFailure();
@@ -176,7 +176,7 @@ bool dlgFTPFileTrans::Connect() {
 
 void dlgFTPFileTrans::EndAfterFailure() {
   FtpDisconnect(*XceedFtp);
-  SetBusy(0, this);
+  transferBusy_.reset();
 }
 
 // The done text stays for half a second; the dialog closes as the work unwinds.
@@ -219,7 +219,7 @@ void dlgFTPFileTrans::FileUpload() {
     ftptransfer::HandBack(pFrm, outcome);
     FtpDisconnect(*XceedFtp);
     lblStatusNm->setText(QStringLiteral("파일 전송완료!!!"));
-    SetBusy(0, this);
+    transferBusy_.reset();
     WaitAndClose();
   } catch (const ftp::FtpError& e) {
     EndAfterFailure();
@@ -301,13 +301,13 @@ void dlgFTPFileTrans::FileDelete() {
     outcome.control = pControl;
     ftptransfer::HandBack(pFrm, outcome);
   }
-  SetBusy(0, this);
+  transferBusy_.reset();
   if (deleted) WaitAndClose();
 }
 
 bool dlgFTPFileTrans::RemoteDelFile(const QString& nFilePath, const QString& nFileNm) {
   if (gBusy != 0) return false;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   bool deleted = false;
   const QString folder = u'/' + nFilePath;
   if (FtpConnect(*XceedFtp) && !nFileNm.trimmed().isEmpty() && XceedFtp->State() == ftp::kStateConnected)
@@ -322,7 +322,7 @@ bool dlgFTPFileTrans::RemoteDelFile(const QString& nFilePath, const QString& nFi
     }
   }
   FtpDisconnect(*XceedFtp);
-  SetBusy(0, this);
+  busy.Release();
   return deleted;
 }
 

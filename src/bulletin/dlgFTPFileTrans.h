@@ -14,11 +14,13 @@
 // half a second after its done text, a failed or declined one leaves it open
 // for the user to close.
 #pragma once
+#include "core/ModFuncPublic.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
 #include <QDate>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QProgressBar;
@@ -87,4 +89,5 @@ class dlgFTPFileTrans : public Form {
   bool ReplaceOnServer = false;
   bool working_ = false;
   bool closeRequested_ = false;
+  std::optional<BusyGuard> transferBusy_;  // the busy flag from connecting to the transfer's end
 };

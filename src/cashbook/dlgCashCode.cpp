@@ -274,13 +274,12 @@ dlgCashCode::dlgCashCode() : Form(QStringLiteral("dlgCashCode")) {
 }
 
 void dlgCashCode::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetupCashCategoryGrid();
     SetupCashItemGrid();
     StyleTabs();
   });
-  SetBusy(0, this);
 }
 
 void dlgCashCode::Form_FirstActivate() {
@@ -341,7 +340,7 @@ void dlgCashCode::SetupCashItemGrid() {
 QString dlgCashCode::ChosenCategory() const { return LblTotalCnt(1)->property("Tag").toString(); }
 
 void dlgCashCode::LoadCashCategoryList() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Spread* s = fpSpread;
   bool read = false;
   Trap([&] {
@@ -359,7 +358,7 @@ void dlgCashCode::LoadCashCategoryList() {
     s->SetReDraw(true);
     read = true;
   });
-  SetBusy(0, this);
+  busy.Release();
   if (!read) return;
   LblTotalCnt(0)->setText(QStringLiteral("계정분류 : 총 ") + QString::number(s->MaxRows()) + QStringLiteral("개"));
   if (s->MaxRows() > 0) {
@@ -397,7 +396,7 @@ void dlgCashCode::LoadItems() {
 
 void dlgCashCode::LoadCashItemList(qint64 category) {
   if (fpSpread->MaxRows() == 0) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Spread* s = fpSpreadSub;
   bool read = false;
   Trap([&] {
@@ -422,7 +421,7 @@ void dlgCashCode::LoadCashItemList(qint64 category) {
     s->SetReDraw(true);
     read = true;
   });
-  SetBusy(0, this);
+  busy.Release();
   if (!read) return;
   LblTotalCnt(1)->setText(GetCellText(fpSpread, 3, fpSpread->ActiveRow()) + QStringLiteral(" : ") +
                           QString::number(s->MaxRows()) + QStringLiteral("개"));

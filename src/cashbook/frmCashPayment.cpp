@@ -156,7 +156,7 @@ frmCashPayment::frmCashPayment() : Form(QStringLiteral("frmCashPayment")) {
 }
 
 void frmCashPayment::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetupCashListGrid();
     const QSignalBlocker a(CbSerch), b(CbDays), c(TabControl);
@@ -170,7 +170,6 @@ void frmCashPayment::Form_Load() {
     DtpDt(1)->SetDate(appclock::Today());
     TabControl->SetTab(0);
   });
-  SetBusy(0, this);
 }
 
 // The combos and the list are read at the first activation only.

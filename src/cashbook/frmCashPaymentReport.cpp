@@ -99,7 +99,7 @@ frmCashPaymentReport::frmCashPaymentReport() : Form(QStringLiteral("frmCashPayme
 }
 
 void frmCashPaymentReport::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     LayoutCashReportGrid();
     const QSignalBlocker a(CbSerch), b(CbDays);
@@ -112,7 +112,6 @@ void frmCashPaymentReport::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(today);
   });
-  SetBusy(0, this);
 }
 
 void frmCashPaymentReport::Form_Activate() {

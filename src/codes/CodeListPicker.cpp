@@ -126,10 +126,9 @@ void CodeListPicker::FinishPanel(QLabel* useCaption) {
 }
 
 void CodeListPicker::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] { InitListGrid(); });
   BtnUse_Look();
-  SetBusy(0, this);
 }
 
 void CodeListPicker::Form_FirstActivate() {
@@ -187,13 +186,13 @@ QString CodeListPicker::ConfirmDelete(int row, const QString& title) {
 }
 
 void CodeListPicker::LoadList() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   try {
     ReadRows();
-    SetBusy(0, this);
+    busy.Release();
     griddialog::ShowLoaded(fpSpread, LblTotalCnt, TxtSerch, columns_.name, columns_.mark);
   } catch (...) {
-    SetBusy(0, this);
+    busy.Release();
     throw;
   }
 }

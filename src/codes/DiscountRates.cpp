@@ -38,9 +38,11 @@ RateSave InsertRateUnlessInForce(const QString& countSql, const QVariantList& co
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs, countSql, countArgs)) return RateSave::Failed;
   if (!rs.Eof() && rs.Value(0).toLongLong() > 0) return RateSave::Duplicate;  // rolled back
-  SetBusy(-1, busyOwner);
-  const bool ok = DBExecute(insertSql, insertArgs);
-  SetBusy(0, busyOwner);
+  bool ok;
+  {
+    BusyGuard busy(busyOwner);
+    ok = DBExecute(insertSql, insertArgs);
+  }
   if (!ok) return RateSave::Failed;  // the reporter dropped the connection and its transaction
   trans.Commit();
   return RateSave::Saved;

@@ -2,6 +2,7 @@
 
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
+#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/EditorFields.h"
@@ -54,11 +55,6 @@ const QString kPanel = QStringLiteral("대여쿠폰");
 
 enum CouponCol { CouponColMark = 1, CouponColKey, CouponColName, CouponColAmt, CouponColCnt, CouponColUse, CouponColEdit, CouponColDelete };
 
-QVariant NumberOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return QVariant();
-  return QVariant(FormatAmount(t, QString()).toLongLong());
-}
 }  // namespace
 
 dlgBasicCoupon::dlgBasicCoupon()

@@ -77,10 +77,9 @@ void dlgHoliday::InitGrid() {
 }
 
 void dlgHoliday::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitGrid();
   DTPicker->SetDate(appclock::Today());
-  SetBusy(0, this);
 }
 
 void dlgHoliday::Form_FirstActivate() {
@@ -93,7 +92,7 @@ void dlgHoliday::Form_FirstActivate() {
 
 void dlgHoliday::LoadHolidayList() {
   if (!CheckRightRead(kHolidayModule)) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   // Weekday numbers 1 (Sunday) to 7 name the days in system code group 77.
   if (DBOpenRecordset(QStringLiteral("SELECT HolidayDt, func_GetSysCodeName('77', ") +
                       DBDialect().DayOfWeek(QStringLiteral("HolidayDt")) +
@@ -101,7 +100,6 @@ void dlgHoliday::LoadHolidayList() {
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
     fpSpread->SetDataSource(gAdoRs->Data());
   }
-  SetBusy(0, this);
 }
 
 void dlgHoliday::fpSpread_Click(int, int row) {

@@ -87,7 +87,7 @@ void dlgUpdateBasicCd::SetTitle(const QString& caption) {
 }
 
 void dlgUpdateBasicCd::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   int count = 0;
   Trap([&] {
     DBOpenConnectionWithRetry();
@@ -98,7 +98,6 @@ void dlgUpdateBasicCd::Form_Load() {
   CbCnt->clear();
   for (int i = 0; i <= count; ++i) CbCnt->addItem(QString::number(i));
   CbCnt->setCurrentIndex(0);
-  SetBusy(0, this);
 }
 
 void dlgUpdateBasicCd::Form_Unload(bool&) { pFrm.clear(); }
@@ -106,7 +105,7 @@ void dlgUpdateBasicCd::Form_Unload(bool&) { pFrm.clear(); }
 void dlgUpdateBasicCd::Sp_GetBasicCode(const QString& nBasicCd) {
   if (gBusy != 0 || nBasicCd.trimmed().isEmpty()) return;
   Load();
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, BasicType, Value1, Value2, IsUse, OrderKey FROM BasicCode "
@@ -130,7 +129,6 @@ void dlgUpdateBasicCd::Sp_GetBasicCode(const QString& nBasicCd) {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateBasicCd::BtnFunc_Click(int index) {

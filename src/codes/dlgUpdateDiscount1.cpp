@@ -64,7 +64,7 @@ dlgUpdateDiscount1::dlgUpdateDiscount1() : RateEditor(QStringLiteral("dlgUpdateD
 
 void dlgUpdateDiscount1::Form_Load() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   int n = 0;
   CbGoods->clear();
   CbGoods->addItem(kLevelTitle, kComboTitleData);
@@ -81,7 +81,6 @@ void dlgUpdateDiscount1::Form_Load() {
   CbCnt->clear();
   for (int i = 0; i <= n; ++i) CbCnt->addItem(QString::number(i));
   CbCnt->setCurrentIndex(0);
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 

@@ -58,11 +58,10 @@ dlgUpdateDiscount2::dlgUpdateDiscount2() : RateEditor(QStringLiteral("dlgUpdateD
 }
 
 void dlgUpdateDiscount2::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const QDate today = appclock::Today();
   DTPicker1(0)->SetDate(today);
   DTPicker1(1)->SetDate(today.addMonths(1));  // clipped to the month's end
-  SetBusy(0, this);
 }
 
 void dlgUpdateDiscount2::Save() {

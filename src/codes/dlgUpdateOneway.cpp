@@ -88,13 +88,12 @@ void dlgUpdateOneway::InitOnewayGrid() {
 }
 
 void dlgUpdateOneway::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitOnewayGrid();
-  SetBusy(0, this);
 }
 
 void dlgUpdateOneway::Form_FirstActivate() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     BuildMatrix();
@@ -104,7 +103,6 @@ void dlgUpdateOneway::Form_FirstActivate() {
     LoadOnewayFees();
     DBCloseAll();
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateOneway::BuildMatrix() {
@@ -158,7 +156,7 @@ void dlgUpdateOneway::BuildMatrix() {
 }
 
 void dlgUpdateOneway::LoadOnewayFees() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const int n = branches_;
   if (DBOpenRecordset(QStringLiteral("SELECT SAgentCd, EAgentCd, OnewayAmt FROM RentCharge_Oneway")) && n > 0) {
     auto rowOf = [&](const QString& code) {
@@ -183,7 +181,6 @@ void dlgUpdateOneway::LoadOnewayFees() {
       if (int r = rowOf(e), c = colOf(s); r && c) fpSpread->SetText(c, r, amount);
     }
   }
-  SetBusy(0, this);
 }
 
 void dlgUpdateOneway::fpSpread_Click(int col, int row) {
@@ -229,7 +226,7 @@ void dlgUpdateOneway::BtnSave_Click() {
 }
 
 bool dlgUpdateOneway::SaveOnewayFee() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const qint64 s = CbAgent(1)->currentData().toLongLong();
   const qint64 e = CbAgent(2)->currentData().toLongLong();
   const qint64 amount = FormatAmount(txtAmt->text().trimmed(), QString()).toLongLong();
@@ -253,7 +250,6 @@ bool dlgUpdateOneway::SaveOnewayFee() {
     }
   }
   if (ok) DBCommitTrans();
-  SetBusy(0, this);
   return ok;
 }
 

@@ -103,10 +103,9 @@ void frmDiscount::InitGrid(int index) {
 }
 
 void frmDiscount::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitGrid(0);
   InitGrid(1);
-  SetBusy(0, this);
 }
 
 void frmDiscount::Form_FirstActivate() {
@@ -115,7 +114,7 @@ void frmDiscount::Form_FirstActivate() {
 }
 
 void frmDiscount::ShowDisCount(qint16 index) {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   DataLoading->show();
   DataLoading->repaint();
   Trap([&] {
@@ -159,7 +158,6 @@ void frmDiscount::ShowDisCount(qint16 index) {
     DBCloseAll();
   });
   DataLoading->hide();
-  SetBusy(0, this);
 }
 
 void frmDiscount::BtnFunc_Click(int index) { Toolbar(0, index); }

@@ -102,7 +102,7 @@ frmbasicCode::frmbasicCode() : Form(QStringLiteral("frmbasicCode")) {
 }
 
 void frmbasicCode::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitGrid();
   CbSerch->addItems({QStringLiteral("기초코드명"), QStringLiteral("비고사항")});
   for (const GroupEntry& g : kGroups) {
@@ -115,12 +115,11 @@ void frmbasicCode::Form_Load() {
   CbType->setCurrentIndex(0);
   DtpDt(0)->SetDate(appclock::Today());
   DtpDt(1)->SetDate(appclock::Today());
-  SetBusy(0, this);
 }
 
 void frmbasicCode::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   while (TabControl->count() > 0) TabControl->removeTab(0);
   const struct {
     const char* caption;
@@ -133,7 +132,6 @@ void frmbasicCode::Form_FirstActivate() {
     ShowCodeList();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -189,7 +187,7 @@ void frmbasicCode::ShowCodeList() {
     DBErrorMessage(0, QString());
     return;
   }
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   DataLoading->show();
   DataLoading->repaint();
   try {
@@ -241,7 +239,7 @@ void frmbasicCode::ShowCodeList() {
     throw;
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
 }
 

@@ -105,7 +105,7 @@ ReplacementList::ReplacementList(const Layout& layout)
 }
 
 void ReplacementList::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QSignalBlocker holdSearch(CbSerch), holdDays(CbDays);
     CbSerch->clear();
@@ -118,7 +118,6 @@ void ReplacementList::Form_Load() {
     TitleOnly(CbType(1), kReplacementItemTitle);
     InitListGrid();
   });
-  SetBusy(0, this);
 }
 
 void ReplacementList::Form_FirstActivate() {

@@ -8,7 +8,6 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -31,7 +30,7 @@ const QString kHistoryDay = QStringLiteral("yyyy-MM-dd");
 constexpr int kHistoryCols = 18;
 constexpr int kHistoryCostCol = 12;
 
-const partners::GridColumn kHistoryColumns[kHistoryCols] = {
+const GridColumn kHistoryColumns[kHistoryCols] = {
     {nullptr, 0, false, false, 0, 0},
     {nullptr, 0, false, false, 0, 0},
     {"처리일시", 10, true, false, Spread::Rgb(241, 243, 250), 0},
@@ -93,7 +92,7 @@ void frmGood_Check::InitListGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 18);
   s->SetMaxCols(kHistoryCols);
-  partners::LayOutColumns(s, kHistoryColumns, kHistoryCols);
+  LayOutColumns(s, kHistoryColumns, kHistoryCols);
   HideCol(s, 1);
   HideCol(s, 2);
   s->SetMaxRows(0);

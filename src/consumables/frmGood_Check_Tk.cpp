@@ -8,7 +8,6 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -39,7 +38,7 @@ const QString kDueListDay = QStringLiteral("yyyy-MM-dd");
 constexpr int kDueListCols = 14;
 constexpr int kDueListRemainCol = 13;
 
-const partners::GridColumn kDueListColumns[kDueListCols] = {
+const GridColumn kDueListColumns[kDueListCols] = {
     {nullptr, 0, false, false, 0, 0},
     {nullptr, 0, false, false, 0, 0},
     {"상품번호", 11, true, false, 0, 0},
@@ -94,7 +93,7 @@ void frmGood_Check_Tk::InitListGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 18);
   s->SetMaxCols(kDueListCols);
-  partners::LayOutColumns(s, kDueListColumns, kDueListCols);
+  LayOutColumns(s, kDueListColumns, kDueListCols);
   HideCol(s, 1);
   HideCol(s, 2);
   s->SetMaxRows(0);

@@ -47,7 +47,7 @@ const QString kSupplyListTitle = QStringLiteral("소모품관리");
 const QString kSupplyModule = QStringLiteral("B0008");
 constexpr int kSupplyCols = 13;
 
-const partners::GridColumn kSupplyColumns[kSupplyCols] = {
+const GridColumn kSupplyColumns[kSupplyCols] = {
     {"번호", 8, true, false, 0, 0},
     {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
     {"분류", 12, true, false, 0, 0},
@@ -143,7 +143,7 @@ frmGood_Supply::frmGood_Supply() : Form(QStringLiteral("frmGood_Supply")) {
 }
 
 void frmGood_Supply::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitSupplyGrid();
     FillSupplyChoices(CbSerch, {QStringLiteral("소모품명"), QStringLiteral("비고사항")}, 0);
@@ -151,7 +151,6 @@ void frmGood_Supply::Form_Load() {
     FillSupplyChoices(CbDays, {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시")}, 0);
     for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmGood_Supply::Form_FirstActivate() {
@@ -185,7 +184,7 @@ void frmGood_Supply::InitSupplyGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kSupplyCols);
-  partners::LayOutColumns(s, kSupplyColumns, kSupplyCols);
+  LayOutColumns(s, kSupplyColumns, kSupplyCols);
   s->SetMaxRows(0);
 }
 

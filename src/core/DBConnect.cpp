@@ -1,6 +1,7 @@
 #include "DBConnect.h"
 
 #include "Globals.h"
+#include "ModFuncPublic.h"
 #include "ModIni.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -194,7 +195,7 @@ void DBCloseSecond() {
 
 void DBErrorMessage(long number, const QString& description) {
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  SetBusy(0, nullptr);  // the report is answered with the flag down
 
   if (number == 0) return;
   if (number == kErrObjectNotSet) {

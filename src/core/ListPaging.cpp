@@ -2,6 +2,7 @@
 
 #include "DBConnect.h"
 #include "Globals.h"
+#include "ModFuncPublic.h"
 #include "ListWindow.h"
 #include "platform/forms/Form.h"
 #include "platform/grid/Spread.h"
@@ -130,7 +131,7 @@ void MoveClicked(const QComboBox* cbPage, int index, const PageChooser& choose) 
 void RunPageLoad(QLabel* dataLoading, const std::function<bool()>& load) {
   dataLoading->show();
   dataLoading->repaint();
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   try {
     if (!load()) {
@@ -149,13 +150,12 @@ void RunPageLoad(QLabel* dataLoading, const std::function<bool()>& load) {
   }
   dataLoading->hide();
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArray<QPushButton>& cmdMovePage,
               qint64 total, int asked, const QString& procedure, const QVariantList& args, Spread* grid,
               const QString& title) {
-  gBusy = -1;
+  SetBusy(-1, nullptr);  // a failed counter query's report took the load's flag down
   const Page page = ShowPages(cbPage, cmdMovePage, total, PageSize(cbViewCount), asked);
   if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
   if (DBOpenRecordset(procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2),

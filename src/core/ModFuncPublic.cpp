@@ -129,14 +129,34 @@ void SetBusy(int flag, QWidget* form) {
   else if (flag == 0) form->unsetCursor();
 }
 
-BusyGuard::BusyGuard(QWidget* form) : previous_(gBusy), form_(form) { SetBusy(-1, form); }
+BusyGuard::BusyGuard(QWidget* form)
+    : previous_(gBusy),
+      form_(form),
+      formWasWaiting_(form && form->testAttribute(Qt::WA_SetCursor) && form->cursor().shape() == Qt::WaitCursor) {
+  SetBusy(-1, form);
+}
 
-void BusyGuard::Renew() { SetBusy(-1, form_); }
+void BusyGuard::Renew() {
+  released_ = false;
+  SetBusy(-1, form_);
+}
+
+void BusyGuard::Release() {
+  if (released_) return;
+  released_ = true;
+  SetBusy(0, form_);
+}
 
 BusyGuard::~BusyGuard() {
-  // An outer guard keeps its hourglass; the outermost one takes it away.
-  if (previous_ == 0) SetBusy(0, form_);
-  else gBusy = previous_;
+  if (released_) return;
+  // An outer guard keeps its hourglass; the outermost one takes it away, and
+  // an inner one on a form the outer scope left alone takes its own.
+  if (previous_ == 0) {
+    SetBusy(0, form_);
+    return;
+  }
+  gBusy = previous_;
+  if (form_ && !formWasWaiting_) form_->unsetCursor();
 }
 
 void EnterToNext(int& keyAscii, QWidget* next) {

@@ -33,9 +33,15 @@ class BusyGuard {
   BusyGuard& operator=(const BusyGuard&) = delete;
   // Raises the flag again after an error report inside the scope took it down.
   void Renew();
+  // Takes the flag (and the form's hourglass) down now, an outer scope's
+  // too: for a message the user answers, or handlers that must run, before
+  // the scope ends. The scope's end then does nothing; Renew raises it again.
+  void Release();
 
  private:
   int previous_;
+  bool released_ = false;
+  bool formWasWaiting_ = false;  // the form showed an outer scope's hourglass
   QPointer<QWidget> form_;  // a form closed inside the scope is left alone
 };
 

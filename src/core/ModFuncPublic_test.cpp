@@ -311,4 +311,33 @@ TEST_F(ModFuncPublicTest, TheBusyGuardPutsTheFlagBackOnEveryWayOut) {
   } catch (int) {
   }
   EXPECT_EQ(gBusy, 0);
+  // An inner scope's hourglass on a form the outer scope left alone goes
+  // with the inner scope; the outer flag stays.
+  {
+    BusyGuard outer;
+    {
+      BusyGuard inner(&form);
+      EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(gBusy, -1);
+    EXPECT_NE(form.cursor().shape(), Qt::WaitCursor);
+  }
+  // Released early, the flag is down at once, an outer scope's too, and the
+  // scope's end leaves it so; renewed, the scope's end puts back the outer flag.
+  {
+    BusyGuard outer;
+    BusyGuard busy(&form);
+    busy.Release();
+    EXPECT_EQ(gBusy, 0);
+    EXPECT_NE(form.cursor().shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(gBusy, 0);
+  {
+    BusyGuard outer;
+    BusyGuard busy;
+    busy.Release();
+    busy.Renew();
+    EXPECT_EQ(gBusy, -1);
+  }
+  EXPECT_EQ(gBusy, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "DBConnect.h"
 #include "Globals.h"
+#include "ModFuncPublic.h"
 #include "InstallSettings.h"
 #include "ModIni.h"
 #include "ModSpread.h"
@@ -65,17 +66,17 @@ void SetSmsProgramStarter(SmsProgramStarter starter) {
 namespace {
 
 // The recipient file of an earlier send goes first, whatever follows.
-bool RemoveOldFile() {
+bool RemoveOldFile(BusyGuard& busy) {
   if (!QFile::exists(SmsFile()) || QFile::remove(SmsFile())) return true;
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DBErrorMessage(75, QStringLiteral("SMSData 파일을 지울 수 없습니다."));
   return false;
 }
 
 // Writes the recipient file and starts the sender; false after a reported failure.
 // The file holds names and phones: it is made new for its owner alone.
-bool WriteAndRun(const QByteArray& data) {
+bool WriteAndRun(const QByteArray& data, BusyGuard& busy) {
   try {
     QFile f(SmsFile());
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
@@ -84,19 +85,19 @@ bool WriteAndRun(const QByteArray& data) {
     f.close();
   } catch (const adodb::DbError& e) {
     SetMousePointer(vbDefault);
-    gBusy = 0;
+    busy.Release();
     DBErrorMessage(e.Number(), e.Description());
     return false;
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   RunSMSProgram();
   return true;
 }
 
-void NoRecipient() {
+void NoRecipient(BusyGuard& busy) {
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   MsgBox(QStringLiteral("문자메시지 발송 확인 : 휴대번호가 없거나 발송대상이 없습니다.!!!"), vb::vbOKOnly + vb::vbCritical,
          QStringLiteral("문자메시지"));
 }
@@ -105,9 +106,9 @@ void NoRecipient() {
 
 bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRecipient, int checkCol) {
   if (!CheckSmsCommandFields()) return false;
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
-  if (!RemoveOldFile()) return false;
+  if (!RemoveOldFile(busy)) return false;
   QByteArray data;
   if (noRecipient) {
     data = SmsDataRecord(QString(), QString(), QString());
@@ -120,23 +121,23 @@ bool SendSMSGrid(Spread* grid, int keyCol, int nameCol, int phoneCol, bool noRec
       data += SmsDataRecord(GetCellText(grid, keyCol, row), GetCellText(grid, nameCol, row), phone);
     }
     if (data.isEmpty()) {
-      NoRecipient();
+      NoRecipient(busy);
       return false;
     }
   }
-  return WriteAndRun(data);
+  return WriteAndRun(data, busy);
 }
 
 bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
   if (!CheckSmsCommandFields()) return false;
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
-  if (!RemoveOldFile()) return false;
+  if (!RemoveOldFile(busy)) return false;
   if (phone.trimmed().isEmpty() || !IsMobilePhone(phone.trimmed())) {
-    NoRecipient();
+    NoRecipient(busy);
     return false;
   }
-  return WriteAndRun(SmsDataRecord(key.trimmed(), name.trimmed(), phone.trimmed()));
+  return WriteAndRun(SmsDataRecord(key.trimmed(), name.trimmed(), phone.trimmed()), busy);
 }
 
 void ShowSmsProgramRunning() {

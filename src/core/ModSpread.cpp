@@ -217,3 +217,16 @@ void ShowAtLeastRows(Spread* grid, int rows) {
   const int row = view->verticalHeader()->defaultSectionSize();
   grid->setMinimumHeight(heading + rows * row + bar + 2 * view->frameWidth() + 2);
 }
+
+void LayOutColumns(Spread* grid, const GridColumn* columns, int n) {
+  for (int c = 1; c <= n; ++c) {
+    const GridColumn& k = columns[c - 1];
+    grid->SetText(c, 0, QString::fromUtf8(k.title));
+    if (k.width > 0) grid->SetColWidth(c, k.width);
+    if (k.centred) SetColAlign(grid, c, 2);
+    if (k.number) SetColNumber(grid, c);
+    if (k.back || k.fore) SetCellColor(grid, c, -1, k.back, k.fore);
+  }
+}
+
+qint64 CellAmount(Spread* grid, int col, int row) { return GetCellText(grid, col, row).remove(u',').toLongLong(); }

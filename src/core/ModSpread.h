@@ -49,3 +49,18 @@ void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture
 // (Windows colour values). A nonzero `star` draws a star of that colour
 // before the word.
 QPixmap DrawBadge(const QString& word, quint32 field, quint32 text, quint32 star = 0);
+
+// One column of a listing: its heading, width (0 leaves the width), centring,
+// number cells and whole-column colours (0 none).
+struct GridColumn {
+  const char* title;
+  double width;
+  bool centred;
+  bool number;
+  quint32 back;
+  quint32 fore;
+};
+// Headings, widths, alignment, number cells and colours of columns 1 to n.
+void LayOutColumns(Spread* grid, const GridColumn* columns, int n);
+// A number cell as a whole number; an empty cell counts as 0.
+qint64 CellAmount(Spread* grid, int col, int row);

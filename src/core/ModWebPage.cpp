@@ -2,6 +2,7 @@
 
 #include "DBConnect.h"
 #include "ErrorTrap.h"
+#include "ModFuncPublic.h"
 #include "Globals.h"
 #include "InstallSettings.h"
 #include "ModVendorDb.h"
@@ -101,7 +102,7 @@ bool DownloadUrlFile(const QString& address, const QString& localPath) {
 void ShowVendorPopupNotice() {
   if (IsCorlinLicensee()) return;
 
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([] {
     QString starDt, serviceType, folderNm;
@@ -141,5 +142,4 @@ void ShowVendorPopupNotice() {
   });
   DBCloseAll();
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }

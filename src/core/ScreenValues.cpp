@@ -27,6 +27,23 @@ QVariant AmountOrNull(const QString& text) {
   return t.isEmpty() ? QVariant() : QVariant(FormatAmount(t, QString()));
 }
 
+namespace {
+const QVariant kScreenNoNumber = QVariant(QMetaType::fromType<qint64>());
+}  // namespace
+
+QVariant KeyOrNull(qint64 key) { return key == 0 ? kScreenNoNumber : QVariant(key); }
+
+QVariant KeyOrNull(const QString& text) {
+  bool ok = false;
+  const qint64 v = text.trimmed().toLongLong(&ok);
+  return ok ? QVariant(v) : kScreenNoNumber;
+}
+
+QVariant NumberOrNull(const QString& text) {
+  const QString t = text.trimmed();
+  return t.isEmpty() ? kScreenNoNumber : QVariant(FormatAmount(t, QString()).toLongLong());
+}
+
 QString TagOf(const QObject* control) { return control->property("Tag").toString(); }
 
 void SetTagOf(QObject* control, const QString& tag) { control->setProperty("Tag", tag); }

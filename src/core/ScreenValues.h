@@ -23,6 +23,16 @@ qint64 ReadWon(const QString& text);
 // or NULL when blank; a text that is no number throws.
 QVariant AmountOrNull(const QString& text);
 
+// Keys and numbers bound where NULL stands for "none", the NULL typed as a
+// whole number so that both engines bind it alike.
+// A session or row key; 0 is none.
+QVariant KeyOrNull(qint64 key);
+// A key held as text (a picker's Tag, say); blank, or no whole number, is none.
+QVariant KeyOrNull(const QString& text);
+// A number typed in a field, thousands separators taken; blank is NULL, and a
+// text that is no number throws.
+QVariant NumberOrNull(const QString& text);
+
 // The "Tag" of a control: the hidden value beside what it shows (a key, a
 // code, the last accepted text). Untrimmed, as stored.
 QString TagOf(const QObject* control);

@@ -29,6 +29,17 @@ TEST(ScreenValues, AmountsShowAndReadBackInWholeWon) {
   EXPECT_THROW(ReadAmount("열"), adodb::DbError);
 }
 
+TEST(ScreenValues, KeysAndNumbersBindNullWhenNone) {
+  const auto isTypedNull = [](const QVariant& v) { return v.isNull() && v.metaType() == QMetaType::fromType<qint64>(); };
+  EXPECT_TRUE(isTypedNull(KeyOrNull(qint64(0))));
+  EXPECT_EQ(KeyOrNull(qint64(17)), QVariant(qint64(17)));
+  for (const char* none : {"", "  ", "열"}) EXPECT_TRUE(isTypedNull(KeyOrNull(QString::fromUtf8(none)))) << none;
+  EXPECT_EQ(KeyOrNull(QStringLiteral(" 42 ")), QVariant(qint64(42)));
+  EXPECT_TRUE(isTypedNull(NumberOrNull(QStringLiteral(" "))));
+  EXPECT_EQ(NumberOrNull(QStringLiteral("1,200,000")), QVariant(qint64(1200000)));
+  EXPECT_THROW(NumberOrNull(QStringLiteral("열")), adodb::DbError);
+}
+
 TEST(ScreenValues, TagsAndControlsOfAnotherScreen) {
   QWidget form;
   auto* label = new QLabel(&form);

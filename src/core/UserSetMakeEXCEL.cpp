@@ -8,6 +8,7 @@
 
 #include "ErrorTrap.h"
 #include "Globals.h"
+#include "ModFuncPublic.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/Choosers.h"
 #include "platform/forms/Form.h"
@@ -127,7 +128,7 @@ void SpreadToExcel(Spread* spd, QWidget* owner, const QString& title, int headFl
     }
     const bool saved = book.Save(path);
     SetMousePointer(vbDefault);
-    gBusy = 0;
+    SetBusy(0, nullptr);  // the caller's flag is down for the messages
     if (!saved) {
       MsgBox(QStringLiteral("엑셀파일을 저장하지 못했습니다.\r\n\r\n") + QDir::toNativeSeparators(path) +
                  QStringLiteral("\r\n") + book.ErrorText(),

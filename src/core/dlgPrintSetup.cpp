@@ -171,7 +171,7 @@ dlgPrintSetup::dlgPrintSetup() : Form(QStringLiteral("dlgPrintSetup")) {
 
 void dlgPrintSetup::Form_Load() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     Option1(0)->setChecked(true);
     porientation(0)->setChecked(true);
@@ -189,7 +189,6 @@ void dlgPrintSetup::Form_Load() {
     for (int i = 0; i < 4; ++i)
       if (Text1(i)->text().trimmed().isEmpty()) Text1(i)->setText(QString::fromLatin1(kMarginDefaults[i]));
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 

@@ -20,6 +20,7 @@
 
 #include "ErrorTrap.h"
 #include "Globals.h"
+#include "ModFuncPublic.h"
 #include "ModIni.h"
 #include "SpreadPageRenderer.h"
 #include "dlgPrintSetup.h"
@@ -121,13 +122,14 @@ frmSpreadPrint::~frmSpreadPrint() = default;
 
 void frmSpreadPrint::Form_Load() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  for (int i = 1; i <= 13; ++i) {
-    auto* item = mnuPopup->addAction(QString::fromUtf8(kZoomCaptions[i]));
-    mnuPopupItem.Set(i, item);
-    connect(item, &QAction::triggered, this, [this, i] { mnuPopupItem_Click(i); });
+  {
+    BusyGuard busy;
+    for (int i = 1; i <= 13; ++i) {
+      auto* item = mnuPopup->addAction(QString::fromUtf8(kZoomCaptions[i]));
+      mnuPopupItem.Set(i, item);
+      connect(item, &QAction::triggered, this, [this, i] { mnuPopupItem_Click(i); });
+    }
   }
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -178,12 +180,9 @@ void frmSpreadPrint::SetPreviewPrint(Spread* spd, bool nMonth) {
 
 void frmSpreadPrint::SetPreviewPrintSetup() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   struct Idle {
-    ~Idle() {
-      gBusy = 0;
-      SetMousePointer(vbDefault);
-    }
+    ~Idle() { SetMousePointer(vbDefault); }
   } idle;
   if (!spd_) throw adodb::DbError(adodb::kErrObjectNotSet, QStringLiteral("개체 변수가 설정되지 않았습니다."));
   auto* dlg = qobject_cast<dlgPrintSetup*>(forms::Find(QStringLiteral("dlgPrintSetup")));
@@ -370,7 +369,7 @@ void frmSpreadPrint::BtnPrint_Click() {
   if (gBusy == -1) return;
   Trap([&] {
     SetMousePointer(vbHourglass);
-    gBusy = -1;
+    BusyGuard busy;
     if (spd_) {
       QPrinter printer(QPrinter::HighResolution);
       bool go = true;
@@ -397,7 +396,6 @@ void frmSpreadPrint::BtnPrint_Click() {
         if (!pages.Print(printer)) throw std::runtime_error("인쇄를 시작할 수 없습니다.");
       }
     }
-    gBusy = 0;
     SetMousePointer(vbDefault);
   });
 }

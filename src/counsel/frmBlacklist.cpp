@@ -36,7 +36,7 @@ namespace {
 
 const QString kBlacklistListTitle = QStringLiteral("불량고객");
 constexpr int kBlacklistCols = 8;
-const partners::GridColumn kBlacklistColumns[kBlacklistCols] = {
+const GridColumn kBlacklistColumns[kBlacklistCols] = {
     {"번호", 8, true, false, 0, 0},
     {"타입", 8, false, false, 0, 0},
     {"등록일", 11, true, false, Spread::Rgb(228, 234, 244), 0},
@@ -105,7 +105,7 @@ frmBlacklist::frmBlacklist() : Form(QStringLiteral("frmBlacklist")) {
 }
 
 void frmBlacklist::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
@@ -113,7 +113,7 @@ void frmBlacklist::Form_Load() {
     s->SetRowHeight(0, 18);
     s->SetRowHeight(-1, 20);
     s->SetColsFrozen(3);
-    partners::LayOutColumns(s, kBlacklistColumns, kBlacklistCols);
+    LayOutColumns(s, kBlacklistColumns, kBlacklistCols);
     HideCol(s, 1);
     HideCol(s, 2);
     s->SetMaxRows(0);
@@ -128,7 +128,6 @@ void frmBlacklist::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
   });
-  SetBusy(0, this);
 }
 
 void frmBlacklist::BtnSerch_Click() {

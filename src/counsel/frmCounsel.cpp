@@ -45,7 +45,7 @@ constexpr int kCounselCols = 22;
 constexpr quint32 kCounselGreen = Spread::Rgb(247, 252, 241);
 constexpr quint32 kCounselYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kCounselBlue = Spread::Rgb(241, 243, 250);
-const partners::GridColumn kCounselColumns[kCounselCols] = {
+const GridColumn kCounselColumns[kCounselCols] = {
     {"", 0, false, false, 0, 0},
     {"구분", 8, true, false, kCounselGreen, 0},
     {"상담일시", 10, true, false, kCounselYellow, 0},
@@ -167,7 +167,7 @@ frmCounsel::frmCounsel() : Form(QStringLiteral("frmCounsel")) {
 }
 
 void frmCounsel::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
@@ -176,7 +176,7 @@ void frmCounsel::Form_Load() {
     s->SetRowHeight(0, 18);
     s->SetRowHeight(-1, 18);
     s->SetScrollBarExtMode(true);
-    partners::LayOutColumns(s, kCounselColumns, kCounselCols);
+    LayOutColumns(s, kCounselColumns, kCounselCols);
     HideCol(s, 1);
     s->SetMaxRows(0);
     UseColView();
@@ -190,7 +190,6 @@ void frmCounsel::Form_Load() {
                        1);
     for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmCounsel::Form_FirstActivate() {

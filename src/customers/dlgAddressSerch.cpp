@@ -94,7 +94,7 @@ dlgAddressSerch::dlgAddressSerch() : Form(QStringLiteral("dlgAddressSerch")) {
 }
 
 void dlgAddressSerch::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread1;
     InitSpread(s);
@@ -110,7 +110,6 @@ void dlgAddressSerch::Form_Load() {
     for (int c : {1, 3, 4, 5}) SetColAlign(s, c, 2);
     for (int c : {1, 4, 5}) HideCol(s, c);
   });
-  SetBusy(0, this);
 }
 
 void dlgAddressSerch::BtnAddressSerch_Click() {

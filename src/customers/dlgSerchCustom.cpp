@@ -112,9 +112,8 @@ dlgSerchCustom::dlgSerchCustom() : Form(QStringLiteral("dlgSerchCustom")) {
 }
 
 void dlgSerchCustom::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   SettleMode();
-  SetBusy(0, this);
 }
 
 // The mode follows the key that the opener set, also when it set the key only
@@ -124,12 +123,10 @@ void dlgSerchCustom::SettleMode() {
   if (settled_ && partner == partner_) return;
   settled_ = true;
   partner_ = partner;
-  const int old = gBusy;
-  gBusy = -1;  // the index change below runs no search
+  BusyGuard busy;  // the index change below runs no search
   SetSearchGrid(partner);
   CbSerch->setCurrentIndex(partner ? 1 : 0);
   CbSerch->setEnabled(!partner);
-  gBusy = old;
 }
 
 void dlgSerchCustom::Form_FirstActivate() {
@@ -216,7 +213,7 @@ void dlgSerchCustom::BtnSerch_Click() {
 }
 
 void dlgSerchCustom::Search() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const bool partner = CbSerch->currentIndex() != 0;
     const QVariant kind = CbType->currentIndex() <= 0 || CbType->currentData().toInt() == 9999
@@ -238,7 +235,6 @@ void dlgSerchCustom::Search() {
     if (fpSpread->MaxRows() > 0) fpSpread->setFocus();
     else TxtSerch->setFocus();
   });
-  SetBusy(0, this);
 }
 
 void dlgSerchCustom::BtnFunc_Click(int index) {

@@ -566,7 +566,7 @@ dlgUpdateCustomer::dlgUpdateCustomer() : Form(QStringLiteral("dlgUpdateCustomer"
 }
 
 void dlgUpdateCustomer::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const bool ok = Trap([this] {
     auto fill = [](QComboBox* combo, const QStringList& rows) {
       combo->clear();
@@ -606,13 +606,12 @@ void dlgUpdateCustomer::Form_Load() {
                   !GetFtpUser().trimmed().isEmpty() && !GetFtpPass().trimmed().isEmpty();
   });
   if (!ok) SetMousePointer(vbDefault);
-  SetBusy(0, this);
 }
 
 void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
   if (gBusy != 0) return;
   Load();  // the form's own defaults first, so they never undo the record
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const bool ok = Trap([&] {
     DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_Customer ?"), {nCustCd}) && !gAdoRs->Eof()) {
@@ -674,7 +673,7 @@ void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
+  busy.Release();
   if (!ok) return;
   ShowModal();
 }
@@ -1001,7 +1000,7 @@ void dlgUpdateCustomer::SetHistoryLayout() {
 }
 
 void dlgUpdateCustomer::LoadHistory() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     const QString sql = OptTab(1)->isChecked() ? QStringLiteral("EXEC sR_CustomerRentHistory ?")
@@ -1017,7 +1016,6 @@ void dlgUpdateCustomer::LoadHistory() {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
 }
 
 // --- typing aids ------------------------------------------------------------

@@ -79,7 +79,7 @@ dlgUpdateCustomerLevel::dlgUpdateCustomerLevel() : Form(QStringLiteral("dlgUpdat
 }
 
 void dlgUpdateCustomerLevel::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     SetSpreadLayout();
     {
@@ -94,7 +94,6 @@ void dlgUpdateCustomerLevel::Form_Load() {
     SetComboBasicCode(CbLevel, QStringLiteral("15"), QString(), QStringLiteral("      --  고객등급  --"), QString());
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void dlgUpdateCustomerLevel::SetSpreadLayout() {
@@ -146,7 +145,7 @@ void dlgUpdateCustomerLevel::ShowCount(int count) {
 int dlgUpdateCustomerLevel::TickedCount() const { return lblCnt->property("Tag").toString().toInt(); }
 
 void dlgUpdateCustomerLevel::LoadCustomerList() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([this] {
     QString sql = QStringLiteral(
@@ -172,18 +171,16 @@ void dlgUpdateCustomerLevel::LoadCustomerList() {
     }
   });
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void dlgUpdateCustomerLevel::CbCnt_Click() {
   if (gBusy != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] { SetSpreadLayout(); });
   DBOpenConnectionWithRetry();
   LoadCustomerList();
   DBCloseAll();
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -221,7 +218,7 @@ void dlgUpdateCustomerLevel::BtnExcel_Click() {
 // change back. A flat-rate level needs a monthly fee and a coupon level a
 // coupon; customers without one are left as they are and counted.
 void dlgUpdateCustomerLevel::ChangeCustomerLevel() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   const qint64 level = CbLevel->currentData().toLongLong();
   int changed = 0, skipped = 0;
@@ -252,7 +249,7 @@ void dlgUpdateCustomerLevel::ChangeCustomerLevel() {
   });
   DBCloseAll();
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   if (!ok) return;
   if (changed == 0 && skipped == 0) return;
   QString text = QStringLiteral("변경완료 : ") + GroupedNumber(changed) +

@@ -68,7 +68,7 @@ dlgUpdateCustomerSub::dlgUpdateCustomerSub() : Form(QStringLiteral("dlgUpdateCus
 }
 
 void dlgUpdateCustomerSub::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QString word = GetGoodEtc3();
     SetCaption(word + QStringLiteral("관리"));
@@ -93,12 +93,11 @@ void dlgUpdateCustomerSub::Form_Load() {
     SetCellColor(s, 3, -1, Spread::Rgb(255, 255, 214), 0);
     s->SetMaxRows(0);
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateCustomerSub::Sp_GetCustomerSub() {
   Load();
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     // Rows of one department in the order they were entered.
@@ -117,7 +116,6 @@ void dlgUpdateCustomerSub::Sp_GetCustomerSub() {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
 }
 
 bool dlgUpdateCustomerSub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
@@ -288,20 +286,19 @@ dlgUpdateCustomerSubAction::dlgUpdateCustomerSubAction() : Form(QStringLiteral("
 }
 
 void dlgUpdateCustomerSubAction::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QString word = GetGoodEtc3();
     SetCaption(word + QStringLiteral(" 등록"));
     Label6->setText(word + QStringLiteral(" 등록"));
     LblTitle(0)->setText(word);
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateCustomerSubAction::Sp_GetCustomerSub(int nCustSub) {
   if (gBusy != 0) return;
   Load();
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT CustSub, CustCd, SubNm, SubBuSe, SubJuminNo, SubTelNo1, SubTelNo2, "
@@ -321,7 +318,6 @@ void dlgUpdateCustomerSubAction::Sp_GetCustomerSub(int nCustSub) {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateCustomerSubAction::Change(int index) {
@@ -393,7 +389,7 @@ void dlgUpdateCustomerSubAction::Save() {
   DBOpenConnectionWithRetry();
   const QVariantList fields = {TextOrNull(txtUpdate(0)->text()), TextOrNull(txtUpdate(2)->text()), TextOrNull(txtUpdate(1)->text()),
                                TextOrNull(txtUpdate(3)->text()), TextOrNull(txtUpdate(4)->text()), TextOrNull(txtUpdate5->toPlainText())};
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   bool written = false;
   if (pboolAdd) {
     QVariantList params{TagOf(PLGoodNm).trimmed().toLongLong()};
@@ -412,7 +408,7 @@ void dlgUpdateCustomerSubAction::Save() {
                                               "WHERE CustSub = ?"),
                                params);
   }
-  SetBusy(0, this);
+  busy.Release();
   if (written) {
     if (pFrm == QLatin1String("dlgUpdateCustomerSub"))
       if (auto* list = forms::Existing<dlgUpdateCustomerSub>()) list->Sp_GetCustomerSub();

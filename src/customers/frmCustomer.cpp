@@ -149,7 +149,7 @@ void EditCustomer(qint64 key, const QString& pFrm) {
     editor.pFrm = pFrm;
     editor.Sp_GetCustomer(int(key));
   });
-  gBusy = 0;
+  SetBusy(0, nullptr);
 }
 
 void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow) {
@@ -295,7 +295,7 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
 }
 
 void frmCustomer::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetSpreadLayout();
     customerlists::LayoutRentHistoryGrid(PLViewMac);
@@ -311,13 +311,12 @@ void frmCustomer::Form_Load() {
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
     listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
   });
-  SetBusy(0, this);
 }
 
 void frmCustomer::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  Trap([this] {
+  BusyGuard busy;
+  Trap([this, &busy] {
     DBOpenConnectionWithRetry();
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
     tabLevels.clear();
@@ -331,11 +330,11 @@ void frmCustomer::Form_FirstActivate() {
     }
     SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
     LoadCustomerPage(0);
-    gBusy = -1;
+    busy.Renew();
     ShowStatusPictures();
     DBCloseAll();
   });
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
 }
 
@@ -457,13 +456,12 @@ void frmCustomer::BtnSerch_Click() {
 }
 
 void frmCustomer::ChoosePage(int asked) {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   DBOpenConnectionWithRetry();
   LoadCustomerPage(asked);
   DBCloseAll();
   ShowStatusPictures();
   RestoreSelRow();
-  SetBusy(0, this);
 }
 
 void frmCustomer::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
@@ -491,11 +489,10 @@ void frmCustomer::Grid_Click() {
 }
 
 void frmCustomer::LoadRentHistory() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   customerlists::LoadRentHistory(PLViewMac, GetCellText(fpSpread, 1, fpSpread->ActiveRow()).toLongLong());
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 // --- commands ------------------------------------------------------------------------------

@@ -128,7 +128,7 @@ void frmCustomerType::FromMode() {
 }
 
 void frmCustomerType::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     FromMode();
     SetSpreadLayout();
@@ -148,12 +148,11 @@ void frmCustomerType::Form_Load() {
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
     customerlists::LayoutRentHistoryGrid(PLViewMac);
   });
-  SetBusy(0, this);
 }
 
 void frmCustomerType::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     FromMode();
     DBOpenConnectionWithRetry();
@@ -176,7 +175,6 @@ void frmCustomerType::Form_FirstActivate() {
     RunQuery();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -229,7 +227,7 @@ void frmCustomerType::SetSpreadLayout() {
 void frmCustomerType::RunQuery() {
   DataLoading->show();
   DataLoading->repaint();
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([this] {
     const int level = nType == 0 ? 53 : 54;
@@ -335,7 +333,6 @@ void frmCustomerType::RunQuery() {
   });
   DataLoading->hide();
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void frmCustomerType::BtnSerch_Click() {
@@ -356,9 +353,8 @@ void frmCustomerType::Grid_Click() {
     ClearSpread(PLViewMac, true);
     return;
   }
-  gBusy = -1;
+  BusyGuard busy;
   customerlists::LoadRentHistory(PLViewMac, key.toLongLong());
-  gBusy = 0;
 }
 
 void frmCustomerType::BtnFunc_Click(int index) {

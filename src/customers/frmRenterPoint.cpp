@@ -99,7 +99,7 @@ void frmRenterPoint::SetMonth() {
 }
 
 void frmRenterPoint::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetSpreadLayout();
     const QSignalBlocker a(CbSerch), b(CbPayType(0)), c(CbDays);
@@ -113,7 +113,6 @@ void frmRenterPoint::Form_Load() {
     activations_ = 0;
     SetMonth();
   });
-  SetBusy(0, this);
 }
 
 void frmRenterPoint::Form_Activate() {
@@ -123,11 +122,11 @@ void frmRenterPoint::Form_Activate() {
   }
   if (!CheckRightRead(kRenterPointModule)) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   DBOpenConnectionWithRetry();
   LoadPointList();
   DBCloseAll();
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
   ++activations_;
 }
@@ -166,7 +165,7 @@ void frmRenterPoint::SetSpreadLayout() {
 // characters); both filters compare that day part with "YYYY-MM-DD" bounds, so
 // the range covers whole days from the first date through the second.
 void frmRenterPoint::LoadPointList() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   DataLoading->show();
   DataLoading->repaint();
@@ -233,7 +232,7 @@ void frmRenterPoint::LoadPointList() {
     ShowRecordCount(kRenterPointTitle, fpSpread->MaxRows(), 0);
   });
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
 }
 

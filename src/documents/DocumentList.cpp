@@ -76,7 +76,7 @@ QString DocumentList::Dashless(const QString& column) {
 }
 
 void DocumentList::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QSignalBlocker a(CbSerch), b(CbDays), c(TabControl);
     while (TabControl->Tabs() > 0) TabControl->removeTab(0);
@@ -95,7 +95,6 @@ void DocumentList::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
   });
-  SetBusy(0, this);
 }
 
 void DocumentList::Form_Activate() {

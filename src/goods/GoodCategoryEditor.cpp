@@ -133,7 +133,7 @@ QString GoodCategoryEditor::EditedCode() const { return txtUpdate(0)->property("
 
 void GoodCategoryEditor::Form_Load() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   filling_ = true;
   Trap([this] {
     DBOpenConnectionWithRetry();
@@ -145,7 +145,6 @@ void GoodCategoryEditor::Form_Load() {
     DBCloseAll();
   });
   filling_ = false;
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -202,7 +201,7 @@ bool GoodCategoryEditor::Sp_GetGoodMst(const QString& nGoodMstCd) {
   if (gBusy != 0 || code.isEmpty()) return false;
   Load();
   bool found = false;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   filling_ = true;
   const bool ok = Trap([&] {
     DBOpenConnectionWithRetry();
@@ -238,7 +237,7 @@ bool GoodCategoryEditor::Sp_GetGoodMst(const QString& nGoodMstCd) {
     DBCloseAll();
   });
   filling_ = false;
-  SetBusy(0, this);
+  busy.Release();
   if (!found) {
     if (ok)
       MsgBox(QStringLiteral("수정확인 : 해당 ") + goodcat::LevelWord(level_) +

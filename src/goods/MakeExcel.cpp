@@ -162,18 +162,17 @@ MakeExcel::MakeExcel() : Form(QStringLiteral("MakeExcel")) {
 }
 
 void MakeExcel::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   OptType(0)->setChecked(true);
   PLStep(0)->show();
   PLStep(1)->hide();
   BtnFunc(0)->show();
   BtnFunc(2)->hide();
-  SetBusy(0, this);
 }
 
 void MakeExcel::Form_FirstActivate() {
   if (!ForGoods()) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGood(0), 1, QString(), kMakeExcelLarge, QString(), QStringLiteral("1"));
@@ -181,7 +180,6 @@ void MakeExcel::Form_FirstActivate() {
   });
   TitleOnly(CbGood(1), kMakeExcelMiddle);
   TitleOnly(CbGood(2), kMakeExcelSmall);
-  SetBusy(0, this);
 }
 
 void MakeExcel::SetExcelGridLayout() {
@@ -204,7 +202,7 @@ void MakeExcel::SetExcelGridLayout() {
 void MakeExcel::CbGood_Click(int index) {
   if (gBusy != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     if (index == 2) return;
     const QString code = goodcat::ChosenCode(CbGood(index));
@@ -218,7 +216,6 @@ void MakeExcel::CbGood_Click(int index) {
     if (index == 0) TitleOnly(CbGood(2), kMakeExcelSmall);
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -276,7 +273,6 @@ void MakeExcel::ReadSheet(const QString& sheet) {
   lblCnt->setText(QStringLiteral("총 ") + QLocale(QLocale::English).toString(fpSpread->MaxRows()) +
                   QStringLiteral("개의 데이터를 가지고 왔습니다."));
   DataLoading->hide();
-  gBusy = 0;
   SetMousePointer(vbDefault);
   MsgBox(QStringLiteral("정상적으로 상품대장을 가지고 왔습니다.!"), vbOKOnly + vbInformation,
          QStringLiteral("엑셀 추출완료!!!"));
@@ -415,7 +411,6 @@ bool MakeExcel::CheckRows() {
 // all rows or none.
 bool MakeExcel::SaveExcelRows() {
   if (!CheckRows()) {
-    gBusy = 0;
     SetMousePointer(vbDefault);
     return false;
   }
@@ -471,7 +466,6 @@ bool MakeExcel::SaveExcelRows() {
   DataLoading->hide();
   PB->hide();
   LblStatus->hide();
-  gBusy = 0;
   SetMousePointer(vbDefault);
   return saved;
 }

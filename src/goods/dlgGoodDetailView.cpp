@@ -125,14 +125,14 @@ dlgGoodDetailView::dlgGoodDetailView() : Form(QStringLiteral("dlgGoodDetailView"
 }
 
 void dlgGoodDetailView::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     // The two previous calendar years and the current one.
     const QDate today = appclock::Today();
     DtpDt(0)->SetDate(QDate(today.year() - 2, 1, 1));
     DtpDt(1)->SetDate(QDate(today.year(), 12, 31));
   });
-  SetBusy(0, this);
+  busy.Release();
   // The kind's empty grid until the first activation fills it.
   InitDetailGrid();
 }
@@ -185,7 +185,7 @@ void dlgGoodDetailView::Sp_GetTabDataShow() {
   // One load at a time: a drop-down closed during a load asks for nothing more.
   if (gBusy != 0) return;
   InitDetailGrid();
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([&] {
     DBOpenConnectionWithRetry();
@@ -194,7 +194,6 @@ void dlgGoodDetailView::Sp_GetTabDataShow() {
   });
   TrapSilently([] { DBCloseAll(); });
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void dlgGoodDetailView::DtpDt_CloseUp(int) {

@@ -108,9 +108,8 @@ dlgGoodFullDelete::dlgGoodFullDelete() : Form(QStringLiteral("dlgGoodFullDelete"
 }
 
 void dlgGoodFullDelete::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] { InitDeleteGrid(); });
-  SetBusy(0, this);
 }
 
 void dlgGoodFullDelete::InitDeleteGrid() {
@@ -217,7 +216,8 @@ void dlgGoodFullDelete::BtnFunc_Click(int index) {
 
 void dlgGoodFullDelete::SetRunning(bool running) {
   running_ = running;
-  gBusy = running ? -1 : 0;
+  if (running) runBusy_.emplace();
+  else runBusy_.reset();
   SetMousePointer(running ? vbHourglass : vbDefault);
   for (int i = 0; i < 2; ++i) BtnFunc(i)->setEnabled(!running);
   BtnExcel->setEnabled(!running);
@@ -242,7 +242,7 @@ void dlgGoodFullDelete::RunBatch() {
         case Outcome::Refused: ++refused; break;
       }
       // A reported refusal clears the busy flag; the run is still under way.
-      gBusy = -1;
+      runBusy_->Renew();
     }
     PB->setValue(i);
     LblStatus->setText(kRunning + GroupedNumber(deleted + setAside) + QStringLiteral(" / ") + GroupedNumber(selected_));

@@ -2,10 +2,12 @@
 // ticked; each ticked item is deleted, or set aside with the status "제외"
 // when something still records it (sD_BatchGoodS).
 #pragma once
+#include "core/ModFuncPublic.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
 #include <QPixmap>
+#include <optional>
 
 class QCheckBox;
 class QFrame;
@@ -61,4 +63,5 @@ class dlgGoodFullDelete : public Form {
 
   int selected_ = 0;
   bool running_ = false;
+  std::optional<BusyGuard> runBusy_;  // the busy flag while the batch runs
 };

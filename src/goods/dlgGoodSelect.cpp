@@ -188,7 +188,7 @@ dlgGoodSelect::dlgGoodSelect() : Form(QStringLiteral("dlgGoodSelect")) {
 }
 
 void dlgGoodSelect::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGoods(0), 1, QString(), kGoodSelectLarge, QString(), QStringLiteral("1"));
@@ -213,7 +213,6 @@ void dlgGoodSelect::Form_Load() {
     }
     InitGoodsGrid();
   });
-  SetBusy(0, this);
 }
 
 void dlgGoodSelect::Form_Unload(bool&) { DBCloseAll(); }
@@ -271,7 +270,7 @@ QVariantList dlgGoodSelect::SearchArguments() const {
 
 void dlgGoodSelect::BtnSerch_Click() {
   if (gBusy != 0) return;
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([this] {
     DBOpenConnectionWithRetry();
@@ -288,7 +287,6 @@ void dlgGoodSelect::BtnSerch_Click() {
     else TxtSerch->setFocus();
   });
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void dlgGoodSelect::SetTick(int row, bool ticked) {
@@ -308,19 +306,18 @@ void dlgGoodSelect::Check1_Click() {
 
 void dlgGoodSelect::BtnClear_Click() {
   if (gBusy != 0) return;
-  gBusy = -1;
+  BusyGuard busy;
   for (QComboBox* c : {CbGoods(0), CbGoods(1), CbGoods(2), CbSerch, CbStatus}) {
     const QSignalBlocker hold(c);
     if (c->count() > 0) c->setCurrentIndex(0);
   }
   TxtSerch->clear();
-  gBusy = 0;
 }
 
 void dlgGoodSelect::CbGoods_Click(int index) {
   if (gBusy != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     const QString code = goodcat::ChosenCode(CbGoods(index));
     if (index == 0 || index == 1) {
@@ -338,7 +335,6 @@ void dlgGoodSelect::CbGoods_Click(int index) {
       fpSpread->setFocus();
     }
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 

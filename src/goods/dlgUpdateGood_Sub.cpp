@@ -124,12 +124,6 @@ struct PickerRow {
 const PickerRow kPickers[] = {{21, "04"}, {22, "05"}, {6, "12"}, {7, "13"}, {8, "14"}, {14, ""}, {18, "16"}, {19, "17"}};
 
 
-QVariant KeyOrNull(const QString& tag) {
-  bool ok = false;
-  const qint64 v = tag.trimmed().toLongLong(&ok);
-  return ok ? QVariant(v) : QVariant();
-}
-
 QVariant ComboKey(const QComboBox* combo) {
   if (combo->currentIndex() <= 0) return QVariant();
   bool ok = false;
@@ -689,7 +683,7 @@ void dlgUpdateGood_Sub::WireFields() {
 }
 
 void dlgUpdateGood_Sub::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const bool ok = Trap([this] {
     PlTab(1)->hide();
     PlTab(0)->show();
@@ -724,7 +718,6 @@ void dlgUpdateGood_Sub::Form_Load() {
     loadedGoodCnt_ = 0;
   });
   if (!ok) SetMousePointer(vbDefault);
-  SetBusy(0, this);
 }
 
 bool dlgUpdateGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
@@ -767,7 +760,7 @@ void dlgUpdateGood_Sub::Sp_GetGood(int nGoodCd) {
   if (nGoodCd <= 0) return;
   Load();
   if (!IsLoaded()) return;
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   bool filled = false;
   const bool ok = Trap([&] {
@@ -778,7 +771,7 @@ void dlgUpdateGood_Sub::Sp_GetGood(int nGoodCd) {
   });
   Q_UNUSED(ok);
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
   if (!filled) {
     // A hidden editor reused for an edit must not keep the earlier item: a
@@ -1064,7 +1057,7 @@ void dlgUpdateGood_Sub::BtnCancel_Click(int index) {
 
 void dlgUpdateGood_Sub::CbGood_Click(int index) {
   if (gBusy != 0) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([&] {
     QComboBox* combo = CbGood(index);
     const bool title = combo->currentIndex() <= 0;
@@ -1095,7 +1088,6 @@ void dlgUpdateGood_Sub::CbGood_Click(int index) {
       txtUpdate(3)->setFocus();
     }
   });
-  SetBusy(0, this);
 }
 
 // --- calendar -------------------------------------------------------------------
@@ -1297,7 +1289,7 @@ const char* const kWrittenColumns[] = {
 // One transaction: `count` new rows, each with its own number, or the update
 // of the edited row. Nothing stays written when any statement fails.
 bool dlgUpdateGood_Sub::WriteRecord(int count) {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   QStringList cols;
   for (const char* c : kWrittenColumns) cols << QLatin1String(c);
   cols << goods::RateColumns() << QStringLiteral("Remark") << QStringLiteral("ImgPath");
@@ -1341,7 +1333,6 @@ bool dlgUpdateGood_Sub::WriteRecord(int count) {
     MsgBox(QStringLiteral("상품수정 : 수정할 상품이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."),
            vbOKOnly + vbCritical, QStringLiteral("렌탈상품 수정"));
   }
-  SetBusy(0, this);
   return ok;
 }
 

@@ -3,6 +3,7 @@
 #include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ModFuncPublic.h"
 #include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
@@ -166,7 +167,7 @@ void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
   const int tab = SelectedTab();
   if (tab == 0) return;
   SetTabGridLayout();
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap([&] {
     DBOpenConnectionWithRetry();
@@ -181,7 +182,6 @@ void dlgUpdateGood_Sub::Sp_GetTabDataShow() {
   });
   TrapSilently([] { DBCloseAll(); });
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void dlgUpdateGood_Sub::fpSpread_DblClick(int, int) {

@@ -2,6 +2,7 @@
 
 #include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
+#include "core/ModFuncPublic.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModSpread.h"
@@ -83,11 +84,10 @@ dlgUpdateView::dlgUpdateView() : Form(QStringLiteral("dlgUpdateView")) {
 }
 
 void dlgUpdateView::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     for (int i = 0; i < kBoxes; ++i) ChkView(i)->setText(QString());
   });
-  gBusy = 0;
 }
 
 // The grid of the list, only while that list is open.
@@ -132,7 +132,7 @@ void dlgUpdateView::Check1_Click() {
 bool dlgUpdateView::SaveViewSetting() {
   if (gBusy != 0) return false;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   bool saved = false;
   const bool ran = Trap([&] {
     QString flags;
@@ -141,7 +141,7 @@ bool dlgUpdateView::SaveViewSetting() {
     saved = key.isEmpty() || listwindow::SaveColumnView(key, flags);
   });
   if (!ran) return false;
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
   if (!saved) {
     // Without RurEzez.ini nothing is stored: no success may be claimed.

@@ -98,7 +98,7 @@ frmGoodCurStatus::frmGoodCurStatus() : Form(QStringLiteral("frmGoodCurStatus")) 
 }
 
 void frmGoodCurStatus::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   gType = static_cast<qint16>(qBound(0, int(gType), 2));
   {
     const QSignalBlocker hold(TabControl);
@@ -112,25 +112,23 @@ void frmGoodCurStatus::Form_Load() {
   });
   TitleOnly(CbGoods(1), kGoodCurStatusMiddleTitle);
   TitleOnly(CbGoods(2), kGoodCurStatusSmallTitle);
-  SetBusy(0, this);
 }
 
 void frmGoodCurStatus::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     SetComboGoodClass(CbGoods(0), 1, QString(), QStringLiteral("   -  대분류  -"), QString(), QStringLiteral("1"));
     if (readAllowed_) ShowStatusCounts();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
 void frmGoodCurStatus::Form_Unload(bool&) {
   DBCloseAll();
-  gBusy = 0;
+  SetBusy(0, this);
 }
 
 QString frmGoodCurStatus::CategoryFilter(int index) const {
@@ -140,7 +138,7 @@ QString frmGoodCurStatus::CategoryFilter(int index) const {
 // Layout and row list of the view.
 bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   Spread* s = fpSpread;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   s->SetReDraw(false);
   InitSpread(s);
   s->SetMaxCols(kGoodCurStatusCols);
@@ -258,7 +256,6 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
   HideCol(s, kGoodCurStatusCols);
   s->SetReDraw(true);
   DBCloseAll();
-  SetBusy(0, this);
   return true;
 }
 
@@ -277,7 +274,7 @@ void frmGoodCurStatus::ShowStatusCounts() {
   }
   DataLoading->show();
   DataLoading->repaint();
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Spread* s = fpSpread;
   const int rows = s->MaxRows();
@@ -340,7 +337,7 @@ void frmGoodCurStatus::ShowStatusCounts() {
     if (!DBOpenRecordset(sql, args)) {
       for (int i = 0; i < 3; ++i) PlMain(i)->clear();
       SetMousePointer(vbDefault);
-      gBusy = 0;
+      busy.Release();
       DataLoading->hide();
       return;
     }
@@ -389,7 +386,7 @@ void frmGoodCurStatus::ShowStatusCounts() {
     ShowRecordCount(Caption(), rows - 1, 0);
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
 }
 
@@ -407,7 +404,7 @@ void frmGoodCurStatus::BtnSerch_Click() {
 
 void frmGoodCurStatus::CbGoods_Click(int index) {
   if (gBusy != 0) return;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     const QString code = CategoryFilter(index);
     if (index == 0) {
@@ -431,7 +428,6 @@ void frmGoodCurStatus::CbGoods_Click(int index) {
       BtnSerch->setFocus();
     }
   });
-  gBusy = 0;
 }
 
 void frmGoodCurStatus::BtnFunc_Click(int index) {

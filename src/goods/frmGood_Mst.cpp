@@ -97,22 +97,20 @@ frmGood_Mst::frmGood_Mst() : Form(QStringLiteral("frmGood_Mst")) {
 }
 
 void frmGood_Mst::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     for (int level = 1; level <= 3; ++level) InitLevelGrid(level);
   });
-  SetBusy(0, this);
 }
 
 void frmGood_Mst::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     if (CheckRightRead(kGoodMstModule)) LoadCategoryLevel(1, QString());
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -156,7 +154,7 @@ void frmGood_Mst::BtnMainFunc_Click(int level) {
   if (gBusy != 0 || level < 1 || level > 3) return;
   // A user without the read right gets nothing from any reload.
   if (!CheckRightRead(kGoodMstModule)) return;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (level == 1) {
@@ -168,7 +166,6 @@ void frmGood_Mst::BtnMainFunc_Click(int level) {
     }
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 // Empties a level and those to its right: they listed children of a row that
@@ -181,7 +178,7 @@ void frmGood_Mst::ClearFrom(int level) {
 }
 
 void frmGood_Mst::LoadCategoryLevel(int level, const QString& parentCd) {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   DataLoading->show();
   DataLoading->repaint();
   Spread* s = fpSpread(level);
@@ -211,10 +208,10 @@ void frmGood_Mst::LoadCategoryLevel(int level, const QString& parentCd) {
     }
   } catch (...) {
     DataLoading->hide();
-    SetBusy(0, this);
+    busy.Release();
     throw;
   }
-  SetBusy(0, this);
+  busy.Release();
   LblTotalCnt(level)->setText(TotalCount(s->MaxRows()));
   if (s->MaxRows() > 0) {
     // A remembered row past the end of a shorter list chooses the last row.

@@ -116,20 +116,19 @@ frmGood_MstView::frmGood_MstView() : Form(QStringLiteral("frmGood_MstView")) {
 }
 
 void frmGood_MstView::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] { SetGoodsGridLayout(); });
-  SetBusy(0, this);
 }
 
 void frmGood_MstView::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     FillTabs();
     DBCloseAll();
   });
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
   // The window opens on the whole tree rather than empty.
   BtnSerch_Click();
@@ -188,7 +187,7 @@ void frmGood_MstView::SetGoodsGridLayout() {
 
 void frmGood_MstView::BtnSerch_Click() {
   if (gBusy != 0) return;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     // A large category added, renamed or switched off shows in the tabs at once.
@@ -198,11 +197,10 @@ void frmGood_MstView::BtnSerch_Click() {
     else SetGoodsGridLayout();
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void frmGood_MstView::ShowCategoryTree() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   if (!CheckRightRead(kGoodMstViewModule)) {
     DataLoading->hide();
@@ -268,11 +266,10 @@ void frmGood_MstView::ShowCategoryTree() {
   }
   DataLoading->hide();
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 void frmGood_MstView::ShowCategoryGoods() {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   if (!CheckRightRead(kGoodMstViewModule)) {
     DBErrorMessage(0, QString());
@@ -310,7 +307,7 @@ void frmGood_MstView::ShowCategoryGoods() {
     fpSpread->SetDataSource(gAdoRs->Data());
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
 }
 

@@ -202,10 +202,10 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
 // --- load -----------------------------------------------------------------------
 
 void frmGood_Sub::Form_Load() {
-  SetBusy(-1, this);
-  Trap([this] {
+  BusyGuard busy(this);
+  Trap([this, &busy] {
     LayoutGrid();
-    gBusy = -1;
+    busy.Renew();
     while (TabControl->count() > 0) TabControl->removeTab(0);
     const char* const tabs[] = {"전 체", "렌탈중", "수 리", "매 각", "폐 기", "제 외", nullptr, "도 난", "파 손", "판매용"};
     const QString pad(5, u' ');
@@ -236,7 +236,6 @@ void frmGood_Sub::Form_Load() {
     nCurRow = 0;
     for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmGood_Sub::LayoutGrid() {
@@ -270,7 +269,7 @@ void frmGood_Sub::LayoutGrid() {
 
 void frmGood_Sub::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
     SetComboGoodClass(CbStatus, 1, QString(), kGoodSubLargeTitle, QString(), QStringLiteral("1"));
@@ -289,13 +288,13 @@ void frmGood_Sub::Form_FirstActivate() {
     SetComboAgent(CbItemCd(6), branch, QStringLiteral("   -  영 업 소  -"));
     DBCloseAll();
   });
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
   ++activations_;
 }
 
 void frmGood_Sub::Form_Unload(bool&) {
-  gBusy = 0;
+  SetBusy(0, this);
   Trap([] {
     if (auto* editor = forms::Existing<dlgUpdateGood_Sub>(); editor && editor->IsLoaded()) editor->Unload();
   });
@@ -386,7 +385,7 @@ void frmGood_Sub::BtnSerch_Click() {
 }
 
 void frmGood_Sub::ChoosePage(int asked) {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   DataLoading->show();
   DataLoading->repaint();
   DBOpenConnectionWithRetry();
@@ -395,7 +394,6 @@ void frmGood_Sub::ChoosePage(int asked) {
   ShowStatusIcons();
   RestoreCurRow(nCurRow);
   DataLoading->hide();
-  SetBusy(0, this);
 }
 
 void frmGood_Sub::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
@@ -405,7 +403,7 @@ void frmGood_Sub::cmdMovePage_Click(int index) {
 }
 
 void frmGood_Sub::ShowStatusIcons() {
-  gBusy = -1;
+  BusyGuard busy;
   DataLoading->show();
   const int rows = fpSpread->MaxRows();
   PB->setMaximum(qMax(rows, 1));
@@ -422,7 +420,6 @@ void frmGood_Sub::ShowStatusIcons() {
   }
   PB->hide();
   DataLoading->hide();
-  gBusy = 0;
 }
 
 void frmGood_Sub::RestoreCurRow(int row) {
@@ -433,7 +430,7 @@ void frmGood_Sub::RestoreCurRow(int row) {
 
 void frmGood_Sub::CbStatus_Click() {
   if (gBusy != 0) return;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     const QVariant code = ChosenCategory(CbStatus);
     if (code.isNull()) {
@@ -445,7 +442,6 @@ void frmGood_Sub::CbStatus_Click() {
     }
     TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
   });
-  gBusy = 0;
 }
 
 void frmGood_Sub::CbGoods_Click(int index) {
@@ -455,7 +451,7 @@ void frmGood_Sub::CbGoods_Click(int index) {
     return;
   }
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     const QVariant code = ChosenCategory(CbGoods(0));
     if (code.isNull()) {
@@ -466,7 +462,6 @@ void frmGood_Sub::CbGoods_Click(int index) {
       DBCloseAll();
     }
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
@@ -491,12 +486,11 @@ void frmGood_Sub::BtnSerchSubClose_Click() {
 void frmGood_Sub::CloseSubSearch() {
   PlSubSerchBar->hide();
   subSearchOpen_ = false;
-  gBusy = -1;
+  BusyGuard busy;
   for (int i = 0; i < 7; ++i) {
     const QSignalBlocker hold(CbItemCd(i));
     if (CbItemCd(i)->count() > 0) CbItemCd(i)->setCurrentIndex(0);
   }
-  gBusy = 0;
 }
 
 // --- commands -----------------------------------------------------------------------
@@ -536,7 +530,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
         editor.pFrm.clear();
         editor.Sp_GetGood(k.toInt());
       });
-      gBusy = 0;
+      SetBusy(0, nullptr);
       return;
     }
     case 2: {

@@ -68,7 +68,7 @@ GoodsSumFrame::GoodsSumFrame(const QString& name, const QString& title, const QS
 }
 
 void GoodsSumFrame::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QDate today = appclock::Today();
     listwindow::ShowYear(PlMonth, TabControl, today.year(), true);
@@ -78,7 +78,6 @@ void GoodsSumFrame::Form_Load() {
     TabControl->SetTab(today.month());
     ActivateCount = 0;
   });
-  SetBusy(0, this);
 }
 
 void GoodsSumFrame::Form_Activate() {

@@ -174,7 +174,7 @@ frmGoodBuy::frmGoodBuy() : Form(QStringLiteral("frmGoodBuy")) {
 }
 
 void frmGoodBuy::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitBuyGrid();
     CbSerch->clear();
@@ -198,7 +198,6 @@ void frmGoodBuy::Form_Load() {
     DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->setDate(today);
   });
-  SetBusy(0, this);
 }
 
 void frmGoodBuy::Form_Activate() {

@@ -146,7 +146,7 @@ frmGoodSale::frmGoodSale() : Form(QStringLiteral("frmGoodSale")) {
 }
 
 void frmGoodSale::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitSaleListGrid();
     CbSerch->clear();
@@ -172,7 +172,6 @@ void frmGoodSale::Form_Load() {
     DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->setDate(today);
   });
-  SetBusy(0, this);
 }
 
 void frmGoodSale::Form_Activate() {

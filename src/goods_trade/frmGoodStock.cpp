@@ -129,7 +129,7 @@ frmGoodStock::frmGoodStock() : Form(QStringLiteral("frmGoodStock")) {
 }
 
 void frmGoodStock::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitStockGrid();
     CbSerch->clear();
@@ -154,7 +154,6 @@ void frmGoodStock::Form_Load() {
     DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->setDate(today);
   });
-  SetBusy(0, this);
 }
 
 void frmGoodStock::Form_Activate() {

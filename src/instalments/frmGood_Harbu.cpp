@@ -44,7 +44,7 @@ constexpr quint32 kHarbuYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuBlue = Spread::Rgb(241, 243, 250);
 constexpr quint32 kHarbuIvory = Spread::Rgb(252, 250, 243);
 
-const partners::GridColumn kHarbuColumns[kHarbuCols] = {
+const GridColumn kHarbuColumns[kHarbuCols] = {
     {"번호", 10, true, false, 0, 0},
     {"구분", 7, true, false, kHarbuYellow, 0},
     {"상품명", 18, false, false, kHarbuBlue, 0},
@@ -159,7 +159,7 @@ frmGood_Harbu::frmGood_Harbu() : Form(QStringLiteral("frmGood_Harbu")) {
 }
 
 void frmGood_Harbu::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitHarbuGrid();
     FillHarbuChoices(CbStatus, {QStringLiteral("할부진행"), QStringLiteral("할부완납")}, 0);
@@ -170,7 +170,6 @@ void frmGood_Harbu::Form_Load() {
                      0);
     for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmGood_Harbu::Form_FirstActivate() {
@@ -205,7 +204,7 @@ void frmGood_Harbu::InitHarbuGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kHarbuCols);
-  partners::LayOutColumns(s, kHarbuColumns, kHarbuCols);
+  LayOutColumns(s, kHarbuColumns, kHarbuCols);
   HideCol(s, 1);
   HideCol(s, 25);
   s->SetMaxRows(0);

@@ -43,7 +43,7 @@ constexpr int kHarbuSumCols = 14;
 constexpr quint32 kHarbuSumYellow = Spread::Rgb(255, 255, 214);
 constexpr quint32 kHarbuSumBlue = Spread::Rgb(241, 243, 250);
 
-const partners::GridColumn kHarbuSumColumns[kHarbuSumCols] = {
+const GridColumn kHarbuSumColumns[kHarbuSumCols] = {
     {"번호", 10, true, false, 0, 0},
     {"", 8, false, false, 0, 0},
     {"납입일시", 10, true, false, kHarbuSumYellow, 0},
@@ -141,7 +141,7 @@ frmGood_HarbuSum::frmGood_HarbuSum() : Form(QStringLiteral("frmGood_HarbuSum")) 
 }
 
 void frmGood_HarbuSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitHarbuSumGrid();
     FillHarbuSumChoices(CbSerch, {QStringLiteral("상품명칭"), QStringLiteral("비고사항")}, 0);
@@ -153,7 +153,6 @@ void frmGood_HarbuSum::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(today);
   });
-  SetBusy(0, this);
 }
 
 void frmGood_HarbuSum::Form_FirstActivate() {
@@ -189,7 +188,7 @@ void frmGood_HarbuSum::InitHarbuSumGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kHarbuSumCols);
-  partners::LayOutColumns(s, kHarbuSumColumns, kHarbuSumCols);
+  LayOutColumns(s, kHarbuSumColumns, kHarbuSumCols);
   HideCol(s, 1);
   HideCol(s, 2);
   s->SetMaxRows(0);

@@ -100,7 +100,7 @@ E_Mail_GroupSelect::E_Mail_GroupSelect() : Form(QStringLiteral("E_Mail_GroupSele
 }
 
 void E_Mail_GroupSelect::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* m = fpSpreadMst;
     griddialog::InitPickerGrid(m, 4);
@@ -122,7 +122,6 @@ void E_Mail_GroupSelect::Form_Load() {
     griddialog::ButtonColumn(s, 5, QStringLiteral("삭제"));
     s->SetReDraw(true);
   });
-  SetBusy(0, this);
 }
 
 void E_Mail_GroupSelect::Form_FirstActivate() {
@@ -141,7 +140,7 @@ bool E_Mail_GroupSelect::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 void E_Mail_GroupSelect::GetGroupMst() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   adodb::Recordset rs;
   if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT GroupCd, GroupNm FROM MailGroupMst ORDER BY GroupCd"))) {
     Spread* s = fpSpreadMst;
@@ -151,11 +150,10 @@ void E_Mail_GroupSelect::GetGroupMst() {
       s->SetText(2, row, rs.Text(QStringLiteral("GroupNm")));
     }
   }
-  SetBusy(0, this);
 }
 
 void E_Mail_GroupSelect::GetGroupSub(qint64 groupCd) {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   adodb::Recordset rs;
   if (DBOpenRecordsetInto(rs,
                           QStringLiteral("SELECT S.GSubCd, M.GroupNm, S.GSubNm FROM MailGroupSub AS S "
@@ -170,7 +168,6 @@ void E_Mail_GroupSelect::GetGroupSub(qint64 groupCd) {
       s->SetText(3, row, rs.Text(QStringLiteral("GSubNm")));
     }
   }
-  SetBusy(0, this);
 }
 
 // The category of the active row; the catch-all one when no row is active.

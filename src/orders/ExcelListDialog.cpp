@@ -116,7 +116,7 @@ void ExcelListDialog::Form_Resize() {
 }
 
 void ExcelListDialog::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   if (!Trap([this] {
         InitSpread(fpSpread);
         Spread* e = fpSpreadError;
@@ -135,7 +135,6 @@ void ExcelListDialog::Form_Load() {
         ShowAtLeastRows(e);
       }))
     return;
-  SetBusy(0, this);
 }
 
 void ExcelListDialog::Form_FirstActivate() {

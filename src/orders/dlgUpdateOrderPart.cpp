@@ -136,7 +136,7 @@ dlgUpdateOrderPart::dlgUpdateOrderPart() : Form(QStringLiteral("dlgUpdateOrderPa
 // --- load ---------------------------------------------------------------------------
 
 void dlgUpdateOrderPart::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     InitExtensionGrid();
     nSelectCnt = 0;
@@ -144,7 +144,6 @@ void dlgUpdateOrderPart::Form_Load() {
     CbTax->addItems({QStringLiteral("없음"), QStringLiteral("별도"), QStringLiteral("포함")});
     CbTax->setCurrentIndex(0);
   });
-  SetBusy(0, this);
 }
 
 void dlgUpdateOrderPart::InitExtensionGrid() {
@@ -177,7 +176,7 @@ void dlgUpdateOrderPart::InitExtensionGrid() {
 void dlgUpdateOrderPart::Sp_GetOrderSub(int nRentKey) {
   // The first use of the dialog loads it, as the opener expects.
   Load();
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([&] {
     lblRentKey->setProperty("Tag", QString::number(nRentKey));
     if (!DBOpenConnection() && !DBOpenConnection()) return;
@@ -204,7 +203,6 @@ void dlgUpdateOrderPart::Sp_GetOrderSub(int nRentKey) {
     }
     DBCloseAll();
   });
-  SetBusy(0, this);
 }
 
 // --- choosing lines -----------------------------------------------------------------
@@ -305,7 +303,7 @@ QString dlgUpdateOrderPart::CheckAndPriceExtension() {
   if (gBusy != 0 || fpSpread->MaxRows() == 0 || !PeriodFilled() || nSelectCnt == 0) return QString();
   Spread* s = fpSpread;
   QString refusal;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([&] {
     if (!DBOpenConnection() && !DBOpenConnection()) return;
     const QString tag = lblRentKey->property("Tag").toString();
@@ -364,7 +362,6 @@ QString dlgUpdateOrderPart::CheckAndPriceExtension() {
     PlOrderDate->setProperty("Tag", elapsed);
     txtUpdate(17)->setText(QLocale(QLocale::English).toString(total));
   });
-  SetBusy(0, this);
   return refusal.trimmed().isEmpty() ? QString() : refusal;
 }
 
@@ -373,7 +370,7 @@ void dlgUpdateOrderPart::PeriodBox_Change(bool start, int index) {
   QLineEdit* box = start ? txtSDt(index) : txtEDt(index);
   QLineEdit* next = nullptr;
   bool select = true;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     if (index == 0) {
       LimitBytes(box, 10);
@@ -394,7 +391,7 @@ void dlgUpdateOrderPart::PeriodBox_Change(bool start, int index) {
       select = false;
     }
   });
-  gBusy = 0;
+  busy.Release();
   // The move comes after the flag is cleared, so the box left behind does
   // its focus-loss work (the check and the pricing).
   if (next && next->isVisible()) {
@@ -444,12 +441,11 @@ void dlgUpdateOrderPart::PeriodBox_LostFocus(bool start, int index) {
 void dlgUpdateOrderPart::txtUpdate_Change(int index) {
   if (gBusy != 0) return;
   QLineEdit* box = txtUpdate(index);
-  gBusy = -1;
+  BusyGuard busy;
   TrapSilently([&] {
     FormatThousands(box);
     LimitBytes(box, 15);
   });
-  gBusy = 0;
 }
 
 void dlgUpdateOrderPart::txtUpdate_KeyPress(int, int& keyAscii) {

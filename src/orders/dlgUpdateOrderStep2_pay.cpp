@@ -15,7 +15,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <cmath>
@@ -125,23 +124,9 @@ void dlgUpdateOrderStep2::BtnPayFunc_Click(int index) {
     }
     Form* editor = forms::GetByName(QStringLiteral("dlgUpdatePayment"));
     if (!editor) return;
-    forms::SetMember(editor, "pboolAdd", index == 0);
-    auto tag = [&](const char* name, const QString& value) {
-      if (auto* w = Child<QObject>(editor, QLatin1String(name))) w->setProperty("Tag", value);
-    };
-    tag("lblRentKey", key);
-    tag("LblCustCd", TagOf(txtUpdate(2)).trimmed());
-    tag("lblCustNm", txtUpdate(2)->text().trimmed());
-    if (index == 0) {
-      if (auto* l = Child<QLabel>(editor, QStringLiteral("LblDelayAmt"))) l->setText(PlDelayAmt->text());
-      if (auto* t = Child<QLineEdit>(editor, QStringLiteral("txtUpdate(2)"))) t->setText(PlDelayAmt->text());
-      if (auto* o = Child<QAbstractButton>(editor, QStringLiteral("OptType(2)"))) o->setEnabled(false);
-    } else {
-      editor->setWindowTitle(QStringLiteral("수납내역 수정"));
-      if (auto* l = Child<QLabel>(editor, QStringLiteral("Label6"))) l->setText(QStringLiteral("수납내역 수정"));
-    }
-    forms::SetMember(editor, "pFrm", QStringLiteral("dlgUpdateOrderStep2"));
-    if (index == 2) forms::Call(editor, "Sp_GetPayment", {payId.toInt()});
-    editor->ShowModal();
+    // A new payment starts at what the order still owes.
+    forms::Call(editor, "OpenForRow",
+                {QStringLiteral("dlgUpdateOrderStep2"), key, TagOf(txtUpdate(2)).trimmed(), txtUpdate(2)->text().trimmed(),
+                 index == 0 ? 0 : payId.toInt(), index == 0 ? PlDelayAmt->text() : QString()});
   });
 }

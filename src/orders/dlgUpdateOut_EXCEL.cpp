@@ -126,7 +126,7 @@ bool dlgUpdateOut_EXCEL::SaveSerials() {
   LblPBCaption->setText(QStringLiteral("데이터 반영중......"));
   PB->setMaximum(rows);
   PB->setValue(0);
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   bool ok = true;
   QString differ;
   {
@@ -147,7 +147,7 @@ bool dlgUpdateOut_EXCEL::SaveSerials() {
     if (ok && differ.isEmpty()) trans.Commit();
   }
   if (ok) DBCloseAll();
-  SetBusy(0, this);
+  busy.Release();
   PLDataPB->hide();
   if (!differ.isEmpty()) {
     MsgBox(QStringLiteral("저장확인 : 대여상품이 저장된 대여건의 상품과 다릅니다. 대여건을 먼저 저장하신후 사용하시길 "

@@ -15,8 +15,6 @@ QString ChosenKey(Spread* grid, const QString& message, const QString& title, in
   return key;
 }
 
-qint64 CellAmount(Spread* grid, int col, int row) { return GetCellText(grid, col, row).remove(u',').toLongLong(); }
-
 bool DeleteChosenTrade(Spread* grid) {
   using namespace vb;
   const int row = grid->ActiveRow();
@@ -58,17 +56,6 @@ bool DeleteChosenTrade(Spread* grid) {
   MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 일시에 대한 거래내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
          QStringLiteral("삭제완료"));
   return true;
-}
-
-void LayOutColumns(Spread* grid, const GridColumn* columns, int n) {
-  for (int c = 1; c <= n; ++c) {
-    const GridColumn& k = columns[c - 1];
-    grid->SetText(c, 0, QString::fromUtf8(k.title));
-    if (k.width > 0) grid->SetColWidth(c, k.width);
-    if (k.centred) SetColAlign(grid, c, 2);
-    if (k.number) SetColNumber(grid, c);
-    if (k.back || k.fore) SetCellColor(grid, c, -1, k.back, k.fore);
-  }
 }
 
 }  // namespace partners

@@ -2,6 +2,7 @@
 
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
+#include "core/ScreenValues.h"
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
@@ -100,11 +101,6 @@ const bool kCompanyPickerRows = [] {
 }();
 
 const QVariant kNoNumber = QVariant(QMetaType::fromType<qint64>());
-
-QVariant CodeTagOrNull(QLineEdit* box) {
-  const QString tag = codepicker::Tag(box).trimmed();
-  return tag.isEmpty() ? kNoNumber : QVariant(tag.toLongLong());
-}
 
 // Enter in the memo appends a line break at the end of the text.
 class MemoEnterAtEnd : public QObject {
@@ -544,15 +540,15 @@ dlgUpdateCompany::SaveStep dlgUpdateCompany::CheckAndWrite(bool nameAccepted) {
   return SaveStep::Saved;
 }
 
+// Runs inside Save's busy flag and CheckAndWrite's transaction.
 bool dlgUpdateCompany::SaveCompany() {
-  SetBusy(-1, this);
   auto text = [this](int i) { return TextOrNull(txtUpdate(i)->text()); };
   auto good = [](QComboBox* combo) { return TextOrNull(goodcat::ChosenCode(combo)); };
   const QVariant status = QString::number(qMax(0, CbStatus->currentIndex()));
   QVariantList args{text(1), text(3), text(4), text(5), text(6), text(11), text(12), text(13), text(14),
                     text(7), text(9), text(10), text(15), text(16), text(17), text(18), text(20),
-                    CodeTagOrNull(txtUpdate(21)), CodeTagOrNull(txtUpdate(22)), text(24), text(25), text(23),
-                    CodeTagOrNull(txtUpdate(26)), text(29), text(28), text(27), qMax(0, CbPayDt->currentIndex()),
+                    KeyOrNull(codepicker::Tag(txtUpdate(21))), KeyOrNull(codepicker::Tag(txtUpdate(22))), text(24), text(25), text(23),
+                    KeyOrNull(codepicker::Tag(txtUpdate(26))), text(29), text(28), text(27), qMax(0, CbPayDt->currentIndex()),
                     QString::number(qMax(0, CbTaxType->currentIndex())), good(CbMstCd(0)), good(CbMstCd(1)),
                     TextOrNull(txtUpdate19->toPlainText())};
   const QVariant kind = codepicker::Tag(txtUpdate(2)).trimmed().toLongLong();
@@ -562,7 +558,7 @@ bool dlgUpdateCompany::SaveCompany() {
       "BankCd, AccountNo, DepJuminNo, Depositer, PayDay, PayTax, GoodCd1, GoodCd2, Remark");
   bool ok;
   if (pboolAdd) {
-    args << status << kind << (gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : kNoNumber) << qint64(gAdminCd);
+    args << status << kind << KeyOrNull(qint64(gAgentCd)) << qint64(gAdminCd);
     ok = DBExecute(QStringLiteral("INSERT INTO Company (") + common +
                        QStringLiteral(", CorpStatus, CorpType, AgentCd, AdminCd, RegDt) VALUES (") +
                        QStringLiteral("?, ").repeated(35) + QStringLiteral("getdate())"),
@@ -577,7 +573,6 @@ bool dlgUpdateCompany::SaveCompany() {
                                              "UpdateDt = getdate() WHERE CorpCd = ?"),
                           args, kCompanyGone);
   }
-  SetBusy(0, this);
   return ok;
 }
 

@@ -57,12 +57,6 @@ constexpr int kTradeAmountBytes = 15;
 
 QVariant TradeNumberOrNull(const std::optional<qint64>& v) { return v ? QVariant(*v) : kTradeNoNumber; }
 
-QVariant TradeCodeOrNull(const QLineEdit* box) {
-  const QString tag = codepicker::Tag(box).trimmed();
-  return tag.isEmpty() ? kTradeNoNumber : QVariant(tag.toLongLong());
-}
-
-QVariant TradeSessionKey(int key) { return key == 0 ? kTradeNoNumber : QVariant(qint64(key)); }
 
 // A stored amount as its field shows it: zero and NULL alike as the empty field.
 QString TradeAmountText(const adodb::Recordset& rs, const QString& column) {
@@ -591,13 +585,13 @@ bool dlgUpdateCompanyTrade::SaveTrade() {
   QVariantList values{CbType->currentData().toLongLong(),
                       OptType(0)->isChecked() ? QStringLiteral("0") : QStringLiteral("1"),
                       txtUpdateDt->property("Tag").toString().trimmed(),
-                      TradeCodeOrNull(txtUpdate(0))};
+                      KeyOrNull(codepicker::Tag(txtUpdate(0)))};
   for (int i = 1; i <= 5; ++i) values << TradeNumberOrNull(WholeWonValue(txtUpdate(i)->text()));
   // The open amount is always the amount less what was paid.
   const qint64 open = OpenAmount();
   values << (open == 0 ? kTradeNoNumber : QVariant(open));
-  values << TradeCodeOrNull(txtUpdate(8)) << TextOrNull(txtUpdate7->toPlainText()) << TextOrNull(txtUpdate(9)->text())
-         << TextOrNull(txtUpdate(10)->text()) << TradeSessionKey(gAgentCd) << TradeSessionKey(gAdminCd);
+  values << KeyOrNull(codepicker::Tag(txtUpdate(8))) << TextOrNull(txtUpdate7->toPlainText()) << TextOrNull(txtUpdate(9)->text())
+         << TextOrNull(txtUpdate(10)->text()) << KeyOrNull(qint64(gAgentCd)) << KeyOrNull(qint64(gAdminCd));
   const QString columns = QStringLiteral(
       "CashType, TradeType, TradeDt, TradeCd, UnitAmt, TCnt, TAmt, TVAmt, InAmt, DelayAmt, TradePayType, "
       "TradeRemark, TUnit, TSize, AgentCd");

@@ -29,7 +29,7 @@ namespace {
 
 const QString kTradeModule = QStringLiteral("C0004");
 
-const partners::GridColumn kTradeColumns[] = {
+const GridColumn kTradeColumns[] = {
     {"", 0, false, false, 0, 0},
     {"구분", 5, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
     {"거래일시", 10, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
@@ -89,7 +89,7 @@ void dlgUpdateCompany::InitPartnerTradeGrid() {
     s->SetRowHeight(-1, 15);
     s->SetColWidth(0, 3);
     s->SetMaxCols(kTradeCols);
-    partners::LayOutColumns(s, kTradeColumns, kTradeCols);
+    LayOutColumns(s, kTradeColumns, kTradeCols);
     s->SetMaxRows(0);
     for (int c : {1, 5, kTradeCashCol}) HideCol(s, c);
   });
@@ -98,7 +98,7 @@ void dlgUpdateCompany::InitPartnerTradeGrid() {
 
 void dlgUpdateCompany::Sp_ShowTradeData() {
   if (gBusy != 0) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     DBOpenConnectionWithRetry();
     const QString open = database::partners::TradeOpenSql(QStringLiteral("T"));
@@ -118,7 +118,6 @@ void dlgUpdateCompany::Sp_ShowTradeData() {
     DBCloseAll();
   });
   ShowTradeTotals();
-  SetBusy(0, this);
 }
 
 void dlgUpdateCompany::ShowTradeTotals() {
@@ -126,9 +125,9 @@ void dlgUpdateCompany::ShowTradeTotals() {
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
     const int k = GetCellText(fpSpread, 2, r) == QStringLiteral("매출") ? 1 : 0;
     ++count[k];
-    amount[k] += partners::CellAmount(fpSpread, 9, r);
+    amount[k] += CellAmount(fpSpread, 9, r);
     // The rows' open figure, VAT included, as the ledger and the sums read it.
-    open[k] += partners::CellAmount(fpSpread, 12, r);
+    open[k] += CellAmount(fpSpread, 12, r);
   }
   const QString won = QStringLiteral("원");
   PlPayAmt(2)->setText(GroupedNumber(count[0]) + QStringLiteral("건/") + GroupedNumber(amount[0]) + won);

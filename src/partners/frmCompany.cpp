@@ -60,7 +60,7 @@ constexpr int kCompanyPhoneSearch = 3;
 const char* const kCompanyDateColumns[] = {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"};
 
 constexpr quint32 kCompanyRed = Spread::Rgb(255, 0, 0);
-const partners::GridColumn kCompanyColumns[kCompanyCols] = {
+const GridColumn kCompanyColumns[kCompanyCols] = {
     {"번호", 8, true, false, 0, 0},
     {"상태", 8, true, false, Spread::Rgb(255, 255, 214), 0},
     {"구분", 10, true, false, Spread::Rgb(241, 243, 250), 0},
@@ -222,7 +222,7 @@ frmCompany::frmCompany() : Form(QStringLiteral("frmCompany")) {
 }
 
 void frmCompany::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetSpreadLayout();
     QStringList fields;
@@ -238,7 +238,6 @@ void frmCompany::Form_Load() {
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
   });
-  SetBusy(0, this);
 }
 
 void frmCompany::Form_FirstActivate() {
@@ -270,7 +269,7 @@ void frmCompany::SetSpreadLayout() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kCompanyCols);
-  partners::LayOutColumns(s, kCompanyColumns, kCompanyCols);
+  LayOutColumns(s, kCompanyColumns, kCompanyCols);
   s->SetMaxRows(0);
   UseColView();
 }

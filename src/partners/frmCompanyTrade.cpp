@@ -39,7 +39,7 @@ const QString kLedgerModule = QStringLiteral("C0005");
 constexpr int kLedgerCols = 22;
 constexpr int kLedgerKindCol = 22;
 
-const partners::GridColumn kLedgerColumns[kLedgerCols] = {
+const GridColumn kLedgerColumns[kLedgerCols] = {
     {"번호", 7, true, false, 0, 0},
     {"구분", 8, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
     {"처리일시", 10, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
@@ -174,14 +174,14 @@ frmCompanyTrade::frmCompanyTrade() : Form(QStringLiteral("frmCompanyTrade")) {
 }
 
 void frmCompanyTrade::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
     s->SetRowHeight(0, 18);
     s->SetRowHeight(-1, 20);
     s->SetMaxCols(kLedgerCols);
-    partners::LayOutColumns(s, kLedgerColumns, kLedgerCols);
+    LayOutColumns(s, kLedgerColumns, kLedgerCols);
     s->SetMaxRows(0);
     for (int c : {1, 21, kLedgerKindCol}) HideCol(s, c);
     const QSignalBlocker holdSearch(CbSerch);
@@ -197,7 +197,6 @@ void frmCompanyTrade::Form_Load() {
     DtpDt(1)->SetDate(today);
     ShowLedgerTotals();
   });
-  SetBusy(0, this);
 }
 
 void frmCompanyTrade::Form_FirstActivate() {
@@ -281,12 +280,12 @@ void frmCompanyTrade::ShowLedgerTotals() {
   qint64 amount = 0, settled = 0, open = 0;
   const int rows = fpSpread->MaxRows();
   for (int r = 1; r <= rows; ++r) {
-    amount += partners::CellAmount(fpSpread, 11, r);
-    settled += partners::CellAmount(fpSpread, 13, r);
+    amount += CellAmount(fpSpread, 11, r);
+    settled += CellAmount(fpSpread, 13, r);
     // Sales leave money to receive, purchases money to pay.
     const QString kind = GetCellText(fpSpread, kLedgerKindCol, r);
-    if (kind == QLatin1String("0")) open += partners::CellAmount(fpSpread, 14, r);
-    else if (kind == QLatin1String("1")) open -= partners::CellAmount(fpSpread, 14, r);
+    if (kind == QLatin1String("0")) open += CellAmount(fpSpread, 14, r);
+    else if (kind == QLatin1String("1")) open -= CellAmount(fpSpread, 14, r);
   }
   const QString won = QStringLiteral("원");
   PlMain(0)->setText(QStringLiteral("거래건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));

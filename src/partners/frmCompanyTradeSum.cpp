@@ -8,7 +8,6 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/partners.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -31,7 +30,7 @@ const QString kTradeSumModule = QStringLiteral("C0005");
 constexpr int kTradeSumCols = 10;
 constexpr int kTradeSumKeyCol = 10;
 
-const partners::GridColumn kTradeSumColumns[kTradeSumCols] = {
+const GridColumn kTradeSumColumns[kTradeSumCols] = {
     {"거래처명", 15, false, false, Spread::Rgb(0xE4, 0xEA, 0xF4), 0},
     {"사업자번호", 12, false, false, 0, 0},
     {"횟수", 8, false, true, 0, 0},
@@ -88,7 +87,7 @@ frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeS
 }
 
 void frmCompanyTradeSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QDate today = appclock::Today();
     listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
@@ -96,7 +95,6 @@ void frmCompanyTradeSum::Form_Load() {
     TabControl->SetTab(today.month());
     ActivateCount = 0;
   });
-  SetBusy(0, this);
 }
 
 void frmCompanyTradeSum::Form_Activate() {
@@ -133,13 +131,13 @@ void frmCompanyTradeSum::LayOutSumGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kTradeSumCols);
-  partners::LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
+  LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
   s->SetMaxRows(0);
   HideCol(s, kTradeSumKeyCol);
 }
 
 void frmCompanyTradeSum::LoadPartnerRows() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   fpSpread->setUpdatesEnabled(false);
   Trap([this] {
     LayOutSumGrid();
@@ -162,7 +160,6 @@ void frmCompanyTradeSum::LoadPartnerRows() {
     DBCloseAll();
   });
   fpSpread->setUpdatesEnabled(true);
-  SetBusy(0, this);
 }
 
 void frmCompanyTradeSum::LoadTradeSums() {

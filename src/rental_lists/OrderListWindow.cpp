@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
@@ -116,7 +117,7 @@ bool OrderListWindow::ConfirmDelete(const QString& name, const QString& what, co
 
 void OrderListWindow::EditOrder() {
   if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
-  if (EditActiveOrder(QString::fromUtf8(kind_.editTitle), VariantCondition())) gBusy = 0;
+  if (EditActiveOrder(QString::fromUtf8(kind_.editTitle), VariantCondition())) SetBusy(0, nullptr);
 }
 
 // A new instance each time, not modal; the dialog applies its choice to the

@@ -377,20 +377,20 @@ void RentalListFrame::BtnSerch_Click() {
   SetActiveRow(EditRow);
 }
 
-void RentalListFrame::WhileLoading(const std::function<bool()>& search) {
-  gBusy = -1;
+void RentalListFrame::WhileLoading(const std::function<bool(BusyGuard&)>& search) {
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   DataLoading->show();
   DataLoading->repaint();
   try {
-    if (!search()) return;
+    if (!search(busy)) return;
   } catch (...) {
     DataLoading->hide();
     fpSpread->SetReDraw(true);
     throw;
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
 }
 
@@ -418,30 +418,28 @@ void RentalListFrame::SetActiveRow(qint32 row) {
 }
 
 void RentalListFrame::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     LoadFilters();
     ActivateCount = 0;
     DtpDt(0)->setDate(appclock::Today());
     DtpDt(1)->setDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void RentalListFrame::Form_FirstActivate() {
   if (ActivateCount != 0) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    FillCombos();
-    SearchList();
-    DBCloseAll();
-  });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
+  {
+    BusyGuard busy;
+    Trap([this] {
+      if (!DBOpenConnectionWithRetry()) return;
+      FillCombos();
+      SearchList();
+      DBCloseAll();
+    });
   }
+  SetMousePointer(vbDefault);
 }
 
 QList<std::function<void()>> RentalListFrame::ComboFillers() {
@@ -490,10 +488,9 @@ void RentalListFrame::BtnSerchSubClose_Click() {
 void RentalListFrame::ClosePanel() {
   PlSubSerchBar->hide();
   Form_Resize();
-  gBusy = -1;
+  BusyGuard busy;
   for (int i = 0; i <= 6; ++i)
     if (CbItemCd(i)->count() > 0) CbItemCd(i)->setCurrentIndex(0);
-  gBusy = 0;
 }
 
 void RentalListFrame::CbItemCd_Click(int index) {
@@ -503,8 +500,8 @@ void RentalListFrame::CbItemCd_Click(int index) {
     return;
   }
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool ok = Trap([&] {
+  BusyGuard busy;
+  Trap([&] {
     QComboBox* combo = CbItemCd(index);
     const bool chosen = combo->currentIndex() > 0;
     if (index == 0) {
@@ -530,22 +527,17 @@ void RentalListFrame::CbItemCd_Click(int index) {
       BtnSerch->setFocus();
     }
   });
-  if (ok) {
-    gBusy = 0;
-    SetMousePointer(vbDefault);
-  }
+  SetMousePointer(vbDefault);
 }
 
 void RentalListFrame::FillDateKinds(int tab) {
   int selected = 0;
   const auto kinds = DateKinds(tab, &selected);
-  const int busy = gBusy;
-  gBusy = -1;
+  BusyGuard busy;
   CbDays->clear();
   CbDays->addItem(QStringLiteral("- 일시검색 -"), 999);
   for (const auto& k : kinds) CbDays->addItem(k.first, k.second);
   CbDays->setCurrentIndex(selected);
-  gBusy = busy;
 }
 
 void RentalListFrame::TabControl_Click() {
@@ -571,7 +563,7 @@ void RentalListFrame::Form_Resize() {
 // a form a board or the delivery list opened stays open.
 void RentalListFrame::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
+  SetBusy(0, this);
   for (const char* editor : {"dlgUpdateOrderCorlin", "dlgUpdateOrderStep2"}) {
     TrapSilently([&] {
       Form* f = forms::Find(QString::fromLatin1(editor));

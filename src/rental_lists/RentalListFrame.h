@@ -16,6 +16,7 @@
 #include <QPair>
 #include <functional>
 
+class BusyGuard;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -226,7 +227,8 @@ class RentalListFrame : public Form {
   // loading notice, and clears them after it. `search` returns false when it
   // stopped at a refusal it reported (the report clears them). An error
   // hides the notice and turns the grid's drawing back on on its way out.
-  void WhileLoading(const std::function<bool()>& search);
+  // A search that goes on after an error report renews the flag it is handed.
+  void WhileLoading(const std::function<bool(BusyGuard&)>& search);
   // The read right of `module`; without it the notice goes and the refusal
   // is reported.
   bool MayRead(const QString& module);

@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ModFuncPublic.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModSpread.h"
@@ -73,12 +74,11 @@ dlgUpdateOrderView::dlgUpdateOrderView() : Form(QStringLiteral("dlgUpdateOrderVi
 }
 
 void dlgUpdateOrderView::Form_Load() {
-  gBusy = -1;
-  const bool ok = Trap([this] {
+  BusyGuard busy;
+  Trap([this] {
     for (int k = 0; k < kUpdateOrderViewBoxes; ++k) ChkView(k)->setText(QString());
     activateCount_ = 0;
   });
-  if (ok) gBusy = 0;
 }
 
 void dlgUpdateOrderView::Form_FirstActivate() {
@@ -122,13 +122,12 @@ QString dlgUpdateOrderView::ViewText() const {
 bool dlgUpdateOrderView::SaveColView() {
   if (gBusy != 0) return false;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
   bool written = false;
-  const bool ok = Trap([&] {
-    written = listwindow::SaveColumnView(QString::fromLatin1(kKeys[qBound(0, nType, 3)]), ViewText());
-  });
-  if (!ok) return false;
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    if (!Trap([&] { written = listwindow::SaveColumnView(QString::fromLatin1(kKeys[qBound(0, nType, 3)]), ViewText()); }))
+      return false;
+  }
   SetMousePointer(vbDefault);
   if (!written)
     MsgBox(QStringLiteral("보기설정 : 설정 파일(RurEzez.ini)이 없어 보기 설정을 저장하지 못하였습니다."),

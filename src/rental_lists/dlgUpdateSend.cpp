@@ -178,7 +178,7 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
     o->installEventFilter(this);
 
   // The defaults of a new dialog.
-  gBusy = -1;
+  BusyGuard busy;
   TrapSilently([this] {
     CbPayType->addItem(QStringLiteral("미발송"), 1);
     CbPayType->addItem(QStringLiteral("발송완료"), 2);
@@ -190,13 +190,12 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
     LblTitle(3)->setText(GetGoodEtc7());
     LblTitle(4)->setText(GetGoodEtc8());
   });
-  gBusy = 0;
 }
 
 void dlgUpdateSend::Sp_GetSend(int RentKey) {
   if (gBusy != 0) return;
-  gBusy = -1;
-  const bool ok = Trap([&] {
+  BusyGuard busy;
+  Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     if (DBOpenRecordset(
             QStringLiteral("SELECT P.RentKey, P.SendDt, P.SendStatus, P.SendCoprCd, P.SendNo, P.Remark, P.UseRemark1, "
@@ -218,7 +217,6 @@ void dlgUpdateSend::Sp_GetSend(int RentKey) {
     }
     DBCloseAll();
   });
-  if (ok) gBusy = 0;
 }
 
 void dlgUpdateSend::SetCourier(const QString& code, const QString& name) {
@@ -244,7 +242,7 @@ void dlgUpdateSend::Save() {
   bool saved = false;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
-    gBusy = -1;
+    BusyGuard busy;
     SetMousePointer(vbHourglass);
     const QString code = codepicker::Tag(txtUpdate(3)).trimmed();
     saved = DBExecuteChanged(
@@ -255,7 +253,6 @@ void dlgUpdateSend::Save() {
          TextOrNull(txtMemo->toPlainText()), TextOrNull(txtUpdate(4)->text()), TextOrNull(txtUpdate(5)->text()),
          gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant(),
          QVariant(LblKey->property("Tag").toString().trimmed().toLongLong())});
-    gBusy = 0;
     SetMousePointer(vbDefault);
   });
   TrapSilently([] { DBCloseAll(); });

@@ -136,7 +136,7 @@ QVariantList frmOrder::OrderArguments() const {
 }
 
 void frmOrder::SearchOrderList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard& busy) -> bool {
     if (CheckRightReadSum(kOrderModule)) {
       const QDateTime now = appclock::Now();
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum1 ?, ?, ?"),
@@ -152,12 +152,12 @@ void frmOrder::SearchOrderList() {
                        false);
       } else {
         // The error was shown and the connection closed; the list still runs.
-        gBusy = -1;
+        busy.Renew();
         DBOpenConnection();
       }
     }
     if (!MayRead(kOrderModule)) return false;
-    gBusy = -1;
+    busy.Renew();
     const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_OrderCorlin") : QStringLiteral("sR_Order");
     if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31), OrderArguments())) {
       const qint32 n = gAdoRs->RecordCount();

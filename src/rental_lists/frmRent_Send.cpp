@@ -140,7 +140,7 @@ QVariantList frmRent_Send::DeliveryArguments() const {
 }
 
 void frmRent_Send::LoadDeliveryList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (CheckRightReadSum(kRentSendModule)) {
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentSendSum ?"), {OwnBranchArg()}) && gAdoRs->RecordCount() > 0) {
         ShowCounters({{"배송건수 : ", "ToTalcnt", " 건"},

@@ -125,7 +125,7 @@ QVariantList frmRenter::ContractArguments() const {
 }
 
 void frmRenter::LoadContractList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard& busy) -> bool {
     if (!MayRead(kRenterModule)) return false;
     double goods = 0;
     const QVariantList args = ContractArguments();
@@ -164,7 +164,7 @@ void frmRenter::LoadContractList() {
       }
       fpSpread->SetReDraw(true);
     } else {
-      gBusy = -1;
+      busy.Renew();
       DBOpenConnection();
     }
     if (CheckRightReadSum(kRenterModule)) {

@@ -51,14 +51,11 @@ qint64 Won(const QString& text) {
   return ok ? v : 0;
 }
 
-// Clears the busy flag on every way out of the posting.
+// Marks the posting as running until every way out of it.
 struct PostingGuard {
   bool& flag;
   explicit PostingGuard(bool& f) : flag(f) { flag = true; }
-  ~PostingGuard() {
-    flag = false;
-    gBusy = 0;
-  }
+  ~PostingGuard() { flag = false; }
 };
 }  // namespace
 
@@ -127,7 +124,7 @@ void frmRenterSusu::Form_FirstActivate() {
 // stays open with whatever the user is typing.
 void frmRenterSusu::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
+  SetBusy(0, this);
 }
 
 QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) const {
@@ -190,7 +187,7 @@ QVariantList frmRenterSusu::ClaimArguments() const {
 }
 
 void frmRenterSusu::LoadClaimList() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterSusuModule)) return false;
     const QVariantList args = ClaimArguments();
     qint64 total = 0;
@@ -251,7 +248,7 @@ void frmRenterSusu::BtnFunc_Click(int index) {
 }
 
 void frmRenterSusu::EditClaimOrder() {
-  if (EditActiveOrder(QStringLiteral("대여 수정"), false)) gBusy = 0;
+  if (EditActiveOrder(QStringLiteral("대여 수정"), false)) SetBusy(0, nullptr);
 }
 
 void frmRenterSusu::ShowStatus(const QString& text, qint32 row, qint32 rows) {
@@ -286,7 +283,7 @@ void frmRenterSusu::PostMonth() {
     return;
 
   PostingGuard guard(posting_);
-  gBusy = -1;
+  BusyGuard busy;
   auto startMonth = [this](qint32 row) { return GetCellText(fpSpread, 7, row).left(7).remove(u'-'); };
   DataLoading->show();
   DataLoading->repaint();
@@ -304,7 +301,7 @@ void frmRenterSusu::PostMonth() {
       if (!DBExecute(QStringLiteral("EXEC sU_RentOrder_SuSU_EDt ?, ?, ?"),
                      {GetCellText(fpSpread, 1, row).toLongLong(), picked, gAdminCd})) {
         // The report cleared the busy flag: the posting still holds it.
-        gBusy = -1;
+        busy.Renew();
         if (!DBOpenConnectionWithRetry()) return;
       }
       ShowStatus(QStringLiteral("대여반납일 반영중....."), row, n);
@@ -312,9 +309,9 @@ void frmRenterSusu::PostMonth() {
     DBCloseAll();
   });
 
-  gBusy = 0;
+  busy.Release();
   BtnSerch_Click();
-  gBusy = -1;
+  busy.Renew();
   if (!computed_) {
     DataLoading->hide();
     MsgBox(QStringLiteral("입금처리 : 청구금액이 계산되지 않은 행이 있습니다. 검색(F5)으로 다시 계산한 후 입금처리하여 주십시오."),
@@ -375,12 +372,12 @@ void frmRenterSusu::PostMonth() {
       ++posted;
     } else {
       ++failed;
-      gBusy = -1;
+      busy.Renew();
     }
   }
   DBCloseAll();
   DataLoading->hide();
-  gBusy = 0;
+  busy.Release();
 
   if (posted + skipped + failed == 0) return;
   const QString counts = QStringLiteral("입금 : %1건, 제외 : %2건, 실패 : %3건").arg(GroupedNumber(posted), GroupedNumber(skipped), GroupedNumber(failed));
@@ -420,18 +417,18 @@ void frmRenterSusu::MakeClaimForm(const QString& kind) {
     return;
   }
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   DataLoading->show();
   DataLoading->repaint();
 
   enum class Failure { Open, Sheet, Other };
-  auto fail = [this](const QString& description, Failure why) {
+  auto fail = [this, &busy](const QString& description, Failure why) {
     MsgBox(description, vbOKOnly, kProgramTitle);
     DataLoading->hide();
     DBCloseAll();
     DBCloseSecond();
     SetMousePointer(vbDefault);
-    gBusy = 0;
+    busy.Release();
     switch (why) {
       case Failure::Open:
         MsgBox(QStringLiteral("출력양식 오픈상태 : 출력하실 양식이 이미 열려져 있습니다. 해당 창을 닫기 하신후 다시 실행하여 주십시오!"),
@@ -490,7 +487,7 @@ void frmRenterSusu::MakeClaimForm(const QString& kind) {
   if (!book.SaveAs(target)) return fail(book.ErrorText(), Failure::Other);
 
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
   lastForm_ = target;
   if (QFileInfo::exists(target) && !OpenWorkbook(target))

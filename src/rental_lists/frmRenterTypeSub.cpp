@@ -103,15 +103,16 @@ void frmRenterTypeSub::TabControl_Click() {
   const QString word = TabWord();
   SetCaption(word);
   Panel1->setText(word);
-  gBusy = -1;
-  CbDays->setCurrentIndex(TabControl->Tab() == 3 ? 0 : 1);
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    CbDays->setCurrentIndex(TabControl->Tab() == 3 ? 0 : 1);
+  }
   BtnSerch_Click();
 }
 
 void frmRenterTypeSub::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
+  SetBusy(0, this);
 }
 
 void frmRenterTypeSub::SetSpreadLayout() {
@@ -178,7 +179,7 @@ QVariantList frmRenterTypeSub::BoardArguments() const {
 }
 
 void frmRenterTypeSub::LoadBoardData() {
-  WhileLoading([this]() -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (CheckRightReadSum(kRenterTypeSubModule)) {
       if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderTypeSubSum ?, ?"),
                           {QVariant::fromValue(qint32(G_Type)), OwnBranchArg()}) &&

@@ -165,7 +165,7 @@ frmGood_AS::frmGood_AS() : Form(QStringLiteral("frmGood_AS")) {
 }
 
 void frmGood_AS::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     while (TabControl->count() > 0) TabControl->removeTab(0);
     for (const char* c : {"      전  체      ", "      접  수      ", "      진행중      ", "      완  료      ",
@@ -193,7 +193,6 @@ void frmGood_AS::Form_Load() {
     DtpDt(0)->setDate(appclock::Today());
     DtpDt(1)->setDate(appclock::Today());
   });
-  SetBusy(0, this);
 }
 
 void frmGood_AS::Form_Activate() {
@@ -328,8 +327,8 @@ void frmGood_AS::RestoreActiveRow() {
 
 void frmGood_AS::CbType_Click() {
   if (gBusy != 0) return;
-  SetBusy(-1, this);
-  const bool ok = Trap([this] {
+  BusyGuard busy(this);
+  Trap([this] {
     if (!DBOpenConnectionWithRetry()) return;
     const QString branch = gAgentCd != 0 ? QString::number(gAgentCd) : QString();
     switch (CbType->currentIndex()) {
@@ -342,7 +341,6 @@ void frmGood_AS::CbType_Click() {
     CbSerchType->setCurrentIndex(0);
     DBCloseAll();
   });
-  if (ok) SetBusy(0, this);
 }
 
 bool frmGood_AS::ActiveCase(QString* key, const QString& text, const QString& title, int icon) {

@@ -85,7 +85,7 @@ frmGood_AS_Sum::frmGood_AS_Sum() : Form(QStringLiteral("frmGood_AS_Sum")) {
 }
 
 void frmGood_AS_Sum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QDate today = appclock::Today();
     listwindow::ShowYear(PlMonth, TabControl, today.year(), false);
@@ -97,7 +97,6 @@ void frmGood_AS_Sum::Form_Load() {
     TabControl->SetTab(today.month());
     ActivateCount = 0;
   });
-  SetBusy(0, this);
 }
 
 void frmGood_AS_Sum::Form_Activate() {

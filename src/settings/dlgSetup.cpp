@@ -789,19 +789,20 @@ void dlgSetup::FillFixedLists() {
 // --- opening and loading -------------------------------------------------------
 
 void dlgSetup::Form_Load() {
-  SetBusy(-1, this);
-  resize(625, 550);
-  for (int i = 0; i <= 20; ++i) txtUpdate(i)->setProperty("TabIndex", i);
-  Trap([this] {
-    BuildTree();
-    PLSetup->show();
-    FillFixedLists();
-  });
-  if (!DBOpenConnection()) DBOpenConnection();
-  LoadSetupData();
-  DBCloseAll();
-  ShowSignImage();
-  SetBusy(0, this);
+  {
+    BusyGuard busy(this);
+    resize(625, 550);
+    for (int i = 0; i <= 20; ++i) txtUpdate(i)->setProperty("TabIndex", i);
+    Trap([this] {
+      BuildTree();
+      PLSetup->show();
+      FillFixedLists();
+    });
+    if (!DBOpenConnection()) DBOpenConnection();
+    LoadSetupData();
+    DBCloseAll();
+    ShowSignImage();
+  }
   if (!unreadable_.isEmpty()) {
     MsgBox(QStringLiteral("환경설정 : 저장된 값을 읽을 수 없는 항목이 있습니다. (") + UnreadableColumns().join(QStringLiteral(", ")) +
                u')' + kCrlf + kCrlf + QStringLiteral("해당 항목은 다시 선택하지 않으면 저장된 값이 그대로 유지됩니다.!"),
@@ -875,13 +876,12 @@ void dlgSetup::LoadColumn(const Column& c, const adodb::Recordset& rs) {
 }
 
 void dlgSetup::LoadSetupData() {
-  gBusy = -1;
+  BusyGuard busy;
   setupReadFailed_ = false;
   unreadable_.clear();
   levelCodes_.clear();
   if (!DBOpenRecordset(QStringLiteral("SELECT * FROM Setup"))) {
     setupReadFailed_ = true;
-    gBusy = 0;
     return;
   }
   const bool haveRow = gAdoRs->RecordCount() > 0 && !gAdoRs->Eof();
@@ -905,7 +905,6 @@ void dlgSetup::LoadSetupData() {
   if (!ok) {
     // Only a failure of the database itself ends up here; nothing was shown.
     setupReadFailed_ = true;
-    gBusy = 0;
     return;
   }
   Trap([this] {
@@ -922,7 +921,6 @@ void dlgSetup::LoadSetupData() {
     }
   });
   ReadKeyState();
-  gBusy = 0;
 }
 
 // A workstation without the tenant's key keeps the stored credentials: their
@@ -1080,12 +1078,13 @@ void dlgSetup::BtnFTPServer_Click() {
   SaveSequence();
   Trap([] { GetSetupData(); });
   SetMousePointer(vbHourglass);
-  gBusy = -1;
-  const bool connected = FtpConnect(*XceedFtp);
-  FtpDisconnect(*XceedFtp);
-  LblFTPStatus->setText(connected ? QStringLiteral("연결되었습니다.!!!") : QStringLiteral("연결되지 않았습니다.!!!"));
-  Paint(LblFTPStatus, QPalette::WindowText, connected ? QColor(0, 0, 255) : QColor(255, 0, 0));
-  gBusy = 0;
+  {
+    BusyGuard busy;
+    const bool connected = FtpConnect(*XceedFtp);
+    FtpDisconnect(*XceedFtp);
+    LblFTPStatus->setText(connected ? QStringLiteral("연결되었습니다.!!!") : QStringLiteral("연결되지 않았습니다.!!!"));
+    Paint(LblFTPStatus, QPalette::WindowText, connected ? QColor(0, 0, 255) : QColor(255, 0, 0));
+  }
   SetMousePointer(vbDefault);
 }
 
@@ -1275,7 +1274,7 @@ QList<QPair<QString, QVariant>> dlgSetup::SetupValues() const {
 // The Setup row and the other fees in one transaction: a failure anywhere
 // has been reported and leaves every table as it was.
 bool dlgSetup::SaveSetup() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   SetMousePointer(vbHourglass);
   bool saved = false;
   Trap([&] {
@@ -1332,6 +1331,5 @@ bool dlgSetup::SaveSetup() {
   });
   if (!saved) DBRollbackTrans();  // a report has closed the connection already; this is for the rest
   SetMousePointer(vbDefault);
-  SetBusy(0, this);
   return saved;
 }

@@ -7,6 +7,7 @@
 #include "platform/grid/Spread.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ModFuncPublic.h"
 #include "core/Globals.h"
 #include "core/ModSpread.h"
 
@@ -165,23 +166,21 @@ void DocPaneForm::ApplyColumns(const QList<Column>& columns) {
 
 void DocPaneForm::RunPaneLoad(bool openFirst, const std::function<void()>& load) {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   if (openFirst)
     TrapSilently([] {
       if (!DBOpenConnection()) DBOpenConnection();
     });
   load();
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 
 void DocPaneForm::PaneBusy(const std::function<void()>& body) {
-  gBusy = -1;
+  BusyGuard busy;
   SetMousePointer(vbHourglass);
   Trap(body);
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 adodb::Recordset* DocPaneForm::OpenPaneRecordset(const QString& sql, const QVariantList& params) {

@@ -7,6 +7,7 @@
 #include "DocPane5.h"
 #include "DocPane6.h"
 #include "core/ErrorTrap.h"
+#include "core/ModFuncPublic.h"
 #include "core/Globals.h"
 #include "platform/forms/FormRegistry.h"
 
@@ -125,12 +126,11 @@ void frmMaininformation::SaveLayout() {
 
 void frmMaininformation::DockingPaneManager_AttachPane(int id) {
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   TrapSilently([this, id] {
     if (QDockWidget* pane = Pane(id))
       if (Form* f = PaneForm(id)) pane->setWidget(f);
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/web/VendorWebView.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ModFuncPublic.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ModSpread.h"
@@ -109,10 +110,9 @@ frmNotice::frmNotice() : Form(QStringLiteral("frmNotice")) {
 }
 
 void frmNotice::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   TrapSilently([this] { LayoutGrid(); });
   activations_ = 0;
-  gBusy = 0;
 }
 
 void frmNotice::LayoutGrid() {
@@ -160,7 +160,7 @@ void frmNotice::LoadNotices() {
   if (opened && gAdoRs->RecordCount() == 0) {
     // Nothing from the vendor: the next activation asks again.
     DBCloseAll();
-    gBusy = 0;
+    SetBusy(0, nullptr);
     BtnList_Click();
     return;
   }
@@ -266,14 +266,13 @@ void frmNotice::Form_QueryUnload(bool& cancel, UnloadMode mode) {
 void frmNotice::Check1_Click() {
   if (gBusy) return;
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   const QString value = Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
   Trap([&value] {
     if (!DBOpenConnection()) DBOpenConnection();
     DBExecute(QStringLiteral("UPDATE PopUpNotice SET ViewCheck = ?"), {value});
   });
   TrapSilently([] { DBCloseAll(); });
-  gBusy = 0;
   SetMousePointer(vbDefault);
 }
 

@@ -120,7 +120,7 @@ MakeSMSExcel::MakeSMSExcel() : Form(QStringLiteral("MakeSMSExcel")) {
 }
 
 void MakeSMSExcel::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitSpread(TEMPfpSpread);
   TEMPfpSpread->SetRowHeight(0, 15);
   TEMPfpSpread->SetRowHeight(-1, 14);
@@ -133,7 +133,6 @@ void MakeSMSExcel::Form_Load() {
   }
   PB->setRange(0, 100);
   PB->setValue(0);
-  SetBusy(0, this);
 }
 
 void MakeSMSExcel::cmdSearch_Click() {

@@ -112,7 +112,7 @@ void MakeSMSTransport::SetTargets(int targets) {
 }
 
 void MakeSMSTransport::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   PB->setMaximum(100);
   PB->setValue(0);
   DTPicker1->SetDate(appclock::Today());
@@ -124,7 +124,6 @@ void MakeSMSTransport::Form_Load() {
   for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime), static_cast<QWidget*>(CbMintue)})
     w->setEnabled(false);
   success_ = failure_ = 0;
-  SetBusy(0, this);
 }
 
 void MakeSMSTransport::Form_Activate() {

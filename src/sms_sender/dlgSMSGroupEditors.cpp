@@ -122,7 +122,7 @@ void dlgSMSGroupMst::Save() {
     return;
   }
   const int key = pboolAdd ? 0 : txtGroupNm->property("Tag").toString().trimmed().toInt();
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   if (!DBOpenTenant() && !DBOpenTenant()) return;
   {
     // The name test and the write in one transaction, on add and on rename.
@@ -132,7 +132,7 @@ void dlgSMSGroupMst::Save() {
                      failed)) {
       trans.Commit();
       DBCloseAll();
-      SetBusy(0, this);
+      busy.Release();
       MsgBox(QStringLiteral("이미 등록된 그룹명칭입니다. 확인하여 주십시오.!"), vbOKOnly + vbCritical,
              QStringLiteral("기 등록된 그룹"));
       txtGroupNm->setFocus();
@@ -146,7 +146,7 @@ void dlgSMSGroupMst::Save() {
     trans.Commit();
   }
   DBCloseAll();
-  SetBusy(0, this);
+  busy.Release();
   if (pboolAdd)
     MsgBox(QStringLiteral("정상적으로 그룹을 등록 하였습니다."), vbOKOnly + vbInformation, QStringLiteral("그룹등록"));
   else
@@ -252,7 +252,7 @@ void dlgSMSGroupSub::Save() {
   const int key = pboolAdd ? 0 : txtGroupSub(0)->property("Tag").toString().trimmed().toInt();
   const int groupCd = CbGroup->currentData().toInt();
   const QVariant group = groupCd == 0 ? QVariant() : QVariant(groupCd);
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   if (!DBOpenTenant() && !DBOpenTenant()) return;
   {
     DBTransaction trans;
@@ -261,7 +261,7 @@ void dlgSMSGroupSub::Save() {
                      failed)) {
       trans.Commit();
       DBCloseAll();
-      SetBusy(0, this);
+      busy.Release();
       MsgBox(QStringLiteral("이미 등록된 성명입니다. 확인하여 주십시오.!"), vbOKOnly + vbCritical,
              QStringLiteral("기 등록된 성명"));
       txtGroupSub(0)->setFocus();
@@ -278,7 +278,7 @@ void dlgSMSGroupSub::Save() {
     trans.Commit();
   }
   DBCloseAll();
-  SetBusy(0, this);
+  busy.Release();
   MsgBox(pboolAdd ? QStringLiteral("정상적으로 하위 발송대상을 등록 하였습니다.")
                   : QStringLiteral("정상적으로 하위 발송대상을 수정 하였습니다."),
          vbOKOnly + vbInformation, QStringLiteral("발송대상"));

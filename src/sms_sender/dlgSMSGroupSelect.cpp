@@ -157,20 +157,18 @@ dlgSMSGroupSelect::dlgSMSGroupSelect() : Form(QStringLiteral("dlgSMSGroupSelect"
 }
 
 void dlgSMSGroupSelect::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitMemberGrid();
   InitTargetGrid();
-  SetBusy(0, this);
 }
 
 void dlgSMSGroupSelect::Form_FirstActivate() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   if (DBOpenTenant()) {
     FillGroupFilter();
     GetGroupMst();
     DBCloseAll();
   }
-  SetBusy(0, this);
 }
 
 bool dlgSMSGroupSelect::GroupsView() const { return OptType(1)->isChecked(); }
@@ -309,7 +307,7 @@ void dlgSMSGroupSelect::BtnFuncAdd_Click(int index) {
 }
 
 void dlgSMSGroupSelect::AddTargets() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   // The phones of the visible targets, kept up to date as rows go on.
   QSet<QString> present;
   for (int r = 1; r <= fpSpread->MaxRows(); ++r)
@@ -357,7 +355,6 @@ void dlgSMSGroupSelect::AddTargets() {
     fpSpread->SetText(4, row, c->phone.trimmed());
   }
   fpSpread->SetReDraw(true);
-  SetBusy(0, this);
 }
 
 void dlgSMSGroupSelect::BtnFunc_Click(int index) {
@@ -383,7 +380,7 @@ void dlgSMSGroupSelect::IncludeTargets() {
     Unload();
     return;
   }
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   // Only rows without a phone take targets, from the top; rows are added when
   // they run out, so typed recipients stay.
   Spread* grid = main->fpSpread;
@@ -400,7 +397,7 @@ void dlgSMSGroupSelect::IncludeTargets() {
     grid->SetText(3, row, fpSpread->GetText(4, t).trimmed());
   }
   grid->SetReDraw(true);
-  SetBusy(0, this);
+  busy.Release();
   Unload();
 }
 

@@ -85,10 +85,9 @@ void dlgSMSSetup::Form_FirstActivate() {
   if (DBOpenRecordset(QStringLiteral("SELECT CustNm, TelNo, FaxNo FROM SMSSetup WHERE OrgCode = ?"),
                       {gOwnRegNo.trimmed()}) &&
       !gAdoRs->Eof()) {
-    SetBusy(-1, this);  // the loaded values are shown as they are
+    BusyGuard busy(this);  // the loaded values are shown as they are
     const char* const columns[] = {"CustNm", "TelNo", "FaxNo"};
     for (int i = 1; i <= 3; ++i) txtUpdate(i)->setText(gAdoRs->Text(QString::fromLatin1(columns[i - 1])).trimmed());
-    SetBusy(0, this);
   }
   DBCloseAll();
 }

@@ -661,7 +661,7 @@ void frmSMSMain::Form_Load() {
     h->Load(*this);
     return;
   }
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   InitTemplateBuffer();
   InitPerSendGrid(fpSpread);
   CbSerch->setCurrentIndex(0);
@@ -670,7 +670,6 @@ void frmSMSMain::Form_Load() {
   DTPSendDt(0)->SetDate(QDate(today.year(), today.month(), 1));
   DTPSendDt(1)->SetDate(today);
   txtSendNo->setText(GetSMSTelNo());
-  SetBusy(0, this);
 }
 
 void frmSMSMain::Form_FirstActivate() {
@@ -678,12 +677,11 @@ void frmSMSMain::Form_FirstActivate() {
     h->FirstActivate(*this);
     return;
   }
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   lblVersion->setText(QStringLiteral("Version : ") + QApplication::applicationVersion());
   ShowAccount();
   ReloadCategories({CbTempCd}, kSmsPerSendCards);
   ReadRecipientFile();
-  SetBusy(0, this);
 }
 
 void frmSMSMain::ReadRecipientFile() {

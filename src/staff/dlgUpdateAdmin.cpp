@@ -147,7 +147,7 @@ void dlgUpdateAdmin::FieldTyped(int i) {
 }
 
 void dlgUpdateAdmin::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     CbAdminUse->clear();
     CbAdminUse->addItems({QStringLiteral("근무중"), QStringLiteral("퇴사")});
@@ -168,7 +168,7 @@ void dlgUpdateAdmin::Form_Load() {
       DBCloseAll();
     }
   });
-  gBusy = 0;
+  busy.Release();
   txtUpdate(1)->setFocus();
 }
 
@@ -182,7 +182,7 @@ bool dlgUpdateAdmin::OwnRecordOfUser() const {
 void dlgUpdateAdmin::Sp_GetAdmin(qint32 nAdminCd) {
   if (gBusy != 0) return;
   Load();
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (!DBOpenRecordset(QStringLiteral("SELECT AdminCd, AdminNm, AgentCd, JuminNo, LoginID, Approve, UseType, Buseo, "
@@ -226,19 +226,18 @@ void dlgUpdateAdmin::Sp_GetAdmin(qint32 nAdminCd) {
     PLTitle->setText(QStringLiteral("직원 수정"));
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void dlgUpdateAdmin::BtnLoginIDCheck_Click() {
   const QString id = txtUpdate(3)->text().trimmed();
   if (gBusy != 0 || !pboolAdd || id.isEmpty()) return;
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     if (DBOpenRecordset(QStringLiteral("SELECT COUNT(*) AS Cnt FROM Admin WHERE LoginID = ?"), {id})) {
       const bool free = gAdoRs->Int("Cnt") == 0;
       DBCloseAll();
-      gBusy = 0;
+      busy.Release();
       if (free) {
         MsgBox(QStringLiteral("사용가능한 로그인 ID입니다. "), vbOKOnly + vbCritical, kIdTitle);
         SetCheckMark(id);
@@ -253,7 +252,6 @@ void dlgUpdateAdmin::BtnLoginIDCheck_Click() {
     }
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void dlgUpdateAdmin::Save() {
@@ -288,7 +286,6 @@ void dlgUpdateAdmin::Save() {
     ok = WriteRecord();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
   FinishSave(ok, QStringLiteral("직원"), QStringLiteral("frmAdmin"));
 }
@@ -363,7 +360,7 @@ bool dlgUpdateAdmin::InsertRecord(const QVariantList& values, const QString& rol
 }
 
 bool dlgUpdateAdmin::WriteRecord() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   auto text = [this](int i) { return staff::TextOrNull(txtUpdate(i)->text()); };
   const QString role = QString::number(qMax(0, CbApprove->currentIndex()));
   const QString use = QString::number(qMax(0, CbAdminUse->currentIndex()));
@@ -399,7 +396,6 @@ bool dlgUpdateAdmin::WriteRecord() {
     ok = DBExecuteChanged(sql, args, QStringLiteral("직원 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
     if (ok && key == gAdminCd && !OwnRecordOfUser()) gApprove = role;
   }
-  SetBusy(0, this);
   return ok;
 }
 

@@ -100,7 +100,7 @@ dlgUpdateAdminView::dlgUpdateAdminView() : Form(QStringLiteral("dlgUpdateAdminVi
 }
 
 void dlgUpdateAdminView::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     Spread* s = fpSpread;
     InitSpread(s);
@@ -128,7 +128,6 @@ void dlgUpdateAdminView::Form_Load() {
     SetCellColor(s, 3, -1, Spread::Rgb(248, 240, 213), 0);
     HideCol(s, kModuleCol);
   });
-  gBusy = 0;
 }
 
 bool dlgUpdateAdminView::IsChecked(int col, int row) const {
@@ -215,7 +214,7 @@ void dlgUpdateAdminView::SaveRights() {
   }
   const qint64 key = PLTitle->property("Tag").toString().trimmed().toLongLong();
   SetMousePointer(vbHourglass);
-  gBusy = -1;
+  BusyGuard busy;
   bool saved = false;
   Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
@@ -239,7 +238,7 @@ void dlgUpdateAdminView::SaveRights() {
     DBCloseAll();
     saved = true;
   });
-  gBusy = 0;
+  busy.Release();
   SetMousePointer(vbDefault);
   if (!saved) return;
   Unload();

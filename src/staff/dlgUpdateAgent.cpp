@@ -144,7 +144,7 @@ void dlgUpdateAgent::FieldTyped(int i) {
 }
 
 void dlgUpdateAgent::Form_Load() {
-  gBusy = -1;
+  BusyGuard busy;
   Trap([this] {
     CbStatus->clear();
     CbStatus->addItems({QStringLiteral("영업중"), QStringLiteral("영업중단")});
@@ -152,7 +152,7 @@ void dlgUpdateAgent::Form_Load() {
     txtUpdate(0)->setText(QStringLiteral("자동생성"));
     InitGoodsGrid();
   });
-  gBusy = 0;
+  busy.Release();
   txtUpdate(1)->setFocus();
 }
 
@@ -184,7 +184,7 @@ void dlgUpdateAgent::InitGoodsGrid() {
 void dlgUpdateAgent::Sp_GetAgent(qint32 AgentCd) {
   if (gBusy != 0) return;
   Load();
-  gBusy = -1;
+  BusyGuard busy;
   Trap([&] {
     DBOpenConnectionWithRetry();
     if (DBOpenRecordset(QStringLiteral("SELECT A.AgentCd, A.AgentNm, A.RePreNm, A.AgStatus, A.ZipCode, A.Address1, "
@@ -222,7 +222,6 @@ void dlgUpdateAgent::Sp_GetAgent(qint32 AgentCd) {
     }
     DBCloseAll();
   });
-  gBusy = 0;
 }
 
 void dlgUpdateAgent::Save() {
@@ -245,14 +244,13 @@ void dlgUpdateAgent::Save() {
     ok = WriteRow();
     DBCloseAll();
   });
-  gBusy = 0;
   SetMousePointer(vbDefault);
   if (declined) return;  // nothing saved, the editor stays open
   FinishSave(ok, QStringLiteral("영업소"), QStringLiteral("frmAgent"));
 }
 
 bool dlgUpdateAgent::WriteRow() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   auto text = [this](int i) { return staff::TextOrNull(txtUpdate(i)->text()); };
   // A typed area without a pick stores 0, an empty one NULL.
   const QVariant area = txtUpdate(10)->text().trimmed().isEmpty()
@@ -275,7 +273,6 @@ bool dlgUpdateAgent::WriteRow() {
                           args,
                           QStringLiteral("영업소 정보를 찾을 수 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
   }
-  SetBusy(0, this);
   return ok;
 }
 

@@ -72,7 +72,7 @@ frmAdmin::frmAdmin() : StaffListWindow(QStringLiteral("frmAdmin"), kAdminTitle, 
 }
 
 void frmAdmin::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetColumns(18, {{"번호", 10},     {"소속", 12},     {"직원성명", 12}, {"주민번호", 13}, {"로그인ID", 10},
                     {"근무여부", 8},  {"권한상태", 9},  {"전화번호", 12}, {"휴대번호", 12}, {"부서", 10},
@@ -92,12 +92,11 @@ void frmAdmin::Form_Load() {
     CbAdminUse->addItems({QStringLiteral("  -  근무여부  -"), QStringLiteral("근무중"), QStringLiteral("퇴사")});
     CbAdminUse->setCurrentIndex(0);
   });
-  SetBusy(0, this);
 }
 
 void frmAdmin::Search() {
   if (!CheckRightRead(kAdminModule)) return;
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   DataLoading->show();
   DataLoading->repaint();
   try {
@@ -150,7 +149,7 @@ void frmAdmin::Search() {
     throw;
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
+  busy.Release();
   DataLoading->hide();
 }
 

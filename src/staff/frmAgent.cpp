@@ -54,7 +54,7 @@ frmAgent::frmAgent() : StaffListWindow(QStringLiteral("frmAgent"), kAgentTitle, 
 }
 
 void frmAgent::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     SetColumns(15, {{"번호", 8},     {"상태", 8},    {"지역", 10},     {"영업소명", 15}, {"영업소장", 10},
                     {"전화번호", 11}, {"휴대전화", 11}, {"주소", 40},     {"이메일", 25},   {"상품수", 8},
@@ -75,15 +75,14 @@ void frmAgent::Form_Load() {
                       QStringLiteral("주소"), QStringLiteral("이메일"), QStringLiteral("비고사항")});
     TabControl->setCurrentIndex(1);
   });
-  SetBusy(0, this);
 }
 
 void frmAgent::Search() {
-  gBusy = -1;
+  BusyGuard busy;
   DataLoading->show();
-  auto stop = [this] {
+  auto stop = [this, &busy] {
     DataLoading->hide();
-    gBusy = 0;
+    busy.Release();
   };
   try {
     if (!CheckRightReadSum(kAgentModule)) return stop();

@@ -252,7 +252,7 @@ MeasureQuery GridQuery(const GridRequest& r) {
 
 GridTitle InitStatisticsGrid(const GridRequest& r) {
   Spread* s = r.grid;
-  SetBusy(-1, r.window);
+  BusyGuard busy(r.window);
   LayOutStatisticsGrid(s, kStatGridCols, 0);
   s->AddCellSpan(kStatKeyCol, Spread::SpreadHeader, 1, 2);
   s->SetColWidth(1, r.gType == 8 ? 25 : 15);
@@ -307,7 +307,6 @@ GridTitle InitStatisticsGrid(const GridRequest& r) {
                r.gType == 9 ? GetGoodEtc3() : QString::fromUtf8(kStatGroups[r.gType].head));
   }
   DBCloseAll();
-  SetBusy(0, r.window);
   return title;
 }
 

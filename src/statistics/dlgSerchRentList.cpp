@@ -8,7 +8,6 @@
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -45,7 +44,7 @@ constexpr quint32 kRentHistoryGrey = Spread::Rgb(0xF3, 0xF5, 0xF6);
 constexpr quint32 kRentHistoryGoods = Spread::Rgb(0xE8, 0xEC, 0xF3);
 constexpr quint32 kRentHistorySand = Spread::Rgb(0xF8, 0xF0, 0xD5);
 
-const partners::GridColumn kRentHistoryRentals[] = {
+const GridColumn kRentHistoryRentals[] = {
     {"렌탈번호", 5, false, false, 0, 0},
     {"상태", 7.5, true, false, kRentHistoryYellow, 0},
     {"", 0, false, false, 0, 0},
@@ -77,7 +76,7 @@ const partners::GridColumn kRentHistoryRentals[] = {
     {"비고사항", 50, false, false, 0, 0},
 };
 
-const partners::GridColumn kRentHistorySales[] = {
+const GridColumn kRentHistorySales[] = {
     {"번호", 7, true, false, 0, 0},
     {"판매일시", 10, true, false, kRentHistoryLilac, 0},
     {"상태", 7, true, false, kRentHistoryYellow, 0},
@@ -95,7 +94,7 @@ const partners::GridColumn kRentHistorySales[] = {
     {"메모사항", 50, false, false, 0, 0},
 };
 
-const partners::GridColumn kRentHistoryRepairs[] = {
+const GridColumn kRentHistoryRepairs[] = {
     {"", 0, false, false, 0, 0},
     {"", 0, false, false, 0, 0},
     {"", 0, false, false, 0, 0},
@@ -121,7 +120,7 @@ const partners::GridColumn kRentHistoryRepairs[] = {
 // kept in view, and the column of the date text handed over.
 struct RentHistoryKind {
   const char* procedure;
-  const partners::GridColumn* columns;
+  const GridColumn* columns;
   int count;
   int hidden[6];  // 0 ends the list
   int frozen;
@@ -264,7 +263,7 @@ void dlgSerchRentList::InitResultGrid() {
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 17);
   s->SetMaxCols(k.count);
-  partners::LayOutColumns(s, k.columns, k.count);
+  LayOutColumns(s, k.columns, k.count);
   s->SetColWidth(k.count, 50);
   s->SetMaxRows(0);
   for (int col : k.hidden)

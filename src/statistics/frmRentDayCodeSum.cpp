@@ -33,13 +33,12 @@ void frmRentDayCodeSum::SetMonth(const QDate& first) {
 }
 
 void frmRentDayCodeSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const QDate today = appclock::Today();
   SetMonth(QDate(today.year(), today.month(), 1));
   statistics::SetPeriodTabs(TabControl, Month(), pDtType == 1, PlMonth->text(), today);
   LoadSearchBar();
   activateCnt_ = 0;
-  SetBusy(0, this);
 }
 
 statistics::GridRequest frmRentDayCodeSum::Request() const {

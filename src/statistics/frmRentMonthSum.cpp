@@ -41,7 +41,7 @@ frmRentMonthSum::frmRentMonthSum()
 }
 
 void frmRentMonthSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   listwindow::ShowYear(PlMonth, TabControl, appclock::Today().year(), false);
   CbType->clear();
   CbType->addItems({QStringLiteral("대여일 기준"), QStringLiteral("반납일 기준"), QStringLiteral("정산월 기준"),
@@ -50,7 +50,6 @@ void frmRentMonthSum::Form_Load() {
   TitleOnly(CbGood, CategoryTitle());
   Trap([this] { LayOut(); });
   activateCnt_ = 0;
-  SetBusy(0, this);
 }
 
 statistics::MeasureQuery frmRentMonthSum::Query() const {

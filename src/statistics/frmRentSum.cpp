@@ -36,13 +36,12 @@ void frmRentSum::SetYear(int year) {
 }
 
 void frmRentSum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   const QDate today = appclock::Today();
   SetYear(today.year());
   TabControl->setCurrentIndex(today.month());
   LoadSearchBar();
   activateCnt_ = 0;
-  SetBusy(0, this);
 }
 
 statistics::GridRequest frmRentSum::Request() const {

@@ -12,7 +12,6 @@
 #include "core/ScreenValues.h"
 #include "database/RentPeriod.h"
 #include "database/procedures/partners.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -36,7 +35,7 @@ namespace {
 
 constexpr int kTradePickCols = 14;
 
-const partners::GridColumn kTradePickColumns[kTradePickCols] = {
+const GridColumn kTradePickColumns[kTradePickCols] = {
     {"", 0, false, false, 0, 0},
     {"거래일시", 10, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
     {"거래종목", 13, false, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
@@ -115,7 +114,7 @@ void dlgSerchTradeList::InitTradeGrid() {
   s->SetRowHeight(0, 16);
   s->SetRowHeight(-1, 16);
   s->SetMaxCols(kTradePickCols);
-  partners::LayOutColumns(s, kTradePickColumns, kTradePickCols);
+  LayOutColumns(s, kTradePickColumns, kTradePickCols);
   s->SetMaxRows(0);
   HideCol(s, 1);
   s->SetReDraw(true);

@@ -11,7 +11,6 @@
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -39,7 +38,7 @@ constexpr int kTargetPayCols = 22;
 constexpr int kTargetGoodCols = 16;
 
 // The payments' columns; 19 and 20 take the order's extra field captions.
-const partners::GridColumn kTargetPayColumns[kTargetPayCols] = {
+const GridColumn kTargetPayColumns[kTargetPayCols] = {
     {"", 0, false, false, 0, 0},          {"", 0, false, false, 0, 0},
     {"", 0, false, false, 0, 0},          {"발행", 7, true, false, 0, 0},
     {"청구월", 7, true, false, 0, 0},     {"구분", 6.5, true, false, 0, 0},
@@ -53,7 +52,7 @@ const partners::GridColumn kTargetPayColumns[kTargetPayCols] = {
     {"이메일", 15, false, false, 0, 0},   {"비고사항", 40, false, false, 0, 0},
 };
 
-const partners::GridColumn kTargetGoodColumns[kTargetGoodCols] = {
+const GridColumn kTargetGoodColumns[kTargetGoodCols] = {
     {"", 0, false, false, 0, 0},          {"구입일시", 10, true, false, 0, 0},
     {"구입처", 13, false, false, 0, 0},   {"상품번호", 10, false, false, 0, 0},
     {"", 0, false, false, 0, 0},          {"", 0, false, false, 0, 0},
@@ -168,16 +167,16 @@ void dlgUpdateTaxTarget::InitTargetGrid() {
   InitSpread(s);
   if (Payments()) {
     const QByteArray etc3 = GetGoodEtc3().toUtf8(), etc4 = GetGoodEtc4().toUtf8();
-    partners::GridColumn cols[kTargetPayCols];
+    GridColumn cols[kTargetPayCols];
     std::copy(std::begin(kTargetPayColumns), std::end(kTargetPayColumns), cols);
     cols[18].title = etc3.constData();
     cols[19].title = etc4.constData();
     s->SetMaxCols(kTargetPayCols);
-    partners::LayOutColumns(s, cols, kTargetPayCols);
+    LayOutColumns(s, cols, kTargetPayCols);
     for (int c : {1, 2, 3, 9, 11}) HideCol(s, c);
   } else {
     s->SetMaxCols(kTargetGoodCols);
-    partners::LayOutColumns(s, kTargetGoodColumns, kTargetGoodCols);
+    LayOutColumns(s, kTargetGoodColumns, kTargetGoodCols);
     for (int c : {1, 4, 5, 6, 7, 10}) HideCol(s, c);
   }
   s->SetMaxRows(0);

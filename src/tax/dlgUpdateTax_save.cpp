@@ -28,11 +28,6 @@ namespace {
 
 const QVariant kTaxNoKey = QVariant(QMetaType::fromType<qint64>());
 
-QVariant TaxKeyOrNull(const QString& text) {
-  const QString t = text.trimmed();
-  return t.isEmpty() ? kTaxNoKey : QVariant(tax::ReadWhole(t));
-}
-
 QString TaxCode(const QRadioButton* first) { return first->isChecked() ? QStringLiteral("0") : QStringLiteral("1"); }
 
 }  // namespace
@@ -206,7 +201,7 @@ qint64 dlgUpdateTax::SaveTaxMst() {
     own << TextOrNull(OwnBlock(i)->text());
     other << TextOrNull(OtherBlock(i)->text());
   }
-  const QVariant partyKey = TaxKeyOrNull(TagOf(BtnItemSelect(OtherButton())));
+  const QVariant partyKey = KeyOrNull(TagOf(BtnItemSelect(OtherButton())));
   const bool partner = TagOf(lblCustCorp) == QLatin1String("CORP");
   QString book;
   for (int i = 0; i < 2; ++i) book += TxtTaxIndex(i)->text().trimmed();
@@ -221,7 +216,7 @@ qint64 dlgUpdateTax::SaveTaxMst() {
        << tax::ReadWhole(TagOf(LblTaxAmt(1))) << tax::ReadWhole(TagOf(LblTaxVatAmt(1)))
        << tax::ReadWhole(LblTaxTotalAmt->text());
   for (int i = 1; i <= 4; ++i) args << tax::ReadWhole(TxtTax(i)->text());
-  args << TextOrNull(TagOf(TxtETaxNo)) << (gAgentCd != 0 ? QVariant(qint64(gAgentCd)) : kTaxNoKey);
+  args << TextOrNull(TagOf(TxtETaxNo)) << KeyOrNull(qint64(gAgentCd));
   const QString columns = QStringLiteral(
       "TMakeType, OwnRegNo, CorpCd, CustCd, Self_OwnRegNo, Self_CorpNm, Self_RePreNm, Self_Address, Self_UpTae, "
       "Self_JongMok, Tar_OwnRegNo, Tar_CorpNm, Tar_RePreNm, Tar_Address, Tar_UpTae, Tar_JongMok, Tar_StraffNm, "

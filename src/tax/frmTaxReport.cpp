@@ -14,7 +14,6 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -44,7 +43,7 @@ constexpr int kTaxListCols = 24;
 constexpr int kTaxListKindCol = 23;
 constexpr int kTaxListKeyCol = 24;
 
-const partners::GridColumn kTaxListColumns[kTaxListCols] = {
+const GridColumn kTaxListColumns[kTaxListCols] = {
     {"번호", 9, true, false, 0, 0},
     {"상태", 10, true, false, Spread::Rgb(0xF7, 0xFC, 0xF1), 0},
     {"구분", 7, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
@@ -166,7 +165,7 @@ frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
 }
 
 void frmTaxReport::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   activations_ = 0;
   Trap([this] {
     InitTaxListGrid();
@@ -194,7 +193,6 @@ void frmTaxReport::Form_Load() {
     DtpDt(1)->SetDate(today);
     TabControl->SetTab(1);
   });
-  SetBusy(0, this);
 }
 
 void frmTaxReport::Form_Activate() {
@@ -219,7 +217,7 @@ void frmTaxReport::InitTaxListGrid() {
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
   s->SetMaxCols(kTaxListCols);
-  partners::LayOutColumns(s, kTaxListColumns, kTaxListCols);
+  LayOutColumns(s, kTaxListColumns, kTaxListCols);
   s->SetMaxRows(0);
   HideCol(s, kTaxListKindCol);
   HideCol(s, kTaxListKeyCol);
@@ -280,7 +278,7 @@ void frmTaxReport::LoadTaxList() {
         const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
         // 구분 shows the kind's picture: the cell becomes a picture cell, not a "0".
         if (kind == QLatin1String("0") || kind == QLatin1String("1")) SetCellPicture2(fpSpread, 3, r, ImgStatus[kind.toInt()]);
-        for (int k = 0; k < 3; ++k) sums[k] += partners::CellAmount(fpSpread, 10 + k, r);
+        for (int k = 0; k < 3; ++k) sums[k] += CellAmount(fpSpread, 10 + k, r);
       }
       const QString won = QStringLiteral("원");
       PlMain(0)->setText(QStringLiteral("발행건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));
