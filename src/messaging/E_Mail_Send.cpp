@@ -250,7 +250,7 @@ QString E_Mail_Send::UniqueFileName(const QString& name, const QSet<QString>& ta
 }
 
 void E_Mail_Send::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     Spread* s = fpSpread;
     griddialog::InitPickerGrid(s, 5);
@@ -280,7 +280,6 @@ void E_Mail_Send::Form_Load() {
     f->SetReDraw(true);
   });
   activateCount_ = 0;
-  SetBusy(0, this);
 }
 
 void E_Mail_Send::Form_FirstActivate() {
@@ -433,7 +432,7 @@ void E_Mail_Send::Send() {
     for (int row = 1; row <= fpSpreadFile->MaxRows(); ++row) fpSpreadFile->SetText(6, row, QString());
     const QString folder = AttachmentFolder();
     QMap<int, QString> arrived;
-    if (PrepareFolder(folder)) arrived = DownloadMarked(folder);
+    if (PrepareFolder(folder)) arrived = DownloadMarked(folder, busy);
     for (int row = 1; row <= fpSpreadFile->MaxRows(); ++row)
       if (GetCellText2(fpSpreadFile, 6, row).trimmed() == QLatin1String("1") && arrived.contains(row))
         files << arrived.value(row);
@@ -459,7 +458,7 @@ bool E_Mail_Send::PrepareFolder(const QString& folder) {
   return true;
 }
 
-QMap<int, QString> E_Mail_Send::DownloadMarked(const QString& folder) {
+QMap<int, QString> E_Mail_Send::DownloadMarked(const QString& folder, BusyGuard& busy) {
   QMap<int, QString> arrived;
   QSet<QString> taken;  // the local names of this send
   bool connected = false;
@@ -476,7 +475,7 @@ QMap<int, QString> E_Mail_Send::DownloadMarked(const QString& folder) {
     const QString localName = UniqueFileName(name, taken);
     const QString local = folder + u'/' + localName;
     const Fetch got = DownloadAttachment(remote, local, connected);
-    SetBusy(-1, this);  // a report on the way took the flag down
+    busy.Renew();  // a report on the way took the flag down
     if (got == Fetch::NoConnection) break;
     if (got == Fetch::Arrived) {
       fpSpreadFile->SetText(6, row, QStringLiteral("1"));

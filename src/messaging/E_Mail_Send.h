@@ -27,6 +27,8 @@ namespace ftp {
 class FtpClient;
 }
 
+class BusyGuard;
+
 class E_Mail_Send : public Form {
   Q_OBJECT
  public:
@@ -93,7 +95,8 @@ class E_Mail_Send : public Form {
   // Empties or makes the folder; false (told) when it cannot be made.
   bool PrepareFolder(const QString& folder);
   // Fetches the marked rows; the local paths by row of those that arrived.
-  QMap<int, QString> DownloadMarked(const QString& folder);
+  // The send's guard is raised again after each report on the way.
+  QMap<int, QString> DownloadMarked(const QString& folder, BusyGuard& busy);
   enum class Fetch { Arrived, Failed, NoConnection };
   Fetch DownloadAttachment(const QString& remotePath, const QString& localPath, bool& connected);
   void ShowDownloadPanel(bool shown);

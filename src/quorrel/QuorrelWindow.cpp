@@ -38,7 +38,7 @@ class QuorrelHandlers final : public SmsSenderHandlers {
   QString CallbackNumber() const override { return gAccountTelNo; }
 
   void Load(frmSMSMain& w) override {
-    SetBusy(-1, &w);
+    BusyGuard busy(&w);
     w.InitTemplateBuffer();
     InitPerSendGrid(w.fpSpread);
     w.CbSerch->setCurrentIndex(0);
@@ -47,11 +47,10 @@ class QuorrelHandlers final : public SmsSenderHandlers {
     w.DTPSendDt(0)->SetDate(today);
     w.DTPSendDt(1)->SetDate(today);
     w.txtSendNo->setText(gAccountTelNo);
-    SetBusy(0, &w);
   }
 
   void FirstActivate(frmSMSMain& w) override {
-    SetBusy(-1, &w);
+    BusyGuard busy(&w);
     w.lblVersion->setText(VersionText(QApplication::applicationVersion()));
     if (!DBOpenTenant()) DBOpenTenant();
     SetComboSMSTempL(w.CbTempCd, QString());
@@ -63,7 +62,6 @@ class QuorrelHandlers final : public SmsSenderHandlers {
     quorrel::ShowTemplatePage(w, kSmsPerSendCards, 0);
     DBCloseAll();
     quorrel::ReadSMSFile(w);
-    SetBusy(0, &w);
   }
 
   void ShowTemplatePage(frmSMSMain& w, int view, int page) override { quorrel::ShowTemplatePage(w, view, page); }
@@ -86,7 +84,6 @@ QString VersionText(const QString& applicationVersion) {
 void ShowTemplatePage(frmSMSMain& w, int view, int page) {
   if (view == kSmsPerSendCards || view == kSmsTemplateCards) ::ShowTemplatePage(w, view, page);
   SetMousePointer(vbDefault);
-  gBusy = 0;
   DBErrorMessage(0, QString());
 }
 
@@ -121,7 +118,6 @@ void ReadSMSFile(frmSMSMain& w) {
     }
   }
   SetMousePointer(vbDefault);
-  gBusy = 0;
 }
 
 }  // namespace quorrel

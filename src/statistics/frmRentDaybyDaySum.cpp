@@ -170,7 +170,7 @@ void frmRentDaybyDaySum::SetPeriod(const QDate& d) {
 }
 
 void frmRentDaybyDaySum::Form_Load() {
-  SetBusy(-1, this);
+  BusyGuard busy(this);
   Trap([this] {
     const QString title = statistics::PeriodTitle(Kind());
     SetCaption(title);
@@ -185,7 +185,7 @@ void frmRentDaybyDaySum::Form_Load() {
     LayOut();
   });
   activateCnt_ = 0;
-  SetBusy(0, this);
+  busy.Release();
   SetMousePointer(vbDefault);
 }
 
