@@ -10,10 +10,11 @@
 namespace billing {
 
 bool WriteMonthBills(const QString& month, QList<MonthBill> bills, const std::function<void(int)>& progress) {
-  // Customer by customer, as the list of targets reads; the bill is the
-  // order's customer's whichever is given.
+  // In key order: the bills' index entries and their orders' sums are
+  // written where the last ones were, which keeps the run's pages few. The
+  // bill is the order's customer's whichever is given.
   std::sort(bills.begin(), bills.end(), [](const MonthBill& a, const MonthBill& b) {
-    return a.custCd != b.custCd ? a.custCd < b.custCd : a.rentKey < b.rentKey;
+    return a.rentKey < b.rentKey;
   });
   QList<database::billing::MonthCharge> charges;
   charges.reserve(bills.size());
