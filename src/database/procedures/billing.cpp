@@ -376,10 +376,11 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   ProcContext ctx(conn, noArgs);
   const QString gone = QStringLiteral("청구작성 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
   const QString billMonth = month.trimmed();
-  QVariantList keys;
-  for (const MonthCharge& c : charges) keys << c.rentKey;
-  std::sort(keys.begin(), keys.end(), [](const QVariant& a, const QVariant& b) { return a.toLongLong() < b.toLongLong(); });
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  QList<qint64> rentals;
+  for (const MonthCharge& c : charges) rentals << c.rentKey;
+  std::sort(rentals.begin(), rentals.end());
+  rentals.erase(std::unique(rentals.begin(), rentals.end()), rentals.end());
+  const QVariantList keys(rentals.begin(), rentals.end());
   // Every save takes a rental's row before its customer's, and two runs
   // take their rentals in key order, all before the first bill: neither
   // waits for the other while holding what the other needs.
@@ -408,8 +409,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     for (const MonthCharge& c : step) {
       const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
       const auto order = stored.constFind(c.rentKey);
-      if (order == stored.constEnd())
-        ctx.Refuse(gone);
+      if (order == stored.constEnd()) ctx.Refuse(gone);
       if (!order->billable)
         ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
                        .arg(order->rentCd));
