@@ -15,9 +15,10 @@ struct MonthBill {
   qint64 amount = 0;
 };
 
-// Writes the bills of `month` ("YYYYMM") through sI_Charge on the open
-// connection, in one transaction; `progress` is told how many are written
-// after each. False after a failure, which DBErrorMessage has reported: then
+// Writes the bills of `month` ("YYYYMM") on the open connection, in one
+// transaction, with the checks of sI_Charge (database::billing::
+// WriteMonthCharges); `progress` is told how many are written after each
+// hundred. False after a failure, which DBErrorMessage has reported: then
 // none of the run's bills is written.
 bool WriteMonthBills(const QString& month, QList<MonthBill> bills, const std::function<void(int)>& progress = {});
 

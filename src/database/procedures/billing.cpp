@@ -13,7 +13,10 @@
 #include "database/procedures/cash_rows.h"
 #include "database/procedures/customers.h"
 
+#include <QHash>
 #include <QLocale>
+#include <QSet>
+#include <algorithm>
 
 namespace database::billing {
 
@@ -319,35 +322,108 @@ PROCEDURE(sGet_ChareTarget, "@PayMonth") {
 
 // Writes the rent bill of one monthly rental for a month: an unpaid bill
 // ("1", fee type 2) without a cash-book entry, for the order's customer and
-// for the rent the order holds now. A rental that the billing rule does not
-// take, or that is billed for the month already, is refused, and so is an
-// @PaidAmt other than that rent (read before the rent changed); the order row
-// is locked first, so that a second workstation billing it waits and is then
-// refused.
+// for the rent the order holds now, as the bill run writes it. A rental that
+// the billing rule does not take, or that is billed for the month already,
+// is refused, and so is an @PaidAmt other than that rent (read before the
+// rent changed); the order row is locked first, so that a second workstation
+// billing it waits and is then refused.
 PROCEDURE(sI_Charge, "@RentKey", "@CustCd", "@PayMonth", "@PaidAmt", "@AdminCd") {
-  const qint64 key = ctx.Int(QStringLiteral("@RentKey"));
-  const PaymentFields f =
-      CheckedPaymentFields(ctx, QStringLiteral("1"), ctx.Text(QStringLiteral("@PayMonth")), ctx.Int(QStringLiteral("@PaidAmt")));
-  const adodb::ResultData locked = ctx.Query(
-      QStringLiteral("SELECT ") + database::customers::MonthlyBillSql(QStringLiteral("R")) +
-          QStringLiteral(" FROM RentOrder R WHERE R.RentKey = ?") + ctx.Connection().SqlDialect().ForUpdate(),
-      {key});
-  const std::optional<PaymentOrder> order = ReadPaymentOrder(ctx, key);
-  if (locked.rows.isEmpty() || !order)
-    ctx.Refuse(QStringLiteral("청구작성 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
-  if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE R.RentKey = ? AND ") +
-                     database::customers::BillableForMonthSql(QStringLiteral("R")),
-                 {key, f.month, f.month, f.month})
-          .toLongLong() != 1)
-    ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
-                   .arg(order->rentCd));
-  const qint64 rent = locked.rows[0].value(0).toLongLong();
-  if (rent != f.amount)
-    ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
-                   .arg(order->rentCd, QLocale(QLocale::English).toString(rent)));
-  PaymentRow row;
-  row.rentKey = key;
-  row.payType = database::billing::kRentFeeType;
-  InsertPayment(ctx, row, *order, f);
-  RefreshTotals(ctx, {order->custCd});
+  database::billing::WriteMonthCharges(ctx.Connection(), ctx.Text(QStringLiteral("@PayMonth")),
+                                       {{ctx.Int(QStringLiteral("@RentKey")), ctx.Int(QStringLiteral("@PaidAmt"))}},
+                                       ctx.Int(QStringLiteral("@AdminCd")));
 }
+
+namespace database::billing {
+
+namespace {
+
+// The bills of one statement: a hundred, the steps the progress shows.
+constexpr int kChargesAtOnce = 100;
+// Keys locked or summed by one statement.
+constexpr int kChargeKeysAtOnce = 1000;
+
+QString ChargeMarks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u", "); }
+
+// The run cut into statements of at most a hundred bills, none holding one
+// rental twice: a rental that comes again starts the next, whose check then
+// finds it billed.
+QList<QList<MonthCharge>> ChargeSteps(const QList<MonthCharge>& charges) {
+  QList<QList<MonthCharge>> steps(1);
+  QSet<qint64> inStep;
+  for (const MonthCharge& c : charges) {
+    if (steps.last().size() == kChargesAtOnce || inStep.contains(c.rentKey)) {
+      steps.append(QList<MonthCharge>());
+      inStep.clear();
+    }
+    steps.last().append(c);
+    inStep.insert(c.rentKey);
+  }
+  return steps;
+}
+
+// The stored order of a bill, as the check reads it.
+struct ChargedOrder {
+  QString rentCd;
+  qint64 custCd = 0, rent = 0;
+  bool billable = false;
+};
+
+}  // namespace
+
+void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
+                       qint64 adminCd, const std::function<void(int)>& progress) {
+  QList<adodb::Parameter> noArgs;
+  ProcContext ctx(conn, noArgs);
+  const QString gone = QStringLiteral("청구작성 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+  const QString billMonth = month.trimmed();
+  QList<qint64> rentals;
+  for (const MonthCharge& c : charges) rentals << c.rentKey;
+  std::sort(rentals.begin(), rentals.end());
+  rentals.erase(std::unique(rentals.begin(), rentals.end()), rentals.end());
+  const QVariantList keys(rentals.begin(), rentals.end());
+  // Every save takes a rental's row before its customer's, and two runs
+  // take their rentals in key order, all before the first bill: neither
+  // waits for the other while holding what the other needs.
+  for (qsizetype i = 0; i < keys.size(); i += kChargeKeysAtOnce)
+    conn.LockRows(QStringLiteral("RentOrder"), QStringLiteral("RentKey"), keys.mid(i, kChargeKeysAtOnce));
+  const QString check =
+      QStringLiteral("SELECT R.RentKey, R.RentCd, R.CustCd, %1, CASE WHEN %2 THEN 1 ELSE 0 END FROM RentOrder R "
+                     "WHERE R.RentKey IN (%3)")
+          .arg(database::customers::MonthlyBillSql(QStringLiteral("R")),
+               database::customers::BillableForMonthSql(QStringLiteral("R")));
+  const QString insert = QStringLiteral(
+      "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt) "
+      "SELECT R.RentKey, NULLIF(R.CustCd, 0), '1', ?, ?, %1, ?, getdate() FROM RentOrder R WHERE R.RentKey IN (%2)")
+                             .arg(database::customers::MonthlyBillSql(QStringLiteral("R")));
+  QList<qint64> customers;
+  int written = 0;
+  for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
+    if (step.isEmpty()) continue;
+    QVariantList params{billMonth, billMonth, billMonth}, stepKeys;
+    for (const MonthCharge& c : step) stepKeys << c.rentKey;
+    QHash<qint64, ChargedOrder> stored;
+    for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows)
+      stored.insert(r.value(0).toLongLong(), {r.value(1).toString(), KeyOf(r.value(2)), r.value(3).toLongLong(),
+                                              r.value(4).toInt() == 1});
+    // The first bill at fault, in the run's order, refuses the run.
+    for (const MonthCharge& c : step) {
+      const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
+      const auto order = stored.constFind(c.rentKey);
+      if (order == stored.constEnd()) ctx.Refuse(gone);
+      if (!order->billable)
+        ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
+                       .arg(order->rentCd));
+      if (order->rent != f.amount)
+        ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
+                       .arg(order->rentCd, QLocale(QLocale::English).toString(order->rent)));
+      customers << order->custCd;
+    }
+    // The rentals are held since the check: every one gets its bill.
+    ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
+    written += int(step.size());
+    if (progress) progress(written);
+  }
+  RefreshTotals(ctx, customers);
+}
+
+}  // namespace database::billing

@@ -1,7 +1,9 @@
 // The rules of the rental payments that more than one procedure keeps.
 #pragma once
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 #include "database/procedures/customers.h"
 
@@ -22,5 +24,23 @@ extern const QString kOverOpenAmountMessage;
 // The points a payment row takes from its customer's balance: the amount of
 // a received payment ("0") by points, else 0.
 qint64 PointsTaken(const QString& status, const QVariant& paidType, qint64 amount);
+
+// One rent bill of a month's run: the rental and the rent it was listed with.
+struct MonthCharge {
+  qint64 rentKey = 0;
+  qint64 amount = 0;
+};
+
+// Writes the unpaid rent bills of `month` ("YYYYMM") for `charges`, in their
+// order, inside the caller's transaction on `conn`: each for the order's
+// customer as stored, without a cash-book entry. The rentals are taken first
+// in key order; a rental that is gone, that the billing rule does not take
+// or that is billed for the month already (also earlier in the same run), or
+// whose rent is no longer the amount listed, is refused (error 50000) with
+// the first such bill's message, and the caller rolls the run back. The bills
+// are written a hundred at a time, `progress` told the count after each
+// hundred; the billed customers' totals are summed once at the end.
+void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
+                       qint64 adminCd, const std::function<void(int)>& progress = {});
 
 }  // namespace database::billing

@@ -62,8 +62,7 @@ QString NetPaidSql(const QString& where) {
 }
 
 namespace {
-// The three totals in one pass over the customer's orders (a bill run sets
-// them once a bill).
+// The three totals in one pass over the customer's orders.
 QString TotalsSet() {
   return QStringLiteral(
              "(RENT_CNT, RENT_AMT, T_DelayAmt) = (SELECT COUNT(CASE WHEN R.RStatus <> '4' THEN 1 END), "
@@ -73,19 +72,25 @@ QString TotalsSet() {
 }
 }  // namespace
 
-void UpdateCustomerTotals(adodb::Connection& conn, qint64 custCd) {
-  // The row is taken before the sums are read. An update that had to wait
-  // for another workstation's lock on it would otherwise sum the orders as
-  // they stood before that workstation's change, and lose its bill.
-  conn.Query(QStringLiteral("SELECT CustCd FROM Customer WHERE CustCd = ?") + conn.SqlDialect().ForUpdate(), {custCd});
-  conn.Execute(QStringLiteral("UPDATE Customer SET ") + TotalsSet() + QStringLiteral(" WHERE CustCd = ?"), {custCd});
-}
+void UpdateCustomerTotals(adodb::Connection& conn, qint64 custCd) { UpdateCustomersTotals(conn, {custCd}); }
 
 void UpdateCustomersTotals(adodb::Connection& conn, QList<qint64> customers) {
   std::sort(customers.begin(), customers.end());
   customers.erase(std::unique(customers.begin(), customers.end()), customers.end());
-  for (qint64 c : customers)
-    if (c > 0) UpdateCustomerTotals(conn, c);
+  customers.removeIf([](qint64 c) { return c <= 0; });
+  // The rows are taken before the sums are read. An update that had to wait
+  // for another workstation's lock on one would otherwise sum its orders as
+  // they stood before that workstation's change, and lose its bill. A bill
+  // run sums thousands: a thousand a statement, each customer once.
+  constexpr qsizetype kTotalsAtOnce = 1000;
+  for (qsizetype i = 0; i < customers.size(); i += kTotalsAtOnce) {
+    QVariantList keys;
+    for (qint64 c : customers.mid(i, kTotalsAtOnce)) keys << c;
+    conn.LockRows(QStringLiteral("Customer"), QStringLiteral("CustCd"), keys);
+    conn.Execute(QStringLiteral("UPDATE Customer SET ") + TotalsSet() + QStringLiteral(" WHERE CustCd IN (") +
+                     QStringList(keys.size(), QStringLiteral("?")).join(u", ") + u')',
+                 keys);
+  }
 }
 
 void UpdateAllCustomerTotals(adodb::Connection& conn) {
