@@ -1,7 +1,9 @@
 // One action of a list screen: open, query, read 10,000 rows (20,000 at
 // MARROWBY_BENCH_SCALE=2) by column name, close — through the shared database
-// layer, beside the raw SQLite C API.
+// layer's cursor (and its recordset), beside a kept connection with one
+// prepared statement and beside the raw SQLite C API opened each time.
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -38,7 +40,29 @@ void MakeDatabase(const QString& path) {
   sqlite3_close(db);
 }
 
+// The columns found by name once, then read by index as the rows are stepped.
 void BM_SharedLayer(benchmark::State& state) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  qint64 sum = 0;
+  const QString sql = QString::fromLatin1(kQuery);
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    {
+      adodb::Cursor rows(*gAdoConn, sql, {0});
+      const int code = rows.Column(QStringLiteral("CustCd")), name = rows.Column(QStringLiteral("CustNm")),
+                phone = rows.Column(QStringLiteral("Phone")), day = rows.Column(QStringLiteral("RegDt"));
+      while (rows.Next())
+        sum += rows.Int(code) + rows.Text(name).size() + rows.Text(phone).size() + rows.Text(day).size();
+    }
+    DBCloseAll();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+}
+
+// The recordset, which holds the whole result and finds each field by name.
+void BM_SharedLayerRecordset(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
   qint64 sum = 0;
@@ -79,7 +103,32 @@ void BM_RawSqlite(benchmark::State& state) {
   state.SetLabel("raw C API: open, step, copy each text, close");
 }
 
+void BM_KeptStatement(benchmark::State& state) {
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  qint64 sum = 0;
+  {
+    bench::KeptStatement st(db, kQuery);
+    for (auto _ : state) {
+      sqlite3_stmt* s = st.Get();
+      sqlite3_bind_int(s, 1, 0);
+      while (sqlite3_step(s) == SQLITE_ROW) {
+        sum += sqlite3_column_int64(s, 0);
+        for (int c = 1; c <= 3; ++c)
+          sum += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c))
+                     .size();
+      }
+      st.Reset();
+    }
+  }
+  sqlite3_close(db);
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations() * g_rows);
+  state.SetLabel("kept connection, one prepared statement: bind, step, copy each text, reset");
+}
+
 BENCHMARK(BM_SharedLayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedLayerRecordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeptStatement)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawSqlite)->Unit(benchmark::kMillisecond);
 
 }  // namespace

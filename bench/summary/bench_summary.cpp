@@ -24,7 +24,8 @@ struct Measure {
 };
 
 const Measure kMeasures[] = {
-    {"bench_db", "BM_SharedLayer", "BM_RawSqlite", "one action, 10,000 rows (20,000)", "<= 1.5x"},
+    {"bench_db", "BM_SharedLayer", "BM_KeptStatement", "one action, 10,000 rows (20,000)", "<= 1.5x"},
+    {"bench_db", "BM_SharedLayerRecordset", "BM_KeptStatement", "one action through a recordset", ""},
     {"bench_goods", "BM_GoodsFirstSearch", "BM_HandWrittenPage", "goods list, first search", "< 100 ms, <= 2x"},
     {"bench_customers", "BM_CustomerFirstSearch", "BM_HandWrittenPage", "customer list, first search",
      "< 100 ms, <= 2x"},

@@ -250,23 +250,22 @@ void frmRenterCharge::LoadBillingList() {
     }
     sql += QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd");
     Spread* s = fpSpread;
-    if (DBOpenRecordset(sql, params)) {
-      const qint32 n = gAdoRs->RecordCount();
-      s->SetMaxRows(n);
-      s->SetDataSource(gAdoRs->Data());
-      // Counted by the row's kind, summed by the row's own amount, both as
-      // read rather than as shown.
-      qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-      const QList<QVariantList>& rows = gAdoRs->Data().rows;
-      for (qint32 r = 1; r <= n && r <= rows.size(); ++r) {
-        const QVariantList& row = rows[r - 1];
-        const QString kind = row.value(kRenterChargeStatusCol - 1).toString().trimmed();
-        const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
-        if (k < 0) continue;
-        SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[k]);
-        ++counts[k];
-        sums[k] += row.value(kRenterChargeCols - 1).toLongLong();
-      }
+    // Counted by the row's kind, summed by the row's own amount, both as
+    // read rather than as shown; the kind's picture goes on once the grid
+    // holds the rows.
+    qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
+    QList<qint8> kinds;
+    if (DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+          const QString kind = row.Value(kRenterChargeStatusCol - 1).toString().trimmed();
+          const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
+          kinds.append(qint8(k));
+          if (k < 0) return;
+          ++counts[k];
+          sums[k] += row.Value(kRenterChargeCols - 1).toLongLong();
+        })) {
+      const qint32 n = s->MaxRows();
+      for (qint32 r = 1; r <= n; ++r)
+        if (kinds[r - 1] >= 0) SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[kinds[r - 1]]);
       PlMain(0)->setText(QStringLiteral("청 구 월 : ") + SelectedYear() +
                          (tab == 0 ? QString() : u' ' + TabControl->tabText(tab).trimmed()));
       PlMain(1)->setText(QStringLiteral("영 업 소 : ") +

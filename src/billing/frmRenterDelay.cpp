@@ -207,19 +207,20 @@ void frmRenterDelay::LoadDelayList() {
                 {QStringLiteral("R.PayDting"), QStringLiteral("R.S_Dt"), QStringLiteral("R.E_Dt"),
                  QStringLiteral("R.RegDt"), QStringLiteral("R.EditDt")});
     sql += QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey").arg(owed);
-    if (!DBOpenRecordset(sql, params)) return true;
-
     Spread* s = fpSpread;
-    const qint32 n = gAdoRs->RecordCount();
     s->SetReDraw(false);
-    s->SetDataSource(gAdoRs->Data());
+    // Summed from the rows read (grid columns 12 to 15), not from their shown texts.
+    qint64 sums[4] = {0, 0, 0, 0};
+    if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+          for (int c = 0; c < 4; ++c) sums[c] += row.Value(11 + c).toLongLong();
+        })) {
+      s->SetReDraw(true);
+      return true;
+    }
+    const qint32 n = s->MaxRows();
     s->SetMaxRows(n > 0 ? n + 1 : 0);
     MaskListResidentNoColumn(s, 11);
     if (n > 0) {
-      // Summed from the rows read (grid columns 12 to 15), not from their shown texts.
-      qint64 sums[4] = {0, 0, 0, 0};
-      for (const QVariantList& row : gAdoRs->Data().rows)
-        for (int c = 0; c < 4; ++c) sums[c] += row.value(11 + c).toLongLong();
       const qint32 total = n + 1;
       s->SetText(1, total, QString(14, u' ') + QStringLiteral("--  총 미수금액  --"));
       s->AddCellSpan(1, total, 10, 1);

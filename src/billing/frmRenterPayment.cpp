@@ -209,27 +209,27 @@ void frmRenterPayment::LoadPaymentList() {
       params << qint64(gAgentCd);
     }
     sql += QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
-    if (!DBOpenRecordset(sql, params)) return true;
-
     Spread* s = fpSpread;
-    const qint32 n = gAdoRs->RecordCount();
     s->SetReDraw(false);
-    s->SetDataSource(gAdoRs->Data());
+    // Counted and summed from the rows read (the kind in grid column 25,
+    // the amount in 16), not from their shown texts.
+    qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
+    if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+          const QString kindText = row.Value(24).toString().trimmed();
+          const qint64 amount = row.Value(15).toLongLong();
+          for (int k = 0; k < 3; ++k)
+            if (kindText == QLatin1String(kRenterPaymentKinds[k])) {
+              ++counts[k];
+              sums[k] += amount;
+            }
+        })) {
+      s->SetReDraw(true);
+      return true;
+    }
+    const qint32 n = s->MaxRows();
     MaskListResidentNoColumn(s, 11);
     s->SetMaxRows(n > 0 ? n + 1 : 0);
     if (n > 0) {
-      qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-      // Counted and summed from the rows read (the kind in grid column 25,
-      // the amount in 16), not from their shown texts.
-      for (const QVariantList& row : gAdoRs->Data().rows) {
-        const QString kindText = row.value(24).toString().trimmed();
-        const qint64 amount = row.value(15).toLongLong();
-        for (int k = 0; k < 3; ++k)
-          if (kindText == QLatin1String(kRenterPaymentKinds[k])) {
-            ++counts[k];
-            sums[k] += amount;
-          }
-      }
       // What was taken in: received less refunds; bills stand apart in their panels.
       const qint32 total = n + 1;
       s->SetText(1, total, QStringLiteral("               --  합   계  --"));

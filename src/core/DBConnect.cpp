@@ -5,6 +5,7 @@
 #include "ModIni.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
 
 #include <QDir>
 
@@ -86,17 +87,14 @@ QVariant TextOrNull(const QString& text) {
   return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
+namespace {
+
+// Runs a read on the shared connection; false, with the error reported, when
+// the connection is closed or the read fails.
+bool ReadReported(const std::function<void(Connection&)>& read) {
   try {
-    if (gAdoRs) {
-      gAdoRs->Close();
-      gAdoRs.reset();
-    }
-    gAdoRs = std::make_unique<Recordset>();
-    gAdoRs->CursorLocation = adUseClient;
-    if (!gAdoConn || gAdoConn->State() != adStateOpen)
-      throw ConnectionClosedError();
-    gAdoRs->Open(sql, *gAdoConn, adOpenStatic, adLockBatchOptimistic, -1, params);
+    if (!gAdoConn || gAdoConn->State() != adStateOpen) throw ConnectionClosedError();
+    read(*gAdoConn);
     return true;
   } catch (const DbError& e) {
     DBErrorMessage(e.Number(), e.Description());
@@ -106,20 +104,32 @@ bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
   return false;
 }
 
-bool DBOpenRecordsetInto(Recordset& rs, const QString& sql, const QVariantList& params) {
-  try {
-    rs.Close();
-    rs.CursorLocation = adUseClient;
-    if (!gAdoConn || gAdoConn->State() != adStateOpen)
-      throw ConnectionClosedError();
-    rs.Open(sql, *gAdoConn, adOpenStatic, adLockBatchOptimistic, -1, params);
-    return true;
-  } catch (const DbError& e) {
-    DBErrorMessage(e.Number(), e.Description());
-  } catch (const std::exception& e) {
-    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
+}  // namespace
+
+bool DBOpenRecordset(const QString& sql, const QVariantList& params) {
+  if (gAdoRs) {
+    gAdoRs->Close();
+    gAdoRs.reset();
   }
-  return false;
+  gAdoRs = std::make_unique<Recordset>();
+  gAdoRs->CursorLocation = adUseClient;
+  return ReadReported([&](Connection& conn) {
+    gAdoRs->Open(sql, conn, adOpenStatic, adLockBatchOptimistic, -1, params);
+  });
+}
+
+bool DBOpenRecordsetInto(Recordset& rs, const QString& sql, const QVariantList& params) {
+  rs.Close();
+  rs.CursorLocation = adUseClient;
+  return ReadReported([&](Connection& conn) { rs.Open(sql, conn, adOpenStatic, adLockBatchOptimistic, -1, params); });
+}
+
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
+                const std::function<void(const Cursor&)>& onRow) {
+  return ReadReported([&](Connection& conn) {
+    Cursor rows(conn, sql, params);
+    grid->SetDataSource(rows, onRow);
+  });
 }
 
 bool DBExecute(const QString& sql, const QVariantList& params) { return DBExecute(sql, params, nullptr); }

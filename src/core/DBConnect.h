@@ -6,7 +6,10 @@
 
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
+
+class Spread;
 
 extern std::unique_ptr<adodb::Connection> gAdoConn, gAdoConn2;
 extern std::unique_ptr<adodb::Command> gAdoCmd, gAdoCmd2;
@@ -31,6 +34,12 @@ bool DBOpenRecordset(const QString& sql, const QVariantList& params = {});
 //   adodb::Recordset rs;
 //   if (DBOpenRecordsetInto(rs, "SELECT ... WHERE Key = ?", {key})) for (; !rs.Eof(); rs.MoveNext()) ...
 bool DBOpenRecordsetInto(adodb::Recordset& rs, const QString& sql, const QVariantList& params = {});
+// Runs a query (or procedure call) straight into `grid` through a forward
+// cursor, as SetDataSource(gAdoRs->Data()) after DBOpenRecordset shows it,
+// without copying the result first; a failure is reported the same way.
+// `onRow`, when given, reads each row as it is filled (a list's totals).
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params = {},
+                const std::function<void(const adodb::Cursor&)>& onRow = {});
 // An INSERT, UPDATE, DELETE or procedure call without a result.
 bool DBExecute(const QString& sql, const QVariantList& params = {});
 // The same, giving the number of rows the statement changed.

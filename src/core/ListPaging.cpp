@@ -158,9 +158,8 @@ Page ReadPage(const QComboBox* cbViewCount, QComboBox* cbPage, const ControlArra
   SetBusy(-1, nullptr);  // a failed counter query's report took the load's flag down
   const Page page = ShowPages(cbPage, cmdMovePage, total, PageSize(cbViewCount), asked);
   if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnectionWithRetry();
-  if (DBOpenRecordset(procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2),
-                      args + QVariantList{page.firstRow, page.lastRow})) {
-    grid->SetDataSource(gAdoRs->Data());
+  if (DBFillGrid(grid, procedure + u' ' + listwindow::ParamMarks(int(args.size()) + 2),
+                 args + QVariantList{page.firstRow, page.lastRow})) {
     ShowRecordCount(title, grid->MaxRows(), 0);
   }
   return page;

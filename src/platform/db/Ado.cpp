@@ -680,6 +680,136 @@ double Recordset::Dbl(const QString& name) const {
   return ok ? d : 0.0;
 }
 
+// --- Cursor ---------------------------------------------------------------
+
+class Cursor::Source {
+ public:
+  virtual ~Source() = default;
+  virtual bool Next() = 0;
+  virtual QVariant Value(int col) const = 0;
+  virtual QString Text(int col) const { return AsText(Value(col)); }
+  virtual QStringView TextView(int col, QString& scratch) const {
+    scratch = Text(col);
+    return scratch;
+  }
+  virtual bool IsNull(int col) const {
+    const QVariant v = Value(col);
+    return v.isNull() || !v.isValid();
+  }
+  virtual double Number(int col, bool* ok) const { return Value(col).toDouble(ok); }
+};
+
+// A result made whole elsewhere: a procedure's, an insert's.
+class Cursor::FromResult : public Cursor::Source {
+ public:
+  explicit FromResult(ResultData data) : data_(std::move(data)) {}
+  const QStringList& Columns() const { return data_.columns; }
+  bool Next() override { return ++row_ < data_.rows.size(); }
+  QVariant Value(int col) const override { return data_.rows[row_].value(col); }
+
+ private:
+  ResultData data_;
+  qsizetype row_ = -1;
+};
+
+// The server engine's rows, as its driver hands them over.
+class Cursor::FromQuery : public Cursor::Source {
+ public:
+  explicit FromQuery(QSqlQuery q) : q_(std::move(q)) {}
+  bool Next() override { return q_.next(); }
+  QVariant Value(int col) const override { return q_.value(col); }
+
+ private:
+  QSqlQuery q_;
+};
+
+class Cursor::FromSqlite : public Cursor::Source {
+ public:
+  FromSqlite(sqlite3* handle, const QString& sql, const QVariantList& params) : steps_(handle, sql, params) {}
+  const QStringList& Columns() const { return steps_.Columns(); }
+  bool Next() override { return steps_.Next(); }
+  QVariant Value(int col) const override { return steps_.Value(col); }
+  QString Text(int col) const override { return steps_.Text(col); }
+  QStringView TextView(int col, QString& scratch) const override { return steps_.TextView(col, scratch); }
+  bool IsNull(int col) const override { return steps_.IsNull(col); }
+  double Number(int col, bool* ok) const override { return steps_.Number(col, ok); }
+
+ private:
+  SqliteSteps steps_;
+};
+
+Cursor::Cursor(Connection& conn, const QString& sql, const QVariantList& params) {
+  conn.RequireOpen();
+  QString proc;
+  QVariantList args;
+  // A call or an insert runs as a query does (a procedure's result, a new key).
+  if (ParseProcedureCall(sql, params, proc, args) || !InsertTable(sql).isEmpty()) {
+    auto whole = std::make_unique<FromResult>(conn.Query(sql, params));
+    columns_ = whole->Columns();
+    src_ = std::move(whole);
+  } else if (!conn.SqlDialect().IsServer()) {
+    auto steps = std::make_unique<FromSqlite>(SqliteHandle(conn.db_), sql, params);
+    columns_ = steps->Columns();
+    src_ = std::move(steps);
+  } else {
+    QSqlQuery q = conn.Run(sql, params);
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) columns_ << rec.fieldName(i);
+    RestoreCase(columns_, sql);
+    src_ = std::make_unique<FromQuery>(std::move(q));
+  }
+}
+
+Cursor::~Cursor() = default;
+
+int Cursor::Column(const QString& name) const {
+  const qsizetype exact = columns_.indexOf(name);
+  if (exact >= 0) return int(exact);
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
+}
+
+bool Cursor::Next() {
+  onRow_ = src_->Next();
+  return onRow_;
+}
+
+void Cursor::RequireRow(int col) const {
+  if (!onRow_) throw DbError(3021, QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."));
+  if (col < 0 || col >= FieldCount())
+    throw DbError(3265, QStringLiteral("Item cannot be found in the collection (%1)").arg(col));
+}
+
+QVariant Cursor::Value(int col) const {
+  RequireRow(col);
+  return src_->Value(col);
+}
+QString Cursor::Text(int col) const {
+  RequireRow(col);
+  return src_->Text(col);
+}
+QStringView Cursor::TextView(int col, QString& scratch) const {
+  RequireRow(col);
+  return src_->TextView(col, scratch);
+}
+bool Cursor::IsNull(int col) const {
+  RequireRow(col);
+  return src_->IsNull(col);
+}
+qint64 Cursor::Int(int col) const {
+  RequireRow(col);
+  bool ok = false;
+  const double d = src_->Number(col, &ok);
+  return ok ? qint64(d) : 0;
+}
+double Cursor::Dbl(int col) const {
+  RequireRow(col);
+  bool ok = false;
+  const double d = src_->Number(col, &ok);
+  return ok ? d : 0.0;
+}
+
 // --- Command --------------------------------------------------------------
 
 Parameter Command::CreateParameter(const QString& name, int type, int direction, int size,

@@ -122,6 +122,7 @@ class Connection {
   int allOrNothing_ = 0;  // the transaction level an AllOrNothing scope holds; 0: none
   QVariant lastIdentity_;
   friend class AllOrNothing;
+  friend class Cursor;
   void RunControl(const QString& sql);
   QSqlQuery Run(const QString& sql, const QVariantList& params);
   QSqlQuery RunInsert(const QString& sql, const QVariantList& params, const QString& table);
@@ -210,6 +211,53 @@ class Recordset {
   mutable unsigned nextSeen_ = 0;
   int pos_ = 0;
   bool open_ = false;
+};
+
+// A forward cursor over one statement: each row is read as the engine steps
+// to it, with no copy of the result, a value is converted only when it is
+// read, and a column is found by name once and read by index after. For a
+// reader that goes through the rows once (a grid's fill, a sum); a Recordset
+// where a screen needs the count first or moves back. A procedure call reads
+// the procedure's result.
+//
+//   adodb::Cursor rows(conn, "SELECT CustCd, CustNm FROM Customer WHERE ...", {x});
+//   const int code = rows.Column("CustCd"), name = rows.Column("CustNm");
+//   while (rows.Next()) use(rows.Int(code), rows.Text(name));
+class Cursor {
+ public:
+  // Runs the statement; throws DbError as Connection::Query does.
+  Cursor(Connection& conn, const QString& sql, const QVariantList& params = {});
+  ~Cursor();
+  Cursor(const Cursor&) = delete;
+  Cursor& operator=(const Cursor&) = delete;
+
+  const QStringList& Columns() const { return columns_; }
+  int FieldCount() const { return int(columns_.size()); }
+  // The index of a column, its name in any case; throws (3265) when the
+  // result has none.
+  int Column(const QString& name) const;
+  // Steps to the next row (the first call to the first); false past the last.
+  bool Next();
+
+  // The current row's values, read as a Recordset reads them.
+  QVariant Value(int col) const;
+  QString Text(int col) const;  // NULL as an empty text
+  // The same text, without a new text where it can: made in `scratch`
+  // otherwise. Valid until the next row or the next use of `scratch`.
+  QStringView TextView(int col, QString& scratch) const;
+  bool IsNull(int col) const;
+  qint64 Int(int col) const;  // NULL or no number as 0
+  double Dbl(int col) const;
+
+ private:
+  class Source;
+  class FromResult;
+  class FromQuery;
+  class FromSqlite;
+  void RequireRow(int col) const;
+  std::unique_ptr<Source> src_;
+  QStringList columns_;
+  bool onRow_ = false;
 };
 
 class Command {

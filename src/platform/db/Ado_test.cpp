@@ -63,8 +63,10 @@ TEST_F(AdoTest, RecordsetReadsFieldsByNameWithNullToldApart) {
 
 // A query read straight into the recordset gives every value as the generic
 // result does: the same types, texts and numbers, and the same whole result.
-TEST_F(AdoTest, AQueryReadCompactlyReadsAsTheGenericResult) {
-  conn.Open();
+// Six rows of every type the engine stores, with NULLs, a BOM and bytes
+// that are no UTF-8; `kMixedSql` reads them with a computed column.
+const char* const kMixedSql = "SELECT K, I, R, T, B, I + R AS Sum FROM Mixed WHERE K > ? ORDER BY K";
+void MakeMixed(Connection& conn) {
   conn.Execute("CREATE TABLE Mixed (K INTEGER, I INTEGER, R REAL, T TEXT, B BLOB)");
   const QVariantList rows[] = {
       {1, 42, 2.0, QStringLiteral("고객"), QByteArray("\x01\x02", 2)},
@@ -76,7 +78,12 @@ TEST_F(AdoTest, AQueryReadCompactlyReadsAsTheGenericResult) {
   for (const QVariantList& r : rows) conn.Execute("INSERT INTO Mixed VALUES (?, ?, ?, ?, ?)", r);
   // Bytes that are no UTF-8 in a text column.
   conn.Execute("INSERT INTO Mixed VALUES (6, 1, 1.5, CAST(X'C3FF41' AS TEXT), NULL)");
-  const QString sql = "SELECT K, I, R, T, B, I + R AS Sum FROM Mixed WHERE K > ? ORDER BY K";
+}
+
+TEST_F(AdoTest, AQueryReadCompactlyReadsAsTheGenericResult) {
+  conn.Open();
+  MakeMixed(conn);
+  const QString sql = kMixedSql;
 
   Recordset compact, generic;
   compact.Open(sql, conn, adOpenStatic, adLockBatchOptimistic, -1, {0});
@@ -116,6 +123,95 @@ TEST_F(AdoTest, AQueryReadCompactlyReadsAsTheGenericResult) {
   EXPECT_TRUE(empty.Bof());
   EXPECT_EQ(empty.FieldName(0), "K");
   EXPECT_TRUE(empty.Data().rows.isEmpty());
+}
+
+// A cursor hands out each row as the statement steps to it, every value
+// read as the recordset reads it; one scratch text serves every cell.
+TEST_F(AdoTest, ACursorReadsEveryValueAsTheRecordset) {
+  conn.Open();
+  MakeMixed(conn);
+  Recordset whole;
+  whole.Open(conn.Query(kMixedSql, {0}));
+  Cursor rows(conn, kMixedSql, {0});
+  EXPECT_EQ(rows.Columns(), whole.Data().columns);
+  EXPECT_EQ(rows.Column("sum"), 5);
+  EXPECT_EQ(rows.Column("T"), 3);
+  EXPECT_THROW(rows.Text(0), DbError);  // before the first row
+  QString scratch;
+  int read = 0;
+  for (; rows.Next(); ++read, whole.MoveNext()) {
+    ASSERT_FALSE(whole.Eof());
+    for (int c = 0; c < 6; ++c) {
+      SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(read + 1).arg(c).toStdString());
+      EXPECT_EQ(rows.Value(c), whole.Value(c));
+      EXPECT_EQ(rows.Value(c).typeId(), whole.Value(c).typeId());
+      EXPECT_EQ(rows.Text(c), whole.Text(c));
+      EXPECT_EQ(rows.TextView(c, scratch).toString(), whole.Text(c));
+      EXPECT_EQ(rows.IsNull(c), whole.IsNull(whole.FieldName(c)));
+      EXPECT_EQ(rows.Int(c), whole.Int(whole.FieldName(c)));
+      EXPECT_EQ(rows.Dbl(c), whole.Dbl(whole.FieldName(c)));
+    }
+    EXPECT_THROW(rows.Value(6), DbError);
+  }
+  EXPECT_EQ(read, 6);
+  EXPECT_FALSE(rows.Next());
+  EXPECT_THROW(rows.Text(0), DbError);  // past the last
+  try {
+    rows.Column("NoSuchColumn");
+    FAIL() << "found a column the result lacks";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), 3265);
+  }
+
+  Cursor none(conn, "SELECT K, T FROM Mixed WHERE K < 0");
+  EXPECT_EQ(none.Columns(), (QStringList{"K", "T"}));
+  EXPECT_FALSE(none.Next());
+  try {
+    Cursor bad(conn, "SELECT Nope FROM Mixed");
+    FAIL() << "ran a statement naming no column";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrCommand);
+  }
+}
+
+// While a cursor stands on its statement the same text still runs beside
+// it, and a cursor left half read frees its statement for what comes next.
+TEST_F(AdoTest, ACursorSharesItsConnectionAndLeavesItsStatementFree) {
+  conn.Open();
+  const QString sql = "SELECT CustCd, CustNm FROM Cust WHERE CustCd > ? ORDER BY CustCd";
+  {
+    Cursor outer(conn, sql, {0});
+    ASSERT_TRUE(outer.Next());
+    EXPECT_EQ(conn.Query(sql, {0}).rows.size(), 2);
+    conn.Execute("INSERT INTO Cust (CustNm) VALUES ('박민수')");
+    ASSERT_TRUE(outer.Next());
+    EXPECT_EQ(outer.Text(1), QStringLiteral("이영희"));
+  }
+  conn.BeginTrans();
+  conn.Execute("UPDATE Cust SET Memo = 'x' WHERE CustCd = ?", {1});
+  conn.CommitTrans();
+  Cursor again(conn, sql, {1});
+  QStringList names;
+  while (again.Next()) names << again.Text(again.Column("CustNm"));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("이영희"), QStringLiteral("박민수")}));
+
+  // A procedure call reads the procedure's result.
+  SetProcedureDispatcher([](Connection&, const QString& name, QList<Parameter>&, ResultData& out) {
+    if (name != "sR_Test") return false;
+    out.columns = {"X", "Y"};
+    out.rows = {{7, QVariant()}, {8, QStringLiteral("가")}};
+    return true;
+  });
+  Cursor call(conn, "EXEC sR_Test ?", {1});
+  EXPECT_EQ(call.Column("y"), 1);
+  QString scratch;
+  ASSERT_TRUE(call.Next());
+  EXPECT_EQ(call.Int(0), 7);
+  EXPECT_TRUE(call.IsNull(1));
+  ASSERT_TRUE(call.Next());
+  EXPECT_EQ(call.TextView(1, scratch), QStringLiteral("가"));
+  EXPECT_FALSE(call.Next());
+  SetProcedureDispatcher(nullptr);
 }
 
 TEST_F(AdoTest, MissingFileIsAnUnreachableDatabaseAndIsNotCreated) {

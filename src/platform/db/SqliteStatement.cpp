@@ -372,3 +372,108 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
 }
 
 }  // namespace adodb
+
+namespace adodb {
+
+struct SqliteSteps::State {
+  State(sqlite3* h, const QString& text) : handle(h), sql(text), st(h, sql) {}
+  sqlite3* handle;
+  const QString sql;  // the kept statement's key, for as long as it runs
+  Statement st;
+};
+
+SqliteSteps::SqliteSteps(sqlite3* handle, const QString& sql, const QVariantList& params)
+    : s_(std::make_unique<State>(handle, sql)) {
+  Prepare(handle, s_->sql, params, s_->st);
+  // The columns are taken after the first step, which may re-prepare the
+  // statement against a schema another connection has just changed.
+  const int rc = sqlite3_step(s_->st.Get());
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(handle, rc);
+  columns_ = ColumnNames(s_->st.Get());
+  pending_ = rc == SQLITE_ROW;
+  done_ = rc == SQLITE_DONE;
+}
+
+SqliteSteps::~SqliteSteps() = default;
+
+bool SqliteSteps::Next() {
+  if (pending_) {
+    pending_ = false;
+    return true;
+  }
+  if (done_) return false;
+  const int rc = sqlite3_step(s_->st.Get());
+  if (rc == SQLITE_ROW) return true;
+  done_ = true;
+  if (rc != SQLITE_DONE) Fail(s_->handle, rc);
+  return false;
+}
+
+QVariant SqliteSteps::Value(int col) const { return ColumnValue(s_->st.Get(), col); }
+
+QString SqliteSteps::Text(int col) const {
+  sqlite3_stmt* stmt = s_->st.Get();
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL: return QString();
+    case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT: return DoubleText(sqlite3_column_double(stmt, col));
+    case SQLITE_BLOB: return ColumnValue(stmt, col).toString();
+    default: {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+      return QString::fromUtf8(p, sqlite3_column_bytes(stmt, col));
+    }
+  }
+}
+
+QStringView SqliteSteps::TextView(int col, QString& scratch) const {
+  sqlite3_stmt* stmt = s_->st.Get();
+  const int type = sqlite3_column_type(stmt, col);
+  if (type == SQLITE_NULL) return {};
+  if (type == SQLITE_INTEGER) {
+    // Digits written backwards into the end of the scratch text.
+    qint64 v = sqlite3_column_int64(stmt, col);
+    if (scratch.size() < 24) scratch.resize(24);
+    char16_t* end = reinterpret_cast<char16_t*>(scratch.data()) + 24;
+    char16_t* p = end;
+    const bool negative = v < 0;
+    quint64 u = negative ? 0 - quint64(v) : quint64(v);
+    do {
+      *--p = char16_t(u'0' + u % 10);
+      u /= 10;
+    } while (u);
+    if (negative) *--p = u'-';
+    return QStringView(p, end - p);
+  }
+  if (type != SQLITE_TEXT) {
+    scratch = Text(col);
+    return scratch;
+  }
+  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+  const int bytes = sqlite3_column_bytes(stmt, col);
+  // A text of plain ASCII widens in place; any other is decoded as Text does.
+  if (scratch.size() < bytes) scratch.resize(bytes);
+  char16_t* out = reinterpret_cast<char16_t*>(scratch.data());
+  for (int i = 0; i < bytes; ++i) {
+    const unsigned char c = static_cast<unsigned char>(p[i]);
+    if (c >= 0x80) {
+      scratch = QString::fromUtf8(p, bytes);
+      return scratch;
+    }
+    out[i] = char16_t(c);
+  }
+  return QStringView(out, bytes);
+}
+
+bool SqliteSteps::IsNull(int col) const { return sqlite3_column_type(s_->st.Get(), col) == SQLITE_NULL; }
+
+double SqliteSteps::Number(int col, bool* ok) const {
+  sqlite3_stmt* stmt = s_->st.Get();
+  switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_INTEGER: *ok = true; return double(sqlite3_column_int64(stmt, col));
+    case SQLITE_FLOAT: *ok = true; return sqlite3_column_double(stmt, col);
+    case SQLITE_NULL: *ok = false; return 0;
+    default: return Value(col).toDouble(ok);
+  }
+}
+
+}  // namespace adodb

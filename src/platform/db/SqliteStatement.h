@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -164,6 +165,37 @@ class SqliteRow {
 
  private:
   sqlite3_stmt* stmt_;
+};
+
+// One statement stepped on demand, for a forward cursor: it stands on its
+// first row (or past the end) once made, so its columns are known; each
+// further row is stepped when asked for. The statement is kept prepared on
+// its handle, as a query's is. Throws DbError on failure.
+class SqliteSteps {
+ public:
+  SqliteSteps(sqlite3* handle, const QString& sql, const QVariantList& params);
+  ~SqliteSteps();
+  SqliteSteps(const SqliteSteps&) = delete;
+  SqliteSteps& operator=(const SqliteSteps&) = delete;
+
+  const QStringList& Columns() const { return columns_; }
+  // Steps to the next row; false past the last.
+  bool Next();
+  // The current row, as SqliteRows reads its values.
+  QVariant Value(int col) const;
+  QString Text(int col) const;
+  // The text of Text, decoded into `scratch` (no allocation once it is large
+  // enough); valid until the next row or the next use of `scratch`.
+  QStringView TextView(int col, QString& scratch) const;
+  bool IsNull(int col) const;
+  double Number(int col, bool* ok) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+  QStringList columns_;
+  bool pending_ = false;  // the first row stepped and not yet handed out
+  bool done_ = false;
 };
 
 // Runs `sql` with `params` bound by position, handing each row to `onRow`,

@@ -843,6 +843,39 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
     const int n = std::min(cols, int(row.size()));
     for (int c = 1; c <= n; ++c) d.text[size_t(c)].Set(r, ValueView(row[c - 1], made, digits));
   }
+  DataSourceFilled();
+}
+
+void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow) {
+  SpreadData& d = *d_;
+  // The rows are counted as they come: the columns grow by doubling and
+  // take their place in the store at the end.
+  const int cols = std::min(rows.FieldCount(), d.maxCols);
+  std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
+  int count = 0, room = 0;
+  QString scratch;
+  while (rows.Next()) {
+    if (count == room) {
+      room = std::max(256, room * 2);
+      for (TextColumn& tc : filled) tc.Resize(room);
+    }
+    for (int c = 0; c < cols; ++c) filled[size_t(c)].Set(count, rows.TextView(c, scratch));
+    if (onRow) onRow(rows);
+    ++count;
+  }
+  d.maxRows = count;
+  d.ResizeStore();
+  d.ClearContents();
+  for (int c = 1; c <= cols; ++c) {
+    filled[size_t(c - 1)].Resize(count);
+    d.text[size_t(c)] = std::move(filled[size_t(c - 1)]);
+    if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = rows.Columns()[c - 1];
+  }
+  DataSourceFilled();
+}
+
+void Spread::DataSourceFilled() {
+  SpreadData& d = *d_;
   d.activeRow = std::clamp(d.activeRow, 1, std::max(1, d.maxRows));
   ++d.generation;
   WidenForValues();

@@ -18,11 +18,13 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
 namespace adodb {
 struct ResultData;
+class Cursor;
 }
 
 class QTableView;
@@ -311,6 +313,10 @@ class Spread : public QWidget {
   // names become the headings. Cell settings stay as they are, but a column
   // too narrow for its dates, amounts or codes is widened to show them.
   void SetDataSource(const adodb::ResultData& data);
+  // The same, each row taken as the cursor steps to it and its texts kept
+  // straight in the grid's store; `onRow`, when given, reads each row too
+  // (a list's totals) while the cursor stands on it.
+  void SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow = {});
 
   // --- reading for print, preview and export (no Col/Row movement) ---------
 
@@ -371,6 +377,7 @@ class Spread : public QWidget {
   friend class SpreadHeaderView;
 
   void WidenForValues();
+  void DataSourceFilled();
 
   std::unique_ptr<SpreadData> d_;
 };

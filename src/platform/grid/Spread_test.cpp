@@ -14,7 +14,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -432,6 +435,66 @@ TEST(SpreadBinding, ResultColumnsFillGridColumnsByPosition) {
   EXPECT_EQ(g.GetText(3, 1), "2");
   EXPECT_EQ(g.GetText(3, 2), "1.5");
   EXPECT_EQ(g.HeadingText(0, 2), "GoodNm");
+}
+
+// A fill from a cursor over a statement shows what a fill from the whole
+// result shows, past the first rounds of its growth, and a second fill with
+// fewer rows and columns leaves nothing of the first behind.
+TEST(SpreadBinding, ACursorFillsAsTheWholeResult) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/g.db");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "gridsetup");
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE G (K INTEGER, Nm TEXT, Amt REAL, Memo TEXT)"));
+    ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                       "INSERT INTO G SELECT i - 350, CASE WHEN i % 3 = 0 THEN '고객' || i ELSE 'ab' || i END, "
+                       "i * 0.25, CASE WHEN i % 2 = 0 THEN NULL ELSE '' END FROM n"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("gridsetup");
+  adodb::Connection conn;
+  conn.ConnectionString = "Initial Catalog=" + path;
+  conn.Open();
+  const QString sql = "SELECT K, Nm, Amt, Memo FROM G ORDER BY K";
+  Spread whole, stepped;
+  for (Spread* g : {&whole, &stepped}) {
+    g->SetMaxCols(3);
+    g->SetDAutoHeadings(true);
+  }
+  whole.SetDataSource(conn.Query(sql));
+  {
+    adodb::Cursor rows(conn, sql);
+    stepped.SetDataSource(rows);
+  }
+  ASSERT_EQ(stepped.MaxRows(), 700);
+  EXPECT_EQ(stepped.MaxCols(), 3);
+  for (int c = 1; c <= 3; ++c) {
+    EXPECT_EQ(stepped.HeadingText(0, c), whole.HeadingText(0, c));
+    for (int r = 1; r <= 700; ++r) ASSERT_EQ(stepped.GetText(c, r), whole.GetText(c, r)) << c << "," << r;
+  }
+  EXPECT_EQ(stepped.GetText(1, 1), "-349");
+  EXPECT_EQ(stepped.GetText(3, 1), "0.25");
+
+  stepped.SetMaxCols(4);
+  stepped.SetText(4, 2, "left over");
+  {
+    adodb::Cursor rows(conn, "SELECT Nm FROM G WHERE K BETWEEN ? AND ? ORDER BY K", {-349, -348});
+    stepped.SetDataSource(rows);
+  }
+  EXPECT_EQ(stepped.MaxRows(), 2);
+  EXPECT_EQ(stepped.GetText(1, 2), "ab2");
+  EXPECT_EQ(stepped.GetText(2, 2), "");
+  EXPECT_EQ(stepped.GetText(4, 2), "");
+  {
+    adodb::Cursor rows(conn, "SELECT Nm FROM G WHERE K > 1000");
+    stepped.SetDataSource(rows);
+  }
+  EXPECT_EQ(stepped.MaxRows(), 0);
+  conn.Close();
+  adodb::ClosePool();
 }
 
 TEST(SpreadBinding, ValuesConvertOnceToTheirTexts) {
