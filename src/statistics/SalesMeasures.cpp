@@ -318,6 +318,12 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool guarantor = q.key == RowKey::Guarantor;
   const QString amt = SalesCoalesced(QStringLiteral("A.RentToTalAmt"));
   const bool lead = SalesPaymentsLead(q);
+  // Buckets of an order date are grouped by status and date, in the order of
+  // the status-and-date index, so that no sort of every order is needed; the
+  // final grouping adds the dates into buckets.
+  const bool byDate = SalesIsBucket(q.key) && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return);
+  const QString homeKey = byDate ? QStringLiteral("MIN(X.K)") : QStringLiteral("X.K");
+  const QString homeGroup = byDate ? QStringLiteral("X.KS, X.KD") : QStringLiteral("X.K");
 
   // The orders counted, one row each (alias X), with their home key K and,
   // when `figures`, their own figures: owed by the one rule, VAT by the core
@@ -329,6 +335,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
       o += QStringLiteral(", ") + (lead ? SalesBucketOf(q, QStringLiteral("F.D")) : SalesHomeKey(q, params)) +
            QStringLiteral(" AS K");
     if (guarantor) o += QStringLiteral(", A.CustCd AS K2");
+    if (byDate && withKey) o += QStringLiteral(", A.RStatus AS KS, %1 AS KD").arg(SalesOrderDateColumn(q.basis));
     if (goods) o += QStringLiteral(", G.MstCd_1 AS KCat");
     if (figures) {
       o += QStringLiteral(", A.RType, %1 AS Amt, ").arg(amt);
@@ -408,7 +415,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   if (grouped)
     for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt}) own[m] = QStringLiteral("COALESCE(B.M%1, 0)").arg(m);
 
-  QString parts = columns(QStringLiteral("X.K"), QStringLiteral("X.K2"), own);
+  QString parts = columns(homeKey, QStringLiteral("X.K2"), own);
   parts += QStringLiteral(" FROM ") + orders(true, true);
   if (grouped) {
     parts += QStringLiteral(" LEFT JOIN (SELECT P.RentKey");
@@ -421,16 +428,18 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
     parts += QStringLiteral(" GROUP BY P.RentKey) B ON B.RentKey = X.RentKey");
   }
   parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
-           groupBy(QStringLiteral("X.K"));
+           groupBy(homeGroup);
   if (!grouped) {
-    parts += QStringLiteral(" UNION ALL ") + columns(payKey, QStringLiteral("X.K2"), paid);
+    // Led by the payments, they are grouped by paid date in the index's order.
+    const QString key = atHome ? homeKey : lead ? QStringLiteral("MIN(%1)").arg(payKey) : payKey;
+    parts += QStringLiteral(" UNION ALL ") + columns(key, QStringLiteral("X.K2"), paid);
     // The period's payments lead when they list the orders.
     parts += lead ? QStringLiteral(" FROM OrderPayment P CROSS JOIN ") + orders(false, false) +
                         QStringLiteral(" WHERE X.RentKey = P.RentKey AND P.PayStatus IN ('0', '2')")
                   : QStringLiteral(" FROM ") + orders(joinedAtHome, false) +
                         QStringLiteral(" JOIN OrderPayment P ON P.RentKey = X.RentKey WHERE P.PayStatus IN ('0', '2')");
     parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
-    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(payKey);
+    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(atHome ? homeGroup : lead ? QStringLiteral("P.PaidDt") : payKey);
   }
 
   // The goods-name key: each line's amount and VAT at its own goods name,
