@@ -430,16 +430,17 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
            groupBy(homeGroup);
   if (!grouped) {
-    // Led by the payments, they are grouped by paid date in the index's order.
+    // When the period's payments lead, they are grouped by paid date, in the
+    // order of the paid-date index, and the bucket is taken from the date.
     const QString key = atHome ? homeKey : lead ? QStringLiteral("MIN(%1)").arg(payKey) : payKey;
+    const QString group = atHome ? homeGroup : lead ? QStringLiteral("P.PaidDt") : payKey;
     parts += QStringLiteral(" UNION ALL ") + columns(key, QStringLiteral("X.K2"), paid);
-    // The period's payments lead when they list the orders.
     parts += lead ? QStringLiteral(" FROM OrderPayment P CROSS JOIN ") + orders(false, false) +
                         QStringLiteral(" WHERE X.RentKey = P.RentKey AND P.PayStatus IN ('0', '2')")
                   : QStringLiteral(" FROM ") + orders(joinedAtHome, false) +
                         QStringLiteral(" JOIN OrderPayment P ON P.RentKey = X.RentKey WHERE P.PayStatus IN ('0', '2')");
     parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
-    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(atHome ? homeGroup : lead ? QStringLiteral("P.PaidDt") : payKey);
+    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(group);
   }
 
   // The goods-name key: each line's amount and VAT at its own goods name,
