@@ -217,8 +217,9 @@ QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params, bool p
     // One branch's orders are fewer than the period's payments: each looks up
     // its own; for all branches, the period's payments list the orders.
     if (paymentScope) {
-      sql += SalesOneBranch(q) ? QStringLiteral(" AND EXISTS (SELECT 1 FROM OrderPayment P0 WHERE P0.RentKey = A.RentKey")
-                               : QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1");
+      sql += SalesOneBranch(q)
+                 ? QStringLiteral(" AND EXISTS (SELECT 1 FROM OrderPayment P0 WHERE P0.RentKey = A.RentKey")
+                 : QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1");
       sql += SalesPeriodOn(q, SalesPaymentColumn(q.basis, QStringLiteral("P0")), params) + u')';
     }
   } else {
