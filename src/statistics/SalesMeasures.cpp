@@ -200,16 +200,28 @@ QString SalesStatusFilter(DateBasis b) {
                                      : QStringLiteral("A.RStatus IN ('1', '2', '3')");
 }
 
+bool SalesOneBranch(const MeasureQuery& q) { return (q.branchTab && *q.branchTab != 0) || q.agentCd != 0; }
+
+// Buckets by paid date for all branches: the period's payments lead, each
+// order joined to them once through its first paid day, instead of every
+// order looking up its own payments.
+bool SalesPaymentsLead(const MeasureQuery& q) {
+  return q.basis == DateBasis::PaidDate && SalesIsBucket(q.key) && !SalesOneBranch(q);
+}
+
 // The conditions on the orders: status, period, branch and category.
-QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params) {
+// `paymentScope` false leaves the period to payments that the query joins.
+QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params, bool paymentScope = true) {
   QString sql = SalesStatusFilter(q.basis);
   if (SalesByPayment(q.basis)) {
     // One branch's orders are fewer than the period's payments: each looks up
     // its own; for all branches, the period's payments list the orders.
-    const bool oneBranch = (q.branchTab && *q.branchTab != 0) || q.agentCd != 0;
-    sql += oneBranch ? QStringLiteral(" AND EXISTS (SELECT 1 FROM OrderPayment P0 WHERE P0.RentKey = A.RentKey")
-                     : QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1");
-    sql += SalesPeriodOn(q, SalesPaymentColumn(q.basis, QStringLiteral("P0")), params) + u')';
+    if (paymentScope) {
+      sql += SalesOneBranch(q)
+                 ? QStringLiteral(" AND EXISTS (SELECT 1 FROM OrderPayment P0 WHERE P0.RentKey = A.RentKey")
+                 : QStringLiteral(" AND A.RentKey IN (SELECT P0.RentKey FROM OrderPayment P0 WHERE 1 = 1");
+      sql += SalesPeriodOn(q, SalesPaymentColumn(q.basis, QStringLiteral("P0")), params) + u')';
+    }
   } else {
     sql += SalesPeriodOn(q, SalesOrderDateColumn(q.basis), params);
     if (q.hour >= 0 && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return)) {
@@ -306,6 +318,13 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool perLine = q.key == RowKey::GoodsName;
   const bool guarantor = q.key == RowKey::Guarantor;
   const QString amt = SalesCoalesced(QStringLiteral("A.RentToTalAmt"));
+  const bool lead = SalesPaymentsLead(q);
+  // Buckets of an order date are grouped by status and date, in the order of
+  // the status-and-date index, so that no sort of every order is needed; the
+  // final grouping adds the dates into buckets.
+  const bool byDate = SalesIsBucket(q.key) && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return);
+  const QString homeKey = byDate ? QStringLiteral("MIN(X.K)") : QStringLiteral("X.K");
+  const QString homeGroup = byDate ? QStringLiteral("X.KS, X.KD") : QStringLiteral("X.K");
 
   // The orders counted, one row each (alias X), with their home key K and,
   // when `figures`, their own figures: owed by the one rule, VAT by the core
@@ -313,8 +332,11 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   // would be written out first.
   auto orders = [&](bool withKey, bool figures) {
     QString o = QStringLiteral("(SELECT A.RentKey");
-    if (withKey) o += QStringLiteral(", ") + SalesHomeKey(q, params) + QStringLiteral(" AS K");
+    if (withKey)
+      o += QStringLiteral(", ") + (lead ? SalesBucketOf(q, QStringLiteral("F.D")) : SalesHomeKey(q, params)) +
+           QStringLiteral(" AS K");
     if (guarantor) o += QStringLiteral(", A.CustCd AS K2");
+    if (byDate && withKey) o += QStringLiteral(", A.RStatus AS KS, %1 AS KD").arg(SalesOrderDateColumn(q.basis));
     if (goods) o += QStringLiteral(", G.MstCd_1 AS KCat");
     if (figures) {
       o += QStringLiteral(", A.RType, %1 AS Amt, ").arg(amt);
@@ -327,11 +349,20 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
       o += QStringLiteral("COALESCE(A.RentAmt, 0) AS Rent, COALESCE(A.RateAmt, 0) AS Rate, "
                           "COALESCE(A.OverMoney, 0) AS Over");
     }
-    o += QStringLiteral(" FROM RentOrder A");
+    QString where = QStringLiteral(" WHERE ");
+    if (lead && withKey) {
+      // Each order at its first paid day of the period.
+      o += QStringLiteral(" FROM (SELECT P0.RentKey, MIN(P0.PaidDt) AS D FROM OrderPayment P0 WHERE 1 = 1") +
+           SalesPeriodOn(q, QStringLiteral("P0.PaidDt"), params) +
+           QStringLiteral(" GROUP BY P0.RentKey) F CROSS JOIN RentOrder A");
+      where += QStringLiteral("A.RentKey = F.RentKey AND ");
+    } else {
+      o += QStringLiteral(" FROM RentOrder A");
+    }
     if (goods) o += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd");
     if (q.key == RowKey::CustomerClass && withKey)
       o += QStringLiteral(" LEFT JOIN Customer CC ON CC.CustCd = A.CustCd");
-    o += QStringLiteral(" WHERE ") + SalesOrderConditions(q, params) + QStringLiteral(") X");
+    o += where + SalesOrderConditions(q, params, !lead) + QStringLiteral(") X");
     return o;
   };
 
@@ -378,12 +409,16 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   else if (q.key == RowKey::FeeType) payKey = QStringLiteral("P.PayType");
   else if (SalesPaymentOwnsRow(q)) payKey = SalesBucketOf(q, SalesPaymentColumn(q.basis, QStringLiteral("P")));
   const bool atHome = payKey == QLatin1String("X.K");
-  if (atHome)
+  // Periods by an order date: each order's payments joined to it through the
+  // key index and summed at its row, rather than grouped by order first.
+  const bool joinedAtHome = atHome && (SalesIsBucket(q.key) || q.key == RowKey::Hour);
+  const bool grouped = atHome && !joinedAtHome;
+  if (grouped)
     for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt}) own[m] = QStringLiteral("COALESCE(B.M%1, 0)").arg(m);
 
-  QString parts = columns(QStringLiteral("X.K"), QStringLiteral("X.K2"), own);
+  QString parts = columns(homeKey, QStringLiteral("X.K2"), own);
   parts += QStringLiteral(" FROM ") + orders(true, true);
-  if (atHome) {
+  if (grouped) {
     parts += QStringLiteral(" LEFT JOIN (SELECT P.RentKey");
     for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt})
       parts += QStringLiteral(", SUM(%1) AS M%2").arg(paid[m]).arg(m);
@@ -394,13 +429,19 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
     parts += QStringLiteral(" GROUP BY P.RentKey) B ON B.RentKey = X.RentKey");
   }
   parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
-           groupBy(QStringLiteral("X.K"));
-  if (!atHome) {
-    parts += QStringLiteral(" UNION ALL ") + columns(payKey, QStringLiteral("X.K2"), paid);
-    parts += QStringLiteral(" FROM ") + orders(false, false) +
-             QStringLiteral(" JOIN OrderPayment P ON P.RentKey = X.RentKey WHERE P.PayStatus IN ('0', '2')");
+           groupBy(homeGroup);
+  if (!grouped) {
+    // When the period's payments lead, they are grouped by paid date, in the
+    // order of the paid-date index, and the bucket is taken from the date.
+    const QString key = atHome ? homeKey : lead ? QStringLiteral("MIN(%1)").arg(payKey) : payKey;
+    const QString group = atHome ? homeGroup : lead ? QStringLiteral("P.PaidDt") : payKey;
+    parts += QStringLiteral(" UNION ALL ") + columns(key, QStringLiteral("X.K2"), paid);
+    parts += lead ? QStringLiteral(" FROM OrderPayment P CROSS JOIN ") + orders(false, false) +
+                        QStringLiteral(" WHERE X.RentKey = P.RentKey AND P.PayStatus IN ('0', '2')")
+                  : QStringLiteral(" FROM ") + orders(joinedAtHome, false) +
+                        QStringLiteral(" JOIN OrderPayment P ON P.RentKey = X.RentKey WHERE P.PayStatus IN ('0', '2')");
     parts += SalesPaymentPeriod(q, QStringLiteral("P"), params);
-    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(payKey);
+    parts += SalesMemberFilter(q, payKey, QStringLiteral("X.KCat"), params) + groupBy(group);
   }
 
   // The goods-name key: each line's amount and VAT at its own goods name,
