@@ -24,6 +24,10 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "rental_lists/frmOrder.h"
+#include "rental_lists/frmRenter.h"
+#include "statistics/frmRentDaybyDaySum.h"
+#include "statistics/frmRentMonthSum.h"
+#include "platform/forms/DTPicker.h"
 #include "shell/FrmLogin.h"
 #include "shell/MDIForm1.h"
 #include "shell/ModMain.h"
@@ -440,4 +444,182 @@ TEST_F(RoadTest, AMonthlyRentalIsBilledPaidAndBookedThroughItsMonth) {
   Press("TAB5_1");
   report->BtnSerch_Click();
   EXPECT_EQ(roadkit::PanelAmount(report->PlMain(2)->text()), incomeBefore + rent) << report->PlMain(2)->text().toStdString();
+}
+
+namespace {
+
+// The won a statistics or list cell shows ("1,234,500" gives 1234500).
+qint64 CellWon(Spread* s, int col, int row) { return s->GetText(col, row).trimmed().remove(u',').toLongLong(); }
+
+// The cash book's income of a rental's payments in a period, read off the
+// cash book list: its rows that carry a RentKey (the hidden last column).
+qint64 CashBookRentalIncome(frmCashPayment& book, const QDate& from, const QDate& to) {
+  book.DtpDt(0)->SetDate(from);
+  book.DtpDt(1)->SetDate(to);
+  book.BtnSerch_Click();
+  qint64 income = 0;
+  Spread* s = book.fpSpread;
+  for (int r = 1; r <= s->MaxRows(); ++r)
+    if (!s->GetText(17, r).trimmed().isEmpty()) income += CellWon(s, 7, r);
+  return income;
+}
+
+}  // namespace
+
+// The month of a monthly rental and an order paid in two parts: after
+// every step the arrears list's total is the customers' owed totals; at the end the month's statistics, the cash report and the cash
+// book show what the test wrote, to the won, and agree with each other.
+TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
+  LogIn(QStringLiteral("administrator"));
+  const QDate first(2026, 12, 1), last(2026, 12, 31);
+  // The arrears list's total beside the customers' owed totals.
+  auto arrearsAgree = [&](const char* step) {
+    SCOPED_TRACE(step);
+    Press("TAB1_11");
+    auto* arrears = qobject_cast<frmRenterDelay*>(forms::Find("frmRenterDelay"));
+    ASSERT_NE(arrears, nullptr);
+    arrears->BtnSerch_Click();
+    EXPECT_EQ(roadkit::PanelAmount(arrears->PlMain(1)->text()),
+              Scalar("SELECT COALESCE(SUM(T_DelayAmt), 0) FROM Customer").toLongLong())
+        << arrears->PlMain(1)->text().toStdString();
+  };
+  // December's 입금액 and 환불 of the sales by month, by settlement month.
+  auto statistics = [&](qint64* paid, qint64* refunded) {
+    Press("TAB4_4");
+    auto* w = qobject_cast<frmRentMonthSum*>(forms::Find("frmRentMonthSum"));
+    ASSERT_NE(w, nullptr);
+    w->CbType->setCurrentIndex(2);  // 정산월 기준
+    w->BtnSerch_Click();
+    *paid = CellWon(w->fpSpread, 6, 12);
+    *refunded = CellWon(w->fpSpread, 27, 12);
+  };
+  Press("TAB5_1");
+  auto* report = qobject_cast<frmCashPaymentReport*>(forms::Find("frmCashPaymentReport"));
+  ASSERT_NE(report, nullptr);
+  auto cashReport = [&](qint64* income, qint64* expense) {
+    Press("TAB5_1");
+    report->DtpDt(0)->SetDate(first);
+    report->DtpDt(1)->SetDate(last);
+    report->BtnSerch_Click();
+    *income = roadkit::PanelAmount(report->PlMain(2)->text());
+    *expense = roadkit::PanelAmount(report->PlMain(3)->text());
+  };
+  qint64 paidBefore = 0, backBefore = 0, incomeBefore = 0, expenseBefore = 0;
+  statistics(&paidBefore, &backBefore);
+  cashReport(&incomeBefore, &expenseBefore);
+  arrearsAgree("as the demo business stands");
+
+  // An order of the demo business that is out and owes: paid in two parts,
+  // then a part given back, through the order form's payment editor.
+  const qint64 key = Scalar("SELECT MIN(RentKey) FROM RentOrder WHERE RStatus = '1' AND RType NOT IN ('1', '2') "
+                            "AND COALESCE(RentToTalAmt, 0) - NetPaidAmt >= 2000").toLongLong();
+  ASSERT_GT(key, 0);
+  const qint64 owed = Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
+  const qint64 part = owed / 2;
+  Press("TAB1_1");
+  auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
+  ASSERT_NE(out, nullptr);
+  const int outRow = roadkit::RowOfKey(out->fpSpread, key);
+  ASSERT_GT(outRow, 0);
+  out->fpSpread->SetActiveCell(1, outRow);
+  out->BtnFunc_Click(1);
+  auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
+  ASSERT_TRUE(order && order->isVisible());
+  ASSERT_EQ(order->RentKeyTag(), QString::number(key));
+  auto pay = [&](qint64 amount) {
+    bool edited = false;
+    OnModal("dlgUpdatePayment", [&](Form& f) {
+      auto& d = static_cast<dlgUpdatePayment&>(f);
+      edited = true;
+      d.txtUpdate(2)->setText(QString::number(amount));
+      PayByTransfer(d);
+      d.BtnFunc_Click(0);
+    });
+    ClearShown();
+    order->BtnPayFunc_Click(0);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(LastMessage().text, "정상적으로 2026년 12월 17일 목요일에 처리된 내역을 등록 하였습니다.")
+        << MessageTexts().join('\n').toStdString();
+  };
+  pay(part);
+  arrearsAgree("the first part paid");
+  pay(owed - part);
+  arrearsAgree("paid in full");
+  order->Unload();
+  EXPECT_EQ(Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), 0);
+
+  // The monthly rental billed for the month, collected in part, then in full.
+  const qint64 monthly = Scalar(roadkit::kDemoMonthlyRentalSql).toLongLong();
+  ASSERT_GT(monthly, 0);
+  const qint64 rent = Scalar("SELECT RentAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong();
+  ASSERT_GT(rent, 1);
+  Press("TAB1_9");
+  auto* bills = qobject_cast<frmRenterCharge*>(forms::Find("frmRenterCharge"));
+  ASSERT_NE(bills, nullptr);
+  OnModal("dlgUpdatePay_Target", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePay_Target&>(f);
+    d.BtnSerch_Click();
+    d.BtnFunc_Click(0);
+  });
+  bills->BtnFunc_Click(1);
+  ClearShown();
+  arrearsAgree("billed");
+  const qint64 billedAll = Scalar("SELECT COALESCE(SUM(PaidAmt), 0) FROM OrderPayment WHERE PayStatus = '1' "
+                                  "AND ReqMonth = '202612'").toLongLong();
+  auto collect = [&](qint64 amount) {
+    Press("TAB1_9");
+    bills->BtnSerch_Click();
+    const int row = roadkit::RowOfKey(bills->fpSpread, monthly);
+    ASSERT_GT(row, 0);
+    bills->fpSpread->SetActiveCell(1, row);
+    bool paid = false;
+    OnModal("dlgUpdatePayment", [&](Form& f) {
+      auto& d = static_cast<dlgUpdatePayment&>(f);
+      paid = true;
+      d.OptType(0)->click();
+      d.txtUpdate(2)->setText(QString::number(amount));
+      PayByTransfer(d);
+      d.BtnFunc_Click(0);
+    });
+    ClearShown();
+    bills->BtnFunc_Click(6);
+    EXPECT_TRUE(paid);
+  };
+  const qint64 rentPart = rent / 3;
+  collect(rentPart);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong(), rent - rentPart);
+  arrearsAgree("the bill collected in part");
+  collect(rent - rentPart);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong(), 0);
+  arrearsAgree("the bill collected in full");
+
+  // The month's figures: what was written, to the won.
+  const qint64 received = owed + rent;
+  qint64 paidAfter = 0, backAfter = 0, incomeAfter = 0, expenseAfter = 0;
+  statistics(&paidAfter, &backAfter);
+  EXPECT_EQ(paidAfter - paidBefore, received);
+  EXPECT_EQ(backAfter, backBefore);
+  cashReport(&incomeAfter, &expenseAfter);
+  EXPECT_EQ(incomeAfter - incomeBefore, received);
+  EXPECT_EQ(expenseAfter, expenseBefore);
+  EXPECT_GE(billedAll, rent);
+  // The windows agree: the month's 입금액 by the paid date is the cash
+  // book's rental income of the month.
+  Press("TAB4_2");  // the sales of the month day by day, by the paid date
+  auto* days = qobject_cast<frmRentDaybyDaySum*>(forms::Find("frmRentDaybyDaySum"));
+  ASSERT_NE(days, nullptr);
+  days->CbType->setCurrentIndex(2);  // 입금일 기준
+  days->BtnSerch_Click();
+  const int dayTotals = days->fpSpread->MaxRows();
+  Press("TAB5_0");
+  auto* book = qobject_cast<frmCashPayment*>(forms::Find("frmCashPayment"));
+  ASSERT_NE(book, nullptr);
+  const qint64 bookIncome = CashBookRentalIncome(*book, first, last);
+  // Payments on orders that are still reservations (or were cancelled) are
+  // in the cash book but are no sales: the statistics count reservations
+  // only by the reservation date.
+  const qint64 notSales = Scalar("SELECT COALESCE(SUM(P.PaidAmt), 0) FROM OrderPayment P JOIN RentOrder A "
+                                 "ON A.RentKey = P.RentKey WHERE A.RStatus IN ('0', '4') AND P.PayStatus = '0' "
+                                 "AND P.PaidDt >= '2026-12-01' AND P.PaidDt < '2027-01-01'").toLongLong();
+  EXPECT_EQ(CellWon(days->fpSpread, 6, dayTotals), bookIncome - notSales);
 }
