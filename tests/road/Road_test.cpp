@@ -15,6 +15,7 @@
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
 #include "core/ScreenValues.h"
+#include "core/ModfuncModule.h"
 #include "documents/PrintTestKit.h"
 #include "core/Globals.h"
 #include "customers/dlgSerchCustom.h"
@@ -23,6 +24,7 @@
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "rental_lists/OrderListWindow.h"
 #include "rental_lists/frmOrder.h"
 #include "rental_lists/frmRenter.h"
 #include "statistics/frmRentDaybyDaySum.h"
@@ -117,12 +119,13 @@ class RoadTest : public DemoFrameTest {
     QStringList messages;  // what the order form showed
     bool formClosed = false;
     std::function<void()> beforeSave;  // what another workstation does meanwhile
+    QString listTag = QStringLiteral("TAB1_0");  // the reservation list; "TAB1_1" a rental out today
   };
 
   // The road from "예약관리" to the save, as a user takes it.
   void TakeReservation(Road& road, const QList<qint64>& only = {}) {
-    Press("TAB1_0");
-    auto* list = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
+    Press(road.listTag);
+    auto* list = qobject_cast<OrderListWindow*>(forms::Find(road.listTag == QLatin1String("TAB1_0") ? "frmOrder" : "frmRenter"));
     ASSERT_NE(list, nullptr);
     OnModal("dlgUpdateOrderStep2", [&](Form& f) {
       auto& order = static_cast<dlgUpdateOrderStep2&>(f);
@@ -504,18 +507,65 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
     *income = roadkit::PanelAmount(report->PlMain(2)->text());
     *expense = roadkit::PanelAmount(report->PlMain(3)->text());
   };
+  // December's rentals by their start: count, amount, owed and VAT.
+  auto rentals = [&]() {
+    Press("TAB4_4");
+    auto* w = qobject_cast<frmRentMonthSum*>(forms::Find("frmRentMonthSum"));
+    std::array<qint64, 4> v{};
+    if (!w) return v;
+    w->CbType->setCurrentIndex(0);  // 대여일 기준
+    w->BtnSerch_Click();
+    for (int i = 0; i < 4; ++i) v[size_t(i)] = CellWon(w->fpSpread, 4 + i + (i > 1 ? 1 : 0), 12);
+    return v;
+  };
+  const auto rentedBefore = rentals();
   qint64 paidBefore = 0, backBefore = 0, incomeBefore = 0, expenseBefore = 0;
   statistics(&paidBefore, &backBefore);
   cashReport(&incomeBefore, &expenseBefore);
   arrearsAgree("as the demo business stands");
 
+  // Two customers rent goods from today, through the rental list.
+  const qint64 lastKey = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  for (const char* customer : {"김민준", "이서연"}) {
+    Road road;
+    road.customer = QString::fromUtf8(customer);
+    road.listTag = QStringLiteral("TAB1_1");
+    road.start = QStringLiteral("2026-12-17");
+    road.end = QStringLiteral("2026-12-18");
+    road.items = 1;
+    TakeReservation(road);
+    ASSERT_EQ(road.chosen.size(), 1) << customer;
+    ASSERT_GT(Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong(), lastKey) << road.messages.join('\n').toStdString();
+  }
+  std::array<qint64, 4> written{};
+  for (const auto& r : Query("SELECT RStatus, COALESCE(RentToTalAmt, 0), RTaxType FROM RentOrder WHERE RentKey > ?",
+                             {lastKey}).rows) {
+    EXPECT_EQ(r[0].toString(), "1");
+    const qint64 amount = r[1].toLongLong();
+    written[0] += 1;
+    written[1] += amount;
+    written[2] += amount;  // nothing paid yet
+    if (r[2].toString() == QLatin1String("1")) written[3] += VatOnTop(amount);
+    if (r[2].toString() == QLatin1String("2")) {
+      qint64 net = 0, vat = 0;
+      SplitVatIncluded(amount, net, vat);
+      written[3] += vat;
+    }
+  }
+  EXPECT_EQ(written[0], 2);
+  EXPECT_GT(written[1], 0);
+  arrearsAgree("two rentals out");
+
   // An order of the demo business that is out and owes: paid in two parts,
   // then a part given back, through the order form's payment editor.
   const qint64 key = Scalar("SELECT MIN(RentKey) FROM RentOrder WHERE RStatus = '1' AND RType NOT IN ('1', '2') "
-                            "AND COALESCE(RentToTalAmt, 0) - NetPaidAmt >= 2000").toLongLong();
+                            "AND COALESCE(RentToTalAmt, 0) - NetPaidAmt >= 2000 AND RentKey <= ?", {lastKey}).toLongLong();
   ASSERT_GT(key, 0);
   const qint64 owed = Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
   const qint64 part = owed / 2;
+  // Paid in full, it owes nothing more in the month it started.
+  if (Scalar("SELECT S_Dt FROM RentOrder WHERE RentKey = ?", {key}).toString().startsWith(QLatin1String("2026-12")))
+    written[2] -= owed;
   Press("TAB1_1");
   auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
   ASSERT_NE(out, nullptr);
@@ -595,6 +645,12 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
 
   // The month's figures: what was written, to the won.
   const qint64 received = owed + rent;
+  const auto rentedAfter = rentals();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    // The monthly bill, collected in full, leaves its rental's owed as it was.
+    EXPECT_EQ(rentedAfter[size_t(i)] - rentedBefore[size_t(i)], written[size_t(i)]);
+  }
   qint64 paidAfter = 0, backAfter = 0, incomeAfter = 0, expenseAfter = 0;
   statistics(&paidAfter, &backAfter);
   EXPECT_EQ(paidAfter - paidBefore, received);
