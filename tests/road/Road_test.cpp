@@ -29,6 +29,7 @@
 #include "rental_lists/frmRenter.h"
 #include "statistics/frmRentDaybyDaySum.h"
 #include "statistics/frmRentMonthSum.h"
+#include "statistics/frmRentSum.h"
 #include "platform/forms/DTPicker.h"
 #include "shell/FrmLogin.h"
 #include "shell/MDIForm1.h"
@@ -678,4 +679,30 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
                                  "ON A.RentKey = P.RentKey WHERE A.RStatus IN ('0', '4') AND P.PayStatus = '0' "
                                  "AND P.PaidDt >= '2026-12-01' AND P.PaidDt < '2027-01-01'").toLongLong();
   EXPECT_EQ(CellWon(days->fpSpread, 6, dayTotals), bookIncome - notSales);
+
+  // The group windows of December agree with the sales by month: by branch
+  // and by goods the rentals by their start, by payment method the
+  // settlement month's 입금액.
+  auto groupTotals = [&](const char* tag, int basis, int col) -> qint64 {
+    Press(QString::fromLatin1(tag));
+    frame_->nmuSum1->actions().at(2)->trigger();  // 월별현황
+    auto* g = qobject_cast<frmRentSum*>(forms::Find("frmRentSum"));
+    if (!g) return -1;
+    g->CbType->setCurrentIndex(basis);
+    g->TabControl->setCurrentIndex(12);  // 12월
+    g->BtnSerch_Click();
+    const qint64 v = CellWon(g->fpSpread, col, g->fpSpread->MaxRows());
+    g->Unload();
+    return v;
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(groupTotals("TAB4_9", 0, 4 + i + (i > 1 ? 1 : 0)), rentedAfter[size_t(i)]) << i;
+  // By goods the amount and the VAT are the lines' own.
+  const auto lines = Query("SELECT COALESCE(SUM(L.GoodAmt), 0), COALESCE(SUM(L.GoodVat), 0) FROM RentOrderSub L "
+                           "JOIN RentOrder A ON A.RentKey = L.RentKey WHERE A.RStatus IN ('1', '2', '3') "
+                           "AND A.S_Dt >= '2026-12-01' AND A.S_Dt < '2027-01-01'").rows.value(0);
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 4), rentedAfter[0]);
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 5), lines.value(0).toLongLong());
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 7), rentedAfter[2]);
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 8), lines.value(1).toLongLong());
+  EXPECT_EQ(groupTotals("TAB4_14", 2, 6), paidAfter);  // 수납방식
 }
