@@ -74,6 +74,32 @@ class RoadTest : public DemoFrameTest {
     d.BtnSelect_Click(0);
     EXPECT_EQ(d.txtUpdate(1)->text(), QString::fromUtf8(roadkit::kRoadMeansNm));
   }
+  // Opens the order of that key from a rental list in the order form; null
+  // when the list does not hold it or the form did not open on it.
+  dlgUpdateOrderStep2* OpenOrder(OrderListWindow* list, qint64 key) {
+    const int row = roadkit::RowOfKey(list->fpSpread, key);
+    if (row == 0) return nullptr;
+    list->fpSpread->SetActiveCell(1, row);
+    list->BtnFunc_Click(1);
+    auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
+    return order && order->isVisible() && order->RentKeyTag() == QString::number(key) ? order : nullptr;
+  }
+  // A payment of `amount` by transfer, saved in the payment editor that
+  // `open` brings up; false when none came up.
+  bool PayInEditor(qint64 amount, const std::function<void()>& open) {
+    bool edited = false;
+    OnModal("dlgUpdatePayment", [&](Form& f) {
+      auto& d = static_cast<dlgUpdatePayment&>(f);
+      edited = true;
+      d.OptType(0)->click();
+      d.txtUpdate(2)->setText(QString::number(amount));
+      PayByTransfer(d);
+      d.BtnFunc_Click(0);
+    });
+    ClearShown();
+    open();
+    return edited;
+  }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
     FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
@@ -289,13 +315,8 @@ TEST_F(RoadTest, TheSavedOrderIsPaidWithItsCashBookEntryAndItsContractPrinted) {
 
   auto* list = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
   ASSERT_NE(list, nullptr);
-  const int row = roadkit::RowOfKey(list->fpSpread, key);
-  ASSERT_GT(row, 0);
-  list->fpSpread->SetActiveCell(1, row);
-  list->BtnFunc_Click(1);
-  auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
-  ASSERT_TRUE(order && order->isVisible());
-  ASSERT_EQ(order->RentKeyTag(), QString::number(key));
+  auto* order = OpenOrder(list, key);
+  ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->PlDelayAmt->text(), Won(total));
 
   // (7) The payment of what is owed.
@@ -570,25 +591,10 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   Press("TAB1_1");
   auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
   ASSERT_NE(out, nullptr);
-  const int outRow = roadkit::RowOfKey(out->fpSpread, key);
-  ASSERT_GT(outRow, 0);
-  out->fpSpread->SetActiveCell(1, outRow);
-  out->BtnFunc_Click(1);
-  auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
-  ASSERT_TRUE(order && order->isVisible());
-  ASSERT_EQ(order->RentKeyTag(), QString::number(key));
+  auto* order = OpenOrder(out, key);
+  ASSERT_NE(order, nullptr);
   auto pay = [&](qint64 amount) {
-    bool edited = false;
-    OnModal("dlgUpdatePayment", [&](Form& f) {
-      auto& d = static_cast<dlgUpdatePayment&>(f);
-      edited = true;
-      d.txtUpdate(2)->setText(QString::number(amount));
-      PayByTransfer(d);
-      d.BtnFunc_Click(0);
-    });
-    ClearShown();
-    order->BtnPayFunc_Click(0);
-    EXPECT_TRUE(edited);
+    EXPECT_TRUE(PayInEditor(amount, [&] { order->BtnPayFunc_Click(0); }));
     EXPECT_EQ(LastMessage().text, "정상적으로 2026년 12월 17일 목요일에 처리된 내역을 등록 하였습니다.")
         << MessageTexts().join('\n').toStdString();
   };
@@ -623,18 +629,7 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
     const int row = roadkit::RowOfKey(bills->fpSpread, monthly);
     ASSERT_GT(row, 0);
     bills->fpSpread->SetActiveCell(1, row);
-    bool paid = false;
-    OnModal("dlgUpdatePayment", [&](Form& f) {
-      auto& d = static_cast<dlgUpdatePayment&>(f);
-      paid = true;
-      d.OptType(0)->click();
-      d.txtUpdate(2)->setText(QString::number(amount));
-      PayByTransfer(d);
-      d.BtnFunc_Click(0);
-    });
-    ClearShown();
-    bills->BtnFunc_Click(6);
-    EXPECT_TRUE(paid);
+    EXPECT_TRUE(PayInEditor(amount, [&] { bills->BtnFunc_Click(6); }));
   };
   const qint64 rentPart = rent / 3;
   collect(rentPart);
