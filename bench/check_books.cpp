@@ -78,8 +78,7 @@ class Books {
   Books(const Books&) = delete;
   Books& operator=(const Books&) = delete;
 
-  // Each row's first column is the month, the others go to `figures` in turn
-  // (-1 skips a column); `row` may take the whole row instead.
+  // Every row of `sql` to `row`; false after saying why the query failed.
   bool Each(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -90,6 +89,7 @@ class Books {
     sqlite3_finalize(st);
     return true;
   }
+  // Rows of a month (column 0) and sums: each sum is added to its figure.
   bool Sums(const char* sql, ByMonth& out, std::initializer_list<Figure> figures) {
     return Each(sql, [&](sqlite3_stmt* st) {
       Figures& f = MonthOf(out, Text(st, 0));
@@ -110,7 +110,7 @@ bool ReadBooks(const QString& path, ByMonth& books) {
   // Each order of status 1-3 by its return month, with what its payments
   // say it was paid, refunded and billed; owed and VAT are worked out here.
   const bool orders = b.Each(
-      "SELECT substr(A.E_Dt, 1, 7), A.RType, A.RTaxType, COALESCE(A.RentToTalAmt, 0), A.RStatus, "
+      "SELECT substr(A.E_Dt, 1, 7), A.RType, A.RTaxType, COALESCE(A.RentToTalAmt, 0), "
       "COALESCE(P.Paid, 0), COALESCE(P.Back, 0), COALESCE(P.Billed, 0) FROM RentOrder A "
       "LEFT JOIN (SELECT RentKey, SUM(CASE WHEN PayStatus = '0' THEN PaidAmt ELSE 0 END) AS Paid, "
       "SUM(CASE WHEN PayStatus = '2' THEN PaidAmt ELSE 0 END) AS Back, "
@@ -120,8 +120,8 @@ bool ReadBooks(const QString& path, ByMonth& books) {
         Figures& f = MonthOf(books, Books::Text(st, 0));
         const QString rType = Books::Text(st, 1), taxType = Books::Text(st, 2);
         const qint64 amount = sqlite3_column_int64(st, 3);
-        const qint64 paid = sqlite3_column_int64(st, 5), back = sqlite3_column_int64(st, 6);
-        const qint64 billed = sqlite3_column_int64(st, 7);
+        const qint64 paid = sqlite3_column_int64(st, 4), back = sqlite3_column_int64(st, 5);
+        const qint64 billed = sqlite3_column_int64(st, 6);
         f[kOrderCount] += 1;
         f[kOrderAmount] += amount;
         // Monthly rentals owe their unpaid bills; the others their total less
