@@ -491,9 +491,12 @@ qint64 CashBookRentalIncome(frmCashPayment& book, const QDate& from, const QDate
 
 }  // namespace
 
-// The month of a monthly rental and an order paid in two parts: after
-// every step the arrears list's total is the customers' owed totals; at the end the month's statistics, the cash report and the cash
-// book show what the test wrote, to the won, and agree with each other.
+// A shop's month: two rentals out from the rental list, an order paid in
+// two parts, the monthly rental billed and its bill collected in part and
+// in full. After every step the arrears list's total is the customers' owed
+// totals; at the end the month's statistics (by month, by day, by branch,
+// goods and payment method), the cash report and the cash book show what
+// the test wrote, to the won, and agree with each other.
 TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   LogIn(QStringLiteral("administrator"));
   const QDate first(2026, 12, 1), last(2026, 12, 31);
