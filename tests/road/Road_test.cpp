@@ -605,7 +605,19 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   arrearsAgree("the first part paid");
   pay(owed - part);
   arrearsAgree("paid in full");
-  order->Unload();
+  // Returned today; paid in full, it is completed when the user agrees.
+  order->Pl_OUTDt->setText(QStringLiteral("2026-12-17 15:00"));
+  order->CbStatus->setCurrentIndex(2);
+  Answer(vbYes);
+  ClearShown();
+  order->BtnFunc_Click(0);
+  bool askedToComplete = false;
+  for (const auto& m : Messages()) askedToComplete = askedToComplete || m.title == QStringLiteral("대여완료");
+  EXPECT_TRUE(askedToComplete) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "3");
+  ClearShown();
+  arrearsAgree("returned and completed");
+  if (forms::Find("dlgUpdateOrderStep2")) order->Unload();
   EXPECT_EQ(Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), 0);
 
   // The monthly rental billed for the month, collected in part, then in full.
