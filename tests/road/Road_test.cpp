@@ -492,7 +492,7 @@ qint64 CashBookRentalIncome(frmCashPayment& book, const QDate& from, const QDate
 }  // namespace
 
 // A shop's month: two rentals out from the rental list, an order paid in
-// two parts, the monthly rental billed and its bill collected in part and
+// two parts, returned and completed, the monthly rental billed and its bill collected in part and
 // in full. After every step the arrears list's total is the customers' owed
 // totals; at the end the month's statistics (by month, by day, by branch,
 // goods and payment method), the cash report and the cash book show what
