@@ -66,6 +66,14 @@ bench: configure
 			--benchmark_out=$(BUILD)/bench/results/$$n-x2.json --benchmark_out_format=json; done
 	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results
 
+# The statistics and the cash report beside the books, month by month, on the
+# ten-year benchmark database (made on first use); a tenant's own file:
+# make check-books BOOKS=path/to/tenant.db
+.PHONY: check-books
+check-books: configure
+	cmake --build $(BUILD) -j $(JOBS) --target check_books bench_gen
+	$(BUILD)/bench/check_books $(BOOKS)
+
 # The order save killed 1,000 times and four bookers under load, on both
 # engines (the short runs of the same tests are part of make test).
 RELIABILITY_KILLS ?= 1000

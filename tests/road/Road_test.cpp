@@ -15,6 +15,7 @@
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
 #include "core/ScreenValues.h"
+#include "core/ModfuncModule.h"
 #include "documents/PrintTestKit.h"
 #include "core/Globals.h"
 #include "customers/dlgSerchCustom.h"
@@ -23,7 +24,13 @@
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "rental_lists/OrderListWindow.h"
 #include "rental_lists/frmOrder.h"
+#include "rental_lists/frmRenter.h"
+#include "statistics/frmRentDaybyDaySum.h"
+#include "statistics/frmRentMonthSum.h"
+#include "statistics/frmRentSum.h"
+#include "platform/forms/DTPicker.h"
 #include "shell/FrmLogin.h"
 #include "shell/MDIForm1.h"
 #include "shell/ModMain.h"
@@ -66,6 +73,32 @@ class RoadTest : public DemoFrameTest {
     });
     d.BtnSelect_Click(0);
     EXPECT_EQ(d.txtUpdate(1)->text(), QString::fromUtf8(roadkit::kRoadMeansNm));
+  }
+  // Opens the order of that key from a rental list in the order form; null
+  // when the list does not hold it or the form did not open on it.
+  dlgUpdateOrderStep2* OpenOrder(OrderListWindow* list, qint64 key) {
+    const int row = roadkit::RowOfKey(list->fpSpread, key);
+    if (row == 0) return nullptr;
+    list->fpSpread->SetActiveCell(1, row);
+    list->BtnFunc_Click(1);
+    auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
+    return order && order->isVisible() && order->RentKeyTag() == QString::number(key) ? order : nullptr;
+  }
+  // A payment of `amount` by transfer, saved in the payment editor that
+  // `open` brings up; false when none came up.
+  bool PayInEditor(qint64 amount, const std::function<void()>& open) {
+    bool edited = false;
+    OnModal("dlgUpdatePayment", [&](Form& f) {
+      auto& d = static_cast<dlgUpdatePayment&>(f);
+      edited = true;
+      d.OptType(0)->click();
+      d.txtUpdate(2)->setText(QString::number(amount));
+      PayByTransfer(d);
+      d.BtnFunc_Click(0);
+    });
+    ClearShown();
+    open();
+    return edited;
   }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
@@ -113,12 +146,13 @@ class RoadTest : public DemoFrameTest {
     QStringList messages;  // what the order form showed
     bool formClosed = false;
     std::function<void()> beforeSave;  // what another workstation does meanwhile
+    QString listTag = QStringLiteral("TAB1_0");  // the reservation list; "TAB1_1" a rental out today
   };
 
   // The road from "예약관리" to the save, as a user takes it.
   void TakeReservation(Road& road, const QList<qint64>& only = {}) {
-    Press("TAB1_0");
-    auto* list = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
+    Press(road.listTag);
+    auto* list = qobject_cast<OrderListWindow*>(forms::Find(road.listTag == QLatin1String("TAB1_0") ? "frmOrder" : "frmRenter"));
     ASSERT_NE(list, nullptr);
     OnModal("dlgUpdateOrderStep2", [&](Form& f) {
       auto& order = static_cast<dlgUpdateOrderStep2&>(f);
@@ -281,13 +315,8 @@ TEST_F(RoadTest, TheSavedOrderIsPaidWithItsCashBookEntryAndItsContractPrinted) {
 
   auto* list = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
   ASSERT_NE(list, nullptr);
-  const int row = roadkit::RowOfKey(list->fpSpread, key);
-  ASSERT_GT(row, 0);
-  list->fpSpread->SetActiveCell(1, row);
-  list->BtnFunc_Click(1);
-  auto* order = qobject_cast<dlgUpdateOrderStep2*>(forms::Find("dlgUpdateOrderStep2"));
-  ASSERT_TRUE(order && order->isVisible());
-  ASSERT_EQ(order->RentKeyTag(), QString::number(key));
+  auto* order = OpenOrder(list, key);
+  ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->PlDelayAmt->text(), Won(total));
 
   // (7) The payment of what is owed.
@@ -440,4 +469,250 @@ TEST_F(RoadTest, AMonthlyRentalIsBilledPaidAndBookedThroughItsMonth) {
   Press("TAB5_1");
   report->BtnSerch_Click();
   EXPECT_EQ(roadkit::PanelAmount(report->PlMain(2)->text()), incomeBefore + rent) << report->PlMain(2)->text().toStdString();
+}
+
+namespace {
+
+// The won a statistics or list cell shows ("1,234,500" gives 1234500).
+qint64 CellWon(Spread* s, int col, int row) { return s->GetText(col, row).trimmed().remove(u',').toLongLong(); }
+
+// The cash book's income of a rental's payments in a period, read off the
+// cash book list: its rows that carry a RentKey (the hidden last column).
+qint64 CashBookRentalIncome(frmCashPayment& book, const QDate& from, const QDate& to) {
+  book.DtpDt(0)->SetDate(from);
+  book.DtpDt(1)->SetDate(to);
+  book.BtnSerch_Click();
+  qint64 income = 0;
+  Spread* s = book.fpSpread;
+  for (int r = 1; r <= s->MaxRows(); ++r)
+    if (!s->GetText(17, r).trimmed().isEmpty()) income += CellWon(s, 7, r);
+  return income;
+}
+
+}  // namespace
+
+// A shop's month: two rentals out from the rental list, an order paid in
+// two parts, returned and completed, the monthly rental billed and its bill collected in part and
+// in full. After every step the arrears list's total is the customers' owed
+// totals; at the end the month's statistics (by month, by day, by branch,
+// goods and payment method), the cash report and the cash book show what
+// the test wrote, to the won, and agree with each other.
+TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
+  LogIn(QStringLiteral("administrator"));
+  const QDate first(2026, 12, 1), last(2026, 12, 31);
+  // The arrears list's total beside the customers' owed totals.
+  auto arrearsAgree = [&](const char* step) {
+    SCOPED_TRACE(step);
+    Press("TAB1_11");
+    auto* arrears = qobject_cast<frmRenterDelay*>(forms::Find("frmRenterDelay"));
+    ASSERT_NE(arrears, nullptr);
+    arrears->BtnSerch_Click();
+    EXPECT_EQ(roadkit::PanelAmount(arrears->PlMain(1)->text()),
+              Scalar("SELECT COALESCE(SUM(T_DelayAmt), 0) FROM Customer").toLongLong())
+        << arrears->PlMain(1)->text().toStdString();
+  };
+  // December's 입금액 and 환불 of the sales by month, by settlement month.
+  auto statistics = [&](qint64* paid, qint64* refunded) {
+    Press("TAB4_4");
+    auto* w = qobject_cast<frmRentMonthSum*>(forms::Find("frmRentMonthSum"));
+    ASSERT_NE(w, nullptr);
+    w->CbType->setCurrentIndex(2);  // 정산월 기준
+    w->BtnSerch_Click();
+    *paid = CellWon(w->fpSpread, 6, 12);
+    *refunded = CellWon(w->fpSpread, 27, 12);
+  };
+  Press("TAB5_1");
+  auto* report = qobject_cast<frmCashPaymentReport*>(forms::Find("frmCashPaymentReport"));
+  ASSERT_NE(report, nullptr);
+  auto cashReport = [&](qint64* income, qint64* expense) {
+    Press("TAB5_1");
+    report->DtpDt(0)->SetDate(first);
+    report->DtpDt(1)->SetDate(last);
+    report->BtnSerch_Click();
+    *income = roadkit::PanelAmount(report->PlMain(2)->text());
+    *expense = roadkit::PanelAmount(report->PlMain(3)->text());
+  };
+  // December's rentals by their start: count, amount, owed and VAT.
+  auto rentals = [&]() {
+    Press("TAB4_4");
+    auto* w = qobject_cast<frmRentMonthSum*>(forms::Find("frmRentMonthSum"));
+    std::array<qint64, 4> v{};
+    if (!w) return v;
+    w->CbType->setCurrentIndex(0);  // 대여일 기준
+    w->BtnSerch_Click();
+    for (int i = 0; i < 4; ++i) v[size_t(i)] = CellWon(w->fpSpread, 4 + i + (i > 1 ? 1 : 0), 12);
+    return v;
+  };
+  const auto rentedBefore = rentals();
+  qint64 paidBefore = 0, backBefore = 0, incomeBefore = 0, expenseBefore = 0;
+  statistics(&paidBefore, &backBefore);
+  cashReport(&incomeBefore, &expenseBefore);
+  arrearsAgree("as the demo business stands");
+
+  // Two customers rent goods from today, through the rental list.
+  const qint64 lastKey = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  for (const char* customer : {"김민준", "이서연"}) {
+    Road road;
+    road.customer = QString::fromUtf8(customer);
+    road.listTag = QStringLiteral("TAB1_1");
+    road.start = QStringLiteral("2026-12-17");
+    road.end = QStringLiteral("2026-12-18");
+    road.items = 1;
+    TakeReservation(road);
+    ASSERT_EQ(road.chosen.size(), 1) << customer;
+    ASSERT_GT(Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong(), lastKey) << road.messages.join('\n').toStdString();
+  }
+  std::array<qint64, 4> written{};
+  for (const auto& r : Query("SELECT RStatus, COALESCE(RentToTalAmt, 0), RTaxType FROM RentOrder WHERE RentKey > ?",
+                             {lastKey}).rows) {
+    EXPECT_EQ(r[0].toString(), "1");
+    const qint64 amount = r[1].toLongLong();
+    written[0] += 1;
+    written[1] += amount;
+    written[2] += amount;  // nothing paid yet
+    if (r[2].toString() == QLatin1String("1")) written[3] += VatOnTop(amount);
+    if (r[2].toString() == QLatin1String("2")) {
+      qint64 net = 0, vat = 0;
+      SplitVatIncluded(amount, net, vat);
+      written[3] += vat;
+    }
+  }
+  EXPECT_EQ(written[0], 2);
+  EXPECT_GT(written[1], 0);
+  arrearsAgree("two rentals out");
+
+  // An order of the demo business that is out and owes: paid in two parts,
+  // then a part given back, through the order form's payment editor.
+  const qint64 key = Scalar("SELECT MIN(RentKey) FROM RentOrder WHERE RStatus = '1' AND RType NOT IN ('1', '2') "
+                            "AND COALESCE(RentToTalAmt, 0) - NetPaidAmt >= 2000 AND RentKey <= ?", {lastKey}).toLongLong();
+  ASSERT_GT(key, 0);
+  const qint64 owed = Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
+  const qint64 part = owed / 2;
+  // Paid in full, it owes nothing more in the month it started.
+  if (Scalar("SELECT S_Dt FROM RentOrder WHERE RentKey = ?", {key}).toString().startsWith(QLatin1String("2026-12")))
+    written[2] -= owed;
+  Press("TAB1_1");
+  auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
+  ASSERT_NE(out, nullptr);
+  auto* order = OpenOrder(out, key);
+  ASSERT_NE(order, nullptr);
+  auto pay = [&](qint64 amount) {
+    EXPECT_TRUE(PayInEditor(amount, [&] { order->BtnPayFunc_Click(0); }));
+    EXPECT_EQ(LastMessage().text, "정상적으로 2026년 12월 17일 목요일에 처리된 내역을 등록 하였습니다.")
+        << MessageTexts().join('\n').toStdString();
+  };
+  pay(part);
+  arrearsAgree("the first part paid");
+  pay(owed - part);
+  arrearsAgree("paid in full");
+  // Returned today; paid in full, it is completed when the user agrees.
+  order->Pl_OUTDt->setText(QStringLiteral("2026-12-17 15:00"));
+  order->CbStatus->setCurrentIndex(2);
+  Answer(vbYes);
+  ClearShown();
+  order->BtnFunc_Click(0);
+  bool askedToComplete = false;
+  for (const auto& m : Messages()) askedToComplete = askedToComplete || m.title == QStringLiteral("대여완료");
+  EXPECT_TRUE(askedToComplete) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "3");
+  ClearShown();
+  arrearsAgree("returned and completed");
+  if (forms::Find("dlgUpdateOrderStep2")) order->Unload();
+  EXPECT_EQ(Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), 0);
+
+  // The monthly rental billed for the month, collected in part, then in full.
+  const qint64 monthly = Scalar(roadkit::kDemoMonthlyRentalSql).toLongLong();
+  ASSERT_GT(monthly, 0);
+  const qint64 rent = Scalar("SELECT RentAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong();
+  ASSERT_GT(rent, 1);
+  Press("TAB1_9");
+  auto* bills = qobject_cast<frmRenterCharge*>(forms::Find("frmRenterCharge"));
+  ASSERT_NE(bills, nullptr);
+  OnModal("dlgUpdatePay_Target", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePay_Target&>(f);
+    d.BtnSerch_Click();
+    d.BtnFunc_Click(0);
+  });
+  bills->BtnFunc_Click(1);
+  ClearShown();
+  arrearsAgree("billed");
+  const qint64 billedAll = Scalar("SELECT COALESCE(SUM(PaidAmt), 0) FROM OrderPayment WHERE PayStatus = '1' "
+                                  "AND ReqMonth = '202612'").toLongLong();
+  auto collect = [&](qint64 amount) {
+    Press("TAB1_9");
+    bills->BtnSerch_Click();
+    const int row = roadkit::RowOfKey(bills->fpSpread, monthly);
+    ASSERT_GT(row, 0);
+    bills->fpSpread->SetActiveCell(1, row);
+    EXPECT_TRUE(PayInEditor(amount, [&] { bills->BtnFunc_Click(6); }));
+  };
+  const qint64 rentPart = rent / 3;
+  collect(rentPart);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong(), rent - rentPart);
+  arrearsAgree("the bill collected in part");
+  collect(rent - rentPart);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong(), 0);
+  arrearsAgree("the bill collected in full");
+
+  // The month's figures: what was written, to the won.
+  const qint64 received = owed + rent;
+  const auto rentedAfter = rentals();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    // The monthly bill, collected in full, leaves its rental's owed as it was.
+    EXPECT_EQ(rentedAfter[size_t(i)] - rentedBefore[size_t(i)], written[size_t(i)]);
+  }
+  qint64 paidAfter = 0, backAfter = 0, incomeAfter = 0, expenseAfter = 0;
+  statistics(&paidAfter, &backAfter);
+  EXPECT_EQ(paidAfter - paidBefore, received);
+  EXPECT_EQ(backAfter, backBefore);
+  cashReport(&incomeAfter, &expenseAfter);
+  EXPECT_EQ(incomeAfter - incomeBefore, received);
+  EXPECT_EQ(expenseAfter, expenseBefore);
+  EXPECT_GE(billedAll, rent);
+  // The windows agree: the month's 입금액 by the paid date is the cash
+  // book's rental income of the month.
+  Press("TAB4_2");  // the sales of the month day by day, by the paid date
+  auto* days = qobject_cast<frmRentDaybyDaySum*>(forms::Find("frmRentDaybyDaySum"));
+  ASSERT_NE(days, nullptr);
+  days->CbType->setCurrentIndex(2);  // 입금일 기준
+  days->BtnSerch_Click();
+  const int dayTotals = days->fpSpread->MaxRows();
+  Press("TAB5_0");
+  auto* book = qobject_cast<frmCashPayment*>(forms::Find("frmCashPayment"));
+  ASSERT_NE(book, nullptr);
+  const qint64 bookIncome = CashBookRentalIncome(*book, first, last);
+  // Payments on orders that are still reservations (or were cancelled) are
+  // in the cash book but are no sales: the statistics count reservations
+  // only by the reservation date.
+  const qint64 notSales = Scalar("SELECT COALESCE(SUM(P.PaidAmt), 0) FROM OrderPayment P JOIN RentOrder A "
+                                 "ON A.RentKey = P.RentKey WHERE A.RStatus IN ('0', '4') AND P.PayStatus = '0' "
+                                 "AND P.PaidDt >= '2026-12-01' AND P.PaidDt < '2027-01-01'").toLongLong();
+  EXPECT_EQ(CellWon(days->fpSpread, 6, dayTotals), bookIncome - notSales);
+
+  // The group windows of December agree with the sales by month: by branch
+  // and by goods the rentals by their start, by payment method the
+  // settlement month's 입금액.
+  auto groupTotals = [&](const char* tag, int basis, int col) -> qint64 {
+    Press(QString::fromLatin1(tag));
+    frame_->nmuSum1->actions().at(2)->trigger();  // 월별현황
+    auto* g = qobject_cast<frmRentSum*>(forms::Find("frmRentSum"));
+    if (!g) return -1;
+    g->CbType->setCurrentIndex(basis);
+    g->TabControl->setCurrentIndex(12);  // 12월
+    g->BtnSerch_Click();
+    const qint64 v = CellWon(g->fpSpread, col, g->fpSpread->MaxRows());
+    g->Unload();
+    return v;
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(groupTotals("TAB4_9", 0, 4 + i + (i > 1 ? 1 : 0)), rentedAfter[size_t(i)]) << i;
+  // By goods the amount and the VAT are the lines' own.
+  const auto lines = Query("SELECT COALESCE(SUM(L.GoodAmt), 0), COALESCE(SUM(L.GoodVat), 0) FROM RentOrderSub L "
+                           "JOIN RentOrder A ON A.RentKey = L.RentKey WHERE A.RStatus IN ('1', '2', '3') "
+                           "AND A.S_Dt >= '2026-12-01' AND A.S_Dt < '2027-01-01'").rows.value(0);
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 4), rentedAfter[0]);
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 5), lines.value(0).toLongLong());
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 7), rentedAfter[2]);
+  EXPECT_EQ(groupTotals("TAB4_6", 0, 8), lines.value(1).toLongLong());
+  EXPECT_EQ(groupTotals("TAB4_14", 2, 6), paidAfter);  // 수납방식
 }

@@ -1,0 +1,130 @@
+// The cross-check of the statistics against the books (bench/check_books)
+// on a small generated database: it agrees as generated, and names the month
+// and the figure of a row altered behind the books' back.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#ifdef MARROWBY_CHECK_BOOKS
+
+namespace {
+
+struct BooksRun {
+  int rc = -1;
+  QString out;
+};
+
+BooksRun RunCheckBooks(const QString& file) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(QStringLiteral(MARROWBY_CHECK_BOOKS), {file});
+  p.waitForFinished(300000);
+  return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
+}
+
+// A small business over two years, made once for every case.
+class CheckBooksTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    const QString path = dir_->filePath(QStringLiteral("small.db"));
+    const int rc = QProcess::execute(
+        QStringLiteral(MARROWBY_BENCH_GEN),
+        {path, QStringLiteral("--goods"), QStringLiteral("300"), QStringLiteral("--customers"), QStringLiteral("400"),
+         QStringLiteral("--orders"), QStringLiteral("3000"), QStringLiteral("--lines"), QStringLiteral("6000"),
+         QStringLiteral("--payments"), QStringLiteral("4000"), QStringLiteral("--cash"), QStringLiteral("300"),
+         QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("--branches"), QStringLiteral("3"),
+         QStringLiteral("--monthly"), QStringLiteral("40"), QStringLiteral("--trades"), QStringLiteral("60"),
+         QStringLiteral("--taxes"), QStringLiteral("60"), QStringLiteral("--statements"), QStringLiteral("60")});
+    made_ = rc == 0 ? path : QString();
+  }
+  static void TearDownTestSuite() {
+    delete dir_;
+    dir_ = nullptr;
+  }
+  // A copy of the generated file with `sql` run on it; the month of the row
+  // it changes comes from `monthSql`.
+  QString Altered(const char* monthSql, const char* sql, QString* month) {
+    const QString path = work_.filePath(QStringLiteral("altered.db"));
+    EXPECT_TRUE(QFile::copy(made_, path));
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, monthSql, -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) *month = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+    return path;
+  }
+  static QTemporaryDir* dir_;
+  static QString made_;
+  QTemporaryDir work_;
+};
+QTemporaryDir* CheckBooksTest::dir_ = nullptr;
+QString CheckBooksTest::made_;
+
+TEST_F(CheckBooksTest, AGeneratedBusinessAgreesWithItsBooksAndItsFileIsLeftAsItWas) {
+  ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
+  QFile before(made_);
+  ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+  const QByteArray bytes = before.readAll();
+  before.close();
+
+  const BooksRun run = RunCheckBooks(made_);
+  EXPECT_EQ(run.rc, 0) << run.out.right(3000).toStdString();
+  EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("check_books: \\d+ months agree with the books"))))
+      << run.out.right(2000).toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("DIFFERS")));
+
+  QFile after(made_);
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), bytes);
+}
+
+// A row changed without its writer: the month and the figure are named.
+TEST_F(CheckBooksTest, ARowAlteredBehindTheBooksIsNamedWithItsMonthAndFigure) {
+  ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
+  struct Case {
+    const char* what;
+    const char* monthSql;
+    const char* sql;
+    const char* figure;
+  };
+  // The order that the first case alters: returned, paid in full or not,
+  // billed once and for all.
+#define CHECK_BOOKS_ORDER                                                                              \
+  "(SELECT MIN(RentKey) FROM RentOrder WHERE RStatus IN ('1', '2', '3') AND RType NOT IN ('1', '2') " \
+  "AND E_Dt IS NOT NULL)"
+#define CHECK_BOOKS_POSTING "(SELECT MIN(CashCd) FROM OrderPayment WHERE PayStatus = '0' AND CashCd IS NOT NULL)"
+  const Case cases[] = {
+      {"the paid sum an order keeps", "SELECT substr(E_Dt, 1, 7) FROM RentOrder WHERE RentKey = " CHECK_BOOKS_ORDER,
+       "UPDATE RentOrder SET NetPaidAmt = NetPaidAmt + 1000 WHERE RentKey = " CHECK_BOOKS_ORDER, "미수액"},
+      {"a payment's cash-book entry", "SELECT substr(CashDt, 1, 7) FROM CashPayment WHERE CashCd = " CHECK_BOOKS_POSTING,
+       "UPDATE CashPayment SET CashIAmt = CashIAmt + 500 WHERE CashCd = " CHECK_BOOKS_POSTING, "수납입금"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QString month;
+    const QString path = Altered(c.monthSql, c.sql, &month);
+    ASSERT_FALSE(month.isEmpty());
+    const BooksRun run = RunCheckBooks(path);
+    EXPECT_EQ(run.rc, 1) << run.out.right(2000).toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("DIFFERS ") + month + u' ' + QString::fromUtf8(c.figure) + u':'))
+        << month.toStdString() << "\n" << run.out.right(2000).toStdString();
+    // Only that month differs.
+    EXPECT_EQ(run.out.count(QStringLiteral("DIFFERS ")), 1) << run.out.right(2000).toStdString();
+    QFile::remove(path);
+  }
+}
+
+}  // namespace
+
+#endif
