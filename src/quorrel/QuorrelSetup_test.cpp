@@ -93,6 +93,22 @@ TEST_F(QuorrelSetupTest, RequiredFieldsAndTheCallbackBoxRefuseBadInput) {
   EXPECT_FALSE(tel.contains(u'a'));
 }
 
+TEST_F(QuorrelSetupTest, EnterWalksTheFieldsAndStaysInTheLast) {
+  Dialog d;
+  d.ShowModeless();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  d.txtUpdate(0)->setFocus();
+  QTest::keyClick(d.txtUpdate(0), Qt::Key_Return);
+  ASSERT_TRUE(d.txtUpdate(1)->hasFocus());
+  EXPECT_EQ(d.txtUpdate(1)->selectedText(), QStringLiteral("pw"));
+  d.txtUpdate(4)->setFocus();
+  QTest::keyClick(d.txtUpdate(4), Qt::Key_Return);
+  EXPECT_TRUE(d.txtUpdate(4)->hasFocus());
+  EXPECT_TRUE(Messages().isEmpty()) << "Enter does not save";
+  d.Unload();
+}
+
 TEST_F(QuorrelSetupTest, ADatabaseWithoutTheRowGetsItOnSave) {
   Exec("DELETE FROM SMSSetup");
   Open([&](Dialog& d) {
