@@ -7,6 +7,7 @@
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "quorrel/QuorrelService.h"
+#include "quorrel/QuorrelTransport.h"
 #include "quorrel/QuorrelWindow.h"
 #include "sms_sender/SenderStart.h"
 #include "sms_sender/frmSMSMain.h"
@@ -48,6 +49,7 @@ bool QuorrelMain(const QStringList& arguments) {
   SetDBPolicy(policy);
   SetSenderSession(fields, adminCd, StartRegNo());
   SetSmsSenderHandlers(&quorrel::WindowHandlers());
+  quorrel::RegisterQuorrelForms();
   if (!LoadSMSSetup()) {
     QuorrelEnd();
     return false;

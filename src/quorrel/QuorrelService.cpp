@@ -67,6 +67,19 @@ void QuorrelSendFailed(const SmsServiceAnswer& a) {
          vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 발송실패!!!"));
 }
 
+SmsCallEnd& QuorrelLastCallEnd() {
+  static SmsCallEnd end = SmsCallEnd::Taken;
+  return end;
+}
+
+// Refused, or not answered when the client's fault says so.
+void QuorrelNoteFailedCall(const soap::Client* client, bool called) {
+  SmsCallEnd end = SmsCallEnd::Refused;
+  if (client && !called && client->LastFault().noAnswer)
+    end = client->LastFault().timedOut ? SmsCallEnd::TimedOut : SmsCallEnd::NoAnswer;
+  QuorrelLastCallEnd() = end;
+}
+
 bool QuorrelConnectionOpen() { return gAdoConn && gAdoConn->State() == adodb::adStateOpen; }
 
 }  // namespace
@@ -134,6 +147,8 @@ void ReleaseSoapClient() {
 
 bool SoapClientHeld() { return QuorrelSoapClient() != nullptr; }
 
+SmsCallEnd LastSmsCallEnd() { return QuorrelLastCallEnd(); }
+
 bool ReadSmsServiceAnswer(const QString& answer, SmsServiceAnswer& out) {
   out = SmsServiceAnswer();
   const QStringList fields = answer.split(u';');
@@ -161,15 +176,19 @@ QString SmsLogTable(const QString& year) {
   return fourDigits.match(y).hasMatch() ? QStringLiteral("SMSLog_") + y : QString();
 }
 
+bool SmsLogTableExists(const QString& table) {
+  if (table.isEmpty() || !QuorrelConnectionOpen()) return false;
+  for (const QString& t : gAdoConn->Database().tables())
+    if (t.compare(table, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 bool EnsureSmsLogTable(const QString& table) {
   if (table.isEmpty() || !QuorrelConnectionOpen()) return false;
   static QSet<QString> known;
   const QString key = gAdoConn->ConnectionString + u'|' + table.toLower();
   if (known.contains(key)) return true;
-  bool present = false;
-  for (const QString& t : gAdoConn->Database().tables())
-    if (t.compare(table, Qt::CaseInsensitive) == 0) present = true;
-  if (!present) {
+  if (!SmsLogTableExists(table)) {
     const QuorrelLogDefinition& ddl = QuorrelLogDdl();
     if (ddl.statements.isEmpty()) return false;
     for (QString stmt : ddl.statements) {
@@ -189,6 +208,7 @@ bool SendSMSWeb(const QString& name, const QString& recipientNo, const QString& 
   const QString table = SmsLogTable(time);
   soap::Client* client = QuorrelSoapClient().get();
   QString answer;
+  QuorrelLastCallEnd() = SmsCallEnd::Refused;
   if (table.isEmpty() || !client) {
     a.errorMsg = table.isEmpty() ? QStringLiteral("발송시간 '") + sendTime + QStringLiteral("'이(가) 올바르지 않습니다.")
                                  : QStringLiteral("서비스 연결이 준비되지 않았습니다.");
@@ -202,6 +222,7 @@ bool SendSMSWeb(const QString& name, const QString& recipientNo, const QString& 
                                    answer);
   SetMousePointer(vbDefault);
   if (!called || !ReadSmsServiceAnswer(answer, a)) {
+    QuorrelNoteFailedCall(client, called);
     // No answer to log: the client's own account of it is the reason.
     if (!called && a.errorCode.isEmpty() && a.errorMsg.isEmpty())
       a.errorMsg = client->LastFault().string + u' ' + client->LastFault().detail;
@@ -227,6 +248,7 @@ bool SendSMSWeb(const QString& name, const QString& recipientNo, const QString& 
     QuorrelSendFailed(a);
     return false;
   }
+  QuorrelLastCallEnd() = SmsCallEnd::Taken;
   if (!logged)
     MsgBox(QStringLiteral("문자메시지 발송기록 실패 : 서비스가 받은 문자메시지(번호 ") + a.uniqueNum +
                QStringLiteral(")를 발송내역에 기록하지 못했습니다.\r\n\r\n예약 문자메시지라면 이 번호로 서비스에서 취소하여 주십시오."),
@@ -238,6 +260,7 @@ bool DeleteSMSWeb(const QString& key, const QString& messageNo, const QString& y
                   const QString& extra2, const QString& extra3) {
   const QString table = SmsLogTable(year);
   soap::Client* client = QuorrelSoapClient().get();
+  QuorrelLastCallEnd() = SmsCallEnd::Refused;
   if (table.isEmpty() || !client) return false;
   QString answer;
   SetMousePointer(vbHourglass);
@@ -245,7 +268,11 @@ bool DeleteSMSWeb(const QString& key, const QString& messageNo, const QString& y
                                    {gAccountID, gAccountPwd, gAccountDNS, messageNo, extra1, extra2, extra3}, answer);
   SetMousePointer(vbDefault);
   SmsServiceAnswer a;
-  if (!called || !ReadSmsServiceAnswer(answer, a) || !a.errorCode.isEmpty() || !a.errorMsg.isEmpty()) return false;
+  if (!called || !ReadSmsServiceAnswer(answer, a) || !a.errorCode.isEmpty() || !a.errorMsg.isEmpty()) {
+    QuorrelNoteFailedCall(client, called);
+    return false;
+  }
+  QuorrelLastCallEnd() = SmsCallEnd::Taken;
   if (!QuorrelConnectionOpen()) DBOpenTenant();
   DBExecute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE SMSKey = ?"), {key.trimmed().toLongLong()});
   return true;

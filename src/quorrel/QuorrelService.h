@@ -45,6 +45,12 @@ bool SendSMSWeb(const QString& name, const QString& recipientNo, const QString& 
 bool DeleteSMSWeb(const QString& key, const QString& messageNo, const QString& year, const QString& extra1,
                   const QString& extra2, const QString& extra3);
 
+// How the last SendSMSWeb or DeleteSMSWeb ended: taken, refused (an answer
+// or a fault of the service, or no call made), or not answered at all (the
+// service out of reach, or the time limit ran out).
+enum class SmsCallEnd { Taken, Refused, NoAnswer, TimedOut };
+SmsCallEnd LastSmsCallEnd();
+
 // The service's answer: ";"-separated, at least nine fields.
 struct SmsServiceAnswer {
   bool returnValue = false;
@@ -57,6 +63,8 @@ bool ReadSmsServiceAnswer(const QString& answer, SmsServiceAnswer& out);
 // "SMSLog_" + the year, when the first four characters of the trimmed text
 // are digits; empty otherwise.
 QString SmsLogTable(const QString& year);
+// Whether the table is in the open tenant database.
+bool SmsLogTableExists(const QString& table);
 // Makes the year's table on the open tenant connection when it is missing,
 // from the migration's definition. False after a reported failure.
 bool EnsureSmsLogTable(const QString& table);

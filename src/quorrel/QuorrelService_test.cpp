@@ -9,11 +9,6 @@ namespace {
 
 using Text = SmsSoapTestService;
 
-QString Answer9(const QString& ret, const QString& num, const QString& code, const QString& msg) {
-  return QStringLiteral("return_value:%1;result_code:0;result_msg:;unique_num:%2;f4:;f5:;f6:;error_code:%3;error_msg:%4")
-      .arg(ret, num, code, msg);
-}
-
 class QuorrelServiceTest : public QuorrelTest {
  protected:
   void SetUp() override {
@@ -39,7 +34,7 @@ TEST_F(QuorrelServiceTest, SendSMSGetsElevenArgumentsInOrderAndTheTextIntact) {
   FixClock(QStringLiteral("2012-12-31 23:59:30"));
   OpenRun();
   const QString text = QStringLiteral("  <&'\"; 안녕하세요 [홍길동]님");
-  Service().Script({Text::Text(Answer9("True", "123", "", ""))});
+  Service().Script({Text::Text(SmsAnswer("True", "123", "", ""))});
   EXPECT_TRUE(SendSMSWeb(QString(), QStringLiteral("010-1234-5678"), QStringLiteral("02-555-0100"), text, QString(),
                          QString(), QString(), QString()));
   ASSERT_EQ(Service().Calls().size(), 1);
@@ -86,23 +81,23 @@ TEST_F(QuorrelServiceTest, EachAnswerGivesItsResultRowAndBox) {
     const char* errCd;
     const char* box;  // nullptr: none
   } cases[] = {
-      {"True/123", Text::Text(Answer9("True", "123", "", "")), true, "1", nullptr, nullptr},
-      {"a number as return_value", Text::Text(Answer9("5", "124", "", "")), true, "1", nullptr, nullptr},
-      {"False without error", Text::Text(Answer9("false", "125", "", "")), false, "2", nullptr,
+      {"True/123", Text::Text(SmsAnswer("True", "123", "", "")), true, "1", nullptr, nullptr},
+      {"a number as return_value", Text::Text(SmsAnswer("5", "124", "", "")), true, "1", nullptr, nullptr},
+      {"False without error", Text::Text(SmsAnswer("false", "125", "", "")), false, "2", nullptr,
        "문자발송 실패!!! :  실패코드 =  실패사유 = "},
-      {"E100", Text::Text(Answer9("True", "0", "E100", "잔액부족")), false, "2", "E100",
+      {"E100", Text::Text(SmsAnswer("True", "0", "E100", "잔액부족")), false, "2", "E100",
        "문자발송 실패!!! :  실패코드 = E100 실패사유 = 잔액부족"},
       {"eight fields", Text::Text(QStringLiteral("return_value:True;a;b;unique_num:9;c;d;e;error_code:")), false,
        nullptr, nullptr, "문자발송 실패!!! :  실패코드 =  실패사유 = "},
       {"another letter case", Text::Text(QStringLiteral("Return_Value:True;a;b;unique_num:7;c;d;e;error_code:;error_msg:")),
        false, "2", nullptr, "문자발송 실패!!! :  실패코드 =  실패사유 = "},
-      {"return_value no boolean", Text::Text(Answer9("maybe", "8", "", "")), false, nullptr, nullptr,
+      {"return_value no boolean", Text::Text(SmsAnswer("maybe", "8", "", "")), false, nullptr, nullptr,
        "문자발송 실패!!! :  실패코드 =  실패사유 = "},
-      {"a long reason cut to its column", Text::Text(Answer9("False", "126", "E9", longText)), false, "2", "E9", nullptr},
+      {"a long reason cut to its column", Text::Text(SmsAnswer("False", "126", "E9", longText)), false, "2", "E9", nullptr},
       {"a Fault", Text::SoapFault(QStringLiteral("Server"), QStringLiteral("계정 오류"), QStringLiteral("없는 계정")),
        false, nullptr, nullptr, "문자발송 실패!!! :  실패코드 =  실패사유 = 계정 오류 없는 계정"},
-      {"a stall", Text::Text(Answer9("True", "127", "", ""), 4), false, nullptr, nullptr, nullptr},
-      {"the next send on the same client", Text::Text(Answer9("True", "128", "", "")), true, "1", nullptr, nullptr},
+      {"a stall", Text::Text(SmsAnswer("True", "127", "", ""), 4), false, nullptr, nullptr, nullptr},
+      {"the next send on the same client", Text::Text(SmsAnswer("True", "128", "", "")), true, "1", nullptr, nullptr},
   };
   int rows = 0;
   for (const auto& c : cases) {
@@ -163,7 +158,7 @@ TEST_F(QuorrelServiceTest, ADeadServiceShowsOneBoxPerInitialisation) {
 
 TEST_F(QuorrelServiceTest, AYearWithoutATableGetsOneAndAnUnloggedSendNamesItsNumber) {
   OpenRun();
-  Service().Script({Text::Text(Answer9("True", "501", "", ""))});
+  Service().Script({Text::Text(SmsAnswer("True", "501", "", ""))});
   EXPECT_TRUE(SendSMSWeb(QStringLiteral("홍"), QStringLiteral("01011112222"), QString(), QStringLiteral("x"),
                          QStringLiteral("2051:03:01:09:00"), QString(), QString(), QString()));
   ASSERT_EQ(Log(QStringLiteral("SMSLog_2051")).rows.size(), 1);
@@ -171,7 +166,7 @@ TEST_F(QuorrelServiceTest, AYearWithoutATableGetsOneAndAnUnloggedSendNamesItsNum
 
   // A table that cannot take the row: the service took the message.
   Exec("CREATE TABLE SMSLog_2052 (Other INTEGER)");
-  Service().Script({Text::Text(Answer9("True", "777", "", ""))});
+  Service().Script({Text::Text(SmsAnswer("True", "777", "", ""))});
   EXPECT_TRUE(SendSMSWeb(QStringLiteral("홍"), QStringLiteral("01011112222"), QString(), QStringLiteral("x"),
                          QStringLiteral("2052:03:01:09:00"), QString(), QString(), QString()));
   ASSERT_EQ(Messages().size(), 2);
@@ -181,7 +176,7 @@ TEST_F(QuorrelServiceTest, AYearWithoutATableGetsOneAndAnUnloggedSendNamesItsNum
 
   // The next message of the run still goes through and is logged.
   ClearMessages();
-  Service().Script({Text::Text(Answer9("True", "502", "", ""))});
+  Service().Script({Text::Text(SmsAnswer("True", "502", "", ""))});
   EXPECT_TRUE(SendSMSWeb(QStringLiteral("홍"), QStringLiteral("01011112222"), QString(), QStringLiteral("y"),
                          QStringLiteral("2051:03:02:09:00"), QString(), QString(), QString()));
   EXPECT_EQ(Log(QStringLiteral("SMSLog_2051")).rows.size(), 2);
@@ -195,13 +190,13 @@ TEST_F(QuorrelServiceTest, AYearWithoutATableGetsOneAndAnUnloggedSendNamesItsNum
 
 TEST_F(QuorrelServiceTest, ACancelRefusedKeepsTheRowAndAnAcceptedOneRemovesIt) {
   OpenRun();
-  Service().Script({Text::Text(Answer9("True", "900", "", ""))});
+  Service().Script({Text::Text(SmsAnswer("True", "900", "", ""))});
   ASSERT_TRUE(SendSMSWeb(QStringLiteral("홍"), QStringLiteral("01011112222"), QString(), QStringLiteral("x"),
                          QStringLiteral("2030:05:01:10:00"), QString(), QString(), QString()));
   const QString key = Scalar("SELECT SMSKey FROM SMSLog_2030 WHERE SMSNo = '900'").toString();
   ASSERT_FALSE(key.isEmpty());
 
-  Service().Script({Text::Text(Answer9("False", "900", "E200", "이미 발송"))});
+  Service().Script({Text::Text(SmsAnswer("False", "900", "E200", "이미 발송"))});
   EXPECT_FALSE(DeleteSMSWeb(key, QStringLiteral("900"), QStringLiteral("2030-05-01-10-00"), QString(), QString(), QString()));
   EXPECT_TRUE(Messages().isEmpty());
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSLog_2030").toInt(), 1);
@@ -209,7 +204,7 @@ TEST_F(QuorrelServiceTest, ACancelRefusedKeepsTheRowAndAnAcceptedOneRemovesIt) {
   EXPECT_EQ(call.operation, QStringLiteral("DeleteSMS"));
   EXPECT_EQ(call.args, (QStringList{"shop", "pw", "shop.example", "900", "", "", ""}));
 
-  Service().Script({Text::Text(Answer9("True", "900", "", ""))});
+  Service().Script({Text::Text(SmsAnswer("True", "900", "", ""))});
   EXPECT_TRUE(DeleteSMSWeb(key, QStringLiteral("900"), QStringLiteral("2030"), QString(), QString(), QString()));
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSLog_2030").toInt(), 0);
   EXPECT_TRUE(Messages().isEmpty());

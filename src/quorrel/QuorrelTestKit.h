@@ -15,6 +15,12 @@
 
 #include <memory>
 
+// The service's nine-field answer.
+inline QString SmsAnswer(const QString& ret, const QString& num, const QString& code, const QString& msg) {
+  return QStringLiteral("return_value:%1;result_code:0;result_msg:;unique_num:%2;f4:;f5:;f6:;error_code:%3;error_msg:%4")
+      .arg(ret, num, code, msg);
+}
+
 class QuorrelTest : public MarrowbyTest {
  protected:
   void SetUp() override {

@@ -4,13 +4,19 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "core/UserSetMakeEXCEL.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "platform/ini/Cp949.h"
+#include "quorrel/QuorrelHistory.h"
 #include "quorrel/QuorrelMain.h"
 #include "quorrel/QuorrelService.h"
+#include "quorrel/QuorrelStatistics.h"
+#include "quorrel/QuorrelTransport.h"
 #include "sms_sender/SenderCombos.h"
 #include "sms_sender/SmsTemplates.h"
 #include "sms_sender/UserSMSFileRead.h"
@@ -21,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSet>
 #include <QVersionNumber>
 
@@ -67,6 +74,54 @@ class QuorrelHandlers final : public SmsSenderHandlers {
   void ShowTemplatePage(frmSMSMain& w, int view, int page) override { quorrel::ShowTemplatePage(w, view, page); }
 
   void Unloaded(frmSMSMain&) override { QuorrelEnd(); }
+
+  bool Send(frmSMSMain& w) override {
+    // Changes made in the settings take effect at once.
+    LoadSMSSetup();
+    int withNumber = 0, targets = 0;
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r) {
+      if (GetCellText(w.fpSpread, 3, r).trimmed().isEmpty()) continue;
+      ++withNumber;
+      if (!w.fpSpread->IsRowHidden(r)) ++targets;
+    }
+    const QString callback = w.txtSendNo->text().trimmed();
+    auto refuse = [](const char* text, QWidget* focus) {
+      MsgBox(QString::fromUtf8(text), vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지"));
+      focus->setFocus();
+      return true;
+    };
+    if (w.TxtPerSendMsg->toPlainText().trimmed().isEmpty())
+      return refuse("문자메시지 내용을 입력하여 주십시오.", w.TxtPerSendMsg);
+    if (withNumber == 0) return refuse("문자메시지를 받는사람 번호를 입력하여 주십시오.", w.fpSpread);
+    if (callback.isEmpty()) return refuse("문자메시지를 보내는 사람번호를 입력하여 주십시오.", w.txtSendNo);
+    if (callback.size() < 9) return refuse("올바른 보내는 사람번호를 입력하여 주십시오.", w.txtSendNo);
+    OpenSendDialog(targets);
+    return true;
+  }
+
+  bool SearchHistory(frmSMSMain& w) override {
+    SearchSendList(w);
+    return true;
+  }
+  bool HistoryClick(frmSMSMain& w, int col, int row) override {
+    SendListClick(w, col, row);
+    return true;
+  }
+  bool HistoryCommand(frmSMSMain& w, int index) override {
+    SendListCommand(w, index);
+    return true;
+  }
+  bool ShowStatistics(frmSMSMain& w) override {
+    w.fpSpreadMonth->SetReDraw(false);
+    InitSendSumGridWeb(w.fpSpreadMonth);
+    w.fpSpreadMonth->SetReDraw(true);
+    LoadSendSumWeb(w.fpSpreadMonth, w.CbMonthYear->currentText().left(4));
+    return true;
+  }
+  bool ExportStatistics(frmSMSMain& w) override {
+    SpreadToExcel(w.fpSpreadMonth, &w, QStringLiteral("월별발송현황"), 1);
+    return true;
+  }
 };
 
 }  // namespace

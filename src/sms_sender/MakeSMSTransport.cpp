@@ -38,8 +38,6 @@ using namespace vb;
 
 // A reservation lies at least this far ahead of the clock.
 constexpr int kSmsTransportMinLeadSeconds = 3 * 60;
-// Refused rows named in the result; the rest are counted.
-constexpr int kSmsTransportListedRefusals = 10;
 
 QString SmsTransportCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped(true); }
 
@@ -206,13 +204,10 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     text = QStringLiteral("전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.");
     icon = vbInformation;
   }
-  if (!out.stopped && !out.tooLong.isEmpty()) {
-    text += QStringLiteral("\r\n");
-    for (int i = 0; i < out.tooLong.size() && i < kSmsTransportListedRefusals; ++i)
-      text += QStringLiteral("\r\n※ 미발송 : ") + out.tooLong[i] + QStringLiteral(" (80 Bytes 초과)");
-    if (out.tooLong.size() > kSmsTransportListedRefusals)
-      text += QStringLiteral("\r\n※ 외 ") + SmsTransportCount(int(out.tooLong.size()) - kSmsTransportListedRefusals) +
-              QStringLiteral("건");
+  if (!out.stopped) {
+    QStringList unsent;
+    for (const QString& name : out.tooLong) unsent << name + QStringLiteral(" (80 Bytes 초과)");
+    text += SmsUnsentList(QStringLiteral("※ 미발송 : "), unsent);
   }
   MsgBox(text, vbOKOnly + icon, QStringLiteral("문자메시지"));
   if (!out.stopped) LoadSMSAccount();

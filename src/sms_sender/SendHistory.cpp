@@ -36,15 +36,14 @@ const SmsHistoryColumn kSmsHistoryColumns[14] = {
     {"", 7.5},        {"선택", 6.5}, {"상태", 8}, {"", 6}, {"", 6}, {"받는사람", 18}, {"수신번호", 12},
     {"보낸시간", 18}, {"결과", 6},   {"", 6},     {"보낸메시지", 65}, {"", 6}, {"", 6}, {"실패사유", 30}};
 
-// Whether the row's picture is the ticked box, the empty box, or neither.
+}  // namespace
+
 int SmsHistoryTick(Spread* grid, int row) {
   const qint64 key = grid->PictureAt(2, row).cacheKey();
   for (int i = 0; i < 2; ++i)
     if (key == SmsCheckPicture(i).cacheKey()) return i;
   return 2;
 }
-
-}  // namespace
 
 void InitSendListGrid(Spread* s) {
   InitSpread(s);
@@ -131,6 +130,7 @@ void frmSMSMain::WireHistoryViews() {
 
 void frmSMSMain::BtnSendListSerch_Click() {
   if (gBusy) return;
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->SearchHistory(*this)) return;
   const QDate from = DTPSendDt(0)->Date(), to = DTPSendDt(1)->Date();
   QString refusal;
   if (from > to)
@@ -152,6 +152,7 @@ void frmSMSMain::BtnSendListSerch_Click() {
 
 void frmSMSMain::fpSpreadSendList_Click(int col, int row) {
   if (gBusy || row < 1 || row > fpSpreadSendList->MaxRows()) return;
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->HistoryClick(*this, col, row)) return;
   if (col != 2 && col != 3 && col != 6 && col != 7) return;
   const int tick = SmsHistoryTick(fpSpreadSendList, row);
   if (tick < 2) SetCellPicture2(fpSpreadSendList, 2, row, SmsCheckPicture(1 - tick));
@@ -187,6 +188,7 @@ bool frmSMSMain::CancelTickedSMS(int& cancelled) {
 
 void frmSMSMain::BtnSendListFun_Click(int index) {
   if (gBusy) return;
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->HistoryCommand(*this, index)) return;
   Spread* s = fpSpreadSendList;
   if (s->MaxRows() == 0) return;
   switch (index) {
@@ -298,6 +300,7 @@ void LoadSendSum(Spread* s, const QString& year) {
 }
 
 void frmSMSMain::ShowSendSum() {
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->ShowStatistics(*this)) return;
   fpSpreadMonth->SetReDraw(false);
   InitSendSumGrid(fpSpreadMonth);
   fpSpreadMonth->SetReDraw(true);
@@ -309,5 +312,7 @@ void frmSMSMain::CbMonthYear_Click() {
 }
 
 void frmSMSMain::BtnMonthExcel_Click() {
-  if (!gBusy) SpreadToExcel(fpSpreadMonth, this, QStringLiteral("발송현황"), 1);
+  if (gBusy) return;
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->ExportStatistics(*this)) return;
+  SpreadToExcel(fpSpreadMonth, this, QStringLiteral("발송현황"), 1);
 }

@@ -12,6 +12,9 @@ void InitSendListGrid(Spread* grid);
 // Fills the list for the search bar's values; the caller opened the hosted
 // SMS database and closes it.
 void LoadSendList(frmSMSMain& w);
+// The picture of the row's column 2: 0 the empty box, 1 the ticked box, 2
+// anything else (no box, or the greyed one).
+int SmsHistoryTick(Spread* grid, int row);
 // Cancels one reservation of the licensee: true when exactly one message was
 // cancelled. On the connection the caller opened.
 bool CancelSMS(qint32 key);

@@ -1,5 +1,6 @@
 #include "sms_sender/SmsSend.h"
 
+#include "core/DecimalText.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/SmsQueue.h"
@@ -173,4 +174,15 @@ SmsSendOutcome SendGroupGrid(adodb::Connection& conn, Spread* grid, const QStrin
         return true;
       },
       progress);
+}
+
+QString SmsUnsentList(const QString& mark, const QStringList& entries) {
+  constexpr int kListed = 10;
+  if (entries.isEmpty()) return QString();
+  QString text = QStringLiteral("\r\n");
+  for (int i = 0; i < entries.size() && i < kListed; ++i) text += QStringLiteral("\r\n") + mark + entries[i];
+  if (entries.size() > kListed)
+    text += QStringLiteral("\r\n※ 외 ") + decimal::Decimal::FromInt(int(entries.size()) - kListed).ToGrouped(true) +
+            QStringLiteral("건");
+  return text;
 }

@@ -45,3 +45,8 @@ SmsSendOutcome SendPerSendGrid(adodb::Connection& conn, Spread* grid, const QStr
                                const QString& sendTime, const SmsSendProgress& progress);
 SmsSendOutcome SendGroupGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& sendTime,
                              const SmsSendProgress& progress);
+
+// The rows that did not go, for the end of a result box: a blank line, then
+// `mark` + each entry (ten at most), then "※ 외 n건" for the rest. Empty
+// when there are none.
+QString SmsUnsentList(const QString& mark, const QStringList& entries);

@@ -15,8 +15,9 @@ class dlgSMSShowDetail : public Form {
   dlgSMSShowDetail();
 
   // Loads the message `key` of the month "YYYY-MM" (its send time's month).
-  void Sp_SMSDeTail(qint32 key, const QString& yearMonth);
-  void BtnSendS_Click(int index);  // 0 cancel the reservation, 1 close
+  // The web-service sender shows its own log in the same window.
+  virtual void Sp_SMSDeTail(qint32 key, const QString& yearMonth);
+  virtual void BtnSendS_Click(int index);  // 0 cancel the reservation, 1 close
   // F12 cancels, Esc closes (not while busy).
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 

@@ -51,6 +51,16 @@ class SmsSenderHandlers {
   virtual void ShowTemplatePage(frmSMSMain& w, int view, int page) = 0;
   // The window goes; the program lets go of what it holds.
   virtual void Unloaded(frmSMSMain& w) = 0;
+  // The commands a sender may take over; false leaves them to Pelliset's
+  // own. The per-person send button (not while busy):
+  virtual bool Send(frmSMSMain&) { return false; }
+  // The history view: the search, a click on the list, its function buttons.
+  virtual bool SearchHistory(frmSMSMain&) { return false; }
+  virtual bool HistoryClick(frmSMSMain&, int /*col*/, int /*row*/) { return false; }
+  virtual bool HistoryCommand(frmSMSMain&, int /*index*/) { return false; }
+  // The statistics view: the chosen year's figures, and their export.
+  virtual bool ShowStatistics(frmSMSMain&) { return false; }
+  virtual bool ExportStatistics(frmSMSMain&) { return false; }
 };
 // nullptr (the default) gives Pelliset's own handlers. Set before the window
 // is made.

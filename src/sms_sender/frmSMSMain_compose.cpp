@@ -183,6 +183,7 @@ void frmSMSMain::BtnSend_Click(int index) {
     return;
   }
   if (gBusy) return;
+  if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->Send(*this)) return;
   LoadSMSAccount();
   if (TxtPerSendMsg->toPlainText().trimmed().isEmpty())
     return SmsComposeRefusal(QStringLiteral("발송문구 : 문자메시지 내용을 입력하여 주십시오."), TxtPerSendMsg);

@@ -1,4 +1,5 @@
 #include "FormRegistry.h"
+#include "FormFactoryOverride.h"
 
 #include <QHash>
 #include <QMdiArea>
@@ -26,6 +27,7 @@ void RegisterFactory(const QString& name, Factory factory) {
   if (R().factories.contains(name)) qFatal("form %s registered twice", qPrintable(name));
   R().factories.insert(name, std::move(factory));
 }
+void ReplaceFactory(const QString& name, Factory factory) { R().factories.insert(name, std::move(factory)); }
 bool HasFactory(const QString& name) { return R().factories.contains(name); }
 QStringList FactoryNames() {
   QStringList names = R().factories.keys();

@@ -356,6 +356,8 @@ bool Client::Request(const QString& url, const QByteArray* body, const QByteArra
     fault_ = rc == CURLE_OPERATION_TIMEDOUT
                  ? MakeFault(QStringLiteral("Transport"), QStringLiteral("서비스의 응답 시간이 초과되었습니다."), why)
                  : MakeFault(QStringLiteral("Transport"), QStringLiteral("서비스에 연결할 수 없습니다."), why);
+    fault_.noAnswer = true;
+    fault_.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
     return false;
   }
   reply = buffer.data;

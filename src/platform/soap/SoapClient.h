@@ -25,6 +25,8 @@ struct Fault {
   QString code;    // "Server", "Client" ...; "Transport" for a failed request
   QString string;  // the fault text
   QString detail;  // the fault detail, the transfer's error, or empty
+  bool noAnswer = false;  // the service could not be reached or answered nothing in time
+  bool timedOut = false;  // of those, the time limit ran out
 };
 
 struct Operation {

@@ -62,6 +62,8 @@ class SmsSoapTestService {
   static QJsonObject SoapFault(const QString& code, const QString& text, const QString& detail) {
     return {{QStringLiteral("fault"), QJsonArray{code, text, detail}}};
   }
+  // The service ends at this call, answering nothing.
+  static QJsonObject Stop() { return {{QStringLiteral("stop"), true}}; }
   void Script(const QList<QJsonObject>& answers) {
     QJsonArray list;
     for (const QJsonObject& a : answers) list.append(a);
@@ -116,6 +118,8 @@ def answer(ctx, op, args):
                 os.replace(cfg['answers'] + '.new', cfg['answers'])
     except FileNotFoundError:
         pass
+    if item.get('stop'):
+        os._exit(0)
     if item.get('delay'):
         time.sleep(item['delay'])
     if 'fault' in item:

@@ -1,0 +1,95 @@
+#include "quorrel/QuorrelDetail.h"
+
+#include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
+#include "quorrel/QuorrelHistory.h"
+#include "quorrel/QuorrelService.h"
+#include "sms_sender/frmSMSMain.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace quorrel {
+
+void dlgSMSShowDetail::Sp_SMSDeTail(qint32 key, const QString& year) {
+  if (gBusy) return;
+  BusyGuard busy(this);
+  if (!DBOpenTenant()) DBOpenTenant();
+  for (int i = 0; i < 5; ++i) {
+    LblSendSMS(i)->clear();
+    LblSendSMS(i)->setProperty("Tag", QString());
+  }
+  LblTmpContent->clear();
+  LblTmpContent->setProperty("Tag", QString());
+  BtnSendS(0)->show();
+  const QString table = SmsLogTable(year);
+  if (SmsLogTableExists(table) &&
+      DBOpenRecordset(QStringLiteral("SELECT SMSKey, SMSStatus, SMSNo, SendNm, SendTelNo, SMSContent, SendTime, ErrCd, "
+                                     "ErrMsg FROM ") +
+                          table + QStringLiteral(" WHERE SMSKey = ?"),
+                      {key}) &&
+      !gAdoRs->Eof()) {
+    auto text = [](const char* column) { return gAdoRs->Text(QString::fromLatin1(column)).trimmed(); };
+    const QString status = text("SMSStatus"), sendTime = text("SendTime");
+    QString state = QStringLiteral("전송실패");
+    if (status == QLatin1String("0"))
+      state = QStringLiteral("예약중");
+    else if (status == QLatin1String("1"))
+      state = StillReserved(sendTime, appclock::Today()) ? QStringLiteral("예약중") : QStringLiteral("전송완료");
+    LblTmpContent->setText(text("SMSContent"));
+    LblTmpContent->setProperty("Tag", text("SMSNo"));
+    LblSendSMS(0)->setText(state);
+    LblSendSMS(0)->setProperty("Tag", text("SMSKey"));
+    LblSendSMS(1)->setText(text("SendNm"));
+    LblSendSMS(2)->setText(text("SendTelNo"));
+    LblSendSMS(3)->setText(sendTime);
+    if (!gAdoRs->IsNull(QStringLiteral("ErrMsg")))
+      LblSendSMS(4)->setText(text("ErrMsg") + u'(' + text("ErrCd") + u')');
+  }
+  DBCloseAll();
+}
+
+void dlgSMSShowDetail::BtnSendS_Click(int index) {
+  if (gBusy) return;
+  if (index == 1) {
+    Unload();
+    return;
+  }
+  if (LblSendSMS(0)->text() != QStringLiteral("예약중")) {
+    MsgBox(QStringLiteral("이미 전송을 완료 하였거나 전송실패된  문자메시지는 예약취소를 하실수가 없습니다.!!!"),
+           vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 예약취소"));
+    return;
+  }
+  CancelOneSMS();
+}
+
+void dlgSMSShowDetail::CancelOneSMS() {
+  if (!DBOpenTenant()) DBOpenTenant();
+  if (!InitSoapClient()) InitSoapClient();
+  const bool cancelled = DeleteSMSWeb(LblSendSMS(0)->property("Tag").toString(), LblTmpContent->property("Tag").toString(),
+                                      LblSendSMS(3)->text().trimmed().left(4), {}, {}, {});
+  ReleaseSoapClient();
+  DBCloseAll();
+  Unload();
+  if (cancelled)
+    MsgBox(QStringLiteral("정상적으로 문자메시지 예약취소를 완료하였습니다.!!"), vb::vbOKOnly + vb::vbInformation,
+           QStringLiteral("문자메시지 예약취소"));
+  else
+    MsgBox(QStringLiteral("이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다."), vb::vbOKOnly + vb::vbCritical,
+           QStringLiteral("문자메시지 취소 실패!!!"));
+  if (frmSMSMain* main = forms::Existing<frmSMSMain>()) main->BtnSendListSerch_Click();
+}
+
+void OpenDetail(qint32 key, const QString& year) {
+  auto* detail = qobject_cast<dlgSMSShowDetail*>(forms::GetByName(QStringLiteral("dlgSMSShowDetail")));
+  if (!detail) return;
+  detail->Sp_SMSDeTail(key, year);
+  detail->ShowModal();
+}
+
+}  // namespace quorrel

@@ -1,0 +1,189 @@
+#include "quorrel/QuorrelSetup.h"
+
+#include "core/DBConnect.h"
+#include "core/EditorFields.h"
+#include "core/Globals.h"
+#include "core/InstallSettings.h"
+#include "core/ModFuncPublic.h"
+#include "core/SetupSecrets.h"
+#include "platform/forms/MsgBox.h"
+#include "quorrel/QuorrelService.h"
+#include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsDialogFrame.h"
+#include "sms_sender/SmsDialogParts.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorrel {
+namespace {
+
+struct QuorrelSetupField {
+  const char* title;
+  const char* column;
+  int bytes;
+};
+const QuorrelSetupField kQuorrelSetupFields[5] = {{"아 이 디 :", "SMSID", 50},
+                                                  {"비밀번호 :", "SMSPWD", 50},
+                                                  {"도 메 인 :", "SMSDNS", 100},
+                                                  {"회신번호 :", "SMSTelNo", 15},
+                                                  {"회신명칭 :", "SMSOrgNm", 50}};
+
+// The field's name in the required-field message: its title without blanks and colon.
+QString QuorrelSetupFieldName(int i) {
+  return QString::fromUtf8(kQuorrelSetupFields[i].title).remove(u' ').remove(u':');
+}
+
+}  // namespace
+
+dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
+  QVBoxLayout* root = BuildSmsDialogFrame(this, QStringLiteral("문자메시지 환경설정"), Picture1, lblTitle1, BtnTopFunc);
+  EnterToNext = false;
+  lblTitle1.Set(0, new QLabel(QStringLiteral("문자메시지 사이트에 가입한 정보를 입력하십시오."), this));
+  root->addWidget(lblTitle1(0));
+  QFont bold = lblTitle1(0)->font();
+  bold.setBold(true);
+
+  auto* grid = new QGridLayout;
+  for (int i = 0; i < 5; ++i) {
+    lblTitle.Set(i, new QLabel(QString::fromUtf8(kQuorrelSetupFields[i].title), this));
+    lblTitle(i)->setFont(bold);
+    grid->addWidget(lblTitle(i), i, 0);
+    PLtxtBack.Set(i, new QFrame(this));
+    PLtxtBack(i)->setFrameShape(QFrame::StyledPanel);
+    PLtxtBack(i)->setAutoFillBackground(true);
+    auto* inner = new QHBoxLayout(PLtxtBack(i));
+    inner->setContentsMargins(2, 2, 2, 2);
+    txtUpdate.Set(i, new QLineEdit(PLtxtBack(i)));
+    txtUpdate(i)->setFrame(false);
+    txtUpdate(i)->setMinimumWidth(220);
+    inner->addWidget(txtUpdate(i));
+    grid->addWidget(PLtxtBack(i), i, 1);
+    InstallFocusTint(txtUpdate(i), PLtxtBack(i));
+    txtUpdate(i)->installEventFilter(this);
+    if (i != 3) InstallByteLimit(txtUpdate(i), kQuorrelSetupFields[i].bytes);
+  }
+  txtUpdate(1)->setEchoMode(QLineEdit::Password);
+  txtUpdate(1)->setAttribute(Qt::WA_InputMethodEnabled, false);
+  InstallSmsPhoneBox(txtUpdate(3), 15);
+  // The default domain of the installation, until the stored one is read.
+  txtUpdate(2)->setText(InstallSetting(QStringLiteral("SmsWebServiceHost")).trimmed());
+  root->addLayout(grid);
+  const char* const hints[] = {"※ 문자메시지 사이트 가입 ID 및 비밀번호 입력", "※ 가입시 도메인주소를 입력하여 주십시오.",
+                               "※ 회신번호 및 명칭은 메시지 발송시 전송됩니다."};
+  for (int i = 0; i < 3; ++i) {
+    Label1.Set(i, new QLabel(QString::fromUtf8(hints[i]), this));
+    root->addWidget(Label1(i));
+  }
+  ChkOption.Set(0, new QCheckBox(QStringLiteral("서비스 접수시 문자메시지 자동  발송"), this));
+  ChkOption.Set(1, new QCheckBox(QStringLiteral("서비스 완료시 문자메시지 자동  발송"), this));
+  ChkOption(0)->hide();
+  ChkOption(1)->hide();
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F12)"), this));
+  BtnFunc.Set(1, new QPushButton(QStringLiteral("취소(ESC)"), this));
+  for (int i = 0; i < 2; ++i) {
+    buttons->addWidget(BtnFunc(i));
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+  root->addLayout(buttons);
+  SmsDialogF12(this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
+  setFixedSize(6180 / 15, 5850 / 15);
+}
+
+void dlgSMSSetup::Form_FirstActivate() {
+  if (!DBOpenTenant()) DBOpenTenant();
+  if (DBOpenRecordset(QStringLiteral("SELECT SMSID, SMSPWD, SMSDNS, SMSOrgNm, SMSTelNo, SMSAuto1, SMSAuto2 FROM SMSSetup "
+                                     "ORDER BY SetupNo")) &&
+      !gAdoRs->Eof()) {
+    for (int i = 0; i < 5; ++i) {
+      const QString v = gAdoRs->Text(QString::fromLatin1(kQuorrelSetupFields[i].column)).trimmed();
+      txtUpdate(i)->setText(i == 1 ? UnprotectSetupSecret(v) : v);
+    }
+    ChkOption(0)->setChecked(gAdoRs->Text(QStringLiteral("SMSAuto1")).trimmed() == QLatin1String("1"));
+    ChkOption(1)->setChecked(gAdoRs->Text(QStringLiteral("SMSAuto2")).trimmed() == QLatin1String("1"));
+  }
+  DBCloseAll();
+}
+
+void dlgSMSSetup::BtnFunc_Click(int index) {
+  if (gBusy) return;
+  if (index == 1) {
+    Unload();
+    return;
+  }
+  for (int i = 0; i < 5; ++i)
+    if (!CheckRequired(txtUpdate(i), QuorrelSetupFieldName(i))) return;
+  QVariantList values;
+  for (int i = 0; i < 5; ++i) {
+    const QString v = txtUpdate(i)->text().trimmed();
+    // The password is kept sealed, never in the clear.
+    values << (i == 1 ? ProtectSetupSecret(v) : v);
+  }
+  values << (ChkOption(0)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
+         << (ChkOption(1)->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  bool saved = false;
+  {
+    BusyGuard busy(this);
+    if (!DBOpenTenant()) DBOpenTenant();
+    int changed = 0;
+    saved = DBExecute(QStringLiteral("UPDATE SMSSetup SET SMSID = ?, SMSPWD = ?, SMSDNS = ?, SMSTelNo = ?, SMSOrgNm = ?, "
+                                     "SMSAuto1 = ?, SMSAuto2 = ? WHERE SetupNo = 1"),
+                      values, &changed);
+    // A database made without its row gets it now: a save never reports
+    // success with nothing stored.
+    if (saved && changed == 0)
+      saved = DBExecute(QStringLiteral("INSERT INTO SMSSetup (SetupNo, SMSID, SMSPWD, SMSDNS, SMSTelNo, SMSOrgNm, "
+                                       "SMSAuto1, SMSAuto2) VALUES (1, ?, ?, ?, ?, ?, ?, ?)"),
+                        values);
+    DBCloseAll();
+  }
+  if (!saved) return;
+  MsgBox(QStringLiteral("정상적으로 문자메시지 환경설정을 완료하였습니다."), vb::vbOKOnly + vb::vbInformation,
+         QStringLiteral("환경설정"));
+  Unload();
+  LoadSMSSetup();
+}
+
+bool dlgSMSSetup::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
+  const auto* ke = static_cast<QKeyEvent*>(e);
+  for (int i = 0; i < 5; ++i) {
+    if (watched != txtUpdate(i)) continue;
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) return Form_KeyDown(ke->key(), ke->modifiers());
+    return SmsFieldArrowWalk(txtUpdate(i), ke->key(), i > 0 ? txtUpdate(i - 1) : nullptr,
+                             i < 4 ? static_cast<QWidget*>(txtUpdate(i + 1)) : BtnFunc(0));
+  }
+  return Form::eventFilter(watched, e);
+}
+
+bool dlgSMSSetup::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  switch (key) {
+    case Qt::Key_F12: BtnFunc_Click(0); return true;
+    case Qt::Key_Escape:
+      if (!gBusy) Unload();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The last field keeps the focus: what follows it is hidden.
+      for (int i = 0; i < 4; ++i)
+        if (txtUpdate(i)->hasFocus()) {
+          txtUpdate(i + 1)->setFocus();
+          txtUpdate(i + 1)->selectAll();
+          break;
+        }
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace quorrel

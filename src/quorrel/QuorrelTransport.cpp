@@ -1,0 +1,346 @@
+#include "quorrel/QuorrelTransport.h"
+
+#include "core/DBConnect.h"
+#include "core/DecimalText.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModSpread.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/FormFactoryOverride.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "quorrel/QuorrelDetail.h"
+#include "quorrel/QuorrelService.h"
+#include "quorrel/QuorrelSetup.h"
+#include "sms_sender/SendHistory.h"
+#include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsDialogFrame.h"
+#include "sms_sender/SmsSend.h"
+#include "sms_sender/frmSMSMain.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace quorrel {
+namespace {
+
+using namespace vb;
+
+// A reservation lies at least this far ahead of the clock.
+constexpr int kQuorrelMinLeadSeconds = 3 * 60;
+
+QString QuorrelCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped(false); }
+
+// A number the service is given: a mobile prefix and at least ten characters.
+bool QuorrelSendable(const QString& number) { return IsMobilePhone(number) && number.size() >= 10; }
+
+const QString kQuorrelTransportName = QStringLiteral("MakeSMSTransport");
+
+MakeSMSTransport& QuorrelTransport() {
+  return *qobject_cast<MakeSMSTransport*>(forms::GetByName(kQuorrelTransportName));
+}
+
+}  // namespace
+
+MakeSMSTransport::MakeSMSTransport() : Form(kQuorrelTransportName) {
+  QVBoxLayout* root = BuildSmsDialogFrame(this, QStringLiteral("문자메시지 발송하기"), Picture1, lblTitle, BtnTopFunc);
+  const QFont bold = lblTitle(1)->font();
+  lblStatus = new QLabel(this);
+  root->addWidget(lblStatus);
+  PB = new QProgressBar(this);
+  PB->setTextVisible(false);
+  root->addWidget(PB);
+
+  auto* counts = new QGridLayout;
+  const char* const captions[] = {"발송 건수", "성공 건수", "실패 건수"};
+  const char* const colours[] = {"", "color: #0000C0;", "color: #FF0000;"};
+  for (int i = 0; i < 3; ++i) {
+    Label1.Set(i, new QLabel(QString::fromUtf8(captions[i]), this));
+    counts->addWidget(Label1(i), i, 0);
+    LblSendSMS.Set(i, new QLabel(QStringLiteral("0"), this));
+    LblSendSMS(i)->setFont(bold);
+    LblSendSMS(i)->setStyleSheet(QString::fromUtf8(colours[i]));
+    LblSendSMS(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LblSendSMS(i)->setMinimumWidth(80);
+    counts->addWidget(LblSendSMS(i), i, 1);
+    counts->addWidget(new QLabel(QStringLiteral("건"), this), i, 2);
+  }
+  counts->setColumnStretch(3, 1);
+  root->addLayout(counts);
+
+  auto* bottom = new QHBoxLayout;
+  ChkTime = new QCheckBox(QStringLiteral("예약발송"), this);
+  bottom->addWidget(ChkTime);
+  DTPicker1 = new DTPicker(this);
+  bottom->addWidget(DTPicker1);
+  CbTime = new QComboBox(this);
+  CbMintue = new QComboBox(this);
+  bottom->addWidget(CbTime);
+  bottom->addWidget(CbMintue);
+  bottom->addStretch(1);
+  connect(ChkTime, &QCheckBox::clicked, this, [this] { ChkTime_Click(); });
+  BtnSendS.Set(0, new QPushButton(QStringLiteral("발송(F12)"), this));
+  BtnSendS.Set(1, new QPushButton(QStringLiteral("닫기(ESC)"), this));
+  for (int i = 0; i < 2; ++i) {
+    bottom->addWidget(BtnSendS(i));
+    connect(BtnSendS(i), &QPushButton::clicked, this, [this, i] { BtnSendS_Click(i); });
+  }
+  root->addLayout(bottom);
+
+  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
+  f12->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(f12, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
+  setFixedSize(7980 / 15, 5610 / 15);
+}
+
+void MakeSMSTransport::SetTargets(int targets) {
+  const QString n = QString::number(targets);
+  LblSendSMS(0)->setProperty("Tag", n);
+  LblSendSMS(0)->setText(n);
+  lblStatus->setText(CancelMode() ? QStringLiteral("총 취소건수 : ") + n + QStringLiteral("건 / 현 취소 건수 : 0건")
+                                  : QStringLiteral("총 발송건수 : ") + n + QStringLiteral("건 / 현 발송 건수 : 0건"));
+}
+
+void MakeSMSTransport::Form_Load() {
+  BusyGuard busy(this);
+  PB->setMaximum(100);
+  PB->setValue(0);
+  DTPicker1->SetDate(appclock::Today());
+  CbTime->clear();
+  CbTime->addItem(QStringLiteral("00시"));
+  CbMintue->clear();
+  CbMintue->addItem(QStringLiteral("00분"));
+  ChkTime->setChecked(false);
+  for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime), static_cast<QWidget*>(CbMintue)})
+    w->setEnabled(false);
+  success_ = failure_ = 0;
+}
+
+void MakeSMSTransport::Form_Activate() {
+  if (activations_++ != 0 || !CancelMode()) return;
+  SetCaption(QStringLiteral("문자메시지 예약취소"));
+  lblTitle(1)->setText(QStringLiteral("문자메시지 예약취소"));
+  Label1(0)->setText(QStringLiteral("취소 건수"));
+  for (QWidget* w : {static_cast<QWidget*>(ChkTime), static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime),
+                     static_cast<QWidget*>(CbMintue)})
+    w->hide();
+  BtnSendS(0)->setText(QStringLiteral("예약취소"));
+}
+
+void MakeSMSTransport::ChkTime_Click() {
+  if (gBusy) return;
+  const bool on = ChkTime->isChecked();
+  for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime), static_cast<QWidget*>(CbMintue)})
+    w->setEnabled(on);
+  if (!on) return;
+  // The lists are filled anew, so a second tick does not grow them; a
+  // proposal past midnight is a moment of the next day.
+  DTPicker1->SetDate(SetComboTime(CbTime, CbMintue).date());
+}
+
+bool MakeSMSTransport::CheckReservation() {
+  if (!ChkTime->isChecked()) return true;
+  const QDate day = DTPicker1->Date();
+  const QString title = QStringLiteral("문자메세지 발송시간");
+  if (day < appclock::Today()) {
+    MsgBox(QStringLiteral("잘못된 일시선택입니다. 다시 선택하여 주십시오."), vbOKOnly + vbCritical, title);
+    DTPicker1->setFocus();
+    return false;
+  }
+  const QDateTime picked(day, QTime(CbTime->currentText().left(2).toInt(), CbMintue->currentText().left(2).toInt()));
+  if (appclock::Now().secsTo(picked) < kQuorrelMinLeadSeconds) {
+    MsgBox(QStringLiteral("보낼 시간을 현재시간으로 부터 3분 이후로 설정하여 주십시오. "), vbOKOnly + vbCritical, title);
+    CbMintue->setFocus();
+    return false;
+  }
+  return true;
+}
+
+QString MakeSMSTransport::ReservedMoment() const {
+  if (!ChkTime->isChecked()) return QString();
+  return DTPicker1->Date().toString(QStringLiteral("yyyy:MM:dd")) + u':' + CbTime->currentText().left(2) + u':' +
+         CbMintue->currentText().left(2);
+}
+
+void MakeSMSTransport::ShowCounts() {
+  LblSendSMS(1)->setText(QuorrelCount(success_));
+  LblSendSMS(2)->setText(QuorrelCount(failure_));
+  LblSendSMS(1)->repaint();
+  LblSendSMS(2)->repaint();
+}
+
+void MakeSMSTransport::ShowProcessed(int processed) {
+  lblStatus->setText((CancelMode() ? QStringLiteral("총 취소건수 : ") : QStringLiteral("총 발송건수 : ")) +
+                     LblSendSMS(0)->text() +
+                     (CancelMode() ? QStringLiteral("건 / 현 취소 건수 : ") : QStringLiteral("건 / 현 발송 건수 : ")) +
+                     QuorrelCount(processed) + QStringLiteral("건"));
+  lblStatus->repaint();
+}
+
+void MakeSMSTransport::BeginRun() {
+  success_ = failure_ = 0;
+  notDone_.clear();
+  PB->setMaximum(qMax(1, LblSendSMS(0)->property("Tag").toInt()));
+  PB->setValue(0);
+  if (!DBOpenTenant()) DBOpenTenant();
+  if (!InitSoapClient()) InitSoapClient();
+}
+
+void MakeSMSTransport::EndRun() {
+  ReleaseSoapClient();
+  DBCloseAll();
+}
+
+void MakeSMSTransport::NoteNotDone(const QString& name, const QString& number, bool unanswered) {
+  notDone_ << name + u' ' + number + (unanswered ? QStringLiteral(" (응답없음)") : QString());
+}
+
+void MakeSMSTransport::SendSMSList() {
+  frmSMSMain* main = forms::Existing<frmSMSMain>();
+  if (!main) return;
+  BusyGuard busy(this);
+  BeginRun();
+  Spread* grid = main->fpSpread;
+  const QString message = main->TxtPerSendMsg->toPlainText();
+  const QString callback = main->txtSendNo->text();
+  const QString sendTime = ReservedMoment();
+  int processed = 0;
+  bool ended = false;  // the service stopped answering: the rest are not tried
+  for (int r = 1; r <= grid->MaxRows(); ++r) {
+    const QString name = GetCellText(grid, 2, r).trimmed(), number = GetCellText(grid, 3, r).trimmed();
+    if (!grid->IsRowHidden(r) && !number.isEmpty()) {
+      if (ended) {
+        if (QuorrelSendable(number)) NoteNotDone(name, number, false);
+        continue;
+      }
+      if (QuorrelSendable(number)) {
+        QString text = message;
+        text.replace(QStringLiteral("[보내는사람]"), gAccountOrgNm).replace(QStringLiteral("[받는사람]"), name);
+        if (SendSMSWeb(name, number, callback, text, sendTime, {}, {}, {})) {
+          ++success_;
+        } else {
+          ++failure_;
+          const SmsCallEnd end = LastSmsCallEnd();
+          ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
+          NoteNotDone(name, number, ended);
+        }
+        ShowCounts();
+      }
+      // Only rows holding a number count as processed.
+      ShowProcessed(++processed);
+    }
+    PB->setValue(qMin(r, PB->maximum()));
+  }
+  EndRun();
+}
+
+void MakeSMSTransport::CancelSMSList() {
+  frmSMSMain* main = forms::Existing<frmSMSMain>();
+  if (!main) return;
+  BusyGuard busy(this);
+  BeginRun();
+  Spread* grid = main->fpSpreadSendList;
+  int processed = 0;
+  bool ended = false;
+  for (int r = 1; r <= grid->MaxRows(); ++r) {
+    if (SmsHistoryTick(grid, r) == 1) {
+      const QString no = GetCellText(grid, 3, r).trimmed();
+      const QString name = GetCellText(grid, 5, r).trimmed(), number = GetCellText(grid, 6, r).trimmed();
+      if (no != QLatin1String("0")) {
+        if (ended) {
+          NoteNotDone(name, number, false);
+        } else if (DeleteSMSWeb(GetCellText(grid, 1, r).trimmed(), no, GetCellText(grid, 7, r).trimmed().left(4), {}, {},
+                                {})) {
+          ++success_;
+        } else {
+          ++failure_;
+          const SmsCallEnd end = LastSmsCallEnd();
+          ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
+          NoteNotDone(name, number, ended);
+        }
+        ShowCounts();
+      }
+      ShowProcessed(++processed);
+    }
+    PB->setValue(qMin(r, PB->maximum()));
+  }
+  EndRun();
+}
+
+void MakeSMSTransport::BtnSendS_Click(int index) {
+  if (gBusy) return;
+  if (index != 0) {
+    Unload();
+    return;
+  }
+  if (CancelMode()) {
+    CancelSMSList();
+    Unload();
+    const QString rest = SmsUnsentList(QStringLiteral("※ 미취소 : "), notDone_);
+    if (success_ > 0)
+      MsgBox(QStringLiteral("정상적으로 문자 메시지를 발송 취소 하였습니다.") + rest, vbOKOnly + vbInformation,
+             QStringLiteral("문자메시지 취소 완료!!!"));
+    else
+      MsgBox(QStringLiteral("이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다.") + rest, vbOKOnly + vbCritical,
+             QStringLiteral("문자메시지 취소 실패!!!"));
+    return;
+  }
+  if (!pType.isEmpty()) return;
+  if (!CheckReservation()) return;
+  LoadSMSSetup();
+  SendSMSList();
+  Unload();
+  const QString rest = SmsUnsentList(QStringLiteral("※ 미발송 : "), notDone_);
+  if (success_ > 0)
+    MsgBox(QStringLiteral("정상적으로 문자 메시지가 전송 되었습니다.") + rest, vbOKOnly + vbInformation,
+           QStringLiteral("문자메세지 전송 완료!!!"));
+  else
+    MsgBox(QStringLiteral("전송된 문자메시지가 없습니다. 핸드폰번호가 없거나 잘못된 형식입니다.") + rest,
+           vbOKOnly + vbCritical, QStringLiteral("문자메세지 전송 실패!!!"));
+}
+
+bool MakeSMSTransport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (key == Qt::Key_F12) {
+    if (!gBusy) BtnSendS_Click(0);
+    return true;
+  }
+  if (key == Qt::Key_Escape) {
+    if (!gBusy) Unload();
+    return true;
+  }
+  return false;
+}
+
+void OpenSendDialog(int targets) {
+  MakeSMSTransport& d = QuorrelTransport();
+  d.pType.clear();
+  d.SetTargets(targets);
+  d.ShowModal();
+}
+
+void OpenCancelDialog(int targets) {
+  MakeSMSTransport& d = QuorrelTransport();
+  d.pType = QStringLiteral("DEL");
+  d.SetTargets(targets);
+  d.ShowModal();
+}
+
+void RegisterQuorrelForms() {
+  forms::ReplaceFactory(kQuorrelTransportName, [] { return static_cast<Form*>(new MakeSMSTransport()); });
+  forms::ReplaceFactory(QStringLiteral("dlgSMSShowDetail"), [] { return static_cast<Form*>(new dlgSMSShowDetail()); });
+  forms::ReplaceFactory(QStringLiteral("dlgSMSSetup"), [] { return static_cast<Form*>(new dlgSMSSetup()); });
+}
+
+}  // namespace quorrel

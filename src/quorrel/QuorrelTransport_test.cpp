@@ -1,0 +1,347 @@
+#include "quorrel/QuorrelTransport.h"
+
+#include "core/ModSpread.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/grid/Spread.h"
+#include "platform/soap/SoapClient.h"
+#include "quorrel/QuorrelTestKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSignalBlocker>
+#include <QTest>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Dialog = quorrel::MakeSMSTransport;
+using Text = SmsSoapTestService;
+
+const QString kSentText = QStringLiteral("정상적으로 문자 메시지가 전송 되었습니다.");
+const QString kNoneSentText = QStringLiteral("전송된 문자메시지가 없습니다. 핸드폰번호가 없거나 잘못된 형식입니다.");
+
+class QuorrelTransportTest : public QuorrelTest {
+ protected:
+  void SetUp() override {
+    QuorrelTest::SetUp();
+    FixClock(QStringLiteral("2026-05-14 14:05:30"));
+    ASSERT_TRUE(Service().Running()) << Service().Error().toStdString();
+    PutAccount();
+    w = StartQuorrel();
+    ASSERT_NE(w, nullptr);
+    ClearMessages();
+  }
+  void Rows(const QList<QPair<QString, QString>>& rows) {
+    InitPerSendGrid(w->fpSpread);
+    for (int r = 0; r < rows.size(); ++r) {
+      w->fpSpread->SetText(2, r + 1, rows[r].first);
+      w->fpSpread->SetText(3, r + 1, rows[r].second);
+    }
+  }
+  // The send button of the window, with `inDialog` acting in the dialog;
+  // false when no dialog opened.
+  bool Send(const std::function<void(Dialog&)>& inDialog) {
+    bool opened = false;
+    OnModal("MakeSMSTransport", [&](Form& f) {
+      opened = true;
+      inDialog(static_cast<Dialog&>(f));
+    });
+    w->BtnSend(0)->click();
+    return opened;
+  }
+  QStringList SendCalls() {
+    QStringList out;
+    for (const auto& c : Service().Calls())
+      if (c.operation == QLatin1String("SendSMS")) out << c.args[4] + u'|' + c.args[5] + u'|' + c.args[7];
+    return out;
+  }
+  QStringList LogRows(const char* year = "2026") {
+    QStringList out;
+    for (const auto& row : Query(QStringLiteral("SELECT SMSStatus, SendNm FROM SMSLog_%1 ORDER BY SMSKey").arg(year)).rows)
+      out << row[0].toString() + u'|' + row[1].toString();
+    return out;
+  }
+  frmSMSMain* w = nullptr;
+};
+
+TEST_F(QuorrelTransportTest, TheSendButtonChecksTheViewFirst) {
+  const struct {
+    const char* what;
+    const char* message;
+    const char* number;
+    const char* callback;
+    const char* refusal;  // nullptr: the dialog opens
+  } cases[] = {
+      {"no message", "  ", "010-1111-2222", "02-555-0100", "문자메시지 내용을 입력하여 주십시오."},
+      {"no number", "안녕", "", "02-555-0100", "문자메시지를 받는사람 번호를 입력하여 주십시오."},
+      {"no callback", "안녕", "010-1111-2222", "  ", "문자메시지를 보내는 사람번호를 입력하여 주십시오."},
+      {"an 8-character callback", "안녕", "010-1111-2222", "02555010", "올바른 보내는 사람번호를 입력하여 주십시오."},
+      {"a 9-character callback", "안녕", "010-1111-2222", "025550100", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    Rows({{QStringLiteral("김"), QString::fromUtf8(c.number)}});
+    w->TxtPerSendMsg->setPlainText(QString::fromUtf8(c.message));
+    {
+      const QSignalBlocker asTyped(w->txtSendNo);  // not reshaped by the phone mask
+      w->txtSendNo->setText(QString::fromUtf8(c.callback));
+    }
+    const bool opened = Send([](Dialog& d) { d.BtnSendS(1)->click(); });
+    EXPECT_EQ(opened, c.refusal == nullptr);
+    if (c.refusal) {
+      ASSERT_EQ(Messages().size(), 1);
+      EXPECT_EQ(Messages()[0].text, QString::fromUtf8(c.refusal));
+      EXPECT_EQ(Messages()[0].title, QStringLiteral("문자메시지"));
+      EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
+    } else {
+      EXPECT_TRUE(Messages().isEmpty());
+    }
+  }
+  EXPECT_TRUE(Service().Calls().isEmpty());
+}
+
+TEST_F(QuorrelTransportTest, ThreeRecipientsAmongTwentyRowsGetTheirMergedMessage) {
+  Rows({{"김민수", "010-1111-2222"}, {"이영희", "0191234567"}, {"박철수", "011-333-4444"}});
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("[받는사람]님 [보내는사람] [받는사람]/[보내는사람] [회신번호]"));
+  QString total, status, success, failure;
+  ASSERT_TRUE(Send([&](Dialog& d) {
+    total = d.LblSendSMS(0)->text();
+    d.BtnSendS(0)->click();
+    status = d.lblStatus->text();
+    success = d.LblSendSMS(1)->text();
+    failure = d.LblSendSMS(2)->text();
+  }));
+  EXPECT_EQ(total, QStringLiteral("3"));
+  EXPECT_EQ(status, QStringLiteral("총 발송건수 : 3건 / 현 발송 건수 : 3건"));
+  EXPECT_EQ(success, QStringLiteral("3"));
+  EXPECT_EQ(failure, QStringLiteral("0"));
+  EXPECT_EQ(SendCalls(), (QStringList{"010-1111-2222|김민수님 한빛렌탈 김민수/한빛렌탈 [회신번호]|",
+                                      "0191234567|이영희님 한빛렌탈 이영희/한빛렌탈 [회신번호]|",
+                                      "011-333-4444|박철수님 한빛렌탈 박철수/한빛렌탈 [회신번호]|"}));
+  EXPECT_EQ(LogRows(), (QStringList{"1|김민수", "1|이영희", "1|박철수"}));
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].text, kSentText);
+  EXPECT_EQ(Messages()[0].title, QStringLiteral("문자메세지 전송 완료!!!"));
+  EXPECT_EQ(Messages()[0].icon, vb::vbInformation);
+  EXPECT_EQ(forms::Find(QStringLiteral("MakeSMSTransport")), nullptr) << "the box comes after the dialog went";
+  EXPECT_FALSE(SoapClientHeld());
+  EXPECT_EQ(gBusy, 0);
+}
+
+TEST_F(QuorrelTransportTest, NumbersThatAreNoMobileOfTenCharactersAreSkipped) {
+  Rows({{"서울", "02-555-1234"}, {"옛번호", "013-1234-5678"}, {"짧은", "010123456"}, {"숨김", "010-9999-0000"}});
+  w->fpSpread->SetRow(4);
+  w->fpSpread->SetRowHidden(true);
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("안녕"));
+  QString total;
+  ASSERT_TRUE(Send([&](Dialog& d) {
+    total = d.LblSendSMS(0)->text();
+    d.BtnSendS(0)->click();
+  }));
+  EXPECT_EQ(total, QStringLiteral("3")) << "the hidden row is no target";
+  EXPECT_TRUE(Service().Calls().isEmpty());
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].text, kNoneSentText) << "skipped rows are not listed";
+  EXPECT_EQ(Messages()[0].title, QStringLiteral("문자메세지 전송 실패!!!"));
+  EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
+}
+
+TEST_F(QuorrelTransportTest, APartWayFailureNamesExactlyTheRowsThatDidNotGo) {
+  soap::Limits saved = soap::Client::DefaultLimits();
+  soap::Client::DefaultLimits().totalSeconds = 3;
+  const QString ok = SmsAnswer("True", "11", "", "");
+  const struct {
+    const char* what;
+    QList<QJsonObject> answers;
+    int calls;
+    const char* success;
+    const char* failure;
+    QStringList log;
+    const char* closing;
+  } cases[] = {
+      {"the first refused", {Text::Text(SmsAnswer("True", "0", "E100", "잔액부족")), Text::Text(ok)}, 3, "2", "1",
+       {"2|김", "1|이", "1|박"},
+       "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 김 010-1111-2222"},
+      {"the service stalls at the second", {Text::Text(ok), Text::Text(ok, 6)}, 2, "1", "1", {"1|김"},
+       "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444 (응답없음)\r\n※ 미발송 : 박 "
+       "011-555-6666"},
+      // Last: the service is gone afterwards.
+      {"the service stops after the first", {Text::Text(ok), Text::Stop()}, 2, "1", "1", {"1|김"},
+       "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444 (응답없음)\r\n※ 미발송 : 박 "
+       "011-555-6666"},
+  };
+  int calls = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    Exec("DELETE FROM SMSLog_2026");
+    Service().Script(c.answers);
+    Rows({{"김", "010-1111-2222"}, {"이", "010-3333-4444"}, {"박", "011-555-6666"}});
+    w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+    QString success, failure;
+    ASSERT_TRUE(Send([&](Dialog& d) {
+      d.BtnSendS(0)->click();
+      success = d.LblSendSMS(1)->text();
+      failure = d.LblSendSMS(2)->text();
+    }));
+    calls += c.calls;
+    EXPECT_EQ(Service().Calls().size(), calls);
+    EXPECT_EQ(success, QString::fromLatin1(c.success));
+    EXPECT_EQ(failure, QString::fromLatin1(c.failure));
+    EXPECT_EQ(LogRows(), c.log);
+    ASSERT_EQ(Messages().size(), 2);
+    EXPECT_EQ(Messages()[0].title, QStringLiteral("문자메시지 발송실패!!!"));
+    EXPECT_EQ(Messages()[1].text, QString::fromUtf8(c.closing));
+    EXPECT_EQ(Messages()[1].title, QStringLiteral("문자메세지 전송 완료!!!"));
+    // The one-at-a-time service finishes a stalled call first.
+    if (c.answers.last().value(QStringLiteral("delay")).toDouble() > 0) QTest::qWait(3500);
+  }
+  soap::Client::DefaultLimits() = saved;
+}
+
+TEST_F(QuorrelTransportTest, AReservationIsCheckedAgainstTheClockAndSentAsItsMoment) {
+  Rows({{"김", "010-1111-2222"}});
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("예약"));
+  const QString title = QStringLiteral("문자메세지 발송시간");
+  const struct {
+    const char* what;
+    const char* now;
+    QDate day;
+    int hour, minuteStep;
+    const char* refusal;  // nullptr: sent
+  } cases[] = {
+      {"yesterday", "2026-05-14 14:00:00", QDate(2026, 5, 13), 15, 0, "잘못된 일시선택입니다. 다시 선택하여 주십시오."},
+      {"two minutes ahead", "2026-05-14 14:03:00", QDate(2026, 5, 14), 14, 1,
+       "보낼 시간을 현재시간으로 부터 3분 이후로 설정하여 주십시오. "},
+      {"three minutes ahead", "2026-05-14 14:02:00", QDate(2026, 5, 14), 14, 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    FixClock(QString::fromLatin1(c.now));
+    bool stayed = false;
+    ASSERT_TRUE(Send([&](Dialog& d) {
+      d.ChkTime->click();
+      d.DTPicker1->SetDate(c.day);
+      d.CbTime->setCurrentIndex(c.hour);
+      d.CbMintue->setCurrentIndex(c.minuteStep);
+      d.BtnSendS(0)->click();
+      stayed = forms::Find(QStringLiteral("MakeSMSTransport")) != nullptr;
+      if (stayed) d.BtnSendS(1)->click();
+    }));
+    EXPECT_EQ(stayed, c.refusal != nullptr);
+    ASSERT_EQ(Messages().size(), 1);
+    if (c.refusal) {
+      EXPECT_EQ(Messages()[0].text, QString::fromUtf8(c.refusal));
+      EXPECT_EQ(Messages()[0].title, title);
+    } else {
+      EXPECT_EQ(Messages()[0].text, kSentText);
+    }
+  }
+  EXPECT_EQ(SendCalls(), QStringList{"010-1111-2222|예약|2026:05:14:14:05"});
+  EXPECT_EQ(Query("SELECT SendTime FROM SMSLog_2026").rows.value(0).value(0).toString(), QStringLiteral("2026-05-14-14-05"));
+}
+
+TEST_F(QuorrelTransportTest, TheProposedMomentIsTheFirstStepTenMinutesAhead) {
+  Rows({{"김", "010-1111-2222"}});
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("예약"));
+  const struct {
+    const char* now;
+    QDate day;
+    const char *hour, *minute;
+  } cases[] = {{"2026-05-14 10:52:00", QDate(2026, 5, 14), "11시", "05분"},
+               {"2026-05-14 23:57:00", QDate(2026, 5, 15), "00시", "10분"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.now);
+    FixClock(QString::fromLatin1(c.now));
+    ASSERT_TRUE(Send([&](Dialog& d) {
+      EXPECT_EQ(d.CbTime->count(), 1) << "only the placeholder before the tick";
+      EXPECT_FALSE(d.CbTime->isEnabled());
+      d.ChkTime->click();
+      d.ChkTime->click();
+      EXPECT_FALSE(d.CbMintue->isEnabled());
+      d.ChkTime->click();
+      EXPECT_TRUE(d.CbMintue->isEnabled());
+      EXPECT_EQ(d.CbTime->count(), 24) << "ticking again does not grow the lists";
+      EXPECT_EQ(d.CbTime->itemText(0), QStringLiteral("00시"));
+      EXPECT_EQ(d.CbTime->itemText(23), QStringLiteral("23시"));
+      EXPECT_EQ(d.CbMintue->count(), 12);
+      EXPECT_EQ(d.DTPicker1->Date(), c.day);
+      EXPECT_EQ(d.CbTime->currentText(), QString::fromUtf8(c.hour));
+      EXPECT_EQ(d.CbMintue->currentText(), QString::fromUtf8(c.minute));
+      d.BtnSendS(1)->click();
+    }));
+  }
+}
+
+TEST_F(QuorrelTransportTest, TheCancelModeCancelsTheTickedRowsThatHaveANumber) {
+  Spread* s = w->fpSpreadSendList;
+  auto fill = [&] {
+    s->SetMaxCols(10);
+    s->SetMaxRows(3);
+    const char* const rows[3][4] = {{"41", "900", "김", "010-1111-2222"},
+                                    {"42", "0", "이", "010-3333-4444"},
+                                    {"43", "901", "박", "011-555-6666"}};
+    for (int r = 1; r <= 3; ++r) {
+      s->SetText(1, r, QString::fromLatin1(rows[r - 1][0]));
+      s->SetText(3, r, QString::fromLatin1(rows[r - 1][1]));
+      s->SetText(5, r, QString::fromUtf8(rows[r - 1][2]));
+      s->SetText(6, r, QString::fromLatin1(rows[r - 1][3]));
+      s->SetText(7, r, QStringLiteral("2026-05-20 09:00"));
+      SetCellPicture2(s, 2, r, SmsCheckPicture(r == 3 ? 0 : 1));
+    }
+  };
+  const struct {
+    const char* what;
+    QJsonObject answer;
+    const char* text;
+    const char* title;
+  } cases[] = {
+      {"taken", Text::Text(SmsAnswer("True", "900", "", "")), "정상적으로 문자 메시지를 발송 취소 하였습니다.",
+       "문자메시지 취소 완료!!!"},
+      {"refused", Text::Text(SmsAnswer("False", "900", "E200", "이미 발송")),
+       "이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다.\r\n\r\n※ 미취소 : 김 010-1111-2222",
+       "문자메시지 취소 실패!!!"},
+  };
+  int calls = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    fill();
+    Service().Script({c.answer});
+    QString caption, title, label, button, status;
+    bool reserveShown = true;
+    OnModal("MakeSMSTransport", [&](Form& f) {
+      auto& d = static_cast<Dialog&>(f);
+      caption = d.windowTitle();
+      title = d.lblTitle(1)->text();
+      label = d.Label1(0)->text();
+      button = d.BtnSendS(0)->text();
+      reserveShown = d.ChkTime->isVisibleTo(&d);
+      d.BtnSendS(0)->click();
+      status = d.lblStatus->text();
+    });
+    quorrel::OpenCancelDialog(2);
+    EXPECT_EQ(caption, QStringLiteral("문자메시지 예약취소"));
+    EXPECT_EQ(title, QStringLiteral("문자메시지 예약취소"));
+    EXPECT_EQ(label, QStringLiteral("취소 건수"));
+    EXPECT_EQ(button, QStringLiteral("예약취소"));
+    EXPECT_FALSE(reserveShown);
+    EXPECT_EQ(status, QStringLiteral("총 취소건수 : 2건 / 현 취소 건수 : 2건"));
+    ++calls;
+    ASSERT_EQ(Service().Calls().size(), calls) << "the row numbered 0 and the unticked one are not sent";
+    EXPECT_EQ(Service().Calls().last().operation, QStringLiteral("DeleteSMS"));
+    EXPECT_EQ(Service().Calls().last().args[3], QStringLiteral("900"));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(Messages()[0].title, QString::fromUtf8(c.title));
+  }
+}
+
+}  // namespace
