@@ -78,7 +78,10 @@ void BM_SallowinToWizard(benchmark::State& state) {
   // Without "noauto" the wizard would first ask the update server.
   Run(state, QStringLiteral(BENCH_SIDE_SALLOWIN), {QStringLiteral("noauto")});
 }
-void BM_PlainQtWindow(benchmark::State& state) { Run(state, QStringLiteral(BENCH_PLAIN_QT), {}); }
+void BM_PlainQtWindow(benchmark::State& state) {
+  Run(state, QStringLiteral(BENCH_PLAIN_QT), {});
+  state.SetLabel("an empty Qt window and a dialog, offscreen");
+}
 
 BENCHMARK(BM_PellisetToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_QuorrelToMainWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
