@@ -12,10 +12,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+
+#include "startup/StartAndWait.h"
 
 namespace {
 
@@ -24,22 +25,9 @@ QString g_home;
 // Starts `program` and waits until it ends; the peak resident memory in kB
 // it reported once its window showed, or -1 when it showed none.
 long StartAndWait(const QString& program, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
-  env.insert(QStringLiteral("MARROWBY_HOME"), g_home);
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  if (!p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished();
-    return -1;
-  }
-  const QByteArray out = p.readAllStandardOutput();
-  const qsizetype at = out.indexOf("shown");
-  if (p.exitCode() != 0 || at < 0) return -1;
-  return out.mid(at + 5).trimmed().split('\n').value(0).toLong();
+  const QByteArray out = StartAndWaitShown(program, args, g_home);
+  if (out.isEmpty()) return -1;
+  return out.mid(out.indexOf("shown") + 5).trimmed().split('\n').value(0).toLong();
 }
 
 void Run(benchmark::State& state, const QString& program, const QStringList& args) {
