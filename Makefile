@@ -54,7 +54,7 @@ screens: configure
 # (make bench BENCHES="bench_cashbook bench_payments"); those of
 # BENCH_ONE_SIZE do work that does not grow with the data and run once.
 BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
-BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid
+BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/demo-folder $(BUILD) > /dev/null

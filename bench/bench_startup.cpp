@@ -12,12 +12,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "startup/StartAndWait.h"
 
 namespace {
 
@@ -53,18 +54,7 @@ int RunChild(int argc, char** argv) {
 
 // Starts `program` and waits until it ends; false unless it showed its window.
 bool StartAndWait(const QString& program, const QStringList& args) {
-  QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("MARROWBY_HOME"), g_home);
-  p.setProcessEnvironment(env);
-  p.start(program, args);
-  if (!p.waitForFinished(30000)) {
-    p.kill();
-    p.waitForFinished();
-    return false;
-  }
-  return p.exitCode() == 0 && p.readAllStandardOutput().contains("shown");
+  return !StartAndWaitShown(program, args, g_home).isEmpty();
 }
 
 void Run(benchmark::State& state, const QString& program, const QStringList& args) {

@@ -1,5 +1,6 @@
 // The reference of the start-up benchmark: a plain Qt Widgets program that
-// opens a main window and a dialog in it, and ends once the dialog is shown.
+// opens a main window and a dialog in it, and ends once the dialog is shown,
+// printing "shown" and its peak resident memory in kB (VmHWM).
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -8,6 +9,8 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
+
+#include "PeakResident.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -20,7 +23,7 @@ int main(int argc, char** argv) {
   layout->addWidget(new QLineEdit);
   dialog.show();
   QTimer::singleShot(0, &app, [] {
-    std::fputs("shown\n", stdout);
+    std::printf("shown %ld\n", PeakResidentKb());
     std::fflush(stdout);
     std::_Exit(0);
   });

@@ -185,6 +185,12 @@ const Measure kMeasures[] = {
      "sales by period, seven years, all branches, paid-date basis", "< 3 s, <= 1.5x"},
     {"bench_statistics", "BM_PeriodSalesWindow/4/2/1", "BM_PeriodSalesHandWritten/4/2/1",
      "sales by period, seven years, one branch, paid-date basis", "< 3 s, <= 1.5x"},
+    {"bench_side_start", "BM_PellisetToMainWindow", "BM_PlainQtWindow", "Pelliset, from start to its main window",
+     "< 0.5 s"},
+    {"bench_side_start", "BM_QuorrelToMainWindow", "BM_PlainQtWindow", "Quorrel, from start to its main window",
+     "< 0.5 s"},
+    {"bench_side_start", "BM_FennickToMainWindow", "BM_PlainQtWindow", "Fennick, from start to its main window", ""},
+    {"bench_side_start", "BM_SallowinToWizard", "BM_PlainQtWindow", "Sallowin, from start to its wizard", ""},
 };
 
 // One benchmark's figure: milliseconds of wall time per iteration, and the
@@ -192,6 +198,7 @@ const Measure kMeasures[] = {
 struct Figure {
   double ms = 0;
   QString label;
+  double peakMb = -1;  // the start benchmarks' peak resident memory, when set
 };
 
 // The figures of one program's results file, by benchmark name; empty when
@@ -222,7 +229,8 @@ QHash<QString, Figure> Read(const QString& path) {
     QStringList parts = name.split(u'/');
     parts.removeIf([](const QString& part) { return part.contains(u':') || part == u"real_time"; });
     const QString key = parts.join(u'/');
-    const Figure figure{t, b.value(QStringLiteral("label")).toString()};
+    const Figure figure{t, b.value(QStringLiteral("label")).toString(),
+                        b.value(QStringLiteral("peak_rss_MB")).toDouble(-1)};
     if (aggregate) medians.insert(key, figure);
     else out.insert(key, figure);
   }
@@ -266,6 +274,11 @@ int main(int argc, char** argv) {
     const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
     QString label = one.value(reference).label;
     if (label.isEmpty()) label = two.value(reference).label;
+    const double ourPeak = one.value(QString::fromLatin1(m.ours)).peakMb;
+    const double refPeak = one.value(reference).peakMb;
+    if (ourPeak >= 0)
+      label = QStringLiteral("%1 (peak memory %2 MB, reference %3 MB)")
+                  .arg(label, QString::number(ourPeak, 'f', 0), QString::number(refPeak, 'f', 0));
     std::printf("%-38s %s %s   %-16s %s\n", m.what, qPrintable(Cells(one, m)), qPrintable(Cells(two, m)), m.goal,
                 qPrintable(label));
   }
