@@ -298,7 +298,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
       QStringList marks;
       for (const qint32 i : *among) {
         marks << QStringLiteral("?");
-        args << c->goodCd[i];
+        args << c->rows[i][0];
       }
       sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
     }
@@ -323,7 +323,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     for (int i = 0; keep && i < 3; ++i) keep = mst[i].isEmpty() || c->categories[i][c->mst[at][size_t(i)]] == mst[i];
     for (int i = 0; keep && i < 4; ++i)
       keep = !code[i] || ((c->hasCode[at] >> i & 1) && c->codes[at][size_t(i)] == *code[i]);
-    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(c->texts[i].View(it), texts[i], foldAscii);
+    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(c->Text(it, i), texts[i], foldAscii);
     if (keep) found.append(it);
   };
   if (narrowed)
@@ -339,7 +339,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   const QSet<qint64> busy = busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const qint32 it : found)
-    if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->Row(it));
+    if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);
   return d;
 }
 

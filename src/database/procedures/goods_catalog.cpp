@@ -54,7 +54,7 @@ int CompareCodePoints(QStringView a, QStringView b) {
 }
 
 bool ComesBefore(const Catalog& a, qsizetype i, const Catalog& b, qsizetype j) {
-  const int c = CompareCodePoints(a.texts[0].View(i), b.texts[0].View(j));
+  const int c = CompareCodePoints(a.Text(i, 0), b.Text(j, 0));
   return c != 0 ? c < 0 : a.keys[size_t(i)] < b.keys[size_t(j)];
 }
 
@@ -101,13 +101,12 @@ qint32 CatalogCategoryId(Catalog& c, int level, const QString& text) {
 // category's text made once.
 class CatalogBuilder {
  public:
-  explicit CatalogBuilder(Catalog& c) : c_(c) {}
+  explicit CatalogBuilder(Catalog& c) : c_(c), first_(c.Size()) {}
 
   template <typename Row>
   void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
     const qint32 item = qint32(c_.Size());
     c_.keys.push_back(r.Int(kCatGoodCd));
-    c_.goodCd.append(r.Value(kCatGoodCd));
     std::array<qint64, 4> codes{0, 0, 0, 0};
     quint8 has = 0;
     const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
@@ -121,16 +120,31 @@ class CatalogBuilder {
     const auto name = [&](const QHash<qint64, qint32>& names, int code) {
       return has >> code & 1 ? names.value(codes[size_t(code)], 0) : 0;
     };
-    c_.shown.push_back({name(c_.codeNames, 0), r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0),
-                        name(c_.codeNames, 1), name(c_.codeNames, 2), has & 8 ? name(c_.agentNames, 3) : 1});
-    const int textFields[4] = {kCatGoodNm, kCatGoodMNo, kCatSerialNo, kCatBarCode};
-    for (int i = 0; i < 4; ++i) AddText(c_.texts[i], r, textFields[i]);
-    c_.amtT12.append(r.Value(kCatAmtT12));
-    c_.amtD1.append(r.Value(kCatAmtD1));
+    const int textFields[4] = {kCatGoodMNo, kCatGoodNm, kCatSerialNo, kCatBarCode};
+    for (int i = 0; i < 4; ++i) AddText(texts_[i], r, textFields[i]);
+    const QList<QVariant>& names = c_.names;
+    // Sized once and filled by moving; the texts come in Finish.
+    QVariantList row;
+    row.reserve(16);
+    row << r.Value(kCatGoodCd) << empty_ << empty_ << QVariant() << QVariant() << names[name(c_.codeNames, 0)]
+        << empty_ << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0)]
+        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << QVariant() << QVariant()
+        << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12) << r.Value(kCatAmtD1) << c_.statusValue;
+    c_.rows.append(std::move(row));
     const QByteArrayView mst[3] = {mst1, mst2, mst3};
     std::array<qint32, 3> ids{};
     for (int i = 0; i < 3; ++i) ids[size_t(i)] = Category(i, mst[i], item);
     c_.mst.push_back(ids);
+  }
+
+  // Puts the texts into the rows, once every text is in its buffer: a value
+  // handed out earlier would make the buffer's next growth copy it.
+  void Finish() {
+    static constexpr int kTextColumns[4] = {3, 4, 10, 11};
+    for (qsizetype i = first_; i < c_.Size(); ++i) {
+      QVariantList& row = c_.rows[i];
+      for (int k = 0; k < 4; ++k) row[kTextColumns[k]] = texts_[k].Value(i - first_);
+    }
   }
 
  private:
@@ -152,6 +166,9 @@ class CatalogBuilder {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   Catalog& c_;
+  const qsizetype first_;
+  CatalogTexts texts_[4];  // goods number, name, serial, bar code
+  const QVariant empty_{QStringLiteral("")};
   std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
 };
 
@@ -178,6 +195,7 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
     for (const QVariantList& cells : conn.Query(sql, args).rows)
       builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
                   cells[kCatMst3].toString().toUtf8());
+  builder.Finish();
 }
 
 // An empty catalog of `status` at `seq`.
@@ -199,25 +217,17 @@ std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QStrin
   return c;
 }
 
-// Appends item `i` of `from` to `to`, which has the same names.
+// Appends item `i` of `from` to `to`, which has the same names and
+// categories.
 void AppendCatalogItem(Catalog& to, const Catalog& from, qsizetype i) {
   const size_t at = size_t(i);
   const qint32 item = qint32(to.Size());
   to.keys.push_back(from.keys[at]);
-  to.goodCd.append(from.goodCd[i]);
+  to.rows.append(from.rows[i]);
   to.codes.push_back(from.codes[at]);
   to.hasCode.push_back(from.hasCode[at]);
-  to.shown.push_back(from.shown[at]);
-  for (int k = 0; k < 4; ++k) to.texts[k].Append(from.texts[k], i);
-  to.amtT12.append(from.amtT12[i]);
-  to.amtD1.append(from.amtD1[i]);
-  std::array<qint32, 3> ids{};
-  for (int level = 0; level < 3; ++level) {
-    const qint32 id = CatalogCategoryId(to, level, from.categories[level][from.mst[at][size_t(level)]]);
-    to.byCategory[level][id].append(item);
-    ids[size_t(level)] = id;
-  }
-  to.mst.push_back(ids);
+  to.mst.push_back(from.mst[at]);
+  for (int level = 0; level < 3; ++level) to.byCategory[level][from.mst[at][size_t(level)]].append(item);
 }
 
 // `old` brought to `seq`: the goods changed since re-read and merged in; null
@@ -241,21 +251,28 @@ std::shared_ptr<const Catalog> UpdateCatalog(adodb::Connection& conn, const Cata
     changed.insert(key);
     if (changed.size() > kCatalogMaxChanges) return nullptr;
   }
-  const auto withNames = [&] {
+  // Catalogs with the names and the categories of `like`, holding no goods:
+  // the items of both keep their categories' indexes.
+  const auto emptyLike = [&](const Catalog& like) {
     std::shared_ptr<Catalog> c = NewCatalog(old.status, seq, token);
-    c->names = old.names;
-    c->codeNames = old.codeNames;
-    c->agentNames = old.agentNames;
+    c->names = like.names;
+    c->codeNames = like.codeNames;
+    c->agentNames = like.agentNames;
+    for (int level = 0; level < 3; ++level) {
+      c->categories[level] = like.categories[level];
+      c->categoryIds[level] = like.categoryIds[level];
+      c->byCategory[level] = QList<QList<qint32>>(like.categories[level].size());
+    }
     return c;
   };
-  std::shared_ptr<Catalog> fresh = withNames();
+  std::shared_ptr<Catalog> fresh = emptyLike(old);
   const QList<qint64> keys(changed.cbegin(), changed.cend());
   ReadCatalogItems(conn, *fresh, &keys);
   std::vector<qsizetype> order(size_t(fresh->Size()));
   std::iota(order.begin(), order.end(), qsizetype(0));
   std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return ComesBefore(*fresh, a, *fresh, b); });
   // The goods in their order, the changed ones taken out and read again.
-  std::shared_ptr<Catalog> c = withNames();
+  std::shared_ptr<Catalog> c = emptyLike(*fresh);
   auto next = order.cbegin();
   for (qsizetype i = 0; i < old.Size(); ++i) {
     if (changed.contains(old.keys[size_t(i)])) continue;
@@ -298,21 +315,6 @@ void CatalogTexts::Append(const QVariant& value) {
   length_.push_back(qint32(text.size()));
 }
 
-void CatalogTexts::Append(const CatalogTexts& from, qsizetype item) {
-  const qsizetype start = from.start_[size_t(item)];
-  if (start < 0) {
-    Append(QByteArrayView(), true);
-    return;
-  }
-  const QStringView text = from.View(item);
-  const qsizetype at = buffer_.size();
-  char16_t* out = Grow(text.size());
-  std::copy(text.begin(), text.end(), reinterpret_cast<QChar*>(out));
-  out[text.size()] = u'\0';
-  start_.push_back(at);
-  length_.push_back(qint32(text.size()));
-}
-
 // Room for `units` more and their NUL at the end of the buffer, its size
 // grown to hold them; the caller shrinks it to what it wrote.
 char16_t* CatalogTexts::Grow(qsizetype units) {
@@ -321,11 +323,6 @@ char16_t* CatalogTexts::Grow(qsizetype units) {
   if (need > buffer_.capacity()) buffer_.reserve(std::max(need, 2 * buffer_.capacity() + 4096));
   buffer_.resize(need);
   return reinterpret_cast<char16_t*>(buffer_.data()) + at;
-}
-
-QStringView CatalogTexts::View(qsizetype item) const {
-  const qsizetype start = start_[size_t(item)];
-  return start < 0 ? QStringView() : QStringView(buffer_.constData() + start, length_[size_t(item)]);
 }
 
 QVariant CatalogTexts::Value(qsizetype item) const {
@@ -341,16 +338,11 @@ QVariant CatalogTexts::Value(qsizetype item) const {
   return QVariant(QString(std::move(part)));
 }
 
-QVariantList Catalog::Row(qsizetype item) const {
-  const size_t at = size_t(item);
-  static const QVariant empty{QStringLiteral("")};
-  const std::array<qint32, 5>& n = shown[at];
-  QVariantList row;
-  row.reserve(16);
-  row << goodCd[item] << empty << empty << texts[1].Value(item) << texts[0].Value(item) << names[n[0]] << empty
-      << names[n[1]] << names[n[2]] << names[n[3]] << texts[2].Value(item) << texts[3].Value(item) << names[n[4]]
-      << amtT12[item] << amtD1[item] << statusValue;
-  return row;
+QStringView Catalog::Text(qsizetype item, int slot) const {
+  static constexpr int kColumns[4] = {4, 3, 10, 11};
+  const QVariant& v = rows[item][kColumns[slot]];
+  return v.metaType() == QMetaType::fromType<QString>() ? QStringView(*static_cast<const QString*>(v.constData()))
+                                                        : QStringView();
 }
 
 const QList<qint32>* Catalog::GoodsOf(int level, const QString& key) const {

@@ -21,16 +21,14 @@
 
 namespace availability {
 
-// One text column of the catalog: every item's text in one buffer, each
-// followed by a NUL. A value handed out shares that buffer; it holds no copy.
+// One text column of the catalog being read: every item's text in one
+// buffer, each followed by a NUL. A value handed out shares that buffer and
+// keeps it; it holds no copy.
 class CatalogTexts {
  public:
   // The embedded engine's UTF-8 bytes, read as QString::fromUtf8 reads them.
   void Append(QByteArrayView utf8, bool null);
   void Append(const QVariant& value);
-  void Append(const CatalogTexts& from, qsizetype item);
-  // Empty for NULL.
-  QStringView View(qsizetype item) const;
   // A text value, or a null text for NULL, as the engine's row holds it.
   QVariant Value(qsizetype item) const;
 
@@ -42,7 +40,8 @@ class CatalogTexts {
 };
 
 // The goods in the search's order (name, then key), an item by its index.
-// Each column is one array, not a value of its own per item.
+// What the search filters on is kept a column to an array; each item's row
+// of the result is one list whose texts share their column's buffer.
 struct Catalog {
   qint64 seq = 0;  // GoodsVersion's number and token when it was read
   QString token;
@@ -50,15 +49,12 @@ struct Catalog {
   QVariant statusValue;
   QStringList columns;
 
-  std::vector<qint64> keys;           // GoodCd
-  QList<QVariant> goodCd, amtT12, amtD1;  // as the engine gave them
-  // The name, goods number, serial and bar code (search slots 0 to 3).
-  CatalogTexts texts[4];
+  std::vector<qint64> keys;  // GoodCd
+  // The 16 columns of the search for each item, the codes named.
+  QList<QVariantList> rows;
   std::vector<std::array<qint64, 4>> codes;  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd
   std::vector<quint8> hasCode;               // bit i: codes[i] is set
-  // The type, unit, two kinds' and branch names shown, as indexes into
-  // `names` (0 none, 1 the head office); the names by code and branch key.
-  std::vector<std::array<qint32, 5>> shown;
+  // The names rows show (0 none, 1 the head office), by code and branch key.
   QList<QVariant> names;
   QHash<qint64, qint32> codeNames, agentNames;
   // Each item's category of the three levels, an index into `categories`,
@@ -69,8 +65,8 @@ struct Catalog {
   QList<QList<qint32>> byCategory[3];
 
   qsizetype Size() const { return qsizetype(keys.size()); }
-  // The 16 columns of the search for one item.
-  QVariantList Row(qsizetype item) const;
+  // The name, goods number, serial and bar code (search slots 0 to 3).
+  QStringView Text(qsizetype item, int slot) const;
   // The goods of a category key of `level`; null when it has none.
   const QList<qint32>* GoodsOf(int level, const QString& key) const;
 };
