@@ -16,7 +16,7 @@ inline sqlite3* OpenLikeLayer(const QString& path) {
   sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(db, 5000);
   for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536",
-                             "PRAGMA mmap_size=1073741824"})
+                             "PRAGMA mmap_size=2147418112"})
     sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
   return db;
 }

@@ -241,7 +241,7 @@ const char* const kRemarkFields[3] = {"G.GRemark1", "G.GRemark2", "G.Remark"};
 
 // A search text in a field as the engine's LIKE '%text%' finds it: SQLite
 // folds the case of ASCII letters only, PostgreSQL's LIKE none.
-bool Contains(const QString& field, const QString& text, bool foldAscii) {
+bool Contains(QStringView field, const QString& text, bool foldAscii) {
   if (!foldAscii) return field.contains(text);
   const qsizetype n = text.size(), last = field.size() - n;
   auto fold = [](QChar c) { return c >= u'A' && c <= u'Z' ? QChar(c.unicode() + 32) : c; };
@@ -289,16 +289,16 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
         remarked->insert(r.value(0).toLongLong());
     }
   }
-  // The busy goods of the period: all of them, listed while the catalog is
-  // read on other connections, or after it as the goods found need.
-  const auto busyGoods = [&](const QList<const CatalogItem*>* among) {
+  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status);
+  // The busy goods of the period, those of `among` or all of them.
+  const auto busyGoods = [&](const QList<qint32>* among) {
     QVariantList args;
     QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
     if (among) {
       QStringList marks;
-      for (const CatalogItem* it : *among) {
+      for (const qint32 i : *among) {
         marks << QStringLiteral("?");
-        args << it->row[0];
+        args << c->rows[i][0];
       }
       sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
     }
@@ -307,39 +307,39 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
     return busy;
   };
-  std::optional<QSet<qint64>> allBusy;
-  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status, [&] { allBusy = busyGoods(nullptr); });
   // A category given narrows the goods to its own, the fewest of those given.
-  const QList<const CatalogItem*>* narrowed = nullptr;
-  static const QList<const CatalogItem*> kNoGoods;
+  const QList<qint32>* narrowed = nullptr;
+  static const QList<qint32> kNoGoods;
   for (int i = 0; i < 3; ++i)
     if (!mst[i].isEmpty()) {
-      const auto in = c->byCategory[i].constFind(mst[i]);
-      const auto* goods = in == c->byCategory[i].constEnd() ? &kNoGoods : &in.value();
+      const QList<qint32>* goods = c->GoodsOf(i, mst[i]);
+      if (!goods) goods = &kNoGoods;
       if (!narrowed || goods->size() < narrowed->size()) narrowed = goods;
     }
-  QList<const CatalogItem*> found;
-  const auto consider = [&](const CatalogItem* it) {
-    bool keep = !remarked || remarked->contains(it->key);
-    for (int i = 0; keep && i < 3; ++i) keep = mst[i].isEmpty() || it->mst[i] == mst[i];
-    for (int i = 0; keep && i < 4; ++i) keep = !code[i] || ((it->hasCode >> i & 1) && it->codes[i] == *code[i]);
-    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(it->Text(i), texts[i], foldAscii);
+  QList<qint32> found;
+  const auto consider = [&](qint32 it) {
+    const size_t at = size_t(it);
+    bool keep = !remarked || remarked->contains(c->keys[at]);
+    for (int i = 0; keep && i < 3; ++i) keep = mst[i].isEmpty() || c->categories[i][c->mst[at][size_t(i)]] == mst[i];
+    for (int i = 0; keep && i < 4; ++i)
+      keep = !code[i] || ((c->hasCode[at] >> i & 1) && c->codes[at][size_t(i)] == *code[i]);
+    for (int i = 0; keep && i < 4; ++i) keep = texts[i].isEmpty() || Contains(c->Text(it, i), texts[i], foldAscii);
     if (keep) found.append(it);
   };
   if (narrowed)
-    for (const CatalogItem* it : *narrowed) consider(it);
+    for (const qint32 it : *narrowed) consider(it);
   else
-    for (const auto& it : c->items) consider(it.get());
+    for (qint32 it = 0; it < qint32(c->Size()); ++it) consider(it);
   adodb::ResultData d;
   d.columns = c->columns;
   if (found.isEmpty()) return d;
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  const QSet<qint64> busy = allBusy ? std::move(*allBusy) : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
+  const QSet<qint64> busy = busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
-  for (const CatalogItem* it : found)
-    if (!busy.contains(it->key)) d.rows.append(it->row);
+  for (const qint32 it : found)
+    if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);
   return d;
 }
 

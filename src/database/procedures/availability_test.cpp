@@ -262,10 +262,9 @@ TEST_F(Availability, KeptGoodsTakeInEachChangedAddedOrRetiredItem) {
   }
 }
 
-// Many goods are read in parts on connections of their own, which cannot
-// see what the search's own connection has written and not yet committed:
-// the search still shows those writes, and the parts join into the order
-// and the categories of one query.
+// Many goods, some written and not yet committed on the search's own
+// connection: the search shows those writes, in the order and the
+// categories of one query.
 TEST_F(Availability, ManyGoodsShowTheSearchsOwnUncommittedChangeInTheirOrder) {
   Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1) "
        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "

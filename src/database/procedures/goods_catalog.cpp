@@ -5,14 +5,12 @@
 
 #include <QMutex>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
-#include <limits>
+#include <numeric>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
-#include <vector>
 
 namespace availability {
 namespace {
@@ -55,24 +53,28 @@ int CompareCodePoints(QStringView a, QStringView b) {
   return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// The name a row shows, in place; empty for none.
-QStringView NameOf(const CatalogItem& it) {
-  const QVariant& v = it.row[4];
-  if (v.metaType() == QMetaType::fromType<QString>()) return *static_cast<const QString*>(v.constData());
-  return {};
+bool ComesBefore(const Catalog& a, qsizetype i, const Catalog& b, qsizetype j) {
+  const int c = CompareCodePoints(a.Text(i, 0), b.Text(j, 0));
+  return c != 0 ? c < 0 : a.keys[size_t(i)] < b.keys[size_t(j)];
 }
 
-bool ComesBefore(const CatalogItem& a, const CatalogItem& b) {
-  const int c = CompareCodePoints(NameOf(a), NameOf(b));
-  return c != 0 ? c < 0 : a.key < b.key;
-}
-
-QHash<qint64, QVariant> CatalogNames(adodb::Connection& conn, const QString& sql) {
-  const adodb::ResultData d = conn.Query(sql);
-  QHash<qint64, QVariant> names;
-  names.reserve(d.rows.size());
-  for (const QVariantList& r : d.rows) names.insert(r.value(0).toLongLong(), r.value(1));
-  return names;
+// The names of the codes and branches, read once: a few hundred rows, where
+// a join would look one up for every item.
+void ReadCatalogNames(adodb::Connection& conn, Catalog& c) {
+  c.names = {QVariant(QMetaType::fromType<QString>()), QVariant(QStringLiteral("본사"))};
+  const struct {
+    const char* sql;
+    QHash<qint64, qint32>* into;
+  } lists[] = {{"SELECT BasicCd, Value1 FROM BasicCode", &c.codeNames},
+               {"SELECT AgentCd, AgentNm FROM Agent", &c.agentNames}};
+  for (const auto& l : lists) {
+    const adodb::ResultData d = conn.Query(QString::fromLatin1(l.sql));
+    l.into->reserve(d.rows.size());
+    for (const QVariantList& r : d.rows) {
+      l.into->insert(r.value(0).toLongLong(), qint32(c.names.size()));
+      c.names.append(r.value(1));
+    }
+  }
 }
 
 // A row of a server's result, read as the embedded engine's row is.
@@ -83,116 +85,96 @@ struct CatalogResultRow {
   qint64 Int(int col) const { return cells[col].toLongLong(); }
 };
 
-// The categories of one level as the goods are read: each key's text made
-// once, and its goods in the order read.
-class CatalogCategoryLevel {
- public:
-  const QString& Add(QByteArrayView utf8, const CatalogItem* item) {
-    const std::string_view key(utf8.data(), size_t(utf8.size()));
-    auto found = ids_.find(key);
-    if (found == ids_.end()) {
-      found = ids_.emplace(std::string(key), int(texts_.size())).first;
-      texts_.append(QString::fromUtf8(utf8));
-      goods_.append(QList<const CatalogItem*>());
-    }
-    goods_[found->second].append(item);
-    return texts_[found->second];
+// The index of a category text of `level` in `c`, added when new.
+qint32 CatalogCategoryId(Catalog& c, int level, const QString& text) {
+  qint32 id = c.categoryIds[level].value(text, -1);
+  if (id < 0) {
+    id = qint32(c.categories[level].size());
+    c.categories[level].append(text);
+    c.categoryIds[level].insert(text, id);
+    c.byCategory[level].append(QList<qint32>());
   }
-  // Appends each category's goods to its list in `index`.
-  void MoveInto(QHash<QString, QList<const CatalogItem*>>& index) {
-    index.reserve(index.size() + texts_.size());
-    for (int i = 0; i < int(texts_.size()); ++i) {
-      QList<const CatalogItem*>& goods = index[texts_[i]];
-      if (goods.isEmpty()) goods = std::move(goods_[i]);
-      else goods.append(std::move(goods_[i]));
+  return id;
+}
+
+// Appends the goods of a query to a catalog, in the order read, each
+// category's text made once.
+class CatalogBuilder {
+ public:
+  explicit CatalogBuilder(Catalog& c) : c_(c), first_(c.Size()) {}
+
+  template <typename Row>
+  void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
+    const qint32 item = qint32(c_.Size());
+    c_.keys.push_back(r.Int(kCatGoodCd));
+    std::array<qint64, 4> codes{0, 0, 0, 0};
+    quint8 has = 0;
+    const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
+    for (int i = 0; i < 4; ++i)
+      if (!r.IsNull(codeFields[i])) {
+        codes[size_t(i)] = r.Int(codeFields[i]);
+        has |= quint8(1u << i);
+      }
+    c_.codes.push_back(codes);
+    c_.hasCode.push_back(has);
+    const auto name = [&](const QHash<qint64, qint32>& names, int code) {
+      return has >> code & 1 ? names.value(codes[size_t(code)], 0) : 0;
+    };
+    const int textFields[4] = {kCatGoodMNo, kCatGoodNm, kCatSerialNo, kCatBarCode};
+    for (int i = 0; i < 4; ++i) AddText(texts_[i], r, textFields[i]);
+    const QList<QVariant>& names = c_.names;
+    // Sized once and filled by moving; the texts come in Finish.
+    QVariantList row;
+    row.reserve(16);
+    row << r.Value(kCatGoodCd) << empty_ << empty_ << QVariant() << QVariant() << names[name(c_.codeNames, 0)]
+        << empty_ << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0)]
+        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << QVariant() << QVariant()
+        << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12) << r.Value(kCatAmtD1) << c_.statusValue;
+    c_.rows.append(std::move(row));
+    const QByteArrayView mst[3] = {mst1, mst2, mst3};
+    std::array<qint32, 3> ids{};
+    for (int i = 0; i < 3; ++i) ids[size_t(i)] = Category(i, mst[i], item);
+    c_.mst.push_back(ids);
+  }
+
+  // Puts the texts into the rows, once every text is in its buffer: a value
+  // handed out earlier would make the buffer's next growth copy it.
+  void Finish() {
+    static constexpr int kTextColumns[4] = {3, 4, 10, 11};
+    for (qsizetype i = first_; i < c_.Size(); ++i) {
+      QVariantList& row = c_.rows[i];
+      for (int k = 0; k < 4; ++k) row[kTextColumns[k]] = texts_[k].Value(i - first_);
     }
   }
 
  private:
+  static void AddText(CatalogTexts& to, const adodb::SqliteRow& r, int col) { to.Append(r.Utf8(col), r.IsNull(col)); }
+  static void AddText(CatalogTexts& to, const CatalogResultRow& r, int col) { to.Append(r.cells[col]); }
+
+  qint32 Category(int level, QByteArrayView utf8, qint32 item) {
+    const std::string_view key(utf8.data(), size_t(utf8.size()));
+    auto& ids = ids_[level];
+    auto found = ids.find(key);
+    if (found == ids.end())
+      found = ids.emplace(std::string(key), CatalogCategoryId(c_, level, QString::fromUtf8(utf8))).first;
+    c_.byCategory[level][found->second].append(item);
+    return found->second;
+  }
+
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
-  std::unordered_map<std::string, int, Hash, std::equal_to<>> ids_;
-  QList<QString> texts_;
-  QList<QList<const CatalogItem*>> goods_;
-};
-
-// Texts of their own in place of shared ones: the rows of two builders on
-// two threads then count their references to a name apart, not all on one.
-QHash<qint64, QVariant> CatalogNamesCopy(const QHash<qint64, QVariant>& names) {
-  QHash<qint64, QVariant> copy;
-  copy.reserve(names.size());
-  for (auto it = names.cbegin(); it != names.cend(); ++it) {
-    const QVariant& v = it.value();
-    const QString* text = v.metaType() == QMetaType::fromType<QString>() ? static_cast<const QString*>(v.constData())
-                                                                         : nullptr;
-    copy.insert(it.key(), text && !text->isNull() ? QVariant(QString(text->constData(), text->size())) : v);
-  }
-  return copy;
-}
-
-// Builds the items of a goods query, in the order read; with `levels` it
-// lists each category's goods too.
-class CatalogBuilder {
- public:
-  CatalogBuilder(const Catalog& c, CatalogCategoryLevel* levels)
-      : levels_(levels), codeNames_(CatalogNamesCopy(c.codeNames)), agentNames_(CatalogNamesCopy(c.agentNames)),
-        status_(QString(c.status.constData(), c.status.size())) {}
-
-  template <typename Row>
-  void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
-    auto item = std::make_shared<CatalogItem>();
-    CatalogItem& it = *item;
-    const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
-    for (int i = 0; i < 4; ++i)
-      if (!r.IsNull(codeFields[i])) {
-        it.codes[i] = r.Int(codeFields[i]);
-        it.hasCode |= quint8(1u << i);
-      }
-    const QByteArrayView mst[3] = {mst1, mst2, mst3};
-    for (int i = 0; i < 3; ++i) it.mst[i] = levels_ ? levels_[i].Add(mst[i], item.get()) : QString::fromUtf8(mst[i]);
-    // Sized once and filled by moving: a list built from braces would copy
-    // every value.
-    it.row.reserve(16);
-    it.row.append(r.Value(kCatGoodCd));
-    it.row.append(empty_);
-    it.row.append(empty_);
-    it.row.append(r.Value(kCatGoodMNo));
-    it.row.append(r.Value(kCatGoodNm));
-    it.row.append(Name(codeNames_, it, 0));
-    it.row.append(empty_);
-    it.row.append(r.IsNull(kCatGoodUnit) ? none_ : codeNames_.value(r.Int(kCatGoodUnit), none_));
-    it.row.append(Name(codeNames_, it, 1));
-    it.row.append(Name(codeNames_, it, 2));
-    it.row.append(r.Value(kCatSerialNo));
-    it.row.append(r.Value(kCatBarCode));
-    it.row.append(it.hasCode & 8 ? Name(agentNames_, it, 3) : headOffice_);
-    it.row.append(r.Value(kCatAmtT12));
-    it.row.append(r.Value(kCatAmtD1));
-    it.row.append(status_);
-    it.key = it.row[0].toLongLong();
-    items.append(std::move(item));
-  }
-  QList<std::shared_ptr<const CatalogItem>> items;
-
- private:
-  QVariant Name(const QHash<qint64, QVariant>& names, const CatalogItem& it, int code) const {
-    return it.hasCode >> code & 1 ? names.value(it.codes[code], none_) : none_;
-  }
-  CatalogCategoryLevel* levels_;
-  const QHash<qint64, QVariant> codeNames_, agentNames_;
-  const QVariant none_{QMetaType::fromType<QString>()};
+  Catalog& c_;
+  const qsizetype first_;
+  CatalogTexts texts_[4];  // goods number, name, serial, bar code
   const QVariant empty_{QStringLiteral("")};
-  const QVariant headOffice_{QStringLiteral("본사")};
-  const QVariant status_;
+  std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
 };
 
-// Reads the goods of the catalog's status, all of them, those of `keys` or
-// `count` of them from the `first` in the search's order, in that order.
-QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& conn, const Catalog& c,
-                                                           CatalogCategoryLevel* levels, const QList<qint64>* keys,
-                                                           qint64 first = 0, qint64 count = -1) {
+// Reads the goods of the catalog's status, all of them or those of `keys`,
+// in the search's order, into `c`.
+void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys) {
   QString sql = QString::fromLatin1(kCatalogSelect);
   QVariantList args{c.status};
   if (keys) {
@@ -204,11 +186,7 @@ QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& co
     sql += QStringLiteral(" AND G.GoodCd IN (%1)").arg(marks.join(u','));
   }
   sql += QLatin1String(kCatalogOrder);
-  if (count >= 0) {
-    sql += QStringLiteral(" LIMIT ? OFFSET ?");
-    args << count << first;
-  }
-  CatalogBuilder builder(c, levels);
+  CatalogBuilder builder(c);
   // The embedded engine's rows are read in place, each value made once.
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
     builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
@@ -217,106 +195,39 @@ QList<std::shared_ptr<const CatalogItem>> ReadCatalogItems(adodb::Connection& co
     for (const QVariantList& cells : conn.Query(sql, args).rows)
       builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
                   cells[kCatMst3].toString().toUtf8());
-  return std::move(builder.items);
+  builder.Finish();
 }
 
-// A status with at least this many goods is read in parallel, in this many
-// parts of the search's order: more parts cost more in connections than
-// they save.
-constexpr qint64 kCatalogParallelFrom = 4096;
-constexpr int kCatalogParts = 6;
-
-// One part of the goods, read on a connection of its own in one snapshot,
-// with the change number that snapshot holds.
-struct CatalogPart {
-  qint64 first = 0, count = 0;
-  bool read = false;
-  qint64 seq = 0;
-  QString token;
-  QList<std::shared_ptr<const CatalogItem>> items;
-  CatalogCategoryLevel levels[3];
-};
-
-// Runs on a worker thread: it touches only its own connection, its part and
-// the names of `c`, which nobody changes until the workers are done.
-void ReadCatalogPart(const QString& engine, const QString& connectionString, const Catalog& c,
-                     CatalogPart& part) noexcept {
-  try {
-    adodb::Connection own;
-    own.Pooled = false;
-    own.Engine = engine;
-    own.ConnectionString = connectionString;
-    own.Open();
-    own.BeginReadTrans();
-    const adodb::ResultData v = own.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
-    if (v.rows.isEmpty()) return;
-    part.seq = v.rows.first().value(0).toLongLong();
-    part.token = v.rows.first().value(1).toString();
-    part.items = ReadCatalogItems(own, c, part.levels, nullptr, part.first, part.count);
-    own.CommitTrans();
-    part.read = true;
-  } catch (...) {
-    part.read = false;  // the caller reads the goods itself
-  }
-}
-
-// Reads the items of `c` in parts on worker threads; false, with `c`
-// untouched, for a few goods or when a part did not see the goods at the
-// catalog's number: another connection changed them meanwhile, or `conn` has
-// changed them in a transaction not yet committed. Every part seeing that
-// number saw one and the same state of the goods (each change of them sets a
-// new number and token), so the parts join into the order of one query.
-bool ReadCatalogInParts(adodb::Connection& conn, Catalog& c, const std::function<void()>& meanwhile) {
-  if (c.token.isEmpty()) return false;
-  const adodb::ResultData n =
-      conn.Query(QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = ?"), {c.status});
-  const qint64 total = n.rows.isEmpty() ? 0 : n.rows.first().value(0).toLongLong();
-  if (total < kCatalogParallelFrom) return false;
-  CatalogPart parts[kCatalogParts];
-  const qint64 size = (total + kCatalogParts - 1) / kCatalogParts;
-  for (int i = 0; i < kCatalogParts; ++i) {
-    parts[i].first = i * size;
-    // The last part reads to the end, whatever the count missed.
-    parts[i].count = i + 1 < kCatalogParts ? size : std::numeric_limits<qint64>::max();
-  }
-  {
-    std::vector<std::jthread> workers;  // joined on every way out of this block
-    try {
-      for (CatalogPart& part : parts)
-        workers.emplace_back(ReadCatalogPart, conn.Engine, conn.ConnectionString, std::cref(c), std::ref(part));
-    } catch (const std::system_error&) {
-      return false;  // no thread to spare
-    }
-    if (meanwhile) meanwhile();
-  }
-  for (const CatalogPart& part : parts)
-    if (!part.read || part.seq != c.seq || part.token != c.token) return false;
-  qsizetype items = 0;
-  for (const CatalogPart& part : parts) items += part.items.size();
-  c.items.reserve(items);
-  for (CatalogPart& part : parts) {
-    c.items.append(std::move(part.items));
-    for (int i = 0; i < 3; ++i) part.levels[i].MoveInto(c.byCategory[i]);
-  }
-  return true;
-}
-
-std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& status, qint64 seq,
-                                           const QString& token, const std::function<void()>& meanwhile) {
+// An empty catalog of `status` at `seq`.
+std::shared_ptr<Catalog> NewCatalog(const QString& status, qint64 seq, const QString& token) {
   auto c = std::make_shared<Catalog>();
   c->seq = seq;
   c->token = token;
   c->status = status;
+  c->statusValue = QVariant(status);
   c->columns = CatalogColumns();
-  // The names of the codes and branches, read once: a few hundred rows,
-  // where a join would look one up for every item.
-  c->codeNames = CatalogNames(conn, QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode"));
-  c->agentNames = CatalogNames(conn, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent"));
-  if (ReadCatalogInParts(conn, *c, meanwhile)) return c;
-  CatalogCategoryLevel levels[3];
-  c->items = ReadCatalogItems(conn, *c, levels, nullptr);
-  for (int i = 0; i < 3; ++i) levels[i].MoveInto(c->byCategory[i]);
   return c;
+}
+
+std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& status, qint64 seq,
+                                           const QString& token) {
+  std::shared_ptr<Catalog> c = NewCatalog(status, seq, token);
+  ReadCatalogNames(conn, *c);
+  ReadCatalogItems(conn, *c, nullptr);
+  return c;
+}
+
+// Appends item `i` of `from` to `to`, which has the same names and
+// categories.
+void AppendCatalogItem(Catalog& to, const Catalog& from, qsizetype i) {
+  const size_t at = size_t(i);
+  const qint32 item = qint32(to.Size());
+  to.keys.push_back(from.keys[at]);
+  to.rows.append(from.rows[i]);
+  to.codes.push_back(from.codes[at]);
+  to.hasCode.push_back(from.hasCode[at]);
+  to.mst.push_back(from.mst[at]);
+  for (int level = 0; level < 3; ++level) to.byCategory[level][from.mst[at][size_t(level)]].append(item);
 }
 
 // `old` brought to `seq`: the goods changed since re-read and merged in; null
@@ -340,60 +251,106 @@ std::shared_ptr<const Catalog> UpdateCatalog(adodb::Connection& conn, const Cata
     changed.insert(key);
     if (changed.size() > kCatalogMaxChanges) return nullptr;
   }
-  auto c = std::make_shared<Catalog>();
-  c->seq = seq;
-  c->token = token;
-  c->status = old.status;
-  c->columns = old.columns;
-  c->codeNames = old.codeNames;
-  c->agentNames = old.agentNames;
-  const QList<qint64> keys(changed.cbegin(), changed.cend());
-  auto fresh = ReadCatalogItems(conn, *c, nullptr, &keys);
-  const auto before = [](const std::shared_ptr<const CatalogItem>& a, const std::shared_ptr<const CatalogItem>& b) {
-    return ComesBefore(*a, *b);
+  // Catalogs with the names and the categories of `like`, holding no goods:
+  // the items of both keep their categories' indexes.
+  const auto emptyLike = [&](const Catalog& like) {
+    std::shared_ptr<Catalog> c = NewCatalog(old.status, seq, token);
+    c->names = like.names;
+    c->codeNames = like.codeNames;
+    c->agentNames = like.agentNames;
+    for (int level = 0; level < 3; ++level) {
+      c->categories[level] = like.categories[level];
+      c->categoryIds[level] = like.categoryIds[level];
+      c->byCategory[level] = QList<QList<qint32>>(like.categories[level].size());
+    }
+    return c;
   };
-  std::sort(fresh.begin(), fresh.end(), before);
+  std::shared_ptr<Catalog> fresh = emptyLike(old);
+  const QList<qint64> keys(changed.cbegin(), changed.cend());
+  ReadCatalogItems(conn, *fresh, &keys);
+  std::vector<qsizetype> order(size_t(fresh->Size()));
+  std::iota(order.begin(), order.end(), qsizetype(0));
+  std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return ComesBefore(*fresh, a, *fresh, b); });
   // The goods in their order, the changed ones taken out and read again.
-  c->items.reserve(old.items.size() + fresh.size());
-  QList<const CatalogItem*> gone;
-  auto next = fresh.cbegin();
-  for (const auto& it : old.items) {
-    if (changed.contains(it->key)) {
-      gone.append(it.get());
-      continue;
-    }
-    while (next != fresh.cend() && ComesBefore(**next, *it)) c->items.append(*next++);
-    c->items.append(it);
+  std::shared_ptr<Catalog> c = emptyLike(*fresh);
+  auto next = order.cbegin();
+  for (qsizetype i = 0; i < old.Size(); ++i) {
+    if (changed.contains(old.keys[size_t(i)])) continue;
+    while (next != order.cend() && ComesBefore(*fresh, *next, old, i)) AppendCatalogItem(*c, *fresh, *next++);
+    AppendCatalogItem(*c, old, i);
   }
-  while (next != fresh.cend()) c->items.append(*next++);
-  // The categories' lists likewise; those of other categories stay shared.
-  for (int level = 0; level < 3; ++level) {
-    auto& index = c->byCategory[level];
-    index = old.byCategory[level];
-    for (const CatalogItem* it : gone) {
-      QList<const CatalogItem*>& goods = index[it->mst[level]];
-      goods.removeOne(it);
-      if (goods.isEmpty()) index.remove(it->mst[level]);
-    }
-    for (const auto& it : fresh) {
-      QList<const CatalogItem*>& goods = index[it->mst[level]];
-      goods.insert(std::lower_bound(goods.cbegin(), goods.cend(), it.get(),
-                                    [](const CatalogItem* a, const CatalogItem* b) { return ComesBefore(*a, *b); }),
-                   it.get());
-    }
-  }
+  while (next != order.cend()) AppendCatalogItem(*c, *fresh, *next++);
   return c;
 }
 
 }  // namespace
 
-QString CatalogItem::Text(int slot) const {
-  static constexpr int kColumns[4] = {4, 3, 10, 11};
-  return row[kColumns[slot]].toString();
+void CatalogTexts::Append(QByteArrayView utf8, bool null) {
+  if (null) {
+    start_.push_back(-1);
+    length_.push_back(0);
+    return;
+  }
+  const qsizetype at = buffer_.size();
+  char16_t* out = Grow(utf8.size());
+  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const qsizetype n = reinterpret_cast<char16_t*>(decode.appendToBuffer(reinterpret_cast<QChar*>(out), utf8)) - out;
+  out[n] = u'\0';
+  buffer_.resize(at + n + 1);
+  start_.push_back(at);
+  length_.push_back(qint32(n));
 }
 
-std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status,
-                                         const std::function<void()>& meanwhile) {
+void CatalogTexts::Append(const QVariant& value) {
+  if (value.isNull()) {
+    Append(QByteArrayView(), true);
+    return;
+  }
+  const QString text = value.toString();
+  const qsizetype at = buffer_.size();
+  char16_t* out = Grow(text.size());
+  std::copy(text.cbegin(), text.cend(), reinterpret_cast<QChar*>(out));
+  out[text.size()] = u'\0';
+  start_.push_back(at);
+  length_.push_back(qint32(text.size()));
+}
+
+// Room for `units` more and their NUL at the end of the buffer, its size
+// grown to hold them; the caller shrinks it to what it wrote.
+char16_t* CatalogTexts::Grow(qsizetype units) {
+  const qsizetype at = buffer_.size(), need = at + units + 1;
+  // Doubled: a reserve of just what is needed would copy the buffer each time.
+  if (need > buffer_.capacity()) buffer_.reserve(std::max(need, 2 * buffer_.capacity() + 4096));
+  buffer_.resize(need);
+  return reinterpret_cast<char16_t*>(buffer_.data()) + at;
+}
+
+QVariant CatalogTexts::Value(qsizetype item) const {
+  const qsizetype start = start_[size_t(item)];
+  if (start < 0) return QVariant(QMetaType::fromType<QString>());
+  const qint32 n = length_[size_t(item)];
+  if (n == 0) return QVariant(QStringLiteral(""));
+  // A text over the part of the buffer that holds it: one more reference to
+  // the buffer, not a copy. Changing it copies it first, as any shared text.
+  QString::DataPointer part(buffer_.data_ptr());
+  part.setBegin(part.data() + start);
+  part.size = n;
+  return QVariant(QString(std::move(part)));
+}
+
+QStringView Catalog::Text(qsizetype item, int slot) const {
+  static constexpr int kColumns[4] = {4, 3, 10, 11};
+  const QVariant& v = rows[item][kColumns[slot]];
+  return v.metaType() == QMetaType::fromType<QString>() ? QStringView(*static_cast<const QString*>(v.constData()))
+                                                        : QStringView();
+}
+
+const QList<qint32>* Catalog::GoodsOf(int level, const QString& key) const {
+  const qint32 id = categoryIds[level].value(key, -1);
+  return id < 0 ? nullptr : &byCategory[level][id];
+}
+
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
   static QMutex mutex;
   static QHash<QString, std::shared_ptr<const Catalog>> kept;
   // The number is read before the goods: a change between the two leaves the
@@ -409,7 +366,7 @@ std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString&
   if (c && !token.isEmpty() && c->seq == seq && c->token == token) return c;
   std::shared_ptr<const Catalog> next;
   if (c && !token.isEmpty() && c->seq < seq) next = UpdateCatalog(conn, *c, seq, token);
-  if (!next) next = LoadCatalog(conn, status, seq, token, meanwhile);
+  if (!next) next = LoadCatalog(conn, status, seq, token);
   QMutexLocker lock(&mutex);
   if (!token.isEmpty()) kept.insert(status, next);
   return next;

@@ -15,40 +15,64 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
+#include <array>
 #include <memory>
+#include <vector>
 
 namespace availability {
 
-struct CatalogItem {
-  qint64 key = 0;    // GoodCd
-  QVariantList row;  // the 16 columns of the search, the codes named
-  QString mst[3];    // category keys, one text shared by a category's goods
-  qint64 codes[4] = {0, 0, 0, 0};  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd
-  quint8 hasCode = 0;              // bit i: codes[i] is set
-  // The name, goods number, serial and bar code (search slots 0 to 3).
-  QString Text(int slot) const;
+// One text column of the catalog being read: every item's text in one
+// buffer, each followed by a NUL. A value handed out shares that buffer and
+// keeps it; it holds no copy.
+class CatalogTexts {
+ public:
+  // The embedded engine's UTF-8 bytes, read as QString::fromUtf8 reads them.
+  void Append(QByteArrayView utf8, bool null);
+  void Append(const QVariant& value);
+  // A text value, or a null text for NULL, as the engine's row holds it.
+  QVariant Value(qsizetype item) const;
+
+ private:
+  char16_t* Grow(qsizetype units);
+  QString buffer_;
+  std::vector<qsizetype> start_;  // -1 for NULL
+  std::vector<qint32> length_;
 };
 
+// The goods in the search's order (name, then key), an item by its index.
+// What the search filters on is kept a column to an array; each item's row
+// of the result is one list whose texts share their column's buffer.
 struct Catalog {
   qint64 seq = 0;  // GoodsVersion's number and token when it was read
   QString token;
   QString status;
+  QVariant statusValue;
   QStringList columns;
-  // In the search's order: name, then key. An item is shared by the
-  // catalogs that hold it unchanged.
-  QList<std::shared_ptr<const CatalogItem>> items;
-  // The goods of each category in the same order, for the three levels.
-  QHash<QString, QList<const CatalogItem*>> byCategory[3];
-  // The code and branch names the rows show, by key.
-  QHash<qint64, QVariant> codeNames, agentNames;
+
+  std::vector<qint64> keys;  // GoodCd
+  // The 16 columns of the search for each item, the codes named.
+  QList<QVariantList> rows;
+  std::vector<std::array<qint64, 4>> codes;  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd
+  std::vector<quint8> hasCode;               // bit i: codes[i] is set
+  // The names rows show (0 none, 1 the head office), by code and branch key.
+  QList<QVariant> names;
+  QHash<qint64, qint32> codeNames, agentNames;
+  // Each item's category of the three levels, an index into `categories`,
+  // and the goods of each category in the catalog's order.
+  std::vector<std::array<qint32, 3>> mst;
+  QList<QString> categories[3];
+  QHash<QString, qint32> categoryIds[3];
+  QList<QList<qint32>> byCategory[3];
+
+  qsizetype Size() const { return qsizetype(keys.size()); }
+  // The name, goods number, serial and bar code (search slots 0 to 3).
+  QStringView Text(qsizetype item, int slot) const;
+  // The goods of a category key of `level`; null when it has none.
+  const QList<qint32>* GoodsOf(int level, const QString& key) const;
 };
 
-// The catalog of `status` as the database of `conn` holds it now. Many goods
-// read again in full are read in parts on worker threads, each on a
-// connection of its own; `meanwhile` then runs on `conn` while they read, and
-// is not run at all otherwise.
-std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status,
-                                         const std::function<void()>& meanwhile = {});
+// The catalog of `status` as the database of `conn` holds it now, read on
+// that connection in one statement.
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status);
 
 }  // namespace availability

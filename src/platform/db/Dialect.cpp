@@ -38,10 +38,10 @@ class SqliteDialect final : public Dialect {
     // WAL lets readers go on while a save writes; NORMAL is safe with WAL. A
     // 64 MB page cache keeps the pages of a list's joins between its searches.
     // A list over years of orders joins rows spread over more pages than that
-    // cache holds: reads map the file (up to 1 GB), so a page the cache lost
+    // cache holds: reads map the file (up to SQLite's 2 GB, twenty years), so a page the cache lost
     // is read in place from the system's file cache, not copied again.
     return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
-            QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("PRAGMA mmap_size=1073741824")};
+            QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("PRAGMA mmap_size=2147418112")};
   }
   long MapError(const QSqlError& error) const override {
     bool ok = false;
