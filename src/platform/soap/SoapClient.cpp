@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 #include <curl/curl.h>
 
@@ -42,6 +43,17 @@ struct SoapSchemaElement {
   QString ns;
   bool qualified = false;
 };
+
+// A name an element of the request can carry: one XML reads back as that
+// element, without a prefix. A description's unnamed or badly named part
+// would otherwise give a request that is no XML at all.
+bool IsElementName(const QString& name) {
+  if (name.isEmpty() || name.contains(u':')) return false;
+  QXmlStreamReader xml(u'<' + name + QStringLiteral("/>"));
+  if (!xml.readNextStartElement() || xml.name() != name) return false;
+  xml.readNext();
+  return xml.isEndElement() && !xml.hasError();
+}
 
 Fault MakeFault(const QString& code, const QString& text, const QString& detail) { return Fault{code, text, detail}; }
 
@@ -207,6 +219,8 @@ bool ParseDescription(const QByteArray& wsdl, Description& out, QString* error) 
     } else {
       continue;  // an operation that takes no texts we can name
     }
+    if (!IsElementName(op.element) || !std::all_of(op.arguments.cbegin(), op.arguments.cend(), IsElementName))
+      continue;  // nor one whose request could not be written
     out.operations.insert(opName, op);
   }
   return true;
