@@ -16,7 +16,6 @@ void CheckField(const QString& field, int bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr int kWidths[kSmsRecordFields] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
   const char* bytes = reinterpret_cast<const char*>(data);
   for (size_t at = 0; at + kSmsRecordBytes <= size; at += kSmsRecordBytes) {
     const char* record = bytes + at;
@@ -25,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (taken != (record[0] == 'S' && record[kSmsRecordBytes - 1] == '\r')) abort();
     for (int k = 0; k < kSmsRecordFields; ++k) {
       const QString field = SmsRecordField(record, k);
-      CheckField(field, kWidths[k]);
+      CheckField(field, kSmsFieldBytes[k]);
       if (taken && fields[k] != field) abort();
     }
   }

@@ -5,6 +5,7 @@
 #include "platform/ini/Profile.h"
 #include "platform/update/Manifest.h"
 #include "platform/workbook/WorkbookWriter.h"
+#include "sms_sender/SmsRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,9 +21,9 @@ void WriteSeed(const QString& path, const QByteArray& bytes) {
 
 // A record of the recipient file: the fields blank-padded to their bytes.
 QByteArray SmsSeedRecord(const QStringList& fields) {
-  static const int widths[17] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
   QByteArray r("S");
-  for (int k = 0; k < 17; ++k) r += cp949::Encode(fields.value(k)).left(widths[k]).leftJustified(widths[k], ' ');
+  for (int k = 0; k < kSmsRecordFields; ++k)
+    r += cp949::Encode(fields.value(k)).left(kSmsFieldBytes[k]).leftJustified(kSmsFieldBytes[k], ' ');
   return r + '\r';
 }
 

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int kSmsFieldBytes[kSmsRecordFields] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
-
 constexpr int SmsFieldOffset(int index) {
   int at = 1;
   for (int k = 0; k < index; ++k) at += kSmsFieldBytes[k];

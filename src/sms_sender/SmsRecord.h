@@ -7,6 +7,7 @@
 
 inline constexpr int kSmsRecordBytes = 247;
 inline constexpr int kSmsRecordFields = 17;  // key, name, phone, merge 1-14
+inline constexpr int kSmsFieldBytes[kSmsRecordFields] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
 
 // Field `index` of a record of kSmsRecordBytes: its bytes without blanks at
 // either end, decoded from cp949, trimmed.
