@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -54,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < op.arguments.size() && i < 32; ++i) args << QStringLiteral("<&'\"]]>%1").arg(i);
     const QByteArray envelope = soap::BuildEnvelope(op, args);
     QStringList texts;
-    if (!EnvelopeTexts(envelope, &texts)) abort();
+    if (!EnvelopeTexts(envelope, &texts)) {
+      fprintf(stderr, "not XML:\n%s\n", envelope.constData());
+      abort();
+    }
     for (const QString& a : args)
       if (!texts.contains(a)) abort();
   }

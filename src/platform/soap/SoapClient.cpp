@@ -237,9 +237,15 @@ QByteArray BuildEnvelope(const Operation& op, const QStringList& args) {
   w.writeStartElement(kEnvelopeNs, QStringLiteral("Body"));
   const QString& ns = op.bodyNamespace;
   if (op.rpc || !op.qualifiedArguments) {
-    // The operation element in its namespace, the arguments without one.
-    w.writeNamespace(ns, QStringLiteral("m"));
-    w.writeStartElement(ns, op.element);
+    // The operation element in its namespace, the arguments without one. A
+    // description that names no namespace gets none: a prefix bound to ""
+    // is no XML.
+    if (ns.isEmpty()) {
+      w.writeStartElement(op.element);
+    } else {
+      w.writeNamespace(ns, QStringLiteral("m"));
+      w.writeStartElement(ns, op.element);
+    }
     if (op.encoded) w.writeAttribute(kEnvelopeNs, QStringLiteral("encodingStyle"), kEncodingNs);
     for (int i = 0; i < op.arguments.size(); ++i) {
       w.writeStartElement(op.arguments[i]);

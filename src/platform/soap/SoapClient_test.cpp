@@ -3,6 +3,7 @@
 #include "platform/soap/testing/SmsSoapTestService.h"
 #include "platform/web/TestHttpServer.h"
 
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -100,6 +101,18 @@ TEST(SoapClientTest, AnOperationWhoseRequestCouldNotBeWrittenIsLeftOut) {
   ASSERT_TRUE(soap::ParseDescription(wsdl, d, &why)) << why.toStdString();
   EXPECT_EQ(d.operations.keys(), QStringList{"Keep"});
   EXPECT_EQ(d.operations.value(QStringLiteral("Keep")).arguments, QStringList{"Id"});
+}
+
+TEST(SoapClientTest, AnRpcOperationWithoutANamespaceIsSentWithoutOne) {
+  soap::Operation op;
+  op.rpc = true;
+  op.element = QStringLiteral("Send");
+  op.arguments = {QStringLiteral("id")};
+  const QByteArray envelope = soap::BuildEnvelope(op, {QStringLiteral("a&b")});
+  QXmlStreamReader xml(envelope);
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << envelope.constData();
+  EXPECT_TRUE(envelope.contains("<soap:Body><Send><id>a&amp;b</id></Send></soap:Body>")) << envelope.constData();
 }
 
 TEST(SoapClientTest, SendsTheArgumentsInOrderAndReturnsTheText) {
