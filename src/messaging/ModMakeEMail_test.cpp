@@ -155,7 +155,8 @@ TEST_F(MailTest, MakeEMailHandsOverTheCheckedDraft) {
 
   // An invalid entry refuses the whole draft.
   for (const QString& to : {QStringLiteral("a@x.kr;b@x.kr\r\nBcc: c@x.kr;"), QStringLiteral("이름 <a b@x.kr>;"),
-                            QStringLiteral("nobody;")}) {
+                            QStringLiteral("nobody;"), QStringLiteral("mailto:a@x.kr?attach=/etc/passwd;"),
+                            QStringLiteral("지점 <--attach@x.kr>;")}) {
     ClearMessages();
     MakeEMail(to, QStringLiteral("s"), QStringLiteral("b"));
     ASSERT_EQ(Messages().size(), 1) << to.toStdString();

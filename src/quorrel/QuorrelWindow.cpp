@@ -11,7 +11,6 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "platform/ini/Cp949.h"
 #include "quorrel/QuorrelHistory.h"
 #include "quorrel/QuorrelMain.h"
 #include "quorrel/QuorrelService.h"
@@ -33,10 +32,6 @@
 
 namespace quorrel {
 namespace {
-
-QString QuorrelRecordText(const QByteArray& record, int offset, int width) {
-  return cp949::Decode(record.mid(offset, width)).trimmed();
-}
 
 class QuorrelHandlers final : public SmsSenderHandlers {
  public:
@@ -161,13 +156,13 @@ void ReadSMSFile(frmSMSMain& w) {
     int k = 1;
     for (int i = 0; i < n; ++i) {
       const QByteArray record = data.mid(qsizetype(i) * kSmsRecordBytes, kSmsRecordBytes);
-      const QString phone = QuorrelRecordText(record, 41, 16);
+      const QString phone = SmsRecordField(record.constData(), 2);
       if (phone.isEmpty() || !IsMobilePhone(phone)) continue;
       const QString key = SmsPhoneKey(phone);
       if (taken.contains(key)) continue;
       taken.insert(key);
       grid->SetText(1, k, QString::number(k));
-      grid->SetText(2, k, QuorrelRecordText(record, 21, 20));
+      grid->SetText(2, k, SmsRecordField(record.constData(), 1));
       grid->SetText(3, k, phone);
       ++k;
     }

@@ -9,6 +9,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "sms_sender/SmsDialogParts.h"
+#include "sms_sender/SmsExcelRows.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/frmSMSMain.h"
 
@@ -31,17 +32,6 @@ using namespace vb;
 constexpr int kSmsExcelPaintEvery = 500;
 
 QString SmsExcelCount(qint64 n) { return decimal::Decimal::FromInt(n).ToGrouped(false); }
-
-// A mobile number as the import takes it: a mobile prefix and ten characters or more.
-bool SmsExcelMobile(const QString& phone) {
-  static const QStringList prefixes = {QStringLiteral("010"), QStringLiteral("011"), QStringLiteral("016"),
-                                       QStringLiteral("017"), QStringLiteral("018"), QStringLiteral("019")};
-  return phone.size() >= 10 && prefixes.contains(phone.left(3));
-}
-
-struct SmsExcelRow {
-  QString name, phone, extra;
-};
 
 }  // namespace
 
@@ -147,9 +137,7 @@ void MakeSMSExcel::cmdSearch_Click() {
 void MakeSMSExcel::ImportWorkbook(const QString& path) {
   frmSMSMain* main = forms::Existing<frmSMSMain>();
   if (!main) return;
-  std::vector<SmsExcelRow> accepted;
-  qint32 refused = 0;
-  bool overLimit = false;
+  SmsExcelTaken taken;
   {
     BusyGuard busy(this);
     int handle = 0;
@@ -160,37 +148,23 @@ void MakeSMSExcel::ImportWorkbook(const QString& path) {
     if (!sheetread::ReadFirstSheet(path, CbExcelSheet, TEMPfpSpread, &handle, loading_)) return;
     loading_->hide();
     Spread* t = TEMPfpSpread;
-    qint32 n = t->MaxRows();
-    for (qint32 r = 1; r <= t->MaxRows(); ++r)
-      if (GetCellText(t, 1, r).isEmpty()) {
-        n = r - 1;
-        break;
-      }
+    const auto cell = [t](int col, int row) { return GetCellText(t, col, row); };
+    const qint32 n = SmsExcelNamedRows(cell, t->MaxRows());
     t->SetMaxRows(n);
     PB->setRange(0, qMax(n, 1));
-    accepted.reserve(std::min<qint32>(n, kSmsExcelMaxRows));
     const QString progress = QStringLiteral("■ 엑셀데이터에 있는 휴대번호를 검증합니다....      ") + QStringLiteral("총 : ") +
                              QString::number(n) + QStringLiteral(", ") + QStringLiteral("현 : ");
-    for (qint32 i = 1; i <= n; ++i) {
-      const QString phone = GetCellText(t, 2, i);
-      if (!SmsExcelMobile(phone)) {
-        ++refused;
-      } else if (qint32(accepted.size()) >= kSmsExcelMaxRows) {
-        overLimit = true;
-        ++refused;
-      } else {
-        accepted.push_back({GetCellText(t, 1, i), phone, GetCellText(t, 3, i)});
-      }
-      if (i % kSmsExcelPaintEvery == 0 || i == n) {
-        LblTotalCnt->setText(SmsExcelCount(qint64(accepted.size())) + QStringLiteral("건"));
-        LblLoseCnt->setText(SmsExcelCount(refused) + QStringLiteral("건"));
-        lblCountNm->setText(progress + QString::number(i));
-        PB->setValue(i);
-        LblTotalCnt->repaint();
-        LblLoseCnt->repaint();
-        lblCountNm->repaint();
-      }
-    }
+    taken = TakeSmsExcelRows(cell, n, [&](int i, const SmsExcelTaken& sofar) {
+      if (i % kSmsExcelPaintEvery != 0 && i != n) return;
+      LblTotalCnt->setText(SmsExcelCount(qint64(sofar.accepted.size())) + QStringLiteral("건"));
+      LblLoseCnt->setText(SmsExcelCount(sofar.refused) + QStringLiteral("건"));
+      lblCountNm->setText(progress + QString::number(i));
+      PB->setValue(i);
+      LblTotalCnt->repaint();
+      LblLoseCnt->repaint();
+      lblCountNm->repaint();
+    });
+    const std::vector<SmsExcelRow>& accepted = taken.accepted;
     if (!accepted.empty()) {
       Spread* g = main->fpSpread;
       g->SetReDraw(false);
@@ -207,17 +181,18 @@ void MakeSMSExcel::ImportWorkbook(const QString& path) {
       g->SetReDraw(true);
     }
   }
+  const std::vector<SmsExcelRow>& accepted = taken.accepted;
   if (accepted.empty()) {
     // Nothing to send: the per-person list stays as it was.
     MsgBox(QStringLiteral("엑셀 추출 : 가져올 데이터가 없습니다."), vbOKOnly + vbExclamation,
            QStringLiteral("엑셀데이터 완료!!!"));
     return;
   }
-  if (overLimit)
+  if (taken.overLimit)
     MsgBox(QStringLiteral("엑셀 추출 : 최대 6만 6천건까지 가져올 수 있습니다."), vbOKOnly + vbExclamation,
            QStringLiteral("엑셀데이터 완료!!!"));
   MsgBox(QStringLiteral("엑셀 추출완료 : 엑셀데이터 정상적으로 가져왔습니다.\r\n\r\n정상 : %1건, 누락 : %2건")
-             .arg(SmsExcelCount(qint64(accepted.size())), SmsExcelCount(refused)),
+             .arg(SmsExcelCount(qint64(accepted.size())), SmsExcelCount(taken.refused)),
          vbOKOnly + vbInformation, QStringLiteral("엑셀데이터 완료!!!"));
   Unload();
 }

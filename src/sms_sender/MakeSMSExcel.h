@@ -4,6 +4,7 @@
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "sms_sender/SmsExcelRows.h"
 
 class QComboBox;
 class QFrame;
@@ -11,9 +12,6 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class Spread;
-
-// At most this many recipients come from one workbook.
-inline constexpr int kSmsExcelMaxRows = 66000;
 
 class MakeSMSExcel : public Form {
   Q_OBJECT

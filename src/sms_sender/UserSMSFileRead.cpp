@@ -5,7 +5,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "platform/ini/Cp949.h"
+#include "sms_sender/SmsRecord.h"
 #include "sms_sender/frmSMSMain.h"
 
 #include <QApplication>
@@ -16,21 +16,7 @@
 
 namespace {
 
-// Byte widths of the fields after the leading "S": key, name, phone and the
-// fourteen merge fields.
-constexpr int kSmsFieldBytes[17] = {20, 20, 16, 13, 2, 10, 20, 12, 10, 10, 2, 10, 20, 20, 20, 20, 20};
 constexpr int kSmsProgressStep = 500;
-
-// A field trimmed of blanks; plain ASCII skips the code-page conversion.
-QString SmsFieldText(const char* bytes, int width) {
-  int begin = 0, end = width;
-  while (begin < end && bytes[begin] == ' ') ++begin;
-  while (end > begin && bytes[end - 1] == ' ') --end;
-  bool ascii = true;
-  for (int i = begin; i < end && ascii; ++i) ascii = static_cast<unsigned char>(bytes[i]) < 0x80;
-  if (ascii) return QString::fromLatin1(bytes + begin, end - begin).trimmed();
-  return cp949::Decode(QByteArray(bytes + begin, end - begin)).trimmed();
-}
 
 bool SmsMobilePrefix(const QString& phone) {
   static const QStringList prefixes = {"010", "011", "013", "016", "017", "018", "019"};
@@ -63,7 +49,7 @@ int CountSMSFile() {
       ReportUnreadable(path, f.errorString());
       return 0;
     }
-    if (SmsFieldText(first.constData() + 41, 16).isEmpty()) n = 0;  // the empty record
+    if (SmsRecordField(first.constData(), 2).isEmpty()) n = 0;  // the empty record
   }
   return n;
 }
@@ -92,21 +78,15 @@ SmsFileRead ReadSMSFileInto(const QString& path, Spread* grid, QLabel* progress)
       out.error = f.errorString();
       break;
     }
-    const char* r = record.constData();
-    if (r[0] != 'S' || r[kSmsRecordBytes - 1] != '\r') {
+    QString values[kSmsRecordFields];
+    if (!ReadSmsRecord(record.constData(), values)) {
       ++out.malformed;
       continue;
-    }
-    int at = 1;
-    QString values[17];
-    for (int k = 0; k < 17; ++k) {
-      values[k] = SmsFieldText(r + at, kSmsFieldBytes[k]);
-      at += kSmsFieldBytes[k];
     }
     if (!SmsMobilePrefix(values[2])) continue;
     ++row;
     grid->SetText(1, row, QStringLiteral("1"));
-    for (int k = 0; k < 17; ++k)
+    for (int k = 0; k < kSmsRecordFields; ++k)
       if (!values[k].isEmpty()) grid->SetText(k + 3, row, values[k]);
   }
   out.rows = row - first;

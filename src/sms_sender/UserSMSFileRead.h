@@ -2,13 +2,13 @@
 // folder: fixed records of 247 cp949 bytes ("S", key 20, name 20, phone 16,
 // fourteen merge fields, CR). The sender reads it once and never changes it.
 #pragma once
+#include "sms_sender/SmsRecord.h"
+
 #include <QString>
 
 class QLabel;
 class Spread;
 class frmSMSMain;
-
-inline constexpr int kSmsRecordBytes = 247;
 
 // The whole records of the file; 0 when it is missing, empty or holds only
 // the empty record of a start without recipients. A file that cannot be

@@ -74,9 +74,13 @@ QStringList DraftAddresses(const QString& to) {
 bool IsPlainAddress(const QString& address) {
   const qsizetype at = address.indexOf(u'@');
   if (at <= 0 || at == address.size() - 1 || address.indexOf(u'@', at + 1) >= 0) return false;
+  // The mail program reads an argument starting with "-" as an option, and
+  // one starting with "mailto:" as a whole link with its own recipients,
+  // copies and attachments.
+  if (address.startsWith(u'-')) return false;
   for (const QChar c : address) {
     if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
-    if (QStringLiteral(";,<>\"'`").contains(c)) return false;
+    if (QStringLiteral(";,<>\"'`:").contains(c)) return false;
   }
   return true;
 }

@@ -19,7 +19,9 @@ struct MailDraft {
 QStringList DraftAddresses(const QString& to);
 
 // One "@" with text on both sides; no blank, control character, ";", ",",
-// "<", ">" or quote, so that no address can add a recipient or a header.
+// "<", ">", ":" or quote, and no leading "-", so that no address can add a
+// recipient, a header or an attachment, or reach the mail program as an
+// option.
 bool IsPlainAddress(const QString& address);
 
 enum class ShowResult {

@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
 
 #include <curl/curl.h>
 
@@ -42,6 +43,17 @@ struct SoapSchemaElement {
   QString ns;
   bool qualified = false;
 };
+
+// A name an element of the request can carry: one XML reads back as that
+// element, without a prefix. A description's unnamed or badly named part
+// would otherwise give a request that is no XML at all.
+bool IsElementName(const QString& name) {
+  if (name.isEmpty() || name.contains(u':')) return false;
+  QXmlStreamReader xml(u'<' + name + QStringLiteral("/>"));
+  if (!xml.readNextStartElement() || xml.name() != name) return false;
+  xml.readNext();
+  return xml.isEndElement() && !xml.hasError();
+}
 
 Fault MakeFault(const QString& code, const QString& text, const QString& detail) { return Fault{code, text, detail}; }
 
@@ -207,6 +219,8 @@ bool ParseDescription(const QByteArray& wsdl, Description& out, QString* error) 
     } else {
       continue;  // an operation that takes no texts we can name
     }
+    if (!IsElementName(op.element) || !std::all_of(op.arguments.cbegin(), op.arguments.cend(), IsElementName))
+      continue;  // nor one whose request could not be written
     out.operations.insert(opName, op);
   }
   return true;
@@ -223,9 +237,15 @@ QByteArray BuildEnvelope(const Operation& op, const QStringList& args) {
   w.writeStartElement(kEnvelopeNs, QStringLiteral("Body"));
   const QString& ns = op.bodyNamespace;
   if (op.rpc || !op.qualifiedArguments) {
-    // The operation element in its namespace, the arguments without one.
-    w.writeNamespace(ns, QStringLiteral("m"));
-    w.writeStartElement(ns, op.element);
+    // The operation element in its namespace, the arguments without one. A
+    // description that names no namespace gets none: a prefix bound to ""
+    // is no XML.
+    if (ns.isEmpty()) {
+      w.writeStartElement(op.element);
+    } else {
+      w.writeNamespace(ns, QStringLiteral("m"));
+      w.writeStartElement(ns, op.element);
+    }
     if (op.encoded) w.writeAttribute(kEnvelopeNs, QStringLiteral("encodingStyle"), kEncodingNs);
     for (int i = 0; i < op.arguments.size(); ++i) {
       w.writeStartElement(op.arguments[i]);

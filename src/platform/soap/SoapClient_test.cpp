@@ -3,6 +3,7 @@
 #include "platform/soap/testing/SmsSoapTestService.h"
 #include "platform/web/TestHttpServer.h"
 
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -68,6 +69,50 @@ TEST(SoapClientTest, ReadsTheDescriptionOfBothStyles) {
 
   EXPECT_FALSE(soap::ParseDescription("<definitions/>", r, &why));
   EXPECT_FALSE(soap::ParseDescription("no xml", r, &why));
+}
+
+TEST(SoapClientTest, AnOperationWhoseRequestCouldNotBeWrittenIsLeftOut) {
+  // Send's second argument has no name, Drop's first a blank in it: their
+  // requests would be no XML. Keep stays.
+  const QByteArray wsdl = R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"
+    xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:xs="http://www.w3.org/2001/XMLSchema"
+    xmlns:tns="urn:t" targetNamespace="urn:t">
+  <types><xs:schema targetNamespace="urn:t" elementFormDefault="qualified">
+    <xs:element name="Send"><xs:complexType><xs:sequence><xs:element name="Id"/><xs:element type="xs:string"/>
+    </xs:sequence></xs:complexType></xs:element>
+    <xs:element name="Drop"><xs:complexType><xs:sequence><xs:element name="a b"/></xs:sequence></xs:complexType></xs:element>
+    <xs:element name="Keep"><xs:complexType><xs:sequence><xs:element name="Id"/></xs:sequence></xs:complexType></xs:element>
+  </xs:schema></types>
+  <message name="Send"><part name="p" element="tns:Send"/></message>
+  <message name="Drop"><part name="p" element="tns:Drop"/></message>
+  <message name="Keep"><part name="p" element="tns:Keep"/></message>
+  <portType name="P"><operation name="Send"><input message="tns:Send"/></operation>
+    <operation name="Drop"><input message="tns:Drop"/></operation>
+    <operation name="Keep"><input message="tns:Keep"/></operation></portType>
+  <binding name="B" type="tns:P"><soap:binding style="document"/>
+    <operation name="Send"><soap:operation soapAction="Send"/><input><soap:body use="literal"/></input></operation>
+    <operation name="Drop"><soap:operation soapAction="Drop"/><input><soap:body use="literal"/></input></operation>
+    <operation name="Keep"><soap:operation soapAction="Keep"/><input><soap:body use="literal"/></input></operation>
+  </binding>
+  <service name="S"><port name="Soap" binding="tns:B"><soap:address location="http://h/ws"/></port></service>
+</definitions>)";
+  soap::Description d;
+  QString why;
+  ASSERT_TRUE(soap::ParseDescription(wsdl, d, &why)) << why.toStdString();
+  EXPECT_EQ(d.operations.keys(), QStringList{"Keep"});
+  EXPECT_EQ(d.operations.value(QStringLiteral("Keep")).arguments, QStringList{"Id"});
+}
+
+TEST(SoapClientTest, AnRpcOperationWithoutANamespaceIsSentWithoutOne) {
+  soap::Operation op;
+  op.rpc = true;
+  op.element = QStringLiteral("Send");
+  op.arguments = {QStringLiteral("id")};
+  const QByteArray envelope = soap::BuildEnvelope(op, {QStringLiteral("a&b")});
+  QXmlStreamReader xml(envelope);
+  while (!xml.atEnd()) xml.readNext();
+  EXPECT_FALSE(xml.hasError()) << envelope.constData();
+  EXPECT_TRUE(envelope.contains("<soap:Body><Send><id>a&amp;b</id></Send></soap:Body>")) << envelope.constData();
 }
 
 TEST(SoapClientTest, SendsTheArgumentsInOrderAndReturnsTheText) {
