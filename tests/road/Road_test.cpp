@@ -12,7 +12,19 @@
 #include "billing/frmRenterDelay.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
+#include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
+#include "consumables/dlgUpdateSupplyChange.h"
+#include "consumables/frmGood_Check_Tk.h"
+#include "core/ModMakeSMS.h"
+#include "goods/dlgGoodSelect.h"
+#include "goods_trade/dlgUpdateGoodSale.h"
+#include "goods_trade/frmGoodSale.h"
+#include "instalments/dlgUpdateHarPay.h"
+#include "instalments/frmGood_Harbu.h"
+#include "platform/forms/HandBack.h"
+#include "repair/dlgUpdateAS.h"
+#include "repair/frmGood_AS.h"
 #include "core/DBConnect.h"
 #include "core/ScreenValues.h"
 #include "core/ModfuncModule.h"
@@ -42,6 +54,8 @@
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -715,4 +729,278 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   EXPECT_EQ(groupTotals("TAB4_6", 0, 7), rentedAfter[2]);
   EXPECT_EQ(groupTotals("TAB4_6", 0, 8), lines.value(1).toLongLong());
   EXPECT_EQ(groupTotals("TAB4_14", 2, 6), paidAfter);  // 수납방식
+}
+
+// Step three of a shop's month, on the demo business: a goods sale paid in
+// full with its cash-book row, an instalment paid with its cash-book
+// expense, a repair case received and finished with its text message, and
+// a consumable replaced from the due list. The sales by month and by branch
+// count the sale and the repair, the cash report and the cash book the sale
+// and the instalment, each to the won of the rows written.
+TEST_F(RoadTest, ASaleAnInstalmentARepairAndAConsumableAgreeInTheStatisticsAndTheCashBook) {
+  LogIn(QStringLiteral("administrator"));
+  const QDate first(2026, 12, 1), last(2026, 12, 31);
+  // December's sales and repairs in the sales by month: count and amount of each.
+  auto revenue = [&]() {
+    std::array<qint64, 4> v{};
+    Press("TAB4_4");
+    auto* w = qobject_cast<frmRentMonthSum*>(forms::Find("frmRentMonthSum"));
+    if (!w) return v;
+    w->CbType->setCurrentIndex(0);
+    w->BtnSerch_Click();
+    for (int i = 0; i < 4; ++i) v[size_t(i)] = CellWon(w->fpSpread, 19 + i, 12);
+    return v;
+  };
+  Press("TAB5_1");
+  auto* report = qobject_cast<frmCashPaymentReport*>(forms::Find("frmCashPaymentReport"));
+  ASSERT_NE(report, nullptr);
+  auto cashReport = [&]() {
+    Press("TAB5_1");
+    report->DtpDt(0)->SetDate(first);
+    report->DtpDt(1)->SetDate(last);
+    report->BtnSerch_Click();
+    return std::array<qint64, 2>{roadkit::PanelAmount(report->PlMain(2)->text()),
+                                 roadkit::PanelAmount(report->PlMain(3)->text())};
+  };
+  const auto revenueBefore = revenue();
+  const auto cashBefore = cashReport();
+  const qint64 lastCash = Scalar("SELECT COALESCE(MAX(CashCd), 0) FROM CashPayment").toLongLong();
+  const auto buyer = Query("SELECT CustCd, CustNm, JuminNo, CorpNm, HPhoneNo FROM Customer WHERE CustNm = '김민준'")
+                         .rows.value(0);
+  ASSERT_FALSE(buyer.isEmpty());
+
+  // (a) A free item sold to a customer from the sales list, VAT on top, paid in full.
+  const auto item = Query("SELECT GoodCd, GoodMNo, GoodNm FROM Good_Sub WHERE GoodStatus = '0' AND GoodCd NOT IN "
+                          "(SELECT L.GoodCd FROM RentOrderSub L JOIN RentOrder A ON A.RentKey = L.RentKey "
+                          "WHERE A.RStatus IN ('0', '1', '2')) ORDER BY GoodCd").rows.value(0);
+  ASSERT_FALSE(item.isEmpty());
+  const qint64 price = 250000;
+  const qint64 saleTotal = price + VatOnTop(price);
+  Press("TAB2_3");
+  auto* sales = qobject_cast<frmGoodSale*>(forms::Find("frmGoodSale"));
+  ASSERT_NE(sales, nullptr);
+  bool saleShown = false;
+  OnModal("dlgUpdateGoodSale", [&](Form& f) {
+    auto& d = static_cast<dlgUpdateGoodSale&>(f);
+    saleShown = true;
+    customerpicker::PickedRow row;
+    for (const QVariant& v : buyer) row.cells << v.toString();
+    ASSERT_TRUE(customerpicker::HandBack("dlgUpdateGoodSale_2", row));
+    d.CbTaxType(2)->click();
+    goodspicker::PickedGoods picked;
+    QStringList cells;
+    for (int c = 1; c <= 50; ++c) cells << QString();
+    cells[0] = item[0].toString();
+    cells[3] = item[1].toString();
+    cells[7] = item[2].toString();
+    cells[10] = QStringLiteral("EA");
+    cells[24] = QString::number(price);
+    picked.rows << cells;
+    ASSERT_TRUE(handback::HandBack(handback::kGoods, QStringLiteral("dlgUpdateGoodSale"), picked));
+    codepicker::HandBack("dlgUpdateGoodSale_11",
+                         {QString(), QString::fromLatin1(roadkit::kRoadMeansCd), QString::fromUtf8(roadkit::kRoadMeansNm), {}});
+    testsupport::TypeText(d.txtUpdate(12), QString::number(saleTotal));
+    Answer(vbOK);
+    ClearShown();
+    d.BtnFunc_Click(0);
+    EXPECT_EQ(LastMessage().text, "정상적으로 상품판매 내역을 등록 하였습니다.") << MessageTexts().join('\n').toStdString();
+  });
+  sales->BtnFunc_Click(0);
+  ASSERT_TRUE(saleShown);
+  const auto sale = Query("SELECT SaleID, sTotalAmt, PaidAmt, SaleDt FROM Sale_Mst WHERE SaleID = (SELECT MAX(SaleID) "
+                          "FROM Sale_Mst)").rows.value(0);
+  ASSERT_FALSE(sale.isEmpty());
+  EXPECT_EQ(sale[1].toLongLong(), saleTotal);
+  EXPECT_EQ(sale[2].toLongLong(), saleTotal);
+  EXPECT_TRUE(sale[3].toString().startsWith(QLatin1String("2026-12-17")));
+  EXPECT_EQ(Scalar("SELECT GoodStatus FROM Good_Sub WHERE GoodCd = ?", {item[0]}).toString(), "2");
+
+  // (b) The next instalment of the ongoing contract, from the instalment list.
+  const auto contract = Query("SELECT HarMstCd, HarMonthAmt FROM Good_HarMst WHERE HarStatus = '0' ORDER BY HarMstCd")
+                            .rows.value(0);
+  ASSERT_FALSE(contract.isEmpty());
+  const qint64 instalment = contract[1].toLongLong();
+  const int paidCount = Scalar("SELECT COUNT(*) FROM Good_HarSub WHERE HarMstCd = ?", {contract[0]}).toInt();
+  Press("TAB2_13");
+  auto* harbu = qobject_cast<frmGood_Harbu*>(forms::Find("frmGood_Harbu"));
+  ASSERT_NE(harbu, nullptr);
+  const int harRow = roadkit::RowOfKey(harbu->fpSpread, contract[0].toLongLong());
+  ASSERT_GT(harRow, 0);
+  harbu->fpSpread->SetActiveCell(1, harRow);
+  bool harShown = false;
+  OnModal("dlgUpdateHarPay", [&](Form& f) {
+    auto& d = static_cast<dlgUpdateHarPay&>(f);
+    harShown = true;
+    EXPECT_EQ(d.CbPayType->currentText(), QStringLiteral("%1회차").arg(paidCount + 1));
+    codepicker::WriteField(d.txtUpdate(3), {"03", QString::fromLatin1(roadkit::kRoadMeansCd),
+                                            QString::fromUtf8(roadkit::kRoadMeansNm), {}});
+    d.txtUpdate(1)->clear();
+    testsupport::TypeText(d.txtUpdate(1), QString::number(instalment));
+    ClearShown();
+    d.BtnFunc_Click(0);
+  });
+  harbu->BtnFunc_Click(6);
+  ASSERT_TRUE(harShown);
+  EXPECT_EQ(LastMessage().text, "정상적으로 2026-12-17일에 납부한 할부금 내역을 등록 하였습니다.")
+      << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Good_HarSub WHERE HarMstCd = ?", {contract[0]}).toInt(), paidCount + 1);
+
+  // The cash book holds the sale's income and the instalment's expense, and nothing else new.
+  const auto cash = Query("SELECT CashCd, CashType, COALESCE(CashIAmt, 0), COALESCE(CashOAmt, 0), CashDt FROM CashPayment "
+                          "WHERE CashCd > ? ORDER BY CashCd", {lastCash}).rows;
+  ASSERT_EQ(cash.size(), 2);
+  EXPECT_EQ(cash[0][1].toString(), "0");
+  EXPECT_EQ(cash[0][2].toLongLong(), saleTotal);
+  EXPECT_EQ(cash[1][1].toString(), "1");
+  EXPECT_EQ(cash[1][3].toLongLong(), instalment);
+  for (const auto& c : cash) EXPECT_EQ(c[4].toString(), "2026-12-17");
+
+  // (c) A repair case received from the repair list, then finished with its charge
+  // paid; the customer is texted from the case.
+  const qint64 receiptCd = Scalar("SELECT MIN(BasicCd) FROM BasicCode WHERE BasicType = '58'").toLongLong();
+  const auto result = Query("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '59' ORDER BY BasicCd").rows.value(0);
+  ASSERT_GT(receiptCd, 0);
+  ASSERT_FALSE(result.isEmpty());
+  const auto unit = Query("SELECT GoodCd, GoodNm FROM Good_Sub WHERE GoodStatus = '0' AND GoodCd <> ? ORDER BY GoodCd",
+                          {item[0]}).rows.value(0);
+  ASSERT_FALSE(unit.isEmpty());
+  Press("TAB2_6");
+  auto* repairs = qobject_cast<frmGood_AS*>(forms::Find("frmGood_AS"));
+  ASSERT_NE(repairs, nullptr);
+  OnModal("dlgUpdateAS", [&](Form& f) {
+    auto& d = static_cast<dlgUpdateAS&>(f);
+    d.TxtSerch(0)->setText(buyer[1].toString());
+    OnModal("dlgSerchCustom", [&](Form& s) {
+      auto& search = static_cast<dlgSerchCustom&>(s);
+      search.BtnSerch_Click();
+      ASSERT_GE(search.fpSpread->MaxRows(), 1);
+      search.fpSpread->SetActiveCell(1, 1);
+      search.BtnFunc_Click(0);
+    });
+    d.BtnSerch_Click(0);
+    d.TxtSerch(1)->setText(unit[1].toString());
+    codepicker::SetTag(d.TxtSerch(1), unit[0].toString());
+    codepicker::HandBack(QStringLiteral("dlgUpdateAS_02"), {QString(), QString::number(receiptCd), QStringLiteral("접수"), {}});
+    d.txtReceipt->setPlainText(QStringLiteral("렌즈 초점 불량"));
+    ClearShown();
+    d.BtnFunc_Click(0);
+  });
+  repairs->BtnFunc_Click(0);
+  EXPECT_EQ(LastMessage().text, "정상적으로 해당 상품에 대한 수리내역을 등록 하였습니다.")
+      << MessageTexts().join('\n').toStdString();
+  const qint64 caseKey = Scalar("SELECT MAX(ASKey) FROM Good_AS").toLongLong();
+  EXPECT_EQ(Scalar("SELECT ASStatus FROM Good_AS WHERE ASKey = ?", {caseKey}).toString(), "0");
+  EXPECT_EQ(Scalar("SELECT CustCd FROM Good_AS WHERE ASKey = ?", {caseKey}).toLongLong(), buyer[0].toLongLong());
+
+  QFile sender(Home() + "/Pelliset");
+  ASSERT_TRUE(sender.open(QIODevice::WriteOnly));
+  sender.close();
+  QStringList started;
+  SetSmsProgramStarter([&](const QString& program, const QStringList&) {
+    started << program;
+    return true;
+  });
+  const qint64 charge = 85000;
+  repairs->BtnSerch_Click();
+  const int caseRow = roadkit::RowOfKey(repairs->fpSpread, caseKey);
+  ASSERT_GT(caseRow, 0);
+  repairs->fpSpread->SetActiveCell(1, caseRow);
+  bool finished = false;
+  OnModal("dlgUpdateAS", [&](Form& f) {
+    auto& d = static_cast<dlgUpdateAS&>(f);
+    finished = true;
+    d.txtUpdate(4)->setText(QStringLiteral("2026-12-17"));
+    d.txtUpdate(5)->setText(QStringLiteral("16:00"));
+    codepicker::HandBack(QStringLiteral("dlgUpdateAS_06"), {QString(), result[0].toString(), result[1].toString(), {}});
+    testsupport::TypeText(d.txtUpdate(8), QString::number(charge));
+    testsupport::TypeText(d.txtUpdate(12), QString::number(charge));
+    d.BtnSMS_Click();
+    d.OptStatus(2)->setChecked(true);
+    ClearShown();
+    d.BtnFunc_Click(0);
+  });
+  repairs->BtnFunc_Click(1);
+  SetSmsProgramStarter({});
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(LastMessage().text, "정상적으로 해당 상품에 대한 수리내역을 수정 하였습니다.")
+      << MessageTexts().join('\n').toStdString();
+  const auto done = Query("SELECT ASStatus, E_Dt, ResultAmt, PaidAmt FROM Good_AS WHERE ASKey = ?", {caseKey}).rows.value(0);
+  ASSERT_FALSE(done.isEmpty());
+  EXPECT_EQ(done[0].toString(), "2");
+  EXPECT_EQ(done[1].toString(), "2026-12-17");
+  EXPECT_EQ(done[2].toLongLong(), charge);
+  EXPECT_EQ(done[3].toLongLong(), charge);
+  EXPECT_EQ(started.size(), 1);
+  QFile data(Home() + "/SMSData");
+  ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+  EXPECT_EQ(data.readAll(), SmsDataRecord(buyer[0].toString(), buyer[1].toString(), buyer[4].toString()));
+
+  // (d) The first consumable that falls due, replaced from the due list.
+  const auto due = Query("SELECT S.RpID, S.GoodCd, S.RpCycle, S.RpAmt, C.Value1, U.SpNm FROM Good_Service S "
+                         "JOIN BasicCode C ON C.BasicCd = S.SpCategory JOIN Good_Supply U ON U.SupplyID = S.SupplyID "
+                         "WHERE S.RSeq = 0 ORDER BY S.RpEDt, S.RpID").rows.value(0);
+  ASSERT_FALSE(due.isEmpty());
+  Press("TAB2_9");
+  auto* dueList = qobject_cast<frmGood_Check_Tk*>(forms::Find("frmGood_Check_Tk"));
+  ASSERT_NE(dueList, nullptr);
+  const int dueRow = roadkit::RowOfKey(dueList->fpSpread, due[0].toLongLong());
+  ASSERT_GT(dueRow, 0);
+  dueList->fpSpread->SetActiveCell(1, dueRow);
+  bool replaced = false;
+  OnModal("dlgUpdateSupplyChange", [&](Form& f) {
+    auto& d = static_cast<dlgUpdateSupplyChange&>(f);
+    replaced = true;
+    for (auto [combo, text] : {std::pair{d.CbType(0), due[4].toString()}, std::pair{d.CbType(1), due[5].toString()}}) {
+      const int i = combo->findText(text);
+      ASSERT_GE(i, 0) << text.toStdString();
+      combo->setCurrentIndex(i);
+      emit combo->activated(i);
+    }
+    ClearShown();
+    d.BtnFunc_Click(0);
+  });
+  dueList->BtnFunc_Click(1);
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(LastMessage().text, "정상적으로 소모품 교환내역을 등록 하였습니다.") << MessageTexts().join('\n').toStdString();
+  const auto now = Query("SELECT RpSDt, RpEDt, RpAmt FROM Good_Service WHERE GoodCd = ? AND RSeq = 0 AND RpID <> ?",
+                         {due[1], due[0]}).rows;
+  ASSERT_EQ(now.size(), 1);
+  EXPECT_EQ(now[0][0].toString(), "2026-12-17");
+  EXPECT_EQ(now[0][1].toString(), QDate(2026, 12, 17).addDays(due[2].toInt()).toString(Qt::ISODate));
+  EXPECT_EQ(now[0][2].toLongLong(), due[3].toLongLong());
+  EXPECT_EQ(Scalar("SELECT RSeq FROM Good_Service WHERE RpID = ?", {due[0]}).toInt(), 1);
+  EXPECT_EQ(roadkit::RowOfKey(dueList->fpSpread, due[0].toLongLong()), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment WHERE CashCd > ?", {lastCash}).toInt(), 2);
+
+  // The month's figures: the sale and the repair in the statistics, the
+  // sale's income and the instalment's expense in the cash report and the
+  // cash book, to the won.
+  const auto revenueAfter = revenue();
+  const std::array<qint64, 4> wrote{1, saleTotal, 1, charge};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(revenueAfter[size_t(i)] - revenueBefore[size_t(i)], wrote[size_t(i)]) << i;
+  // The sales by branch, December, total the same.
+  Press("TAB4_9");
+  frame_->nmuSum1->actions().at(2)->trigger();  // 월별현황
+  auto* byBranch = qobject_cast<frmRentSum*>(forms::Find("frmRentSum"));
+  ASSERT_NE(byBranch, nullptr);
+  byBranch->CbType->setCurrentIndex(0);
+  byBranch->TabControl->setCurrentIndex(12);
+  byBranch->BtnSerch_Click();
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(CellWon(byBranch->fpSpread, 19 + i, byBranch->fpSpread->MaxRows()), revenueAfter[size_t(i)]) << i;
+  byBranch->Unload();
+  const auto cashAfter = cashReport();
+  EXPECT_EQ(cashAfter[0] - cashBefore[0], saleTotal);
+  EXPECT_EQ(cashAfter[1] - cashBefore[1], instalment);
+  Press("TAB5_0");
+  auto* book = qobject_cast<frmCashPayment*>(forms::Find("frmCashPayment"));
+  ASSERT_NE(book, nullptr);
+  book->DtpDt(0)->SetDate(QDate(2026, 12, 17));
+  book->DtpDt(1)->SetDate(QDate(2026, 12, 17));
+  book->BtnSerch_Click();
+  for (const auto& c : cash) {
+    const int r = roadkit::RowOfKey(book->fpSpread, c[0].toLongLong());
+    ASSERT_GT(r, 0) << c[0].toLongLong();
+    EXPECT_EQ(book->fpSpread->GetText(2, r), c[1].toString() == QLatin1String("0") ? "수입" : "지출");
+  }
 }
