@@ -120,7 +120,6 @@ void dlgUpdatePay_EXCEL::BtnSerch_Click() {
     lblCnt->setText(QStringLiteral("총 ") + GroupedNumber(fpSpread->MaxRows()) +
                     QStringLiteral("개의 데이터를 가지고 왔습니다."));
     DataLoading->hide();
-    SetBusy(0, this);
     if (taken)
       MsgBox(QStringLiteral("정상적으로 수납데이터를 가지고 왔습니다.!"), vbOKOnly + vbInformation,
              QStringLiteral("엑셀 추출완료!!!"));

@@ -342,7 +342,7 @@ void dlgFTPFileTrans::Form_QueryUnload(bool& cancel, UnloadMode) {
 }
 
 void dlgFTPFileTrans::Form_Unload(bool&) {
-  SetBusy(0, this);
+  transferBusy_.reset();  // a transfer the window goes with ends its busy scope
   try {
     XceedFtp->Disconnect();  // failures while closing are ignored
   } catch (...) {

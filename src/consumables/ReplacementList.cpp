@@ -141,7 +141,6 @@ void ReplacementList::Form_FirstActivate() {
 }
 
 void ReplacementList::Form_Unload(bool&) {
-  SetBusy(0, this);
   TrapSilently([] {
     if (auto* goods = forms::Existing<dlgUpdateGood_Sub>(); goods && goods->IsLoaded()) goods->Unload();
   });

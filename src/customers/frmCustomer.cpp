@@ -149,7 +149,6 @@ void EditCustomer(qint64 key, const QString& pFrm) {
     editor.pFrm = pFrm;
     editor.Sp_GetCustomer(int(key));
   });
-  SetBusy(0, nullptr);
 }
 
 void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow) {

@@ -128,7 +128,6 @@ void frmGoodCurStatus::Form_FirstActivate() {
 
 void frmGoodCurStatus::Form_Unload(bool&) {
   DBCloseAll();
-  SetBusy(0, this);
 }
 
 QString frmGoodCurStatus::CategoryFilter(int index) const {

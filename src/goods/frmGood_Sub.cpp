@@ -294,7 +294,6 @@ void frmGood_Sub::Form_FirstActivate() {
 }
 
 void frmGood_Sub::Form_Unload(bool&) {
-  SetBusy(0, this);
   Trap([] {
     if (auto* editor = forms::Existing<dlgUpdateGood_Sub>(); editor && editor->IsLoaded()) editor->Unload();
   });
@@ -530,7 +529,6 @@ void frmGood_Sub::BtnFunc_Click(int index) {
         editor.pFrm.clear();
         editor.Sp_GetGood(k.toInt());
       });
-      SetBusy(0, nullptr);
       return;
     }
     case 2: {

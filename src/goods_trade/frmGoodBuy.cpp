@@ -232,7 +232,6 @@ void frmGoodBuy::Form_Activate() {
 }
 
 void frmGoodBuy::Form_Unload(bool&) {
-  SetBusy(0, this);
   // The goods editor only hides after a save: it goes with the ledger.
   TrapSilently([] {
     if (Form* editor = forms::Find(QStringLiteral("dlgUpdateGood_Sub")); editor && editor->IsLoaded()) editor->Unload();

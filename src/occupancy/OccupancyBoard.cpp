@@ -566,7 +566,6 @@ void OccupancyBoard::Form_Resize() { TrapSilently([this] { PlaceLegend(); }); }
 
 void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  SetBusy(0, this);
   rowOf_.clear();
   bars_.clear();
 }

@@ -181,7 +181,6 @@ void ExcelListDialog::BtnSerch_Click() {
     lblCnt->setText(QStringLiteral("총 ") + QLocale(QLocale::English).toString(fpSpread->MaxRows()) +
                     QStringLiteral("개의 데이터를 가지고 왔습니다."));
     DataLoading->hide();
-    SetBusy(0, this);
     if (take) MsgBox(ReadMessage(), vbOKOnly + vbInformation, QStringLiteral("엑셀 추출완료!!!"));
   });
 }

@@ -117,7 +117,7 @@ bool OrderListWindow::ConfirmDelete(const QString& name, const QString& what, co
 
 void OrderListWindow::EditOrder() {
   if (!CheckRightUpdate(QString::fromLatin1(kind_.module))) return;
-  if (EditActiveOrder(QString::fromUtf8(kind_.editTitle), VariantCondition())) SetBusy(0, nullptr);
+  EditActiveOrder(QString::fromUtf8(kind_.editTitle), VariantCondition());
 }
 
 // A new instance each time, not modal; the dialog applies its choice to the

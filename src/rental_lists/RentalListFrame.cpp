@@ -333,13 +333,12 @@ void RentalListFrame::OpenOrderForEdit(const QString& key, bool variant) {
   orderform::OpenForEdit(this, key.toLongLong(), variant);
 }
 
-bool RentalListFrame::EditActiveOrder(const QString& title, bool variant) {
+void RentalListFrame::EditActiveOrder(const QString& title, bool variant) {
   QString key;
   if (!RowKey(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), title, vb::vbExclamation))
-    return false;
+    return;
   EditRow = fpSpread->ActiveRow();
   Trap([&] { OpenOrderForEdit(key, variant); });
-  return true;
 }
 
 void RentalListFrame::PrintActiveRow(const QString& module, const char* member, const QString& title,
@@ -563,7 +562,6 @@ void RentalListFrame::Form_Resize() {
 // a form a board or the delivery list opened stays open.
 void RentalListFrame::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  SetBusy(0, this);
   for (const char* editor : {"dlgUpdateOrderCorlin", "dlgUpdateOrderStep2"}) {
     TrapSilently([&] {
       Form* f = forms::Find(QString::fromLatin1(editor));

@@ -180,9 +180,9 @@ class RentalListFrame : public Form {
   // for an edit opened from this list (caption, pFrm, pboolAdd, Sp_GetOrder).
   void OpenOrderForEdit(const QString& key, bool variant);
   // The edit command on the active row: its order opened for an edit, after
-  // the row is kept for the refresh; false when there is no row or none is
-  // chosen (the user is told under `title`).
-  bool EditActiveOrder(const QString& title, bool variant);
+  // the row is kept for the refresh; with no row or none chosen the user is
+  // told under `title`.
+  void EditActiveOrder(const QString& title, bool variant);
   // A print command on the active row under the print right of `module`:
   // the documents service's `member` with the row's key.
   void PrintActiveRow(const QString& module, const char* member, const QString& title, const QString& text);

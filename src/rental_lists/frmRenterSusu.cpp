@@ -124,7 +124,6 @@ void frmRenterSusu::Form_FirstActivate() {
 // stays open with whatever the user is typing.
 void frmRenterSusu::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  SetBusy(0, this);
 }
 
 QList<QPair<QString, int>> frmRenterSusu::DateKinds(int tab, int* selected) const {
@@ -248,7 +247,7 @@ void frmRenterSusu::BtnFunc_Click(int index) {
 }
 
 void frmRenterSusu::EditClaimOrder() {
-  if (EditActiveOrder(QStringLiteral("대여 수정"), false)) SetBusy(0, nullptr);
+  EditActiveOrder(QStringLiteral("대여 수정"), false);
 }
 
 void frmRenterSusu::ShowStatus(const QString& text, qint32 row, qint32 rows) {

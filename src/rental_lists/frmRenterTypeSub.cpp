@@ -112,7 +112,6 @@ void frmRenterTypeSub::TabControl_Click() {
 
 void frmRenterTypeSub::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
-  SetBusy(0, this);
 }
 
 void frmRenterTypeSub::SetSpreadLayout() {

@@ -160,7 +160,6 @@ void frmNotice::LoadNotices() {
   if (opened && gAdoRs->RecordCount() == 0) {
     // Nothing from the vendor: the next activation asks again.
     DBCloseAll();
-    SetBusy(0, nullptr);
     BtnList_Click();
     return;
   }

@@ -108,7 +108,6 @@ void GroupStatisticsWindow::Form_Activate() {
 
 void GroupStatisticsWindow::Form_Unload(bool&) {
   DBCloseAll();
-  SetBusy(0, this);
 }
 
 GridRequest GroupStatisticsWindow::BaseRequest() const {

@@ -94,7 +94,6 @@ void PeriodStatisticsWindow::Form_Activate() {
 void PeriodStatisticsWindow::Form_Unload(bool&) {
   TrapSilently([this] { commands_->WriteColumnGroups(); });
   DBCloseAll();
-  SetBusy(0, this);
 }
 
 void PeriodStatisticsWindow::LayOut() {
