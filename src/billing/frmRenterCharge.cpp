@@ -255,10 +255,11 @@ void frmRenterCharge::LoadBillingList() {
     // matching bill, not the page; refunds count among the rows but not in
     // what was billed.
     qint64 total = 0, counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-    if (!DBOpenRecordset(QStringLiteral("SELECT C.PayStatus, COUNT(*), SUM(C.PaidAmt) FROM RentOrder P "
-                                        "INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
-                                        "LEFT JOIN Customer B ON P.CustCd = B.CustCd ") +
-                             sql + QStringLiteral(" GROUP BY C.PayStatus"),
+    const QString filtered = QStringLiteral("FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
+                                            "LEFT JOIN Customer B ON P.CustCd = B.CustCd ") +
+                             sql;
+    if (!DBOpenRecordset(QStringLiteral("SELECT C.PayStatus, COUNT(*), SUM(C.PaidAmt) ") + filtered +
+                             QStringLiteral(" GROUP BY C.PayStatus"),
                          params))
       return true;
     for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
@@ -271,8 +272,12 @@ void frmRenterCharge::LoadBillingList() {
       sums[k] += gAdoRs->Value(2).toLongLong();
     }
     const listpaging::Page page = ShowPages(total);
-    // The bill's key last, so that a page's rows stay put between pages.
-    sql += QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd, C.OrderPayID LIMIT ? OFFSET ?");
+    // The bill's key last, so that a page's rows stay put between pages. The
+    // page's bills are chosen and sorted without the names, which are joined
+    // to those rows only.
+    const QString order = QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd, C.OrderPayID");
+    sql = QStringLiteral("WHERE C.OrderPayID IN (SELECT C.OrderPayID ") + filtered + order +
+          QStringLiteral(" LIMIT ? OFFSET ?)") + order;
     params << PageLimits(page);
     Spread* s = fpSpread;
     // The kind's picture goes on once the grid holds the rows.
