@@ -158,13 +158,16 @@ void frmRenterDelay::LoadDelayList() {
                                 "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
                                 "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, ") +
                             amounts +
-                            QStringLiteral(", B.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark ");
+                            QStringLiteral(", B.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
+                                           "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+                                           "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
+                                           "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
+                                           "LEFT JOIN BasicCode B ON B.BasicCd = C.CustLevel "
+                                           "LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd ");
+    // The orders the filters match, with the tables they read.
     QString sql = QStringLiteral(
                       "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
-                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
-                      "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
-                      "LEFT JOIN BasicCode B ON B.BasicCd = C.CustLevel LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd "
-                      "WHERE %1 > 0")
+                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd WHERE %1 > 0")
                       .arg(owed);
     QVariantList params;
     const QString pattern = u'%' + adodb::Dialect::LikeEscaped(TxtSerch->text().trimmed()) + u'%';
@@ -224,7 +227,11 @@ void frmRenterDelay::LoadDelayList() {
       for (int c = 0; c < 4; ++c) sums[c] = gAdoRs->Value(1 + c).toLongLong();
     }
     const listpaging::Page page = ShowPages(count);
-    sql += QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey LIMIT ? OFFSET ?").arg(owed);
+    // The page's orders are chosen and sorted first; their columns (the bill
+    // counts, the names) are read for those rows only.
+    const QString order = QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey").arg(owed);
+    sql = QStringLiteral("WHERE R.RentKey IN (SELECT R.RentKey ") + sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") +
+          order;
     params << PageLimits(page);
     Spread* s = fpSpread;
     s->SetReDraw(false);
