@@ -84,6 +84,7 @@ frmRenterCharge::frmRenterCharge()
   // The double click opens the order, as 확인(F3) does.
   disconnect(fpSpread, &Spread::DblClick, this, nullptr);
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
+  AddPageFooter();
 }
 
 listwindow::FunctionKeys frmRenterCharge::Keys() const {
@@ -197,7 +198,7 @@ void frmRenterCharge::LoadBillingList() {
   WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterChargeModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
-    QString sql = QStringLiteral(
+    const QString columns = QStringLiteral(
         "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "
         "S.CodeNm, C.PayStatus, G.GoodNm, "
         "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
@@ -210,7 +211,9 @@ void frmRenterCharge::LoadBillingList() {
         "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "
         "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = B.PayType "
         "LEFT JOIN Good_Sub G ON G.GoodCd = P.RGoodCd LEFT JOIN BasicCode K ON K.BasicCd = B.BankCd "
-        "LEFT JOIN Agent A ON A.AgentCd = P.InAgentCd "
+        "LEFT JOIN Agent A ON A.AgentCd = P.InAgentCd ");
+    // The counters need only the tables the filters read: the names add no rows.
+    QString sql = QStringLiteral(
         "WHERE P.RStatus <> '0' AND P.RStatus <> '4' AND P.RType = '1'");
     QVariantList params;
     if (CbType->currentIndex() >= 1) {
@@ -248,20 +251,40 @@ void frmRenterCharge::LoadBillingList() {
       sql += QStringLiteral(" AND ") + dialect.Like(QString::fromLatin1(kRenterChargeSearches[choice].column));
       params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
     }
-    sql += QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd");
+    // Counted by the row's kind and summed by the row's own amount over every
+    // matching bill, not the page; refunds count among the rows but not in
+    // what was billed.
+    qint64 total = 0, counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
+    const QString filtered = QStringLiteral("FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
+                                            "LEFT JOIN Customer B ON P.CustCd = B.CustCd ") +
+                             sql;
+    if (!DBOpenRecordset(QStringLiteral("SELECT C.PayStatus, COUNT(*), SUM(C.PaidAmt) ") + filtered +
+                             QStringLiteral(" GROUP BY C.PayStatus"),
+                         params))
+      return true;
+    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+      const QString kind = gAdoRs->Value(0).toString().trimmed();
+      const qint64 n = gAdoRs->Value(1).toLongLong();
+      total += n;
+      const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
+      if (k < 0) continue;
+      counts[k] += n;
+      sums[k] += gAdoRs->Value(2).toLongLong();
+    }
+    const listpaging::Page page = ShowPages(total);
+    // The bill's key last, so that a page's rows stay put between pages. The
+    // page's bills are chosen and sorted without the names, which are joined
+    // to those rows only.
+    const QString order = QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd, C.OrderPayID");
+    sql = QStringLiteral("WHERE C.OrderPayID IN (SELECT C.OrderPayID ") + filtered + order +
+          QStringLiteral(" LIMIT ? OFFSET ?)") + order;
+    params << PageLimits(page);
     Spread* s = fpSpread;
-    // Counted by the row's kind, summed by the row's own amount, both as
-    // read rather than as shown; the kind's picture goes on once the grid
-    // holds the rows.
-    qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
+    // The kind's picture goes on once the grid holds the rows.
     QList<qint8> kinds;
-    if (DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+    if (DBFillGrid(s, columns + sql, params, [&](const adodb::Cursor& row) {
           const QString kind = row.Value(kRenterChargeStatusCol - 1).toString().trimmed();
-          const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
-          kinds.append(qint8(k));
-          if (k < 0) return;
-          ++counts[k];
-          sums[k] += row.Value(kRenterChargeCols - 1).toLongLong();
+          kinds.append(kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1);
         })) {
       const qint32 n = s->MaxRows();
       for (qint32 r = 1; r <= n; ++r)
@@ -270,8 +293,7 @@ void frmRenterCharge::LoadBillingList() {
                          (tab == 0 ? QString() : u' ' + TabControl->tabText(tab).trimmed()));
       PlMain(1)->setText(QStringLiteral("영 업 소 : ") +
                          (CbAgent->currentIndex() <= 0 ? QStringLiteral("전 체") : CbAgent->currentText()));
-      // Refunds count among the rows but not in what was billed.
-      PlMain(2)->setText(QStringLiteral("청구현황 : ") + GroupedNumber(n) + QStringLiteral("건 / ") +
+      PlMain(2)->setText(QStringLiteral("청구현황 : ") + GroupedNumber(total) + QStringLiteral("건 / ") +
                          GroupedNumber(sums[0] + sums[1]) + QStringLiteral("원"));
       const char* labels[] = {"수납현황 : ", "미수현황 : ", "환불현황 : "};
       for (int k = 0; k < 3; ++k)

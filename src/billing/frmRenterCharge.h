@@ -15,6 +15,8 @@ class frmRenterCharge : public RentalListFrame {
   // 0 the year before, 1 the year after; the chosen tab stays.
   void BtnMoveMonth_Click(int index);
   void InitBillingGrid();
+  // The page asked for of the bills the filters match; the counters count
+  // and sum all of them.
   void LoadBillingList();
 
   // The year, shown as "YYYY년", kept as "YYYY" in its tag.

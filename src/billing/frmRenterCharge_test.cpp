@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QPushButton>
 #include <QDate>
 #include <QProcess>
@@ -432,3 +433,43 @@ TEST_F(BillingLoadTest, ADeleteRacingAnEditRemovesTheRowAsItWasChanged) {
 }
 
 }  // namespace
+
+TEST_F(BillingTest, TheListPagesItsBillsAndCountsThemAll) {
+  // 김철수 rents 32 more, each with its bill of the month.
+  const qint64 kim = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {kim_}).toLongLong();
+  QList<qint64> more;
+  for (int i = 0; i < 32; ++i) {
+    more << Monthly("1", kim, 1000, "2024-04-15", "");
+    Pay(more.last(), "1", "202405", 1000);
+  }
+  auto& w = Open<frmRenterCharge>();
+  const QStringList panels{"청구현황 : 35건 / 77,000원", "수납현황 : 1건 / 20,000원", "미수현황 : 33건 / 57,000원",
+                           "환불현황 : 1건 / 5,000원"};
+  // A page of thirty; the panels count and sum every bill of the month.
+  EXPECT_EQ(w.fpSpread->MaxRows(), 30);
+  ASSERT_EQ(w.cbPage->count(), 2);
+  EXPECT_EQ(w.cbPage->itemText(0), "   현재 페이지 : 1/2 Page");
+  EXPECT_FALSE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_TRUE(w.cmdMovePage(1)->isEnabled());
+  EXPECT_EQ(FourPanels(w), panels);
+  QSet<QString> bills;
+  auto collect = [&] {
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r) bills.insert(w.fpSpread->GetText(23, r));
+  };
+  collect();
+  w.cmdMovePage_Click(1);
+  // The rest, in the same order: 김철수's last bills, then 홍길동's.
+  EXPECT_EQ(Keys(w), (QList<qint64>{more[29], more[30], more[31], hong_, hong_}));
+  EXPECT_EQ(w.cbPage->currentIndex(), 1);
+  EXPECT_TRUE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+  EXPECT_EQ(FourPanels(w), panels);
+  collect();
+  EXPECT_EQ(bills.size(), 35);
+  // Every row on one page.
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  w.cbViewCount_Click();
+  EXPECT_EQ(w.fpSpread->MaxRows(), 35);
+  EXPECT_EQ(w.cbPage->count(), 1);
+  EXPECT_EQ(FourPanels(w), panels);
+}

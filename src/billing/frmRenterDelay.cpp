@@ -54,6 +54,7 @@ frmRenterDelay::frmRenterDelay()
   // A double click opens the order, as "확인(F3)" does.
   disconnect(fpSpread, &Spread::DblClick, this, nullptr);
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
+  AddPageFooter();
 }
 
 listwindow::FunctionKeys frmRenterDelay::Keys() const { return {-1, 0, -1, 3, 4}; }
@@ -147,20 +148,27 @@ void frmRenterDelay::LoadDelayList() {
         QStringLiteral("CASE WHEN R.BilledAmt > 0 THEN %1 "
                        "WHEN EXISTS (SELECT 1 FROM OrderPayment P WHERE P.RentKey = R.RentKey) THEN 0 END")
             .arg(billCount);
+    // 전체 is what was paid and what is owed: the three amounts add up also
+    // for a monthly rental, whose fee is no total.
+    const QString amounts = QStringLiteral("R.NetPaidAmt + %1 AS AllAmt, R.NetPaidAmt AS PaidAmt, %2 AS Bills, "
+                                           "%1 AS OwedAmt")
+                                .arg(owed, bills);
+    const QString columns = QStringLiteral(
+                                "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, K.CodeNm, G.GoodNm, "
+                                "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
+                                "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, ") +
+                            amounts +
+                            QStringLiteral(", B.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
+                                           "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+                                           "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
+                                           "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
+                                           "LEFT JOIN BasicCode B ON B.BasicCd = C.CustLevel "
+                                           "LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd ");
+    // The orders the filters match, with the tables they read.
     QString sql = QStringLiteral(
-                      "SELECT R.RentKey, R.CustCd, '' AS Blank, R.RentCd, K.CodeNm, G.GoodNm, "
-                      "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
-                      "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
-                      // 전체 is what was paid and what is owed: the three amounts add up
-                      // also for a monthly rental, whose fee is no total.
-                      "R.NetPaidAmt + %1, R.NetPaidAmt, %2, %1, B.Value1, C.TelNo, C.HPhoneNo, "
-                      "R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
                       "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
-                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
-                      "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
-                      "LEFT JOIN BasicCode B ON B.BasicCd = C.CustLevel LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd "
-                      "WHERE %1 > 0")
-                      .arg(owed, bills);
+                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd WHERE %1 > 0")
+                      .arg(owed);
     QVariantList params;
     const QString pattern = u'%' + adodb::Dialect::LikeEscaped(TxtSerch->text().trimmed()) + u'%';
     auto anyOf = [&](const QStringList& columns) {
@@ -206,14 +214,28 @@ void frmRenterDelay::LoadDelayList() {
     AddDayRange(&sql, &params,
                 {QStringLiteral("R.PayDting"), QStringLiteral("R.S_Dt"), QStringLiteral("R.E_Dt"),
                  QStringLiteral("R.RegDt"), QStringLiteral("R.EditDt")});
-    sql += QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey").arg(owed);
+    // The count and the sums (grid columns 12 to 15) of every matching order,
+    // not the page's, from the values read rather than their shown texts.
+    qint64 count = 0, sums[4] = {0, 0, 0, 0};
+    if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*), SUM(AllAmt), SUM(PaidAmt), SUM(Bills), SUM(OwedAmt) "
+                                        "FROM (SELECT ") +
+                             amounts + u' ' + sql + QStringLiteral(") T"),
+                         params))
+      return true;
+    if (!gAdoRs->Eof()) {
+      count = gAdoRs->Value(0).toLongLong();
+      for (int c = 0; c < 4; ++c) sums[c] = gAdoRs->Value(1 + c).toLongLong();
+    }
+    const listpaging::Page page = ShowPages(count);
+    // The page's orders are chosen and sorted first; their columns (the bill
+    // counts, the names) are read for those rows only.
+    const QString order = QStringLiteral(" ORDER BY %1 DESC, R.InAgentCd, R.RentKey").arg(owed);
+    sql = QStringLiteral("WHERE R.RentKey IN (SELECT R.RentKey ") + sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") +
+          order;
+    params << PageLimits(page);
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    // Summed from the rows read (grid columns 12 to 15), not from their shown texts.
-    qint64 sums[4] = {0, 0, 0, 0};
-    if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
-          for (int c = 0; c < 4; ++c) sums[c] += row.Value(11 + c).toLongLong();
-        })) {
+    if (!DBFillGrid(s, columns + sql, params)) {
       s->SetReDraw(true);
       return true;
     }
@@ -226,7 +248,9 @@ void frmRenterDelay::LoadDelayList() {
       s->AddCellSpan(1, total, 10, 1);
       for (int c = 0; c < 4; ++c) s->SetText(12 + c, total, QString::number(sums[c]));
       SetCellColor(s, -1, total, 0xCCFFCC, 0);
-      PlMain(0)->setText(QStringLiteral("미수건수 : ") + GroupedNumber(n) + QStringLiteral(" 건"));
+    }
+    if (count > 0) {
+      PlMain(0)->setText(QStringLiteral("미수건수 : ") + GroupedNumber(count) + QStringLiteral(" 건"));
       PlMain(1)->setText(QStringLiteral("미수금액 : ") + GroupedNumber(sums[3]) + QStringLiteral(" 원"));
     } else {
       PlMain(0)->setText(QStringLiteral("미납건수 : 0건"));

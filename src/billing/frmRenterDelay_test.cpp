@@ -224,3 +224,27 @@ TEST_F(ArrearsListTest, APromiseForARentalRemovedMeanwhileIsNoSave) {
 }
 
 }  // namespace
+
+TEST_F(ArrearsListTest, TheListPagesItsOrdersAndTotalsThemAll) {
+  QList<qint64> keys;
+  for (int i = 1; i <= 32; ++i) keys.prepend(Order(1000 * i, {}));
+  auto& w = Open<frmRenterDelay>();
+  // Largest owed first, thirty a page; the total row and the panels are of all 32.
+  auto check = [&](const QList<qint64>& listed) {
+    EXPECT_EQ(Listed(w), listed);
+    const int total = w.fpSpread->MaxRows();
+    EXPECT_EQ(w.fpSpread->GetText(12, total), "528,000");
+    EXPECT_EQ(w.fpSpread->GetText(15, total), "528,000");
+    EXPECT_EQ(w.PlMain(0)->text(), "미수건수 : 32 건");
+    EXPECT_EQ(w.PlMain(1)->text(), "미수금액 : 528,000 원");
+  };
+  check(keys.mid(0, 30));
+  ASSERT_EQ(w.cbPage->count(), 2);
+  EXPECT_TRUE(w.cmdMovePage(1)->isEnabled());
+  w.cmdMovePage_Click(1);
+  check(keys.mid(30));
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  w.cbViewCount_Click();
+  check(keys);
+}
