@@ -29,6 +29,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <vector>
+
 using namespace vb;
 
 FORM_FACTORY(frmCashPayment);
@@ -335,16 +337,22 @@ void frmCashPayment::LoadCashList() {
           "LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd") +
           (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
           QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
-      if (!DBOpenRecordset(sql, params)) return;
+      // The grid takes the rows as they are stepped; the kind (column 2 as
+      // read, not as shown) and the income and expense are noted on the way.
       Spread* s = fpSpread;
-      s->SetDataSource(gAdoRs->Data());
+      std::vector<bool> income;
+      qint64 balance = 0;
+      QString scratch;
+      if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+            income.push_back(row.TextView(1, scratch) == QStringLiteral("수입"));
+            balance += row.Int(6) - row.Int(7);
+          }))
+        return;
       const int n = s->MaxRows();
       if (n > 0) {
         s->SetMaxRows(n + 1);
-        // Coloured by the kind as read (grid column 2), not as shown.
-        const QList<QVariantList>& rows = gAdoRs->Data().rows;
-        for (int r = 1; r <= n && r <= rows.size(); ++r)
-          SetCellColor(s, 2, r, 0, rows[r - 1].value(1).toString() == QStringLiteral("수입") ? kCashListBlue : kCashListRed);
+        for (int r = 1; r <= n && r <= int(income.size()); ++r)
+          SetCellColor(s, 2, r, 0, income[r - 1] ? kCashListBlue : kCashListRed);
         const int total = n + 1;
         const struct {
           int col;
@@ -357,7 +365,6 @@ void frmCashPayment::LoadCashList() {
           s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
         }
         SetCellColor(s, -1, total, kCashListTotalsBack, 0);
-        const qint64 balance = ReadWon(GetCellText(s, 7, total)) - ReadWon(GetCellText(s, 8, total));
         s->SetText(1, total, QStringLiteral("  ▶  합   계  :  (현 잔액 : ") + Won(balance) + u')');
         s->AddCellSpan(1, total, 6, 1);
       }
