@@ -115,6 +115,16 @@ class RoadTest : public DemoFrameTest {
     open();
     return edited;
   }
+  // The customer search that comes up next hands back its first find.
+  void PickFirstFoundCustomer() {
+    OnModal("dlgSerchCustom", [](Form& s) {
+      auto& search = static_cast<dlgSerchCustom&>(s);
+      search.BtnSerch_Click();
+      ASSERT_GE(search.fpSpread->MaxRows(), 1);
+      search.fpSpread->SetActiveCell(1, 1);
+      search.BtnFunc_Click(0);
+    });
+  }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
     FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
@@ -180,13 +190,7 @@ class RoadTest : public DemoFrameTest {
       auto findCustomer = [&] {
         order.txtUpdate(2)->clear();
         testsupport::TypeText(order.txtUpdate(2), road.customer);
-        OnModal("dlgSerchCustom", [&](Form& s) {
-          auto& search = static_cast<dlgSerchCustom&>(s);
-          search.BtnSerch_Click();
-          ASSERT_GE(search.fpSpread->MaxRows(), 1);
-          search.fpSpread->SetActiveCell(1, 1);
-          search.BtnFunc_Click(0);
-        });
+        PickFirstFoundCustomer();
         order.BtnSerchCustom_Click();
       };
       // A monthly rental asks for its customer before its goods.
@@ -960,13 +964,7 @@ TEST_F(RoadTest, ASaleAnInstalmentARepairAndAConsumableAgreeInTheStatisticsAndTh
   OnModal("dlgUpdateAS", [&](Form& f) {
     auto& d = static_cast<dlgUpdateAS&>(f);
     d.TxtSerch(0)->setText(buyer[1].toString());
-    OnModal("dlgSerchCustom", [&](Form& s) {
-      auto& search = static_cast<dlgSerchCustom&>(s);
-      search.BtnSerch_Click();
-      ASSERT_GE(search.fpSpread->MaxRows(), 1);
-      search.fpSpread->SetActiveCell(1, 1);
-      search.BtnFunc_Click(0);
-    });
+    PickFirstFoundCustomer();
     d.BtnSerch_Click(0);
     d.TxtSerch(1)->setText(unit[1].toString());
     codepicker::SetTag(d.TxtSerch(1), unit[0].toString());
