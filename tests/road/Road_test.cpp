@@ -23,6 +23,7 @@
 #include "instalments/dlgUpdateHarPay.h"
 #include "instalments/frmGood_Harbu.h"
 #include "platform/forms/HandBack.h"
+#include "platform/forms/TabControl.h"
 #include "repair/dlgUpdateAS.h"
 #include "repair/frmGood_AS.h"
 #include "core/DBConnect.h"
@@ -114,6 +115,16 @@ class RoadTest : public DemoFrameTest {
     open();
     return edited;
   }
+  // The customer search that comes up next hands back its first find.
+  void PickFirstFoundCustomer() {
+    OnModal("dlgSerchCustom", [](Form& s) {
+      auto& search = static_cast<dlgSerchCustom&>(s);
+      search.BtnSerch_Click();
+      ASSERT_GE(search.fpSpread->MaxRows(), 1);
+      search.fpSpread->SetActiveCell(1, 1);
+      search.BtnFunc_Click(0);
+    });
+  }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
     FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
@@ -161,6 +172,7 @@ class RoadTest : public DemoFrameTest {
     bool formClosed = false;
     std::function<void()> beforeSave;  // what another workstation does meanwhile
     QString listTag = QStringLiteral("TAB1_0");  // the reservation list; "TAB1_1" a rental out today
+    int rentalType = 0;  // the order form's 대여구분 row; 1 monthly
   };
 
   // The road from "예약관리" to the save, as a user takes it.
@@ -174,6 +186,18 @@ class RoadTest : public DemoFrameTest {
       for (int i = 0; i < 3; ++i) {
         order.txtSDt(i)->setText(six[i]);
         order.txtEDt(i)->setText(six[i + 3]);
+      }
+      auto findCustomer = [&] {
+        order.txtUpdate(2)->clear();
+        testsupport::TypeText(order.txtUpdate(2), road.customer);
+        PickFirstFoundCustomer();
+        order.BtnSerchCustom_Click();
+      };
+      // A monthly rental asks for its customer before its goods.
+      if (road.rentalType != 0) {
+        order.CbType->setCurrentIndex(road.rentalType);
+        order.CbType_Click();
+        findCustomer();
       }
       OnModal("dlgUpdateOrderStep1", [&](Form& g) {
         auto& pick = static_cast<dlgUpdateOrderStep1&>(g);
@@ -190,16 +214,7 @@ class RoadTest : public DemoFrameTest {
       order.BtnRentFunc_Click(0);
       ASSERT_EQ(order.fpSpreadRent->MaxRows(), road.chosen.size());
 
-      order.txtUpdate(2)->clear();
-      testsupport::TypeText(order.txtUpdate(2), road.customer);
-      OnModal("dlgSerchCustom", [&](Form& s) {
-        auto& search = static_cast<dlgSerchCustom&>(s);
-        search.BtnSerch_Click();
-        ASSERT_GE(search.fpSpread->MaxRows(), 1);
-        search.fpSpread->SetActiveCell(1, 1);
-        search.BtnFunc_Click(0);
-      });
-      order.BtnSerchCustom_Click();
+      if (road.rentalType == 0) findCustomer();
       order.txtUpdate(4)->setText(QStringLiteral("900101-1234568"));
       order.BtnBlacklist_Click();
       if (road.beforeSave) road.beforeSave();
@@ -505,9 +520,11 @@ qint64 CashBookRentalIncome(frmCashPayment& book, const QDate& from, const QDate
 
 }  // namespace
 
-// A shop's month: two rentals out from the rental list, an order paid in
-// two parts, returned and completed, the monthly rental billed and its bill collected in part and
-// in full. After every step the arrears list's total is the customers' owed
+// A shop's month: three rentals out from the rental list, one of them
+// monthly into next month, an order paid in two parts, returned and
+// completed, the month's bills collected (one in part and in full), and a
+// month on the next month's bill run and its bill collected in part and in
+// full. After every step the arrears list's total is the customers' owed
 // totals; at the end the month's statistics (by month, by day, by branch,
 // goods and payment method), the cash report and the cash book show what
 // the test wrote, to the won, and agree with each other.
@@ -525,23 +542,27 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
               Scalar("SELECT COALESCE(SUM(T_DelayAmt), 0) FROM Customer").toLongLong())
         << arrears->PlMain(1)->text().toStdString();
   };
-  // December's 입금액 and 환불 of the sales by month, by settlement month.
-  auto statistics = [&](qint64* paid, qint64* refunded) {
+  // A month's 입금액 and 환불 of the sales by month, by settlement month
+  // (December unless told).
+  auto statistics = [&](qint64* paid, qint64* refunded, const QDate& month = QDate(2026, 12, 1)) {
     Press("TAB4_4");
     auto* w = qobject_cast<frmRentMonthSum*>(forms::Find("frmRentMonthSum"));
     ASSERT_NE(w, nullptr);
+    for (int year; (year = w->PlMonth->property("Tag").toInt()) != month.year();)
+      w->BtnMoveMonth_Click(year < month.year() ? 1 : 0);
     w->CbType->setCurrentIndex(2);  // 정산월 기준
     w->BtnSerch_Click();
-    *paid = CellWon(w->fpSpread, 6, 12);
-    *refunded = CellWon(w->fpSpread, 27, 12);
+    *paid = CellWon(w->fpSpread, 6, month.month());
+    *refunded = CellWon(w->fpSpread, 27, month.month());
   };
   Press("TAB5_1");
   auto* report = qobject_cast<frmCashPaymentReport*>(forms::Find("frmCashPaymentReport"));
   ASSERT_NE(report, nullptr);
-  auto cashReport = [&](qint64* income, qint64* expense) {
+  auto cashReport = [&](qint64* income, qint64* expense, const QDate& from = QDate(2026, 12, 1),
+                        const QDate& to = QDate(2026, 12, 31)) {
     Press("TAB5_1");
-    report->DtpDt(0)->SetDate(first);
-    report->DtpDt(1)->SetDate(last);
+    report->DtpDt(0)->SetDate(from);
+    report->DtpDt(1)->SetDate(to);
     report->BtnSerch_Click();
     *income = roadkit::PanelAmount(report->PlMain(2)->text());
     *expense = roadkit::PanelAmount(report->PlMain(3)->text());
@@ -563,27 +584,34 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   cashReport(&incomeBefore, &expenseBefore);
   arrearsAgree("as the demo business stands");
 
-  // Two customers rent goods from today, through the rental list.
+  // Three customers rent goods from today, through the rental list; the
+  // third monthly, into next month.
   const qint64 lastKey = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
-  for (const char* customer : {"김민준", "이서연"}) {
+  for (const char* customer : {"김민준", "이서연", "박지훈"}) {
     Road road;
     road.customer = QString::fromUtf8(customer);
     road.listTag = QStringLiteral("TAB1_1");
     road.start = QStringLiteral("2026-12-17");
     road.end = QStringLiteral("2026-12-18");
     road.items = 1;
+    if (road.customer == QString::fromUtf8("박지훈")) {
+      road.rentalType = 1;
+      road.end = QStringLiteral("2027-01-16");
+    }
     TakeReservation(road);
     ASSERT_EQ(road.chosen.size(), 1) << customer;
     ASSERT_GT(Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong(), lastKey) << road.messages.join('\n').toStdString();
   }
   std::array<qint64, 4> written{};
-  for (const auto& r : Query("SELECT RStatus, COALESCE(RentToTalAmt, 0), RTaxType FROM RentOrder WHERE RentKey > ?",
-                             {lastKey}).rows) {
+  for (const auto& r : Query("SELECT RStatus, COALESCE(RentToTalAmt, 0), RTaxType, RType FROM RentOrder "
+                             "WHERE RentKey > ?", {lastKey}).rows) {
     EXPECT_EQ(r[0].toString(), "1");
     const qint64 amount = r[1].toLongLong();
     written[0] += 1;
     written[1] += amount;
-    written[2] += amount;  // nothing paid yet
+    // Nothing paid yet; a monthly rental owes its open bills, and its
+    // December bill is collected in full by the end of the month.
+    if (r[3].toString() != QLatin1String("1")) written[2] += amount;
     if (r[2].toString() == QLatin1String("1")) written[3] += VatOnTop(amount);
     if (r[2].toString() == QLatin1String("2")) {
       qint64 net = 0, vat = 0;
@@ -591,9 +619,13 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
       written[3] += vat;
     }
   }
-  EXPECT_EQ(written[0], 2);
+  EXPECT_EQ(written[0], 3);
   EXPECT_GT(written[1], 0);
-  arrearsAgree("two rentals out");
+  const qint64 ours = Scalar("SELECT RentKey FROM RentOrder WHERE RentKey > ? AND RType = '1'", {lastKey}).toLongLong();
+  ASSERT_GT(ours, 0);
+  const qint64 ourRent = Scalar("SELECT RentAmt FROM RentOrder WHERE RentKey = ?", {ours}).toLongLong();
+  ASSERT_GT(ourRent, 1);
+  arrearsAgree("three rentals out");
 
   // An order of the demo business that is out and owes: paid in two parts,
   // then a part given back, through the order form's payment editor.
@@ -652,24 +684,39 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   arrearsAgree("billed");
   const qint64 billedAll = Scalar("SELECT COALESCE(SUM(PaidAmt), 0) FROM OrderPayment WHERE PayStatus = '1' "
                                   "AND ReqMonth = '202612'").toLongLong();
-  auto collect = [&](qint64 amount) {
+  // A bill of that rental collected from the billing list, on the tab of
+  // its month (December unless told).
+  auto collect = [&](qint64 amount, qint64 rental, const QDate& month = QDate(2026, 12, 1)) {
     Press("TAB1_9");
+    while (TagOf(bills->PlMonth).toInt() < month.year()) bills->BtnMoveMonth_Click(1);
+    bills->TabControl->setCurrentIndex(month.month());
     bills->BtnSerch_Click();
-    const int row = roadkit::RowOfKey(bills->fpSpread, monthly);
+    const int row = roadkit::RowOfKey(bills->fpSpread, rental);
     ASSERT_GT(row, 0);
     bills->fpSpread->SetActiveCell(1, row);
     EXPECT_TRUE(PayInEditor(amount, [&] { bills->BtnFunc_Click(6); }));
   };
   const qint64 rentPart = rent / 3;
-  collect(rentPart);
+  collect(rentPart, monthly);
   EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong(), rent - rentPart);
   arrearsAgree("the bill collected in part");
-  collect(rent - rentPart);
+  collect(rent - rentPart, monthly);
   EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {monthly}).toLongLong(), 0);
   arrearsAgree("the bill collected in full");
+  // The month's bill of the road's own monthly rental, collected at once.
+  const QString billOf = QStringLiteral("SELECT PayStatus, PaidAmt FROM OrderPayment WHERE RentKey = ? AND ReqMonth = ? "
+                                        "AND PayType = 2");
+  auto bill = Query(billOf, {ours, QStringLiteral("202612")}).rows;
+  ASSERT_EQ(bill.size(), 1);
+  EXPECT_EQ(bill[0][0].toString(), "1");
+  EXPECT_EQ(bill[0][1].toLongLong(), ourRent);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {ours}).toLongLong(), ourRent);
+  collect(ourRent, ours);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {ours}).toLongLong(), 0);
+  arrearsAgree("the road's monthly bill collected");
 
   // The month's figures: what was written, to the won.
-  const qint64 received = owed + rent;
+  const qint64 received = owed + rent + ourRent;
   const auto rentedAfter = rentals();
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(i);
@@ -729,6 +776,53 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   EXPECT_EQ(groupTotals("TAB4_6", 0, 7), rentedAfter[2]);
   EXPECT_EQ(groupTotals("TAB4_6", 0, 8), lines.value(1).toLongLong());
   EXPECT_EQ(groupTotals("TAB4_14", 2, 6), paidAfter);  // 수납방식
+
+  // A month on: the bill run of January takes the road's monthly rental
+  // (the demo's ended in December), and its bill is collected in part,
+  // then in full.
+  FixClock("2027-01-17 10:00");
+  const QDate janFirst(2027, 1, 1), janLast(2027, 1, 31);
+  qint64 janPaidBefore = 0, janBackBefore = 0, janIncomeBefore = 0, janExpenseBefore = 0;
+  statistics(&janPaidBefore, &janBackBefore, janFirst);
+  cashReport(&janIncomeBefore, &janExpenseBefore, janFirst, janLast);
+  Press("TAB1_9");
+  bool generated = false;
+  OnModal("dlgUpdatePay_Target", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePay_Target&>(f);
+    generated = true;
+    EXPECT_EQ(d.BillingMonth(), "202701");
+    d.BtnSerch_Click();
+    d.BtnFunc_Click(0);
+  });
+  ClearShown();
+  bills->BtnFunc_Click(1);
+  ASSERT_TRUE(generated);
+  EXPECT_EQ(LastMessage().text, "정상적으로 청구내역이 생성되었습니다. 청구관리에서 확인하시길 바랍니다.!!!");
+  bill = Query(billOf, {ours, QStringLiteral("202701")}).rows;
+  ASSERT_EQ(bill.size(), 1);
+  EXPECT_EQ(bill[0][0].toString(), "1");
+  EXPECT_EQ(bill[0][1].toLongLong(), ourRent);
+  EXPECT_TRUE(Query(billOf, {monthly, QStringLiteral("202701")}).rows.isEmpty());
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {ours}).toLongLong(), ourRent);
+  arrearsAgree("billed for January");
+  const qint64 ourPart = ourRent / 3;
+  collect(ourPart, ours, janFirst);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {ours}).toLongLong(), ourRent - ourPart);
+  arrearsAgree("January's bill collected in part");
+  collect(ourRent - ourPart, ours, janFirst);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {ours}).toLongLong(), 0);
+  arrearsAgree("January's bill collected in full");
+  qint64 janPaid = 0, janBack = 0, janIncome = 0, janExpense = 0;
+  statistics(&janPaid, &janBack, janFirst);
+  EXPECT_EQ(janPaid - janPaidBefore, ourRent);
+  EXPECT_EQ(janBack, janBackBefore);
+  cashReport(&janIncome, &janExpense, janFirst, janLast);
+  EXPECT_EQ(janIncome - janIncomeBefore, ourRent);
+  EXPECT_EQ(janExpense, janExpenseBefore);
+  // December's figures are as they were.
+  qint64 decPaid = 0, decBack = 0;
+  statistics(&decPaid, &decBack);
+  EXPECT_EQ(decPaid, paidAfter);
 }
 
 // Step three of a shop's month, on the demo business: a goods sale paid in
@@ -870,13 +964,7 @@ TEST_F(RoadTest, ASaleAnInstalmentARepairAndAConsumableAgreeInTheStatisticsAndTh
   OnModal("dlgUpdateAS", [&](Form& f) {
     auto& d = static_cast<dlgUpdateAS&>(f);
     d.TxtSerch(0)->setText(buyer[1].toString());
-    OnModal("dlgSerchCustom", [&](Form& s) {
-      auto& search = static_cast<dlgSerchCustom&>(s);
-      search.BtnSerch_Click();
-      ASSERT_GE(search.fpSpread->MaxRows(), 1);
-      search.fpSpread->SetActiveCell(1, 1);
-      search.BtnFunc_Click(0);
-    });
+    PickFirstFoundCustomer();
     d.BtnSerch_Click(0);
     d.TxtSerch(1)->setText(unit[1].toString());
     codepicker::SetTag(d.TxtSerch(1), unit[0].toString());
