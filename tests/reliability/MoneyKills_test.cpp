@@ -90,6 +90,19 @@ QList<FaultCheck> FaultChecks() {
        "SELECT COUNT(*) FROM Good_HarMst M WHERE (SELECT COUNT(*) FROM Good_HarSub S WHERE S.HarMstCd = M.HarMstCd) "
        "< M.HarCnt AND M.HarStatus = '1' OR (SELECT COUNT(*) FROM Good_HarSub S WHERE S.HarMstCd = M.HarMstCd) "
        ">= M.HarCnt AND M.HarStatus <> '1'"},
+      {"repair case number used twice",
+       "SELECT COUNT(*) FROM (SELECT ASNo FROM Good_AS GROUP BY ASNo HAVING COUNT(*) > 1) D"},
+      // Cases are only added and changed: a day's numbers run from 1 without a gap.
+      {"repair case numbers of a day with a gap",
+       "SELECT COUNT(*) FROM (SELECT substr(RegDt, 1, 10) AS D FROM Good_AS GROUP BY substr(RegDt, 1, 10) "
+       "HAVING MIN(CAST(substr(ASNo, 9) AS INTEGER)) <> 1 "
+       "OR MAX(CAST(substr(ASNo, 9) AS INTEGER)) <> COUNT(*)) X"},
+      {"goods with an open repair case not under repair",
+       "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus <> '1' AND EXISTS "
+       "(SELECT 1 FROM Good_AS A WHERE A.GoodCd = G.GoodCd AND A.ASStatus IN ('0', '1'))"},
+      {"goods under repair without an open case",
+       "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus = '1' AND NOT EXISTS "
+       "(SELECT 1 FROM Good_AS A WHERE A.GoodCd = G.GoodCd AND A.ASStatus IN ('0', '1'))"},
       // The rent of a month (fee type 2) is its bill, or the bill reduced
       // beside the parts collected: more than one bill, or more than the
       // rent in all, is a second bill. Extra charges do not count.
@@ -136,10 +149,13 @@ class MoneyKillTest : public MarrowbyTest {
     for (int g = 0; g < 12; ++g)
       Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
            {8001 + g, QStringLiteral("저장%1").arg(g), QStringLiteral("W-%1").arg(g)});
-    // Goods for sale, and instalment contracts of three to eight instalments.
+    // Goods for sale and for repair, and instalment contracts of three to eight instalments.
     for (int g = 0; g < 30; ++g)
       Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
            {8101 + g, QStringLiteral("판매%1").arg(g), QStringLiteral("S-%1").arg(g)});
+    for (int g = 0; g < 10; ++g)
+      Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
+           {8201 + g, QStringLiteral("수리%1").arg(g), QStringLiteral("A-%1").arg(g)});
     for (int h = 0; h < 6; ++h)
       Exec("INSERT INTO Good_HarMst (HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarMonthAmt) "
            "VALUES ('0', ?, 1, '2030-01-01', '2030-12-31', ?, 1000000, 50000)",
@@ -231,7 +247,7 @@ class MoneyWriteKillTest : public MoneyKillTest, public ::testing::WithParamInte
 
 // Each money write killed at random moments: the database opens, and no
 // payment, bill, trade, invoice, goods sale or instalment payment is left
-// half-written.
+// half-written, and no repair case number is taken twice or skipped.
 TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
   const KilledWrite w = GetParam();
   const int kills = KillsAsked("MARROWBY_KILLS", 50);
@@ -261,7 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KilledWrite{"trade", "SELECT COUNT(*) FROM CompanyTrade"},
                       KilledWrite{"tax", "SELECT COUNT(*) FROM TaxSub"},
                       KilledWrite{"sale", "SELECT COUNT(*) FROM Sale_Sub"},
-                      KilledWrite{"instalment", "SELECT COUNT(*) FROM Good_HarSub"}),
+                      KilledWrite{"instalment", "SELECT COUNT(*) FROM Good_HarSub"},
+                      KilledWrite{"repair", "SELECT COUNT(*) FROM Good_AS"}),
     [](const ::testing::TestParamInfo<KilledWrite>& i) { return std::string(i.param.write); });
 
 // --- the server killed ---------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // functions, the bill generation, the trade editor and the tax invoice
 // editor, the screens driven as a user drives them, on the tenant database of
 // the program folder ($MARROWBY_HOME), as the program opens it.
-//   money_writer --write payment|bills|trade|tax|sale|instalment|all --seed S [--log FILE]
+//   money_writer --write payment|bills|trade|tax|sale|instalment|repair|all --seed S [--log FILE]
 // It prints "ready" once its first write is through. `all` takes turns at
 // new orders, payments, bill runs, trades and invoices (inserts only).
 //
@@ -56,6 +56,9 @@ constexpr int kWriterGoods = 12;
 // Goods the writer's sales sell (status "0" in stock, "2" sold).
 constexpr qint64 kWriterFirstSaleGood = 8101;
 constexpr int kWriterSaleGoods = 30;
+// Goods the writer's repair cases are about (status "1" while a case is open).
+constexpr qint64 kWriterFirstRepairGood = 8201;
+constexpr int kWriterRepairGoods = 10;
 
 // Message boxes are answered as an OK press; anything else is reported.
 void InstallHooks() {
@@ -87,6 +90,7 @@ class MoneyWriter {
     else if (kind == QLatin1String("new-trade")) done = Trade(true);
     else if (kind == QLatin1String("sale")) done = GoodsSale();
     else if (kind == QLatin1String("instalment")) done = Instalment();
+    else if (kind == QLatin1String("repair")) done = RepairCase();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Shown();
     return done;
@@ -427,6 +431,35 @@ class MoneyWriter {
     return ok;
   }
 
+  // A new repair case of one of the writer's goods under the day's next
+  // number, as its editor saves it; or a stored case's change of status
+  // (received, in repair, done), which the item's status follows.
+  bool RepairCase() {
+    const QList<Row> cases = Pick(0, 2) == 0 ? Read(QStringLiteral("SELECT ASKey, GoodCd, '' FROM Good_AS "
+                                                                    "ORDER BY ASKey DESC LIMIT 100"))
+                                             : QList<Row>();
+    QVariantList values{QString::number(Pick(0, 2)),
+                        QVariant(),
+                        cases.isEmpty() ? kWriterFirstRepairGood + Pick(0, kWriterRepairGoods - 1) : QVariant()};
+    values << QStringLiteral("2030-04-%1").arg(Pick(10, 28)) << QStringLiteral("10");
+    for (int i = 5; i < 19; ++i) values << QVariant();
+    values << NextToken() << QVariant();
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+    if (!DBOpenConnectionWithRetry()) return false;
+    bool ok = false;
+    if (cases.isEmpty()) {
+      ok = DBExecute(QStringLiteral("EXEC sI_Good_AS ") + marks.join(QStringLiteral(", ")), values);
+    } else {
+      const Row c = Any(cases);
+      values[2] = c.owner;
+      ok = DBExecute(QStringLiteral("EXEC sU_Good_AS ?, ") + marks.join(QStringLiteral(", ")),
+                     QVariantList{c.key} + values);
+    }
+    DBCloseAll();
+    return ok;
+  }
+
   std::mt19937 rng_;
   unsigned seed_;
   int serial_ = 0;
@@ -439,7 +472,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCommandLineParser p;
-  p.addOptions({{"write", "payment, bills, trade, tax, sale, instalment or all", "kind"},
+  p.addOptions({{"write", "payment, bills, trade, tax, sale, instalment, repair or all", "kind"},
                 {"seed", "random seed", "n", "1"},
                 {"log", "file of the writes reported as done", "path"}});
   p.process(app);
