@@ -103,6 +103,15 @@ QList<FaultCheck> FaultChecks() {
       {"goods under repair without an open case",
        "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus = '1' AND NOT EXISTS "
        "(SELECT 1 FROM Good_AS A WHERE A.GoodCd = G.GoodCd AND A.ASStatus IN ('0', '1'))"},
+      // Each item and consumable with replacements has one current one (RSeq
+      // 0): the latest by date, then by key.
+      {"item and consumable without exactly one current replacement",
+       "SELECT COUNT(*) FROM (SELECT GoodCd, SupplyID FROM Good_Service GROUP BY GoodCd, SupplyID "
+       "HAVING SUM(CASE WHEN RSeq = 0 THEN 1 ELSE 0 END) <> 1) D"},
+      {"current replacement that is not the latest",
+       "SELECT COUNT(*) FROM Good_Service S WHERE S.RSeq = 0 AND EXISTS (SELECT 1 FROM Good_Service N "
+       "WHERE N.GoodCd = S.GoodCd AND N.SupplyID = S.SupplyID "
+       "AND (N.RpSDt > S.RpSDt OR N.RpSDt = S.RpSDt AND N.RpID > S.RpID))"},
       // The rent of a month (fee type 2) is its bill, or the bill reduced
       // beside the parts collected: more than one bill, or more than the
       // rent in all, is a second bill. Extra charges do not count.
@@ -149,13 +158,16 @@ class MoneyKillTest : public MarrowbyTest {
     for (int g = 0; g < 12; ++g)
       Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
            {8001 + g, QStringLiteral("저장%1").arg(g), QStringLiteral("W-%1").arg(g)});
-    // Goods for sale and for repair, and instalment contracts of three to eight instalments.
+    // Goods for sale and for repair, consumables, and instalment contracts of
+    // three to eight instalments.
     for (int g = 0; g < 30; ++g)
       Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
            {8101 + g, QStringLiteral("판매%1").arg(g), QStringLiteral("S-%1").arg(g)});
     for (int g = 0; g < 10; ++g)
       Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
            {8201 + g, QStringLiteral("수리%1").arg(g), QStringLiteral("A-%1").arg(g)});
+    Exec("INSERT INTO Good_Supply (SpStatus, SpCategory, SpNm, SpChange) VALUES ('0', 1, '토너', 30), "
+         "('0', 1, '드럼', 90), ('0', 1, '필터', 60)");
     for (int h = 0; h < 6; ++h)
       Exec("INSERT INTO Good_HarMst (HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarMonthAmt) "
            "VALUES ('0', ?, 1, '2030-01-01', '2030-12-31', ?, 1000000, 50000)",
@@ -247,7 +259,8 @@ class MoneyWriteKillTest : public MoneyKillTest, public ::testing::WithParamInte
 
 // Each money write killed at random moments: the database opens, and no
 // payment, bill, trade, invoice, goods sale or instalment payment is left
-// half-written, and no repair case number is taken twice or skipped.
+// half-written, no repair case number is taken twice or skipped, and each
+// item's consumable keeps one current replacement.
 TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
   const KilledWrite w = GetParam();
   const int kills = KillsAsked("MARROWBY_KILLS", 50);
@@ -278,7 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KilledWrite{"tax", "SELECT COUNT(*) FROM TaxSub"},
                       KilledWrite{"sale", "SELECT COUNT(*) FROM Sale_Sub"},
                       KilledWrite{"instalment", "SELECT COUNT(*) FROM Good_HarSub"},
-                      KilledWrite{"repair", "SELECT COUNT(*) FROM Good_AS"}),
+                      KilledWrite{"repair", "SELECT COUNT(*) FROM Good_AS"},
+                      KilledWrite{"replacement", "SELECT COUNT(*) FROM Good_Service"}),
     [](const ::testing::TestParamInfo<KilledWrite>& i) { return std::string(i.param.write); });
 
 // --- the server killed ---------------------------------------------------------------------

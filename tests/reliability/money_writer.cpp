@@ -3,7 +3,7 @@
 // functions, the bill generation, the trade editor and the tax invoice
 // editor, the screens driven as a user drives them, on the tenant database of
 // the program folder ($MARROWBY_HOME), as the program opens it.
-//   money_writer --write payment|bills|trade|tax|sale|instalment|repair|all --seed S [--log FILE]
+//   money_writer --write payment|bills|trade|tax|sale|instalment|repair|replacement|all --seed S [--log FILE]
 // It prints "ready" once its first write is through. `all` takes turns at
 // new orders, payments, bill runs, trades and invoices (inserts only).
 //
@@ -91,6 +91,7 @@ class MoneyWriter {
     else if (kind == QLatin1String("sale")) done = GoodsSale();
     else if (kind == QLatin1String("instalment")) done = Instalment();
     else if (kind == QLatin1String("repair")) done = RepairCase();
+    else if (kind == QLatin1String("replacement")) done = Replacement();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Shown();
     return done;
@@ -460,6 +461,32 @@ class MoneyWriter {
     return ok;
   }
 
+  // A consumable replaced on one of three of the writer's goods, as the
+  // replacement editor saves it; or a stored replacement's change of date
+  // or consumable; or its deletion. The latest of each item and consumable
+  // is the current one (RSeq 0).
+  bool Replacement() {
+    const QList<Row> supplies = Read(QStringLiteral("SELECT SupplyID, 0, '' FROM Good_Supply ORDER BY SupplyID"));
+    if (supplies.isEmpty()) return false;
+    const int what = Pick(0, 9);
+    const QList<Row> stored = what < 6 ? QList<Row>()
+                                       : Read(QStringLiteral("SELECT RpID, GoodCd, '' FROM Good_Service "
+                                                             "ORDER BY RpID DESC LIMIT 100"));
+    const QVariantList values{1, Any(supplies).key, QStringLiteral("2030-04-%1").arg(Pick(10, 28)), QVariant(),
+                              30, 1000 * Pick(1, 30), NextToken(), QVariant()};
+    if (!DBOpenConnectionWithRetry()) return false;
+    bool ok = false;
+    if (stored.isEmpty())
+      ok = DBExecute(QStringLiteral("EXEC sI_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                     QVariantList{kWriterFirstGood + Pick(0, 2)} + values);
+    else if (what < 8)
+      ok = DBExecute(QStringLiteral("EXEC sU_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                     QVariantList{Any(stored).key} + values);
+    else ok = DBExecute(QStringLiteral("EXEC sD_Good_Service ?"), {Any(stored).key});
+    DBCloseAll();
+    return ok;
+  }
+
   std::mt19937 rng_;
   unsigned seed_;
   int serial_ = 0;
@@ -472,7 +499,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCommandLineParser p;
-  p.addOptions({{"write", "payment, bills, trade, tax, sale, instalment, repair or all", "kind"},
+  p.addOptions({{"write", "payment, bills, trade, tax, sale, instalment, repair, replacement or all", "kind"},
                 {"seed", "random seed", "n", "1"},
                 {"log", "file of the writes reported as done", "path"}});
   p.process(app);
