@@ -101,8 +101,9 @@ reliability-billing: configure
 	@scripts/with-test-postgres bash -c 'cd $(BUILD) && $(RELIABILITY_BILLING_ENV) MARROWBY_TEST_ENGINE=postgres \
 		src/billing/billing_test --gtest_filter="*FourWorkstationsBilling*"'
 
-# The money writes (payment, bill run, trade, tax invoice) killed
-# RELIABILITY_KILLS times each on both engines, the four side by side, then the durable server
+# The money writes (payment, bill run, trade, tax invoice, goods sale, instalment payment, repair case,
+# consumable replacement) killed
+# RELIABILITY_KILLS times each on both engines, side by side, then the durable server
 # killed RELIABILITY_SERVER_KILLS times during saves (the short runs of the
 # client kills are part of make test).
 RELIABILITY_SERVER_KILLS ?= 100

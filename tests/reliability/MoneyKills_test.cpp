@@ -50,11 +50,68 @@ QList<FaultCheck> FaultChecks() {
       // As joins: the long runs leave thousands of rows, and a trade's entry has no index.
       {"cash-book row whose owner is gone",
        "SELECT COUNT(*) FROM CashPayment C LEFT JOIN OrderPayment P ON P.CashCd = C.CashCd "
-       "LEFT JOIN CompanyTrade T ON T.CashCode = C.CashCd WHERE P.OrderPayID IS NULL AND T.CTradeCd IS NULL"},
+       "LEFT JOIN CompanyTrade T ON T.CashCode = C.CashCd LEFT JOIN Sale_Mst S ON S.CashCd = C.CashCd "
+       "LEFT JOIN Good_HarSub H ON H.CashCd = C.CashCd "
+       "WHERE P.OrderPayID IS NULL AND T.CTradeCd IS NULL AND S.SaleID IS NULL AND H.HarSubCd IS NULL"},
       {"cash-book row with two owners",
        "SELECT COUNT(*) FROM (SELECT O.CashCd FROM (SELECT CashCd FROM OrderPayment WHERE CashCd IS NOT NULL "
-       "UNION ALL SELECT CashCode FROM CompanyTrade WHERE CashCode IS NOT NULL) O GROUP BY O.CashCd "
+       "UNION ALL SELECT CashCode FROM CompanyTrade WHERE CashCode IS NOT NULL "
+       "UNION ALL SELECT CashCd FROM Sale_Mst WHERE CashCd IS NOT NULL "
+       "UNION ALL SELECT CashCd FROM Good_HarSub WHERE CashCd IS NOT NULL) O GROUP BY O.CashCd "
        "HAVING COUNT(*) > 1) D"},
+      {"goods sale without its lines",
+       "SELECT COUNT(*) FROM Sale_Mst M WHERE NOT EXISTS (SELECT 1 FROM Sale_Sub L WHERE L.SaleID = M.SaleID)"},
+      {"goods sale line without its sale",
+       "SELECT COUNT(*) FROM Sale_Sub L WHERE NOT EXISTS (SELECT 1 FROM Sale_Mst M WHERE M.SaleID = L.SaleID)"},
+      {"paid goods sale without its cash-book row",
+       "SELECT COUNT(*) FROM Sale_Mst M WHERE COALESCE(M.PaidAmt, 0) > 0 "
+       "AND NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = M.CashCd)"},
+      {"goods sale whose cash-book row disagrees with its payment",
+       "SELECT COUNT(*) FROM Sale_Mst M LEFT JOIN CashPayment C ON C.CashCd = M.CashCd "
+       "WHERE M.CashCd IS NOT NULL AND (C.CashCd IS NULL OR C.CashType <> '0' "
+       "OR COALESCE(C.CashIAmt, 0) <> COALESCE(M.PaidAmt, 0))"},
+      {"goods on a sale line not marked sold",
+       "SELECT COUNT(*) FROM Sale_Sub L JOIN Good_Sub G ON G.GoodCd = L.SaleCd WHERE G.GoodStatus <> '2'"},
+      {"goods marked sold on no sale line",
+       "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus = '2' "
+       "AND NOT EXISTS (SELECT 1 FROM Sale_Sub L WHERE L.SaleCd = G.GoodCd)"},
+      {"sale number used twice",
+       "SELECT COUNT(*) FROM (SELECT SaleNo FROM Sale_Mst GROUP BY SaleNo HAVING COUNT(*) > 1) D"},
+      {"instalment payment without its cash-book row",
+       "SELECT COUNT(*) FROM Good_HarSub S WHERE NOT EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = S.CashCd)"},
+      {"instalment payment whose cash-book row disagrees with it",
+       "SELECT COUNT(*) FROM Good_HarSub S JOIN CashPayment C ON C.CashCd = S.CashCd "
+       "WHERE C.CashType <> '1' OR COALESCE(C.CashOAmt, 0) <> S.PaidAmt"},
+      {"instalment payment without its contract",
+       "SELECT COUNT(*) FROM Good_HarSub S WHERE NOT EXISTS (SELECT 1 FROM Good_HarMst M WHERE M.HarMstCd = S.HarMstCd)"},
+      // The writer marks a contract paid off with its last instalment, and a
+      // deleted payment reopens it.
+      {"instalment contract whose status disagrees with its payments",
+       "SELECT COUNT(*) FROM Good_HarMst M WHERE (SELECT COUNT(*) FROM Good_HarSub S WHERE S.HarMstCd = M.HarMstCd) "
+       "< M.HarCnt AND M.HarStatus = '1' OR (SELECT COUNT(*) FROM Good_HarSub S WHERE S.HarMstCd = M.HarMstCd) "
+       ">= M.HarCnt AND M.HarStatus <> '1'"},
+      {"repair case number used twice",
+       "SELECT COUNT(*) FROM (SELECT ASNo FROM Good_AS GROUP BY ASNo HAVING COUNT(*) > 1) D"},
+      // Cases are only added and changed: a day's numbers run from 1 without a gap.
+      {"repair case numbers of a day with a gap",
+       "SELECT COUNT(*) FROM (SELECT substr(RegDt, 1, 10) AS D FROM Good_AS GROUP BY substr(RegDt, 1, 10) "
+       "HAVING MIN(CAST(substr(ASNo, 9) AS INTEGER)) <> 1 "
+       "OR MAX(CAST(substr(ASNo, 9) AS INTEGER)) <> COUNT(*)) X"},
+      {"goods with an open repair case not under repair",
+       "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus <> '1' AND EXISTS "
+       "(SELECT 1 FROM Good_AS A WHERE A.GoodCd = G.GoodCd AND A.ASStatus IN ('0', '1'))"},
+      {"goods under repair without an open case",
+       "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodStatus = '1' AND NOT EXISTS "
+       "(SELECT 1 FROM Good_AS A WHERE A.GoodCd = G.GoodCd AND A.ASStatus IN ('0', '1'))"},
+      // Each item and consumable with replacements has one current one (RSeq
+      // 0): the latest by date, then by key.
+      {"item and consumable without exactly one current replacement",
+       "SELECT COUNT(*) FROM (SELECT GoodCd, SupplyID FROM Good_Service GROUP BY GoodCd, SupplyID "
+       "HAVING SUM(CASE WHEN RSeq = 0 THEN 1 ELSE 0 END) <> 1) D"},
+      {"current replacement that is not the latest",
+       "SELECT COUNT(*) FROM Good_Service S WHERE S.RSeq = 0 AND EXISTS (SELECT 1 FROM Good_Service N "
+       "WHERE N.GoodCd = S.GoodCd AND N.SupplyID = S.SupplyID "
+       "AND (N.RpSDt > S.RpSDt OR N.RpSDt = S.RpSDt AND N.RpID > S.RpID))"},
       // The rent of a month (fee type 2) is its bill, or the bill reduced
       // beside the parts collected: more than one bill, or more than the
       // rent in all, is a second bill. Extra charges do not count.
@@ -101,6 +158,20 @@ class MoneyKillTest : public MarrowbyTest {
     for (int g = 0; g < 12; ++g)
       Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
            {8001 + g, QStringLiteral("저장%1").arg(g), QStringLiteral("W-%1").arg(g)});
+    // Goods for sale and for repair, consumables, and instalment contracts of
+    // three to eight instalments.
+    for (int g = 0; g < 30; ++g)
+      Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
+           {8101 + g, QStringLiteral("판매%1").arg(g), QStringLiteral("S-%1").arg(g)});
+    for (int g = 0; g < 10; ++g)
+      Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
+           {8201 + g, QStringLiteral("수리%1").arg(g), QStringLiteral("A-%1").arg(g)});
+    Exec("INSERT INTO Good_Supply (SpStatus, SpCategory, SpNm, SpChange) VALUES ('0', 1, '토너', 30), "
+         "('0', 1, '드럼', 90), ('0', 1, '필터', 60)");
+    for (int h = 0; h < 6; ++h)
+      Exec("INSERT INTO Good_HarMst (HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarMonthAmt) "
+           "VALUES ('0', ?, 1, '2030-01-01', '2030-12-31', ?, 1000000, 50000)",
+           {8001 + h, 3 + h});
     ASSERT_TRUE(DBOpenConnection());
     // Rentals out: eight daily ones that take payments, twenty monthly ones
     // that the bill generation bills for each month of 2030.
@@ -187,7 +258,9 @@ void PrintTo(const KilledWrite& w, std::ostream* os) { *os << w.write; }
 class MoneyWriteKillTest : public MoneyKillTest, public ::testing::WithParamInterface<KilledWrite> {};
 
 // Each money write killed at random moments: the database opens, and no
-// payment, bill, trade or invoice is left half-written.
+// payment, bill, trade, invoice, goods sale or instalment payment is left
+// half-written, no repair case number is taken twice or skipped, and each
+// item's consumable keeps one current replacement.
 TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
   const KilledWrite w = GetParam();
   const int kills = KillsAsked("MARROWBY_KILLS", 50);
@@ -215,7 +288,11 @@ INSTANTIATE_TEST_SUITE_P(
                                              "ON R.RentKey = P.RentKey WHERE R.RType = '0'"},
                       KilledWrite{"bills", "SELECT COUNT(*) FROM OrderPayment WHERE PayStatus = '1'"},
                       KilledWrite{"trade", "SELECT COUNT(*) FROM CompanyTrade"},
-                      KilledWrite{"tax", "SELECT COUNT(*) FROM TaxSub"}),
+                      KilledWrite{"tax", "SELECT COUNT(*) FROM TaxSub"},
+                      KilledWrite{"sale", "SELECT COUNT(*) FROM Sale_Sub"},
+                      KilledWrite{"instalment", "SELECT COUNT(*) FROM Good_HarSub"},
+                      KilledWrite{"repair", "SELECT COUNT(*) FROM Good_AS"},
+                      KilledWrite{"replacement", "SELECT COUNT(*) FROM Good_Service"}),
     [](const ::testing::TestParamInfo<KilledWrite>& i) { return std::string(i.param.write); });
 
 // --- the server killed ---------------------------------------------------------------------

@@ -3,7 +3,7 @@
 // functions, the bill generation, the trade editor and the tax invoice
 // editor, the screens driven as a user drives them, on the tenant database of
 // the program folder ($MARROWBY_HOME), as the program opens it.
-//   money_writer --write payment|bills|trade|tax|all --seed S [--log FILE]
+//   money_writer --write payment|bills|trade|tax|sale|instalment|repair|replacement|all --seed S [--log FILE]
 // It prints "ready" once its first write is through. `all` takes turns at
 // new orders, payments, bill runs, trades and invoices (inserts only).
 //
@@ -20,6 +20,7 @@
 #include "core/Globals.h"
 #include "core/ScreenValues.h"
 #include "database/ProcedureHost.h"
+#include "goods_trade/GoodsSale.h"
 #include "orders/OrderWrite.h"
 #include "partners/dlgUpdateCompanyTrade.h"
 #include "platform/forms/FormRegistry.h"
@@ -52,6 +53,12 @@ constexpr qint64 kWriterExpenseItem = 11;
 // Goods of the writer's own orders; their keys stay clear of the test's.
 constexpr qint64 kWriterFirstGood = 8001;
 constexpr int kWriterGoods = 12;
+// Goods the writer's sales sell (status "0" in stock, "2" sold).
+constexpr qint64 kWriterFirstSaleGood = 8101;
+constexpr int kWriterSaleGoods = 30;
+// Goods the writer's repair cases are about (status "1" while a case is open).
+constexpr qint64 kWriterFirstRepairGood = 8201;
+constexpr int kWriterRepairGoods = 10;
 
 // Message boxes are answered as an OK press; anything else is reported.
 void InstallHooks() {
@@ -81,6 +88,10 @@ class MoneyWriter {
     else if (kind == QLatin1String("order")) done = Order();
     else if (kind == QLatin1String("new-payment")) done = Payment(true);
     else if (kind == QLatin1String("new-trade")) done = Trade(true);
+    else if (kind == QLatin1String("sale")) done = GoodsSale();
+    else if (kind == QLatin1String("instalment")) done = Instalment();
+    else if (kind == QLatin1String("repair")) done = RepairCase();
+    else if (kind == QLatin1String("replacement")) done = Replacement();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     Shown();
     return done;
@@ -342,6 +353,140 @@ class MoneyWriter {
     return r.ok;
   }
 
+  // A goods sale of one to three goods in stock, paid in full or not at all,
+  // as its editor saves it; or the change of a stored sale to new goods; or
+  // (when the stock runs low, and now and then) a sale's deletion, which
+  // gives its goods back.
+  bool GoodsSale() {
+    const QList<Row> inStock = Read(
+        QStringLiteral("SELECT GoodCd, 0, GoodNm FROM Good_Sub WHERE GoodCd BETWEEN ? AND ? AND GoodStatus = '0' "
+                       "ORDER BY GoodCd"),
+        {kWriterFirstSaleGood, kWriterFirstSaleGood + kWriterSaleGoods - 1});
+    const QList<Row> sales =
+        Read(QStringLiteral("SELECT SaleID, 0, '' FROM Sale_Mst ORDER BY SaleID DESC LIMIT 100"));
+    const int what = Pick(0, 9);
+    if (!sales.isEmpty() && (inStock.size() < 3 || what < 2)) {
+      if (!DBOpenConnectionWithRetry()) return false;
+      const bool ok = DBExecute(QStringLiteral("EXEC sD_Sale ?"), {Any(sales).key});
+      DBCloseAll();
+      return ok;
+    }
+    if (inStock.isEmpty()) return false;
+    goodssale::Sale s;
+    if (!sales.isEmpty() && what < 4) s.saleId = Any(sales).key;
+    s.custNm = QStringLiteral("구매고객%1").arg(Pick(1, 20));
+    s.saleDt = QStringLiteral("2030-04-%1").arg(Pick(10, 28));
+    s.vat = QStringLiteral("2");
+    QList<Row> left = inStock;
+    qint64 total = 0;
+    for (int n = std::min<int>(Pick(1, 3), int(left.size())); n > 0; --n) {
+      const Row good = left.takeAt(Pick(0, int(left.size()) - 1));
+      const qint64 unit = 1000 * Pick(5, 90);
+      s.lines << goodssale::SaleLine{good.key, 1, unit, unit, unit / 10, unit + unit / 10, good.text};
+      total += unit + unit / 10;
+    }
+    s.totalAmt = total;
+    if (Pick(0, 2) != 0) {
+      s.paidAmt = total;
+      s.paidType = 3;
+      s.paidDt = s.saleDt;
+    }
+    s.remark = NextToken();
+    if (!DBOpenConnectionWithRetry()) return false;
+    const bool ok = goodssale::StoreSale(s).has_value();
+    DBCloseAll();
+    return ok;
+  }
+
+  // A payment of an instalment contract with instalments to go, the last
+  // one marking the contract paid off, as the payment editor saves it; or
+  // (when every contract is paid off, and now and then) a payment's
+  // deletion, which reopens its contract.
+  bool Instalment() {
+    const QList<Row> contracts = Read(
+        QStringLiteral("SELECT M.HarMstCd, M.HarCnt, COUNT(S.HarSubCd) FROM Good_HarMst M "
+                       "LEFT JOIN Good_HarSub S ON S.HarMstCd = M.HarMstCd GROUP BY M.HarMstCd, M.HarCnt "
+                       "ORDER BY M.HarMstCd"));
+    QList<Row> open;
+    for (const Row& c : contracts)
+      if (c.text.toLongLong() < c.owner) open << c;
+    const QList<Row> paid = open.size() == contracts.size() && Pick(0, 3) != 0
+                                ? QList<Row>()
+                                : Read(QStringLiteral("SELECT HarSubCd, HarMstCd, '' FROM Good_HarSub "
+                                                      "ORDER BY HarSubCd DESC LIMIT 100"));
+    if (!paid.isEmpty() && (open.isEmpty() || Pick(0, 3) == 0)) {
+      if (!DBOpenConnectionWithRetry()) return false;
+      const bool ok = DBExecute(QStringLiteral("EXEC sD_HarPay ?"), {Any(paid).key});
+      DBCloseAll();
+      return ok;
+    }
+    if (open.isEmpty()) return false;
+    const Row c = Any(open);
+    const qint64 count = c.text.toLongLong() + 1;
+    if (!DBOpenConnectionWithRetry()) return false;
+    const bool ok = DBExecute(
+        QStringLiteral("EXEC sI_HarPay ?, ?, ?, ?, ?, ?, ?, ?"),
+        {c.key, QStringLiteral("2030-04-%1").arg(Pick(10, 28)), count, 1, 1000 * Pick(10, 90), NextToken(),
+         count == c.owner ? QStringLiteral("1") : QStringLiteral("0"), QVariant()});
+    DBCloseAll();
+    return ok;
+  }
+
+  // A new repair case of one of the writer's goods under the day's next
+  // number, as its editor saves it; or a stored case's change of status
+  // (received, in repair, done), which the item's status follows.
+  bool RepairCase() {
+    const QList<Row> cases = Pick(0, 2) == 0 ? Read(QStringLiteral("SELECT ASKey, GoodCd, '' FROM Good_AS "
+                                                                    "ORDER BY ASKey DESC LIMIT 100"))
+                                             : QList<Row>();
+    QVariantList values{QString::number(Pick(0, 2)),
+                        QVariant(),
+                        cases.isEmpty() ? kWriterFirstRepairGood + Pick(0, kWriterRepairGoods - 1) : QVariant()};
+    values << QStringLiteral("2030-04-%1").arg(Pick(10, 28)) << QStringLiteral("10");
+    for (int i = 5; i < 19; ++i) values << QVariant();
+    values << NextToken() << QVariant();
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+    if (!DBOpenConnectionWithRetry()) return false;
+    bool ok = false;
+    if (cases.isEmpty()) {
+      ok = DBExecute(QStringLiteral("EXEC sI_Good_AS ") + marks.join(QStringLiteral(", ")), values);
+    } else {
+      const Row c = Any(cases);
+      values[2] = c.owner;
+      ok = DBExecute(QStringLiteral("EXEC sU_Good_AS ?, ") + marks.join(QStringLiteral(", ")),
+                     QVariantList{c.key} + values);
+    }
+    DBCloseAll();
+    return ok;
+  }
+
+  // A consumable replaced on one of three of the writer's goods, as the
+  // replacement editor saves it; or a stored replacement's change of date
+  // or consumable; or its deletion. The latest of each item and consumable
+  // is the current one (RSeq 0).
+  bool Replacement() {
+    const QList<Row> supplies = Read(QStringLiteral("SELECT SupplyID, 0, '' FROM Good_Supply ORDER BY SupplyID"));
+    if (supplies.isEmpty()) return false;
+    const int what = Pick(0, 9);
+    const QList<Row> stored = what < 6 ? QList<Row>()
+                                       : Read(QStringLiteral("SELECT RpID, GoodCd, '' FROM Good_Service "
+                                                             "ORDER BY RpID DESC LIMIT 100"));
+    const QVariantList values{1, Any(supplies).key, QStringLiteral("2030-04-%1").arg(Pick(10, 28)), QVariant(),
+                              30, 1000 * Pick(1, 30), NextToken(), QVariant()};
+    if (!DBOpenConnectionWithRetry()) return false;
+    bool ok = false;
+    if (stored.isEmpty())
+      ok = DBExecute(QStringLiteral("EXEC sI_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                     QVariantList{kWriterFirstGood + Pick(0, 2)} + values);
+    else if (what < 8)
+      ok = DBExecute(QStringLiteral("EXEC sU_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                     QVariantList{Any(stored).key} + values);
+    else ok = DBExecute(QStringLiteral("EXEC sD_Good_Service ?"), {Any(stored).key});
+    DBCloseAll();
+    return ok;
+  }
+
   std::mt19937 rng_;
   unsigned seed_;
   int serial_ = 0;
@@ -354,7 +499,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCommandLineParser p;
-  p.addOptions({{"write", "payment, bills, trade, tax or all", "kind"},
+  p.addOptions({{"write", "payment, bills, trade, tax, sale, instalment, repair, replacement or all", "kind"},
                 {"seed", "random seed", "n", "1"},
                 {"log", "file of the writes reported as done", "path"}});
   p.process(app);
