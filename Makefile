@@ -116,6 +116,19 @@ reliability-money: configure
 	@scripts/with-test-postgres --durable bash -c 'cd $(BUILD) && MARROWBY_SERVER_KILLS=$(RELIABILITY_SERVER_KILLS) \
 		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="*ServerKilledDuringSaves*"'
 
+# Sale, repair case and instalment numbers taken, and one reserved SMS
+# cancelled, from two and four connections at once, long, on both engines.
+RELIABILITY_RACE_WRITES ?= 1000
+RELIABILITY_RACE_ENV = MARROWBY_RACE_WRITES=$(RELIABILITY_RACE_WRITES) \
+	MARROWBY_RACE_CANCELS=$(RELIABILITY_RACE_WRITES) QT_QPA_PLATFORM=offscreen
+.PHONY: reliability-races
+reliability: reliability-races
+reliability-races: configure
+	cmake --build $(BUILD) -j $(JOBS) --target reliability_test
+	cd $(BUILD) && $(RELIABILITY_RACE_ENV) tests/reliability/reliability_test --gtest_filter='NumberRaces*'
+	@scripts/with-test-postgres bash -c 'cd $(BUILD) && $(RELIABILITY_RACE_ENV) \
+		tests/reliability/reliability_test --gtest_filter="NumberRaces*"'
+
 # libFuzzer targets of the readers of outside input, built with clang in a
 # folder of their own. make fuzz runs them all at once, each until FUZZ_RUNS
 # executions or FUZZ_SECONDS, with FUZZ_FORK worker processes; make fuzz-corpus
