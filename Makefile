@@ -117,10 +117,12 @@ reliability-money: configure
 		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="*ServerKilledDuringSaves*"'
 
 # Sale, repair case and instalment numbers taken, and one reserved SMS
-# cancelled, from two and four connections at once, long, on both engines.
+# cancelled, from two and four connections at once, and a bill run, a payment and a sale on one
+# customer at once, long, on both engines.
 RELIABILITY_RACE_WRITES ?= 1000
 RELIABILITY_RACE_ENV = MARROWBY_RACE_WRITES=$(RELIABILITY_RACE_WRITES) \
-	MARROWBY_RACE_CANCELS=$(RELIABILITY_RACE_WRITES) QT_QPA_PLATFORM=offscreen
+	MARROWBY_RACE_CANCELS=$(RELIABILITY_RACE_WRITES) MARROWBY_RACE_ROUNDS=$(RELIABILITY_RACE_WRITES) \
+	QT_QPA_PLATFORM=offscreen
 .PHONY: reliability-races
 reliability: reliability-races
 reliability-races: configure

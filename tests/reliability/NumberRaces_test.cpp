@@ -4,11 +4,18 @@
 // once is cancelled once. On SQLite the file lets one writer in at a time;
 // a write that still finds it busy after the wait is rolled back and tried
 // again, as a workstation's user would. make reliability runs them long
-// (MARROWBY_RACE_WRITES per connection, MARROWBY_RACE_CANCELS).
+// (MARROWBY_RACE_WRITES per connection, MARROWBY_RACE_CANCELS). A bill run,
+// a payment and a goods sale on one customer at once leave its totals as
+// its orders owe them (MARROWBY_RACE_ROUNDS).
+#include "core/DBConnect.h"
 #include "core/ModVendorDb.h"
+#include "database/procedures/billing.h"
+#include "database/procedures/customers.h"
+#include "goods_trade/GoodsSale.h"
 #include "platform/db/DbError.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QDate>
 #include <QSet>
 #include <atomic>
 #include <cstdio>
@@ -28,15 +35,19 @@ struct RaceFigures {
   QStringList numbers, errors;
 };
 
-// `connections` workstations start together and each makes `writes` writes.
-RaceFigures RunNumberRace(const QString& engine, const QString& cs, int connections, int writes,
-                          const NumberWrite& write) {
-  std::latch start(connections);
+// Workstations start together, one a connection, each making `writes` writes
+// of its own kind; `alongside`, when given, runs on the calling thread at the
+// same start (the program's own connection, for a save that only runs there).
+RaceFigures RunRace(const QString& engine, const QString& cs, const QList<NumberWrite>& kinds, int writes,
+                    const std::function<void()>& alongside = {}) {
+  const int connections = int(kinds.size());
+  std::latch start(connections + (alongside ? 1 : 0));
   std::mutex m;
   RaceFigures all;
   std::vector<std::thread> threads;
   for (int w = 0; w < connections; ++w)
-    threads.emplace_back([&] {
+    threads.emplace_back([&, w] {
+      const NumberWrite& write = kinds[w];
       RaceFigures mine;
       adodb::Connection c;
       c.Pooled = false;
@@ -82,8 +93,18 @@ RaceFigures RunNumberRace(const QString& engine, const QString& cs, int connecti
       all.numbers += mine.numbers;
       all.errors += mine.errors;
     });
+  if (alongside) {
+    start.arrive_and_wait();
+    alongside();
+  }
   for (std::thread& t : threads) t.join();
   return all;
+}
+
+// `connections` workstations start together and each makes `writes` writes.
+RaceFigures RunNumberRace(const QString& engine, const QString& cs, int connections, int writes,
+                          const NumberWrite& write) {
+  return RunRace(engine, cs, QList<NumberWrite>(connections, write), writes);
 }
 
 class NumberRacesTest : public MarrowbyTest {
@@ -181,6 +202,120 @@ TEST_F(NumberRacesTest, AReservedSmsCancelledFromSeveralSendersAtOnceIsCancelled
     std::fprintf(stderr, "race sms-cancel %s x%d: attempts %d busy %d clashes %d\n", qPrintable(engine), senders,
                  rounds, busy, doubled + missed);
   }
+}
+
+// Each round a month's bill run (this customer's monthly rental and another
+// customer's), a payment of one of this customer's orders (a new payment of
+// its one-off rental, or part of the last bill collected) and a goods sale to
+// it, paid, start together on three connections: the sale the way its editor
+// saves it, on the program's own connection. After each round every
+// customer's totals are what its orders owe, and every order's sums are its
+// payments'.
+TEST_F(NumberRacesTest, ABillRunAPaymentAndASaleAtOnceLeaveTheTotalsAsOwed) {
+  Exec("INSERT INTO Customer (CustNm) VALUES ('김동시'), ('이곁들')");
+  const qint64 cust = Scalar("SELECT MIN(CustCd) FROM Customer WHERE CustNm = '김동시'").toLongLong();
+  const qint64 other = Scalar("SELECT MIN(CustCd) FROM Customer WHERE CustNm = '이곁들'").toLongLong();
+  const auto order = [&](qint64 c, const char* type, qint64 total, qint64 rent) {
+    Exec("INSERT INTO RentOrder (RStatus, RType, CustCd, RentToTalAmt, RentAmt, S_Dt) VALUES ('1', ?, ?, ?, ?, "
+         "'2031-01-01')",
+         {type, c, total, rent});
+    return Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  };
+  const qint64 monthly = order(cust, "1", 0, 30000);
+  const qint64 oneOff = order(cust, "0", 5000000, 0);
+  const qint64 othersMonthly = order(other, "1", 0, 20000);
+  ASSERT_TRUE(DBOpenConnection());
+  DBCloseAll();
+
+  const int rounds = EnvCount("MARROWBY_RACE_ROUNDS", 40);
+  const QString owedWrong =
+      QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE ") + database::customers::TotalsDisagreeSql("C");
+  const QString sumsWrong =
+      QStringLiteral("SELECT COUNT(*) FROM RentOrder O WHERE ") + database::customers::StoredSumsDisagreeSql("O");
+  int mismatches = 0, busy = 0;
+  QStringList errors;
+  for (int r = 0; r < rounds && errors.isEmpty(); ++r) {
+    const QString month = QDate(2031, 1, 1).addMonths(r).toString(QStringLiteral("yyyyMM"));
+    const QString day = QDate(2031, 1, 15).addMonths(r).toString(Qt::ISODate);
+    const qint64 good = 9001 + r;
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '0', ?)",
+         {good, QStringLiteral("동시판매%1").arg(r), QStringLiteral("T-%1").arg(r)});
+    // The bill the odd rounds collect part of: last month's, still unpaid.
+    const adodb::ResultData last = Query(
+        "SELECT OrderPayID, ReqMonth FROM OrderPayment WHERE RentKey = ? AND PayStatus = '1' ORDER BY OrderPayID DESC",
+        {monthly});
+    const QVariant lastBill = last.rows.isEmpty() ? QVariant() : last.rows[0][0];
+    const QVariant lastMonth = last.rows.isEmpty() ? QVariant() : last.rows[0][1];
+    const NumberWrite billRun = [&](adodb::Connection& c) {
+      database::billing::WriteMonthCharges(c, month, {{monthly, 30000}, {othersMonthly, 20000}}, 0);
+      return month;
+    };
+    const NumberWrite payment = [&](adodb::Connection& c) {
+      if (r % 2 == 1 && !lastBill.isNull())
+        c.Execute(QStringLiteral("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                  {lastBill, "0", lastMonth, day, database::billing::kRentFeeType, 3, 1000, "일부수납", 0});
+      else
+        c.Execute(QStringLiteral("EXEC sI_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                  {oneOff, QVariant(), QVariant(), "0", month, day, 2, 3, 7000, "입금", 0});
+      return month;
+    };
+    const auto sale = [&] {
+      goodssale::Sale s;
+      s.custCd = cust;
+      s.custNm = QStringLiteral("김동시");
+      s.saleDt = day;
+      s.vat = QStringLiteral("2");
+      s.lines = {goodssale::SaleLine{good, 1, 10000, 10000, 1000, 11000, QString()}};
+      s.totalAmt = s.paidAmt = 11000;
+      s.paidType = 3;
+      s.paidDt = day;
+      for (int attempt = 0;; ++attempt) {
+        ClearMessages();
+        const bool open = DBOpenConnection();
+        const bool stored = open && goodssale::StoreSale(s).has_value();
+        DBCloseAll();
+        if (stored) return;
+        // The file busy past the wait: the user saves again.
+        const bool busyFile = !TestOnPostgres() && !Messages().isEmpty() &&
+                              Messages().last().text.contains(QStringLiteral("데이터베이스서버 상태"));
+        if (!busyFile || attempt >= 20) {
+          errors << QStringLiteral("sale: ") + MessageTexts().join(u'\n');
+          return;
+        }
+        ++busy;
+      }
+    };
+    const RaceFigures f = RunRace(engine_, cs_, {billRun, payment}, 1, sale);
+    errors += f.errors;
+    busy += f.busy;
+    const int wrong = Scalar(owedWrong).toInt() + Scalar(sumsWrong).toInt();
+    if (wrong > 0) ++mismatches;
+    EXPECT_EQ(wrong, 0) << "round " << r;
+  }
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+  EXPECT_EQ(mismatches, 0);
+  // Every write of every round is stored, each payment and sale with its cash row.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE PayStatus = '1' AND PayType = ? AND RentKey = ?",
+                   {database::billing::kRentFeeType, othersMonthly})
+                .toInt(),
+            rounds);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE PayStatus = '0'").toInt(), rounds);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment K ON K.CashCd = P.CashCd "
+                   "WHERE P.PayStatus = '0'")
+                .toInt(),
+            rounds);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sale_Mst S JOIN CashPayment K ON K.CashCd = S.CashCd WHERE S.SaleCustCd = ?",
+                   {cust})
+                .toInt(),
+            rounds);
+  // The customer owes its bills less what was collected of them, and the
+  // one-off rental less its payments.
+  const qint64 collected = 1000 * (rounds / 2);
+  const qint64 paid = 7000 * (rounds - rounds / 2);
+  EXPECT_EQ(Scalar("SELECT T_DelayAmt FROM Customer WHERE CustCd = ?", {cust}).toLongLong(),
+            30000LL * rounds - collected + 5000000 - paid);
+  std::fprintf(stderr, "race totals %s: rounds %d busy %d mismatches %d\n", qPrintable(engine_), rounds, busy,
+               mismatches);
 }
 
 }  // namespace
