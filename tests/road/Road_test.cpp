@@ -1154,7 +1154,7 @@ TEST_F(RoadTest, ADispatchedReservationQueuesItsNoticeOnceTheOrderIsWritten) {
     contract = order->lblOrderNo->text().trimmed();
     ASSERT_GT(order->CbApproveCd->count(), 1);
     order->CbApproveCd->setCurrentIndex(s.approver ? 1 : 0);
-    order->P_lINDt->setText(QStringLiteral("2027-01-10 10:00"));
+    order->Check1(2)->click();  // dispatched at the planned start
     ClearShown();
     order->BtnFunc_Click(0);
     ASSERT_FALSE(Messages().isEmpty());
@@ -1169,4 +1169,49 @@ TEST_F(RoadTest, ADispatchedReservationQueuesItsNoticeOnceTheOrderIsWritten) {
   EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "1");
   EXPECT_EQ(atNotice, QStringList{"1"});  // the dispatch was committed before its notice
   EXPECT_EQ(queued(), QStringList{phone + "|" + road.customer + "님 " + contract + " 출고 2027-01-10|" + road.customer});
+}
+
+// A reservation ticked as dispatched in the order form becomes a rental out:
+// it leaves the reservation list for the rental list. Outside the client
+// firm no notice goes out, whatever the switches say.
+TEST_F(RoadTest, AReservationTickedAsDispatchedBecomesARentalOutOfTheRentalList) {
+  LogIn(QStringLiteral("administrator"));
+  PutSmsDatabaseOnServer();
+  Exec("UPDATE Setup SET SMS_Auto4 = '1', SMS_Msg4 = '[예약자]님 출고'");
+  GetSetupSMS();
+  Exec("DELETE FROM SMSTran", {}, "sms");
+  Road road;
+  road.start = QStringLiteral("2026-12-17");
+  road.end = QStringLiteral("2026-12-18");
+  TakeReservation(road);
+  ASSERT_EQ(road.chosen.size(), 2);
+  const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  ASSERT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "0");
+
+  Press(QStringLiteral("TAB1_0"));
+  auto* reservations = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
+  ASSERT_NE(reservations, nullptr);
+  auto* order = OpenOrder(reservations, key);
+  ASSERT_NE(order, nullptr);
+  order->Check1(2)->click();
+  EXPECT_EQ(order->P_lINDt->text(), "2026-12-17 10:00");
+  ClearShown();
+  order->BtnFunc_Click(0);
+  ASSERT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(LastMessage().title, "대여 수정완료") << MessageTexts().join('\n').toStdString();
+  ClearShown();
+  if (forms::Find("dlgUpdateOrderStep2")) order->Unload();
+  const auto row = Query("SELECT RStatus, InDt, OutDt FROM RentOrder WHERE RentKey = ?", {key}).rows.value(0);
+  EXPECT_EQ(row.value(0).toString(), "1");
+  EXPECT_EQ(row.value(1).toString(), "2026-12-17 10:00");
+  EXPECT_TRUE(row.value(2).toString().isEmpty());
+
+  reservations->BtnSerch_Click();
+  EXPECT_EQ(roadkit::RowOfKey(reservations->fpSpread, key), 0);
+  Press(QStringLiteral("TAB1_1"));
+  auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
+  ASSERT_NE(out, nullptr);
+  out->BtnSerch_Click();
+  EXPECT_GT(roadkit::RowOfKey(out->fpSpread, key), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSTran", {}, "sms").toInt(), 0);
 }
