@@ -17,6 +17,9 @@
 #include "consumables/dlgUpdateSupplyChange.h"
 #include "consumables/frmGood_Check_Tk.h"
 #include "core/ModMakeSMS.h"
+#include "core/InstallSettings.h"
+#include "orders/OrderNotices.h"
+#include "settings/ModGetSetupData.h"
 #include "goods/dlgGoodSelect.h"
 #include "goods_trade/dlgUpdateGoodSale.h"
 #include "goods_trade/frmGoodSale.h"
@@ -1091,4 +1094,124 @@ TEST_F(RoadTest, ASaleAnInstalmentARepairAndAConsumableAgreeInTheStatisticsAndTh
     ASSERT_GT(r, 0) << c[0].toLongLong();
     EXPECT_EQ(book->fpSpread->GetText(2, r), c[1].toString() == QLatin1String("0") ? "수입" : "지출");
   }
+}
+
+// The client firm's order form tells the customer of a dispatch by SMS: the
+// notice goes to the SMS queue on its own connection once the order is
+// written, and a save that is refused queues nothing.
+TEST_F(RoadTest, ADispatchedReservationQueuesItsNoticeOnceTheOrderIsWritten) {
+  // The clerk takes orders in the order form; approving is another staff member's.
+  for (const auto& l : logins_)
+    if (l.role == QLatin1String("administrator")) Exec("UPDATE Admin SET Approve = '0' WHERE LoginID = ?", {l.loginId});
+  Exec("UPDATE Admin SET Approve = '1' WHERE AdminCd = (SELECT MIN(AdminCd) FROM Admin WHERE Approve <> '0')");
+  LogIn(QStringLiteral("administrator"));
+  PutSmsDatabaseOnServer();
+  Exec("UPDATE Setup SET SMS_Auto4 = '1', SMS_Msg4 = '[예약자]님 [계약번호] 출고 [대여예정일]'");
+  GetSetupSMS();
+  auto queued = [&] {
+    QStringList out;
+    for (const auto& row : Query("SELECT tran_phone, tran_msg, tran_etc1 FROM SMSTran ORDER BY tran_pr", {}, "sms").rows)
+      out << row.value(0).toString() + "|" + row.value(1).toString() + "|" + row.value(2).toString();
+    return out;
+  };
+  Exec("DELETE FROM SMSTran", {}, "sms");
+
+  Road road;
+  TakeReservation(road);
+  ASSERT_EQ(road.chosen.size(), 2);
+  const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  ASSERT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "0");
+  EXPECT_TRUE(queued().isEmpty());  // a new reservation tells nobody
+
+  // The shop is the client firm from here on.
+  SetInstallSetting(QStringLiteral("CorlinRegNo"), gOwnRegNo);
+  ASSERT_TRUE(IsCorlinLicensee());
+  // What the order holds when its notice goes out, read on another connection.
+  QStringList atNotice;
+  const auto sender = orders::SetNoticeSender({});
+  orders::SetNoticeSender([&](const orders::Notice& n) {
+    atNotice << Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString();
+    sender(n);
+  });
+  struct Save {
+    const char* what;
+    bool approver;       // an approver chosen
+    const char* shown;   // the save's message
+    int notices;         // queued after it
+  } saves[] = {
+      {"no approver", false, "승인자 : 해당 대여접수건에 대해서 승인자가 지정되지 않았습니다.", 0},
+      {"dispatched", true, nullptr, 1},
+  };
+  QString phone, contract;
+  for (const Save& s : saves) {
+    SCOPED_TRACE(s.what);
+    Press(QStringLiteral("TAB1_0"));
+    auto* list = qobject_cast<OrderListWindow*>(forms::Find("frmOrder"));
+    ASSERT_NE(list, nullptr);
+    auto* order = OpenOrder(list, key);
+    ASSERT_NE(order, nullptr);
+    phone = order->txtUpdate(7)->text().trimmed();
+    contract = order->lblOrderNo->text().trimmed();
+    ASSERT_GT(order->CbApproveCd->count(), 1);
+    order->CbApproveCd->setCurrentIndex(s.approver ? 1 : 0);
+    order->Check1(2)->click();  // dispatched at the planned start
+    ClearShown();
+    order->BtnFunc_Click(0);
+    ASSERT_FALSE(Messages().isEmpty());
+    if (s.shown) EXPECT_EQ(LastMessage().text, QString::fromUtf8(s.shown));
+    else EXPECT_EQ(LastMessage().title, "대여 수정완료") << MessageTexts().join('\n').toStdString();
+    ClearShown();
+    EXPECT_EQ(queued().size(), s.notices);
+    if (forms::Find("dlgUpdateOrderStep2")) order->Unload();
+    ASSERT_TRUE(IsMobilePhone(phone)) << phone.toStdString();
+  }
+  orders::SetNoticeSender(sender);
+  EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "1");
+  EXPECT_EQ(atNotice, QStringList{"1"});  // the dispatch was committed before its notice
+  EXPECT_EQ(queued(), QStringList{phone + "|" + road.customer + "님 " + contract + " 출고 2027-01-10|" + road.customer});
+}
+
+// A reservation ticked as dispatched in the order form becomes a rental out:
+// it leaves the reservation list for the rental list. Outside the client
+// firm no notice goes out, whatever the switches say.
+TEST_F(RoadTest, AReservationTickedAsDispatchedBecomesARentalOutOfTheRentalList) {
+  LogIn(QStringLiteral("administrator"));
+  PutSmsDatabaseOnServer();
+  Exec("UPDATE Setup SET SMS_Auto4 = '1', SMS_Msg4 = '[예약자]님 출고'");
+  GetSetupSMS();
+  Exec("DELETE FROM SMSTran", {}, "sms");
+  Road road;
+  road.start = QStringLiteral("2026-12-17");
+  road.end = QStringLiteral("2026-12-18");
+  TakeReservation(road);
+  ASSERT_EQ(road.chosen.size(), 2);
+  const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+  ASSERT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {key}).toString(), "0");
+
+  Press(QStringLiteral("TAB1_0"));
+  auto* reservations = qobject_cast<frmOrder*>(forms::Find("frmOrder"));
+  ASSERT_NE(reservations, nullptr);
+  auto* order = OpenOrder(reservations, key);
+  ASSERT_NE(order, nullptr);
+  order->Check1(2)->click();
+  EXPECT_EQ(order->P_lINDt->text(), "2026-12-17 10:00");
+  ClearShown();
+  order->BtnFunc_Click(0);
+  ASSERT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(LastMessage().title, "대여 수정완료") << MessageTexts().join('\n').toStdString();
+  ClearShown();
+  if (forms::Find("dlgUpdateOrderStep2")) order->Unload();
+  const auto row = Query("SELECT RStatus, InDt, OutDt FROM RentOrder WHERE RentKey = ?", {key}).rows.value(0);
+  EXPECT_EQ(row.value(0).toString(), "1");
+  EXPECT_EQ(row.value(1).toString(), "2026-12-17 10:00");
+  EXPECT_TRUE(row.value(2).toString().isEmpty());
+
+  reservations->BtnSerch_Click();
+  EXPECT_EQ(roadkit::RowOfKey(reservations->fpSpread, key), 0);
+  Press(QStringLiteral("TAB1_1"));
+  auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
+  ASSERT_NE(out, nullptr);
+  out->BtnSerch_Click();
+  EXPECT_GT(roadkit::RowOfKey(out->fpSpread, key), 0);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSTran", {}, "sms").toInt(), 0);
 }
