@@ -57,39 +57,7 @@ MakeSMSTransport& QuorrelTransport() {
 MakeSMSTransport::MakeSMSTransport() : Form(kQuorrelTransportName) {
   QVBoxLayout* root = BuildSmsDialogFrame(this, QStringLiteral("문자메시지 발송하기"), Picture1, lblTitle, BtnTopFunc);
   const QFont bold = lblTitle(1)->font();
-  lblStatus = new QLabel(this);
-  root->addWidget(lblStatus);
-  PB = new QProgressBar(this);
-  PB->setTextVisible(false);
-  root->addWidget(PB);
-
-  auto* counts = new QGridLayout;
-  const char* const captions[] = {"발송 건수", "성공 건수", "실패 건수"};
-  const char* const colours[] = {"", "color: #0000C0;", "color: #FF0000;"};
-  for (int i = 0; i < 3; ++i) {
-    Label1.Set(i, new QLabel(QString::fromUtf8(captions[i]), this));
-    counts->addWidget(Label1(i), i, 0);
-    LblSendSMS.Set(i, new QLabel(QStringLiteral("0"), this));
-    LblSendSMS(i)->setFont(bold);
-    LblSendSMS(i)->setStyleSheet(QString::fromUtf8(colours[i]));
-    LblSendSMS(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LblSendSMS(i)->setMinimumWidth(80);
-    counts->addWidget(LblSendSMS(i), i, 1);
-    counts->addWidget(new QLabel(QStringLiteral("건"), this), i, 2);
-  }
-  counts->setColumnStretch(3, 1);
-  root->addLayout(counts);
-
-  auto* bottom = new QHBoxLayout;
-  ChkTime = new QCheckBox(QStringLiteral("예약발송"), this);
-  bottom->addWidget(ChkTime);
-  DTPicker1 = new DTPicker(this);
-  bottom->addWidget(DTPicker1);
-  CbTime = new QComboBox(this);
-  CbMintue = new QComboBox(this);
-  bottom->addWidget(CbTime);
-  bottom->addWidget(CbMintue);
-  bottom->addStretch(1);
+  QHBoxLayout* bottom = BuildSmsTransportBody(this, root, bold, QStringLiteral("0"), Body());
   connect(ChkTime, &QCheckBox::clicked, this, [this] { ChkTime_Click(); });
   BtnSendS.Set(0, new QPushButton(QStringLiteral("발송(F12)"), this));
   BtnSendS.Set(1, new QPushButton(QStringLiteral("닫기(ESC)"), this));
@@ -105,6 +73,10 @@ MakeSMSTransport::MakeSMSTransport() : Form(kQuorrelTransportName) {
   setFixedSize(7980 / 15, 5610 / 15);
 }
 
+SmsTransportBody MakeSMSTransport::Body() {
+  return {lblStatus, PB, LblSendSMS, &Label1, ChkTime, DTPicker1, CbTime, CbMintue};
+}
+
 void MakeSMSTransport::SetTargets(int targets) {
   const QString n = QString::number(targets);
   LblSendSMS(0)->setProperty("Tag", n);
@@ -115,16 +87,7 @@ void MakeSMSTransport::SetTargets(int targets) {
 
 void MakeSMSTransport::Form_Load() {
   BusyGuard busy(this);
-  PB->setMaximum(100);
-  PB->setValue(0);
-  DTPicker1->SetDate(appclock::Today());
-  CbTime->clear();
-  CbTime->addItem(QStringLiteral("00시"));
-  CbMintue->clear();
-  CbMintue->addItem(QStringLiteral("00분"));
-  ChkTime->setChecked(false);
-  for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime), static_cast<QWidget*>(CbMintue)})
-    w->setEnabled(false);
+  ResetSmsTransportBody(Body());
   success_ = failure_ = 0;
 }
 

@@ -14,6 +14,7 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+struct SmsTransportBody;
 
 namespace quorrel {
 
@@ -56,6 +57,7 @@ class MakeSMSTransport : public Form {
   void Form_Activate() override;
 
  private:
+  SmsTransportBody Body();
   bool CancelMode() const { return pType == QLatin1String("DEL"); }
   bool CheckReservation();
   QString ReservedMoment() const;

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+struct SmsTransportBody;
 class frmSMSMain;
 
 class MakeSMSTransport : public Form {
@@ -54,6 +55,7 @@ class MakeSMSTransport : public Form {
   void Form_Activate() override;
 
  private:
+  SmsTransportBody Body();
   // The picked moment, or a refusal shown with the focus on its control.
   bool CheckReservation();
   QString SendTimeText() const;

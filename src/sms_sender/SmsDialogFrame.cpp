@@ -1,11 +1,17 @@
 #include "sms_sender/SmsDialogFrame.h"
 
 #include "core/Globals.h"
+#include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/WindowDrag.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,4 +40,58 @@ QVBoxLayout* BuildSmsDialogFrame(Form* f, const QString& title, QFrame*& picture
   root->addWidget(picture);
   forms::DragWindowBy(f, {picture});
   return root;
+}
+
+QHBoxLayout* BuildSmsTransportBody(QWidget* form, QVBoxLayout* root, const QFont& bold, const QString& start,
+                                   const SmsTransportBody& body) {
+  body.lblStatus = new QLabel(form);
+  root->addWidget(body.lblStatus);
+  body.PB = new QProgressBar(form);
+  body.PB->setTextVisible(false);
+  root->addWidget(body.PB);
+
+  auto* counts = new QGridLayout;
+  const char* const captions[] = {"발송 건수", "성공 건수", "실패 건수"};
+  const char* const colours[] = {"", "color: #0000C0;", "color: #FF0000;"};
+  for (int i = 0; i < 3; ++i) {
+    auto* caption = new QLabel(QString::fromUtf8(captions[i]), form);
+    if (body.captions) body.captions->Set(i, caption);
+    counts->addWidget(caption, i, 0);
+    body.LblSendSMS.Set(i, new QLabel(start, form));
+    QLabel* count = body.LblSendSMS(i);
+    count->setFont(bold);
+    count->setStyleSheet(QString::fromUtf8(colours[i]));
+    count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    count->setMinimumWidth(80);
+    counts->addWidget(count, i, 1);
+    counts->addWidget(new QLabel(QStringLiteral("건"), form), i, 2);
+  }
+  counts->setColumnStretch(3, 1);
+  root->addLayout(counts);
+
+  auto* reserve = new QHBoxLayout;
+  body.ChkTime = new QCheckBox(QStringLiteral("예약발송"), form);
+  reserve->addWidget(body.ChkTime);
+  body.DTPicker1 = new DTPicker(form);
+  reserve->addWidget(body.DTPicker1);
+  body.CbTime = new QComboBox(form);
+  body.CbMintue = new QComboBox(form);
+  reserve->addWidget(body.CbTime);
+  reserve->addWidget(body.CbMintue);
+  reserve->addStretch(1);
+  return reserve;
+}
+
+void ResetSmsTransportBody(const SmsTransportBody& body) {
+  body.PB->setMaximum(100);
+  body.PB->setValue(0);
+  body.DTPicker1->SetDate(appclock::Today());
+  body.CbTime->clear();
+  body.CbTime->addItem(QStringLiteral("00시"));
+  body.CbMintue->clear();
+  body.CbMintue->addItem(QStringLiteral("00분"));
+  body.ChkTime->setChecked(false);
+  for (QWidget* w : {static_cast<QWidget*>(body.DTPicker1), static_cast<QWidget*>(body.CbTime),
+                     static_cast<QWidget*>(body.CbMintue)})
+    w->setEnabled(false);
 }

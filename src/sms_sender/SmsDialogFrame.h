@@ -3,8 +3,14 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
+class DTPicker;
+class QCheckBox;
+class QComboBox;
+class QFont;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -13,3 +19,24 @@ class QVBoxLayout;
 // Returns the dialog's layout for the rest.
 QVBoxLayout* BuildSmsDialogFrame(Form* f, const QString& title, QFrame*& picture, ControlArray<QLabel>& titleLabel,
                                  ControlArray<QPushButton>& topFunc);
+
+// The body of both senders' send dialogs under their frame: the status line,
+// the progress bar and the three counters ("발송 건수", "성공 건수", "실패 건수"
+// beside LblSendSMS(0..2), each starting at `start`; the captions go into
+// `captions` when given) added to `root`, and the reservation row (ChkTime,
+// DTPicker1, CbTime, CbMintue) returned for the caller to finish and add.
+struct SmsTransportBody {
+  QLabel*& lblStatus;
+  QProgressBar*& PB;
+  ControlArray<QLabel>& LblSendSMS;
+  ControlArray<QLabel>* captions;
+  QCheckBox*& ChkTime;
+  DTPicker*& DTPicker1;
+  QComboBox*& CbTime;
+  QComboBox*& CbMintue;
+};
+QHBoxLayout* BuildSmsTransportBody(QWidget* form, QVBoxLayout* root, const QFont& bold, const QString& start,
+                                   const SmsTransportBody& body);
+// What the send dialogs' load shows: no progress, today, one "00시" and one
+// "00분" item, the reservation off and its three boxes disabled.
+void ResetSmsTransportBody(const SmsTransportBody& body);
