@@ -182,10 +182,10 @@ TEST_F(DemoDatabase, MainScreenPanesHaveRowsToday) {
   // Board posts of the last year, one younger than 48 hours, on both boards.
   for (const char* table : {"Board_Notice", "Board_Board1"}) {
     EXPECT_GE(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RegDt >= ?").arg(table), {Today(-365)}), 3) << table;
-    EXPECT_GE(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RegDt > datetime('now', 'localtime', '-48 hours')")
-                        .arg(table)),
-              1)
-        << table;
+    // Measured from the program's clock, as the demo was laid out, not the machine's.
+    const QString twoDaysAgo =
+        appclock::Now().addSecs(-48 * 3600).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    EXPECT_GE(Count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE RegDt > ?").arg(table), {twoDaysAgo}), 1) << table;
   }
   EXPECT_GE(Count("SELECT COUNT(*) FROM Board_Board1 WHERE G_Depth = 1 AND G_Id IN (SELECT G_Key FROM Board_Board1)"), 1);
   // Consultations of today, received and handled, each with its subject.
