@@ -1353,6 +1353,16 @@ class RecordingMailProgram {
   QByteArray oldPath_;
 };
 
+// What the statement and the quotation editors ask before they print.
+const QString kStatementPrintQuestion = QStringLiteral(
+    "거래명세서 출력 : 거래명세서를 출력하신후 저장 하시겠습니까?\r\n\r\n"
+    "[예] : 선택시 명세서 출력후 발행내역을 저장합니다.\r\n\r\n"
+    "[아니오] : 선택시 명세서 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
+const QString kQuotationPrintQuestion = QStringLiteral(
+    "견적서 출력 : 견적서를 출력하신후 저장 하시겠습니까?\r\n\r\n"
+    "[예] : 선택시 견적서 출력후 발행내역을 저장합니다.\r\n\r\n"
+    "[아니오] : 선택시 견적서 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
+
 QByteArray FileBytes(const QString& path) {
   QFile f(path);
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -1454,7 +1464,10 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   EXPECT_EQ(lines[0][0].toString(), "대여요금");
   EXPECT_EQ(lines[0][1].toLongLong(), net);
   EXPECT_EQ(lines[0][2].toLongLong(), vat);
-  EXPECT_FALSE(Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = ?", {key}).toString().trimmed().isEmpty());
+  // The order holds the invoice's number, and its form shows it.
+  const QString taxNo = Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = ?", {key}).toString();
+  EXPECT_FALSE(taxNo.trimmed().isEmpty());
+  EXPECT_EQ(order->LblTaxNo->text(), taxNo);
   // The service holds the document the save stored.
   const auto documents = service.Documents();
   ASSERT_EQ(documents.size(), 1);
@@ -1513,6 +1526,7 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   ClearShown();
   payments->BtnFunc_Click(8);
   ASSERT_TRUE(stated);
+  EXPECT_TRUE(MessageTexts().contains(kStatementPrintQuestion)) << MessageTexts().join('\n').toStdString();
   const auto statement = Query("SELECT EstNo, CustCd, RentKey, EstAmt, EstVat, EstToTalAmt FROM EstimateMst WHERE EstCd > ?",
                                {estBefore}).rows;
   ASSERT_EQ(statement.size(), 1);
@@ -1564,6 +1578,7 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   ClearShown();
   quotations->BtnFunc_Click(0);
   ASSERT_TRUE(quoted);
+  EXPECT_TRUE(MessageTexts().contains(kQuotationPrintQuestion)) << MessageTexts().join('\n').toStdString();
   const qint64 supply = 2 * dayRate, supplyVat = VatOnTop(2 * dayRate);
   const auto quotation = Query("SELECT QuoNo, QCustNm, QuoCnt, QuoAmt, QuoVat, QuoToTalAmt FROM QuotationMst WHERE QuoCd > ?",
                                {quoBefore}).rows;
