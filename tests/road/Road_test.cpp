@@ -833,6 +833,11 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   auto* book = qobject_cast<frmCashPayment*>(forms::Find("frmCashPayment"));
   ASSERT_NE(book, nullptr);
   const qint64 bookIncome = CashBookRentalIncome(*book, first, last);
+  // The refund is listed as the month's expense.
+  const int refundLine = roadkit::RowOfKey(book->fpSpread, refundCash);
+  ASSERT_GT(refundLine, 0);
+  EXPECT_EQ(book->fpSpread->GetText(2, refundLine), "지출");
+  EXPECT_EQ(CellWon(book->fpSpread, 8, refundLine), refund);
   // Payments on orders that are still reservations (or were cancelled) are
   // in the cash book but are no sales: the statistics count reservations
   // only by the reservation date.
@@ -1474,6 +1479,7 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   const QString sent = documents.value("ET0000000001").Text;
   EXPECT_TRUE(sent.contains("<r_number>" + firm.value(2).toString() + "</r_number>")) << sent.toStdString();
   EXPECT_TRUE(sent.contains(QStringLiteral("<total> %1</total>").arg(total))) << sent.toStdString();
+  EXPECT_TRUE(sent.contains(QStringLiteral("<supplyprice> %1</supplyprice>").arg(net))) << sent.toStdString();
   EXPECT_TRUE(sent.contains(QStringLiteral("<tax> %1</tax>").arg(vat))) << sent.toStdString();
 
   // Printed from the invoice list through its template.
@@ -1636,4 +1642,6 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   EXPECT_EQ(args, (QStringList{"--utf8", "--subject", "렌탈 계약서 송부", "--body", "계약서를 보내 드립니다.", "--attach",
                                attached, mailAddr}));
   EXPECT_EQ(FileBytes(attached), contract);
+  // Fetched from the store, once.
+  EXPECT_EQ(store.CountCommands(QStringLiteral("RETR")), 1) << store.Commands().join('\n').toStdString();
 }
