@@ -4,10 +4,14 @@
 // check, the save with its double-booking check, and the refreshed list;
 // then the payment with its cash-book entry and the printed contract. A
 // second road follows a monthly rental through its month: the bill, its
-// payment, the arrears list and the cash book. No screen on the road is a
+// payment, the arrears list and the cash book. Further roads take a shop
+// through its month, its documents included. No screen on the road is a
 // stand-in.
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePay_Target.h"
+#include "billing/dlgUpdatePayment.h"
+#include "billing/frmRenterCharge.h"
+#include "billing/frmRenterDelay.h"
 #include "billing/frmRenterPayment.h"
 #include "documents/dlgUpdateRentPrint.h"
 #include "documents/dlgUpdateRentPrintTwo.h"
@@ -19,9 +23,6 @@
 #include "settings/SetupSecrets.h"
 #include "tax/dlgUpdateTax.h"
 #include "tax/frmTaxReport.h"
-#include "billing/dlgUpdatePayment.h"
-#include "billing/frmRenterCharge.h"
-#include "billing/frmRenterDelay.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
 #include "codes/CodePickerTargets.h"
