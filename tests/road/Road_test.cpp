@@ -1618,6 +1618,20 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
   kept.write(contract);
   kept.close();
+  // The order form's mail button addresses the firm; it hands over no file
+  // of the store, so the contract goes through the mail service that the
+  // screens call, with the stored file as its attachment.
+  bool addressed = false;
+  OnModal("E_Mail_Send", [&](Form& f) {
+    auto& w = static_cast<E_Mail_Send&>(f);
+    addressed = true;
+    EXPECT_EQ(w.txtUpdate(0)->text(), custNm);
+    EXPECT_EQ(w.txtUpdate(1)->text(), mailAddr);
+    EXPECT_EQ(w.fpSpreadFile->MaxRows(), 0);
+    w.BtnFunc_Click(1);
+  });
+  order->BtnSMS_Click(1);
+  ASSERT_TRUE(addressed);
   order->Unload();
   RecordingMailProgram mailProgram(Home());
   bool composed = false;
