@@ -4,12 +4,25 @@
 // check, the save with its double-booking check, and the refreshed list;
 // then the payment with its cash-book entry and the printed contract. A
 // second road follows a monthly rental through its month: the bill, its
-// payment, the arrears list and the cash book. No screen on the road is a
+// payment, the arrears list and the cash book. Further roads take a shop
+// through its month, its documents included. No screen on the road is a
 // stand-in.
+#include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/dlgUpdatePayment.h"
 #include "billing/frmRenterCharge.h"
 #include "billing/frmRenterDelay.h"
+#include "billing/frmRenterPayment.h"
+#include "documents/dlgUpdateRentPrint.h"
+#include "documents/dlgUpdateRentPrintTwo.h"
+#include "documents/frmRentPrintTwo.h"
+#include "messaging/E_Mail_Send.h"
+#include "messaging/ModMakeEMail.h"
+#include "platform/etax/testing/ETaxStandIn.h"
+#include "platform/ftp/testing/FtpTestServer.h"
+#include "settings/SetupSecrets.h"
+#include "tax/dlgUpdateTax.h"
+#include "tax/frmTaxReport.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
 #include "codes/CodePickerTargets.h"
@@ -58,6 +71,11 @@
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QLabel>
@@ -524,13 +542,14 @@ qint64 CashBookRentalIncome(frmCashPayment& book, const QDate& from, const QDate
 }  // namespace
 
 // A shop's month: three rentals out from the rental list, one of them
-// monthly into next month, an order paid in two parts, returned and
-// completed, the month's bills collected (one in part and in full), and a
-// month on the next month's bill run and its bill collected in part and in
-// full. After every step the arrears list's total is the customers' owed
-// totals; at the end the month's statistics (by month, by day, by branch,
-// goods and payment method), the cash report and the cash book show what
-// the test wrote, to the won, and agree with each other.
+// monthly into next month, an order paid in two parts, brought back early
+// with its unused time refunded, and completed, the month's bills collected
+// (one in part and in full), and a month on the next month's bill run and
+// its bill collected in part and in full. After every step the arrears
+// list's total is the customers' owed totals; at the end the month's
+// statistics (by month, by day, by branch, goods and payment method), the
+// cash report and the cash book show what the test wrote, to the won, and
+// agree with each other.
 TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   LogIn(QStringLiteral("administrator"));
   const QDate first(2026, 12, 1), last(2026, 12, 31);
@@ -606,6 +625,14 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
     ASSERT_GT(Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong(), lastKey) << road.messages.join('\n').toStdString();
   }
   std::array<qint64, 4> written{};
+  // An order's VAT by its RTaxType: "1" on top, "2" included, else none.
+  auto VatOf = [](qint64 amount, const QString& taxType) -> qint64 {
+    if (taxType == QLatin1String("1")) return VatOnTop(amount);
+    if (taxType != QLatin1String("2")) return 0;
+    qint64 net = 0, vat = 0;
+    SplitVatIncluded(amount, net, vat);
+    return vat;
+  };
   for (const auto& r : Query("SELECT RStatus, COALESCE(RentToTalAmt, 0), RTaxType, RType FROM RentOrder "
                              "WHERE RentKey > ?", {lastKey}).rows) {
     EXPECT_EQ(r[0].toString(), "1");
@@ -615,12 +642,7 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
     // Nothing paid yet; a monthly rental owes its open bills, and its
     // December bill is collected in full by the end of the month.
     if (r[3].toString() != QLatin1String("1")) written[2] += amount;
-    if (r[2].toString() == QLatin1String("1")) written[3] += VatOnTop(amount);
-    if (r[2].toString() == QLatin1String("2")) {
-      qint64 net = 0, vat = 0;
-      SplitVatIncluded(amount, net, vat);
-      written[3] += vat;
-    }
+    written[3] += VatOf(amount, r[2].toString());
   }
   EXPECT_EQ(written[0], 3);
   EXPECT_GT(written[1], 0);
@@ -630,16 +652,19 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   ASSERT_GT(ourRent, 1);
   arrearsAgree("three rentals out");
 
-  // An order of the demo business that is out and owes: paid in two parts,
-  // then a part given back, through the order form's payment editor.
+  // An order of the demo business that is out, owes, and is due back after
+  // today: paid in two parts through the order form's payment editor, then
+  // brought back early, the unused time given back, and completed.
   const qint64 key = Scalar("SELECT MIN(RentKey) FROM RentOrder WHERE RStatus = '1' AND RType NOT IN ('1', '2') "
-                            "AND COALESCE(RentToTalAmt, 0) - NetPaidAmt >= 2000 AND RentKey <= ?", {lastKey}).toLongLong();
+                            "AND COALESCE(RentToTalAmt, 0) - NetPaidAmt >= 2000 AND RentKey <= ? "
+                            "AND E_Dt > '2026-12-17' AND S_Dt < '2026-12-17'", {lastKey}).toLongLong();
   ASSERT_GT(key, 0);
   const qint64 owed = Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong();
   const qint64 part = owed / 2;
+  const auto before = Query("SELECT RentToTalAmt, RTaxType, S_Dt FROM RentOrder WHERE RentKey = ?", {key}).rows.value(0);
+  const bool startedInDecember = before.value(2).toString().startsWith(QLatin1String("2026-12"));
   // Paid in full, it owes nothing more in the month it started.
-  if (Scalar("SELECT S_Dt FROM RentOrder WHERE RentKey = ?", {key}).toString().startsWith(QLatin1String("2026-12")))
-    written[2] -= owed;
+  if (startedInDecember) written[2] -= owed;
   Press("TAB1_1");
   auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
   ASSERT_NE(out, nullptr);
@@ -654,8 +679,64 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   arrearsAgree("the first part paid");
   pay(owed - part);
   arrearsAgree("paid in full");
-  // Returned today; paid in full, it is completed when the user agrees.
-  order->Pl_OUTDt->setText(QStringLiteral("2026-12-17 15:00"));
+  // Brought back now, before its planned end: the unused time is the
+  // refund charge, which lowers the order's total below what was paid.
+  order->BtnSelect_Click(1);
+  order->BtnUpdateFunc_Click(2);  // 현재
+  EXPECT_EQ(order->Pl_OUTDt->text(), "2026-12-17 10:00");
+  EXPECT_EQ(order->LblOrder(8)->text(), "환불요금");
+  const qint64 refund = -order->txtUpdate(18)->text().remove(u',').toLongLong();
+  ASSERT_GT(refund, 0) << order->txtUpdate(18)->text().toStdString();
+  const qint64 total = before.value(0).toLongLong();
+  ASSERT_LT(refund, total);
+  EXPECT_EQ(order->PlDelayAmt->text(), Won(-refund));
+  // The money given back: the payment editor takes no new refund, so the
+  // amount is entered as a payment (more than is owed, which it asks about)
+  // and then changed to a refund through "수정".
+  Answer(vbYes);
+  EXPECT_TRUE(PayInEditor(refund, [&] { order->BtnPayFunc_Click(0); }));
+  bool overAsked = false;
+  for (const auto& m : Messages())
+    overAsked = overAsked || m.text == QStringLiteral("미수금액 초과 : 등록하실 금액이 미수금액보다 초과 되었습니다. "
+                                                      "그래도 계속 등록 하시겠습니까?");
+  EXPECT_TRUE(overAsked) << MessageTexts().join('\n').toStdString();
+  const qint64 refundId = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment WHERE RentKey = ?", {key}).toLongLong();
+  const int refundRow = roadkit::RowOfKey(order->fpSpread, refundId);
+  ASSERT_GT(refundRow, 0);
+  order->fpSpread->SetActiveCell(1, refundRow);
+  bool changed = false;
+  OnModal("dlgUpdatePayment", [&](Form& f) {
+    auto& d = static_cast<dlgUpdatePayment&>(f);
+    changed = true;
+    EXPECT_EQ(d.Caption(), "수납내역 수정");
+    ASSERT_TRUE(d.OptType(2)->isEnabled());
+    d.OptType(2)->click();
+    EXPECT_EQ(d.LblTitle(2)->text(), "환불금액");
+    EXPECT_EQ(d.txtUpdate(2)->text(), Won(refund));
+    d.BtnFunc_Click(0);
+  });
+  ClearShown();
+  order->BtnPayFunc_Click(2);
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(LastMessage().text, "정상적으로 2026년 12월 17일 목요일에 처리된 내역을 수정 하였습니다.")
+      << MessageTexts().join('\n').toStdString();
+  const auto back = Query("SELECT PayStatus, PaidAmt, CashCd FROM OrderPayment WHERE OrderPayID = ?", {refundId}).rows;
+  ASSERT_EQ(back.size(), 1);
+  EXPECT_EQ(back[0][0].toString(), "2");
+  EXPECT_EQ(back[0][1].toLongLong(), refund);
+  // The refund is the cash book's expense, the same entry as before.
+  const qint64 refundCash = back[0][2].toLongLong();
+  const auto refundEntry = Query("SELECT CashDt, CashType, COALESCE(CashIAmt, 0), CashOAmt, RentKey FROM CashPayment "
+                                 "WHERE CashCd = ?", {refundCash}).rows;
+  ASSERT_EQ(refundEntry.size(), 1);
+  EXPECT_EQ(refundEntry[0][0].toString(), "2026-12-17");
+  EXPECT_EQ(refundEntry[0][1].toString(), "1");
+  EXPECT_EQ(refundEntry[0][2].toLongLong(), 0);
+  EXPECT_EQ(refundEntry[0][3].toLongLong(), refund);
+  EXPECT_EQ(refundEntry[0][4].toLongLong(), key);
+  EXPECT_EQ(order->PlDelayAmt->text(), "0");
+  arrearsAgree("the unused time given back");
+  // Returned; paid in full, it is completed when the user agrees.
   order->CbStatus->setCurrentIndex(2);
   Answer(vbYes);
   ClearShown();
@@ -667,7 +748,14 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   ClearShown();
   arrearsAgree("returned and completed");
   if (forms::Find("dlgUpdateOrderStep2")) order->Unload();
+  EXPECT_EQ(Scalar("SELECT RentToTalAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), total - refund);
+  EXPECT_EQ(Scalar("SELECT OverMoney FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), -refund);
   EXPECT_EQ(Scalar("SELECT RentToTalAmt - NetPaidAmt FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), 0);
+  // Started in December, it is counted at its new total.
+  if (startedInDecember) {
+    written[1] -= refund;
+    written[3] += VatOf(total - refund, before.value(1).toString()) - VatOf(total, before.value(1).toString());
+  }
 
   // The monthly rental billed for the month, collected in part, then in full.
   const qint64 monthly = Scalar(roadkit::kDemoMonthlyRentalSql).toLongLong();
@@ -729,10 +817,10 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   qint64 paidAfter = 0, backAfter = 0, incomeAfter = 0, expenseAfter = 0;
   statistics(&paidAfter, &backAfter);
   EXPECT_EQ(paidAfter - paidBefore, received);
-  EXPECT_EQ(backAfter, backBefore);
+  EXPECT_EQ(backAfter - backBefore, refund);
   cashReport(&incomeAfter, &expenseAfter);
   EXPECT_EQ(incomeAfter - incomeBefore, received);
-  EXPECT_EQ(expenseAfter, expenseBefore);
+  EXPECT_EQ(expenseAfter - expenseBefore, refund);
   EXPECT_GE(billedAll, rent);
   // The windows agree: the month's 입금액 by the paid date is the cash
   // book's rental income of the month.
@@ -746,6 +834,11 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   auto* book = qobject_cast<frmCashPayment*>(forms::Find("frmCashPayment"));
   ASSERT_NE(book, nullptr);
   const qint64 bookIncome = CashBookRentalIncome(*book, first, last);
+  // The refund is listed as the month's expense.
+  const int refundLine = roadkit::RowOfKey(book->fpSpread, refundCash);
+  ASSERT_GT(refundLine, 0);
+  EXPECT_EQ(book->fpSpread->GetText(2, refundLine), "지출");
+  EXPECT_EQ(CellWon(book->fpSpread, 8, refundLine), refund);
   // Payments on orders that are still reservations (or were cancelled) are
   // in the cash book but are no sales: the statistics count reservations
   // only by the reservation date.
@@ -826,6 +919,7 @@ TEST_F(RoadTest, AMonthsPaymentsAgreeInTheStatisticsTheCashBookAndTheArrears) {
   qint64 decPaid = 0, decBack = 0;
   statistics(&decPaid, &decBack);
   EXPECT_EQ(decPaid, paidAfter);
+  EXPECT_EQ(decBack, backAfter);
 }
 
 // Step three of a shop's month, on the demo business: a goods sale paid in
@@ -1214,4 +1308,355 @@ TEST_F(RoadTest, AReservationTickedAsDispatchedBecomesARentalOutOfTheRentalList)
   out->BtnSerch_Click();
   EXPECT_GT(roadkit::RowOfKey(out->fpSpread, key), 0);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSTran", {}, "sms").toInt(), 0);
+}
+
+namespace {
+
+// The sales tax invoice's supply amount and VAT of a total with VAT
+// included, rounded as the invoice rounds (ties to the even won).
+std::pair<qint64, qint64> InvoiceSplit(qint64 total) {
+  qint64 net = 0, vat = 0;
+  SplitVatIncluded(total, net, vat, decimal::Rounding::HalfEven);
+  return {net, vat};
+}
+
+// A recording mail program first on PATH while it lives: each start writes
+// its arguments, NUL-separated, into `record`.
+class RecordingMailProgram {
+ public:
+  explicit RecordingMailProgram(const QString& home)
+      : record(home + QStringLiteral("/xdg-email.args")), oldPath_(qgetenv("PATH")) {
+    const QString dir = home + QStringLiteral("/mailbin");
+    QDir().mkpath(dir);
+    QFile f(dir + QStringLiteral("/xdg-email"));
+    if (f.open(QIODevice::WriteOnly)) {
+      f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + record.toLocal8Bit() + ".part\"\nmv \"" +
+              record.toLocal8Bit() + ".part\" \"" + record.toLocal8Bit() + "\"\n");
+      f.close();
+    }
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("PATH", dir.toLocal8Bit() + ':' + oldPath_);
+  }
+  ~RecordingMailProgram() { qputenv("PATH", oldPath_); }
+  RecordingMailProgram(const RecordingMailProgram&) = delete;
+  RecordingMailProgram& operator=(const RecordingMailProgram&) = delete;
+  // The arguments of the start, once it has run (five seconds at most).
+  QStringList Arguments() const {
+    QDeadlineTimer deadline(5000);
+    while (!QFile::exists(record) && !deadline.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      QThread::msleep(10);
+    }
+    QFile f(record);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
+    args.removeLast();
+    return args;
+  }
+  const QString record;
+
+ private:
+  QByteArray oldPath_;
+};
+
+// What the statement and the quotation editors ask before they print.
+const QString kStatementPrintQuestion = QStringLiteral(
+    "거래명세서 출력 : 거래명세서를 출력하신후 저장 하시겠습니까?\r\n\r\n"
+    "[예] : 선택시 명세서 출력후 발행내역을 저장합니다.\r\n\r\n"
+    "[아니오] : 선택시 명세서 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
+const QString kQuotationPrintQuestion = QStringLiteral(
+    "견적서 출력 : 견적서를 출력하신후 저장 하시겠습니까?\r\n\r\n"
+    "[예] : 선택시 견적서 출력후 발행내역을 저장합니다.\r\n\r\n"
+    "[아니오] : 선택시 견적서 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
+
+QByteArray FileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// Step four of a shop's month, on the demo business: a firm's rental is
+// paid, its tax invoice made from the order form and issued against the
+// e-tax service (a loopback stand-in), then printed from the invoice list;
+// its statement issued from the payment history and printed; a quotation
+// printed from the quotation list; and its rental contract printed, kept in
+// the FTP file store (a real FTP server) and mailed as a draft through the
+// desktop's mail program (a recording xdg-email). Every printed copy is
+// read back.
+TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMailed) {
+  documents::OpenedCopies copies;
+  const QList<std::pair<documents::DocKind, const char*>> layouts{{documents::DocKind::TaxInvoice, "TAX"},
+                                                                  {documents::DocKind::Statement, "STATEMENT"},
+                                                                  {documents::DocKind::Quotation, "A"},
+                                                                  {documents::DocKind::Contract, "B"}};
+  for (const auto& [kind, layout] : layouts) ASSERT_TRUE(documents::InstallTestTemplate(kind, layout)) << layout;
+  // The licensee's account with the e-tax service, and its file store.
+  etax::testing::ETaxStandIn service;
+  ASSERT_TRUE(service.Start()) << service.Error().toStdString();
+  etax::testing::ScopedClientFactory useService(service.Factory());
+  const auto& account = service.AccountOf();
+  Exec("UPDATE Setup SET T_Domain = ?, T_ID = ?, T_PWD = ?, T_KEY = ?, T_man = '박담당', T_Tel = '02-555-0100', "
+       "T_Email = 'rental@example.com'",
+       {account.Domain, account.UserId, ProtectSetupSecret(QStringLiteral("road-pass")),
+        ProtectSetupSecret(account.LinkKey)});
+  SetInstallSetting(QString::fromLatin1(etax::kPartnerIdSetting), account.PartnerId);
+  const QString storeUser = QStringLiteral("렌탈샵"), storePassword = QStringLiteral("비밀번호#1");
+  FtpTestServer store(storeUser, storePassword);
+  ASSERT_TRUE(store.Running()) << store.Error().toStdString();
+  Exec("UPDATE Setup SET RFTP_HOST = ?, RFTP_PORT = ?, RFTP_USER = ?, RFTP_PASS = ?, RFTP_PASSIVE = '1'",
+       {store.Host(), QString::number(store.Port()), storeUser, ProtectSetupSecret(storePassword)});
+  Exec("INSERT INTO MailGroupSub (GroupCd, GSubNm, GBody) VALUES (1, '렌탈 계약서 송부', '계약서를 보내 드립니다.')");
+  LogIn(QStringLiteral("administrator"));
+  const qint64 taxBefore = Scalar("SELECT COALESCE(MAX(TaxCd), 0) FROM TaxMst").toLongLong();
+  const qint64 estBefore = Scalar("SELECT COALESCE(MAX(EstCd), 0) FROM EstimateMst").toLongLong();
+  const qint64 quoBefore = Scalar("SELECT COALESCE(MAX(QuoCd), 0) FROM QuotationMst").toLongLong();
+
+  // A firm's rental that is out and has no invoice yet.
+  const qint64 key = Scalar("SELECT MIN(R.RentKey) FROM RentOrder R JOIN Customer C ON C.CustCd = R.CustCd "
+                            "WHERE R.RStatus = '1' AND R.RType NOT IN ('1', '2') AND R.RTaxNo IS NULL "
+                            "AND COALESCE(R.RentToTalAmt, 0) - R.NetPaidAmt > 0 "
+                            "AND C.JuminNo IS NOT NULL AND C.MailAddr IS NOT NULL").toLongLong();
+  ASSERT_GT(key, 0);
+  const auto firm = Query("SELECT C.CustCd, C.CustNm, C.JuminNo, C.MailAddr, R.RentToTalAmt, R.RentCd FROM RentOrder R "
+                          "JOIN Customer C ON C.CustCd = R.CustCd WHERE R.RentKey = ?", {key}).rows.value(0);
+  const qint64 cust = firm.value(0).toLongLong();
+  const QString custNm = firm.value(1).toString(), mailAddr = firm.value(3).toString();
+  const qint64 total = firm.value(4).toLongLong();
+  ASSERT_GT(total, 0);
+  Press("TAB1_1");
+  auto* out = qobject_cast<frmRenter*>(forms::Find("frmRenter"));
+  ASSERT_NE(out, nullptr);
+  auto* order = OpenOrder(out, key);
+  ASSERT_NE(order, nullptr);
+  // What is owed is paid today, so the payments list holds the rental.
+  const qint64 owed = order->PlDelayAmt->text().remove(u',').toLongLong();
+  ASSERT_GT(owed, 0) << order->PlDelayAmt->text().toStdString();
+  EXPECT_TRUE(PayInEditor(owed, [&] { order->BtnPayFunc_Click(0); }));
+  EXPECT_EQ(LastMessage().text, "정상적으로 2026년 12월 17일 목요일에 처리된 내역을 등록 하였습니다.");
+
+  // (a) The tax invoice of the order, made from the order form and issued.
+  const auto [net, vat] = InvoiceSplit(total);
+  bool invoiced = false;
+  OnModal("dlgUpdateTax", [&](Form& f) {
+    auto& d = static_cast<dlgUpdateTax&>(f);
+    invoiced = true;
+    EXPECT_EQ(d.LblOutPutTax(0)->text(), firm.value(2).toString());
+    EXPECT_EQ(d.LblEmail->text(), mailAddr);
+    EXPECT_EQ(d.TxtTax1(1)->text(), "대여요금");
+    EXPECT_EQ(d.TxtTax1(5)->text().remove(u','), QString::number(net));
+    EXPECT_EQ(d.TxtTax1(6)->text().remove(u','), QString::number(vat));
+    d.BtnETax_Click();
+  });
+  ClearShown();
+  order->BtnFunc_Click(2);
+  ASSERT_TRUE(invoiced);
+  EXPECT_EQ(LastMessage().title, "세금계산서 등록") << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(LastMessage().text, "정상적으로 2026-12-17일자의 세금계산서를 정상적으로 등록하였습니다.");
+  const auto invoice = Query("SELECT TaxCd, TMakeType, TMakeDt, CustCd, Tar_OwnRegNo, PutAmt, PutVatAmt, PutTAmt, ETaxNo, "
+                             "BookNo, IndexNo FROM TaxMst WHERE TaxCd > ?", {taxBefore}).rows;
+  ASSERT_EQ(invoice.size(), 1);
+  const qint64 taxCd = invoice[0][0].toLongLong();
+  EXPECT_EQ(invoice[0][1].toString(), "1");
+  EXPECT_EQ(invoice[0][2].toString(), "2026-12-17");
+  EXPECT_EQ(invoice[0][3].toLongLong(), cust);
+  EXPECT_EQ(invoice[0][4].toString(), firm.value(2).toString());
+  EXPECT_EQ(invoice[0][5].toLongLong(), net);
+  EXPECT_EQ(invoice[0][6].toLongLong(), vat);
+  EXPECT_EQ(invoice[0][7].toLongLong(), total);
+  EXPECT_EQ(invoice[0][8].toString(), "ET0000000001");
+  const auto lines = Query("SELECT TaxSubDtNm, TPAmt, TVAmt FROM TaxSub WHERE TaxCd = ?", {taxCd}).rows;
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines[0][0].toString(), "대여요금");
+  EXPECT_EQ(lines[0][1].toLongLong(), net);
+  EXPECT_EQ(lines[0][2].toLongLong(), vat);
+  // The order holds the invoice's number, and its form shows it.
+  const QString taxNo = Scalar("SELECT RTaxNo FROM RentOrder WHERE RentKey = ?", {key}).toString();
+  EXPECT_FALSE(taxNo.trimmed().isEmpty());
+  EXPECT_EQ(order->LblTaxNo->text(), taxNo);
+  // The service holds the document the save stored.
+  const auto documents = service.Documents();
+  ASSERT_EQ(documents.size(), 1);
+  const QString sent = documents.value("ET0000000001").Text;
+  EXPECT_TRUE(sent.contains("<r_number>" + firm.value(2).toString() + "</r_number>")) << sent.toStdString();
+  EXPECT_TRUE(sent.contains(QStringLiteral("<total> %1</total>").arg(total))) << sent.toStdString();
+  EXPECT_TRUE(sent.contains(QStringLiteral("<supplyprice> %1</supplyprice>").arg(net))) << sent.toStdString();
+  EXPECT_TRUE(sent.contains(QStringLiteral("<tax> %1</tax>").arg(vat))) << sent.toStdString();
+
+  // Printed from the invoice list through its template.
+  Press("TAB5_2");
+  auto* taxes = qobject_cast<frmTaxReport*>(forms::Find("frmTaxReport"));
+  ASSERT_NE(taxes, nullptr);
+  taxes->BtnSerch_Click();
+  const int taxRow = roadkit::RowOfKey(taxes->fpSpread, taxCd, 24);
+  ASSERT_GT(taxRow, 0);
+  taxes->fpSpread->SetActiveCell(1, taxRow);
+  ClearShown();
+  taxes->BtnFunc_Click(8);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  ASSERT_EQ(copies.paths.size(), 1);
+  const QString taxSheet = documents::Shipped(documents::DocKind::TaxInvoice, "TAX").sheet;
+  const QList<std::pair<const char*, QString>> taxCells{
+      {"CC4", firm.value(2).toString()}, {"CB14", QString::number(net)}, {"CB15", QString::number(vat)},
+      {"A21", QString::number(total)},   {"C16", QStringLiteral("대여요금")}, {"T16", QString::number(net)},
+      {"Z16", QString::number(vat)},     {"A14", QStringLiteral("2026")}};
+  for (const auto& [cell, text] : taxCells) EXPECT_EQ(roadkit::PrintedCell(copies.paths[0], taxSheet, cell), text) << cell;
+
+  // (b) The statement of the rental, issued from its payment history.
+  Press("TAB1_10");
+  auto* payments = qobject_cast<frmRenterPayment*>(forms::Find("frmRenterPayment"));
+  ASSERT_NE(payments, nullptr);
+  payments->BtnSerch_Click();
+  const int payRow = roadkit::RowOfKey(payments->fpSpread, key, 2);
+  ASSERT_GT(payRow, 0);
+  payments->fpSpread->SetActiveCell(1, payRow);
+  const auto goods = Query("SELECT COUNT(*), COALESCE(SUM(GoodAmt), 0), COALESCE(SUM(GoodVat), 0) FROM RentOrderSub "
+                           "WHERE RentKey = ?", {key}).rows.value(0);
+  bool stated = false;
+  OnModal("dlgRentPaymentView", [&](Form& f) {
+    auto& view = static_cast<dlgRentPaymentView&>(f);
+    view.TabControl->SetTab(1);
+    OnModal("dlgUpdateRentPrint", [&](Form& g) {
+      auto& s = static_cast<dlgUpdateRentPrint&>(g);
+      stated = true;
+      EXPECT_GE(s.fpSpread->MaxRows(), 1);
+      s.txtUpdate(2)->setText(custNm);
+      PickFirstFoundCustomer();
+      s.BtnSelect_Click();
+      EXPECT_EQ(TagOf(s.txtUpdate(2)), QString::number(cust));
+      Answer(vbYes);
+      s.BtnFunc_Click(2);
+    });
+    view.BtnFunc_Click(2);
+    view.BtnFunc_Click(1);
+  });
+  ClearShown();
+  payments->BtnFunc_Click(8);
+  ASSERT_TRUE(stated);
+  EXPECT_TRUE(MessageTexts().contains(kStatementPrintQuestion)) << MessageTexts().join('\n').toStdString();
+  const auto statement = Query("SELECT EstNo, CustCd, RentKey, EstAmt, EstVat, EstToTalAmt FROM EstimateMst WHERE EstCd > ?",
+                               {estBefore}).rows;
+  ASSERT_EQ(statement.size(), 1);
+  EXPECT_EQ(statement[0][0].toString(), "제202612-0001호");
+  EXPECT_EQ(statement[0][1].toLongLong(), cust);
+  EXPECT_EQ(statement[0][2].toLongLong(), key);
+  EXPECT_EQ(statement[0][3].toLongLong(), goods.value(1).toLongLong());
+  EXPECT_EQ(statement[0][4].toLongLong(), goods.value(2).toLongLong());
+  EXPECT_EQ(statement[0][5].toLongLong(), goods.value(1).toLongLong() + goods.value(2).toLongLong());
+  ASSERT_EQ(copies.paths.size(), 2);
+  const QString stSheet = documents::Shipped(documents::DocKind::Statement, "STATEMENT").sheet;
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[1], stSheet, "D3"), "제202612-0001호");
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[1], stSheet, "J43"), Won(goods.value(1).toLongLong()));
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[1], stSheet, "J44"), Won(goods.value(2).toLongLong()));
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[1], stSheet, "J46"),
+            Won(goods.value(1).toLongLong() + goods.value(2).toLongLong()));
+
+  // (c) A quotation for the firm, two of a free item at its day rate, VAT on top.
+  const auto item = Query("SELECT GoodMNo, GoodNm, AmtD1 FROM Good_Sub WHERE GoodStatus = '0' AND AmtD1 > 0 "
+                          "ORDER BY GoodCd").rows.value(0);
+  const qint64 dayRate = item.value(2).toLongLong();
+  ASSERT_GT(dayRate, 0);
+  Press("TAB5_4");
+  auto* quotations = qobject_cast<frmRentPrintTwo*>(forms::Find("frmRentPrintTwo"));
+  ASSERT_NE(quotations, nullptr);
+  bool quoted = false;
+  OnModal("dlgUpdateRentPrintTwo", [&](Form& f) {
+    auto& q = static_cast<dlgUpdateRentPrintTwo&>(f);
+    quoted = true;
+    q.txtUpdate(1)->setText(custNm);
+    q.Option1(2)->setChecked(true);
+    OnModal("dlgGoodSelect", [&](Form& g) {
+      auto& pick = static_cast<dlgGoodSelect&>(g);
+      pick.BtnSerch_Click();
+      const int row = roadkit::RowOfText(pick.fpSpread, 4, item.value(0).toString());
+      ASSERT_GT(row, 0);
+      pick.fpSpread->SetActiveCell(1, row);
+      pick.BtnFunc_Click(0);
+    });
+    q.BtnGoodSelect_Click(0);
+    ASSERT_EQ(q.fpSpread->MaxRows(), 1);
+    for (const auto& [col, text] : QList<QPair<int, QString>>{{7, "2"}, {8, QString::number(dayRate)}}) {
+      q.fpSpread->SetText(col, 1, text);
+      emit q.fpSpread->Change(col, 1);
+    }
+    Answer(vbYes);
+    q.BtnFunc_Click(2);
+  });
+  ClearShown();
+  quotations->BtnFunc_Click(0);
+  ASSERT_TRUE(quoted);
+  EXPECT_TRUE(MessageTexts().contains(kQuotationPrintQuestion)) << MessageTexts().join('\n').toStdString();
+  const qint64 supply = 2 * dayRate, supplyVat = VatOnTop(2 * dayRate);
+  const auto quotation = Query("SELECT QuoNo, QCustNm, QuoCnt, QuoAmt, QuoVat, QuoToTalAmt FROM QuotationMst WHERE QuoCd > ?",
+                               {quoBefore}).rows;
+  ASSERT_EQ(quotation.size(), 1) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(quotation[0][0].toString(), "제2026-0001호");
+  EXPECT_EQ(quotation[0][1].toString(), custNm);
+  EXPECT_EQ(quotation[0][2].toLongLong(), 2);
+  EXPECT_EQ(quotation[0][3].toLongLong(), supply);
+  EXPECT_EQ(quotation[0][4].toLongLong(), supplyVat);
+  EXPECT_EQ(quotation[0][5].toLongLong(), supply + supplyVat);
+  ASSERT_EQ(copies.paths.size(), 3);
+  const QString quSheet = documents::Shipped(documents::DocKind::Quotation, "A").sheet;
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "B3"), custNm);
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "C14"), item.value(1).toString());
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "I14"), QString::number(supply));
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "J14"), QString::number(supplyVat));
+
+  // (d) The rental contract, printed from the order form, kept in the file
+  // store, and mailed to the firm with it attached.
+  ClearShown();
+  order->BtnFunc_Click(3);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  ASSERT_EQ(copies.paths.size(), 4);
+  const QByteArray contract = FileBytes(copies.paths[3]);
+  ASSERT_FALSE(contract.isEmpty());
+  const QString fileNm = QStringLiteral("계약서_%1.xlsx").arg(firm.value(5).toString());
+  const QString remote = QStringLiteral("Customer/%1/%2").arg(cust).arg(fileNm);
+  QDir().mkpath(QFileInfo(store.Path(remote)).absolutePath());
+  QFile kept(store.Path(remote));
+  ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+  kept.write(contract);
+  kept.close();
+  // The order form's mail button addresses the firm; it hands over no file
+  // of the store, so the contract goes through the mail service that the
+  // screens call, with the stored file as its attachment.
+  bool addressed = false;
+  OnModal("E_Mail_Send", [&](Form& f) {
+    auto& w = static_cast<E_Mail_Send&>(f);
+    addressed = true;
+    EXPECT_EQ(w.txtUpdate(0)->text(), custNm);
+    EXPECT_EQ(w.txtUpdate(1)->text(), mailAddr);
+    EXPECT_EQ(w.fpSpreadFile->MaxRows(), 0);
+    w.BtnFunc_Click(1);
+  });
+  order->BtnSMS_Click(1);
+  ASSERT_TRUE(addressed);
+  order->Unload();
+  RecordingMailProgram mailProgram(Home());
+  bool composed = false;
+  OnModal("E_Mail_Send", [&](Form& f) {
+    auto& w = static_cast<E_Mail_Send&>(f);
+    composed = true;
+    EXPECT_EQ(w.txtUpdate(1)->text(), mailAddr);
+    ASSERT_EQ(w.fpSpreadFile->MaxRows(), 1);
+    EXPECT_EQ(w.fpSpreadFile->GetText(3, 1), fileNm);
+    EXPECT_EQ(w.CbSubJect->currentText(), "렌탈 계약서 송부");
+    w.fpSpreadFile_Click(2, 1);
+    w.BtnFunc_Click(0);
+  });
+  QStringList pairs(20);
+  pairs[0] = remote;
+  pairs[1] = fileNm;
+  ClearShown();
+  messaging::SendEMailGrid(nullptr, 0, 0, custNm, mailAddr, pairs);
+  ASSERT_TRUE(composed);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  const QStringList args = mailProgram.Arguments();
+  const QString attached = E_Mail_Send::AttachmentFolder() + u'/' + fileNm;
+  EXPECT_EQ(args, (QStringList{"--utf8", "--subject", "렌탈 계약서 송부", "--body", "계약서를 보내 드립니다.", "--attach",
+                               attached, mailAddr}));
+  EXPECT_EQ(FileBytes(attached), contract);
+  // Fetched from the store, once.
+  EXPECT_EQ(store.CountCommands(QStringLiteral("RETR")), 1) << store.Commands().join('\n').toStdString();
 }
