@@ -76,6 +76,10 @@ using namespace vb;
 
 namespace {
 
+// What the road's user types into a sender, and how it reads merged.
+constexpr char kRoadSmsMessage[] = "[받는사람]님, [보내는사람] 겨울 할인 안내";
+QString RoadSmsText(const QString& name) { return name + QStringLiteral("님, 한빛카메라렌탈 겨울 할인 안내"); }
+
 class RoadTest : public DemoFrameTest {
  protected:
   void TearDown() override {
@@ -237,10 +241,16 @@ class RoadTest : public DemoFrameTest {
   }
 
   // The customer list searched for the address "부산", of whose customers one
-  // has refused SMS and one has only a landline, and its SMS button pressed
-  // while the sender it starts is played with `message`. `recipients` gets
-  // those the button may hand over, [key, name, phone] by key.
-  PlayedSender::Report SendFromTheCustomerList(const QString& message, QList<QStringList>& recipients) {
+  // has refused SMS and one has only a landline, and its SMS button pressed.
+  // The sender it starts from the program folder is the built `program`
+  // (Quorrel for a web-service licensee), played by the road's user with
+  // kRoadSmsMessage. `recipients` gets those the button may hand over,
+  // [key, name, phone] by key. Checks what every sender shows alike: the
+  // program and its argument, the send dialog's count, the closing question.
+  PlayedSender::Report SendFromTheCustomerList(const char* program, bool web, QList<QStringList>& recipients) {
+    EXPECT_EQ(UsesWebServiceSender(), web);
+    const QString name = QString::fromLatin1(web ? kQuorrelProgram : kPellisetProgram);
+    EXPECT_TRUE(QFile::link(QString::fromUtf8(program), AppPath() + u'/' + name));
     const QString busan = QStringLiteral("FROM Customer WHERE CustStatus = '0' AND Address1 LIKE '%부산%'");
     const auto two = Query("SELECT CustCd " + busan + " ORDER BY CustCd").rows;
     if (two.size() < 4) {
@@ -265,7 +275,7 @@ class RoadTest : public DemoFrameTest {
     list->BtnSerch_Click();
     EXPECT_EQ(list->fpSpread->MaxRows(), recipients.size() + 2);
     ClearShown();
-    PlayedSender sender(Home(), message);
+    PlayedSender sender(Home(), QString::fromUtf8(kRoadSmsMessage));
     list->BtnFunc_Click(6);
     EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
     const PlayedSender::Report seen = sender.Wait();
@@ -280,6 +290,17 @@ class RoadTest : public DemoFrameTest {
     std::sort(records.begin(), records.end());
     std::sort(wrote.begin(), wrote.end());
     EXPECT_EQ(records, wrote);
+
+    // The program built from the sender's sources, on the main client's argument.
+    const QJsonArray window = seen.First("window");
+    EXPECT_EQ(window.size(), 7) << PlayedSender::Lines(seen).toStdString();
+    EXPECT_EQ(window.at(1).toString(), QFileInfo(QString::fromUtf8(program)).canonicalFilePath());
+    EXPECT_EQ(window.at(2).toVariant().toStringList(), QStringList{SmsCommandLine(web)});
+    EXPECT_EQ(seen.First("dialog").at(1).toString(), QString::number(recipients.size()));
+    const QList<QJsonArray> boxes = seen.All("box");
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.value(1).at(2).toString(), "프로그램 종료 : 문자메시지을 종료하시겠습니까?");
+    EXPECT_FALSE(seen.First("quit").isEmpty());
     return seen;
   }
 
@@ -302,6 +323,17 @@ QList<QStringList> SeenRows(const QJsonArray& headers, const QJsonArray& rows, c
 QList<QStringList> SeenRows(const QJsonArray& rows) {
   QList<QStringList> out;
   for (const QJsonValue& row : rows) out << row.toVariant().toStringList();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+// Rows read from a database as texts, sorted.
+QList<QStringList> TextRows(const QList<QVariantList>& rows) {
+  QList<QStringList> out;
+  for (const QVariantList& row : rows) {
+    QStringList cells;
+    for (const QVariant& v : row) cells << v.toString();
+    out << cells;
+  }
   std::sort(out.begin(), out.end());
   return out;
 }
@@ -1298,50 +1330,35 @@ TEST_F(RoadTest, TheCustomerListsSmsButtonStartsPellisetWhichQueuesTheGroupAndSh
   Exec("INSERT INTO SMSSetup (OrgCode, CustNm, RepreNm, TelNo, FaxNo, SUnit) "
        "VALUES (?, '한빛카메라렌탈', '김한빛', '02-555-0100', '02-555-0199', 20)",
        {QString(gOwnRegNo).remove(u'-')}, "sms");
-  ASSERT_TRUE(QFile::link(QStringLiteral(PELLISET_PROGRAM), AppPath() + QStringLiteral("/Pelliset")));
   QList<QStringList> recipients;
-  const PlayedSender::Report seen =
-      SendFromTheCustomerList(QStringLiteral("[받는사람]님, [보내는사람] 겨울 할인 안내"), recipients);
+  const PlayedSender::Report seen = SendFromTheCustomerList(PELLISET_PROGRAM, false, recipients);
   ASSERT_GE(recipients.size(), 2);
   SCOPED_TRACE(PlayedSender::Lines(seen).toStdString());
 
-  // The program built from the sender's sources, on the main client's
-  // argument, shows the group it was handed, every row ticked.
-  const QJsonArray window = seen.First("window");
-  ASSERT_EQ(window.size(), 7);
-  EXPECT_EQ(window[1].toString(), QFileInfo(QStringLiteral(PELLISET_PROGRAM)).canonicalFilePath());
-  EXPECT_EQ(window[2].toVariant().toStringList(), QStringList{SmsCommandLine(false)});
-  EXPECT_EQ(window[4].toInt(), kSmsGroupSendView);
+  // The window shows the group it was handed, every row ticked.
   QList<QStringList> group, queue, history;
   for (const auto& r : recipients) {
-    const QString text = r[1] + QStringLiteral("님, 한빛카메라렌탈 겨울 할인 안내");
     group << QStringList{"1", r[0], r[1], r[2]};
-    queue << QStringList{"1234567890", r[2], "02-555-0100", text, r[1], "20", "1", "2026-12-17 10:00:00"};
-    history << QStringList{r[1], r[2], text, "예약중", "2026-12-17 10:00:00"};  // waiting for the carrier
+    queue << QStringList{"1234567890", r[2], "02-555-0100", RoadSmsText(r[1]), r[1], "20", "1", "2026-12-17 10:00:00"};
+    history << QStringList{r[1], r[2], RoadSmsText(r[1]), "예약중", "2026-12-17 10:00:00"};  // waiting for the carrier
   }
   for (auto* l : {&group, &queue, &history}) std::sort(l->begin(), l->end());
-  EXPECT_EQ(SeenRows(window[5].toArray()), group);
-  EXPECT_EQ(seen.First("dialog").at(1).toString(), QString::number(recipients.size()));
-  QStringList boxes;
-  for (const QJsonArray& b : seen.All("box")) boxes << b[1].toString() + u'|' + b[2].toString();
-  EXPECT_EQ(boxes, (QStringList{"문자메시지|전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.",
-                                "프로그램 종료|프로그램 종료 : 문자메시지을 종료하시겠습니까?"}));
+  const QJsonArray window = seen.First("window");
+  EXPECT_EQ(window.at(4).toInt(), kSmsGroupSendView);
+  EXPECT_EQ(SeenRows(window.at(5).toArray()), group);
+  const QJsonArray sent = seen.First("box");
+  EXPECT_EQ(sent.at(1).toString(), "문자메시지");
+  EXPECT_EQ(sent.at(2).toString(), "전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.");
 
   // The queue on the SMS database, and the history as the window showed it.
-  QList<QStringList> queued;
-  for (const auto& row : Query("SELECT tran_id, tran_phone, tran_callback, tran_msg, tran_etc1, tran_etc3, tran_status, "
-                               "tran_date FROM SMSTran", {}, "sms").rows) {
-    QStringList cells;
-    for (const QVariant& v : row) cells << v.toString();
-    queued << cells;
-  }
-  std::sort(queued.begin(), queued.end());
-  EXPECT_EQ(queued, queue);
+  EXPECT_EQ(TextRows(Query("SELECT tran_id, tran_phone, tran_callback, tran_msg, tran_etc1, tran_etc3, tran_status, "
+                           "tran_date FROM SMSTran", {}, "sms").rows),
+            queue);
   const QJsonArray shown = seen.First("history");
   ASSERT_EQ(shown.size(), 4);
   EXPECT_EQ(SeenRows(shown[1].toArray(), shown[2].toArray(), {"받는사람", "수신번호", "보낸메시지", "상태", "보낸시간"}),
             history);
-  EXPECT_FALSE(seen.First("quit").isEmpty());
+  EXPECT_EQ(shown[3].toString(), QStringLiteral("(총 : %1건이 검색되었습니다.)").arg(recipients.size()));
 }
 
 // The same button, for a licensee of the SMS web service, starts the real
@@ -1363,60 +1380,45 @@ TEST_F(RoadTest, ForAWebServiceLicenseeTheButtonStartsQuorrelWhichSendsThroughTh
                  "SMSOrgNm = '한빛카메라렌탈' WHERE SetupNo = 1",
                  {ProtectSetupSecret(QStringLiteral("s3cret"))}),
             1);
-  ASSERT_TRUE(QFile::link(QStringLiteral(QUORREL_PROGRAM), AppPath() + QStringLiteral("/Quorrel")));
   QList<QStringList> recipients;
-  const PlayedSender::Report seen =
-      SendFromTheCustomerList(QStringLiteral("[받는사람]님, [보내는사람] 겨울 할인 안내"), recipients);
+  const PlayedSender::Report seen = SendFromTheCustomerList(QUORREL_PROGRAM, true, recipients);
   ASSERT_GE(recipients.size(), 2);
   SCOPED_TRACE(PlayedSender::Lines(seen).toStdString());
 
-  const QJsonArray window = seen.First("window");
-  ASSERT_EQ(window.size(), 7);
-  EXPECT_EQ(window[1].toString(), QFileInfo(QStringLiteral(QUORREL_PROGRAM)).canonicalFilePath());
-  EXPECT_EQ(window[2].toVariant().toStringList(), QStringList{SmsCommandLine(true)});
+  // The recipients in the per-person grid; one call each, in the account's name.
   QList<QStringList> rows, calls;
   for (const auto& r : recipients) {
     rows << QStringList{r[1], r[2]};
-    calls << QStringList{"SendSMS", "hanbit", "s3cret", "hanbit.example", "02-555-0100", r[2],
-                         r[1] + QStringLiteral("님, 한빛카메라렌탈 겨울 할인 안내"), "", "", "", "", ""};
+    calls << QStringList{"SendSMS", "hanbit", "s3cret", "hanbit.example", "02-555-0100", r[2], RoadSmsText(r[1]),
+                         "", "", "", "", ""};
   }
   std::sort(rows.begin(), rows.end());
   std::sort(calls.begin(), calls.end());
-  EXPECT_EQ(SeenRows(window[6].toArray()), rows);
-  EXPECT_EQ(seen.First("dialog").at(1).toString(), QString::number(recipients.size()));
-  QStringList boxes;
-  for (const QJsonArray& b : seen.All("box")) boxes << b[1].toString() + u'|' + b[2].toString();
-  EXPECT_EQ(boxes, (QStringList{"문자메세지 전송 완료!!!|정상적으로 문자 메시지가 전송 되었습니다.",
-                                "프로그램 종료|프로그램 종료 : 문자메시지을 종료하시겠습니까?"}));
-
-  // Each call the service took, and the number it answered, in the log.
-  QList<QStringList> took, logged;
+  EXPECT_EQ(SeenRows(seen.First("window").at(6).toArray()), rows);
+  const QJsonArray sent = seen.First("box");
+  EXPECT_EQ(sent.at(1).toString(), "문자메세지 전송 완료!!!");
+  EXPECT_EQ(sent.at(2).toString(), "정상적으로 문자 메시지가 전송 되었습니다.");
+  QList<QStringList> took, logged, history;
   int n = 0;
   for (const auto& c : service.Calls()) {
     took << QStringList{c.operation} + c.args;
-    logged << QStringList{QString::number(7001 + n++), "1", c.args.value(4), "02-555-0100", c.args.value(5),
-                          "2026-12-17 10-00"};
+    // The service answered the calls with 7001, 7002 ... in turn.
+    const QString number = QString::number(7001 + n++);
+    logged << QStringList{number, "1", c.args.value(4), "02-555-0100", c.args.value(5), "2026-12-17 10-00"};
+    for (const auto& r : recipients)
+      if (r[2] == c.args.value(4)) history << QStringList{number, "성공", r[1], r[2], "2026-12-17 10:00", c.args.value(5)};
   }
   std::sort(took.begin(), took.end());
-  EXPECT_EQ(took, calls);
-  QList<QStringList> log;
-  QList<QStringList> history;
-  for (const auto& row : Query("SELECT SMSNo, SMSStatus, SendTelNo, ReceiveTelNo, SMSContent, SendTime FROM SMSLog_2026").rows) {
-    QStringList cells;
-    for (const QVariant& v : row) cells << v.toString();
-    log << cells;
-    QString name;
-    for (const auto& r : recipients)
-      if (r[2] == cells[2]) name = r[1];
-    history << QStringList{cells[0], "성공", name, cells[2], "2026-12-17 10:00", cells[4]};
-  }
-  std::sort(log.begin(), log.end());
   std::sort(logged.begin(), logged.end());
   std::sort(history.begin(), history.end());
-  EXPECT_EQ(log, logged);
+  EXPECT_EQ(took, calls);
+
+  // The send log in the tenant database, and the history as the window showed it.
+  EXPECT_EQ(TextRows(Query("SELECT SMSNo, SMSStatus, SendTelNo, ReceiveTelNo, SMSContent, SendTime FROM SMSLog_2026").rows),
+            logged);
   const QJsonArray shown = seen.First("history");
   ASSERT_EQ(shown.size(), 4);
   EXPECT_EQ(SeenRows(shown[1].toArray(), shown[2].toArray(), {"번호", "상태", "받는사람", "수신번호", "보낸시간", "보낸메시지"}),
             history);
-  EXPECT_FALSE(seen.First("quit").isEmpty());
+  EXPECT_EQ(shown[3].toString(), QStringLiteral("(총 : %1건이 검색되었습니다.)").arg(recipients.size()));
 }
