@@ -5,7 +5,7 @@
 // then the payment with its cash-book entry and the printed contract. A
 // second road follows a monthly rental through its month: the bill, its
 // payment, the arrears list and the cash book. No screen on the road is a
-// stand-in.
+// stand-in; the SMS senders run as the programs the SMS button starts.
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/dlgUpdatePayment.h"
 #include "billing/frmRenterCharge.h"
@@ -252,13 +252,13 @@ class RoadTest : public DemoFrameTest {
     const QString name = QString::fromLatin1(web ? kQuorrelProgram : kPellisetProgram);
     EXPECT_TRUE(QFile::link(QString::fromUtf8(program), AppPath() + u'/' + name));
     const QString busan = QStringLiteral("FROM Customer WHERE CustStatus = '0' AND Address1 LIKE '%부산%'");
-    const auto two = Query("SELECT CustCd " + busan + " ORDER BY CustCd").rows;
-    if (two.size() < 4) {
+    const auto inBusan = Query("SELECT CustCd " + busan + " ORDER BY CustCd").rows;
+    if (inBusan.size() < 4) {
       ADD_FAILURE() << "the demo has too few customers in 부산";
       return {};
     }
-    Exec("UPDATE Customer SET OK_SMS = '0' WHERE CustCd = ?", {two[0][0]});
-    Exec("UPDATE Customer SET HPhoneNo = '051-740-1234' WHERE CustCd = ?", {two[1][0]});
+    Exec("UPDATE Customer SET OK_SMS = '0' WHERE CustCd = ?", {inBusan[0][0]});
+    Exec("UPDATE Customer SET HPhoneNo = '051-740-1234' WHERE CustCd = ?", {inBusan[1][0]});
     for (const auto& r : Query("SELECT CustCd, CustNm, HPhoneNo " + busan +
                                " AND OK_SMS = '1' AND substr(HPhoneNo, 1, 3) IN ('010', '011', '016', '017', '018', '019') "
                                "ORDER BY CustCd").rows)
@@ -279,7 +279,7 @@ class RoadTest : public DemoFrameTest {
     list->BtnFunc_Click(6);
     EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
     const PlayedSender::Report seen = sender.Wait();
-    // What the button handed over, in the list's order.
+    // What the button handed over: one record each.
     QFile data(Home() + "/SMSData");
     EXPECT_TRUE(data.open(QIODevice::ReadOnly));
     QByteArrayList records;
