@@ -6,7 +6,7 @@
 // second road follows a monthly rental through its month: the bill, its
 // payment, the arrears list and the cash book. Further roads take a shop
 // through its month, its documents included. No screen on the road is a
-// stand-in.
+// stand-in; the SMS senders run as the programs the SMS button starts.
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/dlgUpdatePayment.h"
@@ -29,6 +29,8 @@
 #include "codes/dlgBasicCode.h"
 #include "consumables/dlgUpdateSupplyChange.h"
 #include "consumables/frmGood_Check_Tk.h"
+#include "core/SetupSecrets.h"
+#include "customers/frmCustomer.h"
 #include "core/ModMakeSMS.h"
 #include "core/InstallSettings.h"
 #include "orders/OrderNotices.h"
@@ -64,6 +66,9 @@
 #include "shell/MDIForm1.h"
 #include "shell/ModMain.h"
 #include "core/ModWebPage.h"
+#include "platform/soap/testing/SmsSoapTestService.h"
+#include "sms_sender/frmSMSMain.h"
+#include "tests/road/PlayedSender.h"
 #include "tests/road/RoadKit.h"
 #include "tests/support/DemoFrameTest.h"
 #include "tests/support/FakeForm.h"
@@ -77,6 +82,8 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +93,10 @@
 using namespace vb;
 
 namespace {
+
+// What the road's user types into a sender, and how it reads merged.
+constexpr char kRoadSmsMessage[] = "[받는사람]님, [보내는사람] 겨울 할인 안내";
+QString RoadSmsText(const QString& name) { return name + QStringLiteral("님, 한빛카메라렌탈 겨울 할인 안내"); }
 
 class RoadTest : public DemoFrameTest {
  protected:
@@ -247,9 +258,103 @@ class RoadTest : public DemoFrameTest {
     road.formClosed = !forms::Find("dlgUpdateOrderStep2") || !forms::Find("dlgUpdateOrderStep2")->isVisible();
   }
 
+  // The customer list searched for the address "부산", of whose customers one
+  // has refused SMS and one has only a landline, and its SMS button pressed.
+  // The sender it starts from the program folder is the built `program`
+  // (Quorrel for a web-service licensee), played by the road's user with
+  // kRoadSmsMessage. `recipients` gets those the button may hand over,
+  // [key, name, phone] by key. Checks what every sender shows alike: the
+  // program and its argument, the send dialog's count, the closing question.
+  PlayedSender::Report SendFromTheCustomerList(const char* program, bool web, QList<QStringList>& recipients) {
+    EXPECT_EQ(UsesWebServiceSender(), web);
+    const QString name = QString::fromLatin1(web ? kQuorrelProgram : kPellisetProgram);
+    EXPECT_TRUE(QFile::link(QString::fromUtf8(program), AppPath() + u'/' + name));
+    const QString busan = QStringLiteral("FROM Customer WHERE CustStatus = '0' AND Address1 LIKE '%부산%'");
+    const auto inBusan = Query("SELECT CustCd " + busan + " ORDER BY CustCd").rows;
+    if (inBusan.size() < 4) {
+      ADD_FAILURE() << "the demo has too few customers in 부산";
+      return {};
+    }
+    Exec("UPDATE Customer SET OK_SMS = '0' WHERE CustCd = ?", {inBusan[0][0]});
+    Exec("UPDATE Customer SET HPhoneNo = '051-740-1234' WHERE CustCd = ?", {inBusan[1][0]});
+    for (const auto& r : Query("SELECT CustCd, CustNm, HPhoneNo " + busan +
+                               " AND OK_SMS = '1' AND substr(HPhoneNo, 1, 3) IN ('010', '011', '016', '017', '018', '019') "
+                               "ORDER BY CustCd").rows)
+      recipients << QStringList{r[0].toString(), r[1].toString(), r[2].toString()};
+
+    Press(QStringLiteral("TAB3_0"));
+    auto* list = qobject_cast<frmCustomer*>(forms::Find("frmCustomer"));
+    if (!list) {
+      ADD_FAILURE() << "no customer list";
+      return {};
+    }
+    list->CbSerch->setCurrentIndex(7);  // 주소
+    list->TxtSerch->setText(QStringLiteral("부산"));
+    list->BtnSerch_Click();
+    EXPECT_EQ(list->fpSpread->MaxRows(), recipients.size() + 2);
+    ClearShown();
+    PlayedSender sender(Home(), QString::fromUtf8(kRoadSmsMessage));
+    list->BtnFunc_Click(6);
+    EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+    const PlayedSender::Report seen = sender.Wait();
+    // What the button handed over: one record each.
+    QFile data(Home() + "/SMSData");
+    EXPECT_TRUE(data.open(QIODevice::ReadOnly));
+    QByteArrayList records;
+    const QByteArray all = data.readAll();
+    for (qsizetype at = 0; at < all.size(); at += 247) records << all.mid(at, 247);
+    QByteArrayList wrote;
+    for (const auto& r : recipients) wrote << SmsDataRecord(r[0], r[1], r[2]);
+    std::sort(records.begin(), records.end());
+    std::sort(wrote.begin(), wrote.end());
+    EXPECT_EQ(records, wrote);
+
+    // The program built from the sender's sources, on the main client's argument.
+    const QJsonArray window = seen.First("window");
+    EXPECT_EQ(window.size(), 7) << PlayedSender::Lines(seen).toStdString();
+    EXPECT_EQ(window.at(1).toString(), QFileInfo(QString::fromUtf8(program)).canonicalFilePath());
+    EXPECT_EQ(window.at(2).toVariant().toStringList(), QStringList{SmsCommandLine(web)});
+    EXPECT_EQ(seen.First("dialog").at(1).toString(), QString::number(recipients.size()));
+    const QList<QJsonArray> boxes = seen.All("box");
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes.value(1).at(2).toString(), "프로그램 종료 : 문자메시지을 종료하시겠습니까?");
+    EXPECT_FALSE(seen.First("quit").isEmpty());
+    return seen;
+  }
+
   roadkit::RealScreensOnly realScreens_;
   QStringList shown_;
 };
+
+// The cells of a grid the sender's user read, by row, in the columns of
+// those headers; sorted, since the rows come in the sender's own order.
+QList<QStringList> SeenRows(const QJsonArray& headers, const QJsonArray& rows, const QStringList& columns) {
+  QList<QStringList> out;
+  for (const QJsonValue& row : rows) {
+    QStringList cells;
+    for (const QString& c : columns) cells << row.toArray().at(headers.toVariantList().indexOf(c)).toString();
+    out << cells;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+QList<QStringList> SeenRows(const QJsonArray& rows) {
+  QList<QStringList> out;
+  for (const QJsonValue& row : rows) out << row.toVariant().toStringList();
+  std::sort(out.begin(), out.end());
+  return out;
+}
+// Rows read from a database as texts, sorted.
+QList<QStringList> TextRows(const QList<QVariantList>& rows) {
+  QList<QStringList> out;
+  for (const QVariantList& row : rows) {
+    QStringList cells;
+    for (const QVariant& v : row) cells << v.toString();
+    out << cells;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
 
 }  // namespace
 
@@ -1659,4 +1764,106 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   EXPECT_EQ(FileBytes(attached), contract);
   // Fetched from the store, once.
   EXPECT_EQ(store.CountCommands(QStringLiteral("RETR")), 1) << store.Commands().join('\n').toStdString();
+}
+
+// Step 5 of the month: the customer list's SMS button starts the real
+// Pelliset on the list's recipients. Its user sends them the group message;
+// the queue holds one message each, and the program's history shows them.
+TEST_F(RoadTest, TheCustomerListsSmsButtonStartsPellisetWhichQueuesTheGroupAndShowsItsHistory) {
+  LogIn(QStringLiteral("administrator"));
+  PutSmsDatabaseOnServer();
+  Exec("INSERT INTO SMSSetup (OrgCode, CustNm, RepreNm, TelNo, FaxNo, SUnit) "
+       "VALUES (?, '한빛카메라렌탈', '김한빛', '02-555-0100', '02-555-0199', 20)",
+       {QString(gOwnRegNo).remove(u'-')}, "sms");
+  QList<QStringList> recipients;
+  const PlayedSender::Report seen = SendFromTheCustomerList(PELLISET_PROGRAM, false, recipients);
+  ASSERT_GE(recipients.size(), 2);
+  SCOPED_TRACE(PlayedSender::Lines(seen).toStdString());
+
+  // The window shows the group it was handed, every row ticked.
+  QList<QStringList> group, queue, history;
+  for (const auto& r : recipients) {
+    group << QStringList{"1", r[0], r[1], r[2]};
+    queue << QStringList{"1234567890", r[2], "02-555-0100", RoadSmsText(r[1]), r[1], "20", "1", "2026-12-17 10:00:00"};
+    history << QStringList{r[1], r[2], RoadSmsText(r[1]), "예약중", "2026-12-17 10:00:00"};  // waiting for the carrier
+  }
+  for (auto* l : {&group, &queue, &history}) std::sort(l->begin(), l->end());
+  const QJsonArray window = seen.First("window");
+  EXPECT_EQ(window.at(4).toInt(), kSmsGroupSendView);
+  EXPECT_EQ(SeenRows(window.at(5).toArray()), group);
+  const QJsonArray sent = seen.First("box");
+  EXPECT_EQ(sent.at(1).toString(), "문자메시지");
+  EXPECT_EQ(sent.at(2).toString(), "전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.");
+
+  // The queue on the SMS database, and the history as the window showed it.
+  EXPECT_EQ(TextRows(Query("SELECT tran_id, tran_phone, tran_callback, tran_msg, tran_etc1, tran_etc3, tran_status, "
+                           "tran_date FROM SMSTran", {}, "sms").rows),
+            queue);
+  const QJsonArray shown = seen.First("history");
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(SeenRows(shown[1].toArray(), shown[2].toArray(), {"받는사람", "수신번호", "보낸메시지", "상태", "보낸시간"}),
+            history);
+  EXPECT_EQ(shown[3].toString(), QStringLiteral("(총 : %1건이 검색되었습니다.)").arg(recipients.size()));
+}
+
+// The same button, for a licensee of the SMS web service, starts the real
+// Quorrel. Its user sends to the recipients one by one through the service
+// (the SOAP test server records each call); the send log and the history
+// hold each message under the number the service gave it.
+TEST_F(RoadTest, ForAWebServiceLicenseeTheButtonStartsQuorrelWhichSendsThroughTheService) {
+  LogIn(QStringLiteral("administrator"));
+  SmsSoapTestService service;
+  ASSERT_TRUE(service.Running()) << service.Error().toStdString();
+  QList<QJsonObject> answers;
+  for (int i = 0; i < 12; ++i)
+    answers << SmsSoapTestService::Text(
+        QStringLiteral("return_value:True;result_code:0;result_msg:;unique_num:%1;a:;b:;c:;error_code:;error_msg:").arg(7001 + i));
+  service.Script(answers);
+  SetInstallSetting(QStringLiteral("SmsWebServiceWsdl"), service.WsdlUrl());
+  SetInstallSetting(QStringLiteral("SmsWebServiceRegNos"), gOwnRegNo);
+  ASSERT_EQ(Exec("UPDATE SMSSetup SET SMSID = 'hanbit', SMSPWD = ?, SMSDNS = 'hanbit.example', SMSTelNo = '02-555-0100', "
+                 "SMSOrgNm = '한빛카메라렌탈' WHERE SetupNo = 1",
+                 {ProtectSetupSecret(QStringLiteral("s3cret"))}),
+            1);
+  QList<QStringList> recipients;
+  const PlayedSender::Report seen = SendFromTheCustomerList(QUORREL_PROGRAM, true, recipients);
+  ASSERT_GE(recipients.size(), 2);
+  SCOPED_TRACE(PlayedSender::Lines(seen).toStdString());
+
+  // The recipients in the per-person grid; one call each, in the account's name.
+  QList<QStringList> rows, calls;
+  for (const auto& r : recipients) {
+    rows << QStringList{r[1], r[2]};
+    calls << QStringList{"SendSMS", "hanbit", "s3cret", "hanbit.example", "02-555-0100", r[2], RoadSmsText(r[1]),
+                         "", "", "", "", ""};
+  }
+  std::sort(rows.begin(), rows.end());
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(SeenRows(seen.First("window").at(6).toArray()), rows);
+  const QJsonArray sent = seen.First("box");
+  EXPECT_EQ(sent.at(1).toString(), "문자메세지 전송 완료!!!");
+  EXPECT_EQ(sent.at(2).toString(), "정상적으로 문자 메시지가 전송 되었습니다.");
+  QList<QStringList> took, logged, history;
+  int n = 0;
+  for (const auto& c : service.Calls()) {
+    took << QStringList{c.operation} + c.args;
+    // The service answered the calls with 7001, 7002 ... in turn.
+    const QString number = QString::number(7001 + n++);
+    logged << QStringList{number, "1", c.args.value(4), "02-555-0100", c.args.value(5), "2026-12-17 10-00"};
+    for (const auto& r : recipients)
+      if (r[2] == c.args.value(4)) history << QStringList{number, "성공", r[1], r[2], "2026-12-17 10:00", c.args.value(5)};
+  }
+  std::sort(took.begin(), took.end());
+  std::sort(logged.begin(), logged.end());
+  std::sort(history.begin(), history.end());
+  EXPECT_EQ(took, calls);
+
+  // The send log in the tenant database, and the history as the window showed it.
+  EXPECT_EQ(TextRows(Query("SELECT SMSNo, SMSStatus, SendTelNo, ReceiveTelNo, SMSContent, SendTime FROM SMSLog_2026").rows),
+            logged);
+  const QJsonArray shown = seen.First("history");
+  ASSERT_EQ(shown.size(), 4);
+  EXPECT_EQ(SeenRows(shown[1].toArray(), shown[2].toArray(), {"번호", "상태", "받는사람", "수신번호", "보낸시간", "보낸메시지"}),
+            history);
+  EXPECT_EQ(shown[3].toString(), QStringLiteral("(총 : %1건이 검색되었습니다.)").arg(recipients.size()));
 }
