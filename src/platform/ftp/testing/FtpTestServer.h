@@ -39,7 +39,8 @@ class FtpTestServer {
                     {QStringLiteral("password"), password},
                     {QStringLiteral("root"), Root()},
                     {QStringLiteral("host"), host},
-                    {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))}};
+                    {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))},
+                    {QStringLiteral("refusal"), dir_.filePath(QStringLiteral("refusal.txt"))}};
     process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
     port_ = process_.WaitForPort(
         QStringLiteral("the FTP test server (is python3-pyftpdlib installed? run scripts/install-deps)"));
@@ -69,6 +70,14 @@ class FtpTestServer {
     return n;
   }
 
+  // From now on every STOR is answered with `reply` ("552 ..." of a full
+  // store, "553 ..." of a refused name) and nothing is stored; an empty
+  // reply stores again.
+  void RefuseStores(const QByteArray& reply) {
+    QFile f(dir_.filePath(QStringLiteral("refusal.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(reply);
+  }
+
   void Stop() { process_.Stop(); }
 
  private:
@@ -84,6 +93,16 @@ class Handler(FTPHandler):
     def pre_process_command(self, line, cmd, arg):
         log.write(('PASS ***' if cmd == 'PASS' else line) + '\n')
         return super().pre_process_command(line, cmd, arg)
+    def ftp_STOR(self, file, mode='w'):
+        try:
+            with open(cfg['refusal'], encoding='utf-8') as f:
+                reply = f.read().strip()
+        except FileNotFoundError:
+            reply = ''
+        if reply:
+            self.respond(reply)
+            return None
+        return super().ftp_STOR(file, mode)
 auth = DummyAuthorizer()
 auth.add_user(cfg['user'], cfg['password'], cfg['root'], perm='elradfmwMT')
 Handler.authorizer = auth

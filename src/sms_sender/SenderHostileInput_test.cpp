@@ -1,0 +1,95 @@
+// Hostile text through Pelliset's fields: the history search and the message,
+// name and number of a send. Nothing crashes, nothing is stored in the tenant
+// or the SMS database but what was typed (or refused with a message), and
+// wildcards match literally.
+#include "platform/forms/DTPicker.h"
+#include "platform/grid/Spread.h"
+#include "sms_sender/MakeSMSTransport.h"
+#include "sms_sender/SenderTestKit.h"
+#include "tests/support/HostileInput.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::kPlainName;
+using testsupport::kWildName;
+
+class SenderHostileInputTest : public HostileInputOn<SenderTest> {
+ protected:
+  void SetUp() override {
+    HostileInputOn<SenderTest>::SetUp();
+    FixClock("2026-05-14 14:05:30");
+    PutSmsDatabaseOnServer();
+    PutAccount();
+    w = StartSender();
+    ASSERT_NE(w, nullptr);
+    ClearMessages();
+  }
+  // Every table of both databases the sender writes.
+  QMap<QString, qint64> BothCounts() {
+    QMap<QString, qint64> counts = Counts();
+    const auto sms = testsupport::RowCounts(
+        [this](const QString& sql, const QVariantList& params) { return Query(sql, params, "sms"); }, TestOnPostgres());
+    for (auto it = sms.cbegin(); it != sms.cend(); ++it) counts.insert(QStringLiteral("sms.") + it.key(), it.value());
+    return counts;
+  }
+  frmSMSMain* w = nullptr;
+};
+
+TEST_F(SenderHostileInputTest, TheHistorySearchTakesAnyTextLiterally) {
+  for (const QString& name : {kWildName, kPlainName})
+    Exec("INSERT INTO SMSTran (tran_id, tran_etc1, tran_phone, tran_msg, tran_date, tran_status, tran_regdate) "
+         "VALUES ('1234567890', ?, '010-1111-2222', ?, '2026-05-02 10:00:00', '1', '2026-05-01 00:00:00')",
+         {name, name}, "sms");
+  w->DTPSendDt(1)->SetDate(QDate(2026, 5, 31));
+  w->BtnToolbarDis(kSmsHistoryView)->click();
+  for (int kind : {0, 1, 2}) {  // the name, the number, the message
+    SCOPED_TRACE(kind);
+    w->CbSerch->setCurrentIndex(kind);
+    testsupport::SearchEach(w->txtSerch, w->fpSpreadSendList, [&] { w->BtnSendListSerch_Click(); },
+                            [this] { return BothCounts(); }, kind != 1);
+  }
+}
+
+// What a send queues is what the fields held (line ends as CR LF), or the
+// row is not queued and the closing box says so; the tenant is untouched.
+TEST_F(SenderHostileInputTest, TheMessageNameAndNumberAreQueuedAsTyped) {
+  struct Field {
+    const char* what;
+    int column;  // of the row; 0: the message
+    const char* stored;
+  };
+  for (const Field& f : {Field{"message", 0, "tran_msg"}, Field{"name", 2, "tran_etc1"}, Field{"number", 3, "tran_phone"}}) {
+    for (const auto& h : testsupport::HostileTexts()) {
+      SCOPED_TRACE(std::string(f.what) + ": " + h.name);
+      ClearMessages();
+      Exec("DELETE FROM SMSTran", {}, "sms");
+      const auto tenant = Counts();
+      InitPerSendGrid(w->fpSpread);
+      w->fpSpread->SetText(2, 1, f.column == 2 ? h.text : QStringLiteral("김"));
+      w->fpSpread->SetText(3, 1, f.column == 3 ? h.text : QStringLiteral("010-1111-2222"));
+      w->TxtPerSendMsg->setPlainText(f.column == 0 ? h.text : QStringLiteral("안내"));
+      const QString held = f.column == 0 ? w->TxtPerSendMsg->toPlainText() : w->fpSpread->GetText(f.column, 1);
+      OnModal("MakeSMSTransport", [](Form& d) { static_cast<MakeSMSTransport&>(d).BtnSendS(0)->click(); });
+      w->BtnSend(0)->click();
+      EXPECT_EQ(gBusy, 0);
+      EXPECT_FALSE(Messages().isEmpty()) << "a send always ends with a box";
+      EXPECT_EQ(Counts(), tenant);
+      const auto queued = Query(QStringLiteral("SELECT %1 FROM SMSTran").arg(QString::fromLatin1(f.stored)), {}, "sms");
+      ASSERT_LE(queued.rows.size(), 1);
+      if (h.text == QLatin1String("O'Brien") && f.column != 3) EXPECT_EQ(queued.rows.size(), 1) << "a plain text was refused";
+      if (queued.rows.isEmpty()) continue;
+      const QString kept = queued.rows[0][0].toString();
+      EXPECT_TRUE(testsupport::StoredAsHeld(kept, held, true)) << kept.left(40).toStdString();
+    }
+  }
+}
+
+}  // namespace
