@@ -6,6 +6,8 @@
 #include "platform/grid/Spread.h"
 #include "sms_sender/MakeSMSTransport.h"
 #include "sms_sender/SenderTestKit.h"
+#include "sms_sender/dlgSMSGroupEditors.h"
+#include "sms_sender/dlgSMSSetup.h"
 #include "tests/support/HostileInput.h"
 
 #include <QComboBox>
@@ -89,6 +91,96 @@ TEST_F(SenderHostileInputTest, TheMessageNameAndNumberAreQueuedAsTyped) {
       const QString kept = queued.rows[0][0].toString();
       EXPECT_TRUE(testsupport::StoredAsHeld(kept, held, true)) << kept.left(40).toStdString();
     }
+  }
+}
+
+TEST_F(SenderHostileInputTest, TheAddressBookStoresNamesAsTypedAndRefusesOtherNumbers) {
+  Exec("INSERT INTO SMSGroupMst (GroupNm) VALUES ('가족')");
+  const auto close = [](const char* name) {
+    return [name] {
+      if (Form* f = forms::Find(QString::fromLatin1(name))) f->Unload();
+    };
+  };
+  SaveEach({[] {
+              auto& e = forms::Get<dlgSMSGroupMst>();
+              e.Load();
+              return e.txtGroupNm;
+            },
+            [] { forms::Get<dlgSMSGroupMst>().BtnFunc_Click(0); }, close("dlgSMSGroupMst"), "SMSGroupMst", "GroupNm",
+            "GroupCd"});
+  int n = 0;
+  SaveEach({[&n] {
+              auto& e = forms::Get<dlgSMSGroupSub>();
+              e.Load();
+              e.txtGroupSub(1)->setText(QStringLiteral("010-1234-%1").arg(1000 + ++n));
+              return e.txtGroupSub(0);
+            },
+            [] { forms::Get<dlgSMSGroupSub>().BtnFunc_Click(0); }, close("dlgSMSGroupSub"), "SMSGroupSub", "GSubNm",
+            "GSubCd"});
+  Editor phone{[&n] {
+                 auto& e = forms::Get<dlgSMSGroupSub>();
+                 e.Load();
+                 e.txtGroupSub(0)->setText(QStringLiteral("번호%1").arg(++n));
+                 return e.txtGroupSub(1);
+               },
+               [] { forms::Get<dlgSMSGroupSub>().BtnFunc_Click(0); }, close("dlgSMSGroupSub"), "SMSGroupSub",
+               "GSPhone", "GSubCd"};
+  phone.filtersText = true;  // digits and "-", and then a mobile number or nothing
+  SaveEach(phone);
+}
+
+TEST_F(SenderHostileInputTest, TheTemplateEditorStoresSubjectAndContentAsTyped) {
+  Exec("INSERT INTO SMSTempLMst (TempLCd, TempLNm) VALUES (8, '분류')");
+  w->BtnToolbarDis_Click(kSmsTemplateView);
+  const auto choose = [this] {
+    w->CbSMSGroup(0)->setCurrentIndex(w->CbSMSGroup(0)->findData(8));
+    w->CbSMSGroup(1)->setCurrentIndex(w->CbSMSGroup(1)->findData(8));
+  };
+  // Asked to confirm only what it will store: both fields hold more than blanks.
+  const auto save = [this] {
+    if (!w->txtEditBox->toPlainText().trimmed().isEmpty() && !w->txtEditSubject->text().trimmed().isEmpty())
+      Answer(vb::vbYes);
+    w->BtnFuncDoc(1)->click();
+  };
+  const auto clear = [this] { w->BtnFuncDoc(0)->click(); };
+  Editor subject{[this, choose]() -> QWidget* {
+                   choose();
+                   w->txtEditBox->setPlainText(QStringLiteral("본문"));
+                   return w->txtEditSubject;
+                 },
+                 save, clear, "SMSTempLSub", "TempLSubNm", "TempLSeq"};
+  SaveEach(subject);
+  Editor content{[this, choose]() -> QWidget* {
+                   choose();
+                   w->txtEditSubject->setText(QStringLiteral("제목"));
+                   return w->txtEditBox;
+                 },
+                 save, clear, "SMSTempLSub", "TempLContent", "TempLSeq"};
+  content.crlfLines = true;
+  SaveEach(content);
+}
+
+// The account's row of the hosted SMS database.
+TEST_F(SenderHostileInputTest, TheAccountSettingsStoreTheNameAsTypedAndRefuseOtherNumbers) {
+  const testsupport::QueryFn sms = [this](const QString& sql, const QVariantList& params) {
+    return Query(sql, params, "sms");
+  };
+  static const char* const columns[] = {nullptr, "CustNm", "TelNo", "FaxNo"};
+  for (int field : {1, 2, 3}) {
+    SCOPED_TRACE(columns[field]);
+    Editor e{[field]() -> QWidget* {
+               auto& d = forms::Get<dlgSMSSetup>();
+               d.Load();
+               d.Activate();
+               return d.txtUpdate(field);
+             },
+             [] { forms::Get<dlgSMSSetup>().BtnFunc_Click(0); },
+             [] {
+               if (Form* f = forms::Find(QStringLiteral("dlgSMSSetup"))) f->Unload();
+             },
+             "SMSSetup", columns[field], "OrgCode", QStringLiteral("1234567890")};
+    e.filtersText = field != 1;  // the numbers take digits and "-" only
+    testsupport::SaveEach(e, sms, TestOnPostgres());
   }
 }
 

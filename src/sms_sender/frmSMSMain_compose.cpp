@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -41,6 +43,37 @@ void WatchSmsBox(QPlainTextEdit* box, QLabel* counter, int maxBytes) {
     if (maxBytes > 0) LimitBytesCrLf(box, maxBytes);
     RefreshSmsCounter(box, counter);
   });
+}
+
+// The template editor holds this many characters, whatever their bytes (its
+// column's width).
+constexpr int kSmsTemplateChars = 160;
+
+// Keeps the box within `maxChars` characters: what was just typed or pasted
+// past the limit, before the caret, is taken back; a text the program wrote
+// over it is cut at its end. A character of two halves is never split.
+void LimitSmsBoxChars(QPlainTextEdit* box, int maxChars) {
+  const QString text = box->toPlainText();
+  const int over = int(text.toUcs4().size()) - maxChars;
+  if (over <= 0) return;
+  QTextCursor c = box->textCursor();
+  const int caret = c.position();
+  // Back from `end`, `count` whole characters.
+  const auto backBy = [&](int end, int count) {
+    int at = end;
+    for (int n = 0; n < count && at > 0; ++n) at -= at > 1 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? 2 : 1;
+    return at;
+  };
+  const int from = backBy(caret, over);
+  const QString fitted = caret - from > 0 && int(QStringView(text).left(from).toUcs4().size() +
+                                                  QStringView(text).mid(caret).toUcs4().size()) <= maxChars
+                             ? text.left(from) + text.mid(caret)
+                             : text.left(backBy(int(text.size()), over));
+  const QSignalBlocker quiet(box);
+  box->setPlainText(fitted);
+  c = box->textCursor();
+  c.setPosition(qMin(from, int(fitted.size())));
+  box->setTextCursor(c);
 }
 
 void SmsComposeRefusal(const QString& text, QWidget* focus) {
@@ -69,7 +102,8 @@ void OpenSmsFormByName(const char* name) {
 void frmSMSMain::WireComposeViews() {
   WatchSmsBox(TxtPerSendMsg, LblPerSendMsg, kSmsMaxBytes);
   WatchSmsBox(TxtGroupSendMsg, LblGroupSendMsg, kSmsMaxBytes);
-  WatchSmsBox(txtEditBox, LblEditLength, 0);  // the editor holds 160 characters, no byte rule
+  connect(txtEditBox, &QPlainTextEdit::textChanged, this, [this] { LimitSmsBoxChars(txtEditBox, kSmsTemplateChars); });
+  WatchSmsBox(txtEditBox, LblEditLength, 0);  // no byte rule: 160 characters
   connect(fpSpread, &Spread::ButtonClicked, this, [this](int col, int row, int) { fpSpread_ButtonClicked(col, row); });
   connect(fpSpread, &Spread::KeyDown, this, [this](int& keyCode, int) { fpSpread_KeyDown(keyCode); });
   connect(txtSendNo, &QLineEdit::returnPressed, this, [this] { txtSendNo_Enter(); });
