@@ -15,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,7 +77,7 @@ TEST_F(QuorrelHostileInputTest, TheSettingsStoreTheirTextsAsTheFieldsHoldThem) {
 // The message and the recipient's name and number reach the service as typed
 // and the log keeps them as typed (trimmed, cut to the column), or the send
 // is refused with a message and nothing is called or logged.
-TEST_F(QuorrelHostileInputTest, TheMessageAndNumbersReachTheServiceAsTyped) {
+TEST_F(QuorrelHostileInputTest, TheMessageNameNumberAndCallbackReachTheServiceAsTyped) {
   Exec("DELETE FROM SMSLog_2012");
   Service().Script({SmsSoapTestService::Text(SmsAnswer("True", "5", "", ""))});
   const auto width = [&](const char* column) {
@@ -97,7 +96,7 @@ TEST_F(QuorrelHostileInputTest, TheMessageAndNumbersReachTheServiceAsTyped) {
     const char* what;
     int column;  // of the row; 0: the message
   };
-  for (const Field& f : {Field{"message", 0}, Field{"name", 2}, Field{"number", 3}}) {
+  for (const Field& f : {Field{"message", 0}, Field{"name", 2}, Field{"number", 3}, Field{"callback", -1}}) {
     for (const auto& h : testsupport::HostileTexts()) {
       SCOPED_TRACE(std::string(f.what) + ": " + h.name);
       ClearMessages();
@@ -107,17 +106,16 @@ TEST_F(QuorrelHostileInputTest, TheMessageAndNumbersReachTheServiceAsTyped) {
       w->fpSpread->SetText(2, 1, f.column == 2 ? h.text : QStringLiteral("김"));
       w->fpSpread->SetText(3, 1, f.column == 3 ? h.text : QStringLiteral("010-1111-2222"));
       w->TxtPerSendMsg->setPlainText(f.column == 0 ? h.text : QStringLiteral("안내"));
-      const QString held = f.column == 0 ? w->TxtPerSendMsg->toPlainText() : w->fpSpread->GetText(f.column, 1);
-      {
-        const QSignalBlocker asTyped(w->txtSendNo);
-        w->txtSendNo->setText(QStringLiteral("02-555-0100"));
-      }
+      w->txtSendNo->setText(f.column == -1 ? h.text : QStringLiteral("02-555-0100"));  // through its mask
+      const QString held = f.column == 0    ? w->TxtPerSendMsg->toPlainText()
+                           : f.column == -1 ? w->txtSendNo->text()
+                                            : w->fpSpread->GetText(f.column, 1);
       OnModal("MakeSMSTransport", [](Form& d) { static_cast<quorrel::MakeSMSTransport&>(d).BtnSendS(0)->click(); });
       w->BtnSend(0)->click();
       EXPECT_EQ(gBusy, 0);
       EXPECT_FALSE(Messages().isEmpty()) << "a send always ends with a box";
-      const auto log = Query("SELECT SendNm, SendTelNo, SMSContent FROM SMSLog_2012 ORDER BY SMSKey DESC");
-      if (h.text == QLatin1String("O'Brien") && f.column != 3)
+      const auto log = Query("SELECT SendNm, SendTelNo, SMSContent, ReceiveTelNo FROM SMSLog_2012 ORDER BY SMSKey DESC");
+      if (h.text == QLatin1String("O'Brien") && f.column >= 0 && f.column != 3)
         EXPECT_EQ(Service().Calls().size(), calls + 1) << "a plain text was refused";
       if (Service().Calls().size() == calls) {
         EXPECT_EQ(log.rows.size(), rows) << "logged without a call";
@@ -127,9 +125,12 @@ TEST_F(QuorrelHostileInputTest, TheMessageAndNumbersReachTheServiceAsTyped) {
       ASSERT_EQ(call.args.size(), 11);
       if (f.column == 0) EXPECT_EQ(call.args[5], QString::fromUtf8(held.toUtf8())) << "the message as typed";
       if (f.column == 3) EXPECT_EQ(call.args[4], QString::fromUtf8(held.toUtf8())) << "the number as typed";
+      if (f.column == -1) EXPECT_EQ(call.args[3], held) << "the callback as the box holds it";
       ASSERT_EQ(log.rows.size(), rows + 1);
-      const int col = f.column == 0 ? 2 : f.column == 2 ? 0 : 1;
-      const int columnWidth = f.column == 0 ? contentWidth : f.column == 2 ? nameWidth : width("SendTelNo");
+      const int col = f.column == 0 ? 2 : f.column == 2 ? 0 : f.column == 3 ? 1 : 3;
+      const int columnWidth = f.column == 0   ? contentWidth
+                              : f.column == 2 ? nameWidth
+                                              : width(f.column == 3 ? "SendTelNo" : "ReceiveTelNo");
       EXPECT_TRUE(keptAs(log.rows[0][col].toString(), held, columnWidth)) << log.rows[0][col].toString().left(40).toStdString();
     }
   }

@@ -62,13 +62,14 @@ TEST_F(SenderHostileInputTest, TheHistorySearchTakesAnyTextLiterally) {
 
 // What a send queues is what the fields held (line ends as CR LF), or the
 // row is not queued and the closing box says so; the tenant is untouched.
-TEST_F(SenderHostileInputTest, TheMessageNameAndNumberAreQueuedAsTyped) {
+TEST_F(SenderHostileInputTest, TheMessagesNameNumberAndCallbackAreQueuedAsTyped) {
   struct Field {
     const char* what;
     int column;  // of the row; 0: the message
     const char* stored;
   };
-  for (const Field& f : {Field{"message", 0, "tran_msg"}, Field{"name", 2, "tran_etc1"}, Field{"number", 3, "tran_phone"}}) {
+  for (const Field& f : {Field{"message", 0, "tran_msg"}, Field{"name", 2, "tran_etc1"}, Field{"number", 3, "tran_phone"},
+                         Field{"callback", -1, "tran_callback"}, Field{"group message", -2, "tran_msg"}}) {
     for (const auto& h : testsupport::HostileTexts()) {
       SCOPED_TRACE(std::string(f.what) + ": " + h.name);
       ClearMessages();
@@ -78,15 +79,32 @@ TEST_F(SenderHostileInputTest, TheMessageNameAndNumberAreQueuedAsTyped) {
       w->fpSpread->SetText(2, 1, f.column == 2 ? h.text : QStringLiteral("김"));
       w->fpSpread->SetText(3, 1, f.column == 3 ? h.text : QStringLiteral("010-1111-2222"));
       w->TxtPerSendMsg->setPlainText(f.column == 0 ? h.text : QStringLiteral("안내"));
-      const QString held = f.column == 0 ? w->TxtPerSendMsg->toPlainText() : w->fpSpread->GetText(f.column, 1);
+      w->txtSendNo->setText(f.column == -1 ? h.text : QStringLiteral("02-555-0100"));  // through its mask
+      QString held = f.column == 0    ? w->TxtPerSendMsg->toPlainText()
+                           : f.column == -1 ? w->txtSendNo->text()
+                                            : w->fpSpread->GetText(f.column, 1);
+      const bool group = f.column == -2;
+      if (group) {
+        // One selected row of the group view: name and number.
+        w->BtnToolbarDis(kSmsGroupSendView)->click();
+        Spread* g = w->fpSpreadGroupSend;
+        g->SetMaxRows(1);
+        g->SetText(1, 1, QStringLiteral("1"));
+        g->SetText(4, 1, QStringLiteral("김"));
+        g->SetText(5, 1, QStringLiteral("010-1111-2222"));
+        w->Check1_Click();
+        w->TxtGroupSendMsg->setPlainText(h.text);
+        held = w->TxtGroupSendMsg->toPlainText();
+      }
       OnModal("MakeSMSTransport", [](Form& d) { static_cast<MakeSMSTransport&>(d).BtnSendS(0)->click(); });
-      w->BtnSend(0)->click();
+      (group ? w->BtnGroupSend(0) : w->BtnSend(0))->click();
+      if (group) w->BtnToolbarDis(kSmsPerSendView)->click();
       EXPECT_EQ(gBusy, 0);
       EXPECT_FALSE(Messages().isEmpty()) << "a send always ends with a box";
       EXPECT_EQ(Counts(), tenant);
       const auto queued = Query(QStringLiteral("SELECT %1 FROM SMSTran").arg(QString::fromLatin1(f.stored)), {}, "sms");
       ASSERT_LE(queued.rows.size(), 1);
-      if (h.text == QLatin1String("O'Brien") && f.column != 3) EXPECT_EQ(queued.rows.size(), 1) << "a plain text was refused";
+      if (h.text == QLatin1String("O'Brien") && f.column != -1 && f.column != 3) EXPECT_EQ(queued.rows.size(), 1) << "a plain text was refused";
       if (queued.rows.isEmpty()) continue;
       const QString kept = queued.rows[0][0].toString();
       EXPECT_TRUE(testsupport::StoredAsHeld(kept, held, true)) << kept.left(40).toStdString();
