@@ -3,6 +3,7 @@
 #include "UpdateWizard.h"
 #include "core/InstallSettings.h"
 #include "platform/update/testing/UpdateTesting.h"
+#include "tests/support/HostileInput.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QAbstractButton>
@@ -90,7 +91,11 @@ class SallowinTest : public MarrowbyTest {
 TEST_F(SallowinTest, ASilentCheckWithEverythingCurrentShowsNothingAndStartsMarrowby) {
   folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
   ServeOverHttp();
-  for (const QStringList& args : {QStringList(), QStringList{"NOAUTO"}, QStringList{"other"}}) {
+  // Only "noauto" opens the wizard: any other argument, hostile ones too, is the silent check.
+  QList<QStringList> arguments{QStringList(), QStringList{"NOAUTO"}, QStringList{"other"}};
+  for (const auto& h : testsupport::HostileTexts()) arguments << QStringList{h.text} << QStringList{h.text, "noauto"};
+  for (const QStringList& args : arguments) {
+    SCOPED_TRACE(args.join(u' ').left(40).toStdString());
     started_.clear();
     EXPECT_EQ(sallowin::SallowinMain(args), 0);
     EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('|').toStdString();
