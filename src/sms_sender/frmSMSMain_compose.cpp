@@ -56,23 +56,20 @@ void LimitSmsBoxChars(QPlainTextEdit* box, int maxChars) {
   const QString text = box->toPlainText();
   const int over = int(text.toUcs4().size()) - maxChars;
   if (over <= 0) return;
-  QTextCursor c = box->textCursor();
-  const int caret = c.position();
-  // Back from `end`, `count` whole characters.
-  const auto backBy = [&](int end, int count) {
-    int at = end;
-    for (int n = 0; n < count && at > 0; ++n) at -= at > 1 && text.at(at - 1).isLowSurrogate() && text.at(at - 2).isHighSurrogate() ? 2 : 1;
-    return at;
+  // The position `count` whole characters before `end`.
+  const auto back = [&text](int end, int count) {
+    for (int n = 0; n < count && end > 0; ++n)
+      end -= end > 1 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate() ? 2 : 1;
+    return end;
   };
-  const int from = backBy(caret, over);
-  const QString fitted = caret - from > 0 && int(QStringView(text).left(from).toUcs4().size() +
-                                                  QStringView(text).mid(caret).toUcs4().size()) <= maxChars
-                             ? text.left(from) + text.mid(caret)
-                             : text.left(backBy(int(text.size()), over));
+  const int caret = box->textCursor().position();
+  const int from = back(caret, over);
+  const bool typed = QStringView(text).mid(from, caret - from).toUcs4().size() == over;
+  const QString fitted = typed ? text.left(from) + text.mid(caret) : text.left(back(int(text.size()), over));
   const QSignalBlocker quiet(box);
   box->setPlainText(fitted);
-  c = box->textCursor();
-  c.setPosition(qMin(from, int(fitted.size())));
+  QTextCursor c = box->textCursor();
+  c.setPosition(typed ? from : int(fitted.size()));
   box->setTextCursor(c);
 }
 
