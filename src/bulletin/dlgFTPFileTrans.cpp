@@ -231,11 +231,13 @@ void dlgFTPFileTrans::FileUpload() {
 }
 
 // A send refused (a full store, a refused name) leaves nothing behind: the
-// folder this upload made for itself, and what part of the file arrived, go.
+// folder this upload made for itself, and what part of the file arrived, go,
+// over a new connection when the failure took the first one.
 void dlgFTPFileTrans::RemoveFolderOfFailedUpload(const QString& fileName) {
   const QString folder = std::exchange(madeFolder_, QString());
-  if (folder.isEmpty() || XceedFtp->State() != ftp::kStateConnected) return;
+  if (folder.isEmpty() || closeRequested_) return;
   try {
+    if (XceedFtp->State() == ftp::kStateNotConnected) XceedFtp->Connect();
     for (const ftp::FtpEntry& e : XceedFtp->ListFolder(folder))
       if (e.Kind == ftp::kKindFile && e.Name == fileName) XceedFtp->DeleteFile(folder + u'/' + fileName);
     XceedFtp->RemoveFolder(folder);

@@ -255,8 +255,22 @@ TEST_F(FtpTransferTest, ARefusedSendSaysWhyAndLeavesNothingBehind) {
     EXPECT_TRUE(QDir(server_.Path(QString::fromLatin1(c.store))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_EQ(gBusy, 0);
   }
-  ClearMessages();
+  // The disk fills up while the file arrives: the server's own answer.
   server_.RefuseStores({});
+  server_.FillStoreAfter(10000);
+  {
+    ClearMessages();
+    const QString large = LocalFile(QStringLiteral("b.jpg"), QByteArray(300000, 'b'));
+    const Seen seen = Transfer(0, QStringLiteral("frmBoardFree"), large, QStringLiteral("293KB"));
+    ASSERT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(Messages()[0].text.startsWith(QStringLiteral("☞ : FTP 서버와의 연결이 전송 중에 끊어졌습니다.")))
+        << Messages()[0].text.toStdString();
+    EXPECT_TRUE(seen.open);
+    EXPECT_EQ(board.gServerFileNm, QStringLiteral("/board/old/old.txt"));
+    EXPECT_TRUE(QDir(server_.Path(QStringLiteral("board"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  }
+  server_.FillStoreAfter(-1);
+  ClearMessages();
   Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), local, QStringLiteral("4KB"));
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
   EXPECT_EQ(goods.PlImgSource(0)->property("Tag").toString(), QStringLiteral("/Good/20240105_a/a.jpg"));

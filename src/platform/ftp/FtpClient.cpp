@@ -59,6 +59,11 @@ QString ErrorText(CURLcode code, const char* detail, long reply) {
     case CURLE_QUOTE_ERROR: what = QStringLiteral("FTP 서버가 요청을 거부하였습니다."); break;
     case CURLE_UPLOAD_FAILED: what = UploadRefusalText(reply); break;
     case CURLE_ABORTED_BY_CALLBACK: what = QStringLiteral("FTP 파일 전송이 중단되었습니다."); break;
+    // A server whose disk fills up mid-file closes the data connection, or
+    // answers the end of the file with no success.
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: what = QStringLiteral("FTP 서버와의 연결이 전송 중에 끊어졌습니다."); break;
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_REMOTE_FILE_NOT_FOUND: what = QStringLiteral("FTP 서버에 해당 파일이 없습니다."); break;
     default: what = QString::fromUtf8(curl_easy_strerror(code)); break;
