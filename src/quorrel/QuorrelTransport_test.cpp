@@ -320,6 +320,10 @@ TEST_F(QuorrelTransportTest, TheCancelModeCancelsTheTickedRowsThatHaveANumber) {
       {"refused", Text::Text(SmsAnswer("False", "900", "E200", "이미 발송")),
        "이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다.\r\n\r\n※ 미취소 : 김 010-1111-2222",
        "문자메시지 취소 실패!!!"},
+      // The connection closes mid-reply: the service may have cancelled it, the run cannot say so.
+      {"cut off", Text::CutOff(),
+       "이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다.\r\n\r\n※ 미취소 : 김 010-1111-2222 (응답없음)",
+       "문자메시지 취소 실패!!!"},
   };
   int calls = 0;
   for (const auto& c : cases) {
