@@ -116,11 +116,10 @@ const char* const kContractCounts =
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND E_Dt = ?1), "
     "(SELECT COUNT(*) FROM RentOrder WHERE OutDt >= ?1 AND OutDt < ?2 AND RStatus NOT IN ('0', '1', '4')), "
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND (E_Dt < ?1 OR (E_Dt = ?1 AND E_Time < ?3))), "
-    "(SELECT SUM(RentToTalAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(RentAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(NetPaidAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(CASE WHEN RType IN ('1', '2') THEN BilledAmt ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END) "
-    "FROM RentOrder WHERE RStatus = '1')";
+    // The four sums of the tab's orders in one pass over them.
+    "S.* FROM (SELECT SUM(RentToTalAmt), SUM(RentAmt), SUM(NetPaidAmt), "
+    "SUM(CASE WHEN RType IN ('1', '2') THEN BilledAmt ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END) "
+    "FROM RentOrder WHERE RStatus = '1') S";
 const char* const kRows =
     "SELECT O.RentKey, O.S_Dt, O.S_Time, O.S_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
     "E1.Value1, O.InShip, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
