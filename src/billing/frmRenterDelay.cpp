@@ -219,9 +219,14 @@ void frmRenterDelay::LoadDelayList() {
     // The count and the sums (grid columns 12 to 15) of every matching order,
     // not the page's, from the values read rather than their shown texts.
     qint64 count = 0, sums[4] = {0, 0, 0, 0};
+    // An order without unpaid bills adds nothing to their sum: only those with
+    // some are counted, without asking the others for any payment at all.
+    const QString summed = QStringLiteral("R.NetPaidAmt + %1 AS AllAmt, R.NetPaidAmt AS PaidAmt, "
+                                          "CASE WHEN R.BilledAmt > 0 THEN %2 END AS Bills, %1 AS OwedAmt")
+                               .arg(owed, billCount);
     if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*), SUM(AllAmt), SUM(PaidAmt), SUM(Bills), SUM(OwedAmt) "
                                         "FROM (SELECT ") +
-                             amounts + u' ' + sql + QStringLiteral(") T"),
+                             summed + u' ' + sql + QStringLiteral(") T"),
                          params))
       return true;
     if (!gAdoRs->Eof()) {
