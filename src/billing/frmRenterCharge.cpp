@@ -1,5 +1,6 @@
 #include "billing/frmRenterCharge.h"
 
+#include "billing/KindTotals.h"
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
@@ -259,7 +260,6 @@ void frmRenterCharge::LoadBillingList() {
     // Counted by the row's kind and summed by the row's own amount over every
     // matching bill, not the page; refunds count among the rows but not in
     // what was billed.
-    qint64 total = 0, counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
     // The bills' own columns are read off the month's index; the customer's
     // row only when a filter reads it.
     const QString bills = QStringLiteral("FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey ");
@@ -270,15 +270,10 @@ void frmRenterCharge::LoadBillingList() {
                              QStringLiteral(" GROUP BY C.PayStatus"),
                          params))
       return true;
-    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-      const QString kind = gAdoRs->Value(0).toString().trimmed();
-      const qint64 n = gAdoRs->Value(1).toLongLong();
-      total += n;
-      const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
-      if (k < 0) continue;
-      counts[k] += n;
-      sums[k] += gAdoRs->Value(2).toLongLong();
-    }
+    const billing::KindTotals totals = billing::TotalsByKind(*gAdoRs);
+    const qint64 total = totals.rows;
+    const qint64* counts = totals.counts;
+    const qint64* sums = totals.sums;
     const listpaging::Page page = ShowPages(total);
     // The bill's key last, so that a page's rows stay put between pages. The
     // page's bills are chosen and sorted without the names, which are joined

@@ -1,5 +1,6 @@
 #include "billing/frmRenterPayment.h"
 
+#include "billing/KindTotals.h"
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
@@ -212,22 +213,14 @@ void frmRenterPayment::LoadPaymentList() {
       params << qint64(gAgentCd);
     }
     // Counted and summed by kind over every matching row, not the page.
-    qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0}, matching = 0;
     if (!DBOpenRecordset(QStringLiteral("SELECT P.PayStatus, COUNT(*), SUM(P.PaidAmt) ") + sql +
                              QStringLiteral(" GROUP BY P.PayStatus"),
                          params))
       return true;
-    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-      const QString kindText = gAdoRs->Value(0).toString().trimmed();
-      const qint64 n = gAdoRs->Value(1).toLongLong();
-      matching += n;
-      for (int k = 0; k < 3; ++k)
-        if (kindText == QLatin1String(kRenterPaymentKinds[k])) {
-          counts[k] += n;
-          sums[k] += gAdoRs->Value(2).toLongLong();
-        }
-    }
-    const listpaging::Page page = ShowPages(matching);
+    const billing::KindTotals totals = billing::TotalsByKind(*gAdoRs);
+    const qint64* counts = totals.counts;
+    const qint64* sums = totals.sums;
+    const listpaging::Page page = ShowPages(totals.rows);
     // The payment's key last, so that a page's rows stay put between pages;
     // the page's rows are chosen and sorted before their names are read.
     const QString order = QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
