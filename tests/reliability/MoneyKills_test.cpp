@@ -298,9 +298,10 @@ class MoneyKillTest : public MarrowbyTest {
 
   // Every write in the writer's log of reported successes is in the database
   // whole (`c` on the tenant database); gives the number of records checked
-  // and counts those missing. A row logged as dropped before its deletion
-  // may be there or not.
-  int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults) {
+  // and counts those missing (and, with `byKind`, the records of each kind).
+  // A row logged as dropped before its deletion may be there or not.
+  int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults,
+                  std::map<QString, int>* byKind = nullptr) {
     // KIND, its database, and the rows of a TOKEN that its COUNT is.
     static const struct {
       const char* kind;
@@ -348,6 +349,7 @@ class MoneyKillTest : public MarrowbyTest {
         ++faults["unknown record in the log"];
         continue;
       }
+      if (byKind) ++(*byKind)[kind];
       if (dropped.contains(token)) continue;
       const QString db = QString::fromLatin1(logged->db), sql = QString::fromLatin1(logged->sql);
       const int found =
@@ -474,9 +476,9 @@ bool KillServer(const QString& dataDir) {
 }
 
 // The server killed at random moments while a workstation saves orders,
-// payments, bill runs, trades and invoices, and started again: every save
-// that the program reported as done is there after the restart, and the
-// database holds nothing half-written.
+// payments, bill runs, trades, invoices, goods sales and instalment
+// payments, and started again: every save that the program reported as done
+// is there after the restart, and the database holds nothing half-written.
 class ServerKillTest : public MoneyKillTest {
  protected:
   void SetUp() override {
@@ -526,11 +528,16 @@ TEST_F(ServerKillTest, ServerKilledDuringSaves) {
   adodb::Connection c;
   ConnectTenant(c);
   c.Open();
-  records = CheckLogged(c, logPath, faults);
+  std::map<QString, int> byKind;
+  records = CheckLogged(c, logPath, faults, &byKind);
   c.Close();
-  std::fprintf(stderr, "server kills %d, saves reported and checked %d, unopened %d, faults %d\n", kills, records,
-               unopened, Total(faults));
+  QString kinds;
+  for (const auto& [kind, n] : byKind) kinds += QStringLiteral(" %1 %2").arg(kind).arg(n);
+  std::fprintf(stderr, "server kills %d, saves reported and checked %d (%s), unopened %d, faults %d\n", kills,
+               records, qPrintable(kinds.trimmed()), unopened, Total(faults));
   EXPECT_GT(records, kills);  // saves got through between the kills
+  EXPECT_GT(byKind["sale"], 0);
+  EXPECT_GT(byKind["instalment"], 0);
   EXPECT_EQ(unopened, 0);
   for (const auto& [what, count] : faults) EXPECT_EQ(count, 0) << what;
 }
