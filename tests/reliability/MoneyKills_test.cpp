@@ -328,19 +328,23 @@ class MoneyKillTest : public MarrowbyTest {
         {"group", "sms", "SELECT COUNT(*) FROM SMSTran WHERE tran_msg = ?"},
         {"blacklist", "central", "SELECT COUNT(*) FROM Blacklist WHERE Remark = ?"},
     };
-    QFile log(logPath);
-    if (!log.open(QIODevice::ReadOnly)) return 0;
+    // The records, and the rows dropped: read again after the queries, as
+    // the writer may log a drop and delete its row meanwhile.
+    const auto read = [&](QList<QStringList>* lines, QSet<QString>* dropped) {
+      QFile log(logPath);
+      if (!log.open(QIODevice::ReadOnly)) return;
+      for (const QByteArray& raw : log.readAll().split('\n')) {
+        const QStringList f = QString::fromUtf8(raw).split(u' ');
+        if (f.size() != 3) continue;  // the last line may be cut by the writer's kill
+        if (f[0] == QLatin1String("drop")) dropped->insert(f[1]);
+        else if (lines) *lines << f;
+      }
+    };
     QList<QStringList> lines;
     QSet<QString> dropped;
-    for (const QByteArray& raw : log.readAll().split('\n')) {
-      const QStringList f = QString::fromUtf8(raw).split(u' ');
-      if (f.size() != 3) continue;  // the last line may be cut by the writer's kill
-      if (f[0] == QLatin1String("drop")) dropped << f[1];
-      else lines << f;
-    }
-    int records = 0;
+    read(&lines, &dropped);
+    QList<QPair<QStringList, int>> notWhole;  // a record and the rows found
     for (const QStringList& f : lines) {
-      ++records;
       const QString kind = f[0], token = f[1];
       const int count = f[2].toInt();
       const auto* logged = std::find_if(std::begin(kLogged), std::end(kLogged),
@@ -358,12 +362,16 @@ class MoneyKillTest : public MarrowbyTest {
       const bool whole = kind == QLatin1String("bills")   ? found >= count
                          : kind == QLatin1String("group") ? found == count && count == kGroupSendRecipients
                                                           : found == count;
-      if (!whole) {
-        std::fprintf(stderr, "reported as saved, not there whole: %s (%d of %d)\n", qPrintable(f.join(u' ')), found,
-                     count);
-        ++faults["reported save lost or half-written"];
-      }
+      if (!whole) notWhole << qMakePair(f, found);
     }
+    read(nullptr, &dropped);
+    for (const auto& [f, found] : notWhole) {
+      if (dropped.contains(f[1])) continue;
+      std::fprintf(stderr, "reported as saved, not there whole: %s (%d of %s)\n", qPrintable(f.join(u' ')), found,
+                   qPrintable(f[2]));
+      ++faults["reported save lost or half-written"];
+    }
+    const int records = int(lines.size());
     return records;
   }
 
