@@ -150,16 +150,14 @@ QList<FaultCheck> FaultChecks() {
       {"stock booking stored twice",
        "SELECT COUNT(*) FROM (SELECT Remark FROM Good_Stock GROUP BY Remark HAVING COUNT(*) > 1) D"},
       // A group send is one message to each recipient, all queued or none,
-      // under keys that run without a gap. The queue only grows, by a
-      // thousand rows a send, so each check reads the sends queued since the
-      // last one (keys above the bound given).
+      // under keys that run without a gap.
       {"group send queued in part",
-       QStringLiteral("SELECT COUNT(*) FROM (SELECT tran_msg FROM SMSTran WHERE tran_pr > ? GROUP BY tran_msg "
+       QStringLiteral("SELECT COUNT(*) FROM (SELECT tran_msg FROM SMSTran GROUP BY tran_msg "
                       "HAVING COUNT(*) <> %1 OR COUNT(DISTINCT tran_phone) <> %1) D")
            .arg(kGroupSendRecipients),
        "sms"},
       {"group send whose keys skip or repeat",
-       "SELECT COUNT(*) FROM (SELECT tran_msg FROM SMSTran WHERE tran_pr > ? GROUP BY tran_msg "
+       "SELECT COUNT(*) FROM (SELECT tran_msg FROM SMSTran GROUP BY tran_msg "
        "HAVING MAX(tran_pr) - MIN(tran_pr) + 1 <> COUNT(*) OR COUNT(DISTINCT tran_pr) <> COUNT(*)) D",
        "sms"},
       {"bad-customer entry without its day, trade or licensee",
@@ -276,13 +274,9 @@ class MoneyKillTest : public MarrowbyTest {
       for (const char* db : {"sms", "central"})
         if (Scalar(QStringLiteral("PRAGMA integrity_check"), {}, QString::fromLatin1(db)).toString() != "ok")
           ++faults[std::string("integrity check of ") + db];
-    const qint64 smsLast = Scalar(QStringLiteral("SELECT COALESCE(MAX(tran_pr), 0) FROM SMSTran"), {}, "sms").toLongLong();
     for (const FaultCheck& f : FaultChecks()) {
       const QString db = QString::fromLatin1(f.db);
-      const int n = (db == QLatin1String("tenant") ? c.Query(f.sql)
-                     : db == QLatin1String("sms")  ? Query(f.sql, {smsChecked_}, db)
-                                                   : Query(f.sql, {}, db))
-                        .rows.value(0).value(0).toInt();
+      const int n = (db == QLatin1String("tenant") ? c.Query(f.sql) : Query(f.sql, {}, db)).rows.value(0).value(0).toInt();
       if (n) std::fprintf(stderr, "%s: %d\n", f.what, n);
       faults[f.what] += n;
     }
@@ -299,7 +293,6 @@ class MoneyKillTest : public MarrowbyTest {
               .rows.value(0).value(0).toInt();
     }
     c.Close();
-    smsChecked_ = smsLast;
     return true;
   }
 
@@ -383,7 +376,6 @@ class MoneyKillTest : public MarrowbyTest {
   }
 
   QList<qint64> customers_;
-  qint64 smsChecked_ = 0;  // the SMS queue's last key at the last check
 };
 
 // What a write leaves when it gets through (on its database), counted after
@@ -413,6 +405,7 @@ TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
   const auto logOf = [&](int k) { return logDir.filePath(QStringLiteral("saved-%1.log").arg(k)); };
   Faults faults;
   int unopened = 0, reported = 0;
+  qint64 sent = 0;
   const testsupport::KillLoopResult r = testsupport::KillRepeatedly(
       QStringLiteral(MONEY_WRITER),
       [&](int k) { return QStringList{"--write", w.write, "--seed", QString::number(k + 1), "--log", logOf(k)}; },
@@ -425,8 +418,11 @@ TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
         ConnectTenant(c);
         c.Open();
         reported += CheckLogged(c, logOf(k), faults);
+        // The group sends queue a thousand rows each, several a round: the
+        // queue, checked, is emptied, so that the checks stay quick.
+        sent += Exec(QStringLiteral("DELETE FROM SMSTran"), {}, "sms");
       });
-  const qint64 rows = Scalar(w.rowsSql, {}, w.db).toLongLong();
+  const qint64 rows = Scalar(w.rowsSql, {}, w.db).toLongLong() + sent;
   std::fprintf(stderr, "%s on %s: kills %d rows %lld reported writes checked %d unopened %d faults %d\n", w.write,
                TestOnPostgres() ? "postgres" : "sqlite", r.kills, rows, reported, unopened, Total(faults));
   EXPECT_EQ(r.kills, kills);
