@@ -371,8 +371,7 @@ class MoneyKillTest : public MarrowbyTest {
                    qPrintable(f[2]));
       ++faults["reported save lost or half-written"];
     }
-    const int records = int(lines.size());
-    return records;
+    return int(lines.size());
   }
 
   QList<qint64> customers_;
