@@ -378,11 +378,14 @@ class MoneyKillTest : public MarrowbyTest {
 };
 
 // What a write leaves when it gets through (on its database), counted after
-// the run, and the longest while from the writer's first write to the kill.
+// the run; whether each write reported as done is looked for after its kill
+// (the writes that change or delete what they stored are not); and the
+// longest while from the writer's first write to the kill.
 struct KilledWrite {
   const char* write;
   const char* rowsSql;
   const char* db = "tenant";
+  bool logged = false;
   int maxPauseUs = 80000;
 };
 
@@ -407,16 +410,22 @@ TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
   qint64 sent = 0;
   const testsupport::KillLoopResult r = testsupport::KillRepeatedly(
       QStringLiteral(MONEY_WRITER),
-      [&](int k) { return QStringList{"--write", w.write, "--seed", QString::number(k + 1), "--log", logOf(k)}; },
+      [&](int k) {
+        QStringList args{"--write", w.write, "--seed", QString::number(k + 1)};
+        if (w.logged) args << "--log" << logOf(k);
+        return args;
+      },
       kills, 69, w.maxPauseUs, [&](int k) {
         if (!Check(faults)) {
           ++unopened;
           return;
         }
-        adodb::Connection c;
-        ConnectTenant(c);
-        c.Open();
-        reported += CheckLogged(c, logOf(k), faults);
+        if (w.logged) {
+          adodb::Connection c;
+          ConnectTenant(c);
+          c.Open();
+          reported += CheckLogged(c, logOf(k), faults);
+        }
         // The group sends queue a thousand rows each, several a round: the
         // queue, checked, is emptied, so that the checks stay quick.
         sent += Exec(QStringLiteral("DELETE FROM SMSTran"), {}, "sms");
@@ -442,9 +451,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KilledWrite{"instalment", "SELECT COUNT(*) FROM Good_HarSub"},
                       KilledWrite{"repair", "SELECT COUNT(*) FROM Good_AS"},
                       KilledWrite{"replacement", "SELECT COUNT(*) FROM Good_Service"},
-                      KilledWrite{"stock", "SELECT COUNT(*) FROM Good_Stock"},
-                      KilledWrite{"groupsend", "SELECT COUNT(*) FROM SMSTran", "sms", 400000},
-                      KilledWrite{"blacklist", "SELECT COUNT(*) FROM Blacklist", "central"}),
+                      KilledWrite{"stock", "SELECT COUNT(*) FROM Good_Stock", "tenant", true},
+                      KilledWrite{"groupsend", "SELECT COUNT(*) FROM SMSTran", "sms", true, 400000},
+                      KilledWrite{"blacklist", "SELECT COUNT(*) FROM Blacklist", "central", true}),
     [](const ::testing::TestParamInfo<KilledWrite>& i) { return std::string(i.param.write); });
 
 // --- the server killed ---------------------------------------------------------------------
