@@ -195,9 +195,9 @@ QString SalesBranchTabOn(const MeasureQuery& q, const QString& col, QVariantList
   return QStringLiteral(" AND %1 = ?").arg(col);
 }
 
-QString SalesStatusFilter(DateBasis b) {
-  return b == DateBasis::Reservation ? QStringLiteral("A.RStatus IN ('0', '1', '2', '3')")
-                                     : QStringLiteral("A.RStatus IN ('1', '2', '3')");
+QString SalesStatusFilter(DateBasis b, const QString& col = QStringLiteral("A.RStatus")) {
+  return col + (b == DateBasis::Reservation ? QStringLiteral(" IN ('0', '1', '2', '3')")
+                                            : QStringLiteral(" IN ('1', '2', '3')"));
 }
 
 bool SalesOneBranch(const MeasureQuery& q) { return (q.branchTab && *q.branchTab != 0) || q.agentCd != 0; }
@@ -249,7 +249,61 @@ QString SalesSum(const QString& expr, int measure) {
   return QStringLiteral("CAST(SUM(%1) AS BIGINT) AS %2").arg(expr, MeasureAlias(measure));
 }
 
+// The buckets from the day sums (2892): the basis's rows and, under the paid
+// date, the payments by their own day. An order paid before the period and
+// again within it is held at its first paid day, before the period: it is
+// added from its stored figures at its first paid day within the period.
+QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
+  const int n = SalesBucketLength(q.key);
+  auto scope = [&](const QString& alias) {
+    QString s = QStringLiteral(" AND ") + SalesStatusFilter(q.basis, alias + QStringLiteral(".RStatus")) +
+                SalesBranchTabOn(q, alias + QStringLiteral(".AgentCd"), params);
+    if (q.agentCd != 0) {
+      s += QStringLiteral(" AND %1.AgentCd = ?").arg(alias);
+      params << q.agentCd;
+    }
+    return s;
+  };
+  auto sums = [&](const QString& alias, bool payments) {
+    QString s;
+    for (int m = 0; m < kMeasureCount; ++m) {
+      const bool paid = m == TotalPayAmt || m == TotalBackAmt || m == TPaidAmt9 || m == TEtcAmt;
+      s += paid && !payments ? QStringLiteral(", 0") : QStringLiteral(", SUM(%1.%2)").arg(alias, MeasureAlias(m));
+      s += QStringLiteral(" AS M%1").arg(m);
+    }
+    return s;
+  };
+  const QString basis = q.basis == DateBasis::Return      ? QStringLiteral("'E'")
+                        : q.basis == DateBasis::RentStart ? QStringLiteral("'S'")
+                                                          : QStringLiteral("'P', 'Q'");
+  QString parts = QStringLiteral("SELECT substr(S.Dt, 1, %1) AS K").arg(n) + sums(QStringLiteral("S"), true) +
+                  QStringLiteral(" FROM SalesDaySums S WHERE S.Basis IN (%1) AND S.Dt >= ? AND S.Dt < ?").arg(basis);
+  params << SalesBounds(q);
+  parts += scope(QStringLiteral("S")) + QStringLiteral(" GROUP BY substr(S.Dt, 1, %1)").arg(n);
+  if (q.basis == DateBasis::PaidDate) {
+    QString figures;
+    for (int m = 0; m < kMeasureCount; ++m) figures += QStringLiteral("O.%1, ").arg(MeasureAlias(m));
+    parts += QStringLiteral(" UNION ALL SELECT substr(F.D, 1, %1) AS K").arg(n) + sums(QStringLiteral("F"), false) +
+             QStringLiteral(" FROM (SELECT ") + figures +
+             QStringLiteral("(SELECT MIN(P.PaidDt) FROM OrderPayment P WHERE P.RentKey = O.RentKey AND P.PaidDt >= ? "
+                            "AND P.PaidDt < ?) AS D FROM SalesOrderSums O WHERE O.LastPaidDt >= ? AND O.FirstPaidDt < ?");
+    params << SalesBounds(q) << SalesIso(q.from) << SalesIso(q.from);
+    parts += scope(QStringLiteral("O")) + QStringLiteral(") F WHERE F.D IS NOT NULL GROUP BY substr(F.D, 1, %1)").arg(n);
+  }
+  QString sql = QStringLiteral("SELECT Y.K");
+  for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
+  return sql + QStringLiteral(", (SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0') AS GoodCnt FROM (") + parts +
+         QStringLiteral(") Y GROUP BY Y.K");
+}
+
 }  // namespace
+
+bool ReadsDaySums(const MeasureQuery& q) {
+  const bool basis =
+      q.basis == DateBasis::Return || q.basis == DateBasis::RentStart || q.basis == DateBasis::PaidDate;
+  return !q.fromOrders && SalesIsBucket(q.key) && basis && q.category.isEmpty() && q.days.isEmpty() &&
+         q.hour < 0 && q.weekday < 0;
+}
 
 QString MeasureAlias(int m) {
   if (m >= SgCheckCnt0 && m < SgCheckAmt0) return QStringLiteral("SgCheckCnt%1").arg(m - SgCheckCnt0);
@@ -314,6 +368,7 @@ QString OrderScopeSql(const MeasureQuery& q, QVariantList& params) {
 }
 
 QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
+  if (ReadsDaySums(q)) return SalesDaySumsSql(q, params);
   const bool goods = q.key == RowKey::GoodsName || q.key == RowKey::Category || q.key == RowKey::Serial;
   const bool perLine = q.key == RowKey::GoodsName;
   const bool guarantor = q.key == RowKey::Guarantor;
