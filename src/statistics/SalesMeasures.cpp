@@ -380,6 +380,11 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool byDate = SalesIsBucket(q.key) && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return);
   const QString homeKey = byDate ? QStringLiteral("MIN(X.K)") : QStringLiteral("X.K");
   const QString homeGroup = byDate ? QStringLiteral("X.KS, X.KD") : QStringLiteral("X.K");
+  // Under the order-date bases every payment of a counted order counts at
+  // the order's row: its figures and payment sums are read as the sales sums
+  // keep them (SalesOrderSums), unless the row is a payment's own.
+  const bool stored = !q.fromOrders && !SalesByPayment(q.basis) && q.key != RowKey::PaidMethod &&
+                      q.key != RowKey::FeeType;
 
   // The orders counted, one row each (alias X), with their home key K and,
   // when `figures`, their own figures: owed by the one rule, VAT by the core
@@ -393,7 +398,9 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
     if (guarantor) o += QStringLiteral(", A.CustCd AS K2");
     if (byDate && withKey) o += QStringLiteral(", A.RStatus AS KS, %1 AS KD").arg(SalesOrderDateColumn(q.basis));
     if (goods) o += QStringLiteral(", G.MstCd_1 AS KCat");
-    if (figures) {
+    if (figures && stored) {
+      for (int m = 0; m < kMeasureCount; ++m) o += QStringLiteral(", O.%1 AS S%2").arg(MeasureAlias(m)).arg(m);
+    } else if (figures) {
       o += QStringLiteral(", A.RType, %1 AS Amt, ").arg(amt);
       o += QStringLiteral("CASE A.RTaxType WHEN '1' THEN %1 WHEN '2' THEN %2 ELSE 0 END AS Vat, ")
                .arg(VatOnTopSql(amt), VatIncludedSql(amt));
@@ -413,6 +420,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
       where += QStringLiteral("A.RentKey = F.RentKey AND ");
     } else {
       o += QStringLiteral(" FROM RentOrder A");
+      if (figures && stored) o += QStringLiteral(" JOIN SalesOrderSums O ON O.RentKey = A.RentKey");
     }
     if (goods) o += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd");
     if (q.key == RowKey::CustomerClass && withKey)
@@ -452,6 +460,11 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   own[TotalRentAmt] = QStringLiteral("X.Rent - X.Rate");
   own[RateAmt] = QStringLiteral("X.Rate");
   own[OverMoneyAmt] = QStringLiteral("X.Over");
+  if (stored)
+    for (int m = 0; m < kMeasureCount; ++m)
+      own[m] = perLine && (m == TotalAmt || m == TotalVatAmt || (m >= SgCheckAmt0 && m < AddAmt0))
+                   ? QString()
+                   : QStringLiteral("X.S%1").arg(m);
   // The payments: at their order's home row, summed by order and joined to
   // it once; or each at its own row.
   std::array<QString, kMeasureCount> paid;
@@ -466,8 +479,8 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool atHome = payKey == QLatin1String("X.K");
   // Periods by an order date: each order's payments joined to it through the
   // key index and summed at its row, rather than grouped by order first.
-  const bool joinedAtHome = atHome && (SalesIsBucket(q.key) || q.key == RowKey::Hour);
-  const bool grouped = atHome && !joinedAtHome;
+  const bool joinedAtHome = !stored && atHome && (SalesIsBucket(q.key) || q.key == RowKey::Hour);
+  const bool grouped = !stored && atHome && !joinedAtHome;
   if (grouped)
     for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt}) own[m] = QStringLiteral("COALESCE(B.M%1, 0)").arg(m);
 
@@ -485,7 +498,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   }
   parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
            groupBy(homeGroup);
-  if (!grouped) {
+  if (!grouped && !stored) {
     // When the period's payments lead, they are grouped by paid date, in the
     // order of the paid-date index, and the bucket is taken from the date.
     const QString key = atHome ? homeKey : lead ? QStringLiteral("MIN(%1)").arg(payKey) : payKey;

@@ -56,7 +56,7 @@ struct MeasureQuery {
   int hour = -1;         // 0-23: only this hour of the rental start or return
   int weekday = -1;      // 1 Sunday .. 7 Saturday: only this weekday of the basis date
   std::optional<qint64> branchTab;  // the window's branch tab; 0 the head office
-  // Read every order and payment even where the day sums would serve (the
+  // Read every order and payment even where the sales sums would serve (the
   // sums' own check).
   bool fromOrders = false;
 };

@@ -258,10 +258,11 @@ TEST_F(SalesMeasuresTest, DaysWeekdaysHoursAndBranchTabsNarrowThePeriod) {
 
 namespace {
 
-// The day sums that serve the time buckets, kept by triggers on the orders
-// and payments, against the same figures read from every order, after each
-// kind of write on both tables.
-TEST_F(SalesMeasuresTest, DaySumsStayEqualToAFreshCountThroughWrites) {
+// The sales sums (the day sums of the time buckets, the orders' stored
+// figures of the group keys), kept by triggers on the orders and payments,
+// against the same figures read from every order, after each kind of write
+// on both tables.
+TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
   auto byKey = [](const SalesFigures& f) {
     QMap<QString, QList<qint64>> m;
     for (const auto& r : f.rows) m[r.key] = QList<qint64>(r.v.begin(), r.v.end());
@@ -269,8 +270,9 @@ TEST_F(SalesMeasuresTest, DaySumsStayEqualToAFreshCountThroughWrites) {
   };
   auto check = [&](const char* step) {
     int withFigures = 0;
-    for (DateBasis basis : {DateBasis::Return, DateBasis::RentStart, DateBasis::PaidDate})
-      for (RowKey key : {RowKey::Day, RowKey::Month, RowKey::Year})
+    for (DateBasis basis : {DateBasis::Return, DateBasis::RentStart, DateBasis::PaidDate, DateBasis::Reservation})
+      for (RowKey key : {RowKey::Day, RowKey::Month, RowKey::Year, RowKey::Branch, RowKey::GoodsName,
+                         RowKey::Customer, RowKey::Hour})
         for (int scope = 0; scope < 4; ++scope)
           for (int period = 0; period < 2; ++period) {
             MeasureQuery q = Year(key, basis);
@@ -281,7 +283,8 @@ TEST_F(SalesMeasuresTest, DaySumsStayEqualToAFreshCountThroughWrites) {
             if (scope == 1) q.branchTab = 0;
             if (scope == 2) q.branchTab = 2;
             if (scope == 3) q.agentCd = 2;
-            ASSERT_TRUE(st::ReadsDaySums(q));
+            const bool bucket = key == RowKey::Day || key == RowKey::Month || key == RowKey::Year;
+            ASSERT_EQ(st::ReadsDaySums(q), bucket && basis != DateBasis::Reservation);
             MeasureQuery fresh = q;
             fresh.fromOrders = true;
             const SalesFigures summed = Run(q);
@@ -289,7 +292,7 @@ TEST_F(SalesMeasuresTest, DaySumsStayEqualToAFreshCountThroughWrites) {
                 << step << " basis " << int(basis) << " key " << int(key) << " scope " << scope << " period " << period;
             withFigures += summed.rows.isEmpty() ? 0 : 1;
           }
-    EXPECT_GT(withFigures, 40) << step;
+    EXPECT_GT(withFigures, 120) << step;
   };
   check("fixture");
   const char* pay =
