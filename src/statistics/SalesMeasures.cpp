@@ -249,12 +249,17 @@ QString SalesSum(const QString& expr, int measure) {
   return QStringLiteral("CAST(SUM(%1) AS BIGINT) AS %2").arg(expr, MeasureAlias(measure));
 }
 
-// The buckets from the day sums (2892): the basis's rows and, under the paid
-// date, the payments by their own day. An order paid before the period and
-// again within it is held at its first paid day, before the period: it is
-// added from its stored figures at its first paid day within the period.
+// The buckets from the day sums (2892): the basis's rows and, under the
+// payment bases, the payments by their own day or month. An order paid
+// before the period and again within it is held at its first paid day (or
+// month), before the period: it is added from its stored figures at its
+// first one within the period.
 QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
-  const int n = SalesBucketLength(q.key);
+  const bool settled = q.basis == DateBasis::Settlement;
+  // Settlement months are their own bucket, "YYYYMM".
+  auto bucket = [&](const QString& col) {
+    return settled ? col : QStringLiteral("substr(%1, 1, %2)").arg(col).arg(SalesBucketLength(q.key));
+  };
   auto scope = [&](const QString& alias) {
     QString s = QStringLiteral(" AND ") + SalesStatusFilter(q.basis, alias + QStringLiteral(".RStatus")) +
                 SalesBranchTabOn(q, alias + QStringLiteral(".AgentCd"), params);
@@ -275,20 +280,28 @@ QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
   };
   const QString basis = q.basis == DateBasis::Return      ? QStringLiteral("'E'")
                         : q.basis == DateBasis::RentStart ? QStringLiteral("'S'")
+                        : settled                         ? QStringLiteral("'M', 'R'")
                                                           : QStringLiteral("'P', 'Q'");
-  QString parts = QStringLiteral("SELECT substr(S.Dt, 1, %1) AS K").arg(n) + sums(QStringLiteral("S"), true) +
+  const QVariantList bounds = SalesBounds(q);
+  QString parts = QStringLiteral("SELECT ") + bucket(QStringLiteral("S.Dt")) + QStringLiteral(" AS K") +
+                  sums(QStringLiteral("S"), true) +
                   QStringLiteral(" FROM SalesDaySums S WHERE S.Basis IN (%1) AND S.Dt >= ? AND S.Dt < ?").arg(basis);
-  params << SalesBounds(q);
-  parts += scope(QStringLiteral("S")) + QStringLiteral(" GROUP BY substr(S.Dt, 1, %1)").arg(n);
-  if (q.basis == DateBasis::PaidDate) {
+  params << bounds;
+  parts += scope(QStringLiteral("S")) + QStringLiteral(" GROUP BY ") + bucket(QStringLiteral("S.Dt"));
+  if (SalesByPayment(q.basis)) {
+    const QString payment = SalesPaymentColumn(q.basis, QStringLiteral("P"));
+    const QString first = settled ? QStringLiteral("O.FirstReqMonth") : QStringLiteral("O.FirstPaidDt");
+    const QString last = settled ? QStringLiteral("O.LastReqMonth") : QStringLiteral("O.LastPaidDt");
     QString figures;
     for (int m = 0; m < kMeasureCount; ++m) figures += QStringLiteral("O.%1, ").arg(MeasureAlias(m));
-    parts += QStringLiteral(" UNION ALL SELECT substr(F.D, 1, %1) AS K").arg(n) + sums(QStringLiteral("F"), false) +
-             QStringLiteral(" FROM (SELECT ") + figures +
-             QStringLiteral("(SELECT MIN(P.PaidDt) FROM OrderPayment P WHERE P.RentKey = O.RentKey AND P.PaidDt >= ? "
-                            "AND P.PaidDt < ?) AS D FROM SalesOrderSums O WHERE O.LastPaidDt >= ? AND O.FirstPaidDt < ?");
-    params << SalesBounds(q) << SalesIso(q.from) << SalesIso(q.from);
-    parts += scope(QStringLiteral("O")) + QStringLiteral(") F WHERE F.D IS NOT NULL GROUP BY substr(F.D, 1, %1)").arg(n);
+    parts += QStringLiteral(" UNION ALL SELECT ") + bucket(QStringLiteral("F.D")) + QStringLiteral(" AS K") +
+             sums(QStringLiteral("F"), false) + QStringLiteral(" FROM (SELECT ") + figures +
+             QStringLiteral("(SELECT MIN(%1) FROM OrderPayment P WHERE P.RentKey = O.RentKey AND %1 >= ? AND %1 < ?) "
+                            "AS D FROM SalesOrderSums O WHERE %2 >= ? AND %3 < ?")
+                 .arg(payment, last, first);
+    params << bounds << bounds.first() << bounds.first();
+    parts += scope(QStringLiteral("O")) + QStringLiteral(") F WHERE F.D IS NOT NULL GROUP BY ") +
+             bucket(QStringLiteral("F.D"));
   }
   QString sql = QStringLiteral("SELECT Y.K");
   for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
@@ -299,8 +312,7 @@ QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
 }  // namespace
 
 bool ReadsDaySums(const MeasureQuery& q) {
-  const bool basis =
-      q.basis == DateBasis::Return || q.basis == DateBasis::RentStart || q.basis == DateBasis::PaidDate;
+  const bool basis = q.basis != DateBasis::Reservation;
   return !q.fromOrders && SalesIsBucket(q.key) && basis && q.category.isEmpty() && q.days.isEmpty() &&
          q.hour < 0 && q.weekday < 0;
 }

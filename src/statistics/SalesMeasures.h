@@ -112,8 +112,8 @@ struct SalesFigures {
 };
 
 // Whether the query reads the day sums (SalesDaySums) rather than every
-// order: the time buckets under the return, rental-start and paid-date
-// bases, with no narrower filter than the period and the branch.
+// order: the time buckets under every basis but the reservation date, with
+// no narrower filter than the period and the branch.
 bool ReadsDaySums(const MeasureQuery& q);
 // The statistics query and its values.
 QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params);

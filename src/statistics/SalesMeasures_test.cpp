@@ -270,7 +270,8 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
   };
   auto check = [&](const char* step) {
     int withFigures = 0;
-    for (DateBasis basis : {DateBasis::Return, DateBasis::RentStart, DateBasis::PaidDate, DateBasis::Reservation})
+    for (DateBasis basis : {DateBasis::Return, DateBasis::RentStart, DateBasis::PaidDate, DateBasis::Settlement,
+                            DateBasis::Reservation})
       for (RowKey key : {RowKey::Day, RowKey::Month, RowKey::Year, RowKey::Branch, RowKey::GoodsName,
                          RowKey::Customer, RowKey::Hour})
         for (int scope = 0; scope < 4; ++scope)
@@ -292,7 +293,7 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
                 << step << " basis " << int(basis) << " key " << int(key) << " scope " << scope << " period " << period;
             withFigures += summed.rows.isEmpty() ? 0 : 1;
           }
-    EXPECT_GT(withFigures, 120) << step;
+    EXPECT_GT(withFigures, 150) << step;
   };
   check("fixture");
   const char* pay =
@@ -301,6 +302,7 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
   // B paid before the period as well; E paid by cheque in two parts, one an
   // other charge; a payment of an order that does not exist yet.
   Exec(pay, {2, 3, "0", "202312", "2023-12-28", 2, 900, 7000});
+  Exec(pay, {5, 2, "1", "202401", QVariant(), 2, 900, 1000});
   Exec(pay, {5, 2, "0", "202404", "2024-04-21", 9, 900, 2345});
   Exec(pay, {5, 2, "0", "202404", "2024-04-21", 4, 900, 10000});
   Exec(pay, {9, 2, "0", "202403", "2024-03-03", 1, 900, 4000});
@@ -309,6 +311,8 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
   Exec("UPDATE OrderPayment SET PayStatus = '2' WHERE RentKey = 5 AND PayType = 4");
   Exec("UPDATE OrderPayment SET RentKey = 1 WHERE RentKey = 5 AND PayType = 9");
   Exec("UPDATE OrderPayment SET PaidAmt = PaidAmt + 1, PaidDt = '2024-03-09' WHERE RentKey = 1");
+  Exec("UPDATE OrderPayment SET ReqMonth = '202402', PayStatus = '0', PaidDt = '2024-02-10' WHERE RentKey = 5 "
+       "AND ReqMonth = '202401'");
   check("payments changed");
   Exec("UPDATE RentOrder SET RentToTalAmt = 44000, RTaxType = '1', RAgentCd = 2, E_Dt = '2024-03-12' WHERE RentKey = 1");
   Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentKey = 2");

@@ -1,12 +1,14 @@
 -- Sales by period over long periods read these sums rather than every order
 -- and payment. SalesOrderSums holds, per order, its figures as the sales
 -- measures count them (its own, with the sums of all its payments) and the
--- first and last days it was paid on; SalesOrderPaidDays its payments' sums
--- per paid day. SalesDaySums adds them up per day, status and branch (0 the
--- head office): by return date (Basis 'E'), by rental start ('S'), the
--- orders' own figures by their first paid day ('P') and the payments by
--- their own day ('Q'); N counts the orders or payments in a row, and a row
--- whose N is 0 is removed. Triggers on RentOrder and OrderPayment keep the
+-- first and last days and settlement months of its payments;
+-- SalesOrderPaidDays its payments' sums per paid day ('Q') and per
+-- settlement month ('R'). SalesDaySums adds them up per day (or month),
+-- status and branch (0 the head office): by return date (Basis 'E'), by
+-- rental start ('S'), the orders' own figures by their first paid day ('P')
+-- or settlement month ('M'), and the payments by their own day or month
+-- ('Q', 'R'); N counts the orders or payments in a row, and a row whose N is
+-- 0 is removed. Triggers on RentOrder and OrderPayment keep the
 -- three tables, in the transaction of every write (2893).
 CREATE TABLE SalesOrderSums (
   RentKey INTEGER NOT NULL PRIMARY KEY,
@@ -16,6 +18,8 @@ CREATE TABLE SalesOrderSums (
   S_Dt VARCHAR(10),
   FirstPaidDt VARCHAR(10),
   LastPaidDt VARCHAR(10),
+  FirstReqMonth VARCHAR(6),
+  LastReqMonth VARCHAR(6),
   TotalCnt BIGINT NOT NULL,
   TotalAmt BIGINT NOT NULL,
   TotalPayAmt BIGINT NOT NULL,
@@ -46,16 +50,18 @@ CREATE TABLE SalesOrderSums (
 );
 -- The orders paid both before and within a period.
 CREATE INDEX IX_SalesOrderSums_Paid ON SalesOrderSums (LastPaidDt, FirstPaidDt);
+CREATE INDEX IX_SalesOrderSums_Month ON SalesOrderSums (LastReqMonth, FirstReqMonth);
 
 CREATE TABLE SalesOrderPaidDays (
   RentKey INTEGER NOT NULL,
-  PaidDt VARCHAR(10) NOT NULL,
+  Basis CHAR(1) NOT NULL,
+  Dt VARCHAR(10) NOT NULL,
   N INTEGER NOT NULL,
   TotalPayAmt BIGINT NOT NULL,
   TotalBackAmt BIGINT NOT NULL,
   TPaidAmt9 BIGINT NOT NULL,
   TEtcAmt BIGINT NOT NULL,
-  PRIMARY KEY (RentKey, PaidDt)
+  PRIMARY KEY (RentKey, Basis, Dt)
 );
 
 CREATE TABLE SalesDaySums (
@@ -105,6 +111,8 @@ CREATE VIEW SalesOrderSumsSource AS
 SELECT A.RentKey, A.RStatus, COALESCE(A.RAgentCd, 0) AS AgentCd, A.E_Dt, A.S_Dt,
   (SELECT MIN(P.PaidDt) FROM OrderPayment P WHERE P.RentKey = A.RentKey AND P.PaidDt IS NOT NULL) AS FirstPaidDt,
   (SELECT MAX(P.PaidDt) FROM OrderPayment P WHERE P.RentKey = A.RentKey AND P.PaidDt IS NOT NULL) AS LastPaidDt,
+  (SELECT MIN(P.ReqMonth) FROM OrderPayment P WHERE P.RentKey = A.RentKey AND P.ReqMonth IS NOT NULL) AS FirstReqMonth,
+  (SELECT MAX(P.ReqMonth) FROM OrderPayment P WHERE P.RentKey = A.RentKey AND P.ReqMonth IS NOT NULL) AS LastReqMonth,
   1 AS TotalCnt,
   COALESCE(A.RentToTalAmt, 0) AS TotalAmt,
   (SELECT COALESCE(SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END), 0) FROM OrderPayment P WHERE P.RentKey = A.RentKey AND P.PayStatus IN ('0', '2')) AS TotalPayAmt,
@@ -135,14 +143,23 @@ SELECT A.RentKey, A.RStatus, COALESCE(A.RAgentCd, 0) AS AgentCd, A.E_Dt, A.S_Dt,
 FROM RentOrder A;
 
 CREATE VIEW SalesOrderPaidDaysSource AS
-SELECT P.RentKey, P.PaidDt, COUNT(*) AS N,
+SELECT P.RentKey, 'Q' AS Basis, P.PaidDt AS Dt, COUNT(*) AS N,
   SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END) AS TotalPayAmt,
   SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END) AS TotalBackAmt,
   SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END) AS TPaidAmt9,
   SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END) AS TEtcAmt
 FROM OrderPayment P
 WHERE P.PayStatus IN ('0', '2') AND P.PaidDt IS NOT NULL AND EXISTS (SELECT 1 FROM RentOrder A WHERE A.RentKey = P.RentKey)
-GROUP BY P.RentKey, P.PaidDt;
+GROUP BY P.RentKey, P.PaidDt
+UNION ALL
+SELECT P.RentKey, 'R', P.ReqMonth, COUNT(*),
+  SUM(CASE WHEN P.PayStatus = '0' THEN P.PaidAmt ELSE 0 END),
+  SUM(CASE WHEN P.PayStatus = '2' THEN P.PaidAmt ELSE 0 END),
+  SUM(CASE WHEN P.PayStatus = '0' AND P.PayType = 9 THEN P.PaidAmt ELSE 0 END),
+  SUM(CASE WHEN P.PayStatus = '0' AND P.PayType BETWEEN 3 AND 7 THEN P.PaidAmt ELSE 0 END)
+FROM OrderPayment P
+WHERE P.PayStatus IN ('0', '2') AND P.ReqMonth IS NOT NULL AND EXISTS (SELECT 1 FROM RentOrder A WHERE A.RentKey = P.RentKey)
+GROUP BY P.RentKey, P.ReqMonth;
 
 INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource;
 INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource;
@@ -152,6 +169,7 @@ CREATE VIEW SalesDaySumsSource (Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalA
 SELECT 'E', O.E_Dt, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), SUM(O.TotalPayAmt), SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), SUM(O.TotalBackAmt), SUM(O.TPaidAmt9), SUM(O.TEtcAmt) FROM SalesOrderSums O WHERE O.E_Dt IS NOT NULL GROUP BY O.E_Dt, O.RStatus, O.AgentCd
 UNION ALL SELECT 'S', O.S_Dt, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), SUM(O.TotalPayAmt), SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), SUM(O.TotalBackAmt), SUM(O.TPaidAmt9), SUM(O.TEtcAmt) FROM SalesOrderSums O WHERE O.S_Dt IS NOT NULL GROUP BY O.S_Dt, O.RStatus, O.AgentCd
 UNION ALL SELECT 'P', O.FirstPaidDt, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), 0, SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstPaidDt IS NOT NULL GROUP BY O.FirstPaidDt, O.RStatus, O.AgentCd
-UNION ALL SELECT 'Q', D.PaidDt, O.RStatus, O.AgentCd, SUM(D.N), 0, 0, SUM(D.TotalPayAmt), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SUM(D.TotalBackAmt), SUM(D.TPaidAmt9), SUM(D.TEtcAmt) FROM SalesOrderPaidDays D JOIN SalesOrderSums O ON O.RentKey = D.RentKey WHERE 1 = 1 GROUP BY D.PaidDt, O.RStatus, O.AgentCd;
+UNION ALL SELECT 'M', O.FirstReqMonth, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), 0, SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstReqMonth IS NOT NULL GROUP BY O.FirstReqMonth, O.RStatus, O.AgentCd
+UNION ALL SELECT D.Basis, D.Dt, O.RStatus, O.AgentCd, SUM(D.N), 0, 0, SUM(D.TotalPayAmt), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SUM(D.TotalBackAmt), SUM(D.TPaidAmt9), SUM(D.TEtcAmt) FROM SalesOrderPaidDays D JOIN SalesOrderSums O ON O.RentKey = D.RentKey WHERE 1 = 1 GROUP BY D.Basis, D.Dt, O.RStatus, O.AgentCd;
 
 INSERT INTO SalesDaySums SELECT * FROM SalesDaySumsSource;
