@@ -164,12 +164,58 @@ GROUP BY P.RentKey, P.ReqMonth;
 INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource;
 INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource;
 
--- SalesDaySums from the two tables above, for a fill from scratch.
+-- Each order's rows of SalesDaySums, from the two tables above: the day
+-- sums are these rows added up, and every trigger takes an order's rows out
+-- and puts them back through here.
+CREATE VIEW SalesOrderDayRows (RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt) AS
+SELECT O.RentKey, 'E', O.E_Dt, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, O.TotalPayAmt, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, O.TotalBackAmt, O.TPaidAmt9, O.TEtcAmt FROM SalesOrderSums O WHERE O.E_Dt IS NOT NULL
+UNION ALL SELECT O.RentKey, 'S', O.S_Dt, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, O.TotalPayAmt, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, O.TotalBackAmt, O.TPaidAmt9, O.TEtcAmt FROM SalesOrderSums O WHERE O.S_Dt IS NOT NULL
+UNION ALL SELECT O.RentKey, 'P', O.FirstPaidDt, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, 0, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstPaidDt IS NOT NULL
+UNION ALL SELECT O.RentKey, 'M', O.FirstReqMonth, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, 0, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstReqMonth IS NOT NULL
+UNION ALL SELECT D.RentKey, D.Basis, D.Dt, O.RStatus, O.AgentCd, D.N, 0, 0, D.TotalPayAmt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D.TotalBackAmt, D.TPaidAmt9, D.TEtcAmt FROM SalesOrderPaidDays D JOIN SalesOrderSums O ON O.RentKey = D.RentKey;
+
 CREATE VIEW SalesDaySumsSource (Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt) AS
-SELECT 'E', O.E_Dt, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), SUM(O.TotalPayAmt), SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), SUM(O.TotalBackAmt), SUM(O.TPaidAmt9), SUM(O.TEtcAmt) FROM SalesOrderSums O WHERE O.E_Dt IS NOT NULL GROUP BY O.E_Dt, O.RStatus, O.AgentCd
-UNION ALL SELECT 'S', O.S_Dt, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), SUM(O.TotalPayAmt), SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), SUM(O.TotalBackAmt), SUM(O.TPaidAmt9), SUM(O.TEtcAmt) FROM SalesOrderSums O WHERE O.S_Dt IS NOT NULL GROUP BY O.S_Dt, O.RStatus, O.AgentCd
-UNION ALL SELECT 'P', O.FirstPaidDt, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), 0, SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstPaidDt IS NOT NULL GROUP BY O.FirstPaidDt, O.RStatus, O.AgentCd
-UNION ALL SELECT 'M', O.FirstReqMonth, O.RStatus, O.AgentCd, COUNT(*), SUM(O.TotalCnt), SUM(O.TotalAmt), 0, SUM(O.TotalDelayAmt), SUM(O.TotalVatAmt), SUM(O.SgCheckCnt0), SUM(O.SgCheckCnt1), SUM(O.SgCheckCnt2), SUM(O.SgCheckCnt3), SUM(O.SgCheckCnt4), SUM(O.SgCheckAmt0), SUM(O.SgCheckAmt1), SUM(O.SgCheckAmt2), SUM(O.SgCheckAmt3), SUM(O.SgCheckAmt4), SUM(O.AddAmt0), SUM(O.AddAmt1), SUM(O.AddAmt2), SUM(O.AddAmt3), SUM(O.AddAmt4), SUM(O.AddAmt5), SUM(O.TotalRentAmt), SUM(O.RateAmt), SUM(O.OverMoneyAmt), 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstReqMonth IS NOT NULL GROUP BY O.FirstReqMonth, O.RStatus, O.AgentCd
-UNION ALL SELECT D.Basis, D.Dt, O.RStatus, O.AgentCd, SUM(D.N), 0, 0, SUM(D.TotalPayAmt), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, SUM(D.TotalBackAmt), SUM(D.TPaidAmt9), SUM(D.TEtcAmt) FROM SalesOrderPaidDays D JOIN SalesOrderSums O ON O.RentKey = D.RentKey WHERE 1 = 1 GROUP BY D.Basis, D.Dt, O.RStatus, O.AgentCd;
+SELECT Basis, Dt, RStatus, AgentCd, SUM(N), SUM(TotalCnt), SUM(TotalAmt), SUM(TotalPayAmt), SUM(TotalDelayAmt), SUM(TotalVatAmt), SUM(SgCheckCnt0), SUM(SgCheckCnt1), SUM(SgCheckCnt2), SUM(SgCheckCnt3), SUM(SgCheckCnt4), SUM(SgCheckAmt0), SUM(SgCheckAmt1), SUM(SgCheckAmt2), SUM(SgCheckAmt3), SUM(SgCheckAmt4), SUM(AddAmt0), SUM(AddAmt1), SUM(AddAmt2), SUM(AddAmt3), SUM(AddAmt4), SUM(AddAmt5), SUM(TotalRentAmt), SUM(RateAmt), SUM(OverMoneyAmt), SUM(TotalBackAmt), SUM(TPaidAmt9), SUM(TEtcAmt) FROM SalesOrderDayRows GROUP BY Basis, Dt, RStatus, AgentCd;
 
 INSERT INTO SalesDaySums SELECT * FROM SalesDaySumsSource;
+
+-- A write's changes to the day sums, before they are added to them: an
+-- order's rows before (Sign -1) and after (+1), by transaction (2893).
+CREATE TABLE SalesDayChange (
+  Txid BIGINT NOT NULL,
+  Sign SMALLINT NOT NULL,
+  RentKey INTEGER NOT NULL,
+  Basis CHAR(1) NOT NULL,
+  Dt VARCHAR(10) NOT NULL,
+  RStatus CHAR(1) NOT NULL,
+  AgentCd INTEGER NOT NULL,
+  N INTEGER NOT NULL,
+  TotalCnt BIGINT NOT NULL,
+  TotalAmt BIGINT NOT NULL,
+  TotalPayAmt BIGINT NOT NULL,
+  TotalDelayAmt BIGINT NOT NULL,
+  TotalVatAmt BIGINT NOT NULL,
+  SgCheckCnt0 BIGINT NOT NULL,
+  SgCheckCnt1 BIGINT NOT NULL,
+  SgCheckCnt2 BIGINT NOT NULL,
+  SgCheckCnt3 BIGINT NOT NULL,
+  SgCheckCnt4 BIGINT NOT NULL,
+  SgCheckAmt0 BIGINT NOT NULL,
+  SgCheckAmt1 BIGINT NOT NULL,
+  SgCheckAmt2 BIGINT NOT NULL,
+  SgCheckAmt3 BIGINT NOT NULL,
+  SgCheckAmt4 BIGINT NOT NULL,
+  AddAmt0 BIGINT NOT NULL,
+  AddAmt1 BIGINT NOT NULL,
+  AddAmt2 BIGINT NOT NULL,
+  AddAmt3 BIGINT NOT NULL,
+  AddAmt4 BIGINT NOT NULL,
+  AddAmt5 BIGINT NOT NULL,
+  TotalRentAmt BIGINT NOT NULL,
+  RateAmt BIGINT NOT NULL,
+  OverMoneyAmt BIGINT NOT NULL,
+  TotalBackAmt BIGINT NOT NULL,
+  TPaidAmt9 BIGINT NOT NULL,
+  TEtcAmt BIGINT NOT NULL
+);
+CREATE INDEX IX_SalesDayChange_Txid ON SalesDayChange (Txid);

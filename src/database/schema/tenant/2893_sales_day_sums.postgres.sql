@@ -6,43 +6,24 @@
 --
 -- Several workstations write at once and every write of a day touches the
 -- same day rows: what each transaction does to the day sums is kept aside
--- (SalesDayPending) and added to them at its commit, in one statement in
--- key order, so that two transactions never wait for each other's day rows
--- in opposite orders, and hold them only for that moment.
-CREATE TABLE SalesDayPending (
-  Txid BIGINT NOT NULL,
-  Basis CHAR(1) NOT NULL,
-  Dt VARCHAR(10) NOT NULL,
-  RStatus CHAR(1) NOT NULL,
-  AgentCd INTEGER NOT NULL,
-  N INTEGER NOT NULL,
-  TotalCnt BIGINT NOT NULL, TotalAmt BIGINT NOT NULL, TotalPayAmt BIGINT NOT NULL, TotalDelayAmt BIGINT NOT NULL, TotalVatAmt BIGINT NOT NULL, SgCheckCnt0 BIGINT NOT NULL, SgCheckCnt1 BIGINT NOT NULL, SgCheckCnt2 BIGINT NOT NULL, SgCheckCnt3 BIGINT NOT NULL, SgCheckCnt4 BIGINT NOT NULL, SgCheckAmt0 BIGINT NOT NULL, SgCheckAmt1 BIGINT NOT NULL, SgCheckAmt2 BIGINT NOT NULL, SgCheckAmt3 BIGINT NOT NULL, SgCheckAmt4 BIGINT NOT NULL, AddAmt0 BIGINT NOT NULL, AddAmt1 BIGINT NOT NULL, AddAmt2 BIGINT NOT NULL, AddAmt3 BIGINT NOT NULL, AddAmt4 BIGINT NOT NULL, AddAmt5 BIGINT NOT NULL, TotalRentAmt BIGINT NOT NULL, RateAmt BIGINT NOT NULL, OverMoneyAmt BIGINT NOT NULL, TotalBackAmt BIGINT NOT NULL, TPaidAmt9 BIGINT NOT NULL, TEtcAmt BIGINT NOT NULL
-);
-CREATE INDEX IX_SalesDayPending_Txid ON SalesDayPending (Txid);
+-- (SalesDayChange, under its transaction's number) and added to them at
+-- its commit, in one statement in key order, so that two transactions
+-- never wait for each other's day rows in opposite orders, and hold them
+-- only for that moment.
 
 CREATE FUNCTION sales_recount(k INTEGER) RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
   -- Workstations that write payments of one order recount it one after
   -- the other: each holds the order's row from here to its commit.
   PERFORM 1 FROM RentOrder WHERE RentKey = k FOR UPDATE;
-  INSERT INTO SalesDayPending (Txid, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
-  SELECT txid_current(), R.* FROM (SELECT 'E', O.E_Dt, O.RStatus, O.AgentCd, -1, -O.TotalCnt, -O.TotalAmt, -O.TotalPayAmt, -O.TotalDelayAmt, -O.TotalVatAmt, -O.SgCheckCnt0, -O.SgCheckCnt1, -O.SgCheckCnt2, -O.SgCheckCnt3, -O.SgCheckCnt4, -O.SgCheckAmt0, -O.SgCheckAmt1, -O.SgCheckAmt2, -O.SgCheckAmt3, -O.SgCheckAmt4, -O.AddAmt0, -O.AddAmt1, -O.AddAmt2, -O.AddAmt3, -O.AddAmt4, -O.AddAmt5, -O.TotalRentAmt, -O.RateAmt, -O.OverMoneyAmt, -O.TotalBackAmt, -O.TPaidAmt9, -O.TEtcAmt FROM SalesOrderSums O WHERE O.E_Dt IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT 'S', O.S_Dt, O.RStatus, O.AgentCd, -1, -O.TotalCnt, -O.TotalAmt, -O.TotalPayAmt, -O.TotalDelayAmt, -O.TotalVatAmt, -O.SgCheckCnt0, -O.SgCheckCnt1, -O.SgCheckCnt2, -O.SgCheckCnt3, -O.SgCheckCnt4, -O.SgCheckAmt0, -O.SgCheckAmt1, -O.SgCheckAmt2, -O.SgCheckAmt3, -O.SgCheckAmt4, -O.AddAmt0, -O.AddAmt1, -O.AddAmt2, -O.AddAmt3, -O.AddAmt4, -O.AddAmt5, -O.TotalRentAmt, -O.RateAmt, -O.OverMoneyAmt, -O.TotalBackAmt, -O.TPaidAmt9, -O.TEtcAmt FROM SalesOrderSums O WHERE O.S_Dt IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT 'P', O.FirstPaidDt, O.RStatus, O.AgentCd, -1, -O.TotalCnt, -O.TotalAmt, 0, -O.TotalDelayAmt, -O.TotalVatAmt, -O.SgCheckCnt0, -O.SgCheckCnt1, -O.SgCheckCnt2, -O.SgCheckCnt3, -O.SgCheckCnt4, -O.SgCheckAmt0, -O.SgCheckAmt1, -O.SgCheckAmt2, -O.SgCheckAmt3, -O.SgCheckAmt4, -O.AddAmt0, -O.AddAmt1, -O.AddAmt2, -O.AddAmt3, -O.AddAmt4, -O.AddAmt5, -O.TotalRentAmt, -O.RateAmt, -O.OverMoneyAmt, 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstPaidDt IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT 'M', O.FirstReqMonth, O.RStatus, O.AgentCd, -1, -O.TotalCnt, -O.TotalAmt, 0, -O.TotalDelayAmt, -O.TotalVatAmt, -O.SgCheckCnt0, -O.SgCheckCnt1, -O.SgCheckCnt2, -O.SgCheckCnt3, -O.SgCheckCnt4, -O.SgCheckAmt0, -O.SgCheckAmt1, -O.SgCheckAmt2, -O.SgCheckAmt3, -O.SgCheckAmt4, -O.AddAmt0, -O.AddAmt1, -O.AddAmt2, -O.AddAmt3, -O.AddAmt4, -O.AddAmt5, -O.TotalRentAmt, -O.RateAmt, -O.OverMoneyAmt, 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstReqMonth IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT D.Basis, D.Dt, O.RStatus, O.AgentCd, -D.N, 0, 0, -D.TotalPayAmt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -D.TotalBackAmt, -D.TPaidAmt9, -D.TEtcAmt FROM SalesOrderPaidDays D JOIN SalesOrderSums O ON O.RentKey = D.RentKey WHERE 1 = 1 AND D.RentKey = k) R;
+  INSERT INTO SalesDayChange (Txid, Sign, RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
+  SELECT txid_current(), -1, R.* FROM SalesOrderDayRows R WHERE R.RentKey = k;
   DELETE FROM SalesOrderPaidDays WHERE RentKey = k;
   DELETE FROM SalesOrderSums WHERE RentKey = k;
-  INSERT INTO SalesOrderSums (RentKey, RStatus, AgentCd, E_Dt, S_Dt, FirstPaidDt, LastPaidDt, FirstReqMonth, LastReqMonth, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
-  SELECT RentKey, RStatus, AgentCd, E_Dt, S_Dt, FirstPaidDt, LastPaidDt, FirstReqMonth, LastReqMonth, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt FROM SalesOrderSumsSource WHERE RentKey = k;
-  INSERT INTO SalesOrderPaidDays (RentKey, Basis, Dt, N, TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
-  SELECT RentKey, Basis, Dt, N, TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt FROM SalesOrderPaidDaysSource WHERE RentKey = k;
-  INSERT INTO SalesDayPending (Txid, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
-  SELECT txid_current(), R.* FROM (SELECT 'E', O.E_Dt, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, O.TotalPayAmt, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, O.TotalBackAmt, O.TPaidAmt9, O.TEtcAmt FROM SalesOrderSums O WHERE O.E_Dt IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT 'S', O.S_Dt, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, O.TotalPayAmt, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, O.TotalBackAmt, O.TPaidAmt9, O.TEtcAmt FROM SalesOrderSums O WHERE O.S_Dt IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT 'P', O.FirstPaidDt, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, 0, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstPaidDt IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT 'M', O.FirstReqMonth, O.RStatus, O.AgentCd, 1, O.TotalCnt, O.TotalAmt, 0, O.TotalDelayAmt, O.TotalVatAmt, O.SgCheckCnt0, O.SgCheckCnt1, O.SgCheckCnt2, O.SgCheckCnt3, O.SgCheckCnt4, O.SgCheckAmt0, O.SgCheckAmt1, O.SgCheckAmt2, O.SgCheckAmt3, O.SgCheckAmt4, O.AddAmt0, O.AddAmt1, O.AddAmt2, O.AddAmt3, O.AddAmt4, O.AddAmt5, O.TotalRentAmt, O.RateAmt, O.OverMoneyAmt, 0, 0, 0 FROM SalesOrderSums O WHERE O.FirstReqMonth IS NOT NULL AND O.RentKey = k
-UNION ALL SELECT D.Basis, D.Dt, O.RStatus, O.AgentCd, D.N, 0, 0, D.TotalPayAmt, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, D.TotalBackAmt, D.TPaidAmt9, D.TEtcAmt FROM SalesOrderPaidDays D JOIN SalesOrderSums O ON O.RentKey = D.RentKey WHERE 1 = 1 AND D.RentKey = k) R;
+  INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey = k;
+  INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource WHERE RentKey = k;
+  INSERT INTO SalesDayChange (Txid, Sign, RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
+  SELECT txid_current(), 1, R.* FROM SalesOrderDayRows R WHERE R.RentKey = k;
 END $$;
 
 CREATE FUNCTION sales_recount_row() RETURNS trigger LANGUAGE plpgsql AS $$
@@ -68,9 +49,9 @@ DECLARE
   r RECORD;
 BEGIN
   FOR r IN
-    WITH moved AS (DELETE FROM SalesDayPending WHERE Txid = txid_current() RETURNING *)
+    WITH moved AS (DELETE FROM SalesDayChange WHERE Txid = txid_current() RETURNING *)
     INSERT INTO SalesDaySums (Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
-    SELECT Basis, Dt, RStatus, AgentCd, SUM(N), SUM(TotalCnt), SUM(TotalAmt), SUM(TotalPayAmt), SUM(TotalDelayAmt), SUM(TotalVatAmt), SUM(SgCheckCnt0), SUM(SgCheckCnt1), SUM(SgCheckCnt2), SUM(SgCheckCnt3), SUM(SgCheckCnt4), SUM(SgCheckAmt0), SUM(SgCheckAmt1), SUM(SgCheckAmt2), SUM(SgCheckAmt3), SUM(SgCheckAmt4), SUM(AddAmt0), SUM(AddAmt1), SUM(AddAmt2), SUM(AddAmt3), SUM(AddAmt4), SUM(AddAmt5), SUM(TotalRentAmt), SUM(RateAmt), SUM(OverMoneyAmt), SUM(TotalBackAmt), SUM(TPaidAmt9), SUM(TEtcAmt) FROM moved
+    SELECT Basis, Dt, RStatus, AgentCd, SUM(Sign * N), SUM(Sign * TotalCnt), SUM(Sign * TotalAmt), SUM(Sign * TotalPayAmt), SUM(Sign * TotalDelayAmt), SUM(Sign * TotalVatAmt), SUM(Sign * SgCheckCnt0), SUM(Sign * SgCheckCnt1), SUM(Sign * SgCheckCnt2), SUM(Sign * SgCheckCnt3), SUM(Sign * SgCheckCnt4), SUM(Sign * SgCheckAmt0), SUM(Sign * SgCheckAmt1), SUM(Sign * SgCheckAmt2), SUM(Sign * SgCheckAmt3), SUM(Sign * SgCheckAmt4), SUM(Sign * AddAmt0), SUM(Sign * AddAmt1), SUM(Sign * AddAmt2), SUM(Sign * AddAmt3), SUM(Sign * AddAmt4), SUM(Sign * AddAmt5), SUM(Sign * TotalRentAmt), SUM(Sign * RateAmt), SUM(Sign * OverMoneyAmt), SUM(Sign * TotalBackAmt), SUM(Sign * TPaidAmt9), SUM(Sign * TEtcAmt) FROM moved WHERE 1 = 1
     GROUP BY Basis, Dt, RStatus, AgentCd ORDER BY Basis, Dt, RStatus, AgentCd
     ON CONFLICT (Basis, Dt, RStatus, AgentCd) DO UPDATE SET
       N = SalesDaySums.N + excluded.N,
@@ -111,5 +92,5 @@ BEGIN
   RETURN NULL;
 END $$;
 
-CREATE CONSTRAINT TRIGGER TR_SalesDayPending_Apply AFTER INSERT ON SalesDayPending
+CREATE CONSTRAINT TRIGGER TR_SalesDayChange_Apply AFTER INSERT ON SalesDayChange
   DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION sales_day_apply();
