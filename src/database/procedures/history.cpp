@@ -154,9 +154,8 @@ void HistoryRentRows(ProcContext& ctx) {
             QStringLiteral("O.RentKey IN (SELECT S.RentKey FROM RentOrderSub S INNER JOIN Good_Sub G "
                            "ON G.GoodCd = S.GoodCd WHERE %1)"),
             QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
-  // The status only tested: the start index takes the period and gives its
-  // rentals newest first, so that a year of them is not sorted.
-  f.conds.prepend(QStringLiteral("O.RStatus || '' IN ('0', '1', '2', '3')"));
+  // The open statuses one by one, so that the index on (RStatus, S_Dt) takes the period.
+  f.conds.prepend(f.Plain(QStringLiteral("O.RStatus")) + QStringLiteral(" IN ('0', '1', '2', '3')"));
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       QStringLiteral("COALESCE(ST.CodeNm, '') AS RStatusNm"),
