@@ -833,6 +833,7 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
   const int cols = std::min(int(data.columns.size()), d.maxCols);
   for (int c = 1; c <= cols; ++c) {
     d.text[size_t(c)].Resize(d.maxRows);
+    d.text[size_t(c)].MakeDense();
     if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = data.columns[c - 1];
   }
   // Row by row, as the result lies in memory; each value converted once.
@@ -857,7 +858,10 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   while (rows.Next()) {
     if (count == room) {
       room = std::max(256, room * 2);
-      for (TextColumn& tc : filled) tc.Resize(room);
+      for (TextColumn& tc : filled) {
+        tc.Resize(room);
+        tc.MakeDense();
+      }
     }
     for (int c = 0; c < cols; ++c) filled[size_t(c)].Set(count, rows.TextView(c, scratch));
     if (onRow) onRow(rows);
