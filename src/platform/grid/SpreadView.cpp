@@ -682,8 +682,11 @@ void SpreadData::ApplySpans() {
   }
   for (SpreadView* v : {view, frozen}) {
     v->clearSpans();
+    // The frozen view shows the frozen columns alone: a board's bars to
+    // their right cost it nothing.
+    const int lastCol = v == frozen ? std::min(maxCols, look.colsFrozen) : maxCols;
     for (const auto& [k, s] : spans) {
-      if (s.row < 1 || s.row > maxRows || s.col > maxCols) continue;
+      if (s.row < 1 || s.row > maxRows || s.col > lastCol) continue;
       const int rows = std::min(s.numRows, maxRows - s.row + 1);
       const int cols = std::min(s.numCols, maxCols - s.col + 1);
       if (rows * cols > 1) v->setSpan(s.row - 1, s.col, rows, cols);
