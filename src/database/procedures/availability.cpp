@@ -303,7 +303,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
         remarked->insert(r.value(0).toLongLong());
     }
   }
-  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status);
+  std::shared_ptr<const Catalog> c;
   // The busy goods of the period, those of `among` or all of them.
   const auto busyGoods = [&](const QList<qint32>* among) {
     QVariantList args;
@@ -318,9 +318,19 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     }
     sql += BlockingCondition(conn, period, args);
     QSet<qint64> busy;
-    for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+    if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { busy.insert(r.Int(0)); }))
+      for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
     return busy;
   };
+  // The first search of a process makes the free goods alone and leaves
+  // the whole catalog for later: it answers sooner than the catalog is made.
+  const bool freeOnly = !CatalogKept(status);
+  if (freeOnly) {
+    c = FreeCatalogOf(conn, status, busyGoods(nullptr));
+    ReadCatalogLater(conn, status);
+  } else {
+    c = CatalogOf(conn, status);
+  }
   // A category given narrows the goods to its own, the fewest of those given.
   const QList<qint32>* narrowed = nullptr;
   static const QList<qint32> kNoGoods;
@@ -350,7 +360,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  const QSet<qint64> busy = busyGoods(found.size() <= kFewGoods ? &found : nullptr);
+  const QSet<qint64> busy = freeOnly ? QSet<qint64>() : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const qint32 it : found)
     if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -77,5 +78,21 @@ struct Catalog {
 // The catalog of `status` as the database of `conn` holds it now, read on
 // that connection in one statement.
 std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status);
+
+// Whether a catalog of `status` is kept, of whichever database.
+bool CatalogKept(const QString& status);
+
+// The goods of `status` but those of `busy`, in the catalog's form and
+// kept nowhere: the first search of a process, which would otherwise make
+// every item of the status first.
+std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy);
+
+// Reads the catalog of `status` once the program is idle again, on a
+// connection of its own to the database of `conn`; the next search does it
+// when that has not happened by then.
+void ReadCatalogLater(const adodb::Connection& conn, const QString& status);
+
+// Forgets the kept catalogs: the next search of each status is a first one.
+void ForgetCatalogs();
 
 }  // namespace availability
