@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QStringBuilder>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -226,12 +227,16 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
     for (const QVariantList& r : conn.Query(sql, args).rows) add(OccupancyRowOfResult{r});
   // Sorted here: sorting in the statement makes the engine walk every order
   // by its goods code in place of taking the parts' own indexes.
-  std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
+  // Their places are sorted, so that each line moves once.
+  std::vector<size_t> order(read.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+    const Keyed &a = read[i], &b = read[j];
     return std::tie(a.goods, a.goodsCd, a.line.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.line.rentKey, b.seq);
   });
   QList<BoardLine> lines;
   lines.reserve(qsizetype(read.size()));
-  for (Keyed& k : read) lines.append(std::move(k.line));
+  for (const size_t i : order) lines.append(std::move(read[i].line));
   return lines;
 }
 
@@ -324,7 +329,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   };
   // The first search of a process makes the free goods alone and leaves
   // the whole catalog for later: it answers sooner than the catalog is made.
-  const bool freeOnly = !CatalogKept(status);
+  const bool freeOnly = FirstSearchOf(status);
   if (freeOnly) {
     c = FreeCatalogOf(conn, status, busyGoods(nullptr));
     ReadCatalogLater(conn, status);

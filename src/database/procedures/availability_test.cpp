@@ -236,12 +236,18 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
       EXPECT_EQ(keys, (QList<int>{4, 8, 1, 3, 7}));
     }
   }
-  // A first search leaves the catalog to be read once the program is idle.
+  // A first search leaves the catalog to be read once the program is idle;
+  // without an idle moment the next search reads it.
   availability::ForgetCatalogs();
   availability::FreeGoods(*gAdoConn, p, {});
   EXPECT_FALSE(availability::CatalogKept(QStringLiteral("0")));
   QCoreApplication::processEvents();
   EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
+  availability::ForgetCatalogs();
+  availability::FreeGoods(*gAdoConn, p, {});
+  const adodb::ResultData second = availability::FreeGoods(*gAdoConn, p, {});
+  EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
+  EXPECT_EQ(second.rows.size(), 5);
 }
 
 // The goods a search keeps between calls never hide a change: a new, renamed,

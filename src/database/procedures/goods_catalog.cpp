@@ -380,9 +380,24 @@ bool CatalogKept(const QString& status) {
   return KeptCatalogs().contains(status);
 }
 
+namespace {
+QSet<QString>& SearchedCatalogs() {
+  static QSet<QString> searched;
+  return searched;
+}
+}  // namespace
+
+bool FirstSearchOf(const QString& status) {
+  QMutexLocker lock(&CatalogMutex());
+  if (KeptCatalogs().contains(status) || SearchedCatalogs().contains(status)) return false;
+  SearchedCatalogs().insert(status);
+  return true;
+}
+
 void ForgetCatalogs() {
   QMutexLocker lock(&CatalogMutex());
   KeptCatalogs().clear();
+  SearchedCatalogs().clear();
 }
 
 std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy) {

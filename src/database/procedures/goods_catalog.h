@@ -81,6 +81,9 @@ std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString&
 
 // Whether a catalog of `status` is kept, of whichever database.
 bool CatalogKept(const QString& status);
+// True once: for the first search of `status` in the process while no
+// catalog of it is kept; a later one reads the catalog when it is still not.
+bool FirstSearchOf(const QString& status);
 
 // The goods of `status` but those of `busy`, in the catalog's form and
 // kept nowhere: the first search of a process, which would otherwise make
