@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QMutex>
 #include <QSet>
+#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
-#include <QStringDecoder>
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -193,13 +193,14 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   CatalogBuilder builder(c);
   // The embedded engine's rows are read in place, each value made once.
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
-    if (!skip || !skip->contains(r.Int(kCatGoodCd))) builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
+    if (!skip || !skip->contains(r.Int(kCatGoodCd)))
+      builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
   });
   if (!read)
     for (const QVariantList& cells : conn.Query(sql, args).rows)
       if (!skip || !skip->contains(cells[kCatGoodCd].toLongLong()))
         builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
-                  cells[kCatMst3].toString().toUtf8());
+                    cells[kCatMst3].toString().toUtf8());
   builder.Finish();
 }
 
@@ -372,6 +373,11 @@ QHash<QString, std::shared_ptr<const Catalog>>& KeptCatalogs() {
   static QHash<QString, std::shared_ptr<const Catalog>> kept;
   return kept;
 }
+// The statuses searched since the catalogs were last forgotten.
+QSet<QString>& SearchedCatalogs() {
+  static QSet<QString> searched;
+  return searched;
+}
 
 }  // namespace
 
@@ -379,13 +385,6 @@ bool CatalogKept(const QString& status) {
   QMutexLocker lock(&CatalogMutex());
   return KeptCatalogs().contains(status);
 }
-
-namespace {
-QSet<QString>& SearchedCatalogs() {
-  static QSet<QString> searched;
-  return searched;
-}
-}  // namespace
 
 bool FirstSearchOf(const QString& status) {
   QMutexLocker lock(&CatalogMutex());

@@ -4,8 +4,9 @@
 
 namespace {
 // A sparse column turns dense once more than one row in this many holds a
-// text: then the 8 bytes a row cost less than the look-ups.
-constexpr size_t kTextColumnDenseShare = 8;
+// text (and more than a few do): a fill that writes every row pays for few
+// look-ups before, and a board's hour column stays small.
+constexpr size_t kTextColumnDenseShare = 64, kTextColumnSparseRows = 64;
 }  // namespace
 
 void TextColumn::Resize(int rows) {
@@ -77,7 +78,7 @@ void TextColumn::Replace(int i, QStringView text) {
   }
   Ref* r = Find(i);
   if (!r) {
-    if (sparse_.size() + 1 > size_t(size_) / kTextColumnDenseShare) {
+    if (sparse_.size() + 1 > std::max(kTextColumnSparseRows, size_t(size_) / kTextColumnDenseShare)) {
       MakeDense();
       r = &refs_[size_t(i)];
     } else {
