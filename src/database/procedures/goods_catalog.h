@@ -6,7 +6,9 @@
 // GoodsChange names the goods of each change (migration 1682). A search that
 // finds a later number re-reads just those goods and merges them in; a change
 // to the codes or branches, a long gap or a database that is not the one the
-// catalog was read from makes it read them all again.
+// catalog was read from makes it read them all again. The first search of a
+// process makes only the goods it shows and leaves the whole catalog to the
+// next idle moment (ReadCatalogLater), or to the search after it.
 #pragma once
 #include "platform/db/Ado.h"
 
