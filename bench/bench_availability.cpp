@@ -189,10 +189,11 @@ void Reference(benchmark::State& state) {
 // The first search of a fresh process: this program started again with
 // "--first-search ours|reference", which opens its connection, times one
 // search of all goods and prints the seconds, the rows and, for ours, the
-// heap that the search leaves held (the catalog; the engine's page cache
-// left out).
+// heap held once the program has been idle after it (the catalog, which the
+// first search leaves to that moment; the engine's page cache left out) and
+// the seconds that idle reading took.
 struct FirstRun {
-  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0;
+  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0, idleSeconds = 0;
 };
 FirstRun RunFirstSearch(const char* who) {
   QProcess p;
@@ -201,13 +202,13 @@ FirstRun RunFirstSearch(const char* who) {
   FirstRun r;
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return r;
   const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-  if (f.size() == 4) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()};
+  if (f.size() == 5) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble()};
   return r;
 }
 
 void FirstSearch(benchmark::State& state, const char* who, const char* label) {
   FirstRun last;
-  double cpu = 0;
+  double cpu = 0, idle = 0;
   for (auto _ : state) {
     last = RunFirstSearch(who);
     if (last.seconds < 0) {
@@ -216,11 +217,13 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
     }
     state.SetIterationTime(last.seconds);
     cpu += last.cpuSeconds;
+    idle += last.idleSeconds;
   }
   state.counters["rows"] = last.rows;
   // The processor time of the search, steadier than its wall time on a busy machine.
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
   if (last.heldBytes > 0) state.counters["held_MB"] = last.heldBytes / 1048576.0;
+  if (idle > 0) state.counters["idle_read_ms"] = benchmark::Counter(idle * 1000, benchmark::Counter::kAvgIterations);
   state.SetLabel(label);
 }
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
@@ -258,7 +261,7 @@ int FirstSearchChild(const QString& who) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (sum < 0) return 1;
-    std::printf("%.9f %lld 0 %.9f\n", seconds, rows, cpuSeconds);
+    std::printf("%.9f %lld 0 %.9f 0\n", seconds, rows, cpuSeconds);
     return 0;
   }
   gDBEngine = QStringLiteral("QSQLITE");
@@ -277,9 +280,13 @@ int FirstSearchChild(const QString& who) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpuSeconds = ProcessSeconds() - cpu;
   DBCloseAll();
+  // The program idle after the search: the catalog is read then.
+  const auto idle = Clock::now();
+  QCoreApplication::processEvents();
+  const double idleSeconds = std::chrono::duration<double>(Clock::now() - idle).count();
   malloc_trim(0);
   const double held = HeapBytes() - heap - (double(sqlite3_memory_used()) - engine);
-  std::printf("%.9f %d %.0f %.9f\n", seconds, rows, held, cpuSeconds);
+  std::printf("%.9f %d %.0f %.9f %.9f\n", seconds, rows, held, cpuSeconds, idleSeconds);
   return 0;
 }
 

@@ -270,7 +270,7 @@ void OccupancyBoard::FillBranchTabs() {
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
   QString sql = QStringLiteral(
       "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
-      "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')")
+      "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE COALESCE(G.GoodStatus, '') IN ('0', '1')")
                     .arg(goodsLook_.serialCode
                              ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
                                               "(CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END)")
@@ -300,6 +300,9 @@ QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
     *args << gAgentCd;
   }
   // Empty codes first on both engines, then the key: one order everywhere.
+  // IX_Good_Sub_Board_Order (2773) holds the rows in this order with every
+  // column read; the status is read through an expression above, so that the
+  // embedded engine walks that index in place of sorting the status's goods.
   sql += QStringLiteral(
       " ORDER BY COALESCE(G.MstCd_1, ''), COALESCE(G.MstCd_2, ''), COALESCE(G.MstCd_3, ''), COALESCE(G.GoodNm, ''), "
       "COALESCE(G.GoodAgentCd, 0), G.GoodCd");

@@ -9,7 +9,9 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringBuilder>
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -91,33 +93,33 @@ namespace {
 
 // The columns of the board's statement.
 enum OccupancyColumn {
-  kOccupancyRentKey, kOccupancyStatus, kOccupancyGood, kOccupancyStart, kOccupancyPlannedEnd, kOccupancyEnd,
-  kOccupancyCarriedOn, kOccupancyStartMin, kOccupancyEndMin, kOccupancyCustomer, kOccupancyTel, kOccupancyMobile,
-  kOccupancyCount, kOccupancyAmount, kOccupancyRentCd, kOccupancyStatusName, kOccupancyGoodsCode, kOccupancySeq
+  kOccupancyRentKey, kOccupancyStatus, kOccupancyGood, kOccupancyStartDay, kOccupancyStartHour, kOccupancyEndDay,
+  kOccupancyEndHour, kOccupancyEnd, kOccupancyCarriedOn, kOccupancyStartMin, kOccupancyEndMin, kOccupancyCustomer,
+  kOccupancyTel, kOccupancyMobile, kOccupancyCount, kOccupancyAmount, kOccupancyRentCd, kOccupancyGoodsCode,
+  kOccupancySeq
 };
 
 // The select of every part over the lines `lines` (OpenRentLine L or
 // RentOrderSub S): `end` is the end the rule counts, or a return time (else
-// the planned end counts).
+// the planned end counts). The planned moments come in their parts, the
+// goods count as a number and the status without its name: joined here they
+// cost the engine more than the rest of the row.
 QString OccupancySelect(QChar lines, const QString& end) {
   return QStringLiteral(
-             "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt || ' ' || O.S_Time || ':' || COALESCE(O.S_Min, '00'), "
-             "O.E_Dt || ' ' || O.E_Time || ':' || COALESCE(O.E_Min, '00'), %2, "
+             "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt, O.S_Time, O.E_Dt, O.E_Time, %2, "
              // Where an extension of the order carries the item on: the few
              // orders that name it, found by that name (the cross join keeps
              // the embedded engine from walking the item's years of lines).
              "(SELECT MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) FROM RentOrder N "
              "CROSS JOIN RentOrderSub NS WHERE N.ReNewRentKey = O.RentKey AND NS.RentKey = N.RentKey "
              "AND NS.GoodCd = %1.GoodCd AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL), "
-             "O.S_Min, O.E_Min, C.CustNm, C.TelNo, C.HPhoneNo, "
-             "CASE WHEN O.RentCnt > 1 THEN CAST(O.RentCnt AS VARCHAR(5)) || '개' ELSE '단품' END, "
-             "O.RentToTalAmt, O.RentCd, Y.CodeNm, O.RGoodCd, %1.RSeq FROM %3 %1")
+             "O.S_Min, O.E_Min, C.CustNm, C.TelNo, C.HPhoneNo, O.RentCnt, O.RentToTalAmt, O.RentCd, O.RGoodCd, %1.RSeq "
+             "FROM %3 %1")
       .arg(QString(lines), end, lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"));
 }
 
 const char* const kOccupancyJoins =
     " JOIN RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
-    "LEFT JOIN SysCode Y ON Y.CodeGroup = '11' AND Y.Code = O.RStatus "
     "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL";
 
 // A stored moment's minute: the common shape digit by digit, anything else
@@ -176,17 +178,28 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   args << last << first << first << last << first << first;
 
   const qint64 from = rentperiod::MinuteOf(board.from), until = rentperiod::MinuteOf(board.until);
+  // The statuses' names (code group '11'), read once.
+  QHash<QString, QString> statusNames;
+  for (const QVariantList& r :
+       conn.Query(QStringLiteral("SELECT Code, CodeNm FROM SysCode WHERE CodeGroup = '11'")).rows)
+    statusNames.insert(r.value(0).toString(), r.value(1).toString());
   struct Keyed {
     bool goods;
     qint64 goodsCd, seq;
     BoardLine line;
   };
   std::vector<Keyed> read;
+  // A planned moment "YYYY-MM-DD HH:MM", a missing minute read as "00".
+  const auto moment = [](const auto& r, int day, int hour, int minute) -> QString {
+    return r.Text(day) % u' ' % r.Text(hour) % u':' % (r.IsNull(minute) ? QStringLiteral("00") : r.Text(minute));
+  };
   const auto add = [&](const auto& r) {
     BoardLine line;
-    line.start = OccupancyMinute(r.Text(kOccupancyStart));
+    const QString plannedStart = moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin);
+    const QString plannedEnd = moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin);
+    line.start = OccupancyMinute(plannedStart);
     line.end = OccupancyMinute(r.Text(kOccupancyEnd));
-    if (line.end < 0) line.end = OccupancyMinute(r.Text(kOccupancyPlannedEnd));
+    if (line.end < 0) line.end = OccupancyMinute(plannedEnd);
     if (!r.IsNull(kOccupancyCarriedOn)) {
       const qint64 next = OccupancyMinute(r.Text(kOccupancyCarriedOn));
       if (next >= 0 && next < line.end) line.end = next;
@@ -195,15 +208,17 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
     line.rentKey = r.Int(kOccupancyRentKey);
     line.goodCd = r.Int(kOccupancyGood);
     line.status = r.Text(kOccupancyStatus);
-    line.statusName = r.Text(kOccupancyStatusName);
+    line.statusName = statusNames.value(line.status);
     line.rentCd = r.Text(kOccupancyRentCd);
     line.customer = r.Text(kOccupancyCustomer);
     line.telNo = r.Text(kOccupancyTel);
     line.hPhoneNo = r.Text(kOccupancyMobile);
-    line.count = r.Text(kOccupancyCount);
+    line.count = !r.IsNull(kOccupancyCount) && r.Int(kOccupancyCount) > 1
+                     ? QString::number(r.Int(kOccupancyCount)) + QStringLiteral("개")
+                     : QStringLiteral("단품");
     // A planned moment without its minute shows nothing.
-    if (!r.IsNull(kOccupancyStartMin)) line.plannedStart = rentperiod::Shown(r.Text(kOccupancyStart), board.dateForm);
-    if (!r.IsNull(kOccupancyEndMin)) line.plannedEnd = rentperiod::Shown(r.Text(kOccupancyPlannedEnd), board.dateForm);
+    if (!r.IsNull(kOccupancyStartMin)) line.plannedStart = rentperiod::Shown(plannedStart, board.dateForm);
+    if (!r.IsNull(kOccupancyEndMin)) line.plannedEnd = rentperiod::Shown(plannedEnd, board.dateForm);
     line.amount = r.Value(kOccupancyAmount);
     read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), std::move(line)});
   };
@@ -212,12 +227,16 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
     for (const QVariantList& r : conn.Query(sql, args).rows) add(OccupancyRowOfResult{r});
   // Sorted here: sorting in the statement makes the engine walk every order
   // by its goods code in place of taking the parts' own indexes.
-  std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
+  // Their places are sorted, so that each line moves once.
+  std::vector<size_t> order(read.size());
+  std::iota(order.begin(), order.end(), size_t(0));
+  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+    const Keyed &a = read[i], &b = read[j];
     return std::tie(a.goods, a.goodsCd, a.line.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.line.rentKey, b.seq);
   });
   QList<BoardLine> lines;
   lines.reserve(qsizetype(read.size()));
-  for (Keyed& k : read) lines.append(std::move(k.line));
+  for (const size_t i : order) lines.append(std::move(read[i].line));
   return lines;
 }
 
@@ -289,7 +308,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
         remarked->insert(r.value(0).toLongLong());
     }
   }
-  const std::shared_ptr<const Catalog> c = CatalogOf(conn, status);
+  std::shared_ptr<const Catalog> c;
   // The busy goods of the period, those of `among` or all of them.
   const auto busyGoods = [&](const QList<qint32>* among) {
     QVariantList args;
@@ -304,9 +323,19 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     }
     sql += BlockingCondition(conn, period, args);
     QSet<qint64> busy;
-    for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+    if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { busy.insert(r.Int(0)); }))
+      for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
     return busy;
   };
+  // The first search of a process makes the free goods alone and leaves
+  // the whole catalog for later: it answers sooner than the catalog is made.
+  const bool freeOnly = FirstSearchOf(status);
+  if (freeOnly) {
+    c = FreeCatalogOf(conn, status, busyGoods(nullptr));
+    ReadCatalogLater(conn, status);
+  } else {
+    c = CatalogOf(conn, status);
+  }
   // A category given narrows the goods to its own, the fewest of those given.
   const QList<qint32>* narrowed = nullptr;
   static const QList<qint32> kNoGoods;
@@ -336,7 +365,7 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  const QSet<qint64> busy = busyGoods(found.size() <= kFewGoods ? &found : nullptr);
+  const QSet<qint64> busy = freeOnly ? QSet<qint64>() : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const qint32 it : found)
     if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);

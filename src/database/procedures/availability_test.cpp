@@ -1,9 +1,12 @@
 #include "database/Availability.h"
 
 #include "core/DBConnect.h"
+#include "database/procedures/goods_catalog.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <functional>
 
 namespace {
 
@@ -157,6 +160,94 @@ TEST_F(Availability, ProcedureTakesTheCallersFormsAndFilters) {
   for (int c = 0; c < 15; ++c) row << gAdoRs->Text(c);
   EXPECT_EQ(row, (QStringList{"1", "", "", "C000000001", "카메라 A", "기본셋트", "", "대형", "", "", "SN-1", "8801", "본사",
                               "5000", "9000"}));
+}
+
+// The first search of a process makes only the free goods, the later ones
+// search the kept catalog: both give the same rows, value for value, for
+// every filter, over goods held by overlapping reservations and dispatched
+// orders, a dispatched one past its return, returned and cancelled orders,
+// goods out of service and goods for sale. The catalog is read once the
+// program is idle again.
+TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '부산지점')");
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (501, '12', '기본셋트', '1'), "
+       "(502, '14', '대형', '1')");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, MstCd_1, MstCd_3, GoodType, GoodUnit, SerialNo, "
+       "BarCode, GoodAgentCd, AmtT12, AmtD1, GRemark1) VALUES "
+       "(1, 'C1', 'Camera A', '0', 'G000000001', 'G000000037', 501, 502, 'SN-1', '8801', NULL, 5000, 9000, '배터리'), "
+       "(2, 'C2', 'camera b', '0', 'G000000001', 'G000000038', NULL, NULL, 'SN-2', NULL, 3, 6000, NULL, NULL), "
+       "(3, 'C3', 'Camera A', '0', 'G000000001', NULL, 501, NULL, NULL, '8803', 9, NULL, 100, NULL), "
+       "(4, 'C4', NULL, '0', NULL, NULL, NULL, 777, 'SN-4', '', NULL, 0, 0, NULL), "
+       "(5, 'C5', 'Lamp', '0', 'G000000002', NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
+       "(6, 'C6', 'Lamp', '0', 'G000000002', NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
+       "(7, 'C7', 'Drone', '0', 'G000000002', NULL, NULL, NULL, NULL, NULL, 3, 1, 1, NULL), "
+       "(8, 'C8', 'Bag', '0', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
+       "(9, 'C9', 'Tripod', '4', 'G000000001', NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
+       "(10, 'C10', 'Camera sale', '8', 'G000000001', NULL, NULL, NULL, 'SN-10', NULL, 3, 1, 1, NULL)");
+  // The period searched is 2030-03-10 10:00 to 2030-03-12 10:00, now the 10th at 11:00.
+  AddOrder(100, "0", "2030-03-09 10:00", "2030-03-11 10:00", 2);  // reserved, overlapping
+  AddOrder(101, "1", "2030-03-11 10:00", "2030-03-15 10:00", 5);  // dispatched, overlapping
+  AddOrder(102, "1", "2030-03-01 10:00", "2030-03-05 10:00", 6);  // dispatched, past its return
+  AddOrder(103, "2", "2030-03-09 10:00", "2030-03-11 10:00", 7);  // returned: free
+  AddOrder(104, "4", "2030-03-09 10:00", "2030-03-11 10:00", 8);  // cancelled: free
+  AddOrder(105, "0", "2030-03-12 10:00", "2030-03-14 10:00", 3);  // starting at our return: free
+  AddOrder(106, "0", "2030-03-10 12:00", "2030-03-10 14:00", 10);  // the item for sale, reserved
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  p.now = QStringLiteral("2030-03-10 11:00");
+
+  struct Filter {
+    const char* what;
+    std::function<void(availability::GoodsFilter&)> set;
+  };
+  const Filter filters[] = {
+      {"none", [](availability::GoodsFilter&) {}},
+      {"large category", [](availability::GoodsFilter& f) { f.mstCd1 = QStringLiteral("1"); }},
+      {"small category", [](availability::GoodsFilter& f) { f.mstCd3 = QStringLiteral("G000000037"); }},
+      {"set name code", [](availability::GoodsFilter& f) { f.goodType = 501; }},
+      {"branch", [](availability::GoodsFilter& f) { f.agentCd = 3; }},
+      {"name text", [](availability::GoodsFilter& f) { f.texts[0] = QStringLiteral("camera"); }},
+      {"serial text", [](availability::GoodsFilter& f) { f.texts[2] = QStringLiteral("SN-"); }},
+      {"components text", [](availability::GoodsFilter& f) { f.texts[4] = QStringLiteral("배터리"); }},
+      {"for sale", [](availability::GoodsFilter& f) { f.goodStatus = QStringLiteral("8"); }},
+  };
+  for (const Filter& filter : filters) {
+    SCOPED_TRACE(filter.what);
+    availability::GoodsFilter f;
+    filter.set(f);
+    availability::ForgetCatalogs();
+    const adodb::ResultData first = availability::FreeGoods(*gAdoConn, p, f);
+    EXPECT_FALSE(availability::CatalogKept(f.goodStatus));
+    availability::CatalogOf(*gAdoConn, f.goodStatus);
+    ASSERT_TRUE(availability::CatalogKept(f.goodStatus));
+    const adodb::ResultData kept = availability::FreeGoods(*gAdoConn, p, f);
+    EXPECT_EQ(first.columns, kept.columns);
+    ASSERT_EQ(first.rows.size(), kept.rows.size());
+    for (qsizetype i = 0; i < first.rows.size(); ++i) {
+      ASSERT_EQ(first.rows[i].size(), kept.rows[i].size());
+      for (qsizetype c = 0; c < first.rows[i].size(); ++c) {
+        EXPECT_EQ(first.rows[i][c].metaType(), kept.rows[i][c].metaType()) << i << ", " << c;
+        EXPECT_EQ(first.rows[i][c], kept.rows[i][c]) << i << ", " << c;
+      }
+    }
+    if (QByteArray(filter.what) == "none") {
+      QList<int> keys;
+      for (const auto& r : first.rows) keys << r[0].toInt();
+      // By name (none first), then key; 2, 5 and 6 are held.
+      EXPECT_EQ(keys, (QList<int>{4, 8, 1, 3, 7}));
+    }
+  }
+  // A first search leaves the catalog to be read once the program is idle;
+  // without an idle moment the next search reads it.
+  availability::ForgetCatalogs();
+  availability::FreeGoods(*gAdoConn, p, {});
+  EXPECT_FALSE(availability::CatalogKept(QStringLiteral("0")));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
+  availability::ForgetCatalogs();
+  availability::FreeGoods(*gAdoConn, p, {});
+  const adodb::ResultData second = availability::FreeGoods(*gAdoConn, p, {});
+  EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
+  EXPECT_EQ(second.rows.size(), 5);
 }
 
 // The goods a search keeps between calls never hide a change: a new, renamed,

@@ -3,9 +3,12 @@
 
 #include "platform/db/SqliteStatement.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QSet>
 #include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -173,8 +176,9 @@ class CatalogBuilder {
 };
 
 // Reads the goods of the catalog's status, all of them or those of `keys`,
-// in the search's order, into `c`.
-void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys) {
+// in the search's order, into `c`, leaving out those of `skip`.
+void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys,
+                      const QSet<qint64>* skip = nullptr) {
   QString sql = QString::fromLatin1(kCatalogSelect);
   QVariantList args{c.status};
   if (keys) {
@@ -189,12 +193,14 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   CatalogBuilder builder(c);
   // The embedded engine's rows are read in place, each value made once.
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
-    builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
+    if (!skip || !skip->contains(r.Int(kCatGoodCd)))
+      builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
   });
   if (!read)
     for (const QVariantList& cells : conn.Query(sql, args).rows)
-      builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
-                  cells[kCatMst3].toString().toUtf8());
+      if (!skip || !skip->contains(cells[kCatGoodCd].toLongLong()))
+        builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
+                    cells[kCatMst3].toString().toUtf8());
   builder.Finish();
 }
 
@@ -357,9 +363,77 @@ const QList<qint32>* Catalog::GoodsOf(int level, const QString& key) const {
   return id < 0 ? nullptr : &byCategory[level][id];
 }
 
-std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
+namespace {
+
+QMutex& CatalogMutex() {
   static QMutex mutex;
+  return mutex;
+}
+QHash<QString, std::shared_ptr<const Catalog>>& KeptCatalogs() {
   static QHash<QString, std::shared_ptr<const Catalog>> kept;
+  return kept;
+}
+// The statuses searched since the catalogs were last forgotten.
+QSet<QString>& SearchedCatalogs() {
+  static QSet<QString> searched;
+  return searched;
+}
+
+}  // namespace
+
+bool CatalogKept(const QString& status) {
+  QMutexLocker lock(&CatalogMutex());
+  return KeptCatalogs().contains(status);
+}
+
+bool FirstSearchOf(const QString& status) {
+  QMutexLocker lock(&CatalogMutex());
+  if (KeptCatalogs().contains(status) || SearchedCatalogs().contains(status)) return false;
+  SearchedCatalogs().insert(status);
+  return true;
+}
+
+void ForgetCatalogs() {
+  QMutexLocker lock(&CatalogMutex());
+  KeptCatalogs().clear();
+  SearchedCatalogs().clear();
+}
+
+std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy) {
+  std::shared_ptr<Catalog> c = NewCatalog(status, 0, QString());
+  ReadCatalogNames(conn, *c);
+  ReadCatalogItems(conn, *c, nullptr, &busy);
+  return c;
+}
+
+void ReadCatalogLater(const adodb::Connection& conn, const QString& status) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  // One reading per status, of the database the latest search asked.
+  static QHash<QString, std::pair<QString, QString>> pending;  // engine, connection string
+  const bool scheduled = pending.contains(status);
+  pending.insert(status, {conn.Engine, conn.ConnectionString});
+  if (scheduled) return;
+  QTimer::singleShot(0, app, [status] {
+    const auto [engine, where] = pending.take(status);
+    if (CatalogKept(status)) return;
+    // Nobody waits for it: a database gone or busy meanwhile leaves the
+    // reading to the next search.
+    try {
+      adodb::Connection own;
+      own.Engine = engine;
+      own.ConnectionString = where;
+      own.Open();
+      CatalogOf(own, status);
+      own.Close();
+    } catch (...) {
+    }
+  });
+}
+
+std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
+  QMutex& mutex = CatalogMutex();
+  QHash<QString, std::shared_ptr<const Catalog>>& kept = KeptCatalogs();
   // The number is read before the goods: a change between the two leaves the
   // catalog newer than its number, and the next search reads those goods again.
   const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));

@@ -6,12 +6,15 @@
 // GoodsChange names the goods of each change (migration 1682). A search that
 // finds a later number re-reads just those goods and merges them in; a change
 // to the codes or branches, a long gap or a database that is not the one the
-// catalog was read from makes it read them all again.
+// catalog was read from makes it read them all again. The first search of a
+// process makes only the goods it shows and leaves the whole catalog to the
+// next idle moment (ReadCatalogLater), or to the search after it.
 #pragma once
 #include "platform/db/Ado.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -77,5 +80,24 @@ struct Catalog {
 // The catalog of `status` as the database of `conn` holds it now, read on
 // that connection in one statement.
 std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status);
+
+// Whether a catalog of `status` is kept, of whichever database.
+bool CatalogKept(const QString& status);
+// True once: for the first search of `status` in the process while no
+// catalog of it is kept; a later one reads the catalog when it is still not.
+bool FirstSearchOf(const QString& status);
+
+// The goods of `status` but those of `busy`, in the catalog's form and
+// kept nowhere: the first search of a process, which would otherwise make
+// every item of the status first.
+std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy);
+
+// Reads the catalog of `status` once the program is idle again, on a
+// connection of its own to the database of `conn`; the next search does it
+// when that has not happened by then.
+void ReadCatalogLater(const adodb::Connection& conn, const QString& status);
+
+// Forgets the kept catalogs: the next search of each status is a first one.
+void ForgetCatalogs();
 
 }  // namespace availability

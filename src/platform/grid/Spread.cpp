@@ -627,8 +627,10 @@ void Spread::AddCellSpan(int col, int row, int numCols, int numRows) {
   } else if (s.IsSpan()) {
     // A board draws hundreds of bars: add this one without redoing the others.
     const int rows = std::min(s.numRows, d.maxRows - row + 1), cols = std::min(s.numCols, d.maxCols - col + 1);
-    if (rows * cols > 1)
-      for (QTableView* v : {static_cast<QTableView*>(d.view), static_cast<QTableView*>(d.frozen)}) v->setSpan(row - 1, col, rows, cols);
+    if (rows * cols > 1) {
+      d.view->setSpan(row - 1, col, rows, cols);
+      if (col <= d.look.colsFrozen) d.frozen->setSpan(row - 1, col, rows, cols);
+    }
   }
 }
 
@@ -674,6 +676,8 @@ void Spread::SetColsFrozen(int cols) {
   if (cols < 0) Refuse("ColsFrozen");
   d.look.colsFrozen = cols;
   for (int c = 0; c <= d.maxCols; ++c) d.ApplyColumn(c);
+  // The frozen view holds the spans of its own columns only.
+  if (!d.spans.empty()) d.ApplySpans();
   d.UpdateFrozen();
 }
 int Spread::ColsFrozen() const { return d_->look.colsFrozen; }
@@ -833,6 +837,7 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
   const int cols = std::min(int(data.columns.size()), d.maxCols);
   for (int c = 1; c <= cols; ++c) {
     d.text[size_t(c)].Resize(d.maxRows);
+    d.text[size_t(c)].MakeDense();
     if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = data.columns[c - 1];
   }
   // Row by row, as the result lies in memory; each value converted once.
@@ -857,7 +862,10 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   while (rows.Next()) {
     if (count == room) {
       room = std::max(256, room * 2);
-      for (TextColumn& tc : filled) tc.Resize(room);
+      for (TextColumn& tc : filled) {
+        tc.Resize(room);
+        tc.MakeDense();
+      }
     }
     for (int c = 0; c < cols; ++c) filled[size_t(c)].Set(count, rows.TextView(c, scratch));
     if (onRow) onRow(rows);

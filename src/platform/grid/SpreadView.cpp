@@ -182,13 +182,15 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
   p->fillRect(rect, backColor);
 
   const int type = d_->CellTypeAt(col, row);
-  const int h = d_->HAlignAt(col, row), v = d_->VAlignAt(col, row);
   const QRect inner = rect.adjusted(2, 1, -2, -1);
+  // The alignment is looked up only for what shows: most cells of a board are empty.
+  const auto h = [&] { return d_->HAlignAt(col, row); };
+  const auto v = [&] { return d_->VAlignAt(col, row); };
 
   if (type == Spread::CellTypePicture) {
     const SpreadPicture* pic = c.picture.Get(col, row);
     if (pic && !pic->frames.isEmpty())
-      DrawPicture(p, rect.adjusted(1, 1, -1, -1), pic->frames[d_->blinkPhase % pic->frames.size()], h, v);
+      DrawPicture(p, rect.adjusted(1, 1, -1, -1), pic->frames[d_->blinkPhase % pic->frames.size()], h(), v());
   } else if (type == Spread::CellTypeButton) {
     const QRect face = rect.adjusted(1, 1, -2, -2);
     const bool down = d_->pressedCol == col && d_->pressedRow == row;
@@ -231,7 +233,7 @@ void SpreadDelegate::PaintCell(QPainter* p, const QRect& rect, int col, int row,
           c.negRed.Value(col, row, false) && text.startsWith(u'-'))
         fore = Qt::red;
       p->setPen(fore);
-      p->drawText(inner, AlignFlags(h, v), SpreadFittedText(p->font(), text, inner.width()));
+      p->drawText(inner, AlignFlags(h(), v()), SpreadFittedText(p->font(), text, inner.width()));
     }
   }
 
@@ -682,8 +684,11 @@ void SpreadData::ApplySpans() {
   }
   for (SpreadView* v : {view, frozen}) {
     v->clearSpans();
+    // The frozen view shows the frozen columns alone: a board's bars to
+    // their right cost it nothing.
+    const int lastCol = v == frozen ? std::min(maxCols, look.colsFrozen) : maxCols;
     for (const auto& [k, s] : spans) {
-      if (s.row < 1 || s.row > maxRows || s.col > maxCols) continue;
+      if (s.row < 1 || s.row > maxRows || s.col > lastCol) continue;
       const int rows = std::min(s.numRows, maxRows - s.row + 1);
       const int cols = std::min(s.numCols, maxCols - s.col + 1);
       if (rows * cols > 1) v->setSpan(s.row - 1, s.col, rows, cols);

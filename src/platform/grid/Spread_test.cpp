@@ -72,6 +72,40 @@ TEST(TextColumn, RewritesAndShiftsKeepNeighbours) {
   EXPECT_TRUE(tc.IsEmpty(4));
 }
 
+// A long column with a few texts (a board's hour column) keeps them through
+// rewrites, shifts and shrinking, and keeps them all when a fill makes it dense.
+TEST(TextColumn, AFewTextsInALongColumnSurviveShiftsAndAFill) {
+  TextColumn tc;
+  tc.Resize(1000);
+  tc.Set(10, u"a");
+  tc.Set(500, u"b");
+  tc.Set(999, u"c");
+  tc.Set(500, u"longer b");
+  tc.Set(10, u"");
+  EXPECT_TRUE(tc.IsEmpty(10));
+  EXPECT_TRUE(tc.IsEmpty(11));
+  EXPECT_EQ(tc.At(500), "longer b");
+  tc.InsertShift(400, 5);
+  EXPECT_EQ(tc.At(505), "longer b");
+  EXPECT_TRUE(tc.IsEmpty(500));
+  EXPECT_TRUE(tc.IsEmpty(999));  // fell off the end
+  tc.RemoveShift(0, 5);
+  EXPECT_EQ(tc.At(500), "longer b");
+  tc.Resize(600);
+  EXPECT_EQ(tc.At(500), "longer b");
+  tc.Resize(400);
+  EXPECT_TRUE(tc.IsEmpty(500));
+  tc.Set(7, u"x");
+  for (int i = 100; i < 400; ++i) tc.Set(i, QString::number(i));
+  EXPECT_EQ(tc.At(7), "x");
+  EXPECT_EQ(tc.At(100), "100");
+  EXPECT_EQ(tc.At(399), "399");
+  EXPECT_TRUE(tc.IsEmpty(99));
+  tc.Resize(0);
+  EXPECT_TRUE(tc.NoText());
+  EXPECT_TRUE(tc.IsEmpty(7));
+}
+
 // --- addressing ---------------------------------------------------------------------
 
 TEST(SpreadAddressing, SettingsActOnWhatColAndRowAddressWhenWritten) {

@@ -1,22 +1,30 @@
 // A column of cell texts kept in one character buffer: a row costs 8 bytes
 // plus its characters, which keeps 100,000-row grids small and quick to fill.
+// A column with texts in few of its rows (a board's hour columns: a bar's
+// name in its first cell) keeps just those rows, by row, until it fills.
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <unordered_map>
 #include <vector>
 
 class TextColumn {
  public:
-  int Size() const { return int(refs_.size()); }
+  int Size() const { return size_; }
   void Resize(int rows);
+  // Keeps every row from now on: for a fill that writes them all.
+  void MakeDense();
   // True when no row holds a text.
   bool NoText() const { return pool_.empty(); }
-  bool IsEmpty(int i) const { return i < 0 || i >= Size() || refs_[size_t(i)].len == 0; }
+  bool IsEmpty(int i) const {
+    if (i < 0 || i >= size_) return true;
+    return dense_ ? refs_[size_t(i)].len == 0 : sparse_.find(i) == sparse_.end();
+  }
   QStringView View(int i) const;
   QString At(int i) const { return View(i).toString(); }
   void Set(int i, QStringView text) {
     // The common case, a fill: a row without text takes a text.
-    if (i >= 0 && i < Size() && refs_[size_t(i)].len == 0 && !text.isEmpty()) {
+    if (dense_ && i >= 0 && i < size_ && refs_[size_t(i)].len == 0 && !text.isEmpty()) {
       refs_[size_t(i)] = Ref{quint32(pool_.size()), quint32(text.size())};
       pool_.insert(pool_.end(), text.utf16(), text.utf16() + text.size());
       if (garbage_ > 65536 && garbage_ > pool_.size() / 2) Compact();
@@ -35,9 +43,13 @@ class TextColumn {
   struct Ref {
     quint32 off = 0, len = 0;
   };
+  Ref* Find(int i);
   void Replace(int i, QStringView text);
   void Compact();
-  std::vector<Ref> refs_;
+  int size_ = 0;
+  bool dense_ = false;
+  std::vector<Ref> refs_;                  // every row, when dense
+  std::unordered_map<int, Ref> sparse_;    // the rows with a text, else
   std::vector<char16_t> pool_;
   size_t garbage_ = 0;
 };
