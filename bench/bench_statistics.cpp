@@ -25,6 +25,10 @@
 #include "statistics/frmRentSum.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
+#include <QStyle>
 #include <QDate>
 #include <QHash>
 #include <QLabel>
@@ -348,10 +352,23 @@ void BM_RentDetailHandWritten(benchmark::State& state) {
     if (!detail.Ok()) state.SkipWithError(sqlite3_errmsg(db));
     int rows = 0;
     for (auto _ : state) {
-      // A fresh table each time, as the detail opens afresh.
+      // A fresh dialog each time, as the detail opens afresh: its title, the
+      // table and its three picture buttons.
+      QDialog dialog;
+      auto* layout = new QVBoxLayout(&dialog);
+      layout->addWidget(new QLabel(QStringLiteral("대여 내역"), &dialog));
       StatTextGrid grid;
-      QTableView view;
-      view.setModel(&grid);
+      auto* view = new QTableView(&dialog);
+      view->setModel(&grid);
+      layout->addWidget(view, 1);
+      auto* buttons = new QHBoxLayout;
+      for (auto icon : {QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogCloseButton}) {
+        auto* b = new QPushButton(&dialog);
+        b->setIcon(dialog.style()->standardIcon(icon));
+        buttons->addWidget(b);
+      }
+      layout->addLayout(buttons);
+      dialog.resize(1200, 520);
       grid.Begin();
       grid.Rows(detail.Get(), {a, b, agent});
       if (grid.rowCount() > 0) grid.Totals(18, 24);
@@ -362,7 +379,7 @@ void BM_RentDetailHandWritten(benchmark::State& state) {
   }
   sqlite3_close(db);
   state.SetLabel("a kept raw statement: the branch's orders of the month with customer, leading item and owed; "
-                 "texts into a fresh QTableView's model");
+                 "texts into a fresh dialog's QTableView model");
 }
 
 BENCHMARK(BM_DayGroupWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
