@@ -16,6 +16,9 @@
 #include "statistics/SalesMeasures.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -78,6 +81,22 @@ QString RentSumListReturned(const QString& form, const QString& outDt) {
   return RentSumListStamp(form, outDt.left(10), outDt.mid(11, 2), outDt.mid(14, 2));
 }
 
+// The picture buttons' icons, read once for the style (which decodes every
+// size of a standard icon each time) and let go with it.
+class RentSumListIcons : public QObject {
+ public:
+  explicit RentSumListIcons(QStyle* style) : QObject(style) {}
+  QHash<int, QIcon> icons;
+};
+
+QIcon RentSumListIcon(QStyle* style, QStyle::StandardPixmap picture) {
+  static QPointer<RentSumListIcons> cache;
+  if (!cache || cache->parent() != style) cache = new RentSumListIcons(style);
+  auto it = cache->icons.find(int(picture));
+  if (it == cache->icons.end()) it = cache->icons.insert(int(picture), style->standardIcon(picture));
+  return *it;
+}
+
 // Whole minutes from the rental start to "YYYY-MM-DD HH:MM", as wall-clock
 // times: read without the time zone, whose every lookup stats the zone file.
 QString RentSumListMinutes(const QString& day, const QString& hour, const QString& minute, const QString& outDt) {
@@ -136,7 +155,7 @@ dlgRentSumList::dlgRentSumList() : Form(QStringLiteral("dlgRentSumList")) {
   QList<QPushButton*> buttons;
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(this);
-    b->setIcon(style()->standardIcon(pictures[i].second));
+    b->setIcon(RentSumListIcon(style(), pictures[i].second));
     b->setToolTip(QString::fromUtf8(tips[i]));
     const int index = pictures[i].first;
     BtnFunc.Set(index, b);
