@@ -68,7 +68,7 @@ void Ours(benchmark::State& state, int field) {
 
 // The same rows as a good engineer would ask for them by hand: the period
 // on the status and start index, the customer by a contained name or the
-// digits of either number, the names and owed amount by joins.
+// kept digits of either number, the names and owed amount by joins.
 const char* const kHandWrittenRows =
     "SELECT O.RentKey, ST.CodeNm, O.RStatus, O.RentCd, TY.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, O.CustCd, "
     "O.RGoodCd, O.RType, O.RAgentCd, O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, "
@@ -98,8 +98,7 @@ void HandWritten(benchmark::State& state, int field) {
     QString digits = g_phone;
     digits.remove(u'-');
     cond += QStringLiteral(
-        "O.CustCd IN (SELECT CustCd FROM Customer WHERE REPLACE(COALESCE(TelNo, ''), '-', '') LIKE ? "
-        "OR REPLACE(COALESCE(HPhoneNo, ''), '-', '') LIKE ?)");
+        "O.CustCd IN (SELECT CustCd FROM Customer WHERE HPhoneDigits LIKE ? OR TelDigits LIKE ?)");
     args << u'%' + digits + u'%' << u'%' + digits + u'%';
   }
   const QString sql = QString::fromLatin1(kHandWrittenRows).arg(cond);
@@ -113,8 +112,9 @@ void HandWritten(benchmark::State& state, int field) {
   DBCloseAll();
   benchmark::DoNotOptimize(sum);
   state.counters["rows"] = double(rows);
-  state.SetLabel(field == 0 ? "same connection, status and start index, names by joins"
-                            : "same connection, the customer's orders by key, names by joins");
+  state.SetLabel(field == 0   ? "same connection, status and start index, names by joins"
+                 : field == 1 ? "same connection, the customer's orders by key, names by joins"
+                              : "same connection, customers by their kept digits, their orders by key, names by joins");
 }
 
 void BM_HistoryByName(benchmark::State& state) { Ours(state, 1); }

@@ -11,6 +11,7 @@
 // (0 the whole of last year, 6 its June).
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "TextTableModel.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -24,7 +25,12 @@
 #include "statistics/frmRentSum.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QPushButton>
+#include <QStyle>
 #include <QDate>
+#include <QHash>
 #include <QLabel>
 #include <QTabBar>
 #include <benchmark/benchmark.h>
@@ -181,6 +187,82 @@ const char* const kStatCustomers =
 const char* const kStatCustomerFigures =
     "SELECT A.CustCd, " STAT_ORDER_FIGURES "FROM RentOrder A " STAT_PAYMENTS "WHERE " STAT_PERIOD " GROUP BY A.CustCd";
 
+// The references' grid: the texts of the window's rows behind a QTableView.
+// A row per member (its name, its key last), each figure row put on its
+// member's row by the key in its first column (figures of no member on one
+// row of their own), then a totals row of the figure columns.
+class StatTextGrid : public bench::TextTableModel {
+ public:
+  static constexpr int kCols = 38;
+  StatTextGrid() : TextTableModel(kCols) {}
+
+  void Begin() {
+    beginResetModel();
+    texts_.clear();
+    rows_ = 0;
+    rowOf_.clear();
+  }
+  void Members(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    Bind(st, binds);
+    const bool keyed = sqlite3_column_count(st) > 1;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString name = Text(st, 0);
+      const QString key = keyed ? Text(st, 1) : name;
+      rowOf_.insert(key, AddRow());
+      Cell(rows_ - 1, 1) = name;
+      Cell(rows_ - 1, kCols - 1) = key;
+    }
+    sqlite3_reset(st);
+  }
+  // Columns 1.. of each row from column `first` of the grid on.
+  void Figures(sqlite3_stmt* st, const QList<QByteArray>& binds, int first) {
+    Bind(st, binds);
+    const int n = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      auto it = rowOf_.constFind(Text(st, 0));
+      if (it == rowOf_.cend()) it = rowOf_.insert(QStringLiteral("\x01"), AddRow());
+      for (int c = 1; c < n; ++c) Cell(*it, first + c - 1) = Text(st, c);
+    }
+    sqlite3_reset(st);
+  }
+  // A query's rows as they come, a column to a cell.
+  void Rows(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    Bind(st, binds);
+    const int n = qMin(sqlite3_column_count(st), kCols);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const int row = AddRow();
+      for (int c = 0; c < n; ++c) Cell(row, c) = Text(st, c);
+    }
+    sqlite3_reset(st);
+  }
+  void Totals(int first, int last) {
+    const int body = rows_;
+    const int row = AddRow();
+    for (int c = first; c <= last; ++c) {
+      qint64 sum = 0;
+      for (int r = 0; r < body; ++r) sum += Cell(r, c).toLongLong();
+      Cell(row, c) = QString::number(sum);
+    }
+  }
+  void End() { endResetModel(); }
+
+ private:
+  static void Bind(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+  }
+  static QString Text(sqlite3_stmt* st, int c) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
+  }
+  int AddRow() {
+    texts_.resize(texts_.size() + kCols);
+    return rows_++;
+  }
+  QString& Cell(int row, int col) { return texts_[size_t(row) * kCols + size_t(col)]; }
+
+  QHash<QString, int> rowOf_;
+};
+
 void BM_DayGroupHandWritten(benchmark::State& state) {
   const bool goods = state.range(0) == 1;
   const QDate from(StatBenchYear(), 6, 1);
@@ -193,18 +275,25 @@ void BM_DayGroupHandWritten(benchmark::State& state) {
     bench::KeptStatement lines(db, kStatGoodsLines), count(db, kStatGoodCount);
     for (const auto* st : {&members, &figures, &lines, &count})
       if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
-    qint64 sum = 0;
+    StatTextGrid grid;
+    QTableView view;
+    view.setModel(&grid);
     for (auto _ : state) {
-      sum += goods ? members.Read() : members.Read({a, b});
-      sum += figures.Read({a, b});
-      if (goods) sum += lines.Read({a, b});
-      sum += count.Read();
+      grid.Begin();
+      grid.Members(members.Get(), goods ? QList<QByteArray>{} : QList<QByteArray>{a, b});
+      grid.Figures(figures.Get(), {a, b}, 2);
+      if (goods) grid.Figures(lines.Get(), {a, b}, 29);
+      count.Read();
+      grid.Totals(2, 35);
+      grid.End();
     }
-    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = double(grid.rowCount());
   }
   sqlite3_close(db);
-  state.SetLabel(goods ? "kept raw statements: goods names, orders by leading item with payments grouped once, lines"
-                       : "kept raw statements: customers of the month, orders by customer with payments grouped once");
+  state.SetLabel(goods ? "kept raw statements: goods names, orders by leading item with payments grouped once, lines; "
+                         "texts into a QTableView's model"
+                       : "kept raw statements: customers of the month, orders by customer with payments grouped once; "
+                         "texts into a QTableView's model");
 }
 
 qint64 StatFirstBranch() {
@@ -261,12 +350,36 @@ void BM_RentDetailHandWritten(benchmark::State& state) {
   {
     bench::KeptStatement detail(db, kStatDetail);
     if (!detail.Ok()) state.SkipWithError(sqlite3_errmsg(db));
-    qint64 sum = 0;
-    for (auto _ : state) sum += detail.Read({a, b, agent});
-    benchmark::DoNotOptimize(sum);
+    int rows = 0;
+    for (auto _ : state) {
+      // A fresh dialog each time, as the detail opens afresh: its title, the
+      // table and its three picture buttons.
+      QDialog dialog;
+      auto* layout = new QVBoxLayout(&dialog);
+      layout->addWidget(new QLabel(QStringLiteral("대여 내역"), &dialog));
+      StatTextGrid grid;
+      auto* view = new QTableView(&dialog);
+      view->setModel(&grid);
+      layout->addWidget(view, 1);
+      auto* buttons = new QHBoxLayout;
+      for (auto icon : {QStyle::SP_DialogSaveButton, QStyle::SP_FileDialogDetailedView, QStyle::SP_DialogCloseButton}) {
+        auto* b = new QPushButton(&dialog);
+        b->setIcon(dialog.style()->standardIcon(icon));
+        buttons->addWidget(b);
+      }
+      layout->addLayout(buttons);
+      dialog.resize(1200, 520);
+      grid.Begin();
+      grid.Rows(detail.Get(), {a, b, agent});
+      if (grid.rowCount() > 0) grid.Totals(18, 24);
+      grid.End();
+      rows = grid.rowCount();
+    }
+    state.counters["rows"] = double(rows);
   }
   sqlite3_close(db);
-  state.SetLabel("a kept raw statement: the branch's orders of the month with customer, leading item and owed");
+  state.SetLabel("a kept raw statement: the branch's orders of the month with customer, leading item and owed; "
+                 "texts into a fresh dialog's QTableView model");
 }
 
 BENCHMARK(BM_DayGroupWindow)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);

@@ -147,6 +147,16 @@ TEST_F(CustomerLevelTest, PointListTextsEachConsentingCustomerOnce) {
   w.Load();
   w.Activate();
   ASSERT_EQ(w.fpSpread->MaxRows(), 4);
+  // By phone: either number, dashes ignored.
+  w.CbSerch->setCurrentIndex(1);
+  for (const auto& [text, rows] : {std::pair{"3333-44", 1}, {"0101111", 3}}) {
+    w.TxtSerch->setText(QString::fromUtf8(text));
+    w.BtnSerch_Click();
+    EXPECT_EQ(w.fpSpread->MaxRows(), rows) << text;
+  }
+  w.TxtSerch->clear();
+  w.BtnSerch_Click();
+  ASSERT_EQ(w.fpSpread->MaxRows(), 4);
   w.BtnFunc_Click(6);
   SetSmsProgramStarter({});
   QFile file(AppPath() + "/SMSData");

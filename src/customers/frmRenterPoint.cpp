@@ -184,9 +184,9 @@ void frmRenterPoint::LoadPointList() {
           QString digits = text;
           digits.remove(u'-');
           if (digits.isEmpty()) break;
-          conds << u'(' + dialect.Contains(QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")) +
-                       QStringLiteral(" OR ") +
-                       dialect.Contains(QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')")) + u')';
+          // Both numbers are kept without their dashes beside them.
+          conds << u'(' + dialect.Contains(QStringLiteral("C.TelDigits")) + QStringLiteral(" OR ") +
+                       dialect.Contains(QStringLiteral("C.HPhoneDigits")) + u')';
           params << digits << digits;
           break;
         }

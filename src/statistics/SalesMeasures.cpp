@@ -365,6 +365,14 @@ QString OrderConditionSql(const OrderCondition& c, QVariantList& params) {
   if (c.member == OrderCondition::Member::Key) {
     sql += QStringLiteral(" AND ") + keyText() + QStringLiteral(" = ?");
     params << text(c.memberKey);
+    // A branch's own orders, also on the column alone, so they are found
+    // through the branch's index rather than among every branch's.
+    bool number = false;
+    const qint64 branch = c.memberKey.toLongLong(&number);
+    if (q.key == RowKey::Branch && number && branch != 0) {
+      sql += QStringLiteral(" AND A.RAgentCd = ?");
+      params << branch;
+    }
   } else if (!c.listedKeys.isEmpty()) {
     sql += QStringLiteral(" AND ") + keyText() + QStringLiteral(" NOT IN (") +
            listwindow::ParamMarks(int(c.listedKeys.size())) + u')';

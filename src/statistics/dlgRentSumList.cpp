@@ -16,6 +16,9 @@
 #include "statistics/SalesMeasures.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -78,6 +81,33 @@ QString RentSumListReturned(const QString& form, const QString& outDt) {
   return RentSumListStamp(form, outDt.left(10), outDt.mid(11, 2), outDt.mid(14, 2));
 }
 
+// The picture buttons' icons, read once for the style (which decodes every
+// size of a standard icon each time) and let go with it.
+class RentSumListIcons : public QObject {
+ public:
+  explicit RentSumListIcons(QStyle* style) : QObject(style) {}
+  QHash<int, QIcon> icons;
+};
+
+QIcon RentSumListIcon(QStyle* style, QStyle::StandardPixmap picture) {
+  static QPointer<RentSumListIcons> cache;
+  if (!cache || cache->parent() != style) cache = new RentSumListIcons(style);
+  auto it = cache->icons.find(int(picture));
+  if (it == cache->icons.end()) it = cache->icons.insert(int(picture), style->standardIcon(picture));
+  return *it;
+}
+
+// Whole minutes from the rental start to "YYYY-MM-DD HH:MM", as wall-clock
+// times: read without the time zone, whose every lookup stats the zone file.
+QString RentSumListMinutes(const QString& day, const QString& hour, const QString& minute, const QString& outDt) {
+  if (outDt.size() < 16 || outDt[10] != u' ') return QString();
+  const QDate d1 = QDate::fromString(day, Qt::ISODate), d2 = QDate::fromString(outDt.left(10), Qt::ISODate);
+  const QTime t1 = QTime::fromString(hour + u':' + minute, Qt::ISODate);
+  const QTime t2 = QTime::fromString(outDt.mid(11, 5), Qt::ISODate);
+  if (!d1.isValid() || !d2.isValid() || !t1.isValid() || !t2.isValid()) return QString();
+  return QString::number(d1.daysTo(d2) * 1440 + t1.secsTo(t2) / 60);
+}
+
 }  // namespace
 
 namespace statistics {
@@ -125,7 +155,7 @@ dlgRentSumList::dlgRentSumList() : Form(QStringLiteral("dlgRentSumList")) {
   QList<QPushButton*> buttons;
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(this);
-    b->setIcon(style()->standardIcon(pictures[i].second));
+    b->setIcon(RentSumListIcon(style(), pictures[i].second));
     b->setToolTip(QString::fromUtf8(tips[i]));
     const int index = pictures[i].first;
     BtnFunc.Set(index, b);
@@ -197,9 +227,7 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
           r << QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed();
           r << t(13) << t(14) << t(15) << t(16) << RentSumListReturned(form, outDt);
           // Minutes from the rental start to the return.
-          const QDateTime from = QDateTime::fromString(sDt + u' ' + t(10) + u':' + t(11), QStringLiteral("yyyy-MM-dd HH:mm"));
-          const QDateTime to = QDateTime::fromString(outDt.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-          r << (from.isValid() && to.isValid() ? QString::number(from.secsTo(to) / 60) : QString());
+          r << RentSumListMinutes(sDt, t(10), t(11), outDt);
           for (int i = 18; i <= 23; ++i) r << t(i);
           r << rs.Text(24);
           rows << r;

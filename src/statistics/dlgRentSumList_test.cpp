@@ -72,6 +72,10 @@ TEST_F(RentSumListTest, TheDetailListsTheOrdersOfTheRowsCount) {
 }
 
 TEST_F(RentSumListTest, RowsAmountsAndTheTotals) {
+  // The hidden minutes from the start to the return, over a midnight.
+  const QDate start = QDate::fromString(Scalar("SELECT S_Dt FROM RentOrder WHERE RentKey = 2").toString(), Qt::ISODate);
+  Exec("UPDATE RentOrder SET S_Time = '22', S_Min = '30', OutDt = ? WHERE RentKey = 2",
+       {start.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 01:15")});
   auto& w = OpenYear(3, 1);  // staff, return basis: 이반납 returned A, B and E
   Spread* s = w.fpSpread;
   w.fpSpread_DblClick(1, 2);
@@ -83,6 +87,8 @@ TEST_F(RentSumListTest, RowsAmountsAndTheTotals) {
   EXPECT_EQ(Keys(), (QStringList{"2", "1", "5"}));  // by rental start
   EXPECT_EQ(d->GetText(5, 2), "일반렌탈");
   EXPECT_EQ(d->GetText(6, 2), "TV");
+  EXPECT_EQ(d->GetText(15, 1), "165");
+  EXPECT_EQ(d->GetText(15, 2), "");  // not returned
   EXPECT_EQ(d->GetText(10, 2), "김고객");
   EXPECT_EQ(d->GetText(16, 2), "33,000");
   EXPECT_EQ(d->GetText(18, 2), "2,000");

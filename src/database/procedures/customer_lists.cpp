@@ -53,12 +53,13 @@ CustomerFilter BuildCustomerFilter(ProcContext& ctx) {
     conds << sql.Contains(expr);
     f.params << value;
   };
-  auto containsDashless = [&](const QStringList& exprs, QString value) {
+  // `stored`: the columns already hold the numbers without their dashes.
+  auto containsDashless = [&](const QStringList& exprs, QString value, bool stored = false) {
     value.remove(u'-');
     if (value.isEmpty()) return;  // dashes alone would match every number
     QStringList any;
     for (const QString& e : exprs) {
-      any << sql.Contains(Dashless(e));
+      any << sql.Contains(stored ? e : Dashless(e));
       f.params << value;
     }
     conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
@@ -82,7 +83,7 @@ CustomerFilter BuildCustomerFilter(ProcContext& ctx) {
         break;
       }
       case 3: containsDashless({QStringLiteral("C.JuminNo")}, t); break;
-      case 4: containsDashless({QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}, t); break;
+      case 4: containsDashless({QStringLiteral("C.TelDigits"), QStringLiteral("C.HPhoneDigits")}, t, true); break;
       case 5: containsDashless({QStringLiteral("C.FaxNo")}, t); break;
       case 6: contains(QStringLiteral("COALESCE(C.CorpNm, '')"), t); break;
       case 7: contains(QStringLiteral("COALESCE(C.RePreNm, '')"), t); break;

@@ -58,9 +58,6 @@ QString HistoryContains(const adodb::Dialect& sql, const QString& expr, const QS
 
 QString HistoryPattern(const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; }
 
-// A stored number without its dashes, the form the editors keep numbers in.
-QString HistoryDigitsOf(const QString& column) { return QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(column); }
-
 HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
   const adodb::Dialect& sql = ctx.Connection().SqlDialect();
   HistoryFilter f;
@@ -82,10 +79,11 @@ HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
     if (digits.isEmpty()) {
       f.conds << QStringLiteral("1 = 0");  // no number in it: no phone matches
     } else {
-      // Digits hold no wildcard: a plain contained test, cheaper than LIKE over every customer.
+      // Both numbers without their dashes are kept beside them, in one index
+      // the contained test reads whole; digits hold no wildcard.
       f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE %1 OR %2)")
-                                 .arg(sql.Contains(HistoryDigitsOf(QStringLiteral("K.HPhoneNo"))),
-                                      sql.Contains(HistoryDigitsOf(QStringLiteral("K.TelNo"))));
+                                 .arg(sql.Contains(QStringLiteral("K.HPhoneDigits")),
+                                      sql.Contains(QStringLiteral("K.TelDigits")));
       f.params << digits << digits;
     }
   }

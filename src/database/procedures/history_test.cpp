@@ -170,6 +170,31 @@ TEST_F(HistorySearchTest, EachFieldAloneThePeriodAndTheBranch) {
   EXPECT_EQ(Search("sR_Serch_Rent", 0, QString(), {}, "20240515", "20240515").rows.size(), 0);  // cancelled
 }
 
+// The numbers a phone search compares follow every write of a customer's numbers.
+TEST_F(HistorySearchTest, PhoneSearchFollowsChangedNumbers) {
+  const qint64 sky = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {key_["r1"]}).toLongLong();
+  Exec("UPDATE Customer SET HPhoneNo = '010-7777-8888', TelNo = NULL WHERE CustCd = ?", {sky});
+  const struct {
+    const char* text;
+    QStringList found;
+  } cases[] = {
+      {"01012345678", {}},  // the old numbers are gone
+      {"02-555", {}},
+      {"7777 8888", {"r1"}},
+      {"0107777", {"r1"}},
+      {"9999", {"r2"}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Found("sR_Serch_Rent", 2, QString::fromUtf8(c.text)), c.found) << c.text;
+  // A change of other columns keeps the numbers; a customer's own row holds them as compared.
+  Exec("UPDATE Customer SET CustNm = '김하늘2', TelNo = '031-1-2' WHERE CustCd = ?", {sky});
+  EXPECT_EQ(Found("sR_Serch_Rent", 2, QStringLiteral("0311")), QStringList{"r1"});
+  EXPECT_EQ(Found("sR_Serch_Rent", 2, QStringLiteral("0107777")), QStringList{"r1"});
+  const qint64 other = Customer("최다은", "-", "010 5555", QVariant());
+  EXPECT_EQ(Scalar("SELECT HPhoneDigits || '/' || TelDigits FROM Customer WHERE CustCd = ?", {other}).toString(),
+            QStringLiteral("010 5555/"));
+}
+
 TEST_F(HistorySearchTest, ColumnsByPositionWithWhatEachRecordStillOwes) {
   const auto rent = Search("sR_Serch_Rent", 0, QString());
   ASSERT_EQ(rent.columns.size(), 29);
