@@ -13,7 +13,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -326,10 +328,13 @@ int main(int argc, char** argv) {
     if (!results.contains(file)) results.insert(file, Read(dir.filePath(file + QStringLiteral(".json"))));
     return results[file];
   };
-  std::printf("\n%-38s %-29s %-29s\n", "", "today's data (x1)", "twice the goods and orders (x2)");
-  std::printf("%-38s %10s %10s %7s %10s %10s %7s %7s   %-16s %-22s %s\n", "measure", "ours (ms)", "ref (ms)", "ratio",
-              "ours (ms)", "ref (ms)", "ratio", "x1->x2", "goal", "misses", "what the reference does");
-  std::printf("%s\n", QByteArray(175, '-').constData());
+  // The first column as wide as the longest measure's name.
+  int width = 7;
+  for (const Measure& m : kMeasures) width = std::max(width, int(std::strlen(m.what)));
+  std::printf("\n%-*s %-29s %-29s\n", width, "", "today's data (x1)", "twice the goods and orders (x2)");
+  std::printf("%-*s %10s %10s %7s %10s %10s %7s %7s   %-16s %-22s %s\n", width, "measure", "ours (ms)", "ref (ms)",
+              "ratio", "ours (ms)", "ref (ms)", "ratio", "x1->x2", "goal", "misses", "what the reference does");
+  std::printf("%s\n", QByteArray(width + 140, '-').constData());
   int misses = 0;
   for (const Measure& m : kMeasures) {
     const QString program = QString::fromLatin1(m.program);
@@ -352,7 +357,7 @@ int main(int argc, char** argv) {
     for (const QString& miss : {Misses(goal, x1, "x1"), Misses(goal, x2, "x2")})
       if (!miss.isEmpty()) missed << miss;
     misses += !missed.isEmpty();
-    std::printf("%-38s %s %s %7s   %-16s %-22s %s\n", m.what, qPrintable(Cells(x1)), qPrintable(Cells(x2)),
+    std::printf("%-*s %s %s %7s   %-16s %-22s %s\n", width, m.what, qPrintable(Cells(x1)), qPrintable(Cells(x2)),
                 qPrintable(growth), m.goal, qPrintable(missed.isEmpty() ? QString() : QStringLiteral("MISS ") + missed.join(u' ')),
                 qPrintable(label));
   }
