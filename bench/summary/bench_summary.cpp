@@ -267,9 +267,10 @@ Sized At(const QHash<QString, Figure>& r, const Measure& m) {
   return s;
 }
 
-// Our figure, the reference's and the ratio at one size, as three cells.
-QString Cells(const Sized& s) {
-  if (!s.ran) return QStringLiteral("%1 %2 %3").arg(QStringLiteral("not run"), 10).arg(QString(), 10).arg(QString(), 7);
+// Our figure, the reference's and the ratio at one size, as three cells;
+// `absent` is what stands for a size that has no figure.
+QString Cells(const Sized& s, const QString& absent = QStringLiteral("not run")) {
+  if (!s.ran) return QStringLiteral("%1 %2 %3").arg(absent, 10).arg(QString(), 10).arg(QString(), 7);
   if (!s.hasReference) return QStringLiteral("%1 %2 %3").arg(s.ours, 10, 'f', 2).arg(QString(), 10).arg(QString(), 7);
   return QStringLiteral("%1 %2 %3")
       .arg(s.ours, 10, 'f', 2)
@@ -357,7 +358,9 @@ int main(int argc, char** argv) {
     for (const QString& miss : {Misses(goal, x1, "x1"), Misses(goal, x2, "x2")})
       if (!miss.isEmpty()) missed << miss;
     misses += !missed.isEmpty();
-    std::printf("%-*s %s %s %7s   %-16s %-22s %s\n", width, m.what, qPrintable(Cells(x1)), qPrintable(Cells(x2)),
+    // A program without a twice-size file runs once (work that does not grow).
+    const QString noX2 = two.isEmpty() && !one.isEmpty() ? QStringLiteral("once") : QStringLiteral("not run");
+    std::printf("%-*s %s %s %7s   %-16s %-22s %s\n", width, m.what, qPrintable(Cells(x1)), qPrintable(Cells(x2, noX2)),
                 qPrintable(growth), m.goal, qPrintable(missed.isEmpty() ? QString() : QStringLiteral("MISS ") + missed.join(u' ')),
                 qPrintable(label));
   }
