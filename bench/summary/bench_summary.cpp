@@ -340,8 +340,9 @@ int main(int argc, char** argv) {
   int misses = 0;
   for (const Measure& m : kMeasures) {
     const QString program = QString::fromLatin1(m.program);
-    const auto& one = figures(program);
-    const auto& two = figures(program + QStringLiteral("-x2"));
+    // Copies (shared, not deep): reading the second file may grow `results`.
+    const QHash<QString, Figure> one = figures(program);
+    const QHash<QString, Figure> two = figures(program + QStringLiteral("-x2"));
     const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
     QString label = one.value(reference).label;
     if (label.isEmpty()) label = two.value(reference).label;
