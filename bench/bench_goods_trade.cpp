@@ -1,8 +1,9 @@
 // The goods sales list's first search (this month with its counters) and a
-// buyer search, the purchase ledger's month with its totals, and the goods
-// sales summary of a year by goods and by customer, on bench_gen's goods
-// sales and goods, through the windows' own calls and the shared database
-// layer, each beside the same work written by hand on the raw SQLite C API
+// buyer search, the purchase ledger's month with its totals, the goods
+// sales summary of a year by goods and by customer, and the consumables
+// stock list and summary, on bench_gen's rows, through the windows' own
+// calls and the shared database layer (the stock list's first opening in
+// its window), each beside the same work written by hand on the raw SQLite C API
 // on a kept connection.
 //   bench_goods_trade [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
@@ -14,11 +15,14 @@
 #include "database/ProcedureHost.h"
 #include "database/TenantDb.h"
 #include "goods_trade/frmGoodBuy.h"
+#include "goods_trade/frmGoodStock.h"
 #include "goods_trade/GoodsStock.h"
 #include "goods_trade/frmGoodSaleSum.h"
 #include "goods_trade/frmGoodStockSum.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -115,12 +119,18 @@ void SaleSumYear(benchmark::State& state, int grouping) {
 void BM_GoodsSaleSumYearByGoods(benchmark::State& state) { SaleSumYear(state, 0); }
 void BM_GoodsSaleSumYearByCustomer(benchmark::State& state) { SaleSumYear(state, 2); }
 
-// The consumables stock list: its first opening (every row) and a month of
-// receipts; the stock summary of a year by consumable and by partner.
+// The consumables stock list: its first opening (every row, in the window:
+// query, counters, grid) and a month of receipts; the stock summary of a
+// year by consumable and by partner.
 void BM_GoodsStockListOpen(benchmark::State& state) {
-  QVariantList params;
-  const QString sql = goodsstock::StockListSql(goodsstock::StockListFilter{}, &params);
-  ThroughLayer(state, {{sql, params}});
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  auto& w = forms::Get<frmGoodStock>();
+  w.Load();
+  w.Activate();
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  w.Unload();
 }
 
 void BM_GoodsStockListMonth(benchmark::State& state) {
@@ -320,9 +330,13 @@ BENCHMARK(BM_GoodsStockSumYearByPartnerHandWritten)->MinWarmUpTime(0.5)->Unit(be
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_goods_trade");
   if (g_path.isEmpty()) return 1;
+  gAdminCd = 0;
+  gAgentCd = 0;
+  gLoggedIn = -1;
   database::Install();
   {
     // The buyer of the newest sale, as a user would look one up.

@@ -158,40 +158,40 @@ bool ReadBooks(const QString& path, ByMonth& books) {
 
 // ---- the statistics and the cash report, through their own code -----------
 
+// Each figure in one grouped query by month over every year the books hold,
+// as the month window reads one year.
 bool ReadStatistics(const QString& first, const QString& last, ByMonth& stats) {
   using namespace statistics;
-  for (int year = first.left(4).toInt(); year <= last.left(4).toInt(); ++year) {
-    MeasureQuery q;
-    q.key = RowKey::Month;
-    q.from = QDate(year, 1, 1);
-    q.to = q.from.addYears(1);
-    // The order's own figures by its return month, the payments by their day.
-    SalesFigures returned, paid;
-    q.basis = DateBasis::Return;
-    if (!LoadSalesMeasures(q, returned)) return false;
-    for (const MeasureRow& r : returned.rows) {
-      Figures& f = MonthOf(stats, r.key);
-      f[kOrderCount] += r.v[TotalCnt];
-      f[kOrderAmount] += r.v[TotalAmt];
-      f[kOrderOwed] += r.v[TotalDelayAmt];
-      f[kOrderVat] += r.v[TotalVatAmt];
-    }
-    q.basis = DateBasis::PaidDate;
-    if (!LoadSalesMeasures(q, paid)) return false;
-    for (const MeasureRow& r : paid.rows) {
-      Figures& f = MonthOf(stats, r.key);
-      f[kPaid] += r.v[TotalPayAmt];
-      f[kRefunded] += r.v[TotalBackAmt];
-    }
-    QHash<QString, Revenue> revenue;
-    if (!LoadRevenue(q, revenue)) return false;
-    for (auto it = revenue.cbegin(); it != revenue.cend(); ++it) {
-      Figures& f = MonthOf(stats, it.key());
-      f[kSaleCount] += it->saleCnt;
-      f[kSaleAmount] += it->saleAmt;
-      f[kRepairCount] += it->repairCnt;
-      f[kRepairAmount] += it->repairAmt;
-    }
+  MeasureQuery q;
+  q.key = RowKey::Month;
+  q.from = QDate(first.left(4).toInt(), 1, 1);
+  q.to = QDate(last.left(4).toInt() + 1, 1, 1);
+  // The order's own figures by its return month, the payments by their day.
+  SalesFigures returned, paid;
+  q.basis = DateBasis::Return;
+  if (!LoadSalesMeasures(q, returned)) return false;
+  for (const MeasureRow& r : returned.rows) {
+    Figures& f = MonthOf(stats, r.key);
+    f[kOrderCount] += r.v[TotalCnt];
+    f[kOrderAmount] += r.v[TotalAmt];
+    f[kOrderOwed] += r.v[TotalDelayAmt];
+    f[kOrderVat] += r.v[TotalVatAmt];
+  }
+  q.basis = DateBasis::PaidDate;
+  if (!LoadSalesMeasures(q, paid)) return false;
+  for (const MeasureRow& r : paid.rows) {
+    Figures& f = MonthOf(stats, r.key);
+    f[kPaid] += r.v[TotalPayAmt];
+    f[kRefunded] += r.v[TotalBackAmt];
+  }
+  QHash<QString, Revenue> revenue;
+  if (!LoadRevenue(q, revenue)) return false;
+  for (auto it = revenue.cbegin(); it != revenue.cend(); ++it) {
+    Figures& f = MonthOf(stats, it.key());
+    f[kSaleCount] += it->saleCnt;
+    f[kSaleAmount] += it->saleAmt;
+    f[kRepairCount] += it->repairCnt;
+    f[kRepairAmount] += it->repairAmt;
   }
   return true;
 }

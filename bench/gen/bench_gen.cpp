@@ -874,14 +874,16 @@ void GenerateConsumables(Db& db, const Size& size, long long scale) {
   }
 }
 
-// --- repair cases (the repair list and statistics benchmark) ----------------------------
-// 40,000 cases a scale over the last ten years on the file's customers, goods,
-// branches and counter staff, with ten receipt and ten result items: nearly
-// all done, a few held or cancelled, 300 a scale still open in the last weeks.
-void WriteRepairBenchCases(Db& db, const Size& size, long long scale) {
+// --- repair cases (the repair list and statistics, the sales statistics'
+// revenue and the books check read them) ------------------------------------
+// One case for each twelve and a half orders (40,000 of today's 500,000) over
+// the years on the file's customers, goods, branches and counter staff, with
+// ten receipt and ten result items: nearly all done, a few held or cancelled,
+// three in four hundred still open among those of the last weeks.
+void WriteRepairCases(Db& db, const Size& size) {
   Rng rng(size.seed ^ 0x7265706169ULL);
   const QDate today = QDate::currentDate();
-  const int days = 365 * 10;
+  const int days = 365 * size.years;
   const Calendar cal(today.addDays(-days), days + 1);
   Insert code(db, "INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey, RegDt) VALUES (?,?,?,'1',?,?)");
   const long long firstCode = 958000;
@@ -895,7 +897,7 @@ void WriteRepairBenchCases(Db& db, const Size& size, long long scale) {
                 "INSERT INTO Good_AS (ASStatus, ASNo, CustCd, GoodCd, S_Dt, S_Time, S_SawonCd, S_AgentCd, S_ReceiptCd, "
                 "S_Receipt, E_Dt, E_Time, E_SawonCd, E_AgentCd, E_ResultCd, E_Result, ResultAmt, PayType, PaidDt, PaidAmt, "
                 "Remark, AdminCd, RegDt, UpdateAdminCd, EditDt) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,NULL,?,?,NULL,?,?,?,?)");
-  const long long total = 40000 * scale, open = 300 * scale;
+  const long long total = std::max(1LL, size.orders * 2 / 25), open = std::max(1LL, total * 3 / 400);
   std::vector<int> dayOf(static_cast<size_t>(total));
   for (long long i = 0; i < total; ++i) dayOf[size_t(i)] = int(rng.Below(days + 1));
   std::sort(dayOf.begin(), dayOf.end());
@@ -959,21 +961,21 @@ int Usage() {
 }
 
 
-// --- goods sales, repair cases, and the guarantors, other charges and
-// discounts of the orders (the sales statistics read them) -----------------
+// --- goods sales, and the guarantors, other charges and discounts of the
+// orders (the sales statistics read them) -----------------------------------
 
-// Goods sales with one to three lines and repair cases over the years, by
-// the head office and the branches, from a random stream of their own; then
-// a guarantor on one order in nine, one of the six other charges on one in
-// four and a discount on one in six, written over the orders already there.
-void SalesAndRepairs(Db& db, const Size& s) {
+// Goods sales with one to three lines over the years, by the head office and
+// the branches, from a random stream of their own; then a guarantor on one
+// order in nine, one of the six other charges on one in four and a discount
+// on one in six, written over the orders already there.
+void SalesAndOrderExtras(Db& db, const Size& s) {
   Rng rng(s.seed ^ 0x73616c6573ULL);
   const QDate today = QDate::currentDate();
   const QDate first = today.addDays(-365 * s.years - 60);
   const int days = int(first.daysTo(today));
   Calendar cal(first, days + 1);
   auto branch = [&] { return rng.Chance(20) ? 0 : rng.Between(1, s.branches); };
-  const long long sales = std::max(1LL, s.orders / 12), repairs = std::max(1LL, s.orders / 25);
+  const long long sales = std::max(1LL, s.orders / 12);
   Insert sale(db,
               "INSERT INTO Sale_Mst (SaleID, SaleNo, SaleCustCd, SaleDt, SGoodCd, Vat, sCnt, sAmt, sVat, sTotalAmt, "
               "PaidDt, PaidType, PaidAmt, AgentCd, AdminCd, RegDt) VALUES (?,?,?,?,?,'1',?,?,?,?,?,?,?,?,1,?)");
@@ -995,26 +997,12 @@ void SalesAndRepairs(Db& db, const Size& s) {
         .Int(amt).Int(vat).Int(amt + vat).Text(cal.Date(day)).Int(rng.Chance(50) ? 63 : 64).Int(amt + vat)
         .IntOrNull(branch()).Text(cal.Date(day) + " 11:00:00").Step();
   }
-  Insert repair(db,
-                "INSERT INTO Good_AS (ASKey, ASStatus, ASNo, CustCd, GoodCd, S_Dt, S_AgentCd, E_Dt, E_AgentCd, "
-                "ResultAmt, AdminCd, RegDt) VALUES (?,?,?,?,?,?,?,?,?,?,1,?)");
-  for (long long id = 1; id <= repairs; ++id) {
-    const int start = int(rng.Below(days + 1));
-    const long long b = branch();
-    // Mostly finished, some cancelled, the last ones still open.
-    const char* status = rng.Chance(8) ? "4" : start > days - 20 ? "1" : "3";
-    repair.Int(id).Text(status).Text("AS" + Pad(id, 9)).Int(rng.Between(1, s.customers)).Int(rng.Between(1, s.goods))
-        .Text(cal.Date(start)).IntOrNull(b);
-    if (*status == '1') repair.Null().Null();
-    else repair.Text(cal.Date(std::min(days, start + int(rng.Between(1, 14))))).IntOrNull(b);
-    repair.Int(rng.Between(1, 30) * 5000).Text(cal.Date(start) + " 10:00:00").Step();
-  }
   db.Exec("UPDATE RentOrder SET B_CustNm = '보증인' || (CustCd % 997) WHERE RentKey % 9 = 0");
   for (int k = 0; k < 6; ++k)
     db.Exec("UPDATE RentOrder SET OrderAddChk" + std::to_string(k) + " = '1', OrderAddAmt" + std::to_string(k) +
             " = " + std::to_string((k + 1) * 5000) + " WHERE RentKey % 24 = " + std::to_string(k));
   db.Exec("UPDATE RentOrder SET RateAmt = COALESCE(RentAmt, 0) / 10 WHERE RentKey % 6 = 1");
-  std::printf("  %lld goods sales, %lld repair cases\n", sales, repairs);
+  std::printf("  %lld goods sales\n", sales);
 }
 
 // --- the goods' purchase partners -------------------------------------------------
@@ -1424,8 +1412,8 @@ int main(int argc, char** argv) {
     db.Exec("BEGIN");
     Generator(db, size).Run();
     GenerateConsumables(db, size, scale);
-    SalesAndRepairs(db, size);
-    WriteRepairBenchCases(db, size, scale);
+    SalesAndOrderExtras(db, size);
+    WriteRepairCases(db, size);
     WriteGoodsPurchasePartners(db);
     WriteStockPartners(db);
     db.Exec("COMMIT");

@@ -1,7 +1,10 @@
 // Reads the JSON results that `make bench` writes for each benchmark program
 // at both sizes of data (NAME.json and NAME-x2.json) and prints one table:
-// each measure, our figure, its reference and the ratio at each size, the
-// goal, and what the reference does (the label the reference sets).
+// each measure, our figure, its reference and the ratio at each size, how
+// our figure grows from one size to twice, the goal, which size misses it
+// (its time, its ratio to the reference or both), and what the reference
+// does (the label the reference sets). A new measure is one row appended to
+// kMeasures; its goal is checked when written as the others are.
 //   bench_summary RESULTS_DIR
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +13,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -86,7 +92,8 @@ const Measure kMeasures[] = {
     {"bench_counsel", "BM_CounselListWindow/1", "BM_CounselListHandWritten/1", "consultation log, first search (today)",
      "< 100 ms, <= 2x"},
     {"bench_counsel", "BM_CounselListWindow/365", "BM_CounselListHandWritten/365", "consultation log, a year", ""},
-    {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name", ""},
+    {"bench_counsel", "BM_BlacklistWindow/1", "BM_BlacklistHandWritten/1", "bad-customer list, by a name (its first search)",
+     "< 100 ms, <= 2x"},
     {"bench_counsel", "BM_BlacklistWindow/0", "BM_BlacklistHandWritten/0", "bad-customer list, whole", ""},
     {"bench_goods_trade", "BM_GoodsSaleListOpen", "BM_GoodsSaleListOpenHandWritten", "goods sales list, first search",
      "< 100 ms, <= 1.5x"},
@@ -238,19 +245,79 @@ QHash<QString, Figure> Read(const QString& path) {
   return out;
 }
 
-// Our figure, the reference's and the ratio at one size, as three cells.
-QString Cells(const QHash<QString, Figure>& r, const Measure& m) {
+// One measure at one size: our time, the reference's, and whether each ran.
+struct Sized {
+  bool ran = false;
+  bool hasReference = false;
+  double ours = 0;
+  double reference = 0;
+  double Ratio() const { return hasReference && reference > 0 ? ours / reference : -1; }
+};
+
+Sized At(const QHash<QString, Figure>& r, const Measure& m) {
+  Sized s;
   const QString ours = QString::fromLatin1(m.ours);
-  if (!r.contains(ours)) return QStringLiteral("%1 %2 %3").arg(QStringLiteral("not run"), 10).arg(QString(), 10).arg(QString(), 7);
-  const double a = r.value(ours).ms;
+  if (!r.contains(ours)) return s;
+  s.ran = true;
+  s.ours = r.value(ours).ms;
   const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
-  if (!r.contains(reference))
-    return QStringLiteral("%1 %2 %3").arg(a, 10, 'f', 2).arg(QString(), 10).arg(QString(), 7);
-  const double b = r.value(reference).ms;
+  if (r.contains(reference)) {
+    s.hasReference = true;
+    s.reference = r.value(reference).ms;
+  }
+  return s;
+}
+
+// Our figure, the reference's and the ratio at one size, as three cells;
+// `absent` is what stands for a size that has no figure.
+QString Cells(const Sized& s, const QString& absent = QStringLiteral("not run")) {
+  if (!s.ran) return QStringLiteral("%1 %2 %3").arg(absent, 10).arg(QString(), 10).arg(QString(), 7);
+  if (!s.hasReference) return QStringLiteral("%1 %2 %3").arg(s.ours, 10, 'f', 2).arg(QString(), 10).arg(QString(), 7);
   return QStringLiteral("%1 %2 %3")
-      .arg(a, 10, 'f', 2)
-      .arg(b, 10, 'f', 2)
-      .arg(b > 0 ? QString::number(a / b, 'f', 2) + u'x' : QString(), 7);
+      .arg(s.ours, 10, 'f', 2)
+      .arg(s.reference, 10, 'f', 2)
+      .arg(s.Ratio() >= 0 ? QString::number(s.Ratio(), 'f', 2) + u'x' : QString(), 7);
+}
+
+// A goal as the table states it: parts joined by ", ", each "< N ms",
+// "< N s" (our time) or "<= Nx" (our time over the reference's). Parts of
+// another form are shown and not checked.
+struct Goal {
+  double underMs = -1;
+  double atMostRatio = -1;
+};
+
+Goal ReadGoal(const char* text) {
+  Goal g;
+  for (QString part : QString::fromUtf8(text).split(u',', Qt::SkipEmptyParts)) {
+    part = part.trimmed();
+    bool ok = false;
+    if (part.startsWith(QLatin1String("<=")) && part.endsWith(u'x')) {
+      const double v = part.mid(2).chopped(1).trimmed().toDouble(&ok);
+      if (ok) g.atMostRatio = v;
+    } else if (part.startsWith(u'<')) {
+      const QString value = part.mid(1).trimmed();
+      if (value.endsWith(QLatin1String(" ms"))) {
+        const double v = value.chopped(3).toDouble(&ok);
+        if (ok) g.underMs = v;
+      } else if (value.endsWith(QLatin1String(" s"))) {
+        const double v = value.chopped(2).toDouble(&ok);
+        if (ok) g.underMs = v * 1000;
+      }
+    }
+  }
+  return g;
+}
+
+// What a size misses of the goal: "" when it meets it or did not run, else
+// "time", "ratio" or both, after the size's name.
+QString Misses(const Goal& g, const Sized& s, const char* size) {
+  if (!s.ran) return {};
+  QStringList missed;
+  if (g.underMs >= 0 && s.ours >= g.underMs) missed << QStringLiteral("time");
+  if (g.atMostRatio >= 0 && s.Ratio() > g.atMostRatio) missed << QStringLiteral("ratio");
+  if (missed.isEmpty()) return {};
+  return QString::fromLatin1(size) + u' ' + missed.join(u'+');
 }
 
 }  // namespace
@@ -263,14 +330,19 @@ int main(int argc, char** argv) {
     if (!results.contains(file)) results.insert(file, Read(dir.filePath(file + QStringLiteral(".json"))));
     return results[file];
   };
-  std::printf("\n%-38s %-29s %-29s %-16s %s\n", "", "today's data", "twice the goods and orders", "", "");
-  std::printf("%-38s %10s %10s %7s %10s %10s %7s   %-16s %s\n", "measure", "ours (ms)", "ref (ms)", "ratio",
-              "ours (ms)", "ref (ms)", "ratio", "goal", "what the reference does");
-  std::printf("%s\n", QByteArray(150, '-').constData());
+  // The first column as wide as the longest measure's name.
+  int width = 7;
+  for (const Measure& m : kMeasures) width = std::max(width, int(std::strlen(m.what)));
+  std::printf("\n%-*s %-29s %-29s\n", width, "", "today's data (x1)", "twice the goods and orders (x2)");
+  std::printf("%-*s %10s %10s %7s %10s %10s %7s %7s   %-16s %-22s %s\n", width, "measure", "ours (ms)", "ref (ms)",
+              "ratio", "ours (ms)", "ref (ms)", "ratio", "x1->x2", "goal", "misses", "what the reference does");
+  std::printf("%s\n", QByteArray(width + 140, '-').constData());
+  int misses = 0;
   for (const Measure& m : kMeasures) {
     const QString program = QString::fromLatin1(m.program);
-    const auto& one = figures(program);
-    const auto& two = figures(program + QStringLiteral("-x2"));
+    // Copies (shared, not deep): reading the second file may grow `results`.
+    const QHash<QString, Figure> one = figures(program);
+    const QHash<QString, Figure> two = figures(program + QStringLiteral("-x2"));
     const QString reference = m.reference ? QString::fromLatin1(m.reference) : QString();
     QString label = one.value(reference).label;
     if (label.isEmpty()) label = two.value(reference).label;
@@ -279,8 +351,21 @@ int main(int argc, char** argv) {
     if (ourPeak >= 0)
       label = QStringLiteral("%1 (peak memory %2 MB, reference %3 MB)")
                   .arg(label, QString::number(ourPeak, 'f', 0), QString::number(refPeak, 'f', 0));
-    std::printf("%-38s %s %s   %-16s %s\n", m.what, qPrintable(Cells(one, m)), qPrintable(Cells(two, m)), m.goal,
+    const Sized x1 = At(one, m), x2 = At(two, m);
+    // How our time grows when the data doubles.
+    const QString growth = x1.ran && x2.ran && x1.ours > 0 ? QString::number(x2.ours / x1.ours, 'f', 2) + u'x'
+                                                           : QString();
+    const Goal goal = ReadGoal(m.goal);
+    QStringList missed;
+    for (const QString& miss : {Misses(goal, x1, "x1"), Misses(goal, x2, "x2")})
+      if (!miss.isEmpty()) missed << miss;
+    misses += !missed.isEmpty();
+    // A program without a twice-size file runs once (work that does not grow).
+    const QString noX2 = two.isEmpty() && !one.isEmpty() ? QStringLiteral("once") : QStringLiteral("not run");
+    std::printf("%-*s %s %s %7s   %-16s %-22s %s\n", width, m.what, qPrintable(Cells(x1)), qPrintable(Cells(x2, noX2)),
+                qPrintable(growth), m.goal, qPrintable(missed.isEmpty() ? QString() : QStringLiteral("MISS ") + missed.join(u' ')),
                 qPrintable(label));
   }
+  std::printf("\n%d of %d measures miss their goal at one size or both.\n", misses, int(std::size(kMeasures)));
   return 0;
 }

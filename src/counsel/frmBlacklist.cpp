@@ -167,9 +167,7 @@ void frmBlacklist::LoadBlacklist() {
   QString sql = QStringLiteral("SELECT BlackKey, RegType, RegDt, Bname, BJuminNo, BTelNo, Remark, RegNm FROM Blacklist");
   if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   sql += QStringLiteral(" ORDER BY Bname, BlackKey");
-  if (!DBOpenRecordset(sql, args)) return;
-  fpSpread->SetMaxRows(gAdoRs->RecordCount());
-  fpSpread->SetDataSource(gAdoRs->Data());
+  if (!DBFillGrid(fpSpread, sql, args)) return;
   ShowRecordCount(kBlacklistListTitle, fpSpread->MaxRows(), 0);
 }
 

@@ -81,8 +81,7 @@ QString CounselListColumns() {
       QStringLiteral("COALESCE(C.S_DT, '') || ' ~ ' || COALESCE(C.E_DT, '')"), QStringLiteral("C.Area"),
       QStringLiteral("S.Value1"), QStringLiteral("C.Remark1"), QStringLiteral("R.Value1"), QStringLiteral("C.Remark2"),
       QStringLiteral("J.Value1"),
-      // The tax-invoice kinds are system-code group 14 (group 23 names delivery ways).
-      QStringLiteral("func_GetSysCodeName('14', C.TaxType)"), QStringLiteral("C.MailAddr"),
+      QStringLiteral("T.CodeNm"), QStringLiteral("C.MailAddr"),
       QStringLiteral("A.AdminNm"), QStringLiteral("C.RegDt"), QStringLiteral("U.AdminNm"), QStringLiteral("C.EditDt"),
   }
       .join(QStringLiteral(", "));
@@ -90,7 +89,9 @@ QString CounselListColumns() {
 const QString kCounselListFrom = QStringLiteral(
     " FROM Counsel C LEFT JOIN BasicCode S ON S.BasicCd = C.CounCd LEFT JOIN BasicCode R ON R.BasicCd = C.ResultCd "
     "LEFT JOIN BasicCode J ON J.BasicCd = C.JoinPath LEFT JOIN Admin A ON A.AdminCd = C.CounAdminCd "
-    "LEFT JOIN Admin U ON U.AdminCd = C.UpdateAdminCd");
+    "LEFT JOIN Admin U ON U.AdminCd = C.UpdateAdminCd "
+    // The tax-invoice kinds are system-code group 14 (group 23 names delivery ways).
+    "LEFT JOIN SysCode T ON T.CodeGroup = '14' AND T.Code = C.TaxType");
 
 // What CbSerch searches, in its order; "연락처" looks in both numbers.
 const char* const kCounselSearchColumns[] = {"C.CustNm", "C.CorpNm", "C.TelNo1,C.TelNo2",
@@ -272,39 +273,32 @@ void frmCounsel::QueryList() {
     }
   const QString where = conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
 
-  if (!DBOpenRecordset(QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom + where +
-                           QStringLiteral(" ORDER BY C.CounDT, C.CounTime DESC, C.CounKey"),
-                       args))
+  // The six counters cover the same rows as the list, so they are counted
+  // as the rows are read. One clock for every counter: the program's.
+  const QDate today = appclock::Today();
+  const QString day = today.toString(Qt::ISODate);
+  const QString month = day.left(7);
+  const QString lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM"));
+  enum { kAll, kLastMonth, kThisMonth, kToday, kReceived, kDone };
+  qint64 counts[6] = {0, 0, 0, 0, 0, 0};
+  QString scratch;
+  if (!DBFillGrid(fpSpread,
+                  QStringLiteral("SELECT ") + CounselListColumns() + kCounselListFrom + where +
+                      QStringLiteral(" ORDER BY C.CounDT, C.CounTime DESC, C.CounKey"),
+                  args, [&](const adodb::Cursor& row) {
+                    ++counts[kAll];
+                    const QStringView counDt = row.TextView(2, scratch);
+                    counts[kThisMonth] += counDt.left(7) == month;
+                    counts[kLastMonth] += counDt.left(7) == lastMonth;
+                    counts[kToday] += counDt == day;
+                    ++counts[row.TextView(1, scratch) == u"접수" ? kReceived : kDone];
+                  }))
     return;
-  fpSpread->SetMaxRows(gAdoRs->RecordCount());
-  fpSpread->SetDataSource(gAdoRs->Data());
 
   if (CheckRightReadSum(kCounselModule)) {
-    // One clock for every counter: the program's, which getdate() follows.
-    const QDate today = appclock::Today();
-    const QString month = today.toString(QStringLiteral("yyyy-MM"));
-    const QString lastMonth = QDate(today.year(), today.month(), 1).addMonths(-1).toString(QStringLiteral("yyyy-MM"));
-    const QString count = QStringLiteral("COALESCE(SUM(CASE WHEN %1 THEN 1 ELSE 0 END), 0)");
-    if (DBOpenRecordset(
-            QStringLiteral("SELECT COUNT(*) AS TCnt, ") +
-                count.arg(QStringLiteral("substr(C.CounDT, 1, 7) = ?")) + QStringLiteral(" AS ToMonCnt, ") +
-                count.arg(QStringLiteral("substr(C.CounDT, 1, 7) = ?")) + QStringLiteral(" AS PreMoCnt, ") +
-                count.arg(QStringLiteral("C.CounDT = ?")) + QStringLiteral(" AS ToDayCnt, ") +
-                count.arg(QStringLiteral("C.ResultCd IS NULL")) + QStringLiteral(" AS Status0, ") +
-                count.arg(QStringLiteral("C.ResultCd IS NOT NULL")) + QStringLiteral(" AS Status1 FROM Counsel C") +
-                where,
-            QVariantList{month, lastMonth, today.toString(Qt::ISODate)} + args) &&
-        !gAdoRs->Eof()) {
-      const struct {
-        const char* label;
-        const char* column;
-      } counters[] = {{"전체현황 : ", "TCnt"},     {"전월등록 : ", "PreMoCnt"}, {"당월등록 : ", "ToMonCnt"},
-                      {"당일등록 : ", "ToDayCnt"}, {"접수현황 : ", "Status0"},  {"처리현황 : ", "Status1"}};
-      for (int i = 0; i < 6; ++i)
-        PlMain(i)->setText(QString::fromUtf8(counters[i].label) +
-                           GroupedNumber(gAdoRs->Value(QString::fromLatin1(counters[i].column)).toLongLong()) +
-                           QStringLiteral("건"));
-    }
+    const char* const labels[] = {"전체현황 : ", "전월등록 : ", "당월등록 : ", "당일등록 : ", "접수현황 : ", "처리현황 : "};
+    for (int i = 0; i < 6; ++i)
+      PlMain(i)->setText(QString::fromUtf8(labels[i]) + GroupedNumber(counts[i]) + QStringLiteral("건"));
   }
   ShowRecordCount(kCounselListTitle, fpSpread->MaxRows(), 0);
 }

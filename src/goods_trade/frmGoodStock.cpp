@@ -213,22 +213,23 @@ void frmGoodStock::LoadStockList() {
   f.ownAgent = gAgentCd;
   QVariantList params;
   const QString sql = goodsstock::StockListSql(f, &params);
-  if (DBOpenRecordset(sql, params)) {
+  // Counted and summed from the rows read (the kind, the total), not from
+  // the grid's texts.
+  qint64 count[2] = {0, 0}, amount[2] = {0, 0};
+  QString scratch;
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  const bool read = DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+    const QStringView kind = row.TextView(1, scratch);
+    const int side = kind == u"입고" ? 0 : kind == u"출고" ? 1 : -1;
+    if (side < 0) return;
+    ++count[side];
+    amount[side] += row.Int(10);
+  });
+  s->SetReDraw(true);
+  if (read) {
     busy.Renew();
-    Spread* s = fpSpread;
-    s->SetReDraw(false);
-    const qint32 n = gAdoRs->RecordCount();
-    s->SetMaxRows(n);
-    s->SetDataSource(gAdoRs->Data());
-    s->SetReDraw(true);
-    qint64 count[2] = {0, 0}, amount[2] = {0, 0};
-    for (qint32 r = 1; r <= n; ++r) {
-      const QString kind = GetCellText(s, 2, r).trimmed();
-      const int side = kind == QStringLiteral("입고") ? 0 : kind == QStringLiteral("출고") ? 1 : -1;
-      if (side < 0) continue;
-      ++count[side];
-      amount[side] += WholeWonValue(GetCellText(s, 11, r)).value_or(0);
-    }
+    const qint32 n = s->MaxRows();
     PlMain(0)->setText(QStringLiteral("입고건수 : ") + GroupedNumber(count[0]) + QStringLiteral("건"));
     PlMain(2)->setText(QStringLiteral("입고금액 : ") + GroupedNumber(amount[0]) + QStringLiteral("원"));
     PlMain(1)->setText(QStringLiteral("출고건수 : ") + GroupedNumber(count[1]) + QStringLiteral("건"));

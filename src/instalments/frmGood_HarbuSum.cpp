@@ -184,6 +184,8 @@ void frmGood_HarbuSum::Form_FirstActivate() {
 
 void frmGood_HarbuSum::InitHarbuSumGrid() {
   Spread* s = fpSpread;
+  // Laid out once at the end, not after each setting over the rows shown.
+  s->SetReDraw(false);
   InitSpread(s);
   s->SetRowHeight(0, 18);
   s->SetRowHeight(-1, 20);
@@ -192,6 +194,7 @@ void frmGood_HarbuSum::InitHarbuSumGrid() {
   HideCol(s, 1);
   HideCol(s, 2);
   s->SetMaxRows(0);
+  s->SetReDraw(true);
 }
 
 void frmGood_HarbuSum::LoadHarbuSumList() {
@@ -231,14 +234,13 @@ void frmGood_HarbuSum::LoadHarbuSumList() {
     QString sql = HarbuSumListSql();
     if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY S.PaidDt DESC, S.HarSubCd DESC");
-    if (!DBOpenRecordset(sql, args)) return;
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    fpSpread->SetDataSource(gAdoRs->Data());
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
     // Summed from the rows read, not from the grid's texts.
     qint64 sum = 0;
-    for (const QVariantList& row : gAdoRs->Data().rows) sum += row.value(7).toLongLong();
+    fpSpread->SetReDraw(false);
+    const bool read = DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) { sum += row.Value(7).toLongLong(); });
+    fpSpread->SetReDraw(true);
+    if (!read) return;
+    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
     PlMain(0)->setText(QStringLiteral("납입건수 : ") + GroupedNumber(fpSpread->MaxRows()) + QStringLiteral("건"));
     PlMain(1)->setText(QStringLiteral("납입금액 : ") + GroupedNumber(sum) + QStringLiteral("원"));
   });
