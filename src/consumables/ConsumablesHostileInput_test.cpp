@@ -79,21 +79,25 @@ TEST_F(ConsumablesHostileInputTest, TheEditorsStoreTheirTextsAsTheirFieldsHoldTh
               },
               "Good_Supply", QString::fromLatin1(column), "SupplyID"});
   }
-  SCOPED_TRACE("the replacement's memo");
-  SaveEach({[]() -> QWidget* {
-              auto& d = forms::Get<dlgUpdateSupplyChange>();
-              d.pboolAdd = true;
-              SetTagOf(d.LblGoodCd, "1");
-              d.Load();
-              Choose(d.CbType(0), "필터류");
-              Choose(d.CbType(1), kPlainName);
-              return d.txtUpdate(3);
-            },
-            [] { forms::Get<dlgUpdateSupplyChange>().BtnFunc_Click(0); },
-            [] {
-              if (Form* form = forms::Find("dlgUpdateSupplyChange")) form->Unload();
-            },
-            "Good_Service", "Remark", "RpID"});
+  // The replacement's memo, and its next date, which refuses any text.
+  for (const auto& [field, column, text] : {std::tuple{3, "Remark", true}, std::tuple{1, "RpEDt", false}}) {
+    SCOPED_TRACE(column);
+    const int f = field;
+    SaveEach({[f]() -> QWidget* {
+                auto& d = forms::Get<dlgUpdateSupplyChange>();
+                d.pboolAdd = true;
+                SetTagOf(d.LblGoodCd, "1");
+                d.Load();
+                Choose(d.CbType(0), "필터류");
+                Choose(d.CbType(1), kPlainName);
+                return d.txtUpdate(f);
+              },
+              [] { forms::Get<dlgUpdateSupplyChange>().BtnFunc_Click(0); },
+              [] {
+                if (Form* form = forms::Find("dlgUpdateSupplyChange")) form->Unload();
+              },
+              "Good_Service", QString::fromLatin1(column), "RpID", QVariant(), text});
+  }
 }
 
 }  // namespace

@@ -53,31 +53,41 @@ TEST_F(InstalmentsHostileInputTest, SearchFieldsTakeAnyTextLiterally) {
   SearchEachField<frmGood_HarbuSum>({0, 1});
 }
 
-// The contract's remark, on a contract of picked goods and company whose
-// terms add up, so that only the remark can refuse.
-TEST_F(InstalmentsHostileInputTest, TheContractEditorStoresItsRemarkAsItsFieldHoldsIt) {
-  SaveEach({[]() -> QWidget* {
-              auto& d = forms::Get<dlgUpdateHar>();
-              d.pboolAdd = true;
-              d.pFrm.clear();
-              d.Load();
-              d.show();
-              d.txtUpdate(1)->setText(kPlainName);
-              SetTagOf(d.txtUpdate(1), "2");
-              d.txtUpdate(2)->setText(QStringLiteral("우리캐피탈"));
-              SetTagOf(d.txtUpdate(2), "41");
-              d.CbCnt->setCurrentIndex(11);
-              d.txtUpdate(5)->clear();
-              d.txtUpdate(8)->clear();
-              testsupport::TypeText(d.txtUpdate(5), "1200000");
-              testsupport::TypeText(d.txtUpdate(8), "100000");
-              return d.txtUpdate(13);
-            },
-            [] { forms::Get<dlgUpdateHar>().BtnFunc_Click(0); },
-            [] {
-              if (Form* f = forms::Find("dlgUpdateHar")) f->Unload();
-            },
-            "Good_HarMst", "Remark", "HarMstCd"});
+// The contract's remark and its two dates, on a contract of picked goods and
+// company whose terms add up, so that only the field under test can refuse;
+// a date refuses any text.
+TEST_F(InstalmentsHostileInputTest, TheContractEditorStoresItsTextsAsItsFieldsHoldThem) {
+  const struct {
+    int field;
+    const char* column;
+    bool text;
+  } fields[] = {{13, "Remark", true}, {3, "HS_DT", false}, {4, "HE_DT", false}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.column);
+    const int field = f.field;
+    SaveEach({[field]() -> QWidget* {
+                auto& d = forms::Get<dlgUpdateHar>();
+                d.pboolAdd = true;
+                d.pFrm.clear();
+                d.Load();
+                d.show();
+                d.txtUpdate(1)->setText(kPlainName);
+                SetTagOf(d.txtUpdate(1), "2");
+                d.txtUpdate(2)->setText(QStringLiteral("우리캐피탈"));
+                SetTagOf(d.txtUpdate(2), "41");
+                d.CbCnt->setCurrentIndex(11);
+                d.txtUpdate(5)->clear();
+                d.txtUpdate(8)->clear();
+                testsupport::TypeText(d.txtUpdate(5), "1200000");
+                testsupport::TypeText(d.txtUpdate(8), "100000");
+                return d.txtUpdate(field);
+              },
+              [] { forms::Get<dlgUpdateHar>().BtnFunc_Click(0); },
+              [] {
+                if (Form* form = forms::Find("dlgUpdateHar")) form->Unload();
+              },
+              "Good_HarMst", QString::fromLatin1(f.column), "HarMstCd", QVariant(), f.text});
+  }
 }
 
 TEST_F(InstalmentsHostileInputTest, ThePaymentEditorStoresItsMemoAsItsFieldHoldsIt) {

@@ -84,10 +84,17 @@ TEST_F(RepairHostileInputTest, TheCaseEditorStoresItsTextsAsItsFieldsHoldThem) {
   }
 }
 
+// The place, the content and the time of a call-out of a chosen vehicle; the
+// time refuses any text.
 TEST_F(RepairHostileInputTest, TheDispatchEditorStoresItsTextsAsItsFieldsHoldThem) {
-  for (const auto& [field, column] : {std::pair{2, "MoveArea"}, std::pair{3, "Remark"}}) {
-    SCOPED_TRACE(column);
-    const int index = field;
+  const struct {
+    int field;  // txtUpdate's index; 3 is the memo
+    const char* column;
+    bool text;
+  } fields[] = {{2, "MoveArea", true}, {3, "Remark", true}, {1, "MoveTime", false}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.column);
+    const int index = f.field;
     SaveEach({[index]() -> QWidget* {
                 auto& d = forms::Get<dlgUpdateRepair4>();
                 d.pboolAdd = true;
@@ -100,7 +107,7 @@ TEST_F(RepairHostileInputTest, TheDispatchEditorStoresItsTextsAsItsFieldsHoldThe
               [] {
                 if (Form* form = forms::Find("dlgUpdateRepair4")) form->Unload();
               },
-              "CarRepair4", QString::fromLatin1(column), "CarRpID"});
+              "CarRepair4", QString::fromLatin1(f.column), "CarRpID", QVariant(), f.text});
   }
 }
 
