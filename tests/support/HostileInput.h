@@ -32,7 +32,8 @@ inline const QString kWildName = QStringLiteral("50%_할인'A");
 inline const QString kPlainName = QStringLiteral("보통B");
 
 // Quotes, LIKE wildcards, a statement tail, 10,000 characters, characters that
-// cp949 cannot hold, control characters and a lone surrogate.
+// cp949 cannot hold, the SMS program's field separator, control characters
+// and a lone surrogate.
 QList<HostileText> HostileTexts();
 
 // The number of rows of every table of the tenant database, by table name.
