@@ -96,7 +96,8 @@ TEST_F(ConsumablesHostileInputTest, TheEditorsStoreTheirTextsAsTheirFieldsHoldTh
               [] {
                 if (Form* form = forms::Find("dlgUpdateSupplyChange")) form->Unload();
               },
-              "Good_Service", QString::fromLatin1(column), "RpID", QVariant(), text});
+              "Good_Service", QString::fromLatin1(column), "RpID", QVariant(), text, false,
+              text ? QStringList() : QStringList{QStringLiteral("잘못된 날짜형식 : 올바른 날짜형식이 아닙니다. 다시 확인하여 주십시오.")}});
   }
 }
 

@@ -86,7 +86,8 @@ TEST_F(InstalmentsHostileInputTest, TheContractEditorStoresItsTextsAsItsFieldsHo
               [] {
                 if (Form* form = forms::Find("dlgUpdateHar")) form->Unload();
               },
-              "Good_HarMst", QString::fromLatin1(f.column), "HarMstCd", QVariant(), f.text});
+              "Good_HarMst", QString::fromLatin1(f.column), "HarMstCd", QVariant(), f.text, false,
+              f.text ? QStringList() : QStringList{QStringLiteral("잘못된 날짜형식 : 올바른 날짜형식이 아닙니다. 다시 확인하여 주십시오.")}});
   }
 }
 

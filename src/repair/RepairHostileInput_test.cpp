@@ -18,6 +18,9 @@ using testsupport::kWildName;
 
 namespace {
 
+const QString kRepairBadDate = QStringLiteral("잘못된 날짜형식 : 올바른 날짜형식이 아닙니다. 다시 확인하여 주십시오.");
+const QString kRepairBadTime = QStringLiteral("잘못된 시간형식 : 올바른 시간형식이 아닙니다. 다시 확인하여 주십시오.");
+
 class RepairHostileInputTest : public HostileInputTest {
  protected:
   void SetUp() override {
@@ -80,7 +83,8 @@ TEST_F(RepairHostileInputTest, TheCaseEditorStoresItsTextsAsItsFieldsHoldThem) {
               [] {
                 if (Form* form = forms::Find("dlgUpdateAS")) form->Unload();
               },
-              "Good_AS", QString::fromLatin1(f.column), "ASKey", QVariant(), f.text});
+              "Good_AS", QString::fromLatin1(f.column), "ASKey", QVariant(), f.text, false,
+              f.text ? QStringList() : QStringList{kRepairBadDate, kRepairBadTime}});
   }
 }
 
@@ -107,7 +111,8 @@ TEST_F(RepairHostileInputTest, TheDispatchEditorStoresItsTextsAsItsFieldsHoldThe
               [] {
                 if (Form* form = forms::Find("dlgUpdateRepair4")) form->Unload();
               },
-              "CarRepair4", QString::fromLatin1(f.column), "CarRpID", QVariant(), f.text});
+              "CarRepair4", QString::fromLatin1(f.column), "CarRpID", QVariant(), f.text, false,
+              f.text ? QStringList() : QStringList{kRepairBadTime}});
   }
 }
 

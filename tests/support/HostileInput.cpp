@@ -150,6 +150,9 @@ void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
       if (width.isValid()) EXPECT_LE(kept.toUcs4().size(), width.toInt()) << "past the column's width";
     } else {
       EXPECT_EQ(RowCounts(query, onServer), everything);
+      if (!e.refusals.isEmpty() && !testhooks::Messages().isEmpty())
+        EXPECT_TRUE(e.refusals.contains(testhooks::Messages().last().text))
+            << testhooks::Messages().last().text.toStdString();
     }
     e.close();
   }

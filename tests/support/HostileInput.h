@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -81,6 +82,7 @@ struct Editor {
   bool takesText = true;           // a plain name with a quote ("O'Brien") is saved; false for
                                    // a field of another kind (a date), which refuses every text
   bool crlfLines = false;          // the screen stores a memo's line breaks as CR LF
+  QStringList refusals;            // when given, a refused save's message is one of these
 };
 // Puts each hostile text into a new record's field (or the stored record's)
 // and saves: the save either refuses with a message and writes nothing
