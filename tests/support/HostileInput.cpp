@@ -25,6 +25,7 @@ QList<HostileText> HostileTexts() {
       {"wildcards in a word", QStringLiteral("a%b_c")},
       {"10,000 characters", QString(10000, u'가')},
       {"outside cp949", QStringLiteral("😀𠜎ÆŒ")},
+      {"field separator of the SMS program's command line", QStringLiteral("홍■길동")},
       {"control characters", QStringLiteral("a\tb\nc\rd") + QChar(0x01) + QChar(0x7F)},
       {"lone surrogate", lone},
   };
@@ -151,6 +152,9 @@ void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
       if (width.isValid()) EXPECT_LE(kept.toUcs4().size(), width.toInt()) << "past the column's width";
     } else {
       EXPECT_EQ(RowCounts(query, onServer), everything);
+      if (!e.refusals.isEmpty() && !testhooks::Messages().isEmpty())
+        EXPECT_TRUE(e.refusals.contains(testhooks::Messages().last().text))
+            << testhooks::Messages().last().text.toStdString();
     }
     e.close();
   }

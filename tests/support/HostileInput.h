@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -32,7 +33,8 @@ inline const QString kWildName = QStringLiteral("50%_할인'A");
 inline const QString kPlainName = QStringLiteral("보통B");
 
 // Quotes, LIKE wildcards, a statement tail, 10,000 characters, characters that
-// cp949 cannot hold, control characters and a lone surrogate.
+// cp949 cannot hold, the SMS program's field separator, control characters
+// and a lone surrogate.
 QList<HostileText> HostileTexts();
 
 // The number of rows of every table of the tenant database, by table name.
@@ -80,6 +82,7 @@ struct Editor {
   bool takesText = true;           // a plain name with a quote ("O'Brien") is saved; false for
                                    // a field of another kind (a date), which refuses every text
   bool crlfLines = false;          // the screen stores a memo's line breaks as CR LF
+  QStringList refusals;            // when given, a refused save's message is one of these
   bool filtersText = false;        // a box that lets some characters in (a phone box): what it
                                    // holds is stored, a plain name may leave it empty and be refused
 };
