@@ -4,6 +4,8 @@
 #include "billing/BillRun.h"
 
 #include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/procedures/billing.h"
 #include "database/procedures/customers.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -47,6 +49,23 @@ class BillRunTest : public MarrowbyTest {
         .toString();
   }
   qint64 Owed() { return Scalar("SELECT COALESCE(SUM(T_DelayAmt), 0) FROM Customer").toLongLong(); }
+  // Every row a bill run writes or changes, without the bills' own keys.
+  QStringList Written() {
+    QStringList out;
+    const char* const reads[] = {
+        "SELECT RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt, CashCd, PaidDt FROM OrderPayment "
+        "ORDER BY RentKey, ReqMonth, PayStatus, PaidAmt",
+        "SELECT RentKey, NetPaidAmt, BilledAmt FROM RentOrder ORDER BY RentKey",
+        "SELECT CustCd, RENT_CNT, RENT_AMT, T_DelayAmt, EditDt FROM Customer ORDER BY CustCd",
+        "SELECT COUNT(*) FROM PaymentSumsHeld"};
+    for (const char* sql : reads)
+      for (const QVariantList& row : Query(sql).rows) {
+        QStringList cells;
+        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+        out << cells.join(u'|');
+      }
+    return out;
+  }
   QList<qint64> customers_;
   QList<billing::MonthBill> run_;
 };
@@ -72,6 +91,54 @@ TEST_F(BillRunTest, EveryBillIsWrittenForTheOrdersCustomerAndEachTotalAgrees) {
   ClearMessages();
   EXPECT_FALSE(Run(run_.mid(0, 1)));
   EXPECT_EQ(Bills(), QStringLiteral("%1/%1/%2").arg(kRentals).arg(all));
+}
+
+// The run holds the payment trigger and adds each hundred's bills to their
+// orders' sums itself: the rows come out as those of billing each rental
+// alone, where the trigger adds them, over orders already paid and billed.
+TEST_F(BillRunTest, TheRunWritesWhatBillingEachRentalAloneWrites) {
+  for (int i = 0; i < kRentals; i += 7) {
+    const qint64 key = run_[i].rentKey;
+    Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, PaidDt) "
+         "VALUES (?, ?, '1', '202405', 2, ?, NULL)", {key, customers_[i % kCustomers], 1000 + i});
+    Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, PaidDt) "
+         "VALUES (?, ?, ?, '202405', 1, ?, '2024-05-09')", {key, customers_[i % kCustomers], i % 2 ? "0" : "2", 300 + i});
+  }
+  ASSERT_TRUE(DBOpenConnection());
+  database::customers::UpdateAllCustomerTotals(*gAdoConn);
+  DBCloseAll();
+  const QStringList before = Written();
+  ASSERT_TRUE(Run(run_));
+  const QStringList byRun = Written();
+  ASSERT_NE(byRun, before);
+  // Taken back through the delete trigger, the orders are as they were.
+  Exec("DELETE FROM OrderPayment WHERE ReqMonth = '202406'");
+  ASSERT_TRUE(DBOpenConnection());
+  database::customers::UpdateAllCustomerTotals(*gAdoConn);
+  ASSERT_EQ(Written(), before);
+  for (const billing::MonthBill& b : run_)
+    ASSERT_TRUE(DBExecute("EXEC sI_Charge ?, ?, ?, ?, ?", {b.rentKey, QVariant(), "202406", b.amount, 0}));
+  DBCloseAll();
+  EXPECT_EQ(Written(), byRun);
+}
+
+// A refused run whose transaction goes on leaves the trigger keeping the
+// sums of the payments written after it.
+TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
+  Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentCd = 'M180'");
+  QList<database::billing::MonthCharge> charges;
+  for (const billing::MonthBill& b : run_) charges.append({b.rentKey, b.amount});
+  ASSERT_TRUE(DBOpenConnection());
+  gAdoConn->BeginTrans();
+  EXPECT_THROW(database::billing::WriteMonthCharges(*gAdoConn, "202406", charges, 0), adodb::DbError);
+  gAdoConn->Execute("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt) "
+                    "VALUES (?, ?, '1', '202407', 2, 555)",
+                    {run_[3].rentKey, customers_[3]});
+  gAdoConn->CommitTrans();
+  DBCloseAll();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PaymentSumsHeld").toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {run_[3].rentKey}).toLongLong(),
+            run_[3].amount + 555);
 }
 
 TEST_F(BillRunTest, AFaultInALaterHundredWritesNoBillOfTheRunAndNamesTheRental) {

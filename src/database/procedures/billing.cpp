@@ -368,6 +368,10 @@ struct ChargedOrder {
   bool billable = false;
 };
 
+// Takes the run's row of PaymentSumsHeld out, so the payment insert trigger
+// keeps the sums again for what the transaction writes next.
+void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
+
 }  // namespace
 
 void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
@@ -386,43 +390,66 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // waits for the other while holding what the other needs.
   for (qsizetype i = 0; i < keys.size(); i += kChargeKeysAtOnce)
     conn.LockRows(QStringLiteral("RentOrder"), QStringLiteral("RentKey"), keys.mid(i, kChargeKeysAtOnce));
+  const QString bill = database::customers::MonthlyBillSql(QStringLiteral("R"));
   const QString check =
       QStringLiteral("SELECT R.RentKey, R.RentCd, R.CustCd, %1, CASE WHEN %2 THEN 1 ELSE 0 END FROM RentOrder R "
                      "WHERE R.RentKey IN (%3)")
-          .arg(database::customers::MonthlyBillSql(QStringLiteral("R")),
-               database::customers::BillableForMonthSql(QStringLiteral("R")));
+          .arg(bill, database::customers::BillableForMonthSql(QStringLiteral("R")));
   const QString insert = QStringLiteral(
       "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt) "
       "SELECT R.RentKey, NULLIF(R.CustCd, 0), '1', ?, ?, %1, ?, getdate() FROM RentOrder R WHERE R.RentKey IN (%2)")
-                             .arg(database::customers::MonthlyBillSql(QStringLiteral("R")));
+                             .arg(bill);
+  // A run of many bills holds the payment insert trigger and adds each
+  // statement's bills to their orders' sums at once, as the trigger would
+  // add them (a bill's amount to BilledAmt; the orders are held, so the
+  // rent is the one the insert read). A single bill goes by the trigger.
+  const bool holdSums = charges.size() > 1;
+  const QString sums = QStringLiteral("UPDATE RentOrder SET BilledAmt = BilledAmt + %1 WHERE RentKey IN (%2)")
+                           .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));
+  if (holdSums) ctx.Exec(QStringLiteral("INSERT INTO PaymentSumsHeld (Held) VALUES (1)"));
   QList<qint64> customers;
   int written = 0;
-  for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
-    if (step.isEmpty()) continue;
-    QVariantList params{billMonth, billMonth, billMonth}, stepKeys;
-    for (const MonthCharge& c : step) stepKeys << c.rentKey;
-    QHash<qint64, ChargedOrder> stored;
-    for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows)
-      stored.insert(r.value(0).toLongLong(), {r.value(1).toString(), KeyOf(r.value(2)), r.value(3).toLongLong(),
-                                              r.value(4).toInt() == 1});
-    // The first bill at fault, in the run's order, refuses the run.
-    for (const MonthCharge& c : step) {
-      const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
-      const auto order = stored.constFind(c.rentKey);
-      if (order == stored.constEnd()) ctx.Refuse(gone);
-      if (!order->billable)
-        ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
-                       .arg(order->rentCd));
-      if (order->rent != f.amount)
-        ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
-                       .arg(order->rentCd, QLocale(QLocale::English).toString(order->rent)));
-      customers << order->custCd;
+  try {
+    for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
+      if (step.isEmpty()) continue;
+      QVariantList params{billMonth, billMonth, billMonth}, stepKeys;
+      for (const MonthCharge& c : step) stepKeys << c.rentKey;
+      QHash<qint64, ChargedOrder> stored;
+      for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows)
+        stored.insert(r.value(0).toLongLong(), {r.value(1).toString(), KeyOf(r.value(2)), r.value(3).toLongLong(),
+                                                r.value(4).toInt() == 1});
+      // The first bill at fault, in the run's order, refuses the run.
+      for (const MonthCharge& c : step) {
+        const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
+        const auto order = stored.constFind(c.rentKey);
+        if (order == stored.constEnd()) ctx.Refuse(gone);
+        if (!order->billable)
+          ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
+                         .arg(order->rentCd));
+        if (order->rent != f.amount)
+          ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
+                         .arg(order->rentCd, QLocale(QLocale::English).toString(order->rent)));
+        customers << order->custCd;
+      }
+      // The rentals are held since the check: every one gets its bill.
+      ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
+      if (holdSums) ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
+      written += int(step.size());
+      if (progress) progress(written);
     }
-    // The rentals are held since the check: every one gets its bill.
-    ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
-    written += int(step.size());
-    if (progress) progress(written);
+  } catch (...) {
+    // A refusal can be caught and the transaction go on: the trigger must
+    // not stay held for the payments it writes next. (After a failed
+    // statement on the server the transaction is lost, and the row with it.)
+    if (holdSums) {
+      try {
+        ReleaseSums(ctx);
+      } catch (...) {
+      }
+    }
+    throw;
   }
+  if (holdSums) ReleaseSums(ctx);
   RefreshTotals(ctx, customers);
 }
 
