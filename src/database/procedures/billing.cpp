@@ -402,8 +402,10 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // A run of many bills holds the payment insert trigger and adds each
   // statement's bills to their orders' sums at once, as the trigger would
   // add them (a bill's amount to BilledAmt; the orders are held, so the
-  // rent is the one the insert read). A single bill goes by the trigger.
-  const bool holdSums = charges.size() > 1;
+  // rent is the one the insert read). A single bill goes by the trigger,
+  // and so does a run outside a transaction, where the hold would be
+  // committed on its own.
+  const bool holdSums = charges.size() > 1 && conn.InTransaction();
   const QString sums = QStringLiteral("UPDATE RentOrder SET BilledAmt = BilledAmt + %1 WHERE RentKey IN (%2)")
                            .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));
   if (holdSums) ctx.Exec(QStringLiteral("INSERT INTO PaymentSumsHeld (Held) VALUES (1)"));
