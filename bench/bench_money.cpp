@@ -69,9 +69,14 @@ void SearchAgain(benchmark::State& state) {
 }
 
 // The raw connection of the references, kept for the run as the program
-// keeps its pooled one.
+// keeps its pooled one, and committing as the layer's connections do (the
+// file's write-ahead log synced at a checkpoint, not at every commit).
 sqlite3* MoneyRaw() {
-  static sqlite3* db = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
+  static sqlite3* db = [] {
+    sqlite3* raw = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
+    sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return raw;
+  }();
   return db;
 }
 
