@@ -49,21 +49,28 @@ class BillRunTest : public MarrowbyTest {
         .toString();
   }
   qint64 Owed() { return Scalar("SELECT COALESCE(SUM(T_DelayAmt), 0) FROM Customer").toLongLong(); }
-  // Every row a bill run writes or changes, without the bills' own keys.
+  // Every row of every table, each table's rows sorted, without the
+  // payments' own keys: whatever a bill run writes or changes, directly or
+  // by a trigger.
   QStringList Written() {
     QStringList out;
-    const char* const reads[] = {
-        "SELECT RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt, CashCd, PaidDt FROM OrderPayment "
-        "ORDER BY RentKey, ReqMonth, PayStatus, PaidAmt",
-        "SELECT RentKey, NetPaidAmt, BilledAmt FROM RentOrder ORDER BY RentKey",
-        "SELECT CustCd, RENT_CNT, RENT_AMT, T_DelayAmt, EditDt FROM Customer ORDER BY CustCd",
-        "SELECT COUNT(*) FROM PaymentSumsHeld"};
-    for (const char* sql : reads)
-      for (const QVariantList& row : Query(sql).rows) {
+    const char* const tables =
+        TestOnPostgres() ? "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                           "AND table_type = 'BASE TABLE' ORDER BY 1"
+                         : "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY 1";
+    for (const QVariantList& t : Query(tables).rows) {
+      const adodb::ResultData all = Query(QStringLiteral("SELECT * FROM %1").arg(t[0].toString()));
+      QStringList rows;
+      for (const QVariantList& row : all.rows) {
         QStringList cells;
-        for (const QVariant& v : row) cells << (v.isNull() ? QStringLiteral("-") : v.toString());
-        out << cells.join(u'|');
+        for (int c = 0; c < row.size(); ++c)
+          if (all.columns.value(c).compare(u"OrderPayID", Qt::CaseInsensitive) != 0)
+            cells << (row[c].isNull() ? QStringLiteral("-") : row[c].toString());
+        rows << cells.join(u'|');
       }
+      rows.sort();
+      for (const QString& r : rows) out << t[0].toString().toLower() + u':' + r;
+    }
     return out;
   }
   QList<qint64> customers_;
