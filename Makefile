@@ -102,7 +102,7 @@ reliability-billing: configure
 		src/billing/billing_test --gtest_filter="*FourWorkstationsBilling*"'
 
 # The money writes (payment, bill run, trade, tax invoice, goods sale, instalment payment, repair case,
-# consumable replacement) killed
+# consumable replacement, stock booking, SMS group send, bad-customer entry) killed
 # RELIABILITY_KILLS times each on both engines, side by side, then the durable server
 # killed RELIABILITY_SERVER_KILLS times during saves (the short runs of the
 # client kills are part of make test).

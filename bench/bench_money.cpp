@@ -1,7 +1,8 @@
 // The money side's lists on ten years of bench_gen's data, each searched in
 // its own window as it opens (its query, grid, totals row and panels),
 // beside the same rows read by hand on a kept raw SQLite connection and
-// copied out cell by cell, with the same totals summed:
+// copied out cell by cell, with the same totals summed (and, for the paged
+// lists, beside the counts and the first page read by hand):
 //   - the payments list of today, and of this month's received payments;
 //   - the billing list of last month (every monthly rental's bill);
 //   - the bill generation of this month for some 11,000 monthly rentals
@@ -109,6 +110,23 @@ void MoneyExec(const char* sql, const QList<QByteArray>& texts = {}) {
   MoneyRows(sql, texts, &chars, [](sqlite3_stmt*) {});
 }
 
+// A paged list by hand: `counts` (its count in column 0 of each row, summed)
+// over every matching row, then the first page of thirty of `page`, every
+// cell copied out.
+void PagedByHand(benchmark::State& state, const char* counts, const char* page, const QList<QByteArray>& texts,
+                 const char* label) {
+  qint64 chars = 0, rows = 0, total = 0;
+  for (auto _ : state) {
+    total = 0;
+    MoneyRows(counts, texts, &chars, [&](sqlite3_stmt* st) { total += sqlite3_column_int64(st, 0); });
+    rows = MoneyRows(page, texts, &chars, [](sqlite3_stmt*) {});
+  }
+  benchmark::DoNotOptimize(chars);
+  state.counters["rows"] = double(rows);
+  state.counters["matching"] = double(total);
+  state.SetLabel(label);
+}
+
 // --- the payments list -------------------------------------------------------------------
 
 // range(0): 0 the list as it opens (today's payments), 1 this month's.
@@ -119,17 +137,22 @@ void BM_PaymentsList(benchmark::State& state) {
   SearchAgain<frmRenterPayment>(state);
 }
 
+// The payments list's columns and joins, for the whole read and the page.
+#define MONEY_PAYMENT_COLUMNS                                                                                       \
+  "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2), "        \
+  "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, P.PaidDt, K.CodeNm, G.GoodNm, "       \
+  "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "                     \
+  "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, COALESCE(T.PayTypeNm, ''), COALESCE(B.Value1, ''), P.PaidAmt, "       \
+  "R.UseRemark1, R.UseRemark2, P.Remark, A.AdminNm, P.RegDt, U.AdminNm, P.EditDt, C.MailAddr, P.PayStatus "
+#define MONEY_PAYMENT_FROM "FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey JOIN Customer C ON C.CustCd = R.CustCd "
+#define MONEY_PAYMENT_NAMES                                                                                         \
+  "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "    \
+  "LEFT JOIN BasicPayCode T ON T.PayType = P.PayType LEFT JOIN BasicCode B ON B.BasicCd = P.PaidType "              \
+  "LEFT JOIN Admin A ON A.AdminCd = P.AdminCd LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd "
+#define MONEY_PAYMENT_DAYS "WHERE P.PaidDt >= ?1 AND P.PaidDt < ?2 "
+#define MONEY_PAYMENT_ORDER "ORDER BY P.ReqMonth DESC, P.OrderPayID"
 const char* const kRefPayments =
-    "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2), "
-    "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, P.PaidDt, K.CodeNm, G.GoodNm, "
-    "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
-    "C.CustNm, C.JuminNo, C.TelNo, C.HPhoneNo, COALESCE(T.PayTypeNm, ''), COALESCE(B.Value1, ''), P.PaidAmt, "
-    "R.UseRemark1, R.UseRemark2, P.Remark, A.AdminNm, P.RegDt, U.AdminNm, P.EditDt, C.MailAddr, P.PayStatus "
-    "FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey JOIN Customer C ON C.CustCd = R.CustCd "
-    "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
-    "LEFT JOIN BasicPayCode T ON T.PayType = P.PayType LEFT JOIN BasicCode B ON B.BasicCd = P.PaidType "
-    "LEFT JOIN Admin A ON A.AdminCd = P.AdminCd LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd "
-    "WHERE P.PaidDt >= ?1 AND P.PaidDt < ?2 ORDER BY P.ReqMonth DESC, P.OrderPayID";
+    MONEY_PAYMENT_COLUMNS MONEY_PAYMENT_FROM MONEY_PAYMENT_NAMES MONEY_PAYMENT_DAYS MONEY_PAYMENT_ORDER;
 
 // The rows of `sql`, each amount (column `amount`) summed by the row's kind
 // of payment ("0", "1" or "2" in column `kind`), as the lists' panels sum them.
@@ -153,6 +176,18 @@ void BM_PaymentsHandWritten(benchmark::State& state) {
                "kept raw connection: the joined rows by the payment day's index, sums by kind");
 }
 
+// The same as the list pages it: counts and sums by kind, then thirty rows
+// chosen by the payment day's index and sorted before their names are joined.
+void BM_PaymentsPageHandWritten(benchmark::State& state) {
+  const QByteArray from = MoneyDay(state.range(0) == 0 ? QDate::currentDate() : FirstOfMonth());
+  PagedByHand(state,
+              "SELECT COUNT(*), P.PayStatus, SUM(P.PaidAmt) " MONEY_PAYMENT_FROM MONEY_PAYMENT_DAYS "GROUP BY P.PayStatus",
+              MONEY_PAYMENT_COLUMNS MONEY_PAYMENT_FROM MONEY_PAYMENT_NAMES "WHERE P.OrderPayID IN (SELECT P.OrderPayID "
+              MONEY_PAYMENT_FROM MONEY_PAYMENT_DAYS MONEY_PAYMENT_ORDER " LIMIT 30) " MONEY_PAYMENT_ORDER,
+              {from, MoneyDay(QDate::currentDate().addDays(1))},
+              "kept raw connection: counts and sums by kind, then 30 rows by the payment day's index, joined");
+}
+
 // --- the billing list and the bill generation --------------------------------------------
 
 // Last month's bills, where every running monthly rental has one: its tab
@@ -169,18 +204,22 @@ void BM_BillingList(benchmark::State& state) {
   SearchAgain<frmRenterCharge>(state);
 }
 
-const char* const kRefBilling =
-    "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "
-    "S.CodeNm, C.PayStatus, G.GoodNm, "
-    "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
-    "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, "
-    "W.CodeNm, B.PayDt, COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, "
-    "C.OrderPayID, C.PaidAmt "
-    "FROM OrderPayment C JOIN RentOrder P ON P.RentKey = C.RentKey LEFT JOIN Customer B ON B.CustCd = P.CustCd "
-    "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "
-    "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = B.PayType LEFT JOIN Good_Sub G ON G.GoodCd = P.RGoodCd "
-    "LEFT JOIN BasicCode K ON K.BasicCd = B.BankCd LEFT JOIN Agent A ON A.AgentCd = P.InAgentCd "
-    "WHERE C.ReqMonth = ?1 AND P.RType = '1' AND P.RStatus NOT IN ('0', '4') "
+// The billing list's columns and joins, for the whole read and the page.
+#define MONEY_BILL_COLUMNS                                                                                          \
+  "SELECT P.RentKey, substr(C.ReqMonth, 1, 4) || '년 ' || substr(C.ReqMonth, 5, 2) || '월', P.CustCd, P.RentCd, "  \
+  "S.CodeNm, C.PayStatus, G.GoodNm, "                                                                               \
+  "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "                     \
+  "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, "      \
+  "W.CodeNm, B.PayDt, COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, "        \
+  "C.OrderPayID, C.PaidAmt "
+#define MONEY_BILL_FROM "FROM OrderPayment C JOIN RentOrder P ON P.RentKey = C.RentKey "
+#define MONEY_BILL_CUSTOMER "LEFT JOIN Customer B ON B.CustCd = P.CustCd "
+#define MONEY_BILL_NAMES                                                                                            \
+  "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "                                             \
+  "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = B.PayType LEFT JOIN Good_Sub G ON G.GoodCd = P.RGoodCd "  \
+  "LEFT JOIN BasicCode K ON K.BasicCd = B.BankCd LEFT JOIN Agent A ON A.AgentCd = P.InAgentCd "
+#define MONEY_BILL_MONTH "WHERE C.ReqMonth = ?1 AND P.RType = '1' AND P.RStatus NOT IN ('0', '4') "
+const char* const kRefBilling = MONEY_BILL_COLUMNS MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_NAMES MONEY_BILL_MONTH
     "ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd";
 
 void BM_BillingHandWritten(benchmark::State& state) {
@@ -188,6 +227,18 @@ void BM_BillingHandWritten(benchmark::State& state) {
   const QByteArray month = FirstOfMonth().addMonths(-1).toString(QStringLiteral("yyyyMM")).toUtf8();
   SummedByKind(state, kRefBilling, {month}, 5, 23,
                "kept raw connection: the month's bills by their month's index, joined, sums by kind");
+}
+
+// The same as the list pages it: the month's bills counted and summed by kind
+// off the month's index, then thirty chosen and sorted before the names.
+void BM_BillingPageHandWritten(benchmark::State& state) {
+  if (NoLastMonthTab(state)) return;
+  const QByteArray month = FirstOfMonth().addMonths(-1).toString(QStringLiteral("yyyyMM")).toUtf8();
+  PagedByHand(state, "SELECT COUNT(*), C.PayStatus, SUM(C.PaidAmt) " MONEY_BILL_FROM MONEY_BILL_MONTH "GROUP BY C.PayStatus",
+              MONEY_BILL_COLUMNS MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_NAMES
+              "WHERE C.OrderPayID IN (SELECT C.OrderPayID " MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_MONTH
+              "ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID LIMIT 30) ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID",
+              {month}, "kept raw connection: counts and sums by kind off the month's index, then 30 bills sorted, joined");
 }
 
 qint64 MoneyScalar(const char* sql, const QList<QByteArray>& texts = {}) {
@@ -298,17 +349,19 @@ void BM_ArrearsList(benchmark::State& state) { SearchAgain<frmRenterDelay>(state
 #define MONEY_OWED                                                                                        \
   "(CASE WHEN R.RStatus = '4' THEN 0 WHEN R.RType IN ('1', '2') THEN R.BilledAmt "                         \
   "ELSE COALESCE(R.RentToTalAmt, 0) - R.NetPaidAmt END)"
-const char* const kRefArrears =
-    "SELECT R.RentKey, R.CustCd, '', R.RentCd, K.CodeNm, G.GoodNm, "
-    "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, "
-    "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, "
-    "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, "
-    "(SELECT COUNT(*) FROM OrderPayment P WHERE P.RentKey = R.RentKey AND P.PayStatus = '1'), " MONEY_OWED ", "
-    "L.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark "
-    "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd "
-    "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType LEFT JOIN BasicCode L ON L.BasicCd = C.CustLevel "
-    "LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd WHERE " MONEY_OWED " > 0 "
-    "ORDER BY " MONEY_OWED " DESC, R.InAgentCd, R.RentKey";
+// Every owing order with its columns and joins, largest first.
+#define MONEY_ARREARS_ROWS \
+    "SELECT R.RentKey, R.CustCd, '', R.RentCd, K.CodeNm, G.GoodNm, " \
+    "CASE WHEN COALESCE(R.RentCnt, 1) > 1 THEN CAST(R.RentCnt AS TEXT) || '개' ELSE '단품' END, " \
+    "COALESCE(R.S_Dt, '') || ' ~ ' || COALESCE(R.E_Dt, ''), C.CustNm, C.CorpNm, C.JuminNo, " \
+    "COALESCE(R.RentToTalAmt, 0), R.NetPaidAmt, " \
+    "(SELECT COUNT(*) FROM OrderPayment P WHERE P.RentKey = R.RentKey AND P.PayStatus = '1'), " MONEY_OWED ", " \
+    "L.Value1, C.TelNo, C.HPhoneNo, R.PayDting, R.PayDtRemark, A.AgentNm, R.Remark " \
+    "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd " \
+    "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType LEFT JOIN BasicCode L ON L.BasicCd = C.CustLevel " \
+    "LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd WHERE " MONEY_OWED " > 0 " \
+    "ORDER BY " MONEY_OWED " DESC, R.InAgentCd, R.RentKey"
+const char* const kRefArrears = MONEY_ARREARS_ROWS;
 
 void BM_ArrearsHandWritten(benchmark::State& state) {
   qint64 chars = 0, rows = 0, owed = 0;
@@ -318,6 +371,17 @@ void BM_ArrearsHandWritten(benchmark::State& state) {
   benchmark::DoNotOptimize(chars + owed);
   state.counters["rows"] = double(rows);
   state.SetLabel("kept raw connection: every order by the owed rule, bills counted by the payments' index, sorted");
+}
+
+// The same as the list pages it: the owing orders counted and their amounts
+// and unpaid bills summed, then thirty by the owed rule's index, joined.
+void BM_ArrearsPageHandWritten(benchmark::State& state) {
+  PagedByHand(state,
+              "SELECT COUNT(*), SUM(R.NetPaidAmt + " MONEY_OWED "), SUM(R.NetPaidAmt), "
+              "SUM(CASE WHEN R.BilledAmt > 0 THEN (SELECT COUNT(*) FROM OrderPayment P WHERE P.RentKey = R.RentKey "
+              "AND P.PayStatus = '1') END), SUM(" MONEY_OWED ") FROM RentOrder R WHERE " MONEY_OWED " > 0",
+              MONEY_ARREARS_ROWS " LIMIT 30", {},
+              "kept raw connection: count and sums of the owing orders by the owed rule's index, then 30 of them, joined");
 }
 
 // --- the trade ledger and the tax invoice list --------------------------------------------
@@ -373,12 +437,15 @@ void BM_TaxesHandWritten(benchmark::State& state) {
 
 BENCHMARK(BM_PaymentsList)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaymentsHandWritten)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaymentsPageHandWritten)->Arg(0)->Arg(1)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillingList)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillingHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BillingPageHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillGeneration)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BillGenerationHandWritten)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrearsList)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ArrearsHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ArrearsPageHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradeLedger)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TradesHandWritten)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TaxInvoiceList)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);

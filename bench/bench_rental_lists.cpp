@@ -1,5 +1,6 @@
 // The first search of the reservation list and of the contract list (their
-// counters and the rows of the tab they open on, no filter) on bench_gen's
+// counters and the rows of the tab they open on, no filter; the contract
+// list's first page of thirty) on bench_gen's
 // 500,000 orders, through the procedures and the shared database layer,
 // beside a hand-written SQL query of the same rows and counts on the raw
 // SQLite C API.
@@ -70,7 +71,8 @@ void BM_ReservationList(benchmark::State& state) {
   state.counters["rows"] = double(rows);
 }
 
-// Tab 1 ("1" out with the customer), no filter: list, then the twelve counters.
+// Tab 1 ("1" out with the customer), no filter: the twelve counters, which
+// give the page count, then the first page of thirty, as the window asks.
 void BM_ContractList(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
@@ -83,14 +85,14 @@ void BM_ContractList(benchmark::State& state) {
   qint64 sum = 0, rows = 0;
   for (auto _ : state) {
     if (!DBOpenConnection()) DBOpenConnection();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder ") + Marks(29), args)) {
-      rows = gAdoRs->RecordCount();
-      sum += CopyRows();
-    }
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + Marks(31),
                         args + QVariantList{now.date().toString(QStringLiteral("yyyy-MM-dd")),
                                             now.time().toString(QStringLiteral("HH"))}))
-      sum += gAdoRs->Value(QStringLiteral("TotalCnt")).toLongLong();
+      sum += gAdoRs->Value(QStringLiteral("Order1")).toLongLong();
+    if (DBOpenRecordset(QStringLiteral("EXEC sR_RentOrder ") + Marks(31), args + QVariantList{1, 30})) {
+      rows = gAdoRs->RecordCount();
+      sum += CopyRows();
+    }
     DBCloseAll();
   }
   benchmark::DoNotOptimize(sum);
@@ -114,11 +116,10 @@ const char* const kContractCounts =
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND E_Dt = ?1), "
     "(SELECT COUNT(*) FROM RentOrder WHERE OutDt >= ?1 AND OutDt < ?2 AND RStatus NOT IN ('0', '1', '4')), "
     "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND (E_Dt < ?1 OR (E_Dt = ?1 AND E_Time < ?3))), "
-    "(SELECT SUM(RentToTalAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(RentAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(NetPaidAmt) FROM RentOrder WHERE RStatus = '1'), "
-    "(SELECT SUM(CASE WHEN RType IN ('1', '2') THEN BilledAmt ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END) "
-    "FROM RentOrder WHERE RStatus = '1')";
+    // The four sums of the tab's orders in one pass over them.
+    "S.* FROM (SELECT SUM(RentToTalAmt), SUM(RentAmt), SUM(NetPaidAmt), "
+    "SUM(CASE WHEN RType IN ('1', '2') THEN BilledAmt ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END) "
+    "FROM RentOrder WHERE RStatus = '1') S";
 const char* const kRows =
     "SELECT O.RentKey, O.S_Dt, O.S_Time, O.S_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
     "E1.Value1, O.InShip, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
@@ -131,7 +132,21 @@ const char* const kRows =
     "LEFT JOIN Admin R ON R.AdminCd = O.AdminCd LEFT JOIN Admin U ON U.AdminCd = O.UpdateAdminCd "
     "WHERE O.RStatus = ?1 ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey";
 
-void HandWritten(benchmark::State& state, const char* counts, const char* status, const char* label) {
+// The contract list's first page: the same rows by the due index, thirty of them.
+const char* const kContractPage =
+    "SELECT O.RentKey, O.E_Dt, O.E_Time, O.E_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
+    "E1.Value1, O.OutShip, O.S_Dt, O.S_Time, O.S_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
+    "O.B_CustNm, O.B_TelNo, L.Value1, O.RentToTalAmt, O.RentAmt, "
+    "O.NetPaidAmt, O.BilledAmt, O.RateAmt, O.Remark, O.SendStatus, O.SendDt, A.AgentNm, R.AdminNm, O.RegDt, "
+    "U.AdminNm, O.EditDt, C.MailAddr, O.InDt, O.OutDt "
+    "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
+    "LEFT JOIN SysCode T ON T.CodeGroup = '10' AND T.Code = O.RType LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
+    "LEFT JOIN BasicCode L ON L.BasicCd = C.CustLevel LEFT JOIN Agent A ON A.AgentCd = O.OutAgentCd "
+    "LEFT JOIN Admin R ON R.AdminCd = O.AdminCd LEFT JOIN Admin U ON U.AdminCd = O.UpdateAdminCd "
+    "WHERE O.RStatus = ?1 ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey LIMIT 30";
+
+void HandWritten(benchmark::State& state, const char* counts, const char* rowsSql, const char* status,
+                 const char* label) {
   const QDateTime now = QDateTime::currentDateTime();
   const QByteArray today = now.date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray tomorrow = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
@@ -141,7 +156,7 @@ void HandWritten(benchmark::State& state, const char* counts, const char* status
   // program keeps its pooled connection with its page cache and mapping.
   sqlite3* db = bench::OpenRaw(g_path);
   {
-    bench::KeptStatement count(db, counts), list(db, kRows);
+    bench::KeptStatement count(db, counts), list(db, rowsSql);
     if (!count.Ok() || !list.Ok()) state.SkipWithError(sqlite3_errmsg(db));
     for (auto _ : state) {
       sqlite3_bind_text(count.Get(), 1, today.constData(), -1, SQLITE_STATIC);
@@ -168,11 +183,13 @@ void HandWritten(benchmark::State& state, const char* counts, const char* status
 }
 
 void BM_HandWrittenReservations(benchmark::State& state) {
-  HandWritten(state, kReservationCounts, "0", "kept connection and statements, index-led counts, the rows with joins");
+  HandWritten(state, kReservationCounts, kRows, "0",
+              "kept connection and statements, index-led counts, the rows with joins");
 }
 void BM_HandWrittenContracts(benchmark::State& state) {
-  HandWritten(state, kContractCounts, "1",
-              "kept connection and statements, index-led counts (completed: all less the others), the rows with joins");
+  HandWritten(state, kContractCounts, kContractPage, "1",
+              "kept connection and statements, index-led counts and sums (completed: all less the others), the first "
+              "30 rows by the due index with joins");
 }
 
 BENCHMARK(BM_ReservationList)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);

@@ -1342,6 +1342,25 @@ void Write(const std::string& tenantPath, long long perMonth, long long scale, i
 
 }  // namespace smsgen
 
+// The sales sums (migrations 2892, 2893) recount an order at each write of
+// it or its payments: their triggers are off while the generator writes,
+// and the sums are filled once from the finished tables.
+std::vector<std::pair<std::string, std::string>> SalesSumsOff(Db& db) {
+  auto triggers = db.Rows("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND name LIKE '%\\_Sales\\_%' "
+                          "ESCAPE '\\' AND tbl_name IN ('RentOrder', 'OrderPayment')");
+  for (const auto& t : triggers) db.Exec("DROP TRIGGER " + t.first);
+  return triggers;
+}
+
+void SalesSumsOn(Db& db, const std::vector<std::pair<std::string, std::string>>& triggers) {
+  for (const char* table : {"SalesDaySums", "SalesOrderPaidDays", "SalesOrderSums"})
+    db.Exec(std::string("DELETE FROM ") + table);
+  db.Exec("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource");
+  db.Exec("INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource");
+  db.Exec("INSERT INTO SalesDaySums SELECT * FROM SalesDaySumsSource");
+  for (const auto& t : triggers) db.Exec(t.second);
+}
+
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   Size size;
@@ -1400,6 +1419,7 @@ int main(int argc, char** argv) {
         "('Good_Sub', 'Customer', 'RentOrder', 'RentOrderSub', 'OrderPayment', 'CashPayment', 'CompanyTrade', "
         "'TaxMst', 'EstimateMst')");
     for (const auto& ix : indexes) db.Exec("DROP INDEX " + ix.first);
+    const auto salesTriggers = SalesSumsOff(db);
 
     db.Exec("BEGIN");
     Generator(db, size).Run();
@@ -1411,6 +1431,7 @@ int main(int argc, char** argv) {
     db.Exec("COMMIT");
     std::printf("  rows written in %.1f s\n", double(timer.elapsed()) / 1000.0);
     for (const auto& ix : indexes) db.Exec(ix.second);
+    SalesSumsOn(db, salesTriggers);
     db.Exec("PRAGMA journal_mode=DELETE");
   }
   counselgen::Write(path, scale, size.years, size.seed);

@@ -1,5 +1,6 @@
 #include "billing/frmRenterCharge.h"
 
+#include "billing/KindTotals.h"
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
@@ -216,6 +217,7 @@ void frmRenterCharge::LoadBillingList() {
     QString sql = QStringLiteral(
         "WHERE P.RStatus <> '0' AND P.RStatus <> '4' AND P.RType = '1'");
     QVariantList params;
+    bool customer = false;  // a filter reads Customer B
     if (CbType->currentIndex() >= 1) {
       sql += QStringLiteral(" AND C.PayStatus = ?");
       params << QString::number(CbType->currentData().toInt());
@@ -223,10 +225,12 @@ void frmRenterCharge::LoadBillingList() {
     if (CbPayDt->currentIndex() >= 1) {
       sql += QStringLiteral(" AND B.PayDt = ?");
       params << qint64(CbPayDt->currentText().trimmed().toLongLong());
+      customer = true;
     }
     if (CbPayType->currentIndex() >= 1) {
       sql += QStringLiteral(" AND B.PayType = ?");
       params << QString::number(CbPayType->currentData().toInt());
+      customer = true;
     }
     if (CbAgent->currentIndex() >= 1) {
       sql += QStringLiteral(" AND P.InAgentCd = ?");
@@ -248,29 +252,28 @@ void frmRenterCharge::LoadBillingList() {
     const QString text = TxtSerch->text().trimmed();
     const int choice = CbSerch->currentIndex();
     if (!text.isEmpty() && choice >= 0 && choice < int(std::size(kRenterChargeSearches))) {
-      sql += QStringLiteral(" AND ") + dialect.Like(QString::fromLatin1(kRenterChargeSearches[choice].column));
+      const QString column = QString::fromLatin1(kRenterChargeSearches[choice].column);
+      sql += QStringLiteral(" AND ") + dialect.Like(column);
       params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+      customer = customer || column.startsWith(QLatin1String("B."));
     }
     // Counted by the row's kind and summed by the row's own amount over every
     // matching bill, not the page; refunds count among the rows but not in
     // what was billed.
-    qint64 total = 0, counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-    const QString filtered = QStringLiteral("FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
-                                            "LEFT JOIN Customer B ON P.CustCd = B.CustCd ") +
-                             sql;
-    if (!DBOpenRecordset(QStringLiteral("SELECT C.PayStatus, COUNT(*), SUM(C.PaidAmt) ") + filtered +
+    // The bills' own columns are read off the month's index; the customer's
+    // row only when a filter reads it.
+    const QString bills = QStringLiteral("FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey ");
+    const QString withCustomer = QStringLiteral("LEFT JOIN Customer B ON P.CustCd = B.CustCd ");
+    const QString filtered = bills + withCustomer + sql;
+    if (!DBOpenRecordset(QStringLiteral("SELECT C.PayStatus, COUNT(*), SUM(C.PaidAmt) ") +
+                             (customer ? filtered : bills + sql) +
                              QStringLiteral(" GROUP BY C.PayStatus"),
                          params))
       return true;
-    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-      const QString kind = gAdoRs->Value(0).toString().trimmed();
-      const qint64 n = gAdoRs->Value(1).toLongLong();
-      total += n;
-      const int k = kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1;
-      if (k < 0) continue;
-      counts[k] += n;
-      sums[k] += gAdoRs->Value(2).toLongLong();
-    }
+    const billing::KindTotals totals = billing::TotalsByKind(*gAdoRs);
+    const qint64 total = totals.rows;
+    const qint64* counts = totals.counts;
+    const qint64* sums = totals.sums;
     const listpaging::Page page = ShowPages(total);
     // The bill's key last, so that a page's rows stay put between pages. The
     // page's bills are chosen and sorted without the names, which are joined

@@ -164,12 +164,11 @@ void frmRenterDelay::LoadDelayList() {
                                            "LEFT JOIN SysCode K ON K.CodeGroup = '10' AND K.Code = R.RType "
                                            "LEFT JOIN BasicCode B ON B.BasicCd = C.CustLevel "
                                            "LEFT JOIN Agent A ON A.AgentCd = R.InAgentCd ");
-    // The orders the filters match, with the tables they read.
-    QString sql = QStringLiteral(
-                      "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
-                      "LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd WHERE %1 > 0")
-                      .arg(owed);
+    // The orders the filters match; the customer and the goods are joined
+    // only when a filter reads them.
+    QString sql = QStringLiteral(" WHERE %1 > 0").arg(owed);
     QVariantList params;
+    bool customer = false, good = false;
     const QString pattern = u'%' + adodb::Dialect::LikeEscaped(TxtSerch->text().trimmed()) + u'%';
     auto anyOf = [&](const QStringList& columns) {
       QStringList likes;
@@ -181,9 +180,9 @@ void frmRenterDelay::LoadDelayList() {
     };
     if (!TxtSerch->text().trimmed().isEmpty()) {
       switch (CbSerch->currentIndex()) {
-        case 0: anyOf({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}); break;
-        case 1: anyOf({QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}); break;
-        case 2: anyOf({QStringLiteral("G.GoodNm")}); break;
+        case 0: anyOf({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}); customer = true; break;
+        case 1: anyOf({QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo")}); customer = true; break;
+        case 2: anyOf({QStringLiteral("G.GoodNm")}); good = true; break;
         case 3: anyOf({QStringLiteral("R.RentCd")}); break;
         case 4: anyOf({QStringLiteral("R.Remark")}); break;
         default: break;
@@ -214,12 +213,20 @@ void frmRenterDelay::LoadDelayList() {
     AddDayRange(&sql, &params,
                 {QStringLiteral("R.PayDting"), QStringLiteral("R.S_Dt"), QStringLiteral("R.E_Dt"),
                  QStringLiteral("R.RegDt"), QStringLiteral("R.EditDt")});
+    sql.prepend(QStringLiteral("FROM RentOrder R") +
+                (customer ? QStringLiteral(" LEFT JOIN Customer C ON C.CustCd = R.CustCd") : QString()) +
+                (good ? QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = R.RGoodCd") : QString()));
     // The count and the sums (grid columns 12 to 15) of every matching order,
     // not the page's, from the values read rather than their shown texts.
     qint64 count = 0, sums[4] = {0, 0, 0, 0};
+    // An order without unpaid bills adds nothing to their sum: only those with
+    // some are counted, without asking the others for any payment at all.
+    const QString summed = QStringLiteral("R.NetPaidAmt + %1 AS AllAmt, R.NetPaidAmt AS PaidAmt, "
+                                          "CASE WHEN R.BilledAmt > 0 THEN %2 END AS Bills, %1 AS OwedAmt")
+                               .arg(owed, billCount);
     if (!DBOpenRecordset(QStringLiteral("SELECT COUNT(*), SUM(AllAmt), SUM(PaidAmt), SUM(Bills), SUM(OwedAmt) "
                                         "FROM (SELECT ") +
-                             amounts + u' ' + sql + QStringLiteral(") T"),
+                             summed + u' ' + sql + QStringLiteral(") T"),
                          params))
       return true;
     if (!gAdoRs->Eof()) {

@@ -1,5 +1,6 @@
 #include "billing/frmRenterPayment.h"
 
+#include "billing/KindTotals.h"
 #include "billing/dlgRentPaymentView.h"
 #include "billing/dlgUpdatePayment.h"
 #include "core/DBConnect.h"
@@ -63,6 +64,7 @@ frmRenterPayment::frmRenterPayment()
     AddToSearchBar(CbPayType(i));
     connect(CbPayType(i), &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
   }
+  AddPageFooter();
 }
 
 void frmRenterPayment::LoadFilters() {
@@ -158,7 +160,7 @@ void frmRenterPayment::LoadPaymentList() {
   WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterPaymentModule)) return false;
     const adodb::Dialect& dialect = DBDialect();
-    QString sql = QStringLiteral(
+    const QString columns = QStringLiteral(
         "SELECT P.OrderPayID, P.RentKey, P.CustCd, substr(P.ReqMonth, 1, 4) || '/' || substr(P.ReqMonth, 5, 2), "
         "CASE P.PayStatus WHEN '0' THEN '입금' WHEN '1' THEN '미수' ELSE '환불' END, P.PaidDt, "
         "func_GetSysCodeName('10', R.RType), (SELECT G.GoodNm FROM Good_Sub G WHERE G.GoodCd = R.RGoodCd), "
@@ -167,7 +169,9 @@ void frmRenterPayment::LoadPaymentList() {
         "COALESCE((SELECT T.PayTypeNm FROM BasicPayCode T WHERE T.PayType = P.PayType), ''), "
         "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), ''), P.PaidAmt, "
         "R.UseRemark1, R.UseRemark2, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd), P.RegDt, "
-        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd), P.EditDt, C.MailAddr, P.PayStatus "
+        "(SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd), P.EditDt, C.MailAddr, P.PayStatus ");
+    // The filters read these tables only; the names are looked up for the page's rows.
+    QString sql = QStringLiteral(
         "FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
         "INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE 1 = 1");
     QVariantList params;
@@ -208,21 +212,27 @@ void frmRenterPayment::LoadPaymentList() {
       sql += QStringLiteral(" AND R.OutAgentCd = ?");
       params << qint64(gAgentCd);
     }
-    sql += QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
+    // Counted and summed by kind over every matching row, not the page.
+    if (!DBOpenRecordset(QStringLiteral("SELECT P.PayStatus, COUNT(*), SUM(P.PaidAmt) ") + sql +
+                             QStringLiteral(" GROUP BY P.PayStatus"),
+                         params))
+      return true;
+    const billing::KindTotals totals = billing::TotalsByKind(*gAdoRs);
+    const qint64* counts = totals.counts;
+    const qint64* sums = totals.sums;
+    const listpaging::Page page = ShowPages(totals.rows);
+    // The payment's key last, so that a page's rows stay put between pages;
+    // the page's rows are chosen and sorted before their names are read.
+    const QString order = QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
+    params << PageLimits(page);
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    // Counted and summed from the rows read (the kind in grid column 25,
-    // the amount in 16), not from their shown texts.
-    qint64 counts[3] = {0, 0, 0}, sums[3] = {0, 0, 0};
-    if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
-          const QString kindText = row.Value(24).toString().trimmed();
-          const qint64 amount = row.Value(15).toLongLong();
-          for (int k = 0; k < 3; ++k)
-            if (kindText == QLatin1String(kRenterPaymentKinds[k])) {
-              ++counts[k];
-              sums[k] += amount;
-            }
-        })) {
+    if (!DBFillGrid(s,
+                    columns + QStringLiteral("FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                             "INNER JOIN Customer C ON C.CustCd = R.CustCd "
+                                             "WHERE P.OrderPayID IN (SELECT P.OrderPayID ") +
+                        sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
+                    params)) {
       s->SetReDraw(true);
       return true;
     }

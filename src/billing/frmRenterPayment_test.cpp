@@ -270,6 +270,34 @@ TEST_F(PaymentListTest, ThePaymentHistoryOfTheRowsRental) {
   EXPECT_TRUE(shown);
 }
 
+// 32 more bills, two orders' of each month of 2025 and 2026 through April:
+// the list pages every matching payment, each once and in order (latest month
+// first, then the key), and the panels and the totals row count and sum all.
+TEST_F(PaymentListTest, TheListPagesItsPaymentsAndTotalsThemAll) {
+  QList<qint64> later;
+  for (int m = 15; m >= 0; --m)
+    for (qint64 order : {kimOrder_, hongOrder_})
+      later << Pay(order, "1", QDate(2025, 1, 1).addMonths(m).toString("yyyyMM"), QString(), 1000, "");
+  auto& w = Open<frmRenterPayment>();
+  AllDays(w);
+  const QStringList panels{"입금건수 : 3건", "입금금액 : 60,000원", "미수건수 : 33건", "미수금액 : 47,000원",
+                           "환불건수 : 1건", "환불금액 : 5,000원"};
+  EXPECT_EQ(Listed(w), later.mid(0, 30));
+  ASSERT_EQ(w.cbPage->count(), 2);
+  EXPECT_EQ(w.cbPage->itemText(0), "   현재 페이지 : 1/2 Page");
+  EXPECT_EQ(SixPanels(w), panels);
+  EXPECT_EQ(Total(w), "55,000");
+  w.cmdMovePage_Click(1);
+  EXPECT_EQ(Listed(w), (QList<qint64>{later[30], later[31], today_, yesterday_, bill_, refund_, april_}));
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+  EXPECT_EQ(SixPanels(w), panels);
+  EXPECT_EQ(Total(w), "55,000");
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  w.cbViewCount_Click();
+  EXPECT_EQ(Listed(w).size(), 37);
+  EXPECT_EQ(Total(w), "55,000");
+}
+
 // Opening the order is an edit: without the list's update right nothing opens.
 TEST_F(PaymentListTest, TheOrderOpensOnlyUnderTheListsUpdateRight) {
   Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID) VALUES (7, '김담당', 'kim')");

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 FORM_FACTORY(dlgFTPFileTrans);
 
@@ -189,6 +190,7 @@ void dlgFTPFileTrans::WaitAndClose() {
 }
 
 void dlgFTPFileTrans::FileUpload() {
+  madeFolder_.clear();
   if (!Connect()) return;
   const QString fileName = FileNameOfPath(LblFileNm->text());
   const QString store = ftptransfer::StoreFolder(pFrm);
@@ -222,8 +224,25 @@ void dlgFTPFileTrans::FileUpload() {
     transferBusy_.reset();
     WaitAndClose();
   } catch (const ftp::FtpError& e) {
+    RemoveFolderOfFailedUpload(fileName);
     EndAfterFailure();
     if (!closeRequested_) DBErrorMessage(e.Number(), e.Text());
+  }
+}
+
+// A send refused (a full store, a refused name) leaves nothing behind: the
+// folder this upload made for itself, and what part of the file arrived, go,
+// over a new connection when the failure took the first one.
+void dlgFTPFileTrans::RemoveFolderOfFailedUpload(const QString& fileName) {
+  const QString folder = std::exchange(madeFolder_, QString());
+  if (folder.isEmpty() || closeRequested_) return;
+  try {
+    if (XceedFtp->State() == ftp::kStateNotConnected) XceedFtp->Connect();
+    for (const ftp::FtpEntry& e : XceedFtp->ListFolder(folder))
+      if (e.Kind == ftp::kKindFile && e.Name == fileName) XceedFtp->DeleteFile(folder + u'/' + fileName);
+    XceedFtp->RemoveFolder(folder);
+  } catch (const ftp::FtpError&) {
+    // an empty folder that stays only moves the next upload of the name on
   }
 }
 
@@ -272,6 +291,7 @@ bool dlgFTPFileTrans::EnterFolderOfUpload(const QString& fileName) {
       throw;
     }
     XceedFtp->ChangeFolder(folder);
+    madeFolder_ = XceedFtp->CurrentFolder();
     return true;
   }
   throw ftp::FtpError(ftp::kErrBadName, QStringLiteral("파일서버에 같은 이름의 파일이 너무 많습니다. (") + fileName + u')');

@@ -81,6 +81,7 @@ class dlgFTPFileTrans : public Form {
   void FileDelete();
   bool Connect();
   bool EnterFolderOfUpload(const QString& fileName);
+  void RemoveFolderOfFailedUpload(const QString& fileName);
   void EndAfterFailure();
   void WaitAndClose();
 
@@ -89,5 +90,6 @@ class dlgFTPFileTrans : public Form {
   bool ReplaceOnServer = false;
   bool working_ = false;
   bool closeRequested_ = false;
+  QString madeFolder_;  // the folder of the day this upload made, until its file is sent
   std::optional<BusyGuard> transferBusy_;  // the busy flag from connecting to the transfer's end
 };

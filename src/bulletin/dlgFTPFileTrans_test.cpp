@@ -218,6 +218,65 @@ TEST_F(FtpTransferTest, DownloadDeleteAndTheHiddenDeleteOfTheBoards) {
   hidden.Unload();
 }
 
+// A store that refuses the file (full, or not taking the name): the user is
+// told which, the opener keeps what it had and the server keeps nothing of
+// the upload, so the next one of the name takes the day's first folder.
+TEST_F(FtpTransferTest, ARefusedSendSaysWhyAndLeavesNothingBehind) {
+  auto& goods = forms::Get<dlgUpdateGood_Sub>();
+  auto& board = static_cast<BoardWindow&>(*forms::GetByName(QStringLiteral("frmBoardFree")));
+  goods.PlImgSource(0)->setProperty("Tag", QStringLiteral("/Good/old/old.jpg"));
+  board.gServerFileNm = QStringLiteral("/board/old/old.txt");
+  const struct {
+    const char* pFrm;
+    const char* store;
+    const char* reply;
+    const char* text;
+  } cases[] = {
+      {"dlgUpdateGood_Sub", "Good", "552 Insufficient storage space.",
+       "☞ : FTP 서버의 저장 공간이 부족하여 파일을 저장하지 못했습니다."},
+      {"frmBoardFree", "board", "552 Insufficient storage space.",
+       "☞ : FTP 서버의 저장 공간이 부족하여 파일을 저장하지 못했습니다."},
+      {"frmBoardFree", "board", "553 File name not allowed.", "☞ : FTP 서버가 이 파일 이름으로 저장하는 것을 거부하였습니다."},
+      {"dlgUpdateGood_Sub", "Good", "550 Permission denied.", "☞ : FTP 서버가 파일 저장을 거부하였습니다."},
+  };
+  const QString local = LocalFile(QStringLiteral("a.jpg"), QByteArray(4096, 'a'));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    ClearMessages();
+    server_.RefuseStores(c.reply);
+    const Seen seen = Transfer(0, QString::fromLatin1(c.pFrm), local, QStringLiteral("4KB"));
+    ASSERT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(Messages()[0].title, kProgramTitle + QStringLiteral(" - 오류!!!"));
+    EXPECT_TRUE(Messages()[0].text.startsWith(QString::fromUtf8(c.text))) << Messages()[0].text.toStdString();
+    EXPECT_TRUE(seen.open);
+    EXPECT_EQ(seen.status, QStringLiteral("파일 전송중..."));
+    EXPECT_EQ(goods.PlImgSource(0)->property("Tag").toString(), QStringLiteral("/Good/old/old.jpg"));
+    EXPECT_EQ(board.gServerFileNm, QStringLiteral("/board/old/old.txt"));
+    EXPECT_TRUE(QDir(server_.Path(QString::fromLatin1(c.store))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(gBusy, 0);
+  }
+  // The disk fills up while the file arrives: the server's own answer.
+  server_.RefuseStores({});
+  server_.FillStoreAfter(10000);
+  {
+    ClearMessages();
+    const QString large = LocalFile(QStringLiteral("b.jpg"), QByteArray(300000, 'b'));
+    const Seen seen = Transfer(0, QStringLiteral("frmBoardFree"), large, QStringLiteral("293KB"));
+    ASSERT_EQ(Messages().size(), 1) << MessageTexts().join(u'|').toStdString();
+    EXPECT_TRUE(Messages()[0].text.startsWith(QStringLiteral("☞ : FTP 서버와의 연결이 전송 중에 끊어졌습니다.")))
+        << Messages()[0].text.toStdString();
+    EXPECT_TRUE(seen.open);
+    EXPECT_EQ(board.gServerFileNm, QStringLiteral("/board/old/old.txt"));
+    EXPECT_TRUE(QDir(server_.Path(QStringLiteral("board"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  }
+  server_.FillStoreAfter(-1);
+  ClearMessages();
+  Transfer(0, QStringLiteral("dlgUpdateGood_Sub"), local, QStringLiteral("4KB"));
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
+  EXPECT_EQ(goods.PlImgSource(0)->property("Tag").toString(), QStringLiteral("/Good/20240105_a/a.jpg"));
+  EXPECT_EQ(OnServer(QStringLiteral("Good/20240105_a/a.jpg")), QByteArray(4096, 'a'));
+}
+
 TEST(FtpTransferText, ProgressIsShownInWholeKilobytes) {
   EXPECT_EQ(dlgFTPFileTrans::ProgressText(1048576, 2097152), QStringLiteral("1024KB / 2048KB"));
   EXPECT_EQ(dlgFTPFileTrans::ProgressText(1023, 1023), QStringLiteral("0KB / 0KB"));

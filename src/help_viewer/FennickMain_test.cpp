@@ -5,6 +5,7 @@
 #include "frmMainTree.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/web/testing/HttpFolderServer.h"
+#include "tests/support/HostileInput.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QProcess>
@@ -58,6 +59,21 @@ TEST_F(FennickStartTest, OnlyTheLaunchWordOpensTheWindow) {
     EXPECT_TRUE(f->windowState() & Qt::WindowMaximized) << what;
     EXPECT_TRUE(f->Unload());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+// The command line is Fennick's one text from outside: any hostile text, alone
+// or around the launch word, is refused like any other word.
+TEST_F(FennickStartTest, AHostileArgumentIsRefusedWithoutAWindow) {
+  for (const auto& h : testsupport::HostileTexts()) {
+    for (const QStringList& args : {QStringList{h.text}, QStringList{QStringLiteral("Qtovr5608") + h.text},
+                                    QStringList{QStringLiteral("Qtovr5608"), h.text}}) {
+      SCOPED_TRACE(h.name);
+      ClearMessages();
+      EXPECT_FALSE(FennickMain(args));
+      EXPECT_EQ(MessageTexts(), QStringList{kFennickRefusal});
+      EXPECT_EQ(forms::Existing<frmMainTree>(), nullptr);
+    }
   }
 }
 

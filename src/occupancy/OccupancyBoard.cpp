@@ -24,6 +24,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringBuilder>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,6 +56,20 @@ QString BoardAmountText(const QVariant& v) {
   const qint64 n = v.isNull() ? 0 : qRound64(v.toDouble());
   static const QLocale english(QLocale::English);
   return n == 0 ? QString() : english.toString(n);
+}
+
+// The item's categories by name, large to small, "/" between them; empty
+// when a category it names has no name.
+QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QString>& names) {
+  QString path;
+  for (int level = 0; level < 3; ++level) {
+    if (rs.Value(6 + level).isNull()) continue;
+    const auto found = names.constFind(rs.Text(6 + level));
+    if (found == names.cend()) return QString();
+    if (level > 0) path += u'/';
+    path += *found;
+  }
+  return path;
 }
 
 }  // namespace
@@ -255,11 +270,7 @@ void OccupancyBoard::FillBranchTabs() {
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
   QString sql = QStringLiteral(
       "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
-      "%1 AS GoodCode, "
-      "(CASE WHEN G.MstCd_1 IS NULL THEN '' ELSE (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1) END || "
-      "CASE WHEN G.MstCd_2 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_2) END || "
-      "CASE WHEN G.MstCd_3 IS NULL THEN '' ELSE '/' || (SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_3) END) "
-      "AS GoodTree FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')")
+      "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1')")
                     .arg(goodsLook_.serialCode
                              ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
                                               "(CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END)")
@@ -337,6 +348,11 @@ void OccupancyBoard::SetGoodRows() {
     if (!DBOpenConnectionWithRetry()) return;
     QVariantList args;
     const QString sql = GoodsQuery(&args);
+    // The categories' names, read once: a few hundred rows, where a look-up
+    // per item costs more than the rest of the goods query.
+    QHash<QString, QString> categoryNames;
+    if (DBOpenRecordset(QStringLiteral("SELECT MstCd, MstNm FROM Good_Mst WHERE MstNm IS NOT NULL")))
+      for (adodb::Recordset& m = *gAdoRs; !m.Eof(); m.MoveNext()) categoryNames.insert(m.Text(0), m.Text(1));
     if (DBOpenRecordset(sql, args)) {
       // Read field by field: the whole result as values would cost more
       // than filling the rows.
@@ -348,7 +364,7 @@ void OccupancyBoard::SetGoodRows() {
         const QString key = rs.Text(0);
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
-        s->SetText(2, j, rs.Text(6));
+        s->SetText(2, j, BoardCategoryPath(rs, categoryNames));
         s->SetText(3, j, rs.Text(5));
         if (rs.Text(2) == QLatin1String("1")) {
           s->SetText(4, j, rs.Text(3) + QStringLiteral("(수)"));
@@ -449,12 +465,13 @@ void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int f
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
   const QString crlf = QStringLiteral("\r\n");
-  const QString note = goodsLook_.statusLabel + line.statusName + crlf + QStringLiteral("계약번호 : ") + line.rentCd +
-                       crlf + QStringLiteral("고객성명 : ") + line.customer + crlf + QStringLiteral("연락처 : ") +
-                       line.telNo + u',' + line.hPhoneNo + crlf + QStringLiteral("대여예정일 : ") + line.plannedStart +
-                       crlf + QStringLiteral("반납예정일 : ") + line.plannedEnd + crlf + QStringLiteral("상품번호 : ") +
-                       GetCellText(s, 3, row) + crlf + QStringLiteral("상품명칭 : ") + GetCellText(s, 4, row) +
-                       QStringLiteral(" (") + line.count + u')' + crlf + QStringLiteral("총대여요금 : ") +
+  // Built in one allocation: a board draws thousands of notes.
+  const QString note = goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
+                       crlf % QStringLiteral("고객성명 : ") % line.customer % crlf % QStringLiteral("연락처 : ") %
+                       line.telNo % u',' % line.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % line.plannedStart %
+                       crlf % QStringLiteral("반납예정일 : ") % line.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
+                       GetCellText(s, 3, row) % crlf % QStringLiteral("상품명칭 : ") % GetCellText(s, 4, row) %
+                       QStringLiteral(" (") % line.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
                        BoardAmountText(line.amount);
   s->SetCol(first);
   s->SetRow(row);

@@ -211,6 +211,10 @@ TEST_F(DailyBoardTest, BranchTabsSearchAndABranchUser) {
   const qint64 daegu = AddGood("조명", 3);
   AddGood("sold", {}, "2");
   Exec("UPDATE Good_Sub SET MstCd_1 = 'G000000001', MstCd_2 = 'G000000002' WHERE GoodCd = ?", {daegu});
+  // A middle category alone shows after its separator; a category without a
+  // name leaves the path empty.
+  Exec("UPDATE Good_Sub SET MstCd_2 = 'G000000002' WHERE GoodCd = ?", {head});
+  Exec("UPDATE Good_Sub SET MstCd_3 = 'G000000099' WHERE GoodCd = ?", {busan});
   auto keys = [](const frmCurOrder& w) {
     QList<qint64> out;
     for (int r = 1; r <= w.fpSpread->MaxRows(); ++r) out << w.fpSpread->GetText(1, r).toLongLong();
@@ -224,6 +228,8 @@ TEST_F(DailyBoardTest, BranchTabsSearchAndABranchUser) {
   EXPECT_EQ(w.TabControl->tabData(3).toString(), "2");
   EXPECT_EQ(keys(w), (QList<qint64>{head, busan, daegu}));
   EXPECT_EQ(w.fpSpread->GetText(2, BoardRow(w, daegu)), "가전/카메라");
+  EXPECT_EQ(w.fpSpread->GetText(2, BoardRow(w, head)), "/카메라");
+  EXPECT_EQ(w.fpSpread->GetText(2, BoardRow(w, busan)), "");
   w.TabControl->ClickTab(1);
   EXPECT_EQ(keys(w), QList<qint64>{head});
   w.TabControl->ClickTab(3);

@@ -6,6 +6,7 @@
 #include "core/StartValues.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/soap/SoapClient.h"
 #include "quorrel/QuorrelService.h"
 #include "quorrel/QuorrelTransport.h"
 #include "quorrel/QuorrelWindow.h"
@@ -16,6 +17,10 @@
 #include <memory>
 
 namespace {
+
+// Seconds to reach the database or the web service, and for one command or call.
+constexpr int kQuorrelConnectSeconds = 30;
+constexpr int kQuorrelCommandSeconds = 120;
 
 std::unique_ptr<QLockFile>& QuorrelLock() {
   static std::unique_ptr<QLockFile> lock;
@@ -44,9 +49,14 @@ bool QuorrelMain(const QStringList& arguments) {
   policy.errorTitle = QStringLiteral(" - 오류!!!");
   policy.reopenOnObjectNotSet = true;
   policy.silentOnCallRejected = false;
-  policy.connectionTimeout = 30;
-  policy.commandTimeout = 120;
+  policy.connectionTimeout = kQuorrelConnectSeconds;
+  policy.commandTimeout = kQuorrelCommandSeconds;
   SetDBPolicy(policy);
+  // A call of the web service is a command too: it waits no longer.
+  soap::Limits limits;
+  limits.connectSeconds = kQuorrelConnectSeconds;
+  limits.totalSeconds = kQuorrelCommandSeconds;
+  soap::Client::DefaultLimits() = limits;
   SetSenderSession(fields, adminCd, StartRegNo());
   SetSmsSenderHandlers(&quorrel::WindowHandlers());
   quorrel::RegisterQuorrelForms();
@@ -62,6 +72,7 @@ void QuorrelEnd() {
   ReleaseSoapClient();
   SetSmsSenderHandlers(nullptr);
   SetDBPolicy(DBPolicy());
+  soap::Client::DefaultLimits() = soap::Limits();
   QuorrelLock().reset();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/ModIni.h"
 #include "core/SetupSecrets.h"
+#include "platform/soap/SoapClient.h"
 #include "quorrel/QuorrelTestKit.h"
 
 #include <QDeadlineTimer>
@@ -72,6 +73,9 @@ TEST_F(QuorrelStartTest, ItStartsWithSevenOrEightFieldsAndReadsTheAccountInClear
   EXPECT_EQ(gAdoConn->ConnectionTimeout, 30);
   EXPECT_EQ(gAdoConn->CommandTimeout, 120);
   DBCloseAll();
+  // A call of the web service waits as long as a command, no longer.
+  EXPECT_EQ(soap::Client::DefaultLimits().connectSeconds, 30);
+  EXPECT_EQ(soap::Client::DefaultLimits().totalSeconds, 120);
 }
 
 TEST_F(QuorrelStartTest, WithoutAnAccountRowTheWindowOpensWithEmptyValues) {
@@ -137,6 +141,7 @@ TEST_F(QuorrelStartTest, TheReporterHasQuorrelsTitleReopensOn91AndShows10005) {
   ClearMessages();
   DBErrorMessage(10005, QStringLiteral("rejected"));
   EXPECT_TRUE(Messages().isEmpty());
+  EXPECT_EQ(soap::Client::DefaultLimits().totalSeconds, soap::Limits().totalSeconds);
 }
 
 // The built program, started as the main client starts it.

@@ -1,6 +1,7 @@
 #include "quorrel/QuorrelSetup.h"
 
 #include "core/SetupSecrets.h"
+#include "platform/grid/Spread.h"
 #include "quorrel/QuorrelTestKit.h"
 #include "tests/support/TypeText.h"
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Dialog = quorrel::dlgSMSSetup;
+using SetupDialog = quorrel::dlgSMSSetup;
 
 class QuorrelSetupTest : public QuorrelTest {
  protected:
@@ -25,8 +26,8 @@ class QuorrelSetupTest : public QuorrelTest {
     ClearMessages();
   }
   // The settings button, with `inDialog` acting in the dialog.
-  void Open(const std::function<void(Dialog&)>& inDialog) {
-    OnModal("dlgSMSSetup", [&](Form& f) { inDialog(static_cast<Dialog&>(f)); });
+  void Open(const std::function<void(SetupDialog&)>& inDialog) {
+    OnModal("dlgSMSSetup", [&](Form& f) { inDialog(static_cast<SetupDialog&>(f)); });
     w->BtnToolbarDis(kSmsSettingsButton)->click();
   }
   QVariantList Stored() {
@@ -39,7 +40,7 @@ TEST_F(QuorrelSetupTest, TheFieldsLoadAndASaveStoresThemTrimmedWithTheFlagsKept)
   ASSERT_TRUE(Service().Running());
   QStringList loaded;
   bool masked = false;
-  Open([&](Dialog& d) {
+  Open([&](SetupDialog& d) {
     for (int i = 0; i < 5; ++i) loaded << d.txtUpdate(i)->text();
     masked = d.txtUpdate(1)->echoMode() == QLineEdit::Password;
     EXPECT_TRUE(d.ChkOption(0)->isChecked());
@@ -77,7 +78,7 @@ TEST_F(QuorrelSetupTest, TheFieldsLoadAndASaveStoresThemTrimmedWithTheFlagsKept)
 TEST_F(QuorrelSetupTest, RequiredFieldsAndTheCallbackBoxRefuseBadInput) {
   const QVariantList before = Stored();
   QString tel;
-  Open([&](Dialog& d) {
+  Open([&](SetupDialog& d) {
     d.txtUpdate(1)->setText(QStringLiteral("   "));
     d.BtnFunc(0)->click();
     d.txtUpdate(3)->clear();
@@ -94,7 +95,7 @@ TEST_F(QuorrelSetupTest, RequiredFieldsAndTheCallbackBoxRefuseBadInput) {
 }
 
 TEST_F(QuorrelSetupTest, EnterWalksTheFieldsAndStaysInTheLast) {
-  Dialog d;
+  SetupDialog d;
   d.ShowModeless();
   d.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
@@ -111,7 +112,7 @@ TEST_F(QuorrelSetupTest, EnterWalksTheFieldsAndStaysInTheLast) {
 
 TEST_F(QuorrelSetupTest, ADatabaseWithoutTheRowGetsItOnSave) {
   Exec("DELETE FROM SMSSetup");
-  Open([&](Dialog& d) {
+  Open([&](SetupDialog& d) {
     const char* const values[] = {"id", "pw", "dns", "0212345678", "이름"};
     for (int i = 0; i < 5; ++i) d.txtUpdate(i)->setText(QString::fromUtf8(values[i]));
     d.BtnFunc(0)->click();

@@ -164,17 +164,28 @@ TEST_F(QuorrelTransportTest, APartWayFailureNamesExactlyTheRowsThatDidNotGo) {
     const char* failure;
     QStringList log;
     const char* closing;
+    const char* reason = nullptr;  // in the failure box
   } cases[] = {
       {"the first refused", {Text::Text(SmsAnswer("True", "0", "E100", "잔액부족")), Text::Text(ok)}, 3, "2", "1",
        {"2|김", "1|이", "1|박"},
        "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 김 010-1111-2222"},
       {"the service stalls at the second", {Text::Text(ok), Text::Text(ok, 6)}, 2, "1", "1", {"1|김"},
        "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444 (응답없음)\r\n※ 미발송 : 박 "
-       "011-555-6666"},
+       "011-555-6666", "실패사유 = 서비스의 응답 시간이 초과되었습니다."},
+      // Garbage is no answer to log: that message counts as not sent, the run goes on.
+      {"garbage at the second", {Text::Text(ok), Text::Garbage(QStringLiteral("<html>502 Bad Gateway")), Text::Text(ok)},
+       3, "2", "1", {"1|김", "1|박"}, "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444",
+       "실패사유 = 서비스의 응답을 읽을 수 없습니다."},
+      // The connection closes mid-reply: the service may have the message, the run ends.
+      {"the reply cut off at the second", {Text::Text(ok), Text::CutOff(), Text::Text(ok)}, 2, "1", "1", {"1|김"},
+       "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444 (응답없음)\r\n※ 미발송 : 박 "
+       "011-555-6666",
+       "실패사유 = 서비스가 응답을 마치기 전에 연결이 끊어졌습니다."},
       // Last: the service is gone afterwards.
       {"the service stops after the first", {Text::Text(ok), Text::Stop()}, 2, "1", "1", {"1|김"},
        "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444 (응답없음)\r\n※ 미발송 : 박 "
-       "011-555-6666"},
+       "011-555-6666",
+       "실패사유 = 서비스가 응답을 마치기 전에 연결이 끊어졌습니다."},
   };
   int calls = 0;
   for (const auto& c : cases) {
@@ -197,6 +208,7 @@ TEST_F(QuorrelTransportTest, APartWayFailureNamesExactlyTheRowsThatDidNotGo) {
     EXPECT_EQ(LogRows(), c.log);
     ASSERT_EQ(Messages().size(), 2);
     EXPECT_EQ(Messages()[0].title, QStringLiteral("문자메시지 발송실패!!!"));
+    if (c.reason) EXPECT_TRUE(Messages()[0].text.contains(QString::fromUtf8(c.reason))) << Messages()[0].text.toStdString();
     EXPECT_EQ(Messages()[1].text, QString::fromUtf8(c.closing));
     EXPECT_EQ(Messages()[1].title, QStringLiteral("문자메세지 전송 완료!!!"));
     // The one-at-a-time service finishes a stalled call first.
@@ -307,6 +319,10 @@ TEST_F(QuorrelTransportTest, TheCancelModeCancelsTheTickedRowsThatHaveANumber) {
        "문자메시지 취소 완료!!!"},
       {"refused", Text::Text(SmsAnswer("False", "900", "E200", "이미 발송")),
        "이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다.\r\n\r\n※ 미취소 : 김 010-1111-2222",
+       "문자메시지 취소 실패!!!"},
+      // The connection closes mid-reply: the service may have cancelled it, the run cannot say so.
+      {"cut off", Text::CutOff(),
+       "이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다.\r\n\r\n※ 미취소 : 김 010-1111-2222 (응답없음)",
        "문자메시지 취소 실패!!!"},
   };
   int calls = 0;

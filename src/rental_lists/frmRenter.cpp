@@ -47,6 +47,7 @@ frmRenter::frmRenter()
               {7, QStringLiteral("문자발송")},
               {8, QStringLiteral("보기설정")},
               {9, QStringLiteral("인 수 증")}});
+  AddPageFooter();
 }
 
 void frmRenter::LoadFilters() {
@@ -125,17 +126,42 @@ QVariantList frmRenter::ContractArguments() const {
 }
 
 void frmRenter::LoadContractList() {
-  WhileLoading([this](BusyGuard& busy) -> bool {
+  WhileLoading([this](BusyGuard&) -> bool {
     if (!MayRead(kRenterModule)) return false;
-    double goods = 0;
     const QVariantList args = ContractArguments();
-    const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
     const QDateTime now = appclock::Now();
-    if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(29), args)) {
-      const qint32 n = gAdoRs->RecordCount();
-      fpSpread->SetReDraw(false);
-      fpSpread->SetMaxRows(n);
-      fpSpread->SetDataSource(gAdoRs->Data());
+    // The pages count the tab's orders: the counters hold that count, which
+    // is asked for alone without the right to read them.
+    qint64 total = 0;
+    if (CheckRightReadSum(kRenterModule)) {
+      QVariantList sumArgs = args;
+      sumArgs << now.date().toString(QStringLiteral("yyyy-MM-dd")) << now.time().toString(QStringLiteral("HH"));
+      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + listwindow::ParamMarks(31), sumArgs))
+        return true;
+      if (gAdoRs->RecordCount() > 0) {
+        ShowCounters({{"전체건수 : ", "TotalCnt", "건"},      {"출 고 중 : ", "Order1", "건"},
+                      {"반 납 중 : ", "Order2", "건"},        {"대여완료 : ", "Order3", "건"},
+                      {"금일출고 : ", "c_Order0", "건"},      {"반납예정 : ", "c_Order1", "건"},
+                      {"금일 반납처리 : ", "r_Order0", "건"}, {"금일 반납지연 : ", "r_Order1", "건"},
+                      {"전체금액 : ", "TAmt", "원"},          {"대여요금 : ", "RAmt", "원"},
+                      {"입금금액 : ", "PAmt", "원"},          {"미수금액 : ", "DAmt", "원"}},
+                     false);
+        const char* const tabCounts[] = {"TotalCnt", "Order1", "Order2", "Order3"};
+        const int tab = args[18].toInt();
+        total = gAdoRs->Value(QString::fromLatin1(tabCounts[tab >= 1 && tab <= 3 ? tab : 0])).toLongLong();
+      }
+    } else {
+      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderCnt ") + listwindow::ParamMarks(29), args))
+        return true;
+      if (gAdoRs->RecordCount() > 0) total = gAdoRs->Value(0).toLongLong();
+    }
+    const listpaging::Page page = ShowPages(total);
+    const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_RentOrderCorlin") : QStringLiteral("sR_RentOrder");
+    double goods = 0;
+    fpSpread->SetReDraw(false);
+    if (DBFillGrid(fpSpread, QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31),
+                   args + QVariantList{page.firstRow, page.lastRow})) {
+      const qint32 n = fpSpread->MaxRows();
       const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
       const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
       for (qint32 row = 1; row <= n; ++row) {
@@ -162,25 +188,8 @@ void frmRenter::LoadContractList() {
           if (ok) goods += v;
         }
       }
-      fpSpread->SetReDraw(true);
-    } else {
-      busy.Renew();
-      DBOpenConnection();
     }
-    if (CheckRightReadSum(kRenterModule)) {
-      QVariantList sumArgs = args;
-      sumArgs << now.date().toString(QStringLiteral("yyyy-MM-dd")) << now.time().toString(QStringLiteral("HH"));
-      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + listwindow::ParamMarks(31), sumArgs) &&
-          gAdoRs->RecordCount() > 0) {
-        ShowCounters({{"전체건수 : ", "TotalCnt", "건"},      {"출 고 중 : ", "Order1", "건"},
-                      {"반 납 중 : ", "Order2", "건"},        {"대여완료 : ", "Order3", "건"},
-                      {"금일출고 : ", "c_Order0", "건"},      {"반납예정 : ", "c_Order1", "건"},
-                      {"금일 반납처리 : ", "r_Order0", "건"}, {"금일 반납지연 : ", "r_Order1", "건"},
-                      {"전체금액 : ", "TAmt", "원"},          {"대여요금 : ", "RAmt", "원"},
-                      {"입금금액 : ", "PAmt", "원"},          {"미수금액 : ", "DAmt", "원"}},
-                     false);
-      }
-    }
+    fpSpread->SetReDraw(true);
     ShowRecordCount(kRenterTitle, fpSpread->MaxRows(), qint32(std::llround(goods)));
     return true;
   });

@@ -13,6 +13,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QMap>
 #include <QLabel>
 
 using namespace vb;
@@ -81,6 +83,106 @@ TEST_F(ContractListTest, BadgesQuantityAndCountersFollowTheClock) {
   EXPECT_EQ(w.fpSpread->MaxRows(), 1);
   EXPECT_EQ(w.PlMain(0)->text(), "전체건수 : 7건");
   EXPECT_EQ(w.PlMain(8)->text(), "전체금액 : 10,000원");
+}
+
+// 33 orders out, due over eleven days three a day (the key breaks the ties),
+// and three more back or completed: the list pages the tab's orders, each once
+// and in order, while the counters and amounts cover every matching order.
+TEST_F(ContractListTest, TheListPagesItsOrdersAndCountsThemAll) {
+  QMap<qint64, int> lines;
+  for (int i = 0; i < 33; ++i) {
+    OrderRow r;
+    r.status = "1";
+    // Written out of order, so that only the sort puts them in order.
+    r.end = QDate(2024, 5, 20).addDays(-((i * 7) % 11)).toString("yyyy-MM-dd");
+    r.inDt = "2024-05-08 10:00";
+    lines[AddOrder(r, 1 + i % 2)] = 1 + i % 2;
+  }
+  for (const char* status : {"2", "2", "3"}) {
+    OrderRow r;
+    r.status = status;
+    AddOrder(r);
+  }
+  ASSERT_TRUE(DBOpenConnection());
+  QList<qint64> expected;
+  for (const QVariantList& row :
+       gAdoConn->Query("SELECT RentKey FROM RentOrder WHERE RStatus = '1' ORDER BY E_Dt, E_Time, E_Min, RentKey").rows)
+    expected << row[0].toLongLong();
+  ASSERT_EQ(expected.size(), 33);
+  auto goodsOf = [&](const QList<qint64>& keys) {
+    int n = 0;
+    for (qint64 k : keys) n += lines[k];
+    return n;
+  };
+  QString bar;
+  SetRecordCountHook([&](const QString& title, qint32 count, qint32 goods) {
+    bar = QStringLiteral("%1 %2 %3").arg(title).arg(count).arg(goods);
+  });
+  Spy();
+  auto& w = Open<frmRenter>();
+  ASSERT_EQ(w.TabControl->Tab(), 1);
+  const QStringList counters{"전체건수 : 36건", "출 고 중 : 33건", "반 납 중 : 2건", "대여완료 : 1건"};
+  auto amounts = [&] { return QStringList{w.PlMain(8)->text(), w.PlMain(11)->text()}; };
+  const QStringList sums{"전체금액 : 330,000원", "미수금액 : 330,000원"};
+  EXPECT_EQ(Keys(w), expected.mid(0, 30));
+  ASSERT_EQ(w.cbPage->count(), 2);
+  EXPECT_EQ(w.cbPage->itemText(0), "   현재 페이지 : 1/2 Page");
+  EXPECT_FALSE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_TRUE(w.cmdMovePage(1)->isEnabled());
+  EXPECT_EQ(Panels(w), counters);
+  EXPECT_EQ(amounts(), sums);
+  EXPECT_EQ(bar, QStringLiteral("대여관리 30 %1").arg(goodsOf(expected.mid(0, 30))));  // the page's rows and goods
+  const Call list = LastCall("sR_RentOrder");
+  ASSERT_EQ(list.args.size(), 31);
+  EXPECT_EQ(list.args[29].toLongLong(), 1);
+  EXPECT_EQ(list.args[30].toLongLong(), 30);
+  w.cmdMovePage_Click(1);
+  EXPECT_EQ(Keys(w), expected.mid(30));
+  EXPECT_EQ(w.cbPage->currentIndex(), 1);
+  EXPECT_TRUE(w.cmdMovePage(0)->isEnabled());
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+  EXPECT_EQ(Panels(w), counters);
+  EXPECT_EQ(amounts(), sums);
+  // Each page's orders carry their badges (all due after today: 출고중).
+  for (int r = 1; r <= w.fpSpread->MaxRows(); ++r)
+    EXPECT_EQ(w.fpSpread->PictureAt(2, r).cacheKey(), w.ImgStatus[0].cacheKey()) << r;
+  // Every order on one page.
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  w.cbViewCount_Click();
+  EXPECT_EQ(Keys(w), expected);
+  EXPECT_EQ(w.cbPage->count(), 1);
+  EXPECT_EQ(bar, QStringLiteral("대여관리 33 %1").arg(goodsOf(expected)));
+  // Back to pages of thirty; the tab of all orders counts all 36 for its pages.
+  w.cbViewCount->setCurrentIndex(0);
+  w.cbViewCount_Click();
+  w.TabControl->ClickTab(0);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 30);
+  EXPECT_EQ(w.cbPage->itemText(0), "   현재 페이지 : 1/2 Page");
+  w.cmdMovePage_Click(1);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 6);
+}
+
+// Without the right to read the counters, the pages count the tab's orders alone.
+TEST_F(ContractListTest, WithoutTheCountersTheTabsOrdersAreCountedForThePages) {
+  for (int i = 0; i < 32; ++i) {
+    OrderRow r;
+    r.status = i >= 30 ? "3" : "1";
+    AddOrder(r);
+  }
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID) VALUES (7, '김담당', 'kim')");
+  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsReadSum) VALUES (7, 'A0001', '1', '0')");
+  LoginAs(7, "1");
+  LoadRights();
+  Spy();
+  auto& w = Open<frmRenter>();
+  EXPECT_TRUE(LastCall("sGet_RentOrderSum").name.isEmpty());
+  EXPECT_EQ(w.fpSpread->MaxRows(), 30);
+  EXPECT_EQ(w.cbPage->count(), 1);
+  w.TabControl->ClickTab(0);
+  EXPECT_EQ(w.cbPage->count(), 2);
+  w.cmdMovePage_Click(1);
+  EXPECT_EQ(w.fpSpread->MaxRows(), 2);
+  EXPECT_EQ(Scalar("SELECT RStatus FROM RentOrder WHERE RentKey = ?", {w.fpSpread->GetText(1, 1).toLongLong()}).toString(), "3");
 }
 
 TEST_F(ContractListTest, TheContractListRefusesReturnedOrCompletedBeforeAnyQuestion) {
@@ -168,13 +270,13 @@ TEST_F(ContractListTest, TheContractArgumentsAndTheClientFirmsProcedure) {
   auto& w = Open<frmRenter>();
   w.TabControl->ClickTab(3);
   const Call list = LastCall("sR_RentOrderCorlin");
-  ASSERT_EQ(list.args.size(), 29);
+  ASSERT_EQ(list.args.size(), 31);  // the 29 filters, then the page's first and last rows
   EXPECT_EQ(list.args[10 + 2].toString(), "20240510");  // 반납완료일 is kind 1: arguments 13, 14
   EXPECT_TRUE(list.args[10].isNull());
   EXPECT_EQ(list.args[18].toInt(), 3);
   const Call sum = LastCall("sGet_RentOrderSum");
   ASSERT_EQ(sum.args.size(), 31);
-  EXPECT_EQ(sum.args.mid(0, 29), list.args);
+  EXPECT_EQ(sum.args.mid(0, 29), list.args.mid(0, 29));
   EXPECT_EQ(sum.args[29].toString(), "2024-05-10");
   EXPECT_EQ(sum.args[30].toString(), "14");
   EXPECT_TRUE(LastCall("sR_RentOrder").name.isEmpty());

@@ -1,3 +1,4 @@
+#include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/SenderTestKit.h"
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -215,6 +217,36 @@ TEST_F(TemplateCardTest, PaletteAndMergeTagsGoIntoTheEditorAtTheCaret) {
   EXPECT_FALSE(w->PlDocEdit(0)->isVisible());
   w->BtnFuncDocEdit(2)->click();
   EXPECT_EQ(w->txtEditBox->toPlainText(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// The editor holds 160 characters whatever their bytes: typing at the limit
+// changes nothing, a longer paste keeps what fits, and a character of two
+// halves is kept whole or not at all.
+TEST_F(TemplateCardTest, TheEditorHoldsOneHundredSixtyCharacters) {
+  w->BtnToolbarDis_Click(kSmsTemplateView);
+  QPlainTextEdit* box = w->txtEditBox;
+  box->setPlainText(QString(160, u'가'));
+  QTextCursor c = box->textCursor();
+  c.setPosition(80);
+  box->setTextCursor(c);
+  QTest::keyClicks(box, QStringLiteral("ab"));
+  EXPECT_EQ(box->toPlainText(), QString(160, u'가'));
+  EXPECT_EQ(box->textCursor().position(), 80);
+
+  box->setPlainText(QString(150, u'가'));
+  c = box->textCursor();
+  c.setPosition(10);
+  box->setTextCursor(c);
+  box->insertPlainText(QString(20, u'나'));
+  EXPECT_EQ(box->toPlainText(), QString(10, u'가') + QString(10, u'나') + QString(140, u'가'));
+
+  box->setPlainText(QString(159, u'가') + QStringLiteral("😀😀"));
+  EXPECT_EQ(box->toPlainText(), QString(159, u'가') + QStringLiteral("😀"));
+  EXPECT_EQ(w->LblEditLength->text(), QString::number(CrLfByteCount(box->toPlainText())) + QStringLiteral(" /"));
 }
 
 }  // namespace

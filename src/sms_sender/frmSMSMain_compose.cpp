@@ -19,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTimer>
 
 namespace {
@@ -41,6 +43,34 @@ void WatchSmsBox(QPlainTextEdit* box, QLabel* counter, int maxBytes) {
     if (maxBytes > 0) LimitBytesCrLf(box, maxBytes);
     RefreshSmsCounter(box, counter);
   });
+}
+
+// The template editor holds this many characters, whatever their bytes (its
+// column's width).
+constexpr int kSmsTemplateChars = 160;
+
+// Keeps the box within `maxChars` characters: what was just typed or pasted
+// past the limit, before the caret, is taken back; a text the program wrote
+// over it is cut at its end. A character of two halves is never split.
+void LimitSmsBoxChars(QPlainTextEdit* box, int maxChars) {
+  const QString text = box->toPlainText();
+  const int over = int(text.toUcs4().size()) - maxChars;
+  if (over <= 0) return;
+  // The position `count` whole characters before `end`.
+  const auto back = [&text](int end, int count) {
+    for (int n = 0; n < count && end > 0; ++n)
+      end -= end > 1 && text.at(end - 1).isLowSurrogate() && text.at(end - 2).isHighSurrogate() ? 2 : 1;
+    return end;
+  };
+  const int caret = box->textCursor().position();
+  const int from = back(caret, over);
+  const bool typed = QStringView(text).mid(from, caret - from).toUcs4().size() == over;
+  const QString fitted = typed ? text.left(from) + text.mid(caret) : text.left(back(int(text.size()), over));
+  const QSignalBlocker quiet(box);
+  box->setPlainText(fitted);
+  QTextCursor c = box->textCursor();
+  c.setPosition(typed ? from : int(fitted.size()));
+  box->setTextCursor(c);
 }
 
 void SmsComposeRefusal(const QString& text, QWidget* focus) {
@@ -69,7 +99,8 @@ void OpenSmsFormByName(const char* name) {
 void frmSMSMain::WireComposeViews() {
   WatchSmsBox(TxtPerSendMsg, LblPerSendMsg, kSmsMaxBytes);
   WatchSmsBox(TxtGroupSendMsg, LblGroupSendMsg, kSmsMaxBytes);
-  WatchSmsBox(txtEditBox, LblEditLength, 0);  // the editor holds 160 characters, no byte rule
+  connect(txtEditBox, &QPlainTextEdit::textChanged, this, [this] { LimitSmsBoxChars(txtEditBox, kSmsTemplateChars); });
+  WatchSmsBox(txtEditBox, LblEditLength, 0);  // no byte rule: 160 characters
   connect(fpSpread, &Spread::ButtonClicked, this, [this](int col, int row, int) { fpSpread_ButtonClicked(col, row); });
   connect(fpSpread, &Spread::KeyDown, this, [this](int& keyCode, int) { fpSpread_KeyDown(keyCode); });
   connect(txtSendNo, &QLineEdit::returnPressed, this, [this] { txtSendNo_Enter(); });

@@ -195,9 +195,9 @@ QString SalesBranchTabOn(const MeasureQuery& q, const QString& col, QVariantList
   return QStringLiteral(" AND %1 = ?").arg(col);
 }
 
-QString SalesStatusFilter(DateBasis b) {
-  return b == DateBasis::Reservation ? QStringLiteral("A.RStatus IN ('0', '1', '2', '3')")
-                                     : QStringLiteral("A.RStatus IN ('1', '2', '3')");
+QString SalesStatusFilter(DateBasis b, const QString& col = QStringLiteral("A.RStatus")) {
+  return col + (b == DateBasis::Reservation ? QStringLiteral(" IN ('0', '1', '2', '3')")
+                                            : QStringLiteral(" IN ('1', '2', '3')"));
 }
 
 bool SalesOneBranch(const MeasureQuery& q) { return (q.branchTab && *q.branchTab != 0) || q.agentCd != 0; }
@@ -249,7 +249,73 @@ QString SalesSum(const QString& expr, int measure) {
   return QStringLiteral("CAST(SUM(%1) AS BIGINT) AS %2").arg(expr, MeasureAlias(measure));
 }
 
+// The buckets from the day sums (2892): the basis's rows and, under the
+// payment bases, the payments by their own day or month. An order paid
+// before the period and again within it is held at its first paid day (or
+// month), before the period: it is added from its stored figures at its
+// first one within the period.
+QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
+  const bool settled = q.basis == DateBasis::Settlement;
+  // Settlement months are their own bucket, "YYYYMM".
+  auto bucket = [&](const QString& col) {
+    return settled ? col : QStringLiteral("substr(%1, 1, %2)").arg(col).arg(SalesBucketLength(q.key));
+  };
+  auto scope = [&](const QString& alias) {
+    QString s = QStringLiteral(" AND ") + SalesStatusFilter(q.basis, alias + QStringLiteral(".RStatus")) +
+                SalesBranchTabOn(q, alias + QStringLiteral(".AgentCd"), params);
+    if (q.agentCd != 0) {
+      s += QStringLiteral(" AND %1.AgentCd = ?").arg(alias);
+      params << q.agentCd;
+    }
+    return s;
+  };
+  auto sums = [&](const QString& alias, bool payments) {
+    QString s;
+    for (int m = 0; m < kMeasureCount; ++m) {
+      const bool paid = m == TotalPayAmt || m == TotalBackAmt || m == TPaidAmt9 || m == TEtcAmt;
+      s += paid && !payments ? QStringLiteral(", 0") : QStringLiteral(", SUM(%1.%2)").arg(alias, MeasureAlias(m));
+      s += QStringLiteral(" AS M%1").arg(m);
+    }
+    return s;
+  };
+  const QString basis = q.basis == DateBasis::Return      ? QStringLiteral("'E'")
+                        : q.basis == DateBasis::RentStart ? QStringLiteral("'S'")
+                        : settled                         ? QStringLiteral("'M', 'R'")
+                                                          : QStringLiteral("'P', 'Q'");
+  const QVariantList bounds = SalesBounds(q);
+  QString parts = QStringLiteral("SELECT ") + bucket(QStringLiteral("S.Dt")) + QStringLiteral(" AS K") +
+                  sums(QStringLiteral("S"), true) +
+                  QStringLiteral(" FROM SalesDaySums S WHERE S.Basis IN (%1) AND S.Dt >= ? AND S.Dt < ?").arg(basis);
+  params << bounds;
+  parts += scope(QStringLiteral("S")) + QStringLiteral(" GROUP BY ") + bucket(QStringLiteral("S.Dt"));
+  if (SalesByPayment(q.basis)) {
+    const QString payment = SalesPaymentColumn(q.basis, QStringLiteral("P"));
+    const QString first = settled ? QStringLiteral("O.FirstReqMonth") : QStringLiteral("O.FirstPaidDt");
+    const QString last = settled ? QStringLiteral("O.LastReqMonth") : QStringLiteral("O.LastPaidDt");
+    QString figures;
+    for (int m = 0; m < kMeasureCount; ++m) figures += QStringLiteral("O.%1, ").arg(MeasureAlias(m));
+    parts += QStringLiteral(" UNION ALL SELECT ") + bucket(QStringLiteral("F.D")) + QStringLiteral(" AS K") +
+             sums(QStringLiteral("F"), false) + QStringLiteral(" FROM (SELECT ") + figures +
+             QStringLiteral("(SELECT MIN(%1) FROM OrderPayment P WHERE P.RentKey = O.RentKey AND %1 >= ? AND %1 < ?) "
+                            "AS D FROM SalesOrderSums O WHERE %2 >= ? AND %3 < ?")
+                 .arg(payment, last, first);
+    params << bounds << bounds.first() << bounds.first();
+    parts += scope(QStringLiteral("O")) + QStringLiteral(") F WHERE F.D IS NOT NULL GROUP BY ") +
+             bucket(QStringLiteral("F.D"));
+  }
+  QString sql = QStringLiteral("SELECT Y.K");
+  for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
+  return sql + QStringLiteral(", (SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0') AS GoodCnt FROM (") + parts +
+         QStringLiteral(") Y GROUP BY Y.K");
+}
+
 }  // namespace
+
+bool ReadsDaySums(const MeasureQuery& q) {
+  const bool basis = q.basis != DateBasis::Reservation;
+  return !q.fromOrders && SalesIsBucket(q.key) && basis && q.category.isEmpty() && q.days.isEmpty() &&
+         q.hour < 0 && q.weekday < 0;
+}
 
 QString MeasureAlias(int m) {
   if (m >= SgCheckCnt0 && m < SgCheckAmt0) return QStringLiteral("SgCheckCnt%1").arg(m - SgCheckCnt0);
@@ -314,6 +380,7 @@ QString OrderScopeSql(const MeasureQuery& q, QVariantList& params) {
 }
 
 QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
+  if (ReadsDaySums(q)) return SalesDaySumsSql(q, params);
   const bool goods = q.key == RowKey::GoodsName || q.key == RowKey::Category || q.key == RowKey::Serial;
   const bool perLine = q.key == RowKey::GoodsName;
   const bool guarantor = q.key == RowKey::Guarantor;
@@ -325,6 +392,11 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool byDate = SalesIsBucket(q.key) && (q.basis == DateBasis::RentStart || q.basis == DateBasis::Return);
   const QString homeKey = byDate ? QStringLiteral("MIN(X.K)") : QStringLiteral("X.K");
   const QString homeGroup = byDate ? QStringLiteral("X.KS, X.KD") : QStringLiteral("X.K");
+  // Under the order-date bases every payment of a counted order counts at
+  // the order's row: its figures and payment sums are read as the sales sums
+  // keep them (SalesOrderSums), unless the row is a payment's own.
+  const bool stored = !q.fromOrders && !SalesByPayment(q.basis) && q.key != RowKey::PaidMethod &&
+                      q.key != RowKey::FeeType;
 
   // The orders counted, one row each (alias X), with their home key K and,
   // when `figures`, their own figures: owed by the one rule, VAT by the core
@@ -338,7 +410,9 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
     if (guarantor) o += QStringLiteral(", A.CustCd AS K2");
     if (byDate && withKey) o += QStringLiteral(", A.RStatus AS KS, %1 AS KD").arg(SalesOrderDateColumn(q.basis));
     if (goods) o += QStringLiteral(", G.MstCd_1 AS KCat");
-    if (figures) {
+    if (figures && stored) {
+      for (int m = 0; m < kMeasureCount; ++m) o += QStringLiteral(", O.%1 AS S%2").arg(MeasureAlias(m)).arg(m);
+    } else if (figures) {
       o += QStringLiteral(", A.RType, %1 AS Amt, ").arg(amt);
       o += QStringLiteral("CASE A.RTaxType WHEN '1' THEN %1 WHEN '2' THEN %2 ELSE 0 END AS Vat, ")
                .arg(VatOnTopSql(amt), VatIncludedSql(amt));
@@ -358,6 +432,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
       where += QStringLiteral("A.RentKey = F.RentKey AND ");
     } else {
       o += QStringLiteral(" FROM RentOrder A");
+      if (figures && stored) o += QStringLiteral(" JOIN SalesOrderSums O ON O.RentKey = A.RentKey");
     }
     if (goods) o += QStringLiteral(" LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd");
     if (q.key == RowKey::CustomerClass && withKey)
@@ -397,6 +472,11 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   own[TotalRentAmt] = QStringLiteral("X.Rent - X.Rate");
   own[RateAmt] = QStringLiteral("X.Rate");
   own[OverMoneyAmt] = QStringLiteral("X.Over");
+  if (stored)
+    for (int m = 0; m < kMeasureCount; ++m)
+      own[m] = perLine && (m == TotalAmt || m == TotalVatAmt || (m >= SgCheckAmt0 && m < AddAmt0))
+                   ? QString()
+                   : QStringLiteral("X.S%1").arg(m);
   // The payments: at their order's home row, summed by order and joined to
   // it once; or each at its own row.
   std::array<QString, kMeasureCount> paid;
@@ -411,8 +491,8 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   const bool atHome = payKey == QLatin1String("X.K");
   // Periods by an order date: each order's payments joined to it through the
   // key index and summed at its row, rather than grouped by order first.
-  const bool joinedAtHome = atHome && (SalesIsBucket(q.key) || q.key == RowKey::Hour);
-  const bool grouped = atHome && !joinedAtHome;
+  const bool joinedAtHome = !stored && atHome && (SalesIsBucket(q.key) || q.key == RowKey::Hour);
+  const bool grouped = !stored && atHome && !joinedAtHome;
   if (grouped)
     for (int m : {TotalPayAmt, TotalBackAmt, TPaidAmt9, TEtcAmt}) own[m] = QStringLiteral("COALESCE(B.M%1, 0)").arg(m);
 
@@ -430,7 +510,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   }
   parts += QStringLiteral(" WHERE 1 = 1") + SalesMemberFilter(q, QStringLiteral("X.K"), QStringLiteral("X.KCat"), params) +
            groupBy(homeGroup);
-  if (!grouped) {
+  if (!grouped && !stored) {
     // When the period's payments lead, they are grouped by paid date, in the
     // order of the paid-date index, and the bucket is taken from the date.
     const QString key = atHome ? homeKey : lead ? QStringLiteral("MIN(%1)").arg(payKey) : payKey;

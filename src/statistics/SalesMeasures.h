@@ -56,6 +56,9 @@ struct MeasureQuery {
   int hour = -1;         // 0-23: only this hour of the rental start or return
   int weekday = -1;      // 1 Sunday .. 7 Saturday: only this weekday of the basis date
   std::optional<qint64> branchTab;  // the window's branch tab; 0 the head office
+  // Read every order and payment even where the sales sums would serve (the
+  // sums' own check).
+  bool fromOrders = false;
 };
 
 // The orders behind one figure: the figure's scope and, for a group row, its
@@ -108,6 +111,10 @@ struct SalesFigures {
   int queryRows = 0;       // rows of the statistics query
 };
 
+// Whether the query reads the day sums (SalesDaySums) rather than every
+// order: the time buckets under every basis but the reservation date, with
+// no narrower filter than the period and the branch.
+bool ReadsDaySums(const MeasureQuery& q);
 // The statistics query and its values.
 QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params);
 // Runs it on the open tenant connection; false when it failed (reported).

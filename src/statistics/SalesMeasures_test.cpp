@@ -255,3 +255,78 @@ TEST_F(SalesMeasuresTest, DaysWeekdaysHoursAndBranchTabsNarrowThePeriod) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sales sums (the day sums of the time buckets, the orders' stored
+// figures of the group keys), kept by triggers on the orders and payments,
+// against the same figures read from every order, after each kind of write
+// on both tables.
+TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
+  auto byKey = [](const SalesFigures& f) {
+    QMap<QString, QList<qint64>> m;
+    for (const auto& r : f.rows) m[r.key] = QList<qint64>(r.v.begin(), r.v.end());
+    return m;
+  };
+  auto check = [&](const char* step) {
+    int withFigures = 0;
+    for (DateBasis basis : {DateBasis::Return, DateBasis::RentStart, DateBasis::PaidDate, DateBasis::Settlement,
+                            DateBasis::Reservation})
+      for (RowKey key : {RowKey::Day, RowKey::Month, RowKey::Year, RowKey::Branch, RowKey::GoodsName,
+                         RowKey::Customer, RowKey::Hour})
+        for (int scope = 0; scope < 4; ++scope)
+          for (int period = 0; period < 2; ++period) {
+            MeasureQuery q = Year(key, basis);
+            if (period == 1) {  // from February: orders paid before it and within it
+              q.from = QDate(2024, 2, 1);
+              q.to = QDate(2024, 4, 6);
+            }
+            if (scope == 1) q.branchTab = 0;
+            if (scope == 2) q.branchTab = 2;
+            if (scope == 3) q.agentCd = 2;
+            const bool bucket = key == RowKey::Day || key == RowKey::Month || key == RowKey::Year;
+            ASSERT_EQ(st::ReadsDaySums(q), bucket && basis != DateBasis::Reservation);
+            MeasureQuery fresh = q;
+            fresh.fromOrders = true;
+            const SalesFigures summed = Run(q);
+            EXPECT_EQ(byKey(summed), byKey(Run(fresh)))
+                << step << " basis " << int(basis) << " key " << int(key) << " scope " << scope << " period " << period;
+            withFigures += summed.rows.isEmpty() ? 0 : 1;
+          }
+    EXPECT_GT(withFigures, 150) << step;
+  };
+  check("fixture");
+  const char* pay =
+      "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PaidDt, PayType, PaidType, PaidAmt) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+  // B paid before the period as well; E paid by cheque in two parts, one an
+  // other charge; a payment of an order that does not exist yet.
+  Exec(pay, {2, 3, "0", "202312", "2023-12-28", 2, 900, 7000});
+  Exec(pay, {5, 2, "1", "202401", QVariant(), 2, 900, 1000});
+  Exec(pay, {5, 2, "0", "202404", "2024-04-21", 9, 900, 2345});
+  Exec(pay, {5, 2, "0", "202404", "2024-04-21", 4, 900, 10000});
+  Exec(pay, {9, 2, "0", "202403", "2024-03-03", 1, 900, 4000});
+  check("payments added");
+  Exec("UPDATE OrderPayment SET PaidDt = '2024-02-03' WHERE RentKey = 2 AND PaidDt = '2024-02-29'");
+  Exec("UPDATE OrderPayment SET PayStatus = '2' WHERE RentKey = 5 AND PayType = 4");
+  Exec("UPDATE OrderPayment SET RentKey = 1 WHERE RentKey = 5 AND PayType = 9");
+  Exec("UPDATE OrderPayment SET PaidAmt = PaidAmt + 1, PaidDt = '2024-03-09' WHERE RentKey = 1");
+  Exec("UPDATE OrderPayment SET ReqMonth = '202402', PayStatus = '0', PaidDt = '2024-02-10' WHERE RentKey = 5 "
+       "AND ReqMonth = '202401'");
+  check("payments changed");
+  Exec("UPDATE RentOrder SET RentToTalAmt = 44000, RTaxType = '1', RAgentCd = 2, E_Dt = '2024-03-12' WHERE RentKey = 1");
+  Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentKey = 2");
+  Exec("UPDATE RentOrder SET RStatus = '3', OrderAddChk1 = '1', OrderAddAmt1 = 500 WHERE RentKey = 4");
+  Exec("UPDATE RentOrder SET S_Dt = '2024-02-11', OverMoney = 900, BilledAmt = 700 WHERE RentKey = 5");
+  check("orders changed");
+  Exec("INSERT INTO RentOrder (RentKey, RStatus, RType, RTaxType, RentToTalAmt, RentAmt, RateAmt, S_Dt, E_Dt, "
+       "RAgentCd, CustCd) VALUES (9, '2', '2', '2', 7700, 7700, 0, '2024-03-01', '2024-03-20', 2, 2)");
+  Exec("DELETE FROM OrderPayment WHERE RentKey = 2 AND PaidDt = '2024-01-31'");
+  Exec("DELETE FROM RentOrder WHERE RentKey = 4");
+  check("rows added and removed");
+  Exec("DELETE FROM OrderPayment");
+  Exec("DELETE FROM RentOrder");
+  EXPECT_EQ(Query("SELECT COUNT(*) FROM SalesDaySums").rows.at(0).at(0).toLongLong(), 0);
+}
+
+}  // namespace

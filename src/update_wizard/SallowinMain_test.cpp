@@ -3,6 +3,7 @@
 #include "UpdateWizard.h"
 #include "core/InstallSettings.h"
 #include "platform/update/testing/UpdateTesting.h"
+#include "tests/support/HostileInput.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QAbstractButton>
@@ -90,7 +91,11 @@ class SallowinTest : public MarrowbyTest {
 TEST_F(SallowinTest, ASilentCheckWithEverythingCurrentShowsNothingAndStartsMarrowby) {
   folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
   ServeOverHttp();
-  for (const QStringList& args : {QStringList(), QStringList{"NOAUTO"}, QStringList{"other"}}) {
+  // Only "noauto" opens the wizard: any other argument, hostile ones too, is the silent check.
+  QList<QStringList> arguments{QStringList(), QStringList{"NOAUTO"}, QStringList{"other"}};
+  for (const auto& h : testsupport::HostileTexts()) arguments << QStringList{h.text} << QStringList{h.text, "noauto"};
+  for (const QStringList& args : arguments) {
+    SCOPED_TRACE(args.join(u' ').left(40).toStdString());
     started_.clear();
     EXPECT_EQ(sallowin::SallowinMain(args), 0);
     EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('|').toStdString();
@@ -240,24 +245,41 @@ TEST_F(SallowinTest, ACancelDuringAStalledTransferChangesNothingAndStartsMarrowb
   EXPECT_EQ(started_, QStringList{Marrowby()});
 }
 
+// The server serves a file other than the signed list names: nothing is
+// installed, the old program stays byte for byte, and it is started.
 TEST_F(SallowinTest, AFailedTransferKeepsTheFilesReportsAndStartsMarrowby) {
-  folders_.Publish(kNewFiles, QStringLiteral("1.1"));
-  updatetest::WriteFile(folders_.Remote() + "/lib/c.so", QByteArray(70000, 'x'));  // tampered
+  const struct {
+    const char* what;
+    QByteArray served;  // as lib/c.so, listed at 70,000 bytes of 'c'
+  } cases[] = {
+      {"bytes that differ from the list", QByteArray(70000, 'x')},
+      {"shorter than listed", QByteArray(69999, 'c')},
+      {"longer than listed", QByteArray(70001, 'c')},
+  };
   ServeOverHttp();
-  const auto before = Snapshot(folders_.Install());
-  bool cancelOnly = false;
-  WhileWizardOpen([&](sallowin::UpdateWizard& w) {
-    if (!Messages().isEmpty()) {
-      cancelOnly = w.currentId() == sallowin::UpdateWizard::kProgressPage &&
-                   w.button(QWizard::CancelButton)->isEnabled() && !w.button(QWizard::CommitButton)->isEnabled();
-      w.button(QWizard::CancelButton)->click();
-    }
-  });
-  EXPECT_EQ(sallowin::SallowinMain({}), 0);
-  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("업데이트 중 알수없는 오류에 의해 취소 되었습니다.") + kSupport});
-  EXPECT_TRUE(cancelOnly);
-  EXPECT_EQ(Snapshot(folders_.Install()), before);
-  EXPECT_EQ(started_, QStringList{Marrowby()});
+  int runs = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    folders_.Publish(kNewFiles, QStringLiteral("1.1"));
+    updatetest::WriteFile(folders_.Remote() + "/lib/c.so", c.served);
+    const auto before = Snapshot(folders_.Install());
+    bool cancelOnly = false;
+    WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+      if (!Messages().isEmpty()) {
+        cancelOnly = w.currentId() == sallowin::UpdateWizard::kProgressPage &&
+                     w.button(QWizard::CancelButton)->isEnabled() && !w.button(QWizard::CommitButton)->isEnabled();
+        w.button(QWizard::CancelButton)->click();
+      }
+    });
+    EXPECT_EQ(sallowin::SallowinMain({}), 0);
+    timers_.clear();
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("업데이트 중 알수없는 오류에 의해 취소 되었습니다.") + kSupport});
+    EXPECT_TRUE(cancelOnly);
+    EXPECT_EQ(Snapshot(folders_.Install()), before);
+    EXPECT_EQ(started_.size(), ++runs);
+    EXPECT_EQ(started_.last(), Marrowby());
+  }
 }
 
 TEST_F(SallowinTest, ASecondStartRaisesTheFirstAndStartsNothing) {

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -24,11 +26,16 @@ int KillsAsked(const char* name, int fallback) {
   return n > 0 ? n : fallback;
 }
 
-// Each check counts the rows that show one kind of fault.
+// Each check counts the rows that show one kind of fault, on the tenant
+// database or on the SMS or central one.
 struct FaultCheck {
   const char* what;
   QString sql;
+  const char* db = "tenant";
 };
+
+// The recipients of the writer's every group send.
+constexpr int kGroupSendRecipients = 1000;
 
 QList<FaultCheck> FaultChecks() {
   using database::customers::StoredSumsDisagreeSql;
@@ -132,6 +139,35 @@ QList<FaultCheck> FaultChecks() {
        QStringLiteral("SELECT COUNT(*) FROM RentOrder R WHERE ") + StoredSumsDisagreeSql(QStringLiteral("R"))},
       {"customer whose totals disagree with the orders",
        QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE ") + TotalsDisagreeSql(QStringLiteral("C"))},
+      // A stock booking is one row: whole, of a consumable that exists, its
+      // amount the price times the quantity, its VAT by its mode.
+      {"stock booking without its day, kind or consumable",
+       "SELECT COUNT(*) FROM Good_Stock K WHERE K.StockDt IS NULL OR K.RegDt IS NULL OR K.InOut NOT IN ('0', '1') "
+       "OR NOT EXISTS (SELECT 1 FROM Good_Supply P WHERE P.SupplyID = K.StockCd)"},
+      {"stock booking whose amount or VAT disagrees with its price and quantity",
+       "SELECT COUNT(*) FROM Good_Stock K WHERE COALESCE(K.SAmt, -1) <> COALESCE(K.SUnit * K.SCnt, -2) "
+       "OR K.VatType NOT IN ('0', '1', '2') OR (K.VatType = '0') <> (COALESCE(K.SVat, 0) = 0)"},
+      {"stock booking stored twice",
+       "SELECT COUNT(*) FROM (SELECT Remark FROM Good_Stock GROUP BY Remark HAVING COUNT(*) > 1) D"},
+      // A group send is one message to each recipient, all queued or none,
+      // under keys that run without a gap.
+      {"group send queued in part",
+       QStringLiteral("SELECT COUNT(*) FROM (SELECT tran_msg FROM SMSTran GROUP BY tran_msg "
+                      "HAVING COUNT(*) <> %1 OR COUNT(DISTINCT tran_phone) <> %1) D")
+           .arg(kGroupSendRecipients),
+       "sms"},
+      {"group send whose keys skip or repeat",
+       "SELECT COUNT(*) FROM (SELECT tran_msg FROM SMSTran GROUP BY tran_msg "
+       "HAVING MAX(tran_pr) - MIN(tran_pr) + 1 <> COUNT(*) OR COUNT(DISTINCT tran_pr) <> COUNT(*)) D",
+       "sms"},
+      {"bad-customer entry without its day, trade or licensee",
+       "SELECT COUNT(*) FROM Blacklist WHERE RegDt = '' OR RegType <> '11' OR COALESCE(OwnRegNo, '') = '' "
+       "OR Bname = '' OR Remark IS NULL",
+       "central"},
+      {"bad-customer resident number kept past its mask",
+       "SELECT COUNT(*) FROM Blacklist WHERE LENGTH(BJuminNo) > 8 AND substr(BJuminNo, 9) <> '******'", "central"},
+      {"bad-customer entry stored twice",
+       "SELECT COUNT(*) FROM (SELECT Remark FROM Blacklist GROUP BY Remark HAVING COUNT(*) > 1) D", "central"},
   };
 }
 
@@ -168,6 +204,18 @@ class MoneyKillTest : public MarrowbyTest {
            {8201 + g, QStringLiteral("수리%1").arg(g), QStringLiteral("A-%1").arg(g)});
     Exec("INSERT INTO Good_Supply (SpStatus, SpCategory, SpNm, SpChange) VALUES ('0', 1, '토너', 30), "
          "('0', 1, '드럼', 90), ('0', 1, '필터', 60)");
+    // The consumables the stock bookings take, in a category of their own.
+    Exec("INSERT INTO BasicCode (BasicType, Value1, IsUse, OrderKey) VALUES ('20', '소모품류', '1', 1)");
+    Exec("INSERT INTO Good_Supply (SpStatus, SpCategory, SpNm, RegDt) SELECT '1', BasicCd, N.Nm, '2030-01-01 09:00:00' "
+         "FROM BasicCode, (SELECT '용지' AS Nm UNION ALL SELECT '잉크' UNION ALL SELECT '램프') N "
+         "WHERE BasicType = '20' AND Value1 = '소모품류'");
+    // The group sends' SMS account, and the SMS and central databases where
+    // the programs find them.
+    PutSmsDatabaseOnServer();
+    PutCentralDatabaseOnServer();
+    Exec("INSERT INTO SMSSetup (OrgCode, CustNm, RepreNm, TelNo, FaxNo, SUnit) "
+         "VALUES ('1234567890', '마로비렌탈', '김대표', '02-555-0100', '02-555-0199', 20)",
+         {}, "sms");
     for (int h = 0; h < 6; ++h)
       Exec("INSERT INTO Good_HarMst (HarStatus, GoodCd, HarCorpCd, HS_DT, HE_DT, HarCnt, HarAmt, HarMonthAmt) "
            "VALUES ('0', ?, 1, '2030-01-01', '2030-12-31', ?, 1000000, 50000)",
@@ -222,8 +270,13 @@ class MoneyKillTest : public MarrowbyTest {
       if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != "ok")
         ++faults["integrity check"];
     }
+    if (!TestOnPostgres())
+      for (const char* db : {"sms", "central"})
+        if (Scalar(QStringLiteral("PRAGMA integrity_check"), {}, QString::fromLatin1(db)).toString() != "ok")
+          ++faults[std::string("integrity check of ") + db];
     for (const FaultCheck& f : FaultChecks()) {
-      const int n = c.Query(f.sql).rows.value(0).value(0).toInt();
+      const QString db = QString::fromLatin1(f.db);
+      const int n = (db == QLatin1String("tenant") ? c.Query(f.sql) : Query(f.sql, {}, db)).rows.value(0).value(0).toInt();
       if (n) std::fprintf(stderr, "%s: %d\n", f.what, n);
       faults[f.what] += n;
     }
@@ -243,13 +296,97 @@ class MoneyKillTest : public MarrowbyTest {
     return true;
   }
 
+  // Every write in the writer's log of reported successes is in the database
+  // whole (`c` on the tenant database); gives the number of records checked
+  // and counts those missing (and, with `byKind`, the records of each kind).
+  // A row logged as dropped before its deletion may be there or not.
+  int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults,
+                  std::map<QString, int>* byKind = nullptr) {
+    // KIND, its database, and the rows of a TOKEN that its COUNT is.
+    static const struct {
+      const char* kind;
+      const char* db;
+      const char* sql;
+    } kLogged[] = {
+        {"order", "tenant", "SELECT COUNT(*) FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey WHERE O.Remark = ?"},
+        {"payment", "tenant",
+         "SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd WHERE P.Remark = ?"},
+        {"trade", "tenant",
+         "SELECT COUNT(*) FROM CompanyTrade T JOIN CashPayment C ON C.CashCd = T.CashCode WHERE T.TradeRemark = ?"},
+        {"tax", "tenant", "SELECT COUNT(*) FROM TaxSub S JOIN TaxMst M ON M.TaxCd = S.TaxCd WHERE M.Remark = ?"},
+        // A later run of a month adds nothing: at least the bills reported.
+        {"bills", "tenant",
+         "SELECT COUNT(*) FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
+         "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = ?"},
+        // The lines of the sale, none if it was paid and has no cash row.
+        {"sale", "tenant",
+         "SELECT COUNT(*) FROM Sale_Sub L JOIN Sale_Mst M ON M.SaleID = L.SaleID WHERE M.Remark = ? "
+         "AND (COALESCE(M.PaidAmt, 0) = 0 OR EXISTS (SELECT 1 FROM CashPayment C WHERE C.CashCd = M.CashCd))"},
+        {"instalment", "tenant",
+         "SELECT COUNT(*) FROM Good_HarSub S JOIN CashPayment C ON C.CashCd = S.CashCd WHERE S.Remark = ?"},
+        {"stock", "tenant", "SELECT COUNT(*) FROM Good_Stock WHERE Remark = ?"},
+        {"group", "sms", "SELECT COUNT(*) FROM SMSTran WHERE tran_msg = ?"},
+        {"blacklist", "central", "SELECT COUNT(*) FROM Blacklist WHERE Remark = ?"},
+    };
+    // The records, and the rows dropped: read again after the queries, as
+    // the writer may log a drop and delete its row meanwhile.
+    const auto read = [&](QList<QStringList>* lines, QSet<QString>* dropped) {
+      QFile log(logPath);
+      if (!log.open(QIODevice::ReadOnly)) return;
+      for (const QByteArray& raw : log.readAll().split('\n')) {
+        const QStringList f = QString::fromUtf8(raw).split(u' ');
+        if (f.size() != 3) continue;  // the last line may be cut by the writer's kill
+        if (f[0] == QLatin1String("drop")) dropped->insert(f[1]);
+        else if (lines) *lines << f;
+      }
+    };
+    QList<QStringList> lines;
+    QSet<QString> dropped;
+    read(&lines, &dropped);
+    QList<QPair<QStringList, int>> notWhole;  // a record and the rows found
+    for (const QStringList& f : lines) {
+      const QString kind = f[0], token = f[1];
+      const int count = f[2].toInt();
+      const auto* logged = std::find_if(std::begin(kLogged), std::end(kLogged),
+                                        [&](const auto& l) { return kind == QLatin1String(l.kind); });
+      if (logged == std::end(kLogged)) {
+        ++faults["unknown record in the log"];
+        continue;
+      }
+      if (byKind) ++(*byKind)[kind];
+      if (dropped.contains(token)) continue;
+      const QString db = QString::fromLatin1(logged->db), sql = QString::fromLatin1(logged->sql);
+      const int found =
+          (db == QLatin1String("tenant") ? c.Query(sql, {token}) : Query(sql, {token}, db)).rows.value(0).value(0).toInt();
+      // A group send's count is the messages the dialog showed as sent: all of them.
+      const bool whole = kind == QLatin1String("bills")   ? found >= count
+                         : kind == QLatin1String("group") ? found == count && count == kGroupSendRecipients
+                                                          : found == count;
+      if (!whole) notWhole << qMakePair(f, found);
+    }
+    read(nullptr, &dropped);
+    for (const auto& [f, found] : notWhole) {
+      if (dropped.contains(f[1])) continue;
+      std::fprintf(stderr, "reported as saved, not there whole: %s (%d of %s)\n", qPrintable(f.join(u' ')), found,
+                   qPrintable(f[2]));
+      ++faults["reported save lost or half-written"];
+    }
+    return int(lines.size());
+  }
+
   QList<qint64> customers_;
 };
 
-// What a write leaves when it gets through, counted after the run.
+// What a write leaves when it gets through (on its database), counted after
+// the run; whether each write reported as done is looked for after its kill
+// (the writes that change or delete what they stored are not); and the
+// longest while from the writer's first write to the kill.
 struct KilledWrite {
   const char* write;
   const char* rowsSql;
+  const char* db = "tenant";
+  bool logged = false;
+  int maxPauseUs = 80000;
 };
 
 // The test's name in the listings: the write.
@@ -258,23 +395,44 @@ void PrintTo(const KilledWrite& w, std::ostream* os) { *os << w.write; }
 class MoneyWriteKillTest : public MoneyKillTest, public ::testing::WithParamInterface<KilledWrite> {};
 
 // Each money write killed at random moments: the database opens, and no
-// payment, bill, trade, invoice, goods sale or instalment payment is left
-// half-written, no repair case number is taken twice or skipped, and each
-// item's consumable keeps one current replacement.
+// payment, bill, trade, invoice, goods sale, instalment payment, stock
+// booking, group send or bad-customer entry is left half-written, no repair
+// case number is taken twice or skipped, each item's consumable keeps one
+// current replacement, and every write the program reported as done before
+// the kill is there.
 TEST_P(MoneyWriteKillTest, KilledDuringTheWrite) {
   const KilledWrite w = GetParam();
   const int kills = KillsAsked("MARROWBY_KILLS", 50);
+  QTemporaryDir logDir;
+  const auto logOf = [&](int k) { return logDir.filePath(QStringLiteral("saved-%1.log").arg(k)); };
   Faults faults;
-  int unopened = 0;
+  int unopened = 0, reported = 0;
+  qint64 sent = 0;
   const testsupport::KillLoopResult r = testsupport::KillRepeatedly(
       QStringLiteral(MONEY_WRITER),
-      [&](int k) { return QStringList{"--write", w.write, "--seed", QString::number(k + 1)}; }, kills, 69, 80000,
-      [&](int) {
-        if (!Check(faults)) ++unopened;
+      [&](int k) {
+        QStringList args{"--write", w.write, "--seed", QString::number(k + 1)};
+        if (w.logged) args << "--log" << logOf(k);
+        return args;
+      },
+      kills, 69, w.maxPauseUs, [&](int k) {
+        if (!Check(faults)) {
+          ++unopened;
+          return;
+        }
+        if (w.logged) {
+          adodb::Connection c;
+          ConnectTenant(c);
+          c.Open();
+          reported += CheckLogged(c, logOf(k), faults);
+        }
+        // The group sends queue a thousand rows each, several a round: the
+        // queue, checked, is emptied, so that the checks stay quick.
+        sent += Exec(QStringLiteral("DELETE FROM SMSTran"), {}, "sms");
       });
-  const qint64 rows = Scalar(w.rowsSql).toLongLong();
-  std::fprintf(stderr, "%s on %s: kills %d rows %lld unopened %d faults %d\n", w.write,
-               TestOnPostgres() ? "postgres" : "sqlite", r.kills, rows, unopened, Total(faults));
+  const qint64 rows = Scalar(w.rowsSql, {}, w.db).toLongLong() + sent;
+  std::fprintf(stderr, "%s on %s: kills %d rows %lld reported writes checked %d unopened %d faults %d\n", w.write,
+               TestOnPostgres() ? "postgres" : "sqlite", r.kills, rows, reported, unopened, Total(faults));
   EXPECT_EQ(r.kills, kills);
   EXPECT_EQ(r.endedAlone, 0);
   EXPECT_EQ(unopened, 0);
@@ -292,7 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
                       KilledWrite{"sale", "SELECT COUNT(*) FROM Sale_Sub"},
                       KilledWrite{"instalment", "SELECT COUNT(*) FROM Good_HarSub"},
                       KilledWrite{"repair", "SELECT COUNT(*) FROM Good_AS"},
-                      KilledWrite{"replacement", "SELECT COUNT(*) FROM Good_Service"}),
+                      KilledWrite{"replacement", "SELECT COUNT(*) FROM Good_Service"},
+                      KilledWrite{"stock", "SELECT COUNT(*) FROM Good_Stock", "tenant", true},
+                      KilledWrite{"groupsend", "SELECT COUNT(*) FROM SMSTran", "sms", true, 400000},
+                      KilledWrite{"blacklist", "SELECT COUNT(*) FROM Blacklist", "central", true}),
     [](const ::testing::TestParamInfo<KilledWrite>& i) { return std::string(i.param.write); });
 
 // --- the server killed ---------------------------------------------------------------------
@@ -334,47 +495,10 @@ bool KillServer(const QString& dataDir) {
   return false;
 }
 
-// Every write in the writer's log of reported successes is in the database
-// whole; gives the number of records checked and counts those missing.
-int CheckLogged(adodb::Connection& c, const QString& logPath, Faults& faults) {
-  QFile log(logPath);
-  if (!log.open(QIODevice::ReadOnly)) return 0;
-  int records = 0;
-  for (const QByteArray& raw : log.readAll().split('\n')) {
-    const QStringList f = QString::fromUtf8(raw).split(u' ');
-    if (f.size() != 3) continue;  // the last line may be cut by the writer's kill
-    ++records;
-    const QString kind = f[0], token = f[1];
-    const int count = f[2].toInt();
-    QString sql;
-    if (kind == "order")
-      sql = "SELECT COUNT(*) FROM RentOrderSub L JOIN RentOrder O ON O.RentKey = L.RentKey WHERE O.Remark = ?";
-    else if (kind == "payment")
-      sql = "SELECT COUNT(*) FROM OrderPayment P JOIN CashPayment C ON C.CashCd = P.CashCd WHERE P.Remark = ?";
-    else if (kind == "trade")
-      sql = "SELECT COUNT(*) FROM CompanyTrade T JOIN CashPayment C ON C.CashCd = T.CashCode WHERE T.TradeRemark = ?";
-    else if (kind == "tax") sql = "SELECT COUNT(*) FROM TaxSub S JOIN TaxMst M ON M.TaxCd = S.TaxCd WHERE M.Remark = ?";
-    else if (kind == "bills")
-      sql = "SELECT COUNT(*) FROM OrderPayment P JOIN RentOrder R ON R.RentKey = P.RentKey "
-            "WHERE R.RType = '1' AND P.PayStatus = '1' AND P.ReqMonth = ?";
-    else {
-      ++faults["unknown record in the log"];
-      continue;
-    }
-    const int found = c.Query(sql, {token}).rows.value(0).value(0).toInt();
-    // A later run of a month adds nothing; an order or invoice has exactly its lines.
-    if (kind == "bills" ? found < count : found != count) {
-      std::fprintf(stderr, "reported as saved, not there whole: %s (%d of %d)\n", raw.constData(), found, count);
-      ++faults["reported save lost or half-written"];
-    }
-  }
-  return records;
-}
-
 // The server killed at random moments while a workstation saves orders,
-// payments, bill runs, trades and invoices, and started again: every save
-// that the program reported as done is there after the restart, and the
-// database holds nothing half-written.
+// payments, bill runs, trades, invoices, goods sales and instalment
+// payments, and started again: every save that the program reported as done
+// is there after the restart, and the database holds nothing half-written.
 class ServerKillTest : public MoneyKillTest {
  protected:
   void SetUp() override {
@@ -424,11 +548,16 @@ TEST_F(ServerKillTest, ServerKilledDuringSaves) {
   adodb::Connection c;
   ConnectTenant(c);
   c.Open();
-  records = CheckLogged(c, logPath, faults);
+  std::map<QString, int> byKind;
+  records = CheckLogged(c, logPath, faults, &byKind);
   c.Close();
-  std::fprintf(stderr, "server kills %d, saves reported and checked %d, unopened %d, faults %d\n", kills, records,
-               unopened, Total(faults));
+  QString kinds;
+  for (const auto& [kind, n] : byKind) kinds += QStringLiteral(" %1 %2").arg(kind).arg(n);
+  std::fprintf(stderr, "server kills %d, saves reported and checked %d (%s), unopened %d, faults %d\n", kills,
+               records, qPrintable(kinds.trimmed()), unopened, Total(faults));
   EXPECT_GT(records, kills);  // saves got through between the kills
+  EXPECT_GT(byKind["sale"], 0);
+  EXPECT_GT(byKind["instalment"], 0);
   EXPECT_EQ(unopened, 0);
   for (const auto& [what, count] : faults) EXPECT_EQ(count, 0) << what;
 }

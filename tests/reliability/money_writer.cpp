@@ -2,31 +2,46 @@
 // write goes the way a user's action goes: the payment editor's save
 // functions, the bill generation, the trade editor and the tax invoice
 // editor, the screens driven as a user drives them, on the tenant database of
-// the program folder ($MARROWBY_HOME), as the program opens it.
-//   money_writer --write payment|bills|trade|tax|sale|instalment|repair|replacement|all --seed S [--log FILE]
+// the program folder ($MARROWBY_HOME), as the program opens it; the SMS
+// sender's group send on the SMS database and the bad-customer editor on the
+// central database, as those programs open them.
+//   money_writer --write payment|bills|trade|tax|sale|instalment|repair|replacement|stock|groupsend|blacklist|all
+//                --seed S [--log FILE]
 // It prints "ready" once its first write is through. `all` takes turns at
-// new orders, payments, bill runs, trades and invoices (inserts only).
+// new orders, payments, bill runs, trades, invoices, goods sales and
+// instalment payments (inserts, and the deletions that keep stock and
+// contracts open, each logged before it is made).
 //
 // --log: after each write that the program reported as done, one line
 //   KIND TOKEN COUNT
 // goes to FILE and is synced to disk before the next write. The token is in
-// the row's remark; COUNT is the lines the write stored (the bills of a run,
-// whose token is its month).
+// the row's remark (the message of a group send); COUNT is the lines the
+// write stored (the bills of a run, whose token is its month; the messages
+// a group send counted as sent). Before a logged row is deleted, the line
+//   drop TOKEN 0
+// goes first: that row may then be there or not.
 #include "billing/PaymentWrite.h"
 #include "billing/dlgUpdatePay_Target.h"
 #include "cashbook/ModRentAmt.h"
 #include "codes/CodePickerTargets.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ModMakeSMS.h"
+#include "core/ModVendorDb.h"
 #include "core/ScreenValues.h"
+#include "counsel/dlgUpdateBlacklist.h"
 #include "database/ProcedureHost.h"
 #include "goods_trade/GoodsSale.h"
+#include "goods_trade/dlgUpdateGoodStock.h"
 #include "orders/OrderWrite.h"
 #include "partners/dlgUpdateCompanyTrade.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "shell/ModMain.h"
+#include "sms_sender/MakeSMSTransport.h"
+#include "sms_sender/PellisetMain.h"
+#include "sms_sender/frmSMSMain.h"
 #include "tax/dlgUpdateTax.h"
 
 #include <QApplication>
@@ -59,6 +74,10 @@ constexpr int kWriterSaleGoods = 30;
 // Goods the writer's repair cases are about (status "1" while a case is open).
 constexpr qint64 kWriterFirstRepairGood = 8201;
 constexpr int kWriterRepairGoods = 10;
+// The consumables category whose consumables the stock bookings take (seeded).
+const char* const kWriterStockCategory = "소모품류";
+// The recipients of every group send, all mobile numbers.
+constexpr int kWriterGroupRecipients = 1000;
 
 // Message boxes are answered as an OK press; anything else is reported.
 void InstallHooks() {
@@ -88,8 +107,13 @@ class MoneyWriter {
     else if (kind == QLatin1String("order")) done = Order();
     else if (kind == QLatin1String("new-payment")) done = Payment(true);
     else if (kind == QLatin1String("new-trade")) done = Trade(true);
-    else if (kind == QLatin1String("sale")) done = GoodsSale();
-    else if (kind == QLatin1String("instalment")) done = Instalment();
+    else if (kind == QLatin1String("sale")) done = GoodsSale(false);
+    else if (kind == QLatin1String("instalment")) done = Instalment(false);
+    else if (kind == QLatin1String("new-sale")) done = GoodsSale(true);
+    else if (kind == QLatin1String("new-instalment")) done = Instalment(true);
+    else if (kind == QLatin1String("stock")) done = StockBooking();
+    else if (kind == QLatin1String("groupsend")) done = GroupSend();
+    else if (kind == QLatin1String("blacklist")) done = BadCustomer();
     else if (kind == QLatin1String("repair")) done = RepairCase();
     else if (kind == QLatin1String("replacement")) done = Replacement();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -125,10 +149,11 @@ class MoneyWriter {
   }
 
   // Rows of three columns (key, owner, text), read on a connection of the
-  // action's own, as a screen's list does.
-  QList<Row> Read(const QString& sql, const QVariantList& params = {}) {
+  // action's own, as a screen's list does: on the tenant database, or with
+  // `central` on the central one.
+  QList<Row> Read(const QString& sql, const QVariantList& params = {}, bool central = false) {
     QList<Row> rows;
-    if (!DBOpenConnection()) return rows;
+    if (!(central ? DBOpenCentral() : DBOpenConnection())) return rows;
     adodb::Recordset rs;
     if (DBOpenRecordsetInto(rs, sql, params))
       for (; !rs.Eof(); rs.MoveNext())
@@ -356,18 +381,21 @@ class MoneyWriter {
   // A goods sale of one to three goods in stock, paid in full or not at all,
   // as its editor saves it; or the change of a stored sale to new goods; or
   // (when the stock runs low, and now and then) a sale's deletion, which
-  // gives its goods back.
-  bool GoodsSale() {
+  // gives its goods back. `newOnly`: new sales, logged, and a deletion only
+  // when the stock runs low.
+  bool GoodsSale(bool newOnly) {
     const QList<Row> inStock = Read(
         QStringLiteral("SELECT GoodCd, 0, GoodNm FROM Good_Sub WHERE GoodCd BETWEEN ? AND ? AND GoodStatus = '0' "
                        "ORDER BY GoodCd"),
         {kWriterFirstSaleGood, kWriterFirstSaleGood + kWriterSaleGoods - 1});
-    const QList<Row> sales =
-        Read(QStringLiteral("SELECT SaleID, 0, '' FROM Sale_Mst ORDER BY SaleID DESC LIMIT 100"));
-    const int what = Pick(0, 9);
+    const QList<Row> sales = Read(
+        QStringLiteral("SELECT SaleID, 0, COALESCE(Remark, '') FROM Sale_Mst ORDER BY SaleID DESC LIMIT 100"));
+    const int what = newOnly ? 9 : Pick(0, 9);
     if (!sales.isEmpty() && (inStock.size() < 3 || what < 2)) {
+      const Row sale = Any(sales);
+      if (newOnly) Log("drop", sale.text, 0);
       if (!DBOpenConnectionWithRetry()) return false;
-      const bool ok = DBExecute(QStringLiteral("EXEC sD_Sale ?"), {Any(sales).key});
+      const bool ok = DBExecute(QStringLiteral("EXEC sD_Sale ?"), {sale.key});
       DBCloseAll();
       return ok;
     }
@@ -395,14 +423,16 @@ class MoneyWriter {
     if (!DBOpenConnectionWithRetry()) return false;
     const bool ok = goodssale::StoreSale(s).has_value();
     DBCloseAll();
+    if (ok && newOnly) Log("sale", s.remark, int(s.lines.size()));
     return ok;
   }
 
   // A payment of an instalment contract with instalments to go, the last
   // one marking the contract paid off, as the payment editor saves it; or
   // (when every contract is paid off, and now and then) a payment's
-  // deletion, which reopens its contract.
-  bool Instalment() {
+  // deletion, which reopens its contract. `newOnly`: new payments, logged,
+  // and a deletion only when every contract is paid off.
+  bool Instalment(bool newOnly) {
     const QList<Row> contracts = Read(
         QStringLiteral("SELECT M.HarMstCd, M.HarCnt, COUNT(S.HarSubCd) FROM Good_HarMst M "
                        "LEFT JOIN Good_HarSub S ON S.HarMstCd = M.HarMstCd GROUP BY M.HarMstCd, M.HarCnt "
@@ -410,25 +440,29 @@ class MoneyWriter {
     QList<Row> open;
     for (const Row& c : contracts)
       if (c.text.toLongLong() < c.owner) open << c;
-    const QList<Row> paid = open.size() == contracts.size() && Pick(0, 3) != 0
-                                ? QList<Row>()
-                                : Read(QStringLiteral("SELECT HarSubCd, HarMstCd, '' FROM Good_HarSub "
-                                                      "ORDER BY HarSubCd DESC LIMIT 100"));
-    if (!paid.isEmpty() && (open.isEmpty() || Pick(0, 3) == 0)) {
+    const bool readPaid = newOnly ? open.isEmpty() : open.size() != contracts.size() || Pick(0, 3) == 0;
+    const QList<Row> paid = readPaid ? Read(QStringLiteral("SELECT HarSubCd, HarMstCd, COALESCE(Remark, '') "
+                                                           "FROM Good_HarSub ORDER BY HarSubCd DESC LIMIT 100"))
+                                     : QList<Row>();
+    if (!paid.isEmpty() && (open.isEmpty() || (!newOnly && Pick(0, 3) == 0))) {
+      const Row payment = Any(paid);
+      if (newOnly) Log("drop", payment.text, 0);
       if (!DBOpenConnectionWithRetry()) return false;
-      const bool ok = DBExecute(QStringLiteral("EXEC sD_HarPay ?"), {Any(paid).key});
+      const bool ok = DBExecute(QStringLiteral("EXEC sD_HarPay ?"), {payment.key});
       DBCloseAll();
       return ok;
     }
     if (open.isEmpty()) return false;
     const Row c = Any(open);
     const qint64 count = c.text.toLongLong() + 1;
+    const QString token = NextToken();
     if (!DBOpenConnectionWithRetry()) return false;
     const bool ok = DBExecute(
         QStringLiteral("EXEC sI_HarPay ?, ?, ?, ?, ?, ?, ?, ?"),
-        {c.key, QStringLiteral("2030-04-%1").arg(Pick(10, 28)), count, 1, 1000 * Pick(10, 90), NextToken(),
+        {c.key, QStringLiteral("2030-04-%1").arg(Pick(10, 28)), count, 1, 1000 * Pick(10, 90), token,
          count == c.owner ? QStringLiteral("1") : QStringLiteral("0"), QVariant()});
     DBCloseAll();
+    if (ok && newOnly) Log("instalment", token, 1);
     return ok;
   }
 
@@ -487,6 +521,107 @@ class MoneyWriter {
     return ok;
   }
 
+  // A receipt or issue of one of the writer's consumables through the stock
+  // editor, logged; or a stored booking's price, quantity and VAT mode
+  // changed (its remark, the token, stays).
+  bool StockBooking() {
+    const QList<Row> stored = Pick(0, 9) < 3 ? Read(QStringLiteral("SELECT SKey, 0, '' FROM Good_Stock "
+                                                                   "ORDER BY SKey DESC LIMIT 100"))
+                                             : QList<Row>();
+    const bool add = stored.isEmpty();
+    const QString token = NextToken();
+    auto& d = forms::Get<dlgUpdateGoodStock>();
+    if (add) {
+      d.pboolAdd = true;
+      d.pInOutType = Pick(0, 1);
+      d.Load();
+      d.CbType->setCurrentIndex(d.CbType->findText(QString::fromUtf8(kWriterStockCategory)));
+      d.CbType_Click();
+      if (d.CbGoods->count() < 2) {
+        d.Unload();
+        return false;
+      }
+      d.CbGoods->setCurrentIndex(Pick(1, d.CbGoods->count() - 1));
+      d.txtRemark->setPlainText(token);
+    } else {
+      d.pboolAdd = false;
+      d.Sp_GetStock(int(Any(stored).key));
+    }
+    d.CbTax->setCurrentIndex(Pick(0, 2));
+    d.txtUpdate(2)->setText(QString::number(100 * Pick(1, 500)));
+    d.txtUpdate(3)->setText(QString::number(Pick(1, 40)));
+    d.BtnFunc_Click(0);
+    if (auto* left = forms::Existing<dlgUpdateGoodStock>()) left->Unload();
+    const bool done = Reported(QStringLiteral("입출고 "), true);
+    if (done && add) Log("stock", token, 1);
+    return done;
+  }
+
+  // A group send of the SMS sender to its 1,000 recipients, at once, through
+  // the send dialog; logged with the success count the dialog shows. The
+  // sender is started once, as the main client starts it, and its group
+  // view filled once; each send has a message of its own (the token).
+  bool GroupSend() {
+    frmSMSMain* w = forms::Existing<frmSMSMain>();
+    if (!w) {
+      if (!PellisetMain({SmsCommandLine(false)}) || !(w = forms::Existing<frmSMSMain>())) return false;
+      w->Activate();
+      w->BtnToolbarDis(kSmsGroupSendView)->click();
+      Spread* g = w->fpSpreadGroupSend;
+      g->SetMaxRows(kWriterGroupRecipients);
+      for (int r = 1; r <= kWriterGroupRecipients; ++r) {
+        g->SetText(1, r, QStringLiteral("1"));
+        g->SetText(4, r, QStringLiteral("수신%1").arg(r));
+        g->SetText(5, r, QStringLiteral("010-7%1-%2").arg(r / 10000, 3, 10, QLatin1Char('0')).arg(r % 10000, 4, 10,
+                                                                                                  QLatin1Char('0')));
+      }
+      w->Check1_Click();
+    }
+    const QString message = QStringLiteral("안내-") + NextToken();
+    w->TxtGroupSendMsg->setPlainText(message);
+    int shown = -1, failed = -1;
+    testhooks::OnModal(QStringLiteral("MakeSMSTransport"), [&](Form& f) {
+      auto& d = static_cast<MakeSMSTransport&>(f);
+      d.BtnSendS(0)->click();
+      shown = d.LblSendSMS(1)->text().remove(u',').toInt();
+      failed = d.FailureCount();
+    });
+    w->BtnGroupSend(0)->click();
+    const bool done = Reported(QStringLiteral("문자메시지"));
+    InstallHooks();
+    if (done) Log("group", message, failed == 0 ? shown : -1);
+    return done;
+  }
+
+  // A new entry of the bad-customer list through its editor on the central
+  // database, logged; or a stored one's name and numbers changed (its
+  // reason, the token, stays).
+  bool BadCustomer() {
+    const QList<Row> stored = Pick(0, 3) == 0 ? Read(QStringLiteral("SELECT BlackKey, 0, '' FROM Blacklist "
+                                                                     "ORDER BY BlackKey DESC LIMIT 100"),
+                                                      {}, true)
+                                              : QList<Row>();
+    const bool add = stored.isEmpty();
+    const QString token = NextToken();
+    auto& d = forms::Get<dlgUpdateBlacklist>();
+    if (add) {
+      d.pboolAdd = true;
+      d.Load();
+      d.txtUpdate4->setPlainText(token);
+    } else {
+      d.pboolAdd = false;
+      d.Sp_GetCustomerSub(qint32(Any(stored).key));
+    }
+    d.txtUpdate(0)->setText(QStringLiteral("불량고객%1").arg(Pick(1, 50)));
+    d.txtUpdate(1)->setText(QStringLiteral("%1%2").arg(Pick(500101, 991231)).arg(Pick(1000000, 2999999)));
+    d.txtUpdate(2)->setText(QStringLiteral("010%1").arg(Pick(10000000, 99999999)));
+    d.BtnFunc_Click(0);
+    if (auto* left = forms::Existing<dlgUpdateBlacklist>()) left->Unload();
+    const bool done = Reported(QStringLiteral("불량고객"));
+    if (done && add) Log("blacklist", token, 1);
+    return done;
+  }
+
   std::mt19937 rng_;
   unsigned seed_;
   int serial_ = 0;
@@ -499,7 +634,9 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCommandLineParser p;
-  p.addOptions({{"write", "payment, bills, trade, tax, sale, instalment, repair, replacement or all", "kind"},
+  p.addOptions({{"write",
+                 "payment, bills, trade, tax, sale, instalment, repair, replacement, stock, groupsend, blacklist or all",
+                 "kind"},
                 {"seed", "random seed", "n", "1"},
                 {"log", "file of the writes reported as done", "path"}});
   p.process(app);
@@ -516,7 +653,7 @@ int main(int argc, char** argv) {
   MoneyWriter writer(p.value("seed").toUInt(), p.value("log"));
   const QString kind = p.value("write");
   const QStringList turns = kind == QLatin1String("all")
-                                ? QStringList{"order", "new-payment", "new-bills", "new-trade", "tax"}
+                                ? QStringList{"order", "new-payment", "new-bills", "new-trade", "tax", "new-sale", "new-instalment"}
                                 : QStringList{kind};
   bool ready = false;
   for (int i = 0;; ++i) {

@@ -139,7 +139,9 @@ void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
     EXPECT_FALSE(testhooks::Messages().isEmpty());
     const QVariant now = scalar(text, textParams);
     const bool written = stored ? now != was : added == 1;
-    if (!e.takesText)
+    if (e.filtersText)
+      ;  // stored only as the box held it, checked below
+    else if (!e.takesText)
       EXPECT_FALSE(written) << "a field of another kind stored the text";
     else if (h.text == QLatin1String("O'Brien"))
       EXPECT_TRUE(written) << "a plain name was refused";

@@ -80,6 +80,8 @@ struct Editor {
   bool takesText = true;           // a plain name with a quote ("O'Brien") is saved; false for
                                    // a field of another kind (a date), which refuses every text
   bool crlfLines = false;          // the screen stores a memo's line breaks as CR LF
+  bool filtersText = false;        // a box that lets some characters in (a phone box): what it
+                                   // holds is stored, a plain name may leave it empty and be refused
 };
 // Puts each hostile text into a new record's field (or the stored record's)
 // and saves: the save either refuses with a message and writes nothing

@@ -264,11 +264,12 @@ void MarrowbyTest::TearDown() {
   DBCloseAll();
   DBCloseSecond();
   adodb::ClosePool();
-  if (!serverSmsDb_.isEmpty()) {
-    QString error;
-    EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(serverSmsDb_), {}, &error)) << error.toStdString();
-    serverSmsDb_.clear();
-  }
+  for (QString* vendor : {&serverSmsDb_, &serverCentralDb_})
+    if (!vendor->isEmpty()) {
+      QString error;
+      EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(*vendor), {}, &error)) << error.toStdString();
+      vendor->clear();
+    }
   if (!serverDb_.isEmpty()) {
     QString error;
     EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(serverDb_), {}, &error)) << error.toStdString();
@@ -327,18 +328,38 @@ void MarrowbyTest::ConnectTenant(adodb::Connection& conn) const {
   conn.ConnectionString = t.ConnectionString();
 }
 
+QString MarrowbyTest::PutVendorDatabaseOnServer(database::Kind kind, const QString& suffix, const QString& prefix) {
+  database::ServerDatabase t = Server().admin;
+  t.dbname = serverDb_ + suffix;
+  QString error;
+  const bool made = database::CreateServerDatabase(kind, t, &error);
+  EXPECT_TRUE(made) << error.toStdString();
+  if (!made) return QString();
+  SetInstallSetting(prefix + QStringLiteral("Host"), t.host);
+  SetInstallSetting(prefix + QStringLiteral("Port"), QString::number(t.port));
+  SetInstallSetting(prefix + QStringLiteral("Name"), t.dbname);
+  SetInstallSetting(prefix + QStringLiteral("User"), t.user);
+  SetInstallSetting(prefix + QStringLiteral("Password"), t.password);
+  return t.dbname;
+}
+
 void MarrowbyTest::PutSmsDatabaseOnServer() {
   if (!TestOnPostgres() || !serverSmsDb_.isEmpty()) return;
-  database::ServerDatabase t = Server().admin;
-  t.dbname = serverDb_ + QStringLiteral("_sms");
-  QString error;
-  ASSERT_TRUE(database::CreateServerDatabase(database::Kind::Sms, t, &error)) << error.toStdString();
-  serverSmsDb_ = t.dbname;
-  SetInstallSetting(QStringLiteral("SmsDbHost"), t.host);
-  SetInstallSetting(QStringLiteral("SmsDbPort"), QString::number(t.port));
-  SetInstallSetting(QStringLiteral("SmsDbName"), t.dbname);
-  SetInstallSetting(QStringLiteral("SmsDbUser"), t.user);
-  SetInstallSetting(QStringLiteral("SmsDbPassword"), t.password);
+  serverSmsDb_ = PutVendorDatabaseOnServer(database::Kind::Sms, QStringLiteral("_sms"), QStringLiteral("SmsDb"));
+}
+
+void MarrowbyTest::PutCentralDatabaseOnServer() {
+  if (!TestOnPostgres() || !serverCentralDb_.isEmpty()) return;
+  // The program opens the central database on port 9733 of its host; the
+  // test server listens on a socket folder only, where that port is one
+  // more name of the same socket.
+  const auto& a = Server().admin;
+  ASSERT_TRUE(a.host.startsWith(u'/')) << "the central database needs the test server on a socket folder";
+  const QString alias = a.host + QStringLiteral("/.s.PGSQL.9733");
+  if (!QFileInfo(alias).exists())
+    QFile::link(QStringLiteral(".s.PGSQL.%1").arg(a.port), alias);
+  serverCentralDb_ =
+      PutVendorDatabaseOnServer(database::Kind::Central, QStringLiteral("_central"), QStringLiteral("CentralDb"));
 }
 
 void MarrowbyTest::ConnectKind(adodb::Connection& conn, const QString& kind) const {
@@ -346,9 +367,12 @@ void MarrowbyTest::ConnectKind(adodb::Connection& conn, const QString& kind) con
     ConnectTenant(conn);
     return;
   }
-  if (kind == QLatin1String("sms") && !serverSmsDb_.isEmpty()) {
+  const QString& onServer = kind == QLatin1String("sms")       ? serverSmsDb_
+                            : kind == QLatin1String("central") ? serverCentralDb_
+                                                               : QString();
+  if (!onServer.isEmpty()) {
     database::ServerDatabase t = Server().admin;
-    t.dbname = serverSmsDb_;
+    t.dbname = onServer;
     conn.Engine = adodb::Dialect::Postgres().DriverName();
     conn.ConnectionString = t.ConnectionString();
     return;

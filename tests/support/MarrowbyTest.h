@@ -68,6 +68,10 @@ class MarrowbyTest : public ::testing::Test {
   // SmsDb... settings at it, as an installation with a hosted SMS server has
   // them; Query(..., "sms") follows. On the embedded engine it stays the file.
   void PutSmsDatabaseOnServer();
+  // The same for the vendor's central database (Query(..., "central")
+  // follows). Its port is fixed in the program, so the test server's socket
+  // is also given that port's name.
+  void PutCentralDatabaseOnServer();
 
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);
@@ -85,6 +89,11 @@ class MarrowbyTest : public ::testing::Test {
   QByteArray oldHome_;
   QString serverDb_;  // this test's database on the server
   QString serverSmsDb_;  // its SMS database there, when the test asked for one
+  QString serverCentralDb_;  // and its central database
+  // Makes this test's database of `kind` on the server, named after the
+  // tenant's with `suffix`, and points the settings `prefix`Host, Port,
+  // Name, User and Password at it; gives its name.
+  QString PutVendorDatabaseOnServer(database::Kind kind, const QString& suffix, const QString& prefix);
   void ConnectKind(adodb::Connection& conn, const QString& kind) const;
 };
 

@@ -11,7 +11,7 @@
 
 namespace database::customers {
 
-// IX_RentOrder_Owed indexes this very expression for the arrears list: a
+// IX_RentOrder_Owed_Sums indexes this very expression for the arrears list: a
 // change to it goes with a new index.
 QString OrderOwedSql(const QString& a) {
   return QStringLiteral(

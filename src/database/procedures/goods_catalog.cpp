@@ -291,12 +291,19 @@ void CatalogTexts::Append(QByteArrayView utf8, bool null) {
     length_.push_back(0);
     return;
   }
-  const qsizetype at = buffer_.size();
-  char16_t* out = Grow(utf8.size());
-  QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const qsizetype n = reinterpret_cast<char16_t*>(decode.appendToBuffer(reinterpret_cast<QChar*>(out), utf8)) - out;
+  const qsizetype at = used_, size = utf8.size();
+  char16_t* out = Grow(size);
+  const char* in = utf8.data();
+  // Goods numbers, serials and bar codes are mostly ASCII: widened byte by byte.
+  unsigned char high = 0;
+  for (qsizetype i = 0; i < size; ++i) high |= static_cast<unsigned char>(in[i]);
+  qsizetype n = size;
+  if (high < 0x80)
+    for (qsizetype i = 0; i < size; ++i) out[i] = char16_t(static_cast<unsigned char>(in[i]));
+  else
+    n = reinterpret_cast<char16_t*>(decode_.appendToBuffer(reinterpret_cast<QChar*>(out), utf8)) - out;
   out[n] = u'\0';
-  buffer_.resize(at + n + 1);
+  used_ = at + n + 1;
   start_.push_back(at);
   length_.push_back(qint32(n));
 }
@@ -307,22 +314,22 @@ void CatalogTexts::Append(const QVariant& value) {
     return;
   }
   const QString text = value.toString();
-  const qsizetype at = buffer_.size();
+  const qsizetype at = used_;
   char16_t* out = Grow(text.size());
   std::copy(text.cbegin(), text.cend(), reinterpret_cast<QChar*>(out));
   out[text.size()] = u'\0';
+  used_ = at + text.size() + 1;
   start_.push_back(at);
   length_.push_back(qint32(text.size()));
 }
 
-// Room for `units` more and their NUL at the end of the buffer, its size
-// grown to hold them; the caller shrinks it to what it wrote.
+// Room for `units` more and their NUL after what is written. The buffer's
+// size is what it can hold, resized only when it doubles: a reserve of just
+// what is needed would copy it each time.
 char16_t* CatalogTexts::Grow(qsizetype units) {
-  const qsizetype at = buffer_.size(), need = at + units + 1;
-  // Doubled: a reserve of just what is needed would copy the buffer each time.
-  if (need > buffer_.capacity()) buffer_.reserve(std::max(need, 2 * buffer_.capacity() + 4096));
-  buffer_.resize(need);
-  return reinterpret_cast<char16_t*>(buffer_.data()) + at;
+  const qsizetype need = used_ + units + 1;
+  if (need > buffer_.size()) buffer_.resize(std::max(need, 2 * buffer_.size() + 4096));
+  return reinterpret_cast<char16_t*>(buffer_.data()) + used_;
 }
 
 QVariant CatalogTexts::Value(qsizetype item) const {

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVariant>
 #include <array>
@@ -34,7 +35,9 @@ class CatalogTexts {
 
  private:
   char16_t* Grow(qsizetype units);
-  QString buffer_;
+  QString buffer_;    // written up to used_; its size is what it can hold
+  qsizetype used_ = 0;
+  QStringDecoder decode_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
   std::vector<qsizetype> start_;  // -1 for NULL
   std::vector<qint32> length_;
 };

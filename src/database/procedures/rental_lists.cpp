@@ -20,7 +20,9 @@
 //   texts; 11-18 pairs of E_Dt, OutDt, InDt, EditDt; 19 the tab: 0 orders out,
 //   being returned or completed ("1" to "3"), 1 out ("1"), 2 back but not yet
 //   settled ("2"), 3 completed ("3"); 20-27 as 22-29 above with OutShip for the
-//   delivery method; 28 OutAgentCd, the return branch; 29 the date format.
+//   delivery method; 28 OutAgentCd, the return branch; 29 the date format;
+//   then @FirstRow and @LastRow (from 1) of the page, every row when @LastRow
+//   is NULL. sGet_RentOrderCnt counts the tab's orders over the same 29.
 //
 // Client variant (on RentOrder, reservations only): awaiting approval is
 // RStatus "0" with no ApproveCd; awaiting dispatch is RStatus "0" with an
@@ -409,10 +411,21 @@ void ContractList(ProcContext& ctx) {
       QStringLiteral("O.EditDt"),
       QStringLiteral("C.MailAddr"),
   };
-  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() +
-                             Where(f, ContractTab(tab)) +
-                             QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey"),
-                         f.params);
+  // The key last, so that a page's rows stay put between pages. A page's
+  // orders are chosen and sorted without the names, which are joined to those
+  // rows only.
+  const QString order = QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey");
+  QString where = Where(f, ContractTab(tab));
+  QVariantList params = f.params;
+  if (!ctx.IsNull(QStringLiteral("@LastRow"))) {
+    const qint64 first = qMax<qint64>(1, ctx.Int(QStringLiteral("@FirstRow")));
+    const qint64 last = ctx.Int(QStringLiteral("@LastRow"));
+    where = QStringLiteral(" WHERE O.RentKey IN (SELECT O.RentKey FROM RentOrder O") + Joins(f) + where + order +
+            QStringLiteral(" LIMIT ? OFFSET ?)");
+    params << qMax<qint64>(0, last - first + 1) << first - 1;
+  }
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() + where + order,
+                         params);
   const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
   for (QVariantList& row : ctx.result.rows) {
     const QString start = row[12].toString(), end = row[10].toString();
@@ -484,9 +497,17 @@ const bool kRentalListProcedures = [] {
                               [](ProcContext& ctx) { ReservationList(ctx, false); });
   database::RegisterProcedure(QStringLiteral("sR_OrderCorlin"), Names(31),
                               [](ProcContext& ctx) { ReservationList(ctx, true); });
-  database::RegisterProcedure(QStringLiteral("sR_RentOrder"), Names(29), [](ProcContext& ctx) { ContractList(ctx); });
-  database::RegisterProcedure(QStringLiteral("sR_RentOrderCorlin"), Names(29),
+  const QStringList contract = Names(29, {QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")});
+  database::RegisterProcedure(QStringLiteral("sR_RentOrder"), contract, [](ProcContext& ctx) { ContractList(ctx); });
+  database::RegisterProcedure(QStringLiteral("sR_RentOrderCorlin"), contract,
                               [](ProcContext& ctx) { ContractList(ctx); });
+  // The orders of the contract list's tab, for its pages when the counters
+  // are not read.
+  database::RegisterProcedure(QStringLiteral("sGet_RentOrderCnt"), Names(29), [](ProcContext& ctx) {
+    const Filter f = ContractFilter(ctx);
+    const int tab = int(ctx.Int(QStringLiteral("@P19")));
+    ctx.result = Counters(ctx, {Count(f, ContractTab(tab), {}, QStringLiteral("Cnt"))});
+  });
 
   // The reservation list's counters, within the branch that took the order
   // (@AgentCd, NULL for all): reservations and cancellations in all; taken

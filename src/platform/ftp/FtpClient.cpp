@@ -38,7 +38,17 @@ long ErrorNumber(CURLcode code) {
   return kErrorBase + (code == CURLE_REMOTE_FILE_NOT_FOUND ? CURLE_FTP_COULDNT_RETR_FILE : code);
 }
 
-QString ErrorText(CURLcode code, const char* detail) {
+// The server's reply to a refused STOR tells a full store and a refused name apart.
+QString UploadRefusalText(long reply) {
+  switch (reply) {
+    case 452:
+    case 552: return QStringLiteral("FTP 서버의 저장 공간이 부족하여 파일을 저장하지 못했습니다.");
+    case 553: return QStringLiteral("FTP 서버가 이 파일 이름으로 저장하는 것을 거부하였습니다.");
+    default: return QStringLiteral("FTP 서버가 파일 저장을 거부하였습니다.");
+  }
+}
+
+QString ErrorText(CURLcode code, const char* detail, long reply) {
   QString what;
   switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST: what = QStringLiteral("FTP 서버 주소를 찾을 수 없습니다."); break;
@@ -47,8 +57,13 @@ QString ErrorText(CURLcode code, const char* detail) {
     case CURLE_OPERATION_TIMEDOUT: what = QStringLiteral("FTP 서버의 응답 시간이 초과되었습니다."); break;
     case CURLE_REMOTE_ACCESS_DENIED: what = QStringLiteral("FTP 서버의 해당 폴더로 이동할 수 없습니다."); break;
     case CURLE_QUOTE_ERROR: what = QStringLiteral("FTP 서버가 요청을 거부하였습니다."); break;
-    case CURLE_UPLOAD_FAILED: what = QStringLiteral("FTP 서버가 파일 저장을 거부하였습니다."); break;
+    case CURLE_UPLOAD_FAILED: what = UploadRefusalText(reply); break;
     case CURLE_ABORTED_BY_CALLBACK: what = QStringLiteral("FTP 파일 전송이 중단되었습니다."); break;
+    // A server whose disk fills up mid-file closes the data connection, or
+    // answers the end of the file with no success.
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: what = QStringLiteral("FTP 서버와의 연결이 전송 중에 끊어졌습니다."); break;
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_REMOTE_FILE_NOT_FOUND: what = QStringLiteral("FTP 서버에 해당 파일이 없습니다."); break;
     default: what = QString::fromUtf8(curl_easy_strerror(code)); break;
@@ -298,11 +313,13 @@ void FtpClient::Run(const Request& r) {
 
   state_ = kStateBusy;
   const CURLcode rc = curl_easy_perform(curl_);
+  long reply = 0;
+  if (rc != CURLE_OK) curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &reply);
   curl_slist_free_all(commands);
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, nullptr);
   if (dropWhenDone_ || (rc != CURLE_OK && LosesConnection(rc))) Drop();
   else state_ = kStateConnected;
-  if (rc != CURLE_OK) throw FtpError(ErrorNumber(rc), ErrorText(rc, detail));
+  if (rc != CURLE_OK) throw FtpError(ErrorNumber(rc), ErrorText(rc, detail, reply));
 }
 
 // --- folders and files ----------------------------------------------------------

@@ -55,6 +55,17 @@ bool IsElementName(const QString& name) {
   return xml.isEndElement() && !xml.hasError();
 }
 
+// XML 1.0 holds no control character but tab, line feed and carriage
+// return, and neither U+FFFE nor U+FFFF. (A lone surrogate goes as U+FFFD,
+// as everywhere the text is written in UTF-8.)
+qsizetype FirstCharacterXmlCannotCarry(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if ((c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF) return i;
+  }
+  return -1;
+}
+
 Fault MakeFault(const QString& code, const QString& text, const QString& detail) { return Fault{code, text, detail}; }
 
 struct SoapReplyBuffer {
@@ -373,9 +384,13 @@ bool Client::Request(const QString& url, const QByteArray* body, const QByteArra
   }
   if (rc != CURLE_OK) {
     const QString why = QString::fromUtf8(curlError[0] ? curlError : curl_easy_strerror(rc));
-    fault_ = rc == CURLE_OPERATION_TIMEDOUT
-                 ? MakeFault(QStringLiteral("Transport"), QStringLiteral("서비스의 응답 시간이 초과되었습니다."), why)
-                 : MakeFault(QStringLiteral("Transport"), QStringLiteral("서비스에 연결할 수 없습니다."), why);
+    // Reached, but the connection closed before the reply was whole: the
+    // service may have taken the request.
+    const bool cut = rc == CURLE_GOT_NOTHING || rc == CURLE_PARTIAL_FILE || rc == CURLE_RECV_ERROR;
+    const QString text = rc == CURLE_OPERATION_TIMEDOUT ? QStringLiteral("서비스의 응답 시간이 초과되었습니다.")
+                         : cut ? QStringLiteral("서비스가 응답을 마치기 전에 연결이 끊어졌습니다.")
+                               : QStringLiteral("서비스에 연결할 수 없습니다.");
+    fault_ = MakeFault(QStringLiteral("Transport"), text, why);
     fault_.noAnswer = true;
     fault_.timedOut = rc == CURLE_OPERATION_TIMEDOUT;
     return false;
@@ -424,6 +439,16 @@ bool Client::Call(const QString& operation, const QStringList& args, QString& re
   if (it->arguments.size() != args.size()) {
     fault_ = MakeFault(QStringLiteral("Client"), QStringLiteral("작업의 인수 개수가 서비스 설명과 다릅니다."),
                        QStringLiteral("%1: %2 / %3").arg(operation).arg(args.size()).arg(it->arguments.size()));
+    return false;
+  }
+  for (int i = 0; i < args.size(); ++i) {
+    const qsizetype bad = FirstCharacterXmlCannotCarry(args[i]);
+    if (bad < 0) continue;
+    // The envelope would leave it out, and the service get another text.
+    fault_ = MakeFault(QStringLiteral("Client"), QStringLiteral("서비스로 보낼 수 없는 문자가 있습니다."),
+                       QStringLiteral("%1: %2, U+%3")
+                           .arg(operation, it->arguments.value(i))
+                           .arg(args[i].at(bad).unicode(), 4, 16, QLatin1Char('0')));
     return false;
   }
   const QByteArray envelope = BuildEnvelope(*it, args);

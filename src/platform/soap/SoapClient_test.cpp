@@ -137,6 +137,16 @@ TEST(SoapClientTest, SendsTheArgumentsInOrderAndReturnsTheText) {
   EXPECT_FALSE(client.Call(QStringLiteral("DeleteSMS"), {QStringLiteral("x")}, answer));
   EXPECT_FALSE(client.Call(QStringLiteral("NoSuch"), {}, answer));
   EXPECT_EQ(service.Calls().size(), 1);
+  // Nor a text XML cannot hold: the envelope would drop the character and
+  // the service get another text than the caller logs.
+  for (const QChar bad : {QChar(0x01), QChar(0x1B), QChar(0xFFFF)}) {
+    SCOPED_TRACE(int(bad.unicode()));
+    EXPECT_FALSE(client.Call(QStringLiteral("SendSMS"), SendArgs(QStringLiteral("a") + bad + u'b'), answer));
+    EXPECT_EQ(client.LastFault().string, QStringLiteral("서비스로 보낼 수 없는 문자가 있습니다."));
+    EXPECT_TRUE(client.LastFault().detail.startsWith(QStringLiteral("SendSMS: Message, U+"))) << client.LastFault().detail.toStdString();
+    EXPECT_FALSE(client.LastFault().noAnswer);
+  }
+  EXPECT_EQ(service.Calls().size(), 1);
 }
 
 TEST(SoapClientTest, FaultsTimeOutsAndDeadPortsAreFailuresWithTextAndDetail) {

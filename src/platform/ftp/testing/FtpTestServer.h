@@ -39,7 +39,9 @@ class FtpTestServer {
                     {QStringLiteral("password"), password},
                     {QStringLiteral("root"), Root()},
                     {QStringLiteral("host"), host},
-                    {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))}};
+                    {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))},
+                    {QStringLiteral("refusal"), dir_.filePath(QStringLiteral("refusal.txt"))},
+                    {QStringLiteral("full"), dir_.filePath(QStringLiteral("full.txt"))}};
     process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
     port_ = process_.WaitForPort(
         QStringLiteral("the FTP test server (is python3-pyftpdlib installed? run scripts/install-deps)"));
@@ -69,12 +71,28 @@ class FtpTestServer {
     return n;
   }
 
+  // From now on every STOR is answered with `reply` ("552 ..." of a full
+  // store, "553 ..." of a refused name) and nothing is stored; an empty
+  // reply stores again.
+  void RefuseStores(const QByteArray& reply) {
+    QFile f(dir_.filePath(QStringLiteral("refusal.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(reply);
+  }
+
+  // From now on the store's disk fills up after `bytes` of each file sent:
+  // the server itself answers as it does when its disk is full. -1 ends it.
+  void FillStoreAfter(qint64 bytes) {
+    QFile f(dir_.filePath(QStringLiteral("full.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QByteArray::number(bytes));
+  }
+
   void Stop() { process_.Stop(); }
 
  private:
   static constexpr const char* kScript = R"PY(
-import json, logging, os, sys, threading
+import errno, json, logging, os, sys, threading
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 cfg = json.loads(sys.stdin.readline())
@@ -84,6 +102,39 @@ class Handler(FTPHandler):
     def pre_process_command(self, line, cmd, arg):
         log.write(('PASS ***' if cmd == 'PASS' else line) + '\n')
         return super().pre_process_command(line, cmd, arg)
+    def ftp_STOR(self, file, mode='w'):
+        try:
+            with open(cfg['refusal'], encoding='utf-8') as f:
+                reply = f.read().strip()
+        except FileNotFoundError:
+            reply = ''
+        if reply:
+            self.respond(reply)
+            return None
+        return super().ftp_STOR(file, mode)
+class FullFile:
+    # A file on a disk that fills up after `left` bytes.
+    def __init__(self, f, left):
+        self._f, self._left = f, left
+    def write(self, data):
+        if len(data) > self._left:
+            self._f.write(data[:self._left])
+            self._left = 0
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+        self._left -= len(data)
+        return self._f.write(data)
+    def __getattr__(self, name):
+        return getattr(self._f, name)
+class FillingFS(AbstractedFS):
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        try:
+            with open(cfg['full'], encoding='utf-8') as limit:
+                left = int(limit.read().strip() or -1)
+        except (FileNotFoundError, ValueError):
+            left = -1
+        return FullFile(f, left) if 'w' in mode and left >= 0 else f
+Handler.abstracted_fs = FillingFS
 auth = DummyAuthorizer()
 auth.add_user(cfg['user'], cfg['password'], cfg['root'], perm='elradfmwMT')
 Handler.authorizer = auth

@@ -62,6 +62,11 @@ class SmsSoapTestService {
   static QJsonObject SoapFault(const QString& code, const QString& text, const QString& detail) {
     return {{QStringLiteral("fault"), QJsonArray{code, text, detail}}};
   }
+  // A reply that is no SOAP envelope (a proxy's page, say).
+  static QJsonObject Garbage(const QString& body) { return {{QStringLiteral("raw"), body}}; }
+  // A reply that promises its whole length and ends a third of the way, the
+  // connection closed.
+  static QJsonObject CutOff() { return {{QStringLiteral("cut"), true}}; }
   // The service ends at this call, answering nothing.
   static QJsonObject Stop() { return {{QStringLiteral("stop"), true}}; }
   void Script(const QList<QJsonObject>& answers) {
@@ -92,6 +97,7 @@ class SmsSoapTestService {
 
   static constexpr const char* kScript = R"PY(
 import json, logging, os, sys, threading, time
+import xml.etree.ElementTree as ET
 from wsgiref.simple_server import make_server, WSGIRequestHandler
 from spyne import Application, ServiceBase, Unicode, rpc
 from spyne.model.fault import Fault
@@ -102,22 +108,28 @@ cfg = json.loads(sys.stdin.readline())
 WSDL_PATH = '/SMSWS/webservice/xSMSWebService.wsdl'
 OK = 'return_value:True;result_code:0;result_msg:;unique_num:1;a:;b:;c:;error_code:;error_msg:'
 
-def answer(ctx, op, args):
+def record(op, args, action):
     with open(cfg['log'], 'a', encoding='utf-8') as log:
-        log.write(json.dumps({'op': op, 'args': ['' if a is None else a for a in args],
-                              'action': ctx.transport.req_env.get('HTTP_SOAPACTION', '')}) + '\n')
-    item = {'text': OK}
+        log.write(json.dumps({'op': op, 'args': ['' if a is None else a for a in args], 'action': action}) + '\n')
+
+def next_item(take=lambda item: True):
+    # The script's first answer, taken off it unless it is the last.
     try:
         with open(cfg['answers'], encoding='utf-8') as f:
             items = json.load(f)
-        if items:
-            item = items[0]
-            if len(items) > 1:
-                with open(cfg['answers'] + '.new', 'w', encoding='utf-8') as f:
-                    json.dump(items[1:], f)
-                os.replace(cfg['answers'] + '.new', cfg['answers'])
     except FileNotFoundError:
-        pass
+        return None
+    if not items or not take(items[0]):
+        return None
+    if len(items) > 1:
+        with open(cfg['answers'] + '.new', 'w', encoding='utf-8') as f:
+            json.dump(items[1:], f)
+        os.replace(cfg['answers'] + '.new', cfg['answers'])
+    return items[0]
+
+def answer(ctx, op, args):
+    record(op, args, ctx.transport.req_env.get('HTTP_SOAPACTION', ''))
+    item = next_item() or {'text': OK}
     if item.get('stop'):
         os._exit(0)
     if item.get('delay'):
@@ -143,7 +155,29 @@ app = Application([SmsService], tns='http://sms.test/SMSWS', in_protocol=Soap11(
                   out_protocol=Soap11())
 service = WsgiApplication(app)
 
+def broken_reply(environ, start_response, item):
+    # A reply no SOAP service gives: garbage, or one cut off mid-way.
+    body = environ['wsgi.input'].read(int(environ.get('CONTENT_LENGTH') or 0))
+    try:
+        call = next(iter(ET.fromstring(body).find('{http://schemas.xmlsoap.org/soap/envelope/}Body')))
+        record(call.tag.split('}')[-1], [c.text or '' for c in call], environ.get('HTTP_SOAPACTION', ''))
+    except Exception:
+        record('', [], environ.get('HTTP_SOAPACTION', ''))
+    if 'raw' in item:
+        start_response('200 OK', [('Content-Type', 'text/xml; charset=utf-8')])
+        return [item['raw'].encode('utf-8')]
+    whole = ('<?xml version="1.0"?><soap:Envelope xmlns:soap="http://schemas.xmlsoap.org/soap/envelope/">'
+             '<soap:Body><SendSMSResponse><SendSMSResult>' + OK + '</SendSMSResult></SendSMSResponse>'
+             '</soap:Body></soap:Envelope>').encode('utf-8')
+    # The length of the whole reply is promised, a third of it sent, and the connection closed.
+    start_response('200 OK', [('Content-Type', 'text/xml; charset=utf-8'), ('Content-Length', str(len(whole)))])
+    return [whole[:len(whole) // 3]]
+
 def route(environ, start_response):
+    if environ['REQUEST_METHOD'] == 'POST':
+        item = next_item(lambda i: 'raw' in i or 'cut' in i)
+        if item:
+            return broken_reply(environ, start_response, item)
     if environ['REQUEST_METHOD'] == 'GET':
         if environ.get('PATH_INFO') != WSDL_PATH:
             start_response('404 Not Found', [('Content-Type', 'text/plain')])
