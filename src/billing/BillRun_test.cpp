@@ -118,6 +118,12 @@ TEST_F(BillRunTest, TheRunWritesWhatBillingEachRentalAloneWrites) {
   ASSERT_TRUE(Run(run_));
   const QStringList byRun = Written();
   ASSERT_NE(byRun, before);
+  // The run recounts its orders' sales sums itself, and the comparison
+  // below covers them: the bills change the orders' rows and the day sums
+  // (not the paid days, which hold no unpaid bill).
+  for (const char* sales : {"salesordersums:", "salesdaysums:"})
+    EXPECT_NE(byRun.filter(QLatin1String(sales)), before.filter(QLatin1String(sales))) << sales;
+  EXPECT_TRUE(byRun.filter(QLatin1String("salesdaychange:")).isEmpty());
   // Taken back through the delete trigger, the orders are as they were.
   Exec("DELETE FROM OrderPayment WHERE ReqMonth = '202406'");
   ASSERT_TRUE(DBOpenConnection());
@@ -129,8 +135,8 @@ TEST_F(BillRunTest, TheRunWritesWhatBillingEachRentalAloneWrites) {
   EXPECT_EQ(Written(), byRun);
 }
 
-// A refused run whose transaction goes on leaves the trigger keeping the
-// sums of the payments written after it.
+// A refused run whose transaction goes on leaves the triggers keeping the
+// sums, and the sales sums, of the payments written after it.
 TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
   Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentCd = 'M180'");
   QList<database::billing::MonthCharge> charges;
@@ -146,6 +152,8 @@ TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PaymentSumsHeld").toInt(), 0);
   EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {run_[3].rentKey}).toLongLong(),
             run_[3].amount + 555);
+  EXPECT_EQ(Scalar("SELECT LastReqMonth FROM SalesOrderSums WHERE RentKey = ?", {run_[3].rentKey}).toString(),
+            QStringLiteral("202407"));
 }
 
 TEST_F(BillRunTest, AFaultInALaterHundredWritesNoBillOfTheRunAndNamesTheRental) {

@@ -372,6 +372,29 @@ struct ChargedOrder {
 // keeps the sums again for what the transaction writes next.
 void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
 
+// The sales sums of a step's orders counted afresh at once, as the per-row
+// recount counts one order: their day rows out, their rows read again from
+// the sums' views, their day rows back in, and the changes added to the day
+// sums (at once, or at the commit where the engine keeps them till then).
+// The keys are bound in a list: a subquery of keys would not reach into the
+// views' unions, which would then be read whole.
+void RecountSalesSums(ProcContext& ctx, const QVariantList& keys) {
+  const QString in = ChargeMarks(keys.size());
+  const QString dayRows =
+      QStringLiteral("INSERT INTO SalesDayChange SELECT (SELECT Txid FROM SalesChangeTxid), %1, R.* "
+                     "FROM SalesOrderDayRows R WHERE R.RentKey IN (%2)");
+  ctx.Exec(dayRows.arg(QStringLiteral("-1"), in), keys);
+  ctx.Exec(QStringLiteral("DELETE FROM SalesOrderPaidDays WHERE RentKey IN (%1)").arg(in), keys);
+  ctx.Exec(QStringLiteral("DELETE FROM SalesOrderSums WHERE RentKey IN (%1)").arg(in), keys);
+  ctx.Exec(QStringLiteral("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey IN (%1)").arg(in),
+           keys);
+  ctx.Exec(
+      QStringLiteral("INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource WHERE RentKey IN (%1)").arg(in),
+      keys);
+  ctx.Exec(dayRows.arg(QStringLiteral("1"), in), keys);
+  ctx.Exec(QStringLiteral("INSERT INTO SalesDayApply (Txid) VALUES (0)"));
+}
+
 }  // namespace
 
 void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
@@ -402,14 +425,17 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // A run of many bills holds the payment insert trigger and adds each
   // statement's bills to their orders' sums at once, as the trigger would
   // add them (a bill's amount to BilledAmt; the orders are held, so the
-  // rent is the one the insert read). A single bill goes by the trigger,
-  // and so does a run outside a transaction, where the hold would be
-  // committed on its own.
+  // rent is the one the insert read). The hold also keeps the sales sums
+  // from recounting an order per bill and again per billed amount: each
+  // step's orders are recounted together after its bills. A single bill
+  // goes by the triggers, and so does a run outside a transaction, where
+  // the hold would be committed on its own.
   const bool holdSums = charges.size() > 1 && conn.InTransaction();
   const QString sums = QStringLiteral("UPDATE RentOrder SET BilledAmt = BilledAmt + %1 WHERE RentKey IN (%2)")
                            .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));
   if (holdSums) ctx.Exec(QStringLiteral("INSERT INTO PaymentSumsHeld (Held) VALUES (1)"));
   QList<qint64> customers;
+  QVariantList unrecounted;  // a step's orders from its insert to their recount
   int written = 0;
   try {
     for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
@@ -434,8 +460,13 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
         customers << order->custCd;
       }
       // The rentals are held since the check: every one gets its bill.
+      if (holdSums) unrecounted = stepKeys;
       ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
-      if (holdSums) ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
+      if (holdSums) {
+        ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
+        RecountSalesSums(ctx, stepKeys);
+        unrecounted.clear();
+      }
       written += int(step.size());
       if (progress) progress(written);
     }
@@ -444,6 +475,12 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     // not stay held for the payments it writes next. (After a failed
     // statement on the server the transaction is lost, and the row with it.)
     if (holdSums) {
+      try {
+        // Bills written but not recounted yet are counted before the
+        // triggers take over again.
+        if (!unrecounted.isEmpty()) RecountSalesSums(ctx, unrecounted);
+      } catch (...) {
+      }
       try {
         ReleaseSums(ctx);
       } catch (...) {
