@@ -373,27 +373,28 @@ struct ChargedOrder {
 void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
 
 // The sales sums of a step's orders counted afresh at once, as the per-row
-// recount counts one order: their day rows out, their rows read again from
-// the sums' views, their day rows back in, and the changes added to the day
-// sums (at once, or at the commit where the engine keeps them till then).
-// The keys are bound in a list: a subquery of keys would not reach into the
-// views' unions, which would then be read whole.
-void RecountSalesSums(ProcContext& ctx, const QVariantList& keys) {
+// recount counts one order, for what a bill changes: the order's own row of
+// SalesOrderSums (its billed amount, its settlement months) and the day rows
+// taken from it. Its paid days stay as they are: an unpaid bill has none,
+// and the run changes no order's status or branch. The old day rows go into
+// SalesDayChange with sign -1, the new with +1, to be added to the day sums
+// by ApplySalesChanges. The keys are bound as a list: a subquery of keys
+// would not reach into the views' unions, which would then be read whole.
+void RecountSalesOrderRows(ProcContext& ctx, const QVariantList& keys) {
   const QString in = ChargeMarks(keys.size());
   const QString dayRows =
       QStringLiteral("INSERT INTO SalesDayChange SELECT (SELECT Txid FROM SalesChangeTxid), %1, R.* "
-                     "FROM SalesOrderDayRows R WHERE R.RentKey IN (%2)");
+                     "FROM SalesOrderDayRows R WHERE R.RentKey IN (%2) AND R.Basis IN ('E', 'S', 'P', 'M')");
   ctx.Exec(dayRows.arg(QStringLiteral("-1"), in), keys);
-  ctx.Exec(QStringLiteral("DELETE FROM SalesOrderPaidDays WHERE RentKey IN (%1)").arg(in), keys);
   ctx.Exec(QStringLiteral("DELETE FROM SalesOrderSums WHERE RentKey IN (%1)").arg(in), keys);
   ctx.Exec(QStringLiteral("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey IN (%1)").arg(in),
            keys);
-  ctx.Exec(
-      QStringLiteral("INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource WHERE RentKey IN (%1)").arg(in),
-      keys);
   ctx.Exec(dayRows.arg(QStringLiteral("1"), in), keys);
-  ctx.Exec(QStringLiteral("INSERT INTO SalesDayApply (Txid) VALUES (0)"));
 }
+
+// Adds the kept changes to the day sums, once for the run: at once, or at
+// the commit where the engine keeps them till then.
+void ApplySalesChanges(ProcContext& ctx) { ctx.Exec(QStringLiteral("INSERT INTO SalesDayApply (Txid) VALUES (0)")); }
 
 }  // namespace
 
@@ -427,7 +428,8 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // add them (a bill's amount to BilledAmt; the orders are held, so the
   // rent is the one the insert read). The hold also keeps the sales sums
   // from recounting an order per bill and again per billed amount: each
-  // step's orders are recounted together after its bills. A single bill
+  // step's orders are recounted together after its bills, and the changes
+  // added to the day sums once at the end. A single bill
   // goes by the triggers, and so does a run outside a transaction, where
   // the hold would be committed on its own.
   const bool holdSums = charges.size() > 1 && conn.InTransaction();
@@ -464,7 +466,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
       ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
       if (holdSums) {
         ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
-        RecountSalesSums(ctx, stepKeys);
+        RecountSalesOrderRows(ctx, stepKeys);
         unrecounted.clear();
       }
       written += int(step.size());
@@ -478,7 +480,8 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
       try {
         // Bills written but not recounted yet are counted before the
         // triggers take over again.
-        if (!unrecounted.isEmpty()) RecountSalesSums(ctx, unrecounted);
+        if (!unrecounted.isEmpty()) RecountSalesOrderRows(ctx, unrecounted);
+        ApplySalesChanges(ctx);
       } catch (...) {
       }
       try {
@@ -488,7 +491,10 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     }
     throw;
   }
-  if (holdSums) ReleaseSums(ctx);
+  if (holdSums) {
+    ApplySalesChanges(ctx);
+    ReleaseSums(ctx);
+  }
   RefreshTotals(ctx, customers);
 }
 
