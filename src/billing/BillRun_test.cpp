@@ -154,6 +154,12 @@ TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
             run_[3].amount + 555);
   EXPECT_EQ(Scalar("SELECT LastReqMonth FROM SalesOrderSums WHERE RentKey = ?", {run_[3].rentKey}).toString(),
             QStringLiteral("202407"));
+  // The first hundred's bills stay, and so do their sales sums, as a fresh
+  // count has them.
+  for (const char* fresh : {"SELECT COUNT(*) FROM (SELECT * FROM SalesDaySums EXCEPT SELECT * FROM SalesDaySumsSource) D",
+                            "SELECT COUNT(*) FROM (SELECT * FROM SalesDaySumsSource EXCEPT SELECT * FROM SalesDaySums) D",
+                            "SELECT COUNT(*) FROM (SELECT * FROM SalesOrderSums EXCEPT SELECT * FROM SalesOrderSumsSource) D"})
+    EXPECT_EQ(Scalar(fresh).toInt(), 0) << fresh;
 }
 
 TEST_F(BillRunTest, AFaultInALaterHundredWritesNoBillOfTheRunAndNamesTheRental) {

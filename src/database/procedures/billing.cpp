@@ -429,9 +429,9 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // rent is the one the insert read). The hold also keeps the sales sums
   // from recounting an order per bill and again per billed amount: each
   // step's orders are recounted together after its bills, and the changes
-  // added to the day sums once at the end. A single bill
-  // goes by the triggers, and so does a run outside a transaction, where
-  // the hold would be committed on its own.
+  // added to the day sums once at the end. A single bill goes by the
+  // triggers, and so does a run outside a transaction, where the hold
+  // would be committed on its own.
   const bool holdSums = charges.size() > 1 && conn.InTransaction();
   const QString sums = QStringLiteral("UPDATE RentOrder SET BilledAmt = BilledAmt + %1 WHERE RentKey IN (%2)")
                            .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));

@@ -57,3 +57,17 @@ CREATE TRIGGER TR_SalesDayApply INSTEAD OF INSERT ON SalesDayApply BEGIN
   DELETE FROM SalesDayChange;
   DELETE FROM SalesDaySums WHERE N = 0;
 END;
+
+-- The recount of one order adds its changes through the same statement.
+DROP TRIGGER TR_SalesRecount;
+CREATE TRIGGER TR_SalesRecount INSTEAD OF INSERT ON SalesRecount BEGIN
+  INSERT INTO SalesDayChange (Txid, Sign, RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
+  SELECT 0, -1, R.* FROM SalesOrderDayRows R WHERE R.RentKey = NEW.RentKey;
+  DELETE FROM SalesOrderPaidDays WHERE RentKey = NEW.RentKey;
+  DELETE FROM SalesOrderSums WHERE RentKey = NEW.RentKey;
+  INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey = NEW.RentKey;
+  INSERT INTO SalesOrderPaidDays SELECT * FROM SalesOrderPaidDaysSource WHERE RentKey = NEW.RentKey;
+  INSERT INTO SalesDayChange (Txid, Sign, RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)
+  SELECT 0, 1, R.* FROM SalesOrderDayRows R WHERE R.RentKey = NEW.RentKey;
+  INSERT INTO SalesDayApply (Txid) VALUES (0);
+END;
