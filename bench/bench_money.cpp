@@ -33,8 +33,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <vector>
 
 namespace {
 
@@ -70,9 +72,14 @@ void SearchAgain(benchmark::State& state) {
 }
 
 // The raw connection of the references, kept for the run as the program
-// keeps its pooled one.
+// keeps its pooled one, and committing as the layer's connections do (the
+// file's write-ahead log synced at a checkpoint, not at every commit).
 sqlite3* MoneyRaw() {
-  static sqlite3* db = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
+  static sqlite3* db = [] {
+    sqlite3* raw = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
+    sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return raw;
+  }();
   return db;
 }
 
@@ -299,6 +306,40 @@ const char* const kBillableWhere =
     "AND NOT EXISTS (SELECT 1 FROM OrderPayment B WHERE B.RentKey = R.RentKey AND B.ReqMonth = ?1 "
     "AND B.PayStatus IN ('0', '1'))";
 
+// Runs `sql` once with `keys` bound to its markers, in order.
+void MoneyExecKeys(const QByteArray& sql, const std::vector<qint64>& keys) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(MoneyRaw(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "bench_money: %s\n", sqlite3_errmsg(MoneyRaw()));
+    return;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) sqlite3_bind_int64(st, int(i) + 1, keys[i]);
+  if (sqlite3_step(st) != SQLITE_DONE) std::fprintf(stderr, "bench_money: %s\n", sqlite3_errmsg(MoneyRaw()));
+  sqlite3_finalize(st);
+}
+
+// The sales sums of the billed orders counted afresh by hand, a thousand
+// orders a statement (their keys bound as a list, which the engine carries
+// into the sums' views): each order's own row and the day rows taken from it
+// (an unpaid bill changes no paid day), the changes added to the day sums
+// once.
+void RecountBilledSalesByHand(const std::vector<qint64>& billed) {
+  constexpr size_t kAtOnce = 1000;
+  for (size_t from = 0; from < billed.size(); from += kAtOnce) {
+    const std::vector<qint64> keys(billed.begin() + qsizetype(from),
+                                   billed.begin() + qsizetype(std::min(billed.size(), from + kAtOnce)));
+    QByteArray in("?");
+    for (size_t i = 1; i < keys.size(); ++i) in.append(",?");
+    const QByteArray where = " WHERE RentKey IN (" + in + ")";
+    const QByteArray own = where + " AND Basis IN ('E', 'S', 'P', 'M')";
+    MoneyExecKeys("INSERT INTO SalesDayChange SELECT 0, -1, * FROM SalesOrderDayRows" + own, keys);
+    MoneyExecKeys("DELETE FROM SalesOrderSums" + where, keys);
+    MoneyExecKeys("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource" + where, keys);
+    MoneyExecKeys("INSERT INTO SalesDayChange SELECT 0, 1, * FROM SalesOrderDayRows" + own, keys);
+  }
+  MoneyExec("INSERT INTO SalesDayApply (Txid) VALUES (0)");
+}
+
 void BM_BillGenerationHandWritten(benchmark::State& state) {
   const QByteArray month = ThisMonth();
   const QByteArray stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
@@ -317,6 +358,8 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
       "WHEN R.RType IN ('1', '2') THEN R.BilledAmt ELSE COALESCE(R.RentToTalAmt, 0) - R.NetPaidAmt END) "
       "FROM RentOrder R WHERE R.CustCd = Customer.CustCd), 0) "
       "WHERE CustCd IN (SELECT CustCd FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2)";
+  const char* billedKeys =
+      "SELECT RentKey FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2 ORDER BY RentKey";
   qint64 chars = 0, bills = 0;
   const QByteArray targetSql = targets.toUtf8(), billSql = bill.toUtf8();
   for (auto _ : state) {
@@ -325,7 +368,17 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
     state.ResumeTiming();
     MoneyRows(targetSql.constData(), {month}, &chars, [](sqlite3_stmt*) {});
     MoneyExec("BEGIN IMMEDIATE");
+    // The per-row sums of the bills are held; the orders' sums and sales
+    // sums are brought up to date by set, as the schema's hold expects.
+    MoneyExec("INSERT INTO PaymentSumsHeld (Held) VALUES (1)");
     MoneyExec(billSql.constData(), {month, stamp});
+    std::vector<qint64> billed;
+    MoneyRows(billedKeys, {month, stamp}, &chars, [&](sqlite3_stmt* st) { billed.push_back(sqlite3_column_int64(st, 0)); });
+    MoneyExec("UPDATE RentOrder SET BilledAmt = BilledAmt + COALESCE(RentAmt, 0) WHERE RentKey IN "
+              "(SELECT RentKey FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2)",
+              {month, stamp});
+    RecountBilledSalesByHand(billed);
+    MoneyExec("DELETE FROM PaymentSumsHeld");
     MoneyExec(totals, {month, stamp});
     MoneyExec("COMMIT");
     state.PauseTiming();
@@ -334,7 +387,9 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(chars);
   state.counters["bills"] = double(bills);
-  state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT and one UPDATE of the billed customers");
+  state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT with the per-row sums held, the orders' "
+                 "billed sums by one UPDATE, their sales sums recounted a thousand orders a statement, one UPDATE of "
+                 "the billed customers");
 }
 
 // --- the arrears list --------------------------------------------------------------------

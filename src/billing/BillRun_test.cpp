@@ -4,6 +4,8 @@
 #include "billing/BillRun.h"
 
 #include "core/DBConnect.h"
+#include "core/Globals.h"
+#include "database/procedures/billing.h"
 #include "database/procedures/customers.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -47,6 +49,30 @@ class BillRunTest : public MarrowbyTest {
         .toString();
   }
   qint64 Owed() { return Scalar("SELECT COALESCE(SUM(T_DelayAmt), 0) FROM Customer").toLongLong(); }
+  // Every row of every table, each table's rows sorted, without the
+  // payments' own keys: whatever a bill run writes or changes, directly or
+  // by a trigger.
+  QStringList Written() {
+    QStringList out;
+    const char* const tables =
+        TestOnPostgres() ? "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+                           "AND table_type = 'BASE TABLE' ORDER BY 1"
+                         : "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' ORDER BY 1";
+    for (const QVariantList& t : Query(tables).rows) {
+      const adodb::ResultData all = Query(QStringLiteral("SELECT * FROM %1").arg(t[0].toString()));
+      QStringList rows;
+      for (const QVariantList& row : all.rows) {
+        QStringList cells;
+        for (int c = 0; c < row.size(); ++c)
+          if (all.columns.value(c).compare(u"OrderPayID", Qt::CaseInsensitive) != 0)
+            cells << (row[c].isNull() ? QStringLiteral("-") : row[c].toString());
+        rows << cells.join(u'|');
+      }
+      rows.sort();
+      for (const QString& r : rows) out << t[0].toString().toLower() + u':' + r;
+    }
+    return out;
+  }
   QList<qint64> customers_;
   QList<billing::MonthBill> run_;
 };
@@ -72,6 +98,68 @@ TEST_F(BillRunTest, EveryBillIsWrittenForTheOrdersCustomerAndEachTotalAgrees) {
   ClearMessages();
   EXPECT_FALSE(Run(run_.mid(0, 1)));
   EXPECT_EQ(Bills(), QStringLiteral("%1/%1/%2").arg(kRentals).arg(all));
+}
+
+// The run holds the payment trigger and adds each hundred's bills to their
+// orders' sums itself: the rows come out as those of billing each rental
+// alone, where the trigger adds them, over orders already paid and billed.
+TEST_F(BillRunTest, TheRunWritesWhatBillingEachRentalAloneWrites) {
+  for (int i = 0; i < kRentals; i += 7) {
+    const qint64 key = run_[i].rentKey;
+    Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, PaidDt) "
+         "VALUES (?, ?, '1', '202405', 2, ?, NULL)", {key, customers_[i % kCustomers], 1000 + i});
+    Exec("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, PaidDt) "
+         "VALUES (?, ?, ?, '202405', 1, ?, '2024-05-09')", {key, customers_[i % kCustomers], i % 2 ? "0" : "2", 300 + i});
+  }
+  ASSERT_TRUE(DBOpenConnection());
+  database::customers::UpdateAllCustomerTotals(*gAdoConn);
+  DBCloseAll();
+  const QStringList before = Written();
+  ASSERT_TRUE(Run(run_));
+  const QStringList byRun = Written();
+  ASSERT_NE(byRun, before);
+  // The run recounts its orders' sales sums itself, and the comparison
+  // below covers them: the bills change the orders' rows and the day sums
+  // (not the paid days, which hold no unpaid bill).
+  for (const char* sales : {"salesordersums:", "salesdaysums:"})
+    EXPECT_NE(byRun.filter(QLatin1String(sales)), before.filter(QLatin1String(sales))) << sales;
+  EXPECT_TRUE(byRun.filter(QLatin1String("salesdaychange:")).isEmpty());
+  // Taken back through the delete trigger, the orders are as they were.
+  Exec("DELETE FROM OrderPayment WHERE ReqMonth = '202406'");
+  ASSERT_TRUE(DBOpenConnection());
+  database::customers::UpdateAllCustomerTotals(*gAdoConn);
+  ASSERT_EQ(Written(), before);
+  for (const billing::MonthBill& b : run_)
+    ASSERT_TRUE(DBExecute("EXEC sI_Charge ?, ?, ?, ?, ?", {b.rentKey, QVariant(), "202406", b.amount, 0}));
+  DBCloseAll();
+  EXPECT_EQ(Written(), byRun);
+}
+
+// A refused run whose transaction goes on leaves the triggers keeping the
+// sums, and the sales sums, of the payments written after it.
+TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
+  Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentCd = 'M180'");
+  QList<database::billing::MonthCharge> charges;
+  for (const billing::MonthBill& b : run_) charges.append({b.rentKey, b.amount});
+  ASSERT_TRUE(DBOpenConnection());
+  gAdoConn->BeginTrans();
+  EXPECT_THROW(database::billing::WriteMonthCharges(*gAdoConn, "202406", charges, 0), adodb::DbError);
+  gAdoConn->Execute("INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt) "
+                    "VALUES (?, ?, '1', '202407', 2, 555)",
+                    {run_[3].rentKey, customers_[3]});
+  gAdoConn->CommitTrans();
+  DBCloseAll();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM PaymentSumsHeld").toInt(), 0);
+  EXPECT_EQ(Scalar("SELECT BilledAmt FROM RentOrder WHERE RentKey = ?", {run_[3].rentKey}).toLongLong(),
+            run_[3].amount + 555);
+  EXPECT_EQ(Scalar("SELECT LastReqMonth FROM SalesOrderSums WHERE RentKey = ?", {run_[3].rentKey}).toString(),
+            QStringLiteral("202407"));
+  // The first hundred's bills stay, and so do their sales sums, as a fresh
+  // count has them.
+  for (const char* fresh : {"SELECT COUNT(*) FROM (SELECT * FROM SalesDaySums EXCEPT SELECT * FROM SalesDaySumsSource) D",
+                            "SELECT COUNT(*) FROM (SELECT * FROM SalesDaySumsSource EXCEPT SELECT * FROM SalesDaySums) D",
+                            "SELECT COUNT(*) FROM (SELECT * FROM SalesOrderSums EXCEPT SELECT * FROM SalesOrderSumsSource) D"})
+    EXPECT_EQ(Scalar(fresh).toInt(), 0) << fresh;
 }
 
 TEST_F(BillRunTest, AFaultInALaterHundredWritesNoBillOfTheRunAndNamesTheRental) {

@@ -170,12 +170,10 @@ void dlgUpdatePay_Target::LoadBillTargets() {
   SetMousePointer(vbHourglass);
   DataLoading->show();
   DataLoading->repaint();
-  const bool opened = DBOpenRecordset(QStringLiteral("EXEC sGet_ChareTarget ?"), {BillingMonth()});
-  if (opened) {
+  // The targets go into the grid as they are read, without a recordset.
+  if (DBFillGrid(fpSpread, QStringLiteral("EXEC sGet_ChareTarget ?"), {BillingMonth()})) {
     Spread* s = fpSpread;
-    const qint32 n = gAdoRs->RecordCount();
-    s->SetDataSource(gAdoRs->Data());
-    s->SetMaxRows(n);
+    const qint32 n = s->MaxRows();
     // Every row comes ticked.
     for (qint32 r = 1; r <= n; ++r) SetCellPicture(s, 2, r, ImgStatus[1]);
     ticked_ = n;

@@ -368,6 +368,34 @@ struct ChargedOrder {
   bool billable = false;
 };
 
+// Takes the run's row of PaymentSumsHeld out, so the payment insert trigger
+// keeps the sums again for what the transaction writes next.
+void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
+
+// The sales sums of a step's orders counted afresh at once, as the per-row
+// recount counts one order, for what a bill changes: the order's own row of
+// SalesOrderSums (its billed amount, its settlement months) and the day rows
+// taken from it. Its paid days stay as they are: an unpaid bill has none,
+// and the run changes no order's status or branch. The old day rows go into
+// SalesDayChange with sign -1, the new with +1, to be added to the day sums
+// by ApplySalesChanges. The keys are bound as a list: a subquery of keys
+// would not reach into the views' unions, which would then be read whole.
+void RecountSalesOrderRows(ProcContext& ctx, const QVariantList& keys) {
+  const QString in = ChargeMarks(keys.size());
+  const QString dayRows =
+      QStringLiteral("INSERT INTO SalesDayChange SELECT (SELECT Txid FROM SalesChangeTxid), %1, R.* "
+                     "FROM SalesOrderDayRows R WHERE R.RentKey IN (%2) AND R.Basis IN ('E', 'S', 'P', 'M')");
+  ctx.Exec(dayRows.arg(QStringLiteral("-1"), in), keys);
+  ctx.Exec(QStringLiteral("DELETE FROM SalesOrderSums WHERE RentKey IN (%1)").arg(in), keys);
+  ctx.Exec(QStringLiteral("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey IN (%1)").arg(in),
+           keys);
+  ctx.Exec(dayRows.arg(QStringLiteral("1"), in), keys);
+}
+
+// Adds the kept changes to the day sums, once for the run: at once, or at
+// the commit where the engine keeps them till then.
+void ApplySalesChanges(ProcContext& ctx) { ctx.Exec(QStringLiteral("INSERT INTO SalesDayApply (Txid) VALUES (0)")); }
+
 }  // namespace
 
 void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
@@ -386,42 +414,86 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // waits for the other while holding what the other needs.
   for (qsizetype i = 0; i < keys.size(); i += kChargeKeysAtOnce)
     conn.LockRows(QStringLiteral("RentOrder"), QStringLiteral("RentKey"), keys.mid(i, kChargeKeysAtOnce));
+  const QString bill = database::customers::MonthlyBillSql(QStringLiteral("R"));
   const QString check =
       QStringLiteral("SELECT R.RentKey, R.RentCd, R.CustCd, %1, CASE WHEN %2 THEN 1 ELSE 0 END FROM RentOrder R "
                      "WHERE R.RentKey IN (%3)")
-          .arg(database::customers::MonthlyBillSql(QStringLiteral("R")),
-               database::customers::BillableForMonthSql(QStringLiteral("R")));
+          .arg(bill, database::customers::BillableForMonthSql(QStringLiteral("R")));
   const QString insert = QStringLiteral(
       "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt) "
       "SELECT R.RentKey, NULLIF(R.CustCd, 0), '1', ?, ?, %1, ?, getdate() FROM RentOrder R WHERE R.RentKey IN (%2)")
-                             .arg(database::customers::MonthlyBillSql(QStringLiteral("R")));
+                             .arg(bill);
+  // A run of many bills holds the payment insert trigger and adds each
+  // statement's bills to their orders' sums at once, as the trigger would
+  // add them (a bill's amount to BilledAmt; the orders are held, so the
+  // rent is the one the insert read). The hold also keeps the sales sums
+  // from recounting an order per bill and again per billed amount: each
+  // step's orders are recounted together after its bills, and the changes
+  // added to the day sums once at the end. A single bill goes by the
+  // triggers, and so does a run outside a transaction, where the hold
+  // would be committed on its own.
+  const bool holdSums = charges.size() > 1 && conn.InTransaction();
+  const QString sums = QStringLiteral("UPDATE RentOrder SET BilledAmt = BilledAmt + %1 WHERE RentKey IN (%2)")
+                           .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));
+  if (holdSums) ctx.Exec(QStringLiteral("INSERT INTO PaymentSumsHeld (Held) VALUES (1)"));
   QList<qint64> customers;
+  QVariantList unrecounted;  // a step's orders from its insert to their recount
   int written = 0;
-  for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
-    if (step.isEmpty()) continue;
-    QVariantList params{billMonth, billMonth, billMonth}, stepKeys;
-    for (const MonthCharge& c : step) stepKeys << c.rentKey;
-    QHash<qint64, ChargedOrder> stored;
-    for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows)
-      stored.insert(r.value(0).toLongLong(), {r.value(1).toString(), KeyOf(r.value(2)), r.value(3).toLongLong(),
-                                              r.value(4).toInt() == 1});
-    // The first bill at fault, in the run's order, refuses the run.
-    for (const MonthCharge& c : step) {
-      const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
-      const auto order = stored.constFind(c.rentKey);
-      if (order == stored.constEnd()) ctx.Refuse(gone);
-      if (!order->billable)
-        ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
-                       .arg(order->rentCd));
-      if (order->rent != f.amount)
-        ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
-                       .arg(order->rentCd, QLocale(QLocale::English).toString(order->rent)));
-      customers << order->custCd;
+  try {
+    for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
+      if (step.isEmpty()) continue;
+      QVariantList params{billMonth, billMonth, billMonth}, stepKeys;
+      for (const MonthCharge& c : step) stepKeys << c.rentKey;
+      QHash<qint64, ChargedOrder> stored;
+      for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows)
+        stored.insert(r.value(0).toLongLong(), {r.value(1).toString(), KeyOf(r.value(2)), r.value(3).toLongLong(),
+                                                r.value(4).toInt() == 1});
+      // The first bill at fault, in the run's order, refuses the run.
+      for (const MonthCharge& c : step) {
+        const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
+        const auto order = stored.constFind(c.rentKey);
+        if (order == stored.constEnd()) ctx.Refuse(gone);
+        if (!order->billable)
+          ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1은(는) 해당 월의 청구대상이 아니거나 이미 청구되었습니다.")
+                         .arg(order->rentCd));
+        if (order->rent != f.amount)
+          ctx.Refuse(QStringLiteral("청구작성 : 계약번호 %1의 월 대여료가 조회 후 %2원으로 변경되었습니다. 다시 조회하여 주십시오.")
+                         .arg(order->rentCd, QLocale(QLocale::English).toString(order->rent)));
+        customers << order->custCd;
+      }
+      // The rentals are held since the check: every one gets its bill.
+      if (holdSums) unrecounted = stepKeys;
+      ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
+      if (holdSums) {
+        ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
+        RecountSalesOrderRows(ctx, stepKeys);
+        unrecounted.clear();
+      }
+      written += int(step.size());
+      if (progress) progress(written);
     }
-    // The rentals are held since the check: every one gets its bill.
-    ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
-    written += int(step.size());
-    if (progress) progress(written);
+  } catch (...) {
+    // A refusal can be caught and the transaction go on: the trigger must
+    // not stay held for the payments it writes next. (After a failed
+    // statement on the server the transaction is lost, and the row with it.)
+    if (holdSums) {
+      try {
+        // Bills written but not recounted yet are counted before the
+        // triggers take over again.
+        if (!unrecounted.isEmpty()) RecountSalesOrderRows(ctx, unrecounted);
+        ApplySalesChanges(ctx);
+      } catch (...) {
+      }
+      try {
+        ReleaseSums(ctx);
+      } catch (...) {
+      }
+    }
+    throw;
+  }
+  if (holdSums) {
+    ApplySalesChanges(ctx);
+    ReleaseSums(ctx);
   }
   RefreshTotals(ctx, customers);
 }
