@@ -265,6 +265,10 @@ class MoneyKillTest : public MarrowbyTest {
       std::fprintf(stderr, "open after the kill: %s\n", qPrintable(e.Description()));
       return false;
     }
+    // One snapshot for every check: on the server the killed writer's
+    // session may still be committing (a COMMIT it sent just before the
+    // kill), and a check of two reads must not see half of it each.
+    c.BeginReadTrans();
     if (!TestOnPostgres()) {
       QSqlQuery q(c.Database());
       if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != "ok")
@@ -292,6 +296,7 @@ class MoneyKillTest : public MarrowbyTest {
                   {month, month, month})
               .rows.value(0).value(0).toInt();
     }
+    c.CommitTrans();
     c.Close();
     return true;
   }
