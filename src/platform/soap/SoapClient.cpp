@@ -301,6 +301,8 @@ bool ReadReply(const QByteArray& reply, QString& result, Fault& fault) {
         else if (part == QLatin1String("detail")) f.detail = text;
       }
       if (xml.hasError()) break;
+      // A blank code is still the service's fault: the caller shows a code.
+      if (f.code.isEmpty()) f.code = QStringLiteral("Server");
       fault = f;
       return false;
     }
