@@ -137,6 +137,14 @@ void MakeSMSTransport::NoteNotDone(const QString& name, const QString& number, b
   notDone_ << name + u' ' + number + (unanswered ? QStringLiteral(" (응답없음)") : QString());
 }
 
+bool MakeSMSTransport::NoteFailure(const QString& name, const QString& number) {
+  ++failure_;
+  const SmsCallEnd end = LastSmsCallEnd();
+  const bool ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
+  NoteNotDone(name, number, ended);
+  return ended;
+}
+
 void MakeSMSTransport::SendSMSList() {
   frmSMSMain* main = forms::Existing<frmSMSMain>();
   if (!main) return;
@@ -158,14 +166,10 @@ void MakeSMSTransport::SendSMSList() {
       if (QuorrelSendable(number)) {
         QString text = message;
         text.replace(QStringLiteral("[보내는사람]"), gAccountOrgNm).replace(QStringLiteral("[받는사람]"), name);
-        if (SendSMSWeb(name, number, callback, text, sendTime, {}, {}, {})) {
+        if (SendSMSWeb(name, number, callback, text, sendTime, {}, {}, {}))
           ++success_;
-        } else {
-          ++failure_;
-          const SmsCallEnd end = LastSmsCallEnd();
-          ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
-          NoteNotDone(name, number, ended);
-        }
+        else
+          ended = NoteFailure(name, number);
         ShowCounts();
       }
       // Only rows holding a number count as processed.
@@ -195,10 +199,7 @@ void MakeSMSTransport::CancelSMSList() {
                                 {})) {
           ++success_;
         } else {
-          ++failure_;
-          const SmsCallEnd end = LastSmsCallEnd();
-          ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
-          NoteNotDone(name, number, ended);
+          ended = NoteFailure(name, number);
         }
         ShowCounts();
       }
