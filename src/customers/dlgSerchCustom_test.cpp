@@ -74,6 +74,8 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
   AddCustomer("O'Brien", "900101-2234567", "010-9999-0000");
   AddCustomer("탈퇴고객", "700101-1234567", "010-1234-5678", "1");
   AddCustomer("100%렌탈", "", "");
+  Exec("INSERT INTO Customer (CustNm, HPhoneNo, TelNo, CustStatus, OK_SMS, OK_Mail, OK_Point) "
+       "VALUES ('전화고객', '01077778888', '02-555-1234', '0', '1', '1', '1')");
   forms::Get<dlgUpdateCounsel>().Load();
   Open("dlgUpdateCounsel", [&](dlgSerchCustom& d) {
     d.TxtSerch->setText("   ");
@@ -84,8 +86,12 @@ TEST_F(CustomerSearchTest, SearchMatchesNamesAndNumbersAsTyped) {
       const char* text;
       QStringList names;
     };
+    // The phones match by their digits, dashed or not on either side.
     for (const Case& c : {Case{"O'Brien", {"O'Brien"}}, Case{"8001011234567", {"홍길동"}},
-                          Case{"01012345678", {"홍길동"}}, Case{"%", {"100%렌탈"}}, Case{"_", {}}}) {
+                          Case{"01012345678", {"홍길동"}}, Case{"010-1234-5678", {"홍길동"}},
+                          Case{"010-7777-8888", {"전화고객"}}, Case{"01077778888", {"전화고객"}},
+                          Case{"02-555-1234", {"전화고객"}}, Case{"025551234", {"전화고객"}}, Case{"%", {"100%렌탈"}},
+                          Case{"_", {}}}) {
       d.TxtSerch->setText(QString::fromUtf8(c.text));
       d.BtnSerch_Click();
       QStringList names;

@@ -155,8 +155,9 @@ TEST_F(GoodSaleListTest, TheListShowsTheSalesOfTheFilterWithTheirCounters) {
     int field;
     const char* text;
     QList<qint64> count;
-  } searches[] = {{0, "%", {b}},      {1, "3334444", {b}}, {1, "9999-8888", {b}},
-                  {2, "상품C", {a}}, {3, "00001", {a}},     {5, "50%", {Keys(w).last()}}};
+  } searches[] = {{0, "%", {b}},          {1, "3334444", {b}},     {1, "02-333-4444", {b}},
+                  {1, "9999-8888", {b}},  {1, "01099998888", {b}}, {1, "010-9999-8888", {b}},
+                  {2, "상품C", {a}},     {3, "00001", {a}},       {5, "50%", {Keys(w).last()}}};
   for (const auto& c : searches) {
     Search(w, c.field, QString::fromUtf8(c.text));
     EXPECT_EQ(Keys(w), c.count) << c.text;

@@ -1,7 +1,6 @@
 #include "quorrel/QuorrelHistory.h"
 
 #include "core/DBConnect.h"
-#include "core/DecimalText.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
@@ -38,8 +37,6 @@ const QuorrelListColumn kQuorrelListColumns[10] = {{"", 7.5},        {"선택", 
                                                    {"실패코드", 7},  {"실패사유", 50}};
 // The columns the search text may look in, by the index of CbSerch.
 const char* const kQuorrelSearchColumns[3] = {"SendNm", "SendTelNo", "SMSContent"};
-
-QString QuorrelListCount(qint64 n) { return decimal::Decimal::FromInt(n).ToGrouped(false); }
 
 QString QuorrelStateText(const QString& status) {
   if (status == QLatin1String("0")) return QStringLiteral("예약중");
@@ -114,14 +111,7 @@ void LoadSendListWeb(frmSMSMain& w, const QString& year, const QDate& today) {
   s->SetDataSource(data);
   s->SetMaxCols(10);
   const int rows = s->MaxRows();
-  if (rows == 0) {
-    w.LblSendListCnt->setText(QStringLiteral("(검색된 전송내역이 없습니다.)"));
-    w.chkAll->setEnabled(false);
-  } else {
-    w.LblSendListCnt->setText(QStringLiteral("(총 : ") + QuorrelListCount(rows) + QStringLiteral("건이 검색되었습니다.)"));
-    w.chkAll->setEnabled(true);
-    w.chkAll->setChecked(false);
-  }
+  ShowSendListFound(w, rows);
   s->SetReDraw(false);
   for (int r = 1; r <= rows; ++r) {
     const bool open = GetCellText(s, 2, r).trimmed() != QLatin1String("2") && StillReserved(GetCellText(s, 7, r), today);

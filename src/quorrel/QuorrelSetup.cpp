@@ -36,9 +36,13 @@ const QuorrelSetupField kQuorrelSetupFields[5] = {{"아 이 디 :", "SMSID", 50}
                                                   {"회신번호 :", "SMSTelNo", 15},
                                                   {"회신명칭 :", "SMSOrgNm", 50}};
 
-// The field's name in the required-field message: its title without blanks and colon.
-QString QuorrelSetupFieldName(int i) {
-  return QString::fromUtf8(kQuorrelSetupFields[i].title).remove(u' ').remove(u':');
+// The five boxes, each required under its title without blanks and colon.
+QList<SmsAccountField> QuorrelAccountFields(const dlgSMSSetup& d) {
+  QList<SmsAccountField> fields;
+  for (int i = 0; i < 5; ++i)
+    fields.append({d.txtUpdate(i), QString::fromLatin1(kQuorrelSetupFields[i].column),
+                   QString::fromUtf8(kQuorrelSetupFields[i].title).remove(u' ').remove(u':')});
+  return fields;
 }
 
 }  // namespace
@@ -105,10 +109,9 @@ void dlgSMSSetup::Form_FirstActivate() {
   if (DBOpenRecordset(QStringLiteral("SELECT SMSID, SMSPWD, SMSDNS, SMSOrgNm, SMSTelNo, SMSAuto1, SMSAuto2 FROM SMSSetup "
                                      "ORDER BY SetupNo")) &&
       !gAdoRs->Eof()) {
-    for (int i = 0; i < 5; ++i) {
-      const QString v = gAdoRs->Text(QString::fromLatin1(kQuorrelSetupFields[i].column)).trimmed();
-      txtUpdate(i)->setText(i == 1 ? UnprotectSetupSecret(v) : v);
-    }
+    LoadSmsAccountFields(QuorrelAccountFields(*this), [this](const SmsAccountField& f, const QString& v) {
+      return f.box == txtUpdate(1) ? UnprotectSetupSecret(v) : v;
+    });
     ChkOption(0)->setChecked(gAdoRs->Text(QStringLiteral("SMSAuto1")).trimmed() == QLatin1String("1"));
     ChkOption(1)->setChecked(gAdoRs->Text(QStringLiteral("SMSAuto2")).trimmed() == QLatin1String("1"));
   }
@@ -121,8 +124,7 @@ void dlgSMSSetup::BtnFunc_Click(int index) {
     Unload();
     return;
   }
-  for (int i = 0; i < 5; ++i)
-    if (!CheckRequired(txtUpdate(i), QuorrelSetupFieldName(i))) return;
+  if (!CheckSmsAccountFields(QuorrelAccountFields(*this))) return;
   QVariantList values;
   for (int i = 0; i < 5; ++i) {
     const QString v = txtUpdate(i)->text().trimmed();

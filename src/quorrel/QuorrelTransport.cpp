@@ -6,7 +6,6 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
-#include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/FormFactoryOverride.h"
@@ -16,7 +15,6 @@
 #include "quorrel/QuorrelService.h"
 #include "quorrel/QuorrelSetup.h"
 #include "sms_sender/SendHistory.h"
-#include "sms_sender/SenderCombos.h"
 #include "sms_sender/SmsDialogFrame.h"
 #include "sms_sender/SmsSend.h"
 #include "sms_sender/frmSMSMain.h"
@@ -37,9 +35,6 @@ namespace quorrel {
 namespace {
 
 using namespace vb;
-
-// A reservation lies at least this far ahead of the clock.
-constexpr int kQuorrelMinLeadSeconds = 3 * 60;
 
 QString QuorrelCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped(false); }
 
@@ -103,33 +98,10 @@ void MakeSMSTransport::Form_Activate() {
 }
 
 void MakeSMSTransport::ChkTime_Click() {
-  if (gBusy) return;
-  const bool on = ChkTime->isChecked();
-  for (QWidget* w : {static_cast<QWidget*>(DTPicker1), static_cast<QWidget*>(CbTime), static_cast<QWidget*>(CbMintue)})
-    w->setEnabled(on);
-  if (!on) return;
-  // The lists are filled anew, so a second tick does not grow them; a
-  // proposal past midnight is a moment of the next day.
-  DTPicker1->SetDate(SetComboTime(CbTime, CbMintue).date());
+  if (!gBusy) ToggleSmsReservation(Body());
 }
 
-bool MakeSMSTransport::CheckReservation() {
-  if (!ChkTime->isChecked()) return true;
-  const QDate day = DTPicker1->Date();
-  const QString title = QStringLiteral("문자메세지 발송시간");
-  if (day < appclock::Today()) {
-    MsgBox(QStringLiteral("잘못된 일시선택입니다. 다시 선택하여 주십시오."), vbOKOnly + vbCritical, title);
-    DTPicker1->setFocus();
-    return false;
-  }
-  const QDateTime picked(day, QTime(CbTime->currentText().left(2).toInt(), CbMintue->currentText().left(2).toInt()));
-  if (appclock::Now().secsTo(picked) < kQuorrelMinLeadSeconds) {
-    MsgBox(QStringLiteral("보낼 시간을 현재시간으로 부터 3분 이후로 설정하여 주십시오. "), vbOKOnly + vbCritical, title);
-    CbMintue->setFocus();
-    return false;
-  }
-  return true;
-}
+bool MakeSMSTransport::CheckReservation() { return CheckSmsReservation(Body(), QStringLiteral("문자메세지 발송시간")); }
 
 QString MakeSMSTransport::ReservedMoment() const {
   if (!ChkTime->isChecked()) return QString();
@@ -137,12 +109,7 @@ QString MakeSMSTransport::ReservedMoment() const {
          CbMintue->currentText().left(2);
 }
 
-void MakeSMSTransport::ShowCounts() {
-  LblSendSMS(1)->setText(QuorrelCount(success_));
-  LblSendSMS(2)->setText(QuorrelCount(failure_));
-  LblSendSMS(1)->repaint();
-  LblSendSMS(2)->repaint();
-}
+void MakeSMSTransport::ShowCounts() { ShowSmsTransportCounts(Body(), success_, failure_, false); }
 
 void MakeSMSTransport::ShowProcessed(int processed) {
   lblStatus->setText((CancelMode() ? QStringLiteral("총 취소건수 : ") : QStringLiteral("총 발송건수 : ")) +
@@ -170,6 +137,14 @@ void MakeSMSTransport::NoteNotDone(const QString& name, const QString& number, b
   notDone_ << name + u' ' + number + (unanswered ? QStringLiteral(" (응답없음)") : QString());
 }
 
+bool MakeSMSTransport::NoteFailure(const QString& name, const QString& number) {
+  ++failure_;
+  const SmsCallEnd end = LastSmsCallEnd();
+  const bool ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
+  NoteNotDone(name, number, ended);
+  return ended;
+}
+
 void MakeSMSTransport::SendSMSList() {
   frmSMSMain* main = forms::Existing<frmSMSMain>();
   if (!main) return;
@@ -191,14 +166,10 @@ void MakeSMSTransport::SendSMSList() {
       if (QuorrelSendable(number)) {
         QString text = message;
         text.replace(QStringLiteral("[보내는사람]"), gAccountOrgNm).replace(QStringLiteral("[받는사람]"), name);
-        if (SendSMSWeb(name, number, callback, text, sendTime, {}, {}, {})) {
+        if (SendSMSWeb(name, number, callback, text, sendTime, {}, {}, {}))
           ++success_;
-        } else {
-          ++failure_;
-          const SmsCallEnd end = LastSmsCallEnd();
-          ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
-          NoteNotDone(name, number, ended);
-        }
+        else
+          ended = NoteFailure(name, number);
         ShowCounts();
       }
       // Only rows holding a number count as processed.
@@ -228,10 +199,7 @@ void MakeSMSTransport::CancelSMSList() {
                                 {})) {
           ++success_;
         } else {
-          ++failure_;
-          const SmsCallEnd end = LastSmsCallEnd();
-          ended = end == SmsCallEnd::NoAnswer || end == SmsCallEnd::TimedOut;
-          NoteNotDone(name, number, ended);
+          ended = NoteFailure(name, number);
         }
         ShowCounts();
       }

@@ -68,6 +68,9 @@ class MakeSMSTransport : public Form {
   void EndRun();
   // "name number", with " (응답없음)" when the service did not answer.
   void NoteNotDone(const QString& name, const QString& number, bool unanswered);
+  // A call that failed: counted and noted. True when the service stopped
+  // answering, so the rest are not tried.
+  bool NoteFailure(const QString& name, const QString& number);
 
   int success_ = 0, failure_ = 0;
   int activations_ = 0;

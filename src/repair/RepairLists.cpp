@@ -55,12 +55,14 @@ QString CaseListSql(const CaseFilter& f, QVariantList* params) {
       case 1: RepairContains(&conds, params, {QStringLiteral("C.CorpNm")}, f.text); break;
       case 2: RepairContains(&conds, params, {QStringLiteral("G.GoodNm")}, f.text); break;
       case 3: {
-        // Phones are stored with or without hyphens; only hyphens are ignored.
+        // Phones are stored with or without hyphens; only hyphens are ignored,
+        // and the customer's two are kept without them beside them.
         QString digits = f.text;
         digits.remove(u'-');
-        RepairContains(&conds, params,
-                       {QStringLiteral("REPLACE(C.TelNo, '-', '')"), QStringLiteral("REPLACE(C.HPhoneNo, '-', '')")},
-                       digits);
+        if (digits.isEmpty())
+          conds << QStringLiteral("(C.TelNo IS NOT NULL OR C.HPhoneNo IS NOT NULL)");  // hyphens alone: any number
+        else
+          RepairContains(&conds, params, {QStringLiteral("C.TelDigits"), QStringLiteral("C.HPhoneDigits")}, digits);
         break;
       }
       case 4: RepairContains(&conds, params, {QStringLiteral("C.Address1"), QStringLiteral("C.Address2")}, f.text); break;

@@ -158,6 +158,9 @@ TEST_F(RepairListTest, BadgesAndCountersFollowTheClock) {
 TEST_F(RepairListTest, TextSearchesTakeWildcardsAndHyphensLiterally) {
   const qint64 a = Add({.cust = 1});
   const qint64 b = Add({.cust = 2});
+  // Hyphens alone find the cases of customers with a number on file.
+  Exec("INSERT INTO Customer (CustCd, CustNm, HPhoneNo, TelNo) VALUES (3, '무번호', NULL, NULL)");
+  Add({.cust = 3});
   auto& w = OpenList();
   const struct {
     int field;
@@ -165,7 +168,8 @@ TEST_F(RepairListTest, TextSearchesTakeWildcardsAndHyphensLiterally) {
     QList<qint64> keys;
   } cases[] = {
       {3, "01012345678", {a}},     {3, "010-1234-5678", {a}}, {3, "555-12", {a}}, {3, "0102222-3333", {b}},
-      {3, "1234 5678", {}},        {0, "%", {}},              {0, "_", {b}},      {0, "고객", {b, a}},
+      {3, "1234 5678", {}},        {3, "-", {b, a}},          {0, "%", {}},       {0, "_", {b}},
+      {0, "고객", {b, a}},
       {1, "상사", {a}},            {5, "00002", {b}},
   };
   for (const auto& c : cases) {

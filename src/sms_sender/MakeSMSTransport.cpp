@@ -5,14 +5,12 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModVendorDb.h"
-#include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/WindowDrag.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
-#include "sms_sender/SenderCombos.h"
 #include "sms_sender/SmsDialogFrame.h"
 #include "sms_sender/SmsSend.h"
 #include "sms_sender/frmSMSMain.h"
@@ -36,13 +34,7 @@ namespace {
 
 using namespace vb;
 
-// A reservation lies at least this far ahead of the clock.
-constexpr int kSmsTransportMinLeadSeconds = 3 * 60;
-
 QString SmsTransportCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped(true); }
-
-// The first two characters of a combo's "HH시" / "MM분" item.
-int SmsTransportTwoDigits(const QComboBox* combo) { return combo->currentText().left(2).toInt(); }
 
 }  // namespace
 
@@ -94,34 +86,10 @@ void MakeSMSTransport::Form_Activate() {
 }
 
 void MakeSMSTransport::ChkTime_Click() {
-  if (gBusy) return;
-  const bool on = ChkTime->isChecked();
-  DTPicker1->setEnabled(on);
-  CbTime->setEnabled(on);
-  CbMintue->setEnabled(on);
-  if (!on) return;
-  // A proposal past midnight is a moment of the next day.
-  const QDateTime proposed = SetComboTime(CbTime, CbMintue);
-  DTPicker1->SetDate(proposed.date());
+  if (!gBusy) ToggleSmsReservation(Body());
 }
 
-bool MakeSMSTransport::CheckReservation() {
-  if (!ChkTime->isChecked()) return true;
-  const QDate day = DTPicker1->Date();
-  const QString title = QStringLiteral("문자메시지 발송시간");
-  if (day < appclock::Today()) {
-    MsgBox(QStringLiteral("잘못된 일시선택입니다. 다시 선택하여 주십시오."), vbOKOnly + vbCritical, title);
-    DTPicker1->setFocus();
-    return false;
-  }
-  const QDateTime picked(day, QTime(SmsTransportTwoDigits(CbTime), SmsTransportTwoDigits(CbMintue)));
-  if (appclock::Now().secsTo(picked) < kSmsTransportMinLeadSeconds) {
-    MsgBox(QStringLiteral("보낼 시간을 현재시간으로 부터 3분 이후로 설정하여 주십시오. "), vbOKOnly + vbCritical, title);
-    CbMintue->setFocus();
-    return false;
-  }
-  return true;
-}
+bool MakeSMSTransport::CheckReservation() { return CheckSmsReservation(Body(), QStringLiteral("문자메시지 발송시간")); }
 
 QString MakeSMSTransport::SendTimeText() const {
   if (!ChkTime->isChecked()) return QString();
@@ -129,10 +97,7 @@ QString MakeSMSTransport::SendTimeText() const {
          CbMintue->currentText().left(2);
 }
 
-void MakeSMSTransport::ShowCounts() {
-  LblSendSMS(1)->setText(SmsTransportCount(success_));
-  LblSendSMS(2)->setText(SmsTransportCount(failure_));
-}
+void MakeSMSTransport::ShowCounts() { ShowSmsTransportCounts(Body(), success_, failure_, true); }
 
 void MakeSMSTransport::BtnSendS_Click(int index) {
   if (gBusy) return;
@@ -225,8 +190,6 @@ SmsSendOutcome MakeSMSTransport::RunSend(const SmsWalk& walk) {
     if (painted.elapsed() < 100) return;
     show(now);
     lblStatus->repaint();
-    LblSendSMS(1)->repaint();
-    LblSendSMS(2)->repaint();
     PB->repaint();
     painted.restart();
   });

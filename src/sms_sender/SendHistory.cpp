@@ -64,6 +64,17 @@ void InitSendListGrid(Spread* s) {
   for (int c : {1, 4, 5, 10, 12, 13}) HideCol(s, c);
 }
 
+void ShowSendListFound(frmSMSMain& w, int rows) {
+  if (rows == 0) {
+    w.LblSendListCnt->setText(QStringLiteral("(검색된 전송내역이 없습니다.)"));
+    w.chkAll->setEnabled(false);
+  } else {
+    w.LblSendListCnt->setText(QStringLiteral("(총 : ") + SmsHistoryCount(rows) + QStringLiteral("건이 검색되었습니다.)"));
+    w.chkAll->setEnabled(true);
+    w.chkAll->setChecked(false);
+  }
+}
+
 void LoadSendList(frmSMSMain& w) {
   BusyGuard busy(&w);
   auto searchFor = [&](int kind) -> QVariant {
@@ -83,14 +94,7 @@ void LoadSendList(frmSMSMain& w) {
   const adodb::ResultData& data = gAdoRs->Data();
   s->SetDataSource(data);
   const int rows = s->MaxRows();
-  if (rows == 0) {
-    w.LblSendListCnt->setText(QStringLiteral("(검색된 전송내역이 없습니다.)"));
-    w.chkAll->setEnabled(false);
-  } else {
-    w.LblSendListCnt->setText(QStringLiteral("(총 : ") + SmsHistoryCount(rows) + QStringLiteral("건이 검색되었습니다.)"));
-    w.chkAll->setEnabled(true);
-    w.chkAll->setChecked(false);
-  }
+  ShowSendListFound(w, rows);
   s->SetReDraw(false);
   // The blank box is the column's own: only a row that can still be
   // cancelled gets a box of its own, which a month of sent rows spares.

@@ -12,6 +12,9 @@ void InitSendListGrid(Spread* grid);
 // Fills the list for the search bar's values; the caller opened the hosted
 // SMS database and closes it.
 void LoadSendList(frmSMSMain& w);
+// What a search of the list shows beside it: the count of rows found, and
+// the tick-all box disabled for none, enabled and cleared otherwise.
+void ShowSendListFound(frmSMSMain& w, int rows);
 // The picture of the row's column 2: 0 the empty box, 1 the ticked box, 2
 // anything else (no box, or the greyed one).
 int SmsHistoryTick(Spread* grid, int row);

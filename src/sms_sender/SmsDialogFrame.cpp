@@ -1,9 +1,12 @@
 #include "sms_sender/SmsDialogFrame.h"
 
+#include "core/DecimalText.h"
 #include "core/Globals.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/WindowDrag.h"
+#include "sms_sender/SenderCombos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,4 +97,42 @@ void ResetSmsTransportBody(const SmsTransportBody& body) {
   for (QWidget* w : {static_cast<QWidget*>(body.DTPicker1), static_cast<QWidget*>(body.CbTime),
                      static_cast<QWidget*>(body.CbMintue)})
     w->setEnabled(false);
+}
+
+int SmsTransportTwoDigits(const QComboBox* combo) { return combo->currentText().left(2).toInt(); }
+
+void ToggleSmsReservation(const SmsTransportBody& body) {
+  const bool on = body.ChkTime->isChecked();
+  for (QWidget* w : {static_cast<QWidget*>(body.DTPicker1), static_cast<QWidget*>(body.CbTime),
+                     static_cast<QWidget*>(body.CbMintue)})
+    w->setEnabled(on);
+  if (!on) return;
+  // A proposal past midnight is a moment of the next day.
+  body.DTPicker1->SetDate(SetComboTime(body.CbTime, body.CbMintue).date());
+}
+
+bool CheckSmsReservation(const SmsTransportBody& body, const QString& title) {
+  using namespace vb;
+  if (!body.ChkTime->isChecked()) return true;
+  const QDate day = body.DTPicker1->Date();
+  if (day < appclock::Today()) {
+    MsgBox(QStringLiteral("잘못된 일시선택입니다. 다시 선택하여 주십시오."), vbOKOnly + vbCritical, title);
+    body.DTPicker1->setFocus();
+    return false;
+  }
+  const QDateTime picked(day, QTime(SmsTransportTwoDigits(body.CbTime), SmsTransportTwoDigits(body.CbMintue)));
+  if (appclock::Now().secsTo(picked) < kSmsTransportMinLeadSeconds) {
+    MsgBox(QStringLiteral("보낼 시간을 현재시간으로 부터 3분 이후로 설정하여 주십시오. "), vbOKOnly + vbCritical, title);
+    body.CbMintue->setFocus();
+    return false;
+  }
+  return true;
+}
+
+void ShowSmsTransportCounts(const SmsTransportBody& body, int success, int failure, bool zeroAsEmpty) {
+  const int counts[] = {success, failure};
+  for (int i = 1; i <= 2; ++i) {
+    body.LblSendSMS(i)->setText(decimal::Decimal::FromInt(counts[i - 1]).ToGrouped(zeroAsEmpty));
+    body.LblSendSMS(i)->repaint();
+  }
 }

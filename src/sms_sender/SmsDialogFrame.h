@@ -40,3 +40,18 @@ QHBoxLayout* BuildSmsTransportBody(QWidget* form, QVBoxLayout* root, const QFont
 // What the send dialogs' load shows: no progress, today, one "00시" and one
 // "00분" item, the reservation off and its three boxes disabled.
 void ResetSmsTransportBody(const SmsTransportBody& body);
+
+// A reservation lies at least this far ahead of the clock.
+inline constexpr int kSmsTransportMinLeadSeconds = 3 * 60;
+// The first two characters of a combo's "HH시" / "MM분" item.
+int SmsTransportTwoDigits(const QComboBox* combo);
+// The reservation box was clicked: its three boxes follow it and, ticked,
+// propose the time SetComboTime gives (the lists filled anew) and its day.
+void ToggleSmsReservation(const SmsTransportBody& body);
+// Before a send: true without a reservation or with one at least
+// kSmsTransportMinLeadSeconds ahead. A past day or a moment too soon is
+// refused with its message under `title` and the focus on the box to mend.
+bool CheckSmsReservation(const SmsTransportBody& body, const QString& title);
+// The success and failure counters, grouped (0 as an empty text where
+// `zeroAsEmpty`), painted at once so a long walk shows them.
+void ShowSmsTransportCounts(const SmsTransportBody& body, int success, int failure, bool zeroAsEmpty);

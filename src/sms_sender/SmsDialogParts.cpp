@@ -1,6 +1,8 @@
 #include "sms_sender/SmsDialogParts.h"
 
+#include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ModFuncPublic.h"
 #include "platform/forms/Form.h"
 
 #include <QFrame>
@@ -48,5 +50,19 @@ bool SmsFieldArrowWalk(QLineEdit* box, int key, QWidget* before, QWidget* after)
     to = after;
   if (!to) return false;
   to->setFocus();
+  return true;
+}
+
+void LoadSmsAccountFields(const QList<SmsAccountField>& fields,
+                          const std::function<QString(const SmsAccountField&, const QString&)>& shown) {
+  for (const SmsAccountField& f : fields) {
+    const QString v = gAdoRs->Text(f.column).trimmed();
+    f.box->setText(shown ? shown(f, v) : v);
+  }
+}
+
+bool CheckSmsAccountFields(const QList<SmsAccountField>& fields) {
+  for (const SmsAccountField& f : fields)
+    if (!f.required.isEmpty() && !CheckRequired(f.box, f.required)) return false;
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include "platform/forms/ControlArray.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -22,3 +23,19 @@ void SmsDialogF12(Form* dialog, std::function<void()> press);
 // caret at the end (or over a selection) to `after`. True when the key moved
 // the focus; a null neighbour leaves the key to the box.
 bool SmsFieldArrowWalk(QLineEdit* box, int key, QWidget* before, QWidget* after);
+
+// One account field of the settings dialogs: its box, its column in the
+// account row, and its name in the required-field message (empty when the
+// field may stay empty).
+struct SmsAccountField {
+  QLineEdit* box;
+  QString column;
+  QString required;
+};
+// Fills the boxes from the current row of gAdoRs, each value trimmed and
+// then passed through `shown` where given (a sealed password opened).
+void LoadSmsAccountFields(const QList<SmsAccountField>& fields,
+                          const std::function<QString(const SmsAccountField&, const QString&)>& shown = {});
+// The save's check: the required fields in order, the first empty one
+// reported (CheckRequired) and false.
+bool CheckSmsAccountFields(const QList<SmsAccountField>& fields);

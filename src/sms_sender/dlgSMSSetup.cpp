@@ -23,6 +23,17 @@
 
 FORM_FACTORY(dlgSMSSetup);
 
+namespace {
+
+// The three boxes and their columns; the name and the number are required.
+QList<SmsAccountField> SmsSetupAccountFields(const dlgSMSSetup& d) {
+  return {{d.txtUpdate(1), QStringLiteral("CustNm"), QStringLiteral("회신명칭")},
+          {d.txtUpdate(2), QStringLiteral("TelNo"), QStringLiteral("회신번호")},
+          {d.txtUpdate(3), QStringLiteral("FaxNo"), QString()}};
+}
+
+}  // namespace
+
 dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
   SetCaption(QStringLiteral("문자메시지 환경설정"));
   setWindowFlag(Qt::FramelessWindowHint, true);
@@ -86,8 +97,7 @@ void dlgSMSSetup::Form_FirstActivate() {
                       {gOwnRegNo.trimmed()}) &&
       !gAdoRs->Eof()) {
     BusyGuard busy(this);  // the loaded values are shown as they are
-    const char* const columns[] = {"CustNm", "TelNo", "FaxNo"};
-    for (int i = 1; i <= 3; ++i) txtUpdate(i)->setText(gAdoRs->Text(QString::fromLatin1(columns[i - 1])).trimmed());
+    LoadSmsAccountFields(SmsSetupAccountFields(*this));
   }
   DBCloseAll();
 }
@@ -98,8 +108,7 @@ void dlgSMSSetup::BtnFunc_Click(int index) {
     Unload();
     return;
   }
-  if (!CheckRequired(txtUpdate(1), QStringLiteral("회신명칭"))) return;
-  if (!CheckRequired(txtUpdate(2), QStringLiteral("회신번호"))) return;
+  if (!CheckSmsAccountFields(SmsSetupAccountFields(*this))) return;
   auto valueOf = [this](int i) {
     const QString v = txtUpdate(i)->text().trimmed();
     return v.isEmpty() ? QVariant() : QVariant(v);

@@ -227,6 +227,31 @@ TEST_F(TaxPaymentSourceTest, PaymentsAreInvoicedOnce) {
   EXPECT_TRUE(again.IsLoaded());
 }
 
+// A buyer's two phones are found by their digits however either side writes
+// its dashes; a guarantor's number is its order's own.
+TEST_F(TaxPaymentSourceTest, CustomerPhonesMatchWithOrWithoutDashes) {
+  Exec("UPDATE Customer SET HPhoneNo = '010-1234-5678', TelNo = '0255512345' WHERE CustCd = 31");
+  Exec("UPDATE Customer SET HPhoneNo = '01099998888', TelNo = NULL WHERE CustCd = 32");
+  Exec("UPDATE RentOrder SET B_TelNo = '031-777-6666' WHERE RentKey = 81");
+  auto& t = forms::Get<dlgUpdateTaxTarget>();
+  t.pType = 0;
+  t.Load();
+  const struct {
+    const char* text;
+    QStringList ids;
+  } cases[] = {{"010-1234-5678", {"501", "503"}}, {"01012345678", {"501", "503"}}, {"1234-56", {"501", "503"}},
+               {"02-555-12345", {"501", "503"}}, {"0255512345", {"501", "503"}},  {"010-9999-8888", {"504"}},
+               {"01099998888", {"504"}},          {"0317776666", {"504"}},         {"5678-0255", {}}};
+  for (const auto& c : cases) {
+    t.TxtSerch->setText(QString::fromUtf8(c.text));
+    t.Sp_GetTaxTarget();
+    QStringList ids;
+    for (int r = 1; r <= t.fpSpread->MaxRows(); ++r) ids << GetCellText(t.fpSpread, 1, r);
+    EXPECT_EQ(ids, c.ids) << c.text;
+  }
+  t.Unload();
+}
+
 // A payment is split once, by the picker: 10,004 is 9,095 and 909, and the
 // save stores that, not 10% of 9,095 on top.
 TEST_F(TaxPaymentSourceTest, PaymentKeepsItsTotal) {

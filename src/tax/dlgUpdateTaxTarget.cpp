@@ -63,11 +63,17 @@ const GridColumn kTargetGoodColumns[kTargetGoodCols] = {
     {"영업소", 10, true, false, 0, 0},    {"비고사항", 40, false, false, 0, 0},
 };
 
-// Any of the columns, dashes removed, holds the text (whose dashes went too).
-QString TargetTextMatch(const QStringList& columns, QVariantList& args, const QString& text) {
+// Any of the columns, dashes removed, holds the text (whose dashes went too);
+// the `kept` columns already hold their numbers without dashes.
+QString TargetTextMatch(const QStringList& columns, QVariantList& args, const QString& text,
+                        const QStringList& kept = {}) {
   QStringList any;
   for (const QString& c : columns) {
     any << DBDialect().Contains(QStringLiteral("REPLACE(COALESCE(") + c + QStringLiteral(", ''), '-', '')"));
+    args << text;
+  }
+  for (const QString& c : kept) {
+    any << DBDialect().Contains(c);
     args << text;
   }
   return u'(' + any.join(QStringLiteral(" OR ")) + u')';
@@ -197,9 +203,8 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
     if (Payments()) {
       conds << QStringLiteral("COALESCE(P.PaidType, 0) <> 64");
       if (!text.isEmpty()) {
-        conds << TargetTextMatch({"C.CustNm", "C.CorpNm", "C.JuminNo", "O.B_CustNm", "O.B_TelNo", "C.TelNo",
-                                  "C.HPhoneNo"},
-                                 args, text);
+        conds << TargetTextMatch({"C.CustNm", "C.CorpNm", "C.JuminNo", "O.B_CustNm", "O.B_TelNo"}, args, text,
+                                 {"C.TelDigits", "C.HPhoneDigits"});
       } else if (pCustCd != 0) {
         // A buyer without a firm name: that customer's payments only.
         conds << QStringLiteral("P.CustCd = ?");

@@ -376,10 +376,12 @@ PROCEDURE(sR_Serch_Customer, "@SerchText", "@CustType") {
                   sql.Contains(QStringLiteral("COALESCE(C.CorpNm, '')")) + QStringLiteral(" OR ") +
                   sql.Contains(QStringLiteral("COALESCE(C.Address1, '') || ' ' || COALESCE(C.Address2, '')"));
   QVariantList args{text, text, text};
-  // A text of dashes only would match every number.
+  // A text of dashes only would match every number. The two phones are kept
+  // without their dashes beside them; the other numbers lose theirs here.
   if (!digits.isEmpty())
-    for (const char* column : {"C.JuminNo", "C.TelNo", "C.HPhoneNo", "C.FaxNo"}) {
-      where += QStringLiteral(" OR ") + sql.Contains(dashless.arg(QLatin1String(column)));
+    for (const QString& column : {dashless.arg(QStringLiteral("C.JuminNo")), QStringLiteral("C.TelDigits"),
+                                  QStringLiteral("C.HPhoneDigits"), dashless.arg(QStringLiteral("C.FaxNo"))}) {
+      where += QStringLiteral(" OR ") + sql.Contains(column);
       args << digits;
     }
   where += QStringLiteral(") AND C.CustStatus <> '1'");

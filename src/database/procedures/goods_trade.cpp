@@ -249,9 +249,7 @@ SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
     if (digits.isEmpty())
       f.conds << QStringLiteral("1 = 0");  // no number in it: no phone matches
     else
-      buyer({QStringLiteral("REPLACE(COALESCE(C.HPhoneNo, ''), '-', '')"),
-             QStringLiteral("REPLACE(COALESCE(C.TelNo, ''), '-', '')")},
-            digits);
+      buyer({QStringLiteral("C.HPhoneDigits"), QStringLiteral("C.TelDigits")}, digits);  // kept without dashes
   }
   if (const QString t = SaleListArg(ctx, 3); !t.isEmpty()) {
     f.conds << QStringLiteral("EXISTS (SELECT 1 FROM Sale_Sub L JOIN Good_Sub G ON G.GoodCd = L.SaleCd "
