@@ -1,9 +1,10 @@
-// The history picker's rental search (sR_Serch_Rent) on bench_gen's 500,000
-// orders over the default period (the first of this month a year ago to the
-// end of this month, about 55,000 rentals): by a customer's name, by a
-// customer's phone, and the whole period unfiltered, through the procedure
-// and the shared database layer, beside a hand-written query of the same rows
-// on the same connection.
+// The history picker's rental search on bench_gen's 500,000 orders over the
+// default period (the first of this month a year ago to the end of this
+// month, about 55,000 rentals): by a customer's name, by a customer's phone,
+// and the whole period unfiltered, as the picker shows it (its search into its
+// grid), beside a program written by hand for the same list: one prepared
+// statement on a raw connection, its rows' texts into a table model behind a
+// QTableView.
 //   bench_history [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; it is brought to the
@@ -11,13 +12,20 @@
 // of a search in a running program, whose pooled connection already holds its
 // page cache.
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
+#include "TextTableModel.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
 #include "platform/db/Dialect.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
+#include "statistics/dlgSerchRentList.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QDate>
+#include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -42,39 +50,36 @@ void Connect() {
   if (!DBOpenConnection()) DBOpenConnection();
 }
 
-qint64 CopyRows() {
-  qint64 sum = 0;
-  for (const auto& row : gAdoRs->Data().rows)
-    for (const QVariant& v : row) sum += v.toString().size();
-  return sum;
-}
-
-// field 0: none; 1 the name; 2 the phone.
+// field 0: none; 1 the name; 2 the phone: the picker's search bar, then its
+// search.
 void Ours(benchmark::State& state, int field) {
   Connect();
-  QVariantList args{field == 1 ? QVariant(g_name) : QVariant(), field == 2 ? QVariant(g_phone) : QVariant(),
-                    QVariant(), QVariant(), QVariant(), PeriodFrom(), PeriodTo(), QVariant()};
-  qint64 sum = 0, rows = 0;
-  for (auto _ : state) {
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_Serch_Rent ?, ?, ?, ?, ?, ?, ?, ?"), args)) {
-      rows = gAdoRs->RecordCount();
-      sum += CopyRows();
-    }
-  }
+  auto& picker = forms::Get<dlgSerchRentList>();
+  picker.Load();
+  picker.CbSerch->setCurrentIndex(field == 2 ? 1 : 0);
+  picker.TxtSerch->setText(field == 1 ? g_name : field == 2 ? g_phone : QString());
+  for (auto _ : state) picker.BtnSerch_Click();
+  state.counters["rows"] = double(picker.fpSpread->MaxRows());
+  picker.Unload();
   DBCloseAll();
-  benchmark::DoNotOptimize(sum);
-  state.counters["rows"] = double(rows);
 }
 
 // The same rows as a good engineer would ask for them by hand: the period
 // on the status and start index, the customer by a contained name or the
-// kept digits of either number, the names and owed amount by joins.
+// kept digits of either number, the names and owed amount by joins, the
+// texts of the period made by the statement, the item count and the days
+// out made from the row.
 const char* const kHandWrittenRows =
-    "SELECT O.RentKey, ST.CodeNm, O.RStatus, O.RentCd, TY.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, O.CustCd, "
-    "O.RGoodCd, O.RType, O.RAgentCd, O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, "
-    "C.CorpNm, C.TelNo, C.HPhoneNo, O.InDt, O.OutDt, O.RentToTalAmt, O.NetPaidAmt, "
+    "SELECT O.RentKey, COALESCE(ST.CodeNm, ''), O.RStatus, O.RentCd, COALESCE(TY.CodeNm, ''), G.GoodNm, "
+    "COALESCE(O.RentCnt, 1), G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, "
+    "CASE WHEN COALESCE(O.S_Dt, '') = '' THEN '' ELSE substr(O.S_Dt, 3, 8) || ' ' || COALESCE(O.S_Time, '00') || ':' "
+    "|| COALESCE(O.S_Min, '00') END || '~' || CASE WHEN COALESCE(O.E_Dt, '') = '' THEN '' ELSE substr(O.E_Dt, 3, 8) "
+    "|| ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00') END, "
+    "TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')), C.CustNm, C.CorpNm, C.TelNo, "
+    "C.HPhoneNo, '', O.InDt, O.OutDt, '', COALESCE(O.RentToTalAmt, 0), O.NetPaidAmt, "
     "CASE WHEN O.RType IN ('1', '2') THEN O.BilledAmt ELSE COALESCE(O.RentToTalAmt, 0) - O.NetPaidAmt END, "
-    "O.RateAmt, IA.AgentNm, OA.AgentNm, O.Remark "
+    "COALESCE(O.RateAmt, 0), CASE WHEN O.InAgentCd IS NULL THEN '본사' ELSE IA.AgentNm END, "
+    "CASE WHEN O.OutAgentCd IS NULL THEN '본사' ELSE OA.AgentNm END, O.Remark "
     "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
     "LEFT JOIN SysCode ST ON ST.CodeGroup = '11' AND ST.Code = O.RStatus "
     "LEFT JOIN SysCode TY ON TY.CodeGroup = '10' AND TY.Code = O.RType "
@@ -82,39 +87,79 @@ const char* const kHandWrittenRows =
     "WHERE %1 ORDER BY O.S_Dt DESC, O.RentKey DESC";
 // The period on its index; for a customer, the customer's orders by their
 // key with the period only tested ("+" keeps the planner off its index).
-const char* const kHandWrittenPeriod = "O.RStatus IN ('0', '1', '2', '3') AND O.S_Dt >= ? AND O.S_Dt < ?";
-const char* const kHandWrittenCustomer = "+O.RStatus IN ('0', '1', '2', '3') AND +O.S_Dt >= ? AND +O.S_Dt < ? AND ";
+const char* const kHandWrittenPeriod = "O.RStatus IN ('0', '1', '2', '3') AND O.S_Dt >= ?1 AND O.S_Dt < ?2";
+const char* const kHandWrittenCustomer = "+O.RStatus IN ('0', '1', '2', '3') AND +O.S_Dt >= ?1 AND +O.S_Dt < ?2 AND ";
+
+// The 29 texts of each row, the count and the days out made as the list
+// shows them.
+class HistoryModel : public bench::TextTableModel {
+ public:
+  HistoryModel() : TextTableModel(29) {}
+  void Read(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    beginResetModel();
+    texts_.clear();
+    rows_ = 0;
+    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+    const QDate today = QDate::currentDate();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < 29; ++c) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        texts_.push_back(t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString());
+      }
+      QString* row = &texts_[texts_.size() - 29];
+      const qint64 items = row[6].toLongLong();
+      row[6] = items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
+      const QDate in = Day(row[19]);
+      QDate out = Day(row[20]);
+      if (!out.isValid()) out = today;
+      if (in.isValid()) row[21] = QString::number(qMax<qint64>(1, in.daysTo(out))) + QStringLiteral("일");
+      ++rows_;
+    }
+    sqlite3_reset(st);
+    endResetModel();
+  }
+
+ private:
+  // The day a "YYYY-MM-DD..." text starts with.
+  static QDate Day(const QString& t) {
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return QDate();
+    return QDate(QStringView(t).left(4).toInt(), QStringView(t).mid(5, 2).toInt(), QStringView(t).mid(8, 2).toInt());
+  }
+};
 
 void HandWritten(benchmark::State& state, int field) {
-  Connect();
   const QDate from = QDate::fromString(PeriodFrom(), QStringLiteral("yyyyMMdd"));
   const QDate to = QDate::fromString(PeriodTo(), QStringLiteral("yyyyMMdd")).addDays(1);
-  QVariantList args{from.toString(QStringLiteral("yyyy-MM-dd")), to.toString(QStringLiteral("yyyy-MM-dd"))};
+  QList<QByteArray> binds{from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+                          to.toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
   QString cond = QString::fromLatin1(field == 0 ? kHandWrittenPeriod : kHandWrittenCustomer);
   if (field == 1) {
-    cond += QStringLiteral("O.CustCd IN (SELECT CustCd FROM Customer WHERE CustNm LIKE ? ESCAPE '\\')");
-    args << u'%' + adodb::Dialect::LikeEscaped(g_name) + u'%';
+    cond += QStringLiteral("O.CustCd IN (SELECT CustCd FROM Customer WHERE CustNm LIKE ?3 ESCAPE '\\')");
+    binds << (u'%' + adodb::Dialect::LikeEscaped(g_name) + u'%').toUtf8();
   } else if (field == 2) {
     QString digits = g_phone;
     digits.remove(u'-');
-    cond += QStringLiteral(
-        "O.CustCd IN (SELECT CustCd FROM Customer WHERE HPhoneDigits LIKE ? OR TelDigits LIKE ?)");
-    args << u'%' + digits + u'%' << u'%' + digits + u'%';
+    cond += QStringLiteral("O.CustCd IN (SELECT CustCd FROM Customer WHERE HPhoneDigits LIKE ?3 OR TelDigits LIKE ?3)");
+    binds << (u'%' + digits + u'%').toUtf8();
   }
-  const QString sql = QString::fromLatin1(kHandWrittenRows).arg(cond);
-  qint64 sum = 0, rows = 0;
-  for (auto _ : state) {
-    if (DBOpenRecordset(sql, args)) {
-      rows = gAdoRs->RecordCount();
-      sum += CopyRows();
-    }
+  const QByteArray sql = QString::fromUtf8(kHandWrittenRows).arg(cond).toUtf8();
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  {
+    bench::KeptStatement st(db, sql.constData());
+    if (!st.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    HistoryModel model;
+    QTableView view;
+    view.setModel(&model);
+    for (auto _ : state) model.Read(st.Get(), binds);
+    state.counters["rows"] = double(model.rowCount());
   }
-  DBCloseAll();
-  benchmark::DoNotOptimize(sum);
-  state.counters["rows"] = double(rows);
-  state.SetLabel(field == 0   ? "same connection, status and start index, names by joins"
-                 : field == 1 ? "same connection, the customer's orders by key, names by joins"
-                              : "same connection, customers by their kept digits, their orders by key, names by joins");
+  sqlite3_close(db);
+  state.SetLabel(field == 0   ? "a kept raw statement on the status and start index, names by joins; texts into a "
+                                "QTableView's model"
+                 : field == 1 ? "a kept raw statement, the customer's orders by key, names by joins; texts into a "
+                                "QTableView's model"
+                              : "a kept raw statement, customers by their kept digits, their orders by key, names by "
+                                "joins; texts into a QTableView's model");
 }
 
 void BM_HistoryByName(benchmark::State& state) { Ours(state, 1); }
@@ -152,9 +197,13 @@ bool PickCustomer() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_history");
   if (g_path.isEmpty()) return 1;
+  gAdminCd = 0;
+  gAgentCd = 0;
+  gLoggedIn = -1;
   database::Install();
   if (!PickCustomer()) return 1;
   benchmark::Initialize(&argc, argv);

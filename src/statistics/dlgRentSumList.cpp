@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -233,6 +234,9 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
           rows << r;
         }
         const int n = int(rows.size());
+        // Drawn once when filled, not once a cell.
+        s->SetReDraw(false);
+        const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
         s->SetMaxRows(n == 0 ? 0 : n + 1);
         for (int row = 1; row <= n; ++row)
           for (int c = 1; c <= kRentSumListCols; ++c) s->SetText(c, row, rows[row - 1][c - 1]);

@@ -8,6 +8,7 @@
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
+#include "database/procedures/history.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -295,8 +296,10 @@ void dlgSerchRentList::SearchKind(const QString& procedure) {
   {
     BusyGuard busy(this);
     SetMousePointer(vbHourglass);
-    if (DBOpenConnectionWithRetry() &&
-        DBOpenRecordset(QStringLiteral("EXEC %1 ?, ?, ?, ?, ?, ?, ?, ?").arg(procedure), SearchArguments())) {
+    if (procedure == QLatin1String(kRentHistoryKinds[0].procedure)) {
+      if (DBOpenConnectionWithRetry()) FillRentals();
+    } else if (DBOpenConnectionWithRetry() &&
+               DBOpenRecordset(QStringLiteral("EXEC %1 ?, ?, ?, ?, ?, ?, ?, ?").arg(procedure), SearchArguments())) {
       fpSpread->SetMaxRows(gAdoRs->RecordCount());
       fpSpread->SetDataSource(gAdoRs->Data());
     }
@@ -309,6 +312,28 @@ void dlgSerchRentList::SearchKind(const QString& procedure) {
   } else {
     TxtSerch->setFocus();
   }
+}
+
+// A year's rentals are a hundred thousand rows: they go into the grid as the
+// statement steps them, with the procedure's two made texts written after.
+void dlgSerchRentList::FillRentals() {
+  using namespace database::history;
+  QVariantList params;
+  const QString sql = RentSearchSql(DBDialect(), SearchArguments(), params);
+  const QDate today = appclock::Today();
+  QStringList counts, days;
+  QString in, out;
+  const bool read = DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row) {
+    counts << ItemCountText(row.Int(kRentCountColumn));
+    days << RentDaysOut(row.TextView(kRentInColumn, in), row.TextView(kRentOutColumn, out), today);
+  });
+  if (!read) return;
+  fpSpread->SetReDraw(false);
+  for (int r = 0; r < counts.size(); ++r) {
+    fpSpread->SetText(kRentCountColumn + 1, r + 1, counts[r]);
+    fpSpread->SetText(kRentDaysColumn + 1, r + 1, days[r]);
+  }
+  fpSpread->SetReDraw(true);
 }
 
 void dlgSerchRentList::BtnDtFunc_Click(int index) {

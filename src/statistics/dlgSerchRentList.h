@@ -81,6 +81,7 @@ class dlgSerchRentList : public Form {
  private:
   void InitResultGrid();
   void SearchKind(const QString& procedure);
+  void FillRentals();
   void SetDefaultPeriod();
   void SetPeriod(const QDate& from, const QDate& to);
   void PickRecord();

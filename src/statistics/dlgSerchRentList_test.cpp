@@ -1,5 +1,6 @@
 #include "statistics/dlgSerchRentList.h"
 
+#include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/ModSpread.h"
 #include "documents/dlgUpdateRentPrint.h"
@@ -193,6 +194,48 @@ TEST_F(HistoryPickerTest, TheSearchBarTheCountAndTheThreeLayouts) {
     p.BtnSerch_Click();
     EXPECT_EQ(p.fpSpread->MaxRows(), k.rows);
   }
+}
+
+// The grid shows every cell of the procedure's rows as they stand: the
+// item counts, the days out from a dispatch with or without a return (or
+// none, or a date that is no date), the owed rule, a missing total, the
+// branches' names.
+TEST_F(HistoryPickerTest, TheRentalsGridShowsTheProceduresRowsCellByCell) {
+  AddHistory();
+  Exec("INSERT INTO Agent (AgentNm) VALUES ('부산점')");
+  const qint64 agent = Scalar("SELECT MAX(AgentCd) FROM Agent").toLongLong();
+  const struct {
+    QVariant cnt, inDt, outDt, type, total, billed, inAgent, remark;
+  } rows[] = {
+      {1, "2024-05-20 10:00", "2024-05-23 09:00", "0", 50000, 0, agent, "반납"},
+      {QVariant(), "2024-06-01 10:00", QVariant(), "1", QVariant(), 12000, QVariant(), QVariant()},
+      {2, "2024-06-10 08:00", "2024-06-10 09:00", "2", 9000, 3000, agent, "당일"},
+      {5, "날짜아님", "2024-06-01", "0", 1000, 0, QVariant(), "%_"},
+  };
+  for (const auto& r : rows)
+    Exec("INSERT INTO RentOrder (RStatus, RentCd, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, RentCnt, InDt, OutDt, "
+         "RType, RentToTalAmt, BilledAmt, NetPaidAmt, InAgentCd, Remark) "
+         "VALUES ('1', 'R-X', '2024-05-20', '10', '00', '2024-06-20', '10', '00', ?, ?, ?, ?, ?, ?, 500, ?, ?)",
+         {r.cnt, r.inDt, r.outDt, r.type, r.total, r.billed, r.inAgent, r.remark});
+  auto& p = Picker();
+  p.BtnSerch_Click();
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBOpenRecordset("EXEC sR_Serch_Rent ?, ?, ?, ?, ?, ?, ?, ?", p.SearchArguments()));
+  Spread expected;
+  expected.SetMaxCols(29);
+  expected.SetDataSource(gAdoRs->Data());
+  DBCloseAll();
+  ASSERT_EQ(p.fpSpread->MaxRows(), 7);
+  ASSERT_EQ(expected.MaxRows(), 7);
+  QStringList counts, days;
+  for (int r = 1; r <= 7; ++r) {
+    for (int c = 1; c <= 29; ++c) EXPECT_EQ(p.fpSpread->CellValue(c, r), expected.CellValue(c, r)) << r << ", " << c;
+    counts << p.fpSpread->CellValue(7, r);
+    days << p.fpSpread->CellValue(22, r);
+  }
+  // Newest first: the four above (each started 05-20, by key), then the three of AddHistory.
+  EXPECT_EQ(counts, (QStringList{"5개", "2개", "단품", "단품", "3개", "3개", "3개"}));
+  EXPECT_EQ(days, (QStringList{"", "1일", "9일", "3일", "", "", ""}));
 }
 
 TEST_F(HistoryPickerTest, TheStatementTakesARentalASaleAndARepairCaseDatedAtTheFirstPick) {

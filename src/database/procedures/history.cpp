@@ -12,6 +12,8 @@
 //     received or processed there (S_AgentCd or E_AgentCd).
 // Cancelled rentals and repair cases (status "4") are left out. Rows come
 // newest first. The columns are the picker's grid columns, by position.
+#include "database/procedures/history.h"
+
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
 #include "database/procedures/customers.h"
@@ -58,11 +60,17 @@ QString HistoryContains(const adodb::Dialect& sql, const QString& expr, const QS
 
 QString HistoryPattern(const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; }
 
-HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
-  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
+// The eight positional arguments of a search.
+QVariantList HistoryArgs(const ProcContext& ctx) {
+  QVariantList args;
+  for (int n = 1; n <= 8; ++n) args << ctx.Arg(QStringLiteral("@P%1").arg(n));
+  return args;
+}
+
+HistoryFilter BuildHistoryFilter(const adodb::Dialect& sql, const QVariantList& args, const HistoryFields& k) {
   HistoryFilter f;
   auto text = [&](int n) {
-    const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
+    const QVariant v = args.value(n - 1);
     return v.isNull() ? QString() : v.toString().trimmed();
   };
   if (const QString name = text(1); !name.isEmpty()) {
@@ -111,6 +119,10 @@ HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
   return f;
 }
 
+HistoryFilter BuildHistoryFilter(ProcContext& ctx, const HistoryFields& k) {
+  return BuildHistoryFilter(ctx.Connection().SqlDialect(), HistoryArgs(ctx), k);
+}
+
 // The branch's name, the head office when the record names none.
 QString HistoryBranch(const QString& column, const QString& alias) {
   return QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE %2.AgentNm END").arg(column, alias);
@@ -124,9 +136,6 @@ QString HistoryMoment(const char* date, const char* hour, const char* minute) {
       .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
 }
 
-// "단품" for one item, else the number of items and "개".
-QString HistoryCountText(qint64 n) { return n > 1 ? QString::number(n) + QStringLiteral("개") : QStringLiteral("단품"); }
-
 // The day a "YYYY-MM-DD..." text starts with; invalid for any other text.
 // Read digit by digit: a list of a year's rentals reads two per row.
 QDate HistoryDayOf(QStringView text) {
@@ -136,8 +145,15 @@ QDate HistoryDayOf(QStringView text) {
   return y && m && d ? day : QDate();
 }
 
-// Whole days from the dispatch to the return (today while out), at least one.
-QString HistoryDaysOut(const QString& inDt, const QString& outDt, const QDate& today) {
+}  // namespace
+
+namespace database::history {
+
+QString ItemCountText(qint64 items) {
+  return items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
+}
+
+QString RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today) {
   const QDate from = HistoryDayOf(inDt);
   if (!from.isValid()) return QString();
   QDate to = HistoryDayOf(outDt);
@@ -146,12 +162,13 @@ QString HistoryDaysOut(const QString& inDt, const QString& outDt, const QDate& t
 }
 
 // The 29 columns of a rental.
-void HistoryRentRows(ProcContext& ctx) {
+QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVariantList& params) {
   HistoryFilter f = BuildHistoryFilter(
-      ctx, {QStringLiteral("O.CustCd"),
-            QStringLiteral("O.RentKey IN (SELECT S.RentKey FROM RentOrderSub S INNER JOIN Good_Sub G "
-                           "ON G.GoodCd = S.GoodCd WHERE %1)"),
-            QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
+      sql, args,
+      {QStringLiteral("O.CustCd"),
+       QStringLiteral("O.RentKey IN (SELECT S.RentKey FROM RentOrderSub S INNER JOIN Good_Sub G "
+                      "ON G.GoodCd = S.GoodCd WHERE %1)"),
+       QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
   // The open statuses one by one, so that the index on (RStatus, S_Dt) takes the period.
   f.conds.prepend(f.Plain(QStringLiteral("O.RStatus")) + QStringLiteral(" IN ('0', '1', '2', '3')"));
   const QStringList cols{
@@ -186,20 +203,29 @@ void HistoryRentRows(ProcContext& ctx) {
       HistoryBranch(QStringLiteral("O.OutAgentCd"), QStringLiteral("OA")) + QStringLiteral(" AS OutAgentNm"),
       QStringLiteral("O.Remark"),
   };
-  ctx.result = ctx.Query(
-      QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-          QStringLiteral(" FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd "
-                         "LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
-                         "LEFT JOIN SysCode ST ON ST.CodeGroup = '11' AND ST.Code = O.RStatus "
-                         "LEFT JOIN SysCode TY ON TY.CodeGroup = '10' AND TY.Code = O.RType "
-                         "LEFT JOIN Agent IA ON IA.AgentCd = O.InAgentCd "
-                         "LEFT JOIN Agent OA ON OA.AgentCd = O.OutAgentCd") +
-          f.Where() + QStringLiteral(" ORDER BY O.S_Dt DESC, O.RentKey DESC"),
-      f.params);
+  params = f.params;
+  return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+         QStringLiteral(" FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd "
+                        "LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
+                        "LEFT JOIN SysCode ST ON ST.CodeGroup = '11' AND ST.Code = O.RStatus "
+                        "LEFT JOIN SysCode TY ON TY.CodeGroup = '10' AND TY.Code = O.RType "
+                        "LEFT JOIN Agent IA ON IA.AgentCd = O.InAgentCd "
+                        "LEFT JOIN Agent OA ON OA.AgentCd = O.OutAgentCd") +
+         f.Where() + QStringLiteral(" ORDER BY O.S_Dt DESC, O.RentKey DESC");
+}
+
+}  // namespace database::history
+
+namespace {
+
+void HistoryRentRows(ProcContext& ctx) {
+  using namespace database::history;
+  QVariantList params;
+  ctx.result = ctx.Query(RentSearchSql(ctx.Connection().SqlDialect(), HistoryArgs(ctx), params), params);
   const QDate today = appclock::Today();
   for (QVariantList& row : ctx.result.rows) {
-    row[6] = HistoryCountText(row[6].toLongLong());
-    row[21] = HistoryDaysOut(row[19].toString(), row[20].toString(), today);
+    row[kRentCountColumn] = ItemCountText(row[kRentCountColumn].toLongLong());
+    row[kRentDaysColumn] = RentDaysOut(row[kRentInColumn].toString(), row[kRentOutColumn].toString(), today);
   }
 }
 
@@ -236,7 +262,7 @@ void HistorySaleRows(ProcContext& ctx) {
                                             "LEFT JOIN Agent A ON A.AgentCd = M.AgentCd") +
                              f.Where() + QStringLiteral(" ORDER BY M.SaleDt DESC, M.SaleID DESC"),
                          f.params);
-  for (QVariantList& row : ctx.result.rows) row[6] = HistoryCountText(row[6].toLongLong());
+  for (QVariantList& row : ctx.result.rows) row[6] = database::history::ItemCountText(row[6].toLongLong());
 }
 
 // The 19 columns of a repair case.
