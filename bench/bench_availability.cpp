@@ -14,6 +14,7 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
+#include "database/procedures/goods_catalog.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -189,11 +190,12 @@ void Reference(benchmark::State& state) {
 // The first search of a fresh process: this program started again with
 // "--first-search ours|reference", which opens its connection, times one
 // search of all goods and prints the seconds, the rows and, for ours, the
-// heap held once the program has been idle after it (the catalog, which the
-// first search leaves to that moment; the engine's page cache left out) and
-// the seconds that idle reading took.
+// heap held once the catalog that the first search leaves to a worker thread
+// is kept (the engine's page cache left out), the main thread's pause when
+// the program goes idle after the search, and the seconds until the catalog
+// is kept.
 struct FirstRun {
-  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0, idleSeconds = 0;
+  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0, idleSeconds = 0, readSeconds = 0;
 };
 FirstRun RunFirstSearch(const char* who) {
   QProcess p;
@@ -202,13 +204,14 @@ FirstRun RunFirstSearch(const char* who) {
   FirstRun r;
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return r;
   const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-  if (f.size() == 5) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble()};
+  if (f.size() == 6)
+    r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble()};
   return r;
 }
 
 void FirstSearch(benchmark::State& state, const char* who, const char* label) {
   FirstRun last;
-  double cpu = 0, idle = 0;
+  double cpu = 0, idle = 0, read = 0;
   for (auto _ : state) {
     last = RunFirstSearch(who);
     if (last.seconds < 0) {
@@ -218,12 +221,18 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
     state.SetIterationTime(last.seconds);
     cpu += last.cpuSeconds;
     idle += last.idleSeconds;
+    read += last.readSeconds;
   }
   state.counters["rows"] = last.rows;
   // The processor time of the search, steadier than its wall time on a busy machine.
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
   if (last.heldBytes > 0) state.counters["held_MB"] = last.heldBytes / 1048576.0;
-  if (idle > 0) state.counters["idle_read_ms"] = benchmark::Counter(idle * 1000, benchmark::Counter::kAvgIterations);
+  // The main thread's pause after the search, and the time until the
+  // worker thread has kept the whole catalog.
+  if (read > 0) {
+    state.counters["idle_pause_ms"] = benchmark::Counter(idle * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["catalog_read_ms"] = benchmark::Counter(read * 1000, benchmark::Counter::kAvgIterations);
+  }
   state.SetLabel(label);
 }
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
@@ -261,7 +270,7 @@ int FirstSearchChild(const QString& who) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (sum < 0) return 1;
-    std::printf("%.9f %lld 0 %.9f 0\n", seconds, rows, cpuSeconds);
+    std::printf("%.9f %lld 0 %.9f 0 0\n", seconds, rows, cpuSeconds);
     return 0;
   }
   gDBEngine = QStringLiteral("QSQLITE");
@@ -280,13 +289,15 @@ int FirstSearchChild(const QString& who) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpuSeconds = ProcessSeconds() - cpu;
   DBCloseAll();
-  // The program idle after the search: the catalog is read then.
+  // The program idle after the search: the catalog's reading starts then.
   const auto idle = Clock::now();
   QCoreApplication::processEvents();
   const double idleSeconds = std::chrono::duration<double>(Clock::now() - idle).count();
+  availability::WaitForCatalogReading();
+  const double readSeconds = std::chrono::duration<double>(Clock::now() - idle).count();
   malloc_trim(0);
   const double held = HeapBytes() - heap - (double(sqlite3_memory_used()) - engine);
-  std::printf("%.9f %d %.0f %.9f %.9f\n", seconds, rows, held, cpuSeconds, idleSeconds);
+  std::printf("%.9f %d %.0f %.9f %.9f %.9f\n", seconds, rows, held, cpuSeconds, idleSeconds, readSeconds);
   return 0;
 }
 

@@ -5,14 +5,22 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSet>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <list>
 #include <numeric>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace availability {
@@ -175,10 +183,20 @@ class CatalogBuilder {
   std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
 };
 
+// What a reading on a worker thread hands down: the flag that stops it and
+// the tests' pause at its first goods row.
+struct CatalogReadStop {
+  const std::atomic<bool>& flag;
+  const std::function<void(const std::atomic<bool>&)>& pause;
+};
+// Thrown out of a reading that was asked to stop.
+struct CatalogReadStopped {};
+
 // Reads the goods of the catalog's status, all of them or those of `keys`,
-// in the search's order, into `c`, leaving out those of `skip`.
+// in the search's order, into `c`, leaving out those of `skip`; throws
+// CatalogReadStopped once `stop` says so.
 void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys,
-                      const QSet<qint64>* skip = nullptr) {
+                      const QSet<qint64>* skip = nullptr, const CatalogReadStop* stop = nullptr) {
   QString sql = QString::fromLatin1(kCatalogSelect);
   QVariantList args{c.status};
   if (keys) {
@@ -192,13 +210,21 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   sql += QLatin1String(kCatalogOrder);
   CatalogBuilder builder(c);
   // The embedded engine's rows are read in place, each value made once.
+  bool first = true;
+  const auto stopped = [&] {
+    if (!stop) return;
+    if (first && stop->pause) stop->pause(stop->flag);
+    first = false;
+    if (stop->flag.load(std::memory_order_relaxed)) throw CatalogReadStopped();
+  };
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
+    stopped();
     if (!skip || !skip->contains(r.Int(kCatGoodCd)))
       builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
   });
   if (!read)
     for (const QVariantList& cells : conn.Query(sql, args).rows)
-      if (!skip || !skip->contains(cells[kCatGoodCd].toLongLong()))
+      if (stopped(), !skip || !skip->contains(cells[kCatGoodCd].toLongLong()))
         builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
                     cells[kCatMst3].toString().toUtf8());
   builder.Finish();
@@ -216,11 +242,19 @@ std::shared_ptr<Catalog> NewCatalog(const QString& status, qint64 seq, const QSt
 }
 
 std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& status, qint64 seq,
-                                           const QString& token) {
+                                           const QString& token, const CatalogReadStop* stop = nullptr) {
   std::shared_ptr<Catalog> c = NewCatalog(status, seq, token);
   ReadCatalogNames(conn, *c);
-  ReadCatalogItems(conn, *c, nullptr);
+  ReadCatalogItems(conn, *c, nullptr, nullptr, stop);
   return c;
+}
+
+// GoodsVersion's number and token as `conn` sees them; an empty token where
+// the table has no row.
+std::pair<qint64, QString> GoodsVersionOf(adodb::Connection& conn) {
+  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
+  if (v.rows.isEmpty()) return {0, QString()};
+  return {v.rows.first().value(0).toLongLong(), v.rows.first().value(1).toString()};
 }
 
 // Appends item `i` of `from` to `to`, which has the same names and
@@ -379,6 +413,89 @@ QSet<QString>& SearchedCatalogs() {
   return searched;
 }
 
+// The catalogs read on worker threads after a first search. The list, the
+// pending statuses and the threads belong to the main thread; a worker
+// touches only its own connection, the kept catalogs (under their mutex) and
+// `handles` (under `mutex`). Never destroyed: a thread still running at exit
+// is stopped by StopCatalogReading, never by a destructor.
+struct CatalogReads {
+  struct Reading {
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+  std::list<std::unique_ptr<Reading>> readings;
+  QHash<QString, std::pair<QString, QString>> pending;  // status -> engine, connection string
+  std::atomic<bool> stopping{false};
+  bool hooked = false;  // StopCatalogReading runs when the program closes
+  std::function<void(const std::atomic<bool>&)> pause;
+
+  QMutex mutex;
+  QSet<sqlite3*> handles;  // the readings' embedded connections, to interrupt
+};
+CatalogReads& CatalogReadState() {
+  static CatalogReads* b = new CatalogReads;
+  return *b;
+}
+
+// Keeps `c` as the catalog of `status` unless one is kept already: a search
+// that read it meanwhile on its own connection holds the same goods or newer.
+void KeepCatalogUnlessKept(const QString& status, const std::shared_ptr<const Catalog>& c) {
+  QMutexLocker lock(&CatalogMutex());
+  if (!KeptCatalogs().contains(status)) KeptCatalogs().insert(status, c);
+}
+
+// A worker thread's reading of the whole catalog of `status`, on a connection
+// of its own. The number and the goods are read in one snapshot; a change
+// written after it has a later number, which the next search reads in. A
+// database gone or busy meanwhile leaves the reading to the next search.
+void ReadCatalogInBackground(const QString& status, const QString& engine, const QString& where,
+                      CatalogReads::Reading* self) {
+  CatalogReads& b = CatalogReadState();
+  try {
+    adodb::Connection own;
+    own.Engine = engine;
+    own.ConnectionString = where;
+    own.Pooled = false;
+    own.Open();
+    sqlite3* handle = nullptr;
+    if (!own.SqlDialect().IsServer()) {
+      const QVariant h = own.Database().driver()->handle();
+      if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) handle = *static_cast<sqlite3* const*>(h.constData());
+    }
+    if (handle) {
+      QMutexLocker lock(&b.mutex);
+      b.handles.insert(handle);
+    }
+    const auto forget = qScopeGuard([&] {
+      if (!handle) return;
+      QMutexLocker lock(&b.mutex);
+      b.handles.remove(handle);
+    });
+    if (!b.stopping.load()) {
+      own.BeginReadTrans();
+      const auto [seq, token] = GoodsVersionOf(own);
+      const CatalogReadStop stop{b.stopping, b.pause};
+      std::shared_ptr<const Catalog> c = LoadCatalog(own, status, seq, token, &stop);
+      own.CommitTrans();
+      if (!token.isEmpty() && !b.stopping.load()) KeepCatalogUnlessKept(status, c);
+    }
+  } catch (...) {
+  }
+  self->done.store(true);
+}
+
+// Joins the readings that have ended.
+void JoinEndedCatalogReads() {
+  auto& readings = CatalogReadState().readings;
+  for (auto it = readings.begin(); it != readings.end();)
+    if ((*it)->done.load()) {
+      (*it)->thread.join();
+      it = readings.erase(it);
+    } else {
+      ++it;
+    }
+}
+
 }  // namespace
 
 bool CatalogKept(const QString& status) {
@@ -394,6 +511,8 @@ bool FirstSearchOf(const QString& status) {
 }
 
 void ForgetCatalogs() {
+  StopCatalogReading();
+  CatalogReadState().pending.clear();
   QMutexLocker lock(&CatalogMutex());
   KeptCatalogs().clear();
   SearchedCatalogs().clear();
@@ -410,25 +529,56 @@ void ReadCatalogLater(const adodb::Connection& conn, const QString& status) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
   // One reading per status, of the database the latest search asked.
-  static QHash<QString, std::pair<QString, QString>> pending;  // engine, connection string
+  auto& pending = CatalogReadState().pending;
   const bool scheduled = pending.contains(status);
   pending.insert(status, {conn.Engine, conn.ConnectionString});
   if (scheduled) return;
+  // Started once the program is idle, so that the search's own work and the
+  // showing of its rows go first.
   QTimer::singleShot(0, app, [status] {
-    const auto [engine, where] = pending.take(status);
+    CatalogReads& b = CatalogReadState();
+    if (!b.pending.contains(status)) return;  // forgotten meanwhile
+    const auto [engine, where] = b.pending.take(status);
     if (CatalogKept(status)) return;
-    // Nobody waits for it: a database gone or busy meanwhile leaves the
-    // reading to the next search.
-    try {
-      adodb::Connection own;
-      own.Engine = engine;
-      own.ConnectionString = where;
-      own.Open();
-      CatalogOf(own, status);
-      own.Close();
-    } catch (...) {
+    JoinEndedCatalogReads();
+    if (!b.hooked) {
+      // Post routines run as the application object goes, before the
+      // statics of Qt SQL; atexit covers a program that leaves without it.
+      qAddPostRoutine(StopCatalogReading);
+      std::atexit(StopCatalogReading);
+      b.hooked = true;
     }
+    auto reading = std::make_unique<CatalogReads::Reading>();
+    CatalogReads::Reading* self = reading.get();
+    try {
+      reading->thread = std::thread(ReadCatalogInBackground, status, engine, where, self);
+    } catch (const std::system_error&) {
+      return;  // no thread to spare: the next search reads it
+    }
+    b.readings.push_back(std::move(reading));
   });
+}
+
+void WaitForCatalogReading() {
+  for (auto& r : CatalogReadState().readings) r->thread.join();
+  CatalogReadState().readings.clear();
+}
+
+void StopCatalogReading() {
+  CatalogReads& b = CatalogReadState();
+  if (b.readings.empty()) return;
+  b.stopping.store(true);
+  b.stopping.notify_all();
+  {
+    QMutexLocker lock(&b.mutex);
+    for (sqlite3* handle : std::as_const(b.handles)) sqlite3_interrupt(handle);
+  }
+  WaitForCatalogReading();
+  b.stopping.store(false);
+}
+
+void SetCatalogReadPause(std::function<void(const std::atomic<bool>& stopping)> pause) {
+  CatalogReadState().pause = std::move(pause);
 }
 
 std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
@@ -436,9 +586,7 @@ std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString&
   QHash<QString, std::shared_ptr<const Catalog>>& kept = KeptCatalogs();
   // The number is read before the goods: a change between the two leaves the
   // catalog newer than its number, and the next search reads those goods again.
-  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
-  const qint64 seq = v.rows.isEmpty() ? 0 : v.rows.first().value(0).toLongLong();
-  const QString token = v.rows.isEmpty() ? QString() : v.rows.first().value(1).toString();
+  const auto [seq, token] = GoodsVersionOf(conn);
   std::shared_ptr<const Catalog> c;
   {
     QMutexLocker lock(&mutex);

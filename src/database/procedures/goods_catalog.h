@@ -7,8 +7,9 @@
 // finds a later number re-reads just those goods and merges them in; a change
 // to the codes or branches, a long gap or a database that is not the one the
 // catalog was read from makes it read them all again. The first search of a
-// process makes only the goods it shows and leaves the whole catalog to the
-// next idle moment (ReadCatalogLater), or to the search after it.
+// process makes only the goods it shows and leaves the whole catalog to a
+// worker thread started at the next idle moment (ReadCatalogLater); a search
+// before that reading is done reads the catalog itself.
 #pragma once
 #include "platform/db/Ado.h"
 
@@ -20,6 +21,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -92,12 +95,24 @@ bool FirstSearchOf(const QString& status);
 // every item of the status first.
 std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy);
 
-// Reads the catalog of `status` once the program is idle again, on a
-// connection of its own to the database of `conn`; the next search does it
-// when that has not happened by then.
+// Reads the catalog of `status` on a worker thread, started once the program
+// is idle again, on a connection of its own to the database of `conn`; it is
+// kept unless a search read one meanwhile. Called on the main thread.
 void ReadCatalogLater(const adodb::Connection& conn, const QString& status);
 
-// Forgets the kept catalogs: the next search of each status is a first one.
+// Waits until the readings that ReadCatalogLater started have ended.
+void WaitForCatalogReading();
+
+// Stops the readings under way and waits for their threads, keeping nothing
+// they read; runs by itself when the program closes.
+void StopCatalogReading();
+
+// For tests: called on a reading's thread at its first goods row, with the
+// flag that StopCatalogReading turns on (and notifies).
+void SetCatalogReadPause(std::function<void(const std::atomic<bool>& stopping)> pause);
+
+// Forgets the kept catalogs, stopping the readings under way: the next
+// search of each status is a first one.
 void ForgetCatalogs();
 
 }  // namespace availability
