@@ -322,16 +322,18 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
       sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
     }
     sql += BlockingCondition(conn, period, args);
-    QSet<qint64> busy;
-    if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { busy.insert(r.Int(0)); }))
-      for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+    GoodsKeySet busy;
+    if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { busy.Insert(r.Int(0)); }))
+      for (const QVariantList& r : conn.Query(sql, args).rows) busy.Insert(r.value(0).toLongLong());
     return busy;
   };
   // The first search of a process makes the free goods alone and leaves
   // the whole catalog for later: it answers sooner than the catalog is made.
   const bool freeOnly = FirstSearchOf(status);
   if (freeOnly) {
-    c = FreeCatalogOf(conn, status, busyGoods(nullptr));
+    // The categories' texts are read only when a category is given.
+    const bool categories = !mst[0].isEmpty() || !mst[1].isEmpty() || !mst[2].isEmpty();
+    c = FreeCatalogOf(conn, status, busyGoods(nullptr), categories);
     ReadCatalogLater(conn, status);
   } else {
     c = CatalogOf(conn, status);
@@ -365,10 +367,10 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  const QSet<qint64> busy = freeOnly ? QSet<qint64>() : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
+  const GoodsKeySet busy = freeOnly ? GoodsKeySet() : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const qint32 it : found)
-    if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);
+    if (!busy.Contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);
   return d;
 }
 

@@ -186,7 +186,8 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
        "(7, 'C7', 'Drone', '0', 'G000000002', NULL, NULL, NULL, NULL, NULL, 3, 1, 1, NULL), "
        "(8, 'C8', 'Bag', '0', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
        "(9, 'C9', 'Tripod', '4', 'G000000001', NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
-       "(10, 'C10', 'Camera sale', '8', 'G000000001', NULL, NULL, NULL, 'SN-10', NULL, 3, 1, 1, NULL)");
+       "(10, 'C10', 'Camera sale', '8', 'G000000001', NULL, NULL, NULL, 'SN-10', NULL, 3, 1, 1, NULL), "
+       "(2000000000, 'C11', 'Bag', '0', 'G000000002', NULL, NULL, NULL, 'SN-11', NULL, NULL, 1, 1, NULL)");
   // The period searched is 2030-03-10 10:00 to 2030-03-12 10:00, now the 10th at 11:00.
   AddOrder(100, "0", "2030-03-09 10:00", "2030-03-11 10:00", 2);  // reserved, overlapping
   AddOrder(101, "1", "2030-03-11 10:00", "2030-03-15 10:00", 5);  // dispatched, overlapping
@@ -195,6 +196,7 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
   AddOrder(104, "4", "2030-03-09 10:00", "2030-03-11 10:00", 8);  // cancelled: free
   AddOrder(105, "0", "2030-03-12 10:00", "2030-03-14 10:00", 3);  // starting at our return: free
   AddOrder(106, "0", "2030-03-10 12:00", "2030-03-10 14:00", 10);  // the item for sale, reserved
+  AddOrder(107, "0", "2030-03-09 10:00", "2030-03-11 10:00", 2000000000);  // a key far beyond the others, reserved
   availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
   p.now = QStringLiteral("2030-03-10 11:00");
 
@@ -235,7 +237,7 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
     if (QByteArray(filter.what) == "none") {
       QList<int> keys;
       for (const auto& r : first.rows) keys << r[0].toInt();
-      // By name (none first), then key; 2, 5 and 6 are held.
+      // By name (none first), then key; 2, 5, 6 and the far key are held.
       EXPECT_EQ(keys, (QList<int>{4, 8, 1, 3, 7}));
     }
   }

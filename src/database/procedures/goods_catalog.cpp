@@ -193,11 +193,15 @@ struct CatalogReadStop {
 struct CatalogReadStopped {};
 
 // Reads the goods of the catalog's status, all of them or those of `keys`,
-// in the search's order, into `c`, leaving out those of `skip`; throws
-// CatalogReadStopped once `stop` says so.
+// in the search's order, into `c`, leaving out those of `skip` (and, without
+// `categories`, their category texts); throws CatalogReadStopped once `stop`
+// says so.
 void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys,
-                      const QSet<qint64>* skip = nullptr, const CatalogReadStop* stop = nullptr) {
+                      const GoodsKeySet* skip = nullptr, const CatalogReadStop* stop = nullptr,
+                      bool categories = true) {
   QString sql = QString::fromLatin1(kCatalogSelect);
+  if (!categories)
+    sql.replace(QLatin1String("G.MstCd_1, G.MstCd_2, G.MstCd_3"), QLatin1String("'' AS MstCd_1, '' AS MstCd_2, '' AS MstCd_3"));
   QVariantList args{c.status};
   if (keys) {
     QStringList marks;
@@ -219,12 +223,12 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   };
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
     stopped();
-    if (!skip || !skip->contains(r.Int(kCatGoodCd)))
+    if (!skip || !skip->Contains(r.Int(kCatGoodCd)))
       builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
   });
   if (!read)
     for (const QVariantList& cells : conn.Query(sql, args).rows)
-      if (stopped(), !skip || !skip->contains(cells[kCatGoodCd].toLongLong()))
+      if (stopped(), !skip || !skip->Contains(cells[kCatGoodCd].toLongLong()))
         builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
                     cells[kCatMst3].toString().toUtf8());
   builder.Finish();
@@ -518,11 +522,22 @@ void ForgetCatalogs() {
   SearchedCatalogs().clear();
 }
 
-std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy) {
+std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
+                                             bool categories) {
   std::shared_ptr<Catalog> c = NewCatalog(status, 0, QString());
   ReadCatalogNames(conn, *c);
-  ReadCatalogItems(conn, *c, nullptr, &busy);
+  ReadCatalogItems(conn, *c, nullptr, &busy, nullptr, categories);
   return c;
+}
+
+void GoodsKeySet::Insert(qint64 key) {
+  if (key < 0 || key >= kDense) {
+    others_.insert(key);
+    return;
+  }
+  const size_t word = size_t(key) >> 6;
+  if (word >= bits_.size()) bits_.resize(std::max(word + 1, 2 * bits_.size()));
+  bits_[word] |= quint64(1) << (key & 63);
 }
 
 void ReadCatalogLater(const adodb::Connection& conn, const QString& status) {

@@ -48,6 +48,26 @@ class CatalogTexts {
   std::vector<qint32> length_;
 };
 
+// A set of goods keys: a bit for each key up to the largest (the keys are
+// the table's identity, so a few kilobytes hold every item), a hash for keys
+// beyond that. Tens of thousands go in and out at each search.
+class GoodsKeySet {
+ public:
+  void Insert(qint64 key);
+  bool Contains(qint64 key) const {
+    if (key >= 0 && key < kDense) {
+      const size_t word = size_t(key) >> 6;
+      return word < bits_.size() && (bits_[word] >> (key & 63) & 1);
+    }
+    return others_.contains(key);
+  }
+
+ private:
+  static constexpr qint64 kDense = qint64(1) << 26;  // 8 MB of bits at most
+  std::vector<quint64> bits_;
+  QSet<qint64> others_;
+};
+
 // The goods in the search's order (name, then key), an item by its index.
 // What the search filters on is kept a column to an array; each item's row
 // of the result is one list whose texts share their column's buffer.
@@ -92,8 +112,10 @@ bool FirstSearchOf(const QString& status);
 
 // The goods of `status` but those of `busy`, in the catalog's form and
 // kept nowhere: the first search of a process, which would otherwise make
-// every item of the status first.
-std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy);
+// every item of the status first. Without `categories` their texts are not
+// read and every item stands in one empty category of each level.
+std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
+                                             bool categories = true);
 
 // Reads the catalog of `status` on a worker thread, started once the program
 // is idle again, on a connection of its own to the database of `conn`; it is
