@@ -112,7 +112,7 @@ qint32 CatalogCategoryId(Catalog& c, int level, const QString& text) {
 // category's text made once.
 class CatalogBuilder {
  public:
-  explicit CatalogBuilder(Catalog& c) : c_(c), first_(c.Size()) {}
+  explicit CatalogBuilder(Catalog& c) : c_(c) {}
 
   template <typename Row>
   void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
@@ -131,16 +131,16 @@ class CatalogBuilder {
     const auto name = [&](const QHash<qint64, qint32>& names, int code) {
       return has >> code & 1 ? names.value(codes[size_t(code)], 0) : 0;
     };
-    const int textFields[4] = {kCatGoodMNo, kCatGoodNm, kCatSerialNo, kCatBarCode};
-    for (int i = 0; i < 4; ++i) AddText(texts_[i], r, textFields[i]);
     const QList<QVariant>& names = c_.names;
-    // Sized once and filled by moving; the texts come in Finish.
+    // Sized once and filled by moving.
     QVariantList row;
     row.reserve(16);
-    row << r.Value(kCatGoodCd) << empty_ << empty_ << QVariant() << QVariant() << names[name(c_.codeNames, 0)]
-        << empty_ << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0)]
-        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << QVariant() << QVariant()
-        << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12) << r.Value(kCatAmtD1) << c_.statusValue;
+    row << r.Value(kCatGoodCd) << empty_ << empty_ << Text(r, kCatGoodMNo) << Text(r, kCatGoodNm)
+        << names[name(c_.codeNames, 0)] << empty_
+        << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0)]
+        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << Text(r, kCatSerialNo)
+        << Text(r, kCatBarCode) << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12)
+        << r.Value(kCatAmtD1) << c_.statusValue;
     c_.rows.append(std::move(row));
     const QByteArrayView mst[3] = {mst1, mst2, mst3};
     std::array<qint32, 3> ids{};
@@ -148,19 +148,9 @@ class CatalogBuilder {
     c_.mst.push_back(ids);
   }
 
-  // Puts the texts into the rows, once every text is in its buffer: a value
-  // handed out earlier would make the buffer's next growth copy it.
-  void Finish() {
-    static constexpr int kTextColumns[4] = {3, 4, 10, 11};
-    for (qsizetype i = first_; i < c_.Size(); ++i) {
-      QVariantList& row = c_.rows[i];
-      for (int k = 0; k < 4; ++k) row[kTextColumns[k]] = texts_[k].Value(i - first_);
-    }
-  }
-
  private:
-  static void AddText(CatalogTexts& to, const adodb::SqliteRow& r, int col) { to.Append(r.Utf8(col), r.IsNull(col)); }
-  static void AddText(CatalogTexts& to, const CatalogResultRow& r, int col) { to.Append(r.cells[col]); }
+  QVariant Text(const adodb::SqliteRow& r, int col) { return texts_.Append(r.Utf8(col), r.IsNull(col)); }
+  QVariant Text(const CatalogResultRow& r, int col) { return texts_.Append(r.cells[col]); }
 
   qint32 Category(int level, QByteArrayView utf8, qint32 item) {
     const std::string_view key(utf8.data(), size_t(utf8.size()));
@@ -177,8 +167,7 @@ class CatalogBuilder {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   Catalog& c_;
-  const qsizetype first_;
-  CatalogTexts texts_[4];  // goods number, name, serial, bar code
+  CatalogTexts texts_;
   const QVariant empty_{QStringLiteral("")};
   std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
 };
@@ -231,7 +220,6 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
       if (stopped(), !skip || !skip->Contains(cells[kCatGoodCd].toLongLong()))
         builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
                     cells[kCatMst3].toString().toUtf8());
-  builder.Finish();
 }
 
 // An empty catalog of `status` at `seq`.
@@ -329,14 +317,12 @@ std::shared_ptr<const Catalog> UpdateCatalog(adodb::Connection& conn, const Cata
 
 }  // namespace
 
-void CatalogTexts::Append(QByteArrayView utf8, bool null) {
-  if (null) {
-    start_.push_back(-1);
-    length_.push_back(0);
-    return;
-  }
-  const qsizetype at = used_, size = utf8.size();
-  char16_t* out = Grow(size);
+QVariant CatalogTexts::Append(QByteArrayView utf8, bool null) {
+  if (null) return QVariant(QMetaType::fromType<QString>());
+  const qsizetype size = utf8.size();
+  if (size == 0) return QVariant(QStringLiteral(""));
+  // UTF-8 never takes fewer bytes than UTF-16 units.
+  char16_t* out = Room(size);
   const char* in = utf8.data();
   // Goods numbers, serials and bar codes are mostly ASCII: widened byte by byte.
   unsigned char high = 0;
@@ -347,43 +333,39 @@ void CatalogTexts::Append(QByteArrayView utf8, bool null) {
   else
     n = reinterpret_cast<char16_t*>(decode_.appendToBuffer(reinterpret_cast<QChar*>(out), utf8)) - out;
   out[n] = u'\0';
-  used_ = at + n + 1;
-  start_.push_back(at);
-  length_.push_back(qint32(n));
+  const qsizetype start = used_;
+  used_ += n + 1;
+  return n == 0 ? QVariant(QStringLiteral("")) : Part(start, n);
 }
 
-void CatalogTexts::Append(const QVariant& value) {
-  if (value.isNull()) {
-    Append(QByteArrayView(), true);
-    return;
-  }
+QVariant CatalogTexts::Append(const QVariant& value) {
+  if (value.isNull()) return QVariant(QMetaType::fromType<QString>());
   const QString text = value.toString();
-  const qsizetype at = used_;
-  char16_t* out = Grow(text.size());
+  if (text.isEmpty()) return QVariant(QStringLiteral(""));
+  char16_t* out = Room(text.size());
   std::copy(text.cbegin(), text.cend(), reinterpret_cast<QChar*>(out));
   out[text.size()] = u'\0';
-  used_ = at + text.size() + 1;
-  start_.push_back(at);
-  length_.push_back(qint32(text.size()));
+  const qsizetype start = used_;
+  used_ += text.size() + 1;
+  return Part(start, text.size());
 }
 
-// Room for `units` more and their NUL after what is written. The buffer's
-// size is what it can hold, resized only when it doubles: a reserve of just
-// what is needed would copy it each time.
-char16_t* CatalogTexts::Grow(qsizetype units) {
-  const qsizetype need = used_ + units + 1;
-  if (need > buffer_.size()) buffer_.resize(std::max(need, 2 * buffer_.size() + 4096));
-  return reinterpret_cast<char16_t*>(buffer_.data()) + used_;
+// Room for `units` and their NUL after what is written, in a new block when
+// the current one is full. Blocks double from a small one, so that the few
+// goods a change re-reads hold little.
+char16_t* CatalogTexts::Room(qsizetype units) {
+  if (!out_ || used_ + units + 1 > block_.size()) {
+    const qsizetype next = std::min<qsizetype>(qsizetype(64) * 1024, out_ ? 2 * block_.size() : 256);
+    block_ = QString(std::max(next, units + 1), Qt::Uninitialized);
+    out_ = reinterpret_cast<char16_t*>(block_.data());
+    used_ = 0;
+  }
+  return out_ + used_;
 }
 
-QVariant CatalogTexts::Value(qsizetype item) const {
-  const qsizetype start = start_[size_t(item)];
-  if (start < 0) return QVariant(QMetaType::fromType<QString>());
-  const qint32 n = length_[size_t(item)];
-  if (n == 0) return QVariant(QStringLiteral(""));
-  // A text over the part of the buffer that holds it: one more reference to
-  // the buffer, not a copy. Changing it copies it first, as any shared text.
-  QString::DataPointer part(buffer_.data_ptr());
+// A text over `n` units of the block from `start`.
+QVariant CatalogTexts::Part(qsizetype start, qsizetype n) const {
+  QString::DataPointer part(block_.data_ptr());
   part.setBegin(part.data() + start);
   part.size = n;
   return QVariant(QString(std::move(part)));

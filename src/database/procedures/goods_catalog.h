@@ -28,24 +28,25 @@
 
 namespace availability {
 
-// One text column of the catalog being read: every item's text in one
-// buffer, each followed by a NUL. A value handed out shares that buffer and
-// keeps it; it holds no copy.
+// The texts of the catalog being read: each text written once into a block
+// of text with a NUL after it, and handed out as a text over its part of the
+// block, one more reference to the block and no copy. A block is never
+// resized once a text over it is out: a full one is left as it is and the
+// next texts go into a new one.
 class CatalogTexts {
  public:
-  // The embedded engine's UTF-8 bytes, read as QString::fromUtf8 reads them.
-  void Append(QByteArrayView utf8, bool null);
-  void Append(const QVariant& value);
-  // A text value, or a null text for NULL, as the engine's row holds it.
-  QVariant Value(qsizetype item) const;
+  // The embedded engine's UTF-8 bytes, read as QString::fromUtf8 reads them;
+  // a null text for NULL, as the engine's row holds it.
+  QVariant Append(QByteArrayView utf8, bool null);
+  QVariant Append(const QVariant& value);
 
  private:
-  char16_t* Grow(qsizetype units);
-  QString buffer_;    // written up to used_; its size is what it can hold
+  char16_t* Room(qsizetype units);
+  QVariant Part(qsizetype start, qsizetype n) const;
+  QString block_;              // written up to used_
+  char16_t* out_ = nullptr;    // the block's units, taken while it was not yet shared
   qsizetype used_ = 0;
   QStringDecoder decode_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-  std::vector<qsizetype> start_;  // -1 for NULL
-  std::vector<qint32> length_;
 };
 
 // A set of goods keys: a bit for each key up to the largest (the keys are
