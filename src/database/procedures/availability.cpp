@@ -330,10 +330,11 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   // The first search of a process makes the free goods alone and leaves
   // the whole catalog for later: it answers sooner than the catalog is made.
   const bool freeOnly = FirstSearchOf(status);
+  std::shared_ptr<Catalog> freeCatalog;  // the first search's, kept nowhere
   if (freeOnly) {
     // The categories' texts are read only when a category is given.
     const bool categories = !mst[0].isEmpty() || !mst[1].isEmpty() || !mst[2].isEmpty();
-    c = FreeCatalogOf(conn, status, busyGoods(nullptr), categories);
+    c = freeCatalog = FreeCatalogOf(conn, status, busyGoods(nullptr), categories);
     ReadCatalogLater(conn, status);
   } else {
     c = CatalogOf(conn, status);
@@ -364,6 +365,12 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   adodb::ResultData d;
   d.columns = c->columns;
   if (found.isEmpty()) return d;
+  // Every item of the first search's goods is shown: its rows are handed over
+  // whole, in the order found.
+  if (freeCatalog && found.size() == freeCatalog->Size()) {
+    d.rows = std::move(freeCatalog->rows);
+    return d;
+  }
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;

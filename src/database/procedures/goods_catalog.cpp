@@ -75,14 +75,13 @@ void ReadCatalogNames(adodb::Connection& conn, Catalog& c) {
   c.names = {QVariant(QMetaType::fromType<QString>()), QVariant(QStringLiteral("본사"))};
   const struct {
     const char* sql;
-    QHash<qint64, qint32>* into;
+    CatalogNameIndex* into;
   } lists[] = {{"SELECT BasicCd, Value1 FROM BasicCode", &c.codeNames},
                {"SELECT AgentCd, AgentNm FROM Agent", &c.agentNames}};
   for (const auto& l : lists) {
     const adodb::ResultData d = conn.Query(QString::fromLatin1(l.sql));
-    l.into->reserve(d.rows.size());
     for (const QVariantList& r : d.rows) {
-      l.into->insert(r.value(0).toLongLong(), qint32(c.names.size()));
+      l.into->Insert(r.value(0).toLongLong(), qint32(c.names.size()));
       c.names.append(r.value(1));
     }
   }
@@ -128,8 +127,8 @@ class CatalogBuilder {
       }
     c_.codes.push_back(codes);
     c_.hasCode.push_back(has);
-    const auto name = [&](const QHash<qint64, qint32>& names, int code) {
-      return has >> code & 1 ? names.value(codes[size_t(code)], 0) : 0;
+    const auto name = [&](const CatalogNameIndex& names, int code) {
+      return has >> code & 1 ? names.Value(codes[size_t(code)], 0) : 0;
     };
     const QList<QVariant>& names = c_.names;
     // Sized once and filled by moving.
@@ -137,7 +136,7 @@ class CatalogBuilder {
     row.reserve(16);
     row << r.Value(kCatGoodCd) << empty_ << empty_ << Text(r, kCatGoodMNo) << Text(r, kCatGoodNm)
         << names[name(c_.codeNames, 0)] << empty_
-        << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0)]
+        << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.Value(r.Int(kCatGoodUnit), 0)]
         << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << Text(r, kCatSerialNo)
         << Text(r, kCatBarCode) << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12)
         << r.Value(kCatAmtD1) << c_.statusValue;
@@ -504,12 +503,21 @@ void ForgetCatalogs() {
   SearchedCatalogs().clear();
 }
 
-std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
-                                             bool categories) {
+std::shared_ptr<Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
+                                       bool categories) {
   std::shared_ptr<Catalog> c = NewCatalog(status, 0, QString());
   ReadCatalogNames(conn, *c);
   ReadCatalogItems(conn, *c, nullptr, &busy, nullptr, categories);
   return c;
+}
+
+void CatalogNameIndex::Insert(qint64 key, qint32 at) {
+  if (key < 0 || key >= kDense) {
+    others_.insert(key, at);
+    return;
+  }
+  if (size_t(key) >= places_.size()) places_.resize(size_t(key) + 1, -1);
+  places_[size_t(key)] = at;
 }
 
 void GoodsKeySet::Insert(qint64 key) {

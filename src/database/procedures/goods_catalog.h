@@ -69,6 +69,26 @@ class GoodsKeySet {
   QSet<qint64> others_;
 };
 
+// The place of a code's or a branch's name by its key: a table for keys
+// below 65,536 (a few hundred codes in practice), a hash beyond. Every row
+// of the catalog looks up five.
+class CatalogNameIndex {
+ public:
+  void Insert(qint64 key, qint32 at);
+  qint32 Value(qint64 key, qint32 none) const {
+    if (key >= 0 && key < kDense) {
+      const qint32 at = size_t(key) < places_.size() ? places_[size_t(key)] : -1;
+      return at < 0 ? none : at;
+    }
+    return others_.value(key, none);
+  }
+
+ private:
+  static constexpr qint64 kDense = 65536;
+  std::vector<qint32> places_;  // -1 for none
+  QHash<qint64, qint32> others_;
+};
+
 // The goods in the search's order (name, then key), an item by its index.
 // What the search filters on is kept a column to an array; each item's row
 // of the result is one list whose texts share their column's buffer.
@@ -86,7 +106,7 @@ struct Catalog {
   std::vector<quint8> hasCode;               // bit i: codes[i] is set
   // The names rows show (0 none, 1 the head office), by code and branch key.
   QList<QVariant> names;
-  QHash<qint64, qint32> codeNames, agentNames;
+  CatalogNameIndex codeNames, agentNames;
   // Each item's category of the three levels, an index into `categories`,
   // and the goods of each category in the catalog's order.
   std::vector<std::array<qint32, 3>> mst;
@@ -115,8 +135,8 @@ bool FirstSearchOf(const QString& status);
 // kept nowhere: the first search of a process, which would otherwise make
 // every item of the status first. Without `categories` their texts are not
 // read and every item stands in one empty category of each level.
-std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
-                                             bool categories = true);
+std::shared_ptr<Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
+                                       bool categories = true);
 
 // Reads the catalog of `status` on a worker thread, started once the program
 // is idle again, on a connection of its own to the database of `conn`; it is
