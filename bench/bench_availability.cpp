@@ -18,13 +18,17 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QHash>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -187,8 +191,62 @@ void Reference(benchmark::State& state) {
   state.SetLabel(kReferenceLabels[state.range(0)]);
 }
 
+// The first search written by hand as a good engineer reads it for speed,
+// the way ours reads: the busy goods of the period listed once into a bit
+// per key, the code and branch names read once, then the goods of status
+// "0" in name order from their covering index (the columns the rows show),
+// a busy item left after its key, each kept row's cells copied out as a
+// grid keeps what it shows; the rows kept, or -1.
+qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
+  const QList<QByteArray> bounds = ReferenceTexts(kFilters[0]);
+  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+  const QByteArray busySql = QByteArray("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE L.S_Key < ?2 "
+                                        "AND L.GoodCd IS NOT NULL AND (L.E_Key > ?1") +
+                             (now > bounds.first() ? " OR L.RStatus = '1')" : ")");
+  std::vector<quint64> busy;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, busySql.constData(), -1, &st, nullptr) != SQLITE_OK) return -1;
+  for (int i = 0; i < 2; ++i) sqlite3_bind_text(st, i + 1, bounds[i].constData(), -1, SQLITE_STATIC);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const quint64 key = quint64(sqlite3_column_int64(st, 0));
+    if (key >> 6 >= busy.size()) busy.resize(std::max(size_t(key >> 6) + 1, 2 * busy.size()));
+    busy[key >> 6] |= quint64(1) << (key & 63);
+  }
+  sqlite3_finalize(st);
+  QHash<qint64, QString> codes, agents;
+  for (const auto& [sql, into] : {std::pair{"SELECT BasicCd, Value1 FROM BasicCode", &codes},
+                                  std::pair{"SELECT AgentCd, AgentNm FROM Agent", &agents}}) {
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      into->insert(sqlite3_column_int64(st, 0), QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    sqlite3_finalize(st);
+  }
+  const char* goodsSql =
+      "SELECT G.GoodCd, G.GoodMNo, G.GoodNm, G.GoodType, G.GoodUnit, G.GoodEtc1, G.GoodEtc2, G.SerialNo, G.BarCode, "
+      "G.GoodAgentCd, G.AmtT12, G.AmtD1 FROM Good_Sub G WHERE G.GoodStatus = '0' "
+      "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
+  if (sqlite3_prepare_v2(db, goodsSql, -1, &st, nullptr) != SQLITE_OK) return -1;
+  const QString office = QStringLiteral("본사");
+  const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+  const auto name = [&](const QHash<qint64, QString>& names, int c) {
+    return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : names.value(sqlite3_column_int64(st, c));
+  };
+  QList<QStringList> rows;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const quint64 key = quint64(sqlite3_column_int64(st, 0));
+    if (key >> 6 < busy.size() && (busy[key >> 6] >> (key & 63) & 1)) continue;
+    rows.append(QStringList{text(0), QString(), QString(), text(1), text(2), name(codes, 3), QString(),
+                            name(codes, 4), name(codes, 5), name(codes, 6), text(7), text(8),
+                            sqlite3_column_type(st, 9) == SQLITE_NULL ? office : name(agents, 9), text(10),
+                            text(11), QStringLiteral("0")});
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? rows.size() : -1;
+}
+
 // The first search of a fresh process: this program started again with
-// "--first-search ours|reference", which opens its connection, times one
+// "--first-search ours|reference|one-query", which opens its connection, times one
 // search of all goods and prints the seconds, the rows and, for ours, the
 // heap held once the catalog that the first search leaves to a worker thread
 // is kept (the engine's page cache left out), the main thread's pause when
@@ -237,7 +295,11 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
 }
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
-  FirstSearch(state, "reference", "the all-goods query in a fresh process, prepared and run once");
+  FirstSearch(state, "reference",
+              "busy goods, then names, then goods by the covering index, busy ones skipped, in a fresh process");
+}
+void FirstSearchOneQuery(benchmark::State& state) {
+  FirstSearch(state, "one-query", "the all-goods query in a fresh process, prepared and run once");
 }
 
 // The processor time of this process so far, its worker threads' included.
@@ -254,6 +316,18 @@ int FirstSearchChild(const QString& who) {
   const Filter& f = kFilters[0];
   using Clock = std::chrono::steady_clock;
   if (who == u"reference") {
+    sqlite3* db = bench::OpenRaw(g_path);
+    const auto start = Clock::now();
+    const double cpu = ProcessSeconds();
+    const qint64 rows = ReadAsTheFirstSearchReads(db);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuSeconds = ProcessSeconds() - cpu;
+    sqlite3_close(db);
+    if (rows < 0) return 1;
+    std::printf("%.9f %lld 0 %.9f 0 0\n", seconds, rows, cpuSeconds);
+    return 0;
+  }
+  if (who == u"one-query") {
     sqlite3* db = bench::OpenRaw(g_path);
     const QByteArray sql = ReferenceSqlOf(f);
     const QList<QByteArray> texts = ReferenceTexts(f);
@@ -335,6 +409,7 @@ BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOurs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchReference)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchOneQuery)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 
