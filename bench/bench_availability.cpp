@@ -200,7 +200,7 @@ void Reference(benchmark::State& state) {
 qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
   const QList<QByteArray> bounds = ReferenceTexts(kFilters[0]);
   const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
-  const QByteArray busySql = QByteArray("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE L.S_Key < ?2 "
+  const QByteArray busySql = QByteArray("SELECT L.GoodCd FROM OpenRentLine L WHERE L.S_Key < ?2 "
                                         "AND L.GoodCd IS NOT NULL AND (L.E_Key > ?1") +
                              (now > bounds.first() ? " OR L.RStatus = '1')" : ")");
   std::vector<quint64> busy;

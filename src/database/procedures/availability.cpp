@@ -309,10 +309,12 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     }
   }
   std::shared_ptr<const Catalog> c;
-  // The busy goods of the period, those of `among` or all of them.
+  // The busy goods of the period, those of `among` or all of them. An item
+  // on several lines comes once for each: the set takes it once, and without
+  // DISTINCT the engine reads the lines by their end, the narrower range.
   const auto busyGoods = [&](const QList<qint32>* among) {
     QVariantList args;
-    QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
+    QString sql = QStringLiteral("SELECT L.GoodCd FROM OpenRentLine L WHERE ");
     if (among) {
       QStringList marks;
       for (const qint32 i : *among) {
