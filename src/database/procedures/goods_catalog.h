@@ -91,7 +91,7 @@ class CatalogNameIndex {
 
 // The goods in the search's order (name, then key), an item by its index.
 // What the search filters on is kept a column to an array; each item's row
-// of the result is one list whose texts share their column's buffer.
+// of the result is one list whose texts share the blocks of CatalogTexts.
 struct Catalog {
   qint64 seq = 0;  // GoodsVersion's number and token when it was read
   QString token;
