@@ -148,7 +148,11 @@ class CatalogBuilder {
   }
 
  private:
-  QVariant Text(const adodb::SqliteRow& r, int col) { return texts_.Append(r.Utf8(col), r.IsNull(col)); }
+  // The engine gives no bytes for NULL alone: its type is not asked apart.
+  QVariant Text(const adodb::SqliteRow& r, int col) {
+    const QByteArrayView utf8 = r.Utf8(col);
+    return texts_.Append(utf8, utf8.data() == nullptr);
+  }
   QVariant Text(const CatalogResultRow& r, int col) { return texts_.Append(r.cells[col]); }
 
   qint32 Category(int level, QByteArrayView utf8, qint32 item) {
