@@ -4,8 +4,10 @@
 // once on a connection with the layer's settings. The search keeps a catalog
 // of the goods between searches, so beside the warm figures stand the first
 // search in a fresh process (a child process per run, ours and the
-// reference's alike) and the first search after another connection changed
-// an item; the fresh process also states what the catalog holds in memory.
+// reference's alike; the reference reads as the first search does, with the
+// one-query reference beside it) and the first search after another
+// connection changed an item; the fresh process also states what the
+// catalog holds in memory once its worker thread has read it.
 //   bench_availability [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing; a file
@@ -218,7 +220,8 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
                                   std::pair{"SELECT AgentCd, AgentNm FROM Agent", &agents}}) {
     sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
     while (sqlite3_step(st) == SQLITE_ROW)
-      into->insert(sqlite3_column_int64(st, 0), QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+      into->insert(sqlite3_column_int64(st, 0),
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
     sqlite3_finalize(st);
   }
   const char* goodsSql =

@@ -193,7 +193,8 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
                       bool categories = true) {
   QString sql = QString::fromLatin1(kCatalogSelect);
   if (!categories)
-    sql.replace(QLatin1String("G.MstCd_1, G.MstCd_2, G.MstCd_3"), QLatin1String("'' AS MstCd_1, '' AS MstCd_2, '' AS MstCd_3"));
+    sql.replace(QLatin1String("G.MstCd_1, G.MstCd_2, G.MstCd_3"),
+                QLatin1String("'' AS MstCd_1, '' AS MstCd_2, '' AS MstCd_3"));
   QVariantList args{c.status};
   if (keys) {
     QStringList marks;
@@ -438,7 +439,7 @@ void KeepCatalogUnlessKept(const QString& status, const std::shared_ptr<const Ca
 // written after it has a later number, which the next search reads in. A
 // database gone or busy meanwhile leaves the reading to the next search.
 void ReadCatalogInBackground(const QString& status, const QString& engine, const QString& where,
-                      CatalogReads::Reading* self) {
+                             CatalogReads::Reading* self) {
   CatalogReads& b = CatalogReadState();
   try {
     adodb::Connection own;
