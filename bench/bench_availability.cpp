@@ -4,8 +4,10 @@
 // once on a connection with the layer's settings. The search keeps a catalog
 // of the goods between searches, so beside the warm figures stand the first
 // search in a fresh process (a child process per run, ours and the
-// reference's alike) and the first search after another connection changed
-// an item; the fresh process also states what the catalog holds in memory.
+// reference's alike; the reference reads as the first search does, with the
+// one-query reference beside it) and the first search after another
+// connection changed an item; the fresh process also states what the
+// catalog holds in memory once its worker thread has read it.
 //   bench_availability [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing; a file
@@ -14,16 +16,21 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
+#include "database/procedures/goods_catalog.h"
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QHash>
 #include <QProcess>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
 #include <malloc.h>
 #include <sqlite3.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -186,14 +193,70 @@ void Reference(benchmark::State& state) {
   state.SetLabel(kReferenceLabels[state.range(0)]);
 }
 
+// The first search written by hand as a good engineer reads it for speed,
+// the way ours reads: the busy goods of the period listed once into a bit
+// per key, the code and branch names read once, then the goods of status
+// "0" in name order from their covering index (the columns the rows show),
+// a busy item left after its key, each kept row's cells copied out as a
+// grid keeps what it shows; the rows kept, or -1.
+qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
+  const QList<QByteArray> bounds = ReferenceTexts(kFilters[0]);
+  const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
+  const QByteArray busySql = QByteArray("SELECT L.GoodCd FROM OpenRentLine L WHERE L.S_Key < ?2 "
+                                        "AND L.GoodCd IS NOT NULL AND (L.E_Key > ?1") +
+                             (now > bounds.first() ? " OR L.RStatus = '1')" : ")");
+  std::vector<quint64> busy;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, busySql.constData(), -1, &st, nullptr) != SQLITE_OK) return -1;
+  for (int i = 0; i < 2; ++i) sqlite3_bind_text(st, i + 1, bounds[i].constData(), -1, SQLITE_STATIC);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    const quint64 key = quint64(sqlite3_column_int64(st, 0));
+    if (key >> 6 >= busy.size()) busy.resize(std::max(size_t(key >> 6) + 1, 2 * busy.size()));
+    busy[key >> 6] |= quint64(1) << (key & 63);
+  }
+  sqlite3_finalize(st);
+  QHash<qint64, QString> codes, agents;
+  for (const auto& [sql, into] : {std::pair{"SELECT BasicCd, Value1 FROM BasicCode", &codes},
+                                  std::pair{"SELECT AgentCd, AgentNm FROM Agent", &agents}}) {
+    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      into->insert(sqlite3_column_int64(st, 0),
+                   QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    sqlite3_finalize(st);
+  }
+  const char* goodsSql =
+      "SELECT G.GoodCd, G.GoodMNo, G.GoodNm, G.GoodType, G.GoodUnit, G.GoodEtc1, G.GoodEtc2, G.SerialNo, G.BarCode, "
+      "G.GoodAgentCd, G.AmtT12, G.AmtD1 FROM Good_Sub G WHERE G.GoodStatus = '0' "
+      "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
+  if (sqlite3_prepare_v2(db, goodsSql, -1, &st, nullptr) != SQLITE_OK) return -1;
+  const QString office = QStringLiteral("본사");
+  const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+  const auto name = [&](const QHash<qint64, QString>& names, int c) {
+    return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : names.value(sqlite3_column_int64(st, c));
+  };
+  QList<QStringList> rows;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const quint64 key = quint64(sqlite3_column_int64(st, 0));
+    if (key >> 6 < busy.size() && (busy[key >> 6] >> (key & 63) & 1)) continue;
+    rows.append(QStringList{text(0), QString(), QString(), text(1), text(2), name(codes, 3), QString(),
+                            name(codes, 4), name(codes, 5), name(codes, 6), text(7), text(8),
+                            sqlite3_column_type(st, 9) == SQLITE_NULL ? office : name(agents, 9), text(10),
+                            text(11), QStringLiteral("0")});
+  }
+  sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? rows.size() : -1;
+}
+
 // The first search of a fresh process: this program started again with
-// "--first-search ours|reference", which opens its connection, times one
+// "--first-search ours|reference|one-query", which opens its connection, times one
 // search of all goods and prints the seconds, the rows and, for ours, the
-// heap held once the program has been idle after it (the catalog, which the
-// first search leaves to that moment; the engine's page cache left out) and
-// the seconds that idle reading took.
+// heap held once the catalog that the first search leaves to a worker thread
+// is kept (the engine's page cache left out), the main thread's pause when
+// the program goes idle after the search, and the seconds until the catalog
+// is kept.
 struct FirstRun {
-  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0, idleSeconds = 0;
+  double seconds = -1, rows = 0, heldBytes = 0, cpuSeconds = 0, idleSeconds = 0, readSeconds = 0;
 };
 FirstRun RunFirstSearch(const char* who) {
   QProcess p;
@@ -202,13 +265,14 @@ FirstRun RunFirstSearch(const char* who) {
   FirstRun r;
   if (!p.waitForFinished(120000) || p.exitCode() != 0) return r;
   const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
-  if (f.size() == 5) r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble()};
+  if (f.size() == 6)
+    r = {f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble()};
   return r;
 }
 
 void FirstSearch(benchmark::State& state, const char* who, const char* label) {
   FirstRun last;
-  double cpu = 0, idle = 0;
+  double cpu = 0, idle = 0, read = 0;
   for (auto _ : state) {
     last = RunFirstSearch(who);
     if (last.seconds < 0) {
@@ -218,17 +282,27 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
     state.SetIterationTime(last.seconds);
     cpu += last.cpuSeconds;
     idle += last.idleSeconds;
+    read += last.readSeconds;
   }
   state.counters["rows"] = last.rows;
   // The processor time of the search, steadier than its wall time on a busy machine.
   state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
   if (last.heldBytes > 0) state.counters["held_MB"] = last.heldBytes / 1048576.0;
-  if (idle > 0) state.counters["idle_read_ms"] = benchmark::Counter(idle * 1000, benchmark::Counter::kAvgIterations);
+  // The main thread's pause after the search, and the time until the
+  // worker thread has kept the whole catalog.
+  if (read > 0) {
+    state.counters["idle_pause_ms"] = benchmark::Counter(idle * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["catalog_read_ms"] = benchmark::Counter(read * 1000, benchmark::Counter::kAvgIterations);
+  }
   state.SetLabel(label);
 }
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
-  FirstSearch(state, "reference", "the all-goods query in a fresh process, prepared and run once");
+  FirstSearch(state, "reference",
+              "busy goods, then names, then goods by the covering index, busy ones skipped, in a fresh process");
+}
+void FirstSearchOneQuery(benchmark::State& state) {
+  FirstSearch(state, "one-query", "the all-goods query in a fresh process, prepared and run once");
 }
 
 // The processor time of this process so far, its worker threads' included.
@@ -246,6 +320,18 @@ int FirstSearchChild(const QString& who) {
   using Clock = std::chrono::steady_clock;
   if (who == u"reference") {
     sqlite3* db = bench::OpenRaw(g_path);
+    const auto start = Clock::now();
+    const double cpu = ProcessSeconds();
+    const qint64 rows = ReadAsTheFirstSearchReads(db);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuSeconds = ProcessSeconds() - cpu;
+    sqlite3_close(db);
+    if (rows < 0) return 1;
+    std::printf("%.9f %lld 0 %.9f 0 0\n", seconds, rows, cpuSeconds);
+    return 0;
+  }
+  if (who == u"one-query") {
+    sqlite3* db = bench::OpenRaw(g_path);
     const QByteArray sql = ReferenceSqlOf(f);
     const QList<QByteArray> texts = ReferenceTexts(f);
     const auto start = Clock::now();
@@ -261,7 +347,7 @@ int FirstSearchChild(const QString& who) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     if (sum < 0) return 1;
-    std::printf("%.9f %lld 0 %.9f 0\n", seconds, rows, cpuSeconds);
+    std::printf("%.9f %lld 0 %.9f 0 0\n", seconds, rows, cpuSeconds);
     return 0;
   }
   gDBEngine = QStringLiteral("QSQLITE");
@@ -280,13 +366,15 @@ int FirstSearchChild(const QString& who) {
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   const double cpuSeconds = ProcessSeconds() - cpu;
   DBCloseAll();
-  // The program idle after the search: the catalog is read then.
+  // The program idle after the search: the catalog's reading starts then.
   const auto idle = Clock::now();
   QCoreApplication::processEvents();
   const double idleSeconds = std::chrono::duration<double>(Clock::now() - idle).count();
+  availability::WaitForCatalogReading();
+  const double readSeconds = std::chrono::duration<double>(Clock::now() - idle).count();
   malloc_trim(0);
   const double held = HeapBytes() - heap - (double(sqlite3_memory_used()) - engine);
-  std::printf("%.9f %d %.0f %.9f %.9f\n", seconds, rows, held, cpuSeconds, idleSeconds);
+  std::printf("%.9f %d %.0f %.9f %.9f %.9f\n", seconds, rows, held, cpuSeconds, idleSeconds, readSeconds);
   return 0;
 }
 
@@ -324,6 +412,7 @@ BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOurs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchReference)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstSearchOneQuery)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 

@@ -309,10 +309,12 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
     }
   }
   std::shared_ptr<const Catalog> c;
-  // The busy goods of the period, those of `among` or all of them.
+  // The busy goods of the period, those of `among` or all of them. An item
+  // on several lines comes once for each: the set takes it once, and without
+  // DISTINCT the engine reads the lines by their end, the narrower range.
   const auto busyGoods = [&](const QList<qint32>* among) {
     QVariantList args;
-    QString sql = QStringLiteral("SELECT DISTINCT L.GoodCd FROM OpenRentLine L WHERE ");
+    QString sql = QStringLiteral("SELECT L.GoodCd FROM OpenRentLine L WHERE ");
     if (among) {
       QStringList marks;
       for (const qint32 i : *among) {
@@ -322,16 +324,19 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
       sql += QStringLiteral("L.GoodCd IN (%1) AND ").arg(marks.join(u','));
     }
     sql += BlockingCondition(conn, period, args);
-    QSet<qint64> busy;
-    if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { busy.insert(r.Int(0)); }))
-      for (const QVariantList& r : conn.Query(sql, args).rows) busy.insert(r.value(0).toLongLong());
+    GoodsKeySet busy;
+    if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { busy.Insert(r.Int(0)); }))
+      for (const QVariantList& r : conn.Query(sql, args).rows) busy.Insert(r.value(0).toLongLong());
     return busy;
   };
   // The first search of a process makes the free goods alone and leaves
   // the whole catalog for later: it answers sooner than the catalog is made.
   const bool freeOnly = FirstSearchOf(status);
+  std::shared_ptr<Catalog> freeCatalog;  // the first search's, kept nowhere
   if (freeOnly) {
-    c = FreeCatalogOf(conn, status, busyGoods(nullptr));
+    // The categories' texts are read only when a category is given.
+    const bool categories = !mst[0].isEmpty() || !mst[1].isEmpty() || !mst[2].isEmpty();
+    c = freeCatalog = FreeCatalogOf(conn, status, busyGoods(nullptr), categories);
     ReadCatalogLater(conn, status);
   } else {
     c = CatalogOf(conn, status);
@@ -362,13 +367,19 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   adodb::ResultData d;
   d.columns = c->columns;
   if (found.isEmpty()) return d;
+  // Every item of the first search's goods is shown: its rows are handed over
+  // whole, in the order found.
+  if (freeCatalog && found.size() == freeCatalog->Size()) {
+    d.rows = std::move(freeCatalog->rows);
+    return d;
+  }
   // A few goods look their own lines up; else the busy goods of the period
   // are listed once.
   constexpr int kFewGoods = 500;
-  const QSet<qint64> busy = freeOnly ? QSet<qint64>() : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
+  const GoodsKeySet busy = freeOnly ? GoodsKeySet() : busyGoods(found.size() <= kFewGoods ? &found : nullptr);
   d.rows.reserve(found.size());
   for (const qint32 it : found)
-    if (!busy.contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);
+    if (!busy.Contains(c->keys[size_t(it)])) d.rows.append(c->rows[it]);
   return d;
 }
 

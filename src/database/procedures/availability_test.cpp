@@ -5,8 +5,11 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <functional>
+#include <semaphore>
 
 namespace {
 
@@ -183,7 +186,8 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
        "(7, 'C7', 'Drone', '0', 'G000000002', NULL, NULL, NULL, NULL, NULL, 3, 1, 1, NULL), "
        "(8, 'C8', 'Bag', '0', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
        "(9, 'C9', 'Tripod', '4', 'G000000001', NULL, NULL, NULL, NULL, NULL, NULL, 1, 1, NULL), "
-       "(10, 'C10', 'Camera sale', '8', 'G000000001', NULL, NULL, NULL, 'SN-10', NULL, 3, 1, 1, NULL)");
+       "(10, 'C10', 'Camera sale', '8', 'G000000001', NULL, NULL, NULL, 'SN-10', NULL, 3, 1, 1, NULL), "
+       "(2000000000, 'C11', 'Bag', '0', 'G000000002', NULL, NULL, NULL, 'SN-11', NULL, NULL, 1, 1, NULL)");
   // The period searched is 2030-03-10 10:00 to 2030-03-12 10:00, now the 10th at 11:00.
   AddOrder(100, "0", "2030-03-09 10:00", "2030-03-11 10:00", 2);  // reserved, overlapping
   AddOrder(101, "1", "2030-03-11 10:00", "2030-03-15 10:00", 5);  // dispatched, overlapping
@@ -192,6 +196,7 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
   AddOrder(104, "4", "2030-03-09 10:00", "2030-03-11 10:00", 8);  // cancelled: free
   AddOrder(105, "0", "2030-03-12 10:00", "2030-03-14 10:00", 3);  // starting at our return: free
   AddOrder(106, "0", "2030-03-10 12:00", "2030-03-10 14:00", 10);  // the item for sale, reserved
+  AddOrder(107, "0", "2030-03-09 10:00", "2030-03-11 10:00", 2000000000);  // a key far beyond the others, reserved
   availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
   p.now = QStringLiteral("2030-03-10 11:00");
 
@@ -232,22 +237,111 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
     if (QByteArray(filter.what) == "none") {
       QList<int> keys;
       for (const auto& r : first.rows) keys << r[0].toInt();
-      // By name (none first), then key; 2, 5 and 6 are held.
+      // By name (none first), then key; 2, 5, 6 and the far key are held.
       EXPECT_EQ(keys, (QList<int>{4, 8, 1, 3, 7}));
     }
   }
-  // A first search leaves the catalog to be read once the program is idle;
-  // without an idle moment the next search reads it.
+  // A first search leaves the catalog to a reading that starts once the
+  // program is idle; without an idle moment the next search reads it.
   availability::ForgetCatalogs();
   availability::FreeGoods(*gAdoConn, p, {});
   EXPECT_FALSE(availability::CatalogKept(QStringLiteral("0")));
   QCoreApplication::processEvents();
+  availability::WaitForCatalogReading();
   EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
   availability::ForgetCatalogs();
   availability::FreeGoods(*gAdoConn, p, {});
   const adodb::ResultData second = availability::FreeGoods(*gAdoConn, p, {});
   EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
   EXPECT_EQ(second.rows.size(), 5);
+}
+
+// The whole catalog that a first search leaves to a worker thread, paused at
+// its first goods row: the program may change the goods or close meanwhile.
+class CatalogReadInBackground : public Availability {
+ protected:
+  void SetUp() override {
+    Availability::SetUp();
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus) VALUES (1, 'Camera', '0'), (2, 'Lamp', '0'), "
+         "(3, 'Tripod', '0')");
+    availability::ForgetCatalogs();
+  }
+  void TearDown() override {
+    availability::StopCatalogReading();
+    availability::SetCatalogReadPause(nullptr);
+    Availability::TearDown();
+  }
+  // Makes a first search and lets the program go idle, which starts the
+  // reading; true once the reading stands paused.
+  bool StartPaused(std::function<void(const std::atomic<bool>&)> pause) {
+    availability::SetCatalogReadPause([this, pause](const std::atomic<bool>& stopping) {
+      paused_.release();
+      pause(stopping);
+    });
+    EXPECT_EQ(FreeKeys(p_).size(), 3);
+    QCoreApplication::processEvents();
+    return paused_.try_acquire_for(std::chrono::seconds(30));
+  }
+  QStringList Shown() {
+    QStringList out;
+    for (const auto& r : availability::FreeGoods(*gAdoConn, p_, {}).rows)
+      out << r[0].toString() + u':' + r[4].toString();
+    return out;
+  }
+  // Waits in a pause for `go`, or until the reading is stopped.
+  static void Until(std::binary_semaphore& go, const std::atomic<bool>& stopping) {
+    while (!go.try_acquire_for(std::chrono::milliseconds(10)))
+      if (stopping.load()) return;
+  }
+  // The reading's connections left open.
+  static int OwnConnections() {
+    int n = 0;
+    for (const QString& name : QSqlDatabase::connectionNames()) n += name.startsWith(u"adodb_own_");
+    return n;
+  }
+
+  const availability::Period p_{"2030-03-10 10:00", "2030-03-12 10:00"};
+  std::binary_semaphore paused_{0};
+};
+
+// Changes another program writes while the reading is under way show at the
+// next search: the reading keeps the goods under the number it read them at.
+TEST_F(CatalogReadInBackground, AChangeWrittenDuringTheReadingShowsAtTheNextSearch) {
+  std::binary_semaphore written{0};
+  ASSERT_TRUE(StartPaused([&](const std::atomic<bool>& stopping) { Until(written, stopping); }));
+  Exec("UPDATE Good_Sub SET GoodNm = 'Bag' WHERE GoodCd = 3");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus) VALUES (4, 'Drone', '0')");
+  Exec("UPDATE Good_Sub SET GoodStatus = '4' WHERE GoodCd = 2");
+  written.release();
+  availability::WaitForCatalogReading();
+  EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
+  EXPECT_EQ(Shown(), (QStringList{"3:Bag", "1:Camera", "4:Drone"}));
+}
+
+// Closing while the reading is under way stops it: nothing it read is kept,
+// its connection is closed, and the next search reads the catalog itself.
+TEST_F(CatalogReadInBackground, ClosingDuringTheReadingStopsItAndKeepsNothing) {
+  ASSERT_TRUE(StartPaused([](const std::atomic<bool>& stopping) { stopping.wait(false); }));
+  EXPECT_EQ(OwnConnections(), 1);
+  availability::StopCatalogReading();
+  EXPECT_FALSE(availability::CatalogKept(QStringLiteral("0")));
+  EXPECT_EQ(OwnConnections(), 0);
+  EXPECT_EQ(Shown(), (QStringList{"1:Camera", "2:Lamp", "3:Tripod"}));
+  EXPECT_TRUE(availability::CatalogKept(QStringLiteral("0")));
+}
+
+// A search that comes before the reading is done reads the catalog on its
+// own connection; the reading's older copy does not replace it.
+TEST_F(CatalogReadInBackground, ASearchBeforeTheReadingIsDoneKeepsItsOwnCatalog) {
+  std::binary_semaphore searched{0};
+  ASSERT_TRUE(StartPaused([&](const std::atomic<bool>& stopping) { Until(searched, stopping); }));
+  Exec("UPDATE Good_Sub SET GoodNm = 'Bag' WHERE GoodCd = 3");
+  EXPECT_EQ(Shown(), (QStringList{"3:Bag", "1:Camera", "2:Lamp"}));
+  const auto own = availability::CatalogOf(*gAdoConn, QStringLiteral("0"));
+  searched.release();
+  availability::WaitForCatalogReading();
+  EXPECT_EQ(availability::CatalogOf(*gAdoConn, QStringLiteral("0")), own);
+  EXPECT_EQ(Shown(), (QStringList{"3:Bag", "1:Camera", "2:Lamp"}));
 }
 
 // The goods a search keeps between calls never hide a change: a new, renamed,

@@ -5,14 +5,22 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSet>
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <list>
 #include <numeric>
+#include <sqlite3.h>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace availability {
@@ -67,14 +75,13 @@ void ReadCatalogNames(adodb::Connection& conn, Catalog& c) {
   c.names = {QVariant(QMetaType::fromType<QString>()), QVariant(QStringLiteral("본사"))};
   const struct {
     const char* sql;
-    QHash<qint64, qint32>* into;
+    CatalogNameIndex* into;
   } lists[] = {{"SELECT BasicCd, Value1 FROM BasicCode", &c.codeNames},
                {"SELECT AgentCd, AgentNm FROM Agent", &c.agentNames}};
   for (const auto& l : lists) {
     const adodb::ResultData d = conn.Query(QString::fromLatin1(l.sql));
-    l.into->reserve(d.rows.size());
     for (const QVariantList& r : d.rows) {
-      l.into->insert(r.value(0).toLongLong(), qint32(c.names.size()));
+      l.into->Insert(r.value(0).toLongLong(), qint32(c.names.size()));
       c.names.append(r.value(1));
     }
   }
@@ -104,7 +111,7 @@ qint32 CatalogCategoryId(Catalog& c, int level, const QString& text) {
 // category's text made once.
 class CatalogBuilder {
  public:
-  explicit CatalogBuilder(Catalog& c) : c_(c), first_(c.Size()) {}
+  explicit CatalogBuilder(Catalog& c) : c_(c) {}
 
   template <typename Row>
   void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
@@ -120,19 +127,19 @@ class CatalogBuilder {
       }
     c_.codes.push_back(codes);
     c_.hasCode.push_back(has);
-    const auto name = [&](const QHash<qint64, qint32>& names, int code) {
-      return has >> code & 1 ? names.value(codes[size_t(code)], 0) : 0;
+    const auto name = [&](const CatalogNameIndex& names, int code) {
+      return has >> code & 1 ? names.Value(codes[size_t(code)], 0) : 0;
     };
-    const int textFields[4] = {kCatGoodMNo, kCatGoodNm, kCatSerialNo, kCatBarCode};
-    for (int i = 0; i < 4; ++i) AddText(texts_[i], r, textFields[i]);
     const QList<QVariant>& names = c_.names;
-    // Sized once and filled by moving; the texts come in Finish.
+    // Sized once and filled by moving.
     QVariantList row;
     row.reserve(16);
-    row << r.Value(kCatGoodCd) << empty_ << empty_ << QVariant() << QVariant() << names[name(c_.codeNames, 0)]
-        << empty_ << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.value(r.Int(kCatGoodUnit), 0)]
-        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << QVariant() << QVariant()
-        << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12) << r.Value(kCatAmtD1) << c_.statusValue;
+    row << r.Value(kCatGoodCd) << empty_ << empty_ << Text(r, kCatGoodMNo) << Text(r, kCatGoodNm)
+        << names[name(c_.codeNames, 0)] << empty_
+        << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.Value(r.Int(kCatGoodUnit), 0)]
+        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << Text(r, kCatSerialNo)
+        << Text(r, kCatBarCode) << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12)
+        << r.Value(kCatAmtD1) << c_.statusValue;
     c_.rows.append(std::move(row));
     const QByteArrayView mst[3] = {mst1, mst2, mst3};
     std::array<qint32, 3> ids{};
@@ -140,19 +147,13 @@ class CatalogBuilder {
     c_.mst.push_back(ids);
   }
 
-  // Puts the texts into the rows, once every text is in its buffer: a value
-  // handed out earlier would make the buffer's next growth copy it.
-  void Finish() {
-    static constexpr int kTextColumns[4] = {3, 4, 10, 11};
-    for (qsizetype i = first_; i < c_.Size(); ++i) {
-      QVariantList& row = c_.rows[i];
-      for (int k = 0; k < 4; ++k) row[kTextColumns[k]] = texts_[k].Value(i - first_);
-    }
-  }
-
  private:
-  static void AddText(CatalogTexts& to, const adodb::SqliteRow& r, int col) { to.Append(r.Utf8(col), r.IsNull(col)); }
-  static void AddText(CatalogTexts& to, const CatalogResultRow& r, int col) { to.Append(r.cells[col]); }
+  // The engine gives no bytes for NULL alone: its type is not asked apart.
+  QVariant Text(const adodb::SqliteRow& r, int col) {
+    const QByteArrayView utf8 = r.Utf8(col);
+    return texts_.Append(utf8, utf8.data() == nullptr);
+  }
+  QVariant Text(const CatalogResultRow& r, int col) { return texts_.Append(r.cells[col]); }
 
   qint32 Category(int level, QByteArrayView utf8, qint32 item) {
     const std::string_view key(utf8.data(), size_t(utf8.size()));
@@ -169,17 +170,31 @@ class CatalogBuilder {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   Catalog& c_;
-  const qsizetype first_;
-  CatalogTexts texts_[4];  // goods number, name, serial, bar code
+  CatalogTexts texts_;
   const QVariant empty_{QStringLiteral("")};
   std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
 };
 
+// What a reading on a worker thread hands down: the flag that stops it and
+// the tests' pause at its first goods row.
+struct CatalogReadStop {
+  const std::atomic<bool>& flag;
+  const std::function<void(const std::atomic<bool>&)>& pause;
+};
+// Thrown out of a reading that was asked to stop.
+struct CatalogReadStopped {};
+
 // Reads the goods of the catalog's status, all of them or those of `keys`,
-// in the search's order, into `c`, leaving out those of `skip`.
+// in the search's order, into `c`, leaving out those of `skip` (and, without
+// `categories`, their category texts); throws CatalogReadStopped once `stop`
+// says so.
 void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys,
-                      const QSet<qint64>* skip = nullptr) {
+                      const GoodsKeySet* skip = nullptr, const CatalogReadStop* stop = nullptr,
+                      bool categories = true) {
   QString sql = QString::fromLatin1(kCatalogSelect);
+  if (!categories)
+    sql.replace(QLatin1String("G.MstCd_1, G.MstCd_2, G.MstCd_3"),
+                QLatin1String("'' AS MstCd_1, '' AS MstCd_2, '' AS MstCd_3"));
   QVariantList args{c.status};
   if (keys) {
     QStringList marks;
@@ -192,16 +207,23 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   sql += QLatin1String(kCatalogOrder);
   CatalogBuilder builder(c);
   // The embedded engine's rows are read in place, each value made once.
+  bool first = true;
+  const auto stopped = [&] {
+    if (!stop) return;
+    if (first && stop->pause) stop->pause(stop->flag);
+    first = false;
+    if (stop->flag.load(std::memory_order_relaxed)) throw CatalogReadStopped();
+  };
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
-    if (!skip || !skip->contains(r.Int(kCatGoodCd)))
+    stopped();
+    if (!skip || !skip->Contains(r.Int(kCatGoodCd)))
       builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
   });
   if (!read)
     for (const QVariantList& cells : conn.Query(sql, args).rows)
-      if (!skip || !skip->contains(cells[kCatGoodCd].toLongLong()))
+      if (stopped(), !skip || !skip->Contains(cells[kCatGoodCd].toLongLong()))
         builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
                     cells[kCatMst3].toString().toUtf8());
-  builder.Finish();
 }
 
 // An empty catalog of `status` at `seq`.
@@ -216,11 +238,19 @@ std::shared_ptr<Catalog> NewCatalog(const QString& status, qint64 seq, const QSt
 }
 
 std::shared_ptr<const Catalog> LoadCatalog(adodb::Connection& conn, const QString& status, qint64 seq,
-                                           const QString& token) {
+                                           const QString& token, const CatalogReadStop* stop = nullptr) {
   std::shared_ptr<Catalog> c = NewCatalog(status, seq, token);
   ReadCatalogNames(conn, *c);
-  ReadCatalogItems(conn, *c, nullptr);
+  ReadCatalogItems(conn, *c, nullptr, nullptr, stop);
   return c;
+}
+
+// GoodsVersion's number and token as `conn` sees them; an empty token where
+// the table has no row.
+std::pair<qint64, QString> GoodsVersionOf(adodb::Connection& conn) {
+  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
+  if (v.rows.isEmpty()) return {0, QString()};
+  return {v.rows.first().value(0).toLongLong(), v.rows.first().value(1).toString()};
 }
 
 // Appends item `i` of `from` to `to`, which has the same names and
@@ -291,14 +321,12 @@ std::shared_ptr<const Catalog> UpdateCatalog(adodb::Connection& conn, const Cata
 
 }  // namespace
 
-void CatalogTexts::Append(QByteArrayView utf8, bool null) {
-  if (null) {
-    start_.push_back(-1);
-    length_.push_back(0);
-    return;
-  }
-  const qsizetype at = used_, size = utf8.size();
-  char16_t* out = Grow(size);
+QVariant CatalogTexts::Append(QByteArrayView utf8, bool null) {
+  if (null) return QVariant(QMetaType::fromType<QString>());
+  const qsizetype size = utf8.size();
+  if (size == 0) return QVariant(QStringLiteral(""));
+  // UTF-8 never takes fewer bytes than UTF-16 units.
+  char16_t* out = Room(size);
   const char* in = utf8.data();
   // Goods numbers, serials and bar codes are mostly ASCII: widened byte by byte.
   unsigned char high = 0;
@@ -309,43 +337,39 @@ void CatalogTexts::Append(QByteArrayView utf8, bool null) {
   else
     n = reinterpret_cast<char16_t*>(decode_.appendToBuffer(reinterpret_cast<QChar*>(out), utf8)) - out;
   out[n] = u'\0';
-  used_ = at + n + 1;
-  start_.push_back(at);
-  length_.push_back(qint32(n));
+  const qsizetype start = used_;
+  used_ += n + 1;
+  return n == 0 ? QVariant(QStringLiteral("")) : Part(start, n);
 }
 
-void CatalogTexts::Append(const QVariant& value) {
-  if (value.isNull()) {
-    Append(QByteArrayView(), true);
-    return;
-  }
+QVariant CatalogTexts::Append(const QVariant& value) {
+  if (value.isNull()) return QVariant(QMetaType::fromType<QString>());
   const QString text = value.toString();
-  const qsizetype at = used_;
-  char16_t* out = Grow(text.size());
+  if (text.isEmpty()) return QVariant(QStringLiteral(""));
+  char16_t* out = Room(text.size());
   std::copy(text.cbegin(), text.cend(), reinterpret_cast<QChar*>(out));
   out[text.size()] = u'\0';
-  used_ = at + text.size() + 1;
-  start_.push_back(at);
-  length_.push_back(qint32(text.size()));
+  const qsizetype start = used_;
+  used_ += text.size() + 1;
+  return Part(start, text.size());
 }
 
-// Room for `units` more and their NUL after what is written. The buffer's
-// size is what it can hold, resized only when it doubles: a reserve of just
-// what is needed would copy it each time.
-char16_t* CatalogTexts::Grow(qsizetype units) {
-  const qsizetype need = used_ + units + 1;
-  if (need > buffer_.size()) buffer_.resize(std::max(need, 2 * buffer_.size() + 4096));
-  return reinterpret_cast<char16_t*>(buffer_.data()) + used_;
+// Room for `units` and their NUL after what is written, in a new block when
+// the current one is full. Blocks double from a small one, so that the few
+// goods a change re-reads hold little.
+char16_t* CatalogTexts::Room(qsizetype units) {
+  if (!out_ || used_ + units + 1 > block_.size()) {
+    const qsizetype next = std::min<qsizetype>(qsizetype(64) * 1024, out_ ? 2 * block_.size() : 256);
+    block_ = QString(std::max(next, units + 1), Qt::Uninitialized);
+    out_ = reinterpret_cast<char16_t*>(block_.data());
+    used_ = 0;
+  }
+  return out_ + used_;
 }
 
-QVariant CatalogTexts::Value(qsizetype item) const {
-  const qsizetype start = start_[size_t(item)];
-  if (start < 0) return QVariant(QMetaType::fromType<QString>());
-  const qint32 n = length_[size_t(item)];
-  if (n == 0) return QVariant(QStringLiteral(""));
-  // A text over the part of the buffer that holds it: one more reference to
-  // the buffer, not a copy. Changing it copies it first, as any shared text.
-  QString::DataPointer part(buffer_.data_ptr());
+// A text over `n` units of the block from `start`.
+QVariant CatalogTexts::Part(qsizetype start, qsizetype n) const {
+  QString::DataPointer part(block_.data_ptr());
   part.setBegin(part.data() + start);
   part.size = n;
   return QVariant(QString(std::move(part)));
@@ -379,6 +403,89 @@ QSet<QString>& SearchedCatalogs() {
   return searched;
 }
 
+// The catalogs read on worker threads after a first search. The list, the
+// pending statuses and the threads belong to the main thread; a worker
+// touches only its own connection, the kept catalogs (under their mutex) and
+// `handles` (under `mutex`). Never destroyed: a thread still running at exit
+// is stopped by StopCatalogReading, never by a destructor.
+struct CatalogReads {
+  struct Reading {
+    std::thread thread;
+    std::atomic<bool> done{false};
+  };
+  std::list<std::unique_ptr<Reading>> readings;
+  QHash<QString, std::pair<QString, QString>> pending;  // status -> engine, connection string
+  std::atomic<bool> stopping{false};
+  bool hooked = false;  // StopCatalogReading runs when the program closes
+  std::function<void(const std::atomic<bool>&)> pause;
+
+  QMutex mutex;
+  QSet<sqlite3*> handles;  // the readings' embedded connections, to interrupt
+};
+CatalogReads& CatalogReadState() {
+  static CatalogReads* b = new CatalogReads;
+  return *b;
+}
+
+// Keeps `c` as the catalog of `status` unless one is kept already: a search
+// that read it meanwhile on its own connection holds the same goods or newer.
+void KeepCatalogUnlessKept(const QString& status, const std::shared_ptr<const Catalog>& c) {
+  QMutexLocker lock(&CatalogMutex());
+  if (!KeptCatalogs().contains(status)) KeptCatalogs().insert(status, c);
+}
+
+// A worker thread's reading of the whole catalog of `status`, on a connection
+// of its own. The number and the goods are read in one snapshot; a change
+// written after it has a later number, which the next search reads in. A
+// database gone or busy meanwhile leaves the reading to the next search.
+void ReadCatalogInBackground(const QString& status, const QString& engine, const QString& where,
+                             CatalogReads::Reading* self) {
+  CatalogReads& b = CatalogReadState();
+  try {
+    adodb::Connection own;
+    own.Engine = engine;
+    own.ConnectionString = where;
+    own.Pooled = false;
+    own.Open();
+    sqlite3* handle = nullptr;
+    if (!own.SqlDialect().IsServer()) {
+      const QVariant h = own.Database().driver()->handle();
+      if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) handle = *static_cast<sqlite3* const*>(h.constData());
+    }
+    if (handle) {
+      QMutexLocker lock(&b.mutex);
+      b.handles.insert(handle);
+    }
+    const auto forget = qScopeGuard([&] {
+      if (!handle) return;
+      QMutexLocker lock(&b.mutex);
+      b.handles.remove(handle);
+    });
+    if (!b.stopping.load()) {
+      own.BeginReadTrans();
+      const auto [seq, token] = GoodsVersionOf(own);
+      const CatalogReadStop stop{b.stopping, b.pause};
+      std::shared_ptr<const Catalog> c = LoadCatalog(own, status, seq, token, &stop);
+      own.CommitTrans();
+      if (!token.isEmpty() && !b.stopping.load()) KeepCatalogUnlessKept(status, c);
+    }
+  } catch (...) {
+  }
+  self->done.store(true);
+}
+
+// Joins the readings that have ended.
+void JoinEndedCatalogReads() {
+  auto& readings = CatalogReadState().readings;
+  for (auto it = readings.begin(); it != readings.end();)
+    if ((*it)->done.load()) {
+      (*it)->thread.join();
+      it = readings.erase(it);
+    } else {
+      ++it;
+    }
+}
+
 }  // namespace
 
 bool CatalogKept(const QString& status) {
@@ -394,41 +501,94 @@ bool FirstSearchOf(const QString& status) {
 }
 
 void ForgetCatalogs() {
+  StopCatalogReading();
+  CatalogReadState().pending.clear();
   QMutexLocker lock(&CatalogMutex());
   KeptCatalogs().clear();
   SearchedCatalogs().clear();
 }
 
-std::shared_ptr<const Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const QSet<qint64>& busy) {
+std::shared_ptr<Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
+                                       bool categories) {
   std::shared_ptr<Catalog> c = NewCatalog(status, 0, QString());
   ReadCatalogNames(conn, *c);
-  ReadCatalogItems(conn, *c, nullptr, &busy);
+  ReadCatalogItems(conn, *c, nullptr, &busy, nullptr, categories);
   return c;
+}
+
+void CatalogNameIndex::Insert(qint64 key, qint32 at) {
+  if (key < 0 || key >= kDense) {
+    others_.insert(key, at);
+    return;
+  }
+  if (size_t(key) >= places_.size()) places_.resize(size_t(key) + 1, -1);
+  places_[size_t(key)] = at;
+}
+
+void GoodsKeySet::Insert(qint64 key) {
+  if (key < 0 || key >= kDense) {
+    others_.insert(key);
+    return;
+  }
+  const size_t word = size_t(key) >> 6;
+  if (word >= bits_.size()) bits_.resize(std::max(word + 1, 2 * bits_.size()));
+  bits_[word] |= quint64(1) << (key & 63);
 }
 
 void ReadCatalogLater(const adodb::Connection& conn, const QString& status) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app || QThread::currentThread() != app->thread()) return;
   // One reading per status, of the database the latest search asked.
-  static QHash<QString, std::pair<QString, QString>> pending;  // engine, connection string
+  auto& pending = CatalogReadState().pending;
   const bool scheduled = pending.contains(status);
   pending.insert(status, {conn.Engine, conn.ConnectionString});
   if (scheduled) return;
+  // Started once the program is idle, so that the search's own work and the
+  // showing of its rows go first.
   QTimer::singleShot(0, app, [status] {
-    const auto [engine, where] = pending.take(status);
+    CatalogReads& b = CatalogReadState();
+    if (!b.pending.contains(status)) return;  // forgotten meanwhile
+    const auto [engine, where] = b.pending.take(status);
     if (CatalogKept(status)) return;
-    // Nobody waits for it: a database gone or busy meanwhile leaves the
-    // reading to the next search.
-    try {
-      adodb::Connection own;
-      own.Engine = engine;
-      own.ConnectionString = where;
-      own.Open();
-      CatalogOf(own, status);
-      own.Close();
-    } catch (...) {
+    JoinEndedCatalogReads();
+    if (!b.hooked) {
+      // Post routines run as the application object goes, before the
+      // statics of Qt SQL; atexit covers a program that leaves without it.
+      qAddPostRoutine(StopCatalogReading);
+      std::atexit(StopCatalogReading);
+      b.hooked = true;
     }
+    auto reading = std::make_unique<CatalogReads::Reading>();
+    CatalogReads::Reading* self = reading.get();
+    try {
+      reading->thread = std::thread(ReadCatalogInBackground, status, engine, where, self);
+    } catch (const std::system_error&) {
+      return;  // no thread to spare: the next search reads it
+    }
+    b.readings.push_back(std::move(reading));
   });
+}
+
+void WaitForCatalogReading() {
+  for (auto& r : CatalogReadState().readings) r->thread.join();
+  CatalogReadState().readings.clear();
+}
+
+void StopCatalogReading() {
+  CatalogReads& b = CatalogReadState();
+  if (b.readings.empty()) return;
+  b.stopping.store(true);
+  b.stopping.notify_all();
+  {
+    QMutexLocker lock(&b.mutex);
+    for (sqlite3* handle : std::as_const(b.handles)) sqlite3_interrupt(handle);
+  }
+  WaitForCatalogReading();
+  b.stopping.store(false);
+}
+
+void SetCatalogReadPause(std::function<void(const std::atomic<bool>& stopping)> pause) {
+  CatalogReadState().pause = std::move(pause);
 }
 
 std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString& status) {
@@ -436,9 +596,7 @@ std::shared_ptr<const Catalog> CatalogOf(adodb::Connection& conn, const QString&
   QHash<QString, std::shared_ptr<const Catalog>>& kept = KeptCatalogs();
   // The number is read before the goods: a change between the two leaves the
   // catalog newer than its number, and the next search reads those goods again.
-  const adodb::ResultData v = conn.Query(QStringLiteral("SELECT Seq, Token FROM GoodsVersion"));
-  const qint64 seq = v.rows.isEmpty() ? 0 : v.rows.first().value(0).toLongLong();
-  const QString token = v.rows.isEmpty() ? QString() : v.rows.first().value(1).toString();
+  const auto [seq, token] = GoodsVersionOf(conn);
   std::shared_ptr<const Catalog> c;
   {
     QMutexLocker lock(&mutex);
