@@ -332,7 +332,8 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
 // Statements that write many orders or payments at once, where only some
 // rows change a counted column or a payment moves between two orders of
 // the same statement, and several such statements in one transaction: the
-// stored sums against a fresh count of every order after each.
+// stored sums (and each order's paid and billed amounts) against a fresh
+// count of every order after each.
 TEST_F(SalesMeasuresTest, SalesSumsFollowStatementsOfManyRows) {
   auto expectFresh = [&](const QString& step) {
     for (const char* table : {"SalesDaySums", "SalesOrderSums", "SalesOrderPaidDays"})
@@ -341,6 +342,13 @@ TEST_F(SalesMeasuresTest, SalesSumsFollowStatementsOfManyRows) {
         EXPECT_EQ(Scalar(QString::fromLatin1(sql).arg(table)).toInt(), 0)
             << qPrintable(step) << ": " << sql << " " << table;
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SalesDayChange").toInt(), 0) << qPrintable(step);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder R WHERE NetPaidAmt <> (SELECT COALESCE(SUM(CASE P.PayStatus "
+                     "WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END), 0) FROM OrderPayment P WHERE "
+                     "P.RentKey = R.RentKey) OR BilledAmt <> (SELECT COALESCE(SUM(P.PaidAmt), 0) FROM OrderPayment P "
+                     "WHERE P.RentKey = R.RentKey AND P.PayStatus = '1')")
+                  .toInt(),
+              0)
+        << qPrintable(step);
   };
   const QStringList steps = {
       // The fixture's orders again under keys 101 to 105, and their payments.
