@@ -9,13 +9,18 @@
 -- that write payments of one order still recount it one after the other:
 -- each holds the order's row from here to its commit, and a statement takes
 -- its orders in key order, so two never wait on each other crosswise.
--- Its statements are planned once for any number of keys: planned afresh
--- for each call, as the server would for an array of keys, the views cost
--- a single save more than their reading does.
+-- Its statements are planned once for a few keys: planned afresh for each
+-- call, as the server would for an array of keys, the views cost a single
+-- save more than their reading does. Many keys are planned for themselves,
+-- since a plan made for a few, or while the tables were small, may scan a
+-- table and compare each of its rows with every key.
 CREATE FUNCTION sales_recount_keys(ks INTEGER[]) RETURNS void LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   IF ks IS NULL OR cardinality(ks) = 0 THEN
     RETURN;
+  END IF;
+  IF cardinality(ks) > 100 THEN
+    PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);
   END IF;
   PERFORM 1 FROM RentOrder WHERE RentKey = ANY (ks) ORDER BY RentKey FOR UPDATE;
   INSERT INTO SalesDayChange (Txid, Sign, RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt)

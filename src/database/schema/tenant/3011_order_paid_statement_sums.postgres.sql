@@ -7,11 +7,16 @@
 
 -- The orders are taken in key order before they are written, as the bill
 -- run takes them, so two statements never wait on each other crosswise.
+-- Planned as sales_recount_keys (3010) is: once for a few orders, for
+-- themselves when many.
 CREATE FUNCTION order_paid_move(ks INTEGER[], nets BIGINT[], billeds BIGINT[]) RETURNS void
   LANGUAGE plpgsql SET plan_cache_mode = force_generic_plan AS $$
 BEGIN
   IF ks IS NULL THEN
     RETURN;
+  END IF;
+  IF cardinality(ks) > 100 THEN
+    PERFORM set_config('plan_cache_mode', 'force_custom_plan', true);
   END IF;
   PERFORM 1 FROM RentOrder WHERE RentKey = ANY (ks) ORDER BY RentKey FOR UPDATE;
   UPDATE RentOrder R SET NetPaidAmt = R.NetPaidAmt + M.Net, BilledAmt = R.BilledAmt + M.Billed
