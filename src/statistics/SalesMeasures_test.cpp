@@ -329,4 +329,68 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
   EXPECT_EQ(Query("SELECT COUNT(*) FROM SalesDaySums").rows.at(0).at(0).toLongLong(), 0);
 }
 
+// Statements that write many orders or payments at once, where only some
+// rows change a counted column or a payment moves between two orders of
+// the same statement, and several such statements in one transaction: the
+// stored sums (and each order's paid and billed amounts) against a fresh
+// count of every order after each.
+TEST_F(SalesMeasuresTest, SalesSumsFollowStatementsOfManyRows) {
+  auto expectFresh = [&](const QString& step) {
+    for (const char* table : {"SalesDaySums", "SalesOrderSums", "SalesOrderPaidDays"})
+      for (const char* sql : {"SELECT COUNT(*) FROM (SELECT * FROM %1 EXCEPT SELECT * FROM %1Source) D",
+                              "SELECT COUNT(*) FROM (SELECT * FROM %1Source EXCEPT SELECT * FROM %1) D"})
+        EXPECT_EQ(Scalar(QString::fromLatin1(sql).arg(table)).toInt(), 0)
+            << qPrintable(step) << ": " << sql << " " << table;
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SalesDayChange").toInt(), 0) << qPrintable(step);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder R WHERE NetPaidAmt <> (SELECT COALESCE(SUM(CASE P.PayStatus "
+                     "WHEN '0' THEN P.PaidAmt WHEN '2' THEN -P.PaidAmt ELSE 0 END), 0) FROM OrderPayment P WHERE "
+                     "P.RentKey = R.RentKey) OR BilledAmt <> (SELECT COALESCE(SUM(P.PaidAmt), 0) FROM OrderPayment P "
+                     "WHERE P.RentKey = R.RentKey AND P.PayStatus = '1')")
+                  .toInt(),
+              0)
+        << qPrintable(step);
+  };
+  const QStringList steps = {
+      // The fixture's orders again under keys 101 to 105, and their payments.
+      "INSERT INTO RentOrder (RentKey, RStatus, RType, RTaxType, RentToTalAmt, RentAmt, RateAmt, OverMoney, "
+      "OrderAddChk0, OrderAddAmt0, S_Dt, E_Dt, OrderDt, RAgentCd, CustCd) SELECT RentKey + 100, RStatus, RType, "
+      "RTaxType, RentToTalAmt, RentAmt, RateAmt, OverMoney, OrderAddChk0, OrderAddAmt0, S_Dt, E_Dt, OrderDt, "
+      "RAgentCd, CustCd FROM RentOrder",
+      "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PaidDt, PayType, PaidType, PaidAmt) "
+      "SELECT RentKey + 100, CustCd, PayStatus, ReqMonth, PaidDt, PayType, PaidType, PaidAmt FROM OrderPayment "
+      "UNION ALL SELECT 105, 2, '0', '202404', '2024-04-22', 4, 900, 700 "
+      "UNION ALL SELECT NULL, 2, '0', '202404', '2024-04-22', 1, 900, 800",
+      // Counted columns of the even keys only; every row's name.
+      "UPDATE RentOrder SET B_CustNm = '일괄', E_Dt = CASE WHEN RentKey % 2 = 0 THEN '2024-06-30' ELSE E_Dt END, "
+      "RentToTalAmt = RentToTalAmt + CASE WHEN RentKey % 2 = 0 THEN 10 ELSE 0 END WHERE RentKey > 100",
+      "UPDATE RentOrder SET RAgentCd = 3, RStatus = '2' WHERE RentKey IN (2, 101, 105)",
+      "UPDATE OrderPayment SET RentKey = CASE RentKey WHEN 101 THEN 102 ELSE 101 END WHERE RentKey IN (101, 102)",
+      "UPDATE OrderPayment SET PaidDt = '2024-05-01', PayStatus = '0' WHERE RentKey > 100 AND PaidDt IS NULL",
+      "DELETE FROM OrderPayment WHERE RentKey > 100 AND PayType = 1",
+      "DELETE FROM RentOrder WHERE RentKey IN (1, 103, 104)",
+  };
+  for (const QString& sql : steps) {
+    Exec(sql);
+    expectFresh(sql);
+  }
+
+  // One transaction of several such statements: the day rows stay as they
+  // were until its commit on the server, where workstations meet at them.
+  const auto before = Query("SELECT * FROM SalesDaySums ORDER BY Basis, Dt, RStatus, AgentCd").rows;
+  ASSERT_TRUE(DBOpenConnection());
+  gAdoConn->BeginTrans();
+  gAdoConn->Execute("INSERT INTO RentOrder (RentKey, RStatus, RType, RTaxType, RentToTalAmt, S_Dt, E_Dt, RAgentCd) "
+                    "SELECT RentKey + 200, RStatus, RType, RTaxType, RentToTalAmt, S_Dt, E_Dt, RAgentCd "
+                    "FROM RentOrder WHERE RentKey < 100");
+  gAdoConn->Execute("UPDATE RentOrder SET RStatus = '4' WHERE RentKey > 200 OR RentKey = 102");
+  gAdoConn->Execute("DELETE FROM OrderPayment WHERE RentKey = 105");
+  if (TestOnPostgres())
+    EXPECT_EQ(gAdoConn->Query("SELECT * FROM SalesDaySums ORDER BY Basis, Dt, RStatus, AgentCd").rows, before);
+  gAdoConn->CommitTrans();
+  DBCloseAll();
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder WHERE RentKey > 200").toInt(), 4);
+  expectFresh("one transaction");
+  if (TestOnPostgres()) EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SalesDayPending").toInt(), 0);
+}
+
 }  // namespace
