@@ -119,9 +119,9 @@ void SaleSumYear(benchmark::State& state, int grouping) {
 void BM_GoodsSaleSumYearByGoods(benchmark::State& state) { SaleSumYear(state, 0); }
 void BM_GoodsSaleSumYearByCustomer(benchmark::State& state) { SaleSumYear(state, 2); }
 
-// The consumables stock list: its first opening (every row, in the window:
-// query, counters, grid) and a month of receipts; the stock summary of a
-// year by consumable and by partner.
+// The consumables stock list: its first opening (in the window: the
+// counters of every row, then the first page of thirty into the grid) and a
+// month of receipts; the stock summary of a year by consumable and by partner.
 void BM_GoodsStockListOpen(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
@@ -234,7 +234,12 @@ const char* const kHandStockRows =
     "S.RegDt, U.AdminNm, S.EditDt FROM Good_Stock S LEFT JOIN Good_Supply P ON P.SupplyID = S.StockCd "
     "LEFT JOIN Company C ON C.CorpCd = S.S_CustCd LEFT JOIN Agent G ON G.AgentCd = S.AgentCd "
     "LEFT JOIN Admin A ON A.AdminCd = S.AdminCd LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd ";
-const std::string kHandStockAll = std::string(kHandStockRows) + "ORDER BY S.StockDt DESC, S.SKey DESC";
+// The list's first page, newest first, and the counters of every row.
+const std::string kHandStockFirstPage = std::string(kHandStockRows) + "ORDER BY S.StockDt DESC, S.SKey DESC LIMIT 30";
+const char* const kHandStockCounts =
+    "SELECT SUM(InOut = '0'), SUM(InOut <> '0'), TOTAL(CASE WHEN InOut = '0' THEN IFNULL(SAmt, 0) + "
+    "CASE WHEN VatType = '2' THEN 0 ELSE IFNULL(SVat, 0) END END), TOTAL(CASE WHEN InOut <> '0' THEN "
+    "IFNULL(SAmt, 0) + CASE WHEN VatType = '2' THEN 0 ELSE IFNULL(SVat, 0) END END) FROM Good_Stock";
 const std::string kHandStockMonth = std::string(kHandStockRows) +
                                     "WHERE S.InOut = '0' AND S.StockDt >= ?1 AND S.StockDt < ?2 "
                                     "ORDER BY S.StockDt DESC, S.SKey DESC";
@@ -297,7 +302,9 @@ void BM_GoodsSaleSumYearByCustomerHandWritten(benchmark::State& state) {
   ByHand(state, {{kHandSumByCustomer, YearDays()}});
 }
 
-void BM_GoodsStockListOpenHandWritten(benchmark::State& state) { ByHand(state, {{kHandStockAll.c_str(), {}}}); }
+void BM_GoodsStockListOpenHandWritten(benchmark::State& state) {
+  ByHand(state, {{kHandStockCounts, {}}, {kHandStockFirstPage.c_str(), {}}});
+}
 void BM_GoodsStockListMonthHandWritten(benchmark::State& state) {
   ByHand(state, {{kHandStockMonth.c_str(), MonthDays().mid(0, 2)}});
 }

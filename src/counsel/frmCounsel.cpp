@@ -71,9 +71,9 @@ const GridColumn kCounselColumns[kCounselCols] = {
 };
 
 // The 22 result columns of the list, in the grid's order, over Counsel C and
-// the names joined to it (CounselListFrom).
-QString CounselListColumns() {
-  return QStringList{
+// the names joined to it (CounselListFrom); joined once, not at every search.
+const QString& CounselListColumns() {
+  static const QString columns = QStringList{
       QStringLiteral("C.CounKey"),
       QStringLiteral("CASE WHEN C.ResultCd IS NULL THEN '접수' ELSE '완료' END"),
       QStringLiteral("C.CounDT"), QStringLiteral("C.CounTime"), QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm"),
@@ -85,6 +85,7 @@ QString CounselListColumns() {
       QStringLiteral("A.AdminNm"), QStringLiteral("C.RegDt"), QStringLiteral("U.AdminNm"), QStringLiteral("C.EditDt"),
   }
       .join(QStringLiteral(", "));
+  return columns;
 }
 const QString kCounselListFrom = QStringLiteral(
     " FROM Counsel C LEFT JOIN BasicCode S ON S.BasicCd = C.CounCd LEFT JOIN BasicCode R ON R.BasicCd = C.ResultCd "

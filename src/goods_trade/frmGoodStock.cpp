@@ -4,6 +4,7 @@
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
@@ -119,6 +120,11 @@ frmGoodStock::frmGoodStock() : Form(QStringLiteral("frmGoodStock")) {
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
   root->addWidget(fpSpread, 1);
+  // Ten years of movements are too many to read at every opening: the list
+  // reads a page, and the counters count every row found.
+  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
+                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
+                                           [this](int i) { cmdMovePage_Click(i); }}));
   DataLoading = listwindow::LoadingNotice(this);
 
   listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
@@ -132,6 +138,7 @@ void frmGoodStock::Form_Load() {
   BusyGuard busy(this);
   Trap([this] {
     InitStockGrid();
+    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
     CbSerch->clear();
     CbSerch->addItems({QStringLiteral("품목명"), QStringLiteral("거래처"), QStringLiteral("비고사항")});
     CbSerch->setCurrentIndex(0);
@@ -211,30 +218,31 @@ void frmGoodStock::LoadStockList() {
   f.last = DtpDt(1)->date().toString(QStringLiteral("yyyyMMdd"));
   f.agent = CbAgent->currentIndex() > 0 ? CbAgent->currentData().toLongLong() : 0;
   f.ownAgent = gAgentCd;
-  QVariantList params;
-  const QString sql = goodsstock::StockListSql(f, &params);
-  // Counted and summed from the rows read (the kind, the total), not from
-  // the grid's texts.
-  qint64 count[2] = {0, 0}, amount[2] = {0, 0};
-  QString scratch;
-  Spread* s = fpSpread;
-  s->SetReDraw(false);
-  const bool read = DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
-    const QStringView kind = row.TextView(1, scratch);
-    const int side = kind == u"입고" ? 0 : kind == u"출고" ? 1 : -1;
-    if (side < 0) return;
-    ++count[side];
-    amount[side] += row.Int(10);
-  });
-  s->SetReDraw(true);
-  if (read) {
+  QVariantList countParams;
+  const QString countSql = goodsstock::StockListCountsSql(f, &countParams);
+  if (DBOpenRecordset(countSql, countParams) && !gAdoRs->Eof()) {
+    qint64 count[2], amount[2];
+    int i = 0;
+    for (qint64* v : {&count[0], &count[1], &amount[0], &amount[1]}) *v = gAdoRs->Value(i++).toLongLong();
     busy.Renew();
-    const qint32 n = s->MaxRows();
-    PlMain(0)->setText(QStringLiteral("입고건수 : ") + GroupedNumber(count[0]) + QStringLiteral("건"));
-    PlMain(2)->setText(QStringLiteral("입고금액 : ") + GroupedNumber(amount[0]) + QStringLiteral("원"));
-    PlMain(1)->setText(QStringLiteral("출고건수 : ") + GroupedNumber(count[1]) + QStringLiteral("건"));
-    PlMain(3)->setText(QStringLiteral("출고금액 : ") + GroupedNumber(amount[1]) + QStringLiteral("원"));
-    ShowRecordCount(kGoodStockTitle, n, 0);
+    const int asked = askedPage_ >= 0 ? askedPage_ : cbPage->currentIndex();
+    const listpaging::Page page =
+        listpaging::ShowPages(cbPage, cmdMovePage, count[0] + count[1], listpaging::PageSize(cbViewCount), asked);
+    QVariantList params;
+    const QString sql = goodsstock::StockListSql(f, &params, qMax<qint64>(page.lastRow - page.firstRow + 1, 0),
+                                                 page.firstRow - 1);
+    Spread* s = fpSpread;
+    s->SetReDraw(false);
+    const bool read = DBFillGrid(s, sql, params);
+    s->SetReDraw(true);
+    if (read) {
+      busy.Renew();
+      PlMain(0)->setText(QStringLiteral("입고건수 : ") + GroupedNumber(count[0]) + QStringLiteral("건"));
+      PlMain(2)->setText(QStringLiteral("입고금액 : ") + GroupedNumber(amount[0]) + QStringLiteral("원"));
+      PlMain(1)->setText(QStringLiteral("출고건수 : ") + GroupedNumber(count[1]) + QStringLiteral("건"));
+      PlMain(3)->setText(QStringLiteral("출고금액 : ") + GroupedNumber(amount[1]) + QStringLiteral("원"));
+      ShowRecordCount(kGoodStockTitle, s->MaxRows(), 0);
+    }
   }
   busy.Renew();
   SetMousePointer(vbDefault);
@@ -250,6 +258,18 @@ void frmGoodStock::BtnSerch_Click() {
     DBCloseAll();
   });
   listwindow::ReselectRow(fpSpread, EditKey, EditRow);
+}
+
+void frmGoodStock::ChoosePage(int asked) {
+  askedPage_ = asked;
+  BtnSerch_Click();
+  askedPage_ = -1;
+}
+
+void frmGoodStock::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void frmGoodStock::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void frmGoodStock::cmdMovePage_Click(int index) {
+  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 void frmGoodStock::TabControl_Click() {

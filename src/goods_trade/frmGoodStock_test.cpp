@@ -12,8 +12,10 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace vb;
@@ -60,6 +62,40 @@ TEST_F(StockListTest, TheFirstOpeningListsEveryRowNewestFirstWithItsCounters) {
   EXPECT_EQ(w.PlMain(2)->text(), "입고금액 : 1,234,500원");  // the "포함" row at its amount
   EXPECT_EQ(w.PlMain(1)->text(), "출고건수 : 1건");
   EXPECT_EQ(w.PlMain(3)->text(), "출고금액 : 1,100원");
+}
+
+// Thirty a page: the counters count every row found, the pages go on newest
+// first, and "전체" shows them all.
+TEST_F(StockListTest, TheListReadsAPageAndCountsEveryRow) {
+  QStringList keys;
+  for (int i = 0; i < 32; ++i)
+    keys.prepend(QString::number(AddStock(i % 4 == 0 ? "1" : "0", QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate),
+                                          11, 1, 100 + i)));
+  auto& w = OpenList();
+  EXPECT_EQ(Keys(w), keys.mid(0, 30));
+  EXPECT_EQ(w.cbPage->count(), 2);
+  EXPECT_EQ(w.cbPage->currentText(), "   현재 페이지 : 1/2 Page");
+  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 24건");
+  EXPECT_EQ(w.PlMain(1)->text(), "출고건수 : 8건");
+  EXPECT_EQ(w.PlMain(2)->text(), "입고금액 : 2,784원");
+  EXPECT_EQ(w.PlMain(3)->text(), "출고금액 : 912원");
+  w.cmdMovePage_Click(1);
+  EXPECT_EQ(Keys(w), keys.mid(30));
+  EXPECT_EQ(w.cbPage->currentIndex(), 1);
+  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
+  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 24건");
+  // A search with fewer rows than the page shown falls back to its first page.
+  w.TabControl->SetTab(2);
+  w.DtpDt(0)->setDate(QDate(2024, 1, 1));
+  w.TabControl_Click();
+  EXPECT_EQ(w.fpSpread->MaxRows(), 8);
+  EXPECT_EQ(w.cbPage->count(), 1);
+  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 0건");
+  w.TabControl->SetTab(0);
+  w.TabControl_Click();
+  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
+  w.cbViewCount_Click();
+  EXPECT_EQ(Keys(w), keys);
 }
 
 TEST_F(StockListTest, TabsSetTheDateCriterionAndTheSearchIsLiteral) {

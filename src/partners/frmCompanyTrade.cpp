@@ -71,15 +71,16 @@ constexpr int kLedgerRegNoSearch = 1;
 // The period columns of CbDays; 0 is no period.
 const char* const kLedgerDayColumns[] = {nullptr, "T.TradeDt", "T.RegDt", "T.UpdateDt"};
 
+// The names are read by left joins on their keys (in the list's FROM), one row at most
+// each: on a month of trades they cost less than a sub-query per row.
 QString LedgerColumns() {
-  const QString admin = QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = T.%1)");
   return QStringList{
       QStringLiteral("T.CTradeCd"),
       QStringLiteral("CASE WHEN T.TradeType = '0' THEN '매출' ELSE '매입' END"),
       QStringLiteral("T.TradeDt"),
       QStringLiteral("C.CorpNm"),
       QStringLiteral("C.OwnRegNo"),
-      QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = T.TradeCd), '')"),
+      QStringLiteral("COALESCE(K.Value1, '')"),
       QStringLiteral("T.UnitAmt"),
       QStringLiteral("T.TSize"),
       QStringLiteral("T.TCnt"),
@@ -89,12 +90,11 @@ QString LedgerColumns() {
       QStringLiteral("T.InAmt"),
       // What is left open is the one figure that every partner screen shows.
       database::partners::TradeOpenSql(QStringLiteral("T")),
-      QStringLiteral("CASE WHEN T.AgentCd IS NULL THEN '본사' "
-                     "ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = T.AgentCd) END"),
+      QStringLiteral("CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END"),
       QStringLiteral("T.TradeRemark"),
-      admin.arg(QStringLiteral("AdminCd")),
+      QStringLiteral("R.AdminNm"),
       QStringLiteral("T.RegDt"),
-      admin.arg(QStringLiteral("UpdateAdminCd")),
+      QStringLiteral("U.AdminNm"),
       QStringLiteral("T.UpdateDt"),
       QStringLiteral("T.CashCode"),
       QStringLiteral("T.TradeType"),
@@ -195,7 +195,7 @@ void frmCompanyTrade::Form_Load() {
     const QDate today = appclock::Today();
     DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
     DtpDt(1)->SetDate(today);
-    ShowLedgerTotals();
+    ShowLedgerTotals(0, 0, 0);
   });
 }
 
@@ -263,30 +263,34 @@ void frmCompanyTrade::LoadTradeLedger() {
       args << qint64(gAgentCd);
     }
     QString sql = QStringLiteral("SELECT ") + LedgerColumns() +
-                  QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd");
+                  QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd "
+                                 "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent G ON G.AgentCd = T.AgentCd "
+                                 "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
+                                 "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd");
     if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
     sql += QStringLiteral(" ORDER BY T.TradeDt DESC, T.CTradeCd DESC");
-    if (!DBOpenRecordset(sql, args)) return;
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    fpSpread->SetDataSource(gAdoRs->Data());
+    // The totals are taken from the rows as they are read into the grid,
+    // not from its texts afterwards: sales leave money to receive, purchases
+    // money to pay.
+    qint64 amount = 0, settled = 0, open = 0;
+    QString scratch;
+    if (!DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) {
+          amount += row.Int(10);
+          settled += row.Int(12);
+          const QStringView kind = row.TextView(kLedgerKindCol - 1, scratch);
+          if (kind == u"0") open += row.Int(13);
+          else if (kind == u"1") open -= row.Int(13);
+        }))
+      return;
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-    ShowLedgerTotals();
+    ShowLedgerTotals(amount, settled, open);
   });
   SetMousePointer(vbDefault);
   DataLoading->hide();
 }
 
-void frmCompanyTrade::ShowLedgerTotals() {
-  qint64 amount = 0, settled = 0, open = 0;
+void frmCompanyTrade::ShowLedgerTotals(qint64 amount, qint64 settled, qint64 open) {
   const int rows = fpSpread->MaxRows();
-  for (int r = 1; r <= rows; ++r) {
-    amount += CellAmount(fpSpread, 11, r);
-    settled += CellAmount(fpSpread, 13, r);
-    // Sales leave money to receive, purchases money to pay.
-    const QString kind = GetCellText(fpSpread, kLedgerKindCol, r);
-    if (kind == QLatin1String("0")) open += CellAmount(fpSpread, 14, r);
-    else if (kind == QLatin1String("1")) open -= CellAmount(fpSpread, 14, r);
-  }
   const QString won = QStringLiteral("원");
   PlMain(0)->setText(QStringLiteral("거래건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));
   PlMain(1)->setText(QStringLiteral("거래금액 : ") + GroupedNumber(amount) + won);

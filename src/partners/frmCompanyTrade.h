@@ -43,6 +43,6 @@ class frmCompanyTrade : public Form {
 
  private:
   void LoadTradeLedger();
-  void ShowLedgerTotals();
+  void ShowLedgerTotals(qint64 amount, qint64 settled, qint64 open);
   void EditTrade();
 };

@@ -1,5 +1,6 @@
 #include "rental_lists/frmOrder.h"
 
+#include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/ListWindow.h"
@@ -113,6 +114,40 @@ TEST_F(ReservationListTest, TheListArgumentsFollowTheFilters) {
   EXPECT_EQ(sum.args[1].toString(), "2024-05-10");
   EXPECT_EQ(sum.args[2].toString(), "14");
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+// The list's start digits (the badges' due) and its two points as shown, an
+// hour or minute left empty counting "00", an order without an end showing none.
+TEST_F(ReservationListTest, TheListShowsTheStartAndEndOfEachReservation) {
+  OrderRow whole;
+  AddOrder(whole);
+  OrderRow open;
+  open.start = "2024-05-13";
+  open.startTime = open.startMin = QString();
+  open.end = QString();
+  const qint64 openKey = AddOrder(open);
+  Exec("UPDATE RentOrder SET S_Time = NULL, S_Min = NULL WHERE RentKey = ?", {openKey});
+  QVariantList args;
+  for (int i = 0; i < 20; ++i) args << QVariant();
+  args << 1;
+  for (int i = 0; i < 9; ++i) args << QVariant();
+  args << QStringLiteral("1");
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBOpenRecordset(QStringLiteral("EXEC sR_Order ") + listwindow::ParamMarks(31), args));
+  ASSERT_EQ(gAdoRs->RecordCount(), 2);
+  EXPECT_EQ(gAdoRs->FieldCount(), 36);
+  const struct {
+    const char* due;
+    const char* start;
+    const char* end;
+  } shown[] = {{"202405121000", "2024-05-12 10:00", "2024-05-14 10:00"}, {"202405130000", "2024-05-13 00:00", ""}};
+  for (const auto& row : shown) {
+    EXPECT_EQ(gAdoRs->Text(1), row.due);
+    EXPECT_EQ(gAdoRs->Text(10), row.start);
+    EXPECT_EQ(gAdoRs->Text(12), row.end);
+    gAdoRs->MoveNext();
+  }
+  DBCloseAll();
 }
 
 // A day range bounds dates ("YYYY-MM-DD") and stamps ("YYYY-MM-DD HH:MM:SS")

@@ -84,9 +84,11 @@ const QString kTaxListSelect = QStringLiteral(
     "func_GetTaxCodeName('77', T.E_Tax_Status), 0, T.TMakeDt, T.Tar_CorpNm, T.Tar_OwnRegNo, T.Tar_RePreNm, "
     "T.Tar_HTelNo, COALESCE((SELECT TaxSubDtNm FROM TaxSub S WHERE S.TaxCd = T.TaxCd AND S.TaxSortIndex = 1), ''), "
     "T.PutAmt, T.PutVatAmt, T.PutTAmt, CASE WHEN T.TPutType = '0' THEN '청구' ELSE '영수' END, T.ETaxNo, "
-    "CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = T.AgentCd) END, "
-    "T.Tar_StraffNm, T.Tar_Email, T.Remark, (SELECT AdminNm FROM Admin WHERE AdminCd = T.AdminCd), T.RegDt, "
-    "(SELECT AdminNm FROM Admin WHERE AdminCd = T.UpdateAdminCd), T.UpdateDt, T.TMakeType, T.TaxCd FROM TaxMst T");
+    "CASE WHEN T.AgentCd IS NULL THEN '본사' ELSE G.AgentNm END, "
+    "T.Tar_StraffNm, T.Tar_Email, T.Remark, R.AdminNm, T.RegDt, U.AdminNm, T.UpdateDt, T.TMakeType, T.TaxCd "
+    // The branch and staff names by left joins on their keys, one row at most each.
+    "FROM TaxMst T LEFT JOIN Agent G ON G.AgentCd = T.AgentCd LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
+    "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd");
 
 }  // namespace
 
@@ -267,18 +269,18 @@ void frmTaxReport::LoadTaxList() {
     args << QString::number(TabControl->Tab());
     const QString sql = kTaxListSelect + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
                         QStringLiteral(" ORDER BY T.TMakeDt DESC, T.RegDt DESC");
-    if (DBOpenRecordset(sql, args)) {
-      const int rows = gAdoRs->RecordCount();
-      fpSpread->SetMaxRows(rows);
-      fpSpread->SetDataSource(gAdoRs->Data());
+    // The three amounts are summed from the rows as they go into the grid.
+    qint64 sums[3] = {};
+    if (DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) {
+          for (int k = 0; k < 3; ++k) sums[k] += row.Int(9 + k);
+        })) {
+      const int rows = fpSpread->MaxRows();
       // A person's invoice carries a resident number: the list shows it masked.
       MaskListResidentNoColumn(fpSpread, 6);
-      qint64 sums[3] = {};
       for (int r = 1; r <= rows; ++r) {
         const QString kind = GetCellText(fpSpread, kTaxListKindCol, r).trimmed();
         // 구분 shows the kind's picture: the cell becomes a picture cell, not a "0".
         if (kind == QLatin1String("0") || kind == QLatin1String("1")) SetCellPicture2(fpSpread, 3, r, ImgStatus[kind.toInt()]);
-        for (int k = 0; k < 3; ++k) sums[k] += CellAmount(fpSpread, 10 + k, r);
       }
       const QString won = QStringLiteral("원");
       PlMain(0)->setText(QStringLiteral("발행건수 : ") + GroupedNumber(rows) + QStringLiteral("건"));

@@ -79,13 +79,31 @@ QString AddMinutes(const QString& point, qint64 minutes) {
   return t.isValid() ? FromDateTime(t.addSecs(minutes * 60)) : QString();
 }
 
+namespace {
+
+// "YYYY-MM-DD" of a valid day; every list's day range writes two.
+QString DayText(const QDate& d) {
+  if (d.year() < 1 || d.year() > 9999) return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+  QString out(10, u'-');
+  const int fields[3][3] = {{d.year(), 0, 4}, {d.month(), 5, 2}, {d.day(), 8, 2}};
+  for (const auto& f : fields)
+    for (int i = f[2] - 1, v = f[0]; i >= 0; --i, v /= 10) out[f[1] + i] = QChar(u'0' + v % 10);
+  return out;
+}
+
+}  // namespace
+
 QString Day(const QString& text) {
-  QString digits;
-  for (QChar c : text)
-    if (c.isDigit()) digits += c;
-  if (digits.size() < 8) return QString();
-  const QDate d = QDate::fromString(digits.left(8), QStringLiteral("yyyyMMdd"));
-  return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+  // The first eight digits, whatever stands between them.
+  int part[3] = {0, 0, 0}, digits = 0;
+  for (QChar c : text) {
+    if (!c.isDigit()) continue;
+    if (digits == 8) break;
+    part[digits < 4 ? 0 : digits < 6 ? 1 : 2] = part[digits < 4 ? 0 : digits < 6 ? 1 : 2] * 10 + c.digitValue();
+    ++digits;
+  }
+  if (digits < 8) return QString();
+  return DayText(QDate(part[0], part[1], part[2]));
 }
 
 QString FilterDay(const QString& text) {
@@ -97,8 +115,8 @@ QString FilterDay(const QString& text) {
 }
 
 QString NextDay(const QString& day) {
-  const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
-  return d.isValid() ? d.addDays(1).toString(QStringLiteral("yyyy-MM-dd")) : QString();
+  const QDate d = DateOf(day);
+  return d.isValid() ? DayText(d.addDays(1)) : QString();
 }
 
 void AddDayRange(QStringList& conds, QVariantList& params, const QString& column, const QString& first,

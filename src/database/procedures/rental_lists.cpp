@@ -247,6 +247,25 @@ QString Point(const char* date, const char* hour, const char* minute) {
       .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
 }
 
+// What Point and Digits give for a row's date, hour and minute as read:
+// "YYYY-MM-DD HH:MM" (NULL, here empty, without a date) and "YYYYMMDDHHMM"
+// (empty without a date), an hour or minute of NULL counting "00".
+QString PartOr00(const QVariant& v) { return v.isNull() ? QStringLiteral("00") : v.toString(); }
+QString PointOf(const QVariant& date, const QVariant& hour, const QVariant& minute) {
+  const QString day = date.isNull() ? QString() : date.toString();
+  if (day.isEmpty()) return QString();
+  return day + u' ' + PartOr00(hour) + u':' + PartOr00(minute);
+}
+QString DigitsOf(const QVariant& date, const QVariant& hour, const QVariant& minute) {
+  const QString day = date.isNull() ? QString() : date.toString();
+  if (day.isEmpty()) return QStringLiteral("");
+  const QStringView d(day);
+  QString out;
+  out.reserve(12);
+  out.append(d.mid(0, 4)).append(d.mid(5, 2)).append(d.mid(8, 2)).append(PartOr00(hour)).append(PartOr00(minute));
+  return out;
+}
+
 QString Digits(const char* date, const char* hour, const char* minute) {
   return QStringLiteral("CASE WHEN O.%1 IS NULL OR O.%1 = '' THEN '' ELSE substr(O.%1, 1, 4) || substr(O.%1, 6, 2) || "
                         "substr(O.%1, 9, 2) || COALESCE(O.%2, '00') || COALESCE(O.%3, '00') END")
@@ -306,7 +325,7 @@ void ReservationList(ProcContext& ctx, bool corlin) {
   Lookups n;
   const QStringList cols{
       QStringLiteral("O.RentKey"),
-      Digits("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StatusDue"),
+      QStringLiteral("O.S_Dt AS StatusDue"),  // the start's digits, written below
       QStringLiteral("O.RStatus"),
       QStringLiteral("O.RentCd"),
       n.Type() + QStringLiteral(" AS RTypeNm"),
@@ -315,9 +334,9 @@ void ReservationList(ProcContext& ctx, bool corlin) {
       QStringLiteral("G.SerialNo"),
       n.Code(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
       n.Ship(QStringLiteral("O.InShip")) + QStringLiteral(" AS InShipNm"),
-      Point("S_Dt", "S_Time", "S_Min") + QStringLiteral(" AS StartDt"),
+      QStringLiteral("O.S_Time AS StartDt"),  // the start as shown, written below
       QStringLiteral("O.RentDateNm"),
-      Point("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS EndDt"),
+      QStringLiteral("O.E_Dt AS EndDt"),  // the end as shown, written below
       QStringLiteral("C.CustNm"),
       QStringLiteral("C.CorpNm"),
       QStringLiteral("C.TelNo"),
@@ -341,15 +360,25 @@ void ReservationList(ProcContext& ctx, bool corlin) {
       n.Staff(QStringLiteral("O.CancelAdminCd")) + QStringLiteral(" AS CancelAdminNm"),
       QStringLiteral("O.CancelDt"),
       QStringLiteral("C.MailAddr"),
+      // Read for the columns written below, then dropped.
+      QStringLiteral("O.S_Min"), QStringLiteral("O.E_Time"), QStringLiteral("O.E_Min"),
   };
   ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() +
                              Where(f, ReservationTab(tab, corlin)) +
                              QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey"),
                          f.params);
+  // The start's digits and the two points are put together here rather than
+  // by string functions in the query: on thousands of rows the engine's
+  // concatenations cost more than the rest of a row's expressions.
+  constexpr qsizetype kShown = 36;
   for (QVariantList& row : ctx.result.rows) {
-    row[10] = rentperiod::Shown(row[10].toString(), f.format);
-    row[12] = rentperiod::Shown(row[12].toString(), f.format);
+    const QString start = PointOf(row[1], row[10], row[36]);
+    row[1] = DigitsOf(row[1], row[10], row[36]);
+    row[10] = rentperiod::Shown(start, f.format);
+    row[12] = rentperiod::Shown(PointOf(row[12], row[37], row[38]), f.format);
+    row.resize(kShown);
   }
+  ctx.result.columns.resize(kShown);
 }
 
 // Whole days between the day of `from` and the day of `to`, at least one.

@@ -216,7 +216,15 @@ QString Connection::Property(const QString& key) const {
 
 void Connection::Open() {
   if (open_) Close();
-  const auto props = ParseConnectionString(ConnectionString);
+  // A program opens one connection string again and again, once a search:
+  // its parse is kept for the next open.
+  static thread_local QString parsedString;
+  static thread_local QHash<QString, QString> parsed;
+  if (parsed.isEmpty() || parsedString != ConnectionString) {
+    parsed = ParseConnectionString(ConnectionString);
+    parsedString = ConnectionString;
+  }
+  const QHash<QString, QString> props = parsed;
   const QString catalog = props.value(QStringLiteral("initial catalog"));
   poolKey_ = Engine + u'|' + ConnectionString;
   const Dialect& dialect = SqlDialect();

@@ -73,7 +73,7 @@ void MakeMixed(Connection& conn) {
       {2, -7, 0.1, QString(""), QVariant()},
       {3, QVariant(), 1e20, QStringLiteral(" 12.5 "), QByteArray("34")},
       {4, qlonglong(1) << 40, -3.25, QStringLiteral("\uFEFF첫 글자 앞 BOM"), QVariant()},
-      {5, 0, QVariant(), QStringLiteral("12abc"), QVariant()},
+      {5, 0, QVariant(), QStringLiteral("12abc \uFEFF가"), QVariant()},  // a mark after the start is kept
   };
   for (const QVariantList& r : rows) conn.Execute("INSERT INTO Mixed VALUES (?, ?, ?, ?, ?)", r);
   // Bytes that are no UTF-8 in a text column.

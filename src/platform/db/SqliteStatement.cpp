@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QStringDecoder>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -450,14 +451,18 @@ QStringView SqliteSteps::TextView(int col, QString& scratch) const {
   }
   const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
   const int bytes = sqlite3_column_bytes(stmt, col);
-  // A text of plain ASCII widens in place; any other is decoded as Text does.
+  // Decoded in place, so that the scratch's buffer serves every cell: UTF-16
+  // never takes more units than UTF-8 takes bytes. ASCII widens by hand; any
+  // other text is decoded whole as QString::fromUtf8 decodes it (a leading
+  // byte-order mark dropped, which only the start of the text can be).
   if (scratch.size() < bytes) scratch.resize(bytes);
   char16_t* out = reinterpret_cast<char16_t*>(scratch.data());
   for (int i = 0; i < bytes; ++i) {
     const unsigned char c = static_cast<unsigned char>(p[i]);
     if (c >= 0x80) {
-      scratch = QString::fromUtf8(p, bytes);
-      return scratch;
+      static thread_local QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+      QChar* end = utf8.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(p, bytes));
+      return QStringView(out, reinterpret_cast<char16_t*>(end) - out);
     }
     out[i] = char16_t(c);
   }
