@@ -304,6 +304,11 @@ class SpreadView : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void scrollContentsBy(int dx, int dy) override;
+  // The cells as QTableView paints them (spans first, then the cells row by
+  // row, each through SpreadDelegate::PaintCell), but a run of cells that
+  // show nothing but one back colour and the grid lines is filled at once:
+  // a board's hour columns are a pixel wide, a few dozen thousand cells.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   SpreadData* d_;
