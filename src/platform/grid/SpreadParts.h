@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <array>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -130,6 +131,12 @@ struct SpreadData {
   // of one row never overlap, so a lookup is one search in its row.
   std::unordered_map<quint64, SpreadSpan> spans;
   std::unordered_map<int, std::map<int, quint64>> spanRows;
+  // What each view (main, frozen) was given last as its spans: model row,
+  // column, rows, columns, in order; unknown once the view may have changed
+  // them itself (rows taken off its end).
+  using ViewSpan = std::array<int, 4>;
+  std::vector<ViewSpan> viewSpans[2];
+  bool viewSpansKnown = false;
 
   SpreadLook look;
   SpreadPrintSettings print;

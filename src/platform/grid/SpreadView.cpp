@@ -16,6 +16,7 @@
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -912,18 +913,38 @@ void SpreadData::ApplySpans() {
     pendingReset = true;
     return;
   }
-  for (SpreadView* v : {view, frozen}) {
-    v->clearSpans();
+  for (int i = 0; i < 2; ++i) {
+    SpreadView* v = i == 0 ? view : frozen;
     // The frozen view shows the frozen columns alone: a board's bars to
     // their right cost it nothing.
     const int lastCol = v == frozen ? std::min(maxCols, look.colsFrozen) : maxCols;
+    std::vector<ViewSpan> wanted;
+    wanted.reserve(spans.size());
     for (const auto& [k, s] : spans) {
       if (s.row < 1 || s.row > maxRows || s.col > lastCol) continue;
       const int rows = std::min(s.numRows, maxRows - s.row + 1);
       const int cols = std::min(s.numCols, maxCols - s.col + 1);
-      if (rows * cols > 1) v->setSpan(s.row - 1, s.col, rows, cols);
+      if (rows * cols > 1) wanted.push_back({s.row - 1, s.col, rows, cols});
     }
+    std::sort(wanted.begin(), wanted.end());
+    // A refresh lays out mostly the spans the view holds: only the changes
+    // reach it (a span of one cell takes one away).
+    std::vector<ViewSpan>& held = viewSpans[i];
+    std::vector<ViewSpan> gone, come;
+    if (viewSpansKnown) {
+      std::set_difference(held.begin(), held.end(), wanted.begin(), wanted.end(), std::back_inserter(gone));
+      std::set_difference(wanted.begin(), wanted.end(), held.begin(), held.end(), std::back_inserter(come));
+    }
+    if (!viewSpansKnown || gone.size() + come.size() >= wanted.size()) {
+      v->clearSpans();
+      for (const ViewSpan& w : wanted) v->setSpan(w[0], w[1], w[2], w[3]);
+    } else {
+      for (const ViewSpan& g : gone) v->setSpan(g[0], g[1], 1, 1);
+      for (const ViewSpan& c : come) v->setSpan(c[0], c[1], c[2], c[3]);
+    }
+    held = std::move(wanted);
   }
+  viewSpansKnown = true;
   Repaint();
 }
 

@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -323,6 +324,51 @@ TEST(SpreadSpans, SpansOfOneRowReplaceOnlyThoseTheyOverlap) {
   g.RemoveCellSpan(7, 3);
   EXPECT_FALSE(g.SpanAt(8, 3).IsSpan());
   EXPECT_EQ(g.View()->columnSpan(0, 3), 5);
+}
+
+// A layout hands the views only the spans that changed since the last one:
+// after a refresh that draws other bars, rows taken off the end and a span
+// added while the grid draws, both views hold exactly the grid's spans.
+TEST(SpreadSpans, ViewsHoldTheGridsSpansAfterEachLayout) {
+  Spread g;
+  g.SetMaxCols(30);
+  g.SetMaxRows(8);
+  g.SetColsFrozen(3);
+  QTableView* frozen = g.View()->findChild<QTableView*>();
+  ASSERT_NE(frozen, nullptr);
+  const auto expectViewsMatch = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (QTableView* v : {g.View(), frozen})
+      for (int r = 1; r <= g.MaxRows(); ++r)
+        for (int c = 0; c <= g.MaxCols(); ++c) {
+          const SpreadSpan s = g.SpanAt(c, r);
+          const int cols = std::min(s.numCols, g.MaxCols() - s.col + 1), rows = std::min(s.numRows, g.MaxRows() - s.row + 1);
+          const bool held = cols * rows > 1 && (v != frozen || s.col <= 3);
+          ASSERT_EQ(v->columnSpan(r - 1, c), held ? cols : 1) << c << "," << r << (v == frozen ? " frozen" : "");
+          ASSERT_EQ(v->rowSpan(r - 1, c), held ? rows : 1) << c << "," << r << (v == frozen ? " frozen" : "");
+        }
+  };
+  const auto refresh = [&](std::initializer_list<std::array<int, 4>> bars) {
+    g.SetReDraw(false);
+    g.SetAction(Spread::ActionReset);
+    g.SetMaxCols(30);
+    g.SetMaxRows(8);
+    g.SetColsFrozen(3);
+    for (const auto& b : bars) g.AddCellSpan(b[0], b[1], b[2], b[3]);
+    g.SetReDraw(true);
+  };
+  refresh({{2, 1, 4, 1}, {8, 1, 5, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {27, 8, 6, 1}});
+  expectViewsMatch("first");
+  // The same bars, then one gone, one longer, one new and one of two rows.
+  refresh({{2, 1, 4, 1}, {8, 1, 5, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {27, 8, 6, 1}});
+  expectViewsMatch("again");
+  refresh({{2, 1, 6, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {27, 8, 6, 1}, {12, 2, 3, 3}});
+  expectViewsMatch("changed");
+  g.SetMaxRows(6);
+  g.AddCellSpan(4, 5, 3, 1);
+  expectViewsMatch("rows taken off, a span added");
+  refresh({{2, 1, 6, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {12, 2, 3, 3}});
+  expectViewsMatch("after them");
 }
 
 TEST(SpreadSpans, OutlineBorderFramesTheBlock) {
