@@ -129,8 +129,8 @@ struct SpreadData {
   // Spans by anchor, and for each row they cover its spans as intervals:
   // first column -> anchor (heading rows use rows -1000 / -999). The spans
   // of one row never overlap, so a lookup is one search in its row.
-  std::unordered_map<quint64, SpreadSpan> spans;
-  std::unordered_map<int, std::map<int, quint64>> spanRows;
+  QHash<quint64, SpreadSpan> spans;
+  QHash<int, std::map<int, quint64>> spanRows;
   // What each view (main, frozen) was given last as its spans: model row,
   // column, rows, columns, in order; unknown once the view may have changed
   // them itself (rows taken off its end).

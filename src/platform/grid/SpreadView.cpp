@@ -669,12 +669,12 @@ void SpreadView::paintEvent(QPaintEvent* e) {
   std::vector<SpreadRowSpan> rowSpans;
   const auto spansOf = [&](int row) {
     rowSpans.clear();
-    const auto r = d.spanRows.find(row);
-    if (r == d.spanRows.end()) return;
-    for (const auto& [first, anchor] : r->second) {
-      const auto it = d.spans.find(anchor);
-      if (it == d.spans.end()) continue;
-      const SpreadSpan& s = it->second;
+    const auto r = d.spanRows.constFind(row);
+    if (r == d.spanRows.cend()) return;
+    for (const auto& [first, anchor] : *r) {
+      const auto it = d.spans.constFind(anchor);
+      if (it == d.spans.cend()) continue;
+      const SpreadSpan& s = *it;
       const int n = std::min(s.numRows, d.maxRows - s.row + 1) * std::min(s.numCols, d.maxCols - s.col + 1);
       rowSpans.push_back({s.col, s.col + s.numCols - 1, s.col <= spanCols && n > 1});
     }
@@ -696,13 +696,13 @@ void SpreadView::paintEvent(QPaintEvent* e) {
     if (ar0 < 0 || ar0 > ar1 || ac0 > ac1) continue;
     for (int ri = ar0; ri <= ar1 && ri <= r1; ++ri) {
       if (rows[size_t(ri - r0)].hidden) continue;
-      const auto r = d.spanRows.find(ri + 1);
-      if (r == d.spanRows.end()) continue;
-      for (const auto& [first, anchor] : r->second) {
+      const auto r = d.spanRows.constFind(ri + 1);
+      if (r == d.spanRows.cend()) continue;
+      for (const auto& [first, anchor] : *r) {
         if (first > ac1) break;
-        const auto it = d.spans.find(anchor);
-        if (it == d.spans.end()) continue;
-        const SpreadSpan& s = it->second;
+        const auto it = d.spans.constFind(anchor);
+        if (it == d.spans.cend()) continue;
+        const SpreadSpan& s = *it;
         const int lastCol = std::min(s.col + s.numCols - 1, d.maxCols), lastRow = std::min(s.row + s.numRows - 1, d.maxRows);
         if (lastCol < ac0 || s.col > spanCols || (lastCol - s.col + 1) * (lastRow - s.row + 1) <= 1) continue;
         if (std::find(painted.begin(), painted.end(), anchor) != painted.end()) continue;
@@ -920,7 +920,7 @@ void SpreadData::ApplySpans() {
     const int lastCol = v == frozen ? std::min(maxCols, look.colsFrozen) : maxCols;
     std::vector<ViewSpan> wanted;
     wanted.reserve(spans.size());
-    for (const auto& [k, s] : spans) {
+    for (const SpreadSpan& s : std::as_const(spans)) {
       if (s.row < 1 || s.row > maxRows || s.col > lastCol) continue;
       const int rows = std::min(s.numRows, maxRows - s.row + 1);
       const int cols = std::min(s.numCols, maxCols - s.col + 1);
