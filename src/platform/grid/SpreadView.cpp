@@ -847,7 +847,8 @@ void SpreadData::ApplyLook() {
     // Setting the font again resolves it anew for every child and drops the
     // headings' measured sizes: only a change is set.
     if (!v->testAttribute(Qt::WA_SetFont) || appliedFont_ != f) v->setFont(f);
-    v->setPalette(pal);
+    // The same palette again is propagated to every child all the same.
+    if (!v->testAttribute(Qt::WA_SetPalette) || v->palette() != pal) v->setPalette(pal);
     v->setSelectionBehavior(rowMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     v->setSelectionMode(look.operationMode == Spread::OperationModeNormal ? QAbstractItemView::ContiguousSelection
                                                                          : QAbstractItemView::SingleSelection);
