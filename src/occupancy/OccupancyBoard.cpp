@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QStringBuilder>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -54,8 +55,26 @@ QString BoardFoldAscii(const QString& text) {
 // "#,###,###": nothing for 0 or an empty amount.
 QString BoardAmountText(const QVariant& v) {
   const qint64 n = v.isNull() ? 0 : qRound64(v.toDouble());
-  static const QLocale english(QLocale::English);
-  return n == 0 ? QString() : english.toString(n);
+  if (n == 0) return QString();
+  // Grouped by hand: a board writes thousands of notes.
+  char16_t digits[32];
+  int len = 0;
+  for (quint64 u = n < 0 ? 0 - quint64(n) : quint64(n); u != 0; u /= 10) {
+    if (len % 4 == 3) digits[len++] = u',';
+    digits[len++] = char16_t(u'0' + u % 10);
+  }
+  if (n < 0) digits[len++] = u'-';
+  std::reverse(digits, digits + len);
+  return QString(reinterpret_cast<const QChar*>(digits), len);
+}
+
+// The text without the blanks before and after it, as the grid's reading
+// gives it.
+QString BoardTrimmed(const QString& s) {
+  qsizetype b = 0, e = s.size();
+  while (b < e && s[b] == u' ') ++b;
+  while (e > b && s[e - 1] == u' ') --e;
+  return s.mid(b, e - b);
 }
 
 // The item's categories by name, large to small, "/" between them; empty
@@ -71,6 +90,32 @@ QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QStri
   }
   return path;
 }
+
+// The category path of each goods row; the rows come by their categories,
+// so a row mostly takes the path of the row before it.
+class BoardCategoryPaths {
+ public:
+  explicit BoardCategoryPaths(const QHash<QString, QString>& names) : names_(names) {}
+  const QString& Of(const adodb::Recordset& rs) {
+    bool same = known_;
+    for (int level = 0; level < 3 && same; ++level) {
+      const QVariant v = rs.Value(6 + level);
+      same = v.isNull() == codes_[level].isNull() && (v.isNull() || rs.Text(6 + level) == codes_[level]);
+    }
+    if (same) return path_;
+    for (int level = 0; level < 3; ++level)
+      codes_[level] = rs.Value(6 + level).isNull() ? QString() : rs.Text(6 + level);
+    path_ = BoardCategoryPath(rs, names_);
+    known_ = true;
+    return path_;
+  }
+
+ private:
+  const QHash<QString, QString>& names_;
+  bool known_ = false;
+  QString codes_[3];  // null for a missing code
+  QString path_;
+};
 
 }  // namespace
 
@@ -318,6 +363,7 @@ void OccupancyBoard::SetGoodRows() {
   s->SetReDraw(false);
   rowOf_.clear();
   bars_.clear();
+  goodsTexts_.clear();
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
@@ -363,18 +409,24 @@ void OccupancyBoard::SetGoodRows() {
       const qint32 n = rs.RecordCount();
       s->SetMaxRows(n);
       rowOf_.reserve(n);
+      goodsTexts_.reserve(n);
+      BoardCategoryPaths paths(categoryNames);
       for (qint32 j = 1; !rs.Eof(); rs.MoveNext(), ++j) {
         const QString key = rs.Text(0);
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
-        s->SetText(2, j, BoardCategoryPath(rs, categoryNames));
-        s->SetText(3, j, rs.Text(5));
+        s->SetText(2, j, paths.Of(rs));
+        const QString code = rs.Text(5);
+        s->SetText(3, j, code);
+        QString name = rs.Text(3);
         if (rs.Text(2) == QLatin1String("1")) {
-          s->SetText(4, j, rs.Text(3) + QStringLiteral("(수)"));
+          name += QStringLiteral("(수)");
+          s->SetText(4, j, name);
           SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
         } else {
-          s->SetText(4, j, rs.Text(3));
+          s->SetText(4, j, name);
         }
+        goodsTexts_.push_back({BoardTrimmed(code), BoardTrimmed(name)});
       }
     }
     HideCol(s, 1);
@@ -449,7 +501,13 @@ void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int f
   // frame from the cell on that side, so a bar of 720 hours costs two cells.
   // A bar drawn over an earlier one keeps what shows of the earlier one as
   // spans of their own, left and right of it.
-  const SpreadSpan before = s->SpanAt(first - 1, row), after = s->SpanAt(last + 1, row);
+  // Only the bars drawn before on the row make spans there.
+  QList<Bar>& drawn = bars_[row];
+  const bool touches = std::any_of(drawn.cbegin(), drawn.cend(), [&](const Bar& b) {
+    return (first - 1 >= b.first && first - 1 <= b.last) || (last + 1 >= b.first && last + 1 <= b.last);
+  });
+  const SpreadSpan before = touches ? s->SpanAt(first - 1, row) : SpreadSpan();
+  const SpreadSpan after = touches ? s->SpanAt(last + 1, row) : SpreadSpan();
   const bool cutLeft = before.IsSpan() && before.col + before.numCols - 1 >= first;
   const bool cutRight = after.IsSpan() && after.col <= last;
   if (cutLeft) s->AddCellSpan(before.col, row, first - before.col, 1);
@@ -468,19 +526,20 @@ void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int f
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
   const QString crlf = QStringLiteral("\r\n");
+  const GoodsTexts& goods = goodsTexts_[size_t(row - 1)];
   // Built in one allocation: a board draws thousands of notes.
   const QString note = goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
                        crlf % QStringLiteral("고객성명 : ") % line.customer % crlf % QStringLiteral("연락처 : ") %
                        line.telNo % u',' % line.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % line.plannedStart %
                        crlf % QStringLiteral("반납예정일 : ") % line.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
-                       GetCellText(s, 3, row) % crlf % QStringLiteral("상품명칭 : ") % GetCellText(s, 4, row) %
+                       goods.code % crlf % QStringLiteral("상품명칭 : ") % goods.name %
                        QStringLiteral(" (") % line.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
                        BoardAmountText(line.amount);
   s->SetCol(first);
   s->SetRow(row);
   s->SetCellNote(note);
   SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
-  bars_[row].append({first, last, line.rentKey});
+  drawn.append({first, last, line.rentKey});
 }
 
 qint64 OccupancyBoard::OrderAt(int col, int row) const {
@@ -588,4 +647,5 @@ void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
   rowOf_.clear();
   bars_.clear();
+  goodsTexts_.clear();
 }

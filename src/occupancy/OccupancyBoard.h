@@ -15,6 +15,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <vector>
 
 class QComboBox;
 class QHBoxLayout;
@@ -157,6 +158,12 @@ class OccupancyBoard : public Form {
   };
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
+  // The goods code and name of each row (from row 1) as its bars' notes
+  // show them, blanks around them dropped.
+  struct GoodsTexts {
+    QString code, name;
+  };
+  std::vector<GoodsTexts> goodsTexts_;
   QString helpLine_;
   QDate base_;  // as the Tag of PlMonth holds it; read for every bar
   bool mayRead_ = false;  // the read right at the load

@@ -143,6 +143,25 @@ TEST_F(DailyBoardTest, TheNoteFollowsTheDateSettingAndTheOrder) {
   }
 }
 
+// The note's amount in thousands: one to three groups, and below zero.
+TEST_F(DailyBoardTest, TheNotesAmountIsGroupedInThousands) {
+  const struct {
+    qint64 amount;
+    const char* shown;
+  } cases[] = {{999, "999"}, {1000, "1,000"}, {1234567, "1,234,567"}, {-5000, "-5,000"}, {-123, "-123"}};
+  QList<qint64> goods;
+  for (const auto& c : cases) {
+    goods << AddGood(QStringLiteral("캠코더"));
+    AddOrder({.goods = {goods.back()}, .amount = c.amount});
+  }
+  auto& w = OpenBoard();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].amount);
+    const QString note = w.fpSpread->NoteAt(14, BoardRow(w, goods[qsizetype(i)]));
+    EXPECT_EQ(note.mid(note.lastIndexOf(u'\n') + 1), QStringLiteral("총대여요금 : ") + QString::fromLatin1(cases[i].shown));
+  }
+}
+
 // Day and month moves across month and year ends, and the today frame on the
 // first, a middle and the last shown day.
 TEST_F(DailyBoardTest, MovesAndTheTodayFrame) {

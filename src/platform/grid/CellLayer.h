@@ -8,28 +8,28 @@
 // row-header column (col 0) sees its column level and its cells; heading
 // rows (row < 0) see their row level and their cells.
 #pragma once
+#include <QHash>
 #include <QtGlobal>
 #include <optional>
-#include <unordered_map>
 
 template <class T>
 class CellLayer {
  public:
-  bool Empty() const { return !all_ && col_.empty() && row_.empty() && cell_.empty(); }
+  bool Empty() const { return !all_ && col_.isEmpty() && row_.isEmpty() && cell_.isEmpty(); }
 
   void Set(int col, int row, const T& value, quint64 stamp) {
     if (col == -1 && row == -1) {
       all_ = Entry{stamp, value};
       // Every data cell is overwritten: drop what the new value hides.
-      std::erase_if(cell_, [](const auto& e) { return Col(e.first) >= 1 && Row(e.first) >= 1; });
-      std::erase_if(col_, [](const auto& e) { return e.first >= 1; });
-      std::erase_if(row_, [](const auto& e) { return e.first >= 1; });
+      cell_.removeIf([](typename Cells::iterator e) { return Col(e.key()) >= 1 && Row(e.key()) >= 1; });
+      col_.removeIf([](typename Lines::iterator e) { return e.key() >= 1; });
+      row_.removeIf([](typename Lines::iterator e) { return e.key() >= 1; });
     } else if (col == -1) {
-      row_[row] = Entry{stamp, value};
+      row_.insert(row, Entry{stamp, value});
     } else if (row == -1) {
-      col_[col] = Entry{stamp, value};
+      col_.insert(col, Entry{stamp, value});
     } else {
-      cell_[Key(col, row)] = Entry{stamp, value};
+      cell_.insert(Key(col, row), Entry{stamp, value});
     }
   }
 
@@ -39,14 +39,14 @@ class CellLayer {
     auto take = [&best](const Entry* e) {
       if (e && (!best || e->stamp > best->stamp)) best = e;
     };
-    if (!cell_.empty()) take(Find(cell_, Key(col, row)));
+    if (!cell_.isEmpty()) take(Find(cell_, Key(col, row)));
     if (row < 0) {
       take(Find(row_, row));
     } else if (col == 0) {
       take(Find(col_, 0));
     } else {
-      if (!row_.empty()) take(Find(row_, row));
-      if (!col_.empty()) take(Find(col_, col));
+      if (!row_.isEmpty()) take(Find(row_, row));
+      if (!col_.isEmpty()) take(Find(col_, col));
       if (all_) take(&*all_);
     }
     return best ? &best->value : nullptr;
@@ -70,29 +70,29 @@ class CellLayer {
     if (delta == 0) return;
     auto moved = [at, delta](int r) { return r >= at ? r + delta : r; };
     auto dropped = [at, delta](int r) { return delta < 0 && r >= at && r < at - delta; };
-    std::unordered_map<int, Entry> rows;
-    for (auto& [r, e] : row_) {
-      if (r < 1) rows.emplace(r, e);
-      else if (!dropped(r)) rows.emplace(moved(r), e);
+    Lines rows;
+    for (auto e = row_.cbegin(); e != row_.cend(); ++e) {
+      const int r = e.key();
+      if (r < 1) rows.insert(r, e.value());
+      else if (!dropped(r)) rows.insert(moved(r), e.value());
     }
     row_.swap(rows);
-    std::unordered_map<quint64, Entry> cells;
+    Cells cells;
     cells.reserve(cell_.size());
-    for (auto& [k, e] : cell_) {
-      const int r = Row(k);
-      if (r < 1) cells.emplace(k, e);
-      else if (!dropped(r)) cells.emplace(Key(Col(k), moved(r)), e);
+    for (auto e = cell_.cbegin(); e != cell_.cend(); ++e) {
+      const int r = Row(e.key());
+      if (r < 1) cells.insert(e.key(), e.value());
+      else if (!dropped(r)) cells.insert(Key(Col(e.key()), moved(r)), e.value());
     }
     cell_.swap(cells);
   }
 
   // Forgets rows beyond `maxRow` and columns beyond `maxCol`.
   void Truncate(int maxCol, int maxRow) {
-    std::erase_if(row_, [maxRow](const auto& e) { return e.first > maxRow; });
-    std::erase_if(col_, [maxCol](const auto& e) { return e.first > maxCol; });
-    std::erase_if(cell_, [maxCol, maxRow](const auto& e) {
-      return Col(e.first) > maxCol || Row(e.first) > maxRow;
-    });
+    if (!row_.isEmpty()) row_.removeIf([maxRow](typename Lines::iterator e) { return e.key() > maxRow; });
+    if (!col_.isEmpty()) col_.removeIf([maxCol](typename Lines::iterator e) { return e.key() > maxCol; });
+    if (!cell_.isEmpty())
+      cell_.removeIf([maxCol, maxRow](typename Cells::iterator e) { return Col(e.key()) > maxCol || Row(e.key()) > maxRow; });
   }
 
  private:
@@ -103,13 +103,17 @@ class CellLayer {
   static quint64 Key(int col, int row) { return (quint64(quint32(row)) << 32) | quint32(col); }
   static int Col(quint64 key) { return int(quint32(key)); }
   static int Row(quint64 key) { return int(quint32(key >> 32)); }
+  // Open hashing: a board writes tens of thousands of cells, and its paint
+  // reads each shown cell.
+  using Lines = QHash<int, Entry>;
+  using Cells = QHash<quint64, Entry>;
   template <class M, class K>
   static const Entry* Find(const M& map, K key) {
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
+    auto it = map.constFind(key);
+    return it == map.cend() ? nullptr : &it.value();
   }
 
   std::optional<Entry> all_;
-  std::unordered_map<int, Entry> col_, row_;
-  std::unordered_map<quint64, Entry> cell_;
+  Lines col_, row_;
+  Cells cell_;
 };

@@ -204,6 +204,7 @@ void Spread::SetMaxRows(int rows) {
   }
   // Editor grids add their lines one by one: only the rows at the end change.
   d.model->ResizeRows(rows);
+  d.viewSpansKnown = false;  // the view drops or cuts the spans of rows it loses
   if (rows < old && !d.spans.empty()) d.ApplySpans();
   d.SetActive(d.activeCol, d.activeRow);
   d.UpdateFrozen();
@@ -628,6 +629,7 @@ void Spread::AddCellSpan(int col, int row, int numCols, int numRows) {
     // A board draws hundreds of bars: add this one without redoing the others.
     const int rows = std::min(s.numRows, d.maxRows - row + 1), cols = std::min(s.numCols, d.maxCols - col + 1);
     if (rows * cols > 1) {
+      d.viewSpansKnown = false;
       d.view->setSpan(row - 1, col, rows, cols);
       if (col <= d.look.colsFrozen) d.frozen->setSpan(row - 1, col, rows, cols);
     }

@@ -64,8 +64,8 @@ void SpreadData::ResizeStore() {
   std::erase_if(rowHeight, [this](const auto& e) { return e.first > maxRows; });
   cells.Truncate(maxCols, maxRows);
   std::vector<quint64> gone;
-  for (const auto& [k, s] : spans)
-    if (s.col > maxCols || s.row > maxRows) gone.push_back(k);
+  for (auto s = spans.cbegin(); s != spans.cend(); ++s)
+    if (s->col > maxCols || s->row > maxRows) gone.push_back(s.key());
   for (quint64 k : gone) RemoveSpan(KeyCol(k), KeyRow(k));
   formulaCache.clear();
   ++generation;
@@ -258,12 +258,12 @@ bool SpreadData::Editable(int col, int row) const {
 // --- spans ------------------------------------------------------------------------
 
 SpreadSpan SpreadData::SpanAt(int col, int row) const {
-  const auto r = spanRows.find(row);
-  if (r != spanRows.end()) {
-    auto it = r->second.upper_bound(col);
-    if (it != r->second.begin()) {
-      const auto s = spans.find((--it)->second);
-      if (s != spans.end() && col < s->second.col + s->second.numCols) return s->second;
+  const auto r = spanRows.constFind(row);
+  if (r != spanRows.cend()) {
+    auto it = r->upper_bound(col);
+    if (it != r->begin()) {
+      const auto s = spans.constFind((--it)->second);
+      if (s != spans.cend() && col < s->col + s->numCols) return *s;
     }
   }
   SpreadSpan one;
@@ -289,15 +289,15 @@ bool SpreadData::AddSpan(const SpreadSpan& s) {
   const int last = s.col + s.numCols - 1;
   std::vector<quint64> overlapped;
   ForSpanRows(s, [&](int row) {
-    const auto r = spanRows.find(row);
-    if (r == spanRows.end()) return;
-    auto it = r->second.upper_bound(s.col);
-    if (it != r->second.begin()) {
+    const auto r = spanRows.constFind(row);
+    if (r == spanRows.cend()) return;
+    auto it = r->upper_bound(s.col);
+    if (it != r->begin()) {
       const auto prev = std::prev(it);
-      const auto p = spans.find(prev->second);
-      if (p != spans.end() && s.col < p->second.col + p->second.numCols) overlapped.push_back(prev->second);
+      const auto p = spans.constFind(prev->second);
+      if (p != spans.cend() && s.col < p->col + p->numCols) overlapped.push_back(prev->second);
     }
-    for (; it != r->second.end() && it->first <= last; ++it) overlapped.push_back(it->second);
+    for (; it != r->end() && it->first <= last; ++it) overlapped.push_back(it->second);
   });
   // A span of several rows is met once in each of them.
   std::sort(overlapped.begin(), overlapped.end());
@@ -305,27 +305,27 @@ bool SpreadData::AddSpan(const SpreadSpan& s) {
   for (quint64 k : overlapped) RemoveSpan(KeyCol(k), KeyRow(k));
   if (!s.IsSpan()) return !overlapped.empty();
   const quint64 anchor = Key(s.col, s.row);
-  spans[anchor] = s;
+  spans.insert(anchor, s);
   ForSpanRows(s, [&](int row) { spanRows[row][s.col] = anchor; });
   return !overlapped.empty();
 }
 
 void SpreadData::RemoveSpan(int col, int row) {
-  auto it = spans.find(Key(col, row));
-  if (it == spans.end()) return;
-  const SpreadSpan s = it->second;
+  const auto it = spans.constFind(Key(col, row));
+  if (it == spans.cend()) return;
+  const SpreadSpan s = *it;
   spans.erase(it);
   ForSpanRows(s, [&](int row2) {
     const auto r = spanRows.find(row2);
     if (r == spanRows.end()) return;
-    r->second.erase(s.col);
-    if (r->second.empty()) spanRows.erase(r);
+    r->erase(s.col);
+    if (r->empty()) spanRows.erase(r);
   });
 }
 
 void SpreadData::ShiftSpans(int at, int delta) {
   std::vector<SpreadSpan> keep;
-  for (const auto& [k, s] : spans) {
+  for (const SpreadSpan& s : std::as_const(spans)) {
     SpreadSpan n = s;
     if (s.row < 0) {
       keep.push_back(n);

@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
+#include <array>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -128,8 +129,14 @@ struct SpreadData {
   // Spans by anchor, and for each row they cover its spans as intervals:
   // first column -> anchor (heading rows use rows -1000 / -999). The spans
   // of one row never overlap, so a lookup is one search in its row.
-  std::unordered_map<quint64, SpreadSpan> spans;
-  std::unordered_map<int, std::map<int, quint64>> spanRows;
+  QHash<quint64, SpreadSpan> spans;
+  QHash<int, std::map<int, quint64>> spanRows;
+  // What each view (main, frozen) was given last as its spans: model row,
+  // column, rows, columns, in order; unknown once the view may have changed
+  // them itself (rows taken off its end).
+  using ViewSpan = std::array<int, 4>;
+  std::vector<ViewSpan> viewSpans[2];
+  bool viewSpansKnown = false;
 
   SpreadLook look;
   SpreadPrintSettings print;
@@ -304,6 +311,11 @@ class SpreadView : public QTableView {
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
   void scrollContentsBy(int dx, int dy) override;
+  // The cells as QTableView paints them (spans first, then the cells row by
+  // row, each through SpreadDelegate::PaintCell), but a run of cells that
+  // show nothing but one back colour and the grid lines is filled at once:
+  // a board's hour columns are a pixel wide, a few dozen thousand cells.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   SpreadData* d_;

@@ -5,13 +5,18 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
+#include <algorithm>
+#include <climits>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -568,6 +573,232 @@ void SpreadView::scrollContentsBy(int dx, int dy) {
 
 void SpreadView::Refit() { updateGeometries(); }
 
+// --- painting the views ------------------------------------------------------------------
+
+namespace {
+
+// The selected blocks of a paint, as model rows and columns: the selection
+// model answers one cell at a time through its persistent indexes.
+class SpreadSelectedBlocks {
+ public:
+  explicit SpreadSelectedBlocks(const QItemSelectionModel* m) {
+    if (!m) return;
+    for (const QItemSelectionRange& r : m->selection()) blocks_.push_back({r.top(), r.bottom(), r.left(), r.right()});
+  }
+  bool Has(int rowIndex, int col) const {
+    for (const Block& b : blocks_)
+      if (rowIndex >= b.top && rowIndex <= b.bottom && col >= b.left && col <= b.right) return true;
+    return false;
+  }
+
+ private:
+  struct Block {
+    int top, bottom, left, right;
+  };
+  std::vector<Block> blocks_;
+};
+
+// A data cell that shows its back colour and the grid lines alone (no text,
+// picture, button or border side), with that colour; not for the active or
+// a selected cell.
+bool SpreadPlainCell(const SpreadData& d, int col, int row, quint32* color) {
+  if (size_t(col) >= d.text.size() || !d.text[size_t(col)].IsEmpty(row - 1)) return false;
+  if (!d.formulas.empty() && d.formulas.count(SpreadData::Key(col, row))) return false;
+  const int type = d.CellTypeAt(col, row);
+  if (type == Spread::CellTypePicture || type == Spread::CellTypeButton) return false;
+  const SpreadCellSettings& c = d.cells;
+  for (const CellLayer<SpreadBorderSide>* side : {&c.borderLeft, &c.borderRight, &c.borderTop, &c.borderBottom})
+    if (const SpreadBorderSide* b = side->Get(col, row); b && b->style != Spread::BorderStyleNone) return false;
+  const quint32* back = c.back.Get(col, row);
+  *color = back ? *back : Spread::Rgb(255, 255, 255);
+  return true;
+}
+
+// A span of the store over a row's columns, and whether the view holds it
+// (the frozen view holds the spans of its own columns only; a span cut to
+// one cell by the grid's size is none).
+struct SpreadRowSpan {
+  int first, last;
+  bool inView;
+};
+
+}  // namespace
+
+void SpreadView::paintEvent(QPaintEvent* e) {
+  QHeaderView* hh = horizontalHeader();
+  QHeaderView* vh = verticalHeader();
+  QPainter p(viewport());
+  if (d_->dying || hh->count() == 0 || vh->count() == 0) return;
+  const SpreadData& d = *d_;
+  // What lies right of the last column and below the last row is the grey area.
+  const int lastX = hh->length() - hh->offset() - 1, lastY = vh->length() - vh->offset() - 1;
+  QRect bound = e->rect();
+  bound.setRight(std::min(bound.right(), lastX));
+  bound.setBottom(std::min(bound.bottom(), lastY));
+  if (!bound.isValid()) return;
+  const auto sectionRange = [](const QHeaderView* h, int from, int to, int* first, int* last) {
+    *first = h->visualIndexAt(from);
+    *last = h->visualIndexAt(to);
+    if (*last < 0) *last = h->count() - 1;
+  };
+  int c0, c1, r0, r1;
+  sectionRange(hh, bound.left(), bound.right(), &c0, &c1);
+  sectionRange(vh, bound.top(), bound.bottom(), &r0, &r1);
+  if (c0 < 0) c0 = 0;
+  if (r0 < 0 || r0 > r1) return;
+  // Sections are never moved: a visual index is the logical one.
+  struct Section {
+    int pos, size;
+    bool hidden;
+  };
+  const auto sections = [](const QHeaderView* h, int first, int last) {
+    std::vector<Section> s;
+    s.reserve(size_t(last - first + 1));
+    for (int i = first; i <= last; ++i) s.push_back({h->sectionViewportPosition(i), h->sectionSize(i), h->isSectionHidden(i)});
+    return s;
+  };
+  const std::vector<Section> cols = sections(hh, c0, c1), rows = sections(vh, r0, r1);
+  const int width = c1 - c0 + 1;
+  std::vector<char> drawn(size_t(width) * size_t(r1 - r0 + 1), 0);
+  const auto bit = [&](int ri, int c) -> char& { return drawn[size_t(ri - r0) * size_t(width) + size_t(c - c0)]; };
+  const SpreadSelectedBlocks selection(selectionModel());
+  const int spanCols = frozen_ ? std::min(d.maxCols, d.look.colsFrozen) : d.maxCols;
+  const QRegion region = e->region();
+
+  // The spans of a data row as the view holds them, by first column.
+  std::vector<SpreadRowSpan> rowSpans;
+  const auto spansOf = [&](int row) {
+    rowSpans.clear();
+    const auto r = d.spanRows.constFind(row);
+    if (r == d.spanRows.cend()) return;
+    for (const auto& [first, anchor] : *r) {
+      const auto it = d.spans.constFind(anchor);
+      if (it == d.spans.cend()) continue;
+      const SpreadSpan& s = *it;
+      const int n = std::min(s.numRows, d.maxRows - s.row + 1) * std::min(s.numCols, d.maxCols - s.col + 1);
+      rowSpans.push_back({s.col, s.col + s.numCols - 1, s.col <= spanCols && n > 1});
+    }
+  };
+
+  // The spans first, each once, as the view's own painting does.
+  std::vector<quint64> painted;
+  QRegion spanArea;
+  for (const QRect& dirty : region) {
+    QRect area = dirty;
+    area.setRight(std::min(area.right(), lastX));
+    area.setBottom(std::min(area.bottom(), lastY));
+    if (!area.isValid()) continue;
+    int ac0, ac1, ar0, ar1;
+    sectionRange(hh, area.left(), area.right(), &ac0, &ac1);
+    sectionRange(vh, area.top(), area.bottom(), &ar0, &ar1);
+    ac0 = std::max(ac0, c0);
+    ac1 = std::min(ac1, c1);
+    if (ar0 < 0 || ar0 > ar1 || ac0 > ac1) continue;
+    for (int ri = ar0; ri <= ar1 && ri <= r1; ++ri) {
+      if (rows[size_t(ri - r0)].hidden) continue;
+      const auto r = d.spanRows.constFind(ri + 1);
+      if (r == d.spanRows.cend()) continue;
+      for (const auto& [first, anchor] : *r) {
+        if (first > ac1) break;
+        const auto it = d.spans.constFind(anchor);
+        if (it == d.spans.cend()) continue;
+        const SpreadSpan& s = *it;
+        const int lastCol = std::min(s.col + s.numCols - 1, d.maxCols), lastRow = std::min(s.row + s.numRows - 1, d.maxRows);
+        if (lastCol < ac0 || s.col > spanCols || (lastCol - s.col + 1) * (lastRow - s.row + 1) <= 1) continue;
+        if (std::find(painted.begin(), painted.end(), anchor) != painted.end()) continue;
+        const int x = hh->sectionViewportPosition(s.col), y = vh->sectionViewportPosition(s.row - 1);
+        const QRect rect(x, y, hh->sectionViewportPosition(lastCol) + hh->sectionSize(lastCol) - x,
+                         vh->sectionViewportPosition(lastRow - 1) + vh->sectionSize(lastRow - 1) - y);
+        if (!region.intersects(rect)) continue;
+        painted.push_back(anchor);
+        d.delegate->PaintCell(&p, rect, s.col, s.row, selection.Has(s.row - 1, s.col));
+        spanArea += rect;
+        for (int sr = std::max(s.row - 1, r0); sr <= std::min(lastRow - 1, r1); ++sr)
+          for (int sc = std::max(s.col, c0); sc <= std::min(lastCol, c1); ++sc) bit(sr, sc) = 1;
+      }
+    }
+  }
+
+  const bool vert = d.look.gridShowVert, horiz = d.look.gridShowHoriz;
+  const QColor grid = Spread::ToQColor(d.look.gridColor);
+  std::vector<QLine> lines;
+  for (const QRect& dirty : region) {
+    QRect area = dirty;
+    area.setRight(std::min(area.right(), lastX));
+    area.setBottom(std::min(area.bottom(), lastY));
+    if (!area.isValid()) continue;
+    int ac0, ac1, ar0, ar1;
+    sectionRange(hh, area.left(), area.right(), &ac0, &ac1);
+    sectionRange(vh, area.top(), area.bottom(), &ar0, &ar1);
+    ac0 = std::max(ac0, c0);
+    ac1 = std::min(ac1, c1);
+    if (ar0 < 0 || ar0 > ar1 || ac0 > ac1) continue;
+    for (int ri = ar0; ri <= ar1 && ri <= r1; ++ri) {
+      const Section& rs = rows[size_t(ri - r0)];
+      if (rs.hidden) continue;
+      const int row = ri + 1, y = rs.pos, h = rs.size;
+      spansOf(row);
+      size_t next = 0;  // the first span of the row not ended before the column
+      for (int c = ac0; c <= ac1;) {
+        const Section& cs = cols[size_t(c - c0)];
+        if (cs.hidden || bit(ri, c)) {
+          ++c;
+          continue;
+        }
+        while (next < rowSpans.size() && rowSpans[next].last < c) ++next;
+        const bool inSpan = next < rowSpans.size() && rowSpans[next].first <= c;
+        if (inSpan && rowSpans[next].inView) {
+          // Painted above, or out of the dirty area.
+          c = rowSpans[next].last + 1;
+          continue;
+        }
+        const QRect rect(cs.pos, y, cs.size, h);
+        quint32 back = 0;
+        bit(ri, c) = 1;
+        const auto plain = [&](int col, const Section& s, quint32* color) {
+          return col >= 1 && s.size > 0 && !(col == d.activeCol && row == d.activeRow) && !selection.Has(ri, col) &&
+                 SpreadPlainCell(d, col, row, color);
+        };
+        if (h > 0 && !inSpan && plain(c, cs, &back)) {
+          // A run: the cells up to the next span or the next cell that shows
+          // anything else, as each of them would paint itself.
+          const int stop = next < rowSpans.size() ? rowSpans[next].first : INT_MAX;
+          int right = cs.pos + cs.size - 1;
+          lines.clear();
+          if (vert) lines.emplace_back(right, y, right, y + h - 1);
+          int k = c + 1;
+          for (; k <= ac1 && k < stop; ++k) {
+            const Section& ks = cols[size_t(k - c0)];
+            if (ks.hidden) continue;
+            quint32 other = 0;
+            if (bit(ri, k) || !plain(k, ks, &other) || other != back) break;
+            bit(ri, k) = 1;
+            right = ks.pos + ks.size - 1;
+            if (vert) lines.emplace_back(right, y, right, y + h - 1);
+          }
+          p.fillRect(QRect(QPoint(cs.pos, y), QPoint(right, y + h - 1)), Spread::ToQColor(back));
+          if (vert || horiz) p.setPen(grid);
+          if (vert) p.drawLines(lines.data(), int(lines.size()));
+          if (horiz) p.drawLine(QPoint(cs.pos, y + h - 1), QPoint(right, y + h - 1));
+          c = k;
+          continue;
+        }
+        if (cs.size == 0 || h == 0) {
+          // An empty rectangle draws its lines outside itself, where the
+          // view keeps the spans out.
+          p.save();
+          p.setClipRegion(QRegion(viewport()->rect()) - spanArea);
+          d.delegate->PaintCell(&p, rect, c, row, selection.Has(ri, c));
+          p.restore();
+        } else {
+          d.delegate->PaintCell(&p, rect, c, row, selection.Has(ri, c));
+        }
+        ++c;
+      }
+    }
+  }
+}
+
 // --- keeping the views in step ------------------------------------------------------------
 
 void SpreadData::CellsChanged(int col1, int row1, int col2, int row2) {
@@ -616,7 +847,8 @@ void SpreadData::ApplyLook() {
     // Setting the font again resolves it anew for every child and drops the
     // headings' measured sizes: only a change is set.
     if (!v->testAttribute(Qt::WA_SetFont) || appliedFont_ != f) v->setFont(f);
-    v->setPalette(pal);
+    // The same palette again is propagated to every child all the same.
+    if (!v->testAttribute(Qt::WA_SetPalette) || v->palette() != pal) v->setPalette(pal);
     v->setSelectionBehavior(rowMode ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
     v->setSelectionMode(look.operationMode == Spread::OperationModeNormal ? QAbstractItemView::ContiguousSelection
                                                                          : QAbstractItemView::SingleSelection);
@@ -682,18 +914,38 @@ void SpreadData::ApplySpans() {
     pendingReset = true;
     return;
   }
-  for (SpreadView* v : {view, frozen}) {
-    v->clearSpans();
+  for (int i = 0; i < 2; ++i) {
+    SpreadView* v = i == 0 ? view : frozen;
     // The frozen view shows the frozen columns alone: a board's bars to
     // their right cost it nothing.
     const int lastCol = v == frozen ? std::min(maxCols, look.colsFrozen) : maxCols;
-    for (const auto& [k, s] : spans) {
+    std::vector<ViewSpan> wanted;
+    wanted.reserve(spans.size());
+    for (const SpreadSpan& s : std::as_const(spans)) {
       if (s.row < 1 || s.row > maxRows || s.col > lastCol) continue;
       const int rows = std::min(s.numRows, maxRows - s.row + 1);
       const int cols = std::min(s.numCols, maxCols - s.col + 1);
-      if (rows * cols > 1) v->setSpan(s.row - 1, s.col, rows, cols);
+      if (rows * cols > 1) wanted.push_back({s.row - 1, s.col, rows, cols});
     }
+    std::sort(wanted.begin(), wanted.end());
+    // A refresh lays out mostly the spans the view holds: only the changes
+    // reach it (a span of one cell takes one away).
+    std::vector<ViewSpan>& held = viewSpans[i];
+    std::vector<ViewSpan> gone, come;
+    if (viewSpansKnown) {
+      std::set_difference(held.begin(), held.end(), wanted.begin(), wanted.end(), std::back_inserter(gone));
+      std::set_difference(wanted.begin(), wanted.end(), held.begin(), held.end(), std::back_inserter(come));
+    }
+    if (!viewSpansKnown || gone.size() + come.size() >= wanted.size()) {
+      v->clearSpans();
+      for (const ViewSpan& w : wanted) v->setSpan(w[0], w[1], w[2], w[3]);
+    } else {
+      for (const ViewSpan& g : gone) v->setSpan(g[0], g[1], 1, 1);
+      for (const ViewSpan& c : come) v->setSpan(c[0], c[1], c[2], c[3]);
+    }
+    held = std::move(wanted);
   }
+  viewSpansKnown = true;
   Repaint();
 }
 

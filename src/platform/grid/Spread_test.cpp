@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -322,6 +324,51 @@ TEST(SpreadSpans, SpansOfOneRowReplaceOnlyThoseTheyOverlap) {
   g.RemoveCellSpan(7, 3);
   EXPECT_FALSE(g.SpanAt(8, 3).IsSpan());
   EXPECT_EQ(g.View()->columnSpan(0, 3), 5);
+}
+
+// A layout hands the views only the spans that changed since the last one:
+// after a refresh that draws other bars, rows taken off the end and a span
+// added while the grid draws, both views hold exactly the grid's spans.
+TEST(SpreadSpans, ViewsHoldTheGridsSpansAfterEachLayout) {
+  Spread g;
+  g.SetMaxCols(30);
+  g.SetMaxRows(8);
+  g.SetColsFrozen(3);
+  QTableView* frozen = g.View()->findChild<QTableView*>();
+  ASSERT_NE(frozen, nullptr);
+  const auto expectViewsMatch = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (QTableView* v : {g.View(), frozen})
+      for (int r = 1; r <= g.MaxRows(); ++r)
+        for (int c = 0; c <= g.MaxCols(); ++c) {
+          const SpreadSpan s = g.SpanAt(c, r);
+          const int cols = std::min(s.numCols, g.MaxCols() - s.col + 1), rows = std::min(s.numRows, g.MaxRows() - s.row + 1);
+          const bool held = cols * rows > 1 && (v != frozen || s.col <= 3);
+          ASSERT_EQ(v->columnSpan(r - 1, c), held ? cols : 1) << c << "," << r << (v == frozen ? " frozen" : "");
+          ASSERT_EQ(v->rowSpan(r - 1, c), held ? rows : 1) << c << "," << r << (v == frozen ? " frozen" : "");
+        }
+  };
+  const auto refresh = [&](std::initializer_list<std::array<int, 4>> bars) {
+    g.SetReDraw(false);
+    g.SetAction(Spread::ActionReset);
+    g.SetMaxCols(30);
+    g.SetMaxRows(8);
+    g.SetColsFrozen(3);
+    for (const auto& b : bars) g.AddCellSpan(b[0], b[1], b[2], b[3]);
+    g.SetReDraw(true);
+  };
+  refresh({{2, 1, 4, 1}, {8, 1, 5, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {27, 8, 6, 1}});
+  expectViewsMatch("first");
+  // The same bars, then one gone, one longer, one new and one of two rows.
+  refresh({{2, 1, 4, 1}, {8, 1, 5, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {27, 8, 6, 1}});
+  expectViewsMatch("again");
+  refresh({{2, 1, 6, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {27, 8, 6, 1}, {12, 2, 3, 3}});
+  expectViewsMatch("changed");
+  g.SetMaxRows(6);
+  g.AddCellSpan(4, 5, 3, 1);
+  expectViewsMatch("rows taken off, a span added");
+  refresh({{2, 1, 6, 1}, {1, 3, 2, 2}, {10, 6, 20, 1}, {12, 2, 3, 3}});
+  expectViewsMatch("after them");
 }
 
 TEST(SpreadSpans, OutlineBorderFramesTheBlock) {
@@ -823,6 +870,140 @@ TEST(SpreadScreenshot, SelectedRowAndSpannedHeading) {
   const int beyond = s.CellRect(3, 1).right();
   EXPECT_EQ(pixel(QPoint(boundary, headY)), pixel(QPoint(boundary - 4, headY)));
   EXPECT_NE(pixel(QPoint(beyond, headY)), pixel(QPoint(beyond - 4, headY)));
+}
+
+// The cells of `view` as QTableView's own painting shows them, each cell
+// through the grid's delegate: a plain view over the same model, delegate,
+// selection, sizes, spans and scroll position.
+QImage CellByCell(QTableView* view, const Spread& grid) {
+  QTableView ref;
+  ref.setModel(view->model());
+  ref.setSelectionModel(view->selectionModel());
+  ref.setItemDelegate(view->itemDelegate());
+  ref.setShowGrid(false);
+  ref.setWordWrap(false);
+  ref.horizontalHeader()->hide();
+  ref.verticalHeader()->hide();
+  ref.setFrameShape(QFrame::NoFrame);
+  ref.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ref.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ref.setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  ref.setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+  ref.setPalette(view->palette());
+  ref.setFont(view->font());
+  for (QHeaderView* h : {ref.horizontalHeader(), ref.verticalHeader()}) h->setMinimumSectionSize(0);
+  const int cols = view->model()->columnCount(), rows = view->model()->rowCount();
+  for (int c = 0; c < cols; ++c) {
+    ref.setColumnWidth(c, view->columnWidth(c));
+    ref.setColumnHidden(c, view->isColumnHidden(c));
+  }
+  for (int r = 0; r < rows; ++r) {
+    ref.setRowHeight(r, view->rowHeight(r));
+    ref.setRowHidden(r, view->isRowHidden(r));
+    for (int c = 0; c < cols; ++c) {
+      const SpreadSpan s = grid.SpanAt(c, r + 1);
+      if (s.IsSpan() && s.col == c && s.row == r + 1 && view->columnSpan(r, c) * view->rowSpan(r, c) > 1)
+        ref.setSpan(r, c, view->rowSpan(r, c), view->columnSpan(r, c));
+    }
+  }
+  ref.setAttribute(Qt::WA_DontShowOnScreen);
+  ref.resize(view->viewport()->size());
+  ref.show();
+  QApplication::processEvents();
+  ref.horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+  ref.verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+  return ref.viewport()->grab().toImage();
+}
+
+// The grid paints a run of cells that show nothing but their colour and the
+// grid lines at once: the picture is the one of cell-by-cell painting, pixel
+// for pixel, over one-pixel columns, a zero-width one, hidden and cut rows,
+// bars (spans) with texts and frames, colours by column, row and cell, a
+// selected block and the active cell, in both views.
+TEST(SpreadScreenshot, RunsOfPlainCellsPaintAsCellByCell) {
+  const struct {
+    const char* what;
+    bool vert, horiz;
+    int mode;
+  } cases[] = {{"daily board", false, true, Spread::OperationModeReadOnly},
+               {"hourly board", true, true, Spread::OperationModeReadOnly},
+               {"editor grid", true, true, Spread::OperationModeNormal},
+               {"row list without lines", false, false, Spread::OperationModeRow}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.what);
+    ShownGrid s(60, 14);
+    Spread& g = s.grid;
+    g.SetReDraw(false);
+    g.SetOperationMode(k.mode);
+    g.SetGridShowVert(k.vert);
+    g.SetGridShowHoriz(k.horiz);
+    g.SetColsFrozen(2);
+    g.SetColWidth(-1, 0.1);  // one pixel
+    for (int c : {1, 2}) g.SetColWidth(c, 8);
+    for (int c = 20; c <= 26; ++c) g.SetColWidth(c, 0.4);  // three pixels
+    g.SetColWidth(30, 0);
+    g.SetColWidth(45, 4);
+    g.SetCol(12);
+    g.SetRow(-1);
+    g.SetColHidden(true);
+    g.SetRowHeight(5, 0);
+    g.SetRowHeight(7, 4);  // lower than its text
+    g.SetRow(9);
+    g.SetCol(-1);
+    g.SetRowHidden(true);
+    g.SetCol(40);
+    g.SetRow(-1);
+    g.SetBackColor(Spread::Rgb(248, 240, 213));
+    g.SetCol(-1);
+    g.SetRow(3);
+    g.SetBackColor(Spread::Rgb(241, 243, 250));
+    g.SetCellBorder(24, -1, 24, -1, Spread::BorderTypeRight, Spread::Rgb(0, 0, 255), Spread::BorderStyleSolid);
+    g.SetCellBorder(50, 2, 52, 2, Spread::BorderTypeBottom, 0, Spread::BorderStyleDot);
+    for (int r = 1; r <= 14; ++r) g.SetText(1, r, QStringLiteral("상품 %1").arg(r));
+    // Bars: a span with a name, a frame and a colour, one across the hidden
+    // column, one scrolled partly out of view, one of two rows.
+    const struct {
+      int col, row, cols, rows;
+      quint32 back;
+    } bars[] = {{4, 2, 10, 1, Spread::Rgb(193, 217, 240)}, {10, 4, 8, 1, Spread::Rgb(255, 255, 214)},
+                {2, 6, 20, 1, Spread::Rgb(193, 217, 240)}, {33, 7, 6, 2, Spread::Rgb(255, 255, 214)},
+                {28, 10, 5, 1, Spread::Rgb(193, 217, 240)}, {58, 11, 5, 1, Spread::Rgb(255, 255, 214)}};
+    for (const auto& b : bars) {
+      g.AddCellSpan(b.col, b.row, b.cols, b.rows);
+      g.SetText(b.col, b.row, QStringLiteral("홍길동"));
+      g.SetCellBorder(b.col, b.row, b.col, b.row, Spread::BorderTypeLeft | Spread::BorderTypeTop, 0,
+                      Spread::BorderStyleSolid);
+      g.SetCol(b.col);
+      g.SetRow(b.row);
+      g.SetBackColor(b.back);
+    }
+    g.SetText(15, 8, QStringLiteral("12"));
+    g.SetCol(16);
+    g.SetRow(12);
+    g.SetBackColor(Spread::Rgb(255, 0, 0));
+    g.SetCol(18);
+    g.SetCellType(Spread::CellTypePicture);
+    g.SetTypePictPicture(Solid(Qt::blue, 2, 2));
+    g.SetReDraw(true);
+    g.SetActiveCell(22, 3);
+    const QAbstractItemModel* m = g.View()->model();
+    g.View()->selectionModel()->select(QItemSelection(m->index(10, 19), m->index(12, 25)), QItemSelectionModel::Select);
+    g.View()->horizontalScrollBar()->setValue(3);
+    g.View()->verticalScrollBar()->setValue(1);
+    QApplication::processEvents();
+    QTableView* frozen = g.View()->findChild<QTableView*>();
+    ASSERT_NE(frozen, nullptr);
+    for (QTableView* v : {g.View(), frozen}) {
+      const QImage ours = v->viewport()->grab().toImage(), ref = CellByCell(v, g);
+      ASSERT_EQ(ours.size(), ref.size());
+      int differ = 0;
+      QPoint first(-1, -1);
+      for (int y = 0; y < ours.height(); ++y)
+        for (int x = 0; x < ours.width(); ++x)
+          if (ours.pixel(x, y) != ref.pixel(x, y) && differ++ == 0) first = QPoint(x, y);
+      EXPECT_EQ(differ, 0) << "first at " << first.x() << "," << first.y() << (v == frozen ? " (frozen view)" : "");
+    }
+  }
 }
 
 // A text wider than its cell is fitted, never cut through a letter: "…" where
