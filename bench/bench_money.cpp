@@ -25,6 +25,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/forms/TestHooks.h"
+#include "platform/db/WalCheckpoints.h"
 #include "platform/grid/Spread.h"
 #include "tax/frmTaxReport.h"
 
@@ -73,11 +74,13 @@ void SearchAgain(benchmark::State& state) {
 
 // The raw connection of the references, kept for the run as the program
 // keeps its pooled one, and committing as the layer's connections do (the
-// file's write-ahead log synced at a checkpoint, not at every commit).
+// file's write-ahead log synced at a checkpoint, not at every commit, and
+// the checkpoint run on the checkpoint thread, not inside the commit).
 sqlite3* MoneyRaw() {
   static sqlite3* db = [] {
     sqlite3* raw = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
     sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    adodb::CheckpointInBackground(raw);
     return raw;
   }();
   return db;
@@ -257,7 +260,8 @@ qint64 LastPaymentKey() { return MoneyScalar("SELECT COALESCE(MAX(OrderPayID), 0
 
 // Takes back the bills of this month written after the payment `last`, and
 // what they added to their customers' totals, so that every run bills the
-// same rentals and the file stays as it was made.
+// same rentals and the file stays as it was made; the next run starts once
+// the checkpoints of both are done, as after a user's pause.
 qint64 TakeBillsBack(qint64 last) {
   const QByteArray month = ThisMonth(), after = QByteArray::number(last);
   const char* const runBills = "FROM OrderPayment P WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.OrderPayID > ?2";
@@ -273,6 +277,7 @@ qint64 TakeBillsBack(qint64 last) {
   MoneyExec(QByteArray("DELETE FROM OrderPayment WHERE OrderPayID IN (SELECT P.OrderPayID ").append(runBills).append(")").constData(),
             {month, after});
   MoneyExec("COMMIT");
+  adodb::WaitForCheckpoints();
   return bills;
 }
 

@@ -339,7 +339,7 @@ namespace {
 
 // The bills of one statement: a hundred, the steps the progress shows.
 constexpr int kChargesAtOnce = 100;
-// Keys locked or summed by one statement.
+// Keys locked, summed or recounted by one statement.
 constexpr int kChargeKeysAtOnce = 1000;
 
 QString ChargeMarks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u", "); }
@@ -423,13 +423,13 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
       "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt) "
       "SELECT R.RentKey, NULLIF(R.CustCd, 0), '1', ?, ?, %1, ?, getdate() FROM RentOrder R WHERE R.RentKey IN (%2)")
                              .arg(bill);
-  // A run of many bills holds the payment insert trigger and adds each
-  // statement's bills to their orders' sums at once, as the trigger would
-  // add them (a bill's amount to BilledAmt; the orders are held, so the
-  // rent is the one the insert read). The hold also keeps the sales sums
-  // from recounting an order per bill and again per billed amount: each
-  // step's orders are recounted together after its bills, and the changes
-  // added to the day sums once at the end. A single bill goes by the
+  // A run of many bills holds the payment insert trigger and adds the bills
+  // to their orders' sums itself, a thousand orders a statement, as the
+  // trigger would add them (a bill's amount to BilledAmt; the orders are
+  // held, so the rent is the one the insert read). The hold also keeps the
+  // sales sums from recounting an order per bill and again per billed
+  // amount: the orders are recounted a thousand together after their bills,
+  // and the changes added to the day sums once at the end. A single bill goes by the
   // triggers, and so does a run outside a transaction, where the hold
   // would be committed on its own.
   const bool holdSums = charges.size() > 1 && conn.InTransaction();
@@ -437,7 +437,18 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
                            .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));
   if (holdSums) ctx.Exec(QStringLiteral("INSERT INTO PaymentSumsHeld (Held) VALUES (1)"));
   QList<qint64> customers;
-  QVariantList unrecounted;  // a step's orders from its insert to their recount
+  // The orders whose bills are written and not yet added to their sums: a
+  // thousand at once, fewer and larger statements than the hundreds of the
+  // progress. None comes twice (a second bill of a rental is refused).
+  QVariantList unsummed;
+  const auto sumBilled = [&] {
+    for (qsizetype i = 0; i < unsummed.size(); i += kChargeKeysAtOnce) {
+      const QVariantList some = unsummed.mid(i, kChargeKeysAtOnce);
+      ctx.Exec(sums.arg(ChargeMarks(some.size())), some);
+      RecountSalesOrderRows(ctx, some);
+    }
+    unsummed.clear();
+  };
   int written = 0;
   try {
     for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
@@ -462,12 +473,10 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
         customers << order->custCd;
       }
       // The rentals are held since the check: every one gets its bill.
-      if (holdSums) unrecounted = stepKeys;
       ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
       if (holdSums) {
-        ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
-        RecountSalesOrderRows(ctx, stepKeys);
-        unrecounted.clear();
+        unsummed += stepKeys;
+        if (unsummed.size() >= kChargeKeysAtOnce) sumBilled();
       }
       written += int(step.size());
       if (progress) progress(written);
@@ -478,9 +487,9 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     // statement on the server the transaction is lost, and the row with it.)
     if (holdSums) {
       try {
-        // Bills written but not recounted yet are counted before the
+        // Bills written but not summed yet are counted before the
         // triggers take over again.
-        if (!unrecounted.isEmpty()) RecountSalesOrderRows(ctx, unrecounted);
+        sumBilled();
         ApplySalesChanges(ctx);
       } catch (...) {
       }
@@ -492,6 +501,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     throw;
   }
   if (holdSums) {
+    sumBilled();
     ApplySalesChanges(ctx);
     ReleaseSums(ctx);
   }
