@@ -25,6 +25,7 @@
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/forms/TestHooks.h"
+#include "platform/db/WalCheckpoints.h"
 #include "platform/grid/Spread.h"
 #include "tax/frmTaxReport.h"
 
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -73,11 +75,13 @@ void SearchAgain(benchmark::State& state) {
 
 // The raw connection of the references, kept for the run as the program
 // keeps its pooled one, and committing as the layer's connections do (the
-// file's write-ahead log synced at a checkpoint, not at every commit).
+// file's write-ahead log synced at a checkpoint, not at every commit, and
+// the checkpoint run on the checkpoint thread, not inside the commit).
 sqlite3* MoneyRaw() {
   static sqlite3* db = [] {
     sqlite3* raw = bench::OpenRaw(g_moneyPath, SQLITE_OPEN_READWRITE);
     sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    adodb::CheckpointInBackground(raw);
     return raw;
   }();
   return db;
@@ -257,7 +261,8 @@ qint64 LastPaymentKey() { return MoneyScalar("SELECT COALESCE(MAX(OrderPayID), 0
 
 // Takes back the bills of this month written after the payment `last`, and
 // what they added to their customers' totals, so that every run bills the
-// same rentals and the file stays as it was made.
+// same rentals and the file stays as it was made; the next run starts once
+// the checkpoints of both are done, as after a user's pause.
 qint64 TakeBillsBack(qint64 last) {
   const QByteArray month = ThisMonth(), after = QByteArray::number(last);
   const char* const runBills = "FROM OrderPayment P WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.OrderPayID > ?2";
@@ -273,6 +278,7 @@ qint64 TakeBillsBack(qint64 last) {
   MoneyExec(QByteArray("DELETE FROM OrderPayment WHERE OrderPayID IN (SELECT P.OrderPayID ").append(runBills).append(")").constData(),
             {month, after});
   MoneyExec("COMMIT");
+  adodb::WaitForCheckpoints();
   return bills;
 }
 
@@ -318,25 +324,71 @@ void MoneyExecKeys(const QByteArray& sql, const std::vector<qint64>& keys) {
   sqlite3_finalize(st);
 }
 
+// The day rows of `keys`' orders (SalesOrderDayRows: the order, the day
+// row's key of basis, day, status and branch, then its figures), `sign`
+// times each added up per day row in `sums`.
+struct DayRowSums {
+  int figures = 0;
+  QHash<QByteArray, std::vector<qint64>> sums;
+};
+void AddDayRows(DayRowSums& into, const QByteArray& sql, const std::vector<qint64>& keys, int sign) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(MoneyRaw(), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "bench_money: %s\n", sqlite3_errmsg(MoneyRaw()));
+    return;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) sqlite3_bind_int64(st, int(i) + 1, keys[i]);
+  into.figures = sqlite3_column_count(st) - 5;
+  QByteArray key;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    key.clear();
+    for (int c = 1; c <= 4; ++c)
+      key.append(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)).append('\x1f');
+    std::vector<qint64>& sums = into.sums[key];
+    if (sums.empty()) sums.assign(size_t(into.figures), 0);
+    for (int f = 0; f < into.figures; ++f) sums[size_t(f)] += sign * sqlite3_column_int64(st, 5 + f);
+  }
+  sqlite3_finalize(st);
+}
+
 // The sales sums of the billed orders counted afresh by hand, a thousand
 // orders a statement (their keys bound as a list, which the engine carries
 // into the sums' views): each order's own row and the day rows taken from it
-// (an unpaid bill changes no paid day), the changes added to the day sums
-// once.
+// (an unpaid bill changes no paid day), the old day rows taken out and the
+// new put in, added up per day row; those changes kept and added to the day
+// sums once.
 void RecountBilledSalesByHand(const std::vector<qint64>& billed) {
   constexpr size_t kAtOnce = 1000;
+  DayRowSums changes;
   for (size_t from = 0; from < billed.size(); from += kAtOnce) {
     const std::vector<qint64> keys(billed.begin() + qsizetype(from),
                                    billed.begin() + qsizetype(std::min(billed.size(), from + kAtOnce)));
     QByteArray in("?");
     for (size_t i = 1; i < keys.size(); ++i) in.append(",?");
     const QByteArray where = " WHERE RentKey IN (" + in + ")";
-    const QByteArray own = where + " AND Basis IN ('E', 'S', 'P', 'M')";
-    MoneyExecKeys("INSERT INTO SalesDayChange SELECT 0, -1, * FROM SalesOrderDayRows" + own, keys);
+    const QByteArray dayRows = "SELECT * FROM SalesOrderDayRows" + where + " AND Basis IN ('E', 'S', 'P', 'M')";
+    AddDayRows(changes, dayRows, keys, -1);
     MoneyExecKeys("DELETE FROM SalesOrderSums" + where, keys);
     MoneyExecKeys("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource" + where, keys);
-    MoneyExecKeys("INSERT INTO SalesDayChange SELECT 0, 1, * FROM SalesOrderDayRows" + own, keys);
+    AddDayRows(changes, dayRows, keys, 1);
   }
+  // One prepared insert of a row, run for each day row that changes.
+  QByteArray marks("0, 1, 0, ?, ?, ?, ?");
+  for (int f = 0; f < changes.figures; ++f) marks.append(", ?");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(MoneyRaw(), QByteArray("INSERT INTO SalesDayChange VALUES (" + marks + ")").constData(), -1, &st,
+                     nullptr);
+  for (auto it = changes.sums.cbegin(); it != changes.sums.cend(); ++it) {
+    const std::vector<qint64>& sums = it.value();
+    if (std::all_of(sums.begin(), sums.end(), [](qint64 v) { return v == 0; })) continue;
+    const QList<QByteArray> parts = it.key().split('\x1f');
+    for (int c = 0; c < 4; ++c) sqlite3_bind_text(st, c + 1, parts[c].constData(), int(parts[c].size()), SQLITE_STATIC);
+    sqlite3_bind_int64(st, 4, parts[3].toLongLong());
+    for (size_t f = 0; f < sums.size(); ++f) sqlite3_bind_int64(st, int(f) + 5, sums[f]);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
   MoneyExec("INSERT INTO SalesDayApply (Txid) VALUES (0)");
 }
 
@@ -388,8 +440,8 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
   benchmark::DoNotOptimize(chars);
   state.counters["bills"] = double(bills);
   state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT with the per-row sums held, the orders' "
-                 "billed sums by one UPDATE, their sales sums recounted a thousand orders a statement, one UPDATE of "
-                 "the billed customers");
+                 "billed sums by one UPDATE, their sales sums recounted a thousand orders a statement and the day "
+                 "changes added up per day row, one UPDATE of the billed customers");
 }
 
 // --- the arrears list --------------------------------------------------------------------

@@ -73,6 +73,14 @@ class BillRunTest : public MarrowbyTest {
     }
     return out;
   }
+  // The sales sums as a fresh count from the orders and payments has them.
+  void ExpectSalesSumsOfAFreshCount() {
+    for (const char* fresh :
+         {"SELECT COUNT(*) FROM (SELECT * FROM SalesDaySums EXCEPT SELECT * FROM SalesDaySumsSource) D",
+          "SELECT COUNT(*) FROM (SELECT * FROM SalesDaySumsSource EXCEPT SELECT * FROM SalesDaySums) D",
+          "SELECT COUNT(*) FROM (SELECT * FROM SalesOrderSums EXCEPT SELECT * FROM SalesOrderSumsSource) D"})
+      EXPECT_EQ(Scalar(fresh).toInt(), 0) << fresh;
+  }
   QList<qint64> customers_;
   QList<billing::MonthBill> run_;
 };
@@ -156,10 +164,30 @@ TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
             QStringLiteral("202407"));
   // The first hundred's bills stay, and so do their sales sums, as a fresh
   // count has them.
-  for (const char* fresh : {"SELECT COUNT(*) FROM (SELECT * FROM SalesDaySums EXCEPT SELECT * FROM SalesDaySumsSource) D",
-                            "SELECT COUNT(*) FROM (SELECT * FROM SalesDaySumsSource EXCEPT SELECT * FROM SalesDaySums) D",
-                            "SELECT COUNT(*) FROM (SELECT * FROM SalesOrderSums EXCEPT SELECT * FROM SalesOrderSumsSource) D"})
-    EXPECT_EQ(Scalar(fresh).toInt(), 0) << fresh;
+  ExpectSalesSumsOfAFreshCount();
+}
+
+// A run of more bills than one recount takes (a thousand orders): those
+// past the first thousand are summed and recounted too, and the changes of
+// orders of the same days, statuses and branches add up onto their day rows.
+TEST_F(BillRunTest, ARunOfMoreThanAThousandBillsKeepsEverySum) {
+  for (int i = kRentals; i < 1050; ++i) {
+    const QString start = QStringLiteral("2024-05-0%1").arg(1 + i % 7);
+    Exec("INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, E_Dt, CustCd, RentToTalAmt, RentAmt) "
+         "VALUES ('1', '1', ?, ?, ?, ?, ?, ?, ?)",
+         {QStringLiteral("M%1").arg(i), start, start, i % 3 ? QVariant() : QVariant("2024-12-31"),
+          customers_[i % kCustomers], 1000 + i, 1000 + i});
+    run_ << billing::MonthBill{Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong(), customers_[i % kCustomers],
+                               1000 + i};
+  }
+  QList<int> steps;
+  ASSERT_TRUE(Run(run_, &steps));
+  EXPECT_EQ(steps.size(), 11);
+  const qint64 all = 1050 * 1000 + 1050 * 1049 / 2;
+  EXPECT_EQ(Bills(), QStringLiteral("1050/1050/%1").arg(all));
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM RentOrder WHERE BilledAmt <> RentAmt").toInt(), 0);
+  EXPECT_EQ(Owed(), all);
+  ExpectSalesSumsOfAFreshCount();
 }
 
 TEST_F(BillRunTest, AFaultInALaterHundredWritesNoBillOfTheRunAndNamesTheRental) {

@@ -12,6 +12,7 @@
 #include "database/ProcedureHost.h"
 #include "database/procedures/cash_rows.h"
 #include "database/procedures/customers.h"
+#include "platform/db/SqliteStatement.h"
 
 #include <QHash>
 #include <QLocale>
@@ -339,7 +340,7 @@ namespace {
 
 // The bills of one statement: a hundred, the steps the progress shows.
 constexpr int kChargesAtOnce = 100;
-// Keys locked or summed by one statement.
+// Keys locked, summed or recounted by one statement.
 constexpr int kChargeKeysAtOnce = 1000;
 
 QString ChargeMarks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u", "); }
@@ -372,24 +373,108 @@ struct ChargedOrder {
 // keeps the sums again for what the transaction writes next.
 void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
 
-// The sales sums of a step's orders counted afresh at once, as the per-row
+// The changes a recount makes to the day sums, added up per day row before
+// they are kept: a month's bills take some 45,000 order day rows out of the
+// day sums and put them back changed, onto a quarter as many day rows, and
+// the day sums then add up a row per day row rather than two per order's.
+// The rows are SalesOrderDayRows' (the order, the day row's key of basis,
+// day, status and branch, then its figures), as SalesDayChange keeps them.
+class DayChanges {
+ public:
+  explicit DayChanges(ProcContext& ctx) : ctx_(ctx) {}
+
+  // Adds `sign` times the day rows of the orders `keys` as they stand. The
+  // keys are bound as a list: a subquery of keys would not reach into the
+  // view's unions, which would then be read whole.
+  void Add(const QVariantList& keys, int sign) {
+    if (figures_ < 0)
+      figures_ = int(ctx_.Query(QStringLiteral("SELECT * FROM SalesDayChange WHERE 1 = 0")).columns.size()) - 7;
+    const QString sql = QStringLiteral(
+                            "SELECT * FROM SalesOrderDayRows R WHERE R.RentKey IN (%1) "
+                            "AND R.Basis IN ('E', 'S', 'P', 'M')")
+                            .arg(ChargeMarks(keys.size()));
+    QByteArray key;
+    const bool read = ctx_.Connection().ForEachRow(sql, keys, [&](const adodb::SqliteRow& r) {
+      key.clear();
+      for (int c = 1; c <= 4; ++c) key.append(r.Utf8(c)).append('\x1f');
+      qint64* sums = Row(key, [&] {
+        return QVariantList{QString::fromUtf8(r.Utf8(1)), QString::fromUtf8(r.Utf8(2)), QString::fromUtf8(r.Utf8(3)),
+                            r.Int(4)};
+      });
+      for (int f = 0; f < figures_; ++f) sums[f] += sign * r.Int(5 + f);
+    });
+    if (read) return;
+    for (const QVariantList& r : ctx_.Query(sql, keys).rows) {
+      key.clear();
+      for (int c = 1; c <= 4; ++c) key.append(r.value(c).toString().toUtf8()).append('\x1f');
+      qint64* sums = Row(key, [&] { return QVariantList{r.value(1).toString(), r.value(2).toString(),
+                                                         r.value(3).toString(), r.value(4).toLongLong()}; });
+      for (int f = 0; f < figures_; ++f) sums[f] += sign * r.value(5 + f).toLongLong();
+    }
+  }
+
+  // Keeps what was added in SalesDayChange, a row for each day row that
+  // changes, for ApplySalesChanges; and starts again.
+  void Keep() {
+    QList<int> changed;
+    for (int i = 0; i < int(dayKeys_.size()); ++i) {
+      const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
+      if (std::any_of(sums, sums + figures_, [](qint64 v) { return v != 0; })) changed << i;
+    }
+    if (!changed.isEmpty()) {
+      const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
+      const QString one = u'(' + ChargeMarks(7 + figures_) + u')';
+      constexpr int kRowsAtOnce = 500;
+      for (qsizetype from = 0; from < changed.size(); from += kRowsAtOnce) {
+        const QList<int> some = changed.mid(from, kRowsAtOnce);
+        QVariantList params;
+        params.reserve(some.size() * (7 + figures_));
+        for (int i : some) {
+          params << txid << 1 << 0 << dayKeys_[i];
+          const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
+          for (int f = 0; f < figures_; ++f) params << sums[f];
+        }
+        ctx_.Exec(QStringLiteral("INSERT INTO SalesDayChange VALUES ") + QStringList(some.size(), one).join(u", "),
+                  params);
+      }
+    }
+    rowOf_.clear();
+    dayKeys_.clear();
+    sums_.clear();
+  }
+
+ private:
+  template <class MakeKey>
+  qint64* Row(const QByteArray& key, MakeKey makeKey) {
+    auto it = rowOf_.constFind(key);
+    if (it == rowOf_.constEnd()) {
+      it = rowOf_.insert(key, int(dayKeys_.size()));
+      dayKeys_ << makeKey();
+      sums_.resize(sums_.size() + figures_, 0);
+    }
+    return sums_.data() + qsizetype(*it) * figures_;
+  }
+
+  ProcContext& ctx_;
+  int figures_ = -1;
+  QHash<QByteArray, int> rowOf_;
+  QList<QVariantList> dayKeys_;  // Basis, Dt, RStatus, AgentCd
+  QList<qint64> sums_;           // figures_ a day row
+};
+
+// The sales sums of some orders counted afresh at once, as the per-row
 // recount counts one order, for what a bill changes: the order's own row of
 // SalesOrderSums (its billed amount, its settlement months) and the day rows
 // taken from it. Its paid days stay as they are: an unpaid bill has none,
-// and the run changes no order's status or branch. The old day rows go into
-// SalesDayChange with sign -1, the new with +1, to be added to the day sums
-// by ApplySalesChanges. The keys are bound as a list: a subquery of keys
-// would not reach into the views' unions, which would then be read whole.
-void RecountSalesOrderRows(ProcContext& ctx, const QVariantList& keys) {
+// and the run changes no order's status or branch. The old day rows are
+// taken out of `changes` and the new put in.
+void RecountSalesOrderRows(ProcContext& ctx, DayChanges& changes, const QVariantList& keys) {
   const QString in = ChargeMarks(keys.size());
-  const QString dayRows =
-      QStringLiteral("INSERT INTO SalesDayChange SELECT (SELECT Txid FROM SalesChangeTxid), %1, R.* "
-                     "FROM SalesOrderDayRows R WHERE R.RentKey IN (%2) AND R.Basis IN ('E', 'S', 'P', 'M')");
-  ctx.Exec(dayRows.arg(QStringLiteral("-1"), in), keys);
+  changes.Add(keys, -1);
   ctx.Exec(QStringLiteral("DELETE FROM SalesOrderSums WHERE RentKey IN (%1)").arg(in), keys);
   ctx.Exec(QStringLiteral("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey IN (%1)").arg(in),
            keys);
-  ctx.Exec(dayRows.arg(QStringLiteral("1"), in), keys);
+  changes.Add(keys, 1);
 }
 
 // Adds the kept changes to the day sums, once for the run: at once, or at
@@ -423,13 +508,13 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
       "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt) "
       "SELECT R.RentKey, NULLIF(R.CustCd, 0), '1', ?, ?, %1, ?, getdate() FROM RentOrder R WHERE R.RentKey IN (%2)")
                              .arg(bill);
-  // A run of many bills holds the payment insert trigger and adds each
-  // statement's bills to their orders' sums at once, as the trigger would
-  // add them (a bill's amount to BilledAmt; the orders are held, so the
-  // rent is the one the insert read). The hold also keeps the sales sums
-  // from recounting an order per bill and again per billed amount: each
-  // step's orders are recounted together after its bills, and the changes
-  // added to the day sums once at the end. A single bill goes by the
+  // A run of many bills holds the payment insert trigger and adds the bills
+  // to their orders' sums itself, a thousand orders a statement, as the
+  // trigger would add them (a bill's amount to BilledAmt; the orders are
+  // held, so the rent is the one the insert read). The hold also keeps the
+  // sales sums from recounting an order per bill and again per billed
+  // amount: the orders are recounted a thousand together after their bills,
+  // and the changes added to the day sums once at the end. A single bill goes by the
   // triggers, and so does a run outside a transaction, where the hold
   // would be committed on its own.
   const bool holdSums = charges.size() > 1 && conn.InTransaction();
@@ -437,7 +522,19 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
                            .arg(database::customers::MonthlyBillSql(QStringLiteral("RentOrder")));
   if (holdSums) ctx.Exec(QStringLiteral("INSERT INTO PaymentSumsHeld (Held) VALUES (1)"));
   QList<qint64> customers;
-  QVariantList unrecounted;  // a step's orders from its insert to their recount
+  // The orders whose bills are written and not yet added to their sums: a
+  // thousand at once, fewer and larger statements than the hundreds of the
+  // progress. None comes twice (a second bill of a rental is refused).
+  QVariantList unsummed;
+  DayChanges changes(ctx);
+  const auto sumBilled = [&] {
+    for (qsizetype i = 0; i < unsummed.size(); i += kChargeKeysAtOnce) {
+      const QVariantList some = unsummed.mid(i, kChargeKeysAtOnce);
+      ctx.Exec(sums.arg(ChargeMarks(some.size())), some);
+      RecountSalesOrderRows(ctx, changes, some);
+    }
+    unsummed.clear();
+  };
   int written = 0;
   try {
     for (const QList<MonthCharge>& step : ChargeSteps(charges)) {
@@ -462,12 +559,10 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
         customers << order->custCd;
       }
       // The rentals are held since the check: every one gets its bill.
-      if (holdSums) unrecounted = stepKeys;
       ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
       if (holdSums) {
-        ctx.Exec(sums.arg(ChargeMarks(step.size())), stepKeys);
-        RecountSalesOrderRows(ctx, stepKeys);
-        unrecounted.clear();
+        unsummed += stepKeys;
+        if (unsummed.size() >= kChargeKeysAtOnce) sumBilled();
       }
       written += int(step.size());
       if (progress) progress(written);
@@ -478,9 +573,10 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     // statement on the server the transaction is lost, and the row with it.)
     if (holdSums) {
       try {
-        // Bills written but not recounted yet are counted before the
+        // Bills written but not summed yet are counted before the
         // triggers take over again.
-        if (!unrecounted.isEmpty()) RecountSalesOrderRows(ctx, unrecounted);
+        sumBilled();
+        changes.Keep();
         ApplySalesChanges(ctx);
       } catch (...) {
       }
@@ -492,6 +588,8 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     throw;
   }
   if (holdSums) {
+    sumBilled();
+    changes.Keep();
     ApplySalesChanges(ctx);
     ReleaseSums(ctx);
   }

@@ -39,9 +39,9 @@ struct MonthCharge {
 // whose rent is no longer the amount listed, is refused (error 50000) with
 // the first such bill's message, and the caller rolls the run back. The bills
 // are written a hundred at a time, `progress` told the count after each
-// hundred, each hundred added to its orders' sums by one statement and its
-// orders' sales sums recounted together while the payment insert trigger
-// and the per-row sales recount are held (PaymentSumsHeld); the billed
+// hundred; while the payment insert trigger and the per-row sales recount
+// are held (PaymentSumsHeld), each thousand billed orders are added to their
+// sums by one statement and their sales sums recounted together; the billed
 // customers' totals are summed once at the end.
 void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
                        qint64 adminCd, const std::function<void(int)>& progress = {});

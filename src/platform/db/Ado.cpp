@@ -1,6 +1,7 @@
 #include "Ado.h"
 
 #include "SqliteStatement.h"
+#include "WalCheckpoints.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -280,6 +281,8 @@ void Connection::Open() {
     QSqlQuery q(db_);
     for (const QString& stmt : dialect.SessionSetup()) q.exec(stmt);
   }
+  // A commit never waits for the log to be copied back into the file.
+  if (sqlite3* handle = SqliteHandle(db_)) CheckpointInBackground(handle);
   if (g_initializer) g_initializer(db_);
   open_ = true;
   try {

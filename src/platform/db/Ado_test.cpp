@@ -1,6 +1,8 @@
 #include "Ado.h"
+#include "WalCheckpoints.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -406,6 +408,26 @@ TEST_F(AdoTest, AConnectionOfItsOwnClosesItsFileWithItsKeptStatements) {
   ASSERT_TRUE(QFile::exists(path + "-wal"));
   own.Close();
   EXPECT_FALSE(QFile::exists(path + "-wal"));
+}
+
+// A commit that leaves more than a thousand pages in the write-ahead log does
+// not copy them back itself: the checkpoint thread does, so the file holds
+// them, and the next save starts the log from its beginning again rather
+// than growing it.
+TEST_F(AdoTest, ALargeCommitIsCheckpointedAndTheLogStartsAgain) {
+  conn.Open();
+  conn.Execute("CREATE TABLE Big (Id INTEGER PRIMARY KEY, Fill BLOB)");
+  qint64 logAfterFirst = 0;
+  for (int round = 0; round < 2; ++round) {
+    conn.BeginTrans();
+    for (int i = 0; i < 1500; ++i) conn.Execute("INSERT INTO Big (Fill) VALUES (zeroblob(4000))");
+    conn.CommitTrans();
+    WaitForCheckpoints();
+    EXPECT_GE(QFileInfo(path).size(), qint64(round + 1) * 1500 * 4000) << round;
+    const qint64 log = QFileInfo(path + "-wal").size();
+    if (round == 0) logAfterFirst = log;
+    else EXPECT_LT(log, logAfterFirst * 5 / 4);
+  }
 }
 
 TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {

@@ -1,0 +1,88 @@
+#include "WalCheckpoints.h"
+
+#include <QByteArray>
+#include <QList>
+#include <condition_variable>
+#include <mutex>
+#include <sqlite3.h>
+#include <thread>
+
+namespace adodb {
+namespace {
+
+// SQLite's own threshold for its automatic checkpoint.
+constexpr int kCheckpointPages = 1000;
+
+class Checkpointer {
+ public:
+  // Never destroyed: the thread may still be copying at the program's exit,
+  // which SQLite survives as it survives a crash.
+  static Checkpointer& Of() {
+    static Checkpointer* c = new Checkpointer;
+    return *c;
+  }
+
+  void Ask(const QByteArray& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!pending_.contains(path)) pending_.append(path);
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { Run(); }).detach();
+    }
+    wake_.notify_one();
+  }
+
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return pending_.isEmpty() && !busy_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !pending_.isEmpty(); });
+      const QByteArray path = pending_.takeFirst();
+      busy_ = true;
+      lock.unlock();
+      Checkpoint(path);
+      lock.lock();
+      busy_ = false;
+      if (pending_.isEmpty()) idle_.notify_all();
+    }
+  }
+
+  // A handle of its own for each checkpoint, so that none is kept open on a
+  // file that its program has closed (or a test has removed). It reads the
+  // file's header first: until then it does not know the file keeps a log.
+  static void Checkpoint(const QByteArray& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK)
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  QList<QByteArray> pending_;
+  bool started_ = false, busy_ = false;
+};
+
+int AfterCommit(void*, sqlite3* handle, const char* dbName, int pages) {
+  if (pages >= kCheckpointPages) {
+    const char* path = sqlite3_db_filename(handle, dbName);
+    if (path && *path) Checkpointer::Of().Ask(QByteArray(path));
+  }
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+void CheckpointInBackground(sqlite3* handle) {
+  if (handle) sqlite3_wal_hook(handle, AfterCommit, nullptr);
+}
+
+void WaitForCheckpoints() { Checkpointer::Of().Wait(); }
+
+}  // namespace adodb
