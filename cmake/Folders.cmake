@@ -31,6 +31,14 @@ endfunction()
 function(marrowby_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM marrowby_test_pch)
   target_compile_options(${target} PRIVATE ${MARROWBY_TEST_OPT})
+  # A test program's files include their own moc output, which leaves its
+  # mocs_compilation.cpp empty; loading the header for it would cost more
+  # than two seconds of each such program's build.
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # Adds every .cpp/.h of the calling folder (tests excepted) to TARGET.
