@@ -160,6 +160,21 @@ bool BuildKeptTemplate(const QString& kind, database::Kind k, const QString& kep
   const QString building = target.absolutePath() + QStringLiteral("/.building-%1-").arg(::getpid()) + target.fileName();
   QFile::remove(building);
   if (!database::CreateDatabaseFile(k, building, error)) return false;
+  {
+    // The program's sessions put each file into WAL mode, a write of its
+    // own with its syncs; a template already in it saves every copy that.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("marrowbytest_wal"));
+    db.setDatabaseName(building);
+    const bool wal = db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("marrowbytest_wal"));
+    if (!wal) {
+      QFile::remove(building);
+      if (error) *error = QStringLiteral("cannot put the template into WAL mode: ") + building;
+      return false;
+    }
+  }
   if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(kept).constData()) != 0) {
     QFile::remove(building);
     if (error) *error = QStringLiteral("cannot keep the template ") + kept;
@@ -172,6 +187,14 @@ bool BuildKeptTemplate(const QString& kind, database::Kind k, const QString& kep
 }
 
 }  // namespace
+
+QString MarrowbyTest::HomeTemplate() {
+  static const QString folder = [] {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.absoluteFilePath() : QDir::tempPath();
+  }();
+  return folder + u'/' + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX");
+}
 
 QString TemplateDatabase(const QString& kind) {
   static QHash<QString, QString> made;
