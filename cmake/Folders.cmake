@@ -50,8 +50,14 @@ function(marrowby_folder_sources target)
 endfunction()
 
 # Builds the folder's *_test.cpp into NAME and registers each case with CTest.
+# COST starts its cases before the cheaper ones: a fresh clone has no timings
+# of its own, and long cases started last would leave the other cores idle.
 function(marrowby_folder_tests name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "COST" "LIBS" ${ARGN})
+  set(_cost)
+  if(T_COST)
+    set(_cost COST ${T_COST})
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _tests)
     return()
@@ -60,8 +66,10 @@ function(marrowby_folder_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main
                         GTest::gtest GTest::gmock)
   marrowby_use_test_pch(${name})
+  # One value per property: the discovery splits a list value into words,
+  # which took every property after it. test_main.cpp turns the web
+  # engine's sandbox off, and the run's --timeout bounds each case.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_cost})
 endfunction()
