@@ -31,6 +31,14 @@ endfunction()
 function(marrowby_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM marrowby_test_pch)
   target_compile_options(${target} PRIVATE ${MARROWBY_TEST_OPT})
+  # A test program's files include their own moc output, which leaves its
+  # mocs_compilation.cpp empty; loading the header for it would cost more
+  # than two seconds of each such program's build.
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE")
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp
+                                PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 # Adds every .cpp/.h of the calling folder (tests excepted) to TARGET.
@@ -42,8 +50,14 @@ function(marrowby_folder_sources target)
 endfunction()
 
 # Builds the folder's *_test.cpp into NAME and registers each case with CTest.
+# COST starts its cases before the cheaper ones: a fresh clone has no timings
+# of its own, and long cases started last would leave the other cores idle.
 function(marrowby_folder_tests name)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "COST" "LIBS" ${ARGN})
+  set(_cost)
+  if(T_COST)
+    set(_cost COST ${T_COST})
+  endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT _tests)
     return()
@@ -52,8 +66,10 @@ function(marrowby_folder_tests name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main
                         GTest::gtest GTest::gmock)
   marrowby_use_test_pch(${name})
+  # One value per property: the discovery splits a list value into words,
+  # which took every property after it. test_main.cpp turns the web
+  # engine's sandbox off, and the run's --timeout bounds each case.
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1"
-               TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${_cost})
 endfunction()

@@ -160,6 +160,21 @@ bool BuildKeptTemplate(const QString& kind, database::Kind k, const QString& kep
   const QString building = target.absolutePath() + QStringLiteral("/.building-%1-").arg(::getpid()) + target.fileName();
   QFile::remove(building);
   if (!database::CreateDatabaseFile(k, building, error)) return false;
+  {
+    // The program's sessions put each file into WAL mode, a write of its
+    // own with its syncs; a template already in it saves every copy that.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("marrowbytest_wal"));
+    db.setDatabaseName(building);
+    const bool wal = db.open() && QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("marrowbytest_wal"));
+    if (!wal) {
+      QFile::remove(building);
+      if (error) *error = QStringLiteral("cannot put the template into WAL mode: ") + building;
+      return false;
+    }
+  }
   if (::rename(QFile::encodeName(building).constData(), QFile::encodeName(kept).constData()) != 0) {
     QFile::remove(building);
     if (error) *error = QStringLiteral("cannot keep the template ") + kept;
@@ -172,6 +187,14 @@ bool BuildKeptTemplate(const QString& kind, database::Kind k, const QString& kep
 }
 
 }  // namespace
+
+QString MarrowbyTest::HomeTemplate() {
+  static const QString folder = [] {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    return shm.isDir() && shm.isWritable() ? shm.absoluteFilePath() : QDir::tempPath();
+  }();
+  return folder + u'/' + QCoreApplication::applicationName() + QStringLiteral("-XXXXXX");
+}
 
 QString TemplateDatabase(const QString& kind) {
   static QHash<QString, QString> made;
@@ -413,11 +436,23 @@ int MarrowbyTest::Exec(const QString& sql, const QVariantList& params, const QSt
     const auto m = insert.match(sql);
     if (c.SqlDialect().IsServer() && m.hasMatch()) {
       const QString table = m.captured(1).toLower();
-      const auto cols = c.Query(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                               "current_schema() AND table_name = ? AND is_identity = 'YES'"),
-                                {table});
-      for (const auto& row : cols.rows) {
-        const QString col = row.value(0).toString();
+      // From the catalog itself, once per table: the information schema's
+      // view of it costs milliseconds on every insert of a test.
+      static QHash<QString, QStringList> identities;
+      const QString cacheKey = kind + u'.' + table;
+      auto it = identities.constFind(cacheKey);
+      if (it == identities.constEnd()) {
+        QStringList found;
+        for (const auto& row :
+             c.Query(QStringLiteral("SELECT a.attname FROM pg_attribute a JOIN pg_class r ON r.oid = a.attrelid "
+                                    "WHERE r.relnamespace = current_schema()::regnamespace AND r.relname = ? "
+                                    "AND a.attidentity <> '' AND NOT a.attisdropped"),
+                     {table})
+                 .rows)
+          found << row.value(0).toString();
+        it = identities.insert(cacheKey, found);
+      }
+      for (const QString& col : it.value()) {
         c.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), MAX(%2)) FROM %1 HAVING MAX(%2) IS NOT NULL")
                     .arg(adodb::Dialect::QuoteIdentifier(table), adodb::Dialect::QuoteIdentifier(col)),
                 {table, col});

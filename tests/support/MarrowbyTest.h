@@ -85,7 +85,10 @@ class MarrowbyTest : public ::testing::Test {
   QString RunRaceProgram(const QString& program, const QStringList& args, int* exitCode) const;
 
  private:
-  QTemporaryDir home_;
+  // Where the program folders go: memory when the machine has a tmpfs, so
+  // that the syncs of each save and copy cost nothing.
+  static QString HomeTemplate();
+  QTemporaryDir home_{HomeTemplate()};
   QByteArray oldHome_;
   QString serverDb_;  // this test's database on the server
   QString serverSmsDb_;  // its SMS database there, when the test asked for one
