@@ -680,20 +680,26 @@ void SpreadView::paintEvent(QPaintEvent* e) {
     }
   };
 
+  // The columns and rows of the grid that a dirty rectangle reaches, within
+  // the painted range; false when it reaches none.
+  const auto cellsOf = [&](const QRect& dirty, int* ac0, int* ac1, int* ar0, int* ar1) {
+    QRect area = dirty;
+    area.setRight(std::min(area.right(), lastX));
+    area.setBottom(std::min(area.bottom(), lastY));
+    if (!area.isValid()) return false;
+    sectionRange(hh, area.left(), area.right(), ac0, ac1);
+    sectionRange(vh, area.top(), area.bottom(), ar0, ar1);
+    *ac0 = std::max(*ac0, c0);
+    *ac1 = std::min(*ac1, c1);
+    return *ar0 >= 0 && *ar0 <= *ar1 && *ac0 <= *ac1;
+  };
+
   // The spans first, each once, as the view's own painting does.
   std::vector<quint64> painted;
   QRegion spanArea;
   for (const QRect& dirty : region) {
-    QRect area = dirty;
-    area.setRight(std::min(area.right(), lastX));
-    area.setBottom(std::min(area.bottom(), lastY));
-    if (!area.isValid()) continue;
     int ac0, ac1, ar0, ar1;
-    sectionRange(hh, area.left(), area.right(), &ac0, &ac1);
-    sectionRange(vh, area.top(), area.bottom(), &ar0, &ar1);
-    ac0 = std::max(ac0, c0);
-    ac1 = std::min(ac1, c1);
-    if (ar0 < 0 || ar0 > ar1 || ac0 > ac1) continue;
+    if (!cellsOf(dirty, &ac0, &ac1, &ar0, &ar1)) continue;
     for (int ri = ar0; ri <= ar1 && ri <= r1; ++ri) {
       if (rows[size_t(ri - r0)].hidden) continue;
       const auto r = d.spanRows.constFind(ri + 1);
@@ -723,16 +729,8 @@ void SpreadView::paintEvent(QPaintEvent* e) {
   const QColor grid = Spread::ToQColor(d.look.gridColor);
   std::vector<QLine> lines;
   for (const QRect& dirty : region) {
-    QRect area = dirty;
-    area.setRight(std::min(area.right(), lastX));
-    area.setBottom(std::min(area.bottom(), lastY));
-    if (!area.isValid()) continue;
     int ac0, ac1, ar0, ar1;
-    sectionRange(hh, area.left(), area.right(), &ac0, &ac1);
-    sectionRange(vh, area.top(), area.bottom(), &ar0, &ar1);
-    ac0 = std::max(ac0, c0);
-    ac1 = std::min(ac1, c1);
-    if (ar0 < 0 || ar0 > ar1 || ac0 > ac1) continue;
+    if (!cellsOf(dirty, &ac0, &ac1, &ar0, &ar1)) continue;
     for (int ri = ar0; ri <= ar1 && ri <= r1; ++ri) {
       const Section& rs = rows[size_t(ri - r0)];
       if (rs.hidden) continue;
