@@ -528,12 +528,13 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   QVariantList unsummed;
   DayChanges changes(ctx);
   const auto sumBilled = [&] {
-    for (qsizetype i = 0; i < unsummed.size(); i += kChargeKeysAtOnce) {
-      const QVariantList some = unsummed.mid(i, kChargeKeysAtOnce);
+    while (!unsummed.isEmpty()) {
+      const QVariantList some = unsummed.mid(0, kChargeKeysAtOnce);
       ctx.Exec(sums.arg(ChargeMarks(some.size())), some);
+      // Summed: a failure after this point must not add them again.
+      unsummed.remove(0, some.size());
       RecountSalesOrderRows(ctx, changes, some);
     }
-    unsummed.clear();
   };
   int written = 0;
   try {
