@@ -39,6 +39,10 @@ struct Page {
   qint64 lastRow = 0;
   bool previousEnabled = false;
   bool nextEnabled = false;
+
+  // The page as a query's LIMIT and OFFSET.
+  qint64 Limit() const { return qMax<qint64>(lastRow - firstRow + 1, 0); }
+  qint64 Offset() const { return firstRow - 1; }
 };
 
 // Page count = total / size rounded up (1 when size is 0, "전체", or the total

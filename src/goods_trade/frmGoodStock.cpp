@@ -229,8 +229,7 @@ void frmGoodStock::LoadStockList() {
     const listpaging::Page page =
         listpaging::ShowPages(cbPage, cmdMovePage, count[0] + count[1], listpaging::PageSize(cbViewCount), asked);
     QVariantList params;
-    const QString sql = goodsstock::StockListSql(f, &params, qMax<qint64>(page.lastRow - page.firstRow + 1, 0),
-                                                 page.firstRow - 1);
+    const QString sql = goodsstock::StockListSql(f, &params, page.Limit(), page.Offset());
     Spread* s = fpSpread;
     s->SetReDraw(false);
     const bool read = DBFillGrid(s, sql, params);

@@ -655,7 +655,7 @@ listpaging::Page RentalListFrame::ShowPages(qint64 total) {
 }
 
 QVariantList RentalListFrame::PageLimits(const listpaging::Page& page) {
-  return {qMax<qint64>(page.lastRow - page.firstRow + 1, 0), page.firstRow - 1};
+  return {page.Limit(), page.Offset()};
 }
 
 void RentalListFrame::ChoosePage(int asked) {
