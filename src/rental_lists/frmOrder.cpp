@@ -183,7 +183,7 @@ void frmOrder::FillOrderGrid() {
         {row.TextView(kEndColumn, scratch[3]), row.TextView(kEndHourColumn, scratch[4]),
          row.TextView(kEndMinuteColumn, scratch[5])},
         st.format);
-    badges << qint8(BadgeOf(row.TextView(2, scratch[6]), t.due, today, hhmm));
+    badges << qint8(BadgeOf(row.TextView(2, scratch[6]).trimmed(), t.due, today, hhmm));
     times << std::move(t);
   });
   if (!read) return;
