@@ -194,8 +194,12 @@ void frmOrder::FillOrderGrid() {
     fpSpread->SetText(kDueColumn + 1, r + 1, t.due);
     fpSpread->SetText(kStartColumn + 1, r + 1, t.start);
     fpSpread->SetText(kEndColumn + 1, r + 1, t.end);
-    if (badges[r] >= 0) SetCellPicture(fpSpread, 2, r + 1, ImgStatus[badges[r]]);
   }
+  // The made texts are wider than what the statement gave: the columns fit
+  // them as a binding of them would, before the badges cover the due.
+  fpSpread->WidenToValues();
+  for (qint32 r = 0; r < n; ++r)
+    if (badges[r] >= 0) SetCellPicture(fpSpread, 2, r + 1, ImgStatus[badges[r]]);
   ShowRecordCount(kOrderTitle, n, 0);
   fpSpread->SetReDraw(true);
 }
