@@ -87,6 +87,8 @@ void BM_GoodsSaleListBuyer(benchmark::State& state) {
   ThroughLayer(state, {{QStringLiteral("EXEC sR_Sale") + marks, args}, {QStringLiteral("EXEC sR_Sale_Top_Sum") + marks, args}});
 }
 
+// The ledger as its window reads it: the rows through the forward cursor
+// into a grid of its 23 columns, then the totals into a recordset.
 void BM_GoodsLedgerMonth(benchmark::State& state) {
   goodsbuy::LedgerFilter f;
   f.dayKind = 1;
@@ -95,7 +97,19 @@ void BM_GoodsLedgerMonth(benchmark::State& state) {
   QVariantList rows, totals;
   const QString rowsSql = goodsbuy::LedgerSql(f, &rows);
   const QString totalsSql = goodsbuy::LedgerTotalsSql(f, &totals);
-  ThroughLayer(state, {{rowsSql, rows}, {totalsSql, totals}});
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  Spread grid;
+  grid.SetMaxCols(23);
+  qint64 sum = 0;
+  if (!DBOpenConnection()) DBOpenConnection();
+  for (auto _ : state) {
+    DBFillGrid(&grid, rowsSql, rows);
+    if (DBOpenRecordset(totalsSql, totals)) sum += CopyRows();
+  }
+  DBCloseAll();
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(grid.MaxRows());
 }
 
 void SaleSumYear(benchmark::State& state, int grouping) {

@@ -1,9 +1,9 @@
 // The first search of the reservation list and of the contract list (their
 // counters and the rows of the tab they open on, no filter; the contract
-// list's first page of thirty) on bench_gen's
-// 500,000 orders, through the procedures and the shared database layer,
-// beside a hand-written SQL query of the same rows and counts on the raw
-// SQLite C API.
+// list's first page of thirty) on bench_gen's 500,000 orders: the
+// reservation list in its window, into its grid, the contract list through
+// its procedures and the shared database layer; each beside a hand-written
+// SQL query of the same rows and counts on the raw SQLite C API.
 //   bench_rental_lists [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; it is brought to the
@@ -16,8 +16,12 @@
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
 #include "database/TenantDb.h"
+#include "platform/forms/FormRegistry.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/grid/Spread.h"
+#include "rental_lists/frmOrder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
@@ -44,31 +48,19 @@ qint64 CopyRows() {
   return sum;
 }
 
-// Tab 1 ("0" reservations), no filter, the head office: the window's first search.
+// Tab 1 ("0" reservations), no filter, the head office: the window's first
+// search (its counters, then its rows into its grid with their badges),
+// repeated as its search button does it.
 void BM_ReservationList(benchmark::State& state) {
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
-  QVariantList args;
-  for (int i = 0; i < 20; ++i) args << QVariant();
-  args << 1;
-  for (int i = 0; i < 9; ++i) args << QVariant();
-  args << QStringLiteral("1");
-  const QDateTime now = QDateTime::currentDateTime();
-  qint64 sum = 0, rows = 0;
-  for (auto _ : state) {
-    if (!DBOpenConnection()) DBOpenConnection();
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum1 ?, ?, ?"),
-                        {QVariant(), now.date().toString(QStringLiteral("yyyy-MM-dd")),
-                         now.time().toString(QStringLiteral("HH"))}))
-      sum += gAdoRs->Value(QStringLiteral("Order0")).toLongLong();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_Order ") + Marks(31), args)) {
-      rows = gAdoRs->RecordCount();
-      sum += CopyRows();
-    }
-    DBCloseAll();
-  }
-  benchmark::DoNotOptimize(sum);
-  state.counters["rows"] = double(rows);
+  auto& w = forms::Get<frmOrder>();
+  w.Load();
+  w.Activate();
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  w.Unload();
+  DBCloseAll();
 }
 
 // Tab 1 ("1" out with the customer), no filter: the twelve counters, which
@@ -200,13 +192,20 @@ BENCHMARK(BM_HandWrittenContracts)->MinWarmUpTime(0.5)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_rental_lists");
   if (g_path.isEmpty()) return 1;
+  gAdminCd = 0;
+  gAgentCd = 0;
+  gLoggedIn = -1;
+  // Anything unexpected on the way (a message box) is said.
+  testhooks::Install([](const QString& what) { std::fprintf(stderr, "bench_rental_lists: %s\n", qPrintable(what)); });
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  testhooks::Uninstall();
   DBCloseAll();
   adodb::ClosePool();
   return 0;

@@ -2,7 +2,8 @@
 // counters) and its tab 0 over a year on the receipt date, and the repair
 // statistics of a year by processing branch and of a month by goods, on
 // bench_gen's repair cases, through the list's own queries and the shared
-// database layer, each beside the same work written by hand on the raw
+// database layer (the list's rows through its forward cursor into a grid, as
+// the window reads them), each beside the same work written by hand on the raw
 // SQLite C API on a kept connection.
 //   bench_repairs [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
@@ -13,9 +14,10 @@
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
 #include "database/TenantDb.h"
+#include "platform/grid/Spread.h"
 #include "repair/RepairLists.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -54,25 +56,40 @@ void ThroughLayer(benchmark::State& state, const std::function<QList<QPair<QStri
   state.counters["rows"] = double(rows);
 }
 
+// The case list as its window reads it: its counters (when `counters` is
+// given) into a recordset, then its rows through the forward cursor into a
+// grid of the list's 32 columns.
+void CaseListThroughLayer(benchmark::State& state, const repair::CaseFilter& f, bool counters) {
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  QVariantList countParams, listParams;
+  const QString countSql = repair::CaseCountersSql(Today(), 0, &countParams);
+  const QString listSql = repair::CaseListSql(f, &listParams);
+  Spread grid;
+  grid.SetMaxCols(32);
+  qint64 sum = 0;
+  for (auto _ : state) {
+    if (!DBOpenConnection()) DBOpenConnection();
+    if (counters && DBOpenRecordset(countSql, countParams)) sum += CopyRows();
+    DBFillGrid(&grid, listSql, listParams);
+    DBCloseAll();
+  }
+  benchmark::DoNotOptimize(sum);
+  state.counters["rows"] = double(grid.MaxRows());
+}
+
 void BM_RepairListOpen(benchmark::State& state) {
-  ThroughLayer(state, [] {
-    QVariantList counts, list;
-    repair::CaseFilter f;
-    f.tab = 1;
-    const QString countSql = repair::CaseCountersSql(Today(), 0, &counts);
-    return QList<QPair<QString, QVariantList>>{{countSql, counts}, {repair::CaseListSql(f, &list), list}};
-  });
+  repair::CaseFilter f;
+  f.tab = 1;
+  CaseListThroughLayer(state, f, true);
 }
 
 void BM_RepairListYear(benchmark::State& state) {
-  ThroughLayer(state, [] {
-    QVariantList params;
-    repair::CaseFilter f;
-    f.dayKind = 1;
-    f.first = YearAgo();
-    f.last = Today();
-    return QList<QPair<QString, QVariantList>>{{repair::CaseListSql(f, &params), params}};
-  });
+  repair::CaseFilter f;
+  f.dayKind = 1;
+  f.first = YearAgo();
+  f.last = Today();
+  CaseListThroughLayer(state, f, false);
 }
 
 void BM_RepairSumYearByBranch(benchmark::State& state) {
@@ -190,7 +207,8 @@ BENCHMARK(BM_RepairSumMonthByGoodsHandWritten)->MinWarmUpTime(0.5)->Unit(benchma
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_repairs");
   if (g_path.isEmpty()) return 1;
   database::Install();

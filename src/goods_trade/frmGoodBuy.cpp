@@ -315,14 +315,10 @@ void frmGoodBuy::LoadBuyList() {
   const goodsbuy::LedgerFilter f = Filter();
   QVariantList params;
   const QString sql = goodsbuy::LedgerSql(f, &params);
-  if (DBOpenRecordset(sql, params)) {
+  // The rows go into the grid as the statement steps them.
+  if (DBFillGrid(fpSpread, sql, params)) {
     busy.Renew();
-    Spread* s = fpSpread;
-    s->SetReDraw(false);
-    const qint32 n = gAdoRs->RecordCount();
-    s->SetMaxRows(n);
-    s->SetDataSource(gAdoRs->Data());
-    s->SetReDraw(true);
+    const qint32 n = fpSpread->MaxRows();
     QVariantList totalsParams;
     if (CheckRightReadSum(kGoodBuyModule) &&
         DBOpenRecordset(goodsbuy::LedgerTotalsSql(f, &totalsParams), totalsParams) && !gAdoRs->Eof()) {

@@ -60,10 +60,10 @@ class CorlinFormTest : public MarrowbyTest {
     oldSender_ = orders::SetNoticeSender([this](const orders::Notice& n) {
       notices_ << n.kind + u':' + n.phone + u':' + n.name + u':' + n.text;
     });
-    // The refresh of the opening list is its search procedure.
+    // The refresh of the opening list starts with its counters' procedure.
     adodb::SetProcedureDispatcher([this](adodb::Connection& conn, const QString& name, QList<adodb::Parameter>& params,
                                          adodb::ResultData& out) {
-      if (name.startsWith(QStringLiteral("sR_Order"))) ++listSearches_;
+      if (name == QLatin1String("sGet_RentOrderSum1")) ++listSearches_;
       return database::DispatchProcedure(conn, name, params, out);
     });
   }

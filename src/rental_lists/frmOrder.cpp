@@ -7,6 +7,8 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "database/procedures/rental_lists.h"
+#include "platform/db/Ado.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -158,38 +160,59 @@ void frmOrder::SearchOrderList() {
     }
     if (!MayRead(kOrderModule)) return false;
     busy.Renew();
-    const QString proc = IsCorlinLicensee() ? QStringLiteral("sR_OrderCorlin") : QStringLiteral("sR_Order");
-    if (DBOpenRecordset(QStringLiteral("EXEC ") + proc + u' ' + listwindow::ParamMarks(31), OrderArguments())) {
-      const qint32 n = gAdoRs->RecordCount();
-      fpSpread->SetReDraw(false);
-      fpSpread->SetMaxRows(n);
-      fpSpread->SetDataSource(gAdoRs->Data());
-      ShowRecordCount(kOrderTitle, n, 0);
-      const QDateTime now = appclock::Now();
-      const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
-      const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
-      for (qint32 row = 1; row <= n; ++row) SetBadge(row, today, hhmm);
-      fpSpread->SetReDraw(true);
-    }
+    FillOrderGrid();
     return true;
   });
 }
 
-// 취소 for a cancellation; for a reservation 예약 when it is due on a later
-// day, 당일 later today, 지연 at the current minute or before.
-void frmOrder::SetBadge(qint32 row, const QString& today, const QString& now) {
-  const QString status = GetCellText(fpSpread, 3, row);
-  const QString due = GetCellText(fpSpread, 2, row);
-  int badge = -1;
-  if (status == QLatin1String("4")) {
-    badge = 1;
-  } else if (status == QLatin1String("0")) {
-    const QString day = due.left(8), time = due.right(4);
-    if (day > today) badge = 0;
-    else if (day < today) badge = 3;
-    else badge = time > now ? 2 : 3;
+// The rows go into the grid as the statement steps them; the three made
+// texts and the badge of each are written after.
+void frmOrder::FillOrderGrid() {
+  using namespace database::rental_lists;
+  const ReservationStatement st = ReservationSql(OrderArguments(), IsCorlinLicensee());
+  const QDateTime now = appclock::Now();
+  const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
+  const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
+  QList<ReservationTimes> times;
+  QList<qint8> badges;
+  QString scratch[7];
+  const bool read = DBFillGrid(fpSpread, st.sql, st.params, [&](const adodb::Cursor& row) {
+    ReservationTimes t = MakeReservationTimes(
+        {row.TextView(kDueColumn, scratch[0]), row.TextView(kStartColumn, scratch[1]),
+         row.TextView(kStartMinuteColumn, scratch[2])},
+        {row.TextView(kEndColumn, scratch[3]), row.TextView(kEndHourColumn, scratch[4]),
+         row.TextView(kEndMinuteColumn, scratch[5])},
+        st.format);
+    badges << qint8(BadgeOf(row.TextView(2, scratch[6]).trimmed(), t.due, today, hhmm));
+    times << std::move(t);
+  });
+  if (!read) return;
+  const qint32 n = fpSpread->MaxRows();
+  fpSpread->SetReDraw(false);
+  for (qint32 r = 0; r < n; ++r) {
+    const ReservationTimes& t = times[r];
+    fpSpread->SetText(kDueColumn + 1, r + 1, t.due);
+    fpSpread->SetText(kStartColumn + 1, r + 1, t.start);
+    fpSpread->SetText(kEndColumn + 1, r + 1, t.end);
   }
-  if (badge >= 0) SetCellPicture(fpSpread, 2, row, ImgStatus[badge]);
+  // The made texts are wider than what the statement gave: the columns fit
+  // them as a binding of them would, before the badges cover the due.
+  fpSpread->WidenToValues();
+  for (qint32 r = 0; r < n; ++r)
+    if (badges[r] >= 0) SetCellPicture(fpSpread, 2, r + 1, ImgStatus[badges[r]]);
+  ShowRecordCount(kOrderTitle, n, 0);
+  fpSpread->SetReDraw(true);
+}
+
+// 취소 for a cancellation; for a reservation 예약 when it is due on a later
+// day, 당일 later today, 지연 at the current minute or before; -1 for none.
+int frmOrder::BadgeOf(QStringView status, QStringView due, const QString& today, const QString& now) {
+  if (status == QLatin1String("4")) return 1;
+  if (status != QLatin1String("0")) return -1;
+  const QStringView day = due.left(8), time = due.right(4);
+  if (day > today) return 0;
+  if (day < today) return 3;
+  return time > now ? 2 : 3;
 }
 
 void frmOrder::NewOrder() {

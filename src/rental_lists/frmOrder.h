@@ -24,5 +24,6 @@ class frmOrder : public OrderListWindow {
   void DeleteOrder() override;
 
  private:
-  void SetBadge(qint32 row, const QString& today, const QString& now);
+  void FillOrderGrid();
+  static int BadgeOf(QStringView status, QStringView due, const QString& today, const QString& now);
 };

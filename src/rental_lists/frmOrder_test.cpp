@@ -104,9 +104,9 @@ TEST_F(ReservationListTest, TheListArgumentsFollowTheFilters) {
     calls_.clear();
     c.set(w);
     w.BtnSerch_Click();
-    const Call call = LastCall("sR_Order");
-    ASSERT_EQ(call.args.size(), 31);
-    c.check(call.args);
+    const QVariantList args = w.OrderArguments();
+    ASSERT_EQ(args.size(), 31);
+    c.check(args);
   }
   const Call sum = LastCall("sGet_RentOrderSum1");
   ASSERT_EQ(sum.args.size(), 3);
@@ -148,6 +148,44 @@ TEST_F(ReservationListTest, TheListShowsTheStartAndEndOfEachReservation) {
     gAdoRs->MoveNext();
   }
   DBCloseAll();
+}
+
+// The grid, filled as the statement steps, shows the procedure's rows cell
+// by cell: its made texts, names and amounts, with hours and minutes left
+// empty, an order without an end, and a cancellation.
+TEST_F(ReservationListTest, TheGridShowsTheProceduresRowsCellByCell) {
+  Exec("INSERT INTO Agent (AgentNm) VALUES ('부산점')");
+  const qint64 agent = Scalar("SELECT MAX(AgentCd) FROM Agent").toLongLong();
+  const qint64 staff = Scalar("SELECT MIN(AdminCd) FROM Admin").toLongLong();
+  OrderRow late, open, cancelled;
+  late.start = "2024-05-09";
+  late.agent = agent;
+  open.start = "2024-05-13";
+  open.end = QString();
+  cancelled.status = "4";
+  cancelled.cancelDt = "2024-05-10 09:00:00";
+  cancelled.type = "1";
+  const qint64 openKey = AddOrder(open, 3);
+  AddOrder(late);
+  const qint64 cancelKey = AddOrder(cancelled);
+  Exec("UPDATE RentOrder SET S_Time = NULL, S_Min = NULL, E_Time = NULL, InShip = '1', SendStatus = '2', "
+       "Remark = '%_' WHERE RentKey = ?",
+       {openKey});
+  Exec("UPDATE RentOrder SET CancelAdminCd = ?, AdminCd = ?, BilledAmt = 7000 WHERE RentKey = ?",
+       {staff, staff, cancelKey});
+  auto& w = Open<frmOrder>();
+  w.TabControl->ClickTab(0);
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBOpenRecordset(QStringLiteral("EXEC sR_Order ") + listwindow::ParamMarks(31), w.OrderArguments()));
+  Spread expected;
+  expected.SetMaxCols(36);
+  expected.SetDataSource(gAdoRs->Data());
+  DBCloseAll();
+  ASSERT_EQ(expected.MaxRows(), 3);
+  ASSERT_EQ(w.fpSpread->MaxRows(), 3);
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 36; ++c) EXPECT_EQ(w.fpSpread->CellValue(c, r), expected.CellValue(c, r)) << r << ", " << c;
+  EXPECT_EQ(w.fpSpread->CellValue(2, RowOf(w.fpSpread, openKey)), "202405130000");
 }
 
 // A day range bounds dates ("YYYY-MM-DD") and stamps ("YYYY-MM-DD HH:MM:SS")
@@ -195,7 +233,7 @@ TEST_F(ReservationListTest, ABranchUserSendsTheOwnBranchWhateverTheComboShows) {
   w.CbAgent->setCurrentIndex(0);
   w.CbAgent->blockSignals(false);
   w.BtnSerch_Click();
-  EXPECT_EQ(LastCall("sR_Order").args[29].toInt(), branch);
+  EXPECT_EQ(w.OrderArguments()[29].toInt(), branch);
   EXPECT_EQ(LastCall("sGet_RentOrderSum1").args[0].toInt(), branch);
 }
 
@@ -218,15 +256,14 @@ TEST_F(ReservationListTest, TheClientFirmGetsItsTabsAndItsProcedures) {
   } tabs[] = {{1, a}, {2, b}, {3, c}};
   for (const auto& t : tabs) {
     w.TabControl->ClickTab(t.tab);
-    const Call call = LastCall("sR_OrderCorlin");
-    ASSERT_EQ(call.args.size(), 31);
-    EXPECT_EQ(call.args[20].toInt(), t.tab);
-    EXPECT_TRUE(call.args[21].isNull());
+    const QVariantList args = w.OrderArguments();
+    ASSERT_EQ(args.size(), 31);
+    EXPECT_EQ(args[20].toInt(), t.tab);
+    EXPECT_TRUE(args[21].isNull());
     ASSERT_EQ(w.fpSpread->MaxRows(), 1) << t.tab;
     EXPECT_EQ(RowOf(w.fpSpread, t.key), 1);
   }
   EXPECT_EQ(w.CbDays->count(), 1);  // tab 3 offers no date kind
-  EXPECT_TRUE(LastCall("sR_Order").name.isEmpty());
 }
 
 // The badge of each reservation under the fixed clock (2024-05-10 14:30),
@@ -564,8 +601,8 @@ TEST_F(ReservationListTest, CategoryCascadeAndTheDetailedPanel) {
   EXPECT_TRUE(calls_.isEmpty());  // no search
 
   w.BtnSerch_Click();
-  EXPECT_EQ(LastCall("sR_Order").args[22].toString(), "G000000007");
-  EXPECT_EQ(LastCall("sR_Order").args[23].toString(), "G000000008");
+  EXPECT_EQ(w.OrderArguments()[22].toString(), "G000000007");
+  EXPECT_EQ(w.OrderArguments()[23].toString(), "G000000008");
 
   calls_.clear();
   w.BtnSerchSub_Click();  // the second press closes it

@@ -11,18 +11,14 @@ namespace repair {
 
 namespace {
 
-// A staff member's or a branch's name by its key; no branch is the head office.
-QString RepairStaffName(const char* alias) {
-  return QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = %1)").arg(QLatin1String(alias));
-}
-QString RepairBranchName(const QString& key) {
-  return QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE (SELECT AgentNm FROM Agent WHERE AgentCd = %1) END")
-      .arg(key);
-}
-QString RepairCodeName(const QString& key) {
-  return QStringLiteral("CASE WHEN %1 IS NULL THEN '' ELSE (SELECT Value1 FROM BasicCode WHERE BasicCd = %1) END")
-      .arg(key);
-}
+// The names a case shows, each read by a left join on its key (one row at
+// most) rather than a sub-query per row: on a year of cases the joins cost
+// a fraction of it. No branch is the head office.
+const char* const kRepairNameJoins =
+    " LEFT JOIN BasicCode RB ON RB.BasicCd = A.S_ReceiptCd LEFT JOIN BasicCode EB ON EB.BasicCd = A.E_ResultCd"
+    " LEFT JOIN Admin RS ON RS.AdminCd = A.S_SawonCd LEFT JOIN Admin ES ON ES.AdminCd = A.E_SawonCd"
+    " LEFT JOIN Agent RG ON RG.AgentCd = A.S_AgentCd LEFT JOIN Agent EG ON EG.AgentCd = A.E_AgentCd"
+    " LEFT JOIN Admin AR ON AR.AdminCd = A.AdminCd LEFT JOIN Admin AU ON AU.AdminCd = A.UpdateAdminCd";
 
 void RepairContains(QStringList* conds, QVariantList* params, const QStringList& exprs, const QString& text) {
   QStringList any;
@@ -38,16 +34,16 @@ void RepairContains(QStringList* conds, QVariantList* params, const QStringList&
 QString CaseListSql(const CaseFilter& f, QVariantList* params) {
   QString sql = QStringLiteral(
                     "SELECT A.ASKey, A.ASStatus, A.CustCd, A.ASNo, '' AS Badge, A.S_Dt, A.S_Time, C.CustNm, C.CorpNm, "
-                    "C.HPhoneNo, G.GoodMNo, G.GoodNm, %1 AS S_ReceiptNm, A.S_Receipt, %2 AS S_SawonNm, "
-                    "%3 AS S_AgentNm, A.E_Dt, A.E_Time, %4 AS E_ResultNm, A.E_Result, %5 AS E_SawonNm, "
-                    "%6 AS E_AgentNm, A.ResultAmt, A.PaidAmt, COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS DelayAmt, "
-                    "COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, A.Remark, %7 AS AdminNm, A.RegDt, "
-                    "%8 AS UpdateAdminNm, A.EditDt, C.MailAddr "
-                    "FROM Good_AS A LEFT JOIN Good_Sub G ON G.GoodCd = A.GoodCd LEFT JOIN Customer C ON C.CustCd = A.CustCd")
-                    .arg(RepairCodeName(QStringLiteral("A.S_ReceiptCd")), RepairStaffName("A.S_SawonCd"),
-                         RepairBranchName(QStringLiteral("A.S_AgentCd")), RepairCodeName(QStringLiteral("A.E_ResultCd")),
-                         RepairStaffName("A.E_SawonCd"), RepairBranchName(QStringLiteral("A.E_AgentCd")),
-                         RepairStaffName("A.AdminCd"), RepairStaffName("A.UpdateAdminCd"));
+                    "C.HPhoneNo, G.GoodMNo, G.GoodNm, CASE WHEN A.S_ReceiptCd IS NULL THEN '' ELSE RB.Value1 END "
+                    "AS S_ReceiptNm, A.S_Receipt, RS.AdminNm AS S_SawonNm, "
+                    "CASE WHEN A.S_AgentCd IS NULL THEN '본사' ELSE RG.AgentNm END AS S_AgentNm, A.E_Dt, A.E_Time, "
+                    "CASE WHEN A.E_ResultCd IS NULL THEN '' ELSE EB.Value1 END AS E_ResultNm, A.E_Result, "
+                    "ES.AdminNm AS E_SawonNm, CASE WHEN A.E_AgentCd IS NULL THEN '본사' ELSE EG.AgentNm END AS E_AgentNm, "
+                    "A.ResultAmt, A.PaidAmt, COALESCE(A.ResultAmt, 0) - COALESCE(A.PaidAmt, 0) AS DelayAmt, "
+                    "COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, A.Remark, AR.AdminNm AS AdminNm, "
+                    "A.RegDt, AU.AdminNm AS UpdateAdminNm, A.EditDt, C.MailAddr "
+                    "FROM Good_AS A LEFT JOIN Good_Sub G ON G.GoodCd = A.GoodCd LEFT JOIN Customer C ON C.CustCd = A.CustCd") +
+                QLatin1String(kRepairNameJoins);
   QStringList conds;
   if (!f.text.isEmpty()) {
     switch (f.textField) {

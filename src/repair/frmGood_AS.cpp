@@ -11,6 +11,7 @@
 #include "core/ScreenServices.h"
 #include "core/UserAdminView.h"
 #include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -288,24 +289,27 @@ void frmGood_AS::LoadCaseList() {
   f.ownBranch = gAgentCd;
   QVariantList params;
   const QString sql = repair::CaseListSql(f, &params);
-  if (DBOpenRecordset(sql, params)) {
+  // The rows go into the grid as the statement steps them; the badge of
+  // each (its status, or for a case received today or earlier its day) is
+  // set after.
+  QList<const QPixmap*> badges;
+  QString status, day;
+  const bool read = DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row) {
+    const QStringView st = row.TextView(1, status).trimmed(), dt = row.TextView(5, day).trimmed();
+    const int index = st.toInt();
+    const QPixmap* badge = &imgAsStatus[st.isEmpty() || index < 0 || index > 4 ? 0 : index];
+    if (st == QLatin1String("0") && !dt.isEmpty()) {
+      if (dt == today) badge = &imgCheck;
+      else if (dt < today) badge = &imgAsStatus[5];
+    }
+    badges << badge;
+  });
+  if (read) {
     busy.Renew();
     Spread* s = fpSpread;
     s->SetReDraw(false);
-    const qint32 n = gAdoRs->RecordCount();
-    s->SetMaxRows(n);
-    s->SetDataSource(gAdoRs->Data());
-    for (qint32 row = 1; row <= n; ++row) {
-      const QString status = GetCellText(s, 2, row);
-      const int index = status.toInt();
-      QPixmap badge = imgAsStatus[status.isEmpty() || index < 0 || index > 4 ? 0 : index];
-      const QString day = GetCellText(s, 6, row);
-      if (status == QLatin1String("0") && !day.isEmpty()) {
-        if (day == today) badge = imgCheck;
-        else if (day < today) badge = imgAsStatus[5];
-      }
-      SetCellPicture(s, 5, row, badge);
-    }
+    const qint32 n = s->MaxRows();
+    for (qint32 row = 1; row <= n; ++row) SetCellPicture(s, 5, row, *badges[row - 1]);
     s->SetReDraw(true);
     ShowRecordCount(Caption(), n, 0);
   }

@@ -121,6 +121,30 @@ TEST_F(RepairListTest, AnEmptyTableShowsZeroCountersAndNoRows) {
   EXPECT_TRUE(shown);
 }
 
+// Each name of a case comes from its own key; without a key a code and a
+// staff member show nothing and a branch the head office.
+TEST_F(RepairListTest, EachNameComesFromItsOwnKey) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (8, '이처리', 'lee', '0'), "
+       "(9, '박등록', 'park', '0'), (10, '최수정', 'choi', '0')");
+  const qint64 named = Add({.sAgent = 3, .eAgent = 4, .eDt = "2026-12-16", .receiptCd = 5801});
+  Exec("UPDATE Good_AS SET E_ResultCd = 5802, S_SawonCd = 7, E_SawonCd = 8, AdminCd = 9, UpdateAdminCd = 10 "
+       "WHERE ASKey = ?",
+       {named});
+  const qint64 bare = Add({.sDt = "2026-12-14"});  // its writer is the one key every case has
+  auto& w = OpenList();
+  ASSERT_EQ(Keys(w), (QList<qint64>{named, bare}));
+  const struct {
+    int col;
+    const char* named;
+    const char* bare;
+  } cols[] = {{13, "소음", ""},    {15, "김접수", ""}, {16, "부산점", "본사"}, {19, "파손", ""},
+              {21, "이처리", ""},  {22, "대구점", "본사"}, {28, "박등록", nullptr}, {30, "최수정", ""}};
+  for (const auto& c : cols) {
+    EXPECT_EQ(w.fpSpread->CellValue(c.col, 1), c.named) << c.col;
+    if (c.bare) EXPECT_EQ(w.fpSpread->CellValue(c.col, 2), c.bare) << c.col;
+  }
+}
+
 // Received cases of today, of an earlier day and of a later one; the list
 // opens on tab " 접 수", newest receipt first.
 TEST_F(RepairListTest, BadgesAndCountersFollowTheClock) {

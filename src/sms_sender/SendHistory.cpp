@@ -7,6 +7,10 @@
 #include "core/ModSpread.h"
 #include "core/ModVendorDb.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "database/procedures/sms.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Ado.h"
+#include "platform/db/DbError.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -86,13 +90,25 @@ void LoadSendList(frmSMSMain& w) {
   if (w.OptSendStatus(2)->isChecked()) result = QStringLiteral("1");
   if (w.OptSendStatus(3)->isChecked()) result = QStringLiteral("0");
   auto day = [&](int i) { return w.DTPSendDt(i)->Date().toString(QStringLiteral("yyyyMMdd")); };
-  if (!DBOpenRecordset(QStringLiteral("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?"),
-                       {QString(gOwnRegNo).remove(u'-'), searchFor(0), searchFor(1), searchFor(2), reserve, result,
-                        day(0), day(1)}))
+  using namespace database::sms;
+  const SendListStatement st =
+      SendListSql(DBDialect(), {QString(gOwnRegNo).remove(u'-'), searchFor(0), searchFor(1), searchFor(2), reserve,
+                                result, day(0), day(1)});
+  if (!st.refusal.isEmpty()) {
+    DBErrorMessage(adodb::kErrProcedure, st.refusal);
     return;
+  }
+  // The rows go into the grid as the statement steps them; the four made
+  // texts of each are written after.
   Spread* s = w.fpSpreadSendList;
-  const adodb::ResultData& data = gAdoRs->Data();
-  s->SetDataSource(data);
+  const QString now = appclock::NowText();
+  QList<SendListTexts> made;
+  QString status, code, time;
+  if (!DBFillGrid(s, st.sql, st.params, [&](const adodb::Cursor& row) {
+        made << MakeSendListTexts(row.TextView(kSendListStatusColumn, status), row.TextView(kSendListCodeColumn, code),
+                                  row.TextView(kSendListTimeColumn, time), now);
+      }))
+    return;
   const int rows = s->MaxRows();
   ShowSendListFound(w, rows);
   s->SetReDraw(false);
@@ -100,8 +116,12 @@ void LoadSendList(frmSMSMain& w) {
   // cancelled gets a box of its own, which a month of sent rows spares.
   SetCellPicture2(s, 2, -1, SmsCheckPicture(2));
   for (int r = 1; r <= rows; ++r) {
-    const QString flag = data.rows[r - 1].value(1).toString();
-    if (!flag.isEmpty()) SetCellPicture2(s, 2, r, SmsCheckPicture(flag.toInt() == 1 ? 1 : 0));
+    const SendListTexts& t = made[r - 1];
+    s->SetText(kSendListFlagColumn + 1, r, t.flag);
+    s->SetText(kSendListStateColumn + 1, r, t.state);
+    s->SetText(kSendListResultColumn + 1, r, t.result);
+    s->SetText(kSendListReasonColumn + 1, r, t.reason);
+    if (!t.flag.isEmpty()) SetCellPicture2(s, 2, r, SmsCheckPicture(t.flag.toInt() == 1 ? 1 : 0));
   }
   s->SetReDraw(true);
 }

@@ -63,6 +63,37 @@ class SendHistoryTest : public SenderTest {
   frmSMSMain* w = nullptr;
 };
 
+// The list, filled as the statement steps, shows the procedure's rows cell
+// by cell: each state with its made texts, a reservation still ahead with its
+// box, and a code the carrier's table does not name.
+TEST_F(SendHistoryTest, TheListShowsTheProceduresRowsCellByCell) {
+  Queue("홍길동", "010-1111-1111", "안녕하세요", "2026-05-02 10:00:00");
+  Queue("김철수", "010-2222-2222", "할인 50% 행사", "2026-05-03 10:00:00");
+  Queue("박민수", "010-5555-5555", "점검", "2026-05-04 10:00:00");
+  Queue("이영희", "010-3333-3333", "예약", "2026-05-20 10:00:00");
+  Deliver({{"010-2222-2222", "2"}, {"010-5555-5555", "9"}});
+  Queue("최전송", "010-6666-6666", "보내는 중", "2026-05-05 10:00:00");
+  Exec("UPDATE SMSTran SET tran_status = '2' WHERE tran_etc1 = '최전송'", {}, "sms");
+  Search();
+  ASSERT_TRUE(DBOpenSmsGatewayWithRetry());
+  ASSERT_TRUE(DBOpenRecordset(QStringLiteral("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?"),
+                              {QStringLiteral("1234567890"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                               QStringLiteral("20260501"), QStringLiteral("20260531")}));
+  Spread expected;
+  expected.SetMaxCols(14);
+  expected.SetDataSource(gAdoRs->Data());
+  DBCloseAll();
+  ASSERT_EQ(expected.MaxRows(), 5);
+  ASSERT_EQ(w->fpSpreadSendList->MaxRows(), 5);
+  for (int r = 1; r <= 5; ++r)
+    for (int c = 1; c <= 14; ++c)
+      EXPECT_EQ(w->fpSpreadSendList->CellValue(c, r), expected.CellValue(c, r)) << r << ", " << c;
+  EXPECT_EQ(Names(), "홍길동,김철수,박민수,최전송,이영희");
+  EXPECT_EQ(GetCellText(w->fpSpreadSendList, 14, 3), "기타 전송오류 (코드 9)");
+  EXPECT_EQ(GetCellText(w->fpSpreadSendList, 3, 4), "전송중");
+  EXPECT_EQ((QList<int>{Tick(1), Tick(4), Tick(5)}), (QList<int>{2, 2, 0}));
+}
+
 TEST_F(SendHistoryTest, TheSearchListsTheMonthByStateAndTextWithItsCount) {
   Search();
   EXPECT_EQ(w->LblSendListCnt->text(), "(검색된 전송내역이 없습니다.)");

@@ -177,6 +177,9 @@ void dlgSMSGroupSelect::InitTargetGrid() {
   LayOutSmsBookGrid(fpSpread, {{"번호", 3}, {"체크", 4}, {"성명", 12}, {"전화번호", 13}, {"삭제", 4}});
   SmsBookButtons(fpSpread, {{5, "삭제"}});
   SetCellColor(fpSpread, 3, -1, kSmsBookGreen, 0);
+  // A target goes on the list ticked, by this one write for the column; a
+  // click unticks its own cell.
+  SetCellPicture2(fpSpread, 2, -1, SmsCheckPicture(1));
 }
 
 void dlgSMSGroupSelect::InitMemberGrid() {
@@ -219,9 +222,10 @@ void dlgSMSGroupSelect::GetGroupMst() {
     }
     return;
   }
+  // The grid's first five columns, the tick's an empty text.
   QString sql = QStringLiteral(
-      "SELECT P.GSubCd, CASE WHEN P.GroupCd IS NULL THEN '기타' ELSE G.GroupNm END AS GroupNm, P.GSubNm, P.GSPhone "
-      "FROM SMSGroupSub P LEFT JOIN SMSGroupMst G ON G.GroupCd = P.GroupCd");
+      "SELECT P.GSubCd, '' AS Tick, CASE WHEN P.GroupCd IS NULL THEN '기타' ELSE G.GroupNm END AS GroupNm, P.GSubNm, "
+      "P.GSPhone FROM SMSGroupSub P LEFT JOIN SMSGroupMst G ON G.GroupCd = P.GroupCd");
   QVariantList params;
   if (CbGroup->currentIndex() > 0) {
     const int group = CbGroup->currentData().toInt();
@@ -232,16 +236,10 @@ void dlgSMSGroupSelect::GetGroupMst() {
       params << group;
     }
   }
-  if (!DBOpenRecordsetInto(rs, sql, params)) return;
-  QList<QStringList> rows;
-  for (; !rs.Eof(); rs.MoveNext())
-    rows << QStringList{rs.Value(0).toString(), rs.Value(1).toString(), rs.Value(2).toString(), rs.Value(3).toString()};
-  s->SetMaxRows(int(rows.size()));
-  for (int r = 1; r <= rows.size(); ++r) {
-    s->SetText(1, r, rows[r - 1][0]);
-    SetCellPicture2(s, 2, r, SmsCheckPicture(0));
-    for (int c = 1; c < 4; ++c) s->SetText(c + 2, r, rows[r - 1][c]);
-  }
+  // The members go into the grid as the statement steps them, every one
+  // unticked by one write for the column; a click ticks its own cell.
+  if (!DBFillGrid(s, sql, params)) return;
+  SetCellPicture2(s, 2, -1, SmsCheckPicture(0));
 }
 
 void dlgSMSGroupSelect::ReloadLeft(bool refillFilter) {
@@ -350,7 +348,6 @@ void dlgSMSGroupSelect::AddTargets() {
   for (const Candidate* c : added) {
     ++row;
     fpSpread->SetText(1, row, c->key.trimmed());
-    SetCellPicture2(fpSpread, 2, row, SmsCheckPicture(1));
     fpSpread->SetText(3, row, c->name.trimmed());
     fpSpread->SetText(4, row, c->phone.trimmed());
   }

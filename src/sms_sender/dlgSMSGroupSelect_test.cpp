@@ -166,6 +166,43 @@ TEST_F(AddressBookTest, AddComparesPhonesWithoutSeparatorsAndIncludeFillsEmptyRo
   EXPECT_EQ(Column(g, 2).mid(20).size(), 4);
 }
 
+// The ticks that a whole column starts with: members come unticked on every
+// fill, whatever was ticked before; targets go on ticked, also after one was
+// unticked and the list emptied.
+TEST_F(AddressBookTest, MembersComeUntickedAndTargetsTickedOnEveryFill) {
+  const int a = Group(QStringLiteral("가족"));
+  Member(a, QStringLiteral("엄마"), QStringLiteral("010-1234-5678"));
+  Member(a, QStringLiteral("아빠"), QStringLiteral("010-2222-3333"));
+  InBook([&](dlgSMSGroupSelect& d) {
+    // 1 ticked, 0 unticked, -1 neither picture.
+    auto ticks = [&](Spread* s) {
+      QList<int> out;
+      for (int r = 1; r <= s->MaxRows(); ++r) {
+        const qint64 key = s->PictureAt(2, r).cacheKey();
+        out << (key == SmsCheckPicture(1).cacheKey() ? 1 : key == SmsCheckPicture(0).cacheKey() ? 0 : -1);
+      }
+      return out;
+    };
+    ASSERT_EQ(d.fpSpreadMst->MaxRows(), 2);
+    EXPECT_EQ(ticks(d.fpSpreadMst), (QList<int>{0, 0}));
+    TickAll(d);
+    EXPECT_EQ(ticks(d.fpSpreadMst), (QList<int>{1, 1}));
+    d.BtnFuncAdd(0)->click();
+    EXPECT_EQ(ticks(d.fpSpread), (QList<int>{1, 1}));
+    d.fpSpread_Click(3, 2);
+    EXPECT_EQ(ticks(d.fpSpread), (QList<int>{1, 0}));
+    Answer(vb::vbYes);
+    d.BtnFuncAdd(1)->click();
+    ASSERT_EQ(d.fpSpread->MaxRows(), 0);
+    d.BtnFuncAdd(0)->click();
+    EXPECT_EQ(ticks(d.fpSpread), (QList<int>{1, 1}));
+    d.CbGroup->setCurrentIndex(1);  // the members of 가족, filled again
+    ASSERT_EQ(d.fpSpreadMst->MaxRows(), 2);
+    EXPECT_EQ(ticks(d.fpSpreadMst), (QList<int>{0, 0}));
+    d.BtnFunc(1)->click();
+  });
+}
+
 TEST_F(AddressBookTest, MemberEditAndDeleteFromTheList) {
   const int a = Group(QStringLiteral("가족"));
   Member(a, QStringLiteral("엄마"), QStringLiteral("010-1234-5678"));

@@ -32,6 +32,7 @@
 #include "database/RentPeriod.h"
 #include "database/procedures/customers.h"
 #include "database/procedures/order_write.h"
+#include "database/procedures/rental_lists.h"
 #include "platform/clock/AppClock.h"
 
 #include <QDate>
@@ -106,9 +107,18 @@ struct Filter {
   }
 };
 
-QString Arg(ProcContext& ctx, int n) {
-  const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
+// Argument `n` (from 1) of a list's positional arguments, trimmed; NULL as empty.
+QString Arg(const QVariantList& a, int n) {
+  const QVariant v = a.value(n - 1);
   return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+// The first `n` positional arguments (@P1 ...) of a procedure call.
+QVariantList Positional(ProcContext& ctx, int n) {
+  QVariantList a;
+  a.reserve(n);
+  for (int i = 1; i <= n; ++i) a << ctx.Arg(QStringLiteral("@P%1").arg(i));
+  return a;
 }
 
 // The branch (or other code) argument `name` on `column`, when it is given.
@@ -124,7 +134,7 @@ void SearchArg(ProcContext& ctx, Filter& f, const QList<QStringList>& choices) {
   if (!t.isEmpty() && i >= 0 && i < choices.size()) f.Like(choices[int(i)], t);
 }
 
-void AddTexts(ProcContext& ctx, Filter& f) {
+void AddTexts(const QVariantList& ctx, Filter& f) {
   for (int i = 0; i < 10; ++i) {
     const QString t = Arg(ctx, 1 + i);
     if (t.isEmpty()) continue;
@@ -153,13 +163,13 @@ void AddTexts(ProcContext& ctx, Filter& f) {
 }
 
 // Each pair of arguments from `first` bounds its column by whole days.
-void AddDates(ProcContext& ctx, Filter& f, int first, const QStringList& columns) {
+void AddDates(const QVariantList& ctx, Filter& f, int first, const QStringList& columns) {
   for (int i = 0; i < columns.size(); ++i) f.Days(columns[i], Arg(ctx, first + 2 * i), Arg(ctx, first + 2 * i + 1));
 }
 
 // The filters after the tab: rental type, categories, delivery method, level,
 // sending state, carrier, branch and the format setting, from argument `first`.
-void AddCodes(ProcContext& ctx, Filter& f, int first, const QString& shipColumn, const QString& branchColumn) {
+void AddCodes(const QVariantList& ctx, Filter& f, int first, const QString& shipColumn, const QString& branchColumn) {
   if (const QString t = Arg(ctx, first); !t.isEmpty()) f.Equal(QStringLiteral("O.RType"), t);
   for (int i = 0; i < 3; ++i) {
     const QString c = Arg(ctx, first + 1 + i);
@@ -184,7 +194,7 @@ void AddCodes(ProcContext& ctx, Filter& f, int first, const QString& shipColumn,
   f.format = Arg(ctx, first + 9);
 }
 
-Filter ReservationFilter(ProcContext& ctx) {
+Filter ReservationFilter(const QVariantList& ctx) {
   Filter f;
   AddTexts(ctx, f);
   AddDates(ctx, f, 11,
@@ -195,11 +205,12 @@ Filter ReservationFilter(ProcContext& ctx) {
 }
 
 Filter ContractFilter(ProcContext& ctx) {
+  const QVariantList a = Positional(ctx, 29);
   Filter f;
-  AddTexts(ctx, f);
-  AddDates(ctx, f, 11,
+  AddTexts(a, f);
+  AddDates(a, f, 11,
            {QStringLiteral("O.E_Dt"), QStringLiteral("O.OutDt"), QStringLiteral("O.InDt"), QStringLiteral("O.EditDt")});
-  AddCodes(ctx, f, 20, QStringLiteral("O.OutShip"), QStringLiteral("O.OutAgentCd"));
+  AddCodes(a, f, 20, QStringLiteral("O.OutShip"), QStringLiteral("O.OutAgentCd"));
   return f;
 }
 
@@ -245,25 +256,6 @@ QString Point(const char* date, const char* hour, const char* minute) {
   return QStringLiteral("CASE WHEN O.%1 IS NULL OR O.%1 = '' THEN NULL ELSE O.%1 || ' ' || COALESCE(O.%2, '00') || "
                         "':' || COALESCE(O.%3, '00') END")
       .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
-}
-
-// What Point and Digits give for a row's date, hour and minute as read:
-// "YYYY-MM-DD HH:MM" (NULL, here empty, without a date) and "YYYYMMDDHHMM"
-// (empty without a date), an hour or minute of NULL counting "00".
-QString PartOr00(const QVariant& v) { return v.isNull() ? QStringLiteral("00") : v.toString(); }
-QString PointOf(const QVariant& date, const QVariant& hour, const QVariant& minute) {
-  const QString day = date.isNull() ? QString() : date.toString();
-  if (day.isEmpty()) return QString();
-  return day + u' ' + PartOr00(hour) + u':' + PartOr00(minute);
-}
-QString DigitsOf(const QVariant& date, const QVariant& hour, const QVariant& minute) {
-  const QString day = date.isNull() ? QString() : date.toString();
-  if (day.isEmpty()) return QStringLiteral("");
-  const QStringView d(day);
-  QString out;
-  out.reserve(12);
-  out.append(d.mid(0, 4)).append(d.mid(5, 2)).append(d.mid(8, 2)).append(PartOr00(hour)).append(PartOr00(minute));
-  return out;
 }
 
 QString Digits(const char* date, const char* hour, const char* minute) {
@@ -318,67 +310,22 @@ const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송�
 const QString kBase = QStringLiteral(
     " FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
 
-// The 36 columns of the reservation grid, in grid order.
+// The 36 columns of the reservation grid, in grid order, and three more.
 void ReservationList(ProcContext& ctx, bool corlin) {
-  Filter f = ReservationFilter(ctx);
-  const int tab = int(ctx.Int(QStringLiteral("@P21")));
-  Lookups n;
-  const QStringList cols{
-      QStringLiteral("O.RentKey"),
-      QStringLiteral("O.S_Dt AS StatusDue"),  // the start's digits, written below
-      QStringLiteral("O.RStatus"),
-      QStringLiteral("O.RentCd"),
-      n.Type() + QStringLiteral(" AS RTypeNm"),
-      QStringLiteral("G.GoodNm"),
-      kCount + QStringLiteral(" AS GoodCntNm"),
-      QStringLiteral("G.SerialNo"),
-      n.Code(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
-      n.Ship(QStringLiteral("O.InShip")) + QStringLiteral(" AS InShipNm"),
-      QStringLiteral("O.S_Time AS StartDt"),  // the start as shown, written below
-      QStringLiteral("O.RentDateNm"),
-      QStringLiteral("O.E_Dt AS EndDt"),  // the end as shown, written below
-      QStringLiteral("C.CustNm"),
-      QStringLiteral("C.CorpNm"),
-      QStringLiteral("C.TelNo"),
-      QStringLiteral("C.HPhoneNo"),
-      QStringLiteral("O.B_CustNm"),
-      QStringLiteral("O.B_TelNo"),
-      n.Code(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
-      QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
-      QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
-      QStringLiteral("O.NetPaidAmt AS PaidAmt"),
-      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
-      QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
-      QStringLiteral("O.Remark"),
-      kSent + QStringLiteral(" AS SendStatusNm"),
-      QStringLiteral("O.SendDt"),
-      n.Branch(QStringLiteral("O.RAgentCd")) + QStringLiteral(" AS RAgentNm"),
-      n.Staff(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
-      QStringLiteral("O.RegDt"),
-      n.Staff(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
-      QStringLiteral("O.EditDt"),
-      n.Staff(QStringLiteral("O.CancelAdminCd")) + QStringLiteral(" AS CancelAdminNm"),
-      QStringLiteral("O.CancelDt"),
-      QStringLiteral("C.MailAddr"),
-      // Read for the columns written below, then dropped.
-      QStringLiteral("O.S_Min"), QStringLiteral("O.E_Time"), QStringLiteral("O.E_Min"),
-  };
-  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() +
-                             Where(f, ReservationTab(tab, corlin)) +
-                             QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey"),
-                         f.params);
-  // The start's digits and the two points are put together here rather than
-  // by string functions in the query: on thousands of rows the engine's
-  // concatenations cost more than the rest of a row's expressions.
-  constexpr qsizetype kShown = 36;
+  using namespace database::rental_lists;
+  const ReservationStatement st = ReservationSql(Positional(ctx, 31), corlin);
+  ctx.result = ctx.Query(st.sql, st.params);
   for (QVariantList& row : ctx.result.rows) {
-    const QString start = PointOf(row[1], row[10], row[36]);
-    row[1] = DigitsOf(row[1], row[10], row[36]);
-    row[10] = rentperiod::Shown(start, f.format);
-    row[12] = rentperiod::Shown(PointOf(row[12], row[37], row[38]), f.format);
-    row.resize(kShown);
+    const QString sDay = row[kDueColumn].toString(), sHour = row[kStartColumn].toString(),
+                  sMin = row[kStartMinuteColumn].toString(), eDay = row[kEndColumn].toString(),
+                  eHour = row[kEndHourColumn].toString(), eMin = row[kEndMinuteColumn].toString();
+    ReservationTimes t = MakeReservationTimes({sDay, sHour, sMin}, {eDay, eHour, eMin}, st.format);
+    row[kDueColumn] = std::move(t.due);
+    row[kStartColumn] = std::move(t.start);
+    row[kEndColumn] = std::move(t.end);
+    row.resize(kReservationColumns);
   }
-  ctx.result.columns.resize(kShown);
+  ctx.result.columns.resize(kReservationColumns);
 }
 
 // Whole days between the day of `from` and the day of `to`, at least one.
@@ -511,6 +458,87 @@ adodb::ResultData Counters(ProcContext& ctx, const QList<Counter>& counters) {
 }
 
 }  // namespace
+
+namespace database::rental_lists {
+
+ReservationTimes MakeReservationTimes(const ReservationMoment& start, const ReservationMoment& end,
+                                      const QString& format) {
+  // "YYYY-MM-DD HH:MM" of a moment, empty without a day.
+  auto point = [](const ReservationMoment& m) {
+    if (m.day.isEmpty()) return QString();
+    QString p;
+    p.reserve(16);
+    p.append(m.day).append(u' ').append(m.hour).append(u':').append(m.minute);
+    return p;
+  };
+  ReservationTimes t;
+  if (start.day.isEmpty()) {
+    t.due = QStringLiteral("");
+  } else {
+    t.due.reserve(12);
+    t.due.append(start.day.mid(0, 4)).append(start.day.mid(5, 2)).append(start.day.mid(8, 2));
+    t.due.append(start.hour).append(start.minute);
+  }
+  t.start = rentperiod::Shown(point(start), format);
+  t.end = rentperiod::Shown(point(end), format);
+  return t;
+}
+
+// The start's digits and the two points are put together by the reader
+// rather than by string functions in the query: on thousands of rows the
+// engine's concatenations cost more than the rest of a row's expressions.
+ReservationStatement ReservationSql(const QVariantList& args, bool corlin) {
+  Filter f = ReservationFilter(args);
+  const int tab = int(args.value(20).toLongLong());
+  Lookups n;
+  const QStringList cols{
+      QStringLiteral("O.RentKey"),
+      QStringLiteral("O.S_Dt AS StatusDue"),  // the start's day, made the digits
+      QStringLiteral("O.RStatus"),
+      QStringLiteral("O.RentCd"),
+      n.Type() + QStringLiteral(" AS RTypeNm"),
+      QStringLiteral("G.GoodNm"),
+      kCount + QStringLiteral(" AS GoodCntNm"),
+      QStringLiteral("G.SerialNo"),
+      n.Code(QStringLiteral("G.GoodEtc1")) + QStringLiteral(" AS GoodEtc1Nm"),
+      n.Ship(QStringLiteral("O.InShip")) + QStringLiteral(" AS InShipNm"),
+      QStringLiteral("COALESCE(O.S_Time, '00') AS StartDt"),  // the start's hour, made the start as shown
+      QStringLiteral("O.RentDateNm"),
+      QStringLiteral("O.E_Dt AS EndDt"),  // the end's day, made the end as shown
+      QStringLiteral("C.CustNm"),
+      QStringLiteral("C.CorpNm"),
+      QStringLiteral("C.TelNo"),
+      QStringLiteral("C.HPhoneNo"),
+      QStringLiteral("O.B_CustNm"),
+      QStringLiteral("O.B_TelNo"),
+      n.Code(QStringLiteral("C.CustLevel")) + QStringLiteral(" AS CustLevelNm"),
+      QStringLiteral("COALESCE(O.RentToTalAmt, 0) AS RentToTalAmt"),
+      QStringLiteral("COALESCE(O.RentAmt, 0) AS RentAmt"),
+      QStringLiteral("O.NetPaidAmt AS PaidAmt"),
+      database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
+      QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
+      QStringLiteral("O.Remark"),
+      kSent + QStringLiteral(" AS SendStatusNm"),
+      QStringLiteral("O.SendDt"),
+      n.Branch(QStringLiteral("O.RAgentCd")) + QStringLiteral(" AS RAgentNm"),
+      n.Staff(QStringLiteral("O.AdminCd")) + QStringLiteral(" AS AdminNm"),
+      QStringLiteral("O.RegDt"),
+      n.Staff(QStringLiteral("O.UpdateAdminCd")) + QStringLiteral(" AS UpdateAdminNm"),
+      QStringLiteral("O.EditDt"),
+      n.Staff(QStringLiteral("O.CancelAdminCd")) + QStringLiteral(" AS CancelAdminNm"),
+      QStringLiteral("O.CancelDt"),
+      QStringLiteral("C.MailAddr"),
+      // Read for the made texts, then dropped.
+      QStringLiteral("COALESCE(O.S_Min, '00') AS S_Min"),
+      QStringLiteral("COALESCE(O.E_Time, '00') AS E_Time"),
+      QStringLiteral("COALESCE(O.E_Min, '00') AS E_Min"),
+  };
+  return {QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() +
+              Where(f, ReservationTab(tab, corlin)) + QStringLiteral(" ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey"),
+          f.params, f.format};
+}
+
+}  // namespace database::rental_lists
 
 namespace {
 

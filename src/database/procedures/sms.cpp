@@ -1,5 +1,6 @@
 // Procedures of the hosted SMS database: the licensee's account and the send queue.
 #include "database/ProcedureHost.h"
+#include "database/procedures/sms.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
 
@@ -93,13 +94,16 @@ QString SmsStateName(const QString& status, const QString& result) {
   return result == QLatin1String("0") ? QStringLiteral("전송완료") : QStringLiteral("전송실패");
 }
 
-// A day of the period, "YYYYMMDD" (dashes allowed), as the queue's date text.
-QString SmsPeriodDay(database::ProcContext& ctx, const char* name) {
-  const QString text = ctx.Text(QString::fromLatin1(name)).trimmed().remove(u'-');
+// A day of the period, "YYYYMMDD" (dashes allowed), as the queue's date text;
+// empty, with the refusal in `refusal`, when it is no such day.
+QString SmsPeriodDay(const QVariant& arg, const char* name, QString* refusal) {
+  const QString text = (arg.isNull() ? QString() : arg.toString()).trimmed().remove(u'-');
   const QDate day = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
-  if (text.size() != 8 || !day.isValid())
-    ctx.Refuse(QStringLiteral("문자메시지 전송내역 : 조회일(%1) '%2'은(는) 올바른 날짜(YYYYMMDD)가 아닙니다.")
-                   .arg(QString::fromLatin1(name), text));
+  if (text.size() != 8 || !day.isValid()) {
+    *refusal = QStringLiteral("문자메시지 전송내역 : 조회일(%1) '%2'은(는) 올바른 날짜(YYYYMMDD)가 아닙니다.")
+                   .arg(QString::fromLatin1(name), text);
+    return QString();
+  }
   return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
@@ -113,51 +117,77 @@ QVariantList SmsMonthRange(database::ProcContext& ctx) {
 
 }  // namespace
 
+namespace database::sms {
+
+SendListStatement SendListSql(const adodb::Dialect& sql, const QVariantList& args) {
+  SendListStatement st;
+  auto text = [&](int i) { return args.value(i).isNull() ? QString() : args.value(i).toString().trimmed(); };
+  const QString from = SmsPeriodDay(args.value(6), "@FromDt", &st.refusal);
+  if (!st.refusal.isEmpty()) return st;
+  const QString to = SmsPeriodDay(args.value(7), "@ToDt", &st.refusal);
+  if (!st.refusal.isEmpty()) return st;
+  if (from > to) {
+    st.refusal = QStringLiteral("문자메시지 전송내역 : 조회 시작일이 종료일보다 늦습니다.");
+    return st;
+  }
+  QStringList conds{QStringLiteral("tran_id = ?"), QStringLiteral("tran_date >= ?"), QStringLiteral("tran_date <= ?")};
+  st.params = {text(0).remove(u'-'), from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59")};
+  const char* const searches[] = {"tran_etc1", "tran_phone", "tran_msg"};
+  for (int i = 0; i < 3; ++i) {
+    const QString t = text(1 + i);
+    if (t.isEmpty()) continue;
+    conds << sql.Like(QString::fromLatin1(searches[i]));
+    st.params << u'%' + adodb::Dialect::LikeEscaped(t) + u'%';
+  }
+  if (text(4) == QLatin1String("1")) conds << QStringLiteral("tran_status = '1'");
+  const QString result = text(5);
+  if (result == QLatin1String("1")) conds << QStringLiteral("tran_status = '3' AND tran_rslt = '0'");
+  if (result == QLatin1String("0")) conds << QStringLiteral("tran_status = '3' AND COALESCE(tran_rslt, '') <> '0'");
+  // Read in the list's own order, the four made texts left empty.
+  st.sql = QStringLiteral("SELECT tran_pr, '' AS tran_check, '' AS tran_statusNm, tran_status, tran_rslt, tran_etc1, "
+                          "tran_phone, tran_date, '' AS tran_rsltYN, tran_callback, tran_msg, tran_etc2, tran_etc3, "
+                          "'' AS tran_rsltNm FROM SMSTran WHERE ") +
+           conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY tran_date, tran_pr");
+  return st;
+}
+
+SendListTexts MakeSendListTexts(QStringView status, QStringView code, QStringView sendTime, const QString& now) {
+  status = status.trimmed();
+  code = code.trimmed();
+  const QString c = code.toString();
+  const bool done = status == QLatin1String("3");
+  SendListTexts t;
+  if (status == QLatin1String("1") && sendTime > QStringView(now)) t.flag = QStringLiteral("0");
+  t.state = SmsStateName(status.toString(), c);
+  if (done) {
+    t.result = code == QLatin1String("0") ? QStringLiteral("성공") : QStringLiteral("실패");
+    t.reason = SmsResultReason(c);
+  }
+  return t;
+}
+
+}  // namespace database::sms
+
 // A licensee's messages of a period, 14 columns by position: key, the
 // cancel flag ("0" while a reservation can still be cancelled, else empty),
 // state, status, result code, name, phone, send time, result, callback,
 // text, the two spare fields, the failure reason.
 PROCEDURE(sR_SendList, "@OrgCode", "@SendName", "@SendNo", "@SendMsg", "@Reserve", "@Result", "@FromDt", "@ToDt") {
-  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
-  const QString from = SmsPeriodDay(ctx, "@FromDt");
-  const QString to = SmsPeriodDay(ctx, "@ToDt");
-  if (from > to) ctx.Refuse(QStringLiteral("문자메시지 전송내역 : 조회 시작일이 종료일보다 늦습니다."));
-  QStringList conds{QStringLiteral("tran_id = ?"), QStringLiteral("tran_date >= ?"), QStringLiteral("tran_date <= ?")};
-  QVariantList params{SmsOwnerArg(ctx, "@OrgCode"), from + QStringLiteral(" 00:00:00"), to + QStringLiteral(" 23:59:59")};
-  const std::pair<const char*, const char*> searches[] = {
-      {"@SendName", "tran_etc1"}, {"@SendNo", "tran_phone"}, {"@SendMsg", "tran_msg"}};
-  for (const auto& [arg, column] : searches) {
-    const QString text = ctx.Text(QString::fromLatin1(arg)).trimmed();
-    if (text.isEmpty()) continue;
-    conds << sql.Like(QString::fromLatin1(column));
-    params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-  }
-  if (ctx.Text(QStringLiteral("@Reserve")).trimmed() == QLatin1String("1")) conds << QStringLiteral("tran_status = '1'");
-  const QString result = ctx.Text(QStringLiteral("@Result")).trimmed();
-  if (result == QLatin1String("1")) conds << QStringLiteral("tran_status = '3' AND tran_rslt = '0'");
-  if (result == QLatin1String("0")) conds << QStringLiteral("tran_status = '3' AND COALESCE(tran_rslt, '') <> '0'");
-  // Read in the list's own order, the four worked-out texts left NULL and
-  // filled in place: a busy licensee's month is thousands of rows.
-  ctx.result = ctx.Query(QStringLiteral("SELECT tran_pr, NULL, NULL, tran_status, tran_rslt, tran_etc1, tran_phone, "
-                                        "tran_date, NULL, tran_callback, tran_msg, tran_etc2, tran_etc3, NULL "
-                                        "FROM SMSTran WHERE ") +
-                             conds.join(QStringLiteral(" AND ")) + QStringLiteral(" ORDER BY tran_date, tran_pr"),
-                         params);
+  using namespace database::sms;
+  QVariantList args;
+  for (const char* name : {"@OrgCode", "@SendName", "@SendNo", "@SendMsg", "@Reserve", "@Result", "@FromDt", "@ToDt"})
+    args << ctx.Arg(QString::fromLatin1(name));
+  const SendListStatement st = SendListSql(ctx.Connection().SqlDialect(), args);
+  if (!st.refusal.isEmpty()) ctx.Refuse(st.refusal);
+  ctx.result = ctx.Query(st.sql, st.params);
   const QString now = appclock::NowText();
-  ctx.result.columns = {QStringLiteral("tran_pr"),     QStringLiteral("tran_check"),  QStringLiteral("tran_statusNm"),
-                        QStringLiteral("tran_status"), QStringLiteral("tran_rslt"),   QStringLiteral("tran_etc1"),
-                        QStringLiteral("tran_phone"),  QStringLiteral("tran_date"),   QStringLiteral("tran_rsltYN"),
-                        QStringLiteral("tran_callback"), QStringLiteral("tran_msg"),  QStringLiteral("tran_etc2"),
-                        QStringLiteral("tran_etc3"),   QStringLiteral("tran_rsltNm")};
-  const QString cancellable = QStringLiteral("0"), none, delivered = QStringLiteral("성공"), failed = QStringLiteral("실패");
   for (QVariantList& r : ctx.result.rows) {
-    const QString status = r[3].toString().trimmed();
-    const QString code = r[4].toString().trimmed();
-    const bool done = status == QLatin1String("3");
-    r[1] = status == QLatin1String("1") && r[7].toString() > now ? cancellable : none;
-    r[2] = SmsStateName(status, code);
-    r[8] = done ? (code == QLatin1String("0") ? delivered : failed) : none;
-    r[13] = done ? SmsResultReason(code) : none;
+    SendListTexts t = MakeSendListTexts(r[kSendListStatusColumn].toString(), r[kSendListCodeColumn].toString(),
+                                        r[kSendListTimeColumn].toString(), now);
+    r[kSendListFlagColumn] = std::move(t.flag);
+    r[kSendListStateColumn] = std::move(t.state);
+    r[kSendListResultColumn] = std::move(t.result);
+    r[kSendListReasonColumn] = std::move(t.reason);
   }
 }
 

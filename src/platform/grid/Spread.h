@@ -317,6 +317,9 @@ class Spread : public QWidget {
   // straight in the grid's store; `onRow`, when given, reads each row too
   // (a list's totals) while the cursor stands on it.
   void SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // Widens the columns too narrow for their dates, amounts or codes, as a
+  // binding does: for a reader that writes texts of its own after binding.
+  void WidenToValues();
 
   // --- reading for print, preview and export (no Col/Row movement) ---------
 

@@ -633,6 +633,23 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   EXPECT_GT(g.ColWidthInPixels(1), narrow);
 }
 
+// Texts written after binding widen their column only when asked, by the
+// same rule.
+TEST(SpreadBinding, TextsWrittenAfterBindingWidenTheirColumnWhenAsked) {
+  adodb::ResultData data;
+  data.columns = {"Day"};
+  for (int r = 0; r < 3; ++r) data.rows.append(QVariantList{QString("09")});
+  Spread g;
+  g.SetMaxCols(1);
+  g.SetDataSource(data);
+  const int narrow = g.ColWidthInPixels(1);
+  const QString point = QStringLiteral("2024-05-12 10:00:00");
+  g.SetText(1, 2, point);
+  EXPECT_EQ(g.ColWidthInPixels(1), narrow);
+  g.WidenToValues();
+  EXPECT_EQ(g.ColWidthInPixels(1), QFontMetrics(g.FontAt(1, 2)).horizontalAdvance(point) + 5);
+}
+
 TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {
   Spread g;
   g.SetMaxCols(2);
