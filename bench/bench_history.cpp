@@ -69,8 +69,8 @@ void Ours(benchmark::State& state, int field) {
 // read backwards on the start index in the list's order, the customer by a
 // contained name or the kept digits of either number, the customer and goods
 // by joins, the few status, type and branch names from a lookup read with
-// each search; the texts of the period and of the days, the item count and
-// the days out made from the row.
+// each search, the texts of the period made by the statement, the item
+// count and the days out made from the row.
 const char* const kHandWrittenNames =
     "SELECT 'S', Code, CodeNm FROM SysCode WHERE CodeGroup = '11' "
     "UNION ALL SELECT 'T', Code, CodeNm FROM SysCode WHERE CodeGroup = '10' "
@@ -78,11 +78,13 @@ const char* const kHandWrittenNames =
 const char* const kHandWrittenRows =
     "SELECT O.RentKey, '', O.RStatus, O.RentCd, '', G.GoodNm, "
     "'', G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, "
-    "'', '', C.CustNm, C.CorpNm, C.TelNo, "
+    "CASE WHEN COALESCE(O.S_Dt, '') = '' THEN '' ELSE substr(O.S_Dt, 3, 8) || ' ' || COALESCE(O.S_Time, '00') || ':' "
+    "|| COALESCE(O.S_Min, '00') END || '~' || CASE WHEN COALESCE(O.E_Dt, '') = '' THEN '' ELSE substr(O.E_Dt, 3, 8) "
+    "|| ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00') END, "
+    "TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')), C.CustNm, C.CorpNm, C.TelNo, "
     "C.HPhoneNo, '', O.InDt, O.OutDt, '', COALESCE(O.RentToTalAmt, 0), O.NetPaidAmt, "
     "CASE WHEN O.RType IN ('1', '2') THEN O.BilledAmt ELSE COALESCE(O.RentToTalAmt, 0) - O.NetPaidAmt END, "
-    "COALESCE(O.RateAmt, 0), '', '', O.Remark, COALESCE(O.RentCnt, 1), O.InAgentCd, O.OutAgentCd, "
-    "O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm "
+    "COALESCE(O.RateAmt, 0), '', '', O.Remark, COALESCE(O.RentCnt, 1), O.InAgentCd, O.OutAgentCd "
     "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
     "WHERE %1 ORDER BY O.S_Dt DESC, O.RentKey DESC";
 // The period on the start index, the status only tested ("+" keeps the
@@ -122,17 +124,6 @@ class HistoryModel : public bench::TextTableModel {
       row[4] = type.value(row[10]);
       row[26] = branchOf(30);
       row[27] = branchOf(31);
-      QString& period = row[12];
-      for (int c : {32, 35}) {
-        if (c == 35) period += u'~';
-        const QString day = Text(st, c);
-        if (day.isEmpty()) continue;
-        period += QStringView(day).mid(2, 8);
-        period += u' ' + Part(st, c + 1) + u':' + Part(st, c + 2);
-      }
-      row[13] = Text(st, 38).remove(QStringLiteral("예약")).remove(QStringLiteral("대여"));
-      while (row[13].startsWith(u' ')) row[13].remove(0, 1);
-      while (row[13].endsWith(u' ')) row[13].chop(1);
       const qint64 items = sqlite3_column_int64(st, 29);
       row[6] = items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
       const QDate in = Day(row[19]);
@@ -149,10 +140,6 @@ class HistoryModel : public bench::TextTableModel {
   static QString Text(sqlite3_stmt* st, int c) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
     return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
-  }
-  // An hour or a minute: "00" for NULL.
-  static QString Part(sqlite3_stmt* st, int c) {
-    return sqlite3_column_type(st, c) == SQLITE_NULL ? QStringLiteral("00") : Text(st, c);
   }
   // The day a "YYYY-MM-DD..." text starts with.
   static QDate Day(const QString& t) {

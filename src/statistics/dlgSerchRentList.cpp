@@ -332,21 +332,15 @@ void dlgSerchRentList::FillRentals() {
   struct Made {
     const QString *status, *type, *in, *out;
     qint64 items;
-    QString days, period, stored;
+    QString days;
   };
   std::vector<Made> made;
-  QString a, b, t[6];
+  QString a, b;
   auto branch = [&](const adodb::Cursor& row, int col) { return names.Branch(row.IsNull(col), row.Int(col)); };
-  auto moment = [&](const adodb::Cursor& row, int col, QString* texts) {
-    return RentMoment{row.TextView(col, texts[0]), row.TextView(col + 1, texts[1]), row.TextView(col + 2, texts[2]),
-                      row.IsNull(col + 1), row.IsNull(col + 2)};
-  };
   const bool read = DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row) {
     made.push_back({&names.Status(row.TextView(kRentStatusColumn, a)), &names.Type(row.TextView(kRentTypeColumn, a)),
                     branch(row, kRentInAgentKeyColumn), branch(row, kRentOutAgentKeyColumn), row.Int(kRentItemsColumn),
-                    RentDaysOut(row.TextView(kRentInColumn, a), row.TextView(kRentOutColumn, b), today),
-                    RentPeriodText(moment(row, kRentStartColumn, t), moment(row, kRentReturnColumn, t + 3)),
-                    RentDaysText(row.TextView(kRentStoredDaysColumn, a))});
+                    RentDaysOut(row.TextView(kRentInColumn, a), row.TextView(kRentOutColumn, b), today)});
   });
   if (!read) return;
   fpSpread->SetReDraw(false);
@@ -355,8 +349,6 @@ void dlgSerchRentList::FillRentals() {
     const Made& m = made[size_t(r)];
     fpSpread->SetText(kRentStatusNameColumn + 1, r + 1, *m.status);
     fpSpread->SetText(kRentTypeNameColumn + 1, r + 1, *m.type);
-    fpSpread->SetText(kRentPeriodColumn + 1, r + 1, m.period);
-    fpSpread->SetText(kRentDateNameColumn + 1, r + 1, m.stored);
     fpSpread->SetText(kRentCountColumn + 1, r + 1, m.items > 1 ? ItemCountText(m.items) : single);
     fpSpread->SetText(kRentDaysColumn + 1, r + 1, m.days);
     if (m.in) fpSpread->SetText(kRentInAgentColumn + 1, r + 1, *m.in);

@@ -128,6 +128,14 @@ QString HistoryBranch(const QString& column, const QString& alias) {
   return QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE %2.AgentNm END").arg(column, alias);
 }
 
+// "YY-MM-DD HH:MM" of a planned moment of the order; empty without a date.
+QString HistoryMoment(const char* date, const char* hour, const char* minute) {
+  return QStringLiteral(
+             "CASE WHEN COALESCE(O.%1, '') = '' THEN '' ELSE substr(O.%1, 3, 8) || ' ' || COALESCE(O.%2, '00') || "
+             "':' || COALESCE(O.%3, '00') END")
+      .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
+}
+
 // The day a "YYYY-MM-DD..." text starts with; invalid for any other text.
 // Read digit by digit: a list of a year's rentals reads two per row.
 QDate HistoryDayOf(QStringView text) {
@@ -151,38 +159,6 @@ QString RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today) {
   QDate to = HistoryDayOf(outDt);
   if (!to.isValid()) to = today;
   return QString::number(qMax<qint64>(1, from.daysTo(to))) + QStringLiteral("일");
-}
-
-QString RentPeriodText(const RentMoment& start, const RentMoment& end) {
-  auto part = [](QStringView text, bool null) {
-    if (null) return QStringView(u"00");
-    while (text.endsWith(u' ')) text.chop(1);
-    return text;
-  };
-  QString out;
-  out.reserve(29);
-  auto moment = [&](const RentMoment& m) {
-    if (m.day.isEmpty()) return;
-    out += m.day.mid(2, 8);
-    out += u' ';
-    out += part(m.hour, m.hourNull);
-    out += u':';
-    out += part(m.minute, m.minuteNull);
-  };
-  moment(start);
-  out += u'~';
-  moment(end);
-  return out;
-}
-
-QString RentDaysText(QStringView stored) {
-  QString out = stored.toString();
-  out.remove(QStringLiteral("예약"));
-  out.remove(QStringLiteral("대여"));
-  qsizetype a = 0, b = out.size();
-  while (a < b && out[a] == u' ') ++a;
-  while (b > a && out[b - 1] == u' ') --b;
-  return a == 0 && b == out.size() ? out : out.mid(a, b - a);
 }
 
 // The 29 columns of a rental.
@@ -209,8 +185,9 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
       QStringLiteral("O.RGoodCd"),
       QStringLiteral("O.RType"),
       QStringLiteral("O.RAgentCd"),
-      QStringLiteral("'' AS Period"),
-      QStringLiteral("'' AS RentDateNm"),
+      HistoryMoment("S_Dt", "S_Time", "S_Min") + QStringLiteral(" || '~' || ") +
+          HistoryMoment("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS Period"),
+      QStringLiteral("TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')) AS RentDateNm"),
       QStringLiteral("C.CustNm"),
       QStringLiteral("C.CorpNm"),
       QStringLiteral("C.TelNo"),
@@ -229,13 +206,6 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
       QStringLiteral("COALESCE(O.RentCnt, 1) AS RentCnt"),
       QStringLiteral("O.InAgentCd"),
       QStringLiteral("O.OutAgentCd"),
-      QStringLiteral("O.S_Dt"),
-      QStringLiteral("O.S_Time"),
-      QStringLiteral("O.S_Min"),
-      QStringLiteral("O.E_Dt"),
-      QStringLiteral("O.E_Time"),
-      QStringLiteral("O.E_Min"),
-      QStringLiteral("O.RentDateNm AS StoredDays"),
   };
   params = f.params;
   return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
@@ -294,13 +264,6 @@ void HistoryRentRows(ProcContext& ctx) {
     row[kRentDaysColumn] = RentDaysOut(row[kRentInColumn].toString(), row[kRentOutColumn].toString(), today);
     row[kRentInAgentColumn] = branch(row[kRentInAgentKeyColumn]);
     row[kRentOutAgentColumn] = branch(row[kRentOutAgentKeyColumn]);
-    const QString moments[6] = {row[kRentStartColumn].toString(),      row[kRentStartColumn + 1].toString(),
-                                row[kRentStartColumn + 2].toString(),  row[kRentReturnColumn].toString(),
-                                row[kRentReturnColumn + 1].toString(), row[kRentReturnColumn + 2].toString()};
-    row[kRentPeriodColumn] = RentPeriodText(
-        {moments[0], moments[1], moments[2], row[kRentStartColumn + 1].isNull(), row[kRentStartColumn + 2].isNull()},
-        {moments[3], moments[4], moments[5], row[kRentReturnColumn + 1].isNull(), row[kRentReturnColumn + 2].isNull()});
-    row[kRentDateNameColumn] = RentDaysText(row[kRentStoredDaysColumn].toString());
     row.resize(kRentColumns);
   }
   ctx.result.columns.resize(kRentColumns);

@@ -26,26 +26,8 @@ constexpr int kRentCountColumn = 6;  // ItemCountText of kRentItemsColumn
 constexpr int kRentInColumn = 19, kRentOutColumn = 20;
 constexpr int kRentDaysColumn = 21;  // RentDaysOut of the two above
 constexpr int kRentInAgentColumn = 26, kRentOutAgentColumn = 27;  // the branches' names
-constexpr int kRentPeriodColumn = 12;    // RentPeriodText of the planned start and return
-constexpr int kRentDateNameColumn = 13;  // RentDaysText of RentDateNm
-// After the 29: the number of items, the two branch keys, the planned start
-// and return (date, hour, minute each) and the days text as stored.
+// After the 29: the number of items and the two branch keys.
 constexpr int kRentItemsColumn = 29, kRentInAgentKeyColumn = 30, kRentOutAgentKeyColumn = 31;
-constexpr int kRentStartColumn = 32, kRentReturnColumn = 35, kRentStoredDaysColumn = 38;
-
-// One planned moment as the statement reads it: a null hour or minute reads
-// "00", an empty one stays empty.
-struct RentMoment {
-  QStringView day, hour, minute;
-  bool hourNull = false, minuteNull = false;
-};
-// "YY-MM-DD HH:MM~YY-MM-DD HH:MM" of the planned start and return, each side
-// empty without its date. The hour and minute lose trailing spaces, as the
-// server's fixed-width texts do when joined.
-QString RentPeriodText(const RentMoment& start, const RentMoment& end);
-// The stored days text ("3일 대여") without "예약" and "대여", then without the
-// spaces at either end.
-QString RentDaysText(QStringView stored);
 
 // The names of the statuses, rental types and branches, read once per search
 // (a few dozen rows) in place of four joins for each of a year's rentals.

@@ -1,6 +1,5 @@
 // The history picker's searches of rentals, goods sales and repair cases.
 #include "database/procedures/ProcedureTest.h"
-#include "database/procedures/history.h"
 
 #include <QMap>
 
@@ -228,35 +227,6 @@ TEST_F(HistorySearchTest, ColumnsByPositionWithWhatEachRecordStillOwes) {
             (QStringList{"AS-1", "완료", "2024-05-05", "김하늘", "G-2", "삼각대", "2024-05-07 14:00", "헤드 교체",
                          "25000", "5000", "20000", "본사", "액정 파손"}));
   EXPECT_EQ(cells(repair.rows[0], {5, 13, 17, 18}), (QStringList{"접수", "", "0", "부산점"}));
-}
-
-// The period and days texts that the rentals' rows are given after the
-// statement, as it once made them itself.
-TEST(RentTexts, PeriodAndDaysAsTheListShowsThem) {
-  using database::history::RentMoment;
-  const struct {
-    RentMoment start, end;
-    const char16_t* period;
-  } periods[] = {
-      {{u"2024-05-01", u"10", u"05"}, {u"2024-05-03", u"18", u"30"}, u"24-05-01 10:05~24-05-03 18:30"},
-      // A null hour or minute reads "00"; an empty one stays empty.
-      {{u"2024-05-01", {}, {}, true, true}, {u"2024-05-03", u"", u"", false, false}, u"24-05-01 00:00~24-05-03 :"},
-      // No date, no side; a fixed-width hour loses its padding.
-      {{u"", u"10", u"00"}, {u"2024-12-31", u"9 ", u"0 "}, u"~24-12-31 9:0"},
-      {{}, {}, u"~"},
-  };
-  for (const auto& p : periods)
-    EXPECT_EQ(database::history::RentPeriodText(p.start, p.end), QString::fromUtf16(p.period))
-        << QString::fromUtf16(p.period).toStdString();
-
-  const struct {
-    const char16_t *stored, *shown;
-  } days[] = {
-      {u"3일 대여", u"3일"}, {u"  예약 2일  ", u"2일"}, {u"예대여약", u"예약"}, {u"\t1일", u"\t1일"}, {u"", u""},
-  };
-  for (const auto& d : days)
-    EXPECT_EQ(database::history::RentDaysText(d.stored), QString::fromUtf16(d.shown))
-        << QString::fromUtf16(d.stored).toStdString();
 }
 
 }  // namespace
