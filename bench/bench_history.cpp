@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QLineEdit>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -65,29 +66,31 @@ void Ours(benchmark::State& state, int field) {
 }
 
 // The same rows as a good engineer would ask for them by hand: the period
-// on the status and start index, the customer by a contained name or the
-// kept digits of either number, the names and owed amount by joins, the
-// texts of the period made by the statement, the item count and the days
-// out made from the row.
+// read backwards on the start index in the list's order, the customer by a
+// contained name or the kept digits of either number, the customer and goods
+// by joins, the few status, type and branch names from a lookup read with
+// each search, the texts of the period made by the statement, the item
+// count and the days out made from the row.
+const char* const kHandWrittenNames =
+    "SELECT 'S', Code, CodeNm FROM SysCode WHERE CodeGroup = '11' "
+    "UNION ALL SELECT 'T', Code, CodeNm FROM SysCode WHERE CodeGroup = '10' "
+    "UNION ALL SELECT 'A', AgentCd, AgentNm FROM Agent";
 const char* const kHandWrittenRows =
-    "SELECT O.RentKey, COALESCE(ST.CodeNm, ''), O.RStatus, O.RentCd, COALESCE(TY.CodeNm, ''), G.GoodNm, "
-    "COALESCE(O.RentCnt, 1), G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, "
+    "SELECT O.RentKey, '', O.RStatus, O.RentCd, '', G.GoodNm, "
+    "'', G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, "
     "CASE WHEN COALESCE(O.S_Dt, '') = '' THEN '' ELSE substr(O.S_Dt, 3, 8) || ' ' || COALESCE(O.S_Time, '00') || ':' "
     "|| COALESCE(O.S_Min, '00') END || '~' || CASE WHEN COALESCE(O.E_Dt, '') = '' THEN '' ELSE substr(O.E_Dt, 3, 8) "
     "|| ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00') END, "
     "TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')), C.CustNm, C.CorpNm, C.TelNo, "
     "C.HPhoneNo, '', O.InDt, O.OutDt, '', COALESCE(O.RentToTalAmt, 0), O.NetPaidAmt, "
     "CASE WHEN O.RType IN ('1', '2') THEN O.BilledAmt ELSE COALESCE(O.RentToTalAmt, 0) - O.NetPaidAmt END, "
-    "COALESCE(O.RateAmt, 0), CASE WHEN O.InAgentCd IS NULL THEN '본사' ELSE IA.AgentNm END, "
-    "CASE WHEN O.OutAgentCd IS NULL THEN '본사' ELSE OA.AgentNm END, O.Remark "
+    "COALESCE(O.RateAmt, 0), '', '', O.Remark, COALESCE(O.RentCnt, 1), O.InAgentCd, O.OutAgentCd "
     "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
-    "LEFT JOIN SysCode ST ON ST.CodeGroup = '11' AND ST.Code = O.RStatus "
-    "LEFT JOIN SysCode TY ON TY.CodeGroup = '10' AND TY.Code = O.RType "
-    "LEFT JOIN Agent IA ON IA.AgentCd = O.InAgentCd LEFT JOIN Agent OA ON OA.AgentCd = O.OutAgentCd "
     "WHERE %1 ORDER BY O.S_Dt DESC, O.RentKey DESC";
-// The period on its index; for a customer, the customer's orders by their
-// key with the period only tested ("+" keeps the planner off its index).
-const char* const kHandWrittenPeriod = "O.RStatus IN ('0', '1', '2', '3') AND O.S_Dt >= ?1 AND O.S_Dt < ?2";
+// The period on the start index, the status only tested ("+" keeps the
+// planner off the status index); for a customer, the customer's orders by
+// their key with the period only tested.
+const char* const kHandWrittenPeriod = "+O.RStatus IN ('0', '1', '2', '3') AND O.S_Dt >= ?1 AND O.S_Dt < ?2";
 const char* const kHandWrittenCustomer = "+O.RStatus IN ('0', '1', '2', '3') AND +O.S_Dt >= ?1 AND +O.S_Dt < ?2 AND ";
 
 // The 29 texts of each row, the count and the days out made as the list
@@ -95,19 +98,33 @@ const char* const kHandWrittenCustomer = "+O.RStatus IN ('0', '1', '2', '3') AND
 class HistoryModel : public bench::TextTableModel {
  public:
   HistoryModel() : TextTableModel(29) {}
-  void Read(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+  void Read(sqlite3_stmt* names, sqlite3_stmt* st, const QList<QByteArray>& binds) {
     beginResetModel();
     texts_.clear();
     rows_ = 0;
+    QHash<QString, QString> status, type;
+    QHash<qint64, QString> branch;
+    while (sqlite3_step(names) == SQLITE_ROW) {
+      const char kind = *reinterpret_cast<const char*>(sqlite3_column_text(names, 0));
+      const QString name = Text(names, 2);
+      if (kind == 'A') branch.insert(sqlite3_column_int64(names, 1), name);
+      else (kind == 'S' ? status : type).insert(Text(names, 1), name);
+    }
+    sqlite3_reset(names);
+    const QString headOffice = QStringLiteral("본사");
+    auto branchOf = [&](int c) {
+      return sqlite3_column_type(st, c) == SQLITE_NULL ? headOffice : branch.value(sqlite3_column_int64(st, c));
+    };
     for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
     const QDate today = QDate::currentDate();
     while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < 29; ++c) {
-        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-        texts_.push_back(t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString());
-      }
+      for (int c = 0; c < 29; ++c) texts_.push_back(Text(st, c));
       QString* row = &texts_[texts_.size() - 29];
-      const qint64 items = row[6].toLongLong();
+      row[1] = status.value(row[2]);
+      row[4] = type.value(row[10]);
+      row[26] = branchOf(30);
+      row[27] = branchOf(31);
+      const qint64 items = sqlite3_column_int64(st, 29);
       row[6] = items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
       const QDate in = Day(row[19]);
       QDate out = Day(row[20]);
@@ -120,6 +137,10 @@ class HistoryModel : public bench::TextTableModel {
   }
 
  private:
+  static QString Text(sqlite3_stmt* st, int c) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
+  }
   // The day a "YYYY-MM-DD..." text starts with.
   static QDate Day(const QString& t) {
     if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return QDate();
@@ -145,21 +166,21 @@ void HandWritten(benchmark::State& state, int field) {
   const QByteArray sql = QString::fromUtf8(kHandWrittenRows).arg(cond).toUtf8();
   sqlite3* db = bench::OpenLikeLayer(g_path);
   {
-    bench::KeptStatement st(db, sql.constData());
-    if (!st.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    bench::KeptStatement st(db, sql.constData()), names(db, kHandWrittenNames);
+    if (!st.Ok() || !names.Ok()) state.SkipWithError(sqlite3_errmsg(db));
     HistoryModel model;
     QTableView view;
     view.setModel(&model);
-    for (auto _ : state) model.Read(st.Get(), binds);
+    for (auto _ : state) model.Read(names.Get(), st.Get(), binds);
     state.counters["rows"] = double(model.rowCount());
   }
   sqlite3_close(db);
-  state.SetLabel(field == 0   ? "a kept raw statement on the status and start index, names by joins; texts into a "
-                                "QTableView's model"
-                 : field == 1 ? "a kept raw statement, the customer's orders by key, names by joins; texts into a "
-                                "QTableView's model"
-                              : "a kept raw statement, customers by their kept digits, their orders by key, names by "
-                                "joins; texts into a QTableView's model");
+  state.SetLabel(field == 0   ? "a kept raw statement backwards on the start index, codes and branches named from "
+                                "memory; texts into a QTableView's model"
+                 : field == 1 ? "a kept raw statement, the customer's orders by key, codes and branches named from "
+                                "memory; texts into a QTableView's model"
+                              : "a kept raw statement, customers by their kept digits, their orders by key, codes and "
+                                "branches named from memory; texts into a QTableView's model");
 }
 
 void BM_HistoryByName(benchmark::State& state) { Ours(state, 1); }

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <vector>
 
 using namespace vb;
 
@@ -315,23 +316,43 @@ void dlgSerchRentList::SearchKind(const QString& procedure) {
 }
 
 // A year's rentals are a hundred thousand rows: they go into the grid as the
-// statement steps them, with the procedure's two made texts written after.
+// statement steps them, with the procedure's made texts written after.
 void dlgSerchRentList::FillRentals() {
   using namespace database::history;
+  RentNames names;
+  {
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, RentNames::Sql())) return;
+    for (; !rs.Eof(); rs.MoveNext()) names.Add(rs.Text(0), rs.Text(1), rs.Text(2));
+  }
   QVariantList params;
   const QString sql = RentSearchSql(DBDialect(), SearchArguments(), params);
   const QDate today = appclock::Today();
-  QStringList counts, days;
-  QString in, out;
+  // Per row: the names (kept in `names`), the number of items and the days out.
+  struct Made {
+    const QString *status, *type, *in, *out;
+    qint64 items;
+    QString days;
+  };
+  std::vector<Made> made;
+  QString a, b;
+  auto branch = [&](const adodb::Cursor& row, int col) { return names.Branch(row.IsNull(col), row.Int(col)); };
   const bool read = DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row) {
-    counts << ItemCountText(row.Int(kRentCountColumn));
-    days << RentDaysOut(row.TextView(kRentInColumn, in), row.TextView(kRentOutColumn, out), today);
+    made.push_back({&names.Status(row.TextView(kRentStatusColumn, a)), &names.Type(row.TextView(kRentTypeColumn, a)),
+                    branch(row, kRentInAgentKeyColumn), branch(row, kRentOutAgentKeyColumn), row.Int(kRentItemsColumn),
+                    RentDaysOut(row.TextView(kRentInColumn, a), row.TextView(kRentOutColumn, b), today)});
   });
   if (!read) return;
   fpSpread->SetReDraw(false);
-  for (int r = 0; r < counts.size(); ++r) {
-    fpSpread->SetText(kRentCountColumn + 1, r + 1, counts[r]);
-    fpSpread->SetText(kRentDaysColumn + 1, r + 1, days[r]);
+  const QString single = ItemCountText(1);
+  for (int r = 0; r < int(made.size()); ++r) {
+    const Made& m = made[size_t(r)];
+    fpSpread->SetText(kRentStatusNameColumn + 1, r + 1, *m.status);
+    fpSpread->SetText(kRentTypeNameColumn + 1, r + 1, *m.type);
+    fpSpread->SetText(kRentCountColumn + 1, r + 1, m.items > 1 ? ItemCountText(m.items) : single);
+    fpSpread->SetText(kRentDaysColumn + 1, r + 1, m.days);
+    if (m.in) fpSpread->SetText(kRentInAgentColumn + 1, r + 1, *m.in);
+    if (m.out) fpSpread->SetText(kRentOutAgentColumn + 1, r + 1, *m.out);
   }
   fpSpread->SetReDraw(true);
 }

@@ -211,6 +211,8 @@ TEST_F(HistoryPickerTest, TheRentalsGridShowsTheProceduresRowsCellByCell) {
       {QVariant(), "2024-06-01 10:00", QVariant(), "1", QVariant(), 12000, QVariant(), QVariant()},
       {2, "2024-06-10 08:00", "2024-06-10 09:00", "2", 9000, 3000, agent, "당일"},
       {5, "날짜아님", "2024-06-01", "0", 1000, 0, QVariant(), "%_"},
+      // A rental type and a branch that name nothing show empty.
+      {1, QVariant(), QVariant(), "9", 0, 0, agent + 100, QVariant()},
   };
   for (const auto& r : rows)
     Exec("INSERT INTO RentOrder (RStatus, RentCd, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, RentCnt, InDt, OutDt, "
@@ -225,17 +227,24 @@ TEST_F(HistoryPickerTest, TheRentalsGridShowsTheProceduresRowsCellByCell) {
   expected.SetMaxCols(29);
   expected.SetDataSource(gAdoRs->Data());
   DBCloseAll();
-  ASSERT_EQ(p.fpSpread->MaxRows(), 7);
-  ASSERT_EQ(expected.MaxRows(), 7);
+  ASSERT_EQ(p.fpSpread->MaxRows(), 8);
+  ASSERT_EQ(expected.MaxRows(), 8);
   QStringList counts, days;
-  for (int r = 1; r <= 7; ++r) {
+  for (int r = 1; r <= 8; ++r) {
     for (int c = 1; c <= 29; ++c) EXPECT_EQ(p.fpSpread->CellValue(c, r), expected.CellValue(c, r)) << r << ", " << c;
     counts << p.fpSpread->CellValue(7, r);
     days << p.fpSpread->CellValue(22, r);
   }
-  // Newest first: the four above (each started 05-20, by key), then the three of AddHistory.
-  EXPECT_EQ(counts, (QStringList{"5개", "2개", "단품", "단품", "3개", "3개", "3개"}));
-  EXPECT_EQ(days, (QStringList{"", "1일", "9일", "3일", "", "", ""}));
+  // Newest first: the five above (each started 05-20, by key), then the three of AddHistory.
+  EXPECT_EQ(counts, (QStringList{"단품", "5개", "2개", "단품", "단품", "3개", "3개", "3개"}));
+  EXPECT_EQ(days, (QStringList{"", "", "1일", "9일", "3일", "", "", ""}));
+  // Status, rental type, dispatch and return branch.
+  auto names = [&](int r) {
+    return QStringList{p.fpSpread->CellValue(2, r), p.fpSpread->CellValue(5, r), p.fpSpread->CellValue(27, r),
+                       p.fpSpread->CellValue(28, r)};
+  };
+  EXPECT_EQ(names(1), (QStringList{"출고중", "", "", "본사"}));
+  EXPECT_EQ(names(3), (QStringList{"출고중", "장기렌탈", "부산점", "본사"}));
 }
 
 TEST_F(HistoryPickerTest, TheStatementTakesARentalASaleAndARepairCaseDatedAtTheFirstPick) {

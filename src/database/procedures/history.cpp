@@ -169,16 +169,17 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
        QStringLiteral("O.RentKey IN (SELECT S.RentKey FROM RentOrderSub S INNER JOIN Good_Sub G "
                       "ON G.GoodCd = S.GoodCd WHERE %1)"),
        QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
-  // The open statuses one by one, so that the index on (RStatus, S_Dt) takes the period.
-  f.conds.prepend(f.Plain(QStringLiteral("O.RStatus")) + QStringLiteral(" IN ('0', '1', '2', '3')"));
+  // The status is only tested ("|| ''"), so that the period is read through
+  // the index on (S_Dt, RentKey) in the list's own order, with no sort.
+  f.conds.prepend(QStringLiteral("O.RStatus || '' IN ('0', '1', '2', '3')"));
   const QStringList cols{
       QStringLiteral("O.RentKey"),
-      QStringLiteral("COALESCE(ST.CodeNm, '') AS RStatusNm"),
+      QStringLiteral("'' AS RStatusNm"),
       QStringLiteral("O.RStatus"),
       QStringLiteral("O.RentCd"),
-      QStringLiteral("COALESCE(TY.CodeNm, '') AS RTypeNm"),
+      QStringLiteral("'' AS RTypeNm"),
       QStringLiteral("G.GoodNm"),
-      QStringLiteral("COALESCE(O.RentCnt, 1) AS GoodCntNm"),
+      QStringLiteral("'' AS GoodCntNm"),
       QStringLiteral("G.SerialNo"),
       QStringLiteral("O.CustCd"),
       QStringLiteral("O.RGoodCd"),
@@ -199,19 +200,45 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
       QStringLiteral("O.NetPaidAmt AS PaidAmt"),
       database::customers::OrderOwedSql(QStringLiteral("O")) + QStringLiteral(" AS DelayAmt"),
       QStringLiteral("COALESCE(O.RateAmt, 0) AS RateAmt"),
-      HistoryBranch(QStringLiteral("O.InAgentCd"), QStringLiteral("IA")) + QStringLiteral(" AS InAgentNm"),
-      HistoryBranch(QStringLiteral("O.OutAgentCd"), QStringLiteral("OA")) + QStringLiteral(" AS OutAgentNm"),
+      QStringLiteral("'' AS InAgentNm"),
+      QStringLiteral("'' AS OutAgentNm"),
       QStringLiteral("O.Remark"),
+      QStringLiteral("COALESCE(O.RentCnt, 1) AS RentCnt"),
+      QStringLiteral("O.InAgentCd"),
+      QStringLiteral("O.OutAgentCd"),
   };
   params = f.params;
   return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
          QStringLiteral(" FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd "
-                        "LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
-                        "LEFT JOIN SysCode ST ON ST.CodeGroup = '11' AND ST.Code = O.RStatus "
-                        "LEFT JOIN SysCode TY ON TY.CodeGroup = '10' AND TY.Code = O.RType "
-                        "LEFT JOIN Agent IA ON IA.AgentCd = O.InAgentCd "
-                        "LEFT JOIN Agent OA ON OA.AgentCd = O.OutAgentCd") +
+                        "LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd") +
          f.Where() + QStringLiteral(" ORDER BY O.S_Dt DESC, O.RentKey DESC");
+}
+
+QString RentNames::Sql() {
+  return QStringLiteral(
+      "SELECT 'S', Code, CodeNm FROM SysCode WHERE CodeGroup = '11' "
+      "UNION ALL SELECT 'T', Code, CodeNm FROM SysCode WHERE CodeGroup = '10' "
+      "UNION ALL SELECT 'A', CAST(AgentCd AS VARCHAR(20)), AgentNm FROM Agent");
+}
+
+void RentNames::Add(QStringView kind, QStringView code, const QString& name) {
+  if (kind == u"S") status_.append({code.toString(), name});
+  else if (kind == u"T") type_.append({code.toString(), name});
+  else if (kind == u"A") branch_.insert(code.toLongLong(), name);
+}
+
+const QString& RentNames::Find(const Codes& codes, QStringView code) {
+  static const QString none;
+  for (const auto& c : codes)
+    if (c.first == code) return c.second;
+  return none;
+}
+
+const QString* RentNames::Branch(bool none, qint64 key) const {
+  static const QString headOffice = QStringLiteral("본사");
+  if (none) return &headOffice;
+  const auto it = branch_.constFind(key);
+  return it == branch_.cend() ? nullptr : &*it;
 }
 
 }  // namespace database::history
@@ -220,13 +247,26 @@ namespace {
 
 void HistoryRentRows(ProcContext& ctx) {
   using namespace database::history;
+  RentNames names;
+  for (const QVariantList& n : ctx.Query(RentNames::Sql()).rows)
+    names.Add(n[0].toString(), n[1].toString(), n[2].toString());
   QVariantList params;
   ctx.result = ctx.Query(RentSearchSql(ctx.Connection().SqlDialect(), HistoryArgs(ctx), params), params);
   const QDate today = appclock::Today();
+  auto branch = [&](const QVariant& key) {
+    const QString* name = names.Branch(key.isNull(), key.toLongLong());
+    return name ? QVariant(*name) : QVariant();
+  };
   for (QVariantList& row : ctx.result.rows) {
-    row[kRentCountColumn] = ItemCountText(row[kRentCountColumn].toLongLong());
+    row[kRentStatusNameColumn] = names.Status(row[kRentStatusColumn].toString());
+    row[kRentTypeNameColumn] = names.Type(row[kRentTypeColumn].toString());
+    row[kRentCountColumn] = ItemCountText(row[kRentItemsColumn].toLongLong());
     row[kRentDaysColumn] = RentDaysOut(row[kRentInColumn].toString(), row[kRentOutColumn].toString(), today);
+    row[kRentInAgentColumn] = branch(row[kRentInAgentKeyColumn]);
+    row[kRentOutAgentColumn] = branch(row[kRentOutAgentKeyColumn]);
+    row.resize(kRentColumns);
   }
+  ctx.result.columns.resize(kRentColumns);
 }
 
 // The 15 columns of a goods sale.

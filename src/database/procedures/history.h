@@ -5,20 +5,50 @@
 #include "platform/db/Dialect.h"
 
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <QVariantList>
+#include <utility>
 
 namespace database::history {
 
 // The statement of the eight arguments of sR_Serch_Rent, its values into
-// `params`. Its columns are the picker's 29, by position; two of them are
-// made into texts after it (below).
+// `params`. Its first columns are the picker's 29, by position, of which six
+// are left empty and made after it (below) from the keys it gives after them.
 QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVariantList& params);
 
-constexpr int kRentCountColumn = 6;  // the number of items, made ItemCountText
+constexpr int kRentColumns = 29;
+constexpr int kRentStatusNameColumn = 1, kRentStatusColumn = 2;  // the name of the status
+constexpr int kRentTypeNameColumn = 4, kRentTypeColumn = 10;     // the name of the rental type
+constexpr int kRentCountColumn = 6;  // ItemCountText of kRentItemsColumn
 constexpr int kRentInColumn = 19, kRentOutColumn = 20;
-constexpr int kRentDaysColumn = 21;  // made RentDaysOut of the two above
+constexpr int kRentDaysColumn = 21;  // RentDaysOut of the two above
+constexpr int kRentInAgentColumn = 26, kRentOutAgentColumn = 27;  // the branches' names
+// After the 29: the number of items and the two branch keys.
+constexpr int kRentItemsColumn = 29, kRentInAgentKeyColumn = 30, kRentOutAgentKeyColumn = 31;
+
+// The names of the statuses, rental types and branches, read once per search
+// (a few dozen rows) in place of four joins for each of a year's rentals.
+class RentNames {
+ public:
+  // Its rows, (kind, code, name), go to Add in turn.
+  static QString Sql();
+  void Add(QStringView kind, QStringView code, const QString& name);
+  // The name of a code; empty for one that names none.
+  const QString& Status(QStringView code) const { return Find(status_, code); }
+  const QString& Type(QStringView code) const { return Find(type_, code); }
+  // A branch's name, the head office without a key; null for a key that
+  // names no branch.
+  const QString* Branch(bool none, qint64 key) const;
+
+ private:
+  using Codes = QList<std::pair<QString, QString>>;
+  static const QString& Find(const Codes& codes, QStringView code);
+  Codes status_, type_;
+  QHash<qint64, QString> branch_;
+};
 
 // "단품" for one item, else the number of items and "개".
 QString ItemCountText(qint64 items);
