@@ -363,6 +363,7 @@ void OccupancyBoard::SetGoodRows() {
   s->SetReDraw(false);
   rowOf_.clear();
   bars_.clear();
+  lines_.clear();
   goodsTexts_.clear();
   Trap([&] {
     InitSpread(s);
@@ -481,22 +482,25 @@ void OccupancyBoard::PlaceOrderBars() {
     ShownPeriod(&period.from, &period.until);
     period.longTermOnly = LongTermOnly();
     period.dateForm = GetStpType3();
-    const QList<availability::BoardLine> lines = availability::BoardLines(*gAdoConn, period);
-    for (const availability::BoardLine& line : lines) {
+    lines_ = availability::BoardLines(*gAdoConn, period);
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+      const availability::BoardLine& line = lines_[i];
       const int row = RowOf(line.goodCd);
       if (row == 0) continue;
       const auto [first, last] = BarColumnsOf(line.start, line.end);
       if (first == 0) continue;
-      DrawBar(line, row, first, last);
+      DrawBar(i, row, first, last);
     }
-    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines.size())), 0);
+    s->SetNoteSource([this](int col, int row) { return NoteOf(col, row); });
+    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines_.size())), 0);
   });
   s->SetReDraw(redraw);
   DataLoading->hide();
 }
 
-void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int first, int last) {
+void OccupancyBoard::DrawBar(qsizetype index, int row, int first, int last) {
   Spread* s = fpSpread;
+  const availability::BoardLine& line = lines_[index];
   // A span shows the colour of its first cell and takes each side of its
   // frame from the cell on that side, so a bar of 720 hours costs two cells.
   // A bar drawn over an earlier one keeps what shows of the earlier one as
@@ -525,21 +529,29 @@ void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int f
                    Spread::BorderTypeLeft | Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
+  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
+  drawn.append({first, last, line.rentKey, index});
+}
+
+QString OccupancyBoard::NoteOf(int col, int row) const {
+  // The last bar drawn from the cell: its note stays where a later bar
+  // covers the cell.
+  const auto it = bars_.constFind(row);
+  if (it == bars_.constEnd()) return QString();
+  const Bar* bar = nullptr;
+  for (qsizetype i = it->size() - 1; i >= 0 && !bar; --i)
+    if ((*it)[i].first == col) bar = &(*it)[i];
+  if (!bar) return QString();
+  const availability::BoardLine& line = lines_[bar->line];
   const QString crlf = QStringLiteral("\r\n");
   const GoodsTexts& goods = goodsTexts_[size_t(row - 1)];
-  // Built in one allocation: a board draws thousands of notes.
-  const QString note = goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
+  return goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
                        crlf % QStringLiteral("고객성명 : ") % line.customer % crlf % QStringLiteral("연락처 : ") %
                        line.telNo % u',' % line.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % line.plannedStart %
                        crlf % QStringLiteral("반납예정일 : ") % line.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
                        goods.code % crlf % QStringLiteral("상품명칭 : ") % goods.name %
                        QStringLiteral(" (") % line.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
                        BoardAmountText(line.amount);
-  s->SetCol(first);
-  s->SetRow(row);
-  s->SetCellNote(note);
-  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
-  drawn.append({first, last, line.rentKey});
 }
 
 qint64 OccupancyBoard::OrderAt(int col, int row) const {
@@ -647,5 +659,6 @@ void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
   rowOf_.clear();
   bars_.clear();
+  lines_.clear();
   goodsTexts_.clear();
 }
