@@ -34,11 +34,14 @@ QString NowOf(adodb::Connection& conn, const Period& p) {
 // Both bookings occupy [start, return + turnaround), so they clash when
 // each starts before the other's end: S < end + T and E + T > start, that is
 // E > start - T. OpenRentLine holds the lines of the open orders only, with
-// their periods as texts, so its indexes carry the search.
-QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList& args) {
+// their periods as texts, so its indexes carry the search; `wholeTable`
+// reads the moments through an expression, so that no engine takes those
+// indexes, for a caller that reads most of the open lines anyway.
+QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList& args, bool wholeTable = false) {
   const QString upper = rentperiod::AddMinutes(p.end, p.turnaround);     // S must come before it
   const QString lower = rentperiod::AddMinutes(p.start, -p.turnaround);  // E must come after it
-  QString sql = QStringLiteral("L.S_Key < ? AND L.GoodCd IS NOT NULL AND (L.E_Key > ?");
+  QString sql = wholeTable ? QStringLiteral("L.S_Key || '' < ? AND L.GoodCd IS NOT NULL AND (L.E_Key || '' > ?")
+                           : QStringLiteral("L.S_Key < ? AND L.GoodCd IS NOT NULL AND (L.E_Key > ?");
   args << upper << lower;
   // A dispatched order past its return runs until now: it blocks when now
   // lies after start - T, whatever its return date says.
@@ -156,11 +159,13 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   period.now = NowOf(conn, period);
   QVariantList args{period.now, period.now};
   // The open orders' lines where they block the period, each to the end
-  // the rule counts (now for a dispatched order past its return).
+  // the rule counts (now for a dispatched order past its return). A board
+  // of days around today shows most open lines: reading their table through
+  // costs less than the union of two of its indexes and a look-up per row.
   const QString open =
       OccupancySelect(u'L', QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END")) +
       QString::fromLatin1(kOccupancyJoins).arg(QChar(u'L')) + QStringLiteral(" AND ") +
-      BlockingCondition(conn, period, args);
+      BlockingCondition(conn, period, args, true);
   const QString closed = OccupancySelect(u'S', QStringLiteral("O.OutDt")) +
                          QString::fromLatin1(kOccupancyJoins).arg(QChar(u'S')) +
                          QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
