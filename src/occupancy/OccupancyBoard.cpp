@@ -77,13 +77,17 @@ QString BoardTrimmed(const QString& s) {
   return s.mid(b, e - b);
 }
 
+// The goods query's columns: key, status, name, code, then the three
+// category codes.
+constexpr int kBoardFirstCategory = 4;
+
 // The item's categories by name, large to small, "/" between them; empty
 // when a category it names has no name.
 QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QString>& names) {
   QString path;
   for (int level = 0; level < 3; ++level) {
-    if (rs.Value(6 + level).isNull()) continue;
-    const auto found = names.constFind(rs.Text(6 + level));
+    if (rs.Value(kBoardFirstCategory + level).isNull()) continue;
+    const auto found = names.constFind(rs.Text(kBoardFirstCategory + level));
     if (found == names.cend()) return QString();
     if (level > 0) path += u'/';
     path += *found;
@@ -99,12 +103,12 @@ class BoardCategoryPaths {
   const QString& Of(const adodb::Recordset& rs) {
     bool same = known_;
     for (int level = 0; level < 3 && same; ++level) {
-      const QVariant v = rs.Value(6 + level);
-      same = v.isNull() == codes_[level].isNull() && (v.isNull() || rs.Text(6 + level) == codes_[level]);
+      const QVariant v = rs.Value(kBoardFirstCategory + level);
+      same = v.isNull() == codes_[level].isNull() && (v.isNull() || v.toString() == codes_[level]);
     }
     if (same) return path_;
     for (int level = 0; level < 3; ++level)
-      codes_[level] = rs.Value(6 + level).isNull() ? QString() : rs.Text(6 + level);
+      codes_[level] = rs.Value(kBoardFirstCategory + level).isNull() ? QString() : rs.Text(kBoardFirstCategory + level);
     path_ = BoardCategoryPath(rs, names_);
     known_ = true;
     return path_;
@@ -314,7 +318,7 @@ void OccupancyBoard::FillBranchTabs() {
 
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
   QString sql = QStringLiteral(
-      "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
+      "SELECT G.GoodCd, G.GoodStatus, G.GoodNm, "
       "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE COALESCE(G.GoodStatus, '') IN ('0', '1')")
                     .arg(goodsLook_.serialCode
                              ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
@@ -417,10 +421,10 @@ void OccupancyBoard::SetGoodRows() {
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
         s->SetText(2, j, paths.Of(rs));
-        const QString code = rs.Text(5);
+        const QString code = rs.Text(3);
         s->SetText(3, j, code);
-        QString name = rs.Text(3);
-        if (rs.Text(2) == QLatin1String("1")) {
+        QString name = rs.Text(2);
+        if (rs.Text(1) == QLatin1String("1")) {
           name += QStringLiteral("(수)");
           s->SetText(4, j, name);
           SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
