@@ -457,7 +457,9 @@ void OccupancyBoard::BtnSerch_Click() {
   fpSpread->SetReDraw(false);
   Trap([this] {
     SetGoodRows();
-    if (DBOpenConnectionWithRetry()) PlaceOrderBars();
+    // Nothing has run the event loop since the goods rows painted the
+    // loading notice, so it still shows.
+    if (DBOpenConnectionWithRetry()) PlaceOrderBars(false);
     DBCloseAll();
   });
   fpSpread->SetReDraw(true);
@@ -470,13 +472,13 @@ void OccupancyBoard::ShownPeriod(QString* from, QString* until) const {
   *until = base.addDays(Units()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
 }
 
-void OccupancyBoard::PlaceOrderBars() {
+void OccupancyBoard::PlaceOrderBars(bool paintNotice) {
   if (!CheckRightRead(kBoardModule)) {
     DataLoading->hide();
     return;
   }
   DataLoading->show();
-  DataLoading->repaint();
+  if (paintNotice) DataLoading->repaint();
   BusyGuard busy(this);
   Spread* s = fpSpread;
   const bool redraw = s->ReDraw();
@@ -487,6 +489,7 @@ void OccupancyBoard::PlaceOrderBars() {
     period.longTermOnly = LongTermOnly();
     period.dateForm = GetStpType3();
     lines_ = availability::BoardLines(*gAdoConn, period);
+    bars_.reserve(lines_.size());
     for (qsizetype i = 0; i < lines_.size(); ++i) {
       const availability::BoardLine& line = lines_[i];
       const int row = RowOf(line.goodCd);

@@ -109,7 +109,8 @@ class OccupancyBoard : public Form {
   // The caption of PlMonth for a base date.
   virtual QString BaseCaption(const QDate& date) const;
   // Draws the orders onto the goods rows; the tenant connection is open.
-  void PlaceOrderBars();
+  // `paintNotice` false: the loading notice is on screen already.
+  void PlaceOrderBars(bool paintNotice = true);
 
   // Where the boards' goods columns differ: column 3's title and width
   // (serial and bar code or the bar code alone), the default column width,
