@@ -83,10 +83,10 @@ constexpr int kBoardFirstCategory = 4;
 
 // The item's categories by name, large to small, "/" between them; empty
 // when a category it names has no name.
-QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QString>& names) {
+QString BoardCategoryPath(const adodb::Cursor& rs, const QHash<QString, QString>& names) {
   QString path;
   for (int level = 0; level < 3; ++level) {
-    if (rs.Value(kBoardFirstCategory + level).isNull()) continue;
+    if (rs.IsNull(kBoardFirstCategory + level)) continue;
     const auto found = names.constFind(rs.Text(kBoardFirstCategory + level));
     if (found == names.cend()) return QString();
     if (level > 0) path += u'/';
@@ -100,15 +100,16 @@ QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QStri
 class BoardCategoryPaths {
  public:
   explicit BoardCategoryPaths(const QHash<QString, QString>& names) : names_(names) {}
-  const QString& Of(const adodb::Recordset& rs) {
+  const QString& Of(const adodb::Cursor& rs) {
     bool same = known_;
     for (int level = 0; level < 3 && same; ++level) {
-      const QVariant v = rs.Value(kBoardFirstCategory + level);
-      same = v.isNull() == codes_[level].isNull() && (v.isNull() || v.toString() == codes_[level]);
+      const bool null = rs.IsNull(kBoardFirstCategory + level);
+      same = null == codes_[level].isNull() &&
+             (null || rs.TextView(kBoardFirstCategory + level, scratch_) == codes_[level]);
     }
     if (same) return path_;
     for (int level = 0; level < 3; ++level)
-      codes_[level] = rs.Value(kBoardFirstCategory + level).isNull() ? QString() : rs.Text(kBoardFirstCategory + level);
+      codes_[level] = rs.IsNull(kBoardFirstCategory + level) ? QString() : rs.Text(kBoardFirstCategory + level);
     path_ = BoardCategoryPath(rs, names_);
     known_ = true;
     return path_;
@@ -119,6 +120,7 @@ class BoardCategoryPaths {
   bool known_ = false;
   QString codes_[3];  // null for a missing code
   QString path_;
+  QString scratch_;
 };
 
 }  // namespace
@@ -407,16 +409,21 @@ void OccupancyBoard::SetGoodRows() {
     QHash<QString, QString> categoryNames;
     if (DBOpenRecordset(QStringLiteral("SELECT MstCd, MstNm FROM Good_Mst WHERE MstNm IS NOT NULL")))
       for (adodb::Recordset& m = *gAdoRs; !m.Eof(); m.MoveNext()) categoryNames.insert(m.Text(0), m.Text(1));
-    if (DBOpenRecordset(sql, args)) {
-      // Read field by field: the whole result as values would cost more
-      // than filling the rows.
-      adodb::Recordset& rs = *gAdoRs;
-      const qint32 n = rs.RecordCount();
-      s->SetMaxRows(n);
-      rowOf_.reserve(n);
-      goodsTexts_.reserve(n);
+    // Read as the engine steps to each row, field by field, with no copy of
+    // the result: the grid grows by halves and takes its final size at the
+    // end. A failure is reported as a read's is, and the layout goes on.
+    Trap([&] {
+      adodb::Cursor rs(*gAdoConn, sql, args);
+      int rows = 0;
       BoardCategoryPaths paths(categoryNames);
-      for (qint32 j = 1; !rs.Eof(); rs.MoveNext(), ++j) {
+      QString scratch;
+      for (qint32 j = 1; rs.Next(); ++j) {
+        if (j > rows) {
+          rows = std::max(1024, rows + rows / 2);
+          s->SetMaxRows(rows);
+          rowOf_.reserve(rows);
+          goodsTexts_.reserve(size_t(rows));
+        }
         const QString key = rs.Text(0);
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
@@ -424,7 +431,7 @@ void OccupancyBoard::SetGoodRows() {
         const QString code = rs.Text(3);
         s->SetText(3, j, code);
         QString name = rs.Text(2);
-        if (rs.Text(1) == QLatin1String("1")) {
+        if (rs.TextView(1, scratch) == QLatin1String("1")) {
           name += QStringLiteral("(수)");
           s->SetText(4, j, name);
           SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
@@ -433,7 +440,8 @@ void OccupancyBoard::SetGoodRows() {
         }
         goodsTexts_.push_back({BoardTrimmed(code), BoardTrimmed(name)});
       }
-    }
+      s->SetMaxRows(int(goodsTexts_.size()));
+    });
     HideCol(s, 1);
     DBCloseAll();
   });
