@@ -370,7 +370,6 @@ void OccupancyBoard::SetGoodRows() {
   rowOf_.clear();
   bars_.clear();
   lines_.clear();
-  goodsTexts_.clear();
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
@@ -414,7 +413,7 @@ void OccupancyBoard::SetGoodRows() {
     // end. A failure is reported as a read's is, and the layout goes on.
     Trap([&] {
       adodb::Cursor rs(*gAdoConn, sql, args);
-      int rows = 0;
+      int rows = 0, filled = 0;
       BoardCategoryPaths paths(categoryNames);
       QString scratch;
       for (qint32 j = 1; rs.Next(); ++j) {
@@ -422,7 +421,6 @@ void OccupancyBoard::SetGoodRows() {
           rows = std::max(1024, rows + rows / 2);
           s->SetMaxRows(rows);
           rowOf_.reserve(rows);
-          goodsTexts_.reserve(size_t(rows));
         }
         const QString key = rs.Text(0);
         rowOf_.insert(key.toLongLong(), j);
@@ -438,9 +436,9 @@ void OccupancyBoard::SetGoodRows() {
         } else {
           s->SetText(4, j, name);
         }
-        goodsTexts_.push_back({BoardTrimmed(code), BoardTrimmed(name)});
+        filled = j;
       }
-      s->SetMaxRows(int(goodsTexts_.size()));
+      s->SetMaxRows(filled);
     });
     HideCol(s, 1);
     DBCloseAll();
@@ -559,12 +557,13 @@ QString OccupancyBoard::NoteOf(int col, int row) const {
   if (!bar) return QString();
   const availability::BoardLine& line = lines_[bar->line];
   const QString crlf = QStringLiteral("\r\n");
-  const GoodsTexts& goods = goodsTexts_[size_t(row - 1)];
+  // The goods code and name as the row shows them, blanks around them dropped.
+  const QString code = BoardTrimmed(fpSpread->CellValue(3, row)), name = BoardTrimmed(fpSpread->CellValue(4, row));
   return goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
                        crlf % QStringLiteral("고객성명 : ") % line.customer % crlf % QStringLiteral("연락처 : ") %
                        line.telNo % u',' % line.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % line.plannedStart %
                        crlf % QStringLiteral("반납예정일 : ") % line.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
-                       goods.code % crlf % QStringLiteral("상품명칭 : ") % goods.name %
+                       code % crlf % QStringLiteral("상품명칭 : ") % name %
                        QStringLiteral(" (") % line.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
                        BoardAmountText(line.amount);
 }
@@ -675,5 +674,4 @@ void OccupancyBoard::Form_Unload(bool&) {
   rowOf_.clear();
   bars_.clear();
   lines_.clear();
-  goodsTexts_.clear();
 }

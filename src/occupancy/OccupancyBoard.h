@@ -164,12 +164,6 @@ class OccupancyBoard : public Form {
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
   QList<availability::BoardLine> lines_;  // of the last placement
-  // The goods code and name of each row (from row 1) as its bars' notes
-  // show them, blanks around them dropped.
-  struct GoodsTexts {
-    QString code, name;
-  };
-  std::vector<GoodsTexts> goodsTexts_;
   QString helpLine_;
   QDate base_;  // as the Tag of PlMonth holds it; read for every bar
   bool mayRead_ = false;  // the read right at the load
