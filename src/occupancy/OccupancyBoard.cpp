@@ -77,13 +77,17 @@ QString BoardTrimmed(const QString& s) {
   return s.mid(b, e - b);
 }
 
+// The goods query's columns: key, status, name, code, then the three
+// category codes.
+constexpr int kBoardFirstCategory = 4;
+
 // The item's categories by name, large to small, "/" between them; empty
 // when a category it names has no name.
-QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QString>& names) {
+QString BoardCategoryPath(const adodb::Cursor& rs, const QHash<QString, QString>& names) {
   QString path;
   for (int level = 0; level < 3; ++level) {
-    if (rs.Value(6 + level).isNull()) continue;
-    const auto found = names.constFind(rs.Text(6 + level));
+    if (rs.IsNull(kBoardFirstCategory + level)) continue;
+    const auto found = names.constFind(rs.Text(kBoardFirstCategory + level));
     if (found == names.cend()) return QString();
     if (level > 0) path += u'/';
     path += *found;
@@ -96,15 +100,16 @@ QString BoardCategoryPath(const adodb::Recordset& rs, const QHash<QString, QStri
 class BoardCategoryPaths {
  public:
   explicit BoardCategoryPaths(const QHash<QString, QString>& names) : names_(names) {}
-  const QString& Of(const adodb::Recordset& rs) {
+  const QString& Of(const adodb::Cursor& rs) {
     bool same = known_;
     for (int level = 0; level < 3 && same; ++level) {
-      const QVariant v = rs.Value(6 + level);
-      same = v.isNull() == codes_[level].isNull() && (v.isNull() || rs.Text(6 + level) == codes_[level]);
+      const bool null = rs.IsNull(kBoardFirstCategory + level);
+      same = null == codes_[level].isNull() &&
+             (null || rs.TextView(kBoardFirstCategory + level, scratch_) == codes_[level]);
     }
     if (same) return path_;
     for (int level = 0; level < 3; ++level)
-      codes_[level] = rs.Value(6 + level).isNull() ? QString() : rs.Text(6 + level);
+      codes_[level] = rs.IsNull(kBoardFirstCategory + level) ? QString() : rs.Text(kBoardFirstCategory + level);
     path_ = BoardCategoryPath(rs, names_);
     known_ = true;
     return path_;
@@ -115,6 +120,7 @@ class BoardCategoryPaths {
   bool known_ = false;
   QString codes_[3];  // null for a missing code
   QString path_;
+  QString scratch_;
 };
 
 }  // namespace
@@ -314,7 +320,7 @@ void OccupancyBoard::FillBranchTabs() {
 
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
   QString sql = QStringLiteral(
-      "SELECT G.GoodCd, G.GoodMNo, G.GoodStatus, G.GoodNm, G.SerialNo, "
+      "SELECT G.GoodCd, G.GoodStatus, G.GoodNm, "
       "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE COALESCE(G.GoodStatus, '') IN ('0', '1')")
                     .arg(goodsLook_.serialCode
                              ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
@@ -363,7 +369,7 @@ void OccupancyBoard::SetGoodRows() {
   s->SetReDraw(false);
   rowOf_.clear();
   bars_.clear();
-  goodsTexts_.clear();
+  lines_.clear();
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
@@ -402,33 +408,38 @@ void OccupancyBoard::SetGoodRows() {
     QHash<QString, QString> categoryNames;
     if (DBOpenRecordset(QStringLiteral("SELECT MstCd, MstNm FROM Good_Mst WHERE MstNm IS NOT NULL")))
       for (adodb::Recordset& m = *gAdoRs; !m.Eof(); m.MoveNext()) categoryNames.insert(m.Text(0), m.Text(1));
-    if (DBOpenRecordset(sql, args)) {
-      // Read field by field: the whole result as values would cost more
-      // than filling the rows.
-      adodb::Recordset& rs = *gAdoRs;
-      const qint32 n = rs.RecordCount();
-      s->SetMaxRows(n);
-      rowOf_.reserve(n);
-      goodsTexts_.reserve(n);
+    // Read as the engine steps to each row, field by field, with no copy of
+    // the result: the grid grows by halves and takes its final size at the
+    // end. A failure is reported as a read's is, and the layout goes on.
+    Trap([&] {
+      adodb::Cursor rs(*gAdoConn, sql, args);
+      int rows = 0, filled = 0;
       BoardCategoryPaths paths(categoryNames);
-      for (qint32 j = 1; !rs.Eof(); rs.MoveNext(), ++j) {
+      QString scratch;
+      for (qint32 j = 1; rs.Next(); ++j) {
+        if (j > rows) {
+          rows = std::max(1024, rows + rows / 2);
+          s->SetMaxRows(rows);
+          rowOf_.reserve(rows);
+        }
         const QString key = rs.Text(0);
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
         s->SetText(2, j, paths.Of(rs));
-        const QString code = rs.Text(5);
+        const QString code = rs.Text(3);
         s->SetText(3, j, code);
-        QString name = rs.Text(3);
-        if (rs.Text(2) == QLatin1String("1")) {
+        QString name = rs.Text(2);
+        if (rs.TextView(1, scratch) == QLatin1String("1")) {
           name += QStringLiteral("(수)");
           s->SetText(4, j, name);
           SetCellColor(s, 4, j, 0, Spread::Rgb(255, 0, 0));
         } else {
           s->SetText(4, j, name);
         }
-        goodsTexts_.push_back({BoardTrimmed(code), BoardTrimmed(name)});
+        filled = j;
       }
-    }
+      s->SetMaxRows(filled);
+    });
     HideCol(s, 1);
     DBCloseAll();
   });
@@ -452,7 +463,9 @@ void OccupancyBoard::BtnSerch_Click() {
   fpSpread->SetReDraw(false);
   Trap([this] {
     SetGoodRows();
-    if (DBOpenConnectionWithRetry()) PlaceOrderBars();
+    // Nothing has run the event loop since the goods rows painted the
+    // loading notice, so it still shows.
+    if (DBOpenConnectionWithRetry()) PlaceOrderBars(false);
     DBCloseAll();
   });
   fpSpread->SetReDraw(true);
@@ -465,13 +478,13 @@ void OccupancyBoard::ShownPeriod(QString* from, QString* until) const {
   *until = base.addDays(Units()).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00");
 }
 
-void OccupancyBoard::PlaceOrderBars() {
+void OccupancyBoard::PlaceOrderBars(bool paintNotice) {
   if (!CheckRightRead(kBoardModule)) {
     DataLoading->hide();
     return;
   }
   DataLoading->show();
-  DataLoading->repaint();
+  if (paintNotice) DataLoading->repaint();
   BusyGuard busy(this);
   Spread* s = fpSpread;
   const bool redraw = s->ReDraw();
@@ -481,22 +494,26 @@ void OccupancyBoard::PlaceOrderBars() {
     ShownPeriod(&period.from, &period.until);
     period.longTermOnly = LongTermOnly();
     period.dateForm = GetStpType3();
-    const QList<availability::BoardLine> lines = availability::BoardLines(*gAdoConn, period);
-    for (const availability::BoardLine& line : lines) {
+    lines_ = availability::BoardLines(*gAdoConn, period);
+    bars_.reserve(lines_.size());
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+      const availability::BoardLine& line = lines_[i];
       const int row = RowOf(line.goodCd);
       if (row == 0) continue;
       const auto [first, last] = BarColumnsOf(line.start, line.end);
       if (first == 0) continue;
-      DrawBar(line, row, first, last);
+      DrawBar(i, row, first, last);
     }
-    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines.size())), 0);
+    s->SetNoteSource([this](int col, int row) { return NoteOf(col, row); });
+    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines_.size())), 0);
   });
   s->SetReDraw(redraw);
   DataLoading->hide();
 }
 
-void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int first, int last) {
+void OccupancyBoard::DrawBar(qsizetype index, int row, int first, int last) {
   Spread* s = fpSpread;
+  const availability::BoardLine& line = lines_[index];
   // A span shows the colour of its first cell and takes each side of its
   // frame from the cell on that side, so a bar of 720 hours costs two cells.
   // A bar drawn over an earlier one keeps what shows of the earlier one as
@@ -525,21 +542,30 @@ void OccupancyBoard::DrawBar(const availability::BoardLine& line, int row, int f
                    Spread::BorderTypeLeft | Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
+  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
+  drawn.append({first, last, line.rentKey, index});
+}
+
+QString OccupancyBoard::NoteOf(int col, int row) const {
+  // The last bar drawn from the cell: its note stays where a later bar
+  // covers the cell.
+  const auto it = bars_.constFind(row);
+  if (it == bars_.constEnd()) return QString();
+  const Bar* bar = nullptr;
+  for (qsizetype i = it->size() - 1; i >= 0 && !bar; --i)
+    if ((*it)[i].first == col) bar = &(*it)[i];
+  if (!bar) return QString();
+  const availability::BoardLine& line = lines_[bar->line];
   const QString crlf = QStringLiteral("\r\n");
-  const GoodsTexts& goods = goodsTexts_[size_t(row - 1)];
-  // Built in one allocation: a board draws thousands of notes.
-  const QString note = goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
+  // The goods code and name as the row shows them, blanks around them dropped.
+  const QString code = BoardTrimmed(fpSpread->CellValue(3, row)), name = BoardTrimmed(fpSpread->CellValue(4, row));
+  return goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
                        crlf % QStringLiteral("고객성명 : ") % line.customer % crlf % QStringLiteral("연락처 : ") %
                        line.telNo % u',' % line.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % line.plannedStart %
                        crlf % QStringLiteral("반납예정일 : ") % line.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
-                       goods.code % crlf % QStringLiteral("상품명칭 : ") % goods.name %
+                       code % crlf % QStringLiteral("상품명칭 : ") % name %
                        QStringLiteral(" (") % line.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
                        BoardAmountText(line.amount);
-  s->SetCol(first);
-  s->SetRow(row);
-  s->SetCellNote(note);
-  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
-  drawn.append({first, last, line.rentKey});
 }
 
 qint64 OccupancyBoard::OrderAt(int col, int row) const {
@@ -647,5 +673,5 @@ void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
   rowOf_.clear();
   bars_.clear();
-  goodsTexts_.clear();
+  lines_.clear();
 }

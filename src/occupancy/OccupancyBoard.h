@@ -109,7 +109,8 @@ class OccupancyBoard : public Form {
   // The caption of PlMonth for a base date.
   virtual QString BaseCaption(const QDate& date) const;
   // Draws the orders onto the goods rows; the tenant connection is open.
-  void PlaceOrderBars();
+  // `paintNotice` false: the loading notice is on screen already.
+  void PlaceOrderBars(bool paintNotice = true);
 
   // Where the boards' goods columns differ: column 3's title and width
   // (serial and bar code or the bar code alone), the default column width,
@@ -133,10 +134,10 @@ class OccupancyBoard : public Form {
 
   // The goods row of an item; 0 when it is not shown.
   int RowOf(qint64 goodCd) const { return rowOf_.value(goodCd, 0); }
-  // A bar of `line` in `row` over the columns first to last (both within
-  // the time columns): the customer's name, one span, a black outline, the
-  // note, the status colour; the cells remember the order.
-  void DrawBar(const availability::BoardLine& line, int row, int first, int last);
+  // A bar of lines_[index] in `row` over the columns first to last (both
+  // within the time columns): the customer's name, one span, a black
+  // outline, the note, the status colour; the cells remember the order.
+  void DrawBar(qsizetype index, int row, int first, int last);
   // The date as PlMonth's caption and Tag.
   void SetBase(const QDate& date);
   // The day separator (light grey) or, for today, the blue frame, on the
@@ -152,18 +153,17 @@ class OccupancyBoard : public Form {
   void EditCommand();
   void PlaceLegend();
 
+  // The note of a bar's first cell, made when the grid asks for it.
+  QString NoteOf(int col, int row) const;
+
   struct Bar {
     int first, last;
     qint64 rentKey;
+    qsizetype line;  // in lines_
   };
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
-  // The goods code and name of each row (from row 1) as its bars' notes
-  // show them, blanks around them dropped.
-  struct GoodsTexts {
-    QString code, name;
-  };
-  std::vector<GoodsTexts> goodsTexts_;
+  QList<availability::BoardLine> lines_;  // of the last placement
   QString helpLine_;
   QDate base_;  // as the Tag of PlMonth holds it; read for every bar
   bool mayRead_ = false;  // the read right at the load

@@ -34,11 +34,14 @@ QString NowOf(adodb::Connection& conn, const Period& p) {
 // Both bookings occupy [start, return + turnaround), so they clash when
 // each starts before the other's end: S < end + T and E + T > start, that is
 // E > start - T. OpenRentLine holds the lines of the open orders only, with
-// their periods as texts, so its indexes carry the search.
-QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList& args) {
+// their periods as texts, so its indexes carry the search; `wholeTable`
+// reads the moments through an expression, so that no engine takes those
+// indexes, for a caller that reads most of the open lines anyway.
+QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList& args, bool wholeTable = false) {
   const QString upper = rentperiod::AddMinutes(p.end, p.turnaround);     // S must come before it
   const QString lower = rentperiod::AddMinutes(p.start, -p.turnaround);  // E must come after it
-  QString sql = QStringLiteral("L.S_Key < ? AND L.GoodCd IS NOT NULL AND (L.E_Key > ?");
+  QString sql = wholeTable ? QStringLiteral("L.S_Key || '' < ? AND L.GoodCd IS NOT NULL AND (L.E_Key || '' > ?")
+                           : QStringLiteral("L.S_Key < ? AND L.GoodCd IS NOT NULL AND (L.E_Key > ?");
   args << upper << lower;
   // A dispatched order past its return runs until now: it blocks when now
   // lies after start - T, whatever its return date says.
@@ -129,13 +132,27 @@ qint64 OccupancyMinute(const QString& t) {
   return m >= 0 || t.isEmpty() ? m : rentperiod::MinuteOf(rentperiod::FromStamp(t));
 }
 
-// A row of either engine, read by column.
+// A row of either engine, read by column; Minute as OccupancyMinute reads
+// the column's text.
 struct OccupancyRowOfSqlite {
   const adodb::SqliteRow& r;
   bool IsNull(int c) const { return r.IsNull(c); }
   qint64 Int(int c) const { return r.Int(c); }
   QString Text(int c) const { return QString::fromUtf8(r.Utf8(c)); }
   QVariant Value(int c) const { return r.Value(c); }
+  qint64 Minute(int c) const {
+    // The common shape read from the bytes in place: a line reads one or
+    // two moments of its own.
+    const QByteArrayView bytes = r.Utf8(c);
+    char16_t buf[16];
+    if (bytes.size() < 16) return OccupancyMinute(Text(c));
+    for (int i = 0; i < 16; ++i) {
+      if (quint8(bytes[i]) > 0x7F) return OccupancyMinute(Text(c));
+      buf[i] = char16_t(bytes[i]);
+    }
+    const qint64 m = rentperiod::MinuteOf(QStringView(buf, 16));
+    return m >= 0 ? m : OccupancyMinute(Text(c));
+  }
 };
 struct OccupancyRowOfResult {
   const QVariantList& r;
@@ -143,6 +160,7 @@ struct OccupancyRowOfResult {
   qint64 Int(int c) const { return r.value(c).toLongLong(); }
   QString Text(int c) const { return r.value(c).toString(); }
   QVariant Value(int c) const { return r.value(c); }
+  qint64 Minute(int c) const { return OccupancyMinute(Text(c)); }
 };
 
 }  // namespace
@@ -156,11 +174,13 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   period.now = NowOf(conn, period);
   QVariantList args{period.now, period.now};
   // The open orders' lines where they block the period, each to the end
-  // the rule counts (now for a dispatched order past its return).
+  // the rule counts (now for a dispatched order past its return). A board
+  // of days around today shows most open lines: reading their table through
+  // costs less than the union of two of its indexes and a look-up per row.
   const QString open =
       OccupancySelect(u'L', QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END")) +
       QString::fromLatin1(kOccupancyJoins).arg(QChar(u'L')) + QStringLiteral(" AND ") +
-      BlockingCondition(conn, period, args);
+      BlockingCondition(conn, period, args, true);
   const QString closed = OccupancySelect(u'S', QStringLiteral("O.OutDt")) +
                          QString::fromLatin1(kOccupancyJoins).arg(QChar(u'S')) +
                          QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
@@ -193,33 +213,46 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   const auto moment = [](const auto& r, int day, int hour, int minute) -> QString {
     return r.Text(day) % u' ' % r.Text(hour) % u':' % (r.IsNull(minute) ? QStringLiteral("00") : r.Text(minute));
   };
+  // What a line takes from its order, kept while the rows stay on that
+  // order: an order's lines come one after another, and its texts are then
+  // shared rather than read again.
+  BoardLine ofOrder;
+  bool orderRead = false;
+  qint64 plannedEndMinute = -1;
   const auto add = [&](const auto& r) {
-    BoardLine line;
-    const QString plannedStart = moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin);
-    const QString plannedEnd = moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin);
-    line.start = OccupancyMinute(plannedStart);
-    line.end = OccupancyMinute(r.Text(kOccupancyEnd));
-    if (line.end < 0) line.end = OccupancyMinute(plannedEnd);
-    if (!r.IsNull(kOccupancyCarriedOn)) {
-      const qint64 next = OccupancyMinute(r.Text(kOccupancyCarriedOn));
-      if (next >= 0 && next < line.end) line.end = next;
+    const qint64 rentKey = r.Int(kOccupancyRentKey);
+    if (!orderRead || ofOrder.rentKey != rentKey) {
+      const QString plannedStart = moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin);
+      const QString plannedEnd = moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin);
+      ofOrder = BoardLine();
+      ofOrder.rentKey = rentKey;
+      ofOrder.start = OccupancyMinute(plannedStart);
+      plannedEndMinute = OccupancyMinute(plannedEnd);
+      ofOrder.status = r.Text(kOccupancyStatus);
+      ofOrder.statusName = statusNames.value(ofOrder.status);
+      ofOrder.rentCd = r.Text(kOccupancyRentCd);
+      ofOrder.customer = r.Text(kOccupancyCustomer);
+      ofOrder.telNo = r.Text(kOccupancyTel);
+      ofOrder.hPhoneNo = r.Text(kOccupancyMobile);
+      ofOrder.count = !r.IsNull(kOccupancyCount) && r.Int(kOccupancyCount) > 1
+                        ? QString::number(r.Int(kOccupancyCount)) + QStringLiteral("개")
+                        : QStringLiteral("단품");
+      // A planned moment without its minute shows nothing.
+      if (!r.IsNull(kOccupancyStartMin)) ofOrder.plannedStart = rentperiod::Shown(plannedStart, board.dateForm);
+      if (!r.IsNull(kOccupancyEndMin)) ofOrder.plannedEnd = rentperiod::Shown(plannedEnd, board.dateForm);
+      ofOrder.amount = r.Value(kOccupancyAmount);
+      orderRead = true;
     }
-    if (line.start < 0 || line.end < 0 || line.end < from || line.start >= until) return;
-    line.rentKey = r.Int(kOccupancyRentKey);
+    qint64 end = r.IsNull(kOccupancyEnd) ? -1 : r.Minute(kOccupancyEnd);
+    if (end < 0) end = plannedEndMinute;
+    if (!r.IsNull(kOccupancyCarriedOn)) {
+      const qint64 next = r.Minute(kOccupancyCarriedOn);
+      if (next >= 0 && next < end) end = next;
+    }
+    if (ofOrder.start < 0 || end < 0 || end < from || ofOrder.start >= until) return;
+    BoardLine line = ofOrder;
+    line.end = end;
     line.goodCd = r.Int(kOccupancyGood);
-    line.status = r.Text(kOccupancyStatus);
-    line.statusName = statusNames.value(line.status);
-    line.rentCd = r.Text(kOccupancyRentCd);
-    line.customer = r.Text(kOccupancyCustomer);
-    line.telNo = r.Text(kOccupancyTel);
-    line.hPhoneNo = r.Text(kOccupancyMobile);
-    line.count = !r.IsNull(kOccupancyCount) && r.Int(kOccupancyCount) > 1
-                     ? QString::number(r.Int(kOccupancyCount)) + QStringLiteral("개")
-                     : QStringLiteral("단품");
-    // A planned moment without its minute shows nothing.
-    if (!r.IsNull(kOccupancyStartMin)) line.plannedStart = rentperiod::Shown(plannedStart, board.dateForm);
-    if (!r.IsNull(kOccupancyEndMin)) line.plannedEnd = rentperiod::Shown(plannedEnd, board.dateForm);
-    line.amount = r.Value(kOccupancyAmount);
     read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), std::move(line)});
   };
   // The embedded engine's rows are read in place.

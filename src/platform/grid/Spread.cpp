@@ -310,6 +310,7 @@ void Spread::SetAction(int action) {
       d.look = SpreadLook();
       d.look.fontName = HouseFontName();
       d.cells.Clear();
+      d.noteSource = nullptr;
       d.formulas.clear();
       d.formulaCache.clear();
       d.text.clear();
@@ -425,7 +426,8 @@ QString Spread::Formula() const {
 }
 
 void Spread::SetCellNote(const QString& note) { Write(*d_, d_->cells.note, note); }
-QString Spread::CellNote() const { return Read(*d_, d_->cells.note, QString()); }
+QString Spread::CellNote() const { return d_->NoteOf(ReadCol(d_->col), ReadRow(d_->row)); }
+void Spread::SetNoteSource(std::function<QString(int col, int row)> source) { d_->noteSource = std::move(source); }
 
 void Spread::SetText(int col, int row, const QString& text) {
   if (col < -1 || (row < -1 && row != SpreadHeader && row != SpreadHeader2)) Refuse("SetText");
@@ -958,7 +960,7 @@ QPixmap Spread::PictureAt(int col, int row) const {
   if (!p || p->frames.isEmpty()) return {};
   return p->frames[d_->blinkPhase % p->frames.size()];
 }
-QString Spread::NoteAt(int col, int row) const { return d_->cells.note.Value(col, NormRow(row), QString()); }
+QString Spread::NoteAt(int col, int row) const { return d_->NoteOf(col, NormRow(row)); }
 SpreadSpan Spread::SpanAt(int col, int row) const { return d_->SpanAt(col, NormRow(row)); }
 SpreadBorder Spread::BorderAt(int col, int row) const {
   row = NormRow(row);

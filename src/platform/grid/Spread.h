@@ -160,6 +160,11 @@ class Spread : public QWidget {
   // The cell's note, shown as its tip.
   void SetCellNote(const QString& note);
   QString CellNote() const;
+  // Notes that the grid asks for when a cell has none of its own (its tip,
+  // CellNote, NoteAt) in place of storing them: a board's thousands of notes
+  // are then made only for the few cells that show one. Null for none; the
+  // reset (Action 28) drops it.
+  void SetNoteSource(std::function<QString(int col, int row)> source);
 
   // Methods that take the cell explicitly (they do not move Col/Row).
   void SetText(int col, int row, const QString& text);

@@ -216,6 +216,12 @@ QString SpreadData::ValueText(int col, int row) const {
 
 // --- settings with defaults ---------------------------------------------------
 
+QString SpreadData::NoteOf(int col, int row) const {
+  const QString* own = cells.note.Get(col, row);
+  if (own) return *own;
+  return noteSource ? noteSource(col, row) : QString();
+}
+
 int SpreadData::CellTypeAt(int col, int row) const {
   if (col == 0 || row < 0) return Spread::CellTypeStaticText;
   return cells.cellType.Value(col, row, Spread::CellTypeEdit);

@@ -119,6 +119,7 @@ struct SpreadData {
   mutable int evalDepth = 0;
 
   SpreadCellSettings cells;
+  std::function<QString(int col, int row)> noteSource;
   quint64 stamp = 0;
 
   std::unordered_map<int, double> colWidth;  // columns with a width of their own
@@ -162,6 +163,8 @@ struct SpreadData {
   void ResizeStore();
   void ClearContents();
 
+  // The cell's note: its own, else what the note source gives.
+  QString NoteOf(int col, int row) const;
   // Settings with their defaults.
   int CellTypeAt(int col, int row) const;
   int HAlignAt(int col, int row) const;

@@ -84,7 +84,7 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole:
       return d_->ValueText(col, row);
     case Qt::ToolTipRole: {
-      const QString note = d_->cells.note.Value(col, row, QString());
+      const QString note = d_->NoteOf(col, row);
       return note.isEmpty() ? QVariant() : QVariant(note);
     }
     default:
@@ -1074,7 +1074,7 @@ void SpreadData::UserEdited(int col, int row, const QString& input) {
 
 void SpreadData::ShowTip(const QPoint& globalPos, int col, int row) {
   if (look.textTip == Spread::TextTipOff) return;
-  const QString note = cells.note.Value(col, row, QString());
+  const QString note = NoteOf(col, row);
   int multiLine = 0, tipWidth = 0;
   QString tipText = note;
   bool showTip = !note.isEmpty();

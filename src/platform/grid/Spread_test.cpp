@@ -840,6 +840,32 @@ TEST(SpreadEvents, TipShowsTheCellNoteOrWhatTheHandlerFetches) {
   EXPECT_EQ(tipAt(3, 3), "");
 }
 
+TEST(SpreadEvents, NoteSourceAnswersForCellsWithoutANoteOfTheirOwn) {
+  ShownGrid s(3, 3);
+  Spread& g = s.grid;
+  g.SetCol(2);
+  g.SetRow(2);
+  g.SetCellNote("stored");
+  std::vector<std::pair<int, int>> asked;
+  g.SetNoteSource([&](int col, int row) {
+    asked.emplace_back(col, row);
+    return col == 3 ? QStringLiteral("made %1").arg(row) : QString();
+  });
+  EXPECT_EQ(g.NoteAt(2, 2), "stored");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(g.NoteAt(3, 1), "made 1");
+  EXPECT_EQ(g.NoteAt(1, 1), "");
+  g.SetCol(3);
+  g.SetRow(2);
+  EXPECT_EQ(g.CellNote(), "made 2");
+  const QModelIndex cell = g.View()->model()->index(2, 3);  // model rows from 0
+  EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), "made 3");
+  g.SetAction(Spread::ActionReset);
+  asked.clear();
+  EXPECT_EQ(g.NoteAt(3, 1), "");
+  EXPECT_TRUE(asked.empty());
+}
+
 TEST(SpreadEvents, BlinkingPictureAlternatesItsFrames) {
   Spread g;
   g.SetMaxCols(1);
