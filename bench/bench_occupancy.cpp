@@ -63,8 +63,12 @@ void BM_DailyBoard(benchmark::State& state) {
 struct RefBar {
   int first, last;
   bool reserve;
-  QString text, note;
+  QString text, phone, mobile, contract, amount;  // the note is made when asked for
   qint64 goods, rentKey;  // the order's goods code and key: the drawing order
+  QString Note() const {
+    return QStringLiteral("고객성명 : ") + text + QStringLiteral("\r\n연락처 : ") + phone + u',' + mobile +
+           QStringLiteral("\r\n계약번호 : ") + contract + QStringLiteral("\r\n총대여요금 : ") + amount;
+  }
 };
 class RefModel : public QAbstractTableModel {
  public:
@@ -78,7 +82,7 @@ class RefModel : public QAbstractTableModel {
       if (c < b.first || c > b.last) continue;
       if (role == Qt::BackgroundRole) return b.reserve ? QColor(255, 255, 214) : QColor(193, 217, 240);
       if (role == Qt::DisplayRole && c == b.first) return b.text;
-      if (role == Qt::ToolTipRole && c == b.first) return b.note;
+      if (role == Qt::ToolTipRole && c == b.first) return b.Note();
       return QVariant();
     }
     return QVariant();
@@ -98,6 +102,17 @@ class RefModel : public QAbstractTableModel {
 };
 
 QString Col(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
+
+// Minutes since the calendar's start of a "yyyy-MM-dd HH:mm" text, read digit
+// by digit: the zone's rules play no part in a board of whole days.
+qint64 Minutes(const unsigned char* t) {
+  const auto n = [t](int at, int len) {
+    int v = 0;
+    for (int i = 0; i < len; ++i) v = v * 10 + (t[at + i] - '0');
+    return v;
+  };
+  return QDate(n(0, 4), n(5, 2), n(8, 2)).toJulianDay() * 1440 + n(11, 2) * 60 + n(14, 2);
+}
 
 const char* const kRefGoods =
     "SELECT G.GoodCd, COALESCE((SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1), ''), "
@@ -129,7 +144,7 @@ void BM_PlainTableView(benchmark::State& state) {
   const QDate base = QDate::currentDate().addDays(-5);
   const QByteArray from = base.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray until = base.addDays(30).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-  const QString origin = QString::fromUtf8(from) + QStringLiteral(" 00:00");
+  const qint64 origin = QDate::fromString(QString::fromUtf8(from), QStringLiteral("yyyy-MM-dd")).toJulianDay() * 1440;
   for (auto _ : state) {
     view.setUpdatesEnabled(false);
     view.clearSpans();
@@ -146,13 +161,11 @@ void BM_PlainTableView(benchmark::State& state) {
     sqlite3_prepare_v2(db, kRefOrders, -1, &st, nullptr);
     sqlite3_bind_text(st, 1, until.constData(), -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 2, from.constData(), -1, SQLITE_STATIC);
-    const QDateTime o = QDateTime::fromString(origin, QStringLiteral("yyyy-MM-dd HH:mm"));
     while (sqlite3_step(st) == SQLITE_ROW) {
       const int row = rowOf.value(sqlite3_column_int64(st, 0), -1);
       if (row < 0) continue;
-      const QDateTime s = QDateTime::fromString(Col(st, 2), QStringLiteral("yyyy-MM-dd HH:mm"));
-      const QDateTime e = QDateTime::fromString(Col(st, 3), QStringLiteral("yyyy-MM-dd HH:mm"));
-      const qint64 sm = o.secsTo(s) / 60, em = o.secsTo(e) / 60;
+      if (sqlite3_column_bytes(st, 2) < 16 || sqlite3_column_bytes(st, 3) < 16) continue;
+      const qint64 sm = Minutes(sqlite3_column_text(st, 2)) - origin, em = Minutes(sqlite3_column_text(st, 3)) - origin;
       // The board's placement: by the start day and the end day; an inner
       // bar stops before the hour of its end.
       const auto floorDiv = [](qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
@@ -161,10 +174,8 @@ void BM_PlainTableView(benchmark::State& state) {
       const qint64 fh = sd < 0 ? 0 : 24 * sd + sh;
       const qint64 lh = std::min<qint64>(719, sd < 0 ? (ed >= 30 ? 719 : 24 * ed + eh) : (ed > 30 ? 719 : 24 * ed + eh - 1));
       if (lh < fh || fh > 719) continue;
-      const QString note = QStringLiteral("고객성명 : ") + Col(st, 4) + QStringLiteral("\r\n연락처 : ") + Col(st, 5) + u',' +
-                           Col(st, 6) + QStringLiteral("\r\n계약번호 : ") + Col(st, 7) + QStringLiteral("\r\n총대여요금 : ") +
-                           Col(st, 8);
-      bars[row].append({int(fh) + 5, int(lh) + 5, Col(st, 1) == QLatin1String("0"), Col(st, 4), note,
+      bars[row].append({int(fh) + 5, int(lh) + 5, Col(st, 1) == QLatin1String("0"), Col(st, 4), Col(st, 5), Col(st, 6),
+                        Col(st, 7), Col(st, 8),
                         sqlite3_column_type(st, 9) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
                                                                   : sqlite3_column_int64(st, 9),
                         sqlite3_column_int64(st, 10)});
