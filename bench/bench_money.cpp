@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateEdit>
 #include <QDateTime>
 #include <QHash>
 #include <benchmark/benchmark.h>

@@ -33,6 +33,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QTabBar>
+#include <QComboBox>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

@@ -9,13 +9,15 @@ set(MARROWBY_PCH ${CMAKE_SOURCE_DIR}/src/pch.h)
 # costly to parse as Qt. Everything else shares the first.
 add_library(marrowby_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch.cpp)
 target_link_libraries(marrowby_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql)
-set_target_properties(marrowby_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
+# No moc: the targets hold no Q_OBJECT class, and an empty
+# mocs_compilation.cpp would load the header once more for nothing.
+set_target_properties(marrowby_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
 target_precompile_headers(marrowby_pch PRIVATE ${MARROWBY_PCH})
 
 add_library(marrowby_test_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch.cpp)
 target_link_libraries(marrowby_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql
                       GTest::gtest GTest::gmock)
-set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON)
+set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
 target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
 # The tests' own code is built at -O1: it spends its time in the libraries

@@ -23,6 +23,7 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -8,6 +8,7 @@
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

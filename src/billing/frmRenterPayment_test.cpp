@@ -10,6 +10,7 @@
 #include "rental_lists/RentalListTestFixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

@@ -10,6 +10,7 @@
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/TypeText.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>

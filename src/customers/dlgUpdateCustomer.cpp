@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <algorithm>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>

@@ -9,6 +9,7 @@
 #include "tests/support/TypeText.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>

@@ -6,6 +6,7 @@
 #include "demo/DemoFile.h"
 #include "platform/db/Ado.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>

@@ -10,6 +10,7 @@
 #include "tests/support/MarrowbyTest.h"
 #include "tests/support/TypeText.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 using namespace vb;
+using testsupport::TypeText;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {

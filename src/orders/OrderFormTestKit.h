@@ -10,6 +10,7 @@
 #include "settings/ModGetSetupData.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QLineEdit>
 #include <QList>
 #include <QString>
 #include <utility>

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QPushButton>
 #include <memory>
 #include <gtest/gtest.h>
 

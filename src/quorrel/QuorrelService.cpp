@@ -1,10 +1,12 @@
 #include "quorrel/QuorrelService.h"
 
 #include "core/DBConnect.h"
+#include "core/Globals.h"
 #include "core/InstallSettings.h"
 #include "core/SetupSecrets.h"
 #include "database/Migrations.h"
 #include "platform/clock/AppClock.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/soap/SoapClient.h"
 

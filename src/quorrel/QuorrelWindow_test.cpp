@@ -9,6 +9,7 @@
 #include "sms_sender/UserSMSFileRead.h"
 #include "tests/support/FakeForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>

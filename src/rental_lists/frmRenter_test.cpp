@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QMap>
 #include <QLabel>
+#include <QPushButton>
 
 using namespace vb;
 

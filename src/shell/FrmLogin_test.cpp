@@ -11,8 +11,10 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>

@@ -12,6 +12,8 @@
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFile>
 #include <QLabel>

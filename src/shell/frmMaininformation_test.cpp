@@ -7,7 +7,9 @@
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QCoreApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QMainWindow>
 #include <QSettings>
 

@@ -5,6 +5,7 @@
 #include "sms_sender/MakeSMSExcel.h"
 #include "sms_sender/SenderTestKit.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <gtest/gtest.h>

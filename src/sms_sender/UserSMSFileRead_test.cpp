@@ -6,7 +6,9 @@
 #include "platform/ini/Cp949.h"
 #include "sms_sender/SenderTestKit.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>

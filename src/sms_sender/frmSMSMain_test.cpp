@@ -7,9 +7,11 @@
 #include "tests/support/FakeForm.h"
 #include "tests/support/TypeText.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -89,6 +89,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSettings>
+#include <QCheckBox>
+#include <QMenu>
 
 using namespace vb;
 

@@ -6,6 +6,7 @@
 #include "update_wizard/UpdateWizard.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>

@@ -3,6 +3,8 @@
 #include "FormRegistry.h"
 #include "TestHooks.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <gtest/gtest.h>

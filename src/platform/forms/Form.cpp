@@ -4,6 +4,7 @@
 #include "TestHooks.h"
 #include "WindowDrag.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,6 +2,8 @@
 #include "FormRegistry.h"
 #include "HandBack.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
