@@ -17,17 +17,20 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The whole suite on SQLite files, then on a PostgreSQL server of its own.
+# Two cases a core: a third of a case's time goes in waiting (on a test
+# server, a child process, a dialog's pause), which the other case fills.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 test: build fuzz-build
-	@scripts/run-tests $(BUILD) $(JOBS); rc=$$?; scripts/run-fuzz-corpus $(FUZZ_BUILD) && exit $$rc
+	@scripts/run-tests $(BUILD) $(TEST_JOBS); rc=$$?; scripts/run-fuzz-corpus $(FUZZ_BUILD) && exit $$rc
 
 # One engine only: make test-sqlite, make test-postgres.
 test-sqlite: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 300
+		ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 
 test-postgres: build
 	@scripts/with-test-postgres bash -c 'cd $(BUILD) && QT_QPA_PLATFORM=offscreen \
-		QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(JOBS) --timeout 300'
+		QTWEBENGINE_DISABLE_SANDBOX=1 ctest --output-on-failure -j $(TEST_JOBS) --timeout 300'
 
 # The server killed twice during saves, on a durable server of its own (part
 # of make test; a hundred times in make reliability).

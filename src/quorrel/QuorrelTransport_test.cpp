@@ -169,7 +169,7 @@ TEST_F(QuorrelTransportTest, APartWayFailureNamesExactlyTheRowsThatDidNotGo) {
       {"the first refused", {Text::Text(SmsAnswer("True", "0", "E100", "잔액부족")), Text::Text(ok)}, 3, "2", "1",
        {"2|김", "1|이", "1|박"},
        "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 김 010-1111-2222"},
-      {"the service stalls at the second", {Text::Text(ok), Text::Text(ok, 6)}, 2, "1", "1", {"1|김"},
+      {"the service stalls at the second", {Text::Text(ok), Text::Text(ok, 4)}, 2, "1", "1", {"1|김"},
        "정상적으로 문자 메시지가 전송 되었습니다.\r\n\r\n※ 미발송 : 이 010-3333-4444 (응답없음)\r\n※ 미발송 : 박 "
        "011-555-6666", "실패사유 = 서비스의 응답 시간이 초과되었습니다."},
       // Garbage is no answer to log: that message counts as not sent, the run goes on.
@@ -212,7 +212,7 @@ TEST_F(QuorrelTransportTest, APartWayFailureNamesExactlyTheRowsThatDidNotGo) {
     EXPECT_EQ(Messages()[1].text, QString::fromUtf8(c.closing));
     EXPECT_EQ(Messages()[1].title, QStringLiteral("문자메세지 전송 완료!!!"));
     // The one-at-a-time service finishes a stalled call first.
-    if (c.answers.last().value(QStringLiteral("delay")).toDouble() > 0) QTest::qWait(3500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Service().Busy(); }, 10000));
   }
   soap::Client::DefaultLimits() = saved;
 }

@@ -1,6 +1,8 @@
 // The cross-check of the statistics against the books (bench/check_books)
 // on a small generated database: it agrees as generated, and names the month
 // and the figure of a row altered behind the books' back.
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #ifdef MARROWBY_CHECK_BOOKS
 
@@ -26,21 +29,50 @@ BooksRun RunCheckBooks(const QString& file) {
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
 
-// A small business over two years, made once for every case.
+// A small business over two years, made once for every case: CTest runs
+// each case in a process of its own, so the file is kept beside the test
+// program, named after the generator's build and its arguments, and made
+// again only when either changes.
 class CheckBooksTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    const QStringList args{
+        QStringLiteral("--goods"),   QStringLiteral("300"),  QStringLiteral("--customers"), QStringLiteral("400"),
+        QStringLiteral("--orders"),  QStringLiteral("3000"), QStringLiteral("--lines"),     QStringLiteral("6000"),
+        QStringLiteral("--payments"), QStringLiteral("4000"), QStringLiteral("--cash"),     QStringLiteral("300"),
+        QStringLiteral("--years"),   QStringLiteral("2"),    QStringLiteral("--branches"),  QStringLiteral("3"),
+        QStringLiteral("--monthly"), QStringLiteral("40"),   QStringLiteral("--trades"),    QStringLiteral("60"),
+        QStringLiteral("--taxes"),   QStringLiteral("60"),   QStringLiteral("--statements"), QStringLiteral("60")};
+    const QFileInfo gen(QStringLiteral(MARROWBY_BENCH_GEN));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(gen.absoluteFilePath().toUtf8());
+    hash.addData(QByteArray::number(gen.lastModified().toMSecsSinceEpoch()));
+    hash.addData(QByteArray::number(gen.size()));
+    hash.addData(args.join(u' ').toUtf8());
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/.test-templates");
+    const QString kept = folder + QStringLiteral("/check-books-") + QString::fromLatin1(hash.result().toHex().left(12)) +
+                         QStringLiteral(".db");
+    made_.clear();
+    if (QFileInfo::exists(kept)) {
+      made_ = kept;
+      return;
+    }
     dir_ = new QTemporaryDir;
     const QString path = dir_->filePath(QStringLiteral("small.db"));
-    const int rc = QProcess::execute(
-        QStringLiteral(MARROWBY_BENCH_GEN),
-        {path, QStringLiteral("--goods"), QStringLiteral("300"), QStringLiteral("--customers"), QStringLiteral("400"),
-         QStringLiteral("--orders"), QStringLiteral("3000"), QStringLiteral("--lines"), QStringLiteral("6000"),
-         QStringLiteral("--payments"), QStringLiteral("4000"), QStringLiteral("--cash"), QStringLiteral("300"),
-         QStringLiteral("--years"), QStringLiteral("2"), QStringLiteral("--branches"), QStringLiteral("3"),
-         QStringLiteral("--monthly"), QStringLiteral("40"), QStringLiteral("--trades"), QStringLiteral("60"),
-         QStringLiteral("--taxes"), QStringLiteral("60"), QStringLiteral("--statements"), QStringLiteral("60")});
-    made_ = rc == 0 ? path : QString();
+    if (QProcess::execute(QStringLiteral(MARROWBY_BENCH_GEN), QStringList{path} + args) != 0) return;
+    made_ = path;  // this process's own, whatever another one keeps
+    // Linked under the kept name whole, so that a process starting meanwhile
+    // sees no file or all of it, and never replaced: a case reading the kept
+    // file reads the same one throughout. Older generations' files go.
+    if (!QDir().mkpath(folder)) return;
+    const QString building = folder + QStringLiteral("/.building-%1-check-books.db").arg(QCoreApplication::applicationPid());
+    if (QFile::copy(path, building) &&
+        ::link(QFile::encodeName(building).constData(), QFile::encodeName(kept).constData()) == 0) {
+      const QDir keptDir(folder);
+      for (const QString& old : keptDir.entryList({QStringLiteral("check-books-*")}, QDir::Files))
+        if (keptDir.filePath(old) != kept) QFile::remove(keptDir.filePath(old));
+    }
+    QFile::remove(building);
   }
   static void TearDownTestSuite() {
     delete dir_;

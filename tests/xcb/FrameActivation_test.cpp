@@ -30,7 +30,10 @@ class FrameOnADisplayTest : public MarrowbyTest {
   }
   // Lets the window system deliver what it has queued.
   static void Settle() {
-    for (int i = 0; i < 10; ++i) QTest::qWait(20);
+    for (int i = 0; i < 2; ++i) {
+      QGuiApplication::sync();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
   void Command(const QString& tag) {
     frame_->ToolBar(17)->Tag = tag;

@@ -39,7 +39,10 @@ class HelpViewerOnADisplayTest : public MarrowbyTest {
     auto& f = forms::Get<frmMainTree>();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.WebBHelp->Busy(); }, 60000));
-    for (int i = 0; i < 8; ++i) QTest::qWait(15);
+    for (int i = 0; i < 2; ++i) {
+      QGuiApplication::sync();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(f.WebBHelp->Text().isEmpty());
     return &f;
   }

@@ -23,10 +23,16 @@ TEST_F(QuorrelOnADisplayTest, QuorrelsDialogsFitTheDisplay) {
     SCOPED_TRACE(form->objectName().toStdString());
     form->ShowModeless();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    for (int i = 0; i < 8; ++i) QTest::qWait(15);
+    for (int i = 0; i < 2; ++i) {
+      QGuiApplication::sync();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     for (const auto& f : layoutcheck::CheckWindow(form)) ADD_FAILURE() << f.Text().toStdString();
     if (form) form->Unload();
-    for (int i = 0; i < 4; ++i) QTest::qWait(15);
+    for (int i = 0; i < 2; ++i) {
+      QGuiApplication::sync();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
   }
 }
 

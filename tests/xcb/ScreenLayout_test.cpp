@@ -59,8 +59,14 @@ ScreenKind KindOf(const QString& name) {
   return ScreenKind::Modal;
 }
 
+// Lets a show or a close finish: the window system's answers to it and the
+// events and zero timers they bring, then the deletions they leave. Twice,
+// as a resize answered may post a layout that posts another.
 void Settle() {
-  for (int i = 0; i < 8; ++i) QTest::qWait(15);
+  for (int i = 0; i < 2; ++i) {
+    QGuiApplication::sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 class ScreenLayoutTest : public DemoOnADisplayTest {

@@ -14,8 +14,13 @@
 
 namespace {
 
+// The window system's answers to a show and what they bring, then the
+// deletions left (see ScreenLayout_test.cpp).
 void Settle() {
-  for (int i = 0; i < 8; ++i) QTest::qWait(15);
+  for (int i = 0; i < 2; ++i) {
+    QGuiApplication::sync();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 void Check(QWidget& wizard, const char* page) {

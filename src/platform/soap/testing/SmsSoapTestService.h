@@ -38,7 +38,8 @@ class SmsSoapTestService {
       return;
     }
     const QJsonObject cfg{{QStringLiteral("answers"), AnswersFile()},
-                          {QStringLiteral("log"), dir_.filePath(QStringLiteral("calls.log"))}};
+                          {QStringLiteral("log"), dir_.filePath(QStringLiteral("calls.log"))},
+                          {QStringLiteral("busy"), dir_.filePath(QStringLiteral("busy"))}};
     process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
     port_ = process_.WaitForPort(
         QStringLiteral("the SOAP test service (is python3-spyne installed? run scripts/install-deps)"));
@@ -77,6 +78,10 @@ class SmsSoapTestService {
     f.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
     f.commit();
   }
+
+  // Whether the service is still inside a delayed answer; it serves one
+  // call at a time, so the next waits until then.
+  bool Busy() const { return QFile::exists(dir_.filePath(QStringLiteral("busy"))); }
 
   QList<Call> Calls() const {
     QList<Call> calls;
@@ -133,7 +138,9 @@ def answer(ctx, op, args):
     if item.get('stop'):
         os._exit(0)
     if item.get('delay'):
+        open(cfg['busy'], 'w').close()
         time.sleep(item['delay'])
+        os.remove(cfg['busy'])
     if 'fault' in item:
         code, text, detail = item['fault']
         raise Fault(faultcode=code, faultstring=text, detail={'reason': detail})
