@@ -584,9 +584,10 @@ void AddOwedToCustomers(ProcContext& ctx, const QHash<qint64, qint64>& owedChang
       params << c << owedChange.value(c);
     }
     ctx.Connection().LockRows(QStringLiteral("Customer"), QStringLiteral("CustCd"), keys);
-    ctx.Exec(QStringLiteral("WITH D (CustCd, Amt) AS (VALUES %1) UPDATE Customer "
-                            "SET T_DelayAmt = COALESCE(Customer.T_DelayAmt, 0) + D.Amt FROM D "
-                            "WHERE Customer.CustCd = D.CustCd")
+    // Both engines name the columns of VALUES column1, column2.
+    ctx.Exec(QStringLiteral("WITH D AS (VALUES %1) UPDATE Customer "
+                            "SET T_DelayAmt = COALESCE(Customer.T_DelayAmt, 0) + D.column2 FROM D "
+                            "WHERE Customer.CustCd = D.column1")
                  .arg(QStringList(some.size(), QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT))")).join(u", ")),
              params);
   }
