@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -433,34 +434,48 @@ class DayChanges {
   // Keeps what was added in SalesDayChange, a row for each day row that
   // changes, for ApplySalesChanges; and starts again.
   void Keep() {
-    QList<int> changed;
+    // The rows that change, by their one changed figure (most change only
+    // the owed amount: their other figures go as zeros), -1 for more.
+    QMap<int, QList<int>> changed;
     for (int i = 0; i < int(dayKeys_.size()); ++i) {
       const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
-      if (std::any_of(sums, sums + figures_, [](qint64 v) { return v != 0; })) changed << i;
+      const auto n = std::count_if(sums, sums + figures_, [](qint64 v) { return v != 0; });
+      if (n == 1) changed[int(std::find_if(sums, sums + figures_, [](qint64 v) { return v != 0; }) - sums)] << i;
+      else if (n > 1) changed[-1] << i;
     }
-    if (!changed.isEmpty()) {
-      const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
-      const QString one = u'(' + ChargeMarks(7 + figures_) + u')';
+    if (changed.isEmpty()) return Clear();
+    const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
+    for (auto group = changed.cbegin(); group != changed.cend(); ++group) {
+      const int only = group.key();
+      QStringList figures;
+      for (int f = 0; f < figures_; ++f) figures << (only < 0 || f == only ? QStringLiteral("?") : QStringLiteral("0"));
+      const QString one = QStringLiteral("(?, 1, 0, ?, ?, ?, ?, ") + figures.join(u", ") + u')';
       constexpr int kRowsAtOnce = 500;
-      for (qsizetype from = 0; from < changed.size(); from += kRowsAtOnce) {
-        const QList<int> some = changed.mid(from, kRowsAtOnce);
+      for (qsizetype from = 0; from < group->size(); from += kRowsAtOnce) {
+        const QList<int> some = group->mid(from, kRowsAtOnce);
         QVariantList params;
-        params.reserve(some.size() * (7 + figures_));
+        params.reserve(some.size() * (5 + (only < 0 ? figures_ : 1)));
         for (int i : some) {
-          params << txid << 1 << 0 << dayKeys_[i];
+          params << txid << dayKeys_[i];
           const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
-          for (int f = 0; f < figures_; ++f) params << sums[f];
+          if (only >= 0) params << sums[only];
+          else
+            for (int f = 0; f < figures_; ++f) params << sums[f];
         }
         ctx_.Exec(QStringLiteral("INSERT INTO SalesDayChange VALUES ") + QStringList(some.size(), one).join(u", "),
                   params);
       }
     }
+    Clear();
+  }
+
+ private:
+  void Clear() {
     rowOf_.clear();
     dayKeys_.clear();
     sums_.clear();
   }
 
- private:
   void Figures() {
     if (figures_ >= 0) return;
     names_ = ctx_.Query(QStringLiteral("SELECT * FROM SalesDayChange WHERE 1 = 0")).columns;
