@@ -352,15 +352,69 @@ void AddDayRows(DayRowSums& into, const QByteArray& sql, const std::vector<qint6
   sqlite3_finalize(st);
 }
 
-// The sales sums of the billed orders counted afresh by hand, a thousand
-// orders a statement (their keys bound as a list, which the engine carries
-// into the sums' views): each order's own row and the day rows taken from it
-// (an unpaid bill changes no paid day), the old day rows taken out and the
-// new put in, added up per day row; those changes kept and added to the day
-// sums once.
-void RecountBilledSalesByHand(const std::vector<qint64>& billed) {
+// The sales sums of the billed orders brought up to date by hand. An unpaid
+// bill adds its amount to its order's owed amount, on the order's row and on
+// each of its day rows of the order's own figures (by return, start, first
+// paid day, first settlement month), and moves its last settlement month:
+// those orders' rows are updated by one statement and their day rows' changes
+// added up from the bills' own rows. The orders whose first settlement month
+// the bill moves are counted afresh, a thousand orders a statement (their
+// keys bound as a list, which the engine carries into the sums' views): the
+// old day rows taken out and the new put in. The changes, added up per day
+// row, are kept and added to the day sums once.
+void RecountBilledSalesByHand(const QByteArray& month, const QByteArray& stamp) {
   constexpr size_t kAtOnce = 1000;
+  const char* const runBills = "FROM OrderPayment P WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.RegDt = ?2";
   DayRowSums changes;
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(MoneyRaw(), "SELECT * FROM SalesOrderDayRows WHERE 1 = 0", -1, &st, nullptr);
+    changes.figures = sqlite3_column_count(st) - 5;
+    sqlite3_finalize(st);
+  }
+  // TotalDelayAmt, after N, TotalCnt, TotalAmt and TotalPayAmt.
+  constexpr int kOwedFigure = 4;
+  std::vector<qint64> billed;
+  sqlite3_stmt* rows = nullptr;
+  sqlite3_prepare_v2(MoneyRaw(),
+                     QByteArray("SELECT S.RentKey, S.FirstReqMonth, S.RStatus, S.AgentCd, S.E_Dt, S.S_Dt, "
+                                "S.FirstPaidDt, P.PaidAmt FROM OrderPayment P JOIN SalesOrderSums S ON S.RentKey = "
+                                "P.RentKey WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.RegDt = ?2 ORDER BY S.RentKey")
+                         .constData(),
+                     -1, &rows, nullptr);
+  sqlite3_bind_text(rows, 1, month.constData(), int(month.size()), SQLITE_STATIC);
+  sqlite3_bind_text(rows, 2, stamp.constData(), int(stamp.size()), SQLITE_STATIC);
+  QByteArray key;
+  while (sqlite3_step(rows) == SQLITE_ROW) {
+    const char* first = reinterpret_cast<const char*>(sqlite3_column_text(rows, 1));
+    if (first == nullptr || qstrcmp(first, month.constData()) > 0) {
+      billed.push_back(sqlite3_column_int64(rows, 0));
+      continue;
+    }
+    const qint64 amount = sqlite3_column_int64(rows, 7);
+    static const char* const kBases[4] = {"E", "S", "P", "M"};
+    for (int b = 0; b < 4; ++b) {
+      const int c = b == 3 ? 1 : 4 + b;
+      if (sqlite3_column_type(rows, c) == SQLITE_NULL) continue;
+      key = QByteArray(kBases[b]).append('\x1f');
+      key.append(reinterpret_cast<const char*>(sqlite3_column_text(rows, c)), sqlite3_column_bytes(rows, c)).append('\x1f');
+      key.append(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)), sqlite3_column_bytes(rows, 2)).append('\x1f');
+      key.append(reinterpret_cast<const char*>(sqlite3_column_text(rows, 3)), sqlite3_column_bytes(rows, 3)).append('\x1f');
+      std::vector<qint64>& sums = changes.sums[key];
+      if (sums.empty()) sums.assign(size_t(changes.figures), 0);
+      sums[kOwedFigure] += amount;
+    }
+  }
+  sqlite3_finalize(rows);
+  // Before the recount below gives the others their first month.
+  MoneyExec(QByteArray("UPDATE SalesOrderSums SET TotalDelayAmt = TotalDelayAmt + COALESCE((SELECT SUM(P.PaidAmt) ")
+                .append(runBills)
+                .append(" AND P.RentKey = SalesOrderSums.RentKey), 0), LastReqMonth = CASE WHEN LastReqMonth < ?1 "
+                        "THEN ?1 ELSE LastReqMonth END WHERE FirstReqMonth <= ?1 AND RentKey IN (SELECT P.RentKey ")
+                .append(runBills)
+                .append(")")
+                .constData(),
+            {month, stamp});
   for (size_t from = 0; from < billed.size(); from += kAtOnce) {
     const std::vector<qint64> keys(billed.begin() + qsizetype(from),
                                    billed.begin() + qsizetype(std::min(billed.size(), from + kAtOnce)));
@@ -405,14 +459,12 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
       "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt, TaxStatus) "
       "SELECT R.RentKey, R.CustCd, '1', ?1, 2, R.RentAmt, 0, ?2, '0' FROM RentOrder R WHERE %1")
                            .arg(QLatin1String(kBillableWhere));
-  // The billed customers' totals by the one owed rule.
+  // The billed customers' totals: each bill adds its amount to what its
+  // customer owes.
   const char* totals =
-      "UPDATE Customer SET T_DelayAmt = COALESCE((SELECT SUM(CASE WHEN R.RStatus = '4' THEN 0 "
-      "WHEN R.RType IN ('1', '2') THEN R.BilledAmt ELSE COALESCE(R.RentToTalAmt, 0) - R.NetPaidAmt END) "
-      "FROM RentOrder R WHERE R.CustCd = Customer.CustCd), 0) "
-      "WHERE CustCd IN (SELECT CustCd FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2)";
-  const char* billedKeys =
-      "SELECT RentKey FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2 ORDER BY RentKey";
+      "UPDATE Customer SET T_DelayAmt = COALESCE(Customer.T_DelayAmt, 0) + B.Amt FROM (SELECT CustCd, "
+      "SUM(PaidAmt) AS Amt FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2 "
+      "GROUP BY CustCd) AS B WHERE Customer.CustCd = B.CustCd";
   qint64 chars = 0, bills = 0;
   const QByteArray targetSql = targets.toUtf8(), billSql = bill.toUtf8();
   for (auto _ : state) {
@@ -425,12 +477,10 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
     // sums are brought up to date by set, as the schema's hold expects.
     MoneyExec("INSERT INTO PaymentSumsHeld (Held) VALUES (1)");
     MoneyExec(billSql.constData(), {month, stamp});
-    std::vector<qint64> billed;
-    MoneyRows(billedKeys, {month, stamp}, &chars, [&](sqlite3_stmt* st) { billed.push_back(sqlite3_column_int64(st, 0)); });
     MoneyExec("UPDATE RentOrder SET BilledAmt = BilledAmt + COALESCE(RentAmt, 0) WHERE RentKey IN "
               "(SELECT RentKey FROM OrderPayment WHERE ReqMonth = ?1 AND PayStatus = '1' AND RegDt = ?2)",
               {month, stamp});
-    RecountBilledSalesByHand(billed);
+    RecountBilledSalesByHand(month, stamp);
     MoneyExec("DELETE FROM PaymentSumsHeld");
     MoneyExec(totals, {month, stamp});
     MoneyExec("COMMIT");
@@ -441,8 +491,8 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
   benchmark::DoNotOptimize(chars);
   state.counters["bills"] = double(bills);
   state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT with the per-row sums held, the orders' "
-                 "billed sums by one UPDATE, their sales sums recounted a thousand orders a statement and the day "
-                 "changes added up per day row, one UPDATE of the billed customers");
+                 "billed sums by one UPDATE, their sales rows by one UPDATE and their day changes added up per day "
+                 "row from the bills (first bills recounted), one UPDATE adding the bills to their customers");
 }
 
 // --- the arrears list --------------------------------------------------------------------

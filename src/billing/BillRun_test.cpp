@@ -33,6 +33,14 @@ class BillRunTest : public MarrowbyTest {
       run_ << billing::MonthBill{Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong(), customers_[i % kCustomers],
                                  1000 + i};
     }
+    CountCustomerTotals();
+  }
+  // The orders go in by hand: their customers' totals counted as the order
+  // save keeps them, for the run to add its bills to.
+  void CountCustomerTotals() {
+    ASSERT_TRUE(DBOpenConnection());
+    database::customers::UpdateAllCustomerTotals(*gAdoConn);
+    DBCloseAll();
   }
   bool Run(const QList<billing::MonthBill>& bills, QList<int>* steps = nullptr) {
     EXPECT_TRUE(DBOpenConnection());
@@ -147,6 +155,7 @@ TEST_F(BillRunTest, TheRunWritesWhatBillingEachRentalAloneWrites) {
 // sums, and the sales sums, of the payments written after it.
 TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
   Exec("UPDATE RentOrder SET RStatus = '4' WHERE RentCd = 'M180'");
+  CountCustomerTotals();
   QList<database::billing::MonthCharge> charges;
   for (const billing::MonthBill& b : run_) charges.append({b.rentKey, b.amount});
   ASSERT_TRUE(DBOpenConnection());
@@ -163,8 +172,14 @@ TEST_F(BillRunTest, ARefusedRunLeavesTheTriggerKeepingTheSums) {
   EXPECT_EQ(Scalar("SELECT LastReqMonth FROM SalesOrderSums WHERE RentKey = ?", {run_[3].rentKey}).toString(),
             QStringLiteral("202407"));
   // The first hundred's bills stay, and so do their sales sums, as a fresh
-  // count has them.
+  // count has them, and their customers' totals (but the one whose bill
+  // went in by hand).
   ExpectSalesSumsOfAFreshCount();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT COUNT(*) FROM Customer C WHERE C.CustCd <> ? AND ") +
+                       database::customers::TotalsDisagreeSql(QStringLiteral("C")),
+                   {customers_[3]})
+                .toInt(),
+            0);
 }
 
 // A run of more bills than one recount takes (a thousand orders): those

@@ -225,6 +225,9 @@ TEST_F(NumberRacesTest, ABillRunAPaymentAndASaleAtOnceLeaveTheTotalsAsOwed) {
   const qint64 oneOff = order(cust, "0", 5000000, 0);
   const qint64 othersMonthly = order(other, "1", 0, 20000);
   ASSERT_TRUE(DBOpenConnection());
+  // The orders went in by hand: their customers' totals counted once, as
+  // the order save would have kept them.
+  database::customers::UpdateAllCustomerTotals(*gAdoConn);
   DBCloseAll();
 
   const int rounds = EnvCount("MARROWBY_RACE_ROUNDS", 40);

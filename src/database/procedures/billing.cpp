@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -387,8 +388,7 @@ class DayChanges {
   // keys are bound as a list: a subquery of keys would not reach into the
   // view's unions, which would then be read whole.
   void Add(const QVariantList& keys, int sign) {
-    if (figures_ < 0)
-      figures_ = int(ctx_.Query(QStringLiteral("SELECT * FROM SalesDayChange WHERE 1 = 0")).columns.size()) - 7;
+    Figures();
     const QString sql = QStringLiteral(
                             "SELECT * FROM SalesOrderDayRows R WHERE R.RentKey IN (%1) "
                             "AND R.Basis IN ('E', 'S', 'P', 'M')")
@@ -413,37 +413,75 @@ class DayChanges {
     }
   }
 
+  // Adds `amount` to the figure `column` of one day row (basis, day, status
+  // and branch).
+  void AddTo(const QString& basis, const QString& dt, const QString& status, qint64 agent, int figure,
+             qint64 amount) {
+    Figures();
+    const QByteArray key = basis.toUtf8() + '\x1f' + dt.toUtf8() + '\x1f' + status.toUtf8() + '\x1f' +
+                           QByteArray::number(agent) + '\x1f';
+    Row(key, [&] { return QVariantList{basis, dt, status, agent}; })[figure] += amount;
+  }
+
+  // The place of a column of SalesDayChange among its figures.
+  int Figure(const QString& column) {
+    Figures();
+    for (int i = 7; i < int(names_.size()); ++i)
+      if (names_[i].compare(column, Qt::CaseInsensitive) == 0) return i - 7;
+    throw adodb::ProcedureError(QStringLiteral("SalesDayChange: ") + column);
+  }
+
   // Keeps what was added in SalesDayChange, a row for each day row that
   // changes, for ApplySalesChanges; and starts again.
   void Keep() {
-    QList<int> changed;
+    // The rows that change, by their one changed figure (most change only
+    // the owed amount: their other figures go as zeros), -1 for more.
+    QMap<int, QList<int>> changed;
     for (int i = 0; i < int(dayKeys_.size()); ++i) {
       const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
-      if (std::any_of(sums, sums + figures_, [](qint64 v) { return v != 0; })) changed << i;
+      const auto n = std::count_if(sums, sums + figures_, [](qint64 v) { return v != 0; });
+      if (n == 1) changed[int(std::find_if(sums, sums + figures_, [](qint64 v) { return v != 0; }) - sums)] << i;
+      else if (n > 1) changed[-1] << i;
     }
-    if (!changed.isEmpty()) {
-      const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
-      const QString one = u'(' + ChargeMarks(7 + figures_) + u')';
+    if (changed.isEmpty()) return Clear();
+    const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
+    for (auto group = changed.cbegin(); group != changed.cend(); ++group) {
+      const int only = group.key();
+      QStringList figures;
+      for (int f = 0; f < figures_; ++f) figures << (only < 0 || f == only ? QStringLiteral("?") : QStringLiteral("0"));
+      const QString one = QStringLiteral("(?, 1, 0, ?, ?, ?, ?, ") + figures.join(u", ") + u')';
       constexpr int kRowsAtOnce = 500;
-      for (qsizetype from = 0; from < changed.size(); from += kRowsAtOnce) {
-        const QList<int> some = changed.mid(from, kRowsAtOnce);
+      for (qsizetype from = 0; from < group->size(); from += kRowsAtOnce) {
+        const QList<int> some = group->mid(from, kRowsAtOnce);
         QVariantList params;
-        params.reserve(some.size() * (7 + figures_));
+        params.reserve(some.size() * (5 + (only < 0 ? figures_ : 1)));
         for (int i : some) {
-          params << txid << 1 << 0 << dayKeys_[i];
+          params << txid << dayKeys_[i];
           const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
-          for (int f = 0; f < figures_; ++f) params << sums[f];
+          if (only >= 0) params << sums[only];
+          else
+            for (int f = 0; f < figures_; ++f) params << sums[f];
         }
         ctx_.Exec(QStringLiteral("INSERT INTO SalesDayChange VALUES ") + QStringList(some.size(), one).join(u", "),
                   params);
       }
     }
+    Clear();
+  }
+
+ private:
+  void Clear() {
     rowOf_.clear();
     dayKeys_.clear();
     sums_.clear();
   }
 
- private:
+  void Figures() {
+    if (figures_ >= 0) return;
+    names_ = ctx_.Query(QStringLiteral("SELECT * FROM SalesDayChange WHERE 1 = 0")).columns;
+    figures_ = int(names_.size()) - 7;
+  }
+
   template <class MakeKey>
   qint64* Row(const QByteArray& key, MakeKey makeKey) {
     auto it = rowOf_.constFind(key);
@@ -457,6 +495,7 @@ class DayChanges {
 
   ProcContext& ctx_;
   int figures_ = -1;
+  QStringList names_;
   QHash<QByteArray, int> rowOf_;
   QList<QVariantList> dayKeys_;  // Basis, Dt, RStatus, AgentCd
   QList<qint64> sums_;           // figures_ a day row
@@ -475,6 +514,98 @@ void RecountSalesOrderRows(ProcContext& ctx, DayChanges& changes, const QVariant
   ctx.Exec(QStringLiteral("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource WHERE RentKey IN (%1)").arg(in),
            keys);
   changes.Add(keys, 1);
+}
+
+// The owed amount (customers::OrderOwedSql) of some orders as they stand,
+// with their customers: rental -> (customer, owed).
+QHash<qint64, std::pair<qint64, qint64>> ReadOwed(ProcContext& ctx, const QVariantList& keys) {
+  QHash<qint64, std::pair<qint64, qint64>> owed;
+  const adodb::ResultData d = ctx.Query(
+      QStringLiteral("SELECT R.RentKey, R.CustCd, COALESCE(%1, 0) FROM RentOrder R WHERE R.RentKey IN (%2)")
+          .arg(database::customers::OrderOwedSql(QStringLiteral("R")), ChargeMarks(keys.size())),
+      keys);
+  for (const QVariantList& r : d.rows)
+    owed.insert(r.value(0).toLongLong(), {KeyOf(r.value(1)), r.value(2).toLongLong()});
+  return owed;
+}
+
+// The sales sums of some billed orders brought up to date with their bills
+// (their billed amounts summed already). An unpaid bill changes two figures
+// of its order's row of SalesOrderSums: the owed amount, which the source
+// view counts by the owed rule, and the last settlement month; and on each
+// day row of the order's own figures (by return, start, first paid day,
+// first settlement month) the owed amount by as much. So those are written
+// straight, without reading the order's day rows before and after through
+// the views. An order whose bill comes before its first settlement month
+// (its first bill, mostly) moves a day row: it is counted afresh.
+void SumBilledSales(ProcContext& ctx, DayChanges& changes, const QVariantList& keys, const QString& month) {
+  struct OrderDays {
+    QString status, days[4];
+    qint64 agent = 0, owed = 0;
+  };
+  static const QString kBases[4] = {QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("M")};
+  QHash<qint64, OrderDays> straight;
+  QVariantList afresh, straightKeys;
+  const adodb::ResultData old = ctx.Query(
+      QStringLiteral("SELECT RentKey, RStatus, AgentCd, E_Dt, S_Dt, FirstPaidDt, FirstReqMonth, TotalDelayAmt "
+                     "FROM SalesOrderSums WHERE RentKey IN (%1)")
+          .arg(ChargeMarks(keys.size())),
+      keys);
+  for (const QVariantList& r : old.rows) {
+    const QString first = r.value(6).toString().trimmed();
+    if (first.isEmpty() || first > month) continue;
+    OrderDays& o = straight[r.value(0).toLongLong()];
+    o.status = r.value(1).toString();
+    o.agent = r.value(2).toLongLong();
+    for (int b = 0; b < 4; ++b) o.days[b] = r.value(3 + b).isNull() ? QString() : r.value(3 + b).toString();
+    o.owed = r.value(7).toLongLong();
+  }
+  for (const QVariant& k : keys) (straight.contains(k.toLongLong()) ? straightKeys : afresh) << k;
+  if (!afresh.isEmpty()) RecountSalesOrderRows(ctx, changes, afresh);
+  if (straightKeys.isEmpty()) return;
+  const QString in = ChargeMarks(straightKeys.size());
+  ctx.Exec(QStringLiteral("UPDATE SalesOrderSums SET TotalDelayAmt = COALESCE((SELECT %1 FROM RentOrder A "
+                          "WHERE A.RentKey = SalesOrderSums.RentKey), 0), "
+                          "LastReqMonth = CASE WHEN LastReqMonth < ? THEN ? ELSE LastReqMonth END "
+                          "WHERE RentKey IN (%2)")
+               .arg(database::customers::OrderOwedSql(QStringLiteral("A")), in),
+           QVariantList{month, month} + straightKeys);
+  const int owedFigure = changes.Figure(QStringLiteral("TotalDelayAmt"));
+  const adodb::ResultData now = ctx.Query(
+      QStringLiteral("SELECT RentKey, TotalDelayAmt FROM SalesOrderSums WHERE RentKey IN (%1)").arg(in), straightKeys);
+  for (const QVariantList& r : now.rows) {
+    const OrderDays& o = straight[r.value(0).toLongLong()];
+    const qint64 change = r.value(1).toLongLong() - o.owed;
+    if (change == 0) continue;
+    for (int b = 0; b < 4; ++b)
+      if (!o.days[b].isNull()) changes.AddTo(kBases[b], o.days[b], o.status, o.agent, owedFigure, change);
+  }
+}
+
+// Adds what the run changed of each customer's owed orders to its total
+// (Customer.T_DelayAmt, the sum of its orders' owed amounts), the customers
+// taken first; a few hundred customers a statement.
+void AddOwedToCustomers(ProcContext& ctx, const QHash<qint64, qint64>& owedChange) {
+  QList<qint64> customers;
+  for (auto it = owedChange.cbegin(); it != owedChange.cend(); ++it)
+    if (it.key() > 0 && it.value() != 0) customers << it.key();
+  std::sort(customers.begin(), customers.end());
+  constexpr qsizetype kAtOnce = 500;
+  for (qsizetype i = 0; i < customers.size(); i += kAtOnce) {
+    const QList<qint64> some = customers.mid(i, kAtOnce);
+    QVariantList keys, params;
+    for (qint64 c : some) {
+      keys << c;
+      params << c << owedChange.value(c);
+    }
+    ctx.Connection().LockRows(QStringLiteral("Customer"), QStringLiteral("CustCd"), keys);
+    // Both engines name the columns of VALUES column1, column2.
+    ctx.Exec(QStringLiteral("WITH D AS (VALUES %1) UPDATE Customer "
+                            "SET T_DelayAmt = COALESCE(Customer.T_DelayAmt, 0) + D.column2 FROM D "
+                            "WHERE Customer.CustCd = D.column1")
+                 .arg(QStringList(some.size(), QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT))")).join(u", ")),
+             params);
+  }
 }
 
 // Adds the kept changes to the day sums, once for the run: at once, or at
@@ -527,13 +658,19 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // progress. None comes twice (a second bill of a rental is refused).
   QVariantList unsummed;
   DayChanges changes(ctx);
+  // What the summed bills changed of each customer's owed total.
+  QHash<qint64, qint64> owedChange;
   const auto sumBilled = [&] {
     while (!unsummed.isEmpty()) {
       const QVariantList some = unsummed.mid(0, kChargeKeysAtOnce);
+      const QHash<qint64, std::pair<qint64, qint64>> before = ReadOwed(ctx, some);
       ctx.Exec(sums.arg(ChargeMarks(some.size())), some);
       // Summed: a failure after this point must not add them again.
       unsummed.remove(0, some.size());
-      RecountSalesOrderRows(ctx, changes, some);
+      const QHash<qint64, std::pair<qint64, qint64>> after = ReadOwed(ctx, some);
+      for (auto it = after.cbegin(); it != after.cend(); ++it)
+        owedChange[it->first] += it->second - before.value(it.key(), {it->first, 0}).second;
+      SumBilledSales(ctx, changes, some, billMonth);
     }
   };
   int written = 0;
@@ -579,6 +716,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
         sumBilled();
         changes.Keep();
         ApplySalesChanges(ctx);
+        AddOwedToCustomers(ctx, owedChange);
       } catch (...) {
       }
       try {
@@ -593,8 +731,10 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
     changes.Keep();
     ApplySalesChanges(ctx);
     ReleaseSums(ctx);
+    AddOwedToCustomers(ctx, owedChange);
+  } else {
+    RefreshTotals(ctx, customers);
   }
-  RefreshTotals(ctx, customers);
 }
 
 }  // namespace database::billing

@@ -41,8 +41,9 @@ struct MonthCharge {
 // are written a hundred at a time, `progress` told the count after each
 // hundred; while the payment insert trigger and the per-row sales recount
 // are held (PaymentSumsHeld), each thousand billed orders are added to their
-// sums by one statement and their sales sums recounted together; the billed
-// customers' totals are summed once at the end.
+// sums by one statement and their sales sums brought up to date together
+// with what their bills change; the billed customers' owed totals get the
+// change of their orders' owed amounts once at the end.
 void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QList<MonthCharge>& charges,
                        qint64 adminCd, const std::function<void(int)>& progress = {});
 
