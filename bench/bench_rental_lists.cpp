@@ -114,14 +114,16 @@ const char* const kContractCounts =
     "FROM RentOrder WHERE RStatus = '1') S";
 const char* const kRows =
     "SELECT O.RentKey, O.S_Dt, O.S_Time, O.S_Min, O.RStatus, O.RentCd, T.CodeNm, G.GoodNm, O.RentCnt, G.SerialNo, "
-    "E1.Value1, O.InShip, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, C.TelNo, C.HPhoneNo, "
-    "O.B_CustNm, O.B_TelNo, L.Value1, O.RentToTalAmt, O.RentAmt, "
+    "E1.Value1, COALESCE(H.CodeNm, '당사방문'), O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm, C.CustNm, C.CorpNm, "
+    "C.TelNo, C.HPhoneNo, O.B_CustNm, O.B_TelNo, L.Value1, O.RentToTalAmt, O.RentAmt, "
     "O.NetPaidAmt, O.BilledAmt, O.RateAmt, O.Remark, O.SendStatus, O.SendDt, A.AgentNm, R.AdminNm, O.RegDt, "
-    "U.AdminNm, O.EditDt, C.MailAddr, O.InDt, O.OutDt "
+    "U.AdminNm, O.EditDt, X.AdminNm, O.CancelDt, C.MailAddr, O.InDt, O.OutDt "
     "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
     "LEFT JOIN SysCode T ON T.CodeGroup = '10' AND T.Code = O.RType LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
+    "LEFT JOIN SysCode H ON H.CodeGroup = '23' AND H.Code = O.InShip "
     "LEFT JOIN BasicCode L ON L.BasicCd = C.CustLevel LEFT JOIN Agent A ON A.AgentCd = O.RAgentCd "
     "LEFT JOIN Admin R ON R.AdminCd = O.AdminCd LEFT JOIN Admin U ON U.AdminCd = O.UpdateAdminCd "
+    "LEFT JOIN Admin X ON X.AdminCd = O.CancelAdminCd "
     "WHERE O.RStatus = ?1 ORDER BY O.S_Dt, O.S_Time, O.S_Min, O.RentKey";
 
 // The contract list's first page: the same rows by the due index, thirty of them.
