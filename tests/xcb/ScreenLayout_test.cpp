@@ -110,8 +110,10 @@ class ScreenLayoutTest : public DemoOnADisplayTest {
       Settle();
       if (form) look(*form, kind == ScreenKind::OwnWindow ? frame_.data() : nullptr);
     }
-    // A new reservation without goods asks before it closes.
-    if (form && name == QLatin1String("dlgUpdateOrderCorlin")) testhooks::QueueAnswer(vb::vbYes);
+    // A new reservation without goods, and the SMS sender's window, ask
+    // before they close.
+    if (form && (name == QLatin1String("dlgUpdateOrderCorlin") || name == QLatin1String("frmSMSMain")))
+      testhooks::QueueAnswer(vb::vbYes);
     if (form) form->Unload();
     Settle();
     ClearMessages();
