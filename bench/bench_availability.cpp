@@ -25,6 +25,12 @@
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <sched.h>
+#include <thread>
 #include <ctime>
 #include <cstdio>
 #include <malloc.h>
@@ -193,12 +199,19 @@ void Reference(benchmark::State& state) {
   state.SetLabel(kReferenceLabels[state.range(0)]);
 }
 
+// Whether this process may run on two processors at once.
+bool TwoProcessors() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 2;
+}
+
 // The first search written by hand as a good engineer reads it for speed,
 // the way ours reads: the busy goods of the period listed once into a bit
 // per key, the code and branch names read once, then the goods of status
 // "0" in name order from their covering index (the columns the rows show),
 // a busy item left after its key, each kept row's cells copied out as a
-// grid keeps what it shows; the rows kept, or -1.
+// grid keeps what it shows (on a second thread where the process has two
+// processors, as ours); the rows kept, or -1.
 qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
   const QList<QByteArray> bounds = ReferenceTexts(kFilters[0]);
   const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
@@ -230,20 +243,94 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
       "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
   if (sqlite3_prepare_v2(db, goodsSql, -1, &st, nullptr) != SQLITE_OK) return -1;
   const QString office = QStringLiteral("본사");
-  const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
-  const auto name = [&](const QHash<qint64, QString>& names, int c) {
-    return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : names.value(sqlite3_column_int64(st, c));
-  };
   QList<QStringList> rows;
   int rc;
+  if (!TwoProcessors()) {
+    const auto text = [&](int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); };
+    const auto name = [&](const QHash<qint64, QString>& names, int c) {
+      return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : names.value(sqlite3_column_int64(st, c));
+    };
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      const quint64 key = quint64(sqlite3_column_int64(st, 0));
+      if (key >> 6 < busy.size() && (busy[key >> 6] >> (key & 63) & 1)) continue;
+      rows.append(QStringList{text(0), QString(), QString(), text(1), text(2), name(codes, 3), QString(),
+                              name(codes, 4), name(codes, 5), name(codes, 6), text(7), text(8),
+                              sqlite3_column_type(st, 9) == SQLITE_NULL ? office : name(agents, 9), text(10),
+                              text(11), QStringLiteral("0")});
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE ? rows.size() : -1;
+  }
+  // On two processors, as ours does: this thread steps and copies each kept
+  // row's bytes into batches, a second one makes the rows.
+  constexpr int kTexts[7] = {0, 1, 2, 7, 8, 10, 11}, kCodes[5] = {3, 4, 5, 6, 9};
+  struct Batch {
+    std::vector<int> texts;  // each text's start in `bytes` and size, -1 for NULL
+    std::vector<qint64> codes;  // std::numeric_limits<qint64>::min() for NULL
+    QByteArray bytes;
+    int rows = 0;
+  };
+  std::mutex mutex;
+  std::condition_variable ready;
+  std::deque<Batch> queue;
+  bool done = false;
+  std::thread maker([&] {
+    for (;;) {
+      Batch b;
+      {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return done || !queue.empty(); });
+        if (queue.empty()) return;
+        b = std::move(queue.front());
+        queue.pop_front();
+      }
+      const int* t = b.texts.data();
+      const qint64* c = b.codes.data();
+      for (int r = 0; r < b.rows; ++r, t += 14, c += 5) {
+        const auto text = [&](int i) {
+          return t[2 * i] < 0 ? QString() : QString::fromUtf8(b.bytes.constData() + t[2 * i], t[2 * i + 1]);
+        };
+        const auto name = [&](const QHash<qint64, QString>& names, int i) {
+          return c[i] == std::numeric_limits<qint64>::min() ? QString() : names.value(c[i]);
+        };
+        rows.append(QStringList{text(0), QString(), QString(), text(1), text(2), name(codes, 0), QString(),
+                                name(codes, 1), name(codes, 2), name(codes, 3), text(3), text(4),
+                                c[4] == std::numeric_limits<qint64>::min() ? office : name(agents, 4), text(5),
+                                text(6), QStringLiteral("0")});
+      }
+    }
+  });
+  Batch batch;
+  const auto hand = [&] {
+    {
+      std::lock_guard lock(mutex);
+      queue.push_back(std::move(batch));
+    }
+    ready.notify_one();
+    batch = Batch();
+  };
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     const quint64 key = quint64(sqlite3_column_int64(st, 0));
     if (key >> 6 < busy.size() && (busy[key >> 6] >> (key & 63) & 1)) continue;
-    rows.append(QStringList{text(0), QString(), QString(), text(1), text(2), name(codes, 3), QString(),
-                            name(codes, 4), name(codes, 5), name(codes, 6), text(7), text(8),
-                            sqlite3_column_type(st, 9) == SQLITE_NULL ? office : name(agents, 9), text(10),
-                            text(11), QStringLiteral("0")});
+    for (const int c : kTexts) {
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+      const int n = sqlite3_column_bytes(st, c);
+      batch.texts.push_back(p ? int(batch.bytes.size()) : -1);
+      batch.texts.push_back(n);
+      batch.bytes.append(p, n);
+    }
+    for (const int c : kCodes)
+      batch.codes.push_back(sqlite3_column_type(st, c) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
+                                                                      : sqlite3_column_int64(st, c));
+    if (++batch.rows == 256) hand();
   }
+  hand();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  ready.notify_one();
+  maker.join();
   sqlite3_finalize(st);
   return rc == SQLITE_DONE ? rows.size() : -1;
 }
@@ -299,7 +386,8 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
   FirstSearch(state, "reference",
-              "busy goods, then names, then goods by the covering index, busy ones skipped, in a fresh process");
+              "busy goods, then names, then goods by the covering index, busy ones skipped, rows made on a second "
+              "thread where there are two processors, in a fresh process");
 }
 void FirstSearchOneQuery(benchmark::State& state) {
   FirstSearch(state, "one-query", "the all-goods query in a fresh process, prepared and run once");

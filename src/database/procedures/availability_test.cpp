@@ -256,6 +256,47 @@ TEST_F(Availability, TheFirstSearchAnswersAsTheKeptCatalogDoes) {
   EXPECT_EQ(second.rows.size(), 5);
 }
 
+// Many goods, as a first search keeps them on a second thread in batches
+// where the process has two processors: every cell as the kept catalog
+// gives it, with NULL, empty and non-ASCII texts, codes, branches and
+// categories, the busy goods left out wherever they fall.
+TEST_F(Availability, AFirstSearchOfManyGoodsAnswersAsTheKeptCatalogDoes) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm) VALUES (3, '부산지점')");
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (501, '12', '기본셋트', '1'), "
+       "(502, '14', '대형', '1')");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, MstCd_1, MstCd_3, GoodType, GoodUnit, SerialNo, "
+       "BarCode, GoodAgentCd, AmtT12, AmtD1) "
+       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+       "SELECT i, 'M' || i, CASE WHEN i % 89 = 0 THEN NULL WHEN i % 7 = 0 THEN '카메라 ' || (i % 50) "
+       "ELSE 'Lamp ' || (i % 300) END, CASE WHEN i % 11 = 0 THEN '4' ELSE '0' END, "
+       "CASE WHEN i % 3 = 0 THEN 'G000000001' ELSE 'G000000002' END, CASE WHEN i % 5 = 0 THEN 'G000000037' END, "
+       "CASE WHEN i % 2 = 0 THEN 501 END, CASE WHEN i % 4 = 0 THEN 502 WHEN i % 4 = 1 THEN 999 END, "
+       "CASE WHEN i % 13 = 0 THEN '' WHEN i % 6 <> 0 THEN 'SN-' || i END, CASE WHEN i % 9 <> 0 THEN '88' || i END, "
+       "CASE WHEN i % 10 = 0 THEN 3 WHEN i % 10 = 1 THEN 9 END, i * 100, CASE WHEN i % 17 <> 0 THEN i END FROM n");
+  for (int key = 1; key <= 60; ++key) AddOrder(1000 + key, "0", "2030-03-09 10:00", "2030-03-11 10:00", key * 23);
+  availability::Period p{"2030-03-10 10:00", "2030-03-12 10:00"};
+  p.now = QStringLiteral("2030-03-10 11:00");
+  availability::GoodsFilter category;
+  category.mstCd1 = QStringLiteral("G000000001");
+  for (const availability::GoodsFilter& f : {availability::GoodsFilter(), category}) {
+    SCOPED_TRACE(f.mstCd1.toStdString());
+    availability::ForgetCatalogs();
+    const adodb::ResultData first = availability::FreeGoods(*gAdoConn, p, f);
+    availability::CatalogOf(*gAdoConn, f.goodStatus);
+    ASSERT_TRUE(availability::CatalogKept(f.goodStatus));
+    const adodb::ResultData kept = availability::FreeGoods(*gAdoConn, p, f);
+    ASSERT_EQ(first.rows.size(), kept.rows.size());
+    EXPECT_GT(first.rows.size(), f.mstCd1.isEmpty() ? 1000 : 400);
+    for (qsizetype i = 0; i < first.rows.size(); ++i) {
+      ASSERT_EQ(first.rows[i].size(), kept.rows[i].size());
+      for (qsizetype c = 0; c < kept.rows[i].size(); ++c) {
+        ASSERT_EQ(first.rows[i][c].metaType(), kept.rows[i][c].metaType()) << i << ", " << c;
+        ASSERT_EQ(first.rows[i][c], kept.rows[i][c]) << i << ", " << c;
+      }
+    }
+  }
+}
+
 // The whole catalog that a first search leaves to a worker thread, paused at
 // its first goods row: the program may change the goods or close meanwhile.
 class CatalogReadInBackground : public Availability {

@@ -13,15 +13,22 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <list>
+#include <mutex>
 #include <numeric>
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
 
 namespace availability {
 namespace {
@@ -107,54 +114,50 @@ qint32 CatalogCategoryId(Catalog& c, int level, const QString& text) {
   return id;
 }
 
-// Appends the goods of a query to a catalog, in the order read, each
-// category's text made once.
-class CatalogBuilder {
- public:
-  explicit CatalogBuilder(Catalog& c) : c_(c) {}
+// What a goods row gives the catalog, read as the engine steps: the values
+// made, the names by their place in Catalog::names; the texts are made where
+// the item is kept.
+struct CatalogCells {
+  qint64 key = 0;
+  std::array<qint64, 4> codes{};  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd
+  quint8 has = 0;                 // bit i: codes[i] is set
+  QVariant keyValue, amtT12, amtD1;
+  QVariant texts[4];  // GoodMNo, GoodNm, SerialNo, BarCode
+  qint32 names[5];    // GoodType, GoodUnit, GoodEtc1, GoodEtc2, the branch
+};
+// The UTF-8 texts of CatalogCells, by their rank there.
+constexpr int kCatalogTextFields[4] = {kCatGoodMNo, kCatGoodNm, kCatSerialNo, kCatBarCode};
 
-  template <typename Row>
-  void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
+// Keeps the items of a query in a catalog, in the order given, each
+// category's text made once.
+class CatalogKeeper {
+ public:
+  explicit CatalogKeeper(Catalog& c) : c_(c) {}
+
+  // `utf8` the four texts' bytes (no bytes for NULL), or null where `cells`
+  // holds its texts made; `mst` the three category keys.
+  void Keep(CatalogCells&& cells, const QByteArrayView* utf8, const QByteArrayView (&mst)[3]) {
     const qint32 item = qint32(c_.Size());
-    c_.keys.push_back(r.Int(kCatGoodCd));
-    std::array<qint64, 4> codes{0, 0, 0, 0};
-    quint8 has = 0;
-    const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
-    for (int i = 0; i < 4; ++i)
-      if (!r.IsNull(codeFields[i])) {
-        codes[size_t(i)] = r.Int(codeFields[i]);
-        has |= quint8(1u << i);
-      }
-    c_.codes.push_back(codes);
-    c_.hasCode.push_back(has);
-    const auto name = [&](const CatalogNameIndex& names, int code) {
-      return has >> code & 1 ? names.Value(codes[size_t(code)], 0) : 0;
-    };
+    c_.keys.push_back(cells.key);
+    c_.codes.push_back(cells.codes);
+    c_.hasCode.push_back(cells.has);
+    if (utf8)
+      for (int i = 0; i < 4; ++i) cells.texts[i] = texts_.Append(utf8[i], utf8[i].data() == nullptr);
     const QList<QVariant>& names = c_.names;
     // Sized once and filled by moving.
     QVariantList row;
     row.reserve(16);
-    row << r.Value(kCatGoodCd) << empty_ << empty_ << Text(r, kCatGoodMNo) << Text(r, kCatGoodNm)
-        << names[name(c_.codeNames, 0)] << empty_
-        << names[r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.Value(r.Int(kCatGoodUnit), 0)]
-        << names[name(c_.codeNames, 1)] << names[name(c_.codeNames, 2)] << Text(r, kCatSerialNo)
-        << Text(r, kCatBarCode) << names[has & 8 ? name(c_.agentNames, 3) : 1] << r.Value(kCatAmtT12)
-        << r.Value(kCatAmtD1) << c_.statusValue;
+    row << std::move(cells.keyValue) << empty_ << empty_ << std::move(cells.texts[0]) << std::move(cells.texts[1])
+        << names[cells.names[0]] << empty_ << names[cells.names[1]] << names[cells.names[2]] << names[cells.names[3]]
+        << std::move(cells.texts[2]) << std::move(cells.texts[3]) << names[cells.names[4]] << std::move(cells.amtT12)
+        << std::move(cells.amtD1) << c_.statusValue;
     c_.rows.append(std::move(row));
-    const QByteArrayView mst[3] = {mst1, mst2, mst3};
     std::array<qint32, 3> ids{};
     for (int i = 0; i < 3; ++i) ids[size_t(i)] = Category(i, mst[i], item);
     c_.mst.push_back(ids);
   }
 
  private:
-  // The engine gives no bytes for NULL alone: its type is not asked apart.
-  QVariant Text(const adodb::SqliteRow& r, int col) {
-    const QByteArrayView utf8 = r.Utf8(col);
-    return texts_.Append(utf8, utf8.data() == nullptr);
-  }
-  QVariant Text(const CatalogResultRow& r, int col) { return texts_.Append(r.cells[col]); }
-
   qint32 Category(int level, QByteArrayView utf8, qint32 item) {
     const std::string_view key(utf8.data(), size_t(utf8.size()));
     auto& ids = ids_[level];
@@ -175,6 +178,146 @@ class CatalogBuilder {
   std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
 };
 
+// Whether this process may run on two processors at once: the items of a
+// first search are then kept on a second thread while the first steps.
+bool TwoProcessors() {
+#ifdef Q_OS_LINUX
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set) >= 2;
+#endif
+  return QThread::idealThreadCount() >= 2;
+}
+
+// Keeps the items handed to it on a thread of its own, in the order handed,
+// their texts copied with them. Meanwhile the thread alone writes the
+// catalog but its names and status, which it reads.
+class CatalogKeeperThread {
+ public:
+  explicit CatalogKeeperThread(Catalog& c) : keeper_(c), thread_([this] { Run(); }) {
+    batch_.cells.reserve(kBatch);
+  }
+  ~CatalogKeeperThread() { Finish(); }
+
+  // `utf8` the four texts' bytes, then the three category keys', valid only
+  // until the call returns.
+  void Add(CatalogCells&& cells, const QByteArrayView (&utf8)[7]) {
+    batch_.cells.push_back(std::move(cells));
+    for (const QByteArrayView& text : utf8) {
+      batch_.texts.push_back({text.data() ? qsizetype(batch_.bytes.size()) : -1, text.size()});
+      batch_.bytes.append(text);
+    }
+    if (batch_.cells.size() == kBatch) Hand();
+  }
+  // Hands on what is left and waits until every item is kept.
+  void Finish() {
+    if (!thread_.joinable()) return;
+    Hand();
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ready_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  static constexpr size_t kBatch = 256;
+  struct Batch {
+    std::vector<CatalogCells> cells;
+    std::vector<std::pair<qsizetype, qsizetype>> texts;  // start in `bytes` (-1 for NULL) and size
+    QByteArray bytes;
+  };
+  void Hand() {
+    if (batch_.cells.empty()) return;
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(batch_));
+    }
+    ready_.notify_one();
+    batch_ = Batch();
+    batch_.cells.reserve(kBatch);
+  }
+  void Run() {
+    for (;;) {
+      Batch batch;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      const auto* at = batch.texts.data();
+      for (CatalogCells& cells : batch.cells) {
+        QByteArrayView utf8[7];
+        for (QByteArrayView& text : utf8) {
+          if (at->first >= 0) text = QByteArrayView(batch.bytes.constData() + at->first, at->second);
+          ++at;
+        }
+        keeper_.Keep(std::move(cells), utf8, {utf8[4], utf8[5], utf8[6]});
+      }
+    }
+  }
+
+  CatalogKeeper keeper_;
+  Batch batch_;
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Batch> queue_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// Reads the goods of a query into a catalog, in the order read: kept here,
+// or handed to a CatalogKeeperThread.
+class CatalogBuilder {
+ public:
+  explicit CatalogBuilder(Catalog& c, CatalogKeeperThread* thread = nullptr) : c_(c), keeper_(c), thread_(thread) {}
+
+  template <typename Row>
+  void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
+    CatalogCells cells;
+    cells.key = r.Int(kCatGoodCd);
+    const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
+    for (int i = 0; i < 4; ++i)
+      if (!r.IsNull(codeFields[i])) {
+        cells.codes[size_t(i)] = r.Int(codeFields[i]);
+        cells.has |= quint8(1u << i);
+      }
+    const auto name = [&](const CatalogNameIndex& names, int code) {
+      return cells.has >> code & 1 ? names.Value(cells.codes[size_t(code)], 0) : 0;
+    };
+    cells.keyValue = r.Value(kCatGoodCd);
+    cells.amtT12 = r.Value(kCatAmtT12);
+    cells.amtD1 = r.Value(kCatAmtD1);
+    const qint32 names[5] = {name(c_.codeNames, 0),
+                             r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.Value(r.Int(kCatGoodUnit), 0),
+                             name(c_.codeNames, 1), name(c_.codeNames, 2),
+                             cells.has & 8 ? name(c_.agentNames, 3) : 1};
+    std::copy(std::begin(names), std::end(names), cells.names);
+    Keep(r, std::move(cells), {mst1, mst2, mst3});
+  }
+
+ private:
+  // The engine gives no bytes for NULL alone: its type is not asked apart.
+  void Keep(const adodb::SqliteRow& r, CatalogCells&& cells, const QByteArrayView (&mst)[3]) {
+    QByteArrayView utf8[7];
+    for (int i = 0; i < 4; ++i) utf8[i] = r.Utf8(kCatalogTextFields[i]);
+    if (!thread_) return keeper_.Keep(std::move(cells), utf8, mst);
+    std::copy(std::begin(mst), std::end(mst), utf8 + 4);
+    thread_->Add(std::move(cells), utf8);
+  }
+  void Keep(const CatalogResultRow& r, CatalogCells&& cells, const QByteArrayView (&mst)[3]) {
+    for (int i = 0; i < 4; ++i) cells.texts[i] = texts_.Append(r.cells[kCatalogTextFields[i]]);
+    keeper_.Keep(std::move(cells), nullptr, mst);
+  }
+
+  const Catalog& c_;
+  CatalogKeeper keeper_;
+  CatalogTexts texts_;  // a server's texts
+  CatalogKeeperThread* thread_;
+};
+
 // What a reading on a worker thread hands down: the flag that stops it and
 // the tests' pause at its first goods row.
 struct CatalogReadStop {
@@ -192,9 +335,9 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
                       const GoodsKeySet* skip = nullptr, const CatalogReadStop* stop = nullptr,
                       bool categories = true) {
   QString sql = QString::fromLatin1(kCatalogSelect);
-  if (!categories)
-    sql.replace(QLatin1String("G.MstCd_1, G.MstCd_2, G.MstCd_3"),
-                QLatin1String("'' AS MstCd_1, '' AS MstCd_2, '' AS MstCd_3"));
+  // Without them every item stands in the empty category.
+  if (!categories) sql.replace(QLatin1String(", G.MstCd_1, G.MstCd_2, G.MstCd_3"), QString());
+  const QByteArrayView none("");
   QVariantList args{c.status};
   if (keys) {
     QStringList marks;
@@ -205,7 +348,17 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
     sql += QStringLiteral(" AND G.GoodCd IN (%1)").arg(marks.join(u','));
   }
   sql += QLatin1String(kCatalogOrder);
-  CatalogBuilder builder(c);
+  // A first search keeps its goods on a second thread where the process has
+  // two processors; a reading that may be stopped keeps them itself.
+  std::optional<CatalogKeeperThread> thread;
+  if (skip && !stop && !conn.SqlDialect().IsServer() && TwoProcessors()) {
+    try {
+      thread.emplace(c);
+    } catch (const std::system_error&) {
+      // no thread to spare: kept here
+    }
+  }
+  CatalogBuilder builder(c, thread ? &*thread : nullptr);
   // The embedded engine's rows are read in place, each value made once.
   bool first = true;
   const auto stopped = [&] {
@@ -216,14 +369,20 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   };
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
     stopped();
-    if (!skip || !skip->Contains(r.Int(kCatGoodCd)))
-      builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
+    if (skip && skip->Contains(r.Int(kCatGoodCd))) return;
+    if (categories) builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
+    else builder.Add(r, none, none, none);
   });
+  if (thread) thread->Finish();
   if (!read)
     for (const QVariantList& cells : conn.Query(sql, args).rows)
-      if (stopped(), !skip || !skip->Contains(cells[kCatGoodCd].toLongLong()))
-        builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(), cells[kCatMst2].toString().toUtf8(),
-                    cells[kCatMst3].toString().toUtf8());
+      if (stopped(), !skip || !skip->Contains(cells[kCatGoodCd].toLongLong())) {
+        if (categories)
+          builder.Add(CatalogResultRow{cells}, cells[kCatMst1].toString().toUtf8(),
+                      cells[kCatMst2].toString().toUtf8(), cells[kCatMst3].toString().toUtf8());
+        else
+          builder.Add(CatalogResultRow{cells}, none, none, none);
+      }
 }
 
 // An empty catalog of `status` at `seq`.

@@ -134,7 +134,9 @@ bool FirstSearchOf(const QString& status);
 // The goods of `status` but those of `busy`, in the catalog's form and
 // kept nowhere: the first search of a process, which would otherwise make
 // every item of the status first. Without `categories` their texts are not
-// read and every item stands in one empty category of each level.
+// read and every item stands in one empty category of each level. On the
+// embedded engine, where the process has two processors, the goods are kept
+// on a second thread while this one steps the engine's rows.
 std::shared_ptr<Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
                                        bool categories = true);
 
