@@ -172,6 +172,9 @@ void dlgRentSumList::Form_Load() { Trap([this] { InitRentGrid(); }); }
 
 void dlgRentSumList::InitRentGrid() {
   Spread* s = fpSpreadRent;
+  // Laid out once, when set up, not after each setting.
+  s->SetReDraw(false);
+  const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
   InitSpread(s);
   s->SetMaxCols(kRentSumListCols);
   s->SetMaxRows(0);
