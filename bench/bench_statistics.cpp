@@ -327,6 +327,10 @@ void BM_RentDetail(benchmark::State& state) {
     d.Sp_ShowRentData(c);
     rows = d.fpSpreadRent->MaxRows();
     d.Unload();
+    // The unloaded dialog goes as the program's event loop takes it, as the
+    // reference's goes at the end of its block: left for a loop that never
+    // runs here, every dialog would stay alive.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   state.counters["rows"] = double(rows);
 }
