@@ -215,34 +215,41 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
       DBOpenConnectionWithRetry();
       adodb::Recordset rs;
       if (DBOpenRecordsetInto(rs, sql, params)) {
-        QList<QStringList> rows;
-        for (; !rs.Eof(); rs.MoveNext()) {
-          auto t = [&](int i) { return rs.Text(i).trimmed(); };
-          const QString eDt = t(1), sDt = t(9), outDt = t(17);
-          QStringList r;
-          r << t(0);
-          r << (eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
-          r << t(4) << t(5) << t(6) << t(7);
-          const int cnt = t(8).toInt();
-          r << (cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
-          const QString start = RentSumListStamp(form, sDt, t(10), t(11));
-          const QString end = RentSumListStamp(form, eDt, t(2), t(3));
-          r << (start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
-          r << QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed();
-          r << t(13) << t(14) << t(15) << t(16) << RentSumListReturned(form, outDt);
-          // Minutes from the rental start to the return.
-          r << RentSumListMinutes(sDt, t(10), t(11), outDt);
-          for (int i = 18; i <= 23; ++i) r << t(i);
-          r << rs.Text(24);
-          rows << r;
-        }
-        const int n = int(rows.size());
+        const int n = rs.RecordCount();
         // Drawn once when filled, not once a cell.
         s->SetReDraw(false);
         const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
         s->SetMaxRows(n == 0 ? 0 : n + 1);
-        for (int row = 1; row <= n; ++row)
-          for (int c = 1; c <= kRentSumListCols; ++c) s->SetText(c, row, rows[row - 1][c - 1]);
+        // Each row's texts go straight into the grid, column by column.
+        int row = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+          ++row;
+          int col = 0;
+          auto put = [&](const QString& text) { s->SetText(++col, row, text); };
+          auto t = [&](int i) { return rs.Text(i).trimmed(); };
+          const QString eDt = t(1), sDt = t(9), outDt = t(17);
+          put(t(0));
+          put(eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
+          put(t(4));
+          put(t(5));
+          put(t(6));
+          put(t(7));
+          const int cnt = t(8).toInt();
+          put(cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
+          const QString start = RentSumListStamp(form, sDt, t(10), t(11));
+          const QString end = RentSumListStamp(form, eDt, t(2), t(3));
+          put(start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
+          put(QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed());
+          put(t(13));
+          put(t(14));
+          put(t(15));
+          put(t(16));
+          put(RentSumListReturned(form, outDt));
+          // Minutes from the rental start to the return.
+          put(RentSumListMinutes(sDt, t(10), t(11), outDt));
+          for (int i = 18; i <= 23; ++i) put(t(i));
+          put(rs.Text(24));
+        }
         if (n > 0) {
           const int total = n + 1;
           SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
