@@ -69,11 +69,18 @@ const RentSumListColumn kRentSumListColumns[kRentSumListCols] = {
 // "2" "24-03-01 09:30", else "2024-03-01 09:30". Empty when a part is.
 QString RentSumListStamp(const QString& form, const QString& date, const QString& hour, const QString& minute) {
   if (date.size() < 10 || hour.isEmpty() || minute.isEmpty()) return QString();
-  if (form == QLatin1String("0"))
-    return date.mid(2, 2) + QStringLiteral("년 ") + date.mid(5, 2) + QStringLiteral("월 ") + date.mid(8, 2) +
-           QStringLiteral("일 ") + hour + QStringLiteral("시 ") + minute + QStringLiteral("분");
-  const QString d = form == QLatin1String("2") ? date.mid(2, 8) : date.left(10);
-  return d + u' ' + hour + u':' + minute;
+  // Written into one text made once: a list has two stamps a row.
+  const QStringView day(date);
+  QString out;
+  out.reserve(24 + hour.size() + minute.size());
+  if (form == QLatin1String("0")) {
+    out.append(day.mid(2, 2)).append(u"년 ").append(day.mid(5, 2)).append(u"월 ").append(day.mid(8, 2));
+    out.append(u"일 ").append(hour).append(u"시 ").append(minute).append(u"분");
+    return out;
+  }
+  out.append(form == QLatin1String("2") ? day.mid(2, 8) : day.left(10));
+  out.append(u' ').append(hour).append(u':').append(minute);
+  return out;
 }
 
 // "YYYY-MM-DD HH:MM" split for the stamp.
