@@ -131,7 +131,9 @@ OrderCondition ItemCondition(const QString& goodCd) {
 
 QString RentDetailSql(const OrderCondition& condition, QVariantList& params) {
   QString sql = QStringLiteral(
-      "SELECT A.RentKey, A.E_Dt, A.E_Time, A.E_Min, A.RStatus, A.RentCd, func_GetSysCodeName('10', A.RType), "
+      "SELECT A.RentKey, A.E_Dt, A.E_Time, A.E_Min, A.RStatus, A.RentCd, "
+      // The rental type's name looked up in the plan, not by a function a row.
+      "(SELECT K.CodeNm FROM SysCode K WHERE K.CodeGroup = '10' AND K.Code = A.RType), "
       "G.GoodNm, A.RentCnt, A.S_Dt, A.S_Time, A.S_Min, A.RentDateNm, CC.CustNm, CC.CorpNm, CC.HPhoneNo, A.InDt, "
       "A.OutDt, COALESCE(A.RentToTalAmt, 0), COALESCE(A.RentAmt, 0), ");
   QStringList extra;
