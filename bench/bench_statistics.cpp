@@ -28,6 +28,7 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QDate>
 #include <QHash>
@@ -327,6 +328,12 @@ void BM_RentDetail(benchmark::State& state) {
     d.Sp_ShowRentData(c);
     rows = d.fpSpreadRent->MaxRows();
     d.Unload();
+    // What the program's event loop does between two actions: the unloaded
+    // dialog goes, as the reference's goes at the end of its block, and the
+    // events posted meanwhile are handled. Left for a loop that never runs
+    // here, every dialog would stay alive and every event stay queued, for
+    // each later one to look through.
+    QCoreApplication::sendPostedEvents();
   }
   state.counters["rows"] = double(rows);
 }
@@ -353,6 +360,9 @@ void BM_RentDetailHandWritten(benchmark::State& state) {
     if (!detail.Ok()) state.SkipWithError(sqlite3_errmsg(db));
     int rows = 0;
     for (auto _ : state) {
+      // As the window's: what the event loop does between two actions, here
+      // once the dialog has gone at the end of this block.
+      const auto handled = qScopeGuard([] { QCoreApplication::sendPostedEvents(); });
       // A fresh dialog each time, as the detail opens afresh: its title, the
       // table and its three picture buttons.
       QDialog dialog;

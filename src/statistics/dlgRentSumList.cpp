@@ -69,11 +69,18 @@ const RentSumListColumn kRentSumListColumns[kRentSumListCols] = {
 // "2" "24-03-01 09:30", else "2024-03-01 09:30". Empty when a part is.
 QString RentSumListStamp(const QString& form, const QString& date, const QString& hour, const QString& minute) {
   if (date.size() < 10 || hour.isEmpty() || minute.isEmpty()) return QString();
-  if (form == QLatin1String("0"))
-    return date.mid(2, 2) + QStringLiteral("년 ") + date.mid(5, 2) + QStringLiteral("월 ") + date.mid(8, 2) +
-           QStringLiteral("일 ") + hour + QStringLiteral("시 ") + minute + QStringLiteral("분");
-  const QString d = form == QLatin1String("2") ? date.mid(2, 8) : date.left(10);
-  return d + u' ' + hour + u':' + minute;
+  // Written into one text made once: a list has two stamps a row.
+  const QStringView day(date);
+  QString out;
+  out.reserve(24 + hour.size() + minute.size());
+  if (form == QLatin1String("0")) {
+    out.append(day.mid(2, 2)).append(u"년 ").append(day.mid(5, 2)).append(u"월 ").append(day.mid(8, 2));
+    out.append(u"일 ").append(hour).append(u"시 ").append(minute).append(u"분");
+    return out;
+  }
+  out.append(form == QLatin1String("2") ? day.mid(2, 8) : day.left(10));
+  out.append(u' ').append(hour).append(u':').append(minute);
+  return out;
 }
 
 // "YYYY-MM-DD HH:MM" split for the stamp.
@@ -124,7 +131,9 @@ OrderCondition ItemCondition(const QString& goodCd) {
 
 QString RentDetailSql(const OrderCondition& condition, QVariantList& params) {
   QString sql = QStringLiteral(
-      "SELECT A.RentKey, A.E_Dt, A.E_Time, A.E_Min, A.RStatus, A.RentCd, func_GetSysCodeName('10', A.RType), "
+      "SELECT A.RentKey, A.E_Dt, A.E_Time, A.E_Min, A.RStatus, A.RentCd, "
+      // The rental type's name looked up in the plan, not by a function a row.
+      "(SELECT K.CodeNm FROM SysCode K WHERE K.CodeGroup = '10' AND K.Code = A.RType), "
       "G.GoodNm, A.RentCnt, A.S_Dt, A.S_Time, A.S_Min, A.RentDateNm, CC.CustNm, CC.CorpNm, CC.HPhoneNo, A.InDt, "
       "A.OutDt, COALESCE(A.RentToTalAmt, 0), COALESCE(A.RentAmt, 0), ");
   QStringList extra;
@@ -172,6 +181,9 @@ void dlgRentSumList::Form_Load() { Trap([this] { InitRentGrid(); }); }
 
 void dlgRentSumList::InitRentGrid() {
   Spread* s = fpSpreadRent;
+  // Laid out once, when set up, not after each setting.
+  s->SetReDraw(false);
+  const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
   InitSpread(s);
   s->SetMaxCols(kRentSumListCols);
   s->SetMaxRows(0);
@@ -212,34 +224,41 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
       DBOpenConnectionWithRetry();
       adodb::Recordset rs;
       if (DBOpenRecordsetInto(rs, sql, params)) {
-        QList<QStringList> rows;
-        for (; !rs.Eof(); rs.MoveNext()) {
-          auto t = [&](int i) { return rs.Text(i).trimmed(); };
-          const QString eDt = t(1), sDt = t(9), outDt = t(17);
-          QStringList r;
-          r << t(0);
-          r << (eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
-          r << t(4) << t(5) << t(6) << t(7);
-          const int cnt = t(8).toInt();
-          r << (cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
-          const QString start = RentSumListStamp(form, sDt, t(10), t(11));
-          const QString end = RentSumListStamp(form, eDt, t(2), t(3));
-          r << (start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
-          r << QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed();
-          r << t(13) << t(14) << t(15) << t(16) << RentSumListReturned(form, outDt);
-          // Minutes from the rental start to the return.
-          r << RentSumListMinutes(sDt, t(10), t(11), outDt);
-          for (int i = 18; i <= 23; ++i) r << t(i);
-          r << rs.Text(24);
-          rows << r;
-        }
-        const int n = int(rows.size());
+        const int n = rs.RecordCount();
         // Drawn once when filled, not once a cell.
         s->SetReDraw(false);
         const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
         s->SetMaxRows(n == 0 ? 0 : n + 1);
-        for (int row = 1; row <= n; ++row)
-          for (int c = 1; c <= kRentSumListCols; ++c) s->SetText(c, row, rows[row - 1][c - 1]);
+        // Each row's texts go straight into the grid, column by column.
+        int row = 0;
+        for (; !rs.Eof(); rs.MoveNext()) {
+          ++row;
+          int col = 0;
+          auto put = [&](const QString& text) { s->SetText(++col, row, text); };
+          auto t = [&](int i) { return rs.Text(i).trimmed(); };
+          const QString eDt = t(1), sDt = t(9), outDt = t(17);
+          put(t(0));
+          put(eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
+          put(t(4));
+          put(t(5));
+          put(t(6));
+          put(t(7));
+          const int cnt = t(8).toInt();
+          put(cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
+          const QString start = RentSumListStamp(form, sDt, t(10), t(11));
+          const QString end = RentSumListStamp(form, eDt, t(2), t(3));
+          put(start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
+          put(QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed());
+          put(t(13));
+          put(t(14));
+          put(t(15));
+          put(t(16));
+          put(RentSumListReturned(form, outDt));
+          // Minutes from the rental start to the return.
+          put(RentSumListMinutes(sDt, t(10), t(11), outDt));
+          for (int i = 18; i <= 23; ++i) put(t(i));
+          put(rs.Text(24));
+        }
         if (n > 0) {
           const int total = n + 1;
           SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);

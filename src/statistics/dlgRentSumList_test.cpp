@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
+#include "settings/ModGetSetupData.h"
 #include "statistics/SalesFixture_test.h"
 #include "statistics/frmRentSum.h"
 
@@ -110,6 +111,35 @@ TEST_F(RentSumListTest, RowsAmountsAndTheTotals) {
   ASSERT_NE(Detail(), nullptr);
   EXPECT_EQ(Keys(), (QStringList{"1", "3"}));
   EXPECT_EQ(Detail()->fpSpreadRent->GetText(7, 1), "단품");
+}
+
+// The period and the return in the setting's date form.
+TEST_F(RentSumListTest, ThePeriodAndTheReturnInTheDateFormOfTheSetting) {
+  Exec("UPDATE RentOrder SET S_Dt = '2024-03-02', S_Time = '22', S_Min = '30', E_Dt = '2024-03-04', E_Time = '09', "
+       "E_Min = '05', OutDt = '2024-03-04 09:05' WHERE RentKey = 2");
+  if (Scalar("SELECT COUNT(*) FROM Setup").toInt() == 0) Exec("INSERT INTO Setup (StpType3) VALUES ('0')");
+  const struct {
+    const char* setting;
+    const char *period, *returned;
+  } cases[] = {{"0", "24년 03월 02일 22시 30분~24년 03월 04일 09시 05분", "24년 03월 04일 09시 05분"},
+               {"1", "2024-03-02 22:30~2024-03-04 09:05", "2024-03-04 09:05"},
+               {"2", "24-03-02 22:30~24-03-04 09:05", "24-03-04 09:05"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    Exec("UPDATE Setup SET StpType3 = ?", {QString::fromLatin1(c.setting)});
+    ASSERT_TRUE(DBOpenConnection());
+    GetSetupData();
+    DBCloseAll();
+    auto& w = OpenYear(3, 1);
+    w.fpSpread_DblClick(1, 2);
+    ASSERT_NE(Detail(), nullptr);
+    const int row = int(Keys().indexOf(QStringLiteral("2"))) + 1;
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(Detail()->fpSpreadRent->GetText(8, row), QString::fromUtf8(c.period));
+    EXPECT_EQ(Detail()->fpSpreadRent->GetText(14, row), QString::fromUtf8(c.returned));
+    Detail()->Unload();
+    w.Unload();
+  }
 }
 
 TEST_F(RentSumListTest, TheRestRowListsTheOrdersOfNoListedMember) {

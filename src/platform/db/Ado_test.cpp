@@ -430,6 +430,42 @@ TEST_F(AdoTest, ALargeCommitIsCheckpointedAndTheLogStartsAgain) {
   }
 }
 
+// A stream of saves, each well under the mark, while another workstation
+// reads, so that the log cannot start again: one checkpoint for each
+// thousand pages added, not one after every commit past the mark; the file
+// gets every page once the reader is gone.
+TEST_F(AdoTest, AStreamOfSmallCommitsIsCheckpointedOncePerThousandPages) {
+  conn.Open();
+  conn.Execute("CREATE TABLE Big (Id INTEGER PRIMARY KEY, Fill BLOB)");
+  WaitForCheckpoints();
+  const int before = CheckpointsRun();
+  {
+    QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "reader");
+    reader.setDatabaseName(path);
+    ASSERT_TRUE(reader.open());
+    QSqlQuery q(reader);
+    ASSERT_TRUE(q.exec("BEGIN"));
+    ASSERT_TRUE(q.exec("SELECT COUNT(*) FROM Cust") && q.next());
+    constexpr int kCommits = 40, kRows = 100;  // about 4,000 pages in all
+    for (int c = 0; c < kCommits; ++c) {
+      conn.BeginTrans();
+      for (int i = 0; i < kRows; ++i) conn.Execute("INSERT INTO Big (Fill) VALUES (zeroblob(4000))");
+      conn.CommitTrans();
+    }
+    WaitForCheckpoints();
+    const int run = CheckpointsRun() - before;
+    EXPECT_GE(run, 3);
+    EXPECT_LE(run, 4);
+    q.exec("COMMIT");
+    q = QSqlQuery();
+    reader.close();
+  }
+  QSqlDatabase::removeDatabase("reader");
+  conn.Close();
+  ClosePool();  // the last handle out copies what is left and removes the log
+  EXPECT_GE(QFileInfo(path).size(), qint64(40) * 100 * 4000);
+}
+
 TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
   QString seenName;
   QList<Parameter> seen;

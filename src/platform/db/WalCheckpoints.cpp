@@ -1,6 +1,7 @@
 #include "WalCheckpoints.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <condition_variable>
 #include <mutex>
@@ -22,14 +23,33 @@ class Checkpointer {
     return *c;
   }
 
-  void Ask(const QByteArray& path) {
+  // `pages` is what the file's log holds after a commit. A writer that
+  // begins while the thread is copying does not start the log again, so
+  // under a stream of saves the log keeps growing past the mark: it is
+  // checkpointed once for each thousand pages added since the last ask, as
+  // SQLite's own checkpoint of a log that starts again would be, rather than
+  // after every commit.
+  // `written` is the pages the commit itself wrote to the log.
+  void Ask(const QByteArray& path, int pages, int written) {
     std::lock_guard<std::mutex> lock(mutex_);
+    Log& log = logs_[path];
+    // A log that holds only this commit's pages, or no more than it held
+    // before, started again.
+    if (pages <= written || pages <= log.last) log.asked = 0;
+    log.last = pages;
+    if (pages < kCheckpointPages || pages - log.asked < kCheckpointPages) return;
+    log.asked = pages;
     if (!pending_.contains(path)) pending_.append(path);
     if (!started_) {
       started_ = true;
       std::thread([this] { Run(); }).detach();
     }
     wake_.notify_one();
+  }
+
+  int Done() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return run_;
   }
 
   void Wait() {
@@ -47,6 +67,7 @@ class Checkpointer {
       lock.unlock();
       Checkpoint(path);
       lock.lock();
+      ++run_;
       busy_ = false;
       if (pending_.isEmpty()) idle_.notify_all();
     }
@@ -63,17 +84,24 @@ class Checkpointer {
     sqlite3_close(db);
   }
 
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable wake_, idle_;
   QList<QByteArray> pending_;
+  struct Log {
+    int last = 0;   // its pages after the last commit
+    int asked = 0;  // its pages when a checkpoint was last asked for
+  };
+  QHash<QByteArray, Log> logs_;
+  int run_ = 0;
   bool started_ = false, busy_ = false;
 };
 
 int AfterCommit(void*, sqlite3* handle, const char* dbName, int pages) {
-  if (pages >= kCheckpointPages) {
-    const char* path = sqlite3_db_filename(handle, dbName);
-    if (path && *path) Checkpointer::Of().Ask(QByteArray(path));
-  }
+  // The pages this connection wrote since its last commit, counted afresh.
+  int written = 0, highest = 0;
+  sqlite3_db_status(handle, SQLITE_DBSTATUS_CACHE_WRITE, &written, &highest, 1);
+  const char* path = sqlite3_db_filename(handle, dbName);
+  if (path && *path) Checkpointer::Of().Ask(QByteArray(path), pages, written);
   return SQLITE_OK;
 }
 
@@ -84,5 +112,7 @@ void CheckpointInBackground(sqlite3* handle) {
 }
 
 void WaitForCheckpoints() { Checkpointer::Of().Wait(); }
+
+int CheckpointsRun() { return Checkpointer::Of().Done(); }
 
 }  // namespace adodb

@@ -19,4 +19,7 @@ void CheckpointInBackground(sqlite3* handle);
 // Waits until every checkpoint asked for so far has run.
 void WaitForCheckpoints();
 
+// How many checkpoints the thread has run since the program started.
+int CheckpointsRun();
+
 }  // namespace adodb

@@ -987,11 +987,17 @@ void SpreadData::Relayout() {
   for (SpreadView* v : {view, frozen}) {
     QHeaderView* hh = v->Heading();
     const bool frozenView = v == frozen;
+    // A heading that draws finds each resized section's place on screen, a
+    // walk over all the sections before it: with its drawing held, a grid of
+    // many columns is not walked once a column. It is drawn afresh below.
+    const bool drawing = hh->updatesEnabled();
+    if (drawing) hh->setUpdatesEnabled(false);
     for (int c = 0; c <= maxCols; ++c) {
       const bool hidden = (c == 0 && !look.rowHeadersShow) || colHidden[size_t(c)] || (frozenView && c > look.colsFrozen);
       if (!hidden) hh->resizeSection(c, ColUnitsToPixels(ColWidthUnits(c)));
       hh->setSectionHidden(c, hidden);
     }
+    if (drawing) hh->setUpdatesEnabled(true);
     for (const auto& [r, h] : rowHeight)
       if (r >= 1 && r <= maxRows) v->setRowHeight(r - 1, RowUnitsToPixels(h));
   }
