@@ -428,11 +428,15 @@ QString SqliteSteps::Text(int col) const {
 
 QStringView SqliteSteps::TextView(int col, QString& scratch) const {
   sqlite3_stmt* stmt = s_->st.Get();
-  const int type = sqlite3_column_type(stmt, col);
+  // The cell is read through its value, on the thread that steps the
+  // statement: one look-up of the column instead of one per call below,
+  // which a fill of many cells feels.
+  sqlite3_value* value = sqlite3_column_value(stmt, col);
+  const int type = sqlite3_value_type(value);
   if (type == SQLITE_NULL) return {};
   if (type == SQLITE_INTEGER) {
     // Digits written backwards into the end of the scratch text.
-    qint64 v = sqlite3_column_int64(stmt, col);
+    qint64 v = sqlite3_value_int64(value);
     if (scratch.size() < 24) scratch.resize(24);
     char16_t* end = reinterpret_cast<char16_t*>(scratch.data()) + 24;
     char16_t* p = end;
@@ -449,8 +453,8 @@ QStringView SqliteSteps::TextView(int col, QString& scratch) const {
     scratch = Text(col);
     return scratch;
   }
-  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  const int bytes = sqlite3_column_bytes(stmt, col);
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  const int bytes = sqlite3_value_bytes(value);
   // Decoded in place, so that the scratch's buffer serves every cell: UTF-16
   // never takes more units than UTF-8 takes bytes. ASCII widens by hand; any
   // other text is decoded whole as QString::fromUtf8 decodes it (a leading
