@@ -88,8 +88,14 @@ void BM_SmsGroupSendHandWritten(benchmark::State& state) {
       const QByteArray now = appclock::NowText().toUtf8(), owner = gOwnRegNo.toUtf8();
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       for (const BenchRecipient& r : rows) {
+        // The checks the send must make: a mobile number, and a merged text
+        // within 80 bytes (two for a Hangul letter, a line break CR LF).
+        if (!r.phone.startsWith(QLatin1String("01")) || r.phone.size() < 10) continue;
         QString text = kBenchSmsMessage;
         text.replace(QStringLiteral("[받는사람]"), r.name).replace(QStringLiteral("[출금금액]"), r.amount);
+        int bytes = 0;
+        for (QChar c : text) bytes += c.unicode() < 0x80 ? (c == u'\n' ? 2 : 1) : 2;
+        if (bytes > 80) continue;
         const QByteArray phone = r.phone.toUtf8(), msg = text.toUtf8(), name = r.name.toUtf8();
         sqlite3_stmt* st = insert.Get();
         sqlite3_bind_text(st, 1, owner.constData(), -1, SQLITE_STATIC);
@@ -111,7 +117,7 @@ void BM_SmsGroupSendHandWritten(benchmark::State& state) {
   }
   sqlite3_close(db);
   state.counters["queued"] = queued;
-  state.SetLabel("prepared inserts in one transaction, merged by hand");
+  state.SetLabel("prepared inserts in one transaction, merged and checked by hand");
 }
 
 }  // namespace

@@ -156,6 +156,30 @@ TEST_F(TransportTest, MergeTagsTakeTheAccountAndTheRow) {
   EXPECT_EQ(MergeSmsText(QStringLiteral("[받는사람] [[회신번호]"), row, true), QStringLiteral("[회신번호] [02-555-0100"));
 }
 
+// The group send reads a row's merge columns by the tags of its message: the
+// first, a middle and the last column land in their tags, one message for
+// every row, all with the send's moment and the account's callback.
+TEST_F(TransportTest, AGroupSendMergesEachRowsColumnsIntoItsTags) {
+  QList<QStringList> rows;
+  for (int i = 1; i <= 3; ++i) {
+    QStringList row{QStringLiteral("고객%1").arg(i), QStringLiteral("010-5555-000%1").arg(i)};
+    for (int c = 6; c <= 16; ++c) row << QString::number(100 * i + c);
+    rows << row;
+  }
+  w->TxtGroupSendMsg->setPlainText(QStringLiteral("[고객명] [주민번호]/[출금금액]/[비밀번호]"));
+  GroupRows(rows);
+  Send(true, SendNow);
+  EXPECT_EQ(Query("SELECT tran_phone, tran_msg, tran_etc1, tran_callback, tran_date, tran_regdate FROM SMSTran "
+                  "ORDER BY tran_pr",
+                  {}, "sms")
+                .rows,
+            (QList<QVariantList>{
+                {"010-5555-0001", "고객1 106/108/116", "고객1", "02-555-0100", "2026-05-14 14:05:30", "2026-05-14 14:05:30"},
+                {"010-5555-0002", "고객2 206/208/216", "고객2", "02-555-0100", "2026-05-14 14:05:30", "2026-05-14 14:05:30"},
+                {"010-5555-0003", "고객3 306/308/316", "고객3", "02-555-0100", "2026-05-14 14:05:30", "2026-05-14 14:05:30"}}));
+  EXPECT_EQ(LastMessage().text.left(kSent.size()), kSent);
+}
+
 TEST_F(TransportTest, OnlyMobileNumbersOfTenCharactersAreQueued) {
   const QList<QPair<QString, QString>> phones = {{"가", "013-333-4444"},
                                                  {"나", "010123456"},

@@ -3,7 +3,8 @@
 #include "core/DecimalText.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
-#include "core/SmsQueue.h"
+#include "core/Globals.h"
+#include "database/procedures/sms.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
 
@@ -24,22 +25,31 @@ const struct {
 };
 const char* const kSmsPersonPrefixes[] = {"010", "011", "016", "017", "018", "019"};
 
-// InsertSMS hands its failure here; the send reports it once, after the rollback.
+// The failure of a queued message; the send reports it once, after the rollback.
 struct SmsSendFailure {
   long number = 0;
   QString text;
   bool failed = false;
 } gSmsSendFailure;
 
-void KeepSmsSendFailure(long number, const QString& description) {
-  gSmsSendFailure = {number, description, true};
-}
-
 bool IsSmsMobile(const QString& phone, bool group) {
   const QString prefix = phone.left(3);
   if (group && prefix == QLatin1String("013")) return true;
   for (const char* p : kSmsPersonPrefixes)
     if (prefix == QLatin1String(p)) return true;
+  return false;
+}
+
+// Queues one message of a send; false after its failure was kept.
+bool Queue(database::sms::SmsQueueWriter& queue, const database::sms::QueuedSms& m) {
+  try {
+    queue.Add(m);
+    return true;
+  } catch (const adodb::DbError& e) {
+    gSmsSendFailure = {e.Number(), e.Description(), true};
+  } catch (const std::exception& e) {
+    gSmsSendFailure = {adodb::kErrTypeMismatch, QString::fromUtf8(e.what()), true};
+  }
   return false;
 }
 
@@ -62,6 +72,9 @@ SmsSendOutcome WalkSmsRows(adodb::Connection& conn, int rows, bool group, const 
   }
   {
     adodb::AllOrNothing whole(conn);
+    // sI_SMS's rule for each message, the send's moment taken once.
+    database::sms::SmsQueueWriter queue(conn);
+    const QString owner = gOwnRegNo.trimmed();
     SmsRecipient r;
     for (int row = 1; row <= rows; ++row) {
       if (!read(row, r)) continue;
@@ -70,7 +83,7 @@ SmsSendOutcome WalkSmsRows(adodb::Connection& conn, int rows, bool group, const 
         if (CrLfByteCount(text) > kSmsMaxBytes) {
           ++out.failure;
           out.tooLong << r.name + u' ' + r.phone;
-        } else if (InsertSMS(conn, r.phone, callback, text, sendTime, r.name, QString(), unit, KeepSmsSendFailure)) {
+        } else if (Queue(queue, {owner, r.phone, callback, text.trimmed(), sendTime, r.name, QString(), unit})) {
           ++out.success;
         } else {
           out.stopped = true;
@@ -163,14 +176,20 @@ SmsSendOutcome SendPerSendGrid(adodb::Connection& conn, Spread* grid, const QStr
 
 SmsSendOutcome SendGroupGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& sendTime,
                              const SmsSendProgress& progress) {
+  // Only the columns whose tags the message holds are read; the others stay
+  // empty, as no tag puts them in.
+  bool used[11] = {};
+  for (const auto& t : kSmsFieldTags)
+    if (message.contains(QString::fromUtf8(t.tag))) used[t.field] = true;
   return WalkSmsRows(
       conn, grid->MaxRows(), true, message, GetSMSTelNo(), sendTime,
-      [grid](int row, SmsRecipient& r) {
+      [grid, &used](int row, SmsRecipient& r) {
         if (SmsSendCell(grid, 1, row) != QLatin1String("1")) return false;
         r.name = SmsSendCell(grid, 4, row);
         r.phone = SmsSendCell(grid, 5, row);
-        r.fields.clear();
-        for (int c = 6; c <= 16; ++c) r.fields << SmsSendCell(grid, c, row);
+        r.fields.resize(11);
+        for (int k = 0; k < 11; ++k)
+          if (used[k]) r.fields[k] = SmsSendCell(grid, 6 + k, row);
         return true;
       },
       progress);

@@ -38,8 +38,9 @@ using SmsSendProgress = std::function<void(const SmsSendOutcome&)>;
 // Walks rows 1..MaxRows of the per-person grid (fpSpread: name 2, phone 3;
 // hidden rows and empty phones are no targets) or of the group grid
 // (fpSpreadGroupSend: selection 1, name 4, phone 5, fields 6..16). Each
-// mobile number of at least 10 characters is queued through InsertSMS on
-// `conn`, inside one transaction: the first failure rolls all of it back.
+// mobile number of at least 10 characters is queued by sI_SMS's rule
+// (database::sms::SmsQueueWriter) on `conn`, inside one transaction: the
+// first failure rolls all of it back.
 // `progress` is called after each processed row.
 SmsSendOutcome SendPerSendGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& callback,
                                const QString& sendTime, const SmsSendProgress& progress);

@@ -37,35 +37,53 @@ PROCEDURE(sGet_SetupStatus, "@OrgCode") {
 // "YYYY-MM-DD HH:MM:SS" so that the lists compare them as text.
 PROCEDURE(sI_SMS, "@tran_id", "@SendNo", "@CallBackNo", "@SendMsg", "@SendTime", "@tran_etc1", "@tran_etc2",
           "@tran_etc3") {
-  const QString owner = ctx.Text(QStringLiteral("@tran_id")).trimmed();
-  const QString phone = ctx.Text(QStringLiteral("@SendNo")).trimmed();
-  const QString text = ctx.Text(QStringLiteral("@SendMsg"));
+  database::sms::QueueSms(ctx,
+                          {ctx.Text(QStringLiteral("@tran_id")), ctx.Text(QStringLiteral("@SendNo")),
+                           ctx.Text(QStringLiteral("@CallBackNo")), ctx.Text(QStringLiteral("@SendMsg")),
+                           ctx.Arg(QStringLiteral("@SendTime")), ctx.Text(QStringLiteral("@tran_etc1")),
+                           ctx.Text(QStringLiteral("@tran_etc2")), ctx.Text(QStringLiteral("@tran_etc3"))},
+                          appclock::NowText());
+}
+
+namespace database::sms {
+
+void QueueSms(ProcContext& ctx, const QueuedSms& m, const QString& now) {
+  const QString owner = m.owner.trimmed();
+  const QString phone = m.phone.trimmed();
   if (owner.isEmpty()) ctx.Refuse(QStringLiteral("문자메시지 등록 실패 : 사업자번호(@tran_id)가 없습니다."));
   if (phone.isEmpty()) ctx.Refuse(QStringLiteral("문자메시지 등록 실패 : 수신번호(@SendNo)가 없습니다."));
-  if (text.size() > kSmsTextMax)
-    ctx.Refuse(QStringLiteral("문자메시지 등록 실패 : 발송문구(@SendMsg)가 %1자로 160자를 넘습니다.").arg(text.size()));
+  if (m.text.size() > kSmsTextMax)
+    ctx.Refuse(QStringLiteral("문자메시지 등록 실패 : 발송문구(@SendMsg)가 %1자로 160자를 넘습니다.").arg(m.text.size()));
   QString when;
-  const QVariant sendTime = ctx.Arg(QStringLiteral("@SendTime"));
-  const QString sendText = ctx.Text(QStringLiteral("@SendTime")).trimmed();
+  const QString sendText = m.sendTime.isNull() ? QString() : m.sendTime.toString().trimmed();
   if (sendText.isEmpty()) {
-    when = appclock::NowText();
-  } else if (sendTime.typeId() == QMetaType::QDateTime) {
-    when = sendTime.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    when = now;
+  } else if (m.sendTime.typeId() == QMetaType::QDateTime) {
+    when = m.sendTime.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   } else {
     when = SmsSendTimeText(sendText);
     if (when.isEmpty())
       ctx.Refuse(QStringLiteral("문자메시지 등록 실패 : 발송시간(@SendTime) '%1'은(는) 올바른 일시(YYYY-MM-DD HH:MM)가 아닙니다.")
                      .arg(sendText));
   }
-  auto textOrNull = [&](const char* name) {
-    const QString v = ctx.Text(QString::fromLatin1(name)).trimmed();
+  auto textOrNull = [](const QString& text) {
+    const QString v = text.trimmed();
     return v.isEmpty() ? QVariant() : QVariant(v);
   };
   ctx.Exec(QStringLiteral("INSERT INTO SMSTran (tran_id, tran_phone, tran_callback, tran_msg, tran_date, tran_status, "
                           "tran_etc1, tran_etc2, tran_etc3, tran_regdate) VALUES (?, ?, ?, ?, ?, '1', ?, ?, ?, ?)"),
-           {owner, phone, textOrNull("@CallBackNo"), text, when, textOrNull("@tran_etc1"), textOrNull("@tran_etc2"),
-            textOrNull("@tran_etc3"), appclock::NowText()});
+           {owner, phone, textOrNull(m.callback), m.text, when, textOrNull(m.name), textOrNull(m.etc2),
+            textOrNull(m.unit), now});
 }
+
+SmsQueueWriter::SmsQueueWriter(adodb::Connection& conn) : conn_(conn), now_(appclock::NowText()) {}
+
+void SmsQueueWriter::Add(const QueuedSms& m) {
+  ProcContext ctx(conn_, noArgs_);
+  QueueSms(ctx, m, now_);
+}
+
+}  // namespace database::sms
 
 namespace {
 

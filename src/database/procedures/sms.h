@@ -2,13 +2,49 @@
 // fills its grid as the rows come; the procedure runs the same statement and
 // makes the same texts of its rows.
 #pragma once
+#include "platform/db/Ado.h"
 #include "platform/db/Dialect.h"
 
 #include <QString>
 #include <QStringView>
 #include <QVariantList>
 
+namespace database {
+class ProcContext;
+}
+
 namespace database::sms {
+
+// One message for the send queue, as sI_SMS takes it: the owner's
+// registration number, the recipient's phone, the callback number, the text,
+// the send time (empty or NULL for now; "YYYY-MM-DD HH:MM" or a date-time),
+// the recipient's name and the two spare fields.
+struct QueuedSms {
+  QString owner, phone, callback, text;
+  QVariant sendTime;
+  QString name, etc2, unit;
+};
+
+// sI_SMS's rule: refuses a message without an owner or a phone, over 160
+// characters or with a send time that is no real minute; else queues it,
+// status '1', its texts trimmed and blanks as NULL. `now` ("YYYY-MM-DD
+// HH:MM:SS") is the queue time and the send time of a message without one.
+void QueueSms(ProcContext& ctx, const QueuedSms& m, const QString& now);
+
+// Queues the messages of one send by that rule on `conn`, inside the caller's
+// transaction: the send's moment is taken once, when the writer is made, and
+// the insert statement stays prepared between messages. Add throws
+// adodb::DbError as a call of sI_SMS does (50000 for a refusal).
+class SmsQueueWriter {
+ public:
+  explicit SmsQueueWriter(adodb::Connection& conn);
+  void Add(const QueuedSms& m);
+
+ private:
+  adodb::Connection& conn_;
+  QList<adodb::Parameter> noArgs_;
+  QString now_;
+};
 
 struct SendListStatement {
   QString sql;

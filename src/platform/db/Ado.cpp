@@ -888,6 +888,7 @@ bool ParseProcedureCall(const QString& sql, const QVariantList& bound, QString& 
   }
   parts << cur.trimmed();
 
+  args.reserve(parts.size());
   int next = 0;
   for (QString p : parts) {
     // "@Name = value" passes by position here as well.

@@ -157,21 +157,25 @@ int BindOne(sqlite3_stmt* stmt, int index, const QVariant& v) {
   }
 }
 
+// The cell is read through its value, on the thread that steps the
+// statement: one look-up of the column instead of one per call, which a
+// result of many cells feels.
 QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
-  switch (sqlite3_column_type(stmt, i)) {
+  sqlite3_value* v = sqlite3_column_value(stmt, i);
+  switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-      return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+      return QVariant(qlonglong(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(stmt, i));
+      return QVariant(sqlite3_value_double(v));
     case SQLITE_BLOB: {
-      const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-      return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+      const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+      return QVariant(QByteArray(p, sqlite3_value_bytes(v)));
     }
     case SQLITE_NULL:
       return QVariant(QMetaType::fromType<QString>());
     default: {
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-      return QVariant(QString::fromUtf8(p, sqlite3_column_bytes(stmt, i)));
+      const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return QVariant(QString::fromUtf8(p, sqlite3_value_bytes(v)));
     }
   }
 }
@@ -242,31 +246,32 @@ class SqliteRowSink {
     for (int i = 0; i < n; ++i) {
       SqliteRows::Cell c;
       c.length = 0;
-      switch (sqlite3_column_type(stmt, i)) {
+      sqlite3_value* v = sqlite3_column_value(stmt, i);  // as ColumnValue reads it
+      switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
           c.type = SqliteRows::kInteger;
-          c.integer = sqlite3_column_int64(stmt, i);
+          c.integer = sqlite3_value_int64(v);
           break;
         case SQLITE_FLOAT:
           c.type = SqliteRows::kFloat;
-          c.real = sqlite3_column_double(stmt, i);
+          c.real = sqlite3_value_double(v);
           break;
         case SQLITE_NULL:
           c.type = SqliteRows::kNull;
           c.integer = 0;
           break;
         case SQLITE_BLOB: {
-          const char* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+          const char* p = static_cast<const char*>(sqlite3_value_blob(v));
           c.type = SqliteRows::kBlob;
           c.offset = rows_.blobs_.size();
-          rows_.blobs_ << QByteArray(p, sqlite3_column_bytes(stmt, i));
+          rows_.blobs_ << QByteArray(p, sqlite3_value_bytes(v));
           break;
         }
         default: {
           // Kept as UTF-8, decoded when read: a field no screen reads is
           // never converted.
-          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-          const int bytes = sqlite3_column_bytes(stmt, i);
+          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          const int bytes = sqlite3_value_bytes(v);
           c.type = SqliteRows::kText;
           c.offset = qint64(rows_.text_.size());
           c.length = bytes;
@@ -428,11 +433,13 @@ QString SqliteSteps::Text(int col) const {
 
 QStringView SqliteSteps::TextView(int col, QString& scratch) const {
   sqlite3_stmt* stmt = s_->st.Get();
-  const int type = sqlite3_column_type(stmt, col);
+  // Read through its value, as ColumnValue reads it.
+  sqlite3_value* value = sqlite3_column_value(stmt, col);
+  const int type = sqlite3_value_type(value);
   if (type == SQLITE_NULL) return {};
   if (type == SQLITE_INTEGER) {
     // Digits written backwards into the end of the scratch text.
-    qint64 v = sqlite3_column_int64(stmt, col);
+    qint64 v = sqlite3_value_int64(value);
     if (scratch.size() < 24) scratch.resize(24);
     char16_t* end = reinterpret_cast<char16_t*>(scratch.data()) + 24;
     char16_t* p = end;
@@ -449,8 +456,8 @@ QStringView SqliteSteps::TextView(int col, QString& scratch) const {
     scratch = Text(col);
     return scratch;
   }
-  const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-  const int bytes = sqlite3_column_bytes(stmt, col);
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  const int bytes = sqlite3_value_bytes(value);
   // Decoded in place, so that the scratch's buffer serves every cell: UTF-16
   // never takes more units than UTF-8 takes bytes. ASCII widens by hand; any
   // other text is decoded whole as QString::fromUtf8 decodes it (a leading
