@@ -856,6 +856,18 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
 }
 
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow) {
+  if (!onRow) {
+    SetDataSource(rows, std::function<void(const adodb::Cursor&, SpreadFilledRow&)>());
+    return;
+  }
+  SetDataSource(rows, [&](const adodb::Cursor& row, SpreadFilledRow&) { onRow(row); });
+}
+
+void SpreadFilledRow::Put(int col, QStringView text) {
+  if (col >= 1 && col <= int(cols_.size())) cols_[size_t(col - 1)].Set(row_, text);
+}
+
+void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
   SpreadData& d = *d_;
   // The rows are counted as they come: the columns grow by doubling and
   // take their place in the store at the end.
@@ -872,7 +884,10 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
       }
     }
     for (int c = 0; c < cols; ++c) filled[size_t(c)].Set(count, rows.TextView(c, scratch));
-    if (onRow) onRow(rows);
+    if (make) {
+      SpreadFilledRow row(filled, count);
+      make(rows, row);
+    }
     ++count;
   }
   d.maxRows = count;
