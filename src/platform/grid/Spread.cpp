@@ -873,11 +873,15 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   // take their place in the store at the end.
   const int cols = std::min(rows.FieldCount(), d.maxCols);
   std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
+  // The last fill's size is the best guess at this one's (the same search
+  // again): its room taken at once spares the store's growth by doubling.
+  for (int c = 0; c < cols; ++c)
+    filled[size_t(c)].Reserve(d.maxRows, size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0);
   int count = 0, room = 0;
   QString scratch;
   while (rows.Next()) {
     if (count == room) {
-      room = std::max(256, room * 2);
+      room = room == 0 ? std::max(256, d.maxRows) : room * 2;
       for (TextColumn& tc : filled) {
         tc.Resize(room);
         tc.MakeDense();
@@ -895,6 +899,7 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   d.ClearContents();
   for (int c = 1; c <= cols; ++c) {
     filled[size_t(c - 1)].Resize(count);
+    filled[size_t(c - 1)].FitRoom();
     d.text[size_t(c)] = std::move(filled[size_t(c - 1)]);
     if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = rows.Columns()[c - 1];
   }
