@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QHash>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -51,26 +52,50 @@ void BM_CashListHandWritten(benchmark::State& state) {
       "SELECT C.Value1, COALESCE(SUM(P.CashIAmt), 0) - COALESCE(SUM(P.CashOAmt), 0) FROM CashPayment P "
       "LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType AND C.IsUse = '1' "
       "WHERE P.CashPayType IS NOT NULL AND P.CashDt >= ?1 AND P.CashDt < ?2 GROUP BY P.CashPayType, C.Value1";
+  // The group, means, branch and staff names from a lookup read with each
+  // search; the list joins only the account item, which also drops an
+  // entry without one.
+  const char* names =
+      "SELECT 0, CashMstCd, CashMstNm FROM CashCodeMst UNION ALL SELECT 1, BasicCd, Value1 FROM BasicCode "
+      "UNION ALL SELECT 2, AgentCd, AgentNm FROM Agent UNION ALL SELECT 3, AdminCd, AdminNm FROM Admin";
   const char* list =
       "SELECT P.CashCd, CASE P.CashType WHEN '0' THEN '수입' WHEN '1' THEN '지출' ELSE '코드에러' END, P.CashDt, "
-      "M.CashMstNm, B.CashSubNm, P.Remark, P.CashIAmt, P.CashOAmt, P.TaxAmt, C.Value1, P.CashTargetNm, "
-      "COALESCE(A.AgentNm, '본사'), R.AdminNm, P.RegDt, U.AdminNm, P.UpdateDt, P.RentKey "
+      "B.CashSubNm, P.Remark, P.CashIAmt, P.CashOAmt, P.TaxAmt, P.CashTargetNm, P.RegDt, P.UpdateDt, P.RentKey, "
+      "B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, P.UpdateAdminCd "
       "FROM CashPayment P JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd "
-      "LEFT JOIN CashCodeMst M ON M.CashMstCd = B.CashMstCd LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType "
-      "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd LEFT JOIN Admin R ON R.AdminCd = P.AdminCd "
-      "LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd "
       "WHERE P.CashDt >= ?1 AND P.CashDt < ?2 ORDER BY P.CashDt, P.CashCd";
   const QByteArray from = CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   qint64 sum = 0;
   sqlite3* db = bench::OpenRaw(g_cashPath);
+  auto text = [](sqlite3_stmt* st, int c) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+  };
+  const QString headOffice = QStringLiteral("본사");
   for (auto _ : state) {
     sum += bench::RawRead(db, balances, {from, before});
-    sum += bench::RawRead(db, list, {from, before});
+    QHash<qint64, QString> named[4];
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, names, -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      named[sqlite3_column_int(st, 0) & 3].insert(sqlite3_column_int64(st, 1), text(st, 2));
+    sqlite3_finalize(st);
+    sqlite3_prepare_v2(db, list, -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, from.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, before.constData(), -1, SQLITE_STATIC);
+    auto name = [&](int of, int c) {
+      return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : named[of].value(sqlite3_column_int64(st, c));
+    };
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < 12; ++c) sum += text(st, c).size();
+      sum += name(0, 12).size() + name(1, 13).size() + name(3, 15).size() + name(3, 16).size();
+      sum += (sqlite3_column_type(st, 14) == SQLITE_NULL ? headOffice : name(2, 14)).size();
+    }
+    sqlite3_finalize(st);
   }
   sqlite3_close(db);
   benchmark::DoNotOptimize(sum);
-  state.SetLabel("kept raw connection: balances by means, the joined list by date");
+  state.SetLabel("kept raw connection: balances by means, the list by date with its names from memory");
 }
 
 // range(0): the days up to today; 0 is the report as it opens (this month).

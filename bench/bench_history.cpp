@@ -69,22 +69,20 @@ void Ours(benchmark::State& state, int field) {
 // read backwards on the start index in the list's order, the customer by a
 // contained name or the kept digits of either number, the customer and goods
 // by joins, the few status, type and branch names from a lookup read with
-// each search, the texts of the period made by the statement, the item
-// count and the days out made from the row.
+// each search, the period's texts, the item count and the days out made
+// from the row (string building in the statement costs an allocation for
+// each piece of each row).
 const char* const kHandWrittenNames =
     "SELECT 'S', Code, CodeNm FROM SysCode WHERE CodeGroup = '11' "
     "UNION ALL SELECT 'T', Code, CodeNm FROM SysCode WHERE CodeGroup = '10' "
     "UNION ALL SELECT 'A', AgentCd, AgentNm FROM Agent";
 const char* const kHandWrittenRows =
     "SELECT O.RentKey, '', O.RStatus, O.RentCd, '', G.GoodNm, "
-    "'', G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, "
-    "CASE WHEN COALESCE(O.S_Dt, '') = '' THEN '' ELSE substr(O.S_Dt, 3, 8) || ' ' || COALESCE(O.S_Time, '00') || ':' "
-    "|| COALESCE(O.S_Min, '00') END || '~' || CASE WHEN COALESCE(O.E_Dt, '') = '' THEN '' ELSE substr(O.E_Dt, 3, 8) "
-    "|| ' ' || COALESCE(O.E_Time, '00') || ':' || COALESCE(O.E_Min, '00') END, "
-    "TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')), C.CustNm, C.CorpNm, C.TelNo, "
+    "'', G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, '', '', C.CustNm, C.CorpNm, C.TelNo, "
     "C.HPhoneNo, '', O.InDt, O.OutDt, '', COALESCE(O.RentToTalAmt, 0), O.NetPaidAmt, "
     "CASE WHEN O.RType IN ('1', '2') THEN O.BilledAmt ELSE COALESCE(O.RentToTalAmt, 0) - O.NetPaidAmt END, "
-    "COALESCE(O.RateAmt, 0), '', '', O.Remark, COALESCE(O.RentCnt, 1), O.InAgentCd, O.OutAgentCd "
+    "COALESCE(O.RateAmt, 0), '', '', O.Remark, COALESCE(O.RentCnt, 1), O.InAgentCd, O.OutAgentCd, "
+    "O.S_Dt, O.S_Time, O.S_Min, O.E_Dt, O.E_Time, O.E_Min, O.RentDateNm "
     "FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd "
     "WHERE %1 ORDER BY O.S_Dt DESC, O.RentKey DESC";
 // The period on the start index, the status only tested ("+" keeps the
@@ -93,8 +91,8 @@ const char* const kHandWrittenRows =
 const char* const kHandWrittenPeriod = "+O.RStatus IN ('0', '1', '2', '3') AND O.S_Dt >= ?1 AND O.S_Dt < ?2";
 const char* const kHandWrittenCustomer = "+O.RStatus IN ('0', '1', '2', '3') AND +O.S_Dt >= ?1 AND +O.S_Dt < ?2 AND ";
 
-// The 29 texts of each row, the count and the days out made as the list
-// shows them.
+// The 29 texts of each row; the period, its name, the count and the days out
+// made as the list shows them.
 class HistoryModel : public bench::TextTableModel {
  public:
   HistoryModel() : TextTableModel(29) {}
@@ -112,6 +110,7 @@ class HistoryModel : public bench::TextTableModel {
     }
     sqlite3_reset(names);
     const QString headOffice = QStringLiteral("본사");
+    const QString booked = QStringLiteral("예약"), rented = QStringLiteral("대여");
     auto branchOf = [&](int c) {
       return sqlite3_column_type(st, c) == SQLITE_NULL ? headOffice : branch.value(sqlite3_column_int64(st, c));
     };
@@ -124,6 +123,19 @@ class HistoryModel : public bench::TextTableModel {
       row[4] = type.value(row[10]);
       row[26] = branchOf(30);
       row[27] = branchOf(31);
+      auto moment = [&](int c) {
+        const QString day = Text(st, c);
+        if (day.isEmpty()) return QString();
+        auto part = [&](int k) { return sqlite3_column_type(st, k) == SQLITE_NULL ? QStringLiteral("00") : Text(st, k); };
+        return day.mid(2, 8) + u' ' + part(c + 1) + u':' + part(c + 2);
+      };
+      row[12] = moment(32) + u'~' + moment(35);
+      QString name = Text(st, 38);
+      name.remove(booked).remove(rented);
+      qsizetype from = 0, to = name.size();
+      while (from < to && name[from] == u' ') ++from;
+      while (to > from && name[to - 1] == u' ') --to;
+      row[13] = name.mid(from, to - from);
       const qint64 items = sqlite3_column_int64(st, 29);
       row[6] = items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
       const QDate in = Day(row[19]);

@@ -22,6 +22,7 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -322,30 +323,52 @@ void frmCashPayment::LoadCashList() {
         conds << QStringLiteral("P.AgentCd = ?");
         params << gAgentCd;
       }
+      // The names of the groups, means, branches and staff (a few hundred
+      // rows) from memory, in place of five joins for each entry listed;
+      // the statement gives their keys after the grid's columns.
+      QHash<qint64, QString> names[4];
+      {
+        adodb::Recordset rs;
+        if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT 0, CashMstCd, CashMstNm FROM CashCodeMst "
+                                                    "UNION ALL SELECT 1, BasicCd, Value1 FROM BasicCode "
+                                                    "UNION ALL SELECT 2, AgentCd, AgentNm FROM Agent "
+                                                    "UNION ALL SELECT 3, AdminCd, AdminNm FROM Admin")))
+          return;
+        for (; !rs.Eof(); rs.MoveNext())
+          names[qBound(0, int(rs.Value(0).toInt()), 3)].insert(rs.Value(1).toLongLong(), rs.Text(2));
+      }
       const QString sql = QStringLiteral(
           "SELECT P.CashCd, "
           "(CASE WHEN P.CashType = '0' THEN '수입' ELSE (CASE WHEN P.CashType = '1' THEN '지출' ELSE '코드에러' END) END) "
-          "AS CashTypeNm, P.CashDt, M.CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
-          "P.TaxAmt, C.Value1 AS CashPayTypeNm, P.CashTargetNm, "
-          "(CASE WHEN P.AgentCd IS NULL THEN '본사' ELSE A.AgentNm END) AS AgentNm, R.AdminNm, P.RegDt, "
-          "U.AdminNm AS UpdateAdminNm, P.UpdateDt, P.RentKey "
-          "FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd "
-          "LEFT JOIN CashCodeMst M ON M.CashMstCd = B.CashMstCd "
-          "LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType "
-          "LEFT JOIN Agent A ON A.AgentCd = P.AgentCd "
-          "LEFT JOIN Admin R ON R.AdminCd = P.AdminCd "
-          "LEFT JOIN Admin U ON U.AdminCd = P.UpdateAdminCd") +
+          "AS CashTypeNm, P.CashDt, '' AS CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
+          "P.TaxAmt, '' AS CashPayTypeNm, P.CashTargetNm, '' AS AgentNm, '' AS AdminNm, P.RegDt, "
+          "'' AS UpdateAdminNm, P.UpdateDt, P.RentKey, B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, "
+          "P.UpdateAdminCd FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd") +
           (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
           QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
-      // The grid takes the rows as they are stepped; the kind (column 2 as
-      // read, not as shown) and the income and expense are noted on the way.
+      // The grid takes the rows as they are stepped, with the names of
+      // their keys; the kind (column 2 as read, not as shown) and the income
+      // and expense are noted on the way.
       Spread* s = fpSpread;
       std::vector<bool> income;
       qint64 balance = 0;
       QString scratch;
-      if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
+      const QString headOffice = QStringLiteral("본사");
+      auto put = [&](SpreadFilledRow& row, int col, const QHash<qint64, QString>& of, const adodb::Cursor& keys,
+                     int key) {
+        if (keys.IsNull(key)) return;
+        const auto it = of.constFind(keys.Int(key));
+        if (it != of.cend()) row.Put(col, *it);
+      };
+      if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
             income.push_back(row.TextView(1, scratch) == QStringLiteral("수입"));
             balance += row.Int(6) - row.Int(7);
+            put(made, 4, names[0], row, 17);
+            put(made, 10, names[1], row, 18);
+            if (row.IsNull(19)) made.Put(12, headOffice);
+            else put(made, 12, names[2], row, 19);
+            put(made, 13, names[3], row, 20);
+            put(made, 15, names[3], row, 21);
           }))
         return;
       const int n = s->MaxRows();

@@ -137,6 +137,25 @@ TEST_F(CashListTest, FiltersNarrowTheListButNotTheBalances) {
   EXPECT_EQ(w.PlMain(1)->text(), "계좌입금:10,000원 / 신용카드:-4,000원 / ");
 }
 
+// The means, branch and staff of each entry are named by their keys; a key
+// that names nothing shows empty.
+TEST_F(CashListTest, EachEntryShowsTheNamesOfItsKeys) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType, AgentCd) "
+       "VALUES (5, '이등록', 'lee', '0', 3), (6, '박수정', 'park', '0', 3)");
+  const qint64 named = Add("2024-03-05", 2, 1000, {}, 63, 4);
+  const qint64 unnamed = Add("2024-03-05", 2, 2000, {}, 9999, 99);
+  Exec("UPDATE CashPayment SET AdminCd = 5, UpdateAdminCd = 6 WHERE CashCd = ?", {named});
+  Exec("UPDATE CashPayment SET AdminCd = 99 WHERE CashCd = ?", {unnamed});
+  auto& w = Open();
+  Spread* s = w.fpSpread;
+  ASSERT_EQ(s->MaxRows(), 3);
+  auto names = [&](int r) {
+    return QStringList{s->GetText(4, r), s->GetText(10, r), s->GetText(12, r), s->GetText(13, r), s->GetText(15, r)};
+  };
+  EXPECT_EQ(names(1), (QStringList{"렌탈수입", "계좌입금", "대구지점", "이등록", "박수정"}));
+  EXPECT_EQ(names(2), (QStringList{"렌탈수입", "", "", "", ""}));
+}
+
 TEST_F(CashListTest, ABranchUserSeesTheBalancesAndEntriesOfTheOwnBranch) {
   Add("2024-03-05", 2, 10000, {}, 63, 3);
   Add("2024-03-05", 2, 70000, {}, 63, 4);

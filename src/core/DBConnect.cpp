@@ -132,6 +132,14 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
   });
 }
 
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
+                const std::function<void(const Cursor&, SpreadFilledRow&)>& make) {
+  return ReadReported([&](Connection& conn) {
+    Cursor rows(conn, sql, params);
+    grid->SetDataSource(rows, make);
+  });
+}
+
 bool DBExecute(const QString& sql, const QVariantList& params) { return DBExecute(sql, params, nullptr); }
 
 const QString kNoRowChangedMessage =

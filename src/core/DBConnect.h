@@ -10,6 +10,7 @@
 #include <memory>
 
 class Spread;
+class SpreadFilledRow;
 
 extern std::unique_ptr<adodb::Connection> gAdoConn, gAdoConn2;
 extern std::unique_ptr<adodb::Command> gAdoCmd, gAdoCmd2;
@@ -40,6 +41,10 @@ bool DBOpenRecordsetInto(adodb::Recordset& rs, const QString& sql, const QVarian
 // `onRow`, when given, reads each row as it is filled (a list's totals).
 bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params = {},
                 const std::function<void(const adodb::Cursor&)>& onRow = {});
+// The same, `make` putting the texts it makes from each row into that row's
+// columns as it is filled (Spread::SetDataSource).
+bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
+                const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
 // An INSERT, UPDATE, DELETE or procedure call without a result.
 bool DBExecute(const QString& sql, const QVariantList& params = {});
 // The same, giving the number of rows the statement changed.

@@ -24,7 +24,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <vector>
+#include <utility>
 
 using namespace vb;
 
@@ -316,7 +316,7 @@ void dlgSerchRentList::SearchKind(const QString& procedure) {
 }
 
 // A year's rentals are a hundred thousand rows: they go into the grid as the
-// statement steps them, with the procedure's made texts written after.
+// statement steps them, the procedure's made texts put in as each is filled.
 void dlgSerchRentList::FillRentals() {
   using namespace database::history;
   RentNames names;
@@ -328,33 +328,25 @@ void dlgSerchRentList::FillRentals() {
   QVariantList params;
   const QString sql = RentSearchSql(DBDialect(), SearchArguments(), params);
   const QDate today = appclock::Today();
-  // Per row: the names (kept in `names`), the number of items and the days out.
-  struct Made {
-    const QString *status, *type, *in, *out;
-    qint64 items;
-    QString days;
-  };
-  std::vector<Made> made;
-  QString a, b;
-  auto branch = [&](const adodb::Cursor& row, int col) { return names.Branch(row.IsNull(col), row.Int(col)); };
-  const bool read = DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row) {
-    made.push_back({&names.Status(row.TextView(kRentStatusColumn, a)), &names.Type(row.TextView(kRentTypeColumn, a)),
-                    branch(row, kRentInAgentKeyColumn), branch(row, kRentOutAgentKeyColumn), row.Int(kRentItemsColumn),
-                    RentDaysOut(row.TextView(kRentInColumn, a), row.TextView(kRentOutColumn, b), today)});
-  });
-  if (!read) return;
-  fpSpread->SetReDraw(false);
   const QString single = ItemCountText(1);
-  for (int r = 0; r < int(made.size()); ++r) {
-    const Made& m = made[size_t(r)];
-    fpSpread->SetText(kRentStatusNameColumn + 1, r + 1, *m.status);
-    fpSpread->SetText(kRentTypeNameColumn + 1, r + 1, *m.type);
-    fpSpread->SetText(kRentCountColumn + 1, r + 1, m.items > 1 ? ItemCountText(m.items) : single);
-    fpSpread->SetText(kRentDaysColumn + 1, r + 1, m.days);
-    if (m.in) fpSpread->SetText(kRentInAgentColumn + 1, r + 1, *m.in);
-    if (m.out) fpSpread->SetText(kRentOutAgentColumn + 1, r + 1, *m.out);
-  }
-  fpSpread->SetReDraw(true);
+  // The texts each row's views are made in, reused by every row.
+  QString t[7], period, dateName;
+  DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row, SpreadFilledRow& put) {
+    put.Put(kRentStatusNameColumn + 1, names.Status(row.TextView(kRentStatusColumn, t[0])));
+    put.Put(kRentTypeNameColumn + 1, names.Type(row.TextView(kRentTypeColumn, t[0])));
+    const qint64 items = row.Int(kRentItemsColumn);
+    put.Put(kRentCountColumn + 1, items > 1 ? ItemCountText(items) : single);
+    put.Put(kRentDaysColumn + 1, RentDaysOut(row.TextView(kRentInColumn, t[0]), row.TextView(kRentOutColumn, t[1]), today));
+    for (const auto [col, key] : {std::pair{kRentInAgentColumn, kRentInAgentKeyColumn},
+                                  std::pair{kRentOutAgentColumn, kRentOutAgentKeyColumn}})
+      if (const QString* name = names.Branch(row.IsNull(key), row.Int(key))) put.Put(col + 1, *name);
+    QStringView m[6];
+    for (int i = 0; i < 6; ++i) m[i] = row.TextView(kRentStartDayColumn + i, t[i]);
+    const int s = kRentStartDayColumn;
+    put.Put(kRentPeriodColumn + 1, RentPeriodText({m[0], m[1], m[2], row.IsNull(s + 1), row.IsNull(s + 2)},
+                                                  {m[3], m[4], m[5], row.IsNull(s + 4), row.IsNull(s + 5)}, period));
+    put.Put(kRentDateNameColumn + 1, RentDateName(row.TextView(kRentDateNameKeyColumn, t[6]), dateName));
+  });
 }
 
 void dlgSerchRentList::BtnDtFunc_Click(int index) {

@@ -128,12 +128,16 @@ QString HistoryBranch(const QString& column, const QString& alias) {
   return QStringLiteral("CASE WHEN %1 IS NULL THEN '본사' ELSE %2.AgentNm END").arg(column, alias);
 }
 
-// "YY-MM-DD HH:MM" of a planned moment of the order; empty without a date.
-QString HistoryMoment(const char* date, const char* hour, const char* minute) {
-  return QStringLiteral(
-             "CASE WHEN COALESCE(O.%1, '') = '' THEN '' ELSE substr(O.%1, 3, 8) || ' ' || COALESCE(O.%2, '00') || "
-             "':' || COALESCE(O.%3, '00') END")
-      .arg(QLatin1String(date), QLatin1String(hour), QLatin1String(minute));
+// "YY-MM-DD HH:MM" of a planned moment, the day's third to tenth
+// characters; nothing without a day.
+void AppendHistoryMoment(QString& out, const database::history::RentMoment& m) {
+  if (m.day.isEmpty()) return;
+  static const QString none = QStringLiteral("00");
+  out += m.day.mid(2, 8);
+  out += u' ';
+  out += m.hourNull ? QStringView(none) : m.hour;
+  out += u':';
+  out += m.minuteNull ? QStringView(none) : m.minute;
 }
 
 // The day a "YYYY-MM-DD..." text starts with; invalid for any other text.
@@ -151,6 +155,27 @@ namespace database::history {
 
 QString ItemCountText(qint64 items) {
   return items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
+}
+
+QStringView RentPeriodText(const RentMoment& start, const RentMoment& end, QString& out) {
+  out.resize(0);
+  AppendHistoryMoment(out, start);
+  out += u'~';
+  AppendHistoryMoment(out, end);
+  return out;
+}
+
+QStringView RentDateName(QStringView name, QString& scratch) {
+  static const QString booked = QStringLiteral("예약"), rented = QStringLiteral("대여");
+  if (!name.contains(booked) && !name.contains(rented) && !name.startsWith(u' ') && !name.endsWith(u' ')) return name;
+  scratch = name.toString();
+  scratch.remove(booked);
+  scratch.remove(rented);
+  // Blanks alone, as the engines' TRIM takes them.
+  qsizetype from = 0, to = scratch.size();
+  while (from < to && scratch[from] == u' ') ++from;
+  while (to > from && scratch[to - 1] == u' ') --to;
+  return QStringView(scratch).sliced(from, to - from);
 }
 
 QString RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today) {
@@ -185,9 +210,8 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
       QStringLiteral("O.RGoodCd"),
       QStringLiteral("O.RType"),
       QStringLiteral("O.RAgentCd"),
-      HistoryMoment("S_Dt", "S_Time", "S_Min") + QStringLiteral(" || '~' || ") +
-          HistoryMoment("E_Dt", "E_Time", "E_Min") + QStringLiteral(" AS Period"),
-      QStringLiteral("TRIM(REPLACE(REPLACE(COALESCE(O.RentDateNm, ''), '예약', ''), '대여', '')) AS RentDateNm"),
+      QStringLiteral("'' AS Period"),
+      QStringLiteral("'' AS RentDateNm"),
       QStringLiteral("C.CustNm"),
       QStringLiteral("C.CorpNm"),
       QStringLiteral("C.TelNo"),
@@ -206,6 +230,13 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
       QStringLiteral("COALESCE(O.RentCnt, 1) AS RentCnt"),
       QStringLiteral("O.InAgentCd"),
       QStringLiteral("O.OutAgentCd"),
+      QStringLiteral("O.S_Dt"),
+      QStringLiteral("O.S_Time"),
+      QStringLiteral("O.S_Min"),
+      QStringLiteral("O.E_Dt"),
+      QStringLiteral("O.E_Time"),
+      QStringLiteral("O.E_Min"),
+      QStringLiteral("O.RentDateNm AS RentDateKey"),
   };
   params = f.params;
   return QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
@@ -257,7 +288,16 @@ void HistoryRentRows(ProcContext& ctx) {
     const QString* name = names.Branch(key.isNull(), key.toLongLong());
     return name ? QVariant(*name) : QVariant();
   };
+  QString period, dateName;
   for (QVariantList& row : ctx.result.rows) {
+    const QString t[6] = {row[kRentStartDayColumn].toString(),     row[kRentStartDayColumn + 1].toString(),
+                          row[kRentStartDayColumn + 2].toString(), row[kRentStartDayColumn + 3].toString(),
+                          row[kRentStartDayColumn + 4].toString(), row[kRentStartDayColumn + 5].toString()};
+    auto isNull = [&](int i) { return row[kRentStartDayColumn + i].isNull(); };
+    row[kRentPeriodColumn] = RentPeriodText({t[0], t[1], t[2], isNull(1), isNull(2)},
+                                            {t[3], t[4], t[5], isNull(4), isNull(5)}, period)
+                                 .toString();
+    row[kRentDateNameColumn] = RentDateName(row[kRentDateNameKeyColumn].toString(), dateName).toString();
     row[kRentStatusNameColumn] = names.Status(row[kRentStatusColumn].toString());
     row[kRentTypeNameColumn] = names.Type(row[kRentTypeColumn].toString());
     row[kRentCountColumn] = ItemCountText(row[kRentItemsColumn].toLongLong());

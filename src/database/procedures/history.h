@@ -15,7 +15,7 @@
 namespace database::history {
 
 // The statement of the eight arguments of sR_Serch_Rent, its values into
-// `params`. Its first columns are the picker's 29, by position, of which six
+// `params`. Its first columns are the picker's 29, by position, of which eight
 // are left empty and made after it (below) from the keys it gives after them.
 QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVariantList& params);
 
@@ -26,8 +26,13 @@ constexpr int kRentCountColumn = 6;  // ItemCountText of kRentItemsColumn
 constexpr int kRentInColumn = 19, kRentOutColumn = 20;
 constexpr int kRentDaysColumn = 21;  // RentDaysOut of the two above
 constexpr int kRentInAgentColumn = 26, kRentOutAgentColumn = 27;  // the branches' names
-// After the 29: the number of items and the two branch keys.
+constexpr int kRentPeriodColumn = 12;    // RentPeriodText of the planned moments
+constexpr int kRentDateNameColumn = 13;  // RentDateName of kRentDateNameKeyColumn
+// After the 29: the number of items, the two branch keys, the planned start
+// and return as stored (day, hour, minute each) and the period's name.
 constexpr int kRentItemsColumn = 29, kRentInAgentKeyColumn = 30, kRentOutAgentKeyColumn = 31;
+constexpr int kRentStartDayColumn = 32;  // then its hour and minute, the return's day, hour and minute
+constexpr int kRentDateNameKeyColumn = 38;
 
 // The names of the statuses, rental types and branches, read once per search
 // (a few dozen rows) in place of four joins for each of a year's rentals.
@@ -49,6 +54,20 @@ class RentNames {
   Codes status_, type_;
   QHash<qint64, QString> branch_;
 };
+
+// A planned moment as stored: an empty day is none; a null hour or minute
+// is missing.
+struct RentMoment {
+  QStringView day, hour, minute;
+  bool hourNull = false, minuteNull = false;
+};
+// "YY-MM-DD HH:MM~YY-MM-DD HH:MM" of the planned start and return, made in
+// `out` (whose buffer serves every row): a moment without a day shows
+// empty, a missing hour or minute "00".
+QStringView RentPeriodText(const RentMoment& start, const RentMoment& end, QString& out);
+// The period's name without "예약" and "대여" and the blanks about it
+// ("2일 대여": "2일"); made in `scratch` when it changes.
+QStringView RentDateName(QStringView name, QString& scratch);
 
 // "단품" for one item, else the number of items and "개".
 QString ItemCountText(qint64 items);

@@ -1,5 +1,6 @@
 // The history picker's searches of rentals, goods sales and repair cases.
 #include "database/procedures/ProcedureTest.h"
+#include "database/procedures/history.h"
 
 #include <QMap>
 
@@ -227,6 +228,61 @@ TEST_F(HistorySearchTest, ColumnsByPositionWithWhatEachRecordStillOwes) {
             (QStringList{"AS-1", "완료", "2024-05-05", "김하늘", "G-2", "삼각대", "2024-05-07 14:00", "헤드 교체",
                          "25000", "5000", "20000", "본사", "액정 파손"}));
   EXPECT_EQ(cells(repair.rows[0], {5, 13, 17, 18}), (QStringList{"접수", "", "0", "부산점"}));
+}
+
+// A rental's period and the period's name are made from its stored columns
+// as the engine's own text functions made them in the statement: the
+// expressions below are that statement's, evaluated on each row.
+TEST_F(HistorySearchTest, PeriodAndItsNameAreMadeAsTheStatementMadeThem) {
+  const QVariant none;
+  const struct {
+    QVariant sDt, sTime, sMin, eDt, eTime, eMin, name;
+    const char* period;
+    const char* shown;
+  } cases[] = {
+      {"2024-07-01", "10", "00", "2024-07-03", "18", "30", "2일 대여", "24-07-01 10:00~24-07-03 18:30", "2일"},
+      {"2024-07-02", none, none, none, "10", "00", "예약 3일", "24-07-02 00:00~", "3일"},
+      {"2024-07-03", "", "5", "", none, none, "  대여 예약  ", "24-07-03 :5~", ""},
+      {"2024-07-04", "09", "07", "24-7-1", "1", "2", none, "24-07-04 09:07~-7-1 1:2", ""},
+      // One word taken out leaves the other to take out.
+      {"2024-07-05", "09", "00", "2024", "09", "00", "대예약여", "24-07-05 09:00~24 09:00", ""},
+      {"2024-07-06", "09", "00", "2024-07-06", "09", "00", "월 렌탈", "24-07-06 09:00~24-07-06 09:00", "월 렌탈"},
+      // Without a start day no search lists it; the texts are made alike.
+      {none, "10", "00", "2024-07-09", "10", "00", " 월 ", "~24-07-09 10:00", "월"},
+      {"", "10", "00", "2024-07-09", "10", "00", "장기", "~24-07-09 10:00", "장기"},
+  };
+  const QString stored = QStringLiteral(
+      "CASE WHEN COALESCE(S_Dt, '') = '' THEN '' ELSE substr(S_Dt, 3, 8) || ' ' || COALESCE(S_Time, '00') || ':' || "
+      "COALESCE(S_Min, '00') END || '~' || CASE WHEN COALESCE(E_Dt, '') = '' THEN '' ELSE substr(E_Dt, 3, 8) || ' ' "
+      "|| COALESCE(E_Time, '00') || ':' || COALESCE(E_Min, '00') END, "
+      "TRIM(REPLACE(REPLACE(COALESCE(RentDateNm, ''), '예약', ''), '대여', ''))");
+  QMap<qint64, QStringList> expected;
+  for (const auto& c : cases) {
+    Exec("INSERT INTO RentOrder (RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, RentDateNm) "
+         "VALUES ('1', ?, ?, ?, ?, ?, ?, ?)",
+         {c.sDt, c.sTime, c.sMin, c.eDt, c.eTime, c.eMin, c.name});
+    const qint64 key = Scalar("SELECT MAX(RentKey) FROM RentOrder").toLongLong();
+    SCOPED_TRACE(c.period);
+    const auto engine = gAdoConn->Query(QStringLiteral("SELECT ") + stored + " FROM RentOrder WHERE RentKey = ?", {key});
+    ASSERT_EQ(engine.rows.size(), 1);
+    const QStringList made{QString::fromUtf8(c.period), QString::fromUtf8(c.shown)};
+    EXPECT_EQ((QStringList{engine.rows[0][0].toString(), engine.rows[0][1].toString()}), made);
+    const auto row = gAdoConn->Query(
+        "SELECT S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, RentDateNm FROM RentOrder WHERE RentKey = ?", {key});
+    QString t[7], period, name;
+    for (int i = 0; i < 7; ++i) t[i] = row.rows[0][i].toString();
+    auto isNull = [&](int i) { return row.rows[0][i].isNull(); };
+    using namespace database::history;
+    EXPECT_EQ(RentPeriodText({t[0], t[1], t[2], isNull(1), isNull(2)}, {t[3], t[4], t[5], isNull(4), isNull(5)}, period)
+                  .toString(),
+              made[0]);
+    EXPECT_EQ(RentDateName(t[6], name).toString(), made[1]);
+    if (!c.sDt.toString().isEmpty()) expected[key] = made;
+  }
+  const auto found = Search("sR_Serch_Rent", 0, QString(), {}, "20240701", "20240731");
+  QMap<qint64, QStringList> listed;
+  for (const auto& r : found.rows) listed[r[0].toLongLong()] = QStringList{r[12].toString(), r[13].toString()};
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace

@@ -856,23 +856,42 @@ void Spread::SetDataSource(const adodb::ResultData& data) {
 }
 
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow) {
+  if (!onRow) {
+    SetDataSource(rows, std::function<void(const adodb::Cursor&, SpreadFilledRow&)>());
+    return;
+  }
+  SetDataSource(rows, [&](const adodb::Cursor& row, SpreadFilledRow&) { onRow(row); });
+}
+
+void SpreadFilledRow::Put(int col, QStringView text) {
+  if (col >= 1 && col <= int(cols_.size())) cols_[size_t(col - 1)].Set(row_, text);
+}
+
+void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
   SpreadData& d = *d_;
   // The rows are counted as they come: the columns grow by doubling and
   // take their place in the store at the end.
   const int cols = std::min(rows.FieldCount(), d.maxCols);
   std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
+  // The last fill's size is the best guess at this one's (the same search
+  // again): its room taken at once spares the store's growth by doubling.
+  for (int c = 0; c < cols; ++c)
+    filled[size_t(c)].Reserve(d.maxRows, size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0);
   int count = 0, room = 0;
   QString scratch;
   while (rows.Next()) {
     if (count == room) {
-      room = std::max(256, room * 2);
+      room = room == 0 ? std::max(256, d.maxRows) : room * 2;
       for (TextColumn& tc : filled) {
         tc.Resize(room);
         tc.MakeDense();
       }
     }
     for (int c = 0; c < cols; ++c) filled[size_t(c)].Set(count, rows.TextView(c, scratch));
-    if (onRow) onRow(rows);
+    if (make) {
+      SpreadFilledRow row(filled, count);
+      make(rows, row);
+    }
     ++count;
   }
   d.maxRows = count;
@@ -880,6 +899,7 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   d.ClearContents();
   for (int c = 1; c <= cols; ++c) {
     filled[size_t(c - 1)].Resize(count);
+    filled[size_t(c - 1)].FitRoom();
     d.text[size_t(c)] = std::move(filled[size_t(c - 1)]);
     if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = rows.Columns()[c - 1];
   }

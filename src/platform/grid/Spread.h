@@ -17,10 +17,12 @@
 #include <QList>
 #include <QPixmap>
 #include <QString>
+#include <QStringView>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace adodb {
 struct ResultData;
@@ -31,6 +33,21 @@ class QTableView;
 class SpreadModel;
 class SpreadView;
 struct SpreadData;
+class TextColumn;
+
+// A row being filled from a cursor: the reader of Spread::SetDataSource's
+// `make` puts the texts it makes from the row into its columns (1-based; a
+// column past the fill's is ignored), over what the statement gave there.
+class SpreadFilledRow {
+ public:
+  void Put(int col, QStringView text);
+
+ private:
+  friend class Spread;
+  SpreadFilledRow(std::vector<TextColumn>& cols, int row) : cols_(cols), row_(row) {}
+  std::vector<TextColumn>& cols_;
+  int row_;
+};
 
 // A value the grid refuses (a column beyond range, an unknown cell type ...).
 class SpreadError : public std::invalid_argument {
@@ -322,6 +339,10 @@ class Spread : public QWidget {
   // straight in the grid's store; `onRow`, when given, reads each row too
   // (a list's totals) while the cursor stands on it.
   void SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow = {});
+  // The same, with texts made from each row as it is filled, in place of a
+  // pass over the grid after it: names from a lookup, texts made of several
+  // columns.
+  void SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
   // Widens the columns too narrow for their dates, amounts or codes, as a
   // binding does: for a reader that writes texts of its own after binding.
   void WidenToValues();

@@ -578,6 +578,50 @@ TEST(SpreadBinding, ACursorFillsAsTheWholeResult) {
   adodb::ClosePool();
 }
 
+// Texts made from each row go into that row as it is filled: into a column
+// the statement leaves empty, over one it fills, and nowhere past the fill's
+// columns; the rows and the statement's other texts are as without them.
+TEST(SpreadBinding, ACursorFillTakesTheTextsMadeFromEachRow) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/m.db");
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "madesetup");
+    db.setDatabaseName(path);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("CREATE TABLE M (K INTEGER, Nm TEXT)"));
+    ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                       "INSERT INTO M SELECT i, '이름' || i FROM n"));
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("madesetup");
+  adodb::Connection conn;
+  conn.ConnectionString = "Initial Catalog=" + path;
+  conn.Open();
+  Spread g;
+  g.SetMaxCols(3);
+  QString scratch;
+  {
+    adodb::Cursor rows(conn, "SELECT K, '' AS Made, Nm FROM M ORDER BY K");
+    g.SetDataSource(rows, [&](const adodb::Cursor& row, SpreadFilledRow& put) {
+      const QString key = row.TextView(0, scratch).toString();
+      put.Put(2, key + QStringLiteral("번"));
+      if (row.Int(0) % 2 == 0) put.Put(3, QStringLiteral("짝"));
+      put.Put(4, QStringLiteral("없는 칸"));
+      put.Put(0, QStringLiteral("없는 칸"));
+    });
+  }
+  ASSERT_EQ(g.MaxRows(), 300);
+  EXPECT_EQ(g.MaxCols(), 3);
+  for (int r : {1, 2, 257, 300}) {
+    EXPECT_EQ(g.GetText(1, r), QString::number(r));
+    EXPECT_EQ(g.GetText(2, r), QString::number(r) + QStringLiteral("번"));
+    EXPECT_EQ(g.GetText(3, r), r % 2 == 0 ? QStringLiteral("짝") : QStringLiteral("이름") + QString::number(r));
+  }
+  conn.Close();
+  adodb::ClosePool();
+}
+
 TEST(SpreadBinding, ValuesConvertOnceToTheirTexts) {
   adodb::ResultData data;
   data.columns = {"A"};

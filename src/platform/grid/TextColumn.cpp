@@ -42,6 +42,11 @@ void TextColumn::Resize(int rows) {
   if (dense_) refs_.resize(size_t(rows));
 }
 
+void TextColumn::FitRoom() {
+  if (refs_.capacity() > 2 * refs_.size() + 1024) refs_.shrink_to_fit();
+  if (pool_.capacity() > 2 * pool_.size() + 4096) pool_.shrink_to_fit();
+}
+
 void TextColumn::MakeDense() {
   if (dense_) return;
   refs_.assign(size_t(size_), Ref{});

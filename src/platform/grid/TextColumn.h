@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 #include <QStringView>
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,16 @@ class TextColumn {
   }
   void Clear(int i);
   void ClearAll();
+  // The units of text it holds, those of replaced texts included.
+  size_t Units() const { return pool_.size(); }
+  // Room for `rows` rows and `units` units of text before a fill of about
+  // that size, so that the fill does not grow and copy its store by halves;
+  // FitRoom after it gives back what a much smaller fill left unused.
+  void Reserve(int rows, size_t units) {
+    refs_.reserve(size_t(std::max(rows, 0)));
+    pool_.reserve(units);
+  }
+  void FitRoom();
   // Inserts `n` empty rows before row `at`, or removes `n` rows from `at`;
   // the size stays the same (rows fall off the end or come in empty there).
   void InsertShift(int at, int n);
