@@ -161,6 +161,8 @@ void BM_PlainTableView(benchmark::State& state) {
     sqlite3_prepare_v2(db, kRefOrders, -1, &st, nullptr);
     sqlite3_bind_text(st, 1, until.constData(), -1, SQLITE_STATIC);
     sqlite3_bind_text(st, 2, from.constData(), -1, SQLITE_STATIC);
+    RefBar order{};
+    const RefBar* last = nullptr;  // the order of the last row read
     while (sqlite3_step(st) == SQLITE_ROW) {
       const int row = rowOf.value(sqlite3_column_int64(st, 0), -1);
       if (row < 0) continue;
@@ -174,11 +176,19 @@ void BM_PlainTableView(benchmark::State& state) {
       const qint64 fh = sd < 0 ? 0 : 24 * sd + sh;
       const qint64 lh = std::min<qint64>(719, sd < 0 ? (ed >= 30 ? 719 : 24 * ed + eh) : (ed > 30 ? 719 : 24 * ed + eh - 1));
       if (lh < fh || fh > 719) continue;
-      bars[row].append({int(fh) + 5, int(lh) + 5, Col(st, 1) == QLatin1String("0"), Col(st, 4), Col(st, 5), Col(st, 6),
-                        Col(st, 7), Col(st, 8),
-                        sqlite3_column_type(st, 9) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
-                                                                  : sqlite3_column_int64(st, 9),
-                        sqlite3_column_int64(st, 10)});
+      // An order's lines come one after another: they share its texts, as
+      // the board's lines do.
+      const qint64 rentKey = sqlite3_column_int64(st, 10);
+      if (!last || last->rentKey != rentKey)
+        order = {0, 0, Col(st, 1) == QLatin1String("0"), Col(st, 4), Col(st, 5), Col(st, 6), Col(st, 7), Col(st, 8),
+                 sqlite3_column_type(st, 9) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
+                                                           : sqlite3_column_int64(st, 9),
+                 rentKey};
+      RefBar bar = order;
+      bar.first = int(fh) + 5;
+      bar.last = int(lh) + 5;
+      bars[row].append(std::move(bar));
+      last = &order;
     }
     sqlite3_finalize(st);
     // The later bar shows where two overlap, in the board's order.

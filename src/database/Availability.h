@@ -65,11 +65,8 @@ struct BoardPeriod {
   QString now;                // as Period::now
 };
 
-// One goods line of an order on a board, its bar from `start` to `end`
-// (minutes, rentperiod::MinuteOf).
-struct BoardLine {
-  qint64 goodCd = 0, rentKey = 0;
-  qint64 start = 0, end = 0;
+// What the bars of an order's lines show of it, read once for its lines.
+struct BoardOrder {
   QString status, statusName;  // RStatus and its name (code group '11')
   QString rentCd, customer, telNo, hPhoneNo;
   QString count;                     // "단품", or the goods count and "개"
@@ -77,13 +74,28 @@ struct BoardLine {
   QVariant amount;                   // RentToTalAmt
 };
 
+// One goods line of an order on a board, its bar from `start` to `end`
+// (minutes, rentperiod::MinuteOf).
+struct BoardLine {
+  qint64 goodCd = 0, rentKey = 0;
+  qint64 start = 0, end = 0;
+  qsizetype order = 0;  // in BoardLinesRead::orders
+};
+
+struct BoardLinesRead {
+  QList<BoardOrder> orders;
+  QList<BoardLine> lines;
+  const BoardOrder& OrderOf(const BoardLine& line) const { return orders[line.order]; }
+};
+
 // The goods lines of the orders that occupy some of the board's moments, in
 // the order of the orders' goods codes (none first), keys and lines, read in
 // one statement: reservations and dispatched orders as this rule counts
 // them (an unreturned one up to now), returned and completed ones up to
 // their return, else their planned end. A bar stops where an extension of
-// its order carries the same item on.
-QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& period);
+// its order carries the same item on. The lines of one order share its
+// texts: a board of days shows thousands of lines.
+BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& period);
 
 // "G" and nine digits from a category key or its number ("37", "G37",
 // "G000000037"); empty for anything else.

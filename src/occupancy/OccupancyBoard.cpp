@@ -369,7 +369,7 @@ void OccupancyBoard::SetGoodRows() {
   s->SetReDraw(false);
   rowOf_.clear();
   bars_.clear();
-  lines_.clear();
+  lines_ = {};
   Trap([&] {
     InitSpread(s);
     s->SetOperationMode(Spread::OperationModeReadOnly);
@@ -495,9 +495,9 @@ void OccupancyBoard::PlaceOrderBars(bool paintNotice) {
     period.longTermOnly = LongTermOnly();
     period.dateForm = GetStpType3();
     lines_ = availability::BoardLines(*gAdoConn, period);
-    bars_.reserve(lines_.size());
-    for (qsizetype i = 0; i < lines_.size(); ++i) {
-      const availability::BoardLine& line = lines_[i];
+    bars_.reserve(lines_.lines.size());
+    for (qsizetype i = 0; i < lines_.lines.size(); ++i) {
+      const availability::BoardLine& line = lines_.lines[i];
       const int row = RowOf(line.goodCd);
       if (row == 0) continue;
       const auto [first, last] = BarColumnsOf(line.start, line.end);
@@ -505,7 +505,7 @@ void OccupancyBoard::PlaceOrderBars(bool paintNotice) {
       DrawBar(i, row, first, last);
     }
     s->SetNoteSource([this](int col, int row) { return NoteOf(col, row); });
-    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines_.size())), 0);
+    if (s->MaxRows() > 0) ShowRecordCount(Caption(), RecordCount(int(lines_.lines.size())), 0);
   });
   s->SetReDraw(redraw);
   DataLoading->hide();
@@ -513,7 +513,8 @@ void OccupancyBoard::PlaceOrderBars(bool paintNotice) {
 
 void OccupancyBoard::DrawBar(qsizetype index, int row, int first, int last) {
   Spread* s = fpSpread;
-  const availability::BoardLine& line = lines_[index];
+  const availability::BoardLine& line = lines_.lines[index];
+  const availability::BoardOrder& order = lines_.OrderOf(line);
   // A span shows the colour of its first cell and takes each side of its
   // frame from the cell on that side, so a bar of 720 hours costs two cells.
   // A bar drawn over an earlier one keeps what shows of the earlier one as
@@ -536,13 +537,13 @@ void OccupancyBoard::DrawBar(qsizetype index, int row, int first, int last) {
     s->SetCellBorder(last + 1, row, last + 1, row, Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
                      Spread::BorderStyleSolid);
   }
-  s->SetText(first, row, line.customer);
+  s->SetText(first, row, order.customer);
   if (last > first) s->AddCellSpan(first, row, last - first + 1, 1);
   s->SetCellBorder(first, row, first, row,
                    Spread::BorderTypeLeft | Spread::BorderTypeTop | Spread::BorderTypeBottom, 0,
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
-  SetCellColor(s, first, row, line.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
+  SetCellColor(s, first, row, order.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
   drawn.append({first, last, line.rentKey, index});
 }
 
@@ -555,17 +556,17 @@ QString OccupancyBoard::NoteOf(int col, int row) const {
   for (qsizetype i = it->size() - 1; i >= 0 && !bar; --i)
     if ((*it)[i].first == col) bar = &(*it)[i];
   if (!bar) return QString();
-  const availability::BoardLine& line = lines_[bar->line];
+  const availability::BoardOrder& order = lines_.OrderOf(lines_.lines[bar->line]);
   const QString crlf = QStringLiteral("\r\n");
   // The goods code and name as the row shows them, blanks around them dropped.
   const QString code = BoardTrimmed(fpSpread->CellValue(3, row)), name = BoardTrimmed(fpSpread->CellValue(4, row));
-  return goodsLook_.statusLabel % line.statusName % crlf % QStringLiteral("계약번호 : ") % line.rentCd %
-                       crlf % QStringLiteral("고객성명 : ") % line.customer % crlf % QStringLiteral("연락처 : ") %
-                       line.telNo % u',' % line.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % line.plannedStart %
-                       crlf % QStringLiteral("반납예정일 : ") % line.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
+  return goodsLook_.statusLabel % order.statusName % crlf % QStringLiteral("계약번호 : ") % order.rentCd %
+                       crlf % QStringLiteral("고객성명 : ") % order.customer % crlf % QStringLiteral("연락처 : ") %
+                       order.telNo % u',' % order.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % order.plannedStart %
+                       crlf % QStringLiteral("반납예정일 : ") % order.plannedEnd % crlf % QStringLiteral("상품번호 : ") %
                        code % crlf % QStringLiteral("상품명칭 : ") % name %
-                       QStringLiteral(" (") % line.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
-                       BoardAmountText(line.amount);
+                       QStringLiteral(" (") % order.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
+                       BoardAmountText(order.amount);
 }
 
 qint64 OccupancyBoard::OrderAt(int col, int row) const {
@@ -673,5 +674,5 @@ void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
   rowOf_.clear();
   bars_.clear();
-  lines_.clear();
+  lines_ = {};
 }

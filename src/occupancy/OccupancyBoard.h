@@ -134,7 +134,7 @@ class OccupancyBoard : public Form {
 
   // The goods row of an item; 0 when it is not shown.
   int RowOf(qint64 goodCd) const { return rowOf_.value(goodCd, 0); }
-  // A bar of lines_[index] in `row` over the columns first to last (both
+  // A bar of lines_.lines[index] in `row` over the columns first to last (both
   // within the time columns): the customer's name, one span, a black
   // outline, the note, the status colour; the cells remember the order.
   void DrawBar(qsizetype index, int row, int first, int last);
@@ -159,11 +159,11 @@ class OccupancyBoard : public Form {
   struct Bar {
     int first, last;
     qint64 rentKey;
-    qsizetype line;  // in lines_
+    qsizetype line;  // in lines_.lines
   };
   QHash<qint64, int> rowOf_;
   QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
-  QList<availability::BoardLine> lines_;  // of the last placement
+  availability::BoardLinesRead lines_;  // of the last placement
   QString helpLine_;
   QDate base_;  // as the Tag of PlMonth holds it; read for every bar
   bool mayRead_ = false;  // the read right at the load

@@ -110,6 +110,36 @@ TEST_F(DailyBoardTest, EachOrderIsDrawnOverTheHoursItsItemIsOut) {
             "상품명칭 : carried in, returned late (단품)\r\n총대여요금 : 150,000");
 }
 
+// The lines of one order share its texts: each bar's note names its own
+// order and its own item, also where the order's first line does not show
+// (carried on by an extension before the base date).
+TEST_F(DailyBoardTest, EachLinesNoteNamesItsOwnOrder) {
+  Exec("INSERT INTO Customer (CustCd, CustNm) VALUES (22, '김둘')");
+  const qint64 a1 = AddGood("a1"), a2 = AddGood("a2"), b1 = AddGood("b1"), b2 = AddGood("b2");
+  AddOrder({.goods = {a1, a2}, .count = 2, .rentCd = "R-A"});
+  const qint64 b = AddOrder({.start = "2024-01-02 10:00", .end = "2024-01-20 10:00", .goods = {b1, b2}, .count = 2,
+                             .amount = 90000, .rentCd = "R-B"});
+  Exec("UPDATE RentOrder SET CustCd = 22 WHERE RentKey = ?", {b});
+  AddOrder({.start = "2024-01-03 09:00", .end = "2024-01-04 09:00", .goods = {b1}, .renewOf = b});
+
+  auto& w = OpenBoard();
+  const auto note = [](const char* order, const char* customer, const char* phones, const char* period,
+                       const char* item, const char* amount) {
+    return QStringLiteral("상태 : 예약\r\n계약번호 : ") + QString::fromUtf8(order) + QStringLiteral("\r\n고객성명 : ") +
+           QString::fromUtf8(customer) + QStringLiteral("\r\n연락처 : ") + QString::fromUtf8(phones) +
+           QString::fromUtf8(period) + QStringLiteral("\r\n상품번호 : 880123\r\n상품명칭 : ") + QString::fromUtf8(item) +
+           QStringLiteral(" (2개)\r\n총대여요금 : ") + QString::fromUtf8(amount);
+  };
+  const char* const aPeriod = "\r\n대여예정일 : 2024-01-05 09:00\r\n반납예정일 : 2024-01-06 18:00";
+  const char* const bPeriod = "\r\n대여예정일 : 2024-01-02 10:00\r\n반납예정일 : 2024-01-20 10:00";
+  EXPECT_EQ(Bars(w, BoardRow(w, a1)), (QList<Drawn>{{14, 46, "홍길동"}}));
+  EXPECT_EQ(w.fpSpread->NoteAt(14, BoardRow(w, a1)), note("R-A", "홍길동", "02-123-4567,010-1111-2222", aPeriod, "a1", "150,000"));
+  EXPECT_EQ(w.fpSpread->NoteAt(14, BoardRow(w, a2)), note("R-A", "홍길동", "02-123-4567,010-1111-2222", aPeriod, "a2", "150,000"));
+  EXPECT_EQ(Bars(w, BoardRow(w, b1)), QList<Drawn>());
+  EXPECT_EQ(Bars(w, BoardRow(w, b2)), (QList<Drawn>{{5, 375, "김둘"}}));
+  EXPECT_EQ(w.fpSpread->NoteAt(5, BoardRow(w, b2)), note("R-B", "김둘", ",", bPeriod, "b2", "90,000"));
+}
+
 // The note in each date form of the setting, with the goods count, an empty
 // amount and a customer without telephone numbers.
 TEST_F(DailyBoardTest, TheNoteFollowsTheDateSettingAndTheOrder) {

@@ -165,7 +165,7 @@ struct OccupancyRowOfResult {
 
 }  // namespace
 
-QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
+BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   Period period;
   period.start = board.from;
   period.end = board.until;
@@ -209,38 +209,23 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
     BoardLine line;
   };
   std::vector<Keyed> read;
+  BoardLinesRead result;
   // A planned moment "YYYY-MM-DD HH:MM", a missing minute read as "00".
   const auto moment = [](const auto& r, int day, int hour, int minute) -> QString {
     return r.Text(day) % u' ' % r.Text(hour) % u':' % (r.IsNull(minute) ? QStringLiteral("00") : r.Text(minute));
   };
-  // What a line takes from its order, kept while the rows stay on that
-  // order: an order's lines come one after another, and its texts are then
-  // shared rather than read again.
-  BoardLine ofOrder;
+  // An order's lines come one after another: its texts are read at its
+  // first line, and only when one of its lines shows.
+  qint64 rentKey = 0, start = 0, plannedEndMinute = -1;
   bool orderRead = false;
-  qint64 plannedEndMinute = -1;
+  qsizetype orderAt = -1;  // in result.orders, once a line of the order shows
   const auto add = [&](const auto& r) {
-    const qint64 rentKey = r.Int(kOccupancyRentKey);
-    if (!orderRead || ofOrder.rentKey != rentKey) {
-      const QString plannedStart = moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin);
-      const QString plannedEnd = moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin);
-      ofOrder = BoardLine();
-      ofOrder.rentKey = rentKey;
-      ofOrder.start = OccupancyMinute(plannedStart);
-      plannedEndMinute = OccupancyMinute(plannedEnd);
-      ofOrder.status = r.Text(kOccupancyStatus);
-      ofOrder.statusName = statusNames.value(ofOrder.status);
-      ofOrder.rentCd = r.Text(kOccupancyRentCd);
-      ofOrder.customer = r.Text(kOccupancyCustomer);
-      ofOrder.telNo = r.Text(kOccupancyTel);
-      ofOrder.hPhoneNo = r.Text(kOccupancyMobile);
-      ofOrder.count = !r.IsNull(kOccupancyCount) && r.Int(kOccupancyCount) > 1
-                        ? QString::number(r.Int(kOccupancyCount)) + QStringLiteral("개")
-                        : QStringLiteral("단품");
-      // A planned moment without its minute shows nothing.
-      if (!r.IsNull(kOccupancyStartMin)) ofOrder.plannedStart = rentperiod::Shown(plannedStart, board.dateForm);
-      if (!r.IsNull(kOccupancyEndMin)) ofOrder.plannedEnd = rentperiod::Shown(plannedEnd, board.dateForm);
-      ofOrder.amount = r.Value(kOccupancyAmount);
+    const qint64 key = r.Int(kOccupancyRentKey);
+    if (!orderRead || rentKey != key) {
+      rentKey = key;
+      start = OccupancyMinute(moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin));
+      plannedEndMinute = OccupancyMinute(moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin));
+      orderAt = -1;
       orderRead = true;
     }
     qint64 end = r.IsNull(kOccupancyEnd) ? -1 : r.Minute(kOccupancyEnd);
@@ -249,28 +234,47 @@ QList<BoardLine> BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
       const qint64 next = r.Minute(kOccupancyCarriedOn);
       if (next >= 0 && next < end) end = next;
     }
-    if (ofOrder.start < 0 || end < 0 || end < from || ofOrder.start >= until) return;
-    BoardLine line = ofOrder;
+    if (start < 0 || end < 0 || end < from || start >= until) return;
+    if (orderAt < 0) {
+      BoardOrder o;
+      o.status = r.Text(kOccupancyStatus);
+      o.statusName = statusNames.value(o.status);
+      o.rentCd = r.Text(kOccupancyRentCd);
+      o.customer = r.Text(kOccupancyCustomer);
+      o.telNo = r.Text(kOccupancyTel);
+      o.hPhoneNo = r.Text(kOccupancyMobile);
+      o.count = !r.IsNull(kOccupancyCount) && r.Int(kOccupancyCount) > 1
+                    ? QString::number(r.Int(kOccupancyCount)) + QStringLiteral("개")
+                    : QStringLiteral("단품");
+      // A planned moment without its minute shows nothing.
+      if (!r.IsNull(kOccupancyStartMin))
+        o.plannedStart =
+            rentperiod::Shown(moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin), board.dateForm);
+      if (!r.IsNull(kOccupancyEndMin))
+        o.plannedEnd = rentperiod::Shown(moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin), board.dateForm);
+      o.amount = r.Value(kOccupancyAmount);
+      orderAt = result.orders.size();
+      result.orders.append(std::move(o));
+    }
+    BoardLine line;
+    line.rentKey = rentKey;
+    line.start = start;
     line.end = end;
     line.goodCd = r.Int(kOccupancyGood);
-    read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), std::move(line)});
+    line.order = orderAt;
+    read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), line});
   };
   // The embedded engine's rows are read in place.
   if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(OccupancyRowOfSqlite{r}); }))
     for (const QVariantList& r : conn.Query(sql, args).rows) add(OccupancyRowOfResult{r});
   // Sorted here: sorting in the statement makes the engine walk every order
   // by its goods code in place of taking the parts' own indexes.
-  // Their places are sorted, so that each line moves once.
-  std::vector<size_t> order(read.size());
-  std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
-    const Keyed &a = read[i], &b = read[j];
+  std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
     return std::tie(a.goods, a.goodsCd, a.line.rentKey, a.seq) < std::tie(b.goods, b.goodsCd, b.line.rentKey, b.seq);
   });
-  QList<BoardLine> lines;
-  lines.reserve(qsizetype(read.size()));
-  for (const size_t i : order) lines.append(std::move(read[i].line));
-  return lines;
+  result.lines.reserve(qsizetype(read.size()));
+  for (const Keyed& k : read) result.lines.append(k.line);
+  return result;
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
