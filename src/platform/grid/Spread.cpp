@@ -931,6 +931,11 @@ void Spread::WidenForValues() {
     if (tc.NoText() && d.formulas.empty()) continue;
     int need = 0;
     QString made;
+    // A column's values come in runs (days, states, codes): a text like the
+    // one before it, in the same font, is not measured again.
+    QString last;
+    bool lastBold = false;
+    int lastWidth = -1;
     for (int r = 1; r <= rows; ++r) {
       const int type = d.CellTypeAt(c, r);
       if (type == CellTypePicture || type == CellTypeButton) continue;
@@ -943,7 +948,14 @@ void Spread::WidenForValues() {
         text = tc.View(r - 1);
       }
       if (!SpreadData::LooksLikeValue(text)) continue;
-      need = std::max(need, d.TextWidth(text, d.cells.bold.Value(c, r, false)) + 5);  // the cell's margins
+      const bool bold = d.cells.bold.Value(c, r, false);
+      if (lastWidth < 0 || bold != lastBold || text != last) {
+        lastWidth = d.TextWidth(text, bold);
+        lastBold = bold;
+        last.resize(0);
+        last.append(text);
+      }
+      need = std::max(need, lastWidth + 5);  // the cell's margins
     }
     if (need > ColWidthInPixels(c)) d.colWidth[c] = SpreadData::PixelsToColUnits(need);
   }
