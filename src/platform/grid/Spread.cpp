@@ -924,6 +924,7 @@ void Spread::WidenForValues() {
   // still reads. Values are short runs of digits, Latin letters and signs.
   SpreadData& d = *d_;
   const int rows = std::min(d.maxRows, 500);  // enough to know a column's values
+  const bool typeByColumn = d.cells.cellType.OnlyColumnWide(), boldByColumn = d.cells.bold.OnlyColumnWide();
   for (int c = 1; c <= d.maxCols; ++c) {
     if (IsColHidden(c)) continue;
     const TextColumn& tc = d.text[size_t(c)];
@@ -936,8 +937,10 @@ void Spread::WidenForValues() {
     QString last;
     bool lastBold = false;
     int lastWidth = -1;
+    const int columnType = typeByColumn ? d.CellTypeAt(c, 1) : 0;
+    const bool columnBold = boldByColumn && d.cells.bold.Value(c, 1, false);
     for (int r = 1; r <= rows; ++r) {
-      const int type = d.CellTypeAt(c, r);
+      const int type = typeByColumn ? columnType : d.CellTypeAt(c, r);
       if (type == CellTypePicture || type == CellTypeButton) continue;
       // Plain cells show their text as it is stored.
       QStringView text;
@@ -948,7 +951,7 @@ void Spread::WidenForValues() {
         text = tc.View(r - 1);
       }
       if (!SpreadData::LooksLikeValue(text)) continue;
-      const bool bold = d.cells.bold.Value(c, r, false);
+      const bool bold = boldByColumn ? columnBold : d.cells.bold.Value(c, r, false);
       if (lastWidth < 0 || bold != lastBold || text != last) {
         lastWidth = d.TextWidth(text, bold);
         lastBold = bold;

@@ -644,7 +644,7 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
     data.rows.append(QVariantList{QString("2024-%1-01 10:%2").arg(1 + r % 12, 2, 10, QChar('0')).arg(r, 2, 10, QChar('0')),
                                   qlonglong((r - 15) * 1234567), r % 2 ? QString("AB-%1/WW").arg(r) : QString("x"),
                                   QString("고객%1").arg(r), longCode, r == 3 ? QVariant(QString("WWWWWWWWWWWW.W\n")) : QVariant(),
-                                  QString("WWWW-WWWW-77")});
+                                  QString("1234567890")});
   Spread g;
   g.SetMaxCols(7);
   g.SetCol(2);
@@ -656,8 +656,10 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   g.SetRow(30);  // the widest code, bold
   g.SetFontBold(true);
   g.SetCol(7);
-  g.SetRow(17);  // one of a run of the same text, bold: wider than the rest
-  g.SetFontBold(true);
+  g.SetRow(17);  // one of a run of the same text, a number shown with separators
+  g.SetCellType(Spread::CellTypeNumber);
+  g.SetTypeNumberDecPlaces(0);
+  g.SetTypeNumberShowSep(true);
   const int narrow = g.ColWidthInPixels(1);
   g.SetDataSource(data);
   // The rule as written out: a short run of digits, Latin letters and signs.
@@ -676,11 +678,43 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   EXPECT_EQ(g.ColWidthInPixels(4), narrow);
   EXPECT_EQ(g.ColWidthInPixels(5), narrow);
   EXPECT_GT(g.ColWidthInPixels(6), narrow);  // a final newline still reads as a value
-  // The bold one of the run sets its column's width, not the others.
-  EXPECT_GT(g.ColWidthInPixels(7), QFontMetrics(g.FontAt(7, 1)).horizontalAdvance("WWWW-WWWW-77") + 5);
+  // The one of the run shown with separators sets its column's width.
+  EXPECT_GT(g.ColWidthInPixels(7), QFontMetrics(g.FontAt(7, 1)).horizontalAdvance("1234567890") + 5);
   // The same data again: widths already measured stay the same.
   g.SetDataSource(data);
   EXPECT_GT(g.ColWidthInPixels(1), narrow);
+}
+
+// A column bold and numeric as a whole widens as one with those settings on
+// each of its cells, which are read cell by cell.
+TEST(SpreadBinding, ColumnSettingsWidenAsTheSameSettingsOnEachCell) {
+  adodb::ResultData data;
+  data.columns = {"Day", "Amount"};
+  for (int r = 0; r < 20; ++r)
+    data.rows.append(QVariantList{QString("2024-05-%1 10:00").arg(1 + r / 3, 2, 10, QChar('0')), qlonglong(r * 98765432)});
+  auto widths = [&](bool byColumn) {
+    Spread g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(20);
+    for (int c = 1; c <= 2; ++c)
+      for (int r = byColumn ? -1 : 1; r <= (byColumn ? -1 : 20); ++r) {
+        g.SetCol(c);
+        g.SetRow(r);
+        g.SetFontBold(true);
+        if (c == 2) {
+          g.SetCellType(Spread::CellTypeNumber);
+          g.SetTypeNumberShowSep(true);
+        }
+      }
+    g.SetDataSource(data);
+    return QList<int>{g.ColWidthInPixels(1), g.ColWidthInPixels(2)};
+  };
+  const QList<int> byColumn = widths(true);
+  EXPECT_EQ(byColumn, widths(false));
+  Spread plain;
+  plain.SetMaxCols(2);
+  plain.SetDataSource(data);
+  EXPECT_GT(byColumn[1], plain.ColWidthInPixels(2));  // shown with separators
 }
 
 // Texts written after binding widen their column only when asked, by the
