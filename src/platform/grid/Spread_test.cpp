@@ -686,12 +686,12 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
 }
 
 // A column bold and numeric as a whole widens as one with those settings on
-// each of its cells, which are read cell by cell.
+// each of its cells, which are read cell by cell; its amounts come in runs.
 TEST(SpreadBinding, ColumnSettingsWidenAsTheSameSettingsOnEachCell) {
   adodb::ResultData data;
   data.columns = {"Day", "Amount"};
   for (int r = 0; r < 20; ++r)
-    data.rows.append(QVariantList{QString("2024-05-%1 10:00").arg(1 + r / 3, 2, 10, QChar('0')), qlonglong(r * 98765432)});
+    data.rows.append(QVariantList{QString("2024-05-%1 10:00").arg(1 + r / 3, 2, 10, QChar('0')), qlonglong(r / 4 * 98765432)});
   auto widths = [&](bool byColumn) {
     Spread g;
     g.SetMaxCols(2);
