@@ -2,9 +2,9 @@
 // buyer search, the purchase ledger's month with its totals, the goods
 // sales summary of a year by goods and by customer, and the consumables
 // stock list and summary, on bench_gen's rows, through the windows' own
-// calls and the shared database layer (the stock list's first opening in
-// its window), each beside the same work written by hand on the raw SQLite C API
-// on a kept connection.
+// calls and the shared database layer (the two lists' first searches in
+// their windows), each beside the same work written by hand on the raw
+// SQLite C API on a kept connection.
 //   bench_goods_trade [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen.
@@ -15,6 +15,7 @@
 #include "database/ProcedureHost.h"
 #include "database/TenantDb.h"
 #include "goods_trade/frmGoodBuy.h"
+#include "goods_trade/frmGoodSale.h"
 #include "goods_trade/frmGoodStock.h"
 #include "goods_trade/GoodsStock.h"
 #include "goods_trade/frmGoodSaleSum.h"
@@ -75,10 +76,17 @@ QVariantList SaleArgs(const QVariant& buyer, bool month) {
   return a;
 }
 
+// The first search in the window: this month's sales into its grid, then
+// the counters.
 void BM_GoodsSaleListOpen(benchmark::State& state) {
-  const QVariantList args = SaleArgs(QVariant(), true);
-  const QString marks = QStringLiteral(" ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?");
-  ThroughLayer(state, {{QStringLiteral("EXEC sR_Sale") + marks, args}, {QStringLiteral("EXEC sR_Sale_Top_Sum") + marks, args}});
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = g_path;
+  auto& w = forms::Get<frmGoodSale>();
+  w.Load();
+  w.Activate();
+  for (auto _ : state) w.BtnSerch_Click();
+  state.counters["rows"] = double(w.fpSpread->MaxRows());
+  w.Unload();
 }
 
 void BM_GoodsSaleListBuyer(benchmark::State& state) {

@@ -8,6 +8,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "database/procedures/goods_sales.h"
 #include "goods_trade/dlgUpdateGoodSale.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/FormRegistry.h"
@@ -246,14 +247,17 @@ void frmGoodSale::LoadSaleList() {
   DataLoading->repaint();
   const QVariantList args = SaleListArgs();
   const QString marks = listwindow::ParamMarks(18);
-  if (DBOpenRecordset(QStringLiteral("EXEC sR_Sale ") + marks, args)) {
+  // The rows go into the grid as the statement steps them, the statement
+  // sR_Sale runs, with no table of them made first.
+  QVariantList params;
+  const QString sql = database::goods_sales::SaleListSql(DBDialect(), args, params);
+  Spread* s = fpSpread;
+  s->SetReDraw(false);
+  const bool read = DBFillGrid(s, sql, params);
+  s->SetReDraw(true);
+  if (read) {
     busy.Renew();
-    Spread* s = fpSpread;
-    s->SetReDraw(false);
-    const qint32 n = gAdoRs->RecordCount();
-    s->SetMaxRows(n);
-    s->SetDataSource(gAdoRs->Data());
-    s->SetReDraw(true);
+    const qint32 n = s->MaxRows();
     if (CheckRightReadSum(kGoodSaleModule) && DBOpenRecordset(QStringLiteral("EXEC sR_Sale_Top_Sum ") + marks, args) &&
         !gAdoRs->Eof()) {
       const struct {

@@ -1,6 +1,8 @@
 // The goods sales list on a few sales at a fixed clock (2024-03-05 10:00).
 #include "goods_trade/frmGoodSale.h"
 
+#include "core/DBConnect.h"
+#include "core/Globals.h"
 #include "goods_trade/GoodsSaleTest.h"
 #include "goods_trade/dlgUpdateGoodSale.h"
 #include "platform/forms/FormRegistry.h"
@@ -170,6 +172,42 @@ TEST_F(GoodSaleListTest, TheListShowsTheSalesOfTheFilterWithTheirCounters) {
   EXPECT_FALSE(Keys(w).contains(a));
   EXPECT_EQ(w.PlMain(3)->text(), "미수현황 : 3건/212,000원");
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+}
+
+// The grid, filled as the statement steps, holds what the procedure gives,
+// every column, null and empty cells and the made texts alike.
+TEST_F(GoodSaleListTest, TheGridHoldsTheRowsOfTheProcedure) {
+  Add({.day = "2024-03-05", .goods = {1, 2, 3}, .total = 1000000, .paid = 1000000, .remark = "메모"});
+  Add({.day = "2024-03-02", .goods = {}, .total = 234000, .paid = 34000, .sendDt = "2024-03-03"}, 8);
+  Add({.day = "2024-03-01", .goods = {2}, .total = 7000, .agent = 3});
+  auto& w = OpenList();
+  auto procedureRows = [&] {
+    Spread bound;
+    bound.SetMaxCols(26);
+    EXPECT_TRUE(DBOpenConnection());
+    EXPECT_TRUE(DBOpenRecordset(QStringLiteral("EXEC sR_Sale ") + QStringLiteral("?, ").repeated(17) + u'?',
+                                w.SaleListArgs()));
+    bound.SetDataSource(gAdoRs->Data());
+    DBCloseAll();
+    QStringList rows;
+    for (int r = 1; r <= bound.MaxRows(); ++r)
+      for (int c = 1; c <= 26; ++c) rows << bound.CellValue(c, r);
+    return rows;
+  };
+  auto gridRows = [&] {
+    QStringList rows;
+    for (int r = 1; r <= w.fpSpread->MaxRows(); ++r)
+      for (int c = 1; c <= 26; ++c) rows << w.fpSpread->CellValue(c, r);
+    return rows;
+  };
+  EXPECT_EQ(w.fpSpread->MaxRows(), 3);
+  EXPECT_EQ(gridRows(), procedureRows());
+  // A buyer's search, and one that finds nothing.
+  for (const char* text : {"할인", "없는고객"}) {
+    Search(w, 0, QString::fromUtf8(text));
+    EXPECT_EQ(gridRows(), procedureRows()) << text;
+  }
+  EXPECT_EQ(w.fpSpread->MaxRows(), 0);
 }
 
 TEST_F(GoodSaleListTest, WithoutTheReadSumRightTheCountersStay) {

@@ -2,6 +2,7 @@
 // they sell taken out of the rental stock, the loads of the editor and the
 // delete of a sale with its lines and its cash-book row.
 #include "database/ProcedureHost.h"
+#include "database/procedures/goods_sales.h"
 #include "database/RentPeriod.h"
 #include "database/RowLocks.h"
 #include "platform/db/Dialect.h"
@@ -216,16 +217,22 @@ struct SaleListFilter {
   QVariantList params;
 };
 
-QString SaleListArg(database::ProcContext& ctx, int n) {
-  const QVariant v = ctx.Arg(QStringLiteral("@P%1").arg(n));
+QString SaleListArg(const QVariantList& args, int n) {
+  const QVariant v = args.value(n - 1);
   return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+QVariantList SaleListArgs(database::ProcContext& ctx) {
+  QVariantList a;
+  a.reserve(database::goods_sales::kSaleListArgs);
+  for (int i = 1; i <= database::goods_sales::kSaleListArgs; ++i) a << ctx.Arg(QStringLiteral("@P%1").arg(i));
+  return a;
 }
 
 // Paid in full: what was paid reaches the total, an empty amount as 0.
 const QString kSalePaidInFull = QStringLiteral("COALESCE(S.PaidAmt, 0) >= COALESCE(S.sTotalAmt, 0)");
 
-SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
-  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
+SaleListFilter BuildSaleListFilter(const adodb::Dialect& sql, const QVariantList& args) {
   SaleListFilter f;
   auto contains = [&](const QStringList& exprs, const QString& text) {
     QStringList any;
@@ -240,9 +247,9 @@ SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
     contains(exprs, text);
     f.conds.last() = QStringLiteral("S.SaleCustCd IN (SELECT C.CustCd FROM Customer C WHERE ") + f.conds.last() + u')';
   };
-  if (const QString t = SaleListArg(ctx, 1); !t.isEmpty())
+  if (const QString t = SaleListArg(args, 1); !t.isEmpty())
     buyer({QStringLiteral("C.CustNm"), QStringLiteral("C.CorpNm")}, t);
-  if (const QString t = SaleListArg(ctx, 2); !t.isEmpty()) {
+  if (const QString t = SaleListArg(args, 2); !t.isEmpty()) {
     QString digits;
     for (QChar c : t)
       if (c.isDigit()) digits += c;
@@ -251,32 +258,32 @@ SaleListFilter BuildSaleListFilter(database::ProcContext& ctx) {
     else
       buyer({QStringLiteral("C.HPhoneDigits"), QStringLiteral("C.TelDigits")}, digits);  // kept without dashes
   }
-  if (const QString t = SaleListArg(ctx, 3); !t.isEmpty()) {
+  if (const QString t = SaleListArg(args, 3); !t.isEmpty()) {
     f.conds << QStringLiteral("EXISTS (SELECT 1 FROM Sale_Sub L JOIN Good_Sub G ON G.GoodCd = L.SaleCd "
                               "WHERE L.SaleID = S.SaleID AND ") +
                    sql.Like(QStringLiteral("G.GoodNm")) + u')';
     f.params << u'%' + adodb::Dialect::LikeEscaped(t) + u'%';
   }
-  if (const QString t = SaleListArg(ctx, 4); !t.isEmpty()) contains({QStringLiteral("S.SaleNo")}, t);
-  if (const QString t = SaleListArg(ctx, 5); !t.isEmpty()) contains({QStringLiteral("S.SendNo")}, t);
-  if (const QString t = SaleListArg(ctx, 6); !t.isEmpty()) contains({QStringLiteral("S.Remark")}, t);
+  if (const QString t = SaleListArg(args, 4); !t.isEmpty()) contains({QStringLiteral("S.SaleNo")}, t);
+  if (const QString t = SaleListArg(args, 5); !t.isEmpty()) contains({QStringLiteral("S.SendNo")}, t);
+  if (const QString t = SaleListArg(args, 6); !t.isEmpty()) contains({QStringLiteral("S.Remark")}, t);
   static const char* const kDayColumns[] = {"S.SaleDt", "S.SendDt", "S.RegDt", "S.EditDt"};
   for (int i = 0; i < 4; ++i)
-    rentperiod::AddDayRange(f.conds, f.params, QLatin1String(kDayColumns[i]), SaleListArg(ctx, 7 + 2 * i),
-                            SaleListArg(ctx, 8 + 2 * i));
-  if (const QString t = SaleListArg(ctx, 15); !t.isEmpty()) {
+    rentperiod::AddDayRange(f.conds, f.params, QLatin1String(kDayColumns[i]), SaleListArg(args, 7 + 2 * i),
+                            SaleListArg(args, 8 + 2 * i));
+  if (const QString t = SaleListArg(args, 15); !t.isEmpty()) {
     f.conds << QStringLiteral("S.VatStatus = ?");
     f.params << t;
   }
-  if (const QString t = SaleListArg(ctx, 16); !t.isEmpty()) {
+  if (const QString t = SaleListArg(args, 16); !t.isEmpty()) {
     f.conds << QStringLiteral("S.AdminCd = ?");
     f.params << t.toLongLong();
   }
-  if (const QString t = SaleListArg(ctx, 17); !t.isEmpty()) {
+  if (const QString t = SaleListArg(args, 17); !t.isEmpty()) {
     f.conds << QStringLiteral("S.AgentCd = ?");
     f.params << t.toLongLong();
   }
-  const QString tab = SaleListArg(ctx, 18);
+  const QString tab = SaleListArg(args, 18);
   if (tab == QLatin1String("1")) f.conds << kSalePaidInFull;
   else if (tab == QLatin1String("2")) f.conds << QStringLiteral("NOT (") + kSalePaidInFull + u')';
   return f;
@@ -296,9 +303,37 @@ QStringList SaleListNames() {
 
 // The sales of the filter, newest first: the 26 columns of the list.
 PROCEDURE(sR_Sale, SaleListNames()) {
-  const SaleListFilter f = BuildSaleListFilter(ctx);
+  QVariantList params;
+  const QString sql = database::goods_sales::SaleListSql(ctx.Connection().SqlDialect(), SaleListArgs(ctx), params);
+  ctx.result = ctx.Query(sql, params);
+}
+
+// The counters of the same filter: all, of today (by sale date), paid in
+// full and not: the sales with a payment and what they paid; the sales not
+// paid in full and what they still owe.
+PROCEDURE(sR_Sale_Top_Sum, SaleListNames()) {
+  const SaleListFilter f = BuildSaleListFilter(ctx.Connection().SqlDialect(), SaleListArgs(ctx));
+  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10);
   ctx.result = ctx.Query(
-      QStringLiteral(
+      QStringLiteral("SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(S.sTotalAmt), 0) AS TotalAmt, "
+                     "COALESCE(SUM(CASE WHEN S.SaleDt = ? THEN 1 ELSE 0 END), 0) AS ToDayCnt, "
+                     "COALESCE(SUM(CASE WHEN S.SaleDt = ? THEN COALESCE(S.sTotalAmt, 0) ELSE 0 END), 0) AS ToDayAmt, "
+                     "COALESCE(SUM(CASE WHEN COALESCE(S.PaidAmt, 0) > 0 THEN 1 ELSE 0 END), 0) AS PaidCnt, "
+                     "COALESCE(SUM(S.PaidAmt), 0) AS PaidAmt, COALESCE(SUM(CASE WHEN ") +
+          kSalePaidInFull +
+          QStringLiteral(" THEN 0 ELSE 1 END), 0) AS DelayCnt, COALESCE(SUM(CASE WHEN ") + kSalePaidInFull +
+          QStringLiteral(" THEN 0 ELSE COALESCE(S.sTotalAmt, 0) - COALESCE(S.PaidAmt, 0) END), 0) AS DelayAmt "
+                         "FROM Sale_Mst S") +
+          SaleListWhere(f),
+      QVariantList{today, today} + f.params);
+}
+
+namespace database::goods_sales {
+
+QString SaleListSql(const adodb::Dialect& sql, const QVariantList& args, QVariantList& params) {
+  const SaleListFilter f = BuildSaleListFilter(sql, args);
+  params = f.params;
+  return QStringLiteral(
           "SELECT S.SaleID, S.SaleDt, CASE WHEN ") +
           kSalePaidInFull +
           QStringLiteral(
@@ -314,26 +349,7 @@ PROCEDURE(sR_Sale, SaleListNames()) {
               "LEFT JOIN Good_Sub G ON G.GoodCd = S.SGoodCd LEFT JOIN BasicCode K ON K.BasicCd = S.SendCorp "
               "LEFT JOIN Agent A ON A.AgentCd = S.AgentCd LEFT JOIN Admin M ON M.AdminCd = S.AdminCd "
               "LEFT JOIN Admin U ON U.AdminCd = S.UpdateAdminCd") +
-          SaleListWhere(f) + QStringLiteral(" ORDER BY S.SaleDt DESC, S.SaleID DESC"),
-      f.params);
+          SaleListWhere(f) + QStringLiteral(" ORDER BY S.SaleDt DESC, S.SaleID DESC");
 }
 
-// The counters of the same filter: all, of today (by sale date), paid in
-// full and not: the sales with a payment and what they paid; the sales not
-// paid in full and what they still owe.
-PROCEDURE(sR_Sale_Top_Sum, SaleListNames()) {
-  const SaleListFilter f = BuildSaleListFilter(ctx);
-  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10);
-  ctx.result = ctx.Query(
-      QStringLiteral("SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(S.sTotalAmt), 0) AS TotalAmt, "
-                     "COALESCE(SUM(CASE WHEN S.SaleDt = ? THEN 1 ELSE 0 END), 0) AS ToDayCnt, "
-                     "COALESCE(SUM(CASE WHEN S.SaleDt = ? THEN COALESCE(S.sTotalAmt, 0) ELSE 0 END), 0) AS ToDayAmt, "
-                     "COALESCE(SUM(CASE WHEN COALESCE(S.PaidAmt, 0) > 0 THEN 1 ELSE 0 END), 0) AS PaidCnt, "
-                     "COALESCE(SUM(S.PaidAmt), 0) AS PaidAmt, COALESCE(SUM(CASE WHEN ") +
-          kSalePaidInFull +
-          QStringLiteral(" THEN 0 ELSE 1 END), 0) AS DelayCnt, COALESCE(SUM(CASE WHEN ") + kSalePaidInFull +
-          QStringLiteral(" THEN 0 ELSE COALESCE(S.sTotalAmt, 0) - COALESCE(S.PaidAmt, 0) END), 0) AS DelayAmt "
-                         "FROM Sale_Mst S") +
-          SaleListWhere(f),
-      QVariantList{today, today} + f.params);
-}
+}  // namespace database::goods_sales

@@ -16,6 +16,9 @@ template <class T>
 class CellLayer {
  public:
   bool Empty() const { return !all_ && col_.isEmpty() && row_.isEmpty() && cell_.isEmpty(); }
+  // Without row or cell settings a data cell's value is its column's: a
+  // reader over a column's rows may read it once.
+  bool OnlyColumnWide() const { return row_.isEmpty() && cell_.isEmpty(); }
 
   void Set(int col, int row, const T& value, quint64 stamp) {
     if (col == -1 && row == -1) {

@@ -924,6 +924,13 @@ void Spread::WidenForValues() {
   // still reads. Values are short runs of digits, Latin letters and signs.
   SpreadData& d = *d_;
   const int rows = std::min(d.maxRows, 500);  // enough to know a column's values
+  const bool typeByColumn = d.cells.cellType.OnlyColumnWide(), boldByColumn = d.cells.bold.OnlyColumnWide();
+  // With the number formats set on whole columns only, a number cell shows
+  // what its stored text alone makes.
+  const SpreadCellSettings& cs = d.cells;
+  const bool formatByColumn = typeByColumn && d.formulas.empty() && cs.numDec.OnlyColumnWide() &&
+                              cs.numSep.OnlyColumnWide() && cs.curDec.OnlyColumnWide() && cs.curSep.OnlyColumnWide() &&
+                              cs.curSepChar.OnlyColumnWide() && cs.curSymbol.OnlyColumnWide();
   for (int c = 1; c <= d.maxCols; ++c) {
     if (IsColHidden(c)) continue;
     const TextColumn& tc = d.text[size_t(c)];
@@ -931,19 +938,46 @@ void Spread::WidenForValues() {
     if (tc.NoText() && d.formulas.empty()) continue;
     int need = 0;
     QString made;
+    // A column's values come in runs (days, states, codes): a text like the
+    // one before it, in the same font, is not measured again.
+    QString last;
+    bool lastBold = false;
+    int lastWidth = -1;
+    const int columnType = typeByColumn ? d.CellTypeAt(c, 1) : 0;
+    const bool columnBold = boldByColumn && d.cells.bold.Value(c, 1, false);
+    // A number like the one before it in the same font shows the same, which
+    // is counted already: it is not formatted again.
+    QString lastStored;
+    bool lastStoredBold = false, haveStored = false;
     for (int r = 1; r <= rows; ++r) {
-      const int type = d.CellTypeAt(c, r);
+      const int type = typeByColumn ? columnType : d.CellTypeAt(c, r);
       if (type == CellTypePicture || type == CellTypeButton) continue;
+      const bool bold = boldByColumn ? columnBold : d.cells.bold.Value(c, r, false);
       // Plain cells show their text as it is stored.
       QStringView text;
-      if (type == CellTypeNumber || type == CellTypeCurrency || (!d.formulas.empty() && d.formulas.count(SpreadData::Key(c, r)))) {
+      const bool number = type == CellTypeNumber || type == CellTypeCurrency;
+      const bool run = number && formatByColumn;
+      if (run) {
+        if (haveStored && bold == lastStoredBold && tc.View(r - 1) == lastStored) continue;
+        lastStored.resize(0);
+        lastStored.append(tc.View(r - 1));
+        lastStoredBold = bold;
+        haveStored = true;
+      }
+      if (number || (!d.formulas.empty() && d.formulas.count(SpreadData::Key(c, r)))) {
         made = d.ShownText(c, r);
         text = made;
       } else {
         text = tc.View(r - 1);
       }
       if (!SpreadData::LooksLikeValue(text)) continue;
-      need = std::max(need, d.TextWidth(text, d.cells.bold.Value(c, r, false)) + 5);  // the cell's margins
+      if (lastWidth < 0 || bold != lastBold || text != last) {
+        lastWidth = d.TextWidth(text, bold);
+        lastBold = bold;
+        last.resize(0);
+        last.append(text);
+      }
+      need = std::max(need, lastWidth + 5);  // the cell's margins
     }
     if (need > ColWidthInPixels(c)) d.colWidth[c] = SpreadData::PixelsToColUnits(need);
   }

@@ -638,14 +638,15 @@ TEST(SpreadBinding, ValuesConvertOnceToTheirTexts) {
 // left out; a number column measured as it shows.
 TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   adodb::ResultData data;
-  data.columns = {"Day", "Amount", "Code", "Name", "Long", "Note"};
+  data.columns = {"Day", "Amount", "Code", "Name", "Long", "Note", "Run"};
   const QString longCode(41, u'W');
   for (int r = 0; r < 30; ++r)
     data.rows.append(QVariantList{QString("2024-%1-01 10:%2").arg(1 + r % 12, 2, 10, QChar('0')).arg(r, 2, 10, QChar('0')),
                                   qlonglong((r - 15) * 1234567), r % 2 ? QString("AB-%1/WW").arg(r) : QString("x"),
-                                  QString("고객%1").arg(r), longCode, r == 3 ? QVariant(QString("WWWWWWWWWWWW.W\n")) : QVariant()});
+                                  QString("고객%1").arg(r), longCode, r == 3 ? QVariant(QString("WWWWWWWWWWWW.W\n")) : QVariant(),
+                                  QString("1234567890")});
   Spread g;
-  g.SetMaxCols(6);
+  g.SetMaxCols(7);
   g.SetCol(2);
   g.SetRow(-1);
   g.SetCellType(Spread::CellTypeNumber);
@@ -654,11 +655,16 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   g.SetCol(3);
   g.SetRow(30);  // the widest code, bold
   g.SetFontBold(true);
+  g.SetCol(7);
+  g.SetRow(17);  // one of a run of the same text, a number shown with separators
+  g.SetCellType(Spread::CellTypeNumber);
+  g.SetTypeNumberDecPlaces(0);
+  g.SetTypeNumberShowSep(true);
   const int narrow = g.ColWidthInPixels(1);
   g.SetDataSource(data);
   // The rule as written out: a short run of digits, Latin letters and signs.
   const QRegularExpression value(QStringLiteral("^[-+0-9A-Za-z:/.,()#%~ ]{1,40}$"));
-  for (int c = 1; c <= 6; ++c) {
+  for (int c = 1; c <= 7; ++c) {
     int need = 0;
     for (int r = 1; r <= g.MaxRows(); ++r) {
       const QString shown = g.ShownText(c, r);
@@ -672,9 +678,43 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   EXPECT_EQ(g.ColWidthInPixels(4), narrow);
   EXPECT_EQ(g.ColWidthInPixels(5), narrow);
   EXPECT_GT(g.ColWidthInPixels(6), narrow);  // a final newline still reads as a value
+  // The one of the run shown with separators sets its column's width.
+  EXPECT_GT(g.ColWidthInPixels(7), QFontMetrics(g.FontAt(7, 1)).horizontalAdvance("1234567890") + 5);
   // The same data again: widths already measured stay the same.
   g.SetDataSource(data);
   EXPECT_GT(g.ColWidthInPixels(1), narrow);
+}
+
+// A column bold and numeric as a whole widens as one with those settings on
+// each of its cells, which are read cell by cell; its amounts come in runs.
+TEST(SpreadBinding, ColumnSettingsWidenAsTheSameSettingsOnEachCell) {
+  adodb::ResultData data;
+  data.columns = {"Day", "Amount"};
+  for (int r = 0; r < 20; ++r)
+    data.rows.append(QVariantList{QString("2024-05-%1 10:00").arg(1 + r / 3, 2, 10, QChar('0')), qlonglong(r / 4 * 98765432)});
+  auto widths = [&](bool byColumn) {
+    Spread g;
+    g.SetMaxCols(2);
+    g.SetMaxRows(20);
+    for (int c = 1; c <= 2; ++c)
+      for (int r = byColumn ? -1 : 1; r <= (byColumn ? -1 : 20); ++r) {
+        g.SetCol(c);
+        g.SetRow(r);
+        g.SetFontBold(true);
+        if (c == 2) {
+          g.SetCellType(Spread::CellTypeNumber);
+          g.SetTypeNumberShowSep(true);
+        }
+      }
+    g.SetDataSource(data);
+    return QList<int>{g.ColWidthInPixels(1), g.ColWidthInPixels(2)};
+  };
+  const QList<int> byColumn = widths(true);
+  EXPECT_EQ(byColumn, widths(false));
+  Spread plain;
+  plain.SetMaxCols(2);
+  plain.SetDataSource(data);
+  EXPECT_GT(byColumn[1], plain.ColWidthInPixels(2));  // shown with separators
 }
 
 // Texts written after binding widen their column only when asked, by the
