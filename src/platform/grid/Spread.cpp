@@ -151,7 +151,10 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   });
 
   d.ResizeStore();
-  d.Relayout();
+  // The default shape is laid out when first needed: a list sets its own
+  // shape and size (redraw off) before anything shows, and laying out 500 by
+  // 500 cells in two views first would be thrown away.
+  d.pendingReset = true;
 }
 
 Spread::~Spread() {
@@ -167,6 +170,11 @@ Spread::~Spread() {
 bool Spread::eventFilter(QObject* watched, QEvent* event) {
   if (!d_->dying && watched == d_->view->viewport() && event->type() == QEvent::Resize) d_->UpdateFrozen();
   return QWidget::eventFilter(watched, event);
+}
+
+void Spread::showEvent(QShowEvent* event) {
+  d_->Settle();
+  QWidget::showEvent(event);
 }
 
 void Spread::resizeEvent(QResizeEvent* event) {
@@ -227,11 +235,13 @@ int Spread::ActiveRow() const { return d_->activeRow; }
 void Spread::SetActiveCell(int col, int row) {
   if (col < 0 || row < 1) Refuse("ActiveCell");
   d_->SetActive(col, row);
+  d_->Settle();
   if (d_->redraw && row <= d_->maxRows && col <= d_->maxCols)
     d_->view->scrollTo(d_->model->index(row - 1, col));
 }
 
 int Spread::TopRow() const {
+  d_->Settle();
   const int r = d_->view->rowAt(0);
   return r < 0 ? 1 : r + 1;
 }
@@ -239,6 +249,7 @@ int Spread::TopRow() const {
 void Spread::SetTopRow(int row) {
   if (row < 1) Refuse("TopRow");
   if (!d_->redraw || row > d_->maxRows) return;
+  d_->Settle();
   int col = d_->view->columnAt(d_->view->viewport()->width() - 1);
   if (col < 0) col = d_->view->columnAt(0);
   if (col < 0) return;
@@ -250,6 +261,7 @@ static int FrozenWidth(const SpreadData& d) {
 }
 
 int Spread::LeftCol() const {
+  d_->Settle();
   const int c = d_->view->columnAt(FrozenWidth(*d_));
   return c < 0 ? d_->look.colsFrozen + 1 : std::max(c, d_->look.colsFrozen + 1);
 }
@@ -257,6 +269,7 @@ int Spread::LeftCol() const {
 void Spread::SetLeftCol(int col) {
   if (col < 1) Refuse("LeftCol");
   if (!d_->redraw || col > d_->maxCols) return;
+  d_->Settle();
   QScrollBar* sb = d_->view->horizontalScrollBar();
   sb->setValue(sb->value() + d_->view->columnViewportPosition(col) - FrozenWidth(*d_));
 }
@@ -989,9 +1002,13 @@ int Spread::RowHeightInPixels(int row) const {
 SpreadPrintSettings& Spread::PrintSettings() { return d_->print; }
 const SpreadPrintSettings& Spread::PrintSettings() const { return d_->print; }
 
-QTableView* Spread::View() const { return d_->view; }
+QTableView* Spread::View() const {
+  d_->Settle();
+  return d_->view;
+}
 
 QImage Spread::Snapshot() {
+  d_->Settle();
   QCoreApplication::sendPostedEvents();
   d_->UpdateFrozen();
   return grab().toImage();

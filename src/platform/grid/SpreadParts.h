@@ -182,6 +182,11 @@ struct SpreadData {
   // Keeping the views in step (each does nothing but note it while redraw is off).
   void CellsChanged(int col1, int row1, int col2, int row2);  // -1: all
   void Relayout();        // shape, sizes, hidden rows/columns, spans: views rebuilt
+  // True when the views are not to be touched now: redraw is off (the change
+  // is noted for later) or a layout was owed and has just done everything.
+  bool Held();
+  // Runs a layout still owed, for readers of the views.
+  void Settle();
   void ApplyColumn(int col);
   void ApplyRow(int row);
   void ApplySpans();

@@ -799,6 +799,23 @@ void SpreadView::paintEvent(QPaintEvent* e) {
 
 // --- keeping the views in step ------------------------------------------------------------
 
+bool SpreadData::Held() {
+  if (!redraw) {
+    pendingReset = true;
+    return true;
+  }
+  // A layout still owed (a new grid's first) comes first, and does it all.
+  if (pendingReset) {
+    Relayout();
+    return true;
+  }
+  return false;
+}
+
+void SpreadData::Settle() {
+  if (redraw && pendingReset && !dying) Relayout();
+}
+
 void SpreadData::CellsChanged(int col1, int row1, int col2, int row2) {
   if (dying) return;
   if (!redraw) {
@@ -865,10 +882,7 @@ void SpreadData::ApplyLook() {
 
 void SpreadData::Restyle() {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   ApplyLook();
   SetActive(activeCol, activeRow);
   UpdateFrozen();
@@ -877,10 +891,7 @@ void SpreadData::Restyle() {
 
 void SpreadData::ApplyColumn(int col) {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   if (col < 0 || col > maxCols) return;
   const bool hidden = (col == 0 && !look.rowHeadersShow) || (col < int(colHidden.size()) && colHidden[size_t(col)]);
   const int px = ColUnitsToPixels(ColWidthUnits(col));
@@ -893,10 +904,7 @@ void SpreadData::ApplyColumn(int col) {
 
 void SpreadData::ApplyRow(int row) {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   if (row < 1 || row > maxRows) return;
   const bool hidden = rowHidden[size_t(row - 1)];
   const int px = RowUnitsToPixels(RowHeightUnits(row));
@@ -908,10 +916,7 @@ void SpreadData::ApplyRow(int row) {
 
 void SpreadData::ApplySpans() {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   for (int i = 0; i < 2; ++i) {
     SpreadView* v = i == 0 ? view : frozen;
     // The frozen view shows the frozen columns alone: a board's bars to
@@ -949,10 +954,7 @@ void SpreadData::ApplySpans() {
 
 void SpreadData::UpdateFrozen() {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   int width = 0;
   for (int c = 0; c <= look.colsFrozen && c <= maxCols; ++c)
     if (!frozen->isColumnHidden(c)) width += frozen->columnWidth(c);
