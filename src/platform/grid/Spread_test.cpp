@@ -664,6 +664,28 @@ TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {
   EXPECT_EQ(g.View()->model()->index(49, 1).data().toString(), "last");
 }
 
+// A new grid lays out its default shape only when first needed: by the first
+// setting that reaches the views, by being shown, or by a reader of the view.
+TEST(SpreadBinding, ANewGridIsLaidOutWhenFirstNeeded) {
+  auto mainView = [](Spread& g) { return g.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly); };
+  const std::function<void(Spread&)> firsts[] = {
+      [](Spread& g) { g.SetColWidth(3, 20); },
+      [](Spread& g) { g.show(); },
+      [](Spread& g) { g.View(); },
+  };
+  for (const auto& first : firsts) {
+    Spread g;
+    first(g);
+    QTableView* v = mainView(g);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->model()->rowCount(), 500);
+    EXPECT_EQ(v->model()->columnCount(), 501);
+    for (int c : {1, 3, 500}) EXPECT_EQ(v->columnWidth(c), g.ColWidthInPixels(c)) << c;
+    EXPECT_EQ(v->rowHeight(499), g.RowHeightInPixels(500));
+    EXPECT_EQ(v->currentIndex(), v->model()->index(0, 1));
+  }
+}
+
 TEST(SpreadBinding, RowsAddedOneByOneKeepTheLayout) {
   ShownGrid s(3, 2);
   Spread& g = s.grid;
