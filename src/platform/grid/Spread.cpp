@@ -107,36 +107,14 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   d.model = new SpreadModel(&d, this);
   d.delegate = new SpreadDelegate(&d, this);
   d.view = new SpreadView(&d, false, this);
-  d.frozen = new SpreadView(&d, true, d.view);
-  for (SpreadView* v : {d.view, d.frozen}) {
-    v->setItemDelegate(d.delegate);
-    v->setModel(d.model);
-  }
-  QItemSelectionModel* own = d.frozen->selectionModel();
-  d.frozen->setSelectionModel(d.view->selectionModel());
-  delete own;
+  d.view->setItemDelegate(d.delegate);
+  d.view->setModel(d.model);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(d.view);
   setFocusProxy(d.view);
-
-  connect(d.view->verticalScrollBar(), &QScrollBar::valueChanged, d.frozen->verticalScrollBar(), &QScrollBar::setValue);
-  connect(d.frozen->verticalScrollBar(), &QScrollBar::valueChanged, d.view->verticalScrollBar(), &QScrollBar::setValue);
-  // A column the user widens keeps its width in both views.
-  for (SpreadView* v : {d.view, d.frozen}) {
-    connect(v->Heading(), &QHeaderView::sectionResized, this, [this, v](int col, int, int px) {
-      SpreadData& dd = *d_;
-      // Only a drag of the user's counts; the layout code resizes sections too.
-      if (px <= 0 || QGuiApplication::mouseButtons() == Qt::NoButton || !v->Heading()->underMouse()) return;
-      const double units = SpreadData::PixelsToColUnits(px);
-      if (col == 0) dd.look.rowHeaderWidth = units;
-      else dd.colWidth[col] = units;
-      SpreadView* other = v == dd.view ? dd.frozen : dd.view;
-      if (!other->isColumnHidden(col)) other->setColumnWidth(col, px);
-      dd.UpdateFrozen();
-    });
-  }
+  d.WatchWidths(d.view);
   d.view->viewport()->installEventFilter(this);
 
   d.blink = new QTimer(this);
@@ -157,6 +135,35 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   d.pendingReset = true;
 }
 
+void SpreadData::MakeFrozen() {
+  frozen = new SpreadView(this, true, view);
+  frozen->setItemDelegate(delegate);
+  frozen->setModel(model);
+  QItemSelectionModel* own = frozen->selectionModel();
+  frozen->setSelectionModel(view->selectionModel());
+  delete own;
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, frozen->verticalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(frozen->verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(),
+                   &QScrollBar::setValue);
+  WatchWidths(frozen);
+  viewSpans[1].clear();
+}
+
+void SpreadData::WatchWidths(SpreadView* v) {
+  // A column the user widens keeps its width in both views.
+  QObject::connect(v->Heading(), &QHeaderView::sectionResized, q, [this, v](int col, int, int px) {
+    // Only a drag of the user's counts; the layout code resizes sections too.
+    if (px <= 0 || QGuiApplication::mouseButtons() == Qt::NoButton || !v->Heading()->underMouse()) return;
+    const double units = SpreadData::PixelsToColUnits(px);
+    if (col == 0) look.rowHeaderWidth = units;
+    else colWidth[col] = units;
+    SpreadView* other = v == view ? frozen : view;
+    if (other && !other->isColumnHidden(col)) other->setColumnWidth(col, px);
+    UpdateFrozen();
+  });
+}
+
 Spread::~Spread() {
   // The views go first, while the store they read is still there.
   d_->dying = true;
@@ -173,6 +180,7 @@ bool Spread::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Spread::showEvent(QShowEvent* event) {
+  if (d_->FrozenDue()) d_->pendingReset = true;
   d_->Settle();
   QWidget::showEvent(event);
 }
@@ -257,7 +265,7 @@ void Spread::SetTopRow(int row) {
 }
 
 static int FrozenWidth(const SpreadData& d) {
-  return d.frozen->isVisible() ? d.frozen->width() : 0;
+  return d.frozen && d.frozen->isVisible() ? d.frozen->width() : 0;
 }
 
 int Spread::LeftCol() const {
@@ -646,7 +654,7 @@ void Spread::AddCellSpan(int col, int row, int numCols, int numRows) {
     if (rows * cols > 1) {
       d.viewSpansKnown = false;
       d.view->setSpan(row - 1, col, rows, cols);
-      if (col <= d.look.colsFrozen) d.frozen->setSpan(row - 1, col, rows, cols);
+      if (d.frozen && col <= d.look.colsFrozen) d.frozen->setSpan(row - 1, col, rows, cols);
     }
   }
 }
@@ -1003,12 +1011,14 @@ SpreadPrintSettings& Spread::PrintSettings() { return d_->print; }
 const SpreadPrintSettings& Spread::PrintSettings() const { return d_->print; }
 
 QTableView* Spread::View() const {
+  d_->viewRead = true;
+  if (d_->FrozenDue()) d_->pendingReset = true;
   d_->Settle();
   return d_->view;
 }
 
 QImage Spread::Snapshot() {
-  d_->Settle();
+  View();  // laid out, the frozen view made
   QCoreApplication::sendPostedEvents();
   d_->UpdateFrozen();
   return grab().toImage();
