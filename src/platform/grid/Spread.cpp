@@ -107,36 +107,14 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   d.model = new SpreadModel(&d, this);
   d.delegate = new SpreadDelegate(&d, this);
   d.view = new SpreadView(&d, false, this);
-  d.frozen = new SpreadView(&d, true, d.view);
-  for (SpreadView* v : {d.view, d.frozen}) {
-    v->setItemDelegate(d.delegate);
-    v->setModel(d.model);
-  }
-  QItemSelectionModel* own = d.frozen->selectionModel();
-  d.frozen->setSelectionModel(d.view->selectionModel());
-  delete own;
+  d.view->setItemDelegate(d.delegate);
+  d.view->setModel(d.model);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(d.view);
   setFocusProxy(d.view);
-
-  connect(d.view->verticalScrollBar(), &QScrollBar::valueChanged, d.frozen->verticalScrollBar(), &QScrollBar::setValue);
-  connect(d.frozen->verticalScrollBar(), &QScrollBar::valueChanged, d.view->verticalScrollBar(), &QScrollBar::setValue);
-  // A column the user widens keeps its width in both views.
-  for (SpreadView* v : {d.view, d.frozen}) {
-    connect(v->Heading(), &QHeaderView::sectionResized, this, [this, v](int col, int, int px) {
-      SpreadData& dd = *d_;
-      // Only a drag of the user's counts; the layout code resizes sections too.
-      if (px <= 0 || QGuiApplication::mouseButtons() == Qt::NoButton || !v->Heading()->underMouse()) return;
-      const double units = SpreadData::PixelsToColUnits(px);
-      if (col == 0) dd.look.rowHeaderWidth = units;
-      else dd.colWidth[col] = units;
-      SpreadView* other = v == dd.view ? dd.frozen : dd.view;
-      if (!other->isColumnHidden(col)) other->setColumnWidth(col, px);
-      dd.UpdateFrozen();
-    });
-  }
+  d.WatchWidths(d.view);
   d.view->viewport()->installEventFilter(this);
 
   d.blink = new QTimer(this);
@@ -151,7 +129,39 @@ Spread::Spread(QWidget* parent) : QWidget(parent), d_(std::make_unique<SpreadDat
   });
 
   d.ResizeStore();
-  d.Relayout();
+  // The default shape is laid out when first needed: a list sets its own
+  // shape and size (redraw off) before anything shows, and laying out 500 by
+  // 500 cells in two views first would be thrown away.
+  d.pendingReset = true;
+}
+
+void SpreadData::MakeFrozen() {
+  frozen = new SpreadView(this, true, view);
+  frozen->setItemDelegate(delegate);
+  frozen->setModel(model);
+  QItemSelectionModel* own = frozen->selectionModel();
+  frozen->setSelectionModel(view->selectionModel());
+  delete own;
+  QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged, frozen->verticalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(frozen->verticalScrollBar(), &QScrollBar::valueChanged, view->verticalScrollBar(),
+                   &QScrollBar::setValue);
+  WatchWidths(frozen);
+  viewSpans[1].clear();
+}
+
+void SpreadData::WatchWidths(SpreadView* v) {
+  // A column the user widens keeps its width in both views.
+  QObject::connect(v->Heading(), &QHeaderView::sectionResized, q, [this, v](int col, int, int px) {
+    // Only a drag of the user's counts; the layout code resizes sections too.
+    if (px <= 0 || QGuiApplication::mouseButtons() == Qt::NoButton || !v->Heading()->underMouse()) return;
+    const double units = SpreadData::PixelsToColUnits(px);
+    if (col == 0) look.rowHeaderWidth = units;
+    else colWidth[col] = units;
+    SpreadView* other = v == view ? frozen : view;
+    if (other && !other->isColumnHidden(col)) other->setColumnWidth(col, px);
+    UpdateFrozen();
+  });
 }
 
 Spread::~Spread() {
@@ -167,6 +177,12 @@ Spread::~Spread() {
 bool Spread::eventFilter(QObject* watched, QEvent* event) {
   if (!d_->dying && watched == d_->view->viewport() && event->type() == QEvent::Resize) d_->UpdateFrozen();
   return QWidget::eventFilter(watched, event);
+}
+
+void Spread::showEvent(QShowEvent* event) {
+  if (d_->FrozenDue()) d_->pendingReset = true;
+  d_->Settle();
+  QWidget::showEvent(event);
 }
 
 void Spread::resizeEvent(QResizeEvent* event) {
@@ -227,11 +243,13 @@ int Spread::ActiveRow() const { return d_->activeRow; }
 void Spread::SetActiveCell(int col, int row) {
   if (col < 0 || row < 1) Refuse("ActiveCell");
   d_->SetActive(col, row);
+  d_->Settle();
   if (d_->redraw && row <= d_->maxRows && col <= d_->maxCols)
     d_->view->scrollTo(d_->model->index(row - 1, col));
 }
 
 int Spread::TopRow() const {
+  d_->Settle();
   const int r = d_->view->rowAt(0);
   return r < 0 ? 1 : r + 1;
 }
@@ -239,6 +257,7 @@ int Spread::TopRow() const {
 void Spread::SetTopRow(int row) {
   if (row < 1) Refuse("TopRow");
   if (!d_->redraw || row > d_->maxRows) return;
+  d_->Settle();
   int col = d_->view->columnAt(d_->view->viewport()->width() - 1);
   if (col < 0) col = d_->view->columnAt(0);
   if (col < 0) return;
@@ -246,10 +265,11 @@ void Spread::SetTopRow(int row) {
 }
 
 static int FrozenWidth(const SpreadData& d) {
-  return d.frozen->isVisible() ? d.frozen->width() : 0;
+  return d.frozen && d.frozen->isVisible() ? d.frozen->width() : 0;
 }
 
 int Spread::LeftCol() const {
+  d_->Settle();
   const int c = d_->view->columnAt(FrozenWidth(*d_));
   return c < 0 ? d_->look.colsFrozen + 1 : std::max(c, d_->look.colsFrozen + 1);
 }
@@ -257,6 +277,7 @@ int Spread::LeftCol() const {
 void Spread::SetLeftCol(int col) {
   if (col < 1) Refuse("LeftCol");
   if (!d_->redraw || col > d_->maxCols) return;
+  d_->Settle();
   QScrollBar* sb = d_->view->horizontalScrollBar();
   sb->setValue(sb->value() + d_->view->columnViewportPosition(col) - FrozenWidth(*d_));
 }
@@ -633,7 +654,7 @@ void Spread::AddCellSpan(int col, int row, int numCols, int numRows) {
     if (rows * cols > 1) {
       d.viewSpansKnown = false;
       d.view->setSpan(row - 1, col, rows, cols);
-      if (col <= d.look.colsFrozen) d.frozen->setSpan(row - 1, col, rows, cols);
+      if (d.frozen && col <= d.look.colsFrozen) d.frozen->setSpan(row - 1, col, rows, cols);
     }
   }
 }
@@ -1043,9 +1064,15 @@ int Spread::RowHeightInPixels(int row) const {
 SpreadPrintSettings& Spread::PrintSettings() { return d_->print; }
 const SpreadPrintSettings& Spread::PrintSettings() const { return d_->print; }
 
-QTableView* Spread::View() const { return d_->view; }
+QTableView* Spread::View() const {
+  d_->viewRead = true;
+  if (d_->FrozenDue()) d_->pendingReset = true;
+  d_->Settle();
+  return d_->view;
+}
 
 QImage Spread::Snapshot() {
+  View();  // laid out, the frozen view made
   QCoreApplication::sendPostedEvents();
   d_->UpdateFrozen();
   return grab().toImage();

@@ -90,7 +90,22 @@ struct SpreadData {
   Spread* q = nullptr;
   SpreadModel* model = nullptr;
   SpreadView* view = nullptr;
+  // Made once the grid has frozen columns and is shown or its view is read:
+  // a list never shown (one printed or exported) and a grid without frozen
+  // columns go without it.
   SpreadView* frozen = nullptr;
+  bool viewRead = false;
+  struct ViewList {
+    SpreadView* v[2];
+    int n;
+    SpreadView* const* begin() const { return v; }
+    SpreadView* const* end() const { return v + n; }
+  };
+  // The views there are: the main one, then the frozen one once made.
+  ViewList Views() const { return {{view, frozen}, frozen ? 2 : 1}; }
+  bool FrozenDue() const { return !frozen && look.colsFrozen > 0 && (viewRead || q->isVisible()); }
+  void MakeFrozen();
+  void WatchWidths(SpreadView* v);
   SpreadDelegate* delegate = nullptr;
   QLabel* tip = nullptr;
   QTimer* blink = nullptr;
@@ -182,6 +197,11 @@ struct SpreadData {
   // Keeping the views in step (each does nothing but note it while redraw is off).
   void CellsChanged(int col1, int row1, int col2, int row2);  // -1: all
   void Relayout();        // shape, sizes, hidden rows/columns, spans: views rebuilt
+  // True when the views are not to be touched now: redraw is off (the change
+  // is noted for later) or a layout was owed and has just done everything.
+  bool Held();
+  // Runs a layout still owed, for readers of the views.
+  void Settle();
   void ApplyColumn(int col);
   void ApplyRow(int row);
   void ApplySpans();

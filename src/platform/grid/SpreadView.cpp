@@ -799,6 +799,23 @@ void SpreadView::paintEvent(QPaintEvent* e) {
 
 // --- keeping the views in step ------------------------------------------------------------
 
+bool SpreadData::Held() {
+  if (!redraw) {
+    pendingReset = true;
+    return true;
+  }
+  // A layout still owed (a new grid's first) comes first, and does it all.
+  if (pendingReset) {
+    Relayout();
+    return true;
+  }
+  return false;
+}
+
+void SpreadData::Settle() {
+  if (redraw && pendingReset && !dying) Relayout();
+}
+
 void SpreadData::CellsChanged(int col1, int row1, int col2, int row2) {
   if (dying) return;
   if (!redraw) {
@@ -824,7 +841,7 @@ void SpreadData::Repaint() {
     pendingRepaint = true;
     return;
   }
-  for (SpreadView* v : {view, frozen}) {
+  for (SpreadView* v : Views()) {
     v->viewport()->update();
     v->Heading()->viewport()->update();
   }
@@ -841,7 +858,7 @@ void SpreadData::ApplyLook() {
   };
   view->setHorizontalScrollBarPolicy(policy(1));
   view->setVerticalScrollBarPolicy(policy(2));
-  for (SpreadView* v : {view, frozen}) {
+  for (SpreadView* v : Views()) {
     // Setting the font again resolves it anew for every child and drops the
     // headings' measured sizes: only a change is set.
     if (!v->testAttribute(Qt::WA_SetFont) || appliedFont_ != f) v->setFont(f);
@@ -865,10 +882,7 @@ void SpreadData::ApplyLook() {
 
 void SpreadData::Restyle() {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   ApplyLook();
   SetActive(activeCol, activeRow);
   UpdateFrozen();
@@ -877,14 +891,11 @@ void SpreadData::Restyle() {
 
 void SpreadData::ApplyColumn(int col) {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   if (col < 0 || col > maxCols) return;
   const bool hidden = (col == 0 && !look.rowHeadersShow) || (col < int(colHidden.size()) && colHidden[size_t(col)]);
   const int px = ColUnitsToPixels(ColWidthUnits(col));
-  for (SpreadView* v : {view, frozen}) {
+  for (SpreadView* v : Views()) {
     const bool hide = hidden || (v == frozen && col > look.colsFrozen);
     if (!hide && v->columnWidth(col) != px) v->setColumnWidth(col, px);
     if (v->isColumnHidden(col) != hide) v->setColumnHidden(col, hide);
@@ -893,14 +904,11 @@ void SpreadData::ApplyColumn(int col) {
 
 void SpreadData::ApplyRow(int row) {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   if (row < 1 || row > maxRows) return;
   const bool hidden = rowHidden[size_t(row - 1)];
   const int px = RowUnitsToPixels(RowHeightUnits(row));
-  for (SpreadView* v : {view, frozen}) {
+  for (SpreadView* v : Views()) {
     if (!hidden && v->rowHeight(row - 1) != px) v->setRowHeight(row - 1, px);
     if (v->isRowHidden(row - 1) != hidden) v->setRowHidden(row - 1, hidden);
   }
@@ -908,12 +916,13 @@ void SpreadData::ApplyRow(int row) {
 
 void SpreadData::ApplySpans() {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
-    return;
-  }
+  if (Held()) return;
   for (int i = 0; i < 2; ++i) {
     SpreadView* v = i == 0 ? view : frozen;
+    if (!v) {
+      viewSpans[i].clear();
+      continue;
+    }
     // The frozen view shows the frozen columns alone: a board's bars to
     // their right cost it nothing.
     const int lastCol = v == frozen ? std::min(maxCols, look.colsFrozen) : maxCols;
@@ -949,8 +958,9 @@ void SpreadData::ApplySpans() {
 
 void SpreadData::UpdateFrozen() {
   if (dying) return;
-  if (!redraw) {
-    pendingReset = true;
+  if (Held()) return;
+  if (!frozen) {
+    if (FrozenDue()) Relayout();
     return;
   }
   int width = 0;
@@ -973,18 +983,19 @@ void SpreadData::Relayout() {
     return;
   }
   pendingReset = pendingRepaint = false;
+  if (FrozenDue()) MakeFrozen();
   const int vpos = view->verticalScrollBar()->value();
   const int hpos = view->horizontalScrollBar()->value();
   model->Reset();
   // The reset's delayed layout would otherwise run later and undo the sizes.
-  for (SpreadView* v : {view, frozen}) v->Heading()->doItemsLayout();
+  for (SpreadView* v : Views()) v->Heading()->doItemsLayout();
   ApplyLook();
-  for (SpreadView* v : {view, frozen}) {
+  for (SpreadView* v : Views()) {
     // Setting a default size resizes every section, so it comes before the widths of their own.
     v->Heading()->setDefaultSectionSize(ColUnitsToPixels(look.defColWidth));
     v->verticalHeader()->setDefaultSectionSize(RowUnitsToPixels(look.defRowHeight));
   }
-  for (SpreadView* v : {view, frozen}) {
+  for (SpreadView* v : Views()) {
     QHeaderView* hh = v->Heading();
     const bool frozenView = v == frozen;
     // A heading that draws finds each resized section's place on screen, a
@@ -1003,11 +1014,12 @@ void SpreadData::Relayout() {
   }
   for (int r = 1; r <= maxRows; ++r)
     if (rowHidden[size_t(r - 1)])
-      for (SpreadView* v : {view, frozen}) v->setRowHidden(r - 1, true);
+      for (SpreadView* v : Views()) v->setRowHidden(r - 1, true);
   ApplySpans();
   SetActive(activeCol, activeRow);
   view->verticalScrollBar()->setValue(vpos);
   view->horizontalScrollBar()->setValue(hpos);
+  if (frozen) frozen->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
   UpdateFrozen();
   Repaint();
 }

@@ -414,6 +414,35 @@ TEST(SpreadFrozen, FrozenColumnsStayWhenTheGridScrollsSideways) {
   EXPECT_EQ(frozen->width(), width - w2);
 }
 
+// The frozen view is made only once there are frozen columns to show: a grid
+// set up unseen gets it, laid out and in step, when it shows.
+TEST(SpreadFrozen, TheFrozenViewIsMadeWhenFrozenColumnsFirstShow) {
+  Spread g;
+  g.SetMaxCols(30);
+  g.SetMaxRows(60);
+  auto frozenView = [&g] { return g.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly)->findChild<QTableView*>(); };
+  g.SetColsFrozen(2);
+  g.AddCellSpan(1, 3, 2, 1);
+  EXPECT_EQ(frozenView(), nullptr);
+  g.resize(500, 300);
+  g.show();
+  QApplication::processEvents();
+  QTableView* frozen = frozenView();
+  ASSERT_NE(frozen, nullptr);
+  EXPECT_TRUE(frozen->isVisible());
+  EXPECT_EQ(frozen->width(), g.ColWidthInPixels(0) + g.ColWidthInPixels(1) + g.ColWidthInPixels(2));
+  EXPECT_TRUE(frozen->isColumnHidden(3));
+  EXPECT_EQ(frozen->columnSpan(2, 1), 2);
+  EXPECT_EQ(frozen->selectionModel(), g.View()->selectionModel());
+  g.View()->verticalScrollBar()->setValue(10);
+  EXPECT_EQ(frozen->verticalScrollBar()->value(), 10);
+  // Without frozen columns a shown grid has one view.
+  Spread plain;
+  plain.show();
+  QApplication::processEvents();
+  EXPECT_EQ(plain.View()->findChild<QTableView*>(), nullptr);
+}
+
 // --- formulas -----------------------------------------------------------------------------
 
 TEST(SpreadFormula, EvaluatesSumsReferencesAndArithmetic) {
@@ -746,6 +775,28 @@ TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {
   g.SetReDraw(true);
   EXPECT_EQ(g.View()->model()->rowCount(), 50);
   EXPECT_EQ(g.View()->model()->index(49, 1).data().toString(), "last");
+}
+
+// A new grid lays out its default shape only when first needed: by the first
+// setting that reaches the views, by being shown, or by a reader of the view.
+TEST(SpreadBinding, ANewGridIsLaidOutWhenFirstNeeded) {
+  auto mainView = [](Spread& g) { return g.findChild<QTableView*>(QString(), Qt::FindDirectChildrenOnly); };
+  const std::function<void(Spread&)> firsts[] = {
+      [](Spread& g) { g.SetColWidth(3, 20); },
+      [](Spread& g) { g.show(); },
+      [](Spread& g) { g.View(); },
+  };
+  for (const auto& first : firsts) {
+    Spread g;
+    first(g);
+    QTableView* v = mainView(g);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->model()->rowCount(), 500);
+    EXPECT_EQ(v->model()->columnCount(), 501);
+    for (int c : {1, 3, 500}) EXPECT_EQ(v->columnWidth(c), g.ColWidthInPixels(c)) << c;
+    EXPECT_EQ(v->rowHeight(499), g.RowHeightInPixels(500));
+    EXPECT_EQ(v->currentIndex(), v->model()->index(0, 1));
+  }
 }
 
 TEST(SpreadBinding, RowsAddedOneByOneKeepTheLayout) {
