@@ -426,8 +426,11 @@ class DayChanges {
   }
 
   // Keeps what was added in SalesDayChange, a row for each day row that
-  // changes, for ApplySalesChanges; and starts again.
-  void Keep() {
+  // changes, for ApplySalesChanges; and starts again. On a file, where one
+  // writer at a time holds it all, the rows that change only by `straight`
+  // (the owed amount of orders that stay in them) are added to the day sums
+  // at once, by update in key order, rather than kept and grouped again.
+  void Keep(int straight = -1) {
     // The rows that change, by their one changed figure (most change only
     // the owed amount: their other figures go as zeros), -1 for more.
     QMap<int, QList<int>> changed;
@@ -438,6 +441,10 @@ class DayChanges {
       else if (n > 1) changed[-1] << i;
     }
     if (changed.isEmpty()) return Clear();
+    if (straight >= 0 && changed.contains(straight) && !ctx_.Connection().SqlDialect().IsServer()) {
+      AddStraight(straight, changed.take(straight));
+      if (changed.isEmpty()) return Clear();
+    }
     const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
     for (auto group = changed.cbegin(); group != changed.cend(); ++group) {
       const int only = group.key();
@@ -464,6 +471,36 @@ class DayChanges {
   }
 
  private:
+  // Adds figure `figure` of the rows `rows` to their day rows, which hold
+  // the orders already; a day row that is missing means sums out of step.
+  void AddStraight(int figure, QList<int> rows) {
+    std::sort(rows.begin(), rows.end(), [this](int a, int b) {
+      const QVariantList &x = dayKeys_[a], &y = dayKeys_[b];
+      for (int c = 0; c < 3; ++c)
+        if (const int d = x[c].toString().compare(y[c].toString())) return d < 0;
+      return x[3].toLongLong() < y[3].toLongLong();
+    });
+    const QString column = names_[7 + figure];
+    constexpr int kRowsAtOnce = 500;
+    for (qsizetype from = 0; from < rows.size(); from += kRowsAtOnce) {
+      const QList<int> some = rows.mid(from, kRowsAtOnce);
+      QVariantList params;
+      params.reserve(some.size() * 5);
+      for (int i : some) params << dayKeys_[i] << sums_[qsizetype(i) * figures_ + figure];
+      // Both engines name the columns of VALUES column1, column2 ...
+      const int n = ctx_.Exec(
+          QStringLiteral("WITH D AS (VALUES %1) UPDATE SalesDaySums SET %2 = SalesDaySums.%2 + D.column5 FROM D "
+                         "WHERE SalesDaySums.Basis = D.column1 AND SalesDaySums.Dt = D.column2 "
+                         "AND SalesDaySums.RStatus = D.column3 AND SalesDaySums.AgentCd = D.column4")
+              .arg(QStringList(some.size(), QStringLiteral("(?, ?, ?, CAST(? AS BIGINT), CAST(? AS BIGINT))"))
+                       .join(u", "),
+                   column),
+          params);
+      if (n != some.size())
+        throw adodb::ProcedureError(QStringLiteral("SalesDaySums: %1 day rows of %2 found").arg(n).arg(some.size()));
+    }
+  }
+
   void Clear() {
     rowOf_.clear();
     dayKeys_.clear();
@@ -714,7 +751,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
         // Bills written but not summed yet are counted before the
         // triggers take over again.
         sumBilled();
-        changes.Keep();
+        changes.Keep(changes.Figure(QStringLiteral("TotalDelayAmt")));
         ApplySalesChanges(ctx);
         AddOwedToCustomers(ctx, owedChange);
       } catch (...) {
@@ -728,7 +765,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   }
   if (holdSums) {
     sumBilled();
-    changes.Keep();
+    changes.Keep(changes.Figure(QStringLiteral("TotalDelayAmt")));
     ApplySalesChanges(ctx);
     ReleaseSums(ctx);
     AddOwedToCustomers(ctx, owedChange);
