@@ -508,7 +508,8 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
   state.counters["bills"] = double(bills);
   state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT with the per-row sums held, the orders' "
                  "billed sums by one UPDATE, their sales rows by one UPDATE and their day changes added up per day "
-                 "row from the bills (first bills recounted), one UPDATE adding the bills to their customers");
+                 "row from the bills (first bills recounted; a day row whose owed amount alone changes updated in place), "
+                 "one UPDATE adding the bills to their customers");
 }
 
 // --- the arrears list --------------------------------------------------------------------
