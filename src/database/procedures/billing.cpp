@@ -363,7 +363,6 @@ QList<QList<MonthCharge>> ChargeSteps(const QList<MonthCharge>& charges) {
   return steps;
 }
 
-
 // Takes the run's row of PaymentSumsHeld out, so the payment insert trigger
 // keeps the sums again for what the transaction writes next.
 void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
