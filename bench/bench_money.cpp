@@ -427,22 +427,38 @@ void RecountBilledSalesByHand(const QByteArray& month, const QByteArray& stamp) 
     MoneyExecKeys("INSERT INTO SalesOrderSums SELECT * FROM SalesOrderSumsSource" + where, keys);
     AddDayRows(changes, dayRows, keys, 1);
   }
-  // One prepared insert of a row, run for each day row that changes.
+  // One prepared insert of a row, run for each day row that changes; a day
+  // row whose owed amount alone changes (its orders stay in it) is updated
+  // in place by one prepared update, in key order, instead.
   QByteArray marks("0, 1, 0, ?, ?, ?, ?");
   for (int f = 0; f < changes.figures; ++f) marks.append(", ?");
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(MoneyRaw(), QByteArray("INSERT INTO SalesDayChange VALUES (" + marks + ")").constData(), -1, &st,
                      nullptr);
-  for (auto it = changes.sums.cbegin(); it != changes.sums.cend(); ++it) {
-    const std::vector<qint64>& sums = it.value();
+  sqlite3_stmt* owed = nullptr;
+  sqlite3_prepare_v2(MoneyRaw(),
+                     "UPDATE SalesDaySums SET TotalDelayAmt = TotalDelayAmt + ?5 WHERE Basis = ?1 AND Dt = ?2 "
+                     "AND RStatus = ?3 AND AgentCd = ?4",
+                     -1, &owed, nullptr);
+  QList<QByteArray> keys = changes.sums.keys();
+  std::sort(keys.begin(), keys.end());
+  for (const QByteArray& key : keys) {
+    const std::vector<qint64>& sums = changes.sums[key];
     if (std::all_of(sums.begin(), sums.end(), [](qint64 v) { return v == 0; })) continue;
-    const QList<QByteArray> parts = it.key().split('\x1f');
-    for (int c = 0; c < 4; ++c) sqlite3_bind_text(st, c + 1, parts[c].constData(), int(parts[c].size()), SQLITE_STATIC);
-    sqlite3_bind_int64(st, 4, parts[3].toLongLong());
-    for (size_t f = 0; f < sums.size(); ++f) sqlite3_bind_int64(st, int(f) + 5, sums[f]);
-    sqlite3_step(st);
-    sqlite3_reset(st);
+    const bool owedOnly = std::all_of(sums.begin(), sums.end(), [&](const qint64& v) {
+      return v == 0 || &v - sums.data() == kOwedFigure;
+    });
+    sqlite3_stmt* row = owedOnly ? owed : st;
+    const QList<QByteArray> parts = key.split('\x1f');
+    for (int c = 0; c < 4; ++c) sqlite3_bind_text(row, c + 1, parts[c].constData(), int(parts[c].size()), SQLITE_STATIC);
+    sqlite3_bind_int64(row, 4, parts[3].toLongLong());
+    if (owedOnly) sqlite3_bind_int64(row, 5, sums[kOwedFigure]);
+    else
+      for (size_t f = 0; f < sums.size(); ++f) sqlite3_bind_int64(row, int(f) + 5, sums[f]);
+    sqlite3_step(row);
+    sqlite3_reset(row);
   }
+  sqlite3_finalize(owed);
   sqlite3_finalize(st);
   MoneyExec("INSERT INTO SalesDayApply (Txid) VALUES (0)");
 }
@@ -492,7 +508,8 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
   state.counters["bills"] = double(bills);
   state.SetLabel("kept raw connection: targets read, one INSERT ... SELECT with the per-row sums held, the orders' "
                  "billed sums by one UPDATE, their sales rows by one UPDATE and their day changes added up per day "
-                 "row from the bills (first bills recounted), one UPDATE adding the bills to their customers");
+                 "row from the bills (first bills recounted; a day row whose owed amount alone changes updated in place), "
+                 "one UPDATE adding the bills to their customers");
 }
 
 // --- the arrears list --------------------------------------------------------------------

@@ -363,13 +363,6 @@ QList<QList<MonthCharge>> ChargeSteps(const QList<MonthCharge>& charges) {
   return steps;
 }
 
-// The stored order of a bill, as the check reads it.
-struct ChargedOrder {
-  QString rentCd;
-  qint64 custCd = 0, rent = 0;
-  bool billable = false;
-};
-
 // Takes the run's row of PaymentSumsHeld out, so the payment insert trigger
 // keeps the sums again for what the transaction writes next.
 void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
@@ -432,8 +425,11 @@ class DayChanges {
   }
 
   // Keeps what was added in SalesDayChange, a row for each day row that
-  // changes, for ApplySalesChanges; and starts again.
-  void Keep() {
+  // changes, for ApplySalesChanges; and starts again. On a file, where one
+  // writer at a time holds it all, the rows that change only by `straight`
+  // (the owed amount of orders that stay in them) are added to the day sums
+  // at once, by update in key order, rather than kept and grouped again.
+  void Keep(int straight = -1) {
     // The rows that change, by their one changed figure (most change only
     // the owed amount: their other figures go as zeros), -1 for more.
     QMap<int, QList<int>> changed;
@@ -444,6 +440,10 @@ class DayChanges {
       else if (n > 1) changed[-1] << i;
     }
     if (changed.isEmpty()) return Clear();
+    if (straight >= 0 && changed.contains(straight) && !ctx_.Connection().SqlDialect().IsServer()) {
+      AddStraight(straight, changed.take(straight));
+      if (changed.isEmpty()) return Clear();
+    }
     const QVariant txid = ctx_.Scalar(QStringLiteral("SELECT Txid FROM SalesChangeTxid"));
     for (auto group = changed.cbegin(); group != changed.cend(); ++group) {
       const int only = group.key();
@@ -470,6 +470,36 @@ class DayChanges {
   }
 
  private:
+  // Adds figure `figure` of the rows `rows` to their day rows, which hold
+  // the orders already; a day row that is missing means sums out of step.
+  void AddStraight(int figure, QList<int> rows) {
+    std::sort(rows.begin(), rows.end(), [this](int a, int b) {
+      const QVariantList &x = dayKeys_[a], &y = dayKeys_[b];
+      for (int c = 0; c < 3; ++c)
+        if (const int d = x[c].toString().compare(y[c].toString())) return d < 0;
+      return x[3].toLongLong() < y[3].toLongLong();
+    });
+    const QString column = names_[7 + figure];
+    constexpr int kRowsAtOnce = 500;
+    for (qsizetype from = 0; from < rows.size(); from += kRowsAtOnce) {
+      const QList<int> some = rows.mid(from, kRowsAtOnce);
+      QVariantList params;
+      params.reserve(some.size() * 5);
+      for (int i : some) params << dayKeys_[i] << sums_[qsizetype(i) * figures_ + figure];
+      // Both engines name the columns of VALUES column1, column2 ...
+      const int n = ctx_.Exec(
+          QStringLiteral("WITH D AS (VALUES %1) UPDATE SalesDaySums SET %2 = SalesDaySums.%2 + D.column5 FROM D "
+                         "WHERE SalesDaySums.Basis = D.column1 AND SalesDaySums.Dt = D.column2 "
+                         "AND SalesDaySums.RStatus = D.column3 AND SalesDaySums.AgentCd = D.column4")
+              .arg(QStringList(some.size(), QStringLiteral("(?, ?, ?, CAST(? AS BIGINT), CAST(? AS BIGINT))"))
+                       .join(u", "),
+                   column),
+          params);
+      if (n != some.size())
+        throw adodb::ProcedureError(QStringLiteral("SalesDaySums: %1 day rows of %2 found").arg(n).arg(some.size()));
+    }
+  }
+
   void Clear() {
     rowOf_.clear();
     dayKeys_.clear();
@@ -516,70 +546,59 @@ void RecountSalesOrderRows(ProcContext& ctx, DayChanges& changes, const QVariant
   changes.Add(keys, 1);
 }
 
-// The owed amount (customers::OrderOwedSql) of some orders as they stand,
-// with their customers: rental -> (customer, owed).
-QHash<qint64, std::pair<qint64, qint64>> ReadOwed(ProcContext& ctx, const QVariantList& keys) {
-  QHash<qint64, std::pair<qint64, qint64>> owed;
-  const adodb::ResultData d = ctx.Query(
-      QStringLiteral("SELECT R.RentKey, R.CustCd, COALESCE(%1, 0) FROM RentOrder R WHERE R.RentKey IN (%2)")
-          .arg(database::customers::OrderOwedSql(QStringLiteral("R")), ChargeMarks(keys.size())),
-      keys);
-  for (const QVariantList& r : d.rows)
-    owed.insert(r.value(0).toLongLong(), {KeyOf(r.value(1)), r.value(2).toLongLong()});
-  return owed;
-}
+// A bill the run wrote, with what its order's sales sums held before it
+// (SalesOrderSums, read by the run's check): the status, branch and days of
+// the order's own day rows (by return, start, first paid day, first
+// settlement month), and whether the bill comes in or after its first
+// settlement month.
+struct WrittenBill {
+  qint64 rentKey = 0, custCd = 0, amount = 0;
+  bool straight = false;
+  qint64 agent = 0;
+  QString status, days[4];
+};
+
+// The stored order of a bill, as the check reads it, with its bill.
+struct ChargedOrder {
+  QString rentCd;
+  qint64 custCd = 0, rent = 0;
+  bool billable = false;
+  WrittenBill written;
+};
 
 // The sales sums of some billed orders brought up to date with their bills
-// (their billed amounts summed already). An unpaid bill changes two figures
-// of its order's row of SalesOrderSums: the owed amount, which the source
-// view counts by the owed rule, and the last settlement month; and on each
-// day row of the order's own figures (by return, start, first paid day,
-// first settlement month) the owed amount by as much. So those are written
-// straight, without reading the order's day rows before and after through
-// the views. An order whose bill comes before its first settlement month
-// (its first bill, mostly) moves a day row: it is counted afresh.
-void SumBilledSales(ProcContext& ctx, DayChanges& changes, const QVariantList& keys, const QString& month) {
-  struct OrderDays {
-    QString status, days[4];
-    qint64 agent = 0, owed = 0;
-  };
+// (their billed amounts summed already). The run bills only orders the
+// billing rule takes (monthly, out), whose owed amount (customers::
+// OrderOwedSql, which the source view counts by) is their billed amount: a
+// bill adds exactly its amount to it. So an unpaid bill changes two figures
+// of its order's row of SalesOrderSums, the owed amount and the last
+// settlement month, and on each of the order's own day rows the owed amount
+// by as much; those are written from the bills, without reading the
+// orders' sums again. An order whose bill comes before its first settlement
+// month (its first bill, mostly) moves a day row: it is counted afresh.
+void SumBilledSales(ProcContext& ctx, DayChanges& changes, const QList<WrittenBill>& bills, const QString& month) {
   static const QString kBases[4] = {QStringLiteral("E"), QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("M")};
-  QHash<qint64, OrderDays> straight;
-  QVariantList afresh, straightKeys;
-  const adodb::ResultData old = ctx.Query(
-      QStringLiteral("SELECT RentKey, RStatus, AgentCd, E_Dt, S_Dt, FirstPaidDt, FirstReqMonth, TotalDelayAmt "
-                     "FROM SalesOrderSums WHERE RentKey IN (%1)")
-          .arg(ChargeMarks(keys.size())),
-      keys);
-  for (const QVariantList& r : old.rows) {
-    const QString first = r.value(6).toString().trimmed();
-    if (first.isEmpty() || first > month) continue;
-    OrderDays& o = straight[r.value(0).toLongLong()];
-    o.status = r.value(1).toString();
-    o.agent = r.value(2).toLongLong();
-    for (int b = 0; b < 4; ++b) o.days[b] = r.value(3 + b).isNull() ? QString() : r.value(3 + b).toString();
-    o.owed = r.value(7).toLongLong();
-  }
-  for (const QVariant& k : keys) (straight.contains(k.toLongLong()) ? straightKeys : afresh) << k;
-  if (!afresh.isEmpty()) RecountSalesOrderRows(ctx, changes, afresh);
-  if (straightKeys.isEmpty()) return;
-  const QString in = ChargeMarks(straightKeys.size());
-  ctx.Exec(QStringLiteral("UPDATE SalesOrderSums SET TotalDelayAmt = COALESCE((SELECT %1 FROM RentOrder A "
-                          "WHERE A.RentKey = SalesOrderSums.RentKey), 0), "
-                          "LastReqMonth = CASE WHEN LastReqMonth < ? THEN ? ELSE LastReqMonth END "
-                          "WHERE RentKey IN (%2)")
-               .arg(database::customers::OrderOwedSql(QStringLiteral("A")), in),
-           QVariantList{month, month} + straightKeys);
+  QVariantList afresh, straight;
   const int owedFigure = changes.Figure(QStringLiteral("TotalDelayAmt"));
-  const adodb::ResultData now = ctx.Query(
-      QStringLiteral("SELECT RentKey, TotalDelayAmt FROM SalesOrderSums WHERE RentKey IN (%1)").arg(in), straightKeys);
-  for (const QVariantList& r : now.rows) {
-    const OrderDays& o = straight[r.value(0).toLongLong()];
-    const qint64 change = r.value(1).toLongLong() - o.owed;
-    if (change == 0) continue;
-    for (int b = 0; b < 4; ++b)
-      if (!o.days[b].isNull()) changes.AddTo(kBases[b], o.days[b], o.status, o.agent, owedFigure, change);
+  for (const WrittenBill& b : bills) {
+    if (!b.straight) {
+      afresh << b.rentKey;
+      continue;
+    }
+    straight << b.rentKey << b.amount;
+    for (int i = 0; i < 4; ++i)
+      if (!b.days[i].isNull()) changes.AddTo(kBases[i], b.days[i], b.status, b.agent, owedFigure, b.amount);
   }
+  if (!afresh.isEmpty()) RecountSalesOrderRows(ctx, changes, afresh);
+  if (straight.isEmpty()) return;
+  // Both engines name the columns of VALUES column1, column2.
+  ctx.Exec(QStringLiteral("WITH D AS (VALUES %1) UPDATE SalesOrderSums "
+                          "SET TotalDelayAmt = SalesOrderSums.TotalDelayAmt + D.column2, "
+                          "LastReqMonth = CASE WHEN SalesOrderSums.LastReqMonth < ? THEN ? "
+                          "ELSE SalesOrderSums.LastReqMonth END FROM D WHERE SalesOrderSums.RentKey = D.column1")
+               .arg(QStringList(straight.size() / 2, QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT))"))
+                        .join(u", ")),
+           straight + QVariantList{month, month});
 }
 
 // Adds what the run changed of each customer's owed orders to its total
@@ -631,9 +650,12 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   for (qsizetype i = 0; i < keys.size(); i += kChargeKeysAtOnce)
     conn.LockRows(QStringLiteral("RentOrder"), QStringLiteral("RentKey"), keys.mid(i, kChargeKeysAtOnce));
   const QString bill = database::customers::MonthlyBillSql(QStringLiteral("R"));
+  // With what the order's sales sums hold before its bill, for the run's
+  // own sums of it (SumBilledSales).
   const QString check =
-      QStringLiteral("SELECT R.RentKey, R.RentCd, R.CustCd, %1, CASE WHEN %2 THEN 1 ELSE 0 END FROM RentOrder R "
-                     "WHERE R.RentKey IN (%3)")
+      QStringLiteral("SELECT R.RentKey, R.RentCd, R.CustCd, %1, CASE WHEN %2 THEN 1 ELSE 0 END, "
+                     "S.FirstReqMonth, S.RStatus, S.AgentCd, S.E_Dt, S.S_Dt, S.FirstPaidDt "
+                     "FROM RentOrder R LEFT JOIN SalesOrderSums S ON S.RentKey = R.RentKey WHERE R.RentKey IN (%3)")
           .arg(bill, database::customers::BillableForMonthSql(QStringLiteral("R")));
   const QString insert = QStringLiteral(
       "INSERT INTO OrderPayment (RentKey, CustCd, PayStatus, ReqMonth, PayType, PaidAmt, AdminCd, RegDt) "
@@ -656,20 +678,20 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   // The orders whose bills are written and not yet added to their sums: a
   // thousand at once, fewer and larger statements than the hundreds of the
   // progress. None comes twice (a second bill of a rental is refused).
-  QVariantList unsummed;
+  QList<WrittenBill> unsummed;
   DayChanges changes(ctx);
-  // What the summed bills changed of each customer's owed total.
+  // What the summed bills changed of each customer's owed total: a bill
+  // adds its amount to its order's owed amount (see SumBilledSales).
   QHash<qint64, qint64> owedChange;
   const auto sumBilled = [&] {
     while (!unsummed.isEmpty()) {
-      const QVariantList some = unsummed.mid(0, kChargeKeysAtOnce);
-      const QHash<qint64, std::pair<qint64, qint64>> before = ReadOwed(ctx, some);
-      ctx.Exec(sums.arg(ChargeMarks(some.size())), some);
+      const QList<WrittenBill> some = unsummed.mid(0, kChargeKeysAtOnce);
+      QVariantList keys;
+      for (const WrittenBill& b : some) keys << b.rentKey;
+      ctx.Exec(sums.arg(ChargeMarks(keys.size())), keys);
       // Summed: a failure after this point must not add them again.
       unsummed.remove(0, some.size());
-      const QHash<qint64, std::pair<qint64, qint64>> after = ReadOwed(ctx, some);
-      for (auto it = after.cbegin(); it != after.cend(); ++it)
-        owedChange[it->first] += it->second - before.value(it.key(), {it->first, 0}).second;
+      for (const WrittenBill& b : some) owedChange[b.custCd] += b.amount;
       SumBilledSales(ctx, changes, some, billMonth);
     }
   };
@@ -680,9 +702,23 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
       QVariantList params{billMonth, billMonth, billMonth}, stepKeys;
       for (const MonthCharge& c : step) stepKeys << c.rentKey;
       QHash<qint64, ChargedOrder> stored;
-      for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows)
-        stored.insert(r.value(0).toLongLong(), {r.value(1).toString(), KeyOf(r.value(2)), r.value(3).toLongLong(),
-                                                r.value(4).toInt() == 1});
+      for (const QVariantList& r : ctx.Query(check.arg(ChargeMarks(step.size())), params + stepKeys).rows) {
+        ChargedOrder& o = stored[r.value(0).toLongLong()];
+        o.rentCd = r.value(1).toString();
+        o.custCd = KeyOf(r.value(2));
+        o.rent = r.value(3).toLongLong();
+        o.billable = r.value(4).toInt() == 1;
+        WrittenBill& b = o.written;
+        b.rentKey = r.value(0).toLongLong();
+        b.custCd = o.custCd;
+        b.amount = o.rent;
+        const QString first = r.value(5).toString().trimmed();
+        b.straight = !first.isEmpty() && first <= billMonth;
+        b.status = r.value(6).toString();
+        b.agent = r.value(7).toLongLong();
+        for (int i = 0; i < 3; ++i) b.days[i] = r.value(8 + i).isNull() ? QString() : r.value(8 + i).toString();
+        b.days[3] = r.value(5).isNull() ? QString() : r.value(5).toString();
+      }
       // The first bill at fault, in the run's order, refuses the run.
       for (const MonthCharge& c : step) {
         const PaymentFields f = CheckedPaymentFields(ctx, QStringLiteral("1"), billMonth, c.amount);
@@ -699,7 +735,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
       // The rentals are held since the check: every one gets its bill.
       ctx.Exec(insert.arg(ChargeMarks(step.size())), QVariantList{billMonth, kRentFeeType, adminCd} + stepKeys);
       if (holdSums) {
-        unsummed += stepKeys;
+        for (const MonthCharge& c : step) unsummed << stored.value(c.rentKey).written;
         if (unsummed.size() >= kChargeKeysAtOnce) sumBilled();
       }
       written += int(step.size());
@@ -714,7 +750,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
         // Bills written but not summed yet are counted before the
         // triggers take over again.
         sumBilled();
-        changes.Keep();
+        changes.Keep(changes.Figure(QStringLiteral("TotalDelayAmt")));
         ApplySalesChanges(ctx);
         AddOwedToCustomers(ctx, owedChange);
       } catch (...) {
@@ -728,7 +764,7 @@ void WriteMonthCharges(adodb::Connection& conn, const QString& month, const QLis
   }
   if (holdSums) {
     sumBilled();
-    changes.Keep();
+    changes.Keep(changes.Figure(QStringLiteral("TotalDelayAmt")));
     ApplySalesChanges(ctx);
     ReleaseSums(ctx);
     AddOwedToCustomers(ctx, owedChange);
