@@ -9,6 +9,10 @@
 
 namespace rentperiod {
 
+// The digits of text[at, at + n) as a number; -1 when any is no digit.
+int DigitsAt(QStringView text, qsizetype at, int n);
+// "YYYY-MM-DD"; invalid for anything else.
+QDate DateOf(QStringView text);
 // "YYYY-MM-DD HH:MM" from a date and a time ("HHMM", "HH:MM", blanks ignored);
 // empty when either is no valid date or time.
 QString Point(const QString& date, const QString& time);

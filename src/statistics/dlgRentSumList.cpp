@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
+#include "database/RentPeriod.h"
 #include "database/procedures/customers.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -107,32 +108,13 @@ QIcon RentSumListIcon(QStyle* style, QStyle::StandardPixmap picture) {
 
 // Whole minutes from the rental start to "YYYY-MM-DD HH:MM", as wall-clock
 // times: read without the time zone, whose every lookup stats the zone file.
-// The digits of text[at, at + n) as a number; -1 when one is not a digit.
-int RentSumListDigits(QStringView text, qsizetype at, qsizetype n) {
-  int v = 0;
-  for (qsizetype i = at; i < at + n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (c < u'0' || c > u'9') return -1;
-    v = v * 10 + (c - u'0');
-  }
-  return v;
-}
-
-// "YYYY-MM-DD" at text[at]; invalid when it is not.
-QDate RentSumListDay(QStringView text, qsizetype at) {
-  if (text[at + 4] != u'-' || text[at + 7] != u'-') return QDate();
-  const int y = RentSumListDigits(text, at, 4), m = RentSumListDigits(text, at + 5, 2),
-            d = RentSumListDigits(text, at + 8, 2);
-  return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
-}
-
 QString RentSumListMinutes(const QString& day, const QString& hour, const QString& minute, const QString& outDt) {
   if (outDt.size() < 16 || outDt[10] != u' ') return QString();
   // The stored forms, read digit by digit: a list reads two stamps a row.
   if (day.size() == 10 && hour.size() == 2 && minute.size() == 2 && outDt[13] == u':') {
-    const QDate d1 = RentSumListDay(day, 0), d2 = RentSumListDay(outDt, 0);
-    const int h1 = RentSumListDigits(hour, 0, 2), m1 = RentSumListDigits(minute, 0, 2);
-    const int h2 = RentSumListDigits(outDt, 11, 2), m2 = RentSumListDigits(outDt, 14, 2);
+    const QDate d1 = rentperiod::DateOf(day), d2 = rentperiod::DateOf(QStringView(outDt).left(10));
+    const int h1 = rentperiod::DigitsAt(hour, 0, 2), m1 = rentperiod::DigitsAt(minute, 0, 2);
+    const int h2 = rentperiod::DigitsAt(outDt, 11, 2), m2 = rentperiod::DigitsAt(outDt, 14, 2);
     if (d1.isValid() && d2.isValid() && QTime::isValid(h1, m1, 0) && QTime::isValid(h2, m2, 0))
       return QString::number(d1.daysTo(d2) * 1440 + (h2 * 60 + m2) - (h1 * 60 + m1));
   }

@@ -4,11 +4,8 @@
 
 namespace rentperiod {
 
-namespace {
-
-// The digits of text[at, at + n) as a number; -1 when any is no digit. The
-// rules read these texts by the thousand, and Qt's format parser costs more
-// than the rest of a check, so the one fixed form is read and written here.
+// The rules read these texts by the thousand, and Qt's format parser costs
+// more than the rest of a check, so the one fixed form is read here.
 int DigitsAt(QStringView text, qsizetype at, int n) {
   int v = 0;
   for (qsizetype i = at; i < at + n; ++i) {
@@ -26,8 +23,6 @@ QDate DateOf(QStringView text) {
   if (y < 0 || m < 0 || d < 0) return {};
   return QDate(y, m, d);
 }
-
-}  // namespace
 
 QString Point(const QString& date, const QString& time) {
   const QStringView day = QStringView(date).trimmed();
