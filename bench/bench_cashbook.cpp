@@ -8,10 +8,13 @@
 //   bench_cashbook [--db PATH]   (without --db, bench.db beside the program,
 //                                 bench-x2.db at MARROWBY_BENCH_SCALE=2)
 #include "BenchDatabase.h"
+#include "KeptStatement.h"
+#include "TextTableModel.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
+#include "core/ScreenValues.h"
 #include "database/ProcedureHost.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QHash>
+#include <QTableView>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -47,6 +51,74 @@ void BM_CashListWindow(benchmark::State& state) {
   w.Unload();
 }
 
+// The list as a program written for it would keep it: the 17 texts of each
+// entry (its key and rental order hidden, as the window keeps them) with
+// their names from memory, and the totals row the window shows below them
+// (income, expense and tax summed, the balance in its caption). A list that
+// keeps what it shows pays for the texts it keeps, so the reference does too.
+class CashListModel : public bench::TextTableModel {
+ public:
+  static constexpr int kCols = 17;
+  CashListModel() : TextTableModel(kCols) {}
+  void Read(sqlite3_stmt* names, sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    beginResetModel();
+    texts_.clear();
+    rows_ = 0;
+    QHash<qint64, QString> named[4];
+    while (sqlite3_step(names) == SQLITE_ROW)
+      named[sqlite3_column_int(names, 0) & 3].insert(sqlite3_column_int64(names, 1), Text(names, 2));
+    sqlite3_reset(names);
+    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+    auto name = [&](int of, int c) {
+      return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : named[of].value(sqlite3_column_int64(st, c));
+    };
+    const QString headOffice = QStringLiteral("본사");
+    qint64 income = 0, expense = 0, tax = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      // CashCd, kind, day, group, item, remark, income, expense, tax, means,
+      // counterpart, branch, registrar, registered, editor, edited, order.
+      texts_.push_back(Text(st, 0));
+      texts_.push_back(Text(st, 1));
+      texts_.push_back(Text(st, 2));
+      texts_.push_back(name(0, 12));
+      texts_.push_back(Text(st, 3));
+      texts_.push_back(Text(st, 4));
+      texts_.push_back(Text(st, 5));
+      texts_.push_back(Text(st, 6));
+      texts_.push_back(Text(st, 7));
+      texts_.push_back(name(1, 13));
+      texts_.push_back(Text(st, 8));
+      texts_.push_back(sqlite3_column_type(st, 14) == SQLITE_NULL ? headOffice : name(2, 14));
+      texts_.push_back(name(3, 15));
+      texts_.push_back(Text(st, 9));
+      texts_.push_back(name(3, 16));
+      texts_.push_back(Text(st, 10));
+      texts_.push_back(Text(st, 11));
+      income += sqlite3_column_int64(st, 5);
+      expense += sqlite3_column_int64(st, 6);
+      tax += sqlite3_column_int64(st, 7);
+      ++rows_;
+    }
+    sqlite3_reset(st);
+    if (rows_ > 0) {
+      texts_.resize(texts_.size() + kCols);
+      QString* total = &texts_[texts_.size() - kCols];
+      total[0] = QStringLiteral("  ▶  합   계  :  (현 잔액 : ") + Won(income - expense) + u')';
+      total[6] = QString::number(income);
+      total[7] = QString::number(expense);
+      total[8] = QString::number(tax);
+      ++rows_;
+    }
+    endResetModel();
+  }
+
+ private:
+  static QString Text(sqlite3_stmt* st, int c) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
+  }
+};
+
 void BM_CashListHandWritten(benchmark::State& state) {
   const char* balances =
       "SELECT C.Value1, COALESCE(SUM(P.CashIAmt), 0) - COALESCE(SUM(P.CashOAmt), 0) FROM CashPayment P "
@@ -64,38 +136,27 @@ void BM_CashListHandWritten(benchmark::State& state) {
       "B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, P.UpdateAdminCd "
       "FROM CashPayment P JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd "
       "WHERE P.CashDt >= ?1 AND P.CashDt < ?2 ORDER BY P.CashDt, P.CashCd";
-  const QByteArray from = CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-  const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-  qint64 sum = 0;
-  sqlite3* db = bench::OpenRaw(g_cashPath);
-  auto text = [](sqlite3_stmt* st, int c) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-  };
-  const QString headOffice = QStringLiteral("본사");
-  for (auto _ : state) {
-    sum += bench::RawRead(db, balances, {from, before});
-    QHash<qint64, QString> named[4];
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, names, -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW)
-      named[sqlite3_column_int(st, 0) & 3].insert(sqlite3_column_int64(st, 1), text(st, 2));
-    sqlite3_finalize(st);
-    sqlite3_prepare_v2(db, list, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, from.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, before.constData(), -1, SQLITE_STATIC);
-    auto name = [&](int of, int c) {
-      return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : named[of].value(sqlite3_column_int64(st, c));
-    };
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < 12; ++c) sum += text(st, c).size();
-      sum += name(0, 12).size() + name(1, 13).size() + name(3, 15).size() + name(3, 16).size();
-      sum += (sqlite3_column_type(st, 14) == SQLITE_NULL ? headOffice : name(2, 14)).size();
+  const QList<QByteArray> binds{
+      CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
+      QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
+  sqlite3* db = bench::OpenLikeLayer(g_cashPath);
+  {
+    bench::KeptStatement sums(db, balances), lookup(db, names), st(db, list);
+    if (!sums.Ok() || !lookup.Ok() || !st.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    CashListModel model;
+    QTableView view;
+    view.setModel(&model);
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += sums.Read(binds);
+      model.Read(lookup.Get(), st.Get(), binds);
     }
-    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = double(model.rowCount());
   }
   sqlite3_close(db);
-  benchmark::DoNotOptimize(sum);
-  state.SetLabel("kept raw connection: balances by means, the list by date with its names from memory");
+  state.SetLabel("kept raw statements: balances by means, the list by date with its names from memory; texts and "
+                 "totals row into a QTableView's model");
 }
 
 // range(0): the days up to today; 0 is the report as it opens (this month).

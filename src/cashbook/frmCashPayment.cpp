@@ -374,8 +374,13 @@ void frmCashPayment::LoadCashList() {
       const int n = s->MaxRows();
       if (n > 0) {
         s->SetMaxRows(n + 1);
-        for (int r = 1; r <= n && r <= int(income.size()); ++r)
-          SetCellColor(s, 2, r, 0, income[r - 1] ? kCashListBlue : kCashListRed);
+        // The kind's column has its back colour and style already; each row
+        // takes its fore colour alone, one write a row.
+        s->SetCol(2);
+        for (int r = 1; r <= n && r <= int(income.size()); ++r) {
+          s->SetRow(r);
+          s->SetForeColor(income[r - 1] ? kCashListBlue : kCashListRed);
+        }
         const int total = n + 1;
         const struct {
           int col;

@@ -85,6 +85,7 @@ TEST_F(CashListTest, ThePeriodTakesTheWholeToDateAndTheTotalsRowGivesTheBalance)
   EXPECT_EQ(s->GetText(12, 2), "본사");
   EXPECT_EQ(s->ForeColorAt(2, 1), Spread::ToQColor(Spread::Rgb(0, 0, 255)));
   EXPECT_EQ(s->ForeColorAt(2, 2), Spread::ToQColor(Spread::Rgb(255, 0, 0)));
+  EXPECT_EQ(s->BackColorAt(2, 2), Spread::ToQColor(Spread::Rgb(0xFF, 0xFF, 0xD6)));  // the column's own
   EXPECT_EQ(s->GetText(1, 3), "  ▶  합   계  :  (현 잔액 : -50,000)");
   EXPECT_EQ(s->SpanAt(4, 3).numCols, 6);
   s->SetCol(8);
