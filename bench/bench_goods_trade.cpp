@@ -10,6 +10,7 @@
 // MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen.
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "TextTableModel.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -25,6 +26,8 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QFontMetrics>
+#include <QLocale>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -308,8 +311,90 @@ QList<QByteArray> YearDays() {
   return {Bytes(QStringLiteral("%1-01-01").arg(y)), Bytes(QStringLiteral("%1-01-01").arg(y + 1))};
 }
 
+// The sales list by hand keeps what it shows, as the window does: its texts
+// in a table behind a view (amounts with their separators), the date and
+// amount columns sized to their widest text in the view's font, and the
+// counters made into the four captions. Reading the cells and dropping them
+// would time less than the window has to do.
+class SaleListModel : public bench::TextTableModel {
+ public:
+  static constexpr int kCols = 26;
+  SaleListModel() : TextTableModel(kCols) {}
+
+  void Read(sqlite3_stmt* rows, sqlite3_stmt* counts, const QList<QByteArray>& binds, const QFontMetrics& fm) {
+    beginResetModel();
+    texts_.clear();
+    rows_ = 0;
+    Bind(rows, binds);
+    const QLocale english(QLocale::English);
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+      for (int c = 0; c < kCols; ++c) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(rows, c));
+        if (IsAmount(c) && t)
+          texts_.push_back(english.toString(sqlite3_column_int64(rows, c)));
+        else
+          texts_.push_back(t ? QString::fromUtf8(t, sqlite3_column_bytes(rows, c)) : QString());
+      }
+      ++rows_;
+    }
+    sqlite3_reset(rows);
+    // Digits share one width in the list's font, so the longest text of a
+    // value column is its widest: one measure a column, not one a cell.
+    for (int c : kSized) {
+      const QString* longest = nullptr;
+      for (int r = 0; r < rows_; ++r) {
+        const QString& t = texts_[size_t(r) * kCols + size_t(c)];
+        if (!longest || t.size() > longest->size()) longest = &t;
+      }
+      widths_[c] = longest ? fm.horizontalAdvance(*longest) + 5 : 0;
+    }
+    endResetModel();
+    Bind(counts, binds);
+    if (sqlite3_step(counts) == SQLITE_ROW) {
+      static const char* const kCaptions[] = {"전체현황 : ", "당일현황 : ", "입금현황 : ", "미수현황 : "};
+      for (int i = 0; i < 4; ++i)
+        captions_[i] = QString::fromUtf8(kCaptions[i]) + english.toString(sqlite3_column_int64(counts, 2 * i)) +
+                       QStringLiteral("건/") + english.toString(sqlite3_column_int64(counts, 2 * i + 1)) +
+                       QStringLiteral("원");
+    }
+    sqlite3_reset(counts);
+  }
+  int Width(int c) const { return widths_[c]; }
+  const QString& Caption(int i) const { return captions_[i]; }
+
+ private:
+  // 0-based: quantity, supply, tax, total, paid, owed, delivery cost.
+  static bool IsAmount(int c) { return (c >= 8 && c <= 13) || c == 18; }
+  // The columns a date or an amount cut short would misread: sale day, the
+  // amounts, delivery day, delivery cost, registered and edited.
+  static constexpr int kSized[] = {1, 8, 9, 10, 11, 12, 13, 16, 18, 23, 25};
+  static void Bind(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+  }
+  int widths_[kCols] = {};
+  QString captions_[4];
+};
+
 void BM_GoodsSaleListOpenHandWritten(benchmark::State& state) {
-  ByHand(state, {{kHandSaleMonthRows.c_str(), MonthDays()}, {kHandSaleMonthCounts.c_str(), MonthDays()}});
+  sqlite3* db = bench::OpenLikeLayer(g_path);
+  {
+    bench::KeptStatement rows(db, kHandSaleMonthRows.c_str()), counts(db, kHandSaleMonthCounts.c_str());
+    if (!rows.Ok() || !counts.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    SaleListModel model;
+    QTableView view;
+    view.setModel(&model);
+    const QFontMetrics fm(view.font());
+    const QList<QByteArray> days = MonthDays();
+    for (auto _ : state) {
+      model.Read(rows.Get(), counts.Get(), days, fm);
+      for (int c = 0; c < SaleListModel::kCols; ++c)
+        if (model.Width(c) > view.columnWidth(c)) view.setColumnWidth(c, model.Width(c));
+      benchmark::DoNotOptimize(model.Caption(3).size());
+    }
+    state.counters["rows"] = model.rowCount();
+  }
+  sqlite3_close(db);
+  state.SetLabel("kept connection and statements, texts kept in a table, value columns sized");
 }
 void BM_GoodsSaleListBuyerHandWritten(benchmark::State& state) {
   const QList<QByteArray> like{Bytes(u'%' + g_buyer + u'%'), {}, Bytes(Iso(Today()))};
