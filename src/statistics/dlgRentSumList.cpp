@@ -238,6 +238,7 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
         s->SetReDraw(false);
         const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
         s->SetMaxRows(n == 0 ? 0 : n + 1);
+        s->ExpectEveryRow();
         // Each row's texts go straight into the grid, column by column.
         int row = 0;
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -245,14 +246,16 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
           int col = 0;
           auto put = [&](const QString& text) { s->SetText(++col, row, text); };
           auto t = [&](int i) { return rs.Text(i).trimmed(); };
+          // Keys, counts and amounts are numbers, read without blanks.
+          auto number = [&](int i) { return rs.Text(i); };
           const QString eDt = t(1), sDt = t(9), outDt = t(17);
-          put(t(0));
+          put(number(0));
           put(eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
           put(t(4));
           put(t(5));
           put(t(6));
           put(t(7));
-          const int cnt = t(8).toInt();
+          const int cnt = number(8).toInt();
           put(cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
           const QString start = RentSumListStamp(form, sDt, t(10), t(11));
           const QString end = RentSumListStamp(form, eDt, t(2), t(3));
@@ -265,7 +268,7 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
           put(RentSumListReturned(form, outDt));
           // Minutes from the rental start to the return.
           put(RentSumListMinutes(sDt, t(10), t(11), outDt));
-          for (int i = 18; i <= 23; ++i) put(t(i));
+          for (int i = 18; i <= 23; ++i) put(number(i));
           put(rs.Text(24));
         }
         if (n > 0) {

@@ -334,8 +334,10 @@ void Spread::SetAction(int action) {
       d.noteSource = nullptr;
       d.formulas.clear();
       d.formulaCache.clear();
-      d.text.clear();
-      for (auto& h : d.heading) h.clear();
+      // The columns are emptied in place: a reset right after the grid is
+      // made would otherwise throw away and build again its 500 columns.
+      for (TextColumn& tc : d.text) tc.Resize(0);
+      for (auto& h : d.heading) std::fill(h.begin(), h.end(), QString());
       d.colWidth.clear();
       d.colHidden.clear();
       d.rowHeight.clear();
@@ -456,6 +458,15 @@ void Spread::SetText(int col, int row, const QString& text) {
 }
 
 QString Spread::GetText(int col, int row) const { return d_->ShownText(ReadCol(col), ReadRow(row)); }
+
+void Spread::ExpectEveryRow() {
+  SpreadData& d = *d_;
+  for (int c = 1; c <= d.maxCols; ++c) {
+    TextColumn& tc = d.text[size_t(c)];
+    if (tc.Size() < d.maxRows) tc.Resize(d.maxRows);
+    tc.MakeDense();
+  }
+}
 
 // --- cell settings ------------------------------------------------------------------------
 

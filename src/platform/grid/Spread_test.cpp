@@ -203,6 +203,29 @@ TEST(SpreadAddressing, ResetPutsTheDefaultsBack) {
   EXPECT_EQ(g.Row(), 1);
 }
 
+// A reset empties the store in place: whatever shape it had, no text or
+// heading of before shows in the default shape, nor once the grid grows again.
+TEST(SpreadAddressing, ResetEmptiesTextsAndHeadingsOfAnyShape) {
+  for (int cols : {3, 500, 600}) {
+    SCOPED_TRACE(cols);
+    Spread g;
+    if (cols != 500) g.SetMaxCols(cols);
+    g.SetText(cols, 2, "x");
+    g.SetText(2, 2, "y");
+    g.SetText(2, Spread::SpreadHeader, "h");
+    g.SetAction(Spread::ActionReset);
+    EXPECT_EQ(g.MaxCols(), 500);
+    EXPECT_EQ(g.MaxRows(), 500);
+    EXPECT_EQ(g.GetText(std::min(cols, 500), 2), "");
+    EXPECT_EQ(g.GetText(2, 2), "");
+    EXPECT_EQ(g.GetText(2, Spread::SpreadHeader), "");
+    g.SetMaxCols(600);
+    EXPECT_EQ(g.GetText(cols, 2), "");
+    g.SetText(2, 2, "z");
+    EXPECT_EQ(g.GetText(2, 2), "z");
+  }
+}
+
 // --- cell types ----------------------------------------------------------------------
 
 TEST(SpreadCellTypes, NumbersAndCurrencyShowFormattedTextAndKeepTheirValue) {
@@ -797,6 +820,35 @@ TEST(SpreadBinding, ANewGridIsLaidOutWhenFirstNeeded) {
     EXPECT_EQ(v->rowHeight(499), g.RowHeightInPixels(500));
     EXPECT_EQ(v->currentIndex(), v->model()->index(0, 1));
   }
+}
+
+// A fill told to expect every row keeps the texts before it and reads back
+// what it writes, as the grid's shape changes after it.
+TEST(SpreadBinding, AFillExpectingEveryRowKeepsTheTextsBeforeIt) {
+  Spread g;
+  g.SetMaxCols(3);
+  g.SetMaxRows(200);
+  g.SetText(2, 150, "kept");
+  g.SetText(1, Spread::SpreadHeader, "head");
+  g.ExpectEveryRow();
+  for (int r = 1; r <= 200; r += 2) g.SetText(1, r, QString::number(r));
+  EXPECT_EQ(g.GetText(2, 150), "kept");
+  EXPECT_EQ(g.GetText(1, Spread::SpreadHeader), "head");
+  EXPECT_EQ(g.GetText(1, 1), "1");
+  EXPECT_EQ(g.GetText(1, 2), "");
+  EXPECT_EQ(g.GetText(1, 199), "199");
+  EXPECT_EQ(g.GetText(3, 200), "");
+  g.SetMaxRows(300);
+  g.SetText(1, 300, "last");
+  EXPECT_EQ(g.GetText(1, 300), "last");
+  EXPECT_EQ(g.GetText(1, 199), "199");
+  // An empty list, then one of two rows.
+  g.SetMaxRows(0);
+  g.ExpectEveryRow();
+  g.SetMaxRows(2);
+  g.SetText(1, 2, "z");
+  EXPECT_EQ(g.GetText(1, 1), "");
+  EXPECT_EQ(g.GetText(1, 2), "z");
 }
 
 TEST(SpreadBinding, RowsAddedOneByOneKeepTheLayout) {
