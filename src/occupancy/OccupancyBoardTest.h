@@ -48,7 +48,7 @@ class OccupancyBoardTest : public MarrowbyTest {
     Exec("DELETE FROM Setup");
     Exec("INSERT INTO Setup (SetupNo, AmtUp, AutoOrderNo, StpType3, StpType8, StpType9, StpType10, RentAmtType) "
          "VALUES (1, 0, '0', '1', '0', '0', '0', '0')");
-    LoadSetup();
+    ReadSetup();
     Exec("INSERT INTO Customer (CustCd, CustNm, TelNo, HPhoneNo) VALUES (21, '홍길동', '02-123-4567', '010-1111-2222')");
   }
   void TearDown() override {
@@ -60,12 +60,6 @@ class OccupancyBoardTest : public MarrowbyTest {
       }
     MarrowbyTest::TearDown();
   }
-  static void LoadSetup() {
-    DBOpenConnection();
-    GetSetupData();
-    DBCloseAll();
-  }
-
   qint64 AddGood(const QString& name, const QVariant& agent = {}, const QString& status = QStringLiteral("0"),
                  const QVariant& barCode = QStringLiteral("880123")) {
     Exec("INSERT INTO Good_Sub (GoodNm, GoodStatus, GoodAgentCd, BarCode, SerialNo) VALUES (?, ?, ?, ?, 'SN')",

@@ -159,7 +159,7 @@ TEST_F(DailyBoardTest, TheNoteFollowsTheDateSettingAndTheOrder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     Exec("UPDATE Setup SET StpType3 = ?", {QString::fromLatin1(c.setting)});
-    LoadSetup();
+    ReadSetup();
     auto& w = OpenBoard();
     const int row = BoardRow(w, repaired);
     EXPECT_EQ(w.fpSpread->GetText(4, row), "캠코더(수)");

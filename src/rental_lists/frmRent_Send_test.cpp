@@ -121,9 +121,7 @@ TEST_F(DeliveryListTest, ThePlannedStartFollowsTheDateSetting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     Exec("UPDATE Setup SET StpType3 = ?", {QString::fromLatin1(c.setting)});
-    ASSERT_TRUE(DBOpenConnection());
-    GetSetupData();
-    DBCloseAll();
+    ReadSetup();
     auto& w = Open<frmRent_Send>();
     EXPECT_EQ(w.fpSpread->GetText(6, RowOf(w.fpSpread, key)), QString::fromUtf8(c.shown));
     // The setting's width, widened where the house font needs more for a

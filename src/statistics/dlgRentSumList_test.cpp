@@ -127,9 +127,7 @@ TEST_F(RentSumListTest, ThePeriodAndTheReturnInTheDateFormOfTheSetting) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     Exec("UPDATE Setup SET StpType3 = ?", {QString::fromLatin1(c.setting)});
-    ASSERT_TRUE(DBOpenConnection());
-    GetSetupData();
-    DBCloseAll();
+    ReadSetup();
     auto& w = OpenYear(3, 1);
     w.fpSpread_DblClick(1, 2);
     ASSERT_NE(Detail(), nullptr);

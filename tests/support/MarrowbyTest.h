@@ -13,6 +13,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
+#include "settings/ModGetSetupData.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -53,6 +54,14 @@ class MarrowbyTest : public ::testing::Test {
   adodb::ResultData Query(const QString& sql, const QVariantList& params = {}, const QString& kind = "tenant");
   QVariant Scalar(const QString& sql, const QVariantList& params = {}, const QString& kind = "tenant");
   int Exec(const QString& sql, const QVariantList& params = {}, const QString& kind = "tenant");
+  // Reads the Setup row into the program's settings, as a login does: a
+  // test that changes a setting reads it before it opens a window. Defined
+  // here: only the program's own tests, which link the settings, call it.
+  void ReadSetup() {
+    ASSERT_TRUE(DBOpenConnection());
+    GetSetupData();
+    DBCloseAll();
+  }
 
   // Fixes the program's clock (screens and SQL getdate()) for this test;
   // TearDown lets it run free again.
