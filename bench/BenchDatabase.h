@@ -3,6 +3,7 @@
 // MARROWBY_BENCH_SCALE names (1, today's, or 2, twice the goods and orders).
 #pragma once
 #include "database/TenantDb.h"
+#include "platform/db/SqliteCache.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -80,8 +81,8 @@ inline QString Database(int& argc, char** argv, const QString& name, const QStri
 inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READONLY) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
+  adodb::FitSqliteCache(db);
   return db;
 }
 

@@ -7,6 +7,8 @@
 #include <QString>
 #include <sqlite3.h>
 
+#include "platform/db/SqliteCache.h"
+
 namespace bench {
 
 // A connection on the raw SQLite C API with the layer's settings: WAL,
@@ -15,9 +17,9 @@ inline sqlite3* OpenLikeLayer(const QString& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(db, 5000);
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536",
-                             "PRAGMA mmap_size=2147418112"})
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA mmap_size=2147418112"})
     sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
+  adodb::FitSqliteCache(db);
   return db;
 }
 

@@ -1,5 +1,6 @@
 #include "Ado.h"
 
+#include "SqliteCache.h"
 #include "SqliteStatement.h"
 #include "WalCheckpoints.h"
 
@@ -281,8 +282,11 @@ void Connection::Open() {
     QSqlQuery q(db_);
     for (const QString& stmt : dialect.SessionSetup()) q.exec(stmt);
   }
-  // A commit never waits for the log to be copied back into the file.
-  if (sqlite3* handle = SqliteHandle(db_)) CheckpointInBackground(handle);
+  if (sqlite3* handle = SqliteHandle(db_)) {
+    FitSqliteCache(handle);
+    // A commit never waits for the log to be copied back into the file.
+    CheckpointInBackground(handle);
+  }
   if (g_initializer) g_initializer(db_);
   open_ = true;
   try {

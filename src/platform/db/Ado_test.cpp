@@ -1,4 +1,5 @@
 #include "Ado.h"
+#include "SqliteCache.h"
 #include "WalCheckpoints.h"
 
 #include <QFile>
@@ -499,6 +500,30 @@ TEST_F(AdoTest, ProcedureCallsReachTheDispatcherBothWays) {
   EXPECT_EQ(cmd.ParamValue("@NewKey").toInt(), 42);
   EXPECT_THROW(conn.Execute("EXEC sX_Unknown"), DbError);
   SetProcedureDispatcher(nullptr);
+}
+
+// The page cache holds what the mapping leaves out of a file, up to 1 GB
+// more than every connection's 64 MB.
+TEST(SqliteCache, CoversThePartOfTheFileBeyondTheMapping) {
+  constexpr qint64 kGb = qint64(1) << 30;
+  const struct {
+    qint64 fileBytes, cacheKib;
+  } cases[] = {
+      {0, 65536},
+      {kSqliteMapBytes, 65536},
+      {kSqliteMapBytes + 1, 65537},
+      {kSqliteMapBytes + kGb / 2, 65536 + 524288},
+      {kSqliteMapBytes + 5 * kGb, 65536 + 1048576},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SqliteCacheKibFor(c.fileBytes), c.cacheKib) << c.fileBytes;
+}
+
+TEST_F(AdoTest, AConnectionKeepsThePageCacheItsFileNeeds) {
+  conn.Open();
+  Recordset rs;
+  rs.Open("SELECT cache_size FROM pragma_cache_size", conn, adOpenStatic, adLockBatchOptimistic, -1, {});
+  ASSERT_EQ(rs.RecordCount(), 1);
+  EXPECT_EQ(rs.Int("cache_size"), -65536);
 }
 
 TEST(ConnectionString, QuotedValuesCannotAddKeys) {

@@ -1,6 +1,7 @@
 #include "Dialect.h"
 
 #include "DbError.h"
+#include "SqliteCache.h"
 
 #include <QRegularExpression>
 
@@ -36,12 +37,13 @@ class SqliteDialect final : public Dialect {
   QString DropDatabaseSql(const QString&) const override { return QString(); }
   QStringList SessionSetup() const override {
     // WAL lets readers go on while a save writes; NORMAL is safe with WAL. A
-    // 64 MB page cache keeps the pages of a list's joins between its searches.
-    // A list over years of orders joins rows spread over more pages than that
-    // cache holds: reads map the file (up to SQLite's 2 GB, twenty years), so a page the cache lost
-    // is read in place from the system's file cache, not copied again.
+    // list over years of orders joins rows spread over more pages than the
+    // page cache holds: reads map the file, so a page the cache lost is read
+    // in place from the system's file cache, not copied again. A file larger
+    // than the mapping gets a larger cache once open (SqliteCache.h).
     return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=NORMAL"),
-            QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("PRAGMA mmap_size=2147418112")};
+            QStringLiteral("PRAGMA cache_size=-%1").arg(adodb::kSqliteCacheKib),
+            QStringLiteral("PRAGMA mmap_size=%1").arg(adodb::kSqliteMapBytes)};
   }
   long MapError(const QSqlError& error) const override {
     bool ok = false;
