@@ -187,13 +187,16 @@ dlgRentSumList::dlgRentSumList() : Form(QStringLiteral("dlgRentSumList")) {
 
 void dlgRentSumList::Form_Load() { Trap([this] { InitRentGrid(); }); }
 
+void dlgRentSumList::showEvent(QShowEvent* e) {
+  fpSpreadRent->SetReDraw(true);
+  Form::showEvent(e);
+}
+
 void dlgRentSumList::InitRentGrid() {
   Spread* s = fpSpreadRent;
-  // Laid out once, when set up, not after each setting; a fill about to
-  // follow lays it out with its rows.
-  const bool drawing = s->ReDraw();
+  // Laid out once, not after each setting: with the rows of the fill that
+  // follows, or when shown without one.
   s->SetReDraw(false);
-  const auto drawn = qScopeGuard([s, drawing] { s->SetReDraw(drawing); });
   InitSpread(s);
   s->SetMaxCols(kRentSumListCols);
   s->SetMaxRows(0);
@@ -221,7 +224,7 @@ void dlgRentSumList::InitRentGrid() {
 
 void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition) {
   Spread* s = fpSpreadRent;
-  // Drawn once when set up and filled, not once a setting or a cell.
+  // Drawn once when filled, not once a cell.
   s->SetReDraw(false);
   const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
   Load();
