@@ -17,7 +17,6 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
-#include "platform/db/Dialect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "statistics/dlgSerchRentList.h"
@@ -67,7 +66,7 @@ void Ours(benchmark::State& state, int field) {
 
 // The same rows as a good engineer would ask for them by hand: the period
 // read backwards on the start index in the list's order, the customer by a
-// contained name or the kept digits of either number, the customer and goods
+// contained name (instr) or the kept digits of either number, the customer and goods
 // by joins, the few status, type and branch names from a lookup read with
 // each search, the period's texts, the item count and the days out made
 // from the row (string building in the statement costs an allocation for
@@ -167,8 +166,10 @@ void HandWritten(benchmark::State& state, int field) {
                           to.toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
   QString cond = QString::fromLatin1(field == 0 ? kHandWrittenPeriod : kHandWrittenCustomer);
   if (field == 1) {
-    cond += QStringLiteral("O.CustCd IN (SELECT CustCd FROM Customer WHERE CustNm LIKE ?3 ESCAPE '\\')");
-    binds << (u'%' + adodb::Dialect::LikeEscaped(g_name) + u'%').toUtf8();
+    // A name of Hangul alone is found by the substring search, as the
+    // picker finds it: a text without letters of a case needs no LIKE.
+    cond += QStringLiteral("O.CustCd IN (SELECT CustCd FROM Customer WHERE instr(CustNm, ?3) > 0)");
+    binds << g_name.toUtf8();
   } else if (field == 2) {
     QString digits = g_phone;
     digits.remove(u'-');
@@ -189,8 +190,8 @@ void HandWritten(benchmark::State& state, int field) {
   sqlite3_close(db);
   state.SetLabel(field == 0   ? "a kept raw statement backwards on the start index, codes and branches named from "
                                 "memory; texts into a QTableView's model"
-                 : field == 1 ? "a kept raw statement, the customer's orders by key, codes and branches named from "
-                                "memory; texts into a QTableView's model"
+                 : field == 1 ? "a kept raw statement, customers by instr of the name, their orders by key, codes and "
+                                "branches named from memory; texts into a QTableView's model"
                               : "a kept raw statement, customers by their kept digits, their orders by key, codes and "
                                 "branches named from memory; texts into a QTableView's model");
 }

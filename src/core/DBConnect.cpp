@@ -140,6 +140,13 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
   });
 }
 
+bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const Cursor&)>& onRow) {
+  return ReadReported([&](Connection& conn) {
+    Cursor rows(conn, sql, params);
+    while (rows.Next()) onRow(rows);
+  });
+}
+
 bool DBExecute(const QString& sql, const QVariantList& params) { return DBExecute(sql, params, nullptr); }
 
 const QString kNoRowChangedMessage =

@@ -45,6 +45,9 @@ bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params = {
 // columns as it is filled (Spread::SetDataSource).
 bool DBFillGrid(Spread* grid, const QString& sql, const QVariantList& params,
                 const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
+// A SELECT read forward, each row handed to `onRow` as the statement steps
+// it, with nothing copied first; a failure is reported as DBOpenRecordset's.
+bool DBReadRows(const QString& sql, const QVariantList& params, const std::function<void(const adodb::Cursor&)>& onRow);
 // An INSERT, UPDATE, DELETE or procedure call without a result.
 bool DBExecute(const QString& sql, const QVariantList& params = {});
 // The same, giving the number of rows the statement changed.

@@ -67,27 +67,25 @@ const RentSumListColumn kRentSumListColumns[kRentSumListCols] = {
 };
 
 // A date and time in the display form: "0" "24년 03월 01일 09시 30분",
-// "2" "24-03-01 09:30", else "2024-03-01 09:30". Empty when a part is.
-QString RentSumListStamp(const QString& form, const QString& date, const QString& hour, const QString& minute) {
-  if (date.size() < 10 || hour.isEmpty() || minute.isEmpty()) return QString();
-  // Written into one text made once: a list has two stamps a row.
-  const QStringView day(date);
-  QString out;
-  out.reserve(24 + hour.size() + minute.size());
-  if (form == QLatin1String("0")) {
+// "2" "24-03-01 09:30", else "2024-03-01 09:30", written into `out`. Empty
+// when a part is.
+void RentSumListStamp(QStringView form, QStringView day, QStringView hour, QStringView minute, QString& out) {
+  out.resize(0);
+  if (day.size() < 10 || hour.isEmpty() || minute.isEmpty()) return;
+  if (form == u"0") {
     out.append(day.mid(2, 2)).append(u"년 ").append(day.mid(5, 2)).append(u"월 ").append(day.mid(8, 2));
     out.append(u"일 ").append(hour).append(u"시 ").append(minute).append(u"분");
-    return out;
+    return;
   }
-  out.append(form == QLatin1String("2") ? day.mid(2, 8) : day.left(10));
+  out.append(form == u"2" ? day.mid(2, 8) : day.left(10));
   out.append(u' ').append(hour).append(u':').append(minute);
-  return out;
 }
 
 // "YYYY-MM-DD HH:MM" split for the stamp.
-QString RentSumListReturned(const QString& form, const QString& outDt) {
-  if (outDt.size() < 16) return form == QLatin1String("0") ? QString() : outDt;
-  return RentSumListStamp(form, outDt.left(10), outDt.mid(11, 2), outDt.mid(14, 2));
+QStringView RentSumListReturned(QStringView form, QStringView outDt, QString& out) {
+  if (outDt.size() < 16) return form == u"0" ? QStringView() : outDt;
+  RentSumListStamp(form, outDt.left(10), outDt.mid(11, 2), outDt.mid(14, 2), out);
+  return out;
 }
 
 // The picture buttons' icons, read once for the style (which decodes every
@@ -108,19 +106,20 @@ QIcon RentSumListIcon(QStyle* style, QStyle::StandardPixmap picture) {
 
 // Whole minutes from the rental start to "YYYY-MM-DD HH:MM", as wall-clock
 // times: read without the time zone, whose every lookup stats the zone file.
-QString RentSumListMinutes(const QString& day, const QString& hour, const QString& minute, const QString& outDt) {
+QString RentSumListMinutes(QStringView day, QStringView hour, QStringView minute, QStringView outDt) {
   if (outDt.size() < 16 || outDt[10] != u' ') return QString();
   // The stored forms, read digit by digit: a list reads two stamps a row.
   if (day.size() == 10 && hour.size() == 2 && minute.size() == 2 && outDt[13] == u':') {
-    const QDate d1 = rentperiod::DateOf(day), d2 = rentperiod::DateOf(QStringView(outDt).left(10));
+    const QDate d1 = rentperiod::DateOf(day), d2 = rentperiod::DateOf(outDt.left(10));
     const int h1 = rentperiod::DigitsAt(hour, 0, 2), m1 = rentperiod::DigitsAt(minute, 0, 2);
     const int h2 = rentperiod::DigitsAt(outDt, 11, 2), m2 = rentperiod::DigitsAt(outDt, 14, 2);
     if (d1.isValid() && d2.isValid() && QTime::isValid(h1, m1, 0) && QTime::isValid(h2, m2, 0))
       return QString::number(d1.daysTo(d2) * 1440 + (h2 * 60 + m2) - (h1 * 60 + m1));
   }
-  const QDate d1 = QDate::fromString(day, Qt::ISODate), d2 = QDate::fromString(outDt.left(10), Qt::ISODate);
-  const QTime t1 = QTime::fromString(hour + u':' + minute, Qt::ISODate);
-  const QTime t2 = QTime::fromString(outDt.mid(11, 5), Qt::ISODate);
+  const QDate d1 = QDate::fromString(day.toString(), Qt::ISODate);
+  const QDate d2 = QDate::fromString(outDt.left(10).toString(), Qt::ISODate);
+  const QTime t1 = QTime::fromString(hour.toString() + u':' + minute.toString(), Qt::ISODate);
+  const QTime t2 = QTime::fromString(outDt.mid(11, 5).toString(), Qt::ISODate);
   if (!d1.isValid() || !d2.isValid() || !t1.isValid() || !t2.isValid()) return QString();
   return QString::number(d1.daysTo(d2) * 1440 + t1.secsTo(t2) / 60);
 }
@@ -188,11 +187,16 @@ dlgRentSumList::dlgRentSumList() : Form(QStringLiteral("dlgRentSumList")) {
 
 void dlgRentSumList::Form_Load() { Trap([this] { InitRentGrid(); }); }
 
+void dlgRentSumList::showEvent(QShowEvent* e) {
+  fpSpreadRent->SetReDraw(true);
+  Form::showEvent(e);
+}
+
 void dlgRentSumList::InitRentGrid() {
   Spread* s = fpSpreadRent;
-  // Laid out once, when set up, not after each setting.
+  // Laid out once, not after each setting: with the rows of the fill that
+  // follows, or when shown without one.
   s->SetReDraw(false);
-  const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
   InitSpread(s);
   s->SetMaxCols(kRentSumListCols);
   s->SetMaxRows(0);
@@ -219,6 +223,10 @@ void dlgRentSumList::InitRentGrid() {
 }
 
 void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition) {
+  Spread* s = fpSpreadRent;
+  // Drawn once when filled, not once a cell.
+  s->SetReDraw(false);
+  const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
   Load();
   {
     BusyGuard busy;
@@ -226,61 +234,71 @@ void dlgRentSumList::Sp_ShowRentData(const statistics::OrderCondition& condition
     DataLoading->show();
     DataLoading->repaint();
     Trap([&] {
-      Spread* s = fpSpreadRent;
       QVariantList params;
       const QString sql = statistics::RentDetailSql(condition, params);
       const QString form = GetStpType3();
       DBOpenConnectionWithRetry();
-      adodb::Recordset rs;
-      if (DBOpenRecordsetInto(rs, sql, params)) {
-        const int n = rs.RecordCount();
-        // Drawn once when filled, not once a cell.
-        s->SetReDraw(false);
-        const auto drawn = qScopeGuard([s] { s->SetReDraw(true); });
-        s->SetMaxRows(n == 0 ? 0 : n + 1);
-        s->ExpectEveryRow();
-        // Each row's texts go straight into the grid, column by column.
-        int row = 0;
-        for (; !rs.Eof(); rs.MoveNext()) {
-          ++row;
-          int col = 0;
-          auto put = [&](const QString& text) { s->SetText(++col, row, text); };
-          auto t = [&](int i) { return rs.Text(i).trimmed(); };
-          // Keys, counts and amounts are numbers, read without blanks.
-          auto number = [&](int i) { return rs.Text(i); };
-          const QString eDt = t(1), sDt = t(9), outDt = t(17);
-          put(number(0));
-          put(eDt.isEmpty() ? QString() : QString(eDt).remove(u'-') + t(2) + t(3));
-          put(t(4));
-          put(t(5));
-          put(t(6));
-          put(t(7));
-          const int cnt = number(8).toInt();
-          put(cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
-          const QString start = RentSumListStamp(form, sDt, t(10), t(11));
-          const QString end = RentSumListStamp(form, eDt, t(2), t(3));
-          put(start.isEmpty() && end.isEmpty() ? QString() : start + u'~' + end);
-          put(QString(t(12)).remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed());
-          put(t(13));
-          put(t(14));
-          put(t(15));
-          put(t(16));
-          put(RentSumListReturned(form, outDt));
-          // Minutes from the rental start to the return.
-          put(RentSumListMinutes(sDt, t(10), t(11), outDt));
-          for (int i = 18; i <= 23; ++i) put(number(i));
-          put(rs.Text(24));
+      s->SetMaxRows(0);
+      // Each row's texts go straight into the grid as the statement steps
+      // them, column by column, the rows grown by halves; a cell is read into
+      // its column's buffer, which serves every row.
+      int row = 0, room = 0;
+      QString cell[25], made, start, end;
+      const bool read = DBReadRows(sql, params, [&](const adodb::Cursor& rs) {
+        if (row == room) {
+          room = room == 0 ? 64 : room * 2;
+          s->SetMaxRows(room);
+          s->ExpectEveryRow();
         }
-        if (n > 0) {
-          const int total = n + 1;
-          SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
-          s->AddCellSpan(1, total, 15, 1);
-          s->SetText(1, total, QString(17, u' ') + QStringLiteral("--  합 계  -- "));
-          for (int c = kRentSumListFirstAmount; c <= kRentSumListLastAmount; ++c) {
-            s->SetCol(c);
-            s->SetRow(total);
-            s->SetFormula(statistics::TotalsFormula(c, n));
-          }
+        ++row;
+        int col = 0;
+        auto put = [&](QStringView text) { s->SetText(++col, row, text); };
+        auto t = [&](int i) { return rs.TextView(i, cell[i]).trimmed(); };
+        // Keys, counts and amounts are numbers, read without blanks.
+        auto number = [&](int i) { return rs.TextView(i, cell[i]); };
+        const QStringView eDt = t(1), sDt = t(9), outDt = t(17);
+        put(number(0));
+        made.resize(0);
+        if (!eDt.isEmpty()) {
+          for (QChar c : eDt)
+            if (c != u'-') made += c;
+          made.append(t(2)).append(t(3));
+        }
+        put(made);
+        put(t(4));
+        put(t(5));
+        put(t(6));
+        put(t(7));
+        const int cnt = number(8).toInt();
+        put(cnt > 1 ? QString::number(cnt) + QStringLiteral("개") : QStringLiteral("단품"));
+        RentSumListStamp(form, sDt, t(10), t(11), start);
+        RentSumListStamp(form, eDt, t(2), t(3), end);
+        made.resize(0);
+        if (!start.isEmpty() || !end.isEmpty()) made.append(start).append(u'~').append(end);
+        put(made);
+        made = t(12).toString();
+        put(made.remove(QStringLiteral("예약")).remove(QStringLiteral("대여")).trimmed());
+        put(t(13));
+        put(t(14));
+        put(t(15));
+        put(t(16));
+        put(RentSumListReturned(form, outDt, made));
+        // Minutes from the rental start to the return.
+        put(RentSumListMinutes(sDt, t(10), t(11), outDt));
+        for (int i = 18; i <= 23; ++i) put(number(i));
+        put(rs.TextView(24, cell[24]));
+      });
+      const int n = read ? row : 0;
+      s->SetMaxRows(n == 0 ? 0 : n + 1);
+      if (n > 0) {
+        const int total = n + 1;
+        SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
+        s->AddCellSpan(1, total, 15, 1);
+        s->SetText(1, total, QString(17, u' ') + QStringLiteral("--  합 계  -- "));
+        for (int c = kRentSumListFirstAmount; c <= kRentSumListLastAmount; ++c) {
+          s->SetCol(c);
+          s->SetRow(total);
+          s->SetFormula(statistics::TotalsFormula(c, n));
         }
       }
     });

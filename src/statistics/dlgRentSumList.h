@@ -43,6 +43,7 @@ class dlgRentSumList : public Form {
 
  protected:
   void Form_Load() override;
+  void showEvent(QShowEvent* e) override;
 
  private:
   void InitRentGrid();

@@ -165,4 +165,34 @@ TEST_F(RentSumListTest, TheItemConditionListsTheRentalsOfAnItem) {
   EXPECT_EQ(d.fpSpreadRent->MaxRows(), 0);  // no orders: no rows at all
 }
 
+// A list longer than the grid's first room grows as its rows come: every
+// order once, in its order, the totals row right after the last. Each list
+// starts afresh, with nothing of the one before.
+TEST_F(RentSumListTest, ALongListGrowsAndEachListStartsAfresh) {
+  auto& d = forms::Get<dlgRentSumList>();
+  d.Load();
+  Spread* s = d.fpSpreadRent;
+  d.Sp_ShowRentData(statistics::ItemCondition("3"));
+  ASSERT_EQ(Keys(), (QStringList{"2", "1"}));
+  QStringList keys{"2", "1"};
+  for (int key = 100; key < 250; ++key) {
+    Exec("INSERT INTO RentOrder (RentKey, RStatus, RType, RentToTalAmt, S_Dt, S_Time, S_Min, CustCd, RGoodCd) "
+         "VALUES (?, '3', '0', 1000, ?, '10', '00', 1, 3)",
+         {key, QDate(2024, 3, 2).addDays(key - 100).toString(Qt::ISODate)});
+    Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, 1, 3)", {key});
+    keys << QString::number(key);
+  }
+  d.Sp_ShowRentData(statistics::ItemCondition("3"));
+  EXPECT_EQ(Keys(), keys);
+  ASSERT_EQ(s->MaxRows(), 153);
+  EXPECT_EQ(s->GetText(16, 3), "1,000");  // the last list's totals row is an order's now
+  EXPECT_FALSE(s->SpanAt(1, 3).IsSpan());
+  EXPECT_EQ(s->GetText(7, 152), "단품");
+  EXPECT_EQ(s->GetText(16, 153), "333,000");
+  EXPECT_TRUE(s->SpanAt(1, 153).IsSpan());
+  d.Sp_ShowRentData(statistics::ItemCondition("1"));
+  EXPECT_EQ(Keys(), QStringList{"1"});
+  EXPECT_EQ(s->GetText(16, 2), "33,000");
+}
+
 }  // namespace

@@ -49,16 +49,20 @@ struct HistoryFields {
   QStringList branch;  // any of these equals the branch
 };
 
-// The test that `expr` contains `text` (bound as HistoryPattern), letters
+// The test that `expr` contains `text`, its value added to `params`, letters
 // in either case alike on both engines: both sides folded by the engine's
-// own lower(). A text with no letter that has a case (Hangul, digits) skips
-// the folding, which triples the cost of a scan and changes nothing there.
-QString HistoryContains(const adodb::Dialect& sql, const QString& expr, const QString& text) {
-  const bool cased = text.toLower() != text || text.toUpper() != text;
-  return cased ? QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(expr) : sql.Like(expr);
+// own lower() and compared by LIKE. A text with no letter that has a case
+// (Hangul, digits) needs neither: it is found as it is by the engine's
+// substring search, which costs a scan of every customer's name a third
+// less than LIKE's reading of them character by character.
+QString HistoryContains(const adodb::Dialect& sql, const QString& expr, const QString& text, QVariantList& params) {
+  if (text.toLower() == text && text.toUpper() == text) {
+    params << text;
+    return sql.Contains(expr);
+  }
+  params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+  return QStringLiteral("lower(%1) LIKE lower(?) ESCAPE '\\'").arg(expr);
 }
-
-QString HistoryPattern(const QString& text) { return u'%' + adodb::Dialect::LikeEscaped(text) + u'%'; }
 
 // The eight positional arguments of a search.
 QVariantList HistoryArgs(const ProcContext& ctx) {
@@ -75,8 +79,7 @@ HistoryFilter BuildHistoryFilter(const adodb::Dialect& sql, const QVariantList& 
   };
   if (const QString name = text(1); !name.isEmpty()) {
     f.conds << k.custKey + QStringLiteral(" IN (SELECT K.CustCd FROM Customer K WHERE ") +
-                   HistoryContains(sql, QStringLiteral("K.CustNm"), name) + u')';
-    f.params << HistoryPattern(name);
+                   HistoryContains(sql, QStringLiteral("K.CustNm"), name, f.params) + u')';
     f.byCustomer = true;
   }
   if (const QString phone = text(2); !phone.isEmpty()) {
@@ -96,16 +99,13 @@ HistoryFilter BuildHistoryFilter(const adodb::Dialect& sql, const QVariantList& 
     }
   }
   if (const QString goods = text(3); !goods.isEmpty()) {
-    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.GoodNm"), goods));
-    f.params << HistoryPattern(goods);
+    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.GoodNm"), goods, f.params));
   }
   if (const QString serial = text(4); !serial.isEmpty()) {
-    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.SerialNo"), serial));
-    f.params << HistoryPattern(serial);
+    f.conds << k.goodsIn.arg(HistoryContains(sql, QStringLiteral("G.SerialNo"), serial, f.params));
   }
   if (const QString remark = text(5); !remark.isEmpty()) {
-    f.conds << HistoryContains(sql, k.remark, remark);
-    f.params << HistoryPattern(remark);
+    f.conds << HistoryContains(sql, k.remark, remark, f.params);
   }
   rentperiod::AddDayRange(f.conds, f.params, f.Plain(k.day), text(6), text(7));
   if (const QString branch = text(8); !branch.isEmpty()) {

@@ -452,7 +452,9 @@ void Spread::SetCellNote(const QString& note) { Write(*d_, d_->cells.note, note)
 QString Spread::CellNote() const { return d_->NoteOf(ReadCol(d_->col), ReadRow(d_->row)); }
 void Spread::SetNoteSource(std::function<QString(int col, int row)> source) { d_->noteSource = std::move(source); }
 
-void Spread::SetText(int col, int row, const QString& text) {
+void Spread::SetText(int col, int row, const QString& text) { SetText(col, row, QStringView(text)); }
+
+void Spread::SetText(int col, int row, QStringView text) {
   if (col < -1 || (row < -1 && row != SpreadHeader && row != SpreadHeader2)) Refuse("SetText");
   WriteText(*d_, col, row, text);
 }

@@ -185,6 +185,9 @@ class Spread : public QWidget {
 
   // Methods that take the cell explicitly (they do not move Col/Row).
   void SetText(int col, int row, const QString& text);
+  // The same from a view: a fill that reads each cell into one buffer
+  // makes no text of its own for it.
+  void SetText(int col, int row, QStringView text);
   QString GetText(int col, int row) const;
   // Before a fill that writes every row, cell by cell: each column keeps all
   // its rows from the start rather than its first few by row. Texts stay.
