@@ -173,8 +173,9 @@ void HandWritten(benchmark::State& state, int field) {
   } else if (field == 2) {
     QString digits = g_phone;
     digits.remove(u'-');
-    cond += QStringLiteral("O.CustCd IN (SELECT CustCd FROM Customer WHERE HPhoneDigits LIKE ?3 OR TelDigits LIKE ?3)");
-    binds << (u'%' + digits + u'%').toUtf8();
+    cond += QStringLiteral(
+        "O.CustCd IN (SELECT CustCd FROM Customer WHERE instr(HPhoneDigits, ?3) > 0 OR instr(TelDigits, ?3) > 0)");
+    binds << digits.toUtf8();
   }
   const QByteArray sql = QString::fromUtf8(kHandWrittenRows).arg(cond).toUtf8();
   sqlite3* db = bench::OpenLikeLayer(g_path);
@@ -192,7 +193,7 @@ void HandWritten(benchmark::State& state, int field) {
                                 "memory; texts into a QTableView's model"
                  : field == 1 ? "a kept raw statement, customers by instr of the name, their orders by key, codes and "
                                 "branches named from memory; texts into a QTableView's model"
-                              : "a kept raw statement, customers by their kept digits, their orders by key, codes and "
+                              : "a kept raw statement, customers by instr of their kept digits, their orders by key, codes and "
                                 "branches named from memory; texts into a QTableView's model");
 }
 
