@@ -367,7 +367,10 @@ void OccupancyBoard::SetGoodRows() {
   Spread* s = fpSpread;
   const bool redraw = s->ReDraw();
   s->SetReDraw(false);
+  // The goods rows of a refresh mostly number as many as the last one's.
+  const qsizetype goodsRows = rowOf_.size();
   rowOf_.clear();
+  if (goodsRows > 0) rowOf_.reserve(goodsRows);
   bars_.clear();
   lastBar_.clear();
   lines_ = {};
