@@ -420,19 +420,27 @@ void OccupancyBoard::SetGoodRows() {
       int rows = 0, filled = 0;
       BoardCategoryPaths paths(categoryNames);
       QString scratch;
+      // Each field's text is made in a buffer of its own that serves every
+      // row: the grid keeps a copy of what it is given.
+      QString key, code, name;
+      const auto read = [&](int field, QString& into) {
+        const QStringView text = rs.TextView(field, scratch);
+        into.resize(text.size());
+        std::copy(text.begin(), text.end(), into.data());
+      };
       for (qint32 j = 1; rs.Next(); ++j) {
         if (j > rows) {
           rows = std::max(1024, rows + rows / 2);
           s->SetMaxRows(rows);
           rowOf_.reserve(rows);
         }
-        const QString key = rs.Text(0);
+        read(0, key);
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
         s->SetText(2, j, paths.Of(rs));
-        const QString code = rs.Text(3);
+        read(3, code);
         s->SetText(3, j, code);
-        QString name = rs.Text(2);
+        read(2, name);
         if (rs.TextView(1, scratch) == QLatin1String("1")) {
           name += QStringLiteral("(수)");
           s->SetText(4, j, name);
