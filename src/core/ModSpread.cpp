@@ -19,6 +19,14 @@ Spread& Require(Spread* grid) {
 // A colour argument: empty counts 0; anything that is no number is refused.
 quint32 ColorArg(const QVariant& v) {
   if (!v.isValid() || v.isNull()) return 0;
+  // Plain numbers are read in place, without the general conversion: a
+  // board colours thousands of cells.
+  switch (v.typeId()) {
+    case QMetaType::Int: return quint32(*static_cast<const int*>(v.constData()));
+    case QMetaType::UInt: return *static_cast<const uint*>(v.constData());
+    case QMetaType::LongLong: return quint32(*static_cast<const qlonglong*>(v.constData()));
+    default: break;
+  }
   bool ok = false;
   const qlonglong n = v.toLongLong(&ok);
   if (!ok) throw adodb::DbError(adodb::kErrTypeMismatch, QStringLiteral("Type mismatch"));

@@ -367,8 +367,12 @@ void OccupancyBoard::SetGoodRows() {
   Spread* s = fpSpread;
   const bool redraw = s->ReDraw();
   s->SetReDraw(false);
+  // The goods rows of a refresh mostly number as many as the last one's.
+  const qsizetype goodsRows = rowOf_.size();
   rowOf_.clear();
+  if (goodsRows > 0) rowOf_.reserve(goodsRows);
   bars_.clear();
+  lastBar_.clear();
   lines_ = {};
   Trap([&] {
     InitSpread(s);
@@ -416,19 +420,27 @@ void OccupancyBoard::SetGoodRows() {
       int rows = 0, filled = 0;
       BoardCategoryPaths paths(categoryNames);
       QString scratch;
+      // Each field's text is made in a buffer of its own that serves every
+      // row: the grid keeps a copy of what it is given.
+      QString key, code, name;
+      const auto read = [&](int field, QString& into) {
+        const QStringView text = rs.TextView(field, scratch);
+        into.resize(text.size());
+        std::copy(text.begin(), text.end(), into.data());
+      };
       for (qint32 j = 1; rs.Next(); ++j) {
         if (j > rows) {
           rows = std::max(1024, rows + rows / 2);
           s->SetMaxRows(rows);
           rowOf_.reserve(rows);
         }
-        const QString key = rs.Text(0);
+        read(0, key);
         rowOf_.insert(key.toLongLong(), j);
         s->SetText(1, j, key);
         s->SetText(2, j, paths.Of(rs));
-        const QString code = rs.Text(3);
+        read(3, code);
         s->SetText(3, j, code);
-        QString name = rs.Text(2);
+        read(2, name);
         if (rs.TextView(1, scratch) == QLatin1String("1")) {
           name += QStringLiteral("(수)");
           s->SetText(4, j, name);
@@ -495,7 +507,8 @@ void OccupancyBoard::PlaceOrderBars(bool paintNotice) {
     period.longTermOnly = LongTermOnly();
     period.dateForm = GetStpType3();
     lines_ = availability::BoardLines(*gAdoConn, period);
-    bars_.reserve(lines_.lines.size());
+    bars_.reserve(size_t(lines_.lines.size()));
+    lastBar_.resize(std::max(lastBar_.size(), size_t(s->MaxRows()) + 1), -1);
     for (qsizetype i = 0; i < lines_.lines.size(); ++i) {
       const availability::BoardLine& line = lines_.lines[i];
       const int row = RowOf(line.goodCd);
@@ -520,10 +533,12 @@ void OccupancyBoard::DrawBar(qsizetype index, int row, int first, int last) {
   // A bar drawn over an earlier one keeps what shows of the earlier one as
   // spans of their own, left and right of it.
   // Only the bars drawn before on the row make spans there.
-  QList<Bar>& drawn = bars_[row];
-  const bool touches = std::any_of(drawn.cbegin(), drawn.cend(), [&](const Bar& b) {
-    return (first - 1 >= b.first && first - 1 <= b.last) || (last + 1 >= b.first && last + 1 <= b.last);
-  });
+  if (size_t(row) >= lastBar_.size()) lastBar_.resize(size_t(std::max(row, s->MaxRows())) + 1, -1);
+  bool touches = false;
+  for (qsizetype i = lastBar_[size_t(row)]; i >= 0 && !touches; i = bars_[size_t(i)].before) {
+    const Bar& b = bars_[size_t(i)];
+    touches = (first - 1 >= b.first && first - 1 <= b.last) || (last + 1 >= b.first && last + 1 <= b.last);
+  }
   const SpreadSpan before = touches ? s->SpanAt(first - 1, row) : SpreadSpan();
   const SpreadSpan after = touches ? s->SpanAt(last + 1, row) : SpreadSpan();
   const bool cutLeft = before.IsSpan() && before.col + before.numCols - 1 >= first;
@@ -544,17 +559,16 @@ void OccupancyBoard::DrawBar(qsizetype index, int row, int first, int last) {
                    Spread::BorderStyleSolid);
   s->SetCellBorder(last, row, last, row, Spread::BorderTypeRight, 0, Spread::BorderStyleSolid);
   SetCellColor(s, first, row, order.status == QLatin1String("0") ? kReserveColor : kRentColor, 0);
-  drawn.append({first, last, line.rentKey, index});
+  bars_.push_back({first, last, line.rentKey, index, lastBar_[size_t(row)]});
+  lastBar_[size_t(row)] = qsizetype(bars_.size()) - 1;
 }
 
 QString OccupancyBoard::NoteOf(int col, int row) const {
   // The last bar drawn from the cell: its note stays where a later bar
   // covers the cell.
-  const auto it = bars_.constFind(row);
-  if (it == bars_.constEnd()) return QString();
   const Bar* bar = nullptr;
-  for (qsizetype i = it->size() - 1; i >= 0 && !bar; --i)
-    if ((*it)[i].first == col) bar = &(*it)[i];
+  for (qsizetype i = LastBarOf(row); i >= 0 && !bar; i = bars_[size_t(i)].before)
+    if (bars_[size_t(i)].first == col) bar = &bars_[size_t(i)];
   if (!bar) return QString();
   const availability::BoardOrder& order = lines_.OrderOf(lines_.lines[bar->line]);
   const QString crlf = QStringLiteral("\r\n");
@@ -570,10 +584,8 @@ QString OccupancyBoard::NoteOf(int col, int row) const {
 }
 
 qint64 OccupancyBoard::OrderAt(int col, int row) const {
-  const auto it = bars_.constFind(row);
-  if (it == bars_.constEnd()) return 0;
-  for (qsizetype i = it->size() - 1; i >= 0; --i)
-    if (col >= (*it)[i].first && col <= (*it)[i].last) return (*it)[i].rentKey;
+  for (qsizetype i = LastBarOf(row); i >= 0; i = bars_[size_t(i)].before)
+    if (col >= bars_[size_t(i)].first && col <= bars_[size_t(i)].last) return bars_[size_t(i)].rentKey;
   return 0;
 }
 
@@ -674,5 +686,6 @@ void OccupancyBoard::Form_Unload(bool&) {
   TrapSilently([] { DBCloseAll(); });
   rowOf_.clear();
   bars_.clear();
+  lastBar_.clear();
   lines_ = {};
 }

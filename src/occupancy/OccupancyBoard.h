@@ -159,10 +159,18 @@ class OccupancyBoard : public Form {
   struct Bar {
     int first, last;
     qint64 rentKey;
-    qsizetype line;  // in lines_.lines
+    qsizetype line;    // in lines_.lines
+    qsizetype before;  // the bar drawn before it on its row; -1 for none
   };
+  // The last bar drawn on a row; -1 for none.
+  qsizetype LastBarOf(int row) const {
+    return row >= 0 && size_t(row) < lastBar_.size() ? lastBar_[size_t(row)] : -1;
+  }
   QHash<qint64, int> rowOf_;
-  QHash<int, QList<Bar>> bars_;  // by row, in the order drawn
+  // In the order drawn, each row's linked from its last one: a board draws
+  // thousands of bars, each without a store of its own.
+  std::vector<Bar> bars_;
+  std::vector<qsizetype> lastBar_;  // by row
   availability::BoardLinesRead lines_;  // of the last placement
   QString helpLine_;
   QDate base_;  // as the Tag of PlMonth holds it; read for every bar

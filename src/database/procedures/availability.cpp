@@ -132,8 +132,15 @@ qint64 OccupancyMinute(const QString& t) {
   return m >= 0 || t.isEmpty() ? m : rentperiod::MinuteOf(rentperiod::FromStamp(t));
 }
 
+// A planned moment "YYYY-MM-DD HH:MM" of a row's day, hour and minute
+// columns, a missing minute read as "00".
+template <typename Row>
+QString OccupancyMoment(const Row& r, int day, int hour, int minute) {
+  return r.Text(day) % u' ' % r.Text(hour) % u':' % (r.IsNull(minute) ? QStringLiteral("00") : r.Text(minute));
+}
+
 // A row of either engine, read by column; Minute as OccupancyMinute reads
-// the column's text.
+// the column's text, Moment as OccupancyMoment makes it.
 struct OccupancyRowOfSqlite {
   const adodb::SqliteRow& r;
   bool IsNull(int c) const { return r.IsNull(c); }
@@ -153,6 +160,31 @@ struct OccupancyRowOfSqlite {
     const qint64 m = rentperiod::MinuteOf(QStringView(buf, 16));
     return m >= 0 ? m : OccupancyMinute(Text(c));
   }
+  // The planned moment of a day, an hour and a minute column, as
+  // OccupancyMoment makes it; the common shape straight from the bytes: an
+  // order reads two.
+  QString Moment(int day, int hour, int minute) const {
+    char16_t buf[kMomentChars];
+    const qsizetype n = Plain(day, hour, minute, buf);
+    return n < 0 ? OccupancyMoment(*this, day, hour, minute) : QString(reinterpret_cast<const QChar*>(buf), n);
+  }
+
+ private:
+  static constexpr qsizetype kMomentChars = 48;
+  // The moment's characters when its bytes are ASCII and few; else -1.
+  qsizetype Plain(int day, int hour, int minute, char16_t* buf) const {
+    qsizetype n = 0;
+    const auto put = [&](QByteArrayView part) {
+      for (const char b : part) {
+        if (quint8(b) > 0x7F || n == kMomentChars) return false;
+        buf[n++] = char16_t(b);
+      }
+      return true;
+    };
+    const bool plain = put(r.Utf8(day)) && put(" ") && put(r.Utf8(hour)) && put(":") &&
+                       put(r.IsNull(minute) ? QByteArrayView("00") : r.Utf8(minute));
+    return plain ? n : -1;
+  }
 };
 struct OccupancyRowOfResult {
   const QVariantList& r;
@@ -161,6 +193,7 @@ struct OccupancyRowOfResult {
   QString Text(int c) const { return r.value(c).toString(); }
   QVariant Value(int c) const { return r.value(c); }
   qint64 Minute(int c) const { return OccupancyMinute(Text(c)); }
+  QString Moment(int day, int hour, int minute) const { return OccupancyMoment(*this, day, hour, minute); }
 };
 
 }  // namespace
@@ -210,21 +243,20 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   };
   std::vector<Keyed> read;
   BoardLinesRead result;
-  // A planned moment "YYYY-MM-DD HH:MM", a missing minute read as "00".
-  const auto moment = [](const auto& r, int day, int hour, int minute) -> QString {
-    return r.Text(day) % u' ' % r.Text(hour) % u':' % (r.IsNull(minute) ? QStringLiteral("00") : r.Text(minute));
-  };
   // An order's lines come one after another: its texts are read at its
   // first line, and only when one of its lines shows.
   qint64 rentKey = 0, start = 0, plannedEndMinute = -1;
+  QString plannedStartText, plannedEndText;  // of the order, for its minutes and its texts
   bool orderRead = false;
   qsizetype orderAt = -1;  // in result.orders, once a line of the order shows
   const auto add = [&](const auto& r) {
     const qint64 key = r.Int(kOccupancyRentKey);
     if (!orderRead || rentKey != key) {
       rentKey = key;
-      start = OccupancyMinute(moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin));
-      plannedEndMinute = OccupancyMinute(moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin));
+      plannedStartText = r.Moment(kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin);
+      plannedEndText = r.Moment(kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin);
+      start = OccupancyMinute(plannedStartText);
+      plannedEndMinute = OccupancyMinute(plannedEndText);
       orderAt = -1;
       orderRead = true;
     }
@@ -248,10 +280,9 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
                     : QStringLiteral("단품");
       // A planned moment without its minute shows nothing.
       if (!r.IsNull(kOccupancyStartMin))
-        o.plannedStart =
-            rentperiod::Shown(moment(r, kOccupancyStartDay, kOccupancyStartHour, kOccupancyStartMin), board.dateForm);
+        o.plannedStart = rentperiod::Shown(plannedStartText, board.dateForm);
       if (!r.IsNull(kOccupancyEndMin))
-        o.plannedEnd = rentperiod::Shown(moment(r, kOccupancyEndDay, kOccupancyEndHour, kOccupancyEndMin), board.dateForm);
+        o.plannedEnd = rentperiod::Shown(plannedEndText, board.dateForm);
       o.amount = r.Value(kOccupancyAmount);
       orderAt = result.orders.size();
       result.orders.append(std::move(o));

@@ -60,11 +60,16 @@ class CellLayer {
     return v ? *v : fallback;
   }
 
+  // A grid filled again after its reset mostly writes as many cells as
+  // before: the cells keep their room, so that the fill does not grow them
+  // step by step again.
   void Clear() {
     all_.reset();
     col_.clear();
     row_.clear();
+    const qsizetype cells = cell_.size();
     cell_.clear();
+    if (cells > 0) cell_.reserve(cells);
   }
 
   // Rows from `at` move by `delta` (insert: delta > 0). With delta < 0 the

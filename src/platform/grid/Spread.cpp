@@ -342,8 +342,12 @@ void Spread::SetAction(int action) {
       d.colHidden.clear();
       d.rowHeight.clear();
       d.rowHidden.clear();
+      // As the cells, the spans keep their room for the fill that follows.
+      const qsizetype spans = d.spans.size(), spanRows = d.spanRows.size();
       d.spans.clear();
       d.spanRows.clear();
+      if (spans > 0) d.spans.reserve(spans);
+      if (spanRows > 0) d.spanRows.reserve(spanRows);
       d.print = SpreadPrintSettings();
       d.maxRows = SpreadData::kDefaultMaxRows;
       d.maxCols = SpreadData::kDefaultMaxCols;

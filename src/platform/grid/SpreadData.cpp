@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-void SpreadCellSettings::Clear() { *this = SpreadCellSettings(); }
-
 namespace {
 template <class F>
 void ForEachLayer(SpreadCellSettings& c, F f) {
@@ -18,6 +16,10 @@ void ForEachLayer(SpreadCellSettings& c, F f) {
   f(c.btnPicture); f(c.picture); f(c.borderLeft); f(c.borderRight); f(c.borderTop); f(c.borderBottom);
 }
 }  // namespace
+
+void SpreadCellSettings::Clear() {
+  ForEachLayer(*this, [](auto& layer) { layer.Clear(); });
+}
 
 void SpreadCellSettings::ShiftRows(int at, int delta) {
   ForEachLayer(*this, [&](auto& layer) { layer.ShiftRows(at, delta); });
