@@ -209,7 +209,8 @@ bool TwoProcessors() {
 // the way ours reads: the busy goods of the period listed once into a bit
 // per key, the code and branch names read once, then the goods of status
 // "0" in name order from their covering index (the columns the rows show),
-// a busy item left after its key, each kept row's cells copied out as a
+// the engine leaving a busy item out by a function over the bits (so it makes
+// no cells of it), each kept row's cells copied out as a
 // grid keeps what it shows (on a second thread where the process has two
 // processors, as ours); the rows kept, or -1.
 qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
@@ -237,9 +238,19 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
     sqlite3_finalize(st);
   }
+  // The engine leaves the busy goods out by a function over the bits, so
+  // that it makes no cells of theirs.
+  sqlite3_create_function_v2(
+      db, "busy_good", 1, SQLITE_UTF8, &busy,
+      [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+        const auto& bits = *static_cast<const std::vector<quint64>*>(sqlite3_user_data(ctx));
+        const quint64 key = quint64(sqlite3_value_int64(argv[0]));
+        sqlite3_result_int(ctx, key >> 6 < bits.size() && (bits[key >> 6] >> (key & 63) & 1));
+      },
+      nullptr, nullptr, nullptr);
   const char* goodsSql =
       "SELECT G.GoodCd, G.GoodMNo, G.GoodNm, G.GoodType, G.GoodUnit, G.GoodEtc1, G.GoodEtc2, G.SerialNo, G.BarCode, "
-      "G.GoodAgentCd, G.AmtT12, G.AmtD1 FROM Good_Sub G WHERE G.GoodStatus = '0' "
+      "G.GoodAgentCd, G.AmtT12, G.AmtD1 FROM Good_Sub G WHERE G.GoodStatus = '0' AND NOT busy_good(G.GoodCd) "
       "ORDER BY COALESCE(G.GoodNm, ''), G.GoodCd";
   if (sqlite3_prepare_v2(db, goodsSql, -1, &st, nullptr) != SQLITE_OK) return -1;
   const QString office = QStringLiteral("본사");
@@ -251,8 +262,6 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
       return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : names.value(sqlite3_column_int64(st, c));
     };
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      const quint64 key = quint64(sqlite3_column_int64(st, 0));
-      if (key >> 6 < busy.size() && (busy[key >> 6] >> (key & 63) & 1)) continue;
       rows.append(QStringList{text(0), QString(), QString(), text(1), text(2), name(codes, 3), QString(),
                               name(codes, 4), name(codes, 5), name(codes, 6), text(7), text(8),
                               sqlite3_column_type(st, 9) == SQLITE_NULL ? office : name(agents, 9), text(10),
@@ -267,12 +276,13 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
   struct Batch {
     std::vector<int> texts;  // each text's start in `bytes` and size, -1 for NULL
     std::vector<qint64> codes;  // std::numeric_limits<qint64>::min() for NULL
-    QByteArray bytes;
+    std::vector<char> bytes;
     int rows = 0;
   };
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<Batch> queue;
+  std::vector<Batch> spare;  // batches made into rows, emptied with their room kept
   bool done = false;
   std::thread maker([&] {
     for (;;) {
@@ -288,7 +298,7 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
       const qint64* c = b.codes.data();
       for (int r = 0; r < b.rows; ++r, t += 14, c += 5) {
         const auto text = [&](int i) {
-          return t[2 * i] < 0 ? QString() : QString::fromUtf8(b.bytes.constData() + t[2 * i], t[2 * i + 1]);
+          return t[2 * i] < 0 ? QString() : QString::fromUtf8(b.bytes.data() + t[2 * i], t[2 * i + 1]);
         };
         const auto name = [&](const QHash<qint64, QString>& names, int i) {
           return c[i] == std::numeric_limits<qint64>::min() ? QString() : names.value(c[i]);
@@ -298,9 +308,29 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
                                 c[4] == std::numeric_limits<qint64>::min() ? office : name(agents, 4), text(5),
                                 text(6), QStringLiteral("0")});
       }
+      b.texts.clear();
+      b.codes.clear();
+      b.bytes.clear();
+      b.rows = 0;
+      std::lock_guard lock(mutex);
+      spare.push_back(std::move(b));
     }
   });
   Batch batch;
+  const auto refill = [&] {
+    {
+      std::lock_guard lock(mutex);
+      if (!spare.empty()) {
+        batch = std::move(spare.back());
+        spare.pop_back();
+        return;
+      }
+    }
+    batch.texts.reserve(256 * 14);
+    batch.codes.reserve(256 * 5);
+    batch.bytes.reserve(256 * 128);
+  };
+  refill();
   const auto hand = [&] {
     {
       std::lock_guard lock(mutex);
@@ -308,16 +338,15 @@ qint64 ReadAsTheFirstSearchReads(sqlite3* db) {
     }
     ready.notify_one();
     batch = Batch();
+    refill();
   };
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const quint64 key = quint64(sqlite3_column_int64(st, 0));
-    if (key >> 6 < busy.size() && (busy[key >> 6] >> (key & 63) & 1)) continue;
     for (const int c : kTexts) {
       const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
       const int n = sqlite3_column_bytes(st, c);
       batch.texts.push_back(p ? int(batch.bytes.size()) : -1);
       batch.texts.push_back(n);
-      batch.bytes.append(p, n);
+      batch.bytes.insert(batch.bytes.end(), p, p + n);
     }
     for (const int c : kCodes)
       batch.codes.push_back(sqlite3_column_type(st, c) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
@@ -386,8 +415,8 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
   FirstSearch(state, "reference",
-              "busy goods, then names, then goods by the covering index, busy ones skipped, rows made on a second "
-              "thread where there are two processors, in a fresh process");
+              "busy goods, then names, then goods by the covering index, busy ones left out by a function, rows made "
+              "on a second thread where there are two processors, in a fresh process");
 }
 void FirstSearchOneQuery(benchmark::State& state) {
   FirstSearch(state, "one-query", "the all-goods query in a fresh process, prepared and run once");

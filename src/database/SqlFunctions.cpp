@@ -1,5 +1,6 @@
 #include "SqlFunctions.h"
 
+#include "database/procedures/goods_catalog.h"
 #include "platform/clock/AppClock.h"
 
 #include <QDateTime>
@@ -140,6 +141,7 @@ void RegisterSqlFunctions(QSqlDatabase& db) {
   sqlite3_create_function_v2(h, "func_GetTaxCodeName", 2, flags, nullptr, TaxCodeName, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(h, "func_GetNewCode", 4, flags, nullptr, NewCode, nullptr, nullptr, nullptr);
   sqlite3_create_function_v2(h, "getdate", 0, flags, nullptr, GetDate, nullptr, nullptr, nullptr);
+  availability::RegisterCatalogFunctions(h);
 }
 
 }  // namespace database

@@ -402,10 +402,23 @@ adodb::ResultData FreeGoods(adodb::Connection& conn, const Period& period, const
   const bool freeOnly = FirstSearchOf(status);
   std::shared_ptr<Catalog> freeCatalog;  // the first search's, kept nowhere
   if (freeOnly) {
-    // The categories' texts are read only when a category is given.
+    // A search with no filter shows its rows alone; the categories' texts are
+    // read only when a category is given.
     const bool categories = !mst[0].isEmpty() || !mst[1].isEmpty() || !mst[2].isEmpty();
-    c = freeCatalog = FreeCatalogOf(conn, status, busyGoods(nullptr), categories);
+    const bool filtered = categories || remarked || std::any_of(std::begin(code), std::end(code), [](const auto& v) {
+                            return v.has_value();
+                          }) || std::any_of(texts, texts + 4, [](const QString& t) { return !t.isEmpty(); });
+    c = freeCatalog = FreeCatalogOf(conn, status, busyGoods(nullptr),
+                                    categories ? FreeFields::kAll
+                                    : filtered ? FreeFields::kNoCategories
+                                               : FreeFields::kRowsOnly);
     ReadCatalogLater(conn, status);
+    if (!filtered) {
+      adodb::ResultData d;
+      d.columns = c->columns;
+      d.rows = std::move(freeCatalog->rows);
+      return d;
+    }
   } else {
     c = CatalogOf(conn, status);
   }

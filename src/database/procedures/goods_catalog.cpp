@@ -94,6 +94,19 @@ void ReadCatalogNames(adodb::Connection& conn, Catalog& c) {
   }
 }
 
+// A goods row of the embedded engine, each of its first `fields` columns
+// looked up once.
+struct CatalogEngineRow {
+  CatalogEngineRow(const adodb::SqliteRow& r, int fields) {
+    for (int i = 0; i < fields; ++i) cells[i] = r.At(i);
+  }
+  QVariant Value(int col) const { return cells[col].Value(); }
+  bool IsNull(int col) const { return cells[col].IsNull(); }
+  qint64 Int(int col) const { return cells[col].Int(); }
+  QByteArrayView Utf8(int col) const { return cells[col].Utf8(); }
+  adodb::SqliteRow::Cell cells[kCatMst3 + 1];
+};
+
 // A row of a server's result, read as the embedded engine's row is.
 struct CatalogResultRow {
   const QVariantList& cells;
@@ -115,43 +128,50 @@ qint32 CatalogCategoryId(Catalog& c, int level, const QString& text) {
 }
 
 // What a goods row gives the catalog, read as the engine steps: the values
-// made, the names by their place in Catalog::names; the texts are made where
-// the item is kept.
+// made; the names and the texts are made where the item is kept.
 struct CatalogCells {
   qint64 key = 0;
   std::array<qint64, 4> codes{};  // GoodType, GoodEtc1, GoodEtc2, GoodAgentCd
-  quint8 has = 0;                 // bit i: codes[i] is set
+  qint64 unit = 0;                // GoodUnit
+  quint8 has = 0;                 // bit i: codes[i] is set; bit 4: the unit
   QVariant keyValue, amtT12, amtD1;
   QVariant texts[4];  // GoodMNo, GoodNm, SerialNo, BarCode
-  qint32 names[5];    // GoodType, GoodUnit, GoodEtc1, GoodEtc2, the branch
 };
 // The UTF-8 texts of CatalogCells, by their rank there.
 constexpr int kCatalogTextFields[4] = {kCatGoodMNo, kCatGoodNm, kCatSerialNo, kCatBarCode};
 
 // Keeps the items of a query in a catalog, in the order given, each
-// category's text made once.
+// category's text made once; `rowsOnly` keeps their rows alone.
 class CatalogKeeper {
  public:
-  explicit CatalogKeeper(Catalog& c) : c_(c) {}
+  explicit CatalogKeeper(Catalog& c, bool rowsOnly = false) : c_(c), rowsOnly_(rowsOnly) {}
 
   // `utf8` the four texts' bytes (no bytes for NULL), or null where `cells`
   // holds its texts made; `mst` the three category keys.
   void Keep(CatalogCells&& cells, const QByteArrayView* utf8, const QByteArrayView (&mst)[3]) {
     const qint32 item = qint32(c_.Size());
-    c_.keys.push_back(cells.key);
-    c_.codes.push_back(cells.codes);
-    c_.hasCode.push_back(cells.has);
+    if (!rowsOnly_) {
+      c_.keys.push_back(cells.key);
+      c_.codes.push_back(cells.codes);
+      c_.hasCode.push_back(cells.has);
+    }
     if (utf8)
       for (int i = 0; i < 4; ++i) cells.texts[i] = texts_.Append(utf8[i], utf8[i].data() == nullptr);
-    const QList<QVariant>& names = c_.names;
+    // The names by their place in Catalog::names (0 none, 1 the head office).
+    const auto name = [&](const CatalogNameIndex& index, int code) -> const QVariant& {
+      return c_.names[cells.has >> code & 1 ? index.Value(cells.codes[size_t(code)], 0) : 0];
+    };
+    const QVariant& unit = c_.names[cells.has & 16 ? c_.codeNames.Value(cells.unit, 0) : 0];
+    const QVariant& branch = cells.has & 8 ? name(c_.agentNames, 3) : c_.names[1];
     // Sized once and filled by moving.
     QVariantList row;
     row.reserve(16);
     row << std::move(cells.keyValue) << empty_ << empty_ << std::move(cells.texts[0]) << std::move(cells.texts[1])
-        << names[cells.names[0]] << empty_ << names[cells.names[1]] << names[cells.names[2]] << names[cells.names[3]]
-        << std::move(cells.texts[2]) << std::move(cells.texts[3]) << names[cells.names[4]] << std::move(cells.amtT12)
+        << name(c_.codeNames, 0) << empty_ << unit << name(c_.codeNames, 1) << name(c_.codeNames, 2)
+        << std::move(cells.texts[2]) << std::move(cells.texts[3]) << branch << std::move(cells.amtT12)
         << std::move(cells.amtD1) << c_.statusValue;
     c_.rows.append(std::move(row));
+    if (rowsOnly_) return;
     std::array<qint32, 3> ids{};
     for (int i = 0; i < 3; ++i) ids[size_t(i)] = Category(i, mst[i], item);
     c_.mst.push_back(ids);
@@ -173,6 +193,7 @@ class CatalogKeeper {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
   };
   Catalog& c_;
+  const bool rowsOnly_;
   CatalogTexts texts_;
   const QVariant empty_{QStringLiteral("")};
   std::unordered_map<std::string, qint32, Hash, std::equal_to<>> ids_[3];
@@ -193,18 +214,19 @@ bool TwoProcessors() {
 // catalog but its names and status, which it reads.
 class CatalogKeeperThread {
  public:
-  explicit CatalogKeeperThread(Catalog& c) : keeper_(c), thread_([this] { Run(); }) {
-    batch_.cells.reserve(kBatch);
+  CatalogKeeperThread(Catalog& c, bool rowsOnly) : keeper_(c, rowsOnly), thread_([this] { Run(); }) {
+    Refill(batch_);
   }
   ~CatalogKeeperThread() { Finish(); }
 
+  // The next item's cells, to fill in place; its texts follow by AddTexts.
+  CatalogCells& Next() { return batch_.cells.emplace_back(); }
   // `utf8` the four texts' bytes, then the three category keys', valid only
   // until the call returns.
-  void Add(CatalogCells&& cells, const QByteArrayView (&utf8)[7]) {
-    batch_.cells.push_back(std::move(cells));
+  void AddTexts(const QByteArrayView (&utf8)[7]) {
     for (const QByteArrayView& text : utf8) {
       batch_.texts.push_back({text.data() ? qsizetype(batch_.bytes.size()) : -1, text.size()});
-      batch_.bytes.append(text);
+      batch_.bytes.insert(batch_.bytes.end(), text.data(), text.data() + text.size());
     }
     if (batch_.cells.size() == kBatch) Hand();
   }
@@ -225,8 +247,23 @@ class CatalogKeeperThread {
   struct Batch {
     std::vector<CatalogCells> cells;
     std::vector<std::pair<qsizetype, qsizetype>> texts;  // start in `bytes` (-1 for NULL) and size
-    QByteArray bytes;
+    std::vector<char> bytes;
   };
+  // A batch to fill: one the keeping thread is done with, emptied with its
+  // room kept, else a new one sized for a batch of goods.
+  void Refill(Batch& b) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        b = std::move(spare_.back());
+        spare_.pop_back();
+        return;
+      }
+    }
+    b.cells.reserve(kBatch);
+    b.texts.reserve(kBatch * 7);
+    b.bytes.reserve(kBatch * 128);
+  }
   void Hand() {
     if (batch_.cells.empty()) return;
     {
@@ -235,7 +272,7 @@ class CatalogKeeperThread {
     }
     ready_.notify_one();
     batch_ = Batch();
-    batch_.cells.reserve(kBatch);
+    Refill(batch_);
   }
   void Run() {
     for (;;) {
@@ -248,14 +285,20 @@ class CatalogKeeperThread {
         queue_.pop_front();
       }
       const auto* at = batch.texts.data();
+      const char* bytes = batch.bytes.empty() ? "" : batch.bytes.data();
       for (CatalogCells& cells : batch.cells) {
         QByteArrayView utf8[7];
         for (QByteArrayView& text : utf8) {
-          if (at->first >= 0) text = QByteArrayView(batch.bytes.constData() + at->first, at->second);
+          if (at->first >= 0) text = QByteArrayView(bytes + at->first, at->second);
           ++at;
         }
         keeper_.Keep(std::move(cells), utf8, {utf8[4], utf8[5], utf8[6]});
       }
+      batch.cells.clear();
+      batch.texts.clear();
+      batch.bytes.clear();
+      std::lock_guard lock(mutex_);
+      spare_.push_back(std::move(batch));
     }
   }
 
@@ -264,6 +307,7 @@ class CatalogKeeperThread {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Batch> queue_;
+  std::vector<Batch> spare_;
   bool done_ = false;
   std::thread thread_;
 };
@@ -272,11 +316,14 @@ class CatalogKeeperThread {
 // or handed to a CatalogKeeperThread.
 class CatalogBuilder {
  public:
-  explicit CatalogBuilder(Catalog& c, CatalogKeeperThread* thread = nullptr) : c_(c), keeper_(c), thread_(thread) {}
+  explicit CatalogBuilder(Catalog& c, CatalogKeeperThread* thread = nullptr, bool rowsOnly = false)
+      : keeper_(c, rowsOnly), thread_(thread) {}
 
   template <typename Row>
   void Add(const Row& r, QByteArrayView mst1, QByteArrayView mst2, QByteArrayView mst3) {
-    CatalogCells cells;
+    // Filled in place in the keeping thread's batch, else here.
+    CatalogCells local;
+    CatalogCells& cells = thread_ ? thread_->Next() : local;
     cells.key = r.Int(kCatGoodCd);
     const int codeFields[4] = {kCatGoodType, kCatGoodEtc1, kCatGoodEtc2, kCatAgentCd};
     for (int i = 0; i < 4; ++i)
@@ -284,39 +331,44 @@ class CatalogBuilder {
         cells.codes[size_t(i)] = r.Int(codeFields[i]);
         cells.has |= quint8(1u << i);
       }
-    const auto name = [&](const CatalogNameIndex& names, int code) {
-      return cells.has >> code & 1 ? names.Value(cells.codes[size_t(code)], 0) : 0;
-    };
+    if (!r.IsNull(kCatGoodUnit)) {
+      cells.unit = r.Int(kCatGoodUnit);
+      cells.has |= 16;
+    }
     cells.keyValue = r.Value(kCatGoodCd);
     cells.amtT12 = r.Value(kCatAmtT12);
     cells.amtD1 = r.Value(kCatAmtD1);
-    const qint32 names[5] = {name(c_.codeNames, 0),
-                             r.IsNull(kCatGoodUnit) ? 0 : c_.codeNames.Value(r.Int(kCatGoodUnit), 0),
-                             name(c_.codeNames, 1), name(c_.codeNames, 2),
-                             cells.has & 8 ? name(c_.agentNames, 3) : 1};
-    std::copy(std::begin(names), std::end(names), cells.names);
-    Keep(r, std::move(cells), {mst1, mst2, mst3});
+    Keep(r, cells, {mst1, mst2, mst3});
   }
 
  private:
   // The engine gives no bytes for NULL alone: its type is not asked apart.
-  void Keep(const adodb::SqliteRow& r, CatalogCells&& cells, const QByteArrayView (&mst)[3]) {
+  void Keep(const CatalogEngineRow& r, CatalogCells& cells, const QByteArrayView (&mst)[3]) {
     QByteArrayView utf8[7];
     for (int i = 0; i < 4; ++i) utf8[i] = r.Utf8(kCatalogTextFields[i]);
     if (!thread_) return keeper_.Keep(std::move(cells), utf8, mst);
     std::copy(std::begin(mst), std::end(mst), utf8 + 4);
-    thread_->Add(std::move(cells), utf8);
+    thread_->AddTexts(utf8);
   }
-  void Keep(const CatalogResultRow& r, CatalogCells&& cells, const QByteArrayView (&mst)[3]) {
+  void Keep(const CatalogResultRow& r, CatalogCells& cells, const QByteArrayView (&mst)[3]) {
     for (int i = 0; i < 4; ++i) cells.texts[i] = texts_.Append(r.cells[kCatalogTextFields[i]]);
     keeper_.Keep(std::move(cells), nullptr, mst);
   }
 
-  const Catalog& c_;
   CatalogKeeper keeper_;
   CatalogTexts texts_;  // a server's texts
   CatalogKeeperThread* thread_;
 };
+
+// The goods that a first search's reading on this thread leaves out, for
+// goods_skipped().
+thread_local const GoodsKeySet* tSkippedGoods = nullptr;
+
+void GoodsSkipped(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const GoodsKeySet* skip = tSkippedGoods;
+  sqlite3_result_int(ctx, skip && sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+                              skip->Contains(sqlite3_value_int64(argv[0])));
+}
 
 // What a reading on a worker thread hands down: the flag that stops it and
 // the tests' pause at its first goods row.
@@ -328,12 +380,12 @@ struct CatalogReadStop {
 struct CatalogReadStopped {};
 
 // Reads the goods of the catalog's status, all of them or those of `keys`,
-// in the search's order, into `c`, leaving out those of `skip` (and, without
-// `categories`, their category texts); throws CatalogReadStopped once `stop`
-// says so.
+// in the search's order, into `c`, leaving out those of `skip` and keeping
+// what `fields` asks; throws CatalogReadStopped once `stop` says so.
 void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* keys,
                       const GoodsKeySet* skip = nullptr, const CatalogReadStop* stop = nullptr,
-                      bool categories = true) {
+                      FreeFields fields = FreeFields::kAll) {
+  const bool categories = fields == FreeFields::kAll, rowsOnly = fields == FreeFields::kRowsOnly;
   QString sql = QString::fromLatin1(kCatalogSelect);
   // Without them every item stands in the empty category.
   if (!categories) sql.replace(QLatin1String(", G.MstCd_1, G.MstCd_2, G.MstCd_3"), QString());
@@ -347,18 +399,25 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
     }
     sql += QStringLiteral(" AND G.GoodCd IN (%1)").arg(marks.join(u','));
   }
+  // The embedded engine leaves the goods of `skip` out itself, without
+  // making their cells.
+  const bool engineSkips = skip && !conn.SqlDialect().IsServer();
+  if (engineSkips) sql += QStringLiteral(" AND NOT goods_skipped(G.GoodCd)");
   sql += QLatin1String(kCatalogOrder);
+  const GoodsKeySet* const skippedBefore = tSkippedGoods;
+  if (engineSkips) tSkippedGoods = skip;
+  const auto restore = qScopeGuard([&] { tSkippedGoods = skippedBefore; });
   // A first search keeps its goods on a second thread where the process has
   // two processors; a reading that may be stopped keeps them itself.
   std::optional<CatalogKeeperThread> thread;
   if (skip && !stop && !conn.SqlDialect().IsServer() && TwoProcessors()) {
     try {
-      thread.emplace(c);
+      thread.emplace(c, rowsOnly);
     } catch (const std::system_error&) {
       // no thread to spare: kept here
     }
   }
-  CatalogBuilder builder(c, thread ? &*thread : nullptr);
+  CatalogBuilder builder(c, thread ? &*thread : nullptr, rowsOnly);
   // The embedded engine's rows are read in place, each value made once.
   bool first = true;
   const auto stopped = [&] {
@@ -369,9 +428,10 @@ void ReadCatalogItems(adodb::Connection& conn, Catalog& c, const QList<qint64>* 
   };
   const bool read = conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) {
     stopped();
-    if (skip && skip->Contains(r.Int(kCatGoodCd))) return;
-    if (categories) builder.Add(r, r.Utf8(kCatMst1), r.Utf8(kCatMst2), r.Utf8(kCatMst3));
-    else builder.Add(r, none, none, none);
+    if (skip && !engineSkips && skip->Contains(r.Int(kCatGoodCd))) return;
+    const CatalogEngineRow row(r, categories ? kCatMst3 + 1 : kCatMst1);
+    if (categories) builder.Add(row, row.Utf8(kCatMst1), row.Utf8(kCatMst2), row.Utf8(kCatMst3));
+    else builder.Add(row, none, none, none);
   });
   if (thread) thread->Finish();
   if (!read)
@@ -668,11 +728,16 @@ void ForgetCatalogs() {
 }
 
 std::shared_ptr<Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
-                                       bool categories) {
+                                       FreeFields fields) {
   std::shared_ptr<Catalog> c = NewCatalog(status, 0, QString());
   ReadCatalogNames(conn, *c);
-  ReadCatalogItems(conn, *c, nullptr, &busy, nullptr, categories);
+  ReadCatalogItems(conn, *c, nullptr, &busy, nullptr, fields);
   return c;
+}
+
+void RegisterCatalogFunctions(sqlite3* handle) {
+  sqlite3_create_function_v2(handle, "goods_skipped", 1, SQLITE_UTF8, nullptr, GoodsSkipped, nullptr, nullptr,
+                             nullptr);
 }
 
 void CatalogNameIndex::Insert(qint64 key, qint32 at) {

@@ -26,6 +26,8 @@
 #include <memory>
 #include <vector>
 
+struct sqlite3;
+
 namespace availability {
 
 // The texts of the catalog being read: each text written once into a block
@@ -131,14 +133,27 @@ bool CatalogKept(const QString& status);
 // catalog of it is kept; a later one reads the catalog when it is still not.
 bool FirstSearchOf(const QString& status);
 
+// What a first search's catalog holds beside the rows: the fields the
+// search filters on and the categories, the fields alone (every item then
+// stands in one empty category of each level), or nothing, for a search
+// that shows every row.
+enum class FreeFields { kAll, kNoCategories, kRowsOnly };
+
 // The goods of `status` but those of `busy`, in the catalog's form and
 // kept nowhere: the first search of a process, which would otherwise make
-// every item of the status first. Without `categories` their texts are not
-// read and every item stands in one empty category of each level. On the
-// embedded engine, where the process has two processors, the goods are kept
-// on a second thread while this one steps the engine's rows.
+// every item of the status first. Its rows' texts are read whatever
+// `fields` says; with kRowsOnly the catalog holds its rows, names and
+// columns alone and its Size() is 0. On the embedded engine, where the
+// process has two processors, the goods are kept on a second thread while
+// this one steps the engine's rows.
 std::shared_ptr<Catalog> FreeCatalogOf(adodb::Connection& conn, const QString& status, const GoodsKeySet& busy,
-                                       bool categories = true);
+                                       FreeFields fields = FreeFields::kAll);
+
+// Registers goods_skipped(key) on an embedded connection: whether the key
+// is one that the first search's reading on this thread leaves out (0 when
+// none is reading). The engine then steps past those goods without making
+// their cells.
+void RegisterCatalogFunctions(sqlite3* handle);
 
 // Reads the catalog of `status` on a worker thread, started once the program
 // is idle again, on a connection of its own to the database of `conn`; it is

@@ -1,5 +1,6 @@
 #include "Ado.h"
 #include "SqliteCache.h"
+#include "SqliteStatement.h"
 #include "WalCheckpoints.h"
 
 #include <QFile>
@@ -126,6 +127,50 @@ TEST_F(AdoTest, AQueryReadCompactlyReadsAsTheGenericResult) {
   EXPECT_TRUE(empty.Bof());
   EXPECT_EQ(empty.FieldName(0), "K");
   EXPECT_TRUE(empty.Data().rows.isEmpty());
+}
+
+// A column looked up once reads as the row's own calls read it, whatever
+// the value's type: each pass reads its cells in the same order, the first
+// through the row, the second through the cells.
+TEST_F(AdoTest, AColumnLookedUpOnceReadsAsTheRowReadsIt) {
+  conn.Open();
+  MakeMixed(conn);
+  struct Read {
+    QVariant value;
+    bool null;
+    qint64 number;
+    QByteArray utf8;
+    bool noBytes;
+  };
+  const auto pass = [&](bool cells) {
+    QList<Read> reads;
+    EXPECT_TRUE(conn.ForEachRow(kMixedSql, {0}, [&](const SqliteRow& r) {
+      for (int c = 0; c < 6; ++c) {
+        const SqliteRow::Cell cell = cells ? r.At(c) : SqliteRow::Cell();
+        Read read;
+        read.value = cells ? cell.Value() : r.Value(c);
+        read.null = cells ? cell.IsNull() : r.IsNull(c);
+        read.number = cells ? cell.Int() : r.Int(c);
+        const QByteArrayView bytes = cells ? cell.Utf8() : r.Utf8(c);
+        read.utf8 = bytes.toByteArray();
+        read.noBytes = bytes.data() == nullptr;
+        reads << read;
+      }
+    }));
+    return reads;
+  };
+  const QList<Read> byRow = pass(false), byCell = pass(true);
+  ASSERT_EQ(byRow.size(), 36);
+  ASSERT_EQ(byCell.size(), byRow.size());
+  for (qsizetype i = 0; i < byRow.size(); ++i) {
+    SCOPED_TRACE(QStringLiteral("row %1 column %2").arg(i / 6 + 1).arg(i % 6).toStdString());
+    EXPECT_EQ(byCell[i].value, byRow[i].value);
+    EXPECT_EQ(byCell[i].value.metaType(), byRow[i].value.metaType());
+    EXPECT_EQ(byCell[i].null, byRow[i].null);
+    EXPECT_EQ(byCell[i].number, byRow[i].number);
+    EXPECT_EQ(byCell[i].utf8, byRow[i].utf8);
+    EXPECT_EQ(byCell[i].noBytes, byRow[i].noBytes);
+  }
 }
 
 // A cursor hands out each row as the statement steps to it, every value

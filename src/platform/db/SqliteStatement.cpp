@@ -160,8 +160,7 @@ int BindOne(sqlite3_stmt* stmt, int index, const QVariant& v) {
 // The cell is read through its value, on the thread that steps the
 // statement: one look-up of the column instead of one per call, which a
 // result of many cells feels.
-QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
-  sqlite3_value* v = sqlite3_column_value(stmt, i);
+QVariant ValueOf(sqlite3_value* v) {
   switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
       return QVariant(qlonglong(sqlite3_value_int64(v)));
@@ -179,6 +178,7 @@ QVariant ColumnValue(sqlite3_stmt* stmt, int i) {
     }
   }
 }
+QVariant ColumnValue(sqlite3_stmt* stmt, int i) { return ValueOf(sqlite3_column_value(stmt, i)); }
 
 QStringList ColumnNames(sqlite3_stmt* stmt) {
   QStringList names;
@@ -359,6 +359,18 @@ qint64 SqliteRow::Int(int col) const { return sqlite3_column_int64(stmt_, col); 
 QByteArrayView SqliteRow::Utf8(int col) const {
   const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
   return QByteArrayView(p, p ? sqlite3_column_bytes(stmt_, col) : 0);
+}
+SqliteRow::Cell SqliteRow::At(int col) const {
+  Cell c;
+  c.value_ = sqlite3_column_value(stmt_, col);
+  return c;
+}
+QVariant SqliteRow::Cell::Value() const { return ValueOf(value_); }
+bool SqliteRow::Cell::IsNull() const { return sqlite3_value_type(value_) == SQLITE_NULL; }
+qint64 SqliteRow::Cell::Int() const { return sqlite3_value_int64(value_); }
+QByteArrayView SqliteRow::Cell::Utf8() const {
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(value_));
+  return QByteArrayView(p, p ? sqlite3_value_bytes(value_) : 0);
 }
 
 void ForEachSqliteRow(sqlite3* handle, const QString& sql, const QVariantList& params,

@@ -18,6 +18,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace adodb {
 
@@ -155,6 +156,21 @@ QString DoubleText(double d);
 // One row of a statement, read in place while the statement stands on it.
 class SqliteRow {
  public:
+  // One column of the row, looked up once and then read as the row's calls
+  // of the same names read it: a reader of many cells a row saves the
+  // statement's look-up of the column on each call.
+  class Cell {
+   public:
+    QVariant Value() const;
+    bool IsNull() const;
+    qint64 Int() const;
+    QByteArrayView Utf8() const;
+
+   private:
+    friend class SqliteRow;
+    sqlite3_value* value_ = nullptr;
+  };
+
   explicit SqliteRow(sqlite3_stmt* stmt) : stmt_(stmt) {}
   // The value as a result holds it.
   QVariant Value(int col) const;
@@ -162,6 +178,7 @@ class SqliteRow {
   qint64 Int(int col) const;
   // A text's UTF-8 bytes, valid until the next row.
   QByteArrayView Utf8(int col) const;
+  Cell At(int col) const;
 
  private:
   sqlite3_stmt* stmt_;
