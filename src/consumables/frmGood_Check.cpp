@@ -149,11 +149,14 @@ void frmGood_Check::LoadRows() {
       Where(conds) +
       QStringLiteral(" ORDER BY A.RpSDt DESC, A.SpCategory, C.SpNm, CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, "
                      "B.GoodAgentCd, A.RpID DESC");
-  if (!DBOpenRecordset(sql, args)) return;
   Spread* s = fpSpread;
-  const int n = gAdoRs->RecordCount();
   s->SetReDraw(false);
-  s->SetDataSource(gAdoRs->Data());
+  // Straight from the cursor into the grid: a year is tens of thousands of rows.
+  if (!DBFillGrid(s, sql, args)) {
+    s->SetReDraw(true);
+    return;
+  }
+  const int n = s->MaxRows();
   s->SetMaxRows(n > 0 ? n + 1 : 0);
   records_ = n;
   if (n > 0) {

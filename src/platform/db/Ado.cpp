@@ -549,7 +549,7 @@ void Recordset::Open(const QString& sql, Connection& conn, int, int, int, const 
     built_ = false;
     rows_ = std::move(rows);
     count_ = rows_->Count();
-    Index(rows_->columns);
+    Opened();
   } else {
     Open(conn.Query(sql, params));
   }
@@ -560,20 +560,35 @@ void Recordset::Open(ResultData data) {
   rows_.reset();
   built_ = false;
   count_ = int(data_.rows.size());
-  Index(data_.columns);
+  Opened();
 }
 
-void Recordset::Index(const QStringList& columns) {
+void Recordset::Opened() {
+  // The names are indexed at the first look-up by name: a reader that goes
+  // by position (a grid's binding) never pays for it.
   index_.clear();
   exactIndex_.clear();
-  for (int i = 0; i < columns.size(); ++i) {
-    const QString key = columns[i].toLower();
-    if (!index_.contains(key)) index_.insert(key, i);
-    if (!exactIndex_.contains(columns[i])) exactIndex_.insert(columns[i], i);
-  }
+  named_ = folded_ = false;
   for (Seen& s : seen_) s = Seen();
   pos_ = 0;
   open_ = true;
+}
+
+int Recordset::Find(const QString& name) const {
+  const QStringList& columns = rows_ ? rows_->columns : data_.columns;
+  if (!named_) {
+    for (int i = 0; i < columns.size(); ++i)
+      if (!exactIndex_.contains(columns[i])) exactIndex_.insert(columns[i], i);
+    named_ = true;
+  }
+  if (auto exact = exactIndex_.constFind(name); exact != exactIndex_.constEnd()) return exact.value();
+  if (!folded_) {
+    for (int i = 0; i < columns.size(); ++i)
+      if (const QString key = columns[i].toLower(); !index_.contains(key)) index_.insert(key, i);
+    folded_ = true;
+  }
+  auto it = index_.constFind(name.toLower());
+  return it == index_.constEnd() ? -1 : it.value();
 }
 
 void Recordset::Close() {
@@ -584,6 +599,7 @@ void Recordset::Close() {
   count_ = 0;
   index_.clear();
   exactIndex_.clear();
+  named_ = folded_ = false;
   for (Seen& s : seen_) s = Seen();
   pos_ = 0;
 }
@@ -611,7 +627,7 @@ void Recordset::SetAbsolutePosition(int position) { pos_ = position - 1; }
 
 int Recordset::FieldCount() const { return int((rows_ ? rows_->columns : data_.columns).size()); }
 QString Recordset::FieldName(int index) const { return (rows_ ? rows_->columns : data_.columns).value(index); }
-bool Recordset::HasField(const QString& name) const { return index_.contains(name.toLower()); }
+bool Recordset::HasField(const QString& name) const { return Find(name) >= 0; }
 
 int Recordset::Index(const QString& name) const {
   // A hit must also spell the column itself, so a text that reuses freed
@@ -619,15 +635,9 @@ int Recordset::Index(const QString& name) const {
   const QStringList& columns = rows_ ? rows_->columns : data_.columns;
   for (const Seen& s : seen_)
     if (s.text == name.constData() && s.size == name.size() && columns[s.index] == name) return s.index;
-  int index;
-  if (auto exact = exactIndex_.constFind(name); exact != exactIndex_.constEnd()) {
-    index = exact.value();
-  } else {
-    auto it = index_.constFind(name.toLower());
-    if (it == index_.constEnd())
-      throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
-    index = it.value();
-  }
+  const int index = Find(name);
+  if (index < 0)
+    throw DbError(3265, QStringLiteral("Item cannot be found in the collection corresponding to the requested name or ordinal. (%1)").arg(name));
   seen_[nextSeen_++ % std::size(seen_)] = Seen{name.constData(), name.size(), index};
   return index;
 }

@@ -188,7 +188,8 @@ class Recordset {
   const ResultData& Data() const;
 
  private:
-  void Index(const QStringList& columns);
+  // A result is in place: its first row current, no name looked up yet.
+  void Opened();
   int Index(const QString& name) const;
   int Rows() const { return count_; }
   void RequireRow() const;
@@ -198,8 +199,12 @@ class Recordset {
   std::shared_ptr<const SqliteRows> rows_;  // set for a query read compactly
   mutable bool built_ = false;              // data_ was built from rows_
   int count_ = 0;                           // rows of either
-  QHash<QString, int> index_;       // lower-case names
-  QHash<QString, int> exactIndex_;  // names as the query spelled them: no case folding on the hot path
+  // The column of a name, as the query spelled it or else in any case; -1
+  // for none.
+  int Find(const QString& name) const;
+  mutable QHash<QString, int> index_;       // lower-case names, made when a name is not found as spelled
+  mutable QHash<QString, int> exactIndex_;  // names as the query spelled them: no case folding on the hot path
+  mutable bool named_ = false, folded_ = false;  // the two are made
   // The last names looked up, by where their text lives: a screen reads its
   // fields with the same literal on every row.
   struct Seen {

@@ -63,6 +63,14 @@ TEST_F(AdoTest, RecordsetReadsFieldsByNameWithNullToldApart) {
   EXPECT_THROW(rs.Value("CustNm"), DbError);
   rs.MoveFirst();
   EXPECT_THROW(rs.Value("NoSuchColumn"), DbError);
+
+  // Opened again on other columns, it finds the new names and none of the old.
+  rs.Open("SELECT CustCd AS custnm, CustNm AS Name FROM Cust ORDER BY CustCd", conn);
+  EXPECT_TRUE(rs.HasField("NAME"));
+  EXPECT_FALSE(rs.HasField("Memo"));
+  EXPECT_THROW(rs.Value("Memo"), DbError);
+  EXPECT_EQ(rs.Text("custnm"), "1");
+  EXPECT_EQ(rs.Text("CustNm"), "1");
 }
 
 // A query read straight into the recordset gives every value as the generic
@@ -402,6 +410,10 @@ TEST_F(AdoTest, ColumnsChangedByAnotherConnectionAreReadAfresh) {
   ASSERT_EQ(d.rows.size(), 2);
   EXPECT_EQ(d.rows[1], (QVariantList{2, QStringLiteral("이영희"), "vip", "A", 7}));
   EXPECT_EQ(conn.Execute("UPDATE Cust SET Score = Score + 1"), 2);
+  // As many columns as before, one of them renamed.
+  other.Execute("ALTER TABLE Cust RENAME COLUMN Grade TO Rank");
+  EXPECT_EQ(conn.Query("SELECT * FROM Cust ORDER BY CustCd").columns,
+            (QStringList{"CustCd", "CustNm", "Memo", "Rank", "Score"}));
 
   // A table dropped and made anew with fewer columns reads as it is now;
   // a statement naming a column that is gone is reported, not run.

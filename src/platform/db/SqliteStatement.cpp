@@ -10,6 +10,14 @@
 namespace adodb {
 namespace {
 
+// The column names of a statement's last run: the texts a result hands out,
+// and the same names as the engine spells them, one after another, each
+// ended by a zero, to tell whether the next run's are the same.
+struct KeptNames {
+  QStringList texts;
+  QByteArray bytes;
+};
+
 // Statements kept prepared on each handle, by their text. A save runs the
 // same few statements again and again, and preparing one costs more than
 // running a lookup by key. A kept statement is reset after every use; one
@@ -21,8 +29,9 @@ class KeptStatements {
     static KeptStatements* k = new KeptStatements;  // outlives the pooled connections
     return *k;
   }
-  // A kept statement of the text, marked running; null when none is free.
-  sqlite3_stmt* Take(sqlite3* handle, const QString& sql) {
+  // A kept statement of the text, marked running, with the column names of
+  // its last run in `names`; null when none is free.
+  sqlite3_stmt* Take(sqlite3* handle, const QString& sql, KeptNames& names) {
     QMutexLocker lock(&mutex_);
     auto h = handles_.find(handle);
     if (h == handles_.end()) return nullptr;
@@ -30,6 +39,7 @@ class KeptStatements {
     if (it == h->end() || it->running) return nullptr;
     it->running = true;
     it->lastUse = ++clock_;
+    names = it->names;
     return it->stmt;
   }
   // Keeps a statement prepared for the text (the caller holds it running);
@@ -39,15 +49,17 @@ class KeptStatements {
     QHash<QString, Entry>& kept = handles_[handle];
     if (kept.contains(sql)) return false;
     if (kept.size() >= kPerHandle) EvictOldest(kept);
-    kept.insert(sql, Entry{stmt, ++clock_, true});
+    kept.insert(sql, Entry{stmt, ++clock_, true, {}});
     return true;
   }
-  void Release(sqlite3* handle, const QString& sql) {
+  void Release(sqlite3* handle, const QString& sql, const KeptNames& names) {
     QMutexLocker lock(&mutex_);
     auto h = handles_.find(handle);
     if (h == handles_.end()) return;
     auto it = h->find(sql);
-    if (it != h->end()) it->running = false;
+    if (it == h->end()) return;
+    it->running = false;
+    it->names = names;
   }
   void Forget(sqlite3* handle) {
     QMutexLocker lock(&mutex_);
@@ -63,6 +75,7 @@ class KeptStatements {
     sqlite3_stmt* stmt;
     quint64 lastUse;
     bool running;
+    KeptNames names;
   };
   void EvictOldest(QHash<QString, Entry>& kept) {
     auto oldest = kept.end();
@@ -90,13 +103,13 @@ class Statement {
     }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-    KeptStatements::Of().Release(handle_, sql_);
+    KeptStatements::Of().Release(handle_, sql_, names_);
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
   // Takes a kept statement of the text; false when there is none to take.
   bool TakeKept() {
-    stmt_ = KeptStatements::Of().Take(handle_, sql_);
+    stmt_ = KeptStatements::Of().Take(handle_, sql_, names_);
     kept_ = stmt_ != nullptr;
     return kept_;
   }
@@ -104,12 +117,17 @@ class Statement {
   void Keep() { kept_ = KeptStatements::Of().Keep(handle_, sql_, stmt_); }
   sqlite3_stmt** Out() { return &stmt_; }
   sqlite3_stmt* Get() const { return stmt_; }
+  // The names of the columns as the statement stands. A kept statement
+  // keeps those of its last run while they read the same, so a search run
+  // again makes no new texts for them.
+  const QStringList& Names();
 
  private:
   sqlite3* handle_;
   const QString& sql_;
   sqlite3_stmt* stmt_ = nullptr;
   bool kept_ = false;
+  KeptNames names_;
 };
 
 [[noreturn]] void Fail(sqlite3* handle, int code) {
@@ -188,6 +206,28 @@ QStringList ColumnNames(sqlite3_stmt* stmt) {
   return names;
 }
 
+const QStringList& Statement::Names() {
+  const int n = sqlite3_column_count(stmt_);
+  const QByteArray& bytes = names_.bytes;
+  bool same = names_.texts.size() == n;
+  qsizetype at = 0;
+  for (int i = 0; same && i < n; ++i) {
+    const char* name = sqlite3_column_name(stmt_, i);
+    const qsizetype size = name ? qsizetype(std::strlen(name)) : 0;
+    same = at + size < bytes.size() && bytes[at + size] == '\0' &&
+           (size == 0 || std::memcmp(bytes.constData() + at, name, size_t(size)) == 0);
+    at += size + 1;
+  }
+  if (same) return names_.texts;
+  names_.texts = ColumnNames(stmt_);
+  names_.bytes.clear();
+  for (int i = 0; i < n; ++i) {
+    if (const char* name = sqlite3_column_name(stmt_, i)) names_.bytes += name;
+    names_.bytes += '\0';
+  }
+  return names_.texts;
+}
+
 // Prepares and binds; the statement is ready for its first step.
 void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, Statement& st) {
   if (!handle) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
@@ -220,12 +260,12 @@ SqliteOutcome Step(sqlite3* handle, Statement& st, QStringList& columns, OnRow&&
   // The columns are taken after the first step: that step may re-prepare the
   // statement against a schema that another connection has just changed.
   while ((rc = sqlite3_step(st.Get())) == SQLITE_ROW) {
-    if (first) columns = ColumnNames(st.Get());
+    if (first) columns = st.Names();
     first = false;
     onRow(st.Get(), int(columns.size()));
   }
   if (rc != SQLITE_DONE) Fail(handle, rc);
-  if (first) columns = ColumnNames(st.Get());
+  if (first) columns = st.Names();
   if (!sqlite3_stmt_readonly(st.Get())) out.rowsAffected = sqlite3_changes(handle);
   if (const sqlite3_int64 id = sqlite3_last_insert_rowid(handle)) out.lastRowId = qlonglong(id);
   return out;
@@ -407,7 +447,7 @@ SqliteSteps::SqliteSteps(sqlite3* handle, const QString& sql, const QVariantList
   // statement against a schema another connection has just changed.
   const int rc = sqlite3_step(s_->st.Get());
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(handle, rc);
-  columns_ = ColumnNames(s_->st.Get());
+  columns_ = s_->st.Names();
   pending_ = rc == SQLITE_ROW;
   done_ = rc == SQLITE_DONE;
 }
