@@ -106,11 +106,9 @@ void LoadSendList(frmSMSMain& w) {
   const QString now = appclock::NowText();
   std::vector<int> cancellable;
   int row = 0;
-  QString status, code, time;
-  if (!DBFillGrid(s, st.sql, st.params, [&](const adodb::Cursor& c, SpreadFilledRow& put) {
-        const SendListTexts t = MakeSendListTexts(c.TextView(kSendListStatusColumn, status),
-                                                  c.TextView(kSendListCodeColumn, code),
-                                                  c.TextView(kSendListTimeColumn, time), now);
+  if (!DBFillGrid(s, st.sql, st.params, [&](const adodb::Cursor&, SpreadFilledRow& put) {
+        const SendListTexts t = MakeSendListTexts(put.Text(kSendListStatusColumn + 1), put.Text(kSendListCodeColumn + 1),
+                                                  put.Text(kSendListTimeColumn + 1), now);
         ++row;
         put.Put(kSendListFlagColumn + 1, t.flag);
         put.Put(kSendListStateColumn + 1, t.state);

@@ -899,6 +899,10 @@ void SpreadFilledRow::Put(int col, QStringView text) {
   if (col >= 1 && col <= int(cols_.size())) cols_[size_t(col - 1)].Set(row_, text);
 }
 
+QStringView SpreadFilledRow::Text(int col) const {
+  return col >= 1 && col <= int(cols_.size()) ? cols_[size_t(col - 1)].View(row_) : QStringView();
+}
+
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
   SpreadData& d = *d_;
   // The rows are counted as they come: the columns grow by doubling and
