@@ -4,8 +4,8 @@
 // as the history view does it, a year's monthly counts as the statistics view
 // loads them, and a workbook of 66,000 recipients imported into the per-person
 // list. Beside each, a hand-written reference on the same file: the month's
-// rows with their texts worked out in SQL, one grouped query for the year,
-// and the workbook reader into a plain table.
+// rows with their texts worked out in SQL and kept behind a QTableView, one
+// grouped query for the year, and the workbook reader into a plain table.
 //
 //   bench_sms_records [--db PATH]   (without --db, sms_records.db beside the
 //                                    program, sms_records-x2.db at scale 2, made
@@ -64,6 +64,30 @@ void BM_SmsHistoryMonth(benchmark::State& state) {
   state.counters["rows"] = double(w.fpSpreadSendList->MaxRows());
 }
 
+// The reference's list: the 14 texts of each row (the key and the codes
+// hidden, as the window keeps them) behind a QTableView. A list that keeps
+// what it shows pays for the texts it keeps, so the reference does too.
+class SendListModel : public bench::TextTableModel {
+ public:
+  static constexpr int kCols = 14;
+  SendListModel() : TextTableModel(kCols) {}
+  void Read(sqlite3_stmt* st, const QList<QByteArray>& binds) {
+    beginResetModel();
+    texts_.clear();
+    rows_ = 0;
+    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < kCols; ++c) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        texts_.push_back(t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString());
+      }
+      ++rows_;
+    }
+    sqlite3_reset(st);
+    endResetModel();
+  }
+};
+
 void BM_SmsHistoryMonthHandWritten(benchmark::State& state) {
   const char* list =
       "SELECT tran_pr, CASE WHEN tran_status = '1' AND tran_date > ?4 THEN '0' ELSE '' END, "
@@ -80,15 +104,20 @@ void BM_SmsHistoryMonthHandWritten(benchmark::State& state) {
       RecordsMonthFirst().addMonths(1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd 23:59:59")).toUtf8();
   const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
   sqlite3* db = bench::OpenLikeLayer(g_recordsSmsPath);
-  qint64 sum = 0, rows = 0;
   {
     bench::KeptStatement st(db, list);
-    for (auto _ : state) sum += st.Read({kRecordsOwner, from, to, now}, &rows);
+    if (!st.Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    SendListModel model;
+    QTableView view;
+    view.setModel(&model);
+    for (auto _ : state) {
+      model.Read(st.Get(), {kRecordsOwner, from, to, now});
+      benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = double(model.rowCount());
   }
   sqlite3_close(db);
-  benchmark::DoNotOptimize(sum);
-  state.counters["rows"] = double(rows);
-  state.SetLabel("kept raw connection: the month's rows by the owner's index, texts in SQL");
+  state.SetLabel("kept raw statement: the month's rows by the owner's index, texts in SQL, into a QTableView's model");
 }
 
 QString RecordsYear() { return QString::number(QDate::currentDate().year() - 1); }

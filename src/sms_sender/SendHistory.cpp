@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <vector>
 
 namespace {
 
@@ -98,31 +99,30 @@ void LoadSendList(frmSMSMain& w) {
     DBErrorMessage(adodb::kErrProcedure, st.refusal);
     return;
   }
-  // The rows go into the grid as the statement steps them; the four made
-  // texts of each are written after.
+  // The rows go into the grid as the statement steps them, each with its
+  // four made texts; the rows that can still be cancelled are kept for
+  // their boxes.
   Spread* s = w.fpSpreadSendList;
   const QString now = appclock::NowText();
-  QList<SendListTexts> made;
-  QString status, code, time;
-  if (!DBFillGrid(s, st.sql, st.params, [&](const adodb::Cursor& row) {
-        made << MakeSendListTexts(row.TextView(kSendListStatusColumn, status), row.TextView(kSendListCodeColumn, code),
-                                  row.TextView(kSendListTimeColumn, time), now);
+  std::vector<int> cancellable;
+  int row = 0;
+  if (!DBFillGrid(s, st.sql, st.params, [&](const adodb::Cursor&, SpreadFilledRow& put) {
+        const SendListTexts t = MakeSendListTexts(put.Text(kSendListStatusColumn + 1), put.Text(kSendListCodeColumn + 1),
+                                                  put.Text(kSendListTimeColumn + 1), now);
+        ++row;
+        put.Put(kSendListFlagColumn + 1, t.flag);
+        put.Put(kSendListStateColumn + 1, t.state);
+        put.Put(kSendListResultColumn + 1, t.result);
+        put.Put(kSendListReasonColumn + 1, t.reason);
+        if (!t.flag.isEmpty()) cancellable.push_back(row);
       }))
     return;
-  const int rows = s->MaxRows();
-  ShowSendListFound(w, rows);
+  ShowSendListFound(w, s->MaxRows());
   s->SetReDraw(false);
   // The blank box is the column's own: only a row that can still be
   // cancelled gets a box of its own, which a month of sent rows spares.
   SetCellPicture2(s, 2, -1, SmsCheckPicture(2));
-  for (int r = 1; r <= rows; ++r) {
-    const SendListTexts& t = made[r - 1];
-    s->SetText(kSendListFlagColumn + 1, r, t.flag);
-    s->SetText(kSendListStateColumn + 1, r, t.state);
-    s->SetText(kSendListResultColumn + 1, r, t.result);
-    s->SetText(kSendListReasonColumn + 1, r, t.reason);
-    if (!t.flag.isEmpty()) SetCellPicture2(s, 2, r, SmsCheckPicture(t.flag.toInt() == 1 ? 1 : 0));
-  }
+  for (int r : cancellable) SetCellPicture2(s, 2, r, SmsCheckPicture(0));
   s->SetReDraw(true);
 }
 

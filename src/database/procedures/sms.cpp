@@ -5,7 +5,6 @@
 #include "platform/db/Dialect.h"
 
 #include <QDate>
-#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -93,23 +92,27 @@ QString SmsOwnerArg(database::ProcContext& ctx, const char* name) {
 }
 
 // The carrier's reason for a result code; "0" is a delivery and has none.
-QString SmsResultReason(const QString& code) {
-  if (code.isEmpty() || code == QLatin1String("0")) return QString();
-  static const QHash<QString, QString> reasons = {
-      {QStringLiteral("1"), QStringLiteral("결번 또는 없는 번호")},
-      {QStringLiteral("2"), QStringLiteral("단말기 전원꺼짐")},
-      {QStringLiteral("3"), QStringLiteral("음영지역")},
-      {QStringLiteral("4"), QStringLiteral("단말기 메시지 저장공간 부족")},
-      {QStringLiteral("5"), QStringLiteral("수신거부")},
-  };
-  const auto it = reasons.constFind(code);
-  return it != reasons.constEnd() ? *it : QStringLiteral("기타 전송오류 (코드 %1)").arg(code);
+// The named ones are the literals themselves: a list of thousands of rows
+// makes no text for them.
+QString SmsResultReason(QStringView code) {
+  if (code.isEmpty() || code == u"0") return QString();
+  if (code.size() == 1) {
+    switch (code[0].unicode()) {
+      case u'1': return QStringLiteral("결번 또는 없는 번호");
+      case u'2': return QStringLiteral("단말기 전원꺼짐");
+      case u'3': return QStringLiteral("음영지역");
+      case u'4': return QStringLiteral("단말기 메시지 저장공간 부족");
+      case u'5': return QStringLiteral("수신거부");
+      default: break;
+    }
+  }
+  return QStringLiteral("기타 전송오류 (코드 %1)").arg(code);
 }
 
-QString SmsStateName(const QString& status, const QString& result) {
-  if (status == QLatin1String("1")) return QStringLiteral("예약중");
-  if (status == QLatin1String("2")) return QStringLiteral("전송중");
-  return result == QLatin1String("0") ? QStringLiteral("전송완료") : QStringLiteral("전송실패");
+QString SmsStateName(QStringView status, QStringView result) {
+  if (status == u"1") return QStringLiteral("예약중");
+  if (status == u"2") return QStringLiteral("전송중");
+  return result == u"0" ? QStringLiteral("전송완료") : QStringLiteral("전송실패");
 }
 
 // A day of the period, "YYYYMMDD" (dashes allowed), as the queue's date text;
@@ -172,14 +175,12 @@ SendListStatement SendListSql(const adodb::Dialect& sql, const QVariantList& arg
 SendListTexts MakeSendListTexts(QStringView status, QStringView code, QStringView sendTime, const QString& now) {
   status = status.trimmed();
   code = code.trimmed();
-  const QString c = code.toString();
-  const bool done = status == QLatin1String("3");
   SendListTexts t;
-  if (status == QLatin1String("1") && sendTime > QStringView(now)) t.flag = QStringLiteral("0");
-  t.state = SmsStateName(status.toString(), c);
-  if (done) {
-    t.result = code == QLatin1String("0") ? QStringLiteral("성공") : QStringLiteral("실패");
-    t.reason = SmsResultReason(c);
+  if (status == u"1" && sendTime > QStringView(now)) t.flag = QStringLiteral("0");
+  t.state = SmsStateName(status, code);
+  if (status == u"3") {
+    t.result = code == u"0" ? QStringLiteral("성공") : QStringLiteral("실패");
+    t.reason = SmsResultReason(code);
   }
   return t;
 }

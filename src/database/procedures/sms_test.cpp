@@ -2,6 +2,7 @@
 // server pass the SMS database lies on the test server).
 #include "core/ModVendorDb.h"
 #include "database/demo/DemoSms.h"
+#include "database/procedures/sms.h"
 #include "platform/db/DbError.h"
 #include "tests/support/MarrowbyTest.h"
 #include "tests/support/SmsDelivery.h"
@@ -257,6 +258,36 @@ TEST_F(SmsHistoryProceduresTest, SendSumCountsEveryDeliveredAndFailedMessageOfTh
   EXPECT_EQ(sum("123-45-67890", "2030-02"), "1,1,0");
   EXPECT_EQ(sum("1234567890", "203004"), "0,0,0");
   EXPECT_EQ(sum("9999999999", "203003"), "1,1,0");
+}
+
+// The made texts of one message by its status, result code and send time:
+// a code only its first digit names is no named reason, blanks around the
+// codes are not read, and only a reservation still ahead can be cancelled.
+TEST(SmsSendListTexts, EachStatusAndCodeMakesItsFlagStateResultAndReason) {
+  const QString now = QStringLiteral("2030-03-10 09:20:05");
+  const struct {
+    const char *status, *code, *time, *texts;  // flag|state|result|reason
+  } cases[] = {
+      {"1", "", "2030-03-10 09:20:06", "0|예약중||"},
+      {"1", "", "2030-03-10 09:20:05", "|예약중||"},
+      {"2", "", "2030-03-10 09:00:00", "|전송중||"},
+      {"3", "0", "2030-03-01 00:00:00", "|전송완료|성공|"},
+      {"3", " 0 ", "2030-03-01 00:00:00", "|전송완료|성공|"},
+      {"3", "1", "2030-03-01 00:00:00", "|전송실패|실패|결번 또는 없는 번호"},
+      {"3", "2", "2030-03-01 00:00:00", "|전송실패|실패|단말기 전원꺼짐"},
+      {"3", "3", "2030-03-01 00:00:00", "|전송실패|실패|음영지역"},
+      {" 3", "4 ", "2030-03-01 00:00:00", "|전송실패|실패|단말기 메시지 저장공간 부족"},
+      {"3", "5", "2030-03-01 00:00:00", "|전송실패|실패|수신거부"},
+      {"3", "12", "2030-03-01 00:00:00", "|전송실패|실패|기타 전송오류 (코드 12)"},
+      {"3", "9", "2030-03-01 00:00:00", "|전송실패|실패|기타 전송오류 (코드 9)"},
+      {"3", "", "2030-03-01 00:00:00", "|전송실패|실패|"},
+  };
+  for (const auto& c : cases) {
+    const auto t = database::sms::MakeSendListTexts(QString::fromUtf8(c.status), QString::fromUtf8(c.code),
+                                                     QString::fromUtf8(c.time), now);
+    EXPECT_EQ(QStringList({t.flag, t.state, t.result, t.reason}).join(u'|'), QString::fromUtf8(c.texts))
+        << c.status << "/" << c.code << "/" << c.time;
+  }
 }
 
 }  // namespace

@@ -905,6 +905,10 @@ void SpreadFilledRow::Put(int col, QStringView text) {
   if (col >= 1 && col <= int(cols_.size())) cols_[size_t(col - 1)].Set(row_, text);
 }
 
+QStringView SpreadFilledRow::Text(int col) const {
+  return col >= 1 && col <= int(cols_.size()) ? cols_[size_t(col - 1)].View(row_) : QStringView();
+}
+
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
   SpreadData& d = *d_;
   // The rows are counted as they come: the columns grow by doubling and
@@ -912,14 +916,18 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   const int cols = std::min(rows.FieldCount(), d.maxCols);
   std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
   // The last fill's size is the best guess at this one's (the same search
-  // again): its room taken at once spares the store's growth by doubling.
-  for (int c = 0; c < cols; ++c)
-    filled[size_t(c)].Reserve(d.maxRows, size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0);
+  // again, often after the list was emptied): its room taken at once spares
+  // the store's growth by doubling.
+  const int guess = std::max(d.maxRows, d.fillRows);
+  for (int c = 0; c < cols; ++c) {
+    const size_t units = size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0;
+    filled[size_t(c)].Reserve(guess, std::max(units, size_t(c) < d.fillUnits.size() ? d.fillUnits[size_t(c)] : 0));
+  }
   int count = 0, room = 0;
   QString scratch;
   while (rows.Next()) {
     if (count == room) {
-      room = room == 0 ? std::max(256, d.maxRows) : room * 2;
+      room = room == 0 ? std::max(256, guess) : room * 2;
       for (TextColumn& tc : filled) {
         tc.Resize(room);
         tc.MakeDense();
@@ -933,6 +941,9 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
     ++count;
   }
   d.maxRows = count;
+  d.fillRows = count;
+  d.fillUnits.resize(filled.size());
+  for (size_t c = 0; c < filled.size(); ++c) d.fillUnits[c] = filled[c].Units();
   d.ResizeStore();
   d.ClearContents();
   for (int c = 1; c <= cols; ++c) {

@@ -41,6 +41,9 @@ class TextColumn;
 class SpreadFilledRow {
  public:
   void Put(int col, QStringView text);
+  // The text the row holds in a column of the fill: what the statement gave
+  // there, read without asking the cursor to convert it again.
+  QStringView Text(int col) const;
 
  private:
   friend class Spread;

@@ -123,6 +123,10 @@ struct SpreadData {
   // Texts: one column each (index = grid column, 0 the row headers); rows 1.. at index row - 1.
   std::vector<TextColumn> text;
   std::vector<QString> heading[2];
+  // The last cursor fill's rows and the units of text of each of its
+  // columns: the next fill's room, kept where the grid is emptied before it.
+  int fillRows = 0;
+  std::vector<size_t> fillUnits;
   std::unordered_map<quint64, QString> formulas;
   quint64 generation = 0;  // bumps with every change of a value
   struct Cached {

@@ -632,7 +632,8 @@ TEST(SpreadBinding, ACursorFillsAsTheWholeResult) {
 
 // Texts made from each row go into that row as it is filled: into a column
 // the statement leaves empty, over one it fills, and nowhere past the fill's
-// columns; the rows and the statement's other texts are as without them.
+// columns; the rows and the statement's other texts are as without them, and
+// the row reads back what it holds.
 TEST(SpreadBinding, ACursorFillTakesTheTextsMadeFromEachRow) {
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/m.db");
@@ -657,7 +658,10 @@ TEST(SpreadBinding, ACursorFillTakesTheTextsMadeFromEachRow) {
     adodb::Cursor rows(conn, "SELECT K, '' AS Made, Nm FROM M ORDER BY K");
     g.SetDataSource(rows, [&](const adodb::Cursor& row, SpreadFilledRow& put) {
       const QString key = row.TextView(0, scratch).toString();
+      EXPECT_EQ(put.Text(1), key);
+      EXPECT_TRUE(put.Text(4).isNull());
       put.Put(2, key + QStringLiteral("번"));
+      EXPECT_EQ(put.Text(2), key + QStringLiteral("번"));
       if (row.Int(0) % 2 == 0) put.Put(3, QStringLiteral("짝"));
       put.Put(4, QStringLiteral("없는 칸"));
       put.Put(0, QStringLiteral("없는 칸"));

@@ -24,8 +24,10 @@ class TextColumn {
   QStringView View(int i) const;
   QString At(int i) const { return View(i).toString(); }
   void Set(int i, QStringView text) {
-    // The common case, a fill: a row without text takes a text.
-    if (dense_ && i >= 0 && i < size_ && refs_[size_t(i)].len == 0 && !text.isEmpty()) {
+    // The common case, a fill: a row without text takes a text, or stays
+    // without one.
+    if (dense_ && i >= 0 && i < size_ && refs_[size_t(i)].len == 0) {
+      if (text.isEmpty()) return;
       refs_[size_t(i)] = Ref{quint32(pool_.size()), quint32(text.size())};
       pool_.insert(pool_.end(), text.utf16(), text.utf16() + text.size());
       if (garbage_ > 65536 && garbage_ > pool_.size() / 2) Compact();
