@@ -39,7 +39,7 @@ QString TotalsDisagreeSql(const QString& c) {
 
 QString BillableForMonthSql(const QString& a) {
   // Dates are stored "YYYY-MM-DD": their month as "YYYYMM". The rental's
-  // payments of the month are one search of IX_OrderPayment_RentKey_Month;
+  // payments of the month are one search of IX_OrderPayment_RentKey_Cover;
   // their status is tested as an expression on its entries, since an IN on
   // the index would build a table of the two codes on every run of a bill.
   return QStringLiteral(
