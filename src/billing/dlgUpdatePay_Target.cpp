@@ -172,11 +172,10 @@ void dlgUpdatePay_Target::LoadBillTargets() {
   DataLoading->repaint();
   // The targets go into the grid as they are read, without a recordset.
   if (DBFillGrid(fpSpread, QStringLiteral("EXEC sGet_ChareTarget ?"), {BillingMonth()})) {
-    Spread* s = fpSpread;
-    const qint32 n = s->MaxRows();
-    // Every row comes ticked.
-    for (qint32 r = 1; r <= n; ++r) SetCellPicture(s, 2, r, ImgStatus[1]);
-    ticked_ = n;
+    // Every row comes ticked: the column's picture, which a click on a row
+    // overrides for that cell alone.
+    SetCellPicture(fpSpread, 2, -1, ImgStatus[1]);
+    ticked_ = fpSpread->MaxRows();
     ShowCount();
   }
   SetMousePointer(vbDefault);
@@ -213,12 +212,15 @@ void dlgUpdatePay_Target::WriteBills() {
   }
   const QString month = BillingMonth();
   QList<billing::MonthBill> run;
+  // The keys and amounts as the search stored them: the amount column shows
+  // its number grouped, which is not read back.
+  run.reserve(ticked_);
   for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
     if (!Ticked(r)) continue;
     billing::MonthBill b;
-    b.rentKey = GetCellText(fpSpread, 1, r).toLongLong();
-    b.custCd = GetCellText(fpSpread, kPayTargetCols, r).toLongLong();
-    b.amount = FormatAmount(GetCellText(fpSpread, 8, r), QString()).toLongLong();
+    b.rentKey = fpSpread->CellValue(1, r).toLongLong();
+    b.custCd = fpSpread->CellValue(kPayTargetCols, r).toLongLong();
+    b.amount = fpSpread->CellValue(8, r).toLongLong();
     run << b;
   }
   bool written = false;

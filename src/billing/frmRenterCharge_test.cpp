@@ -190,6 +190,23 @@ TEST_F(BillingTest, GeneratingAMonthBillsEachTickedRentalOnce) {
   EXPECT_NE(forms::Find("dlgUpdatePay_Target"), nullptr);
 }
 
+// Each target shows its customer's payment type and bank by name, and
+// nothing for a customer who has none (or a code no name belongs to).
+TEST_F(BillingTest, TheBillTargetsNameTheirCustomersPaymentTypeAndBank) {
+  Exec("INSERT INTO BasicCode (BasicType, Value1) VALUES ('09', '국민은행')");
+  const qint64 bank = Scalar("SELECT MAX(BasicCd) FROM BasicCode").toLongLong();
+  const qint64 kim = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {kim_}).toLongLong();
+  const qint64 hong = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {hong_}).toLongLong();
+  Exec("UPDATE Customer SET PayType = '2', BankCd = ? WHERE CustCd = ?", {bank, kim});
+  Exec("UPDATE Customer SET PayType = '9', BankCd = ? WHERE CustCd = ?", {bank + 1, hong});
+  auto& d = June();
+  ASSERT_EQ(d.fpSpread->MaxRows(), 3);
+  const QStringList shown = {d.fpSpread->GetText(5, 1), d.fpSpread->GetText(9, 1), d.fpSpread->GetText(10, 1),
+                             d.fpSpread->GetText(5, 3), d.fpSpread->GetText(9, 3), d.fpSpread->GetText(10, 3),
+                             d.fpSpread->GetText(9, 2), d.fpSpread->GetText(10, 2)};
+  EXPECT_EQ(shown, (QStringList{"김철수", "신용카드", "국민은행", "홍길동", "", "", "", ""}));
+}
+
 TEST_F(BillingTest, TheListGeneratesTheMonthAndCollectsABillThroughThePaymentEditor) {
   auto& w = Open<frmRenterCharge>();
   w.TabControl->ClickTab(6);

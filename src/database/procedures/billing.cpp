@@ -307,16 +307,19 @@ PROCEDURE(sD_OrderPayment, "@OrderPayID") {
 }
 
 // The monthly rentals to bill for a month ("YYYYMM"), with the amount of each
-// bill: those the billing rule takes and that are not billed for it yet.
+// bill: those the billing rule takes and that are not billed for it yet. The
+// payment type's name and the bank's are joined (both looked up by their
+// keys) rather than asked for row by row.
 PROCEDURE(sGet_ChareTarget, "@PayMonth") {
   const QString month = ctx.Text(QStringLiteral("@PayMonth")).trimmed();
   ctx.result = ctx.Query(
       QStringLiteral(
           "SELECT R.RentKey, '1' AS Chk, substr(?, 1, 4) || '년 ' || substr(?, 5, 2) || '월' AS ReqMonth, "
-          "R.CustCd, C.CustNm, C.JuminNo, C.PayDt, %1 AS PaidAmt, func_GetSysCodeName('19', C.PayType) AS PayType, "
-          "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = C.BankCd), '') AS BankNm, C.DepositNm, "
-          "C.PayJuminNo, C.AccountNo, R.CustCd AS CustKey "
-          "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd WHERE %2 ORDER BY C.CustNm, R.RentKey")
+          "R.CustCd, C.CustNm, C.JuminNo, C.PayDt, %1 AS PaidAmt, W.CodeNm AS PayType, "
+          "COALESCE(K.Value1, '') AS BankNm, C.DepositNm, C.PayJuminNo, C.AccountNo, R.CustCd AS CustKey "
+          "FROM RentOrder R LEFT JOIN Customer C ON C.CustCd = R.CustCd "
+          "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = C.PayType "
+          "LEFT JOIN BasicCode K ON K.BasicCd = C.BankCd WHERE %2 ORDER BY C.CustNm, R.RentKey")
           .arg(database::customers::MonthlyBillSql(QStringLiteral("R")),
                database::customers::BillableForMonthSql(QStringLiteral("R"))),
       {month, month, month, month, month});

@@ -731,6 +731,14 @@ class Cursor::FromResult : public Cursor::Source {
   const QStringList& Columns() const { return data_.columns; }
   bool Next() override { return ++row_ < data_.rows.size(); }
   QVariant Value(int col) const override { return data_.rows[row_].value(col); }
+  // A text value is viewed where the result holds it, which lives as long as
+  // the cursor: a grid's fill copies it once, into its own store.
+  QStringView TextView(int col, QString& scratch) const override {
+    const QVariantList& row = data_.rows[row_];
+    if (col >= 0 && col < row.size() && row[col].typeId() == QMetaType::QString && !row[col].isNull())
+      return *static_cast<const QString*>(row[col].constData());
+    return Source::TextView(col, scratch);
+  }
 
  private:
   ResultData data_;
