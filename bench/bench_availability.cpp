@@ -525,12 +525,14 @@ void RawSteps(benchmark::State& state) {
   state.SetLabel("all goods, engine only");
 }
 
-BENCHMARK(Procedure)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+// The kept goods' searches: the first build of the catalog (the fresh
+// process's first search, measured below) is left to the warm-up.
+BENCHMARK(Procedure)->DenseRange(0, 3)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOurs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchReference)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOneQuery)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Reference)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference)->DenseRange(0, 3)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 
 // Takes "NAME VALUE" out of the arguments, before the benchmark library
