@@ -525,14 +525,15 @@ void RawSteps(benchmark::State& state) {
   state.SetLabel("all goods, engine only");
 }
 
-// The kept goods' searches: the first build of the catalog (the fresh
-// process's first search, measured below) is left to the warm-up.
-BENCHMARK(Procedure)->DenseRange(0, 3)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+// The kept goods' searches: the process's first search and the whole
+// catalog it leaves to be read after it (the fresh process's first search
+// is measured below, on its own) are left to the warm-up.
+BENCHMARK(Procedure)->DenseRange(0, 3)->MinWarmUpTime(1.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOurs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchReference)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOneQuery)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Reference)->DenseRange(0, 3)->MinWarmUpTime(0.3)->Unit(benchmark::kMillisecond);
+BENCHMARK(Reference)->DenseRange(0, 3)->MinWarmUpTime(1.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawSteps)->Unit(benchmark::kMillisecond);
 
 // Takes "NAME VALUE" out of the arguments, before the benchmark library
