@@ -19,6 +19,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 namespace database::billing {
 
@@ -376,6 +377,13 @@ void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM Paymen
 // the day sums then add up a row per day row rather than two per order's.
 // The rows are SalesOrderDayRows' (the order, the day row's key of basis,
 // day, status and branch, then its figures), as SalesDayChange keeps them.
+// A day row's key: its basis, day, status and branch.
+struct DayKey {
+  QString basis, dt, status;
+  qint64 agent = 0;
+  void AppendTo(QVariantList& params) const { params << basis << dt << status << agent; }
+};
+
 class DayChanges {
  public:
   explicit DayChanges(ProcContext& ctx) : ctx_(ctx) {}
@@ -394,8 +402,7 @@ class DayChanges {
       key.clear();
       for (int c = 1; c <= 4; ++c) key.append(r.Utf8(c)).append('\x1f');
       qint64* sums = Row(key, [&] {
-        return QVariantList{QString::fromUtf8(r.Utf8(1)), QString::fromUtf8(r.Utf8(2)), QString::fromUtf8(r.Utf8(3)),
-                            r.Int(4)};
+        return DayKey{QString::fromUtf8(r.Utf8(1)), QString::fromUtf8(r.Utf8(2)), QString::fromUtf8(r.Utf8(3)), r.Int(4)};
       });
       for (int f = 0; f < figures_; ++f) sums[f] += sign * r.Int(5 + f);
     });
@@ -403,8 +410,9 @@ class DayChanges {
     for (const QVariantList& r : ctx_.Query(sql, keys).rows) {
       key.clear();
       for (int c = 1; c <= 4; ++c) key.append(r.value(c).toString().toUtf8()).append('\x1f');
-      qint64* sums = Row(key, [&] { return QVariantList{r.value(1).toString(), r.value(2).toString(),
-                                                         r.value(3).toString(), r.value(4).toLongLong()}; });
+      qint64* sums = Row(key, [&] {
+        return DayKey{r.value(1).toString(), r.value(2).toString(), r.value(3).toString(), r.value(4).toLongLong()};
+      });
       for (int f = 0; f < figures_; ++f) sums[f] += sign * r.value(5 + f).toLongLong();
     }
   }
@@ -416,7 +424,7 @@ class DayChanges {
     Figures();
     const QByteArray key = basis.toUtf8() + '\x1f' + dt.toUtf8() + '\x1f' + status.toUtf8() + '\x1f' +
                            QByteArray::number(agent) + '\x1f';
-    Row(key, [&] { return QVariantList{basis, dt, status, agent}; })[figure] += amount;
+    Row(key, [&] { return DayKey{basis, dt, status, agent}; })[figure] += amount;
   }
 
   // The place of a column of SalesDayChange among its figures.
@@ -459,7 +467,8 @@ class DayChanges {
         QVariantList params;
         params.reserve(some.size() * (5 + (only < 0 ? figures_ : 1)));
         for (int i : some) {
-          params << txid << dayKeys_[i];
+          params << txid;
+          dayKeys_[i].AppendTo(params);
           const qint64* sums = sums_.constData() + qsizetype(i) * figures_;
           if (only >= 0) params << sums[only];
           else
@@ -477,10 +486,8 @@ class DayChanges {
   // the orders already; a day row that is missing means sums out of step.
   void AddStraight(int figure, QList<int> rows) {
     std::sort(rows.begin(), rows.end(), [this](int a, int b) {
-      const QVariantList &x = dayKeys_[a], &y = dayKeys_[b];
-      for (int c = 0; c < 3; ++c)
-        if (const int d = x[c].toString().compare(y[c].toString())) return d < 0;
-      return x[3].toLongLong() < y[3].toLongLong();
+      const DayKey &x = dayKeys_[a], &y = dayKeys_[b];
+      return std::tie(x.basis, x.dt, x.status, x.agent) < std::tie(y.basis, y.dt, y.status, y.agent);
     });
     const QString column = names_[7 + figure];
     constexpr int kRowsAtOnce = 500;
@@ -488,7 +495,10 @@ class DayChanges {
       const QList<int> some = rows.mid(from, kRowsAtOnce);
       QVariantList params;
       params.reserve(some.size() * 5);
-      for (int i : some) params << dayKeys_[i] << sums_[qsizetype(i) * figures_ + figure];
+      for (int i : some) {
+        dayKeys_[i].AppendTo(params);
+        params << sums_[qsizetype(i) * figures_ + figure];
+      }
       // Both engines name the columns of VALUES column1, column2 ...
       const int n = ctx_.Exec(
           QStringLiteral("WITH D AS (VALUES %1) UPDATE SalesDaySums SET %2 = SalesDaySums.%2 + D.column5 FROM D "
@@ -530,7 +540,7 @@ class DayChanges {
   int figures_ = -1;
   QStringList names_;
   QHash<QByteArray, int> rowOf_;
-  QList<QVariantList> dayKeys_;  // Basis, Dt, RStatus, AgentCd
+  QList<DayKey> dayKeys_;
   QList<qint64> sums_;           // figures_ a day row
 };
 
