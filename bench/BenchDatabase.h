@@ -81,8 +81,7 @@ inline QString Database(int& argc, char** argv, const QString& name, const QStri
 inline sqlite3* OpenRaw(const QString& path, int flags = SQLITE_OPEN_READONLY) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
-  sqlite3_exec(db, "PRAGMA mmap_size=2147418112", nullptr, nullptr, nullptr);
-  adodb::FitSqliteCache(db);
+  adodb::MapSqliteFile(db);
   return db;
 }
 

@@ -17,9 +17,9 @@ inline sqlite3* OpenLikeLayer(const QString& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
   sqlite3_busy_timeout(db, 5000);
-  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA mmap_size=2147418112"})
+  for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
     sqlite3_exec(db, pragma, nullptr, nullptr, nullptr);
-  adodb::FitSqliteCache(db);
+  adodb::MapSqliteFile(db);
   return db;
 }
 

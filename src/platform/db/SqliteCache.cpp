@@ -32,4 +32,10 @@ void FitSqliteCache(sqlite3* db) {
   sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+void MapSqliteFile(sqlite3* db) {
+  const QByteArray sql = "PRAGMA mmap_size=" + QByteArray::number(kSqliteMapBytes);
+  sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  FitSqliteCache(db);
+}
+
 }  // namespace adodb

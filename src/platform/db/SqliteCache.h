@@ -25,4 +25,9 @@ qint64 SqliteCacheKibFor(qint64 fileBytes);
 // Gives `db` that page cache for its main file as it stands now.
 void FitSqliteCache(sqlite3* db);
 
+// Maps `db`'s file up to the ceiling and fits its cache: what the layer's
+// sessions set, for a connection opened on the C API (the benchmarks'
+// hand-written references).
+void MapSqliteFile(sqlite3* db);
+
 }  // namespace adodb
