@@ -371,12 +371,6 @@ QList<QList<MonthCharge>> ChargeSteps(const QList<MonthCharge>& charges) {
 // keeps the sums again for what the transaction writes next.
 void ReleaseSums(ProcContext& ctx) { ctx.Exec(QStringLiteral("DELETE FROM PaymentSumsHeld")); }
 
-// The changes a recount makes to the day sums, added up per day row before
-// they are kept: a month's bills take some 45,000 order day rows out of the
-// day sums and put them back changed, onto a quarter as many day rows, and
-// the day sums then add up a row per day row rather than two per order's.
-// The rows are SalesOrderDayRows' (the order, the day row's key of basis,
-// day, status and branch, then its figures), as SalesDayChange keeps them.
 // A day row's key: its basis, day, status and branch.
 struct DayKey {
   QString basis, dt, status;
@@ -384,6 +378,12 @@ struct DayKey {
   void AppendTo(QVariantList& params) const { params << basis << dt << status << agent; }
 };
 
+// The changes a recount makes to the day sums, added up per day row before
+// they are kept: a month's bills take some 45,000 order day rows out of the
+// day sums and put them back changed, onto a quarter as many day rows, and
+// the day sums then add up a row per day row rather than two per order's.
+// The rows are SalesOrderDayRows' (the order, the day row's key of basis,
+// day, status and branch, then its figures), as SalesDayChange keeps them.
 class DayChanges {
  public:
   explicit DayChanges(ProcContext& ctx) : ctx_(ctx) {}
@@ -402,7 +402,8 @@ class DayChanges {
       key.clear();
       for (int c = 1; c <= 4; ++c) key.append(r.Utf8(c)).append('\x1f');
       qint64* sums = Row(key, [&] {
-        return DayKey{QString::fromUtf8(r.Utf8(1)), QString::fromUtf8(r.Utf8(2)), QString::fromUtf8(r.Utf8(3)), r.Int(4)};
+        return DayKey{QString::fromUtf8(r.Utf8(1)), QString::fromUtf8(r.Utf8(2)), QString::fromUtf8(r.Utf8(3)),
+                      r.Int(4)};
       });
       for (int f = 0; f < figures_; ++f) sums[f] += sign * r.Int(5 + f);
     });
@@ -541,7 +542,7 @@ class DayChanges {
   QStringList names_;
   QHash<QByteArray, int> rowOf_;
   QList<DayKey> dayKeys_;
-  QList<qint64> sums_;           // figures_ a day row
+  QList<qint64> sums_;  // figures_ a day row
 };
 
 // The sales sums of some orders counted afresh at once, as the per-row
