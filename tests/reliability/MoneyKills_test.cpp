@@ -9,6 +9,7 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -546,6 +547,21 @@ TEST_F(ServerKillTest, ServerKilledDuringSaves) {
       std::fprintf(stderr, "after server kill %d: %s\n", k, qPrintable(e.Description()));
       ++unopened;
     }
+  }
+  // A run of few kills can end before the writer's turn of a sale or an
+  // instalment comes: it writes on, the server up, until both are in.
+  QElapsedTimer waited;
+  waited.start();
+  for (;;) {
+    std::map<QString, int> seen;
+    Faults again;  // what is wrong is found by the check below
+    adodb::Connection c;
+    ConnectTenant(c);
+    c.Open();
+    CheckLogged(c, logPath, again, &seen);
+    c.Close();
+    if ((seen["sale"] > 0 && seen["instalment"] > 0) || waited.elapsed() > 60000) break;
+    QThread::msleep(200);
   }
   testsupport::KillHard(writer.processId());
   writer.waitForFinished(30000);
