@@ -53,23 +53,39 @@ const Filter kFilters[] = {{nullptr, nullptr, nullptr}, {"G000000001", nullptr, 
                            {nullptr, "G000000003", nullptr}, {nullptr, nullptr, "모델 01"}};
 const char* const kFilterNames[] = {"all goods", "large category", "small category", "name text"};
 
+// One free-goods search through the program's procedure; its rows.
+qint64 SearchFreeGoods(const Filter& f) {
+  if (!DBOpenConnection()) DBOpenConnection();
+  QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0"),
+                    f.mst1 ? QVariant(QString::fromUtf8(f.mst1)) : QVariant(), QVariant(),
+                    f.mst3 ? QVariant(QString::fromUtf8(f.mst3)) : QVariant(), QVariant(), QVariant(), QVariant(),
+                    QVariant(), f.name ? QVariant(QString::fromUtf8(f.name)) : QVariant()};
+  while (args.size() < 20) args << QVariant();
+  qint64 rows = 0;
+  if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                      args))
+    rows = gAdoRs->RecordCount();
+  DBCloseAll();
+  return rows;
+}
+
 void Procedure(benchmark::State& state) {
   const Filter& f = kFilters[state.range(0)];
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_path;
+  // The process's first search, and the whole catalog it leaves to be read
+  // once the program is idle, come before the kept searches are timed (the
+  // first search of a fresh process is measured on its own, below).
+  static const bool settled = [] {
+    SearchFreeGoods(kFilters[0]);
+    QCoreApplication::processEvents();
+    availability::WaitForCatalogReading();
+    SearchFreeGoods(kFilters[0]);
+    return true;
+  }();
+  benchmark::DoNotOptimize(settled);
   qint64 rows = 0;
-  for (auto _ : state) {
-    if (!DBOpenConnection()) DBOpenConnection();
-    QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0"),
-                      f.mst1 ? QVariant(QString::fromUtf8(f.mst1)) : QVariant(), QVariant(),
-                      f.mst3 ? QVariant(QString::fromUtf8(f.mst3)) : QVariant(), QVariant(), QVariant(), QVariant(),
-                      QVariant(), f.name ? QVariant(QString::fromUtf8(f.name)) : QVariant()};
-    while (args.size() < 20) args << QVariant();
-    if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
-                        args))
-      rows = gAdoRs->RecordCount();
-    DBCloseAll();
-  }
+  for (auto _ : state) rows = SearchFreeGoods(f);
   state.counters["rows"] = double(rows);
   state.SetLabel(kFilterNames[state.range(0)]);
 }
@@ -525,9 +541,7 @@ void RawSteps(benchmark::State& state) {
   state.SetLabel("all goods, engine only");
 }
 
-// The kept goods' searches: the process's first search and the whole
-// catalog it leaves to be read after it (the fresh process's first search
-// is measured below, on its own) are left to the warm-up.
+// The kept goods' searches, once the catalog is in place (Procedure).
 BENCHMARK(Procedure)->DenseRange(0, 3)->MinWarmUpTime(1.5)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcedureAfterAChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSearchOurs)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
