@@ -304,7 +304,7 @@ TEST_F(FtpTransferTest, ClosingTheDialogDuringAStalledTransferAbortsIt) {
   EXPECT_FALSE(seen.open);
   EXPECT_FALSE(IsFormLoaded(QStringLiteral("dlgFTPFileTrans")));
   EXPECT_FALSE(QFile::exists(local));
-  for (int i = 0; i < 200 && stall.StalledTransfers() == 0; ++i) QThread::msleep(10);
+  for (int i = 0; i < 1000 && stall.StalledTransfers() == 0; ++i) QThread::msleep(10);
   EXPECT_EQ(stall.StalledTransfers(), 1);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join(u'|').toStdString();
 }

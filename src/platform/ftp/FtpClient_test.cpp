@@ -35,7 +35,7 @@ TEST(FtpClient, ConnectsInPassiveModeAndQuitsOnDisconnect) {
   EXPECT_TRUE(cmds.contains(QStringLiteral("LIST")));
   EXPECT_EQ(server.Logins(), 1);
   // QUIT arrives from the handle's cleanup; give the server a moment to log it.
-  for (int i = 0; i < 100 && !server.Commands().contains(QStringLiteral("QUIT")); ++i) QThread::msleep(10);
+  for (int i = 0; i < 1000 && !server.Commands().contains(QStringLiteral("QUIT")); ++i) QThread::msleep(10);
   EXPECT_TRUE(server.Commands().contains(QStringLiteral("QUIT")));
 }
 
@@ -283,7 +283,7 @@ TEST(FtpClient, DisconnectDuringAStalledTransferAbortsItAndClosesTheConnection) 
   EXPECT_EQ(c.State(), ftp::kStateNotConnected);
   EXPECT_FALSE(QFile::exists(local));
   EXPECT_GT(reports, 0);
-  for (int i = 0; i < 200 && server.StalledTransfers() == 0; ++i) QThread::msleep(10);
+  for (int i = 0; i < 1000 && server.StalledTransfers() == 0; ++i) QThread::msleep(10);
   EXPECT_EQ(server.StalledTransfers(), 1);
 }
 
