@@ -42,6 +42,19 @@ inline bool MakeDatabase(const QString& path, const QStringList& sizes, const ch
   return false;
 }
 
+// Reads `path` through once, so its pages are in the system's file cache
+// as a desk's file is after a morning's work: the measures then compare the
+// layer and the screens with their references, not how fast this machine
+// fetches a file of gigabytes that dropped out of its cache (the warm-up of
+// each measure is far too short to fetch it).
+inline void ReadThrough(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QByteArray chunk(8 << 20, Qt::Uninitialized);
+  while (file.read(chunk.data(), chunk.size()) > 0) {
+  }
+}
+
 // The size of data this run measures: 2 when MARROWBY_BENCH_SCALE says so,
 // else 1.
 inline int Scale() { return qEnvironmentVariableIntValue("MARROWBY_BENCH_SCALE") == 2 ? 2 : 1; }
@@ -73,6 +86,7 @@ inline QString Database(int& argc, char** argv, const QString& name, const QStri
     std::fprintf(stderr, "%s: %s\n", who, qPrintable(error));
     return {};
   }
+  ReadThrough(path);
   return path;
 }
 
