@@ -58,14 +58,22 @@ screens: configure
 # BENCH_ONE_SIZE do work that does not grow with the data and run once.
 BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
 BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
+# Programs of measures of a few milliseconds, where a moment's load on the
+# machine moves one figure and not the one beside it: each measure runs three
+# times, its runs shuffled in among its reference's, and the median stands.
+BENCH_REPEATED ?= bench_db bench_goods bench_customers bench_rental_lists bench_consumables bench_counsel \
+	bench_goods_trade bench_instalments bench_repairs bench_statistics
+BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true \
+	--benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/demo-folder $(BUILD) > /dev/null
 	@mkdir -p $(BUILD)/bench/results
 	@for n in $(BENCHES); do b=$(BUILD)/bench/$$n; [ -x "$$b" ] || continue; \
-		echo "== $$n"; "$$b" --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; \
+		flags=""; case " $(BENCH_REPEATED) " in *" $$n "*) flags="$(BENCH_REPEAT_FLAGS)";; esac; \
+		echo "== $$n"; "$$b" $$flags --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; \
 		case " $(BENCH_ONE_SIZE) " in *" $$n "*) continue;; esac; \
-		echo "== $$n, twice the goods and orders"; MARROWBY_BENCH_SCALE=2 "$$b" \
+		echo "== $$n, twice the goods and orders"; MARROWBY_BENCH_SCALE=2 "$$b" $$flags \
 			--benchmark_out=$(BUILD)/bench/results/$$n-x2.json --benchmark_out_format=json; done
 	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results
 
