@@ -165,39 +165,33 @@ void frmOrder::SearchOrderList() {
   });
 }
 
-// The rows go into the grid as the statement steps them; the three made
-// texts and the badge of each are written after.
+// The rows go into the grid as the statement steps them, each with its three
+// made texts in place of what the statement gave, so that the columns fit
+// them; the badge of each is set after.
 void frmOrder::FillOrderGrid() {
   using namespace database::rental_lists;
   const ReservationStatement st = ReservationSql(OrderArguments(), IsCorlinLicensee());
   const QDateTime now = appclock::Now();
   const QString today = now.date().toString(QStringLiteral("yyyyMMdd"));
   const QString hhmm = now.time().toString(QStringLiteral("HHmm"));
-  QList<ReservationTimes> times;
   QList<qint8> badges;
   QString scratch[7];
-  const bool read = DBFillGrid(fpSpread, st.sql, st.params, [&](const adodb::Cursor& row) {
-    ReservationTimes t = MakeReservationTimes(
+  const bool read = DBFillGrid(fpSpread, st.sql, st.params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
+    const ReservationTimes t = MakeReservationTimes(
         {row.TextView(kDueColumn, scratch[0]), row.TextView(kStartColumn, scratch[1]),
          row.TextView(kStartMinuteColumn, scratch[2])},
         {row.TextView(kEndColumn, scratch[3]), row.TextView(kEndHourColumn, scratch[4]),
          row.TextView(kEndMinuteColumn, scratch[5])},
         st.format);
     badges << qint8(BadgeOf(row.TextView(2, scratch[6]).trimmed(), t.due, today, hhmm));
-    times << std::move(t);
+    made.Put(kDueColumn + 1, t.due);
+    made.Put(kStartColumn + 1, t.start);
+    made.Put(kEndColumn + 1, t.end);
   });
   if (!read) return;
   const qint32 n = fpSpread->MaxRows();
   fpSpread->SetReDraw(false);
-  for (qint32 r = 0; r < n; ++r) {
-    const ReservationTimes& t = times[r];
-    fpSpread->SetText(kDueColumn + 1, r + 1, t.due);
-    fpSpread->SetText(kStartColumn + 1, r + 1, t.start);
-    fpSpread->SetText(kEndColumn + 1, r + 1, t.end);
-  }
-  // The made texts are wider than what the statement gave: the columns fit
-  // them as a binding of them would, before the badges cover the due.
-  fpSpread->WidenToValues();
+  // The badges cover the due, which the columns were fitted to before.
   for (qint32 r = 0; r < n; ++r)
     if (badges[r] >= 0) SetCellPicture(fpSpread, 2, r + 1, ImgStatus[badges[r]]);
   ShowRecordCount(kOrderTitle, n, 0);
