@@ -955,11 +955,6 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
   DataSourceFilled();
 }
 
-void Spread::WidenToValues() {
-  WidenForValues();
-  d_->Relayout();
-}
-
 void Spread::DataSourceFilled() {
   SpreadData& d = *d_;
   d.activeRow = std::clamp(d.activeRow, 1, std::max(1, d.maxRows));

@@ -352,9 +352,6 @@ class Spread : public QWidget {
   // pass over the grid after it: names from a lookup, texts made of several
   // columns.
   void SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make);
-  // Widens the columns too narrow for their dates, amounts or codes, as a
-  // binding does: for a reader that writes texts of its own after binding.
-  void WidenToValues();
 
   // --- reading for print, preview and export (no Col/Row movement) ---------
 

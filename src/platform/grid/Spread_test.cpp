@@ -773,9 +773,8 @@ TEST(SpreadBinding, ColumnSettingsWidenAsTheSameSettingsOnEachCell) {
   EXPECT_GT(byColumn[1], plain.ColWidthInPixels(2));  // shown with separators
 }
 
-// Texts written after binding widen their column only when asked, by the
-// same rule.
-TEST(SpreadBinding, TextsWrittenAfterBindingWidenTheirColumnWhenAsked) {
+// Texts written after binding leave the widths the binding gave.
+TEST(SpreadBinding, TextsWrittenAfterBindingLeaveTheColumnWidth) {
   adodb::ResultData data;
   data.columns = {"Day"};
   for (int r = 0; r < 3; ++r) data.rows.append(QVariantList{QString("09")});
@@ -783,11 +782,8 @@ TEST(SpreadBinding, TextsWrittenAfterBindingWidenTheirColumnWhenAsked) {
   g.SetMaxCols(1);
   g.SetDataSource(data);
   const int narrow = g.ColWidthInPixels(1);
-  const QString point = QStringLiteral("2024-05-12 10:00:00");
-  g.SetText(1, 2, point);
+  g.SetText(1, 2, QStringLiteral("2024-05-12 10:00:00"));
   EXPECT_EQ(g.ColWidthInPixels(1), narrow);
-  g.WidenToValues();
-  EXPECT_EQ(g.ColWidthInPixels(1), QFontMetrics(g.FontAt(1, 2)).horizontalAdvance(point) + 5);
 }
 
 TEST(SpreadBinding, RedrawOffDefersTheViewUntilItIsOnAgain) {
