@@ -12,7 +12,11 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -42,17 +46,32 @@ inline bool MakeDatabase(const QString& path, const QStringList& sizes, const ch
   return false;
 }
 
-// Reads `path` through once, so its pages are in the system's file cache
-// as a desk's file is after a morning's work: the measures then compare the
-// layer and the screens with their references, not how fast this machine
-// fetches a file of gigabytes that dropped out of its cache (the warm-up of
-// each measure is far too short to fetch it).
+// Brings `path` into memory as a desk's file is after a morning's work, and
+// keeps it there while the program runs: the measures then compare the layer
+// and the screens with their references, not how fast this machine fetches a
+// file of gigabytes (the warm-up of each measure is far too short for that).
+// A machine may drop file pages from its cache with memory to spare, so the
+// pages are locked where the system lets this process lock them; elsewhere
+// the file is read through once.
 inline void ReadThrough(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
-  QByteArray chunk(8 << 20, Qt::Uninitialized);
-  while (file.read(chunk.data(), chunk.size()) > 0) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st = {};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+    if (map != MAP_FAILED) {
+      // Locked and left mapped for the life of the program.
+      if (::mlock(map, size_t(st.st_size)) == 0) {
+        ::close(fd);
+        return;
+      }
+      ::munmap(map, size_t(st.st_size));
+    }
   }
+  QByteArray chunk(8 << 20, Qt::Uninitialized);
+  while (::read(fd, chunk.data(), size_t(chunk.size())) > 0) {
+  }
+  ::close(fd);
 }
 
 // The size of data this run measures: 2 when MARROWBY_BENCH_SCALE says so,
