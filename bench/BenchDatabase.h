@@ -53,7 +53,7 @@ inline bool MakeDatabase(const QString& path, const QStringList& sizes, const ch
 // A machine may drop file pages from its cache with memory to spare, so the
 // pages are locked where the system lets this process lock them; elsewhere
 // the file is read through once.
-inline void ReadThrough(const QString& path) {
+inline void KeepInMemory(const QString& path) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat st = {};
@@ -105,7 +105,7 @@ inline QString Database(int& argc, char** argv, const QString& name, const QStri
     std::fprintf(stderr, "%s: %s\n", who, qPrintable(error));
     return {};
   }
-  ReadThrough(path);
+  KeepInMemory(path);
   return path;
 }
 
