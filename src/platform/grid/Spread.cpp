@@ -911,8 +911,9 @@ QStringView SpreadFilledRow::Text(int col) const {
 
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
   SpreadData& d = *d_;
-  // The rows are counted as they come: the columns grow by doubling and
-  // take their place in the store at the end.
+  // The rows are counted as they come: each is added after the last, the
+  // columns growing by doubling, and they take their place in the store at
+  // the end.
   const int cols = std::min(rows.FieldCount(), d.maxCols);
   std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
   // The last fill's size is the best guess at this one's (the same search
@@ -923,17 +924,11 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
     const size_t units = size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0;
     filled[size_t(c)].Reserve(guess, std::max(units, size_t(c) < d.fillUnits.size() ? d.fillUnits[size_t(c)] : 0));
   }
-  int count = 0, room = 0;
+  for (TextColumn& tc : filled) tc.MakeDense();
+  int count = 0;
   QString scratch;
   while (rows.Next()) {
-    if (count == room) {
-      room = room == 0 ? std::max(256, guess) : room * 2;
-      for (TextColumn& tc : filled) {
-        tc.Resize(room);
-        tc.MakeDense();
-      }
-    }
-    for (int c = 0; c < cols; ++c) filled[size_t(c)].Set(count, rows.TextView(c, scratch));
+    for (int c = 0; c < cols; ++c) filled[size_t(c)].Append(rows.TextView(c, scratch));
     if (make) {
       SpreadFilledRow row(filled, count);
       make(rows, row);

@@ -35,6 +35,14 @@ class TextColumn {
     }
     Replace(i, text);
   }
+  // A fill's next row, after the last, in a column that keeps every row
+  // (MakeDense): written, never read, so that a fill of many columns does
+  // not wait on each row's slot of each of them.
+  void Append(QStringView text) {
+    refs_.push_back(text.isEmpty() ? Ref{} : Ref{quint32(pool_.size()), quint32(text.size())});
+    if (!text.isEmpty()) pool_.insert(pool_.end(), text.utf16(), text.utf16() + text.size());
+    ++size_;
+  }
   void Clear(int i);
   void ClearAll();
   // The units of text it holds, those of replaced texts included.
