@@ -871,26 +871,51 @@ bool Spread::NoBeep() const { return d_->look.noBeep; }
 
 // --- binding -----------------------------------------------------------------------------------
 
-void Spread::SetDataSource(const adodb::ResultData& data) {
+// A fill's columns, each to be added to row after row: room for `rows`
+// rows, and for as much text as the column held last time.
+std::vector<TextColumn> Spread::FillColumns(int cols, int rows) const {
+  const SpreadData& d = *d_;
+  std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
+  for (int c = 0; c < cols; ++c) {
+    const size_t units = size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0;
+    filled[size_t(c)].Reserve(rows, std::max(units, size_t(c) < d.fillUnits.size() ? d.fillUnits[size_t(c)] : 0));
+    filled[size_t(c)].MakeDense();
+  }
+  return filled;
+}
+
+// The filled columns become the grid's texts, `rows` rows of them, under the
+// names given where the grid heads its columns with them.
+void Spread::TakeFilledColumns(std::vector<TextColumn>& filled, int rows, const QStringList& names) {
   SpreadData& d = *d_;
-  d.maxRows = int(data.rows.size());
+  d.maxRows = rows;
+  d.fillRows = rows;
+  d.fillUnits.resize(filled.size());
+  for (size_t c = 0; c < filled.size(); ++c) d.fillUnits[c] = filled[c].Units();
   d.ResizeStore();
   d.ClearContents();
-  const int cols = std::min(int(data.columns.size()), d.maxCols);
-  for (int c = 1; c <= cols; ++c) {
-    d.text[size_t(c)].Resize(d.maxRows);
-    d.text[size_t(c)].MakeDense();
-    if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = data.columns[c - 1];
+  for (int c = 1; c <= int(filled.size()); ++c) {
+    filled[size_t(c - 1)].Resize(rows);
+    filled[size_t(c - 1)].FitRoom();
+    d.text[size_t(c)] = std::move(filled[size_t(c - 1)]);
+    if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = names[c - 1];
   }
+  DataSourceFilled();
+}
+
+void Spread::SetDataSource(const adodb::ResultData& data) {
+  const int rows = int(data.rows.size());
+  const int cols = std::min(int(data.columns.size()), d_->maxCols);
+  std::vector<TextColumn> filled = FillColumns(cols, rows);
   // Row by row, as the result lies in memory; each value converted once.
   QString made;
   char16_t digits[24];
-  for (int r = 0; r < d.maxRows; ++r) {
-    const QVariantList& row = data.rows[r];
+  for (const QVariantList& row : data.rows) {
     const int n = std::min(cols, int(row.size()));
-    for (int c = 1; c <= n; ++c) d.text[size_t(c)].Set(r, ValueView(row[c - 1], made, digits));
+    for (int c = 0; c < n; ++c) filled[size_t(c)].Append(ValueView(row[c], made, digits));
+    for (int c = n; c < cols; ++c) filled[size_t(c)].Append({});
   }
-  DataSourceFilled();
+  TakeFilledColumns(filled, rows, data.columns);
 }
 
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&)>& onRow) {
@@ -910,21 +935,12 @@ QStringView SpreadFilledRow::Text(int col) const {
 }
 
 void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const adodb::Cursor&, SpreadFilledRow&)>& make) {
-  SpreadData& d = *d_;
-  // The rows are counted as they come: each is added after the last, the
-  // columns growing by doubling, and they take their place in the store at
-  // the end.
-  const int cols = std::min(rows.FieldCount(), d.maxCols);
-  std::vector<TextColumn> filled(size_t(std::max(cols, 0)));
-  // The last fill's size is the best guess at this one's (the same search
-  // again, often after the list was emptied): its room taken at once spares
-  // the store's growth by doubling.
-  const int guess = std::max(d.maxRows, d.fillRows);
-  for (int c = 0; c < cols; ++c) {
-    const size_t units = size_t(c + 1) < d.text.size() ? d.text[size_t(c + 1)].Units() : 0;
-    filled[size_t(c)].Reserve(guess, std::max(units, size_t(c) < d.fillUnits.size() ? d.fillUnits[size_t(c)] : 0));
-  }
-  for (TextColumn& tc : filled) tc.MakeDense();
+  // The rows are counted as they come, each added after the last. The last
+  // fill's size is the best guess at this one's (the same search again,
+  // often after the list was emptied): its room taken at once spares the
+  // columns' growth by doubling.
+  const int cols = std::min(rows.FieldCount(), d_->maxCols);
+  std::vector<TextColumn> filled = FillColumns(cols, std::max(d_->maxRows, d_->fillRows));
   int count = 0;
   QString scratch;
   while (rows.Next()) {
@@ -935,19 +951,7 @@ void Spread::SetDataSource(adodb::Cursor& rows, const std::function<void(const a
     }
     ++count;
   }
-  d.maxRows = count;
-  d.fillRows = count;
-  d.fillUnits.resize(filled.size());
-  for (size_t c = 0; c < filled.size(); ++c) d.fillUnits[c] = filled[c].Units();
-  d.ResizeStore();
-  d.ClearContents();
-  for (int c = 1; c <= cols; ++c) {
-    filled[size_t(c - 1)].Resize(count);
-    filled[size_t(c - 1)].FitRoom();
-    d.text[size_t(c)] = std::move(filled[size_t(c - 1)]);
-    if (d.look.dAutoHeadings) d.heading[0][size_t(c)] = rows.Columns()[c - 1];
-  }
-  DataSourceFilled();
+  TakeFilledColumns(filled, count, rows.Columns());
 }
 
 void Spread::DataSourceFilled() {

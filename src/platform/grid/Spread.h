@@ -413,6 +413,8 @@ class Spread : public QWidget {
   friend class SpreadHeaderView;
 
   void WidenForValues();
+  std::vector<TextColumn> FillColumns(int cols, int rows) const;
+  void TakeFilledColumns(std::vector<TextColumn>& filled, int rows, const QStringList& names);
   void DataSourceFilled();
 
   std::unique_ptr<SpreadData> d_;
