@@ -328,15 +328,15 @@ void dlgSerchRentList::FillRentals() {
   QVariantList params;
   const QString sql = RentSearchSql(DBDialect(), SearchArguments(), params);
   const QDate today = appclock::Today();
-  const QString single = ItemCountText(1);
   // The texts each row's views are made in, reused by every row.
-  QString t[7], period, dateName;
+  QString t[7], period, dateName, count, days;
+  // The codes and days the grid holds are read back from the row as it was
+  // filled: the cursor is asked only for the columns after the grid's.
   DBFillGrid(fpSpread, sql, params, [&](const adodb::Cursor& row, SpreadFilledRow& put) {
-    put.Put(kRentStatusNameColumn + 1, names.Status(row.TextView(kRentStatusColumn, t[0])));
-    put.Put(kRentTypeNameColumn + 1, names.Type(row.TextView(kRentTypeColumn, t[0])));
-    const qint64 items = row.Int(kRentItemsColumn);
-    put.Put(kRentCountColumn + 1, items > 1 ? ItemCountText(items) : single);
-    put.Put(kRentDaysColumn + 1, RentDaysOut(row.TextView(kRentInColumn, t[0]), row.TextView(kRentOutColumn, t[1]), today));
+    put.Put(kRentStatusNameColumn + 1, names.Status(put.Text(kRentStatusColumn + 1)));
+    put.Put(kRentTypeNameColumn + 1, names.Type(put.Text(kRentTypeColumn + 1)));
+    put.Put(kRentCountColumn + 1, ItemCountText(row.Int(kRentItemsColumn), count));
+    put.Put(kRentDaysColumn + 1, RentDaysOut(put.Text(kRentInColumn + 1), put.Text(kRentOutColumn + 1), today, days));
     for (const auto [col, key] : {std::pair{kRentInAgentColumn, kRentInAgentKeyColumn},
                                   std::pair{kRentOutAgentColumn, kRentOutAgentKeyColumn}})
       if (const QString* name = names.Branch(row.IsNull(key), row.Int(key))) put.Put(col + 1, *name);

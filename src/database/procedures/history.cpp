@@ -144,9 +144,14 @@ void AppendHistoryMoment(QString& out, const database::history::RentMoment& m) {
 // Read digit by digit: a list of a year's rentals reads two per row.
 QDate HistoryDayOf(QStringView text) {
   if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
-  bool y = false, m = false, d = false;
-  const QDate day(text.left(4).toInt(&y), text.mid(5, 2).toInt(&m), text.mid(8, 2).toInt(&d));
-  return y && m && d ? day : QDate();
+  int part[3] = {0, 0, 0};
+  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p)
+    for (int i = from[p]; i < from[p] + len[p]; ++i) {
+      if (text[i] < u'0' || text[i] > u'9') return QDate();
+      part[p] = part[p] * 10 + (text[i].unicode() - u'0');
+    }
+  return QDate(part[0], part[1], part[2]);
 }
 
 }  // namespace
@@ -154,7 +159,16 @@ QDate HistoryDayOf(QStringView text) {
 namespace database::history {
 
 QString ItemCountText(qint64 items) {
-  return items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
+  QString scratch;
+  return ItemCountText(items, scratch).toString();
+}
+
+QStringView ItemCountText(qint64 items, QString& scratch) {
+  static const QString single = QStringLiteral("단품");
+  if (items <= 1) return single;
+  scratch.setNum(items);
+  scratch += u'개';
+  return scratch;
 }
 
 QStringView RentPeriodText(const RentMoment& start, const RentMoment& end, QString& out) {
@@ -179,11 +193,18 @@ QStringView RentDateName(QStringView name, QString& scratch) {
 }
 
 QString RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today) {
+  QString scratch;
+  return RentDaysOut(inDt, outDt, today, scratch).toString();
+}
+
+QStringView RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today, QString& scratch) {
   const QDate from = HistoryDayOf(inDt);
-  if (!from.isValid()) return QString();
+  if (!from.isValid()) return QStringView();
   QDate to = HistoryDayOf(outDt);
   if (!to.isValid()) to = today;
-  return QString::number(qMax<qint64>(1, from.daysTo(to))) + QStringLiteral("일");
+  scratch.setNum(qMax<qint64>(1, from.daysTo(to)));
+  scratch += u'일';
+  return scratch;
 }
 
 // The 29 columns of a rental.

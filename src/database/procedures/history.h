@@ -69,10 +69,14 @@ QStringView RentPeriodText(const RentMoment& start, const RentMoment& end, QStri
 // ("2일 대여": "2일"); made in `scratch` when it changes.
 QStringView RentDateName(QStringView name, QString& scratch);
 
-// "단품" for one item, else the number of items and "개".
+// "단품" for one item, else the number of items and "개"; the second made
+// in `scratch`, whose buffer serves every row.
 QString ItemCountText(qint64 items);
+QStringView ItemCountText(qint64 items, QString& scratch);
 // Whole days from the dispatch to the return (today while out), at least
-// one, and "일"; empty without a dispatch day.
+// one, and "일"; empty without a dispatch day. The second is made in
+// `scratch`.
 QString RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today);
+QStringView RentDaysOut(QStringView inDt, QStringView outDt, const QDate& today, QString& scratch);
 
 }  // namespace database::history
