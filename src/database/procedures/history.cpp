@@ -141,18 +141,7 @@ void AppendHistoryMoment(QString& out, const database::history::RentMoment& m) {
 }
 
 // The day a "YYYY-MM-DD..." text starts with; invalid for any other text.
-// Read digit by digit: a list of a year's rentals reads two per row.
-QDate HistoryDayOf(QStringView text) {
-  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
-  int part[3] = {0, 0, 0};
-  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-  for (int p = 0; p < 3; ++p)
-    for (int i = from[p]; i < from[p] + len[p]; ++i) {
-      if (text[i] < u'0' || text[i] > u'9') return QDate();
-      part[p] = part[p] * 10 + (text[i].unicode() - u'0');
-    }
-  return QDate(part[0], part[1], part[2]);
-}
+QDate HistoryDayOf(QStringView text) { return rentperiod::DateOf(text.left(10)); }
 
 }  // namespace
 
