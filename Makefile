@@ -59,11 +59,13 @@ screens: configure
 BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
 BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
 # Programs of measures of a few milliseconds, where a moment's load on the
-# machine moves one figure and not the one beside it: each measure runs five
-# times, its runs shuffled in among its reference's, and the median stands
-# (of three, two slow runs of one side tip a ratio; of five it takes three).
+# machine moves one figure and not the one beside it, and the history
+# picker's, whose year of rentals one run puts anywhere from 0.65 to 1.1 s:
+# each measure runs five times, its runs shuffled in among its reference's,
+# and the median stands (of three, two slow runs of one side tip a ratio; of
+# five it takes three).
 BENCH_REPEATED ?= bench_db bench_goods bench_customers bench_rental_lists bench_consumables bench_counsel \
-	bench_goods_trade bench_instalments bench_repairs bench_statistics
+	bench_goods_trade bench_instalments bench_repairs bench_statistics bench_history
 BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
 	--benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
 bench: configure
