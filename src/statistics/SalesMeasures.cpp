@@ -6,6 +6,9 @@
 #include "database/procedures/customers.h"
 #include "platform/db/Dialect.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace statistics {
 
 namespace {
@@ -561,8 +564,117 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   return sql;
 }
 
+namespace {
+
+// The goods names from the orders' stored figures and their lines, summed
+// here rather than grouped by the engine, where grouping sorts: a year's
+// orders and lines are 380,000 rows at twice today's data, and their two
+// sorts were half of the statement. The same figures as the statement's:
+// each order at its leading item's name, each line's amount and VAT at its
+// own item's, an item the member filter leaves out counted nowhere, and an
+// unknown item (or none) under "" when there is no filter.
+bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
+  struct Goods {
+    QString name;  // as stored; null for none
+    int row = -1;  // in out.rows, once it has figures
+  };
+  QHash<qint64, Goods> goods;
+  QVariantList params;
+  const QString filter = SalesMemberFilter(q, QStringLiteral("G.GoodNm"), QStringLiteral("G.MstCd_1"), params);
+  if (!DBReadRows(QStringLiteral("SELECT G.GoodCd, G.GoodNm FROM Good_Sub G WHERE 1 = 1") + filter, params,
+                  [&](const adodb::Cursor& r) {
+                    goods.insert(r.Int(0), Goods{r.IsNull(1) ? QString() : r.Text(1), -1});
+                  }))
+    return false;
+  // Rows by their trimmed name, as the statement's rows are taken; the
+  // statement's own rows were one per name as stored.
+  QHash<QString, int> at;
+  QSet<QString> stored;
+  bool storedNone = false;
+  auto rowOf = [&](const QString& name) {
+    if (name.isNull()) storedNone = true;
+    else stored.insert(name);
+    const QString key = name.trimmed();
+    auto it = at.constFind(key);
+    if (it == at.cend()) {
+      it = at.insert(key, int(out.rows.size()));
+      out.rows.append(MeasureRow{key, {}});
+    }
+    return *it;
+  };
+  int unknown = -1;
+  auto rowOfItem = [&](const adodb::Cursor& r) {
+    auto it = r.IsNull(0) ? goods.end() : goods.find(r.Int(0));
+    if (it == goods.end()) {
+      if (!filter.isEmpty()) return -1;
+      if (unknown < 0) unknown = rowOf(QString());
+      return unknown;
+    }
+    if (it->row < 0) it->row = rowOf(it->name);
+    return it->row;
+  };
+
+  // The orders' own measures; their amounts and VAT are the lines'.
+  QList<int> own;
+  for (int m = 0; m < kMeasureCount; ++m)
+    if (m != TotalAmt && m != TotalVatAmt && (m < SgCheckAmt0 || m >= AddAmt0)) own << m;
+  QString sql = QStringLiteral("SELECT A.RGoodCd");
+  for (int m : own) sql += QStringLiteral(", O.") + MeasureAlias(m);
+  params.clear();
+  sql += QStringLiteral(" FROM RentOrder A JOIN SalesOrderSums O ON O.RentKey = A.RentKey WHERE ") +
+         SalesOrderConditions(q, params);
+  if (!DBReadRows(sql, params, [&](const adodb::Cursor& r) {
+        const int row = rowOfItem(r);
+        if (row < 0) return;
+        MeasureValues& v = out.rows[row].v;
+        for (int i = 0; i < own.size(); ++i) v[own[i]] += r.Int(i + 1);
+      }))
+    return false;
+
+  params.clear();
+  sql = QStringLiteral("SELECT AA.GoodCd, AA.GoodAmt, AA.GoodVat, A.RType FROM RentOrder A "
+                       "JOIN RentOrderSub AA ON AA.RentKey = A.RentKey WHERE ") +
+        SalesOrderConditions(q, params);
+  QString type;
+  if (!DBReadRows(sql, params, [&](const adodb::Cursor& r) {
+        const int row = rowOfItem(r);
+        if (row < 0) return;
+        MeasureValues& v = out.rows[row].v;
+        const qint64 amount = r.Int(1);
+        v[TotalAmt] += amount;
+        v[TotalVatAmt] += r.Int(2);
+        const QStringView t = r.TextView(3, type);
+        if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'4') v[SgCheckAmt0 + (t[0].unicode() - u'0')] += amount;
+      }))
+    return false;
+
+  adodb::Recordset count;
+  if (!DBOpenRecordsetInto(count, QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0'"))) return false;
+  out.goodCnt = count.Value(0).toLongLong();
+  out.queryRows = int(stored.size()) + (storedNone ? 1 : 0);
+  // The statement's rows came in the order of their names.
+  std::sort(out.rows.begin(), out.rows.end(), [](const MeasureRow& a, const MeasureRow& b) { return a.key < b.key; });
+  return true;
+}
+
+}  // namespace
+
 bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
   out = SalesFigures();
+  if (q.key == RowKey::GoodsName && !q.fromOrders && !SalesByPayment(q.basis) && DBDialect().GroupsBySorting()) {
+    // Its reads see the file as one, as the one statement did.
+    auto open = [] { return gAdoConn && gAdoConn->State() == adodb::adStateOpen; };
+    const bool snapshot = open() && !gAdoConn->InTransaction();
+    try {
+      if (snapshot) gAdoConn->BeginReadTrans();
+      const bool ok = SumGoodsNames(q, out);
+      if (snapshot && open() && gAdoConn->InTransaction()) gAdoConn->CommitTrans();
+      return ok;
+    } catch (const adodb::DbError& e) {
+      DBErrorMessage(e.Number(), e.Description());
+      return false;
+    }
+  }
   QVariantList params;
   const QString sql = SalesMeasuresSql(q, params);
   adodb::Recordset rs;

@@ -152,6 +152,60 @@ TEST_F(SalesMeasuresTest, GoodsNamesKeepAmountAndVatPerLine) {
   EXPECT_EQ((*desk)[st::TotalCnt], 1);
 }
 
+// Where the engine groups by sorting, the goods names are summed as they
+// are read: the same figures as the statement's, under every filter, for an
+// item the orders name but the goods do not, and for two names that are one
+// once trimmed.
+TEST_F(SalesMeasuresTest, GoodsNamesSummedAsReadMatchTheStatement) {
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1) VALUES (5, 'TV ', '0', 'G000000002')");
+  Exec("INSERT INTO RentOrder (RentKey, RStatus, RType, RTaxType, RentToTalAmt, RentAmt, S_Dt, E_Dt, OrderDt, "
+       "RAgentCd, CustCd, RGoodCd) VALUES (6, '3', '2', '0', 7000, 7000, '2024-06-01', '2024-06-09', '2024-05-30', "
+       "2, 1, 5), (7, '2', '4', '1', 4000, 4000, '2024-07-01', '2024-07-02', '2024-06-30', NULL, 2, 99)");
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (6, 1, 5, 7000, 0), "
+       "(6, 2, 1, 500, 50), (7, 1, 99, 4000, 400)");
+  auto byKey = [](const SalesFigures& f) {
+    QMap<QString, QList<qint64>> m;
+    for (const auto& r : f.rows) m[r.key] = QList<qint64>(r.v.begin(), r.v.end());
+    return m;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(MeasureQuery&)> set;
+  };
+  const Case cases[] = {
+      {"whole year", [](MeasureQuery&) {}},
+      {"rental start", [](MeasureQuery& q) { q.basis = DateBasis::RentStart; }},
+      {"reservation date", [](MeasureQuery& q) { q.basis = DateBasis::Reservation; }},
+      {"searched name", [](MeasureQuery& q) { q.search = QStringLiteral("t"); }},
+      {"member category", [](MeasureQuery& q) { q.memberCategory = QStringLiteral("G000000002"); }},
+      {"orders with a line in a category", [](MeasureQuery& q) { q.category = QStringLiteral("G000000001"); }},
+      {"head office tab", [](MeasureQuery& q) { q.branchTab = 0; }},
+      {"a branch user", [](MeasureQuery& q) { q.agentCd = 2; }},
+      {"one day", [](MeasureQuery& q) { q.days = {QDate(2024, 6, 9)}; }},
+  };
+  for (const Case& c : cases) {
+    MeasureQuery q = Year(RowKey::GoodsName);
+    c.set(q);
+    MeasureQuery fresh = q;
+    fresh.fromOrders = true;
+    const SalesFigures summed = Run(q), read = Run(fresh);
+    EXPECT_EQ(byKey(summed), byKey(read)) << c.name;
+    EXPECT_EQ(summed.queryRows, read.queryRows) << c.name;
+    EXPECT_EQ(summed.goodCnt, read.goodCnt) << c.name;
+  }
+  const SalesFigures f = Run(Year(RowKey::GoodsName));
+  const auto* tv = Row(f, "TV");
+  const auto* none = Row(f, "");
+  ASSERT_NE(tv, nullptr);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ((*tv)[st::TotalCnt], 2);         // A at "TV", order 6 at "TV "
+  EXPECT_EQ((*tv)[st::TotalAmt], 27500);     // A's two lines, order 6's two
+  EXPECT_EQ((*tv)[st::SgCheckAmt0 + 2], 7500);
+  EXPECT_EQ((*none)[st::TotalCnt], 1);       // order 7, whose item is unknown
+  EXPECT_EQ((*none)[st::TotalAmt], 4000);
+  EXPECT_EQ((*none)[st::TotalVatAmt], 400);
+}
+
 TEST_F(SalesMeasuresTest, ABranchUserSeesTheBranchOnlyAndItsRevenue) {
   MeasureQuery q = Year(RowKey::Branch);
   q.agentCd = 2;

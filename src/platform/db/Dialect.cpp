@@ -33,6 +33,7 @@ class SqliteDialect final : public Dialect {
   }
   QString InsertReturning(const QString& sql, const QString&) const override { return sql; }
   bool DriverReadsNewKey() const override { return true; }
+  bool GroupsBySorting() const override { return true; }
   QString CreateDatabaseSql(const QString&, const QString&) const override { return QString(); }
   QString DropDatabaseSql(const QString&) const override { return QString(); }
   QStringList SessionSetup() const override {
@@ -92,6 +93,7 @@ class PostgresDialect final : public Dialect {
   // lastInsertId() runs "SELECT lastval()", which fails in a session that
   // has used no sequence and aborts the transaction around it.
   bool DriverReadsNewKey() const override { return false; }
+  bool GroupsBySorting() const override { return false; }
   QString MaintenanceDatabase() const override { return QStringLiteral("postgres"); }
   QString DatabaseExistsSql() const override {
     return QStringLiteral("SELECT 1 FROM pg_catalog.pg_database WHERE datname = ?");

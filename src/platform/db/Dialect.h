@@ -65,6 +65,10 @@ class Dialect {
   virtual QString InsertReturning(const QString& sql, const QString& keyColumn) const = 0;
   // Whether the driver's lastInsertId() may be read after an insert.
   virtual bool DriverReadsNewKey() const = 0;
+  // Whether GROUP BY sorts every row it groups (SQLite has no hash
+  // aggregate): many rows summed into a few then cost less summed by the
+  // caller as they are read.
+  virtual bool GroupsBySorting() const = 0;
 
   // --- databases and logins (server engines) ---
   // The database to connect to when the tenant database does not exist yet.
