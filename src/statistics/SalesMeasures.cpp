@@ -248,6 +248,13 @@ QString SalesOrderConditions(const MeasureQuery& q, QVariantList& params, bool p
 
 QString SalesCoalesced(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(column); }
 
+// The goods the rate is taken of: those in status "0", every branch.
+const QString kSalesGoodCountSql = QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0'");
+
+// The measures that the goods-name key takes from each line rather than
+// from the order: the amount, the VAT and the amounts by rental type.
+bool SalesMeasureIsPerLine(int m) { return m == TotalAmt || m == TotalVatAmt || (m >= SgCheckAmt0 && m < AddAmt0); }
+
 QString SalesSum(const QString& expr, int measure) {
   return QStringLiteral("CAST(SUM(%1) AS BIGINT) AS %2").arg(expr, MeasureAlias(measure));
 }
@@ -308,7 +315,7 @@ QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
   }
   QString sql = QStringLiteral("SELECT Y.K");
   for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
-  return sql + QStringLiteral(", (SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0') AS GoodCnt FROM (") + parts +
+  return sql + QStringLiteral(", (") + kSalesGoodCountSql + QStringLiteral(") AS GoodCnt FROM (") + parts +
          QStringLiteral(") Y GROUP BY Y.K");
 }
 
@@ -485,7 +492,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
   own[OverMoneyAmt] = QStringLiteral("X.Over");
   if (stored)
     for (int m = 0; m < kMeasureCount; ++m)
-      own[m] = perLine && (m == TotalAmt || m == TotalVatAmt || (m >= SgCheckAmt0 && m < AddAmt0))
+      own[m] = perLine && SalesMeasureIsPerLine(m)
                    ? QString()
                    : QStringLiteral("X.S%1").arg(m);
   // The payments: at their order's home row, summed by order and joined to
@@ -559,7 +566,7 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
 
   QString sql = QStringLiteral("SELECT Y.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", Y."));
   for (int m = 0; m < kMeasureCount; ++m) sql += QStringLiteral(", ") + SalesSum(QStringLiteral("Y.M%1").arg(m), m);
-  sql += QStringLiteral(", (SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0') AS GoodCnt FROM (") + parts +
+  sql += QStringLiteral(", (") + kSalesGoodCountSql + QStringLiteral(") AS GoodCnt FROM (") + parts +
          QStringLiteral(") Y GROUP BY Y.") + keys.split(QStringLiteral(", ")).join(QStringLiteral(", Y."));
   return sql;
 }
@@ -589,11 +596,11 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
   // Rows by their trimmed name, as the statement's rows are taken; the
   // statement's own rows were one per name as stored.
   QHash<QString, int> at;
-  QSet<QString> stored;
+  QSet<QString> storedNames;
   bool storedNone = false;
   auto rowOf = [&](const QString& name) {
     if (name.isNull()) storedNone = true;
-    else stored.insert(name);
+    else storedNames.insert(name);
     const QString key = name.trimmed();
     auto it = at.constFind(key);
     if (it == at.cend()) {
@@ -617,7 +624,7 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
   // The orders' own measures; their amounts and VAT are the lines'.
   QList<int> own;
   for (int m = 0; m < kMeasureCount; ++m)
-    if (m != TotalAmt && m != TotalVatAmt && (m < SgCheckAmt0 || m >= AddAmt0)) own << m;
+    if (!SalesMeasureIsPerLine(m)) own << m;
   QString sql = QStringLiteral("SELECT A.RGoodCd");
   for (int m : own) sql += QStringLiteral(", O.") + MeasureAlias(m);
   params.clear();
@@ -649,9 +656,9 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
     return false;
 
   adodb::Recordset count;
-  if (!DBOpenRecordsetInto(count, QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0'"))) return false;
+  if (!DBOpenRecordsetInto(count, kSalesGoodCountSql)) return false;
   out.goodCnt = count.Value(0).toLongLong();
-  out.queryRows = int(stored.size()) + (storedNone ? 1 : 0);
+  out.queryRows = int(storedNames.size()) + (storedNone ? 1 : 0);
   // The statement's rows came in the order of their names.
   std::sort(out.rows.begin(), out.rows.end(), [](const MeasureRow& a, const MeasureRow& b) { return a.key < b.key; });
   return true;
@@ -682,7 +689,7 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
   {
     // Good_Sub is read the same for every row; an empty result still has goods.
     adodb::Recordset goods;
-    if (rs.Eof() && DBOpenRecordsetInto(goods, QStringLiteral("SELECT COUNT(*) FROM Good_Sub WHERE GoodStatus = '0'")))
+    if (rs.Eof() && DBOpenRecordsetInto(goods, kSalesGoodCountSql))
       out.goodCnt = goods.Value(0).toLongLong();
   }
   QHash<QString, int> at;

@@ -42,6 +42,12 @@ class SalesMeasuresTest : public SalesFixtureTest {
       if (r.key == key) return &r.v;
     return nullptr;
   }
+  // The figures by key, whatever the order of the rows.
+  static QMap<QString, QList<qint64>> ByKey(const SalesFigures& f) {
+    QMap<QString, QList<qint64>> m;
+    for (const auto& r : f.rows) m[r.key] = QList<qint64>(r.v.begin(), r.v.end());
+    return m;
+  }
   static st::MeasureValues Totals(const SalesFigures& f) {
     st::MeasureValues t{};
     for (const auto& r : f.rows)
@@ -163,11 +169,6 @@ TEST_F(SalesMeasuresTest, GoodsNamesSummedAsReadMatchTheStatement) {
        "2, 1, 5), (7, '2', '4', '1', 4000, 4000, '2024-07-01', '2024-07-02', '2024-06-30', NULL, 2, 99)");
   Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (6, 1, 5, 7000, 0), "
        "(6, 2, 1, 500, 50), (7, 1, 99, 4000, 400)");
-  auto byKey = [](const SalesFigures& f) {
-    QMap<QString, QList<qint64>> m;
-    for (const auto& r : f.rows) m[r.key] = QList<qint64>(r.v.begin(), r.v.end());
-    return m;
-  };
   struct Case {
     const char* name;
     std::function<void(MeasureQuery&)> set;
@@ -189,7 +190,7 @@ TEST_F(SalesMeasuresTest, GoodsNamesSummedAsReadMatchTheStatement) {
     MeasureQuery fresh = q;
     fresh.fromOrders = true;
     const SalesFigures summed = Run(q), read = Run(fresh);
-    EXPECT_EQ(byKey(summed), byKey(read)) << c.name;
+    EXPECT_EQ(ByKey(summed), ByKey(read)) << c.name;
     EXPECT_EQ(summed.queryRows, read.queryRows) << c.name;
     EXPECT_EQ(summed.goodCnt, read.goodCnt) << c.name;
   }
@@ -317,11 +318,6 @@ namespace {
 // against the same figures read from every order, after each kind of write
 // on both tables.
 TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
-  auto byKey = [](const SalesFigures& f) {
-    QMap<QString, QList<qint64>> m;
-    for (const auto& r : f.rows) m[r.key] = QList<qint64>(r.v.begin(), r.v.end());
-    return m;
-  };
   auto check = [&](const char* step) {
     int withFigures = 0;
     for (DateBasis basis : {DateBasis::Return, DateBasis::RentStart, DateBasis::PaidDate, DateBasis::Settlement,
@@ -343,7 +339,7 @@ TEST_F(SalesMeasuresTest, SalesSumsStayEqualToAFreshCountThroughWrites) {
             MeasureQuery fresh = q;
             fresh.fromOrders = true;
             const SalesFigures summed = Run(q);
-            EXPECT_EQ(byKey(summed), byKey(Run(fresh)))
+            EXPECT_EQ(ByKey(summed), ByKey(Run(fresh)))
                 << step << " basis " << int(basis) << " key " << int(key) << " scope " << scope << " period " << period;
             withFigures += summed.rows.isEmpty() ? 0 : 1;
           }
