@@ -8,6 +8,7 @@
 
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace statistics {
 
@@ -581,44 +582,24 @@ namespace {
 // own item's, an item the member filter leaves out counted nowhere, and an
 // unknown item (or none) under "" when there is no filter.
 bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
-  struct Goods {
-    QString name;  // as stored; null for none
-    int row = -1;  // in out.rows, once it has figures
-  };
-  QHash<qint64, Goods> goods;
-  QVariantList params;
-  const QString filter = SalesMemberFilter(q, QStringLiteral("G.GoodNm"), QStringLiteral("G.MstCd_1"), params);
-  if (!DBReadRows(QStringLiteral("SELECT G.GoodCd, G.GoodNm FROM Good_Sub G WHERE 1 = 1") + filter, params,
-                  [&](const adodb::Cursor& r) {
-                    goods.insert(r.Int(0), Goods{r.IsNull(1) ? QString() : r.Text(1), -1});
-                  }))
-    return false;
-  // Rows by their trimmed name, as the statement's rows are taken; the
-  // statement's own rows were one per name as stored.
-  QHash<QString, int> at;
-  QSet<QString> storedNames;
-  bool storedNone = false;
-  auto rowOf = [&](const QString& name) {
-    if (name.isNull()) storedNone = true;
-    else storedNames.insert(name);
-    const QString key = name.trimmed();
-    auto it = at.constFind(key);
-    if (it == at.cend()) {
-      it = at.insert(key, int(out.rows.size()));
-      out.rows.append(MeasureRow{key, {}});
+  // Summed by item first and named after: a month uses a fifth of the goods,
+  // and their names were most of its time when every item's was taken.
+  QHash<qint64, int> itemAt;
+  std::vector<MeasureValues> itemSums;
+  MeasureValues noItem{};
+  bool anyNoItem = false;
+  auto valuesOf = [&](const adodb::Cursor& r) -> MeasureValues& {
+    if (r.IsNull(0)) {
+      anyNoItem = true;
+      return noItem;
     }
-    return *it;
-  };
-  int unknown = -1;
-  auto rowOfItem = [&](const adodb::Cursor& r) {
-    auto it = r.IsNull(0) ? goods.end() : goods.find(r.Int(0));
-    if (it == goods.end()) {
-      if (!filter.isEmpty()) return -1;
-      if (unknown < 0) unknown = rowOf(QString());
-      return unknown;
+    const qint64 code = r.Int(0);
+    auto it = itemAt.constFind(code);
+    if (it == itemAt.cend()) {
+      it = itemAt.insert(code, int(itemSums.size()));
+      itemSums.emplace_back();
     }
-    if (it->row < 0) it->row = rowOf(it->name);
-    return it->row;
+    return itemSums[*it];
   };
 
   // The orders' own measures; their amounts and VAT are the lines'.
@@ -627,13 +608,11 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
     if (!SalesMeasureIsPerLine(m)) own << m;
   QString sql = QStringLiteral("SELECT A.RGoodCd");
   for (int m : own) sql += QStringLiteral(", O.") + MeasureAlias(m);
-  params.clear();
+  QVariantList params;
   sql += QStringLiteral(" FROM RentOrder A JOIN SalesOrderSums O ON O.RentKey = A.RentKey WHERE ") +
          SalesOrderConditions(q, params);
   if (!DBReadRows(sql, params, [&](const adodb::Cursor& r) {
-        const int row = rowOfItem(r);
-        if (row < 0) return;
-        MeasureValues& v = out.rows[row].v;
+        MeasureValues& v = valuesOf(r);
         for (int i = 0; i < own.size(); ++i) v[own[i]] += r.Int(i + 1);
       }))
     return false;
@@ -644,9 +623,7 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
         SalesOrderConditions(q, params);
   QString type;
   if (!DBReadRows(sql, params, [&](const adodb::Cursor& r) {
-        const int row = rowOfItem(r);
-        if (row < 0) return;
-        MeasureValues& v = out.rows[row].v;
+        MeasureValues& v = valuesOf(r);
         const qint64 amount = r.Int(1);
         v[TotalAmt] += amount;
         v[TotalVatAmt] += r.Int(2);
@@ -654,6 +631,42 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
         if (t.size() == 1 && t[0] >= u'0' && t[0] <= u'4') v[SgCheckAmt0 + (t[0].unicode() - u'0')] += amount;
       }))
     return false;
+
+  // Rows by their trimmed name, as the statement's rows are taken; the
+  // statement's own rows were one per name as stored.
+  QHash<QString, int> at;
+  QSet<QString> storedNames;
+  bool storedNone = false;
+  auto addTo = [&](const QString& name, const MeasureValues& v) {
+    if (name.isNull()) storedNone = true;
+    else storedNames.insert(name);
+    const QString key = name.trimmed();
+    auto it = at.constFind(key);
+    if (it == at.cend()) {
+      it = at.insert(key, int(out.rows.size()));
+      out.rows.append(MeasureRow{key, {}});
+    }
+    MeasureValues& sum = out.rows[*it].v;
+    for (int m = 0; m < kMeasureCount; ++m) sum[m] += v[m];
+  };
+  params.clear();
+  const QString filter = SalesMemberFilter(q, QStringLiteral("G.GoodNm"), QStringLiteral("G.MstCd_1"), params);
+  if (!itemAt.isEmpty() &&
+      !DBReadRows(QStringLiteral("SELECT G.GoodCd, G.GoodNm FROM Good_Sub G WHERE 1 = 1") + filter, params,
+                  [&](const adodb::Cursor& r) {
+                    const auto it = itemAt.constFind(r.Int(0));
+                    if (it == itemAt.cend()) return;
+                    addTo(r.IsNull(1) ? QString() : r.Text(1), itemSums[*it]);
+                    itemAt.erase(it);
+                  }))
+    return false;
+  // What is left is an unknown item or one the filter leaves out.
+  if (filter.isEmpty()) {
+    MeasureValues unknown = noItem;
+    for (const int i : std::as_const(itemAt))
+      for (int m = 0; m < kMeasureCount; ++m) unknown[m] += itemSums[i][m];
+    if (anyNoItem || !itemAt.isEmpty()) addTo(QString(), unknown);
+  }
 
   adodb::Recordset count;
   if (!DBOpenRecordsetInto(count, kSalesGoodCountSql)) return false;

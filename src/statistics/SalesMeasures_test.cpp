@@ -160,13 +160,14 @@ TEST_F(SalesMeasuresTest, GoodsNamesKeepAmountAndVatPerLine) {
 
 // Where the engine groups by sorting, the goods names are summed as they
 // are read: the same figures as the statement's, under every filter, for an
-// item the orders name but the goods do not, and for two names that are one
-// once trimmed.
+// item the orders name but the goods do not, for an order of no item, and
+// for two names that are one once trimmed.
 TEST_F(SalesMeasuresTest, GoodsNamesSummedAsReadMatchTheStatement) {
   Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, MstCd_1) VALUES (5, 'TV ', '0', 'G000000002')");
   Exec("INSERT INTO RentOrder (RentKey, RStatus, RType, RTaxType, RentToTalAmt, RentAmt, S_Dt, E_Dt, OrderDt, "
        "RAgentCd, CustCd, RGoodCd) VALUES (6, '3', '2', '0', 7000, 7000, '2024-06-01', '2024-06-09', '2024-05-30', "
-       "2, 1, 5), (7, '2', '4', '1', 4000, 4000, '2024-07-01', '2024-07-02', '2024-06-30', NULL, 2, 99)");
+       "2, 1, 5), (7, '2', '4', '1', 4000, 4000, '2024-07-01', '2024-07-02', '2024-06-30', NULL, 2, 99), "
+       "(8, '2', '0', '0', 1500, 1500, '2024-07-03', '2024-07-04', '2024-07-03', NULL, 2, NULL)");
   Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (6, 1, 5, 7000, 0), "
        "(6, 2, 1, 500, 50), (7, 1, 99, 4000, 400)");
   struct Case {
@@ -202,7 +203,7 @@ TEST_F(SalesMeasuresTest, GoodsNamesSummedAsReadMatchTheStatement) {
   EXPECT_EQ((*tv)[st::TotalCnt], 2);         // A at "TV", order 6 at "TV "
   EXPECT_EQ((*tv)[st::TotalAmt], 27500);     // A's two lines, order 6's two
   EXPECT_EQ((*tv)[st::SgCheckAmt0 + 2], 7500);
-  EXPECT_EQ((*none)[st::TotalCnt], 1);       // order 7, whose item is unknown
+  EXPECT_EQ((*none)[st::TotalCnt], 2);       // order 7, whose item is unknown, and 8 of none
   EXPECT_EQ((*none)[st::TotalAmt], 4000);
   EXPECT_EQ((*none)[st::TotalVatAmt], 400);
 }
