@@ -36,6 +36,8 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QComboBox>
+#include <array>
+#include <vector>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -96,18 +98,119 @@ void BM_GroupSalesWindow(benchmark::State& state) {
 const char* const kStatBranchFigures =
     "SELECT NULLIF(A.RAgentCd, 0), " STAT_ORDER_FIGURES "FROM RentOrder A " STAT_PAYMENTS "WHERE " STAT_PERIOD
     " GROUP BY NULLIF(A.RAgentCd, 0)";
-const char* const kStatGoodsFigures =
-    "SELECT G.GoodNm, " STAT_ORDER_FIGURES "FROM RentOrder A " STAT_PAYMENTS
-    "LEFT JOIN Good_Sub G ON G.GoodCd = A.RGoodCd WHERE " STAT_PERIOD " GROUP BY G.GoodNm";
-// The goods-name key's amounts and VAT by line, summed by item first.
-const char* const kStatGoodsLines =
-    "SELECT G.GoodNm, SUM(L.Amt), SUM(L.Vat), SUM(L.A0), SUM(L.A1), SUM(L.A2), SUM(L.A3), SUM(L.A4) "
-    "FROM (SELECT AA.GoodCd, SUM(AA.GoodAmt) AS Amt, SUM(AA.GoodVat) AS Vat, "
-    "SUM(CASE WHEN A.RType = '0' THEN AA.GoodAmt END) AS A0, SUM(CASE WHEN A.RType = '1' THEN AA.GoodAmt END) AS A1, "
-    "SUM(CASE WHEN A.RType = '2' THEN AA.GoodAmt END) AS A2, SUM(CASE WHEN A.RType = '3' THEN AA.GoodAmt END) AS A3, "
-    "SUM(CASE WHEN A.RType = '4' THEN AA.GoodAmt END) AS A4 "
-    "FROM RentOrder A JOIN RentOrderSub AA ON AA.RentKey = A.RentKey WHERE " STAT_PERIOD " GROUP BY AA.GoodCd) L "
-    "LEFT JOIN Good_Sub G ON G.GoodCd = L.GoodCd GROUP BY G.GoodNm";
+// The same goods-name figures summed by hand rather than grouped by SQLite,
+// whose grouping sorts: each order's own values and each line's, then the
+// items the period used named by one pass over the goods.
+const char* const kStatGoodsOrderRows =
+    "SELECT A.RGoodCd, A.RType, A.RTaxType, A.RentToTalAmt, A.BilledAmt, A.NetPaidAmt, A.RentAmt, A.RateAmt, "
+    "A.OverMoney, A.OrderAddChk0, A.OrderAddChk1, A.OrderAddChk2, A.OrderAddChk3, A.OrderAddChk4, A.OrderAddChk5, "
+    "A.OrderAddAmt0, A.OrderAddAmt1, A.OrderAddAmt2, A.OrderAddAmt3, A.OrderAddAmt4, A.OrderAddAmt5, "
+    "B.Paid, B.Back, B.P9, B.PEtc FROM RentOrder A " STAT_PAYMENTS "WHERE " STAT_PERIOD;
+const char* const kStatGoodsLineRows =
+    "SELECT AA.GoodCd, AA.GoodAmt, AA.GoodVat, A.RType FROM RentOrder A "
+    "JOIN RentOrderSub AA ON AA.RentKey = A.RentKey WHERE " STAT_PERIOD;
+const char* const kStatGoodsCodes = "SELECT GoodCd, GoodNm FROM Good_Sub";
+
+class GoodsNameSums {
+ public:
+  // The order figures' 27 columns, then the lines' amount, VAT and the
+  // amounts by rental type.
+  static constexpr int kOrder = 27, kCount = kOrder + 7;
+  using Figures = std::array<qint64, kCount>;
+
+  explicit GoodsNameSums(sqlite3* db) : orders_(db, kStatGoodsOrderRows), lines_(db, kStatGoodsLineRows),
+                                        goods_(db, kStatGoodsCodes) {}
+  bool Ok() const { return orders_.Ok() && lines_.Ok() && goods_.Ok(); }
+
+  // By name as stored; "" for an unknown item or none.
+  const QHash<QString, Figures>& Run(const QByteArray& from, const QByteArray& to) {
+    itemAt_.clear();
+    items_.clear();
+    byName_.clear();
+    Figures none{};
+    noneUsed_ = false;
+    sqlite3_stmt* st = orders_.Get();
+    Bind(st, from, to);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      Figures& v = Of(st, none);
+      const auto I = [st](int c) { return sqlite3_column_int64(st, c); };  // NULL reads 0, as COALESCE
+      const char type = Char(st, 1), tax = Char(st, 2);
+      const qint64 total = I(3);
+      v[0] += 1;
+      v[1] += total;
+      v[2] += I(21);
+      v[3] += type == '1' || type == '2' ? I(4) : total - I(5);
+      v[4] += tax == '1' ? (total + 5) / 10 : tax == '2' ? total - (10 * total + 5) / 11 : 0;
+      if (type >= '0' && type <= '4') {
+        v[5 + type - '0'] += 1;
+        v[10 + type - '0'] += total;
+      }
+      for (int k = 0; k < 6; ++k)
+        if (Char(st, 9 + k) == '1') v[15 + k] += I(15 + k);
+      v[21] += I(6) - I(7);
+      v[22] += I(7);
+      v[23] += I(8);
+      for (int k = 0; k < 3; ++k) v[24 + k] += I(22 + k);
+    }
+    sqlite3_reset(st);
+    st = lines_.Get();
+    Bind(st, from, to);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      Figures& v = Of(st, none);
+      const qint64 amount = sqlite3_column_int64(st, 1);
+      v[kOrder] += amount;
+      v[kOrder + 1] += sqlite3_column_int64(st, 2);
+      const char type = Char(st, 3);
+      if (type >= '0' && type <= '4') v[kOrder + 2 + type - '0'] += amount;
+    }
+    sqlite3_reset(st);
+    st = goods_.Get();
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const auto it = itemAt_.constFind(sqlite3_column_int64(st, 0));
+      if (it == itemAt_.cend()) continue;
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+      Add(byName_[t ? QString::fromUtf8(t, sqlite3_column_bytes(st, 1)) : QString()], items_[size_t(*it)]);
+      itemAt_.erase(it);
+    }
+    sqlite3_reset(st);
+    for (const int i : std::as_const(itemAt_)) Add(none, items_[size_t(i)]);
+    if (noneUsed_ || !itemAt_.isEmpty()) Add(byName_[QString()], none);
+    return byName_;
+  }
+
+ private:
+  static void Bind(sqlite3_stmt* st, const QByteArray& from, const QByteArray& to) {
+    sqlite3_bind_text(st, 1, from.constData(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, to.constData(), -1, SQLITE_STATIC);
+  }
+  static char Char(sqlite3_stmt* st, int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return t && t[0] && !t[1] ? char(t[0]) : 0;
+  }
+  static void Add(Figures& to, const Figures& v) {
+    for (int i = 0; i < kCount; ++i) to[size_t(i)] += v[size_t(i)];
+  }
+  Figures& Of(sqlite3_stmt* st, Figures& none) {
+    if (sqlite3_column_type(st, 0) == SQLITE_NULL) {
+      noneUsed_ = true;
+      return none;
+    }
+    const qint64 code = sqlite3_column_int64(st, 0);
+    auto it = itemAt_.constFind(code);
+    if (it == itemAt_.cend()) {
+      it = itemAt_.insert(code, int(items_.size()));
+      items_.emplace_back();
+    }
+    return items_[size_t(*it)];
+  }
+
+  bench::KeptStatement orders_, lines_, goods_;
+  QHash<qint64, int> itemAt_;
+  std::vector<Figures> items_;
+  QHash<QString, Figures> byName_;
+  bool noneUsed_ = false;
+};
+
 const char* const kStatBranches = "SELECT AgentNm, AgentCd FROM Agent ORDER BY AgStatus, AgentNm, AgentCd";
 const char* const kStatGoodsNames =
     "SELECT GoodNm FROM Good_Sub WHERE GoodNm IS NOT NULL GROUP BY GoodNm ORDER BY GoodNm";
@@ -129,16 +232,23 @@ void BM_GroupSalesHandWritten(benchmark::State& state) {
   sqlite3* db = bench::OpenLikeLayer(g_statPath);
   {
     bench::KeptStatement members(db, goods ? kStatGoodsNames : kStatBranches);
-    bench::KeptStatement figures(db, goods ? kStatGoodsFigures : kStatBranchFigures);
-    bench::KeptStatement lines(db, kStatGoodsLines), count(db, kStatGoodCount);
+    bench::KeptStatement figures(db, kStatBranchFigures), count(db, kStatGoodCount);
     bench::KeptStatement sales(db, kStatSales), repairs(db, kStatRepairs);
-    for (const auto* st : {&members, &figures, &lines, &count, &sales, &repairs})
+    GoodsNameSums byName(db);
+    for (const auto* st : {&members, &figures, &count, &sales, &repairs})
       if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    if (!byName.Ok()) state.SkipWithError(sqlite3_errmsg(db));
     qint64 sum = 0;
     for (auto _ : state) {
       sum += members.Read();
-      sum += figures.Read({a, b});
-      if (goods) sum += lines.Read({a, b});
+      if (goods) {
+        // Its figures as texts, as the statement's cells were read.
+        const auto& names = byName.Run(a, b);
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+          for (const qint64 v : it.value()) sum += it.key().size() + QString::number(v).size();
+      } else {
+        sum += figures.Read({a, b});
+      }
       sum += count.Read();
       sum += sales.Read({a, b});
       sum += repairs.Read({a, b});
@@ -146,7 +256,8 @@ void BM_GroupSalesHandWritten(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   sqlite3_close(db);
-  state.SetLabel(goods ? "kept raw statements: members, orders by leading item with payments grouped once, lines, revenue"
+  state.SetLabel(goods ? "kept raw statements: members, orders with payments grouped once and lines summed by item "
+                         "in the program, then named, revenue"
                        : "kept raw statements: members, orders by branch with payments grouped once, revenue");
 }
 
@@ -228,6 +339,15 @@ class StatTextGrid : public bench::TextTableModel {
     }
     sqlite3_reset(st);
   }
+  // The same from figures summed in the program, from column `first` on.
+  template <class ByKey>
+  void Sums(const ByKey& byKey, int first) {
+    for (auto e = byKey.cbegin(); e != byKey.cend(); ++e) {
+      auto it = rowOf_.constFind(e.key());
+      if (it == rowOf_.cend()) it = rowOf_.insert(QStringLiteral("\x01"), AddRow());
+      for (size_t c = 0; c < e.value().size(); ++c) Cell(*it, first + int(c)) = QString::number(e.value()[c]);
+    }
+  }
   // A query's rows as they come, a column to a cell.
   void Rows(sqlite3_stmt* st, const QList<QByteArray>& binds) {
     Bind(st, binds);
@@ -274,18 +394,19 @@ void BM_DayGroupHandWritten(benchmark::State& state) {
   sqlite3* db = bench::OpenLikeLayer(g_statPath);
   {
     bench::KeptStatement members(db, goods ? kStatGoodsNames : kStatCustomers);
-    bench::KeptStatement figures(db, goods ? kStatGoodsFigures : kStatCustomerFigures);
-    bench::KeptStatement lines(db, kStatGoodsLines), count(db, kStatGoodCount);
-    for (const auto* st : {&members, &figures, &lines, &count})
+    bench::KeptStatement figures(db, kStatCustomerFigures), count(db, kStatGoodCount);
+    GoodsNameSums byName(db);
+    for (const auto* st : {&members, &figures, &count})
       if (!st->Ok()) state.SkipWithError(sqlite3_errmsg(db));
+    if (!byName.Ok()) state.SkipWithError(sqlite3_errmsg(db));
     StatTextGrid grid;
     QTableView view;
     view.setModel(&grid);
     for (auto _ : state) {
       grid.Begin();
       grid.Members(members.Get(), goods ? QList<QByteArray>{} : QList<QByteArray>{a, b});
-      grid.Figures(figures.Get(), {a, b}, 2);
-      if (goods) grid.Figures(lines.Get(), {a, b}, 29);
+      if (goods) grid.Sums(byName.Run(a, b), 2);
+      else grid.Figures(figures.Get(), {a, b}, 2);
       count.Read();
       grid.Totals(2, 35);
       grid.End();
@@ -293,7 +414,8 @@ void BM_DayGroupHandWritten(benchmark::State& state) {
     state.counters["rows"] = double(grid.rowCount());
   }
   sqlite3_close(db);
-  state.SetLabel(goods ? "kept raw statements: goods names, orders by leading item with payments grouped once, lines; "
+  state.SetLabel(goods ? "kept raw statements: goods names, orders with payments grouped once and lines summed by item "
+                         "in the program, then named; "
                          "texts into a QTableView's model"
                        : "kept raw statements: customers of the month, orders by customer with payments grouped once; "
                          "texts into a QTableView's model");
