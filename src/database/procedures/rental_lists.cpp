@@ -45,26 +45,16 @@ using database::ProcContext;
 // The day a "YYYY-MM-DD..." text starts with; invalid when it starts with no
 // such day. Read by hand: the lists read two or three per row, and a parse by
 // format costs microseconds each.
-QDate DayAt(QStringView text) {
-  if (text.size() < 10 || text[4] != u'-' || text[7] != u'-') return QDate();
-  int part[3] = {0, 0, 0};
-  const int from[3] = {0, 5, 8}, len[3] = {4, 2, 2};
-  for (int i = 0; i < 3; ++i)
-    for (int k = from[i]; k < from[i] + len[i]; ++k) {
-      if (!text[k].isDigit()) return QDate();
-      part[i] = part[i] * 10 + text[k].digitValue();
-    }
-  return QDate(part[0], part[1], part[2]);
-}
+QDate DayAt(QStringView text) { return text.size() < 10 ? QDate() : rentperiod::DateOf(text.first(10)); }
 
 // The moment a "YYYY-MM-DD HH:MM..." text starts with, in local time; invalid
 // when it starts with no such moment.
 QDateTime MomentAt(QStringView text) {
   const QDate d = DayAt(text);
   if (!d.isValid() || text.size() < 16 || text[10] != u' ' || text[13] != u':') return QDateTime();
-  for (int k : {11, 12, 14, 15})
-    if (!text[k].isDigit()) return QDateTime();
-  const QTime t(text[11].digitValue() * 10 + text[12].digitValue(), text[14].digitValue() * 10 + text[15].digitValue());
+  const int h = rentperiod::DigitsAt(text, 11, 2), m = rentperiod::DigitsAt(text, 14, 2);
+  if (h < 0 || m < 0) return QDateTime();
+  const QTime t(h, m);
   return t.isValid() ? QDateTime(d, t) : QDateTime();
 }
 
