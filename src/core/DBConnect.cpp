@@ -91,9 +91,11 @@ namespace {
 
 // Runs a read on the shared connection; false, with the error reported, when
 // the connection is closed or the read fails.
+bool ConnectionOpen() { return gAdoConn && gAdoConn->State() == adStateOpen; }
+
 bool ReadReported(const std::function<void(Connection&)>& read) {
   try {
-    if (!gAdoConn || gAdoConn->State() != adStateOpen) throw ConnectionClosedError();
+    if (!ConnectionOpen()) throw ConnectionClosedError();
     read(*gAdoConn);
     return true;
   } catch (const DbError& e) {
@@ -174,6 +176,38 @@ DBTransaction::~DBTransaction() {
 void DBTransaction::Commit() {
   DBCommitTrans();
   done_ = true;
+}
+
+DBReadSnapshot::DBReadSnapshot() {
+  if (!ConnectionOpen() || gAdoConn->InTransaction()) return;
+  try {
+    gAdoConn->BeginReadTrans();
+    began_ = true;
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+    ok_ = false;
+  }
+}
+
+DBReadSnapshot::~DBReadSnapshot() {
+  try {
+    End();
+  } catch (...) {
+  }
+}
+
+bool DBReadSnapshot::End() {
+  if (!began_) return true;
+  began_ = false;
+  // A connection closed by an error report has ended it already.
+  if (!ConnectionOpen() || !gAdoConn->InTransaction()) return true;
+  try {
+    gAdoConn->CommitTrans();
+    return true;
+  } catch (const DbError& e) {
+    DBErrorMessage(e.Number(), e.Description());
+    return false;
+  }
 }
 
 bool DBExecute(const QString& sql, const QVariantList& params, int* rowsAffected) {

@@ -106,6 +106,29 @@ class DBTransaction {
   bool done_ = false;
 };
 
+// Reads that see the tenant database as one, as a single statement does: a
+// read transaction on the open gAdoConn for the scope's life, unless one is
+// open already (the reads then see what it sees). A failure to begin or end
+// it is reported.
+//   DBReadSnapshot snapshot;
+//   if (!snapshot.Ok()) return false;
+//   const bool ok = ReadSeveral();
+//   return snapshot.End() && ok;
+class DBReadSnapshot {
+ public:
+  DBReadSnapshot();
+  ~DBReadSnapshot();
+  DBReadSnapshot(const DBReadSnapshot&) = delete;
+  DBReadSnapshot& operator=(const DBReadSnapshot&) = delete;
+  bool Ok() const { return ok_; }
+  // Ends the read transaction it began; false when that fails.
+  bool End();
+
+ private:
+  bool began_ = false;
+  bool ok_ = true;
+};
+
 // Key of the row that the last insert on gAdoConn made.
 qint64 DBLastIdentity();
 

@@ -80,8 +80,7 @@ int FillPeriodGrid(Spread* s, const MeasureQuery& q, const std::function<int(con
   for (const MeasureRow& m : figures.rows) {
     const int r = rowFor(m.key);
     if (!r) continue;
-    MeasureValues& v = sums[r];
-    for (int i = 0; i < kMeasureCount; ++i) v[i] += m.v[i];
+    AddMeasures(sums[r], m.v);
     ++buckets[r];
   }
   for (auto it = sums.cbegin(); it != sums.cend(); ++it)

@@ -574,6 +574,16 @@ QString SalesMeasuresSql(const MeasureQuery& q, QVariantList& params) {
 
 namespace {
 
+// The row of a key, appended the first time the key comes.
+MeasureValues& RowOfKey(SalesFigures& out, QHash<QString, int>& at, const QString& key) {
+  auto it = at.constFind(key);
+  if (it == at.cend()) {
+    it = at.insert(key, int(out.rows.size()));
+    out.rows.append(MeasureRow{key, {}});
+  }
+  return out.rows[*it].v;
+}
+
 // The goods names from the orders' stored figures and their lines, summed
 // here rather than grouped by the engine, where grouping sorts: a year's
 // orders and lines are 380,000 rows at twice today's data, and their two
@@ -640,14 +650,7 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
   auto addTo = [&](const QString& name, const MeasureValues& v) {
     if (name.isNull()) storedNone = true;
     else storedNames.insert(name);
-    const QString key = name.trimmed();
-    auto it = at.constFind(key);
-    if (it == at.cend()) {
-      it = at.insert(key, int(out.rows.size()));
-      out.rows.append(MeasureRow{key, {}});
-    }
-    MeasureValues& sum = out.rows[*it].v;
-    for (int m = 0; m < kMeasureCount; ++m) sum[m] += v[m];
+    AddMeasures(RowOfKey(out, at, name.trimmed()), v);
   };
   params.clear();
   const QString filter = SalesMemberFilter(q, QStringLiteral("G.GoodNm"), QStringLiteral("G.MstCd_1"), params);
@@ -663,8 +666,7 @@ bool SumGoodsNames(const MeasureQuery& q, SalesFigures& out) {
   // What is left is an unknown item or one the filter leaves out.
   if (filter.isEmpty()) {
     MeasureValues unknown = noItem;
-    for (const int i : std::as_const(itemAt))
-      for (int m = 0; m < kMeasureCount; ++m) unknown[m] += itemSums[i][m];
+    for (const int i : std::as_const(itemAt)) AddMeasures(unknown, itemSums[i]);
     if (anyNoItem || !itemAt.isEmpty()) addTo(QString(), unknown);
   }
 
@@ -683,17 +685,10 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
   out = SalesFigures();
   if (q.key == RowKey::GoodsName && !q.fromOrders && !SalesByPayment(q.basis) && DBDialect().GroupsBySorting()) {
     // Its reads see the file as one, as the one statement did.
-    auto open = [] { return gAdoConn && gAdoConn->State() == adodb::adStateOpen; };
-    const bool snapshot = open() && !gAdoConn->InTransaction();
-    try {
-      if (snapshot) gAdoConn->BeginReadTrans();
-      const bool ok = SumGoodsNames(q, out);
-      if (snapshot && open() && gAdoConn->InTransaction()) gAdoConn->CommitTrans();
-      return ok;
-    } catch (const adodb::DbError& e) {
-      DBErrorMessage(e.Number(), e.Description());
-      return false;
-    }
+    DBReadSnapshot snapshot;
+    if (!snapshot.Ok()) return false;
+    const bool ok = SumGoodsNames(q, out);
+    return snapshot.End() && ok;
   }
   QVariantList params;
   const QString sql = SalesMeasuresSql(q, params);
@@ -717,12 +712,7 @@ bool LoadSalesMeasures(const MeasureQuery& q, SalesFigures& out) {
     if (q.key == RowKey::Guarantor && !rs.Value(0).isNull()) key = GuarantorKey(key, rs.Text(1).trimmed());
     if (month && key.size() == 6) key.insert(4, u'-');
     // Keys equal once trimmed are one row.
-    auto it = at.constFind(key);
-    if (it == at.cend()) {
-      it = at.insert(key, out.rows.size());
-      out.rows.append(MeasureRow{key, {}});
-    }
-    MeasureValues& v = out.rows[*it].v;
+    MeasureValues& v = RowOfKey(out, at, key);
     for (int m = 0; m < kMeasureCount; ++m) v[m] += rs.Value(first + m).toLongLong();
   }
   return true;

@@ -100,6 +100,10 @@ QString MeasureAlias(int measure);
 
 using MeasureValues = std::array<qint64, kMeasureCount>;
 
+inline void AddMeasures(MeasureValues& to, const MeasureValues& v) {
+  for (int m = 0; m < kMeasureCount; ++m) to[m] += v[m];
+}
+
 struct MeasureRow {
   QString key;  // the member's key as the grid keeps it; "" for no member
   MeasureValues v{};
