@@ -58,16 +58,17 @@ screens: configure
 # BENCH_ONE_SIZE do work that does not grow with the data and run once.
 BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
 BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
-# Programs of measures of a few milliseconds, where a moment's load on the
-# machine moves one figure and not the one beside it, and the history
-# picker's, whose year of rentals one run puts anywhere from 0.65 to 1.1 s:
-# each measure runs five times, its runs shuffled in among its reference's,
-# and the median stands (of three, two slow runs of one side tip a ratio; of
-# five it takes three).
+# Programs of measures of a few milliseconds, and the history picker's: each
+# measure runs five times, its runs shuffled in among its reference's, and
+# the fastest stands. This machine passes through spells, seconds long, in
+# which the same statement runs at half its speed (one process 1.8 ms a run
+# throughout, the next, started a second later, 4.0), so the median of five
+# still fell on a spell for one side and not the other; the fastest run is
+# the code's own cost plus the least of the machine's.
 BENCH_REPEATED ?= bench_db bench_goods bench_customers bench_rental_lists bench_consumables bench_counsel \
 	bench_goods_trade bench_instalments bench_repairs bench_statistics bench_history
 BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-	--benchmark_min_time=0.2 --benchmark_report_aggregates_only=true
+	--benchmark_min_time=0.2 --benchmark_display_aggregates_only=true
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/demo-folder $(BUILD) > /dev/null

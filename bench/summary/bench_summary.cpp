@@ -209,7 +209,12 @@ struct Figure {
 };
 
 // The figures of one program's results file, by benchmark name; empty when
-// the file is missing.
+// the file is missing. Of repeated runs the fastest stands: this machine
+// passes through spells, seconds long, in which the same statement runs at
+// half its speed, and any slower run is the code plus such a spell, so the
+// least disturbed run is the closest to the code's own cost, ours and the
+// reference's alike. A file of the median alone stands by its median; a
+// single run stands for itself.
 QHash<QString, Figure> Read(const QString& path) {
   QHash<QString, Figure> out, medians;
   QFile f(path);
@@ -221,7 +226,6 @@ QHash<QString, Figure> Read(const QString& path) {
   const QJsonArray runs = QJsonDocument::fromJson(text).object().value(QStringLiteral("benchmarks")).toArray();
   for (const auto& v : runs) {
     const QJsonObject b = v.toObject();
-    // Of repeated runs the median stands; a single run stands for itself.
     const bool aggregate = b.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate");
     if (aggregate && b.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median")) continue;
     double t = b.value(QStringLiteral("real_time")).toDouble();
@@ -239,9 +243,10 @@ QHash<QString, Figure> Read(const QString& path) {
     const Figure figure{t, b.value(QStringLiteral("label")).toString(),
                         b.value(QStringLiteral("peak_rss_MB")).toDouble(-1)};
     if (aggregate) medians.insert(key, figure);
-    else out.insert(key, figure);
+    else if (const auto it = out.find(key); it == out.end() || t < it->ms) out.insert(key, figure);
   }
-  out.insert(medians);
+  for (auto it = medians.cbegin(); it != medians.cend(); ++it)
+    if (!out.contains(it.key())) out.insert(it.key(), *it);
   return out;
 }
 
