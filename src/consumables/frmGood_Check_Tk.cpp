@@ -24,7 +24,7 @@ FORM_FACTORY(frmGood_Check_Tk);
 
 namespace consumables {
 
-QString RemainingDays(const QDate& today, const QString& due) {
+QString RemainingDays(const QDate& today, QStringView due) {
   const QDate day = QDate::fromString(due.left(10), QStringLiteral("yyyy-MM-dd"));
   return day.isValid() ? QString::number(today.daysTo(day)) + QStringLiteral("일") : QString();
 }
@@ -145,12 +145,11 @@ void frmGood_Check_Tk::LoadRows() {
                       ReplacementSource() + Where(conds) +
                       QStringLiteral(" ORDER BY SUBSTR(A.RpEDt, 1, 10), A.SpCategory, C.SpNm, "
                                      "CASE WHEN B.GoodAgentCd IS NULL THEN 0 ELSE 1 END, B.GoodAgentCd, A.RpID");
-  if (!DBOpenRecordset(sql, args)) return;
-  adodb::ResultData rows = gAdoRs->Data();
-  for (QVariantList& row : rows.rows)
-    row[kDueListRemainCol - 1] = consumables::RemainingDays(today, row.value(11).toString());
-  fpSpread->SetDataSource(rows);
-  fpSpread->SetMaxRows(int(rows.rows.size()));
+  // The days left are counted from the due day beside them as each row comes.
+  if (!DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor&, SpreadFilledRow& row) {
+        row.Put(kDueListRemainCol, consumables::RemainingDays(today, row.Text(kDueListRemainCol - 1)));
+      }))
+    return;
   ShowRecordCount(Title(), fpSpread->MaxRows(), 0);
 }
 

@@ -11,7 +11,7 @@ namespace consumables {
 // "남은일수" of a next date "YYYY-MM-DD...": the days from `today` with "일"
 // ("-3일" when overdue), empty for no date. The main window's pane counts
 // the same way.
-QString RemainingDays(const QDate& today, const QString& due);
+QString RemainingDays(const QDate& today, QStringView due);
 }  // namespace consumables
 
 class frmGood_Check_Tk : public ReplacementList {
