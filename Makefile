@@ -59,16 +59,17 @@ screens: configure
 BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
 BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
 # Programs of measures of a few milliseconds, and the history picker's: each
-# measure runs five times, its runs shuffled in among its reference's, and
-# the fastest stands. This machine passes through spells, seconds long, in
-# which the same statement runs at half its speed (one process 1.8 ms a run
+# measure runs nine times, its runs shuffled in among its reference's, and
+# the fastest stands. On this machine one statement keeps one speed for
+# seconds, then another up to twice as fast (one process 1.8 ms a run
 # throughout, the next, started a second later, 4.0), so the median of five
-# still fell on a spell for one side and not the other; the fastest run is
-# the code's own cost plus the least of the machine's.
+# still fell in a fast spell for one side and not the other; nine short runs
+# give each side more spells to be timed in, and the fastest is the code's
+# own cost.
 BENCH_REPEATED ?= bench_db bench_goods bench_customers bench_rental_lists bench_consumables bench_counsel \
 	bench_goods_trade bench_instalments bench_repairs bench_statistics bench_history
-BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
-	--benchmark_min_time=0.2 --benchmark_display_aggregates_only=true
+BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
+	--benchmark_min_time=0.1 --benchmark_display_aggregates_only=true
 bench: configure
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@scripts/demo-folder $(BUILD) > /dev/null

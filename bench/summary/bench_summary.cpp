@@ -209,12 +209,11 @@ struct Figure {
 };
 
 // The figures of one program's results file, by benchmark name; empty when
-// the file is missing. Of repeated runs the fastest stands: this machine
-// passes through spells, seconds long, in which the same statement runs at
-// half its speed, and any slower run is the code plus such a spell, so the
-// least disturbed run is the closest to the code's own cost, ours and the
-// reference's alike. A file of the median alone stands by its median; a
-// single run stands for itself.
+// the file is missing. Of repeated runs the fastest stands, ours and the
+// reference's alike: a slower run is the code plus whatever the machine did
+// meanwhile, so the least disturbed is the closest to the code's own cost. A
+// file of the median alone stands by its median; a single run stands for
+// itself.
 QHash<QString, Figure> Read(const QString& path) {
   QHash<QString, Figure> out, medians;
   QFile f(path);
