@@ -398,6 +398,7 @@ const QFont& SpreadData::BaseFont() const {
     for (int b = 0; b < 2; ++b) {
       metrics_[b].reset();
       widths_[b].clear();
+      advances_[b].reset();
     }
   }
   return font_;
@@ -406,6 +407,7 @@ const QFont& SpreadData::BaseFont() const {
 int SpreadData::TextWidth(QStringView text, bool bold) const {
   BaseFont();
   const int b = bold ? 1 : 0;
+  if (const int px = SummedWidth(text, b); px >= 0) return px;
   QHash<QString, int>& widths = widths_[b];
   // A key over the text in place: looking up copies nothing.
   const auto it = widths.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(text.utf16()), text.size()));
@@ -416,6 +418,38 @@ int SpreadData::TextWidth(QStringView text, bool bold) const {
   if (widths.size() >= 50000) widths.clear();  // a bound on what is kept
   widths.insert(kept, px);
   return px;
+}
+
+int SpreadData::SummedWidth(QStringView text, int b) const {
+  // The font lays a text out in 64ths of a pixel and rounds the whole once:
+  // the characters' advances are added in 64ths, then rounded as it rounds.
+  if (!advances_[b]) advances_[b] = std::make_unique<Advances>(b ? boldFont_ : font_);
+  Advances& a = *advances_[b];
+  auto in64ths = [&](const QString& t) {
+    const qreal px = a.metrics.horizontalAdvance(t) * 64;
+    return px == std::floor(px) && px < 32000 ? int(px) : int(Advances::kUneven);
+  };
+  int sum = 0;
+  char16_t before = 0;
+  for (const QChar c : text) {
+    const char16_t ch = c.unicode();
+    if (ch >= 128 || ch < 32) return -1;
+    qint16& advance = a.advance[ch];
+    if (advance == Advances::kUnmeasured) advance = qint16(in64ths(QString(c)));
+    if (advance == Advances::kUneven) return -1;
+    if (before) {
+      const size_t pair = size_t(before) * 128 + ch;
+      if (!a.checked[pair]) {
+        a.checked[pair] = true;
+        const QChar two[2] = {QChar(before), c};
+        a.adds[pair] = in64ths(QString(two, 2)) == a.advance[before] + advance;
+      }
+      if (!a.adds[pair]) return -1;
+    }
+    sum += advance;
+    before = ch;
+  }
+  return (sum + 32) >> 6;
 }
 
 bool SpreadData::LooksLikeValue(QStringView text) {

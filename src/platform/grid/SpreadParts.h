@@ -13,7 +13,9 @@
 #include <QTableView>
 #include <QTimer>
 #include <array>
+#include <bitset>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -239,8 +241,23 @@ struct SpreadData {
   // text is measured once and kept until the font changes: lists show the
   // same dates, amounts and codes search after search.
   int TextWidth(QStringView text, bool bold) const;
+  // The same width added up from the advances of the text's characters, or
+  // -1 where the font may not add up: a character beyond ASCII or a pair of
+  // characters that shows narrower or wider together than apart (kerning, a
+  // ligature). Each character and pair is measured the first time it comes,
+  // so a column of values costs a look-up a character rather than a kept
+  // text's hash.
+  int SummedWidth(QStringView text, int b) const;
   mutable std::optional<QFontMetrics> metrics_[2];
   mutable QHash<QString, int> widths_[2];
+  struct Advances {
+    static constexpr qint16 kUnmeasured = -1, kUneven = -2;
+    explicit Advances(const QFont& font) : metrics(font) { advance.fill(kUnmeasured); }
+    QFontMetricsF metrics;
+    std::array<qint16, 128> advance;  // in 64ths of a pixel
+    std::bitset<128 * 128> checked, adds;  // pairs measured, and those that add up
+  };
+  mutable std::unique_ptr<Advances> advances_[2];
   // A short run of digits, Latin letters and signs (a date, an amount, a
   // code): the texts a column is widened to show whole.
   static bool LooksLikeValue(QStringView text);

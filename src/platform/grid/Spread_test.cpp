@@ -741,6 +741,30 @@ TEST(SpreadBinding, ColumnsWidenToTheirWidestValue) {
   EXPECT_GT(g.ColWidthInPixels(1), narrow);
 }
 
+// A value's width is its characters' advances added up only where the font
+// adds them up: pairs it may kern or join measure as the font shows them,
+// plain or bold, the first time and again.
+TEST(SpreadBinding, ValueWidthsAreTheFontsWhereItKernsOrJoins) {
+  const QStringList texts{"AVAVAVAVAVAVAVAV", "A V A V A V A V A", "To.7,To.7,To.7,To.7", "ffi/fl/ffi/fl/ffi/fl",
+                          "Wa.Ye.Wa.Ye.Wa.Ye", "LT-Ty-LT-Ty-LT-Ty", "2024-05-12 10:00:00", "-18,518,505,000,000"};
+  for (const bool bold : {false, true})
+    for (const QString& text : texts) {
+      adodb::ResultData data;
+      data.columns = {"Value"};
+      data.rows = {QVariantList{text}, QVariantList{text + "W"}, QVariantList{text}};
+      Spread g;
+      g.SetMaxCols(1);
+      g.SetCol(1);
+      g.SetRow(-1);
+      g.SetFontBold(bold);
+      const int narrow = g.ColWidthInPixels(1);
+      const int need = QFontMetrics(g.FontAt(1, 1)).horizontalAdvance(text + "W") + 5;
+      ASSERT_GT(need, narrow) << qPrintable(text);
+      g.SetDataSource(data);
+      EXPECT_EQ(g.ColWidthInPixels(1), need) << qPrintable(text) << " bold " << bold;
+    }
+}
+
 // A column bold and numeric as a whole widens as one with those settings on
 // each of its cells, which are read cell by cell; its amounts come in runs.
 TEST(SpreadBinding, ColumnSettingsWidenAsTheSameSettingsOnEachCell) {
