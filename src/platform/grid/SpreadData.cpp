@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 template <class F>
@@ -457,11 +458,16 @@ bool SpreadData::LooksLikeValue(QStringView text) {
   qsizetype n = text.size();
   if (n > 0 && text[n - 1] == u'\n') --n;
   if (n < 1 || n > 40) return false;
+  static constexpr auto kValueChars = [] {
+    std::array<bool, 128> ok{};
+    for (char c = '0'; c <= '9'; ++c) ok[size_t(c)] = true;
+    for (char c = 'A'; c <= 'Z'; ++c) ok[size_t(c)] = ok[size_t(c - 'A' + 'a')] = true;
+    for (const char c : std::string_view("-+:/.,()#%~ ")) ok[size_t(c)] = true;
+    return ok;
+  }();
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t ch = text[i].unicode();
-    const bool ok = (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') ||
-                    (ch < 128 && std::char_traits<char>::find("-+:/.,()#%~ ", 12, char(ch)) != nullptr);
-    if (!ok) return false;
+    if (ch >= 128 || !kValueChars[ch]) return false;
   }
   return true;
 }
