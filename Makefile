@@ -65,8 +65,7 @@ BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
 # throughout, the next, started a second later, 4.0), so the median of five
 # still fell in a fast spell for one side and not the other; nine short runs
 # give each side more spells to be timed in, and the fastest is the code's
-# own cost. A side whose fastest runs fell in a spell the other's never
-# reached stands by its fastest run outside it (bench_summary).
+# own cost.
 BENCH_REPEATED ?= bench_db bench_goods bench_customers bench_rental_lists bench_consumables bench_counsel \
 	bench_goods_trade bench_instalments bench_repairs bench_statistics bench_history
 BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \

@@ -206,12 +206,11 @@ struct Figure {
   double ms = 0;
   QString label;
   double peakMb = -1;  // the start benchmarks' peak resident memory, when set
-  std::vector<double> runs;  // each repeated run's milliseconds
 };
 
 // The figures of one program's results file, by benchmark name; empty when
-// the file is missing. Of repeated runs the fastest stands (but see
-// `Matched`): a slower run is the code plus whatever the machine did
+// the file is missing. Of repeated runs the fastest stands, ours and the
+// reference's alike: a slower run is the code plus whatever the machine did
 // meanwhile, so the least disturbed is the closest to the code's own cost. A
 // file of the median alone stands by its median; a single run stands for
 // itself.
@@ -242,14 +241,8 @@ QHash<QString, Figure> Read(const QString& path) {
     const QString key = parts.join(u'/');
     const Figure figure{t, b.value(QStringLiteral("label")).toString(),
                         b.value(QStringLiteral("peak_rss_MB")).toDouble(-1)};
-    if (aggregate) {
-      medians.insert(key, figure);
-      continue;
-    }
-    auto it = out.find(key);
-    if (it == out.end()) it = out.insert(key, figure);
-    else if (t < it->ms) it->ms = t;
-    it->runs.push_back(t);
+    if (aggregate) medians.insert(key, figure);
+    else if (const auto it = out.find(key); it == out.end() || t < it->ms) out.insert(key, figure);
   }
   for (auto it = medians.cbegin(); it != medians.cend(); ++it)
     if (!out.contains(it.key())) out.insert(it.key(), *it);
@@ -265,26 +258,6 @@ struct Sized {
   double Ratio() const { return hasReference && reference > 0 ? ours / reference : -1; }
 };
 
-// This machine runs the same code at two speeds, one about twice the other,
-// each for seconds at a time, and the fast spells are the rarer. A side's
-// fastest run stands beside the other's only where both met such a spell:
-// a side whose fastest runs lie in a spell (under 0.7 of its median) that
-// the other side's runs never reached stands by its fastest run outside it.
-double Matched(const Figure& side, const Figure& other) {
-  auto spell = [](const std::vector<double>& runs) {
-    std::vector<double> sorted = runs;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted.empty() ? 0.0 : 0.7 * sorted[sorted.size() / 2];
-  };
-  const double mine = spell(side.runs), theirs = spell(other.runs);
-  const bool otherMet = std::any_of(other.runs.begin(), other.runs.end(), [&](double t) { return t < theirs; });
-  if (side.runs.size() < 2 || other.runs.size() < 2 || otherMet) return side.ms;
-  double out = -1;
-  for (double t : side.runs)
-    if (t >= mine && (out < 0 || t < out)) out = t;
-  return out;
-}
-
 Sized At(const QHash<QString, Figure>& r, const Measure& m) {
   Sized s;
   const QString ours = QString::fromLatin1(m.ours);
@@ -295,8 +268,6 @@ Sized At(const QHash<QString, Figure>& r, const Measure& m) {
   if (r.contains(reference)) {
     s.hasReference = true;
     s.reference = r.value(reference).ms;
-    s.ours = Matched(r.value(ours), r.value(reference));
-    s.reference = Matched(r.value(reference), r.value(ours));
   }
   return s;
 }
