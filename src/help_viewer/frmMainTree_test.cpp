@@ -20,9 +20,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#ifdef MARROWBY_WEBENGINE
-#include <QWebEngineView>
-#else
+#ifndef MARROWBY_WEBENGINE
 #include <QTextBrowser>
 #endif
 
@@ -223,7 +221,11 @@ TEST_F(HelpWindowTest, ClosingWhileAPageStaysLoadingStopsItAndCloses) {
 // What a right click on the page opens, waiting up to `ms`.
 QMenu* MenuOnRightClick(VendorWebView* view, int ms) {
 #ifdef MARROWBY_WEBENGINE
-  QWidget* target = view->findChild<QWebEngineView*>()->focusProxy();
+  // The engine is a module loaded at run time: its view by class name.
+  QWidget* page = nullptr;
+  for (QWidget* w : view->findChildren<QWidget*>())
+    if (w->inherits("QWebEngineView")) page = w;
+  QWidget* target = page->focusProxy();
   QTest::mouseClick(target, Qt::RightButton, {}, QPoint(40, 40));
 #else
   QWidget* target = view->findChild<QTextBrowser*>()->viewport();

@@ -1,10 +1,12 @@
 // Fennick, the help viewer: started with the launch word, it shows the help
 // topics beside the help site's pages.
 #include "FennickMain.h"
+#include "platform/web/WebEngine.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  PrepareWebEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Fennick"));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));

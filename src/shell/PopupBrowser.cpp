@@ -2,31 +2,28 @@
 
 #include "core/ModWebPage.h"
 #include "platform/forms/Form.h"
+#include "platform/web/WebEngine.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 #include <QWidget>
 
-#ifdef MARROWBY_WEBENGINE
-#include <QWebEngineView>
-#endif
-
 QWidget* ShowPopupBrowser(const QString& address) {
-#ifdef MARROWBY_WEBENGINE
-  auto* view = new QWebEngineView;
+  WebEngine* engine = MakeWebEngine(nullptr, WebLinks::Any);
+  if (engine == nullptr) {
+    QDesktopServices::openUrl(QUrl(address));
+    return nullptr;
+  }
+  QWidget* view = engine->View();
   view->setObjectName(QStringLiteral("PopupBrowser"));
   view->setAttribute(Qt::WA_DeleteOnClose);
   view->setWindowFlag(Qt::Window, true);
   view->setFixedSize(800, 800);
-  QObject::connect(view, &QWebEngineView::titleChanged, view, [view](const QString& t) { view->setWindowTitle(t); });
-  view->load(QUrl(address));
+  QObject::connect(engine, &WebEngine::TitleChanged, view, [view](const QString& t) { view->setWindowTitle(t); });
+  engine->Load(QUrl(address));
   PlaceOverActiveWindow(view);
   view->show();
   return view;
-#else
-  QDesktopServices::openUrl(QUrl(address));
-  return nullptr;
-#endif
 }
 
 namespace {

@@ -6,6 +6,6 @@
 
 class QWidget;
 
-// Opens a new window on the page and returns it (nullptr when the program was
-// built without a web view; the page then opens in the system browser).
+// Opens a new window on the page and returns it (nullptr where the program has
+// no web engine; the page then opens in the system browser).
 QWidget* ShowPopupBrowser(const QString& address);

@@ -7,17 +7,17 @@
 #include <gtest/gtest.h>
 
 #ifdef MARROWBY_WEBENGINE
-#include <QWebEngineView>
 
 TEST(PopupBrowser, ShowsThePageInAFixedBareWindow) {
   web::TestHttpServer server;
   server.Route("/notice/n1.html", "<html><head><title>공지 안내</title></head><body>새 소식</body></html>");
   ASSERT_TRUE(server.Start());
 
-  QWidget* w = ShowPopupBrowser(server.Url("/notice/n1.html"));
-  auto* view = qobject_cast<QWebEngineView*>(w);
+  QWidget* view = ShowPopupBrowser(server.Url("/notice/n1.html"));
   ASSERT_NE(view, nullptr);
-  QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+  ASSERT_TRUE(view->inherits("QWebEngineView"));
+  // The engine is a module loaded at run time: its signal by name.
+  QSignalSpy loaded(view, SIGNAL(loadFinished(bool)));
   ASSERT_TRUE(loaded.wait(60000));
   EXPECT_TRUE(loaded.first().first().toBool());
   EXPECT_EQ(view->size(), QSize(800, 800));

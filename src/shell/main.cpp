@@ -1,10 +1,12 @@
 // Marrowby, the main client.
 #include "ModMain.h"
 #include "core/Globals.h"
+#include "platform/web/WebEngine.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+  PrepareWebEngine();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Marrowby"));
   QApplication::setApplicationVersion(QStringLiteral(MARROWBY_VERSION));

@@ -1,53 +1,23 @@
 #include "VendorWebView.h"
 
-#include <QLabel>
-#include <QStackedLayout>
+#include "WebEngine.h"
 
-#ifdef MARROWBY_WEBENGINE
-#include <QWebEngineLoadingInfo>
-#include <QWebEnginePage>
-#include <QWebEngineView>
-#else
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStackedLayout>
 #include <QTextBrowser>
-#endif
 
-namespace {
-
-bool IsWebUrl(const QUrl& url) {
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
-
-#ifdef MARROWBY_WEBENGINE
-// Links inside the pages may lead anywhere on the web, but to no other kind
-// of address (local files, other programs).
-class WebOnlyPage : public QWebEnginePage {
- public:
-  using QWebEnginePage::QWebEnginePage;
-
- protected:
-  bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override { return IsWebUrl(url); }
-};
-#endif
-
-}  // namespace
-
-#ifdef MARROWBY_WEBENGINE
+// Qt WebEngine where it loads, else a plain HTML view fed over the network.
 struct VendorWebView::Engine {
-  QWebEngineView* view;
-  QUrl loading;  // the page of the load in progress
-};
-#else
-struct VendorWebView::Engine {
-  QTextBrowser* view;
-  QNetworkAccessManager* network;
+  WebEngine* web = nullptr;
+  QUrl loading;  // the page of the engine's load in progress
+  QTextBrowser* text = nullptr;
+  QNetworkAccessManager* network = nullptr;
   QPointer<QNetworkReply> reply;
 };
-#endif
 
 VendorWebView::VendorWebView(QWidget* parent) : QWidget(parent), engine_(new Engine) {
   stack_ = new QStackedLayout(this);
@@ -56,46 +26,47 @@ VendorWebView::VendorWebView(QWidget* parent) : QWidget(parent), engine_(new Eng
   text_->setAlignment(Qt::AlignCenter);
   text_->setWordWrap(true);
   text_->setStyleSheet(QStringLiteral("background: white;"));
+  QString why;
+  engine_->web = MakeWebEngine(this, WebLinks::WebOnly, &why);
+  if (WebEngine* web = engine_->web) {
+    connect(web, &WebEngine::Progress, this, [this](int p) { emit ProgressChange(p, 100); });
+    connect(web, &WebEngine::LoadStarted, this, [this](const QUrl& url) {
+      engine_->loading = url;
+      Started();
+    });
+    // A load that Stop() ended or a newer Navigate replaced says nothing; one
+    // that the engine gave up on is a failed load.
+    connect(web, &WebEngine::LoadStopped, this, [this](const QUrl& url) {
+      if (!busy_ || url != engine_->loading) return;
+      location_ = url;
+      Finished(false);
+    });
+    connect(web, &WebEngine::LoadEnded, this, [this](const QUrl& url, bool ok) {
+      if (!busy_) return;
+      location_ = url;
+      Finished(ok);
+    });
+    page_ = web->View();
+  } else {
 #ifdef MARROWBY_WEBENGINE
-  engine_->view = new QWebEngineView(this);
-  auto* page = new WebOnlyPage(engine_->view);
-  engine_->view->setPage(page);
-  connect(engine_->view, &QWebEngineView::loadProgress, this, [this](int p) { emit ProgressChange(p, 100); });
-  connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-    switch (info.status()) {
-      case QWebEngineLoadingInfo::LoadStartedStatus:
-        engine_->loading = info.url();
-        Started();
-        break;
-      case QWebEngineLoadingInfo::LoadStoppedStatus:
-        // A load that Stop() ended or a newer Navigate replaced says nothing;
-        // one that the engine gave up on is a failed load.
-        if (!busy_ || info.url() != engine_->loading) break;
-        location_ = info.url();
-        Finished(false);
-        break;
-      case QWebEngineLoadingInfo::LoadSucceededStatus:
-      case QWebEngineLoadingInfo::LoadFailedStatus:
-        if (!busy_) break;
-        location_ = info.url();
-        Finished(info.status() == QWebEngineLoadingInfo::LoadSucceededStatus);
-        break;
-    }
-  });
-  page_ = engine_->view;
-#else
-  engine_->view = new QTextBrowser(this);
-  engine_->view->setOpenLinks(false);
-  engine_->network = new QNetworkAccessManager(this);
-  connect(engine_->view, &QTextBrowser::anchorClicked, this,
-          [this](const QUrl& url) { Navigate(location_.resolved(url).toString()); });
-  page_ = engine_->view;
+    qWarning("VendorWebView: no web engine (%s); pages show as plain HTML", qUtf8Printable(why));
 #endif
+    engine_->text = new QTextBrowser(this);
+    engine_->text->setOpenLinks(false);
+    engine_->network = new QNetworkAccessManager(this);
+    connect(engine_->text, &QTextBrowser::anchorClicked, this,
+            [this](const QUrl& url) { Navigate(location_.resolved(url).toString()); });
+    page_ = engine_->text;
+  }
   stack_->addWidget(page_);
   stack_->addWidget(text_);
 }
 
-VendorWebView::~VendorWebView() { delete engine_; }
+VendorWebView::~VendorWebView() {
+  // The view goes after this body, and may still report on its load.
+  if (engine_->web) engine_->web->disconnect(this);
+  delete engine_;
+}
 
 bool VendorWebView::IsWebAddress(const QString& address) { return IsWebUrl(QUrl(address.trimmed())); }
 
@@ -104,11 +75,12 @@ bool VendorWebView::Navigate(const QString& address) {
   if (!IsWebUrl(url)) return false;
   stack_->setCurrentWidget(page_);
   location_ = url;
-#ifdef MARROWBY_WEBENGINE
-  busy_ = true;  // until the engine reports the page complete
-  engine_->loading = url;
-  engine_->view->load(url);
-#else
+  if (engine_->web) {
+    busy_ = true;  // until the engine reports the page complete
+    engine_->loading = url;
+    engine_->web->Load(url);
+    return true;
+  }
   Stop();
   Started();
   QNetworkRequest request(url);
@@ -124,26 +96,25 @@ bool VendorWebView::Navigate(const QString& address) {
     engine_->reply = nullptr;
     const QByteArray body = reply->readAll();
     const bool ok = reply->error() == QNetworkReply::NoError;
-    if (ok) engine_->view->setHtml(QString::fromUtf8(body));
-    else engine_->view->setPlainText(reply->errorString());
+    if (ok) engine_->text->setHtml(QString::fromUtf8(body));
+    else engine_->text->setPlainText(reply->errorString());
     location_ = reply->url();
     Finished(ok);
   });
-#endif
   return true;
 }
 
 void VendorWebView::Stop() {
   busy_ = false;
-#ifdef MARROWBY_WEBENGINE
-  engine_->view->stop();
-#else
+  if (engine_->web) {
+    engine_->web->Stop();
+    return;
+  }
   // Taken out first: the abort finishes the reply at once.
   if (QNetworkReply* reply = engine_->reply) {
     engine_->reply = nullptr;
     reply->abort();
   }
-#endif
 }
 
 void VendorWebView::ShowText(const QString& text) {
@@ -155,10 +126,8 @@ QString VendorWebView::Text() const { return stack_->currentWidget() == text_ ? 
 
 void VendorWebView::SetContextMenuEnabled(bool enabled) {
   const Qt::ContextMenuPolicy policy = enabled ? Qt::DefaultContextMenu : Qt::NoContextMenu;
-  engine_->view->setContextMenuPolicy(policy);
-#ifndef MARROWBY_WEBENGINE
-  engine_->view->viewport()->setContextMenuPolicy(policy);
-#endif
+  page_->setContextMenuPolicy(policy);
+  if (engine_->text) engine_->text->viewport()->setContextMenuPolicy(policy);
 }
 
 void VendorWebView::Started() { busy_ = true; }

@@ -1,9 +1,8 @@
 // The web view of the programs' help and vendor pages: loads http and https
 // pages only, tells its progress and when a page is complete (and whether it
 // loaded), whether it is still loading one, and can stop a load. Built on Qt
-// WebEngine where the build has it, else on a plain HTML view fed over the
-// network. A library of its own, so that only the programs that show pages
-// load the web engine.
+// WebEngine (WebEngine.h) where the build and the installation have it, else
+// on a plain HTML view fed over the network.
 #pragma once
 #include <QUrl>
 #include <QWidget>

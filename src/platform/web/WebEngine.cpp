@@ -1,0 +1,47 @@
+#include "WebEngine.h"
+
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <dlfcn.h>
+
+bool IsWebUrl(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+#ifdef MARROWBY_WEBENGINE
+namespace {
+
+using MakeFunction = WebEngine* (*)(QWidget*, WebLinks);
+
+// The module sits beside this library, wherever the program runs from.
+QString ModulePath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&IsWebUrl), &info) == 0 || info.dli_fname == nullptr) return {};
+  return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath() + QStringLiteral("/" MARROWBY_WEBENGINE_MODULE);
+}
+
+}  // namespace
+
+WebEngine* MakeWebEngine(QWidget* parent, WebLinks links, QString* why) {
+  // Loaded once and kept: the engine's own threads outlive any one view.
+  static MakeFunction make = nullptr;
+  static QString failure;
+  if (make == nullptr && failure.isEmpty()) {
+    QLibrary module(ModulePath());
+    make = reinterpret_cast<MakeFunction>(module.resolve("MarrowbyMakeWebEngine"));
+    if (make == nullptr) failure = module.errorString();
+  }
+  if (make == nullptr) {
+    if (why) *why = failure;
+    return nullptr;
+  }
+  return make(parent, links);
+}
+#else
+WebEngine* MakeWebEngine(QWidget*, WebLinks, QString* why) {
+  if (why) *why = QStringLiteral("built without Qt WebEngine");
+  return nullptr;
+}
+#endif
