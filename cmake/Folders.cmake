@@ -20,10 +20,11 @@ target_link_libraries(marrowby_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets 
 set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
 target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
-# The tests' own code is built at -O1: it spends its time in the libraries
-# and the database, and -O2 makes GoogleTest's macros a third dearer to
-# compile. The code under test keeps the build type's flags.
-set(MARROWBY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-O1>)
+# The tests' own code is built unoptimised: it spends its time in the
+# libraries and the database, and GoogleTest's macros compile in half the
+# time at -O0 that they take at -O1. The code under test keeps the build
+# type's flags.
+set(MARROWBY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-O0>)
 target_compile_options(marrowby_test_pch PRIVATE ${MARROWBY_TEST_OPT})
 
 function(marrowby_use_pch target)
