@@ -5,6 +5,7 @@
 #include "tests/support/TypeText.h"
 
 #include <QAbstractItemDelegate>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -30,6 +31,18 @@ QList<HostileText> HostileTexts() {
       {"lone surrogate", lone},
   };
 }
+
+namespace {
+
+// What the event loop would deliver between two of the user's entries: the
+// closed windows go and the screens' posted events arrive. Left waiting, they
+// pile up over a hundred entries, and every new one searches the pile.
+void DeliverPosted() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
 
 QMap<QString, qint64> RowCounts(const QueryFn& query, bool onServer) {
   const QString tables =
@@ -62,6 +75,7 @@ void SearchEach(QLineEdit* box, const Spread* grid, const std::function<void()>&
     EXPECT_EQ(counts(), before);
     EXPECT_FALSE(GridShows(grid, kPlainName));
     if (wild && h.matchesWild) EXPECT_TRUE(GridShows(grid, kWildName));
+    DeliverPosted();
   }
 }
 
@@ -157,6 +171,7 @@ void SaveEach(const Editor& e, const QueryFn& query, bool onServer) {
             << testhooks::Messages().last().text.toStdString();
     }
     e.close();
+    DeliverPosted();
   }
 }
 
