@@ -16,6 +16,7 @@ using MainWindow = frmSMSMain;
 #elif defined(SIDE_FENNICK)
 #include "help_viewer/FennickMain.h"
 #include "help_viewer/frmMainTree.h"
+#include "platform/web/WebEngine.h"
 using MainWindow = frmMainTree;
 #elif defined(SIDE_SALLOWIN)
 #include "update_wizard/SallowinMain.h"
@@ -51,6 +52,9 @@ class MainWindowWatch : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(SIDE_FENNICK)
+  PrepareWebEngine();
+#endif
   QApplication app(argc, argv);
   MainWindowWatch watch;
   app.installEventFilter(&watch);

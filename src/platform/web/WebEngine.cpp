@@ -25,6 +25,12 @@ QString ModulePath() {
 }  // namespace
 
 WebEngine* MakeWebEngine(QWidget* parent, WebLinks links, QString* why) {
+  // Loaded after the application without the shared contexts, the engine
+  // crashes with its first page.
+  if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
+    if (why) *why = QStringLiteral("the program did not prepare the web engine before its application");
+    return nullptr;
+  }
   // Loaded once and kept: the engine's own threads outlive any one view.
   static MakeFunction make = nullptr;
   static QString failure;
