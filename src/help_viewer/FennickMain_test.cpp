@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QTest>
+#include <cstdio>
 
 namespace {
 
@@ -97,7 +98,6 @@ TEST_F(FennickStartTest, TheBuiltProgramOpensTheFirstPageOfTheHelpSite) {
   env.insert("QT_QPA_PLATFORM", "offscreen");
   env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
   fennick.setProcessEnvironment(env);
-  fennick.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   fennick.start(QStringLiteral(FENNICK_PROGRAM), {"Qtovr5608"});
   ASSERT_TRUE(fennick.waitForStarted(10000));
   // Only its window asks for the page.
@@ -107,6 +107,12 @@ TEST_F(FennickStartTest, TheBuiltProgramOpensTheFirstPageOfTheHelpSite) {
   fennick.terminate();
   if (!fennick.waitForFinished(10000)) fennick.kill();
   fennick.waitForFinished(10000);
+  const QByteArray errors = fennick.readAllStandardError();
+  std::fwrite(errors.constData(), 1, size_t(errors.size()), stderr);
+#ifdef MARROWBY_WEBENGINE
+  // The program prepares the late-loaded engine: its page is not the plain view's.
+  EXPECT_FALSE(errors.contains("no web engine")) << errors.toStdString();
+#endif
 }
 
 }  // namespace
