@@ -21,6 +21,7 @@ build: configure
 # server, a child process, a dialog's pause), which the other case fills.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 test: build fuzz-build
+	@scripts/check-folder-layers
 	@scripts/run-tests $(BUILD) $(TEST_JOBS); rc=$$?; scripts/run-fuzz-corpus $(FUZZ_BUILD) && exit $$rc
 
 # One engine only: make test-sqlite, make test-postgres.

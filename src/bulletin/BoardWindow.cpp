@@ -21,7 +21,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/DocPaneForm.h"
+#include "core/BoardPictures.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -336,7 +336,7 @@ void BoardWindow::FillList() {
   fpSpread->SetReDraw(true);
   if (!DBOpenRecordset(sql, params)) return;
 
-  const QList<QList<QPixmap>> pictures = DocPaneForm::BoardPictures();
+  const QList<QList<QPixmap>> pictures = BoardPictures();
   Spread* s = fpSpread;
   s->SetMaxRows(gAdoRs->RecordCount());
   const int off = free ? 1 : 0;
@@ -344,7 +344,7 @@ void BoardWindow::FillList() {
   for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
     ++row;
     if (row % 2 == 0) SetCellColor(s, -1, row, Spread::Rgb(249, 249, 249), Spread::Rgb(0, 0, 0));
-    const QString age = DocPaneForm::AgeInHours(gAdoRs->Text("RegDt"));
+    const QString age = AgeInHours(gAdoRs->Text("RegDt"));
     s->SetText(ColKey(), row, gAdoRs->Text("PostNo"));
     SetCellPicture(s, 2, row, !age.isEmpty() && age.toLongLong() < 48 ? pictures[0][0] : pictures[1][0]);
     if (free && gAdoRs->Text("G_Depth") == QLatin1String("1")) SetCellPicture(s, 3, row, pictures[2][0]);

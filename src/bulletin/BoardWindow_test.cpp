@@ -6,7 +6,7 @@
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "shell/DocPane1.h"
-#include "shell/DocPaneForm.h"
+#include "core/BoardPictures.h"
 #include "tests/support/BrowserCatcher.h"
 #include "tests/support/TypeText.h"
 
@@ -231,7 +231,7 @@ TEST_F(BoardTest, EachPeriodListsItsDaysAndTheMarksFollowTheAge) {
     EXPECT_EQ(ListedPosts(b), p.listed) << b.CbSerchDt->currentText().toStdString();
   }
   // 47 hours old: the new mark; 48 hours: the bullet. The branch's own name and writer.
-  const auto pictures = DocPaneForm::BoardPictures();
+  const auto pictures = BoardPictures();
   const int young = RowOfPost(b, 8), old = RowOfPost(b, 9), branch = RowOfPost(b, 13);
   EXPECT_EQ(b.fpSpread->PictureAt(2, young).toImage(), pictures[0][0].toImage());
   EXPECT_EQ(b.fpSpread->PictureAt(2, old).toImage(), pictures[1][0].toImage());
@@ -315,7 +315,7 @@ TEST_F(BoardTest, RepliesJoinTheThreadOfThePostOnScreen) {
   b.BtnFunc_Click(0);
   EXPECT_EQ(ThreadRow(16), (QStringList{"16", "1", "0", "새 글"}));
   EXPECT_EQ(ListedPosts(b), (QList<int>{16, 12, 7, 13, 15, 14}));
-  const auto pictures = DocPaneForm::BoardPictures();
+  const auto pictures = BoardPictures();
   EXPECT_EQ(b.fpSpread->PictureAt(3, RowOfPost(b, 13)).toImage(), pictures[2][0].toImage());
   EXPECT_TRUE(b.fpSpread->PictureAt(3, RowOfPost(b, 7)).isNull());
 

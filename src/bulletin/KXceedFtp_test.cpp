@@ -1,4 +1,4 @@
-#include "bulletin/KXceedFtp.h"
+#include "settings/KXceedFtp.h"
 
 #include "bulletin/testing/FtpStoreTest.h"
 #include "core/InstallSettings.h"

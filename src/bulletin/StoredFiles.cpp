@@ -1,6 +1,6 @@
 #include "bulletin/StoredFiles.h"
 
-#include "bulletin/KXceedFtp.h"
+#include "settings/KXceedFtp.h"
 #include "bulletin/dlgFTPFileTrans.h"
 #include "core/DBConnect.h"
 #include "platform/forms/FormRegistry.h"

@@ -1,7 +1,7 @@
 #include "bulletin/dlgFTPFileTrans.h"
 
 #include "bulletin/FtpTransferTargets.h"
-#include "bulletin/KXceedFtp.h"
+#include "settings/KXceedFtp.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"

@@ -11,7 +11,6 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -280,7 +279,7 @@ void frmGood_Supply::BtnFunc_Click(int index) {
 }
 
 void frmGood_Supply::EditSupply() {
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("소모품 수정"), vbExclamation);
   if (key.isEmpty()) return;
   Trap([&] {
@@ -301,7 +300,7 @@ void frmGood_Supply::EditSupply() {
 
 void frmGood_Supply::DeleteSupply() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
                                           QStringLiteral("소모품 삭제"), vbCritical);
   if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 4, row) + QStringLiteral("을(를) 삭제하시겠습니까.?"),

@@ -10,6 +10,7 @@
 #include "platform/forms/CallByName.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
@@ -214,6 +215,12 @@ QString ParamMarks(int n) {
   QStringList m;
   for (int i = 0; i < n; ++i) m << QStringLiteral("?");
   return m.join(QStringLiteral(", "));
+}
+
+QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon) {
+  const QString key = GetCellText(grid, 1, grid->ActiveRow());
+  if (key.isEmpty()) MsgBox(message, vb::vbOKOnly + icon, title);
+  return key;
 }
 
 void ReselectRow(Spread* spd, const QString& key, qint32 row) {

@@ -122,4 +122,8 @@ void ReselectRow(Spread* spd, const QString& key, qint32 row);
 // The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
 QString ParamMarks(int n);
 
+// The key in column 1 of the grid's active row; empty, after `message`
+// titled `title` with the icon `icon`, when that cell is empty.
+QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon);
+
 }  // namespace listwindow

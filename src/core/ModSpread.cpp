@@ -238,3 +238,18 @@ void LayOutColumns(Spread* grid, const GridColumn* columns, int n) {
 }
 
 qint64 CellAmount(Spread* grid, int col, int row) { return GetCellText(grid, col, row).remove(u',').toLongLong(); }
+
+QPixmap TickBoxPicture(bool ticked, const QColor& tick) {
+  QPixmap p(15, 15);
+  p.fill(Qt::white);
+  QPainter g(&p);
+  g.setPen(QColor(110, 110, 110));
+  g.drawRect(1, 1, 12, 12);
+  if (ticked) {
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(tick, 2));
+    g.drawLine(3, 7, 6, 10);
+    g.drawLine(6, 10, 12, 3);
+  }
+  return p;
+}

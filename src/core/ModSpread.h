@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+class QColor;
 class Spread;
 
 // --- trapping ------------------------------------------------------------------
@@ -45,6 +46,8 @@ QString GetCellText(Spread* grid, qint32 col, qint32 row);
 // Whole amounts, right-aligned, "," between thousands, no symbol, never red.
 void SetCellCurrency(Spread* grid, qint32 col, qint32 row);
 void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture);
+// The 15-pixel tick box of a grid cell, its tick drawn in `tick`.
+QPixmap TickBoxPicture(bool ticked, const QColor& tick);
 // A status badge of the lists, 42 x 16: `word` in bold on the field colour
 // (Windows colour values). A nonzero `star` draws a star of that colour
 // before the word.

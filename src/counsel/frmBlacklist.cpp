@@ -11,7 +11,6 @@
 #include "counsel/CounselKeys.h"
 #include "counsel/dlgUpdateBlacklist.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/DTPicker.h"
@@ -192,7 +191,7 @@ void frmBlacklist::BtnFunc_Click(int index) {
 }
 
 void frmBlacklist::EditEntry() {
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           counsel::kBlacklistEditTitle, vbExclamation);
   if (key.isEmpty()) return;
   // Another trade's entry is listed, never changed here.

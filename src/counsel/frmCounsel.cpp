@@ -14,7 +14,6 @@
 #include "counsel/CounselKeys.h"
 #include "counsel/dlgUpdateCounsel.h"
 #include "database/RentPeriod.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/DTPicker.h"
@@ -364,7 +363,7 @@ void frmCounsel::BtnFunc_Click(int index) {
 }
 
 void frmCounsel::EditCounsel() {
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("상담 수정"), vbExclamation);
   if (key.isEmpty()) return;
   gCounselEditedKey = key.toLongLong();
@@ -385,7 +384,7 @@ void frmCounsel::EditCounsel() {
 
 void frmCounsel::DeleteCounsel() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
                                           QStringLiteral("상담내용 삭제"), vbCritical);
   if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 5, row) +

@@ -2,14 +2,11 @@
 // the hosted address database and writes the chosen one, with the rest of
 // the address the user typed, into the editor that opened it.
 //
-// Opening: the opener's key into the Tag of lblAddrType, then ShowModal().
-// Each editor registers, in its own file, what its key writes:
-//
-//   static const bool kAddress = [] {
-//     addresspicker::RegisterFields<dlgUpdateAgent>("AGENT", 5, 6, 7);
-//     return true;
-//   }();
+// Opening: finders::OpenAddressSearch with the opener's key, which goes into
+// the Tag of lblAddrType. Each editor registers, in its own file, what its
+// key writes (core/FinderRows.h).
 #pragma once
+#include "core/FinderRows.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/FormRegistry.h"
@@ -56,40 +53,3 @@ class dlgAddressSerch : public Form {
   void TakeActiveRow();
   bool chosen_ = false;  // an address was taken from the list
 };
-
-namespace addresspicker {
-
-struct PickedAddress {
-  QString zipCode;   // the postcode
-  QString address;   // province, district, dong and village
-  QString rest;      // what the user typed after it
-  QString areaCode;  // the telephone area code, trimmed
-};
-
-// The address rows of the one picker registry (handback::kAddress), keyed by
-// the Tag of lblAddrType.
-using Writer = std::function<void(const PickedAddress&)>;
-inline void RegisterTarget(const QString& key, Writer writer) {
-  handback::Register<PickedAddress>(handback::kAddress, key, std::move(writer));
-}
-inline bool HasTarget(const QString& key) { return handback::Has(handback::kAddress, key); }
-inline QStringList TargetKeys() { return handback::Keys(handback::kAddress); }
-// Runs the writer of the key; false for a key nobody registered.
-inline bool HandBack(const QString& key, const PickedAddress& address) {
-  return handback::HandBack(handback::kAddress, key, address);
-}
-
-// The common row: postcode, address and rest into three txtUpdate fields of
-// F's instance (none: nothing written).
-template <class F>
-void RegisterFields(const QString& key, int zipIndex, int addressIndex, int restIndex) {
-  RegisterTarget(key, [=](const PickedAddress& a) {
-    F* f = forms::Existing<F>();
-    if (!f) return;
-    f->txtUpdate(zipIndex)->setText(a.zipCode);
-    f->txtUpdate(addressIndex)->setText(a.address);
-    f->txtUpdate(restIndex)->setText(a.rest);
-  });
-}
-
-}  // namespace addresspicker

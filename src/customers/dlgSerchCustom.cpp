@@ -26,13 +26,18 @@ FORM_FACTORY(dlgSerchCustom);
 
 using namespace vb;
 
-namespace customerpicker {
-
-const QString& KindOf(const QString& key) {
-  return dlgSerchCustom::IsPartnerKey(key) ? handback::kPartner : handback::kCustomer;
-}
-
-}  // namespace customerpicker
+// Editors of other folders open the finder through core.
+static const bool kCustomerSearchOpener = [] {
+  finders::SetCustomerSearchOpener([](const finders::CustomerSearch& search) {
+    auto& finder = forms::Get<dlgSerchCustom>();
+    if (search.load) finder.Load();
+    finder.nType = search.callerKey;
+    if (search.text) finder.TxtSerch->setText(*search.text);
+    if (search.field >= 0) finder.CbSerch->setCurrentIndex(search.field);
+    finder.ShowModal();
+  });
+  return true;
+}();
 
 namespace {
 
@@ -49,12 +54,6 @@ struct SerchCustomColumn {
 };
 
 }  // namespace
-
-bool dlgSerchCustom::IsPartnerKey(const QString& key) {
-  // Editors of other folders register their keys under handback::kPartner.
-  return key == QLatin1String("dlgUpdateGood_Sub") || key == QLatin1String("dlgUpdateHar") ||
-         key == QLatin1String("dlgUpdateGoodStock") || handback::Has(handback::kPartner, key);
-}
 
 dlgSerchCustom::dlgSerchCustom() : Form(QStringLiteral("dlgSerchCustom")) {
   EnterToNext = false;

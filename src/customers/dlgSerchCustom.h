@@ -3,16 +3,13 @@
 // and hands the chosen row to the editor that opened it.
 //
 // Opening: nType = the opener's key, optionally TxtSerch (and CbSerch 1 for
-// partners), then ShowModal(). Each target editor registers, in its own file,
-// what its key writes:
-//
-//   static const bool kPick = [] {
-//     customerpicker::RegisterTarget("dlgUpdateCounsel", [](const customerpicker::PickedRow& row) { ... });
-//     return true;
-//   }();
+// partners), then ShowModal(); editors of other folders call
+// finders::OpenCustomerSearch. Each target editor registers, in its own file,
+// what its key writes (core/FinderRows.h).
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
+#include "core/FinderRows.h"
 #include "platform/forms/HandBack.h"
 
 #include <QString>
@@ -45,7 +42,7 @@ class dlgSerchCustom : public Form {
   void BtnFunc_Click(int index);
 
   // True for the keys of the partner editors and those registered as partner rows.
-  static bool IsPartnerKey(const QString& key);
+  static bool IsPartnerKey(const QString& key) { return customerpicker::IsPartnerKey(key); }
   bool PartnerMode() const { return partner_; }
 
   // F2 select, F3 new record, Esc close.
@@ -63,26 +60,3 @@ class dlgSerchCustom : public Form {
   bool partner_ = false;
   bool settled_ = false;
 };
-
-namespace customerpicker {
-
-// The chosen row, its cells trimmed; Cell(1) is the key.
-struct PickedRow {
-  QStringList cells;  // cells[0] is column 1
-  bool partner = false;
-  QString Cell(int column) const { return cells.value(column - 1); }
-};
-
-// The customer and partner rows of the one picker registry: the partner
-// editors' keys under handback::kPartner, every other under kCustomer.
-using Writer = std::function<void(const PickedRow&)>;
-const QString& KindOf(const QString& key);
-inline void RegisterTarget(const QString& key, Writer writer) {
-  handback::Register<PickedRow>(KindOf(key), key, std::move(writer));
-}
-inline bool HasTarget(const QString& key) { return handback::Has(KindOf(key), key); }
-inline QStringList TargetKeys() { return handback::Keys(handback::kCustomer) + handback::Keys(handback::kPartner); }
-// Runs the writer of the key (compared exactly); false for an unknown key.
-inline bool HandBack(const QString& key, const PickedRow& row) { return handback::HandBack(KindOf(key), key, row); }
-
-}  // namespace customerpicker

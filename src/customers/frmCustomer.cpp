@@ -12,6 +12,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "core/ScreenOpening.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "goods/MakeExcel.h"
 #include "goods/dlgUpdateView.h"
@@ -23,7 +24,6 @@
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/ShellScreens.h"
 #include "staff/StaffCommon.h"
 
 #include <QCheckBox>
@@ -270,6 +270,7 @@ frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
   root->addWidget(ChkView);
   auto* grids = new QHBoxLayout;
   fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));  // the column view finds it by name
   PLViewMac = new Spread(this);
   PLViewMac->setObjectName(QStringLiteral("PLViewMac"));
   PLViewMac->hide();
@@ -538,7 +539,7 @@ void frmCustomer::BtnFunc_Click(int index) {
       return;
     case 8:
       if (!CheckRightUpdate(kCustomerModule)) return;
-      Trap([] { ShowScreenModal(QStringLiteral("dlgUpdateCustomerLevel")); });
+      Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
     case 9:
       if (!CheckRightUpdate(kCustomerModule)) return;

@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
+#include "core/ScreenOpening.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "customers/frmCustomer.h"
 #include "platform/clock/AppClock.h"
@@ -18,7 +19,6 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
-#include "shell/ShellScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -400,7 +400,7 @@ void frmCustomerType::BtnFunc_Click(int index) {
       return;
     case 8:
       if (!CheckRightUpdate(sModuleCd)) return;
-      Trap([] { ShowScreenModal(QStringLiteral("dlgUpdateCustomerLevel")); });
+      Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
     default: return;
   }

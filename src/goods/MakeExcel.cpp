@@ -9,6 +9,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "core/ScreenOpening.h"
 #include "goods/GoodCategory.h"
 #include "goods/GoodsRecord.h"
 #include "platform/forms/CallByName.h"
@@ -18,7 +19,6 @@
 #include "platform/forms/WindowDrag.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/SheetImport.h"
-#include "shell/ShellScreens.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -481,7 +481,7 @@ bool MakeExcel::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 
 void ShowMakeExcel(const QString& opener) {
   Trap([&] {
-    Form* dialog = ScreenInstance(QStringLiteral("MakeExcel"));
+    Form* dialog = screens::Instance(QStringLiteral("MakeExcel"));
     if (!dialog) return;
     forms::SetMember(dialog, "pFrm", opener);
     dialog->ShowModal();

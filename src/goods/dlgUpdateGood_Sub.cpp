@@ -16,9 +16,9 @@
 #include "core/ModWebPage.h"
 #include "core/ModfuncModule.h"
 #include "core/PictureUpload.h"
+#include "core/FinderRows.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "customers/dlgSerchCustom.h"
 #include "goods/GoodsRecord.h"
 #include "goods/dlgGoodSelect.h"
 #include "platform/clock/AppClock.h"
@@ -31,7 +31,6 @@
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/ShellScreens.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1034,12 +1033,9 @@ void dlgUpdateGood_Sub::BtnSelect_Click(int index) {
       picker.nFrmNm = kFormName;
       picker.ShowModal();
     } else {
-      auto& picker = forms::Get<dlgSerchCustom>();
-      picker.Load();
-      picker.nType = kFormName;
-      if (TagOf(field).trimmed().isEmpty()) picker.TxtSerch->setText(field->text());
-      picker.CbSerch->setCurrentIndex(1);
-      picker.ShowModal();
+      finders::CustomerSearch search{.callerKey = kFormName, .field = 1, .load = true};
+      if (TagOf(field).trimmed().isEmpty()) search.text = field->text();
+      finders::OpenCustomerSearch(search);
     }
     const int next = nextField[index];
     if (next < 0) CbTax->setFocus();

@@ -9,12 +9,12 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "core/ScreenOpening.h"
 #include "goods/GoodHistory.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "shell/ShellScreens.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -229,7 +229,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
       return;
     }
     if (index == 4) {
-      Form* view = ScreenInstance(QStringLiteral("dlgGoodDetailView"));
+      Form* view = screens::Instance(QStringLiteral("dlgGoodDetailView"));
       if (!view) return;
       forms::SetMember(view, "nType", QString::number(tab));
       forms::SetMember(view, "nGoodCd", goodCd);
@@ -261,7 +261,7 @@ void dlgUpdateGood_Sub::BtnSubFunc_Click(int index) {
           contract = GetCellText(fpSpread, 9, row);
         }
       }
-      Form* editor = ScreenInstance(QString::fromLatin1(editors[tab - 1]));
+      Form* editor = screens::Instance(QString::fromLatin1(editors[tab - 1]));
       if (!editor) return;
       forms::SetMember(editor, "pboolAdd", add);
       forms::SetMember(editor, "pFrm", kSelf);

@@ -6,13 +6,12 @@
 #include "core/Globals.h"
 #include "core/ListWindow.h"
 #include "core/ModSpread.h"
-#include "customers/frmCustomer.h"
+#include "core/ScreenOpening.h"
 #include "goods/frmGood_Sub.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
-#include "shell/ShellScreens.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -97,7 +96,6 @@ Spread* dlgUpdateView::ListGrid() const {
   Form* list = forms::LoadedForm(name);
   if (!list) return nullptr;
   if (auto* goods = qobject_cast<frmGood_Sub*>(list)) return goods->fpSpread;
-  if (auto* customers = qobject_cast<frmCustomer*>(list)) return customers->fpSpread;
   return list->findChild<Spread*>(QStringLiteral("fpSpread"));
 }
 
@@ -175,7 +173,7 @@ bool dlgUpdateView::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 
 void ShowViewSettings(int type) {
   Trap([&] {
-    Form* dialog = NewScreenInstance(QStringLiteral("dlgUpdateView"));
+    Form* dialog = screens::NewInstance(QStringLiteral("dlgUpdateView"));
     if (!dialog) return;
     forms::SetMember(dialog, "nType", type);
     dialog->ShowModeless();

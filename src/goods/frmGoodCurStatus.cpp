@@ -13,10 +13,10 @@
 #include "core/UserSetMakeEXCEL.h"
 #include "core/frmSpreadPrint.h"
 #include "goods/GoodCategory.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/MDIForm1.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -446,7 +446,7 @@ void frmGoodCurStatus::BtnFunc_Click(int index) {
   } else if (index == 5) {
     Hide();
     Unload();
-    if (auto* main = qobject_cast<MDIForm1*>(forms::Find(QStringLiteral("MDIForm1")))) main->GetMDIChild();
+    forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
   }
 }
 

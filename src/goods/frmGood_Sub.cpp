@@ -10,6 +10,7 @@
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
+#include "core/ScreenOpening.h"
 #include "goods/GoodCategory.h"
 #include "goods/GoodsGrid.h"
 #include "goods/MakeExcel.h"
@@ -23,7 +24,6 @@
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/ShellScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -563,7 +563,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
     case 6: {
       if (!CheckRightDelete(kGoodSubModule) || !rows) return;
       Trap([] {
-        if (Form* dialog = ScreenInstance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
+        if (Form* dialog = screens::Instance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
       });
       // Deleted rows must not stay on the list to be edited.
       BtnSerch_Click();
@@ -600,7 +600,7 @@ void frmGood_Sub::BtnSubFunc_Click(int index) {
 }
 
 void frmGood_Sub::OpenItemEditor(const QString& name, int index) {
-  Form* editor = ScreenInstance(name);
+  Form* editor = screens::Instance(name);
   if (!editor) return;
   // The editor's load sets a new record up (date, time, combos) only when it
   // knows it is one; the presets come after, so that the load keeps them.

@@ -12,7 +12,6 @@
 #include "instalments/InstalmentLists.h"
 #include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
@@ -325,7 +324,7 @@ dlgUpdateHar& frmGood_Harbu::ContractEditor(bool add) {
 }
 
 void frmGood_Harbu::EditContract() {
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("할부 수정"), vbExclamation);
   if (key.isEmpty()) return;
   rememberedKey_ = key;
@@ -345,7 +344,7 @@ void frmGood_Harbu::EditContract() {
 
 void frmGood_Harbu::DeleteContract() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
                                           QStringLiteral("할부정보 삭제"), vbCritical);
   if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, row) +

@@ -12,7 +12,6 @@
 #include "instalments/InstalmentLists.h"
 #include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
-#include "partners/PartnerRows.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
@@ -315,7 +314,7 @@ void frmGood_HarbuSum::OpenContract() {
 
 void frmGood_HarbuSum::EditPayment() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("납입내역 수정"), vbExclamation);
   if (key.isEmpty()) return;
   RememberActiveRow();
@@ -339,7 +338,7 @@ void frmGood_HarbuSum::EditPayment() {
 
 void frmGood_HarbuSum::DeletePayment() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
                                           QStringLiteral("납입내역 삭제"), vbCritical);
   if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row) +

@@ -1,6 +1,6 @@
 #include "messaging/E_Mail_Send.h"
 
-#include "bulletin/KXceedFtp.h"
+#include "settings/KXceedFtp.h"
 #include "bulletin/dlgFTPFileTrans.h"
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
@@ -12,7 +12,6 @@
 #include "core/ModSpread.h"
 #include "messaging/E_Mail_Group.h"
 #include "messaging/ModMakeEMail.h"
-#include "orders/OrderDialogKit.h"
 #include "platform/db/Ado.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -65,8 +64,8 @@ E_Mail_Send::E_Mail_Send() : Form(QStringLiteral("E_Mail_Send")), XceedFtp(std::
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
   EnterToNext = false;
   RemoveFile = [](const QString& path) { return QFile::remove(path); };
-  imgCheck[0] = orders::TickBoxPicture(false, QColor(220, 0, 0));
-  imgCheck[1] = orders::TickBoxPicture(true, QColor(220, 0, 0));
+  imgCheck[0] = TickBoxPicture(false, QColor(220, 0, 0));
+  imgCheck[1] = TickBoxPicture(true, QColor(220, 0, 0));
 
   auto* root = new QVBoxLayout(this);
   root->setContentsMargins(1, 1, 1, 8);

@@ -6,9 +6,9 @@
 #include "core/ModMakeSMS.h"
 #include "core/ModVendorDb.h"
 #include "core/SmsQueue.h"
-#include "orders/OrderNotices.h"
+#include "core/OrderNotices.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/MenuActions.h"
+#include "core/MenuActions.h"
 
 #include <memory>
 

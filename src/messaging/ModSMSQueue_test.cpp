@@ -8,7 +8,7 @@
 #include "orders/OrderFormTestKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "settings/ModGetSetupData.h"
-#include "shell/MenuActions.h"
+#include "core/MenuActions.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QFile>

@@ -29,21 +29,6 @@ void RefuseBadDate(QLineEdit* box, const QString& title) {
   box->setFocus();
 }
 
-QPixmap TickBoxPicture(bool ticked, const QColor& tick) {
-  QPixmap p(15, 15);
-  p.fill(Qt::white);
-  QPainter g(&p);
-  g.setPen(QColor(110, 110, 110));
-  g.drawRect(1, 1, 12, 12);
-  if (ticked) {
-    g.setRenderHint(QPainter::Antialiasing);
-    g.setPen(QPen(tick, 2));
-    g.drawLine(3, 7, 6, 10);
-    g.drawLine(6, 10, 12, 3);
-  }
-  return p;
-}
-
 void StartOrClose(Form* dialog, int index, const std::function<void()>& start) {
   if (gBusy != 0) return;
   if (index == 1) {

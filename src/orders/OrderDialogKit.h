@@ -26,9 +26,6 @@ bool IsMinuteText(const QString& text);
 // emptied and focused.
 void RefuseBadDate(QLineEdit* box, const QString& title);
 
-// The 15-pixel tick box of a grid cell, its tick drawn in `tick`.
-QPixmap TickBoxPicture(bool ticked, const QColor& tick);
-
 // BtnFunc of a dialog with a start (0) and a close (1) button: nothing while
 // the program is busy; 1 unloads `dialog`; 0 runs `start` in the error trap.
 void StartOrClose(Form* dialog, int index, const std::function<void()>& start);

@@ -11,7 +11,7 @@
 #include "core/ModSpread.h"
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
-#include "orders/OrderNotices.h"
+#include "core/OrderNotices.h"
 #include "orders/OrderWrite.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"

@@ -6,7 +6,7 @@
 #include "customers/dlgSerchCustom.h"
 #include "database/ProcedureHost.h"
 #include "orders/OrderFormTestKit.h"
-#include "orders/OrderNotices.h"
+#include "core/OrderNotices.h"
 #include "orders/OrderWrite.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/CallByName.h"

@@ -39,7 +39,7 @@ const QString kUpdateOrderPartCaption = QStringLiteral("대여 연장처리");
 const QColor kUpdateOrderPartWhite(255, 255, 255);
 const QColor kUpdateOrderPartTint(255, 224, 192);  // &HC0E0FF
 
-QPixmap Mark(bool chosen) { return orders::TickBoxPicture(chosen, QColor(0, 120, 215)); }
+QPixmap Mark(bool chosen) { return TickBoxPicture(chosen, QColor(0, 120, 215)); }
 
 void Tint(QWidget* w, const QColor& c) {
   QPalette p = w->palette();

@@ -53,7 +53,7 @@ using orders::IsHourText;
 using orders::IsMinuteText;
 using orders::IsPeriodDate;
 
-QPixmap CheckPicture(bool ticked) { return orders::TickBoxPicture(ticked, QColor(220, 0, 0)); }
+QPixmap CheckPicture(bool ticked) { return TickBoxPicture(ticked, QColor(220, 0, 0)); }
 
 QPixmap RemovePicture() {
   QPixmap p(24, 24);

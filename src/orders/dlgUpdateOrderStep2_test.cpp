@@ -10,7 +10,7 @@
 #include "database/ProcedureHost.h"
 #include "documents/PrintTestKit.h"
 #include "messaging/MailTestKit.h"
-#include "orders/OrderNotices.h"
+#include "core/OrderNotices.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"

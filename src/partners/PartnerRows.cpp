@@ -3,22 +3,17 @@
 #include "cashbook/CashBook.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/ListWindow.h"
 #include "core/ModSpread.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
 namespace partners {
 
-QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon) {
-  const QString key = GetCellText(grid, 1, grid->ActiveRow());
-  if (key.isEmpty()) MsgBox(message, vb::vbOKOnly + icon, title);
-  return key;
-}
-
 bool DeleteChosenTrade(Spread* grid) {
   using namespace vb;
   const int row = grid->ActiveRow();
-  const QString key = ChosenKey(grid, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(grid, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
                                 QStringLiteral("거래내역 삭제"), vbCritical);
   if (key.isEmpty()) return false;
   if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(grid, 3, row) +

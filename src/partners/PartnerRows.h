@@ -7,10 +7,6 @@ class Spread;
 
 namespace partners {
 
-// The key in column 1 of the grid's active row; empty, after `message`
-// titled `title` with the icon `icon`, when that cell is empty.
-QString ChosenKey(Spread* grid, const QString& message, const QString& title, int icon);
-
 // The delete command of a trade grid (key in column 1, date in column 3):
 // after the user's Yes, the trade and its cash-book entry go in one
 // transaction, on a connection of its own, and "삭제완료" is shown. False

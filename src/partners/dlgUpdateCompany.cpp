@@ -6,6 +6,7 @@
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
+#include "core/FinderRows.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
@@ -601,7 +602,7 @@ void dlgUpdateCompany::BtnCancel_Click(int index) {
 
 void dlgUpdateCompany::BtnSerchJuSo_Click() {
   if (gBusy != 0) return;
-  staff::OpenAddressSearch(QStringLiteral("Company"));
+  finders::OpenAddressSearch(QStringLiteral("Company"));
   txtUpdate(11)->setFocus();
   txtUpdate(11)->setCursorPosition(txtUpdate(11)->text().size());
 }

@@ -152,7 +152,7 @@ void dlgUpdateCompany::BtnSubFunc_Click(int index) {
       return;
     case 1: {
       if (!CheckRightUpdate(kTradeModule) || !rows) return;
-      const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+      const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                               QStringLiteral("거래내역 수정"), vbExclamation);
       if (key.isEmpty()) return;
       OpenTradeEditor(false, key.toLongLong());

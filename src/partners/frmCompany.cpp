@@ -414,7 +414,7 @@ void frmCompany::BtnFunc_Click(int index) {
 
 void frmCompany::EditPartner() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("거래처 수정"), vbExclamation);
   if (key.isEmpty()) return;
   nSelRow = row;
@@ -436,7 +436,7 @@ void frmCompany::EditPartner() {
 
 void frmCompany::DeletePartner() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
                                           QStringLiteral("거래처 삭제"), vbCritical);
   if (key.isEmpty()) return;
   if (MsgBox(QStringLiteral("삭제확인 : 해당 거래처 ") + GetCellText(fpSpread, 4, row) +

@@ -321,7 +321,7 @@ void frmCompanyTrade::BtnFunc_Click(int index) {
 
 void frmCompanyTrade::EditTrade() {
   const int row = fpSpread->ActiveRow();
-  const QString key = partners::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           QStringLiteral("거래내역 수정"), vbExclamation);
   if (key.isEmpty()) return;
   dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, 4, row), QStringLiteral("frmCompanyTrade"));

@@ -2,7 +2,7 @@
 
 #include "ModGetSetupData.h"
 #include "SetupSecrets.h"
-#include "bulletin/KXceedFtp.h"
+#include "settings/KXceedFtp.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
 #include "core/DialogKeys.h"
@@ -15,7 +15,7 @@
 #include "core/ModIni.h"
 #include "core/ModWebPage.h"
 #include "core/UserAdminView.h"
-#include "customers/dlgAddressSerch.h"
+#include "core/FinderRows.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/Choosers.h"
@@ -1051,11 +1051,7 @@ void dlgSetup::ChkSMS_Click(int index) {
 void dlgSetup::BtnSerchJuSo_Click() {
   if (gBusy == -1) return;
   Trap([this] {
-    if (!forms::HasFactory(QStringLiteral("dlgAddressSerch"))) return;
-    Form* picker = forms::GetByName(QStringLiteral("dlgAddressSerch"));
-    if (!picker) return;
-    forms::SetControlTag(picker, QStringLiteral("lblAddrType"), QStringLiteral("SETUP"));
-    picker->ShowModal();
+    if (!finders::OpenAddressSearch(QStringLiteral("SETUP"))) return;
     txtUpdate(7)->setFocus();
     txtUpdate(7)->setCursorPosition(int(txtUpdate(7)->text().size()));
   });

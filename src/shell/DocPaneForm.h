@@ -3,6 +3,7 @@
 // form of its own that the main screen docks; it is no child window of the
 // main window, and the open-window bar leaves it out by its name.
 #pragma once
+#include "core/BoardPictures.h"
 #include "platform/forms/Form.h"
 
 #include <QPixmap>
@@ -95,13 +96,4 @@ class DocPaneForm : public Form {
   // Small pictures drawn by the program: the header mark and the button's.
   static QPixmap HeaderPicture();
   static QPixmap MorePicture();
-
- public:
-  // Cell pictures of the board panes and the board windows: 0 the blinking
-  // "N" (two frames), 1 the dot, 2 the reply arrow, 3 none.
-  static QList<QList<QPixmap>> BoardPictures();
-
-  // Hours from `regDt` to now as the server's hour difference counts them
-  // (hour boundaries crossed); empty when the text is no date and time.
-  static QString AgeInHours(const QString& regDt);
 };

@@ -3,7 +3,7 @@
 #include "MDIForm1.h"
 #include "shell/Twips.h"
 
-#include "MenuActions.h"
+#include "core/MenuActions.h"
 #include "ModRegistry.h"
 #include "ShellScreens.h"
 #include "core/ErrorTrap.h"

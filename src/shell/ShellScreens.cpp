@@ -1,6 +1,7 @@
 #include "ShellScreens.h"
 
 #include "PlaceholderForm.h"
+#include "core/ScreenOpening.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TestHooks.h"
@@ -128,6 +129,13 @@ Form* FrontScreen(const QString& name) {
 void ShowScreenModal(const QString& name) {
   if (Form* f = ScreenInstance(name)) f->ShowModal();
 }
+
+// The subsystems open each other's screens through core; the catalogue
+// answers for them.
+static const bool kShellOpenersSet = [] {
+  screens::SetOpeners({&ScreenInstance, &NewScreenInstance});
+  return true;
+}();
 
 const QList<ScreenMember>& ShellScreenMembers() {
   static const QList<ScreenMember> members = {

@@ -6,7 +6,6 @@
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
-#include "shell/ShellScreens.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -98,15 +97,6 @@ class ComboEnter : public QObject {
 };
 
 }  // namespace
-
-bool OpenAddressSearch(const QString& addrType) {
-  Form* picker = forms::GetByName(QStringLiteral("dlgAddressSerch"));
-  if (!picker) return false;
-  picker->Load();
-  forms::SetControlTag(picker, QStringLiteral("lblAddrType"), addrType);
-  picker->ShowModal();
-  return true;
-}
 
 void InstallArrowKeys(QWidget* box) { box->installEventFilter(new ArrowKeys(box)); }
 

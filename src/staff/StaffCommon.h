@@ -22,8 +22,4 @@ void InstallArrowKeys(QWidget* box);
 // while gBusy is set) and is consumed; an open list keeps it.
 void InstallComboEnter(QComboBox* combo, std::function<void()> next);
 
-// The address search, told through the Tag of its lblAddrType which editor
-// asks ("ADMIN", "AGENT"); shown modally. False when it is not available.
-bool OpenAddressSearch(const QString& addrType);
-
 }  // namespace staff

@@ -7,7 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/UserAdminView.h"
-#include "customers/dlgAddressSerch.h"
+#include "core/FinderRows.h"
 #include "database/Passwords.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -412,7 +412,7 @@ void dlgUpdateAdmin::OpenRights() {
 
 void dlgUpdateAdmin::BtnSerchJuSo_Click() {
   if (gBusy != 0) return;
-  staff::OpenAddressSearch(QStringLiteral("ADMIN"));
+  finders::OpenAddressSearch(QStringLiteral("ADMIN"));
   txtUpdate(12)->setFocus();
   txtUpdate(12)->setCursorPosition(txtUpdate(12)->text().size());
 }

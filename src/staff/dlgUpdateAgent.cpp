@@ -9,7 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
-#include "customers/dlgAddressSerch.h"
+#include "core/FinderRows.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
@@ -295,7 +295,7 @@ void dlgUpdateAgent::BtnCancel_Click() {
 
 void dlgUpdateAgent::BtnSerchJuSo_Click() {
   if (gBusy != 0) return;
-  staff::OpenAddressSearch(QStringLiteral("AGENT"));
+  finders::OpenAddressSearch(QStringLiteral("AGENT"));
   txtUpdate(7)->setFocus();
   txtUpdate(7)->setCursorPosition(txtUpdate(7)->text().size());
 }

@@ -1,4 +1,4 @@
-#include "orders/OrderNotices.h"
+#include "core/OrderNotices.h"
 
 namespace orders {
 namespace {

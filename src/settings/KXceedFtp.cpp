@@ -1,4 +1,4 @@
-#include "bulletin/KXceedFtp.h"
+#include "settings/KXceedFtp.h"
 
 #include "core/DBConnect.h"
 #include "core/InstallSettings.h"
