@@ -79,7 +79,6 @@ dlgUpdatePaying::dlgUpdatePaying() : Form(QStringLiteral("dlgUpdatePaying")) {
   monthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

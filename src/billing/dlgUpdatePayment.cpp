@@ -143,7 +143,6 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   monthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -130,7 +130,6 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
   monthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

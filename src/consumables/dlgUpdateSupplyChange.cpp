@@ -135,7 +135,6 @@ dlgUpdateSupplyChange::dlgUpdateSupplyChange() : Form(QStringLiteral("dlgUpdateS
   monthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  body->addWidget(PlMonthView);
   root->addLayout(body);
 
   auto* buttons = new QHBoxLayout;

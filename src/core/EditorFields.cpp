@@ -193,6 +193,7 @@ CalendarPanel MakeCalendarPanel(QWidget* parent) {
   auto* lay = new QVBoxLayout(c.frame);
   c.view = new MonthView(c.frame);
   c.view->setObjectName(QStringLiteral("MonthView"));
+  c.view->show();  // a month view starts hidden as a popup of its own; here the panel shows and hides it
   lay->addWidget(c.view);
   c.today = new QPushButton(QStringLiteral("오늘로"), c.frame);
   c.cancel = new QPushButton(QStringLiteral("취소"), c.frame);
@@ -204,14 +205,30 @@ CalendarPanel MakeCalendarPanel(QWidget* parent) {
   return c;
 }
 
-void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate) {
+void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate, QWidget* anchor) {
   if (panel->isVisible()) {
     panel->hide();
     return;
   }
   const QDate d = QDate::fromString(isoDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
   view->SetValue(d.isValid() ? d : appclock::Today());
+  ShowCalendarPanel(panel, anchor);
+  view->setFocus();
+}
+
+void ShowCalendarPanel(QFrame* panel, QWidget* anchor) {
+  QWidget* owner = panel->parentWidget();
+  if (!anchor) anchor = owner->focusWidget();
+  panel->resize(panel->sizeHint());
+  QPoint at((owner->width() - panel->width()) / 2, (owner->height() - panel->height()) / 2);
+  if (anchor && anchor != owner && owner->isAncestorOf(anchor)) {
+    const QPoint top = anchor->mapTo(owner, QPoint(0, 0));
+    at = QPoint(top.x(), top.y() + anchor->height());
+    if (at.y() + panel->height() > owner->height()) at.setY(top.y() - panel->height());
+  }
+  at.setX(qBound(0, at.x(), qMax(0, owner->width() - panel->width())));
+  at.setY(qBound(0, at.y(), qMax(0, owner->height() - panel->height())));
+  panel->move(at);
   panel->show();
   panel->raise();
-  view->setFocus();
 }

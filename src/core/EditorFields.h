@@ -47,7 +47,8 @@ void GreyField(QWidget* box);
 
 // The calendar panel beside an editor's date field (PlMonthView): a framed
 // month calendar with "오늘로" and "취소" below it, hidden until the date
-// button shows it.
+// button shows it. It floats over the editor, in no layout of it, so that
+// showing it neither squeezes the calendar nor makes the editor grow.
 struct CalendarPanel {
   QFrame* frame;
   MonthView* view;
@@ -56,5 +57,9 @@ struct CalendarPanel {
 };
 CalendarPanel MakeCalendarPanel(QWidget* parent);
 // The date button of such a panel: hides a shown panel, else shows it on the
-// field's date "YYYY-MM-DD" (today when it has none) with the focus in it.
-void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate);
+// field's date "YYYY-MM-DD" (today when it has none) with the focus in it,
+// at its own size, below `anchor` (the widget with the focus when none is
+// given) or above it where the editor has no room below, inside the editor.
+void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate, QWidget* anchor = nullptr);
+// Shows the panel so placed, raised, whatever its calendar shows.
+void ShowCalendarPanel(QFrame* panel, QWidget* anchor = nullptr);

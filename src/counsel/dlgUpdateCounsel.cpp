@@ -231,7 +231,6 @@ dlgUpdateCounsel::dlgUpdateCounsel() : Form(kCounselEditorName) {
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
   keys->Watch(MonthView);
   for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
@@ -459,8 +458,7 @@ void dlgUpdateCounsel::BtnDtSelect_Click(int index) {
     const QDate d = QDate::fromString(first, QStringLiteral("yyyy-MM-dd"));
     MonthView->SetValue(d.isValid() ? d : appclock::Today());
   }
-  PlMonthView->show();
-  PlMonthView->raise();
+  ShowCalendarPanel(PlMonthView, txtUpdate(calendarField_));
   MonthView->setFocus();
 }
 

@@ -251,7 +251,6 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
 
   auto* toolbar = new QHBoxLayout;
   static const char* const captions[] = {"저장(F2)", "닫기(E)", "명 세 서", "계 산 서", "영 수 증", "현금출납"};

@@ -162,7 +162,6 @@ dlgUpdateGoodStock::dlgUpdateGoodStock() : Form(kGoodStockForm) {
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  body->addWidget(PlMonthView);
   root->addLayout(body);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 

@@ -161,7 +161,6 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
   MonthView->installEventFilter(this);
   for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });

@@ -123,7 +123,6 @@ dlgUpdateHarPay::dlgUpdateHarPay() : Form(kHarPayEditorName) {
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
   MonthView->installEventFilter(this);
   for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });

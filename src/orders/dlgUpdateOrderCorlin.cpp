@@ -698,9 +698,7 @@ void dlgUpdateOrderCorlin::BtnRentDt_Click(int index) {
   monthTarget_ = index;
   SetTagOf(PlMonthView, QString::number(index));
   QLineEdit* target = index == 0 ? txtSDt(0) : txtEDt(0);
-  PlMonthView->move(target->mapTo(this, QPoint(0, target->height())));
-  PlMonthView->adjustSize();
-  ToggleCalendarPanel(PlMonthView, MonthView1, target->text().trimmed());
+  ToggleCalendarPanel(PlMonthView, MonthView1, target->text().trimmed(), target);
 }
 
 void dlgUpdateOrderCorlin::MonthView_DateClick() {

@@ -270,6 +270,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   PlMonthView->setAutoFillBackground(true);
   auto* mv = new QVBoxLayout(PlMonthView);
   MonthView = new ::MonthView(PlMonthView);
+  MonthView->show();  // shown and hidden with its panel
   mv->addWidget(MonthView);
   auto* mvb = new QHBoxLayout;
   btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));

@@ -169,6 +169,7 @@ dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateC
   PlMonthView->setAutoFillBackground(true);
   auto* calendarLay = new QVBoxLayout(PlMonthView);
   MonthView = new ::MonthView(PlMonthView);
+  MonthView->show();  // shown and hidden with its panel
   MonthView->setObjectName(QStringLiteral("MonthView"));
   calendarLay->addWidget(MonthView);
   btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));

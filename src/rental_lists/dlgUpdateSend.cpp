@@ -139,6 +139,7 @@ dlgUpdateSend::dlgUpdateSend() : Form(QStringLiteral("dlgUpdateSend")) {
   PlMonthView->setFrameShape(QFrame::Box);
   auto* cal = new QVBoxLayout(PlMonthView);
   MonthView = new ::MonthView(PlMonthView);
+  MonthView->show();  // shown and hidden with its panel
   cal->addWidget(MonthView);
   auto* calButtons = new QHBoxLayout;
   btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));

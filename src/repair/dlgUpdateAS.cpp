@@ -267,7 +267,6 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

@@ -103,7 +103,6 @@ dlgUpdateRepair4::dlgUpdateRepair4() : Form(QStringLiteral("dlgUpdateRepair4")) 
   MonthView = calendar.view;
   btnMonthView.Set(0, calendar.today);
   btnMonthView.Set(1, calendar.cancel);
-  root->addWidget(PlMonthView);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

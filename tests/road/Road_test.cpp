@@ -33,7 +33,7 @@
 #include "customers/frmCustomer.h"
 #include "core/ModMakeSMS.h"
 #include "core/InstallSettings.h"
-#include "orders/OrderNotices.h"
+#include "core/OrderNotices.h"
 #include "settings/ModGetSetupData.h"
 #include "goods/dlgGoodSelect.h"
 #include "goods_trade/dlgUpdateGoodSale.h"

@@ -4,10 +4,12 @@
 // folder, a picture of each screen is written there instead (make screens).
 #include "DemoOnADisplay.h"
 #include "LayoutCheck.h"
+#include "core/EditorFields.h"
 #include "core/Globals.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/forms/DTPicker.h"
+#include "platform/forms/MonthView.h"
 #include "platform/grid/Spread.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
@@ -15,6 +17,7 @@
 #include "tests/support/TypeText.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +47,28 @@ const SkippedScreen kSkippedScreens[] = {
     // The lists' e-mail service has no window of its own.
     {"ModMessaging", "a service without a window"},
 };
+
+// The editor's date strip (PlMonthView), shown as its date button shows it:
+// the whole month calendar at its own height, inside the editor, and the
+// editor still on the display and as large as before.
+void CheckDateStrip(Form& form) {
+  auto* strip = form.findChild<QFrame*>(QStringLiteral("PlMonthView"));
+  auto* calendar = strip ? strip->findChild<MonthView*>() : nullptr;
+  if (!calendar) return;
+  const QString name = form.objectName();
+  const QRect before = form.window()->frameGeometry();
+  ShowCalendarPanel(strip);
+  QGuiApplication::sync();
+  EXPECT_GE(calendar->height(), calendar->minimumSizeHint().height()) << name.toStdString();
+  EXPECT_GE(calendar->height(), 120) << name.toStdString() << " shows no month";
+  EXPECT_TRUE(QRect(QPoint(0, 0), form.size()).contains(strip->geometry())) << name.toStdString();
+  const QRect shown = form.window()->frameGeometry();
+  EXPECT_EQ(shown.size(), before.size()) << name.toStdString() << " grew with its date strip";
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(shown)) << name.toStdString();
+  strip->hide();
+  QGuiApplication::sync();
+  EXPECT_EQ(form.window()->frameGeometry(), before) << name.toStdString();
+}
 
 const char* SkipReason(const QString& name) {
   for (const auto& s : kSkippedScreens)
@@ -132,6 +157,7 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenFitsTheDisplayAndShowsWhatItHolds)
     if (SkipReason(name)) continue;
     WhileShown(name, [](Form& form, QWidget* owner) {
       for (const auto& f : layoutcheck::CheckWindow(&form, owner)) ADD_FAILURE() << f.Text().toStdString();
+      CheckDateStrip(form);
     });
   }
 }
