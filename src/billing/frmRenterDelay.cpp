@@ -138,16 +138,12 @@ void frmRenterDelay::LoadDelayList() {
     const adodb::Dialect& dialect = DBDialect();
     // What the order owes: the one rule every list and total shares.
     const QString owed = database::customers::OrderOwedSql(QStringLiteral("R"));
-    // The unpaid bills of the order, counted off the payments' index (none
-    // at all for an order without payments). The order's stored unpaid sum
-    // tells which of the two to read: with bills unpaid their count, else
-    // whether it has any payment at all (one entry of the index).
+    // The unpaid bills of the order, counted off the payments' index. The
+    // order's stored unpaid sum tells whether there are any to count; an
+    // order without them, payments or none, shows 0 alike.
     const QString billCount =
         QStringLiteral("(SELECT COUNT(*) FROM OrderPayment P WHERE P.RentKey = R.RentKey AND P.PayStatus = '1')");
-    const QString bills =
-        QStringLiteral("CASE WHEN R.BilledAmt > 0 THEN %1 "
-                       "WHEN EXISTS (SELECT 1 FROM OrderPayment P WHERE P.RentKey = R.RentKey) THEN 0 END")
-            .arg(billCount);
+    const QString bills = QStringLiteral("CASE WHEN R.BilledAmt > 0 THEN %1 ELSE 0 END").arg(billCount);
     // 전체 is what was paid and what is owed: the three amounts add up also
     // for a monthly rental, whose fee is no total.
     const QString amounts = QStringLiteral("R.NetPaidAmt + %1 AS AllAmt, R.NetPaidAmt AS PaidAmt, %2 AS Bills, "

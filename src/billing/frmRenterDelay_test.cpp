@@ -79,7 +79,7 @@ TEST_F(ArrearsListTest, TheArrearsRuleAndTheTabsByOpenBills) {
       {paid, false},
       {overpaid, false},
       {cancelled, false},
-      {unpaid, true, "0", "", "20,000", "20,000"},
+      {unpaid, true, "0", "0", "20,000", "20,000"},  // no bills, payments or none: one form
       {sixBills, true, "0", "6", "30,000", "30,000"},
       {oneBill, true, "5,000", "1", "7,000", "12,000"},  // a monthly fee of 300,000 is no total
   };

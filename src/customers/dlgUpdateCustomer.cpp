@@ -112,7 +112,6 @@ QPixmap Placeholder() {
   QPainter painter(&p);
   painter.setPen(QColor(160, 160, 160));
   painter.drawRect(0, 0, 279, 229);
-  painter.drawText(p.rect(), Qt::AlignCenter, QStringLiteral("NO IMAGE"));
   return p;
 }
 

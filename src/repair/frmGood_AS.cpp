@@ -106,9 +106,12 @@ frmGood_AS::frmGood_AS() : Form(QStringLiteral("frmGood_AS")) {
 
   auto* panels = new QGridLayout;
   panels->setHorizontalSpacing(12);
-  for (int i = 0; i < 14; ++i) {
+  // Each amount stands right after its own count: paid, then open.
+  constexpr int kPanelOrder[14] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 11, 13};
+  for (int at = 0; at < 14; ++at) {
+    const int i = kPanelOrder[at];
     PlMain.Set(i, new QLabel(this));
-    panels->addWidget(PlMain(i), i / 7, i % 7);
+    panels->addWidget(PlMain(i), at / 7, at % 7);
   }
   panels->setColumnStretch(7, 1);
   root->addLayout(panels);

@@ -286,6 +286,7 @@ void MDIForm1::UpdateFrameTitle() {
   QMdiSubWindow* sw = mdiArea_->currentSubWindow();
   if (sw && sw->isMaximized() && sw->widget()) {
     setWindowTitle(kProgramTitle + QStringLiteral(" - [") + sw->widget()->windowTitle() + u']');
+    ShowTitleAsWritten(this);
     return;
   }
   setWindowTitle(kProgramTitle);

@@ -50,7 +50,7 @@ void frmBoard::Form_Activate() {
     if (!Web->Navigate(address)) {
       // Only a web address is opened; without one the window says so.
       PNDataProcess->hide();
-      Web->ShowText(QStringLiteral("요청사항 게시판의 주소가 설정되지 않았거나 올바르지 않습니다. (RequestBoardUrl)"));
+      Web->ShowText(QStringLiteral("요청사항 게시판의 주소가 설정되지 않았거나 올바르지 않습니다."));
     }
     QCoreApplication::processEvents();
   });

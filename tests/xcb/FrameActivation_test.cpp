@@ -7,6 +7,8 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QProcess>
 #include <QPointer>
 #include <QSettings>
 #include <QTest>
@@ -85,4 +87,30 @@ TEST_F(FrameOnADisplayTest, TheFirstCommandAfterTheStartStillClosesWhatTheLoginL
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame_));
   Settle();
   EXPECT_EQ(frame_->ActivationCount(), 3);
+}
+
+// The title the window system shows: what xprop reads off the window.
+QString ShownTitle(QWidget* window) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                        QStringLiteral("_NET_WM_NAME")});
+  if (!xprop.waitForFinished(10000)) return QStringLiteral("(xprop did not answer)");
+  const QString out = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+  const int quote = out.indexOf(u'"');
+  return quote < 0 ? out : out.mid(quote + 1).chopped(1);
+}
+
+TEST_F(FrameOnADisplayTest, AMaximisedWindowNamesTheProgramOnceInTheTitleBar) {
+  LoginAs(7, "0");
+  Form* list = FrontScreen("frmOrder");
+  ASSERT_NE(list, nullptr);
+  list->MdiWindow()->showMaximized();
+  frame_->MdiArea()->setActiveSubWindow(list->MdiWindow());
+  frame_->GetMDIChild();
+  Settle();
+  EXPECT_EQ(ShownTitle(frame_), kProgramTitle + QStringLiteral(" - [예약관리]"));
+  list->MdiWindow()->showNormal();
+  frame_->GetMDIChild();
+  Settle();
+  EXPECT_EQ(ShownTitle(frame_), kProgramTitle);
 }

@@ -343,6 +343,18 @@ void SetMousePointer(int pointer) {
 
 int MousePointer() { return g_mousePointer; }
 
+void ShowTitleAsWritten(QWidget* window) {
+  QWindow* handle = window->windowHandle();
+  if (!handle) return;
+  // The name is appended as the title reaches the window system; an empty
+  // name appends nothing, and the name is back before anything else runs.
+  const QString program = QGuiApplication::applicationDisplayName();
+  QGuiApplication::setApplicationDisplayName(QString());
+  handle->setTitle(QStringLiteral(" "));  // a title the window system takes anew
+  handle->setTitle(window->windowTitle());
+  QGuiApplication::setApplicationDisplayName(program);
+}
+
 void PlaceOverActiveWindow(QWidget* window) {
   QWidget* owner = QApplication::activeWindow();
   if (!owner || owner == window) owner = forms::MdiArea() ? forms::MdiArea()->window() : nullptr;

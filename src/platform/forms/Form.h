@@ -119,3 +119,9 @@ int MousePointer();
 // Centres a window about to open over the program's window in front (the main
 // window when none), on the screen and no larger than it.
 void PlaceOverActiveWindow(QWidget* window);
+
+// Gives the window system the window's title as it stands. The window system
+// appends the program's name to a title that does not end with it, which a
+// title that already leads with the name ("Norvo렌탈관리 - [예약관리]") would
+// then carry twice.
+void ShowTitleAsWritten(QWidget* window);
