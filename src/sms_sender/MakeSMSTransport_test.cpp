@@ -8,6 +8,7 @@
 #include "sms_sender/SmsSend.h"
 #include "tests/support/TypeText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -246,8 +247,11 @@ TEST_F(TransportTest, AReservationLiesThreeMinutesAheadAtLeast) {
     ClearMessages();
     bool stayed = false;
     Send(false, [&](Dialog& d) {
+      // Off, the lists have a button's face; on, they turn white.
+      EXPECT_EQ(d.CbTime->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
       d.ChkTime->click();
       EXPECT_TRUE(d.CbTime->isEnabled());
+      EXPECT_EQ(d.CbMintue->palette().color(QPalette::Button), QColor(Qt::white));
       // Proposed: the first five-minute step ten minutes ahead.
       EXPECT_EQ(d.CbTime->currentText(), QStringLiteral("14시"));
       EXPECT_EQ(d.CbMintue->currentText(), QStringLiteral("20분"));
