@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace goodssale {
@@ -97,6 +98,43 @@ std::optional<qint64> StoreSale(const Sale& sale) {
     stored = key;
   });
   return stored;
+}
+
+bool SaleGone(qint64 saleId) {
+  bool gone = false;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    adodb::Recordset rs;
+    if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM Sale_Mst WHERE SaleID = ?"), {saleId}) &&
+        !rs.Eof())
+      gone = rs.Int(QStringLiteral("Cnt")) == 0;
+  });
+  TrapSilently([] { DBCloseAll(); });
+  return gone;
+}
+
+QList<GoodsOnOrder> GoodsOnOrders(const QStringList& goodCds, qint64 saleId) {
+  QList<GoodsOnOrder> out;
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, QStringLiteral("EXEC sR_SaleGoods_OnOrder ?, ?"),
+                           {goodCds.join(u','), saleId == 0 ? QVariant() : QVariant(saleId)}))
+    return out;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    auto v = [&rs](const char* column) { return rs.Text(QLatin1String(column)).trimmed(); };
+    out << GoodsOnOrder{v("GoodCd"), v("GoodMNo"), v("GoodNm"),  v("RentCd"), v("RStatus"),
+                        v("RStatusNm"), v("CustNm"), v("S_Key"), v("E_Key")};
+  }
+  return out;
+}
+
+QString GoodsOnOrdersQuestion(const QList<GoodsOnOrder>& taken) {
+  QStringList lines;
+  for (const GoodsOnOrder& g : taken)
+    lines << g.goodNm + u'(' + g.goodMNo + QStringLiteral(") : 계약번호 ") + g.rentCd + QStringLiteral(", 고객 ") +
+                 g.custNm + QStringLiteral(", ") + g.start + QStringLiteral(" ~ ") + g.end + QStringLiteral(" (") +
+                 g.statusNm + u')';
+  return QStringLiteral("판매확인 : 아래 상품은 대여중이거나 예약된 상품입니다.\r\n\r\n") + lines.join(QStringLiteral("\r\n")) +
+         QStringLiteral("\r\n\r\n그래도 판매하시겠습니까.?");
 }
 
 }  // namespace goodssale
