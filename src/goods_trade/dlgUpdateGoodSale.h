@@ -87,4 +87,9 @@ class dlgUpdateGoodSale : public Form {
   void FollowUnpaid();
   void GridEnter();
   bool BuyerChosen();
+  // The message of a sale deleted elsewhere, then the editor closes.
+  void CloseOnGoneSale();
+  // The question before selling goods on open orders' lines: true to go on.
+  bool SellGoodsOnOrders();
+  bool saleGone_ = false;  // the last save found its sale gone
 };
