@@ -87,30 +87,36 @@ bool WriteSaleCash(const Sale& s, qint64 saleId) {
 
 }  // namespace
 
-std::optional<qint64> StoreSale(const Sale& sale) {
+QString SaleGoneMessage() {
+  return QStringLiteral("판매 수정 : 수정할 판매내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+}
+
+std::optional<qint64> StoreSale(const Sale& sale, bool* gone) {
   std::optional<qint64> stored;
+  bool missing = false;
   Trap([&] {
     DBTransaction trans;
+    if (sale.saleId != 0) {
+      adodb::Recordset rs;
+      if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM Sale_Mst WHERE SaleID = ?"),
+                               {sale.saleId}))
+        return;
+      if (!rs.Eof() && rs.Int(QStringLiteral("Cnt")) == 0) {
+        missing = true;
+        return;
+      }
+    }
     const qint64 key = WriteSaleHeader(sale);
     for (int i = 0; i < sale.lines.size(); ++i) WriteSaleLine(key, i + 1, sale.lines[i]);
     if (!WriteSaleCash(sale, key)) return;
     trans.Commit();
     stored = key;
   });
+  if (missing) {
+    if (gone) *gone = true;
+    DBErrorMessage(adodb::kErrProcedure, SaleGoneMessage());
+  }
   return stored;
-}
-
-bool SaleGone(qint64 saleId) {
-  bool gone = false;
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    adodb::Recordset rs;
-    if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM Sale_Mst WHERE SaleID = ?"), {saleId}) &&
-        !rs.Eof())
-      gone = rs.Int(QStringLiteral("Cnt")) == 0;
-  });
-  TrapSilently([] { DBCloseAll(); });
-  return gone;
 }
 
 QList<GoodsOnOrder> GoodsOnOrders(const QStringList& goodCds, qint64 saleId) {

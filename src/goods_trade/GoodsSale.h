@@ -43,11 +43,11 @@ inline constexpr qint64 kSaleCashItem = 10;
 // through the cash writer (dated the payment date, else the sale date);
 // nothing paid drops that row. Stops at the first failure, which
 // DBErrorMessage has reported, and leaves nothing stored. Gives the SaleID.
-std::optional<qint64> StoreSale(const Sale& sale);
-
-// True when sale `saleId` is no longer stored (opens and closes the
-// connection; a failed read counts as stored).
-bool SaleGone(qint64 saleId);
+// An edit whose sale is gone (deleted elsewhere) writes nothing, reports
+// SaleGoneMessage() and sets `gone`.
+std::optional<qint64> StoreSale(const Sale& sale, bool* gone = nullptr);
+// "판매 수정 : 수정할 판매내역이 없습니다. ..."
+QString SaleGoneMessage();
 
 // A goods item on a line of an open order (reserved or out on rental).
 struct GoodsOnOrder {

@@ -44,8 +44,6 @@ using namespace vb;
 namespace {
 
 const QString kGoodSaleForm = QStringLiteral("dlgUpdateGoodSale");
-const QString kGoodSaleGone =
-    QStringLiteral("판매 수정 : 수정할 판매내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
 constexpr int kGoodSaleCols = 12;
 
 // The date fields and the field each moves on to; the calendar's Tag names them.
@@ -414,7 +412,7 @@ void dlgUpdateGoodSale::Sp_GetSale(int nSaleID) {
 }
 
 void dlgUpdateGoodSale::CloseOnGoneSale() {
-  DBErrorMessage(adodb::kErrProcedure, kGoodSaleGone);
+  DBErrorMessage(adodb::kErrProcedure, goodssale::SaleGoneMessage());
   Unload();
 }
 
@@ -658,7 +656,7 @@ bool dlgUpdateGoodSale::SaveSale() {
   // An edit without its sale never becomes a new one.
   if (!pboolAdd && s.saleId <= 0) {
     saleGone_ = true;
-    DBErrorMessage(adodb::kErrProcedure, kGoodSaleGone);
+    DBErrorMessage(adodb::kErrProcedure, goodssale::SaleGoneMessage());
     return false;
   }
   const QString cust = codepicker::Tag(txtUpdate(2)).trimmed();
@@ -695,16 +693,17 @@ bool dlgUpdateGoodSale::SaveSale() {
     *s.totalAmt += l.total;
   }
   std::optional<qint64> key;
+  bool gone = false;
   {
     BusyGuard busy(this);
     Trap([&] {
       if (!DBOpenConnectionWithRetry()) return;
-      key = goodssale::StoreSale(s);
+      key = goodssale::StoreSale(s, &gone);
     });
   }
   TrapSilently([] { DBCloseAll(); });
   if (!key) {
-    if (!pboolAdd) saleGone_ = goodssale::SaleGone(s.saleId);
+    saleGone_ = gone;
     return false;
   }
   LblKey->setProperty("Tag", QString::number(*key));
