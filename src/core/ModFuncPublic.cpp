@@ -77,10 +77,13 @@ struct CharSizes {
 CharSizes SizesOf(const QString& text, int lineBreakBytes = 1) {
   CharSizes out;
   for (int i = 0; i < text.size();) {
-    const int len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-    const int b = text[i] == u'\n'         ? lineBreakBytes
-                  : text[i].unicode() < 0x80 ? 1
-                                             : cp949::ByteCount(text.mid(i, len));
+    // Where a line break has a size of its own, a CR LF pair is one line
+    // break, taken back whole.
+    const bool pair = lineBreakBytes > 1 && text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+    const int len = pair || (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
+    const int b = pair || text[i] == u'\n' || (lineBreakBytes > 1 && text[i] == u'\r') ? lineBreakBytes
+                  : text[i].unicode() < 0x80                                           ? 1
+                                                                                     : cp949::ByteCount(text.mid(i, len));
     out.start.push_back(i);
     out.bytes.push_back(b);
     out.total += b;
@@ -302,8 +305,14 @@ void LimitBytes(QLineEdit* box, int maxBytes) {
 }
 
 int CrLfByteCount(const QString& text) {
-  // One conversion of the whole text; each line break adds its CR.
-  return cp949::ByteCount(text) + int(text.count(u'\n'));
+  // A line break is 2 bytes however it is written (LF, CR LF or CR alone):
+  // LF alone gains its CR, CR alone its LF, a CR LF pair is counted as it is.
+  int breaks = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) ++breaks;
+    if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) ++breaks;
+  }
+  return cp949::ByteCount(text) + breaks;
 }
 
 void LimitBytes(QPlainTextEdit* box, int maxBytes) { LimitBytesCrLf(box, maxBytes, 1); }
@@ -391,7 +400,11 @@ void MaskDigitsInput(QLineEdit* box) {
 void MaskPhoneNo(QLineEdit* box) { MaskPhoneNumber(box, true); }
 
 void MaskPhoneNumber(QLineEdit* box, bool own0505) {
-  const QString typed = box->text();
+  const QString out = PhoneNumberMasked(box->text(), own0505);
+  WriteText(box, out, int(out.size()));
+}
+
+QString PhoneNumberMasked(const QString& typed, bool own0505) {
   const QString s = StripPhone(typed);
   QString out = typed;
   if (IsAsciiDigits(s)) {
@@ -408,7 +421,7 @@ void MaskPhoneNumber(QLineEdit* box, bool own0505) {
       default: break;
     }
   }
-  WriteText(box, out, int(out.size()));
+  return out;
 }
 
 void MaskRegNo(QLineEdit* box) {

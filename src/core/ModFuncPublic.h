@@ -112,6 +112,8 @@ void MaskPhoneNo(QLineEdit* box);
 // The same, where `own0505` false gives 11 digits beginning "0505" the groups
 // of every other 11-digit number (the SMS sender's boxes).
 void MaskPhoneNumber(QLineEdit* box, bool own0505);
+// The text MaskPhoneNumber would leave in a box holding `typed`.
+QString PhoneNumberMasked(const QString& typed, bool own0505);
 // Registration numbers: 10 digits 3-2-5, 11 to 13 digits 6 and the rest.
 void MaskRegNo(QLineEdit* box);
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -145,6 +146,26 @@ TEST_F(ModFuncPublicTest, LimitBytesCountsCp949AndChangesOnlyItsField) {
   f.memo->setPlainText(QStringLiteral("메모입니다 long"));
   LimitBytes(f.memo, 10);
   EXPECT_EQ(f.memo->toPlainText(), QStringLiteral("메모입니다"));
+}
+
+// A line break is 2 bytes however it is written, in the count and in the
+// limit of a box where it is sent as CR LF; a CR LF pair is taken back whole.
+TEST_F(ModFuncPublicTest, ALineBreakCountsTwoBytesInEveryForm) {
+  const struct {
+    const char* text;
+    int bytes;
+  } cases[] = {{"가a", 3}, {"가\n", 4}, {"가\r\n", 4}, {"가\r", 4}, {"\n\n", 4}, {"a\r\n\r\nb", 6}, {"\r\r\n", 4}};
+  for (const auto& c : cases) EXPECT_EQ(CrLfByteCount(QString::fromUtf8(c.text)), c.bytes) << c.text;
+
+  QPlainTextEdit box;
+  box.setPlainText(QStringLiteral("가나\r\nab"));
+  QTextCursor end = box.textCursor();
+  end.movePosition(QTextCursor::End);
+  box.setTextCursor(end);
+  LimitBytesCrLf(&box, 6);
+  EXPECT_EQ(box.toPlainText().remove(u'\r'), QStringLiteral("가나\n"));
+  LimitBytesCrLf(&box, 5);
+  EXPECT_EQ(box.toPlainText(), QStringLiteral("가나"));
 }
 
 TEST_F(ModFuncPublicTest, KeysFocusAndSelection) {

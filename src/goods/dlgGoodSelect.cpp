@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -247,6 +248,9 @@ void dlgGoodSelect::InitGoodsGrid() {
     if (k <= flags.size() && flags.at(k - 1) == u'0') hidden << 29 + k;
   for (int c : hidden) HideCol(s, c);
   if (SaleMode()) {
+    // The status shows which goods are out on a rental or reserved.
+    s->SetCol(2);
+    s->SetColHidden(false);
     s->SetCol(5);
     s->SetColHidden(false);
     s->SetText(5, 0, QStringLiteral("선택"));
@@ -281,12 +285,31 @@ void dlgGoodSelect::BtnSerch_Click() {
       Check1->setChecked(false);
       for (int r = 1; r <= fpSpread->MaxRows(); ++r) SetTick(r, false);
       if (fpSpread->MaxRows() > 0) fpSpread->SetActiveCell(8, 1);
+      if (SaleMode()) MarkGoodsOnOrders();
     }
     DBCloseAll();
     if (fpSpread->MaxRows() > 0) fpSpread->setFocus();
     else TxtSerch->setFocus();
   });
   SetMousePointer(vbDefault);
+}
+
+// For the goods sale, an item on an open order's line is shown as taken: its
+// status cell names the order's status ("예약", "출고중"), in red.
+void dlgGoodSelect::MarkGoodsOnOrders() {
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, QStringLiteral("EXEC sR_SaleGoods_OnOrder ?, ?"), {QString(), QVariant()})) return;
+  QHash<QString, QString> taken;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    const QString key = rs.Text(QStringLiteral("GoodCd")).trimmed();
+    if (!taken.contains(key)) taken.insert(key, rs.Text(QStringLiteral("RStatusNm")).trimmed());
+  }
+  for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+    const auto it = taken.constFind(GetCellText(fpSpread, 1, r));
+    if (it == taken.constEnd()) continue;
+    fpSpread->SetText(2, r, *it);
+    SetCellColor(fpSpread, 2, r, 0, Spread::Rgb(255, 0, 0));
+  }
 }
 
 void dlgGoodSelect::SetTick(int row, bool ticked) {

@@ -78,5 +78,6 @@ class dlgGoodSelect : public Form {
  private:
   void InitGoodsGrid();
   void SetTick(int row, bool ticked);
+  void MarkGoodsOnOrders();
   void HandOver();
 };

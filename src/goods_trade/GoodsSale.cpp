@@ -5,6 +5,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 
+#include <QStringList>
 #include <QVariant>
 
 namespace goodssale {
@@ -86,17 +87,60 @@ bool WriteSaleCash(const Sale& s, qint64 saleId) {
 
 }  // namespace
 
-std::optional<qint64> StoreSale(const Sale& sale) {
+QString SaleGoneMessage() {
+  return QStringLiteral("판매 수정 : 수정할 판매내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+}
+
+std::optional<qint64> StoreSale(const Sale& sale, bool* gone) {
   std::optional<qint64> stored;
+  bool missing = false;
   Trap([&] {
     DBTransaction trans;
+    if (sale.saleId != 0) {
+      adodb::Recordset rs;
+      if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT COUNT(*) AS Cnt FROM Sale_Mst WHERE SaleID = ?"),
+                               {sale.saleId}))
+        return;
+      if (!rs.Eof() && rs.Int(QStringLiteral("Cnt")) == 0) {
+        missing = true;
+        return;
+      }
+    }
     const qint64 key = WriteSaleHeader(sale);
     for (int i = 0; i < sale.lines.size(); ++i) WriteSaleLine(key, i + 1, sale.lines[i]);
     if (!WriteSaleCash(sale, key)) return;
     trans.Commit();
     stored = key;
   });
+  if (missing) {
+    if (gone) *gone = true;
+    DBErrorMessage(adodb::kErrProcedure, SaleGoneMessage());
+  }
   return stored;
+}
+
+QList<GoodsOnOrder> GoodsOnOrders(const QStringList& goodCds, qint64 saleId) {
+  QList<GoodsOnOrder> out;
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, QStringLiteral("EXEC sR_SaleGoods_OnOrder ?, ?"),
+                           {goodCds.join(u','), saleId == 0 ? QVariant() : QVariant(saleId)}))
+    return out;
+  for (; !rs.Eof(); rs.MoveNext()) {
+    auto v = [&rs](const char* column) { return rs.Text(QLatin1String(column)).trimmed(); };
+    out << GoodsOnOrder{v("GoodCd"), v("GoodMNo"), v("GoodNm"),  v("RentCd"), v("RStatus"),
+                        v("RStatusNm"), v("CustNm"), v("S_Key"), v("E_Key")};
+  }
+  return out;
+}
+
+QString GoodsOnOrdersQuestion(const QList<GoodsOnOrder>& taken) {
+  QStringList lines;
+  for (const GoodsOnOrder& g : taken)
+    lines << g.goodNm + u'(' + g.goodMNo + QStringLiteral(") : 계약번호 ") + g.rentCd + QStringLiteral(", 고객 ") +
+                 g.custNm + QStringLiteral(", ") + g.start + QStringLiteral(" ~ ") + g.end + QStringLiteral(" (") +
+                 g.statusNm + u')';
+  return QStringLiteral("판매확인 : 아래 상품은 대여중이거나 예약된 상품입니다.\r\n\r\n") + lines.join(QStringLiteral("\r\n")) +
+         QStringLiteral("\r\n\r\n그래도 판매하시겠습니까.?");
 }
 
 }  // namespace goodssale

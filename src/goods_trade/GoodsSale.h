@@ -6,6 +6,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace goodssale {
@@ -42,6 +43,25 @@ inline constexpr qint64 kSaleCashItem = 10;
 // through the cash writer (dated the payment date, else the sale date);
 // nothing paid drops that row. Stops at the first failure, which
 // DBErrorMessage has reported, and leaves nothing stored. Gives the SaleID.
-std::optional<qint64> StoreSale(const Sale& sale);
+// An edit whose sale is gone (deleted elsewhere) writes nothing, reports
+// SaleGoneMessage() and sets `gone`.
+std::optional<qint64> StoreSale(const Sale& sale, bool* gone = nullptr);
+// "판매 수정 : 수정할 판매내역이 없습니다. ..."
+QString SaleGoneMessage();
+
+// A goods item on a line of an open order (reserved or out on rental).
+struct GoodsOnOrder {
+  QString goodCd, goodMNo, goodNm;
+  QString rentCd, status, statusNm;  // the order's contract number, RStatus and its name
+  QString custNm;
+  QString start, end;  // "YYYY-MM-DD HH:MM"
+};
+// The open orders' lines of the goods `goodCds` (empty: of every item), less
+// the goods on sale `saleId`'s stored lines (0: none), on the open
+// connection; a failed read is reported and gives none.
+QList<GoodsOnOrder> GoodsOnOrders(const QStringList& goodCds, qint64 saleId);
+// The question before such goods are sold: each item with its order's
+// contract number, customer, period and status.
+QString GoodsOnOrdersQuestion(const QList<GoodsOnOrder>& taken);
 
 }  // namespace goodssale

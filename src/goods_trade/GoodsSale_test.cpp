@@ -156,6 +156,20 @@ TEST_F(SaleStoreTest, AnItemAlreadySoldStoresNothing) {
   EXPECT_EQ(Scalar("SELECT CashIAmt FROM CashPayment").toLongLong(), 10000);
 }
 
+// Whatever totals come with the header, it keeps its lines' sums.
+TEST_F(SaleStoreTest, TheHeaderKeepsItsLinesSums) {
+  Sale s = NewSale({Line(1, 10000), Line(2, 20000)}, 4000);
+  s.cnt = 1;
+  s.amt = s.vatAmt = s.totalAmt = 4000;
+  const auto key = Store(s);
+  ASSERT_TRUE(key);
+  const auto head = Query("SELECT sCnt, sAmt, sVat, sTotalAmt FROM Sale_Mst WHERE SaleID = ?", {*key});
+  EXPECT_EQ(head.rows[0][0].toLongLong(), 2);
+  EXPECT_EQ(head.rows[0][1].toLongLong(), 30000);
+  EXPECT_EQ(head.rows[0][2].toLongLong(), 3000);
+  EXPECT_EQ(head.rows[0][3].toLongLong(), 33000);
+}
+
 TEST_F(SaleStoreTest, NumbersFollowTheSaleDate) {
   EXPECT_EQ(Scalar("SELECT SaleNo FROM Sale_Mst WHERE SaleID = ?", {*Store(NewSale({Line(1, 100)}, 0))}).toString(),
             "2024030500001");

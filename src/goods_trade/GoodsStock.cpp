@@ -75,8 +75,8 @@ QString StockListWhere(const StockListFilter& f, QVariantList* params) {
 
 }  // namespace
 
-QString StockListSql(const StockListFilter& f, QVariantList* params, qint64 limit, qint64 offset) {
-  QString sql = QStringLiteral(
+QString StockListSql(const StockListFilter& f, QVariantList* params) {
+  return QStringLiteral(
                     "SELECT s.SKey, CASE WHEN s.InOut = '0' THEN '입고' ELSE '출고' END AS Kind, s.StockDt, p.SpNm, "
                     "NULL AS Blank, c.CorpNm, s.SUnit, s.SCnt, s.SAmt, s.SVat, %1 AS Total, "
                     "CASE WHEN s.AgentCd IS NULL THEN '본사' ELSE g.AgentNm END AS AgentNm, s.Remark, a.AdminNm, "
@@ -87,11 +87,6 @@ QString StockListSql(const StockListFilter& f, QVariantList* params, qint64 limi
                 QStringLiteral(" LEFT JOIN Agent g ON g.AgentCd = s.AgentCd LEFT JOIN Admin a ON a.AdminCd = s.AdminCd "
                                "LEFT JOIN Admin u ON u.AdminCd = s.UpdateAdminCd") +
                 StockListWhere(f, params) + QStringLiteral(" ORDER BY s.StockDt DESC, s.SKey DESC");
-  if (limit >= 0) {
-    sql += QStringLiteral(" LIMIT ? OFFSET ?");
-    *params << limit << qMax<qint64>(offset, 0);
-  }
-  return sql;
 }
 
 QString StockListCountsSql(const StockListFilter& f, QVariantList* params) {

@@ -40,9 +40,9 @@ struct StockListFilter {
   qint64 agent = 0;
   qint64 ownAgent = 0;
 };
-// The 17 columns of the list, newest day first, with their bound values:
-// every row, or with `limit` >= 0 that many after the first `offset` (a page).
-QString StockListSql(const StockListFilter& filter, QVariantList* params, qint64 limit = -1, qint64 offset = 0);
+// The 17 columns of the list, every row, newest day first, with their bound
+// values.
+QString StockListSql(const StockListFilter& filter, QVariantList* params);
 // The four counters over the same rows, in one row: the receipts, the issues,
 // the receipts' totals and the issues' totals (StockInCnt, StockOutCnt,
 // StockInAmt, StockOutAmt).

@@ -55,7 +55,9 @@ GoodsSumFrame::GoodsSumFrame(const QString& name, const QString& title, const QS
   root->addLayout(totals);
 
   TabControl = new ::TabControl(this);
-  listwindow::AddMonthTabs(TabControl);
+  // The whole year, then the twelve months.
+  TabControl->AddTab(QString());
+  for (int m = 1; m <= 12; ++m) TabControl->AddTab(QStringLiteral("    %1월   ").arg(m));
   root->addWidget(TabControl);
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
@@ -71,7 +73,7 @@ void GoodsSumFrame::Form_Load() {
   BusyGuard busy(this);
   Trap([this] {
     const QDate today = appclock::Today();
-    listwindow::ShowYear(PlMonth, TabControl, today.year(), true);
+    ShowSumYear(today.year());
     if (OptType.Count() > 0) OptType(0)->setChecked(true);
     nType = 0;
     InitSumGrid();
@@ -108,10 +110,15 @@ void GoodsSumFrame::BtnSerch_Click() {
   });
 }
 
+void GoodsSumFrame::ShowSumYear(int year) {
+  listwindow::ShowYear(PlMonth, TabControl, year, false);
+  TabControl->setTabText(0, QString(7, u' ') + QString::number(year) + QStringLiteral("년") + QString(7, u' '));
+}
+
 void GoodsSumFrame::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
   const int year = PlMonth->property("Tag").toString().toInt();
-  listwindow::ShowYear(PlMonth, TabControl, index == 0 ? year - 1 : year + 1, true);
+  ShowSumYear(index == 0 ? year - 1 : year + 1);
   BtnSerch_Click();
 }
 

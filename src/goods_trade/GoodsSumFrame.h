@@ -65,4 +65,8 @@ class GoodsSumFrame : public Form {
   QString Module;
   // The workbook's header flag: 1 for a grid of two header rows.
   int ExportHeadFlag = 0;
+
+ private:
+  // The year panel and the year tab's caption.
+  void ShowSumYear(int year);
 };

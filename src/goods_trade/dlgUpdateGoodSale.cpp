@@ -15,6 +15,7 @@
 #include "core/ScreenValues.h"
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
+#include "goods_trade/EditorCalendar.h"
 #include "goods_trade/GoodsSale.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -145,9 +146,10 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
     PLtxtBack.Set(i, FieldPanel(txtUpdate(i), this));
     PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
   }
-  for (int i : {0, 2, 7, 8, 9, 12, 16, 17, 18}) InstallFocusTint(txtUpdate(i), PLtxtBack(i));
-  for (int i : {0, 1, 3, 4, 5, 6, 10, 11, 13, 14, 15}) GreyField(txtUpdate(i));
-  for (int i : {0, 1, 3, 4, 5, 6, 10, 13, 14}) txtUpdate(i)->setReadOnly(true);
+  // The totals are the lines' sums: shown, never typed.
+  for (int i : {0, 2, 12, 16, 17, 18}) InstallFocusTint(txtUpdate(i), PLtxtBack(i));
+  for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15}) GreyField(txtUpdate(i));
+  for (int i : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10, 13, 14}) txtUpdate(i)->setReadOnly(true);
   for (int i : {0, 1, 6, 10, 14}) txtUpdate(i)->setAlignment(Qt::AlignCenter);
   for (int i : {7, 8, 9, 12, 13, 16}) txtUpdate(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   txtUpdate(1)->setText(QStringLiteral("자동생성"));
@@ -270,11 +272,13 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
   InstallByteLimit(txtUpdate(17), 30);
   InstallByteLimit(txtUpdate(18), 250);
   connect(txtUpdate(12), &QLineEdit::textChanged, this, [this] { FollowUnpaid(); });
-  // A name typed over a chosen buyer names no customer any more.
-  connect(txtUpdate(2), &QLineEdit::textEdited, this, [this] { codepicker::SetTag(txtUpdate(2), QString()); });
+  // Only a pick sets a picker field's key: a name typed over a chosen buyer,
+  // payment method or courier names none any more.
+  for (int i : {2, 11, 15})
+    connect(txtUpdate(i), &QLineEdit::textEdited, this, [this, i] { codepicker::SetTag(txtUpdate(i), QString()); });
   for (int i = 0; i <= 18; ++i) txtUpdate(i)->installEventFilter(this);
   CbTax->installEventFilter(this);
-  MonthView->installEventFilter(this);
+  goodstrade::WatchCalendarKeys(MonthView, this);
 
   for (int i : {0, 1, 2}) {
     connect(BtnDtSelect(i), &QPushButton::clicked, this, [this, i] { BtnDtSelect_Click(i); });
@@ -367,6 +371,7 @@ int dlgUpdateGoodSale::TaxMode() const {
 void dlgUpdateGoodSale::Sp_GetSale(int nSaleID) {
   if (gBusy != 0) return;
   Load();
+  bool gone = false;
   {
     BusyGuard busy(this);
     Trap([&] {
@@ -374,8 +379,7 @@ void dlgUpdateGoodSale::Sp_GetSale(int nSaleID) {
       if (!DBOpenRecordset(QStringLiteral("EXEC sGet_SaleMst ?"), {nSaleID})) return;
       adodb::Recordset& rs = *gAdoRs;
       if (rs.Eof()) {
-        DBErrorMessage(adodb::kErrProcedure,
-                       QStringLiteral("판매 수정 : 수정할 판매내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
+        gone = true;
         return;
       }
       auto v = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
@@ -402,6 +406,13 @@ void dlgUpdateGoodSale::Sp_GetSale(int nSaleID) {
     });
   }
   DBCloseAll();
+  // A sale deleted elsewhere is not edited: said, and the editor closes.
+  if (gone) CloseOnGoneSale();
+}
+
+void dlgUpdateGoodSale::CloseOnGoneSale() {
+  DBErrorMessage(adodb::kErrProcedure, goodssale::SaleGoneMessage());
+  Unload();
 }
 
 void dlgUpdateGoodSale::LoadSaleLines(int key) {
@@ -641,15 +652,17 @@ void dlgUpdateGoodSale::BtnFunc_Click(int index) {
 bool dlgUpdateGoodSale::SaveSale() {
   goodssale::Sale s;
   s.saleId = pboolAdd ? 0 : LblKey->property("Tag").toString().trimmed().toLongLong();
+  // An edit without its sale never becomes a new one.
+  if (!pboolAdd && s.saleId <= 0) {
+    saleGone_ = true;
+    DBErrorMessage(adodb::kErrProcedure, goodssale::SaleGoneMessage());
+    return false;
+  }
   const QString cust = codepicker::Tag(txtUpdate(2)).trimmed();
   if (!cust.isEmpty()) s.custCd = cust.toLongLong();
   s.custNm = txtUpdate(2)->text().trimmed();
   s.saleDt = txtUpdate(0)->text().trimmed();
   s.vat = QString::number(TaxMode());
-  s.cnt = GoodSaleOptional(txtUpdate(6)->text());
-  s.amt = GoodSaleOptional(txtUpdate(7)->text());
-  s.vatAmt = GoodSaleOptional(txtUpdate(8)->text());
-  s.totalAmt = GoodSaleOptional(txtUpdate(9)->text());
   s.paidDt = txtUpdate(10)->text().trimmed();
   if (const QString t = codepicker::Tag(txtUpdate(11)).trimmed(); !t.isEmpty()) s.paidType = t.toLongLong();
   s.paidAmt = GoodSaleOptional(txtUpdate(12)->text());
@@ -670,18 +683,46 @@ bool dlgUpdateGoodSale::SaveSale() {
     line.remark = GetCellText(fpSpread, 10, r);
     s.lines << line;
   }
+  // The totals the sale keeps are its lines' sums (the server sums them too).
+  s.cnt = s.amt = s.vatAmt = s.totalAmt = 0;
+  for (const goodssale::SaleLine& l : s.lines) {
+    *s.cnt += l.cnt;
+    *s.amt += l.amt;
+    *s.vatAmt += l.vat;
+    *s.totalAmt += l.total;
+  }
   std::optional<qint64> key;
+  bool gone = false;
   {
     BusyGuard busy(this);
     Trap([&] {
       if (!DBOpenConnectionWithRetry()) return;
-      key = goodssale::StoreSale(s);
+      key = goodssale::StoreSale(s, &gone);
     });
   }
   TrapSilently([] { DBCloseAll(); });
-  if (!key) return false;
+  if (!key) {
+    saleGone_ = gone;
+    return false;
+  }
   LblKey->setProperty("Tag", QString::number(*key));
   return true;
+}
+
+bool dlgUpdateGoodSale::SellGoodsOnOrders() {
+  QStringList keys;
+  for (int r = 1; r <= fpSpread->MaxRows(); ++r)
+    if (const QString g = GetCellText(fpSpread, 12, r); !g.isEmpty()) keys << g;
+  if (keys.isEmpty()) return true;
+  const qint64 sale = pboolAdd ? 0 : LblKey->property("Tag").toString().trimmed().toLongLong();
+  QList<goodssale::GoodsOnOrder> taken;
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry()) return;
+    taken = goodssale::GoodsOnOrders(keys, sale);
+  });
+  TrapSilently([] { DBCloseAll(); });
+  if (taken.isEmpty()) return true;
+  return MsgBox(goodssale::GoodsOnOrdersQuestion(taken), vbYesNo + vbQuestion, QStringLiteral("상품 판매")) == vbYes;
 }
 
 void dlgUpdateGoodSale::Save() {
@@ -697,7 +738,13 @@ void dlgUpdateGoodSale::Save() {
            vbOKOnly + vbCritical, QStringLiteral("상품 판매"));
     return;
   }
-  if (!SaveSale()) return;
+  // Goods out on a rental or reserved are sold only when the user says so.
+  if (!SellGoodsOnOrders()) return;
+  saleGone_ = false;
+  if (!SaveSale()) {
+    if (saleGone_) Unload();
+    return;
+  }
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   const QString opener = pFrm.trimmed();
   if (opener == QLatin1String("frmGoodSale") || opener == QLatin1String("frmGood_Sub"))
@@ -715,16 +762,12 @@ bool dlgUpdateGoodSale::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 bool dlgUpdateGoodSale::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
-  if (watched == MonthView) {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      MonthView_DateClick(MonthView->selectedDate());
-      return true;
+  if (goodstrade::IsCalendarPart(MonthView, watched)) {
+    switch (goodstrade::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
+      case goodstrade::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
+      case goodstrade::CalendarKey::Close: PlMonthView->hide(); return true;
+      case goodstrade::CalendarKey::Move: return Form::eventFilter(watched, e);
     }
-    if (key == Qt::Key_Escape) {
-      PlMonthView->hide();
-      return true;
-    }
-    return Form::eventFilter(watched, e);
   }
   if ((key != Qt::Key_Return && key != Qt::Key_Enter) || gBusy != 0) return Form::eventFilter(watched, e);
   if (watched == CbTax) {

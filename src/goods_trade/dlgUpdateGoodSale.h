@@ -4,7 +4,9 @@
 //
 // Openers set pboolAdd and pFrm ("frmGoodSale", "frmGood_Sub": reloaded after
 // a save); for an edit they set the captions "판매 수정" and call
-// Sp_GetSale(SaleID) before showing it modally.
+// Sp_GetSale(SaleID) before showing it modally, and show it only while it is
+// loaded: a sale deleted elsewhere is said and closes the editor, at the load
+// as at the save. The totals are the lines' sums, never typed.
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -29,6 +31,7 @@ class dlgUpdateGoodSale : public Form {
   QString pFrm;
 
   // Fills the editor with one stored sale and its lines; nothing while busy.
+  // A sale that is gone: its message, and the editor unloads.
   Q_INVOKABLE void Sp_GetSale(int nSaleID);
   // Renumbers the lines and sums them into the totals (and the unpaid amount).
   Q_INVOKABLE void CallCalu();
@@ -87,4 +90,9 @@ class dlgUpdateGoodSale : public Form {
   void FollowUnpaid();
   void GridEnter();
   bool BuyerChosen();
+  // The message of a sale deleted elsewhere, then the editor closes.
+  void CloseOnGoneSale();
+  // The question before selling goods on open orders' lines: true to go on.
+  bool SellGoodsOnOrders();
+  bool saleGone_ = false;  // the last save found its sale gone
 };

@@ -358,3 +358,210 @@ TEST_F(SaleEditorTest, ARefusedSaveKeepsTheEditorAndTheKeysSaveOrClose) {
   QTest::keyClick(again.txtUpdate(2), Qt::Key_Escape);
   EXPECT_FALSE(IsFormLoaded("dlgUpdateGoodSale"));
 }
+
+// The totals are the lines' sums: the boxes take no typing, and a total that
+// differs reaches neither the stored header nor the unpaid amount.
+TEST_F(SaleEditorTest, TheSavedTotalsAreTheLinesSums) {
+  auto& d = OpenNew();
+  ChooseBuyer();
+  PickGoods({1}, 10000);
+  d.show();
+  for (int i : {7, 8, 9}) EXPECT_TRUE(d.txtUpdate(i)->isReadOnly()) << i;
+  d.txtUpdate(9)->selectAll();
+  TypeText(d.txtUpdate(9), "4000");
+  EXPECT_EQ(d.txtUpdate(9)->text(), "10,000");
+  TypeText(d.txtUpdate(12), "4000");
+  EXPECT_EQ(d.txtUpdate(13)->text(), "6,000");
+  d.txtUpdate(9)->setText("4,000");  // whatever the box holds
+  Answer(vbOK);
+  d.BtnFunc_Click(0);
+  const auto head = Query("SELECT sCnt, sAmt, sVat, sTotalAmt, PaidAmt FROM Sale_Mst");
+  ASSERT_EQ(head.rows.size(), 1);
+  EXPECT_EQ(head.rows[0][0].toLongLong(), 1);
+  EXPECT_EQ(head.rows[0][1].toLongLong(), 10000);
+  EXPECT_EQ(head.rows[0][2].toLongLong(), 0);
+  EXPECT_EQ(head.rows[0][3].toLongLong(), 10000);
+  EXPECT_EQ(head.rows[0][4].toLongLong(), 4000);
+}
+
+// Goods in repair ("1"), disposed ("3") or for sale ("8") come back as they
+// were, from a deleted sale and from a line an edit removed.
+TEST_F(SaleEditorTest, SoldGoodsComeBackAsTheyWere) {
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus) VALUES (4, 'G-4', '상품D', '0')");
+  const QStringList before{"1", "3", "8", "0"};
+  auto prior = [&] {
+    for (int g = 1; g <= 3; ++g) Exec("UPDATE Good_Sub SET GoodStatus = ? WHERE GoodCd = ?", {before[g - 1], g});
+  };
+  auto statuses = [&] {
+    QStringList out;
+    for (int g = 1; g <= 4; ++g) out << StatusOf(g);
+    return out;
+  };
+  auto sell = [&](const QList<int>& goods) {
+    auto& d = OpenNew();
+    ChooseBuyer();
+    PickGoods(goods);
+    Answer(vbOK);
+    d.BtnFunc_Click(0);
+    return Scalar("SELECT MAX(SaleID) FROM Sale_Mst").toInt();
+  };
+  prior();
+  const int first = sell({1, 2, 3, 4});
+  EXPECT_EQ(statuses(), (QStringList{"2", "2", "2", "2"}));
+  EXPECT_EQ(Scalar("SELECT PriorStatus FROM Sale_Sub WHERE SaleCd = 2").toString(), "3");
+
+  // An edit that keeps only the fourth item.
+  auto& e = forms::Get<dlgUpdateGoodSale>();
+  e.pboolAdd = false;
+  e.Sp_GetSale(first);
+  for (int i = 0; i < 3; ++i) {
+    Answer(vbYes);
+    e.fpSpread_ButtonClicked(11, 1);
+  }
+  ASSERT_EQ(e.fpSpread->MaxRows(), 1);
+  Answer(vbOK);
+  e.BtnFunc_Click(0);
+  EXPECT_EQ(statuses(), (QStringList{"1", "3", "8", "2"}));
+
+  // A sale of the three deleted from the list.
+  const int second = sell({1, 2, 3});
+  EXPECT_EQ(statuses(), (QStringList{"2", "2", "2", "2"}));
+  auto& list = forms::Get<frmGoodSale>();
+  list.Load();
+  list.Activate();
+  for (const int key : {second, first}) {
+    list.BtnSerch_Click();
+    for (int r = 1; r <= list.fpSpread->MaxRows(); ++r)
+      if (list.fpSpread->GetText(1, r).toInt() == key) list.fpSpread->SetActiveCell(1, r);
+    Answer(vbYes);
+    Answer(vbOK);
+    list.BtnFunc_Click(2);
+  }
+  EXPECT_EQ(statuses(), before);
+  list.Unload();
+}
+
+// An edit of a sale deleted elsewhere is refused, before the editor shows
+// and at its save, and the editor closes: nothing is inserted.
+TEST_F(SaleEditorTest, AnEditOfASaleDeletedElsewhereIsRefused) {
+  const QString gone = "☞ : 판매 수정 : 수정할 판매내역이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.";
+  auto& d = OpenNew();
+  ChooseBuyer();
+  PickGoods({1});
+  Answer(vbOK);
+  d.BtnFunc_Click(0);
+  const int key = Scalar("SELECT SaleID FROM Sale_Mst").toInt();
+  auto& list = forms::Get<frmGoodSale>();
+  list.Load();
+  list.Activate();
+  list.fpSpread->SetActiveCell(1, 1);
+
+  // Loaded, then deleted by another workstation, then saved.
+  bool shown = false;
+  OnModal("dlgUpdateGoodSale", [&](Form& f) {
+    shown = true;
+    auto& e = static_cast<dlgUpdateGoodSale&>(f);
+    Exec("DELETE FROM Sale_Sub");
+    Exec("DELETE FROM Sale_Mst");
+    ClearMessages();
+    e.BtnFunc_Click(0);
+  });
+  list.BtnFunc_Click(1);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(MessageTexts(), QStringList{gone});
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateGoodSale"));
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sale_Mst").toInt(), 0);
+
+  // Deleted before the edit opens: the message, and no editor to save from.
+  Exec("INSERT INTO Sale_Mst (SaleID, SaleNo, SaleDt, SaleCustCd) VALUES (?, '2024030500009', '2024-03-05', 7)", {key});
+  list.BtnSerch_Click();
+  list.fpSpread->SetActiveCell(1, 1);
+  Exec("DELETE FROM Sale_Mst");
+  ClearMessages();
+  list.BtnFunc_Click(1);  // a modal shown here would fail the test
+  EXPECT_EQ(MessageTexts(), QStringList{gone});
+  EXPECT_FALSE(IsFormLoaded("dlgUpdateGoodSale"));
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sale_Mst").toInt(), 0);
+  list.Unload();
+}
+
+// A payment method or courier typed over a chosen one names no code.
+TEST_F(SaleEditorTest, ACodeTypedOverAChosenOneIsNoCode) {
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse) VALUES (301, '03', '현금', '1'), "
+       "(2101, '21', '한진택배', '1')");
+  auto& d = OpenNew();
+  ChooseBuyer();
+  PickGoods({1});
+  codepicker::HandBack("dlgUpdateGoodSale_11", {QString(), "301", "현금", {}});
+  codepicker::HandBack("dlgUpdateGoodSale_15", {QString(), "2101", "한진택배", {}});
+  for (int i : {11, 15}) {
+    d.txtUpdate(i)->selectAll();
+    TypeText(d.txtUpdate(i), i == 11 ? "카드" : "우체국");
+    EXPECT_TRUE(codepicker::Tag(d.txtUpdate(i)).isEmpty()) << i;
+  }
+  TypeText(d.txtUpdate(12), "10000");
+  Answer(vbOK);
+  d.BtnFunc_Click(0);
+  const auto head = Query("SELECT PaidType, SendCorp FROM Sale_Mst");
+  ASSERT_EQ(head.rows.size(), 1);
+  EXPECT_TRUE(head.rows[0][0].isNull());
+  EXPECT_TRUE(head.rows[0][1].isNull());
+  EXPECT_TRUE(Scalar("SELECT CashPayType FROM CashPayment").isNull());
+}
+
+// An item out on a monthly rental and one reserved for next week: the
+// picker shows them taken, the save asks, No saves nothing, Yes sells; an
+// edit of that sale does not ask again.
+TEST_F(SaleEditorTest, GoodsOnOpenOrdersAreSoldOnlyWhenTheUserSaysSo) {
+  Exec("INSERT INTO Customer (CustCd, CustNm, CustStatus, CustType) VALUES (8, '홍길동', '0', '0'), "
+       "(9, '이예약', '0', '0')");
+  Exec("INSERT INTO RentOrder (RentKey, RStatus, RType, RentCd, CustCd, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min) "
+       "VALUES (1, '1', '1', 'M2403001', 8, '2024-03-01', '10', '00', '2024-04-01', '10', '00'), "
+       "(2, '0', '0', 'R2403002', 9, '2024-03-12', '09', '00', '2024-03-14', '18', '30'), "
+       "(3, '3', '0', 'R2402003', 9, '2024-02-01', '09', '00', '2024-02-02', '09', '00')");
+  Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (1, 1, 1), (2, 1, 2), (3, 1, 3)");
+  auto& d = OpenNew();
+  ChooseBuyer();
+  OnModal("dlgGoodSelect", [](Form& f) {
+    auto& p = static_cast<dlgGoodSelect&>(f);
+    p.BtnSerch_Click();
+    ASSERT_EQ(p.fpSpread->MaxRows(), 3);
+    EXPECT_FALSE(p.fpSpread->IsColHidden(2));
+    QStringList shown;
+    for (int r = 1; r <= 3; ++r) shown << p.fpSpread->GetText(1, r) + u':' + p.fpSpread->GetText(2, r);
+    EXPECT_EQ(shown, (QStringList{"1:출고중", "2:예약", "3:정상"}));
+    p.Unload();
+  });
+  d.BtnGoodSelect_Click(0);
+  PickGoods({1, 2, 3});
+  const QString question =
+      "판매확인 : 아래 상품은 대여중이거나 예약된 상품입니다.\r\n\r\n"
+      "상품A(G-1) : 계약번호 M2403001, 고객 홍길동, 2024-03-01 10:00 ~ 2024-04-01 10:00 (출고중)\r\n"
+      "상품B(G-2) : 계약번호 R2403002, 고객 이예약, 2024-03-12 09:00 ~ 2024-03-14 18:30 (예약)\r\n\r\n"
+      "그래도 판매하시겠습니까.?";
+  ClearMessages();
+  Answer(vbNo);
+  d.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(Messages()[0].text, question);
+  EXPECT_EQ(Messages()[0].title, "상품 판매");
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Sale_Mst").toInt(), 0);
+  EXPECT_EQ(StatusOf(1), "0");
+  EXPECT_TRUE(IsFormLoaded("dlgUpdateGoodSale"));
+
+  ClearMessages();
+  Answer(vbYes);
+  Answer(vbOK);
+  d.BtnFunc_Click(0);
+  ASSERT_EQ(Messages().size(), 2);
+  EXPECT_EQ(Messages()[1].title, "판매 등록완료");
+  for (int g = 1; g <= 3; ++g) EXPECT_EQ(StatusOf(g), "2") << g;
+
+  auto& e = forms::Get<dlgUpdateGoodSale>();
+  e.pboolAdd = false;
+  e.Sp_GetSale(Scalar("SELECT SaleID FROM Sale_Mst").toInt());
+  ClearMessages();
+  Answer(vbOK);
+  e.BtnFunc_Click(0);
+  EXPECT_EQ(MessageTexts(), QStringList{"정상적으로 상품판매 내역을 수정 하였습니다."});
+}

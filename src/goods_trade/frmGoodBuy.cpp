@@ -70,12 +70,15 @@ QString LedgerWhere(const goodsbuy::LedgerFilter& f, QVariantList* params) {
       conds << QStringLiteral("A.MstCd_%1 = ?").arg(i + 1);
       *params << f.category[i];
     }
+  // The chosen branch and, for a branch user, the own one as well: another
+  // branch chosen lists nothing.
+  if (f.branch.isValid()) {
+    conds << QStringLiteral("A.GoodAgentCd = ?");
+    *params << f.branch;
+  }
   if (f.ownBranch != 0) {
     conds << QStringLiteral("A.GoodAgentCd = ?");
     *params << f.ownBranch;
-  } else if (f.branch.isValid()) {
-    conds << QStringLiteral("A.GoodAgentCd = ?");
-    *params << f.branch;
   }
   return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
 }

@@ -163,3 +163,40 @@ TEST_F(GoodBuyTest, F3OpensTheItemAndItsSaveRefreshesTheLedgerOnIt) {
   w.Unload();
   EXPECT_FALSE(IsFormLoaded("dlgUpdateGood_Sub"));
 }
+
+// A branch user sees the own branch's goods; another branch chosen lists
+// nothing. The head office lists a chosen branch alone.
+TEST_F(GoodBuyTest, ABranchUserChoosingAnotherBranchSeesNothing) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (3, '부산점', '0'), (4, '대구점', '0')");
+  for (const auto& [name, agent] : {std::pair{"부산", 3}, std::pair{"대구", 4}}) {
+    const int g = Good(QString::fromUtf8(name), 1000, "2");
+    Exec("UPDATE Good_Sub SET GoodAgentCd = ? WHERE GoodCd = ?", {agent, g});
+  }
+  Good("본사", 1000, "2");
+  const struct {
+    int agent;
+    const char* chosen;  // nullptr: the title row
+    QStringList rows;
+  } cases[] = {
+      {3, nullptr, {"부산|1,000|100|1,100"}},
+      {3, "대구점", {}},
+      {0, nullptr, {"대구|1,000|100|1,100", "본사|1,000|100|1,100", "부산|1,000|100|1,100"}},
+      {0, "대구점", {"대구|1,000|100|1,100"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen ? c.chosen : "title");
+    LoginAs(0, "0", c.agent);
+    auto& w = OpenLedger();
+    if (c.chosen) {
+      w.CbAgent->setCurrentIndex(w.CbAgent->findText(QString::fromUtf8(c.chosen)));
+      w.BtnSerch_Click();
+    } else {
+      w.CbAgent->setCurrentIndex(0);
+      w.BtnSerch_Click();
+    }
+    QStringList rows = Rows(w);
+    rows.sort();
+    EXPECT_EQ(rows, c.rows);
+    w.Unload();
+  }
+}

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -317,13 +318,14 @@ void frmGoodSale::EditSale() {
   EditKey = key;
   EditRow = fpSpread->ActiveRow();
   Trap([&] {
-    auto& editor = forms::Get<dlgUpdateGoodSale>();
-    editor.SetCaption(QStringLiteral("판매 수정"));
-    editor.Label6->setText(QStringLiteral("판매 수정"));
-    editor.pboolAdd = false;
-    editor.pFrm = Name();
-    editor.Sp_GetSale(key.toInt());
-    editor.ShowModal();
+    QPointer<dlgUpdateGoodSale> editor = &forms::Get<dlgUpdateGoodSale>();
+    editor->SetCaption(QStringLiteral("판매 수정"));
+    editor->Label6->setText(QStringLiteral("판매 수정"));
+    editor->pboolAdd = false;
+    editor->pFrm = Name();
+    editor->Sp_GetSale(key.toInt());
+    // A sale deleted elsewhere closed the editor: nothing to show.
+    if (editor && editor->IsLoaded()) editor->ShowModal();
   });
 }
 

@@ -4,6 +4,7 @@
 #include "goods_trade/frmGoodSaleSum.h"
 
 #include "goods_trade/GoodsSaleTest.h"
+#include "goods_trade/GoodsSumFrame.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
@@ -114,4 +115,23 @@ TEST_F(GoodSaleSumTest, AMonthWithoutSalesShowsBareCaptionsAndTheYearStepKeepsTh
   EXPECT_EQ(w.fpSpread->MaxRows(), 0);
   w.TabControl->ClickTab(0);
   EXPECT_EQ(Panels(w)[0], "판매건수 : 2건");
+}
+
+// The year and month tabs of both summaries, at the load and after a year step.
+TEST_F(GoodSaleSumTest, TheTabsCarryTheYearAndTheMonths) {
+  for (const char* name : {"frmGoodSaleSum", "frmGoodStockSum"}) {
+    SCOPED_TRACE(name);
+    auto& w = *qobject_cast<GoodsSumFrame*>(forms::GetByName(QString::fromLatin1(name)));
+    w.Load();
+    const struct {
+      int tab;
+      const char* text;
+    } tabs[] = {{0, "       2024년       "}, {1, "    1월   "}, {3, "    3월   "}, {12, "    12월   "}};
+    for (const auto& t : tabs) EXPECT_EQ(w.TabControl->tabText(t.tab), QString::fromUtf8(t.text)) << t.tab;
+    EXPECT_EQ(w.TabControl->Tab(), 3);
+    w.BtnMoveMonth_Click(1);
+    EXPECT_EQ(w.TabControl->tabText(0), "       2025년       ");
+    EXPECT_EQ(w.TabControl->Tab(), 3);
+    w.Unload();
+  }
 }

@@ -4,7 +4,6 @@
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
-#include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
@@ -120,11 +119,6 @@ frmGoodStock::frmGoodStock() : Form(QStringLiteral("frmGoodStock")) {
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
   root->addWidget(fpSpread, 1);
-  // Ten years of movements are too many to read at every opening: the list
-  // reads a page, and the counters count every row found.
-  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
-                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
-                                           [this](int i) { cmdMovePage_Click(i); }}));
   DataLoading = listwindow::LoadingNotice(this);
 
   listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
@@ -138,7 +132,6 @@ void frmGoodStock::Form_Load() {
   BusyGuard busy(this);
   Trap([this] {
     InitStockGrid();
-    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
     CbSerch->clear();
     CbSerch->addItems({QStringLiteral("품목명"), QStringLiteral("거래처"), QStringLiteral("비고사항")});
     CbSerch->setCurrentIndex(0);
@@ -225,11 +218,9 @@ void frmGoodStock::LoadStockList() {
     int i = 0;
     for (qint64* v : {&count[0], &count[1], &amount[0], &amount[1]}) *v = gAdoRs->Value(i++).toLongLong();
     busy.Renew();
-    const int asked = askedPage_ >= 0 ? askedPage_ : cbPage->currentIndex();
-    const listpaging::Page page =
-        listpaging::ShowPages(cbPage, cmdMovePage, count[0] + count[1], listpaging::PageSize(cbViewCount), asked);
+    // Every row found, unpaged.
     QVariantList params;
-    const QString sql = goodsstock::StockListSql(f, &params, page.Limit(), page.Offset());
+    const QString sql = goodsstock::StockListSql(f, &params);
     Spread* s = fpSpread;
     s->SetReDraw(false);
     const bool read = DBFillGrid(s, sql, params);
@@ -257,18 +248,6 @@ void frmGoodStock::BtnSerch_Click() {
     DBCloseAll();
   });
   listwindow::ReselectRow(fpSpread, EditKey, EditRow);
-}
-
-void frmGoodStock::ChoosePage(int asked) {
-  askedPage_ = asked;
-  BtnSerch_Click();
-  askedPage_ = -1;
-}
-
-void frmGoodStock::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmGoodStock::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmGoodStock::cmdMovePage_Click(int index) {
-  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 void frmGoodStock::TabControl_Click() {

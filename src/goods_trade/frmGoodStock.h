@@ -1,7 +1,6 @@
 // The consumables stock list ("재고관리"): receipts and issues by text, date
-// criterion, branch and tab, under four counters of every row found, a page
-// at a time; from it movements are entered, opened, deleted, exported and
-// printed.
+// criterion, branch and tab, every row found under four counters of them;
+// from it movements are entered, opened, deleted, exported and printed.
 #pragma once
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
@@ -24,10 +23,6 @@ class frmGoodStock : public Form {
   // 0 new receipt, 1 edit, 2 delete, 3 Excel, 4 print, 5 close, 6 new issue.
   void BtnFunc_Click(int index);
   void TabControl_Click();
-  // The page footer: a page size, a page, the move buttons (0 previous, 1 next).
-  void cbViewCount_Click();
-  void cbPage_Click();
-  void cmdMovePage_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   QLabel* Panel1;
@@ -42,16 +37,11 @@ class frmGoodStock : public Form {
   ::TabControl* TabControl;
   Spread* fpSpread;
   QLabel* DataLoading;
-  QComboBox* cbViewCount;
-  QComboBox* cbPage;
-  ControlArray<QPushButton> cmdMovePage;  // 0 previous, 1 next
 
   int ActivateCount = 0;
   // The row last opened for editing and its row number then.
   QString EditKey;
   qint32 EditRow = 0;
-  // The page a footer control asked for; -1: the one cbPage shows.
-  int askedPage_ = -1;
 
  protected:
   void Form_Load() override;
@@ -60,7 +50,6 @@ class frmGoodStock : public Form {
  private:
   void InitStockGrid();
   void LoadStockList();
-  void ChoosePage(int asked);
   void NewStock(int inOut);
   void EditStock();
   void DeleteStock();

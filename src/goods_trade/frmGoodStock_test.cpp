@@ -4,6 +4,7 @@
 #include "goods_trade/frmGoodStock.h"
 
 #include "core/DBConnect.h"
+#include "core/ListWindow.h"
 #include "goods_trade/GoodsStockTest.h"
 #include "goods_trade/dlgUpdateGoodStock.h"
 #include "platform/forms/FormRegistry.h"
@@ -64,38 +65,22 @@ TEST_F(StockListTest, TheFirstOpeningListsEveryRowNewestFirstWithItsCounters) {
   EXPECT_EQ(w.PlMain(3)->text(), "출고금액 : 1,100원");
 }
 
-// Thirty a page: the counters count every row found, the pages go on newest
-// first, and "전체" shows them all.
-TEST_F(StockListTest, TheListReadsAPageAndCountsEveryRow) {
+// No paging: every movement found is a row, and the status bar counts them.
+TEST_F(StockListTest, TheListShowsEveryRowFound) {
+  QList<qint32> counted;
+  const RecordCountHook previous = SetRecordCountHook([&](const QString& title, qint32 count, qint32) {
+    if (title == "재고관리") counted << count;
+  });
   QStringList keys;
-  for (int i = 0; i < 32; ++i)
+  for (int i = 0; i < 35; ++i)
     keys.prepend(QString::number(AddStock(i % 4 == 0 ? "1" : "0", QDate(2024, 1, 1).addDays(i).toString(Qt::ISODate),
                                           11, 1, 100 + i)));
   auto& w = OpenList();
-  EXPECT_EQ(Keys(w), keys.mid(0, 30));
-  EXPECT_EQ(w.cbPage->count(), 2);
-  EXPECT_EQ(w.cbPage->currentText(), "   현재 페이지 : 1/2 Page");
-  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 24건");
-  EXPECT_EQ(w.PlMain(1)->text(), "출고건수 : 8건");
-  EXPECT_EQ(w.PlMain(2)->text(), "입고금액 : 2,784원");
-  EXPECT_EQ(w.PlMain(3)->text(), "출고금액 : 912원");
-  w.cmdMovePage_Click(1);
-  EXPECT_EQ(Keys(w), keys.mid(30));
-  EXPECT_EQ(w.cbPage->currentIndex(), 1);
-  EXPECT_FALSE(w.cmdMovePage(1)->isEnabled());
-  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 24건");
-  // A search with fewer rows than the page shown falls back to its first page.
-  w.TabControl->SetTab(2);
-  w.DtpDt(0)->setDate(QDate(2024, 1, 1));
-  w.TabControl_Click();
-  EXPECT_EQ(w.fpSpread->MaxRows(), 8);
-  EXPECT_EQ(w.cbPage->count(), 1);
-  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 0건");
-  w.TabControl->SetTab(0);
-  w.TabControl_Click();
-  w.cbViewCount->setCurrentIndex(w.cbViewCount->findText("전체"));
-  w.cbViewCount_Click();
+  SetRecordCountHook(previous);
   EXPECT_EQ(Keys(w), keys);
+  EXPECT_EQ(counted, QList<qint32>{35});
+  EXPECT_EQ(w.PlMain(0)->text(), "입고건수 : 26건");
+  EXPECT_EQ(w.PlMain(1)->text(), "출고건수 : 9건");
 }
 
 TEST_F(StockListTest, TabsSetTheDateCriterionAndTheSearchIsLiteral) {

@@ -42,6 +42,7 @@ QString SmsTransportCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped
 MakeSMSTransport::MakeSMSTransport() : Form(QStringLiteral("MakeSMSTransport")) {
   QVBoxLayout* root =
       BuildSmsDialogFrame(this, QStringLiteral("문자메시지 발송하기"), Picture1, lblTitle, BtnTopFunc);
+  setWindowFlag(Qt::Tool, true);  // not in the task bar
   const QFont bold = lblTitle(1)->font();
 
   QHBoxLayout* reserve = BuildSmsTransportBody(this, root, bold, QString(), Body());
@@ -134,17 +135,13 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     text = QStringLiteral("전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.");
     icon = vbInformation;
   }
-  if (!out.stopped) {
-    QStringList unsent;
-    for (const QString& name : out.tooLong) unsent << name + QStringLiteral(" (80 Bytes 초과)");
-    text += SmsUnsentList(QStringLiteral("※ 미발송 : "), unsent);
-  }
+  if (!out.stopped) text += SmsUnsentList(QStringLiteral("※ 미발송 : "), out.unsent);
   MsgBox(text, vbOKOnly + icon, QStringLiteral("문자메시지"));
   if (!out.stopped) LoadSMSAccount();
 }
 
 SmsSendOutcome MakeSMSTransport::RunPerSend(frmSMSMain& main) {
-  const QString message = main.TxtPerSendMsg->toPlainText(), callback = main.txtSendNo->text();
+  const QString message = main.TxtPerSendMsg->toPlainText(), callback = main.txtSendNo->text().trimmed();
   return RunSend([&](adodb::Connection& conn, const QString& sendTime, const SmsSendProgress& progress) {
     return SendPerSendGrid(conn, main.fpSpread, message, callback, sendTime, progress);
   });

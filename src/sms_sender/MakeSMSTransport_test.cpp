@@ -6,14 +6,19 @@
 #include "platform/grid/Spread.h"
 #include "sms_sender/SenderTestKit.h"
 #include "sms_sender/SmsSend.h"
+#include "tests/support/TypeText.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -242,8 +247,11 @@ TEST_F(TransportTest, AReservationLiesThreeMinutesAheadAtLeast) {
     ClearMessages();
     bool stayed = false;
     Send(false, [&](Dialog& d) {
+      // Off, the lists have a button's face; on, they turn white.
+      EXPECT_EQ(d.CbTime->palette().color(QPalette::Button), QApplication::palette().color(QPalette::Button));
       d.ChkTime->click();
       EXPECT_TRUE(d.CbTime->isEnabled());
+      EXPECT_EQ(d.CbMintue->palette().color(QPalette::Button), QColor(Qt::white));
       // Proposed: the first five-minute step ten minutes ahead.
       EXPECT_EQ(d.CbTime->currentText(), QStringLiteral("14시"));
       EXPECT_EQ(d.CbMintue->currentText(), QStringLiteral("20분"));
@@ -365,6 +373,124 @@ TEST_F(TransportTest, EscClosesWithoutSendingAndF12Sends) {
   });
   EXPECT_EQ(Queue().size(), 1);
   EXPECT_EQ(LastMessage().text, kSent);
+}
+
+// The counter, the box's rule and the send count a line break as 2 bytes
+// alike, however it came in: typed with Enter, or pasted as LF or CR LF.
+TEST_F(TransportTest, ALineBreakCountsTwoBytesInTheCounterTheRuleAndTheQueue) {
+  enum class Input { Typed, PastedLf, PastedCrLf };
+  for (int bytes : {79, 80, 81})
+    for (int breaks : {0, 1, 3})
+      for (Input how : {Input::Typed, Input::PastedLf, Input::PastedCrLf}) {
+        if (breaks == 0 && how != Input::Typed) continue;
+        SCOPED_TRACE(QStringLiteral("%1 bytes, %2 breaks, input %3").arg(bytes).arg(breaks).arg(int(how)).toStdString());
+        // Hangul syllables, an odd letter, then each break followed by "x".
+        const int rest = bytes - 3 * breaks;
+        QString text = QString(rest / 2, u'가') + QString(rest % 2, u'a');
+        for (int b = 0; b < breaks; ++b) text += QStringLiteral("\nx");
+        QPlainTextEdit* box = w->TxtPerSendMsg;
+        box->clear();
+        box->setFocus();
+        if (how == Input::Typed) {
+          const QStringList lines = text.split(u'\n');
+          for (int l = 0; l < lines.size(); ++l) {
+            if (l > 0) QTest::keyClick(box, Qt::Key_Return);
+            testsupport::TypeText(box, lines[l]);
+          }
+        } else {
+          QGuiApplication::clipboard()->setText(how == Input::PastedCrLf ? QString(text).replace(u'\n', "\r\n") : text);
+          box->paste();
+        }
+        // Over 80 bytes the last letter typed or pasted is taken back.
+        const QString kept = bytes > 80 ? text.chopped(1) : text;
+        EXPECT_EQ(box->toPlainText().replace(u'\r', QString()), kept);
+        EXPECT_EQ(w->LblPerSendMsg->text(), QStringLiteral("%1 /").arg(qMin(bytes, 80)));
+        PerRows({{"김민수", "010-1111-2222"}});
+        Send(false, SendNow);
+        EXPECT_EQ(LastMessage().text, kSent);
+        EXPECT_EQ(Query("SELECT tran_msg FROM SMSTran", {}, "sms").rows,
+                  (QList<QVariantList>{{QString(kept).replace(u'\n', "\r\n").trimmed()}}));
+        Exec("DELETE FROM SMSTran", {}, "sms");
+        ClearMessages();
+      }
+}
+
+// A number that the phone formatting cannot make a mobile one that the queue
+// holds is a failure named in the result; the others go, on both engines.
+TEST_F(TransportTest, ANumberThatCannotBeAMobileNumberIsAFailureAndTheRestGo) {
+  const QList<QStringList> rows = {{"김민수", "010-1111-2222"},
+                                   {"이긴번호", "0101234567890123"},
+                                   {"박집", "010-1234-5678 (집)"},
+                                   {"최대시", "010---3333---4444"},
+                                   {"정숫자", "01055556666"}};
+  w->TxtGroupSendMsg->setPlainText(QStringLiteral("안내"));
+  GroupRows(rows);
+  QString success, failure;
+  Send(true, [&](Dialog& d) {
+    d.BtnSendS(0)->click();
+    success = d.LblSendSMS(1)->text();
+    failure = d.LblSendSMS(2)->text();
+  });
+  // As written when it is digits and dashes that fit, else as formatted.
+  EXPECT_EQ(Query("SELECT tran_phone, tran_etc1 FROM SMSTran ORDER BY tran_pr", {}, "sms").rows,
+            (QList<QVariantList>{{"010-1111-2222", "김민수"}, {"010-3333-4444", "최대시"}, {"01055556666", "정숫자"}}));
+  EXPECT_EQ(success, QStringLiteral("3"));
+  EXPECT_EQ(failure, QStringLiteral("2"));
+  ASSERT_EQ(Messages().size(), 1) << qPrintable(MessageTexts().join(u'\n'));
+  EXPECT_EQ(Messages()[0].text, kSent + QStringLiteral("\r\n\r\n※ 미발송 : 이긴번호 0101234567890123 (잘못된 번호)"
+                                                        "\r\n※ 미발송 : 박집 010-1234-5678 (집) (잘못된 번호)"));
+
+  // The per-person list, as an Excel import fills it: the same rule.
+  Exec("DELETE FROM SMSTran", {}, "sms");
+  ClearMessages();
+  PerRows({{"박집", "010-1234-5678 (집)"}, {"김민수", "010-1111-2222"}});
+  w->BtnToolbarDis(kSmsPerSendView)->click();
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+  Send(false, SendNow);
+  EXPECT_EQ(Query("SELECT tran_phone FROM SMSTran", {}, "sms").rows, (QList<QVariantList>{{"010-1111-2222"}}));
+  EXPECT_EQ(LastMessage().text, kSent + QStringLiteral("\r\n\r\n※ 미발송 : 박집 010-1234-5678 (집) (잘못된 번호)"));
+  // Only bad numbers: nothing sent, and they are named.
+  Exec("DELETE FROM SMSTran", {}, "sms");
+  PerRows({{"박집", "010-1234-5678 (집)"}});
+  Send(false, SendNow);
+  EXPECT_EQ(Queue(), QStringList());
+  EXPECT_EQ(LastMessage().text, kNoneSent + QStringLiteral("\r\n\r\n※ 미발송 : 박집 010-1234-5678 (집) (잘못된 번호)"));
+}
+
+// The account's callback number shows and goes out as stored, whatever the
+// box's formatting would make of it; a typed one is formatted and held to
+// what the queue takes.
+TEST_F(TransportTest, TheCallbackNumberIsQueuedAsTheAccountStoresIt) {
+  for (const char* stored : {"0504-1234-5678", "010-1234-5678", "0505-123-4567"}) {
+    SCOPED_TRACE(stored);
+    Exec("UPDATE SMSSetup SET TelNo = ?", {QString::fromLatin1(stored)}, "sms");
+    ASSERT_TRUE(LoadSMSAccount());
+    w->BtnToolbarDis(kSmsPerSendView)->click();
+    EXPECT_EQ(w->txtSendNo->text(), QString::fromLatin1(stored));
+    PerRows({{"김민수", "010-1111-2222"}});
+    w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+    Send(false, SendNow);
+    w->TxtGroupSendMsg->setPlainText(QStringLiteral("안내"));
+    GroupRows({{"이영희", "010-3333-4444"}});
+    Send(true, SendNow);
+    EXPECT_EQ(Query("SELECT tran_callback FROM SMSTran ORDER BY tran_pr", {}, "sms").rows,
+              (QList<QVariantList>{{QString::fromLatin1(stored)}, {QString::fromLatin1(stored)}}));
+    Exec("DELETE FROM SMSTran", {}, "sms");
+  }
+
+  // Typed: the box holds every number the formatting writes, fourteen digits
+  // too (which the send refuses as longer than the queue takes).
+  w->BtnToolbarDis(kSmsPerSendView)->click();
+  const struct {
+    const char* typed;
+    const char* shown;
+  } typed[] = {{"050412345678", "0504-1234-5678"}, {"01234567890123", "012345-6789-0123"}};
+  for (const auto& c : typed) {
+    w->txtSendNo->clear();
+    w->txtSendNo->setFocus();
+    testsupport::TypeText(w->txtSendNo, QString::fromLatin1(c.typed));
+    EXPECT_EQ(w->txtSendNo->text(), QString::fromLatin1(c.shown));
+  }
 }
 
 }  // namespace

@@ -248,7 +248,7 @@ void frmSMSMain::BtnSendListFun_Click(int index) {
       LoadSMSAccount();
       break;
     }
-    case 2: SpreadToExcel(s, this, QStringLiteral("문자메시지 발송내역"), 1); break;
+    case 2: SpreadToExcel(s, this, QStringLiteral("문자메시지 발송내역"), 0); break;
     default: break;
   }
 }
@@ -338,5 +338,5 @@ void frmSMSMain::CbMonthYear_Click() {
 void frmSMSMain::BtnMonthExcel_Click() {
   if (gBusy) return;
   if (SmsSenderHandlers* h = CurrentSmsSenderHandlers(); h && h->ExportStatistics(*this)) return;
-  SpreadToExcel(fpSpreadMonth, this, QStringLiteral("발송현황"), 1);
+  SpreadToExcel(fpSpreadMonth, this, QStringLiteral("발송현황"), 0);
 }

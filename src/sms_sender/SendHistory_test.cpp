@@ -8,9 +8,12 @@
 #include "sms_sender/SenderTestKit.h"
 #include "sms_sender/dlgSMSShowDetail.h"
 #include "tests/support/SmsDelivery.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/workbook/WorkbookReader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -129,6 +132,9 @@ TEST_F(SendHistoryTest, TheSearchListsTheMonthByStateAndTextWithItsCount) {
     EXPECT_EQ(Names(), QString::fromUtf8(c.names));
   }
   EXPECT_TRUE(Messages().isEmpty());
+  QStringList states;
+  for (int i = 0; i < 4; ++i) states << w->OptSendStatus(i)->text();
+  EXPECT_EQ(states, (QStringList{" 전체", " 예약", " 성공", " 실패"}));
 
   // Periods over two months, or backwards, are refused and keep the list.
   w->DTPSendDt(0)->SetDate(QDate(2026, 4, 30));
@@ -257,6 +263,37 @@ TEST_F(SendHistoryTest, TheStatisticsShowTheYearsMonthsAndTheirDeliveredShare) {
   w->CbMonthYear_Click();
   EXPECT_EQ(column(3), "|||");
   EXPECT_EQ(column(13), "0|0|0|");
+}
+
+// Both exports read back with one header row, then the rows.
+TEST_F(SendHistoryTest, TheHistoryAndStatisticsExportsHaveOneHeaderRow) {
+  Queue("홍길동", "010-1111-1111", "안녕하세요", "2026-05-02 10:00:00");
+  Search();
+  const QString folder = Home() + QStringLiteral("/exports");
+  QDir().mkpath(folder);
+  const auto read = [&](const QString& title) {
+    workbook::WorkbookReader r;
+    workbook::SheetData d;
+    EXPECT_TRUE(r.Open(folder + u'/' + title + QStringLiteral("20260514.xlsx"))) << qPrintable(r.ErrorText());
+    EXPECT_TRUE(r.ReadSheet(0, d));
+    return d;
+  };
+  testhooks::QueueFileAnswer(folder);
+  w->BtnSendListFun(2)->click();
+  const workbook::SheetData list = read(QStringLiteral("문자메시지 발송내역"));
+  EXPECT_EQ(list.RowCount(), 2);
+  EXPECT_EQ(list.Text(1, 6), "받는사람");
+  EXPECT_EQ(list.Text(2, 6), "홍길동");
+
+  w->CbMonthYear->setCurrentText("2026년");
+  w->BtnToolbarDis(kSmsStatisticsView)->click();
+  testhooks::QueueFileAnswer(folder);
+  w->BtnMonthExcel->click();
+  const workbook::SheetData sums = read(QStringLiteral("발송현황"));
+  EXPECT_EQ(sums.RowCount(), w->fpSpreadMonth->MaxRows() + 1);
+  EXPECT_EQ(sums.Text(1, 5), "5월");
+  EXPECT_EQ(sums.Text(2, 5), w->fpSpreadMonth->ShownText(5, 1));
+  EXPECT_TRUE(Messages().isEmpty()) << qPrintable(MessageTexts().join(u'\n'));
 }
 
 TEST(SmsReceiveRate, TheYearsRateIsRoundedOnceHalfAwayFromZero) {

@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
+#include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "platform/clock/AppClock.h"
 
@@ -68,9 +69,12 @@ void FillYearCombo(QComboBox* combo) {
 
 void MaskPhoneNoSMS(QLineEdit* box) { MaskPhoneNumber(box, false); }
 
+QString SmsPhoneMasked(const QString& typed) { return PhoneNumberMasked(typed, false); }
+
 void InstallSmsPhoneBox(QLineEdit* box, int maxBytes) {
   InstallPhoneKeys(box);
   QObject::connect(box, &QLineEdit::textChanged, box, [box, maxBytes] {
+    if (gBusy) return;  // a text the program writes while busy stays as written
     MaskPhoneNoSMS(box);
     LimitBytes(box, maxBytes);
   });

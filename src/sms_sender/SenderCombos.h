@@ -31,3 +31,5 @@ void InstallSmsPhoneBox(QLineEdit* box, int maxBytes);
 // Hyphens by digit count; unlike the main client's boxes an 11-digit number
 // beginning "0505" is grouped as any other 11-digit number.
 void MaskPhoneNoSMS(QLineEdit* box);
+// The text MaskPhoneNoSMS leaves for `typed`.
+QString SmsPhoneMasked(const QString& typed);

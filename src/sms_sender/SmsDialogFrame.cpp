@@ -8,6 +8,7 @@
 #include "platform/forms/WindowDrag.h"
 #include "sms_sender/SenderCombos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -41,7 +42,7 @@ QVBoxLayout* BuildSmsDialogFrame(Form* f, const QString& title, QFrame*& picture
     if (!gBusy) f->Unload();
   });
   root->addWidget(picture);
-  forms::DragWindowBy(f, {picture});
+  forms::DragWindowBy(f, {picture, f});
   return root;
 }
 
@@ -85,6 +86,22 @@ QHBoxLayout* BuildSmsTransportBody(QWidget* form, QVBoxLayout* root, const QFont
   return reserve;
 }
 
+namespace {
+
+// The hour and minute lists are white while they can be chosen from, and
+// the colour of a button's face while they are off.
+void ShowSmsTimeLists(const SmsTransportBody& body, bool on) {
+  for (QComboBox* list : {body.CbTime, body.CbMintue}) {
+    QPalette p = list->palette();
+    const QColor back = on ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button);
+    p.setColor(QPalette::Base, back);
+    p.setColor(QPalette::Button, back);
+    list->setPalette(p);
+  }
+}
+
+}  // namespace
+
 void ResetSmsTransportBody(const SmsTransportBody& body) {
   body.PB->setMaximum(100);
   body.PB->setValue(0);
@@ -97,6 +114,7 @@ void ResetSmsTransportBody(const SmsTransportBody& body) {
   for (QWidget* w : {static_cast<QWidget*>(body.DTPicker1), static_cast<QWidget*>(body.CbTime),
                      static_cast<QWidget*>(body.CbMintue)})
     w->setEnabled(false);
+  ShowSmsTimeLists(body, false);
 }
 
 int SmsTransportTwoDigits(const QComboBox* combo) { return combo->currentText().left(2).toInt(); }
@@ -106,6 +124,7 @@ void ToggleSmsReservation(const SmsTransportBody& body) {
   for (QWidget* w : {static_cast<QWidget*>(body.DTPicker1), static_cast<QWidget*>(body.CbTime),
                      static_cast<QWidget*>(body.CbMintue)})
     w->setEnabled(on);
+  ShowSmsTimeLists(body, on);
   if (!on) return;
   // A proposal past midnight is a moment of the next day.
   body.DTPicker1->SetDate(SetComboTime(body.CbTime, body.CbMintue).date());

@@ -7,6 +7,7 @@
 #include "database/procedures/sms.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
+#include "sms_sender/SenderCombos.h"
 
 #include <QHash>
 
@@ -24,6 +25,8 @@ const struct {
     {"[연체건수]", 7},   {"[연체금액]", 8},     {"[아이디]", 9},     {"[비밀번호]", 10},
 };
 const char* const kSmsPersonPrefixes[] = {"010", "011", "016", "017", "018", "019"};
+// What the queue's phone column holds.
+constexpr int kSmsQueuePhoneChars = 15;
 
 // The failure of a queued message; the send reports it once, after the rollback.
 struct SmsSendFailure {
@@ -79,11 +82,15 @@ SmsSendOutcome WalkSmsRows(adodb::Connection& conn, int rows, bool group, const 
     for (int row = 1; row <= rows; ++row) {
       if (!read(row, r)) continue;
       if (IsSmsMobile(r.phone, group) && r.phone.size() >= 10) {
-        const QString text = MergeSmsText(message, r, group);
-        if (CrLfByteCount(text) > kSmsMaxBytes) {
+        const QString phone = SmsQueuePhone(r.phone, group);
+        const QString text = phone.isEmpty() ? QString() : MergeSmsText(message, r, group);
+        if (phone.isEmpty()) {
           ++out.failure;
-          out.tooLong << r.name + u' ' + r.phone;
-        } else if (Queue(queue, {owner, r.phone, callback, text.trimmed(), sendTime, r.name, QString(), unit})) {
+          out.unsent << r.name + u' ' + r.phone + QStringLiteral(" (잘못된 번호)");
+        } else if (CrLfByteCount(text) > kSmsMaxBytes) {
+          ++out.failure;
+          out.unsent << r.name + u' ' + r.phone + QStringLiteral(" (80 Bytes 초과)");
+        } else if (Queue(queue, {owner, phone, callback, text.trimmed(), sendTime, r.name, QString(), unit})) {
           ++out.success;
         } else {
           out.stopped = true;
@@ -156,8 +163,24 @@ QString MergeSmsText(const QString& text, const SmsRecipient& r, bool group) {
     }
     at = close + 1;
   }
+  // Every line break, typed or pasted in whatever form, goes as CR LF.
+  out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  out.replace(u'\r', u'\n');
   out.replace(u'\n', QStringLiteral("\r\n"));
   return out;
+}
+
+QString SmsQueuePhone(const QString& phone, bool group) {
+  const auto digitsAndDashes = [](const QString& t) {
+    for (QChar c : t)
+      if (c != u'-' && (c < u'0' || c > u'9')) return false;
+    return true;
+  };
+  const QString masked = SmsPhoneMasked(phone);
+  if (!digitsAndDashes(masked) || masked.size() < 10 || masked.size() > kSmsQueuePhoneChars ||
+      !IsSmsMobile(masked, group))
+    return QString();
+  return digitsAndDashes(phone) && phone.size() <= kSmsQueuePhoneChars ? phone : masked;
 }
 
 SmsSendOutcome SendPerSendGrid(adodb::Connection& conn, Spread* grid, const QString& message, const QString& callback,

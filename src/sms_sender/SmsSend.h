@@ -12,6 +12,9 @@ class Spread;
 
 // An SMS text is at most this many cp949 bytes, a line break counting 2.
 inline constexpr int kSmsMaxBytes = 80;
+// The callback box holds the longest number the phone formatting writes
+// (14 digits as 6, 4 and 4); the queue takes one of at most 15 characters.
+inline constexpr int kSmsCallbackBoxChars = 16, kSmsCallbackChars = 15;
 
 // One row of a grid as the send reads it (trimmed display texts).
 struct SmsRecipient {
@@ -30,15 +33,23 @@ struct SmsSendOutcome {
   bool stopped = false;  // a database failure: nothing was queued
   long errorNumber = 0;
   QString errorText;
-  QStringList tooLong;  // "name number" of the rows whose merged text was over 80 bytes
+  // "name number (why)" of the targets that were left out as failures, in
+  // row order: a merged text over 80 bytes, a number that is no mobile one.
+  QStringList unsent;
 };
+
+// The number a mobile target is queued under: as written when it is digits
+// and dashes that fit the queue, else as the phone-number formatting writes
+// it; empty when that is no mobile number (a prefix of the view, at least 10
+// and at most 15 characters of digits and dashes).
+QString SmsQueuePhone(const QString& phone, bool group);
 
 using SmsSendProgress = std::function<void(const SmsSendOutcome&)>;
 
 // Walks rows 1..MaxRows of the per-person grid (fpSpread: name 2, phone 3;
 // hidden rows and empty phones are no targets) or of the group grid
 // (fpSpreadGroupSend: selection 1, name 4, phone 5, fields 6..16). Each
-// mobile number of at least 10 characters is queued by sI_SMS's rule
+// mobile number of at least 10 characters is queued (SmsQueuePhone) by sI_SMS's rule
 // (database::sms::SmsQueueWriter) on `conn`, inside one transaction: the
 // first failure rolls all of it back.
 // `progress` is called after each processed row.

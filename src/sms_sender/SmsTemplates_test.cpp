@@ -3,6 +3,7 @@
 #include "platform/grid/Spread.h"
 #include "sms_sender/SenderTestKit.h"
 #include "sms_sender/SmsTemplates.h"
+#include "tests/support/TypeText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +98,31 @@ TEST_F(TemplateCardTest, CardsPageThroughACategoryInBothComposeViews) {
   Click(w->LblGroupContent(2));
   EXPECT_EQ(w->TxtGroupSendMsg->toPlainText(), QStringLiteral("내용2"));
   EXPECT_EQ(w->lblGroupInfor(0)->text(), QStringLiteral("제목2"));
+}
+
+// The per-person category combo is only chosen from: a typed character,
+// which picks a category in the group view's combo, does nothing there,
+// while the arrows and Tab work in both alike.
+TEST_F(TemplateCardTest, ThePerPersonCategoryComboTakesTheKeysOfACombo) {
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  for (QComboBox* combo : {w->CbGroupCd, w->CbTempCd}) {
+    const bool perPerson = combo == w->CbTempCd;
+    SCOPED_TRACE(perPerson ? "CbTempCd" : "CbGroupCd");
+    w->BtnToolbarDis_Click(perPerson ? kSmsPerSendView : kSmsGroupSendView);
+    ASSERT_GE(combo->count(), 3);
+    combo->setCurrentIndex(0);
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    const int other = combo->findText(QStringLiteral("시험"));
+    testsupport::TypeText(combo, QStringLiteral("시"));
+    EXPECT_EQ(combo->currentIndex(), perPerson ? 0 : other);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    EXPECT_FALSE(combo->hasFocus());
+  }
 }
 
 TEST_F(TemplateCardTest, TheEditorSavesChangesAndDeletesTemplates) {

@@ -1,5 +1,6 @@
 #include "sms_sender/UserSMSFileRead.h"
 
+#include "core/DecimalText.h"
 #include "core/Globals.h"
 #include "core/ModIni.h"
 #include "platform/forms/Form.h"
@@ -102,7 +103,8 @@ int ReadSMSFile(frmSMSMain& w) {
   const SmsFileRead read = ReadSMSFileInto(path, w.fpSpreadGroupSend, w.LblGroupRead);
   const int rows = w.fpSpreadGroupSend->MaxRows();
   for (int i : {1, 2}) {
-    w.lblGroupInfor(i)->setText(SmsCount(rows) + QStringLiteral("건"));
+    // "#,###,###": no rows is an empty number before "건".
+    w.lblGroupInfor(i)->setText(decimal::Decimal::FromInt(rows).ToGrouped(true) + QStringLiteral("건"));
     w.lblGroupInfor(i)->setProperty("Tag", rows);
   }
   SetMousePointer(vbDefault);

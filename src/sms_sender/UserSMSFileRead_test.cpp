@@ -74,6 +74,7 @@ TEST_F(RecipientFileTest, TheWindowOpensOnTheRecipientsTheFileHandsOver) {
       {"mobile, 013, landline and merge-field records", true, three, {"1||C1|김민수|010-1111-2222",
                                                                       "1||C2|이영희|013-333-4444", c4},
        true, {}},
+      {"only a landline record", true, Record("C3", "박철수", "02-555-6666"), {}, true, {}},
       {"no file", false, {}, {}, false, {}},
       {"an empty file", true, QByteArray(), {}, false, {}},
       {"the empty record of a start without recipients", true, Record("", "", ""), {}, false, {}},
@@ -99,8 +100,10 @@ TEST_F(RecipientFileTest, TheWindowOpensOnTheRecipientsTheFileHandsOver) {
     const QString n = QString::number(c.rows.size());
     if (c.groupView) {
       EXPECT_EQ(w->LblGroupRead->text(), n + QStringLiteral("건의 그룹 발송대상"));
-      EXPECT_EQ(w->lblGroupInfor(1)->text(), n + QStringLiteral("건"));
-      EXPECT_EQ(w->lblGroupInfor(2)->text(), n + QStringLiteral("건"));
+      // "#,###,###": no rows shows only "건".
+      const QString counted = c.rows.isEmpty() ? QString() : n;
+      EXPECT_EQ(w->lblGroupInfor(1)->text(), counted + QStringLiteral("건"));
+      EXPECT_EQ(w->lblGroupInfor(2)->text(), counted + QStringLiteral("건"));
       EXPECT_EQ(w->lblGroupInfor(2)->property("Tag").toInt(), c.rows.size());
       for (int r = 1; r <= w->fpSpreadGroupSend->MaxRows(); ++r)
         EXPECT_EQ(w->fpSpreadGroupSend->PictureAt(2, r).cacheKey(), SmsCheckPicture(1).cacheKey()) << r;

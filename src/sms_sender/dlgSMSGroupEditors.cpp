@@ -209,6 +209,9 @@ void dlgSMSGroupSub::Form_Load() {
 }
 
 void dlgSMSGroupSub::GetGroupSubData(const QString& key) {
+  // Loaded first, so that its own fill of the group list at the show does not
+  // come over the member's group.
+  Load();
   lblTitle1(1)->setText(Caption());
   if (!DBOpenTenant() && !DBOpenTenant()) return;
   adodb::Recordset rs;

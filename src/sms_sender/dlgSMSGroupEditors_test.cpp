@@ -139,4 +139,68 @@ TEST_F(GroupEditorTest, EnterAndTheArrowsWalkTheMemberFields) {
   e.Unload();
 }
 
+// Each refusal of the two editors: its text, title and icon, the focus on
+// the field to mend, and nothing saved.
+TEST_F(GroupEditorTest, EachRefusalIsShownAndTheFocusGoesToItsField) {
+  Exec("INSERT INTO SMSGroupSub (GroupCd, GSubNm, GSPhone) VALUES (NULL, '김민수', '010-1111-2222')");
+  const int members = Scalar("SELECT COUNT(*) FROM SMSGroupSub").toInt();
+  auto& e = forms::Get<dlgSMSGroupSub>();
+  e.ShowModeless();
+  e.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&e));
+  const struct {
+    const char* name;
+    const char* phone;
+    const char* text;
+    const char* title;
+    int field;
+  } cases[] = {
+      {"", "010-1234-5678", "성명:은(는) 필수항목입니다. 반드시 입력하여 주십시오.", "성명:", 0},
+      {"이영희", "", "휴대번호:은(는) 필수항목입니다. 반드시 입력하여 주십시오.", "휴대번호:", 1},
+      {"이영희", "013-1234-5678", "잘못된 전화번호 형식 : 올바른 휴대전화 번호를 입력하여 주십시오.", "하위 발송대상", 1},
+      {"김민수", "010-1234-5678", "이미 등록된 성명입니다. 확인하여 주십시오.!", "기 등록된 성명", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ClearMessages();
+    e.txtGroupSub(0)->setText(QString::fromUtf8(c.name));
+    e.txtGroupSub(1)->setText(QString::fromUtf8(c.phone));
+    e.CbGroup->setFocus();
+    e.BtnFunc(0)->click();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(Messages()[0].title, QString::fromUtf8(c.title));
+    EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
+    EXPECT_TRUE(e.txtGroupSub(c.field)->hasFocus());
+    EXPECT_TRUE(forms::Existing<dlgSMSGroupSub>());
+  }
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSGroupSub").toInt(), members);
+  e.Unload();
+
+  auto& g = forms::Get<dlgSMSGroupMst>();
+  g.ShowModeless();
+  g.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&g));
+  const struct {
+    const char* name;
+    const char* text;
+    const char* title;
+  } groups[] = {{"  ", "그룹명칭을 입력하여 주십시오.", "그룹등록"},
+                {"가족", "이미 등록된 그룹명칭입니다. 확인하여 주십시오.!", "기 등록된 그룹"}};
+  for (const auto& c : groups) {
+    SCOPED_TRACE(c.text);
+    ClearMessages();
+    g.txtGroupNm->setText(QString::fromUtf8(c.name));
+    g.BtnFunc(0)->setFocus();
+    g.BtnFunc(0)->click();
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0].text, QString::fromUtf8(c.text));
+    EXPECT_EQ(Messages()[0].title, QString::fromUtf8(c.title));
+    EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
+    EXPECT_TRUE(g.txtGroupNm->hasFocus());
+  }
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSGroupMst").toInt(), 2);
+  g.Unload();
+}
+
 }  // namespace

@@ -378,21 +378,20 @@ void dlgSMSGroupSelect::IncludeTargets() {
     return;
   }
   BusyGuard busy(this);
-  // Only rows without a phone take targets, from the top; rows are added when
-  // they run out, so typed recipients stay.
+  // Only listed rows without a phone take targets, from the top; rows are
+  // added when they run out, so typed recipients stay and a row removed with
+  // "x" stays removed.
   Spread* grid = main->fpSpread;
   grid->SetReDraw(false);
   int row = 0;
   for (int t : targets) {
     do ++row;
-    while (row <= grid->MaxRows() && !grid->GetText(3, row).trimmed().isEmpty());
-    if (row > grid->MaxRows()) {
-      grid->SetMaxRows(row);
-      grid->SetText(1, row, QStringLiteral("%1").arg(row % 100, 2, 10, QLatin1Char('0')));
-    }
+    while (row <= grid->MaxRows() && (grid->IsRowHidden(row) || !grid->GetText(3, row).trimmed().isEmpty()));
+    if (row > grid->MaxRows()) grid->SetMaxRows(row);
     grid->SetText(2, row, fpSpread->GetText(3, t).trimmed());
     grid->SetText(3, row, fpSpread->GetText(4, t).trimmed());
   }
+  main->RenumberPerSendRows();
   grid->SetReDraw(true);
   busy.Release();
   Unload();

@@ -1,10 +1,12 @@
 #include "core/ModSpread.h"
 #include "platform/grid/Spread.h"
+#include "sms_sender/MakeSMSTransport.h"
 #include "sms_sender/SenderTestKit.h"
 #include "sms_sender/dlgSMSGroupEditors.h"
 #include "sms_sender/dlgSMSGroupSelect.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +225,85 @@ TEST_F(AddressBookTest, MemberEditAndDeleteFromTheList) {
     EXPECT_EQ(Messages()[1].title, QStringLiteral("문자메시지 - 오류!!!"));  // the row was gone
     d.BtnFunc(1)->click();
   });
+}
+
+// "수정" and a save with nothing changed keeps the member where it was: in
+// the second group by name, or in none.
+TEST_F(AddressBookTest, AMemberEditedAndSavedUnchangedKeepsItsGroup) {
+  Group(QStringLiteral("가족"));
+  const int second = Group(QStringLiteral("회사"));
+  Member(second, QStringLiteral("부장"), QStringLiteral("010-1234-5678"));
+  Member(QVariant(), QStringLiteral("기사"), QStringLiteral("010-2222-3333"));
+  const struct {
+    const char* name;
+    const char* shown;
+    QVariant group;
+  } cases[] = {{"부장", "회사", second}, {"기사", "기타", QVariant()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearMessages();
+    QString shown;
+    InBook([&](dlgSMSGroupSelect& d) {
+      const int row = Column(d.fpSpreadMst, 4).indexOf(QString::fromUtf8(c.name)) + 1;
+      ASSERT_GT(row, 0);
+      OnModal("dlgSMSGroupSub", [&](Form& f) {
+        auto& e = static_cast<dlgSMSGroupSub&>(f);
+        shown = e.CbGroup->currentText();
+        e.BtnFunc(0)->click();
+      });
+      d.fpSpreadMst_ButtonClicked(6, row);
+      // The list reloaded, in the order the database gives.
+      const int after = Column(d.fpSpreadMst, 4).indexOf(QString::fromUtf8(c.name)) + 1;
+      EXPECT_EQ(d.fpSpreadMst->GetText(3, after), QString::fromUtf8(c.shown));
+      d.BtnFunc(1)->click();
+    });
+    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+    EXPECT_EQ(LastMessage().text, QStringLiteral("정상적으로 하위 발송대상을 수정 하였습니다."));
+    const QVariant stored = Scalar("SELECT GroupCd FROM SMSGroupSub WHERE GSubNm = ?", {QString::fromUtf8(c.name)});
+    EXPECT_EQ(stored.isNull(), c.group.isNull());
+    EXPECT_EQ(stored.toInt(), c.group.toInt());
+  }
+}
+
+// Rows removed from the per-person list with "x" stay removed: the picked
+// targets go into the listed empty rows, numbered with them.
+TEST_F(AddressBookTest, IncludeSkipsTheRowsRemovedFromThePerPersonList) {
+  const int a = Group(QStringLiteral("가족"));
+  Member(a, QStringLiteral("엄마"), QStringLiteral("010-1234-5678"));
+  Member(a, QStringLiteral("아빠"), QStringLiteral("010-2222-3333"));
+  Spread* g = w->fpSpread;
+  w->fpSpread_ButtonClicked(4, 1);
+  w->fpSpread_ButtonClicked(4, 2);
+  InBook([&](dlgSMSGroupSelect& d) {
+    TickAll(d);
+    d.BtnFuncAdd(0)->click();
+    d.BtnFunc(0)->click();
+  });
+  EXPECT_EQ(g->GetText(3, 1), QString());
+  EXPECT_EQ(g->GetText(3, 2), QString());
+  EXPECT_EQ(g->GetText(2, 3), QStringLiteral("엄마"));
+  EXPECT_EQ(g->GetText(2, 4), QStringLiteral("아빠"));
+  EXPECT_EQ(Column(g, 1).mid(0, 3), (QStringList{"01", "02", "03"}));
+  int targets = -1;
+  OnModal("MakeSMSTransport", [&](Form& f) {
+    targets = static_cast<MakeSMSTransport&>(f).LblSendSMS(0)->property("Tag").toInt();
+  });
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+  w->BtnSend(0)->click();
+  EXPECT_EQ(targets, 2);
+
+  // Every listed row full: the targets go on after the last row, numbered on
+  // from the listed ones.
+  for (int r = 3; r <= 20; ++r) g->SetText(3, r, QStringLiteral("010-0000-%1").arg(r, 4, 10, QLatin1Char('0')));
+  Exec("DELETE FROM SMSGroupSub WHERE GSubNm = '엄마'");
+  InBook([&](dlgSMSGroupSelect& d) {
+    TickAll(d);
+    d.BtnFuncAdd(0)->click();
+    d.BtnFunc(0)->click();
+  });
+  EXPECT_EQ(g->MaxRows(), 21);
+  EXPECT_EQ(g->GetText(2, 21), QStringLiteral("아빠"));
+  EXPECT_EQ(g->GetText(1, 21), QStringLiteral("19"));
 }
 
 }  // namespace

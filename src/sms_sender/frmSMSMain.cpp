@@ -14,6 +14,7 @@
 #include "sms_sender/ModSMS.h"
 #include "sms_sender/PellisetMain.h"
 #include "sms_sender/SenderCombos.h"
+#include "sms_sender/SmsSend.h"
 #include "sms_sender/SmsTemplates.h"
 #include "sms_sender/UserSMSFileRead.h"
 
@@ -381,8 +382,8 @@ QFrame* frmSMSMain::BuildPerSendView() {
   auto* sender = new QHBoxLayout;
   sender->addWidget(new QLabel(QStringLiteral("보내는사람"), panel));
   txtSendNo = new QLineEdit(panel);
-  txtSendNo->setMaxLength(13);
-  InstallSmsPhoneBox(txtSendNo, 13);
+  txtSendNo->setMaxLength(kSmsCallbackBoxChars);
+  InstallSmsPhoneBox(txtSendNo, kSmsCallbackBoxChars);
   sender->addWidget(txtSendNo, 1);
   left->addLayout(sender);
   fpSpread = new Spread(panel);
@@ -488,7 +489,7 @@ QFrame* frmSMSMain::BuildHistoryView() {
   txtSerch->setMaxLength(50);
   InstallByteLimit(txtSerch, 50);
   bar->addWidget(txtSerch, 1);
-  const char* const states[] = {"전체", "예약중", "전송완료", "전송실패"};
+  const char* const states[] = {" 전체", " 예약", " 성공", " 실패"};
   for (int i = 0; i < 4; ++i) {
     OptSendStatus.Set(i, new QRadioButton(QString::fromUtf8(states[i]), panel));
     bar->addWidget(OptSendStatus(i));
@@ -669,7 +670,7 @@ void frmSMSMain::Form_Load() {
   const QDate today = appclock::Today();
   DTPSendDt(0)->SetDate(QDate(today.year(), today.month(), 1));
   DTPSendDt(1)->SetDate(today);
-  txtSendNo->setText(GetSMSTelNo());
+  ShowCallbackNumber(GetSMSTelNo());
 }
 
 void frmSMSMain::Form_FirstActivate() {
@@ -715,9 +716,9 @@ void frmSMSMain::ShowView(int index) {
       TxtPerSendMsg->setFocus();
       ReloadCategories({CbTempCd}, kSmsPerSendCards);
       if (SmsSenderHandlers* h = CurrentSmsSenderHandlers())
-        txtSendNo->setText(h->CallbackNumber());
+        ShowCallbackNumber(h->CallbackNumber());
       else
-        txtSendNo->setText(GetSMSTelNo());
+        ShowCallbackNumber(GetSMSTelNo());
       break;
     case kSmsHistoryView:
       txtSerch->setFocus();

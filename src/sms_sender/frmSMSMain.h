@@ -90,6 +90,10 @@ class frmSMSMain : public Form {
 
   // Compose views. The byte counters and the 80-byte rule run while busy too.
   void fpSpread_ButtonClicked(int col, int row);  // "x": the row leaves the list
+  // Column 1 of the per-person rows still listed: "01", "02", ... from the top.
+  void RenumberPerSendRows();
+  // The account's callback number into txtSendNo as it is stored.
+  void ShowCallbackNumber(const QString& number);
   void fpSpread_KeyDown(int& keyCode);            // Enter: name, phone, next row
   void txtSendNo_Enter();
   void fpSpreadGroupSend_Click(int col, int row);  // the tick of column 2

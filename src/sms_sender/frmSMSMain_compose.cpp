@@ -120,9 +120,19 @@ void frmSMSMain::fpSpread_ButtonClicked(int col, int row) {
   if (gBusy || col != 4 || row < 1) return;
   fpSpread->SetRow(row);
   fpSpread->SetRowHidden(true);
+  RenumberPerSendRows();
+}
+
+void frmSMSMain::RenumberPerSendRows() {
   int n = 0;
   for (int r = 1; r <= fpSpread->MaxRows(); ++r)
     if (!fpSpread->IsRowHidden(r)) fpSpread->SetText(1, r, QStringLiteral("%1").arg(++n % 100, 2, 10, QLatin1Char('0')));
+}
+
+void frmSMSMain::ShowCallbackNumber(const QString& number) {
+  // Not regrouped by the box's formatting: the number goes out as stored.
+  const QSignalBlocker quiet(txtSendNo);
+  txtSendNo->setText(number);
 }
 
 void frmSMSMain::fpSpread_KeyDown(int& keyCode) {
@@ -221,7 +231,7 @@ void frmSMSMain::BtnSend_Click(int index) {
   const QString callback = txtSendNo->text().trimmed();
   if (callback.isEmpty())
     return SmsComposeRefusal(QStringLiteral("회신번호 : 문자메시지를 보내는 사람번호를 입력하여 주십시오."), txtSendNo);
-  if (callback.size() < 8)
+  if (callback.size() < 8 || callback.size() > kSmsCallbackChars)
     return SmsComposeRefusal(QStringLiteral("회신번호 : 올바른 보내는 사람번호를 입력하여 주십시오."), txtSendNo);
   int targets = 0;
   for (int r = 1; r <= fpSpread->MaxRows(); ++r)

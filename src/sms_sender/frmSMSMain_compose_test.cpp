@@ -115,6 +115,8 @@ TEST_F(ComposeTest, TheSendButtonsCheckTheirInputFirst) {
        "txtSendNo"},
       {"short callback", false, "안녕", "123456", {kPhone}, "회신번호 : 올바른 보내는 사람번호를 입력하여 주십시오.",
        "txtSendNo"},
+      {"callback over 15", false, "안녕", "01234567890123", {kPhone},
+       "회신번호 : 올바른 보내는 사람번호를 입력하여 주십시오.", "txtSendNo"},
       {"no phone", false, "안녕", "02-555-0100", {}, "수신번호 : 문자메시지를 받는사람 번호를 입력하여 주십시오.",
        "fpSpread"},
       {"only a removed row", false, "안녕", "02-555-0100", {"x"},

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,11 +36,16 @@ class SmsCardClick : public QObject {
   std::function<void()> onClick_;
 };
 
-// Keys typed into the per-person category combo are swallowed: it is chosen from.
+// Characters typed into the per-person category combo are swallowed: it is
+// chosen from. The arrows, Tab and the other keys work as in any combo.
 class SmsSwallowKeys : public QObject {
  public:
   using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* e) override { return e->type() == QEvent::KeyPress; }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const QString typed = static_cast<QKeyEvent*>(e)->text();
+    return !typed.isEmpty() && typed.at(0).isPrint();
+  }
 };
 
 void OnSmsLabelClick(QLabel* label, std::function<void()> onClick) {

@@ -35,7 +35,7 @@ void InitPeriodGrid(Spread* s, const QStringList& rowLabels, const QStringList& 
   ShowAtLeastRows(s, 9);  // half a year under the two heading rows
 }
 
-void SetBranchTabs(QTabBar* tabs) {
+void SetBranchTabs(QTabBar* tabs, int before, int after) {
   const QSignalBlocker quiet(tabs);
   while (tabs->count() > 0) tabs->removeTab(0);
   tabs->addTab(QStringLiteral("    전 체    "));
@@ -43,7 +43,7 @@ void SetBranchTabs(QTabBar* tabs) {
   adodb::Recordset rs;
   if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT AgentCd, AgentNm FROM Agent ORDER BY AgStatus, AgentNm"))) {
     for (; !rs.Eof(); rs.MoveNext()) {
-      const int i = tabs->addTab(QStringLiteral("  ") + rs.Text(1) + QStringLiteral("  "));
+      const int i = tabs->addTab(QString(before, u' ') + rs.Text(1) + QString(after, u' '));
       tabs->setTabData(i, rs.Text(0).trimmed().toLongLong());
     }
   }

@@ -34,10 +34,11 @@ QStringList MonthLabels();
 // (several keys of one row separated by blanks).
 void InitPeriodGrid(Spread* grid, const QStringList& rowLabels, const QStringList& rowKeys = {});
 
-// Tab 0 "    전 체    ", tab 1 "    본 사    ", then one per branch ("  name  ",
-// by AgStatus and name, every status) carrying its AgentCd. A failed read
-// (reported) leaves the two. Tab 0 is selected; no tab signal is sent.
-void SetBranchTabs(QTabBar* tabs);
+// Tab 0 "    전 체    ", tab 1 "    본 사    ", then one per branch (its name
+// between `before` and `after` blanks, by AgStatus and name, every status)
+// carrying its AgentCd. A failed read (reported) leaves the two. Tab 0 is
+// selected; no tab signal is sent.
+void SetBranchTabs(QTabBar* tabs, int before = 2, int after = 2);
 // The branch of a tab: none for all branches, 0 the head office.
 std::optional<qint64> BranchTabOf(const QTabBar* tabs, int index);
 

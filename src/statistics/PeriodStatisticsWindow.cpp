@@ -57,7 +57,7 @@ PeriodStatisticsWindow::PeriodStatisticsWindow(const QString& name, const QStrin
   commands_ = new StatisticsCommands(
       this, fpSpread, [] { return kPeriodWindowModule; }, [this] { BtnSerch_Click(); });
   auto* views = new QHBoxLayout;
-  commands_->BuildViewBoxes(views, CheckView, ChkRate, rateCaption);
+  commands_->BuildViewBoxes(views, CheckView, ChkRate, rateCaption, true);
   views->addStretch();
   root->addLayout(views);
   root->addWidget(fpSpread, 1);
@@ -79,7 +79,7 @@ void PeriodStatisticsWindow::Form_Activate() {
       SetMousePointer(vbHourglass);
       Trap([this] {
         DBOpenConnectionWithRetry();
-        SetBranchTabs(TabControl);
+        SetBranchTabs(TabControl, branchBlanks_[0], branchBlanks_[1]);
         SetComboGoodClass(CbGood, 1, QString(), CategoryTitle(), QString(), QStringLiteral("1"));
         if (CheckRightRead(kPeriodWindowModule)) FillFigures();
         DBCloseAll();

@@ -74,6 +74,8 @@ class PeriodStatisticsWindow : public Form {
   void FillFigures();
 
   static const QString& CategoryTitle();  // CbGood's title row
+  // The blanks before and after a branch's name on its tab.
+  int branchBlanks_[2] = {2, 2};
   StatisticsCommands* commands_;
   qint32 activateCnt_ = 0;
 

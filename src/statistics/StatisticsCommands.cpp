@@ -91,12 +91,12 @@ StatisticsCommands::StatisticsCommands(Form* window, Spread* grid, std::function
       rateLast_(rateLast) {}
 
 void StatisticsCommands::BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
-                                        const QString& rateCaption) {
+                                        const QString& rateCaption, bool couponBlankFirst) {
   checkView_ = &CheckView;
   QString coupon = GetCouponRentalNm();
   coupon.remove(QStringLiteral("렌탈"));
   const QString captions[] = {QStringLiteral(" 일반"), QStringLiteral(" 월렌탈"), QStringLiteral(" 장기"),
-                              coupon + u' ', QStringLiteral(" 기타")};
+                              couponBlankFirst ? u' ' + coupon : coupon + u' ', QStringLiteral(" 기타")};
   for (int n = 0; n < groups_.size() && n < 5; ++n) {
     auto* box = new QCheckBox(captions[n], window_);
     box->setChecked(true);

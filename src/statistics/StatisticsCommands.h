@@ -71,10 +71,11 @@ class StatisticsCommands : public QObject {
   StatisticsCommands(Form* window, Spread* grid, std::function<QString()> module, std::function<void()> search,
                      QList<ColumnGroup> groups = RentalTypeColumns(), int rateFirst = 2, int rateLast = 35);
 
-  // The five check boxes " 일반", " 월렌탈", " 장기", the coupon label, " 기타"
+  // The five check boxes " 일반", " 월렌탈", " 장기", the coupon label (without
+  // "렌탈", a blank after it, or before it with `couponBlankFirst`), " 기타"
   // and the rate box, connected, added to `into`.
   void BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
-                      const QString& rateCaption = QStringLiteral(" 출고율"));
+                      const QString& rateCaption = QStringLiteral(" 출고율"), bool couponBlankFirst = false);
   // First activation: the states from V0 to V4 (1 checked; a value that is
   // not a number counts 1; no file: all checked), then applied.
   void ReadColumnGroups();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <iterator>
 
 FORM_FACTORY(frmRentDaybyDaySum);
 
@@ -32,6 +33,14 @@ const statistics::DateBasis kRentDaybyDayBases[] = {statistics::DateBasis::RentS
                                                     statistics::DateBasis::PaidDate,
                                                     statistics::DateBasis::Reservation};
 QString RentDaybyDayIso(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+// Columns 4 to 36: the total's five, the seven count-and-amount pairs, the
+// settlement's five, the other fees' eight, the rate.
+const double kRentDaybyDayWidths[] = {6,  9,   9, 9,   9,                               //
+                                      6,  8.5, 6, 8.5, 6, 8.5, 6, 8.5, 6, 8.5, 6, 8.5, 6, 8.5,  //
+                                      10, 9,   9, 9,   9,                               //
+                                      10, 9,   9, 9,   9, 9,   9, 9,                    //
+                                      7};
+static_assert(std::size(kRentDaybyDayWidths) == statistics::kStatRateCol - 3);
 }  // namespace
 
 namespace statistics {
@@ -156,6 +165,8 @@ frmRentDaybyDaySum::frmRentDaybyDaySum()
         return period;
       }) {
   commands_->SetExportHeadingRows(2);
+  branchBlanks_[0] = 4;
+  branchBlanks_[1] = 3;
 }
 
 PeriodKind frmRentDaybyDaySum::Kind() const { return statistics::PeriodKindOf(pType); }
@@ -247,6 +258,10 @@ statistics::OrderCondition frmRentDaybyDaySum::RowCondition(int row) const {
 void frmRentDaybyDaySum::LayOutRows() {
   const statistics::PeriodRows rows = statistics::PeriodRowsOf(Kind(), Period());
   statistics::InitPeriodGrid(fpSpread, rows.labels, rows.keys);
+  // This window's own widths of columns 4 to 36, and its labels centred.
+  for (int c = 4; c <= statistics::kStatRateCol; ++c) fpSpread->SetColWidth(c, kRentDaybyDayWidths[c - 4]);
+  fpSpread->SetRow(-1);  // the whole column
+  SetColAlign(fpSpread, 1, 2);
   if (Kind() == PeriodKind::Weeks) fpSpread->SetColWidth(1, 15);
   if (Kind() == PeriodKind::Days)
     for (int r = 1; r <= rows.labels.size(); ++r) {

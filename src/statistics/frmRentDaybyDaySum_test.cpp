@@ -118,6 +118,15 @@ TEST_F(RentDaybyDaySumTest, EachKindLaysOutItsRowsWithTheTotalsLastAndTheKeysHid
   // The weekend in colour.
   FixClock("2024-02-10 09:00");
   auto& w = Open(PeriodKind::Days, false);
+  // The labels centred; the widths of columns 4 to 36.
+  EXPECT_EQ(w.fpSpread->HAlignAt(1, 3), Spread::TypeHAlignCenter);
+  const struct {
+    int first, last;
+    double width;
+  } widths[] = {{4, 4, 6},   {5, 8, 9},   {9, 9, 6},    {10, 10, 8.5}, {21, 21, 6}, {22, 22, 8.5},
+                {23, 23, 10}, {24, 27, 9}, {28, 28, 10}, {29, 35, 9},   {36, 36, 7}};
+  for (const auto& c : widths)
+    for (int col = c.first; col <= c.last; ++col) EXPECT_EQ(w.fpSpread->ColWidth(col), c.width) << "col " << col;
   auto fore = [&](int row) {
     w.fpSpread->SetCol(1);
     w.fpSpread->SetRow(row);
@@ -167,7 +176,8 @@ TEST_F(RentDaybyDaySumTest, OpensOnTodaysMonthWithItsBasesTabsAndFigures) {
   EXPECT_EQ(w.CbType->itemText(2), "입금일 기준");
   EXPECT_EQ(w.CbGood->itemText(0), "      -  대분류  -");
   ASSERT_EQ(w.TabControl->count(), 4);
-  EXPECT_EQ(w.TabControl->tabText(3), "  부산지점  ");
+  EXPECT_EQ(w.TabControl->tabText(3), "    부산지점   ");
+  EXPECT_EQ(w.CheckView(3)->text(), " 쿠폰");
   // 10 March: A ("포함" 33,000), the head office's sale on the 5th.
   EXPECT_EQ(Cell(w, 4, 10), "1");
   EXPECT_EQ(Cell(w, 5, 10), "33,000");

@@ -84,17 +84,35 @@ QString NextSaleNo(database::ProcContext& ctx, const QVariant& saleDt) {
   return prefix + QStringLiteral("%1").arg(last + 1, 5, 10, QChar(u'0'));
 }
 
-// Takes the lines of a sale away and gives their goods back to the rental
-// stock: a sold item ("2") is rentable again ("0"); another status stays.
+// Takes the lines of a sale away and gives their goods back as they were: a
+// sold item ("2") gets the status its line kept from before the sale (a line
+// written before lines kept one gives "0"); an item on another sale, or whose
+// status was changed since, stays.
 void DropSaleLines(database::ProcContext& ctx, qint64 saleId) {
-  const adodb::ResultData goods = ctx.Query(QStringLiteral("SELECT SaleCd FROM Sale_Sub WHERE SaleID = ? AND SaleCd IS NOT NULL"), {saleId});
+  const adodb::ResultData goods = ctx.Query(
+      QStringLiteral("SELECT SaleCd, PriorStatus FROM Sale_Sub WHERE SaleID = ? AND SaleCd IS NOT NULL"), {saleId});
   QVariantList keys;
   for (const auto& row : goods.rows) keys << row.value(0);
   database::LockGoodSubRows(ctx.Connection(), keys);
   ctx.Exec(QStringLiteral("DELETE FROM Sale_Sub WHERE SaleID = ?"), {saleId});
-  for (const QVariant& k : keys)
+  for (const auto& row : goods.rows) {
+    const QVariant k = row.value(0);
+    const QString prior = row.value(1).toString().trimmed();
     if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Sale_Sub WHERE SaleCd = ?"), {k}).toLongLong() == 0)
-      ctx.Exec(QStringLiteral("UPDATE Good_Sub SET GoodStatus = '0' WHERE GoodCd = ? AND GoodStatus = '2'"), {k});
+      ctx.Exec(QStringLiteral("UPDATE Good_Sub SET GoodStatus = ? WHERE GoodCd = ? AND GoodStatus = '2'"),
+               {prior.isEmpty() ? QStringLiteral("0") : prior, k});
+  }
+}
+
+// The header's totals are its lines' sums, whatever was sent with it.
+void SumSaleLines(database::ProcContext& ctx, qint64 saleId) {
+  ctx.Exec(QStringLiteral("UPDATE Sale_Mst SET "
+                          "sCnt = (SELECT COALESCE(SUM(SCnt), 0) FROM Sale_Sub WHERE SaleID = ?), "
+                          "sAmt = (SELECT COALESCE(SUM(SAmt), 0) FROM Sale_Sub WHERE SaleID = ?), "
+                          "sVat = (SELECT COALESCE(SUM(SVat), 0) FROM Sale_Sub WHERE SaleID = ?), "
+                          "sTotalAmt = (SELECT COALESCE(SUM(STAmt), 0) FROM Sale_Sub WHERE SaleID = ?) "
+                          "WHERE SaleID = ?"),
+           {saleId, saleId, saleId, saleId, saleId});
 }
 
 }  // namespace
@@ -118,8 +136,8 @@ PROCEDURE(sI_SaleMst, SaleHeaderParams()) {
 }
 
 // The header of sale @SaleID and the stamp of @AdminCd; its number, branch
-// and registration stay. The old lines go, their goods rentable again, for
-// the lines that follow. A sale that is gone is refused.
+// and registration stay. The old lines go, their goods given back as they
+// were, for the lines that follow. A sale that is gone is refused.
 PROCEDURE(sU_SaleMst, SaleHeaderParams()) {
   const qint64 key = ctx.Int(QStringLiteral("@SaleID"));
   if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Sale_Mst WHERE SaleID = ?"), {key}).toLongLong() == 0)
@@ -134,26 +152,31 @@ PROCEDURE(sU_SaleMst, SaleHeaderParams()) {
   DropSaleLines(ctx, key);
 }
 
-// One line of sale @SaleID; its goods item leaves the rental stock ("2"). An
-// item already on a sale (another one, or this one on an earlier line) is
-// refused.
+// One line of sale @SaleID; its goods item leaves the rental stock ("2"), the
+// line keeping the status it had, and the header's totals become the sums of
+// its lines so far. An item already on a sale (another one, or this one on an
+// earlier line) is refused.
 PROCEDURE(sI_SaleSub, "@SaleID", "@SaleSeq", "@SaleCd", "@SCnt", "@SUnit", "@SAmt", "@SVat", "@STAmt", "@Remark") {
   const qint64 key = ctx.Int(QStringLiteral("@SaleID"));
   if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Sale_Mst WHERE SaleID = ?"), {key}).toLongLong() == 0)
     ctx.Refuse(kSaleGoneOnEdit);
   const QVariant good = SaleKeyOrNull(ctx, QStringLiteral("@SaleCd"));
+  QVariant prior;
   if (!good.isNull()) {
     database::LockGoodSubRows(ctx.Connection(), {good});
     if (ctx.Scalar(QStringLiteral("SELECT COUNT(*) FROM Sale_Sub WHERE SaleCd = ?"), {good}).toLongLong() > 0)
       ctx.Refuse(kSaleGoodsSold);
+    const QVariant status = ctx.Scalar(QStringLiteral("SELECT GoodStatus FROM Good_Sub WHERE GoodCd = ?"), {good});
+    if (!status.isNull() && !status.toString().trimmed().isEmpty()) prior = status.toString().trimmed();
   }
   const QString remark = ctx.Text(QStringLiteral("@Remark")).trimmed();
-  ctx.Exec(QStringLiteral("INSERT INTO Sale_Sub (SaleID, SaleSeq, SaleCd, SCnt, SUnit, SAmt, SVat, STAmt, Remark) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+  ctx.Exec(QStringLiteral("INSERT INTO Sale_Sub (SaleID, SaleSeq, SaleCd, SCnt, SUnit, SAmt, SVat, STAmt, Remark, "
+                          "PriorStatus) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
            {key, ctx.Int(QStringLiteral("@SaleSeq")), good, ctx.Int(QStringLiteral("@SCnt")),
             ctx.Int(QStringLiteral("@SUnit")), ctx.Int(QStringLiteral("@SAmt")), ctx.Int(QStringLiteral("@SVat")),
-            ctx.Int(QStringLiteral("@STAmt")), remark.isEmpty() ? QVariant() : QVariant(remark)});
+            ctx.Int(QStringLiteral("@STAmt")), remark.isEmpty() ? QVariant() : QVariant(remark), prior});
   if (!good.isNull()) ctx.Exec(QStringLiteral("UPDATE Good_Sub SET GoodStatus = '2' WHERE GoodCd = ?"), {good});
+  SumSaleLines(ctx, key);
 }
 
 // The cash-book row that sale @SaleID owns: @CashCd links the row its owner
@@ -194,7 +217,7 @@ PROCEDURE(sGet_SaleSub, "@SaleID") {
 }
 
 // Deletes sale @SaleID with its lines and its cash-book row; its goods are
-// rentable again. A sale that is gone is refused.
+// given back as they were before the sale. A sale that is gone is refused.
 PROCEDURE(sD_Sale, "@SaleID") {
   const qint64 key = ctx.Int(QStringLiteral("@SaleID"));
   const adodb::ResultData row = ctx.Query(QStringLiteral("SELECT CashCd FROM Sale_Mst WHERE SaleID = ?"), {key});
@@ -203,6 +226,35 @@ PROCEDURE(sD_Sale, "@SaleID") {
   if (ctx.Exec(QStringLiteral("DELETE FROM Sale_Mst WHERE SaleID = ?"), {key}) != 1) ctx.Refuse(kSaleGoneOnDelete);
   const QVariant cash = row.rows.first().value(0);
   if (!cash.isNull()) ctx.Exec(QStringLiteral("DELETE FROM CashPayment WHERE CashCd = ?"), {cash.toLongLong()});
+}
+
+// The goods on the lines of open orders (reserved "0" or dispatched "1"), one
+// row per item and order: @GoodCds the keys asked for, separated by commas
+// (empty: every such item), less the items already on sale @SaleID's stored
+// lines; with the order's contract number, status and its name, customer and
+// period ("YYYY-MM-DD HH:MM"), by item and start.
+PROCEDURE(sR_SaleGoods_OnOrder, "@GoodCds", "@SaleID") {
+  QString sql = QStringLiteral(
+      "SELECT L.GoodCd, G.GoodMNo, G.GoodNm, O.RentCd, L.RStatus, func_GetSysCodeName('11', L.RStatus) AS RStatusNm, "
+      "C.CustNm, L.S_Key, L.E_Key FROM OpenRentLine L JOIN RentOrder O ON O.RentKey = L.RentKey "
+      "LEFT JOIN Good_Sub G ON G.GoodCd = L.GoodCd LEFT JOIN Customer C ON C.CustCd = O.CustCd "
+      "WHERE L.GoodCd IS NOT NULL");
+  QVariantList params;
+  QStringList marks;
+  for (const QString& part : ctx.Text(QStringLiteral("@GoodCds")).split(u',', Qt::SkipEmptyParts)) {
+    bool number = false;
+    const qint64 k = part.trimmed().toLongLong(&number);
+    if (!number) continue;
+    marks << QStringLiteral("?");
+    params << k;
+  }
+  if (!marks.isEmpty()) sql += QStringLiteral(" AND L.GoodCd IN (") + marks.join(QStringLiteral(", ")) + u')';
+  else if (!ctx.Text(QStringLiteral("@GoodCds")).trimmed().isEmpty()) sql += QStringLiteral(" AND 1 = 0");
+  if (const qint64 sale = ctx.Int(QStringLiteral("@SaleID")); sale != 0) {
+    sql += QStringLiteral(" AND L.GoodCd NOT IN (SELECT S.SaleCd FROM Sale_Sub S WHERE S.SaleID = ? AND S.SaleCd IS NOT NULL)");
+    params << sale;
+  }
+  ctx.result = ctx.Query(sql + QStringLiteral(" ORDER BY L.GoodCd, L.S_Key, L.RentKey"), params);
 }
 
 namespace {
