@@ -2,12 +2,14 @@
 // topics beside the help site's pages.
 #include "FennickMain.h"
 #include "platform/web/WebEngine.h"
+#include "platform/forms/ProgramIcon.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   PrepareWebEngine();
   QApplication app(argc, argv);
+  UseProgramIcon();
   QApplication::setApplicationName(QStringLiteral("Fennick"));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));
   QApplication::setApplicationDisplayName(kHelpTitle);

@@ -3,11 +3,13 @@
 
 #include "platform/forms/FormRegistry.h"
 #include "sms_sender/frmSMSMain.h"
+#include "platform/forms/ProgramIcon.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  UseProgramIcon();
   QApplication::setApplicationName(QStringLiteral("Pelliset"));
   QApplication::setApplicationVersion(QStringLiteral(MARROWBY_VERSION));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));

@@ -1,10 +1,12 @@
 // Sallowin, the update wizard.
 #include "SallowinMain.h"
+#include "platform/forms/ProgramIcon.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  UseProgramIcon();
   QApplication::setApplicationName(QStringLiteral("Sallowin"));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));
   return sallowin::SallowinMain(app.arguments().mid(1));

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QShortcut>
+#include <QWindow>
 
 namespace {
 Form* g_activeForm = nullptr;

@@ -401,6 +401,8 @@ void SpreadHeaderView::mouseDoubleClickEvent(QMouseEvent* e) {
 SpreadView::SpreadView(SpreadData* d, bool frozen, QWidget* parent)
     : QTableView(parent), d_(d), frozen_(frozen), heading_(new SpreadHeaderView(d, this)) {
   setHorizontalHeader(heading_);
+  // A column laid out 0 wide takes no room, though it is not hidden.
+  heading_->setMinimumSectionSize(0);
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(0);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
