@@ -58,11 +58,20 @@ bool ChangesMoreThanRemark(const CashRow& stored, const CashRow& wanted);
 // stored as NULL (the head office, the master login).
 qint64 InsertRow(adodb::Connection& conn, const CashRow& row, qint64 agentCd, qint64 adminCd);
 
-// Rewrites row `cashCd` (the saving user's branch with it); gives the rows
-// changed, 0 when it is gone.
-int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd);
+// Rewrites row `cashCd`; gives the rows changed, 0 when it is gone. A row
+// stays in the branch it was written for unless the edit changes its day,
+// kind, amount or means: then it moves to `agentCd` (0 the head office), the
+// branch where the money is now taken. Without `agentCd` it never moves (an
+// instalment payment's row stays its contract's paying branch).
+int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, std::optional<qint64> agentCd,
+              qint64 adminCd);
 
 // Changes only the remark of row `cashCd`, as anyone but its owner may.
 int UpdateRemark(adodb::Connection& conn, const QString& remark, qint64 cashCd, qint64 adminCd);
+
+// Changes the counterpart and remark of row `cashCd` and nothing else: its
+// owner's names changed. Gives the rows changed.
+int UpdateNames(adodb::Connection& conn, const QString& targetNm, const QString& remark, qint64 cashCd,
+                qint64 adminCd);
 
 }  // namespace database::cash
