@@ -123,10 +123,11 @@ qint64 InsertRow(adodb::Connection& conn, const CashRow& row, qint64 agentCd, qi
   return conn.LastIdentity().toLongLong();
 }
 
-int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, std::optional<qint64> agentCd,
-              qint64 adminCd) {
+int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd,
+              EditBranch branch) {
   ShareItem(conn, row.cashTypeCd);
-  const bool moves = agentCd && MovesMoney(conn, row, cashCd);
+  const bool moves =
+      branch == EditBranch::Editor || (branch == EditBranch::WithMoney && MovesMoney(conn, row, cashCd));
   QString sql = QStringLiteral("UPDATE CashPayment SET CashDt = ?, CashType = ?, CashTypeCd = ?, CashIAmt = ?, "
                                "CashOAmt = ?, TaxAmt = ?, CashPayType = ?, CashTargetNm = ?, Remark = ?, ");
   QVariantList params = CashRowValues(row);
@@ -136,7 +137,7 @@ int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, std::o
   }
   if (moves) {
     sql += QStringLiteral("AgentCd = ?, ");
-    params << CashKeyOrNull(*agentCd);
+    params << CashKeyOrNull(agentCd);
   }
   sql += QStringLiteral("UpdateAdminCd = ?, UpdateDt = getdate() WHERE CashCd = ?");
   params << CashKeyOrNull(adminCd) << cashCd;

@@ -117,7 +117,8 @@ qint64 PostHarCashRow(ProcContext& ctx, const HarPayFields& f, const HarContract
   cash.targetNm = contract.corpNm;
   cash.remark = HarCashRemark(contract.goodNm, f.paidCount);
   const qint64 admin = ctx.Int(QStringLiteral("@AdminCd"));
-  if (cashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, cashCd, std::nullopt, admin) == 1)
+  if (cashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, cashCd, contract.agentCd, admin,
+                                                database::cash::EditBranch::Keep) == 1)
     return cashCd;
   const qint64 key = database::cash::InsertRow(ctx.Connection(), cash, contract.agentCd, admin);
   if (key <= 0) ctx.Refuse(QStringLiteral("현금출납 : 등록된 현금출납 내역의 번호를 읽지 못했습니다."));
