@@ -18,6 +18,7 @@
 #include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -27,9 +28,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 FORM_FACTORY(dlgUpdateHar);
 
@@ -95,6 +98,14 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   PLtxtBack(13)->setObjectName(forms::ControlName("PLtxtBack", 13));
   for (int i : {0, 9, 10, 11, 12}) txtUpdate(i)->setReadOnly(true);
   for (int i : {0, 1, 2, 3, 4, 9, 10, 11, 12}) GreyField(txtUpdate(i));
+  // The key in navy, what is paid in dark blue, what remains in dark red.
+  for (const auto& [i, colour] : {std::pair{0, QColor(0, 0, 128)}, std::pair{9, QColor(0, 0, 64)},
+                                  std::pair{10, QColor(0, 0, 64)}, std::pair{11, QColor(128, 0, 0)},
+                                  std::pair{12, QColor(128, 0, 0)}}) {
+    QPalette pal = txtUpdate(i)->palette();
+    pal.setColor(QPalette::Text, colour);
+    txtUpdate(i)->setPalette(pal);
+  }
   for (int i : {0, 3, 4}) {
     txtUpdate(i)->setAlignment(Qt::AlignCenter);
     KeepBoxWideFor(txtUpdate(i), 10);
@@ -138,8 +149,14 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
     root->addLayout(grid);
     return grid;
   };
+  // A required field's "※" stands in red before its label.
   auto put = [this](QGridLayout* g, int row, int col, const QString& label, QList<QWidget*> cells, int span = 1) {
-    g->addWidget(new QLabel(label, this), row, col * 2);
+    auto* caption = new QLabel(label, this);
+    if (label.startsWith(u'※')) {
+      caption->setTextFormat(Qt::RichText);
+      caption->setText(QStringLiteral("<span style=\"color:#c00000\">※</span>") + label.mid(1).toHtmlEscaped());
+    }
+    g->addWidget(caption, row, col * 2);
     auto* cell = new QHBoxLayout;
     for (QWidget* w : cells) cell->addWidget(w, w == cells.first() ? 1 : 0);
     g->addLayout(cell, row, col * 2 + 1, 1, span);
