@@ -201,6 +201,19 @@ TEST_F(HarEditorTest, TheCashRowsFollowTheContractsCompanyAndGoods) {
   });
   EXPECT_EQ(cashRows(), (QStringList{"한빛할부|렌즈 1회차|100000|1", "한빛할부|렌즈 2회차|100000|1"}));
   EXPECT_EQ(Scalar("SELECT HarCorpCd FROM Good_HarMst WHERE HarMstCd = 51").toInt(), 42);
+
+  // A contract deleted after its load is refused, and the editor keeps its input.
+  auto& d = forms::Get<dlgUpdateHar>();
+  d.pboolAdd = false;
+  d.Sp_GetHar(51);
+  d.show();
+  Exec("EXEC sD_Har ?", {51});
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_TRUE(LastMessage().text.contains("해당 할부정보가 없습니다")) << LastMessage().text.toStdString();
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_EQ(d.txtUpdate(2)->text(), "한빛할부");
+  d.Unload();
 }
 
 // The remark is three lines high: Enter adds a line at its end wherever the
