@@ -118,6 +118,24 @@ TEST_F(ComposeTest, RemovedRowsAreLeftOutOfTheRecipientsInGridOrder) {
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
 }
 
+// The window waits for the mail program: when it refuses the draft, the user
+// is told and the window stays with its recipients, so that nothing is lost.
+TEST_F(ComposeTest, AMailProgramThatFailsKeepsTheWindowOpen) {
+  AddTemplate(1, "안내", "본문");
+  recorder_.desktop().SetHandlerStatus(1);
+  ListMode({"a@x.kr"}, [&](E_Mail_Send& w) {
+    w.BtnFunc_Click(0);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+    EXPECT_EQ(gBusy, 0);
+    w.Unload();
+  });
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("메일 프로그램이 메일을 열지 못했습니다.!!!\r\n\r\n"
+                                                       "메일 프로그램의 설정을 확인하신후 다시 발송하여 주십시오.")});
+  EXPECT_EQ(LastMessage().title, "Email 발송");
+  EXPECT_EQ(recorder_.drafts().size(), 1);  // it reached the program, which failed
+}
+
 TEST_F(ComposeTest, TheFirstCategoryAndItsFirstTemplateAreChosenAndAnEmptyCategoryGivesNoSubject) {
   AddTemplate(1, "하반기 안내", "둘째 본문");
   AddTemplate(1, "견적 안내", "  안녕하세요.\r\n견적을 보내드립니다.  ");

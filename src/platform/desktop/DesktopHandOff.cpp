@@ -10,16 +10,16 @@ namespace desktop {
 
 namespace {
 
-constexpr int kDefaultPatience = 20000;
+constexpr int kDefaultHandOffPatience = 20000;
 
-int& Patience() {
-  static int patience = kDefaultPatience;
+int& HandOffPatience() {
+  static int patience = kDefaultHandOffPatience;
   return patience;
 }
 
 }  // namespace
 
-void SetPatience(int milliseconds) { Patience() = milliseconds > 0 ? milliseconds : kDefaultPatience; }
+void SetPatience(int milliseconds) { HandOffPatience() = milliseconds > 0 ? milliseconds : kDefaultHandOffPatience; }
 
 HandOff Run(const QString& tool, const QStringList& arguments) {
   const QString program = QStandardPaths::findExecutable(tool);
@@ -55,7 +55,7 @@ HandOff Run(const QString& tool, const QStringList& arguments) {
   QObject::connect(&patience, &QTimer::timeout, &loop, &QEventLoop::quit);
 
   process->start(program, arguments);
-  patience.start(Patience());
+  patience.start(HandOffPatience());
   if (!finished && !failedToStart) loop.exec(QEventLoop::ExcludeUserInputEvents);
 
   if (!finished) {

@@ -8,19 +8,19 @@ namespace mail {
 
 namespace {
 
-QString TrimBlanks(QString text) {
+QString TrimMailBlanks(QString text) {
   while (text.startsWith(u' ')) text.remove(0, 1);
   while (text.endsWith(u' ')) text.chop(1);
   return text;
 }
 
-bool IsControl(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
+bool IsMailControl(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
 
-Recipient EntryRecipient(const QString& entry) {
+Recipient MailEntryRecipient(const QString& entry) {
   const qsizetype open = entry.lastIndexOf(u'<');
-  if (open < 0) return {QString(), TrimBlanks(entry)};
+  if (open < 0) return {QString(), TrimMailBlanks(entry)};
   const qsizetype close = entry.indexOf(u'>', open);
-  QString name = TrimBlanks(entry.left(open));
+  QString name = TrimMailBlanks(entry.left(open));
   if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
     QString unquoted;
     for (qsizetype i = 1; i < name.size() - 1; ++i) {
@@ -29,15 +29,15 @@ Recipient EntryRecipient(const QString& entry) {
     }
     name = unquoted;
   }
-  return {name, TrimBlanks(entry.mid(open + 1, close < 0 ? -1 : close - open - 1))};
+  return {name, TrimMailBlanks(entry.mid(open + 1, close < 0 ? -1 : close - open - 1))};
 }
 
-QByteArray Encoded(const QString& text, const QByteArray& keep = {}) {
+QByteArray MailEncoded(const QString& text, const QByteArray& keep = {}) {
   return QUrl::toPercentEncoding(text, keep);
 }
 
 // Every line end, whichever the text holds, as CR LF once.
-QString CrLfLines(QString text) {
+QString MailCrLfLines(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
   return text.replace(u'\n', QStringLiteral("\r\n"));
 }
@@ -49,7 +49,7 @@ QList<Recipient> ParseRecipients(const QString& to) {
   QString entry;
   bool quoted = false, angled = false;
   auto flush = [&] {
-    Recipient r = EntryRecipient(entry);
+    Recipient r = MailEntryRecipient(entry);
     if (!r.address.isEmpty() || !r.name.isEmpty()) recipients << r;
     entry.clear();
   };
@@ -78,7 +78,7 @@ bool IsPlainAddress(const QString& address) {
   if (at <= 0 || at == address.size() - 1 || address.indexOf(u'@', at + 1) >= 0) return false;
   if (address.startsWith(u'-')) return false;
   for (const QChar c : address) {
-    if (c.isSpace() || IsControl(c)) return false;
+    if (c.isSpace() || IsMailControl(c)) return false;
     if (QStringView(u";,<>\"'`:\\").contains(c)) return false;
   }
   return true;
@@ -87,7 +87,7 @@ bool IsPlainAddress(const QString& address) {
 bool IsPassableAttachment(const QString& path) {
   if (path.contains(u'\\')) return false;
   for (const QChar c : path)
-    if (IsControl(c)) return false;
+    if (IsMailControl(c)) return false;
   return true;
 }
 
@@ -95,7 +95,7 @@ QString RecipientText(const Recipient& recipient) {
   if (recipient.name.isEmpty()) return recipient.address;
   QString name;
   for (const QChar c : recipient.name) {
-    if (IsControl(c)) {
+    if (IsMailControl(c)) {
       name += u' ';  // a line break in a name would end the header
       continue;
     }
@@ -107,12 +107,12 @@ QString RecipientText(const Recipient& recipient) {
 
 QString MailtoUri(const MailDraft& draft) {
   QStringList to;
-  for (const Recipient& r : draft.to) to << QString::fromLatin1(Encoded(RecipientText(r), "@"));
+  for (const Recipient& r : draft.to) to << QString::fromLatin1(MailEncoded(RecipientText(r), "@"));
   QStringList fields;
   QString subject = draft.subject;
   subject.replace(u'\r', u' ').replace(u'\n', u' ');
-  if (!subject.isEmpty()) fields << QStringLiteral("subject=") + QString::fromLatin1(Encoded(subject));
-  if (!draft.body.isEmpty()) fields << QStringLiteral("body=") + QString::fromLatin1(Encoded(CrLfLines(draft.body)));
+  if (!subject.isEmpty()) fields << QStringLiteral("subject=") + QString::fromLatin1(MailEncoded(subject));
+  if (!draft.body.isEmpty()) fields << QStringLiteral("body=") + QString::fromLatin1(MailEncoded(MailCrLfLines(draft.body)));
   QString uri = QStringLiteral("mailto:") + to.join(u',');
   if (!fields.isEmpty()) uri += u'?' + fields.join(u'&');
   return uri;
