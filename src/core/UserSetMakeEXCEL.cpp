@@ -65,7 +65,10 @@ bool OpenWorkbook(const QString& path) { return Opener()(path); }
 
 bool OpenWithDesktop(const QString& path) {
   BusyGuard busy;
-  return desktop::Run(QStringLiteral("xdg-open"), {path}).result == desktop::HandOffResult::Done;
+  SetMousePointer(vbHourglass);
+  const bool opened = desktop::Run(QStringLiteral("xdg-open"), {path}).result == desktop::HandOffResult::Done;
+  SetMousePointer(vbDefault);
+  return opened;
 }
 
 void OpenWorkbookOrTell(const QString& path, const QString& title) {
