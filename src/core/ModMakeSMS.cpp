@@ -137,7 +137,7 @@ bool SendSMSOne(const QString& key, const QString& name, const QString& phone) {
     NoRecipient(busy);
     return false;
   }
-  return WriteAndRun(SmsDataRecord(key.trimmed(), name.trimmed(), phone.trimmed()), busy);
+  return WriteAndRun(SmsDataRecord(key, name, phone), busy);  // written as given, cut to the widths
 }
 
 void ShowSmsProgramRunning() {

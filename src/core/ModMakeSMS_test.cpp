@@ -131,4 +131,15 @@ TEST_F(SmsHandOffTest, TheSeparatorInAFieldStartsNothing) {
   EXPECT_EQ(record.size(), 247);
 }
 
+// One recipient's key, name and phone go into the file as the editor gave
+// them, blanks included; only the test of the phone trims it.
+TEST_F(SmsHandOffTest, OneRecipientIsWrittenUnchanged) {
+  EXPECT_TRUE(SendSMSOne(" 12", " 김영희 ", " 010-1234-5678"));
+  QFile f(SmsData());
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), SmsDataRecord(" 12", " 김영희 ", " 010-1234-5678"));
+  EXPECT_EQ(SmsDataRecord(" 12", " 김영희 ", " 010-1234-5678").mid(1, 20), QByteArray(" 12").leftJustified(20, ' '));
+  EXPECT_EQ(started.size(), 1);
+}
+
 }  // namespace

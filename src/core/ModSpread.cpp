@@ -71,6 +71,8 @@ QString CellText(Spread* grid, qint32 col, qint32 row) {
 
 }  // namespace
 
+QString VbTrim(const QString& text) { return TrimBlanks(text); }
+
 void InitSpread(Spread* grid) {
   Trap([grid] {
     Spread& g = Require(grid);

@@ -30,6 +30,9 @@ void ClearSpread(Spread* grid, bool clear);
 void SetCellPicture2(Spread* grid, qint16 col, qint16 row, const QPixmap& picture);
 // The cell's text unchanged.
 QString GetCellText2(Spread* grid, qint32 col, qint32 row);
+// The blanks (spaces) at both ends taken off, as Trim does: line breaks and
+// tabs stay.
+QString VbTrim(const QString& text);
 
 // --- not trapping ------------------------------------------------------------------
 

@@ -1,15 +1,14 @@
 #include "UserSetMakeEXCEL.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 #include "ErrorTrap.h"
 #include "Globals.h"
 #include "ModFuncPublic.h"
 #include "platform/clock/AppClock.h"
+#include "platform/desktop/DesktopHandOff.h"
 #include "platform/forms/Choosers.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/MsgBox.h"
@@ -22,7 +21,7 @@ namespace {
 WorkbookOpener& Opener() {
   static WorkbookOpener opener = [](const QString& path) {
     if (testhooks::Active()) return true;  // no program is started under a test script
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    return OpenWithDesktop(path);
   };
   return opener;
 }
@@ -63,6 +62,20 @@ workbook::CellFormat LookOf(const Spread& spd, int col, int row) {
 void SetWorkbookOpener(WorkbookOpener opener) { Opener() = std::move(opener); }
 
 bool OpenWorkbook(const QString& path) { return Opener()(path); }
+
+bool OpenWithDesktop(const QString& path) {
+  BusyGuard busy;
+  SetMousePointer(vbHourglass);
+  const bool opened = desktop::Run(QStringLiteral("xdg-open"), {path}).result == desktop::HandOffResult::Done;
+  SetMousePointer(vbDefault);
+  return opened;
+}
+
+void OpenWorkbookOrTell(const QString& path, const QString& title) {
+  if (OpenWorkbook(path)) return;
+  MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + QDir::toNativeSeparators(path),
+         vb::vbInformation, title);
+}
 
 QString ExportFileName(const QString& title, const QDate& date) {
   QString name = title;
@@ -135,8 +148,6 @@ void SpreadToExcel(Spread* spd, QWidget* owner, const QString& title, int headFl
              vb::vbCritical, title);
       return;
     }
-    if (!Opener()(path))
-      MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + QDir::toNativeSeparators(path),
-             vb::vbInformation, title);
+    OpenWorkbookOrTell(path, title);
   });
 }

@@ -26,5 +26,11 @@ QString ExportFileName(const QString& title, const QDate& date);
 // hands it to the desktop (and, while a test script runs, to nobody).
 using WorkbookOpener = std::function<bool(const QString& path)>;
 void SetWorkbookOpener(WorkbookOpener opener);
-// Opens a written workbook with that opener (the desktop's program).
+// Opens a written workbook with that opener.
 bool OpenWorkbook(const QString& path);
+// The desktop's program for the file, through xdg-open, whose exit status is
+// waited for (the busy flag up meanwhile): false when no program took it.
+bool OpenWithDesktop(const QString& path);
+// OpenWorkbook, and when nothing opened the file, the message that it is
+// saved, with its full path so that the user can open it by hand.
+void OpenWorkbookOrTell(const QString& path, const QString& title);

@@ -1,10 +1,12 @@
 #include "core/UserSetMakeEXCEL.h"
+#include "core/Globals.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "platform/desktop/DesktopTestKit.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "platform/workbook/XlsxProbe.h"
@@ -168,12 +170,36 @@ TEST_F(SpreadToExcelTest, FileNamesCancelAndFailedWrites) {
   EXPECT_EQ(LastMessage().title, QStringLiteral("고객관리"));
   EXPECT_TRUE(opened_.isEmpty());
 
-  // Nothing can open the file: it is there, and the user is told where.
-  SetWorkbookOpener([](const QString&) { return false; });
+}
+
+// The real xdg-open on a desktop of the test's own: the program for
+// workbooks gets the file's full path; with none, the file stays and the
+// user is told where it is.
+TEST_F(SpreadToExcelTest, TheDesktopsProgramOpensTheFileOrTheUserIsToldWhereItIs) {
+  desktoptest::RecordingDesktop desktop(Home() + QStringLiteral("/desktop"));
+  SetWorkbookOpener(OpenWithDesktop);
   Export(QStringLiteral("통계"), 0);
-  EXPECT_TRUE(QFile::exists(Expected(QStringLiteral("통계"))));
-  ASSERT_EQ(Messages().size(), 2);
+  const QString path = Expected(QStringLiteral("통계"));
+  ASSERT_TRUE(QFile::exists(path));
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + path);
+  EXPECT_EQ(LastMessage().title, QStringLiteral("통계"));
   EXPECT_EQ(LastMessage().icon, vb::vbInformation);
+  EXPECT_TRUE(desktop.Received().isEmpty());
+  EXPECT_EQ(gBusy, 0);
+
+  desktop.Register({desktoptest::kWorkbookType});
+  ClearMessages();
+  Answer(vb::vbYes);  // the file of today is replaced
+  Export(QStringLiteral("통계"), 0);
+  EXPECT_EQ(MessageTexts().size(), 1);  // the replace question alone
+  EXPECT_EQ(desktop.Received(), QStringList{path});
+
+  desktop.SetHandlerStatus(1);  // the program itself fails
+  ClearMessages();
+  Answer(vb::vbYes);
+  Export(QStringLiteral("통계"), 0);
+  EXPECT_EQ(LastMessage().text, QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.\r\n\r\n") + path);
 }
 
 }  // namespace

@@ -43,21 +43,50 @@ const BlacklistField kBlacklistFields[] = {
     {"고객성명", 100, 50}, {"주민번호", 100, 14}, {"전화번호", 100, 15}, {"등 록 자", 100, 50}, {"불량사유", 150, 250},
 };
 
-// The resident number as the list keeps it, written back with the caret
-// after the digits it had before it: at the end once masked. Taking away
-// part of the mask takes the seventh digit with it, so that the hidden
-// digits can be typed again.
+// The registration number as it is typed: the dashes of its form, masked
+// as the list keeps it once the number is whole (or was loaded masked). A
+// number typed without dashes takes the resident form until the save, which
+// stores ten digits as a business number. Taking away part of the mask takes
+// the last kept digit with it, so that the hidden digits can be typed again.
+QString JuminShown(const QString& raw, const QString& last) {
+  namespace dbo = database::orders;
+  const QString d = DigitsOnly(raw);
+  const bool masked = raw.contains(u'*');
+  // The business form shows by its dash after three digits; the first four
+  // characters hold no ten digits, so only that dash decides.
+  const bool business = dbo::BlacklistBusinessForm(raw.trimmed().left(4));
+  QString shown;
+  if (business) {
+    if (d.size() >= 10 || (masked && d.size() >= 6)) shown = dbo::BlacklistMask(raw);
+    else shown = dbo::BlacklistBusinessDashes(d);
+    // A dash just typed after the third or the fifth digit stays.
+    if ((d.size() == 3 || d.size() == 5) && !raw.back().isDigit()) shown += u'-';
+    if (raw.size() < last.size() && shown == last && masked) shown = dbo::BlacklistBusinessDashes(d.left(5));
+    return shown;
+  }
+  if (d.size() >= 13 || (masked && d.size() >= 7)) shown = d.left(6) + u'-' + d.mid(6, 1) + QStringLiteral("******");
+  else if (d.size() > 6) shown = d.left(6) + u'-' + d.mid(6);
+  else shown = d;
+  if (raw.size() < last.size() && shown == last && masked) shown = d.left(6);
+  return shown;
+}
+
 void MaskJuminInput(QLineEdit* box, QString* last) {
   const QString raw = box->text();
-  QString masked = database::orders::BlacklistMask(raw);
-  if (raw.size() < last->size() && masked == *last) masked = DigitsOnly(raw).left(6);
-  int caret = DigitsOnly(raw.left(box->cursorPosition())).size();
-  if (masked.size() > 6) caret = masked.size();
-  *last = masked;
-  if (masked != raw) {
-    box->setText(masked);
-    box->setCursorPosition(std::min(caret, int(masked.size())));
+  const QString shown = JuminShown(raw, *last);
+  const bool atEnd = box->cursorPosition() >= raw.size();
+  const int digitsBefore = int(DigitsOnly(raw.left(box->cursorPosition())).size());
+  *last = shown;
+  if (shown == raw) return;
+  box->setText(shown);
+  // The caret stays after the digits it followed; at the end once masked.
+  int caret = int(shown.size());
+  if (!atEnd && !shown.contains(u'*')) {
+    caret = 0;
+    for (int seen = 0; caret < shown.size() && seen < digitsBefore; ++caret)
+      if (shown[caret].isDigit()) ++seen;
   }
+  box->setCursorPosition(caret);
 }
 
 }  // namespace

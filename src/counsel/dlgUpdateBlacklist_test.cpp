@@ -3,6 +3,7 @@
 #include "core/ModVendorDb.h"
 #include "counsel/CounselTest.h"
 #include "counsel/frmBlacklist.h"
+#include "orders/OrderFormTestKit.h"
 #include "platform/forms/FormRegistry.h"
 #include "settings/ModGetSetupData.h"
 #include "tests/support/TypeText.h"
@@ -78,16 +79,74 @@ TEST_F(BlacklistEditorTest, TheResidentNumberIsMaskedAtEveryChangeAndAtTheSave) 
   DBCloseAll();
 }
 
-TEST_F(BlacklistEditorTest, TakingAwayTheMaskTakesTheSeventhDigitWithIt) {
+TEST_F(BlacklistEditorTest, TakingAwayTheMaskTakesTheLastKeptDigitWithIt) {
   auto& d = OpenNew();
   testsupport::TypeText(d.txtUpdate(1), "9001011");
+  EXPECT_EQ(d.txtUpdate(1)->text(), "900101-1");
+  EXPECT_EQ(d.txtUpdate(1)->cursorPosition(), 8);
+  testsupport::TypeText(d.txtUpdate(1), "234567");
   EXPECT_EQ(d.txtUpdate(1)->text(), "900101-1******");
   EXPECT_EQ(d.txtUpdate(1)->cursorPosition(), 14);
+  testsupport::TypeText(d.txtUpdate(1), "8");  // nothing gets past the mask
+  EXPECT_EQ(d.txtUpdate(1)->text(), "900101-1******");
   QTest::keyClick(d.txtUpdate(1), Qt::Key_Backspace);
   EXPECT_EQ(d.txtUpdate(1)->text(), "900101");
   testsupport::TypeText(d.txtUpdate(1), "2");
-  EXPECT_EQ(d.txtUpdate(1)->text(), "900101-2******");
+  EXPECT_EQ(d.txtUpdate(1)->text(), "900101-2");
+
+  d.txtUpdate(1)->clear();
+  testsupport::TypeText(d.txtUpdate(1), "123-45-67891");
+  EXPECT_EQ(d.txtUpdate(1)->text(), "123-45-6****");
+  QTest::keyClick(d.txtUpdate(1), Qt::Key_Backspace);
+  EXPECT_EQ(d.txtUpdate(1)->text(), "123-45");
   d.Unload();
+}
+
+// A number stored through the editor, and the order form's bad-customer
+// check with a resident or a business number, with or without dashes.
+TEST_F(BlacklistEditorTest, TheOrderFormsCheckFindsWhatTheEditorStored) {
+  const char* const checked[] = {"800101-1234560", "8001011234560", "123-45-67891", "1234567891", "123-45-70004"};
+  const struct {
+    const char* what;
+    const char* typed;
+    const char* shown;
+    const char* stored;
+    const char* found;  // per number checked: 1 found, 0 not
+  } cases[] = {
+      {"a resident number", "8001011234560", "800101-1******", "800101-1******", "11000"},
+      {"a business number with dashes", "123-45-67891", "123-45-6****", "123-45-6****", "00110"},
+      {"a business number without dashes", "1234567891", "123456-7891", "123-45-6****", "00110"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DELETE FROM Blacklist", {}, "central");
+    auto& d = OpenNew();
+    d.txtUpdate(0)->setText("고객A");
+    testsupport::TypeText(d.txtUpdate(1), QString::fromUtf8(c.typed));
+    EXPECT_EQ(d.txtUpdate(1)->text(), QString::fromUtf8(c.shown));
+    d.BtnFunc_Click(0);
+    ASSERT_EQ(Scalar("SELECT BJuminNo FROM Blacklist", {}, "central").toString(), QString::fromUtf8(c.stored));
+
+    auto& order = forms::Get<dlgUpdateOrderStep2>();
+    order.pboolAdd = true;
+    order.Load();
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(checked[i]);
+      gBusy = -1;
+      order.txtUpdate(4)->setText(QString::fromLatin1(checked[i]));
+      gBusy = 0;
+      ClearMessages();
+      order.BtnBlacklist_Click();
+      ASSERT_EQ(Messages().size(), 1);
+      EXPECT_EQ(LastMessage().title, "불량고객");
+      const QString text = LastMessage().text;
+      if (c.found[i] == '1')
+        EXPECT_TRUE(text.contains(QStringLiteral(" 주민번호 : ") + QString::fromUtf8(c.stored))) << text.toStdString();
+      else
+        EXPECT_EQ(LastMessage().text, "정상인증 : 불량고객 명단에 해당 고객이 없습니다.");
+    }
+    orderformtest::UnloadQuietly();
+  }
 }
 
 TEST_F(BlacklistEditorTest, ANewEntryStoresTrimmedTextsTheTradeTheDayAndTheLicensee) {

@@ -159,10 +159,7 @@ QString RunTemplatePrint(const PrintJob& job) {
   if (skipped > 0)
     MsgBox(QStringLiteral("출력확인 : 양식의 표에 들어가지 않는 %1줄은 출력되지 않았습니다.").arg(skipped),
            vb::vbOKOnly + vb::vbExclamation, job.title);
-  if (!OpenWorkbook(copy))
-    MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.") + kCrlf + kCrlf +
-               QDir::toNativeSeparators(copy),
-           vb::vbInformation, job.title);
+  OpenWorkbookOrTell(copy, job.title);
   return copy;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 using namespace vb;
 using testsupport::kPlainName;
@@ -80,7 +81,7 @@ TEST_F(InstalmentsHostileInputTest, TheContractEditorStoresItsTextsAsItsFieldsHo
                 d.txtUpdate(8)->clear();
                 testsupport::TypeText(d.txtUpdate(5), "1200000");
                 testsupport::TypeText(d.txtUpdate(8), "100000");
-                return d.txtUpdate(field);
+                return field == 13 ? static_cast<QWidget*>(d.txtUpdate13) : d.txtUpdate(field);
               },
               [] { forms::Get<dlgUpdateHar>().BtnFunc_Click(0); },
               [] {
@@ -101,7 +102,7 @@ TEST_F(InstalmentsHostileInputTest, ThePaymentEditorStoresItsMemoAsItsFieldHolds
               codepicker::WriteField(d.txtUpdate(3), {"03", "63", "계좌입금", {}});
               d.txtUpdate(1)->clear();
               testsupport::TypeText(d.txtUpdate(1), "100000");
-              return d.txtUpdate(2);
+              return d.txtUpdate2;
             },
             [] { forms::Get<dlgUpdateHarPay>().BtnFunc_Click(0); },
             [] {

@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ScreenValues.h"
 #include "customers/dlgSerchCustom.h"
+#include "database/procedures/instalments.h"
 #include "goods/dlgGoodSelect.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -17,6 +18,7 @@
 #include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
 
+#include <QColor>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
@@ -26,8 +28,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 FORM_FACTORY(dlgUpdateHar);
 
@@ -37,8 +42,7 @@ namespace {
 
 const QString kHarEditorName = QStringLiteral("dlgUpdateHar");
 const QString kHarAgentTitle = QStringLiteral("    --   영업소   --");
-const QString kHarGoneMessage =
-    QStringLiteral("할부금 수정 : 해당 할부정보가 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
+const QString& kHarGoneMessage = database::instalments::kContractEditGoneMessage;
 
 // The goods picker writes the chosen goods into txtUpdate(1).
 const bool kHarGoodsPickerRow = [] {
@@ -75,7 +79,7 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   band->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
   root->addLayout(band);
 
-  for (int i = 0; i <= 13; ++i) {
+  for (int i = 0; i <= 12; ++i) {
     txtUpdate.Set(i, new QLineEdit(this));
     txtUpdate(i)->setObjectName(forms::ControlName("txtUpdate", i));
     txtUpdate(i)->setFrame(false);
@@ -83,22 +87,39 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
     PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
     txtUpdate(i)->installEventFilter(this);
   }
+  txtUpdate13 = new QPlainTextEdit(this);
+  txtUpdate13->setObjectName(forms::ControlName("txtUpdate", 13));
+  txtUpdate13->setFrameShape(QFrame::NoFrame);
+  txtUpdate13->setTabChangesFocus(true);
+  txtUpdate13->setFixedHeight(txtUpdate13->fontMetrics().lineSpacing() * 3 + 8);
+  txtUpdate13->installEventFilter(this);
+  connect(txtUpdate13, &QPlainTextEdit::textChanged, this, [this] { RemarkChanged(); });
+  PLtxtBack.Set(13, FieldPanel(txtUpdate13, this));
+  PLtxtBack(13)->setObjectName(forms::ControlName("PLtxtBack", 13));
   for (int i : {0, 9, 10, 11, 12}) txtUpdate(i)->setReadOnly(true);
   for (int i : {0, 1, 2, 3, 4, 9, 10, 11, 12}) GreyField(txtUpdate(i));
+  // The key in navy, what is paid in dark blue, what remains in dark red.
+  for (const auto& [i, colour] : {std::pair{0, QColor(0, 0, 128)}, std::pair{9, QColor(0, 0, 64)},
+                                  std::pair{10, QColor(0, 0, 64)}, std::pair{11, QColor(128, 0, 0)},
+                                  std::pair{12, QColor(128, 0, 0)}}) {
+    QPalette pal = txtUpdate(i)->palette();
+    pal.setColor(QPalette::Text, colour);
+    txtUpdate(i)->setPalette(pal);
+  }
   for (int i : {0, 3, 4}) {
     txtUpdate(i)->setAlignment(Qt::AlignCenter);
     KeepBoxWideFor(txtUpdate(i), 10);
   }
   for (int i : {5, 6, 7, 8, 9, 10, 11, 12}) txtUpdate(i)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (int i : {5, 6, 7, 8, 13}) InstallFocusTint(txtUpdate(i), PLtxtBack(i));
+  for (int i : {5, 6, 7, 8}) InstallFocusTint(txtUpdate(i), PLtxtBack(i));
+  InstallFocusTint(txtUpdate13, PLtxtBack(13));
   // Amounts are whole won: nothing but digits gets in.
   for (int i : {5, 7, 8}) InstallWholeWonField(txtUpdate(i));
   InstallNumericKeys(txtUpdate(6));
   InstallByteLimit(txtUpdate(6), 5);
   for (int i : {1, 2}) InstallByteLimit(txtUpdate(i), 80);
   for (int i : {3, 4}) InstallByteLimit(txtUpdate(i), 10);
-  InstallByteLimit(txtUpdate(13), 255);
-  SetInputMode(txtUpdate(13), InputMode::Korean);
+  SetInputMode(txtUpdate13, InputMode::Korean);
 
   LblKey = new QLabel(QStringLiteral("1. 할부정보"), this);
   LblKey->setObjectName(QStringLiteral("LblKey"));
@@ -128,8 +149,14 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
     root->addLayout(grid);
     return grid;
   };
+  // A required field's "※" stands in red before its label.
   auto put = [this](QGridLayout* g, int row, int col, const QString& label, QList<QWidget*> cells, int span = 1) {
-    g->addWidget(new QLabel(label, this), row, col * 2);
+    auto* caption = new QLabel(label, this);
+    if (label.startsWith(u'※')) {
+      caption->setTextFormat(Qt::RichText);
+      caption->setText(QStringLiteral("<span style=\"color:#c00000\">※</span>") + label.mid(1).toHtmlEscaped());
+    }
+    g->addWidget(caption, row, col * 2);
     auto* cell = new QHBoxLayout;
     for (QWidget* w : cells) cell->addWidget(w, w == cells.first() ? 1 : 0);
     g->addLayout(cell, row, col * 2 + 1, 1, span);
@@ -176,7 +203,7 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   root->addLayout(buttons);
 
   QList<QWidget*> order{txtUpdate(1), txtUpdate(2), txtUpdate(3), txtUpdate(4), CbCnt, txtUpdate(5),
-                        txtUpdate(6), txtUpdate(7), CbPayDt, txtUpdate(8), CbAgentCd, txtUpdate(13),
+                        txtUpdate(6), txtUpdate(7), CbPayDt, txtUpdate(8), CbAgentCd, txtUpdate13,
                         BtnFunc(0), BtnFunc(1)};
   for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
@@ -253,7 +280,7 @@ void dlgUpdateHar::Sp_GetHar(qint32 harMstCd) {
     txtUpdate(10)->setText(count("PaidToTalAmt"));
     txtUpdate(11)->setText(count("RemainCnt"));
     txtUpdate(12)->setText(count("RemainAmt"));
-    txtUpdate(13)->setText(text("Remark"));
+    txtUpdate13->setPlainText(text("Remark"));
     // A branch that is closed meanwhile stays the contract's branch.
     SetComboAgent(CbAgentCd, TagOf(PLAgent), kHarAgentTitle, StoredCode::Hold);
     DBCloseAll();
@@ -357,7 +384,8 @@ void dlgUpdateHar::Save() {
 }
 
 // One statement; a change needs its row, and an edit whose load found none
-// never inserts one.
+// never inserts one. A change goes through sU_Har, which renames the cash
+// rows of the contract's payments with it.
 bool dlgUpdateHar::SaveContract() {
   if (!pboolAdd && TagOf(LblKey).trimmed().isEmpty()) {
     DBErrorMessage(adodb::kErrProcedure, kHarGoneMessage);
@@ -379,7 +407,7 @@ bool dlgUpdateHar::SaveContract() {
                                HarNumberOrNull(txtUpdate(7)),
                                CbPayDt->currentIndex() + 1,
                                HarNumberOrNull(txtUpdate(8)),
-                               TextOrNull(txtUpdate(13)->text()),
+                               TextOrNull(txtUpdate13->toPlainText()),
                                agent,
                                staff};
   if (pboolAdd)
@@ -387,11 +415,13 @@ bool dlgUpdateHar::SaveContract() {
                                     "HarRate, HarSuSu, HarPayDt, HarMonthAmt, Remark, AgentCd, AdminCd, RegDt) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, getdate())"),
                      values);
-  return DBExecuteChanged(QStringLiteral("UPDATE Good_HarMst SET HarStatus = ?, GoodCd = ?, HarCorpCd = ?, HS_DT = ?, "
-                                         "HE_DT = ?, HarCnt = ?, HarAmt = ?, HarRate = ?, HarSuSu = ?, HarPayDt = ?, "
-                                         "HarMonthAmt = ?, Remark = ?, AgentCd = ?, UpdateAdminCd = ?, "
-                                         "EditDt = getdate() WHERE HarMstCd = ?"),
-                          values + QVariantList{TagOf(LblKey).trimmed().toLongLong()}, kHarGoneMessage);
+  return DBExecute(QStringLiteral("EXEC sU_Har ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
+                   QVariantList{TagOf(LblKey).trimmed().toLongLong()} + values);
+}
+
+void dlgUpdateHar::RemarkChanged() {
+  if (gBusy != 0) return;
+  LimitBytes(txtUpdate13, 255);
 }
 
 bool dlgUpdateHar::Form_KeyDown(int key, Qt::KeyboardModifiers) {
@@ -412,8 +442,13 @@ bool dlgUpdateHar::eventFilter(QObject* watched, QEvent* e) {
         BtnSerch_Click(watched == txtUpdate(1) ? 0 : 1);
         return true;
       }
-      QWidget* const order[] = {txtUpdate(3), txtUpdate(4), CbCnt,       txtUpdate(5), txtUpdate(6), txtUpdate(7),
-                                CbPayDt,      txtUpdate(8), CbAgentCd,   txtUpdate(13), BtnFunc(0)};
+      if (watched == txtUpdate13) {
+        int ascii = kKeyEnter;
+        EnterNewLine(ascii, txtUpdate13);
+        return true;
+      }
+      QWidget* const order[] = {txtUpdate(3), txtUpdate(4), CbCnt,     txtUpdate(5), txtUpdate(6), txtUpdate(7),
+                                CbPayDt,      txtUpdate(8), CbAgentCd, txtUpdate13};
       for (int i = 0; i + 1 < int(std::size(order)); ++i)
         if (watched == order[i]) {
           order[i + 1]->setFocus();

@@ -15,6 +15,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class dlgUpdateHar : public Form {
@@ -45,7 +46,8 @@ class dlgUpdateHar : public Form {
   QComboBox* CbCnt;
   QComboBox* CbPayDt;
   QComboBox* CbAgentCd;
-  ControlArray<QLineEdit> txtUpdate;  // 0-12; the remark is txtUpdate(13)
+  ControlArray<QLineEdit> txtUpdate;  // 0-12
+  QPlainTextEdit* txtUpdate13;        // the remark, three lines high
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QPushButton> BtnFunc;
   ControlArray<QPushButton> BtnSerch;
@@ -64,6 +66,7 @@ class dlgUpdateHar : public Form {
   void Save();
   bool SaveContract();
   bool InputValid();
+  void RemarkChanged();
 
   int calendarField_ = 3;
 };

@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,7 +60,7 @@ dlgUpdateHarPay::dlgUpdateHarPay() : Form(kHarPayEditorName) {
   LblKey->setObjectName(QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
-  for (int i = 0; i <= 3; ++i) {
+  for (int i : {0, 1, 3}) {
     txtUpdate.Set(i, new QLineEdit(this));
     txtUpdate(i)->setObjectName(forms::ControlName("txtUpdate", i));
     txtUpdate(i)->setFrame(false);
@@ -67,6 +68,15 @@ dlgUpdateHarPay::dlgUpdateHarPay() : Form(kHarPayEditorName) {
     PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
     txtUpdate(i)->installEventFilter(this);
   }
+  txtUpdate2 = new QPlainTextEdit(this);
+  txtUpdate2->setObjectName(forms::ControlName("txtUpdate", 2));
+  txtUpdate2->setFrameShape(QFrame::NoFrame);
+  txtUpdate2->setTabChangesFocus(true);
+  txtUpdate2->setFixedHeight(txtUpdate2->fontMetrics().lineSpacing() * 3 + 8);
+  txtUpdate2->installEventFilter(this);
+  connect(txtUpdate2, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
+  PLtxtBack.Set(2, FieldPanel(txtUpdate2, this));
+  PLtxtBack(2)->setObjectName(forms::ControlName("PLtxtBack", 2));
   txtUpdate(0)->setReadOnly(true);
   txtUpdate(0)->setAlignment(Qt::AlignCenter);
   KeepBoxWideFor(txtUpdate(0), 10);
@@ -82,9 +92,9 @@ dlgUpdateHarPay::dlgUpdateHarPay() : Form(kHarPayEditorName) {
   }
   // The amount is whole won above 0: nothing but digits gets in.
   InstallWholeWonField(txtUpdate(1));
-  InstallByteLimit(txtUpdate(2), 255);
-  for (int i : {1, 2}) InstallFocusTint(txtUpdate(i), PLtxtBack(i));
-  SetInputMode(txtUpdate(2), InputMode::Korean);
+  InstallFocusTint(txtUpdate(1), PLtxtBack(1));
+  InstallFocusTint(txtUpdate2, PLtxtBack(2));
+  SetInputMode(txtUpdate2, InputMode::Korean);
 
   CbPayType = new QComboBox(this);
   CbPayType->setObjectName(QStringLiteral("CbPayType"));
@@ -189,7 +199,7 @@ void dlgUpdateHarPay::Sp_GetHarPay(qint32 harSubCd) {
     SetTagOf(LblKey, text("HarSubCd"));
     txtUpdate(0)->setText(text("PaidDt"));
     txtUpdate(1)->setText(Won(rs.Value(QStringLiteral("PaidAmt")).toLongLong()));
-    txtUpdate(2)->setText(text("Remark"));
+    txtUpdate2->setPlainText(text("Remark"));
     txtUpdate(3)->setText(text("PaidNm"));
     codepicker::SetTag(txtUpdate(3), text("PaidCd"));
     CbPayType->setCurrentIndex(text("PaidCount").toInt() - 1);
@@ -292,7 +302,7 @@ bool dlgUpdateHarPay::SavePayment(bool paidOff) {
   const QVariant staff = gAdminCd != 0 ? QVariant(qint64(gAdminCd)) : QVariant();
   const QVariantList fields = {TextOrNull(txtUpdate(0)->text()), CbPayType->currentIndex() + 1,
                                codepicker::Tag(txtUpdate(3)).trimmed().toLongLong(),
-                               WholeWonValue(txtUpdate(1)->text()).value_or(0), TextOrNull(txtUpdate(2)->text())};
+                               WholeWonValue(txtUpdate(1)->text()).value_or(0), TextOrNull(txtUpdate2->toPlainText())};
   if (pboolAdd)
     return DBExecute(QStringLiteral("EXEC sI_HarPay ?, ?, ?, ?, ?, ?, ?, ?"),
                      QVariantList{pHarCd.trimmed().toLongLong()} + fields +
@@ -301,11 +311,17 @@ bool dlgUpdateHarPay::SavePayment(bool paidOff) {
                    QVariantList{TagOf(LblKey).trimmed().toLongLong()} + fields + QVariantList{staff});
 }
 
+void dlgUpdateHarPay::MemoChanged() {
+  if (gBusy != 0) return;
+  LimitBytes(txtUpdate2, 255);
+}
+
 bool dlgUpdateHarPay::Form_KeyDown(int key, Qt::KeyboardModifiers) {
   return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
-// Enter runs day, instalment, method (the picker), amount, memo.
+// Enter runs day, instalment, method (the picker), amount, memo; in the
+// memo it starts a new line at the end.
 bool dlgUpdateHarPay::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress && gBusy == 0) {
     const int key = static_cast<QKeyEvent*>(e)->key();
@@ -319,8 +335,11 @@ bool dlgUpdateHarPay::eventFilter(QObject* watched, QEvent* e) {
       } else if (watched == txtUpdate(3)) {
         BtnSelect_Click(0);
       } else if (watched == txtUpdate(1)) {
-        txtUpdate(2)->setFocus();
-        SelectAllText(txtUpdate(2));
+        txtUpdate2->setFocus();
+        SelectAllText(txtUpdate2);
+      } else if (watched == txtUpdate2) {
+        int ascii = kKeyEnter;
+        EnterNewLine(ascii, txtUpdate2);
       } else {
         return Form::eventFilter(watched, e);
       }

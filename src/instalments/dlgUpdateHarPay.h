@@ -15,6 +15,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class dlgUpdateHarPay : public Form {
@@ -47,7 +48,8 @@ class dlgUpdateHarPay : public Form {
   QLabel* LblKey;  // Tag: HarSubCd of the loaded payment
   QLabel* PLGoodNm;
   QComboBox* CbPayType;
-  ControlArray<QLineEdit> txtUpdate;  // 0 day, 1 amount, 2 memo, 3 method
+  ControlArray<QLineEdit> txtUpdate;  // 0 day, 1 amount, 3 method
+  QPlainTextEdit* txtUpdate2;         // the memo, several lines
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QLabel> LblTitle;
   ControlArray<QPushButton> BtnFunc;
@@ -66,4 +68,5 @@ class dlgUpdateHarPay : public Form {
   void Save();
   bool SavePayment(bool paidOff);
   void WriteDate(const QDate& date);
+  void MemoChanged();
 };

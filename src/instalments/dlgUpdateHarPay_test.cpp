@@ -10,6 +10,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 
 using namespace vb;
 using testsupport::TypeText;
@@ -182,6 +185,77 @@ TEST_F(HarPayEditorTest, PaymentsTheirCashRowsAndTheContractsStatus) {
   Delete(last);
   EXPECT_EQ(Status(), "0");
   EXPECT_TRUE(CashRows().isEmpty());
+}
+
+// The cash row is the contract's paying branch's, whoever saves: a branch
+// user's payment edited by the head office (the memo, then the amount), and
+// the head office's own payment on the branch's contract.
+TEST_F(HarPayEditorTest, TheCashRowStaysInTheContractsPayingBranch) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (3, '부산지점', '1')");
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, AgentCd) VALUES (7, '김지점', 3)");
+  Exec("UPDATE Good_HarMst SET AgentCd = 3 WHERE HarMstCd = 51");
+  const auto branchOf = [this](qint64 payment) {
+    return Scalar("SELECT C.AgentCd FROM CashPayment C INNER JOIN Good_HarSub S ON S.CashCd = C.CashCd "
+                  "WHERE S.HarSubCd = ?",
+                  {payment});
+  };
+  const auto branchBook = [this] {
+    return Scalar("SELECT COALESCE(SUM(CashOAmt), 0) FROM CashPayment WHERE AgentCd = 3").toLongLong();
+  };
+  LoginAs(7, "0", 3);
+  {
+    auto& d = OpenNew();
+    Fill(d, "150000");
+    d.BtnFunc_Click(0);
+  }
+  const qint64 paid = LastPayment();
+  EXPECT_EQ(branchOf(paid).toInt(), 3);
+
+  LoginAs(0);
+  {
+    auto& d = OpenEdit(paid);
+    d.txtUpdate2->setPlainText("본사 확인");
+    ClearMessages();
+    d.BtnFunc_Click(0);
+    EXPECT_EQ(LastMessage().title, "납입내역 수정완료");
+  }
+  EXPECT_EQ(Scalar("SELECT Remark FROM Good_HarSub WHERE HarSubCd = ?", {paid}).toString(), "본사 확인");
+  EXPECT_EQ(branchOf(paid).toInt(), 3);
+  EXPECT_EQ(branchBook(), 150000);
+  {
+    auto& d = OpenEdit(paid);
+    d.txtUpdate(1)->clear();
+    TypeText(d.txtUpdate(1), "140000");
+    d.BtnFunc_Click(0);
+  }
+  EXPECT_EQ(branchOf(paid).toInt(), 3);
+  EXPECT_EQ(branchBook(), 140000);
+
+  {
+    auto& d = OpenNew();
+    Fill(d, "150000");
+    d.BtnFunc_Click(0);
+  }
+  EXPECT_NE(LastPayment(), paid);
+  EXPECT_EQ(branchOf(LastPayment()).toInt(), 3);
+  EXPECT_EQ(branchBook(), 290000);
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM CashPayment WHERE AgentCd IS NULL").toInt(), 0);
+}
+
+// The memo is several lines: Enter starts a new one at its end.
+TEST_F(HarPayEditorTest, EnterInTheMemoAddsALineAtItsEnd) {
+  auto& d = OpenNew();
+  d.txtUpdate2->setPlainText("첫줄");
+  d.txtUpdate2->setFocus();
+  QTextCursor start = d.txtUpdate2->textCursor();
+  start.movePosition(QTextCursor::Start);
+  d.txtUpdate2->setTextCursor(start);
+  QTest::keyClick(d.txtUpdate2, Qt::Key_Return);
+  TypeText(d.txtUpdate2, "둘째");
+  EXPECT_EQ(d.txtUpdate2->toPlainText(), "첫줄\n둘째");
+  Fill(d, "150000");
+  d.BtnFunc_Click(0);
+  EXPECT_EQ(Scalar("SELECT Remark FROM Good_HarSub WHERE HarSubCd = ?", {LastPayment()}).toString(), "첫줄\n둘째");
 }
 
 TEST_F(HarPayEditorTest, APaymentOrContractThatIsGoneIsRefused) {

@@ -11,6 +11,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextCursor>
 
 using namespace vb;
 using testsupport::TypeText;
@@ -137,7 +140,7 @@ TEST_F(HarEditorTest, AnEditShowsWhatIsPaidAndKeepsAClosedBranch) {
   EXPECT_EQ(d.txtUpdate(12)->text(), "1,100,000");
   EXPECT_EQ(d.CbAgentCd->currentText(), "폐점");
   d.show();
-  d.txtUpdate(13)->setText("메모");
+  d.txtUpdate13->setPlainText("메모");
   ClearMessages();
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().title, "할부금 정보 수정완료");
@@ -152,6 +155,83 @@ TEST_F(HarEditorTest, AnEditShowsWhatIsPaidAndKeepsAClosedBranch) {
   EXPECT_TRUE(LastMessage().text.contains("해당 할부정보가 없습니다"));
   EXPECT_TRUE(TagOf(again.LblKey).isEmpty());
   again.Unload();
+}
+
+// A change of the finance company and the goods after two payments renames
+// both payments' cash rows in the same save; their branch and money stay.
+TEST_F(HarEditorTest, TheCashRowsFollowTheContractsCompanyAndGoods) {
+  Exec("INSERT INTO Company (CorpCd, CorpNm, CorpType) VALUES (42, '한빛할부', 82)");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm) VALUES (2, '렌즈')");
+  Exec("INSERT INTO Good_HarMst (HarMstCd, HarStatus, GoodCd, HarCorpCd, HarCnt, HarAmt, HarPayDt, HarMonthAmt, "
+       "AgentCd) VALUES (51, '0', 1, 41, 12, 1200000, 5, 100000, 1)");
+  for (int n : {1, 2})
+    Exec("EXEC sI_HarPay ?, ?, ?, ?, ?, ?, ?, ?", {51, "2024-03-05", n, 63, 100000, QVariant(), "0", 0});
+  const auto cashRows = [this] {
+    QStringList out;
+    for (const QVariantList& r :
+         Query("SELECT CashTargetNm, Remark, CashOAmt, AgentCd FROM CashPayment ORDER BY CashCd").rows) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << v.toString();
+      out << cells.join('|');
+    }
+    return out;
+  };
+  ASSERT_EQ(cashRows(), (QStringList{"우리캐피탈|카메라 1회차|100000|1", "우리캐피탈|카메라 2회차|100000|1"}));
+
+  // A change of neither leaves the rows as they are.
+  Exec("UPDATE CashPayment SET Remark = '장부 메모' WHERE CashCd = (SELECT MIN(CashCd) FROM CashPayment)");
+  const auto edit = [this](const std::function<void(dlgUpdateHar&)>& change) {
+    auto& d = forms::Get<dlgUpdateHar>();
+    d.pboolAdd = false;
+    d.Sp_GetHar(51);
+    d.show();
+    change(d);
+    ClearMessages();
+    d.BtnFunc_Click(0);
+    EXPECT_EQ(LastMessage().title, "할부금 정보 수정완료");
+  };
+  edit([](dlgUpdateHar& d) { d.txtUpdate13->setPlainText("계약 메모"); });
+  EXPECT_EQ(cashRows(), (QStringList{"우리캐피탈|장부 메모|100000|1", "우리캐피탈|카메라 2회차|100000|1"}));
+
+  edit([](dlgUpdateHar& d) {
+    d.txtUpdate(1)->setText("렌즈");
+    SetTagOf(d.txtUpdate(1), "2");
+    d.txtUpdate(2)->setText("한빛할부");
+    SetTagOf(d.txtUpdate(2), "42");
+  });
+  EXPECT_EQ(cashRows(), (QStringList{"한빛할부|렌즈 1회차|100000|1", "한빛할부|렌즈 2회차|100000|1"}));
+  EXPECT_EQ(Scalar("SELECT HarCorpCd FROM Good_HarMst WHERE HarMstCd = 51").toInt(), 42);
+
+  // A contract deleted after its load is refused, and the editor keeps its input.
+  auto& d = forms::Get<dlgUpdateHar>();
+  d.pboolAdd = false;
+  d.Sp_GetHar(51);
+  d.show();
+  Exec("EXEC sD_Har ?", {51});
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_TRUE(LastMessage().text.contains("해당 할부정보가 없습니다")) << LastMessage().text.toStdString();
+  EXPECT_TRUE(d.IsLoaded());
+  EXPECT_EQ(d.txtUpdate(2)->text(), "한빛할부");
+  d.Unload();
+}
+
+// The remark is three lines high: Enter adds a line at its end wherever the
+// caret stands, and the lines are stored as typed.
+TEST_F(HarEditorTest, EnterInTheRemarkAddsALineAtItsEnd) {
+  auto& d = OpenNew();
+  Fill(d, "1200000", "100000");
+  d.txtUpdate13->setPlainText("첫줄");
+  d.txtUpdate13->setFocus();
+  QTextCursor start = d.txtUpdate13->textCursor();
+  start.movePosition(QTextCursor::Start);
+  d.txtUpdate13->setTextCursor(start);
+  QTest::keyClick(d.txtUpdate13, Qt::Key_Return);
+  TypeText(d.txtUpdate13, "둘째");
+  EXPECT_EQ(d.txtUpdate13->toPlainText(), "첫줄\n둘째");
+  EXPECT_GE(d.txtUpdate13->height(), 3 * d.txtUpdate13->fontMetrics().lineSpacing());
+  d.BtnFunc_Click(0);
+  EXPECT_EQ(Scalar("SELECT Remark FROM Good_HarMst").toString(), "첫줄\n둘째");
 }
 
 }  // namespace

@@ -107,7 +107,8 @@ frmGood_Harbu::frmGood_Harbu() : Form(QStringLiteral("frmGood_Harbu")) {
   Panel1 = new QLabel(kHarbuTitle, this);
   top->addWidget(Panel1);
   top->addStretch();
-  static const char* const counters[] = {"할부건수 : ", "잔여건수 : ", "할부금액 : ", "잔여금액 : "};
+  // Until the first search fills them.
+  static const char* const counters[] = {"전체할부 : ", "잔여건수 : ", "할부금액 : ", "잔여금액 : "};
   for (int i = 0; i < 4; ++i) {
     PlMain.Set(i, new QLabel(QString::fromUtf8(counters[i]), this));
     top->addWidget(PlMain(i));
@@ -275,8 +276,8 @@ void frmGood_Harbu::LoadHarbuList() {
 void frmGood_Harbu::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kHarbuModule)) return;
+  // A failed query leaves the rows shown before.
   Trap([this] {
-    InitHarbuGrid();
     DBOpenConnectionWithRetry();
     LoadHarbuList();
   });

@@ -250,8 +250,8 @@ void frmGood_HarbuSum::LoadHarbuSumList() {
 void frmGood_HarbuSum::BtnSerch_Click() {
   if (gBusy != 0) return;
   if (!CheckRightRead(kHarbuSumModule)) return;
+  // A failed query leaves the rows shown before.
   Trap([this] {
-    InitHarbuSumGrid();
     DBOpenConnectionWithRetry();
     LoadHarbuSumList();
   });

@@ -103,6 +103,20 @@ TEST_F(HarbuSumListTest, ABranchUserSeesHisBranchsPaymentsOnly) {
   EXPECT_EQ(f.PlMain(0)->text(), "납입건수 : 0건");
 }
 
+// A search that fails keeps the rows and the counters shown before.
+TEST_F(HarbuSumListTest, AFailedSearchKeepsWhatTheListShowed) {
+  auto& f = Open();
+  ASSERT_EQ(f.fpSpread->MaxRows(), 3);
+  Exec("ALTER TABLE Good_Sub RENAME TO Good_Sub_Away");
+  ClearMessages();
+  f.BtnSerch_Click();
+  Exec("ALTER TABLE Good_Sub_Away RENAME TO Good_Sub");
+  EXPECT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(f.fpSpread->MaxRows(), 3);
+  EXPECT_EQ(f.fpSpread->GetText(4, 2), "렌즈 100%");
+  EXPECT_EQ(f.PlMain(1)->text(), "납입금액 : 380,000원");
+}
+
 TEST_F(HarbuSumListTest, ADeleteTakesThePaymentsCashRowAndAnEditFindsItsRowAgain) {
   auto& f = Open();
   f.fpSpread->SetActiveCell(1, 3);  // 2024-03-05

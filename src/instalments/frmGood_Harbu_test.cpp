@@ -89,6 +89,24 @@ TEST_F(HarbuListTest, WhatIsPaidWhatRemainsAndTheCounters) {
   EXPECT_EQ(Column(f, 3), QStringList{"삼각대"});
 }
 
+// The counters read their titles until the first search fills them, and a
+// search that fails keeps the rows and the counters shown before.
+TEST_F(HarbuListTest, TheCountersBeforeTheFirstSearchAndAfterAFailedOne) {
+  auto& f = forms::Get<frmGood_Harbu>();
+  f.Load();
+  EXPECT_EQ(f.PlMain(0)->text(), "전체할부 : ");
+  EXPECT_EQ(f.PlMain(1)->text(), "잔여건수 : ");
+  f.Activate();
+  ASSERT_EQ(f.PlMain(0)->text(), "할부건수 : 3건");
+  Exec("ALTER TABLE Good_Sub RENAME TO Good_Sub_Away");
+  ClearMessages();
+  f.BtnSerch_Click();
+  Exec("ALTER TABLE Good_Sub_Away RENAME TO Good_Sub");
+  EXPECT_FALSE(Messages().isEmpty());
+  EXPECT_EQ(Column(f, 3), (QStringList{"카메라", "렌즈 100%", "조명"}));
+  EXPECT_EQ(f.PlMain(0)->text(), "할부건수 : 3건");
+}
+
 TEST_F(HarbuListTest, ABranchUserSeesHisBranchsContracts) {
   LoginAs(0, "0", 1);
   auto& f = Open();

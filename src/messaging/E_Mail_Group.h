@@ -97,4 +97,5 @@ class E_Mail_GroupSub : public Form {
 
  private:
   void Save();
+  bool ArrowLeavesBox(QObject* watched, int key);
 };

@@ -6,6 +6,9 @@
 #include "core/Globals.h"
 #include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "platform/db/Ado.h"
+#include "platform/db/DbError.h"
 #include "core/ScreenValues.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -19,6 +22,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 FORM_FACTORY(E_Mail_GroupMst);
@@ -48,9 +53,9 @@ QFrame* MailEditorBand(QWidget* owner, const QString& text, QLabel** title, QPus
 
 enum class MailWrite { Failed, Duplicate, Gone, Done };
 
-// The duplicate test and the write in one transaction, so that two
-// workstations cannot both add the same name; a rename is tested too, the
-// row itself excepted. An update that finds its row gone is told as such.
+// The duplicate test and the write in one transaction, and a unique index
+// behind them for two workstations writing at once; a rename is tested too,
+// the row itself excepted. An update that finds its row gone is told as such.
 MailWrite WriteUnique(const QString& countSql, const QVariantList& countParams, const QString& writeSql,
                       const QVariantList& writeParams, bool update) {
   DBTransaction trans;
@@ -58,7 +63,14 @@ MailWrite WriteUnique(const QString& countSql, const QVariantList& countParams, 
   if (!DBOpenRecordsetInto(rs, countSql, countParams)) return MailWrite::Failed;
   if (rs.Int(QStringLiteral("Cnt")) > 0) return MailWrite::Duplicate;
   int changed = 0;
-  if (!DBExecute(writeSql, writeParams, &changed)) return MailWrite::Failed;
+  try {
+    changed = gAdoConn->Execute(writeSql, writeParams);
+  } catch (const adodb::DbError& e) {
+    // The unique index: another workstation stored the name meanwhile.
+    if (e.Number() == adodb::kErrIntegrity) return MailWrite::Duplicate;
+    DBErrorMessage(e.Number(), e.Description());
+    return MailWrite::Failed;
+  }
   if (update && changed == 0) return MailWrite::Gone;
   trans.Commit();
   return MailWrite::Done;
@@ -218,12 +230,40 @@ E_Mail_GroupSub::E_Mail_GroupSub() : Form(QStringLiteral("E_Mail_GroupSub")) {
   });
   Body->installEventFilter(this);
   CbGroup->installEventFilter(this);
+  Subject->installEventFilter(this);
   resize(520, 420);
+}
+
+// The arrows leave a text box at either end of its text: Left or Up with the
+// caret at its start to the previous control, Right or Down with the caret at
+// its end (or text selected) to the next.
+bool E_Mail_GroupSub::ArrowLeavesBox(QObject* watched, int key) {
+  const bool back = key == Qt::Key_Left || key == Qt::Key_Up;
+  if (!back && key != Qt::Key_Right && key != Qt::Key_Down) return false;
+  int start = 0, selected = 0, length = 0;
+  if (watched == Subject) {
+    start = Subject->hasSelectedText() ? Subject->selectionStart() : Subject->cursorPosition();
+    selected = int(Subject->selectedText().size());
+    length = int(Subject->text().size());
+  } else if (watched == Body) {
+    const QTextCursor caret = Body->textCursor();
+    start = caret.selectionStart();
+    selected = caret.selectionEnd() - caret.selectionStart();
+    length = Body->document()->characterCount() - 1;
+  } else {
+    return false;
+  }
+  if (gBusy != 0) return true;
+  if (back ? start != 0 : start != length && selected == 0) return false;
+  focusNextPrevChild(!back);
+  return true;
 }
 
 bool E_Mail_GroupSub::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
+    const auto* press = static_cast<QKeyEvent*>(event);
+    const int key = press->key();
+    if ((press->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && ArrowLeavesBox(watched, key)) return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       if (watched == CbGroup) {
         Subject->setFocus();
@@ -278,7 +318,7 @@ void E_Mail_GroupSub::GetGroupSubData(const QString& key) {
       if (found) {
         Subject->setText(rs.Text(QStringLiteral("GSubNm")).trimmed());
         SetTagOf(Subject, rs.Text(QStringLiteral("GSubCd")).trimmed());
-        Body->setPlainText(rs.Text(QStringLiteral("GBody")).trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        Body->setPlainText(VbTrim(rs.Text(QStringLiteral("GBody"))).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
         LoadCategoryCombo(rs.Text(QStringLiteral("GroupCd")).trimmed());
       }
       DBCloseAll();
@@ -308,7 +348,8 @@ void E_Mail_GroupSub::Save() {
     return;
   }
   const QString subject = Subject->text().trimmed();
-  const QString body = Body->toPlainText().trimmed().replace(u'\n', QStringLiteral("\r\n"));
+  // Only blanks are trimmed: the body's line breaks stay.
+  const QString body = VbTrim(Body->toPlainText()).replace(u'\n', QStringLiteral("\r\n"));
   MailWrite result = MailWrite::Failed;
   {
     BusyGuard busy(this);

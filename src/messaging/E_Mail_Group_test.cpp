@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/ScreenValues.h"
+#include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tests/support/MarrowbyTest.h"
@@ -12,7 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextCursor>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -256,7 +263,8 @@ TEST_F(MailTemplateTest, TheTemplateEditorSavesUniqueSubjectsUnderACategory) {
   });
   w.BtnAdd_Click(1);
   EXPECT_EQ(LastMessage().text, "정상적으로 이메일 양식을 등록 하였습니다.");
-  EXPECT_EQ(Templates(), (QStringList{"1|안내|본문", QString::number(quote) + "|견적 안내|첫 줄\r\n둘째 줄"}));
+  // Blanks are trimmed, the body's line breaks stay.
+  EXPECT_EQ(Templates(), (QStringList{"1|안내|본문", QString::number(quote) + "|견적 안내|첫 줄\r\n둘째 줄\r\n"}));
   // The manager lists the saved template's category.
   EXPECT_EQ(Column(w.fpSpread, 3), QStringList{"견적 안내"});
 
@@ -265,7 +273,7 @@ TEST_F(MailTemplateTest, TheTemplateEditorSavesUniqueSubjectsUnderACategory) {
     auto& e = static_cast<E_Mail_GroupSub&>(f);
     EXPECT_EQ(e.windowTitle(), "메일양식 수정");
     EXPECT_EQ(e.CbGroup->currentText(), "견적");
-    EXPECT_EQ(e.Body->toPlainText(), "첫 줄\n둘째 줄");
+    EXPECT_EQ(e.Body->toPlainText(), "첫 줄\n둘째 줄\n");
     e.Subject->setText("안내");
     e.BtnFunc_Click(0);
     EXPECT_EQ(LastMessage().text, "이미 등록된 양식명입니다. 확인하여 주십시오.!");
@@ -284,6 +292,94 @@ TEST_F(MailTemplateTest, TheTemplateEditorSavesUniqueSubjectsUnderACategory) {
   w.fpSpread_ButtonClicked(4, RowOf(w.fpSpread, 3, "안내"));
   EXPECT_EQ(MessageTexts(), QStringList{kNoRowChangedMessage});
   EXPECT_FALSE(forms::Find("E_Mail_GroupSub"));
+}
+
+// The arrows leave a box only at the end of its text they point past; Enter
+// in the body adds a line break at its end; while busy the arrows do nothing.
+TEST_F(MailTemplateTest, TheTemplateEditorsArrowsAndEnter) {
+  auto& w = OpenManager();
+  OnModal("E_Mail_GroupSub", [&](Form& f) {
+    auto& e = static_cast<E_Mail_GroupSub&>(f);
+    e.Subject->setFocus();
+    e.Subject->setText("제목");
+    e.Subject->setCursorPosition(1);
+    QTest::keyClick(e.Subject, Qt::Key_Left);
+    EXPECT_EQ(e.focusWidget(), e.Subject);
+    EXPECT_EQ(e.Subject->cursorPosition(), 0);
+    QTest::keyClick(e.Subject, Qt::Key_Up);
+    EXPECT_EQ(e.focusWidget(), e.CbGroup);
+
+    e.Subject->setFocus();
+    e.Subject->setCursorPosition(1);
+    QTest::keyClick(e.Subject, Qt::Key_Right);
+    EXPECT_EQ(e.focusWidget(), e.Subject);
+    QTest::keyClick(e.Subject, Qt::Key_Right);  // at the end
+    EXPECT_EQ(e.focusWidget(), e.Body);
+
+    e.Subject->setFocus();
+    e.Subject->setSelection(0, 1);  // selected text leaves to the right at once
+    QTest::keyClick(e.Subject, Qt::Key_Down);
+    EXPECT_EQ(e.focusWidget(), e.Body);
+
+    e.Body->setPlainText("가나\n다");
+    QTextCursor caret = e.Body->textCursor();
+    caret.setPosition(1);
+    e.Body->setTextCursor(caret);
+    QTest::keyClick(e.Body, Qt::Key_Return);  // in the middle: the break goes to the end
+    EXPECT_EQ(e.Body->toPlainText(), "가나\n다\n");
+    EXPECT_EQ(e.Body->textCursor().position(), 5);
+    QTest::keyClick(e.Body, Qt::Key_Down);
+    EXPECT_EQ(e.focusWidget(), e.BtnFunc(0));
+
+    e.Body->setFocus();
+    caret.setPosition(0);
+    e.Body->setTextCursor(caret);
+    gBusy = -1;
+    QTest::keyClick(e.Body, Qt::Key_Up);
+    EXPECT_EQ(e.focusWidget(), e.Body);
+    gBusy = 0;
+    QTest::keyClick(e.Body, Qt::Key_Up);
+    EXPECT_EQ(e.focusWidget(), e.Subject);
+    e.Unload();
+  });
+  w.BtnAdd_Click(1);
+}
+
+// Two workstations adding one name at once: the other one's row is written
+// but not yet committed when this one saves. One row is stored and this one
+// is told that the name is taken (on the server by the unique index, as its
+// duplicate test cannot see the other's row yet).
+TEST_F(MailTemplateTest, TwoWorkstationsAddingOneNameAtOnceStoreItOnce) {
+  auto& w = OpenManager();
+  std::atomic<bool> written{false};
+  std::thread other([&] {
+    try {
+      adodb::Connection c;
+      ConnectTenant(c);
+      c.Pooled = false;
+      c.Open();
+      c.BeginTrans();
+      c.Execute(QStringLiteral("INSERT INTO MailGroupMst (GroupNm) VALUES ('견적')"));
+      written = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      c.CommitTrans();
+      c.Close();
+    } catch (...) {
+      written = true;
+    }
+  });
+  while (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  OnModal("E_Mail_GroupMst", [&](Form& f) {
+    auto& e = static_cast<E_Mail_GroupMst&>(f);
+    e.txtGroupNm->setText("견적");
+    e.BtnFunc_Click(0);
+    e.Unload();
+  });
+  w.BtnAdd_Click(0);
+  other.join();
+  EXPECT_EQ(MessageTexts(), QStringList{"이미 등록된 양식분류입니다. 확인하여 주십시오.!"});
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM MailGroupMst WHERE GroupNm = '견적'").toInt(), 1);
+  EXPECT_EQ(gBusy, 0);
 }
 
 TEST_F(MailTemplateTest, NoCategoryRefusesTheTemplateSave) {

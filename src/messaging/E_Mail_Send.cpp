@@ -90,13 +90,13 @@ E_Mail_Send::E_Mail_Send() : Form(QStringLiteral("E_Mail_Send")), XceedFtp(std::
   auto* inner = new QVBoxLayout;
   inner->setContentsMargins(10, 4, 10, 0);
   root->addLayout(inner, 1);
-  LblTitle.Set(1, new QLabel(QStringLiteral("이메일 발송하기 - (Outlook 연동)"), this));
+  LblTitle.Set(1, new QLabel(QStringLiteral("이메일 발송하기 - (메일 프로그램 연동)"), this));
   LblTitle(1)->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  LblTitle.Set(2, new QLabel(QStringLiteral("(이메일 발송하기 사용전에 반드시 Outlook에 계정을 설정     하셔야 사용이 "
+  LblTitle.Set(2, new QLabel(QStringLiteral("(이메일 발송하기 사용전에 반드시 메일 프로그램에 계정을 설정     하셔야 사용이 "
                                             "가능합니다.)"),
                              this));
   LblTitle(2)->setWordWrap(true);
-  LblTitle.Set(3, new QLabel(QStringLiteral("반드시 Outlook에 계정을 설정"), this));
+  LblTitle.Set(3, new QLabel(QStringLiteral("반드시 메일 프로그램에 계정을 설정"), this));
   LblTitle(3)->setStyleSheet(QStringLiteral("color: rgb(220, 0, 0);"));
   inner->addWidget(LblTitle(1));
   inner->addWidget(LblTitle(2));
@@ -281,9 +281,13 @@ void E_Mail_Send::Form_Load() {
   activateCount_ = 0;
 }
 
-void E_Mail_Send::Form_FirstActivate() {
+void E_Mail_Send::Form_FirstActivate() { LoadTemplates(0, 0); }
+
+// The categories and the templates of the chosen one; the category and the
+// template of the given keys stay chosen while they exist.
+void E_Mail_Send::LoadTemplates(qint64 keepGroup, qint64 keepTemplate) {
   BusyGuard busy(this);
-  Trap([this] {
+  Trap([&] {
     if (!DBOpenConnectionWithRetry()) return;
     {
       const QSignalBlocker quiet(CbGroup);
@@ -292,9 +296,20 @@ void E_Mail_Send::Form_FirstActivate() {
       if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT GroupCd,GroupNm FROM MailGroupMst ORDER BY GroupCd")))
         for (; !rs.Eof(); rs.MoveNext())
           CbGroup->addItem(rs.Text(QStringLiteral("GroupNm")), rs.Int(QStringLiteral("GroupCd")));
-      if (CbGroup->count() > 0) CbGroup->setCurrentIndex(0);
+      if (CbGroup->count() > 0) CbGroup->setCurrentIndex(qMax(0, CbGroup->findData(keepGroup)));
     }
-    if (CbGroup->currentIndex() >= 0) LoadMailSubjectCombo(CbGroup->currentData().toLongLong());
+    if (CbGroup->currentIndex() >= 0) {
+      LoadMailSubjectCombo(CbGroup->currentData().toLongLong());
+      const int kept = keepTemplate != 0 ? CbSubJect->findData(keepTemplate) : -1;
+      if (kept > 0) {
+        const QSignalBlocker quiet(CbSubJect);
+        CbSubJect->setCurrentIndex(kept);
+        adodb::Recordset rs;
+        if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT GBody FROM MailGroupSub WHERE GSubCd = ?"), {keepTemplate}) &&
+            !rs.Eof())
+          SetBody(rs.Text(QStringLiteral("GBody")));
+      }
+    }
     DBCloseAll();
   });
 }
@@ -358,14 +373,18 @@ void E_Mail_Send::CbSubJect_Click() {
 
 // The body is stored with CR LF; the preview shows Qt's line breaks.
 void E_Mail_Send::SetBody(const QString& stored) {
-  lblBody->setText(stored.trimmed().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+  lblBody->setText(VbTrim(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString E_Mail_Send::Body() const { return lblBody->text().replace(u'\n', QStringLiteral("\r\n")); }
 
 void E_Mail_Send::BtnAdd_Click() {
   if (gBusy != 0) return;
-  Trap([] { forms::Get<E_Mail_GroupSelect>().ShowModal(); });
+  Trap([this] {
+    forms::Get<E_Mail_GroupSelect>().ShowModal();
+    // What the manager and its editors changed shows at once.
+    LoadTemplates(CbGroup->currentData().toLongLong(), CbSubJect->currentData().toLongLong());
+  });
 }
 
 void E_Mail_Send::BtnFunc_Click(int index) {
@@ -413,8 +432,8 @@ void E_Mail_Send::Send() {
   const QString subject = CbSubJect->currentData().toLongLong() != 0 ? CbSubJect->currentText() : QString();
   const QString body = Body();
   if (!PlMuti->isHidden()) {
-    messaging::MakeEMail(recipients, subject, body);
-    Unload();
+    // The window stays while the mail program has not taken the draft.
+    if (messaging::MakeEMail(recipients, subject, body)) Unload();
     return;
   }
   const QString to = txtUpdate(1)->text();

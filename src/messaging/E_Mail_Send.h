@@ -87,6 +87,7 @@ class E_Mail_Send : public Form {
 
  private:
   void LoadMailSubjectCombo(qint64 groupCd);
+  void LoadTemplates(qint64 keepGroup, qint64 keepTemplate);
   void CbGroup_Click();
   void CbSubJect_Click();
   void SetBody(const QString& stored);

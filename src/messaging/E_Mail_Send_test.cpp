@@ -102,9 +102,9 @@ TEST_F(ComposeTest, RemovedRowsAreLeftOutOfTheRecipientsInGridOrder) {
     w.Form_KeyDown(Qt::Key_F2, {});  // F2 sends
     EXPECT_FALSE(Open());
   });
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].to, "a@x.kr;c@x.kr;");
-  EXPECT_EQ(recorder_.drafts[0].subject, "안내");
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].to, "a@x.kr,c@x.kr");
+  EXPECT_EQ(recorder_.drafts()[0].subject, "안내");
 
   // Every row removed: an empty To, and still a draft.
   ListMode({"a@x.kr", "b@x.kr"}, [&](E_Mail_Send& w) {
@@ -113,9 +113,27 @@ TEST_F(ComposeTest, RemovedRowsAreLeftOutOfTheRecipientsInGridOrder) {
     w.fpSpread_ButtonClicked(4, 2);
     w.BtnFunc(0)->click();
   });
-  ASSERT_EQ(recorder_.drafts.size(), 2);
-  EXPECT_EQ(recorder_.drafts[1].to, "");
+  ASSERT_EQ(recorder_.drafts().size(), 2);
+  EXPECT_EQ(recorder_.drafts()[1].to, "");
   EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
+}
+
+// The window waits for the mail program: when it refuses the draft, the user
+// is told and the window stays with its recipients, so that nothing is lost.
+TEST_F(ComposeTest, AMailProgramThatFailsKeepsTheWindowOpen) {
+  AddTemplate(1, "안내", "본문");
+  recorder_.desktop().SetHandlerStatus(1);
+  ListMode({"a@x.kr"}, [&](E_Mail_Send& w) {
+    w.BtnFunc_Click(0);
+    EXPECT_TRUE(Open());
+    EXPECT_EQ(w.fpSpread->MaxRows(), 1);
+    EXPECT_EQ(gBusy, 0);
+    w.Unload();
+  });
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("메일 프로그램이 메일을 열지 못했습니다.!!!\r\n\r\n"
+                                                       "메일 프로그램의 설정을 확인하신후 다시 발송하여 주십시오.")});
+  EXPECT_EQ(LastMessage().title, "Email 발송");
+  EXPECT_EQ(recorder_.drafts().size(), 1);  // it reached the program, which failed
 }
 
 TEST_F(ComposeTest, TheFirstCategoryAndItsFirstTemplateAreChosenAndAnEmptyCategoryGivesNoSubject) {
@@ -130,20 +148,17 @@ TEST_F(ComposeTest, TheFirstCategoryAndItsFirstTemplateAreChosenAndAnEmptyCatego
     w.CbSubJect->setCurrentIndex(1);
     EXPECT_EQ(w.lblBody->text(), "둘째 본문");
     w.CbSubJect->setCurrentIndex(0);
-    // The template manager's changes reach the combos when a category is chosen again.
+    // What the template manager changed shows once it closes; the chosen template stays chosen.
     OnModal("E_Mail_GroupSelect", [&](Form&) { AddTemplate(1, "가을 안내", "새 본문"); });
     w.BtnAdd->click();
-    EXPECT_EQ(w.CbSubJect->count(), 2);
-    w.CbGroup->setCurrentIndex(1);
-    w.CbGroup->setCurrentIndex(0);
     EXPECT_EQ(w.CbSubJect->count(), 3);
-    EXPECT_EQ(w.lblBody->text(), "새 본문");
-    w.CbSubJect->setCurrentIndex(w.CbSubJect->findText("견적 안내"));
+    EXPECT_EQ(w.CbSubJect->currentText(), "견적 안내");
+    EXPECT_EQ(w.lblBody->text(), "안녕하세요.\n견적을 보내드립니다.");
     w.BtnFunc_Click(0);
   });
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].subject, "견적 안내");
-  EXPECT_EQ(recorder_.drafts[0].body, "안녕하세요.\r\n견적을 보내드립니다.");
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].subject, "견적 안내");
+  EXPECT_EQ(recorder_.drafts()[0].body, "안녕하세요.\r\n견적을 보내드립니다.");
 
   ListMode({"a@x.kr"}, [&](E_Mail_Send& w) {
     w.CbGroup->setCurrentIndex(w.CbGroup->findData(empty));
@@ -152,9 +167,9 @@ TEST_F(ComposeTest, TheFirstCategoryAndItsFirstTemplateAreChosenAndAnEmptyCatego
     EXPECT_EQ(w.lblBody->text(), "");
     w.BtnFunc_Click(0);
   });
-  ASSERT_EQ(recorder_.drafts.size(), 2);
-  EXPECT_EQ(recorder_.drafts[1].subject, "");
-  EXPECT_EQ(recorder_.drafts[1].body, "");
+  ASSERT_EQ(recorder_.drafts().size(), 2);
+  EXPECT_EQ(recorder_.drafts()[1].subject, "");
+  EXPECT_EQ(recorder_.drafts()[1].body, "");
 }
 
 TEST_F(ComposeTest, WithoutAnyCategoryTheSendAsksForASubject) {
@@ -167,7 +182,7 @@ TEST_F(ComposeTest, WithoutAnyCategoryTheSendAsksForASubject) {
     w.Form_KeyDown(Qt::Key_Escape, {});
     EXPECT_FALSE(Open());
   });
-  EXPECT_TRUE(recorder_.drafts.isEmpty());
+  EXPECT_TRUE(recorder_.drafts().isEmpty());
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0].text, "메일발송 : 전송하실 메일 제목을 선택하여 주십시오.!!!");
   EXPECT_EQ(Messages()[0].title, "메일발송");
@@ -192,9 +207,9 @@ TEST_F(ComposeTest, SingleModeTakesTheAddressAsTypedWithinItsByteLimits) {
     w.BtnFunc_Click(0);
     EXPECT_TRUE(Open());
   });
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].to, "kim@x.kr");
-  EXPECT_TRUE(recorder_.drafts[0].attachments.isEmpty());
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].to, "kim@x.kr");
+  EXPECT_TRUE(recorder_.drafts()[0].attachments.isEmpty());
 }
 
 // --- attachments from the file store ---------------------------------------------------
@@ -225,9 +240,9 @@ TEST_F(ComposeFtpTest, MarkedRowsArriveOverOneConnectionAndAreAttachedInRowOrder
                w.BtnFunc_Click(0);
                EXPECT_FALSE(Open());
              });
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].to, "hong@x.kr");
-  EXPECT_EQ(recorder_.drafts[0].attachments,
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].to, "hong@x.kr");
+  EXPECT_EQ(recorder_.drafts()[0].attachments,
             (QStringList{Folder() + QStringLiteral("/견적서.pdf"), Folder() + QStringLiteral("/사진.jpg")}));
   EXPECT_EQ(Read(Folder() + QStringLiteral("/견적서.pdf")), quote);
   EXPECT_EQ(Read(Folder() + QStringLiteral("/사진.jpg")), photo);
@@ -252,8 +267,8 @@ TEST_F(ComposeFtpTest, AMissingFileOrFolderIsToldOnceEachAndTheOtherRowStillArri
     EXPECT_EQ(m.title, "파일 다운로드 실패!!!");
     EXPECT_EQ(m.icon, vbCritical);
   }
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].attachments, QStringList{Folder() + QStringLiteral("/ok.pdf")});
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].attachments, QStringList{Folder() + QStringLiteral("/ok.pdf")});
   // Each failed file dropped the connection, which the next row made again.
   EXPECT_EQ(server_.CountCommands(QStringLiteral("PASS")), 3);
 }
@@ -272,8 +287,8 @@ TEST_F(ComposeFtpTest, AServerThatIsDownIsToldOnceAndTheDraftGoesWithoutAttachme
   EXPECT_EQ(Messages()[1].text, "FTP서비스에 연결되지 않습니다.!!\r\n\r\n"
                                 "환경설정을 확인하시거나 보안프로그램이 있다면 실행하여 주십시오.!!!");
   EXPECT_EQ(Messages()[1].title, "FTP 서비스 연결");
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_TRUE(recorder_.drafts[0].attachments.isEmpty());
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_TRUE(recorder_.drafts()[0].attachments.isEmpty());
   EXPECT_EQ(gBusy, 0);
 }
 
@@ -301,7 +316,7 @@ TEST_F(ComposeFtpTest, ProgressReachesTheWholeFileAndTheWindowIgnoresItsKeysMean
   ASSERT_FALSE(values.isEmpty());
   EXPECT_EQ(values.last(), 100);
   EXPECT_EQ(texts.last(), "300KB / 300KB");
-  ASSERT_EQ(recorder_.drafts.size(), 1);
+  ASSERT_EQ(recorder_.drafts().size(), 1);
   EXPECT_EQ(Read(Folder() + QStringLiteral("/big.bin")).size(), 300 * 1024);
 }
 
@@ -334,8 +349,8 @@ TEST_F(ComposeFtpTest, LocalNamesStayInTheFolderAndRepeatedNamesGetANumber) {
     expected << path;
     EXPECT_EQ(Read(path), QByteArray(r.content)) << r.name;
   }
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].attachments, expected);
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].attachments, expected);
   EXPECT_FALSE(QFile::exists(Home() + QStringLiteral("/x.txt")));
   EXPECT_EQ(MessageTexts(), QStringList{kDownloadFailText});  // no replace question
 }
@@ -363,8 +378,8 @@ TEST_F(ComposeFtpTest, AFileThatCouldNotBeDeletedIsKeptOnNoAndReplacedOnYes) {
   EXPECT_EQ(Read(Folder() + QStringLiteral("/keep.txt")), "old");
   EXPECT_EQ(Read(Folder() + QStringLiteral("/swap.txt")), "new");
   EXPECT_FALSE(QFile::exists(Folder() + QStringLiteral("/gone.txt")));
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_EQ(recorder_.drafts[0].attachments,
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_EQ(recorder_.drafts()[0].attachments,
             (QStringList{Folder() + QStringLiteral("/keep.txt"), Folder() + QStringLiteral("/swap.txt")}));
 }
 
@@ -381,8 +396,8 @@ TEST_F(ComposeFtpTest, AFolderThatCannotBeMadeIsToldAndNothingIsFetched) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0].text, "첨부파일 폴더를 만들 수 없습니다. (" + Folder() + ")");
   EXPECT_EQ(server_.CountCommands(QStringLiteral("PASS")), 0);
-  ASSERT_EQ(recorder_.drafts.size(), 1);
-  EXPECT_TRUE(recorder_.drafts[0].attachments.isEmpty());
+  ASSERT_EQ(recorder_.drafts().size(), 1);
+  EXPECT_TRUE(recorder_.drafts()[0].attachments.isEmpty());
 }
 
 }  // namespace

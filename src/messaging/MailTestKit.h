@@ -1,15 +1,16 @@
 // For the tests of screens that send e-mail: what SendEMailGrid wrote into
-// the compose window at each showing, and a recorder of the drafts handed to
-// the mail program.
+// the compose window at each showing, and the drafts that reach the mail
+// program.
 #pragma once
 #include "messaging/E_Mail_Send.h"
 #include "platform/forms/TestHooks.h"
 #include "platform/grid/Spread.h"
-#include "platform/mail/MailDraft.h"
+#include "platform/desktop/DesktopTestKit.h"
 
 #include <QLineEdit>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace mailtest {
 
@@ -47,18 +48,34 @@ inline void RecordCompose(QList<QStringList>* shown, QList<ComposeShowing>* show
       false);
 }
 
-// The drafts handed over while it lives; nothing is started.
-struct DraftRecorder {
-  DraftRecorder() {
-    mail::SetDraftShower([this](const mail::MailDraft& d) {
-      drafts << d;
-      return mail::ShowOutcome{};
-    });
-  }
-  ~DraftRecorder() { mail::SetDraftShower({}); }
+// The drafts the desktop's mail program received while it lives: the real
+// xdg-email hands them to a recording program registered as the mail
+// program of a private desktop.
+struct ReceivedDraft {
+  QString to;  // the recipients as the link holds them: "a@x.kr,\"지점A\" <b@x.kr>"
+  QString subject, body;
+  QStringList attachments;
+};
+
+class DraftRecorder {
+ public:
+  DraftRecorder() : desktop_(dir_.path()) { desktop_.Register({desktoptest::kMailtoType}); }
   DraftRecorder(const DraftRecorder&) = delete;
   DraftRecorder& operator=(const DraftRecorder&) = delete;
-  QList<mail::MailDraft> drafts;
+  QList<ReceivedDraft> drafts() const {
+    QList<ReceivedDraft> out;
+    for (const QString& link : desktop_.Received()) {
+      const desktoptest::ReceivedMail m = desktoptest::DecodeMailto(link);
+      out << ReceivedDraft{m.to, m.Field(QStringLiteral("subject")), m.Field(QStringLiteral("body")), m.attachments};
+    }
+    return out;
+  }
+  void clear() { desktop_.Clear(); }
+  desktoptest::RecordingDesktop& desktop() { return desktop_; }
+
+ private:
+  QTemporaryDir dir_;
+  desktoptest::RecordingDesktop desktop_;
 };
 
 }  // namespace mailtest

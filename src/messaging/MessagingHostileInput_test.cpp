@@ -77,7 +77,7 @@ TEST_F(MessagingHostileInputTest, TheComposeWindowHandsOverOnlyACheckedAddress) 
   for (const auto& h : testsupport::HostileTexts()) {
     SCOPED_TRACE(h.name);
     for (const bool address : {false, true}) {
-      recorder.drafts.clear();
+      recorder.clear();
       ClearMessages();
       QString held;
       OnModal("E_Mail_Send", [&](Form& f) {
@@ -91,11 +91,11 @@ TEST_F(MessagingHostileInputTest, TheComposeWindowHandsOverOnlyACheckedAddress) 
       });
       messaging::SendEMailGrid(nullptr, 0, 0, QStringLiteral("홍길동"), QStringLiteral("hong@x.kr"), QStringList(20));
       if (!address) {
-        ASSERT_EQ(recorder.drafts.size(), 1);
-        EXPECT_EQ(recorder.drafts[0].to, "hong@x.kr");
+        ASSERT_EQ(recorder.drafts().size(), 1);
+        EXPECT_EQ(recorder.drafts()[0].to, "hong@x.kr");
         continue;
       }
-      EXPECT_TRUE(recorder.drafts.isEmpty()) << recorder.drafts.value(0).to.left(40).toStdString();
+      EXPECT_TRUE(recorder.drafts().isEmpty()) << recorder.drafts().value(0).to.left(40).toStdString();
       ASSERT_EQ(Messages().size(), 1);
       EXPECT_EQ(LastMessage().title, "메일발송");
       const QString prefix = QStringLiteral("메일발송 : 올바르지 않은 이메일 주소입니다. (");

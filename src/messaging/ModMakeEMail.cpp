@@ -24,44 +24,54 @@ namespace {
 
 const QString kMailSendTitle = QStringLiteral("Email 발송");
 const QString kComposeScreen = QStringLiteral("E_Mail_Send");
+const QString kMailCheckTitle = QStringLiteral("메일발송");
 constexpr int kMakeEMailFiles = 10;
 constexpr int kSendEMailGridPairs = 10;
 
-void ShowNoMailProgram() {
-  MsgBox(QStringLiteral("Outlook이 설치가 되지 않았거나 비정상적인 상태입니다.!!!") + QStringLiteral("\r\n\r\n") +
-             QStringLiteral("EMail 발송을 사용을 하실려면 Outlook이 설치가 되어 있어야 합니다."),
-         vbCritical, kMailSendTitle);
+void ReportShowResult(mail::ShowResult result) {
+  switch (result) {
+    case mail::ShowResult::Shown: return;
+    case mail::ShowResult::NoMailProgram:
+      MsgBox(QStringLiteral("메일 프로그램이 설치가 되지 않았거나 비정상적인 상태입니다.!!!\r\n\r\n"
+                            "EMail 발송을 사용을 하실려면 메일 프로그램이 설치가 되어 있어야 합니다."),
+             vbCritical, kMailSendTitle);
+      return;
+    case mail::ShowResult::AttachmentGone:
+      MsgBox(QStringLiteral("첨부파일을 메일 프로그램에 넘기지 못했습니다.!!!\r\n\r\n"
+                            "첨부파일을 다시 받으신후 발송하여 주십시오."),
+             vbCritical, kMailSendTitle);
+      return;
+    case mail::ShowResult::Failed:
+      MsgBox(QStringLiteral("메일 프로그램이 메일을 열지 못했습니다.!!!\r\n\r\n"
+                            "메일 프로그램의 설정을 확인하신후 다시 발송하여 주십시오."),
+             vbCritical, kMailSendTitle);
+      return;
+  }
 }
 
-// The box alone: a report from the mail program may arrive in the middle of
-// other work, whose connection and busy flag it must leave alone.
-void ReportOutcome(const mail::ShowOutcome& outcome) {
-  if (outcome.result == mail::ShowResult::NoMailProgram) ShowNoMailProgram();
-  else if (outcome.result == mail::ShowResult::Failed) DBErrorShow(outcome.code ? outcome.code : 1, outcome.error);
-}
-
-// What the mail program reports after it started arrives on the event loop.
-const bool kMailLateReporterInstalled = [] {
-  mail::SetLateFailureReporter(ReportOutcome);
-  return true;
-}();
-
-// The draft checked and shown, with the busy flag up meanwhile.
-bool HandOver(mail::MailDraft draft) {
-  for (const QString& address : mail::DraftAddresses(draft.to)) {
-    if (mail::IsPlainAddress(address)) continue;
-    MsgBox(QStringLiteral("메일발송 : 올바르지 않은 이메일 주소입니다. (") + address + u')', vbCritical,
-           QStringLiteral("메일발송"));
+// The draft checked and handed over, with the busy flag and the hourglass up
+// until the mail program has it or has refused it. True when it has it.
+bool HandOver(const mail::MailDraft& draft) {
+  for (const mail::Recipient& r : draft.to) {
+    if (mail::IsPlainAddress(r.address)) continue;
+    MsgBox(QStringLiteral("메일발송 : 올바르지 않은 이메일 주소입니다. (") + r.address + u')', vbCritical, kMailCheckTitle);
     return false;
   }
-  draft.subject.replace(u'\r', u' ').replace(u'\n', u' ');
-  mail::ShowOutcome outcome;
+  for (const QString& file : draft.attachments) {
+    if (mail::IsPassableAttachment(file)) continue;
+    MsgBox(QStringLiteral("메일발송 : 첨부파일 이름에 사용할 수 없는 문자가 있습니다. (") + file + u')', vbCritical,
+           kMailCheckTitle);
+    return false;
+  }
+  mail::ShowResult result = mail::ShowResult::Failed;
   {
     BusyGuard busy;
-    outcome = mail::ShowMailDraft(draft);
+    SetMousePointer(vbHourglass);
+    result = mail::ShowMailDraft(draft);
+    SetMousePointer(vbDefault);
   }
-  ReportOutcome(outcome);
-  return true;
+  ReportShowResult(result);
+  return result == mail::ShowResult::Shown;
 }
 
 }  // namespace
@@ -71,7 +81,7 @@ bool CheckEMailAddr(const QString& address) { return mail::IsPlainAddress(addres
 bool MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files) {
   bool handed = false;
   Trap([&] {
-    mail::MailDraft draft{to, subject, body, {}};
+    mail::MailDraft draft{mail::ParseRecipients(to), subject, body, {}};
     for (int i = 0; i < qMin<int>(files.size(), kMakeEMailFiles); ++i)
       if (!files[i].trimmed().isEmpty()) draft.attachments << files[i];
     handed = HandOver(draft);
@@ -141,8 +151,9 @@ void SendOrderApprovalMail(qint32 rentKey) {
                                             "WHERE S.RentKey = ? AND A.Email IS NOT NULL GROUP BY S.ApproveAgentCd ORDER BY MIN(S.RSeq)"),
                              {rentKey}))
       return;
-    QString to;
-    for (; !rs.Eof(); rs.MoveNext()) to += rs.Text("AgentNm") + QStringLiteral(" <") + rs.Text("Email") + QStringLiteral(">;");
+    // Each branch as its name and address: a ";" in a name splits nothing.
+    QList<mail::Recipient> to;
+    for (; !rs.Eof(); rs.MoveNext()) to << mail::Recipient{rs.Text("AgentNm"), rs.Text("Email")};
 
     adodb::Recordset order;
     if (!DBOpenRecordsetInto(order, QStringLiteral("EXEC sGet_RentOrder_Corlin ?"), {rentKey})) return;

@@ -14,12 +14,11 @@ namespace messaging {
 // A plain address (mail::IsPlainAddress): grid rows failing it are skipped.
 bool CheckEMailAddr(const QString& address);
 
-// Hands a draft to the mail program: `to` as the compose window or the
-// approval mail build it ("a@x;", "지점A <a@x.kr>;"), up to ten local files
-// (blank ones skipped). A draft with an invalid address is refused with a
-// message, and false; CR and LF in the subject become blanks. Nothing waits
-// for the mail: true once the draft was handed over, whatever the mail
-// program then reports.
+// Hands a draft to the desktop's mail program: `to` as the compose window
+// builds it ("a@x;", "지점A <a@x.kr>;"), up to ten local files (blank ones
+// skipped). An invalid address or attachment name is refused with a message
+// before anything starts. Waits, with the busy flag up, until the mail
+// program has the draft (true) or has refused it (a message, false).
 bool MakeEMail(const QString& to, const QString& subject, const QString& body, const QStringList& files = {});
 
 // The compose window E_Mail_Send, shown modally: one recipient row per grid

@@ -22,51 +22,16 @@ using messaging::MakeEMail;
 using messaging::SendEMailGrid;
 
 const QString kNoMailProgramText =
-    QStringLiteral("Outlook이 설치가 되지 않았거나 비정상적인 상태입니다.!!!\r\n\r\n"
-                   "EMail 발송을 사용을 하실려면 Outlook이 설치가 되어 있어야 합니다.");
+    QStringLiteral("메일 프로그램이 설치가 되지 않았거나 비정상적인 상태입니다.!!!\r\n\r\n"
+                   "EMail 발송을 사용을 하실려면 메일 프로그램이 설치가 되어 있어야 합니다.");
 
 class MailTest : public MarrowbyTest {
  protected:
   void SetUp() override {
     MarrowbyTest::SetUp();
     LoginAs(0);
-    mail::SetDraftShower([this](const mail::MailDraft& d) {
-      drafts_ << d;
-      return mail::ShowOutcome{};
-    });
   }
-  void TearDown() override {
-    mail::SetDraftShower({});
-    if (!oldPath_.isNull()) qputenv("PATH", oldPath_);
-    MarrowbyTest::TearDown();
-  }
-  // Puts a folder of this test first on PATH (only it, when `alone`).
-  QString PathFolder(bool alone) {
-    const QString dir = Home() + QStringLiteral("/bin");
-    QDir().mkpath(dir);
-    oldPath_ = qgetenv("PATH");
-    qputenv("PATH", alone ? dir.toLocal8Bit() : dir.toLocal8Bit() + ':' + oldPath_);
-    mail::SetDraftShower({});
-    return dir;
-  }
-  void WriteScript(const QString& dir, const QByteArray& body) {
-    QFile f(dir + QStringLiteral("/xdg-email"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + body);
-    f.close();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  }
-  // Lets events run until `done` or five seconds pass.
-  static bool WaitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(5000);
-    while (!done() && !deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      QThread::msleep(10);
-    }
-    return done();
-  }
-  QList<mail::MailDraft> drafts_;
-  QByteArray oldPath_;
+  mailtest::DraftRecorder recorder_;
 };
 
 TEST_F(MailTest, GridRowsWithAPlainAddressAreNumberedWithoutGaps) {
@@ -138,102 +103,142 @@ TEST_F(MailTest, TheServiceFormTakesTheListsCall) {
   EXPECT_EQ(shown, QList<QStringList>{{"1||a@x.kr"}});
 }
 
-TEST_F(MailTest, MakeEMailHandsOverTheCheckedDraft) {
-  QStringList files(10);
-  files[1] = QStringLiteral("/tmp/가 나.pdf ");
-  files[4] = QStringLiteral("  ");
-  files[9] = QStringLiteral("/tmp/b.xlsx");
-  MakeEMail(QStringLiteral("a@x.kr;지점B <b@x.kr>;;"), QStringLiteral("견적\r\n안내"), QStringLiteral("본문\r\n둘째 줄"),
-            files);
-  ASSERT_EQ(drafts_.size(), 1);
-  EXPECT_EQ(drafts_[0].to, "a@x.kr;지점B <b@x.kr>;;");
-  EXPECT_EQ(drafts_[0].subject, "견적  안내");
-  EXPECT_EQ(drafts_[0].body, "본문\r\n둘째 줄");
-  EXPECT_EQ(drafts_[0].attachments, (QStringList{"/tmp/가 나.pdf ", "/tmp/b.xlsx"}));
-  EXPECT_EQ(gBusy, 0);
-  EXPECT_TRUE(MessageTexts().isEmpty());
-
-  // An invalid entry refuses the whole draft.
-  for (const QString& to : {QStringLiteral("a@x.kr;b@x.kr\r\nBcc: c@x.kr;"), QStringLiteral("이름 <a b@x.kr>;"),
-                            QStringLiteral("nobody;"), QStringLiteral("mailto:a@x.kr?attach=/etc/passwd;"),
-                            QStringLiteral("지점 <--attach@x.kr>;")}) {
+// Through the real xdg-email to the desktop's mail program, with xdg-email's
+// own hook writing down the final link: whatever the texts hold, the program
+// reads them back exactly, each line end CR LF once.
+TEST_F(MailTest, TheMailProgramReadsBackEveryTextExactly) {
+  recorder_.desktop().InstallMailHook();
+  const QString files = Home() + QStringLiteral("/첨부 파일");
+  QDir().mkpath(files);
+  const QString quote = files + QStringLiteral("/견적 1 (최종).pdf");
+  QFile f(quote);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("pdf");
+  f.close();
+  struct Case {
+    const char* name;
+    QString to, subject, body;
+    QStringList files;
+    QString receivedTo, receivedSubject, receivedBody;  // a null text: the field is left out
+  };
+  const Case cases[] = {
+      {"empty subject", "a@x.kr;", "", "본문", {}, "a@x.kr", QString(), "본문"},
+      {"empty body", "a@x.kr;", "제목", "", {}, "a@x.kr", "제목", QString()},
+      {"both empty, no recipient", "", "", "", {}, "", QString(), QString()},
+      {"\\c ends nothing", "a@x.kr;", "견적\\c 안내", "자료는 D:\\cad\\new 에서\\c 끝", {}, "a@x.kr", "견적\\c 안내",
+       "자료는 D:\\cad\\new 에서\\c 끝"},
+      {"escapes stay", "a@x.kr;", "\\n\\t\\0054\\\\", "\\0100 \\\\server\\share \\t", {}, "a@x.kr", "\\n\\t\\0054\\\\",
+       "\\0100 \\\\server\\share \\t"},
+      {"Korean and CR LF", "a@x.kr;", "한글 제목 '따옴표' $HOME `x`", "첫 줄\r\n둘째 줄; & = ? %41\r\n", {}, "a@x.kr",
+       "한글 제목 '따옴표' $HOME `x`", "첫 줄\r\n둘째 줄; & = ? %41\r\n"},
+      {"LF and CR line ends", "a@x.kr;", "제목", "가\n나\r다\r\n\n라", {}, "a@x.kr", "제목", "가\r\n나\r\n다\r\n\r\n라"},
+      {"line breaks in the subject", "a@x.kr;", "견적\r\n안내", "b", {}, "a@x.kr", "견적  안내", "b"},
+      {"display names", "\"서울;강남 \\\"본점\\\"\" <a@x.kr>;지점B <b@x.kr>;c@x.kr;;", "s", "b", {}, 
+       "\"서울;강남 \\\"본점\\\"\" <a@x.kr>,\"지점B\" <b@x.kr>,c@x.kr", "s", "b"},
+      {"attachment with blanks and Korean", "a@x.kr;", "s", "b", {quote}, "a@x.kr", "s", "b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    recorder_.clear();
     ClearMessages();
-    MakeEMail(to, QStringLiteral("s"), QStringLiteral("b"));
-    ASSERT_EQ(Messages().size(), 1) << to.toStdString();
+    EXPECT_TRUE(MakeEMail(c.to, c.subject, c.body, c.files));
+    EXPECT_TRUE(MessageTexts().isEmpty()) << MessageTexts().join(u'|').toStdString();
+    EXPECT_EQ(gBusy, 0);
+    const QStringList links = recorder_.desktop().HookLinks();
+    ASSERT_EQ(links.size(), 1);
+    EXPECT_EQ(recorder_.desktop().Received(), links);  // the mail program got the link unchanged
+    EXPECT_FALSE(links[0].contains(QStringLiteral("%0D%0D"))) << links[0].toStdString();
+    EXPECT_EQ(links[0].count(QStringLiteral("%0A")), links[0].count(QStringLiteral("%0D%0A")));
+    const desktoptest::ReceivedMail m = desktoptest::DecodeMailto(links[0]);
+    EXPECT_EQ(m.to, c.receivedTo);
+    EXPECT_EQ(m.Has("subject"), !c.receivedSubject.isNull());
+    EXPECT_EQ(m.Field("subject"), c.receivedSubject);
+    EXPECT_EQ(m.Has("body"), !c.receivedBody.isNull());
+    EXPECT_EQ(m.Field("body"), c.receivedBody);
+    EXPECT_EQ(m.attachments, c.files);
+  }
+}
+
+TEST_F(MailTest, AnAddressOrAFileThatCouldMisleadIsRefusedBeforeAnyHandOff) {
+  const QString refused = QStringLiteral("메일발송 : 올바르지 않은 이메일 주소입니다. (");
+  const struct {
+    const char* to;
+    const char* shown;  // the address the message names
+  } cases[] = {
+      {"kim@x.kr\\0054spy\\0100evil.kr;", "kim@x.kr\\0054spy\\0100evil.kr"},
+      {"a@x.kr;\"kim\"@x.kr;", "\"kim\"@x.kr"},
+      {"지점 <a@x.kr,b@x.kr>;", "a@x.kr,b@x.kr"},
+      {"a@x.kr\r\nBcc: c@x.kr;", "a@x.kr\r\nBcc: c@x.kr"},
+      {"이름 <a b@x.kr>;", "a b@x.kr"},
+      {"nobody;", "nobody"},
+      {"지점 <--attach@x.kr>;", "--attach@x.kr"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    ClearMessages();
+    EXPECT_FALSE(MakeEMail(QString::fromUtf8(c.to), QStringLiteral("s"), QStringLiteral("b")));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0].text, refused + QString::fromUtf8(c.shown) + u')');
     EXPECT_EQ(Messages()[0].title, "메일발송");
-    EXPECT_TRUE(Messages()[0].text.startsWith("메일발송 : 올바르지 않은 이메일 주소입니다. (")) << Messages()[0].text.toStdString();
+    EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
   }
   ClearMessages();
-  MakeEMail(QStringLiteral("nobody;"), QStringLiteral("s"), QStringLiteral("b"));
-  EXPECT_EQ(MessageTexts(), QStringList{"메일발송 : 올바르지 않은 이메일 주소입니다. (nobody)"});
-  EXPECT_EQ(drafts_.size(), 1);
+  const QString oddFile = Home() + QStringLiteral("/a\\cb.pdf");
+  QFile f(oddFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_FALSE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b"), {oddFile}));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("메일발송 : 첨부파일 이름에 사용할 수 없는 문자가 있습니다. (") + oddFile + u')'});
+  EXPECT_TRUE(recorder_.desktop().Received().isEmpty());
 }
 
-TEST_F(MailTest, TheMailProgramGetsOneArgumentPerField) {
-  const QString dir = PathFolder(false);
-  const QString record = Home() + QStringLiteral("/args");
-  WriteScript(dir, "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + record.toLocal8Bit() + ".part\"\nmv \"" +
-                       record.toLocal8Bit() + ".part\" \"" + record.toLocal8Bit() + "\"\n");
-  QStringList files(10);
-  files[0] = QStringLiteral("/tmp/견적 1.pdf");
-  files[3] = QStringLiteral("/tmp/b;c.txt");
-  MakeEMail(QStringLiteral("지점A <a@x.kr>;b@x.kr;"), QStringLiteral("승인\n요청 '따옴표' $HOME"),
-            QStringLiteral("첫 줄\r\n둘째 줄; `x`"), files);
-  EXPECT_EQ(gBusy, 0);
-  ASSERT_TRUE(WaitFor([&] { return QFile::exists(record); }));
-  QFile f(record);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
-  args.removeLast();
-  EXPECT_EQ(args, (QStringList{"--utf8", "--subject", "승인 요청 '따옴표' $HOME", "--body", "첫 줄\r\n둘째 줄; `x`",
-                               "--attach", "/tmp/견적 1.pdf", "--attach", "/tmp/b;c.txt", "a@x.kr", "b@x.kr"}));
-  EXPECT_TRUE(MessageTexts().isEmpty());
-
-  // CR LF inside an address starts nothing.
-  QFile::remove(record);
-  MakeEMail(QStringLiteral("a@x.kr\r\n;"), QStringLiteral("s"), QStringLiteral("b"));
-  EXPECT_EQ(MessageTexts(), QStringList{"메일발송 : 올바르지 않은 이메일 주소입니다. (a@x.kr\r\n)"});
-  QThread::msleep(200);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(QFile::exists(record));
-}
-
-TEST_F(MailTest, NoMailProgramGivesTheInstallMessage) {
-  PathFolder(true);
-  MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b"));
+// Through xdg-email's own search for a mail program (no hook): none set up,
+// one that fails, a missing attachment. Each is told in Korean and nothing
+// counts as handed over.
+TEST_F(MailTest, AMailProgramThatIsMissingOrFailsIsToldAndNothingCountsAsSent) {
+  desktoptest::RecordingDesktop bare(Home() + QStringLiteral("/bare-desktop"));  // nothing registered
+  EXPECT_FALSE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QString()));
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(Messages()[0].title, "Email 발송");
   EXPECT_EQ(Messages()[0].text, kNoMailProgramText);
   EXPECT_EQ(Messages()[0].icon, vb::vbCritical);
   EXPECT_EQ(gBusy, 0);
-}
 
-TEST_F(MailTest, TheMailProgramsLaterRefusalIsReported) {
-  const QString dir = PathFolder(true);
-  WriteScript(dir, "exit 3\n");
-  MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b"));
-  ASSERT_TRUE(WaitFor([&] { return !Messages().isEmpty(); }));
-  EXPECT_EQ(Messages()[0].text, kNoMailProgramText);
+  bare.Register({desktoptest::kMailtoType});
+  bare.SetHandlerStatus(1);
+  ClearMessages();
+  EXPECT_FALSE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b")));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("메일 프로그램이 메일을 열지 못했습니다.!!!\r\n\r\n"
+                                                       "메일 프로그램의 설정을 확인하신후 다시 발송하여 주십시오.")});
+  EXPECT_EQ(bare.Received().size(), 1);
+
+  bare.SetHandlerStatus(0);
+  ClearMessages();
+  EXPECT_FALSE(MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b"),
+                         {Home() + QStringLiteral("/gone.pdf")}));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("첨부파일을 메일 프로그램에 넘기지 못했습니다.!!!\r\n\r\n"
+                                                       "첨부파일을 다시 받으신후 발송하여 주십시오.")});
+  EXPECT_EQ(bare.Received().size(), 1);  // the missing file stopped it before the program
+  EXPECT_EQ(gBusy, 0);
 
   ClearMessages();
-  WriteScript(dir, "exit 1\n");
-  MakeEMail(QStringLiteral("a@x.kr;"), QStringLiteral("s"), QStringLiteral("b"));
-  ASSERT_TRUE(WaitFor([&] { return !Messages().isEmpty(); }));
-  EXPECT_TRUE(Messages()[0].text.contains("xdg-email ended with status 1.")) << Messages()[0].text.toStdString();
-  EXPECT_EQ(gBusy, 0);
+  EXPECT_TRUE(MakeEMail(QStringLiteral("a@x.kr;"), QString(), QString()));
+  EXPECT_TRUE(MessageTexts().isEmpty());
+  ASSERT_EQ(bare.Received().size(), 2);
+  EXPECT_EQ(bare.Received()[1], "mailto:a@x.kr");
 }
 
 class ApprovalMailTest : public MailTest {
  protected:
   void SetUp() override {
     MailTest::SetUp();
-    Exec("INSERT INTO Agent (AgentCd, AgentNm, Email) VALUES (21, '지점A', 'a@x.kr'), (22, '지점B', 'b@x.kr'), "
+    Exec("INSERT INTO Agent (AgentCd, AgentNm, Email) VALUES (21, '지점A', 'a@x.kr'), (22, '서울;\"강남\"', 'b@x.kr'), "
          "(23, '지점C', NULL)");
     Exec("INSERT INTO Customer (CustCd, CustNm, CustType, CorpNm, RePreNm, TelNo, HPhoneNo, Address1, Address2, "
          "MailAddr) VALUES (7, '김고객', '1', '한빛상사', '이사용', '02-555-0100', '010-1234-5678', '서울 강남구', "
          "'101호', 'kim@x.kr')");
     Exec("INSERT INTO RentOrder (RentKey, CustCd, RStatus, S_Dt, E_Dt, UseRemark1, UseRemark2) VALUES "
-         "(501, 7, '1', '2030-03-12', '2030-03-15', '시연', NULL)");
+         "(501, 7, '1', '2030-03-12', '2030-03-15', '자료는 D:\\cad\\new 에서', NULL)");
     Exec("INSERT INTO Good_Sub (GoodCd, GoodNm) VALUES (31, '카메라'), (32, '조명')");
     Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, ApproveAgentCd) VALUES (501, 1, 31, 22), "
          "(501, 2, 31, 22), (501, 3, 32, 21), (501, 4, 32, 23)");
@@ -242,10 +247,12 @@ class ApprovalMailTest : public MailTest {
 
 TEST_F(ApprovalMailTest, TheApprovalMailOfAnOrder) {
   messaging::SendOrderApprovalMail(501);
-  ASSERT_EQ(drafts_.size(), 1);
-  EXPECT_EQ(drafts_[0].to, "지점B <b@x.kr>;지점A <a@x.kr>;");
-  EXPECT_EQ(drafts_[0].subject, "데모장비 대여 예약신청에 대한 승인여부 확인요청");
-  EXPECT_EQ(drafts_[0].body.split("\r\n"),
+  const auto drafts = recorder_.drafts();
+  ASSERT_EQ(drafts.size(), 1);
+  // A ";" and quotes in a branch's name split nothing: the name is quoted.
+  EXPECT_EQ(drafts[0].to, "\"서울;\\\"강남\\\"\" <b@x.kr>,\"지점A\" <a@x.kr>");
+  EXPECT_EQ(drafts[0].subject, "데모장비 대여 예약신청에 대한 승인여부 확인요청");
+  EXPECT_EQ(drafts[0].body.split("\r\n"),
             (QStringList{"데모장비 대여 예약신청에 대한 승인여부 확인요청",
                          "",
                          "하기와 같이 예약신청이 접수되었습니다. 승인여부를 결정하여 주십시오.",
@@ -262,14 +269,14 @@ TEST_F(ApprovalMailTest, TheApprovalMailOfAnOrder) {
                          "           고객주소 : 서울 강남구",
                          "           상세주소 : 101호",
                          "           이메일 : kim@x.kr",
-                         "           대여목적 : 시연",
+                         "           대여목적 : 자료는 D:\\cad\\new 에서",
                          "           대여효과 : ",
                          "",
                          "3. 대여상품",
-                         "           상품명 : 카메라,      수량 : 2,      승인자 : 지점B",
+                         "           상품명 : 카메라,      수량 : 2,      승인자 : 서울;\"강남\"",
                          "           상품명 : 조명,      수량 : 2,      승인자 : 지점C",
                          ""}));
-  EXPECT_TRUE(drafts_[0].attachments.isEmpty());
+  EXPECT_TRUE(drafts[0].attachments.isEmpty());
   EXPECT_EQ(gBusy, 0);
   EXPECT_TRUE(MessageTexts().isEmpty());
 }
@@ -277,15 +284,17 @@ TEST_F(ApprovalMailTest, TheApprovalMailOfAnOrder) {
 TEST_F(ApprovalMailTest, AnOrderNotStoredGivesTheSubjectAlone) {
   Exec("UPDATE Agent SET Email = NULL");
   messaging::SendOrderApprovalMail(999);
-  ASSERT_EQ(drafts_.size(), 1);
-  EXPECT_EQ(drafts_[0].to, "");
-  EXPECT_EQ(drafts_[0].body, "");
+  const auto drafts = recorder_.drafts();
+  ASSERT_EQ(drafts.size(), 1);
+  EXPECT_EQ(drafts[0].to, "");
+  EXPECT_EQ(drafts[0].subject, messaging::kApprovalMailSubject);
+  EXPECT_EQ(drafts[0].body, "");
 }
 
 TEST_F(ApprovalMailTest, AFailingQueryGivesNoDraft) {
   Exec("ALTER TABLE RentOrderSub RENAME COLUMN ApproveAgentCd TO ApproveAgentCdGone");
   messaging::SendOrderApprovalMail(501);
-  EXPECT_TRUE(drafts_.isEmpty());
+  EXPECT_TRUE(recorder_.drafts().isEmpty());
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_EQ(gBusy, 0);
 }

@@ -552,9 +552,9 @@ TEST_F(ReservationListTest, PrintingAndMessagingAreReachedByName) {
   Exec("UPDATE RentOrderSub SET ApproveAgentCd = (SELECT MAX(AgentCd) FROM Agent) WHERE RentKey = ?", {key});
   mailtest::DraftRecorder recorder;
   w.BtnFunc_Click(8);
-  ASSERT_EQ(recorder.drafts.size(), 1);
-  EXPECT_EQ(recorder.drafts[0].to, "지점A <a@x.kr>;");
-  EXPECT_EQ(recorder.drafts[0].subject, messaging::kApprovalMailSubject);
+  ASSERT_EQ(recorder.drafts().size(), 1);
+  EXPECT_EQ(recorder.drafts()[0].to, "\"지점A\" <a@x.kr>");
+  EXPECT_EQ(recorder.drafts()[0].subject, messaging::kApprovalMailSubject);
   EXPECT_EQ(shown.size(), 1);
   EXPECT_TRUE(Messages().isEmpty());
 }

@@ -489,7 +489,5 @@ void frmRenterSusu::MakeClaimForm(const QString& kind) {
   busy.Release();
   DataLoading->hide();
   lastForm_ = target;
-  if (QFileInfo::exists(target) && !OpenWorkbook(target))
-    MsgBox(QStringLiteral("엑셀파일을 저장하였으나 열 수 있는 프로그램이 없습니다.") + kCrlf + kCrlf + QDir::toNativeSeparators(target),
-           vbInformation, kRenterSusuTitle);
+  if (QFileInfo::exists(target)) OpenWorkbookOrTell(target, kRenterSusuTitle);
 }

@@ -162,7 +162,9 @@ qint64 PostCashRow(ProcContext& ctx, const PaymentFields& f, const PaymentRow& r
   const qint64 admin = ctx.Int(QStringLiteral("@AdminCd"));
   const qint64 agent =
       admin == 0 ? 0 : KeyOf(ctx.Scalar(QStringLiteral("SELECT AgentCd FROM Admin WHERE AdminCd = ?"), {admin}));
-  if (linkedCashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, linkedCashCd, agent, admin) == 1)
+  // The row stays where the money was taken unless the edit moves the money.
+  if (linkedCashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, linkedCashCd, agent, admin,
+                                                     database::cash::EditBranch::WithMoney) == 1)
     return linkedCashCd;
   // A payment without its row (or whose row is gone) gets one.
   const qint64 key = database::cash::InsertRow(ctx.Connection(), cash, agent, admin);

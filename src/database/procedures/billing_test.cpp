@@ -170,6 +170,39 @@ TEST_F(PaymentProcTest, AnEditKeepsTheLinksAndRefusesARowThatIsGone) {
   EXPECT_EQ(Scalar("SELECT PaidAmt FROM OrderPayment").toLongLong(), 4000);
 }
 
+// A rental payment's cash row stays in the branch where it was taken: an
+// edit from another branch that changes no amount, means or day leaves it
+// there; one that changes the amount or the day books it where it is taken
+// now.
+TEST_F(PaymentProcTest, AnEditFromAnotherBranchMovesTheCashRowOnlyWithItsMoney) {
+  Exec("INSERT INTO Admin (AdminCd, AdminNm, AgentCd) VALUES (7, '부산직원', 3), (9, '대구직원', 4)");
+  ASSERT_EQ(Call(Args()), QString());
+  const qint64 id = Scalar("SELECT MAX(OrderPayID) FROM OrderPayment").toLongLong();
+  const qint64 cashCd = Scalar("SELECT CashCd FROM OrderPayment").toLongLong();
+  const auto branch = [&] { return Scalar("SELECT AgentCd FROM CashPayment WHERE CashCd = ?", {cashCd}); };
+  EXPECT_EQ(branch().toInt(), 3);
+  const struct {
+    const char* what;
+    QVariantList args;  // @PayStatus ... @AdminCd
+    QVariant branch;    // after the edit
+  } cases[] = {
+      {"the memo only, from branch 4", {"0", "202405", "2024-05-20", 2, 63, 10200, "확인함", 9}, 3},
+      {"the memo only, from the head office", {"0", "202405", "2024-05-20", 2, 63, 10200, "본사", 0}, 3},
+      {"the amount, from branch 4", {"0", "202405", "2024-05-20", 2, 63, 12000, "본사", 9}, 4},
+      {"the day, from the head office", {"0", "202405", "2024-05-21", 2, 63, 12000, "본사", 0}, QVariant()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    ASSERT_TRUE(DBOpenConnection());
+    EXPECT_TRUE(DBExecute(QStringLiteral("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?"), QVariantList{id} + c.args));
+    DBCloseAll();
+    EXPECT_EQ(branch().isNull(), c.branch.isNull());
+    if (!c.branch.isNull()) EXPECT_EQ(branch().toInt(), c.branch.toInt());
+    EXPECT_EQ(Scalar("SELECT CashCd FROM OrderPayment").toLongLong(), cashCd);
+  }
+}
+
 // One unpaid bill per order and month: a second, new or by an edit, is refused.
 TEST_F(PaymentProcTest, AnOrderHasOneUnpaidBillAMonth) {
   const QString second = "☞ : 수납저장 : 해당 정산월의 미수(청구)내역이 이미 있습니다. 확인하여 주십시오.";

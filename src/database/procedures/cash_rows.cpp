@@ -42,6 +42,27 @@ void ShareItem(adodb::Connection& conn, qint64 item) {
              {item});
 }
 
+// True when `row` books its money otherwise than row `cashCd` as stored:
+// another day, kind, amount or means (the columns 0, 1, 3, 4 and 6 of
+// CashRowValues). A row that is gone changes nothing.
+bool MovesMoney(adodb::Connection& conn, const CashRow& row, qint64 cashCd) {
+  const adodb::ResultData d = conn.Query(
+      QStringLiteral("SELECT CashDt, CashType, CashIAmt, CashOAmt, CashPayType FROM CashPayment WHERE CashCd = ?"),
+      {cashCd});
+  if (d.rows.isEmpty()) return false;
+  const QVariantList& v = d.rows.first();
+  const QVariantList wanted = CashRowValues(row);
+  const QVariantList stored = {v.value(0).toString().trimmed(),
+                               IsIncome(v.value(1).toString()) ? QStringLiteral("0") : QStringLiteral("1"), v.value(2),
+                               v.value(3), v.value(4)};
+  const int columns[] = {0, 1, 3, 4, 6};
+  for (int i = 0; i < 5; ++i) {
+    const QVariant& w = wanted[columns[i]];
+    if (w.isNull() != stored[i].isNull() || (!w.isNull() && w.toString() != stored[i].toString())) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<StoredRow> LockRow(adodb::Connection& conn, qint64 cashCd) {
@@ -102,8 +123,11 @@ qint64 InsertRow(adodb::Connection& conn, const CashRow& row, qint64 agentCd, qi
   return conn.LastIdentity().toLongLong();
 }
 
-int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd) {
+int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd,
+              EditBranch branch) {
   ShareItem(conn, row.cashTypeCd);
+  const bool moves =
+      branch == EditBranch::Editor || (branch == EditBranch::WithMoney && MovesMoney(conn, row, cashCd));
   QString sql = QStringLiteral("UPDATE CashPayment SET CashDt = ?, CashType = ?, CashTypeCd = ?, CashIAmt = ?, "
                                "CashOAmt = ?, TaxAmt = ?, CashPayType = ?, CashTargetNm = ?, Remark = ?, ");
   QVariantList params = CashRowValues(row);
@@ -111,8 +135,12 @@ int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64
     sql += QStringLiteral("RentKey = ?, ");
     params << *row.rentKey;
   }
-  sql += QStringLiteral("AgentCd = ?, UpdateAdminCd = ?, UpdateDt = getdate() WHERE CashCd = ?");
-  params << CashKeyOrNull(agentCd) << CashKeyOrNull(adminCd) << cashCd;
+  if (moves) {
+    sql += QStringLiteral("AgentCd = ?, ");
+    params << CashKeyOrNull(agentCd);
+  }
+  sql += QStringLiteral("UpdateAdminCd = ?, UpdateDt = getdate() WHERE CashCd = ?");
+  params << CashKeyOrNull(adminCd) << cashCd;
   return conn.Execute(sql, params);
 }
 
@@ -120,6 +148,13 @@ int UpdateRemark(adodb::Connection& conn, const QString& remark, qint64 cashCd, 
   return conn.Execute(QStringLiteral("UPDATE CashPayment SET Remark = ?, UpdateAdminCd = ?, UpdateDt = getdate() "
                                      "WHERE CashCd = ?"),
                       {CashTextOrNull(remark), CashKeyOrNull(adminCd), cashCd});
+}
+
+int UpdateNames(adodb::Connection& conn, const QString& targetNm, const QString& remark, qint64 cashCd,
+                qint64 adminCd) {
+  return conn.Execute(QStringLiteral("UPDATE CashPayment SET CashTargetNm = ?, Remark = ?, UpdateAdminCd = ?, "
+                                     "UpdateDt = getdate() WHERE CashCd = ?"),
+                      {CashTextOrNull(targetNm), CashTextOrNull(remark), CashKeyOrNull(adminCd), cashCd});
 }
 
 }  // namespace database::cash

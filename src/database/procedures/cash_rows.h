@@ -58,11 +58,25 @@ bool ChangesMoreThanRemark(const CashRow& stored, const CashRow& wanted);
 // stored as NULL (the head office, the master login).
 qint64 InsertRow(adodb::Connection& conn, const CashRow& row, qint64 agentCd, qint64 adminCd);
 
-// Rewrites row `cashCd` (the saving user's branch with it); gives the rows
-// changed, 0 when it is gone.
-int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd);
+// Where an edit leaves a row's branch. Keep: where it was written (an
+// instalment payment's row, its contract's paying branch). WithMoney: there,
+// unless the edit changes the row's day, kind, amount or means; then at the
+// branch where the money is taken now (a rental payment's row). Editor: at
+// the saving user's branch.
+enum class EditBranch { Keep, WithMoney, Editor };
+
+// Rewrites row `cashCd`, its branch as `branch` says with `agentCd` the
+// saving user's (0 the head office); gives the rows changed, 0 when it is
+// gone.
+int UpdateRow(adodb::Connection& conn, const CashRow& row, qint64 cashCd, qint64 agentCd, qint64 adminCd,
+              EditBranch branch = EditBranch::Editor);
 
 // Changes only the remark of row `cashCd`, as anyone but its owner may.
 int UpdateRemark(adodb::Connection& conn, const QString& remark, qint64 cashCd, qint64 adminCd);
+
+// Changes the counterpart and remark of row `cashCd` and nothing else: its
+// owner's names changed. Gives the rows changed.
+int UpdateNames(adodb::Connection& conn, const QString& targetNm, const QString& remark, qint64 cashCd,
+                qint64 adminCd);
 
 }  // namespace database::cash

@@ -9,6 +9,10 @@
 // payment's day, its counterpart the finance company and its remark the
 // goods name with the instalment ("n회차"). The row is written here in the
 // payment's transaction and belongs to the payment (cash owner Instalment).
+// It is the cash of the contract's paying branch (Good_HarMst.AgentCd), set
+// when the row is written and kept by every edit, whoever saves it.
+// A change of the contract's goods or finance company rewrites the
+// counterpart and remark of its payments' rows with it (sU_Har).
 #include "database/procedures/instalments.h"
 
 #include "database/ProcedureHost.h"
@@ -20,12 +24,15 @@ const QString kContractGoneMessage =
     QStringLiteral("할부금 납입 : 해당 할부정보가 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
 const QString kPaymentGoneMessage =
     QStringLiteral("납입내역 : 해당 납입내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
+const QString kContractEditGoneMessage =
+    QStringLiteral("할부금 수정 : 해당 할부정보가 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다.");
 
 }  // namespace database::instalments
 
 namespace {
 
 using database::ProcContext;
+using database::instalments::kContractEditGoneMessage;
 using database::instalments::kContractGoneMessage;
 using database::instalments::kPaymentGoneMessage;
 
@@ -35,7 +42,7 @@ QVariant HarKeyOrNull(qint64 key) { return key == 0 ? QVariant() : QVariant(key)
 // SQLite's write transaction holds the file), so that its status and its
 // count of payments are read as they stand.
 struct HarContract {
-  qint64 harCnt = 0;
+  qint64 harCnt = 0, agentCd = 0;  // agentCd 0: the head office
   QString status, goodNm, corpNm;
 };
 
@@ -44,14 +51,14 @@ std::optional<HarContract> LockHarContract(ProcContext& ctx, qint64 harMstCd) {
                 ctx.Connection().SqlDialect().ForUpdate(),
             {harMstCd});
   const adodb::ResultData d = ctx.Query(
-      QStringLiteral("SELECT M.HarCnt, M.HarStatus, G.GoodNm, C.CorpNm FROM Good_HarMst M "
+      QStringLiteral("SELECT M.HarCnt, M.HarStatus, G.GoodNm, C.CorpNm, M.AgentCd FROM Good_HarMst M "
                      "LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd "
                      "WHERE M.HarMstCd = ?"),
       {harMstCd});
   if (d.rows.isEmpty()) return std::nullopt;
   const QVariantList& v = d.rows.first();
-  return HarContract{v.value(0).toLongLong(), v.value(1).toString().trimmed(), v.value(2).toString().trimmed(),
-                     v.value(3).toString().trimmed()};
+  return HarContract{v.value(0).toLongLong(), v.value(4).toLongLong(), v.value(1).toString().trimmed(),
+                     v.value(2).toString().trimmed(), v.value(3).toString().trimmed()};
 }
 
 // A stored payment, taken first as its contract is.
@@ -92,8 +99,13 @@ HarPayFields CheckedHarPayFields(ProcContext& ctx) {
   return f;
 }
 
+// The remark of a payment's cash-book row: the goods and the instalment.
+QString HarCashRemark(const QString& goodNm, qint64 paidCount) {
+  return (goodNm.trimmed() + QLatin1Char(' ') + QString::number(paidCount) + QStringLiteral("회차")).trimmed();
+}
+
 // Writes the payment's cash-book row: rewrites `cashCd` when it is stored,
-// else inserts one. Gives the row's CashCd.
+// else inserts one in the contract's paying branch. Gives the row's CashCd.
 qint64 PostHarCashRow(ProcContext& ctx, const HarPayFields& f, const HarContract& contract, qint64 cashCd) {
   database::cash::CashRow cash;
   cash.cashDt = f.paidDt;
@@ -103,14 +115,25 @@ qint64 PostHarCashRow(ProcContext& ctx, const HarPayFields& f, const HarContract
   cash.taxAmt = 0;
   cash.payType = f.paidCd;
   cash.targetNm = contract.corpNm;
-  cash.remark = (contract.goodNm + QLatin1Char(' ') + QString::number(f.paidCount) + QStringLiteral("회차")).trimmed();
+  cash.remark = HarCashRemark(contract.goodNm, f.paidCount);
   const qint64 admin = ctx.Int(QStringLiteral("@AdminCd"));
-  const qint64 agent =
-      admin == 0 ? 0 : ctx.Scalar(QStringLiteral("SELECT AgentCd FROM Admin WHERE AdminCd = ?"), {admin}).toLongLong();
-  if (cashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, cashCd, agent, admin) == 1) return cashCd;
-  const qint64 key = database::cash::InsertRow(ctx.Connection(), cash, agent, admin);
+  if (cashCd != 0 && database::cash::UpdateRow(ctx.Connection(), cash, cashCd, contract.agentCd, admin,
+                                                database::cash::EditBranch::Keep) == 1)
+    return cashCd;
+  const qint64 key = database::cash::InsertRow(ctx.Connection(), cash, contract.agentCd, admin);
   if (key <= 0) ctx.Refuse(QStringLiteral("현금출납 : 등록된 현금출납 내역의 번호를 읽지 못했습니다."));
   return key;
+}
+
+// Rewrites the counterpart and remark of the cash-book rows of the
+// contract's payments from the contract as stored now.
+void RenameHarCashRows(ProcContext& ctx, qint64 harMstCd, const HarContract& contract, qint64 admin) {
+  const adodb::ResultData d = ctx.Query(
+      QStringLiteral("SELECT CashCd, PaidCount FROM Good_HarSub WHERE HarMstCd = ? AND CashCd IS NOT NULL"), {harMstCd});
+  for (const QVariantList& row : d.rows)
+    database::cash::UpdateNames(ctx.Connection(), contract.corpNm,
+                                HarCashRemark(contract.goodNm, row.value(1).toLongLong()), row.value(0).toLongLong(),
+                                admin);
 }
 
 // Reopens a paid-off contract whose payments fall below its instalments.
@@ -122,6 +145,39 @@ void ReopenHarContract(ProcContext& ctx, qint64 harMstCd) {
 }
 
 }  // namespace
+
+// Changes a stored contract as its editor sends it. When its goods or its
+// finance company change, its payments' cash-book rows take the new names
+// in the same transaction. A contract that is gone is refused.
+PROCEDURE(sU_Har, "@HarMstCd", "@HarStatus", "@GoodCd", "@HarCorpCd", "@HS_DT", "@HE_DT", "@HarCnt", "@HarAmt",
+          "@HarRate", "@HarSuSu", "@HarPayDt", "@HarMonthAmt", "@Remark", "@AgentCd", "@UpdateAdminCd") {
+  const qint64 harMstCd = ctx.Int(QStringLiteral("@HarMstCd"));
+  if (ctx.IsNull(QStringLiteral("@HarMstCd")) || !LockHarContract(ctx, harMstCd)) ctx.Refuse(kContractEditGoneMessage);
+  const adodb::ResultData old =
+      ctx.Query(QStringLiteral("SELECT GoodCd, HarCorpCd FROM Good_HarMst WHERE HarMstCd = ?"), {harMstCd});
+  const auto key = [&ctx](const char* name) {
+    const QVariant v = ctx.Arg(QString::fromLatin1(name));
+    return v.isNull() || v.toString().trimmed().isEmpty() ? QVariant() : QVariant(v.toLongLong());
+  };
+  const QVariant goodCd = key("@GoodCd"), corpCd = key("@HarCorpCd");
+  const auto same = [](const QVariant& a, const QVariant& b) {
+    return a.isNull() == b.isNull() && (a.isNull() || a.toLongLong() == b.toLongLong());
+  };
+  const bool renamed = !same(old.rows.value(0).value(0), goodCd) || !same(old.rows.value(0).value(1), corpCd);
+  QVariantList values{ctx.Arg(QStringLiteral("@HarStatus")), goodCd, corpCd};
+  for (const char* name : {"@HS_DT", "@HE_DT", "@HarCnt", "@HarAmt", "@HarRate", "@HarSuSu", "@HarPayDt",
+                           "@HarMonthAmt", "@Remark", "@AgentCd", "@UpdateAdminCd"})
+    values << ctx.Arg(QString::fromLatin1(name));
+  values << harMstCd;
+  if (ctx.Exec(QStringLiteral("UPDATE Good_HarMst SET HarStatus = ?, GoodCd = ?, HarCorpCd = ?, HS_DT = ?, HE_DT = ?, "
+                              "HarCnt = ?, HarAmt = ?, HarRate = ?, HarSuSu = ?, HarPayDt = ?, HarMonthAmt = ?, "
+                              "Remark = ?, AgentCd = ?, UpdateAdminCd = ?, EditDt = getdate() WHERE HarMstCd = ?"),
+               values) != 1)
+    ctx.Refuse(kContractEditGoneMessage);
+  if (!renamed) return;
+  const std::optional<HarContract> now = LockHarContract(ctx, harMstCd);
+  if (now) RenameHarCashRows(ctx, harMstCd, *now, ctx.Int(QStringLiteral("@UpdateAdminCd")));
+}
 
 // Adds one payment on a stored contract with its cash-book row; with
 // @PaidOff "1" the contract is marked paid off ("1") in the same

@@ -10,5 +10,7 @@ inline constexpr qint64 kInstalmentCashItem = 11;
 // The refusals of a contract or payment that is not stored.
 extern const QString kContractGoneMessage;
 extern const QString kPaymentGoneMessage;
+// The contract editor's: the contract it changes is not stored.
+extern const QString kContractEditGoneMessage;
 
 }  // namespace database::instalments

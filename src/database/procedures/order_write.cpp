@@ -39,10 +39,31 @@ QString BlacklistPrefix(const QString& juminNo) {
   return t.left(8);
 }
 
+bool BlacklistBusinessForm(const QString& number) {
+  const QString t = number.trimmed();
+  int digits = 0;
+  for (QChar c : t)
+    if (c >= u'0' && c <= u'9') ++digits;
+  static const QRegularExpression dashedBusiness(QStringLiteral("^[0-9]{3}[^0-9]"));
+  return digits == 10 || dashedBusiness.match(t).hasMatch();
+}
+
+QString BlacklistBusinessDashes(const QString& digits) {
+  QString out = digits.left(3);
+  if (digits.size() > 3) out += u'-' + digits.mid(3, 2);
+  if (digits.size() > 5) out += u'-' + digits.mid(5);
+  return out;
+}
+
 QString BlacklistMask(const QString& juminNo) {
   QString d;
   for (QChar c : juminNo)
     if (c >= u'0' && c <= u'9') d += c;
+  if (BlacklistBusinessForm(juminNo)) {
+    d = d.left(10);
+    if (d.size() < 6) return BlacklistBusinessDashes(d);
+    return d.left(3) + u'-' + d.mid(3, 2) + u'-' + d.mid(5, 1) + QStringLiteral("****");
+  }
   if (d.size() < 7) return d;
   return d.left(6) + u'-' + d.mid(6, 1) + QStringLiteral("******");
 }

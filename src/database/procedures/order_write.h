@@ -33,10 +33,19 @@ QString RentCdKey(const QString& rentCd);
 QString BlacklistPrefix(const QString& juminNo);
 // The key the list is searched by: the digits of a prefix ("8001011").
 QString BlacklistKey(const QString& prefix);
-// A resident number as the list stores it: its digits only; seven or more
-// give the first six, "-", the seventh and "******" ("900101.1234567" gives
-// "900101-1******"), so the rest never reaches the table and the check's
-// prefix is what stays; fewer stay as they are ("900101").
+// A registration number as the list stores it, cut to what the check
+// compares (BlacklistPrefix) and masked, so the rest never reaches the table.
+// A resident number: its digits only; seven or more give the first six, "-",
+// the seventh and "******" ("900101.1234567" gives "900101-1******"); fewer
+// stay as they are ("900101"). A business number (BlacklistBusinessForm):
+// "123-45-67890" and "1234567890" give "123-45-6****"; fewer than six digits
+// stay, dashed ("123-45").
 QString BlacklistMask(const QString& juminNo);
+// True when `number` is a business registration number: ten digits, or
+// three digits and a separator ("123-45-6", "123-45-6****" as stored).
+bool BlacklistBusinessForm(const QString& number);
+// Digits in the business form, dashed after the third and the fifth
+// ("12345678" gives "123-45-678").
+QString BlacklistBusinessDashes(const QString& digits);
 
 }  // namespace database::orders

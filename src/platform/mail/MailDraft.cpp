@@ -1,104 +1,140 @@
 #include "platform/mail/MailDraft.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <QStandardPaths>
+#include "platform/desktop/DesktopHandOff.h"
+
+#include <QUrl>
 
 namespace mail {
 
 namespace {
 
-// xdg-email's status when it found no mail program to hand the draft to.
-constexpr int kXdgEmailNoProgram = 3;
-
-LateFailureReporter& LateReporter() {
-  static LateFailureReporter reporter;
-  return reporter;
+QString TrimMailBlanks(QString text) {
+  while (text.startsWith(u' ')) text.remove(0, 1);
+  while (text.endsWith(u' ')) text.chop(1);
+  return text;
 }
 
-void ReportLate(const ShowOutcome& outcome) {
-  if (LateReporter()) LateReporter()(outcome);
-}
+bool IsMailControl(QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; }
 
-ShowOutcome StartMailProgram(const MailDraft& draft) {
-  const QString program = QStandardPaths::findExecutable(QString::fromLatin1(kMailProgram));
-  if (program.isEmpty()) return {ShowResult::NoMailProgram, {}};
-  auto* process = new QProcess(QCoreApplication::instance());
-  process->setProcessChannelMode(QProcess::ForwardedChannels);
-  QObject::connect(process, &QProcess::finished, process, [process](int code, QProcess::ExitStatus status) {
-    process->deleteLater();
-    if (status == QProcess::NormalExit && code == 0) return;
-    if (status == QProcess::NormalExit && code == kXdgEmailNoProgram) {
-      ReportLate({ShowResult::NoMailProgram, {}});
-      return;
+Recipient MailEntryRecipient(const QString& entry) {
+  const qsizetype open = entry.lastIndexOf(u'<');
+  if (open < 0) return {QString(), TrimMailBlanks(entry)};
+  const qsizetype close = entry.indexOf(u'>', open);
+  QString name = TrimMailBlanks(entry.left(open));
+  if (name.size() >= 2 && name.startsWith(u'"') && name.endsWith(u'"')) {
+    QString unquoted;
+    for (qsizetype i = 1; i < name.size() - 1; ++i) {
+      if (name[i] == u'\\' && i + 1 < name.size() - 1) ++i;
+      unquoted += name[i];
     }
-    const bool crashed = status == QProcess::CrashExit;
-    ReportLate({ShowResult::Failed,
-                crashed ? QStringLiteral("%1 was stopped.").arg(QString::fromLatin1(kMailProgram))
-                        : QStringLiteral("%1 ended with status %2.").arg(QString::fromLatin1(kMailProgram)).arg(code),
-                crashed ? -1 : code});
-  });
-  process->start(program, MailProgramArguments(draft));
-  if (!process->waitForStarted()) {
-    process->deleteLater();
-    return {ShowResult::NoMailProgram, process->errorString()};
+    name = unquoted;
   }
-  process->closeWriteChannel();
-  return {ShowResult::Shown, {}};
+  return {name, TrimMailBlanks(entry.mid(open + 1, close < 0 ? -1 : close - open - 1))};
 }
 
-DraftShower& Shower() {
-  static DraftShower shower;
-  return shower;
+QByteArray MailEncoded(const QString& text, const QByteArray& keep = {}) {
+  return QUrl::toPercentEncoding(text, keep);
+}
+
+// Every line end, whichever the text holds, as CR LF once.
+QString MailCrLfLines(QString text) {
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+  return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
 }  // namespace
 
-QStringList DraftAddresses(const QString& to) {
-  QStringList addresses;
-  for (const QString& entry : to.split(u';')) {
-    QString address = entry;
-    const qsizetype open = entry.lastIndexOf(u'<');
-    if (open >= 0) {
-      const qsizetype close = entry.indexOf(u'>', open);
-      address = entry.mid(open + 1, close < 0 ? -1 : close - open - 1);
+QList<Recipient> ParseRecipients(const QString& to) {
+  QList<Recipient> recipients;
+  QString entry;
+  bool quoted = false, angled = false;
+  auto flush = [&] {
+    Recipient r = MailEntryRecipient(entry);
+    if (!r.address.isEmpty() || !r.name.isEmpty()) recipients << r;
+    entry.clear();
+  };
+  for (qsizetype i = 0; i < to.size(); ++i) {
+    const QChar c = to[i];
+    if (quoted && c == u'\\' && i + 1 < to.size()) {
+      entry += c;
+      entry += to[++i];
+      continue;
     }
-    // Only blanks are trimmed: a line break at either end must reach the check.
-    while (address.startsWith(u' ')) address.remove(0, 1);
-    while (address.endsWith(u' ')) address.chop(1);
-    if (!address.isEmpty()) addresses << address;
+    if (c == u'"' && !angled) quoted = !quoted;
+    else if (c == u'<' && !quoted) angled = true;
+    else if (c == u'>' && !quoted) angled = false;
+    else if (c == u';' && !quoted && !angled) {
+      flush();
+      continue;
+    }
+    entry += c;
   }
-  return addresses;
+  flush();
+  return recipients;
 }
 
 bool IsPlainAddress(const QString& address) {
   const qsizetype at = address.indexOf(u'@');
   if (at <= 0 || at == address.size() - 1 || address.indexOf(u'@', at + 1) >= 0) return false;
-  // The mail program reads an argument starting with "-" as an option, and
-  // one starting with "mailto:" as a whole link with its own recipients,
-  // copies and attachments.
   if (address.startsWith(u'-')) return false;
   for (const QChar c : address) {
-    if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
-    if (QStringLiteral(";,<>\"'`:").contains(c)) return false;
+    if (c.isSpace() || IsMailControl(c)) return false;
+    if (QStringView(u";,<>\"'`:\\").contains(c)) return false;
   }
   return true;
 }
 
+bool IsPassableAttachment(const QString& path) {
+  if (path.contains(u'\\')) return false;
+  for (const QChar c : path)
+    if (IsMailControl(c)) return false;
+  return true;
+}
+
+QString RecipientText(const Recipient& recipient) {
+  if (recipient.name.isEmpty()) return recipient.address;
+  QString name;
+  for (const QChar c : recipient.name) {
+    if (IsMailControl(c)) {
+      name += u' ';  // a line break in a name would end the header
+      continue;
+    }
+    if (c == u'"' || c == u'\\') name += u'\\';
+    name += c;
+  }
+  return u'"' + name + QStringLiteral("\" <") + recipient.address + u'>';
+}
+
+QString MailtoUri(const MailDraft& draft) {
+  QStringList to;
+  for (const Recipient& r : draft.to) to << QString::fromLatin1(MailEncoded(RecipientText(r), "@"));
+  QStringList fields;
+  QString subject = draft.subject;
+  subject.replace(u'\r', u' ').replace(u'\n', u' ');
+  if (!subject.isEmpty()) fields << QStringLiteral("subject=") + QString::fromLatin1(MailEncoded(subject));
+  if (!draft.body.isEmpty()) fields << QStringLiteral("body=") + QString::fromLatin1(MailEncoded(MailCrLfLines(draft.body)));
+  QString uri = QStringLiteral("mailto:") + to.join(u',');
+  if (!fields.isEmpty()) uri += u'?' + fields.join(u'&');
+  return uri;
+}
+
 QStringList MailProgramArguments(const MailDraft& draft) {
-  QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), draft.subject, QStringLiteral("--body"),
-                   draft.body};
+  QStringList args{QStringLiteral("--utf8")};
   for (const QString& file : draft.attachments) args << QStringLiteral("--attach") << file;
-  args << DraftAddresses(draft.to);
+  args << MailtoUri(draft);
   return args;
 }
 
-ShowOutcome ShowMailDraft(const MailDraft& draft) {
-  return Shower() ? Shower()(draft) : StartMailProgram(draft);
+ShowResult ShowMailDraft(const MailDraft& draft) {
+  const desktop::HandOff handOff = desktop::Run(QString::fromLatin1(kMailProgram), MailProgramArguments(draft));
+  switch (handOff.result) {
+    case desktop::HandOffResult::Done: return ShowResult::Shown;
+    case desktop::HandOffResult::NoProgram: return ShowResult::NoMailProgram;
+    case desktop::HandOffResult::Failed: break;
+  }
+  if (handOff.status == desktop::kFileMissingStatus || handOff.status == desktop::kFileUnreadableStatus)
+    return ShowResult::AttachmentGone;
+  return ShowResult::Failed;
 }
-
-void SetDraftShower(DraftShower shower) { Shower() = std::move(shower); }
-
-void SetLateFailureReporter(LateFailureReporter reporter) { LateReporter() = std::move(reporter); }
 
 }  // namespace mail

@@ -1,60 +1,69 @@
 // A mail draft handed to the desktop's mail program, which shows it for the
 // user to check and send. The program never sends mail itself.
+//
+// The draft travels as a mailto: link built and percent-encoded here, so
+// that no text of the user's passes through xdg-email's shell; attachments
+// are --attach arguments.
 #pragma once
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 namespace mail {
 
+struct Recipient {
+  QString name;  // display name; empty for a bare address
+  QString address;
+};
+
 struct MailDraft {
-  QString to;               // entries ended by ";": "a@x;" or "지점A <a@x.kr>;"
+  QList<Recipient> to;
   QString subject;
   QString body;
   QStringList attachments;  // local file paths
 };
 
-// The address of every entry of a To text (within "<>" when present),
-// without outer blanks; empty entries are left out.
-QStringList DraftAddresses(const QString& to);
+// The recipients of a To text: entries ended by ";" ("a@x;", "지점A <a@x.kr>;",
+// "\"서울;강남\" <b@x.kr>;"). A ";" inside quotes or "<>" ends nothing; the
+// address is what stands within "<>" when present; only blanks are trimmed,
+// so that a line break at either end reaches the check. Empty entries are
+// left out.
+QList<Recipient> ParseRecipients(const QString& to);
 
-// One "@" with text on both sides; no blank, control character, ";", ",",
-// "<", ">", ":" or quote, and no leading "-", so that no address can add a
-// recipient, a header or an attachment, or reach the mail program as an
-// option.
+// One "@" with text on both sides and no blank, control character, "\",
+// quote, ",", ";", "<", ">" or ":", nor a leading "-": an address that can
+// add no recipient, header or attachment in any mail program.
 bool IsPlainAddress(const QString& address);
 
-enum class ShowResult {
-  Shown,          // handed over; the mail program has the draft now
-  NoMailProgram,  // no mail program could be started
-  Failed,         // started, but it refused the draft (see the error text)
-};
+// False when xdg-email would alter the path on its way (it passes it through
+// its shell's echo): a "\" or a control character.
+bool IsPassableAttachment(const QString& path);
 
-struct ShowOutcome {
-  ShowResult result = ShowResult::Shown;
-  QString error;
-  int code = 0;  // the program's exit status when it failed
-};
+// The recipient as a mail header writes it: the bare address, or the display
+// name quoted (RFC 5322) before the address in "<>".
+QString RecipientText(const Recipient& recipient);
 
-// Shows a checked draft: CR and LF are already out of the subject and every
-// address passes IsPlainAddress.
-using DraftShower = std::function<ShowOutcome(const MailDraft&)>;
+// The draft's mailto: link (RFC 6068): the recipients, then subject and body
+// as UTF-8, percent-encoded, each line end CR LF once; an empty subject or
+// body is left out. CR and LF in the subject become blanks.
+QString MailtoUri(const MailDraft& draft);
 
-ShowOutcome ShowMailDraft(const MailDraft& draft);
-// Replaces the shower (tests record drafts); an empty function puts the real
-// one back.
-void SetDraftShower(DraftShower shower);
-
-// The real shower's program, found on PATH.
+// The real shower's tool and its arguments: --utf8, --attach per file, then
+// the link.
 inline constexpr const char* kMailProgram = "xdg-email";
-// The arguments it gets: --utf8, --subject, --body, --attach per file, then
-// one address per argument.
 QStringList MailProgramArguments(const MailDraft& draft);
 
-// The real shower returns once the program has started and reports what it
-// learns later (exit status 3: no mail program; another failure) here. The
-// draft itself is never waited for.
-using LateFailureReporter = std::function<void(const ShowOutcome&)>;
-void SetLateFailureReporter(LateFailureReporter reporter);
+enum class ShowResult {
+  Shown,          // the mail program has the draft now
+  NoMailProgram,  // no mail program is set up on this desktop
+  AttachmentGone, // an attachment is missing or cannot be read
+  Failed,         // the mail program refused the draft
+};
+
+// Shows a checked draft (every address passes IsPlainAddress, every
+// attachment IsPassableAttachment) and waits, with the event loop running,
+// until the mail program has it or has refused it.
+ShowResult ShowMailDraft(const MailDraft& draft);
 
 }  // namespace mail
