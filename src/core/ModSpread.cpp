@@ -4,10 +4,12 @@
 #include "platform/db/DbError.h"
 #include "platform/grid/Spread.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyle>
 #include <QTableView>
+#include <cmath>
 
 namespace {
 
@@ -254,4 +256,23 @@ QPixmap TickBoxPicture(bool ticked, const QColor& tick) {
     g.drawLine(6, 10, 12, 3);
   }
   return p;
+}
+
+void WidenColumnsToFit(Spread* grid, int firstCol, int lastCol) {
+  constexpr int kCellMargin = 4;       // the grid paints a cell's text 2 pixels in from each side
+  constexpr double kPixelsPerUnit = 7;  // the grid's character-width unit
+  for (int c = firstCol; c <= lastCol && c <= grid->MaxCols(); ++c) {
+    if (grid->IsColHidden(c)) continue;
+    // Figures of the same length draw alike: only the longest are measured.
+    qsizetype longest = 0;
+    for (int r = 1; r <= grid->MaxRows(); ++r) longest = qMax(longest, grid->GetText(c, r).size());
+    if (longest == 0) continue;
+    int need = 0;
+    for (int r = 1; r <= grid->MaxRows(); ++r) {
+      const QString text = grid->GetText(c, r);
+      if (text.size() != longest) continue;
+      need = qMax(need, int(std::ceil(QFontMetricsF(grid->FontAt(c, r)).horizontalAdvance(text))) + kCellMargin);
+    }
+    if (need > grid->ColWidthInPixels(c)) grid->SetColWidth(c, std::ceil(need / kPixelsPerUnit * 2) / 2);
+  }
 }

@@ -49,6 +49,11 @@ QString GetCellText(Spread* grid, qint32 col, qint32 row);
 // Whole amounts, right-aligned, "," between thousands, no symbol, never red.
 void SetCellCurrency(Spread* grid, qint32 col, qint32 row);
 void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture);
+// Widens each shown column from `firstCol` to `lastCol` whose longest text,
+// as the grid draws it, does not fit its width; never narrows one. For grids
+// laid out in widths that a figure of the data may outgrow.
+void WidenColumnsToFit(Spread* grid, int firstCol, int lastCol);
+
 // The 15-pixel tick box of a grid cell, its tick drawn in `tick`.
 QPixmap TickBoxPicture(bool ticked, const QColor& tick);
 // A status badge of the lists, 42 x 16: `word` in bold on the field colour

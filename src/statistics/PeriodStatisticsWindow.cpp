@@ -111,6 +111,8 @@ void PeriodStatisticsWindow::FillFigures() {
       const int found =
           FillPeriodGrid(fpSpread, Query(), [this](const QString& key) { return RowOfKey(key); }, WithRevenue());
       if (found < 0) return;
+      // A window laid out narrower than its year's figures widens to them.
+      WidenColumnsToFit(fpSpread, 4, kStatRateCol);
       ShowRecordCount(Caption(), found, 0);
       const QStringList texts = PeriodPanelTexts(fpSpread);
       for (int i = 0; i < 5; ++i) PlMain(i)->setText(texts.value(i));

@@ -70,6 +70,7 @@
 #include "sms_sender/frmSMSMain.h"
 #include "tests/road/PlayedSender.h"
 #include "tests/road/RoadKit.h"
+#include "platform/desktop/DesktopTestKit.h"
 #include "tests/support/DemoFrameTest.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
@@ -77,10 +78,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -1427,45 +1426,6 @@ std::pair<qint64, qint64> InvoiceSplit(qint64 total) {
   return {net, vat};
 }
 
-// A recording mail program first on PATH while it lives: each start writes
-// its arguments, NUL-separated, into `record`.
-class RecordingMailProgram {
- public:
-  explicit RecordingMailProgram(const QString& home)
-      : record(home + QStringLiteral("/xdg-email.args")), oldPath_(qgetenv("PATH")) {
-    const QString dir = home + QStringLiteral("/mailbin");
-    QDir().mkpath(dir);
-    QFile f(dir + QStringLiteral("/xdg-email"));
-    if (f.open(QIODevice::WriteOnly)) {
-      f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + record.toLocal8Bit() + ".part\"\nmv \"" +
-              record.toLocal8Bit() + ".part\" \"" + record.toLocal8Bit() + "\"\n");
-      f.close();
-    }
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("PATH", dir.toLocal8Bit() + ':' + oldPath_);
-  }
-  ~RecordingMailProgram() { qputenv("PATH", oldPath_); }
-  RecordingMailProgram(const RecordingMailProgram&) = delete;
-  RecordingMailProgram& operator=(const RecordingMailProgram&) = delete;
-  // The arguments of the start, once it has run (five seconds at most).
-  QStringList Arguments() const {
-    QDeadlineTimer deadline(5000);
-    while (!QFile::exists(record) && !deadline.hasExpired()) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      QThread::msleep(10);
-    }
-    QFile f(record);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    QStringList args = QString::fromUtf8(f.readAll()).split(QChar(0));
-    args.removeLast();
-    return args;
-  }
-  const QString record;
-
- private:
-  QByteArray oldPath_;
-};
-
 // What the statement and the quotation editors ask before they print.
 const QString kStatementPrintQuestion = QStringLiteral(
     "거래명세서 출력 : 거래명세서를 출력하신후 저장 하시겠습니까?\r\n\r\n"
@@ -1740,7 +1700,9 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   order->BtnSMS_Click(1);
   ASSERT_TRUE(addressed);
   order->Unload();
-  RecordingMailProgram mailProgram(Home());
+  // The real xdg-email, with a recording handler as the desktop's mail program.
+  desktoptest::RecordingDesktop desktop(Home() + QStringLiteral("/desktop"));
+  desktop.Register({desktoptest::kMailtoType});
   bool composed = false;
   OnModal("E_Mail_Send", [&](Form& f) {
     auto& w = static_cast<E_Mail_Send&>(f);
@@ -1759,10 +1721,14 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   messaging::SendEMailGrid(nullptr, 0, 0, custNm, mailAddr, pairs);
   ASSERT_TRUE(composed);
   EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
-  const QStringList args = mailProgram.Arguments();
   const QString attached = E_Mail_Send::AttachmentFolder() + u'/' + fileNm;
-  EXPECT_EQ(args, (QStringList{"--utf8", "--subject", "렌탈 계약서 송부", "--body", "계약서를 보내 드립니다.", "--attach",
-                               attached, mailAddr}));
+  const QStringList links = desktop.Received();
+  ASSERT_EQ(links.size(), 1);
+  const desktoptest::ReceivedMail mail = desktoptest::DecodeMailto(links[0]);
+  EXPECT_EQ(mail.to, mailAddr);
+  EXPECT_EQ(mail.Field("subject"), "렌탈 계약서 송부");
+  EXPECT_EQ(mail.Field("body"), "계약서를 보내 드립니다.");
+  EXPECT_EQ(mail.attachments, QStringList{attached});
   EXPECT_EQ(FileBytes(attached), contract);
   // Fetched from the store, once.
   EXPECT_EQ(store.CountCommands(QStringLiteral("RETR")), 1) << store.Commands().join('\n').toStdString();
