@@ -159,7 +159,7 @@ int CurrentVersion(QSqlDatabase& db) {
   return q.value(0).toInt();
 }
 
-int Upgrade(QSqlDatabase& db, Kind kind) {
+int Upgrade(QSqlDatabase& db, Kind kind, int upTo) {
   const QString engine = db.driverName();
   Run(db,
       QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (Version INTEGER NOT NULL, "
@@ -175,7 +175,7 @@ int Upgrade(QSqlDatabase& db, Kind kind) {
   int applied = 0;
   const adodb::Dialect& dialect = adodb::Dialect::For(engine);
   for (const Migration& m : Migrations(kind)) {
-    if (done.contains(m.name) || !dialect.AppliesTo(m.name)) continue;
+    if (m.number > upTo || done.contains(m.name) || !dialect.AppliesTo(m.name)) continue;
     if (!db.transaction()) throw adodb::DbError(adodb::kErrUnreachable, db.lastError().text());
     try {
       for (const QString& stmt : SplitStatements(RenderDialect(m.sql, engine))) Run(db, stmt, m.name);
