@@ -282,13 +282,15 @@ namespace {
 
 // What a licensee's role may do on each database; row security narrows it
 // to the licensee's own rows.
-QStringList LicenseeGrants(Kind kind) {
+struct LicenseeGrant {
+  const char* rights;
+  const char* table;
+};
+QList<LicenseeGrant> LicenseeGrants(Kind kind) {
   if (kind == Kind::Central)
-    return {QStringLiteral("SELECT, INSERT, UPDATE, DELETE ON Blacklist"), QStringLiteral("SELECT ON VendorNotice"),
-            QStringLiteral("SELECT ON LicenseeLogin")};
+    return {{"SELECT, INSERT, UPDATE, DELETE", "Blacklist"}, {"SELECT", "VendorNotice"}, {"SELECT", "LicenseeLogin"}};
   if (kind == Kind::Sms)
-    return {QStringLiteral("SELECT, INSERT, DELETE ON SMSTran"), QStringLiteral("SELECT, UPDATE ON SMSSetup"),
-            QStringLiteral("SELECT ON LicenseeLogin")};
+    return {{"SELECT, INSERT, DELETE", "SMSTran"}, {"SELECT, UPDATE", "SMSSetup"}, {"SELECT", "LicenseeLogin"}};
   return {};
 }
 
@@ -353,7 +355,7 @@ bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogi
   const QString role = adodb::Dialect::QuoteIdentifier(login.role);
   if (!s.db().transaction()) return s.Fail(s.db().lastError().text().trimmed());
   QSqlQuery q;
-  if (!s.Run(QStringLiteral("SELECT rolsuper OR rolbypassrls FROM pg_roles WHERE rolname = ?"), {login.role}, &q))
+  if (!s.Run(QStringLiteral("SELECT rolsuper OR rolbypassrls FROM pg_catalog.pg_roles WHERE rolname = ?"), {login.role}, &q))
     return false;
   const bool exists = q.next();
   if (exists && q.value(0).toBool())
@@ -375,7 +377,10 @@ bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogi
              << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(adodb::Dialect::QuoteIdentifier(schema), role)
              << QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
                     .arg(adodb::Dialect::QuoteIdentifier(schema), role);
-  for (const QString& grant : LicenseeGrants(kind)) statements << QStringLiteral("GRANT %1 TO %2").arg(grant, role);
+  for (const LicenseeGrant& g : LicenseeGrants(kind))
+    statements << QStringLiteral("GRANT %1 ON %2 TO %3")
+                      .arg(QLatin1String(g.rights), adodb::Dialect::QuoteIdentifier(QString::fromLatin1(g.table).toLower()),
+                           role);
   for (const QString& sql : statements)
     if (!s.Run(sql)) return false;
   if (!mapped && !s.Run(QStringLiteral("INSERT INTO LicenseeLogin (RoleName, RegNo) VALUES (?, ?)"), {login.role, regNo}))

@@ -89,6 +89,10 @@ class MarrowbyTest : public ::testing::Test {
     QString role, password, regNo;
   };
   LicenseeRole AddLicenseeRole(const QString& kind, const QString& regNo);
+  // A connection of its own on this test's database of `kind`, as Query and
+  // Exec use it: the file, or on the server its owner (the vendor, for the
+  // central and SMS databases); the caller opens it.
+  void ConnectKind(adodb::Connection& conn, const QString& kind) const;
   // Points the program's settings of `kind` ("central" or "sms") at the role.
   void UseLicenseeRole(const QString& kind, const LicenseeRole& login);
   // A connection of its own on that database as the role; the caller opens it.
@@ -119,7 +123,6 @@ class MarrowbyTest : public ::testing::Test {
   // tenant's with `suffix`, and points the settings `prefix`Host, Port,
   // Name, User and Password at it; gives its name.
   QString PutVendorDatabaseOnServer(database::Kind kind, const QString& suffix, const QString& prefix);
-  void ConnectKind(adodb::Connection& conn, const QString& kind) const;
 };
 
 // Loads the logged-in user's rights as the login does.
