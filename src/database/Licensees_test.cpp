@@ -31,7 +31,7 @@ class LicenseeLogins : public MarrowbyTest {
     if (TestOnPostgres()) {
       ClosePool();
       AdminRun(Dialect::Postgres().DropDatabaseSql(admin_.dbname));
-      for (const char* r : {"a", "b"}) AdminRun(QStringLiteral("DROP ROLE IF EXISTS ") + rolePrefix_ + QLatin1String(r));
+      for (const char* r : {"a", "b", "owner"}) AdminRun(QStringLiteral("DROP ROLE IF EXISTS ") + rolePrefix_ + QLatin1String(r));
     }
     MarrowbyTest::TearDown();
   }
@@ -43,15 +43,17 @@ class LicenseeLogins : public MarrowbyTest {
     c.Execute(sql);
     c.Close();
   }
-  // The central database of this test's migration, as the superuser.
-  void Central(const std::function<void(QSqlDatabase&)>& work) {
+  // This test's database, as the superuser or `as`.
+  void Central(const std::function<void(QSqlDatabase&)>& work, const database::ServerDatabase* as = nullptr) {
     const QString name = QStringLiteral("mbt_lic_central");
     {
+      const database::ServerDatabase& t = as ? *as : admin_;
       QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-      db.setHostName(admin_.host);
-      db.setPort(admin_.port);
-      db.setUserName(admin_.user);
-      db.setDatabaseName(admin_.dbname);
+      db.setHostName(t.host);
+      db.setPort(t.port);
+      db.setUserName(t.user);
+      db.setPassword(t.password);
+      db.setDatabaseName(t.dbname);
       ASSERT_TRUE(db.open());
       work(db);
       db.close();
@@ -147,6 +149,44 @@ TEST_F(LicenseeLogins, AnExistingCentralDatabaseGetsItsPoliciesAndKeepsEveryRow)
   Connection gone;
   EXPECT_THROW(As(gone, a), DbError);
   EXPECT_FALSE(database::RemoveLicenseeLogin(database::Kind::Central, admin_, a.role, &dropped, &error));
+}
+
+// The vendor's owner role, not a superuser, upgrades an SMS database that
+// holds a queue: row security then hides the queue from the owner too, and
+// the keys of new messages still go on past the hidden ones.
+TEST_F(LicenseeLogins, AnSmsDatabaseUpgradedByItsOwnerHidesTheQueueFromItAndKeepsItsKeysGoing) {
+  REQUIRE_SERVER_ENGINE();
+  database::ServerDatabase owner = admin_;
+  owner.user = rolePrefix_ + QStringLiteral("owner");
+  owner.password = QStringLiteral("owner-secret");
+  AdminRun(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD '%2'").arg(owner.user, owner.password));
+  AdminRun(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(admin_.dbname, owner.user));
+  Central(
+      [&](QSqlDatabase& db) {
+        database::Upgrade(db, database::Kind::Sms, 2999);
+        QSqlQuery q(db);
+        for (int i = 0; i < 3; ++i)
+          ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO SMSTran (tran_id, tran_phone, tran_date, tran_regdate) VALUES "
+                                            "('1111111111', '010-1', '2026-05-01 10:00:00', '2026-05-01 09:00:00')")));
+      },
+      &owner);
+  QString error;
+  int applied = 0;
+  ASSERT_TRUE(database::UpgradeServerDatabase(database::Kind::Sms, owner, &applied, &error)) << error.toStdString();
+  EXPECT_GE(applied, 1);
+  const auto a = Login("a", "1111111111");
+  ASSERT_TRUE(database::AddLicenseeLogin(database::Kind::Sms, owner, a, &error)) << error.toStdString();
+
+  Connection c;
+  As(c, a);
+  c.Execute("EXEC sI_SMS ?, ?, ?, ?, ?, ?, ?, ?", {"1111111111", "010-2", "", "새 문자", "", "", "", ""});
+  EXPECT_EQ(c.Query("SELECT MAX(tran_pr), COUNT(*) FROM SMSTran").rows.value(0), (QVariantList{4, 4}));
+  c.Close();
+  Central([&](QSqlDatabase& db) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM SMSTran")) && q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+  }, &owner);
 }
 
 TEST_F(LicenseeLogins, TheCommandsRefuseWhatWouldLetALoginPastTheRule) {
