@@ -79,7 +79,8 @@ TEST_F(BlacklistLicenseesTest, AnotherLicenseesRowIsReadButNeitherChangedNorAdde
   add.BtnFunc_Click(0);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().text,
-            "☞ : 저장불가 : 이 업체의 로그인에는 허락되지 않은 자료입니다. 다른 업체의 자료는 등록하거나 바꾸실 수 없습니다.");
+            "☞ : 권한없음 : 이 업체의 로그인에는 허락되지 않은 자료입니다. 다른 업체의 자료는 보거나 등록하거나 바꾸실 수 "
+            "없습니다.");
   EXPECT_TRUE(IsFormLoaded("dlgUpdateBlacklist"));
   add.Unload();
 
