@@ -223,4 +223,27 @@ TEST_F(LicenseeLogins, TheCommandsRefuseWhatWouldLetALoginPastTheRule) {
   EXPECT_NO_THROW(As(c, a));
 }
 
+// A licensee's role on both databases of one server: removed from one, it
+// stays for the other.
+TEST_F(LicenseeLogins, ARoleRemovedFromOneDatabaseIsKeptForTheOther) {
+  REQUIRE_SERVER_ENGINE();
+  QString error;
+  ASSERT_TRUE(database::CreateServerDatabase(database::Kind::Central, admin_, &error)) << error.toStdString();
+  PutSmsDatabaseOnServer();
+  const LicenseeRole both = AddLicenseeRole("sms", gOwnRegNo);
+  ASSERT_TRUE(database::AddLicenseeLogin(database::Kind::Central, admin_, {both.role, both.regNo, ""}, &error))
+      << error.toStdString();
+  bool dropped = true;
+  ASSERT_TRUE(database::RemoveLicenseeLogin(database::Kind::Central, admin_, both.role, &dropped, &error))
+      << error.toStdString();
+  EXPECT_FALSE(dropped);
+  ClosePool();
+  Connection sms;
+  ConnectAsLicensee(sms, "sms", both);
+  EXPECT_NO_THROW(sms.Open());
+  sms.Close();
+  Connection central;
+  EXPECT_THROW(As(central, {both.role, both.regNo, both.password}).Query("SELECT COUNT(*) FROM Blacklist"), DbError);
+}
+
 }  // namespace
