@@ -117,3 +117,18 @@ TEST_F(BlacklistLicenseesTest, HandWrittenStatementsOfAnotherLicenseeChangeNoRow
   EXPECT_EQ(RowOfA(), before);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Blacklist", {}, "central").toInt(), 1);
 }
+
+// A wrong password of the licensee's login is reported as the server's
+// state, and no message holds the password.
+TEST_F(BlacklistLicenseesTest, AWrongPasswordIsToldWithoutIt) {
+  REQUIRE_SERVER_ENGINE();
+  UseLicenseeRole("central", {b_.role, QStringLiteral("wrong;secret=1"), b_.regNo});
+  auto& list = forms::Get<frmBlacklist>();
+  list.Load();
+  list.BtnSerch_Click();
+  ASSERT_FALSE(Messages().isEmpty());
+  for (const auto& m : Messages()) EXPECT_FALSE(m.text.contains("secret")) << m.text.toStdString();
+  EXPECT_EQ(Messages().first().text,
+            "★ 데이터베이스서버 상태를 확인하여 주십시오.!\r\n\r\n★ 서버가 종료이거나 인터넷 연결이 안된 상태입니다.");
+  EXPECT_TRUE(list.PlMain(0)->text().isEmpty());
+}
