@@ -8,7 +8,9 @@
 // SmsDbUser, SmsDbPassword. On a server the SMS database is SmsDbName
 // ("VEDOD" when empty) on port SmsDbPort (3385 when empty). Without a host
 // the embedded default is a database file in the program folder, named by
-// CentralDbName or SmsDbName.
+// CentralDbName or SmsDbName. On a server CentralDbUser and SmsDbUser name the
+// licensee's own role: the server knows its licensee and keeps it to the
+// rows it may read and write (tenantdb licensee), whatever OWNREGNO says.
 #pragma once
 #include "platform/db/Ado.h"
 

@@ -105,7 +105,7 @@ TEST_F(CounselHostileInputTest, TheBadCustomerEditorStoresEachFieldAsItHoldsItOr
                if (Form* f = forms::Find("dlgUpdateBlacklist")) f->Unload();
              },
              "Blacklist", QString::fromLatin1(column), "BlackKey"};
-    testsupport::SaveEach(e, central, /*onServer=*/false);  // the vendor's databases stay files
+    testsupport::SaveEach(e, central, TestOnPostgres());  // the server pass puts the central database there
   }
 }
 

@@ -7,6 +7,7 @@ class CounselTest : public MarrowbyTest {
  protected:
   void SetUp() override {
     MarrowbyTest::SetUp();
+    PutCentralDatabaseOnServer();  // in the server pass, with the licensee's own login
     LoginAs(0);
   }
   // A bad-customer row on the central database; `owner` the registering

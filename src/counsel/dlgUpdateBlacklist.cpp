@@ -257,11 +257,26 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
                                     "OwnRegNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                      QVariantList{counsel::kOwnTrade, appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))} + values +
                          QVariantList{TextOrNull(counsel::OwnLicensee())});
-  return DBExecuteChanged(QStringLiteral("UPDATE Blacklist SET Bname = ?, BJuminNo = ?, BTelNo = ?, RegNm = ?, "
-                                         "Remark = ? WHERE BlackKey = ? AND RegType = ? AND OwnRegNo = ?"),
-                          values + QVariantList{TagOf(LblKey).trimmed().toLongLong(), counsel::kOwnTrade,
-                                                counsel::OwnLicensee()},
-                          kBlacklistGone);
+  const qint64 key = TagOf(LblKey).trimmed().toLongLong();
+  int rows = 0;
+  if (!DBExecute(QStringLiteral("UPDATE Blacklist SET Bname = ?, BJuminNo = ?, BTelNo = ?, RegNm = ?, "
+                                "Remark = ? WHERE BlackKey = ? AND RegType = ? AND OwnRegNo = ?"),
+                 values + QVariantList{key, counsel::kOwnTrade, counsel::OwnLicensee()}, &rows))
+    return false;
+  if (rows > 0) return true;
+  // Nothing changed: the row is gone, or it is another licensee's. On a
+  // server the login's licensee decides that, whatever number the settings
+  // name, so a row that the check above let through is still refused.
+  if (!DBOpenRecordset(QStringLiteral("SELECT RegType, OwnRegNo FROM Blacklist WHERE BlackKey = ?"), {key})) return false;
+  if (gAdoRs->Eof()) {
+    DBErrorMessage(adodb::kErrProcedure, kBlacklistGone);
+    return false;
+  }
+  const QString regType = gAdoRs->Text(QStringLiteral("RegType"));
+  QString refusal = counsel::BlacklistEditRefusal(regType, gAdoRs->Text(QStringLiteral("OwnRegNo")));
+  if (refusal.isEmpty()) refusal = counsel::BlacklistEditRefusal(regType, QString());
+  MsgBox(refusal, vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
+  return false;
 }
 
 bool dlgUpdateBlacklist::Form_KeyDown(int key, Qt::KeyboardModifiers) {

@@ -137,6 +137,8 @@ static void Run(QSqlDatabase& db, const QString& sql, const QString& where) {
 
 // Seed rows with explicit keys leave PostgreSQL's identity counters behind;
 // move each one past the highest key so the next insert gets a fresh one.
+// Only forward: row security may hide rows from the owner running this, and
+// a counter moved back below them would hand out their keys again.
 static void ResyncIdentities(QSqlDatabase& db) {
   QSqlQuery q(db);
   if (!q.exec(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
@@ -146,8 +148,9 @@ static void ResyncIdentities(QSqlDatabase& db) {
   while (q.next()) cols.append({q.value(0).toString(), q.value(1).toString()});
   for (const auto& [table, column] : cols)
     Run(db,
-        QStringLiteral("SELECT setval(pg_get_serial_sequence('\"%1\"', '%2'), "
-                       "COALESCE((SELECT MAX(\"%2\") FROM \"%1\"), 0) + 1, false)")
+        QStringLiteral("SELECT setval(s, GREATEST(COALESCE((SELECT MAX(\"%2\") FROM \"%1\"), 0) + 1, "
+                       "COALESCE(pg_sequence_last_value(s) + 1, 1)), false) "
+                       "FROM (SELECT CAST(pg_get_serial_sequence('\"%1\"', '%2') AS regclass) AS s) AS q")
             .arg(table, column),
         QStringLiteral("identity"));
 }
@@ -159,7 +162,7 @@ int CurrentVersion(QSqlDatabase& db) {
   return q.value(0).toInt();
 }
 
-int Upgrade(QSqlDatabase& db, Kind kind) {
+int Upgrade(QSqlDatabase& db, Kind kind, int upTo) {
   const QString engine = db.driverName();
   Run(db,
       QStringLiteral("CREATE TABLE IF NOT EXISTS SchemaVersion (Version INTEGER NOT NULL, "
@@ -175,7 +178,7 @@ int Upgrade(QSqlDatabase& db, Kind kind) {
   int applied = 0;
   const adodb::Dialect& dialect = adodb::Dialect::For(engine);
   for (const Migration& m : Migrations(kind)) {
-    if (done.contains(m.name) || !dialect.AppliesTo(m.name)) continue;
+    if (m.number > upTo || done.contains(m.name) || !dialect.AppliesTo(m.name)) continue;
     if (!db.transaction()) throw adodb::DbError(adodb::kErrUnreachable, db.lastError().text());
     try {
       for (const QString& stmt : SplitStatements(RenderDialect(m.sql, engine))) Run(db, stmt, m.name);

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <limits>
 
 namespace database {
 
@@ -28,8 +29,9 @@ QStringList SplitStatements(const QString& sql);
 
 // Highest applied migration number (0 for a new database).
 int CurrentVersion(QSqlDatabase& db);
-// Applies every migration not yet recorded, each in its own
-// transaction. Returns the number applied; throws adodb::DbError on failure.
-int Upgrade(QSqlDatabase& db, Kind kind);
+// Applies every migration not yet recorded (up to the number `upTo`), each
+// in its own transaction. Returns the number applied; throws adodb::DbError
+// on failure.
+int Upgrade(QSqlDatabase& db, Kind kind, int upTo = std::numeric_limits<int>::max());
 
 }  // namespace database

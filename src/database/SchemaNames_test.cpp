@@ -193,6 +193,12 @@ QSet<QString> SchemaTables() {
       while (q.next()) out.insert(q.value(0).toString().toLower());
     }
     QSqlDatabase::removeDatabase(name);
+    // Tables that only a server holds.
+    static const QRegularExpression created(QStringLiteral(R"(\bCREATE\s+TABLE\s+(\w+))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const Migration& m : Migrations(kind))
+      if (m.name.endsWith(QLatin1String(".postgres.sql")))
+        for (auto it = created.globalMatch(m.sql); it.hasNext();) out.insert(it.next().captured(1).toLower());
   }
   return out;
 }

@@ -6,8 +6,12 @@
 #include "demo/DemoFile.h"
 #include "platform/db/Ado.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -245,6 +249,177 @@ bool CreateServerDatabase(Kind kind, const ServerDatabase& target, QString* erro
 
 bool UpgradeServerDatabase(Kind kind, const ServerDatabase& target, int* applied, QString* error) {
   return ApplyServer(kind, target, false, applied, error);
+}
+
+// --- licensee logins -------------------------------------------------------
+
+QString ScramVerifier(const QString& password) {
+  constexpr int kIterations = 4096;
+  QByteArray salt(16, Qt::Uninitialized);
+  QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(salt.data()), salt.size() / 4);
+  // The server prepares a password as SASLprep does; for what a person
+  // types that is its compatibility form.
+  const QByteArray secret = password.normalized(QString::NormalizationForm_KC).toUtf8();
+  auto hmac = [&](const QByteArray& key, const QByteArray& data) {
+    return QMessageAuthenticationCode::hash(data, key, QCryptographicHash::Sha256);
+  };
+  // PBKDF2 with HMAC-SHA-256, one block.
+  QByteArray u = hmac(secret, salt + QByteArray::fromHex("00000001"));
+  QByteArray salted = u;
+  for (int i = 1; i < kIterations; ++i) {
+    u = hmac(secret, u);
+    for (int b = 0; b < salted.size(); ++b) salted[b] = char(salted[b] ^ u[b]);
+  }
+  const QByteArray storedKey = QCryptographicHash::hash(hmac(salted, "Client Key"), QCryptographicHash::Sha256);
+  const QByteArray serverKey = hmac(salted, "Server Key");
+  return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
+      .arg(kIterations)
+      .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(storedKey.toBase64()),
+           QString::fromLatin1(serverKey.toBase64()));
+}
+
+namespace {
+
+// What a licensee's role may do on each database; row security narrows it
+// to the licensee's own rows.
+struct LicenseeGrant {
+  const char* rights;
+  const char* table;
+};
+QList<LicenseeGrant> LicenseeGrants(Kind kind) {
+  if (kind == Kind::Central)
+    return {{"SELECT, INSERT, UPDATE, DELETE", "Blacklist"}, {"SELECT", "VendorNotice"}, {"SELECT", "LicenseeLogin"}};
+  if (kind == Kind::Sms)
+    return {{"SELECT, INSERT, DELETE", "SMSTran"}, {"SELECT, UPDATE", "SMSSetup"}, {"SELECT", "LicenseeLogin"}};
+  return {};
+}
+
+bool IsRoleName(const QString& role) {
+  static const QRegularExpression re(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+  return re.match(role).hasMatch();
+}
+
+// Runs statements on the owner's connection; the first failure gives the server's reason.
+class AdminSession {
+ public:
+  AdminSession(const ServerDatabase& t, QString* error) : s_(t, t.dbname), error_(error) {}
+  bool Open() { return s_.Open(error_); }
+  bool Run(const QString& sql, const QVariantList& params = {}, QSqlQuery* out = nullptr) {
+    QSqlQuery q(s_.db());
+    bool ok;
+    if (params.isEmpty()) {
+      ok = q.exec(sql);  // DDL cannot be prepared
+    } else {
+      q.prepare(sql);
+      for (const QVariant& v : params) q.addBindValue(v);
+      ok = q.exec();
+    }
+    if (!ok) return Fail(q.lastError().text().trimmed());
+    if (out) *out = std::move(q);
+    return true;
+  }
+  bool Fail(const QString& why) {
+    if (error_) *error_ = why;
+    if (s_.db().isOpen()) s_.db().rollback();
+    return false;
+  }
+  QSqlDatabase& db() { return s_.db(); }
+  QString Schema() {
+    QSqlQuery q(s_.db());
+    return q.exec(QStringLiteral("SELECT current_schema()")) && q.next() ? q.value(0).toString() : QString();
+  }
+
+ private:
+  ServerDb s_;
+  QString* error_;
+};
+
+}  // namespace
+
+bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogin& login, QString* error) {
+  auto fail = [&](const QString& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (LicenseeGrants(kind).isEmpty()) return fail(QStringLiteral("licensee logins belong on the central and sms databases"));
+  if (!IsRoleName(login.role)) return fail(QStringLiteral("role: lower-case letters, digits and '_', at most 63"));
+  const QString regNo = QString(login.regNo).remove(u'-').trimmed();
+  static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
+  if (!tenDigits.match(regNo).hasMatch()) return fail(QStringLiteral("business number: ten digits, dashes allowed"));
+  if (!login.password.isEmpty() && login.password.size() < 8)
+    return fail(QStringLiteral("password: at least 8 characters"));
+
+  AdminSession s(admin, error);
+  if (!s.Open()) return false;
+  const QString schema = s.Schema();
+  const QString role = adodb::Dialect::QuoteIdentifier(login.role);
+  if (!s.db().transaction()) return s.Fail(s.db().lastError().text().trimmed());
+  QSqlQuery q;
+  if (!s.Run(QStringLiteral("SELECT rolsuper OR rolbypassrls FROM pg_catalog.pg_roles WHERE rolname = ?"), {login.role}, &q))
+    return false;
+  const bool exists = q.next();
+  if (exists && q.value(0).toBool())
+    return s.Fail(QStringLiteral("role %1 bypasses row security and cannot be a licensee's login").arg(login.role));
+  if (!exists && login.password.isEmpty()) return s.Fail(QStringLiteral("a new role needs a password"));
+  if (!s.Run(QStringLiteral("SELECT RegNo FROM LicenseeLogin WHERE RoleName = ?"), {login.role}, &q)) return false;
+  const bool mapped = q.next();
+  if (mapped && q.value(0).toString() != regNo)
+    return s.Fail(QStringLiteral("role %1 is the login of licensee %2").arg(login.role, q.value(0).toString()));
+
+  QStringList statements;
+  const QString verifier = login.password.isEmpty() ? QString() : ScramVerifier(login.password);
+  if (!exists)
+    statements << QStringLiteral("CREATE ROLE %1 LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE NOBYPASSRLS PASSWORD '%2'")
+                      .arg(role, verifier);
+  else if (!verifier.isEmpty())
+    statements << QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, verifier);
+  statements << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(adodb::Dialect::QuoteIdentifier(admin.dbname), role)
+             << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(adodb::Dialect::QuoteIdentifier(schema), role)
+             << QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
+                    .arg(adodb::Dialect::QuoteIdentifier(schema), role);
+  for (const LicenseeGrant& g : LicenseeGrants(kind))
+    statements << QStringLiteral("GRANT %1 ON %2 TO %3")
+                      .arg(QLatin1String(g.rights), adodb::Dialect::QuoteIdentifier(QString::fromLatin1(g.table).toLower()),
+                           role);
+  for (const QString& sql : statements)
+    if (!s.Run(sql)) return false;
+  if (!mapped && !s.Run(QStringLiteral("INSERT INTO LicenseeLogin (RoleName, RegNo) VALUES (?, ?)"), {login.role, regNo}))
+    return false;
+  if (!s.db().commit()) return s.Fail(s.db().lastError().text().trimmed());
+  return true;
+}
+
+bool RemoveLicenseeLogin(Kind kind, const ServerDatabase& admin, const QString& role, bool* dropped, QString* error) {
+  if (dropped) *dropped = false;
+  if (LicenseeGrants(kind).isEmpty() || !IsRoleName(role)) {
+    if (error) *error = QStringLiteral("no licensee login %1 on a %2 database").arg(role, KindName(kind));
+    return false;
+  }
+  AdminSession s(admin, error);
+  if (!s.Open()) return false;
+  const QString schema = adodb::Dialect::QuoteIdentifier(s.Schema());
+  const QString quoted = adodb::Dialect::QuoteIdentifier(role);
+  if (!s.db().transaction()) return s.Fail(s.db().lastError().text().trimmed());
+  QSqlQuery q;
+  if (!s.Run(QStringLiteral("DELETE FROM LicenseeLogin WHERE RoleName = ?"), {role}, &q)) return false;
+  if (q.numRowsAffected() < 1) return s.Fail(QStringLiteral("no licensee login %1 in %2").arg(role, admin.dbname));
+  for (const QString& sql : {QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, quoted),
+                             QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(schema, quoted),
+                             QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(schema, quoted),
+                             QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2")
+                                 .arg(adodb::Dialect::QuoteIdentifier(admin.dbname), quoted)})
+    if (!s.Run(sql)) return false;
+  if (!s.db().commit()) return s.Fail(s.db().lastError().text().trimmed());
+  // A role that still has rights on another database (the SMS database of
+  // the same server, say) stays for it.
+  QSqlQuery drop(s.db());
+  if (drop.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoted))) {
+    if (dropped) *dropped = true;
+  } else if (drop.lastError().nativeErrorCode() != QLatin1String("2BP01")) {
+    if (error) *error = drop.lastError().text().trimmed();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace database

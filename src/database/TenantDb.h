@@ -45,4 +45,24 @@ bool UpgradeServerDatabase(Kind kind, const ServerDatabase& target, int* applied
 // Fills a new tenant database with the demo business.
 bool FillDemoServer(const ServerDatabase& target, QList<DemoLogin>* logins, QString* error);
 
+// A licensee's own login on the central or the SMS database of a server. The
+// database maps the role to the licensee (LicenseeLogin), and its row
+// security keeps each role to what its licensee may read and write.
+struct LicenseeLogin {
+  QString role;      // lower-case letters, digits and '_'
+  QString regNo;     // the business registration number; dashes are dropped
+  QString password;  // the new role's; for a role that exists, empty keeps its own
+};
+// Run by the database's owner or the superuser (`admin`): makes the role when
+// it is missing (or gives it the new password), lets it reach the tables that
+// the program uses and maps it to its licensee. A role that bypasses row
+// security, or that another licensee's row names, is refused. The password
+// goes to the server only as its SCRAM verifier.
+bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogin& login, QString* error);
+// Takes the role's mapping and rights on this database away, then drops the
+// role; `dropped` is false when it is kept for its rights on another database.
+bool RemoveLicenseeLogin(Kind kind, const ServerDatabase& admin, const QString& role, bool* dropped, QString* error);
+// What the server keeps of a password: its SCRAM-SHA-256 verifier, freshly salted.
+QString ScramVerifier(const QString& password);
+
 }  // namespace database

@@ -6,6 +6,11 @@
 //   tenantdb upgrade [--kind KIND] PATH
 //   tenantdb init [--kind KIND] --engine postgres "host=H port=P dbname=D user=U" [--demo]
 //   tenantdb upgrade [--kind KIND] --engine postgres "host=H port=P dbname=D user=U"
+//   tenantdb licensee add --kind central|sms "host=H port=P dbname=D user=U" ROLE BUSINESSNO
+//   tenantdb licensee remove --kind central|sms "host=H port=P dbname=D user=U" ROLE
+//     (run as the database's owner or the superuser: a licensee's own login,
+//     mapped to its business number, and the removal of both; the new login's
+//     password comes from MARROWBY_LICENSEE_PASSWORD or is asked for twice)
 // On a server the password comes from PGPASSWORD or is asked for on the
 // terminal; it is never taken from the command line, where others could read it.
 // A new tenant database gets the tenant's credential key: the one already in
@@ -68,6 +73,68 @@ bool InstallKey(adodb::Connection& conn, const QString& fileFolder, QTextStream&
   return true;
 }
 
+// tenantdb licensee add|remove: the logins of the licensees on a central or SMS database.
+int LicenseeCommand(QStringList args, QTextStream& out, QTextStream& err) {
+  auto usage = [&] {
+    err << "usage: tenantdb licensee add --kind central|sms \"host=H port=P dbname=D user=U\" ROLE BUSINESSNO\n"
+           "       tenantdb licensee remove --kind central|sms \"host=H port=P dbname=D user=U\" ROLE\n"
+           "       (the owner's password comes from PGPASSWORD or is asked for; the new login's from\n"
+           "       MARROWBY_LICENSEE_PASSWORD or is asked for)\n";
+    return 2;
+  };
+  if (args.isEmpty()) return usage();
+  const QString action = args.takeFirst();
+  database::Kind kind = database::Kind::Tenant;
+  QStringList rest;
+  while (!args.isEmpty()) {
+    const QString a = args.takeFirst();
+    if (a == QLatin1String("--kind")) {
+      if (args.isEmpty() || !database::ParseKind(args.takeFirst(), kind)) return usage();
+    } else if (a.startsWith(QLatin1String("--"))) {
+      return usage();
+    } else {
+      rest << a;
+    }
+  }
+  const bool add = action == QLatin1String("add");
+  if ((!add && action != QLatin1String("remove")) || rest.size() != (add ? 3 : 2) ||
+      (kind != database::Kind::Central && kind != database::Kind::Sms))
+    return usage();
+  database::ServerDatabase admin;
+  QString error;
+  if (!database::ParseServerDatabase(rest[0], &admin, &error)) {
+    err << "tenantdb: " << error << "\n";
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("PGPASSWORD") && isatty(STDIN_FILENO))
+    admin.password = AskPassword(QStringLiteral("Password for %1@%2: ").arg(admin.user, admin.host));
+  const QString where = QStringLiteral("%1 on %2:%3").arg(admin.dbname, admin.host).arg(admin.port);
+  if (!add) {
+    bool dropped = false;
+    if (!database::RemoveLicenseeLogin(kind, admin, rest[1], &dropped, &error)) {
+      err << "tenantdb: " << error << "\n";
+      return 1;
+    }
+    out << "removed licensee login " << rest[1] << " from " << where << "\n";
+    if (!dropped) out << "role " << rest[1] << " kept: it still has rights on another database\n";
+    return 0;
+  }
+  database::LicenseeLogin login{rest[1], rest[2], qEnvironmentVariable("MARROWBY_LICENSEE_PASSWORD")};
+  if (login.password.isEmpty() && isatty(STDIN_FILENO)) {
+    login.password = AskPassword(QStringLiteral("New password for %1 (empty keeps an existing role's): ").arg(login.role));
+    if (!login.password.isEmpty() && AskPassword(QStringLiteral("Again: ")) != login.password) {
+      err << "tenantdb: the passwords differ\n";
+      return 1;
+    }
+  }
+  if (!database::AddLicenseeLogin(kind, admin, login, &error)) {
+    err << "tenantdb: " << error << "\n";
+    return 1;
+  }
+  out << "licensee login " << login.role << " of " << QString(login.regNo).remove(u'-') << " on " << where << "\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,11 +146,13 @@ int main(int argc, char** argv) {
            "       tenantdb upgrade [--kind KIND] PATH\n"
            "       tenantdb init [--kind KIND] --engine postgres \"host=H port=P dbname=D user=U\" [--demo]\n"
            "       tenantdb upgrade [--kind KIND] --engine postgres \"host=H port=P dbname=D user=U\"\n"
+           "       tenantdb licensee add|remove ... (tenantdb licensee for its usage)\n"
            "       (the server password comes from PGPASSWORD or is asked for)\n";
     return 2;
   };
   if (args.isEmpty()) return usage();
   const QString verb = args.takeFirst();
+  if (verb == QLatin1String("licensee")) return LicenseeCommand(args, out, err);
   database::Kind kind = database::Kind::Tenant;
   bool demo = false;
   QString engine = QStringLiteral("sqlite");

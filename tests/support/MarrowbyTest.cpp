@@ -2,6 +2,7 @@
 
 #include "core/InstallSettings.h"
 #include "core/UserAdminView.h"
+#include "database/Passwords.h"
 #include "database/ProcedureHost.h"
 #include "database/SetupKey.h"
 #include "database/TenantDb.h"
@@ -293,6 +294,13 @@ void MarrowbyTest::TearDown() {
       EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(*vendor), {}, &error)) << error.toStdString();
       vendor->clear();
     }
+  // With their databases gone the roles hold no rights anywhere.
+  for (const LicenseeRole& r : roles_) {
+    QString error;
+    EXPECT_TRUE(AdminExec(QStringLiteral("DROP ROLE IF EXISTS ") + adodb::Dialect::QuoteIdentifier(r.role), {}, &error))
+        << error.toStdString();
+  }
+  roles_.clear();
   if (!serverDb_.isEmpty()) {
     QString error;
     EXPECT_TRUE(AdminExec(adodb::Dialect::Postgres().DropDatabaseSql(serverDb_), {}, &error)) << error.toStdString();
@@ -361,14 +369,49 @@ QString MarrowbyTest::PutVendorDatabaseOnServer(database::Kind kind, const QStri
   SetInstallSetting(prefix + QStringLiteral("Host"), t.host);
   SetInstallSetting(prefix + QStringLiteral("Port"), QString::number(t.port));
   SetInstallSetting(prefix + QStringLiteral("Name"), t.dbname);
-  SetInstallSetting(prefix + QStringLiteral("User"), t.user);
-  SetInstallSetting(prefix + QStringLiteral("Password"), t.password);
+  (kind == database::Kind::Sms ? serverSmsDb_ : serverCentralDb_) = t.dbname;
+  // The program logs in as its licensee's own role, as an installation does.
+  const QString name = database::KindName(kind);
+  UseLicenseeRole(name, AddLicenseeRole(name, gOwnRegNo));
   return t.dbname;
+}
+
+MarrowbyTest::LicenseeRole MarrowbyTest::AddLicenseeRole(const QString& kind, const QString& regNo) {
+  const QString digits = QString(regNo).remove(u'-');
+  LicenseeRole login;
+  for (const LicenseeRole& r : roles_)
+    if (r.regNo == digits) login = r;
+  const bool made = !login.role.isEmpty();
+  if (!made) login = {serverDb_ + QStringLiteral("_l") + digits, database::GeneratePassword(16), digits};
+  database::ServerDatabase t = Server().admin;
+  t.dbname = kind == QLatin1String("sms") ? serverSmsDb_ : serverCentralDb_;
+  EXPECT_FALSE(t.dbname.isEmpty()) << "the " << kind.toStdString() << " database is not on the server";
+  QString error;
+  EXPECT_TRUE(database::AddLicenseeLogin(kind == QLatin1String("sms") ? database::Kind::Sms : database::Kind::Central, t,
+                                         {login.role, digits, made ? QString() : login.password}, &error))
+      << error.toStdString();
+  if (!made) roles_ << login;
+  return login;
+}
+
+void MarrowbyTest::UseLicenseeRole(const QString& kind, const LicenseeRole& login) {
+  const QString prefix = kind == QLatin1String("sms") ? QStringLiteral("SmsDb") : QStringLiteral("CentralDb");
+  SetInstallSetting(prefix + QStringLiteral("User"), login.role);
+  SetInstallSetting(prefix + QStringLiteral("Password"), login.password);
+}
+
+void MarrowbyTest::ConnectAsLicensee(adodb::Connection& conn, const QString& kind, const LicenseeRole& login) const {
+  ConnectKind(conn, kind);
+  database::ServerDatabase t = Server().admin;
+  t.dbname = kind == QLatin1String("sms") ? serverSmsDb_ : serverCentralDb_;
+  t.user = login.role;
+  t.password = login.password;
+  conn.ConnectionString = t.ConnectionString();
 }
 
 void MarrowbyTest::PutSmsDatabaseOnServer() {
   if (!TestOnPostgres() || !serverSmsDb_.isEmpty()) return;
-  serverSmsDb_ = PutVendorDatabaseOnServer(database::Kind::Sms, QStringLiteral("_sms"), QStringLiteral("SmsDb"));
+  PutVendorDatabaseOnServer(database::Kind::Sms, QStringLiteral("_sms"), QStringLiteral("SmsDb"));
 }
 
 void MarrowbyTest::PutCentralDatabaseOnServer() {
@@ -381,8 +424,7 @@ void MarrowbyTest::PutCentralDatabaseOnServer() {
   const QString alias = a.host + QStringLiteral("/.s.PGSQL.9733");
   if (!QFileInfo(alias).exists())
     QFile::link(QStringLiteral(".s.PGSQL.%1").arg(a.port), alias);
-  serverCentralDb_ =
-      PutVendorDatabaseOnServer(database::Kind::Central, QStringLiteral("_central"), QStringLiteral("CentralDb"));
+  PutVendorDatabaseOnServer(database::Kind::Central, QStringLiteral("_central"), QStringLiteral("CentralDb"));
 }
 
 void MarrowbyTest::ConnectKind(adodb::Connection& conn, const QString& kind) const {

@@ -82,6 +82,22 @@ class MarrowbyTest : public ::testing::Test {
   // is also given that port's name.
   void PutCentralDatabaseOnServer();
 
+  // A licensee's own login on this test's central or SMS database on the
+  // server (after Put...OnServer, which logs the program in as the login of
+  // gOwnRegNo's licensee): one role per business number, on both databases.
+  struct LicenseeRole {
+    QString role, password, regNo;
+  };
+  LicenseeRole AddLicenseeRole(const QString& kind, const QString& regNo);
+  // A connection of its own on this test's database of `kind`, as Query and
+  // Exec use it: the file, or on the server its owner (the vendor, for the
+  // central and SMS databases); the caller opens it.
+  void ConnectKind(adodb::Connection& conn, const QString& kind) const;
+  // Points the program's settings of `kind` ("central" or "sms") at the role.
+  void UseLicenseeRole(const QString& kind, const LicenseeRole& login);
+  // A connection of its own on that database as the role; the caller opens it.
+  void ConnectAsLicensee(adodb::Connection& conn, const QString& kind, const LicenseeRole& login) const;
+
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);
 
@@ -102,11 +118,11 @@ class MarrowbyTest : public ::testing::Test {
   QString serverDb_;  // this test's database on the server
   QString serverSmsDb_;  // its SMS database there, when the test asked for one
   QString serverCentralDb_;  // and its central database
+  QList<LicenseeRole> roles_;  // the licensees' roles made for this test, dropped after it
   // Makes this test's database of `kind` on the server, named after the
   // tenant's with `suffix`, and points the settings `prefix`Host, Port,
   // Name, User and Password at it; gives its name.
   QString PutVendorDatabaseOnServer(database::Kind kind, const QString& suffix, const QString& prefix);
-  void ConnectKind(adodb::Connection& conn, const QString& kind) const;
 };
 
 // Loads the logged-in user's rights as the login does.

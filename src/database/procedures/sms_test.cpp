@@ -17,10 +17,14 @@ class SmsProceduresTest : public MarrowbyTest {
     MarrowbyTest::SetUp();
     PutSmsDatabaseOnServer();
     FixClock("2030-03-10 09:20:05");
-    conn_ = OpenSmsDb();
+    conn_ = OpenSmsDb();  // the licensee's login, as the programs open it
+    vendor_ = std::make_unique<adodb::Connection>();
+    ConnectKind(*vendor_, "sms");
+    vendor_->Open();
   }
   void TearDown() override {
     conn_.reset();
+    vendor_.reset();
     MarrowbyTest::TearDown();
   }
   // The refusal of a call: its number and message (0 when it ran).
@@ -33,6 +37,9 @@ class SmsProceduresTest : public MarrowbyTest {
     return {0, QString()};
   }
   std::unique_ptr<adodb::Connection> conn_;
+  // The vendor's own: the accounts, the carrier's results, and on a server
+  // every licensee's rows.
+  std::unique_ptr<adodb::Connection> vendor_;
 };
 
 TEST_F(SmsProceduresTest, InsertQueuesWithTheClocksTimesAndRefusesWhatCannotGo) {
@@ -107,7 +114,7 @@ TEST_F(SmsProceduresTest, SetupStatusGivesTheOneRowOfExactlyThatOwner) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.owner);
-    const auto d = conn_->Query("EXEC sGet_SetupStatus ?", {QString::fromLatin1(c.owner)});
+    const auto d = vendor_->Query("EXEC sGet_SetupStatus ?", {QString::fromLatin1(c.owner)});
     EXPECT_EQ(d.columns.join(u',').toLower(), "custnm,reprenm,telno,faxno,sunit");
     if (!c.row) {
       EXPECT_TRUE(d.rows.isEmpty());
@@ -123,7 +130,7 @@ TEST_F(SmsProceduresTest, SetupStatusGivesTheOneRowOfExactlyThatOwner) {
 // tenantdb init --kind sms --demo: the demo business finds its account.
 TEST_F(SmsProceduresTest, TheDemoLicenseeHasItsAccount) {
   QString error;
-  ASSERT_TRUE(database::FillDemoSms(conn_->Engine, conn_->ConnectionString, &error)) << error.toStdString();
+  ASSERT_TRUE(database::FillDemoSms(vendor_->Engine, vendor_->ConnectionString, &error)) << error.toStdString();
   const auto d = conn_->Query("EXEC sGet_SetupStatus ?", {"1234567890"});
   ASSERT_EQ(d.rows.size(), 1);
   EXPECT_EQ(d.rows[0][0].toString(), "한빛카메라렌탈");
@@ -149,7 +156,7 @@ class SmsHistoryProceduresTest : public SmsProceduresTest {
       Exec("INSERT INTO SMSTran (tran_id, tran_etc1, tran_phone, tran_msg, tran_date, tran_status, tran_regdate) "
            "VALUES (?, ?, ?, ?, ?, '1', '2030-01-01 00:00:00')",
            {r[0], QString::fromUtf8(r[1]), r[2], QString::fromUtf8(r[3]), r[4]}, "sms");
-    EXPECT_EQ(DeliverDueSms(*conn_, {{"010-2222-2222", "2"}}), 4);
+    EXPECT_EQ(DeliverDueSms(*vendor_, {{"010-2222-2222", "2"}}), 4);
   }
   qint64 KeyOf(const char* name) {
     return Query("SELECT tran_pr FROM SMSTran WHERE tran_etc1 = ?", {QString::fromUtf8(name)}, "sms")
@@ -247,8 +254,8 @@ TEST_F(SmsHistoryProceduresTest, DetailAndCancelServeOnlyTheOwnerAndOnlyWhatHasN
 }
 
 TEST_F(SmsHistoryProceduresTest, SendSumCountsEveryDeliveredAndFailedMessageOfTheMonth) {
-  auto sum = [&](const char* owner, const char* month) {
-    const auto d = conn_->Query("EXEC sR_SendSum ?, ?", {owner, month});
+  auto sum = [&](const char* owner, const char* month, adodb::Connection* conn = nullptr) {
+    const auto d = (conn ? conn : conn_.get())->Query("EXEC sR_SendSum ?, ?", {owner, month});
     EXPECT_EQ(d.columns.join(u',').toLower(), "tcnt,ycnt,ncnt");
     QStringList cells;
     for (const QVariant& v : d.rows.value(0)) cells << v.toString();
@@ -257,7 +264,8 @@ TEST_F(SmsHistoryProceduresTest, SendSumCountsEveryDeliveredAndFailedMessageOfTh
   EXPECT_EQ(sum("1234567890", "203003"), "4,1,1");
   EXPECT_EQ(sum("123-45-67890", "2030-02"), "1,1,0");
   EXPECT_EQ(sum("1234567890", "203004"), "0,0,0");
-  EXPECT_EQ(sum("9999999999", "203003"), "1,1,0");
+  // Another licensee's month, as the vendor counts it (its login alone sees it on a server).
+  EXPECT_EQ(sum("9999999999", "203003", vendor_.get()), "1,1,0");
 }
 
 // The made texts of one message by its status, result code and send time:

@@ -171,6 +171,11 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
 [[noreturn]] void ThrowSqlError(const QSqlError& error, const QString& context, const Dialect& dialect) {
   QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
   if (text.isEmpty()) text = context;
+  // A server login held to its own licensee's rows (row security or its
+  // rights) is told so in words a user reads, without the server's names.
+  if (dialect.IsServer() && error.nativeErrorCode() == QLatin1String("42501"))
+    text = QStringLiteral("권한없음 : 이 업체의 로그인에는 허락되지 않은 자료입니다. "
+                          "다른 업체의 자료는 보거나 등록하거나 바꾸실 수 없습니다.");
   // The driver reports failed steps as connection errors; the native code tells the truth.
   throw DbError(dialect.MapError(error), text.trimmed());
 }
