@@ -76,7 +76,6 @@ workbook::CellFormat FormatOf(Look look) {
     case Look::Heading:
       f.bold = true;
       f.fontSize = 11;
-      f.alignment = Qt::AlignLeft | Qt::AlignBottom;
       break;
     case Look::Label:
       f.bold = true;

@@ -10,10 +10,14 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRectF>
+#include <QXmlStreamReader>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cctype>
 
 namespace {
 
@@ -48,6 +52,77 @@ QString RunTool(const QString& program, const QStringList& args, int timeoutMs =
 }
 
 using Cells = QList<QPair<const char*, QString>>;
+
+// A word of the PDF's text and the page it is on, in points.
+struct DrawnWord {
+  int page;
+  QRectF box;
+  QString text;
+};
+
+QList<DrawnWord> WordsOf(const QString& bboxHtml) {
+  QList<DrawnWord> words;
+  QXmlStreamReader r(bboxHtml);
+  int page = 0;
+  while (!r.atEnd()) {
+    if (r.readNext() != QXmlStreamReader::StartElement) continue;
+    if (r.name() == u"page") ++page;
+    if (r.name() != u"word") continue;
+    const auto a = r.attributes();
+    const QPointF from(a.value("xMin").toDouble(), a.value("yMin").toDouble());
+    const QPointF to(a.value("xMax").toDouble(), a.value("yMax").toDouble());
+    words << DrawnWord{page, QRectF(from, to), r.readElementText()};
+  }
+  return words;
+}
+
+// A page drawn in grey (a binary PGM of pdftoppm) at `dpi`.
+struct PageImage {
+  int width = 0, height = 0;
+  QByteArray pixels;
+  double scale = 1;
+  bool Ink(int x, int y) const { return uchar(pixels[y * width + x]) < 200; }
+};
+
+PageImage ReadPgm(const QString& path, int dpi) {
+  QFile f(path);
+  PageImage img;
+  if (!f.open(QIODevice::ReadOnly)) return img;
+  const QByteArray data = f.readAll();
+  // "P5", width, height, the largest value, one blank, then the pixels.
+  QList<QByteArray> fields;
+  int at = 0;
+  while (fields.size() < 4 && at < data.size()) {
+    while (at < data.size() && std::isspace(uchar(data[at]))) ++at;
+    const int from = at;
+    while (at < data.size() && !std::isspace(uchar(data[at]))) ++at;
+    fields << data.mid(from, at - from);
+  }
+  if (fields.size() < 4 || fields[0] != "P5") return img;
+  img.width = fields[1].toInt();
+  img.height = fields[2].toInt();
+  img.pixels = data.mid(at + 1, img.width * img.height);
+  img.scale = dpi / 72.0;
+  if (img.pixels.size() != img.width * img.height) img.width = img.height = 0;
+  return img;
+}
+
+// Whether a word is drawn whole. A cell clips its text at its edges, but the
+// PDF's text keeps the clipped words: a word is cut when its box is blank or
+// a cell's border line runs through it (a row inked across the box and on
+// beyond both its ends).
+bool DrawnWhole(const PageImage& img, const QRectF& box) {
+  const int x0 = qMax(3, int(box.left() * img.scale) + 1), x1 = qMin(img.width - 3, int(box.right() * img.scale));
+  const int y0 = qMax(0, int(box.top() * img.scale) + 1), y1 = qMin(img.height, int(box.bottom() * img.scale));
+  int glyphRows = 0;
+  for (int y = y0; y < y1; ++y) {
+    int ink = 0;
+    for (int x = x0; x < x1; ++x) ink += img.Ink(x, y);
+    if (ink >= (x1 - x0) * 9 / 10 && img.Ink(x0 - 3, y) && img.Ink(x1 + 2, y)) return false;
+    if (ink > 0) ++glyphRows;
+  }
+  return glyphRows > 0;
+}
 
 struct PrintedCopy {
   QString what;      // kind and layout, for the messages
@@ -247,6 +322,18 @@ TEST_F(PrintedPagesTest, EveryLayoutPrintsOnOneA4PageWithItsLongestValuesWhole) 
     const QString drawn = Stripped(RunTool(QStringLiteral("pdftotext"), {"-raw", pdf, "-"}));
     for (const QString& value : p.whole)
       EXPECT_TRUE(drawn.contains(Stripped(value))) << value.toStdString() << "\n" << layout.toStdString();
+    // Every word that the PDF holds is drawn where it stands.
+    const QList<DrawnWord> words = WordsOf(RunTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
+    EXPECT_FALSE(words.isEmpty());
+    for (int page = 1; page <= p.pages; ++page) {
+      const QString image = work.filePath(QStringLiteral("page%1").arg(page));
+      RunTool(QStringLiteral("pdftoppm"),
+              {"-gray", "-r", "200", "-f", QString::number(page), "-l", QString::number(page), "-singlefile", pdf, image});
+      const PageImage img = ReadPgm(image + ".pgm", 200);
+      ASSERT_GT(img.width, 0) << page;
+      for (const DrawnWord& w : words)
+        if (w.page == page) EXPECT_TRUE(DrawnWhole(img, w.box)) << "cut: " << w.text.toStdString() << " on page " << page;
+    }
   }
 }
 

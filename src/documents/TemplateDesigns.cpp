@@ -421,7 +421,7 @@ QList<SheetDesign> Statement() {
 }
 
 QList<SheetDesign> QuotationA() {
-  SheetDesign d{QStringLiteral("Vintrel"), {2, 5, 12, 22, 6, 7, 9, 14, 14, 12}, {}, {}, QStringLiteral("A1:J40")};
+  SheetDesign d{QStringLiteral("Vintrel"), {2, 4, 14, 26, 8, 6, 7, 13, 13, 12}, {}, {}, QStringLiteral("A1:J40")};
   d.heights = {{1, 1, 38}, {2, 2, 8},  {3, 3, 34},  {4, 4, 28},  {5, 5, 56},   {6, 8, 20},  {9, 9, 8},
                {10, 10, 22}, {11, 11, 22}, {12, 12, 8}, {13, 13, 20}, {14, 40, 22}};
   d.pieces = {{"A1:J1", Look::Title, "견 적 서"},
