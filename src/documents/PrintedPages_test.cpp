@@ -199,7 +199,7 @@ class PrintedPagesTest : public MarrowbyTest {
          {cust});
     estCd_ = Scalar("SELECT MAX(EstCd) FROM EstimateMst").toLongLong();
     Exec("INSERT INTO EstimateSub (EstCd, EstSeq, EstDt, GoodNm, OCnt, OUnit, OAmt) VALUES "
-         "(?, 1, '2026-12-28', ?, 1, 909090909, 909090909)",
+         "(?, 1, '12-28', ?, 1, 909090909, 909090909)",
          {estCd_, kGoods});
 
     Exec("INSERT INTO QuotationMst (QuoDt, QuoNo, QCustNm, MakeArea, YuKoDt, PayNm) VALUES ('2026-12-28', "
