@@ -7,6 +7,7 @@
 
 #include "core/Globals.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "repair/dlgUpdateAS.h"
 #include "tests/support/MarrowbyTest.h"
 
 #include <QDir>
@@ -209,6 +210,11 @@ class PrintedPagesTest : public MarrowbyTest {
     Exec("INSERT INTO QuotationSub (QuoCd, QuoSeq, GoodNm, GoodSize, GoodUnit, OCnt, OUnit, OAmt, OVat) VALUES "
          "(?, 1, ?, 'FX6 BODY', '대', 1, 909090909, 909090909, 90909090)",
          {quoCd_, kGoods});
+
+    Exec("INSERT INTO Good_AS (ASStatus, ASNo, CustCd, GoodCd, S_Dt, S_Time, S_SawonCd, S_Receipt, AdminCd, RegDt) "
+         "VALUES ('0', '2026122800001', ?, ?, '2026-12-28', '10:00', ?, ?, ?, '2026-12-28 10:00:00')",
+         {cust, good, admin, kRemark, admin});
+    asKey_ = Scalar("SELECT MAX(ASKey) FROM Good_AS").toLongLong();
   }
 
   // Prints with our template of that layout; the copy and what it must show.
@@ -234,7 +240,7 @@ class PrintedPagesTest : public MarrowbyTest {
     printed_ << PrintedCopy{what, copies_.paths[0], pages, whole};
   }
 
-  qint64 rentKey_ = 0, taxCd_ = 0, estCd_ = 0, quoCd_ = 0;
+  qint64 rentKey_ = 0, taxCd_ = 0, estCd_ = 0, quoCd_ = 0, asKey_ = 0;
   documents::OpenedCopies copies_;
   QList<PrintedCopy> printed_;
 };
@@ -300,13 +306,17 @@ TEST_F(PrintedPagesTest, EveryLayoutPrintsOnOneA4PageWithItsLongestValuesWhole) 
         {"Date 2026.12.28", kCustomer, kGoods, "FX6 BODY", "909,090,909"},
         {{"A3", kCustomer}, {"A13", kGoods}, {"E13", "909,090,909"}});
 
+  Print(DocKind::RepairReceipt, "REPAIR", [](const QString& key) { return repair::PrintReceipt(key.toInt()); },
+        asKey_, 1, {"2026122800001", "2026-12-28 10:00", kCustomer, kFirm, kGoods, kRemark, kShop},
+        {{"B5", kCustomer}, {"F8", kGoods}, {"B12", kRemark}});
+
   // One LibreOffice run converts them all, in a profile of its own.
   QTemporaryDir work;
   ASSERT_TRUE(work.isValid());
   QStringList args{QStringLiteral("-env:UserInstallation=file://") + work.filePath("profile"),
                    "--headless", "--norestore", "--convert-to", "pdf", "--outdir", work.filePath("pdf")};
   for (const PrintedCopy& p : printed_) args << p.copy;
-  ASSERT_EQ(printed_.size(), 11);  // with no file LibreOffice would wait for one
+  ASSERT_EQ(printed_.size(), 12);  // with no file LibreOffice would wait for one
   RunTool(QStringLiteral("soffice"), args, 180000);
 
   for (const PrintedCopy& p : printed_) {
