@@ -330,8 +330,12 @@ TEST_F(PrintedPagesTest, EveryLayoutPrintsOnOneA4PageWithItsLongestValuesWhole) 
     // over lines keeps its order in the drawn text.
     const QString layout = RunTool(QStringLiteral("pdftotext"), {"-layout", pdf, "-"});
     const QString drawn = Stripped(RunTool(QStringLiteral("pdftotext"), {"-raw", pdf, "-"}));
-    for (const QString& value : p.whole)
+    static const QRegularExpression amount(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+$"));
+    for (const QString& value : p.whole) {
       EXPECT_TRUE(drawn.contains(Stripped(value))) << value.toStdString() << "\n" << layout.toStdString();
+      // An amount stands on one line with its separators.
+      if (amount.match(value).hasMatch()) EXPECT_TRUE(layout.contains(value)) << value.toStdString();
+    }
     // Every word that the PDF holds is drawn where it stands.
     const QList<DrawnWord> words = WordsOf(RunTool(QStringLiteral("pdftotext"), {"-bbox", pdf, "-"}));
     EXPECT_FALSE(words.isEmpty());
