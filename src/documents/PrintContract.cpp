@@ -24,7 +24,29 @@ struct ContractTable {
 ContractTable ContractTableOf(const QString& layout) {
   if (layout == "A") return {16, 10};  // rows 16-25; the customer block starts in row 26
   if (layout == "B") return {15, 23};  // rows 15-37; the VAT total is in row 38
-  return {18, 22};                     // rows 18-39; the remark is in A40
+  return {18, 21};                     // rows 18-38; the remark's caption is in row 39
+}
+
+// Where each layout shows the shop: name, registration number, address and
+// telephone.
+struct ShopCells {
+  const char* name;
+  const char* regNo;
+  const char* address;
+  const char* tel;
+};
+ShopCells ShopCellsOf(const QString& layout) {
+  if (layout == "A") return {"E3", "E4", "E5", "E6"};
+  if (layout == "B") return {"D5", "D6", "D7", "D8"};
+  return {"D3", "K3", "D4", "K4"};
+}
+
+void FillShop(const QString& layout, const RowTexts& r, PrintSheets& s) {
+  const ShopCells at = ShopCellsOf(layout);
+  s.Set(at.name, r.value("C_CompanyNm"));
+  s.Set(at.regNo, r.value("C_OwnRegNo"));
+  s.Set(at.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
+  s.Set(at.tel, r.value("C_TelNo"));
 }
 
 // "YYYY년 MM월 DD일" with `gap` between the parts; empty for no date.
@@ -146,13 +168,13 @@ void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, Pri
       if (layout == "A") {
         s.SetNumber(s.Main(), row, 1, i);
         s.Set(row, 2, line.value("GoodMstNm"));
-        s.Set(row, 5, line.value("nCnt"));
+        s.SetValue(row, 5, line.value("nCnt"));
         s.Set(row, 6, period);
-        s.Set(row, 7, line.value("nAmt"));
+        s.SetValue(row, 7, line.value("nAmt"));
       } else if (layout == "B") {
         s.Set(row, 3, line.value("GoodMstNm"));
         s.Set(row, 5, line.value("SRBarCode"));
-        s.Set(row, 6, line.value("nCnt"));
+        s.SetValue(row, 6, line.value("nCnt"));
         s.Set(row, 7, days);
         s.SetNumber(s.Main(), row, 8, NumberOf(line.value(days == "0.5" ? "AmtT12" : "AmtD1")));
         // The VAT of every line is added to what L38 holds.
@@ -161,9 +183,9 @@ void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, Pri
         else s.SetNumber(s.Main(), 38, 12, NumberOf(vat) + NumberOf(line.value("nVmt")));
       } else {
         s.Set(row, 2, line.value("GoodMstNm"));
-        s.Set(row, 6, line.value("nCnt"));
+        s.SetValue(row, 6, line.value("nCnt"));
         s.Set(row, 9, rentalDays);
-        s.Set(row, 10, line.value("nAmt"));
+        s.SetValue(row, 10, line.value("nAmt"));
       }
     }
   }
@@ -176,7 +198,7 @@ void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, Pri
       continue;
     }
     s.Set(table.first + i - 1, 11, supplies.Text(QStringLiteral("SSPM")).trimmed());
-    s.Set(table.first + i - 1, 14, supplies.Text(QStringLiteral("SSCNT")).trimmed());
+    s.SetValue(table.first + i - 1, 14, supplies.Text(QStringLiteral("SSCNT")).trimmed());
   }
 }
 
@@ -194,9 +216,10 @@ QString PrintContract(const QString& rentKey) {
                     "R.OutDt, R.OrderNm, R.OrderTelNo, R.B_CustNm, R.B_TelNo, R.Remark, R.RentDateNm, R.RateAmt, "
                     "C.CustNm, C.CorpNm, C.RePreNm, C.JuminNo, C.CustType, C.Address1, C.Address2, "
                     "COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, C.TelNo, C.HPhoneNo, "
-                    "C.MailAddr, R.NetPaidAmt AS PaidToTalAmt, %1 AS DelayAmt "
-                    "FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd WHERE R.RentKey = ?")
-                    .arg(database::customers::OrderOwedSql(QStringLiteral("R")));
+                    "C.MailAddr, R.NetPaidAmt AS PaidToTalAmt, %1 AS DelayAmt, %2 "
+                    "FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd LEFT JOIN Setup Z ON 1 = 1 "
+                    "WHERE R.RentKey = ?")
+                    .arg(database::customers::OrderOwedSql(QStringLiteral("R")), ShopColumnsSql());
   job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& read, PrintSheets& s) {
     // A printed copy shows a resident number masked; a business number whole.
@@ -205,6 +228,7 @@ QString PrintContract(const QString& rentKey) {
     if (t.layout == "A") FillContractA(r, s);
     else if (t.layout == "B") FillContractB(r, s);
     else FillContractC(r, s);
+    FillShop(t.layout, r, s);
     FillContractLines(t.layout, r, key, s);
   };
   return RunTemplatePrint(job);

@@ -1,6 +1,6 @@
 // The order sheet, a hand-over receipt, in four layouts (A to D). Layouts B,
 // C and D go on to further sheets when their first sheet is full; layout A
-// has one sheet, whose table ends above the remark.
+// has one sheet, whose table ends above the address.
 #include "documents/Prints.h"
 #include "documents/TemplatePrint.h"
 
@@ -95,7 +95,8 @@ struct SheetPlace {
   int row = 0;
 };
 SheetPlace PlaceOfLine(const QString& layout, const QString& main, int i) {
-  if (layout == "A") return i <= 12 ? SheetPlace{main, i + 5} : SheetPlace{};  // A18 holds the remark
+  // The address's row 16 follows the table, so that its caption stands beside it.
+  if (layout == "A") return i <= 10 ? SheetPlace{main, i + 5} : SheetPlace{};
   if (layout == "B") return i <= 20 ? SheetPlace{main, i + 22} : SheetPlace{QStringLiteral("2페이지"), i - 19};
   if (layout == "C") return i <= 31 ? SheetPlace{main, i + 16} : SheetPlace{QStringLiteral("Vintrel1"), i - 29};
   if (i <= 23) return {main, i + 8};
@@ -121,13 +122,13 @@ void FillSheetLines(const QString& layout, qint64 key, PrintSheets& s) {
     const RowTexts line = ReadRow(rs);
     if (layout == "A") {
       s.Set(at.sheet, at.row, 1, line.value("GoodNm"));
-      s.Set(at.sheet, at.row, 3, line.value("nCnt"));
+      s.SetValue(at.sheet, at.row, 3, line.value("nCnt"));
       s.Set(at.sheet, at.row, 4, line.value("GoodUnitNm"));
-      s.Set(at.sheet, at.row, 5, line.value("nAmt"));
+      s.SetValue(at.sheet, at.row, 5, line.value("nAmt"));
     } else if (layout == "D") {
       const bool first = at.sheet == s.Main();
       s.Set(at.sheet, at.row, 1, line.value("GoodNm"));
-      s.Set(at.sheet, at.row, first ? 14 : 2, line.value("RCnt"));
+      s.SetValue(at.sheet, at.row, first ? 14 : 2, line.value("RCnt"));
       s.Set(at.sheet, at.row, first ? 38 : 3, line.value("RBarCode"));
       s.Set(at.sheet, at.row, first ? 52 : 4, line.value("RSerialNo"));
     } else {

@@ -14,10 +14,9 @@ QString PrintQuotation(const QString& quoCd) {
   job.title = QStringLiteral("견적서 출력");
   // The settings are one row, joined to every quotation.
   job.mainSql = QStringLiteral(
-      "SELECT A.QuoDt, A.QCustNm, A.MakeArea, A.YuKoDt, A.PayNm, Z.CompanyNm AS C_CompanyNm, "
-      "COALESCE(Z.Address1, '') || COALESCE(Z.Address2, '') AS C_Address, Z.TelNo AS C_TelNo, "
-      "Z.FaxNo AS C_FaxNo, Z.RepreNm AS C_RepreNm FROM QuotationMst A LEFT JOIN Setup Z ON 1 = 1 "
-      "WHERE A.QuoCd = ?");
+                    "SELECT A.QuoDt, A.QCustNm, A.MakeArea, A.YuKoDt, A.PayNm, %1 FROM QuotationMst A "
+                    "LEFT JOIN Setup Z ON 1 = 1 WHERE A.QuoCd = ?")
+                    .arg(ShopColumnsSql());
   job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
     const QString day = r.value("QuoDt");
@@ -34,7 +33,9 @@ QString PrintQuotation(const QString& quoCd) {
       s.Set("D7", r.value("PayNm"));
       s.Set("D8", r.value("YuKoDt"));
       s.Set("H4", r.value("C_CompanyNm"));
-      s.Set("H5", r.value("C_Address"));
+      // The two parts of the address with a blank between them, so that a
+      // street number and a floor do not run together.
+      s.Set("H5", JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
       s.Set("H6", r.value("C_RepreNm"));
       s.Set("H7", r.value("C_TelNo"));
       s.Set("H8", r.value("C_FaxNo"));
@@ -51,21 +52,18 @@ QString PrintQuotation(const QString& quoCd) {
       const QString size = line.value("GoodSize");
       if (layoutB) {
         const int row = 13 + n;
-        const QList<QPair<int, QString>> cells{
-            {1, line.value("GoodNm")}, {2, size}, {3, line.value("OCnt")}, {5, line.value("OUnit")}};
-        for (const auto& [col, text] : cells) s.Set(row, col, text);
+        s.Set(row, 1, line.value("GoodNm"));
+        s.Set(row, 2, size);
+        s.SetValue(row, 3, line.value("OCnt"));
+        s.SetValue(row, 5, line.value("OUnit"));
         continue;
       }
       const int row = 14 + n;
       s.SetNumber(s.Main(), row, 2, n + 1);
-      const QList<QPair<int, QString>> cells{
-          {3, size.isEmpty() ? line.value("GoodNm") : line.value("GoodNm") + u'(' + size + u')'},
-          {6, line.value("GoodUnit")},
-          {7, line.value("OCnt")},
-          {8, line.value("OUnit")},
-          {9, line.value("OAmt")},
-          {10, line.value("OVat")}};
-      for (const auto& [col, text] : cells) s.Set(row, col, text);
+      s.Set(row, 3, size.isEmpty() ? line.value("GoodNm") : line.value("GoodNm") + u'(' + size + u')');
+      s.Set(row, 6, line.value("GoodUnit"));
+      for (const auto& [col, column] : {std::pair{7, "OCnt"}, {8, "OUnit"}, {9, "OAmt"}, {10, "OVat"}})
+        s.SetValue(row, col, line.value(QString::fromLatin1(column)));
     }
   };
   return RunTemplatePrint(job);

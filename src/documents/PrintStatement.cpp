@@ -1,5 +1,6 @@
-// The statement: number, date, addressee, remark and totals, and one row per
-// line with the rental days that a period written in the remark gives.
+// The statement: number, date, addressee, the shop as the supplier, remark
+// and totals, and one row per line with the rental days that a period
+// written in the remark gives.
 #include "documents/Prints.h"
 #include "documents/TemplatePrint.h"
 
@@ -39,8 +40,10 @@ QString PrintStatement(const QString& estCd) {
   job.kind = DocKind::Statement;
   job.title = QStringLiteral("거래명세서 출력");
   job.mainSql = QStringLiteral(
-      "SELECT A.EstNo, A.EstDt, A.Remark, A.EstAmt, A.EstVat, A.EstToTalAmt, B.CustNm, B.CorpNm, B.CustType "
-      "FROM EstimateMst A LEFT JOIN Customer B ON B.CustCd = A.CustCd WHERE A.EstCd = ?");
+                    "SELECT A.EstNo, A.EstDt, A.Remark, A.EstAmt, A.EstVat, A.EstToTalAmt, B.CustNm, B.CorpNm, "
+                    "B.CustType, %1 FROM EstimateMst A LEFT JOIN Customer B ON B.CustCd = A.CustCd "
+                    "LEFT JOIN Setup Z ON 1 = 1 WHERE A.EstCd = ?")
+                    .arg(ShopColumnsSql());
   job.mainParams = {key};
   job.fill = [key](const PrintTemplate&, const RowTexts& r, PrintSheets& s) {
     const QString days = StatementDaysText(r.value("Remark"));
@@ -56,6 +59,12 @@ QString PrintStatement(const QString& estCd) {
     s.Set("J43", GroupedWon(r.value("EstAmt")));
     s.Set("J44", GroupedWon(r.value("EstVat")));
     s.Set("J46", GroupedWon(r.value("EstToTalAmt")));
+    // The supplier: the shop, from the settings.
+    s.Set("G5", r.value("C_OwnRegNo"));
+    s.Set("G6", r.value("C_CompanyNm"));
+    s.Set("G7", r.value("C_RepreNm"));
+    s.Set("J7", r.value("C_TelNo"));
+    s.Set("G8", JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
 
     adodb::Recordset rs;
     if (!DBOpenRecordsetInto(rs,
@@ -65,10 +74,12 @@ QString PrintStatement(const QString& estCd) {
       return;
     for (int row = kStatementFirstLineRow; !rs.Eof(); ++row, rs.MoveNext()) {
       const RowTexts line = ReadRow(rs);
-      const QList<QPair<int, QString>> cells{{3, line.value("EstDt")}, {4, line.value("GoodNm")},
-                                             {6, line.value("OCnt")},  {7, days},
-                                             {8, line.value("OUnit")}, {9, line.value("OAmt")}};
-      for (const auto& [col, text] : cells) s.Set(s.Main(), row, col, text);
+      s.Set(s.Main(), row, 3, line.value("EstDt"));
+      s.Set(s.Main(), row, 4, line.value("GoodNm"));
+      s.SetValue(row, 6, line.value("OCnt"));
+      s.Set(s.Main(), row, 7, days);
+      s.SetValue(row, 8, line.value("OUnit"));
+      s.SetValue(row, 9, line.value("OAmt"));
     }
   };
   return RunTemplatePrint(job);

@@ -46,7 +46,7 @@ void FillTaxInvoice(qint64 key, const RowTexts& r, PrintSheets& s) {
                                                        {"A21", "PutTAmt"},   {"F21", "CashAmt1"},
                                                        {"K21", "CashAmt2"},  {"P21", "CashAmt3"},
                                                        {"U21", "CashAmt4"},  {"AD20", "TTaxTypeNm"}};
-  for (const auto& [cell, column] : amounts) s.Set(cell, r.value(QString::fromLatin1(column)));
+  for (const auto& [cell, column] : amounts) s.SetValue(cell, r.value(QString::fromLatin1(column)));
 
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs,
@@ -62,11 +62,12 @@ void FillTaxInvoice(qint64 key, const RowTexts& r, PrintSheets& s) {
     const RowTexts line = ReadRow(rs);
     const int row = kTaxFirstLineRow + n;
     const QString day = line.value("TaxSubDt");
-    const QList<QPair<int, QString>> cells{{1, day.mid(5, 2)},           {2, day.right(2)},
-                                           {3, line.value("TaxSubDtNm")}, {9, line.value("TUnit")},
-                                           {12, line.value("TCnt")},      {15, line.value("TDAmt")},
-                                           {20, line.value("TPAmt")},     {26, line.value("TVAmt")}};
-    for (const auto& [col, text] : cells) s.Set(s.Main(), row, col, text);
+    const QList<QPair<int, QString>> texts{
+        {1, day.mid(5, 2)}, {2, day.right(2)}, {3, line.value("TaxSubDtNm")}, {9, line.value("TUnit")}};
+    for (const auto& [col, text] : texts) s.Set(s.Main(), row, col, text);
+    const QList<QPair<int, QString>> numbers{
+        {12, line.value("TCnt")}, {15, line.value("TDAmt")}, {20, line.value("TPAmt")}, {26, line.value("TVAmt")}};
+    for (const auto& [col, text] : numbers) s.SetValue(row, col, text);
   }
 }
 

@@ -157,8 +157,8 @@ TEST_F(PrintTest, ContractLayoutAForAPersonIsFilledIntoANewCopyEachTime) {
       {"E26", "800101-1******"}, {"E27", "서울시 중구1-2"}, {"E28", "김하늘"}, {"E29", "02-555-1234,010-1111-2222"},
       {"A31", "연대보증인"},  {"A46", "계약 일자 : 2024년 05월 10일"},
       {"A16", "1"},            {"B16", "캠코더"},        {"E16", "1"},      {"F16", "2024-05-10~2024-05-11"},
-      {"G16", "20000"},        {"A17", "2"},             {"B17", "렌즈"},   {"E17", "2"},
-      {"G17", "3500"},         {"A18", ""}};
+      {"G16", "20,000"},        {"A17", "2"},             {"B17", "렌즈"},   {"E17", "2"},
+      {"G17", "3,500"},         {"A18", ""}};
   for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << cell;
 
   // A second print within the same second keeps the first copy.
@@ -204,10 +204,10 @@ TEST_F(PrintTest, ContractLayoutBPricesByTheDayCountAndAddsTheVat) {
     const char* days;
     const char* rate;
   };
-  const QList<Case> cases{{{"2024-05-10", "10", "30", "2024-05-10", "22", "30"}, "0.5", "7000"},
-                          {{"2024-05-10", "10", "30", "2024-05-11", "11", "00"}, "1.5", "12000"},
-                          {{"2024-05-10", "10", "30", "2024-05-11", "10", "20"}, "1", "12000"},
-                          {{"2024-05-10", "10", "30", "2024-05-24", "10", "30"}, "14", "12000"}};
+  const QList<Case> cases{{{"2024-05-10", "10", "30", "2024-05-10", "22", "30"}, "0.5", "7,000"},
+                          {{"2024-05-10", "10", "30", "2024-05-11", "11", "00"}, "1.5", "12,000"},
+                          {{"2024-05-10", "10", "30", "2024-05-11", "10", "20"}, "1", "12,000"},
+                          {{"2024-05-10", "10", "30", "2024-05-24", "10", "30"}, "14", "12,000"}};
   for (const Case& c : cases) {
     PrintOrder o;
     o.period = c.period;
@@ -223,7 +223,7 @@ TEST_F(PrintTest, ContractLayoutBPricesByTheDayCountAndAddsTheVat) {
     }
     EXPECT_EQ(At(s, "C15"), "캠코더");
     EXPECT_EQ(At(s, "E16"), "B2");
-    EXPECT_EQ(At(s, "L38"), "5000");  // 2,000 written, then 3,000 added
+    EXPECT_EQ(At(s, "L38"), "5,000");  // 2,000 written, then 3,000 added
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(PrintTest, ContractLayoutC) {
   const QList<QPair<const char*, const char*>> cells{
       {"N2", "2024년 05월 09일"}, {"D5", "김하늘"},   {"D6", "800101-1******"}, {"D7", "서울시 중구 1-2"}, {"D8", "김대표   (인)"},
       {"D10", "2024-05-10"},     {"K10", "2024-05-11"}, {"A40", "문 앞 배송"},   {"B18", "캠코더"},
-      {"F18", "1"},              {"I18", "3"},        {"J18", "20000"}};
+      {"F18", "1"},              {"I18", "3"},        {"J18", "20,000"}};
   for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << cell;
 }
 
@@ -322,7 +322,7 @@ TEST_F(PrintTest, AMissingTemplateSheetOrRecordEndsThePrintCleanly) {
   EXPECT_EQ(gBusy, 0);
 }
 
-TEST_F(PrintTest, OrderSheetLayoutAStopsAboveTheRemark) {
+TEST_F(PrintTest, OrderSheetLayoutAStopsAboveTheAddress) {
   UseTemplate(DocKind::OrderSheet, "A");
   PrintCustomer c;
   c.corp = "";
@@ -333,13 +333,14 @@ TEST_F(PrintTest, OrderSheetLayoutAStopsAboveTheRemark) {
   AddLines(key, 13);
   ClearMessages();
   documents::PrintOrderSheet(QString::number(key));
-  EXPECT_EQ(MessageTexts(), QStringList{"출력확인 : 양식의 표에 들어가지 않는 1줄은 출력되지 않았습니다."});
+  EXPECT_EQ(MessageTexts(), QStringList{"출력확인 : 양식의 표에 들어가지 않는 3줄은 출력되지 않았습니다."});
   EXPECT_EQ(LastMessage().title, "인수증 출력");
   const workbook::SheetData s = Printed();
   const QList<QPair<const char*, const char*>> cells{
       {"B2", "김하늘    "}, {"B3", "2010-1111-2222"}, {"G6", "2024-05-10 :"}, {"G11", "2024-05-11 11:00"},
       {"B16", "서울시 중구 1-2"}, {"A18", "문 앞 배송"}, {"B21", "메모하나"}, {"B23", "S-77"},
-      {"A6", "품목001"},   {"C6", "1"},   {"D6", "대"},   {"E6", "20000"},   {"A17", "품목012"}, {"B6", ""}};
+      {"A6", "품목001"},   {"C6", "1"},   {"D6", "대"},   {"E6", "20,000"},   {"A15", "품목010"},
+      {"A16", "주소"},     {"A17", "비고"},    {"B6", ""}};
   for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << cell;
 }
 
@@ -464,9 +465,9 @@ TEST_F(PrintTest, TaxInvoiceSwapsThePartiesByItsDirection) {
     }
     const QList<QPair<const char*, const char*>> cells{
         {"AA2", "2024"}, {"AD2", "0001"}, {"AA3", "000017"}, {"A14", "2012"}, {"C14", "03"},  {"D14", "05"},
-        {"AB13", "5월분"}, {"CB14", "100000"}, {"CB15", "10000"}, {"A21", "110000"}, {"F21", "60000"},
-        {"U21", "50000"}, {"AD20", "과세"}, {"A16", "03"},  {"B16", "05"},   {"C16", "카메라"}, {"I16", "대"},
-        {"L16", "2"},     {"O16", "30000"}, {"T16", "60000"}, {"Z16", "6000"}, {"B17", "20"},  {"C17", "렌즈"},
+        {"AB13", "5월분"}, {"CB14", "100,000"}, {"CB15", "10,000"}, {"A21", "110,000"}, {"F21", "60,000"},
+        {"U21", "50,000"}, {"AD20", "과세"}, {"A16", "03"},  {"B16", "05"},   {"C16", "카메라"}, {"I16", "대"},
+        {"L16", "2"},     {"O16", "30,000"}, {"T16", "60,000"}, {"Z16", "6,000"}, {"B17", "20"},  {"C17", "렌즈"},
         {"A18", ""},      {"C19", ""}};
     for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << kind << cell;
     s.ForEachCell([](int, int, const QString& text) { EXPECT_FALSE(text.startsWith("규격")); });

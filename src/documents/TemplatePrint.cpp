@@ -79,6 +79,21 @@ void PrintSheets::SetNumber(const QString& sheet, int row, int col, double value
   book_.SetNumber(sheet, row, col, value);
 }
 
+void PrintSheets::SetValue(const QString& sheet, int row, int col, const QString& text) {
+  QString plain = text.trimmed();
+  plain.remove(u',');
+  bool ok = false;
+  const double value = plain.toDouble(&ok);
+  if (ok && std::isfinite(value)) book_.SetNumber(sheet, row, col, value);
+  else book_.SetText(sheet, row, col, text);
+}
+
+void PrintSheets::SetValue(const char* address, const QString& text) {
+  int row = 0, col = 0;
+  CellAddress(address, &row, &col);
+  SetValue(main_, row, col, text);
+}
+
 QString PrintSheets::Text(const QString& sheet, int row, int col) const { return book_.Text(sheet, row, col); }
 
 void PrintSheets::Require(const QString& sheet) {
@@ -196,6 +211,16 @@ qint64 HoursCrossed(const QString& sDt, const QString& sTime, const QString& sMi
   if (!start.isValid() || !end.isValid() || !okS || !okE) return 0;
   // Minutes do not count: only the hour boundaries between the two do.
   return start.daysTo(end) * 24 + hE - hS;
+}
+
+QString ShopColumnsSql() {
+  return QStringLiteral(
+      "Z.CompanyNm AS C_CompanyNm, Z.OwnRegNo AS C_OwnRegNo, Z.RepreNm AS C_RepreNm, Z.TelNo AS C_TelNo, "
+      "Z.FaxNo AS C_FaxNo, Z.Address1 AS C_Address1, Z.Address2 AS C_Address2");
+}
+
+QString JoinAddress(const QString& first, const QString& second) {
+  return (first.trimmed() + u' ' + second.trimmed()).trimmed();
 }
 
 QString GroupedWon(const QString& amount) {

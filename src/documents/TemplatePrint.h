@@ -34,6 +34,12 @@ class PrintSheets {
   // The main sheet's cell at an address ("AB13").
   void Set(const char* address, const QString& text);
   void SetNumber(const QString& sheet, int row, int col, double value);
+  // An amount or a count: a number when the text is one (separators
+  // ignored), so that the template's format shows it and the sheet can sum
+  // it; any other text as it is.
+  void SetValue(const QString& sheet, int row, int col, const QString& text);
+  void SetValue(int row, int col, const QString& text) { SetValue(main_, row, col, text); }
+  void SetValue(const char* address, const QString& text);
   QString Text(const QString& sheet, int row, int col) const;
   // An extra sheet of the layout, fetched when its first line is written; a
   // template without it ends the print with the sheet-name message.
@@ -81,6 +87,12 @@ QString GetRentDaysText(const QString& hours);
 // 0 when any part is empty or no date.
 qint64 HoursCrossed(const QString& sDt, const QString& sTime, const QString& sMin, const QString& eDt,
                     const QString& eTime, const QString& eMin);
+
+// The columns of the shop's own data from the settings row joined as Z:
+// C_CompanyNm, C_OwnRegNo, C_RepreNm, C_TelNo, C_FaxNo, C_Address1, C_Address2.
+QString ShopColumnsSql();
+// The two parts of an address, trimmed, with a blank between them.
+QString JoinAddress(const QString& first, const QString& second);
 
 // An amount as "#,###,###": thousands separators, empty for 0 or no number.
 QString GroupedWon(const QString& amount);

@@ -38,13 +38,31 @@ const QString kQuotationName = QStringLiteral("dlgUpdateRentPrintTwo");
 const QString kQuotationCaption = QStringLiteral("견적서");
 constexpr int kQuotationCols = 11;
 
-// The goods picker appends one line per picked item.
+// The name of the unit that item `goodCd` is counted in; empty when none.
+QString GoodsUnitName(const QString& goodCd) {
+  adodb::Recordset rs;
+  if (!DBOpenConnectionWithRetry() ||
+      !DBOpenRecordsetInto(rs,
+                           QStringLiteral("SELECT U.Value1 FROM Good_Sub S INNER JOIN BasicCode U ON U.BasicCd = "
+                                          "S.GoodUnit WHERE S.GoodCd = ?"),
+                           {goodCd.trimmed().toLongLong()}) ||
+      rs.Eof())
+    return {};
+  return rs.Text(0).trimmed();
+}
+
+// The goods picker appends one line per picked item; the unit column takes
+// the goods' unit, which the picker's rows do not carry.
 const bool kQuotationPickedGoods = [] {
-  handback::Register<goodspicker::PickedGoods>(handback::kGoods, kQuotationName,
-                                               [](const goodspicker::PickedGoods& picked) {
-                                                 if (auto* f = forms::Existing<dlgUpdateRentPrintTwo>())
-                                                   goodspicker::AppendQuotationLine(f->fpSpread, picked);
-                                               });
+  handback::Register<goodspicker::PickedGoods>(
+      handback::kGoods, kQuotationName, [](const goodspicker::PickedGoods& picked) {
+        auto* f = forms::Existing<dlgUpdateRentPrintTwo>();
+        if (!f) return;
+        const int first = f->fpSpread->MaxRows() + 1;
+        goodspicker::AppendQuotationLine(f->fpSpread, picked);
+        for (int row = first; row <= f->fpSpread->MaxRows(); ++row)
+          f->fpSpread->SetText(6, row, GoodsUnitName(f->fpSpread->GetText(2, row)));
+      });
   return true;
 }();
 

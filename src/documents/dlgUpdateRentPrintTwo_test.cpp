@@ -237,8 +237,14 @@ TEST_F(QuotationTest, ChecksComeFirstAndAStoredQuotationKeepsOnlyItsNewLines) {
 TEST_F(QuotationTest, GoodsArePickedThroughTheGoodsPickerAndSaved) {
   Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES "
        "('G000000012', '카메라', 1, '1', 1, NULL)");
-  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, SerialNo, GoodStatus, MstCd_1) VALUES "
-       "(5, 'C000000005', '캐논 R5', 'SN-1', '0', 'G000000012')");
+  // The item's unit, and a colour in the first extra field that the picker shows.
+  Exec("INSERT INTO BasicCode (BasicType, Value1) VALUES ('13', '대')");
+  const qint64 unit = Scalar("SELECT MAX(BasicCd) FROM BasicCode").toLongLong();
+  Exec("INSERT INTO BasicCode (BasicType, Value1) VALUES ('14', '블랙')");
+  const qint64 colour = Scalar("SELECT MAX(BasicCd) FROM BasicCode").toLongLong();
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, SerialNo, GoodStatus, MstCd_1, GoodUnit, GoodEtc1) VALUES "
+       "(5, 'C000000005', '캐논 R5', 'SN-1', '0', 'G000000012', ?, ?)",
+       {unit, colour});
   auto& f = Open();
   f.txtUpdate(1)->setText("김하늘");
   OnModal("dlgGoodSelect", [](Form& form) {
@@ -254,14 +260,16 @@ TEST_F(QuotationTest, GoodsArePickedThroughTheGoodsPickerAndSaved) {
   ASSERT_EQ(f.fpSpread->MaxRows(), 1);
   EXPECT_EQ(f.fpSpread->GetText(2, 1), "5");
   EXPECT_EQ(f.fpSpread->GetText(4, 1), "캐논 R5");
+  EXPECT_EQ(f.fpSpread->GetText(6, 1), "대");
   ClearMessages();
   f.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().title, "견적서 등록완료");
-  const auto r = Query("SELECT GoodCd, GoodNm, OCnt, OUnit, OAmt, OVat FROM QuotationSub");
+  const auto r = Query("SELECT GoodCd, GoodNm, OCnt, OUnit, OAmt, OVat, GoodUnit FROM QuotationSub");
   ASSERT_EQ(r.rows.size(), 1);
   EXPECT_EQ(r.rows[0][0].toInt(), 5);
   EXPECT_EQ(r.rows[0][1].toString(), "캐논 R5");
   for (int i : {2, 3, 4, 5}) EXPECT_TRUE(r.rows[0][i].isNull()) << i;
+  EXPECT_EQ(r.rows[0][6].toString(), "대");
   EXPECT_TRUE(Scalar("SELECT QuoCnt FROM QuotationMst").isNull());
 }
 
@@ -306,7 +314,7 @@ TEST_F(QuotationTest, PrintedOnlyItLeavesNoRowsAndItsCopyReadsBack) {
       {3, 2, "김하늘"},          {5, 4, "2024년 05월 10일"}, {6, 4, "지정장소"},       {7, 4, "현금결제"},
       {8, 4, "견적일로부터 2주"}, {4, 8, "바람렌탈"},         {5, 8, "서울시 강남구 1"}, {6, 8, "최사장"},
       {7, 8, "02-111-2222"},     {8, 8, "02-111-3333"},      {14, 2, "1"},             {14, 3, "캠코더(4K)"},
-      {14, 7, "1"},              {14, 8, "1000"},            {14, 9, "1000"},          {14, 10, "100"},
+      {14, 7, "1"},              {14, 8, "1,000"},           {14, 9, "1,000"},          {14, 10, "100"},
       {15, 2, "2"},              {15, 3, "렌즈"},            {16, 3, ""}};
   for (const auto& [row, col, text] : cells) EXPECT_EQ(s.Text(row, col), QString::fromUtf8(text)) << row << "," << col;
 

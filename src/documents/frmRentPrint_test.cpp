@@ -183,8 +183,8 @@ TEST_F(StatementListTest, ThePrintFillsTheStatementTemplate) {
   const QList<std::tuple<int, int, const char*>> cells{
       {3, 4, "제202405-0001호"}, {3, 9, "2024년 05월 03일"}, {5, 2, "(주)하늘님 귀하"}, {12, 9, "홍길동"},
       {43, 10, "20,000"},       {44, 10, "2,000"},           {46, 10, "22,000"},      {16, 3, "05-10"},
-      {16, 4, "품목1"},          {16, 6, "2"},                {16, 7, "1"},            {16, 8, "5000"},
-      {16, 9, "10000"},         {17, 4, "품목2"},             {17, 7, "1"},            {18, 4, ""}};
+      {16, 4, "품목1"},          {16, 6, "2"},                {16, 7, "1"},            {16, 8, "5,000"},
+      {16, 9, "10,000"},        {17, 4, "품목2"},             {17, 7, "1"},            {18, 4, ""}};
   for (const auto& [row, col, text] : cells) EXPECT_EQ(s.Text(row, col), QString::fromUtf8(text)) << row << "," << col;
 
   // The day count of the remark's period; any other remark has none.

@@ -1564,9 +1564,9 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   ASSERT_EQ(copies.paths.size(), 1);
   const QString taxSheet = documents::Shipped(documents::DocKind::TaxInvoice, "TAX").sheet;
   const QList<std::pair<const char*, QString>> taxCells{
-      {"CC4", firm.value(2).toString()}, {"CB14", QString::number(net)}, {"CB15", QString::number(vat)},
-      {"A21", QString::number(total)},   {"C16", QStringLiteral("대여요금")}, {"T16", QString::number(net)},
-      {"Z16", QString::number(vat)},     {"A14", QStringLiteral("2026")}};
+      {"CC4", firm.value(2).toString()}, {"CB14", Won(net)}, {"CB15", Won(vat)},
+      {"A21", Won(total)},               {"C16", QStringLiteral("대여요금")}, {"T16", Won(net)},
+      {"Z16", Won(vat)},                 {"A14", QStringLiteral("2026")}};
   for (const auto& [cell, text] : taxCells) EXPECT_EQ(roadkit::PrintedCell(copies.paths[0], taxSheet, cell), text) << cell;
 
   // (b) The statement of the rental, issued from its payment history.
@@ -1667,8 +1667,8 @@ TEST_F(RoadTest, AFirmsInvoiceStatementQuotationAndContractArePrintedIssuedAndMa
   const QString quSheet = documents::Shipped(documents::DocKind::Quotation, "A").sheet;
   EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "B3"), custNm);
   EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "C14"), item.value(1).toString());
-  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "I14"), QString::number(supply));
-  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "J14"), QString::number(supplyVat));
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "I14"), Won(supply));
+  EXPECT_EQ(roadkit::PrintedCell(copies.paths[2], quSheet, "J14"), Won(supplyVat));
 
   // (d) The rental contract, printed from the order form, kept in the file
   // store, and mailed to the firm with it attached.

@@ -305,9 +305,20 @@ class SheetRewriter {
       w_.writeStartElement(r_.qualifiedName().toString());
       for (const auto& a : c) w_.writeAttribute(a.qualifiedName().toString(), a.value().toString());
       if (!c.hasAttribute("r")) w_.writeAttribute("r", CellName(row, col));
+      // A formula's result was worked out for the template's values: it is
+      // left out, so that a program that keeps results on loading computes it.
+      bool formula = false;
       int depth = 1;
       while (depth > 0 && !r_.atEnd() && r_.readNext() != QXmlStreamReader::Invalid) {
-        if (r_.isStartElement()) ++depth;
+        if (r_.isStartElement()) {
+          const QStringView local = LocalName(r_.qualifiedName());
+          if (depth == 1 && local == u"f") formula = true;
+          if (depth == 1 && local == u"v" && formula) {
+            SkipSubtree(r_);
+            continue;
+          }
+          ++depth;
+        }
         if (r_.isEndElement()) --depth;
         WriteToken(r_, w_);
       }

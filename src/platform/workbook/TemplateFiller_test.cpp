@@ -208,7 +208,9 @@ TEST_F(TemplateFillerTest, FormulasAreRecalculatedAndTheirChainDropped) {
                "relationships/calcChain\" Target=\"calcChain.xml\"/></Relationships>");
   ReplaceEntry(tpl_, "xl/_rels/workbook.xml.rels", rels);
 
-  {  // filling a value cell keeps the chain and asks for recalculation
+  {  // filling a value cell keeps the chain, asks for recalculation and
+     // leaves out the formulas' old results, which a program that keeps
+     // results on loading would show
     TemplateFiller f;
     ASSERT_TRUE(f.Open(tpl_));
     f.SetNumber("Vintrel", 1, 1, 5);
@@ -220,7 +222,8 @@ TEST_F(TemplateFillerTest, FormulasAreRecalculatedAndTheirChainDropped) {
     EXPECT_TRUE(e.at("xl/workbook.xml").data.contains("fullCalcOnLoad=\"1\""));
     const QByteArray xml = e.at("xl/worksheets/sheet1.xml").data;
     EXPECT_TRUE(xml.contains("<x:c r=\"A3\"><x:v>4.25</x:v></x:c><x:c r=\"B3\">")) << xml.toStdString();
-    EXPECT_TRUE(xml.contains("<x:f>SUM(A1:A3)</x:f>"));
+    EXPECT_TRUE(xml.contains("<x:c r=\"A4\"><x:f>SUM(A1:A3)</x:f></x:c>")) << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<x:c r=\"B3\"><x:f t=\"shared\" si=\"0\"/></x:c>")) << xml.toStdString();
     const SheetData d = Read(out, "Vintrel");
     EXPECT_EQ(d.Text(1, 1), "5");
     EXPECT_EQ(d.Text(3, 1), "4.25");

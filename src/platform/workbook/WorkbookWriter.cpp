@@ -13,18 +13,22 @@ namespace workbook {
 
 bool CellFormat::IsDefault() const {
   return !bold && !background.isValid() && !color.isValid() && alignment == Qt::Alignment() && numberFormat.isEmpty() &&
-         !border && !wrap;
+         !border && !wrap && !shrink && !underline && fontSize == 0 && fontName.isEmpty();
 }
 
 QString CellFormat::Key() const {
-  return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+  return QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8|%9|%10|%11|%12")
       .arg(int(bold))
       .arg(background.isValid() ? background.name() : QString())
       .arg(color.isValid() ? color.name() : QString())
       .arg(int(alignment))
       .arg(numberFormat)
       .arg(int(border))
-      .arg(int(wrap));
+      .arg(int(wrap))
+      .arg(int(shrink))
+      .arg(int(underline))
+      .arg(fontSize)
+      .arg(fontName);
 }
 
 namespace {
@@ -102,6 +106,10 @@ struct WorkbookWriter::Impl {
     if (!f.numberFormat.isEmpty()) format_set_num_format(fmt, f.numberFormat.toUtf8().constData());
     if (f.border) format_set_border(fmt, LXW_BORDER_THIN);
     if (f.wrap) format_set_text_wrap(fmt);
+    if (f.shrink) format_set_shrink(fmt);
+    if (f.underline) format_set_bottom(fmt, LXW_BORDER_THIN);
+    if (f.fontSize > 0) format_set_font_size(fmt, f.fontSize);
+    if (!f.fontName.isEmpty()) format_set_font_name(fmt, f.fontName.toUtf8().constData());
     formats.insert(key, fmt);
     return fmt;
   }
@@ -153,6 +161,14 @@ void WorkbookWriter::SetNumber(int sheet, int row, int col, double value, const 
   d->Note(worksheet_write_number(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), value, d->Format(format)), row, col);
 }
 
+void WorkbookWriter::SetFormula(int sheet, int row, int col, const QString& formula, const CellFormat& format) {
+  lxw_worksheet* ws = d->Sheet(sheet);
+  if (!ws) return;
+  const QByteArray utf8 = formula.toUtf8();
+  d->Note(worksheet_write_formula(ws, lxw_row_t(row - 1), lxw_col_t(col - 1), utf8.constData(), d->Format(format)),
+          row, col);
+}
+
 void WorkbookWriter::SetBlank(int sheet, int row, int col, const CellFormat& format) {
   lxw_worksheet* ws = d->Sheet(sheet);
   if (!ws || row < 1 || col < 1) {
@@ -168,6 +184,53 @@ void WorkbookWriter::SetColumnWidth(int sheet, int col, double width) {
   lxw_worksheet* ws = d->Sheet(sheet);
   if (!ws) return;
   d->Note(worksheet_set_column(ws, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr), 0, col);
+}
+
+void WorkbookWriter::HideColumns(int sheet, int first, int last) {
+  lxw_worksheet* ws = d->Sheet(sheet);
+  if (!ws) return;
+  lxw_row_col_options hidden{};
+  hidden.hidden = 1;
+  d->Note(worksheet_set_column_opt(ws, lxw_col_t(first - 1), lxw_col_t(last - 1), LXW_DEF_COL_WIDTH, nullptr, &hidden),
+          0, first);
+}
+
+void WorkbookWriter::SetRowHeight(int sheet, int row, double height) {
+  lxw_worksheet* ws = d->Sheet(sheet);
+  if (!ws) return;
+  d->Note(worksheet_set_row(ws, lxw_row_t(row - 1), height, nullptr), row, 0);
+}
+
+void WorkbookWriter::MergeCells(int sheet, int r1, int c1, int r2, int c2, const QString& text,
+                                const CellFormat& format) {
+  lxw_worksheet* ws = d->Sheet(sheet);
+  if (!ws) return;
+  if (r1 == r2 && c1 == c2) {
+    if (text.isEmpty()) SetBlank(sheet, r1, c1, format);
+    else SetText(sheet, r1, c1, text, format);
+    return;
+  }
+  const QByteArray utf8 = text.toUtf8();
+  d->Note(worksheet_merge_range(ws, lxw_row_t(r1 - 1), lxw_col_t(c1 - 1), lxw_row_t(r2 - 1), lxw_col_t(c2 - 1),
+                                utf8.constData(), d->Format(format)),
+          r1, c1);
+  // A range made for a value holds no text of its own, not even an empty one.
+  if (text.isEmpty() && d->Format(format))
+    d->Note(worksheet_write_blank(ws, lxw_row_t(r1 - 1), lxw_col_t(c1 - 1), d->Format(format)), r1, c1);
+}
+
+void WorkbookWriter::SetOnePageA4(int sheet, int r1, int c1, int r2, int c2) {
+  lxw_worksheet* ws = d->Sheet(sheet);
+  if (!ws) return;
+  constexpr uint8_t kA4 = 9;
+  worksheet_set_paper(ws, kA4);
+  worksheet_set_portrait(ws);
+  worksheet_set_margins(ws, 0.5, 0.5, 0.6, 0.6);
+  worksheet_center_horizontally(ws);
+  worksheet_fit_to_pages(ws, 1, 1);
+  if (r1 < 1) return;
+  d->Note(worksheet_print_area(ws, lxw_row_t(r1 - 1), lxw_col_t(c1 - 1), lxw_row_t(r2 - 1), lxw_col_t(c2 - 1)), r1,
+          c1);
 }
 
 bool WorkbookWriter::Save(const QString& path) {

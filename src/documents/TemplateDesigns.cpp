@@ -1,0 +1,518 @@
+#include "documents/TemplateDesigns.h"
+
+namespace documents {
+
+namespace {
+
+QList<double> Repeat(int count, double width) { return QList<double>(count, width); }
+
+// Cells of `cols` ("A", "B:D") in the rows `first` to `last`, one range a row.
+QList<Piece> Rows(int first, int last, const QList<QPair<QString, Look>>& cols) {
+  QList<Piece> out;
+  for (int row = first; row <= last; ++row)
+    for (const auto& [c, look] : cols) {
+      const QString n = QString::number(row);
+      const int colon = c.indexOf(u':');
+      out << Piece{colon < 0 ? c + n : c.left(colon) + n + u':' + c.mid(colon + 1) + n, look, {}};
+    }
+  return out;
+}
+
+QString At(const QString& from, int row, const QString& to) {
+  return from + QString::number(row) + u':' + to + QString::number(row);
+}
+
+// The two lines to sign on, for the shop and for the customer.
+QList<Piece> SignRows(int row, const QString& label, const QString& labelEnd, const QString& line,
+                      const QString& lineEnd, const QString& seal, const QStringList& parties) {
+  QList<Piece> out;
+  for (int i = 0; i < parties.size(); ++i) {
+    out << Piece{At(label, row + i, labelEnd), Look::Plain, parties[i]}
+        << Piece{At(line, row + i, lineEnd), Look::Sign, {}}
+        << Piece{seal + QString::number(row + i), Look::Plain, QStringLiteral("(인)")};
+  }
+  return out;
+}
+
+const QStringList kContractParties{QStringLiteral("임대인 (갑)"), QStringLiteral("임차인 (을)")};
+const QStringList kHandOverParties{QStringLiteral("인계자"), QStringLiteral("인수자")};
+
+// Plain terms of a rental; a shop edits them in its own copy of the template.
+const QString kContractTerms = QStringLiteral(
+    "1. 임차인은 임대 물품을 선량한 관리자의 주의로 사용하고 보관하며, 제3자에게 양도하거나 다시 빌려주지 않습니다.\n"
+    "2. 임대 기간은 이 계약서에 적힌 기간으로 하며, 반납이 늦어지면 늦어진 기간만큼의 임대료를 더 냅니다.\n"
+    "3. 물품이 분실되거나 임차인의 잘못으로 파손되면 임차인이 수리비 또는 같은 물품의 값을 물어 줍니다.\n"
+    "4. 임대료는 물품을 받을 때 치르며, 반납된 물품의 상태는 임대인과 임차인이 함께 확인합니다.\n"
+    "5. 이 계약서에 없는 사항은 두 사람이 협의하여 정하고, 협의가 되지 않으면 일반 상관례에 따릅니다.");
+
+QList<SheetDesign> ContractA() {
+  SheetDesign d{QStringLiteral("Vintrel"), {5, 16, 12, 11, 7, 27, 17}, {}, {}, QStringLiteral("A1:G49")};
+  d.heights = {{1, 1, 34},  {2, 2, 8},   {3, 4, 26},  {5, 5, 40},  {6, 6, 18},  {7, 7, 8},   {8, 8, 30},
+               {9, 14, 3},  {15, 15, 20}, {16, 25, 24}, {26, 26, 26}, {27, 27, 40}, {28, 28, 26}, {29, 29, 20},
+               {30, 30, 8}, {31, 33, 20}, {34, 34, 8},  {35, 35, 20}, {36, 43, 15}, {44, 45, 6},  {46, 46, 22},
+               {47, 47, 12}, {48, 49, 26}};
+  d.pieces = {{"A1:G1", Look::Title, "임대차 계약서"},
+              {"A3:B6", Look::Label, "임대인 (갑)"},
+              {"C3:D3", Look::Label, "상호"},
+              {"E3:G3", Look::Name, {}},
+              {"C4:D4", Look::Label, "사업자등록번호"},
+              {"E4:G4", Look::Value, {}},
+              {"C5:D5", Look::Label, "주소"},
+              {"E5:G5", Look::Wrap, {}},
+              {"C6:D6", Look::Label, "전화"},
+              {"E6:G6", Look::Value, {}},
+              {"A8:G8", Look::Plain, "임차인(을)은 임대인(갑)에게서 아래의 물품을 빌리며, 다음과 같이 계약합니다."},
+              {"A15", Look::Label, "No"},
+              {"B15:D15", Look::Label, "품명"},
+              {"E15", Look::Label, "수량"},
+              {"F15", Look::Label, "기간"},
+              {"G15", Look::Label, "금액"}};
+  d.pieces += Rows(16, 25, {{"A", Look::Count}, {"B:D", Look::Name}, {"E", Look::Count}, {"F", Look::Center},
+                            {"G", Look::Money}});
+  // C26 to C29 get their captions from the print: a person's or a firm's.
+  d.pieces += {{"A26:B29", Look::Label, "계약자"}, {"C26:D26", Look::Label, {}}, {"E26:G26", Look::Name, {}},
+               {"C27:D27", Look::Label, {}},       {"E27:G27", Look::Wrap, {}},  {"C28:D28", Look::Label, {}},
+               {"E28:G28", Look::Name, {}},        {"C29:D29", Look::Label, {}}, {"E29:G29", Look::Value, {}},
+               {"A31:B33", Look::Label, "연대보증인"}, {"C31:D31", Look::Label, "성명"}, {"E31:G31", Look::Value, {}},
+               {"C32:D32", Look::Label, "연락처"},  {"E32:G32", Look::Value, {}}, {"C33:D33", Look::Label, "주소"},
+               {"E33:G33", Look::Value, {}},       {"A35:G35", Look::Heading, "계약 조건"},
+               {"A36:G43", Look::Note, kContractTerms}, {"A46:G46", Look::Plain, {}}};
+  d.pieces += SignRows(48, "A", "B", "C", "F", "G", kContractParties);
+  return {d};
+}
+
+QList<SheetDesign> ContractB() {
+  SheetDesign d{QStringLiteral("Vintrel"), {0.6, 0.6, 8, 36, 11, 4, 4, 5, 5, 5, 9, 8, 4, 3, 7}, {}, {},
+                QStringLiteral("A1:O59")};
+  d.heights = {{1, 2, 22},  {3, 3, 8},    {4, 4, 20},   {5, 6, 24},   {7, 7, 40},   {8, 8, 20},   {9, 9, 20},
+               {10, 11, 26}, {12, 12, 52}, {13, 13, 8},  {14, 14, 20}, {15, 37, 22}, {38, 42, 18}, {43, 43, 8},
+               {44, 44, 20}, {45, 52, 15}, {53, 55, 6},  {56, 56, 22}, {57, 57, 12}, {58, 59, 26}};
+  d.pieces = {{"C1:I2", Look::Title, "렌탈 계약서"},
+              {"K1", Look::Label, "계약번호"},
+              {"L1:O1", Look::Value, {}},
+              {"K2", Look::Label, "계약일"},
+              {"L2:O2", Look::Center, {}},
+              {"C4:J4", Look::Heading, "임대인 (갑)"},
+              {"K4:O4", Look::Heading, "대여 내역"},
+              {"C5", Look::Label, "상호"},
+              {"D5:J5", Look::Name, {}},
+              {"C6", Look::Label, "사업자등록번호"},
+              {"D6:J6", Look::Value, {}},
+              {"C7", Look::Label, "주소"},
+              {"D7:J7", Look::Wrap, {}},
+              {"C8", Look::Label, "전화"},
+              {"D8:J8", Look::Value, {}},
+              {"K5", Look::Label, "대여일시"},
+              {"L5:N5", Look::Center, {}},
+              {"O5", Look::Center, {}},
+              {"K6", Look::Label, "반납일시"},
+              {"L6:N6", Look::Center, {}},
+              {"O6", Look::Center, {}},
+              {"K7", Look::Label, "출고"},
+              {"L7:N7", Look::Center, {}},
+              {"O7", Look::Center, {}},
+              {"K8", Look::Label, "회수"},
+              {"L8:N8", Look::Center, {}},
+              {"O8", Look::Center, {}},
+              {"C9:O9", Look::Heading, "임차인 (을)"},
+              {"C10", Look::Label, "성명"},
+              {"D10:H10", Look::Name, {}},
+              {"I10", Look::Label, "전화"},
+              {"J10:K10", Look::Value, {}},
+              {"L10", Look::Label, "메일"},
+              {"M10:O10", Look::Value, {}},
+              {"C11", Look::Label, "주민번호"},
+              {"D11:H11", Look::Value, {}},
+              {"I11", Look::Label, "주문자"},
+              {"J11:K11", Look::Name, {}},
+              {"L11", Look::Label, "주문자 연락처"},
+              {"M11:O11", Look::Value, {}},
+              {"C12", Look::Label, "주소"},
+              {"D12:H12", Look::Wrap, {}},
+              {"I12", Look::Label, "보증인"},
+              {"J12:K12", Look::Name, {}},
+              {"L12", Look::Label, "보증인 연락처"},
+              {"M12:O12", Look::Value, {}},
+              {"C14:D14", Look::Label, "품명"},
+              {"E14", Look::Label, "바코드"},
+              {"F14", Look::Label, "수량"},
+              {"G14", Look::Label, "일수"},
+              {"H14:J14", Look::Label, "요금 단가"},
+              {"K14:M14", Look::Label, "소모품"},
+              {"N14:O14", Look::Label, "수량"}};
+  d.pieces += Rows(15, 37, {{"C:D", Look::Name}, {"E", Look::Value}, {"F", Look::Count}, {"G", Look::Center},
+                            {"H:J", Look::Money}, {"K:M", Look::Name}, {"N:O", Look::Count}});
+  d.pieces += {{"K38", Look::Label, "부가세"}, {"L38:O38", Look::Money, {}}, {"K39", Look::Label, "할인"},
+               {"L39:O39", Look::Money, {}}, {"K41", Look::Label, "입금액"}, {"L41:O41", Look::Money, {}},
+               {"K42", Look::Label, "미수금"}, {"L42:O42", Look::Total, {}},
+               {"C44:O44", Look::Heading, "계약 조건"}, {"C45:O52", Look::Note, kContractTerms},
+               {"C56", Look::Label, "계약일"}, {"D56:J56", Look::Center, {}}};
+  d.pieces += SignRows(58, "C", "C", "D", "H", "I", kContractParties);
+  return {d};
+}
+
+QList<SheetDesign> ContractC() {
+  SheetDesign d{QStringLiteral("Vintrel"), {2, 4, 10, 16, 16, 5, 4, 4, 6, 8, 10, 4, 8, 16}, {}, {},
+                QStringLiteral("A1:N44")};
+  d.heights = {{1, 1, 34},  {2, 2, 22},   {3, 3, 26},   {4, 4, 52},   {5, 5, 20},   {6, 6, 20},
+               {7, 7, 28},  {8, 8, 20},   {9, 9, 8},    {10, 10, 20}, {11, 11, 20}, {12, 15, 19},
+               {16, 16, 8}, {17, 17, 20}, {18, 38, 22}, {39, 39, 20}, {40, 41, 18}, {42, 42, 12}, {43, 44, 26}};
+  d.pieces = {{"A1:N1", Look::Title, "임대 계약서"},
+              {"A2:K2", Look::Heading, "임대인 (갑)"},
+              {"M2", Look::Label, "계약일"},
+              {"N2", Look::Center, {}},
+              {"B3:C3", Look::Label, "상호"},
+              {"D3:H3", Look::Name, {}},
+              {"I3:J3", Look::Label, "사업자등록번호"},
+              {"K3:N3", Look::Value, {}},
+              {"B4:C4", Look::Label, "주소"},
+              {"D4:H4", Look::Wrap, {}},
+              {"I4:J4", Look::Label, "전화"},
+              {"K4:N4", Look::Value, {}},
+              {"A5:B8", Look::Label, "임차인 (을)"},
+              {"C5", Look::Label, "성명"},
+              {"D5:N5", Look::Name, {}},
+              {"C6", Look::Label, "주민번호"},
+              {"D6:N6", Look::Value, {}},
+              {"C7", Look::Label, "주소"},
+              {"D7:N7", Look::Wrap, {}},
+              {"C8", Look::Label, "대표자"},
+              {"D8:N8", Look::Value, {}},
+              {"C10", Look::Label, "대여일"},
+              {"D10:H10", Look::Center, {}},
+              {"J10", Look::Label, "반납일"},
+              {"K10:N10", Look::Center, {}},
+              {"A11:N11", Look::Heading, "계약 조건"},
+              {"A12:N15", Look::Note, kContractTerms},
+              {"A17", Look::Label, {}},
+              {"B17:E17", Look::Label, "품명"},
+              {"F17:H17", Look::Label, "수량"},
+              {"I17", Look::Label, "일수"},
+              {"J17:N17", Look::Label, "금액"}};
+  d.pieces += Rows(18, 38, {{"A", Look::Count}, {"B:E", Look::Name}, {"F:H", Look::Count}, {"I", Look::Center},
+                            {"J:N", Look::Money}});
+  d.pieces += {{"A39:N39", Look::Heading, "비고"}, {"A40:N41", Look::Wrap, {}}};
+  d.pieces += SignRows(43, "B", "C", "D", "H", "I", kContractParties);
+  return {d};
+}
+
+// The goods table of a continuation sheet: captions in `head`, lines below.
+SheetDesign Continuation(const QString& name, int head, const QStringList& captions, const QList<double>& widths,
+                         const QList<QPair<QString, Look>>& cells, int lastRow) {
+  SheetDesign d{name, widths, {{1, head - 1, 24}, {head, head, 20}, {head + 1, lastRow, 22}}, {}, {}};
+  if (head > 1)
+    d.pieces << Piece{At("A", 1, QString(QChar(char16_t(u'A' + widths.size() - 1)))), Look::Heading,
+                      QStringLiteral("인수증 (계속)")};
+  for (int i = 0; i < captions.size(); ++i)
+    d.pieces << Piece{QString(QChar(char16_t(u'A' + i))) + QString::number(head), Look::Label, captions[i]};
+  d.pieces += Rows(head + 1, lastRow, cells);
+  return d;
+}
+
+QList<SheetDesign> OrderSheetA() {
+  SheetDesign d{QStringLiteral("Vintrel"), {12, 22, 7, 7, 13, 10, 20}, {}, {}, QStringLiteral("A1:G27")};
+  d.heights = {{1, 1, 34}, {2, 2, 26}, {3, 3, 20}, {4, 4, 8},   {5, 5, 20},   {6, 15, 24}, {16, 16, 40},
+               {17, 17, 20}, {18, 20, 16}, {21, 23, 20}, {24, 25, 12}, {26, 27, 26}};
+  d.pieces = {{"A1:G1", Look::Title, "인수증"}, {"A2", Look::Label, "고객"},  {"B2:G2", Look::Name, {}},
+              {"A3", Look::Label, "연락처"},    {"B3:G3", Look::Value, {}}, {"A5:B5", Look::Label, "품명"},
+              {"C5", Look::Label, "수량"},      {"D5", Look::Label, "단위"}, {"E5", Look::Label, "금액"},
+              {"F6", Look::Label, "대여일시"},  {"G6", Look::Center, {}},   {"F11", Look::Label, "반납일시"},
+              {"G11", Look::Center, {}}};
+  d.pieces += Rows(6, 15, {{"A:B", Look::Name}, {"C", Look::Count}, {"D", Look::Center}, {"E", Look::Money}});
+  d.pieces += {{"A16", Look::Label, "주소"},  {"B16:G16", Look::Wrap, {}},  {"A17:G17", Look::Heading, "비고"},
+               {"A18:G20", Look::Wrap, {}},    {"A21", Look::Label, "메모 1"}, {"B21:G21", Look::Value, {}},
+               {"A22", Look::Label, "메모 2"}, {"B22:G22", Look::Value, {}}, {"A23", Look::Label, "송장번호"},
+               {"B23:G23", Look::Value, {}}};
+  d.pieces += SignRows(26, "A", "A", "B", "E", "F", kHandOverParties);
+  return {d};
+}
+
+QList<SheetDesign> OrderSheetB() {
+  SheetDesign d{QStringLiteral("1페이지"), {5, 12, 40, 12, 9, 8, 8, 8, 12}, {}, {}, QStringLiteral("A1:I51")};
+  d.heights = {{1, 1, 34}, {2, 5, 6},   {6, 6, 26},   {7, 7, 20},   {8, 8, 52},  {9, 10, 8},
+               {11, 11, 20}, {12, 12, 26}, {13, 19, 4}, {20, 20, 40}, {21, 21, 8}, {22, 22, 20},
+               {23, 42, 24}, {43, 49, 4},  {50, 50, 8},  {51, 51, 26}};
+  d.pieces = {{"A1:I1", Look::Title, "인수증"}, {"A6:C8", Look::Label, "받는 분"}, {"D6", Look::Label, "고객명"},
+              {"E6:I6", Look::Name, {}},       {"D7", Look::Label, "대표자"},    {"E7:I7", Look::Value, {}},
+              {"D8", Look::Label, "주소"},     {"E8:I8", Look::Wrap, {}},      {"A11", Look::Label, "기간"},
+              {"B11", Look::Center, {}},       {"C11", Look::Plain, "~"},       {"D11", Look::Center, {}},
+              {"A12", Look::Label, "주문자"},  {"B12:D12", Look::Name, {}},    {"A20", Look::Label, "비고"},
+              {"B20:I20", Look::Wrap, {}},     {"A22", Look::Label, "No"},      {"B22", Look::Label, "분류"},
+              {"C22", Look::Label, "품명"},    {"D22:I22", Look::Label, "시리얼"}};
+  d.pieces += Rows(23, 42, {{"A", Look::Count}, {"B", Look::Value}, {"C", Look::Name}, {"D:I", Look::Value}});
+  d.pieces += {{"A51:B51", Look::Plain, "인수자"}, {"C51:F51", Look::Sign, {}}, {"G51", Look::Plain, "(인)"},
+               {"H51", Look::Label, "담당"},      {"I51", Look::Value, {}}};
+  const QList<QPair<QString, Look>> line{
+      {"A", Look::Count}, {"B", Look::Value}, {"C", Look::Name}, {"D", Look::Value}};
+  return {d, Continuation(QStringLiteral("2페이지"), 1, {"No", "분류", "품명", "시리얼"}, {5, 14, 48, 24}, line, 40)};
+}
+
+QList<SheetDesign> OrderSheetC() {
+  SheetDesign d{QStringLiteral("Vintrel"), {5, 12, 40, 14, 20}, {}, {}, QStringLiteral("A1:E50")};
+  d.heights = {{1, 1, 34},  {2, 4, 6},    {5, 7, 20},   {8, 9, 6},   {10, 11, 26}, {12, 12, 40},
+               {13, 13, 28}, {14, 15, 6}, {16, 16, 20}, {17, 47, 22}, {48, 48, 12}, {49, 50, 26}};
+  d.pieces = {{"A1:E1", Look::Title, "인수증"}, {"B5", Look::Label, "출력자"}, {"C5:E5", Look::Value, {}},
+              {"B6", Look::Label, "대여일"},    {"C6:E6", Look::Center, {}}, {"B7", Look::Label, "반납일"},
+              {"C7:E7", Look::Center, {}},      {"B10", Look::Label, "고객"}, {"C10:E10", Look::Name, {}},
+              {"B11", Look::Label, "보증인"},   {"C11", Look::Name, {}},     {"D11", Look::Label, "연락처"},
+              {"E11", Look::Value, {}},         {"B12", Look::Label, "주소"}, {"C12:E12", Look::Wrap, {}},
+              {"B13", Look::Label, "비고"},     {"C13:E13", Look::Wrap, {}}, {"A16", Look::Label, "No"},
+              {"B16", Look::Label, "분류"},     {"C16", Look::Label, "품명"}, {"D16:E16", Look::Label, "시리얼"}};
+  d.pieces += Rows(17, 47, {{"A", Look::Count}, {"B", Look::Value}, {"C", Look::Name}, {"D:E", Look::Value}});
+  d.pieces += SignRows(49, "A", "B", "C", "D", "E", kHandOverParties);
+  const QList<QPair<QString, Look>> line{
+      {"A", Look::Count}, {"B", Look::Value}, {"C", Look::Name}, {"D", Look::Value}};
+  return {d, Continuation(QStringLiteral("Vintrel1"), 2, {"No", "분류", "품명", "시리얼"}, {5, 14, 48, 24}, line, 40)};
+}
+
+QList<SheetDesign> OrderSheetD() {
+  // The Part's cells stand in columns D, E, N, AL, AS and AZ: the columns
+  // between them are narrow, and merged ranges make the boxes.
+  QList<double> w{9, 1, 1, 6};
+  w += Repeat(8, 2.2);  // E-L
+  w += {7, 5};          // M, N
+  w += Repeat(23, 0.5);  // O-AK
+  w += {16};             // AL
+  w += Repeat(12, 0.5);  // AM-AX
+  w += {7, 18};          // AY, AZ
+  SheetDesign d{QStringLiteral("Vintrel"), w, {}, {}, QStringLiteral("A1:AZ39")};
+  d.heights = {{1, 1, 34}, {2, 2, 6},   {3, 3, 20},   {4, 4, 6},  {5, 5, 48},   {6, 6, 22}, {7, 7, 8},
+               {8, 8, 20}, {9, 31, 24}, {32, 34, 6},  {35, 36, 20}, {37, 37, 20}, {38, 38, 12}, {39, 39, 26}};
+  d.pieces = {{"A1:AZ1", Look::Title, "출고 인수증"}, {"A3:D3", Look::Label, "계약번호"}, {"E3:L3", Look::Value, {}},
+              {"A5:C5", Look::Label, "고객"},        {"D5:L5", Look::Name, {}},         {"M5", Look::Label, "주문자"},
+              {"N5:AX5", Look::Name, {}},            {"AY5", Look::Label, "보증인"},     {"AZ5", Look::Name, {}},
+              {"A6:C6", Look::Label, "출고일"},      {"D6:L6", Look::Center, {}},       {"M6", Look::Label, "회수일"},
+              {"N6:AX6", Look::Center, {}},          {"AY6", Look::Label, "기간"},       {"AZ6", Look::Center, {}},
+              {"A8:M8", Look::Label, "품명"},        {"N8:AK8", Look::Label, "수량"},   {"AL8:AY8", Look::Label, "바코드"},
+              {"AZ8", Look::Label, "시리얼"}};
+  d.pieces += Rows(9, 31, {{"A:M", Look::Name}, {"N:AK", Look::Count}, {"AL:AY", Look::Value}, {"AZ", Look::Value}});
+  d.pieces += {{"AL35:AR35", Look::Label, "출고담당"}, {"AS35:AZ35", Look::Value, {}},
+               {"AL36:AR36", Look::Label, "회수담당"}, {"AS36:AZ36", Look::Value, {}},
+               {"A37:C37", Look::Label, "배송"},       {"D37:L37", Look::Value, {}},
+               {"A39:C39", Look::Plain, "인수자"},     {"D39:L39", Look::Sign, {}}, {"M39", Look::Plain, "(인)"}};
+  QList<SheetDesign> sheets{d};
+  const QList<QPair<QString, Look>> line{
+      {"A", Look::Name}, {"B", Look::Count}, {"C", Look::Value}, {"D", Look::Value}};
+  for (int n = 1; n <= 5; ++n) {
+    SheetDesign c = Continuation(QStringLiteral("Vintrel%1").arg(n), 2, {"품명", "수량", "바코드", "시리얼"},
+                                 {44, 7, 22, 22}, line, 40);
+    // Sheets 1-4 hold 38 lines each; the fifth takes the rest.
+    if (n < 5) c.printArea = QStringLiteral("A1:D40");
+    sheets << c;
+  }
+  return sheets;
+}
+
+QList<SheetDesign> TaxInvoice() {
+  // Columns A-AD are the form; the registration numbers and the two amounts
+  // that the print writes into CB and CC print beside it, the columns
+  // between them left out.
+  QList<double> w = Repeat(30, 2.7);
+  w += Repeat(48, 1);  // AE-BZ, hidden
+  w += {8, 13, 13};    // CA-CC
+  SheetDesign d{QStringLiteral("Vintrel"), w, {}, {}, QStringLiteral("A1:CC21")};
+  d.hideFrom = 31;
+  d.hideTo = 78;
+  d.heights = {{1, 1, 14}, {2, 3, 20},  {4, 4, 20},  {5, 5, 6},   {6, 7, 30},  {8, 8, 56},
+               {9, 9, 4},  {10, 10, 22}, {11, 12, 6}, {13, 14, 20}, {15, 15, 20}, {16, 19, 44}, {20, 21, 20}};
+  d.pieces = {{"A1:X3", Look::Title, "세금계산서"},
+              {"Y2:Z2", Look::Label, "책번호"},
+              {"AA2:AC2", Look::Center, {}},
+              {"AD2", Look::Center, {}},
+              {"Y3:Z3", Look::Label, "일련번호"},
+              {"AA3:AD3", Look::Center, {}},
+              {"CA3", Look::Label, {}},
+              {"CB3", Look::Label, "공급자"},
+              {"CC3", Look::Label, "공급받는자"},
+              {"CA4", Look::Label, "등록번호"},
+              {"CB4", Look::Center, {}},
+              {"CC4", Look::Center, {}},
+              {"A6:B10", Look::Label, "공급자"},
+              {"C6:D7", Look::Label, "상호"},
+              {"E6:I7", Look::Name, {}},
+              {"J6:K7", Look::Label, "성명"},
+              {"L6:P7", Look::Name, {}},
+              {"C8:D8", Look::Label, "주소"},
+              {"E8:P8", Look::Wrap, {}},
+              {"C10:D10", Look::Label, "업태"},
+              {"E10:I10", Look::Name, {}},
+              {"J10:K10", Look::Label, "종목"},
+              {"L10:P10", Look::Name, {}},
+              {"Q6:R10", Look::Label, "공급받는자"},
+              {"S6:T7", Look::Label, "상호"},
+              {"U6:Y7", Look::Name, {}},
+              {"Z6:AA7", Look::Label, "성명"},
+              {"AB6:AD7", Look::Name, {}},
+              {"S8:T8", Look::Label, "주소"},
+              {"U8:AD8", Look::Wrap, {}},
+              {"S10:T10", Look::Label, "업태"},
+              {"U10:Y10", Look::Name, {}},
+              {"Z10:AA10", Look::Label, "종목"},
+              {"AB10:AD10", Look::Name, {}},
+              {"A13:D13", Look::Label, "작성일"},
+              {"Z13:AA13", Look::Label, "비고"},
+              {"AB13:AD14", Look::Wrap, {}},
+              {"A14:B14", Look::Center, {}},
+              {"C14", Look::Center, {}},
+              {"D14", Look::Center, {}},
+              {"CA14", Look::Label, "공급가액"},
+              {"CB14:CC14", Look::Total, {}},
+              {"CA15", Look::Label, "세액"},
+              {"CB15:CC15", Look::Total, {}},
+              {"A15", Look::Label, "월"},
+              {"B15", Look::Label, "일"},
+              {"C15:H15", Look::Label, "품목"},
+              {"I15:K15", Look::Label, "단위"},
+              {"L15:N15", Look::Label, "수량"},
+              {"O15:S15", Look::Label, "단가"},
+              {"T15:Y15", Look::Label, "공급가액"},
+              {"Z15:AD15", Look::Label, "세액"}};
+  d.pieces += Rows(16, 19, {{"A", Look::Center}, {"B", Look::Center}, {"C:H", Look::Name}, {"I:K", Look::Center},
+                            {"L:N", Look::Count}, {"O:S", Look::Money}, {"T:Y", Look::Money}, {"Z:AD", Look::Money}});
+  d.pieces += {{"A20:E20", Look::Label, "합계금액"}, {"F20:J20", Look::Label, "현금"},
+               {"K20:O20", Look::Label, "수표"},     {"P20:T20", Look::Label, "어음"},
+               {"U20:AA20", Look::Label, "외상미수금"}, {"AB20:AC20", Look::Label, "구분"},
+               {"AD20", Look::Center, {}},           {"A21:E21", Look::Total, {}},
+               {"F21:J21", Look::Money, {}},         {"K21:O21", Look::Money, {}},
+               {"P21:T21", Look::Money, {}},         {"U21:AA21", Look::Money, {}},
+               {"AB21:AD21", Look::Plain, "영수(청구)함"}};
+  return {d};
+}
+
+QList<SheetDesign> Statement() {
+  SheetDesign d{QStringLiteral("Vintrel"), {1, 3, 11, 36, 1, 7, 7, 12, 13, 15}, {}, {}, QStringLiteral("A1:J47")};
+  d.heights = {{1, 1, 34},  {2, 2, 8},   {3, 3, 22},   {4, 4, 20},  {5, 5, 24},   {6, 6, 20},  {7, 7, 20},
+               {8, 8, 40},  {9, 9, 30},  {10, 11, 6},  {12, 12, 20}, {13, 14, 6}, {15, 15, 20}, {16, 42, 22},
+               {43, 44, 20}, {45, 45, 6}, {46, 46, 22}, {47, 47, 18}};
+  d.pieces = {{"A1:J1", Look::Title, "거래명세서"},
+              {"C3", Look::Label, "발행번호"},
+              {"D3:E3", Look::Value, {}},
+              {"H3", Look::Label, "발행일"},
+              {"I3:J3", Look::Center, {}},
+              {"B5:E8", Look::Addressee, {}},
+              {"F4:J4", Look::Heading, "공급자"},
+              {"F5", Look::Label, "등록번호"},
+              {"G5:J5", Look::Value, {}},
+              {"F6", Look::Label, "상호"},
+              {"G6:J6", Look::Name, {}},
+              {"F7", Look::Label, "대표자"},
+              {"G7:H7", Look::Value, {}},
+              {"I7", Look::Label, "전화"},
+              {"J7", Look::Value, {}},
+              {"F8", Look::Label, "주소"},
+              {"G8:J8", Look::Wrap, {}},
+              {"C9", Look::Label, "비고"},
+              {"D9:J9", Look::Wrap, {}},
+              {"A12:G12", Look::Plain, "아래와 같이 명세합니다."},
+              {"H12", Look::Label, "담당"},
+              {"I12:J12", Look::Value, {}},
+              {"C15", Look::Label, "월/일"},
+              {"D15:E15", Look::Label, "품명"},
+              {"F15", Look::Label, "수량"},
+              {"G15", Look::Label, "대여일수"},
+              {"H15", Look::Label, "단가(기간 전체)"},
+              {"I15", Look::Label, "금액"}};
+  d.pieces += Rows(16, 42, {{"C", Look::Center}, {"D:E", Look::Name}, {"F", Look::Count}, {"G", Look::Center},
+                            {"H", Look::Money}, {"I", Look::Money}});
+  d.pieces += {{"I43", Look::Label, "공급가액"}, {"J43", Look::Money, {}}, {"I44", Look::Label, "부가세"},
+               {"J44", Look::Money, {}},       {"I46", Look::Label, "합계"}, {"J46", Look::Total, {}},
+               {"C47:H47", Look::Plain, "대여일수는 참고로 적은 것이며, 단가는 수량 하나의 대여 기간 전체 금액입니다."}};
+  return {d};
+}
+
+QList<SheetDesign> QuotationA() {
+  SheetDesign d{QStringLiteral("Vintrel"), {2, 4, 14, 26, 8, 6, 7, 13, 13, 12}, {}, {}, QStringLiteral("A1:J40")};
+  d.heights = {{1, 1, 38}, {2, 2, 8},  {3, 3, 34},  {4, 4, 28},  {5, 5, 56},   {6, 8, 20},  {9, 9, 8},
+               {10, 10, 22}, {11, 11, 22}, {12, 12, 8}, {13, 13, 20}, {14, 40, 22}};
+  d.pieces = {{"A1:J1", Look::Title, "견 적 서"},
+              {"B3:E3", Look::Addressee, {}},
+              {"F3", Look::Plain, "귀하"},
+              {"G3:J3", Look::Heading, "공급자"},
+              {"C5", Look::Label, "견적일"},
+              {"D5:F5", Look::Center, {}},
+              {"C6", Look::Label, "납품장소"},
+              {"D6:F6", Look::Value, {}},
+              {"C7", Look::Label, "결제방법"},
+              {"D7:F7", Look::Value, {}},
+              {"C8", Look::Label, "유효기간"},
+              {"D8:F8", Look::Value, {}},
+              {"G4", Look::Label, "상호"},
+              {"H4:J4", Look::Name, {}},
+              {"G5", Look::Label, "주소"},
+              {"H5:J5", Look::Wrap, {}},
+              {"G6", Look::Label, "대표자"},
+              {"H6:J6", Look::Value, {}},
+              {"G7", Look::Label, "전화"},
+              {"H7:J7", Look::Value, {}},
+              {"G8", Look::Label, "팩스"},
+              {"H8:J8", Look::Value, {}},
+              {"B10:F10", Look::Plain, "아래와 같이 견적합니다."},
+              {"B11:C11", Look::Label, "합계금액"},
+              {"D11:F11", Look::Total, "=SUM(I14:J10000)"},
+              {"G11", Look::Label, "공급가액"},
+              {"H11", Look::Money, "=SUM(I14:I10000)"},
+              {"I11", Look::Label, "세액"},
+              {"J11", Look::Money, "=SUM(J14:J10000)"},
+              {"B13", Look::Label, "No"},
+              {"C13:E13", Look::Label, "품명"},
+              {"F13", Look::Label, "단위"},
+              {"G13", Look::Label, "수량"},
+              {"H13", Look::Label, "단가"},
+              {"I13", Look::Label, "공급가액"},
+              {"J13", Look::Label, "세액"}};
+  d.pieces += Rows(14, 40, {{"B", Look::Count}, {"C:E", Look::Name}, {"F", Look::Center}, {"G", Look::Count},
+                            {"H", Look::Money}, {"I", Look::Money}, {"J", Look::Money}});
+  return {d};
+}
+
+QList<SheetDesign> QuotationB() {
+  SheetDesign d{QStringLiteral("Vintrel"), {44, 18, 9, 4, 16}, {}, {}, QStringLiteral("A1:E40")};
+  d.heights = {{1, 1, 38}, {2, 2, 20}, {3, 3, 26}, {4, 9, 6}, {10, 10, 22}, {11, 11, 8}, {12, 12, 20},
+               {13, 40, 22}};
+  d.pieces = {{"A1:E1", Look::Title, "QUOTATION"}, {"A2", Look::Plain, {}},  {"A3", Look::Name, {}},
+              {"B3:E3", Look::Plain, "귀하"},       {"A10:D10", Look::Label, "Total"},
+              {"E10", Look::Total, "=SUMPRODUCT(C13:C10000,E13:E10000)"},
+              {"A12", Look::Label, "Item"},          {"B12", Look::Label, "Size"},
+              {"C12", Look::Label, "Q'ty"},          {"D12", Look::Label, {}},
+              {"E12", Look::Label, "Price"}};
+  d.pieces += Rows(13, 40, {{"A", Look::Name}, {"B", Look::Value}, {"C", Look::Count}, {"D", Look::Value},
+                            {"E", Look::Money}});
+  return {d};
+}
+
+QList<SheetDesign> RepairReceipt() {
+  SheetDesign d{QStringLiteral("Vintrel"), {12, 14, 12, 10, 12, 14, 12, 10}, {}, {}, QStringLiteral("A1:H18")};
+  d.heights = {{1, 1, 38}, {2, 2, 8}, {3, 3, 22}, {4, 4, 8}, {5, 6, 26}, {7, 7, 8}, {8, 9, 26}, {10, 10, 8},
+               {11, 11, 22}, {12, 12, 60}, {13, 15, 8}, {16, 16, 22}, {17, 17, 8}, {18, 18, 26}};
+  d.pieces = {{"A1:H1", Look::Title, "접 수 증"}, {"A3", Look::Label, "접수번호"},  {"B3:D3", Look::Value, {}},
+              {"E3", Look::Label, "접수일시"},    {"F3:H3", Look::Center, {}},   {"A5", Look::Label, "고객성명"},
+              {"B5:D5", Look::Name, {}},          {"E5", Look::Label, "사업자명"}, {"F5:H5", Look::Name, {}},
+              {"A6", Look::Label, "전화번호"},    {"B6:D6", Look::Value, {}},    {"E6", Look::Label, "휴대번호"},
+              {"F6:H6", Look::Value, {}},         {"A8", Look::Label, "상품번호"}, {"B8:D8", Look::Value, {}},
+              {"E8", Look::Label, "상품명"},      {"F8:H8", Look::Name, {}},     {"A9", Look::Label, "시리얼넘버"},
+              {"B9:H9", Look::Value, {}},         {"A11", Look::Label, "접수항목"}, {"B11:H11", Look::Value, {}},
+              {"A12", Look::Label, "접수내용"},   {"B12:H12", Look::Wrap, {}},   {"A16", Look::Label, "접 수 자"},
+              {"B16:D16", Look::Value, {}},       {"E16", Look::Label, "영 업 소"}, {"F16:H16", Look::Value, {}},
+              {"A18", Look::Label, "상호"},       {"B18:H18", Look::Name, {}}};
+  return {d};
+}
+
+}  // namespace
+
+QList<SheetDesign> DesignOf(const ShippedTemplate& t) {
+  switch (t.kind) {
+    case DocKind::Contract: return t.layout == "A" ? ContractA() : t.layout == "B" ? ContractB() : ContractC();
+    case DocKind::OrderSheet:
+      return t.layout == "A"   ? OrderSheetA()
+             : t.layout == "B" ? OrderSheetB()
+             : t.layout == "C" ? OrderSheetC()
+                               : OrderSheetD();
+    case DocKind::TaxInvoice: return TaxInvoice();
+    case DocKind::Statement: return Statement();
+    case DocKind::Quotation: return t.layout == "B" ? QuotationB() : QuotationA();
+    case DocKind::RepairReceipt: return RepairReceipt();
+  }
+  return {};
+}
+
+}  // namespace documents
