@@ -234,3 +234,94 @@ TEST(SoapClientTest, AReplyThatIsNoEnvelopeIsAFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A description with one operation whose soapAction and endpoint the test
+// chooses (XML character references carry CR LF into the attribute).
+QByteArray DescriptionWith(const QByteArray& soapAction, const QByteArray& endpoint) {
+  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"
+    xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:tns="urn:t" targetNamespace="urn:t">
+  <message name="In"><part name="a" type="xsd:string"/></message>
+  <portType name="P"><operation name="Op"><input message="tns:In"/></operation></portType>
+  <binding name="B" type="tns:P"><soap:binding style="rpc"/><operation name="Op"><soap:operation soapAction=")" +
+         soapAction + R"("/><input><soap:body use="literal" namespace="urn:t"/></input></operation></binding>
+  <service name="S"><port name="p" binding="tns:B"><soap:address location=")" +
+         endpoint + R"("/></port></service></definitions>)";
+}
+
+const QByteArray kOpReply =
+    R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><r><v>ok</v></r></s:Body></s:Envelope>)";
+
+}  // namespace
+
+// What a description names never steers the request: a soapAction or
+// endpoint with CR LF (a header of the peer's choosing) is refused, and so is
+// an endpoint of another origin, which would receive the account, unless
+// the caller allows it. Nothing is sent to either.
+TEST(SoapClientTest, TheDescriptionCannotAddAHeaderOrSendTheAccountElsewhere) {
+  web::TestHttpServer stand, other;
+  ASSERT_TRUE(stand.Start());
+  ASSERT_TRUE(other.Start());
+  stand.Route(QStringLiteral("/ws"), kOpReply, "text/xml");
+  other.Route(QStringLiteral("/ws"), kOpReply, "text/xml");
+  const QByteArray here = stand.Url(QStringLiteral("/ws")).toUtf8(), there = other.Url(QStringLiteral("/ws")).toUtf8();
+  const struct {
+    const char* what;
+    QByteArray wsdl;
+    QStringList allowed;
+    QString refusal;  // empty: the call goes to the endpoint
+  } cases[] = {
+      {"CR LF in soapAction", DescriptionWith("Op&#13;&#10;X-Injected: yes", here), {},
+       QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다.")},
+      {"a quote in soapAction", DescriptionWith("Op&quot;, x", here), {}, QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다.")},
+      {"CR LF in the endpoint", DescriptionWith("Op", here + "&#13;&#10;Host: evil"), {},
+       QStringLiteral("서비스 주소가 http 또는 https 주소가 아닙니다.")},
+      {"another port", DescriptionWith("Op", there), {},
+       QStringLiteral("서비스 설명(WSDL)이 다른 서버의 주소를 가리키고 있어 연결하지 않습니다.")},
+      {"another port that the settings name", DescriptionWith("Op", there), {other.Url(QStringLiteral("/"))}, {}},
+      {"its own origin", DescriptionWith("Op", here), {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stand.Route(QStringLiteral("/d.wsdl"), c.wsdl, "text/xml");
+    const qsizetype before = stand.Requests().size() + other.Requests().size();
+    Client client;
+    QString answer;
+    if (!c.refusal.isEmpty()) {
+      EXPECT_FALSE(client.Init(stand.Url(QStringLiteral("/d.wsdl")), c.allowed));
+      EXPECT_EQ(client.LastFault().string, c.refusal);
+      EXPECT_FALSE(client.LastFault().detail.contains(u'\n'));
+      EXPECT_FALSE(client.Call(QStringLiteral("Op"), {QStringLiteral("account")}, answer));
+      EXPECT_EQ(stand.Requests().size() + other.Requests().size(), before + 1);  // the description only
+    } else {
+      ASSERT_TRUE(client.Init(stand.Url(QStringLiteral("/d.wsdl")), c.allowed)) << client.LastFault().string.toStdString();
+      EXPECT_TRUE(client.Call(QStringLiteral("Op"), {QStringLiteral("account")}, answer))
+          << client.LastFault().string.toStdString();
+      EXPECT_EQ(answer, QStringLiteral("ok"));
+    }
+  }
+}
+
+// The origin is scheme, host and port: an https description naming a plain
+// http endpoint, even on its own host, is another origin.
+TEST(SoapClientTest, AnEndpointOfTheDescriptionsOriginOnly) {
+  const struct {
+    const char* description;
+    const char* endpoint;
+    QStringList allowed;
+    bool same;
+  } cases[] = {
+      {"https://sms.example/ws.wsdl", "https://SMS.example:443/ws", {}, true},
+      {"http://sms.example:80/ws.wsdl", "http://sms.example/ws", {}, true},
+      {"https://sms.example/ws.wsdl", "http://sms.example/ws", {}, false},
+      {"https://sms.example/ws.wsdl", "https://sms.example:8443/ws", {}, false},
+      {"https://sms.example/ws.wsdl", "https://evil.example/ws", {}, false},
+      {"https://sms.example/ws.wsdl", "https://api.sms.example/ws", {"https://api.sms.example/"}, true},
+      {"https://sms.example/ws.wsdl", "http://api.sms.example/ws", {"https://api.sms.example/"}, false},
+      {"https://sms.example/ws.wsdl", "not an address", {}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(soap::SameOrigin(QString::fromLatin1(c.description), QString::fromLatin1(c.endpoint), c.allowed), c.same)
+        << c.description << " / " << c.endpoint;
+}
