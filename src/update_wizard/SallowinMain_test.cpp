@@ -482,4 +482,28 @@ TEST_F(SallowinProcessTest, TheUpdaterKilledAtEachStepOfTheSwapLeavesOneWholeRel
   }
 }
 
+// Marrowby started by hand after the updater was killed between two renames
+// (its old program aside, the new one not yet in) puts the folder right
+// before it opens anything of it.
+TEST_F(SallowinProcessTest, MarrowbyFinishesAKilledSwapWhenItStarts) {
+  Install(new_);
+  bool killed = false;
+  Run(UPDATE_SWAP_WORKER, {Folder(), new_.server->Url(), "3"}, &killed);
+  ASSERT_TRUE(killed) << output_.toStdString();
+  ASSERT_FALSE(QFileInfo::exists(Folder() + "/Marrowby"));
+  QProcess marrowby;
+  QProcessEnvironment env = env_;
+  env.insert(QStringLiteral("MARROWBY_HOME"), Folder());
+  marrowby.setProcessEnvironment(env);
+  marrowby.start(QStringLiteral(MARROWBY_PROGRAM), {});
+  ASSERT_TRUE(marrowby.waitForStarted(10000));
+  QElapsedTimer t;
+  t.start();
+  while (ReleaseInFolder() != QLatin1String("2.0") && marrowby.state() == QProcess::Running && t.elapsed() < 20000)
+    QThread::msleep(20);
+  EXPECT_EQ(ReleaseInFolder(), QStringLiteral("2.0"));
+  marrowby.kill();
+  marrowby.waitForFinished(10000);
+}
+
 }  // namespace
