@@ -17,6 +17,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 namespace updatetest {
 
@@ -145,6 +146,21 @@ class PythonHttpServer {
   bool ready_ = false;
 };
 
+// Starts a server on 127.0.0.1 on the thread, each connection to `serve`;
+// its port (0 when it could not listen).
+inline quint16 ListenOnLoopback(web::TestServerThread& thread, std::function<void(QTcpSocket*)> serve) {
+  quint16 port = 0;
+  thread.Start([&port, serve](QObject* context) {
+    auto* server = new QTcpServer(context);
+    if (!server->listen(QHostAddress::LocalHost, 0)) return;
+    port = server->serverPort();
+    QObject::connect(server, &QTcpServer::newConnection, server, [server, serve] {
+      while (QTcpSocket* s = server->nextPendingConnection()) serve(s);
+    });
+  });
+  return port;
+}
+
 // An HTTP stand-in that serves the manifest and then stalls in the middle of
 // the file, so that a cancel meets a transfer in progress.
 class StallingUpdateServer {
@@ -152,14 +168,7 @@ class StallingUpdateServer {
   explicit StallingUpdateServer(const QString& remote) {
     manifest_ = ReadFile(remote + "/manifest.txt");
     signature_ = ReadFile(remote + "/manifest.sig");
-    thread_.Start([this](QObject* context) {
-      auto* server = new QTcpServer(context);
-      if (!server->listen(QHostAddress::LocalHost, 0)) return;
-      port_ = server->serverPort();
-      QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-        while (QTcpSocket* s = server->nextPendingConnection()) Serve(s);
-      });
-    });
+    port_ = ListenOnLoopback(thread_, [this](QTcpSocket* s) { Serve(s); });
   }
   ~StallingUpdateServer() { thread_.Stop(); }
   QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
@@ -191,14 +200,7 @@ class StallingUpdateServer {
 class EndlessUpdateServer {
  public:
   EndlessUpdateServer(const QString& remote, const QByteArray& endless) : remote_(remote), endless_(endless) {
-    thread_.Start([this](QObject* context) {
-      auto* server = new QTcpServer(context);
-      if (!server->listen(QHostAddress::LocalHost, 0)) return;
-      port_ = server->serverPort();
-      QObject::connect(server, &QTcpServer::newConnection, server, [this, server] {
-        while (QTcpSocket* s = server->nextPendingConnection()) Serve(s);
-      });
-    });
+    port_ = ListenOnLoopback(thread_, [this](QTcpSocket* s) { Serve(s); });
   }
   ~EndlessUpdateServer() { thread_.Stop(); }
   QString Url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
