@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens install package
+.PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens install package install-check
 
 deps:
 	@scripts/install-deps
@@ -47,6 +47,10 @@ install: build
 
 package: build
 	cmake --build $(BUILD) --target package
+
+# The install into a temporary prefix and the package's listing (part of make test).
+install-check: build
+	@scripts/install-check $(BUILD)
 
 run: build
 	@scripts/demo-folder $(BUILD)
