@@ -2,6 +2,7 @@
 
 #include "platform/web/HttpDownload.h"
 
+#include <QFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -385,6 +386,8 @@ bool Client::Request(const QString& url, const QByteArray* body, const QByteArra
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(limits.connectSeconds));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(limits.totalSeconds));
+  const QByteArray caFile = QFile::encodeName(limits.caFile);
+  if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectSoapReply);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);

@@ -75,6 +75,9 @@ struct Limits {
   int connectSeconds = 10;
   int totalSeconds = 30;
   qint64 maxReplyBytes = qint64(1) << 20;
+  // The certificates an https service is checked against; empty: the
+  // system's. A test's own service has its own.
+  QString caFile;
 };
 
 class Client {

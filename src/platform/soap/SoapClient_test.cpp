@@ -3,6 +3,12 @@
 #include "platform/soap/testing/SmsSoapTestService.h"
 #include "platform/web/TestHttpServer.h"
 
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
@@ -301,6 +307,57 @@ TEST(SoapClientTest, TheDescriptionCannotAddAHeaderOrSendTheAccountElsewhere) {
       EXPECT_EQ(answer, QStringLiteral("ok"));
     }
   }
+}
+
+// A description fetched over https that names a plain http endpoint on the
+// same host: the account would travel in the clear, so nothing is sent.
+TEST(SoapClientTest, AnHttpsDescriptionNamingAnHttpEndpointIsRefused) {
+  QTemporaryDir dir;
+  QProcess openssl;
+  openssl.setProcessChannelMode(QProcess::MergedChannels);
+  openssl.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("key.pem"),
+                 "-out", dir.filePath("cert.pem")});
+  ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0) << openssl.readAll().toStdString();
+  QFile cert(dir.filePath("cert.pem")), key(dir.filePath("key.pem"));
+  ASSERT_TRUE(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificate(QSslCertificate(cert.readAll(), QSsl::Pem));
+  tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
+  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+  web::TestHttpServer plain;
+  ASSERT_TRUE(plain.Start());
+  plain.Route(QStringLiteral("/ws"), kOpReply, "text/xml");
+  const QByteArray wsdl = DescriptionWith("Op", plain.Url(QStringLiteral("/ws")).toUtf8());
+  web::TestServerThread thread;
+  quint16 port = 0;
+  thread.Start([&](QObject* context) {
+    auto* server = new QSslServer(context);
+    server->setSslConfiguration(tls);
+    if (!server->listen(QHostAddress::LocalHost, 0)) return;
+    port = server->serverPort();
+    QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [server, wsdl] {
+      while (QTcpSocket* s = server->nextPendingConnection())
+        web::OnEachRequest(s, [wsdl](QTcpSocket* peer, const QByteArray&, const QByteArray&) {
+          peer->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(wsdl.size()) +
+                      "\r\nConnection: close\r\n\r\n" + wsdl);
+          peer->disconnectFromHost();
+        });
+    });
+  });
+  ASSERT_NE(port, 0);
+  SoapLimitsGuard limits;
+  Client::DefaultLimits().caFile = dir.filePath("cert.pem");
+  Client client;
+  EXPECT_FALSE(client.Init(QStringLiteral("https://127.0.0.1:%1/d.wsdl").arg(port)));
+  EXPECT_EQ(client.LastFault().string, QStringLiteral("서비스 설명(WSDL)이 다른 서버의 주소를 가리키고 있어 연결하지 않습니다."));
+  EXPECT_EQ(client.LastFault().detail, plain.Url(QStringLiteral("/ws")));
+  QString answer;
+  EXPECT_FALSE(client.Call(QStringLiteral("Op"), {QStringLiteral("account")}, answer));
+  EXPECT_TRUE(plain.Requests().isEmpty());
+  thread.Stop();
 }
 
 // The origin is scheme, host and port: an https description naming a plain
