@@ -3,7 +3,7 @@ BUILD   ?= build
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens
+.PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens install package install-check
 
 deps:
 	@scripts/install-deps
@@ -38,6 +38,20 @@ test-postgres: build
 test-server-kill: build
 	@scripts/with-test-postgres --durable bash -c 'cd $(BUILD) && MARROWBY_SERVER_KILLS=2 \
 		QT_QPA_PLATFORM=offscreen tests/reliability/reliability_test --gtest_filter="*ServerKilledDuringSaves*"'
+
+# One installation folder, $(PREFIX)/lib/marrowby, and Marrowby's desktop
+# entry and icon (DESTDIR stages it, as packagers expect); a Debian package of
+# it for /usr in $(BUILD).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+package: build
+	cmake --build $(BUILD) --target package
+
+# The install into a temporary prefix and the package's listing (part of make test).
+install-check: build
+	@scripts/install-check $(BUILD)
 
 run: build
 	@scripts/demo-folder $(BUILD)

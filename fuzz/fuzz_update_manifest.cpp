@@ -34,15 +34,16 @@ void CheckRead(const update::Manifest& m) {
     if (!update::IsPlainRelativePath(e.path) || seen.contains(e.path)) abort();
     seen.insert(e.path);
     if (!QDir::cleanPath(QStringLiteral("/p/") + e.path).startsWith(QLatin1String("/p/"))) abort();
-    if (e.size < 0 || QByteArray::fromHex(e.sha256).size() != 32 || e.version.isEmpty()) abort();
+    if (e.size < 0 || QByteArray::fromHex(e.sha256).size() != 32) abort();
   }
   if (!m.notes.isEmpty() && !update::IsPlainRelativePath(m.notes)) abort();
+  if (m.version.isEmpty() || m.sequence < 0) abort();
   update::Manifest again;
   if (update::ParseManifest(update::ManifestText(m), &again) != update::ParseResult::Ok) abort();
-  if (again.files.size() != m.files.size()) abort();
+  if (again.files.size() != m.files.size() || update::CompareReleases(again, m) != 0) abort();
   for (qsizetype i = 0; i < m.files.size(); ++i) {
     const update::ManifestEntry &a = m.files[i], &b = again.files[i];
-    if (a.path != b.path || a.size != b.size || a.sha256 != b.sha256 || a.version != b.version) abort();
+    if (a.path != b.path || a.size != b.size || a.sha256 != b.sha256 || a.program != b.program) abort();
   }
 }
 

@@ -53,9 +53,11 @@ void WriteNewerSeeds(const QString& dir) {
     return;
   update::Manifest m;
   m.product = QStringLiteral("SOFTWARE\\Vendor\\렌탈관리");
+  m.version = QStringLiteral("1.0.3");
+  m.sequence = 17;
   m.notes = QStringLiteral("ReadMe.txt");
-  m.files = {{QStringLiteral("bin/Marrowby"), 2500, QByteArray(64, 'a'), QStringLiteral("1.0.3")},
-             {QStringLiteral("doc/안내 문서.txt"), 0, QByteArray(64, '0'), QStringLiteral("1.0.3")}};
+  m.files = {{QStringLiteral("bin/Marrowby"), 2500, QByteArray(64, 'a'), true},
+             {QStringLiteral("doc/안내 문서.txt"), 0, QByteArray(64, '0'), false}};
   const QByteArray text = update::ManifestText(m);
   WriteSeed(dir + QStringLiteral("/update_manifest/signed.txt"),
             update::SignDetached(text, secret).toBase64() + '\n' + text);

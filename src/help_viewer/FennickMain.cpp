@@ -4,8 +4,12 @@
 #include "frmMainTree.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/web/WebEngine.h"
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
+
+#include <unistd.h>
 
 const QString kHelpTitle = QStringLiteral("NorvoRentCar 도움말");
 
@@ -14,6 +18,14 @@ bool FennickMain(const QStringList& args) {
   const QString line = args.join(u' ').trimmed();
   if (line.isEmpty() || line != word) {
     MsgBox(QStringLiteral("이 프로그램은 단독으로 사용 하실수가 없습니다.!\r\n\r\n프로그램에서 실행하시길 바랍니다.!"),
+           vb::vbOKOnly + vb::vbCritical, kHelpTitle);
+    return false;
+  }
+  // Run by root with the web engine's sandbox on, the engine would end the
+  // program at the first page without a word.
+  if (WebEngineRefusesRoot(::geteuid(), QProcessEnvironment::systemEnvironment().toStringList(),
+                           QCoreApplication::arguments())) {
+    MsgBox(QStringLiteral("관리자(root) 계정으로는 도움말을 열 수 없습니다.\r\n\r\n일반 사용자 계정으로 실행하여 주십시오."),
            vb::vbOKOnly + vb::vbCritical, kHelpTitle);
     return false;
   }

@@ -4,6 +4,7 @@
 #include "core/InstallSettings.h"
 #include "frmMainTree.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/web/WebEngine.h"
 #include "platform/web/testing/HttpFolderServer.h"
 #include "tests/support/HostileInput.h"
 #include "tests/support/MarrowbyTest.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +86,40 @@ TEST_F(FennickStartTest, TheLaunchWordIsTheInstallationsOwn) {
   EXPECT_EQ(Messages().size(), 1);
   EXPECT_TRUE(FennickMain({"Wbrtx7731"}));
   EXPECT_NE(forms::Existing<frmMainTree>(), nullptr);
+}
+
+// Root with the web engine's sandbox on: the engine would end the program at
+// its first page, so Fennick says why and opens no window.
+TEST_F(FennickStartTest, RootWithoutTheSandboxFlagIsToldWhyInsteadOfAVanishingWindow) {
+  const struct {
+    unsigned user;
+    QStringList environment, arguments;
+    bool refused;
+  } cases[] = {
+      {0, {"PATH=/usr/bin"}, {"Fennick", "Qtovr5608"}, true},
+      {0, {"QTWEBENGINE_DISABLE_SANDBOX=0"}, {}, true},
+      {0, {"QTWEBENGINE_DISABLE_SANDBOX="}, {}, true},
+      {0, {"QTWEBENGINE_DISABLE_SANDBOX=1"}, {}, false},
+      {0, {"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"}, {}, false},
+      {0, {"QTWEBENGINE_CHROMIUM_FLAGS=--no-sandboxes"}, {}, true},
+      {0, {}, {"Fennick", "--no-sandbox"}, false},
+      {1000, {}, {"Fennick"}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WebEngineRefusesRoot(c.user, c.environment, c.arguments), c.refused)
+        << c.user << " " << c.environment.join(u' ').toStdString() << " " << c.arguments.join(u' ').toStdString();
+
+  // This process, without the flag that the tests set.
+  const QByteArray flag = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+  const bool opened = FennickMain({"Qtovr5608"});
+  qputenv("QTWEBENGINE_DISABLE_SANDBOX", flag);
+  const bool root = ::geteuid() == 0;
+  EXPECT_EQ(opened, !root);
+  EXPECT_EQ(MessageTexts(), root ? QStringList{QStringLiteral("관리자(root) 계정으로는 도움말을 열 수 없습니다.\r\n\r\n일반 "
+                                                              "사용자 계정으로 실행하여 주십시오.")}
+                                 : QStringList());
+  EXPECT_EQ(forms::Existing<frmMainTree>() != nullptr, !root);
 }
 
 TEST_F(FennickStartTest, TheBuiltProgramOpensTheFirstPageOfTheHelpSite) {

@@ -41,6 +41,9 @@ void dlgSMSShowDetail::Sp_SMSDeTail(qint32 key, const QString& year) {
       state = QStringLiteral("예약중");
     else if (status == QLatin1String("1"))
       state = StillReserved(sendTime, appclock::Today()) ? QStringLiteral("예약중") : QStringLiteral("전송완료");
+    // The service's error text and the message itself show as they are.
+    LblTmpContent->setTextFormat(Qt::PlainText);
+    for (int i = 0; i <= 4; ++i) LblSendSMS(i)->setTextFormat(Qt::PlainText);
     LblTmpContent->setText(text("SMSContent"));
     LblTmpContent->setProperty("Tag", text("SMSNo"));
     LblSendSMS(0)->setText(state);
@@ -69,6 +72,7 @@ void dlgSMSShowDetail::BtnSendS_Click(int index) {
 }
 
 void dlgSMSShowDetail::CancelOneSMS() {
+  if (!SmsServiceConfigured()) return;
   if (!DBOpenTenant()) DBOpenTenant();
   if (!InitSoapClient()) InitSoapClient();
   const bool cancelled = DeleteSMSWeb(LblSendSMS(0)->property("Tag").toString(), LblTmpContent->property("Tag").toString(),

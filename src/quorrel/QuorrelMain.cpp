@@ -18,9 +18,13 @@
 
 namespace {
 
-// Seconds to reach the database or the web service, and for one command or call.
+// Seconds to reach the database, and for one command.
 constexpr int kQuorrelConnectSeconds = 30;
 constexpr int kQuorrelCommandSeconds = 120;
+// Seconds to reach the web service, and for one call: a send run waits on
+// each message in turn, so a service that stalls holds it no longer.
+constexpr int kQuorrelSoapConnectSeconds = 10;
+constexpr int kQuorrelSoapCallSeconds = 30;
 
 std::unique_ptr<QLockFile>& QuorrelLock() {
   static std::unique_ptr<QLockFile> lock;
@@ -52,10 +56,9 @@ bool QuorrelMain(const QStringList& arguments) {
   policy.connectionTimeout = kQuorrelConnectSeconds;
   policy.commandTimeout = kQuorrelCommandSeconds;
   SetDBPolicy(policy);
-  // A call of the web service is a command too: it waits no longer.
   soap::Limits limits;
-  limits.connectSeconds = kQuorrelConnectSeconds;
-  limits.totalSeconds = kQuorrelCommandSeconds;
+  limits.connectSeconds = kQuorrelSoapConnectSeconds;
+  limits.totalSeconds = kQuorrelSoapCallSeconds;
   soap::Client::DefaultLimits() = limits;
   SetSenderSession(fields, adminCd, StartRegNo());
   SetSmsSenderHandlers(&quorrel::WindowHandlers());

@@ -73,9 +73,9 @@ TEST_F(QuorrelStartTest, ItStartsWithSevenOrEightFieldsAndReadsTheAccountInClear
   EXPECT_EQ(gAdoConn->ConnectionTimeout, 30);
   EXPECT_EQ(gAdoConn->CommandTimeout, 120);
   DBCloseAll();
-  // A call of the web service waits as long as a command, no longer.
-  EXPECT_EQ(soap::Client::DefaultLimits().connectSeconds, 30);
-  EXPECT_EQ(soap::Client::DefaultLimits().totalSeconds, 120);
+  // The web service: ten seconds to reach it, thirty for a call.
+  EXPECT_EQ(soap::Client::DefaultLimits().connectSeconds, 10);
+  EXPECT_EQ(soap::Client::DefaultLimits().totalSeconds, 30);
 }
 
 TEST_F(QuorrelStartTest, WithoutAnAccountRowTheWindowOpensWithEmptyValues) {

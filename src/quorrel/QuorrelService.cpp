@@ -127,11 +127,20 @@ QString SmsServiceWsdlAddress() {
          QString::fromLatin1(kSmsServiceWsdlPath);
 }
 
+bool SmsServiceConfigured() {
+  if (!SmsServiceWsdlAddress().isEmpty()) return true;
+  MsgBox(QStringLiteral("웹서비스 문자발송이 설정되어 있지 않아 문자메시지를 보내거나 취소할 수 없습니다.\r\n\r\n"
+                        "프로그램 관리자에게 문자메시지 서비스 주소의 설정을 요청하여 주십시오."),
+         vb::vbOKOnly + vb::vbExclamation, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
+  return false;
+}
+
 bool InitSoapClient() {
   auto& client = QuorrelSoapClient();
   client = std::make_unique<soap::Client>();
   SetMousePointer(vbHourglass);
-  const bool ok = client->Init(SmsServiceWsdlAddress());
+  const QString endpoint = InstallSetting(QStringLiteral("SmsWebServiceEndpoint")).trimmed();
+  const bool ok = client->Init(SmsServiceWsdlAddress(), endpoint.isEmpty() ? QStringList() : QStringList{endpoint});
   SetMousePointer(vbDefault);
   if (ok) return true;
   MsgBox(client->LastFault().string + QStringLiteral("\r\n") + client->LastFault().detail, vb::vbOKOnly,

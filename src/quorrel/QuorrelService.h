@@ -26,8 +26,14 @@ void ResetSMSSetup();
 QString SmsServiceWsdlAddress();
 inline constexpr const char* kSmsServiceWsdlPath = "/SMSWS/webservice/xSMSWebService.wsdl";
 
+// True when the installation names the service's description; otherwise
+// false after one box that says the web-service sender is not set up.
+bool SmsServiceConfigured();
+
 // A new client from the description; false after the box "문자메시지 통신환경
 // 연결실패!!!" with the fault text and detail. The new client stays held.
+// The service's endpoint must be of the description's origin, or of the
+// address in the setting SmsWebServiceEndpoint.
 bool InitSoapClient();
 // Lets the client go (nothing when none is held).
 void ReleaseSoapClient();

@@ -3,6 +3,12 @@
 #include "platform/soap/SoapClient.h"
 #include "quorrel/QuorrelTestKit.h"
 
+#include "platform/forms/TestHooks.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -208,6 +214,39 @@ TEST_F(QuorrelServiceTest, ACancelRefusedKeepsTheRowAndAnAcceptedOneRemovesIt) {
   EXPECT_TRUE(DeleteSMSWeb(key, QStringLiteral("900"), QStringLiteral("2030"), QString(), QString(), QString()));
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM SMSLog_2030").toInt(), 0);
   EXPECT_TRUE(Messages().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The service's error text in the failure box as a person sees it: the
+// scripts step aside, so the real box is shown; it is read and closed.
+TEST_F(QuorrelServiceTest, TheServicesErrorTextShowsAsPlainTextNotAsAPage) {
+  FixClock(QStringLiteral("2026-05-14 14:05:30"));
+  OpenRun();
+  const QString spoof = QStringLiteral("<h1>SPOOF</h1><a href=\"http://evil.example/\">여기</a>");
+  Service().Script({Text::Text(SmsAnswer("False", "0", "E100", spoof))});
+  QString shown;
+  Qt::TextFormat format = Qt::AutoText;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        shown = label ? label->text() : QString();
+        format = label ? label->textFormat() : Qt::AutoText;
+        box->done(0);
+      }
+  });
+  poll.start(10);
+  testhooks::Uninstall();
+  const bool sent = SendSMSWeb(QStringLiteral("김"), QStringLiteral("010-1234-5678"), QStringLiteral("02-555-0100"),
+                               QStringLiteral("안녕"), QString(), QString(), QString(), QString());
+  testhooks::Install([](const QString& what) { ADD_FAILURE() << what.toStdString(); });
+  EXPECT_FALSE(sent);
+  EXPECT_EQ(shown, QStringLiteral("문자발송 실패!!! :  실패코드 = E100 실패사유 = ") + spoof);
+  EXPECT_EQ(format, Qt::PlainText);
 }
 
 }  // namespace

@@ -217,6 +217,11 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     Unload();
     return;
   }
+  // Not set up: said once, and nothing is tried.
+  if (!SmsServiceConfigured()) {
+    Unload();
+    return;
+  }
   if (CancelMode()) {
     CancelSMSList();
     Unload();

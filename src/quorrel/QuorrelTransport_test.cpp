@@ -106,6 +106,22 @@ TEST_F(QuorrelTransportTest, TheSendButtonChecksTheViewFirst) {
   EXPECT_TRUE(Service().Calls().isEmpty());
 }
 
+// No service set up: one message says so, and nothing is sent, logged or
+// blamed on the recipients' numbers; the same for a cancel.
+TEST_F(QuorrelTransportTest, WithoutAServiceSetUpOneMessageSaysSoAndNothingIsSent) {
+  SetInstallSetting("SmsWebServiceWsdl", "");
+  SetInstallSetting("SmsWebServiceHost", "");
+  Rows({{QStringLiteral("김민수"), QStringLiteral("010-1111-2222")}});
+  w->TxtPerSendMsg->setPlainText(QStringLiteral("안녕"));
+  w->txtSendNo->setText(QStringLiteral("02-555-0100"));
+  ASSERT_TRUE(Send([](Dialog& d) { d.BtnSendS(0)->click(); }));
+  EXPECT_EQ(MessageTexts(),
+            QStringList{QStringLiteral("웹서비스 문자발송이 설정되어 있지 않아 문자메시지를 보내거나 취소할 수 없습니다.\r\n\r\n"
+                                       "프로그램 관리자에게 문자메시지 서비스 주소의 설정을 요청하여 주십시오.")});
+  EXPECT_EQ(LastMessage().title, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
+  EXPECT_TRUE(Service().Calls().isEmpty());
+}
+
 TEST_F(QuorrelTransportTest, ThreeRecipientsAmongTwentyRowsGetTheirMergedMessage) {
   Rows({{"김민수", "010-1111-2222"}, {"이영희", "0191234567"}, {"박철수", "011-333-4444"}});
   w->TxtPerSendMsg->setPlainText(QStringLiteral("[받는사람]님 [보내는사람] [받는사람]/[보내는사람] [회신번호]"));

@@ -1,6 +1,9 @@
 // Marrowby, the main client.
 #include "ModMain.h"
 #include "core/Globals.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/ini/ProgramFolder.h"
+#include "platform/update/Swap.h"
 #include "platform/web/WebEngine.h"
 #include "platform/forms/ProgramIcon.h"
 
@@ -14,6 +17,14 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(MARROWBY_VERSION));
   QApplication::setOrganizationName(QStringLiteral("Vintrel"));
   QApplication::setApplicationDisplayName(kProgramTitle);
+  // An update killed in the middle of its swap is finished or undone before
+  // anything of the program folder is opened.
+  if (update::RecoverInterruptedSwap(profile::ProgramFolder(), 2000) == update::Recovery::Failed) {
+    MsgBox(QStringLiteral("중단된 업데이트를 마치지 못해 프로그램 파일이 온전하지 않습니다. 자동 업데이트를 다시 실행해 "
+                          "주십시오."),
+           vb::vbOKOnly + vb::vbCritical, kProgramTitle);
+    return 1;
+  }
   if (!Main()) return 1;
   return app.exec();
 }

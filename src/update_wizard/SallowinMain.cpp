@@ -4,6 +4,7 @@
 #include "UpdateWizard.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/ini/ProgramFolder.h"
+#include "platform/update/Swap.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -111,8 +112,9 @@ SallowinState& State() {
 void SetProgramStarter(ProgramStarter starter) { Starter() = starter ? std::move(starter) : StartDetached; }
 
 QString SupportLine() {
-  return QStringLiteral("\n\n자세한 사항은 Vintrel 고객지원센터(TEL: ") + Setting("SupportTelNo") +
-         QStringLiteral(")로 문의하시기 바랍니다.");
+  const QString tel = Setting("SupportTelNo").trimmed();
+  if (tel.isEmpty()) return QString();
+  return QStringLiteral("\n\n자세한 사항은 Vintrel 고객지원센터(TEL: ") + tel + QStringLiteral(")로 문의하시기 바랍니다.");
 }
 
 bool CheckForUpdates(ProgressPage* page, int flag) {
@@ -146,6 +148,12 @@ bool CheckForUpdates(ProgressPage* page, int flag) {
       break;
     case update::kErrNoUpdateTargets:
       Report(QStringLiteral("업데이트 대상 항목을 만들 수 없습니다.") + SupportLine(), vb::vbCritical);
+      break;
+    case update::kErrOlderRelease:
+      Report(QStringLiteral("서버의 업데이트(버전 %1)가 설치된 버전(%2)보다 이전 버전이므로 설치하지 않습니다.")
+                     .arg(update::RefusedReleaseVersion(), update::InstalledReleaseVersion()) +
+                 SupportLine(),
+             vb::vbCritical);
       break;
     default:
       Report(QString::asprintf("알수없는 오류가 발생했습니다. 오류번호 : %d", code) + SupportLine(), vb::vbCritical);
@@ -219,6 +227,15 @@ int SallowinMain(const QStringList& args) {
     return 0;
   }
   State() = SallowinState();
+  // A swap that a killed run left half made is finished or undone before
+  // anything else: the folder is then one whole release again.
+  if (update::RecoverInterruptedSwap(update::UpdateFolder()) == update::Recovery::Failed) {
+    Report(QStringLiteral("중단된 업데이트를 마치지 못했습니다. 설치된 파일을 원래대로 되돌리지 못했습니다. 자동 "
+                          "업데이트를 다시 실행해 주십시오.") +
+               SupportLine(),
+           vb::vbCritical);
+    return 1;
+  }
   const bool noauto = !args.isEmpty() && args.first() == QLatin1String("noauto");
   if (noauto || CheckForUpdates(nullptr, 0)) {
     UpdateWizard wizard(!noauto);
@@ -234,10 +251,11 @@ int SallowinMain(const QStringList& args) {
   // A swap that could not be undone leaves a mix of old and new files:
   // starting the program over it is what the update must never do.
   if (State().broken) return 1;
-  const QString program = profile::ProgramFolder() + u'/' + QLatin1String(kMainProgramName);
+  const QString name = QLatin1String(kMainProgramName);
+  const QString program = QCoreApplication::applicationDirPath() + u'/' + name;
   if (!Starter()(program)) {
-    Report(QStringLiteral("주 실행파일(Marrowby.exe)이 없습니다.") + u'\n' + QStringLiteral("자동 업데이트를 실행해 주십시오.") +
-               SupportLine(),
+    Report(QStringLiteral("주 실행파일(") + name + QStringLiteral(")이 없습니다.") + u'\n' +
+               QStringLiteral("자동 업데이트를 실행해 주십시오.") + SupportLine(),
            vb::vbCritical);
     return 1;
   }

@@ -17,8 +17,13 @@ inline constexpr char kWizardTitle[] = "Vintrel(R) 자동 업데이트 마법사
 inline constexpr char kMutexName[] = "MutexOfDravoltAutoUpdateWizardVintrel Norvo렌탈관리";
 inline constexpr char kProductKey[] = "SOFTWARE\\Vintrel\\Vintrel Norvo렌탈관리";
 inline constexpr char kRemoteFolder[] = "MARROWBY/";
-// The main program, in Sallowin's own folder.
+// The main program, in the folder of Sallowin's own executable, as the
+// platform names programs.
+#ifdef Q_OS_WIN
+inline constexpr char kMainProgramName[] = "Marrowby.exe";
+#else
 inline constexpr char kMainProgramName[] = "Marrowby";
+#endif
 
 // Starts a program without waiting for it; false when it cannot start.
 // Tests record the start instead.
@@ -31,7 +36,8 @@ int SallowinMain(const QStringList& args);
 // The library's progress routine: reaches the progress page.
 void UpdateCallback(int kind, const update::UpdateEvent& data);
 
-// The ending of most error messages: a blank line and the support number.
+// The ending of most error messages: a blank line and the support number
+// (setting SupportTelNo); empty when the setting is.
 QString SupportLine();
 
 }  // namespace sallowin

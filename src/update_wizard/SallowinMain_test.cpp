@@ -56,7 +56,8 @@ class SallowinTest : public MarrowbyTest {
     ASSERT_TRUE(http_->Running());
     SetInstallSetting("UpdateServer", http_->Url());
   }
-  QString Marrowby() const { return Home() + QStringLiteral("/Marrowby"); }
+  // Beside the running program (here the test), whatever MARROWBY_HOME says.
+  static QString Marrowby() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Marrowby"); }
 
   // Runs `act` on the wizard each time the event loop turns while it is open.
   void WhileWizardOpen(std::function<void(sallowin::UpdateWizard&)> act) {
@@ -301,46 +302,208 @@ TEST_F(SallowinTest, ASecondStartRaisesTheFirstAndStartsNothing) {
   EXPECT_EQ(started_, QStringList{Marrowby()});
 }
 
+// The message names the program as this platform names it; the support
+// line is left out when the settings hold no number.
 TEST_F(SallowinTest, NoMainProgramGivesItsMessage) {
   folders_.Publish(kInstalledFiles, QStringLiteral("1.0"));
   ServeOverHttp();
   marrowbyPresent_ = false;
-  EXPECT_EQ(sallowin::SallowinMain({}), 1);
-  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("주 실행파일(Marrowby.exe)이 없습니다.\n자동 업데이트를 실행해 주십시오.") +
-                                        kSupport});
-  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+  for (const char* tel : {"02-000-0000", ""}) {
+    SCOPED_TRACE(tel);
+    ClearMessages();
+    SetInstallSetting("SupportTelNo", tel);
+    EXPECT_EQ(sallowin::SallowinMain({}), 1);
+    EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("주 실행파일(Marrowby)이 없습니다.\n자동 업데이트를 실행해 주십시오.") +
+                                          (*tel ? kSupport : QString())});
+    EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+  }
 }
 
-// The built program, in a program folder whose Marrowby is a script that
-// records its start, over a server folder signed by the built update-manifest.
-TEST_F(SallowinTest, TheBuiltProgramChecksSilentlyAndStartsMarrowbyFromItsFolder) {
-  const QString secret = folders_.ServerRoot() + "/update-key.secret";
-  auto tool = [](const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(UPDATE_MANIFEST_PROGRAM), args);
-    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-  };
-  ASSERT_TRUE(tool({"keys", Home() + "/update-key.pub", secret}));
-  EXPECT_EQ(QFileInfo(secret).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
-  for (auto it = kInstalledFiles.begin(); it != kInstalledFiles.end(); ++it) {
-    updatetest::WriteFile(Home() + u'/' + it.key(), it.value());
-    updatetest::WriteFile(folders_.Remote() + u'/' + it.key(), it.value());
-  }
-  ASSERT_TRUE(tool({"sign", secret, folders_.Remote(), "1.0"}));
-  // Installed as published: nothing to do.
-  ASSERT_TRUE(QFile::copy(folders_.Remote() + "/manifest.txt", Home() + "/update-manifest.txt"));
+// An installation at 2.0 served the old 1.0 release, validly signed: it is
+// refused with a message, nothing changes, and the installed program starts.
+TEST_F(SallowinTest, AReplayedOlderReleaseIsRefusedAndMarrowbyStarts) {
+  folders_.Installed(kNewFiles, QStringLiteral("2.0"), 5);
+  folders_.Publish(kInstalledFiles, QStringLiteral("1.0"), QString(), QByteArray(), 3);
   ServeOverHttp();
-  const QString marker = Home() + "/started.txt";
-  updatetest::WriteFile(Marrowby(), "#!/bin/sh\necho started > \"$(dirname \"$0\")/started.txt\"\n");
-  QFile::setPermissions(Marrowby(), QFile::permissions(Marrowby()) | QFileDevice::ExeOwner);
-  QProcess p;
-  p.start(QStringLiteral(SALLOWIN_PROGRAM), {});
-  ASSERT_TRUE(p.waitForFinished(30000));
-  EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const auto before = Snapshot(folders_.Install());
+  EXPECT_EQ(sallowin::SallowinMain({}), 0);
+  EXPECT_EQ(MessageTexts(),
+            QStringList{QStringLiteral("서버의 업데이트(버전 1.0)가 설치된 버전(2.0)보다 이전 버전이므로 설치하지 않습니다.") +
+                        kSupport});
+  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+  EXPECT_EQ(Snapshot(folders_.Install()), before);
+  EXPECT_EQ(started_, QStringList{Marrowby()});
+}
+
+// The built programs as real processes, in an installation of their own: a
+// copy of the built Sallowin beside a Marrowby that is a script recording
+// which release started, and the releases 1.0 and 2.0 signed with the built
+// update-manifest and served over loopback.
+class SallowinProcessTest : public ::testing::Test {
+ protected:
+  struct Release {
+    QString version;
+    QMap<QString, QByteArray> files;
+    QString root;  // the server's folder, holding MARROWBY/
+    std::unique_ptr<updatetest::PythonHttpServer> server;
+  };
+
+  void SetUp() override {
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.remove(QStringLiteral("MARROWBY_HOME"));  // the programs use their own folder
+    env_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    secret_ = dir_.filePath("update-key.secret");
+    ASSERT_EQ(Run(UPDATE_MANIFEST_PROGRAM, {"keys", dir_.filePath("update-key.pub"), secret_}), 0);
+    EXPECT_EQ(QFileInfo(secret_).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    Make(old_, "1.0", 1, {{"data.txt", "data of 1.0"}});
+    Make(new_, "2.0", 2, {{"data.txt", "data of 2.0"}, {"lib/extra.txt", "new in 2.0"}});
+  }
+
+  void Make(Release& r, const char* version, int sequence, QMap<QString, QByteArray> files) {
+    r.version = QString::fromLatin1(version);
+    files.insert("Marrowby", QByteArray("#!/bin/sh\necho ") + version + " >> \"$(dirname \"$0\")/started.txt\"\n");
+    r.files = files;
+    r.root = dir_.filePath(QStringLiteral("server-") + r.version);
+    const QString remote = r.root + "/MARROWBY";
+    for (auto it = files.begin(); it != files.end(); ++it) updatetest::WriteFile(remote + u'/' + it.key(), it.value());
+    QFile::setPermissions(remote + "/Marrowby", QFile::permissions(remote + "/Marrowby") | QFileDevice::ExeOwner);
+    ASSERT_EQ(Run(UPDATE_MANIFEST_PROGRAM, {"sign", secret_, remote, r.version, QString::number(sequence)}), 0);
+    r.server = std::make_unique<updatetest::PythonHttpServer>(r.root);
+    ASSERT_TRUE(r.server->Running());
+  }
+
+  int Run(const QString& program, const QStringList& args, bool* killed = nullptr) {
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished();
+      ADD_FAILURE() << program.toStdString() << " did not end";
+      return -1;
+    }
+    if (killed) *killed = p.exitStatus() == QProcess::CrashExit;
+    output_ = p.readAllStandardOutput() + p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+  }
+
+  // A fresh installation of 1.0 whose update server is `server`.
+  void Install(const Release& server) {
+    QDir(Folder()).removeRecursively();
+    const QString remote = old_.root + "/MARROWBY";
+    ASSERT_TRUE(QDir().mkpath(Folder()));
+    // Copied with their modes: Marrowby is a program.
+    for (auto it = old_.files.begin(); it != old_.files.end(); ++it)
+      ASSERT_TRUE(QFile::copy(remote + u'/' + it.key(), Folder() + u'/' + it.key()));
+    ASSERT_TRUE(QFile::copy(remote + "/manifest.txt", Folder() + "/update-manifest.txt"));
+    ASSERT_TRUE(QFile::copy(dir_.filePath("update-key.pub"), Folder() + "/update-key.pub"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SALLOWIN_PROGRAM), Folder() + "/Sallowin"));
+    Point(server);
+  }
+  void Point(const Release& server) {
+    updatetest::WriteFile(Folder() + "/Marrowby.settings",
+                          ("[Installation]\nUpdateServer=" + server.server->Url() + "\nSupportTelNo=02-000-0000\n").toUtf8());
+  }
+  QString Folder() const { return dir_.filePath("install"); }
+
+  // "1.0" or "2.0" when the folder holds that whole release and nothing of
+  // the other, with Marrowby runnable and no staging left; else "mixed".
+  QString ReleaseInFolder() const {
+    if (QFileInfo::exists(Folder() + "/.update-staging")) return QStringLiteral("mixed (staging left)");
+    if (!(QFile::permissions(Folder() + "/Marrowby") & QFileDevice::ExeOwner)) return QStringLiteral("mixed (mode)");
+    for (const Release* r : {&old_, &new_}) {
+      const Release* other = r == &old_ ? &new_ : &old_;
+      bool whole = ReadFile(Folder() + "/update-manifest.txt") == ReadFile(r->root + "/MARROWBY/manifest.txt");
+      for (auto it = r->files.begin(); it != r->files.end(); ++it)
+        whole = whole && ReadFile(Folder() + u'/' + it.key()) == it.value();
+      for (auto it = other->files.begin(); it != other->files.end(); ++it)
+        whole = whole && (r->files.contains(it.key()) || !QFileInfo::exists(Folder() + u'/' + it.key()));
+      if (whole) return r->version;
+    }
+    return QStringLiteral("mixed");
+  }
+
+  QByteArray StartedReleases() const { return ReadFile(Folder() + "/started.txt"); }
+  QByteArray WaitForStart() const {
+    QElapsedTimer t;
+    t.start();
+    while (StartedReleases().isEmpty() && t.elapsed() < 10000) QThread::msleep(20);
+    return StartedReleases();
+  }
+
+  QTemporaryDir dir_;
+  QProcessEnvironment env_;
+  QString secret_;
+  Release old_, new_;
+  QByteArray output_;
+};
+
+// The updater killed before each step of its swap in turn, then Sallowin run
+// again: the folder is the whole old or the whole new release every time,
+// and Sallowin starts its Marrowby. Once the journal is on disk the swap is
+// finished; a staged file damaged meanwhile turns it back to 1.0.
+TEST_F(SallowinProcessTest, TheUpdaterKilledAtEachStepOfTheSwapLeavesOneWholeRelease) {
+  const struct {
+    int step;  // -1: not killed
+    const char* when;
+    bool damageStaged;
+    const char* release;
+  } cases[] = {
+      {0, "files staged, before the journal", false, "1.0"},
+      {1, "journal written, before lib/ is made", false, "2.0"},
+      {2, "before the old Marrowby moves aside", false, "2.0"},
+      {3, "old Marrowby aside, the new one not yet in", false, "2.0"},
+      {4, "before the old data.txt moves aside", false, "2.0"},
+      {5, "old data.txt aside, the new one not yet in", false, "2.0"},
+      {6, "before lib/extra.txt goes in", false, "2.0"},
+      {7, "before the old manifest moves aside", false, "2.0"},
+      {8, "old manifest aside, the new one not yet in", false, "2.0"},
+      {9, "every file in, before the journal says done", false, "2.0"},
+      {10, "journal done, before the staging folder goes", false, "2.0"},
+      {-1, "not killed", false, "2.0"},
+      {5, "old data.txt aside, and its staged copy damaged", true, "1.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + ": " + c.when);
+    Install(new_);
+    bool killed = false;
+    const int rc = Run(UPDATE_SWAP_WORKER, {Folder(), new_.server->Url(), QString::number(c.step)}, &killed);
+    if (c.step < 0) {
+      EXPECT_EQ(rc, 0) << output_.toStdString();
+    } else {
+      ASSERT_TRUE(killed) << output_.toStdString();
+    }
+    if (c.damageStaged) updatetest::WriteFile(Folder() + "/.update-staging/files/data.txt", "damaged in staging");
+    // Served what it should now hold, so that its silent check finds nothing to do.
+    Point(QLatin1String(c.release) == QLatin1String("1.0") ? old_ : new_);
+    EXPECT_EQ(Run(Folder() + "/Sallowin", {}), 0) << output_.toStdString();
+    EXPECT_EQ(ReleaseInFolder(), QString::fromLatin1(c.release));
+    EXPECT_EQ(WaitForStart(), QByteArray(c.release) + '\n');
+  }
+}
+
+// Marrowby started by hand after the updater was killed between two renames
+// (its old program aside, the new one not yet in) puts the folder right
+// before it opens anything of it.
+TEST_F(SallowinProcessTest, MarrowbyFinishesAKilledSwapWhenItStarts) {
+  Install(new_);
+  bool killed = false;
+  Run(UPDATE_SWAP_WORKER, {Folder(), new_.server->Url(), "3"}, &killed);
+  ASSERT_TRUE(killed) << output_.toStdString();
+  ASSERT_FALSE(QFileInfo::exists(Folder() + "/Marrowby"));
+  QProcess marrowby;
+  QProcessEnvironment env = env_;
+  env.insert(QStringLiteral("MARROWBY_HOME"), Folder());
+  marrowby.setProcessEnvironment(env);
+  marrowby.start(QStringLiteral(MARROWBY_PROGRAM), {});
+  ASSERT_TRUE(marrowby.waitForStarted(10000));
   QElapsedTimer t;
   t.start();
-  while (!QFile::exists(marker) && t.elapsed() < 10000) QThread::msleep(20);
-  EXPECT_EQ(ReadFile(marker), "started\n");
+  while (ReleaseInFolder() != QLatin1String("2.0") && marrowby.state() == QProcess::Running && t.elapsed() < 20000)
+    QThread::msleep(20);
+  EXPECT_EQ(ReleaseInFolder(), QStringLiteral("2.0"));
+  marrowby.kill();
+  marrowby.waitForFinished(10000);
 }
 
 }  // namespace

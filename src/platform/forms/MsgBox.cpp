@@ -45,6 +45,9 @@ int MsgBox(const QString& prompt, int flags, const QString& title) {
   // Over the window that asked, not in a corner of the screen.
   QMessageBox box(QApplication::activeWindow());
   box.setWindowTitle(MsgBoxWindowTitle(shown.title));
+  // Plain text always: a message may carry a peer's text (a service's error,
+  // a server's answer), whose markup must show as it is, never render or link.
+  box.setTextFormat(Qt::PlainText);
   box.setText(prompt);
   switch (shown.icon) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

@@ -2,6 +2,7 @@
 
 #include "platform/web/HttpDownload.h"
 
+#include <QFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -86,6 +87,29 @@ size_t CollectSoapReply(char* data, size_t size, size_t count, void* user) {
 }
 
 }  // namespace
+
+bool SameOrigin(const QString& descriptionAddress, const QString& endpoint, const QStringList& allowed) {
+  const auto origin = [](const QString& address) {
+    const QUrl u(address, QUrl::StrictMode);
+    const QString scheme = u.scheme().toLower();
+    const int port = u.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
+    return u.isValid() && !u.host().isEmpty() ? scheme + QStringLiteral("://") + u.host().toLower() + u':' +
+                                                    QString::number(port)
+                                              : QString();
+  };
+  const QString target = origin(endpoint);
+  if (target.isEmpty()) return false;
+  if (origin(descriptionAddress) == target) return true;
+  for (const QString& a : allowed)
+    if (!a.trimmed().isEmpty() && origin(a.trimmed()) == target) return true;
+  return false;
+}
+
+bool IsHeaderSafe(const QString& soapAction) {
+  for (const QChar c : soapAction)
+    if (c.unicode() < 0x20 || c.unicode() > 0x7e || c == u'"' || c == u'\\') return false;
+  return true;
+}
 
 bool ParseDescription(const QByteArray& wsdl, Description& out, QString* error) {
   out = Description();
@@ -362,6 +386,8 @@ bool Client::Request(const QString& url, const QByteArray* body, const QByteArra
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(limits.connectSeconds));
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(limits.totalSeconds));
+  const QByteArray caFile = QFile::encodeName(limits.caFile);
+  if (!caFile.isEmpty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectSoapReply);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &buffer);
@@ -401,7 +427,7 @@ bool Client::Request(const QString& url, const QByteArray* body, const QByteArra
   return true;
 }
 
-bool Client::Init(const QString& wsdlAddress) {
+bool Client::Init(const QString& wsdlAddress, const QStringList& allowedEndpoints) {
   initialised_ = false;
   service_ = Description();
   QByteArray wsdl;
@@ -417,11 +443,28 @@ bool Client::Init(const QString& wsdlAddress) {
     fault_ = MakeFault(QStringLiteral("Client"), QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다."), why);
     return false;
   }
-  if (!web::IsWebAddress(service_.endpoint)) {
+  const bool controls = std::any_of(service_.endpoint.cbegin(), service_.endpoint.cend(),
+                                   [](QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x7f; });
+  if (controls || !web::IsWebAddress(service_.endpoint)) {
     fault_ = MakeFault(QStringLiteral("Client"), QStringLiteral("서비스 주소가 http 또는 https 주소가 아닙니다."),
-                       service_.endpoint);
+                       service_.endpoint.simplified());
+    service_ = Description();
     return false;
   }
+  if (!SameOrigin(wsdlAddress, service_.endpoint, allowedEndpoints)) {
+    fault_ = MakeFault(QStringLiteral("Client"),
+                       QStringLiteral("서비스 설명(WSDL)이 다른 서버의 주소를 가리키고 있어 연결하지 않습니다."),
+                       service_.endpoint);
+    service_ = Description();
+    return false;
+  }
+  for (const Operation& op : service_.operations)
+    if (!IsHeaderSafe(op.soapAction)) {
+      fault_ = MakeFault(QStringLiteral("Client"), QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다."),
+                         op.name + QStringLiteral(": soapAction"));
+      service_ = Description();
+      return false;
+    }
   fault_ = Fault();
   initialised_ = true;
   return true;

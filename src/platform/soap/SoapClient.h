@@ -11,6 +11,12 @@
 //
 // Only http and https are spoken. Each request has a connect time-out and a
 // total time-out, and a reply is read up to 1 MiB; anything more is a fault.
+// What the description names is checked before anything is sent: an
+// endpoint or soapAction holding a control character (or, for the header, a
+// quote or a character outside printable ASCII) is refused, and so is an
+// endpoint of another origin (scheme, host, port) than the description's,
+// unless the caller names that endpoint's origin as allowed. The account's
+// values then never go to a peer that the description alone chose.
 #pragma once
 #include <QByteArray>
 #include <QHash>
@@ -58,16 +64,28 @@ QByteArray BuildEnvelope(const Operation& op, const QStringList& args);
 // fault (the service's Fault, or a reply that is no SOAP envelope).
 bool ReadReply(const QByteArray& reply, QString& result, Fault& fault);
 
+// True when `endpoint` has the origin (scheme, host and port) of
+// `descriptionAddress` or of one of `allowed` (addresses).
+bool SameOrigin(const QString& descriptionAddress, const QString& endpoint, const QStringList& allowed = {});
+// True when `soapAction` can stand in its header: printable ASCII, no quote
+// or backslash.
+bool IsHeaderSafe(const QString& soapAction);
+
 struct Limits {
   int connectSeconds = 10;
   int totalSeconds = 30;
   qint64 maxReplyBytes = qint64(1) << 20;
+  // The certificates an https service is checked against; empty: the
+  // system's. A test's own service has its own.
+  QString caFile;
 };
 
 class Client {
  public:
-  // Fetches and reads the description at `wsdlAddress` (http or https).
-  bool Init(const QString& wsdlAddress);
+  // Fetches and reads the description at `wsdlAddress` (http or https). An
+  // endpoint of another origin is taken only when `allowedEndpoints` names
+  // an address of its origin.
+  bool Init(const QString& wsdlAddress, const QStringList& allowedEndpoints = {});
   bool Initialised() const { return initialised_; }
   // Calls `operation` with its arguments by position. False on a Fault, a
   // failed request, a time-out, a reply over the limit or no SOAP reply.

@@ -3,6 +3,12 @@
 #include "platform/soap/testing/SmsSoapTestService.h"
 #include "platform/web/TestHttpServer.h"
 
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 #include <memory>
@@ -234,3 +240,145 @@ TEST(SoapClientTest, AReplyThatIsNoEnvelopeIsAFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// A description with one operation whose soapAction and endpoint the test
+// chooses (XML character references carry CR LF into the attribute).
+QByteArray DescriptionWith(const QByteArray& soapAction, const QByteArray& endpoint) {
+  return R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/"
+    xmlns:soap="http://schemas.xmlsoap.org/wsdl/soap/" xmlns:tns="urn:t" targetNamespace="urn:t">
+  <message name="In"><part name="a" type="xsd:string"/></message>
+  <portType name="P"><operation name="Op"><input message="tns:In"/></operation></portType>
+  <binding name="B" type="tns:P"><soap:binding style="rpc"/><operation name="Op"><soap:operation soapAction=")" +
+         soapAction + R"("/><input><soap:body use="literal" namespace="urn:t"/></input></operation></binding>
+  <service name="S"><port name="p" binding="tns:B"><soap:address location=")" +
+         endpoint + R"("/></port></service></definitions>)";
+}
+
+const QByteArray kOpReply =
+    R"(<s:Envelope xmlns:s="http://schemas.xmlsoap.org/soap/envelope/"><s:Body><r><v>ok</v></r></s:Body></s:Envelope>)";
+
+}  // namespace
+
+// What a description names never steers the request: a soapAction or
+// endpoint with CR LF (a header of the peer's choosing) is refused, and so is
+// an endpoint of another origin, which would receive the account, unless
+// the caller allows it. Nothing is sent to either.
+TEST(SoapClientTest, TheDescriptionCannotAddAHeaderOrSendTheAccountElsewhere) {
+  web::TestHttpServer stand, other;
+  ASSERT_TRUE(stand.Start());
+  ASSERT_TRUE(other.Start());
+  stand.Route(QStringLiteral("/ws"), kOpReply, "text/xml");
+  other.Route(QStringLiteral("/ws"), kOpReply, "text/xml");
+  const QByteArray here = stand.Url(QStringLiteral("/ws")).toUtf8(), there = other.Url(QStringLiteral("/ws")).toUtf8();
+  const struct {
+    const char* what;
+    QByteArray wsdl;
+    QStringList allowed;
+    QString refusal;  // empty: the call goes to the endpoint
+  } cases[] = {
+      {"CR LF in soapAction", DescriptionWith("Op&#13;&#10;X-Injected: yes", here), {},
+       QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다.")},
+      {"a quote in soapAction", DescriptionWith("Op&quot;, x", here), {}, QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다.")},
+      {"CR LF in the endpoint", DescriptionWith("Op", here + "&#13;&#10;Host: evil"), {},
+       QStringLiteral("서비스 주소가 http 또는 https 주소가 아닙니다.")},
+      {"another port", DescriptionWith("Op", there), {},
+       QStringLiteral("서비스 설명(WSDL)이 다른 서버의 주소를 가리키고 있어 연결하지 않습니다.")},
+      {"another port that the settings name", DescriptionWith("Op", there), {other.Url(QStringLiteral("/"))}, {}},
+      {"its own origin", DescriptionWith("Op", here), {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    stand.Route(QStringLiteral("/d.wsdl"), c.wsdl, "text/xml");
+    const qsizetype before = stand.Requests().size() + other.Requests().size();
+    Client client;
+    QString answer;
+    if (!c.refusal.isEmpty()) {
+      EXPECT_FALSE(client.Init(stand.Url(QStringLiteral("/d.wsdl")), c.allowed));
+      EXPECT_EQ(client.LastFault().string, c.refusal);
+      EXPECT_FALSE(client.LastFault().detail.contains(u'\n'));
+      EXPECT_FALSE(client.Call(QStringLiteral("Op"), {QStringLiteral("account")}, answer));
+      EXPECT_EQ(stand.Requests().size() + other.Requests().size(), before + 1);  // the description only
+    } else {
+      ASSERT_TRUE(client.Init(stand.Url(QStringLiteral("/d.wsdl")), c.allowed)) << client.LastFault().string.toStdString();
+      EXPECT_TRUE(client.Call(QStringLiteral("Op"), {QStringLiteral("account")}, answer))
+          << client.LastFault().string.toStdString();
+      EXPECT_EQ(answer, QStringLiteral("ok"));
+    }
+  }
+}
+
+// A description fetched over https that names a plain http endpoint on the
+// same host: the account would travel in the clear, so nothing is sent.
+TEST(SoapClientTest, AnHttpsDescriptionNamingAnHttpEndpointIsRefused) {
+  QTemporaryDir dir;
+  QProcess openssl;
+  openssl.setProcessChannelMode(QProcess::MergedChannels);
+  openssl.start(QStringLiteral("openssl"),
+                {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2",
+                 "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", dir.filePath("key.pem"),
+                 "-out", dir.filePath("cert.pem")});
+  ASSERT_TRUE(openssl.waitForFinished(30000) && openssl.exitCode() == 0) << openssl.readAll().toStdString();
+  QFile cert(dir.filePath("cert.pem")), key(dir.filePath("key.pem"));
+  ASSERT_TRUE(cert.open(QIODevice::ReadOnly) && key.open(QIODevice::ReadOnly));
+  QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+  tls.setLocalCertificate(QSslCertificate(cert.readAll(), QSsl::Pem));
+  tls.setPrivateKey(QSslKey(key.readAll(), QSsl::Ec, QSsl::Pem));
+  tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+  web::TestHttpServer plain;
+  ASSERT_TRUE(plain.Start());
+  plain.Route(QStringLiteral("/ws"), kOpReply, "text/xml");
+  const QByteArray wsdl = DescriptionWith("Op", plain.Url(QStringLiteral("/ws")).toUtf8());
+  web::TestServerThread thread;
+  quint16 port = 0;
+  thread.Start([&](QObject* context) {
+    auto* server = new QSslServer(context);
+    server->setSslConfiguration(tls);
+    if (!server->listen(QHostAddress::LocalHost, 0)) return;
+    port = server->serverPort();
+    QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [server, wsdl] {
+      while (QTcpSocket* s = server->nextPendingConnection())
+        web::OnEachRequest(s, [wsdl](QTcpSocket* peer, const QByteArray&, const QByteArray&) {
+          peer->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(wsdl.size()) +
+                      "\r\nConnection: close\r\n\r\n" + wsdl);
+          peer->disconnectFromHost();
+        });
+    });
+  });
+  ASSERT_NE(port, 0);
+  SoapLimitsGuard limits;
+  Client::DefaultLimits().caFile = dir.filePath("cert.pem");
+  Client client;
+  EXPECT_FALSE(client.Init(QStringLiteral("https://127.0.0.1:%1/d.wsdl").arg(port)));
+  EXPECT_EQ(client.LastFault().string, QStringLiteral("서비스 설명(WSDL)이 다른 서버의 주소를 가리키고 있어 연결하지 않습니다."));
+  EXPECT_EQ(client.LastFault().detail, plain.Url(QStringLiteral("/ws")));
+  QString answer;
+  EXPECT_FALSE(client.Call(QStringLiteral("Op"), {QStringLiteral("account")}, answer));
+  EXPECT_TRUE(plain.Requests().isEmpty());
+  thread.Stop();
+}
+
+// The origin is scheme, host and port: an https description naming a plain
+// http endpoint, even on its own host, is another origin.
+TEST(SoapClientTest, AnEndpointOfTheDescriptionsOriginOnly) {
+  const struct {
+    const char* description;
+    const char* endpoint;
+    QStringList allowed;
+    bool same;
+  } cases[] = {
+      {"https://sms.example/ws.wsdl", "https://SMS.example:443/ws", {}, true},
+      {"http://sms.example:80/ws.wsdl", "http://sms.example/ws", {}, true},
+      {"https://sms.example/ws.wsdl", "http://sms.example/ws", {}, false},
+      {"https://sms.example/ws.wsdl", "https://sms.example:8443/ws", {}, false},
+      {"https://sms.example/ws.wsdl", "https://evil.example/ws", {}, false},
+      {"https://sms.example/ws.wsdl", "https://api.sms.example/ws", {"https://api.sms.example/"}, true},
+      {"https://sms.example/ws.wsdl", "http://api.sms.example/ws", {"https://api.sms.example/"}, false},
+      {"https://sms.example/ws.wsdl", "not an address", {}, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(soap::SameOrigin(QString::fromLatin1(c.description), QString::fromLatin1(c.endpoint), c.allowed), c.same)
+        << c.description << " / " << c.endpoint;
+}

@@ -8,13 +8,14 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QVersionNumber>
 
 #include <sodium.h>
 
 namespace update {
 namespace {
 
-constexpr char kManifestMagic[] = "MARROWBY-UPDATE 1";
+constexpr char kManifestMagic[] = "MARROWBY-UPDATE 2";
 
 bool SodiumReady() {
   static const bool ok = sodium_init() >= 0;
@@ -26,7 +27,20 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) {
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.commit();
 }
 
+// Dotted numbers only: "2", "2.0", "10.4.1".
+QVersionNumber ReleaseVersion(const QString& text) {
+  qsizetype end = 0;
+  const QVersionNumber v = QVersionNumber::fromString(text, &end);
+  return (v.isNull() || end != text.size()) ? QVersionNumber() : v;
+}
+
 }  // namespace
+
+int CompareReleases(const Manifest& a, const Manifest& b) {
+  const int byVersion = QVersionNumber::compare(ReleaseVersion(a.version), ReleaseVersion(b.version));
+  if (byVersion != 0) return byVersion;
+  return a.sequence < b.sequence ? -1 : a.sequence > b.sequence ? 1 : 0;
+}
 
 bool IsPlainRelativePath(const QString& path) {
   if (path.isEmpty() || path.startsWith(u'/') || path.contains(u'\\') || path.contains(u':')) return false;
@@ -41,7 +55,7 @@ ParseResult ParseManifest(const QByteArray& text, Manifest* manifest) {
   *manifest = Manifest();
   const QStringList lines = QString::fromUtf8(text).split(u'\n');
   if (lines.isEmpty() || lines.first().trimmed() != QLatin1String(kManifestMagic)) return ParseResult::Unreadable;
-  bool badPath = false;
+  bool badPath = false, haveSequence = false;
   QSet<QString> seen;
   for (qsizetype i = 1; i < lines.size(); ++i) {
     QString line = lines.at(i);
@@ -51,6 +65,14 @@ ParseResult ParseManifest(const QByteArray& text, Manifest* manifest) {
     const QString rest = line.section(u' ', 1);
     if (word == QLatin1String("product")) {
       manifest->product = rest;
+    } else if (word == QLatin1String("version")) {
+      if (ReleaseVersion(rest).isNull()) return ParseResult::Unreadable;
+      manifest->version = rest;
+    } else if (word == QLatin1String("sequence")) {
+      bool ok = false;
+      manifest->sequence = rest.toLongLong(&ok);
+      if (!ok || manifest->sequence < 0) return ParseResult::Unreadable;
+      haveSequence = true;
     } else if (word == QLatin1String("notes")) {
       manifest->notes = rest;
       if (!rest.isEmpty() && !IsPlainRelativePath(rest)) badPath = true;
@@ -59,10 +81,11 @@ ParseResult ParseManifest(const QByteArray& text, Manifest* manifest) {
       bool ok = false;
       e.size = line.section(u' ', 1, 1).toLongLong(&ok);
       e.sha256 = line.section(u' ', 2, 2).toLatin1();
-      e.version = line.section(u' ', 3, 3);
+      const QString mode = line.section(u' ', 3, 3);
+      e.program = mode == QLatin1String("0755");
       e.path = line.section(u' ', 4);
       if (!ok || e.size < 0 || e.sha256.size() != 64 || QByteArray::fromHex(e.sha256).size() != 32 ||
-          e.version.isEmpty())
+          (!e.program && mode != QLatin1String("0644")))
         return ParseResult::Unreadable;
       if (!IsPlainRelativePath(e.path) || seen.contains(e.path)) badPath = true;
       seen.insert(e.path);
@@ -71,15 +94,19 @@ ParseResult ParseManifest(const QByteArray& text, Manifest* manifest) {
       return ParseResult::Unreadable;
     }
   }
+  if (manifest->version.isEmpty() || !haveSequence) return ParseResult::Unreadable;
   return badPath ? ParseResult::BadPath : ParseResult::Ok;
 }
 
 QByteArray ManifestText(const Manifest& manifest) {
   QByteArray out = QByteArray(kManifestMagic) + '\n';
   out += "product " + manifest.product.toUtf8() + '\n';
+  out += "version " + manifest.version.toUtf8() + '\n';
+  out += "sequence " + QByteArray::number(manifest.sequence) + '\n';
   if (!manifest.notes.isEmpty()) out += "notes " + manifest.notes.toUtf8() + '\n';
   for (const ManifestEntry& e : manifest.files)
-    out += "file " + QByteArray::number(e.size) + ' ' + e.sha256 + ' ' + e.version.toUtf8() + ' ' + e.path.toUtf8() + '\n';
+    out += "file " + QByteArray::number(e.size) + ' ' + e.sha256 + (e.program ? " 0755 " : " 0644 ") + e.path.toUtf8() +
+           '\n';
   return out;
 }
 
@@ -127,10 +154,16 @@ QByteArray InstalledPublicKey(const QString& programFolder) {
   return key.size() == crypto_sign_PUBLICKEYBYTES ? key : QByteArray();
 }
 
-bool WriteSignedManifest(const QString& folder, const QString& product, const QString& version,
+bool WriteSignedManifest(const QString& folder, const QString& product, const QString& version, qint64 sequence,
                          const QString& notes, const QByteArray& secretKey, QString* error) {
+  if (ReleaseVersion(version).isNull() || sequence < 0) {
+    *error = QStringLiteral("the version must be dotted numbers and the sequence a number: ") + version;
+    return false;
+  }
   Manifest m;
   m.product = product;
+  m.version = version;
+  m.sequence = sequence;
   m.notes = notes;
   const QDir root(folder);
   QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -147,7 +180,7 @@ bool WriteSignedManifest(const QString& folder, const QString& product, const QS
     e.path = path;
     e.size = QFileInfo(root.filePath(path)).size();
     e.sha256 = FileSha256(root.filePath(path));
-    e.version = version;
+    e.program = QFileInfo(root.filePath(path)).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeUser);
     if (e.sha256.isEmpty()) {
       *error = QStringLiteral("cannot read ") + path;
       return false;

@@ -1,6 +1,7 @@
 #include "UpdateServer.h"
 
 #include "Manifest.h"
+#include "Swap.h"
 #include "platform/ftp/FtpClient.h"
 #include "platform/ini/ProgramFolder.h"
 #include "platform/web/HttpDownload.h"
@@ -24,8 +25,9 @@ namespace {
 
 // CreateUpdateList without a connection.
 constexpr int kErrUpdateNotConnected = 12031;
-constexpr char kStagingName[] = ".update-staging";
 constexpr int kUpdateStallSeconds = 60;
+// The remote folder's listing or index, read to see that the server answers.
+constexpr qint64 kMaxProbeBytes = qint64(1) << 20;
 
 struct UpdateSession {
   QString folderOverride;
@@ -43,6 +45,7 @@ struct UpdateSession {
   UpdateListInfo info;
   quintptr handle = 0;
   quintptr lastHandle = 0;
+  QString refusedVersion, installedVersion;  // of the last kErrOlderRelease
 
   std::thread worker;
   std::atomic<bool> cancel{false};
@@ -75,15 +78,16 @@ QString FtpPath(const QString& path) {
   return p + s.remote + path;
 }
 
-// Fetches one remote file into `local`. `progress` returns false to stop.
-bool Fetch(const QString& path, const QString& local, const std::function<bool(qint64, qint64)>& progress,
+// Fetches one remote file of at most `limit` bytes into `local`; a longer
+// one fails as aborted. `progress` returns false to stop.
+bool Fetch(const QString& path, const QString& local, qint64 limit, const std::function<bool(qint64, qint64)>& progress,
            bool* aborted, QString* error) {
   UpdateSession& s = Session();
   *aborted = false;
   if (s.viaFtp) {
     ftp::FtpClient& c = *s.ftp;
-    c.OnProgress = [&c, &progress](qint64 size, qint64 done, int) {
-      if (progress && !progress(size, done)) c.Abort = true;
+    c.OnProgress = [&c, &progress, limit](qint64 size, qint64 done, int) {
+      if (done > limit || (progress && !progress(size, done))) c.Abort = true;
     };
     try {
       c.ReceiveFile(FtpPath(path), local);
@@ -102,30 +106,22 @@ bool Fetch(const QString& path, const QString& local, const std::function<bool(q
   options.progress = progress;
   options.aborted = aborted;
   options.stallSeconds = kUpdateStallSeconds;
+  options.maxBytes = limit;
   return web::DownloadToFile(WebAddress(path), local, options, error);
-}
-
-bool RenamePath(const QString& from, const QString& to) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-bool PathExists(const QString& path) {
-  const QFileInfo fi(path);
-  return fi.exists() || fi.isSymLink();
 }
 
 // Names the updater keeps for itself or that hold the installation's secrets
 // and trust: a manifest may not replace them.
 bool IsReservedPath(const QString& path) {
   const QString first = path.section(u'/', 0, 0);
-  return first == QLatin1String(kStagingName) || path == QLatin1String(kInstalledManifestName) ||
+  return first.startsWith(QLatin1String(kStagingName)) || path == QLatin1String(kInstalledManifestName) ||
          path == QLatin1String(kPublicKeyFileName) || path == QLatin1String("Marrowby.settings");
 }
 
 // True when the installed copy of `e` needs no update.
 bool IsCurrent(const ManifestEntry& e, const QHash<QString, ManifestEntry>& installed, bool hashFiles) {
   const auto it = installed.constFind(e.path);
-  if (it == installed.constEnd() || it->sha256 != e.sha256 || it->version != e.version) return false;
+  if (it == installed.constEnd() || it->sha256 != e.sha256) return false;
   const QString path = UpdateFolder() + u'/' + e.path;
   const QFileInfo fi(path);
   if (!fi.isFile() || fi.size() != e.size) return false;
@@ -138,6 +134,10 @@ class Transfer {
   Transfer() : s_(Session()), callback_(s_.callback), context_(s_.context.get()) {}
 
   void Run() {
+    // Held from the first download to the last rename: a program that
+    // starts meanwhile does not take the staging folder for a killed swap.
+    SwapLock lock(UpdateFolder(), 0);
+    if (!lock.Held()) return Fail(QStringLiteral("another program is updating the folder"));
     const QString staged = StagingFolder() + QStringLiteral("/files/");
     for (const ManifestEntry& e : s_.todo) {
       if (s_.cancel) return Finish(kEventCancelled, {});
@@ -160,7 +160,7 @@ class Transfer {
       };
       bool aborted = false;
       QString error;
-      if (!Fetch(e.path, local, progress, &aborted, &error)) {
+      if (!Fetch(e.path, local, e.size, progress, &aborted, &error)) {
         if (s_.cancel) return Finish(kEventCancelled, {});
         return Fail(e.path + QStringLiteral(": ") + (aborted ? QStringLiteral("larger than listed") : error));
       }
@@ -177,58 +177,33 @@ class Transfer {
   }
 
  private:
-  struct Moved {
-    QString target, staged, aside;
-    bool hadOld = false;
-  };
-
   void Swap(const QString& staged) {
     const QString folder = UpdateFolder();
-    const QString asideRoot = StagingFolder() + QStringLiteral("/old/");
-    for (const ManifestEntry& e : s_.todo) {
+    QList<SwapFile> files;
+    for (const ManifestEntry& e : s_.todo) files.append({e.path, e.sha256, e.program});
+    // The installed manifest last: until it is in place the old one still
+    // describes the files.
+    const QString manifestPath = staged + QLatin1String(kInstalledManifestName);
+    QFile manifest(manifestPath);
+    if (!manifest.open(QIODevice::WriteOnly) || manifest.write(s_.manifestText) != s_.manifestText.size() ||
+        !manifest.flush())
+      return Fail(QLatin1String(kInstalledManifestName) + QStringLiteral(": cannot be written"));
+    manifest.close();
+    files.append({QLatin1String(kInstalledManifestName), FileSha256(manifestPath), false});
+    for (const SwapFile& f : files) {
+      QString error;
+      if (!PrepareStagedFile(folder, f, &error)) return Fail(error);
+    }
+    QString error;
+    const SwapResult result = SwapIn(folder, files, [this](const QString& path) {
+      if (path == QLatin1String(kInstalledManifestName)) return;
       UpdateEvent applying;
-      applying.text = e.path;
+      applying.text = path;
       Post(kEventApplying, applying);
-      Moved m{folder + u'/' + e.path, staged + e.path, asideRoot + e.path, false};
-      if (!MakeParents(QFileInfo(m.target).absolutePath())) return RollBack(e.path);
-      m.hadOld = PathExists(m.target);
-      if (m.hadOld && (!QDir().mkpath(QFileInfo(m.aside).absolutePath()) || !RenamePath(m.target, m.aside)))
-        return RollBack(e.path);
-      if (!RenamePath(m.staged, m.target)) {
-        if (m.hadOld && !RenamePath(m.aside, m.target)) broken_ = true;
-        return RollBack(e.path);
-      }
-      moved_.append(m);
-    }
-    // The installed manifest last: until it is written the old one still
-    // describes what a rollback restores.
-    QSaveFile installed(folder + u'/' + QLatin1String(kInstalledManifestName));
-    if (!installed.open(QIODevice::WriteOnly) || installed.write(s_.manifestText) != s_.manifestText.size() ||
-        !installed.commit())
-      return RollBack(QLatin1String(kInstalledManifestName));
-    QDir(StagingFolder()).removeRecursively();
-    Finish(kEventDone, {});
-  }
-
-  // Creates the missing folders above a target, remembering them for a rollback.
-  bool MakeParents(const QString& dir) {
-    QStringList missing;
-    for (QString d = dir; !PathExists(d); d = QFileInfo(d).absolutePath()) missing.prepend(d);
-    for (const QString& d : missing) {
-      if (!QDir().mkdir(d)) return false;
-      createdDirs_.append(d);
-    }
-    return QFileInfo(dir).isDir();
-  }
-
-  void RollBack(const QString& failedPath) {
-    for (qsizetype i = moved_.size() - 1; i >= 0; --i) {
-      const Moved& m = moved_.at(i);
-      if (!RenamePath(m.target, m.staged)) broken_ = true;
-      else if (m.hadOld && !RenamePath(m.aside, m.target)) broken_ = true;
-    }
-    for (qsizetype i = createdDirs_.size() - 1; i >= 0; --i) QDir().rmdir(createdDirs_.at(i));
-    Fail(failedPath + QStringLiteral(": cannot be put in place"));
+    }, &error);
+    if (result == SwapResult::Done) return Finish(kEventDone, {});
+    broken_ = result == SwapResult::Broken;
+    Fail(error);
   }
 
   void Fail(const QString& text) {
@@ -239,8 +214,9 @@ class Transfer {
   }
 
   void Finish(int kind, const UpdateEvent& data) {
-    // A broken swap keeps the staging folder: the old files lie there.
-    if (kind != kEventDone && !data.broken) QDir(StagingFolder()).removeRecursively();
+    // Before the swap's journal nothing of the folder moved; a broken swap
+    // keeps its journal and the old files for the next start.
+    if (kind != kEventDone && !data.broken) RecoverInterruptedSwap(UpdateFolder(), 0);
     Post(kind, data, true);
   }
 
@@ -257,8 +233,6 @@ class Transfer {
   UpdateSession& s_;
   UpdateCallback callback_;
   QObject* context_;
-  QList<Moved> moved_;
-  QStringList createdDirs_;
   bool broken_ = false;
 };
 
@@ -319,6 +293,7 @@ bool ConnectUpdateServer(const QString& address, const QString& login, const QSt
     options.user = login;
     options.password = password;
     options.aborted = &aborted;
+    options.maxBytes = kMaxProbeBytes;
     if (!web::DownloadToFile(WebAddress(QString()), probe.fileName(), options, &error)) return false;
   }
   s.connected = true;
@@ -336,16 +311,23 @@ quintptr CreateUpdateList(const QString& product, int flag) {
   s.info = UpdateListInfo();
   s.handle = 0;
 
+  // A swap that a killed process left is finished or undone first: its
+  // staging folder holds the only copy of the files moved aside.
+  const Recovery recovered = RecoverInterruptedSwap(UpdateFolder());
+  if (recovered == Recovery::Failed || recovered == Recovery::Busy) return refuse(kErrNoUpdateTargets);
   const QString staging = StagingFolder();
-  QDir(staging).removeRecursively();
   if (!QDir().mkpath(staging)) return refuse(kErrNoUpdateTargets);
   bool aborted = false;
   QString error;
   const QString textPath = staging + u'/' + QLatin1String(kManifestName);
   const QString sigPath = staging + u'/' + QLatin1String(kSignatureName);
-  if (!Fetch(QLatin1String(kManifestName), textPath, {}, &aborted, &error) ||
-      !Fetch(QLatin1String(kSignatureName), sigPath, {}, &aborted, &error))
+  // Both small, and read whole only within their limits: a stream without
+  // end never reaches the signature check.
+  if (!Fetch(QLatin1String(kManifestName), textPath, kMaxManifestBytes, {}, &aborted, &error) ||
+      !Fetch(QLatin1String(kSignatureName), sigPath, kMaxSignatureBytes, {}, &aborted, &error)) {
+    QDir(staging).removeRecursively();
     return refuse(kErrNoVersionInfo);
+  }
   QFile textFile(textPath), sigFile(sigPath);
   if (!textFile.open(QIODevice::ReadOnly) || !sigFile.open(QIODevice::ReadOnly)) return refuse(kErrNoVersionInfo);
   const QByteArray text = textFile.readAll();
@@ -364,8 +346,16 @@ quintptr CreateUpdateList(const QString& product, int flag) {
   QFile installedFile(UpdateFolder() + u'/' + QLatin1String(kInstalledManifestName));
   QHash<QString, ManifestEntry> installed;
   if (installedFile.open(QIODevice::ReadOnly) &&
-      ParseManifest(installedFile.readAll(), &installedManifest) == ParseResult::Ok)
+      ParseManifest(installedFile.readAll(), &installedManifest) == ParseResult::Ok) {
+    // Signed versions only move forward: an old release, validly signed
+    // once and served again, is refused.
+    if (CompareReleases(manifest, installedManifest) < 0) {
+      s.refusedVersion = manifest.version;
+      s.installedVersion = installedManifest.version;
+      return refuse(kErrOlderRelease);
+    }
     for (const ManifestEntry& e : installedManifest.files) installed.insert(e.path, e);
+  }
 
   for (const ManifestEntry& e : manifest.files)
     if (!IsCurrent(e, installed, flag != 0)) s.todo.append(e);
@@ -382,6 +372,9 @@ quintptr CreateUpdateList(const QString& product, int flag) {
 }
 
 int UpdateLastError() { return tUpdateLastError; }
+
+QString RefusedReleaseVersion() { return Session().refusedVersion; }
+QString InstalledReleaseVersion() { return Session().installedVersion; }
 
 bool GetUpdateListInfo(UpdateListInfo* info) {
   const UpdateSession& s = Session();

@@ -12,10 +12,14 @@
 // The transfer runs on a worker thread; its events reach the callback on the
 // thread that connected, queued, one at a time and in order.
 //
-// Nothing is replaced until every file has arrived in the staging folder of
-// the program folder and matched the signed manifest's size and SHA-256;
-// then each file is swapped in by rename, its old version moved aside, and
-// a failure moves everything back. The installed manifest is written last.
+// The manifest and its signature are read within small limits and each file
+// within its listed size. Nothing is replaced until every file has arrived
+// in the staging folder of the program folder and matched the signed
+// manifest's size and SHA-256; then the files are swapped in through a
+// journal (Swap.h), the installed manifest last, so that a kill at any
+// moment leaves the whole old or the whole new release for the next start.
+// A manifest older than the installed one (version, then sequence) is
+// refused.
 #pragma once
 #include <QString>
 #include <functional>
@@ -26,6 +30,7 @@ namespace update {
 inline constexpr int kErrNothingToUpdate = 12008;  // everything installed is current
 inline constexpr int kErrNoVersionInfo = 12021;    // no manifest, no key, or a bad signature
 inline constexpr int kErrNoUpdateTargets = 12024;  // a path outside the folder, or a file that cannot be staged
+inline constexpr int kErrOlderRelease = 12025;     // the signed release is older than the installed one
 
 // Event kinds.
 inline constexpr int kEventNextFile = 20;
@@ -66,6 +71,9 @@ bool ConnectUpdateServer(const QString& address, const QString& login, const QSt
 // handle, or 0 with UpdateLastError() set.
 quintptr CreateUpdateList(const QString& product, int flag);
 int UpdateLastError();
+// After kErrOlderRelease: the version the server offered, and the installed one.
+QString RefusedReleaseVersion();
+QString InstalledReleaseVersion();
 bool GetUpdateListInfo(UpdateListInfo* info);
 // Starts the transfer on the worker and returns at once.
 bool StartUpdate(quintptr handle);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -152,8 +153,9 @@ TEST_P(UpdateServerTest, ThreeFilesArriveInOrderAndReplaceTheInstalledOnes) {
 TEST_P(UpdateServerTest, AFaultLeavesEveryInstalledFileAsItWas) {
   const QString address = StartServer();
   const QString product = QString::fromUtf8(updatetest::kProduct);
+  const QByteArray head = "MARROWBY-UPDATE 2\nproduct " + product.toUtf8() + "\nversion 1.1\nsequence 9\n";
   auto entry = [](const char* path) {
-    return QByteArray("file 5 ") + QByteArray(64, 'a') + " 1.1 " + path + "\n";
+    return QByteArray("file 5 ") + QByteArray(64, 'a') + " 0644 " + path + "\n";
   };
   struct Case {
     const char* name;
@@ -181,22 +183,21 @@ TEST_P(UpdateServerTest, AFaultLeavesEveryInstalledFileAsItWas) {
       {"no manifest", [&] { QDir(folders_.Remote()).removeRecursively(); QDir().mkpath(folders_.Remote()); },
        update::kErrNoVersionInfo},
       {"path leaving the folder",
-       [&] { folders_.PublishManifest("MARROWBY-UPDATE 1\nproduct " + product.toUtf8() + "\n" + entry("../x")); },
+       [&] { folders_.PublishManifest(head + entry("../x")); },
        update::kErrNoUpdateTargets},
       {"absolute path",
-       [&] { folders_.PublishManifest("MARROWBY-UPDATE 1\nproduct " + product.toUtf8() + "\n" + entry("/etc/x")); },
+       [&] { folders_.PublishManifest(head + entry("/etc/x")); },
        update::kErrNoUpdateTargets},
       {"notes outside the folder",
        [&] {
-         folders_.PublishManifest("MARROWBY-UPDATE 1\nproduct " + product.toUtf8() + "\nnotes ../../etc/passwd\n" +
-                                  entry("a.txt"));
+         folders_.PublishManifest(head + "notes ../../etc/passwd\n" + entry("a.txt"));
        },
        update::kErrNoUpdateTargets},
       {"the installation's key",
-       [&] { folders_.PublishManifest("MARROWBY-UPDATE 1\nproduct " + product.toUtf8() + "\n" + entry("update-key.pub")); },
+       [&] { folders_.PublishManifest(head + entry("update-key.pub")); },
        update::kErrNoUpdateTargets},
       {"another product",
-       [&] { folders_.PublishManifest("MARROWBY-UPDATE 1\nproduct other\n" + entry("a.txt")); },
+       [&] { folders_.PublishManifest("MARROWBY-UPDATE 2\nproduct other\nversion 1.1\nsequence 9\n" + entry("a.txt")); },
        update::kErrNoVersionInfo},
       // "lib" is a file here: a.txt and b.txt are swapped in, lib/c.so cannot
       // be, and the first two go back.
@@ -227,6 +228,90 @@ TEST_P(UpdateServerTest, AFaultLeavesEveryInstalledFileAsItWas) {
       ASSERT_FALSE(run.Seen().kinds.isEmpty());
       EXPECT_EQ(run.Seen().kinds.last(), update::kEventFailed);
       EXPECT_FALSE(run.Seen().events.last().broken);
+    }
+    EXPECT_EQ(Snapshot(folders_.Install()), before);
+    update::DisconnectUpdateServer();
+  }
+}
+
+// A replaced file keeps its mode (a program its execute bits); a new one
+// gets 0755 or 0644 as the manifest lists it.
+TEST_P(UpdateServerTest, EachNewFileGetsTheModeOfTheFileItReplacesOrOfItsKind) {
+  const QString address = StartServer();
+  const struct {
+    const char* path;
+    int oldMode;  // -1: no old file
+    bool program;
+    int mode;
+  } cases[] = {
+      {"a.txt", 0640, false, 0640},
+      {"bin/run", 0750, true, 0750},
+      {"bin/was-data", 0644, true, 0755},
+      {"bin/new-program", -1, true, 0755},
+      {"new-data.txt", -1, false, 0644},
+  };
+  QMap<QString, QByteArray> installed, published;
+  QStringList programs;
+  for (const auto& c : cases) {
+    if (c.oldMode >= 0) installed.insert(c.path, "old");
+    published.insert(c.path, QByteArray("new ") + c.path);
+    if (c.program) programs << c.path;
+  }
+  folders_.Installed(installed, "1.0");
+  for (const auto& c : cases)
+    if (c.oldMode >= 0) ::chmod(QFile::encodeName(folders_.Install() + u'/' + c.path).constData(), mode_t(c.oldMode));
+  folders_.Publish(published, "1.1", QString(), QByteArray(), -1, programs);
+  UpdateRun run;
+  ASSERT_TRUE(Connect(address, run));
+  const quintptr list = update::CreateUpdateList(QString::fromUtf8(updatetest::kProduct), 1);
+  ASSERT_NE(list, 0u) << update::UpdateLastError();
+  ASSERT_TRUE(update::StartUpdate(list));
+  ASSERT_TRUE(run.WaitForEnd());
+  ASSERT_EQ(run.Seen().kinds.last(), update::kEventDone) << run.Seen().events.last().text.toStdString();
+  auto modeOf = [&](const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(folders_.Install() + u'/' + path).constData(), &st);
+    return int(st.st_mode & 07777);
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadFile(folders_.Install() + u'/' + c.path), QByteArray("new ") + c.path) << c.path;
+    EXPECT_EQ(modeOf(c.path), c.mode) << c.path;
+  }
+  EXPECT_EQ(modeOf("update-manifest.txt"), 0644);
+}
+
+// An installation at 2.0 (sequence 5) takes no signed release older than it,
+// however validly signed: not by version, and not by sequence.
+TEST_P(UpdateServerTest, AnOlderSignedReleaseIsRefusedAndChangesNothing) {
+  const QString address = StartServer();
+  const struct {
+    const char* version;
+    qint64 sequence;
+    int error;  // 0: the list is made
+  } cases[] = {
+      {"1.0", 6, update::kErrOlderRelease},
+      {"1.10", 9, update::kErrOlderRelease},  // compared as numbers, not as text: 1.10 < 2.0
+      {"2.0", 4, update::kErrOlderRelease},
+      {"2.0", 5, 0},  // the same release mends a damaged file
+      {"2.0.1", 6, 0},
+      {"10.0", 6, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.sequence));
+    folders_.Installed(kOldFiles, "2.0", 5);
+    QDir(folders_.Remote()).removeRecursively();
+    folders_.Publish(NewFiles(), c.version, QString(), QByteArray(), c.sequence);
+    const auto before = Snapshot(folders_.Install());
+    UpdateRun run;
+    ASSERT_TRUE(Connect(address, run));
+    const quintptr list = update::CreateUpdateList(QString::fromUtf8(updatetest::kProduct), 1);
+    if (c.error) {
+      EXPECT_EQ(list, 0u);
+      EXPECT_EQ(update::UpdateLastError(), c.error);
+      EXPECT_EQ(update::RefusedReleaseVersion(), QString::fromLatin1(c.version));
+      EXPECT_EQ(update::InstalledReleaseVersion(), QStringLiteral("2.0"));
+    } else {
+      EXPECT_NE(list, 0u) << update::UpdateLastError();
     }
     EXPECT_EQ(Snapshot(folders_.Install()), before);
     update::DisconnectUpdateServer();
@@ -270,6 +355,28 @@ TEST(UpdateCancel, ACancelDuringAStalledTransferChangesNothing) {
   EXPECT_EQ(Snapshot(folders.Install()), before);
   update::DisconnectUpdateServer();
   update::SetUpdateFolder(QString());
+}
+
+// A manifest or signature that streams without end is cut off at its small
+// limit and refused; nothing of it stays in the folder.
+TEST(UpdateLimits, AnEndlessManifestOrSignatureIsRefusedBeforeTheSignatureCheck) {
+  for (const char* endless : {"manifest.txt", "manifest.sig"}) {
+    SCOPED_TRACE(endless);
+    updatetest::UpdateFolders folders;
+    update::SetUpdateFolder(folders.Install());
+    folders.Installed(kOldFiles, "1.0");
+    folders.Publish(NewFiles(), "1.1");
+    const auto before = Snapshot(folders.Install());
+    updatetest::EndlessUpdateServer server(folders.Remote(), endless);
+    UpdateRun run;
+    ASSERT_TRUE(update::ConnectUpdateServer(server.Url(), QString(), QString(), kFolder, run.Callback()));
+    EXPECT_EQ(update::CreateUpdateList(QString::fromUtf8(updatetest::kProduct), 0), 0u);
+    EXPECT_EQ(update::UpdateLastError(), update::kErrNoVersionInfo);
+    EXPECT_LT(server.Sent(), update::kMaxManifestBytes + (qint64(8) << 20));
+    EXPECT_EQ(Snapshot(folders.Install()), before);
+    update::DisconnectUpdateServer();
+    update::SetUpdateFolder(QString());
+  }
 }
 
 TEST(UpdateManifest, PlainRelativePathsOnly) {

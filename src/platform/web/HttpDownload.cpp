@@ -21,10 +21,22 @@ void InitCurl() {
   (void)ok;
 }
 
+struct DownloadBody {
+  QFile* file = nullptr;
+  qint64 written = 0;
+  qint64 limit = 0;  // 0: the general limit only
+  bool over = false;
+};
+
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  auto* file = static_cast<QFile*>(user);
+  auto* body = static_cast<DownloadBody*>(user);
   const qint64 n = qint64(size * count);
-  return file->write(data, n) == n ? size_t(n) : 0;
+  if (body->limit > 0 && body->written + n > body->limit) {
+    body->over = true;
+    return 0;  // stops the transfer
+  }
+  body->written += n;
+  return body->file->write(data, n) == n ? size_t(n) : 0;
 }
 
 void SetError(QString* error, const QString& text) {
@@ -120,13 +132,22 @@ bool DownloadToFile(const QString& url, const QString& target, const DownloadOpt
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, ReportDownloadProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<DownloadOptions*>(&options));
   }
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, kMaxBytes);
+  const curl_off_t limit = options.maxBytes > 0 ? qMin<curl_off_t>(options.maxBytes, kMaxBytes) : kMaxBytes;
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, limit);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, curlError);
+  DownloadBody body;
+  body.file = &part;
+  body.limit = qint64(limit);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, static_cast<QFile*>(&part));
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
   const CURLcode rc = curl_easy_perform(curl);
   curl_easy_cleanup(curl);
 
+  if (body.over) {
+    if (options.aborted) *options.aborted = true;
+    SetError(error, QStringLiteral("the body is longer than %1 bytes").arg(qint64(limit)));
+    return false;
+  }
   if (rc != CURLE_OK) {
     SetError(error, QString::fromUtf8(curlError[0] ? curlError : curl_easy_strerror(rc)));
     return false;

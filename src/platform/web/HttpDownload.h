@@ -29,11 +29,14 @@ struct DownloadOptions {
   // Called as bytes arrive: the body's size (0 while unknown) and the bytes
   // received so far. Returning false stops the transfer, which then fails.
   std::function<bool(qint64 size, qint64 done)> progress;
-  // Set true when the progress handler stopped the transfer.
+  // Set true when the progress handler or `maxBytes` stopped the transfer.
   bool* aborted = nullptr;
   // With a value, a transfer may take as long as it needs but fails after
   // this many seconds without a byte; else the usual total time-out holds.
   int stallSeconds = 0;
+  // With a value, a body longer than this many bytes (whatever the server
+  // announces, and for a chunked stream too) stops the transfer, which fails.
+  qint64 maxBytes = 0;
 };
 
 // Fetches `url` into the file `target` (its folder must exist), written

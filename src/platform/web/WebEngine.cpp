@@ -10,6 +10,19 @@ bool IsWebUrl(const QUrl& url) {
   return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+bool WebEngineRefusesRoot(unsigned effectiveUser, const QStringList& environment, const QStringList& arguments) {
+  if (effectiveUser != 0) return false;
+  for (const QString& entry : environment) {
+    const QString name = entry.section(u'=', 0, 0), value = entry.section(u'=', 1);
+    if (name == QLatin1String("QTWEBENGINE_DISABLE_SANDBOX") && !value.isEmpty() && value != QLatin1String("0"))
+      return false;
+    if (name == QLatin1String("QTWEBENGINE_CHROMIUM_FLAGS") &&
+        value.split(u' ', Qt::SkipEmptyParts).contains(QLatin1String("--no-sandbox")))
+      return false;
+  }
+  return !arguments.contains(QLatin1String("--no-sandbox"));
+}
+
 #ifdef MARROWBY_WEBENGINE
 namespace {
 

@@ -41,6 +41,12 @@ WebEngine* MakeWebEngine(QWidget* parent, WebLinks links, QString* why = nullptr
 // An http or https address with a host.
 bool IsWebUrl(const QUrl& url);
 
+// True where the engine would end the whole process at its first page: run
+// by root (effective user 0) with its sandbox on, which it refuses. The
+// sandbox is off with QTWEBENGINE_DISABLE_SANDBOX set (to anything but "0"),
+// or "--no-sandbox" among QTWEBENGINE_CHROMIUM_FLAGS or the arguments.
+bool WebEngineRefusesRoot(unsigned effectiveUser, const QStringList& environment, const QStringList& arguments);
+
 // Programs that show pages call this before they make their QApplication:
 // the engine, loaded later, shares the application's OpenGL contexts.
 inline void PrepareWebEngine() { QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); }
