@@ -20,7 +20,8 @@ endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/database/schema ${CMAKE_SOURCE_DIR}/src/database/seed
         DESTINATION ${MARROWBY_INSTALL_DIR} FILES_MATCHING PATTERN "*.sql")
-install(FILES ${CMAKE_SOURCE_DIR}/cmake/install/marrowby.svg DESTINATION share/icons/hicolor/scalable/apps)
+# The same picture as every window's icon.
+install(FILES ${CMAKE_SOURCE_DIR}/src/platform/forms/icons/marrowby.png DESTINATION share/icons/hicolor/256x256/apps)
 
 # Written at install time: the desktop entry names the folder under the prefix
 # the installation really has, and the template tools of this build fill
