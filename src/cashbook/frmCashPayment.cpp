@@ -156,6 +156,7 @@ frmCashPayment::frmCashPayment() : Form(QStringLiteral("frmCashPayment")) {
   });
   connect(TabControl, &::TabControl::Click, this, [this](int) { TabControl_Click(); });
   connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  resize(1100, 650);  // the amounts and the payment kind show beside the side panel
 }
 
 void frmCashPayment::Form_Load() {

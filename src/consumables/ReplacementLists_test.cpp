@@ -189,8 +189,9 @@ TEST_F(ReplacementListsTest, TheDueListRecordsTheNextReplacementAndOpensTheItem)
     EXPECT_TRUE(d.pboolAdd);
     EXPECT_EQ(d.pFrm, "frmGood_Check_Tk");
     EXPECT_EQ(TagOf(d.LblGoodCd), "1");
-    Choose(d.CbType(0), "램프류");
-    Choose(d.CbType(1), "램프");
+    // The row's own consumable, chosen already, its cycle and next date with it.
+    EXPECT_EQ(d.CbType(0)->currentText().trimmed(), "램프류");
+    EXPECT_EQ(d.CbType(1)->currentText().trimmed(), "램프");
     EXPECT_EQ(d.txtUpdate(1)->text(), "2027-06-08");
     d.BtnFunc_Click(0);
   });

@@ -225,6 +225,20 @@ void dlgUpdateSupplyChange::Sp_GetService(const QString& nGoodCd) {
   });
 }
 
+void dlgUpdateSupplyChange::PresetItem(const QString& category, const QString& supplyId) {
+  auto choose = [this](int index, const QString& data) {
+    QComboBox* combo = CbType(index);
+    for (int i = 1; i < combo->count(); ++i)
+      if (combo->itemData(i).toString() == data) {
+        combo->setCurrentIndex(i);
+        CbType_Click(index);
+        return true;
+      }
+    return false;
+  };
+  if (choose(0, category.trimmed())) choose(1, supplyId.trimmed());
+}
+
 void dlgUpdateSupplyChange::CbType_Click(int index) {
   if (gBusy != 0) return;
   QComboBox* combo = CbType(index);

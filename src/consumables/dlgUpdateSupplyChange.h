@@ -30,6 +30,10 @@ class dlgUpdateSupplyChange : public Form {
   // Loads the replacement whose RpID is `nGoodCd` (the row's key, whatever
   // its name says); an empty key changes nothing.
   Q_INVOKABLE void Sp_GetService(const QString& nGoodCd);
+  // A new replacement of the consumable that a due row names: its category
+  // and item chosen as the user would choose them (cycle, cost and next date
+  // follow). Either left as it is when the lists do not hold it.
+  void PresetItem(const QString& category, const QString& supplyId);
 
   QLabel* Label6;
   QLabel* LblGoodCd;                  // Tag: the goods code

@@ -182,10 +182,22 @@ void frmGood_Check_Tk::RecordReplacement(int row) {
   }
   RememberRow(row);
   Trap([&] {
+    // The replacement due is of the row's own consumable.
+    QString category, supply;
+    if (DBOpenConnectionWithRetry() &&
+        DBOpenRecordset(QStringLiteral("SELECT SpCategory, SupplyID FROM Good_Service WHERE RpID = ?"),
+                        {GetCellText(fpSpread, 1, row).trimmed().toLongLong()}) &&
+        !gAdoRs->Eof()) {
+      category = gAdoRs->Text("SpCategory");
+      supply = gAdoRs->Text("SupplyID");
+    }
+    DBCloseAll();
     auto& editor = forms::Get<dlgUpdateSupplyChange>();
     editor.pboolAdd = true;
     editor.pFrm = Name();
     SetTagOf(editor.LblGoodCd, good);
+    editor.Load();
+    editor.PresetItem(category, supply);
     editor.ShowModal();
   });
 }

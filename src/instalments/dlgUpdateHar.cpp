@@ -191,6 +191,22 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   MonthView->installEventFilter(this);
   for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
+  // A typed date is masked; a whole one moves on (the start to the end, the end to the months).
+  for (int i : {3, 4})
+    connect(txtUpdate(i), &QLineEdit::textChanged, this, [this, i] {
+      if (gBusy != 0 || !TypedDateComplete(txtUpdate(i))) return;
+      if (i == 3) ProposeEndDate();
+      if (i == 4) {
+        CbCnt->setFocus();
+        return;
+      }
+      txtUpdate(4)->setFocus();
+      SelectAllText(txtUpdate(4));
+    });
+  connect(txtUpdate(3), &QLineEdit::textChanged, this, [this] {
+    if (txtUpdate(3)->text().trimmed().size() == 10) ProposeEndDate();
+  });
+  connect(CbCnt, &QComboBox::currentIndexChanged, this, [this] { ProposeEndDate(); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -322,6 +338,20 @@ void dlgUpdateHar::BtnDtSelect_Click(int index) {
 void dlgUpdateHar::BtnDtCancel_Click(int index) {
   if (gBusy != 0) return;
   txtUpdate(index == 0 ? 3 : 4)->clear();
+}
+
+// A contract of N months from its start ends the day before the same day N
+// months on, as the consumables' next date follows their cycle. A date the
+// user gave, or the stored one, stays.
+void dlgUpdateHar::ProposeEndDate() {
+  if (gBusy != 0) return;
+  const QDate start = QDate::fromString(txtUpdate(3)->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
+  if (!start.isValid()) return;
+  const QString end = txtUpdate(4)->text().trimmed();
+  if (!end.isEmpty() && end != proposedEnd_) return;
+  proposedEnd_ = start.addMonths(CbCnt->currentIndex() + 1).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+  BusyGuard busy(this);
+  txtUpdate(4)->setText(proposedEnd_);
 }
 
 void dlgUpdateHar::MonthView_DateClick(const QDate& date) {

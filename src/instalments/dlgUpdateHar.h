@@ -67,6 +67,8 @@ class dlgUpdateHar : public Form {
   bool SaveContract();
   bool InputValid();
   void RemarkChanged();
+  void ProposeEndDate();
 
   int calendarField_ = 3;
+  QString proposedEnd_;  // the end date last proposed from the start and the months
 };

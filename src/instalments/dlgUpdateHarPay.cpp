@@ -160,17 +160,24 @@ void dlgUpdateHarPay::SetPaidCnt(const QString& nHarCd) {
   if (nHarCd.trimmed().isEmpty()) return;
   Load();
   pHarCd = nHarCd;
-  qint64 harCnt = 0, paidCnt = 0;
+  qint64 harCnt = 0, paidCnt = 0, monthAmt = 0;
   DBOpenConnectionWithRetry();
-  if (DBOpenRecordset(QStringLiteral("SELECT COALESCE(M.HarCnt, 0) AS HarCnt, "
+  if (DBOpenRecordset(QStringLiteral("SELECT COALESCE(M.HarCnt, 0) AS HarCnt, COALESCE(M.HarMonthAmt, 0) AS HarMonthAmt, "
                                      "(SELECT COUNT(*) FROM Good_HarSub S WHERE S.HarMstCd = M.HarMstCd) AS PaidCnt "
                                      "FROM Good_HarMst M WHERE M.HarMstCd = ?"),
                       {nHarCd.trimmed().toLongLong()}) &&
       !gAdoRs->Eof()) {
     harCnt = gAdoRs->Value(QStringLiteral("HarCnt")).toLongLong();
     paidCnt = gAdoRs->Value(QStringLiteral("PaidCnt")).toLongLong();
+    monthAmt = gAdoRs->Value(QStringLiteral("HarMonthAmt")).toLongLong();
   }
   DBCloseAll();
+  // A payment is proposed at the contract's monthly amount; a stored one's
+  // own amount replaces it when it is loaded.
+  if (monthAmt > 0 && txtUpdate(1)->text().trimmed().isEmpty()) {
+    BusyGuard busy(this);
+    txtUpdate(1)->setText(Won(monthAmt));
+  }
   CbPayType->clear();
   for (qint64 n = 1; n <= harCnt; ++n) CbPayType->addItem(QString::number(n) + QStringLiteral("회차"));
   if (harCnt <= 0) return;

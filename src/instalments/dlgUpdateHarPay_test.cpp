@@ -78,6 +78,7 @@ TEST_F(HarPayEditorTest, TheNextInstalmentIsChosenAndTheSaveIsReported) {
   ASSERT_EQ(d.CbPayType->count(), 12);
   EXPECT_EQ(d.CbPayType->currentText(), "5회차");
   EXPECT_EQ(d.txtUpdate(0)->text(), "2024-03-05");
+  EXPECT_EQ(d.txtUpdate(1)->text(), "150,000");  // the contract's monthly amount, proposed
   Fill(d, "150000");
   EXPECT_EQ(d.txtUpdate(1)->text(), "150,000");
   ClearMessages();
@@ -92,6 +93,7 @@ TEST_F(HarPayEditorTest, TheNextInstalmentIsChosenAndTheSaveIsReported) {
 
 TEST_F(HarPayEditorTest, RequiredFieldsAndTheLastInstalment) {
   auto& d = OpenNew();
+  d.txtUpdate(1)->clear();
   ClearMessages();
   d.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "납입금액은(는) 필수항목입니다. 반드시 입력하여 주십시오.");

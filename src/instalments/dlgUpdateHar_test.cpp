@@ -6,6 +6,7 @@
 #include "core/ScreenValues.h"
 #include "platform/forms/FormRegistry.h"
 #include "tests/support/MarrowbyTest.h"
+#include "core/ModFuncPublic.h"
 #include "tests/support/TypeText.h"
 
 #include <QComboBox>
@@ -87,7 +88,26 @@ TEST_F(HarEditorTest, ANewContractStartsBlankAndSavesWhenThePrincipalCoversTheIn
   ASSERT_EQ(row.size(), 1);
   QStringList cells;
   for (const QVariant& v : row[0]) cells << (v.isNull() ? QString() : v.toString());
-  EXPECT_EQ(cells.join('|'), "0|1|41|2024-03-05||12|1200000|5|100000|");
+  EXPECT_EQ(cells.join('|'), "0|1|41|2024-03-05|2025-03-04|12|1200000|5|100000|");  // the end follows
+}
+
+TEST_F(HarEditorTest, TheEndDateFollowsTheStartAndTheMonthsUntilTheUserGivesOne) {
+  auto& d = OpenNew();
+  TypeText(d.txtUpdate(3), "20240305");
+  EXPECT_EQ(d.txtUpdate(4)->text(), "2024-04-04");  // one month
+  d.CbCnt->setCurrentIndex(23);
+  EXPECT_EQ(d.txtUpdate(4)->text(), "2026-03-04");
+  d.txtUpdate(4)->clear();
+  TypeText(d.txtUpdate(4), "20251231");
+  d.CbCnt->setCurrentIndex(11);
+  EXPECT_EQ(d.txtUpdate(4)->text(), "2025-12-31");  // the user's date stays
+  // Eight digits that are no date: the message, and the field empty again.
+  d.txtUpdate(3)->clear();
+  ClearMessages();
+  TypeText(d.txtUpdate(3), "20241305");
+  EXPECT_EQ(LastMessage().text, "올바른 일시가 아닙니다. 다시 입력하여 주십시오.! 형식 (YYYY-MM-DD)");
+  EXPECT_EQ(LastMessage().title, "잘못된 일시");
+  EXPECT_TRUE(d.txtUpdate(3)->text().isEmpty());
 }
 
 TEST_F(HarEditorTest, RequiredFieldsNeedAPickedKeyAndAmountsAboveZero) {
@@ -106,7 +126,11 @@ TEST_F(HarEditorTest, RequiredFieldsNeedAPickedKeyAndAmountsAboveZero) {
        "할부원금 : 할부원금은(는) 0보다 커야 합니다."},
       {"no monthly amount", [](dlgUpdateHar& d) { d.txtUpdate(8)->clear(); },
        "월납입액은(는) 필수항목입니다. 반드시 입력하여 주십시오."},
-      {"a bad start day", [](dlgUpdateHar& d) { d.txtUpdate(3)->setText("2024-02-30"); },
+      {"a bad start day, as a loader would put it (typing refuses it at once)",
+       [](dlgUpdateHar& d) {
+         BusyGuard busy;
+         d.txtUpdate(3)->setText("2024-02-30");
+       },
        "잘못된 날짜형식 : 올바른 날짜형식이 아닙니다. 다시 확인하여 주십시오."},
   };
   for (const auto& c : cases) {

@@ -486,6 +486,20 @@ bool dlgUpdateAS::ValuesValid() {
     if (!CheckDateText(txtUpdate(i))) return false;
   for (int i : {1, 5})
     if (!CheckTimeText(txtUpdate(i))) return false;
+  // Whole dates and times, "YYYY-MM-DD" and "HH:MM", compare as text.
+  const QString processed = txtUpdate(4)->text().trimmed();
+  if (!processed.isEmpty()) {
+    // Without a processing time the day alone tells.
+    const QString time = txtUpdate(5)->text().trimmed();
+    const QString at = time.isEmpty() ? processed : processed + u' ' + time;
+    const QString received = txtUpdate(0)->text().trimmed() + u' ' + txtUpdate(1)->text().trimmed();
+    if (at < received.left(at.size())) {
+      MsgBox(QStringLiteral("잘못된 처리일시 : 처리일시가 접수일시보다 이전입니다. 다시 확인하여 주십시오."),
+             vbOKOnly + vbExclamation, QStringLiteral("처리일시"));
+      txtUpdate(4)->setFocus();
+      return false;
+    }
+  }
   return CompletionValid();
 }
 
@@ -572,6 +586,14 @@ void dlgUpdateAS::BtnSerch_Click(int index) {
       picker.nType = 0;
       picker.nFrm = kRepairCaseForm;
       picker.BtnFunc(2)->hide();
+      // A name typed over no chosen item is what the user looks for, as the
+      // other finders of the editors take their typed text.
+      const QString typed = TxtSerch(1)->text().trimmed();
+      if (!typed.isEmpty() && codepicker::Tag(TxtSerch(1)).trimmed().isEmpty()) {
+        picker.Load();
+        picker.TxtSerch->setText(typed);
+        picker.BtnSerch_Click();
+      }
       picker.ShowModal();
     }
   });

@@ -9,6 +9,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "documents/PrintTestKit.h"
+#include "goods/dlgGoodSelect.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "goods/frmGood_Sub.h"
 #include "platform/forms/FormRegistry.h"
@@ -177,7 +178,18 @@ TEST_F(RepairCaseTest, SaveChecksStopWithTheirMessageAndSaveNothing) {
        "잘못된 날짜형식 : 올바른 날짜형식이 아닙니다. 다시 확인하여 주십시오.", "잘못된 날짜형식"},
       {"processing time past midnight", [&] { Put(d.txtUpdate(5), "25:99"); },
        "잘못된 시간형식 : 올바른 시간형식이 아닙니다. 다시 확인하여 주십시오.", "잘못된 시간형식"},
-      {"done by hand without a processing date", [&] { d.OptStatus(2)->setChecked(true); },
+      {"processed before it was received",
+       [&] {
+         Put(d.txtUpdate(5), "09:00");
+         Put(d.txtUpdate(4), "2026-12-15");
+       },
+       "잘못된 처리일시 : 처리일시가 접수일시보다 이전입니다. 다시 확인하여 주십시오.", "처리일시"},
+      {"done by hand without a processing date",
+       [&] {
+         Put(d.txtUpdate(4), "");
+         Put(d.txtUpdate(5), "");
+         d.OptStatus(2)->setChecked(true);
+       },
        "처리일시은(는) 필수항목입니다. 반드시 입력하여 주십시오.", "처리일시"},
   };
   for (const auto& s : steps) {
@@ -426,4 +438,28 @@ TEST_F(RepairCaseTest, TheDispatchEditorNeedsAVehicle) {
   e.BtnFunc_Click(0);
   EXPECT_EQ(LastMessage().text, "☞ : " + kNoRowChangedMessage);
   EXPECT_TRUE(forms::Find("dlgUpdateRepair4"));
+}
+
+TEST_F(RepairCaseTest, TheGoodsFinderLooksForTheTypedName) {
+  auto& d = OpenNew();
+  TypeText(d.TxtSerch(1), "캐논");
+  QString searched;
+  QStringList listed;
+  OnModal("dlgGoodSelect", [&](Form& f) {
+    auto& picker = static_cast<dlgGoodSelect&>(f);
+    searched = picker.TxtSerch->text();
+    for (int r = 1; r <= picker.fpSpread->MaxRows(); ++r) listed << picker.fpSpread->GetText(8, r);
+    picker.Unload();
+  });
+  d.BtnSerch_Click(1);
+  EXPECT_EQ(searched, "캐논");
+  EXPECT_EQ(listed, QStringList{"캐논 R5"});
+  // A chosen item's name is no search: the finder opens as it was left.
+  ChooseItem(d);
+  OnModal("dlgGoodSelect", [&](Form& f) {
+    searched = static_cast<dlgGoodSelect&>(f).TxtSerch->text();
+    f.Unload();
+  });
+  d.BtnSerch_Click(1);
+  EXPECT_TRUE(searched.isEmpty());
 }

@@ -346,15 +346,16 @@ class DemoFill {
             "StpType0, StpType1, StpType2, StpType3, StpType4, StpType5, StpType6, StpType7, StpType8, StpType9, "
             "StpType10, ProgramType, AmtUp, AutoOrderNo, AutoOrderLen, OverRate, RentAmt, RFTP_PASSIVE, SMS_Auto1, "
             "SMS_Auto2, SMS_Auto3, SMS_Auto4, SMS_Auto5, SMS_Auto6, SMS_Auto7, SMS_Auto8, TopBarcode, RentAmtType, "
-            "CouponRental, RegDt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, NULL, "
-            "NULL, NULL, NULL, ?, ?, 2, '0', '0', '0', '1', NULL, 0, NULL, '0', '1', '0', '0', '3', 4, '1', 14, 10, "
+            "CouponRental, RegDt) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, 2, '0', '0', '0', '1', NULL, 0, NULL, '0', '1', '0', '0', '3', 4, '1', 14, 10, "
             "?, '1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', ?, ?)"),
         {"123-45-67890", QStringLiteral("한빛카메라렌탈"), QStringLiteral("김한빛"), "06236",
          QStringLiteral("서울특별시 강남구 테헤란로 152"), QStringLiteral("12층"), QStringLiteral("서비스"),
          QStringLiteral("장비임대"), "02-555-0100", "02-555-0199", "www.example.com", "rental@example.com",
          QStringLiteral("국민은행"), QStringLiteral("한빛카메라렌탈"), "123456-01-234567", QStringLiteral("상품색상"),
          QStringLiteral("상품단위"), QStringLiteral("보증인명"), QStringLiteral("전화번호(보)"),
-         QStringLiteral("배송회사"), QStringLiteral("운송장번호"), QStringLiteral("주민번호"),
+         QStringLiteral("배송회사"), QStringLiteral("운송장번호"), QStringLiteral("사용자정의"),
+         QStringLiteral("사용자정의"), QStringLiteral("사용자정의"), QStringLiteral("사용자정의"), QStringLiteral("주민번호"),
          QStringLiteral("휴대번호(보)"), QString(20, u'1'), QStringLiteral("쿠폰렌탈"), Stamp(-500)});
   }
 
