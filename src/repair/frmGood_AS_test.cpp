@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -167,6 +168,12 @@ TEST_F(RepairListTest, BadgesAndCountersFollowTheClock) {
             (QStringList{"전체 접수 : 5 건", "당월 접수 : 4 건", "당일 접수 : 1 건", "당일 예정 : 2 건", "접  수 : 3 건",
                          "진행중 : 0 건", "완  료 : 1 건", "보  류 : 1 건", "취  소 : 0 건", "미  결 : 1 건",
                          "입금현황 : 2 건", "미수현황 : 1 건", "50,000 원", "30,000 원"}));
+  // Each amount stands right after its own count: paid, then still open.
+  QStringList line;
+  for (QGridLayout* g : w.findChildren<QGridLayout*>())
+    if (g->indexOf(w.PlMain(10)) >= 0)
+      for (int c = 3; c < 7; ++c) line << qobject_cast<QLabel*>(g->itemAtPosition(1, c)->widget())->text();
+  EXPECT_EQ(line, (QStringList{"입금현황 : 2 건", "50,000 원", "미수현황 : 1 건", "30,000 원"}));
   w.TabControl->ClickTab(0);
   ASSERT_EQ(Keys(w), (QList<qint64>{later, done, today, earlier, held}));
   EXPECT_EQ(s->PictureAt(5, 2).cacheKey(), w.imgAsStatus[2].cacheKey());

@@ -61,6 +61,8 @@ TEST_F(RequestBoardTest, WithoutAWebAddressNothingIsOpened) {
     f.ShowModeless();
     EXPECT_FALSE(f.Web->Busy()) << address;
     EXPECT_FALSE(f.PNDataProcess->isVisible()) << address;
+    // Said in the user's words: no setting's internal name.
+    EXPECT_EQ(f.Web->Text(), "요청사항 게시판의 주소가 설정되지 않았거나 올바르지 않습니다.") << address;
     EXPECT_TRUE(f.Unload());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

@@ -10,6 +10,7 @@
 #include "platform/forms/TestHooks.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MonthView.h"
+#include "platform/forms/ProgramIcon.h"
 #include "platform/grid/Spread.h"
 #include "shell/FrmLogin.h"
 #include "shell/ShellScreens.h"
@@ -17,6 +18,9 @@
 #include "tests/support/TypeText.h"
 
 #include <QApplication>
+#include <QRegularExpression>
+#include <QGroupBox>
+#include <QAbstractButton>
 #include <QFrame>
 #include <QDir>
 #include <QLabel>
@@ -70,6 +74,27 @@ void CheckDateStrip(Form& form) {
   EXPECT_EQ(form.window()->frameGeometry(), before) << name.toStdString();
 }
 
+// What a user reads on a shown screen, its title bar included, holds none of
+// the program's own names: a setting's key, a procedure's or a form's.
+void CheckUserTexts(Form& form) {
+  static const QRegularExpression internal(QStringLiteral(
+      "\\b(?:[a-z]+[A-Z][A-Za-z]*|[A-Z][a-z]+[A-Z][a-z]+[A-Za-z]*|[A-Z][a-z]+[A-Z]{2,}\\w*|frm[A-Z]\\w*|dlg[A-Z]\\w*|NO IMAGE)\\b"));
+  QStringList texts{form.window()->windowTitle()};
+  for (QWidget* w : form.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&form)) continue;
+    if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+  }
+  for (const QString& t : texts) {
+    const QRegularExpressionMatch m = internal.match(t);
+    if (m.hasMatch())
+      ADD_FAILURE() << form.objectName().toStdString() << " shows \"" << m.captured().toStdString() << "\" in \""
+                    << t.toStdString() << "\"";
+  }
+  EXPECT_FALSE(form.window()->windowIcon().isNull()) << form.objectName().toStdString() << " has no icon of its own";
+}
+
 const char* SkipReason(const QString& name) {
   for (const auto& s : kSkippedScreens)
     if (name == QLatin1String(s.name)) return s.why;
@@ -98,6 +123,7 @@ class ScreenLayoutTest : public DemoOnADisplayTest {
  protected:
   void SetUp() override {
     DemoOnADisplayTest::SetUp();
+    UseProgramIcon();  // as each program's start does
     Settle();
   }
 
@@ -158,6 +184,7 @@ TEST_F(ScreenLayoutTest, EveryRegisteredScreenFitsTheDisplayAndShowsWhatItHolds)
     WhileShown(name, [](Form& form, QWidget* owner) {
       for (const auto& f : layoutcheck::CheckWindow(&form, owner)) ADD_FAILURE() << f.Text().toStdString();
       CheckDateStrip(form);
+      CheckUserTexts(form);
     });
   }
 }

@@ -401,8 +401,6 @@ void SpreadHeaderView::mouseDoubleClickEvent(QMouseEvent* e) {
 SpreadView::SpreadView(SpreadData* d, bool frozen, QWidget* parent)
     : QTableView(parent), d_(d), frozen_(frozen), heading_(new SpreadHeaderView(d, this)) {
   setHorizontalHeader(heading_);
-  // A column laid out 0 wide takes no room, though it is not hidden.
-  heading_->setMinimumSectionSize(0);
   verticalHeader()->hide();
   verticalHeader()->setMinimumSectionSize(0);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -899,8 +897,10 @@ void SpreadData::ApplyColumn(int col) {
   const int px = ColUnitsToPixels(ColWidthUnits(col));
   for (SpreadView* v : Views()) {
     const bool hide = hidden || (v == frozen && col > look.colsFrozen);
-    if (!hide && v->columnWidth(col) != px) v->setColumnWidth(col, px);
+    // Shown first: a section shown again takes back the width it had when it
+    // was hidden, whatever was set meanwhile (a hidden one reads as 0 wide).
     if (v->isColumnHidden(col) != hide) v->setColumnHidden(col, hide);
+    if (!hide && v->columnWidth(col) != px) v->setColumnWidth(col, px);
   }
 }
 
@@ -1007,8 +1007,8 @@ void SpreadData::Relayout() {
     if (drawing) hh->setUpdatesEnabled(false);
     for (int c = 0; c <= maxCols; ++c) {
       const bool hidden = (c == 0 && !look.rowHeadersShow) || colHidden[size_t(c)] || (frozenView && c > look.colsFrozen);
-      if (!hidden) hh->resizeSection(c, ColUnitsToPixels(ColWidthUnits(c)));
       hh->setSectionHidden(c, hidden);
+      if (!hidden) hh->resizeSection(c, ColUnitsToPixels(ColWidthUnits(c)));
     }
     if (drawing) hh->setUpdatesEnabled(true);
     for (const auto& [r, h] : rowHeight)

@@ -1283,3 +1283,26 @@ TEST(SpreadFittedTextTest, ATextTooWideForItsCellEndsInAnEllipsisOrItsWholeFirst
   // A text of several lines shows on one.
   EXPECT_EQ(SpreadFittedText(font, QStringLiteral("가\r\n나"), 1000), QStringLiteral("가  나"));
 }
+
+// A column laid out 0 wide and not hidden takes no room on screen: what it
+// holds (a key, a code) is for the program, not for the eye.
+TEST(SpreadColumns, AColumnOfWidthZeroTakesNoRoom) {
+  for (const int frozen : {0, 3}) {
+    SCOPED_TRACE(frozen);
+    ShownGrid s(4, 2);
+    Spread& g = s.grid;
+    g.SetColsFrozen(frozen);
+    // Hidden, laid out 0 wide, then shown by a column view.
+    g.SetCol(2);
+    g.SetColHidden(true);
+    g.SetColWidth(2, 0);
+    g.SetText(2, 1, QStringLiteral("G000000020"));
+    g.SetCol(2);
+    g.SetColHidden(false);
+    QApplication::processEvents();
+    for (QTableView* v : g.View()->findChildren<QTableView*>(Qt::FindDirectChildrenOnly) << g.View()) {
+      if (!v->isVisible() || v->isColumnHidden(2)) continue;
+      EXPECT_EQ(v->columnWidth(2), 0);
+    }
+  }
+}
