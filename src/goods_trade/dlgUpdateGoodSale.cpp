@@ -15,7 +15,7 @@
 #include "core/ScreenValues.h"
 #include "customers/dlgSerchCustom.h"
 #include "goods/dlgGoodSelect.h"
-#include "goods_trade/EditorCalendar.h"
+#include "core/CalendarKeys.h"
 #include "goods_trade/GoodsSale.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -278,7 +278,7 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
     connect(txtUpdate(i), &QLineEdit::textEdited, this, [this, i] { codepicker::SetTag(txtUpdate(i), QString()); });
   for (int i = 0; i <= 18; ++i) txtUpdate(i)->installEventFilter(this);
   CbTax->installEventFilter(this);
-  goodstrade::WatchCalendarKeys(MonthView, this);
+  calendarkeys::WatchCalendarKeys(MonthView, this);
 
   for (int i : {0, 1, 2}) {
     connect(BtnDtSelect(i), &QPushButton::clicked, this, [this, i] { BtnDtSelect_Click(i); });
@@ -762,11 +762,11 @@ bool dlgUpdateGoodSale::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 bool dlgUpdateGoodSale::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
-  if (goodstrade::IsCalendarPart(MonthView, watched)) {
-    switch (goodstrade::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
-      case goodstrade::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
-      case goodstrade::CalendarKey::Close: PlMonthView->hide(); return true;
-      case goodstrade::CalendarKey::Move: return Form::eventFilter(watched, e);
+  if (calendarkeys::IsCalendarPart(MonthView, watched)) {
+    switch (calendarkeys::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
+      case calendarkeys::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
+      case calendarkeys::CalendarKey::Close: PlMonthView->hide(); return true;
+      case calendarkeys::CalendarKey::Move: return Form::eventFilter(watched, e);
     }
   }
   if ((key != Qt::Key_Return && key != Qt::Key_Enter) || gBusy != 0) return Form::eventFilter(watched, e);

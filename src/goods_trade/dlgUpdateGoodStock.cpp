@@ -13,7 +13,7 @@
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
-#include "goods_trade/EditorCalendar.h"
+#include "core/CalendarKeys.h"
 #include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
 
@@ -197,7 +197,7 @@ dlgUpdateGoodStock::dlgUpdateGoodStock() : Form(kGoodStockForm) {
   for (QWidget* w : {static_cast<QWidget*>(CbType), static_cast<QWidget*>(CbGoods), static_cast<QWidget*>(CbTax)})
     w->installEventFilter(this);
   for (int i = 0; i <= 6; ++i) txtUpdate(i)->installEventFilter(this);
-  goodstrade::WatchCalendarKeys(MonthView, this);
+  calendarkeys::WatchCalendarKeys(MonthView, this);
   resize(560, 520);
 }
 
@@ -422,11 +422,11 @@ bool dlgUpdateGoodStock::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 bool dlgUpdateGoodStock::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
-  if (goodstrade::IsCalendarPart(MonthView, watched)) {
-    switch (goodstrade::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
-      case goodstrade::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
-      case goodstrade::CalendarKey::Close: PlMonthView->hide(); return true;
-      case goodstrade::CalendarKey::Move: return Form::eventFilter(watched, e);
+  if (calendarkeys::IsCalendarPart(MonthView, watched)) {
+    switch (calendarkeys::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
+      case calendarkeys::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
+      case calendarkeys::CalendarKey::Close: PlMonthView->hide(); return true;
+      case calendarkeys::CalendarKey::Move: return Form::eventFilter(watched, e);
     }
   }
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return Form::eventFilter(watched, e);

@@ -3,6 +3,7 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/ScreenValues.h"
+#include "core/CalendarKeys.h"
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
@@ -118,14 +119,13 @@ class MemoEnterAtEnd : public QObject {
   }
 };
 
-// Any other character key in the calendar only closes its panel.
+// A character key in the calendar only closes its panel, as in every editor.
 class CalendarKeyCloses : public QObject {
  public:
   CalendarKeyCloses(QObject* calendar, QWidget* panel) : QObject(calendar), panel_(panel) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->text().isEmpty() || !k->text().at(0).isPrint())
+    if (e->type() != QEvent::KeyPress ||
+        calendarkeys::CalendarKeyOf(static_cast<QKeyEvent*>(e)) != calendarkeys::CalendarKey::Close)
       return false;
     panel_->hide();
     return true;

@@ -1,7 +1,6 @@
-// The keys of the calendar panel of the goods-sale and stock editors: Enter
-// picks the day shown, any other character key (Escape among them) closes the
-// panel and leaves the field, and the keys that move through the calendar
-// (arrows, page keys) do so.
+// The keys of an editor's calendar panel: Enter picks the day shown, any
+// other character key (Escape among them) closes the panel and leaves the
+// field, and the keys that move through the calendar (arrows, page keys) do so.
 //
 //   WatchCalendarKeys(MonthView, this);             // in the constructor
 //   if (IsCalendarPart(MonthView, watched)) switch (CalendarKeyOf(keyEvent)) ...
@@ -11,7 +10,7 @@ class MonthView;
 class QKeyEvent;
 class QObject;
 
-namespace goodstrade {
+namespace calendarkeys {
 
 enum class CalendarKey { Pick, Close, Move };
 
@@ -20,4 +19,4 @@ CalendarKey CalendarKeyOf(const QKeyEvent* e);
 void WatchCalendarKeys(MonthView* view, QObject* filter);
 bool IsCalendarPart(const MonthView* view, const QObject* watched);
 
-}  // namespace goodstrade
+}  // namespace calendarkeys

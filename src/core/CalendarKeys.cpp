@@ -1,11 +1,11 @@
-#include "goods_trade/EditorCalendar.h"
+#include "core/CalendarKeys.h"
 
 #include "platform/forms/MonthView.h"
 
 #include <QAbstractItemView>
 #include <QKeyEvent>
 
-namespace goodstrade {
+namespace calendarkeys {
 
 CalendarKey CalendarKeyOf(const QKeyEvent* e) {
   const int key = e->key();
@@ -27,4 +27,4 @@ bool IsCalendarPart(const MonthView* view, const QObject* watched) {
   return false;
 }
 
-}  // namespace goodstrade
+}  // namespace calendarkeys
