@@ -56,7 +56,8 @@ std::optional<qint64> SaveCashPayment(const CashEntry& entry, qint64 cashCd, boo
       return;
     }
     const int changed = foreign ? database::cash::UpdateRemark(conn, row.remark, cashCd, gAdminCd)
-                                : database::cash::UpdateRow(conn, row, cashCd, gAgentCd, gAdminCd);
+                                : database::cash::UpdateRow(conn, row, cashCd, gAgentCd, gAdminCd,
+                                                            database::cash::EditBranch::WithMoney);
     if (changed != 1) {
       DBErrorMessage(adodb::kErrProcedure, kCashEntryGoneMessage);
       return;

@@ -96,7 +96,7 @@ TEST_F(CashRecordsTest, SaveCashPaymentWritesTheColumnsOfEachCase) {
   }
 }
 
-TEST_F(CashRecordsTest, AnUpdateMovesTheEntryToTheEditorsBranchAndKeepsItsCreator) {
+TEST_F(CashRecordsTest, AnUpdateOfItsMoneyMovesTheEntryToTheEditorsBranchAndKeepsItsCreator) {
   LoginAs(7, "0", 3);
   auto first = Entry("0", 45000);
   first.rentKey.reset();  // the cash book's own entry, which anyone may change
@@ -119,9 +119,14 @@ TEST_F(CashRecordsTest, AnUpdateMovesTheEntryToTheEditorsBranchAndKeepsItsCreato
   EXPECT_EQ(r["RegDt"].toString().left(16), "2024-03-05 10:20");
   EXPECT_TRUE(r["RentKey"].isNull());
 
+  // Another branch's save that changes no day, kind, amount or means leaves
+  // the entry where it is booked.
   LoginAs(9, "0", 4);
   ASSERT_TRUE(Save(e, *key, false));
   EXPECT_EQ(Row(*key)["UpdateAdminCd"].toInt(), 9);
+  EXPECT_TRUE(Row(*key)["AgentCd"].isNull());
+  e.amount = 31000;
+  ASSERT_TRUE(Save(e, *key, false));
   EXPECT_EQ(Row(*key)["AgentCd"].toInt(), 4);
 }
 
