@@ -227,6 +227,9 @@ void InitGroupSendGrid(Spread* s) {
   SetCellColor2(s, 4, -1, kSmsGroupNameBack, 0);
   SetCellColor2(s, 5, -1, kSmsGroupPhoneBack, 0);
   HideCol(s, 1);
+  // The record key is the sending list's own key (a customer's, an order's):
+  // the program's, not a figure for the user. Nothing reads it from here.
+  HideCol(s, 3);
   s->SetCol(2);
   s->SetRow(-1);
   s->SetCellType(Spread::CellTypePicture);
