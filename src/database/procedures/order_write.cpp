@@ -577,6 +577,10 @@ void ReadCustomer(ProcContext& ctx, QStringList& columns, QVariantList& values) 
     ctx.Refuse(QStringLiteral("고객정보 저장 : 고객성명은(는) 필수항목입니다."));
 }
 
+// The update's parameters end in @KeepLevel: "1" leaves the stored level as
+// it is, for an order form in which the user chose no level.
+QStringList CustomerUpdateParams() { return CustomerParams() << QStringLiteral("@KeepLevel"); }
+
 }  // namespace
 
 // The customer typed in on the order form; the new key comes back in @CustCd.
@@ -600,13 +604,15 @@ PROCEDURE(sI_Customer_RENT, CustomerParams()) {
 // branch and tax type stay as the customer master keeps them: an order must
 // not revive a withdrawn customer, move them to the user's branch or turn a
 // tax-exempt customer into a taxed one.
-PROCEDURE(sU_Customer_RENT, CustomerParams()) {
+PROCEDURE(sU_Customer_RENT, CustomerUpdateParams()) {
   const qint64 key = ctx.Int(QStringLiteral("@CustCd"));
   QStringList columns;
   QVariantList values;
   ReadCustomer(ctx, columns, values);
-  for (const char* kept : {"CustStatus", "AgentCd", "TaxType"}) {
-    const int i = int(columns.indexOf(QLatin1String(kept)));
+  QList<const char*> kept{"CustStatus", "AgentCd", "TaxType"};
+  if (ctx.Text(QStringLiteral("@KeepLevel")).trimmed() == QLatin1String("1")) kept << "CustLevel";
+  for (const char* name : kept) {
+    const int i = int(columns.indexOf(QLatin1String(name)));
     columns.removeAt(i);
     values.removeAt(i);
   }
