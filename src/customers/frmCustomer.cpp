@@ -1,6 +1,7 @@
 #include "customers/frmCustomer.h"
 
 #include "messaging/ModMakeEMail.h"
+#include "core/ResidentNoMask.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -432,6 +433,8 @@ void frmCustomer::LoadCustomerPage(int asked) {
     for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
     const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
                                                        QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
+    // The customer's and the payer's resident numbers.
+    for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
     return true;

@@ -1,5 +1,6 @@
 #include "customers/frmCustomerType.h"
 
+#include "core/ResidentNoMask.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -323,6 +324,8 @@ void frmCustomerType::RunQuery() {
       fpSpread->SetMaxCols(Columns() + 2);
       HideCol(fpSpread, Columns() + 1);
       HideCol(fpSpread, Columns() + 2);
+      MaskListResidentNoColumn(fpSpread, 6);
+      if (nType == 0) MaskListResidentNoColumn(fpSpread, 24);  // the payer's
       for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
         const QString code = GetCellText(fpSpread, 2, r);
         if (code == QLatin1String("0") || code == QLatin1String("1"))
