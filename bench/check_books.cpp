@@ -7,9 +7,11 @@
 //
 //   check_books            the ten-year benchmark database (bench.db beside
 //                          the program, made by gen/bench_gen on first use)
-//   check_books FILE       a tenant's own SQLite file; it is read from a copy
-//                          brought to the current schema, the file is left as
-//                          it is
+//   check_books FILE       a tenant's own SQLite file, also while the program
+//                          works on it; it is read from a copy taken through
+//                          SQLite's backup (the write-ahead log's work
+//                          included) and brought to the current schema, the
+//                          file is left as it is
 //
 // Not a benchmark: nothing is timed.
 #include "BenchDatabase.h"
@@ -231,6 +233,32 @@ bool ReadCashReport(const QStringList& months, ByMonth& stats) {
   return ok;
 }
 
+// A whole and consistent copy of a tenant file that may be in use: SQLite's
+// backup on a read-only connection of the file takes every page as one read
+// transaction sees it, the work still in the write-ahead log included, while
+// the program goes on writing; the file itself is never written.
+bool CopyWhole(const QString& from, const QString& to, QString* error) {
+  if (!QFile::exists(from)) {
+    *error = QStringLiteral("no such file");
+    return false;
+  }
+  sqlite3* src = nullptr;
+  sqlite3* dst = nullptr;
+  bool ok = sqlite3_open_v2(from.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_open_v2(to.toUtf8().constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                SQLITE_OK;
+  if (ok) {
+    sqlite3_busy_timeout(src, 5000);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+    if (b) sqlite3_backup_finish(b);
+  }
+  if (!ok) *error = QString::fromUtf8(sqlite3_errmsg(dst && sqlite3_errcode(dst) != SQLITE_OK ? dst : src));
+  sqlite3_close(dst);
+  sqlite3_close(src);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -242,11 +270,11 @@ int main(int argc, char** argv) {
   if (argc == 2 && argv[1][0] != '-') {
     const QString own = QString::fromLocal8Bit(argv[1]);
     path = copyDir.filePath(QStringLiteral("tenant.db"));
-    if (!QFile::exists(own) || !QFile::copy(own, path)) {
-      std::fprintf(stderr, "check_books: cannot read %s\n", qPrintable(own));
+    QString error;
+    if (!CopyWhole(own, path, &error)) {
+      std::fprintf(stderr, "check_books: cannot read %s: %s\n", qPrintable(own), qPrintable(error));
       return 2;
     }
-    QString error;
     if (!database::UpgradeDatabaseFile(database::Kind::Tenant, path, nullptr, &error)) {
       std::fprintf(stderr, "check_books: %s\n", qPrintable(error));
       return 2;

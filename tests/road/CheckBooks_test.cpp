@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -119,6 +120,50 @@ TEST_F(CheckBooksTest, AGeneratedBusinessAgreesWithItsBooksAndItsFileIsLeftAsItW
   QFile after(made_);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);
+}
+
+// A file in use: the day's work still in the write-ahead log, its writer
+// connected, is in the figures, as the program itself would read them.
+TEST_F(CheckBooksTest, WorkStillInTheWriteAheadLogIsInTheFigures) {
+  ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
+  const QString path = work_.filePath(QStringLiteral("in-use.db"));
+  ASSERT_TRUE(QFile::copy(made_, path));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
+  char* err = nullptr;
+  // The log keeps the commit: no checkpoint copies it into the file.
+  ASSERT_EQ(sqlite3_exec(writer,
+                         "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                         "INSERT INTO CashPayment (CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, "
+                         "CashPayType, AgentCd, AdminCd, RegDt) SELECT CashDt, '0', CashTypeCd, 1234567, 0, 0, "
+                         "CashPayType, AgentCd, AdminCd, RegDt FROM CashPayment WHERE CashCd = (SELECT MAX(CashCd) "
+                         "FROM CashPayment WHERE CashType = '0' AND RentKey IS NULL)",
+                         nullptr, nullptr, &err),
+            SQLITE_OK)
+      << (err ? err : "");
+  sqlite3_free(err);
+  ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+  QString month;
+  qint64 income = 0;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(writer,
+                     "SELECT substr(C.CashDt, 1, 7), (SELECT SUM(CashIAmt) FROM CashPayment WHERE substr(CashDt, 1, 7) "
+                     "= substr(C.CashDt, 1, 7)) FROM CashPayment C WHERE C.CashCd = (SELECT MAX(CashCd) FROM CashPayment)",
+                     -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    month = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    income = sqlite3_column_int64(st, 1);
+  }
+  sqlite3_finalize(st);
+
+  const BooksRun run = RunCheckBooks(path);
+  sqlite3_close(writer);
+  EXPECT_EQ(run.rc, 0) << run.out.right(3000).toStdString();
+  const QRegularExpression line(QStringLiteral("^") + month + QStringLiteral(" .* 현금수입 (\\d+)"),
+                                QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = line.match(run.out);
+  ASSERT_TRUE(m.hasMatch()) << month.toStdString() << "\n" << run.out.right(2000).toStdString();
+  EXPECT_EQ(m.captured(1).toLongLong(), income);
 }
 
 // A row changed without its writer: the month and the figure are named.
