@@ -22,6 +22,7 @@
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "database/ProcedureHost.h"
+#include "platform/db/DbError.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -33,6 +34,7 @@
 #include <QMap>
 #include <QTemporaryDir>
 #include <array>
+#include <optional>
 #include <functional>
 #include <cstdio>
 #include <sqlite3.h>
@@ -233,6 +235,302 @@ bool ReadCashReport(const QStringList& months, ByMonth& stats) {
   return ok;
 }
 
+// ---- every window's view beside the books -----------------------------------
+
+// The figures of a row of a statistics window: the sales measures of its
+// orders and payments, and the goods-sale and repair revenue of the buckets
+// and branches.
+enum ViewFigure { kVCnt, kVAmt, kVPaid, kVBack, kVOwed, kVVat, kVSaleCnt, kVSaleAmt, kVRepairCnt, kVRepairAmt, kVCount };
+const char* const kViewFigureNames[kVCount] = {"건수", "금액", "입금액", "환불", "미수액", "부가세",
+                                               "판매건수", "판매액", "수리건수", "수리액"};
+using ViewRow = std::array<qint64, kVCount>;
+using ViewRows = QMap<QString, ViewRow>;
+
+struct LedgerOrder {
+  QString status, sDt, eDt, orderDt, sTime, eTime;
+  qint64 agent = 0, amount = 0, owed = 0, vat = 0;
+  int firstPayment = 0, payments = 0;  // the order's rows in Ledger::payments
+};
+struct LedgerPayment {
+  qint64 id = 0;
+  QString status, paidDt, reqMonth;
+  qint64 amount = 0;
+};
+struct LedgerDated {
+  QString dt;
+  qint64 agent = 0, amount = 0;
+};
+
+// The rows of the books the views are summed from, read once.
+struct Ledger {
+  QList<LedgerOrder> orders;
+  QList<LedgerPayment> payments;  // by order, then entry
+  QList<LedgerDated> sales, repairs;
+  QList<qint64> branches;
+};
+
+QString Cell(const QVariantList& r, int c) { return r.value(c).isNull() ? QString() : r.value(c).toString().trimmed(); }
+qint64 Num(const QVariantList& r, int c) { return r.value(c).isNull() ? 0 : r.value(c).toLongLong(); }
+
+bool ReadLedger(Ledger& l) {
+  try {
+    const adodb::ResultData orders = gAdoConn->Query(QStringLiteral(
+        "SELECT A.RentKey, A.RStatus, A.RType, A.RTaxType, COALESCE(A.RentToTalAmt, 0), A.S_Dt, A.E_Dt, A.OrderDt, "
+        "A.S_Time, A.E_Time, COALESCE(A.RAgentCd, 0) FROM RentOrder A ORDER BY A.RentKey"));
+    const adodb::ResultData payments = gAdoConn->Query(QStringLiteral(
+        "SELECT RentKey, OrderPayID, PayStatus, COALESCE(PaidAmt, 0), PaidDt, ReqMonth FROM OrderPayment "
+        "ORDER BY RentKey, OrderPayID"));
+    int p = 0;
+    for (const QVariantList& r : orders.rows) {
+      LedgerOrder o;
+      const qint64 key = Num(r, 0);
+      o.status = Cell(r, 1);
+      o.amount = Num(r, 4);
+      o.sDt = Cell(r, 5);
+      o.eDt = Cell(r, 6);
+      o.orderDt = Cell(r, 7);
+      o.sTime = Cell(r, 8);
+      o.eTime = Cell(r, 9);
+      o.agent = Num(r, 10);
+      while (p < payments.rows.size() && Num(payments.rows[p], 0) < key) ++p;
+      o.firstPayment = int(l.payments.size());
+      qint64 paid = 0, back = 0, billed = 0;
+      for (; p < payments.rows.size() && Num(payments.rows[p], 0) == key; ++p) {
+        const QVariantList& pr = payments.rows[p];
+        LedgerPayment pay{Num(pr, 1), Cell(pr, 2), Cell(pr, 4), Cell(pr, 5), Num(pr, 3)};
+        (pay.status == u'0' ? paid : pay.status == u'2' ? back : billed) += pay.amount;
+        l.payments << pay;
+      }
+      o.payments = int(l.payments.size()) - o.firstPayment;
+      // As the month figures above: monthly rentals owe their unpaid bills.
+      const QString rType = Cell(r, 2), taxType = Cell(r, 3);
+      o.owed = (rType == u'1' || rType == u'2') ? billed : o.amount - (paid - back);
+      if (taxType == u'1') {
+        o.vat = VatOnTop(o.amount);
+      } else if (taxType == u'2') {
+        qint64 net = 0;
+        SplitVatIncluded(o.amount, net, o.vat);
+      }
+      l.orders << o;
+    }
+    for (const QVariantList& r : gAdoConn->Query(QStringLiteral(
+             "SELECT SaleDt, COALESCE(AgentCd, 0), COALESCE(sTotalAmt, 0) FROM Sale_Mst WHERE SaleDt IS NOT NULL")).rows)
+      l.sales << LedgerDated{Cell(r, 0), Num(r, 1), Num(r, 2)};
+    for (const QVariantList& r : gAdoConn->Query(QStringLiteral(
+             "SELECT E_Dt, COALESCE(E_AgentCd, 0), COALESCE(ResultAmt, 0) FROM Good_AS "
+             "WHERE E_Dt IS NOT NULL AND ASStatus <> '4'")).rows)
+      l.repairs << LedgerDated{Cell(r, 0), Num(r, 1), Num(r, 2)};
+    for (const QVariantList& r : gAdoConn->Query(QStringLiteral("SELECT AgentCd FROM Agent ORDER BY AgentCd")).rows)
+      l.branches << Num(r, 0);
+  } catch (const adodb::DbError& e) {
+    std::fprintf(stderr, "check_books: %s\n", qPrintable(e.Description()));
+    return false;
+  }
+  return true;
+}
+
+struct View {
+  statistics::DateBasis basis;
+  statistics::RowKey key;
+  std::optional<qint64> tab;  // none: all branches; 0 the head office
+};
+
+bool ByPayment(statistics::DateBasis b) {
+  return b == statistics::DateBasis::Settlement || b == statistics::DateBasis::PaidDate;
+}
+bool IsBucket(statistics::RowKey k) {
+  return k == statistics::RowKey::Month || k == statistics::RowKey::Day || k == statistics::RowKey::Year;
+}
+// A date or a settlement month "YYYYMM" as the bucket of the key.
+QString BucketOf(statistics::RowKey k, const QString& dateOrMonth, bool month) {
+  if (month) return k == statistics::RowKey::Year ? dateOrMonth.left(4) : dateOrMonth.left(4) + u'-' + dateOrMonth.mid(4, 2);
+  return dateOrMonth.left(k == statistics::RowKey::Day ? 10 : k == statistics::RowKey::Year ? 4 : 7);
+}
+
+// The view's rows as the books give them, by the windows' rules: the orders
+// of the basis and period (status 1-3, 0-3 by the reservation date; by a
+// payment basis those with a payment in the period), each counted once at its
+// home row: its branch, its bucket (by a payment basis the bucket of its first
+// payment in the period, where each payment goes to its own), its hour.
+ViewRows BooksView(const Ledger& l, const View& v, const QDate& from, const QDate& to) {
+  using statistics::DateBasis;
+  using statistics::RowKey;
+  ViewRows rows;
+  const bool settled = v.basis == DateBasis::Settlement, byPayment = ByPayment(v.basis);
+  const QString lo = settled ? from.toString(QStringLiteral("yyyyMM")) : from.toString(Qt::ISODate);
+  const QString hi = settled ? to.toString(QStringLiteral("yyyyMM")) : to.toString(Qt::ISODate);
+  auto in = [&](const QString& d) { return !d.isEmpty() && d >= lo && d < hi; };
+  auto tabHolds = [&](qint64 agent) { return !v.tab || *v.tab == agent; };
+  for (const LedgerOrder& o : l.orders) {
+    const bool reservation = v.basis == DateBasis::Reservation;
+    if (!(o.status == u'1' || o.status == u'2' || o.status == u'3' || (reservation && o.status == u'0'))) continue;
+    if (!tabHolds(o.agent)) continue;
+    auto payCol = [&](const LedgerPayment& p) { return settled ? p.reqMonth : p.paidDt; };
+    QString home;
+    const LedgerPayment* first = nullptr;
+    if (byPayment) {
+      for (int i = o.firstPayment; i < o.firstPayment + o.payments; ++i) {
+        const LedgerPayment& p = l.payments[i];
+        if (in(payCol(p)) && (!first || payCol(p) < payCol(*first))) first = &p;
+      }
+      if (!first) continue;
+    } else {
+      const QString d = v.basis == DateBasis::RentStart ? o.sDt : v.basis == DateBasis::Return ? o.eDt : o.orderDt;
+      if (!in(d)) continue;
+      home = d;
+    }
+    if (v.key == RowKey::Branch) home = o.agent == 0 ? QString() : QString::number(o.agent);
+    else if (v.key == RowKey::Hour) home = v.basis == DateBasis::RentStart ? o.sTime : o.eTime;
+    else if (byPayment) home = BucketOf(v.key, payCol(*first), settled);
+    else home = BucketOf(v.key, home, false);
+    ViewRow& h = rows[home];
+    h[kVCnt] += 1;
+    h[kVAmt] += o.amount;
+    h[kVOwed] += o.owed;
+    h[kVVat] += o.vat;
+    for (int i = o.firstPayment; i < o.firstPayment + o.payments; ++i) {
+      const LedgerPayment& p = l.payments[i];
+      if (p.status != u'0' && p.status != u'2') continue;
+      if (byPayment && !in(payCol(p))) continue;
+      ViewRow& r = byPayment && IsBucket(v.key) ? rows[BucketOf(v.key, payCol(p), settled)] : h;
+      r[p.status == u'0' ? kVPaid : kVBack] += p.amount;
+    }
+  }
+  // Sales and repairs by their dates, under the buckets and the branches.
+  if (IsBucket(v.key) || v.key == RowKey::Branch) {
+    const QString dlo = from.toString(Qt::ISODate), dhi = to.toString(Qt::ISODate);
+    auto add = [&](const QList<LedgerDated>& list, ViewFigure cnt, ViewFigure amt) {
+      for (const LedgerDated& d : list) {
+        if (d.dt < dlo || d.dt >= dhi || !tabHolds(d.agent)) continue;
+        ViewRow& r = rows[v.key == RowKey::Branch ? (d.agent == 0 ? QString() : QString::number(d.agent))
+                                                  : BucketOf(v.key, d.dt, false)];
+        r[cnt] += 1;
+        r[amt] += d.amount;
+      }
+    };
+    add(l.sales, kVSaleCnt, kVSaleAmt);
+    add(l.repairs, kVRepairCnt, kVRepairAmt);
+  }
+  return rows;
+}
+
+// The same view through the statistics' own queries.
+bool StatisticsView(const View& v, const QDate& from, const QDate& to, ViewRows& rows) {
+  using namespace statistics;
+  MeasureQuery q;
+  q.key = v.key;
+  q.basis = v.basis;
+  q.from = from;
+  q.to = to;
+  q.branchTab = v.tab;
+  SalesFigures f;
+  if (!LoadSalesMeasures(q, f)) return false;
+  for (const MeasureRow& r : f.rows) {
+    ViewRow& row = rows[r.key];
+    row[kVCnt] += r.v[TotalCnt];
+    row[kVAmt] += r.v[TotalAmt];
+    row[kVPaid] += r.v[TotalPayAmt];
+    row[kVBack] += r.v[TotalBackAmt];
+    row[kVOwed] += r.v[TotalDelayAmt];
+    row[kVVat] += r.v[TotalVatAmt];
+  }
+  if (IsBucket(v.key) || v.key == RowKey::Branch) {
+    QHash<QString, Revenue> revenue;
+    if (!LoadRevenue(q, revenue)) return false;
+    for (auto it = revenue.cbegin(); it != revenue.cend(); ++it) {
+      ViewRow& row = rows[it.key()];
+      row[kVSaleCnt] += it->saleCnt;
+      row[kVSaleAmt] += it->saleAmt;
+      row[kVRepairCnt] += it->repairCnt;
+      row[kVRepairAmt] += it->repairAmt;
+    }
+  }
+  return true;
+}
+
+QString BasisName(statistics::DateBasis b) {
+  switch (b) {
+    case statistics::DateBasis::RentStart: return QStringLiteral("대여일기준");
+    case statistics::DateBasis::Return: return QStringLiteral("반납일기준");
+    case statistics::DateBasis::Settlement: return QStringLiteral("정산월기준");
+    case statistics::DateBasis::PaidDate: return QStringLiteral("입금일기준");
+    case statistics::DateBasis::Reservation: return QStringLiteral("예약일기준");
+  }
+  return QString();
+}
+const char* const kKeyNames[] = {"영업소별", "상품명별", "분류별", "직원별", "고객별", "고객등급별", "입금방법별",
+                                 "요금구분별", "시리얼별", "보증인별", "월별", "일별", "시간별", "년별"};
+QString ViewName(const View& v) {
+  const QString tab = !v.tab ? QStringLiteral("전체") : *v.tab == 0 ? QStringLiteral("본사")
+                                                                   : QStringLiteral("영업소%1").arg(*v.tab);
+  return BasisName(v.basis) + u' ' + QString::fromUtf8(kKeyNames[int(v.key)]) + u' ' + tab;
+}
+
+// Every view the statistics windows show over the books' years: each basis
+// by month, year, day (not the settlement months, which have no day), hour
+// (the rental start and the return) and branch, in every branch tab; the
+// group keys of all branches, whose rows add up to the branch view's, each
+// order counted once (the goods names keep the amount and VAT per line).
+// Adds the differences to `differ`; false when a query failed.
+bool CheckViews(const Ledger& l, const QDate& from, const QDate& to, QStringList& differ, int& views) {
+  using statistics::DateBasis;
+  using statistics::RowKey;
+  const DateBasis bases[] = {DateBasis::RentStart, DateBasis::Return, DateBasis::Settlement, DateBasis::PaidDate,
+                             DateBasis::Reservation};
+  QList<std::optional<qint64>> tabs{std::nullopt, qint64(0)};
+  for (qint64 b : l.branches) tabs << b;
+  auto report = [&](const View& v, const ViewRows& stats, const ViewRows& books, int figures) {
+    ++views;
+    QStringList keys = books.keys() + stats.keys();
+    keys.removeDuplicates();
+    int shown = 0, found = 0;
+    for (const QString& k : keys) {
+      const ViewRow s = stats.value(k, ViewRow{}), b = books.value(k, ViewRow{});
+      for (int g = 0; g < figures; ++g) {
+        if (s[g] == b[g]) continue;
+        ++found;
+        if (shown++ < 10)
+          differ << QStringLiteral("%1 [%2] %3: statistics %4, books %5")
+                        .arg(ViewName(v), k.isEmpty() ? QStringLiteral("-") : k, QString::fromUtf8(kViewFigureNames[g]))
+                        .arg(s[g])
+                        .arg(b[g]);
+      }
+    }
+    if (found > shown) differ << QStringLiteral("%1: %2 more").arg(ViewName(v)).arg(found - shown);
+    std::printf("%s: %lld rows%s\n", qPrintable(ViewName(v)), qint64(keys.size()),
+                found ? qPrintable(QStringLiteral(", %1 figures differ").arg(found)) : "");
+  };
+  for (DateBasis basis : bases) {
+    for (const auto& tab : tabs) {
+      QList<RowKey> keys{RowKey::Month, RowKey::Year, RowKey::Branch};
+      if (basis != DateBasis::Settlement) keys << RowKey::Day;
+      if (basis == DateBasis::RentStart || basis == DateBasis::Return) keys << RowKey::Hour;
+      for (RowKey key : keys) {
+        const View v{basis, key, tab};
+        ViewRows stats;
+        if (!StatisticsView(v, from, to, stats)) return false;
+        report(v, stats, BooksView(l, v, from, to), kVCount);
+      }
+    }
+    // The group keys add up to the books' totals of all branches.
+    ViewRow total{};
+    for (const ViewRow& r : BooksView(l, View{basis, RowKey::Branch, std::nullopt}, from, to))
+      for (int g = 0; g <= kVVat; ++g) total[g] += r[g];
+    for (RowKey key : {RowKey::GoodsName, RowKey::Category, RowKey::Staff, RowKey::Customer, RowKey::CustomerClass,
+                       RowKey::PaidMethod, RowKey::FeeType, RowKey::Serial, RowKey::Guarantor}) {
+      const View v{basis, key, std::nullopt};
+      ViewRows stats;
+      if (!StatisticsView(v, from, to, stats)) return false;
+      ViewRow sum{};
+      for (const ViewRow& r : stats)
+        for (int g = 0; g <= kVVat; ++g) sum[g] += r[g];
+      if (key == RowKey::GoodsName) sum[kVAmt] = total[kVAmt], sum[kVVat] = total[kVVat];
+      report(v, ViewRows{{QStringLiteral("합계"), sum}}, ViewRows{{QStringLiteral("합계"), total}}, kVVat + 1);
+    }
+  }
+  return true;
+}
+
 // A whole and consistent copy of a tenant file that may be in use: SQLite's
 // backup on a read-only connection of the file takes every page as one read
 // transaction sees it, the work still in the write-ahead log included, while
@@ -297,7 +595,12 @@ int main(int argc, char** argv) {
     return 0;
   }
   const QStringList months = books.keys();
-  const bool read = DBOpenConnection() && ReadStatistics(months.first(), months.last(), stats);
+  const QDate from(months.first().left(4).toInt(), 1, 1), to(months.last().left(4).toInt() + 1, 1, 1);
+  QStringList differ;
+  int views = 0;
+  Ledger ledger;
+  const bool read = DBOpenConnection() && ReadStatistics(months.first(), months.last(), stats) && ReadLedger(ledger) &&
+                    CheckViews(ledger, from, to, differ, views);
   DBCloseAll();
   if (!read || !ReadCashReport(months, stats)) {
     std::fprintf(stderr, "check_books: reading the statistics failed\n");
@@ -307,7 +610,6 @@ int main(int argc, char** argv) {
 
   // One line per month: each figure as the statistics show it; a figure the
   // books disagree with is followed by "<> books".
-  QStringList differ;
   for (auto it = books.cbegin(); it != books.cend(); ++it) {
     const Figures& b = *it;
     const Figures s = stats.value(it.key(), Figures{});
@@ -328,6 +630,7 @@ int main(int argc, char** argv) {
     if (!books.contains(it.key()) && *it != Figures{})
       differ << QStringLiteral("%1: statistics show figures, the books have no rows").arg(it.key());
   if (differ.isEmpty()) {
+    std::printf("check_books: %d views of the statistics agree with the books\n", views);
     std::printf("check_books: %lld months agree with the books\n", qint64(books.size()));
     return 0;
   }

@@ -166,7 +166,8 @@ TEST_F(CheckBooksTest, WorkStillInTheWriteAheadLogIsInTheFigures) {
   EXPECT_EQ(m.captured(1).toLongLong(), income);
 }
 
-// A row changed without its writer: the month and the figure are named.
+// A row changed without its writer: the month and the figure are named,
+// and the views of the windows that count it.
 TEST_F(CheckBooksTest, ARowAlteredBehindTheBooksIsNamedWithItsMonthAndFigure) {
   ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
   struct Case {
@@ -196,8 +197,11 @@ TEST_F(CheckBooksTest, ARowAlteredBehindTheBooksIsNamedWithItsMonthAndFigure) {
     EXPECT_EQ(run.rc, 1) << run.out.right(2000).toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("DIFFERS ") + month + u' ' + QString::fromUtf8(c.figure) + u':'))
         << month.toStdString() << "\n" << run.out.right(2000).toStdString();
-    // Only that month differs.
-    EXPECT_EQ(run.out.count(QStringLiteral("DIFFERS ")), 1) << run.out.right(2000).toStdString();
+    // Only that figure differs: in the month, and in each view of the windows that counts the row.
+    for (const QString& line : run.out.split(u'\n'))
+      if (line.startsWith(QStringLiteral("DIFFERS ")))
+        EXPECT_TRUE(line.contains(u' ' + QString::fromUtf8(c.figure) + u':') || line.endsWith(QStringLiteral(" more")))
+            << line.toStdString();
     QFile::remove(path);
   }
 }
