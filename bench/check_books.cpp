@@ -2,8 +2,10 @@
 // statistics and the cash report show, read through their own code (the
 // sales measures and revenue of the period windows, the cash report's search
 // in its window), beside the same sums taken straight from the rows:
-// RentOrder with its OrderPayment rows, CashPayment, Sale_Mst and Good_AS.
-// Every month that differs is named with the figure, and the exit code is 1.
+// RentOrder with its OrderPayment rows, CashPayment, Sale_Mst and Good_AS;
+// then every view of the statistics windows (each date basis, key and branch
+// tab) beside the sums of the same rows by the windows' rules. Every month
+// and view row that differs is named with the figure, and the exit code is 1.
 //
 //   check_books            the ten-year benchmark database (bench.db beside
 //                          the program, made by gen/bench_gen on first use)
@@ -12,6 +14,9 @@
 //                          SQLite's backup (the write-ahead log's work
 //                          included) and brought to the current schema, the
 //                          file is left as it is
+//   check_books --engine postgres "host=H port=P dbname=D user=U" [FILE]
+//                          the same books copied into the new database D of
+//                          a PostgreSQL server, and read there
 //
 // Not a benchmark: nothing is timed.
 #include "BenchDatabase.h"
@@ -22,6 +27,7 @@
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "database/ProcedureHost.h"
+#include "database/TenantDb.h"
 #include "platform/db/DbError.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -32,6 +38,7 @@
 #include <QDate>
 #include <QFile>
 #include <QMap>
+#include <QSet>
 #include <QTemporaryDir>
 #include <array>
 #include <optional>
@@ -75,42 +82,34 @@ Figures& MonthOf(ByMonth& m, const QString& month) {
 
 // ---- the books, straight from the rows, on a connection of our own -------
 
+QString Cell(const QVariantList& r, int c) { return r.value(c).isNull() ? QString() : r.value(c).toString().trimmed(); }
+qint64 Num(const QVariantList& r, int c) { return r.value(c).isNull() ? 0 : r.value(c).toLongLong(); }
+
+// Plain queries on the rows, on the open tenant connection of either engine.
 class Books {
  public:
-  explicit Books(const QString& path) { sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READONLY, nullptr); }
-  ~Books() { sqlite3_close(db_); }
-  Books(const Books&) = delete;
-  Books& operator=(const Books&) = delete;
-
   // Every row of `sql` to `row`; false after saying why the query failed.
-  bool Each(const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "check_books: %s\n", sqlite3_errmsg(db_));
+  bool Each(const char* sql, const std::function<void(const QVariantList&)>& row) {
+    try {
+      for (const QVariantList& r : gAdoConn->Query(QString::fromUtf8(sql)).rows) row(r);
+    } catch (const adodb::DbError& e) {
+      std::fprintf(stderr, "check_books: %s\n", qPrintable(e.Description()));
       return false;
     }
-    while (sqlite3_step(st) == SQLITE_ROW) row(st);
-    sqlite3_finalize(st);
     return true;
   }
   // Rows of a month (column 0) and sums: each sum is added to its figure.
   bool Sums(const char* sql, ByMonth& out, std::initializer_list<Figure> figures) {
-    return Each(sql, [&](sqlite3_stmt* st) {
-      Figures& f = MonthOf(out, Text(st, 0));
+    return Each(sql, [&](const QVariantList& r) {
+      Figures& f = MonthOf(out, Cell(r, 0));
       int c = 1;
-      for (Figure g : figures) f[g] += sqlite3_column_int64(st, c++);
+      for (Figure g : figures) f[g] += Num(r, c++);
     });
   }
-  static QString Text(sqlite3_stmt* st, int c) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-  }
-
- private:
-  sqlite3* db_ = nullptr;
 };
 
-bool ReadBooks(const QString& path, ByMonth& books) {
-  Books b(path);
+bool ReadBooks(ByMonth& books) {
+  Books b;
   // Each order of status 1-3 by its return month, with what its payments
   // say it was paid, refunded and billed; owed and VAT are worked out here.
   const bool orders = b.Each(
@@ -120,12 +119,12 @@ bool ReadBooks(const QString& path, ByMonth& books) {
       "SUM(CASE WHEN PayStatus = '2' THEN PaidAmt ELSE 0 END) AS Back, "
       "SUM(CASE WHEN PayStatus = '1' THEN PaidAmt ELSE 0 END) AS Billed FROM OrderPayment GROUP BY RentKey) P "
       "ON P.RentKey = A.RentKey WHERE A.RStatus IN ('1', '2', '3') AND A.E_Dt IS NOT NULL",
-      [&](sqlite3_stmt* st) {
-        Figures& f = MonthOf(books, Books::Text(st, 0));
-        const QString rType = Books::Text(st, 1), taxType = Books::Text(st, 2);
-        const qint64 amount = sqlite3_column_int64(st, 3);
-        const qint64 paid = sqlite3_column_int64(st, 4), back = sqlite3_column_int64(st, 5);
-        const qint64 billed = sqlite3_column_int64(st, 6);
+      [&](const QVariantList& r) {
+        Figures& f = MonthOf(books, Cell(r, 0));
+        const QString rType = Cell(r, 1), taxType = Cell(r, 2);
+        const qint64 amount = Num(r, 3);
+        const qint64 paid = Num(r, 4), back = Num(r, 5);
+        const qint64 billed = Num(r, 6);
         f[kOrderCount] += 1;
         f[kOrderAmount] += amount;
         // Monthly rentals owe their unpaid bills; the others their total less
@@ -268,9 +267,6 @@ struct Ledger {
   QList<LedgerDated> sales, repairs;
   QList<qint64> branches;
 };
-
-QString Cell(const QVariantList& r, int c) { return r.value(c).isNull() ? QString() : r.value(c).toString().trimmed(); }
-qint64 Num(const QVariantList& r, int c) { return r.value(c).isNull() ? 0 : r.value(c).toLongLong(); }
 
 bool ReadLedger(Ledger& l) {
   try {
@@ -557,11 +553,128 @@ bool CopyWhole(const QString& from, const QString& to, QString* error) {
   return ok;
 }
 
+// ---- a copy of the books on a PostgreSQL server ------------------------------
+
+// The rows of every table of the tenant file, copied into a new database on
+// the server (made with the schema, its seed rows replaced): the triggers are
+// held while the rows go in (the copy brings the sums they keep, and its keys
+// refer to rows copied later), and each identity is set after its last key.
+// The server's login must be allowed to hold triggers (a superuser).
+bool CopyToServer(const QString& file, const database::ServerDatabase& target, QString* error) {
+  if (!database::CreateServerDatabase(database::Kind::Tenant, target, error)) return false;
+  sqlite3* src = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    *error = QString::fromUtf8(sqlite3_errmsg(src));
+    sqlite3_close(src);
+    return false;
+  }
+  adodb::Connection pg;
+  pg.Engine = adodb::Dialect::Postgres().DriverName();
+  pg.ConnectionString = target.ConnectionString();
+  qint64 copied = 0;
+  try {
+    pg.Open();
+    QSet<QString> serverTables;
+    for (const QVariantList& r : pg.Query(QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                                         "WHERE table_schema = 'public' AND table_type = 'BASE TABLE'")).rows)
+      serverTables << r.value(0).toString().toLower();
+    QStringList tables;
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(src, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
+                       -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const QString t = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      // The server keeps its own record of the migrations it applied.
+      if (serverTables.contains(t.toLower()) && t.compare(QLatin1String("SchemaVersion"), Qt::CaseInsensitive) != 0)
+        tables << t;
+    }
+    sqlite3_finalize(st);
+    pg.BeginTrans();
+    pg.Execute(QStringLiteral("SET LOCAL session_replication_role = replica"));
+    for (const QString& t : tables) {
+      pg.Execute(QStringLiteral("DELETE FROM ") + t);
+      sqlite3_prepare_v2(src, ("SELECT * FROM \"" + t.toUtf8() + "\"").constData(), -1, &st, nullptr);
+      const int cols = sqlite3_column_count(st);
+      QStringList names;
+      for (int c = 0; c < cols; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
+      const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t, names.join(QStringLiteral(", ")));
+      const QString marks = u'(' + QStringList(cols, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+      // A few hundred rows a statement, within the server's count of parameters.
+      const int batch = qMax(1, 30000 / qMax(1, cols));
+      QVariantList values;
+      QStringList rows;
+      auto flush = [&] {
+        if (rows.isEmpty()) return;
+        pg.Execute(head + rows.join(QStringLiteral(", ")), values);
+        copied += rows.size();
+        rows.clear();
+        values.clear();
+      };
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+          switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL: values << QVariant(); break;
+            case SQLITE_BLOB:
+              values << QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
+              break;
+            // Every value as its text: the server reads it as its column's type.
+            default: values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+          }
+        }
+        rows << marks;
+        if (rows.size() >= batch) flush();
+      }
+      flush();
+      sqlite3_finalize(st);
+    }
+    for (const QVariantList& r : pg.Query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
+                                                         "WHERE table_schema = 'public' AND is_identity = 'YES'")).rows)
+      pg.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
+                   .arg(r.value(0).toString(), r.value(1).toString()),
+               {r.value(0).toString(), r.value(1).toString()});
+    pg.CommitTrans();
+    pg.Execute(QStringLiteral("ANALYZE"));
+    pg.Close();
+  } catch (const adodb::DbError& e) {
+    *error = e.Description();
+    sqlite3_close(src);
+    return false;
+  }
+  sqlite3_close(src);
+  std::printf("check_books: %lld rows copied to the server\n", copied);
+  return true;
+}
+
 }  // namespace
+
+// "--engine postgres CONNINFO" anywhere in the arguments: taken out, with the
+// server's database named by the libpq connection values.
+bool TakeServerOption(int& argc, char** argv, std::optional<database::ServerDatabase>& server) {
+  for (int i = 1; i < argc; ++i) {
+    if (qstrcmp(argv[i], "--engine") != 0) continue;
+    if (i + 2 >= argc || qstrcmp(argv[i + 1], "postgres") != 0) {
+      std::fprintf(stderr, "check_books: --engine postgres \"host=H port=P dbname=D user=U\"\n");
+      return false;
+    }
+    database::ServerDatabase target;
+    QString error;
+    if (!database::ParseServerDatabase(QString::fromLocal8Bit(argv[i + 2]), &target, &error)) {
+      std::fprintf(stderr, "check_books: %s\n", qPrintable(error));
+      return false;
+    }
+    server = target;
+    for (int j = i; j + 3 <= argc; ++j) argv[j] = argv[j + 3];
+    argc -= 3;
+    return true;
+  }
+  return true;
+}
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  std::optional<database::ServerDatabase> server;
+  if (!TakeServerOption(argc, argv, server)) return 2;
   // A tenant's own file is read from an upgraded copy.
   QTemporaryDir copyDir;
   QString path;
@@ -581,15 +694,32 @@ int main(int argc, char** argv) {
     path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "check_books");
     if (path.isEmpty()) return 2;
   }
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = path;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;
+  if (server) {
+    // The books and the statistics both read from the server's copy.
+    QString error;
+    if (!CopyToServer(path, *server, &error)) {
+      std::fprintf(stderr, "check_books: copying to the server: %s\n", qPrintable(error));
+      return 2;
+    }
+    gDBEngine = QStringLiteral("QPSQL");
+    gDBServer = server->host;
+    gDBPort = QString::number(server->port);
+    gDBUser = server->user;
+    gDBPassword = server->password;
+    gDBName = server->dbname;
+  } else {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = path;
+  }
   database::Install();
 
   ByMonth books, stats;
-  if (!ReadBooks(path, books)) return 2;
+  const bool booksRead = DBOpenConnection() && ReadBooks(books);
+  DBCloseAll();
+  if (!booksRead) return 2;
   if (books.isEmpty()) {
     std::printf("check_books: %s has no rows to check\n", qPrintable(path));
     return 0;

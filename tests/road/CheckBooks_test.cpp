@@ -22,10 +22,10 @@ struct BooksRun {
   QString out;
 };
 
-BooksRun RunCheckBooks(const QString& file) {
+BooksRun RunCheckBooks(const QString& file, const QStringList& options = {}) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QStringLiteral(MARROWBY_CHECK_BOOKS), {file});
+  p.start(QStringLiteral(MARROWBY_CHECK_BOOKS), options + QStringList{file});
   p.waitForFinished(300000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
@@ -120,6 +120,22 @@ TEST_F(CheckBooksTest, AGeneratedBusinessAgreesWithItsBooksAndItsFileIsLeftAsItW
   QFile after(made_);
   ASSERT_TRUE(after.open(QIODevice::ReadOnly));
   EXPECT_EQ(after.readAll(), bytes);
+}
+
+// On the server engine: the books copied into a new database of the test
+// server, read there by the statistics and straight from the rows, agree.
+TEST_F(CheckBooksTest, TheBooksCopiedToTheServerAgreeThere) {
+  if (qEnvironmentVariable("MARROWBY_TEST_ENGINE").toLower() != QLatin1String("postgres"))
+    GTEST_SKIP() << "the server pass reads the server's copy";
+  ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
+  const QString conninfo = qEnvironmentVariable("MARROWBY_TEST_PG") +
+                           QStringLiteral(" dbname=check_books_%1").arg(QCoreApplication::applicationPid());
+  const BooksRun run = RunCheckBooks(made_, {QStringLiteral("--engine"), QStringLiteral("postgres"), conninfo});
+  EXPECT_EQ(run.rc, 0) << run.out.right(3000).toStdString();
+  EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("rows copied to the server"))));
+  EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("check_books: \\d+ views of the statistics agree"))))
+      << run.out.right(2000).toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("DIFFERS"))) << run.out.right(2000).toStdString();
 }
 
 // A file in use: the day's work still in the write-ahead log, its writer
