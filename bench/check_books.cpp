@@ -44,6 +44,7 @@
 #include <optional>
 #include <functional>
 #include <cstdio>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
@@ -555,29 +556,68 @@ bool CopyWhole(const QString& from, const QString& to, QString* error) {
 
 // ---- a copy of the books on a PostgreSQL server ------------------------------
 
+// One statement on the server; false with the server's message.
+bool ServerExec(PGconn* pg, const QByteArray& sql, QString* error, ExecStatusType expect = PGRES_COMMAND_OK) {
+  PGresult* r = PQexec(pg, sql.constData());
+  const bool ok = PQresultStatus(r) == expect;
+  if (!ok) *error = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+  PQclear(r);
+  return ok;
+}
+
+// A value of a row in COPY's text format: NULL as \N, a backslash, tab, line
+// feed and carriage return escaped, a blob as bytea's hex.
+void AppendCopyValue(QByteArray& line, sqlite3_stmt* st, int c) {
+  switch (sqlite3_column_type(st, c)) {
+    case SQLITE_NULL: line += "\\N"; return;
+    case SQLITE_BLOB:
+      line += "\\\\x";
+      line += QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)).toHex();
+      return;
+    default: break;
+  }
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+  for (const char* t = text; t && *t; ++t) {
+    switch (*t) {
+      case '\\': line += "\\\\"; break;
+      case '\t': line += "\\t"; break;
+      case '\n': line += "\\n"; break;
+      case '\r': line += "\\r"; break;
+      default: line += *t;
+    }
+  }
+}
+
 // The rows of every table of the tenant file, copied into a new database on
-// the server (made with the schema, its seed rows replaced): the triggers are
-// held while the rows go in (the copy brings the sums they keep, and its keys
-// refer to rows copied later), and each identity is set after its last key.
-// The server's login must be allowed to hold triggers (a superuser).
+// the server (made with the schema, its seed rows replaced) by COPY: the
+// triggers are held while the rows go in (the copy brings the sums they keep,
+// and its keys refer to rows copied later), and each identity is set after
+// its last key. The server's login must be allowed to hold triggers (a
+// superuser); the password comes from PGPASSWORD.
 bool CopyToServer(const QString& file, const database::ServerDatabase& target, QString* error) {
   if (!database::CreateServerDatabase(database::Kind::Tenant, target, error)) return false;
+  const QByteArray host = target.host.toUtf8(), port = QByteArray::number(target.port), db = target.dbname.toUtf8(),
+                   user = target.user.toUtf8(), password = target.password.toUtf8();
+  const char* keys[] = {"host", "port", "dbname", "user", password.isEmpty() ? nullptr : "password", nullptr};
+  const char* values[] = {host.constData(), port.constData(), db.constData(), user.constData(), password.constData(),
+                          nullptr};
+  PGconn* pg = PQconnectdbParams(keys, values, 0);
   sqlite3* src = nullptr;
-  if (sqlite3_open_v2(file.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    *error = QString::fromUtf8(sqlite3_errmsg(src));
-    sqlite3_close(src);
-    return false;
-  }
-  adodb::Connection pg;
-  pg.Engine = adodb::Dialect::Postgres().DriverName();
-  pg.ConnectionString = target.ConnectionString();
   qint64 copied = 0;
-  try {
-    pg.Open();
+  const bool ok = [&] {
+    if (PQstatus(pg) != CONNECTION_OK) {
+      *error = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+      return false;
+    }
+    if (sqlite3_open_v2(file.toUtf8().constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      *error = QString::fromUtf8(sqlite3_errmsg(src));
+      return false;
+    }
     QSet<QString> serverTables;
-    for (const QVariantList& r : pg.Query(QStringLiteral("SELECT table_name FROM information_schema.tables "
-                                                         "WHERE table_schema = 'public' AND table_type = 'BASE TABLE'")).rows)
-      serverTables << r.value(0).toString().toLower();
+    PGresult* r = PQexec(pg, "SELECT table_name FROM information_schema.tables "
+                             "WHERE table_schema = 'public' AND table_type = 'BASE TABLE'");
+    for (int i = 0; i < PQntuples(r); ++i) serverTables << QString::fromUtf8(PQgetvalue(r, i, 0)).toLower();
+    PQclear(r);
     QStringList tables;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(src, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name",
@@ -589,60 +629,64 @@ bool CopyToServer(const QString& file, const database::ServerDatabase& target, Q
         tables << t;
     }
     sqlite3_finalize(st);
-    pg.BeginTrans();
-    pg.Execute(QStringLiteral("SET LOCAL session_replication_role = replica"));
+    if (!ServerExec(pg, "BEGIN", error) || !ServerExec(pg, "SET LOCAL session_replication_role = replica", error))
+      return false;
     for (const QString& t : tables) {
-      pg.Execute(QStringLiteral("DELETE FROM ") + t);
-      sqlite3_prepare_v2(src, ("SELECT * FROM \"" + t.toUtf8() + "\"").constData(), -1, &st, nullptr);
+      // Table and column names are the schema's own, as the file holds them.
+      if (sqlite3_prepare_v2(src, ("SELECT * FROM \"" + t.toUtf8() + "\"").constData(), -1, &st, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(src));
+        return false;
+      }
       const int cols = sqlite3_column_count(st);
       QStringList names;
       for (int c = 0; c < cols; ++c) names << QString::fromUtf8(sqlite3_column_name(st, c));
-      const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t, names.join(QStringLiteral(", ")));
-      const QString marks = u'(' + QStringList(cols, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
-      // A few hundred rows a statement, within the server's count of parameters.
-      const int batch = qMax(1, 30000 / qMax(1, cols));
-      QVariantList values;
-      QStringList rows;
-      auto flush = [&] {
-        if (rows.isEmpty()) return;
-        pg.Execute(head + rows.join(QStringLiteral(", ")), values);
-        copied += rows.size();
-        rows.clear();
-        values.clear();
-      };
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < cols; ++c) {
-          switch (sqlite3_column_type(st, c)) {
-            case SQLITE_NULL: values << QVariant(); break;
-            case SQLITE_BLOB:
-              values << QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c));
-              break;
-            // Every value as its text: the server reads it as its column's type.
-            default: values << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-          }
-        }
-        rows << marks;
-        if (rows.size() >= batch) flush();
+      if (!ServerExec(pg, "DELETE FROM " + t.toUtf8(), error) ||
+          !ServerExec(pg, QStringLiteral("COPY %1 (%2) FROM STDIN").arg(t, names.join(QStringLiteral(", "))).toUtf8(),
+                      error, PGRES_COPY_IN)) {
+        sqlite3_finalize(st);
+        return false;
       }
-      flush();
+      QByteArray chunk;
+      bool sent = true;
+      while (sent && sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < cols; ++c) {
+          if (c > 0) chunk += '\t';
+          AppendCopyValue(chunk, st, c);
+        }
+        chunk += '\n';
+        ++copied;
+        if (chunk.size() >= (1 << 20)) {
+          sent = PQputCopyData(pg, chunk.constData(), int(chunk.size())) == 1;
+          chunk.clear();
+        }
+      }
       sqlite3_finalize(st);
+      if (sent && !chunk.isEmpty()) sent = PQputCopyData(pg, chunk.constData(), int(chunk.size())) == 1;
+      PQputCopyEnd(pg, sent ? nullptr : "the copy stopped");
+      PGresult* done = PQgetResult(pg);
+      const bool copiedAll = PQresultStatus(done) == PGRES_COMMAND_OK;
+      if (!copiedAll) *error = t + QStringLiteral(": ") + QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+      PQclear(done);
+      while (PGresult* more = PQgetResult(pg)) PQclear(more);
+      if (!copiedAll) return false;
     }
-    for (const QVariantList& r : pg.Query(QStringLiteral("SELECT table_name, column_name FROM information_schema.columns "
-                                                         "WHERE table_schema = 'public' AND is_identity = 'YES'")).rows)
-      pg.Query(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)")
-                   .arg(r.value(0).toString(), r.value(1).toString()),
-               {r.value(0).toString(), r.value(1).toString()});
-    pg.CommitTrans();
-    pg.Execute(QStringLiteral("ANALYZE"));
-    pg.Close();
-  } catch (const adodb::DbError& e) {
-    *error = e.Description();
-    sqlite3_close(src);
-    return false;
-  }
+    r = PQexec(pg, "SELECT table_name, column_name FROM information_schema.columns "
+                   "WHERE table_schema = 'public' AND is_identity = 'YES'");
+    QList<QPair<QByteArray, QByteArray>> identities;
+    for (int i = 0; i < PQntuples(r); ++i) identities.append(qMakePair(QByteArray(PQgetvalue(r, i, 0)), QByteArray(PQgetvalue(r, i, 1))));
+    PQclear(r);
+    for (const auto& [table, column] : identities)
+      if (!ServerExec(pg,
+                      "SELECT setval(pg_get_serial_sequence('" + table + "', '" + column + "'), COALESCE((SELECT MAX(" +
+                          column + ") FROM " + table + "), 0) + 1, false)",
+                      error, PGRES_TUPLES_OK))
+        return false;
+    return ServerExec(pg, "COMMIT", error) && ServerExec(pg, "ANALYZE", error);
+  }();
   sqlite3_close(src);
-  std::printf("check_books: %lld rows copied to the server\n", copied);
-  return true;
+  PQfinish(pg);
+  if (ok) std::printf("check_books: %lld rows copied to the server\n", copied);
+  return ok;
 }
 
 }  // namespace
