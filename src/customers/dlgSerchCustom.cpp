@@ -1,6 +1,5 @@
 #include "customers/dlgSerchCustom.h"
 
-#include "core/ResidentNoMask.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -8,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/CallByName.h"

@@ -1,5 +1,4 @@
 #include "customers/dlgUpdateCustomerLevel.h"
-#include "core/ResidentNoMask.h"
 #include "core/ModFuncPublic.h"
 #include "core/ScreenValues.h"
 
@@ -8,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/customers.h"
 #include "platform/forms/FormRegistry.h"

@@ -1,7 +1,6 @@
 #include "customers/dlgUpdateCustomerSub.h"
 
 #include "codes/CodesCommon.h"
-#include "core/ResidentNoMask.h"
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
@@ -10,6 +9,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgUpdateCustomer.h"

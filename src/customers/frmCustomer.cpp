@@ -1,7 +1,6 @@
 #include "customers/frmCustomer.h"
 
 #include "messaging/ModMakeEMail.h"
-#include "core/ResidentNoMask.h"
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -11,6 +10,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "customers/dlgUpdateCustomer.h"
