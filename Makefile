@@ -100,10 +100,19 @@ bench: configure
 # The statistics and the cash report beside the books, month by month, on the
 # ten-year benchmark database (made on first use); a tenant's own file:
 # make check-books BOOKS=path/to/tenant.db
+# On the server engine, the same books copied into a database of a private
+# PostgreSQL server that the run starts and removes: ENGINE=postgres; into a
+# new database of a server of one's own: BOOKS_SERVER="host=H port=P dbname=D user=U".
 .PHONY: check-books
 check-books: configure
 	cmake --build $(BUILD) -j $(JOBS) --target check_books bench_gen
+ifeq ($(ENGINE),postgres)
+	@scripts/with-test-postgres bash -c '$(BUILD)/bench/check_books --engine postgres "$$MARROWBY_TEST_PG dbname=marrowby_books" $(BOOKS)'
+else ifneq ($(BOOKS_SERVER),)
+	$(BUILD)/bench/check_books --engine postgres "$(BOOKS_SERVER)" $(BOOKS)
+else
 	$(BUILD)/bench/check_books $(BOOKS)
+endif
 
 # The order save killed 1,000 times and four bookers under load, on both
 # engines (the short runs of the same tests are part of make test).

@@ -11,6 +11,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
@@ -291,6 +292,8 @@ void frmRenterCharge::LoadBillingList() {
           kinds.append(kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1);
         })) {
       const qint32 n = s->MaxRows();
+      // The customer's and the payer's resident numbers.
+      for (int col : {10, 19}) MaskListResidentNoColumn(s, col);
       for (qint32 r = 1; r <= n; ++r)
         if (kinds[r - 1] >= 0) SetCellPicture2(s, kRenterChargeStatusCol, qint16(r), ImgStatus[kinds[r - 1]]);
       PlMain(0)->setText(QStringLiteral("청 구 월 : ") + SelectedYear() +

@@ -84,6 +84,7 @@ CodeListPicker::CodeListPicker(const QString& formName, const Columns& columns) 
   connect(f12, &QShortcut::activated, this, [this] {
     if (IsLoaded()) Form_KeyDown(Qt::Key_F12, Qt::NoModifier);
   });
+  choice_ = new griddialog::RowChoice(fpSpread, columns_.mark);
   connect(fpSpread, &Spread::Click, this, &CodeListPicker::fpSpread_Click);
   connect(fpSpread, &Spread::DblClick, this, &CodeListPicker::fpSpread_DblClick);
   connect(fpSpread, &Spread::ButtonClicked, this, &CodeListPicker::fpSpread_ButtonClicked);
@@ -190,7 +191,8 @@ void CodeListPicker::LoadList() {
   try {
     ReadRows();
     busy.Release();
-    griddialog::ShowLoaded(fpSpread, LblTotalCnt, TxtSerch, columns_.name, columns_.mark);
+    griddialog::ShowLoaded(fpSpread, LblTotalCnt, TxtSerch, columns_.name, columns_.mark, 0);
+    choice_->Start(columns_.key, StartKey, columns_.name);
   } catch (...) {
     busy.Release();
     throw;
@@ -236,6 +238,11 @@ void CodeListPicker::fpSpread_DblClick(int col, int row) {
 }
 
 void CodeListPicker::fpSpread_Enter() {
+  if (gBusy != 0) return;
+  if (choice_->Row() == 0) {
+    Unload();
+    return;
+  }
   const int col = fpSpread->ActiveCol();
   if (col >= 1 && col <= columns_.lastChoice) HandBack();
 }

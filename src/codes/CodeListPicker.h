@@ -18,12 +18,18 @@ class QPushButton;
 class QRadioButton;
 class QVBoxLayout;
 class Spread;
+namespace griddialog {
+class RowChoice;
+}
 
 class CodeListPicker : public Form {
   Q_OBJECT
   Q_PROPERTY(QString nFrmNm MEMBER nFrmNm)
  public:
   QString nFrmNm;  // the caller key
+  // The key of the opener's current code: the list starts on its row, or on
+  // none when it is empty, and Enter on none closes without a change.
+  QString StartKey;
 
   ControlArray<QLabel> LblTitle;          // 0 heading, 1 title bar, 2 hint
   ControlArray<QPushButton> BtnTopFunc;   // 1 close
@@ -109,4 +115,5 @@ class CodeListPicker : public Form {
 
  private:
   QVBoxLayout* panelForm_ = nullptr;
+  griddialog::RowChoice* choice_ = nullptr;
 };

@@ -83,11 +83,19 @@ QPixmap RowMarker() {
   return marker;
 }
 
-void MarkRow(Spread* s, int row, int markCol) {
-  if (row < 1 || row > s->MaxRows()) return;
+void UnmarkRows(Spread* s, int markCol) {
   s->SetCol(-1);
   s->SetRow(-1);
   s->SetBackColor(Spread::Rgb(255, 255, 255));
+  if (markCol <= 0) return;
+  s->SetCol(markCol);
+  s->SetRow(-1);
+  s->SetTypePictPicture(QPixmap());
+}
+
+void MarkRow(Spread* s, int row, int markCol) {
+  if (row < 1 || row > s->MaxRows()) return;
+  UnmarkRows(s, 0);
   s->SetCol(-1);
   s->SetRow(row);
   s->SetBackColor(Spread::Rgb(255, 255, 214));
@@ -102,15 +110,63 @@ void MarkRow(Spread* s, int row, int markCol) {
 
 QString CountText(int rows) { return QStringLiteral("총 ") + QString::number(rows) + QStringLiteral("개"); }
 
-void ShowLoaded(Spread* s, QLabel* count, QWidget* searchBox, int focusCol, int markCol) {
+void ShowLoaded(Spread* s, QLabel* count, QWidget* searchBox, int focusCol, int markCol, int startRow) {
   if (count) count->setText(CountText(s->MaxRows()));
   if (s->MaxRows() == 0) {
     if (searchBox) searchBox->setFocus();
     return;
   }
   s->setFocus();
-  s->SetActiveCell(focusCol, 1);
-  MarkRow(s, 1, markCol);
+  if (startRow >= 1 && startRow <= s->MaxRows()) {
+    s->SetActiveCell(focusCol, startRow);
+    MarkRow(s, startRow, markCol);
+  } else {
+    s->SetActiveCell(focusCol, 1);
+    UnmarkRows(s, markCol);
+  }
+}
+
+RowChoice::RowChoice(Spread* grid, int markCol, std::function<void(int)> chosen)
+    : QObject(grid), grid_(grid), markCol_(markCol), chosen_(std::move(chosen)) {
+  connect(grid, &Spread::Click, this, [this](int, int row) {
+    if (gBusy == 0 && row >= 1) Choose(row);
+  });
+  connect(grid, &Spread::LeaveCell, this, [this](int, int, int, int newRow, bool& cancel) {
+    if (!cancel && gBusy == 0 && newRow >= 1) Choose(newRow);
+  });
+  connect(grid, &Spread::KeyDown, this, [this](int& keyCode, int) {
+    // Up, down, page up and down, home and end: from no row the first
+    // press lands on the row under the active cell.
+    const bool moves = keyCode == 38 || keyCode == 40 || keyCode == 33 || keyCode == 34 || keyCode == 35 || keyCode == 36;
+    if (!moves || row_ != 0 || gBusy != 0 || grid_->MaxRows() == 0) return;
+    keyCode = 0;
+    Choose(qBound(1, grid_->ActiveRow(), grid_->MaxRows()));
+  });
+}
+
+int RowChoice::Start(int keyCol, const QString& key, int focusCol) {
+  row_ = 0;
+  const QString k = key.trimmed();
+  if (!k.isEmpty())
+    for (int r = 1; r <= grid_->MaxRows(); ++r)
+      if (grid_->GetText(keyCol, r).trimmed() == k) {
+        row_ = r;
+        break;
+      }
+  if (grid_->MaxRows() > 0) {
+    grid_->SetActiveCell(focusCol, row_ > 0 ? row_ : 1);
+    if (markCol_ < 0) return row_;
+    if (row_ > 0) MarkRow(grid_, row_, markCol_);
+    else UnmarkRows(grid_, markCol_);
+  }
+  return row_;
+}
+
+void RowChoice::Choose(int row) {
+  if (row < 1 || row > grid_->MaxRows()) return;
+  row_ = row;
+  if (markCol_ >= 0) MarkRow(grid_, row, markCol_);
+  if (chosen_) chosen_(row);
 }
 
 bool Chooses(int col, int row, int firstCol, int lastCol) {

@@ -4,6 +4,7 @@
 // chosen row marked, the count, and double-click or Enter choosing the row.
 #pragma once
 #include <QList>
+#include <QObject>
 #include <QPixmap>
 #include <QString>
 #include <functional>
@@ -42,11 +43,41 @@ QPixmap RowMarker();
 // stands in that column of the chosen row only. Rows outside the grid: nothing.
 void MarkRow(Spread* grid, int row, int markCol);
 
+// No row marked: every row white, no marker in markCol (> 0).
+void UnmarkRows(Spread* grid, int markCol);
+
 // "총 n개".
 QString CountText(int rows);
 // After a list was loaded: the count, then the focus in `searchBox` when
-// nothing is listed, else on the first row's `focusCol`, marked.
-void ShowLoaded(Spread* grid, QLabel* count, QWidget* searchBox, int focusCol, int markCol);
+// nothing is listed, else in the grid on `startRow`'s `focusCol`, marked;
+// startRow 0 marks no row (the active cell stays on the first).
+void ShowLoaded(Spread* grid, QLabel* count, QWidget* searchBox, int focusCol, int markCol, int startRow = 1);
+
+// The row of a picker's list that the user has chosen, the one Enter hands
+// back. A list starts on the row of the opener's current value, or on none;
+// a click on a row or a move of the active cell chooses one, and the first
+// arrow key from none chooses the row under the active cell. With none
+// chosen, Enter closes the picker without a change: a picker never hands
+// back a row the user did not choose. Lives as long as its grid.
+class RowChoice : public QObject {
+ public:
+  // `chosen` (may be empty) runs after a row was chosen; markCol as
+  // MarkRow's, below 0 for a list that shows its choice by the active cell only.
+  RowChoice(Spread* grid, int markCol, std::function<void(int row)> chosen = {});
+  // After a load: the row whose `keyCol` holds `key` (both trimmed) becomes
+  // the active, marked row at `focusCol`; none when the key is empty or not
+  // listed. Returns that row, or 0.
+  int Start(int keyCol, const QString& key, int focusCol);
+  // The chosen row, 0 for none.
+  int Row() const { return row_; }
+  void Choose(int row);
+
+ private:
+  Spread* grid_;
+  int markCol_;
+  std::function<void(int)> chosen_;
+  int row_ = 0;
+};
 
 // Whether a double-click on (col, row) chooses: a row of the list, in columns
 // firstCol..lastCol (lastCol 0: any), while the program is not busy.

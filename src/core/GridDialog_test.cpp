@@ -117,4 +117,41 @@ TEST_F(GridDialogTest, DoubleClickInItsColumnsOrEnterChooses) {
   EXPECT_EQ(key, 40);
 }
 
+// A list starts on the opener's value or on no row; only a click or a move
+// of the user chooses one, and the first arrow from none lands on the first row.
+TEST_F(GridDialogTest, APickersListStartsOnTheOpenersValueOrOnNoRow) {
+  Spread s;
+  Fill(s, 3);
+  auto* choice = new griddialog::RowChoice(&s, 1);
+  const struct {
+    const char* key;
+    int row;
+  } starts[] = {{"행2", 2}, {" 행3 ", 3}, {"", 0}, {"행9", 0}};
+  for (const auto& c : starts) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(choice->Start(2, QString::fromUtf8(c.key), 2), c.row);
+    EXPECT_EQ(choice->Row(), c.row);
+    EXPECT_EQ(s.ActiveRow(), c.row == 0 ? 1 : c.row);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(!s.PictureAt(1, r).isNull(), r == c.row) << r;
+  }
+  s.SetActiveCell(2, 3);  // the program's own move chooses nothing
+  EXPECT_EQ(choice->Row(), 0);
+  int key = 40;
+  s.SetActiveCell(2, 1);
+  emit s.KeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(choice->Row(), 1);
+  EXPECT_FALSE(s.PictureAt(1, 1).isNull());
+  key = 40;
+  emit s.KeyDown(key, 0);
+  EXPECT_EQ(key, 40) << "with a row chosen the grid moves as usual";
+  bool cancel = false;
+  emit s.LeaveCell(2, 1, 2, 2, cancel);
+  EXPECT_EQ(choice->Row(), 2);
+  choice->Start(2, QString(), 2);
+  emit s.Click(2, 3);
+  EXPECT_EQ(choice->Row(), 3);
+  EXPECT_FALSE(s.PictureAt(1, 3).isNull());
+}
+
 }  // namespace

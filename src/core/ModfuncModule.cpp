@@ -2,6 +2,7 @@
 
 #include "DBConnect.h"
 #include "DecimalText.h"
+#include "ModFuncPublic.h"
 #include "Globals.h"
 #include "platform/clock/AppClock.h"
 
@@ -71,6 +72,25 @@ bool CheckJuminNo(const QString& number) {
   int r = 11 - sum % 11;
   if (r > 9) r %= 10;
   return d[12] == r;
+}
+
+bool RegistrationNumberValid(const QString& typed, QString* question, QString* title) {
+  QString n = typed.trimmed().remove(u'-');
+  for (QChar c : QStringLiteral(".,`;/|+()[]^*")) n.remove(c);
+  n = n.trimmed();
+  if (n.size() == 13) {
+    *question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
+                QStringLiteral("잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
+    *title = QStringLiteral("주민등록번호 형식 오류");
+    return CheckJuminNo(n) || CheckForeignNo(n);
+  }
+  if (n.size() == 10) {
+    *question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
+                QStringLiteral("잘못된 사업자번호로 계속 등록을 진행하시겠습니까?");
+    *title = QStringLiteral("사업자번호 형식 오류");
+    return CheckBizRegNo(n);
+  }
+  return true;
 }
 
 bool CheckForeignNo(const QString& number) {

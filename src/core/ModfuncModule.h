@@ -13,6 +13,12 @@ bool CheckJuminNo(const QString& number);
 // Foreign resident's registration number (13 characters, dashes ignored):
 // even office number, registrant kind 6-9 and the check digit.
 bool CheckForeignNo(const QString& number);
+// A registration number as typed, checked by its length once trimmed and rid
+// of "-" and the marks . , ` ; / | + ( ) [ ] ^ *: 13 characters a resident's
+// (or a foreign resident's), 10 a business's; any other length is not
+// checked. False when its check digit is wrong: `question` and `title` then
+// hold the question whether to go on with it.
+bool RegistrationNumberValid(const QString& typed, QString* question, QString* title);
 
 // --- labels and names -------------------------------------------------------
 

@@ -3,9 +3,11 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/GridDialog.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "platform/forms/CallByName.h"
@@ -101,12 +103,14 @@ dlgSerchCustom::dlgSerchCustom() : Form(QStringLiteral("dlgSerchCustom")) {
     SetSearchGrid(index != 0);
     TxtSerch->setFocus();
   });
+  choice_ = new griddialog::RowChoice(fpSpread, -1);
   connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(0); });
   connect(fpSpread, &Spread::KeyDown, this, [this](int& keyCode, int) {
-    if (keyCode == 13) {
-      keyCode = 0;
-      BtnFunc_Click(0);
-    }
+    if (keyCode != 13) return;
+    keyCode = 0;
+    if (gBusy != 0) return;
+    if (choice_->Row() == 0) Unload();
+    else BtnFunc_Click(0);
   });
 }
 
@@ -228,7 +232,14 @@ void dlgSerchCustom::Search() {
           const QVariant v = data.rows[r].value(c);
           fpSpread->SetText(c + 1, r + 1, v.isNull() ? QString() : v.toString());
         }
-      if (fpSpread->MaxRows() > 0) fpSpread->SetActiveCell(2, 1);
+      // The list shows a resident number masked; the chosen row hands the
+      // whole number to its editor.
+      wholeNumbers_.clear();
+      if (!partner) {
+        for (int r = 1; r <= fpSpread->MaxRows(); ++r) wholeNumbers_ << fpSpread->GetText(3, r);
+        MaskListResidentNoColumn(fpSpread, 3);
+      }
+      choice_->Start(1, partner ? QString() : StartKey, 2);
     }
     DBCloseAll();
     if (fpSpread->MaxRows() > 0) fpSpread->setFocus();
@@ -270,6 +281,7 @@ void dlgSerchCustom::Select() {
   // What the grid lists: the kind combo may have switched it.
   picked.partner = CbSerch->currentIndex() != 0;
   for (int c = 1; c <= s->MaxCols(); ++c) picked.cells << GetCellText(s, c, row);
+  if (!picked.partner && row <= wholeNumbers_.size()) picked.cells[2] = wholeNumbers_.at(row - 1).trimmed();
   const QString key = nType;
   // Unknown keys write nothing; the search closes either way.
   customerpicker::HandBack(key, picked);

@@ -21,6 +21,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class Spread;
+namespace griddialog {
+class RowChoice;
+}
 
 class dlgSerchCustom : public Form {
   Q_OBJECT
@@ -28,6 +31,9 @@ class dlgSerchCustom : public Form {
   dlgSerchCustom();
 
   QString nType;
+  // The key of the opener's current customer: a search starts on its row,
+  // or on none, and Enter on none closes without a change.
+  QString StartKey;
 
   QLineEdit* TxtSerch;
   ControlArray<QLabel> Label1;  // 0 what the text matches, 2 hint
@@ -59,4 +65,6 @@ class dlgSerchCustom : public Form {
   void Select();
   bool partner_ = false;
   bool settled_ = false;
+  griddialog::RowChoice* choice_ = nullptr;
+  QStringList wholeNumbers_;  // column 3 of the customer rows as stored
 };

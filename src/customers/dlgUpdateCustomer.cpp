@@ -631,6 +631,7 @@ void dlgUpdateCustomer::Sp_GetCustomer(int nCustCd) {
       for (const auto& [index, column] : amountFields) txtUpdate(index)->setText(Amount(text(column)));
       txtUpdate22->setPlainText(text("Remark"));
       SetTagOf(txtUpdate(6), text("CustLevel"));
+      mAcceptedNumber = text("JuminNo");
       SetTagOf(txtUpdate(15), text("JoinPath"));
       SetTagOf(txtUpdate(31), text("Coupon"));
       SetTagOf(txtUpdate(37), text("BankCd"));
@@ -718,6 +719,7 @@ void dlgUpdateCustomer::SaveClick() {
   const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   if (pboolAdd ? !CheckRightInsert(kUpdateCustomerModule) : !CheckRightUpdate(kUpdateCustomerModule)) return;
   if (!CheckRequired(txtUpdate(1), LblTitle(1)->text().remove(u' '))) return;
+  if (!NumberAccepted()) return;
   for (int i : {16, 17, 29, 30})
     if (!CheckDateText(txtUpdate(i))) return;
   const QString level = TagOf(txtUpdate(6)).trimmed();
@@ -762,6 +764,20 @@ void dlgUpdateCustomer::SaveClick() {
              vbOKOnly + vbInformation, QStringLiteral("고객 ") + word + QStringLiteral("실패"));
     }
   });
+}
+
+bool dlgUpdateCustomer::NumberAccepted() {
+  QLineEdit* box = txtUpdate(2);
+  const QString number = box->text().trimmed();
+  QString question, title;
+  if (number == mAcceptedNumber || RegistrationNumberValid(number, &question, &title)) return true;
+  if (MsgBox(question, vbYesNo + vbExclamation, title) == vbYes) {
+    mAcceptedNumber = number;
+    return true;
+  }
+  box->setFocus();
+  SelectAllText(box);
+  return false;
 }
 
 // The duplicate questions. False when a check query failed: its error has
@@ -913,6 +929,7 @@ void dlgUpdateCustomer::BtnSelect_Click(int index) {
     if (index == 2) {
       auto& picker = forms::Get<dlgBasicCoupon>();
       picker.nFrmNm = QStringLiteral("dlgUpdateCustomer_31");
+      picker.StartKey = TagOf(box).trimmed();
       if (unpicked) picker.TxtSerch->setText(box->text());
       picker.ShowModal();
       txtUpdate(34)->setFocus();
@@ -930,6 +947,7 @@ void dlgUpdateCustomer::BtnSelect_Click(int index) {
     auto& picker = forms::Get<dlgBasicCode>();
     picker.SetBasicType(group);
     picker.nFrmNm = QStringLiteral("dlgUpdateCustomer_%1").arg(field, 2, 10, QLatin1Char('0'));
+    picker.StartKey = TagOf(box).trimmed();
     if (unpicked) picker.TxtSerch->setText(box->text());
     picker.ShowModal();
     next->setFocus();
@@ -1080,6 +1098,9 @@ void dlgUpdateCustomer::txtUpdate_Change(int index) {
           MaskInput(box, QStringLiteral("3"));
           LimitBytes(box, 12);
         }
+        // Asked when the number is whole: 13 digits of a person's, 10 of a business's.
+        if (QString(box->text()).remove(u'-').trimmed().size() == (TagOf(LblTitle(2)) == QLatin1String("0") ? 13 : 10))
+          NumberAccepted();
         break;
       case 5:
       case 7:

@@ -112,6 +112,10 @@ class dlgUpdateCustomer : public Form {
  private:
   void SaveClick();
   bool CheckDuplicates(bool& stop);
+  // A registration number whose check digit is wrong is asked about once:
+  // "예" keeps it (the save asks no more), any other answer gives the field
+  // back to be typed again and answers false.
+  bool NumberAccepted();
   QString UploadPicture();
   bool SaveCustomer();
   void RefreshOpener();
@@ -128,6 +132,7 @@ class dlgUpdateCustomer : public Form {
   QString mstrLoadedEditDt;  // EditDt as loaded, for the stale-save check
   QString mstrUploadedFrom;  // local picture already uploaded by this opening
   int mChanging = 0;         // a change handler is running: its own writes pass
+  QString mAcceptedNumber;   // the registration number kept as it is (stored or answered "예")
 };
 
 namespace customerpicture {

@@ -64,8 +64,8 @@ TEST_F(CustomerInputTest, TypingRulesLeaveTextMessageAndFocus) {
   // A number copied with the blanks that followed it on the page.
   const QString clip = QStringLiteral("0215881234") + QString(30, u' ');
   const QList<Case> cases = {
-      {"13 digits of a resident number", 2, nullptr, type("90010112345678"), "900101-1234567", "", same(2)},
-      {"a 12-byte business number", 2, business, type("12345678901"), "123-45-67890", "", same(2)},
+      {"13 digits of a resident number", 2, nullptr, type("90010112345688"), "900101-1234568", "", same(2)},
+      {"a 12-byte business number", 2, business, type("12345678911"), "123-45-67891", "", same(2)},
       {"26 Hangul syllables in the name", 1, nullptr, type(QString(26, u'가')), QString(25, u'가'), "", same(1)},
       {"letters refused in a phone field", 5, nullptr, type("02a555b1234"), "02-555-1234", "",
        same(5)},
@@ -131,13 +131,50 @@ TEST_F(CustomerInputTest, EnterMovesAndTheFocusLandsWithTheTextSelected) {
   QTest::keyClick(d.txtUpdate22, Qt::Key_Return);
   EXPECT_EQ(d.txtUpdate22->toPlainText(), "첫줄\n");
   // The payer's number copies the registration number once.
-  d.txtUpdate(2)->setText("1234567890");
+  d.txtUpdate(2)->setText("1234567891");
   d.Check1->setChecked(true);
   d.Check1_Click();
-  EXPECT_EQ(d.txtUpdate(39)->text(), "123-45-67890");
+  EXPECT_EQ(d.txtUpdate(39)->text(), "123-45-67891");
   d.Check1->setChecked(false);
   d.Check1_Click();
   EXPECT_EQ(d.txtUpdate(39)->text(), "");
+}
+
+// A whole registration number with a wrong check digit is asked about as it
+// is typed, once: "아니오" gives the field back to be typed again, "예" keeps
+// the number and the save asks no more about it.
+TEST_F(CustomerInputTest, AWrongCheckDigitIsAskedAboutOnceAsTyped) {
+  auto& d = New();
+  d.txtUpdate(1)->setText("홍길동");
+  d.txtUpdate(2)->setFocus();
+  Answer(vbNo);
+  TypeText(d.txtUpdate(2), "9001011234567");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().title, "주민등록번호 형식 오류");
+  EXPECT_EQ(LastMessage().text,
+            "주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. \r\n\r\n잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
+  EXPECT_EQ(LastMessage().buttons, vbYesNo);
+  EXPECT_EQ(QApplication::focusWidget(), d.txtUpdate(2));
+  EXPECT_EQ(d.txtUpdate(2)->selectedText(), "900101-1234567");
+
+  ClearMessages();
+  Answer(vbYes);
+  TypeText(d.txtUpdate(2), "9001011234567");
+  EXPECT_EQ(Messages().size(), 1);
+  ClearMessages();
+  d.BtnFunc_Click(0);
+  EXPECT_EQ(MessageTexts(), QStringList{"정상처리 : 정상적으로 고객정보를 등록 하였습니다."});
+  EXPECT_EQ(Scalar("SELECT JuminNo FROM Customer WHERE CustNm = '홍길동'").toString(), "900101-1234567");
+
+  // A business number is whole at ten digits.
+  auto& e = New();
+  e.CbCustType->setCurrentIndex(1);
+  e.CbCustType_Click();
+  ClearMessages();
+  Answer(vbNo);
+  TypeText(e.txtUpdate(2), "1234567890");
+  EXPECT_EQ(MessageTexts().size(), 1);
+  EXPECT_EQ(LastMessage().title, "사업자번호 형식 오류");
 }
 
 TEST_F(CustomerInputTest, PayTypeRelabelsAndChoosesThePickersGroup) {

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/UserAdminView.h"
 #include "database/procedures/customers.h"
 #include "platform/forms/FormRegistry.h"
@@ -166,6 +167,7 @@ void dlgUpdateCustomerLevel::LoadCustomerList() {
     sql += QStringLiteral(" ORDER BY C.CustNm, C.CustCd");
     if (DBOpenRecordset(sql, params)) {
       fpSpread->SetDataSource(gAdoRs->Data());
+      MaskListResidentNoColumn(fpSpread, 6);
       for (int r = 1; r <= fpSpread->MaxRows(); ++r) SetCellPicture(fpSpread, 2, r, ImgStatus[1]);
       ShowCount(fpSpread->MaxRows());
     }

@@ -9,6 +9,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "customers/dlgUpdateCustomer.h"
@@ -111,6 +112,7 @@ void dlgUpdateCustomerSub::Sp_GetCustomerSub() {
           const QVariant v = data.rows[r].value(c);
           fpSpread->SetText(c + 1, r + 1, v.isNull() ? QString() : v.toString());
         }
+      MaskListResidentNoColumn(fpSpread, 4);
       SetCellColor(fpSpread, 2, -1, Spread::Rgb(241, 243, 250), 0);
       SetCellColor(fpSpread, 3, -1, Spread::Rgb(255, 255, 214), 0);
     }

@@ -279,12 +279,12 @@ TEST_F(CustomerEditorTest, InsertAndUpdateWriteTheRow) {
 
 TEST_F(CustomerEditorTest, DuplicateQuestionsAnsweredYesAndNo) {
   const int first = AddCustomer("홍길동", "800101-1234567");
-  AddCustomer("김철수", "900101-1234567");
+  AddCustomer("김철수", "900101-1234568");
   const QString ask = "이미 등록된 동일한 고객성명이 있습니다. 그래도 등록을 계속하시겠습니까?";
 
   auto& d = New();
   d.txtUpdate(1)->setText("홍길동");
-  d.txtUpdate(2)->setText("900101-1234567");  // a new customer's number is not checked
+  d.txtUpdate(2)->setText("900101-1234568");  // a new customer's number is not checked
   Answer(vbNo);
   d.BtnFunc_Click(0);
   EXPECT_EQ(MessageTexts(), QStringList{ask});
@@ -306,7 +306,7 @@ TEST_F(CustomerEditorTest, DuplicateQuestionsAnsweredYesAndNo) {
   EXPECT_EQ(MessageTexts(), QStringList{"정상처리 : 정상적으로 고객정보를 수정 하였습니다."});
   ClearMessages();
   Edit(first, [&](dlgUpdateCustomer& e) {
-    e.txtUpdate(2)->setText("900101-1234567");
+    e.txtUpdate(2)->setText("900101-1234568");
     Answer(vbNo);
     e.BtnFunc_Click(0);
     EXPECT_EQ(MessageTexts(),

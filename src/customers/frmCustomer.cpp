@@ -10,6 +10,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModMakeSMS.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/UserAdminView.h"
 #include "core/UserSetMakeEXCEL.h"
 #include "core/ScreenOpening.h"
@@ -433,6 +434,8 @@ void frmCustomer::LoadCustomerPage(int asked) {
     for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
     const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
                                                        QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
+    // The customer's and the payer's resident numbers.
+    for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
     askedFirst_ = page.firstRow;
     askedLast_ = page.lastRow;
     return true;

@@ -7,6 +7,7 @@
 #include "core/ModCompareCombo.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/ScreenOpening.h"
@@ -323,6 +324,8 @@ void frmCustomerType::RunQuery() {
       fpSpread->SetMaxCols(Columns() + 2);
       HideCol(fpSpread, Columns() + 1);
       HideCol(fpSpread, Columns() + 2);
+      MaskListResidentNoColumn(fpSpread, 6);
+      if (nType == 0) MaskListResidentNoColumn(fpSpread, 24);  // the payer's
       for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
         const QString code = GetCellText(fpSpread, 2, r);
         if (code == QLatin1String("0") || code == QLatin1String("1"))

@@ -1,6 +1,9 @@
 // The customer list: paging, the filter arguments and the rules of the list
 // procedures, rights, delete and the consent of the hand-offs.
 #include "customers/frmCustomer.h"
+#include "customers/dlgUpdateCustomerSub.h"
+#include "customers/dlgUpdateCustomerLevel.h"
+#include "customers/dlgSerchCustom.h"
 
 #include "core/Globals.h"
 #include "core/ModIni.h"
@@ -292,6 +295,61 @@ TEST_F(CustomerListTest, FlatRateListShowsTheTaxModeAndDeletesByTheOneRule) {
   EXPECT_TRUE(LastMessage().text.contains("대여주문이(가) 1건 있습니다")) << LastMessage().text.toStdString();
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Customer WHERE CustLevel = 53").toInt(), 2);
   w.Unload();
+}
+
+// Every list of customers shows a resident number as "900101-1******" (a
+// business number as it is), its exports taking the grid's text; the
+// customer search hands the whole number to the editor that opened it.
+TEST_F(CustomerListTest, EveryListShowsResidentNumbersMasked) {
+  Exec("INSERT INTO Customer (CustCd, CustNm, CustStatus, CustLevel, JuminNo, PayJuminNo, PayDt) VALUES "
+       "(1, '홍길동', '0', 53, '900101-1234568', '8001011234560', 5), (2, '한빛상사', '0', 53, '123-45-67891', NULL, 5)");
+  Exec("INSERT INTO CustomerSub (CustCd, SubNm, SubJuminNo, RegDt) VALUES (1, '이보증', '850505-2345678', "
+       "'2026-01-01 00:00:00')");
+  auto column = [](Spread* s, int col) {
+    QStringList out;
+    for (int r = 1; r <= s->MaxRows(); ++r) out << s->GetText(col, r);
+    out.sort();
+    return out;
+  };
+  const QStringList both{"123-45-67891", "900101-1******"};
+  auto& list = Open();
+  auto& flat = forms::Get<frmCustomerType>();
+  flat.nType = 0;
+  flat.Load();
+  flat.Activate();
+  auto& levels = forms::Get<dlgUpdateCustomerLevel>();
+  levels.Load();
+  levels.CbCnt->setCurrentIndex(1);  // the customers without a rental
+  levels.CbCnt_Click();
+  auto& subs = forms::Get<dlgUpdateCustomerSub>();
+  subs.pCustCd = 1;
+  subs.Sp_GetCustomerSub();
+  auto& search = forms::Get<dlgSerchCustom>();
+  search.nType = "TestResidentTarget";
+  search.Load();
+  search.TxtSerch->setText("홍길동");
+  search.BtnSerch_Click();
+  const struct {
+    const char* what;
+    Spread* grid;
+    int col;
+    QStringList shown;
+  } cases[] = {
+      {"customer list", list.fpSpread, 6, both},
+      {"customer list, payer", list.fpSpread, 36, {"", "800101-1******"}},
+      {"flat-rate list", flat.fpSpread, 6, both},
+      {"flat-rate list, payer", flat.fpSpread, 24, {"", "800101-1******"}},
+      {"level change", levels.fpSpread, 6, both},
+      {"sub-persons", subs.fpSpread, 4, {"850505-2******"}},
+      {"customer search", search.fpSpread, 3, {"900101-1******"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(column(c.grid, c.col), c.shown) << c.what;
+  static QString handed;
+  customerpicker::RegisterTarget("TestResidentTarget", [](const customerpicker::PickedRow& row) { handed = row.Cell(3); });
+  search.fpSpread->SetActiveCell(2, 1);
+  search.BtnFunc_Click(0);
+  EXPECT_EQ(handed, "900101-1234568");
+  for (Form* f : std::initializer_list<Form*>{&flat, &levels, &subs}) f->Unload();
 }
 
 // The side grid of the customer list and of the lists by level is one layout.

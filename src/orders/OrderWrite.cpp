@@ -86,6 +86,7 @@ qint64 WriteCustomer(const OrderCustomer& c) {
   p.In("@TaxType", adChar, c.TaxType);
   p.In("@Remark", adVarChar, c.Remark);
   p.In("@AdminCd", adInteger, c.AdminCd);
+  if (!add && c.KeepLevel) p.In("@KeepLevel", adChar, QStringLiteral("1"));
   return ExecuteForKey(cmd, QStringLiteral("@CustCd"), QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다."));
 }
 

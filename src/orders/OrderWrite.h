@@ -85,6 +85,8 @@ struct OrderCustomer {
   QVariant JuminNo;          // stored as typed, cut to 14 characters
   QVariant TelNo, HPhoneNo;
   QVariant CustLevel;
+  // An update leaves the stored level as it is (no level chosen in the form).
+  bool KeepLevel = false;
   QVariant Zipcode, Address1, Address2, MailAddr;
   QVariant AgentCd;          // gAgentCd; null (or 0) for the head office
   QVariant BCustNm, BTelNo;

@@ -531,6 +531,7 @@ void dlgUpdateOrderCorlin::BtnSerchCustom_Click() {
     auto& lookup = forms::Get<dlgSerchCustom>();
     if (!txtUpdate(0)->text().trimmed().isEmpty()) lookup.TxtSerch->setText(txtUpdate(0)->text());
     lookup.nType = QStringLiteral("dlgUpdateOrderCorlin");
+    lookup.StartKey = TagOf(txtUpdate(0)).trimmed();
     lookup.ShowModal();
     CbCustType->setFocus();
   });

@@ -153,6 +153,8 @@ orders::OrderWrite dlgUpdateOrderCorlin::OrderValues(QHash<int, QString>& stamps
   c.MailAddr = TextOrNull(txtUpdate(8)->text());
   c.TaxType = CbTax->currentIndex() == 2 ? QStringLiteral("2") : QStringLiteral("1");
   c.AdminCd = gAdminCd;
+  // The form has no level: a chosen customer keeps theirs.
+  c.KeepLevel = true;
 
   orders::OrderHeader& h = w.header;
   h.RentKey = TextOrNull(RentKeyTag());

@@ -114,7 +114,13 @@ void SelectPosition(QComboBox* combo, const QString& code) {
 // The code picker and the address search hand back into the instance that
 // exists; none: nothing written.
 const bool kUpdateOrderStep2PickerRows = [] {
-  codepicker::RegisterField<dlgUpdateOrderStep2>(QStringLiteral("dlgUpdateOrderStep2_05"), 5);
+  codepicker::RegisterTarget(QStringLiteral("dlgUpdateOrderStep2_05"), [](const codepicker::PickedCode& code) {
+    if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
+      // The level the form shows handed back again is no other choice.
+      if (code.key.trimmed() != f->txtUpdate(5)->property("Tag").toString().trimmed()) f->SetLevelChosen();
+      codepicker::WriteField(f->txtUpdate(5), code);
+    }
+  });
   codepicker::RegisterTarget(QStringLiteral("dlgUpdateOrderStep2_19"), [](const codepicker::PickedCode& code) {
     if (auto* f = forms::Existing<dlgUpdateOrderStep2>()) {
       f->txtUpdate(19)->setText(code.name);
@@ -929,6 +935,7 @@ void dlgUpdateOrderStep2::BtnCancel_Click(int index) {
   if (index == 2 || index == 3) {
     txtUpdate(index == 2 ? 5 : 19)->clear();
     SetTagOf(txtUpdate(index == 2 ? 5 : 19), QString());
+    if (index == 2) levelChosen_ = true;
   }
 }
 

@@ -264,6 +264,8 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   void BtnContinue_Click();
   void BtnRentDt_Click(int index);
   void MonthView_DateClick();
+  // Enter on the calendar: the day the user moved to, or closed without a change.
+  void MonthView_Enter();
   void btnMonthView_Click(int index);
   void BtnDtCancel_Click(int index);
   void BtnRentFunc_Click(int index);
@@ -287,6 +289,9 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   // The customer key and the name it came with: a name typed over it is
   // another customer, so the key goes (and comes back with the name).
   void RememberCustomerKey();
+  // The user chose a level in the form (the picker or the clear button):
+  // only then does the save change the customer's stored level.
+  void SetLevelChosen() { levelChosen_ = true; }
 
  private:
   void WireEntry();
@@ -314,6 +319,9 @@ class dlgUpdateOrderStep2 : public Form, public OrderGoodsHost {
   int monthTarget_ = -1;
   bool inFieldChange_ = false;
   QString custKey_, custKeyName_;
+  bool levelChosen_ = false;
+  // The calendar was opened on no date or the user has not moved it yet.
+  bool monthUnmoved_ = false;
 
  public:
 

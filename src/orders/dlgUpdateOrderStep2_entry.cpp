@@ -214,6 +214,9 @@ void dlgUpdateOrderStep2::WireEntry() {
   }
   for (int i : BtnRentDt.Indexes()) connect(BtnRentDt(i), &QPushButton::clicked, this, [this, i] { BtnRentDt_Click(i); });
   connect(MonthView1, &MonthView::DateClick, this, [this](const QDate&) { MonthView_DateClick(); });
+  connect(MonthView1, &QCalendarWidget::selectionChanged, this, [this] { monthUnmoved_ = false; });
+  // Enter (and a double-click) on the days of the calendar.
+  connect(MonthView1, &QCalendarWidget::activated, this, [this](const QDate&) { MonthView_Enter(); });
   MonthView1->installEventFilter(this);
   for (int i : btnMonthView.Indexes())
     connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
@@ -275,6 +278,7 @@ void dlgUpdateOrderStep2::WireEntry() {
 }
 
 void dlgUpdateOrderStep2::RememberCustomerKey() {
+  levelChosen_ = false;
   custKey_ = TagOf(txtUpdate(2)).trimmed();
   custKeyName_ = custKey_.isEmpty() ? QString() : txtUpdate(2)->text().trimmed();
 }
@@ -307,7 +311,7 @@ bool dlgUpdateOrderStep2::EntryFilter(QObject* watched, QEvent* e) {
   const auto* k = static_cast<QKeyEvent*>(e);
   const int c = AsciiOf(k);
   if (watched == MonthView1 && c == kKeyEnter) {
-    MonthView_DateClick();
+    MonthView_Enter();
     return true;
   }
   for (int i = 0; i < 2; ++i) {
@@ -411,6 +415,7 @@ void dlgUpdateOrderStep2::BtnRentDt_Click(int index) {
   PlMonthView->show();
   const QDate d = QDate::fromString(target->text().trimmed(), QStringLiteral("yyyy-MM-dd"));
   MonthView1->SetValue(d.isValid() ? d : appclock::Today());
+  monthUnmoved_ = true;
   MonthView1->setFocus();
 }
 
@@ -438,6 +443,13 @@ void dlgUpdateOrderStep2::MonthView_DateClick() {
     default: break;
   }
   PlMonthView->hide();
+}
+
+void dlgUpdateOrderStep2::MonthView_Enter() {
+  if (gBusy || !PlMonthView->isVisible()) return;
+  // On the day it opened on (an empty box's today included) nothing was chosen.
+  if (monthUnmoved_) PlMonthView->hide();
+  else MonthView_DateClick();
 }
 
 void dlgUpdateOrderStep2::btnMonthView_Click(int index) {
@@ -623,6 +635,7 @@ void dlgUpdateOrderStep2::BtnSerchCustom_Click() {
     auto& d = forms::Get<dlgSerchCustom>();
     if (!FieldText(2).isEmpty()) d.TxtSerch->setText(FieldText(2));
     d.nType = QStringLiteral("dlgUpdateOrderStep2");
+    d.StartKey = TagOf(txtUpdate(2)).trimmed();
     d.ShowModal();
     CbCustType->setFocus();
   });
@@ -732,6 +745,7 @@ void dlgUpdateOrderStep2::BtnSelect_Click(int index) {
       d.SetBasicType(index == 2 ? QStringLiteral("15") : QStringLiteral("21"));
       d.nFrmNm = index == 2 ? QStringLiteral("dlgUpdateOrderStep2_05") : QStringLiteral("dlgUpdateOrderStep2_19");
       if (TagOf(field).trimmed().isEmpty()) d.TxtSerch->setText(field->text());
+      d.StartKey = TagOf(field).trimmed();
       d.ShowModal();
       txtUpdate(index == 2 ? 6 : 20)->setFocus();
     }

@@ -95,22 +95,7 @@ bool dlgUpdateOrderStep2::EntryChecks() {
 // save moves anything, on the status the save will settle on: a reservation
 // with a dispatch time is saved dispatched.
 bool dlgUpdateOrderStep2::NumberFormValid(QString* question, QString* title) const {
-  QString n = NoHyphens(txtUpdate(4)->text().trimmed());
-  for (QChar c : QStringLiteral(".,`;/|+()[]^*")) n.remove(c);
-  n = n.trimmed();
-  if (n.size() == 13) {
-    *question = QStringLiteral("주민등록번호 오류 : '주민등록번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
-                QStringLiteral("잘못된 주민등록번호로 계속 등록을 진행하시겠습니까?");
-    *title = QStringLiteral("주민등록번호 형식 오류");
-    return CheckJuminNo(n) || CheckForeignNo(n);
-  }
-  if (n.size() == 10) {
-    *question = QStringLiteral("사업자번호 오류 : '사업자번호'의 값이 잘못 되었습니다. ") + kCrlf + kCrlf +
-                QStringLiteral("잘못된 사업자번호로 계속 등록을 진행하시겠습니까?");
-    *title = QStringLiteral("사업자번호 형식 오류");
-    return CheckBizRegNo(n);
-  }
-  return true;
+  return RegistrationNumberValid(txtUpdate(4)->text(), question, title);
 }
 
 bool dlgUpdateOrderStep2::CheckSaveRight() {

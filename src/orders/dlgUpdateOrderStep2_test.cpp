@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -1037,6 +1038,107 @@ TEST_F(OrderFormTest, TheOrderUpdatesItsCustomerButNotTheirStatusBranchOrTaxType
   const int newCust = Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {key}).toInt();
   EXPECT_NE(newCust, 21);
   EXPECT_EQ(Scalar("SELECT CustNm FROM Customer WHERE CustCd = ?", {newCust}).toString(), "김철수");
+}
+
+// Enter, pressed through the customer block as the login window advises,
+// opens the customer search and the level picker on the customer's own row
+// or on none, and closes them without a change; the save then leaves the
+// stored level as it is, also one another desk changed meanwhile. A level
+// chosen by a double-click is saved.
+TEST_F(OrderFormTest, EnterThroughTheCustomerBlockNeverChangesTheCustomersLevel) {
+  Exec("INSERT INTO BasicCode (BasicCd, BasicType, Value1, IsUse, OrderKey, RegDt) "
+       "VALUES (60, '15', '우수고객', '1', 9, '2030-01-01 00:00:00')");
+  Exec("INSERT INTO Customer (CustCd, CustNm, CustType, CustLevel) VALUES (22, '김우수', '0', 60)");
+  const struct {
+    const char* what;
+    int cust;
+    int meanwhile;  // the level another desk stores before the save, or 0
+    int stored;     // -1: none
+  } cases[] = {
+      {"no level", 21, 0, -1},
+      {"a level", 22, 0, 60},
+      {"a level changed meanwhile", 22, 54, 54},
+  };
+  int good = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int key = Order("RStatus, S_Dt, E_Dt, CustCd", {"0", "2030-03-20", "2030-03-22", c.cust});
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodMNo, GoodNm, GoodStatus, SerialNo) VALUES (?, ?, '삼각대', '0', ?)",
+         {10 + good, QString("T%1").arg(good), QString("SN-T%1").arg(good)});
+    Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt) VALUES (?, 1, ?, 22000)", {key, 10 + good++});
+    auto& f = Opened(key);
+    int searchStart = -1, pickerStart = -1;
+    OnModal("dlgSerchCustom", [&](Form& d) {
+      auto& search = static_cast<dlgSerchCustom&>(d);
+      ASSERT_GE(search.fpSpread->MaxRows(), 1);
+      searchStart = search.fpSpread->GetText(1, search.fpSpread->ActiveRow()).toInt();
+      QTest::keyClick(search.fpSpread->View(), Qt::Key_Return);
+    });
+    OnModal("dlgBasicCode", [&](Form& d) {
+      auto& picker = static_cast<dlgBasicCode&>(d);
+      ASSERT_GE(picker.fpSpread->MaxRows(), 2);
+      pickerStart = 0;
+      for (int r = 1; r <= picker.fpSpread->MaxRows(); ++r)
+        if (!picker.fpSpread->PictureAt(1, r).isNull()) pickerStart = picker.fpSpread->GetText(2, r).toInt();
+      QTest::keyClick(picker.fpSpread->View(), Qt::Key_Return);
+    });
+    QWidget* const chain[] = {f.txtUpdate(2), f.CbCustType, f.txtUpdate(22), f.txtUpdate(23), f.txtUpdate(4), f.txtUpdate(5)};
+    for (QWidget* w : chain) QTest::keyClick(w, Qt::Key_Return);
+    EXPECT_EQ(searchStart, c.cust);
+    EXPECT_EQ(pickerStart, c.cust == 22 ? 60 : 0) << "marked: the customer's level, or none";
+    EXPECT_FALSE(forms::Find("dlgBasicCode"));
+    EXPECT_EQ(f.focusWidget(), f.txtUpdate(6));
+    if (c.meanwhile) Exec("UPDATE Customer SET CustLevel = ? WHERE CustCd = ?", {c.meanwhile, c.cust});
+    ClearMessages();
+    f.BtnFunc_Click(0);
+    ASSERT_EQ(MessageTexts(), QStringList{QString("정상적으로 %1님의 대여건을 수정 하였습니다.").arg(f.FieldText(2))});
+    const QVariant level = Scalar("SELECT CustLevel FROM Customer WHERE CustCd = ?", {c.cust});
+    EXPECT_EQ(level.isNull() ? -1 : level.toInt(), c.stored);
+  }
+
+  // The level chosen by a double-click is the customer's from the save on.
+  auto& f = Opened(Scalar("SELECT MAX(RentKey) FROM RentOrder").toInt());
+  OnModal("dlgBasicCode", [&](Form& d) {
+    Spread* s = static_cast<dlgBasicCode&>(d).fpSpread;
+    int row = 0;
+    for (int r = 1; r <= s->MaxRows(); ++r)
+      if (s->GetText(3, r) == "우수고객") row = r;
+    ASSERT_GT(row, 0);
+    s->SetActiveCell(3, row);
+    emit s->DblClick(3, row);
+  });
+  f.BtnSelect_Click(2);
+  EXPECT_EQ(f.txtUpdate(5)->text(), "우수고객");
+  ClearMessages();
+  f.BtnFunc_Click(0);
+  ASSERT_EQ(MessageTexts(), QStringList{"정상적으로 김우수님의 대여건을 수정 하였습니다."});
+  EXPECT_EQ(Scalar("SELECT CustLevel FROM Customer WHERE CustCd = 22").toInt(), 60);
+}
+
+// Enter on a calendar takes the day the user moved to; on the day it opened
+// on, or on an empty box's today, it closes without a change.
+TEST_F(OrderFormTest, EnterOnACalendarTakesOnlyADayTheUserMovedTo) {
+  auto& f = NewOrder();
+  const struct {
+    const char* box;
+    bool move;
+    const char* after;
+  } cases[] = {{"", false, ""}, {"2030-03-15", false, "2030-03-15"}, {"2030-03-15", true, "2030-03-22"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.box) + (c.move ? " moved" : ""));
+    gBusy = -1;
+    f.txtUpdate(20)->setText(QString::fromUtf8(c.box));
+    gBusy = 0;
+    QTest::keyClick(f.txtUpdate(20), Qt::Key_Return);
+    ASSERT_TRUE(f.PlMonthView->isVisible());
+    // The keys reach the calendar's table of days, which holds its focus.
+    auto* days = f.MonthView1->findChild<QTableView*>();
+    ASSERT_TRUE(days);
+    if (c.move) QTest::keyClick(days, Qt::Key_Down);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_FALSE(f.PlMonthView->isVisible());
+    EXPECT_EQ(f.txtUpdate(20)->text(), QString::fromUtf8(c.after));
+  }
 }
 
 TEST_F(OrderFormTest, DeletingLinesOfAStoredOrderChangesOnlyTheGridUntilTheSave) {

@@ -68,6 +68,7 @@ orders::OrderWrite dlgUpdateOrderStep2::OrderValues() const {
   c.TelNo = TextOrNull(FieldText(6));
   c.HPhoneNo = TextOrNull(FieldText(7));
   c.CustLevel = TextOrNull(TagOf(txtUpdate(5)));
+  c.KeepLevel = !levelChosen_;
   c.Zipcode = TextOrNull(FieldText(10));
   c.Address1 = TextOrNull(FieldText(11));
   c.Address2 = TextOrNull(FieldText(12));

@@ -97,8 +97,11 @@ QString SalesFirstPaymentDate(const MeasureQuery& q, QVariantList& params) {
          SalesPaymentPeriod(q, QStringLiteral("P1"), params) + u')';
 }
 
+// A settlement month "YYYYMM" is its own bucket (made "YYYY-MM" when read),
+// and the first four characters its year's.
 QString SalesBucketOf(const MeasureQuery& q, const QString& column) {
-  if (q.basis == DateBasis::Settlement) return column;  // "YYYYMM", made "YYYY-MM" when read
+  if (q.basis == DateBasis::Settlement)
+    return q.key == RowKey::Year ? QStringLiteral("substr(%1, 1, 4)").arg(column) : column;
   return QStringLiteral("substr(%1, 1, %2)").arg(column).arg(SalesBucketLength(q.key));
 }
 
@@ -267,10 +270,7 @@ QString SalesSum(const QString& expr, int measure) {
 // first one within the period.
 QString SalesDaySumsSql(const MeasureQuery& q, QVariantList& params) {
   const bool settled = q.basis == DateBasis::Settlement;
-  // Settlement months are their own bucket, "YYYYMM".
-  auto bucket = [&](const QString& col) {
-    return settled ? col : QStringLiteral("substr(%1, 1, %2)").arg(col).arg(SalesBucketLength(q.key));
-  };
+  auto bucket = [&](const QString& col) { return SalesBucketOf(q, col); };
   auto scope = [&](const QString& alias) {
     QString s = QStringLiteral(" AND ") + SalesStatusFilter(q.basis, alias + QStringLiteral(".RStatus")) +
                 SalesBranchTabOn(q, alias + QStringLiteral(".AgentCd"), params);

@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -21,10 +22,10 @@ struct BooksRun {
   QString out;
 };
 
-BooksRun RunCheckBooks(const QString& file) {
+BooksRun RunCheckBooks(const QString& file, const QStringList& options = {}) {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QStringLiteral(MARROWBY_CHECK_BOOKS), {file});
+  p.start(QStringLiteral(MARROWBY_CHECK_BOOKS), options + QStringList{file});
   p.waitForFinished(300000);
   return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
 }
@@ -121,7 +122,68 @@ TEST_F(CheckBooksTest, AGeneratedBusinessAgreesWithItsBooksAndItsFileIsLeftAsItW
   EXPECT_EQ(after.readAll(), bytes);
 }
 
-// A row changed without its writer: the month and the figure are named.
+// On the server engine: the books copied into a new database of the test
+// server, read there by the statistics and straight from the rows, agree.
+TEST_F(CheckBooksTest, TheBooksCopiedToTheServerAgreeThere) {
+  if (qEnvironmentVariable("MARROWBY_TEST_ENGINE").toLower() != QLatin1String("postgres"))
+    GTEST_SKIP() << "the server pass reads the server's copy";
+  ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
+  const QString conninfo = qEnvironmentVariable("MARROWBY_TEST_PG") +
+                           QStringLiteral(" dbname=check_books_%1").arg(QCoreApplication::applicationPid());
+  const BooksRun run = RunCheckBooks(made_, {QStringLiteral("--engine"), QStringLiteral("postgres"), conninfo});
+  EXPECT_EQ(run.rc, 0) << run.out.right(3000).toStdString();
+  EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("rows copied to the server"))));
+  EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("check_books: \\d+ views of the statistics agree"))))
+      << run.out.right(2000).toStdString();
+  EXPECT_FALSE(run.out.contains(QStringLiteral("DIFFERS"))) << run.out.right(2000).toStdString();
+}
+
+// A file in use: the day's work still in the write-ahead log, its writer
+// connected, is in the figures, as the program itself would read them.
+TEST_F(CheckBooksTest, WorkStillInTheWriteAheadLogIsInTheFigures) {
+  ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
+  const QString path = work_.filePath(QStringLiteral("in-use.db"));
+  ASSERT_TRUE(QFile::copy(made_, path));
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
+  char* err = nullptr;
+  // The log keeps the commit: no checkpoint copies it into the file.
+  ASSERT_EQ(sqlite3_exec(writer,
+                         "PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                         "INSERT INTO CashPayment (CashDt, CashType, CashTypeCd, CashIAmt, CashOAmt, TaxAmt, "
+                         "CashPayType, AgentCd, AdminCd, RegDt) SELECT CashDt, '0', CashTypeCd, 1234567, 0, 0, "
+                         "CashPayType, AgentCd, AdminCd, RegDt FROM CashPayment WHERE CashCd = (SELECT MAX(CashCd) "
+                         "FROM CashPayment WHERE CashType = '0' AND RentKey IS NULL)",
+                         nullptr, nullptr, &err),
+            SQLITE_OK)
+      << (err ? err : "");
+  sqlite3_free(err);
+  ASSERT_GT(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+  QString month;
+  qint64 income = 0;
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(writer,
+                     "SELECT substr(C.CashDt, 1, 7), (SELECT SUM(CashIAmt) FROM CashPayment WHERE substr(CashDt, 1, 7) "
+                     "= substr(C.CashDt, 1, 7)) FROM CashPayment C WHERE C.CashCd = (SELECT MAX(CashCd) FROM CashPayment)",
+                     -1, &st, nullptr);
+  if (sqlite3_step(st) == SQLITE_ROW) {
+    month = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    income = sqlite3_column_int64(st, 1);
+  }
+  sqlite3_finalize(st);
+
+  const BooksRun run = RunCheckBooks(path);
+  sqlite3_close(writer);
+  EXPECT_EQ(run.rc, 0) << run.out.right(3000).toStdString();
+  const QRegularExpression line(QStringLiteral("^") + month + QStringLiteral(" .* 현금수입 (\\d+)"),
+                                QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch m = line.match(run.out);
+  ASSERT_TRUE(m.hasMatch()) << month.toStdString() << "\n" << run.out.right(2000).toStdString();
+  EXPECT_EQ(m.captured(1).toLongLong(), income);
+}
+
+// A row changed without its writer: the month and the figure are named,
+// and the views of the windows that count it.
 TEST_F(CheckBooksTest, ARowAlteredBehindTheBooksIsNamedWithItsMonthAndFigure) {
   ASSERT_FALSE(made_.isEmpty()) << "bench_gen failed";
   struct Case {
@@ -151,8 +213,11 @@ TEST_F(CheckBooksTest, ARowAlteredBehindTheBooksIsNamedWithItsMonthAndFigure) {
     EXPECT_EQ(run.rc, 1) << run.out.right(2000).toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("DIFFERS ") + month + u' ' + QString::fromUtf8(c.figure) + u':'))
         << month.toStdString() << "\n" << run.out.right(2000).toStdString();
-    // Only that month differs.
-    EXPECT_EQ(run.out.count(QStringLiteral("DIFFERS ")), 1) << run.out.right(2000).toStdString();
+    // Only that figure differs: in the month, and in each view of the windows that counts the row.
+    for (const QString& line : run.out.split(u'\n'))
+      if (line.startsWith(QStringLiteral("DIFFERS ")))
+        EXPECT_TRUE(line.contains(u' ' + QString::fromUtf8(c.figure) + u':') || line.endsWith(QStringLiteral(" more")))
+            << line.toStdString();
     QFile::remove(path);
   }
 }

@@ -10,6 +10,7 @@
 #include "database/RowLocks.h"
 #include "database/procedures/customers.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -427,22 +428,37 @@ namespace {
 // An order moved to another customer takes its bills and payments with it,
 // and the points its payments took: they are given back to the customer
 // they were taken from and taken from the new one, whose totals then count
-// them.
+// them. The new customer's balance (TPoint less UsePoint) must hold them, as
+// for a new payment by points; otherwise the move is refused with the points
+// named, and the save's transaction rolls back.
 void MovePayments(ProcContext& ctx, qint64 key, qint64 newCust) {
   const adodb::ResultData taken = ctx.Query(
-      QStringLiteral("SELECT CustCd, SUM(PaidAmt) FROM OrderPayment WHERE RentKey = ? AND PayStatus = '0' "
-                     "AND PaidType = ? AND CustCd IS NOT NULL GROUP BY CustCd"),
+      QStringLiteral("SELECT COALESCE(CustCd, 0), SUM(PaidAmt) FROM OrderPayment WHERE RentKey = ? "
+                     "AND PayStatus = '0' AND PaidType = ? GROUP BY COALESCE(CustCd, 0)"),
       {key, database::billing::kPointsMeans});
   qint64 moved = 0;
   for (const QVariantList& r : taken.rows) {
-    if (r.value(0).toLongLong() == newCust) continue;
-    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) - ? WHERE CustCd = ?"),
-             {r.value(1).toLongLong(), r.value(0).toLongLong()});
-    moved += r.value(1).toLongLong();
+    const qint64 from = r.value(0).toLongLong(), points = r.value(1).toLongLong();
+    if (from == newCust) continue;
+    // Rows without a customer took no points from anyone.
+    if (from != 0)
+      ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) - ? WHERE CustCd = ?"),
+               {points, from});
+    moved += points;
   }
-  if (moved > 0 && newCust != 0)
-    ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? WHERE CustCd = ?"),
-             {moved, newCust});
+  if (moved > 0 && newCust != 0 &&
+      ctx.Exec(QStringLiteral("UPDATE Customer SET UsePoint = COALESCE(UsePoint, 0) + ? "
+                              "WHERE CustCd = ? AND COALESCE(TPoint, 0) - COALESCE(UsePoint, 0) >= ?"),
+               {moved, newCust, moved}) != 1) {
+    const qint64 balance = ctx.Scalar(QStringLiteral("SELECT COALESCE(TPoint, 0) - COALESCE(UsePoint, 0) FROM Customer "
+                                                     "WHERE CustCd = ?"),
+                                      {newCust})
+                               .toLongLong();
+    const QLocale grouped(QLocale::English);
+    ctx.Refuse(QStringLiteral("포인트 부족 : 이 대여건의 포인트 결제 ") + grouped.toString(moved) +
+               QStringLiteral("을(를) 옮길 고객의 포인트 잔액(") + grouped.toString(balance) +
+               QStringLiteral(")이 부족합니다. 고객을 확인하여 주십시오.!!!"));
+  }
   ctx.Exec(QStringLiteral("UPDATE OrderPayment SET CustCd = ? WHERE RentKey = ?"),
            {newCust == 0 ? QVariant() : QVariant(newCust), key});
 }
@@ -598,6 +614,10 @@ void ReadCustomer(ProcContext& ctx, QStringList& columns, QVariantList& values) 
     ctx.Refuse(QStringLiteral("고객정보 저장 : 고객성명은(는) 필수항목입니다."));
 }
 
+// The update's parameters end in @KeepLevel: "1" leaves the stored level as
+// it is, for an order form in which the user chose no level.
+QStringList CustomerUpdateParams() { return CustomerParams() << QStringLiteral("@KeepLevel"); }
+
 }  // namespace
 
 // The customer typed in on the order form; the new key comes back in @CustCd.
@@ -621,13 +641,15 @@ PROCEDURE(sI_Customer_RENT, CustomerParams()) {
 // branch and tax type stay as the customer master keeps them: an order must
 // not revive a withdrawn customer, move them to the user's branch or turn a
 // tax-exempt customer into a taxed one.
-PROCEDURE(sU_Customer_RENT, CustomerParams()) {
+PROCEDURE(sU_Customer_RENT, CustomerUpdateParams()) {
   const qint64 key = ctx.Int(QStringLiteral("@CustCd"));
   QStringList columns;
   QVariantList values;
   ReadCustomer(ctx, columns, values);
-  for (const char* kept : {"CustStatus", "AgentCd", "TaxType"}) {
-    const int i = int(columns.indexOf(QLatin1String(kept)));
+  QList<const char*> kept{"CustStatus", "AgentCd", "TaxType"};
+  if (ctx.Text(QStringLiteral("@KeepLevel")).trimmed() == QLatin1String("1")) kept << "CustLevel";
+  for (const char* name : kept) {
+    const int i = int(columns.indexOf(QLatin1String(name)));
     columns.removeAt(i);
     values.removeAt(i);
   }

@@ -6,6 +6,7 @@
 #include "tests/support/MarrowbyTest.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -48,9 +49,10 @@ class OrderRowWriters : public MarrowbyTest {
   // The order form's save of the order row alone, as sU_Reserve (or
   // sI_Reserve without a key) receives it.
   QString WriteRow(const QVariant& key, const QString& status, const QString& start, const QString& end,
-                   const QVariant& rentCd = {}, QVariant* newKey = nullptr) {
+                   const QVariant& rentCd = {}, QVariant* newKey = nullptr, const QVariant& cust = {}) {
     return Call(key.isNull() ? "sI_Reserve" : "sU_Reserve",
                 {{"@RentKey", key},
+                 {"@CustCd", cust},
                  {"@RStatus", status},
                  {"@RType", "0"},
                  {"@RentCd", rentCd},
@@ -143,6 +145,134 @@ TEST_F(OrderRowWriters, AutomaticNumbersSkipEveryNumberInUse) {
   const auto dupes = Query("SELECT REPLACE(RentCd, '-', ''), COUNT(*) FROM RentOrder GROUP BY REPLACE(RentCd, '-', '') "
                            "HAVING COUNT(*) > 1");
   EXPECT_TRUE(dupes.rows.isEmpty()) << dupes.rows.value(0).value(0).toString().toStdString();
+}
+
+// --- points of an order moved to another customer ----------------------------
+
+class MovedPoints : public OrderRowWriters {
+ protected:
+  // A customer with `total` points, none spent.
+  qint64 AddCustomer(qint64 total) {
+    Exec("INSERT INTO Customer (CustNm, TPoint, UsePoint) VALUES ('고객', ?, 0)", {total});
+    return Scalar("SELECT MAX(CustCd) FROM Customer").toLongLong();
+  }
+  qint64 OrderOf(qint64 cust, int good) {
+    const qint64 key = AddOrder("1", "2030-03-10 10:00", "2030-03-12 10:00", {good});
+    Exec("UPDATE RentOrder SET CustCd = ? WHERE RentKey = ?", {cust == 0 ? QVariant() : QVariant(cust), key});
+    return key;
+  }
+  QString Move(qint64 key, qint64 cust) {
+    return WriteRow(key, "1", "2030-03-10 10:00", "2030-03-12 10:00", {}, nullptr,
+                    cust == 0 ? QVariant() : QVariant(cust));
+  }
+  // The refusal's text of a statement, empty when it went through.
+  QString Run(const QString& sql, const QVariantList& args) {
+    try {
+      gAdoConn->Execute(sql, args);
+    } catch (const adodb::DbError& e) {
+      return e.Description();
+    }
+    return QString();
+  }
+  QString Pay(qint64 key, qint64 amount, int means = 65) {
+    return Run("EXEC sI_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?",
+               {key, QVariant(), QVariant(), "0", "203003", "2030-03-10", 2, means, amount, QVariant(), 7});
+  }
+  // Every customer's spent points against the points payments kept for them:
+  // empty when they agree and none spent more than they have.
+  QString PointsOutOfBooks() {
+    QString out;
+    const auto rows = Query("SELECT C.CustCd, COALESCE(C.UsePoint, 0), COALESCE(C.TPoint, 0), "
+                            "(SELECT COALESCE(SUM(P.PaidAmt), 0) FROM OrderPayment P WHERE P.CustCd = C.CustCd "
+                            "AND P.PayStatus = '0' AND P.PaidType = 65) FROM Customer C ORDER BY C.CustCd");
+    for (const auto& r : rows.rows) {
+      const qint64 used = r[1].toLongLong(), total = r[2].toLongLong(), paid = r[3].toLongLong();
+      if (used != paid || used > total)
+        out += QStringLiteral("customer %1: UsePoint %2, points payments %3, TPoint %4; ")
+                   .arg(r[0].toLongLong()).arg(used).arg(paid).arg(total);
+    }
+    return out;
+  }
+};
+
+// A move takes the points along only where the new customer's balance holds
+// them; otherwise the move is refused, naming the points, and nothing moves.
+TEST_F(MovedPoints, AMovedOrderTakesItsPointsOnlyWithinTheNewCustomersBalance) {
+  const struct {
+    const char* what;
+    qint64 total, used;
+    const char* refusal;  // nullptr: moved
+  } cases[] = {
+      {"no points", 0, 0, "포인트 부족 : 이 대여건의 포인트 결제 3,402을(를) 옮길 고객의 포인트 잔액(0)이 부족합니다. "
+                          "고객을 확인하여 주십시오.!!!"},
+      {"a balance one short", 5000, 1599, "포인트 부족 : 이 대여건의 포인트 결제 3,402을(를) 옮길 고객의 포인트 잔액(3,401)이 "
+                                          "부족합니다. 고객을 확인하여 주십시오.!!!"},
+      {"the balance exactly", 5000, 1598, nullptr},
+  };
+  int good = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int g : {10 + good, 11 + good})
+      Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, '조명', '0', ?)",
+           {g, QStringLiteral("S-%1").arg(g)});
+    const qint64 from = AddCustomer(5000), to = AddCustomer(c.total);
+    // What the new customer has spent, on an order of their own.
+    if (c.used > 0) ASSERT_EQ(Pay(OrderOf(to, 11 + good), c.used), QString());
+    const qint64 key = OrderOf(from, 10 + good);
+    good += 2;
+    ASSERT_EQ(Pay(key, 3402), QString());
+    ASSERT_EQ(Pay(key, 1000, 63), QString());  // cash moves with the order, taking no points
+    EXPECT_EQ(Move(key, to), c.refusal ? QString::fromUtf8(c.refusal) : QString());
+    const qint64 owner = c.refusal ? from : to;
+    EXPECT_EQ(Scalar("SELECT CustCd FROM RentOrder WHERE RentKey = ?", {key}).toLongLong(), owner);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM OrderPayment WHERE RentKey = ? AND CustCd = ?", {key, owner}).toInt(), 2);
+    EXPECT_EQ(Scalar("SELECT UsePoint FROM Customer WHERE CustCd = ?", {from}).toLongLong(), c.refusal ? 3402 : 0);
+    EXPECT_EQ(Scalar("SELECT UsePoint FROM Customer WHERE CustCd = ?", {to}).toLongLong(),
+              c.used + (c.refusal ? 0 : 3402));
+    EXPECT_EQ(PointsOutOfBooks(), QString());
+  }
+}
+
+// Points payments written, changed and deleted, and their orders moved
+// between customers and to none, at random: after every write each
+// customer's UsePoint is the sum of their points payments and within TPoint.
+TEST_F(MovedPoints, AWalkOfPointsWritesKeepsUsePointTheSumOfThePointsPayments) {
+  const qint64 customers[] = {AddCustomer(0), AddCustomer(3000), AddCustomer(20000)};
+  QList<qint64> orders;
+  for (int i = 0; i < 3; ++i) {
+    Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, GoodStatus, SerialNo) VALUES (?, '조명', '0', ?)",
+         {20 + i, QStringLiteral("S-%1").arg(20 + i)});
+    orders << OrderOf(customers[1 + i % 2], 20 + i);
+  }
+  std::mt19937 random(128);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  int written = 0;
+  for (int step = 0; step < 400; ++step) {
+    const QList<qint64> payments = [&] {
+      QList<qint64> ids;
+      for (const auto& r : Query("SELECT OrderPayID FROM OrderPayment ORDER BY OrderPayID").rows) ids << r[0].toLongLong();
+      return ids;
+    }();
+    const qint64 amount = 100 * (1 + pick(40));
+    const int means = pick(3) == 0 ? 63 : 65;
+    QString refusal;
+    switch (payments.isEmpty() ? 0 : pick(4)) {
+      case 0: refusal = Pay(orders[pick(3)], amount, means); break;
+      case 1:
+        refusal = Run("EXEC sU_OrderPayment ?, ?, ?, ?, ?, ?, ?, ?, ?",
+                      {payments[pick(int(payments.size()))], "0", "203003", "2030-03-11", 2, means, amount, QVariant(), 7});
+        break;
+      case 2: refusal = Run("EXEC sD_OrderPayment ?", {payments[pick(int(payments.size()))]}); break;
+      default: {
+        const int to = pick(4);
+        refusal = Move(orders[pick(3)], to == 3 ? 0 : customers[to]);
+      }
+    }
+    if (refusal.isEmpty()) ++written;
+    const QString out = PointsOutOfBooks();
+    ASSERT_EQ(out, QString()) << "step " << step << (refusal.isEmpty() ? "" : ", refused: ") << refusal.toStdString();
+  }
+  EXPECT_GT(written, 100);  // the walk wrote, not only refused
 }
 
 }  // namespace
