@@ -80,6 +80,9 @@ TEST_F(QuorrelHistoryTest, StatesFiltersAndPicturesAgreeOnOneToday) {
   Log("0", QStringLiteral("접수"), "2012-09-27-09-00");
   Log("0", QStringLiteral("지난접수"), "2012-09-20 09-00");
   const QDate from(2012, 9, 1), to(2012, 9, 30);
+  QStringList states;
+  for (int i = 0; i < 4; ++i) states << w->OptSendStatus(i)->text();
+  EXPECT_EQ(states, (QStringList{" 전체", " 예약중", " 완료", " 실패"}));
   const struct {
     int state;
     QStringList rows;  // latest send time first

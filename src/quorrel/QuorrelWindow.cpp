@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSet>
 #include <QVersionNumber>
 
@@ -44,6 +45,9 @@ class QuorrelHandlers final : public SmsSenderHandlers {
     w.InitTemplateBuffer();
     InitPerSendGrid(w.fpSpread);
     w.CbSerch->setCurrentIndex(0);
+    // Its log's states, as this sender names them.
+    const char* const states[] = {" 전체", " 예약중", " 완료", " 실패"};
+    for (int i = 0; i < 4; ++i) w.OptSendStatus(i)->setText(QString::fromUtf8(states[i]));
     FillYearCombo(w.CbMonthYear);  // 2010 to next year, this year chosen
     const QDate today = appclock::Today();
     w.DTPSendDt(0)->SetDate(today);
