@@ -233,6 +233,7 @@ TEST_F(TaxPaymentSourceTest, CustomerPhonesMatchWithOrWithoutDashes) {
   Exec("UPDATE Customer SET HPhoneNo = '010-1234-5678', TelNo = '0255512345' WHERE CustCd = 31");
   Exec("UPDATE Customer SET HPhoneNo = '01099998888', TelNo = NULL WHERE CustCd = 32");
   Exec("UPDATE RentOrder SET B_TelNo = '031-777-6666' WHERE RentKey = 81");
+  Exec("UPDATE Customer SET JuminNo = '900101-1234568' WHERE CustCd = 32");
   auto& t = forms::Get<dlgUpdateTaxTarget>();
   t.pType = 0;
   t.Load();
@@ -249,6 +250,9 @@ TEST_F(TaxPaymentSourceTest, CustomerPhonesMatchWithOrWithoutDashes) {
     for (int r = 1; r <= t.fpSpread->MaxRows(); ++r) ids << GetCellText(t.fpSpread, 1, r);
     EXPECT_EQ(ids, c.ids) << c.text;
   }
+  t.TxtSerch->setText("01099998888");
+  t.Sp_GetTaxTarget();
+  EXPECT_EQ(GetCellText(t.fpSpread, 17, 1), "900101-1******");  // a list masks it
   t.Unload();
 }
 

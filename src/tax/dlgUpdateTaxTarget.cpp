@@ -8,6 +8,7 @@
 #include "core/GridDialog.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
+#include "core/ResidentNoMask.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "database/RentPeriod.h"
@@ -240,6 +241,8 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
     if (!DBOpenRecordset(sql, args)) return;
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
     fpSpread->SetDataSource(gAdoRs->Data());
+    // The list shows a resident number masked; the choice does not read it.
+    if (Payments()) MaskListResidentNoColumn(fpSpread, 17);
     DBCloseAll();
   });
   if (fpSpread->MaxRows() > 0) fpSpread->setFocus();
