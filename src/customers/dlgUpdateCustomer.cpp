@@ -1098,8 +1098,10 @@ void dlgUpdateCustomer::txtUpdate_Change(int index) {
           MaskInput(box, QStringLiteral("3"));
           LimitBytes(box, 12);
         }
-        // Asked when the number is whole: 13 digits of a person's, 10 of a business's.
-        if (QString(box->text()).remove(u'-').trimmed().size() == (TagOf(LblTitle(2)) == QLatin1String("0") ? 13 : 10))
+        // Asked when the typed number is whole: 13 digits of a person's, 10
+        // of a business's. A text the program puts there is not asked about.
+        if (box->isModified() &&
+            QString(box->text()).remove(u'-').trimmed().size() == (TagOf(LblTitle(2)) == QLatin1String("0") ? 13 : 10))
           NumberAccepted();
         break;
       case 5:

@@ -233,7 +233,7 @@ TEST_F(TaxPaymentSourceTest, CustomerPhonesMatchWithOrWithoutDashes) {
   Exec("UPDATE Customer SET HPhoneNo = '010-1234-5678', TelNo = '0255512345' WHERE CustCd = 31");
   Exec("UPDATE Customer SET HPhoneNo = '01099998888', TelNo = NULL WHERE CustCd = 32");
   Exec("UPDATE RentOrder SET B_TelNo = '031-777-6666' WHERE RentKey = 81");
-  Exec("UPDATE Customer SET JuminNo = '900101-1234568' WHERE CustCd = 32");
+  Exec("UPDATE Customer SET JuminNo = '770707-2999990' WHERE CustCd = 32");
   auto& t = forms::Get<dlgUpdateTaxTarget>();
   t.pType = 0;
   t.Load();
@@ -252,7 +252,7 @@ TEST_F(TaxPaymentSourceTest, CustomerPhonesMatchWithOrWithoutDashes) {
   }
   t.TxtSerch->setText("01099998888");
   t.Sp_GetTaxTarget();
-  EXPECT_EQ(GetCellText(t.fpSpread, 17, 1), "900101-1******");  // a list masks it
+  EXPECT_EQ(GetCellText(t.fpSpread, 17, 1), "770707-2******");  // a list masks it
   t.Unload();
 }
 

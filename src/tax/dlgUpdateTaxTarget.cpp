@@ -240,9 +240,13 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
     }
     if (!DBOpenRecordset(sql, args)) return;
     fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    fpSpread->SetDataSource(gAdoRs->Data());
-    // The list shows a resident number masked; the choice does not read it.
-    if (Payments()) MaskListResidentNoColumn(fpSpread, 17);
+    // The list shows a resident number masked (grid column 17); the choice
+    // does not read it.
+    adodb::ResultData data = gAdoRs->Data();
+    if (Payments())
+      for (QVariantList& row : data.rows)
+        if (row.size() > 16 && !row[16].isNull()) row[16] = ListResidentNo(row[16].toString());
+    fpSpread->SetDataSource(data);
     DBCloseAll();
   });
   if (fpSpread->MaxRows() > 0) fpSpread->setFocus();

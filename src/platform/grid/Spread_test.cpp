@@ -1300,7 +1300,9 @@ TEST(SpreadColumns, AColumnOfWidthZeroTakesNoRoom) {
     g.SetCol(2);
     g.SetColHidden(false);
     QApplication::processEvents();
-    for (QTableView* v : g.View()->findChildren<QTableView*>(Qt::FindDirectChildrenOnly) << g.View()) {
+    QList<QTableView*> views = g.View()->findChildren<QTableView*>(Qt::FindDirectChildrenOnly);
+    views << g.View();
+    for (QTableView* v : views) {
       if (!v->isVisible() || v->isColumnHidden(2)) continue;
       EXPECT_EQ(v->columnWidth(2), 0);
     }
