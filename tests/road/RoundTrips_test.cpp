@@ -217,7 +217,7 @@ TEST_F(RoundTrips, EachActionSendsAFixedNumberOfStatementsWhateverTheRows) {
                         {"frmRenterCharge first search", 4}, {"frmRenterPayment first search", 4},
                         {"frmRenterDelay first search", 3},  {"frmGood_Sub first search", 8},
                         {"frmCustomer first search", 8},     {"order form opens a stored order", 18},
-                        {"order save", 26},                  {"bill run", 20}};
+                        {"order save", 23},                  {"bill run", 20}};
   ASSERT_EQ(small.keys(), onServer.keys());
   for (auto it = small.constBegin(); it != small.constEnd(); ++it) {
     SCOPED_TRACE(it.key().toStdString());

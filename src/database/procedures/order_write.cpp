@@ -535,8 +535,10 @@ void database::orders::WriteOrderLines(adodb::Connection& conn, qint64 rentKey,
   if (lines.isEmpty()) return;
   QList<adodb::Parameter> none;
   ProcContext ctx(conn, none);
-  const adodb::ResultData order = ctx.Query(
-      QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(" FROM RentOrder WHERE RentKey = ?"), {rentKey});
+  // The server's time comes with the order: the free goods are told by it.
+  const adodb::ResultData order =
+      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(", getdate() FROM RentOrder WHERE RentKey = ?"),
+                {rentKey});
   if (order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   QList<QVariantList> rows;
   QList<QVariant> given;  // each line's goods key as the caller gave it
@@ -546,25 +548,16 @@ void database::orders::WriteOrderLines(adodb::Connection& conn, qint64 rentKey,
     given << one.Arg(QStringLiteral("@GoodCd"));
   }
   if (IsOpenStatus(order.rows.first().value(0).toString())) {
-    QVariantList goods;
     QList<qint64> keys;
     for (const QVariantList& r : rows)
-      if (!r.value(1).isNull()) {
-        goods << r.value(1);
-        keys << r.value(1).toLongLong();
-      }
+      if (!r.value(1).isNull()) keys << r.value(1).toLongLong();
     const bool anyGiven = std::any_of(given.cbegin(), given.cend(), [](const QVariant& g) {
       return g.isValid() && !g.isNull() && !g.toString().trimmed().isEmpty();
     });
     if (anyGiven) {
-      const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), rentKey);
-      database::LockGoodSubRows(conn, goods);
-      // The lines the order holds already count as on it.
+      availability::Period p = StoredPeriodOf(ctx, order.rows.first(), rentKey);
+      p.now = rentperiod::FromStamp(order.rows.first().value(8).toString());
       QSet<qint64> seen;
-      for (const QVariantList& r :
-           ctx.Query(QStringLiteral("SELECT GoodCd FROM RentOrderSub WHERE RentKey = ? AND GoodCd IS NOT NULL"),
-                     {rentKey}).rows)
-        seen.insert(r.value(0).toLongLong());
       const QSet<qint64> free = availability::FreeAmong(conn, keys, p);
       // The first line at fault refuses them all: an item on the order
       // twice, booked elsewhere, or a key that names no item.
