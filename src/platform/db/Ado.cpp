@@ -11,7 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <atomic>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -362,6 +361,9 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
   return RunInsert(sql, params, table).RowsAffected();
 }
 
+// The new key comes back with the insert itself (RETURNING): no statement of
+// its own, nor the driver's lastval(), which fails in a session that has
+// used no sequence yet and aborts the transaction around it.
 PgResult Connection::RunInsert(const QString& sql, const QVariantList& params, const QString& table) {
   const QString key = IdentityColumn(table);
   const QString text = SqlDialect().InsertReturning(sql, key);
