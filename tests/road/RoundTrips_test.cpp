@@ -12,9 +12,7 @@
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/db/Ado.h"
 #include "platform/forms/FormRegistry.h"
-#include "shell/FrmLogin.h"
 #include "tests/support/DemoFrameTest.h"
-#include "tests/support/TypeText.h"
 
 #include <QMap>
 #include <functional>
@@ -45,25 +43,8 @@ class RoundTrips : public DemoFrameTest {
  protected:
   void SetUp() override {
     DemoFrameTest::SetUp();
-    FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
-    ASSERT_NE(login, nullptr);
-    for (const auto& l : logins_)
-      if (l.role == QLatin1String("administrator")) {
-        testsupport::TypeText(login->txtLoginID, l.loginId);
-        testsupport::TypeText(login->txtLoginPasswd, l.password);
-      }
-    login->BtnLogin_Click();
+    LogInAs(QStringLiteral("administrator"));
     ASSERT_FALSE(forms::Find("FrmLogin") && forms::Find("FrmLogin")->isVisible());
-  }
-
-  void Press(const QString& tag) {
-    frame_->ToolBarTab_Click(tag.mid(3, 1).toInt() - 1);
-    for (int i = 0; i <= 16; ++i)
-      if (!frame_->ToolBar(i)->isHidden() && frame_->ToolBar(i)->Tag == tag) {
-        frame_->ToolBar_Click(i);
-        return;
-      }
-    ADD_FAILURE() << "no toolbar button " << tag.toStdString();
   }
 
   // Each action twice, the second counted: the first fills what the program
