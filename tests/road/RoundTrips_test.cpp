@@ -1,9 +1,10 @@
 // The statements that the main screen actions send, counted on the demo
 // business at twice and at four times its rentals, customers, goods and
-// bills, and an order save of two lines and of eight: on a server each statement is a round trip over the
-// link, so an action whose count grows with its rows slows down with the
-// data however fast the server is. The counts are the same on both sizes,
-// and on the server they are the fixed numbers below.
+// bills, with an order save of two lines and then of eight: on a server
+// each statement is a round trip over the link, so an action whose count
+// grows with its rows slows down with the data however fast the server is.
+// The counts are the same at both sizes, and on the server they are the
+// fixed numbers below.
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/frmRenterCharge.h"
 #include "core/Globals.h"
