@@ -97,6 +97,30 @@ bench: configure
 			--benchmark_out=$(BUILD)/bench/results/$$n-x2.json --benchmark_out_format=json; done
 	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results
 
+# The programs of BENCH_PG on their files and then on a PostgreSQL server of
+# their own, at both sizes: the server's folder is kept in $(BUILD)/bench/pg between runs, each
+# benchmark database loaded onto it from its file on first use; then the
+# table of the files (as make bench left it) and the server's beside it, with
+# the statements a measure sends and its time over a link of 5 ms.
+BENCH_PG ?= bench_goods bench_customers bench_order_save
+.PHONY: bench-postgres
+bench-postgres: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_PG) bench_gen bench_pg_load bench_summary
+	@mkdir -p $(BUILD)/bench/results $(BUILD)/bench/results-pg
+	@for n in $(BENCH_PG); do b=$(BUILD)/bench/$$n; \
+		flags=""; case " $(BENCH_REPEATED) " in *" $$n "*) flags="$(BENCH_REPEAT_FLAGS)";; esac; \
+		echo "== $$n"; "$$b" $$flags --benchmark_out=$(BUILD)/bench/results/$$n.json --benchmark_out_format=json; \
+		echo "== $$n, twice the goods and orders"; MARROWBY_BENCH_SCALE=2 "$$b" $$flags \
+			--benchmark_out=$(BUILD)/bench/results/$$n-x2.json --benchmark_out_format=json; done
+	@scripts/with-test-postgres --keep $(BUILD)/bench/pg bash -c 'export MARROWBY_BENCH_PG="$$MARROWBY_TEST_PG"; \
+		for n in $(BENCH_PG); do b=$(BUILD)/bench/$$n; \
+			flags=""; case " $(BENCH_REPEATED) " in *" $$n "*) flags="$(BENCH_REPEAT_FLAGS)";; esac; \
+			echo "== $$n on the server"; "$$b" $$flags --benchmark_out=$(BUILD)/bench/results-pg/$$n.json \
+				--benchmark_out_format=json || exit 1; \
+			echo "== $$n on the server, twice the goods and orders"; MARROWBY_BENCH_SCALE=2 "$$b" $$flags \
+				--benchmark_out=$(BUILD)/bench/results-pg/$$n-x2.json --benchmark_out_format=json || exit 1; done'
+	@$(BUILD)/bench/bench_summary $(BUILD)/bench/results $(BUILD)/bench/results-pg
+
 # The statistics and the cash report beside the books, month by month, on the
 # ten-year benchmark database (made on first use); a tenant's own file:
 # make check-books BOOKS=path/to/tenant.db

@@ -7,6 +7,7 @@
 //                                  made once by bench_gen; MARROWBY_BENCH_SCALE=2 doubles it)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -34,12 +35,15 @@ QString Marks(int n) {
 
 // The window's first search: status "정상", no other filter, page 1 of 30.
 void BM_CustomerFirstSearch(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_path;
+  }
   QVariantList filters;
   for (int i = 0; i < 28; ++i) filters << QVariant();
   filters[24] = QStringLiteral("0");
   qint64 sum = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     if (!DBOpenConnection()) DBOpenConnection();
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + Marks(28), filters))
@@ -50,6 +54,7 @@ void BM_CustomerFirstSearch(benchmark::State& state) {
     }
     DBCloseAll();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   benchmark::DoNotOptimize(sum);
 }
 
@@ -85,6 +90,23 @@ void BM_HandWrittenPage(benchmark::State& state) {
   const QByteArray today = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray tomorrow = day.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray md = today.mid(5, 5);
+  if (bench::OnServer()) {
+    // The same two statements on a kept libpq connection, prepared once.
+    bench::KeptServer pg;
+    pg.Prepare("counts",
+               QByteArray(count).replace("?1", "$1").replace("?2", "$2").replace("?3", "$3").constData());
+    pg.Prepare("page", page);
+    if (!pg.Ok()) state.SkipWithError(pg.Error());
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += pg.Read("counts", {today, tomorrow, md});
+      sum += pg.Read("page");
+    }
+    bench::CountStatements(state, pg.Statements());
+    benchmark::DoNotOptimize(sum);
+    state.SetLabel("libpq, kept connection, statements prepared once, counts and a page of joins");
+    return;
+  }
   sqlite3* db = bench::OpenLikeLayer(g_path);
   {
     bench::KeptStatement counts(db, count), rows(db, page);
@@ -114,6 +136,8 @@ int main(int argc, char** argv) {
                             "--payments", "100"},
                            "bench_customers");
   if (g_path.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("customers"), "bench_customers"))
+    return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -7,6 +7,7 @@
 //                              once by bench_gen; MARROWBY_BENCH_SCALE=2 doubles it)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -33,12 +34,15 @@ QString Marks(int n) {
 }
 
 void BM_GoodsFirstSearch(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_path;
+  }
   QVariantList filters;
   for (int i = 0; i < 27; ++i) filters << QVariant();
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
   qint64 sum = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     if (!DBOpenConnection()) DBOpenConnection();
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + Marks(28), filters + QVariantList{today}))
@@ -49,6 +53,7 @@ void BM_GoodsFirstSearch(benchmark::State& state) {
     }
     DBCloseAll();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   benchmark::DoNotOptimize(sum);
 }
 
@@ -79,6 +84,22 @@ void BM_HandWrittenPage(benchmark::State& state) {
   const QDate today = QDate::currentDate();
   const QByteArray month = today.toString(QStringLiteral("yyyy-MM")).toUtf8();
   const QByteArray next = today.addMonths(1).toString(QStringLiteral("yyyy-MM")).toUtf8();
+  if (bench::OnServer()) {
+    // The same two statements on a kept libpq connection, prepared once.
+    bench::KeptServer pg;
+    pg.Prepare("counts", QByteArray(count).replace("?1", "$1").replace("?2", "$2").constData());
+    pg.Prepare("page", page);
+    if (!pg.Ok()) state.SkipWithError(pg.Error());
+    qint64 sum = 0;
+    for (auto _ : state) {
+      sum += pg.Read("counts", {month, next});
+      sum += pg.Read("page");
+    }
+    bench::CountStatements(state, pg.Statements());
+    benchmark::DoNotOptimize(sum);
+    state.SetLabel("libpq, kept connection, statements prepared once, counts and a page of joins");
+    return;
+  }
   sqlite3* db = bench::OpenLikeLayer(g_path);
   {
     bench::KeptStatement counts(db, count), rows(db, page);
@@ -108,6 +129,7 @@ int main(int argc, char** argv) {
                             "--payments", "100"},
                            "bench_goods");
   if (g_path.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("goods"), "bench_goods")) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 // copy of it.
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -57,10 +58,13 @@ void LoadGoods() {
 }
 
 void BM_SaveTenLineOrder(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_path;
+  }
   static int n = 0;
   int failed = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     const Slot s = SlotOf(n++);
     orders::OrderWrite o;
@@ -85,6 +89,7 @@ void BM_SaveTenLineOrder(benchmark::State& state) {
     if (!orders::WriteOrder(o).ok) ++failed;
     DBCloseAll();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["failed"] = failed;
 }
 
@@ -194,9 +199,92 @@ bool HandWrittenSave(HandSave& h, sqlite3* db, const Slot& s, const QByteArray& 
   return ok;
 }
 
+// The same save on the server, by hand on a kept libpq connection with its
+// statements prepared once, a round trip where one does: the goods' rows
+// and the numbering row locked, the ten items checked free in one
+// statement, the lines in one insert, the keys handed back by the inserts.
+struct ServerSave {
+  bench::KeptServer pg;
+  ServerSave() {
+    pg.Prepare("lock", "SELECT GoodCd FROM Good_Sub WHERE GoodCd = ANY($1::int[]) ORDER BY GoodCd FOR UPDATE");
+    pg.Prepare("numbering", "SELECT AutoOrderNo FROM Setup");
+    pg.Prepare("free",
+               "SELECT COUNT(*) FROM Good_Sub G WHERE G.GoodCd = ANY($1::int[]) AND G.GoodStatus IN ('0', '8') "
+               "AND NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND L.S_Key < $2 "
+               "AND L.E_Key > $3)");
+    pg.Prepare("customer",
+               "INSERT INTO Customer (CustStatus, CustType, CustNm, HPhoneNo, TaxType, RegDt) "
+               "VALUES ('0', '0', $1, '010-0000-0000', '1', $2) RETURNING CustCd");
+    pg.Prepare("lastNumber",
+               "SELECT (SELECT REPLACE(RentCd, '-', '') AS K FROM RentOrder WHERE REPLACE(RentCd, '-', '') >= $1 "
+               "AND REPLACE(RentCd, '-', '') <= $2 AND length(REPLACE(RentCd, '-', '')) = length($1) "
+               "ORDER BY K DESC LIMIT 1) FROM RentOrderNoLock WHERE LockId = 1 FOR UPDATE");
+    pg.Prepare("order",
+               "INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, "
+               "CustCd, RGoodCd, RentCnt, RentAmt, RentToTalAmt, RegDt) "
+               "VALUES ('0', '0', $5, $1, $1, '10', '00', $2, '10', '00', $3, $4, 10, 100000, 100000, $1) "
+               "RETURNING RentKey");
+    pg.Prepare("lines",
+               "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) "
+               "SELECT $1, S.Seq, S.GoodCd, 10000, 0 FROM unnest($2::int[]) WITH ORDINALITY AS S(GoodCd, Seq)");
+    pg.Prepare("totals",
+               "UPDATE Customer SET "
+               "RENT_CNT = (SELECT COUNT(*) FROM RentOrder WHERE CustCd = $1 AND RStatus <> '4'), "
+               "RENT_AMT = (SELECT COALESCE(SUM(RentToTalAmt), 0) FROM RentOrder WHERE CustCd = $1 AND RStatus <> '4'), "
+               "T_DelayAmt = (SELECT COALESCE(SUM(CASE WHEN RStatus = '4' THEN 0 WHEN RType IN ('1', '2') THEN BilledAmt "
+               "ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END), 0) FROM RentOrder WHERE CustCd = $1) "
+               "WHERE CustCd = $1");
+  }
+  bool Save(const Slot& s, const QByteArray& name) {
+    const QByteArray start = (s.start + QStringLiteral(" 10:00")).toUtf8();
+    const QByteArray end = (s.end + QStringLiteral(" 10:00")).toUtf8();
+    const QByteArray sDt = s.start.toUtf8(), eDt = s.end.toUtf8();
+    QByteArray goods = "{";
+    QSet<int> seen;
+    for (int i = 0; i < kLines; ++i) {
+      if (seen.contains(s.goods[i])) return false;
+      seen.insert(s.goods[i]);
+      goods += (i ? "," : "") + QByteArray::number(s.goods[i]);
+    }
+    goods += "}";
+    if (pg.Read("lock", {goods}) < 0 || pg.Read("numbering") < 0) return false;
+    const bool automatic = pg.Last().trimmed() != "0";
+    if (pg.Read("free", {goods, end, start}) < 0 || pg.Last().toInt() != kLines) return false;
+    if (pg.Read("customer", {name, sDt}) < 0) return false;
+    const QByteArray cust = pg.Last();
+    QByteArray number;
+    if (automatic) {
+      const QByteArray prefix = "0" + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toUtf8();
+      if (pg.Read("lastNumber", {prefix + "00000", prefix + "99999"}) < 0) return false;
+      number = prefix + QByteArray::number(pg.Last().right(5).toInt() + 1).rightJustified(5, '0');
+    }
+    if (pg.Read("order", {sDt, eDt, cust, QByteArray::number(s.goods[0]), number}) < 0) return false;
+    const QByteArray key = pg.Last();
+    return pg.Read("lines", {key, goods}) >= 0 && pg.Read("totals", {cust}) >= 0;
+  }
+};
+
 void BM_HandWrittenTenLineOrder(benchmark::State& state) {
   static int n = 1500;  // days of their own, apart from the write's
   int failed = 0;
+  if (bench::OnServer()) {
+    ServerSave h;
+    if (!h.pg.Ok()) state.SkipWithError(h.pg.Error());
+    for (auto _ : state) {
+      const Slot s = SlotOf(n++);
+      const QByteArray name = QStringLiteral("손 고객 %1").arg(n).toUtf8();
+      bool ok = h.pg.Exec("BEGIN") && h.Save(s, name);
+      ok = ok && h.pg.Exec("COMMIT");
+      if (!ok) {
+        h.pg.Exec("ROLLBACK");
+        ++failed;
+      }
+    }
+    bench::CountStatements(state, h.pg.Statements());
+    state.counters["failed"] = failed;
+    state.SetLabel("libpq, kept connection, statements prepared once, goods checked and lines written at once");
+    return;
+  }
   sqlite3* db = bench::OpenLikeLayer(g_path);
   {
     HandSave h(db);
@@ -240,6 +328,9 @@ int main(int argc, char** argv) {
   if (kept.isEmpty() || !QFile::copy(kept, g_path)) return 1;
   LoadGoods();
   if (g_goods.size() < kLines) return 1;
+  // On the server too the saves write into a copy, made afresh for the run.
+  if (bench::OnServer() && !bench::UseServerDatabase(kept, QStringLiteral("orders"), "bench_order_save", true))
+    return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -5,7 +5,12 @@
 // (its time, its ratio to the reference or both), and what the reference
 // does (the label the reference sets). A new measure is one row appended to
 // kMeasures; its goal is checked when written as the others are.
-//   bench_summary RESULTS_DIR
+// With a second folder, the results of the same programs on a PostgreSQL
+// server (make bench-postgres), a second table follows: the measures run
+// there, with the statements each run sent (ours and the reference's) and
+// the time each would take over a link of 5 ms a round trip (the measured
+// time plus 5 ms a statement).
+//   bench_summary RESULTS_DIR [SERVER_RESULTS_DIR]
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -206,6 +211,7 @@ struct Figure {
   double ms = 0;
   QString label;
   double peakMb = -1;  // the start benchmarks' peak resident memory, when set
+  double statements = -1;  // statements sent a run, when counted
 };
 
 // The figures of one program's results file, by benchmark name; empty when
@@ -240,7 +246,8 @@ QHash<QString, Figure> Read(const QString& path) {
     parts.removeIf([](const QString& part) { return part.contains(u':') || part == u"real_time"; });
     const QString key = parts.join(u'/');
     const Figure figure{t, b.value(QStringLiteral("label")).toString(),
-                        b.value(QStringLiteral("peak_rss_MB")).toDouble(-1)};
+                        b.value(QStringLiteral("peak_rss_MB")).toDouble(-1),
+                        b.value(QStringLiteral("statements")).toDouble(-1)};
     if (aggregate) medians.insert(key, figure);
     else if (const auto it = out.find(key); it == out.end() || t < it->ms) out.insert(key, figure);
   }
@@ -324,6 +331,68 @@ QString Misses(const Goal& g, const Sized& s, const char* size) {
   return QString::fromLatin1(size) + u' ' + missed.join(u'+');
 }
 
+// The time of a run over a link of this many milliseconds a round trip.
+constexpr double kLinkMs = 5;
+
+// One size of a measure on the server: times, ratio, statements of each
+// side and both times over the link, as cells.
+QString ServerCells(const QHash<QString, Figure>& r, const Measure& m) {
+  const QString ours = QString::fromLatin1(m.ours), ref = m.reference ? QString::fromLatin1(m.reference) : QString();
+  if (!r.contains(ours)) return QStringLiteral("%1").arg(QStringLiteral("not run"), 10).leftJustified(71);
+  const Figure o = r.value(ours), f = r.value(ref);
+  const bool hasRef = r.contains(ref) && f.ms > 0;
+  const auto number = [](double v) { return v >= 0 ? QString::number(v, 'f', 0) : QStringLiteral("?"); };
+  const double oLink = o.ms + std::max(o.statements, 0.0) * kLinkMs, fLink = f.ms + std::max(f.statements, 0.0) * kLinkMs;
+  return QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+      .arg(o.ms, 9, 'f', 2)
+      .arg(hasRef ? QString::number(f.ms, 'f', 2) : QString(), 9)
+      .arg(hasRef ? QString::number(o.ms / f.ms, 'f', 2) + u'x' : QString(), 7)
+      .arg(number(o.statements) + u'/' + (hasRef ? number(f.statements) : QString()), 9)
+      .arg(oLink, 9, 'f', 1)
+      .arg(hasRef ? QString::number(fLink, 'f', 1) : QString(), 9)
+      .arg(hasRef && fLink > 0 ? QString::number(oLink / fLink, 'f', 2) + u'x' : QString(), 7);
+}
+
+// The measures that ran on the server, at both sizes.
+void ServerTable(const QDir& dir, int width) {
+  QHash<QString, QHash<QString, Figure>> results;
+  const auto figures = [&](const QString& file) -> const QHash<QString, Figure>& {
+    if (!results.contains(file)) results.insert(file, Read(dir.filePath(file + QStringLiteral(".json"))));
+    return results[file];
+  };
+  std::printf("\nOn the PostgreSQL server (statements: ours/the reference's a run; link: the time over a link of "
+              "%.0f ms a round trip)\n",
+              kLinkMs);
+  std::printf("%-*s %-71s %-71s\n", width, "", "today's data (x1)", "twice the goods and orders (x2)");
+  QByteArray columns;
+  for (int i = 0; i < 2; ++i)
+    columns += QStringLiteral("%1 %2 %3 %4 %5 %6 %7 ")
+                   .arg(QStringLiteral("ours (ms)"), 9)
+                   .arg(QStringLiteral("ref (ms)"), 9)
+                   .arg(QStringLiteral("ratio"), 7)
+                   .arg(QStringLiteral("stmts"), 9)
+                   .arg(QStringLiteral("link ours"), 9)
+                   .arg(QStringLiteral("link ref"), 9)
+                   .arg(QStringLiteral("ratio"), 7)
+                   .toLatin1();
+  std::printf("%-*s %s  %-16s %s\n", width, "measure", columns.constData(), "goal", "what the reference does");
+  std::printf("%s\n", QByteArray(width + 180, '-').constData());
+  int shown = 0;
+  for (const Measure& m : kMeasures) {
+    const QString program = QString::fromLatin1(m.program);
+    const QHash<QString, Figure> one = figures(program);
+    const QHash<QString, Figure> two = figures(program + QStringLiteral("-x2"));
+    if (!one.contains(QString::fromLatin1(m.ours)) && !two.contains(QString::fromLatin1(m.ours))) continue;
+    ++shown;
+    const QString ref = m.reference ? QString::fromLatin1(m.reference) : QString();
+    QString label = one.value(ref).label;
+    if (label.isEmpty()) label = two.value(ref).label;
+    std::printf("%-*s %s %s  %-16s %s\n", width, m.what, qPrintable(ServerCells(one, m)), qPrintable(ServerCells(two, m)),
+                m.goal, qPrintable(label));
+  }
+  std::printf("\n%d measures ran on the server.\n", shown);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -371,5 +440,6 @@ int main(int argc, char** argv) {
                 qPrintable(label));
   }
   std::printf("\n%d of %d measures miss their goal at one size or both.\n", misses, int(std::size(kMeasures)));
+  if (argc > 2) ServerTable(QDir(QString::fromLocal8Bit(argv[2])), width);
   return 0;
 }

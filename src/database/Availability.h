@@ -14,6 +14,7 @@
 // The functions run on the caller's connection, inside its transaction when
 // it has one, so an order save checks its lines where it writes them.
 #pragma once
+#include <QSet>
 #include "platform/db/Ado.h"
 
 #include <QList>
@@ -44,6 +45,9 @@ struct GoodsFilter {
 // The goods key blocks nothing when it does not exist; the item must also
 // be in a status that can be rented ("0" or "8").
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period);
+// The goods of `goods` that are free over the period, by the same rule, in
+// one statement.
+QSet<qint64> FreeAmong(adodb::Connection& conn, const QList<qint64>& goods, const Period& period);
 
 // The free goods, in the 16 columns of the goods selection grid:
 // GoodCd, SelectFlag, SelectPic, GoodMNo, GoodNm, GoodTypeNm, Blank,

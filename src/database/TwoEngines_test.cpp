@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThread>
 #include <atomic>
 #include <unistd.h>
@@ -121,6 +122,97 @@ TEST_F(TwoEngines, TextIsStoredAsWrittenOrRefusedWhenTooWide) {
   c.Close();
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE BasicType = '01' AND length(Value1) = 40").toInt(), 1);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM BasicCode WHERE length(Value1) > 40").toInt(), 0);
+}
+
+// Every statement of the layer is counted once, a statement with bound
+// values too: on the server it reaches the backend as itself, with its
+// values as parameters, rather than as a PREPARE, an EXECUTE and a DEALLOCATE.
+TEST_F(TwoEngines, EachStatementIsOneRoundTripWithItsValuesBound) {
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  // The first insert into a table on the server also looks up its key column, once.
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, ?)", {"2026-05-04", "x"});
+  const quint64 before = StatementsSent();
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, ?)", {"2026-05-05", "어린이'날"});
+  EXPECT_EQ(c.Query("SELECT HolidayNm FROM Holiday WHERE HolidayDt = ?", {"2026-05-05"}).rows,
+            (QList<QVariantList>{{"어린이'날"}}));
+  {
+    Cursor rows(c, "SELECT HolidayDt FROM Holiday WHERE HolidayNm <> ?", {"x"});
+    while (rows.Next()) {
+    }
+  }
+  c.BeginTrans();
+  c.Execute("DELETE FROM Holiday WHERE HolidayDt = ?", {"2026-05-05"});
+  c.CommitTrans();
+  EXPECT_EQ(StatementsSent() - before, 6u);  // insert, query, cursor; BEGIN, delete, COMMIT
+  REQUIRE_SERVER_ENGINE();
+  const QVariant pid = c.Query("SELECT pg_backend_pid()").rows.value(0).value(0);
+  c.Query("SELECT HolidayNm FROM Holiday WHERE HolidayDt = ? OR HolidayNm = '?'", {"2026-05-05"});
+  Connection other;
+  ConnectTenant(other);
+  other.Open();
+  EXPECT_EQ(other.Query("SELECT query FROM pg_stat_activity WHERE pid = ?", {pid}).rows,
+            (QList<QVariantList>{{"SELECT HolidayNm FROM Holiday WHERE HolidayDt = $1 OR HolidayNm = '?'"}}));
+  other.Close();
+  c.Close();
+}
+
+// On the server the layer sends values and reads rows itself, past Qt's
+// driver: each value binds and each column reads back as the driver does it
+// (the same types, NULLs typed alike), so callers see no change.
+TEST_F(TwoEngines, ValuesBindAndRowsReadAsQtsDriverHasThem) {
+  REQUIRE_SERVER_ENGINE();
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  struct Case {
+    const char* sql;
+    QVariantList values;
+  };
+  const Case cases[] = {
+      {"SELECT CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS SMALLINT), CAST(? AS BIGINT)",
+       {42, qint64(1) << 40, -3, -7}},
+      {"SELECT CAST(? AS NUMERIC(7,2)), CAST(? AS DOUBLE PRECISION), ? + 1, CAST(? AS BIGINT), ? * 2",
+       {1.25, 0.5, 41, 2.5, 3.0}},
+      {"SELECT CAST(? AS TEXT), CAST(? AS VARCHAR(10)), ? || '', COALESCE(?, 'none'), CAST(? AS TEXT) IS NULL",
+       {QStringLiteral("가나"), QStringLiteral(""), QStringLiteral("a\\b'c"), QString(), QVariant()}},
+      {"SELECT CAST(? AS BOOLEAN), ? = 'x', CAST(? AS DATE), CAST(? AS TIME), CAST(? AS TIMESTAMP)",
+       {true, QStringLiteral("x"), QDate(2026, 2, 28), QTime(10, 30), QStringLiteral("2026-02-28 10:30:00")}},
+      {"SELECT CAST(? AS BYTEA), CAST(? AS TEXT), CAST(NULL AS BIGINT), CAST(NULL AS DATE), CAST(NULL AS TEXT)",
+       {QByteArray("\x00\x01zz", 4), 1000.0}},
+      {"SELECT HolidayNm FROM Holiday WHERE HolidayDt = ? AND HolidayNm LIKE ? ORDER BY 1", {"2026-05-05", "%"}},
+  };
+  for (const Case& k : cases) {
+    const QString sql = QString::fromLatin1(k.sql);
+    QSqlQuery q(c.Database());
+    ASSERT_TRUE(q.prepare(sql)) << k.sql;
+    for (const QVariant& v : k.values) q.addBindValue(v);
+    ASSERT_TRUE(q.exec()) << k.sql << q.lastError().text().toStdString();
+    QList<QVariantList> expected;
+    while (q.next()) {
+      QVariantList row;
+      for (int i = 0; i < q.record().count(); ++i) row << q.value(i);
+      expected << row;
+    }
+    const ResultData got = c.Query(sql, k.values);
+    ASSERT_EQ(got.rows.size(), expected.size()) << k.sql;
+    for (qsizetype r = 0; r < expected.size(); ++r)
+      for (qsizetype i = 0; i < expected[r].size(); ++i) {
+        EXPECT_EQ(got.rows[r][i].metaType(), expected[r][i].metaType()) << k.sql << " column " << i;
+        EXPECT_EQ(got.rows[r][i].isNull(), expected[r][i].isNull()) << k.sql << " column " << i;
+        EXPECT_EQ(got.rows[r][i], expected[r][i]) << k.sql << " column " << i;
+      }
+  }
+  // A failure carries the server's text and state as the driver's did.
+  try {
+    c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, NULL)", {"2026-05-06"});
+    ADD_FAILURE() << "a NULL name was written";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.Number(), kErrIntegrity);
+    EXPECT_TRUE(e.Description().endsWith("(23502)")) << e.Description().toStdString();
+  }
+  c.Close();
 }
 
 // The second workstation, on a thread of its own with a connection of its own.

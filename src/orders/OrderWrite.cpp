@@ -174,30 +174,9 @@ void RequirePeriod(const OrderHeader& h) {
     if (Val(f).isNull()) throw Failure{kErrProcedure, database::orders::kPeriodMissingMessage};
 }
 
-// Writes line `j` of an open order. The line procedure checks the item for
-// the order's period under its lock (free, rentable, not on the order
-// twice); its refusal becomes the clash of that line, named as the form
-// names the item. A goods key that names no item can never be free.
-void WriteCheckedLine(const OrderWrite& o, qint64 key, int j) {
-  const OrderLine& line = o.lines[j];
-  const QVariant good = Val(line.GoodCd);
-  auto clash = [&] {
-    return Failure{kErrProcedure, ClashMessage(GoodNameOf(line), Val(line.RSerialNo).toString()), j + 1};
-  };
-  if (!good.isNull() && good.toLongLong() <= 0) throw clash();
-  try {
-    WriteLine(key, j + 1, line, Val(o.header.AdminCd));
-  } catch (const DbError& e) {
-    if (e.Number() == kErrProcedure && e.Description().startsWith(kOrderWriteClashPrefix)) throw clash();
-    throw;
-  }
-}
-
-}  // namespace
-
-void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
-  if (testing::OrderWriteHook()) testing::OrderWriteHook()(seq);
-  Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
+// The arguments of the line procedure for line `seq` of the order.
+QList<Parameter> LineArguments(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
+  Command cmd;
   Params p{cmd};
   p.In("@RentKey", adInteger, rentKey);
   p.In("@RSeq", adSmallInt, seq);
@@ -214,6 +193,37 @@ void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& a
   p.In("@SuUseDays", adInteger, line.SuUseDays);
   p.In("@ApproveAgentCd", adInteger, line.ApproveAgentCd);
   p.In("@LineApproveDt", adVarChar, line.LineApproveDt);
+  return cmd.Parameters();
+}
+
+// Writes the order's lines in a few statements, whatever their number.
+// While the order is open each item is checked for its period under its
+// lock (free, rentable, not on the order twice); the first line refused
+// becomes the clash of that line, named as the form names the item.
+void WriteLines(const OrderWrite& o, qint64 key) {
+  QList<QList<Parameter>> lines;
+  for (int j = 0; j < o.lines.size(); ++j) {
+    if (testing::OrderWriteHook()) testing::OrderWriteHook()(j + 1);
+    lines << LineArguments(key, j + 1, o.lines[j], Val(o.header.AdminCd));
+  }
+  int clash = 0;
+  try {
+    database::orders::WriteOrderLines(*gAdoConn, key, lines, &clash);
+  } catch (const DbError& e) {
+    if (clash > 0 && e.Number() == kErrProcedure && e.Description().startsWith(kOrderWriteClashPrefix)) {
+      const OrderLine& line = o.lines[clash - 1];
+      throw Failure{kErrProcedure, ClashMessage(GoodNameOf(line), Val(line.RSerialNo).toString()), clash};
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
+  if (testing::OrderWriteHook()) testing::OrderWriteHook()(seq);
+  Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
+  for (const Parameter& p : LineArguments(rentKey, seq, line, adminCd)) cmd.Append(p);
   cmd.Execute();
 }
 
@@ -233,14 +243,11 @@ WriteResult WriteOrder(const OrderWrite& o) {
         if (o.writeCustomer) custCd = WriteCustomer(o.customer);
         // A stored order's old lines go before its row is written: the
         // order procedure checks the lines it finds against a moved period,
-        // and the lines written below are checked one by one.
+        // and the new lines are checked as they are written.
         if (!o.isNew)
           gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {Val(o.header.RentKey)});
         const qint64 key = WriteHeader(o, custCd);
-        for (int i = 0; i < o.lines.size(); ++i) {
-          if (open) WriteCheckedLine(o, key, i);
-          else WriteLine(key, i + 1, o.lines[i], Val(o.header.AdminCd));
-        }
+        WriteLines(o, key);
         const ResultData stored =
             gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
         trans.Commit();

@@ -3,6 +3,8 @@
 // and the refresh of the opener.
 #include "orders/dlgUpdateOrderStep2.h"
 
+#include <QSet>
+
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 
 using namespace vb;
 
@@ -362,20 +365,25 @@ bool dlgUpdateOrderStep2::CheckAvailability() {
   if (status != QLatin1String("0") && status != QLatin1String("1")) return true;
   const QString key = RentKeyTag().trimmed();
   const int rows = fpSpreadRent->MaxRows();
+  // Every line's item in one call; the first line whose item is taken is named.
+  QStringList goods;
+  for (int j = 1; j <= rows; ++j)
+    if (const QString good = GetCellText(fpSpreadRent, 1, j); !good.isEmpty()) goods << QString::number(good.toLongLong());
+  if (goods.isEmpty()) return true;
+  if (!DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTargets_Check ?, ?, ?, ?, ?, ?, ?"),
+                       {txtSDt(0)->text().trimmed(), txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(),
+                        txtEDt(0)->text().trimmed(), txtEDt(1)->text().trimmed() + txtEDt(2)->text().trimmed(), 0,
+                        goods.join(u','), key.isEmpty() ? QVariant() : QVariant(key.toLongLong())}))
+    return false;
+  QSet<qint64> free;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) free.insert(gAdoRs->Int(QStringLiteral("GoodCd")));
   for (int j = 1; j <= rows; ++j) {
     const QString good = GetCellText(fpSpreadRent, 1, j);
-    if (good.isEmpty()) continue;
-    if (!DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTarget_Check ?, ?, ?, ?, ?, ?, ?"),
-                         {txtSDt(0)->text().trimmed(), txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(),
-                          txtEDt(0)->text().trimmed(), txtEDt(1)->text().trimmed() + txtEDt(2)->text().trimmed(), 0,
-                          good.toLongLong(), key.isEmpty() ? QVariant() : QVariant(key.toLongLong())}))
-      return false;
-    if (gAdoRs->Eof()) {
-      DBCloseAll();
-      MsgBox(orders::ClashMessage(GetCellText(fpSpreadRent, 2, j), GetCellText(fpSpreadRent, 3, j)), vbCritical,
-             orders::kClashTitle);
-      return false;
-    }
+    if (good.isEmpty() || free.contains(good.toLongLong())) continue;
+    DBCloseAll();
+    MsgBox(orders::ClashMessage(GetCellText(fpSpreadRent, 2, j), GetCellText(fpSpreadRent, 3, j)), vbCritical,
+           orders::kClashTitle);
+    return false;
   }
   return true;
 }

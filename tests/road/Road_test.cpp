@@ -160,27 +160,9 @@ class RoadTest : public DemoFrameTest {
   }
   // Logs in through the login window with a demo login of that role.
   void LogIn(const QString& role) {
-    FrmLogin* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
-    ASSERT_NE(login, nullptr);
-    for (const auto& l : logins_)
-      if (l.role == role) {
-        testsupport::TypeText(login->txtLoginID, l.loginId);
-        testsupport::TypeText(login->txtLoginPasswd, l.password);
-      }
-    login->BtnLogin_Click();
+    LogInAs(role);
     ASSERT_FALSE(forms::Find("FrmLogin") && forms::Find("FrmLogin")->isVisible());
     ClearShown();
-  }
-
-  // Presses the toolbar button of that tag, after choosing its tab.
-  void Press(const QString& tag) {
-    frame_->ToolBarTab_Click(tag.mid(3, 1).toInt() - 1);
-    for (int i = 0; i <= 16; ++i)
-      if (!frame_->ToolBar(i)->isHidden() && frame_->ToolBar(i)->Tag == tag) {
-        frame_->ToolBar_Click(i);
-        return;
-      }
-    ADD_FAILURE() << "no toolbar button " << tag.toStdString();
   }
 
   // Free goods of the period, by key, through the same procedure the selection uses.

@@ -128,14 +128,7 @@ class ScreenLayoutTest : public DemoOnADisplayTest {
   }
 
   void LogIn() {
-    auto* login = qobject_cast<FrmLogin*>(forms::Find("FrmLogin"));
-    ASSERT_NE(login, nullptr);
-    for (const auto& l : logins_)
-      if (l.role == QLatin1String("administrator")) {
-        testsupport::TypeText(login->txtLoginID, l.loginId);
-        testsupport::TypeText(login->txtLoginPasswd, l.password);
-      }
-    login->BtnLogin_Click();
+    LogInAs(QStringLiteral("administrator"));
     Settle();
     ClearMessages();
   }

@@ -309,15 +309,22 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
+  return FreeAmong(conn, {goodCd}, period).contains(goodCd);
+}
+
+QSet<qint64> FreeAmong(adodb::Connection& conn, const QList<qint64>& goods, const Period& period) {
   CheckPeriod(period);
-  QVariantList args{goodCd};
+  QSet<qint64> free;
+  if (goods.isEmpty()) return free;
+  QVariantList args(goods.begin(), goods.end());
   const QString blocking = BlockingCondition(conn, period, args);
   const adodb::ResultData d = conn.Query(
-      QStringLiteral("SELECT G.GoodCd FROM Good_Sub G WHERE G.GoodCd = ? AND G.GoodStatus IN ('0', '8') "
-                     "AND NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND %1)")
-          .arg(blocking),
+      QStringLiteral("SELECT G.GoodCd FROM Good_Sub G WHERE G.GoodCd IN (%1) AND G.GoodStatus IN ('0', '8') "
+                     "AND NOT EXISTS (SELECT 1 FROM OpenRentLine L WHERE L.GoodCd = G.GoodCd AND %2)")
+          .arg(QStringList(goods.size(), QStringLiteral("?")).join(u", "), blocking),
       args);
-  return !d.rows.isEmpty();
+  for (const QVariantList& r : d.rows) free.insert(r.value(0).toLongLong());
+  return free;
 }
 
 namespace {
@@ -501,6 +508,19 @@ PROCEDURE(sR_ReserveTarget, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@Go
   const char* texts[7] = {"@GoodNm", "@GoodMNo", "@SerialNo", "@BarCode", "@GRemark1", "@GRemark2", "@Remark"};
   for (int i = 0; i < 7; ++i) f.texts[i] = ctx.Text(QLatin1String(texts[i]));
   ctx.result = availability::FreeGoods(ctx.Connection(), p, f);
+}
+
+// The same check of many items at once: @GoodCds holds their keys
+// separated by commas; a row (the goods key) for each that can be booked.
+PROCEDURE(sGet_ReserveTargets_Check, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodCds", "@RentKey") {
+  availability::Period p = PeriodOf(ctx, QStringLiteral("@TermMin"));
+  if (!ctx.IsNull("@RentKey")) p.exceptRentKey = ctx.Int("@RentKey");
+  ctx.result.columns = {QStringLiteral("GoodCd")};
+  QList<qint64> goods;
+  for (const QString& k : ctx.Text("@GoodCds").split(u',', Qt::SkipEmptyParts)) goods << k.trimmed().toLongLong();
+  if (goods.isEmpty()) return;
+  const QSet<qint64> free = availability::FreeAmong(ctx.Connection(), goods, p);
+  for (qint64 good : free) ctx.result.rows.append(QVariantList{good});
 }
 
 // One row (the goods key) when the item can be booked for the period, no row

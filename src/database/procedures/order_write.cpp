@@ -412,14 +412,19 @@ void database::orders::CheckStoredLines(ProcContext& ctx, qint64 rentKey) {
   if (lines.rows.isEmpty()) return;
   const availability::Period p = StoredPeriodOf(ctx, order.rows.first(), rentKey);
   QVariantList goods;
-  for (const QVariantList& l : lines.rows) goods << l.value(0);
+  QList<qint64> keys;
+  for (const QVariantList& l : lines.rows) {
+    goods << l.value(0);
+    keys << l.value(0).toLongLong();
+  }
   database::LockGoodSubRows(ctx.Connection(), goods);
+  const QSet<qint64> free = availability::FreeAmong(ctx.Connection(), keys, p);
   QSet<qint64> seen;
   for (const QVariantList& l : lines.rows) {
     const qint64 good = l.value(0).toLongLong();
     const bool twice = seen.contains(good);
     seen.insert(good);
-    if (twice || !availability::IsFree(ctx.Connection(), good, p)) RefuseBooked(ctx, l.value(0), l.value(1).toString());
+    if (twice || !free.contains(good)) RefuseBooked(ctx, l.value(0), l.value(1).toString());
   }
 }
 
@@ -541,6 +546,81 @@ PROCEDURE(sU_Reserve_Corlin, OrderParams(true)) { UpdateOrder(ctx, true); }
 // number, product code, fee per cent ("15" or "15%") and whole days of use.
 // Then the client firm's approval of the line: the approving branch (NULL
 // for the head office) and the time it approved.
+namespace {
+
+// A goods line as sI_ReserveSub writes it: the values of its columns after
+// RentKey, from the line's own arguments.
+QVariantList LineValues(ProcContext& ctx) {
+  return {ctx.Int(QStringLiteral("@RSeq")), KeyOrNull(ctx, QStringLiteral("@GoodCd")),
+          TextOrNull(ctx, QStringLiteral("@RSerialNo")), TextOrNull(ctx, QStringLiteral("@RBarCode")),
+          NumberOrNull(ctx, QStringLiteral("@GoodAmt"), qint64(0)), NumberOrNull(ctx, QStringLiteral("@GoodVat"), qint64(0)),
+          StaffOf(ctx), TextOrNull(ctx, QStringLiteral("@SuVendorNm")), TextOrNull(ctx, QStringLiteral("@SuVendorRegNo")),
+          TextOrNull(ctx, QStringLiteral("@SuProductCd")), ClaimFee(ctx), ClaimDays(ctx),
+          KeyOrNull(ctx, QStringLiteral("@ApproveAgentCd")), TextOrNull(ctx, QStringLiteral("@LineApproveDt"))};
+}
+
+const QString kLineInsert = QStringLiteral(
+    "INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, AdminCd, SuVendorNm, "
+    "SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays, ApproveAgentCd, LineApproveDt) VALUES ");
+const QString kLineMarks = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
+}  // namespace
+
+void database::orders::WriteOrderLines(adodb::Connection& conn, qint64 rentKey,
+                                       QList<QList<adodb::Parameter>>& lines, int* clashLine) {
+  if (clashLine) *clashLine = 0;
+  if (lines.isEmpty()) return;
+  QList<adodb::Parameter> none;
+  ProcContext ctx(conn, none);
+  // The server's time comes with the order: the free goods are told by it.
+  const adodb::ResultData order =
+      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(", getdate() FROM RentOrder WHERE RentKey = ?"),
+                {rentKey});
+  if (order.rows.isEmpty()) ctx.Refuse(kOrderGone);
+  QList<QVariantList> rows;
+  QList<QVariant> given;  // each line's goods key as the caller gave it
+  for (QList<adodb::Parameter>& line : lines) {
+    ProcContext one(conn, line);
+    rows << LineValues(one);
+    given << one.Arg(QStringLiteral("@GoodCd"));
+  }
+  if (IsOpenStatus(order.rows.first().value(0).toString())) {
+    QList<qint64> keys;
+    for (const QVariantList& r : rows)
+      if (!r.value(1).isNull()) keys << r.value(1).toLongLong();
+    const bool anyGiven = std::any_of(given.cbegin(), given.cend(), [](const QVariant& g) {
+      return g.isValid() && !g.isNull() && !g.toString().trimmed().isEmpty();
+    });
+    if (anyGiven) {
+      availability::Period p = StoredPeriodOf(ctx, order.rows.first(), rentKey);
+      p.now = rentperiod::FromStamp(order.rows.first().value(8).toString());
+      QSet<qint64> seen;
+      const QSet<qint64> free = availability::FreeAmong(conn, keys, p);
+      // The first line at fault refuses them all: an item on the order
+      // twice, booked elsewhere, or a key that names no item.
+      for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QVariant& g = given[i];
+        if (!g.isValid() || g.isNull() || g.toString().trimmed().isEmpty()) continue;
+        const qint64 good = g.toLongLong();
+        const bool twice = seen.contains(good);
+        seen.insert(good);
+        if (good <= 0 || twice || !free.contains(good)) {
+          if (clashLine) *clashLine = int(i + 1);
+          RefuseBooked(ctx, rows[i].value(1), rows[i].value(2).toString());
+        }
+      }
+    }
+  }
+  // A few hundred lines a statement, well inside either engine's limit of markers.
+  constexpr qsizetype kAtOnce = 200;
+  for (qsizetype i = 0; i < rows.size(); i += kAtOnce) {
+    const qsizetype n = std::min(kAtOnce, rows.size() - i);
+    QVariantList values;
+    for (qsizetype j = i; j < i + n; ++j) values << QVariant(rentKey) << rows[j];
+    ctx.Exec(kLineInsert + QStringList(n, kLineMarks).join(u", "), values);
+  }
+}
+
 PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCode", "@GoodAmt", "@GoodVat",
           "@AdminCd", "@SuVendorNm", "@SuVendorRegNo", "@SuProductCd", "@SuFeeRate", "@SuUseDays",
           "@ApproveAgentCd", "@LineApproveDt") {
@@ -560,15 +640,7 @@ PROCEDURE(sI_ReserveSub, "@RentKey", "@RSeq", "@GoodCd", "@RSerialNo", "@RBarCod
     if (twice || !availability::IsFree(ctx.Connection(), good.toLongLong(), p))
       RefuseBooked(ctx, good, ctx.Text(QStringLiteral("@RSerialNo")));
   }
-  ctx.Exec(QStringLiteral("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, RSerialNo, RBarCode, GoodAmt, GoodVat, "
-                          "AdminCd, SuVendorNm, SuVendorRegNo, SuProductCd, SuFeeRate, SuUseDays, ApproveAgentCd, "
-                          "LineApproveDt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-           {key, ctx.Int(QStringLiteral("@RSeq")), good, TextOrNull(ctx, QStringLiteral("@RSerialNo")),
-            TextOrNull(ctx, QStringLiteral("@RBarCode")), NumberOrNull(ctx, QStringLiteral("@GoodAmt"), qint64(0)),
-            NumberOrNull(ctx, QStringLiteral("@GoodVat"), qint64(0)), StaffOf(ctx),
-            TextOrNull(ctx, QStringLiteral("@SuVendorNm")), TextOrNull(ctx, QStringLiteral("@SuVendorRegNo")),
-            TextOrNull(ctx, QStringLiteral("@SuProductCd")), ClaimFee(ctx), ClaimDays(ctx),
-            KeyOrNull(ctx, QStringLiteral("@ApproveAgentCd")), TextOrNull(ctx, QStringLiteral("@LineApproveDt"))});
+  ctx.Exec(kLineInsert + kLineMarks, QVariantList{key} + LineValues(ctx));
 }
 
 // --- the order's customer ----------------------------------------------------

@@ -1,5 +1,8 @@
 // Texts and helpers of the order procedures that the order form shares.
 #pragma once
+#include "platform/db/Ado.h"
+
+#include <QList>
 #include <QString>
 
 namespace database {
@@ -24,6 +27,16 @@ extern const QString kExtensionCancelledMessage;
 // ClashMessage. Callers that move a period or reopen an order run it after
 // writing the order row, in the same transaction.
 void CheckStoredLines(ProcContext& ctx, qint64 rentKey);
+// The goods lines of a written order that holds none yet, each given as
+// sI_ReserveSub's arguments (@RSeq, @GoodCd ...), checked and written as
+// that procedure does line by line, in a few statements whatever their
+// number: while the order is reserved or out, the first line whose item is
+// on it twice, booked for an overlapping period or no item at all refuses
+// them all with ClashMessage, its position (1-based) in `clashLine`. In the
+// caller's transaction, which holds the goods' rows locked already
+// (database::LockGoodSubRows, as the order's save takes them first).
+void WriteOrderLines(adodb::Connection& conn, qint64 rentKey, QList<QList<adodb::Parameter>>& lines,
+                     int* clashLine);
 
 // The contract number's digits for comparison: every "-" removed, trimmed.
 QString RentCdKey(const QString& rentCd);

@@ -1,5 +1,6 @@
 #include "Ado.h"
 
+#include "PgStatement.h"
 #include "SqliteCache.h"
 #include "SqliteStatement.h"
 #include "WalCheckpoints.h"
@@ -10,7 +11,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <atomic>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -35,6 +35,10 @@ const bool kHeapKept = [] {
   return true;
 }();
 #endif
+
+// Relaxed: a count read between actions, never an order between threads.
+std::atomic<quint64> g_statements{0};
+void Sent() { g_statements.fetch_add(1, std::memory_order_relaxed); }
 
 ProcedureDispatcher g_dispatcher;
 ConnectionInitializer g_initializer;
@@ -117,10 +121,6 @@ QString InsertTable(const QString& sql) {
   return rest.left(n).toString();
 }
 
-void Bind(QSqlQuery& q, const QVariantList& params) {
-  for (const QVariant& v : params) q.addBindValue(v);
-}
-
 // The server folds unquoted names to lower case; the embedded engine keeps
 // them as the query spells them. Column names are given back as the text
 // spells them (an alias after AS first), so results read alike on both.
@@ -144,17 +144,17 @@ void RestoreCase(QStringList& columns, const QString& sql) {
     if (c == c.toLower()) c = spelling.value(c, c);
 }
 
-ResultData Fetch(QSqlQuery& q, const QString& sql = QString()) {
+ResultData Fetch(const PgResult& r, const QString& sql) {
   ResultData d;
-  const QSqlRecord rec = q.record();
-  const int n = rec.count();
-  d.columns.reserve(n);
-  for (int i = 0; i < n; ++i) d.columns << rec.fieldName(i);
-  if (!sql.isEmpty()) RestoreCase(d.columns, sql);
-  while (q.next()) {
+  d.columns = r.ColumnNames();
+  const int n = int(d.columns.size());
+  RestoreCase(d.columns, sql);
+  const int rows = r.Rows();
+  d.rows.reserve(rows);
+  for (int at = 0; at < rows; ++at) {
     QVariantList row(n);
     QVariant* cell = row.data();
-    for (int i = 0; i < n; ++i) cell[i] = q.value(i);
+    for (int i = 0; i < n; ++i) cell[i] = r.Value(at, i);
     d.rows.emplaceBack(std::move(row));
   }
   return d;
@@ -192,6 +192,8 @@ QString QuoteConnectionValue(const QString& value) {
 void SetProcedureDispatcher(ProcedureDispatcher dispatcher) { g_dispatcher = std::move(dispatcher); }
 void SetConnectionInitializer(ConnectionInitializer init) { g_initializer = std::move(init); }
 void SetSessionClock(SessionClock clock) { g_clock = std::move(clock); }
+
+quint64 StatementsSent() { return g_statements.load(std::memory_order_relaxed); }
 
 void ClosePool() {
   for (const QStringList& names : std::as_const(P().idle))
@@ -283,10 +285,7 @@ void Connection::Open() {
     QSqlDatabase::removeDatabase(name);
     throw DbError(kErrUnreachable, err.text().trimmed());
   }
-  {
-    QSqlQuery q(db_);
-    for (const QString& stmt : dialect.SessionSetup()) q.exec(stmt);
-  }
+  for (const QString& stmt : dialect.SessionSetup()) RunQuietly(stmt);
   if (sqlite3* handle = SqliteHandle(db_)) {
     FitSqliteCache(handle);
     // A commit never waits for the log to be copied back into the file.
@@ -321,7 +320,7 @@ void Connection::Close() {
   if (!open_) return;
   open_ = false;
   if (transDepth_ > 0) {
-    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    RunQuietly(QStringLiteral("ROLLBACK"));
     transDepth_ = 0;
   }
   const QString name = db_.connectionName();
@@ -357,29 +356,25 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
     return 0;
   }
   if (!SqlDialect().IsServer()) {
+    Sent();
     SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
     if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
     return r.rowsAffected;
   }
   const QString table = InsertTable(sql);
-  if (table.isEmpty()) return Run(sql, params).numRowsAffected();
-  QSqlQuery q = RunInsert(sql, params, table);
-  return q.numRowsAffected();
+  if (table.isEmpty()) return Run(sql, params).RowsAffected();
+  return RunInsert(sql, params, table).RowsAffected();
 }
 
-QSqlQuery Connection::RunInsert(const QString& sql, const QVariantList& params, const QString& table) {
-  const Dialect& dialect = SqlDialect();
-  if (dialect.DriverReadsNewKey()) {
-    QSqlQuery q = Run(sql, params);
-    const QVariant id = q.lastInsertId();
-    if (id.isValid()) lastIdentity_ = id;
-    return q;
-  }
+// The new key comes back with the insert itself (RETURNING): no statement of
+// its own, nor the driver's lastval(), which fails in a session that has
+// used no sequence yet and aborts the transaction around it.
+PgResult Connection::RunInsert(const QString& sql, const QVariantList& params, const QString& table) {
   const QString key = IdentityColumn(table);
-  const QString text = dialect.InsertReturning(sql, key);
-  QSqlQuery q = Run(text, params);
-  if (text != sql && q.next()) lastIdentity_ = q.value(0);
-  return q;
+  const QString text = SqlDialect().InsertReturning(sql, key);
+  PgResult r = Run(text, params);
+  if (text != sql && r.Rows() > 0 && r.Columns() > 0) lastIdentity_ = r.Value(0, 0);
+  return r;
 }
 
 QString Connection::IdentityColumn(const QString& table) {
@@ -389,47 +384,48 @@ QString Connection::IdentityColumn(const QString& table) {
     auto it = P().identity.constFind(cacheKey);
     if (it != P().identity.constEnd()) return it.value();
   }
-  QSqlQuery q = Run(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
-                                   "current_schema() AND table_name = ? AND is_identity = 'YES'"),
-                    {table.toLower()});
-  const QString column = q.next() ? q.value(0).toString() : QString();
+  const PgResult r = Run(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                        "current_schema() AND table_name = ? AND is_identity = 'YES'"),
+                         {table.toLower()});
+  const QString column = r.Rows() > 0 ? r.Value(0, 0).toString() : QString();
   if (Pooled) P().identity.insert(cacheKey, column);
   return column;
 }
 
-QSqlQuery Connection::Run(const QString& sql, const QVariantList& params) {
-  QSqlQuery q(db_);
-  q.setForwardOnly(true);
-  // A text without markers runs as it is: the server prepares no DDL, and
-  // one round trip is cheaper than a prepare and an execute.
-  if (params.isEmpty()) {
-    if (!q.exec(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
-    return q;
-  }
-  if (!q.prepare(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
-  Bind(q, params);
-  if (!q.exec()) ThrowSqlError(q.lastError(), sql, SqlDialect());
-  return q;
+PgResult Connection::Run(const QString& sql, const QVariantList& params) {
+  Sent();
+  QSqlError error;
+  PgResult r = RunPgStatement(PgHandle(db_), sql, params, error);
+  if (error.isValid()) ThrowSqlError(error, sql, SqlDialect());
+  return r;
 }
 
 void Connection::RunControl(const QString& sql) {
   // SQLite: on the handle, where the statement stays prepared for the next
   // transaction (every procedure opens a savepoint of its own).
   if (!SqlDialect().IsServer()) {
+    Sent();
     RunSqliteStatement(SqliteHandle(db_), sql, {});
     return;
   }
-  QSqlQuery q(db_);
-  if (!q.exec(sql)) ThrowSqlError(q.lastError(), sql, SqlDialect());
+  Run(sql, {});
+}
+
+void Connection::RunQuietly(const QString& sql) {
+  Sent();
+  if (!SqlDialect().IsServer()) {
+    QSqlQuery(db_).exec(sql);
+    return;
+  }
+  QSqlError ignored;
+  RunPgStatement(PgHandle(db_), sql, {}, ignored);
 }
 
 void Connection::LockRows(const QString& table, const QString& keyColumn, const QVariantList& keys) {
   RequireOpen();
   const QString sql = SqlDialect().LockRowsSql(table, keyColumn, int(keys.size()));
   if (sql.isEmpty()) return;
-  QSqlQuery q = Run(sql, keys);
-  while (q.next()) {
-  }
+  Run(sql, keys);
 }
 
 bool Connection::QueryRows(const QString& sql, const QVariantList& params, SqliteRows& rows) {
@@ -438,6 +434,7 @@ bool Connection::QueryRows(const QString& sql, const QVariantList& params, Sqlit
   QString proc;
   QVariantList args;
   if (ParseProcedureCall(sql, params, proc, args)) return false;
+  Sent();
   SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params, rows);
   if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
   return true;
@@ -450,6 +447,7 @@ bool Connection::ForEachRow(const QString& sql, const QVariantList& params,
   QString proc;
   QVariantList args;
   if (ParseProcedureCall(sql, params, proc, args)) return false;
+  Sent();
   ForEachSqliteRow(SqliteHandle(db_), sql, params, onRow);
   return true;
 }
@@ -466,22 +464,16 @@ ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   // SQLite: read straight from the handle, which survives a schema that
   // another connection changed (see SqliteStatement.h).
   if (!SqlDialect().IsServer()) {
+    Sent();
     SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
     if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
     return std::move(r.data);
   }
   const QString table = InsertTable(sql);
-  const QString spelled = SqlDialect().IsServer() ? sql : QString();
-  if (table.isEmpty()) {
-    QSqlQuery q = Run(sql, params);
-    return Fetch(q, spelled);
-  }
+  if (table.isEmpty()) return Fetch(Run(sql, params), sql);
   // An insert's own RETURNING is its result; a key clause added here is not.
   static const QRegularExpression returning(QStringLiteral(R"(\bRETURNING\b)"), QRegularExpression::CaseInsensitiveOption);
-  if (returning.match(sql).hasMatch()) {
-    QSqlQuery q = Run(sql, params);
-    return Fetch(q, spelled);
-  }
+  if (returning.match(sql).hasMatch()) return Fetch(Run(sql, params), sql);
   RunInsert(sql, params, table);
   return {};
 }
@@ -513,20 +505,11 @@ void Connection::CommitTrans() {
   if (transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
-    if (!SqlDialect().IsServer()) {
-      try {
-        RunControl(QStringLiteral("COMMIT"));
-      } catch (const DbError&) {
-        QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-        throw;
-      }
-      return;
-    }
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("COMMIT"))) {
-      const QSqlError err = q.lastError();
-      QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
-      ThrowSqlError(err, QStringLiteral("COMMIT"), SqlDialect());
+    try {
+      RunControl(QStringLiteral("COMMIT"));
+    } catch (const DbError&) {
+      RunQuietly(QStringLiteral("ROLLBACK"));
+      throw;
     }
   } else {
     RunControl(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
@@ -537,11 +520,10 @@ void Connection::RollbackTrans() {
   if (!open_ || transDepth_ <= 0) return;
   --transDepth_;
   if (transDepth_ == 0) {
-    QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    RunQuietly(QStringLiteral("ROLLBACK"));
   } else {
-    QSqlQuery q(db_);
-    q.exec(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(transDepth_));
-    q.exec(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
+    RunQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(transDepth_));
+    RunQuietly(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
   }
 }
 
@@ -750,15 +732,17 @@ class Cursor::FromResult : public Cursor::Source {
   qsizetype row_ = -1;
 };
 
-// The server engine's rows, as its driver hands them over.
+// The server engine's rows, as the server handed them over.
 class Cursor::FromQuery : public Cursor::Source {
  public:
-  explicit FromQuery(QSqlQuery q) : q_(std::move(q)) {}
-  bool Next() override { return q_.next(); }
-  QVariant Value(int col) const override { return q_.value(col); }
+  explicit FromQuery(PgResult r) : r_(std::move(r)) {}
+  bool Next() override { return ++row_ < r_.Rows(); }
+  QVariant Value(int col) const override { return r_.Value(row_, col); }
+  bool IsNull(int col) const override { return r_.IsNull(row_, col); }
 
  private:
-  QSqlQuery q_;
+  PgResult r_;
+  int row_ = -1;
 };
 
 class Cursor::FromSqlite : public Cursor::Source {
@@ -786,15 +770,15 @@ Cursor::Cursor(Connection& conn, const QString& sql, const QVariantList& params)
     columns_ = whole->Columns();
     src_ = std::move(whole);
   } else if (!conn.SqlDialect().IsServer()) {
+    Sent();
     auto steps = std::make_unique<FromSqlite>(SqliteHandle(conn.db_), sql, params);
     columns_ = steps->Columns();
     src_ = std::move(steps);
   } else {
-    QSqlQuery q = conn.Run(sql, params);
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) columns_ << rec.fieldName(i);
+    PgResult r = conn.Run(sql, params);
+    columns_ = r.ColumnNames();
     RestoreCase(columns_, sql);
-    src_ = std::make_unique<FromQuery>(std::move(q));
+    src_ = std::make_unique<FromQuery>(std::move(r));
   }
 }
 

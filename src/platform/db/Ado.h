@@ -22,6 +22,7 @@ namespace adodb {
 
 class SqliteRows;
 class SqliteRow;
+class PgResult;
 
 constexpr int adStateClosed = 0, adStateOpen = 1;
 constexpr int adCmdText = 1, adCmdStoredProc = 4;
@@ -124,8 +125,12 @@ class Connection {
   friend class AllOrNothing;
   friend class Cursor;
   void RunControl(const QString& sql);
-  QSqlQuery Run(const QString& sql, const QVariantList& params);
-  QSqlQuery RunInsert(const QString& sql, const QVariantList& params, const QString& table);
+  // A statement whose failure changes nothing for its caller (a ROLLBACK on
+  // the way out).
+  void RunQuietly(const QString& sql);
+  // The server engine: one statement, one round trip.
+  PgResult Run(const QString& sql, const QVariantList& params);
+  PgResult RunInsert(const QString& sql, const QVariantList& params, const QString& table);
   QString IdentityColumn(const QString& table);
   void ApplyClock();
 };
@@ -310,6 +315,11 @@ QString QuoteConnectionValue(const QString& value);
 // layer hands it to each connection it opens.
 using SessionClock = std::function<QString()>;
 void SetSessionClock(SessionClock clock);
+
+// The statements this process has sent to its database engines: on a server
+// each is a round trip over the link. A benchmark or a test reads it before
+// and after an action.
+quint64 StatementsSent();
 
 // Closes every pooled connection (tests, shutdown, before a file is replaced).
 void ClosePool();

@@ -32,7 +32,6 @@ class SqliteDialect final : public Dialect {
     return QStringLiteral("(CAST(strftime('%w', %1) AS INTEGER) + 1)").arg(expr);
   }
   QString InsertReturning(const QString& sql, const QString&) const override { return sql; }
-  bool DriverReadsNewKey() const override { return true; }
   bool GroupsBySorting() const override { return true; }
   QString CreateDatabaseSql(const QString&, const QString&) const override { return QString(); }
   QString DropDatabaseSql(const QString&) const override { return QString(); }
@@ -90,9 +89,6 @@ class PostgresDialect final : public Dialect {
     while (s.endsWith(u';')) s.chop(1);
     return s + QStringLiteral(" RETURNING ") + QuoteIdentifier(keyColumn.toLower());
   }
-  // lastInsertId() runs "SELECT lastval()", which fails in a session that
-  // has used no sequence and aborts the transaction around it.
-  bool DriverReadsNewKey() const override { return false; }
   bool GroupsBySorting() const override { return false; }
   QString MaintenanceDatabase() const override { return QStringLiteral("postgres"); }
   QString DatabaseExistsSql() const override {

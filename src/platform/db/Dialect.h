@@ -63,8 +63,6 @@ class Dialect {
   // The statement with a clause that hands back the new key of an insert,
   // or the statement as it is where the driver reads the key itself.
   virtual QString InsertReturning(const QString& sql, const QString& keyColumn) const = 0;
-  // Whether the driver's lastInsertId() may be read after an insert.
-  virtual bool DriverReadsNewKey() const = 0;
   // Whether GROUP BY sorts every row it groups (SQLite has no hash
   // aggregate): many rows summed into a few then cost less summed by the
   // caller as they are read.

@@ -1,0 +1,158 @@
+// The benchmarks on a PostgreSQL server (make bench-postgres): the benchmark
+// database put onto the server that MARROWBY_BENCH_PG names, the programs'
+// own connection pointed at it, and what a hand-written reference on libpq
+// keeps between its runs: one connection and its statements prepared once,
+// each run one round trip a statement.
+#pragma once
+#include "BenchDatabase.h"
+#include "core/Globals.h"
+#include "platform/db/Ado.h"
+
+#include <QByteArray>
+#include <QList>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <libpq-fe.h>
+
+namespace bench {
+
+// The libpq connection values of the benchmarks' server ("host=... port=...
+// user=..."), empty when the run is on the files.
+inline QByteArray ServerValues() { return qgetenv("MARROWBY_BENCH_PG"); }
+inline bool OnServer() { return !ServerValues().isEmpty(); }
+
+// Runs one statement on the server's maintenance database; false after saying why.
+inline bool AdminExec(const QByteArray& sql, const char* who) {
+  PGconn* admin = PQconnectdb((ServerValues() + " dbname=postgres").constData());
+  PGresult* r = PQexec(admin, sql.constData());
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+  if (!ok) std::fprintf(stderr, "%s: %s", who, PQerrorMessage(admin));
+  PQclear(r);
+  PQfinish(admin);
+  return ok;
+}
+
+// The database `name` on the server ("goods", "goods_x2" at the second
+// size), loaded from the benchmark file at `path` by gen/bench_pg_load when
+// it is missing, and the programs' connection values pointed at it, or with
+// `copy` at a copy of it made for this run ("goods_run"). False after saying
+// why.
+inline bool UseServerDatabase(const QString& path, const QString& name, const char* who, bool copy = false) {
+  const QByteArray values = ServerValues();
+  database::ServerDatabase target;
+  QString error;
+  const QString dbname = name + (Scale() == 2 ? QStringLiteral("_x2") : QString());
+  if (!database::ParseServerDatabase(QString::fromUtf8(values) + QStringLiteral(" dbname=") + dbname, &target,
+                                     &error)) {
+    std::fprintf(stderr, "%s: %s\n", who, qPrintable(error));
+    return false;
+  }
+  PGconn* admin = PQconnectdb((values + " dbname=postgres").constData());
+  const QByteArray quoted = dbname.toUtf8();
+  const char* args[] = {quoted.constData()};
+  PGresult* r = PQexecParams(admin, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, args, nullptr,
+                             nullptr, 0);
+  const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) == 1;
+  PQclear(r);
+  PQfinish(admin);
+  if (!exists) {
+    std::printf("%s: loading %s onto the server as %s (once) ...\n", who, qPrintable(path), qPrintable(dbname));
+    std::fflush(stdout);
+    const QString loader = QCoreApplication::applicationDirPath() + QStringLiteral("/gen/bench_pg_load");
+    if (QProcess::execute(loader, {path, QString::fromUtf8(values) + QStringLiteral(" dbname=") + dbname}) != 0) {
+      std::fprintf(stderr, "%s: %s failed\n", who, qPrintable(loader));
+      return false;
+    }
+  } else if (!database::UpgradeServerDatabase(database::Kind::Tenant, target, nullptr, &error)) {
+    std::fprintf(stderr, "%s: %s\n", who, qPrintable(error));
+    return false;
+  }
+  if (copy) {
+    const QByteArray run = (dbname + QStringLiteral("_run")).toUtf8();
+    if (!AdminExec("DROP DATABASE IF EXISTS " + run + " WITH (FORCE)", who) ||
+        !AdminExec("CREATE DATABASE " + run + " TEMPLATE " + dbname.toUtf8(), who))
+      return false;
+    target.dbname = QString::fromUtf8(run);
+  }
+  gDBEngine = QStringLiteral("QPSQL");
+  gDBServer = target.host;
+  gDBPort = QString::number(target.port);
+  gDBUser = target.user;
+  gDBPassword.clear();
+  gDBName = target.dbname;
+  return true;
+}
+
+// The libpq connection values of the database that UseServerDatabase chose.
+inline QByteArray ServerDatabaseValues() { return ServerValues() + " dbname=" + gDBName.toUtf8(); }
+
+// A kept libpq connection with its statements prepared once; each Read is
+// one round trip, counted.
+class KeptServer {
+ public:
+  KeptServer() : conn_(PQconnectdb(ServerDatabaseValues().constData())) {}
+  ~KeptServer() { PQfinish(conn_); }
+  KeptServer(const KeptServer&) = delete;
+  KeptServer& operator=(const KeptServer&) = delete;
+  PGconn* Get() const { return conn_; }
+  bool Ok() const { return PQstatus(conn_) == CONNECTION_OK && ok_; }
+  const char* Error() const { return PQerrorMessage(conn_); }
+
+  // Prepares `sql` ($1, $2 ... markers) as statement `name`.
+  void Prepare(const char* name, const char* sql) {
+    PGresult* r = PQprepare(conn_, name, sql, 0, nullptr);
+    ok_ = ok_ && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "prepare %s: %s", name, PQerrorMessage(conn_));
+    PQclear(r);
+  }
+  // Runs a prepared statement with the texts bound (a null pointer for
+  // NULL) and copies every cell of its rows out, as a grid keeps what it
+  // shows; the characters copied, or -1 when it failed.
+  qint64 Read(const char* name, const QList<QByteArray>& texts = {}, int* rows = nullptr) {
+    QList<const char*> values;
+    for (const QByteArray& t : texts) values << (t.isNull() ? nullptr : t.constData());
+    ++statements_;
+    PGresult* r = PQexecPrepared(conn_, name, int(values.size()), values.constData(), nullptr, nullptr, 0);
+    const ExecStatusType s = PQresultStatus(r);
+    qint64 sum = -1;
+    if (s == PGRES_TUPLES_OK || s == PGRES_COMMAND_OK) {
+      sum = 0;
+      const int n = PQntuples(r), cols = PQnfields(r);
+      for (int i = 0; i < n; ++i)
+        for (int c = 0; c < cols; ++c)
+          if (!PQgetisnull(r, i, c)) sum += QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c)).size();
+      if (rows) *rows = n;
+    } else {
+      std::fprintf(stderr, "%s: %s", name, PQerrorMessage(conn_));
+    }
+    last_ = s == PGRES_TUPLES_OK && PQntuples(r) > 0 ? QByteArray(PQgetvalue(r, 0, 0)) : QByteArray();
+    PQclear(r);
+    return sum;
+  }
+  // A statement that needs no preparing (BEGIN, COMMIT), one round trip.
+  bool Exec(const char* sql) {
+    ++statements_;
+    PGresult* r = PQexec(conn_, sql);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "%s: %s", sql, PQerrorMessage(conn_));
+    PQclear(r);
+    return ok;
+  }
+  // The first value of the last Read's first row.
+  const QByteArray& Last() const { return last_; }
+  quint64 Statements() const { return statements_; }
+
+ private:
+  PGconn* conn_;
+  bool ok_ = true;
+  quint64 statements_ = 0;
+  QByteArray last_;
+};
+
+// The statements a run sent, for the table's column and its time over a
+// link (counter "statements", per run).
+inline void CountStatements(benchmark::State& state, quint64 sent) {
+  state.counters["statements"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace bench
