@@ -81,7 +81,7 @@ frmGood_Supply::frmGood_Supply()
                  .help = QStringLiteral("각종 부자재, 소모품, 정기점검등을 등록하여 관리 하실수가 있습니다."),
                  .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
                              {5, "닫기(E)"}},
-                 .keepEditedRow = false}) {
+                 .keepRow = Description::KeepRow::None}) {
   CbStatus = AddFilter();
   CbAgent = AddFilter();
   layoutOnRefresh = true;

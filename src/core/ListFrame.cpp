@@ -11,6 +11,7 @@
 #include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -32,6 +33,7 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   root_ = new QVBoxLayout(this);
   topBar_ = new QHBoxLayout;
   Panel1 = new QLabel(d.title, this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
   topBar_->addWidget(Panel1);
   if (!d.help.isEmpty()) topBar_->addWidget(new QLabel(d.help, this));
   topBar_->addStretch();
@@ -49,6 +51,7 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   }
   for (int i = 0; i < d.counters.size(); ++i) {
     PlMain.Set(i, new QLabel(d.counters[i], this));
+    PlMain(i)->setObjectName(forms::ControlName("PlMain", i));
     counters->addWidget(PlMain(i));
   }
   if (d.countersBelow) counters->addStretch();
@@ -76,7 +79,7 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   if (d.tabs) {
     TabControl = new ::TabControl(this);
     root_->addWidget(TabControl);
-    connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+    connect(TabControl, &::TabControl::Click, this, [this](int) { TabControl_Click(); });
   }
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
@@ -84,14 +87,13 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   DataLoading = listwindow::LoadingNotice(this);
 
   listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(d_.doubleClick); });
 }
 
-QComboBox* ListFrame::AddFilter() {
+QComboBox* ListFrame::AddFilter(bool refreshes) {
   auto* combo = new QComboBox(this);
-  QWidget* before = CbDays ? static_cast<QWidget*>(CbDays) : BtnSerch;
-  searchBar_->insertWidget(searchBar_->indexOf(before), combo);
-  connect(combo, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), combo);
+  if (refreshes) connect(combo, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   return combo;
 }
 
@@ -106,14 +108,16 @@ void ListFrame::Form_Load() {
 
 void ListFrame::Form_FirstActivate() {
   SetMousePointer(vbHourglass);
+  // No connection, no list: the open has said why.
+  bool open = false;
   {
     BusyGuard busy;
-    Trap([this] {
-      DBOpenConnectionWithRetry();
-      FillCombos();
+    Trap([&] {
+      open = DBOpenConnectionWithRetry();
+      if (open) FillCombos();
     });
   }
-  Trap([this] { LoadList(); });
+  if (open) Trap([this] { LoadList(); });
   TrapSilently([] { DBCloseAll(); });
   SetMousePointer(vbDefault);
 }
@@ -142,18 +146,21 @@ void ListFrame::BtnSerch_Click() {
   // A failed query leaves the rows shown before.
   Trap([this] {
     if (layoutOnRefresh) LayoutGrid();
-    DBOpenConnectionWithRetry();
-    LoadList();
+    if (DBOpenConnectionWithRetry()) LoadList();
   });
   TrapSilently([] { DBCloseAll(); });
   AfterRefresh();
 }
 
+void ListFrame::TabControl_Click() { BtnSerch_Click(); }
+
 void ListFrame::AfterRefresh() {
-  if (!d_.keepEditedRow || editedKey_.isEmpty()) return;
+  using K = Description::KeepRow;
+  if (d_.keepRow == K::ByKeyElseRow) return listwindow::ReselectRow(fpSpread, EditKey, EditRow);
+  if (d_.keepRow != K::ByKey || EditKey.isEmpty()) return;
   TrapSilently([this] {
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)
-      if (GetCellText(fpSpread, 1, r) == editedKey_) return fpSpread->SetActiveCell(1, r);
+      if (GetCellText(fpSpread, 1, r) == EditKey) return fpSpread->SetActiveCell(1, r);
   });
 }
 
@@ -240,7 +247,10 @@ void ListFrame::EditChosenRow(const QString& title, const std::function<Loaded(c
   const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
                                           title, vbExclamation);
   if (key.isEmpty()) return;
-  if (d_.keepEditedRow) editedKey_ = key;
+  if (d_.keepRow != Description::KeepRow::None) {
+    EditKey = key;
+    EditRow = fpSpread->ActiveRow();
+  }
   Trap([&] {
     const Loaded loaded = load(key);
     if (!loaded.editor) return;

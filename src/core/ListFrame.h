@@ -40,6 +40,14 @@ class ListFrame : public Form {
   // The toolbar command `index` (buttons, function keys, double click).
   virtual void BtnFunc_Click(int index) = 0;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  // A click on a status tab: the refresh, unless a window first sets the
+  // filters the tab implies.
+  virtual void TabControl_Click();
+
+  // The key and the row of the row the last edit opened: each refresh makes
+  // that row the active one again as the description says.
+  QString EditKey;
+  qint32 EditRow = 0;
 
   QLabel* Panel1;
   ControlArray<QPushButton> BtnFunc;
@@ -65,17 +73,20 @@ class ListFrame : public Form {
     int searchLength = 50;        // TxtSerch's limit; 0 none
     bool dateRange = true;
     bool tabs = true;
-    // The row an edit opened is found again by its key after each refresh.
-    bool keepEditedRow = true;
+    // How the row an edit opened is found again after each refresh: not at
+    // all, by its key wherever the new order put it, or by its key and else
+    // by its old row number.
+    enum class KeepRow { None, ByKey, ByKeyElseRow } keepRow = KeepRow::ByKey;
     // Keys beyond the list keys: {key, toolbar index}.
     QList<QPair<int, int>> extraKeys = {};
     listwindow::FunctionKeys keys = {};
+    int doubleClick = 1;  // the command a double click on the grid runs
   };
   explicit ListFrame(const Description& d);
 
-  // A filter box in the search bar, before the date kind; choosing an entry
-  // refreshes the list.
-  QComboBox* AddFilter();
+  // A filter box in the search bar, after the date range; choosing an
+  // entry refreshes the list when `refreshes`.
+  QComboBox* AddFilter(bool refreshes = true);
 
   // The window's own parts.
   // The grid's columns; run by the load, and by each refresh when `layoutOnRefresh`.
@@ -120,8 +131,7 @@ class ListFrame : public Form {
                            const QList<const char*>& dayColumns, int dashless = -1) const;
   // The item data of a filter box's chosen entry; nothing on its title row.
   static bool Chosen(const QComboBox* combo, qint64* data);
-  // After a refresh: the row the last edit opened is the active one again,
-  // wherever the new order put it.
+  // After a refresh: the row the last edit opened is the active one again.
   virtual void AfterRefresh();
 
   // Excel (3), print (4) and close (5) of every list: true when `index` is one.
@@ -157,8 +167,6 @@ class ListFrame : public Form {
   QVBoxLayout* root_;
   QHBoxLayout* topBar_;
   QHBoxLayout* searchBar_;
-  // The key of the row the last edit opened.
-  QString editedKey_;
   const QString module_;
 
  private:

@@ -105,7 +105,7 @@ frmCounsel::frmCounsel()
                  .counters = QStringList(6),
                  .countersBelow = true,
                  .searchLength = 0,
-                 .keepEditedRow = false}) {
+                 .keepRow = Description::KeepRow::None}) {
   Panel1->setText(QStringLiteral("상담관리 (홈페이지 연동시 문의사항이 자동으로 갱신됩니다.)"));
   CbAdmin = AddFilter();
   CbCounsel = AddFilter();

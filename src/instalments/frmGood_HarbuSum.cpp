@@ -195,7 +195,7 @@ void frmGood_HarbuSum::OpenContract() {
            QStringLiteral("할부 수정"));
     return;
   }
-  editedKey_ = GetCellText(fpSpread, 1, fpSpread->ActiveRow());
+  EditKey = GetCellText(fpSpread, 1, fpSpread->ActiveRow());
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateHar>();
     editor.SetCaption(QStringLiteral("할부금 수정"));

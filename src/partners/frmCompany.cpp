@@ -159,7 +159,7 @@ frmCompany::frmCompany()
                  .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
                              {6, "보기설정"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
                  .counters = {QStringLiteral("총 정상거래 : 0 업체"), QStringLiteral("총 거래중지 : 0 업체")},
-                 .keepEditedRow = false}) {
+                 .keepRow = Description::KeepRow::None}) {
   CbCompanyType = AddFilter();
   CbAgent = AddFilter();
   CbGoods = AddFilter();

@@ -101,7 +101,7 @@ frmCompanyTrade::frmCompanyTrade()
                  .toolbar = {{1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
                  .counters = QStringList(4),
                  .countersBelow = true,
-                 .keepEditedRow = false}) {
+                 .keepRow = Description::KeepRow::None}) {
   for (int i = 0; i < 4; ++i) PlMain(i)->setFrameShape(QFrame::Box);
   PlMain(3)->setToolTip(QStringLiteral("잔여금액 : (+) 금액은 미수금액, (-) 금액은 여신금액"));
   CbTrade = AddFilter();
