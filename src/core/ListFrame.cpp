@@ -39,10 +39,10 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   topBar_->addStretch();
   root_->addLayout(topBar_);
 
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, d.toolbar, [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root_->addLayout(toolbar);
+  toolbar_ = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar_, BtnFunc, d.toolbar, [this](int i) { BtnFunc_Click(i); });
+  toolbar_->addStretch();
+  root_->addLayout(toolbar_);
 
   QHBoxLayout* counters = topBar_;
   if (d.countersBelow) {
@@ -67,7 +67,7 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
     CbDays = new QComboBox(this);
     searchBar_->addWidget(CbDays);
     for (int i : {0, 1}) {
-      DtpDt.Set(i, new DTPicker(this));
+      DtpDt.Set(i, new PeriodPicker(this));
       searchBar_->addWidget(DtpDt(i));
       if (i == 0) searchBar_->addWidget(new QLabel(QStringLiteral("~"), this));
     }

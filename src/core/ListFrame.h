@@ -13,6 +13,7 @@
 #pragma once
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/Form.h"
 
 #include <QList>
@@ -22,7 +23,6 @@
 #include <QVariantList>
 #include <functional>
 
-class DTPicker;
 class QComboBox;
 class QHBoxLayout;
 class QLabel;
@@ -32,13 +32,22 @@ class QVBoxLayout;
 class Spread;
 class TabControl;
 
+// A day of the period: the date picker, which also answers to the calls of a
+// plain date field, as the screens and their callers use either.
+class PeriodPicker : public DTPicker {
+ public:
+  using DTPicker::DTPicker;
+  QDate date() const { return Date(); }
+  void setDate(const QDate& d) { SetDate(d); }
+};
+
 class ListFrame : public Form {
   Q_OBJECT
  public:
   // The refresh; the editors call it on their opener after a save.
-  Q_INVOKABLE void BtnSerch_Click();
+  Q_INVOKABLE virtual void BtnSerch_Click();
   // The toolbar command `index` (buttons, function keys, double click).
-  virtual void BtnFunc_Click(int index) = 0;
+  Q_INVOKABLE virtual void BtnFunc_Click(int index) = 0;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   // A click on a status tab: the refresh, unless a window first sets the
   // filters the tab implies.
@@ -55,7 +64,7 @@ class ListFrame : public Form {
   QComboBox* CbSerch;
   QLineEdit* TxtSerch;
   QComboBox* CbDays = nullptr;  // with a date range
-  ControlArray<DTPicker> DtpDt;
+  ControlArray<PeriodPicker> DtpDt;
   QPushButton* BtnSerch;
   ::TabControl* TabControl = nullptr;  // with tabs
   Spread* fpSpread;
@@ -166,6 +175,7 @@ class ListFrame : public Form {
   // The bars, for a window's own controls.
   QVBoxLayout* root_;
   QHBoxLayout* topBar_;
+  QHBoxLayout* toolbar_;
   QHBoxLayout* searchBar_;
   const QString module_;
 
