@@ -113,7 +113,7 @@ void ListFrame::Form_FirstActivate() {
   {
     BusyGuard busy;
     Trap([&] {
-      open = DBOpenConnectionWithRetry();
+      open = OpenConnection();
       if (open) FillCombos();
     });
   }
@@ -122,7 +122,9 @@ void ListFrame::Form_FirstActivate() {
   SetMousePointer(vbDefault);
 }
 
-bool ListFrame::MayList() const { return CheckRightRead(module_); }
+bool ListFrame::MayList() const { return module_.isEmpty() || CheckRightRead(module_); }
+
+bool ListFrame::OpenConnection() { return DBOpenConnectionWithRetry(); }
 
 void ListFrame::LoadList() {
   if (!MayList()) {
@@ -142,11 +144,11 @@ void ListFrame::LoadList() {
 
 void ListFrame::BtnSerch_Click() {
   if (gBusy != 0) return;
-  if (!CheckRightRead(module_)) return;
+  if (!module_.isEmpty() && !CheckRightRead(module_)) return;
   // A failed query leaves the rows shown before.
   Trap([this] {
     if (layoutOnRefresh) LayoutGrid();
-    if (DBOpenConnectionWithRetry()) LoadList();
+    if (OpenConnection()) LoadList();
   });
   TrapSilently([] { DBCloseAll(); });
   AfterRefresh();
@@ -271,7 +273,7 @@ void ListFrame::DeleteChosenRow(const DeleteTexts& t, const QString& call,
   bool deleted = false;
   if (yes) {
     Trap([&] {
-      DBOpenConnectionWithRetry();
+      OpenConnection();
       deleted = remove ? remove(key) : DBExecute(call, {key.toLongLong()});
     });
     TrapSilently([] { DBCloseAll(); });

@@ -74,7 +74,7 @@ class ListFrame : public Form {
   struct Description {
     QString name;
     QString title;
-    QString module;  // the read right of the list and its Excel and print
+    QString module;  // the read right of the list and its Excel and print; none when empty
     QString help;    // beside the title; none when empty
     QList<QPair<int, QString>> toolbar;
     QStringList counters;         // PlMain(i)'s text until the first search
@@ -119,6 +119,8 @@ class ListFrame : public Form {
   // Whether the search may run; by default the read right, checked again
   // at each search. A refusal hides the notice.
   virtual bool MayList() const;
+  // The connection the list reads: by default the tenant's.
+  virtual bool OpenConnection();
 
   // Fills a box with `items`, `index` chosen, without raising its click.
   static void SetChoices(QComboBox* combo, const QStringList& items, int index);
