@@ -99,16 +99,12 @@ void frmGood_Supply::FillCombos() {
                               "ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
                [] { return QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '); });
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(),
-                QStringLiteral("       --  영업소  --"));
+  listwindow::FillBranches(CbAgent, QStringLiteral("       --  영업소  --"));
 }
 
 void frmGood_Supply::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kSupplyCols);
+  listwindow::StartGrid(s, kSupplyCols, 20);
   LayOutColumns(s, kSupplyColumns, kSupplyCols);
   s->SetMaxRows(0);
 }

@@ -59,10 +59,7 @@ frmBlacklist::frmBlacklist()
 
 void frmBlacklist::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetMaxCols(kBlacklistCols);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
+  listwindow::StartGrid(s, kBlacklistCols, 20);
   s->SetColsFrozen(3);
   LayOutColumns(s, kBlacklistColumns, kBlacklistCols);
   HideCol(s, 1);

@@ -114,11 +114,7 @@ frmCounsel::frmCounsel()
 
 void frmCounsel::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetMaxCols(kCounselCols);
-  s->SetColsFrozen(4);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
+  listwindow::StartGrid(s, kCounselCols, 18, 4);
   s->SetScrollBarExtMode(true);
   LayOutColumns(s, kCounselColumns, kCounselCols);
   HideCol(s, 1);

@@ -170,7 +170,7 @@ void frmGoodBuy::FillCombos() {
   }
   TabControl->SetTab(0);
   SetComboGoodClass(CbGoods(0), 1, QString(), kGoodBuyTitles[0], QString(), QStringLiteral("1"));
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodBuyAgentTitle);
+  listwindow::FillBranches(CbAgent, kGoodBuyAgentTitle);
 }
 
 void frmGoodBuy::Form_Unload(bool&) {
@@ -183,12 +183,8 @@ void frmGoodBuy::Form_Unload(bool&) {
 void frmGoodBuy::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(23);
+  listwindow::StartGrid(s, 23, 18, 8);
   s->SetMaxRows(0);
-  s->SetColsFrozen(8);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
   const struct {
     const char* title;
     double width;

@@ -120,18 +120,14 @@ void frmGoodSale::FillCombos() {
   ResetTabs({QStringLiteral("     전  체     "), QStringLiteral("     완  납     "), QStringLiteral("     미  납     ")});
   TabControl->SetTab(0);
   SetComboAdmin(CbAdmin, QString(), kGoodSaleAdminTitle, QString());
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodSaleAgentTitle);
+  listwindow::FillBranches(CbAgent, kGoodSaleAgentTitle);
 }
 
 void frmGoodSale::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(kGoodSaleListCols);
+  listwindow::StartGrid(s, kGoodSaleListCols, 20, 6);
   s->SetMaxRows(0);
-  s->SetColsFrozen(6);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
   for (int c = 1; c <= kGoodSaleListCols; ++c) {
     const GoodSaleColumn& col = kGoodSaleColumns[c - 1];
     QString title = col.title ? QString::fromUtf8(col.title) : QString();

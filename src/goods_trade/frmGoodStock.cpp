@@ -98,18 +98,14 @@ void frmGoodStock::LoadFilters() {
 }
 
 void frmGoodStock::FillCombos() {
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodStockAgentTitle);
+  listwindow::FillBranches(CbAgent, kGoodStockAgentTitle);
 }
 
 void frmGoodStock::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(kGoodStockListCols);
+  listwindow::StartGrid(s, kGoodStockListCols, 18, 3);
   s->SetMaxRows(0);
-  s->SetColsFrozen(3);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
   for (int c = 1; c <= kGoodStockListCols; ++c) {
     const GoodStockColumn& col = kGoodStockColumns[c - 1];
     s->SetText(c, 0, QString::fromUtf8(col.title));

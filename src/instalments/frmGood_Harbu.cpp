@@ -120,16 +120,13 @@ void frmGood_Harbu::FillCombos() {
                  return QStringLiteral("    ") + gAdoRs->Text(QStringLiteral("HarPayDt")).trimmed() +
                         QStringLiteral("일 납입   ");
                });
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -- 영업소 --"));
+  listwindow::FillBranches(CbAgent, QStringLiteral("  -- 영업소 --"));
   SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
 }
 
 void frmGood_Harbu::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kHarbuCols);
+  listwindow::StartGrid(s, kHarbuCols, 20);
   LayOutColumns(s, kHarbuColumns, kHarbuCols);
   HideCol(s, 1);
   HideCol(s, 25);

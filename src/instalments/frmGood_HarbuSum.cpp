@@ -95,7 +95,7 @@ void frmGood_HarbuSum::FillCombos() {
                QStringLiteral("SELECT CorpCd, CorpNm FROM Company WHERE CorpType = ? ORDER BY CorpStatus DESC, CorpNm"),
                {82}, QStringLiteral("CorpCd"),
                [] { return QString(4, u' ') + gAdoRs->Text(QStringLiteral("CorpNm")).trimmed() + QString(3, u' '); });
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -- 영업소 --"));
+  listwindow::FillBranches(CbAgent, QStringLiteral("  -- 영업소 --"));
   SetComboBasicCode(CbPaidCd, QStringLiteral("03"), QString(), QStringLiteral("   -- 납입방법 --"),
                     QStringLiteral("1"));
 }
@@ -104,10 +104,7 @@ void frmGood_HarbuSum::LayoutGrid() {
   Spread* s = fpSpread;
   // Laid out once at the end, not after each setting over the rows shown.
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kHarbuSumCols);
+  listwindow::StartGrid(s, kHarbuSumCols, 20);
   LayOutColumns(s, kHarbuSumColumns, kHarbuSumCols);
   HideCol(s, 1);
   HideCol(s, 2);

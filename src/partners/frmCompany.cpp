@@ -184,16 +184,13 @@ void frmCompany::FillCombos() {
                QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
                [] { return QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(5, u' '); });
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" --  영업소 --"));
+  listwindow::FillBranches(CbAgent, QStringLiteral(" --  영업소 --"));
   SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
 }
 
 void frmCompany::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kCompanyCols);
+  listwindow::StartGrid(s, kCompanyCols, 20);
   LayOutColumns(s, kCompanyColumns, kCompanyCols);
   s->SetMaxRows(0);
   UseColView();

@@ -114,10 +114,7 @@ frmCompanyTrade::frmCompanyTrade()
 
 void frmCompanyTrade::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kLedgerCols);
+  listwindow::StartGrid(s, kLedgerCols, 20);
   LayOutColumns(s, kLedgerColumns, kLedgerCols);
   s->SetMaxRows(0);
   for (int c : {1, 21, kLedgerKindCol}) HideCol(s, c);
@@ -135,7 +132,7 @@ void frmCompanyTrade::LoadFilters() {
 
 void frmCompanyTrade::FillCombos() {
   SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("     -  영 업 소  -"));
+  listwindow::FillBranches(CbAgent, QStringLiteral("     -  영 업 소  -"));
 }
 
 void frmCompanyTrade::SearchList() {

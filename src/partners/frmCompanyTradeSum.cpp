@@ -93,10 +93,7 @@ void frmCompanyTradeSum::BtnSerch_Click() {
 
 void frmCompanyTradeSum::LayOutSumGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kTradeSumCols);
+  listwindow::StartGrid(s, kTradeSumCols, 20);
   LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
   s->SetMaxRows(0);
   HideCol(s, kTradeSumKeyCol);

@@ -146,16 +146,13 @@ void frmGood_AS::LoadFilters() {
 }
 
 void frmGood_AS::FillCombos() {
-  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  --  영업소  --"));
+  listwindow::FillBranches(CbAgent, QStringLiteral("  --  영업소  --"));
 }
 
 void frmGood_AS::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(kRepairListCols);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
+  listwindow::StartGrid(s, kRepairListCols, 20);
   for (int c = 4; c <= 31; ++c) {
     const RepairListColumn& col = kRepairListColumns[c - 4];
     s->SetText(c, 0, QString::fromUtf8(col.title));

@@ -88,10 +88,7 @@ void frmGood_AS_Sum::BtnSerch_Click() {
 void frmGood_AS_Sum::InitSummaryGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(6);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
+  listwindow::StartGrid(s, 6, 18);
   s->SetText(2, 0, QStringLiteral("영업소명"));
   s->SetColWidth(2, 20);
   SetColAlign(s, 2, 0);

@@ -154,10 +154,7 @@ void frmTaxReport::Form_Activate() {
 void frmTaxReport::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kTaxListCols);
+  listwindow::StartGrid(s, kTaxListCols, 20);
   LayOutColumns(s, kTaxListColumns, kTaxListCols);
   s->SetMaxRows(0);
   HideCol(s, kTaxListKindCol);
