@@ -2,6 +2,7 @@
 
 #include "ErrorTrap.h"
 #include "Globals.h"
+#include "ModCompareCombo.h"
 #include "ModIni.h"
 #include "ModSpread.h"
 #include "UserAdminView.h"
@@ -209,6 +210,18 @@ QString YearPeriod(const QLabel* PlMonth, const ::TabControl* tabs) {
   const QString year = PlMonth->property("Tag").toString().trimmed();
   const int tab = tabs->Tab();
   return tab <= 0 ? year : year + u'-' + QStringLiteral("%1").arg(tab, 2, 10, QChar(u'0'));
+}
+
+void StartGrid(Spread* spd, int cols, double rowHeight, int frozen) {
+  InitSpread(spd);
+  spd->SetMaxCols(cols);
+  if (frozen > 0) spd->SetColsFrozen(frozen);
+  spd->SetRowHeight(0, 18);
+  spd->SetRowHeight(-1, rowHeight);
+}
+
+void FillBranches(QComboBox* combo, const QString& title) {
+  SetComboAgent(combo, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), title);
 }
 
 QString ParamMarks(int n) {

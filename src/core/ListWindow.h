@@ -119,6 +119,14 @@ QString YearPeriod(const QLabel* PlMonth, const ::TabControl* tabs);
 // `row` is 0 (no record opened yet); errors are ignored.
 void ReselectRow(Spread* spd, const QString& key, qint32 row);
 
+// Starts a list's grid layout: the grid's defaults, `cols` columns, `frozen`
+// of them frozen (none when 0), a header row 18 high and rows `rowHeight` high.
+void StartGrid(Spread* spd, int cols, double rowHeight, int frozen = 0);
+
+// A branch filter: its title row, then the branches; a branch user's own
+// branch is chosen.
+void FillBranches(QComboBox* combo, const QString& title);
+
 // The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
 QString ParamMarks(int n);
 

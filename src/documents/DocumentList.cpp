@@ -19,101 +19,55 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
-DocumentList::DocumentList(const QString& name, ListTraits traits) : Form(name), traits_(std::move(traits)) {
-  SetCaption(traits_.caption);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, traits_.buttons, [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-  auto* panels = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    PlMain(i)->setObjectName(QStringLiteral("PlMain(%1)").arg(i));
-    panels->addWidget(PlMain(i), 1);
-  }
-  root->addLayout(panels);
-  auto* search = new QHBoxLayout;
+// The rights are the document's own, checked by the search and each command.
+DocumentList::DocumentList(const QString& name, ListTraits traits)
+    : ListFrame({.name = name,
+                 .title = traits.caption,
+                 .toolbar = traits.buttons,
+                 .counters = QStringList(4),
+                 .countersBelow = true,
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::None}),
+      traits_(std::move(traits)) {
+  Panel1->hide();  // the lists have no title panel
   CbAgent = new QComboBox(this);
   CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  CbDays = new QComboBox(this);
-  search->addWidget(CbAgent);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new ::DTPicker(this));
-    search->addWidget(DtpDt(i));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  searchBar_->insertWidget(0, CbAgent);
 }
 
 QString DocumentList::Dashless(const QString& column) {
   return QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(column);
 }
 
-void DocumentList::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    const QSignalBlocker a(CbSerch), b(CbDays), c(TabControl);
-    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-    for (const QString& t : traits_.tabs) TabControl->AddTab(t);
-    TabControl->SetTab(0);
-    SetupGrid();
-    CbSerch->clear();
-    CbSerch->addItems(traits_.searchItems);
-    CbSerch->setCurrentIndex(0);
-    CbDays->clear();
-    CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"),
-                      QStringLiteral("수정일시")});
-    CbDays->setCurrentIndex(0);
-    activations_ = 0;
-    const QDate today = appclock::Today();
-    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
-  });
-}
-
-void DocumentList::Form_Activate() {
-  if (activations_++ != 0) return;
-  SetMousePointer(vbHourglass);
+void DocumentList::LoadFilters() {
   {
-    BusyGuard busy;
-    Trap([this] {
-      if (!DBOpenConnectionWithRetry()) return;
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소  -"));
-      if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
-      Search();
-    });
-    DBCloseAll();
+    const QSignalBlocker hold(TabControl);
+    ResetTabs(traits_.tabs);
+    TabControl->SetTab(0);
   }
-  SetMousePointer(vbDefault);
+  SetChoices(CbSerch, traits_.searchItems, 0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"),
+              QStringLiteral("수정일시")},
+             0);
+  const QDate today = appclock::Today();
+  DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+  DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
 }
 
-void DocumentList::SetupGrid() {
+void DocumentList::FillCombos() {
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소  -"));
+  if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
+}
+
+void DocumentList::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
@@ -132,89 +86,66 @@ void DocumentList::SetupGrid() {
   s->SetReDraw(true);
 }
 
-void DocumentList::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    Search();
-  });
-  DBCloseAll();
-}
-
-void DocumentList::Search() {
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  {
-    BusyGuard busy;
-    Trap([this] {
-      const QDate today = appclock::Today();
-      if (CheckRightReadSum(traits_.module)) {
-        // Identifiers are this program's own names, never input.
-        QString sql = QStringLiteral(
-                          "SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(%1), 0) AS nEstToTalAmt, "
-                          "COALESCE(SUM(%2), 0) AS nEstAmt, COALESCE(SUM(%3), 0) AS nEstVat FROM %4 "
-                          "WHERE substr(%5, 1, 7) = ?")
-                          .arg(traits_.totalCol, traits_.amountCol, traits_.vatCol, traits_.table, traits_.dateCol);
-        QVariantList params{today.toString(QStringLiteral("yyyy-MM"))};
-        if (gAgentCd != 0) {
-          sql += QStringLiteral(" AND AgentCd = ?");
-          params << gAgentCd;
-        }
-        adodb::Recordset rs;
-        if (DBOpenRecordsetInto(rs, sql, params) && !rs.Eof()) {
-          const QString month = today.toString(QStringLiteral("MM"));
-          PlMain(0)->setText(month + QStringLiteral("월 발행건수 : ") + GroupedNumber(rs.Int(QStringLiteral("TotalCnt"))) +
-                             QStringLiteral("건"));
-          PlMain(1)->setText(month + QStringLiteral("월 발행금액 : ") +
-                             GroupedNumber(rs.Int(QStringLiteral("nEstToTalAmt"))) + QStringLiteral("원"));
-          PlMain(2)->setText(month + QStringLiteral("월 공급가액 : ") + GroupedNumber(rs.Int(QStringLiteral("nEstAmt"))) +
-                             QStringLiteral("원"));
-          PlMain(3)->setText(month + QStringLiteral("월 부가세액 : ") + GroupedNumber(rs.Int(QStringLiteral("nEstVat"))) +
-                             QStringLiteral("원"));
-        }
-      }
-      if (!CheckRightRead(traits_.module)) return;
-
-      QStringList conds;
-      QVariantList params;
-      const QString text = TxtSerch->text().trimmed();
-      if (!text.isEmpty())
-        AddSearchCondition(CbSerch->currentIndex(), u'%' + adodb::Dialect::LikeEscaped(text) + u'%',
-                           u'%' + adodb::Dialect::LikeEscaped(QString(text).remove(u'-')) + u'%', conds, params);
-      const int days = CbDays->currentIndex();
-      if (days >= 1 && days <= 3) {
-        const QString column = days == 1 ? QStringLiteral("A.") + traits_.dateCol
-                               : days == 2 ? QStringLiteral("A.RegDt")
-                                           : QStringLiteral("A.EditDt");
-        rentperiod::AddDayRange(conds, params, column, DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
-                                DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
-      }
-      AddTabCondition(TabControl->Tab(), conds, params);
-      if (gAgentCd != 0) {
-        conds << QStringLiteral("A.AgentCd = ?");
-        params << gAgentCd;
-      }
-      const QString sql = ListSelect() +
-                          (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
-                          QStringLiteral(" ") + ListOrder();
-      if (!DBOpenRecordset(sql, params)) return;
-      fpSpread->SetDataSource(gAdoRs->Data());
-      if (ResidentNoColumn() > 0) MaskListResidentNoColumn(fpSpread, ResidentNoColumn());
-      ShowRecordCount(traits_.caption, fpSpread->MaxRows(), 0);
-    });
+void DocumentList::SearchList() {
+  const QDate today = appclock::Today();
+  if (CheckRightReadSum(traits_.module)) {
+    // Identifiers are this program's own names, never input.
+    QString sql = QStringLiteral(
+                      "SELECT COUNT(*) AS TotalCnt, COALESCE(SUM(%1), 0) AS nEstToTalAmt, "
+                      "COALESCE(SUM(%2), 0) AS nEstAmt, COALESCE(SUM(%3), 0) AS nEstVat FROM %4 "
+                      "WHERE substr(%5, 1, 7) = ?")
+                      .arg(traits_.totalCol, traits_.amountCol, traits_.vatCol, traits_.table, traits_.dateCol);
+    QVariantList params{today.toString(QStringLiteral("yyyy-MM"))};
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND AgentCd = ?");
+      params << gAgentCd;
+    }
+    adodb::Recordset rs;
+    if (DBOpenRecordsetInto(rs, sql, params) && !rs.Eof()) {
+      const QString month = today.toString(QStringLiteral("MM"));
+      PlMain(0)->setText(month + QStringLiteral("월 발행건수 : ") + GroupedNumber(rs.Int(QStringLiteral("TotalCnt"))) +
+                         QStringLiteral("건"));
+      PlMain(1)->setText(month + QStringLiteral("월 발행금액 : ") +
+                         GroupedNumber(rs.Int(QStringLiteral("nEstToTalAmt"))) + QStringLiteral("원"));
+      PlMain(2)->setText(month + QStringLiteral("월 공급가액 : ") + GroupedNumber(rs.Int(QStringLiteral("nEstAmt"))) +
+                         QStringLiteral("원"));
+      PlMain(3)->setText(month + QStringLiteral("월 부가세액 : ") + GroupedNumber(rs.Int(QStringLiteral("nEstVat"))) +
+                         QStringLiteral("원"));
+    }
   }
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
+  if (!CheckRightRead(traits_.module)) return;
+
+  QStringList conds;
+  QVariantList params;
+  const QString text = TxtSerch->text().trimmed();
+  if (!text.isEmpty())
+    AddSearchCondition(CbSerch->currentIndex(), u'%' + adodb::Dialect::LikeEscaped(text) + u'%',
+                       u'%' + adodb::Dialect::LikeEscaped(QString(text).remove(u'-')) + u'%', conds, params);
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 3) {
+    const QString column = days == 1 ? QStringLiteral("A.") + traits_.dateCol
+                           : days == 2 ? QStringLiteral("A.RegDt")
+                                       : QStringLiteral("A.EditDt");
+    rentperiod::AddDayRange(conds, params, column, DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
+                            DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
+  }
+  AddTabCondition(TabControl->Tab(), conds, params);
+  if (gAgentCd != 0) {
+    conds << QStringLiteral("A.AgentCd = ?");
+    params << gAgentCd;
+  }
+  const QString sql = ListSelect() +
+                      (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
+                      QStringLiteral(" ") + ListOrder();
+  if (!DBOpenRecordset(sql, params)) return;
+  fpSpread->SetDataSource(gAdoRs->Data());
+  if (ResidentNoColumn() > 0) MaskListResidentNoColumn(fpSpread, ResidentNoColumn());
+  ShowRecordCount(traits_.caption, fpSpread->MaxRows(), 0);
 }
 
 QString DocumentList::ActiveKey() const {
   const int row = fpSpread->ActiveRow();
   return row >= 1 && row <= fpSpread->MaxRows() ? GetCellText(fpSpread, 1, row) : QString();
-}
-
-bool DocumentList::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }
 
 void DocumentList::BtnFunc_Click(int index) {

@@ -6,40 +6,20 @@
 // adds its own search and tab conditions, its query, its editor and its
 // print. The key of a document is the hidden column 1 of the grid.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QStringList>
 #include <QVariantList>
 #include <vector>
 
-class DTPicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
 
-class DocumentList : public Form {
+class DocumentList : public ListFrame {
   Q_OBJECT
  public:
-  // The search with the filters on screen; the editor calls it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
-  void BtnFunc_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void BtnFunc_Click(int index) override;
 
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
   QComboBox* CbAgent;
-  QPushButton* BtnSerch;
-  ControlArray<QPushButton> BtnFunc;
-  ControlArray<QLabel> PlMain;  // the month's count, total, supply and VAT
-  QLabel* DataLoading;
+  // PlMain: the month's count, total, supply and VAT.
 
  protected:
   struct ListColumn {
@@ -87,16 +67,15 @@ class DocumentList : public Form {
   // A column with its dashes taken out, for searches that ignore them.
   static QString Dashless(const QString& column);
 
-  void Form_Load() override;
-  void Form_Activate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  // The month's counters under their right, then the list under its own.
+  void SearchList() override;
 
   const ListTraits traits_;
 
  private:
-  void SetupGrid();
-  void Search();
   void DeleteRow();
   QString ActiveKey() const;
-
-  int activations_ = 0;
 };

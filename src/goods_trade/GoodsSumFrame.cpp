@@ -12,68 +12,28 @@
 #include "platform/grid/Spread.h"
 
 #include <QDate>
-#include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QSignalBlocker>
 
 
 
 GoodsSumFrame::GoodsSumFrame(const QString& name, const QString& title, const QString& module,
                              const QStringList& groupings)
-    : Form(name), Module(module) {
-  SetCaption(title);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(title, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  PlMonth = listwindow::BuildYearBar(this, toolbar, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
-  for (int i = 0; i < groupings.size(); ++i) {
-    OptType.Set(i, new QRadioButton(groupings[i], this));
-    toolbar->addWidget(OptType(i));
-    connect(OptType(i), &QRadioButton::clicked, this, [this] { BtnSerch_Click(); });
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  toolbar->addWidget(BtnSerch);
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* totals = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    PlMain(i)->setFrameShape(QFrame::Box);
-    totals->addWidget(PlMain(i));
-  }
-  totals->addStretch();
-  root->addLayout(totals);
-
-  TabControl = new ::TabControl(this);
-  // The whole year, then the twelve months.
+    : YearSumFrame({.name = name, .title = title, .module = module, .groupings = groupings}) {
+  // The whole year, then the twelve months; no refresh while they change.
+  const QSignalBlocker hold(TabControl);
+  while (TabControl->count() > 0) TabControl->removeTab(0);
   TabControl->AddTab(QString());
   for (int m = 1; m <= 12; ++m) TabControl->AddTab(QStringLiteral("    %1월   ").arg(m));
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  resize(1000, 600);
 }
 
 void GoodsSumFrame::Form_Load() {
   BusyGuard busy(this);
   Trap([this] {
     const QDate today = appclock::Today();
-    ShowSumYear(today.year());
+    ShowYearOf(today.year(), false);
     if (OptType.Count() > 0) OptType(0)->setChecked(true);
     nType = 0;
     InitSumGrid();
@@ -101,7 +61,7 @@ void GoodsSumFrame::Form_Activate() {
 
 void GoodsSumFrame::BtnSerch_Click() {
   if (gBusy != 0) return;
-  if (!CheckRightRead(Module)) return;
+  if (!CheckRightRead(module_)) return;
   Trap([this] {
     InitSumGrid();
     if (!DBOpenConnectionWithRetry()) return;
@@ -110,30 +70,9 @@ void GoodsSumFrame::BtnSerch_Click() {
   });
 }
 
-void GoodsSumFrame::ShowSumYear(int year) {
+void GoodsSumFrame::ShowYearOf(int year, bool) {
   listwindow::ShowYear(PlMonth, TabControl, year, false);
   TabControl->setTabText(0, QString(7, u' ') + QString::number(year) + QStringLiteral("년") + QString(7, u' '));
-}
-
-void GoodsSumFrame::BtnMoveMonth_Click(int index) {
-  if (gBusy != 0) return;
-  const int year = PlMonth->property("Tag").toString().toInt();
-  ShowSumYear(index == 0 ? year - 1 : year + 1);
-  BtnSerch_Click();
-}
-
-void GoodsSumFrame::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, Module, Caption(), ExportHeadFlag); return;
-    case 4: listwindow::PrintGrid(fpSpread, Module); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
-    default: return;
-  }
-}
-
-bool GoodsSumFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }
 
 QString GoodsSumFrame::TakeGrouping() {

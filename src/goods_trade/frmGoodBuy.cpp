@@ -12,6 +12,7 @@
 #include "goods/GoodCategory.h"
 #include "goods/dlgUpdateGood_Sub.h"
 #include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/db/Dialect.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -19,13 +20,10 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -116,122 +114,63 @@ QString LedgerTotalsSql(const LedgerFilter& f, QVariantList* params) {
 
 }  // namespace goodsbuy
 
-frmGoodBuy::frmGoodBuy() : Form(QStringLiteral("frmGoodBuy")) {
-  SetCaption(kGoodBuyTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  PlTile = new QLabel(kGoodBuyTitle, this);
-  root->addWidget(PlTile);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{0, "확인(F3)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* panels = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    panels->addWidget(PlMain(i));
+frmGoodBuy::frmGoodBuy()
+    : ListFrame({.name = QStringLiteral("frmGoodBuy"),
+                 .title = kGoodBuyTitle,
+                 .module = kGoodBuyModule,
+                 .toolbar = {{0, "확인(F3)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .counters = {QStringLiteral("전체건수 : "), QStringLiteral("전체금액 : "), QStringLiteral("매입금액 : "),
+                              QStringLiteral("매입세액 : ")},
+                 .countersBelow = true,
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::ByKeyElseRow,
+                 // F3 opens the item; F2 and F4 press nothing here.
+                 .keys = {.f2 = -1, .f3 = 0, .f4 = -1},
+                 .doubleClick = 0}) {
+  PlTile = Panel1;
+  for (int i = 0; i < 3; ++i) {
+    CbGoods.Set(i, AddFilter(false));
+    connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
   }
-  panels->addStretch();
-  root->addLayout(panels);
-
-  auto* bar = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  CbDays = new QComboBox(this);
-  DtpDt.Set(0, new QDateEdit(this));
-  DtpDt.Set(1, new QDateEdit(this));
-  for (int i = 0; i < 2; ++i) {
-    DtpDt(i)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpDt(i)->setCalendarPopup(true);
-  }
-  for (int i = 0; i < 3; ++i) CbGoods.Set(i, new QComboBox(this));
-  CbAgent = new QComboBox(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  bar->addWidget(CbSerch);
-  bar->addWidget(TxtSerch, 1);
-  bar->addWidget(CbDays);
-  bar->addWidget(DtpDt(0));
-  bar->addWidget(new QLabel(QStringLiteral("~"), this));
-  bar->addWidget(DtpDt(1));
-  for (int i = 0; i < 3; ++i) bar->addWidget(CbGoods(i));
-  bar->addWidget(CbAgent);
-  bar->addWidget(BtnSerch);
-  root->addLayout(bar);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(CbAgent, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  for (int i = 0; i < 3; ++i) connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(0); });
+  CbAgent = AddFilter();
+  layoutOnRefresh = true;
   resize(1100, 650);
 }
 
-void frmGoodBuy::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    InitBuyGrid();
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("상품명칭"), QStringLiteral("상품번호"), QStringLiteral("상품특징"),
-                       QStringLiteral("시리얼넘버"), QStringLiteral("바코드번호"), QStringLiteral("구성품목"),
-                       QStringLiteral("상품설명"), QStringLiteral("비고사항")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->clear();
-    CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("구입일시"), QStringLiteral("등록일시"),
-                      QStringLiteral("수정일시")});
-    CbDays->setCurrentIndex(1);
-    for (int i = 0; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
-    TitleOnly(CbAgent, kGoodBuyAgentTitle);
-    const QStringList captions{QStringLiteral("전체건수 : "), QStringLiteral("전체금액 : "),
-                               QStringLiteral("매입금액 : "), QStringLiteral("매입세액 : ")};
-    for (int i = 0; i < 4; ++i) PlMain(i)->setText(captions[i]);
-    nActivateCnt = 0;
-    EditKey.clear();
-    nEditRow = 0;
-    const QDate today = appclock::Today();
-    DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->setDate(today);
-  });
+void frmGoodBuy::LoadFilters() {
+  SetChoices(CbSerch,
+             {QStringLiteral("상품명칭"), QStringLiteral("상품번호"), QStringLiteral("상품특징"),
+              QStringLiteral("시리얼넘버"), QStringLiteral("바코드번호"), QStringLiteral("구성품목"),
+              QStringLiteral("상품설명"), QStringLiteral("비고사항")},
+             0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("구입일시"), QStringLiteral("등록일시"),
+              QStringLiteral("수정일시")},
+             1);
+  for (int i = 0; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
+  TitleOnly(CbAgent, kGoodBuyAgentTitle);
+  const QDate today = appclock::Today();
+  DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
 
-void frmGoodBuy::Form_Activate() {
-  if (nActivateCnt++ != 0) return;
-  SetMousePointer(vbHourglass);
-  {
-    BusyGuard busy;
-    Trap([this, &busy] {
-      if (!DBOpenConnectionWithRetry()) return;
-      while (TabControl->count() > 0) TabControl->removeTab(0);
-      TabControl->AddTab(QStringLiteral("     전  체     "));
-      TabTags = QStringList{QString()};
-      if (DBOpenRecordset(QStringLiteral("SELECT A.BuyCorpCd, (SELECT CorpNm FROM Company WHERE CorpCd = A.BuyCorpCd) "
-                                         "AS BuyCorpNm FROM Good_Sub A WHERE A.BuyCorpCd IS NOT NULL GROUP BY A.BuyCorpCd "
-                                         "ORDER BY A.BuyCorpCd"))) {
-        for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-          TabControl->AddTab(QStringLiteral("    ") + gAdoRs->Text(1) + QStringLiteral("   "));
-          TabTags << gAdoRs->Text(0).trimmed();
-        }
-      } else {
-        busy.Renew();
-        DBOpenConnection();
-      }
-      TabControl->SetTab(0);
-      SetComboGoodClass(CbGoods(0), 1, QString(), kGoodBuyTitles[0], QString(), QStringLiteral("1"));
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodBuyAgentTitle);
-      LoadBuyList();
-      DBCloseAll();
-    });
+void frmGoodBuy::FillCombos() {
+  BusyGuard busy;
+  ResetTabs({QStringLiteral("     전  체     ")});
+  TabTags = QStringList{QString()};
+  if (DBOpenRecordset(QStringLiteral("SELECT A.BuyCorpCd, (SELECT CorpNm FROM Company WHERE CorpCd = A.BuyCorpCd) "
+                                     "AS BuyCorpNm FROM Good_Sub A WHERE A.BuyCorpCd IS NOT NULL GROUP BY A.BuyCorpCd "
+                                     "ORDER BY A.BuyCorpCd"))) {
+    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+      TabControl->AddTab(QStringLiteral("    ") + gAdoRs->Text(1) + QStringLiteral("   "));
+      TabTags << gAdoRs->Text(0).trimmed();
+    }
+  } else {
+    busy.Renew();
+    DBOpenConnection();
   }
-  SetMousePointer(vbDefault);
+  TabControl->SetTab(0);
+  SetComboGoodClass(CbGoods(0), 1, QString(), kGoodBuyTitles[0], QString(), QStringLiteral("1"));
+  listwindow::FillBranches(CbAgent, kGoodBuyAgentTitle);
 }
 
 void frmGoodBuy::Form_Unload(bool&) {
@@ -241,15 +180,11 @@ void frmGoodBuy::Form_Unload(bool&) {
   });
 }
 
-void frmGoodBuy::InitBuyGrid() {
+void frmGoodBuy::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(23);
+  listwindow::StartGrid(s, 23, 18, 8);
   s->SetMaxRows(0);
-  s->SetColsFrozen(8);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
   const struct {
     const char* title;
     double width;
@@ -294,8 +229,8 @@ goodsbuy::LedgerFilter frmGoodBuy::Filter() const {
   f.textField = CbSerch->currentIndex();
   f.text = TxtSerch->text().trimmed();
   f.dayKind = CbDays->currentIndex();
-  f.first = DtpDt(0)->date().toString(QStringLiteral("yyyyMMdd"));
-  f.last = DtpDt(1)->date().toString(QStringLiteral("yyyyMMdd"));
+  f.first = DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd"));
+  f.last = DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd"));
   const int tab = TabControl->Tab();
   if (tab > 0 && tab < TabTags.size()) f.partner = TabTags[tab].toLongLong();
   for (int i = 0; i < 3; ++i)
@@ -305,16 +240,8 @@ goodsbuy::LedgerFilter frmGoodBuy::Filter() const {
   return f;
 }
 
-void frmGoodBuy::LoadBuyList() {
+void frmGoodBuy::SearchList() {
   BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  if (!CheckRightRead(kGoodBuyModule)) {
-    DataLoading->hide();
-    SetMousePointer(vbDefault);
-    return;
-  }
-  DataLoading->show();
-  DataLoading->repaint();
   const goodsbuy::LedgerFilter f = Filter();
   QVariantList params;
   const QString sql = goodsbuy::LedgerSql(f, &params);
@@ -337,21 +264,6 @@ void frmGoodBuy::LoadBuyList() {
     ShowRecordCount(kGoodBuyTitle, n, 0);
   }
   busy.Renew();
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
-}
-
-void frmGoodBuy::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kGoodBuyModule)) return;
-  Trap([this] {
-    InitBuyGrid();
-    if (!DBOpenConnectionWithRetry()) return;
-    LoadBuyList();
-    DBCloseAll();
-  });
-  // The item last opened, wherever it now stands; failing that, its old row.
-  listwindow::ReselectRow(fpSpread, EditKey, nEditRow);
 }
 
 void frmGoodBuy::CbGoods_Click(int index) {
@@ -387,7 +299,7 @@ void frmGoodBuy::EditItem() {
     return;
   }
   EditKey = key;
-  nEditRow = fpSpread->ActiveRow();
+  EditRow = fpSpread->ActiveRow();
   Trap([&] {
     auto& editor = forms::Get<dlgUpdateGood_Sub>();
     editor.SetCaption(QStringLiteral("상품 수정"));
@@ -402,18 +314,6 @@ void frmGoodBuy::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
   switch (index) {
     case 0: EditItem(); return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kGoodBuyModule, kGoodBuyTitle); return;
-    case 4: listwindow::PrintGrid(fpSpread, kGoodBuyModule); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
-    default: return;
+    default: CommonCommand(index); return;
   }
-}
-
-bool frmGoodBuy::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  // F3 opens the item; F2 and F4 press nothing here.
-  listwindow::FunctionKeys keys;
-  keys.f2 = -1;
-  keys.f3 = 0;
-  keys.f4 = -1;
-  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

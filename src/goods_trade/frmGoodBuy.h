@@ -2,19 +2,11 @@
 // category, branch and text, each purchase split into net amount and VAT,
 // with four totals; an item opens in the goods editor.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QVariant>
 #include <QVariantList>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
 
 namespace goodsbuy {
 
@@ -36,47 +28,29 @@ QString LedgerTotalsSql(const LedgerFilter& f, QVariantList* params);
 
 }  // namespace goodsbuy
 
-class frmGoodBuy : public Form {
+class frmGoodBuy : public ListFrame {
   Q_OBJECT
  public:
   frmGoodBuy();
 
-  // The refresh; the goods editor calls it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
   // 0 open the item, 3 Excel, 4 print, 5 close.
-  void BtnFunc_Click(int index);
+  void BtnFunc_Click(int index) override;
   void CbGoods_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   goodsbuy::LedgerFilter Filter() const;
 
-  QLabel* PlTile;
-  ControlArray<QLabel> PlMain;  // the totals 0-3
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  QComboBox* CbDays;
-  ControlArray<QDateEdit> DtpDt;
+  QLabel* PlTile;  // the title
+  // PlMain: the totals 0-3.
   ControlArray<QComboBox> CbGoods;
   QComboBox* CbAgent;
-  QPushButton* BtnSerch;
-  ControlArray<QPushButton> BtnFunc;
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  QLabel* DataLoading;
   QStringList TabTags;  // the partner code of each tab; "" for all
 
-  int nActivateCnt = 0;
-  // The item last opened and its row then: each refresh makes the item's
-  // row active again, else that row.
-  QString EditKey;
-  qint32 nEditRow = 0;
-
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  void SearchList() override;
   void Form_Unload(bool& cancel) override;
 
  private:
-  void InitBuyGrid();
-  void LoadBuyList();
   void EditItem();
 };

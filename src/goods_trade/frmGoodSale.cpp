@@ -11,6 +11,7 @@
 #include "database/procedures/goods_sales.h"
 #include "goods_trade/dlgUpdateGoodSale.h"
 #include "platform/clock/AppClock.h"
+#include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -18,14 +19,11 @@
 #include "settings/ModGetSetupData.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -80,131 +78,56 @@ QString GoodSaleCount(const QVariant& v) { return QLocale(QLocale::English).toSt
 
 }  // namespace
 
-frmGoodSale::frmGoodSale() : Form(QStringLiteral("frmGoodSale")) {
-  SetCaption(kGoodSaleTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  PlTile = new QLabel(kGoodSaleTitle, this);
-  root->addWidget(PlTile);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "명 세 서"},
-                            {6, "계 산 서"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
+frmGoodSale::frmGoodSale()
+    : ListFrame({.name = QStringLiteral("frmGoodSale"),
+                 .title = kGoodSaleTitle,
+                 .module = kGoodSaleModule,
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "명 세 서"},
+                             {6, "계 산 서"}, {5, "닫기(E)"}},
+                 .counters = {QStringLiteral("전체현황 : "), QStringLiteral("당일현황 : "), QStringLiteral("입금현황 : "),
+                              QStringLiteral("미수현황 : ")},
+                 .countersBelow = true,
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::ByKeyElseRow,
+                 .keys = {.f7 = -1}}) {
+  PlTile = Panel1;
   // No statement or tax invoice of a sale is defined: shown, not usable.
   BtnFunc(4)->setEnabled(false);
   BtnFunc(6)->setEnabled(false);
-
-  auto* panels = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    panels->addWidget(PlMain(i));
-  }
-  panels->addStretch();
-  root->addLayout(panels);
-
-  auto* bar = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  CbDays = new QComboBox(this);
-  DtpDt.Set(0, new QDateEdit(this));
-  DtpDt.Set(1, new QDateEdit(this));
-  for (int i = 0; i < 2; ++i) {
-    DtpDt(i)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpDt(i)->setCalendarPopup(true);
-  }
-  CbSend = new QComboBox(this);
-  CbAgent = new QComboBox(this);
-  CbAdmin = new QComboBox(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  bar->addWidget(CbSerch);
-  bar->addWidget(TxtSerch, 1);
-  bar->addWidget(CbDays);
-  bar->addWidget(DtpDt(0));
-  bar->addWidget(new QLabel(QStringLiteral("~"), this));
-  bar->addWidget(DtpDt(1));
-  bar->addWidget(CbSend);
-  bar->addWidget(CbAgent);
-  bar->addWidget(CbAdmin);
-  bar->addWidget(BtnSerch);
-  root->addLayout(bar);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(CbAdmin, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(CbSend, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { TabControl_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this](int, int) { BtnFunc_Click(1); });
+  CbSend = AddFilter();
+  CbAgent = AddFilter(false);
+  CbAdmin = AddFilter();
   resize(1100, 650);
 }
 
-void frmGoodSale::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    InitSaleListGrid();
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("판매처"), QStringLiteral("전화번호"), QStringLiteral("판매상품"),
-                       QStringLiteral("판매번호"), QStringLiteral("운송장"), QStringLiteral("비고사항")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->clear();
-    CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("판매일시"), QStringLiteral("배송일시"),
-                      QStringLiteral("등록일시"), QStringLiteral("수정일시")});
-    CbDays->setCurrentIndex(1);
-    CbSend->clear();
-    CbSend->addItems({QStringLiteral(" - 계산서발행 -"), QStringLiteral("미발행"), QStringLiteral("발행완료")});
-    CbSend->setCurrentIndex(0);
-    TitleOnly(CbAgent, kGoodSaleAgentTitle);
-    TitleOnly(CbAdmin, kGoodSaleAdminTitle);
-    const QStringList captions{QStringLiteral("전체현황 : "), QStringLiteral("당일현황 : "),
-                               QStringLiteral("입금현황 : "), QStringLiteral("미수현황 : ")};
-    for (int i = 0; i < 4; ++i) PlMain(i)->setText(captions[i]);
-    ActivateCount = 0;
-    EditKey.clear();
-    EditRow = 0;
-    const QDate today = appclock::Today();
-    DtpDt(0)->setDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->setDate(today);
-  });
+void frmGoodSale::LoadFilters() {
+  SetChoices(CbSerch,
+             {QStringLiteral("판매처"), QStringLiteral("전화번호"), QStringLiteral("판매상품"), QStringLiteral("판매번호"),
+              QStringLiteral("운송장"), QStringLiteral("비고사항")},
+             0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("판매일시"), QStringLiteral("배송일시"),
+              QStringLiteral("등록일시"), QStringLiteral("수정일시")},
+             1);
+  SetChoices(CbSend, {QStringLiteral(" - 계산서발행 -"), QStringLiteral("미발행"), QStringLiteral("발행완료")}, 0);
+  TitleOnly(CbAgent, kGoodSaleAgentTitle);
+  TitleOnly(CbAdmin, kGoodSaleAdminTitle);
+  const QDate today = appclock::Today();
+  DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
 
-void frmGoodSale::Form_Activate() {
-  if (ActivateCount++ != 0) return;
-  SetMousePointer(vbHourglass);
-  {
-    BusyGuard busy;
-    Trap([this] {
-      while (TabControl->count() > 0) TabControl->removeTab(0);
-      for (const char* c : {"     전  체     ", "     완  납     ", "     미  납     "})
-        TabControl->AddTab(QString::fromUtf8(c));
-      TabControl->SetTab(0);
-      if (!DBOpenConnectionWithRetry()) return;
-      SetComboAdmin(CbAdmin, QString(), kGoodSaleAdminTitle, QString());
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), kGoodSaleAgentTitle);
-      LoadSaleList();
-      DBCloseAll();
-    });
-  }
-  SetMousePointer(vbDefault);
+void frmGoodSale::FillCombos() {
+  ResetTabs({QStringLiteral("     전  체     "), QStringLiteral("     완  납     "), QStringLiteral("     미  납     ")});
+  TabControl->SetTab(0);
+  SetComboAdmin(CbAdmin, QString(), kGoodSaleAdminTitle, QString());
+  listwindow::FillBranches(CbAgent, kGoodSaleAgentTitle);
 }
 
-void frmGoodSale::InitSaleListGrid() {
+void frmGoodSale::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(kGoodSaleListCols);
+  listwindow::StartGrid(s, kGoodSaleListCols, 20, 6);
   s->SetMaxRows(0);
-  s->SetColsFrozen(6);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
   for (int c = 1; c <= kGoodSaleListCols; ++c) {
     const GoodSaleColumn& col = kGoodSaleColumns[c - 1];
     QString title = col.title ? QString::fromUtf8(col.title) : QString();
@@ -226,7 +149,7 @@ QVariantList frmGoodSale::SaleListArgs() const {
   for (int i = 0; i < 6; ++i) args << (CbSerch->currentIndex() == i && !text.isEmpty() ? QVariant(text) : QVariant());
   for (int i = 1; i <= 4; ++i)
     for (int d = 0; d < 2; ++d)
-      args << (CbDays->currentIndex() == i ? QVariant(DtpDt(d)->date().toString(QStringLiteral("yyyyMMdd"))) : QVariant());
+      args << (CbDays->currentIndex() == i ? QVariant(DtpDt(d)->Date().toString(QStringLiteral("yyyyMMdd"))) : QVariant());
   args << (CbSend->currentIndex() > 0 ? QVariant(QString::number(CbSend->currentIndex() - 1)) : QVariant());
   args << (CbAdmin->currentIndex() > 0 ? QVariant(CbAdmin->currentData().toLongLong()) : QVariant());
   if (gAgentCd != 0) args << QVariant(qint64(gAgentCd));
@@ -236,16 +159,8 @@ QVariantList frmGoodSale::SaleListArgs() const {
   return args;
 }
 
-void frmGoodSale::LoadSaleList() {
+void frmGoodSale::SearchList() {
   BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  if (!CheckRightRead(kGoodSaleModule)) {
-    DataLoading->hide();
-    SetMousePointer(vbDefault);
-    return;
-  }
-  DataLoading->show();
-  DataLoading->repaint();
   const QVariantList args = SaleListArgs();
   const QString marks = listwindow::ParamMarks(18);
   // The rows go into the grid as the statement steps them, the statement
@@ -276,20 +191,6 @@ void frmGoodSale::LoadSaleList() {
     ShowRecordCount(kGoodSaleTitle, n, 0);
   }
   busy.Renew();
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
-}
-
-void frmGoodSale::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kGoodSaleModule)) return;
-  Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    LoadSaleList();
-    DBCloseAll();
-  });
-  // The sale last edited, wherever it now stands; failing that, its old row.
-  listwindow::ReselectRow(fpSpread, EditKey, EditRow);
 }
 
 void frmGoodSale::TabControl_Click() {
@@ -298,56 +199,6 @@ void frmGoodSale::TabControl_Click() {
     BusyGuard busy;
     CbDays->setCurrentIndex(TabControl->Tab() == 2 ? 0 : 1);
   }
-  BtnSerch_Click();
-}
-
-bool frmGoodSale::ActiveSale(QString* key, const QString& text, const QString& title, int icon) {
-  if (fpSpread->MaxRows() < 1) return false;
-  *key = GetCellText(fpSpread, 1, fpSpread->ActiveRow()).trimmed();
-  if (!key->isEmpty()) return true;
-  MsgBox(text, vbOKOnly + icon, title);
-  return false;
-}
-
-void frmGoodSale::EditSale() {
-  if (!CheckRightUpdate(kGoodSaleModule)) return;
-  QString key;
-  if (!ActiveSale(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), Caption() + QStringLiteral(" 수정"),
-                  vbExclamation))
-    return;
-  EditKey = key;
-  EditRow = fpSpread->ActiveRow();
-  Trap([&] {
-    QPointer<dlgUpdateGoodSale> editor = &forms::Get<dlgUpdateGoodSale>();
-    editor->SetCaption(QStringLiteral("판매 수정"));
-    editor->Label6->setText(QStringLiteral("판매 수정"));
-    editor->pboolAdd = false;
-    editor->pFrm = Name();
-    editor->Sp_GetSale(key.toInt());
-    // A sale deleted elsewhere closed the editor: nothing to show.
-    if (editor && editor->IsLoaded()) editor->ShowModal();
-  });
-}
-
-void frmGoodSale::DeleteSale() {
-  if (!CheckRightDelete(kGoodSaleModule)) return;
-  QString key;
-  if (!ActiveSale(&key, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), QStringLiteral("판매내역 삭제"),
-                  vbCritical))
-    return;
-  const QString day = GetCellText(fpSpread, 2, fpSpread->ActiveRow()).trimmed();
-  if (MsgBox(QStringLiteral("삭제확인 : ") + day + QStringLiteral("일에 판매된 내역을 삭제하시겠습니까.?\r\n\r\n") +
-                 QStringLiteral("※ 삭제시 해당 상품의 상태가 렌탈가능으로 자동 변경 됩니다."),
-             vbYesNo + vbQuestion, QStringLiteral("판매 삭제")) != vbYes)
-    return;
-  if (!DBOpenConnectionWithRetry()) return;
-  if (!DBExecute(QStringLiteral("EXEC sD_Sale ?"), {key.toLongLong()})) {
-    DBCloseAll();
-    return;
-  }
-  MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 상품에 대한 판매내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("삭제완료"));
-  DBCloseAll();
   BtnSerch_Click();
 }
 
@@ -363,16 +214,32 @@ void frmGoodSale::BtnFunc_Click(int index) {
         editor.ShowModal();
       });
       return;
-    case 1: EditSale(); return;
-    case 2: DeleteSale(); return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kGoodSaleModule, kGoodSaleTitle); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
+    case 1:
+      if (!CheckRightUpdate(kGoodSaleModule) || !HasRows()) return;
+      EditChosenRow(Caption() + QStringLiteral(" 수정"), [this](const QString& key) {
+        QPointer<dlgUpdateGoodSale> editor = &forms::Get<dlgUpdateGoodSale>();
+        editor->SetCaption(QStringLiteral("판매 수정"));
+        editor->Label6->setText(QStringLiteral("판매 수정"));
+        editor->pboolAdd = false;
+        editor->pFrm = Name();
+        editor->Sp_GetSale(key.toInt());
+        // A sale deleted elsewhere closed the editor: nothing to show.
+        return Loaded{editor && editor->IsLoaded() ? editor.data() : nullptr, key};
+      });
+      return;
+    case 2:
+      if (!CheckRightDelete(kGoodSaleModule) || !HasRows()) return;
+      DeleteChosenRow({.chooseTitle = QStringLiteral("판매내역 삭제"),
+                       .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
+                                   QStringLiteral("일에 판매된 내역을 삭제하시겠습니까.?\r\n\r\n") +
+                                   QStringLiteral("※ 삭제시 해당 상품의 상태가 렌탈가능으로 자동 변경 됩니다."),
+                       .questionTitle = QStringLiteral("판매 삭제"),
+                       .done = QStringLiteral("삭제완료 : 정상적으로 해당 상품에 대한 판매내역이 삭제 되었습니다."),
+                       .chooseText = QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오.")},
+                      QStringLiteral("EXEC sD_Sale ?"));
+      return;
+    case 3:
+    case 5: CommonCommand(index); return;
     default: return;  // 4, 6: shown disabled
   }
-}
-
-bool frmGoodSale::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  listwindow::FunctionKeys keys;
-  keys.f7 = -1;
-  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

@@ -90,7 +90,7 @@ bool LoadStockSum(int grouping, const QString& first, const QString& last, qint6
 frmGoodStockSum::frmGoodStockSum()
     : GoodsSumFrame(QStringLiteral("frmGoodStockSum"), QStringLiteral("재고현황"), kStockSumModule,
                     {QStringLiteral("소모품별"), QStringLiteral("거래처별"), QStringLiteral("영업소별")}) {
-  ExportHeadFlag = 1;
+  exportHeadFlag_ = 1;
   ShowPanels(kStockSumCaptions);
 }
 

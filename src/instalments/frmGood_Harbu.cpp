@@ -9,7 +9,6 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "instalments/InstalmentLists.h"
 #include "instalments/dlgUpdateHar.h"
 #include "instalments/dlgUpdateHarPay.h"
 #include "platform/clock/AppClock.h"
@@ -21,12 +20,9 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -71,8 +67,6 @@ const GridColumn kHarbuColumns[kHarbuCols] = {
     {"", 8, false, false, 0, 0},
 };
 
-const char* const kHarbuSearchColumns[] = {"G.GoodNm", "M.Remark"};
-const char* const kHarbuDayColumns[] = {nullptr, "M.HS_DT", "M.HE_DT", "M.RegDt", "M.EditDt"};
 
 QString HarbuListSql() {
   return QStringLiteral(
@@ -90,205 +84,105 @@ QString HarbuListSql() {
       "LEFT JOIN Admin U ON U.AdminCd = M.UpdateAdminCd");
 }
 
-void FillHarbuChoices(QComboBox* combo, const QStringList& items, int index) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setCurrentIndex(index);
-}
 
 }  // namespace
 
-frmGood_Harbu::frmGood_Harbu() : Form(QStringLiteral("frmGood_Harbu")) {
-  SetCaption(kHarbuTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  Panel1 = new QLabel(kHarbuTitle, this);
-  top->addWidget(Panel1);
-  top->addStretch();
-  // Until the first search fills them.
-  static const char* const counters[] = {"전체할부 : ", "잔여건수 : ", "할부금액 : ", "잔여금액 : "};
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(QString::fromUtf8(counters[i]), this));
-    top->addWidget(PlMain(i));
-  }
-  root->addLayout(top);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {6, "납부(F9)"}, {3, "엑셀(F6)"},
-                            {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  TxtSerch->setMaxLength(50);
-  SetInputMode(TxtSerch, InputMode::Korean);
-  CbStatus = new QComboBox(this);
-  CbInSuCorp = new QComboBox(this);
-  CbAgent = new QComboBox(this);
-  CbDays = new QComboBox(this);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  for (QComboBox* c : {CbStatus, CbInSuCorp, CbAgent, CbDays}) search->addWidget(c);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  for (QComboBox* c : {CbStatus, CbInSuCorp, CbAgent})
-    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+frmGood_Harbu::frmGood_Harbu()
+    : ListFrame({.name = QStringLiteral("frmGood_Harbu"),
+                 .title = kHarbuTitle,
+                 .module = kHarbuModule,
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {6, "납부(F9)"}, {3, "엑셀(F6)"},
+                             {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 // Until the first search fills them.
+                 .counters = {QStringLiteral("전체할부 : "), QStringLiteral("잔여건수 : "),
+                              QStringLiteral("할부금액 : "), QStringLiteral("잔여금액 : ")},
+                 .extraKeys = {{Qt::Key_F9, 6}}}) {
+  CbStatus = AddFilter();
+  CbInSuCorp = AddFilter();
+  CbAgent = AddFilter();
 }
 
-void frmGood_Harbu::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    InitHarbuGrid();
-    FillHarbuChoices(CbStatus, {QStringLiteral("할부진행"), QStringLiteral("할부완납")}, 0);
-    FillHarbuChoices(CbSerch, {QStringLiteral("상품명칭"), QStringLiteral("비고사항")}, 0);
-    FillHarbuChoices(CbDays,
-                     {QStringLiteral("- 일시검색 -"), QStringLiteral("할부시작일"), QStringLiteral("할부종료일"),
-                      QStringLiteral("등록일시"), QStringLiteral("수정일시")},
-                     0);
-    for (int i : {0, 1}) DtpDt(i)->SetDate(appclock::Today());
-  });
+void frmGood_Harbu::LoadFilters() {
+  SetChoices(CbStatus, {QStringLiteral("할부진행"), QStringLiteral("할부완납")}, 0);
+  SetChoices(CbSerch, {QStringLiteral("상품명칭"), QStringLiteral("비고사항")}, 0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("할부시작일"), QStringLiteral("할부종료일"),
+              QStringLiteral("등록일시"), QStringLiteral("수정일시")},
+             0);
 }
 
-void frmGood_Harbu::Form_FirstActivate() {
-  SetMousePointer(vbHourglass);
-  {
-    BusyGuard busy;
-    Trap([this] {
-      DBOpenConnectionWithRetry();
-      while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-      TabControl->AddTab(QStringLiteral("     전 체     "));
-      // A contract without a payment day gets no tab.
-      if (DBOpenRecordset(QStringLiteral("SELECT DISTINCT HarPayDt FROM Good_HarMst WHERE HarStatus = '0' AND "
-                                         "HarPayDt IS NOT NULL ORDER BY HarPayDt"))) {
-        for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-          const QString day = gAdoRs->Text(QStringLiteral("HarPayDt")).trimmed();
-          const int tab = TabControl->AddTab(QStringLiteral("    ") + day + QStringLiteral("일 납입   "));
-          TabControl->setTabData(tab, day);
-        }
-      }
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -- 영업소 --"));
-      SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
-    });
-  }
-  Trap([this] { LoadHarbuList(); });
-  TrapSilently([] { DBCloseAll(); });
-  SetMousePointer(vbDefault);
+void frmGood_Harbu::FillCombos() {
+  // A contract without a payment day gets no tab.
+  FillTabsFrom(QStringLiteral("     전 체     "),
+               QStringLiteral("SELECT DISTINCT HarPayDt FROM Good_HarMst WHERE HarStatus = '0' AND "
+                              "HarPayDt IS NOT NULL ORDER BY HarPayDt"),
+               {}, QStringLiteral("HarPayDt"), [] {
+                 return QStringLiteral("    ") + gAdoRs->Text(QStringLiteral("HarPayDt")).trimmed() +
+                        QStringLiteral("일 납입   ");
+               });
+  listwindow::FillBranches(CbAgent, QStringLiteral("  -- 영업소 --"));
+  SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
 }
 
-void frmGood_Harbu::InitHarbuGrid() {
+void frmGood_Harbu::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kHarbuCols);
+  listwindow::StartGrid(s, kHarbuCols, 20);
   LayOutColumns(s, kHarbuColumns, kHarbuCols);
   HideCol(s, 1);
   HideCol(s, 25);
   s->SetMaxRows(0);
 }
 
-void frmGood_Harbu::LoadHarbuList() {
-  if (!CheckRightRead(kHarbuModule)) {
-    DataLoading->hide();
-    return;
+void frmGood_Harbu::SearchList() {
+  QStringList conds;
+  QVariantList args;
+  AddSearchConditions(conds, args, {"G.GoodNm", "M.Remark"}, {nullptr, "M.HS_DT", "M.HE_DT", "M.RegDt", "M.EditDt"});
+  conds << QStringLiteral("M.HarStatus = ?");
+  args << (CbStatus->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+  qint64 data = 0;
+  if (Chosen(CbAgent, &data)) {
+    conds << QStringLiteral("M.AgentCd = ?");
+    args << data;
   }
-  DataLoading->show();
-  DataLoading->repaint();
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
-    QStringList conds;
-    QVariantList args;
-    const int field = CbSerch->currentIndex();
-    const int days = CbDays->currentIndex();
-    instalments::AddSearchBarConditions(
-        conds, args, TxtSerch->text(),
-        field >= 0 && field < int(std::size(kHarbuSearchColumns)) ? kHarbuSearchColumns[field] : nullptr,
-        days >= 1 && days <= 4 ? kHarbuDayColumns[days] : nullptr, DtpDt(0), DtpDt(1));
-    conds << QStringLiteral("M.HarStatus = ?");
-    args << (CbStatus->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    if (CbAgent->currentIndex() > 0 && CbAgent->currentData().toInt() != kComboTitleData) {
-      conds << QStringLiteral("M.AgentCd = ?");
-      args << CbAgent->currentData().toLongLong();
+  if (Chosen(CbInSuCorp, &data)) {
+    conds << QStringLiteral("M.HarCorpCd = ?");
+    args << data;
+  }
+  if (TabControl->Tab() > 0) {
+    conds << QStringLiteral("M.HarPayDt = ?");
+    args << TabKey();
+  }
+  if (gAgentCd != 0) {
+    conds << QStringLiteral("M.AgentCd = ?");
+    args << qint64(gAgentCd);
+  }
+  const QString sql = HarbuListSql() + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
+                      QStringLiteral(" ORDER BY M.HS_DT, M.HarMstCd");
+  if (!DBOpenRecordset(sql, args)) return;
+  fpSpread->SetMaxRows(gAdoRs->RecordCount());
+  fpSpread->SetDataSource(gAdoRs->Data());
+  fpSpread->SetMaxRows(gAdoRs->RecordCount());
+  if (CheckRightReadSum(kHarbuModule)) {
+    qint64 principal = 0, remaining = 0, remainingCount = 0;
+    // Summed from the rows read, not from the grid's texts.
+    for (const QVariantList& row : gAdoRs->Data().rows) {
+      principal += row.value(6).toLongLong();
+      const qint64 rest = row.value(13).toLongLong();
+      remaining += rest;
+      // Only contracts with something left count as remaining.
+      if (rest > 0) ++remainingCount;
     }
-    if (CbInSuCorp->currentIndex() > 0 && CbInSuCorp->currentData().toInt() != kComboTitleData) {
-      conds << QStringLiteral("M.HarCorpCd = ?");
-      args << CbInSuCorp->currentData().toLongLong();
-    }
-    if (TabControl->Tab() > 0) {
-      conds << QStringLiteral("M.HarPayDt = ?");
-      args << TabControl->tabData(TabControl->Tab()).toString().toLongLong();
-    }
-    if (gAgentCd != 0) {
-      conds << QStringLiteral("M.AgentCd = ?");
-      args << qint64(gAgentCd);
-    }
-    const QString sql = HarbuListSql() + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                        QStringLiteral(" ORDER BY M.HS_DT, M.HarMstCd");
-    if (!DBOpenRecordset(sql, args)) return;
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    fpSpread->SetDataSource(gAdoRs->Data());
-    fpSpread->SetMaxRows(gAdoRs->RecordCount());
-    if (CheckRightReadSum(kHarbuModule)) {
-      qint64 principal = 0, remaining = 0, remainingCount = 0;
-      // Summed from the rows read, not from the grid's texts.
-      for (const QVariantList& row : gAdoRs->Data().rows) {
-        principal += row.value(6).toLongLong();
-        const qint64 rest = row.value(13).toLongLong();
-        remaining += rest;
-        // Only contracts with something left count as remaining.
-        if (rest > 0) ++remainingCount;
-      }
-      PlMain(0)->setText(QStringLiteral("할부건수 : ") + GroupedNumber(fpSpread->MaxRows()) + QStringLiteral("건"));
-      PlMain(1)->setText(QStringLiteral("잔여건수 : ") + GroupedNumber(remainingCount) + QStringLiteral("건"));
-      PlMain(2)->setText(QStringLiteral("할부금액 : ") + GroupedNumber(principal) + QStringLiteral("원"));
-      PlMain(3)->setText(QStringLiteral("잔여금액 : ") + GroupedNumber(remaining) + QStringLiteral("원"));
-    }
-    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-  });
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
-}
-
-void frmGood_Harbu::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kHarbuModule)) return;
-  // A failed query leaves the rows shown before.
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    LoadHarbuList();
-  });
-  TrapSilently([] { DBCloseAll(); });
-  // The contract that was active before is found again by its key.
-  instalments::SelectRowWithKey(fpSpread, rememberedKey_);
+    PlMain(0)->setText(QStringLiteral("할부건수 : ") + GroupedNumber(fpSpread->MaxRows()) + QStringLiteral("건"));
+    PlMain(1)->setText(QStringLiteral("잔여건수 : ") + GroupedNumber(remainingCount) + QStringLiteral("건"));
+    PlMain(2)->setText(QStringLiteral("할부금액 : ") + GroupedNumber(principal) + QStringLiteral("원"));
+    PlMain(3)->setText(QStringLiteral("잔여금액 : ") + GroupedNumber(remaining) + QStringLiteral("원"));
+  }
+  ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
 void frmGood_Harbu::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  const bool rows = fpSpread->MaxRows() > 0;
+  const bool rows = HasRows();
   switch (index) {
     case 0:
       if (!CheckRightInsert(kHarbuModule)) return;
@@ -296,22 +190,28 @@ void frmGood_Harbu::BtnFunc_Click(int index) {
       return;
     case 1:
       if (!CheckRightUpdate(kHarbuModule) || !rows) return;
-      EditContract();
+      EditChosenRow(QStringLiteral("할부 수정"), [this](const QString& key) {
+        dlgUpdateHar& editor = ContractEditor(false);
+        editor.SetCaption(QStringLiteral("할부금 수정"));
+        editor.Label6->setText(QStringLiteral("할부금 수정"));
+        editor.Sp_GetHar(int(key.toLongLong()));
+        return Loaded{&editor, TagOf(editor.LblKey)};
+      });
       return;
     case 2:
       if (!CheckRightDelete(kHarbuModule) || !rows) return;
-      DeleteContract();
-      return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kHarbuModule, kHarbuTitle); return;
-    case 4: listwindow::PrintGrid(fpSpread, kHarbuModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
+      // The contract goes with its payments and their cash-book rows.
+      DeleteChosenRow({QStringLiteral("할부정보 삭제"),
+                       QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, fpSpread->ActiveRow()) +
+                           QStringLiteral("기간에 대한 할부정보를 삭제하시겠습니까.?"),
+                       QStringLiteral("할부 삭제"), QStringLiteral("할부 삭제 : 정상적으로 할부정보가 삭제 되었습니다.")},
+                      QStringLiteral("EXEC sD_Har ?"));
       return;
     case 6:
       if (!CheckRightInsert(kHarbuPaymentModule) || !rows) return;
       EnterPayment();
       return;
-    default: return;
+    default: CommonCommand(index); return;
   }
 }
 
@@ -322,47 +222,6 @@ dlgUpdateHar& frmGood_Harbu::ContractEditor(bool add) {
   editor.pboolAdd = add;
   editor.pFrm = QStringLiteral("frmGood_Harbu");
   return editor;
-}
-
-void frmGood_Harbu::EditContract() {
-  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-                                          QStringLiteral("할부 수정"), vbExclamation);
-  if (key.isEmpty()) return;
-  rememberedKey_ = key;
-  Trap([&] {
-    dlgUpdateHar& editor = ContractEditor(false);
-    editor.SetCaption(QStringLiteral("할부금 수정"));
-    editor.Label6->setText(QStringLiteral("할부금 수정"));
-    editor.Sp_GetHar(int(key.toLongLong()));
-    // A contract that another workstation deleted has been reported by the load.
-    if (TagOf(editor.LblKey) != key) {
-      editor.Unload();
-      return;
-    }
-    editor.ShowModal();
-  });
-}
-
-void frmGood_Harbu::DeleteContract() {
-  const int row = fpSpread->ActiveRow();
-  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오."),
-                                          QStringLiteral("할부정보 삭제"), vbCritical);
-  if (key.isEmpty()) return;
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 6, row) +
-                 QStringLiteral("기간에 대한 할부정보를 삭제하시겠습니까.?"),
-             vbYesNo + vbQuestion, QStringLiteral("할부 삭제")) != vbYes)
-    return;
-  bool deleted = false;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    // The contract goes with its payments and their cash-book rows.
-    deleted = DBExecute(QStringLiteral("EXEC sD_Har ?"), {key.toLongLong()});
-  });
-  TrapSilently([] { DBCloseAll(); });
-  if (!deleted) return;
-  MsgBox(QStringLiteral("할부 삭제 : 정상적으로 할부정보가 삭제 되었습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("삭제완료"));
-  BtnSerch_Click();
 }
 
 void frmGood_Harbu::EnterPayment() {
@@ -377,13 +236,4 @@ void frmGood_Harbu::EnterPayment() {
     editor.PLGoodNm->setText(GetCellText(fpSpread, 3, row));
     editor.ShowModal();
   });
-}
-
-bool frmGood_Harbu::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F9) {
-    BtnFunc_Click(6);
-    return true;
-  }
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

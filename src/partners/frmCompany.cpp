@@ -25,12 +25,9 @@
 #include "rental_lists/RentalListFrame.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -57,7 +54,6 @@ const CompanySearchField kCompanySearchFields[] = {
     {"비고사항", "C.Remark"},
 };
 constexpr int kCompanyPhoneSearch = 3;
-const char* const kCompanyDateColumns[] = {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"};
 
 constexpr quint32 kCompanyRed = Spread::Rgb(255, 0, 0);
 const GridColumn kCompanyColumns[kCompanyCols] = {
@@ -153,122 +149,48 @@ QString CompanyCount(const QVariant& n) {
   return GroupedNumber(n.toLongLong()) + QStringLiteral(" 업체");
 }
 
-void FillCompanyChoices(QComboBox* combo, const QStringList& items, int index) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setCurrentIndex(index);
-}
 
 }  // namespace
 
-frmCompany::frmCompany() : Form(QStringLiteral("frmCompany")) {
-  SetCaption(kCompanyListTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kCompanyListTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                            {6, "보기설정"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  for (int i : {0, 1}) {
-    PlMain.Set(i, new QLabel(this));
-    toolbar->addWidget(PlMain(i));
-  }
-  PlMain(0)->setText(QStringLiteral("총 정상거래 : 0 업체"));
-  PlMain(1)->setText(QStringLiteral("총 거래중지 : 0 업체"));
-  root->addLayout(toolbar);
-
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  TxtSerch->setMaxLength(50);
-  SetInputMode(TxtSerch, InputMode::Korean);
-  CbDays = new QComboBox(this);
-  CbCompanyType = new QComboBox(this);
-  CbAgent = new QComboBox(this);
-  CbGoods = new QComboBox(this);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
-  }
-  search->addWidget(CbCompanyType);
-  search->addWidget(CbAgent);
-  search->addWidget(CbGoods);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  for (QComboBox* c : {CbAgent, CbCompanyType, CbGoods})
-    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+frmCompany::frmCompany()
+    : ListFrame({.name = QStringLiteral("frmCompany"),
+                 .title = kCompanyListTitle,
+                 .module = kCompanyModule,
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
+                             {6, "보기설정"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
+                 .counters = {QStringLiteral("총 정상거래 : 0 업체"), QStringLiteral("총 거래중지 : 0 업체")},
+                 .keepRow = Description::KeepRow::None}) {
+  CbCompanyType = AddFilter();
+  CbAgent = AddFilter();
+  CbGoods = AddFilter();
 }
 
-void frmCompany::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    SetSpreadLayout();
-    QStringList fields;
-    for (const CompanySearchField& f : kCompanySearchFields) fields << QString::fromUtf8(f.caption);
-    FillCompanyChoices(CbSerch, fields, 0);
-    FillCompanyChoices(CbDays,
-                       {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"),
-                        QStringLiteral("개업일시"), QStringLiteral("페업일시")},
-                       0);
-    FillCompanyChoices(CbCompanyType, {QStringLiteral(" -- 상 태 --"), QStringLiteral("거래중"), QStringLiteral("거래중지")},
-                       1);
-    const QDate today = appclock::Today();
-    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
-  });
+void frmCompany::LoadFilters() {
+  QStringList fields;
+  for (const CompanySearchField& f : kCompanySearchFields) fields << QString::fromUtf8(f.caption);
+  SetChoices(CbSerch, fields, 0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"),
+              QStringLiteral("개업일시"), QStringLiteral("페업일시")},
+             0);
+  SetChoices(CbCompanyType, {QStringLiteral(" -- 상 태 --"), QStringLiteral("거래중"), QStringLiteral("거래중지")}, 1);
+  const QDate today = appclock::Today();
+  DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+  DtpDt(1)->SetDate(QDate(today.year(), today.month(), today.daysInMonth()));
 }
 
-void frmCompany::Form_FirstActivate() {
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-    TabControl->AddTab(QStringLiteral("       전   체       "));
-    if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' "
-                                       "ORDER BY OrderKey, BasicCd"))) {
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-        const int tab = TabControl->AddTab(QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() +
-                                           QString(5, u' '));
-        TabControl->setTabData(tab, gAdoRs->Text(QStringLiteral("BasicCd")).trimmed());
-      }
-    }
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" --  영업소 --"));
-    SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
-    LoadCompanyList();
-    DBCloseAll();
-  });
-  SetMousePointer(vbDefault);
+void frmCompany::FillCombos() {
+  FillTabsFrom(QStringLiteral("       전   체       "),
+               QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' ORDER BY OrderKey, BasicCd"),
+               {}, QStringLiteral("BasicCd"),
+               [] { return QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(5, u' '); });
+  listwindow::FillBranches(CbAgent, QStringLiteral(" --  영업소 --"));
+  SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
 }
 
-void frmCompany::SetSpreadLayout() {
+void frmCompany::LayoutGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kCompanyCols);
+  listwindow::StartGrid(s, kCompanyCols, 20);
   LayOutColumns(s, kCompanyColumns, kCompanyCols);
   s->SetMaxRows(0);
   UseColView();
@@ -276,16 +198,8 @@ void frmCompany::SetSpreadLayout() {
 
 void frmCompany::UseColView() { listwindow::UseColView(fpSpread, QStringLiteral("Corp")); }
 
-void frmCompany::LoadCompanyList() {
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
-  bool listed = false;
-  Trap([&] { listed = QueryCompanyList(); });
-  DataLoading->hide();
-  if (!listed) DBErrorMessage(0, QString());
-  SetMousePointer(vbDefault);
+void frmCompany::SearchList() {
+  if (!QueryCompanyList()) DBErrorMessage(0, QString());
 }
 
 // The counters and the rows; false when a right is missing.
@@ -301,28 +215,15 @@ bool frmCompany::QueryCompanyList() {
   QString sql = QStringLiteral("SELECT ") + CompanyListColumns() + QStringLiteral(" FROM Company C LEFT JOIN (") +
                 CompanyTradeSums() + QStringLiteral(") S ON S.CorpCd = C.CorpCd WHERE 1 = 1");
   QVariantList args;
-  QString text = TxtSerch->text().trimmed();
-  const int field = CbSerch->currentIndex();
-  if (!text.isEmpty() && field >= 0 && field < int(std::size(kCompanySearchFields))) {
-    const bool phone = field == kCompanyPhoneSearch;
-    if (phone) text.remove(u'-');
-    QStringList tests;
-    for (const QString& c : QString::fromLatin1(kCompanySearchFields[field].columns).split(u',')) {
-      tests << DBDialect().Like(phone ? QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(c) : c);
-      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-    }
-    sql += QStringLiteral(" AND (") + tests.join(QStringLiteral(" OR ")) + u')';
-  }
-  const int days = CbDays->currentIndex();
-  if (days >= 1 && days <= 4) {
-    // Whole days: from the first day's start up to the start of the day after the last.
-    sql += QStringLiteral(" AND %1 >= ? AND %1 < ?").arg(QLatin1String(kCompanyDateColumns[days]));
-    args << DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd"))
-         << DtpDt(1)->Date().addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
-  }
+  QStringList conds;
+  QList<const char*> columns;
+  for (const CompanySearchField& f : kCompanySearchFields) columns << f.columns;
+  AddSearchConditions(conds, args, columns, {nullptr, "C.RegDt", "C.UpdateDt", "C.OpenDt", "C.LeaveDt"},
+                      kCompanyPhoneSearch);
+  for (const QString& c : conds) sql += QStringLiteral(" AND ") + c;
   if (TabControl->Tab() > 0) {
     sql += QStringLiteral(" AND C.CorpType = ?");
-    args << TabControl->tabData(TabControl->Tab()).toString().toLongLong();
+    args << TabKey();
   }
   if (CbCompanyType->currentIndex() == 1) sql += QStringLiteral(" AND C.CorpStatus = '1'");
   if (CbCompanyType->currentIndex() == 2) sql += QStringLiteral(" AND C.CorpStatus = '0'");
@@ -351,16 +252,7 @@ bool frmCompany::QueryCompanyList() {
   return true;
 }
 
-void frmCompany::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kCompanyModule)) return;
-  DBOpenConnectionWithRetry();
-  LoadCompanyList();
-  DBCloseAll();
-  SetActiveRow();
-}
-
-void frmCompany::SetActiveRow() {
+void frmCompany::AfterRefresh() {
   // The row is found again by its number, not by its partner.
   TrapSilently([this] {
     if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
@@ -369,7 +261,7 @@ void frmCompany::SetActiveRow() {
 
 void frmCompany::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  const bool rows = fpSpread->MaxRows() > 0;
+  const bool rows = HasRows();
   switch (index) {
     case 0:
       if (!CheckRightInsert(kCompanyModule)) return;
@@ -382,16 +274,28 @@ void frmCompany::BtnFunc_Click(int index) {
       return;
     case 1:
       if (!CheckRightUpdate(kCompanyModule) || !rows) return;
-      EditPartner();
+      EditChosenRow(QStringLiteral("거래처 수정"), [this](const QString& key) {
+        nSelRow = fpSpread->ActiveRow();
+        auto& editor = forms::Get<dlgUpdateCompany>();
+        editor.SetCaption(QStringLiteral("거래처 수정"));
+        editor.Label6->setText(QStringLiteral("거래처 수정"));
+        editor.pboolAdd = false;
+        editor.pFrm.clear();
+        editor.Sp_GetCompany(qint32(key.toLongLong()));
+        return Loaded{&editor, editor.txtUpdate(0)->text()};
+      });
       return;
     case 2:
       if (!CheckRightDelete(kCompanyModule) || !rows) return;
-      DeletePartner();
-      return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kCompanyModule, Caption()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kCompanyModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
+      DeleteChosenRow({.chooseTitle = QStringLiteral("거래처 삭제"),
+                       .question = QStringLiteral("삭제확인 : 해당 거래처 ") +
+                                   GetCellText(fpSpread, 4, fpSpread->ActiveRow()) +
+                                   QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                       .questionTitle = QStringLiteral("거래처 삭제"),
+                       .done = QStringLiteral("삭제완료 : 정상적으로 해당 거래처가 삭제 되었습니다."),
+                       .chooseText = QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                       .refreshAfterQuestion = true},
+                      QStringLiteral("EXEC sD_Company ?"));
       return;
     case 6:
       if (!CheckRightUpdate(kCompanyModule)) return;
@@ -408,52 +312,6 @@ void frmCompany::BtnFunc_Click(int index) {
                           {QVariant::fromValue<QObject*>(fpSpread), 4, 21, QString(), QString(), QStringList(20)});
       });
       return;
-    default: return;
+    default: CommonCommand(index); return;
   }
-}
-
-void frmCompany::EditPartner() {
-  const int row = fpSpread->ActiveRow();
-  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
-                                          QStringLiteral("거래처 수정"), vbExclamation);
-  if (key.isEmpty()) return;
-  nSelRow = row;
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateCompany>();
-    editor.SetCaption(QStringLiteral("거래처 수정"));
-    editor.Label6->setText(QStringLiteral("거래처 수정"));
-    editor.pboolAdd = false;
-    editor.pFrm.clear();
-    editor.Sp_GetCompany(qint32(key.toLongLong()));
-    // A partner that another workstation deleted has been reported by the load.
-    if (editor.txtUpdate(0)->text() != key) {
-      editor.Unload();
-      return;
-    }
-    editor.ShowModal();
-  });
-}
-
-void frmCompany::DeletePartner() {
-  const int row = fpSpread->ActiveRow();
-  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
-                                          QStringLiteral("거래처 삭제"), vbCritical);
-  if (key.isEmpty()) return;
-  if (MsgBox(QStringLiteral("삭제확인 : 해당 거래처 ") + GetCellText(fpSpread, 4, row) +
-                 QStringLiteral("을(를) 삭제하시겠습니까.?"),
-             vbYesNo + vbQuestion, QStringLiteral("거래처 삭제")) == vbYes) {
-    Trap([&] {
-      DBOpenConnectionWithRetry();
-      if (DBExecute(QStringLiteral("EXEC sD_Company ?"), {key.toLongLong()}))
-        MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 거래처가 삭제 되었습니다."), vbOKOnly + vbInformation,
-               QStringLiteral("삭제완료"));
-      DBCloseAll();
-    });
-  }
-  BtnSerch_Click();
-}
-
-bool frmCompany::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

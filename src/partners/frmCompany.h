@@ -2,57 +2,35 @@
 // trade counts, total and open balance, narrowed by a search bar and a tab
 // per partner kind, with two counters and the commands on the partners.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
-class DTPicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
-
-class frmCompany : public Form {
+class frmCompany : public ListFrame {
   Q_OBJECT
  public:
   frmCompany();
 
-  // The refresh; the partner editor calls it after each save.
-  Q_INVOKABLE void BtnSerch_Click();
   // Applies the column flags of RurEzez.ini (VIEW, Corp).
   Q_INVOKABLE void UseColView();
 
-  void BtnFunc_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void BtnFunc_Click(int index) override;
 
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  ControlArray<QLabel> PlMain;  // 0 in trade, 1 stopped
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
+  // PlMain: 0 in trade, 1 stopped.
   QComboBox* CbCompanyType;
   QComboBox* CbAgent;
   QComboBox* CbGoods;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  QLabel* DataLoading;
 
   // The grid row that the edit command last opened; 0 before the first edit.
   int nSelRow = 0;
 
  protected:
-  void Form_Load() override;
-  void Form_FirstActivate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  void SearchList() override;
+  // The counters' and the list's rights are checked by the search itself.
+  bool MayList() const override { return true; }
+  void AfterRefresh() override;
 
  private:
-  void SetSpreadLayout();
-  void LoadCompanyList();
   bool QueryCompanyList();
-  void SetActiveRow();
-  void EditPartner();
-  void DeletePartner();
 };

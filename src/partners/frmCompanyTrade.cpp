@@ -9,7 +9,6 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "database/procedures/partners.h"
 #include "partners/PartnerRows.h"
 #include "partners/dlgUpdateCompanyTrade.h"
@@ -21,12 +20,9 @@
 #include "platform/grid/Spread.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -64,12 +60,6 @@ const GridColumn kLedgerColumns[kLedgerCols] = {
     {"", 0, false, false, 0, 0},
 };
 
-// The search fields of CbSerch in order; the registration number is
-// compared without its dashes on both sides.
-const char* const kLedgerSearchColumns[] = {"C.CorpNm", "REPLACE(COALESCE(C.OwnRegNo, ''), '-', '')", "T.TradeRemark"};
-constexpr int kLedgerRegNoSearch = 1;
-// The period columns of CbDays; 0 is no period.
-const char* const kLedgerDayColumns[] = {nullptr, "T.TradeDt", "T.RegDt", "T.UpdateDt"};
 
 // The names are read by left joins on their keys (in the list's FROM), one row at most
 // each: on a month of trades they cost less than a sub-query per row.
@@ -104,189 +94,89 @@ QString LedgerColumns() {
 
 }  // namespace
 
-frmCompanyTrade::frmCompanyTrade() : Form(QStringLiteral("frmCompanyTrade")) {
-  SetCaption(kLedgerTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kLedgerTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* totals = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    PlMain(i)->setFrameShape(QFrame::Box);
-  }
+frmCompanyTrade::frmCompanyTrade()
+    : ListFrame({.name = QStringLiteral("frmCompanyTrade"),
+                 .title = kLedgerTitle,
+                 .module = kLedgerModule,
+                 .toolbar = {{1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .counters = QStringList(4),
+                 .countersBelow = true,
+                 .keepRow = Description::KeepRow::None}) {
+  for (int i = 0; i < 4; ++i) PlMain(i)->setFrameShape(QFrame::Box);
   PlMain(3)->setToolTip(QStringLiteral("잔여금액 : (+) 금액은 미수금액, (-) 금액은 여신금액"));
-  auto* leftTotals = new QVBoxLayout;
-  auto* rightTotals = new QVBoxLayout;
-  leftTotals->addWidget(PlMain(0));
-  leftTotals->addWidget(PlMain(1));
-  rightTotals->addWidget(PlMain(2));
-  rightTotals->addWidget(PlMain(3));
-  totals->addLayout(leftTotals);
-  totals->addLayout(rightTotals);
-  totals->addStretch();
-  root->addLayout(totals);
-
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  TxtSerch->setMaxLength(50);
-  SetInputMode(TxtSerch, InputMode::Korean);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  CbTrade = new QComboBox(this);
-  CbAgent = new QComboBox(this);
-  CbDays = new QComboBox(this);
-  search->addWidget(CbTrade);
-  search->addWidget(CbAgent);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-
-  TabControl = new ::TabControl(this);
+  CbTrade = AddFilter();
+  CbAgent = AddFilter();
+  ResetTabs({});
   for (const char* t : {"전 체", "매 입", "매 출"})
     TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  for (QComboBox* c : {CbTrade, CbAgent}) connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
   resize(1100, 640);
 }
 
-void frmCompanyTrade::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    Spread* s = fpSpread;
-    InitSpread(s);
-    s->SetRowHeight(0, 18);
-    s->SetRowHeight(-1, 20);
-    s->SetMaxCols(kLedgerCols);
-    LayOutColumns(s, kLedgerColumns, kLedgerCols);
-    s->SetMaxRows(0);
-    for (int c : {1, 21, kLedgerKindCol}) HideCol(s, c);
-    const QSignalBlocker holdSearch(CbSerch);
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("거래처"), QStringLiteral("사업자번호"), QStringLiteral("거래내용")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->clear();
-    CbDays->addItems(
-        {QStringLiteral("- 일시검색 -"), QStringLiteral("거래일시"), QStringLiteral("등록일시"), QStringLiteral("수정일시")});
-    CbDays->setCurrentIndex(1);
-    const QDate today = appclock::Today();
-    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->SetDate(today);
-    ShowLedgerTotals(0, 0, 0);
-  });
+void frmCompanyTrade::LayoutGrid() {
+  Spread* s = fpSpread;
+  listwindow::StartGrid(s, kLedgerCols, 20);
+  LayOutColumns(s, kLedgerColumns, kLedgerCols);
+  s->SetMaxRows(0);
+  for (int c : {1, 21, kLedgerKindCol}) HideCol(s, c);
 }
 
-void frmCompanyTrade::Form_FirstActivate() {
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("     -  영 업 소  -"));
-    LoadTradeLedger();
-    DBCloseAll();
-  });
-  SetMousePointer(vbDefault);
+void frmCompanyTrade::LoadFilters() {
+  SetChoices(CbSerch, {QStringLiteral("거래처"), QStringLiteral("사업자번호"), QStringLiteral("거래내용")}, 0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("거래일시"), QStringLiteral("등록일시"),
+              QStringLiteral("수정일시")},
+             1);
+  DtpDt(0)->SetDate(QDate(appclock::Today().year(), appclock::Today().month(), 1));
+  ShowLedgerTotals(0, 0, 0);
 }
 
-void frmCompanyTrade::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kLedgerModule)) return;
-  Trap([this] {
-    DBOpenConnectionWithRetry();
-    LoadTradeLedger();
-    DBCloseAll();
-  });
+void frmCompanyTrade::FillCombos() {
+  SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
+  listwindow::FillBranches(CbAgent, QStringLiteral("     -  영 업 소  -"));
 }
 
-void frmCompanyTrade::LoadTradeLedger() {
-  if (!CheckRightRead(kLedgerModule)) {
-    DataLoading->hide();
-    DBErrorMessage(0, QString());
-    return;
+void frmCompanyTrade::SearchList() {
+  QStringList conds;
+  QVariantList args;
+  // The registration number is compared without its dashes on both sides.
+  AddSearchConditions(conds, args, {"C.CorpNm", "C.OwnRegNo", "T.TradeRemark"},
+                      {nullptr, "T.TradeDt", "T.RegDt", "T.UpdateDt"}, 1);
+  if (TabControl->Tab() == 1) conds << QStringLiteral("T.TradeType = '1'");
+  if (TabControl->Tab() == 2) conds << QStringLiteral("T.TradeType = '0'");
+  if (CbTrade->currentIndex() > 0) {
+    conds << QStringLiteral("T.TradeCd = ?");
+    args << CbTrade->currentData().toLongLong();
   }
-  DataLoading->show();
-  DataLoading->repaint();
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
-    QStringList conds;
-    QVariantList args;
-    const QString text = TxtSerch->text().trimmed();
-    const int field = CbSerch->currentIndex();
-    if (!text.isEmpty() && field >= 0 && field < int(std::size(kLedgerSearchColumns))) {
-      QString wanted = text;
-      if (field == kLedgerRegNoSearch) wanted.remove(u'-');
-      conds << DBDialect().Like(QString::fromLatin1(kLedgerSearchColumns[field]));
-      args << u'%' + adodb::Dialect::LikeEscaped(wanted) + u'%';
-    }
-    if (TabControl->Tab() == 1) conds << QStringLiteral("T.TradeType = '1'");
-    if (TabControl->Tab() == 2) conds << QStringLiteral("T.TradeType = '0'");
-    const int days = CbDays->currentIndex();
-    if (days >= 1 && days <= 3)
-      rentperiod::AddDayRange(conds, args, QString::fromLatin1(kLedgerDayColumns[days]),
-                              DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
-                              DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
-    if (CbTrade->currentIndex() > 0) {
-      conds << QStringLiteral("T.TradeCd = ?");
-      args << CbTrade->currentData().toLongLong();
-    }
-    if (CbAgent->currentIndex() > 0) {
-      conds << QStringLiteral("T.AgentCd = ?");
-      args << CbAgent->currentData().toLongLong();
-    }
-    if (gAgentCd != 0) {
-      conds << QStringLiteral("T.AgentCd = ?");
-      args << qint64(gAgentCd);
-    }
-    QString sql = QStringLiteral("SELECT ") + LedgerColumns() +
-                  QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd "
-                                 "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent G ON G.AgentCd = T.AgentCd "
-                                 "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
-                                 "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd");
-    if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY T.TradeDt DESC, T.CTradeCd DESC");
-    // The totals are taken from the rows as they are read into the grid,
-    // not from its texts afterwards: sales leave money to receive, purchases
-    // money to pay.
-    qint64 amount = 0, settled = 0, open = 0;
-    QString scratch;
-    if (!DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) {
-          amount += row.Int(10);
-          settled += row.Int(12);
-          const QStringView kind = row.TextView(kLedgerKindCol - 1, scratch);
-          if (kind == u"0") open += row.Int(13);
-          else if (kind == u"1") open -= row.Int(13);
-        }))
-      return;
-    ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
-    ShowLedgerTotals(amount, settled, open);
-  });
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
+  if (CbAgent->currentIndex() > 0) {
+    conds << QStringLiteral("T.AgentCd = ?");
+    args << CbAgent->currentData().toLongLong();
+  }
+  if (gAgentCd != 0) {
+    conds << QStringLiteral("T.AgentCd = ?");
+    args << qint64(gAgentCd);
+  }
+  QString sql = QStringLiteral("SELECT ") + LedgerColumns() +
+                QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd "
+                               "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent G ON G.AgentCd = T.AgentCd "
+                               "LEFT JOIN Admin R ON R.AdminCd = T.AdminCd "
+                               "LEFT JOIN Admin U ON U.AdminCd = T.UpdateAdminCd");
+  if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
+  sql += QStringLiteral(" ORDER BY T.TradeDt DESC, T.CTradeCd DESC");
+  // The totals are taken from the rows as they are read into the grid,
+  // not from its texts afterwards: sales leave money to receive, purchases
+  // money to pay.
+  qint64 amount = 0, settled = 0, open = 0;
+  QString scratch;
+  if (!DBFillGrid(fpSpread, sql, args, [&](const adodb::Cursor& row) {
+        amount += row.Int(10);
+        settled += row.Int(12);
+        const QStringView kind = row.TextView(kLedgerKindCol - 1, scratch);
+        if (kind == u"0") open += row.Int(13);
+        else if (kind == u"1") open -= row.Int(13);
+      }))
+    return;
+  ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
+  ShowLedgerTotals(amount, settled, open);
 }
 
 void frmCompanyTrade::ShowLedgerTotals(qint64 amount, qint64 settled, qint64 open) {
@@ -300,7 +190,7 @@ void frmCompanyTrade::ShowLedgerTotals(qint64 amount, qint64 settled, qint64 ope
 
 void frmCompanyTrade::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  const bool rows = fpSpread->MaxRows() > 0;
+  const bool rows = HasRows();
   switch (index) {
     case 1:
       if (!CheckRightUpdate(kLedgerModule) || !rows) return;
@@ -310,12 +200,7 @@ void frmCompanyTrade::BtnFunc_Click(int index) {
       if (!CheckRightDelete(kLedgerModule) || !rows) return;
       if (partners::DeleteChosenTrade(fpSpread)) BtnSerch_Click();
       return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kLedgerModule, Caption()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kLedgerModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
-    default: return;
+    default: CommonCommand(index); return;
   }
 }
 
@@ -325,9 +210,4 @@ void frmCompanyTrade::EditTrade() {
                                           QStringLiteral("거래내역 수정"), vbExclamation);
   if (key.isEmpty()) return;
   dlgUpdateCompanyTrade::OpenEdit(key.toLongLong(), GetCellText(fpSpread, 4, row), QStringLiteral("frmCompanyTrade"));
-}
-
-bool frmCompanyTrade::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

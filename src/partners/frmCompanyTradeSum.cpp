@@ -14,10 +14,8 @@
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -48,43 +46,11 @@ const char* const kTradeSumFields[] = {"CCNT", "TCnt", "TAmt", "TVAmt", "TTAmt",
 
 }  // namespace
 
-frmCompanyTradeSum::frmCompanyTradeSum() : Form(QStringLiteral("frmCompanyTradeSum")) {
-  SetCaption(kTradeSumTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kTradeSumTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  PlMonth = listwindow::BuildYearBar(this, toolbar, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  toolbar->addWidget(BtnSerch);
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* totals = new QHBoxLayout;
-  for (int i = 0; i < 5; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    PlMain(i)->setFrameShape(QFrame::Box);
-    totals->addWidget(PlMain(i));
-  }
-  totals->addStretch();
-  root->addLayout(totals);
-
-  TabControl = new ::TabControl(this);
-  listwindow::AddMonthTabs(TabControl);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  resize(1000, 600);
-}
+frmCompanyTradeSum::frmCompanyTradeSum()
+    : YearSumFrame({.name = QStringLiteral("frmCompanyTradeSum"),
+                    .title = kTradeSumTitle,
+                    .module = kTradeSumModule,
+                    .totals = 5}) {}
 
 void frmCompanyTradeSum::Form_Load() {
   BusyGuard busy(this);
@@ -127,10 +93,7 @@ void frmCompanyTradeSum::BtnSerch_Click() {
 
 void frmCompanyTradeSum::LayOutSumGrid() {
   Spread* s = fpSpread;
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kTradeSumCols);
+  listwindow::StartGrid(s, kTradeSumCols, 20);
   LayOutColumns(s, kTradeSumColumns, kTradeSumCols);
   s->SetMaxRows(0);
   HideCol(s, kTradeSumKeyCol);
@@ -215,28 +178,4 @@ void frmCompanyTradeSum::LoadTradeSums() {
     PlMain(4)->setText(QStringLiteral("잔여금액 : ") + GetCellText(fpSpread, 9, total) + QStringLiteral("원"));
   });
   SetMousePointer(vbDefault);
-}
-
-void frmCompanyTradeSum::BtnMoveMonth_Click(int index) {
-  if (gBusy != 0) return;
-  const int year = PlMonth->property("Tag").toString().toInt();
-  listwindow::ShowYear(PlMonth, TabControl, index == 0 ? year - 1 : year + 1, true);
-  BtnSerch_Click();
-}
-
-void frmCompanyTradeSum::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, kTradeSumModule, Caption()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kTradeSumModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
-    default: return;
-  }
-}
-
-bool frmCompanyTradeSum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

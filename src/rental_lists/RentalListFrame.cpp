@@ -134,18 +134,7 @@ double RentalListFrame::PeriodWidth() {
 
 RentalListFrame::RentalListFrame(const QString& name, const QString& caption, const QString& branchTitle,
                                  int counters, const QList<Badge>& badges)
-    : Form(name), branchTitle_(branchTitle) {
-  SetCaption(caption);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(caption, this);
-  root->addWidget(Panel1);
-
-  toolbarHost_ = new QWidget(this);
-  new QHBoxLayout(toolbarHost_);
-  toolbarHost_->layout()->setContentsMargins(0, 0, 0, 0);
-  root->addWidget(toolbarHost_);
-
+    : ListFrame({.name = name, .title = caption, .searchLength = 0}), branchTitle_(branchTitle) {
   // Many counters take two rows: amounts of a busy day need their width.
   auto* panels = new QGridLayout;
   panels->setHorizontalSpacing(12);
@@ -155,34 +144,12 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
     panels->addWidget(PlMain(i), i / qMax(1, perRow), i % qMax(1, perRow));
   }
   panels->setColumnStretch(perRow, 1);
-  root->addLayout(panels);
+  root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
 
-  auto* bar = new QHBoxLayout;
-  searchBar_ = bar;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  CbDays = new QComboBox(this);
-  DtpDt.Set(0, new QDateEdit(this));
-  DtpDt.Set(1, new QDateEdit(this));
-  CbType = new QComboBox(this);
-  CbAgent = new QComboBox(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  CbType = AddFilter(false);
+  CbAgent = AddFilter(false);
   BtnSerchSub = new QPushButton(QStringLiteral("상세검색"), this);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt(i)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpDt(i)->setCalendarPopup(true);
-  }
-  bar->addWidget(CbSerch);
-  bar->addWidget(TxtSerch, 1);
-  bar->addWidget(CbDays);
-  bar->addWidget(DtpDt(0));
-  bar->addWidget(new QLabel(QStringLiteral("~"), this));
-  bar->addWidget(DtpDt(1));
-  bar->addWidget(CbType);
-  bar->addWidget(CbAgent);
-  bar->addWidget(BtnSerch);
-  bar->addWidget(BtnSerchSub);
-  root->addLayout(bar);
+  searchBar_->addWidget(BtnSerchSub);
 
   PlSubSerchBar = new QWidget(this);
   auto* sub = new QHBoxLayout(PlSubSerchBar);
@@ -195,36 +162,22 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   sub->addWidget(BtnSerchSubClose);
   sub->addStretch();
   PlSubSerchBar->hide();
-  root->addWidget(PlSubSerchBar);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  root->addWidget(fpSpread, 1);
-  DataLoading = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), this);
-  DataLoading->hide();
+  root_->insertWidget(root_->indexOf(TabControl), PlSubSerchBar);
 
   for (const Badge& b : badges) ImgStatus << DrawBadge(QString::fromUtf8(b.word), b.field, b.text);
 
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
   connect(BtnSerchSub, &QPushButton::clicked, this, [this] { BtnSerchSub_Click(); });
   connect(BtnSerchSubClose, &QPushButton::clicked, this, [this] { BtnSerchSubClose_Click(); });
   connect(CbAgent, &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
   connect(CbType, &QComboBox::currentIndexChanged, this, [this] { BtnSerch_Click(); });
-  connect(CbSerch, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) TxtSerch->setFocus();
-  });
   for (int i = 0; i <= 6; ++i)
     connect(CbItemCd(i), &QComboBox::currentIndexChanged, this, [this, i] { CbItemCd_Click(i); });
-  connect(TabControl, &::TabControl::Click, this, [this] { TabControl_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, &RentalListFrame::fpSpread_DblClick);
 }
 
 void RentalListFrame::SetToolbar(const QList<QPair<int, QString>>& buttons) {
-  auto* layout = static_cast<QHBoxLayout*>(toolbarHost_->layout());
-  listwindow::BuildToolbar(this, layout, BtnFunc, buttons, [this](int i) { BtnFunc_Click(i); });
-  layout->addStretch();
+  listwindow::BuildToolbar(this, nullptr, BtnFunc, buttons, [this](int i) { BtnFunc_Click(i); });
+  // Before the bar's closing stretch.
+  for (const auto& b : buttons) toolbar_->insertWidget(toolbar_->count() - 1, BtnFunc(b.first));
 }
 
 void RentalListFrame::FillFilter(QComboBox* combo, const QString& title, const QList<QPair<QString, int>>& items) {

@@ -7,6 +7,7 @@
 // window supplies its filters, its search, its grid layout, its date kinds
 // per tab and its toolbar commands.
 #pragma once
+#include "core/ListFrame.h"
 #include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
@@ -28,13 +29,11 @@ class QWidget;
 class Spread;
 class TabControl;
 
-class RentalListFrame : public Form {
+class RentalListFrame : public ListFrame {
   Q_OBJECT
  public:
   // The refresh; also called by the editors an opener opened after a save.
-  Q_INVOKABLE void BtnSerch_Click();
-  // The toolbar command `index` (buttons, function keys, double click).
-  Q_INVOKABLE virtual void BtnFunc_Click(int index) = 0;
+  Q_INVOKABLE void BtnSerch_Click() override;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   void fpSpread_DblClick(int col, int row);
 
@@ -42,31 +41,19 @@ class RentalListFrame : public Form {
   void BtnSerchSub_Click();
   void BtnSerchSubClose_Click();
   void CbItemCd_Click(int index);
-  virtual void TabControl_Click();
+  void TabControl_Click() override;
   bool DetailPanelOpen() const;
 
   // Activations since the load; the first one fills the combos and searches.
   int ActivateCount = 0;
-  // The row a command acted on; each refresh makes it the active row again.
-  qint32 EditRow = 0;
+  // EditRow: the row a command acted on; each refresh makes it the active row again.
 
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  QPushButton* BtnSerch;
-  QComboBox* CbDays;
-  ControlArray<QDateEdit> DtpDt;
   QComboBox* CbType;
   QComboBox* CbAgent;
   QPushButton* BtnSerchSub;
   QPushButton* BtnSerchSubClose;
   QWidget* PlSubSerchBar;
   ControlArray<QComboBox> CbItemCd;
-  ::TabControl* TabControl;
-  ControlArray<QLabel> PlMain;
-  Spread* fpSpread;
-  QLabel* DataLoading;
   // The paging footer of a paged list (AddPageFooter), else null.
   QComboBox* cbViewCount = nullptr;
   QComboBox* cbPage = nullptr;
@@ -258,16 +245,12 @@ class RentalListFrame : public Form {
   // `zeroWhenEmpty`) and the unit.
   void ShowCounters(const QList<Counter>& counters, bool zeroWhenEmpty, const QString& prefix = QString());
 
-  // The search bar, for a window's own panel at its right end.
-  QHBoxLayout* searchBar_ = nullptr;
-
  private:
   // The page a footer control chose, while its refresh runs.
   int askedPage_ = -1;
   void ChoosePage(int asked);
   void ClosePanel();
 
-  QWidget* toolbarHost_ = nullptr;
 };
 
 // "#,###,##0" of a counter value; empty for NULL.

@@ -21,14 +21,11 @@
 #include "repair/dlgUpdateAS.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -89,21 +86,13 @@ QString RepairListAmount(const QVariant& v) {
 
 }  // namespace
 
-frmGood_AS::frmGood_AS() : Form(QStringLiteral("frmGood_AS")) {
-  SetCaption(kRepairListTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kRepairListTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                            {6, "접 수 증"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
+frmGood_AS::frmGood_AS()
+    : ListFrame({.name = QStringLiteral("frmGood_AS"),
+                 .title = kRepairListTitle,
+                 .module = kRepairListModule,
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
+                             {6, "접 수 증"}, {7, "문자발송"}, {8, "메일발송"}, {5, "닫기(E)"}},
+                 .searchLength = 0}) {
   auto* panels = new QGridLayout;
   panels->setHorizontalSpacing(12);
   // Each amount stands right after its own count: paid, then open.
@@ -114,40 +103,12 @@ frmGood_AS::frmGood_AS() : Form(QStringLiteral("frmGood_AS")) {
     panels->addWidget(PlMain(i), at / 7, at % 7);
   }
   panels->setColumnStretch(7, 1);
-  root->addLayout(panels);
+  root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
 
-  auto* bar = new QHBoxLayout;
-  CbAgent = new QComboBox(this);
-  CbDays = new QComboBox(this);
-  DtpDt.Set(0, new QDateEdit(this));
-  DtpDt.Set(1, new QDateEdit(this));
-  for (int i = 0; i < 2; ++i) {
-    DtpDt(i)->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    DtpDt(i)->setCalendarPopup(true);
-  }
-  CbType = new QComboBox(this);
-  CbSerchType = new QComboBox(this);
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  bar->addWidget(CbAgent);
-  bar->addWidget(CbDays);
-  bar->addWidget(DtpDt(0));
-  bar->addWidget(new QLabel(QStringLiteral("~"), this));
-  bar->addWidget(DtpDt(1));
-  bar->addWidget(CbType);
-  bar->addWidget(CbSerchType);
-  bar->addWidget(CbSerch);
-  bar->addWidget(TxtSerch, 1);
-  bar->addWidget(BtnSerch);
-  root->addLayout(bar);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
+  CbAgent = AddFilter();
+  CbType = AddFilter(false);
+  CbSerchType = AddFilter();
+  connect(CbType, &QComboBox::activated, this, [this] { CbType_Click(); });
 
   const struct {
     const char* word;
@@ -158,79 +119,40 @@ frmGood_AS::frmGood_AS() : Form(QStringLiteral("frmGood_AS")) {
   const quint32 white = Spread::Rgb(0xFF, 0xFF, 0xFF);
   for (const auto& b : badges) imgAsStatus << DrawBadge(QString::fromUtf8(b.word), b.field, white);
   imgCheck = DrawBadge(QStringLiteral("오늘"), Spread::Rgb(0, 0, 0), white, Spread::Rgb(0x9A, 0xCD, 0x32));
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(CbAgent, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(CbSerchType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(CbType, &QComboBox::activated, this, [this] { CbType_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, &frmGood_AS::fpSpread_DblClick);
+  layoutOnRefresh = true;
   resize(1100, 650);
 }
 
-void frmGood_AS::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    for (const char* c : {"      전  체      ", "      접  수      ", "      진행중      ", "      완  료      ",
-                          "      보  류      ", "      취  소      "})
-      TabControl->AddTab(QString::fromUtf8(c));
-    TabControl->SetTab(1);
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("고객성명"), QStringLiteral("사업자명"), QStringLiteral("상품명"),
-                       QStringLiteral("전화번호"), QStringLiteral("고객주소"), QStringLiteral("접수번호"),
-                       QStringLiteral("접수내용"), QStringLiteral("처리내용")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->clear();
-    CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("접수일시"), QStringLiteral("처리일시"),
-                      QStringLiteral("등록일시"), QStringLiteral("수정일시")});
-    CbDays->setCurrentIndex(0);
-    TitleOnly(CbSerchType, QStringLiteral("   --  검색항목  --"));
-    CbType->clear();
-    CbType->addItems({QStringLiteral("  - 검색항목 -"), QStringLiteral("접수항목"), QStringLiteral("처리항목"),
-                      QStringLiteral("접 수 자"), QStringLiteral("처 리 자")});
-    CbType->setCurrentIndex(0);
-    TitleOnly(CbAgent, QStringLiteral("  --  영업소  --"));
-    InitCaseGrid();
-    ActivateCount = 0;
-    EditKey.clear();
-    DtpDt(0)->setDate(appclock::Today());
-    DtpDt(1)->setDate(appclock::Today());
-  });
+void frmGood_AS::LoadFilters() {
+  ResetTabs({QStringLiteral("      전  체      "), QStringLiteral("      접  수      "),
+             QStringLiteral("      진행중      "), QStringLiteral("      완  료      "),
+             QStringLiteral("      보  류      "), QStringLiteral("      취  소      ")});
+  TabControl->SetTab(1);
+  SetChoices(CbSerch,
+             {QStringLiteral("고객성명"), QStringLiteral("사업자명"), QStringLiteral("상품명"), QStringLiteral("전화번호"),
+              QStringLiteral("고객주소"), QStringLiteral("접수번호"), QStringLiteral("접수내용"),
+              QStringLiteral("처리내용")},
+             0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("접수일시"), QStringLiteral("처리일시"),
+              QStringLiteral("등록일시"), QStringLiteral("수정일시")},
+             0);
+  TitleOnly(CbSerchType, QStringLiteral("   --  검색항목  --"));
+  SetChoices(CbType,
+             {QStringLiteral("  - 검색항목 -"), QStringLiteral("접수항목"), QStringLiteral("처리항목"),
+              QStringLiteral("접 수 자"), QStringLiteral("처 리 자")},
+             0);
+  TitleOnly(CbAgent, QStringLiteral("  --  영업소  --"));
 }
 
-void frmGood_AS::Form_Activate() {
-  if (ActivateCount++ != 0) return;
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  Trap([this] {
-    if (!DBOpenConnectionWithRetry()) return;
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  --  영업소  --"));
-    LoadCaseList();
-    DBCloseAll();
-  });
-  SetMousePointer(vbDefault);
+void frmGood_AS::FillCombos() {
+  listwindow::FillBranches(CbAgent, QStringLiteral("  --  영업소  --"));
 }
 
-void frmGood_AS::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kRepairListModule)) return;
-  Trap([this] {
-    InitCaseGrid();
-    if (!DBOpenConnectionWithRetry()) return;
-    LoadCaseList();
-    DBCloseAll();
-  });
-  RestoreActiveRow();
-}
-
-void frmGood_AS::InitCaseGrid() {
+void frmGood_AS::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(kRepairListCols);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
+  listwindow::StartGrid(s, kRepairListCols, 20);
   for (int c = 4; c <= 31; ++c) {
     const RepairListColumn& col = kRepairListColumns[c - 4];
     s->SetText(c, 0, QString::fromUtf8(col.title));
@@ -265,26 +187,19 @@ void frmGood_AS::ShowCounters(const QString& today) {
   PlMain(13)->setText(RepairListAmount(gAdoRs->Value(QStringLiteral("TDelayAmt"))) + QStringLiteral(" 원"));
 }
 
-void frmGood_AS::LoadCaseList() {
+void frmGood_AS::SearchList() {
   BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
   // One clock for the counters and the badges.
   const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
   if (CheckRightReadSum(kRepairListModule)) ShowCounters(today);
   busy.Renew();
-  if (!CheckRightRead(kRepairListModule)) {
-    DataLoading->hide();
-    SetMousePointer(vbDefault);
-    return;
-  }
+  if (!CheckRightRead(kRepairListModule)) return;
   repair::CaseFilter f;
   f.text = TxtSerch->text().trimmed();
   f.textField = CbSerch->currentIndex();
   f.dayKind = CbDays->currentIndex();
-  f.first = DtpDt(0)->date().toString(QStringLiteral("yyyy-MM-dd"));
-  f.last = DtpDt(1)->date().toString(QStringLiteral("yyyy-MM-dd"));
+  f.first = DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd"));
+  f.last = DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd"));
   f.tab = TabControl->Tab();
   if (CbAgent->currentIndex() > 0) f.branch = CbAgent->currentData().toLongLong();
   f.itemKind = CbType->currentIndex();
@@ -317,19 +232,6 @@ void frmGood_AS::LoadCaseList() {
     ShowRecordCount(Caption(), n, 0);
   }
   busy.Renew();
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
-}
-
-void frmGood_AS::RestoreActiveRow() {
-  TrapSilently([this] {
-    if (EditKey.isEmpty()) return;
-    for (qint32 row = 1; row <= fpSpread->MaxRows(); ++row)
-      if (GetCellText(fpSpread, 1, row) == EditKey) {
-        fpSpread->SetActiveCell(1, row);
-        return;
-      }
-  });
 }
 
 void frmGood_AS::CbType_Click() {
@@ -356,25 +258,6 @@ bool frmGood_AS::ActiveCase(QString* key, const QString& text, const QString& ti
   if (!key->isEmpty()) return true;
   MsgBox(text, vbOKOnly + icon, title);
   return false;
-}
-
-void frmGood_AS::EditCase() {
-  if (fpSpread->MaxRows() < 1) return;
-  if (!CheckRightUpdate(kRepairListModule)) return;
-  QString key;
-  if (!ActiveCase(&key, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), QStringLiteral("수리내역 수정"),
-                  vbExclamation))
-    return;
-  EditKey = key;
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateAS>();
-    editor.SetCaption(QStringLiteral("수리내역 수정"));
-    editor.PLTitle->setText(QStringLiteral("수리내역 수정"));
-    editor.pFrm = Name();
-    editor.pboolAdd = false;
-    editor.Sp_Get_AS(key.toInt());
-    editor.ShowModal();
-  });
 }
 
 void frmGood_AS::DeleteCase() {
@@ -429,11 +312,19 @@ void frmGood_AS::BtnFunc_Click(int index) {
       });
       return;
     }
-    case 1: EditCase(); return;
+    case 1:
+      if (!HasRows() || !CheckRightUpdate(kRepairListModule)) return;
+      EditChosenRow(QStringLiteral("수리내역 수정"), [this](const QString& key) {
+        auto& editor = forms::Get<dlgUpdateAS>();
+        editor.SetCaption(QStringLiteral("수리내역 수정"));
+        editor.PLTitle->setText(QStringLiteral("수리내역 수정"));
+        editor.pFrm = Name();
+        editor.pboolAdd = false;
+        editor.Sp_Get_AS(key.toInt());
+        return Loaded{&editor, key};
+      });
+      return;
     case 2: DeleteCase(); return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kRepairListModule, Caption()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kRepairListModule); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
     case 6: {
       if (!CheckRightPrint(kRepairListModule)) return;
       QString key;
@@ -455,12 +346,8 @@ void frmGood_AS::BtnFunc_Click(int index) {
                              QStringList(20)});
         });
       return;
-    default: return;
+    default: CommonCommand(index); return;
   }
 }
 
 void frmGood_AS::fpSpread_DblClick(int, int) { BtnFunc_Click(1); }
-
-bool frmGood_AS::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
-}

@@ -15,12 +15,10 @@
 #include "repair/RepairLists.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QPushButton>
 
 using namespace vb;
 
@@ -37,51 +35,16 @@ QString RepairSumNumber(qint64 n) { return QLocale(QLocale::English).toString(n)
 
 }  // namespace
 
-frmGood_AS_Sum::frmGood_AS_Sum() : Form(QStringLiteral("frmGood_AS_Sum")) {
-  SetCaption(kRepairSumTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kRepairSumTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  PlMonth = listwindow::BuildYearBar(this, toolbar, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
+frmGood_AS_Sum::frmGood_AS_Sum()
+    : YearSumFrame({.name = QStringLiteral("frmGood_AS_Sum"),
+                    .title = kRepairSumTitle,
+                    .module = kRepairSumModule,
+                    .groupings = {QString::fromUtf8(kRepairSumGroupings[0]), QString::fromUtf8(kRepairSumGroupings[1]),
+                                  QString::fromUtf8(kRepairSumGroupings[2]), QString::fromUtf8(kRepairSumGroupings[3]),
+                                  QString::fromUtf8(kRepairSumGroupings[4])}}) {
   CbType = new QComboBox(this);
-  toolbar->addWidget(CbType);
-  for (int i = 0; i < 5; ++i) {
-    OptType.Set(i, new QRadioButton(QString::fromUtf8(kRepairSumGroupings[i]), this));
-    toolbar->addWidget(OptType(i));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  toolbar->addWidget(BtnSerch);
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* totals = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    PlMain(i)->setFrameShape(QFrame::Box);
-    totals->addWidget(PlMain(i));
-  }
-  totals->addStretch();
-  root->addLayout(totals);
-
-  TabControl = new ::TabControl(this);
-  listwindow::AddMonthTabs(TabControl);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  for (int i = 0; i < 5; ++i)
-    connect(OptType(i), &QRadioButton::clicked, this, [this] { BtnSerch_Click(); });
+  AddToBar(CbType);
   connect(CbType, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  resize(1000, 600);
 }
 
 void frmGood_AS_Sum::Form_Load() {
@@ -125,10 +88,7 @@ void frmGood_AS_Sum::BtnSerch_Click() {
 void frmGood_AS_Sum::InitSummaryGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetMaxCols(6);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 18);
+  listwindow::StartGrid(s, 6, 18);
   s->SetText(2, 0, QStringLiteral("영업소명"));
   s->SetColWidth(2, 20);
   SetColAlign(s, 2, 0);
@@ -202,26 +162,4 @@ void frmGood_AS_Sum::LoadRepairSummary() {
   }
   DataLoading->hide();
   SetMousePointer(vbDefault);
-}
-
-void frmGood_AS_Sum::BtnMoveMonth_Click(int index) {
-  if (gBusy != 0) return;
-  const int year = PlMonth->property("Tag").toString().toInt();
-  listwindow::ShowYear(PlMonth, TabControl, index == 0 ? year - 1 : year + 1, true);
-  BtnSerch_Click();
-}
-
-void frmGood_AS_Sum::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, kRepairSumModule, Caption()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kRepairSumModule); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
-    default: return;
-  }
-}
-
-bool frmGood_AS_Sum::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

@@ -13,7 +13,6 @@
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -24,12 +23,9 @@
 #include "tax/dlgUpdateTax.h"
 
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -70,12 +66,7 @@ const GridColumn kTaxListColumns[kTaxListCols] = {
     {"기본키", 0, false, false, 0, 0},
 };
 
-// The columns of CbSerch, in its order.
-const char* const kTaxListSearchColumns[] = {"T.Tar_CorpNm", "T.Tar_OwnRegNo", "T.Tar_StraffNm", "T.Tar_Email",
-                                             "T.BookNo",     "T.IndexNo",      "T.ETaxNo",       "T.Remark"};
 const char* const kTaxListCodeColumns[] = {"T.TTaxType", "T.TVatType", "T.TPutType"};
-// The period columns of CbDays; 0 is no period.
-const char* const kTaxListDayColumns[] = {nullptr, "T.TMakeDt", "T.RegDt", "T.UpdateDt"};
 
 const QString kTaxListSelect = QStringLiteral(
     "SELECT CASE WHEN T.BookNo IS NULL THEN '' ELSE substr(T.BookNo, 1, 4) || '-' || "
@@ -92,109 +83,57 @@ const QString kTaxListSelect = QStringLiteral(
 
 }  // namespace
 
-frmTaxReport::frmTaxReport() : Form(QStringLiteral("frmTaxReport")) {
-  SetCaption(kTaxListTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "매입(F1)"},
-                            {6, "매출(F2)"},
-                            {1, "수정(F3)"},
-                            {2, "삭제(F4)"},
-                            {3, "엑셀(F6)"},
-                            {4, "전자(TAX) 조회"},
-                            {9, "(전자)TAX 결과"},
-                            {7, "문자발송"},
-                            {8, "종이인쇄"},
-                            {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
+frmTaxReport::frmTaxReport()
+    : ListFrame({.name = QStringLiteral("frmTaxReport"),
+                 .title = kTaxListTitle,
+                 .module = kTaxListModule,
+                 .toolbar = {{0, "매입(F1)"},
+                             {6, "매출(F2)"},
+                             {1, "수정(F3)"},
+                             {2, "삭제(F4)"},
+                             {3, "엑셀(F6)"},
+                             {4, "전자(TAX) 조회"},
+                             {9, "(전자)TAX 결과"},
+                             {7, "문자발송"},
+                             {8, "종이인쇄"},
+                             {5, "닫기(E)"}},
+                 .counters = QStringList(4),
+                 .countersBelow = true,
+                 .keepRow = Description::KeepRow::None,
+                 .keys = {.f2 = 6, .f3 = 1, .f4 = 2, .f6 = 3, .f7 = 4, .f1 = 0}}) {
+  Panel1->hide();  // the list has no title panel
   BtnFunc(4)->setToolTip(QStringLiteral("전자세금계산서 발행 사이트에 접속을 합니다."));
   BtnFunc(9)->setToolTip(QStringLiteral("국세청에 전송된 결과에 대해서 시스템에 반영합니다."));
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* totals = new QHBoxLayout;
-  for (int i = 0; i < 4; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    PlMain(i)->setFrameShape(QFrame::Box);
-    totals->addWidget(PlMain(i));
-  }
-  totals->addStretch();
-  root->addLayout(totals);
-
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  TxtSerch->setMaxLength(50);
-  SetInputMode(TxtSerch, InputMode::Korean);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  for (int i = 0; i < 3; ++i) {
-    CbType.Set(i, new QComboBox(this));
-    search->addWidget(CbType(i));
-    connect(CbType(i), &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  }
-  CbDays = new QComboBox(this);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-
-  TabControl = new ::TabControl(this);
+  for (int i = 0; i < 4; ++i) PlMain(i)->setFrameShape(QFrame::Box);
+  for (int i = 0; i < 3; ++i) CbType.Set(i, AddFilter());
   for (const char* t : {"매 입", "매 출"}) TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  DataLoading = listwindow::LoadingNotice(this);
   LblETaxStatus = new QLabel(this);
   LblETaxStatus->setObjectName(QStringLiteral("LblETaxStatus"));
   LblETaxStatus->hide();
-  root->addWidget(LblETaxStatus);
+  root_->addWidget(LblETaxStatus);
   ImgStatus[0] = codes::StatusPicture(QStringLiteral("매입"), QColor(128, 64, 192));
   ImgStatus[1] = codes::StatusPicture(QStringLiteral("매출"), QColor(240, 128, 32));
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  layoutOnRefresh = true;
   resize(1100, 640);
 }
 
-void frmTaxReport::Form_Load() {
-  BusyGuard busy(this);
+void frmTaxReport::LoadFilters() {
   activations_ = 0;
-  Trap([this] {
-    InitTaxListGrid();
-    const QSignalBlocker holdSearch(CbSerch);
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("발행대상"), QStringLiteral("사업자(주민)"), QStringLiteral("담당자"),
-                       QStringLiteral("발행이메일"), QStringLiteral("책번호"), QStringLiteral("일련번호"),
-                       QStringLiteral("문서번호"), QStringLiteral("비고사항")});
-    CbSerch->setCurrentIndex(0);
-    const QStringList codes[] = {{QStringLiteral(" - 과세구분 -"), QStringLiteral("과세"), QStringLiteral("면세")},
-                                 {QStringLiteral(" - 부 가 세 -"), QStringLiteral("포함"), QStringLiteral("별도")},
-                                 {QStringLiteral(" - 영수구분 -"), QStringLiteral("청구"), QStringLiteral("영수")}};
-    for (int i = 0; i < 3; ++i) {
-      const QSignalBlocker hold(CbType(i));
-      CbType(i)->clear();
-      CbType(i)->addItems(codes[i]);
-      CbType(i)->setCurrentIndex(0);
-    }
-    CbDays->clear();
-    CbDays->addItems(
-        {QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"), QStringLiteral("수정일시")});
-    CbDays->setCurrentIndex(1);
-    const QDate today = appclock::Today();
-    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->SetDate(today);
-    TabControl->SetTab(1);
-  });
+  SetChoices(CbSerch,
+             {QStringLiteral("발행대상"), QStringLiteral("사업자(주민)"), QStringLiteral("담당자"),
+              QStringLiteral("발행이메일"), QStringLiteral("책번호"), QStringLiteral("일련번호"),
+              QStringLiteral("문서번호"), QStringLiteral("비고사항")},
+             0);
+  SetChoices(CbType(0), {QStringLiteral(" - 과세구분 -"), QStringLiteral("과세"), QStringLiteral("면세")}, 0);
+  SetChoices(CbType(1), {QStringLiteral(" - 부 가 세 -"), QStringLiteral("포함"), QStringLiteral("별도")}, 0);
+  SetChoices(CbType(2), {QStringLiteral(" - 영수구분 -"), QStringLiteral("청구"), QStringLiteral("영수")}, 0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("발행일시"), QStringLiteral("등록일시"),
+              QStringLiteral("수정일시")},
+             1);
+  const QDate today = appclock::Today();
+  DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
+  TabControl->SetTab(1);
 }
 
 void frmTaxReport::Form_Activate() {
@@ -206,19 +145,16 @@ void frmTaxReport::Form_Activate() {
   BusyGuard busy;
   Trap([this] {
     DBOpenConnectionWithRetry();
-    LoadTaxList();
+    LoadList();
     DBCloseAll();
   });
   SetMousePointer(vbDefault);
 }
 
-void frmTaxReport::InitTaxListGrid() {
+void frmTaxReport::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
-  InitSpread(s);
-  s->SetRowHeight(0, 18);
-  s->SetRowHeight(-1, 20);
-  s->SetMaxCols(kTaxListCols);
+  listwindow::StartGrid(s, kTaxListCols, 20);
   LayOutColumns(s, kTaxListColumns, kTaxListCols);
   s->SetMaxRows(0);
   HideCol(s, kTaxListKindCol);
@@ -226,45 +162,20 @@ void frmTaxReport::InitTaxListGrid() {
   s->SetReDraw(true);
 }
 
-void frmTaxReport::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  Trap([this] {
-    InitTaxListGrid();
-    DBOpenConnectionWithRetry();
-    LoadTaxList();
-    DBCloseAll();
-  });
-}
-
-void frmTaxReport::LoadTaxList() {
-  // The refusal was shown by the check; a first activation then loads nothing.
-  if (!CheckRightRead(kTaxListModule)) {
-    DataLoading->hide();
-    return;
-  }
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  DataLoading->show();
-  DataLoading->repaint();
+void frmTaxReport::SearchList() {
   Trap([this] {
     QStringList conds;
     QVariantList args;
-    const QString text = TxtSerch->text().trimmed();
-    const int field = CbSerch->currentIndex();
-    if (!text.isEmpty() && field >= 0 && field < int(std::size(kTaxListSearchColumns))) {
-      conds << DBDialect().Like(QString::fromLatin1(kTaxListSearchColumns[field]));
-      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-    }
+    // The columns of CbSerch and of CbDays, in their order.
+    AddSearchConditions(conds, args,
+                        {"T.Tar_CorpNm", "T.Tar_OwnRegNo", "T.Tar_StraffNm", "T.Tar_Email", "T.BookNo", "T.IndexNo",
+                         "T.ETaxNo", "T.Remark"},
+                        {nullptr, "T.TMakeDt", "T.RegDt", "T.UpdateDt"});
     for (int i = 0; i < 3; ++i) {
       if (CbType(i)->currentIndex() <= 0) continue;
       conds << QString::fromLatin1(kTaxListCodeColumns[i]) + QStringLiteral(" = ?");
       args << QString::number(CbType(i)->currentIndex() - 1);
     }
-    const int days = CbDays->currentIndex();
-    if (days >= 1 && days <= 3)
-      rentperiod::AddDayRange(conds, args, QString::fromLatin1(kTaxListDayColumns[days]),
-                              DtpDt(0)->Date().toString(QStringLiteral("yyyyMMdd")),
-                              DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
     conds << QStringLiteral("T.TMakeType = ?");
     args << QString::number(TabControl->Tab());
     const QString sql = kTaxListSelect + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
@@ -290,13 +201,11 @@ void frmTaxReport::LoadTaxList() {
     }
     ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
   });
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
 }
 
 void frmTaxReport::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
-  const bool rows = fpSpread->MaxRows() > 0;
+  const bool rows = HasRows();
   switch (index) {
     case 0:
     case 6:
@@ -336,7 +245,7 @@ void frmTaxReport::BtnFunc_Click(int index) {
       SyncETaxStatus();
       DataLoading->hide();
       return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
+    case 5: CommonCommand(index); return;
     case 7:
       if (!CheckRightEtc(kTaxListModule)) return;
       Trap([this] { SendSMSGrid(fpSpread, kTaxListKeyCol, 5, 8, false, 0); });
@@ -406,15 +315,4 @@ void frmTaxReport::DeleteTax() {
     MsgBox(QStringLiteral("삭제완료 : 정상적으로 선택한 세금계산서가 삭제 되었습니다."), vbInformation,
            QStringLiteral("삭제완료"));
   BtnSerch_Click();
-}
-
-bool frmTaxReport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F1: BtnFunc_Click(0); return true;
-    case Qt::Key_F2: BtnFunc_Click(6); return true;
-    default:
-      return listwindow::HandleListKey(this, key, {6, 1, 2, 3, 4}, [this](int i) { BtnFunc_Click(i); },
-                                       [this] { BtnSerch_Click(); });
-  }
 }

@@ -2,52 +2,34 @@
 // by a search text and the three codes, with four totals, and the commands
 // that make, edit, delete, export, print and text them.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QPixmap>
 
-class DTPicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
 
-class frmTaxReport : public Form {
+class frmTaxReport : public ListFrame {
   Q_OBJECT
  public:
   frmTaxReport();
 
-  // The refresh; the editor calls it after a save opened from here.
-  Q_INVOKABLE void BtnSerch_Click();
   // 0 purchase, 6 sale, 1 edit, 2 delete, 3 Excel, 4 e-tax site, 5 close,
   // 7 SMS, 8 print, 9 e-tax results.
-  void BtnFunc_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void BtnFunc_Click(int index) override;
 
-  ControlArray<QPushButton> BtnFunc;
-  ControlArray<QLabel> PlMain;  // 0 count, 1 supply, 2 VAT, 3 total
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
+  // PlMain: 0 count, 1 supply, 2 VAT, 3 total.
   ControlArray<QComboBox> CbType;  // 0 taxed, 1 VAT, 2 claim or receipt
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  QLabel* DataLoading;
   QLabel* LblETaxStatus;  // the status sync's progress
   QPixmap ImgStatus[2];  // 0 purchase, 1 sale
 
  protected:
-  void Form_Load() override;
   void Form_Activate() override;
+  // The first activation that the read right grants loads the list.
+  void Form_FirstActivate() override {}
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void SearchList() override;
 
  private:
-  void InitTaxListGrid();
-  void LoadTaxList();
   void EditTax();
   void DeleteTax();
   void NewTax(const QString& kind);

@@ -1,0 +1,287 @@
+#include "core/ListFrame.h"
+
+#include "core/DBConnect.h"
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ModCompareCombo.h"
+#include "core/ModFuncPublic.h"
+#include "core/ModSpread.h"
+#include "core/ScreenValues.h"
+#include "core/UserAdminView.h"
+#include "database/RentPeriod.h"
+#include "platform/clock/AppClock.h"
+#include "platform/db/Dialect.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+using namespace vb;
+
+ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_(d) {
+  SetCaption(d.title);
+  EnterToNext = false;
+  root_ = new QVBoxLayout(this);
+  topBar_ = new QHBoxLayout;
+  Panel1 = new QLabel(d.title, this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  topBar_->addWidget(Panel1);
+  if (!d.help.isEmpty()) topBar_->addWidget(new QLabel(d.help, this));
+  topBar_->addStretch();
+  root_->addLayout(topBar_);
+
+  toolbar_ = new QHBoxLayout;
+  listwindow::BuildToolbar(this, toolbar_, BtnFunc, d.toolbar, [this](int i) { BtnFunc_Click(i); });
+  toolbar_->addStretch();
+  root_->addLayout(toolbar_);
+
+  QHBoxLayout* counters = topBar_;
+  if (d.countersBelow) {
+    counters = new QHBoxLayout;
+    root_->addLayout(counters);
+  }
+  for (int i = 0; i < d.counters.size(); ++i) {
+    PlMain.Set(i, new QLabel(d.counters[i], this));
+    PlMain(i)->setObjectName(forms::ControlName("PlMain", i));
+    counters->addWidget(PlMain(i));
+  }
+  if (d.countersBelow) counters->addStretch();
+
+  searchBar_ = new QHBoxLayout;
+  CbSerch = new QComboBox(this);
+  TxtSerch = new QLineEdit(this);
+  if (d.searchLength > 0) TxtSerch->setMaxLength(d.searchLength);
+  SetInputMode(TxtSerch, InputMode::Korean);
+  searchBar_->addWidget(CbSerch);
+  searchBar_->addWidget(TxtSerch, 1);
+  if (d.dateRange) {
+    CbDays = new QComboBox(this);
+    searchBar_->addWidget(CbDays);
+    for (int i : {0, 1}) {
+      DtpDt.Set(i, new PeriodPicker(this));
+      searchBar_->addWidget(DtpDt(i));
+      if (i == 0) searchBar_->addWidget(new QLabel(QStringLiteral("~"), this));
+    }
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  searchBar_->addWidget(BtnSerch);
+  root_->addLayout(searchBar_);
+
+  if (d.tabs) {
+    TabControl = new ::TabControl(this);
+    root_->addWidget(TabControl);
+    connect(TabControl, &::TabControl::Click, this, [this](int) { TabControl_Click(); });
+  }
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root_->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
+  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(d_.doubleClick); });
+}
+
+QComboBox* ListFrame::AddFilter(bool refreshes) {
+  auto* combo = new QComboBox(this);
+  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), combo);
+  if (refreshes) connect(combo, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
+  return combo;
+}
+
+void ListFrame::Form_Load() {
+  BusyGuard busy(this);
+  Trap([this] {
+    LayoutGrid();
+    for (int i = 0; d_.dateRange && i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
+    LoadFilters();
+  });
+}
+
+void ListFrame::Form_FirstActivate() {
+  SetMousePointer(vbHourglass);
+  // No connection, no list: the open has said why.
+  bool open = false;
+  {
+    BusyGuard busy;
+    Trap([&] {
+      open = OpenConnection();
+      if (open) FillCombos();
+    });
+  }
+  if (open) Trap([this] { LoadList(); });
+  TrapSilently([] { DBCloseAll(); });
+  SetMousePointer(vbDefault);
+}
+
+bool ListFrame::MayList() const { return module_.isEmpty() || CheckRightRead(module_); }
+
+bool ListFrame::OpenConnection() { return DBOpenConnectionWithRetry(); }
+
+void ListFrame::LoadList() {
+  if (!MayList()) {
+    DataLoading->hide();
+    return;
+  }
+  DataLoading->show();
+  DataLoading->repaint();
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    Trap([this] { SearchList(); });
+  }
+  SetMousePointer(vbDefault);
+  DataLoading->hide();
+}
+
+void ListFrame::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!module_.isEmpty() && !CheckRightRead(module_)) return;
+  // A failed query leaves the rows shown before.
+  Trap([this] {
+    if (layoutOnRefresh) LayoutGrid();
+    if (OpenConnection()) LoadList();
+  });
+  TrapSilently([] { DBCloseAll(); });
+  AfterRefresh();
+}
+
+void ListFrame::TabControl_Click() { BtnSerch_Click(); }
+
+void ListFrame::AfterRefresh() {
+  using K = Description::KeepRow;
+  if (d_.keepRow == K::ByKeyElseRow) return listwindow::ReselectRow(fpSpread, EditKey, EditRow);
+  if (d_.keepRow != K::ByKey || EditKey.isEmpty()) return;
+  TrapSilently([this] {
+    for (int r = 1; r <= fpSpread->MaxRows(); ++r)
+      if (GetCellText(fpSpread, 1, r) == EditKey) return fpSpread->SetActiveCell(1, r);
+  });
+}
+
+bool ListFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  if (gBusy != 0) return true;
+  for (const auto& [k, index] : d_.extraKeys)
+    if (k == key) {
+      BtnFunc_Click(index);
+      return true;
+    }
+  return listwindow::HandleListKey(this, key, d_.keys, [this](int i) { BtnFunc_Click(i); },
+                                   [this] { BtnSerch_Click(); });
+}
+
+void ListFrame::SetChoices(QComboBox* combo, const QStringList& items, int index) {
+  const QSignalBlocker hold(combo);
+  combo->clear();
+  combo->addItems(items);
+  combo->setCurrentIndex(index);
+}
+
+void ListFrame::ResetTabs(const QStringList& captions) {
+  while (TabControl->Tabs() > 0) TabControl->removeTab(0);
+  for (const QString& c : captions) TabControl->AddTab(c);
+}
+
+void ListFrame::FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
+                             const QString& dataColumn, const std::function<QString()>& caption) {
+  ResetTabs({allCaption});
+  if (!DBOpenRecordset(sql, args)) return;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+    const int tab = TabControl->AddTab(caption());
+    TabControl->setTabData(tab, gAdoRs->Text(dataColumn).trimmed());
+  }
+}
+
+qint64 ListFrame::TabKey() const {
+  if (!TabControl || TabControl->Tab() <= 0) return 0;
+  return TabControl->tabData(TabControl->Tab()).toString().toLongLong();
+}
+
+bool ListFrame::HasRows() const { return fpSpread->MaxRows() > 0; }
+
+void ListFrame::AddSearchConditions(QStringList& conds, QVariantList& args, const QList<const char*>& textColumns,
+                                    const QList<const char*>& dayColumns, int dashless) const {
+  QString text = TxtSerch->text().trimmed();
+  const int field = CbSerch->currentIndex();
+  const bool plain = field == dashless;
+  if (plain) text.remove(u'-');
+  if (!text.isEmpty() && field >= 0 && field < textColumns.size() && textColumns[field]) {
+    QStringList tests;
+    for (const QString& c : QString::fromLatin1(textColumns[field]).split(u',')) {
+      tests << DBDialect().Like(plain ? QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')").arg(c) : c);
+      args << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+    }
+    conds << (tests.size() == 1 ? tests[0] : u'(' + tests.join(QStringLiteral(" OR ")) + u')');
+  }
+  if (!CbDays) return;
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days < dayColumns.size() && dayColumns[days])
+    rentperiod::AddDayRange(conds, args, QString::fromLatin1(dayColumns[days]),
+                            DtpDt(0)->Date().toString(QStringLiteral("yyyy-MM-dd")),
+                            DtpDt(1)->Date().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+bool ListFrame::Chosen(const QComboBox* combo, qint64* data) {
+  if (combo->currentIndex() <= 0 || combo->currentData().toInt() == kComboTitleData) return false;
+  *data = combo->currentData().toLongLong();
+  return true;
+}
+
+bool ListFrame::CommonCommand(int index) {
+  switch (index) {
+    case 3: listwindow::ExportGrid(fpSpread, this, module_, d_.title); return true;
+    case 4: listwindow::PrintGrid(fpSpread, module_); return true;
+    case 5:
+      Trap([this] { listwindow::CloseWindow(this); });
+      return true;
+    default: return false;
+  }
+}
+
+void ListFrame::EditChosenRow(const QString& title, const std::function<Loaded(const QString& key)>& load) {
+  const QString key = listwindow::ChosenKey(fpSpread, QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."),
+                                          title, vbExclamation);
+  if (key.isEmpty()) return;
+  if (d_.keepRow != Description::KeepRow::None) {
+    EditKey = key;
+    EditRow = fpSpread->ActiveRow();
+  }
+  Trap([&] {
+    const Loaded loaded = load(key);
+    if (!loaded.editor) return;
+    // A row that another workstation deleted has been reported by the load.
+    if (loaded.key != key) {
+      loaded.editor->Unload();
+      return;
+    }
+    loaded.editor->ShowModal();
+  });
+}
+
+void ListFrame::DeleteChosenRow(const DeleteTexts& t, const QString& call,
+                                const std::function<bool(const QString& key)>& remove) {
+  const QString key = listwindow::ChosenKey(fpSpread, t.chooseText, t.chooseTitle, vbCritical);
+  if (key.isEmpty()) return;
+  const bool yes = MsgBox(t.question, vbYesNo + vbQuestion, t.questionTitle) == vbYes;
+  bool deleted = false;
+  if (yes) {
+    Trap([&] {
+      OpenConnection();
+      deleted = remove ? remove(key) : DBExecute(call, {key.toLongLong()});
+    });
+    TrapSilently([] { DBCloseAll(); });
+  }
+  if (!deleted) {
+    if (t.refreshAfterQuestion) BtnSerch_Click();
+    return;
+  }
+  MsgBox(t.done, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
+  BtnSerch_Click();
+}

@@ -1,0 +1,186 @@
+// The frame of a list window, filled from a description: the title with its
+// help text and counters, the toolbar, the search bar (search field and text,
+// filter boxes, date kind and range, the search button), the tabs, the grid
+// and the loading notice. It runs the load, the first activation, the
+// refresh, the keys and the double click, and holds the two commands every
+// list has: the edit and the delete of the chosen row. A window adds its
+// filters, and keeps its query, its grid layout, its counters and its own
+// toolbar commands.
+//
+//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, toolbar}) {
+//     CbStatus = AddFilter();
+//   }
+#pragma once
+#include "core/ListWindow.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/DTPicker.h"
+#include "platform/forms/Form.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class Spread;
+class TabControl;
+
+// A day of the period: the date picker, which also answers to the calls of a
+// plain date field, as the screens and their callers use either.
+class PeriodPicker : public DTPicker {
+ public:
+  using DTPicker::DTPicker;
+  QDate date() const { return Date(); }
+  void setDate(const QDate& d) { SetDate(d); }
+};
+
+class ListFrame : public Form {
+  Q_OBJECT
+ public:
+  // The refresh; the editors call it on their opener after a save.
+  Q_INVOKABLE virtual void BtnSerch_Click();
+  // The toolbar command `index` (buttons, function keys, double click).
+  Q_INVOKABLE virtual void BtnFunc_Click(int index) = 0;
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  // A click on a status tab: the refresh, unless a window first sets the
+  // filters the tab implies.
+  virtual void TabControl_Click();
+
+  // The key and the row of the row the last edit opened: each refresh makes
+  // that row the active one again as the description says.
+  QString EditKey;
+  qint32 EditRow = 0;
+
+  QLabel* Panel1;
+  ControlArray<QPushButton> BtnFunc;
+  ControlArray<QLabel> PlMain;  // the counters, in the description's order
+  QComboBox* CbSerch;
+  QLineEdit* TxtSerch;
+  QComboBox* CbDays = nullptr;  // with a date range
+  ControlArray<PeriodPicker> DtpDt;
+  QPushButton* BtnSerch;
+  ::TabControl* TabControl = nullptr;  // with tabs
+  Spread* fpSpread;
+  QLabel* DataLoading;
+
+ protected:
+  struct Description {
+    QString name;
+    QString title;
+    QString module;  // the read right of the list and its Excel and print; none when empty
+    QString help;    // beside the title; none when empty
+    QList<QPair<int, QString>> toolbar;
+    QStringList counters;         // PlMain(i)'s text until the first search
+    bool countersBelow = false;   // the counters in a bar of their own under the toolbar
+    int searchLength = 50;        // TxtSerch's limit; 0 none
+    bool dateRange = true;
+    bool tabs = true;
+    // How the row an edit opened is found again after each refresh: not at
+    // all, by its key wherever the new order put it, or by its key and else
+    // by its old row number.
+    enum class KeepRow { None, ByKey, ByKeyElseRow } keepRow = KeepRow::ByKey;
+    // Keys beyond the list keys: {key, toolbar index}.
+    QList<QPair<int, int>> extraKeys = {};
+    listwindow::FunctionKeys keys = {};
+    int doubleClick = 1;  // the command a double click on the grid runs
+  };
+  explicit ListFrame(const Description& d);
+
+  // A filter box in the search bar, after the date range; choosing an
+  // entry refreshes the list when `refreshes`.
+  QComboBox* AddFilter(bool refreshes = true);
+
+  // The window's own parts.
+  // The grid's columns; run by the load, and by each refresh when `layoutOnRefresh`.
+  virtual void LayoutGrid() = 0;
+  // The choices of the search bar the load fills (the dates are today before it).
+  virtual void LoadFilters() {}
+  // The database-backed boxes and tabs of the first activation; the
+  // tenant connection is open.
+  virtual void FillCombos() {}
+  // The query: fills the grid and the counters and shows the record count.
+  // It runs under the busy flag and the loading notice; its errors are trapped.
+  virtual void SearchList() = 0;
+  bool layoutOnRefresh = false;
+
+  void Form_Load() override;
+  void Form_FirstActivate() override;
+
+  // The search under the read right, the busy flag, the hourglass and the
+  // loading notice; the window's query itself.
+  void LoadList();
+  // Whether the search may run; by default the read right, checked again
+  // at each search. A refusal hides the notice.
+  virtual bool MayList() const;
+  // The connection the list reads: by default the tenant's.
+  virtual bool OpenConnection();
+
+  // Fills a box with `items`, `index` chosen, without raising its click.
+  static void SetChoices(QComboBox* combo, const QStringList& items, int index);
+  // Tab 0 `allCaption`, then a tab per row of the query: the caption made
+  // from the row, the row's `dataColumn` as the tab's data.
+  void FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
+                    const QString& dataColumn, const std::function<QString()>& caption);
+  void ResetTabs(const QStringList& captions);
+  // The chosen tab's data (0 on tab 0).
+  qint64 TabKey() const;
+  bool HasRows() const;
+  // The search bar's conditions: the text sought in the column of the
+  // chosen search field (wildcards typed are plain characters; a field of
+  // several columns, "A,B", matches in any of them), and the period from
+  // DtpDt(0) to DtpDt(1), both days in full, on the column of the chosen
+  // date kind. An empty text, or a null or missing column, adds nothing.
+  // The field `dashless` (a number) is compared without its dashes on both sides.
+  void AddSearchConditions(QStringList& conds, QVariantList& args, const QList<const char*>& textColumns,
+                           const QList<const char*>& dayColumns, int dashless = -1) const;
+  // The item data of a filter box's chosen entry; nothing on its title row.
+  static bool Chosen(const QComboBox* combo, qint64* data);
+  // After a refresh: the row the last edit opened is the active one again.
+  virtual void AfterRefresh();
+
+  // Excel (3), print (4) and close (5) of every list: true when `index` is one.
+  bool CommonCommand(int index);
+
+  // The edit of the chosen row. Its key, or `chooseText`'s refusal under
+  // `title`; then `load` readies the editor for the key and tells which key
+  // it loaded. An editor whose load found the row gone (it has said so) is
+  // unloaded instead of shown; the editor's save refreshes the list.
+  struct Loaded {
+    Form* editor;
+    QString key;
+  };
+  void EditChosenRow(const QString& title, const std::function<Loaded(const QString& key)>& load);
+  // The delete of the chosen row: its key (else `chooseText` under
+  // `chooseTitle`), the question under `questionTitle`, `remove` on the open
+  // connection (by default the procedure `call` with the key as a number),
+  // then `done` under "삭제완료" and the refresh. A refused delete says why
+  // through the error reporter and the row stays.
+  struct DeleteTexts {
+    QString chooseTitle;
+    QString question;
+    QString questionTitle;
+    QString done;
+    QString chooseText = QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오.");
+    // The list is refreshed after the question whatever the answer and the outcome.
+    bool refreshAfterQuestion = false;
+  };
+  void DeleteChosenRow(const DeleteTexts& t, const QString& call,
+                       const std::function<bool(const QString& key)>& remove = {});
+
+  // The bars, for a window's own controls.
+  QVBoxLayout* root_;
+  QHBoxLayout* topBar_;
+  QHBoxLayout* toolbar_;
+  QHBoxLayout* searchBar_;
+  const QString module_;
+
+ private:
+  Description d_;
+};

@@ -1,0 +1,209 @@
+// What the list frame decides for every list: the toolbar and its keys from
+// the description, the edit of a row that another workstation deleted, and
+// the delete's question, refusal and refresh.
+#include "ListFrame.h"
+
+#include "DBConnect.h"
+#include "Globals.h"
+#include "ModFuncPublic.h"
+#include "ModSpread.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/grid/Spread.h"
+#include "tests/support/MarrowbyTest.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vb;
+
+namespace {
+
+// An editor whose load finds its row, or says it is gone.
+class FrameRowEditor : public Form {
+ public:
+  FrameRowEditor() : Form(QStringLiteral("FrameRowEditor")) {}
+  QString loadedKey;
+  void LoadRow(const QString& key) {
+    DBOpenConnectionWithRetry();
+    if (DBOpenRecordset(QStringLiteral("SELECT RowKey FROM FrameRow WHERE RowKey = ?"), {key.toLongLong()}) &&
+        !gAdoRs->Eof())
+      loadedKey = gAdoRs->Text(QStringLiteral("RowKey")).trimmed();
+    else
+      MsgBox(QStringLiteral("없는 행"), vbOKOnly + vbExclamation, QStringLiteral("행 수정"));
+    DBCloseAll();
+  }
+};
+
+class FrameList : public ListFrame {
+ public:
+  FrameList()
+      : ListFrame({.name = QStringLiteral("FrameList"),
+                   .title = QStringLiteral("행관리"),
+                   .module = QStringLiteral("A0010"),
+                   .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {7, "보내기(F9)"}, {5, "닫기(E)"}},
+                   .counters = {QStringLiteral("전체 : ")},
+                   .extraKeys = {{Qt::Key_F9, 7}}}) {
+    CbKind = AddFilter();
+  }
+  QComboBox* CbKind;
+  QList<int> pressed;
+  int searches = 0;
+
+  void BtnFunc_Click(int index) override {
+    pressed << index;
+    if (index == 1)
+      EditChosenRow(QStringLiteral("행 수정"), [](const QString& key) {
+        auto* editor = new FrameRowEditor;
+        editor->LoadRow(key);
+        return Loaded{editor, editor->loadedKey};
+      });
+    if (index == 2)
+      DeleteChosenRow({QStringLiteral("행 삭제"), QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
+                                                   QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                       QStringLiteral("행 지우기"), QStringLiteral("행 삭제 : 삭제 되었습니다.")},
+                      QString(), [](const QString& key) {
+                        return DBExecuteChanged(QStringLiteral("DELETE FROM FrameRow WHERE RowKey = ?"),
+                                                {key.toLongLong()}, QStringLiteral("이미 삭제된 행입니다."));
+                      });
+  }
+
+ protected:
+  void LayoutGrid() override {
+    InitSpread(fpSpread);
+    fpSpread->SetMaxCols(2);
+    fpSpread->SetMaxRows(0);
+  }
+  void SearchList() override {
+    ++searches;
+    DBFillGrid(fpSpread, QStringLiteral("SELECT RowKey, RowNm FROM FrameRow ORDER BY RowNm"));
+  }
+};
+
+class ListFrameTest : public MarrowbyTest {
+ protected:
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    Exec("CREATE TABLE FrameRow (RowKey INTEGER, RowNm VARCHAR(20))");
+    Exec("INSERT INTO FrameRow (RowKey, RowNm) VALUES (1, '가'), (2, '나'), (3, '다')");
+  }
+  FrameList& Open() {
+    auto* f = new FrameList;
+    f->Load();
+    f->Activate();
+    return *f;
+  }
+  static int RowOf(FrameList& f, const QString& key) {
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
+      if (f.fpSpread->GetText(1, r) == key) return r;
+    return 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(ListFrameTest, TheToolbarAndItsKeysComeFromTheTable) {
+  auto& f = Open();
+  EXPECT_EQ(f.Caption(), "행관리");
+  EXPECT_EQ(f.fpSpread->MaxRows(), 3);
+  const QList<QPair<int, QString>> buttons = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {7, "보내기(F9)"},
+                                              {5, "닫기(E)"}};
+  for (const auto& [index, caption] : buttons) {
+    ASSERT_TRUE(f.BtnFunc.Has(index)) << index;
+    EXPECT_EQ(f.BtnFunc(index)->text(), caption);
+    EXPECT_EQ(f.BtnFunc(index)->objectName(), QStringLiteral("BtnFunc(%1)").arg(index));
+  }
+  EXPECT_FALSE(f.BtnFunc.Has(3));  // a gap stays a gap
+  EXPECT_EQ(f.BtnFunc.Count(), 5);
+
+  f.BtnFunc(0)->click();
+  EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F2, {}));
+  EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F9, {}));
+  const int before = f.searches;
+  EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F5, {}));
+  EXPECT_EQ(f.searches, before + 1);
+  {
+    BusyGuard busy;  // every key is swallowed while the flag is up
+    EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F2, {}));
+    EXPECT_TRUE(f.Form_KeyDown(Qt::Key_F9, {}));
+  }
+  EXPECT_EQ(f.pressed, (QList<int>{0, 0, 7}));
+  emit f.CbKind->activated(0);  // choosing a filter refreshes
+  EXPECT_EQ(f.searches, before + 2);
+}
+
+TEST_F(ListFrameTest, AnEditOfARowDeletedMeanwhileShowsNoEditor) {
+  auto& f = Open();
+  // The edited row is found again by its key after the refresh, wherever it went.
+  f.fpSpread->SetActiveCell(1, RowOf(f, "2"));
+  bool shown = false;
+  OnModal("FrameRowEditor", [&](Form& editor) {
+    shown = true;
+    EXPECT_EQ(static_cast<FrameRowEditor&>(editor).loadedKey, "2");
+    editor.Unload();
+  });
+  f.BtnFunc_Click(1);
+  EXPECT_TRUE(shown);
+  Exec("UPDATE FrameRow SET RowNm = '하' WHERE RowKey = 2");
+  f.fpSpread->SetActiveCell(1, 1);
+  f.BtnSerch_Click();
+  EXPECT_EQ(f.fpSpread->ActiveRow(), 3);
+
+  // Gone since the list read it: the load says so and no editor is shown.
+  Exec("DELETE FROM FrameRow WHERE RowKey = 3");
+  f.fpSpread->SetActiveCell(1, RowOf(f, "3"));
+  ClearMessages();
+  f.BtnFunc_Click(1);
+  EXPECT_EQ(MessageTexts(), QStringList{"없는 행"});
+
+  // No row chosen: the frame's own refusal.
+  f.fpSpread->SetMaxRows(f.fpSpread->MaxRows() + 1);
+  f.fpSpread->SetActiveCell(1, f.fpSpread->MaxRows());
+  ClearMessages();
+  f.BtnFunc_Click(1);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "수정확인 : 수정할 대상을 선택하여 주십시오.");
+  EXPECT_EQ(LastMessage().title, "행 수정");
+}
+
+TEST_F(ListFrameTest, TheDeleteAsksThenRemovesOrSaysWhyNot) {
+  auto& f = Open();
+  const struct {
+    const char* key;
+    int answer;
+    bool goneBefore;
+    QStringList after;  // the messages after the question
+    int rowsAfter;
+  } cases[] = {
+      {"1", vbNo, false, {}, 3},                           // not asked again, nothing removed
+      {"1", vbYes, true, {"이미 삭제된 행입니다."}, 3},     // refused: the row stays until a refresh
+      {"2", vbYes, false, {"행 삭제 : 삭제 되었습니다."}, 1},  // removed, said so, refreshed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    if (c.goneBefore) Exec("DELETE FROM FrameRow WHERE RowKey = ?", {QString::fromLatin1(c.key).toLongLong()});
+    const int row = RowOf(f, QString::fromLatin1(c.key));
+    ASSERT_GT(row, 0);
+    f.fpSpread->SetActiveCell(1, row);
+    const QString name = f.fpSpread->GetText(2, row);
+    ClearMessages();
+    Answer(c.answer);
+    f.BtnFunc_Click(2);
+    ASSERT_EQ(Messages().size(), 1 + c.after.size());
+    EXPECT_EQ(Messages().first().text, "삭제확인 : " + name + "을(를) 삭제하시겠습니까.?");
+    EXPECT_EQ(Messages().first().title, "행 지우기");
+    for (int i = 0; i < c.after.size(); ++i) EXPECT_TRUE(Messages()[i + 1].text.endsWith(c.after[i]));
+    if (!c.after.isEmpty() && c.rowsAfter == 1) EXPECT_EQ(LastMessage().title, "삭제완료");
+    EXPECT_EQ(f.fpSpread->MaxRows(), c.rowsAfter);
+  }
+
+  // No row chosen: the frame's own refusal, and nothing asked.
+  f.fpSpread->SetMaxRows(2);
+  f.fpSpread->SetActiveCell(1, 2);
+  ClearMessages();
+  f.BtnFunc_Click(2);
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "삭제확인 : 삭제하실 대상을 선택하여 주십시오.");
+  EXPECT_EQ(LastMessage().title, "행 삭제");
+}

@@ -1,0 +1,82 @@
+#include "core/YearSumFrame.h"
+
+#include "core/ErrorTrap.h"
+#include "core/Globals.h"
+#include "core/ListWindow.h"
+#include "platform/forms/TabControl.h"
+#include "platform/grid/Spread.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+YearSumFrame::YearSumFrame(const Description& d) : Form(d.name), module_(d.module) {
+  SetCaption(d.title);
+  EnterToNext = false;
+  auto* root = new QVBoxLayout(this);
+  Panel1 = new QLabel(d.title, this);
+  root->addWidget(Panel1);
+
+  bar_ = new QHBoxLayout;
+  PlMonth = listwindow::BuildYearBar(this, bar_, BtnMoveMonth, [this](int i) { BtnMoveMonth_Click(i); });
+  for (int i = 0; i < d.groupings.size(); ++i) {
+    OptType.Set(i, new QRadioButton(d.groupings[i], this));
+    bar_->addWidget(OptType(i));
+    connect(OptType(i), &QRadioButton::clicked, this, [this] { BtnSerch_Click(); });
+  }
+  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
+  bar_->addWidget(BtnSerch);
+  listwindow::BuildToolbar(this, bar_, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                           [this](int i) { BtnFunc_Click(i); });
+  bar_->addStretch();
+  root->addLayout(bar_);
+
+  auto* totals = new QHBoxLayout;
+  for (int i = 0; i < d.totals; ++i) {
+    PlMain.Set(i, new QLabel(this));
+    PlMain(i)->setFrameShape(QFrame::Box);
+    totals->addWidget(PlMain(i));
+  }
+  totals->addStretch();
+  root->addLayout(totals);
+
+  TabControl = new ::TabControl(this);
+  listwindow::AddMonthTabs(TabControl);
+  root->addWidget(TabControl);
+  fpSpread = new Spread(this);
+  fpSpread->setObjectName(QStringLiteral("fpSpread"));
+  root->addWidget(fpSpread, 1);
+  DataLoading = listwindow::LoadingNotice(this);
+
+  connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
+  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  resize(1000, 600);
+}
+
+void YearSumFrame::AddToBar(QWidget* control) { bar_->insertWidget(bar_->indexOf(BtnSerch), control); }
+
+void YearSumFrame::ShowYearOf(int year, bool stepped) { listwindow::ShowYear(PlMonth, TabControl, year, stepped); }
+
+void YearSumFrame::BtnMoveMonth_Click(int index) {
+  if (gBusy != 0) return;
+  const int year = PlMonth->property("Tag").toString().toInt();
+  ShowYearOf(index == 0 ? year - 1 : year + 1, true);
+  BtnSerch_Click();
+}
+
+void YearSumFrame::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  switch (index) {
+    case 3: listwindow::ExportGrid(fpSpread, this, module_, Caption(), exportHeadFlag_); return;
+    case 4: listwindow::PrintGrid(fpSpread, module_); return;
+    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
+    default: return;
+  }
+}
+
+bool YearSumFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+}

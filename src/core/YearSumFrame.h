@@ -1,0 +1,67 @@
+// The frame of a year's summary window: the title, the year bar ("◀", the
+// year, "▶") with the window's grouping options, "검색(F5)", "엑셀(F6)",
+// "인쇄(F7)", "닫기(E)", the totals panels, a tab for the year and one for
+// each month, the grid and the loading notice. It runs the year steps, the
+// toolbar and the keys; each summary keeps its load, its first activation,
+// its refresh and its query.
+#pragma once
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Form.h"
+
+#include <QStringList>
+
+class QLabel;
+class QHBoxLayout;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class Spread;
+class TabControl;
+
+class YearSumFrame : public Form {
+  Q_OBJECT
+ public:
+  // The refresh.
+  Q_INVOKABLE virtual void BtnSerch_Click() = 0;
+  // 0 the year before, 1 the year after; the tab stays, then a refresh.
+  void BtnMoveMonth_Click(int index);
+  // 3 Excel, 4 print, 5 close.
+  void BtnFunc_Click(int index);
+  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+
+  QLabel* Panel1;
+  QLabel* PlMonth;  // Tag: the year "YYYY"
+  ControlArray<QPushButton> BtnMoveMonth;
+  ControlArray<QRadioButton> OptType;  // the groupings; a click refreshes
+  QPushButton* BtnSerch;
+  ControlArray<QPushButton> BtnFunc;
+  ControlArray<QLabel> PlMain;  // the totals
+  ::TabControl* TabControl;     // 0 the year, 1-12 the months
+  Spread* fpSpread;
+  QLabel* DataLoading;
+  // Activations since the load; the first one reads the summary.
+  int ActivateCount = 0;
+
+ protected:
+  struct Description {
+    QString name;
+    QString title;
+    QString module;  // the rights of Excel and print
+    QStringList groupings = {};
+    int totals = 4;
+  };
+  explicit YearSumFrame(const Description& d);
+
+  // Adds a control to the year bar, before the search button.
+  void AddToBar(QWidget* control);
+  // Shows `year` in the year panel and its tab; `stepped` when the user
+  // moved to it.
+  virtual void ShowYearOf(int year, bool stepped);
+
+  QString module_;
+  // The workbook's header flag: 1 for a grid of two header rows.
+  int exportHeadFlag_ = 0;
+
+ private:
+  QHBoxLayout* bar_;
+};
