@@ -16,7 +16,8 @@ configure: deps $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The whole suite on SQLite files, then on a PostgreSQL server of its own.
+# The whole suite on SQLite files and, side by side, on a PostgreSQL server of
+# its own.
 # Two cases a core: a third of a case's time goes in waiting (on a test
 # server, a child process, a dialog's pause), which the other case fills.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))

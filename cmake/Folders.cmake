@@ -20,11 +20,11 @@ target_link_libraries(marrowby_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets 
 set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
 target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
 
-# The tests' own code is built unoptimised: it spends its time in the
-# libraries and the database, and GoogleTest's macros compile in half the
-# time at -O0 that they take at -O1. The code under test keeps the build
-# type's flags.
-set(MARROWBY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-O0>)
+# The tests' own code is built unoptimised and without debug information: it
+# spends its time in the libraries and the database, GoogleTest's macros
+# compile in half the time at -O0 that they take at -O1, and a failing case
+# says what failed itself. The code under test keeps the build type's flags.
+set(MARROWBY_TEST_OPT $<$<NOT:$<CONFIG:Debug>>:-O0> $<$<NOT:$<CONFIG:Debug>>:-g0>)
 target_compile_options(marrowby_test_pch PRIVATE ${MARROWBY_TEST_OPT})
 
 function(marrowby_use_pch target)
@@ -34,6 +34,7 @@ endfunction()
 function(marrowby_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM marrowby_test_pch)
   target_compile_options(${target} PRIVATE ${MARROWBY_TEST_OPT})
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
   # A test program's files include their own moc output, which leaves its
   # mocs_compilation.cpp empty; loading the header for it would cost more
   # than two seconds of each such program's build.
