@@ -5,8 +5,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -60,14 +59,11 @@ QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent) {
 
 }  // namespace
 
-dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) {
+dlgUpdatePayment::dlgUpdatePayment() : EditorForm(QStringLiteral("dlgUpdatePayment"), true) {
   SetCaption(QStringLiteral("수납관리"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = NamedLabel(QStringLiteral("수납내역 등록"), QStringLiteral("Label6"), this);
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
+  Label6 = BoldLabel(QStringLiteral("수납내역 등록"), QStringLiteral("Label6"));
   lblRentKey = NamedLabel(QStringLiteral("(수납된 내역은 현금출납관리에 자동등록 됩니다.)"), QStringLiteral("lblRentKey"), this);
   auto* banner = new QHBoxLayout;
   banner->addWidget(Label6);
@@ -138,21 +134,9 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   root->addWidget(LblRegDt(0));
   root->addWidget(LblRegDt(1));
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  monthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  monthView = AddCalendarPanel(PlMonthView, btnMonthView);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   // The date comes from the calendar, the payment means from the picker.
   for (int i : {0, 1}) {
@@ -185,7 +169,6 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   connect(BtnDtSelect(0), &QPushButton::clicked, this, [this] { BtnDtSelect_Click(); });
   for (int i : {0, 1}) {
     connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   }
   connect(monthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
   resize(520, 560);
@@ -357,57 +340,44 @@ void dlgUpdatePayment::BtnSelect_Click(int index) {
   txtUpdate(2)->setFocus();
 }
 
-bool dlgUpdatePayment::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdatePayment::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == txtUpdate(0)) {
-        BtnDtSelect_Click();
-        return true;
-      }
-      if (watched == txtUpdate(1)) {
-        BtnSelect_Click(0);
-        return true;
-      }
-      if (watched == txtUpdate(2)) {
-        txtMemo->setFocus();
-        SelectAllText(txtMemo);
-        return true;
-      }
-      if (watched == txtMemo) {
-        int k = kKeyEnter;
-        EnterNewLine(k, txtMemo);
-        return true;
-      }
-      if (watched == CbMonth(0)) {
-        CbMonth(1)->setFocus();
-        return true;
-      }
-      if (watched == CbMonth(1)) {
-        OptType(0)->setFocus();
-        return true;
-      }
-      if (watched == CbPayType) {
-        txtUpdate(1)->setFocus();
-        return true;
-      }
-      if (watched == monthView) {
-        MonthView_DateClick(monthView->selectedDate());
-        return true;
-      }
+  if (IsEnterPress(e)) {
+    if (watched == txtUpdate(0)) {
+      BtnDtSelect_Click();
+      return true;
+    }
+    if (watched == txtUpdate(1)) {
+      BtnSelect_Click(0);
+      return true;
+    }
+    if (watched == txtUpdate(2)) {
+      txtMemo->setFocus();
+      SelectAllText(txtMemo);
+      return true;
+    }
+    if (watched == txtMemo) {
+      int k = kKeyEnter;
+      EnterNewLine(k, txtMemo);
+      return true;
+    }
+    if (watched == CbMonth(0)) {
+      CbMonth(1)->setFocus();
+      return true;
+    }
+    if (watched == CbMonth(1)) {
+      OptType(0)->setFocus();
+      return true;
+    }
+    if (watched == CbPayType) {
+      txtUpdate(1)->setFocus();
+      return true;
+    }
+    if (watched == monthView) {
+      MonthView_DateClick(monthView->selectedDate());
+      return true;
     }
   }
   return Form::eventFilter(watched, e);
-}
-
-void dlgUpdatePayment::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
 }
 
 void dlgUpdatePayment::Save() {
@@ -454,10 +424,7 @@ void dlgUpdatePayment::Save() {
     return;
   }
   if (!SavePayment()) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 ") + word +
-             QStringLiteral(" 하였습니다."),
-         vbInformation, QStringLiteral("수납 ") + word + QStringLiteral("완료"));
+  SayDone(txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 "), QStringLiteral("수납"));
   const QString opener = pFrm;
   pFrm.clear();
   Trap([&] {

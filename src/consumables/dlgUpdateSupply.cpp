@@ -2,8 +2,8 @@
 
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -17,7 +17,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,15 +46,11 @@ QVariant SupplyNumberOrNull(const QString& text) {
 
 }  // namespace
 
-dlgUpdateSupply::dlgUpdateSupply() : Form(QStringLiteral("dlgUpdateSupply")) {
+dlgUpdateSupply::dlgUpdateSupply() : EditorForm(QStringLiteral("dlgUpdateSupply"), false) {
   SetCaption(QStringLiteral("소모품 등록"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  PLTitle = new QLabel(QStringLiteral("소모품 등록"), this);
-  PLTitle->setObjectName(QStringLiteral("PLTitle"));
-  QFont bold = PLTitle->font();
-  bold.setBold(true);
-  PLTitle->setFont(bold);
+  PLTitle = BoldLabel(QStringLiteral("소모품 등록"), QStringLiteral("PLTitle"));
   root->addWidget(PLTitle);
   root->addWidget(new QLabel(QStringLiteral("(소모품 또는 정기적 검사 정보를 입력하여 주십시오.!)"), this));
   LblKey = new QLabel(QStringLiteral("1. 소 모 품"), this);
@@ -106,15 +101,7 @@ dlgUpdateSupply::dlgUpdateSupply() : Form(QStringLiteral("dlgUpdateSupply")) {
   root->addLayout(grid);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   InstallByteLimit(txtUpdate(0), 50);
   InstallByteLimit(txtUpdate(3), 255);
@@ -175,12 +162,6 @@ void dlgUpdateSupply::Sp_GetSupply(int nSupplyCd) {
   });
 }
 
-void dlgUpdateSupply::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
-}
-
 void dlgUpdateSupply::BtnCustomer_Click() {
   if (gBusy != 0) return;
   // The category list is kept there; a category added shows at the next opening.
@@ -208,9 +189,7 @@ void dlgUpdateSupply::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 소모품을 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("소모품 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("소모품을 "), QStringLiteral("소모품"));
   if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(QStringLiteral("frmGood_Supply"), "BtnSerch_Click");
   pFrm.clear();
   Hide();
@@ -242,26 +221,19 @@ bool dlgUpdateSupply::SaveSupply() {
                           values + QVariantList{TagOf(LblKey).trimmed().toLongLong()});
 }
 
-bool dlgUpdateSupply::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 // Enter moves on: status, category, name, cycle, amount, branch, remark, the
 // save button (focus only).
 bool dlgUpdateSupply::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      QWidget* const order[] = {CbStatus, CbType, txtUpdate(0), txtUpdate(1), txtUpdate(2), CbAgent, txtUpdate(3),
-                                BtnFunc(0)};
-      for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        if (watched == order[i]) {
-          order[i + 1]->setFocus();
-          if (auto* box = qobject_cast<QLineEdit*>(order[i + 1]); box == txtUpdate(1) || box == txtUpdate(2))
-            SelectAllText(box);
-          return true;
-        }
-    }
+  if (IsEnterPress(e)) {
+    QWidget* const order[] = {CbStatus, CbType, txtUpdate(0), txtUpdate(1), txtUpdate(2), CbAgent, txtUpdate(3),
+                              BtnFunc(0)};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+      if (watched == order[i]) {
+        order[i + 1]->setFocus();
+        if (auto* box = qobject_cast<QLineEdit*>(order[i + 1]); box == txtUpdate(1) || box == txtUpdate(2))
+          SelectAllText(box);
+        return true;
+      }
   }
   return Form::eventFilter(watched, e);
 }

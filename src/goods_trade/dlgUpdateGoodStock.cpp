@@ -1,8 +1,8 @@
 #include "goods_trade/dlgUpdateGoodStock.h"
 
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -62,15 +62,11 @@ const bool kGoodStockPartner = [] {
 
 }  // namespace
 
-dlgUpdateGoodStock::dlgUpdateGoodStock() : Form(kGoodStockForm) {
+dlgUpdateGoodStock::dlgUpdateGoodStock() : EditorForm(kGoodStockForm, false) {
   SetCaption(QStringLiteral("입고 등록"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = new QLabel(QStringLiteral("입고 등록"), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
+  Label6 = BoldLabel(QStringLiteral("입고 등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
   Label5 = new QLabel(QStringLiteral("(입출고하신 물품을 정보를 입력하여 주십시오.!)"), this);
   Label5->setObjectName(QStringLiteral("Label5"));
@@ -158,27 +154,12 @@ dlgUpdateGoodStock::dlgUpdateGoodStock() : Form(kGoodStockForm) {
   row(caption(QStringLiteral("비고사항"), false), {PLtxtBack(7)});
   auto* body = new QHBoxLayout;
   body->addLayout(grid, 1);
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
   root->addLayout(body);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    BtnFunc(i)->setObjectName(forms::ControlName("BtnFunc", i));
-    BtnFunc(i)->setAutoDefault(false);
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-    connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
+  for (int i : {0, 1}) connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
 
   // A name typed over the chosen partner is no longer that partner.
   connect(txtUpdate(0), &QLineEdit::textEdited, this, [this] { SetTagOf(txtUpdate(0), QString()); });
@@ -356,12 +337,6 @@ void dlgUpdateGoodStock::btnMonthView_Click(int index) {
   else PlMonthView->hide();
 }
 
-void dlgUpdateGoodStock::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
-}
-
 void dlgUpdateGoodStock::Save() {
   if (!CheckRequired(txtUpdate(1), LblTitle(0)->text())) return;
   const int item = CbGoods->currentIndex() > 0 ? CbGoods->currentData().toInt() : 0;
@@ -378,12 +353,10 @@ void dlgUpdateGoodStock::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   const QString opener = pFrm.trimmed();
   Hide();
   if (opener == QLatin1String("frmGoodStock")) forms::CallIfLoaded(opener, "BtnSerch_Click");
-  MsgBox(QStringLiteral("정상적으로 입출고 내용을 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("입출고 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("입출고 내용을 "), QStringLiteral("입출고"));
   pFrm.clear();
   Unload();
 }
@@ -413,10 +386,6 @@ bool dlgUpdateGoodStock::SaveStock() {
                                          "SCnt = ?, SAmt = ?, VatType = ?, SVat = ?, Remark = ?, UpdateAdminCd = ?, "
                                          "EditDt = getdate() WHERE SKey = ?"),
                           values + QVariantList{TagOf(LblKey).trimmed().toLongLong()});
-}
-
-bool dlgUpdateGoodStock::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 bool dlgUpdateGoodStock::eventFilter(QObject* watched, QEvent* e) {

@@ -1,0 +1,89 @@
+#include "core/EditorForm.h"
+
+#include "core/DialogKeys.h"
+#include "core/EditorFields.h"
+#include "core/Globals.h"
+#include "platform/forms/CallByName.h"
+#include "platform/forms/MsgBox.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+EditorForm::EditorForm(const QString& name, bool adding) : Form(name), pboolAdd(adding) {}
+
+void EditorForm::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  if (index == 0) Save();
+  else if (index == 1) Unload();
+  else FuncButton(index);
+}
+
+void EditorForm::AddSaveCloseButtons(QBoxLayout* row, const QString& close) {
+  ArrayButton(BtnFunc, "BtnFunc", 0, QStringLiteral("저장(F2)"));
+  ArrayButton(BtnFunc, "BtnFunc", 1, close);
+  for (int i : {0, 1}) {
+    row->addWidget(BtnFunc(i));
+    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  }
+}
+
+QHBoxLayout* EditorForm::AddSaveCloseRow(QBoxLayout* root, const QString& close) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  AddSaveCloseButtons(row, close);
+  root->addLayout(row);
+  return row;
+}
+
+::MonthView* EditorForm::AddCalendarPanel(QFrame*& frame, ControlArray<QPushButton>& buttons) {
+  const CalendarPanel calendar = MakeCalendarPanel(this);
+  frame = calendar.frame;
+  buttons.Set(0, calendar.today);
+  buttons.Set(1, calendar.cancel);
+  for (int i : {0, 1}) connect(buttons(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
+  return calendar.view;
+}
+
+bool EditorForm::Form_KeyDown(int key, Qt::KeyboardModifiers) {
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
+}
+
+QPushButton* EditorForm::ArrayButton(ControlArray<QPushButton>& array, const char* name, int index, const QString& text) {
+  auto* b = new QPushButton(text, this);
+  b->setObjectName(forms::ControlName(name, index));
+  b->setAutoDefault(false);
+  array.Set(index, b);
+  return b;
+}
+
+QWidget* EditorForm::FieldRow(const QList<QWidget*>& widgets) {
+  auto* w = new QWidget(this);
+  auto* l = new QHBoxLayout(w);
+  l->setContentsMargins(0, 0, 0, 0);
+  for (QWidget* x : widgets) l->addWidget(x, x == widgets.first() ? 1 : 0);
+  return w;
+}
+
+QLabel* EditorForm::BoldLabel(const QString& text, const QString& name) {
+  auto* label = new QLabel(text, this);
+  if (!name.isEmpty()) label->setObjectName(name);
+  QFont bold = label->font();
+  bold.setBold(true);
+  label->setFont(bold);
+  return label;
+}
+
+void EditorForm::SayDone(const QString& what, const QString& kind) const {
+  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
+  MsgBox(QStringLiteral("정상적으로 ") + what + word + QStringLiteral(" 하였습니다."), vb::vbOKOnly + vb::vbInformation,
+         kind + QStringLiteral(" ") + word + QStringLiteral("완료"));
+}
+
+bool IsEnterPress(const QEvent* e) {
+  if (e->type() != QEvent::KeyPress || gBusy != 0) return false;
+  const int key = static_cast<const QKeyEvent*>(e)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
