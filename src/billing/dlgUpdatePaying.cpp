@@ -36,8 +36,7 @@ dlgUpdatePaying::dlgUpdatePaying() : EditorForm(QStringLiteral("dlgUpdatePaying"
   SetCaption(QStringLiteral("입금예정일"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  LblKey = new QLabel(QStringLiteral("1. 미수정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 미수정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   const char* const titles[] = {"입금예정일", nullptr, "미납사유", "고객정보"};
@@ -73,7 +72,7 @@ dlgUpdatePaying::dlgUpdatePaying() : EditorForm(QStringLiteral("dlgUpdatePaying"
   root->addLayout(grid);
   root->addWidget(new QLabel(QStringLiteral("(일정 예정일 및 사유를 기재하여 주십시오.)"), this));
 
-  monthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  monthView = AddCalendarPanel();
   AddSaveCloseRow(root);
 
   connect(txtReason, &QPlainTextEdit::textChanged, this, [this] {

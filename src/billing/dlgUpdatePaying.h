@@ -24,9 +24,7 @@ class dlgUpdatePaying : public EditorForm {
   QPlainTextEdit* txtReason;              // the reason, named "txtUpdate(1)"
   ControlArray<QFrame> PLtxtBack;         // 1 the reason's panel
   ControlArray<QPushButton> BtnDtSelect;  // 0 the calendar
-  QFrame* PlMonthView;
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   void BtnDtSelect_Click();
   void btnMonthView_Click(int index) override;

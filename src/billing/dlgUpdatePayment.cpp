@@ -51,11 +51,6 @@ const bool kUpdatePaymentPickerRows = [] {
 const char* const kPaymentDateCaptions[] = {"입금일시", "미수일시", "환불일시"};
 const char* const kPaymentAmountCaptions[] = {"입금금액", "미수금액", "환불금액"};
 
-QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
 
 }  // namespace
 
@@ -63,28 +58,23 @@ dlgUpdatePayment::dlgUpdatePayment() : EditorForm(QStringLiteral("dlgUpdatePayme
   SetCaption(QStringLiteral("수납관리"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = BoldLabel(QStringLiteral("수납내역 등록"), QStringLiteral("Label6"));
-  lblRentKey = NamedLabel(QStringLiteral("(수납된 내역은 현금출납관리에 자동등록 됩니다.)"), QStringLiteral("lblRentKey"), this);
-  auto* banner = new QHBoxLayout;
-  banner->addWidget(Label6);
-  banner->addWidget(lblRentKey);
-  banner->addStretch();
-  root->addLayout(banner);
+  lblRentKey = NamedLabel(QStringLiteral("(수납된 내역은 현금출납관리에 자동등록 됩니다.)"), QStringLiteral("lblRentKey"));
+  Label6 = AddBanner(root, QStringLiteral("수납내역 등록"), QStringLiteral("Label6"), lblRentKey);
   root->addWidget(new QLabel(QStringLiteral("1. 수납정보"), this));
 
-  LblCustCd = NamedLabel(QStringLiteral("(매출 기준 해당월)"), QStringLiteral("LblCustCd"), this);
-  lblCustNm = NamedLabel(QStringLiteral("(미수등록시 빈공란)"), QStringLiteral("lblCustNm"), this);
-  LblCashCd = NamedLabel(QStringLiteral("(비용을 처리한 서비스)"), QStringLiteral("LblCashCd"), this);
-  PlOrderPayID = NamedLabel(QStringLiteral("구    분"), QStringLiteral("PlOrderPayID"), this);
-  PlPayType = NamedLabel(QStringLiteral("요금타입"), QStringLiteral("PlPayType"), this);
-  PlPoint = NamedLabel(QString(), QStringLiteral("PlPoint"), this);
+  LblCustCd = NamedLabel(QStringLiteral("(매출 기준 해당월)"), QStringLiteral("LblCustCd"));
+  lblCustNm = NamedLabel(QStringLiteral("(미수등록시 빈공란)"), QStringLiteral("lblCustNm"));
+  LblCashCd = NamedLabel(QStringLiteral("(비용을 처리한 서비스)"), QStringLiteral("LblCashCd"));
+  PlOrderPayID = NamedLabel(QStringLiteral("구    분"), QStringLiteral("PlOrderPayID"));
+  PlPayType = NamedLabel(QStringLiteral("요금타입"), QStringLiteral("PlPayType"));
+  PlPoint = NamedLabel(QString(), QStringLiteral("PlPoint"));
   PlPoint->setFrameShape(QFrame::Panel);
-  LblDelayAmt = NamedLabel(QString(), QStringLiteral("LblDelayAmt"), this);
-  for (int i : {0, 2}) LblTitle.Set(i, NamedLabel(QString(), forms::ControlName("LblTitle", i), this));
+  LblDelayAmt = NamedLabel(QString(), QStringLiteral("LblDelayAmt"));
+  for (int i : {0, 2}) LblTitle.Set(i, NamedLabel(QString(), forms::ControlName("LblTitle", i)));
   LblTitle(0)->setText(QStringLiteral("입금일시"));
   LblTitle(2)->setText(QStringLiteral("입금금액"));
   for (int i : {0, 1}) {
-    LblRegDt.Set(i, NamedLabel(QString(), forms::ControlName("LblRegDt", i), this));
+    LblRegDt.Set(i, NamedLabel(QString(), forms::ControlName("LblRegDt", i)));
     CbMonth.Set(i, new QComboBox(this));
     CbMonth(i)->setObjectName(forms::ControlName("CbMonth", i));
   }
@@ -134,7 +124,7 @@ dlgUpdatePayment::dlgUpdatePayment() : EditorForm(QStringLiteral("dlgUpdatePayme
   root->addWidget(LblRegDt(0));
   root->addWidget(LblRegDt(1));
 
-  monthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  monthView = AddCalendarPanel();
 
   AddSaveCloseRow(root);
 

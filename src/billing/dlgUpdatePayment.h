@@ -50,9 +50,7 @@ class dlgUpdatePayment : public EditorForm {
   QComboBox* CbPayType;                  // fee types; title row 9999
   ControlArray<QPushButton> BtnDtSelect;  // 0 the calendar
   ControlArray<QPushButton> BtnSelect;    // 0 the code picker, 1 clears the means
-  QFrame* PlMonthView;
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   void OptType_Click(int index);
   void BtnDtSelect_Click();

@@ -61,14 +61,9 @@ dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), tru
   SetCaption(QStringLiteral("현금출납 등록"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* banner = new QHBoxLayout;
-  PLTitle = BoldLabel(QStringLiteral("현금출납 등록"));
-  banner->addWidget(PLTitle);
-  banner->addWidget(new QLabel(QStringLiteral("(수입, 지출을 구분하여 등록하여 주십시오.!)"), this));
-  banner->addStretch();
-  root->addLayout(banner);
-  LblKey = new QLabel(QStringLiteral("1. 출납정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  PLTitle = AddBanner(root, QStringLiteral("현금출납 등록"), QString(),
+                      new QLabel(QStringLiteral("(수입, 지출을 구분하여 등록하여 주십시오.!)"), this));
+  LblKey = NamedLabel(QStringLiteral("1. 출납정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   for (int i = 0; i <= 4; ++i) {
@@ -121,7 +116,7 @@ dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), tru
   row(7, QStringLiteral("내    용"), {PLtxtBack(5)});
   root->addLayout(grid);
 
-  monthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  monthView = AddCalendarPanel();
   AddSaveCloseRow(root);
 
   // The date is set through the calendar; the payment means by the picker.

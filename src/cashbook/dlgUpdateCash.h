@@ -40,9 +40,7 @@ class dlgUpdateCash : public EditorForm {
   QPushButton* BtnCashCode;
   ControlArray<QPushButton> BtnSelect;  // 1 payment means
   ControlArray<QPushButton> BtnCancel;  // 1 clears the payment means
-  QFrame* PlMonthView;
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   void OptType_Click(int index);
   void Check1_Click();

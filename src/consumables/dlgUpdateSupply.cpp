@@ -53,8 +53,7 @@ dlgUpdateSupply::dlgUpdateSupply() : EditorForm(QStringLiteral("dlgUpdateSupply"
   PLTitle = BoldLabel(QStringLiteral("소모품 등록"), QStringLiteral("PLTitle"));
   root->addWidget(PLTitle);
   root->addWidget(new QLabel(QStringLiteral("(소모품 또는 정기적 검사 정보를 입력하여 주십시오.!)"), this));
-  LblKey = new QLabel(QStringLiteral("1. 소 모 품"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 소 모 품"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   CbStatus = new QComboBox(this);

@@ -64,11 +64,9 @@ dlgUpdateSupplyChange::dlgUpdateSupplyChange() : EditorForm(QStringLiteral("dlgU
   auto* root = new QVBoxLayout(this);
   Label6 = BoldLabel(QStringLiteral("교환등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
-  LblGoodCd = new QLabel(QStringLiteral("(소모품교환 및 점검내역을 기재하여 주십시오.)"), this);
-  LblGoodCd->setObjectName(QStringLiteral("LblGoodCd"));
+  LblGoodCd = NamedLabel(QStringLiteral("(소모품교환 및 점검내역을 기재하여 주십시오.)"), QStringLiteral("LblGoodCd"));
   root->addWidget(LblGoodCd);
-  LblKey = new QLabel(QStringLiteral("1. 소모품 및 점검"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 소모품 및 점검"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   txtChangeDt = new QLineEdit(this);
@@ -126,7 +124,7 @@ dlgUpdateSupplyChange::dlgUpdateSupplyChange() : EditorForm(QStringLiteral("dlgU
   row(QStringLiteral("메모사항"), {PLtxtBack(3)}, QString());
   auto* body = new QHBoxLayout;
   body->addLayout(grid, 1);
-  monthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  monthView = AddCalendarPanel();
   root->addLayout(body);
 
   AddSaveCloseRow(root);

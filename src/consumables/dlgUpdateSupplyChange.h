@@ -39,9 +39,7 @@ class dlgUpdateSupplyChange : public EditorForm {
   QFrame* PLSpCategory;               // Tag: the loaded row's category
   QFrame* PLSupplyID;                 // Tag: the loaded row's consumable
   ControlArray<QPushButton> BtnDtSelect;  // 0 done date, 1 next date
-  QFrame* PlMonthView;                // Tag: "0" serves the done date, "1" the next date
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 "오늘로", 1 "취소"
 
   void BtnDtSelect_Click(int index);
   void MonthView_DateClick(const QDate& date);

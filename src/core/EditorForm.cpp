@@ -38,12 +38,12 @@ QHBoxLayout* EditorForm::AddSaveCloseRow(QBoxLayout* root, const QString& close)
   return row;
 }
 
-::MonthView* EditorForm::AddCalendarPanel(QFrame*& frame, ControlArray<QPushButton>& buttons) {
+::MonthView* EditorForm::AddCalendarPanel() {
   const CalendarPanel calendar = MakeCalendarPanel(this);
-  frame = calendar.frame;
-  buttons.Set(0, calendar.today);
-  buttons.Set(1, calendar.cancel);
-  for (int i : {0, 1}) connect(buttons(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
+  PlMonthView = calendar.frame;
+  btnMonthView.Set(0, calendar.today);
+  btnMonthView.Set(1, calendar.cancel);
+  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   return calendar.view;
 }
 
@@ -74,6 +74,22 @@ QLabel* EditorForm::BoldLabel(const QString& text, const QString& name) {
   bold.setBold(true);
   label->setFont(bold);
   return label;
+}
+
+QLabel* EditorForm::NamedLabel(const QString& text, const QString& name) {
+  auto* label = new QLabel(text, this);
+  label->setObjectName(name);
+  return label;
+}
+
+QLabel* EditorForm::AddBanner(QBoxLayout* root, const QString& title, const QString& titleName, QLabel* hint) {
+  auto* banner = new QHBoxLayout;
+  QLabel* titleLabel = BoldLabel(title, titleName);
+  banner->addWidget(titleLabel);
+  banner->addWidget(hint);
+  banner->addStretch();
+  root->addLayout(banner);
+  return titleLabel;
 }
 
 void EditorForm::SayDone(const QString& what, const QString& kind) const {

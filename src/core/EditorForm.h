@@ -5,7 +5,7 @@
 //
 //   dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), true) {
 //     ...
-//     monthView = AddCalendarPanel(PlMonthView, btnMonthView);
+//     monthView = AddCalendarPanel();
 //     AddSaveCloseRow(root);
 //   }
 //   void dlgUpdateCash::Save() { ... SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보")); }
@@ -31,7 +31,10 @@ class EditorForm : public Form {
 
   // Nothing while busy; 0 saves, 1 closes, any other goes to FuncButton.
   void BtnFunc_Click(int index);
-  // The calendar panel's buttons: 0 "오늘로", 1 "취소".
+  // The calendar panel below a date field, where the editor has one, and its
+  // buttons 0 "오늘로" and 1 "취소".
+  QFrame* PlMonthView = nullptr;
+  ControlArray<QPushButton> btnMonthView;
   virtual void btnMonthView_Click(int) {}
 
  protected:
@@ -45,9 +48,9 @@ class EditorForm : public Form {
   void AddSaveCloseButtons(QBoxLayout* row, const QString& close = QStringLiteral("닫기(E)"));
   // The same at the right of a new row at the bottom of `root`.
   QHBoxLayout* AddSaveCloseRow(QBoxLayout* root, const QString& close = QStringLiteral("닫기(E)"));
-  // Makes the calendar panel (MakeCalendarPanel) into the editor's `frame`
-  // and `buttons`, the buttons calling btnMonthView_Click, and returns its view.
-  ::MonthView* AddCalendarPanel(QFrame*& frame, ControlArray<QPushButton>& buttons);
+  // Makes the calendar panel (MakeCalendarPanel) into PlMonthView and
+  // btnMonthView, the buttons calling btnMonthView_Click, and returns its view.
+  ::MonthView* AddCalendarPanel();
   // F2 saves, Esc closes; while busy every key is swallowed.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
@@ -57,6 +60,11 @@ class EditorForm : public Form {
   // The widgets side by side in one cell of the editor's grid, the first
   // taking the room.
   QWidget* FieldRow(const QList<QWidget*>& widgets);
+  // A label named as openers and tests reach it.
+  QLabel* NamedLabel(const QString& text, const QString& name);
+  // The row atop the editor: its title in bold (named `titleName` where one
+  // is given), `hint` beside it, then room. The title's label.
+  QLabel* AddBanner(QBoxLayout* root, const QString& title, const QString& titleName, QLabel* hint);
   // A label of the editor in bold (its title), with the object name `name`
   // where one is given.
   QLabel* BoldLabel(const QString& text, const QString& name = QString());

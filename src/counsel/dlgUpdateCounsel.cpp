@@ -226,7 +226,7 @@ dlgUpdateCounsel::dlgUpdateCounsel() : EditorForm(kCounselEditorName, true) {
   put(s, 6, 0, caption(18), {PLtxtBack(18)}, 3);
   root->addWidget(counsel);
 
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
   keys->Watch(MonthView);
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
 

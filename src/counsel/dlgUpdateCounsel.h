@@ -47,9 +47,7 @@ class dlgUpdateCounsel : public EditorForm {
   ControlArray<QPushButton> BtnDtSelect;
   ControlArray<QPushButton> BtnDtCancel;
   QPushButton* BtnSerchCustom;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;

@@ -113,14 +113,8 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : EditorForm(kGoodSaleForm, true) {
   SetCaption(QStringLiteral("판매 등록"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* banner = new QHBoxLayout;
-  Label6 = BoldLabel(QStringLiteral("판매 등록"), QStringLiteral("Label6"));
-  banner->addWidget(Label6);
-  LblKey = new QLabel(QStringLiteral("(판매된 상품은 자동으로 렌탈상품에서 제외가 됩니다. )"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
-  banner->addWidget(LblKey);
-  banner->addStretch();
-  root->addLayout(banner);
+  LblKey = NamedLabel(QStringLiteral("(판매된 상품은 자동으로 렌탈상품에서 제외가 됩니다. )"), QStringLiteral("LblKey"));
+  Label6 = AddBanner(root, QStringLiteral("판매 등록"), QStringLiteral("Label6"), LblKey);
 
   for (int i = 0; i <= 18; ++i) {
     txtUpdate.Set(i, new QLineEdit(this));
@@ -230,7 +224,7 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : EditorForm(kGoodSaleForm, true) {
     LblRegDt(i)->setStyleSheet(QStringLiteral("color: grey;"));
     root->addWidget(LblRegDt(i));
   }
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
 
   auto* toolbar = new QHBoxLayout;
   static const char* const captions[] = {nullptr, nullptr, "명 세 서", "계 산 서", "영 수 증", "현금출납"};

@@ -49,9 +49,7 @@ class dlgUpdateGoodSale : public EditorForm {
   ControlArray<QPushButton> BtnCancel;    // clear 11, 15
   ControlArray<QPushButton> BtnDtSelect;  // 0 sale, 1 payment, 2 delivery date
   ControlArray<QPushButton> BtnDtCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
   ControlArray<QLabel> LblRegDt;           // 0 registration, 1 last edit
   Spread* fpSpread;
 

@@ -68,11 +68,9 @@ dlgUpdateGoodStock::dlgUpdateGoodStock() : EditorForm(kGoodStockForm, false) {
   auto* root = new QVBoxLayout(this);
   Label6 = BoldLabel(QStringLiteral("입고 등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
-  Label5 = new QLabel(QStringLiteral("(입출고하신 물품을 정보를 입력하여 주십시오.!)"), this);
-  Label5->setObjectName(QStringLiteral("Label5"));
+  Label5 = NamedLabel(QStringLiteral("(입출고하신 물품을 정보를 입력하여 주십시오.!)"), QStringLiteral("Label5"));
   root->addWidget(Label5);
-  LblKey = new QLabel(QStringLiteral("1. 입고정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 입고정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   for (int i = 0; i <= 6; ++i) {
@@ -154,7 +152,7 @@ dlgUpdateGoodStock::dlgUpdateGoodStock() : EditorForm(kGoodStockForm, false) {
   row(caption(QStringLiteral("비고사항"), false), {PLtxtBack(7)});
   auto* body = new QHBoxLayout;
   body->addLayout(grid, 1);
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
   root->addLayout(body);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 

@@ -40,9 +40,7 @@ class dlgUpdateGoodStock : public EditorForm {
   ControlArray<QPushButton> BtnSelect;  // 0 partner lookup, 1 clear
   QPushButton* BtnDtSelect;
   QPushButton* BtnDtCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   void BtnSelect_Click(int index);
   void BtnDtSelect_Click();

@@ -103,8 +103,7 @@ dlgUpdateHar::dlgUpdateHar() : EditorForm(kHarEditorName, true) {
   for (int i : {3, 4}) InstallByteLimit(txtUpdate(i), 10);
   SetInputMode(txtUpdate13, InputMode::Korean);
 
-  LblKey = new QLabel(QStringLiteral("1. 할부정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 할부정보"), QStringLiteral("LblKey"));
   PLAgent = new QFrame(this);
   PLAgent->setObjectName(QStringLiteral("PLAgent"));
   auto* agentLay = new QHBoxLayout(PLAgent);
@@ -165,7 +164,7 @@ dlgUpdateHar::dlgUpdateHar() : EditorForm(kHarEditorName, true) {
   QGridLayout* c = section(new QLabel(QStringLiteral("3. 비고사항"), this));
   put(c, 0, 0, QStringLiteral("비고사항"), {PLtxtBack(13)}, 3);
 
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
   MonthView->installEventFilter(this);
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
   // A typed date is masked; a whole one moves on (the start to the end, the end to the months).

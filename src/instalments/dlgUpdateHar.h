@@ -45,9 +45,7 @@ class dlgUpdateHar : public EditorForm {
   ControlArray<QPushButton> BtnSerch;
   ControlArray<QPushButton> BtnDtSelect;
   ControlArray<QPushButton> BtnDtCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;

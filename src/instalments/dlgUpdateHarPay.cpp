@@ -52,8 +52,7 @@ dlgUpdateHarPay::dlgUpdateHarPay() : EditorForm(kHarPayEditorName, true) {
   root->addWidget(Label6);
   Label5 = new QLabel(QStringLiteral("(할부금 납부등록시 자동으로 잔여개월 및 회차를 정산합니다.)"), this);
   root->addWidget(Label5);
-  LblKey = new QLabel(QStringLiteral("1. 납부정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 납부정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   instalments::MakeFieldBoxes(this, txtUpdate, PLtxtBack, {0, 1, 3});
@@ -110,7 +109,7 @@ dlgUpdateHarPay::dlgUpdateHarPay() : EditorForm(kHarPayEditorName, true) {
   row(3, "할부상품", {PLGoodNm});
   root->addLayout(grid);
 
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
   MonthView->installEventFilter(this);
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
 

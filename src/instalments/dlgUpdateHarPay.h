@@ -47,9 +47,7 @@ class dlgUpdateHarPay : public EditorForm {
   ControlArray<QLabel> LblTitle;
   ControlArray<QPushButton> BtnSelect;
   ControlArray<QPushButton> BtnDtSelect;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;

@@ -52,9 +52,7 @@ class dlgUpdateCompany : public EditorForm {
   QPushButton* BtnSerchJuSo;
   ControlArray<QPushButton> BtnItemSelect;
   ControlArray<QPushButton> BtnItemCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
   // The trade list.
   Spread* fpSpread;

@@ -68,9 +68,7 @@ class dlgUpdateCompanyTrade : public EditorForm {
   QPushButton* BtnCancel;
   QPushButton* BtnSelect1;
   QPushButton* BtnCancel1;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;

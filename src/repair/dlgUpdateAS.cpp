@@ -93,14 +93,9 @@ dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
   SetCaption(QStringLiteral("수리내역 등록"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* banner = new QHBoxLayout;
-  PLTitle = BoldLabel(QStringLiteral("수리내역 등록"), QStringLiteral("PLTitle"));
-  banner->addWidget(PLTitle);
-  Label5 = new QLabel(QStringLiteral("(해당 상품에 대한 수리(AS)를 등록시 상품상태가 '수리중'으로 변경됩니다.)"), this);
-  Label5->setObjectName(QStringLiteral("Label5"));
-  banner->addWidget(Label5);
-  banner->addStretch();
-  root->addLayout(banner);
+  Label5 = NamedLabel(QStringLiteral("(해당 상품에 대한 수리(AS)를 등록시 상품상태가 '수리중'으로 변경됩니다.)"),
+                      QStringLiteral("Label5"));
+  PLTitle = AddBanner(root, QStringLiteral("수리내역 등록"), QStringLiteral("PLTitle"), Label5);
 
   auto panel = [this](int index) {
     auto* l = new QLabel(this);
@@ -113,8 +108,7 @@ dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
   };
 
   // 1. 기본정보
-  LblKey = new QLabel(QStringLiteral("1. 기본정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 기본정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
   auto* basic = new QGridLayout;
   root->addLayout(basic);
@@ -244,7 +238,7 @@ dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
     root->addWidget(LblRegDt(i));
   }
 
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

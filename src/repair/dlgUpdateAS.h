@@ -60,9 +60,7 @@ class dlgUpdateAS : public EditorForm {
   ControlArray<QPushButton> BtnSelect;     // code pickers of 2, 6, 9
   ControlArray<QPushButton> BtnCancel;     // clear 2, 6, 9
   ControlArray<QLabel> LblRegDt;           // 0 registration, 1 last update
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   void BtnSerch_Click(int index);
   void BtnSelect_Click(int index);

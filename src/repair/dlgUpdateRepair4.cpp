@@ -43,8 +43,7 @@ dlgUpdateRepair4::dlgUpdateRepair4() : EditorForm(QStringLiteral("dlgUpdateRepai
   auto* title = BoldLabel(QStringLiteral("현장출동 등록"));
   root->addWidget(title);
   root->addWidget(new QLabel(QStringLiteral("(현장출동은 보험가입기간을 기준으로 하여 카운팅을 합니다. )"), this));
-  LblKey = new QLabel(QStringLiteral("1. 차량정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 차량정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
   auto* car = new QGridLayout;
   root->addLayout(car);
@@ -94,7 +93,7 @@ dlgUpdateRepair4::dlgUpdateRepair4() : EditorForm(QStringLiteral("dlgUpdateRepai
   move->addWidget(new QLabel(QStringLiteral("출동내용"), this), 2, 0);
   move->addWidget(PLtxtBack(3), 2, 1, 1, 3);
 
-  MonthView = AddCalendarPanel(PlMonthView, btnMonthView);
+  MonthView = AddCalendarPanel();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();

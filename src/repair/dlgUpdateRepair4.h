@@ -29,9 +29,7 @@ class dlgUpdateRepair4 : public EditorForm {
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QPushButton> BtnDtSelect;  // 1 the calendar
   ControlArray<QPushButton> BtnDtCancel;  // 1 clears the date
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
   void BtnDtSelect_Click();
   void BtnDtCancel_Click();
