@@ -34,7 +34,6 @@ constexpr int kPayingReasonBytes = 100;
 
 dlgUpdatePaying::dlgUpdatePaying() : EditorForm(QStringLiteral("dlgUpdatePaying"), false) {
   SetCaption(QStringLiteral("입금예정일"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   LblKey = NamedLabel(QStringLiteral("1. 미수정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);

@@ -56,7 +56,6 @@ const char* const kPaymentAmountCaptions[] = {"입금금액", "미수금액", "�
 
 dlgUpdatePayment::dlgUpdatePayment() : EditorForm(QStringLiteral("dlgUpdatePayment"), true) {
   SetCaption(QStringLiteral("수납관리"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   lblRentKey = NamedLabel(QStringLiteral("(수납된 내역은 현금출납관리에 자동등록 됩니다.)"), QStringLiteral("lblRentKey"));
   Label6 = AddBanner(root, QStringLiteral("수납내역 등록"), QStringLiteral("Label6"), lblRentKey);

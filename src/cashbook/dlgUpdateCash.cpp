@@ -59,7 +59,6 @@ QString AmountText(const QVariant& v) { return v.isNull() ? QString() : FormatAm
 
 dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), true) {
   SetCaption(QStringLiteral("현금출납 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   PLTitle = AddBanner(root, QStringLiteral("현금출납 등록"), QString(),
                       new QLabel(QStringLiteral("(수입, 지출을 구분하여 등록하여 주십시오.!)"), this));

@@ -48,7 +48,6 @@ QVariant SupplyNumberOrNull(const QString& text) {
 
 dlgUpdateSupply::dlgUpdateSupply() : EditorForm(QStringLiteral("dlgUpdateSupply"), false) {
   SetCaption(QStringLiteral("소모품 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   PLTitle = BoldLabel(QStringLiteral("소모품 등록"), QStringLiteral("PLTitle"));
   root->addWidget(PLTitle);

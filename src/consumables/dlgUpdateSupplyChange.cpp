@@ -60,7 +60,6 @@ const SupplyChangeOpener kSupplyChangeOpeners[] = {
 
 dlgUpdateSupplyChange::dlgUpdateSupplyChange() : EditorForm(QStringLiteral("dlgUpdateSupplyChange"), false) {
   SetCaption(QStringLiteral("교환등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label6 = BoldLabel(QStringLiteral("교환등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);

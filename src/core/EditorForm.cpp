@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-EditorForm::EditorForm(const QString& name, bool adding) : Form(name), pboolAdd(adding) {}
+EditorForm::EditorForm(const QString& name, bool adding) : Form(name), pboolAdd(adding) {
+  // Enter is each editor's own: its fields say where it goes.
+  EnterToNext = false;
+}
 
 void EditorForm::BtnFunc_Click(int index) {
   if (gBusy != 0) return;
@@ -65,6 +68,14 @@ QWidget* EditorForm::FieldRow(const QList<QWidget*>& widgets) {
   l->setContentsMargins(0, 0, 0, 0);
   for (QWidget* x : widgets) l->addWidget(x, x == widgets.first() ? 1 : 0);
   return w;
+}
+
+void EditorForm::AddRegDateLines(ControlArray<QLabel>& labels, QBoxLayout* root) {
+  for (int i : {0, 1}) {
+    labels.Set(i, NamedLabel(QString(), forms::ControlName("LblRegDt", i)));
+    labels(i)->setStyleSheet(QStringLiteral("color: grey;"));
+    root->addWidget(labels(i));
+  }
 }
 
 QLabel* EditorForm::BoldLabel(const QString& text, const QString& name) {

@@ -65,6 +65,9 @@ class EditorForm : public Form {
   // The row atop the editor: its title in bold (named `titleName` where one
   // is given), `hint` beside it, then room. The title's label.
   QLabel* AddBanner(QBoxLayout* root, const QString& title, const QString& titleName, QLabel* hint);
+  // The grey lines of when the record was registered and last changed,
+  // `labels(0)` and `labels(1)`, below the fields in `root`.
+  void AddRegDateLines(ControlArray<QLabel>& labels, QBoxLayout* root);
   // A label of the editor in bold (its title), with the object name `name`
   // where one is given.
   QLabel* BoldLabel(const QString& text, const QString& name = QString());

@@ -93,7 +93,6 @@ void MaskJuminInput(QLineEdit* box, QString* last) {
 
 dlgUpdateBlacklist::dlgUpdateBlacklist() : EditorForm(QStringLiteral("dlgUpdateBlacklist"), true) {
   SetCaption(QStringLiteral("불량고객"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   LblKey = BoldLabel(QStringLiteral("1. 인적정보"));
   auto* head = new QHBoxLayout;

@@ -107,7 +107,6 @@ QString CounselStamp(const QString& label, const QString& when, const QString& w
 
 dlgUpdateCounsel::dlgUpdateCounsel() : EditorForm(kCounselEditorName, true) {
   SetCaption(QStringLiteral("상담등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* band = new QHBoxLayout;
   Label6 = new QLabel(QStringLiteral("상담등록"), this);

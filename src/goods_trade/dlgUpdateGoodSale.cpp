@@ -111,7 +111,6 @@ const bool kGoodSalePickerRows = [] {
 
 dlgUpdateGoodSale::dlgUpdateGoodSale() : EditorForm(kGoodSaleForm, true) {
   SetCaption(QStringLiteral("판매 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   LblKey = NamedLabel(QStringLiteral("(판매된 상품은 자동으로 렌탈상품에서 제외가 됩니다. )"), QStringLiteral("LblKey"));
   Label6 = AddBanner(root, QStringLiteral("판매 등록"), QStringLiteral("Label6"), LblKey);
@@ -218,12 +217,7 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : EditorForm(kGoodSaleForm, true) {
   pay->addWidget(new QLabel(QStringLiteral("비고사항"), this), 4, 0);
   pay->addWidget(PLtxtBack(18), 4, 1, 1, 3);
 
-  for (int i : {0, 1}) {
-    LblRegDt.Set(i, new QLabel(this));
-    LblRegDt(i)->setObjectName(forms::ControlName("LblRegDt", i));
-    LblRegDt(i)->setStyleSheet(QStringLiteral("color: grey;"));
-    root->addWidget(LblRegDt(i));
-  }
+  AddRegDateLines(LblRegDt, root);
   MonthView = AddCalendarPanel();
 
   auto* toolbar = new QHBoxLayout;

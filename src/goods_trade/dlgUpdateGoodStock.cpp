@@ -64,7 +64,6 @@ const bool kGoodStockPartner = [] {
 
 dlgUpdateGoodStock::dlgUpdateGoodStock() : EditorForm(kGoodStockForm, false) {
   SetCaption(QStringLiteral("입고 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label6 = BoldLabel(QStringLiteral("입고 등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);

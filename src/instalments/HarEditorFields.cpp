@@ -1,6 +1,8 @@
 #include "instalments/HarEditorFields.h"
 
 #include "core/EditorFields.h"
+#include "core/Globals.h"
+#include "core/ModFuncPublic.h"
 #include "platform/forms/CallByName.h"
 
 #include <QFrame>
@@ -21,13 +23,16 @@ void MakeFieldBoxes(QWidget* editor, ControlArray<QLineEdit>& boxes, ControlArra
   }
 }
 
-QPlainTextEdit* MakeMemo(QWidget* editor, ControlArray<QFrame>& panels, int index) {
+QPlainTextEdit* MakeMemo(QWidget* editor, ControlArray<QFrame>& panels, int index, int maxBytes) {
   auto* memo = new QPlainTextEdit(editor);
   memo->setObjectName(forms::ControlName("txtUpdate", index));
   memo->setFrameShape(QFrame::NoFrame);
   memo->setTabChangesFocus(true);
   memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 3 + 8);
   memo->installEventFilter(editor);
+  QObject::connect(memo, &QPlainTextEdit::textChanged, editor, [memo, maxBytes] {
+    if (gBusy == 0) LimitBytes(memo, maxBytes);
+  });
   panels.Set(index, FieldPanel(memo, editor));
   panels(index)->setObjectName(forms::ControlName("PLtxtBack", index));
   return memo;

@@ -18,7 +18,8 @@ namespace instalments {
 void MakeFieldBoxes(QWidget* editor, ControlArray<QLineEdit>& boxes, ControlArray<QFrame>& panels,
                     std::initializer_list<int> indexes);
 // The memo "txtUpdate(index)", three lines high, in its panel `panels(index)`;
-// Tab leaves it.
-QPlainTextEdit* MakeMemo(QWidget* editor, ControlArray<QFrame>& panels, int index);
+// Tab leaves it, and typing keeps it within `maxBytes` cp949 bytes (a
+// loader's text is never cut).
+QPlainTextEdit* MakeMemo(QWidget* editor, ControlArray<QFrame>& panels, int index, int maxBytes);
 
 }  // namespace instalments

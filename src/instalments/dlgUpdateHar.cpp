@@ -65,7 +65,6 @@ QVariant HarKeyOrNull(const QString& tag) {
 
 dlgUpdateHar::dlgUpdateHar() : EditorForm(kHarEditorName, true) {
   SetCaption(QStringLiteral("할부금 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label6 = BoldLabel(QStringLiteral("할부금 등록"), QStringLiteral("Label6"));
   auto* band = new QHBoxLayout;
@@ -76,8 +75,7 @@ dlgUpdateHar::dlgUpdateHar() : EditorForm(kHarEditorName, true) {
   root->addLayout(band);
 
   instalments::MakeFieldBoxes(this, txtUpdate, PLtxtBack, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-  txtUpdate13 = instalments::MakeMemo(this, PLtxtBack, 13);
-  connect(txtUpdate13, &QPlainTextEdit::textChanged, this, [this] { RemarkChanged(); });
+  txtUpdate13 = instalments::MakeMemo(this, PLtxtBack, 13, 255);
   for (int i : {0, 9, 10, 11, 12}) txtUpdate(i)->setReadOnly(true);
   for (int i : {0, 1, 2, 3, 4, 9, 10, 11, 12}) GreyField(txtUpdate(i));
   // The key in navy, what is paid in dark blue, what remains in dark red.
@@ -407,11 +405,6 @@ bool dlgUpdateHar::SaveContract() {
                      values);
   return DBExecute(QStringLiteral("EXEC sU_Har ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                    QVariantList{TagOf(LblKey).trimmed().toLongLong()} + values);
-}
-
-void dlgUpdateHar::RemarkChanged() {
-  if (gBusy != 0) return;
-  LimitBytes(txtUpdate13, 255);
 }
 
 // Enter moves on through the fields; in the goods and company fields it

@@ -55,7 +55,6 @@ class dlgUpdateHar : public EditorForm {
   void Save() override;
   bool SaveContract();
   bool InputValid();
-  void RemarkChanged();
   void ProposeEndDate();
 
   int calendarField_ = 3;

@@ -46,7 +46,6 @@ const bool kHarPayPickerRow = [] {
 
 dlgUpdateHarPay::dlgUpdateHarPay() : EditorForm(kHarPayEditorName, true) {
   SetCaption(QStringLiteral("할부금 납부등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label6 = BoldLabel(QStringLiteral("할부금 납부등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
@@ -56,8 +55,7 @@ dlgUpdateHarPay::dlgUpdateHarPay() : EditorForm(kHarPayEditorName, true) {
   root->addWidget(LblKey);
 
   instalments::MakeFieldBoxes(this, txtUpdate, PLtxtBack, {0, 1, 3});
-  txtUpdate2 = instalments::MakeMemo(this, PLtxtBack, 2);
-  connect(txtUpdate2, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
+  txtUpdate2 = instalments::MakeMemo(this, PLtxtBack, 2, 255);
   txtUpdate(0)->setReadOnly(true);
   txtUpdate(0)->setAlignment(Qt::AlignCenter);
   KeepBoxWideFor(txtUpdate(0), 10);
@@ -275,11 +273,6 @@ bool dlgUpdateHarPay::SavePayment(bool paidOff) {
                          QVariantList{paidOff ? QStringLiteral("1") : QStringLiteral("0"), staff});
   return DBExecute(QStringLiteral("EXEC sU_HarPay ?, ?, ?, ?, ?, ?, ?"),
                    QVariantList{TagOf(LblKey).trimmed().toLongLong()} + fields + QVariantList{staff});
-}
-
-void dlgUpdateHarPay::MemoChanged() {
-  if (gBusy != 0) return;
-  LimitBytes(txtUpdate2, 255);
 }
 
 // Enter runs day, instalment, method (the picker), amount, memo; in the

@@ -57,5 +57,4 @@ class dlgUpdateHarPay : public EditorForm {
   void Save() override;
   bool SavePayment(bool paidOff);
   void WriteDate(const QDate& date);
-  void MemoChanged();
 };

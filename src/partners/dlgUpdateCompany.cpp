@@ -140,7 +140,6 @@ class CalendarKeyCloses : public QObject {
 
 dlgUpdateCompany::dlgUpdateCompany() : EditorForm(kCompanyEditorName, true) {
   SetCaption(QStringLiteral("거래처 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label6 = new QLabel(QStringLiteral("거래처 등록"), this);
   QFont tf = Label6->font();

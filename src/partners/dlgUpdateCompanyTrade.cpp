@@ -68,7 +68,6 @@ QString TradeAmountText(const adodb::Recordset& rs, const QString& column) {
 
 dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : EditorForm(QStringLiteral("dlgUpdateCompanyTrade"), true) {
   SetCaption(kTradeEditorTitle);
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* banner = new QHBoxLayout;
   PLTitle = NamedLabel(kTradeEditorTitle, QStringLiteral("PLTitle"));

@@ -91,7 +91,6 @@ QVariant RepairAmount(const QLineEdit* box) {
 
 dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
   SetCaption(QStringLiteral("수리내역 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label5 = NamedLabel(QStringLiteral("(해당 상품에 대한 수리(AS)를 등록시 상품상태가 '수리중'으로 변경됩니다.)"),
                       QStringLiteral("Label5"));
@@ -231,12 +230,7 @@ dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
   pair(6, 0, QStringLiteral("입금금액"), PLtxtBack(12));
   pair(6, 2, QStringLiteral("비고사항"), PLtxtBack(13));
 
-  for (int i : {0, 1}) {
-    LblRegDt.Set(i, new QLabel(this));
-    LblRegDt(i)->setObjectName(forms::ControlName("LblRegDt", i));
-    LblRegDt(i)->setStyleSheet(QStringLiteral("color: grey;"));
-    root->addWidget(LblRegDt(i));
-  }
+  AddRegDateLines(LblRegDt, root);
 
   MonthView = AddCalendarPanel();
 

@@ -38,7 +38,6 @@ const QString kRepair4CarSql = QStringLiteral(
 
 dlgUpdateRepair4::dlgUpdateRepair4() : EditorForm(QStringLiteral("dlgUpdateRepair4"), true) {
   SetCaption(QStringLiteral("현장출동 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* title = BoldLabel(QStringLiteral("현장출동 등록"));
   root->addWidget(title);
