@@ -238,50 +238,39 @@ void dlgUpdatePayment::OpenForRow(const QString& opener, const QString& rentKey,
 }
 
 void dlgUpdatePayment::Sp_GetPayment(int nOrderPayID) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    if (!DBOpenRecordset(
-            QStringLiteral("SELECT P.OrderPayID, P.ReqMonth, P.PayStatus, P.PayType, P.CashCd, P.PaidDt, P.PaidType, "
-                           "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, "
-                           "P.PaidAmt, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, "
-                           "P.RegDt, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, "
-                           "P.EditDt FROM OrderPayment P WHERE P.OrderPayID = ?"),
-            {nOrderPayID}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, kPaymentRowGone);
-      return;
-    }
-    auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    codepicker::SetTag(PlOrderPayID, text("OrderPayID"));
-    const QString month = text("ReqMonth");
-    CbMonth(0)->setCurrentIndex(month.left(4).toInt() - kPaymentFirstYear);
-    CbMonth(1)->setCurrentIndex(month.right(2).toInt() - 1);
-    const int status = qBound(0, text("PayStatus").toInt(), 2);
-    OptType(status)->setChecked(true);
-    LblTitle(0)->setText(QString::fromUtf8(kPaymentDateCaptions[status]));
-    LblTitle(2)->setText(QString::fromUtf8(kPaymentAmountCaptions[status]));
-    const QString day = text("PaidDt");
-    codepicker::SetTag(txtUpdate(0), day);
-    txtUpdate(0)->setText(day.isEmpty() ? QString() : DateWithWeekday(day));
-    codepicker::SetTag(PlPayType, text("PayType"));
-    txtUpdate(1)->setText(text("PaidTypeNm"));
-    codepicker::SetTag(txtUpdate(1), text("PaidType"));
-    txtUpdate(2)->setText(FormatAmount(text("PaidAmt"), QStringLiteral("#,###,###")));
-    if (text("PaidAmt").toLongLong() == 0) txtUpdate(2)->clear();
-    txtMemo->setPlainText(text("Remark"));
-    LblRegDt(0)->setText(QStringLiteral("등록일시 : ") + text("RegDt") + QStringLiteral(" (") + text("AdminNm") + u')');
-    if (!rs.Value(QStringLiteral("EditDt")).isNull())
-      LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(" (") + text("UpdateAdminNm") +
-                           u')');
-    codepicker::SetTag(LblCashCd, text("CashCd"));
-    SetComboPayType(CbPayType, text("PayType"), kPaymentFeeTitle);
-    DBCloseAll();
-  });
+  LoadRecord(
+      QStringLiteral("SELECT P.OrderPayID, P.ReqMonth, P.PayStatus, P.PayType, P.CashCd, P.PaidDt, P.PaidType, "
+                     "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, "
+                     "P.PaidAmt, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, "
+                     "P.RegDt, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, "
+                     "P.EditDt FROM OrderPayment P WHERE P.OrderPayID = ?"),
+      {nOrderPayID}, kPaymentRowGone, [&](adodb::Recordset& rs) {
+        auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
+        codepicker::SetTag(PlOrderPayID, text("OrderPayID"));
+        const QString month = text("ReqMonth");
+        CbMonth(0)->setCurrentIndex(month.left(4).toInt() - kPaymentFirstYear);
+        CbMonth(1)->setCurrentIndex(month.right(2).toInt() - 1);
+        const int status = qBound(0, text("PayStatus").toInt(), 2);
+        OptType(status)->setChecked(true);
+        LblTitle(0)->setText(QString::fromUtf8(kPaymentDateCaptions[status]));
+        LblTitle(2)->setText(QString::fromUtf8(kPaymentAmountCaptions[status]));
+        const QString day = text("PaidDt");
+        codepicker::SetTag(txtUpdate(0), day);
+        txtUpdate(0)->setText(day.isEmpty() ? QString() : DateWithWeekday(day));
+        codepicker::SetTag(PlPayType, text("PayType"));
+        txtUpdate(1)->setText(text("PaidTypeNm"));
+        codepicker::SetTag(txtUpdate(1), text("PaidType"));
+        txtUpdate(2)->setText(FormatAmount(text("PaidAmt"), QStringLiteral("#,###,###")));
+        if (text("PaidAmt").toLongLong() == 0) txtUpdate(2)->clear();
+        txtMemo->setPlainText(text("Remark"));
+        LblRegDt(0)->setText(QStringLiteral("등록일시 : ") + text("RegDt") + QStringLiteral(" (") + text("AdminNm") +
+                             u')');
+        if (!rs.Value(QStringLiteral("EditDt")).isNull())
+          LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(" (") +
+                               text("UpdateAdminNm") + u')');
+        codepicker::SetTag(LblCashCd, text("CashCd"));
+        SetComboPayType(CbPayType, text("PayType"), kPaymentFeeTitle);
+      });
 }
 
 void dlgUpdatePayment::OptType_Click(int index) {

@@ -128,36 +128,25 @@ void dlgUpdateSupply::Form_Load() {
 }
 
 void dlgUpdateSupply::Sp_GetSupply(int nSupplyCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT SupplyID, SpStatus, SpCategory, SpNm, SpChange, SpAmt, Remark, AgentCd "
-                                        "FROM Good_Supply WHERE SupplyID = ?"),
-                         {nSupplyCd}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("소모품 수정 : 해당 소모품이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
-      return;
-    }
-    SetTagOf(LblKey, rs.Text(QStringLiteral("SupplyID")).trimmed());
-    txtUpdate(0)->setText(rs.Text(QStringLiteral("SpNm")).trimmed());
-    txtUpdate(1)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpChange"))));
-    txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpAmt"))));
-    txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
-    CbStatus->setCurrentIndex(rs.Text(QStringLiteral("SpStatus")).trimmed() == QLatin1String("0") ? 0 : 1);
-    SetTagOf(PLType, rs.Text(QStringLiteral("SpCategory")).trimmed());
-    SetTagOf(PLAgent, rs.Text(QStringLiteral("AgentCd")).trimmed());
-    SetComboAgent(CbAgent, TagOf(PLAgent), kSupplyAgentTitle);
-    // In-use categories, and the item's own even when it is retired, so the
-    // item can be saved as it is.
-    SetComboBasicCode(CbType, QStringLiteral("20"), TagOf(PLType), kSupplyTypeTitle, QStringLiteral("1"),
-                      StoredCode::Hold);
-    DBCloseAll();
-  });
+  LoadRecord(QStringLiteral("SELECT SupplyID, SpStatus, SpCategory, SpNm, SpChange, SpAmt, Remark, AgentCd "
+                            "FROM Good_Supply WHERE SupplyID = ?"),
+             {nSupplyCd},
+             QStringLiteral("소모품 수정 : 해당 소모품이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."),
+             [&](adodb::Recordset& rs) {
+               SetTagOf(LblKey, rs.Text(QStringLiteral("SupplyID")).trimmed());
+               txtUpdate(0)->setText(rs.Text(QStringLiteral("SpNm")).trimmed());
+               txtUpdate(1)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpChange"))));
+               txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpAmt"))));
+               txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
+               CbStatus->setCurrentIndex(rs.Text(QStringLiteral("SpStatus")).trimmed() == QLatin1String("0") ? 0 : 1);
+               SetTagOf(PLType, rs.Text(QStringLiteral("SpCategory")).trimmed());
+               SetTagOf(PLAgent, rs.Text(QStringLiteral("AgentCd")).trimmed());
+               SetComboAgent(CbAgent, TagOf(PLAgent), kSupplyAgentTitle);
+               // In-use categories, and the item's own even when it is retired, so the
+               // item can be saved as it is.
+               SetComboBasicCode(CbType, QStringLiteral("20"), TagOf(PLType), kSupplyTypeTitle, QStringLiteral("1"),
+                                 StoredCode::Hold);
+             });
 }
 
 void dlgUpdateSupply::BtnCustomer_Click() {

@@ -173,36 +173,26 @@ void dlgUpdateSupplyChange::SetDoneDate(const QString& day) {
 }
 
 void dlgUpdateSupplyChange::Sp_GetService(const QString& nGoodCd) {
-  if (gBusy != 0 || nGoodCd.trimmed().isEmpty()) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT RpID, SupplyID, SpCategory, RpSDt, RpEDt, RpCycle, RpAmt, Remark "
-                                        "FROM Good_Service WHERE RpID = ?"),
-                         {nGoodCd.trimmed().toLongLong()}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("교환내역 수정 : 수정할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
-      return;
-    }
-    SetTagOf(LblKey, rs.Text(QStringLiteral("RpID")).trimmed());
-    SetDoneDate(rs.Text(QStringLiteral("RpSDt")).trimmed());
-    txtUpdate(0)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpCycle"))));
-    txtUpdate(1)->setText(rs.Text(QStringLiteral("RpEDt")).trimmed());
-    txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpAmt"))));
-    txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
-    SetTagOf(PLSpCategory, rs.Text(QStringLiteral("SpCategory")).trimmed());
-    SetTagOf(PLSupplyID, rs.Text(QStringLiteral("SupplyID")).trimmed());
-    // Every category of the group, in use or not, and the row's consumables.
-    SetComboBasicCode(CbType(0), QStringLiteral("20"), TagOf(PLSpCategory), kSupplyChangeCategoryTitle, QString(),
-                      StoredCode::Hold);
-    SetComboSupply(CbType(1), TagOf(PLSupplyID), kSupplyChangeItemTitle, TagOf(PLSpCategory), QString(),
-                   StoredCode::Hold);
-    DBCloseAll();
-  });
+  if (nGoodCd.trimmed().isEmpty()) return;
+  LoadRecord(QStringLiteral("SELECT RpID, SupplyID, SpCategory, RpSDt, RpEDt, RpCycle, RpAmt, Remark "
+                            "FROM Good_Service WHERE RpID = ?"),
+             {nGoodCd.trimmed().toLongLong()},
+             QStringLiteral("교환내역 수정 : 수정할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."),
+             [&](adodb::Recordset& rs) {
+               SetTagOf(LblKey, rs.Text(QStringLiteral("RpID")).trimmed());
+               SetDoneDate(rs.Text(QStringLiteral("RpSDt")).trimmed());
+               txtUpdate(0)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpCycle"))));
+               txtUpdate(1)->setText(rs.Text(QStringLiteral("RpEDt")).trimmed());
+               txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpAmt"))));
+               txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
+               SetTagOf(PLSpCategory, rs.Text(QStringLiteral("SpCategory")).trimmed());
+               SetTagOf(PLSupplyID, rs.Text(QStringLiteral("SupplyID")).trimmed());
+               // Every category of the group, in use or not, and the row's consumables.
+               SetComboBasicCode(CbType(0), QStringLiteral("20"), TagOf(PLSpCategory), kSupplyChangeCategoryTitle,
+                                 QString(), StoredCode::Hold);
+               SetComboSupply(CbType(1), TagOf(PLSupplyID), kSupplyChangeItemTitle, TagOf(PLSpCategory), QString(),
+                              StoredCode::Hold);
+             });
 }
 
 void dlgUpdateSupplyChange::PresetItem(const QString& category, const QString& supplyId) {

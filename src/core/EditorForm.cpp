@@ -1,8 +1,11 @@
 #include "core/EditorForm.h"
 
+#include "core/DBConnect.h"
 #include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ModFuncPublic.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/MsgBox.h"
 
@@ -22,6 +25,24 @@ void EditorForm::BtnFunc_Click(int index) {
   if (index == 0) Save();
   else if (index == 1) Unload();
   else FuncButton(index);
+}
+
+void EditorForm::LoadRecord(const QString& sql, const QVariantList& params, const QString& goneMessage,
+                            const std::function<void(adodb::Recordset&)>& fill, const std::function<void()>& start) {
+  if (gBusy != 0) return;
+  Load();
+  BusyGuard busy(this);
+  Trap([&] {
+    if (start) start();
+    if (!DBOpenConnectionWithRetry() || !DBOpenRecordset(sql, params)) return;
+    adodb::Recordset& rs = *gAdoRs;
+    if (rs.Eof()) {
+      DBErrorMessage(adodb::kErrProcedure, goneMessage);
+      return;
+    }
+    fill(rs);
+    DBCloseAll();
+  });
 }
 
 void EditorForm::AddSaveCloseButtons(QBoxLayout* row, const QString& close) {

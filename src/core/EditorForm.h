@@ -13,7 +13,13 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
+#include <QVariantList>
+#include <functional>
+
 class MonthView;
+namespace adodb {
+class Recordset;
+}
 class QBoxLayout;
 class QEvent;
 class QFrame;
@@ -43,6 +49,12 @@ class EditorForm : public Form {
   virtual void Save() = 0;
   // BtnFunc(2) and on, where the editor has them.
   virtual void FuncButton(int) {}
+
+  // Loads the record of an edit: nothing while busy; else, with the editor
+  // loaded and busy, `start` runs, then `sql` on `params`, and its row goes
+  // to `fill`. A row that is gone is reported with `goneMessage`.
+  void LoadRecord(const QString& sql, const QVariantList& params, const QString& goneMessage,
+                  const std::function<void(adodb::Recordset&)>& fill, const std::function<void()>& start = {});
 
   // "저장(F2)" and the close button BtnFunc(0) and (1) at the end of `row`.
   void AddSaveCloseButtons(QBoxLayout* row, const QString& close = QStringLiteral("닫기(E)"));

@@ -1,5 +1,6 @@
 #include "EditorForm.h"
 
+#include "DBConnect.h"
 #include "Globals.h"
 #include "platform/forms/MsgBox.h"
 #include "tests/support/MarrowbyTest.h"
@@ -22,6 +23,7 @@ class SampleEditor : public EditorForm {
     connect(this, &Form::Unloaded, this, [this] { calls << QStringLiteral("unload"); });
   }
   using EditorForm::Form_KeyDown;
+  using EditorForm::LoadRecord;
   using EditorForm::SayDone;
 
   QStringList calls;
@@ -106,4 +108,31 @@ TEST_F(EditorFormTest, EnterMovesOnOnlyAsAPressWhileIdle) {
     EXPECT_EQ(IsEnterPress(&e), c.enter) << c.what;
   }
   gBusy = 0;
+}
+
+TEST_F(EditorFormTest, TheLoadOfAnEditFillsFromItsRowOrSaysItIsGone) {
+  const struct {
+    const char* what;
+    int key;
+    bool busy;
+    QStringList calls;
+    bool gone;
+  } cases[] = {
+      {"a stored row", 1, false, {"start", "fill 1"}, false},
+      {"a row that is gone", 2, false, {"start"}, true},
+      {"while busy", 1, true, {}, false},
+  };
+  for (const auto& c : cases) {
+    auto* editor = new SampleEditor;
+    ClearMessages();
+    gBusy = c.busy ? -1 : 0;
+    editor->LoadRecord(
+        QStringLiteral("SELECT 1 AS One WHERE 1 = ?"), {c.key}, QStringLiteral("샘플 : 해당 내역이 없습니다."),
+        [&](adodb::Recordset& rs) { editor->calls << QStringLiteral("fill ") + rs.Text(QStringLiteral("One")); },
+        [&] { editor->calls << QStringLiteral("start"); });
+    gBusy = 0;
+    EXPECT_EQ(editor->calls, c.calls) << c.what;
+    EXPECT_EQ(!Messages().isEmpty() && LastMessage().text.contains("해당 내역이 없습니다"), c.gone) << c.what;
+    editor->Unload();
+  }
 }

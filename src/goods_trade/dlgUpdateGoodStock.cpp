@@ -207,47 +207,38 @@ void dlgUpdateGoodStock::SetCaptions() {
 }
 
 void dlgUpdateGoodStock::Sp_GetStock(int nSKey) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT s.SKey, s.InOut, p.SpCategory, s.StockCd, c.CorpNm AS S_CustNm, "
-                                        "s.S_CustCd, s.StockDt, s.SUnit, s.SCnt, s.SAmt, s.VatType, s.SVat, s.Remark "
-                                        "FROM Good_Stock s LEFT JOIN Good_Supply p ON p.SupplyID = s.StockCd "
-                                        "LEFT JOIN Company c ON c.CorpCd = s.S_CustCd WHERE s.SKey = ?"),
-                         {nSKey}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, kNoRowChangedMessage);
-      return;
-    }
-    auto text = [&](const char* name) { return rs.Text(QString::fromLatin1(name)).trimmed(); };
-    SetTagOf(LblKey, text("SKey"));
-    pInOutType = text("InOut") == QLatin1String("1") ? 1 : 0;
-    SetCaptions();
-    txtUpdate(0)->setText(text("S_CustNm"));
-    SetTagOf(txtUpdate(0), text("S_CustCd"));
-    txtUpdate(1)->setText(text("StockDt"));
-    const char* const numbers[] = {"SUnit", "SCnt", "SAmt", "SVat"};
-    for (int i = 0; i < 4; ++i) txtUpdate(i + 2)->setText(GoodStockWon(rs.Value(QString::fromLatin1(numbers[i]))));
-    // A stored mode outside 0-2 shows as none; the rest of the row loads.
-    bool ok = false;
-    int mode = text("VatType").toInt(&ok);
-    if (!ok || mode < goodsstock::kStockVatNone || mode > goodsstock::kStockVatIncluded) mode = goodsstock::kStockVatNone;
-    CbTax->setCurrentIndex(mode);
-    const std::optional<qint64> amount = WholeWonValue(txtUpdate(4)->text());
-    txtUpdate(6)->setText(amount ? GroupedNumber(goodsstock::StockTotal(
-                                       *amount, WholeWonValue(txtUpdate(5)->text()).value_or(0), mode))
-                                 : QString());
-    txtRemark->setPlainText(text("Remark"));
-    const QString category = text("SpCategory");
-    const QString item = text("StockCd");
-    SetComboBasicCode(CbType, QStringLiteral("20"), category, kGoodStockCategoryTitle, QString(), StoredCode::Hold);
-    SetComboSupply(CbGoods, item, kGoodStockItemTitle, category, QString(), StoredCode::Hold);
-    DBCloseAll();
-  });
+  LoadRecord(QStringLiteral("SELECT s.SKey, s.InOut, p.SpCategory, s.StockCd, c.CorpNm AS S_CustNm, "
+                            "s.S_CustCd, s.StockDt, s.SUnit, s.SCnt, s.SAmt, s.VatType, s.SVat, s.Remark "
+                            "FROM Good_Stock s LEFT JOIN Good_Supply p ON p.SupplyID = s.StockCd "
+                            "LEFT JOIN Company c ON c.CorpCd = s.S_CustCd WHERE s.SKey = ?"),
+             {nSKey}, kNoRowChangedMessage, [&](adodb::Recordset& rs) {
+               auto text = [&](const char* name) { return rs.Text(QString::fromLatin1(name)).trimmed(); };
+               SetTagOf(LblKey, text("SKey"));
+               pInOutType = text("InOut") == QLatin1String("1") ? 1 : 0;
+               SetCaptions();
+               txtUpdate(0)->setText(text("S_CustNm"));
+               SetTagOf(txtUpdate(0), text("S_CustCd"));
+               txtUpdate(1)->setText(text("StockDt"));
+               const char* const numbers[] = {"SUnit", "SCnt", "SAmt", "SVat"};
+               for (int i = 0; i < 4; ++i)
+                 txtUpdate(i + 2)->setText(GoodStockWon(rs.Value(QString::fromLatin1(numbers[i]))));
+               // A stored mode outside 0-2 shows as none; the rest of the row loads.
+               bool ok = false;
+               int mode = text("VatType").toInt(&ok);
+               if (!ok || mode < goodsstock::kStockVatNone || mode > goodsstock::kStockVatIncluded)
+                 mode = goodsstock::kStockVatNone;
+               CbTax->setCurrentIndex(mode);
+               const std::optional<qint64> amount = WholeWonValue(txtUpdate(4)->text());
+               txtUpdate(6)->setText(amount ? GroupedNumber(goodsstock::StockTotal(
+                                                  *amount, WholeWonValue(txtUpdate(5)->text()).value_or(0), mode))
+                                            : QString());
+               txtRemark->setPlainText(text("Remark"));
+               const QString category = text("SpCategory");
+               const QString item = text("StockCd");
+               SetComboBasicCode(CbType, QStringLiteral("20"), category, kGoodStockCategoryTitle, QString(),
+                                 StoredCode::Hold);
+               SetComboSupply(CbGoods, item, kGoodStockItemTitle, category, QString(), StoredCode::Hold);
+             });
 }
 
 void dlgUpdateGoodStock::CbType_Click() {

@@ -214,59 +214,48 @@ void dlgUpdateHar::Form_Load() {
 }
 
 void dlgUpdateHar::Sp_GetHar(qint32 harMstCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    SetTagOf(LblKey, QString());
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(
-            QStringLiteral("SELECT M.HarMstCd, M.HarStatus, M.GoodCd, G.GoodNm, M.HarCorpCd, C.CorpNm, M.HS_DT, M.HE_DT, "
-                           "M.HarCnt, M.HarAmt, M.HarRate, M.HarSuSu, M.HarPayDt, M.HarMonthAmt, M.Remark, M.AgentCd, "
-                           "COALESCE(P.PaidCnt, 0) AS PaidCnt, COALESCE(P.PaidToTalAmt, 0) AS PaidToTalAmt, "
-                           "COALESCE(M.HarCnt, 0) - COALESCE(P.PaidCnt, 0) AS RemainCnt, "
-                           "COALESCE(M.HarAmt, 0) - COALESCE(P.PaidToTalAmt, 0) AS RemainAmt FROM Good_HarMst M "
-                           "LEFT JOIN (SELECT HarMstCd, COUNT(*) AS PaidCnt, SUM(PaidAmt) AS PaidToTalAmt "
-                           "FROM Good_HarSub GROUP BY HarMstCd) P ON P.HarMstCd = M.HarMstCd "
-                           "LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd "
-                           "WHERE M.HarMstCd = ?"),
-            {harMstCd}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, kHarGoneMessage);
-      return;
-    }
-    const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    const auto won = [&rs](const char* column) { return Won(rs.Value(QString::fromLatin1(column)).toLongLong()); };
-    const auto count = [&rs](const char* column) {
-      return Won(rs.Value(QString::fromLatin1(column)).toLongLong(), WonZero::Shown);
-    };
-    SetTagOf(LblKey, text("HarMstCd"));
-    txtUpdate(0)->setText(text("HarMstCd"));
-    CbStatus->setCurrentIndex(text("HarStatus") == QLatin1String("1") ? 1 : 0);
-    txtUpdate(1)->setText(text("GoodNm"));
-    SetTagOf(txtUpdate(1), text("GoodCd"));
-    txtUpdate(2)->setText(text("CorpNm"));
-    SetTagOf(txtUpdate(2), text("HarCorpCd"));
-    txtUpdate(3)->setText(text("HS_DT"));
-    txtUpdate(4)->setText(text("HE_DT"));
-    txtUpdate(5)->setText(won("HarAmt"));
-    txtUpdate(6)->setText(text("HarRate"));
-    txtUpdate(7)->setText(won("HarSuSu"));
-    txtUpdate(8)->setText(won("HarMonthAmt"));
-    CbCnt->setCurrentIndex(text("HarCnt").toInt() - 1);
-    CbPayDt->setCurrentIndex(text("HarPayDt").toInt() - 1);
-    SetTagOf(PLAgent, text("AgentCd"));
-    txtUpdate(9)->setText(count("PaidCnt"));
-    txtUpdate(10)->setText(count("PaidToTalAmt"));
-    txtUpdate(11)->setText(count("RemainCnt"));
-    txtUpdate(12)->setText(count("RemainAmt"));
-    txtUpdate13->setPlainText(text("Remark"));
-    // A branch that is closed meanwhile stays the contract's branch.
-    SetComboAgent(CbAgentCd, TagOf(PLAgent), kHarAgentTitle, StoredCode::Hold);
-    DBCloseAll();
-  });
+  LoadRecord(
+      QStringLiteral("SELECT M.HarMstCd, M.HarStatus, M.GoodCd, G.GoodNm, M.HarCorpCd, C.CorpNm, M.HS_DT, M.HE_DT, "
+                     "M.HarCnt, M.HarAmt, M.HarRate, M.HarSuSu, M.HarPayDt, M.HarMonthAmt, M.Remark, M.AgentCd, "
+                     "COALESCE(P.PaidCnt, 0) AS PaidCnt, COALESCE(P.PaidToTalAmt, 0) AS PaidToTalAmt, "
+                     "COALESCE(M.HarCnt, 0) - COALESCE(P.PaidCnt, 0) AS RemainCnt, "
+                     "COALESCE(M.HarAmt, 0) - COALESCE(P.PaidToTalAmt, 0) AS RemainAmt FROM Good_HarMst M "
+                     "LEFT JOIN (SELECT HarMstCd, COUNT(*) AS PaidCnt, SUM(PaidAmt) AS PaidToTalAmt "
+                     "FROM Good_HarSub GROUP BY HarMstCd) P ON P.HarMstCd = M.HarMstCd "
+                     "LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd "
+                     "WHERE M.HarMstCd = ?"),
+      {harMstCd}, kHarGoneMessage,
+      [&](adodb::Recordset& rs) {
+        const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
+        const auto won = [&rs](const char* column) { return Won(rs.Value(QString::fromLatin1(column)).toLongLong()); };
+        const auto count = [&rs](const char* column) {
+          return Won(rs.Value(QString::fromLatin1(column)).toLongLong(), WonZero::Shown);
+        };
+        SetTagOf(LblKey, text("HarMstCd"));
+        txtUpdate(0)->setText(text("HarMstCd"));
+        CbStatus->setCurrentIndex(text("HarStatus") == QLatin1String("1") ? 1 : 0);
+        txtUpdate(1)->setText(text("GoodNm"));
+        SetTagOf(txtUpdate(1), text("GoodCd"));
+        txtUpdate(2)->setText(text("CorpNm"));
+        SetTagOf(txtUpdate(2), text("HarCorpCd"));
+        txtUpdate(3)->setText(text("HS_DT"));
+        txtUpdate(4)->setText(text("HE_DT"));
+        txtUpdate(5)->setText(won("HarAmt"));
+        txtUpdate(6)->setText(text("HarRate"));
+        txtUpdate(7)->setText(won("HarSuSu"));
+        txtUpdate(8)->setText(won("HarMonthAmt"));
+        CbCnt->setCurrentIndex(text("HarCnt").toInt() - 1);
+        CbPayDt->setCurrentIndex(text("HarPayDt").toInt() - 1);
+        SetTagOf(PLAgent, text("AgentCd"));
+        txtUpdate(9)->setText(count("PaidCnt"));
+        txtUpdate(10)->setText(count("PaidToTalAmt"));
+        txtUpdate(11)->setText(count("RemainCnt"));
+        txtUpdate(12)->setText(count("RemainAmt"));
+        txtUpdate13->setPlainText(text("Remark"));
+        // A branch that is closed meanwhile stays the contract's branch.
+        SetComboAgent(CbAgentCd, TagOf(PLAgent), kHarAgentTitle, StoredCode::Hold);
+      },
+      [this] { SetTagOf(LblKey, QString()); });
 }
 
 void dlgUpdateHar::BtnSerch_Click(int index) {

@@ -152,32 +152,22 @@ void dlgUpdateHarPay::SetPaidCnt(const QString& nHarCd) {
 }
 
 void dlgUpdateHarPay::Sp_GetHarPay(qint32 harSubCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    SetTagOf(LblKey, QString());
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT S.HarSubCd, S.PaidDt, S.PaidCount, S.PaidCd, "
-                                        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = S.PaidCd), '') "
-                                        "AS PaidNm, S.PaidAmt, S.Remark FROM Good_HarSub S WHERE S.HarSubCd = ?"),
-                         {harSubCd}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, database::instalments::kPaymentGoneMessage);
-      return;
-    }
-    const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    SetTagOf(LblKey, text("HarSubCd"));
-    txtUpdate(0)->setText(text("PaidDt"));
-    txtUpdate(1)->setText(Won(rs.Value(QStringLiteral("PaidAmt")).toLongLong()));
-    txtUpdate2->setPlainText(text("Remark"));
-    txtUpdate(3)->setText(text("PaidNm"));
-    codepicker::SetTag(txtUpdate(3), text("PaidCd"));
-    CbPayType->setCurrentIndex(text("PaidCount").toInt() - 1);
-    DBCloseAll();
-  });
+  LoadRecord(
+      QStringLiteral("SELECT S.HarSubCd, S.PaidDt, S.PaidCount, S.PaidCd, "
+                     "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = S.PaidCd), '') "
+                     "AS PaidNm, S.PaidAmt, S.Remark FROM Good_HarSub S WHERE S.HarSubCd = ?"),
+      {harSubCd}, database::instalments::kPaymentGoneMessage,
+      [&](adodb::Recordset& rs) {
+        const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
+        SetTagOf(LblKey, text("HarSubCd"));
+        txtUpdate(0)->setText(text("PaidDt"));
+        txtUpdate(1)->setText(Won(rs.Value(QStringLiteral("PaidAmt")).toLongLong()));
+        txtUpdate2->setPlainText(text("Remark"));
+        txtUpdate(3)->setText(text("PaidNm"));
+        codepicker::SetTag(txtUpdate(3), text("PaidCd"));
+        CbPayType->setCurrentIndex(text("PaidCount").toInt() - 1);
+      },
+      [this] { SetTagOf(LblKey, QString()); });
 }
 
 void dlgUpdateHarPay::BtnSelect_Click(int index) {
