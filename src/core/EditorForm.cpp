@@ -1,5 +1,6 @@
 #include "core/EditorForm.h"
 
+#include "core/CalendarKeys.h"
 #include "core/DBConnect.h"
 #include "core/DialogKeys.h"
 #include "core/EditorFields.h"
@@ -7,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "platform/forms/CallByName.h"
+#include "platform/forms/MonthView.h"
 #include "platform/forms/MsgBox.h"
 
 #include <QBoxLayout>
@@ -69,6 +71,22 @@ QHBoxLayout* EditorForm::AddSaveCloseRow(QBoxLayout* root, const QString& close)
   btnMonthView.Set(1, calendar.cancel);
   for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   return calendar.view;
+}
+
+std::optional<bool> EditorForm::CalendarPanelKey(const ::MonthView* view, const QObject* watched, const QEvent* e,
+                                                 const std::function<void(const QDate&)>& pick) {
+  if (e->type() != QEvent::KeyPress || !calendarkeys::IsCalendarPart(view, watched)) return std::nullopt;
+  switch (calendarkeys::CalendarKeyOf(static_cast<const QKeyEvent*>(e))) {
+    case calendarkeys::CalendarKey::Pick:
+      pick(view->selectedDate());
+      return true;
+    case calendarkeys::CalendarKey::Close:
+      PlMonthView->hide();
+      return true;
+    case calendarkeys::CalendarKey::Move:
+      break;
+  }
+  return false;
 }
 
 bool EditorForm::Form_KeyDown(int key, Qt::KeyboardModifiers) {

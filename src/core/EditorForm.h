@@ -15,12 +15,14 @@
 
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 class MonthView;
 namespace adodb {
 class Recordset;
 }
 class QBoxLayout;
+class QDate;
 class QEvent;
 class QFrame;
 class QHBoxLayout;
@@ -63,6 +65,12 @@ class EditorForm : public Form {
   // Makes the calendar panel (MakeCalendarPanel) into PlMonthView and
   // btnMonthView, the buttons calling btnMonthView_Click, and returns its view.
   ::MonthView* AddCalendarPanel();
+  // A key on the calendar panel's `view` or inside it (calendarkeys): Enter
+  // hands the day shown to `pick`, a closing key hides PlMonthView; true for
+  // those, false for a key that moves through the calendar. Nothing for any
+  // other event.
+  std::optional<bool> CalendarPanelKey(const ::MonthView* view, const QObject* watched, const QEvent* e,
+                                       const std::function<void(const QDate&)>& pick);
   // F2 saves, Esc closes; while busy every key is swallowed.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 

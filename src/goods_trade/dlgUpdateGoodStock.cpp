@@ -379,13 +379,8 @@ bool dlgUpdateGoodStock::SaveStock() {
 bool dlgUpdateGoodStock::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
-  if (calendarkeys::IsCalendarPart(MonthView, watched)) {
-    switch (calendarkeys::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
-      case calendarkeys::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
-      case calendarkeys::CalendarKey::Close: PlMonthView->hide(); return true;
-      case calendarkeys::CalendarKey::Move: return Form::eventFilter(watched, e);
-    }
-  }
+  if (const auto used = CalendarPanelKey(MonthView, watched, e, [this](const QDate& d) { MonthView_DateClick(d); }))
+    return *used || Form::eventFilter(watched, e);
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return Form::eventFilter(watched, e);
   if (gBusy != 0) return true;
   auto next = [](QWidget* w) {
