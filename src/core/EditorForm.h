@@ -1,7 +1,8 @@
 // The base of the dialogs that edit one record (a payment, a cash-book entry,
-// a trade, a repair case ...): pboolAdd that openers set by name, the save
-// and close buttons with F2 and Esc, the calendar panel and the message of a
-// save. The opener to refresh after a save (pFrm ...) is each editor's own.
+// a trade, a repair case ...): pboolAdd that openers set by name, the load of
+// an edit, the save and close buttons with F2 and Esc, the calendar panel,
+// the banner and the message of a save. The opener to refresh after a save
+// (pFrm ...), the fields, checks and texts are each editor's own.
 //
 //   dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), true) {
 //     ...
@@ -18,9 +19,6 @@
 #include <optional>
 
 class MonthView;
-namespace adodb {
-class Recordset;
-}
 class QBoxLayout;
 class QDate;
 class QEvent;
@@ -28,6 +26,9 @@ class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+namespace adodb {
+class Recordset;
+}
 
 class EditorForm : public Form {
   Q_OBJECT
