@@ -51,7 +51,6 @@ const bool kUpdatePaymentPickerRows = [] {
 const char* const kPaymentDateCaptions[] = {"입금일시", "미수일시", "환불일시"};
 const char* const kPaymentAmountCaptions[] = {"입금금액", "미수금액", "환불금액"};
 
-
 }  // namespace
 
 dlgUpdatePayment::dlgUpdatePayment() : EditorForm(QStringLiteral("dlgUpdatePayment"), true) {

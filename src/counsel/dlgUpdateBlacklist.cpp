@@ -260,4 +260,3 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
   MsgBox(refusal, vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
   return false;
 }
-
