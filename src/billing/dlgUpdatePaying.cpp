@@ -1,8 +1,8 @@
 #include "billing/dlgUpdatePaying.h"
 
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -16,7 +16,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,12 +32,10 @@ constexpr int kPayingReasonBytes = 100;
 
 }  // namespace
 
-dlgUpdatePaying::dlgUpdatePaying() : Form(QStringLiteral("dlgUpdatePaying")) {
+dlgUpdatePaying::dlgUpdatePaying() : EditorForm(QStringLiteral("dlgUpdatePaying"), false) {
   SetCaption(QStringLiteral("입금예정일"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  LblKey = new QLabel(QStringLiteral("1. 미수정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 미수정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   const char* const titles[] = {"입금예정일", nullptr, "미납사유", "고객정보"};
@@ -74,22 +71,8 @@ dlgUpdatePaying::dlgUpdatePaying() : Form(QStringLiteral("dlgUpdatePaying")) {
   root->addLayout(grid);
   root->addWidget(new QLabel(QStringLiteral("(일정 예정일 및 사유를 기재하여 주십시오.)"), this));
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  monthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
-  }
-  root->addLayout(buttons);
+  monthView = AddCalendarPanel();
+  AddSaveCloseRow(root);
 
   connect(txtReason, &QPlainTextEdit::textChanged, this, [this] {
     if (gBusy == 0) LimitBytes(txtReason, kPayingReasonBytes);
@@ -131,37 +114,24 @@ void dlgUpdatePaying::btnMonthView_Click(int index) {
   else PlMonthView->hide();
 }
 
-bool dlgUpdatePaying::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdatePaying::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == txtUpdate(0)) {
-        txtReason->setFocus();
-        SelectAllText(txtReason);
-        return true;
-      }
-      if (watched == txtReason) {
-        int k = kKeyEnter;
-        EnterNewLine(k, txtReason);
-        return true;
-      }
-      if (watched == monthView) {
-        MonthView_DateClick(monthView->selectedDate());
-        return true;
-      }
+  if (IsEnterPress(e)) {
+    if (watched == txtUpdate(0)) {
+      txtReason->setFocus();
+      SelectAllText(txtReason);
+      return true;
+    }
+    if (watched == txtReason) {
+      int k = kKeyEnter;
+      EnterNewLine(k, txtReason);
+      return true;
+    }
+    if (watched == monthView) {
+      MonthView_DateClick(monthView->selectedDate());
+      return true;
     }
   }
   return Form::eventFilter(watched, e);
-}
-
-void dlgUpdatePaying::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
 }
 
 void dlgUpdatePaying::Save() {
@@ -188,10 +158,7 @@ void dlgUpdatePaying::Save() {
     if (pFrm == QLatin1String("frmRenterDelay")) forms::CallIfLoaded(pFrm, "BtnSerch_Click");
   });
   pFrm.clear();
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("일에 대한 입금예정일을 ") + word +
-             QStringLiteral(" 하였습니다."),
-         vbInformation, QStringLiteral("입금예정일 ") + word + QStringLiteral("완료"));
+  SayDone(txtUpdate(0)->text() + QStringLiteral("일에 대한 입금예정일을 "), QStringLiteral("입금예정일"));
   Hide();
   Unload();
 }

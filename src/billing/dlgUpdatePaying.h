@@ -3,24 +3,18 @@
 // of PLGoodNm and the stored date and reason, then shows it modally; after a
 // save the list named in pFrm is refreshed.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdatePaying : public Form {
+class dlgUpdatePaying : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdatePaying();
 
-  bool pboolAdd = false;
   QString pFrm;
 
   QLabel* LblKey;                         // Tag: the rental key
@@ -30,21 +24,16 @@ class dlgUpdatePaying : public Form {
   QPlainTextEdit* txtReason;              // the reason, named "txtUpdate(1)"
   ControlArray<QFrame> PLtxtBack;         // 1 the reason's panel
   ControlArray<QPushButton> BtnDtSelect;  // 0 the calendar
-  QFrame* PlMonthView;
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
-  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close
 
-  void BtnFunc_Click(int index);
   void BtnDtSelect_Click();
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
   void MonthView_DateClick(const QDate& date);
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save();
+  void Save() override;
 };

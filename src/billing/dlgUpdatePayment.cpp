@@ -5,8 +5,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,43 +51,28 @@ const bool kUpdatePaymentPickerRows = [] {
 const char* const kPaymentDateCaptions[] = {"입금일시", "미수일시", "환불일시"};
 const char* const kPaymentAmountCaptions[] = {"입금금액", "미수금액", "환불금액"};
 
-QLabel* NamedLabel(const QString& text, const QString& name, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(name);
-  return l;
-}
-
 }  // namespace
 
-dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) {
+dlgUpdatePayment::dlgUpdatePayment() : EditorForm(QStringLiteral("dlgUpdatePayment"), true) {
   SetCaption(QStringLiteral("수납관리"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = NamedLabel(QStringLiteral("수납내역 등록"), QStringLiteral("Label6"), this);
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
-  lblRentKey = NamedLabel(QStringLiteral("(수납된 내역은 현금출납관리에 자동등록 됩니다.)"), QStringLiteral("lblRentKey"), this);
-  auto* banner = new QHBoxLayout;
-  banner->addWidget(Label6);
-  banner->addWidget(lblRentKey);
-  banner->addStretch();
-  root->addLayout(banner);
+  lblRentKey = NamedLabel(QStringLiteral("(수납된 내역은 현금출납관리에 자동등록 됩니다.)"), QStringLiteral("lblRentKey"));
+  Label6 = AddBanner(root, QStringLiteral("수납내역 등록"), QStringLiteral("Label6"), lblRentKey);
   root->addWidget(new QLabel(QStringLiteral("1. 수납정보"), this));
 
-  LblCustCd = NamedLabel(QStringLiteral("(매출 기준 해당월)"), QStringLiteral("LblCustCd"), this);
-  lblCustNm = NamedLabel(QStringLiteral("(미수등록시 빈공란)"), QStringLiteral("lblCustNm"), this);
-  LblCashCd = NamedLabel(QStringLiteral("(비용을 처리한 서비스)"), QStringLiteral("LblCashCd"), this);
-  PlOrderPayID = NamedLabel(QStringLiteral("구    분"), QStringLiteral("PlOrderPayID"), this);
-  PlPayType = NamedLabel(QStringLiteral("요금타입"), QStringLiteral("PlPayType"), this);
-  PlPoint = NamedLabel(QString(), QStringLiteral("PlPoint"), this);
+  LblCustCd = NamedLabel(QStringLiteral("(매출 기준 해당월)"), QStringLiteral("LblCustCd"));
+  lblCustNm = NamedLabel(QStringLiteral("(미수등록시 빈공란)"), QStringLiteral("lblCustNm"));
+  LblCashCd = NamedLabel(QStringLiteral("(비용을 처리한 서비스)"), QStringLiteral("LblCashCd"));
+  PlOrderPayID = NamedLabel(QStringLiteral("구    분"), QStringLiteral("PlOrderPayID"));
+  PlPayType = NamedLabel(QStringLiteral("요금타입"), QStringLiteral("PlPayType"));
+  PlPoint = NamedLabel(QString(), QStringLiteral("PlPoint"));
   PlPoint->setFrameShape(QFrame::Panel);
-  LblDelayAmt = NamedLabel(QString(), QStringLiteral("LblDelayAmt"), this);
-  for (int i : {0, 2}) LblTitle.Set(i, NamedLabel(QString(), forms::ControlName("LblTitle", i), this));
+  LblDelayAmt = NamedLabel(QString(), QStringLiteral("LblDelayAmt"));
+  for (int i : {0, 2}) LblTitle.Set(i, NamedLabel(QString(), forms::ControlName("LblTitle", i)));
   LblTitle(0)->setText(QStringLiteral("입금일시"));
   LblTitle(2)->setText(QStringLiteral("입금금액"));
   for (int i : {0, 1}) {
-    LblRegDt.Set(i, NamedLabel(QString(), forms::ControlName("LblRegDt", i), this));
+    LblRegDt.Set(i, NamedLabel(QString(), forms::ControlName("LblRegDt", i)));
     CbMonth.Set(i, new QComboBox(this));
     CbMonth(i)->setObjectName(forms::ControlName("CbMonth", i));
   }
@@ -138,21 +122,9 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   root->addWidget(LblRegDt(0));
   root->addWidget(LblRegDt(1));
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  monthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  monthView = AddCalendarPanel();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   // The date comes from the calendar, the payment means from the picker.
   for (int i : {0, 1}) {
@@ -185,7 +157,6 @@ dlgUpdatePayment::dlgUpdatePayment() : Form(QStringLiteral("dlgUpdatePayment")) 
   connect(BtnDtSelect(0), &QPushButton::clicked, this, [this] { BtnDtSelect_Click(); });
   for (int i : {0, 1}) {
     connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   }
   connect(monthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
   resize(520, 560);
@@ -266,50 +237,39 @@ void dlgUpdatePayment::OpenForRow(const QString& opener, const QString& rentKey,
 }
 
 void dlgUpdatePayment::Sp_GetPayment(int nOrderPayID) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    if (!DBOpenRecordset(
-            QStringLiteral("SELECT P.OrderPayID, P.ReqMonth, P.PayStatus, P.PayType, P.CashCd, P.PaidDt, P.PaidType, "
-                           "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, "
-                           "P.PaidAmt, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, "
-                           "P.RegDt, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, "
-                           "P.EditDt FROM OrderPayment P WHERE P.OrderPayID = ?"),
-            {nOrderPayID}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, kPaymentRowGone);
-      return;
-    }
-    auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    codepicker::SetTag(PlOrderPayID, text("OrderPayID"));
-    const QString month = text("ReqMonth");
-    CbMonth(0)->setCurrentIndex(month.left(4).toInt() - kPaymentFirstYear);
-    CbMonth(1)->setCurrentIndex(month.right(2).toInt() - 1);
-    const int status = qBound(0, text("PayStatus").toInt(), 2);
-    OptType(status)->setChecked(true);
-    LblTitle(0)->setText(QString::fromUtf8(kPaymentDateCaptions[status]));
-    LblTitle(2)->setText(QString::fromUtf8(kPaymentAmountCaptions[status]));
-    const QString day = text("PaidDt");
-    codepicker::SetTag(txtUpdate(0), day);
-    txtUpdate(0)->setText(day.isEmpty() ? QString() : DateWithWeekday(day));
-    codepicker::SetTag(PlPayType, text("PayType"));
-    txtUpdate(1)->setText(text("PaidTypeNm"));
-    codepicker::SetTag(txtUpdate(1), text("PaidType"));
-    txtUpdate(2)->setText(FormatAmount(text("PaidAmt"), QStringLiteral("#,###,###")));
-    if (text("PaidAmt").toLongLong() == 0) txtUpdate(2)->clear();
-    txtMemo->setPlainText(text("Remark"));
-    LblRegDt(0)->setText(QStringLiteral("등록일시 : ") + text("RegDt") + QStringLiteral(" (") + text("AdminNm") + u')');
-    if (!rs.Value(QStringLiteral("EditDt")).isNull())
-      LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(" (") + text("UpdateAdminNm") +
-                           u')');
-    codepicker::SetTag(LblCashCd, text("CashCd"));
-    SetComboPayType(CbPayType, text("PayType"), kPaymentFeeTitle);
-    DBCloseAll();
-  });
+  LoadRecord(
+      QStringLiteral("SELECT P.OrderPayID, P.ReqMonth, P.PayStatus, P.PayType, P.CashCd, P.PaidDt, P.PaidType, "
+                     "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = P.PaidType), '') AS PaidTypeNm, "
+                     "P.PaidAmt, P.Remark, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.AdminCd) AS AdminNm, "
+                     "P.RegDt, (SELECT A.AdminNm FROM Admin A WHERE A.AdminCd = P.UpdateAdminCd) AS UpdateAdminNm, "
+                     "P.EditDt FROM OrderPayment P WHERE P.OrderPayID = ?"),
+      {nOrderPayID}, kPaymentRowGone, [&](adodb::Recordset& rs) {
+        auto text = [&](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
+        codepicker::SetTag(PlOrderPayID, text("OrderPayID"));
+        const QString month = text("ReqMonth");
+        CbMonth(0)->setCurrentIndex(month.left(4).toInt() - kPaymentFirstYear);
+        CbMonth(1)->setCurrentIndex(month.right(2).toInt() - 1);
+        const int status = qBound(0, text("PayStatus").toInt(), 2);
+        OptType(status)->setChecked(true);
+        LblTitle(0)->setText(QString::fromUtf8(kPaymentDateCaptions[status]));
+        LblTitle(2)->setText(QString::fromUtf8(kPaymentAmountCaptions[status]));
+        const QString day = text("PaidDt");
+        codepicker::SetTag(txtUpdate(0), day);
+        txtUpdate(0)->setText(day.isEmpty() ? QString() : DateWithWeekday(day));
+        codepicker::SetTag(PlPayType, text("PayType"));
+        txtUpdate(1)->setText(text("PaidTypeNm"));
+        codepicker::SetTag(txtUpdate(1), text("PaidType"));
+        txtUpdate(2)->setText(FormatAmount(text("PaidAmt"), QStringLiteral("#,###,###")));
+        if (text("PaidAmt").toLongLong() == 0) txtUpdate(2)->clear();
+        txtMemo->setPlainText(text("Remark"));
+        LblRegDt(0)->setText(QStringLiteral("등록일시 : ") + text("RegDt") + QStringLiteral(" (") + text("AdminNm") +
+                             u')');
+        if (!rs.Value(QStringLiteral("EditDt")).isNull())
+          LblRegDt(1)->setText(QStringLiteral("수정일시 : ") + text("EditDt") + QStringLiteral(" (") +
+                               text("UpdateAdminNm") + u')');
+        codepicker::SetTag(LblCashCd, text("CashCd"));
+        SetComboPayType(CbPayType, text("PayType"), kPaymentFeeTitle);
+      });
 }
 
 void dlgUpdatePayment::OptType_Click(int index) {
@@ -357,57 +317,44 @@ void dlgUpdatePayment::BtnSelect_Click(int index) {
   txtUpdate(2)->setFocus();
 }
 
-bool dlgUpdatePayment::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdatePayment::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == txtUpdate(0)) {
-        BtnDtSelect_Click();
-        return true;
-      }
-      if (watched == txtUpdate(1)) {
-        BtnSelect_Click(0);
-        return true;
-      }
-      if (watched == txtUpdate(2)) {
-        txtMemo->setFocus();
-        SelectAllText(txtMemo);
-        return true;
-      }
-      if (watched == txtMemo) {
-        int k = kKeyEnter;
-        EnterNewLine(k, txtMemo);
-        return true;
-      }
-      if (watched == CbMonth(0)) {
-        CbMonth(1)->setFocus();
-        return true;
-      }
-      if (watched == CbMonth(1)) {
-        OptType(0)->setFocus();
-        return true;
-      }
-      if (watched == CbPayType) {
-        txtUpdate(1)->setFocus();
-        return true;
-      }
-      if (watched == monthView) {
-        MonthView_DateClick(monthView->selectedDate());
-        return true;
-      }
+  if (IsEnterPress(e)) {
+    if (watched == txtUpdate(0)) {
+      BtnDtSelect_Click();
+      return true;
+    }
+    if (watched == txtUpdate(1)) {
+      BtnSelect_Click(0);
+      return true;
+    }
+    if (watched == txtUpdate(2)) {
+      txtMemo->setFocus();
+      SelectAllText(txtMemo);
+      return true;
+    }
+    if (watched == txtMemo) {
+      int k = kKeyEnter;
+      EnterNewLine(k, txtMemo);
+      return true;
+    }
+    if (watched == CbMonth(0)) {
+      CbMonth(1)->setFocus();
+      return true;
+    }
+    if (watched == CbMonth(1)) {
+      OptType(0)->setFocus();
+      return true;
+    }
+    if (watched == CbPayType) {
+      txtUpdate(1)->setFocus();
+      return true;
+    }
+    if (watched == monthView) {
+      MonthView_DateClick(monthView->selectedDate());
+      return true;
     }
   }
   return Form::eventFilter(watched, e);
-}
-
-void dlgUpdatePayment::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
 }
 
 void dlgUpdatePayment::Save() {
@@ -454,10 +401,7 @@ void dlgUpdatePayment::Save() {
     return;
   }
   if (!SavePayment()) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 ") + word +
-             QStringLiteral(" 하였습니다."),
-         vbInformation, QStringLiteral("수납 ") + word + QStringLiteral("완료"));
+  SayDone(txtUpdate(0)->text() + QStringLiteral("에 처리된 내역을 "), QStringLiteral("수납"));
   const QString opener = pFrm;
   pFrm.clear();
   Trap([&] {

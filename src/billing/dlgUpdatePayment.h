@@ -5,26 +5,20 @@
 // with the row's order, customer and payment. After a save the opener named
 // in pFrm is refreshed.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
-class dlgUpdatePayment : public Form {
+class dlgUpdatePayment : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdatePayment();
 
-  bool pboolAdd = true;
   QString pFrm;
 
   // Loads the row into the fields.
@@ -56,27 +50,22 @@ class dlgUpdatePayment : public Form {
   QComboBox* CbPayType;                  // fee types; title row 9999
   ControlArray<QPushButton> BtnDtSelect;  // 0 the calendar
   ControlArray<QPushButton> BtnSelect;    // 0 the code picker, 1 clears the means
-  ControlArray<QPushButton> BtnFunc;      // 0 save, 1 close
-  QFrame* PlMonthView;
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
-  void BtnFunc_Click(int index);
   void OptType_Click(int index);
   void BtnDtSelect_Click();
   void BtnSelect_Click(int index);
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
   void MonthView_DateClick(const QDate& date);
 
  protected:
   void Form_Load() override;
   void Form_Activate() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void SetDate(const QDate& date);
   void ShowPoints();
-  void Save();
+  void Save() override;
   bool SavePayment();
 };

@@ -5,8 +5,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -24,7 +24,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -58,21 +57,12 @@ QString AmountText(const QVariant& v) { return v.isNull() ? QString() : FormatAm
 
 }  // namespace
 
-dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
+dlgUpdateCash::dlgUpdateCash() : EditorForm(QStringLiteral("dlgUpdateCash"), true) {
   SetCaption(QStringLiteral("현금출납 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* banner = new QHBoxLayout;
-  PLTitle = new QLabel(QStringLiteral("현금출납 등록"), this);
-  QFont bold = PLTitle->font();
-  bold.setBold(true);
-  PLTitle->setFont(bold);
-  banner->addWidget(PLTitle);
-  banner->addWidget(new QLabel(QStringLiteral("(수입, 지출을 구분하여 등록하여 주십시오.!)"), this));
-  banner->addStretch();
-  root->addLayout(banner);
-  LblKey = new QLabel(QStringLiteral("1. 출납정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  PLTitle = AddBanner(root, QStringLiteral("현금출납 등록"), QString(),
+                      new QLabel(QStringLiteral("(수입, 지출을 구분하여 등록하여 주십시오.!)"), this));
+  LblKey = NamedLabel(QStringLiteral("1. 출납정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   for (int i = 0; i <= 4; ++i) {
@@ -125,21 +115,8 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
   row(7, QStringLiteral("내    용"), {PLtxtBack(5)});
   root->addLayout(grid);
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  monthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  monthView = AddCalendarPanel();
+  AddSaveCloseRow(root);
 
   // The date is set through the calendar; the payment means by the picker.
   txtUpdate(0)->setReadOnly(true);
@@ -167,7 +144,6 @@ dlgUpdateCash::dlgUpdateCash() : Form(QStringLiteral("dlgUpdateCash")) {
   connect(BtnSelect(1), &QPushButton::clicked, this, [this] { BtnSelect_Click(); });
   connect(BtnCancel(1), &QPushButton::clicked, this, [this] { BtnCancel_Click(); });
   connect(BtnCashCode, &QPushButton::clicked, this, [this] { BtnCashCode_Click(); });
-  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(monthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
   connect(monthView, &QCalendarWidget::activated, this, [this](const QDate& d) { MonthView_DateClick(d); });
   // Today, unless an opener sets another date before the dialog shows.
@@ -284,50 +260,37 @@ void dlgUpdateCash::BtnCashCode_Click() {
   txtUpdate(1)->setFocus();
 }
 
-bool dlgUpdateCash::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdateCash::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == txtUpdate(0)) {
-        BtnDtSelect_Click();
+  if (IsEnterPress(e)) {
+    if (watched == txtUpdate(0)) {
+      BtnDtSelect_Click();
+      return true;
+    }
+    if (watched == CbType) {
+      txtUpdate(1)->setFocus();
+      return true;
+    }
+    for (int i : {1, 2, 3})
+      if (watched == txtUpdate(i)) {
+        txtUpdate(i + 1)->setFocus();
+        SelectAllText(txtUpdate(i + 1));
         return true;
       }
-      if (watched == CbType) {
-        txtUpdate(1)->setFocus();
-        return true;
-      }
-      for (int i : {1, 2, 3})
-        if (watched == txtUpdate(i)) {
-          txtUpdate(i + 1)->setFocus();
-          SelectAllText(txtUpdate(i + 1));
-          return true;
-        }
-      if (watched == txtUpdate(4)) {
-        BtnSelect_Click();
-        return true;
-      }
-      if (watched == txtRemark) {
-        int k = kKeyEnter;
-        EnterNewLine(k, txtRemark);
-        return true;
-      }
-      if (watched == monthView) {
-        MonthView_DateClick(monthView->selectedDate());
-        return true;
-      }
+    if (watched == txtUpdate(4)) {
+      BtnSelect_Click();
+      return true;
+    }
+    if (watched == txtRemark) {
+      int k = kKeyEnter;
+      EnterNewLine(k, txtRemark);
+      return true;
+    }
+    if (watched == monthView) {
+      MonthView_DateClick(monthView->selectedDate());
+      return true;
     }
   }
   return Form::eventFilter(watched, e);
-}
-
-void dlgUpdateCash::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
 }
 
 void dlgUpdateCash::Save() {
@@ -347,9 +310,7 @@ void dlgUpdateCash::Save() {
     return;
   }
   if (!WriteEntry()) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 현금출납정보를 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("현금출납정보 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("현금출납정보를 "), QStringLiteral("현금출납정보"));
   if (pFrm.isEmpty()) forms::CallIfLoaded(QStringLiteral("frmCashPayment"), "BtnSerch_Click");
   Hide();
   Unload();

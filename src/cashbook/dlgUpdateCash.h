@@ -6,27 +6,21 @@
 // Sp_GetCashPayment(CashCd) for an edit, and show it modally. With pFrm
 // empty a save refreshes the cash book list.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
-class dlgUpdateCash : public Form {
+class dlgUpdateCash : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateCash();
 
-  bool pboolAdd = true;
   QString pFrm;
 
   // Loads the entry into the fields.
@@ -46,28 +40,23 @@ class dlgUpdateCash : public Form {
   QPushButton* BtnCashCode;
   ControlArray<QPushButton> BtnSelect;  // 1 payment means
   ControlArray<QPushButton> BtnCancel;  // 1 clears the payment means
-  ControlArray<QPushButton> BtnFunc;    // 0 save, 1 close
-  QFrame* PlMonthView;
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
-  void BtnFunc_Click(int index);
   void OptType_Click(int index);
   void Check1_Click();
   void BtnDtSelect_Click();
   void BtnSelect_Click();
   void BtnCancel_Click();
   void BtnCashCode_Click();
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
   void MonthView_DateClick(const QDate& date);
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void SetDate(const QDate& date);
-  void Save();
+  void Save() override;
   bool WriteEntry();
 };

@@ -2,8 +2,8 @@
 
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -17,7 +17,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,19 +46,13 @@ QVariant SupplyNumberOrNull(const QString& text) {
 
 }  // namespace
 
-dlgUpdateSupply::dlgUpdateSupply() : Form(QStringLiteral("dlgUpdateSupply")) {
+dlgUpdateSupply::dlgUpdateSupply() : EditorForm(QStringLiteral("dlgUpdateSupply"), false) {
   SetCaption(QStringLiteral("소모품 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  PLTitle = new QLabel(QStringLiteral("소모품 등록"), this);
-  PLTitle->setObjectName(QStringLiteral("PLTitle"));
-  QFont bold = PLTitle->font();
-  bold.setBold(true);
-  PLTitle->setFont(bold);
+  PLTitle = BoldLabel(QStringLiteral("소모품 등록"), QStringLiteral("PLTitle"));
   root->addWidget(PLTitle);
   root->addWidget(new QLabel(QStringLiteral("(소모품 또는 정기적 검사 정보를 입력하여 주십시오.!)"), this));
-  LblKey = new QLabel(QStringLiteral("1. 소 모 품"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 소 모 품"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   CbStatus = new QComboBox(this);
@@ -106,15 +99,7 @@ dlgUpdateSupply::dlgUpdateSupply() : Form(QStringLiteral("dlgUpdateSupply")) {
   root->addLayout(grid);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   InstallByteLimit(txtUpdate(0), 50);
   InstallByteLimit(txtUpdate(3), 255);
@@ -143,42 +128,25 @@ void dlgUpdateSupply::Form_Load() {
 }
 
 void dlgUpdateSupply::Sp_GetSupply(int nSupplyCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT SupplyID, SpStatus, SpCategory, SpNm, SpChange, SpAmt, Remark, AgentCd "
-                                        "FROM Good_Supply WHERE SupplyID = ?"),
-                         {nSupplyCd}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("소모품 수정 : 해당 소모품이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
-      return;
-    }
-    SetTagOf(LblKey, rs.Text(QStringLiteral("SupplyID")).trimmed());
-    txtUpdate(0)->setText(rs.Text(QStringLiteral("SpNm")).trimmed());
-    txtUpdate(1)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpChange"))));
-    txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpAmt"))));
-    txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
-    CbStatus->setCurrentIndex(rs.Text(QStringLiteral("SpStatus")).trimmed() == QLatin1String("0") ? 0 : 1);
-    SetTagOf(PLType, rs.Text(QStringLiteral("SpCategory")).trimmed());
-    SetTagOf(PLAgent, rs.Text(QStringLiteral("AgentCd")).trimmed());
-    SetComboAgent(CbAgent, TagOf(PLAgent), kSupplyAgentTitle);
-    // In-use categories, and the item's own even when it is retired, so the
-    // item can be saved as it is.
-    SetComboBasicCode(CbType, QStringLiteral("20"), TagOf(PLType), kSupplyTypeTitle, QStringLiteral("1"),
-                      StoredCode::Hold);
-    DBCloseAll();
-  });
-}
-
-void dlgUpdateSupply::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
+  LoadRecord(QStringLiteral("SELECT SupplyID, SpStatus, SpCategory, SpNm, SpChange, SpAmt, Remark, AgentCd "
+                            "FROM Good_Supply WHERE SupplyID = ?"),
+             {nSupplyCd},
+             QStringLiteral("소모품 수정 : 해당 소모품이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."),
+             [&](adodb::Recordset& rs) {
+               SetTagOf(LblKey, rs.Text(QStringLiteral("SupplyID")).trimmed());
+               txtUpdate(0)->setText(rs.Text(QStringLiteral("SpNm")).trimmed());
+               txtUpdate(1)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpChange"))));
+               txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("SpAmt"))));
+               txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
+               CbStatus->setCurrentIndex(rs.Text(QStringLiteral("SpStatus")).trimmed() == QLatin1String("0") ? 0 : 1);
+               SetTagOf(PLType, rs.Text(QStringLiteral("SpCategory")).trimmed());
+               SetTagOf(PLAgent, rs.Text(QStringLiteral("AgentCd")).trimmed());
+               SetComboAgent(CbAgent, TagOf(PLAgent), kSupplyAgentTitle);
+               // In-use categories, and the item's own even when it is retired, so the
+               // item can be saved as it is.
+               SetComboBasicCode(CbType, QStringLiteral("20"), TagOf(PLType), kSupplyTypeTitle, QStringLiteral("1"),
+                                 StoredCode::Hold);
+             });
 }
 
 void dlgUpdateSupply::BtnCustomer_Click() {
@@ -208,9 +176,7 @@ void dlgUpdateSupply::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 소모품을 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("소모품 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("소모품을 "), QStringLiteral("소모품"));
   if (pFrm.trimmed().isEmpty()) forms::CallIfLoaded(QStringLiteral("frmGood_Supply"), "BtnSerch_Click");
   pFrm.clear();
   Hide();
@@ -242,26 +208,19 @@ bool dlgUpdateSupply::SaveSupply() {
                           values + QVariantList{TagOf(LblKey).trimmed().toLongLong()});
 }
 
-bool dlgUpdateSupply::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 // Enter moves on: status, category, name, cycle, amount, branch, remark, the
 // save button (focus only).
 bool dlgUpdateSupply::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      QWidget* const order[] = {CbStatus, CbType, txtUpdate(0), txtUpdate(1), txtUpdate(2), CbAgent, txtUpdate(3),
-                                BtnFunc(0)};
-      for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        if (watched == order[i]) {
-          order[i + 1]->setFocus();
-          if (auto* box = qobject_cast<QLineEdit*>(order[i + 1]); box == txtUpdate(1) || box == txtUpdate(2))
-            SelectAllText(box);
-          return true;
-        }
-    }
+  if (IsEnterPress(e)) {
+    QWidget* const order[] = {CbStatus, CbType, txtUpdate(0), txtUpdate(1), txtUpdate(2), CbAgent, txtUpdate(3),
+                              BtnFunc(0)};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+      if (watched == order[i]) {
+        order[i + 1]->setFocus();
+        if (auto* box = qobject_cast<QLineEdit*>(order[i + 1]); box == txtUpdate(1) || box == txtUpdate(2))
+          SelectAllText(box);
+        return true;
+      }
   }
   return Form::eventFilter(watched, e);
 }

@@ -5,16 +5,13 @@
 // PLTitle, then Sp_GetSupply(key)) and shows it modally; with pFrm empty a
 // save refreshes that list.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
 #include <QVariant>
 
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace consumables {
 // A stored cycle, amount or cost as the consumables editors show it: blank
@@ -22,14 +19,12 @@ namespace consumables {
 QString StoredNumberText(const QVariant& v);
 }  // namespace consumables
 
-class dlgUpdateSupply : public Form {
+class dlgUpdateSupply : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateSupply();
 
-  bool pboolAdd = false;
   QString pFrm;
 
   // Loads the item into the fields; a key that finds no row is reported.
@@ -45,17 +40,14 @@ class dlgUpdateSupply : public Form {
   ControlArray<QFrame> PLtxtBack;
   QFrame* PLType;                     // Tag: the stored category while the combo fills
   QFrame* PLAgent;                    // Tag: the stored branch
-  ControlArray<QPushButton> BtnFunc;  // 0 save, 1 close
 
-  void BtnFunc_Click(int index);
   void BtnCustomer_Click();
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save();
+  void Save() override;
   bool SaveSupply();
 };

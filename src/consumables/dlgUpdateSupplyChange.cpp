@@ -3,8 +3,8 @@
 #include "consumables/dlgUpdateSupply.h"
 #include "core/DBConnect.h"
 #include "core/DecimalText.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -58,21 +58,14 @@ const SupplyChangeOpener kSupplyChangeOpeners[] = {
 
 }  // namespace
 
-dlgUpdateSupplyChange::dlgUpdateSupplyChange() : Form(QStringLiteral("dlgUpdateSupplyChange")) {
+dlgUpdateSupplyChange::dlgUpdateSupplyChange() : EditorForm(QStringLiteral("dlgUpdateSupplyChange"), false) {
   SetCaption(QStringLiteral("교환등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = new QLabel(QStringLiteral("교환등록"), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
+  Label6 = BoldLabel(QStringLiteral("교환등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
-  LblGoodCd = new QLabel(QStringLiteral("(소모품교환 및 점검내역을 기재하여 주십시오.)"), this);
-  LblGoodCd->setObjectName(QStringLiteral("LblGoodCd"));
+  LblGoodCd = NamedLabel(QStringLiteral("(소모품교환 및 점검내역을 기재하여 주십시오.)"), QStringLiteral("LblGoodCd"));
   root->addWidget(LblGoodCd);
-  LblKey = new QLabel(QStringLiteral("1. 소모품 및 점검"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 소모품 및 점검"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   txtChangeDt = new QLineEdit(this);
@@ -130,22 +123,10 @@ dlgUpdateSupplyChange::dlgUpdateSupplyChange() : Form(QStringLiteral("dlgUpdateS
   row(QStringLiteral("메모사항"), {PLtxtBack(3)}, QString());
   auto* body = new QHBoxLayout;
   body->addLayout(grid, 1);
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  monthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  monthView = AddCalendarPanel();
   root->addLayout(body);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   // The cycle keeps what was typed, so that a sign or a fraction can be
   // refused at the save rather than silently dropped.
@@ -166,7 +147,6 @@ dlgUpdateSupplyChange::dlgUpdateSupplyChange() : Form(QStringLiteral("dlgUpdateS
   for (int i : {0, 1}) {
     connect(CbType(i), &QComboBox::activated, this, [this, i] { CbType_Click(i); });
     connect(BtnDtSelect(i), &QPushButton::clicked, this, [this, i] { BtnDtSelect_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
     CbType(i)->installEventFilter(this);
   }
   for (int i = 0; i <= 3; ++i) txtUpdate(i)->installEventFilter(this);
@@ -193,36 +173,26 @@ void dlgUpdateSupplyChange::SetDoneDate(const QString& day) {
 }
 
 void dlgUpdateSupplyChange::Sp_GetService(const QString& nGoodCd) {
-  if (gBusy != 0 || nGoodCd.trimmed().isEmpty()) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT RpID, SupplyID, SpCategory, RpSDt, RpEDt, RpCycle, RpAmt, Remark "
-                                        "FROM Good_Service WHERE RpID = ?"),
-                         {nGoodCd.trimmed().toLongLong()}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("교환내역 수정 : 수정할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."));
-      return;
-    }
-    SetTagOf(LblKey, rs.Text(QStringLiteral("RpID")).trimmed());
-    SetDoneDate(rs.Text(QStringLiteral("RpSDt")).trimmed());
-    txtUpdate(0)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpCycle"))));
-    txtUpdate(1)->setText(rs.Text(QStringLiteral("RpEDt")).trimmed());
-    txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpAmt"))));
-    txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
-    SetTagOf(PLSpCategory, rs.Text(QStringLiteral("SpCategory")).trimmed());
-    SetTagOf(PLSupplyID, rs.Text(QStringLiteral("SupplyID")).trimmed());
-    // Every category of the group, in use or not, and the row's consumables.
-    SetComboBasicCode(CbType(0), QStringLiteral("20"), TagOf(PLSpCategory), kSupplyChangeCategoryTitle, QString(),
-                      StoredCode::Hold);
-    SetComboSupply(CbType(1), TagOf(PLSupplyID), kSupplyChangeItemTitle, TagOf(PLSpCategory), QString(),
-                   StoredCode::Hold);
-    DBCloseAll();
-  });
+  if (nGoodCd.trimmed().isEmpty()) return;
+  LoadRecord(QStringLiteral("SELECT RpID, SupplyID, SpCategory, RpSDt, RpEDt, RpCycle, RpAmt, Remark "
+                            "FROM Good_Service WHERE RpID = ?"),
+             {nGoodCd.trimmed().toLongLong()},
+             QStringLiteral("교환내역 수정 : 수정할 교환내역이 없습니다. 다른 사용자가 이미 삭제하였을 수 있습니다."),
+             [&](adodb::Recordset& rs) {
+               SetTagOf(LblKey, rs.Text(QStringLiteral("RpID")).trimmed());
+               SetDoneDate(rs.Text(QStringLiteral("RpSDt")).trimmed());
+               txtUpdate(0)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpCycle"))));
+               txtUpdate(1)->setText(rs.Text(QStringLiteral("RpEDt")).trimmed());
+               txtUpdate(2)->setText(consumables::StoredNumberText(rs.Value(QStringLiteral("RpAmt"))));
+               txtUpdate(3)->setText(rs.Text(QStringLiteral("Remark")).trimmed());
+               SetTagOf(PLSpCategory, rs.Text(QStringLiteral("SpCategory")).trimmed());
+               SetTagOf(PLSupplyID, rs.Text(QStringLiteral("SupplyID")).trimmed());
+               // Every category of the group, in use or not, and the row's consumables.
+               SetComboBasicCode(CbType(0), QStringLiteral("20"), TagOf(PLSpCategory), kSupplyChangeCategoryTitle,
+                                 QString(), StoredCode::Hold);
+               SetComboSupply(CbType(1), TagOf(PLSupplyID), kSupplyChangeItemTitle, TagOf(PLSpCategory), QString(),
+                              StoredCode::Hold);
+             });
 }
 
 void dlgUpdateSupplyChange::PresetItem(const QString& category, const QString& supplyId) {
@@ -337,12 +307,6 @@ void dlgUpdateSupplyChange::btnMonthView_Click(int index) {
   }
 }
 
-void dlgUpdateSupplyChange::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
-}
-
 void dlgUpdateSupplyChange::Save() {
   const int item = CbType(1)->currentIndex() > 0 ? CbType(1)->currentData().toInt() : 0;
   if (item == 0 || item == kComboTitleData) {
@@ -366,9 +330,7 @@ void dlgUpdateSupplyChange::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 소모품 교환내역을 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("소모품 교환 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("소모품 교환내역을 "), QStringLiteral("소모품 교환"));
   const QString opener = pFrm.trimmed();
   pFrm.clear();
   Hide();
@@ -397,10 +359,6 @@ bool dlgUpdateSupplyChange::SaveServiceRecord() {
                      QVariantList{TagOf(LblGoodCd).trimmed().toLongLong()} + values);
   return DBExecute(QStringLiteral("EXEC sU_Good_Service ?, ?, ?, ?, ?, ?, ?, ?, ?"),
                    QVariantList{TagOf(LblKey).trimmed().toLongLong()} + values);
-}
-
-bool dlgUpdateSupplyChange::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 bool dlgUpdateSupplyChange::eventFilter(QObject* watched, QEvent* e) {

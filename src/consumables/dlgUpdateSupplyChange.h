@@ -6,25 +6,19 @@
 // with the row's RpID; then they show it modally. After a save the opener
 // named in pFrm is refreshed.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
 class QDate;
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
-class dlgUpdateSupplyChange : public Form {
+class dlgUpdateSupplyChange : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateSupplyChange();
 
-  bool pboolAdd = false;
   QString pFrm;
 
   // Loads the replacement whose RpID is `nGoodCd` (the row's key, whatever
@@ -45,26 +39,21 @@ class dlgUpdateSupplyChange : public Form {
   QFrame* PLSpCategory;               // Tag: the loaded row's category
   QFrame* PLSupplyID;                 // Tag: the loaded row's consumable
   ControlArray<QPushButton> BtnDtSelect;  // 0 done date, 1 next date
-  QFrame* PlMonthView;                // Tag: "0" serves the done date, "1" the next date
   MonthView* monthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 "오늘로", 1 "취소"
-  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close
 
-  void BtnFunc_Click(int index);
   void BtnDtSelect_Click(int index);
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
   void CbType_Click(int index);
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void SetDoneDate(const QString& day);
   void ApplyNextDate();
   void CycleTyped();
-  void Save();
+  void Save() override;
   bool SaveServiceRecord();
 };

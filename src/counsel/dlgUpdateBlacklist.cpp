@@ -1,8 +1,8 @@
 #include "counsel/dlgUpdateBlacklist.h"
 
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -91,14 +91,10 @@ void MaskJuminInput(QLineEdit* box, QString* last) {
 
 }  // namespace
 
-dlgUpdateBlacklist::dlgUpdateBlacklist() : Form(QStringLiteral("dlgUpdateBlacklist")) {
+dlgUpdateBlacklist::dlgUpdateBlacklist() : EditorForm(QStringLiteral("dlgUpdateBlacklist"), true) {
   SetCaption(QStringLiteral("불량고객"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  LblKey = new QLabel(QStringLiteral("1. 인적정보"), this);
-  QFont bold = LblKey->font();
-  bold.setBold(true);
-  LblKey->setFont(bold);
+  LblKey = BoldLabel(QStringLiteral("1. 인적정보"));
   auto* head = new QHBoxLayout;
   head->addWidget(LblKey);
   head->addStretch();
@@ -145,15 +141,7 @@ dlgUpdateBlacklist::dlgUpdateBlacklist() : Form(QStringLiteral("dlgUpdateBlackli
   SetInputMode(txtUpdate4, InputMode::Korean);
   root->addLayout(grid, 1);
 
-  auto* foot = new QHBoxLayout;
-  foot->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    foot->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(foot);
+  AddSaveCloseRow(root, QStringLiteral("닫기(&E)"));
 }
 
 void dlgUpdateBlacklist::Form_Load() {
@@ -219,12 +207,6 @@ void dlgUpdateBlacklist::Sp_GetCustomerSub(qint32 key) {
   });
 }
 
-void dlgUpdateBlacklist::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) return Save();
-  if (index == 1) Unload();
-}
-
 void dlgUpdateBlacklist::Save() {
   if (!CheckRequired(txtUpdate(0), QStringLiteral("고객성명"))) return;
   Trap([this] {
@@ -277,8 +259,4 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
   if (refusal.isEmpty()) refusal = counsel::BlacklistEditRefusal(regType, QString());
   MsgBox(refusal, vbOKOnly + vbExclamation, counsel::kBlacklistEditTitle);
   return false;
-}
-
-bool dlgUpdateBlacklist::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }

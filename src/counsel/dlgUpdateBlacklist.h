@@ -1,25 +1,19 @@
 // The editor of one entry of the bad-customer list on the vendor's central
 // database: a new entry, or one that this licensee registered.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdateBlacklist : public Form {
+class dlgUpdateBlacklist : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateBlacklist();
 
-  // True for a new entry.
-  bool pboolAdd = true;
   // The window refreshed after a save; empty: the bad-customer list.
   QString pFrm;
 
@@ -28,15 +22,11 @@ class dlgUpdateBlacklist : public Form {
   // empty, and the opener does not show the editor.
   Q_INVOKABLE void Sp_GetCustomerSub(qint32 key);
 
-  void BtnFunc_Click(int index);  // 0 save, 1 close
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-
   QLabel* LblKey;
   ControlArray<QLabel> LblTitle;
   ControlArray<QLineEdit> txtUpdate;  // 0 name, 1 resident number, 2 phone, 3 registered by
   QPlainTextEdit* txtUpdate4;         // the reason
   ControlArray<QFrame> PLtxtBack;
-  ControlArray<QPushButton> BtnFunc;
 
  protected:
   void Form_Load() override;
@@ -44,7 +34,7 @@ class dlgUpdateBlacklist : public Form {
  private:
   void Changed(int index);
   void KeyPress(int index, int& keyAscii);
-  void Save();
+  void Save() override;
   bool SaveBlacklist();
 
   QString juminShown_;  // the resident number as the mask last wrote it

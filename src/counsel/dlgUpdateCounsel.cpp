@@ -3,8 +3,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
@@ -105,9 +105,8 @@ QString CounselStamp(const QString& label, const QString& when, const QString& w
 
 }  // namespace
 
-dlgUpdateCounsel::dlgUpdateCounsel() : Form(kCounselEditorName) {
+dlgUpdateCounsel::dlgUpdateCounsel() : EditorForm(kCounselEditorName, true) {
   SetCaption(QStringLiteral("상담등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* band = new QHBoxLayout;
   Label6 = new QLabel(QStringLiteral("상담등록"), this);
@@ -226,13 +225,8 @@ dlgUpdateCounsel::dlgUpdateCounsel() : Form(kCounselEditorName) {
   put(s, 6, 0, caption(18), {PLtxtBack(18)}, 3);
   root->addWidget(counsel);
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel();
   keys->Watch(MonthView);
-  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
 
   auto* foot = new QHBoxLayout;
@@ -242,12 +236,7 @@ dlgUpdateCounsel::dlgUpdateCounsel() : Form(kCounselEditorName) {
   }
   foot->addStretch();
   foot->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    foot->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  AddSaveCloseButtons(foot, QStringLiteral("닫기(&E)"));
   root->addLayout(foot);
 
   // Tab order: from the inquiry's source down the fields, the two commands,
@@ -486,12 +475,6 @@ void dlgUpdateCounsel::btnMonthView_Click(int index) {
   else PlMonthView->hide();
 }
 
-void dlgUpdateCounsel::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) return Save();
-  if (index == 1) Unload();
-}
-
 bool dlgUpdateCounsel::InputValid() {
   if (!CheckRequired(txtUpdate(0), QStringLiteral("상담일시")) || !CheckRequired(txtUpdate(1), QStringLiteral("상담시간")) ||
       !CheckRequired(txtUpdate(3), QStringLiteral("고객성명")) ||
@@ -547,8 +530,4 @@ bool dlgUpdateCounsel::SaveCounsel() {
                                          "Remark1 = ?, ResultCd = ?, Remark2 = ?, AgentCd = ?, UpdateAdminCd = ?, "
                                          "EditDt = getdate() WHERE CounKey = ?"),
                           values + QVariantList{counKey_}, counsel::kCounselGone);
-}
-
-bool dlgUpdateCounsel::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }

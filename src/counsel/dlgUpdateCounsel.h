@@ -2,26 +2,20 @@
 // customer came, the customer's contacts, the wished rental and delivery,
 // the subject and text of the inquiry, and the result of the follow-up.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdateCounsel : public Form {
+class dlgUpdateCounsel : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
 
  public:
   dlgUpdateCounsel();
 
   // True for a new consultation.
-  bool pboolAdd = true;
 
   // Loads the consultation. A row that is gone is reported, RecordKey()
   // stays 0, and the opener does not show the editor.
@@ -29,15 +23,13 @@ class dlgUpdateCounsel : public Form {
   // The CounKey of the loaded consultation; 0 for a new one.
   qint64 RecordKey() const { return counKey_; }
 
-  void BtnFunc_Click(int index);      // 0 save, 1 close
   void BtnSelect_Click(int index);    // code pickers of the fields 2, 14, 17
   void BtnCancel_Click(int index);
   void BtnDtSelect_Click(int index);  // calendar of the fields 0, 9, 11
   void BtnDtCancel_Click(int index);
   void BtnSerchCustom_Click();
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);  // 0 today, 1 cancel
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void btnMonthView_Click(int index) override;  // 0 today, 1 cancel
 
   QLabel* Label6;
   QLabel* Label5;
@@ -50,15 +42,12 @@ class dlgUpdateCounsel : public Form {
   QComboBox* CbAdmin;
   QComboBox* CbTaxType;
   ControlArray<QLabel> LblRegDt;
-  ControlArray<QPushButton> BtnFunc;
   ControlArray<QPushButton> BtnSelect;
   ControlArray<QPushButton> BtnCancel;
   ControlArray<QPushButton> BtnDtSelect;
   ControlArray<QPushButton> BtnDtCancel;
   QPushButton* BtnSerchCustom;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;
@@ -66,7 +55,7 @@ class dlgUpdateCounsel : public Form {
  private:
   void Changed(int index);
   void KeyPress(QObject* box, int& keyAscii);
-  void Save();
+  void Save() override;
   bool SaveCounsel();
   bool InputValid();
   void WriteCalendarDate(const QDate& date);

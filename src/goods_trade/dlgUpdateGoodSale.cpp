@@ -4,8 +4,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -109,37 +109,12 @@ const bool kGoodSalePickerRows = [] {
 
 }  // namespace
 
-dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
+dlgUpdateGoodSale::dlgUpdateGoodSale() : EditorForm(kGoodSaleForm, true) {
   SetCaption(QStringLiteral("판매 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* banner = new QHBoxLayout;
-  Label6 = new QLabel(QStringLiteral("판매 등록"), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
-  banner->addWidget(Label6);
-  LblKey = new QLabel(QStringLiteral("(판매된 상품은 자동으로 렌탈상품에서 제외가 됩니다. )"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
-  banner->addWidget(LblKey);
-  banner->addStretch();
-  root->addLayout(banner);
+  LblKey = NamedLabel(QStringLiteral("(판매된 상품은 자동으로 렌탈상품에서 제외가 됩니다. )"), QStringLiteral("LblKey"));
+  Label6 = AddBanner(root, QStringLiteral("판매 등록"), QStringLiteral("Label6"), LblKey);
 
-  auto button = [this](ControlArray<QPushButton>& array, const char* name, int index, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(forms::ControlName(name, index));
-    b->setAutoDefault(false);
-    array.Set(index, b);
-    return b;
-  };
-  auto cell = [this](QList<QWidget*> widgets) {
-    auto* w = new QWidget(this);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* x : widgets) l->addWidget(x, x == widgets.first() ? 1 : 0);
-    return w;
-  };
   for (int i = 0; i <= 18; ++i) {
     txtUpdate.Set(i, new QLineEdit(this));
     txtUpdate(i)->setObjectName(forms::ControlName("txtUpdate", i));
@@ -162,12 +137,12 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
   }
   for (int i : {2, 11, 15, 18}) SetInputMode(txtUpdate(i), InputMode::Korean);
   for (int i : {0, 1, 2}) {
-    button(BtnDtSelect, "BtnDtSelect", i, QStringLiteral("▼"));
-    button(BtnDtCancel, "BtnDtCancel", i, QStringLiteral("×"));
+    ArrayButton(BtnDtSelect, "BtnDtSelect", i, QStringLiteral("▼"));
+    ArrayButton(BtnDtCancel, "BtnDtCancel", i, QStringLiteral("×"));
   }
   for (int i : {0, 1}) {
-    button(BtnSelect, "BtnSelect", i, QStringLiteral("…"));
-    button(BtnCancel, "BtnCancel", i, QStringLiteral("×"));
+    ArrayButton(BtnSelect, "BtnSelect", i, QStringLiteral("…"));
+    ArrayButton(BtnCancel, "BtnCancel", i, QStringLiteral("×"));
   }
   BtnSerchCustom = new QPushButton(QStringLiteral("찾기"), this);
   BtnSerchCustom->setObjectName(QStringLiteral("BtnSerchCustom"));
@@ -190,14 +165,14 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
     grid->addWidget(new QLabel(label, this), row, col);
     grid->addWidget(w, row, col + 1);
   };
-  pair(head, 0, 0, QStringLiteral("※ 판매일시"), cell({PLtxtBack(0), BtnDtSelect(0), BtnDtCancel(0)}));
+  pair(head, 0, 0, QStringLiteral("※ 판매일시"), FieldRow({PLtxtBack(0), BtnDtSelect(0), BtnDtCancel(0)}));
   pair(head, 0, 2, QStringLiteral("판매번호"), PLtxtBack(1));
   pair(head, 1, 0, QStringLiteral("판매사원"), PLAdmin);
   pair(head, 1, 2, QStringLiteral("계산서발행"), CbTax);
-  pair(head, 2, 0, QStringLiteral("※ 고객성명"), cell({PLtxtBack(2), BtnSerchCustom}));
+  pair(head, 2, 0, QStringLiteral("※ 고객성명"), FieldRow({PLtxtBack(2), BtnSerchCustom}));
   pair(head, 2, 2, QStringLiteral("사업자명"), PLtxtBack(3));
   pair(head, 3, 0, QStringLiteral("주민/사업"), PLtxtBack(4));
-  pair(head, 3, 2, QStringLiteral("휴대번호"), cell({PLtxtBack(5), BtnSMS}));
+  pair(head, 3, 2, QStringLiteral("휴대번호"), FieldRow({PLtxtBack(5), BtnSMS}));
 
   // The lines.
   auto* lineBar = new QHBoxLayout;
@@ -213,7 +188,7 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
   lineBar->addStretch();
   static const char* const lineButtons[] = {"상품선택", "대여내역", "전체삭제"};
   for (int i = 0; i < 3; ++i) {
-    lineBar->addWidget(button(BtnGoodSelect, "BtnGoodSelect", i, QString::fromUtf8(lineButtons[i])));
+    lineBar->addWidget(ArrayButton(BtnGoodSelect, "BtnGoodSelect", i, QString::fromUtf8(lineButtons[i])));
     connect(BtnGoodSelect(i), &QPushButton::clicked, this, [this, i] { BtnGoodSelect_Click(i); });
   }
   root->addLayout(lineBar);
@@ -231,39 +206,30 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
   // Payment and delivery.
   auto* pay = new QGridLayout;
   root->addLayout(pay);
-  pair(pay, 0, 0, QStringLiteral("입금일시"), cell({PLtxtBack(10), BtnDtSelect(1), BtnDtCancel(1)}));
-  pair(pay, 0, 2, QStringLiteral("결제방식"), cell({PLtxtBack(11), BtnSelect(0), BtnCancel(0)}));
+  pair(pay, 0, 0, QStringLiteral("입금일시"), FieldRow({PLtxtBack(10), BtnDtSelect(1), BtnDtCancel(1)}));
+  pair(pay, 0, 2, QStringLiteral("결제방식"), FieldRow({PLtxtBack(11), BtnSelect(0), BtnCancel(0)}));
   pair(pay, 1, 0, QStringLiteral("입금금액"), PLtxtBack(12));
   pair(pay, 1, 2, QStringLiteral("미수금액"), PLtxtBack(13));
-  pair(pay, 2, 0, QStringLiteral("배송일시"), cell({PLtxtBack(14), BtnDtSelect(2), BtnDtCancel(2)}));
-  pair(pay, 2, 2, QStringLiteral("택배회사"), cell({PLtxtBack(15), BtnSelect(1), BtnCancel(1)}));
+  pair(pay, 2, 0, QStringLiteral("배송일시"), FieldRow({PLtxtBack(14), BtnDtSelect(2), BtnDtCancel(2)}));
+  pair(pay, 2, 2, QStringLiteral("택배회사"), FieldRow({PLtxtBack(15), BtnSelect(1), BtnCancel(1)}));
   pair(pay, 3, 0, QStringLiteral("배송비용"), PLtxtBack(16));
   pair(pay, 3, 2, QStringLiteral("운송장번호"), PLtxtBack(17));
   pay->addWidget(new QLabel(QStringLiteral("비고사항"), this), 4, 0);
   pay->addWidget(PLtxtBack(18), 4, 1, 1, 3);
 
-  for (int i : {0, 1}) {
-    LblRegDt.Set(i, new QLabel(this));
-    LblRegDt(i)->setObjectName(forms::ControlName("LblRegDt", i));
-    LblRegDt(i)->setStyleSheet(QStringLiteral("color: grey;"));
-    root->addWidget(LblRegDt(i));
-  }
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  AddRegDateLines(LblRegDt, root);
+  MonthView = AddCalendarPanel();
 
   auto* toolbar = new QHBoxLayout;
-  static const char* const captions[] = {"저장(F2)", "닫기(E)", "명 세 서", "계 산 서", "영 수 증", "현금출납"};
-  for (int i = 0; i < 6; ++i) button(BtnFunc, "BtnFunc", i, QString::fromUtf8(captions[i]));
-  // The printouts of a sale are not made by this editor.
-  for (int i : {2, 3, 4}) BtnFunc(i)->setEnabled(false);
-  for (int i : {5, 3, 2, 4, 0, 1}) {
-    toolbar->addWidget(BtnFunc(i));
-    if (i == 4) toolbar->addStretch();
+  static const char* const captions[] = {nullptr, nullptr, "명 세 서", "계 산 서", "영 수 증", "현금출납"};
+  for (int i : {5, 3, 2, 4}) {
+    toolbar->addWidget(ArrayButton(BtnFunc, "BtnFunc", i, QString::fromUtf8(captions[i])));
     connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
   }
+  // The printouts of a sale are not made by this editor.
+  for (int i : {2, 3, 4}) BtnFunc(i)->setEnabled(false);
+  toolbar->addStretch();
+  AddSaveCloseButtons(toolbar);
   root->addLayout(toolbar);
 
   // Typing rules.
@@ -287,7 +253,6 @@ dlgUpdateGoodSale::dlgUpdateGoodSale() : Form(kGoodSaleForm) {
   for (int i : {0, 1}) {
     connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
     connect(BtnCancel(i), &QPushButton::clicked, this, [this, i] { BtnCancel_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   }
   connect(BtnSerchCustom, &QPushButton::clicked, this, [this] { BtnSerchCustom_Click(); });
   connect(BtnSMS, &QPushButton::clicked, this, [this] { BtnSMS_Click(); });
@@ -614,13 +579,8 @@ void dlgUpdateGoodSale::BtnSMS_Click() {
   });
 }
 
-void dlgUpdateGoodSale::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) {
-    Save();
-  } else if (index == 1) {
-    Unload();
-  } else if (index == 5) {
+void dlgUpdateGoodSale::FuncButton(int index) {
+  if (index == 5) {
     const QString key = LblKey->property("Tag").toString().trimmed();
     qint64 cash = 0;
     if (!key.isEmpty()) {
@@ -745,30 +705,19 @@ void dlgUpdateGoodSale::Save() {
     if (saleGone_) Unload();
     return;
   }
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   const QString opener = pFrm.trimmed();
   if (opener == QLatin1String("frmGoodSale") || opener == QLatin1String("frmGood_Sub"))
     forms::CallIfLoaded(opener, "BtnSerch_Click");
-  MsgBox(QStringLiteral("정상적으로 상품판매 내역을 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("판매 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("상품판매 내역을 "), QStringLiteral("판매"));
   pFrm.clear();
   Unload();
-}
-
-bool dlgUpdateGoodSale::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 bool dlgUpdateGoodSale::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
-  if (calendarkeys::IsCalendarPart(MonthView, watched)) {
-    switch (calendarkeys::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
-      case calendarkeys::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
-      case calendarkeys::CalendarKey::Close: PlMonthView->hide(); return true;
-      case calendarkeys::CalendarKey::Move: return Form::eventFilter(watched, e);
-    }
-  }
+  if (const auto used = CalendarPanelKey(MonthView, watched, e, [this](const QDate& d) { MonthView_DateClick(d); }))
+    return *used || Form::eventFilter(watched, e);
   if ((key != Qt::Key_Return && key != Qt::Key_Enter) || gBusy != 0) return Form::eventFilter(watched, e);
   if (watched == CbTax) {
     txtUpdate(2)->setFocus();

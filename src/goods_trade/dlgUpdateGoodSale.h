@@ -8,26 +8,20 @@
 // loaded: a sale deleted elsewhere is said and closes the editor, at the load
 // as at the save. The totals are the lines' sums, never typed.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QRadioButton;
 class Spread;
 
-class dlgUpdateGoodSale : public Form {
+class dlgUpdateGoodSale : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateGoodSale();
 
-  bool pboolAdd = true;
   QString pFrm;
 
   // Fills the editor with one stored sale and its lines; nothing while busy.
@@ -55,14 +49,10 @@ class dlgUpdateGoodSale : public Form {
   ControlArray<QPushButton> BtnCancel;    // clear 11, 15
   ControlArray<QPushButton> BtnDtSelect;  // 0 sale, 1 payment, 2 delivery date
   ControlArray<QPushButton> BtnDtCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
   ControlArray<QLabel> LblRegDt;           // 0 registration, 1 last edit
-  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close, 2-4 prints, 5 cash book
   Spread* fpSpread;
 
-  void BtnFunc_Click(int index);
   void BtnGoodSelect_Click(int index);
   void BtnSerchCustom_Click();
   void BtnSelect_Click(int index);
@@ -72,20 +62,20 @@ class dlgUpdateGoodSale : public Form {
   void BtnSMS_Click();
   void CbTaxType_Click(int index);
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
   void fpSpread_Change(int col, int row);
   void fpSpread_ButtonClicked(int col, int row);
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void FuncButton(int index) override;  // 2-4 prints (not made here), 5 the cash book
   void InitSaleGrid();
   void LoadSaleLines(int key);
   void CalcSaleLines();
-  void Save();
+  void Save() override;
   bool SaveSale();
   void FollowUnpaid();
   void GridEnter();

@@ -1,8 +1,8 @@
 #include "goods_trade/dlgUpdateGoodStock.h"
 
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -62,21 +62,14 @@ const bool kGoodStockPartner = [] {
 
 }  // namespace
 
-dlgUpdateGoodStock::dlgUpdateGoodStock() : Form(kGoodStockForm) {
+dlgUpdateGoodStock::dlgUpdateGoodStock() : EditorForm(kGoodStockForm, false) {
   SetCaption(QStringLiteral("입고 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = new QLabel(QStringLiteral("입고 등록"), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
+  Label6 = BoldLabel(QStringLiteral("입고 등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
-  Label5 = new QLabel(QStringLiteral("(입출고하신 물품을 정보를 입력하여 주십시오.!)"), this);
-  Label5->setObjectName(QStringLiteral("Label5"));
+  Label5 = NamedLabel(QStringLiteral("(입출고하신 물품을 정보를 입력하여 주십시오.!)"), QStringLiteral("Label5"));
   root->addWidget(Label5);
-  LblKey = new QLabel(QStringLiteral("1. 입고정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 입고정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
   for (int i = 0; i <= 6; ++i) {
@@ -158,27 +151,12 @@ dlgUpdateGoodStock::dlgUpdateGoodStock() : Form(kGoodStockForm) {
   row(caption(QStringLiteral("비고사항"), false), {PLtxtBack(7)});
   auto* body = new QHBoxLayout;
   body->addLayout(grid, 1);
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel();
   root->addLayout(body);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    BtnFunc(i)->setObjectName(forms::ControlName("BtnFunc", i));
-    BtnFunc(i)->setAutoDefault(false);
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-    connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
+  for (int i : {0, 1}) connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
 
   // A name typed over the chosen partner is no longer that partner.
   connect(txtUpdate(0), &QLineEdit::textEdited, this, [this] { SetTagOf(txtUpdate(0), QString()); });
@@ -229,47 +207,38 @@ void dlgUpdateGoodStock::SetCaptions() {
 }
 
 void dlgUpdateGoodStock::Sp_GetStock(int nSKey) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT s.SKey, s.InOut, p.SpCategory, s.StockCd, c.CorpNm AS S_CustNm, "
-                                        "s.S_CustCd, s.StockDt, s.SUnit, s.SCnt, s.SAmt, s.VatType, s.SVat, s.Remark "
-                                        "FROM Good_Stock s LEFT JOIN Good_Supply p ON p.SupplyID = s.StockCd "
-                                        "LEFT JOIN Company c ON c.CorpCd = s.S_CustCd WHERE s.SKey = ?"),
-                         {nSKey}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, kNoRowChangedMessage);
-      return;
-    }
-    auto text = [&](const char* name) { return rs.Text(QString::fromLatin1(name)).trimmed(); };
-    SetTagOf(LblKey, text("SKey"));
-    pInOutType = text("InOut") == QLatin1String("1") ? 1 : 0;
-    SetCaptions();
-    txtUpdate(0)->setText(text("S_CustNm"));
-    SetTagOf(txtUpdate(0), text("S_CustCd"));
-    txtUpdate(1)->setText(text("StockDt"));
-    const char* const numbers[] = {"SUnit", "SCnt", "SAmt", "SVat"};
-    for (int i = 0; i < 4; ++i) txtUpdate(i + 2)->setText(GoodStockWon(rs.Value(QString::fromLatin1(numbers[i]))));
-    // A stored mode outside 0-2 shows as none; the rest of the row loads.
-    bool ok = false;
-    int mode = text("VatType").toInt(&ok);
-    if (!ok || mode < goodsstock::kStockVatNone || mode > goodsstock::kStockVatIncluded) mode = goodsstock::kStockVatNone;
-    CbTax->setCurrentIndex(mode);
-    const std::optional<qint64> amount = WholeWonValue(txtUpdate(4)->text());
-    txtUpdate(6)->setText(amount ? GroupedNumber(goodsstock::StockTotal(
-                                       *amount, WholeWonValue(txtUpdate(5)->text()).value_or(0), mode))
-                                 : QString());
-    txtRemark->setPlainText(text("Remark"));
-    const QString category = text("SpCategory");
-    const QString item = text("StockCd");
-    SetComboBasicCode(CbType, QStringLiteral("20"), category, kGoodStockCategoryTitle, QString(), StoredCode::Hold);
-    SetComboSupply(CbGoods, item, kGoodStockItemTitle, category, QString(), StoredCode::Hold);
-    DBCloseAll();
-  });
+  LoadRecord(QStringLiteral("SELECT s.SKey, s.InOut, p.SpCategory, s.StockCd, c.CorpNm AS S_CustNm, "
+                            "s.S_CustCd, s.StockDt, s.SUnit, s.SCnt, s.SAmt, s.VatType, s.SVat, s.Remark "
+                            "FROM Good_Stock s LEFT JOIN Good_Supply p ON p.SupplyID = s.StockCd "
+                            "LEFT JOIN Company c ON c.CorpCd = s.S_CustCd WHERE s.SKey = ?"),
+             {nSKey}, kNoRowChangedMessage, [&](adodb::Recordset& rs) {
+               auto text = [&](const char* name) { return rs.Text(QString::fromLatin1(name)).trimmed(); };
+               SetTagOf(LblKey, text("SKey"));
+               pInOutType = text("InOut") == QLatin1String("1") ? 1 : 0;
+               SetCaptions();
+               txtUpdate(0)->setText(text("S_CustNm"));
+               SetTagOf(txtUpdate(0), text("S_CustCd"));
+               txtUpdate(1)->setText(text("StockDt"));
+               const char* const numbers[] = {"SUnit", "SCnt", "SAmt", "SVat"};
+               for (int i = 0; i < 4; ++i)
+                 txtUpdate(i + 2)->setText(GoodStockWon(rs.Value(QString::fromLatin1(numbers[i]))));
+               // A stored mode outside 0-2 shows as none; the rest of the row loads.
+               bool ok = false;
+               int mode = text("VatType").toInt(&ok);
+               if (!ok || mode < goodsstock::kStockVatNone || mode > goodsstock::kStockVatIncluded)
+                 mode = goodsstock::kStockVatNone;
+               CbTax->setCurrentIndex(mode);
+               const std::optional<qint64> amount = WholeWonValue(txtUpdate(4)->text());
+               txtUpdate(6)->setText(amount ? GroupedNumber(goodsstock::StockTotal(
+                                                  *amount, WholeWonValue(txtUpdate(5)->text()).value_or(0), mode))
+                                            : QString());
+               txtRemark->setPlainText(text("Remark"));
+               const QString category = text("SpCategory");
+               const QString item = text("StockCd");
+               SetComboBasicCode(CbType, QStringLiteral("20"), category, kGoodStockCategoryTitle, QString(),
+                                 StoredCode::Hold);
+               SetComboSupply(CbGoods, item, kGoodStockItemTitle, category, QString(), StoredCode::Hold);
+             });
 }
 
 void dlgUpdateGoodStock::CbType_Click() {
@@ -356,12 +325,6 @@ void dlgUpdateGoodStock::btnMonthView_Click(int index) {
   else PlMonthView->hide();
 }
 
-void dlgUpdateGoodStock::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
-}
-
 void dlgUpdateGoodStock::Save() {
   if (!CheckRequired(txtUpdate(1), LblTitle(0)->text())) return;
   const int item = CbGoods->currentIndex() > 0 ? CbGoods->currentData().toInt() : 0;
@@ -378,12 +341,10 @@ void dlgUpdateGoodStock::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
   const QString opener = pFrm.trimmed();
   Hide();
   if (opener == QLatin1String("frmGoodStock")) forms::CallIfLoaded(opener, "BtnSerch_Click");
-  MsgBox(QStringLiteral("정상적으로 입출고 내용을 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("입출고 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("입출고 내용을 "), QStringLiteral("입출고"));
   pFrm.clear();
   Unload();
 }
@@ -415,20 +376,11 @@ bool dlgUpdateGoodStock::SaveStock() {
                           values + QVariantList{TagOf(LblKey).trimmed().toLongLong()});
 }
 
-bool dlgUpdateGoodStock::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdateGoodStock::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
-  if (calendarkeys::IsCalendarPart(MonthView, watched)) {
-    switch (calendarkeys::CalendarKeyOf(static_cast<QKeyEvent*>(e))) {
-      case calendarkeys::CalendarKey::Pick: MonthView_DateClick(MonthView->selectedDate()); return true;
-      case calendarkeys::CalendarKey::Close: PlMonthView->hide(); return true;
-      case calendarkeys::CalendarKey::Move: return Form::eventFilter(watched, e);
-    }
-  }
+  if (const auto used = CalendarPanelKey(MonthView, watched, e, [this](const QDate& d) { MonthView_DateClick(d); }))
+    return *used || Form::eventFilter(watched, e);
   if (key != Qt::Key_Return && key != Qt::Key_Enter) return Form::eventFilter(watched, e);
   if (gBusy != 0) return true;
   auto next = [](QWidget* w) {

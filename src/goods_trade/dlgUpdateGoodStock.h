@@ -5,26 +5,20 @@
 // ("frmGoodStock" is refreshed after a save); for an edit they call
 // Sp_GetStock(SKey), which sets pInOutType from the row, then show it modally.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdateGoodStock : public Form {
+class dlgUpdateGoodStock : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
   Q_PROPERTY(int pInOutType MEMBER pInOutType)
  public:
   dlgUpdateGoodStock();
 
-  bool pboolAdd = false;
   QString pFrm;
   int pInOutType = 0;
 
@@ -46,28 +40,23 @@ class dlgUpdateGoodStock : public Form {
   ControlArray<QPushButton> BtnSelect;  // 0 partner lookup, 1 clear
   QPushButton* BtnDtSelect;
   QPushButton* BtnDtCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
-  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close
 
-  void BtnFunc_Click(int index);
   void BtnSelect_Click(int index);
   void BtnDtSelect_Click();
   void BtnDtCancel_Click();
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
   void MonthView_DateClick(const QDate& date);
   void CbType_Click();
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void SetCaptions();
   void PriceTyped();
   void AmountTyped();
-  void Save();
+  void Save() override;
   bool SaveStock();
 };

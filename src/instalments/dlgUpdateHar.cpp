@@ -1,8 +1,8 @@
 #include "instalments/dlgUpdateHar.h"
 
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -11,6 +11,7 @@
 #include "customers/dlgSerchCustom.h"
 #include "database/procedures/instalments.h"
 #include "goods/dlgGoodSelect.h"
+#include "instalments/HarEditorFields.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -25,7 +26,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -63,15 +63,10 @@ QVariant HarKeyOrNull(const QString& tag) {
 
 }  // namespace
 
-dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
+dlgUpdateHar::dlgUpdateHar() : EditorForm(kHarEditorName, true) {
   SetCaption(QStringLiteral("할부금 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = new QLabel(QStringLiteral("할부금 등록"), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
+  Label6 = BoldLabel(QStringLiteral("할부금 등록"), QStringLiteral("Label6"));
   auto* band = new QHBoxLayout;
   band->addWidget(Label6);
   band->addWidget(new QLabel(QStringLiteral("(상품구매시 할부로 구매하신 내역에 대해서 관리 합니다.)"), this));
@@ -79,23 +74,8 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   band->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
   root->addLayout(band);
 
-  for (int i = 0; i <= 12; ++i) {
-    txtUpdate.Set(i, new QLineEdit(this));
-    txtUpdate(i)->setObjectName(forms::ControlName("txtUpdate", i));
-    txtUpdate(i)->setFrame(false);
-    PLtxtBack.Set(i, FieldPanel(txtUpdate(i), this));
-    PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
-    txtUpdate(i)->installEventFilter(this);
-  }
-  txtUpdate13 = new QPlainTextEdit(this);
-  txtUpdate13->setObjectName(forms::ControlName("txtUpdate", 13));
-  txtUpdate13->setFrameShape(QFrame::NoFrame);
-  txtUpdate13->setTabChangesFocus(true);
-  txtUpdate13->setFixedHeight(txtUpdate13->fontMetrics().lineSpacing() * 3 + 8);
-  txtUpdate13->installEventFilter(this);
-  connect(txtUpdate13, &QPlainTextEdit::textChanged, this, [this] { RemarkChanged(); });
-  PLtxtBack.Set(13, FieldPanel(txtUpdate13, this));
-  PLtxtBack(13)->setObjectName(forms::ControlName("PLtxtBack", 13));
+  instalments::MakeFieldBoxes(this, txtUpdate, PLtxtBack, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  txtUpdate13 = instalments::MakeMemo(this, PLtxtBack, 13, 255);
   for (int i : {0, 9, 10, 11, 12}) txtUpdate(i)->setReadOnly(true);
   for (int i : {0, 1, 2, 3, 4, 9, 10, 11, 12}) GreyField(txtUpdate(i));
   // The key in navy, what is paid in dark blue, what remains in dark red.
@@ -121,8 +101,7 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   for (int i : {3, 4}) InstallByteLimit(txtUpdate(i), 10);
   SetInputMode(txtUpdate13, InputMode::Korean);
 
-  LblKey = new QLabel(QStringLiteral("1. 할부정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 할부정보"), QStringLiteral("LblKey"));
   PLAgent = new QFrame(this);
   PLAgent->setObjectName(QStringLiteral("PLAgent"));
   auto* agentLay = new QHBoxLayout(PLAgent);
@@ -183,13 +162,8 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   QGridLayout* c = section(new QLabel(QStringLiteral("3. 비고사항"), this));
   put(c, 0, 0, QStringLiteral("비고사항"), {PLtxtBack(13)}, 3);
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel();
   MonthView->installEventFilter(this);
-  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
   // A typed date is masked; a whole one moves on (the start to the end, the end to the months).
   for (int i : {3, 4})
@@ -208,15 +182,7 @@ dlgUpdateHar::dlgUpdateHar() : Form(kHarEditorName) {
   });
   connect(CbCnt, &QComboBox::currentIndexChanged, this, [this] { ProposeEndDate(); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   QList<QWidget*> order{txtUpdate(1), txtUpdate(2), txtUpdate(3), txtUpdate(4), CbCnt, txtUpdate(5),
                         txtUpdate(6), txtUpdate(7), CbPayDt, txtUpdate(8), CbAgentCd, txtUpdate13,
@@ -248,65 +214,48 @@ void dlgUpdateHar::Form_Load() {
 }
 
 void dlgUpdateHar::Sp_GetHar(qint32 harMstCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    SetTagOf(LblKey, QString());
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(
-            QStringLiteral("SELECT M.HarMstCd, M.HarStatus, M.GoodCd, G.GoodNm, M.HarCorpCd, C.CorpNm, M.HS_DT, M.HE_DT, "
-                           "M.HarCnt, M.HarAmt, M.HarRate, M.HarSuSu, M.HarPayDt, M.HarMonthAmt, M.Remark, M.AgentCd, "
-                           "COALESCE(P.PaidCnt, 0) AS PaidCnt, COALESCE(P.PaidToTalAmt, 0) AS PaidToTalAmt, "
-                           "COALESCE(M.HarCnt, 0) - COALESCE(P.PaidCnt, 0) AS RemainCnt, "
-                           "COALESCE(M.HarAmt, 0) - COALESCE(P.PaidToTalAmt, 0) AS RemainAmt FROM Good_HarMst M "
-                           "LEFT JOIN (SELECT HarMstCd, COUNT(*) AS PaidCnt, SUM(PaidAmt) AS PaidToTalAmt "
-                           "FROM Good_HarSub GROUP BY HarMstCd) P ON P.HarMstCd = M.HarMstCd "
-                           "LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd "
-                           "WHERE M.HarMstCd = ?"),
-            {harMstCd}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, kHarGoneMessage);
-      return;
-    }
-    const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    const auto won = [&rs](const char* column) { return Won(rs.Value(QString::fromLatin1(column)).toLongLong()); };
-    const auto count = [&rs](const char* column) {
-      return Won(rs.Value(QString::fromLatin1(column)).toLongLong(), WonZero::Shown);
-    };
-    SetTagOf(LblKey, text("HarMstCd"));
-    txtUpdate(0)->setText(text("HarMstCd"));
-    CbStatus->setCurrentIndex(text("HarStatus") == QLatin1String("1") ? 1 : 0);
-    txtUpdate(1)->setText(text("GoodNm"));
-    SetTagOf(txtUpdate(1), text("GoodCd"));
-    txtUpdate(2)->setText(text("CorpNm"));
-    SetTagOf(txtUpdate(2), text("HarCorpCd"));
-    txtUpdate(3)->setText(text("HS_DT"));
-    txtUpdate(4)->setText(text("HE_DT"));
-    txtUpdate(5)->setText(won("HarAmt"));
-    txtUpdate(6)->setText(text("HarRate"));
-    txtUpdate(7)->setText(won("HarSuSu"));
-    txtUpdate(8)->setText(won("HarMonthAmt"));
-    CbCnt->setCurrentIndex(text("HarCnt").toInt() - 1);
-    CbPayDt->setCurrentIndex(text("HarPayDt").toInt() - 1);
-    SetTagOf(PLAgent, text("AgentCd"));
-    txtUpdate(9)->setText(count("PaidCnt"));
-    txtUpdate(10)->setText(count("PaidToTalAmt"));
-    txtUpdate(11)->setText(count("RemainCnt"));
-    txtUpdate(12)->setText(count("RemainAmt"));
-    txtUpdate13->setPlainText(text("Remark"));
-    // A branch that is closed meanwhile stays the contract's branch.
-    SetComboAgent(CbAgentCd, TagOf(PLAgent), kHarAgentTitle, StoredCode::Hold);
-    DBCloseAll();
-  });
-}
-
-void dlgUpdateHar::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
+  LoadRecord(
+      QStringLiteral("SELECT M.HarMstCd, M.HarStatus, M.GoodCd, G.GoodNm, M.HarCorpCd, C.CorpNm, M.HS_DT, M.HE_DT, "
+                     "M.HarCnt, M.HarAmt, M.HarRate, M.HarSuSu, M.HarPayDt, M.HarMonthAmt, M.Remark, M.AgentCd, "
+                     "COALESCE(P.PaidCnt, 0) AS PaidCnt, COALESCE(P.PaidToTalAmt, 0) AS PaidToTalAmt, "
+                     "COALESCE(M.HarCnt, 0) - COALESCE(P.PaidCnt, 0) AS RemainCnt, "
+                     "COALESCE(M.HarAmt, 0) - COALESCE(P.PaidToTalAmt, 0) AS RemainAmt FROM Good_HarMst M "
+                     "LEFT JOIN (SELECT HarMstCd, COUNT(*) AS PaidCnt, SUM(PaidAmt) AS PaidToTalAmt "
+                     "FROM Good_HarSub GROUP BY HarMstCd) P ON P.HarMstCd = M.HarMstCd "
+                     "LEFT JOIN Company C ON C.CorpCd = M.HarCorpCd LEFT JOIN Good_Sub G ON G.GoodCd = M.GoodCd "
+                     "WHERE M.HarMstCd = ?"),
+      {harMstCd}, kHarGoneMessage,
+      [&](adodb::Recordset& rs) {
+        const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
+        const auto won = [&rs](const char* column) { return Won(rs.Value(QString::fromLatin1(column)).toLongLong()); };
+        const auto count = [&rs](const char* column) {
+          return Won(rs.Value(QString::fromLatin1(column)).toLongLong(), WonZero::Shown);
+        };
+        SetTagOf(LblKey, text("HarMstCd"));
+        txtUpdate(0)->setText(text("HarMstCd"));
+        CbStatus->setCurrentIndex(text("HarStatus") == QLatin1String("1") ? 1 : 0);
+        txtUpdate(1)->setText(text("GoodNm"));
+        SetTagOf(txtUpdate(1), text("GoodCd"));
+        txtUpdate(2)->setText(text("CorpNm"));
+        SetTagOf(txtUpdate(2), text("HarCorpCd"));
+        txtUpdate(3)->setText(text("HS_DT"));
+        txtUpdate(4)->setText(text("HE_DT"));
+        txtUpdate(5)->setText(won("HarAmt"));
+        txtUpdate(6)->setText(text("HarRate"));
+        txtUpdate(7)->setText(won("HarSuSu"));
+        txtUpdate(8)->setText(won("HarMonthAmt"));
+        CbCnt->setCurrentIndex(text("HarCnt").toInt() - 1);
+        CbPayDt->setCurrentIndex(text("HarPayDt").toInt() - 1);
+        SetTagOf(PLAgent, text("AgentCd"));
+        txtUpdate(9)->setText(count("PaidCnt"));
+        txtUpdate(10)->setText(count("PaidToTalAmt"));
+        txtUpdate(11)->setText(count("RemainCnt"));
+        txtUpdate(12)->setText(count("RemainAmt"));
+        txtUpdate13->setPlainText(text("Remark"));
+        // A branch that is closed meanwhile stays the contract's branch.
+        SetComboAgent(CbAgentCd, TagOf(PLAgent), kHarAgentTitle, StoredCode::Hold);
+      },
+      [this] { SetTagOf(LblKey, QString()); });
 }
 
 void dlgUpdateHar::BtnSerch_Click(int index) {
@@ -402,9 +351,7 @@ void dlgUpdateHar::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 할부금 정보를 ") + word + QStringLiteral(" 하였습니다."), vbOKOnly + vbInformation,
-         QStringLiteral("할부금 정보 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("할부금 정보를 "), QStringLiteral("할부금 정보"));
   if (pFrm == QLatin1String("frmGood_Harbu") || pFrm == QLatin1String("frmGood_HarbuSum") ||
       pFrm == QLatin1String("frmGood_Sub"))
     forms::CallIfLoaded(pFrm, "BtnSerch_Click");
@@ -449,43 +396,31 @@ bool dlgUpdateHar::SaveContract() {
                    QVariantList{TagOf(LblKey).trimmed().toLongLong()} + values);
 }
 
-void dlgUpdateHar::RemarkChanged() {
-  if (gBusy != 0) return;
-  LimitBytes(txtUpdate13, 255);
-}
-
-bool dlgUpdateHar::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 // Enter moves on through the fields; in the goods and company fields it
 // opens their picker, in the dates their calendar.
 bool dlgUpdateHar::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == MonthView) {
-        MonthView_DateClick(MonthView->Value());
-        return true;
-      }
-      if (watched == txtUpdate(1) || watched == txtUpdate(2)) {
-        BtnSerch_Click(watched == txtUpdate(1) ? 0 : 1);
-        return true;
-      }
-      if (watched == txtUpdate13) {
-        int ascii = kKeyEnter;
-        EnterNewLine(ascii, txtUpdate13);
-        return true;
-      }
-      QWidget* const order[] = {txtUpdate(3), txtUpdate(4), CbCnt,     txtUpdate(5), txtUpdate(6), txtUpdate(7),
-                                CbPayDt,      txtUpdate(8), CbAgentCd, txtUpdate13};
-      for (int i = 0; i + 1 < int(std::size(order)); ++i)
-        if (watched == order[i]) {
-          order[i + 1]->setFocus();
-          if (auto* box = qobject_cast<QLineEdit*>(order[i + 1])) SelectAllText(box);
-          return true;
-        }
+  if (IsEnterPress(e)) {
+    if (watched == MonthView) {
+      MonthView_DateClick(MonthView->Value());
+      return true;
     }
+    if (watched == txtUpdate(1) || watched == txtUpdate(2)) {
+      BtnSerch_Click(watched == txtUpdate(1) ? 0 : 1);
+      return true;
+    }
+    if (watched == txtUpdate13) {
+      int ascii = kKeyEnter;
+      EnterNewLine(ascii, txtUpdate13);
+      return true;
+    }
+    QWidget* const order[] = {txtUpdate(3), txtUpdate(4), CbCnt,     txtUpdate(5), txtUpdate(6), txtUpdate(7),
+                              CbPayDt,      txtUpdate(8), CbAgentCd, txtUpdate13};
+    for (int i = 0; i + 1 < int(std::size(order)); ++i)
+      if (watched == order[i]) {
+        order[i + 1]->setFocus();
+        if (auto* box = qobject_cast<QLineEdit*>(order[i + 1])) SelectAllText(box);
+        return true;
+      }
   }
   return Form::eventFilter(watched, e);
 }

@@ -7,37 +7,30 @@
 // and Label6, then Sp_GetHar(key); it shows the editor only when LblKey's
 // Tag then holds the key.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdateHar : public Form {
+class dlgUpdateHar : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateHar();
 
-  bool pboolAdd = true;
   QString pFrm;
 
   // Loads a contract; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHar(qint32 harMstCd);
 
-  void BtnFunc_Click(int index);   // 0 save, 1 close
   void BtnSerch_Click(int index);  // 0 goods picker, 1 partner search
   void BtnDtSelect_Click(int index);
   void BtnDtCancel_Click(int index);
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);  // 0 today, 1 cancel
+  void btnMonthView_Click(int index) override;  // 0 today, 1 cancel
 
   QLabel* Label6;
   QLabel* LblKey;  // Tag: HarMstCd of the loaded contract
@@ -49,24 +42,19 @@ class dlgUpdateHar : public Form {
   ControlArray<QLineEdit> txtUpdate;  // 0-12
   QPlainTextEdit* txtUpdate13;        // the remark, three lines high
   ControlArray<QFrame> PLtxtBack;
-  ControlArray<QPushButton> BtnFunc;
   ControlArray<QPushButton> BtnSerch;
   ControlArray<QPushButton> BtnDtSelect;
   ControlArray<QPushButton> BtnDtCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save();
+  void Save() override;
   bool SaveContract();
   bool InputValid();
-  void RemarkChanged();
   void ProposeEndDate();
 
   int calendarField_ = 3;

@@ -3,13 +3,14 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ScreenValues.h"
 #include "database/procedures/instalments.h"
+#include "instalments/HarEditorFields.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
@@ -21,7 +22,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,39 +44,18 @@ const bool kHarPayPickerRow = [] {
 
 }  // namespace
 
-dlgUpdateHarPay::dlgUpdateHarPay() : Form(kHarPayEditorName) {
+dlgUpdateHarPay::dlgUpdateHarPay() : EditorForm(kHarPayEditorName, true) {
   SetCaption(QStringLiteral("할부금 납부등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  Label6 = new QLabel(QStringLiteral("할부금 납부등록"), this);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  QFont bold = Label6->font();
-  bold.setBold(true);
-  Label6->setFont(bold);
+  Label6 = BoldLabel(QStringLiteral("할부금 납부등록"), QStringLiteral("Label6"));
   root->addWidget(Label6);
   Label5 = new QLabel(QStringLiteral("(할부금 납부등록시 자동으로 잔여개월 및 회차를 정산합니다.)"), this);
   root->addWidget(Label5);
-  LblKey = new QLabel(QStringLiteral("1. 납부정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 납부정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
 
-  for (int i : {0, 1, 3}) {
-    txtUpdate.Set(i, new QLineEdit(this));
-    txtUpdate(i)->setObjectName(forms::ControlName("txtUpdate", i));
-    txtUpdate(i)->setFrame(false);
-    PLtxtBack.Set(i, FieldPanel(txtUpdate(i), this));
-    PLtxtBack(i)->setObjectName(forms::ControlName("PLtxtBack", i));
-    txtUpdate(i)->installEventFilter(this);
-  }
-  txtUpdate2 = new QPlainTextEdit(this);
-  txtUpdate2->setObjectName(forms::ControlName("txtUpdate", 2));
-  txtUpdate2->setFrameShape(QFrame::NoFrame);
-  txtUpdate2->setTabChangesFocus(true);
-  txtUpdate2->setFixedHeight(txtUpdate2->fontMetrics().lineSpacing() * 3 + 8);
-  txtUpdate2->installEventFilter(this);
-  connect(txtUpdate2, &QPlainTextEdit::textChanged, this, [this] { MemoChanged(); });
-  PLtxtBack.Set(2, FieldPanel(txtUpdate2, this));
-  PLtxtBack(2)->setObjectName(forms::ControlName("PLtxtBack", 2));
+  instalments::MakeFieldBoxes(this, txtUpdate, PLtxtBack, {0, 1, 3});
+  txtUpdate2 = instalments::MakeMemo(this, PLtxtBack, 2, 255);
   txtUpdate(0)->setReadOnly(true);
   txtUpdate(0)->setAlignment(Qt::AlignCenter);
   KeepBoxWideFor(txtUpdate(0), 10);
@@ -128,24 +107,11 @@ dlgUpdateHarPay::dlgUpdateHarPay() : Form(kHarPayEditorName) {
   row(3, "할부상품", {PLGoodNm});
   root->addLayout(grid);
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel();
   MonthView->installEventFilter(this);
-  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 }
 
 void dlgUpdateHarPay::Form_Load() {
@@ -186,38 +152,22 @@ void dlgUpdateHarPay::SetPaidCnt(const QString& nHarCd) {
 }
 
 void dlgUpdateHarPay::Sp_GetHarPay(qint32 harSubCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    SetTagOf(LblKey, QString());
-    DBOpenConnectionWithRetry();
-    if (!DBOpenRecordset(QStringLiteral("SELECT S.HarSubCd, S.PaidDt, S.PaidCount, S.PaidCd, "
-                                        "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = S.PaidCd), '') "
-                                        "AS PaidNm, S.PaidAmt, S.Remark FROM Good_HarSub S WHERE S.HarSubCd = ?"),
-                         {harSubCd}))
-      return;
-    adodb::Recordset& rs = *gAdoRs;
-    if (rs.Eof()) {
-      DBErrorMessage(adodb::kErrProcedure, database::instalments::kPaymentGoneMessage);
-      return;
-    }
-    const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
-    SetTagOf(LblKey, text("HarSubCd"));
-    txtUpdate(0)->setText(text("PaidDt"));
-    txtUpdate(1)->setText(Won(rs.Value(QStringLiteral("PaidAmt")).toLongLong()));
-    txtUpdate2->setPlainText(text("Remark"));
-    txtUpdate(3)->setText(text("PaidNm"));
-    codepicker::SetTag(txtUpdate(3), text("PaidCd"));
-    CbPayType->setCurrentIndex(text("PaidCount").toInt() - 1);
-    DBCloseAll();
-  });
-}
-
-void dlgUpdateHarPay::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
+  LoadRecord(
+      QStringLiteral("SELECT S.HarSubCd, S.PaidDt, S.PaidCount, S.PaidCd, "
+                     "COALESCE((SELECT B.Value1 FROM BasicCode B WHERE B.BasicCd = S.PaidCd), '') "
+                     "AS PaidNm, S.PaidAmt, S.Remark FROM Good_HarSub S WHERE S.HarSubCd = ?"),
+      {harSubCd}, database::instalments::kPaymentGoneMessage,
+      [&](adodb::Recordset& rs) {
+        const auto text = [&rs](const char* column) { return rs.Text(QString::fromLatin1(column)).trimmed(); };
+        SetTagOf(LblKey, text("HarSubCd"));
+        txtUpdate(0)->setText(text("PaidDt"));
+        txtUpdate(1)->setText(Won(rs.Value(QStringLiteral("PaidAmt")).toLongLong()));
+        txtUpdate2->setPlainText(text("Remark"));
+        txtUpdate(3)->setText(text("PaidNm"));
+        codepicker::SetTag(txtUpdate(3), text("PaidCd"));
+        CbPayType->setCurrentIndex(text("PaidCount").toInt() - 1);
+      },
+      [this] { SetTagOf(LblKey, QString()); });
 }
 
 void dlgUpdateHarPay::BtnSelect_Click(int index) {
@@ -294,10 +244,7 @@ void dlgUpdateHarPay::Save() {
   else if (pFrm == QLatin1String("dlgUpdateGood_Sub"))
     forms::CallIfLoaded(pFrm, "Sp_GetTabDataShow");
   pFrm.clear();
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 ") + txtUpdate(0)->text() + QStringLiteral("일에 납부한 할부금 내역을 ") + word +
-             QStringLiteral(" 하였습니다."),
-         vbOKOnly + vbInformation, QStringLiteral("납입내역 ") + word + QStringLiteral("완료"));
+  SayDone(txtUpdate(0)->text() + QStringLiteral("일에 납부한 할부금 내역을 "), QStringLiteral("납입내역"));
   Hide();
   Unload();
 }
@@ -318,40 +265,28 @@ bool dlgUpdateHarPay::SavePayment(bool paidOff) {
                    QVariantList{TagOf(LblKey).trimmed().toLongLong()} + fields + QVariantList{staff});
 }
 
-void dlgUpdateHarPay::MemoChanged() {
-  if (gBusy != 0) return;
-  LimitBytes(txtUpdate2, 255);
-}
-
-bool dlgUpdateHarPay::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 // Enter runs day, instalment, method (the picker), amount, memo; in the
 // memo it starts a new line at the end.
 bool dlgUpdateHarPay::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == MonthView) {
-        MonthView_DateClick(MonthView->Value());
-      } else if (watched == txtUpdate(0)) {
-        CbPayType->setFocus();
-      } else if (watched == CbPayType) {
-        txtUpdate(3)->setFocus();
-      } else if (watched == txtUpdate(3)) {
-        BtnSelect_Click(0);
-      } else if (watched == txtUpdate(1)) {
-        txtUpdate2->setFocus();
-        SelectAllText(txtUpdate2);
-      } else if (watched == txtUpdate2) {
-        int ascii = kKeyEnter;
-        EnterNewLine(ascii, txtUpdate2);
-      } else {
-        return Form::eventFilter(watched, e);
-      }
-      return true;
+  if (IsEnterPress(e)) {
+    if (watched == MonthView) {
+      MonthView_DateClick(MonthView->Value());
+    } else if (watched == txtUpdate(0)) {
+      CbPayType->setFocus();
+    } else if (watched == CbPayType) {
+      txtUpdate(3)->setFocus();
+    } else if (watched == txtUpdate(3)) {
+      BtnSelect_Click(0);
+    } else if (watched == txtUpdate(1)) {
+      txtUpdate2->setFocus();
+      SelectAllText(txtUpdate2);
+    } else if (watched == txtUpdate2) {
+      int ascii = kKeyEnter;
+      EnterNewLine(ascii, txtUpdate2);
+    } else {
+      return Form::eventFilter(watched, e);
     }
+    return true;
   }
   return Form::eventFilter(watched, e);
 }

@@ -7,29 +7,23 @@
 // SetPaidCnt(contract) and, for an edit, Sp_GetHarPay(payment); it shows the
 // editor only when LblKey's Tag then holds the payment's key.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdateHarPay : public Form {
+class dlgUpdateHarPay : public EditorForm {
   Q_OBJECT
   Q_PROPERTY(QString pHarCd MEMBER pHarCd)
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateHarPay();
 
   QString pHarCd;  // the contract (HarMstCd)
-  bool pboolAdd = true;
-  QString pFrm;  // the window refreshed after a save
+  QString pFrm;    // the window refreshed after a save
 
   // Loads a payment; one that is gone is reported and LblKey's Tag stays empty.
   Q_INVOKABLE void Sp_GetHarPay(qint32 harSubCd);
@@ -37,11 +31,10 @@ class dlgUpdateHarPay : public Form {
   // every one is paid).
   Q_INVOKABLE void SetPaidCnt(const QString& nHarCd);
 
-  void BtnFunc_Click(int index);    // 0 save, 1 close
   void BtnSelect_Click(int index);  // 0 pick the method, 1 clear it
   void BtnDtSelect_Click(int index);
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);  // 0 today, 1 cancel
+  void btnMonthView_Click(int index) override;  // 0 today, 1 cancel
 
   QLabel* Label6;
   QLabel* Label5;
@@ -52,21 +45,16 @@ class dlgUpdateHarPay : public Form {
   QPlainTextEdit* txtUpdate2;         // the memo, several lines
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QLabel> LblTitle;
-  ControlArray<QPushButton> BtnFunc;
   ControlArray<QPushButton> BtnSelect;
   ControlArray<QPushButton> BtnDtSelect;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save();
+  void Save() override;
   bool SavePayment(bool paidOff);
   void WriteDate(const QDate& date);
-  void MemoChanged();
 };

@@ -11,10 +11,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QTextCursor>
 
 using namespace vb;
+using testsupport::PressReturnAtStart;
 using testsupport::TypeText;
 
 namespace {
@@ -248,11 +247,7 @@ TEST_F(HarPayEditorTest, TheCashRowStaysInTheContractsPayingBranch) {
 TEST_F(HarPayEditorTest, EnterInTheMemoAddsALineAtItsEnd) {
   auto& d = OpenNew();
   d.txtUpdate2->setPlainText("첫줄");
-  d.txtUpdate2->setFocus();
-  QTextCursor start = d.txtUpdate2->textCursor();
-  start.movePosition(QTextCursor::Start);
-  d.txtUpdate2->setTextCursor(start);
-  QTest::keyClick(d.txtUpdate2, Qt::Key_Return);
+  PressReturnAtStart(d.txtUpdate2);
   TypeText(d.txtUpdate2, "둘째");
   EXPECT_EQ(d.txtUpdate2->toPlainText(), "첫줄\n둘째");
   Fill(d, "150000");

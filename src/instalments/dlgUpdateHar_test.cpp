@@ -13,10 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTest>
-#include <QTextCursor>
 
 using namespace vb;
+using testsupport::PressReturnAtStart;
 using testsupport::TypeText;
 
 namespace {
@@ -246,11 +245,7 @@ TEST_F(HarEditorTest, EnterInTheRemarkAddsALineAtItsEnd) {
   auto& d = OpenNew();
   Fill(d, "1200000", "100000");
   d.txtUpdate13->setPlainText("첫줄");
-  d.txtUpdate13->setFocus();
-  QTextCursor start = d.txtUpdate13->textCursor();
-  start.movePosition(QTextCursor::Start);
-  d.txtUpdate13->setTextCursor(start);
-  QTest::keyClick(d.txtUpdate13, Qt::Key_Return);
+  PressReturnAtStart(d.txtUpdate13);
   TypeText(d.txtUpdate13, "둘째");
   EXPECT_EQ(d.txtUpdate13->toPlainText(), "첫줄\n둘째");
   EXPECT_GE(d.txtUpdate13->height(), 3 * d.txtUpdate13->fontMetrics().lineSpacing());

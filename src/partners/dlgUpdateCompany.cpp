@@ -6,6 +6,7 @@
 #include "core/CalendarKeys.h"
 #include "core/DBConnect.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/FinderRows.h"
 #include "core/Globals.h"
@@ -137,9 +138,8 @@ class CalendarKeyCloses : public QObject {
 
 }  // namespace
 
-dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
+dlgUpdateCompany::dlgUpdateCompany() : EditorForm(kCompanyEditorName, true) {
   SetCaption(QStringLiteral("거래처 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   Label6 = new QLabel(QStringLiteral("거래처 등록"), this);
   QFont tf = Label6->font();
@@ -284,12 +284,7 @@ dlgUpdateCompany::dlgUpdateCompany() : Form(kCompanyEditorName) {
   foot->addWidget(LblRegDt(0));
   foot->addWidget(LblRegDt(1));
   foot->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    foot->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  AddSaveCloseButtons(foot, QStringLiteral("닫기(&E)"));
   root->addLayout(foot);
 
   // Buttons.
@@ -454,25 +449,6 @@ void dlgUpdateCompany::Sp_GetCompany(qint32 nCorpCd) {
 
 // --- save ------------------------------------------------------------------------------
 
-void dlgUpdateCompany::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else Unload();
-}
-
-bool dlgUpdateCompany::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  if (key == Qt::Key_F2) {
-    BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    BtnFunc_Click(1);
-    return true;
-  }
-  return false;
-}
-
 void dlgUpdateCompany::Save() {
   if (!CheckRequired(txtUpdate(1), NoBlanks(LblTitle(1)->text()))) return;
   // A kind typed without picking it names no kind: it counts as missing.
@@ -502,9 +478,7 @@ void dlgUpdateCompany::Save() {
   SetMousePointer(vbDefault);
   // A refused check or a failed write keeps the editor open with the input.
   if (step != SaveStep::Saved) return;
-  const QString mode = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 ") + name + QStringLiteral("에 대한 거래처를  ") + mode + QStringLiteral(" 하였습니다."),
-         vbOKOnly + vbInformation, QStringLiteral("거래처 ") + mode + QStringLiteral("완료"));
+  SayDone(name + QStringLiteral("에 대한 거래처를  "), QStringLiteral("거래처"));
   const QString opener = pFrm.trimmed();
   if (opener.isEmpty()) {
     forms::CallIfLoaded(QStringLiteral("frmCompany"), "BtnSerch_Click");

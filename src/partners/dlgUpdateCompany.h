@@ -1,29 +1,22 @@
 // The editor of one trade partner: its particulars in five sections, and in
 // the lower right the partner's trades with their totals and commands.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QBoxLayout;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class Spread;
 
-class dlgUpdateCompany : public Form {
+class dlgUpdateCompany : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
 
  public:
   dlgUpdateCompany();
 
-  // True for a new partner; set by the opener on every opening.
-  bool pboolAdd = true;
   // Who opened the editor: "" the partner list, "Serch" the customer and
   // partner search; the one refreshed after a save.
   QString pFrm;
@@ -33,16 +26,14 @@ class dlgUpdateCompany : public Form {
   // Lists the trades of the partner in txtUpdate(0) with the four totals.
   Q_INVOKABLE void Sp_ShowTradeData();
 
-  void BtnFunc_Click(int index);          // 0 save, 1 close
   void BtnSelect_Click(int index);        // code pickers of the fields 2, 21, 22, 26
   void BtnCancel_Click(int index);
   void BtnSerchJuSo_Click();
   void BtnItemSelect_Click(int index);    // calendar of the fields 17, 18
   void BtnItemCancel_Click(int index);
   void MonthView_DateClick();
-  void btnMonthView_Click(int index);     // 0 today, 1 cancel
+  void btnMonthView_Click(int index) override;     // 0 today, 1 cancel
   void BtnSubFunc_Click(int index);       // the trade list: 0 new ... 3 Excel
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   // The partner fields 0-7, 9-18 and 20-29; the memo is txtUpdate19.
   ControlArray<QLineEdit> txtUpdate;
@@ -56,15 +47,12 @@ class dlgUpdateCompany : public Form {
   QComboBox* CbTaxType;
   ControlArray<QComboBox> CbMstCd;
   ControlArray<QLabel> LblRegDt;
-  ControlArray<QPushButton> BtnFunc;
   ControlArray<QPushButton> BtnSelect;
   ControlArray<QPushButton> BtnCancel;
   QPushButton* BtnSerchJuSo;
   ControlArray<QPushButton> BtnItemSelect;
   ControlArray<QPushButton> BtnItemCancel;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
   // The trade list.
   Spread* fpSpread;
@@ -80,7 +68,7 @@ class dlgUpdateCompany : public Form {
   void ShowTradeTotals();
   void DeleteTrade();
   void OpenTradeEditor(bool add, qint64 key);
-  void Save();
+  void Save() override;
   // One round of the checks against the other partners and the write, in
   // one transaction; `nameAccepted` once the user said Yes to a duplicate name.
   enum class SaveStep { Saved, Failed, AskName, NumberHeld };

@@ -5,8 +5,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -66,26 +66,22 @@ QString TradeAmountText(const adodb::Recordset& rs, const QString& column) {
 
 }  // namespace
 
-dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateCompanyTrade")) {
+dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : EditorForm(QStringLiteral("dlgUpdateCompanyTrade"), true) {
   SetCaption(kTradeEditorTitle);
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
   auto* banner = new QHBoxLayout;
-  PLTitle = new QLabel(kTradeEditorTitle, this);
-  PLTitle->setObjectName(QStringLiteral("PLTitle"));
+  PLTitle = NamedLabel(kTradeEditorTitle, QStringLiteral("PLTitle"));
   QFont bold = PLTitle->font();
   bold.setBold(true);
   bold.setPointSize(bold.pointSize() + 3);
   PLTitle->setFont(bold);
-  lblCompanyNm = new QLabel(QStringLiteral("(거래내역을 등록하여 주십시오.!)"), this);
-  lblCompanyNm->setObjectName(QStringLiteral("lblCompanyNm"));
+  lblCompanyNm = NamedLabel(QStringLiteral("(거래내역을 등록하여 주십시오.!)"), QStringLiteral("lblCompanyNm"));
   banner->addWidget(PLTitle);
   banner->addWidget(lblCompanyNm);
   banner->addStretch();
   root->addLayout(banner);
   auto* keyRow = new QHBoxLayout;
-  LblKey = new QLabel(QStringLiteral("1. 거래정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 거래정보"), QStringLiteral("LblKey"));
   keyRow->addWidget(LblKey);
   keyRow->addStretch();
   keyRow->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
@@ -175,20 +171,15 @@ dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateC
   btnMonthView.Set(0, new QPushButton(QStringLiteral("오늘로"), PlMonthView));
   btnMonthView.Set(1, new QPushButton(QStringLiteral("취소"), PlMonthView));
   auto* calendarButtons = new QHBoxLayout;
-  for (int i : {0, 1}) calendarButtons->addWidget(btnMonthView(i));
+  for (int i : {0, 1}) {
+    calendarButtons->addWidget(btnMonthView(i));
+    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
+  }
   calendarLay->addLayout(calendarButtons);
   PlMonthView->setProperty("Tag", QStringLiteral("0"));
   PlMonthView->hide();
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseRow(root);
 
   // The date comes from the calendar, item and payment method from the picker.
   for (QLineEdit* box : {txtUpdateDt, txtUpdate(0), txtUpdate(8), txtUpdate(6)}) {
@@ -227,7 +218,6 @@ dlgUpdateCompanyTrade::dlgUpdateCompanyTrade() : Form(QStringLiteral("dlgUpdateC
   connect(BtnCancel1, &QPushButton::clicked, this, [this] { BtnCancel1_Click(); });
   connect(BtnCashCode, &QPushButton::clicked, this, [this] { BtnCashCode_Click(); });
   connect(BtnDtSelect, &QPushButton::clicked, this, [this] { BtnDtSelect_Click(); });
-  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this] { MonthView_DateClick(); });
   connect(MonthView, &QCalendarWidget::activated, this, [this] { MonthView_DateClick(); });
   resize(560, 640);
@@ -478,10 +468,6 @@ void dlgUpdateCompanyTrade::btnMonthView_Click(int index) {
   }
 }
 
-bool dlgUpdateCompanyTrade::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdateCompanyTrade::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
   const int key = static_cast<QKeyEvent*>(e)->key();
@@ -525,12 +511,6 @@ bool dlgUpdateCompanyTrade::eventFilter(QObject* watched, QEvent* e) {
 
 // --- saving -------------------------------------------------------------------------------
 
-void dlgUpdateCompanyTrade::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
-}
-
 void dlgUpdateCompanyTrade::Save() {
   if (!CheckRequired(txtUpdate(0), NoBlanks(LblTitle(0)->text()).remove(u'※'))) return;
   if (!CheckRequired(txtUpdate(3), NoBlanks(LblTitle(3)->text()).remove(u'※'))) return;
@@ -556,10 +536,7 @@ void dlgUpdateCompanyTrade::Save() {
   });
   TrapSilently([] { DBCloseAll(); });
   if (!saved) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 ") + txtUpdateDt->text() + QStringLiteral(" 일에 대한 거래내역을 ") + word +
-             QStringLiteral(" 하였습니다."),
-         vbOKOnly + vbInformation, QStringLiteral("거래내역 ") + word + QStringLiteral("완료"));
+  SayDone(txtUpdateDt->text() + QStringLiteral(" 일에 대한 거래내역을 "), QStringLiteral("거래내역"));
   const QString opener = pFrmNm.trimmed();
   if (opener.isEmpty()) forms::CallIfLoaded(QStringLiteral("dlgUpdateCompany"), "Sp_ShowTradeData");
   else if (opener == QLatin1String("frmCompanyTrade")) forms::CallIfLoaded(opener, "BtnSerch_Click");

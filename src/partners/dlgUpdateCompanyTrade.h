@@ -5,31 +5,24 @@
 // Openers: OpenNew for a new trade of a saved partner (the partner editor),
 // OpenEdit for an existing one (the partner editor and the trade ledger).
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
 #include <optional>
 
-class MonthView;
 class QCheckBox;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
-class dlgUpdateCompanyTrade : public Form {
+class dlgUpdateCompanyTrade : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrmNm MEMBER pFrmNm)
 
  public:
   dlgUpdateCompanyTrade();
 
-  // True for a new trade; set by the opener on every opening.
-  bool pboolAdd = true;
   // Who opened the editor: "" the partner editor, "frmCompanyTrade" the
   // trade ledger; the one refreshed after a save.
   QString pFrmNm;
@@ -43,7 +36,6 @@ class dlgUpdateCompanyTrade : public Form {
   // reported by the load and the editor does not open.
   static void OpenEdit(qint64 tradeCd, const QString& partnerNm, const QString& opener);
 
-  void BtnFunc_Click(int index);  // 0 save, 1 close
   void OptType_Click(int index);  // 0 sale, 1 purchase
   void Option1_Click(int index);  // 0 manual, 1 paid in full, 2 all open
   void Check1_Click();
@@ -54,7 +46,7 @@ class dlgUpdateCompanyTrade : public Form {
   void BtnCashCode_Click();
   void BtnDtSelect_Click();
   void MonthView_DateClick();
-  void btnMonthView_Click(int index);  // 0 today, 1 cancel
+  void btnMonthView_Click(int index) override;  // 0 today, 1 cancel
 
   QLabel* PLTitle;       // Tag: the partner of a new trade
   QLabel* lblCompanyNm;  // the partner's name
@@ -76,14 +68,10 @@ class dlgUpdateCompanyTrade : public Form {
   QPushButton* BtnCancel;
   QPushButton* BtnSelect1;
   QPushButton* BtnCancel1;
-  ControlArray<QPushButton> BtnFunc;
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
@@ -94,7 +82,7 @@ class dlgUpdateCompanyTrade : public Form {
   qint64 TotalAmount() const;
   qint64 OpenAmount() const;
   void ShowOpenAmount();
-  void Save();
+  void Save() override;
   bool SaveTrade();
   // The trade's cash-book entry; the key of a new one, 0 for an edit, nothing
   // after a failure.

@@ -3,8 +3,8 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/dlgBasicCode.h"
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModCompareCombo.h"
@@ -89,30 +89,13 @@ QVariant RepairAmount(const QLineEdit* box) {
 
 }  // namespace
 
-dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
+dlgUpdateAS::dlgUpdateAS() : EditorForm(kRepairCaseForm, true) {
   SetCaption(QStringLiteral("수리내역 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* banner = new QHBoxLayout;
-  PLTitle = new QLabel(QStringLiteral("수리내역 등록"), this);
-  PLTitle->setObjectName(QStringLiteral("PLTitle"));
-  QFont bold = PLTitle->font();
-  bold.setBold(true);
-  PLTitle->setFont(bold);
-  banner->addWidget(PLTitle);
-  Label5 = new QLabel(QStringLiteral("(해당 상품에 대한 수리(AS)를 등록시 상품상태가 '수리중'으로 변경됩니다.)"), this);
-  Label5->setObjectName(QStringLiteral("Label5"));
-  banner->addWidget(Label5);
-  banner->addStretch();
-  root->addLayout(banner);
+  Label5 = NamedLabel(QStringLiteral("(해당 상품에 대한 수리(AS)를 등록시 상품상태가 '수리중'으로 변경됩니다.)"),
+                      QStringLiteral("Label5"));
+  PLTitle = AddBanner(root, QStringLiteral("수리내역 등록"), QStringLiteral("PLTitle"), Label5);
 
-  auto button = [this](ControlArray<QPushButton>& array, const char* name, int index, const QString& text) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(forms::ControlName(name, index));
-    b->setAutoDefault(false);
-    array.Set(index, b);
-    return b;
-  };
   auto panel = [this](int index) {
     auto* l = new QLabel(this);
     l->setObjectName(forms::ControlName("PLRent", index));
@@ -122,17 +105,9 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
     PLRent.Set(index, l);
     return l;
   };
-  auto cell = [this](QList<QWidget*> widgets) {
-    auto* w = new QWidget(this);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* x : widgets) l->addWidget(x, x == widgets.first() ? 1 : 0);
-    return w;
-  };
 
   // 1. 기본정보
-  LblKey = new QLabel(QStringLiteral("1. 기본정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 기본정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
   auto* basic = new QGridLayout;
   root->addLayout(basic);
@@ -156,13 +131,13 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
     TxtSerch.Set(i, new QLineEdit(this));
     TxtSerch(i)->setObjectName(forms::ControlName("TxtSerch", i));
     InstallByteLimit(TxtSerch(i), 50);
-    button(BtnSerch, "BtnSerch", i, QStringLiteral("찾기"));
+    ArrayButton(BtnSerch, "BtnSerch", i, QStringLiteral("찾기"));
   }
   BtnSMS = new QPushButton(QStringLiteral("SMS"), this);
   BtnSMS->setObjectName(QStringLiteral("BtnSMS"));
   BtnSMS->setAutoDefault(false);
   basic->addWidget(new QLabel(QStringLiteral("※ 고객성명"), this), 1, 0);
-  basic->addWidget(cell({TxtSerch(0), BtnSerch(0)}), 1, 1);
+  basic->addWidget(FieldRow({TxtSerch(0), BtnSerch(0)}), 1, 1);
   basic->addWidget(new QLabel(QStringLiteral("주민/사업"), this), 1, 2);
   basic->addWidget(panel(3), 1, 3);
   basic->addWidget(new QLabel(QStringLiteral("사업자명"), this), 1, 4);
@@ -170,11 +145,11 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
   basic->addWidget(new QLabel(QStringLiteral("전화번호"), this), 2, 0);
   basic->addWidget(panel(7), 2, 1);
   basic->addWidget(new QLabel(QStringLiteral("휴대번호"), this), 2, 2);
-  basic->addWidget(cell({panel(8), BtnSMS}), 2, 3);
+  basic->addWidget(FieldRow({panel(8), BtnSMS}), 2, 3);
   basic->addWidget(new QLabel(QStringLiteral("팩스번호"), this), 2, 4);
   basic->addWidget(panel(10), 2, 5);
   basic->addWidget(new QLabel(QStringLiteral("※ 상품선택"), this), 3, 0);
-  basic->addWidget(cell({TxtSerch(1), BtnSerch(1)}), 3, 1);
+  basic->addWidget(FieldRow({TxtSerch(1), BtnSerch(1)}), 3, 1);
   basic->addWidget(new QLabel(QStringLiteral("상품번호"), this), 3, 2);
   basic->addWidget(panel(5), 3, 3);
   basic->addWidget(new QLabel(QStringLiteral("시리얼넘버"), this), 3, 4);
@@ -205,13 +180,13 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
     CbAdmin(i)->setObjectName(forms::ControlName("CbAdmin", i));
     CbAgent.Set(i, new QComboBox(this));
     CbAgent(i)->setObjectName(forms::ControlName("CbAgent", i));
-    button(PlTime, "PlTime", i, QStringLiteral("HH:MM형식"))->setFlat(true);
+    ArrayButton(PlTime, "PlTime", i, QStringLiteral("HH:MM형식"))->setFlat(true);
   }
   for (int i : {0, 1, 2}) {
-    button(BtnDtSelect, "BtnDtSelect", i, QStringLiteral("▼"));
-    button(BtnDtCancel, "BtnDtCancel", i, QStringLiteral("×"));
-    button(BtnSelect, "BtnSelect", i, QStringLiteral("…"));
-    button(BtnCancel, "BtnCancel", i, QStringLiteral("×"));
+    ArrayButton(BtnDtSelect, "BtnDtSelect", i, QStringLiteral("▼"));
+    ArrayButton(BtnDtCancel, "BtnDtCancel", i, QStringLiteral("×"));
+    ArrayButton(BtnSelect, "BtnSelect", i, QStringLiteral("…"));
+    ArrayButton(BtnCancel, "BtnCancel", i, QStringLiteral("×"));
   }
   for (int i : {0, 4, 11}) {
     GreyField(txtUpdate(i));
@@ -230,10 +205,10 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
     detail->addWidget(new QLabel(label, this), row, col);
     detail->addWidget(w, row, col + 1);
   };
-  pair(0, 0, QStringLiteral("※ 접수일시"), cell({txtUpdate(0), BtnDtSelect(0), BtnDtCancel(0)}));
-  pair(0, 2, QStringLiteral("접수시간"), cell({PLtxtBack(1), PlTime(0)}));
+  pair(0, 0, QStringLiteral("※ 접수일시"), FieldRow({txtUpdate(0), BtnDtSelect(0), BtnDtCancel(0)}));
+  pair(0, 2, QStringLiteral("접수시간"), FieldRow({PLtxtBack(1), PlTime(0)}));
   pair(1, 0, QStringLiteral("접 수 자"), CbAdmin(0));
-  pair(1, 2, QStringLiteral("접수항목"), cell({txtUpdate(2), BtnSelect(0), BtnCancel(0)}));
+  pair(1, 2, QStringLiteral("접수항목"), FieldRow({txtUpdate(2), BtnSelect(0), BtnCancel(0)}));
   pair(2, 0, QStringLiteral("영 업 소"), CbAgent(0));
   pair(3, 0, QStringLiteral("접수내용"), PLtxtBack(3));
   detail->addWidget(PLtxtBack(3), 3, 1, 1, 3);
@@ -241,42 +216,29 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
   root->addWidget(new QLabel(QStringLiteral("3. 처리정보"), this));
   root->addLayout(processing);
   detail = processing;
-  pair(0, 0, QStringLiteral("처리일시"), cell({txtUpdate(4), BtnDtSelect(2), BtnDtCancel(2)}));
-  pair(0, 2, QStringLiteral("처리시간"), cell({PLtxtBack(5), PlTime(1)}));
+  pair(0, 0, QStringLiteral("처리일시"), FieldRow({txtUpdate(4), BtnDtSelect(2), BtnDtCancel(2)}));
+  pair(0, 2, QStringLiteral("처리시간"), FieldRow({PLtxtBack(5), PlTime(1)}));
   pair(1, 0, QStringLiteral("처 리 자"), CbAdmin(1));
-  pair(1, 2, QStringLiteral("처리결과"), cell({txtUpdate(6), BtnSelect(1), BtnCancel(1)}));
+  pair(1, 2, QStringLiteral("처리결과"), FieldRow({txtUpdate(6), BtnSelect(1), BtnCancel(1)}));
   pair(2, 0, QStringLiteral("영 업 소"), CbAgent(1));
   pair(3, 0, QStringLiteral("처리내용"), PLtxtBack(7));
   detail->addWidget(PLtxtBack(7), 3, 1, 1, 3);
   pair(4, 0, QStringLiteral("처리비용"), PLtxtBack(8));
-  pair(4, 2, QStringLiteral("결재방식"), cell({txtUpdate(9), BtnSelect(2), BtnCancel(2)}));
+  pair(4, 2, QStringLiteral("결재방식"), FieldRow({txtUpdate(9), BtnSelect(2), BtnCancel(2)}));
   pair(5, 0, QStringLiteral("미수금액"), txtUpdate(10));
-  pair(5, 2, QStringLiteral("입금일시"), cell({txtUpdate(11), BtnDtSelect(1), BtnDtCancel(1)}));
+  pair(5, 2, QStringLiteral("입금일시"), FieldRow({txtUpdate(11), BtnDtSelect(1), BtnDtCancel(1)}));
   pair(6, 0, QStringLiteral("입금금액"), PLtxtBack(12));
   pair(6, 2, QStringLiteral("비고사항"), PLtxtBack(13));
 
-  for (int i : {0, 1}) {
-    LblRegDt.Set(i, new QLabel(this));
-    LblRegDt(i)->setObjectName(forms::ControlName("LblRegDt", i));
-    LblRegDt(i)->setStyleSheet(QStringLiteral("color: grey;"));
-    root->addWidget(LblRegDt(i));
-  }
+  AddRegDateLines(LblRegDt, root);
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  button(BtnFunc, "BtnFunc", 0, QStringLiteral("저장(F2)"));
-  button(BtnFunc, "BtnFunc", 1, QStringLiteral("닫기(E)"));
-  button(BtnFunc, "BtnFunc", 2, QStringLiteral("접 수 증"));
-  for (int i : {2, 0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
+  buttons->addWidget(ArrayButton(BtnFunc, "BtnFunc", 2, QStringLiteral("접 수 증")));
+  connect(BtnFunc(2), &QPushButton::clicked, this, [this] { BtnFunc_Click(2); });
+  AddSaveCloseButtons(buttons);
   root->addLayout(buttons);
 
   // Typing rules.
@@ -310,7 +272,6 @@ dlgUpdateAS::dlgUpdateAS() : Form(kRepairCaseForm) {
   for (int i : {0, 1}) {
     connect(BtnSerch(i), &QPushButton::clicked, this, [this, i] { BtnSerch_Click(i); });
     connect(PlTime(i), &QPushButton::clicked, this, [this, i] { PlTime_Click(i); });
-    connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   }
   for (int i : {0, 1, 2}) {
     connect(BtnSelect(i), &QPushButton::clicked, this, [this, i] { BtnSelect_Click(i); });
@@ -445,13 +406,8 @@ void dlgUpdateAS::TypedTime(int index) {
   LimitBytes(box, 5);
 }
 
-void dlgUpdateAS::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) {
-    Save();
-  } else if (index == 1) {
-    Unload();
-  } else if (index == 2) {
+void dlgUpdateAS::FuncButton(int index) {
+  if (index == 2) {
     const QString key = LblKey->property("Tag").toString().trimmed();
     if (key.isEmpty()) {
       MsgBox(QStringLiteral("접수증 : 저장된 접수내역만 접수증을 출력하실수 있습니다. 먼저 저장하여 주십시오."),
@@ -519,9 +475,7 @@ void dlgUpdateAS::Save() {
   // A case made done by a Yes needs what a done case needs.
   if (StatusIndex() != before && !CompletionValid()) return;
   if (!SaveRepairCase()) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 해당 상품에 대한 수리내역을 ") + word + QStringLiteral(" 하였습니다."),
-         vbOKOnly + vbInformation, QStringLiteral("수리내역 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("해당 상품에 대한 수리내역을 "), QStringLiteral("수리내역"));
   const QString opener = pFrm.trimmed();
   pFrm.clear();
   Hide();
@@ -672,10 +626,6 @@ void dlgUpdateAS::BtnSMS_Click() {
   const QString phone = PLRent(8)->text().trimmed();
   if (phone.isEmpty()) return;
   Trap([&] { SendSMSOne(codepicker::Tag(TxtSerch(0)).trimmed(), TxtSerch(0)->text().trimmed(), phone); });
-}
-
-bool dlgUpdateAS::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 bool dlgUpdateAS::eventFilter(QObject* watched, QEvent* e) {

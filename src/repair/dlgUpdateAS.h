@@ -7,16 +7,12 @@
 // the caption and PLTitle "수리내역 수정" and call Sp_Get_AS(ASKey) before
 // showing it modally.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
 class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QRadioButton;
 
 namespace repair {
@@ -27,14 +23,12 @@ QString PrintReceipt(int nASKey);
 
 }  // namespace repair
 
-class dlgUpdateAS : public Form {
+class dlgUpdateAS : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateAS();
 
-  bool pboolAdd = true;
   QString pFrm;
 
   // Fills the editor with one stored case; nothing while busy.
@@ -65,13 +59,9 @@ class dlgUpdateAS : public Form {
   ControlArray<QPushButton> PlTime;        // current time into 1, 5
   ControlArray<QPushButton> BtnSelect;     // code pickers of 2, 6, 9
   ControlArray<QPushButton> BtnCancel;     // clear 2, 6, 9
-  ControlArray<QPushButton> BtnFunc;       // 0 save, 1 close, 2 receipt
   ControlArray<QLabel> LblRegDt;           // 0 registration, 1 last update
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
-  void BtnFunc_Click(int index);
   void BtnSerch_Click(int index);
   void BtnSelect_Click(int index);
   void BtnCancel_Click(int index);
@@ -80,15 +70,15 @@ class dlgUpdateAS : public Form {
   void PlTime_Click(int index);
   void BtnSMS_Click();
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void Save();
+  void Save() override;
+  void FuncButton(int index) override;  // 2 the receipt
   bool ValuesValid();
   bool CompletionValid();
   void AskCompletion(const QString& text);

@@ -1,8 +1,8 @@
 #include "repair/dlgUpdateRepair4.h"
 
 #include "core/DBConnect.h"
-#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
+#include "core/EditorForm.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -15,7 +15,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,18 +36,13 @@ const QString kRepair4CarSql = QStringLiteral(
 
 }  // namespace
 
-dlgUpdateRepair4::dlgUpdateRepair4() : Form(QStringLiteral("dlgUpdateRepair4")) {
+dlgUpdateRepair4::dlgUpdateRepair4() : EditorForm(QStringLiteral("dlgUpdateRepair4"), true) {
   SetCaption(QStringLiteral("현장출동 등록"));
-  EnterToNext = false;
   auto* root = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("현장출동 등록"), this);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
+  auto* title = BoldLabel(QStringLiteral("현장출동 등록"));
   root->addWidget(title);
   root->addWidget(new QLabel(QStringLiteral("(현장출동은 보험가입기간을 기준으로 하여 카운팅을 합니다. )"), this));
-  LblKey = new QLabel(QStringLiteral("1. 차량정보"), this);
-  LblKey->setObjectName(QStringLiteral("LblKey"));
+  LblKey = NamedLabel(QStringLiteral("1. 차량정보"), QStringLiteral("LblKey"));
   root->addWidget(LblKey);
   auto* car = new QGridLayout;
   root->addLayout(car);
@@ -98,11 +92,7 @@ dlgUpdateRepair4::dlgUpdateRepair4() : Form(QStringLiteral("dlgUpdateRepair4")) 
   move->addWidget(new QLabel(QStringLiteral("출동내용"), this), 2, 0);
   move->addWidget(PLtxtBack(3), 2, 1, 1, 3);
 
-  const CalendarPanel calendar = MakeCalendarPanel(this);
-  PlMonthView = calendar.frame;
-  MonthView = calendar.view;
-  btnMonthView.Set(0, calendar.today);
-  btnMonthView.Set(1, calendar.cancel);
+  MonthView = AddCalendarPanel();
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -134,7 +124,6 @@ dlgUpdateRepair4::dlgUpdateRepair4() : Form(QStringLiteral("dlgUpdateRepair4")) 
     w->installEventFilter(this);
   connect(BtnDtSelect(1), &QPushButton::clicked, this, [this] { BtnDtSelect_Click(); });
   connect(BtnDtCancel(1), &QPushButton::clicked, this, [this] { BtnDtCancel_Click(); });
-  for (int i : {0, 1}) connect(btnMonthView(i), &QPushButton::clicked, this, [this, i] { btnMonthView_Click(i); });
   connect(MonthView, &MonthView::DateClick, this, [this](const QDate& d) { MonthView_DateClick(d); });
   connect(MonthView, &QCalendarWidget::activated, this, [this](const QDate& d) { MonthView_DateClick(d); });
   resize(560, 440);
@@ -187,12 +176,6 @@ void dlgUpdateRepair4::LoadCar(const QString& where, int key, bool withRecord) {
   DBCloseAll();
 }
 
-void dlgUpdateRepair4::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else if (index == 1) Unload();
-}
-
 void dlgUpdateRepair4::Save() {
   if (!CheckRequired(txtUpdate(0), QStringLiteral("출동일시"))) return;
   const QString car = PLRent(0)->property("Tag").toString().trimmed();
@@ -222,9 +205,7 @@ void dlgUpdateRepair4::Save() {
   }
   TrapSilently([] { DBCloseAll(); });
   if (!ok) return;
-  const QString word = pboolAdd ? QStringLiteral("등록") : QStringLiteral("수정");
-  MsgBox(QStringLiteral("정상적으로 해당 차량에 대한 현장출동 내역을 ") + word + QStringLiteral(" 하였습니다."),
-         vbOKOnly + vbInformation, QStringLiteral("현장출동 ") + word + QStringLiteral("완료"));
+  SayDone(QStringLiteral("해당 차량에 대한 현장출동 내역을 "), QStringLiteral("현장출동"));
   Unload();
 }
 
@@ -255,31 +236,24 @@ void dlgUpdateRepair4::btnMonthView_Click(int index) {
   }
 }
 
-bool dlgUpdateRepair4::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
-}
-
 bool dlgUpdateRepair4::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress && gBusy == 0) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == txtUpdate(0)) {
-        BtnDtSelect_Click();
-      } else if (watched == MonthView) {
-        MonthView_DateClick(MonthView->selectedDate());
-      } else if (watched == txtUpdate(1) || watched == txtUpdate(2)) {
-        QWidget* next = watched == txtUpdate(1) ? static_cast<QWidget*>(txtUpdate(2)) : txtRemark;
-        next->setFocus();
-        if (next == txtUpdate(2)) SelectAllText(txtUpdate(2));
-        else SelectAllText(txtRemark);
-      } else if (watched == txtRemark) {
-        int k = kKeyEnter;
-        EnterNewLine(k, txtRemark);
-      } else {
-        return Form::eventFilter(watched, e);
-      }
-      return true;
+  if (IsEnterPress(e)) {
+    if (watched == txtUpdate(0)) {
+      BtnDtSelect_Click();
+    } else if (watched == MonthView) {
+      MonthView_DateClick(MonthView->selectedDate());
+    } else if (watched == txtUpdate(1) || watched == txtUpdate(2)) {
+      QWidget* next = watched == txtUpdate(1) ? static_cast<QWidget*>(txtUpdate(2)) : txtRemark;
+      next->setFocus();
+      if (next == txtUpdate(2)) SelectAllText(txtUpdate(2));
+      else SelectAllText(txtRemark);
+    } else if (watched == txtRemark) {
+      int k = kKeyEnter;
+      EnterNewLine(k, txtRemark);
+    } else {
+      return Form::eventFilter(watched, e);
     }
+    return true;
   }
   return Form::eventFilter(watched, e);
 }

@@ -3,24 +3,18 @@
 // pboolAdd and pFrm, then SetCar(CarID) for a new record or
 // Sp_GetCarRepair4(CarRpID) for an edit, and shows it modally.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/EditorForm.h"
 
-class MonthView;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
-class dlgUpdateRepair4 : public Form {
+class dlgUpdateRepair4 : public EditorForm {
   Q_OBJECT
-  Q_PROPERTY(bool pboolAdd MEMBER pboolAdd)
   Q_PROPERTY(QString pFrm MEMBER pFrm)
  public:
   dlgUpdateRepair4();
 
-  bool pboolAdd = true;
   QString pFrm;
 
   // The vehicle of a new record: its fields shown, its key in PLRent(0)'s Tag.
@@ -35,24 +29,19 @@ class dlgUpdateRepair4 : public Form {
   ControlArray<QFrame> PLtxtBack;
   ControlArray<QPushButton> BtnDtSelect;  // 1 the calendar
   ControlArray<QPushButton> BtnDtCancel;  // 1 clears the date
-  ControlArray<QPushButton> BtnFunc;      // 0 save, 1 close
-  QFrame* PlMonthView;
   ::MonthView* MonthView;
-  ControlArray<QPushButton> btnMonthView;  // 0 today, 1 cancel
 
-  void BtnFunc_Click(int index);
   void BtnDtSelect_Click();
   void BtnDtCancel_Click();
   void MonthView_DateClick(const QDate& date);
-  void btnMonthView_Click(int index);
+  void btnMonthView_Click(int index) override;
 
  protected:
   void Form_Load() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void LoadCar(const QString& where, int key, bool withRecord);
   bool ShowCar(const QString& where, const QVariant& key, bool withRecord);
-  void Save();
+  void Save() override;
 };

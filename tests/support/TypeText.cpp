@@ -1,6 +1,8 @@
 #include "TypeText.h"
 
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
 #include <QWidget>
 
 namespace testsupport {
@@ -24,6 +26,14 @@ void TypeText(QWidget* widget, const QString& text) {
     const char32_t code = one.toUcs4().value(0);
     QTest::sendKeyEvent(QTest::Click, widget, KeyOf(code), one, Qt::NoModifier);
   }
+}
+
+void PressReturnAtStart(QPlainTextEdit* memo) {
+  memo->setFocus();
+  QTextCursor start = memo->textCursor();
+  start.movePosition(QTextCursor::Start);
+  memo->setTextCursor(start);
+  QTest::keyClick(memo, Qt::Key_Return);
 }
 
 }  // namespace testsupport

@@ -7,11 +7,14 @@
 #pragma once
 #include <QString>
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace testsupport {
 
 // Sends each character (a surrogate pair counts as one) of `text` to `widget`.
 void TypeText(QWidget* widget, const QString& text);
+// Puts the caret at the start of `memo`, which takes the focus, and presses Return there.
+void PressReturnAtStart(QPlainTextEdit* memo);
 
 }  // namespace testsupport
