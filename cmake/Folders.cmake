@@ -52,6 +52,22 @@ function(marrowby_folder_sources target)
   target_sources(${target} PRIVATE ${_src})
 endfunction()
 
+# A side program's folder: its files, main.cpp excepted, as the shared
+# library LIBRARY on LINKS (which its tests and other programs link), and
+# main.cpp as the program PROGRAM on that library.
+function(marrowby_side_program library program)
+  cmake_parse_arguments(P "" "" "LINKS" ${ARGN})
+  add_library(${library} SHARED)
+  target_link_libraries(${library} PUBLIC ${P_LINKS})
+  marrowby_use_pch(${library})
+  marrowby_folder_sources(${library})
+  get_target_property(_src ${library} SOURCES)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  set_property(TARGET ${library} PROPERTY SOURCES ${_src})
+  add_executable(${program} main.cpp)
+  target_link_libraries(${program} PRIVATE ${library})
+endfunction()
+
 # Builds the folder's *_test.cpp into NAME and registers each case with CTest.
 # COST starts its cases before the cheaper ones: a fresh clone has no timings
 # of its own, and long cases started last would leave the other cores idle.
