@@ -4,6 +4,7 @@
 #pragma once
 #include "billing/frmRenterDelay.h"
 #include "core/Globals.h"
+#include "orders/dlgUpdateOrderStep1.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -39,6 +40,23 @@ inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& custom
   }
   gBusy = 0;
   return f;
+}
+
+// The goods selection shown on its own with `period` typed quietly into its
+// six boxes.
+inline dlgUpdateOrderStep1& OpenGoodsSelection(const Period& period) {
+  auto& d = forms::Get<dlgUpdateOrderStep1>();
+  d.Load();
+  d.ShowModeless();
+  gBusy = -1;
+  const QString start[3] = {period.startDay, period.startHour, period.startMinute};
+  const QString end[3] = {period.endDay, period.endHour, period.endMinute};
+  for (int i = 0; i < 3; ++i) {
+    d.txtSDt(i)->setText(start[i]);
+    d.txtEDt(i)->setText(end[i]);
+  }
+  gBusy = 0;
+  return d;
 }
 
 // The goods grid as the goods selection writes it: key, name and serial "SN-key".

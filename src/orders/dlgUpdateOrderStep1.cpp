@@ -1080,13 +1080,7 @@ void dlgUpdateOrderStep1::Apply() {
     host->GoodsHandedBack();
     Form* target = host->HostForm();
     Unload();
-    if (target->isVisible()) {
-      target->setWindowState(target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-      target->activateWindow();
-      target->setFocus();
-    } else {
-      target->ShowModeless();
-    }
+    orders::BringOrderFormForward(target, true);
   });
 }
 

@@ -546,16 +546,7 @@ TEST_F(OrderFormTest, TheGoodsButtonOpensTheSelectionOnTheOrdersPeriod) {
 
 TEST_F(OrderFormTest, TheGoodsSelectionWritesIntoTheFormWhichPricesTheLines) {
   auto& f = NewOrder();
-  auto& d = forms::Get<dlgUpdateOrderStep1>();
-  d.Load();
-  d.ShowModeless();
-  gBusy = -1;
-  const QStringList six{"2030-03-10", "10", "00", "2030-03-11", "10", "00"};
-  for (int i = 0; i < 3; ++i) {
-    d.txtSDt(i)->setText(six[i]);
-    d.txtEDt(i)->setText(six[i + 3]);
-  }
-  gBusy = 0;
+  auto& d = orderformtest::OpenGoodsSelection({"2030-03-10", "10", "00", "2030-03-11", "10", "00"});
   d.BtnSerch_Click();
   for (int r = 1; r <= d.fpSpreadTarget->MaxRows(); ++r)
     if (d.fpSpreadTarget->GetText(1, r) == "1") emit d.fpSpreadTarget->DblClick(5, r);
