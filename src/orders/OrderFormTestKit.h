@@ -22,14 +22,20 @@ struct Period {
   QString startDay, startHour, startMinute, endDay, endHour, endMinute;
 };
 
-// A new order opened from `opener` for `customer` over `period`, typed while
-// the form's change handlers stay quiet, as a user's finished input reads.
-inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& customer, const Period& period) {
+// A new order form opened from `opener` (none: empty), nothing typed yet.
+inline dlgUpdateOrderStep2& OpenBlank(const QString& opener = QString()) {
   auto& f = forms::Get<dlgUpdateOrderStep2>();
   f.pboolAdd = true;
   f.pFrm = opener;
   f.Load();
   f.ShowModeless();
+  return f;
+}
+
+// A new order opened from `opener` for `customer` over `period`, typed while
+// the form's change handlers stay quiet, as a user's finished input reads.
+inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& customer, const Period& period) {
+  auto& f = OpenBlank(opener);
   gBusy = -1;
   f.txtUpdate(2)->setText(customer);
   const QString start[3] = {period.startDay, period.startHour, period.startMinute};

@@ -60,11 +60,7 @@ TEST_F(OrdersHostileInputTest, TheOrderFormStoresACustomerNameAsItsFieldHoldsItO
     SCOPED_TRACE(h.name);
     const int orders = Scalar("SELECT COUNT(*) FROM RentOrder").toInt();
     const int customers = Scalar("SELECT COUNT(*) FROM Customer").toInt();
-    auto& f = forms::Get<dlgUpdateOrderStep2>();
-    f.pboolAdd = true;
-    f.pFrm = "frmOrder";
-    f.Load();
-    f.ShowModeless();
+    auto& f = orderformtest::OpenBlank("frmOrder");
     f.txtUpdate(0)->setText("2030-03-10");
     f.txtUpdate(2)->setText(h.text);
     const QString held = f.txtUpdate(2)->text();

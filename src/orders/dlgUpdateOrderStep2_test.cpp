@@ -98,10 +98,7 @@ class OrderFormTest : public orderformtest::Fixture {
     return f;
   }
   dlgUpdateOrderStep2& NewOrder() {
-    auto& f = forms::Get<dlgUpdateOrderStep2>();
-    f.pboolAdd = true;
-    f.Load();
-    f.ShowModeless();
+    auto& f = orderformtest::OpenBlank();
     QApplication::setActiveWindow(&f);
     f.Activate();
     return f;
