@@ -1343,10 +1343,7 @@ TEST_F(OrderFormTest, TheMailButtonAddressesTheComposeWindowToTheCustomer) {
   f.txtUpdate(13)->setText("hong@example.com");
   gBusy = 0;
   f.BtnSMS_Click(1);
-  ASSERT_EQ(shown, QList<QStringList>{QStringList()});
-  EXPECT_TRUE(showings[0].single);
-  EXPECT_EQ(showings[0].name, "홍길동");
-  EXPECT_EQ(showings[0].address, "hong@example.com");
+  mailtest::ExpectOneSingleCompose(shown, showings, "홍길동", "hong@example.com");
 }
 
 }  // namespace
