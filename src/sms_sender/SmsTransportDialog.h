@@ -2,17 +2,7 @@
 // the progress bar, the three counters, the reservation row and the run and
 // close buttons; F12 runs and Esc closes, not while busy.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
-
-class DTPicker;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-struct SmsTransportBody;
+#include "sms_sender/SmsDialogFrame.h"
 
 class SmsTransportDialog : public Form {
  public:
