@@ -53,6 +53,40 @@ function(marrowby_folder_sources target)
   target_sources(${target} PRIVATE ${_src})
 endfunction()
 
+# A side program's folder: its files, main.cpp excepted, as the shared
+# library LIBRARY on LINKS (which its tests and other programs link), and
+# main.cpp as the program PROGRAM on that library, stamped with the version.
+# With MAIN_PCH the main reads the one precompiled header too, and so is
+# position-independent like it.
+function(marrowby_side_program library program)
+  cmake_parse_arguments(P "MAIN_PCH" "" "LINKS" ${ARGN})
+  add_library(${library} SHARED)
+  target_link_libraries(${library} PUBLIC ${P_LINKS})
+  marrowby_use_pch(${library})
+  marrowby_folder_sources(${library})
+  get_target_property(_src ${library} SOURCES)
+  list(FILTER _src EXCLUDE REGEX "/main\\.cpp$")
+  set_property(TARGET ${library} PROPERTY SOURCES ${_src})
+  add_executable(${program} main.cpp)
+  target_link_libraries(${program} PRIVATE ${library})
+  target_compile_definitions(${program} PRIVATE MARROWBY_VERSION="${PROJECT_VERSION}")
+  if(P_MAIN_PCH)
+    set_target_properties(${program} PROPERTIES POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
+    marrowby_use_pch(${program})
+  endif()
+endfunction()
+
+# The folder's tests NAME on LIBS, which start the built PROGRAM: built after
+# it, with its path in the definition DEFINE.
+function(marrowby_program_tests name program define)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  marrowby_folder_tests(${name} LIBS ${T_LIBS})
+  if(TARGET ${name})
+    add_dependencies(${name} ${program})
+    target_compile_definitions(${name} PRIVATE ${define}="$<TARGET_FILE:${program}>")
+  endif()
+endfunction()
+
 # Builds the folder's *_test.cpp into NAME and registers each case with CTest.
 # COST starts its cases before the cheaper ones: a fresh clone has no timings
 # of its own, and long cases started last would leave the other cores idle.

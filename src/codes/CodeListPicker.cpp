@@ -3,6 +3,7 @@
 #include "codes/CodePickerTargets.h"
 #include "codes/CodesCommon.h"
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -97,11 +98,8 @@ CodeListPicker::CodeListPicker(const QString& formName, const Columns& columns) 
 }
 
 void CodeListPicker::AddPanelField(int index, QLabel* caption, QWidget* beside) {
-  auto* back = new QFrame(PlUpdate);
-  auto* row = new QHBoxLayout(back);
-  row->setContentsMargins(2, 2, 2, 2);
-  txtUpdate.Set(index, new QLineEdit(back));
-  row->addWidget(txtUpdate(index));
+  QFrame* back = nullptr;
+  txtUpdate.Set(index, NewPanelBox(PlUpdate, back));
   PLtxtBack.Set(index, back);
   auto* line = new QHBoxLayout;
   line->addWidget(caption);
@@ -272,9 +270,7 @@ void CodeListPicker::BtnTopFunc_Click(int) {
 }
 
 void CodeListPicker::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) HandBack();
-  else Unload();
+  RunOrClose(this, index, [this] { HandBack(); });
 }
 
 bool CodeListPicker::Form_KeyDown(int key, Qt::KeyboardModifiers) {

@@ -46,11 +46,8 @@ dlgUpdateBasicCd::dlgUpdateBasicCd() : Form(QStringLiteral("dlgUpdateBasicCd")) 
   grid->addWidget(LblTitle(0), 0, 1);
   grid->addWidget(LblTitle(3), 1, 1);
   for (int i = 0; i < 2; ++i) {
-    auto* back = new QFrame(this);
-    auto* l = new QHBoxLayout(back);
-    l->setContentsMargins(2, 2, 2, 2);
-    txtUpdate.Set(i, new QLineEdit(back));
-    l->addWidget(txtUpdate(i));
+    QFrame* back = nullptr;
+    txtUpdate.Set(i, NewPanelBox(this, back));
     PLtxtBack.Set(i, back);
     grid->addWidget(back, i, 2);
     InstallFocusTint(txtUpdate(i), back);
@@ -132,9 +129,7 @@ void dlgUpdateBasicCd::Sp_GetBasicCode(const QString& nBasicCd) {
 }
 
 void dlgUpdateBasicCd::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) Save();
-  else Unload();
+  RunOrClose(this, index, [this] { Save(); });
 }
 
 bool dlgUpdateBasicCd::Form_KeyDown(int key, Qt::KeyboardModifiers) {

@@ -188,9 +188,7 @@ void frmbasicCode::ShowCodeList() {
     return;
   }
   BusyGuard busy(this);
-  DataLoading->show();
-  DataLoading->repaint();
-  try {
+  listwindow::LoadUnderNotice(DataLoading, busy, [&] {
     const QString title = GroupTitle();
     fpSpread->SetText(2, 0, title);
     QString sql = QStringLiteral(
@@ -234,13 +232,7 @@ void frmbasicCode::ShowCodeList() {
       PlMain(0)->setText(title + QStringLiteral(" : ") + QLocale(QLocale::English).toString(n) + QStringLiteral("건"));
       ShowRecordCount(kFrmbasicCodeTitle, n, 0);
     }
-  } catch (...) {
-    DataLoading->hide();
-    throw;
-  }
-  SetMousePointer(vbDefault);
-  busy.Release();
-  DataLoading->hide();
+  });
 }
 
 void frmbasicCode::BtnFunc_Click(int index) {

@@ -1,6 +1,8 @@
 #include "DialogKeys.h"
 
+#include "ErrorTrap.h"
 #include "Globals.h"
+#include "platform/forms/Form.h"
 
 #include <Qt>
 #include <algorithm>
@@ -16,4 +18,13 @@ bool HandleDialogKey(int key, std::initializer_list<int> runKeys, const std::fun
     return true;
   }
   return false;
+}
+
+void RunOrClose(Form* dialog, int index, const std::function<void()>& run) {
+  if (gBusy != 0) return;
+  if (index == 1) {
+    dialog->Unload();
+    return;
+  }
+  if (index == 0) Trap(run);
 }

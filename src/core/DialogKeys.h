@@ -6,8 +6,13 @@
 //   }
 #pragma once
 #include <functional>
+
+class Form;
 #include <initializer_list>
 
 // While gBusy is set every key is swallowed; a key of `runKeys` presses
 // button 0 through `click`, Esc button 1. True when the key was handled.
 bool HandleDialogKey(int key, std::initializer_list<int> runKeys, const std::function<void(int)>& click);
+// Button `index` of such a dialog: nothing while busy; 1 unloads `dialog`;
+// 0 runs `run` in the error trap.
+void RunOrClose(Form* dialog, int index, const std::function<void()>& run);

@@ -232,3 +232,25 @@ void ShowCalendarPanel(QFrame* panel, QWidget* anchor) {
   panel->show();
   panel->raise();
 }
+
+void AddSaveCloseButtons(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& buttons,
+                         const std::function<void(int)>& click, const QString& closeText) {
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  buttons.Set(0, new QPushButton(QStringLiteral("저장(F2)"), owner));
+  buttons.Set(1, new QPushButton(closeText, owner));
+  for (int i : {0, 1}) {
+    row->addWidget(buttons(i));
+    QObject::connect(buttons(i), &QPushButton::clicked, owner, [click, i] { click(i); });
+  }
+  into->addLayout(row);
+}
+
+QLineEdit* NewPanelBox(QWidget* parent, QFrame*& panel) {
+  panel = new QFrame(parent);
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(2, 2, 2, 2);
+  auto* box = new QLineEdit(panel);
+  row->addWidget(box);
+  return box;
+}

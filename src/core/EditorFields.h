@@ -5,10 +5,15 @@
 //   InstallByteLimit(txtUpdate(1), 60);             // at most 60 cp949 bytes
 //   InstallWholeWonField(txtUpdate(2));             // "12,345": whole won, digits only
 #pragma once
+#include "platform/forms/ControlArray.h"
+
+#include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <optional>
 
 class MonthView;
+class QBoxLayout;
 class QFrame;
 class QLineEdit;
 class QPushButton;
@@ -63,3 +68,12 @@ CalendarPanel MakeCalendarPanel(QWidget* parent);
 void ToggleCalendarPanel(QFrame* panel, MonthView* view, const QString& isoDate, QWidget* anchor = nullptr);
 // Shows the panel so placed, raised, whatever its calendar shows.
 void ShowCalendarPanel(QFrame* panel, QWidget* anchor = nullptr);
+
+// An editor's save and close buttons, buttons(0) "저장(F2)" and buttons(1)
+// `closeText`, at the right of a row added to `into`, each pressing click(i).
+void AddSaveCloseButtons(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& buttons,
+                         const std::function<void(int)>& click, const QString& closeText = QStringLiteral("닫기(&E)"));
+
+// A text box on a panel of its own (the box 2 pixels inside it), the panel
+// a child of `parent`: gives the box, the panel into `panel`.
+QLineEdit* NewPanelBox(QWidget* parent, QFrame*& panel);

@@ -3,6 +3,7 @@
 #include "ErrorTrap.h"
 #include "Globals.h"
 #include "ModCompareCombo.h"
+#include "ModFuncPublic.h"
 #include "ModIni.h"
 #include "ModSpread.h"
 #include "UserAdminView.h"
@@ -85,6 +86,20 @@ class CentreOverOwner : public QObject {
 };
 
 }  // namespace
+
+void LoadUnderNotice(QLabel* notice, BusyGuard& busy, const std::function<void()>& load) {
+  notice->show();
+  notice->repaint();
+  try {
+    load();
+  } catch (...) {
+    notice->hide();
+    throw;
+  }
+  SetMousePointer(vbDefault);
+  busy.Release();
+  notice->hide();
+}
 
 QLabel* LoadingNotice(QWidget* owner) {
   auto* notice = new QLabel(QStringLiteral("데이터를 불러오는 중입니다. 잠시만 기다려 주십시오."), owner);

@@ -44,6 +44,8 @@ using RecordCountHook = std::function<void(const QString& title, qint32 count, q
 // Returns the hook it replaces.
 RecordCountHook SetRecordCountHook(RecordCountHook hook);
 
+class BusyGuard;
+
 namespace listwindow {
 
 // Makes BtnFunc(index) for each {index, caption} in order, adds it to `into`
@@ -59,6 +61,10 @@ void ConnectSearchBar(QWidget* owner, QPushButton* BtnSerch, QLineEdit* TxtSerch
 // The hidden notice that a window shows while it loads, centred over the
 // owner whenever it shows.
 QLabel* LoadingNotice(QWidget* owner);
+// The load of a list that runs its own query: `load` with `notice` shown,
+// under the caller's `busy`; then the default pointer, `busy` released and
+// the notice hidden. An error hides the notice and passes on.
+void LoadUnderNotice(QLabel* notice, BusyGuard& busy, const std::function<void()>& load);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {

@@ -14,17 +14,12 @@ using namespace vb;
 
 namespace {
 
-constexpr auto kLicenseeA = "1234567890";  // the fixture's OWNREGNO
-constexpr auto kLicenseeB = "2223334444";
-
 class BlacklistLicenseesTest : public CounselTest {
  protected:
   void SetUp() override {
     CounselTest::SetUp();
     if (!TestOnPostgres()) return;
-    PutCentralDatabaseOnServer();
-    b_ = AddLicenseeRole("central", kLicenseeB);
-    UseLicenseeRole("central", b_);  // gOwnRegNo stays A's
+    b_ = ServeAsLicenseeB("central");
     aKey_ = AddBlacklist("고객A", "900101-1******", "02-111-1111", "11", kLicenseeA);
     bKey_ = AddBlacklist("고객B", QVariant(), QVariant(), "11", kLicenseeB);
   }

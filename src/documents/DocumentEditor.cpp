@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -227,11 +228,66 @@ qint64 DocumentEditor::WriteMasterRow(qint64 key, const QString& insertSql, cons
     return made;
   }
   values << key;
-  if (!DBExecuteChanged(updateSql, values,
-                        traits_.caption + QStringLiteral(" : 해당 ") + traits_.caption +
-                            QStringLiteral("가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.")))
-    return 0;
+  if (!DBExecuteChanged(updateSql, values, GoneText())) return 0;
   return key;
+}
+
+QString DocumentEditor::GoneText() const {
+  return traits_.caption + QStringLiteral(" : 해당 ") + traits_.caption +
+         QStringLiteral("가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
+}
+
+void DocumentEditor::LoadStoredDocument(int key, const QString& masterSql,
+                                        const std::function<void(const StoredText&)>& fill, const QString& linesSql,
+                                        const QList<int>& lineCols) {
+  if (gBusy != 0) return;
+  Load();
+  BusyGuard busy(this);
+  Trap([&] {
+    if (!DBOpenConnectionWithRetry() || !DBOpenRecordset(masterSql, {key})) return;
+    if (gAdoRs->Eof()) {
+      DBErrorMessage(adodb::kErrProcedure, GoneText());
+      return;
+    }
+    const StoredText t = [](const char* c) { return gAdoRs->Text(QString::fromLatin1(c)).trimmed(); };
+    SetTagOf(LblKey, t(traits_.keyCol.toLatin1().constData()));
+    DTPicker->SetDate(QDate::fromString(t(traits_.numbering.dateCol.toLatin1().constData()),
+                                        QStringLiteral("yyyy-MM-dd")));
+    fill(t);
+    ShowRegistration(t("RegAdminNm"), t("RegDt"), t("UpdateAdminNm"), t("EditDt"));
+
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, linesSql, {key})) return;
+    fpSpread->SetMaxRows(rs.RecordCount());
+    for (int row = 1; !rs.Eof(); ++row, rs.MoveNext())
+      for (int k = 0; k < lineCols.size(); ++k) fpSpread->SetText(lineCols[k], row, rs.Text(k).trimmed());
+  });
+  DBCloseAll();
+}
+
+int DocumentEditor::EnterInField(QObject* watched, QEvent* e) const {
+  if (e->type() != QEvent::KeyPress) return -1;
+  const int key = static_cast<QKeyEvent*>(e)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return -1;
+  for (int i : txtUpdate.Indexes())
+    if (watched == txtUpdate(i)) return i;
+  return -1;
+}
+
+void DocumentEditor::FocusField(int index) {
+  txtUpdate(index)->setFocus();
+  SelectAllText(txtUpdate(index));
+}
+
+void DocumentEditor::RegisterCustomerRow(const QString& name, int nameIndex,
+                                         const QList<std::pair<int, int>>& fieldCells) {
+  customerpicker::RegisterTarget(name, [=](const customerpicker::PickedRow& row) {
+    auto* f = qobject_cast<DocumentEditor*>(forms::Find(name));
+    if (!f) return;
+    f->txtUpdate(nameIndex)->setText(row.Cell(2));
+    SetTagOf(f->txtUpdate(nameIndex), row.Cell(1));
+    for (const auto& [field, cell] : fieldCells) f->txtUpdate(field)->setText(row.Cell(cell));
+  });
 }
 
 void DocumentEditor::LayLineGrid(const QList<LineColumn>& cols, const QList<int>& hidden) {
@@ -349,7 +405,8 @@ void DocumentEditor::PrintCommand() {
   if (!SaveDocument()) return;
   const QString key = KeyTag();
   if (key.isEmpty()) {
-    MsgBox(NoKeyText(), vbOKOnly + vbCritical, traits_.caption + QStringLiteral(" 출력"));
+    MsgBox(traits_.noKeyTitle + QStringLiteral(" : 출력하실 대상을 선택하여 주십시오. 저장후 출력가능!!!"),
+           vbOKOnly + vbCritical, traits_.caption + QStringLiteral(" 출력"));
     return;
   }
   pboolAdd = false;
@@ -357,7 +414,12 @@ void DocumentEditor::PrintCommand() {
     PrintDocument(key);
     return;
   }
-  const bool keep = MsgBox(PrintQuestion(), vbYesNo + vbQuestion, traits_.caption) == vbYes;
+  const QString question =
+      traits_.caption + QStringLiteral(" 출력 : ") + traits_.caption + QStringLiteral("를 출력하신후 저장 하시겠습니까?") +
+      kCrlf + kCrlf + QStringLiteral("[예] : 선택시 ") + traits_.printName +
+      QStringLiteral(" 출력후 발행내역을 저장합니다.") + kCrlf + kCrlf + QStringLiteral("[아니오] : 선택시 ") +
+      traits_.printName + QStringLiteral(" 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
+  const bool keep = MsgBox(question, vbYesNo + vbQuestion, traits_.caption) == vbYes;
   const bool printed = PrintDocument(key);
   // Printed only, not kept: the record goes again, unless the print failed.
   if (!keep && printed) {

@@ -15,9 +15,11 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <utility>
 
 class DTPicker;
 class QGroupBox;
@@ -72,10 +74,16 @@ class DocumentEditor : public Form {
   virtual void SetTotalAmt() = 0;
 
   QString KeyTag() const;
+  // The customer search's row into the open editor named `name`: the
+  // customer's name and key (its Tag) into txtUpdate(nameIndex), and each
+  // pair's cell (second) into its field (first).
+  static void RegisterCustomerRow(const QString& name, int nameIndex, const QList<std::pair<int, int>>& fieldCells);
 
  protected:
   struct DocumentTraits {
     QString caption;          // "거래명세서"
+    QString printName;        // what its print makes, in the question before it: "명세서"
+    QString noKeyTitle;       // the head of the message when the print finds no key: "거래명세서 출력"
     QString listForm;         // the list a save refreshes
     documents::DocumentNumbering numbering;
     QString keyCol;           // "EstCd"
@@ -118,10 +126,6 @@ class DocumentEditor : public Form {
   // "거래명세서 등록완료" or "... 수정완료".
   virtual QString SavedText() const = 0;
   virtual QString SavedTitle() const;
-  // The question before a new document is printed.
-  virtual QString PrintQuestion() const = 0;
-  // The message when the print finds no stored key.
-  virtual QString NoKeyText() const = 0;
 
   // "(등록자 : name), 등록일시 : time" and the change line.
   void ShowRegistration(const QString& regName, const QString& regDt, const QString& editName,
@@ -151,6 +155,19 @@ class DocumentEditor : public Form {
   // Enter in the grid: one column to the right, from the last column to the
   // first typed column of the next row.
   void GridEnter();
+  // The stored document `key` into the editor, not while busy: its master
+  // row by `masterSql` with the key bound (one another workstation deleted
+  // is told), its key, date and registration lines (the columns RegAdminNm,
+  // RegDt, UpdateAdminNm, EditDt), then `fill` with the row's columns by
+  // name, trimmed; then its lines by `linesSql`, the k-th column of each
+  // into grid column lineCols[k].
+  using StoredText = std::function<QString(const char* column)>;
+  void LoadStoredDocument(int key, const QString& masterSql, const std::function<void(const StoredText&)>& fill,
+                          const QString& linesSql, const QList<int>& lineCols);
+  // Enter pressed in header field txtUpdate(i): i; -1 for any other event.
+  int EnterInField(QObject* watched, QEvent* e) const;
+  // The focus to header field `index`, its text selected.
+  void FocusField(int index);
 
   void Form_Load() override;
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
@@ -158,6 +175,8 @@ class DocumentEditor : public Form {
   const DocumentTraits traits_;
 
  private:
+  // "거래명세서 : 해당 거래명세서가 없습니다. ..." for a document gone.
+  QString GoneText() const;
   bool SaveDocument();
   void SaveCommand();
   // Any amount cell typed: a quantity or price reprices its line, the line

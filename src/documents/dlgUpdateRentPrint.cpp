@@ -37,14 +37,7 @@ constexpr int kStatementCols = 11;
 // The customer search writes the key into the name's Tag, the name, the
 // business name and the registration number.
 const bool kStatementPickerRows = [] {
-  customerpicker::RegisterTarget(kStatementName, [](const customerpicker::PickedRow& row) {
-    auto* f = forms::Existing<dlgUpdateRentPrint>();
-    if (!f) return;
-    f->txtUpdate(2)->setText(row.Cell(2));
-    SetTagOf(f->txtUpdate(2), row.Cell(1));
-    f->txtUpdate(3)->setText(row.Cell(4));
-    f->txtUpdate(4)->setText(row.Cell(3));
-  });
+  dlgUpdateRentPrint::RegisterCustomerRow(kStatementName, 2, {{3, 4}, {4, 3}});
   return true;
 }();
 
@@ -58,6 +51,8 @@ QVariant StatementKeyOrNull(int key) { return key == 0 ? QVariant() : QVariant(q
 
 dlgUpdateRentPrint::dlgUpdateRentPrint()
     : DocumentEditor(kStatementName, DocumentTraits{kStatementCaption,
+                                                  QStringLiteral("명세서"),
+                                                  QStringLiteral("거래명세서 출력"),
                                                   QStringLiteral("frmRentPrint"),
                                                   {QStringLiteral("EstimateMst"), QStringLiteral("EstNo"),
                                                    QStringLiteral("EstDt"), 7},
@@ -137,49 +132,27 @@ void dlgUpdateRentPrint::InitLineGrid() {
 }
 
 void dlgUpdateRentPrint::Sp_GetRentPrint(int nEstCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    if (!DBOpenRecordset(
-            QStringLiteral("SELECT A.EstCd, A.EstDt, A.EstNo, A.EstTaxNo, A.CustCd, B.CustNm, B.CorpNm, B.JuminNo, "
-                           "A.EstCnt, A.EstAmt, A.EstVat, A.EstToTalAmt, A.Remark, R.AdminNm AS RegAdminNm, A.RegDt, "
-                           "U.AdminNm AS UpdateAdminNm, A.EditDt FROM EstimateMst A "
-                           "LEFT JOIN Customer B ON B.CustCd = A.CustCd LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
-                           "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd WHERE A.EstCd = ?"),
-            {nEstCd}))
-      return;
-    if (gAdoRs->Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("거래명세서 : 해당 거래명세서가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
-      return;
-    }
-    auto t = [](const char* c) { return gAdoRs->Text(QString::fromLatin1(c)).trimmed(); };
-    SetTagOf(LblKey, t("EstCd"));
-    DTPicker->SetDate(QDate::fromString(t("EstDt"), QStringLiteral("yyyy-MM-dd")));
-    txtUpdate(0)->setText(t("EstNo"));
-    txtUpdate(1)->setText(t("EstTaxNo"));
-    txtUpdate(2)->setText(t("CustNm"));
-    SetTagOf(txtUpdate(2), t("CustCd"));
-    txtUpdate(3)->setText(t("CorpNm"));
-    txtUpdate(4)->setText(t("JuminNo"));
-    txtUpdate(5)->setText(t("Remark"));
-    const char* totals[] = {"EstCnt", "EstAmt", "EstVat", "EstToTalAmt"};
-    for (int i = 0; i < 4; ++i) txtUpdate(6 + i)->setText(StatementWon(t(totals[i])));
-    ShowRegistration(t("RegAdminNm"), t("RegDt"), t("UpdateAdminNm"), t("EditDt"));
-
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs,
-                             QStringLiteral("SELECT EstSeq, EstDt, GoodNm, GoodUnit, OCnt, OUnit, OAmt, OVat, OTAmt, "
-                                            "Remark FROM EstimateSub WHERE EstCd = ? ORDER BY EstSeq"),
-                             {nEstCd}))
-      return;
-    fpSpread->SetMaxRows(rs.RecordCount());
-    for (int row = 1; !rs.Eof(); ++row, rs.MoveNext())
-      for (int col = 1; col <= 10; ++col) fpSpread->SetText(col, row, rs.Text(col - 1).trimmed());
-  });
-  DBCloseAll();
+  LoadStoredDocument(
+      nEstCd,
+      QStringLiteral("SELECT A.EstCd, A.EstDt, A.EstNo, A.EstTaxNo, A.CustCd, B.CustNm, B.CorpNm, B.JuminNo, "
+                     "A.EstCnt, A.EstAmt, A.EstVat, A.EstToTalAmt, A.Remark, R.AdminNm AS RegAdminNm, A.RegDt, "
+                     "U.AdminNm AS UpdateAdminNm, A.EditDt FROM EstimateMst A "
+                     "LEFT JOIN Customer B ON B.CustCd = A.CustCd LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
+                     "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd WHERE A.EstCd = ?"),
+      [this](const StoredText& t) {
+        txtUpdate(0)->setText(t("EstNo"));
+        txtUpdate(1)->setText(t("EstTaxNo"));
+        txtUpdate(2)->setText(t("CustNm"));
+        SetTagOf(txtUpdate(2), t("CustCd"));
+        txtUpdate(3)->setText(t("CorpNm"));
+        txtUpdate(4)->setText(t("JuminNo"));
+        txtUpdate(5)->setText(t("Remark"));
+        const char* totals[] = {"EstCnt", "EstAmt", "EstVat", "EstToTalAmt"};
+        for (int i = 0; i < 4; ++i) txtUpdate(6 + i)->setText(StatementWon(t(totals[i])));
+      },
+      QStringLiteral("SELECT EstSeq, EstDt, GoodNm, GoodUnit, OCnt, OUnit, OAmt, OVat, OTAmt, Remark "
+                     "FROM EstimateSub WHERE EstCd = ? ORDER BY EstSeq"),
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 }
 
 void dlgUpdateRentPrint::SetTarget(int nType, int nKey) {
@@ -310,32 +283,12 @@ QString dlgUpdateRentPrint::SavedText() const {
          QStringLiteral(" 하였습니다.");
 }
 
-QString dlgUpdateRentPrint::PrintQuestion() const {
-  return QStringLiteral("거래명세서 출력 : 거래명세서를 출력하신후 저장 하시겠습니까?") + kCrlf + kCrlf +
-         QStringLiteral("[예] : 선택시 명세서 출력후 발행내역을 저장합니다.") + kCrlf + kCrlf +
-         QStringLiteral("[아니오] : 선택시 명세서 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
-}
-
-QString dlgUpdateRentPrint::NoKeyText() const {
-  return QStringLiteral("거래명세서 출력 : 출력하실 대상을 선택하여 주십시오. 저장후 출력가능!!!");
-}
-
 bool dlgUpdateRentPrint::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      for (int i = 0; i <= 9; ++i) {
-        if (watched != txtUpdate(i)) continue;
-        if (gBusy != 0 || i == 0) return true;
-        if (i == 2) BtnSelect_Click();
-        else if (i == 9) BtnFunc_Click(0);
-        else {
-          txtUpdate(i + 1)->setFocus();
-          SelectAllText(txtUpdate(i + 1));
-        }
-        return true;
-      }
-    }
-  }
-  return DocumentEditor::eventFilter(watched, e);
+  const int i = EnterInField(watched, e);
+  if (i < 0) return DocumentEditor::eventFilter(watched, e);
+  if (gBusy != 0 || i == 0) return true;
+  if (i == 2) BtnSelect_Click();
+  else if (i == 9) BtnFunc_Click(0);
+  else FocusField(i + 1);
+  return true;
 }

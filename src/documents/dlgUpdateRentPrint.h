@@ -35,8 +35,6 @@ class dlgUpdateRentPrint : public DocumentEditor {
   void InitLineGrid() override;
   void PriceLine(int row, qint64 amount) override;
   QString SavedText() const override;
-  QString PrintQuestion() const override;
-  QString NoKeyText() const override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:

@@ -69,14 +69,7 @@ const bool kQuotationPickedGoods = [] {
 // The customer search writes the key into the addressee's Tag, the name,
 // the business name and the mobile number.
 const bool kQuotationPickerRows = [] {
-  customerpicker::RegisterTarget(kQuotationName, [](const customerpicker::PickedRow& row) {
-    auto* f = forms::Existing<dlgUpdateRentPrintTwo>();
-    if (!f) return;
-    f->txtUpdate(1)->setText(row.Cell(2));
-    SetTagOf(f->txtUpdate(1), row.Cell(1));
-    f->txtUpdate(2)->setText(row.Cell(4));
-    f->txtUpdate(3)->setText(row.Cell(5));
-  });
+  dlgUpdateRentPrintTwo::RegisterCustomerRow(kQuotationName, 1, {{2, 4}, {3, 5}});
   return true;
 }();
 
@@ -88,6 +81,8 @@ QString QuotationWon(const QString& value) {
 
 dlgUpdateRentPrintTwo::dlgUpdateRentPrintTwo()
     : DocumentEditor(kQuotationName, DocumentTraits{kQuotationCaption,
+                                                  QStringLiteral("견적서"),
+                                                  QStringLiteral("견적서"),
                                                   QStringLiteral("frmRentPrintTwo"),
                                                   {QStringLiteral("QuotationMst"), QStringLiteral("QuoNo"),
                                                    QStringLiteral("QuoDt"), 4},
@@ -196,50 +191,27 @@ void dlgUpdateRentPrintTwo::InitLineGrid() {
 }
 
 void dlgUpdateRentPrintTwo::Sp_GetRentPrintTwo(int nQuoCd) {
-  if (gBusy != 0) return;
-  Load();
-  BusyGuard busy(this);
-  Trap([&] {
-    if (!DBOpenConnectionWithRetry()) return;
-    if (!DBOpenRecordset(
-            QStringLiteral("SELECT A.QuoCd, A.QuoDt, A.QuoStatus, A.QuoNo, A.CustCd, A.QCustNm, A.QOfficeNm, A.QTelNo, "
-                           "A.Remark, A.QuoCnt, A.QuoAmt, A.QuoVat, A.QuoToTalAmt, A.MakeDt, A.MakeArea, A.YuKoDt, "
-                           "A.PayNm, G.AgentNm, R.AdminNm AS RegAdminNm, A.RegDt, U.AdminNm AS UpdateAdminNm, "
-                           "A.EditDt FROM QuotationMst A LEFT JOIN Agent G ON G.AgentCd = A.AgentCd "
-                           "LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
-                           "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd WHERE A.QuoCd = ?"),
-            {nQuoCd}))
-      return;
-    if (gAdoRs->Eof()) {
-      DBErrorMessage(adodb::kErrProcedure,
-                     QStringLiteral("견적서 : 해당 견적서가 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오."));
-      return;
-    }
-    auto t = [](const char* c) { return gAdoRs->Text(QString::fromLatin1(c)).trimmed(); };
-    SetTagOf(LblKey, t("QuoCd"));
-    DTPicker->SetDate(QDate::fromString(t("QuoDt"), QStringLiteral("yyyy-MM-dd")));
-    const char* fields[] = {"QuoNo", "QCustNm", "QOfficeNm", "QTelNo", "Remark", "MakeDt",
-                            "MakeArea", "AgentNm", "YuKoDt", "PayNm", "RegAdminNm"};
-    for (int i = 0; i <= 10; ++i) txtUpdate(i)->setText(t(fields[i]));
-    SetTagOf(txtUpdate(1), t("CustCd"));
-    const char* totals[] = {"QuoCnt", "QuoAmt", "QuoVat", "QuoToTalAmt"};
-    for (int i = 0; i < 4; ++i) PlCnt(i)->setText(QuotationWon(t(totals[i])));
-    const int status = CbStatus->findData(t("QuoStatus"));
-    CbStatus->setCurrentIndex(status < 0 ? 0 : status);
-    ShowRegistration(t("RegAdminNm"), t("RegDt"), t("UpdateAdminNm"), t("EditDt"));
-
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs,
-                             QStringLiteral("SELECT QuoSeq, GoodCd, GoodNm, GoodSize, GoodUnit, OCnt, OUnit, OAmt, "
-                                            "OVat, Remark FROM QuotationSub WHERE QuoCd = ? ORDER BY QuoSeq"),
-                             {nQuoCd}))
-      return;
-    fpSpread->SetMaxRows(rs.RecordCount());
-    const int cols[] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
-    for (int row = 1; !rs.Eof(); ++row, rs.MoveNext())
-      for (int k = 0; k < 10; ++k) fpSpread->SetText(cols[k], row, rs.Text(k).trimmed());
-  });
-  DBCloseAll();
+  LoadStoredDocument(
+      nQuoCd,
+      QStringLiteral("SELECT A.QuoCd, A.QuoDt, A.QuoStatus, A.QuoNo, A.CustCd, A.QCustNm, A.QOfficeNm, A.QTelNo, "
+                     "A.Remark, A.QuoCnt, A.QuoAmt, A.QuoVat, A.QuoToTalAmt, A.MakeDt, A.MakeArea, A.YuKoDt, "
+                     "A.PayNm, G.AgentNm, R.AdminNm AS RegAdminNm, A.RegDt, U.AdminNm AS UpdateAdminNm, "
+                     "A.EditDt FROM QuotationMst A LEFT JOIN Agent G ON G.AgentCd = A.AgentCd "
+                     "LEFT JOIN Admin R ON R.AdminCd = A.AdminCd "
+                     "LEFT JOIN Admin U ON U.AdminCd = A.UpdateAdminCd WHERE A.QuoCd = ?"),
+      [this](const StoredText& t) {
+        const char* fields[] = {"QuoNo",    "QCustNm", "QOfficeNm", "QTelNo", "Remark",    "MakeDt",
+                                "MakeArea", "AgentNm", "YuKoDt",    "PayNm",  "RegAdminNm"};
+        for (int i = 0; i <= 10; ++i) txtUpdate(i)->setText(t(fields[i]));
+        SetTagOf(txtUpdate(1), t("CustCd"));
+        const char* totals[] = {"QuoCnt", "QuoAmt", "QuoVat", "QuoToTalAmt"};
+        for (int i = 0; i < 4; ++i) PlCnt(i)->setText(QuotationWon(t(totals[i])));
+        const int status = CbStatus->findData(t("QuoStatus"));
+        CbStatus->setCurrentIndex(status < 0 ? 0 : status);
+      },
+      QStringLiteral("SELECT QuoSeq, GoodCd, GoodNm, GoodSize, GoodUnit, OCnt, OUnit, OAmt, OVat, Remark "
+                     "FROM QuotationSub WHERE QuoCd = ? ORDER BY QuoSeq"),
+      {1, 2, 4, 5, 6, 7, 8, 9, 10, 11});
 }
 
 // A changed quantity or unit price prices its line by the VAT choice (halves
@@ -335,37 +307,20 @@ QString dlgUpdateRentPrintTwo::SavedText() const {
          QStringLiteral(" 하였습니다.");
 }
 
-QString dlgUpdateRentPrintTwo::PrintQuestion() const {
-  return QStringLiteral("견적서 출력 : 견적서를 출력하신후 저장 하시겠습니까?") + kCrlf + kCrlf +
-         QStringLiteral("[예] : 선택시 견적서 출력후 발행내역을 저장합니다.") + kCrlf + kCrlf +
-         QStringLiteral("[아니오] : 선택시 견적서 출력만 지원합니다. (발행내역은 저장되지 않습니다.)");
-}
-
-QString dlgUpdateRentPrintTwo::NoKeyText() const {
-  return QStringLiteral("견적서 : 출력하실 대상을 선택하여 주십시오. 저장후 출력가능!!!");
-}
-
 bool dlgUpdateRentPrintTwo::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
+  if (watched == CbStatus && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      if (watched == CbStatus) {
-        if (gBusy == 0) txtUpdate(1)->setFocus();
-        return true;
-      }
-      for (int i = 0; i <= 10; ++i) {
-        if (watched != txtUpdate(i)) continue;
-        if (gBusy != 0) return true;
-        if (i == 0) CbStatus->setFocus();
-        else if (i == 1) BtnSelect_Click();
-        else if (i == 10) BtnFunc_Click(0);
-        else {
-          txtUpdate(i + 1)->setFocus();
-          SelectAllText(txtUpdate(i + 1));
-        }
-        return true;
-      }
+      if (gBusy == 0) txtUpdate(1)->setFocus();
+      return true;
     }
   }
-  return DocumentEditor::eventFilter(watched, e);
+  const int i = EnterInField(watched, e);
+  if (i < 0) return DocumentEditor::eventFilter(watched, e);
+  if (gBusy != 0) return true;
+  if (i == 0) CbStatus->setFocus();
+  else if (i == 1) BtnSelect_Click();
+  else if (i == 10) BtnFunc_Click(0);
+  else FocusField(i + 1);
+  return true;
 }

@@ -37,8 +37,6 @@ class dlgUpdateRentPrintTwo : public DocumentEditor {
   void InitLineGrid() override;
   void PriceLine(int row, qint64 amount) override;
   QString SavedText() const override;
-  QString PrintQuestion() const override;
-  QString NoKeyText() const override;
   void Form_Load() override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 };

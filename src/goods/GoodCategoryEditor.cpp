@@ -93,15 +93,7 @@ GoodCategoryEditor::GoodCategoryEditor(const QString& name, int level) : Form(na
   root->addLayout(grid);
   root->addWidget(new QLabel(QStringLiteral("(※) : 필수항목"), this));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseButtons(this, root, BtnFunc, [this](int i) { BtnFunc_Click(i); });
   OptUseType(1)->setChecked(true);
 
   InstallByteLimit(txtUpdate(0), 150);

@@ -1,6 +1,7 @@
 #include "messaging/E_Mail_Group.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/EditorFields.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
@@ -35,20 +36,34 @@ namespace {
 
 const QString kMailManagerScreen = QStringLiteral("E_Mail_GroupSelect");
 
-QFrame* MailEditorBand(QWidget* owner, const QString& text, QLabel** title, QPushButton** close) {
-  auto* band = new QFrame(owner);
+// The frame of both editors: a borderless dialog dragged by its band, the
+// band with `bandText` in titles(0) and the close button top(1), and the
+// heading titles(1) under it. Returns the layout for the rest.
+QVBoxLayout* MailEditorFrame(Form* editor, const QString& caption, const QString& bandText, const QString& heading,
+                             QFrame*& band, ControlArray<QLabel>& titles, ControlArray<QPushButton>& top) {
+  editor->SetCaption(caption);
+  editor->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+  editor->EnterToNext = false;
+  auto* root = new QVBoxLayout(editor);
+  root->setContentsMargins(1, 1, 1, 1);
+  band = new QFrame(editor);
   band->setStyleSheet(QStringLiteral("background: rgb(52, 73, 110);"));
   band->setFixedHeight(30);
-  *title = new QLabel(text, band);
-  (*title)->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-  *close = new QPushButton(QStringLiteral("✕"), band);
-  (*close)->setFixedSize(24, 22);
+  auto* title = new QLabel(bandText, band);
+  title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+  titles.Set(0, title);
+  top.Set(1, new QPushButton(QStringLiteral("✕"), band));
+  top(1)->setFixedSize(24, 22);
   auto* lay = new QHBoxLayout(band);
   lay->setContentsMargins(8, 2, 4, 2);
-  lay->addWidget(*title);
+  lay->addWidget(title);
   lay->addStretch();
-  lay->addWidget(*close);
-  return band;
+  lay->addWidget(top(1));
+  root->addWidget(band);
+  titles.Set(1, new QLabel(heading, editor));
+  root->addWidget(titles(1));
+  editor->DragWindowBy({band, title, editor});
+  return root;
 }
 
 enum class MailWrite { Failed, Duplicate, Gone, Done };
@@ -94,20 +109,8 @@ void TellGone(Form* editor) {
 // --- the category editor -------------------------------------------------------
 
 E_Mail_GroupMst::E_Mail_GroupMst() : Form(QStringLiteral("E_Mail_GroupMst")) {
-  SetCaption(QStringLiteral("이메일 양식분류"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(1, 1, 1, 1);
-  QLabel* title = nullptr;
-  QPushButton* close = nullptr;
-  Picture1 = MailEditorBand(this, QStringLiteral("이메일 양식 분류를 설정합니다."), &title, &close);
-  LblTitle.Set(0, title);
-  BtnTopFunc.Set(1, close);
-  root->addWidget(Picture1);
-  LblTitle.Set(1, new QLabel(QStringLiteral("양식 분류 등록"), this));
-  root->addWidget(LblTitle(1));
-  DragWindowBy({Picture1, title, this});
+  QVBoxLayout* root = MailEditorFrame(this, QStringLiteral("이메일 양식분류"), QStringLiteral("이메일 양식 분류를 설정합니다."),
+                                      QStringLiteral("양식 분류 등록"), Picture1, LblTitle, BtnTopFunc);
   txtGroupNm = new QLineEdit(this);
   txtGroupNm->setObjectName(QStringLiteral("txtGroupNm"));
   txtGroupNm->setMaxLength(40);
@@ -130,12 +133,7 @@ bool E_Mail_GroupMst::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 }
 
 void E_Mail_GroupMst::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  Trap([this] { Save(); });
+  RunOrClose(this, index, [this] { Save(); });
 }
 
 void E_Mail_GroupMst::Save() {
@@ -176,20 +174,9 @@ void E_Mail_GroupMst::Save() {
 // --- the template editor -------------------------------------------------------
 
 E_Mail_GroupSub::E_Mail_GroupSub() : Form(QStringLiteral("E_Mail_GroupSub")) {
-  SetCaption(QStringLiteral("메일양식 등록"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  root->setContentsMargins(1, 1, 1, 1);
-  QLabel* title = nullptr;
-  QPushButton* close = nullptr;
-  Picture1 = MailEditorBand(this, QStringLiteral("발송하실 이메일에 대한 양식을 설정합니다."), &title, &close);
-  LblTitle1.Set(0, title);
-  BtnTopFunc.Set(1, close);
-  root->addWidget(Picture1);
-  LblTitle1.Set(1, new QLabel(QStringLiteral("메일양식 등록"), this));
-  root->addWidget(LblTitle1(1));
-  DragWindowBy({Picture1, title, this});
+  QVBoxLayout* root =
+      MailEditorFrame(this, QStringLiteral("메일양식 등록"), QStringLiteral("발송하실 이메일에 대한 양식을 설정합니다."),
+                      QStringLiteral("메일양식 등록"), Picture1, LblTitle1, BtnTopFunc);
 
   CbGroup = new QComboBox(this);
   CbGroup->setObjectName(QStringLiteral("CbGroup"));
@@ -328,12 +315,7 @@ void E_Mail_GroupSub::GetGroupSubData(const QString& key) {
 }
 
 void E_Mail_GroupSub::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  Trap([this] { Save(); });
+  RunOrClose(this, index, [this] { Save(); });
 }
 
 void E_Mail_GroupSub::Save() {

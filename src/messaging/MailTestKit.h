@@ -11,6 +11,7 @@
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace mailtest {
 
@@ -46,6 +47,16 @@ inline void RecordCompose(QList<QStringList>* shown, QList<ComposeShowing>* show
         form.Unload();
       },
       false);
+}
+
+// The compose window shown once, with no recipient rows, in single mode and
+// addressed to `name` at `address`.
+inline void ExpectOneSingleCompose(const QList<QStringList>& shown, const QList<ComposeShowing>& showings,
+                                   const QString& name, const QString& address) {
+  ASSERT_EQ(shown, QList<QStringList>{QStringList()});
+  EXPECT_TRUE(showings[0].single);
+  EXPECT_EQ(showings[0].name, name);
+  EXPECT_EQ(showings[0].address, address);
 }
 
 // The drafts the desktop's mail program received while it lives: the real

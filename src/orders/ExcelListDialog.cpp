@@ -1,6 +1,7 @@
 #include "orders/ExcelListDialog.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
@@ -186,7 +187,7 @@ void ExcelListDialog::BtnSerch_Click() {
 }
 
 void ExcelListDialog::BtnFunc_Click(int index) {
-  orders::StartOrClose(this, index, [this] {
+  RunOrClose(this, index, [this] {
     if (fpSpread->MaxRows() == 0) {
       MsgBox(QString::fromUtf8(texts_.emptyMessage), vbOKOnly + vbCritical, QString::fromUtf8(texts_.emptyTitle));
       return;

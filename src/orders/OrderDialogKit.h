@@ -1,7 +1,7 @@
 // Small pieces that the order dialogs share (the goods selection, the order
-// form, the partial extension and the sheet lists): what their period boxes
+// forms, the partial extension and the sheet lists): what their period boxes
 // accept, the refusal of a date box that names no day, the tick box of their
-// grids and their start-or-close buttons.
+// grids, and the order forms' finders, goods lines and bringing to the front.
 #pragma once
 #include <QColor>
 #include <QPixmap>
@@ -10,6 +10,8 @@
 
 class Form;
 class QLineEdit;
+class QWidget;
+class Spread;
 
 namespace orders {
 
@@ -26,8 +28,27 @@ bool IsMinuteText(const QString& text);
 // emptied and focused.
 void RefuseBadDate(QLineEdit* box, const QString& title);
 
-// BtnFunc of a dialog with a start (0) and a close (1) button: nothing while
-// the program is busy; 1 unloads `dialog`; 0 runs `start` in the error trap.
-void StartOrClose(Form* dialog, int index, const std::function<void()>& start);
+// The order editors' finders, not while busy. The customer finder for the
+// editor `callerKey`, searching the name typed in `name` (when any) from the
+// customer of its Tag, the focus on `next` afterwards; the address finder,
+// the caret at the end of `rest` afterwards.
+void SearchOrderCustomer(const QString& callerKey, QLineEdit* name, QWidget* next);
+void SearchOrderAddress(const QString& callerKey, QLineEdit* rest);
+
+// The delete button of a goods line of `grid` (column 1 its key, 2 its
+// name): an empty line is refused, a full one asked about; true to delete it.
+bool ConfirmGoodsLineDelete(Spread* grid, int row);
+// The goods lines grid of the order editors without rows: `cols` columns
+// of static text under headers[1..cols] at widths[1..cols], the name and
+// column 3 tinted, column 7 the delete button.
+void LayGoodsLineGrid(Spread* grid, int cols, const QString* headers, const double* widths);
+// The goods of order `rentKey` counted by name, as the tip of an order
+// form's count label shows them: "name : n개,  " each. On the open
+// connection; gAdoRs is used.
+QString OrderGoodsTip(int rentKey);
+
+// An order form to the front: a shown one restored, activated and raised
+// (and given the focus where `takeFocus`), else shown modeless.
+void BringOrderFormForward(Form* form, bool takeFocus);
 
 }  // namespace orders

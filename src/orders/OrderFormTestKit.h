@@ -4,6 +4,7 @@
 #pragma once
 #include "billing/frmRenterDelay.h"
 #include "core/Globals.h"
+#include "orders/dlgUpdateOrderStep1.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -21,14 +22,20 @@ struct Period {
   QString startDay, startHour, startMinute, endDay, endHour, endMinute;
 };
 
-// A new order opened from `opener` for `customer` over `period`, typed while
-// the form's change handlers stay quiet, as a user's finished input reads.
-inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& customer, const Period& period) {
+// A new order form opened from `opener` (none: empty), nothing typed yet.
+inline dlgUpdateOrderStep2& OpenBlank(const QString& opener = QString()) {
   auto& f = forms::Get<dlgUpdateOrderStep2>();
   f.pboolAdd = true;
   f.pFrm = opener;
   f.Load();
   f.ShowModeless();
+  return f;
+}
+
+// A new order opened from `opener` for `customer` over `period`, typed while
+// the form's change handlers stay quiet, as a user's finished input reads.
+inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& customer, const Period& period) {
+  auto& f = OpenBlank(opener);
   gBusy = -1;
   f.txtUpdate(2)->setText(customer);
   const QString start[3] = {period.startDay, period.startHour, period.startMinute};
@@ -39,6 +46,23 @@ inline dlgUpdateOrderStep2& OpenNew(const QString& opener, const QString& custom
   }
   gBusy = 0;
   return f;
+}
+
+// The goods selection shown on its own with `period` typed quietly into its
+// six boxes.
+inline dlgUpdateOrderStep1& OpenGoodsSelection(const Period& period) {
+  auto& d = forms::Get<dlgUpdateOrderStep1>();
+  d.Load();
+  d.ShowModeless();
+  gBusy = -1;
+  const QString start[3] = {period.startDay, period.startHour, period.startMinute};
+  const QString end[3] = {period.endDay, period.endHour, period.endMinute};
+  for (int i = 0; i < 3; ++i) {
+    d.txtSDt(i)->setText(start[i]);
+    d.txtEDt(i)->setText(end[i]);
+  }
+  gBusy = 0;
+  return d;
 }
 
 // The goods grid as the goods selection writes it: key, name and serial "SN-key".

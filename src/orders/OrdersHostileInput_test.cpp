@@ -5,6 +5,7 @@
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
+#include "orders/OrderFormTestKit.h"
 #include "orders/dlgUpdateOrderCorlin.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "orders/dlgUpdateOrderStep2.h"
@@ -46,16 +47,7 @@ class OrdersHostileInputTest : public HostileInputTest {
 };
 
 TEST_F(OrdersHostileInputTest, TheGoodsSelectionTakesAnySearchTextLiterally) {
-  auto& d = forms::Get<dlgUpdateOrderStep1>();
-  d.Load();
-  d.ShowModeless();
-  gBusy = -1;
-  const QStringList six{"2030-03-10", "10", "00", "2030-03-11", "10", "00"};
-  for (int i = 0; i < 3; ++i) {
-    d.txtSDt(i)->setText(six[i]);
-    d.txtEDt(i)->setText(six[i + 3]);
-  }
-  gBusy = 0;
+  auto& d = orderformtest::OpenGoodsSelection({"2030-03-10", "10", "00", "2030-03-11", "10", "00"});
   d.CbSerch->setCurrentIndex(0);  // the name
   SearchEach(d.TxtSerch, d.fpSpreadTarget, [&] { d.BtnSerch_Click(); });
 }
@@ -68,11 +60,7 @@ TEST_F(OrdersHostileInputTest, TheOrderFormStoresACustomerNameAsItsFieldHoldsItO
     SCOPED_TRACE(h.name);
     const int orders = Scalar("SELECT COUNT(*) FROM RentOrder").toInt();
     const int customers = Scalar("SELECT COUNT(*) FROM Customer").toInt();
-    auto& f = forms::Get<dlgUpdateOrderStep2>();
-    f.pboolAdd = true;
-    f.pFrm = "frmOrder";
-    f.Load();
-    f.ShowModeless();
+    auto& f = orderformtest::OpenBlank("frmOrder");
     f.txtUpdate(0)->setText("2030-03-10");
     f.txtUpdate(2)->setText(h.text);
     const QString held = f.txtUpdate(2)->text();

@@ -5,6 +5,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "orders/OrderDialogKit.h"
+#include "orders/OrderWrite.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 
@@ -17,6 +18,15 @@ namespace orders {
 
 const QString kPeriodClashHead =
     QStringLiteral("대여불가! : 변경된 일시(시간)에 해당 상품이 예약 또는 대여가 되어 있습니다. (중복 예약)     ");
+
+void PeriodBoxes::WriteTo(OrderHeader& h) const {
+  h.S_Dt = TextOrNull(start[0]->text());
+  h.S_Time = TextOrNull(start[1]->text());
+  h.S_Min = TextOrNull(start[2]->text());
+  h.E_Dt = TextOrNull(end[0]->text());
+  h.E_Time = TextOrNull(end[1]->text());
+  h.E_Min = TextOrNull(end[2]->text());
+}
 
 QString PeriodBoxes::Joined(bool isStart) const {
   QLineEdit* const* s = isStart ? start : end;

@@ -13,6 +13,8 @@ class Spread;
 
 namespace orders {
 
+struct OrderHeader;
+
 struct PeriodBoxes {
   QLineEdit* start[3];  // txtSDt(0..2): date, hour, minute
   QLineEdit* end[3];    // txtEDt(0..2)
@@ -22,6 +24,8 @@ struct PeriodBoxes {
   bool AnyEmpty() const;
   // Minutes from start to end; 0 when either side is incomplete.
   qint64 Minutes() const;
+  // The six boxes into the order's period, each trimmed or NULL when blank.
+  void WriteTo(OrderHeader& h) const;
 };
 
 // "YYYY-MM-DD", "HH", "MM" as one point of time (blanks and "시"/"분" ignored).

@@ -9,8 +9,6 @@
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
-#include "customers/dlgAddressSerch.h"
-#include "customers/dlgSerchCustom.h"
 #include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep1.h"
 #include "platform/clock/AppClock.h"
@@ -383,33 +381,13 @@ void dlgUpdateOrderCorlin::InitRentGrid() {
   Spread* s = fpSpreadRent;
   InitSpread(s);
   s->SetReDraw(false);
-  s->SetFont(QStringLiteral("굴림"));
-  s->SetFontSize(9);
-  s->SetMaxCols(kCorlinApproverCol);
-  s->SetMaxRows(0);
-  s->SetRowHeight(0, 15);
-  s->SetRowHeight(-1, 16);
   const QString headers[] = {QString(),              QStringLiteral("순번"),   QStringLiteral("상품명"),
                              QStringLiteral("승인일시"), QStringLiteral("승인자"), QStringLiteral("부가세"),
                              QStringLiteral("바코드"),   QStringLiteral("삭제"),   QString()};
   const double widths[] = {0, 2.5, 20, 10, 8, 10, 10, 4, 4};
-  for (int c = 1; c <= kCorlinApproverCol; ++c) {
-    s->SetText(c, 0, headers[c]);
-    s->SetColWidth(c, widths[c]);
-    s->SetRow(-1);
-    s->SetCol(c);
-    s->SetCellType(Spread::CellTypeStaticText);
-  }
-  SetCellColor(s, 2, -1, 0xD6FFFF, 0);
-  SetCellColor(s, 3, -1, 0xF1FCF7, 0);
-  SetCellColor(s, 7, -1, 0xF1FCF7, 0);
+  orders::LayGoodsLineGrid(s, kCorlinApproverCol, headers, widths);
   SetColAlign(s, 4, 2);
   SetColAlign(s, 5, 2);
-  s->SetRow(-1);
-  s->SetCol(7);
-  s->SetCellType(Spread::CellTypeButton);
-  s->SetTypeButtonText(QStringLiteral("삭제"));
-  s->SetTypeButtonColor(0xFFFFFF);
   HideCol(s, 5);
   HideCol(s, 1);
   HideCol(s, kCorlinApproverCol);
@@ -479,14 +457,7 @@ void dlgUpdateOrderCorlin::Sp_GetOrder(int nRentKey) {
     DBCloseAll();
     shown = true;
   });
-  if (!shown) return;
-  if (isVisible()) {
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    activateWindow();
-    setFocus();
-  } else {
-    ShowModeless();
-  }
+  if (shown) orders::BringOrderFormForward(this, true);
 }
 
 void dlgUpdateOrderCorlin::Sp_GetOrderSub(int nRentKey) {
@@ -514,38 +485,18 @@ void dlgUpdateOrderCorlin::Sp_GetOrderSub(int nRentKey) {
       fpSpreadRent->SetText(6, r, text("RBarCode"));
       fpSpreadRent->SetText(kCorlinApproverCol, r, head ? QString() : code);
     }
-    QString tip;
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSubSum ?"), {nRentKey}))
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext())
-        tip += gAdoRs->Text(QStringLiteral("GoodNm")) + QStringLiteral(" : ") + gAdoRs->Text(QStringLiteral("TCnt")) +
-               QStringLiteral("개,  ");
-    lblCnt->setToolTip(tip);
+    lblCnt->setToolTip(orders::OrderGoodsTip(nRentKey));
   });
 }
 
 // --- the customer and the address ---------------------------------------------------
 
 void dlgUpdateOrderCorlin::BtnSerchCustom_Click() {
-  if (gBusy) return;
-  Trap([this] {
-    auto& lookup = forms::Get<dlgSerchCustom>();
-    if (!txtUpdate(0)->text().trimmed().isEmpty()) lookup.TxtSerch->setText(txtUpdate(0)->text());
-    lookup.nType = QStringLiteral("dlgUpdateOrderCorlin");
-    lookup.StartKey = TagOf(txtUpdate(0)).trimmed();
-    lookup.ShowModal();
-    CbCustType->setFocus();
-  });
+  orders::SearchOrderCustomer(QStringLiteral("dlgUpdateOrderCorlin"), txtUpdate(0), CbCustType);
 }
 
 void dlgUpdateOrderCorlin::BtnSerchJuSo_Click() {
-  if (gBusy) return;
-  Trap([this] {
-    auto& lookup = forms::Get<dlgAddressSerch>();
-    SetTagOf(lookup.lblAddrType, QStringLiteral("dlgUpdateOrderCorlin"));
-    lookup.ShowModal();
-    txtUpdate(7)->setFocus();
-    txtUpdate(7)->end(false);
-  });
+  orders::SearchOrderAddress(QStringLiteral("dlgUpdateOrderCorlin"), txtUpdate(7));
 }
 
 void dlgUpdateOrderCorlin::txtUpdate_Change(int index) {
@@ -772,15 +723,7 @@ void dlgUpdateOrderCorlin::BtnRentFunc_Click(int index) {
 
 void dlgUpdateOrderCorlin::fpSpreadRent_ButtonClicked(int col, int row) {
   if (gBusy || fpSpreadRent->MaxRows() == 0 || col != 7 || row < 1) return;
-  if (GetCellText(fpSpreadRent, 1, row).isEmpty()) {
-    MsgBox(QStringLiteral("삭제확인 : 삭제하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbCritical,
-           QStringLiteral("삭제불가!!!"));
-    return;
-  }
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpreadRent, 2, row) +
-                 QStringLiteral("에 대한 렌탈상품을 삭제하시겠습니까.?"),
-             vbYesNo + vbQuestion, QStringLiteral("상품 삭제")) != vbYes)
-    return;
+  if (!orders::ConfirmGoodsLineDelete(fpSpreadRent, row)) return;
   fpSpreadRent->DeleteRows(row, 1);
   fpSpreadRent->SetMaxRows(fpSpreadRent->MaxRows() - 1);
 }

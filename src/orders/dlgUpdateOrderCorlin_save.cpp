@@ -161,12 +161,7 @@ orders::OrderWrite dlgUpdateOrderCorlin::OrderValues(QHash<int, QString>& stamps
   h.RStatus = QString::number(status);
   h.RType = QStringLiteral("0");
   h.OrderDt = pboolAdd || storedOrderDt_.isEmpty() ? today : storedOrderDt_;
-  h.S_Dt = TextOrNull(txtSDt(0)->text());
-  h.S_Time = TextOrNull(txtSDt(1)->text());
-  h.S_Min = TextOrNull(txtSDt(2)->text());
-  h.E_Dt = TextOrNull(txtEDt(0)->text());
-  h.E_Time = TextOrNull(txtEDt(1)->text());
-  h.E_Min = TextOrNull(txtEDt(2)->text());
+  Period().WriteTo(h);
   h.RentDateNm = TextOrNull(PlOrderDate->text());
   h.RentAmt = 1;
   h.RentToTalAmt = 1;

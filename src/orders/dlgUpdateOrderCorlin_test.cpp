@@ -640,10 +640,7 @@ TEST_F(CorlinFormTest, TheMessageButtonsHandTheCustomerOn) {
   f.txtUpdate(8)->setText("hong@example.com");
   f.BtnSMS_Click(1);
   // Single mode, addressed to the customer.
-  ASSERT_EQ(shown, QList<QStringList>{QStringList()});
-  EXPECT_TRUE(showings[0].single);
-  EXPECT_EQ(showings[0].name, "홍길동");
-  EXPECT_EQ(showings[0].address, "hong@example.com");
+  mailtest::ExpectOneSingleCompose(shown, showings, "홍길동", "hong@example.com");
 }
 
 }  // namespace

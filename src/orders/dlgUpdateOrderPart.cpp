@@ -1,6 +1,7 @@
 #include "orders/dlgUpdateOrderPart.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/KeyAscii.h"
@@ -492,7 +493,7 @@ bool dlgUpdateOrderPart::Form_KeyDown(int key, Qt::KeyboardModifiers) {
 // --- the save ---------------------------------------------------------------------------
 
 void dlgUpdateOrderPart::BtnFunc_Click(int index) {
-  orders::StartOrClose(this, index, [this] {
+  RunOrClose(this, index, [this] {
     if (!PeriodFilled()) {
       MsgBox(QStringLiteral("부분연장 : 대여 연장처리 일시를 입력하신후 계속 진행하여 주십시오.!!!"), vbOKOnly + vbCritical,
              QStringLiteral("반납일시"));

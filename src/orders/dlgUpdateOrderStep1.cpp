@@ -1,6 +1,7 @@
 #include "orders/dlgUpdateOrderStep1.h"
 
 #include "core/DBConnect.h"
+#include "core/DialogKeys.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/InstallSettings.h"
@@ -956,15 +957,7 @@ bool dlgUpdateOrderStep1::eventFilter(QObject* watched, QEvent* e) {
 }
 
 bool dlgUpdateOrderStep1::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F2) {
-    if (gBusy == 0) BtnFunc_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    if (gBusy == 0) BtnFunc_Click(1);
-    return true;
-  }
-  return false;
+  return HandleDialogKey(key, {Qt::Key_F2}, [this](int i) { BtnFunc_Click(i); });
 }
 
 // --- hand-over, read-back and preview -----------------------------------------------
@@ -1080,13 +1073,7 @@ void dlgUpdateOrderStep1::Apply() {
     host->GoodsHandedBack();
     Form* target = host->HostForm();
     Unload();
-    if (target->isVisible()) {
-      target->setWindowState(target->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-      target->activateWindow();
-      target->setFocus();
-    } else {
-      target->ShowModeless();
-    }
+    orders::BringOrderFormForward(target, true);
   });
 }
 

@@ -11,6 +11,7 @@
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
 #include "customers/dlgAddressSerch.h"
+#include "orders/OrderDialogKit.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
@@ -808,27 +809,13 @@ void dlgUpdateOrderStep2::SetRentGridLayout() {
     Spread* s = fpSpreadRent;
     const bool corlin = IsCorlinLicensee();
     s->SetReDraw(false);
-    s->SetFont(QStringLiteral("굴림"));
-    s->SetFontSize(9);
     s->SetGrayAreaBackColor(kWhite);
-    s->SetMaxCols(7);
-    s->SetMaxRows(0);
-    s->SetRowHeight(0, 15);
-    s->SetRowHeight(-1, 16);
     const QString headers[] = {QString(), QStringLiteral("순번"), QStringLiteral("상품명"),
                                corlin ? QStringLiteral("승인일시") : QStringLiteral("시리얼"),
                                corlin ? QStringLiteral("승인자") : QStringLiteral("대여요금"),
                                QStringLiteral("부가세"), QStringLiteral("바코드"), QStringLiteral("삭제")};
     const double widths[] = {0, 4, 23.8, 10, 10, 7, 10, 4};
-    for (int c = 1; c <= 7; ++c) {
-      s->SetText(c, 0, headers[c]);
-      s->SetColWidth(c, widths[c]);
-      s->SetRow(-1);
-      s->SetCol(c);
-      s->SetCellType(Spread::CellTypeStaticText);
-    }
-    SetCellColor(s, 2, -1, 0xD6FFFF, 0);
-    SetCellColor(s, 3, -1, 0xF1FCF7, 0);
+    orders::LayGoodsLineGrid(s, 7, headers, widths);
     if (corlin) {
       SetColAlign(s, 3, 2);
       SetColAlign(s, 4, 2);
@@ -836,12 +823,6 @@ void dlgUpdateOrderStep2::SetRentGridLayout() {
       SetColNumber(s, 4);
     }
     SetColAlign(s, 5, 1);
-    SetCellColor(s, 7, -1, 0xF1FCF7, 0);
-    s->SetRow(-1);
-    s->SetCol(7);
-    s->SetCellType(Spread::CellTypeButton);
-    s->SetTypeButtonText(QStringLiteral("삭제"));
-    s->SetTypeButtonColor(kWhite);
     HideCol(s, 6);
     if (GetOrderView() == 2) {
       HideCol(s, 3);
@@ -1068,13 +1049,7 @@ void dlgUpdateOrderStep2::Sp_GetOrder(int nRentKey) {
     if (!isVisible()) Unload(vbFormCode);
     return;
   }
-  if (isVisible()) {
-    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    activateWindow();
-    raise();
-  } else {
-    ShowModeless();
-  }
+  orders::BringOrderFormForward(this, false);
 }
 
 // The header row. Failed (reported) or Missing: nothing of the form is changed.
@@ -1266,12 +1241,7 @@ void dlgUpdateOrderStep2::Sp_GetOrderSub(int nRentKey) {
       }
       ShowClaimLine(rows > 0 ? 1 : 0);
     }
-    QString tip;
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSubSum ?"), {nRentKey}))
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext())
-        tip += gAdoRs->Text(QStringLiteral("GoodNm")) + QStringLiteral(" : ") + gAdoRs->Text(QStringLiteral("TCnt")) +
-               QStringLiteral("개,  ");
-    lblCnt->setToolTip(tip);
+    lblCnt->setToolTip(orders::OrderGoodsTip(nRentKey));
   });
 }
 

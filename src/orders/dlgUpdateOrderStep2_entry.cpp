@@ -16,7 +16,6 @@
 #include "core/ModVendorDb.h"
 #include "core/ModfuncModule.h"
 #include "core/ScreenValues.h"
-#include "customers/dlgAddressSerch.h"
 #include "customers/dlgSerchCustom.h"
 #include "customers/dlgUpdateCustomer.h"
 #include "database/procedures/order_write.h"
@@ -603,15 +602,7 @@ void dlgUpdateOrderStep2::BtnRentFunc_Click(int index) {
 void dlgUpdateOrderStep2::fpSpreadRent_ButtonClicked(int col, int row) {
   if (gBusy || col != 7 || row < 1 || row > fpSpreadRent->MaxRows()) return;
   Trap([&] {
-    if (GetCellText(fpSpreadRent, 1, row).isEmpty()) {
-      MsgBox(QStringLiteral("삭제확인 : 삭제하실 대상이 없습니다. 해당 항목을 선택하여 주십시오."), vbCritical,
-             QStringLiteral("삭제불가!!!"));
-      return;
-    }
-    if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpreadRent, 2, row) +
-                   QStringLiteral("에 대한 렌탈상품을 삭제하시겠습니까.?"),
-               vbYesNo + vbQuestion, QStringLiteral("상품 삭제")) != vbYes)
-      return;
+    if (!orders::ConfirmGoodsLineDelete(fpSpreadRent, row)) return;
     // Only the grid loses the line: the order's stored lines change with its
     // save, which writes the grid's lines in one transaction.
     const int rows = fpSpreadRent->MaxRows();
@@ -630,26 +621,11 @@ void dlgUpdateOrderStep2::lblCnt_Click() {
 // --- the customer --------------------------------------------------------------------------
 
 void dlgUpdateOrderStep2::BtnSerchCustom_Click() {
-  if (gBusy) return;
-  Trap([this] {
-    auto& d = forms::Get<dlgSerchCustom>();
-    if (!FieldText(2).isEmpty()) d.TxtSerch->setText(FieldText(2));
-    d.nType = QStringLiteral("dlgUpdateOrderStep2");
-    d.StartKey = TagOf(txtUpdate(2)).trimmed();
-    d.ShowModal();
-    CbCustType->setFocus();
-  });
+  orders::SearchOrderCustomer(QStringLiteral("dlgUpdateOrderStep2"), txtUpdate(2), CbCustType);
 }
 
 void dlgUpdateOrderStep2::BtnSerchJuSo_Click() {
-  if (gBusy) return;
-  Trap([this] {
-    auto& d = forms::Get<dlgAddressSerch>();
-    SetTagOf(d.lblAddrType, QStringLiteral("dlgUpdateOrderStep2"));
-    d.ShowModal();
-    txtUpdate(12)->setFocus();
-    txtUpdate(12)->end(false);
-  });
+  orders::SearchOrderAddress(QStringLiteral("dlgUpdateOrderStep2"), txtUpdate(12));
 }
 
 void dlgUpdateOrderStep2::BtnBlacklist_Click() {

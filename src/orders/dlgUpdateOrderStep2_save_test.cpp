@@ -41,11 +41,7 @@ class OrderSaveTest : public orderformtest::Fixture {
 
   // A new order for 홍길동 with the given goods, 2030-03-11 10:00 to 2030-03-12 10:00.
   dlgUpdateOrderStep2& NewOrder(const QList<int>& goods) {
-    auto& f = forms::Get<dlgUpdateOrderStep2>();
-    f.pboolAdd = true;
-    f.pFrm = "frmOrder";
-    f.Load();
-    f.ShowModeless();
+    auto& f = orderformtest::OpenBlank("frmOrder");
     f.txtUpdate(0)->setText("2030-03-10");
     f.txtUpdate(2)->setText("홍길동");
     f.lblOrderNo->setText("R-100");

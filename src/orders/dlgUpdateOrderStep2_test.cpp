@@ -98,10 +98,7 @@ class OrderFormTest : public orderformtest::Fixture {
     return f;
   }
   dlgUpdateOrderStep2& NewOrder() {
-    auto& f = forms::Get<dlgUpdateOrderStep2>();
-    f.pboolAdd = true;
-    f.Load();
-    f.ShowModeless();
+    auto& f = orderformtest::OpenBlank();
     QApplication::setActiveWindow(&f);
     f.Activate();
     return f;
@@ -546,16 +543,7 @@ TEST_F(OrderFormTest, TheGoodsButtonOpensTheSelectionOnTheOrdersPeriod) {
 
 TEST_F(OrderFormTest, TheGoodsSelectionWritesIntoTheFormWhichPricesTheLines) {
   auto& f = NewOrder();
-  auto& d = forms::Get<dlgUpdateOrderStep1>();
-  d.Load();
-  d.ShowModeless();
-  gBusy = -1;
-  const QStringList six{"2030-03-10", "10", "00", "2030-03-11", "10", "00"};
-  for (int i = 0; i < 3; ++i) {
-    d.txtSDt(i)->setText(six[i]);
-    d.txtEDt(i)->setText(six[i + 3]);
-  }
-  gBusy = 0;
+  auto& d = orderformtest::OpenGoodsSelection({"2030-03-10", "10", "00", "2030-03-11", "10", "00"});
   d.BtnSerch_Click();
   for (int r = 1; r <= d.fpSpreadTarget->MaxRows(); ++r)
     if (d.fpSpreadTarget->GetText(1, r) == "1") emit d.fpSpreadTarget->DblClick(5, r);
@@ -1355,10 +1343,7 @@ TEST_F(OrderFormTest, TheMailButtonAddressesTheComposeWindowToTheCustomer) {
   f.txtUpdate(13)->setText("hong@example.com");
   gBusy = 0;
   f.BtnSMS_Click(1);
-  ASSERT_EQ(shown, QList<QStringList>{QStringList()});
-  EXPECT_TRUE(showings[0].single);
-  EXPECT_EQ(showings[0].name, "홍길동");
-  EXPECT_EQ(showings[0].address, "hong@example.com");
+  mailtest::ExpectOneSingleCompose(shown, showings, "홍길동", "hong@example.com");
 }
 
 }  // namespace

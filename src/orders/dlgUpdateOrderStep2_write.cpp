@@ -1,6 +1,7 @@
 // The order's write: the form's fields as the write takes them. The write
 // itself (customer, order row, lines, one transaction) is orders::WriteOrder.
 #include "orders/dlgUpdateOrderStep2.h"
+#include "orders/PeriodEntry.h"
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
@@ -86,12 +87,7 @@ orders::OrderWrite dlgUpdateOrderStep2::OrderValues() const {
   const QString rentCd = lblOrderNo->text().trimmed();
   h.RentCd = (rentCd.isEmpty() || rentCd == QStringLiteral("자동생성")) ? QVariant() : QVariant(rentCd);
   h.OrderDt = TextOrNull(FieldText(0));
-  h.S_Dt = TextOrNull(txtSDt(0)->text());
-  h.S_Time = TextOrNull(txtSDt(1)->text());
-  h.S_Min = TextOrNull(txtSDt(2)->text());
-  h.E_Dt = TextOrNull(txtEDt(0)->text());
-  h.E_Time = TextOrNull(txtEDt(1)->text());
-  h.E_Min = TextOrNull(txtEDt(2)->text());
+  PeriodBoxesOf().WriteTo(h);
   h.RentDateNm = TextOrNull(PlOrderDate->text());
   h.InShip = Position(CbShip(0));
   h.OutShip = Position(CbShip(1));

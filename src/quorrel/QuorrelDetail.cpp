@@ -46,47 +46,27 @@ void dlgSMSShowDetail::Sp_SMSDeTail(qint32 key, const QString& year) {
     for (int i = 0; i <= 4; ++i) LblSendSMS(i)->setTextFormat(Qt::PlainText);
     LblTmpContent->setText(text("SMSContent"));
     LblTmpContent->setProperty("Tag", text("SMSNo"));
-    LblSendSMS(0)->setText(state);
-    LblSendSMS(0)->setProperty("Tag", text("SMSKey"));
-    LblSendSMS(1)->setText(text("SendNm"));
-    LblSendSMS(2)->setText(text("SendTelNo"));
-    LblSendSMS(3)->setText(sendTime);
+    ShowMessage(state, text("SMSKey"), text("SendNm"), text("SendTelNo"), sendTime);
     if (!gAdoRs->IsNull(QStringLiteral("ErrMsg")))
       LblSendSMS(4)->setText(text("ErrMsg") + u'(' + text("ErrCd") + u')');
   }
   DBCloseAll();
 }
 
-void dlgSMSShowDetail::BtnSendS_Click(int index) {
-  if (gBusy) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  if (LblSendSMS(0)->text() != QStringLiteral("예약중")) {
-    MsgBox(QStringLiteral("이미 전송을 완료 하였거나 전송실패된  문자메시지는 예약취소를 하실수가 없습니다.!!!"),
-           vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 예약취소"));
-    return;
-  }
-  CancelOneSMS();
+void dlgSMSShowDetail::RefuseCancel() {
+  MsgBox(QStringLiteral("이미 전송을 완료 하였거나 전송실패된  문자메시지는 예약취소를 하실수가 없습니다.!!!"),
+         vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 예약취소"));
 }
 
-void dlgSMSShowDetail::CancelOneSMS() {
-  if (!SmsServiceConfigured()) return;
+std::optional<bool> dlgSMSShowDetail::CancelShown() {
+  if (!SmsServiceConfigured()) return std::nullopt;
   if (!DBOpenTenant()) DBOpenTenant();
   if (!InitSoapClient()) InitSoapClient();
   const bool cancelled = DeleteSMSWeb(LblSendSMS(0)->property("Tag").toString(), LblTmpContent->property("Tag").toString(),
                                       LblSendSMS(3)->text().trimmed().left(4), {}, {}, {});
   ReleaseSoapClient();
   DBCloseAll();
-  Unload();
-  if (cancelled)
-    MsgBox(QStringLiteral("정상적으로 문자메시지 예약취소를 완료하였습니다.!!"), vb::vbOKOnly + vb::vbInformation,
-           QStringLiteral("문자메시지 예약취소"));
-  else
-    MsgBox(QStringLiteral("이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다."), vb::vbOKOnly + vb::vbCritical,
-           QStringLiteral("문자메시지 취소 실패!!!"));
-  if (frmSMSMain* main = forms::Existing<frmSMSMain>()) main->BtnSendListSerch_Click();
+  return cancelled;
 }
 
 void OpenDetail(qint32 key, const QString& year) {

@@ -12,10 +12,11 @@ class dlgSMSShowDetail : public ::dlgSMSShowDetail {
 
   // Loads the message `key` of SMSLog_<year>.
   void Sp_SMSDeTail(qint32 key, const QString& year) override;
-  void BtnSendS_Click(int index) override;  // 0 cancel, 1 close
-  // The cancel of the shown message; the window closes, the result is told
-  // and the history searched again.
-  void CancelOneSMS();
+
+ protected:
+  void RefuseCancel() override;
+  // At the web service.
+  std::optional<bool> CancelShown() override;
 };
 
 // Loads the message and shows the window modally.

@@ -159,13 +159,8 @@ void SendListCommand(frmSMSMain& w, int index) {
       break;
     }
     case 1: {
-      int ticked = 0;
-      for (int r = 1; r <= s->MaxRows(); ++r) ticked += SmsHistoryTick(s, r) == 1;
-      if (ticked == 0) {
-        MsgBox(QStringLiteral("문자메시지 예약취소 : 예약취소 대상을 선택하지 않았습니다. 취소할 대상을 체크하여 주십시오."),
-               vbOKOnly + vbCritical, QStringLiteral("문자메시지 예약취소"));
-        return;
-      }
+      const int ticked = SmsTickedForCancel(s);
+      if (ticked == 0) return;
       if (MsgBox(QStringLiteral("예약취소확인 : 총") + QString::number(ticked) +
                      QStringLiteral("건에 대한 문자메시지를 예약취소 하시겠습니까.?"),
                  vbYesNo + vbQuestion, QStringLiteral("예약취소")) != vbYes)

@@ -19,7 +19,7 @@ TEST_F(QuorrelTest, AnotherLicenseesLoginReadsNoneOfTheLogAndCancelsNothing) {
        "'2012-09-30-09-00', '7', '2012-09-01 10:00:00')");
   // B's own login on the server, given A's tenant database by hand.
   PutSmsDatabaseOnServer();
-  const LicenseeRole b = AddLicenseeRole("sms", "2223334444");
+  const LicenseeRole b = AddLicenseeRole("sms", kLicenseeB);
   SetInstallSetting(QStringLiteral("DbUser"), b.role);
   SetInstallSetting(QStringLiteral("DbPassword"), b.password);
   gDBUser = b.role;

@@ -10,16 +10,11 @@
 #include "quorrel/QuorrelService.h"
 #include "sms_sender/SenderCombos.h"
 #include "sms_sender/SmsDialogFrame.h"
-#include "sms_sender/SmsDialogParts.h"
 
 #include <QCheckBox>
-#include <QFrame>
 #include <QGridLayout>
-#include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace quorrel {
@@ -36,20 +31,10 @@ const QuorrelSetupField kQuorrelSetupFields[5] = {{"아 이 디 :", "SMSID", 50}
                                                   {"회신번호 :", "SMSTelNo", 15},
                                                   {"회신명칭 :", "SMSOrgNm", 50}};
 
-// The five boxes, each required under its title without blanks and colon.
-QList<SmsAccountField> QuorrelAccountFields(const dlgSMSSetup& d) {
-  QList<SmsAccountField> fields;
-  for (int i = 0; i < 5; ++i)
-    fields.append({d.txtUpdate(i), QString::fromLatin1(kQuorrelSetupFields[i].column),
-                   QString::fromUtf8(kQuorrelSetupFields[i].title).remove(u' ').remove(u':')});
-  return fields;
-}
-
 }  // namespace
 
-dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
+dlgSMSSetup::dlgSMSSetup() : SmsAccountDialog(0, 4, false) {
   QVBoxLayout* root = BuildSmsDialogFrame(this, QStringLiteral("문자메시지 환경설정"), Picture1, lblTitle1, BtnTopFunc);
-  EnterToNext = false;
   lblTitle1.Set(0, new QLabel(QStringLiteral("문자메시지 사이트에 가입한 정보를 입력하십시오."), this));
   root->addWidget(lblTitle1(0));
   QFont bold = lblTitle1(0)->font();
@@ -60,18 +45,7 @@ dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
     lblTitle.Set(i, new QLabel(QString::fromUtf8(kQuorrelSetupFields[i].title), this));
     lblTitle(i)->setFont(bold);
     grid->addWidget(lblTitle(i), i, 0);
-    PLtxtBack.Set(i, new QFrame(this));
-    PLtxtBack(i)->setFrameShape(QFrame::StyledPanel);
-    PLtxtBack(i)->setAutoFillBackground(true);
-    auto* inner = new QHBoxLayout(PLtxtBack(i));
-    inner->setContentsMargins(2, 2, 2, 2);
-    txtUpdate.Set(i, new QLineEdit(PLtxtBack(i)));
-    txtUpdate(i)->setFrame(false);
-    txtUpdate(i)->setMinimumWidth(220);
-    inner->addWidget(txtUpdate(i));
-    grid->addWidget(PLtxtBack(i), i, 1);
-    InstallFocusTint(txtUpdate(i), PLtxtBack(i));
-    txtUpdate(i)->installEventFilter(this);
+    AddField(grid, i, i, 220);
     if (i != 3) InstallByteLimit(txtUpdate(i), kQuorrelSetupFields[i].bytes);
   }
   txtUpdate(1)->setEchoMode(QLineEdit::Password);
@@ -90,18 +64,17 @@ dlgSMSSetup::dlgSMSSetup() : Form(QStringLiteral("dlgSMSSetup")) {
   ChkOption.Set(1, new QCheckBox(QStringLiteral("서비스 완료시 문자메시지 자동  발송"), this));
   ChkOption(0)->hide();
   ChkOption(1)->hide();
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F12)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("취소(ESC)"), this));
-  for (int i = 0; i < 2; ++i) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
-  SmsDialogF12(this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
+  AddButtons(root);
   setFixedSize(6180 / 15, 5850 / 15);
+}
+
+// The five boxes, each required under its title without blanks and colon.
+QList<SmsAccountField> dlgSMSSetup::AccountFields() const {
+  QList<SmsAccountField> fields;
+  for (int i = 0; i < 5; ++i)
+    fields.append({txtUpdate(i), QString::fromLatin1(kQuorrelSetupFields[i].column),
+                   QString::fromUtf8(kQuorrelSetupFields[i].title).remove(u' ').remove(u':')});
+  return fields;
 }
 
 void dlgSMSSetup::Form_FirstActivate() {
@@ -109,7 +82,7 @@ void dlgSMSSetup::Form_FirstActivate() {
   if (DBOpenRecordset(QStringLiteral("SELECT SMSID, SMSPWD, SMSDNS, SMSOrgNm, SMSTelNo, SMSAuto1, SMSAuto2 FROM SMSSetup "
                                      "ORDER BY SetupNo")) &&
       !gAdoRs->Eof()) {
-    LoadSmsAccountFields(QuorrelAccountFields(*this), [this](const SmsAccountField& f, const QString& v) {
+    LoadSmsAccountFields(AccountFields(), [this](const SmsAccountField& f, const QString& v) {
       return f.box == txtUpdate(1) ? UnprotectSetupSecret(v) : v;
     });
     ChkOption(0)->setChecked(gAdoRs->Text(QStringLiteral("SMSAuto1")).trimmed() == QLatin1String("1"));
@@ -118,13 +91,7 @@ void dlgSMSSetup::Form_FirstActivate() {
   DBCloseAll();
 }
 
-void dlgSMSSetup::BtnFunc_Click(int index) {
-  if (gBusy) return;
-  if (index == 1) {
-    Unload();
-    return;
-  }
-  if (!CheckSmsAccountFields(QuorrelAccountFields(*this))) return;
+void dlgSMSSetup::SaveAccount() {
   QVariantList values;
   for (int i = 0; i < 5; ++i) {
     const QString v = txtUpdate(i)->text().trimmed();
@@ -154,38 +121,6 @@ void dlgSMSSetup::BtnFunc_Click(int index) {
          QStringLiteral("환경설정"));
   Unload();
   LoadSMSSetup();
-}
-
-bool dlgSMSSetup::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() != QEvent::KeyPress) return Form::eventFilter(watched, e);
-  const auto* ke = static_cast<QKeyEvent*>(e);
-  for (int i = 0; i < 5; ++i) {
-    if (watched != txtUpdate(i)) continue;
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) return Form_KeyDown(ke->key(), ke->modifiers());
-    return SmsFieldArrowWalk(txtUpdate(i), ke->key(), i > 0 ? txtUpdate(i - 1) : nullptr,
-                             i < 4 ? static_cast<QWidget*>(txtUpdate(i + 1)) : BtnFunc(0));
-  }
-  return Form::eventFilter(watched, e);
-}
-
-bool dlgSMSSetup::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  switch (key) {
-    case Qt::Key_F12: BtnFunc_Click(0); return true;
-    case Qt::Key_Escape:
-      if (!gBusy) Unload();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      // The last field keeps the focus: what follows it is hidden.
-      for (int i = 0; i < 4; ++i)
-        if (txtUpdate(i)->hasFocus()) {
-          txtUpdate(i + 1)->setFocus();
-          txtUpdate(i + 1)->selectAll();
-          break;
-        }
-      return true;
-    default: return false;
-  }
 }
 
 }  // namespace quorrel

@@ -19,11 +19,6 @@ void LoadSendSumWeb(Spread* s, const QString& year) {
   BusyGuard busy(s->window());
   if (!DBOpenTenant()) DBOpenTenant();
   const QString table = SmsLogTable(year);
-  auto put = [&](int col, int row, qint64 value) {
-    s->SetCol(col);
-    s->SetRow(row);
-    s->SetValue(QString::number(value));
-  };
   qint64 sumT = 0, sumY = 0;
   if (SmsLogTableExists(table) &&
       DBOpenRecordset(QStringLiteral("SELECT substr(SendTime, 1, 7) AS ppMonth, COUNT(*) AS ToTalCnt, "
@@ -34,9 +29,9 @@ void LoadSendSumWeb(Spread* s, const QString& year) {
       const int m = gAdoRs->Text(QStringLiteral("ppMonth")).trimmed().right(2).toInt();
       if (m < 1 || m > 12) continue;
       const qint64 t = gAdoRs->Int(QStringLiteral("ToTalCnt")), y = gAdoRs->Int(QStringLiteral("SMS0"));
-      put(m, 1, t);
-      put(m, 2, y);
-      put(m, 3, gAdoRs->Int(QStringLiteral("SMS1")));
+      SetSendSumValue(s, m, 1, QString::number(t));
+      SetSendSumValue(s, m, 2, QString::number(y));
+      SetSendSumValue(s, m, 3, QString::number(gAdoRs->Int(QStringLiteral("SMS1"))));
       // The rate is a text with "%", in a column of numbers.
       s->SetCol(m);
       s->SetRow(4);
@@ -47,13 +42,7 @@ void LoadSendSumWeb(Spread* s, const QString& year) {
     }
   }
   DBCloseAll();
-  for (int r = 1; r <= 3; ++r) {
-    s->SetCol(13);
-    s->SetRow(r);
-    s->SetFormula(QStringLiteral("SUM(A%1:L%1)").arg(r));
-  }
-  // The year's rate is its successes over its messages, rounded once.
-  s->SetText(13, 4, SmsReceiveRateText(sumY, sumT));
+  ShowSendSumYear(s, sumY, sumT);
 }
 
 }  // namespace quorrel

@@ -21,16 +21,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
-#include <QVBoxLayout>
 
 namespace quorrel {
 namespace {
@@ -50,42 +43,10 @@ MakeSMSTransport& QuorrelTransport() {
 
 }  // namespace
 
-MakeSMSTransport::MakeSMSTransport() : Form(kQuorrelTransportName) {
-  QVBoxLayout* root = BuildSmsDialogFrame(this, QStringLiteral("문자메시지 발송하기"), Picture1, lblTitle, BtnTopFunc);
-  const QFont bold = lblTitle(1)->font();
-  QHBoxLayout* bottom = BuildSmsTransportBody(this, root, bold, QStringLiteral("0"), Body());
-  connect(ChkTime, &QCheckBox::clicked, this, [this] { ChkTime_Click(); });
-  BtnSendS.Set(0, new QPushButton(QStringLiteral("발송(F12)"), this));
-  BtnSendS.Set(1, new QPushButton(QStringLiteral("닫기(ESC)"), this));
-  for (int i = 0; i < 2; ++i) {
-    bottom->addWidget(BtnSendS(i));
-    connect(BtnSendS(i), &QPushButton::clicked, this, [this, i] { BtnSendS_Click(i); });
-  }
-  root->addLayout(bottom);
+MakeSMSTransport::MakeSMSTransport()
+    : SmsTransportDialog(kQuorrelTransportName, QStringLiteral("0"), QStringLiteral("닫기(ESC)"), true) {}
 
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(f12, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
-  setFixedSize(7980 / 15, 5610 / 15);
-}
-
-SmsTransportBody MakeSMSTransport::Body() {
-  return {lblStatus, PB, LblSendSMS, &Label1, ChkTime, DTPicker1, CbTime, CbMintue};
-}
-
-void MakeSMSTransport::SetTargets(int targets) {
-  const QString n = QString::number(targets);
-  LblSendSMS(0)->setProperty("Tag", n);
-  LblSendSMS(0)->setText(n);
-  lblStatus->setText(CancelMode() ? QStringLiteral("총 취소건수 : ") + n + QStringLiteral("건 / 현 취소 건수 : 0건")
-                                  : QStringLiteral("총 발송건수 : ") + n + QStringLiteral("건 / 현 발송 건수 : 0건"));
-}
-
-void MakeSMSTransport::Form_Load() {
-  BusyGuard busy(this);
-  ResetSmsTransportBody(Body());
-  success_ = failure_ = 0;
-}
+QString MakeSMSTransport::RunWord() const { return CancelMode() ? QStringLiteral("취소") : QStringLiteral("발송"); }
 
 void MakeSMSTransport::Form_Activate() {
   if (activations_++ != 0 || !CancelMode()) return;
@@ -96,10 +57,6 @@ void MakeSMSTransport::Form_Activate() {
                      static_cast<QWidget*>(CbMintue)})
     w->hide();
   BtnSendS(0)->setText(QStringLiteral("예약취소"));
-}
-
-void MakeSMSTransport::ChkTime_Click() {
-  if (!gBusy) ToggleSmsReservation(Body());
 }
 
 bool MakeSMSTransport::CheckReservation() { return CheckSmsReservation(Body(), QStringLiteral("문자메세지 발송시간")); }
@@ -113,10 +70,7 @@ QString MakeSMSTransport::ReservedMoment() const {
 void MakeSMSTransport::ShowCounts() { ShowSmsTransportCounts(Body(), success_, failure_, false); }
 
 void MakeSMSTransport::ShowProcessed(int processed) {
-  lblStatus->setText((CancelMode() ? QStringLiteral("총 취소건수 : ") : QStringLiteral("총 발송건수 : ")) +
-                     LblSendSMS(0)->text() +
-                     (CancelMode() ? QStringLiteral("건 / 현 취소 건수 : ") : QStringLiteral("건 / 현 발송 건수 : ")) +
-                     QuorrelCount(processed) + QStringLiteral("건"));
+  ShowRunStatus(QuorrelCount(processed));
   lblStatus->repaint();
 }
 
@@ -246,18 +200,6 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
   else
     MsgBox(QStringLiteral("전송된 문자메시지가 없습니다. 핸드폰번호가 없거나 잘못된 형식입니다.") + rest,
            vbOKOnly + vbCritical, QStringLiteral("문자메세지 전송 실패!!!"));
-}
-
-bool MakeSMSTransport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F12) {
-    if (!gBusy) BtnSendS_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    if (!gBusy) Unload();
-    return true;
-  }
-  return false;
 }
 
 void OpenSendDialog(int targets) {

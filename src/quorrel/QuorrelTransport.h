@@ -2,23 +2,13 @@
 // per-person grid, at once or reserved, or one cancel per ticked row of the
 // history, with three counters and one closing box.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "sms_sender/SmsTransportDialog.h"
 
 #include <QStringList>
 
-class DTPicker;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-struct SmsTransportBody;
-
 namespace quorrel {
 
-class MakeSMSTransport : public Form {
+class MakeSMSTransport : public SmsTransportDialog {
   Q_OBJECT
  public:
   MakeSMSTransport();
@@ -26,38 +16,17 @@ class MakeSMSTransport : public Form {
   // Set by the opener: empty to send, "DEL" to cancel; anything else makes
   // the send button do nothing.
   QString pType;
-  // The total in the caption and tag of LblSendSMS(0), and the status line.
-  void SetTargets(int targets);
 
-  void ChkTime_Click();
-  void BtnSendS_Click(int index);  // 0 run, 1 close
+  void BtnSendS_Click(int index) override;  // 0 run, 1 close
   // The runs; their counts stay in SuccessCount / FailureCount.
   void SendSMSList();
   void CancelSMSList();
-  // F12 runs, Esc closes (not while busy).
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
-  int SuccessCount() const { return success_; }
-  int FailureCount() const { return failure_; }
-
-  QFrame* Picture1;
-  ControlArray<QLabel> lblTitle;
-  ControlArray<QPushButton> BtnTopFunc;
-  QLabel* lblStatus;
-  QProgressBar* PB;
-  ControlArray<QLabel> Label1;
-  ControlArray<QLabel> LblSendSMS;
-  QCheckBox* ChkTime;
-  DTPicker* DTPicker1;
-  QComboBox* CbTime;
-  QComboBox* CbMintue;
-  ControlArray<QPushButton> BtnSendS;
 
  protected:
-  void Form_Load() override;
   void Form_Activate() override;
+  QString RunWord() const override;
 
  private:
-  SmsTransportBody Body();
   bool CancelMode() const { return pType == QLatin1String("DEL"); }
   bool CheckReservation();
   QString ReservedMoment() const;
@@ -72,8 +41,6 @@ class MakeSMSTransport : public Form {
   // answering, so the rest are not tried.
   bool NoteFailure(const QString& name, const QString& number);
 
-  int success_ = 0, failure_ = 0;
-  int activations_ = 0;
   QStringList notDone_;
 };
 

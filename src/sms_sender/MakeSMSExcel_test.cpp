@@ -18,10 +18,7 @@ class SmsExcelTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount();
   }
   void TearDown() override {
     if (Form* f = forms::Find("MakeSMSExcel")) f->Unload();
@@ -52,7 +49,6 @@ class SmsExcelTest : public SenderTest {
     for (int c : {1, 2, 3, 5}) cells << GetCellText(w->fpSpread, c, r);
     return cells.join(u'|');
   }
-  frmSMSMain* w = nullptr;
   int files_ = 0;
 };
 

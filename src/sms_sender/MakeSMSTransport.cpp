@@ -8,7 +8,6 @@
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
-#include "platform/forms/WindowDrag.h"
 #include "platform/grid/Spread.h"
 #include "sms_sender/ModSMS.h"
 #include "sms_sender/SmsDialogFrame.h"
@@ -18,16 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QShortcut>
-#include <QVBoxLayout>
 
 FORM_FACTORY(MakeSMSTransport);
 
@@ -39,56 +31,14 @@ QString SmsTransportCount(int n) { return decimal::Decimal::FromInt(n).ToGrouped
 
 }  // namespace
 
-MakeSMSTransport::MakeSMSTransport() : Form(QStringLiteral("MakeSMSTransport")) {
-  QVBoxLayout* root =
-      BuildSmsDialogFrame(this, QStringLiteral("문자메시지 발송하기"), Picture1, lblTitle, BtnTopFunc);
+MakeSMSTransport::MakeSMSTransport()
+    : SmsTransportDialog(QStringLiteral("MakeSMSTransport"), QString(), QStringLiteral("취소(ESC)"), false) {
   setWindowFlag(Qt::Tool, true);  // not in the task bar
-  const QFont bold = lblTitle(1)->font();
-
-  QHBoxLayout* reserve = BuildSmsTransportBody(this, root, bold, QString(), Body());
-  root->addLayout(reserve);
-  connect(ChkTime, &QCheckBox::clicked, this, [this] { ChkTime_Click(); });
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  BtnSendS.Set(0, new QPushButton(QStringLiteral("발송(F12)"), this));
-  BtnSendS.Set(1, new QPushButton(QStringLiteral("취소(ESC)"), this));
-  for (int i = 0; i < 2; ++i) {
-    buttons->addWidget(BtnSendS(i));
-    connect(BtnSendS(i), &QPushButton::clicked, this, [this, i] { BtnSendS_Click(i); });
-  }
-  root->addLayout(buttons);
-
-  auto* f12 = new QShortcut(QKeySequence(Qt::Key_F12), this);
-  f12->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(f12, &QShortcut::activated, this, [this] { Form_KeyDown(Qt::Key_F12, {}); });
-  setFixedSize(7980 / 15, 5610 / 15);
-}
-
-SmsTransportBody MakeSMSTransport::Body() {
-  return {lblStatus, PB, LblSendSMS, nullptr, ChkTime, DTPicker1, CbTime, CbMintue};
-}
-
-void MakeSMSTransport::SetTargets(int targets) {
-  const QString n = QString::number(targets);
-  LblSendSMS(0)->setProperty("Tag", n);
-  LblSendSMS(0)->setText(n);
-  lblStatus->setText(QStringLiteral("총 발송건수 : ") + n + QStringLiteral("건 / 현 발송 건수 : 0건"));
-}
-
-void MakeSMSTransport::Form_Load() {
-  BusyGuard busy(this);
-  ResetSmsTransportBody(Body());
-  success_ = failure_ = 0;
 }
 
 void MakeSMSTransport::Form_Activate() {
   if (activations_++ == 0)
     LblSendSMS(0)->setText(decimal::Decimal::FromInt(LblSendSMS(0)->property("Tag").toInt()).ToGrouped(false));
-}
-
-void MakeSMSTransport::ChkTime_Click() {
-  if (!gBusy) ToggleSmsReservation(Body());
 }
 
 bool MakeSMSTransport::CheckReservation() { return CheckSmsReservation(Body(), QStringLiteral("문자메시지 발송시간")); }
@@ -193,16 +143,4 @@ SmsSendOutcome MakeSMSTransport::RunSend(const SmsWalk& walk) {
   });
   show(out);
   return out;
-}
-
-bool MakeSMSTransport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (key == Qt::Key_F12) {
-    if (!gBusy) BtnSendS_Click(0);
-    return true;
-  }
-  if (key == Qt::Key_Escape) {
-    if (!gBusy) Unload();
-    return true;
-  }
-  return false;
 }

@@ -29,12 +29,7 @@ class TransportTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    FixClock("2026-05-14 14:05:30");
-    PutSmsDatabaseOnServer();
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount(true);
   }
   void PerRows(const QList<QPair<QString, QString>>& rows) {
     InitPerSendGrid(w->fpSpread);
@@ -87,7 +82,6 @@ class TransportTest : public SenderTest {
            {}, "sms");
     }
   }
-  frmSMSMain* w = nullptr;
 };
 
 const QString kSent = QStringLiteral("전송완료 : 정상적으로 문자 메시지가 전송 되었습니다.");

@@ -126,6 +126,15 @@ void LoadSendList(frmSMSMain& w) {
   s->SetReDraw(true);
 }
 
+int SmsTickedForCancel(Spread* s) {
+  int ticked = 0;
+  for (int r = 1; r <= s->MaxRows(); ++r) ticked += SmsHistoryTick(s, r) == 1;
+  if (ticked == 0)
+    MsgBox(QStringLiteral("문자메시지 예약취소 : 예약취소 대상을 선택하지 않았습니다. 취소할 대상을 체크하여 주십시오."),
+           vbOKOnly + vbCritical, QStringLiteral("문자메시지 예약취소"));
+  return ticked;
+}
+
 bool CancelSMS(qint32 key) {
   if (!DBOpenRecordset(QStringLiteral("EXEC sD_SMS ?, ?"), {key, QString(gOwnRegNo).remove(u'-')})) return false;
   return !gAdoRs->Eof() && gAdoRs->Text(QStringLiteral("Cnt")).trimmed() == QLatin1String("1");
@@ -224,13 +233,8 @@ void frmSMSMain::BtnSendListFun_Click(int index) {
       break;
     }
     case 1: {
-      int ticked = 0;
-      for (int r = 1; r <= s->MaxRows(); ++r) ticked += SmsHistoryTick(s, r) == 1;
-      if (ticked == 0) {
-        MsgBox(QStringLiteral("문자메시지 예약취소 : 예약취소 대상을 선택하지 않았습니다. 취소할 대상을 체크하여 주십시오."),
-               vbOKOnly + vbCritical, QStringLiteral("문자메시지 예약취소"));
-        return;
-      }
+      const int ticked = SmsTickedForCancel(s);
+      if (ticked == 0) return;
       if (MsgBox(QStringLiteral("예약취소 : 총") + SmsHistoryCount(ticked) +
                      QStringLiteral("건에 대한 문자메시지를 예약취소 하시겠습니까.?"),
                  vbYesNo + vbQuestion, QStringLiteral("예약취소")) != vbYes)
@@ -259,6 +263,21 @@ QString SmsReceiveRateText(qint64 delivered, qint64 total) {
   if (total <= 0) return QString();
   // Whole percent, half away from zero, from the counts themselves.
   return QString::number((200 * delivered + total) / (2 * total)) + u'%';
+}
+
+void SetSendSumValue(Spread* s, int col, int row, const QString& value) {
+  s->SetCol(col);
+  s->SetRow(row);
+  s->SetValue(value);
+}
+
+void ShowSendSumYear(Spread* s, qint64 delivered, qint64 total) {
+  for (int r = 1; r <= 3; ++r) {
+    s->SetCol(13);
+    s->SetRow(r);
+    s->SetFormula(QStringLiteral("SUM(A%1:L%1)").arg(r));
+  }
+  s->SetText(13, 4, SmsReceiveRateText(delivered, total));
 }
 
 void InitSendSumGrid(Spread* s) {
@@ -291,11 +310,6 @@ void LoadSendSum(Spread* s, const QString& year) {
   if (!DBOpenSmsGatewayWithRetry()) return;
   const QString owner = QString(gOwnRegNo).remove(u'-');
   const QString yyyy = QString(year).remove(u'-');
-  auto put = [&](int col, int row, const QString& value) {
-    s->SetCol(col);
-    s->SetRow(row);
-    s->SetValue(value);
-  };
   qint64 sumT = 0, sumY = 0;
   for (int m = 1; m <= 12; ++m) {
     if (!DBOpenRecordset(QStringLiteral("EXEC sR_SendSum ?, ?"),
@@ -305,22 +319,16 @@ void LoadSendSum(Spread* s, const QString& year) {
     const qint64 t = gAdoRs->Text(QStringLiteral("TCnt")).trimmed().toLongLong();
     const qint64 y = gAdoRs->Text(QStringLiteral("YCnt")).trimmed().toLongLong();
     const qint64 n = gAdoRs->Text(QStringLiteral("NCnt")).trimmed().toLongLong();
-    if (t != 0) put(m, 1, QString::number(t));
-    if (y != 0) put(m, 2, QString::number(y));
-    if (n != 0) put(m, 3, QString::number(n));
+    if (t != 0) SetSendSumValue(s, m, 1, QString::number(t));
+    if (y != 0) SetSendSumValue(s, m, 2, QString::number(y));
+    if (n != 0) SetSendSumValue(s, m, 3, QString::number(n));
     // No sends, no rate: a month of TCnt 0 stays empty.
-    if (y != 0 && t != 0) put(m, 4, QString::number(double(y) / double(t) * 100.0, 'g', 17));
+    if (y != 0 && t != 0) SetSendSumValue(s, m, 4, QString::number(double(y) / double(t) * 100.0, 'g', 17));
     sumT += t;
     sumY += y;
   }
   DBCloseAll();
-  for (int r = 1; r <= 3; ++r) {
-    s->SetCol(13);
-    s->SetRow(r);
-    s->SetFormula(QStringLiteral("SUM(A%1:L%1)").arg(r));
-  }
-  // The year's rate is its delivered share, not a sum of the monthly rates.
-  s->SetText(13, 4, SmsReceiveRateText(sumY, sumT));
+  ShowSendSumYear(s, sumY, sumT);
 }
 
 void frmSMSMain::ShowSendSum() {

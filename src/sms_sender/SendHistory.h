@@ -18,6 +18,8 @@ void ShowSendListFound(frmSMSMain& w, int rows);
 // The picture of the row's column 2: 0 the empty box, 1 the ticked box, 2
 // anything else (no box, or the greyed one).
 int SmsHistoryTick(Spread* grid, int row);
+// The rows ticked for a cancel; none is told, with the focus left as it is.
+int SmsTickedForCancel(Spread* grid);
 // Cancels one reservation of the licensee: true when exactly one message was
 // cancelled. On the connection the caller opened.
 bool CancelSMS(qint32 key);
@@ -29,3 +31,8 @@ void InitSendSumGrid(Spread* grid);
 void LoadSendSum(Spread* grid, const QString& year);
 // The receive rate in whole percent, half away from zero ("" for no sends).
 QString SmsReceiveRateText(qint64 delivered, qint64 total);
+// One number of the grid, as a value of its cell.
+void SetSendSumValue(Spread* grid, int col, int row, const QString& value);
+// The year's column after the months: the sums of the three rows of counts,
+// and the year's rate, its delivered share (not a sum of the monthly rates).
+void ShowSendSumYear(Spread* grid, qint64 delivered, qint64 total);

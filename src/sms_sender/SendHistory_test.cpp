@@ -26,11 +26,7 @@ class SendHistoryTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    FixClock("2026-05-14 14:05:30");
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount();
   }
   // A queued message of `owner` at `when`, status '1'.
   void Queue(const char* name, const char* phone, const char* text, const char* when,
@@ -63,7 +59,6 @@ class SendHistoryTest : public SenderTest {
       if (key == SmsCheckPicture(i).cacheKey()) return i;
     return -1;
   }
-  frmSMSMain* w = nullptr;
 };
 
 // The list, filled as the statement steps, shows the procedure's rows cell

@@ -27,12 +27,7 @@ class SenderHostileInputTest : public HostileInputOn<SenderTest> {
  protected:
   void SetUp() override {
     HostileInputOn<SenderTest>::SetUp();
-    FixClock("2026-05-14 14:05:30");
-    PutSmsDatabaseOnServer();
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount(true);
   }
   // Every table of both databases the sender writes.
   QMap<QString, qint64> BothCounts() {
@@ -42,7 +37,6 @@ class SenderHostileInputTest : public HostileInputOn<SenderTest> {
     for (auto it = sms.cbegin(); it != sms.cend(); ++it) counts.insert(QStringLiteral("sms.") + it.key(), it.value());
     return counts;
   }
-  frmSMSMain* w = nullptr;
 };
 
 TEST_F(SenderHostileInputTest, TheHistorySearchTakesAnyTextLiterally) {

@@ -40,4 +40,16 @@ class SenderTest : public MarrowbyTest {
     if (w) w->Activate();
     return w;
   }
+  // How the tests that drive the sender's windows begin: the fixed clock,
+  // the licensee's account (the SMS database on the test server first where
+  // `onServer`), the sender started into `w` and its messages cleared.
+  void StartOnAccount(bool onServer = false) {
+    FixClock("2026-05-14 14:05:30");
+    if (onServer) PutSmsDatabaseOnServer();
+    PutAccount();
+    w = StartSender();
+    ASSERT_NE(w, nullptr);
+    ClearMessages();
+  }
+  frmSMSMain* w = nullptr;
 };

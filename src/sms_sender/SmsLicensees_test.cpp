@@ -13,18 +13,13 @@
 
 namespace {
 
-constexpr auto kLicenseeA = "1234567890";  // the fixture's OWNREGNO
-constexpr auto kLicenseeB = "2223334444";
-
 class SmsLicenseesTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
     if (!TestOnPostgres()) return;
     FixClock("2026-05-14 14:05:30");
-    PutSmsDatabaseOnServer();
-    b_ = AddLicenseeRole("sms", kLicenseeB);
-    UseLicenseeRole("sms", b_);  // gOwnRegNo stays A's
+    b_ = ServeAsLicenseeB("sms");
     PutAccount();
     Exec("INSERT INTO SMSSetup (OrgCode, CustNm, SUnit) VALUES (?, '비상사', 10)", {kLicenseeB}, "sms");
     aKey_ = Queue(kLicenseeA, "A의손님");

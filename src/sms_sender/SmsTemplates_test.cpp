@@ -48,7 +48,6 @@ class TemplateCardTest : public SenderTest {
     return out;
   }
   void Click(QLabel* label) { QTest::mouseClick(label, Qt::LeftButton); }
-  frmSMSMain* w = nullptr;
 };
 
 TEST_F(TemplateCardTest, CardsPageThroughACategoryInBothComposeViews) {

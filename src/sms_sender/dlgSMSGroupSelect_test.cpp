@@ -20,11 +20,7 @@ class AddressBookTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    FixClock("2026-05-14 14:05:30");
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount();
   }
   int Group(const QString& name) {
     Exec("INSERT INTO SMSGroupMst (GroupNm) VALUES (?)", {name});
@@ -53,7 +49,6 @@ class AddressBookTest : public SenderTest {
   static void TickAll(dlgSMSGroupSelect& d) {
     for (int r = 1; r <= d.fpSpreadMst->MaxRows(); ++r) d.fpSpreadMst_Click(2, r);
   }
-  frmSMSMain* w = nullptr;
 };
 
 TEST_F(AddressBookTest, AnEmptyBookShowsOnlyTheOtherGroup) {

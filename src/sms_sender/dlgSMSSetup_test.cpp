@@ -15,10 +15,7 @@ class SmsSetupTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount();
   }
   dlgSMSSetup& Open() {
     auto& d = forms::Get<dlgSMSSetup>();
@@ -26,7 +23,6 @@ class SmsSetupTest : public SenderTest {
     d.Activate();
     return d;
   }
-  frmSMSMain* w = nullptr;
 };
 
 TEST_F(SmsSetupTest, TheAccountIsSavedWithAnEmptyFaxAsNullAndTheMainWindowFollows) {

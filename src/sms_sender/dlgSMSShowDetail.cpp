@@ -95,16 +95,21 @@ void dlgSMSShowDetail::Sp_SMSDeTail(qint32 key, const QString& yearMonth) {
                       {key, QString(yearMonth).remove(u'-'), QString(gOwnRegNo).remove(u'-')}) &&
       !gAdoRs->Eof()) {
     auto text = [](const char* column) { return gAdoRs->Text(QString::fromLatin1(column)).trimmed(); };
-    LblSendSMS(0)->setText(text("tran_statusNm"));
-    LblSendSMS(0)->setProperty("Tag", text("tran_pr"));
-    LblSendSMS(1)->setText(text("tran_etc1"));
-    LblSendSMS(2)->setText(text("tran_phone"));
-    LblSendSMS(3)->setText(text("tran_date"));
+    ShowMessage(text("tran_statusNm"), text("tran_pr"), text("tran_etc1"), text("tran_phone"), text("tran_date"));
     if (text("tran_rslt") != QLatin1String("0")) LblSendSMS(4)->setText(text("tran_rsltNm"));
     LblTmpContent->setText(text("tran_msg"));
     BtnSendS(0)->setVisible(text("tran_status") == QLatin1String("1"));
   }
   DBCloseAll();
+}
+
+void dlgSMSShowDetail::ShowMessage(const QString& state, const QString& key, const QString& name,
+                                   const QString& number, const QString& sendTime) {
+  LblSendSMS(0)->setText(state);
+  LblSendSMS(0)->setProperty("Tag", key);
+  LblSendSMS(1)->setText(name);
+  LblSendSMS(2)->setText(number);
+  LblSendSMS(3)->setText(sendTime);
 }
 
 void dlgSMSShowDetail::BtnSendS_Click(int index) {
@@ -115,21 +120,31 @@ void dlgSMSShowDetail::BtnSendS_Click(int index) {
   }
   using namespace vb;
   if (LblSendSMS(0)->text() != QStringLiteral("예약중")) {
-    MsgBox(QStringLiteral("예약취소 : '전송완료','전송실패' 문자메시지는 취소를 하실수가 없습니다.!"), vbOKOnly + vbCritical,
-           QStringLiteral("문자메시지"));
+    RefuseCancel();
     return;
   }
-  if (!DBOpenSmsGatewayWithRetry()) return;
-  const bool cancelled = CancelSMS(LblSendSMS(0)->property("Tag").toString().toInt());
-  DBCloseAll();
+  const std::optional<bool> cancelled = CancelShown();
+  if (!cancelled) return;
   Unload();
-  if (cancelled)
+  if (*cancelled)
     MsgBox(QStringLiteral("정상적으로 문자메시지 예약취소를 완료하였습니다.!!"), vbOKOnly + vbInformation,
            QStringLiteral("문자메시지 예약취소"));
   else
     MsgBox(QStringLiteral("이미 전송이 되었거나 발송된 내역이 없는 문자메시지입니다."), vbOKOnly + vbCritical,
            QStringLiteral("문자메시지 취소 실패!!!"));
   if (frmSMSMain* main = forms::Existing<frmSMSMain>()) main->BtnSendListSerch_Click();
+}
+
+void dlgSMSShowDetail::RefuseCancel() {
+  MsgBox(QStringLiteral("예약취소 : '전송완료','전송실패' 문자메시지는 취소를 하실수가 없습니다.!"),
+         vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지"));
+}
+
+std::optional<bool> dlgSMSShowDetail::CancelShown() {
+  if (!DBOpenSmsGatewayWithRetry()) return std::nullopt;
+  const bool cancelled = CancelSMS(LblSendSMS(0)->property("Tag").toString().toInt());
+  DBCloseAll();
+  return cancelled;
 }
 
 bool dlgSMSShowDetail::Form_KeyDown(int key, Qt::KeyboardModifiers) {

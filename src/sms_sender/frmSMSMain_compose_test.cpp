@@ -24,11 +24,7 @@ class ComposeTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    FixClock("2026-05-14 14:05:30");
-    PutAccount();
-    w = StartSender();
-    ASSERT_NE(w, nullptr);
-    ClearMessages();
+    StartOnAccount();
   }
   // Group rows as the recipient file gives them: selected, name and phone.
   void GroupRows(const QStringList& phones) {
@@ -54,7 +50,6 @@ class ComposeTest : public SenderTest {
     for (int r = 1; r <= w->fpSpreadGroupSend->MaxRows(); ++r) out << GetCellText(w->fpSpreadGroupSend, 1, r);
     return out;
   }
-  frmSMSMain* w = nullptr;
 };
 
 TEST_F(ComposeTest, TheMessageBoxesHoldEightyBytesWithALineBreakCountingTwo) {

@@ -37,7 +37,6 @@ class SenderWindowTest : public SenderTest {
       if (w->PlToolBg(p)->isVisible()) out << p;
     return out;
   }
-  frmSMSMain* w = nullptr;
 };
 
 TEST_F(SenderWindowTest, ItOpensOnThePerPersonViewWithItsDefaults) {

@@ -2,6 +2,7 @@
 
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
+#include "core/EditorFields.h"
 #include "core/Globals.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
@@ -78,15 +79,7 @@ dlgUpdateAdminView::dlgUpdateAdminView() : Form(QStringLiteral("dlgUpdateAdminVi
   legend->addWidget(Label4);
   legend->addStretch();
   root->addLayout(legend);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseButtons(this, root, BtnFunc, [this](int i) { BtnFunc_Click(i); });
   resize(640, 620);
 
   // The save key is F12 although the caption reads F2.

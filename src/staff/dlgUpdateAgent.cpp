@@ -100,15 +100,7 @@ dlgUpdateAgent::dlgUpdateAgent() : StaffEditor(QStringLiteral("dlgUpdateAgent"),
   fpSpread = new Spread(SSTab1);
   SSTab1->addTab(fpSpread, QStringLiteral("보유상품"));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("저장(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(&E)"), this));
-  for (int i : {0, 1}) {
-    buttons->addWidget(BtnFunc(i));
-    connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
-  }
-  root->addLayout(buttons);
+  AddSaveCloseButtons(this, root, BtnFunc, [this](int i) { BtnFunc_Click(i); });
   connect(BtnSelect, &QPushButton::clicked, this, [this] { BtnSelect_Click(); });
   connect(BtnCancel, &QPushButton::clicked, this, [this] { BtnCancel_Click(); });
   connect(BtnSerchJuSo, &QPushButton::clicked, this, [this] { BtnSerchJuSo_Click(); });

@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
@@ -97,9 +98,7 @@ void frmAdmin::Form_Load() {
 void frmAdmin::Search() {
   if (!CheckRightRead(kAdminModule)) return;
   BusyGuard busy(this);
-  DataLoading->show();
-  DataLoading->repaint();
-  try {
+  listwindow::LoadUnderNotice(DataLoading, busy, [&] {
     QString sql = QStringLiteral(
         "SELECT A.AdminCd, CASE WHEN A.AgentCd IS NULL THEN '본사' ELSE COALESCE(B.AgentNm, '') END AS AgentNm, "
         "A.AdminNm, CASE WHEN A.JuminNo IS NULL THEN '' ELSE substr(A.JuminNo, 1, 6) || '-*******' END AS JuminNo, "
@@ -144,13 +143,7 @@ void frmAdmin::Search() {
       const bool admin = GetCellText(s, kRoleCol, row) == QLatin1String("0");
       SetCellColor(s, 7, row, Spread::Rgb(247, 247, 247), admin ? Spread::Rgb(0, 0, 255) : Spread::Rgb(0, 0, 1));
     });
-  } catch (...) {
-    DataLoading->hide();
-    throw;
-  }
-  SetMousePointer(vbDefault);
-  busy.Release();
-  DataLoading->hide();
+  });
 }
 
 void frmAdmin::BtnFunc_Click(int index) {

@@ -12,6 +12,7 @@
 #include "platform/grid/Spread.h"
 #include "statistics/PeriodStatistics.h"
 #include "statistics/StatisticsCommands.h"
+#include "statistics/StatisticsGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

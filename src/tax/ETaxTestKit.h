@@ -1,5 +1,6 @@
-// What the tax screens' tests of the e-tax service share: a recording service
-// in place of the transport for every test, and the licensee's account with
+// What the tax screens' tests share: the licensee named as the invoices'
+// supplier; for the tests of the e-tax service, a recording service in
+// place of the transport for every test, and the licensee's account with
 // it. For tests only.
 #pragma once
 #include "core/DBConnect.h"
@@ -13,7 +14,17 @@ namespace taxtest {
 
 namespace rec = etax::testing;
 
-class ETaxFixture : public orderformtest::Fixture {
+// The order form's fixture on a Setup row that names the licensee, the
+// supplier of the sales invoices.
+class TaxFixture : public orderformtest::Fixture {
+ protected:
+  void SetUpSupplier() {
+    SetUpOrderForm(false);
+    Exec("UPDATE Setup SET OwnRegNo = '2208112345', CompanyNm = '마로비렌탈', RepreNm = '김대표'");
+  }
+};
+
+class ETaxFixture : public TaxFixture {
  protected:
   // The account every call passes: the settings' domain, user ID and link
   // key, and the installation's partner identifier.

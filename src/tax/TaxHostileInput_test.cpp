@@ -2,6 +2,7 @@
 // that should not be, wildcards match literally, nothing crashes.
 #include "core/ScreenValues.h"
 #include "orders/OrderFormTestKit.h"
+#include "tax/ETaxTestKit.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tax/dlgSerchTradeList.h"
@@ -24,11 +25,10 @@ namespace {
 
 // For each of the two names: an invoice to that firm with that remark, a
 // paid rental of that customer, and a trade with that description.
-class TaxHostileInputTest : public HostileInputOn<orderformtest::Fixture> {
+class TaxHostileInputTest : public HostileInputOn<taxtest::TaxFixture> {
  protected:
   void SetUp() override {
-    SetUpOrderForm(false);
-    Exec("UPDATE Setup SET OwnRegNo = '2208112345', CompanyNm = '마로비렌탈', RepreNm = '김대표'");
+    SetUpSupplier();
     int n = 0;
     for (const QString& name : {kWildName, kPlainName}) {
       ++n;

@@ -3,6 +3,7 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "orders/OrderFormTestKit.h"
+#include "tax/ETaxTestKit.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
 #include "tax/dlgSerchTradeList.h"
@@ -19,11 +20,10 @@ using namespace vb;
 
 namespace {
 
-class TaxSourceTest : public orderformtest::Fixture {
+class TaxSourceTest : public taxtest::TaxFixture {
  protected:
   void SetUp() override {
-    SetUpOrderForm(false);
-    Exec("UPDATE Setup SET OwnRegNo = '2208112345', CompanyNm = '마로비렌탈', RepreNm = '김대표'");
+    SetUpSupplier();
   }
   void TearDown() override {
     gBusy = 0;

@@ -54,7 +54,7 @@ const GridColumn kTradePickColumns[kTradePickCols] = {
 
 }  // namespace
 
-dlgSerchTradeList::dlgSerchTradeList() : Form(QStringLiteral("dlgSerchTradeList")) {
+dlgSerchTradeList::dlgSerchTradeList() : TaxLinePicker(QStringLiteral("dlgSerchTradeList")) {
   SetCaption(QStringLiteral("거래처 거래내역"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
@@ -68,21 +68,12 @@ dlgSerchTradeList::dlgSerchTradeList() : Form(QStringLiteral("dlgSerchTradeList"
   root->addLayout(griddialog::Line({DtpDt(0), new QLabel(QStringLiteral("~"), this), DtpDt(1), CbBasicCd, CbSerch,
                                     TxtSerch, BtnSerch},
                                    TxtSerch));
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("선택(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  root->addLayout(griddialog::ButtonRow(
-      new QLabel(QStringLiteral("▶ 선택하신 거래내역을 더블클릭 하거나 선택버튼을 누르시면 적용이 됩니다."), this),
-      {BtnFunc(0), BtnFunc(1)}));
-  for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  AddGridAndButtons(root, QStringLiteral("▶ 선택하신 거래내역을 더블클릭 하거나 선택버튼을 누르시면 적용이 됩니다."));
   connect(BtnSerch, &QPushButton::clicked, this, [this] { BtnSerch_Click(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { BtnSerch_Click(); });
   connect(CbBasicCd, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   connect(CbSerch, &QComboBox::activated, this, [this] { TxtSerch->setFocus(); });
   for (int i = 0; i < 2; ++i) connect(DtpDt(i), &DTPicker::CloseUp, this, [this] { BtnSerch_Click(); });
-  griddialog::ChooseRows(fpSpread, 1, 0, [this] { BtnFunc_Click(0); });
   resize(900, 460);
 }
 
@@ -172,42 +163,23 @@ void dlgSerchTradeList::Sp_ShowTradeData() {
   }
 }
 
-void dlgSerchTradeList::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) {
-    PickTrade();
-  } else if (index == 1) {
-    Unload();
-  }
-}
+bool dlgSerchTradeList::CanChoose() const { return fpSpread->MaxRows() > 0; }
 
-// The chosen trade into the editor's line; a Tag that names no line 1 to 4
-// closes without writing.
-void dlgSerchTradeList::PickTrade() {
-  if (fpSpread->MaxRows() <= 0) return;
-  int line = 0;
-  dlgUpdateTax* editor = dlgUpdateTax::LineTarget(Tag, line);
-  if (!editor) {
-    Unload();
-    return;
-  }
+void dlgSerchTradeList::TakeRow(dlgUpdateTax& editor, int line) {
   const int row = fpSpread->ActiveRow();
   auto cell = [&](int col) { return GetCellText(fpSpread, col, row).trimmed(); };
   qint64 supply = 0, vat = 0;
   decimal::ParseWhole(cell(7), supply);
   decimal::ParseWhole(cell(8), vat);
   // The trade's own supply and VAT, whatever its quantity and price say.
-  editor->SetLine(line, cell(2).right(8), cell(4), cell(6), cell(5), true, supply, vat);
-  editor->SetLineTrade(line, cell(1).toLongLong());
-  Unload();
+  editor.SetLine(line, cell(2).right(8), cell(4), cell(6), cell(5), true, supply, vat);
+  editor.SetLineTrade(line, cell(1).toLongLong());
 }
 
-bool dlgSerchTradeList::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F2: BtnFunc_Click(0); return true;
-    case Qt::Key_F5: BtnSerch_Click(); return true;
-    case Qt::Key_Escape: BtnFunc_Click(1); return true;
-    default: return false;
+bool dlgSerchTradeList::Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  if (gBusy == 0 && key == Qt::Key_F5) {
+    BtnSerch_Click();
+    return true;
   }
+  return TaxLinePicker::Form_KeyDown(key, modifiers);
 }

@@ -5,38 +5,34 @@
 // The opener sets Tag to "TAX" and the line 1 to 4, and the partner key as
 // the tag of TxtSerch (empty: every partner), then shows it modally.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "tax/TaxLinePicker.h"
 
 class DTPicker;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class Spread;
 
-class dlgSerchTradeList : public Form {
+class dlgSerchTradeList : public TaxLinePicker {
   Q_OBJECT
  public:
   dlgSerchTradeList();
 
   void BtnSerch_Click();
   void Sp_ShowTradeData();
-  void BtnFunc_Click(int index);  // 0 pick, 1 close
 
   ControlArray<DTPicker> DtpDt;
   QComboBox* CbBasicCd;
   QComboBox* CbSerch;
   QLineEdit* TxtSerch;
   QPushButton* BtnSerch;
-  Spread* fpSpread;
-  ControlArray<QPushButton> BtnFunc;
 
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
+  // F5 searches; the rest as the frame's.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  bool CanChoose() const override;
+  void TakeRow(dlgUpdateTax& editor, int line) override;
 
  private:
   void InitTradeGrid();
-  void PickTrade();
 };

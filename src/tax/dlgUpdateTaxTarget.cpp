@@ -110,7 +110,7 @@ const QString kTargetGoodSelect = QStringLiteral(
 
 }  // namespace
 
-dlgUpdateTaxTarget::dlgUpdateTaxTarget() : Form(QStringLiteral("dlgUpdateTaxTarget")) {
+dlgUpdateTaxTarget::dlgUpdateTaxTarget() : TaxLinePicker(QStringLiteral("dlgUpdateTaxTarget")) {
   SetCaption(QStringLiteral("세금계산서 발행대상"));
   EnterToNext = false;
   auto* root = new QVBoxLayout(this);
@@ -132,20 +132,11 @@ dlgUpdateTaxTarget::dlgUpdateTaxTarget() : Form(QStringLiteral("dlgUpdateTaxTarg
                                     new QLabel(QStringLiteral("수납타입"), this), CbType,
                                     new QLabel(QStringLiteral("입금일시"), this), DTPicker(0),
                                     new QLabel(QStringLiteral("~"), this), DTPicker(1)}));
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root->addWidget(fpSpread, 1);
-  BtnFunc.Set(0, new QPushButton(QStringLiteral("선택(F2)"), this));
-  BtnFunc.Set(1, new QPushButton(QStringLiteral("닫기(E)"), this));
-  root->addLayout(griddialog::ButtonRow(
-      new QLabel(QStringLiteral("(신용카드 수납금액은 해당 세금계산서 발행 대상에서 제외가 됩니다.)"), this),
-      {BtnFunc(0), BtnFunc(1)}));
-  for (int i = 0; i < 2; ++i) connect(BtnFunc(i), &QPushButton::clicked, this, [this, i] { BtnFunc_Click(i); });
+  AddGridAndButtons(root, QStringLiteral("(신용카드 수납금액은 해당 세금계산서 발행 대상에서 제외가 됩니다.)"));
   connect(BtnSelect, &QPushButton::clicked, this, [this] { Sp_GetTaxTarget(); });
   connect(TxtSerch, &QLineEdit::returnPressed, this, [this] { Sp_GetTaxTarget(); });
   for (QComboBox* c : {CbStatus, CbType}) connect(c, &QComboBox::activated, this, [this] { Sp_GetTaxTarget(); });
   for (int i = 0; i < 2; ++i) connect(DTPicker(i), &::DTPicker::CloseUp, this, [this] { Sp_GetTaxTarget(); });
-  griddialog::ChooseRows(fpSpread, 1, 0, [this] { BtnFunc_Click(0); });
   resize(1000, 520);
 }
 
@@ -252,22 +243,7 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
   if (fpSpread->MaxRows() > 0) fpSpread->setFocus();
 }
 
-void dlgUpdateTaxTarget::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
-  if (index == 0) {
-    SelectTarget();
-  } else if (index == 1) {
-    Unload();
-  }
-}
-
-void dlgUpdateTaxTarget::SelectTarget() {
-  int line = 0;
-  dlgUpdateTax* editor = dlgUpdateTax::LineTarget(Tag, line);
-  if (!editor) {
-    Unload();
-    return;
-  }
+void dlgUpdateTaxTarget::TakeRow(dlgUpdateTax& editor, int line) {
   const int row = fpSpread->ActiveRow();
   const bool hasRow = row >= 1 && row <= fpSpread->MaxRows();
   auto cell = [&](int col) { return hasRow ? GetCellText(fpSpread, col, row).trimmed() : QString(); };
@@ -286,18 +262,8 @@ void dlgUpdateTaxTarget::SelectTarget() {
     amounts = true;
   }
   // The payment's or purchase's split is the line's: a payment of 10,004 stays 10,004.
-  editor->SetLine(line, cell(Payments() ? 7 : 2), cell(8), QStringLiteral("1"), amounts ? GroupedNumber(net) : QString(),
-                  amounts, net, vat);
-  if (Payments() && hasRow) editor->SetLinePayment(line, cell(1).toLongLong());
-  editor->TxtTax(0)->setText(Payments() ? cell(19) : QString());
-  Unload();
-}
-
-bool dlgUpdateTaxTarget::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  switch (key) {
-    case Qt::Key_F2: BtnFunc_Click(0); return true;
-    case Qt::Key_Escape: BtnFunc_Click(1); return true;
-    default: return false;
-  }
+  editor.SetLine(line, cell(Payments() ? 7 : 2), cell(8), QStringLiteral("1"), amounts ? GroupedNumber(net) : QString(),
+                 amounts, net, vat);
+  if (Payments() && hasRow) editor.SetLinePayment(line, cell(1).toLongLong());
+  editor.TxtTax(0)->setText(Payments() ? cell(19) : QString());
 }

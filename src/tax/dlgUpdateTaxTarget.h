@@ -6,16 +6,13 @@
 // 4), TxtSerch (the other party's firm name) and pCustCd (the buyer's
 // customer key, which narrows the payments when there is no firm name).
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "tax/TaxLinePicker.h"
 
 class DTPicker;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class Spread;
 
-class dlgUpdateTaxTarget : public Form {
+class dlgUpdateTaxTarget : public TaxLinePicker {
   Q_OBJECT
   Q_PROPERTY(int pType MEMBER pType)
   Q_PROPERTY(qint64 pCustCd MEMBER pCustCd)
@@ -27,23 +24,19 @@ class dlgUpdateTaxTarget : public Form {
   qint64 pCustCd = 0;
 
   void Sp_GetTaxTarget();
-  void BtnFunc_Click(int index);  // 0 select, 1 close
 
   QLineEdit* TxtSerch;
   QPushButton* BtnSelect;
   QComboBox* CbStatus;
   QComboBox* CbType;
   ControlArray<::DTPicker> DTPicker;
-  Spread* fpSpread;
-  ControlArray<QPushButton> BtnFunc;
 
  protected:
   void Form_Load() override;
   void Form_FirstActivate() override;
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void TakeRow(dlgUpdateTax& editor, int line) override;
 
  private:
   bool Payments() const { return pType == 0; }
   void InitTargetGrid();
-  void SelectTarget();
 };

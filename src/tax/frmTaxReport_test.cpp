@@ -29,8 +29,7 @@ namespace {
 class TaxListTest : public taxtest::ETaxFixture {
  protected:
   void SetUp() override {
-    SetUpOrderForm(false);
-    Exec("UPDATE Setup SET OwnRegNo = '2208112345', CompanyNm = '마로비렌탈', RepreNm = '김대표'");
+    SetUpSupplier();
   }
   void TearDown() override {
     gBusy = 0;

@@ -394,6 +394,14 @@ MarrowbyTest::LicenseeRole MarrowbyTest::AddLicenseeRole(const QString& kind, co
   return login;
 }
 
+MarrowbyTest::LicenseeRole MarrowbyTest::ServeAsLicenseeB(const QString& kind) {
+  if (kind == QLatin1String("sms")) PutSmsDatabaseOnServer();
+  else PutCentralDatabaseOnServer();
+  const LicenseeRole b = AddLicenseeRole(kind, kLicenseeB);
+  UseLicenseeRole(kind, b);
+  return b;
+}
+
 void MarrowbyTest::UseLicenseeRole(const QString& kind, const LicenseeRole& login) {
   const QString prefix = kind == QLatin1String("sms") ? QStringLiteral("SmsDb") : QStringLiteral("CentralDb");
   SetInstallSetting(prefix + QStringLiteral("User"), login.role);

@@ -89,6 +89,12 @@ class MarrowbyTest : public ::testing::Test {
     QString role, password, regNo;
   };
   LicenseeRole AddLicenseeRole(const QString& kind, const QString& regNo);
+  // The fixture's business number (OWNREGNO) and another licensee's.
+  static constexpr const char* kLicenseeA = "1234567890";
+  static constexpr const char* kLicenseeB = "2223334444";
+  // The database of `kind` on the server and the program logged in there as
+  // licensee B's role, while gOwnRegNo stays A's; gives the role.
+  LicenseeRole ServeAsLicenseeB(const QString& kind);
   // A connection of its own on this test's database of `kind`, as Query and
   // Exec use it: the file, or on the server its owner (the vendor, for the
   // central and SMS databases); the caller opens it.
