@@ -279,7 +279,8 @@ void ListFrame::DeleteChosenRow(const DeleteTexts& t, const QString& call,
     TrapSilently([] { DBCloseAll(); });
   }
   if (!deleted) {
-    if (t.refreshAfterQuestion) BtnSerch_Click();
+    using R = DeleteTexts::Refresh;
+    if (t.refresh == R::AfterQuestion || (yes && t.refresh == R::AfterYes)) BtnSerch_Click();
     return;
   }
   MsgBox(t.done, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));

@@ -168,8 +168,9 @@ class ListFrame : public Form {
     QString questionTitle;
     QString done;
     QString chooseText = QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오.");
-    // The list is refreshed after the question whatever the answer and the outcome.
-    bool refreshAfterQuestion = false;
+    // When the list is refreshed: after a delete done; after the answer Yes
+    // whatever the outcome; after the question whatever the answer.
+    enum class Refresh { AfterDelete, AfterYes, AfterQuestion } refresh = Refresh::AfterDelete;
   };
   void DeleteChosenRow(const DeleteTexts& t, const QString& call,
                        const std::function<bool(const QString& key)>& remove = {});
