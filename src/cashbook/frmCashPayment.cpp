@@ -48,6 +48,26 @@ constexpr quint32 kCashListTotalsBack = Spread::Rgb(0xCC, 0xFF, 0xCC);
 constexpr quint32 kCashListBlue = Spread::Rgb(0, 0, 0xFF);
 constexpr quint32 kCashListRed = Spread::Rgb(0xFF, 0, 0);
 
+const GridColumn kCashListColumns[kCashListCols] = {
+    {nullptr, 0, false, false, 0, 0},
+    {"구분", 6, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
+    {"일시", 10, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"분류", 12, true, false, Spread::Rgb(0xFC, 0xFA, 0xF3), 0},
+    {"계정과목", 14, false, false, Spread::Rgb(0xFA, 0xFA, 0xFA), 0},
+    {"내용", 30, false, false, 0, 0},
+    {"수입금액", 11, false, true, 0, kCashListBlue},
+    {"지출금액", 11, false, true, 0, kCashListRed},
+    {"부가세", 9, false, true, 0, 0},
+    {"결제방식", 9, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"거래대상", 14, false, false, 0, 0},
+    {"영업소", 10, true, false, 0, 0},
+    {"등록자", 8, true, false, 0, 0},
+    {"등록일시", 17, false, false, 0, 0},
+    {"수정자", 8, true, false, 0, 0},
+    {"수정일시", 17, false, false, 0, 0},
+    {nullptr, 0, false, false, 0, 0},
+};
+
 QString CashListDay(const DTPicker* picker) { return picker->Date().toString(QStringLiteral("yyyyMMdd")); }
 
 // The CashType of a tab: "0" income, "1" expense; none for all kinds.
@@ -152,35 +172,7 @@ void frmCashPayment::LayoutGrid() {
     InitSpread(s);
     s->SetMaxCols(kCashListCols);
     s->SetMaxRows(0);
-    const struct {
-      int col;
-      const char* title;
-      double width;
-      bool centre;
-      bool number;
-      quint32 back, fore;
-    } cols[] = {{2, "구분", 6, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
-                {3, "일시", 10, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-                {4, "분류", 12, true, false, Spread::Rgb(0xFC, 0xFA, 0xF3), 0},
-                {5, "계정과목", 14, false, false, Spread::Rgb(0xFA, 0xFA, 0xFA), 0},
-                {6, "내용", 30, false, false, 0, 0},
-                {7, "수입금액", 11, false, true, 0, kCashListBlue},
-                {8, "지출금액", 11, false, true, 0, kCashListRed},
-                {9, "부가세", 9, false, true, 0, 0},
-                {10, "결제방식", 9, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-                {11, "거래대상", 14, false, false, 0, 0},
-                {12, "영업소", 10, true, false, 0, 0},
-                {13, "등록자", 8, true, false, 0, 0},
-                {14, "등록일시", 17, false, false, 0, 0},
-                {15, "수정자", 8, true, false, 0, 0},
-                {16, "수정일시", 17, false, false, 0, 0}};
-    for (const auto& c : cols) {
-      s->SetText(c.col, 0, QString::fromUtf8(c.title));
-      s->SetColWidth(c.col, c.width);
-      if (c.centre) SetColAlign(s, c.col, 2);
-      if (c.number) SetColNumber(s, c.col);
-      if (c.back || c.fore) SetCellColor(s, c.col, -1, c.back, c.fore);
-    }
+    LayOutColumns(s, kCashListColumns, kCashListCols);
     HideCol(s, 1);
     HideCol(s, kCashListCols);
   });
