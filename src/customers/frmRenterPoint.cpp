@@ -30,6 +30,21 @@ const QString kRenterPointTitle = QStringLiteral("포인트내역");
 const QString kRenterPointModule = QStringLiteral("C0003");
 constexpr int kRenterPointCols = 12;  // 12: the customer's consent to text messages, hidden
 
+const GridColumn kRenterPointColumns[kRenterPointCols] = {
+    {"번호", 7, true, false, 0, 0},
+    {nullptr, 0, false, false, 0, 0},
+    {nullptr, 0, false, false, 0, 0},
+    {"발행일시", 10, true, false, Spread::Rgb(241, 243, 250), 0},
+    {"구분", 10, true, false, 0, 0},
+    {"적립/사용내용", 25, false, false, 0, 0},
+    {"고객성명", 15, false, false, 0, 0},
+    {"포인트", 10, false, true, Spread::Rgb(243, 245, 246), 0},
+    {"전화번호", 12, false, false, 0, 0},
+    {"휴대번호", 12, false, false, 0, 0},
+    {"등록일시", 18, false, false, 0, 0},
+    {nullptr, 0, false, false, 0, 0},
+};
+
 QString DayOf(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 }  // namespace
@@ -70,29 +85,7 @@ void frmRenterPoint::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   customerlists::InitListGrid(s, kRenterPointCols);
-  const struct {
-    int col;
-    const char* title;
-    double width;
-    bool centre;
-    bool number;
-    quint32 colour;
-  } cols[] = {{1, "번호", 7, true, false, 0},
-              {4, "발행일시", 10, true, false, Spread::Rgb(241, 243, 250)},
-              {5, "구분", 10, true, false, 0},
-              {6, "적립/사용내용", 25, false, false, 0},
-              {7, "고객성명", 15, false, false, 0},
-              {8, "포인트", 10, false, true, Spread::Rgb(243, 245, 246)},
-              {9, "전화번호", 12, false, false, 0},
-              {10, "휴대번호", 12, false, false, 0},
-              {11, "등록일시", 18, false, false, 0}};
-  for (const auto& c : cols) {
-    s->SetText(c.col, 0, QString::fromUtf8(c.title));
-    s->SetColWidth(c.col, c.width);
-    if (c.centre) SetColAlign(s, c.col, 2);
-    if (c.number) SetColNumber(s, c.col);
-    if (c.colour) SetCellColor(s, c.col, -1, c.colour, 0);
-  }
+  LayOutColumns(s, kRenterPointColumns, kRenterPointCols);
   s->SetMaxRows(0);
   for (int c : {2, 3, 12}) HideCol(s, c);
   s->SetReDraw(true);
