@@ -3,41 +3,31 @@
 // commands on the list and on the chosen customer, and the rental history of
 // the clicked customer beside the grid.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QPixmap>
 #include <QVariantList>
 
-class DTPicker;
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
 
-class frmCustomer : public Form {
+class frmCustomer : public ListFrame {
   Q_OBJECT
  public:
   frmCustomer();
 
-  // The refresh: the page that cbPage shows, with the filters as they stand.
-  // The customer editor calls it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
+  // The refresh (the frame's) reads the page that cbPage shows, with the
+  // filters as they stand; the customer editor calls it after a save.
   // Applies the column flags of RurEzez.ini (VIEW, Cust).
   Q_INVOKABLE void UseColView();
   // The export of the list, called back by MakeExcel.
   Q_INVOKABLE void SetMakeExcelFunc();
 
-  void BtnFunc_Click(int index);
+  void BtnFunc_Click(int index) override;
   void ChkView_Click();
   void Grid_Click();
   void cbViewCount_Click();
   void cbPage_Click();
   void cmdMovePage_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   // The 28 filter arguments of the two list procedures, as the controls stand.
   QVariantList FilterArguments() const;
@@ -46,40 +36,35 @@ class frmCustomer : public Form {
 
   int nSelRow = 0;
 
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  ControlArray<QLabel> PlMain;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
+  // CbSerch: the twelve search fields; tab 0 every level, then one per
+  // customer level; PlMain: the six counters.
   QComboBox* CbStatus;
   QComboBox* CbCorpType;
   QComboBox* CbAgent;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
   QCheckBox* ChkView;
-  Spread* fpSpread;
   Spread* PLViewMac;
   QComboBox* cbViewCount;
   QComboBox* cbPage;
   ControlArray<QPushButton> cmdMovePage;
-  QLabel* DataLoading;
   QList<QPixmap> ImgStatus;
   QList<qint64> tabLevels;  // the level of tab n at n - 1
 
  protected:
-  void Form_Load() override;
-  void Form_FirstActivate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  // The page asked for; by the refresh, the one cbPage shows.
+  void SearchList() override;
+  // A refused read right also clears the busy state.
+  bool MayList() const override;
+  void AfterRefresh() override;
 
  private:
-  void SetSpreadLayout();
-  void LoadCustomerPage(int asked);
   void ShowStatusPictures();
   void ChoosePage(int asked);
-  void RestoreSelRow();
   void LoadRentHistory();
 
+  int asked_ = -1;  // none: the page cbPage shows
   qint64 askedFirst_ = 0, askedLast_ = 0;
 };
 
