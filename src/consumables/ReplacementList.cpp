@@ -150,15 +150,7 @@ void ReplacementList::OpenGoodsEditor(int row) {
     return;
   }
   RememberRow(row);
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateGood_Sub>();
-    editor.Load();
-    editor.SetCaption(QStringLiteral("상품 수정"));
-    editor.Label6->setText(QStringLiteral("상품 수정"));
-    editor.pboolAdd = false;
-    editor.pFrm = Name();
-    editor.Sp_GetGood(key.toInt());
-  });
+  Trap([&] { dlgUpdateGood_Sub::OpenForEdit(key.toInt(), Name()); });
 }
 
 void ReplacementList::RememberRow(int row) {

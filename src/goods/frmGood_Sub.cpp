@@ -520,15 +520,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
         return;
       }
       nCurRow = row;
-      Trap([&] {
-        auto& editor = forms::Get<dlgUpdateGood_Sub>();
-        editor.Load();
-        editor.SetCaption(QStringLiteral("상품 수정"));
-        editor.Label6->setText(QStringLiteral("상품 수정"));
-        editor.pboolAdd = false;
-        editor.pFrm.clear();
-        editor.Sp_GetGood(k.toInt());
-      });
+      Trap([&] { dlgUpdateGood_Sub::OpenForEdit(k.toInt(), QString()); });
       return;
     }
     case 2: {
