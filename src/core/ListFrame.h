@@ -11,6 +11,7 @@
 //     CbStatus = AddFilter();
 //   }
 #pragma once
+#include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/DTPicker.h"
@@ -69,6 +70,13 @@ class ListFrame : public Form {
   ::TabControl* TabControl = nullptr;  // with tabs
   Spread* fpSpread;
   QLabel* DataLoading;
+  // The paging footer of a paged list (AddPageFooter), else null.
+  QComboBox* cbViewCount = nullptr;
+  QComboBox* cbPage = nullptr;
+  ControlArray<QPushButton> cmdMovePage;  // 0 previous, 1 next
+  void cbViewCount_Click();
+  void cbPage_Click();
+  void cmdMovePage_Click(int index);
 
  protected:
   struct Description {
@@ -175,6 +183,15 @@ class ListFrame : public Form {
   void DeleteChosenRow(const DeleteTexts& t, const QString& call,
                        const std::function<bool(const QString& key)>& remove = {});
 
+  // A paged list puts the paging footer under its grid; its search asks for
+  // PageAsked() (the page of cbPage, or the one a footer control chose, whose
+  // refresh runs the whole of BtnSerch_Click), shows the pages for its count
+  // (ShowPages) and binds PageLimits after its query's " LIMIT ? OFFSET ?".
+  void AddPageFooter(listpaging::Buttons buttons = listpaging::Buttons::AfterPage);
+  int PageAsked() const;
+  listpaging::Page ShowPages(qint64 total);
+  static QVariantList PageLimits(const listpaging::Page& page);
+
   // The bars, for a window's own controls.
   QVBoxLayout* root_;
   QHBoxLayout* topBar_;
@@ -183,5 +200,9 @@ class ListFrame : public Form {
   const QString module_;
 
  private:
+  void ChoosePage(int asked);
+
   Description d_;
+  // The page a footer control chose, while its refresh runs.
+  int askedPage_ = -1;
 };

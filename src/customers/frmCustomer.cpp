@@ -248,9 +248,7 @@ frmCustomer::frmCustomer()
   grids->addWidget(fpSpread, 1);
   grids->addWidget(PLViewMac);
   root_->addLayout(grids, 1);
-  root_->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AroundPage,
-                                           {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
-                                            [this](int i) { cmdMovePage_Click(i); }}));
+  AddPageFooter(listpaging::Buttons::AroundPage);
   ImgStatus = customerlists::StatusPictures();
   layoutOnRefresh = true;
 
@@ -382,7 +380,7 @@ void frmCustomer::SearchList() {
   const bool sums = CheckRightReadSum(kCustomerModule);
   for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
   const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total,
-                                                     asked_ >= 0 ? asked_ : cbPage->currentIndex(),
+                                                     PageAsked(),
                                                      QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
   // The customer's and the payer's resident numbers.
   for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
@@ -396,23 +394,6 @@ void frmCustomer::AfterRefresh() {
   TrapSilently([this] {
     if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
   });
-}
-
-void frmCustomer::ChoosePage(int asked) {
-  {
-    BusyGuard busy(this);
-    asked_ = asked;
-    if (OpenConnection()) LoadList();
-    asked_ = -1;
-    DBCloseAll();
-  }
-  AfterRefresh();
-}
-
-void frmCustomer::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmCustomer::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmCustomer::cmdMovePage_Click(int index) {
-  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 // --- rental history --------------------------------------------------------------------

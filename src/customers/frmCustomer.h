@@ -25,9 +25,6 @@ class frmCustomer : public ListFrame {
   void BtnFunc_Click(int index) override;
   void ChkView_Click();
   void Grid_Click();
-  void cbViewCount_Click();
-  void cbPage_Click();
-  void cmdMovePage_Click(int index);
 
   // The 28 filter arguments of the two list procedures, as the controls stand.
   QVariantList FilterArguments() const;
@@ -43,9 +40,6 @@ class frmCustomer : public ListFrame {
   QComboBox* CbAgent;
   QCheckBox* ChkView;
   Spread* PLViewMac;
-  QComboBox* cbViewCount;
-  QComboBox* cbPage;
-  ControlArray<QPushButton> cmdMovePage;
   QList<QPixmap> ImgStatus;
   QList<qint64> tabLevels;  // the level of tab n at n - 1
 
@@ -53,7 +47,7 @@ class frmCustomer : public ListFrame {
   void LayoutGrid() override;
   void LoadFilters() override;
   void FillCombos() override;
-  // The page asked for; by the refresh, the one cbPage shows.
+  // The page asked for (PageAsked).
   void SearchList() override;
   // A refused read right also clears the busy state.
   bool MayList() const override;
@@ -61,10 +55,8 @@ class frmCustomer : public ListFrame {
 
  private:
   void ShowStatusPictures();
-  void ChoosePage(int asked);
   void LoadRentHistory();
 
-  int asked_ = -1;  // none: the page cbPage shows
   qint64 askedFirst_ = 0, askedLast_ = 0;
 };
 

@@ -154,9 +154,7 @@ frmGood_Sub::frmGood_Sub()
   PlSubSerchBar->hide();
   root_->insertWidget(root_->indexOf(searchBar_) + 1, PlSubSerchBar);
 
-  root_->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
-                                           {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
-                                            [this](int i) { cmdMovePage_Click(i); }}));
+  AddPageFooter(listpaging::Buttons::AfterPage);
   PB = new QProgressBar(this);
   PB->hide();
   const QColor colours[] = {QColor(0x2E, 0x9E, 0x44), QColor(0xE0, 0x8A, 0x00), QColor(0x4A, 0x6F, 0xD8),
@@ -321,7 +319,7 @@ void frmGood_Sub::SearchList() {
     return;
   }
   const listpaging::Page page =
-      listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked_ >= 0 ? asked_ : cbPage->currentIndex(),
+      listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, PageAsked(),
                            QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle);
   askedFirst_ = page.firstRow;
   askedLast_ = page.lastRow;
@@ -342,23 +340,6 @@ void frmGood_Sub::BtnSerch_Click() {
 void frmGood_Sub::AfterRefresh() {
   ShowStatusIcons();
   if (nCurRow >= 1 && nCurRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nCurRow);
-}
-
-void frmGood_Sub::ChoosePage(int asked) {
-  {
-    BusyGuard busy(this);
-    asked_ = asked;
-    if (OpenConnection()) LoadList();
-    asked_ = -1;
-    DBCloseAll();
-  }
-  AfterRefresh();
-}
-
-void frmGood_Sub::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmGood_Sub::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmGood_Sub::cmdMovePage_Click(int index) {
-  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 void frmGood_Sub::ShowStatusIcons() {

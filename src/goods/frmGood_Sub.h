@@ -33,9 +33,6 @@ class frmGood_Sub : public ListFrame {
   void CbStatus_Click();
   void CbGoods_Click(int index);
   void CbItemCd_Click(int index);
-  void cbViewCount_Click();
-  void cbPage_Click();
-  void cmdMovePage_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   // The 27 filter arguments of the two list procedures, as the controls stand.
@@ -57,9 +54,6 @@ class frmGood_Sub : public ListFrame {
   QFrame* PlSubSerchBar;
   ControlArray<QComboBox> CbItemCd;
   QPushButton* BtnSerchSubClose;
-  QComboBox* cbViewCount;
-  QComboBox* cbPage;
-  ControlArray<QPushButton> cmdMovePage;  // 0 previous, 1 next
   QProgressBar* PB;
   QList<QPixmap> ImgStatus;               // one per GoodStatus, 0 to 8
 
@@ -68,7 +62,7 @@ class frmGood_Sub : public ListFrame {
   void LoadFilters() override;
   // The code filters only: the list waits for its first refresh.
   void Form_FirstActivate() override;
-  // The page asked for; by the refresh, the one cbPage shows.
+  // The page asked for (PageAsked).
   void SearchList() override;
   bool MayList() const override { return true; }
   // The status pictures, then the row the last edit opened.
@@ -76,13 +70,11 @@ class frmGood_Sub : public ListFrame {
   void Form_Unload(bool& cancel) override;
 
  private:
-  void ChoosePage(int asked);
   void ShowStatusIcons();
   void ApplyRateView();
   void CloseSubSearch();
   void OpenItemEditor(const QString& name, int index);
 
-  int asked_ = -1;  // none: the page cbPage shows
   bool subSearchOpen_ = false;
   qint64 askedFirst_ = 0, askedLast_ = 0;
 };
