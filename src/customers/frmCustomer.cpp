@@ -36,7 +36,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -161,13 +160,6 @@ void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, 
   }
   if (selRow) *selRow = row;
   EditCustomer(key.toLongLong(), pFrm);
-}
-
-void FillChoices(QComboBox* combo, const QStringList& items, int index) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setCurrentIndex(index);
 }
 
 void InitListGrid(Spread* grid, int cols) {

@@ -79,8 +79,6 @@ void EditCustomer(qint64 key, const QString& pFrm);
 // the message that none is chosen. `selRow` (when given) keeps the row for
 // the refresh after the save.
 void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow);
-// A search combo with `items`, `index` chosen, without change events.
-void FillChoices(QComboBox* combo, const QStringList& items, int index);
 // The lists' grid: `cols` columns, five frozen, heading and rows 18 high.
 void InitListGrid(Spread* grid, int cols);
 // The grid beside the list for a customer's rental history: six columns,
