@@ -106,7 +106,7 @@ frmCashPayment::frmCashPayment()
                              {7, "계정과목"},
                              {5, "닫기(E)"}},
                  .searchLength = 0,
-                 .keepRow = Description::KeepRow::ByKeyElseRow}) {
+                 .keepRow = Description::KeepRow::ByKey}) {
   Panel1->setText(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"));
   PlMain.Set(0, new QLabel(QStringLiteral(
                                "[금액합계]:하단에 검색된 조건의 수입액, 지출액, 수입-지출 합계가 표기 [계정과목]:수입, "
@@ -375,6 +375,10 @@ void frmCashPayment::TabControl_Click() {
     });
   }
   BtnSerch_Click();
+}
+
+void frmCashPayment::AfterRefresh() {
+  if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
 }
 
 void frmCashPayment::OpenEditor() {

@@ -26,6 +26,8 @@ class frmCashPayment : public ListFrame {
   void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;
+  // The row the last edit opened, by its number.
+  void AfterRefresh() override;
 
  private:
   void ShowBalances(const QStringList& periodConds, const QVariantList& periodParams);

@@ -3,7 +3,8 @@
 // filter boxes, date kind and range, the search button), the tabs, the grid
 // and the loading notice. It runs the load, the first activation, the
 // refresh, the keys and the double click, and holds the two commands every
-// list has: the edit and the delete of the chosen row. A window adds its
+// list has: the edit and the delete of the chosen row; a paged list adds the
+// paging footer, whose choices run the refresh. A window adds its
 // filters, and keeps its query, its grid layout, its counters and its own
 // toolbar commands.
 //
