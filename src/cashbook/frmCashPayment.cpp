@@ -15,6 +15,7 @@
 #include "database/RentPeriod.h"
 #include "platform/db/Dialect.h"
 #include "platform/clock/AppClock.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -25,10 +26,7 @@
 #include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 
 #include <vector>
 
@@ -49,6 +47,26 @@ constexpr int kCashListCols = 17;
 constexpr quint32 kCashListTotalsBack = Spread::Rgb(0xCC, 0xFF, 0xCC);
 constexpr quint32 kCashListBlue = Spread::Rgb(0, 0, 0xFF);
 constexpr quint32 kCashListRed = Spread::Rgb(0xFF, 0, 0);
+
+const GridColumn kCashListColumns[kCashListCols] = {
+    {nullptr, 0, false, false, 0, 0},
+    {"구분", 6, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
+    {"일시", 10, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"분류", 12, true, false, Spread::Rgb(0xFC, 0xFA, 0xF3), 0},
+    {"계정과목", 14, false, false, Spread::Rgb(0xFA, 0xFA, 0xFA), 0},
+    {"내용", 30, false, false, 0, 0},
+    {"수입금액", 11, false, true, 0, kCashListBlue},
+    {"지출금액", 11, false, true, 0, kCashListRed},
+    {"부가세", 9, false, true, 0, 0},
+    {"결제방식", 9, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
+    {"거래대상", 14, false, false, 0, 0},
+    {"영업소", 10, true, false, 0, 0},
+    {"등록자", 8, true, false, 0, 0},
+    {"등록일시", 17, false, false, 0, 0},
+    {"수정자", 8, true, false, 0, 0},
+    {"수정일시", 17, false, false, 0, 0},
+    {nullptr, 0, false, false, 0, 0},
+};
 
 QString CashListDay(const DTPicker* picker) { return picker->Date().toString(QStringLiteral("yyyyMMdd")); }
 
@@ -76,175 +94,90 @@ QVariant CashListChosen(const QComboBox* combo) {
 
 }  // namespace
 
-frmCashPayment::frmCashPayment() : Form(QStringLiteral("frmCashPayment")) {
-  SetCaption(kCashListTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"), this);
-  root->addWidget(Panel1);
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"},
-                            {1, "수정(F3)"},
-                            {2, "삭제(F4)"},
-                            {3, "엑셀(F6)"},
-                            {4, "인쇄(F7)"},
-                            {7, "계정과목"},
-                            {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
+frmCashPayment::frmCashPayment()
+    : ListFrame({.name = QStringLiteral("frmCashPayment"),
+                 .title = kCashListTitle,
+                 .module = kCashListModule,
+                 .toolbar = {{0, "등록(F2)"},
+                             {1, "수정(F3)"},
+                             {2, "삭제(F4)"},
+                             {3, "엑셀(F6)"},
+                             {4, "인쇄(F7)"},
+                             {7, "계정과목"},
+                             {5, "닫기(E)"}},
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::ByKey}) {
+  Panel1->setText(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"));
   PlMain.Set(0, new QLabel(QStringLiteral(
                                "[금액합계]:하단에 검색된 조건의 수입액, 지출액, 수입-지출 합계가 표기 [계정과목]:수입, "
                                "지출에 대한 계정과목 설정,  [집계현황]:계정과목별 집계 및 계정과목별 세부내역"),
                            this));
   PlMain(0)->setWordWrap(true);
-  root->addWidget(PlMain(0));
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  CbDays = new QComboBox(this);
-  CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시"), QStringLiteral("등록일시"),
-                    QStringLiteral("수정일시")});
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-  auto* filters = new QHBoxLayout;
-  TabControl = new ::TabControl(this);
+  root_->insertWidget(root_->indexOf(toolbar_) + 1, PlMain(0));
+  ResetTabs({});
   for (const char* t : {"전 체", "수 입", "지 출"})
     TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
-  filters->addWidget(TabControl, 1);
   for (int i = 0; i < 2; ++i) {
-    CbCashType.Set(i, new QComboBox(this));
-    filters->addWidget(CbCashType(i));
+    CbCashType.Set(i, AddFilter(false));
+    connect(CbCashType(i), &QComboBox::activated, this, [this, i] { CbCashType_Click(i); });
   }
-  CbCashPayType = new QComboBox(this);
-  CbAgent = new QComboBox(this);
+  CbCashPayType = AddFilter();
+  CbAgent = AddFilter();
   // Filled after the window shows: each grows to its longest item.
   for (QComboBox* c : {CbCashType(0), CbCashType(1), CbCashPayType, CbAgent})
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  filters->addWidget(CbCashPayType);
-  filters->addWidget(CbAgent);
-  root->addLayout(filters);
+  // The balances beside the grid.
+  root_->removeWidget(fpSpread);
   auto* body = new QHBoxLayout;
-  fpSpread = new Spread(this);
   body->addWidget(fpSpread, 1);
   PlMain.Set(1, new QLabel(this));
+  PlMain(1)->setObjectName(forms::ControlName("PlMain", 1));
   PlMain(1)->setWordWrap(true);
   PlMain(1)->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   PlMain(1)->setMinimumWidth(160);
   PlMain(1)->setMaximumWidth(220);
   body->addWidget(PlMain(1));
-  root->addLayout(body, 1);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(CbCashType(0), &QComboBox::activated, this, [this] { CbCashType_Click(0); });
-  connect(CbCashType(1), &QComboBox::activated, this, [this] { CbCashType_Click(1); });
-  connect(CbCashPayType, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) BtnSerch_Click();
-  });
-  connect(CbAgent, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) BtnSerch_Click();
-  });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { TabControl_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
+  root_->addLayout(body, 1);
+  layoutOnRefresh = true;
   resize(1100, 650);  // the amounts and the payment kind show beside the side panel
 }
 
-void frmCashPayment::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    SetupCashListGrid();
-    const QSignalBlocker a(CbSerch), b(CbDays), c(TabControl);
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("내용"), QStringLiteral("대상")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->setCurrentIndex(1);
-    activations_ = 0;
-    rememberedRow_ = 0;
-    DtpDt(0)->SetDate(appclock::Today());
-    DtpDt(1)->SetDate(appclock::Today());
-    TabControl->SetTab(0);
-  });
+void frmCashPayment::LoadFilters() {
+  SetChoices(CbSerch, {QStringLiteral("내용"), QStringLiteral("대상")}, 0);
+  SetChoices(CbDays,
+             {QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시"), QStringLiteral("등록일시"),
+              QStringLiteral("수정일시")},
+             1);
+  TabControl->SetTab(0);
 }
 
-// The combos and the list are read at the first activation only.
-void frmCashPayment::Form_Activate() {
-  if (activations_++ != 0) return;
-  SetMousePointer(vbHourglass);
-  {
-    BusyGuard busy;
-    Trap([this] {
-      DBOpenConnectionWithRetry();
-      TitleOnly(CbCashType(0), kCashListCategoryTitle);
-      TitleOnly(CbCashType(1), kCashListItemTitle);
-      TitleOnly(CbCashPayType, kCashListPayTypeTitle);
-      CashListAddCodes(CbCashType(0),
-                       QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst ORDER BY CashType, CashMstNm"), {},
-                       "CashMstCd", "CashMstNm");
-      CashListAddCodes(CbCashPayType,
-                       QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '03' ORDER BY OrderKey"),
-                       {}, "BasicCd", "Value1");
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" - 영업소 -"));
-      if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
-      LoadCashList();
-      DBCloseAll();
-    });
-  }
-  SetMousePointer(vbDefault);
+void frmCashPayment::FillCombos() {
+  TitleOnly(CbCashType(0), kCashListCategoryTitle);
+  TitleOnly(CbCashType(1), kCashListItemTitle);
+  TitleOnly(CbCashPayType, kCashListPayTypeTitle);
+  CashListAddCodes(CbCashType(0),
+                   QStringLiteral("SELECT CashMstCd, CashMstNm FROM CashCodeMst ORDER BY CashType, CashMstNm"), {},
+                   "CashMstCd", "CashMstNm");
+  CashListAddCodes(CbCashPayType,
+                   QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '03' ORDER BY OrderKey"), {},
+                   "BasicCd", "Value1");
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral(" - 영업소 -"));
+  if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
 }
 
-void frmCashPayment::SetupCashListGrid() {
+void frmCashPayment::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   Trap([s] {
     InitSpread(s);
     s->SetMaxCols(kCashListCols);
     s->SetMaxRows(0);
-    const struct {
-      int col;
-      const char* title;
-      double width;
-      bool centre;
-      bool number;
-      quint32 back, fore;
-    } cols[] = {{2, "구분", 6, true, false, Spread::Rgb(0xFF, 0xFF, 0xD6), 0},
-                {3, "일시", 10, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-                {4, "분류", 12, true, false, Spread::Rgb(0xFC, 0xFA, 0xF3), 0},
-                {5, "계정과목", 14, false, false, Spread::Rgb(0xFA, 0xFA, 0xFA), 0},
-                {6, "내용", 30, false, false, 0, 0},
-                {7, "수입금액", 11, false, true, 0, kCashListBlue},
-                {8, "지출금액", 11, false, true, 0, kCashListRed},
-                {9, "부가세", 9, false, true, 0, 0},
-                {10, "결제방식", 9, true, false, Spread::Rgb(0xF1, 0xF3, 0xFA), 0},
-                {11, "거래대상", 14, false, false, 0, 0},
-                {12, "영업소", 10, true, false, 0, 0},
-                {13, "등록자", 8, true, false, 0, 0},
-                {14, "등록일시", 17, false, false, 0, 0},
-                {15, "수정자", 8, true, false, 0, 0},
-                {16, "수정일시", 17, false, false, 0, 0}};
-    for (const auto& c : cols) {
-      s->SetText(c.col, 0, QString::fromUtf8(c.title));
-      s->SetColWidth(c.col, c.width);
-      if (c.centre) SetColAlign(s, c.col, 2);
-      if (c.number) SetColNumber(s, c.col);
-      if (c.back || c.fore) SetCellColor(s, c.col, -1, c.back, c.fore);
-    }
+    LayOutColumns(s, kCashListColumns, kCashListCols);
     HideCol(s, 1);
     HideCol(s, kCashListCols);
   });
   s->SetReDraw(true);
 }
-
-int frmCashPayment::EntryRows() const { return fpSpread->MaxRows() > 0 ? fpSpread->MaxRows() - 1 : 0; }
 
 // Income less expense of each payment means over the period alone, within
 // the user's own branch.
@@ -273,150 +206,121 @@ void frmCashPayment::ShowBalances(const QStringList& periodConds, const QVariant
   PlMain(1)->setText(text);
 }
 
-void frmCashPayment::LoadCashList() {
-  if (!CheckRightRead(kCashListModule)) {
-    DataLoading->hide();
-    return;
+void frmCashPayment::SearchList() {
+  // The period, as the balances take it too.
+  QStringList period;
+  QVariantList periodParams;
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 3) {
+    const QString column = days == 1 ? QStringLiteral("P.CashDt")
+                           : days == 2 ? QStringLiteral("P.RegDt")
+                                       : QStringLiteral("P.UpdateDt");
+    rentperiod::AddDayRange(period, periodParams, column, CashListDay(DtpDt(0)), CashListDay(DtpDt(1)));
   }
-  DataLoading->show();
-  DataLoading->repaint();
-  SetMousePointer(vbHourglass);
+  ShowBalances(period, periodParams);
+
+  QStringList conds = period;
+  QVariantList params = periodParams;
+  const QString text = TxtSerch->text().trimmed();
+  if (!text.isEmpty()) {
+    conds << DBDialect().Like(CbSerch->currentIndex() == 1 ? QStringLiteral("P.CashTargetNm")
+                                                           : QStringLiteral("P.Remark"));
+    params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
+  }
+  const QString kind = CashListKind(TabControl->Tab());
+  if (!kind.isEmpty()) {
+    conds << QStringLiteral("P.CashType = ?");
+    params << kind;
+  }
+  const struct {
+    const char* column;
+    QVariant value;
+  } chosen[] = {{"P.CashTypeCd", CashListChosen(CbCashType(1))},
+                {"P.CashPayType", CashListChosen(CbCashPayType)},
+                {"P.AgentCd", CashListChosen(CbAgent)}};
+  for (const auto& c : chosen)
+    if (c.value.isValid()) {
+      conds << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
+      params << c.value;
+    }
+  if (gAgentCd != 0) {
+    conds << QStringLiteral("P.AgentCd = ?");
+    params << gAgentCd;
+  }
+  // The names of the groups, means, branches and staff (a few hundred
+  // rows) from memory, in place of five joins for each entry listed;
+  // the statement gives their keys after the grid's columns.
+  QHash<qint64, QString> names[4];
   {
-    BusyGuard busy;
-    Trap([this] {
-      // The period, as the balances take it too.
-      QStringList period;
-      QVariantList periodParams;
-      const int days = CbDays->currentIndex();
-      if (days >= 1 && days <= 3) {
-        const QString column = days == 1 ? QStringLiteral("P.CashDt")
-                               : days == 2 ? QStringLiteral("P.RegDt")
-                                           : QStringLiteral("P.UpdateDt");
-        rentperiod::AddDayRange(period, periodParams, column, CashListDay(DtpDt(0)), CashListDay(DtpDt(1)));
-      }
-      ShowBalances(period, periodParams);
-
-      QStringList conds = period;
-      QVariantList params = periodParams;
-      const QString text = TxtSerch->text().trimmed();
-      if (!text.isEmpty()) {
-        conds << DBDialect().Like(CbSerch->currentIndex() == 1 ? QStringLiteral("P.CashTargetNm")
-                                                               : QStringLiteral("P.Remark"));
-        params << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
-      }
-      const QString kind = CashListKind(TabControl->Tab());
-      if (!kind.isEmpty()) {
-        conds << QStringLiteral("P.CashType = ?");
-        params << kind;
-      }
-      const struct {
-        const char* column;
-        QVariant value;
-      } chosen[] = {{"P.CashTypeCd", CashListChosen(CbCashType(1))},
-                    {"P.CashPayType", CashListChosen(CbCashPayType)},
-                    {"P.AgentCd", CashListChosen(CbAgent)}};
-      for (const auto& c : chosen)
-        if (c.value.isValid()) {
-          conds << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
-          params << c.value;
-        }
-      if (gAgentCd != 0) {
-        conds << QStringLiteral("P.AgentCd = ?");
-        params << gAgentCd;
-      }
-      // The names of the groups, means, branches and staff (a few hundred
-      // rows) from memory, in place of five joins for each entry listed;
-      // the statement gives their keys after the grid's columns.
-      QHash<qint64, QString> names[4];
-      {
-        adodb::Recordset rs;
-        if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT 0, CashMstCd, CashMstNm FROM CashCodeMst "
-                                                    "UNION ALL SELECT 1, BasicCd, Value1 FROM BasicCode "
-                                                    "UNION ALL SELECT 2, AgentCd, AgentNm FROM Agent "
-                                                    "UNION ALL SELECT 3, AdminCd, AdminNm FROM Admin")))
-          return;
-        for (; !rs.Eof(); rs.MoveNext())
-          names[qBound(0, int(rs.Value(0).toInt()), 3)].insert(rs.Value(1).toLongLong(), rs.Text(2));
-      }
-      const QString sql = QStringLiteral(
-          "SELECT P.CashCd, "
-          "(CASE WHEN P.CashType = '0' THEN '수입' ELSE (CASE WHEN P.CashType = '1' THEN '지출' ELSE '코드에러' END) END) "
-          "AS CashTypeNm, P.CashDt, '' AS CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
-          "P.TaxAmt, '' AS CashPayTypeNm, P.CashTargetNm, '' AS AgentNm, '' AS AdminNm, P.RegDt, "
-          "'' AS UpdateAdminNm, P.UpdateDt, P.RentKey, B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, "
-          "P.UpdateAdminCd FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd") +
-          (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
-          QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
-      // The grid takes the rows as they are stepped, with the names of
-      // their keys; the kind (column 2 as read, not as shown) and the income
-      // and expense are noted on the way.
-      Spread* s = fpSpread;
-      std::vector<bool> income;
-      qint64 balance = 0;
-      QString scratch;
-      const QString headOffice = QStringLiteral("본사");
-      auto put = [&](SpreadFilledRow& row, int col, const QHash<qint64, QString>& of, const adodb::Cursor& keys,
-                     int key) {
-        if (keys.IsNull(key)) return;
-        const auto it = of.constFind(keys.Int(key));
-        if (it != of.cend()) row.Put(col, *it);
-      };
-      if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
-            income.push_back(row.TextView(1, scratch) == QStringLiteral("수입"));
-            balance += row.Int(6) - row.Int(7);
-            put(made, 4, names[0], row, 17);
-            put(made, 10, names[1], row, 18);
-            if (row.IsNull(19)) made.Put(12, headOffice);
-            else put(made, 12, names[2], row, 19);
-            put(made, 13, names[3], row, 20);
-            put(made, 15, names[3], row, 21);
-          }))
-        return;
-      const int n = s->MaxRows();
-      if (n > 0) {
-        s->SetMaxRows(n + 1);
-        // The kind's column has its back colour and style already; each row
-        // takes its fore colour alone, one write a row.
-        s->SetCol(2);
-        for (int r = 1; r <= n && r <= int(income.size()); ++r) {
-          s->SetRow(r);
-          s->SetForeColor(income[r - 1] ? kCashListBlue : kCashListRed);
-        }
-        const int total = n + 1;
-        const struct {
-          int col;
-          char letter;
-        } sums[] = {{7, 'G'}, {8, 'H'}, {9, 'I'}};
-        for (const auto& c : sums) {
-          s->SetCol(c.col);
-          s->SetRow(total);
-          const QString letter(QLatin1Char(c.letter));
-          s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
-        }
-        SetCellColor(s, -1, total, kCashListTotalsBack, 0);
-        s->SetText(1, total, QStringLiteral("  ▶  합   계  :  (현 잔액 : ") + Won(balance) + u')');
-        s->AddCellSpan(1, total, 6, 1);
-      }
-      ShowRecordCount(kCashListTitle, n, 0);
-    });
+    adodb::Recordset rs;
+    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT 0, CashMstCd, CashMstNm FROM CashCodeMst "
+                                                "UNION ALL SELECT 1, BasicCd, Value1 FROM BasicCode "
+                                                "UNION ALL SELECT 2, AgentCd, AgentNm FROM Agent "
+                                                "UNION ALL SELECT 3, AdminCd, AdminNm FROM Admin")))
+      return;
+    for (; !rs.Eof(); rs.MoveNext())
+      names[qBound(0, int(rs.Value(0).toInt()), 3)].insert(rs.Value(1).toLongLong(), rs.Text(2));
   }
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
-}
-
-void frmCashPayment::SelectListRow(int row) {
-  if (row < 1 || row > fpSpread->MaxRows()) return;
-  fpSpread->SetActiveCell(1, row);
-}
-
-void frmCashPayment::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kCashListModule)) return;
-  SetupCashListGrid();
-  DBOpenConnectionWithRetry();
-  LoadCashList();
-  DBCloseAll();
-  SelectListRow(rememberedRow_);
+  const QString sql = QStringLiteral(
+      "SELECT P.CashCd, "
+      "(CASE WHEN P.CashType = '0' THEN '수입' ELSE (CASE WHEN P.CashType = '1' THEN '지출' ELSE '코드에러' END) END) "
+      "AS CashTypeNm, P.CashDt, '' AS CashMstNm, B.CashSubNm AS CashTypeCdNm, P.Remark, P.CashIAmt, P.CashOAmt, "
+      "P.TaxAmt, '' AS CashPayTypeNm, P.CashTargetNm, '' AS AgentNm, '' AS AdminNm, P.RegDt, "
+      "'' AS UpdateAdminNm, P.UpdateDt, P.RentKey, B.CashMstCd, P.CashPayType, P.AgentCd, P.AdminCd, "
+      "P.UpdateAdminCd FROM CashPayment P INNER JOIN CashCodeSub B ON B.CashSubCd = P.CashTypeCd") +
+      (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
+      QStringLiteral(" ORDER BY P.CashDt, P.CashCd");
+  // The grid takes the rows as they are stepped, with the names of
+  // their keys; the kind (column 2 as read, not as shown) and the income
+  // and expense are noted on the way.
+  Spread* s = fpSpread;
+  std::vector<bool> income;
+  qint64 balance = 0;
+  QString scratch;
+  const QString headOffice = QStringLiteral("본사");
+  auto put = [&](SpreadFilledRow& row, int col, const QHash<qint64, QString>& of, const adodb::Cursor& keys,
+                 int key) {
+    if (keys.IsNull(key)) return;
+    const auto it = of.constFind(keys.Int(key));
+    if (it != of.cend()) row.Put(col, *it);
+  };
+  if (!DBFillGrid(s, sql, params, [&](const adodb::Cursor& row, SpreadFilledRow& made) {
+        income.push_back(row.TextView(1, scratch) == QStringLiteral("수입"));
+        balance += row.Int(6) - row.Int(7);
+        put(made, 4, names[0], row, 17);
+        put(made, 10, names[1], row, 18);
+        if (row.IsNull(19)) made.Put(12, headOffice);
+        else put(made, 12, names[2], row, 19);
+        put(made, 13, names[3], row, 20);
+        put(made, 15, names[3], row, 21);
+      }))
+    return;
+  const int n = s->MaxRows();
+  if (n > 0) {
+    s->SetMaxRows(n + 1);
+    // The kind's column has its back colour and style already; each row
+    // takes its fore colour alone, one write a row.
+    s->SetCol(2);
+    for (int r = 1; r <= n && r <= int(income.size()); ++r) {
+      s->SetRow(r);
+      s->SetForeColor(income[r - 1] ? kCashListBlue : kCashListRed);
+    }
+    const int total = n + 1;
+    const struct {
+      int col;
+      char letter;
+    } sums[] = {{7, 'G'}, {8, 'H'}, {9, 'I'}};
+    for (const auto& c : sums) {
+      s->SetCol(c.col);
+      s->SetRow(total);
+      const QString letter(QLatin1Char(c.letter));
+      s->SetFormula(QStringLiteral("SUM(") + letter + QStringLiteral("1:") + letter + QString::number(n) + u')');
+    }
+    SetCellColor(s, -1, total, kCashListTotalsBack, 0);
+    s->SetText(1, total, QStringLiteral("  ▶  합   계  :  (현 잔액 : ") + Won(balance) + u')');
+    s->AddCellSpan(1, total, 6, 1);
+  }
+  ShowRecordCount(kCashListTitle, n, 0);
 }
 
 void frmCashPayment::CbCashType_Click(int index) {
@@ -473,22 +377,22 @@ void frmCashPayment::TabControl_Click() {
   BtnSerch_Click();
 }
 
+void frmCashPayment::AfterRefresh() {
+  if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
+}
+
 void frmCashPayment::OpenEditor() {
   const int rows = fpSpread->MaxRows();
   const int row = fpSpread->ActiveRow();
   if (rows == 0 || row < 1 || row >= rows) return;
-  const QString key = GetCellText(fpSpread, 1, row);
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation, kCashListEditTitle);
-    return;
-  }
-  rememberedRow_ = row;
-  auto& editor = forms::Get<dlgUpdateCash>();
-  editor.SetCaption(kCashListEditTitle);
-  editor.PLTitle->setText(kCashListEditTitle);
-  editor.pboolAdd = false;
-  editor.Sp_GetCashPayment(key.toInt());
-  editor.ShowModal();
+  EditChosenRow(kCashListEditTitle, [](const QString& key) {
+    auto& editor = forms::Get<dlgUpdateCash>();
+    editor.SetCaption(kCashListEditTitle);
+    editor.PLTitle->setText(kCashListEditTitle);
+    editor.pboolAdd = false;
+    editor.Sp_GetCashPayment(key.toInt());
+    return Loaded{&editor, TagOf(editor.LblKey)};
+  });
 }
 
 void frmCashPayment::DeleteEntry() {
@@ -552,24 +456,15 @@ void frmCashPayment::BtnFunc_Click(int index) {
     }
     case 1:
       if (!CheckRightUpdate(kCashListModule)) return;
-      Trap([this] { OpenEditor(); });
+      OpenEditor();
       return;
     case 2:
       if (!CheckRightDelete(kCashListModule)) return;
       Trap([this] { DeleteEntry(); });
       return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kCashListModule, kCashListTitle); return;
-    case 4: listwindow::PrintGrid(fpSpread, kCashListModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
     case 7:
       ShowCashCodes();
       return;
-    default: return;
+    default: CommonCommand(index); return;
   }
-}
-
-bool frmCashPayment::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

@@ -3,58 +3,34 @@
 // and a totals row under it; entries are added, opened and deleted from here,
 // except those that a rental payment or a trade holds.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
-class DTPicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
-
-class frmCashPayment : public Form {
+class frmCashPayment : public ListFrame {
   Q_OBJECT
  public:
   frmCashPayment();
 
-  // The refresh with the filters on screen; the entry editor calls it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
-  void BtnFunc_Click(int index);
+  void BtnFunc_Click(int index) override;
   void CbCashType_Click(int index);
-  void TabControl_Click();
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  // A new tab offers the categories of its kind, then the refresh.
+  void TabControl_Click() override;
 
-  QLabel* Panel1;
-  ControlArray<QLabel> PlMain;  // 0 the help bar, 1 the balance of each payment means
-  ControlArray<QPushButton> BtnFunc;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
+  // CbSerch: 0 "내용", 1 "대상"; tab 0 every kind, 1 income, 2 expense;
+  // PlMain: 0 the help bar, 1 the balance of each payment means.
   ControlArray<QComboBox> CbCashType;  // 0 category, 1 account item
   QComboBox* CbCashPayType;
   QComboBox* CbAgent;
-  Spread* fpSpread;
-  QLabel* DataLoading;
 
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  void SearchList() override;
+  // The row the last edit opened, by its number.
+  void AfterRefresh() override;
 
  private:
-  void SetupCashListGrid();
-  void LoadCashList();
   void ShowBalances(const QStringList& periodConds, const QVariantList& periodParams);
-  void SelectListRow(int row);
   void OpenEditor();
   void DeleteEntry();
-  // Rows of entries, without the totals row.
-  int EntryRows() const;
-
-  int activations_ = 0;
-  int rememberedRow_ = 0;
 };

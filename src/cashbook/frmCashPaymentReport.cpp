@@ -12,7 +12,7 @@
 #include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
 #include "platform/db/Dialect.h"
-#include "platform/forms/DTPicker.h"
+#include "platform/forms/CallByName.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/TabControl.h"
@@ -21,10 +21,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -50,93 +46,44 @@ QString CashReportAmount(qint64 amount) { return Won(amount, WonZero::Shown) + Q
 
 }  // namespace
 
-frmCashPaymentReport::frmCashPaymentReport() : Form(QStringLiteral("frmCashPaymentReport")) {
-  SetCaption(kCashReportTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kCashReportTitle, this);
-  root->addWidget(Panel1);
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc, {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-  auto* search = new QHBoxLayout;
-  CbDays = new QComboBox(this);
-  CbDays->addItems({QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시")});
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-  }
-  CbAgent = new QComboBox(this);
+frmCashPaymentReport::frmCashPaymentReport()
+    : ListFrame({.name = QStringLiteral("frmCashPaymentReport"),
+                 .title = kCashReportTitle,
+                 .module = kCashReportModule,
+                 .toolbar = {{3, "엑셀(F6)"}, {4, "인쇄(F7)"}, {5, "닫기(E)"}},
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::None,
+                 .keys = {.f2 = -1, .f3 = -1, .f4 = -1}}) {
+  CbAgent = AddFilter();
   CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(CbAgent);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  root->addWidget(fpSpread, 1);
+  // The totals under the grid.
   auto* panels = new QHBoxLayout;
   for (int i = 0; i < 5; ++i) {
     PlMain.Set(i, new QLabel(QString::fromUtf8(kCashReportPanels[i]), this));
+    PlMain(i)->setObjectName(forms::ControlName("PlMain", i));
     panels->addWidget(PlMain(i), 1);
   }
-  root->addLayout(panels);
-  DataLoading = listwindow::LoadingNotice(this);
-
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  connect(CbAgent, &QComboBox::activated, this, [this] {
-    if (gBusy == 0) BtnSerch_Click();
-  });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
+  root_->addLayout(panels);
+  layoutOnRefresh = true;
 }
 
-void frmCashPaymentReport::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    LayoutCashReportGrid();
-    const QSignalBlocker a(CbSerch), b(CbDays);
-    CbSerch->clear();
-    CbSerch->addItems({QStringLiteral("거래대상"), QStringLiteral("거래내용")});
-    CbSerch->setCurrentIndex(0);
-    CbDays->setCurrentIndex(1);
-    activations_ = 0;
-    const QDate today = appclock::Today();
-    DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
-    DtpDt(1)->SetDate(today);
-  });
+void frmCashPaymentReport::LoadFilters() {
+  SetChoices(CbSerch, {QStringLiteral("거래대상"), QStringLiteral("거래내용")}, 0);
+  SetChoices(CbDays, {QStringLiteral("- 일시검색 -"), QStringLiteral("출납일시")}, 1);
+  const QDate today = appclock::Today();
+  DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
 
-void frmCashPaymentReport::Form_Activate() {
-  if (activations_++ != 0) return;
-  SetMousePointer(vbHourglass);
-  {
-    BusyGuard busy;
-    Trap([this] {
-      {
-        const QSignalBlocker hold(TabControl);
-        while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-        for (const char* t : kCashReportTabs) TabControl->AddTab(QString::fromUtf8(t));
-        TabControl->SetTab(0);
-      }
-      DBOpenConnectionWithRetry();
-      SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("   -   영업소   -  "));
-      if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
-      FillCashReport();
-      DBCloseAll();
-    });
-  }
-  SetMousePointer(vbDefault);
+void frmCashPaymentReport::FillCombos() {
+  QStringList tabs;
+  for (const char* t : kCashReportTabs) tabs << QString::fromUtf8(t);
+  ResetTabs(tabs);
+  TabControl->SetTab(0);
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("   -   영업소   -  "));
+  if (gAgentCd == 0) CbAgent->setCurrentIndex(0);
 }
 
-void frmCashPaymentReport::LayoutCashReportGrid() {
+void frmCashPaymentReport::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   Trap([this, s] {
@@ -307,38 +254,21 @@ bool frmCashPaymentReport::FillGroups(const Conditions& c, bool byPayType, Total
   return true;
 }
 
-void frmCashPaymentReport::FillCashReport() {
-  if (!CheckRightRead(kCashReportModule)) {
-    DataLoading->hide();
-    DBErrorMessage(0, QString());
-    return;
-  }
-  DataLoading->show();
-  DataLoading->repaint();
-  SetMousePointer(vbHourglass);
-  {
-    BusyGuard busy;
-    Trap([this] {
-      const Conditions c = EntryConditions();
-      Totals totals;
-      const int tab = TabControl->Tab();
-      const bool ok = tab <= 0 ? FillSummary(c, totals) : FillGroups(c, tab == 2, totals);
-      // Totals only for a report that was read whole and has rows.
-      if (ok && fpSpread->MaxRows() > 0) ShowTotals(totals);
-      else ResetTotals();
-    });
-  }
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
+// A refused read right also clears the busy state.
+bool frmCashPaymentReport::MayList() const {
+  if (CheckRightRead(kCashReportModule)) return true;
+  DBErrorMessage(0, QString());
+  return false;
 }
 
-void frmCashPaymentReport::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  if (!CheckRightRead(kCashReportModule)) return;
-  LayoutCashReportGrid();
-  DBOpenConnectionWithRetry();
-  FillCashReport();
-  DBCloseAll();
+void frmCashPaymentReport::SearchList() {
+  const Conditions c = EntryConditions();
+  Totals totals;
+  const int tab = TabControl->Tab();
+  const bool ok = tab <= 0 ? FillSummary(c, totals) : FillGroups(c, tab == 2, totals);
+  // Totals only for a report that was read whole and has rows.
+  if (ok && fpSpread->MaxRows() > 0) ShowTotals(totals);
+  else ResetTotals();
 }
 
 void frmCashPaymentReport::BtnFunc_Click(int index) {
@@ -350,18 +280,6 @@ void frmCashPaymentReport::BtnFunc_Click(int index) {
                              QStringLiteral("현금출납관리-") + QString::fromUtf8(kCashReportTabs[tab]));
       return;
     }
-    case 4: listwindow::PrintGrid(fpSpread, kCashReportModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
-    default: return;
+    default: CommonCommand(index); return;
   }
-}
-
-bool frmCashPaymentReport::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  listwindow::FunctionKeys keys;
-  keys.f2 = -1;
-  keys.f3 = -1;
-  keys.f4 = -1;
-  return listwindow::HandleListKey(this, key, keys, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

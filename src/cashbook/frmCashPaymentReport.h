@@ -3,45 +3,28 @@
 // subtotal and balance per group, and the period's totals in the status
 // panels. It only reads.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QStringList>
 #include <QVariantList>
 
-class DTPicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
-
-class frmCashPaymentReport : public Form {
+class frmCashPaymentReport : public ListFrame {
   Q_OBJECT
  public:
   frmCashPaymentReport();
 
-  Q_INVOKABLE void BtnSerch_Click();
-  void BtnFunc_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void BtnFunc_Click(int index) override;
 
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
+  // CbSerch: 0 "거래대상", 1 "거래내용"; tab 0 the sums, 1 by account item,
+  // 2 by payment means; PlMain: 0 period, 1 balance, 2 income, 3 expense, 4 VAT.
   QComboBox* CbAgent;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  ControlArray<QLabel> PlMain;  // 0 period, 1 balance, 2 income, 3 expense, 4 VAT
-  QLabel* DataLoading;
 
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  void SearchList() override;
+  bool MayList() const override;
 
  private:
   struct Totals {
@@ -52,14 +35,10 @@ class frmCashPaymentReport : public Form {
     QStringList period, others;
     QVariantList periodParams, otherParams;
   };
-  void LayoutCashReportGrid();
-  void FillCashReport();
   Conditions EntryConditions() const;
   // False when a query failed (already reported).
   bool FillSummary(const Conditions& c, Totals& totals);
   bool FillGroups(const Conditions& c, bool byPayType, Totals& totals);
   void ShowTotals(const Totals& totals);
   void ResetTotals();
-
-  int activations_ = 0;
 };

@@ -7,7 +7,6 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
-#include "database/RentPeriod.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/DTPicker.h"
 #include "platform/forms/FormRegistry.h"
@@ -51,27 +50,21 @@ const GridColumn kHistoryColumns[kHistoryCols] = {
     {"수정일시", 18, false, false, 0, 0},
 };
 
-// The date each entry of CbDays puts the period on (entry 0: none).
-const char* const kHistoryDayColumns[] = {nullptr, "A.RpSDt", "A.RpEDt", "A.RegDt", "A.EditDt"};
-
 }  // namespace
 
 frmGood_Check::frmGood_Check()
-    : ReplacementList({"frmGood_Check",
-                       "교환내역",
-                       "B0010",
-                       {{0, QStringLiteral("확인(F2)")},
-                        {1, QStringLiteral("수정(F3)")},
-                        {2, QStringLiteral("삭제(F4)")},
-                        {3, QStringLiteral("엑셀(F6)")},
-                        {4, QStringLiteral("인쇄(F7)")},
-                        {5, QStringLiteral("닫기(E)")}},
-                       4,
-                       {QStringLiteral("- 일시검색 -"), QStringLiteral("처리일시"), QStringLiteral("다음예정일"),
-                        QStringLiteral("등록일시"), QStringLiteral("수정일시")},
-                       {}}) {
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
-}
+    : ReplacementList({.name = QStringLiteral("frmGood_Check"),
+                       .title = QStringLiteral("교환내역"),
+                       .module = kHistoryModule,
+                       .toolbar = {{0, QStringLiteral("확인(F2)")},
+                                   {1, QStringLiteral("수정(F3)")},
+                                   {2, QStringLiteral("삭제(F4)")},
+                                   {3, QStringLiteral("엑셀(F6)")},
+                                   {4, QStringLiteral("인쇄(F7)")},
+                                   {5, QStringLiteral("닫기(E)")}}},
+                      4,
+                      {QStringLiteral("- 일시검색 -"), QStringLiteral("처리일시"), QStringLiteral("다음예정일"),
+                       QStringLiteral("등록일시"), QStringLiteral("수정일시")}) {}
 
 QStringList frmGood_Check::TabCaptions() const {
   return {QStringLiteral("     전 체     "), QStringLiteral("     당 일     "), QStringLiteral("     당 월     ")};
@@ -85,7 +78,7 @@ void frmGood_Check::WritePeriodOfTab(int tab) {
   DtpDt(1)->SetDate(tab == 2 ? first.addMonths(1).addDays(-1) : today);
 }
 
-void frmGood_Check::InitListGrid() {
+void frmGood_Check::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
@@ -135,11 +128,7 @@ void frmGood_Check::LoadCounters() {
 void frmGood_Check::LoadRows() {
   QStringList conds;
   QVariantList args;
-  AddFilters(conds, args);
-  const int days = CbDays->currentIndex();
-  if (days > 0 && days < int(std::size(kHistoryDayColumns)))
-    rentperiod::AddDayRange(conds, args, QString::fromLatin1(kHistoryDayColumns[days]),
-                            DtpDt(0)->Date().toString(kHistoryDay), DtpDt(1)->Date().toString(kHistoryDay));
+  AddFilters(conds, args, {nullptr, "A.RpSDt", "A.RpEDt", "A.RegDt", "A.EditDt"});
   // RpSDt leads, then the item's columns: the grid's order.
   const QString sql =
       QStringLiteral("SELECT A.RpID, A.GoodCd, A.RpSDt, ") + ItemColumnsSql() +
@@ -167,7 +156,7 @@ void frmGood_Check::LoadRows() {
     s->SetRow(total);
     s->SetFormula(QStringLiteral("SUM(L1:L") + QString::number(n) + u')');
     SetCellColor(s, -1, total, Spread::Rgb(204, 255, 204), 0);
-    ShowRecordCount(Title(), n, 0);
+    ShowRecordCount(Caption(), n, 0);
   }
   s->SetReDraw(true);
 }
@@ -186,62 +175,39 @@ void frmGood_Check::BtnFunc_Click(int index) {
       return;
     case 2:
       if (!CheckRightDelete(kHistoryModule)) return;
-      if (const int row = RecordRow()) DeleteReplacement(row);
+      if (RecordRow() > 0) DeleteReplacement();
       return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kHistoryModule, Title()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kHistoryModule); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
-    default: return;
+    default: CommonCommand(index); return;
   }
 }
 
 void frmGood_Check::EditReplacement(int row) {
-  const QString key = GetCellText(fpSpread, 1, row).trimmed();
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
-           QStringLiteral("교환내역 수정"));
-    return;
-  }
-  RememberRow(row);
   bool gone = false;
-  Trap([&] {
+  EditChosenRow(QStringLiteral("교환내역 수정"), [&](const QString& key) {
     auto& editor = forms::Get<dlgUpdateSupplyChange>();
     editor.SetCaption(QStringLiteral("교환 수정"));
     editor.Label6->setText(QStringLiteral("교환 수정"));
     editor.pboolAdd = false;
     editor.pFrm = Name();
-    SetTagOf(editor.LblGoodCd, GetCellText(fpSpread, 2, row).trimmed());
+    SetTagOf(editor.LblGoodCd, GetCellText(fpSpread, 2, row));
     editor.Sp_GetService(key);
-    // A replacement deleted elsewhere has been reported by the load.
-    if (TagOf(editor.LblKey).trimmed() != key) {
-      editor.Unload();
-      gone = true;
-      return;
-    }
-    editor.ShowModal();
+    const Loaded loaded{&editor, TagOf(editor.LblKey).trimmed()};
+    gone = loaded.key != key;
+    return loaded;
   });
+  // The list no longer shows a replacement deleted elsewhere.
   if (gone) BtnSerch_Click();
 }
 
-void frmGood_Check::DeleteReplacement(int row) {
-  const QString key = GetCellText(fpSpread, 1, row).trimmed();
-  if (key.isEmpty()) {
-    MsgBox(QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
-           QStringLiteral("교환내역 삭제"));
-    return;
-  }
-  if (MsgBox(QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, row).trimmed() +
-                 QStringLiteral("일의 교환내역을 삭제하시겠습니까.?"),
-             vbYesNo + vbQuestion, QStringLiteral("교환내역 삭제")) != vbYes)
-    return;
-  Trap([&] {
-    DBOpenConnectionWithRetry();
-    // The procedure makes the item's latest remaining replacement of that
-    // consumable current again; a refusal is shown by the error reporter.
-    if (DBExecute(QStringLiteral("EXEC sD_Good_Service ?"), {key.toLongLong()}))
-      MsgBox(QStringLiteral("삭제완료 : 정상적으로 해당 교환내역이 삭제 되었습니다."), vbOKOnly + vbInformation,
-             QStringLiteral("삭제완료"));
-  });
-  TrapSilently([] { DBCloseAll(); });
-  BtnSerch_Click();
+void frmGood_Check::DeleteReplacement() {
+  // The procedure makes the item's latest remaining replacement of that
+  // consumable current again; a refusal is shown by the error reporter.
+  DeleteChosenRow({.chooseTitle = QStringLiteral("교환내역 삭제"),
+                   .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 3, fpSpread->ActiveRow()) +
+                               QStringLiteral("일의 교환내역을 삭제하시겠습니까.?"),
+                   .questionTitle = QStringLiteral("교환내역 삭제"),
+                   .done = QStringLiteral("삭제완료 : 정상적으로 해당 교환내역이 삭제 되었습니다."),
+                   .chooseText = QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
+                   .refresh = DeleteTexts::Refresh::AfterYes},
+                  QStringLiteral("EXEC sD_Good_Service ?"));
 }

@@ -12,7 +12,7 @@ class frmGood_Check : public ReplacementList {
   void BtnFunc_Click(int index) override;
 
  protected:
-  void InitListGrid() override;
+  void LayoutGrid() override;
   QStringList TabCaptions() const override;
   int FirstTab() const override { return 2; }
   void WritePeriodOfTab(int tab) override;
@@ -23,7 +23,7 @@ class frmGood_Check : public ReplacementList {
   // The active record row (never the totals row), 0 when there is none.
   int RecordRow() const;
   void EditReplacement(int row);
-  void DeleteReplacement(int row);
+  void DeleteReplacement();
 
   int records_ = 0;  // rows above the totals row
 };

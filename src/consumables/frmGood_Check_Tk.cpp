@@ -60,20 +60,18 @@ QDate FirstOfMonth(const QDate& d) { return QDate(d.year(), d.month(), 1); }
 }  // namespace
 
 frmGood_Check_Tk::frmGood_Check_Tk()
-    : ReplacementList({"frmGood_Check_Tk",
-                       "교환대상",
-                       "B0009",
+    : ReplacementList({.name = QStringLiteral("frmGood_Check_Tk"),
+                       .title = QStringLiteral("교환대상"),
+                       .module = kDueListModule,
                        // Button 2 of the toolbar has no command in this list and is left out.
-                       {{0, QStringLiteral("확인(F3)")},
-                        {1, QStringLiteral("교환처리")},
-                        {3, QStringLiteral("엑셀(F6)")},
-                        {4, QStringLiteral("인쇄(F7)")},
-                        {5, QStringLiteral("닫기(E)")}},
-                       2,
-                       {QStringLiteral("교환예정일")},
-                       {-1, 0, -1, 3, 4}}) {
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(0); });
-}
+                       .toolbar = {{0, QStringLiteral("확인(F3)")},
+                                   {1, QStringLiteral("교환처리")},
+                                   {3, QStringLiteral("엑셀(F6)")},
+                                   {4, QStringLiteral("인쇄(F7)")},
+                                   {5, QStringLiteral("닫기(E)")}},
+                       .keys = {-1, 0, -1, 3, 4},
+                       .doubleClick = 0},
+                      2, {QStringLiteral("교환예정일")}) {}
 
 QStringList frmGood_Check_Tk::TabCaptions() const {
   return {QStringLiteral("       전 체      "), QStringLiteral("       경 과      "),
@@ -86,7 +84,7 @@ void frmGood_Check_Tk::WritePeriodOfTab(int tab) {
   DtpDt(1)->SetDate(first.addMonths(1).addDays(-1));
 }
 
-void frmGood_Check_Tk::InitListGrid() {
+void frmGood_Check_Tk::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
@@ -150,7 +148,7 @@ void frmGood_Check_Tk::LoadRows() {
         row.Put(kDueListRemainCol, consumables::RemainingDays(today, row.Text(kDueListRemainCol - 1)));
       }))
     return;
-  ShowRecordCount(Title(), fpSpread->MaxRows(), 0);
+  ShowRecordCount(Caption(), fpSpread->MaxRows(), 0);
 }
 
 void frmGood_Check_Tk::BtnFunc_Click(int index) {
@@ -165,10 +163,7 @@ void frmGood_Check_Tk::BtnFunc_Click(int index) {
       if (rows < 1 || !CheckRightUpdate(kDueListModule)) return;
       if (const int row = ChosenRow(rows)) RecordReplacement(row);
       return;
-    case 3: listwindow::ExportGrid(fpSpread, this, kDueListModule, Title()); return;
-    case 4: listwindow::PrintGrid(fpSpread, kDueListModule); return;
-    case 5: Trap([this] { listwindow::CloseWindow(this); }); return;
-    default: return;
+    default: CommonCommand(index); return;
   }
 }
 

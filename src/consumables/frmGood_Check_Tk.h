@@ -22,7 +22,7 @@ class frmGood_Check_Tk : public ReplacementList {
   void BtnFunc_Click(int index) override;
 
  protected:
-  void InitListGrid() override;
+  void LayoutGrid() override;
   QStringList TabCaptions() const override;
   int FirstTab() const override { return 0; }
   void WritePeriodOfTab(int tab) override;

@@ -279,9 +279,36 @@ void ListFrame::DeleteChosenRow(const DeleteTexts& t, const QString& call,
     TrapSilently([] { DBCloseAll(); });
   }
   if (!deleted) {
-    if (t.refreshAfterQuestion) BtnSerch_Click();
+    using R = DeleteTexts::Refresh;
+    if (t.refresh == R::AfterQuestion || (yes && t.refresh == R::AfterYes)) BtnSerch_Click();
     return;
   }
   MsgBox(t.done, vbOKOnly + vbInformation, QStringLiteral("삭제완료"));
   BtnSerch_Click();
+}
+
+void ListFrame::AddPageFooter(listpaging::Buttons buttons) {
+  root_->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, buttons,
+                                           {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
+                                            [this](int i) { cmdMovePage_Click(i); }}));
+}
+
+int ListFrame::PageAsked() const { return askedPage_ >= 0 ? askedPage_ : cbPage->currentIndex(); }
+
+listpaging::Page ListFrame::ShowPages(qint64 total) {
+  return listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), PageAsked());
+}
+
+QVariantList ListFrame::PageLimits(const listpaging::Page& page) { return {page.Limit(), page.Offset()}; }
+
+void ListFrame::ChoosePage(int asked) {
+  askedPage_ = asked;
+  BtnSerch_Click();
+  askedPage_ = -1;
+}
+
+void ListFrame::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void ListFrame::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
+void ListFrame::cmdMovePage_Click(int index) {
+  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }

@@ -3,7 +3,8 @@
 // filter boxes, date kind and range, the search button), the tabs, the grid
 // and the loading notice. It runs the load, the first activation, the
 // refresh, the keys and the double click, and holds the two commands every
-// list has: the edit and the delete of the chosen row. A window adds its
+// list has: the edit and the delete of the chosen row; a paged list adds the
+// paging footer, whose choices run the refresh. A window adds its
 // filters, and keeps its query, its grid layout, its counters and its own
 // toolbar commands.
 //
@@ -11,6 +12,7 @@
 //     CbStatus = AddFilter();
 //   }
 #pragma once
+#include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/DTPicker.h"
@@ -69,6 +71,13 @@ class ListFrame : public Form {
   ::TabControl* TabControl = nullptr;  // with tabs
   Spread* fpSpread;
   QLabel* DataLoading;
+  // The paging footer of a paged list (AddPageFooter), else null.
+  QComboBox* cbViewCount = nullptr;
+  QComboBox* cbPage = nullptr;
+  ControlArray<QPushButton> cmdMovePage;  // 0 previous, 1 next
+  void cbViewCount_Click();
+  void cbPage_Click();
+  void cmdMovePage_Click(int index);
 
  protected:
   struct Description {
@@ -168,11 +177,21 @@ class ListFrame : public Form {
     QString questionTitle;
     QString done;
     QString chooseText = QStringLiteral("삭제확인 : 삭제하실 대상을 선택하여 주십시오.");
-    // The list is refreshed after the question whatever the answer and the outcome.
-    bool refreshAfterQuestion = false;
+    // When the list is refreshed: after a delete done; after the answer Yes
+    // whatever the outcome; after the question whatever the answer.
+    enum class Refresh { AfterDelete, AfterYes, AfterQuestion } refresh = Refresh::AfterDelete;
   };
   void DeleteChosenRow(const DeleteTexts& t, const QString& call,
                        const std::function<bool(const QString& key)>& remove = {});
+
+  // A paged list puts the paging footer under its grid; its search asks for
+  // PageAsked() (the page of cbPage, or the one a footer control chose, whose
+  // refresh runs the whole of BtnSerch_Click), shows the pages for its count
+  // (ShowPages) and binds PageLimits after its query's " LIMIT ? OFFSET ?".
+  void AddPageFooter(listpaging::Buttons buttons = listpaging::Buttons::AfterPage);
+  int PageAsked() const;
+  listpaging::Page ShowPages(qint64 total);
+  static QVariantList PageLimits(const listpaging::Page& page);
 
   // The bars, for a window's own controls.
   QVBoxLayout* root_;
@@ -182,5 +201,9 @@ class ListFrame : public Form {
   const QString module_;
 
  private:
+  void ChoosePage(int asked);
+
   Description d_;
+  // The page a footer control chose, while its refresh runs.
+  int askedPage_ = -1;
 };

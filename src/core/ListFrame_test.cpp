@@ -1,6 +1,7 @@
 // What the list frame decides for every list: the toolbar and its keys from
 // the description, the edit of a row that another workstation deleted, and
-// the delete's question, refusal and refresh.
+// the delete's question, refusal and refresh, and which answers refresh the
+// list after a delete that did not happen.
 #include "ListFrame.h"
 
 #include "DBConnect.h"
@@ -50,6 +51,8 @@ class FrameList : public ListFrame {
   QComboBox* CbKind;
   QList<int> pressed;
   int searches = 0;
+  using Refresh = DeleteTexts::Refresh;
+  Refresh refresh = Refresh::AfterDelete;
 
   void BtnFunc_Click(int index) override {
     pressed << index;
@@ -60,9 +63,12 @@ class FrameList : public ListFrame {
         return Loaded{editor, editor->loadedKey};
       });
     if (index == 2)
-      DeleteChosenRow({QStringLiteral("행 삭제"), QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
-                                                   QStringLiteral("을(를) 삭제하시겠습니까.?"),
-                       QStringLiteral("행 지우기"), QStringLiteral("행 삭제 : 삭제 되었습니다.")},
+      DeleteChosenRow({.chooseTitle = QStringLiteral("행 삭제"),
+                       .question = QStringLiteral("삭제확인 : ") + GetCellText(fpSpread, 2, fpSpread->ActiveRow()) +
+                                   QStringLiteral("을(를) 삭제하시겠습니까.?"),
+                       .questionTitle = QStringLiteral("행 지우기"),
+                       .done = QStringLiteral("행 삭제 : 삭제 되었습니다."),
+                       .refresh = refresh},
                       QString(), [](const QString& key) {
                         return DBExecuteChanged(QStringLiteral("DELETE FROM FrameRow WHERE RowKey = ?"),
                                                 {key.toLongLong()}, QStringLiteral("이미 삭제된 행입니다."));
@@ -206,4 +212,32 @@ TEST_F(ListFrameTest, TheDeleteAsksThenRemovesOrSaysWhyNot) {
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().text, "삭제확인 : 삭제하실 대상을 선택하여 주십시오.");
   EXPECT_EQ(LastMessage().title, "행 삭제");
+}
+
+TEST_F(ListFrameTest, TheDescriptionTellsWhichAnswersRefreshTheListWhenNothingWasDeleted) {
+  using R = FrameList::Refresh;
+  const struct {
+    R refresh;
+    int answer;
+    bool refreshed;
+  } cases[] = {
+      {R::AfterDelete, vbNo, false}, {R::AfterDelete, vbYes, false}, {R::AfterYes, vbNo, false},
+      {R::AfterYes, vbYes, true},    {R::AfterQuestion, vbNo, true}, {R::AfterQuestion, vbYes, true},
+  };
+  auto& f = Open();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(&c - cases));
+    // Row 3 is listed, then deleted at another workstation: a Yes is refused.
+    Exec("DELETE FROM FrameRow WHERE RowKey = 3");
+    Exec("INSERT INTO FrameRow (RowKey, RowNm) VALUES (3, '다')");
+    f.BtnSerch_Click();
+    Exec("DELETE FROM FrameRow WHERE RowKey = 3");
+    f.fpSpread->SetActiveCell(1, RowOf(f, "3"));
+    f.refresh = c.refresh;
+    const int searches = f.searches;
+    Answer(c.answer);
+    f.BtnFunc_Click(2);
+    EXPECT_EQ(f.searches - searches, c.refreshed ? 1 : 0);
+    EXPECT_EQ(RowOf(f, "3") == 0, c.refreshed);
+  }
 }

@@ -36,7 +36,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -163,13 +162,6 @@ void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, 
   EditCustomer(key.toLongLong(), pFrm);
 }
 
-void FillChoices(QComboBox* combo, const QStringList& items, int index) {
-  const QSignalBlocker hold(combo);
-  combo->clear();
-  combo->addItems(items);
-  combo->setCurrentIndex(index);
-}
-
 void InitListGrid(Spread* grid, int cols) {
   InitSpread(grid);
   grid->SetColsFrozen(5);
@@ -217,131 +209,74 @@ void LayoutRentHistoryGrid(Spread* s) {
 
 // --- the window -----------------------------------------------------------------------
 
-frmCustomer::frmCustomer() : Form(QStringLiteral("frmCustomer")) {
-  SetCaption(kCustomerTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kCustomerTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "EXCEL "},
-                            {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {9, "보기설정"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* counters = new QHBoxLayout;
-  for (int i = 0; i < 6; ++i) {
-    PlMain.Set(i, new QLabel(QString::fromUtf8(kCustomerCounterPrefixes[i]) + QStringLiteral("0 명"), this));
-    counters->addWidget(PlMain(i));
-  }
+frmCustomer::frmCustomer()
+    : ListFrame({.name = QStringLiteral("frmCustomer"),
+                 .title = kCustomerTitle,
+                 // The read right is the list's own (MayList): a refused
+                 // refresh has laid the grid out empty first.
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "EXCEL "},
+                             {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {9, "보기설정"}, {5, "닫기(E)"}},
+                 .counters = [] {
+                   QStringList counters;
+                   for (const char* prefix : kCustomerCounterPrefixes)
+                     counters << QString::fromUtf8(prefix) + QStringLiteral("0 명");
+                   return counters;
+                 }(),
+                 .countersBelow = true,
+                 .keepRow = Description::KeepRow::None}) {
   PlMain(2)->setStyleSheet(QStringLiteral("color: rgb(0,0,64)"));
   PlMain(3)->setStyleSheet(QStringLiteral("color: rgb(128,0,0)"));
-  counters->addStretch();
-  root->addLayout(counters);
-
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  TxtSerch->setMaxLength(50);
-  CbStatus = new QComboBox(this);
-  CbCorpType = new QComboBox(this);
-  CbAgent = new QComboBox(this);
-  CbDays = new QComboBox(this);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(CbStatus);
-  search->addWidget(CbCorpType);
-  search->addWidget(CbAgent);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-    if (i == 0) search->addWidget(new QLabel(QStringLiteral("~"), this));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
+  CbStatus = AddFilter();
+  CbCorpType = AddFilter();
+  CbAgent = AddFilter();
   ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
-  root->addWidget(ChkView);
+  root_->insertWidget(root_->indexOf(TabControl) + 1, ChkView);
+  // The clicked customer's rentals beside the grid, the pages under both.
+  root_->removeWidget(fpSpread);
   auto* grids = new QHBoxLayout;
-  fpSpread = new Spread(this);
-  fpSpread->setObjectName(QStringLiteral("fpSpread"));  // the column view finds it by name
   PLViewMac = new Spread(this);
   PLViewMac->setObjectName(QStringLiteral("PLViewMac"));
   PLViewMac->hide();
   grids->addWidget(fpSpread, 1);
   grids->addWidget(PLViewMac);
-  root->addLayout(grids, 1);
-
-  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AroundPage,
-                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
-                                           [this](int i) { cmdMovePage_Click(i); }}));
-
-  DataLoading = listwindow::LoadingNotice(this);
+  root_->addLayout(grids, 1);
+  AddPageFooter(listpaging::Buttons::AroundPage);
   ImgStatus = customerlists::StatusPictures();
+  layoutOnRefresh = true;
 
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  for (QComboBox* c : {CbStatus, CbCorpType, CbAgent})
-    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
   connect(fpSpread, &Spread::Click, this, [this] { Grid_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
 
-void frmCustomer::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    SetSpreadLayout();
-    customerlists::LayoutRentHistoryGrid(PLViewMac);
-    auto* fill = &customerlists::FillChoices;
-    QStringList fields;
-    for (const char* f : kCustomerSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
-    fill(CbSerch, fields, 0);
-    fill(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
-    fill(CbCorpType, {QStringLiteral(" - 고객구분 -"), QStringLiteral("개인"), QStringLiteral("사업자")}, 0);
-    QStringList days;
-    for (const char* d : kCustomerDateFields) days << QString::fromUtf8(d);
-    fill(CbDays, days, 0);
-    for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
-    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
-  });
+void frmCustomer::LoadFilters() {
+  customerlists::LayoutRentHistoryGrid(PLViewMac);
+  QStringList fields;
+  for (const char* f : kCustomerSearchFields) fields << (f ? QString::fromUtf8(f) : GetGoodEtc3());
+  SetChoices(CbSerch, fields, 0);
+  SetChoices(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
+  SetChoices(CbCorpType, {QStringLiteral(" - 고객구분 -"), QStringLiteral("개인"), QStringLiteral("사업자")}, 0);
+  QStringList days;
+  for (const char* d : kCustomerDateFields) days << QString::fromUtf8(d);
+  SetChoices(CbDays, days, 0);
+  listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
 }
 
-void frmCustomer::Form_FirstActivate() {
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  Trap([this, &busy] {
-    DBOpenConnectionWithRetry();
-    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-    tabLevels.clear();
-    TabControl->AddTab(QString(5, u' ') + QStringLiteral("전 체") + QString(5, u' '));
-    if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '15' AND IsUse = '1' "
-                                       "ORDER BY OrderKey, BasicCd"))) {
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-        TabControl->AddTab(QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '));
-        tabLevels << gAdoRs->Text(QStringLiteral("BasicCd")).trimmed().toLongLong();
-      }
+void frmCustomer::FillCombos() {
+  ResetTabs({QString(5, u' ') + QStringLiteral("전 체") + QString(5, u' ')});
+  tabLevels.clear();
+  if (DBOpenRecordset(QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '15' AND IsUse = '1' "
+                                     "ORDER BY OrderKey, BasicCd"))) {
+    for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+      TabControl->AddTab(QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '));
+      tabLevels << gAdoRs->Text(QStringLiteral("BasicCd")).trimmed().toLongLong();
     }
-    SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
-    LoadCustomerPage(0);
-    busy.Renew();
-    ShowStatusPictures();
-    DBCloseAll();
-  });
-  busy.Release();
-  SetMousePointer(vbDefault);
+  }
+  SetComboAgent(CbAgent, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
 }
 
 // --- grids --------------------------------------------------------------------------
 
-void frmCustomer::SetSpreadLayout() {
+void frmCustomer::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   customerlists::InitListGrid(s, kCustomerCols);
@@ -419,58 +354,38 @@ QVariantList frmCustomer::FilterArguments() const {
   return a;
 }
 
-void frmCustomer::LoadCustomerPage(int asked) {
-  listpaging::RunPageLoad(DataLoading, [&] {
-    if (!CheckRightRead(kCustomerModule)) return false;
-    const QVariantList args = FilterArguments();
-    qint64 total = 0;
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
-      total = gAdoRs->Text(QStringLiteral("CustType0")).trimmed().toLongLong();
-      for (int i = 0; i < 6; ++i)
-        PlMain(i)->setText(QString::fromUtf8(kCustomerCounterPrefixes[i]) +
-                           People(gAdoRs->Text(QLatin1String(kCustomerCounterColumns[i]))));
-    }
-    const bool sums = CheckRightReadSum(kCustomerModule);
-    for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
-    const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
-                                                       QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
-    // The customer's and the payer's resident numbers.
-    for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
-    askedFirst_ = page.firstRow;
-    askedLast_ = page.lastRow;
-    return true;
-  });
+bool frmCustomer::MayList() const {
+  if (CheckRightRead(kCustomerModule)) return true;
+  DBErrorMessage(0, QString());
+  return false;
 }
 
-void frmCustomer::RestoreSelRow() {
+void frmCustomer::SearchList() {
+  const QVariantList args = FilterArguments();
+  qint64 total = 0;
+  if (DBOpenRecordset(QStringLiteral("EXEC sGet_CustomerSUM_CTE ") + listwindow::ParamMarks(28), args) && !gAdoRs->Eof()) {
+    total = gAdoRs->Text(QStringLiteral("CustType0")).trimmed().toLongLong();
+    for (int i = 0; i < 6; ++i)
+      PlMain(i)->setText(QString::fromUtf8(kCustomerCounterPrefixes[i]) +
+                         People(gAdoRs->Text(QLatin1String(kCustomerCounterColumns[i]))));
+  }
+  const bool sums = CheckRightReadSum(kCustomerModule);
+  for (int i = 0; i < 6; ++i) PlMain(i)->setVisible(sums);
+  const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total,
+                                                     PageAsked(),
+                                                     QStringLiteral("EXEC sR_Customer_CTE"), args, fpSpread, kCustomerTitle);
+  // The customer's and the payer's resident numbers.
+  for (int col : {6, 36}) MaskListResidentNoColumn(fpSpread, col);
+  askedFirst_ = page.firstRow;
+  askedLast_ = page.lastRow;
+  ShowStatusPictures();
+}
+
+// The row the last edit opened, by its number.
+void frmCustomer::AfterRefresh() {
   TrapSilently([this] {
     if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
   });
-}
-
-void frmCustomer::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  Trap([this] { SetSpreadLayout(); });
-  DBOpenConnectionWithRetry();
-  LoadCustomerPage(cbPage->currentIndex());
-  DBCloseAll();
-  ShowStatusPictures();
-  RestoreSelRow();
-}
-
-void frmCustomer::ChoosePage(int asked) {
-  BusyGuard busy(this);
-  DBOpenConnectionWithRetry();
-  LoadCustomerPage(asked);
-  DBCloseAll();
-  ShowStatusPictures();
-  RestoreSelRow();
-}
-
-void frmCustomer::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmCustomer::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmCustomer::cmdMovePage_Click(int index) {
-  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
 }
 
 // --- rental history --------------------------------------------------------------------
@@ -528,10 +443,6 @@ void frmCustomer::BtnFunc_Click(int index) {
       if (!CheckRightPrint(kCustomerModule)) return;
       ShowMakeExcel(QStringLiteral("frmCustomer"));
       return;
-    case 4: listwindow::PrintGrid(fpSpread, kCustomerModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
     case 6:
       if (!CheckRightEtc(kCustomerModule)) return;
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, kSmsConsentCol);
@@ -548,11 +459,7 @@ void frmCustomer::BtnFunc_Click(int index) {
       if (!CheckRightUpdate(kCustomerModule)) return;
       ShowViewSettings(1);
       return;
-    default: return;
+    case 4: listwindow::PrintGrid(fpSpread, kCustomerModule); return;
+    default: CommonCommand(index); return;
   }
-}
-
-bool frmCustomer::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

@@ -3,41 +3,28 @@
 // commands on the list and on the chosen customer, and the rental history of
 // the clicked customer beside the grid.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QPixmap>
 #include <QVariantList>
 
-class DTPicker;
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
 
-class frmCustomer : public Form {
+class frmCustomer : public ListFrame {
   Q_OBJECT
  public:
   frmCustomer();
 
-  // The refresh: the page that cbPage shows, with the filters as they stand.
-  // The customer editor calls it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
+  // The refresh (the frame's) reads the page that cbPage shows, with the
+  // filters as they stand; the customer editor calls it after a save.
   // Applies the column flags of RurEzez.ini (VIEW, Cust).
   Q_INVOKABLE void UseColView();
   // The export of the list, called back by MakeExcel.
   Q_INVOKABLE void SetMakeExcelFunc();
 
-  void BtnFunc_Click(int index);
+  void BtnFunc_Click(int index) override;
   void ChkView_Click();
   void Grid_Click();
-  void cbViewCount_Click();
-  void cbPage_Click();
-  void cmdMovePage_Click(int index);
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   // The 28 filter arguments of the two list procedures, as the controls stand.
   QVariantList FilterArguments() const;
@@ -46,38 +33,28 @@ class frmCustomer : public Form {
 
   int nSelRow = 0;
 
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  ControlArray<QLabel> PlMain;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
+  // CbSerch: the twelve search fields; tab 0 every level, then one per
+  // customer level; PlMain: the six counters.
   QComboBox* CbStatus;
   QComboBox* CbCorpType;
   QComboBox* CbAgent;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
   QCheckBox* ChkView;
-  Spread* fpSpread;
   Spread* PLViewMac;
-  QComboBox* cbViewCount;
-  QComboBox* cbPage;
-  ControlArray<QPushButton> cmdMovePage;
-  QLabel* DataLoading;
   QList<QPixmap> ImgStatus;
   QList<qint64> tabLevels;  // the level of tab n at n - 1
 
  protected:
-  void Form_Load() override;
-  void Form_FirstActivate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void FillCombos() override;
+  // The page asked for (PageAsked).
+  void SearchList() override;
+  // A refused read right also clears the busy state.
+  bool MayList() const override;
+  void AfterRefresh() override;
 
  private:
-  void SetSpreadLayout();
-  void LoadCustomerPage(int asked);
   void ShowStatusPictures();
-  void ChoosePage(int asked);
-  void RestoreSelRow();
   void LoadRentHistory();
 
   qint64 askedFirst_ = 0, askedLast_ = 0;
@@ -102,8 +79,6 @@ void EditCustomer(qint64 key, const QString& pFrm);
 // the message that none is chosen. `selRow` (when given) keeps the row for
 // the refresh after the save.
 void EditChosenCustomer(Spread* grid, int keyCol, int row, const QString& pFrm, int* selRow);
-// A search combo with `items`, `index` chosen, without change events.
-void FillChoices(QComboBox* combo, const QStringList& items, int index);
 // The lists' grid: `cols` columns, five frozen, heading and rows 18 high.
 void InitListGrid(Spread* grid, int cols);
 // The grid beside the list for a customer's rental history: six columns,

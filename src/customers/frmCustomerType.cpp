@@ -25,11 +25,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <QSignalBlocker>
-#include <QVBoxLayout>
 
 using namespace vb;
 
@@ -48,65 +43,32 @@ const char* const kDateColumns[] = {nullptr, "C.RegDt", "C.EditDt", "C.ConStartD
 
 }  // namespace
 
-frmCustomerType::frmCustomerType() : Form(QStringLiteral("frmCustomerType")) {
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(this);
-  root->addWidget(Panel1);
-  auto* toolbar = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "엑셀(F6)"},
-                            {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {5, "닫기(E)"}},
-                           [this](int i) { BtnFunc_Click(i); });
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-  auto* counters = new QHBoxLayout;
-  for (int i = 0; i < 2; ++i) {
-    PlMain.Set(i, new QLabel(this));
-    counters->addWidget(PlMain(i));
-  }
-  counters->addStretch();
-  ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
+// The caption and the rights follow nType, set before the load.
+frmCustomerType::frmCustomerType()
+    : ListFrame({.name = QStringLiteral("frmCustomerType"),
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {8, "일괄변경"}, {3, "엑셀(F6)"},
+                             {4, "인쇄(F7)"}, {6, "문자발송"}, {7, "메일발송"}, {5, "닫기(E)"}},
+                 .counters = {QString(), QString()},
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::None}) {
   CheckBox1 = new QCheckBox(QStringLiteral("연락처 숨기기"), this);
-  counters->addWidget(CheckBox1);
-  counters->addWidget(ChkView);
-  root->addLayout(counters);
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  CbDays = new QComboBox(this);
-  CbStatus = new QComboBox(this);
-  CbCorpType = new QComboBox(this);
-  CbTaxType = new QComboBox(this);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-  }
-  search->addWidget(CbStatus);
-  search->addWidget(CbCorpType);
-  search->addWidget(CbTaxType);
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
-  search->addWidget(BtnSerch);
-  root->addLayout(search);
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
+  ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
+  topBar_->addWidget(CheckBox1);
+  topBar_->addWidget(ChkView);
+  CbStatus = AddFilter();
+  CbCorpType = AddFilter();
+  CbTaxType = AddFilter();
+  // The clicked customer's rentals beside the grid.
+  root_->removeWidget(fpSpread);
   auto* grids = new QHBoxLayout;
-  fpSpread = new Spread(this);
   PLViewMac = new Spread(this);
   PLViewMac->hide();
   grids->addWidget(fpSpread, 1);
   grids->addWidget(PLViewMac);
-  root->addLayout(grids, 1);
-  DataLoading = listwindow::LoadingNotice(this);
+  root_->addLayout(grids, 1);
   ImgStatus = customerlists::StatusPictures();
+  layoutOnRefresh = true;
 
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
-  for (QComboBox* c : {CbStatus, CbCorpType, CbTaxType})
-    connect(c, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
   connect(ChkView, &QCheckBox::clicked, this, [this] {
     if (gBusy == 0) PLViewMac->setVisible(ChkView->isChecked());
   });
@@ -118,7 +80,6 @@ frmCustomerType::frmCustomerType() : Form(QStringLiteral("frmCustomerType")) {
     }
   });
   connect(fpSpread, &Spread::Click, this, [this] { Grid_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
 
 void frmCustomerType::FromMode() {
@@ -129,57 +90,41 @@ void frmCustomerType::FromMode() {
 }
 
 void frmCustomerType::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this] {
-    FromMode();
-    SetSpreadLayout();
-    auto* fill = &customerlists::FillChoices;
-    QStringList fields;
-    for (const char* f : kCustomerTypeSearchFields) fields << QString::fromUtf8(f);
-    fill(CbSerch, fields, 0);
-    fill(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
-    fill(CbCorpType,
-         {QStringLiteral(" - 납부방식 -"), QStringLiteral("계좌이체"), QStringLiteral("신용카드"), QStringLiteral("지로수금"),
-          QStringLiteral("방문수금"), QStringLiteral("기타청구")},
-         0);
-    fill(CbDays,
-         {QStringLiteral(" - 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"), QStringLiteral("계약시작일"),
-          QStringLiteral("계약종료일"), QStringLiteral("생일"), QStringLiteral("결혼기념일")},
-         0);
-    for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
-    customerlists::LayoutRentHistoryGrid(PLViewMac);
-  });
+  FromMode();
+  ListFrame::Form_Load();
 }
 
-void frmCustomerType::Form_FirstActivate() {
-  SetMousePointer(vbHourglass);
-  BusyGuard busy;
-  Trap([this] {
-    FromMode();
-    DBOpenConnectionWithRetry();
-    while (TabControl->Tabs() > 0) TabControl->removeTab(0);
-    tabValues.clear();
-    TabControl->AddTab(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '));
-    const bool ok =
-        nType == 0 ? DBOpenRecordset(QStringLiteral("SELECT DISTINCT PayDt AS V, PayDt AS T FROM Customer "
-                                                    "WHERE CustLevel = 53 AND CustStatus = '0' AND PayDt IS NOT NULL "
-                                                    "ORDER BY PayDt"))
-                   : DBOpenRecordset(QStringLiteral("SELECT CpCd AS V, CpNm AS T FROM BasicCoupon WHERE IsUse = '1' "
-                                                    "ORDER BY CpCnt, CpCd"));
-    if (ok)
-      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-        const QString t = gAdoRs->Text(QStringLiteral("T")).trimmed();
-        TabControl->AddTab(QString(5, u' ') + t + (nType == 0 ? QStringLiteral("일") : QString()) + QString(4, u' '));
-        tabValues << gAdoRs->Text(QStringLiteral("V")).trimmed();
-      }
-    SetComboAgent(CbTaxType, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
-    RunQuery();
-    DBCloseAll();
-  });
-  SetMousePointer(vbDefault);
+void frmCustomerType::LoadFilters() {
+  QStringList fields;
+  for (const char* f : kCustomerTypeSearchFields) fields << QString::fromUtf8(f);
+  SetChoices(CbSerch, fields, 0);
+  SetChoices(CbStatus, {QStringLiteral("    - 상 태 -"), QStringLiteral("정상"), QStringLiteral("탈퇴")}, 1);
+  SetChoices(CbCorpType,
+             {QStringLiteral(" - 납부방식 -"), QStringLiteral("계좌이체"), QStringLiteral("신용카드"),
+              QStringLiteral("지로수금"), QStringLiteral("방문수금"), QStringLiteral("기타청구")},
+             0);
+  SetChoices(CbDays,
+             {QStringLiteral(" - 일시검색 -"), QStringLiteral("등록일시"), QStringLiteral("수정일시"),
+              QStringLiteral("계약시작일"), QStringLiteral("계약종료일"), QStringLiteral("생일"),
+              QStringLiteral("결혼기념일")},
+             0);
+  customerlists::LayoutRentHistoryGrid(PLViewMac);
 }
 
-void frmCustomerType::SetSpreadLayout() {
+void frmCustomerType::FillCombos() {
+  const QString sql = nType == 0 ? QStringLiteral("SELECT DISTINCT PayDt AS V, PayDt AS T FROM Customer "
+                                                  "WHERE CustLevel = 53 AND CustStatus = '0' AND PayDt IS NOT NULL "
+                                                  "ORDER BY PayDt")
+                                 : QStringLiteral("SELECT CpCd AS V, CpNm AS T FROM BasicCoupon WHERE IsUse = '1' "
+                                                  "ORDER BY CpCnt, CpCd");
+  FillTabsFrom(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '), sql, {}, QStringLiteral("V"), [this] {
+    return QString(5, u' ') + gAdoRs->Text(QStringLiteral("T")).trimmed() +
+           (nType == 0 ? QStringLiteral("일") : QString()) + QString(4, u' ');
+  });
+  SetComboAgent(CbTaxType, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));
+}
+
+void frmCustomerType::LayoutGrid() {
   Spread* s = fpSpread;
   customerlists::InitListGrid(s, Columns());
   struct Col {
@@ -225,125 +170,111 @@ void frmCustomerType::SetSpreadLayout() {
   for (int c : {3, 10, 11, 12, Columns()}) HideCol(s, c);
 }
 
-void frmCustomerType::RunQuery() {
-  DataLoading->show();
-  DataLoading->repaint();
-  BusyGuard busy;
-  SetMousePointer(vbHourglass);
-  Trap([this] {
-    const int level = nType == 0 ? 53 : 54;
-    if (CheckRightReadSum(sModuleCd)) {
-      QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt, COALESCE(SUM(CASE WHEN CustStatus = '0' THEN "
-                                   "COALESCE(%1, 0) ELSE 0 END), 0) AS Amt FROM Customer WHERE CustLevel = ?")
-                        .arg(nType == 0 ? QStringLiteral("PayAmt") : QStringLiteral("TCpCnt"));
-      QVariantList params{level};
-      if (gAgentCd != 0) {
-        sql += QStringLiteral(" AND AgentCd = ?");
-        params << qint64(gAgentCd);
-      }
-      if (DBOpenRecordset(sql, params) && !gAdoRs->Eof()) {
-        PlMain(0)->setText(QStringLiteral("고객명수 : ") + GroupedNumber(gAdoRs->Int(QStringLiteral("Cnt"))) +
-                           QStringLiteral(" 명"));
-        PlMain(1)->setText((nType == 0 ? QStringLiteral("총출금액 : ") : QStringLiteral("쿠폰횟수 : ")) +
-                           GroupedNumber(gAdoRs->Int(QStringLiteral("Amt"))) +
-                           (nType == 0 ? QStringLiteral(" 원") : QStringLiteral(" 회")));
-      }
-    }
-    if (!CheckRightRead(sModuleCd)) return;
-    const adodb::Dialect& dialect = DBDialect();
-    auto sys = [](const char* g, const char* c) {
-      return QStringLiteral("COALESCE(func_GetSysCodeName('%1', C.%2), '')").arg(QLatin1String(g), QLatin1String(c));
-    };
-    QStringList cols{QStringLiteral("C.CustCd"), QStringLiteral("C.CustStatus"), sys("15", "CustStatus"),
-                     sys("12", "CustType"), QStringLiteral("C.CustNm"), QStringLiteral("C.JuminNo"),
-                     QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo"), QStringLiteral("C.FaxNo"),
-                     QStringLiteral("''"), QStringLiteral("''"),
-                     QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel), '')")};
-    if (nType == 0)
-      // "계산서" shows the tax-invoice mode, as in the customer list.
-      cols << sys("14", "TaxType") << QStringLiteral("CASE WHEN C.PayDt > 0 THEN C.PayDt END")
-           << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt") << QStringLiteral("C.PayAmt")
-           << QStringLiteral("C.PayHarCnt") << QStringLiteral("C.CurHarCnt")
-           << QStringLiteral("COALESCE(C.PayHarCnt, 0) - COALESCE(C.CurHarCnt, 0)") << sys("19", "PayType")
-           << QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd), '')")
-           << QStringLiteral("C.DepositNm") << QStringLiteral("C.PayJuminNo") << QStringLiteral("C.AccountNo")
-           << QStringLiteral("COALESCE(C.C_Card_Year, '') || COALESCE(C.C_Card_Month, '')");
-    else
-      cols << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt")
-           << QStringLiteral("COALESCE((SELECT CpNm FROM BasicCoupon WHERE CpCd = C.Coupon), '')")
-           << QStringLiteral("C.TCpCnt") << QStringLiteral("C.CurCpCnt")
-           << QStringLiteral("COALESCE(C.TCpCnt, 0) - COALESCE(C.CurCpCnt, 0)");
-    cols << QStringLiteral("C.RENT_CNT") << QStringLiteral("C.RENT_AMT") << QStringLiteral("C.T_DelayAmt")
-         << QStringLiteral("COALESCE((SELECT AgentNm FROM Agent WHERE AgentCd = C.AgentCd), '')")
-         << QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '')") << QStringLiteral("C.Remark")
-         << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd)") << QStringLiteral("C.RegDt")
-         << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd)") << QStringLiteral("C.EditDt")
-         << QStringLiteral("C.MailAddr") << QStringLiteral("C.OK_SMS") << QStringLiteral("C.OK_Mail");
-    QStringList conds{QStringLiteral("C.CustLevel = ?")};
+void frmCustomerType::SearchList() {
+  const int level = nType == 0 ? 53 : 54;
+  if (CheckRightReadSum(sModuleCd)) {
+    QString sql = QStringLiteral("SELECT COUNT(*) AS Cnt, COALESCE(SUM(CASE WHEN CustStatus = '0' THEN "
+                                 "COALESCE(%1, 0) ELSE 0 END), 0) AS Amt FROM Customer WHERE CustLevel = ?")
+                      .arg(nType == 0 ? QStringLiteral("PayAmt") : QStringLiteral("TCpCnt"));
     QVariantList params{level};
-    const QString text = TxtSerch->text().trimmed();
-    const int field = CbSerch->currentIndex();
-    if (!text.isEmpty() && field >= 0 && field < 11) {
-      QStringList any;
-      for (const char* col : kSearchColumns[field]) {
-        if (!col) continue;
-        any << dialect.Contains(QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(255)), '')").arg(QLatin1String(col)));
-        params << text;
-      }
-      conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+    if (gAgentCd != 0) {
+      sql += QStringLiteral(" AND AgentCd = ?");
+      params << qint64(gAgentCd);
     }
-    const int days = CbDays->currentIndex();
-    if (days >= 1 && days <= 6) {
-      conds << QStringLiteral("substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(QLatin1String(kDateColumns[days]));
-      params << DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"))
-             << DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    if (DBOpenRecordset(sql, params) && !gAdoRs->Eof()) {
+      PlMain(0)->setText(QStringLiteral("고객명수 : ") + GroupedNumber(gAdoRs->Int(QStringLiteral("Cnt"))) +
+                         QStringLiteral(" 명"));
+      PlMain(1)->setText((nType == 0 ? QStringLiteral("총출금액 : ") : QStringLiteral("쿠폰횟수 : ")) +
+                         GroupedNumber(gAdoRs->Int(QStringLiteral("Amt"))) +
+                         (nType == 0 ? QStringLiteral(" 원") : QStringLiteral(" 회")));
     }
-    if (CbStatus->currentIndex() > 0) {
-      conds << QStringLiteral("C.CustStatus = ?");
-      params << QString::number(CbStatus->currentIndex() - 1);
+  }
+  if (!CheckRightRead(sModuleCd)) return;
+  const adodb::Dialect& dialect = DBDialect();
+  auto sys = [](const char* g, const char* c) {
+    return QStringLiteral("COALESCE(func_GetSysCodeName('%1', C.%2), '')").arg(QLatin1String(g), QLatin1String(c));
+  };
+  QStringList cols{QStringLiteral("C.CustCd"), QStringLiteral("C.CustStatus"), sys("15", "CustStatus"),
+                   sys("12", "CustType"), QStringLiteral("C.CustNm"), QStringLiteral("C.JuminNo"),
+                   QStringLiteral("C.TelNo"), QStringLiteral("C.HPhoneNo"), QStringLiteral("C.FaxNo"),
+                   QStringLiteral("''"), QStringLiteral("''"),
+                   QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.CustLevel), '')")};
+  if (nType == 0)
+    // "계산서" shows the tax-invoice mode, as in the customer list.
+    cols << sys("14", "TaxType") << QStringLiteral("CASE WHEN C.PayDt > 0 THEN C.PayDt END")
+         << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt") << QStringLiteral("C.PayAmt")
+         << QStringLiteral("C.PayHarCnt") << QStringLiteral("C.CurHarCnt")
+         << QStringLiteral("COALESCE(C.PayHarCnt, 0) - COALESCE(C.CurHarCnt, 0)") << sys("19", "PayType")
+         << QStringLiteral("COALESCE((SELECT Value1 FROM BasicCode WHERE BasicCd = C.BankCd), '')")
+         << QStringLiteral("C.DepositNm") << QStringLiteral("C.PayJuminNo") << QStringLiteral("C.AccountNo")
+         << QStringLiteral("COALESCE(C.C_Card_Year, '') || COALESCE(C.C_Card_Month, '')");
+  else
+    cols << QStringLiteral("C.ConStartDt") << QStringLiteral("C.ConEndDt")
+         << QStringLiteral("COALESCE((SELECT CpNm FROM BasicCoupon WHERE CpCd = C.Coupon), '')")
+         << QStringLiteral("C.TCpCnt") << QStringLiteral("C.CurCpCnt")
+         << QStringLiteral("COALESCE(C.TCpCnt, 0) - COALESCE(C.CurCpCnt, 0)");
+  cols << QStringLiteral("C.RENT_CNT") << QStringLiteral("C.RENT_AMT") << QStringLiteral("C.T_DelayAmt")
+       << QStringLiteral("COALESCE((SELECT AgentNm FROM Agent WHERE AgentCd = C.AgentCd), '')")
+       << QStringLiteral("COALESCE(C.Address1, '') || COALESCE(C.Address2, '')") << QStringLiteral("C.Remark")
+       << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.AdminCd)") << QStringLiteral("C.RegDt")
+       << QStringLiteral("(SELECT AdminNm FROM Admin WHERE AdminCd = C.UpdateAdminCd)") << QStringLiteral("C.EditDt")
+       << QStringLiteral("C.MailAddr") << QStringLiteral("C.OK_SMS") << QStringLiteral("C.OK_Mail");
+  QStringList conds{QStringLiteral("C.CustLevel = ?")};
+  QVariantList params{level};
+  const QString text = TxtSerch->text().trimmed();
+  const int field = CbSerch->currentIndex();
+  if (!text.isEmpty() && field >= 0 && field < 11) {
+    QStringList any;
+    for (const char* col : kSearchColumns[field]) {
+      if (!col) continue;
+      any << dialect.Contains(QStringLiteral("COALESCE(CAST(%1 AS VARCHAR(255)), '')").arg(QLatin1String(col)));
+      params << text;
     }
-    if (CbCorpType->currentIndex() > 0) {
-      conds << QStringLiteral("C.PayType = ?");
-      params << QString::number(CbCorpType->currentIndex());
+    conds << u'(' + any.join(QStringLiteral(" OR ")) + u')';
+  }
+  const int days = CbDays->currentIndex();
+  if (days >= 1 && days <= 6) {
+    conds << QStringLiteral("substr(%1, 1, 10) >= ? AND substr(%1, 1, 10) <= ?").arg(QLatin1String(kDateColumns[days]));
+    params << DtpDt(0)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"))
+           << DtpDt(1)->Value().toDate().toString(QStringLiteral("yyyy-MM-dd"));
+  }
+  if (CbStatus->currentIndex() > 0) {
+    conds << QStringLiteral("C.CustStatus = ?");
+    params << QString::number(CbStatus->currentIndex() - 1);
+  }
+  if (CbCorpType->currentIndex() > 0) {
+    conds << QStringLiteral("C.PayType = ?");
+    params << QString::number(CbCorpType->currentIndex());
+  }
+  if (CbTaxType->currentIndex() > 0 && CbTaxType->currentData().toLongLong() != 9999) {
+    conds << QStringLiteral("C.AgentCd = ?");
+    params << CbTaxType->currentData().toLongLong();
+  }
+  if (TabControl->Tab() > 0) {
+    conds << (nType == 0 ? QStringLiteral("C.PayDt = ?") : QStringLiteral("C.Coupon = ?"));
+    params << TabKey();
+  }
+  if (DBOpenRecordset(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+                          QStringLiteral(" FROM Customer C WHERE ") + conds.join(QStringLiteral(" AND ")) +
+                          QStringLiteral(" ORDER BY C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"),
+                      params)) {
+    fpSpread->SetDataSource(gAdoRs->Data());
+    // The two consent columns came after the last one; keep the grid's width.
+    fpSpread->SetMaxCols(Columns() + 2);
+    HideCol(fpSpread, Columns() + 1);
+    HideCol(fpSpread, Columns() + 2);
+    MaskListResidentNoColumn(fpSpread, 6);
+    if (nType == 0) MaskListResidentNoColumn(fpSpread, 24);  // the payer's
+    for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
+      const QString code = GetCellText(fpSpread, 2, r);
+      if (code == QLatin1String("0") || code == QLatin1String("1"))
+        SetCellPicture(fpSpread, 2, r, ImgStatus.at(code.toInt()));
     }
-    if (CbTaxType->currentIndex() > 0 && CbTaxType->currentData().toLongLong() != 9999) {
-      conds << QStringLiteral("C.AgentCd = ?");
-      params << CbTaxType->currentData().toLongLong();
-    }
-    const int tab = TabControl->Tab();
-    if (tab >= 1 && tab <= tabValues.size()) {
-      conds << (nType == 0 ? QStringLiteral("C.PayDt = ?") : QStringLiteral("C.Coupon = ?"));
-      params << tabValues.at(tab - 1).toLongLong();
-    }
-    if (DBOpenRecordset(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                            QStringLiteral(" FROM Customer C WHERE ") + conds.join(QStringLiteral(" AND ")) +
-                            QStringLiteral(" ORDER BY C.CustStatus, C.CustNm, C.AgentCd, C.CustCd"),
-                        params)) {
-      fpSpread->SetDataSource(gAdoRs->Data());
-      // The two consent columns came after the last one; keep the grid's width.
-      fpSpread->SetMaxCols(Columns() + 2);
-      HideCol(fpSpread, Columns() + 1);
-      HideCol(fpSpread, Columns() + 2);
-      MaskListResidentNoColumn(fpSpread, 6);
-      if (nType == 0) MaskListResidentNoColumn(fpSpread, 24);  // the payer's
-      for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
-        const QString code = GetCellText(fpSpread, 2, r);
-        if (code == QLatin1String("0") || code == QLatin1String("1"))
-          SetCellPicture(fpSpread, 2, r, ImgStatus.at(code.toInt()));
-      }
-      ShowRecordCount(windowTitle(), fpSpread->MaxRows(), 0);
-    }
-  });
-  DataLoading->hide();
-  SetMousePointer(vbDefault);
+    ShowRecordCount(windowTitle(), fpSpread->MaxRows(), 0);
+  }
 }
 
-void frmCustomerType::BtnSerch_Click() {
-  if (gBusy != 0) return;
-  Trap([this] { SetSpreadLayout(); });
-  DBOpenConnectionWithRetry();
-  RunQuery();
-  DBCloseAll();
+void frmCustomerType::AfterRefresh() {
   TrapSilently([this] {
     if (nSelRow >= 1 && nSelRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nSelRow);
   });
@@ -390,9 +321,6 @@ void frmCustomerType::BtnFunc_Click(int index) {
       listwindow::ExportWithStatusText(fpSpread, this, windowTitle());
       return;
     case 4: listwindow::PrintGrid(fpSpread, sModuleCd); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
     case 6:
       if (!CheckRightEtc(sModuleCd)) return;
       customerlists::SendConsentingSms(fpSpread, 1, 5, 8, smsConsent);
@@ -405,11 +333,6 @@ void frmCustomerType::BtnFunc_Click(int index) {
       if (!CheckRightUpdate(sModuleCd)) return;
       Trap([] { screens::ShowModal(QStringLiteral("dlgUpdateCustomerLevel")); });
       return;
-    default: return;
+    default: CommonCommand(index); return;
   }
-}
-
-bool frmCustomerType::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
 }

@@ -2,49 +2,25 @@
 // narrowed by name, phone or remark, kind and a date range, with the sums of
 // earned and used points.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
-class DTPicker;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class Spread;
-class TabControl;
-
-class frmRenterPoint : public Form {
+class frmRenterPoint : public ListFrame {
   Q_OBJECT
  public:
   frmRenterPoint();
 
-  // The search with the bar as it stands; the customer editor calls it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
-  void BtnFunc_Click(int index);
-  void Tab_Click();
-  bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
+  void BtnFunc_Click(int index) override;
+  // Tab 0 every day, 1 today, 2 yesterday, 3 this month: the period, then the refresh.
+  void TabControl_Click() override;
 
-  QLabel* Panel1;
-  ControlArray<QPushButton> BtnFunc;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
-  ControlArray<QComboBox> CbPayType;
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
-  QPushButton* BtnSerch;
-  ::TabControl* TabControl;
-  ControlArray<QLabel> PlMain;
-  Spread* fpSpread;
-  QLabel* DataLoading;
+  // CbSerch: 0 "고객성명", 1 "전화번호", 2 "포인트내용"; PlMain: 0 earned, 1 used.
+  ControlArray<QComboBox> CbPayType;  // 0 the kind: earned or used
 
  protected:
-  void Form_Load() override;
-  void Form_Activate() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  void SearchList() override;
 
  private:
-  void SetSpreadLayout();
-  void LoadPointList();
   void SetMonth();
-
-  int activations_ = 0;
 };

@@ -754,6 +754,16 @@ void dlgUpdateGood_Sub::ClearItem() {
   BtnAutoInsert->setEnabled(false);
 }
 
+void dlgUpdateGood_Sub::OpenForEdit(int nGoodCd, const QString& pFrm) {
+  auto& editor = forms::Get<dlgUpdateGood_Sub>();
+  editor.Load();
+  editor.SetCaption(QStringLiteral("상품 수정"));
+  editor.Label6->setText(QStringLiteral("상품 수정"));
+  editor.pboolAdd = false;
+  editor.pFrm = pFrm;
+  editor.Sp_GetGood(nGoodCd);
+}
+
 void dlgUpdateGood_Sub::Sp_GetGood(int nGoodCd) {
   if (gBusy != 0) return;
   if (nGoodCd <= 0) return;

@@ -32,6 +32,9 @@ class dlgUpdateGood_Sub : public Form {
 
   // Loads the stored item and shows the editor modally (unless it is shown).
   Q_INVOKABLE void Sp_GetGood(int nGoodCd);
+  // The edit from a list: "상품 수정" in the caption and the title, opened
+  // by `pFrm`, then Sp_GetGood.
+  static void OpenForEdit(int nGoodCd, const QString& pFrm);
   // Reloads the history page of the selected tab.
   Q_INVOKABLE void Sp_GetTabDataShow();
 

@@ -100,64 +100,46 @@ int StatusIcon(const QString& statusName) {
 
 }  // namespace
 
-frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
-  SetCaption(kGoodSubTitle);
-  EnterToNext = false;
-  auto* root = new QVBoxLayout(this);
-  Panel1 = new QLabel(kGoodSubTitle, this);
-  root->addWidget(Panel1);
-
-  auto* toolbar = new QHBoxLayout;
+// The read right is the list's own: the counters come first, then the
+// refusal (MayList).
+frmGood_Sub::frmGood_Sub()
+    : ListFrame({.name = QStringLiteral("frmGood_Sub"),
+                 .title = kGoodSubTitle,
+                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
+                             {5, "닫기(E)"}, {6, "일괄삭제"}, {8, "보기설정"}},
+                 .counters = [] {
+                   QStringList counters;
+                   for (const char* prefix : kGoodSubCounterPrefixes)
+                     counters << QString::fromUtf8(prefix) + QStringLiteral("0 개");
+                   return counters;
+                 }(),
+                 .countersBelow = true,
+                 .searchLength = 0,
+                 .keepRow = Description::KeepRow::None}) {
+  // The sub-commands lead the toolbar.
   const char* const subs[] = {"판매처리", "수리등록", "할부등록"};
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(QString::fromUtf8(subs[i]), this);
     b->setObjectName(QStringLiteral("BtnSubFunc(%1)").arg(i));
     BtnSubFunc.Set(i, b);
-    toolbar->addWidget(b);
+    toolbar_->insertWidget(i, b);
     connect(b, &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
   }
-  toolbar->addSpacing(12);
-  listwindow::BuildToolbar(this, toolbar, BtnFunc,
-                           {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                            {5, "닫기(E)"}, {6, "일괄삭제"}, {8, "보기설정"}},
-                           [this](int i) { BtnFunc_Click(i); });
+  toolbar_->insertSpacing(3, 12);
   BtnFunc(6)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
-  toolbar->addStretch();
-  root->addLayout(toolbar);
-
-  auto* help = new QHBoxLayout;
-  for (int i = 0; i < 12; ++i) {
-    PlMain.Set(i, new QLabel(QString::fromUtf8(kGoodSubCounterPrefixes[i]) + QStringLiteral("0 개"), this));
-    help->addWidget(PlMain(i));
-  }
-  help->addStretch();
   ChkView = new QCheckBox(QStringLiteral(" 대여요금만 보기"), this);
-  help->addWidget(ChkView);
-  root->addLayout(help);
+  topBar_->addWidget(ChkView);
 
-  auto* search = new QHBoxLayout;
-  CbSerch = new QComboBox(this);
-  TxtSerch = new QLineEdit(this);
-  search->addWidget(CbSerch);
-  search->addWidget(TxtSerch, 1);
+  // The category cascade before the period in the search bar, the detailed
+  // search after it.
   CbStatus = new QComboBox(this);
-  search->addWidget(CbStatus);
+  searchBar_->insertWidget(searchBar_->indexOf(CbDays), CbStatus);
   for (int i = 0; i < 2; ++i) {
     CbGoods.Set(i, new QComboBox(this));
-    search->addWidget(CbGoods(i));
+    searchBar_->insertWidget(searchBar_->indexOf(CbDays), CbGoods(i));
   }
-  CbDays = new QComboBox(this);
-  search->addWidget(CbDays);
-  for (int i = 0; i < 2; ++i) {
-    DtpDt.Set(i, new DTPicker(this));
-    search->addWidget(DtpDt(i));
-  }
-  BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   BtnSerchSub = new QPushButton(QStringLiteral("조건검색"), this);
-  search->addWidget(BtnSerch);
-  search->addWidget(BtnSerchSub);
-  root->addLayout(search);
-
+  searchBar_->addWidget(BtnSerchSub);
   PlSubSerchBar = new QFrame(this);
   auto* sub = new QHBoxLayout(PlSubSerchBar);
   sub->setContentsMargins(0, 0, 0, 0);
@@ -170,18 +152,9 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
   sub->addWidget(BtnSerchSubClose);
   sub->addStretch();
   PlSubSerchBar->hide();
-  root->addWidget(PlSubSerchBar);
+  root_->insertWidget(root_->indexOf(searchBar_) + 1, PlSubSerchBar);
 
-  TabControl = new ::TabControl(this);
-  root->addWidget(TabControl);
-  fpSpread = new Spread(this);
-  root->addWidget(fpSpread, 1);
-
-  root->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
-                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
-                                           [this](int i) { cmdMovePage_Click(i); }}));
-
-  DataLoading = listwindow::LoadingNotice(this);
+  AddPageFooter(listpaging::Buttons::AfterPage);
   PB = new QProgressBar(this);
   PB->hide();
   const QColor colours[] = {QColor(0x2E, 0x9E, 0x44), QColor(0xE0, 0x8A, 0x00), QColor(0x4A, 0x6F, 0xD8),
@@ -191,51 +164,34 @@ frmGood_Sub::frmGood_Sub() : Form(QStringLiteral("frmGood_Sub")) {
 
   connect(BtnSerchSub, &QPushButton::clicked, this, [this] { BtnSerchSub_Click(); });
   connect(BtnSerchSubClose, &QPushButton::clicked, this, [this] { BtnSerchSubClose_Click(); });
-  listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
   connect(CbStatus, &QComboBox::activated, this, [this] { CbStatus_Click(); });
   for (int i = 0; i < 2; ++i) connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
   connect(ChkView, &QCheckBox::clicked, this, [this] { ChkView_Click(); });
-  connect(TabControl, &::TabControl::Click, this, [this](int) { BtnSerch_Click(); });
-  connect(fpSpread, &Spread::DblClick, this, [this] { BtnFunc_Click(1); });
 }
 
 // --- load -----------------------------------------------------------------------
 
-void frmGood_Sub::Form_Load() {
-  BusyGuard busy(this);
-  Trap([this, &busy] {
-    LayoutGrid();
-    busy.Renew();
-    while (TabControl->count() > 0) TabControl->removeTab(0);
-    const char* const tabs[] = {"전 체", "렌탈중", "수 리", "매 각", "폐 기", "제 외", nullptr, "도 난", "파 손", "판매용"};
-    const QString pad(5, u' ');
-    for (int i = 0; i < 10; ++i) {
-      QString word;
-      if (i == 6) word = GetProgramType() == QLatin1String("1") ? QStringLiteral("피팅용") : QStringLiteral("내부용");
-      else word = QString::fromUtf8(tabs[i]);
-      TabControl->AddTab(pad + word + pad);
-    }
-    TabControl->SetTab(1);
-    {
-      const QSignalBlocker hold(CbSerch);
-      CbSerch->clear();
-      for (const char* f : kGoodSubSearchFields) CbSerch->addItem(QString::fromUtf8(f));
-      CbSerch->setCurrentIndex(GetTopBarcode() != 0 ? 4 : 0);
-    }
-    {
-      const QSignalBlocker hold(CbDays);
-      CbDays->clear();
-      for (const char* f : kGoodSubDateFields) CbDays->addItem(QString::fromUtf8(f));
-      CbDays->setCurrentIndex(0);
-    }
-    TitleOnly(CbStatus, kGoodSubLargeTitle, 0);
-    TitleOnly(CbGoods(0), kGoodSubMiddleTitle, 0);
-    TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
-    listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
-    activations_ = 0;
-    nCurRow = 0;
-    for (int i = 0; i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
-  });
+void frmGood_Sub::LoadFilters() {
+  ResetTabs({});
+  const char* const tabs[] = {"전 체", "렌탈중", "수 리", "매 각", "폐 기", "제 외", nullptr, "도 난", "파 손", "판매용"};
+  const QString pad(5, u' ');
+  for (int i = 0; i < 10; ++i) {
+    QString word;
+    if (i == 6) word = GetProgramType() == QLatin1String("1") ? QStringLiteral("피팅용") : QStringLiteral("내부용");
+    else word = QString::fromUtf8(tabs[i]);
+    TabControl->AddTab(pad + word + pad);
+  }
+  TabControl->SetTab(1);
+  QStringList fields, days;
+  for (const char* f : kGoodSubSearchFields) fields << QString::fromUtf8(f);
+  for (const char* f : kGoodSubDateFields) days << QString::fromUtf8(f);
+  SetChoices(CbSerch, fields, GetTopBarcode() != 0 ? 4 : 0);
+  SetChoices(CbDays, days, 0);
+  TitleOnly(CbStatus, kGoodSubLargeTitle, 0);
+  TitleOnly(CbGoods(0), kGoodSubMiddleTitle, 0);
+  TitleOnly(CbGoods(1), kGoodSubSmallTitle, 0);
+  listpaging::Reset(cbViewCount, cbPage, cmdMovePage);
+  nCurRow = 0;
 }
 
 void frmGood_Sub::LayoutGrid() {
@@ -290,7 +246,6 @@ void frmGood_Sub::Form_FirstActivate() {
   });
   busy.Release();
   SetMousePointer(vbDefault);
-  ++activations_;
 }
 
 void frmGood_Sub::Form_Unload(bool&) {
@@ -342,29 +297,32 @@ QVariantList frmGood_Sub::FilterArguments() const {
   return a;
 }
 
-void frmGood_Sub::LoadGoodsPage(int asked) {
-  listpaging::RunPageLoad(DataLoading, [&] {
-    const QVariantList args = FilterArguments();
-    qint64 total = 0;
-    if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(28),
-                        args + QVariantList{appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))}) &&
-        !gAdoRs->Eof()) {
-      total = gAdoRs->Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
-      for (int i = 0; i < 12; ++i) {
-        QString caption = QString::fromUtf8(kGoodSubCounterPrefixes[i]) + CountText(gAdoRs->Text(QLatin1String(kGoodSubCounterColumns[i])));
-        if (i == 10) caption += u'/' + CountText(gAdoRs->Text(QStringLiteral("GoodStatus7")));
-        PlMain(i)->setText(caption);
-      }
+void frmGood_Sub::SearchList() {
+  const QVariantList args = FilterArguments();
+  qint64 total = 0;
+  if (DBOpenRecordset(QStringLiteral("EXEC sGet_GoodSubTopSum_CTE ") + listwindow::ParamMarks(28),
+                      args + QVariantList{appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))}) &&
+      !gAdoRs->Eof()) {
+    total = gAdoRs->Text(QStringLiteral("TotalCnt")).trimmed().toLongLong();
+    for (int i = 0; i < 12; ++i) {
+      QString caption = QString::fromUtf8(kGoodSubCounterPrefixes[i]) + CountText(gAdoRs->Text(QLatin1String(kGoodSubCounterColumns[i])));
+      if (i == 10) caption += u'/' + CountText(gAdoRs->Text(QStringLiteral("GoodStatus7")));
+      PlMain(i)->setText(caption);
     }
-    if (!CheckRightReadSum(kGoodSubModule))
-      for (int i = 0; i < 12; ++i) PlMain(i)->hide();
-    if (!CheckRightRead(kGoodSubModule)) return false;
-    const listpaging::Page page = listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, asked,
-                                                       QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle);
-    askedFirst_ = page.firstRow;
-    askedLast_ = page.lastRow;
-    return true;
-  });
+  }
+  if (!CheckRightReadSum(kGoodSubModule))
+    for (int i = 0; i < 12; ++i) PlMain(i)->hide();
+  if (!CheckRightRead(kGoodSubModule)) {
+    // The refusal also clears the busy state.
+    DataLoading->hide();
+    DBErrorMessage(0, QString());
+    return;
+  }
+  const listpaging::Page page =
+      listpaging::ReadPage(cbViewCount, cbPage, cmdMovePage, total, PageAsked(),
+                           QStringLiteral("EXEC sR_GoodSub_CTE"), args, fpSpread, kGoodSubTitle);
+  askedFirst_ = page.firstRow;
+  askedLast_ = page.lastRow;
 }
 
 void frmGood_Sub::BtnSerch_Click() {
@@ -376,29 +334,12 @@ void frmGood_Sub::BtnSerch_Click() {
     SetCellPicture(fpSpread, 2, -1, QPixmap());
   });
   Trap([this] { ApplyRateView(); });
-  DBOpenConnectionWithRetry();
-  LoadGoodsPage(cbPage->currentIndex());
-  DBCloseAll();
-  ShowStatusIcons();
-  RestoreCurRow(nCurRow);
+  ListFrame::BtnSerch_Click();
 }
 
-void frmGood_Sub::ChoosePage(int asked) {
-  BusyGuard busy(this);
-  DataLoading->show();
-  DataLoading->repaint();
-  DBOpenConnectionWithRetry();
-  LoadGoodsPage(asked);
-  DBCloseAll();
+void frmGood_Sub::AfterRefresh() {
   ShowStatusIcons();
-  RestoreCurRow(nCurRow);
-  DataLoading->hide();
-}
-
-void frmGood_Sub::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmGood_Sub::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void frmGood_Sub::cmdMovePage_Click(int index) {
-  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
+  if (nCurRow >= 1 && nCurRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, nCurRow);
 }
 
 void frmGood_Sub::ShowStatusIcons() {
@@ -419,10 +360,6 @@ void frmGood_Sub::ShowStatusIcons() {
   }
   PB->hide();
   DataLoading->hide();
-}
-
-void frmGood_Sub::RestoreCurRow(int row) {
-  if (row >= 1 && row <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, row);
 }
 
 // --- categories and code filters ---------------------------------------------------
@@ -520,15 +457,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
         return;
       }
       nCurRow = row;
-      Trap([&] {
-        auto& editor = forms::Get<dlgUpdateGood_Sub>();
-        editor.Load();
-        editor.SetCaption(QStringLiteral("상품 수정"));
-        editor.Label6->setText(QStringLiteral("상품 수정"));
-        editor.pboolAdd = false;
-        editor.pFrm.clear();
-        editor.Sp_GetGood(k.toInt());
-      });
+      Trap([&] { dlgUpdateGood_Sub::OpenForEdit(k.toInt(), QString()); });
       return;
     }
     case 2: {
@@ -557,9 +486,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;
-    case 5:
-      Trap([this] { listwindow::CloseWindow(this); });
-      return;
+    case 5: CommonCommand(index); return;
     case 6: {
       if (!CheckRightDelete(kGoodSubModule) || !rows) return;
       Trap([] {
@@ -629,5 +556,5 @@ bool frmGood_Sub::Form_KeyDown(int key, Qt::KeyboardModifiers) {
     BtnFunc_Click(5);
     return true;
   }
-  return listwindow::HandleListKey(this, key, {}, [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
+  return ListFrame::Form_KeyDown(key, {});
 }

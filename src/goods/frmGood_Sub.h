@@ -3,37 +3,29 @@
 // seven code filters, with the counters of the matching items and the
 // commands on the list and on the chosen item.
 #pragma once
-#include "platform/forms/ControlArray.h"
-#include "platform/forms/Form.h"
+#include "core/ListFrame.h"
 
 #include <QPixmap>
 #include <QVariantList>
 
-class DTPicker;
 class QCheckBox;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
 class QProgressBar;
-class QPushButton;
-class Spread;
-class TabControl;
 
-class frmGood_Sub : public Form {
+class frmGood_Sub : public ListFrame {
   Q_OBJECT
  public:
   frmGood_Sub();
 
   // The refresh: the page that cbPage shows, with the filters as they stand.
   // Editors call it after a save.
-  Q_INVOKABLE void BtnSerch_Click();
+  void BtnSerch_Click() override;
   // The export of the list, called by MakeExcel when its user chose it.
   Q_INVOKABLE void SetMakeExcelFunc();
   // Applies the column flags of RurEzez.ini (VIEW, GOOD).
   Q_INVOKABLE void UseColView();
 
-  void BtnFunc_Click(int index);
+  void BtnFunc_Click(int index) override;
   void BtnSubFunc_Click(int index);
   void BtnSerchSub_Click();
   void BtnSerchSubClose_Click();
@@ -41,9 +33,6 @@ class frmGood_Sub : public Form {
   void CbStatus_Click();
   void CbGoods_Click(int index);
   void CbItemCd_Click(int index);
-  void cbViewCount_Click();
-  void cbPage_Click();
-  void cmdMovePage_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
   // The 27 filter arguments of the two list procedures, as the controls stand.
@@ -55,47 +44,37 @@ class frmGood_Sub : public Form {
 
   int nCurRow = 0;
 
-  QLabel* Panel1;
+  // CbSerch: the eight search fields; tab 0 every item, then one per status;
+  // PlMain: the twelve counters.
   ControlArray<QPushButton> BtnSubFunc;  // 0 sale, 1 repair, 2 instalment
-  ControlArray<QPushButton> BtnFunc;     // 0-6 and 8
-  ControlArray<QLabel> PlMain;           // the twelve counters
   QCheckBox* ChkView;
-  QComboBox* CbSerch;
-  QLineEdit* TxtSerch;
   QComboBox* CbStatus;                   // large category
   ControlArray<QComboBox> CbGoods;       // 0 middle, 1 small category
-  QComboBox* CbDays;
-  ControlArray<DTPicker> DtpDt;
-  QPushButton* BtnSerch;
   QPushButton* BtnSerchSub;
   QFrame* PlSubSerchBar;
   ControlArray<QComboBox> CbItemCd;
   QPushButton* BtnSerchSubClose;
-  ::TabControl* TabControl;
-  Spread* fpSpread;
-  QComboBox* cbViewCount;
-  QComboBox* cbPage;
-  ControlArray<QPushButton> cmdMovePage;  // 0 previous, 1 next
-  QLabel* DataLoading;
   QProgressBar* PB;
   QList<QPixmap> ImgStatus;               // one per GoodStatus, 0 to 8
 
  protected:
-  void Form_Load() override;
+  void LayoutGrid() override;
+  void LoadFilters() override;
+  // The code filters only: the list waits for its first refresh.
   void Form_FirstActivate() override;
+  // The page asked for (PageAsked).
+  void SearchList() override;
+  bool MayList() const override { return true; }
+  // The status pictures, then the row the last edit opened.
+  void AfterRefresh() override;
   void Form_Unload(bool& cancel) override;
 
  private:
-  void LayoutGrid();
-  void LoadGoodsPage(int asked);
-  void ChoosePage(int asked);
   void ShowStatusIcons();
-  void RestoreCurRow(int row);
   void ApplyRateView();
   void CloseSubSearch();
   void OpenItemEditor(const QString& name, int index);
 
-  int activations_ = 0;
   bool subSearchOpen_ = false;
   qint64 askedFirst_ = 0, askedLast_ = 0;
 };

@@ -300,14 +300,7 @@ void frmGoodBuy::EditItem() {
   }
   EditKey = key;
   EditRow = fpSpread->ActiveRow();
-  Trap([&] {
-    auto& editor = forms::Get<dlgUpdateGood_Sub>();
-    editor.SetCaption(QStringLiteral("상품 수정"));
-    editor.Label6->setText(QStringLiteral("상품 수정"));
-    editor.pboolAdd = false;
-    editor.pFrm = Name();
-    editor.Sp_GetGood(key.toInt());
-  });
+  Trap([&] { dlgUpdateGood_Sub::OpenForEdit(key.toInt(), Name()); });
 }
 
 void frmGoodBuy::BtnFunc_Click(int index) {

@@ -294,7 +294,7 @@ void frmCompany::BtnFunc_Click(int index) {
                        .questionTitle = QStringLiteral("거래처 삭제"),
                        .done = QStringLiteral("삭제완료 : 정상적으로 해당 거래처가 삭제 되었습니다."),
                        .chooseText = QStringLiteral("삭제 : 삭제하실 대상을 선택하여 주십시오."),
-                       .refreshAfterQuestion = true},
+                       .refresh = DeleteTexts::Refresh::AfterQuestion},
                       QStringLiteral("EXEC sD_Company ?"));
       return;
     case 6:

@@ -594,31 +594,3 @@ QVariant RentalListFrame::ChosenData(const QComboBox* combo) {
   return combo->currentIndex() > 0 ? combo->currentData() : QVariant();
 }
 
-void RentalListFrame::AddPageFooter() {
-  qobject_cast<QVBoxLayout*>(layout())
-      ->addLayout(listpaging::BuildFooter(this, cbViewCount, cbPage, cmdMovePage, listpaging::Buttons::AfterPage,
-                                          {[this] { cbViewCount_Click(); }, [this] { cbPage_Click(); },
-                                           [this](int i) { cmdMovePage_Click(i); }}));
-}
-
-int RentalListFrame::PageAsked() const { return askedPage_ >= 0 ? askedPage_ : cbPage->currentIndex(); }
-
-listpaging::Page RentalListFrame::ShowPages(qint64 total) {
-  return listpaging::ShowPages(cbPage, cmdMovePage, total, listpaging::PageSize(cbViewCount), PageAsked());
-}
-
-QVariantList RentalListFrame::PageLimits(const listpaging::Page& page) {
-  return {page.Limit(), page.Offset()};
-}
-
-void RentalListFrame::ChoosePage(int asked) {
-  askedPage_ = asked;
-  BtnSerch_Click();
-  askedPage_ = -1;
-}
-
-void RentalListFrame::cbPage_Click() { listpaging::PageComboClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void RentalListFrame::cbViewCount_Click() { listpaging::PageSizeClicked(cbPage, [this](int p) { ChoosePage(p); }); }
-void RentalListFrame::cmdMovePage_Click(int index) {
-  listpaging::MoveClicked(cbPage, index, [this](int p) { ChoosePage(p); });
-}

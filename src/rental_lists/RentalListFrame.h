@@ -54,13 +54,6 @@ class RentalListFrame : public ListFrame {
   QPushButton* BtnSerchSubClose;
   QWidget* PlSubSerchBar;
   ControlArray<QComboBox> CbItemCd;
-  // The paging footer of a paged list (AddPageFooter), else null.
-  QComboBox* cbViewCount = nullptr;
-  QComboBox* cbPage = nullptr;
-  ControlArray<QPushButton> cmdMovePage;  // 0 previous, 1 next
-  void cbViewCount_Click();
-  void cbPage_Click();
-  void cmdMovePage_Click(int index);
   // The status badges of the window, in their index order.
   QList<QPixmap> ImgStatus;
 
@@ -224,13 +217,6 @@ class RentalListFrame : public ListFrame {
   // hides the notice and turns the grid's drawing back on on its way out.
   // A search that goes on after an error report renews the flag it is handed.
   void WhileLoading(const std::function<bool(BusyGuard&)>& search);
-  // A paged list puts the paging footer under its grid; its search asks for
-  // PageAsked(), shows the pages for its count (ShowPages) and binds
-  // PageLimits after its query's " LIMIT ? OFFSET ?".
-  void AddPageFooter();
-  int PageAsked() const;
-  listpaging::Page ShowPages(qint64 total);
-  static QVariantList PageLimits(const listpaging::Page& page);
   // The read right of `module`; without it the notice goes and the refusal
   // is reported.
   bool MayRead(const QString& module);
@@ -246,9 +232,6 @@ class RentalListFrame : public ListFrame {
   void ShowCounters(const QList<Counter>& counters, bool zeroWhenEmpty, const QString& prefix = QString());
 
  private:
-  // The page a footer control chose, while its refresh runs.
-  int askedPage_ = -1;
-  void ChoosePage(int asked);
   void ClosePanel();
 
 };

@@ -17,10 +17,29 @@
 // March, 7,000 at branch 2 in June; repairs: 8,000 at branch 2 in April and
 // a cancelled one of 9,000.
 #pragma once
+#include "platform/forms/FormRegistry.h"
 #include "tests/support/MarrowbyTest.h"
+
+#include <QList>
+#include <initializer_list>
 
 class SalesFixtureTest : public MarrowbyTest {
  protected:
+  // `windows`: the windows a test may leave open, unloaded in this order
+  // before the rest.
+  explicit SalesFixtureTest(std::initializer_list<const char*> windows = {}) : windows_(windows) {}
+  // The business at the head office's login, on a fixed Sunday in March 2024.
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    FixClock("2024-03-17 10:00");
+    LoginAs(0);
+    AddSalesFixture();
+  }
+  void TearDown() override {
+    for (const char* n : windows_)
+      if (auto* f = forms::Find(n)) f->Unload();
+    MarrowbyTest::TearDown();
+  }
   void AddSalesFixture() {
     Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (2, '부산지점', '0'), (3, '대구지점', '0')");
     Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (11, '김출고', 'kim', '0'), "
@@ -65,4 +84,7 @@ class SalesFixtureTest : public MarrowbyTest {
     Exec("INSERT INTO Good_AS (ASNo, ASStatus, E_Dt, ResultAmt, E_AgentCd, RegDt) VALUES "
          "('A1', '3', '2024-04-01', 8000, 2, '2024-03-30'), ('A2', '4', '2024-04-02', 9000, 2, '2024-03-30')");
   }
+
+ private:
+  QList<const char*> windows_;
 };

@@ -50,17 +50,7 @@ TEST(PeriodTabsTest, WeeksRunSundayToSaturdayCutToTheMonth) {
 
 class RentDayCodeSumTest : public SalesFixtureTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    for (const char* n : {"dlgRentSumList", "frmRentDayCodeSum"})
-      if (auto* f = forms::Find(n)) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentDayCodeSumTest() : SalesFixtureTest({"dlgRentSumList", "frmRentDayCodeSum"}) {}
   frmRentDayCodeSum& Open(qint16 type, qint16 dtType = 0) {
     auto& w = forms::Get<frmRentDayCodeSum>();
     w.setProperty("gType", QVariant::fromValue(type));

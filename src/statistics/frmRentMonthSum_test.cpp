@@ -22,17 +22,7 @@ namespace {
 
 class RentMonthSumTest : public SalesFixtureTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    for (const char* n : {"dlgRentSumList", "frmRentSum", "frmRentMonthSum"})
-      if (auto* f = forms::Find(n)) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentMonthSumTest() : SalesFixtureTest({"dlgRentSumList", "frmRentSum", "frmRentMonthSum"}) {}
   frmRentMonthSum& Open() {
     auto& w = forms::Get<frmRentMonthSum>();
     w.Load();

@@ -17,16 +17,7 @@ namespace {
 
 class RentSumTest : public SalesFixtureTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    if (auto* f = forms::Find("frmRentSum")) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentSumTest() : SalesFixtureTest({"frmRentSum"}) {}
   frmRentSum& Open(qint16 type) {
     auto& w = forms::Get<frmRentSum>();
     w.setProperty("gType", QVariant::fromValue(type));
