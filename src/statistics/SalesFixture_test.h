@@ -17,7 +17,11 @@
 // March, 7,000 at branch 2 in June; repairs: 8,000 at branch 2 in April and
 // a cancelled one of 9,000.
 #pragma once
+#include "platform/forms/FormRegistry.h"
 #include "tests/support/MarrowbyTest.h"
+
+#include <initializer_list>
+#include <vector>
 
 class SalesFixtureTest : public MarrowbyTest {
  protected:
@@ -65,4 +69,34 @@ class SalesFixtureTest : public MarrowbyTest {
     Exec("INSERT INTO Good_AS (ASNo, ASStatus, E_Dt, ResultAmt, E_AgentCd, RegDt) VALUES "
          "('A1', '3', '2024-04-01', 8000, 2, '2024-03-30'), ('A2', '4', '2024-04-02', 9000, 2, '2024-03-30')");
   }
+};
+
+// A window test on the business above: the clock stands at 2024-03-17 10:00,
+// the head office's user is logged in, and the windows named are unloaded
+// after each test, in that order.
+class SalesWindowTest : public SalesFixtureTest {
+ protected:
+  explicit SalesWindowTest(std::initializer_list<const char*> windows) : windows_(windows) {}
+  void SetUp() override {
+    MarrowbyTest::SetUp();
+    FixClock("2024-03-17 10:00");
+    LoginAs(0);
+    AddSalesFixture();
+  }
+  void TearDown() override {
+    for (const char* n : windows_)
+      if (auto* f = forms::Find(n)) f->Unload();
+    MarrowbyTest::TearDown();
+  }
+  // Logs in staff member 7 (박담당) with the rights of `values`, rows of
+  // AdminView (AdminCd, ModuleCd, IsRead, IsPrint).
+  void LoginWithRights(const QString& values) {
+    Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '박담당', 'park', '0')");
+    Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES " + values);
+    LoginAs(7, "1");
+    LoadRights();
+  }
+
+ private:
+  std::vector<const char*> windows_;
 };

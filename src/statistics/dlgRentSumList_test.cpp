@@ -15,19 +15,9 @@
 
 namespace {
 
-class RentSumListTest : public SalesFixtureTest {
+class RentSumListTest : public SalesWindowTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    for (const char* n : {"dlgRentSumList", "frmRentSum"})
-      if (auto* f = forms::Find(n)) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentSumListTest() : SalesWindowTest({"dlgRentSumList", "frmRentSum"}) {}
   frmRentSum& OpenYear(qint16 type, int basis) {
     auto& w = forms::Get<frmRentSum>();
     w.setProperty("gType", QVariant::fromValue(type));

@@ -48,19 +48,9 @@ TEST(PeriodTabsTest, WeeksRunSundayToSaturdayCutToTheMonth) {
   EXPECT_EQ(statistics::TodaysPeriodTab({2024, 4, 1}, false, {2024, 3, 31}), -1);
 }
 
-class RentDayCodeSumTest : public SalesFixtureTest {
+class RentDayCodeSumTest : public SalesWindowTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    for (const char* n : {"dlgRentSumList", "frmRentDayCodeSum"})
-      if (auto* f = forms::Find(n)) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentDayCodeSumTest() : SalesWindowTest({"dlgRentSumList", "frmRentDayCodeSum"}) {}
   frmRentDayCodeSum& Open(qint16 type, qint16 dtType = 0) {
     auto& w = forms::Get<frmRentDayCodeSum>();
     w.setProperty("gType", QVariant::fromValue(type));
@@ -183,13 +173,7 @@ TEST_F(RentDayCodeSumTest, ColumnGroupsComeFromTheIniAndSurviveEveryLayout) {
 }
 
 TEST_F(RentDayCodeSumTest, TheDetailRefusesPaymentKeysAndPaymentBasesBeforeTheRights) {
-  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '박담당', 'park', '0')");
-  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES (7, 'F0007', '0', '0'), "
-       "(7, 'F0001', '1', '0')");
-  LoginAs(7, "1");
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
+  LoginWithRights("(7, 'F0007', '0', '0'), (7, 'F0001', '1', '0')");
   auto& w = Open(6);
   const int before = int(Messages().size());
   w.fpSpread->SetActiveCell(1, 1);

@@ -21,13 +21,11 @@ using statistics::PeriodKind;
 
 // Beside the shared fixture: F paid on 3 and 5 March, G returned on
 // Saturday 2 March at 09:30 (week 1 of March), H returned on 27 February.
-class RentDaybyDaySumTest : public SalesFixtureTest {
+class RentDaybyDaySumTest : public SalesWindowTest {
  protected:
+  RentDaybyDaySumTest() : SalesWindowTest({"dlgRentSumList", "frmRentMonthSum", "frmRentDaybyDaySum", "MDIForm1"}) {}
   void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
+    SalesWindowTest::SetUp();
     const char* order =
         "INSERT INTO RentOrder (RentKey, RStatus, RType, RTaxType, RentToTalAmt, RentAmt, S_Dt, E_Dt, E_Time, E_Min, "
         "OrderDt, CustCd, RGoodCd) VALUES (?, '3', '0', '0', ?, ?, ?, ?, ?, '30', ?, 1, 1)";
@@ -41,11 +39,6 @@ class RentDaybyDaySumTest : public SalesFixtureTest {
     Exec(pay, {"2024-03-05", 25000});
     Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd, GoodAmt, GoodVat) VALUES (6, 1, 1, 40000, 0), "
          "(7, 1, 1, 10000, 0), (8, 1, 1, 7000, 0)");
-  }
-  void TearDown() override {
-    for (const char* n : {"dlgRentSumList", "frmRentMonthSum", "frmRentDaybyDaySum", "MDIForm1"})
-      if (auto* f = forms::Find(n)) f->Unload();
-    MarrowbyTest::TearDown();
   }
   frmRentDaybyDaySum& Open(PeriodKind kind, bool activate = true) {
     auto& w = forms::Get<frmRentDaybyDaySum>();

@@ -20,19 +20,9 @@
 
 namespace {
 
-class RentMonthSumTest : public SalesFixtureTest {
+class RentMonthSumTest : public SalesWindowTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    for (const char* n : {"dlgRentSumList", "frmRentSum", "frmRentMonthSum"})
-      if (auto* f = forms::Find(n)) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentMonthSumTest() : SalesWindowTest({"dlgRentSumList", "frmRentSum", "frmRentMonthSum"}) {}
   frmRentMonthSum& Open() {
     auto& w = forms::Get<frmRentMonthSum>();
     w.Load();
@@ -286,12 +276,7 @@ TEST_F(RentMonthSumTest, ColumnGroupsAreRememberedAndTheRateViewKeepsThem) {
 }
 
 TEST_F(RentMonthSumTest, WithoutTheReadRightTheTabsAreBuiltAndNoFigureShows) {
-  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '박담당', 'park', '0')");
-  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES (7, 'F0000', '0', '0')");
-  LoginAs(7, "1");
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
+  LoginWithRights("(7, 'F0000', '0', '0')");
   auto& w = Open();
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_TRUE(LastMessage().text.contains("[조회권한]")) << LastMessage().text.toStdString();

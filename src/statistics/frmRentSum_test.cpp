@@ -15,18 +15,9 @@
 
 namespace {
 
-class RentSumTest : public SalesFixtureTest {
+class RentSumTest : public SalesWindowTest {
  protected:
-  void SetUp() override {
-    MarrowbyTest::SetUp();
-    FixClock("2024-03-17 10:00");
-    LoginAs(0);
-    AddSalesFixture();
-  }
-  void TearDown() override {
-    if (auto* f = forms::Find("frmRentSum")) f->Unload();
-    MarrowbyTest::TearDown();
-  }
+  RentSumTest() : SalesWindowTest({"frmRentSum"}) {}
   frmRentSum& Open(qint16 type) {
     auto& w = forms::Get<frmRentSum>();
     w.setProperty("gType", QVariant::fromValue(type));
@@ -182,12 +173,7 @@ TEST_F(RentSumTest, ACategoryNarrowsTheGoodsRowsAndTheirFigures) {
 }
 
 TEST_F(RentSumTest, ARefusedReadRightShowsNoFigures) {
-  Exec("INSERT INTO Admin (AdminCd, AdminNm, LoginID, UseType) VALUES (7, '박담당', 'park', '0')");
-  Exec("INSERT INTO AdminView (AdminCd, ModuleCd, IsRead, IsPrint) VALUES (7, 'F0003', '0', '1')");
-  LoginAs(7, "1");
-  DBOpenConnection();
-  LoadUserRights();
-  DBCloseAll();
+  LoginWithRights("(7, 'F0003', '0', '1')");
   auto& w = Open(2);
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_TRUE(LastMessage().text.contains("[조회권한]")) << LastMessage().text.toStdString();
