@@ -39,6 +39,19 @@ class FileDb {
   QSqlDatabase db_;
 };
 
+// Brings an open database of `kind` to the newest schema; false with the
+// error when a migration fails.
+bool UpgradeOpen(QSqlDatabase& db, Kind kind, int* applied, QString* error) {
+  try {
+    const int n = Upgrade(db, kind);
+    if (applied) *applied = n;
+    return true;
+  } catch (const adodb::DbError& e) {
+    if (error) *error = e.Description();
+    return false;
+  }
+}
+
 bool Apply(Kind kind, const QString& path, int* applied, QString* error) {
   FileDb f(path);
   if (!f.db().open()) {
@@ -46,14 +59,7 @@ bool Apply(Kind kind, const QString& path, int* applied, QString* error) {
     return false;
   }
   RegisterSqlFunctions(f.db());
-  try {
-    const int n = Upgrade(f.db(), kind);
-    if (applied) *applied = n;
-    return true;
-  } catch (const adodb::DbError& e) {
-    if (error) *error = e.Description();
-    return false;
-  }
+  return UpgradeOpen(f.db(), kind, applied, error);
 }
 
 }  // namespace
@@ -230,14 +236,7 @@ bool ApplyServer(Kind kind, const ServerDatabase& t, bool mustBeNew, int* applie
     if (error) *error = QStringLiteral("database %1 holds a schema already; use upgrade").arg(t.dbname);
     return false;
   }
-  try {
-    const int n = Upgrade(s.db(), kind);
-    if (applied) *applied = n;
-    return true;
-  } catch (const adodb::DbError& e) {
-    if (error) *error = e.Description();
-    return false;
-  }
+  return UpgradeOpen(s.db(), kind, applied, error);
 }
 
 }  // namespace
