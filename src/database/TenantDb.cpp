@@ -116,6 +116,16 @@ QString ServerDatabase::ConnectionString() const {
          QStringLiteral(";Data Source=") + QuoteConnectionValue(host + u',' + QString::number(port));
 }
 
+QSqlDatabase AddServerConnection(const ServerDatabase& t, const QString& connection, const QString& dbname) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(adodb::Dialect::Postgres().DriverName(), connection);
+  db.setHostName(t.host);
+  db.setPort(t.port);
+  db.setDatabaseName(dbname.isEmpty() ? t.dbname : dbname);
+  db.setUserName(t.user);
+  db.setPassword(t.password);
+  return db;
+}
+
 bool ParseServerDatabase(const QString& conninfo, ServerDatabase* target, QString* error) {
   auto fail = [&](const QString& why) {
     if (error) *error = why;
@@ -181,12 +191,7 @@ class ServerDb {
  public:
   ServerDb(const ServerDatabase& t, const QString& dbname)
       : name_(QStringLiteral("tenantdb_") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    db_ = QSqlDatabase::addDatabase(adodb::Dialect::Postgres().DriverName(), name_);
-    db_.setHostName(t.host);
-    db_.setPort(t.port);
-    db_.setDatabaseName(dbname);
-    db_.setUserName(t.user);
-    db_.setPassword(t.password);
+    db_ = AddServerConnection(t, name_, dbname);
   }
   ~ServerDb() {
     db_.close();
