@@ -94,16 +94,10 @@ namespace {
 bool ConnectionOpen() { return gAdoConn && gAdoConn->State() == adStateOpen; }
 
 bool ReadReported(const std::function<void(Connection&)>& read) {
-  try {
+  return DBReported([&] {
     if (!ConnectionOpen()) throw ConnectionClosedError();
     read(*gAdoConn);
-    return true;
-  } catch (const DbError& e) {
-    DBErrorMessage(e.Number(), e.Description());
-  } catch (const std::exception& e) {
-    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
-  }
-  return false;
+  });
 }
 
 }  // namespace
@@ -212,10 +206,16 @@ bool DBReadSnapshot::End() {
 
 bool DBExecute(const QString& sql, const QVariantList& params, int* rowsAffected) {
   if (rowsAffected) *rowsAffected = 0;
-  try {
+  return DBReported([&] {
     if (!gAdoConn) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     const int rows = gAdoConn->Execute(sql, params);
     if (rowsAffected) *rowsAffected = rows;
+  });
+}
+
+bool DBReported(const std::function<void()>& work) {
+  try {
+    work();
     return true;
   } catch (const DbError& e) {
     DBErrorMessage(e.Number(), e.Description());

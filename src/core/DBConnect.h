@@ -73,6 +73,9 @@ struct DBPolicy {
 const DBPolicy& CurrentDBPolicy();
 void SetDBPolicy(const DBPolicy& policy);
 void DBErrorMessage(long number, const QString& description);
+// Runs `work`; false, with its error reported through DBErrorMessage (a
+// failure that is no database error as a type mismatch), when it throws.
+bool DBReported(const std::function<void()>& work);
 // The reporter's box alone, in its title and words: no connection is closed
 // and the busy flag and pointer stay as they are. For work on a connection of
 // its own inside a caller's action (the automatic SMS during an order save).

@@ -72,20 +72,14 @@ Target SmsGateway() {
 // Errors carry the provider's text only; the connection string, with its
 // password, never reaches a message.
 bool Open(const Target& t) {
-  try {
+  return DBReported([&] {
     gAdoConn = std::make_unique<Connection>();
     gAdoConn->Engine = t.engine;
     gAdoConn->ConnectionString = t.connectionString;
     gAdoConn->ConnectionTimeout = t.connectionTimeout;
     gAdoConn->CommandTimeout = t.commandTimeout;
     gAdoConn->Open();
-    return true;
-  } catch (const DbError& e) {
-    DBErrorMessage(e.Number(), e.Description());
-  } catch (const std::exception& e) {
-    DBErrorMessage(kErrTypeMismatch, QString::fromUtf8(e.what()));
-  }
-  return false;
+  });
 }
 
 Target AddressDb() {

@@ -47,13 +47,7 @@ class LicenseeLogins : public MarrowbyTest {
   void Central(const std::function<void(QSqlDatabase&)>& work, const database::ServerDatabase* as = nullptr) {
     const QString name = QStringLiteral("mbt_lic_central");
     {
-      const database::ServerDatabase& t = as ? *as : admin_;
-      QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-      db.setHostName(t.host);
-      db.setPort(t.port);
-      db.setUserName(t.user);
-      db.setPassword(t.password);
-      db.setDatabaseName(t.dbname);
+      QSqlDatabase db = database::AddServerConnection(as ? *as : admin_, name);
       ASSERT_TRUE(db.open());
       work(db);
       db.close();

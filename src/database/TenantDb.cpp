@@ -39,6 +39,19 @@ class FileDb {
   QSqlDatabase db_;
 };
 
+// Brings an open database of `kind` to the newest schema; false with the
+// error when a migration fails.
+bool UpgradeOpen(QSqlDatabase& db, Kind kind, int* applied, QString* error) {
+  try {
+    const int n = Upgrade(db, kind);
+    if (applied) *applied = n;
+    return true;
+  } catch (const adodb::DbError& e) {
+    if (error) *error = e.Description();
+    return false;
+  }
+}
+
 bool Apply(Kind kind, const QString& path, int* applied, QString* error) {
   FileDb f(path);
   if (!f.db().open()) {
@@ -46,14 +59,7 @@ bool Apply(Kind kind, const QString& path, int* applied, QString* error) {
     return false;
   }
   RegisterSqlFunctions(f.db());
-  try {
-    const int n = Upgrade(f.db(), kind);
-    if (applied) *applied = n;
-    return true;
-  } catch (const adodb::DbError& e) {
-    if (error) *error = e.Description();
-    return false;
-  }
+  return UpgradeOpen(f.db(), kind, applied, error);
 }
 
 }  // namespace
@@ -108,6 +114,16 @@ QString ServerDatabase::ConnectionString() const {
   return QStringLiteral("Password=") + QuoteConnectionValue(password) + QStringLiteral(";User ID=") +
          QuoteConnectionValue(user) + QStringLiteral(";Initial Catalog=") + QuoteConnectionValue(dbname) +
          QStringLiteral(";Data Source=") + QuoteConnectionValue(host + u',' + QString::number(port));
+}
+
+QSqlDatabase AddServerConnection(const ServerDatabase& t, const QString& connection, const QString& dbname) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(adodb::Dialect::Postgres().DriverName(), connection);
+  db.setHostName(t.host);
+  db.setPort(t.port);
+  db.setDatabaseName(dbname.isEmpty() ? t.dbname : dbname);
+  db.setUserName(t.user);
+  db.setPassword(t.password);
+  return db;
 }
 
 bool ParseServerDatabase(const QString& conninfo, ServerDatabase* target, QString* error) {
@@ -175,12 +191,7 @@ class ServerDb {
  public:
   ServerDb(const ServerDatabase& t, const QString& dbname)
       : name_(QStringLiteral("tenantdb_") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    db_ = QSqlDatabase::addDatabase(adodb::Dialect::Postgres().DriverName(), name_);
-    db_.setHostName(t.host);
-    db_.setPort(t.port);
-    db_.setDatabaseName(dbname);
-    db_.setUserName(t.user);
-    db_.setPassword(t.password);
+    db_ = AddServerConnection(t, name_, dbname);
   }
   ~ServerDb() {
     db_.close();
@@ -230,14 +241,7 @@ bool ApplyServer(Kind kind, const ServerDatabase& t, bool mustBeNew, int* applie
     if (error) *error = QStringLiteral("database %1 holds a schema already; use upgrade").arg(t.dbname);
     return false;
   }
-  try {
-    const int n = Upgrade(s.db(), kind);
-    if (applied) *applied = n;
-    return true;
-  } catch (const adodb::DbError& e) {
-    if (error) *error = e.Description();
-    return false;
-  }
+  return UpgradeOpen(s.db(), kind, applied, error);
 }
 
 }  // namespace

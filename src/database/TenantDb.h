@@ -33,6 +33,10 @@ struct ServerDatabase {
   QString ConnectionString() const;
 };
 
+// A connection named `connection` to `t`'s database (or to `dbname` on its
+// server), set up but not opened; the caller removes it when done.
+QSqlDatabase AddServerConnection(const ServerDatabase& t, const QString& connection, const QString& dbname = QString());
+
 // Parses a libpq connection string ("host=H port=P dbname=D user=U", values
 // in single quotes where they hold blanks). A password in it is refused.
 bool ParseServerDatabase(const QString& conninfo, ServerDatabase* target, QString* error);

@@ -8,6 +8,7 @@
 #include "core/ModSpread.h"
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
+#include "database/procedures/categories.h"
 #include "goods/GoodCategory.h"
 #include "goods/dlgUpdateGood_1.h"
 #include "goods/dlgUpdateGood_2.h"
@@ -286,16 +287,8 @@ void frmGood_MstView::ShowCategoryGoods() {
       "COALESCE(U.Value1, '') AS GoodUnitNm, COALESCE(E1.Value1, '') AS GoodEtc1Nm, "
       "COALESCE(E2.Value1, '') AS GoodEtc2Nm, NULL AS Empty14, G.SerialNo, G.BarCode, "
       "COALESCE(A.AdminNm, '') AS GoodAdminNm, "
-      "CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE COALESCE(AG.AgentNm, '') END AS GoodAgentNm "
-      "FROM Good_Sub G "
-      "LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
-      "LEFT JOIN BasicCode L ON L.BasicCd = G.GoodLevel "
-      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
-      "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
-      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
-      "LEFT JOIN Admin A ON A.AdminCd = G.GoodAdminCd "
-      "LEFT JOIN Agent AG ON AG.AgentCd = G.GoodAgentCd "
-      "WHERE G.MstCd_1 = ?");
+      "CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE COALESCE(AG.AgentNm, '') END AS GoodAgentNm ") +
+      database::goods::GoodsNamedFromSql() + QStringLiteral("WHERE G.MstCd_1 = ?");
   QVariantList args{TabCode(TabControl->currentIndex())};
   if (gAgentCd != 0) {
     sql += QStringLiteral(" AND G.GoodAgentCd = ?");

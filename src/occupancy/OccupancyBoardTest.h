@@ -60,6 +60,12 @@ class OccupancyBoardTest : public MarrowbyTest {
       }
     MarrowbyTest::TearDown();
   }
+  // A double-click on cell (col, row) of the board as a user makes it: the
+  // cell becomes the active one, then the click.
+  static void DoubleClick(OccupancyBoard& board, int col, int row) {
+    board.fpSpread->SetActiveCell(col, row);
+    emit board.fpSpread->DblClick(col, row);
+  }
   qint64 AddGood(const QString& name, const QVariant& agent = {}, const QString& status = QStringLiteral("0"),
                  const QVariant& barCode = QStringLiteral("880123")) {
     Exec("INSERT INTO Good_Sub (GoodNm, GoodStatus, GoodAgentCd, BarCode, SerialNo) VALUES (?, ?, ?, ?, 'SN')",

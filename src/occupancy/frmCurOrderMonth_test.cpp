@@ -55,12 +55,10 @@ TEST_F(MonthlyBoardTest, YearMovesCrossTheYearEndAndADoubleClickOpensTheBarShown
   EXPECT_EQ(w.PlMonth->text(), "2025년");
   const int row = BoardRow(w, good);
   EXPECT_EQ(Bars(w, row), (QList<Drawn>{{5, 6, "홍길동"}}));
-  w.fpSpread->SetActiveCell(7, row);
-  emit w.fpSpread->DblClick(7, row);
+  DoubleClick(w, 7, row);
   EXPECT_EQ(LastMessage().text, "수정확인 : 수정할 대상을 선택하여 주십시오.");
   EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
-  w.fpSpread->SetActiveCell(6, row);
-  emit w.fpSpread->DblClick(6, row);
+  DoubleClick(w, 6, row);
   auto* form = forms::Existing<dlgUpdateOrderStep2>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->pFrm, "frmCurOrderMonth");

@@ -62,11 +62,9 @@ TEST_F(HourlyBoardTest, ADoubleClickOnAOneCellBarOpensItsOrder) {
   auto& w = Open<frmCurOrderTime>();
   const int row = BoardRow(w, good);
   EXPECT_EQ(Bars(w, row), (QList<Drawn>{{38, 38, "홍길동"}}));
-  w.fpSpread->SetActiveCell(39, row);
-  emit w.fpSpread->DblClick(39, row);
+  DoubleClick(w, 39, row);
   EXPECT_EQ(LastMessage().text, "수정확인 : 수정할 대상을 선택하여 주십시오.");
-  w.fpSpread->SetActiveCell(38, row);
-  emit w.fpSpread->DblClick(38, row);
+  DoubleClick(w, 38, row);
   auto* form = forms::Existing<dlgUpdateOrderStep2>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->pFrm, "frmCurOrderTime");

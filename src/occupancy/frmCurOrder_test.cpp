@@ -355,14 +355,12 @@ TEST_F(DailyBoardTest, ADoubleClickOpensTheBarsOrderAndItsSaveRefreshesTheBoard)
   EXPECT_EQ(w.OrderAt(41, row), later);
 
   // No bar under the cell: the warning.
-  w.fpSpread->SetActiveCell(200, row);
-  emit w.fpSpread->DblClick(200, row);
+  DoubleClick(w, 200, row);
   EXPECT_EQ(LastMessage().title, "대여 수정");
   EXPECT_EQ(LastMessage().text, "수정확인 : 수정할 대상을 선택하여 주십시오.");
   EXPECT_FALSE(IsFormLoaded("dlgUpdateOrderStep2"));
 
-  w.fpSpread->SetActiveCell(41, row);
-  emit w.fpSpread->DblClick(41, row);
+  DoubleClick(w, 41, row);
   auto* form = forms::Existing<dlgUpdateOrderStep2>();
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(form->Caption(), "대여 수정");

@@ -62,13 +62,7 @@ QSqlDatabase AdminDb(QString* error) {
     if (db.isOpen() && !QSqlQuery(db).exec(QStringLiteral("SELECT 1"))) db.close();
     if (db.isOpen() || db.open()) return db;
   }
-  const auto& a = Server().admin;
-  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-  db.setHostName(a.host);
-  db.setPort(a.port);
-  db.setUserName(a.user);
-  db.setPassword(a.password);
-  db.setDatabaseName(a.dbname);
+  QSqlDatabase db = database::AddServerConnection(Server().admin, name);
   if (!db.open() && error) *error = db.lastError().text();
   return db;
 }

@@ -4,6 +4,8 @@
 // writing transaction. A middle category hangs under a large one, a small
 // one under a middle one; goods carry all three codes (MstCd_1..3), so a
 // move of a category rewrites the upper codes of the goods filed under it.
+#include "database/procedures/categories.h"
+
 #include "database/ProcedureHost.h"
 
 #include <QHash>
@@ -168,6 +170,18 @@ PROCEDURE(sGet_Good_Mst_Tree, "@MstCd") {
   }
 }
 
+QString database::goods::GoodsNamedFromSql() {
+  return QStringLiteral(
+      "FROM Good_Sub G "
+      "LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
+      "LEFT JOIN BasicCode L ON L.BasicCd = G.GoodLevel "
+      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
+      "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
+      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
+      "LEFT JOIN Admin A ON A.AdminCd = G.GoodAdminCd "
+      "LEFT JOIN Agent AG ON AG.AgentCd = G.GoodAgentCd ");
+}
+
 // The goods picker's search: goods of one status, narrowed by a text found
 // anywhere in one field exactly as typed (case counts, "%" and "_" are plain
 // characters, as in the goods list), by category codes and by the branch
@@ -187,17 +201,9 @@ PROCEDURE(sR_Serch_Good, "@GoodStatus", "@GoodNm", "@GoodMNo", "@GoodRemark", "@
       "COALESCE(G.BuyAmt, 0) AS BuyAmt, COALESCE(G.SaleAmt1, 0) AS SaleAmt1, COALESCE(G.SaleAmt2, 0) AS SaleAmt2, "
       "G.SaleAmt3, G.MstCd_1, G.MstCd_2, "
       "G.AmtT6, G.AmtT12, G.AmtT18, G.AmtD1, G.AmtD2, G.AmtD3, G.AmtD4, G.AmtD5, G.AmtD6, G.AmtD7, G.AmtD10, "
-      "G.AmtD15, G.AmtM1, G.AmtM3, G.AmtM5, G.AmtM6, G.AmtM10, G.AmtY1, G.AmtY2, G.AmtY3, G.Remark "
-      "FROM Good_Sub G "
-      "LEFT JOIN BasicCode T ON T.BasicCd = G.GoodType "
-      "LEFT JOIN BasicCode L ON L.BasicCd = G.GoodLevel "
-      "LEFT JOIN BasicCode U ON U.BasicCd = G.GoodUnit "
-      "LEFT JOIN BasicCode E1 ON E1.BasicCd = G.GoodEtc1 "
-      "LEFT JOIN BasicCode E2 ON E2.BasicCd = G.GoodEtc2 "
-      "LEFT JOIN Admin A ON A.AdminCd = G.GoodAdminCd "
-      "LEFT JOIN Agent AG ON AG.AgentCd = G.GoodAgentCd "
-      "LEFT JOIN Company C ON C.CorpCd = G.BuyCorpCd "
-      "WHERE G.GoodStatus = ?");
+      "G.AmtD15, G.AmtM1, G.AmtM3, G.AmtM5, G.AmtM6, G.AmtM10, G.AmtY1, G.AmtY2, G.AmtY3, G.Remark ") +
+      database::goods::GoodsNamedFromSql() +
+      QStringLiteral("LEFT JOIN Company C ON C.CorpCd = G.BuyCorpCd WHERE G.GoodStatus = ?");
   QVariantList args{ctx.Text("@GoodStatus").trimmed()};
   // Argument name -> column; the names are fixed here, never from the caller.
   const struct {

@@ -138,6 +138,35 @@ namespace {
 
 using database::ProcContext;
 
+// "(...)": the search text as it stands in one of `asTyped`, or without its
+// dashes in one of `dashless` (not for a text of dashes only, which would
+// match every number); the texts are added to `args`.
+QString SearchTextMatch(ProcContext& ctx, const QString& text, const QStringList& asTyped,
+                        const QStringList& dashless, QVariantList& args) {
+  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
+  QString digits = text;
+  digits.remove(u'-');
+  QStringList any;
+  for (const QString& column : asTyped) {
+    any << sql.Contains(column);
+    args << text;
+  }
+  if (!digits.isEmpty())
+    for (const QString& column : dashless) {
+      any << sql.Contains(column);
+      args << digits;
+    }
+  return u'(' + any.join(QStringLiteral(" OR ")) + u')';
+}
+
+// " AND `column` = ?" with the number `param` holds, unless it is NULL.
+void AndEqualsUnlessNull(ProcContext& ctx, const char* param, const char* column, QString& where,
+                         QVariantList& args) {
+  if (ctx.IsNull(QString::fromLatin1(param))) return;
+  where += QStringLiteral(" AND ") + QString::fromLatin1(column) + QStringLiteral(" = ?");
+  args << ctx.Int(QString::fromLatin1(param));
+}
+
 // The 50 data columns of the editor, in the order of the parameters.
 const char* const kDataColumns[] = {
     "CustStatus", "CustType",  "CorpType", "CustNm",     "JuminNo",     "CorpNm",      "RePreNm",  "TelNo",
@@ -363,32 +392,24 @@ PROCEDURE(sR_CustomerPayHistory, "@CustCd") {
 // are left out; every branch's customers are listed. By name, then key.
 // The 33 columns are read by position.
 PROCEDURE(sR_Serch_Customer, "@SerchText", "@CustType") {
-  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
   const QString text = ctx.Text(QStringLiteral("@SerchText")).trimmed();
-  QString digits = text;
-  digits.remove(u'-');
   if (text.isEmpty()) {
     ctx.result = ctx.Query(QStringLiteral("SELECT CustCd FROM Customer WHERE 1 = 0"));
     return;
   }
   const QString dashless = QStringLiteral("REPLACE(COALESCE(%1, ''), '-', '')");
-  QString where = QStringLiteral("(") + sql.Contains(QStringLiteral("C.CustNm")) + QStringLiteral(" OR ") +
-                  sql.Contains(QStringLiteral("COALESCE(C.CorpNm, '')")) + QStringLiteral(" OR ") +
-                  sql.Contains(QStringLiteral("COALESCE(C.Address1, '') || ' ' || COALESCE(C.Address2, '')"));
-  QVariantList args{text, text, text};
-  // A text of dashes only would match every number. The two phones are kept
-  // without their dashes beside them; the other numbers lose theirs here.
-  if (!digits.isEmpty())
-    for (const QString& column : {dashless.arg(QStringLiteral("C.JuminNo")), QStringLiteral("C.TelDigits"),
-                                  QStringLiteral("C.HPhoneDigits"), dashless.arg(QStringLiteral("C.FaxNo"))}) {
-      where += QStringLiteral(" OR ") + sql.Contains(column);
-      args << digits;
-    }
-  where += QStringLiteral(") AND C.CustStatus <> '1'");
-  if (!ctx.IsNull(QStringLiteral("@CustType"))) {
-    where += QStringLiteral(" AND C.CustLevel = ?");
-    args << ctx.Int(QStringLiteral("@CustType"));
-  }
+  QVariantList args;
+  // The two phones are kept without their dashes beside them; the other
+  // numbers lose theirs here.
+  QString where =
+      SearchTextMatch(ctx, text,
+                      {QStringLiteral("C.CustNm"), QStringLiteral("COALESCE(C.CorpNm, '')"),
+                       QStringLiteral("COALESCE(C.Address1, '') || ' ' || COALESCE(C.Address2, '')")},
+                      {dashless.arg(QStringLiteral("C.JuminNo")), QStringLiteral("C.TelDigits"),
+                       QStringLiteral("C.HPhoneDigits"), dashless.arg(QStringLiteral("C.FaxNo"))},
+                      args) +
+      QStringLiteral(" AND C.CustStatus <> '1'");
+  AndEqualsUnlessNull(ctx, "@CustType", "C.CustLevel", where, args);
   ctx.result = ctx.Query(
       QStringLiteral(
           "SELECT C.CustCd, C.CustNm, C.JuminNo, C.CorpNm, C.HPhoneNo, "
@@ -409,22 +430,13 @@ PROCEDURE(sR_Serch_Customer, "@SerchText", "@CustType") {
 // its dashes, in the business registration number. Stopped partners are left
 // out. By name, then key. The 24 columns are read by position.
 PROCEDURE(sR_Serch_Company, "@SerchText", "@CorpType") {
-  const adodb::Dialect& sql = ctx.Connection().SqlDialect();
   const QString text = ctx.Text(QStringLiteral("@SerchText")).trimmed();
-  QString digits = text;
-  digits.remove(u'-');
-  QString where = QStringLiteral("(") + sql.Contains(QStringLiteral("C.CorpNm"));
-  QVariantList args{text};
-  if (!digits.isEmpty()) {
-    where += QStringLiteral(" OR ") + sql.Contains(QStringLiteral("REPLACE(COALESCE(C.OwnRegNo, ''), '-', '')"));
-    args << digits;
-  }
-  where += QStringLiteral(") AND C.CorpStatus <> '0'");
+  QVariantList args;
+  QString where = SearchTextMatch(ctx, text, {QStringLiteral("C.CorpNm")},
+                                  {QStringLiteral("REPLACE(COALESCE(C.OwnRegNo, ''), '-', '')")}, args) +
+                  QStringLiteral(" AND C.CorpStatus <> '0'");
   if (text.isEmpty()) where += QStringLiteral(" AND 1 = 0");
-  if (!ctx.IsNull(QStringLiteral("@CorpType"))) {
-    where += QStringLiteral(" AND C.CorpType = ?");
-    args << ctx.Int(QStringLiteral("@CorpType"));
-  }
+  AndEqualsUnlessNull(ctx, "@CorpType", "C.CorpType", where, args);
   ctx.result = ctx.Query(
       QStringLiteral(
           "SELECT C.CorpCd, C.CorpType, T.Value1 AS CorpTypeNm, C.CorpNm, C.OwnRegNo, C.RepreNm, C.TelNo1, C.TelNo2, "

@@ -2,6 +2,7 @@
 #include "Form.h"
 #include "FormRegistry.h"
 #include "TestHooks.h"
+#include "testing/ScriptedFormsTest.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -48,18 +49,7 @@ class dlgSampleStandIn : public Form {
 
 FORM_FACTORY(frmSampleList);
 
-class CallByNameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testhooks::Install([this](const QString& what) { failures << what; });
-  }
-  void TearDown() override {
-    forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testhooks::Uninstall();
-  }
-  QStringList failures;
-};
+class CallByNameTest : public ScriptedFormsTest {};
 
 TEST_F(CallByNameTest, AMemberIsCalledOnlyOnALoadedForm) {
   // Not loaded, not even created: nothing happens and nothing is made.

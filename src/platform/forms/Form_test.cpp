@@ -2,6 +2,7 @@
 #include "FormRegistry.h"
 #include "MsgBox.h"
 #include "TestHooks.h"
+#include "testing/ScriptedFormsTest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,18 +46,7 @@ class dlgSample : public Form {
   }
 };
 
-class FormsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    testhooks::Install([this](const QString& what) { failures << what; });
-  }
-  void TearDown() override {
-    forms::UnloadAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    testhooks::Uninstall();
-  }
-  QStringList failures;
-};
+class FormsTest : public ScriptedFormsTest {};
 
 TEST_F(FormsTest, DefaultInstanceLivesFromFirstUseToUnload) {
   dlgSample& a = forms::Get<dlgSample>();

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -31,6 +32,37 @@ QPixmap Solid(const QColor& c, int w = 10, int h = 10) {
   p.fill(c);
   return p;
 }
+
+// A database file made by `statements`, and a connection open on it; both
+// go with the object.
+struct SqliteFile {
+  explicit SqliteFile(std::initializer_list<const char*> statements) {
+    const QString path = dir.path() + QStringLiteral("/grid.db");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "gridsetup");
+      db.setDatabaseName(path);
+      made = db.open();
+      QSqlQuery q(db);
+      for (const char* sql : statements)
+        if (made && !q.exec(QString::fromUtf8(sql))) {
+          made = false;
+          error = q.lastError().text();
+        }
+      db.close();
+    }
+    QSqlDatabase::removeDatabase("gridsetup");
+    conn.ConnectionString = "Initial Catalog=" + path;
+    if (made) conn.Open();
+  }
+  ~SqliteFile() {
+    conn.Close();
+    adodb::ClosePool();
+  }
+  QTemporaryDir dir;
+  adodb::Connection conn;
+  bool made = false;
+  QString error;
+};
 
 // A grid of `cols` x `rows`, shown offscreen so that clicks and painting work.
 struct ShownGrid {
@@ -574,23 +606,12 @@ TEST(SpreadBinding, ResultColumnsFillGridColumnsByPosition) {
 // result shows, past the first rounds of its growth, and a second fill with
 // fewer rows and columns leaves nothing of the first behind.
 TEST(SpreadBinding, ACursorFillsAsTheWholeResult) {
-  QTemporaryDir dir;
-  const QString path = dir.path() + QStringLiteral("/g.db");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "gridsetup");
-    db.setDatabaseName(path);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TABLE G (K INTEGER, Nm TEXT, Amt REAL, Memo TEXT)"));
-    ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
-                       "INSERT INTO G SELECT i - 350, CASE WHEN i % 3 = 0 THEN '고객' || i ELSE 'ab' || i END, "
-                       "i * 0.25, CASE WHEN i % 2 = 0 THEN NULL ELSE '' END FROM n"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("gridsetup");
-  adodb::Connection conn;
-  conn.ConnectionString = "Initial Catalog=" + path;
-  conn.Open();
+  SqliteFile file({"CREATE TABLE G (K INTEGER, Nm TEXT, Amt REAL, Memo TEXT)",
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 700) "
+                   "INSERT INTO G SELECT i - 350, CASE WHEN i % 3 = 0 THEN '고객' || i ELSE 'ab' || i END, "
+                   "i * 0.25, CASE WHEN i % 2 = 0 THEN NULL ELSE '' END FROM n"});
+  ASSERT_TRUE(file.made) << file.error.toStdString();
+  adodb::Connection& conn = file.conn;
   const QString sql = "SELECT K, Nm, Amt, Memo FROM G ORDER BY K";
   Spread whole, stepped;
   for (Spread* g : {&whole, &stepped}) {
@@ -626,8 +647,6 @@ TEST(SpreadBinding, ACursorFillsAsTheWholeResult) {
     stepped.SetDataSource(rows);
   }
   EXPECT_EQ(stepped.MaxRows(), 0);
-  conn.Close();
-  adodb::ClosePool();
 }
 
 // Texts made from each row go into that row as it is filled: into a column
@@ -635,22 +654,11 @@ TEST(SpreadBinding, ACursorFillsAsTheWholeResult) {
 // columns; the rows and the statement's other texts are as without them, and
 // the row reads back what it holds.
 TEST(SpreadBinding, ACursorFillTakesTheTextsMadeFromEachRow) {
-  QTemporaryDir dir;
-  const QString path = dir.path() + QStringLiteral("/m.db");
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "madesetup");
-    db.setDatabaseName(path);
-    ASSERT_TRUE(db.open());
-    QSqlQuery q(db);
-    ASSERT_TRUE(q.exec("CREATE TABLE M (K INTEGER, Nm TEXT)"));
-    ASSERT_TRUE(q.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                       "INSERT INTO M SELECT i, '이름' || i FROM n"));
-    db.close();
-  }
-  QSqlDatabase::removeDatabase("madesetup");
-  adodb::Connection conn;
-  conn.ConnectionString = "Initial Catalog=" + path;
-  conn.Open();
+  SqliteFile file({"CREATE TABLE M (K INTEGER, Nm TEXT)",
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                   "INSERT INTO M SELECT i, '이름' || i FROM n"});
+  ASSERT_TRUE(file.made) << file.error.toStdString();
+  adodb::Connection& conn = file.conn;
   Spread g;
   g.SetMaxCols(3);
   QString scratch;
@@ -674,8 +682,6 @@ TEST(SpreadBinding, ACursorFillTakesTheTextsMadeFromEachRow) {
     EXPECT_EQ(g.GetText(2, r), QString::number(r) + QStringLiteral("번"));
     EXPECT_EQ(g.GetText(3, r), r % 2 == 0 ? QStringLiteral("짝") : QStringLiteral("이름") + QString::number(r));
   }
-  conn.Close();
-  adodb::ClosePool();
 }
 
 TEST(SpreadBinding, ValuesConvertOnceToTheirTexts) {

@@ -124,39 +124,33 @@ void TextColumn::ClearAll() {
   garbage_ = 0;
 }
 
-void TextColumn::InsertShift(int at, int n) {
-  const int size = size_;
-  if (n <= 0 || at < 0 || at >= size) return;
-  n = std::min(n, size - at);
-  if (!dense_) {
-    std::unordered_map<int, Ref> moved;
-    for (const auto& [i, r] : sparse_) {
-      if (i < at) moved.emplace(i, r);
-      else if (i + n < size) moved.emplace(i + n, r);
-      else garbage_ += r.len;
-    }
-    sparse_.swap(moved);
-    return;
+bool TextColumn::ClampShift(int at, int& n) const {
+  if (n <= 0 || at < 0 || at >= size_) return false;
+  n = std::min(n, size_ - at);
+  return true;
+}
+
+void TextColumn::ShiftSparse(int at, int by) {
+  std::unordered_map<int, Ref> moved;
+  for (const auto& [i, r] : sparse_) {
+    if (i < at) moved.emplace(i, r);
+    else if (const int to = i + by; to >= at && to < size_) moved.emplace(to, r);
+    else garbage_ += r.len;
   }
-  for (int i = size - n; i < size; ++i) garbage_ += refs_[size_t(i)].len;
+  sparse_.swap(moved);
+}
+
+void TextColumn::InsertShift(int at, int n) {
+  if (!ClampShift(at, n)) return;
+  if (!dense_) return ShiftSparse(at, n);
+  for (int i = size_ - n; i < size_; ++i) garbage_ += refs_[size_t(i)].len;
   std::move_backward(refs_.begin() + at, refs_.end() - n, refs_.end());
   std::fill(refs_.begin() + at, refs_.begin() + at + n, Ref{});
 }
 
 void TextColumn::RemoveShift(int at, int n) {
-  const int size = size_;
-  if (n <= 0 || at < 0 || at >= size) return;
-  n = std::min(n, size - at);
-  if (!dense_) {
-    std::unordered_map<int, Ref> moved;
-    for (const auto& [i, r] : sparse_) {
-      if (i < at) moved.emplace(i, r);
-      else if (i >= at + n) moved.emplace(i - n, r);
-      else garbage_ += r.len;
-    }
-    sparse_.swap(moved);
-    return;
-  }
+  if (!ClampShift(at, n)) return;
+  if (!dense_) return ShiftSparse(at, -n);
   for (int i = at; i < at + n; ++i) garbage_ += refs_[size_t(i)].len;
   std::move(refs_.begin() + at + n, refs_.end(), refs_.begin() + at);
   std::fill(refs_.end() - n, refs_.end(), Ref{});

@@ -67,6 +67,12 @@ class TextColumn {
   Ref* Find(int i);
   void Replace(int i, QStringView text);
   void Compact();
+  // False when a shift of `n` rows at `at` moves nothing; else `n` is cut to
+  // the rows from `at` on.
+  bool ClampShift(int at, int& n) const;
+  // The sparse rows from `at` on move by `by`; those that leave [at, size)
+  // are dropped.
+  void ShiftSparse(int at, int by);
   int size_ = 0;
   bool dense_ = false;
   std::vector<Ref> refs_;                  // every row, when dense

@@ -12,51 +12,30 @@
 // never its command line. Commands() lists what the server received, the
 // password replaced by "***".
 #pragma once
-#include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "tests/support/PythonServerProcess.h"
 
-class FtpTestServer {
+class FtpTestServer : public PythonTestServer {
  public:
   explicit FtpTestServer(const QString& user = QStringLiteral("shop"), const QString& password = QStringLiteral("s3cret"),
                          const QString& host = QStringLiteral("127.0.0.1"))
       : host_(host) {
-    if (!dir_.isValid()) {
-      error_ = QStringLiteral("no temporary folder");
-      return;
-    }
-    QDir().mkpath(Root());
-    if (!process_.Start(kScript, {}, dir_.filePath(QStringLiteral("server.err")))) {
-      error_ = process_.Error();
-      return;
-    }
-    QJsonObject cfg{{QStringLiteral("user"), user},
-                    {QStringLiteral("password"), password},
-                    {QStringLiteral("root"), Root()},
-                    {QStringLiteral("host"), host},
-                    {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))},
-                    {QStringLiteral("refusal"), dir_.filePath(QStringLiteral("refusal.txt"))},
-                    {QStringLiteral("full"), dir_.filePath(QStringLiteral("full.txt"))}};
-    process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
-    port_ = process_.WaitForPort(
-        QStringLiteral("the FTP test server (is python3-pyftpdlib installed? run scripts/install-deps)"));
-    if (port_ == 0) error_ = process_.Error();
+    Launch(kScript, {},
+           {{QStringLiteral("user"), user},
+            {QStringLiteral("password"), password},
+            {QStringLiteral("root"), Root()},
+            {QStringLiteral("host"), host},
+            {QStringLiteral("log"), dir_.filePath(QStringLiteral("commands.log"))},
+            {QStringLiteral("refusal"), dir_.filePath(QStringLiteral("refusal.txt"))},
+            {QStringLiteral("full"), dir_.filePath(QStringLiteral("full.txt"))}},
+           QStringLiteral("the FTP test server (is python3-pyftpdlib installed? run scripts/install-deps)"));
   }
-  ~FtpTestServer() { Stop(); }
-  FtpTestServer(const FtpTestServer&) = delete;
-  FtpTestServer& operator=(const FtpTestServer&) = delete;
 
-  bool Running() const { return port_ != 0 && process_.Running(); }
-  QString Error() const { return error_; }
   QString Host() const { return host_; }
-  quint16 Port() const { return port_; }
-  // The local folder that the account sees as "/".
-  QString Root() const { return dir_.filePath(QStringLiteral("root")); }
+  // Root() is the local folder that the account sees as "/".
   QString Path(const QString& remote) const { return Root() + u'/' + remote; }
 
   QStringList Commands() const {
@@ -85,8 +64,6 @@ class FtpTestServer {
     QFile f(dir_.filePath(QStringLiteral("full.txt")));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(QByteArray::number(bytes));
   }
-
-  void Stop() { process_.Stop(); }
 
  private:
   static constexpr const char* kScript = R"PY(
@@ -140,15 +117,9 @@ auth.add_user(cfg['user'], cfg['password'], cfg['root'], perm='elradfmwMT')
 Handler.authorizer = auth
 server = FTPServer((cfg['host'], 0), Handler)
 print(server.socket.getsockname()[1], flush=True)
-def leave_when_input_closes():
-    sys.stdin.read()
-    os._exit(0)
-threading.Thread(target=leave_when_input_closes, daemon=True).start()
+leave_when_input_closes()
 server.serve_forever(handle_exit=False)
 )PY";
 
-  QTemporaryDir dir_;
-  PythonServerProcess process_;
-  QString host_, error_;
-  quint16 port_ = 0;
+  QString host_;
 };

@@ -19,9 +19,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
-class SmsSoapTestService {
+class SmsSoapTestService : public PythonTestServer {
  public:
   struct Call {
     QString operation, soapAction;
@@ -29,31 +28,15 @@ class SmsSoapTestService {
   };
 
   SmsSoapTestService() {
-    if (!dir_.isValid()) {
-      error_ = QStringLiteral("no temporary folder");
-      return;
-    }
-    if (!process_.Start(kScript, {}, dir_.filePath(QStringLiteral("server.err")))) {
-      error_ = process_.Error();
-      return;
-    }
-    const QJsonObject cfg{{QStringLiteral("answers"), AnswersFile()},
-                          {QStringLiteral("log"), dir_.filePath(QStringLiteral("calls.log"))},
-                          {QStringLiteral("busy"), dir_.filePath(QStringLiteral("busy"))}};
-    process_.Write(QJsonDocument(cfg).toJson(QJsonDocument::Compact) + '\n');
-    port_ = process_.WaitForPort(
-        QStringLiteral("the SOAP test service (is python3-spyne installed? run scripts/install-deps)"));
-    if (port_ == 0) error_ = process_.Error();
+    Launch(kScript, {},
+           {{QStringLiteral("answers"), AnswersFile()},
+            {QStringLiteral("log"), dir_.filePath(QStringLiteral("calls.log"))},
+            {QStringLiteral("busy"), dir_.filePath(QStringLiteral("busy"))}},
+           QStringLiteral("the SOAP test service (is python3-spyne installed? run scripts/install-deps)"));
   }
-  ~SmsSoapTestService() { process_.Stop(); }
-  SmsSoapTestService(const SmsSoapTestService&) = delete;
-  SmsSoapTestService& operator=(const SmsSoapTestService&) = delete;
 
-  bool Running() const { return port_ != 0 && process_.Running(); }
-  QString Error() const { return error_; }
-  quint16 Port() const { return port_; }
   QString WsdlUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1/SMSWS/webservice/xSMSWebService.wsdl").arg(port_);
+    return QStringLiteral("http://127.0.0.1:%1/SMSWS/webservice/xSMSWebService.wsdl").arg(Port());
   }
 
   // Answers, one per call in order; the last one is given again and again.
@@ -198,15 +181,7 @@ class Quiet(WSGIRequestHandler):
 
 server = make_server('127.0.0.1', 0, route, handler_class=Quiet)
 print(server.server_port, flush=True)
-def leave_when_input_closes():
-    sys.stdin.read()
-    os._exit(0)
-threading.Thread(target=leave_when_input_closes, daemon=True).start()
+leave_when_input_closes()
 server.serve_forever()
 )PY";
-
-  QTemporaryDir dir_;
-  PythonServerProcess process_;
-  QString error_;
-  quint16 port_ = 0;
 };

@@ -11,40 +11,19 @@
 //
 // Requests() lists the paths asked for, in order.
 #pragma once
-#include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include "tests/support/PythonServerProcess.h"
 
 namespace web {
 
-class HttpFolderServer {
+class HttpFolderServer : public PythonTestServer {
  public:
-  HttpFolderServer() {
-    if (!dir_.isValid()) {
-      error_ = QStringLiteral("no temporary folder");
-      return;
-    }
-    QDir().mkpath(Root());
-    if (!process_.Start(kScript, {Root(), LogPath()}, dir_.filePath(QStringLiteral("server.err")))) {
-      error_ = process_.Error();
-      return;
-    }
-    port_ = process_.WaitForPort(QStringLiteral("the HTTP test server"));
-    if (port_ == 0) error_ = process_.Error();
-  }
-  ~HttpFolderServer() { Stop(); }
-  HttpFolderServer(const HttpFolderServer&) = delete;
-  HttpFolderServer& operator=(const HttpFolderServer&) = delete;
+  HttpFolderServer() { Launch(kScript, {Root(), LogPath()}, {}, QStringLiteral("the HTTP test server")); }
 
-  bool Running() const { return port_ != 0 && process_.Running(); }
-  QString Error() const { return error_; }
-  quint16 Port() const { return port_; }
-  // The folder served as "/".
-  QString Root() const { return dir_.filePath(QStringLiteral("root")); }
-  QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(port_).arg(path); }
+  // Root() is the folder served as "/".
+  QString Url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(path); }
 
   // Writes a file under the served folder.
   bool Put(const QString& name, const QByteArray& content) const {
@@ -63,14 +42,11 @@ class HttpFolderServer {
     return paths;
   }
 
-  // The site goes down: nothing listens on its port any more.
-  void Stop() { process_.Stop(); }
-
  private:
   QString LogPath() const { return dir_.filePath(QStringLiteral("requests.log")); }
 
   static constexpr const char* kScript = R"PY(
-import functools, http.server, os, sys, threading
+import functools, http.server, sys
 root, log_path = sys.argv[1], sys.argv[2]
 log = open(log_path, 'a', encoding='utf-8', buffering=1)
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -81,17 +57,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=root))
 print(server.server_address[1], flush=True)
-def leave_when_input_closes():
-    sys.stdin.read()
-    os._exit(0)
-threading.Thread(target=leave_when_input_closes, daemon=True).start()
+leave_when_input_closes()
 server.serve_forever()
 )PY";
-
-  QTemporaryDir dir_;
-  PythonServerProcess process_;
-  QString error_;
-  quint16 port_ = 0;
 };
 
 }  // namespace web
