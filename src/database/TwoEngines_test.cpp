@@ -28,6 +28,20 @@ PROCEDURE(sT_AddsHoliday, "@Dt") {
   ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'proc')", {ctx.Text("@Dt")});
 }
 
+// A procedure that only reads; one that reads its transaction's number
+// through a view before it writes, and fails after the write when asked.
+PROCEDURE(sT_ReadsHolidays, "@Dt") {
+  ctx.result = ctx.Query("SELECT HolidayNm FROM Holiday WHERE HolidayDt >= ? ORDER BY HolidayDt", {ctx.Text("@Dt")});
+  ctx.Scalar("SELECT COUNT(*) FROM Holiday");
+}
+
+PROCEDURE(sT_ReadsThenWrites, "@Dt", "@Fail") {
+  const QVariant txid = ctx.Scalar("SELECT Txid FROM SalesChangeTxid");
+  ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'read first')", {ctx.Text("@Dt")});
+  ctx.SetOutput("@Same", ctx.Scalar("SELECT Txid FROM SalesChangeTxid") == txid);
+  if (ctx.Text("@Fail") == "1") ctx.Exec("INSERT INTO NoSuchTable (X) VALUES (1)");
+}
+
 namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
@@ -65,6 +79,46 @@ TEST_F(TwoEngines, ProcedureFailureRollsBackOnlyItsOwnWorkAndReadsAsAnInternalEr
   c.Close();
   EXPECT_EQ(Query("SELECT HolidayDt FROM Holiday ORDER BY HolidayDt").rows,
             (QList<QVariantList>{{"2026-01-03"}, {"2026-01-05"}}));
+}
+
+// On the server a transaction begins at its first statement that may
+// write: a procedure or a caller's transaction that only reads sends its
+// reads alone, while one that writes stays one transaction from its first
+// such statement (a view's read among them) and fails whole, a procedure
+// inside a caller's waiting transaction rolling back only its own work.
+TEST_F(TwoEngines, OnlyAWriteBeginsATransactionAndWritesStayWhole) {
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-03-01', 'a')");
+  const QVariantList from{"2026-01-01"};
+  c.Query("EXEC sT_ReadsHolidays ?", from);
+  quint64 before = StatementsSent();
+  EXPECT_EQ(c.Query("EXEC sT_ReadsHolidays ?", from).rows, (QList<QVariantList>{{"a"}}));
+  EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 2u : 4u);
+  before = StatementsSent();
+  c.BeginTrans();
+  c.Query("SELECT COUNT(*) FROM Holiday");
+  c.CommitTrans();
+  EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 1u : 3u);
+
+  auto call = [&](const char* dt, const char* fail) {
+    QList<Parameter> ps{{"@Dt", adVarChar, adParamInput, 0, dt}, {"@Fail", adVarChar, adParamInput, 0, fail}};
+    c.CallProcedure("sT_ReadsThenWrites", ps);
+    return ps.last().value;
+  };
+  EXPECT_EQ(call("2026-02-01", "0"), QVariant(true));
+  EXPECT_THROW(call("2026-02-02", "1"), DbError);
+  c.BeginTrans();
+  EXPECT_THROW(call("2026-02-03", "1"), DbError);
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-02-04', 'outer')");
+  c.CommitTrans();
+  c.BeginTrans();
+  call("2026-02-05", "0");
+  c.RollbackTrans();
+  c.Close();
+  EXPECT_EQ(Query("SELECT HolidayDt FROM Holiday WHERE HolidayDt < '2026-03-01' ORDER BY HolidayDt").rows,
+            (QList<QVariantList>{{"2026-02-01"}, {"2026-02-04"}}));
 }
 
 TEST_F(TwoEngines, UniqueViolationIsReportedAsTheDuplicateItIs) {
