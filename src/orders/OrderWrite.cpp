@@ -90,7 +90,9 @@ qint64 WriteCustomer(const OrderCustomer& c) {
   return ExecuteForKey(cmd, QStringLiteral("@CustCd"), QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다."));
 }
 
-qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
+// The order's key; `rentCd` gets its contract number as stored, which the
+// procedure hands back in @RentCd.
+qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd, QString& rentCd) {
   const OrderHeader& h = o.header;
   QString name = o.isNew ? QStringLiteral("sI_Reserve") : QStringLiteral("sU_Reserve");
   if (o.corlin) name += QStringLiteral("_Corlin");
@@ -99,9 +101,9 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   Params p{cmd};
   p.In("@RStatus", adChar, h.RStatus);
   p.In("@RType", adChar, h.RType);
-  QVariant rentCd = Val(h.RentCd);
-  if (rentCd.toString() == QStringLiteral("자동생성")) rentCd = QVariant();
-  p.In("@RentCd", adVarChar, rentCd);
+  QVariant typedCd = Val(h.RentCd);
+  if (typedCd.toString() == QStringLiteral("자동생성")) typedCd = QVariant();
+  p.In("@RentCd", adVarChar, typedCd);
   p.In("@OrderDt", adChar, h.OrderDt);
   p.In("@S_Dt", adChar, h.S_Dt);
   p.In("@S_Time", adChar, h.S_Time);
@@ -158,7 +160,9 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   p.In("@SuCareNm", adVarChar, h.SuCareNm);
   p.In("@SuCareNo", adVarChar, h.SuCareNo);
   p.In("@SuOrderNo", adVarChar, h.SuOrderNo);
-  return ExecuteForKey(cmd, QStringLiteral("@RentKey"), kNoRentKeyMessage);
+  const qint64 key = ExecuteForKey(cmd, QStringLiteral("@RentKey"), kNoRentKeyMessage);
+  rentCd = cmd.ParamValue(QStringLiteral("@RentCd")).toString();
+  return key;
 }
 
 QString GoodNameOf(const OrderLine& line) {
@@ -246,15 +250,14 @@ WriteResult WriteOrder(const OrderWrite& o) {
         // and the new lines are checked as they are written.
         if (!o.isNew)
           gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {Val(o.header.RentKey)});
-        const qint64 key = WriteHeader(o, custCd);
+        QString rentCd;
+        const qint64 key = WriteHeader(o, custCd, rentCd);
         WriteLines(o, key);
-        const ResultData stored =
-            gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
         trans.Commit();
         r.ok = true;
         r.rentKey = key;
         r.custCd = custCd.toLongLong();
-        r.rentCd = stored.rows.isEmpty() ? QString() : stored.rows.first().value(0).toString();
+        r.rentCd = rentCd;
       },
       [&](const DbError& e) {
         if (const auto* f = dynamic_cast<const Failure*>(&e)) r.clashLine = f->clashLine;
