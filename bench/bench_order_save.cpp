@@ -60,7 +60,7 @@ void LoadGoods() {
 // Saves before the timed ones, on each side alike: the first saves of a
 // process open its connection and fill the server's and the engine's caches
 // for it (its statements, its plans), which a desk pays once a day.
-constexpr int kWarmUpSaves = 20;
+constexpr int kWarmUpSaves = 100;
 
 void BM_SaveTenLineOrder(benchmark::State& state) {
   if (!bench::OnServer()) {

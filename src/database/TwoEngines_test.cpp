@@ -121,6 +121,46 @@ TEST_F(TwoEngines, OnlyAWriteBeginsATransactionAndWritesStayWhole) {
             (QList<QVariantList>{{"2026-02-01"}, {"2026-02-04"}}));
 }
 
+// A text run again is prepared on the server in the round trip of its second
+// run, by its values' types; a kept statement that the server lost, or that
+// a changed table no longer fits, runs afresh; past so many texts the first
+// are let go of on the server too.
+TEST_F(TwoEngines, AStatementRunAgainStaysPreparedUntilItNoLongerFits) {
+  REQUIRE_SERVER_ENGINE();
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.Execute("CREATE TABLE Kept (A INTEGER, B NUMERIC(7,2))");
+  const quint64 before = StatementsSent();
+  for (int i = 0; i < 8; ++i)
+    c.Execute("INSERT INTO Kept (A, B) VALUES (?, ?)", {i, i % 2 ? QVariant(i + 0.5) : QVariant(i)});
+  const QString all = "SELECT * FROM Kept WHERE A >= ? ORDER BY A";
+  auto read = [&](int from) {
+    QStringList rows;
+    for (const QVariantList& r : c.Query(all, {from}).rows) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+      rows << cells.join(u' ');
+    }
+    return rows.join(u'|');
+  };
+  EXPECT_EQ(read(6), "6 6|7 7.5");
+  EXPECT_EQ(read(7), "7 7.5");
+  EXPECT_EQ(StatementsSent() - before, 11u);  // the table's key column looked up once, then a statement a run
+  c.Execute("ALTER TABLE Kept ADD COLUMN C TEXT");
+  EXPECT_EQ(read(7), "7 7.5 NULL");
+  read(7);
+  c.Execute("DEALLOCATE ALL");
+  EXPECT_EQ(read(7), "7 7.5 NULL");
+  for (int i = 0; i < 1100; ++i)
+    for (int twice = 0; twice < 2; ++twice)
+      EXPECT_EQ(c.Query(QStringLiteral("SELECT A + %1 FROM Kept WHERE A = ?").arg(i), {1}).rows.value(0).value(0),
+                QVariant(1 + i));
+  EXPECT_EQ(read(7), "7 7.5 NULL");
+  EXPECT_LE(c.Query("SELECT COUNT(*) FROM pg_prepared_statements").rows.value(0).value(0).toInt(), 1001);
+  c.Close();
+}
+
 TEST_F(TwoEngines, UniqueViolationIsReportedAsTheDuplicateItIs) {
   Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-03-01', '삼일절')");
   Connection c;

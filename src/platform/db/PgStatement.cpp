@@ -208,7 +208,9 @@ struct PgKeptStatements {
   int backend = 0;  // the server process they belong to
   QHash<QByteArray, PgKept> byText;
   int serial = 0;
-  bool forgetOnServer = false;  // DEALLOCATE ALL goes ahead of the next prepare
+  // The names let go of, deallocated ahead of the next prepare; by name, as
+  // Qt's driver keeps statements of its own on the connection.
+  QList<QByteArray> letGo;
 };
 // So many texts are kept at most a connection; past them all are let go and
 // the count starts again.
@@ -258,18 +260,18 @@ PgResult ReadResults(PGconn* conn, QSqlError& error) {
   return first;
 }
 
-// Prepares `name` and runs it in one round trip (after letting go of every
-// kept statement first when asked).
+// Prepares `name` and runs it in one round trip, after deallocating the
+// statements let go of.
 PgResult PrepareAndRun(PGconn* conn, const QByteArray& name, const QByteArray& text, int n, const Oid* types,
-                       const char* const* values, bool forgetFirst, QSqlError& error) {
+                       const char* const* values, const QList<QByteArray>& letGo, QSqlError& error) {
   if (!PQenterPipelineMode(conn)) {
     error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
     return {};
   }
   int commands = 0;
   bool sent = true;
-  if (forgetFirst) {
-    sent = PQsendQueryParams(conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+  for (const QByteArray& old : letGo) {
+    sent = sent && PQsendQueryParams(conn, (QByteArrayLiteral("DEALLOCATE ") + old).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
     ++commands;
   }
   sent = sent && PQsendPrepare(conn, name.constData(), text.constData(), n, types) != 0;
@@ -360,9 +362,8 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
       sent = PQsendQueryPrepared(conn, k.name.constData(), n, pointers.data(), nullptr, nullptr, 0);
       if (sent) r = ReadResults(conn, error);
     } else if (k.runs >= 2) {
-      k.name = "m" + QByteArray::number(++kept->serial);
-      const bool forget = std::exchange(kept->forgetOnServer, false);
-      r = PrepareAndRun(conn, k.name, text, n, types.data(), pointers.data(), forget, error);
+      k.name = "marrowby_" + QByteArray::number(++kept->serial);
+      r = PrepareAndRun(conn, k.name, text, n, types.data(), pointers.data(), std::exchange(kept->letGo, {}), error);
       // A statement that did not prepare is not kept.
       if (error.isValid()) kept->byText.remove(key);
     } else {
@@ -374,17 +375,19 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
       return {};
     }
     if (kept->byText.size() > kPgKeptAtMost) {
+      for (const PgKept& old : std::as_const(kept->byText))
+        if (!old.name.isEmpty()) kept->letGo << old.name;
       kept->byText.clear();
-      kept->forgetOnServer = true;
     }
     if (!error.isValid()) return r;
     // A kept statement that the server no longer has, or whose result a
-    // changed table no longer fits: forgotten, and run once more where no
-    // transaction was lost with it.
+    // changed table no longer fits: all are forgotten (which of them the
+    // server still holds is not known), and the statement runs once more
+    // where no transaction was lost with it.
     const QString code = error.nativeErrorCode();
     if ((code == QLatin1String("26000") || code == QLatin1String("0A000")) && attempt == 0) {
       kept->byText.clear();
-      kept->forgetOnServer = true;
+      kept->letGo.clear();
       if (PQtransactionStatus(conn) == PQTRANS_IDLE) {
         error = QSqlError();
         continue;
