@@ -91,8 +91,9 @@ qint64 WriteCustomer(const OrderCustomer& c) {
 }
 
 // The order's key; `rentCd` gets its contract number as stored, which the
-// procedure hands back in @RentCd.
-qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd, QString& rentCd) {
+// procedure hands back in @RentCd, and `stored` the row a new order's lines
+// are checked against (@StoredOrder), when it comes back.
+qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd, QString& rentCd, QVariantList& stored) {
   const OrderHeader& h = o.header;
   QString name = o.isNew ? QStringLiteral("sI_Reserve") : QStringLiteral("sU_Reserve");
   if (o.corlin) name += QStringLiteral("_Corlin");
@@ -162,6 +163,8 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd, QString& rentCd)
   p.In("@SuOrderNo", adVarChar, h.SuOrderNo);
   const qint64 key = ExecuteForKey(cmd, QStringLiteral("@RentKey"), kNoRentKeyMessage);
   rentCd = cmd.ParamValue(QStringLiteral("@RentCd")).toString();
+  for (const Parameter& p : cmd.Parameters())
+    if (p.name == QLatin1String("@StoredOrder")) stored = p.value.toList();
   return key;
 }
 
@@ -204,7 +207,7 @@ QList<Parameter> LineArguments(qint64 rentKey, int seq, const OrderLine& line, c
 // While the order is open each item is checked for its period under its
 // lock (free, rentable, not on the order twice); the first line refused
 // becomes the clash of that line, named as the form names the item.
-void WriteLines(const OrderWrite& o, qint64 key) {
+void WriteLines(const OrderWrite& o, qint64 key, const QVariantList& stored) {
   QList<QList<Parameter>> lines;
   for (int j = 0; j < o.lines.size(); ++j) {
     if (testing::OrderWriteHook()) testing::OrderWriteHook()(j + 1);
@@ -212,7 +215,7 @@ void WriteLines(const OrderWrite& o, qint64 key) {
   }
   int clash = 0;
   try {
-    database::orders::WriteOrderLines(*gAdoConn, key, lines, &clash);
+    database::orders::WriteOrderLines(*gAdoConn, key, lines, &clash, stored.isEmpty() ? nullptr : &stored);
   } catch (const DbError& e) {
     if (clash > 0 && e.Number() == kErrProcedure && e.Description().startsWith(kOrderWriteClashPrefix)) {
       const OrderLine& line = o.lines[clash - 1];
@@ -251,8 +254,9 @@ WriteResult WriteOrder(const OrderWrite& o) {
         if (!o.isNew)
           gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {Val(o.header.RentKey)});
         QString rentCd;
-        const qint64 key = WriteHeader(o, custCd, rentCd);
-        WriteLines(o, key);
+        QVariantList stored;
+        const qint64 key = WriteHeader(o, custCd, rentCd, stored);
+        WriteLines(o, key, stored);
         trans.Commit();
         r.ok = true;
         r.rentKey = key;

@@ -346,6 +346,9 @@ void GiveCouponBack(ProcContext& ctx, qint64 cust) {
   database::customers::GiveCouponBack(ctx.Connection(), cust);
 }
 
+// The order's period as the check of its lines reads it.
+const QString kPeriodColumns = QStringLiteral("RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey");
+
 void InsertOrder(ProcContext& ctx, bool corlin) {
   OrderValues o = ReadOrder(ctx, corlin);
   const QVariant staff = StaffOf(ctx);
@@ -367,12 +370,16 @@ void InsertOrder(ProcContext& ctx, bool corlin) {
     marks << QStringLiteral("?") << QStringLiteral("getdate()");
     values << staff;
   }
-  ctx.Exec(QStringLiteral("INSERT INTO RentOrder (") + columns.join(QStringLiteral(", ")) +
-               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-           values);
-  const qint64 key = ctx.LastId();
+  // The row comes back as the check of the lines reads it, with the time.
+  const adodb::ResultData stored =
+      ctx.Query(QStringLiteral("INSERT INTO RentOrder (") + columns.join(QStringLiteral(", ")) +
+                    QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                    QStringLiteral(") RETURNING RentKey, ") + kPeriodColumns + QStringLiteral(", getdate()"),
+                values);
+  const qint64 key = stored.rows.isEmpty() ? 0 : stored.rows.first().value(0).toLongLong();
   if (key <= 0) ctx.Refuse(QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
   ctx.SetOutput(QStringLiteral("@RentKey"), key);
+  ctx.SetOutput(QStringLiteral("@StoredOrder"), QVariant(stored.rows.first().mid(1)));
   // The number as stored goes back in @RentCd, for the form to show.
   ctx.SetOutput(QStringLiteral("@RentCd"), o.Get("RentCd"));
   const QVariant cust = o.Get("CustCd");
@@ -384,7 +391,6 @@ void InsertOrder(ProcContext& ctx, bool corlin) {
 const QString kOrderGone =
     QStringLiteral("대여수정 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
 
-const QString kPeriodColumns = QStringLiteral("RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey");
 
 bool IsOpenStatus(const QString& status) {
   return status.trimmed() == QLatin1String("0") || status.trimmed() == QLatin1String("1");
@@ -581,15 +587,19 @@ const QString kLineMarks = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 
 }  // namespace
 
 void database::orders::WriteOrderLines(adodb::Connection& conn, qint64 rentKey,
-                                       QList<QList<adodb::Parameter>>& lines, int* clashLine) {
+                                       QList<QList<adodb::Parameter>>& lines, int* clashLine,
+                                       const QVariantList* storedOrder) {
   if (clashLine) *clashLine = 0;
   if (lines.isEmpty()) return;
   QList<adodb::Parameter> none;
   ProcContext ctx(conn, none);
   // The server's time comes with the order: the free goods are told by it.
-  const adodb::ResultData order =
-      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(", getdate() FROM RentOrder WHERE RentKey = ?"),
-                {rentKey});
+  adodb::ResultData order;
+  if (storedOrder && storedOrder->size() == 9)
+    order.rows << *storedOrder;
+  else
+    order = ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(", getdate() FROM RentOrder WHERE RentKey = ?"),
+                      {rentKey});
   if (order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   QList<QVariantList> rows;
   QList<QVariant> given;  // each line's goods key as the caller gave it
