@@ -57,6 +57,11 @@ void LoadGoods() {
   sqlite3_close(db);
 }
 
+// Saves before the timed ones, on each side alike: the first saves of a
+// process open its connection and fill the server's and the engine's caches
+// for it (its statements, its plans), which a desk pays once a day.
+constexpr int kWarmUpSaves = 100;
+
 void BM_SaveTenLineOrder(benchmark::State& state) {
   if (!bench::OnServer()) {
     gDBEngine = QStringLiteral("QSQLITE");
@@ -64,8 +69,7 @@ void BM_SaveTenLineOrder(benchmark::State& state) {
   }
   static int n = 0;
   int failed = 0;
-  const quint64 sent = adodb::StatementsSent();
-  for (auto _ : state) {
+  auto save = [&] {
     const Slot s = SlotOf(n++);
     orders::OrderWrite o;
     o.customer.CustNm = QStringLiteral("벤치 고객 %1").arg(n);
@@ -88,7 +92,11 @@ void BM_SaveTenLineOrder(benchmark::State& state) {
     if (!DBOpenConnection()) DBOpenConnection();
     if (!orders::WriteOrder(o).ok) ++failed;
     DBCloseAll();
-  }
+  };
+  for (int i = 0; i < kWarmUpSaves; ++i) save();
+  failed = 0;
+  const quint64 sent = adodb::StatementsSent();
+  for (auto _ : state) save();
   bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["failed"] = failed;
 }
@@ -270,7 +278,7 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
   if (bench::OnServer()) {
     ServerSave h;
     if (!h.pg.Ok()) state.SkipWithError(h.pg.Error());
-    for (auto _ : state) {
+    auto save = [&] {
       const Slot s = SlotOf(n++);
       const QByteArray name = QStringLiteral("손 고객 %1").arg(n).toUtf8();
       bool ok = h.pg.Exec("BEGIN") && h.Save(s, name);
@@ -279,8 +287,12 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
         h.pg.Exec("ROLLBACK");
         ++failed;
       }
-    }
-    bench::CountStatements(state, h.pg.Statements());
+    };
+    for (int i = 0; i < kWarmUpSaves; ++i) save();
+    failed = 0;
+    const quint64 sent = h.pg.Statements();
+    for (auto _ : state) save();
+    bench::CountStatements(state, h.pg.Statements() - sent);
     state.counters["failed"] = failed;
     state.SetLabel("libpq, kept connection, statements prepared once, goods checked and lines written at once");
     return;
@@ -289,7 +301,7 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
   {
     HandSave h(db);
     if (!h.Ok()) state.SkipWithError(sqlite3_errmsg(db));
-    for (auto _ : state) {
+    auto save = [&] {
       const Slot s = SlotOf(n++);
       const QByteArray name = QStringLiteral("손 고객 %1").arg(n).toUtf8();
       bool ok = h.begin.Step();
@@ -302,7 +314,10 @@ void BM_HandWrittenTenLineOrder(benchmark::State& state) {
         h.rollback.Reset();
         ++failed;
       }
-    }
+    };
+    for (int i = 0; i < kWarmUpSaves; ++i) save();
+    failed = 0;
+    for (auto _ : state) save();
   }
   sqlite3_close(db);
   state.counters["failed"] = failed;
@@ -331,6 +346,17 @@ int main(int argc, char** argv) {
   // On the server too the saves write into a copy, made afresh for the run.
   if (bench::OnServer() && !bench::UseServerDatabase(kept, QStringLiteral("orders"), "bench_order_save", true))
     return 1;
+  // A fresh copy's rows are marked visible by whichever reads them first:
+  // done here, before either side is timed.
+  if (bench::OnServer()) {
+    PGconn* run = PQconnectdb(bench::ServerDatabaseValues().constData());
+    PGresult* r = PQexec(run, "VACUUM (ANALYZE)");
+    const bool vacuumed = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!vacuumed) std::fprintf(stderr, "bench_order_save: %s", PQerrorMessage(run));
+    PQclear(r);
+    PQfinish(run);
+    if (!vacuumed) return 1;
+  }
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

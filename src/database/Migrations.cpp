@@ -196,6 +196,7 @@ int Upgrade(QSqlDatabase& db, Kind kind, int upTo) {
     ++applied;
   }
   if (applied > 0 && dialect.IsServer()) ResyncIdentities(db);
+  if (applied > 0) adodb::SchemaChanged();
   return applied;
 }
 

@@ -28,6 +28,20 @@ PROCEDURE(sT_AddsHoliday, "@Dt") {
   ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'proc')", {ctx.Text("@Dt")});
 }
 
+// A procedure that only reads; one that reads its transaction's number
+// through a view before it writes, and fails after the write when asked.
+PROCEDURE(sT_ReadsHolidays, "@Dt") {
+  ctx.result = ctx.Query("SELECT HolidayNm FROM Holiday WHERE HolidayDt >= ? ORDER BY HolidayDt", {ctx.Text("@Dt")});
+  ctx.Scalar("SELECT COUNT(*) FROM Holiday");
+}
+
+PROCEDURE(sT_ReadsThenWrites, "@Dt", "@Fail") {
+  const QVariant txid = ctx.Scalar("SELECT Txid FROM SalesChangeTxid");
+  ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'read first')", {ctx.Text("@Dt")});
+  ctx.SetOutput("@Same", ctx.Scalar("SELECT Txid FROM SalesChangeTxid") == txid);
+  if (ctx.Text("@Fail") == "1") ctx.Exec("INSERT INTO NoSuchTable (X) VALUES (1)");
+}
+
 namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
@@ -65,6 +79,86 @@ TEST_F(TwoEngines, ProcedureFailureRollsBackOnlyItsOwnWorkAndReadsAsAnInternalEr
   c.Close();
   EXPECT_EQ(Query("SELECT HolidayDt FROM Holiday ORDER BY HolidayDt").rows,
             (QList<QVariantList>{{"2026-01-03"}, {"2026-01-05"}}));
+}
+
+// On the server a transaction begins at its first statement that may
+// write: a procedure or a caller's transaction that only reads sends its
+// reads alone, while one that writes stays one transaction from its first
+// such statement (a view's read among them) and fails whole, a procedure
+// inside a caller's waiting transaction rolling back only its own work.
+TEST_F(TwoEngines, OnlyAWriteBeginsATransactionAndWritesStayWhole) {
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-03-01', 'a')");
+  const QVariantList from{"2026-01-01"};
+  c.Query("EXEC sT_ReadsHolidays ?", from);
+  quint64 before = StatementsSent();
+  EXPECT_EQ(c.Query("EXEC sT_ReadsHolidays ?", from).rows, (QList<QVariantList>{{"a"}}));
+  EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 2u : 4u);
+  before = StatementsSent();
+  c.BeginTrans();
+  c.Query("SELECT COUNT(*) FROM Holiday");
+  c.CommitTrans();
+  EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 1u : 3u);
+
+  auto call = [&](const char* dt, const char* fail) {
+    QList<Parameter> ps{{"@Dt", adVarChar, adParamInput, 0, dt}, {"@Fail", adVarChar, adParamInput, 0, fail}};
+    c.CallProcedure("sT_ReadsThenWrites", ps);
+    return ps.last().value;
+  };
+  EXPECT_EQ(call("2026-02-01", "0"), QVariant(true));
+  EXPECT_THROW(call("2026-02-02", "1"), DbError);
+  c.BeginTrans();
+  EXPECT_THROW(call("2026-02-03", "1"), DbError);
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-02-04', 'outer')");
+  c.CommitTrans();
+  c.BeginTrans();
+  call("2026-02-05", "0");
+  c.RollbackTrans();
+  c.Close();
+  EXPECT_EQ(Query("SELECT HolidayDt FROM Holiday WHERE HolidayDt < '2026-03-01' ORDER BY HolidayDt").rows,
+            (QList<QVariantList>{{"2026-02-01"}, {"2026-02-04"}}));
+}
+
+// A text run again is prepared on the server in the round trip of its second
+// run, by its values' types; a kept statement that the server lost, or that
+// a changed table no longer fits, runs afresh; past so many texts the first
+// are let go of on the server too.
+TEST_F(TwoEngines, AStatementRunAgainStaysPreparedUntilItNoLongerFits) {
+  REQUIRE_SERVER_ENGINE();
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.Execute("CREATE TABLE Kept (A INTEGER, B NUMERIC(7,2))");
+  const quint64 before = StatementsSent();
+  for (int i = 0; i < 8; ++i)
+    c.Execute("INSERT INTO Kept (A, B) VALUES (?, ?)", {i, i % 2 ? QVariant(i + 0.5) : QVariant(i)});
+  const QString all = "SELECT * FROM Kept WHERE A >= ? ORDER BY A";
+  auto read = [&](int from) {
+    QStringList rows;
+    for (const QVariantList& r : c.Query(all, {from}).rows) {
+      QStringList cells;
+      for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+      rows << cells.join(u' ');
+    }
+    return rows.join(u'|');
+  };
+  EXPECT_EQ(read(6), "6 6|7 7.5");
+  EXPECT_EQ(read(7), "7 7.5");
+  EXPECT_EQ(StatementsSent() - before, 11u);  // the table's key column looked up once, then a statement a run
+  c.Execute("ALTER TABLE Kept ADD COLUMN C TEXT");
+  EXPECT_EQ(read(7), "7 7.5 NULL");
+  read(7);
+  c.Execute("DEALLOCATE ALL");
+  EXPECT_EQ(read(7), "7 7.5 NULL");
+  for (int i = 0; i < 1100; ++i)
+    for (int twice = 0; twice < 2; ++twice)
+      EXPECT_EQ(c.Query(QStringLiteral("SELECT A + %1 FROM Kept WHERE A = ?").arg(i), {1}).rows.value(0).value(0),
+                QVariant(1 + i));
+  EXPECT_EQ(read(7), "7 7.5 NULL");
+  EXPECT_LE(c.Query("SELECT COUNT(*) FROM pg_prepared_statements").rows.value(0).value(0).toInt(), 1001);
+  c.Close();
 }
 
 TEST_F(TwoEngines, UniqueViolationIsReportedAsTheDuplicateItIs) {

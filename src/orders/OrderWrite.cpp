@@ -90,7 +90,10 @@ qint64 WriteCustomer(const OrderCustomer& c) {
   return ExecuteForKey(cmd, QStringLiteral("@CustCd"), QStringLiteral("고객정보 저장 : 고객번호를 받지 못하였습니다."));
 }
 
-qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
+// The order's key; `rentCd` gets its contract number as stored, which the
+// procedure hands back in @RentCd, and `stored` the row a new order's lines
+// are checked against (@StoredOrder), when it comes back.
+qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd, QString& rentCd, QVariantList& stored) {
   const OrderHeader& h = o.header;
   QString name = o.isNew ? QStringLiteral("sI_Reserve") : QStringLiteral("sU_Reserve");
   if (o.corlin) name += QStringLiteral("_Corlin");
@@ -99,9 +102,9 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   Params p{cmd};
   p.In("@RStatus", adChar, h.RStatus);
   p.In("@RType", adChar, h.RType);
-  QVariant rentCd = Val(h.RentCd);
-  if (rentCd.toString() == QStringLiteral("자동생성")) rentCd = QVariant();
-  p.In("@RentCd", adVarChar, rentCd);
+  QVariant typedCd = Val(h.RentCd);
+  if (typedCd.toString() == QStringLiteral("자동생성")) typedCd = QVariant();
+  p.In("@RentCd", adVarChar, typedCd);
   p.In("@OrderDt", adChar, h.OrderDt);
   p.In("@S_Dt", adChar, h.S_Dt);
   p.In("@S_Time", adChar, h.S_Time);
@@ -158,7 +161,11 @@ qint64 WriteHeader(const OrderWrite& o, const QVariant& custCd) {
   p.In("@SuCareNm", adVarChar, h.SuCareNm);
   p.In("@SuCareNo", adVarChar, h.SuCareNo);
   p.In("@SuOrderNo", adVarChar, h.SuOrderNo);
-  return ExecuteForKey(cmd, QStringLiteral("@RentKey"), kNoRentKeyMessage);
+  const qint64 key = ExecuteForKey(cmd, QStringLiteral("@RentKey"), kNoRentKeyMessage);
+  rentCd = cmd.ParamValue(QStringLiteral("@RentCd")).toString();
+  for (const Parameter& p : cmd.Parameters())
+    if (p.name == QLatin1String("@StoredOrder")) stored = p.value.toList();
+  return key;
 }
 
 QString GoodNameOf(const OrderLine& line) {
@@ -200,7 +207,7 @@ QList<Parameter> LineArguments(qint64 rentKey, int seq, const OrderLine& line, c
 // While the order is open each item is checked for its period under its
 // lock (free, rentable, not on the order twice); the first line refused
 // becomes the clash of that line, named as the form names the item.
-void WriteLines(const OrderWrite& o, qint64 key) {
+void WriteLines(const OrderWrite& o, qint64 key, const QVariantList& stored) {
   QList<QList<Parameter>> lines;
   for (int j = 0; j < o.lines.size(); ++j) {
     if (testing::OrderWriteHook()) testing::OrderWriteHook()(j + 1);
@@ -208,7 +215,7 @@ void WriteLines(const OrderWrite& o, qint64 key) {
   }
   int clash = 0;
   try {
-    database::orders::WriteOrderLines(*gAdoConn, key, lines, &clash);
+    database::orders::WriteOrderLines(*gAdoConn, key, lines, &clash, stored.isEmpty() ? nullptr : &stored);
   } catch (const DbError& e) {
     if (clash > 0 && e.Number() == kErrProcedure && e.Description().startsWith(kOrderWriteClashPrefix)) {
       const OrderLine& line = o.lines[clash - 1];
@@ -246,15 +253,15 @@ WriteResult WriteOrder(const OrderWrite& o) {
         // and the new lines are checked as they are written.
         if (!o.isNew)
           gAdoConn->Execute(QStringLiteral("DELETE FROM RentOrderSub WHERE RentKey = ?"), {Val(o.header.RentKey)});
-        const qint64 key = WriteHeader(o, custCd);
-        WriteLines(o, key);
-        const ResultData stored =
-            gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
+        QString rentCd;
+        QVariantList stored;
+        const qint64 key = WriteHeader(o, custCd, rentCd, stored);
+        WriteLines(o, key, stored);
         trans.Commit();
         r.ok = true;
         r.rentKey = key;
         r.custCd = custCd.toLongLong();
-        r.rentCd = stored.rows.isEmpty() ? QString() : stored.rows.first().value(0).toString();
+        r.rentCd = rentCd;
       },
       [&](const DbError& e) {
         if (const auto* f = dynamic_cast<const Failure*>(&e)) r.clashLine = f->clashLine;

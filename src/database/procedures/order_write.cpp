@@ -251,16 +251,27 @@ QVariant StaffOf(ProcContext& ctx) {
   return NumberOrNull(ctx, QStringLiteral("@AdminCd"));
 }
 
-bool AutomaticNumbering(ProcContext& ctx) {
-  const QVariant v = ctx.Scalar(QStringLiteral("SELECT AutoOrderNo FROM Setup"));
+bool AutomaticNumbering(const QVariant& setting) {
   // No settings row reads as the default: automatic.
-  return !(v.isValid() && !v.isNull() && v.toString().trimmed() == QLatin1String("0"));
+  return !(setting.isValid() && !setting.isNull() && setting.toString().trimmed() == QLatin1String("0"));
 }
 
-// Contract numbers are given out one at a time: the lock row is held until
-// the writing transaction ends, so two saves never take the same number.
-void LockNumbering(ProcContext& ctx) {
-  ctx.Connection().LockRows(QStringLiteral("RentOrderNoLock"), QStringLiteral("LockId"), {1});
+// What a write that may number an order reads under the numbering lock: the
+// setting and the day. Contract numbers are given out one at a time: the
+// lock row is held until the writing transaction ends, so two saves never
+// take the same number. One statement where the lock row is there.
+struct Numbering {
+  bool automatic = true;
+  QString today;  // getdate()
+};
+Numbering LockNumbering(ProcContext& ctx) {
+  const adodb::ResultData r =
+      ctx.Query(QStringLiteral("SELECT (SELECT AutoOrderNo FROM Setup LIMIT 1), getdate() FROM RentOrderNoLock "
+                               "WHERE LockId = 1") +
+                ctx.Connection().SqlDialect().ForUpdate());
+  if (!r.rows.isEmpty()) return {AutomaticNumbering(r.rows.first().value(0)), r.rows.first().value(1).toString()};
+  return {AutomaticNumbering(ctx.Scalar(QStringLiteral("SELECT AutoOrderNo FROM Setup"))),
+          ctx.Scalar(QStringLiteral("SELECT getdate()")).toString()};
 }
 
 // The serial of a number in the automatic form, the prefix and five digits
@@ -277,8 +288,8 @@ qint64 SerialOf(const QString& key, qsizetype prefixSize) {
 // duplicate test compares them, without their hyphens, so a number typed by
 // hand ("0-20300310-00033", "020300310A0001") is never given out again and
 // never stops the count.
-QString NextRentCd(ProcContext& ctx, const QString& rtype) {
-  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10).remove(u'-');
+QString NextRentCd(ProcContext& ctx, const Numbering& numbering, const QString& rtype) {
+  const QString today = numbering.today.left(10).remove(u'-');
   const QString prefix = rtype.left(1) + today;
   // The numbers without their hyphens are indexed (IX_RentOrder_RentCdKey),
   // so the day's highest number of the automatic form comes first. Only a
@@ -335,13 +346,16 @@ void GiveCouponBack(ProcContext& ctx, qint64 cust) {
   database::customers::GiveCouponBack(ctx.Connection(), cust);
 }
 
+// The order's period as the check of its lines reads it.
+const QString kPeriodColumns = QStringLiteral("RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey");
+
 void InsertOrder(ProcContext& ctx, bool corlin) {
   OrderValues o = ReadOrder(ctx, corlin);
   const QVariant staff = StaffOf(ctx);
-  LockNumbering(ctx);
+  const Numbering numbering = LockNumbering(ctx);
   const QString typed = o.Get("RentCd").toString();
   if (typed.isEmpty()) {
-    if (AutomaticNumbering(ctx)) o.Set("RentCd", NextRentCd(ctx, o.Get("RType").toString()));
+    if (numbering.automatic) o.Set("RentCd", NextRentCd(ctx, numbering, o.Get("RType").toString()));
   } else {
     RefuseDuplicateRentCd(ctx, typed, 0);
   }
@@ -356,12 +370,18 @@ void InsertOrder(ProcContext& ctx, bool corlin) {
     marks << QStringLiteral("?") << QStringLiteral("getdate()");
     values << staff;
   }
-  ctx.Exec(QStringLiteral("INSERT INTO RentOrder (") + columns.join(QStringLiteral(", ")) +
-               QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')',
-           values);
-  const qint64 key = ctx.LastId();
+  // The row comes back as the check of the lines reads it, with the time.
+  const adodb::ResultData stored =
+      ctx.Query(QStringLiteral("INSERT INTO RentOrder (") + columns.join(QStringLiteral(", ")) +
+                    QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) +
+                    QStringLiteral(") RETURNING RentKey, ") + kPeriodColumns + QStringLiteral(", getdate()"),
+                values);
+  const qint64 key = stored.rows.isEmpty() ? 0 : stored.rows.first().value(0).toLongLong();
   if (key <= 0) ctx.Refuse(QStringLiteral("대여저장 : 대여번호를 받지 못하였습니다."));
   ctx.SetOutput(QStringLiteral("@RentKey"), key);
+  ctx.SetOutput(QStringLiteral("@StoredOrder"), QVariant(stored.rows.first().mid(1)));
+  // The number as stored goes back in @RentCd, for the form to show.
+  ctx.SetOutput(QStringLiteral("@RentCd"), o.Get("RentCd"));
   const QVariant cust = o.Get("CustCd");
   if (!cust.isNull() && UsesCoupon(o.Get("RType").toString(), o.Get("RStatus").toString()))
     TakeCoupon(ctx, cust.toLongLong());
@@ -371,7 +391,6 @@ void InsertOrder(ProcContext& ctx, bool corlin) {
 const QString kOrderGone =
     QStringLiteral("대여수정 : 해당 대여건이 없습니다. 다른 곳에서 삭제되었는지 확인하여 주십시오.");
 
-const QString kPeriodColumns = QStringLiteral("RStatus, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, ReNewRentKey");
 
 bool IsOpenStatus(const QString& status) {
   return status.trimmed() == QLatin1String("0") || status.trimmed() == QLatin1String("1");
@@ -482,13 +501,13 @@ void UpdateOrder(ProcContext& ctx, bool corlin) {
   const QString oldStatus = old.rows.first().value(1).toString();
   const QString oldRentCd = old.rows.first().value(2).toString();
   const bool oldUse = oldCust != 0 && UsesCoupon(old.rows.first().value(3).toString(), oldStatus);
-  LockNumbering(ctx);
+  const Numbering numbering = LockNumbering(ctx);
   const QString typed = o.Get("RentCd").toString();
   if (typed.isEmpty()) {
     // An empty number under automatic numbering keeps the order's number,
     // or gives one to an order that has none.
-    if (AutomaticNumbering(ctx))
-      o.Set("RentCd", oldRentCd.trimmed().isEmpty() ? QVariant(NextRentCd(ctx, o.Get("RType").toString()))
+    if (numbering.automatic)
+      o.Set("RentCd", oldRentCd.trimmed().isEmpty() ? QVariant(NextRentCd(ctx, numbering, o.Get("RType").toString()))
                                                     : QVariant(oldRentCd));
   } else if (dbo::RentCdKey(typed) != dbo::RentCdKey(oldRentCd)) {
     RefuseDuplicateRentCd(ctx, typed, key);
@@ -511,6 +530,7 @@ void UpdateOrder(ProcContext& ctx, bool corlin) {
                    QStringLiteral(" WHERE RentKey = ?"),
                values) != 1)
     ctx.Refuse(kOrderGone);
+  ctx.SetOutput(QStringLiteral("@RentCd"), o.Get("RentCd"));
   // A moved period, or an order taken back into an open status, must still
   // find its goods free. The order form writes its lines afresh after this,
   // each line checked as it is written.
@@ -567,15 +587,19 @@ const QString kLineMarks = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 
 }  // namespace
 
 void database::orders::WriteOrderLines(adodb::Connection& conn, qint64 rentKey,
-                                       QList<QList<adodb::Parameter>>& lines, int* clashLine) {
+                                       QList<QList<adodb::Parameter>>& lines, int* clashLine,
+                                       const QVariantList* storedOrder) {
   if (clashLine) *clashLine = 0;
   if (lines.isEmpty()) return;
   QList<adodb::Parameter> none;
   ProcContext ctx(conn, none);
   // The server's time comes with the order: the free goods are told by it.
-  const adodb::ResultData order =
-      ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(", getdate() FROM RentOrder WHERE RentKey = ?"),
-                {rentKey});
+  adodb::ResultData order;
+  if (storedOrder && storedOrder->size() == 9)
+    order.rows << *storedOrder;
+  else
+    order = ctx.Query(QStringLiteral("SELECT ") + kPeriodColumns + QStringLiteral(", getdate() FROM RentOrder WHERE RentKey = ?"),
+                      {rentKey});
   if (order.rows.isEmpty()) ctx.Refuse(kOrderGone);
   QList<QVariantList> rows;
   QList<QVariant> given;  // each line's goods key as the caller gave it
@@ -826,13 +850,13 @@ PROCEDURE(sI_RentReNew, "@RentKey", "@OldRentKey", "@RentSDt", "@RentSTime1", "@
   const QString rtype = o.value(1).toString().trimmed().isEmpty() ? QStringLiteral("0") : o.value(1).toString().trimmed();
   // Under automatic numbering the extension gets the next contract number of
   // the day; under numbers typed by hand it starts without one.
-  LockNumbering(ctx);
+  const Numbering numbering = LockNumbering(ctx);
   QVariant rentCd;
-  if (AutomaticNumbering(ctx)) rentCd = NextRentCd(ctx, rtype);
+  if (numbering.automatic) rentCd = NextRentCd(ctx, numbering, rtype);
   const QString oldCd = o.value(2).toString().trimmed();
   const QString remark = QStringLiteral("부분연장 (원계약 : ") +
                          (oldCd.isEmpty() ? QStringLiteral("대여번호 ") + QString::number(oldKey) : oldCd) + u')';
-  const QString today = ctx.Scalar(QStringLiteral("SELECT getdate()")).toString().left(10);
+  const QString today = numbering.today.left(10);
   const QVariant cust = o.value(6);
   ctx.Exec(QStringLiteral(
                "INSERT INTO RentOrder (RStatus, RType, RentCd, OrderDt, S_Dt, S_Time, S_Min, E_Dt, E_Time, E_Min, "

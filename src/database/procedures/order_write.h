@@ -35,8 +35,10 @@ void CheckStoredLines(ProcContext& ctx, qint64 rentKey);
 // them all with ClashMessage, its position (1-based) in `clashLine`. In the
 // caller's transaction, which holds the goods' rows locked already
 // (database::LockGoodSubRows, as the order's save takes them first).
+// `storedOrder`: the order's row as sI_Reserve hands it back in
+// @StoredOrder when it was just written, so that it is not read again.
 void WriteOrderLines(adodb::Connection& conn, qint64 rentKey, QList<QList<adodb::Parameter>>& lines,
-                     int* clashLine);
+                     int* clashLine, const QVariantList* storedOrder = nullptr);
 
 // The contract number's digits for comparison: every "-" removed, trimmed.
 QString RentCdKey(const QString& rentCd);

@@ -1,11 +1,13 @@
 #include "Ado.h"
 
 #include "PgStatement.h"
+#include "ReadOnlyStatement.h"
 #include "SqliteCache.h"
 #include "SqliteStatement.h"
 #include "WalCheckpoints.h"
 
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDriver>
@@ -56,6 +58,18 @@ struct Pool {
 Pool& P() {
   static Pool* p = new Pool;
   return *p;
+}
+
+// The views of each server database (pool key -> lower-case names), read
+// once: a SELECT that names one may write, so it begins a waiting
+// transaction. Shared by the threads' connections of their own.
+struct ServerViews {
+  QMutex lock;
+  QHash<QString, QSet<QString>> byKey;
+};
+ServerViews& Views() {
+  static ServerViews* v = new ServerViews;
+  return *v;
 }
 
 // key=value pairs split at ';'; a value in single or double quotes may hold
@@ -201,13 +215,20 @@ void ClosePool() {
       {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         if (sqlite3* handle = SqliteHandle(db)) ForgetKeptStatements(handle);
+        if (pg_conn* handle = PgHandle(db)) ForgetPgStatements(handle);
         db.close();
       }
       QSqlDatabase::removeDatabase(name);
       P().clock.remove(name);
     }
   P().idle.clear();
+  SchemaChanged();
+}
+
+void SchemaChanged() {
   P().identity.clear();
+  QMutexLocker locked(&Views().lock);
+  Views().byKey.clear();
 }
 
 // --- Connection -----------------------------------------------------------
@@ -319,14 +340,13 @@ void Connection::ApplyClock() {
 void Connection::Close() {
   if (!open_) return;
   open_ = false;
-  if (transDepth_ > 0) {
-    RunQuietly(QStringLiteral("ROLLBACK"));
-    transDepth_ = 0;
-  }
+  if (sentDepth_ > 0) RunQuietly(QStringLiteral("ROLLBACK"));
+  transDepth_ = sentDepth_ = 0;
   const QString name = db_.connectionName();
   if (!Pooled) {
     // Its kept statements go first: a handle that still holds one cannot close.
     if (sqlite3* handle = SqliteHandle(db_)) ForgetKeptStatements(handle);
+    if (pg_conn* handle = PgHandle(db_)) ForgetPgStatements(handle);
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
@@ -393,6 +413,36 @@ QString Connection::IdentityColumn(const QString& table) {
 }
 
 PgResult Connection::Run(const QString& sql, const QVariantList& params) {
+  if (sentDepth_ < transDepth_ && !OnlyReads(sql)) BeginWaitingLevels();
+  return Send(sql, params);
+}
+
+void Connection::BeginWaitingLevels() {
+  while (sentDepth_ < transDepth_) {
+    Send(sentDepth_ == 0 ? SqlDialect().BeginTransaction() : QStringLiteral("SAVEPOINT sp%1").arg(sentDepth_), {});
+    ++sentDepth_;
+  }
+}
+
+bool Connection::OnlyReads(const QString& sql) {
+  if (!FirstWordIs(sql, {QLatin1StringView("SELECT")})) return false;
+  ServerViews& v = Views();
+  {
+    QMutexLocker locked(&v.lock);
+    auto it = v.byKey.constFind(poolKey_);
+    if (it != v.byKey.constEnd()) return adodb::OnlyReads(sql, it.value());
+  }
+  const PgResult r = Send(QStringLiteral("SELECT lower(c.relname) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                                         "ON n.oid = c.relnamespace WHERE c.relkind IN ('v', 'f') "
+                                         "AND n.nspname = ANY (current_schemas(false))"),
+                          {});
+  QSet<QString> names;
+  for (int i = 0; i < r.Rows(); ++i) names.insert(r.Value(i, 0).toString());
+  QMutexLocker locked(&v.lock);
+  return adodb::OnlyReads(sql, *v.byKey.insert(poolKey_, names));
+}
+
+PgResult Connection::Send(const QString& sql, const QVariantList& params) {
   Sent();
   QSqlError error;
   PgResult r = RunPgStatement(PgHandle(db_), sql, params, error);
@@ -408,7 +458,7 @@ void Connection::RunControl(const QString& sql) {
     RunSqliteStatement(SqliteHandle(db_), sql, {});
     return;
   }
-  Run(sql, {});
+  Send(sql, {});
 }
 
 void Connection::RunQuietly(const QString& sql) {
@@ -488,22 +538,30 @@ ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& para
 
 void Connection::BeginTrans() {
   RequireOpen();
+  // Nothing begun on the server yet: the level waits for a write.
+  if (sentDepth_ == 0 && SqlDialect().BeginsAtFirstWrite()) {
+    ++transDepth_;
+    return;
+  }
   if (transDepth_ == 0) RunControl(SqlDialect().BeginTransaction());
   else RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
-  ++transDepth_;
+  sentDepth_ = ++transDepth_;
 }
 
 void Connection::BeginReadTrans() {
   RequireOpen();
   if (transDepth_ > 0) throw DbError(kErrCommand, QStringLiteral("A read transaction cannot be nested"));
   RunControl(SqlDialect().BeginReadSnapshot());
-  ++transDepth_;
+  transDepth_ = sentDepth_ = 1;
 }
 
 void Connection::CommitTrans() {
   RequireOpen();
   if (transDepth_ <= 0) return;
   --transDepth_;
+  // A level that never wrote was never begun: there is nothing to end.
+  if (sentDepth_ <= transDepth_) return;
+  sentDepth_ = transDepth_;
   if (transDepth_ == 0) {
     try {
       RunControl(QStringLiteral("COMMIT"));
@@ -519,6 +577,8 @@ void Connection::CommitTrans() {
 void Connection::RollbackTrans() {
   if (!open_ || transDepth_ <= 0) return;
   --transDepth_;
+  if (sentDepth_ <= transDepth_) return;
+  sentDepth_ = transDepth_;
   if (transDepth_ == 0) {
     RunQuietly(QStringLiteral("ROLLBACK"));
   } else {

@@ -77,6 +77,12 @@ class Connection {
   // Calls a procedure by name with named parameters (outputs are written back).
   ResultData CallProcedure(const QString& name, QList<Parameter>& params);
 
+  // On the server a transaction outside any other starts at its first
+  // statement that may write (ReadOnlyStatement.h): the reads before it run
+  // as they would inside it at read committed, and a transaction that only
+  // reads sends no BEGIN or COMMIT. Inside a transaction begun on the
+  // server a level starts at once (its savepoint), so that a failure rolls
+  // back only its own work.
   void BeginTrans();
   // A transaction that only reads: every query in it sees the database as
   // its first one found it, and it takes no lock that keeps a save waiting.
@@ -120,6 +126,7 @@ class Connection {
   QString poolKey_;
   bool open_ = false;
   int transDepth_ = 0;
+  int sentDepth_ = 0;     // the levels begun on the server; the rest start at their first write
   int allOrNothing_ = 0;  // the transaction level an AllOrNothing scope holds; 0: none
   QVariant lastIdentity_;
   friend class AllOrNothing;
@@ -128,8 +135,12 @@ class Connection {
   // A statement whose failure changes nothing for its caller (a ROLLBACK on
   // the way out).
   void RunQuietly(const QString& sql);
-  // The server engine: one statement, one round trip.
+  // The server engine: one statement, one round trip; a statement that may
+  // write first begins the levels still waiting for one.
   PgResult Run(const QString& sql, const QVariantList& params);
+  PgResult Send(const QString& sql, const QVariantList& params);
+  void BeginWaitingLevels();
+  bool OnlyReads(const QString& sql);
   PgResult RunInsert(const QString& sql, const QVariantList& params, const QString& table);
   QString IdentityColumn(const QString& table);
   void ApplyClock();
@@ -323,6 +334,10 @@ quint64 StatementsSent();
 
 // Closes every pooled connection (tests, shutdown, before a file is replaced).
 void ClosePool();
+
+// Forgets what the layer keeps of the databases' schemas (each table's key
+// column, the server's views), after a migration changed one.
+void SchemaChanged();
 
 // Raises the error that a failed Qt SQL call of the engine stands for.
 [[noreturn]] void ThrowSqlError(const class QSqlError& error, const QString& context,

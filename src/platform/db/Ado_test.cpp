@@ -1,4 +1,5 @@
 #include "Ado.h"
+#include "ReadOnlyStatement.h"
 #include "SqliteCache.h"
 #include "SqliteStatement.h"
 #include "WalCheckpoints.h"
@@ -604,6 +605,39 @@ TEST(ProcedureCallText, ParsesOnlyCalls) {
   EXPECT_TRUE(ParseProcedureCall("EXEC sR_X @A = ?, N'b,c', -1.5", {1}, name, args));
   EXPECT_EQ(args, (QVariantList{1, "b,c", -1.5}));
   EXPECT_FALSE(ParseProcedureCall("SELECT * FROM EXECUTIONS", {}, name, args));
+}
+
+// A statement taken to only read runs outside a transaction on the server:
+// whatever writes, locks, hides a second statement or goes through a view
+// must be told apart, and words inside texts and comments must not count.
+TEST(ReadOnlyStatement, OnlyPlainReadsPass) {
+  const QSet<QString> views{"saleschangetxid"};
+  struct Case {
+    const char* sql;
+    bool reads;
+  };
+  const Case cases[] = {
+      {"SELECT CustNm FROM Customer WHERE CustCd = ? ORDER BY CustNm", true},
+      {"select COUNT(*), COALESCE(SUM(PaidAmt), 0) FROM OrderPayment P LEFT JOIN Customer C ON C.CustCd = P.CustCd", true},
+      {"SELECT getdate(), func_GetSysCodeName('11', RStatus), CAST(? AS VARCHAR(10)) FROM RentOrder", true},
+      {"SELECT 'FOR UPDATE; DELETE', \"Memo\" FROM T -- INSERT INTO\n WHERE /* LOCK */ x IN (SELECT 1)", true},
+      {"SELECT GoodCd FROM Good_Sub WHERE GoodCd IN (?, ?) ORDER BY GoodCd FOR UPDATE", false},
+      {"SELECT 1 FROM T FOR SHARE", false},
+      {"INSERT INTO T (A) VALUES (1)", false},
+      {"WITH d AS (DELETE FROM T RETURNING *) SELECT * FROM d", false},
+      {"SELECT A INTO Copy FROM T", false},
+      {"SELECT 1; DELETE FROM T", false},
+      {"SELECT setval('s', 5), nextval('s')", false},
+      {"SELECT set_config('marrowby.now', ?, false)", false},
+      {"SELECT pg_catalog.pg_advisory_xact_lock(1)", false},
+      {"SELECT Txid FROM SalesChangeTxid", false},
+      {"SELECT Txid FROM public.\"SalesChangeTxid\"", false},
+      {"SELECT $$x$$", false},
+      {"SELECT 'open text", false},
+      {"EXPLAIN ANALYZE DELETE FROM T", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OnlyReads(QString::fromUtf8(c.sql), views), c.reads) << c.sql;
 }
 
 TEST(SqliteErrorTable, MapsResultCodes) {

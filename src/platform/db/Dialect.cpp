@@ -20,6 +20,7 @@ class SqliteDialect final : public Dialect {
   QString BeginTransaction() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
   // A deferred transaction keeps the snapshot of its first read (WAL).
   QString BeginReadSnapshot() const override { return QStringLiteral("BEGIN"); }
+  bool BeginsAtFirstWrite() const override { return false; }
   QString ForUpdate() const override { return QString(); }
   QString ForShare() const override { return QString(); }
   QString Contains(const QString& expr) const override { return QStringLiteral("instr(%1, ?) > 0").arg(expr); }
@@ -70,6 +71,7 @@ class PostgresDialect final : public Dialect {
   QString BeginReadSnapshot() const override {
     return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
   }
+  bool BeginsAtFirstWrite() const override { return true; }
   QString ForUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
   QString ForShare() const override { return QStringLiteral(" FOR SHARE"); }
   QString Contains(const QString& expr) const override { return QStringLiteral("strpos(%1, ?) > 0").arg(expr); }

@@ -39,6 +39,11 @@ class Dialect {
   // Starts a transaction that only reads, every query in it seeing the
   // database as the first one found it; it takes no write lock.
   virtual QString BeginReadSnapshot() const = 0;
+  // Whether a transaction may wait for its first statement that writes:
+  // where each statement reads the last commit anyway (the server at read
+  // committed, its locks taken by FOR UPDATE) and a BEGIN is a round trip.
+  // SQLite's BEGIN IMMEDIATE is the save's lock: it starts at once.
+  virtual bool BeginsAtFirstWrite() const = 0;
   // " FOR UPDATE" where rows can be locked; SQLite locks the whole file.
   virtual QString ForUpdate() const = 0;
   // Appended to a SELECT that keeps its rows from being changed or deleted

@@ -1,12 +1,16 @@
 #include "PgStatement.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMutex>
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlDriver>
 #include <QTime>
 #include <cmath>
 #include <libpq-fe.h>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace adodb {
@@ -188,52 +192,61 @@ QString NumberedMarkers(const QString& sql) {
   return out;
 }
 
-PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& params, QSqlError& error) {
-  error = QSqlError();
-  if (!conn) {
-    error = QSqlError(QStringLiteral("QPSQL: Unable to send query"), QStringLiteral("no connection"),
-                      QSqlError::ConnectionError);
-    return {};
+namespace {
+
+// The statements a connection has prepared on the server: a text with its
+// parameter types is parsed and planned once and then only executed, as a
+// hand-written client keeps its statements (the server plans each run
+// afresh until then, and after five runs keeps a plan when it costs no more
+// than the runs' own). A text is prepared at its second run, in the same
+// round trip as that run, so a text run once costs the server nothing kept.
+struct PgKept {
+  QByteArray name;  // empty until prepared
+  int runs = 0;
+};
+struct PgKeptStatements {
+  int backend = 0;  // the server process they belong to
+  QHash<QByteArray, PgKept> byText;
+  int serial = 0;
+  // The names let go of, deallocated ahead of the next prepare; by name, as
+  // Qt's driver keeps statements of its own on the connection.
+  QList<QByteArray> letGo;
+};
+// So many texts are kept at most a connection; past them all are let go and
+// the count starts again.
+constexpr qsizetype kPgKeptAtMost = 1000;
+
+QMutex g_pgKeptLock;
+QHash<PGconn*, std::shared_ptr<PgKeptStatements>>& PgKeptByConnection() {
+  static auto* kept = new QHash<PGconn*, std::shared_ptr<PgKeptStatements>>;
+  return *kept;
+}
+
+std::shared_ptr<PgKeptStatements> KeptOf(PGconn* conn) {
+  QMutexLocker locked(&g_pgKeptLock);
+  std::shared_ptr<PgKeptStatements>& k = PgKeptByConnection()[conn];
+  const int backend = PQbackendPID(conn);
+  if (!k || k->backend != backend) {
+    k = std::make_shared<PgKeptStatements>();
+    k->backend = backend;
   }
-  int sent = 0;
-  if (params.isEmpty()) {
-    // A text without markers goes as it is, as the driver sends it: the
-    // server prepares no DDL, and such a text may hold more than one statement.
-    sent = PQsendQuery(conn, sql.toUtf8().constData());
-  } else {
-    const QByteArray text = NumberedMarkers(sql).toUtf8();
-    std::vector<QByteArray> values(size_t(params.size()));
-    std::vector<const char*> pointers(size_t(params.size()), nullptr);
-    std::vector<Oid> types(size_t(params.size()), 0);
-    for (qsizetype i = 0; i < params.size(); ++i) {
-      const QVariant& v = params[i];
-      if (PgBindsAsNull(v)) continue;
-      values[size_t(i)] = PgParamText(conn, v);
-      pointers[size_t(i)] = values[size_t(i)].constData();
-      // A number with a fraction is a decimal, as the driver's literal of it
-      // was: written into a whole-number column it is rounded, not refused.
-      if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d != std::trunc(d)) types[size_t(i)] = kPgNumeric;
-      }
-    }
-    // Otherwise no type is given: a parameter takes the type of where it
-    // stands, as in the driver's PREPARE.
-    sent = PQsendQueryParams(conn, text.constData(), int(params.size()), types.data(), pointers.data(), nullptr,
-                             nullptr, 0);
-  }
-  if (!sent) {
-    error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
-    return {};
-  }
-  // The first result stands; a later statement of the same text that fails
-  // fails the whole.
+  return k;
+}
+
+// The first result stands; a later statement of the same text that fails
+// fails the whole. Reads up to the end of one command's results.
+PgResult ReadResults(PGconn* conn, QSqlError& error) {
   PgResult first;
   bool haveFirst = false;
   while (PGresult* r = PQgetResult(conn)) {
     const ExecStatusType status = PQresultStatus(r);
+    if (status == PGRES_PIPELINE_SYNC) {
+      PQclear(r);
+      break;
+    }
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-      if (!error.isValid()) error = PgError(conn, r, QStringLiteral("Unable to create query"));
+      if (!error.isValid() && status != PGRES_PIPELINE_ABORTED)
+        error = PgError(conn, r, QStringLiteral("Unable to create query"));
       PQclear(r);
       continue;
     }
@@ -244,8 +257,144 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
       PQclear(r);
     }
   }
-  if (error.isValid()) return {};
   return first;
+}
+
+// Prepares `name` and runs it in one round trip, after deallocating the
+// statements let go of.
+PgResult PrepareAndRun(PGconn* conn, const QByteArray& name, const QByteArray& text, int n, const Oid* types,
+                       const char* const* values, const QList<QByteArray>& letGo, QSqlError& error) {
+  if (!PQenterPipelineMode(conn)) {
+    error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
+    return {};
+  }
+  int commands = 0;
+  bool sent = true;
+  for (const QByteArray& old : letGo) {
+    sent = sent && PQsendQueryParams(conn, (QByteArrayLiteral("DEALLOCATE ") + old).constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+    ++commands;
+  }
+  sent = sent && PQsendPrepare(conn, name.constData(), text.constData(), n, types) != 0;
+  sent = sent && PQsendQueryPrepared(conn, name.constData(), n, values, nullptr, nullptr, 0) != 0;
+  commands += 2;
+  sent = sent && PQpipelineSync(conn) != 0;
+  if (!sent) error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
+  PgResult last;
+  // Each command's results end in a null; the sync ends the pipeline.
+  for (int i = 0; sent && i < commands; ++i) {
+    PgResult r = ReadResults(conn, error);
+    if (i == commands - 1) last = std::move(r);
+  }
+  if (sent) ReadResults(conn, error);
+  if (!PQexitPipelineMode(conn)) {
+    while (PGresult* r = PQgetResult(conn)) PQclear(r);
+    PQexitPipelineMode(conn);
+  }
+  return last;
+}
+
+// Whether a text without markers may be kept: one plain statement, which
+// the server prepares (no DDL, no transaction control, no second statement).
+bool KeepsWithoutMarkers(const QByteArray& text) {
+  if (text.contains(';')) return false;
+  const QByteArray head = text.trimmed().left(7).toUpper();
+  return head.startsWith("SELECT ") || head.startsWith("INSERT ") || head.startsWith("UPDATE ") ||
+         head.startsWith("DELETE ");
+}
+
+}  // namespace
+
+void ForgetPgStatements(pg_conn* conn) {
+  QMutexLocker locked(&g_pgKeptLock);
+  PgKeptByConnection().remove(conn);
+}
+
+PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& params, QSqlError& error) {
+  error = QSqlError();
+  if (!conn) {
+    error = QSqlError(QStringLiteral("QPSQL: Unable to send query"), QStringLiteral("no connection"),
+                      QSqlError::ConnectionError);
+    return {};
+  }
+  const QByteArray text = params.isEmpty() ? sql.toUtf8() : NumberedMarkers(sql).toUtf8();
+  if (params.isEmpty() && !KeepsWithoutMarkers(text)) {
+    // A text without markers goes as it is, as the driver sends it: the
+    // server prepares no DDL, and such a text may hold more than one statement.
+    if (!PQsendQuery(conn, text.constData())) {
+      error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
+      return {};
+    }
+    PgResult first = ReadResults(conn, error);
+    if (error.isValid()) return {};
+    return first;
+  }
+  std::vector<QByteArray> values(size_t(params.size()));
+  std::vector<const char*> pointers(size_t(params.size()), nullptr);
+  std::vector<Oid> types(size_t(params.size()), 0);
+  QByteArray key = text;
+  key += '\0';
+  for (qsizetype i = 0; i < params.size(); ++i) {
+    const QVariant& v = params[i];
+    bool decimal = false;
+    if (!PgBindsAsNull(v)) {
+      values[size_t(i)] = PgParamText(conn, v);
+      pointers[size_t(i)] = values[size_t(i)].constData();
+      // A number with a fraction is a decimal, as the driver's literal of it
+      // was: written into a whole-number column it is rounded, not refused.
+      if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        decimal = std::isfinite(d) && d != std::trunc(d);
+        if (decimal) types[size_t(i)] = kPgNumeric;
+      }
+    }
+    // Otherwise no type is given: a parameter takes the type of where it
+    // stands, as in the driver's PREPARE. The types are part of what is kept.
+    key += decimal ? 'n' : '-';
+  }
+  const int n = int(params.size());
+  const std::shared_ptr<PgKeptStatements> kept = KeptOf(conn);
+  for (int attempt = 0;; ++attempt) {
+    PgKept& k = kept->byText[key];
+    ++k.runs;
+    PgResult r;
+    int sent = 1;
+    if (!k.name.isEmpty()) {
+      sent = PQsendQueryPrepared(conn, k.name.constData(), n, pointers.data(), nullptr, nullptr, 0);
+      if (sent) r = ReadResults(conn, error);
+    } else if (k.runs >= 2) {
+      k.name = "marrowby_" + QByteArray::number(++kept->serial);
+      r = PrepareAndRun(conn, k.name, text, n, types.data(), pointers.data(), std::exchange(kept->letGo, {}), error);
+      // A statement that did not prepare is not kept.
+      if (error.isValid()) kept->byText.remove(key);
+    } else {
+      sent = PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0);
+      if (sent) r = ReadResults(conn, error);
+    }
+    if (!sent) {
+      error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
+      return {};
+    }
+    if (kept->byText.size() > kPgKeptAtMost) {
+      for (const PgKept& old : std::as_const(kept->byText))
+        if (!old.name.isEmpty()) kept->letGo << old.name;
+      kept->byText.clear();
+    }
+    if (!error.isValid()) return r;
+    // A kept statement that the server no longer has, or whose result a
+    // changed table no longer fits: all are forgotten (which of them the
+    // server still holds is not known), and the statement runs once more
+    // where no transaction was lost with it.
+    const QString code = error.nativeErrorCode();
+    if ((code == QLatin1String("26000") || code == QLatin1String("0A000")) && attempt == 0) {
+      kept->byText.clear();
+      kept->letGo.clear();
+      if (PQtransactionStatus(conn) == PQTRANS_IDLE) {
+        error = QSqlError();
+        continue;
+      }
+    }
+    return {};
+  }
 }
 
 }  // namespace adodb

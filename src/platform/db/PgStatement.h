@@ -49,8 +49,14 @@ class PgResult {
 pg_conn* PgHandle(const QSqlDatabase& db);
 
 // Runs `sql` ("?" markers, bound in order) in one round trip. On failure
-// `error` is set as the driver would set it and the result is empty.
+// `error` is set as the driver would set it and the result is empty. A text
+// run again on the connection is prepared on the server, in that same round
+// trip, and from then on only executed.
 PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& params, QSqlError& error);
+
+// Lets go of what the layer keeps of a connection's prepared statements,
+// before the connection is closed (another may take its address).
+void ForgetPgStatements(pg_conn* conn);
 
 // "?" markers outside quotes as "$1", "$2" ...: the driver's own rule.
 QString NumberedMarkers(const QString& sql);
