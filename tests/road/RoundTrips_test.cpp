@@ -195,7 +195,7 @@ TEST_F(RoundTrips, EachActionSendsAFixedNumberOfStatementsWhateverTheRows) {
   const Counts large = Measure(8);
   EXPECT_GT(bills_, smallBills);
   // On the server, where each is a round trip.
-  const Counts onServer{{"frmOrder first search", 8},       {"frmRenter first search", 11},
+  const Counts onServer{{"frmOrder first search", 8},       {"frmRenter first search", 10},
                         {"frmRenterCharge first search", 4}, {"frmRenterPayment first search", 4},
                         {"frmRenterDelay first search", 3},  {"frmGood_Sub first search", 8},
                         {"frmCustomer first search", 8},     {"order form opens a stored order", 18},

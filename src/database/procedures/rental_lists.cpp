@@ -297,8 +297,9 @@ class Lookups {
 const QString kCount =
     QStringLiteral("CASE WHEN COALESCE(O.RentCnt, 1) <= 1 THEN '단품' ELSE CAST(O.RentCnt AS TEXT) || '개' END");
 const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
-const QString kBase = QStringLiteral(
-    " FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
+const QString kBaseJoins =
+    QStringLiteral(" LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
+const QString kBase = QStringLiteral(" FROM RentOrder O") + kBaseJoins;
 
 // The 36 columns of the reservation grid, in grid order, and three more.
 void ReservationList(ProcContext& ctx, bool corlin) {
@@ -381,16 +382,20 @@ void ContractList(ProcContext& ctx) {
   // orders are chosen and sorted without the names, which are joined to those
   // rows only.
   const QString order = QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey");
-  QString where = Where(f, ContractTab(tab));
+  QString from = kBase, where = Where(f, ContractTab(tab));
   QVariantList params = f.params;
   if (!ctx.IsNull(QStringLiteral("@LastRow"))) {
     const qint64 first = qMax<qint64>(1, ctx.Int(QStringLiteral("@FirstRow")));
     const qint64 last = ctx.Int(QStringLiteral("@LastRow"));
-    where = QStringLiteral(" WHERE O.RentKey IN (SELECT O.RentKey FROM RentOrder O") + Joins(f) + where + order +
-            QStringLiteral(" LIMIT ? OFFSET ?)");
+    // The page's keys come first in the joins: a server's planner keeps the
+    // order of this many joins as written, and would join every order to
+    // its names before it kept the page's.
+    from = QStringLiteral(" FROM (SELECT O.RentKey FROM RentOrder O") + Joins(f) + where + order +
+           QStringLiteral(" LIMIT ? OFFSET ?) P INNER JOIN RentOrder O ON O.RentKey = P.RentKey") + kBaseJoins;
+    where.clear();
     params << qMax<qint64>(0, last - first + 1) << first - 1;
   }
-  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() + where + order,
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + from + n.Joins() + where + order,
                          params);
   const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
   for (QVariantList& row : ctx.result.rows) {
@@ -597,6 +602,17 @@ const bool kRentalListProcedures = [] {
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
         const QString tomorrow = rentperiod::NextDay(today);
+        // 전체 is what was paid and what is owed, by the owed rule and the
+        // stored sums: the three add up also for a monthly rental, whose fee
+        // is no total. The sums come beside the counts in the same statement.
+        const QString owed = database::customers::OrderOwedSql(QStringLiteral("O"));
+        Counter sums{QStringLiteral("S.* FROM (SELECT COALESCE(SUM(O.NetPaidAmt + %1), 0) AS TAmt, "
+                                    "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, "
+                                    "COALESCE(SUM(O.NetPaidAmt), 0) AS PAmt, COALESCE(SUM(%1), 0) AS DAmt "
+                                    "FROM RentOrder O")
+                             .arg(owed) +
+                         Joins(f) + Where(f, ContractTab(tab)) + QStringLiteral(") S"),
+                     f.params};
         // The orders that were dispatched or returned carry InDt or OutDt: those
         // stamps lead the day's counts (the status is only checked on their rows).
         adodb::ResultData counts = Counters(
@@ -610,7 +626,8 @@ const bool kRentalListProcedures = [] {
                         {today, tomorrow}, QStringLiteral("r_Order0")),
                   Count(f,
                         QStringLiteral("O.RStatus = '1' AND (O.E_Dt < ? OR (O.E_Dt = ? AND COALESCE(O.E_Time, '00') < ?))"),
-                        {today, today, hour}, QStringLiteral("r_Order1"))});
+                        {today, today, hour}, QStringLiteral("r_Order1")),
+                  sums});
         // All of them is the sum of the three statuses, not a fourth pass over them.
         if (!counts.rows.isEmpty()) {
           const QVariantList& r = counts.rows[0];
@@ -618,19 +635,6 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
-        // 전체 is what was paid and what is owed, by the owed rule and the
-        // stored sums: the three add up also for a monthly rental, whose fee
-        // is no total.
-        const QString owed = database::customers::OrderOwedSql(QStringLiteral("O"));
-        const adodb::ResultData sums = ctx.Query(
-            QStringLiteral("SELECT COALESCE(SUM(O.NetPaidAmt + %1), 0) AS TAmt, "
-                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(O.NetPaidAmt), 0) AS PAmt, "
-                           "COALESCE(SUM(%1), 0) AS DAmt FROM RentOrder O")
-                    .arg(owed) +
-                Joins(f) + Where(f, ContractTab(tab)),
-            f.params);
-        counts.columns += sums.columns;
-        if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
         ctx.result = counts;
       });
   return true;
