@@ -11,7 +11,9 @@
 //   bench_availability [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing; a file
-// made before the latest migrations is upgraded first.
+// made before the latest migrations is upgraded first. With
+// MARROWBY_BENCH_PG (make bench-postgres) the searches run on a PostgreSQL
+// server holding the same database, beside the same statement on libpq.
 #include "BenchDatabase.h"
 #include "ServerBench.h"
 #include "core/DBConnect.h"

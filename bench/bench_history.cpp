@@ -11,6 +11,9 @@
 // current schema first. Each case is warmed up first: the figures are those
 // of a search in a running program, whose pooled connection already holds its
 // page cache.
+// With MARROWBY_BENCH_PG (make bench-postgres) the picker runs on a
+// PostgreSQL server holding the same database, and the program by hand reads
+// it through libpq.
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
 #include "ServerBench.h"

@@ -7,7 +7,9 @@
 // Without --db the database is occupancy.db (occupancy-x2.db at
 // MARROWBY_BENCH_SCALE=2) beside the program, made by gen/bench_gen with
 // 10,000 goods (20,000) when it is missing; it is brought to the current
-// schema first.
+// schema first. With MARROWBY_BENCH_PG (make bench-postgres) the board runs
+// on a PostgreSQL server holding the same database, and the plain table
+// reads it through libpq.
 #include "BenchDatabase.h"
 #include "ServerBench.h"
 #include "core/DBConnect.h"

@@ -7,7 +7,9 @@
 //   bench_rental_lists [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; it is brought to the
-// current schema first.
+// current schema first. With MARROWBY_BENCH_PG (make bench-postgres) the
+// lists run on a PostgreSQL server holding the same database, beside the same
+// statements on libpq.
 // Each case is warmed up first: the figures are those of a search in a
 // running program, whose pooled connection already holds its page cache.
 #include "BenchDatabase.h"
