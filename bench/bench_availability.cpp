@@ -470,8 +470,10 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
   FirstSearch(state, "reference",
-              "busy goods, then names, then goods by the covering index, busy ones left out by a function, rows made "
-              "on a second thread where there are two processors, in a fresh process");
+              bench::OnServer()
+                  ? "libpq, the one statement sent unprepared on a fresh connection, every cell copied, in a fresh process"
+                  : "busy goods, then names, then goods by the covering index, busy ones left out by a function, rows "
+                    "made on a second thread where there are two processors, in a fresh process");
 }
 void FirstSearchOneQuery(benchmark::State& state) {
   FirstSearch(state, "one-query", "the all-goods query in a fresh process, prepared and run once");

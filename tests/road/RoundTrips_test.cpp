@@ -195,11 +195,11 @@ TEST_F(RoundTrips, EachActionSendsAFixedNumberOfStatementsWhateverTheRows) {
   const Counts large = Measure(8);
   EXPECT_GT(bills_, smallBills);
   // On the server, where each is a round trip.
-  const Counts onServer{{"frmOrder first search", 8},       {"frmRenter first search", 10},
+  const Counts onServer{{"frmOrder first search", 6},       {"frmRenter first search", 6},
                         {"frmRenterCharge first search", 4}, {"frmRenterPayment first search", 4},
                         {"frmRenterDelay first search", 3},  {"frmGood_Sub first search", 8},
                         {"frmCustomer first search", 8},     {"order form opens a stored order", 18},
-                        {"order save", 23},                  {"bill run", 20}};
+                        {"order save", 21},                  {"bill run", 20}};
   ASSERT_EQ(small.keys(), onServer.keys());
   for (auto it = small.constBegin(); it != small.constEnd(); ++it) {
     SCOPED_TRACE(it.key().toStdString());

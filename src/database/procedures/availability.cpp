@@ -492,7 +492,7 @@ availability::Period PeriodOf(database::ProcContext& ctx, const QString& turnaro
 // The goods free in a period, for the goods selection: turnaround minutes,
 // goods status, three category keys, set name, two extra codes, branch and
 // seven search texts (one slot each), any of them null.
-PROCEDURE(sR_ReserveTarget, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodStatus", "@MstCd1", "@MstCd2",
+READING_PROCEDURE(sR_ReserveTarget, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodStatus", "@MstCd1", "@MstCd2",
           "@MstCd3", "@GoodType", "@GoodEtc1", "@GoodEtc2", "@AgentCd", "@GoodNm", "@GoodMNo", "@SerialNo",
           "@BarCode", "@GRemark1", "@GRemark2", "@Remark") {
   const availability::Period p = PeriodOf(ctx, QStringLiteral("@TermMin"));

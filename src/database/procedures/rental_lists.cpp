@@ -545,17 +545,18 @@ QStringList Names(int n, const QStringList& tail = {}) {
 
 // Registered by hand: the positional arguments do not fit the macro's list.
 const bool kRentalListProcedures = [] {
-  database::RegisterProcedure(QStringLiteral("sR_Order"), Names(31),
-                              [](ProcContext& ctx) { ReservationList(ctx, false); });
-  database::RegisterProcedure(QStringLiteral("sR_OrderCorlin"), Names(31),
-                              [](ProcContext& ctx) { ReservationList(ctx, true); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_Order"), Names(31),
+                                     [](ProcContext& ctx) { ReservationList(ctx, false); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_OrderCorlin"), Names(31),
+                                     [](ProcContext& ctx) { ReservationList(ctx, true); });
   const QStringList contract = Names(29, {QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")});
-  database::RegisterProcedure(QStringLiteral("sR_RentOrder"), contract, [](ProcContext& ctx) { ContractList(ctx); });
-  database::RegisterProcedure(QStringLiteral("sR_RentOrderCorlin"), contract,
-                              [](ProcContext& ctx) { ContractList(ctx); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_RentOrder"), contract,
+                                     [](ProcContext& ctx) { ContractList(ctx); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_RentOrderCorlin"), contract,
+                                     [](ProcContext& ctx) { ContractList(ctx); });
   // The orders of the contract list's tab, for its pages when the counters
   // are not read.
-  database::RegisterProcedure(QStringLiteral("sGet_RentOrderCnt"), Names(29), [](ProcContext& ctx) {
+  database::RegisterReadingProcedure(QStringLiteral("sGet_RentOrderCnt"), Names(29), [](ProcContext& ctx) {
     const Filter f = ContractFilter(ctx);
     const int tab = int(ctx.Int(QStringLiteral("@P19")));
     ctx.result = Counters(ctx, {Count(f, ContractTab(tab), {}, QStringLiteral("Cnt"))});
@@ -566,7 +567,7 @@ const bool kRentalListProcedures = [] {
   // today (OrderDt, not cancelled) and cancelled today (CancelDt); and of the
   // reservations, those starting today from the current hour on, and those
   // whose start lies before the current hour (late, today or earlier).
-  database::RegisterProcedure(
+  database::RegisterReadingProcedure(
       QStringLiteral("sGet_RentOrderSum1"), {QStringLiteral("@AgentCd"), QStringLiteral("@Today"), QStringLiteral("@Hour")},
       [](ProcContext& ctx) {
         Filter f;
@@ -593,7 +594,7 @@ const bool kRentalListProcedures = [] {
   // today (InDt); out and due back today; returned today (OutDt); out and due
   // back before the current hour (late). The four amounts sum the rows the
   // list shows for the selected tab: total, rent, paid and still owed.
-  database::RegisterProcedure(
+  database::RegisterReadingProcedure(
       QStringLiteral("sGet_RentOrderSum"), Names(29, {QStringLiteral("@Today"), QStringLiteral("@Hour")}),
       [](ProcContext& ctx) {
         const Filter f = ContractFilter(ctx);
