@@ -12,6 +12,7 @@
 #include <QList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <libpq-fe.h>
 
 namespace bench {
@@ -153,6 +154,54 @@ class KeptServer {
 // link (counter "statements", per run).
 inline void CountStatements(benchmark::State& state, quint64 sent) {
   state.counters["statements"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace bench
+
+namespace bench {
+
+// Points the programs' own connection at the benchmark file `path`, unless
+// the run is on the server, where UseServerDatabase pointed it already.
+inline void UseFileUnlessServer(const QString& path) {
+  if (OnServer()) return;
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = path;
+}
+
+// The rows of one run of a prepared statement on the server, read a cell at
+// a time as SqliteCursor reads the embedded engine's.
+class ServerCursor {
+ public:
+  // Runs statement `name` on `conn` with the texts bound (a null one for
+  // NULL); `sent` counts the round trip.
+  ServerCursor(PGconn* conn, const char* name, const QList<QByteArray>& texts, quint64* sent) {
+    QList<const char*> values;
+    for (const QByteArray& t : texts) values << (t.isNull() ? nullptr : t.constData());
+    ++*sent;
+    r_ = PQexecPrepared(conn, name, int(values.size()), values.constData(), nullptr, nullptr, 0);
+    if (PQresultStatus(r_) == PGRES_TUPLES_OK) rows_ = PQntuples(r_);
+    else std::fprintf(stderr, "%s: %s", name, PQerrorMessage(conn));
+  }
+  ~ServerCursor() { PQclear(r_); }
+  ServerCursor(const ServerCursor&) = delete;
+  ServerCursor& operator=(const ServerCursor&) = delete;
+  bool Ok() const { return PQresultStatus(r_) == PGRES_TUPLES_OK; }
+  bool Next() { return ++row_ < rows_; }
+  bool IsNull(int c) const { return PQgetisnull(r_, row_, c); }
+  const char* Utf8(int c) const { return PQgetvalue(r_, row_, c); }
+  int Bytes(int c) const { return PQgetlength(r_, row_, c); }
+  QString Text(int c) const { return IsNull(c) ? QString() : QString::fromUtf8(Utf8(c), Bytes(c)); }
+  qint64 Int(int c) const { return std::strtoll(Utf8(c), nullptr, 10); }
+
+ private:
+  PGresult* r_ = nullptr;
+  int rows_ = 0, row_ = -1;
+};
+
+// `sql` with SQLite's numbered markers (?1, ?2 ...) as the server's ($1, $2 ...).
+inline QByteArray ServerMarks(QByteArray sql) {
+  for (int i = 9; i >= 1; --i) sql.replace("?" + QByteArray::number(i), "$" + QByteArray::number(i));
+  return sql;
 }
 
 }  // namespace bench
