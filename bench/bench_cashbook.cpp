@@ -9,6 +9,7 @@
 //                                 bench-x2.db at MARROWBY_BENCH_SCALE=2)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "TextTableModel.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
@@ -35,17 +36,21 @@ QString g_cashPath;
 QDate CashBenchFrom(int days) { return QDate::currentDate().addDays(-days + 1); }
 
 void BM_CashListWindow(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_cashPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_cashPath;
+  }
   auto& w = forms::Get<frmCashPayment>();
   w.Load();
   w.DtpDt(0)->SetDate(CashBenchFrom(int(state.range(0))));
   w.DtpDt(1)->SetDate(QDate::currentDate());
   qint64 rows = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     w.BtnSerch_Click();
     rows += w.fpSpread->MaxRows();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
   benchmark::DoNotOptimize(rows);
   w.Unload();
@@ -139,6 +144,9 @@ void BM_CashListHandWritten(benchmark::State& state) {
   const QList<QByteArray> binds{
       CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
       QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
+  if (bench::OnServer())
+    return bench::ServerReads(state, {{balances, binds}, {names, {}}, {list, binds}},
+                              "balances by means, the names, the list by date");
   sqlite3* db = bench::OpenLikeLayer(g_cashPath);
   {
     bench::KeptStatement sums(db, balances), lookup(db, names), st(db, list);
@@ -166,14 +174,18 @@ QDate CashReportFrom(int days) {
 }
 
 void BM_CashReportWindow(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_cashPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_cashPath;
+  }
   auto& w = forms::Get<frmCashPaymentReport>();
   w.Load();
   w.Activate();
   w.DtpDt(0)->SetDate(CashReportFrom(int(state.range(0))));
   w.DtpDt(1)->SetDate(QDate::currentDate());
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) w.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
   w.Unload();
 }
@@ -187,6 +199,7 @@ void BM_CashReportHandWritten(benchmark::State& state) {
       "GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)";
   const QByteArray from = CashReportFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  if (bench::OnServer()) return bench::ServerReads(state, {{summary, {from, before}}}, "one grouped query");
   qint64 sum = 0;
   sqlite3* db = bench::OpenRaw(g_cashPath);
   for (auto _ : state) sum += bench::RawRead(db, summary, {from, before});
@@ -208,6 +221,7 @@ int main(int argc, char** argv) {
   // Ten years: the postings of 600,000 payments and 100,000 entries by hand.
   g_cashPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_cashbook");
   if (g_cashPath.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_cashPath, QStringLiteral("bench"), "bench_cashbook")) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;
