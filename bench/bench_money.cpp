@@ -156,10 +156,14 @@ void MoneyExec(const char* sql, const QList<QByteArray>& texts = {}) {
 
 // A paged list by hand: `counts` (its count in column 0 of each row, summed)
 // over every matching row, then the first page of thirty of `page`, every
-// cell copied out.
+// cell copied out. On the server the page is `serverPage` where one is
+// given: the page's keys chosen first in a table of their own, which the
+// server's planner joins from in the order written (its joins past eight are
+// not reordered, and an IN of the keys would come after them all).
 void PagedByHand(benchmark::State& state, const char* counts, const char* page, const QList<QByteArray>& texts,
-                 const char* label) {
-  if (bench::OnServer()) return bench::ServerReads(state, {{counts, texts}, {page, texts}}, label);
+                 const char* label, const char* serverPage = nullptr) {
+  if (bench::OnServer())
+    return bench::ServerReads(state, {{counts, texts}, {serverPage ? serverPage : page, texts}}, label);
   qint64 chars = 0, rows = 0, total = 0;
   for (auto _ : state) {
     total = 0;
@@ -231,7 +235,13 @@ void BM_PaymentsPageHandWritten(benchmark::State& state) {
               MONEY_PAYMENT_COLUMNS MONEY_PAYMENT_FROM MONEY_PAYMENT_NAMES "WHERE P.OrderPayID IN (SELECT P.OrderPayID "
               MONEY_PAYMENT_FROM MONEY_PAYMENT_DAYS MONEY_PAYMENT_ORDER " LIMIT 30) " MONEY_PAYMENT_ORDER,
               {from, MoneyDay(QDate::currentDate().addDays(1))},
-              "kept raw connection: counts and sums by kind, then 30 rows by the payment day's index, joined");
+              "kept raw connection: counts and sums by kind, then 30 rows by the payment day's index, joined",
+              // The days' rows gathered first: the server's planner would walk
+              // the billing month's index in the list's order instead.
+              "WITH M AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth " MONEY_PAYMENT_FROM MONEY_PAYMENT_DAYS ") "
+              MONEY_PAYMENT_COLUMNS "FROM (SELECT M.OrderPayID FROM M ORDER BY M.ReqMonth DESC, M.OrderPayID LIMIT 30) "
+              "AS Pg JOIN OrderPayment P ON P.OrderPayID = Pg.OrderPayID JOIN RentOrder R ON R.RentKey = P.RentKey "
+              "JOIN Customer C ON C.CustCd = R.CustCd " MONEY_PAYMENT_NAMES MONEY_PAYMENT_ORDER);
 }
 
 // --- the billing list and the bill generation --------------------------------------------
@@ -284,7 +294,14 @@ void BM_BillingPageHandWritten(benchmark::State& state) {
               MONEY_BILL_COLUMNS MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_NAMES
               "WHERE C.OrderPayID IN (SELECT C.OrderPayID " MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_MONTH
               "ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID LIMIT 30) ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID",
-              {month}, "kept raw connection: counts and sums by kind off the month's index, then 30 bills sorted, joined");
+              {month}, "kept raw connection: counts and sums by kind off the month's index, then 30 bills sorted, joined",
+              // The month's bills gathered first: the server's planner, which
+              // takes a monthly rental to have few bills in a month, would
+              // walk the monthly rentals in the customers' order instead.
+              "WITH M AS MATERIALIZED (SELECT C.OrderPayID, B.CustNm, P.InAgentCd " MONEY_BILL_FROM MONEY_BILL_CUSTOMER
+              MONEY_BILL_MONTH ") " MONEY_BILL_COLUMNS "FROM (SELECT M.OrderPayID FROM M ORDER BY M.CustNm, M.InAgentCd, "
+              "M.OrderPayID LIMIT 30) AS Pg JOIN OrderPayment C ON C.OrderPayID = Pg.OrderPayID JOIN RentOrder P ON "
+              "P.RentKey = C.RentKey " MONEY_BILL_CUSTOMER MONEY_BILL_NAMES "ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID");
 }
 
 qint64 MoneyScalar(const char* sql, const QList<QByteArray>& texts = {}) {
@@ -309,13 +326,22 @@ qint64 TakeBillsBack(qint64 last) {
   const char* const runBills = "FROM OrderPayment P WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.OrderPayID > ?2";
   const qint64 bills = MoneyScalar(QByteArray("SELECT COUNT(*) ").append(runBills).constData(), {month, after});
   MoneyExec("BEGIN IMMEDIATE");
-  MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - (SELECT SUM(P.PaidAmt) ")
-                .append(runBills)
-                .append(" AND P.CustCd = Customer.CustCd) WHERE CustCd IN (SELECT P.CustCd ")
-                .append(runBills)
-                .append(")")
-                .constData(),
-            {month, after});
+  // The server runs a correlated sum once per customer over the month's
+  // bills; there each customer's share is summed once instead.
+  if (bench::OnServer())
+    MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - B.Amt FROM (SELECT P.CustCd, SUM(P.PaidAmt) AS Amt ")
+                  .append(runBills)
+                  .append(" GROUP BY P.CustCd) AS B WHERE Customer.CustCd = B.CustCd")
+                  .constData(),
+              {month, after});
+  else
+    MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - (SELECT SUM(P.PaidAmt) ")
+                  .append(runBills)
+                  .append(" AND P.CustCd = Customer.CustCd) WHERE CustCd IN (SELECT P.CustCd ")
+                  .append(runBills)
+                  .append(")")
+                  .constData(),
+              {month, after});
   MoneyExec(QByteArray("DELETE FROM OrderPayment WHERE OrderPayID IN (SELECT P.OrderPayID ").append(runBills).append(")").constData(),
             {month, after});
   MoneyExec("COMMIT");
