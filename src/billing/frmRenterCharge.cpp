@@ -285,13 +285,12 @@ void frmRenterCharge::LoadBillingList() {
     // few bills in a month, would rather walk every monthly rental in the
     // customers' order and look for its bill. The page's keys lead the joins
     // of the names, which a server keeps in the order written.
-    sql = QStringLiteral("WITH Matching AS MATERIALIZED (SELECT C.OrderPayID, C.ReqMonth, B.CustNm, P.InAgentCd ") +
-          filtered +
-          QStringLiteral(") ") + columns +
-          QStringLiteral("FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth, M.CustNm, M.InAgentCd, "
+    sql = QStringLiteral("WITH Matching AS MATERIALIZED (SELECT C.OrderPayID, C.ReqMonth, B.CustNm, P.InAgentCd %1) %2"
+                         "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth, M.CustNm, M.InAgentCd, "
                          "M.OrderPayID LIMIT ? OFFSET ?) Paged "
                          "INNER JOIN OrderPayment C ON C.OrderPayID = Paged.OrderPayID "
-                         "INNER JOIN RentOrder P ON P.RentKey = C.RentKey ") +
+                         "INNER JOIN RentOrder P ON P.RentKey = C.RentKey ")
+              .arg(filtered, columns) +
           withCustomer + names + order;
     params << PageLimits(page);
     Spread* s = fpSpread;

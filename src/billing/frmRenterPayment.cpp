@@ -233,13 +233,13 @@ void frmRenterPayment::LoadPaymentList() {
     Spread* s = fpSpread;
     s->SetReDraw(false);
     if (!DBFillGrid(s,
-                    QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth ") + sql +
-                        QStringLiteral(") ") + columns +
-                        QStringLiteral("FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
-                                       "M.OrderPayID LIMIT ? OFFSET ?) Paged "
-                                       "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
-                                       "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
-                                       "INNER JOIN Customer C ON C.CustCd = R.CustCd") +
+                    QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth %1) %2"
+                                   "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
+                                   "M.OrderPayID LIMIT ? OFFSET ?) Paged "
+                                   "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
+                                   "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                   "INNER JOIN Customer C ON C.CustCd = R.CustCd")
+                            .arg(sql, columns) +
                         order,
                     params)) {
       s->SetReDraw(true);
