@@ -107,7 +107,8 @@ bench: configure
 # benchmark database loaded onto it from its file on first use; then the
 # table of the files (as make bench left it) and the server's beside it, with
 # the statements a measure sends and its time over a link of 5 ms.
-BENCH_PG ?= bench_goods bench_customers bench_order_save bench_rental_lists bench_availability bench_occupancy bench_history
+BENCH_PG ?= bench_goods bench_customers bench_order_save bench_rental_lists bench_availability bench_occupancy bench_history \
+	bench_money bench_cashbook bench_statistics
 .PHONY: bench-postgres
 bench-postgres: configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_PG) bench_gen bench_pg_load bench_summary
