@@ -246,10 +246,7 @@ void frmRenterCharge::LoadBillingList() {
       sql += QStringLiteral(" AND C.ReqMonth >= ? AND C.ReqMonth < ?");
       params << SelectedYear() << QString::number(SelectedYear().toInt() + 1);
     }
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND P.InAgentCd = ?");
-      params << qint64(gAgentCd);
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("P.InAgentCd"));
     const QString text = TxtSerch->text().trimmed();
     const int choice = CbSerch->currentIndex();
     if (!text.isEmpty() && choice >= 0 && choice < int(std::size(kRenterChargeSearches))) {

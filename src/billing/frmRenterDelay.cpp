@@ -202,10 +202,7 @@ void frmRenterDelay::LoadDelayList() {
       sql += QStringLiteral(" AND R.InAgentCd = ?");
       params << CbAgent->currentData().toLongLong();
     }
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND R.InAgentCd = ?");
-      params << qint64(gAgentCd);
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("R.InAgentCd"));
     AddDayRange(&sql, &params,
                 {QStringLiteral("R.PayDting"), QStringLiteral("R.S_Dt"), QStringLiteral("R.E_Dt"),
                  QStringLiteral("R.RegDt"), QStringLiteral("R.EditDt")});

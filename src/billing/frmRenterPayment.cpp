@@ -208,10 +208,7 @@ void frmRenterPayment::LoadPaymentList() {
       params << QString::number(CbPayType(2)->currentData().toInt());
     }
     if (TabControl->Tab() > 0) sql += QStringLiteral(" AND P.PayStatus = '0'");
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND R.OutAgentCd = ?");
-      params << qint64(gAgentCd);
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("R.OutAgentCd"));
     // Counted and summed by kind over every matching row, not the page.
     if (!DBOpenRecordset(QStringLiteral("SELECT P.PayStatus, COUNT(*), SUM(P.PaidAmt) ") + sql +
                              QStringLiteral(" GROUP BY P.PayStatus"),

@@ -8,6 +8,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/KeyAscii.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModLoginHistory.h"
 #include "core/ModSpread.h"
@@ -325,10 +326,7 @@ void BoardWindow::FillList() {
   }
   rentperiod::AddDayRange(conds, params, QStringLiteral("P.RegDt"), first.toString(QStringLiteral("yyyyMMdd")),
                           last.toString(QStringLiteral("yyyyMMdd")));
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("P.AgentCd = ?");
-    params << gAgentCd;
-  }
+  listwindow::AddOwnBranch(conds, params, QStringLiteral("P.AgentCd"));
   sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   sql += free ? QStringLiteral(" ORDER BY P.G_Id DESC, P.G_Step, P.G_Key") : QStringLiteral(" ORDER BY P.G_Id DESC");
   fpSpread->SetReDraw(false);

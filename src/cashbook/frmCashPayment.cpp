@@ -185,10 +185,7 @@ void frmCashPayment::ShowBalances(const QStringList& periodConds, const QVariant
   QStringList conds = periodConds;
   QVariantList params = periodParams;
   conds.prepend(QStringLiteral("P.CashPayType IS NOT NULL"));
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("P.AgentCd = ?");
-    params << gAgentCd;
-  }
+  listwindow::AddOwnBranch(conds, params, QStringLiteral("P.AgentCd"));
   if (!DBOpenRecordset(QStringLiteral("SELECT C.Value1 AS PayNm, "
                                       "COALESCE(SUM(P.CashIAmt), 0) - COALESCE(SUM(P.CashOAmt), 0) AS ReAmt "
                                       "FROM CashPayment P LEFT JOIN BasicCode C ON C.BasicCd = P.CashPayType "
@@ -243,10 +240,7 @@ void frmCashPayment::SearchList() {
       conds << QString::fromLatin1(c.column) + QStringLiteral(" = ?");
       params << c.value;
     }
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("P.AgentCd = ?");
-    params << gAgentCd;
-  }
+  listwindow::AddOwnBranch(conds, params, QStringLiteral("P.AgentCd"));
   // The names of the groups, means, branches and staff (a few hundred
   // rows) from memory, in place of five joins for each entry listed;
   // the statement gives their keys after the grid's columns.

@@ -19,7 +19,6 @@ class frmCashPayment : public ListFrame {
   // PlMain: 0 the help bar, 1 the balance of each payment means.
   ControlArray<QComboBox> CbCashType;  // 0 category, 1 account item
   QComboBox* CbCashPayType;
-  QComboBox* CbAgent;
 
  protected:
   void LayoutGrid() override;

@@ -134,14 +134,7 @@ frmCashPaymentReport::Conditions frmCashPaymentReport::EntryConditions() const {
                                                               : QStringLiteral("P.CashTargetNm"));
     c.otherParams << u'%' + adodb::Dialect::LikeEscaped(text) + u'%';
   }
-  if (CbAgent->currentIndex() > 0) {
-    c.others << QStringLiteral("P.AgentCd = ?");
-    c.otherParams << CbAgent->currentData();
-  }
-  if (gAgentCd != 0) {
-    c.others << QStringLiteral("P.AgentCd = ?");
-    c.otherParams << gAgentCd;
-  }
+  AddBranchConditions(c.others, c.otherParams, QStringLiteral("P.AgentCd"));
   return c;
 }
 

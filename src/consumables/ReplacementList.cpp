@@ -128,9 +128,7 @@ void ReplacementList::AddFilters(QStringList& conds, QVariantList& args,
 }
 
 void ReplacementList::AddBranchScope(QStringList& conds, QVariantList& args) {
-  if (gAgentCd == 0) return;
-  conds << QStringLiteral("B.GoodAgentCd = ?");
-  args << qint64(gAgentCd);
+  listwindow::AddOwnBranch(conds, args, QStringLiteral("B.GoodAgentCd"));
 }
 
 QString ReplacementList::Where(const QStringList& conds) {

@@ -18,7 +18,6 @@ class ReplacementList : public ListFrame {
 
   // CbSerch: 0 "상품명칭", 1 "상품번호", 2 "시리얼넘버", 3 "바코드번호", 4 "비고사항".
   ControlArray<QComboBox> CbType;  // 0 category, 1 consumable of the category
-  QComboBox* CbAgent;
 
  protected:
   // `counters` empty counters; `days` the entries of CbDays.

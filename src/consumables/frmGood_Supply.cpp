@@ -83,7 +83,7 @@ frmGood_Supply::frmGood_Supply()
                              {5, "닫기(E)"}},
                  .keepRow = Description::KeepRow::None}) {
   CbStatus = AddFilter();
-  CbAgent = AddFilter();
+  AddBranchFilter(QStringLiteral("       --  영업소  --"));
   layoutOnRefresh = true;
 }
 
@@ -99,7 +99,6 @@ void frmGood_Supply::FillCombos() {
                               "ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
                [] { return QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '); });
-  listwindow::FillBranches(CbAgent, QStringLiteral("       --  영업소  --"));
 }
 
 void frmGood_Supply::LayoutGrid() {
@@ -117,17 +116,9 @@ void frmGood_Supply::SearchList() {
     conds << QStringLiteral("S.SpCategory = ?");
     args << TabKey();
   }
-  qint64 agent = 0;
-  if (Chosen(CbAgent, &agent)) {
-    conds << QStringLiteral("S.AgentCd = ?");
-    args << agent;
-  }
+  AddBranchConditions(conds, args, QStringLiteral("S.AgentCd"));
   if (CbStatus->currentIndex() == 1) conds << QStringLiteral("S.SpStatus = '1'");
   if (CbStatus->currentIndex() == 2) conds << QStringLiteral("S.SpStatus = '0'");
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("S.AgentCd = ?");
-    args << qint64(gAgentCd);
-  }
   QString sql = SupplyListSql();
   if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));
   sql += QStringLiteral(" ORDER BY S.SpCategory, S.SpNm");

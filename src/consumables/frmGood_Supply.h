@@ -20,7 +20,6 @@ class frmGood_Supply : public ListFrame {
   // CbSerch: 0 "소모품명", 1 "비고사항"; CbDays: 0 none, 1 RegDt, 2 UpdateDt;
   // tab 0 every category, then one per category in use.
   QComboBox* CbStatus;  // 0 both, 1 "사용", 2 "사용안함"
-  QComboBox* CbAgent;
 
  protected:
   void LayoutGrid() override;

@@ -97,12 +97,28 @@ QComboBox* ListFrame::AddFilter(bool refreshes) {
   return combo;
 }
 
+QComboBox* ListFrame::AddBranchFilter(const QString& title, bool refreshes) {
+  CbAgent = AddFilter(refreshes);
+  branchTitle_ = title;
+  return CbAgent;
+}
+
+void ListFrame::AddBranchConditions(QStringList& conds, QVariantList& args, const QString& column) const {
+  const QString cond = column + QStringLiteral(" = ?");
+  if (qint64 chosen = 0; Chosen(CbAgent, &chosen)) {
+    conds << cond;
+    args << chosen;
+  }
+  listwindow::AddOwnBranch(conds, args, column);
+}
+
 void ListFrame::Form_Load() {
   BusyGuard busy(this);
   Trap([this] {
     LayoutGrid();
     for (int i = 0; d_.dateRange && i < 2; ++i) DtpDt(i)->SetDate(appclock::Today());
     LoadFilters();
+    if (!branchTitle_.isEmpty()) TitleOnly(CbAgent, branchTitle_);
   });
 }
 
@@ -114,7 +130,9 @@ void ListFrame::Form_FirstActivate() {
     BusyGuard busy;
     Trap([&] {
       open = OpenConnection();
-      if (open) FillCombos();
+      if (!open) return;
+      FillCombos();
+      if (!branchTitle_.isEmpty()) listwindow::FillBranches(CbAgent, branchTitle_);
     });
   }
   if (open) Trap([this] { LoadList(); });

@@ -69,6 +69,7 @@ class ListFrame : public Form {
   ControlArray<PeriodPicker> DtpDt;
   QPushButton* BtnSerch;
   ::TabControl* TabControl = nullptr;  // with tabs
+  QComboBox* CbAgent = nullptr;        // the branch filter, in a list that has one
   Spread* fpSpread;
   QLabel* DataLoading;
   // The paging footer of a paged list (AddPageFooter), else null.
@@ -105,6 +106,13 @@ class ListFrame : public Form {
   // A filter box in the search bar, after the date range; choosing an
   // entry refreshes the list when `refreshes`.
   QComboBox* AddFilter(bool refreshes = true);
+  // The branch filter as the next filter box: its title row `title` after
+  // the load, the branches at the first activation (after FillCombos), the
+  // user's own chosen when the user belongs to one.
+  QComboBox* AddBranchFilter(const QString& title, bool refreshes = true);
+  // The rows of the branch chosen in the branch filter, and of the user's
+  // own branch when the user belongs to one, by `column`.
+  void AddBranchConditions(QStringList& conds, QVariantList& args, const QString& column) const;
 
   // The window's own parts.
   // The grid's columns; run by the load, and by each refresh when `layoutOnRefresh`.
@@ -204,6 +212,7 @@ class ListFrame : public Form {
   void ChoosePage(int asked);
 
   Description d_;
+  QString branchTitle_;  // with a branch filter
   // The page a footer control chose, while its refresh runs.
   int askedPage_ = -1;
 };

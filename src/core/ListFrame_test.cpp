@@ -1,7 +1,7 @@
 // What the list frame decides for every list: the toolbar and its keys from
 // the description, the edit of a row that another workstation deleted, and
-// the delete's question, refusal and refresh, and which answers refresh the
-// list after a delete that did not happen.
+// the delete's question, refusal and refresh, which answers refresh the
+// list after a delete that did not happen, and the branch filter.
 #include "ListFrame.h"
 
 #include "DBConnect.h"
@@ -87,6 +87,36 @@ class FrameList : public ListFrame {
   }
 };
 
+// A list with the frame's branch filter over the rows' branch column.
+class BranchFrameList : public ListFrame {
+ public:
+  BranchFrameList()
+      : ListFrame({.name = QStringLiteral("BranchFrameList"),
+                   .title = QStringLiteral("지점행"),
+                   .toolbar = {{5, "닫기(E)"}},
+                   .dateRange = false,
+                   .tabs = false}) {
+    AddBranchFilter(QStringLiteral(" - 영업소 -"));
+  }
+  void BtnFunc_Click(int index) override { CommonCommand(index); }
+
+ protected:
+  void LayoutGrid() override {
+    InitSpread(fpSpread);
+    fpSpread->SetMaxCols(1);
+    fpSpread->SetMaxRows(0);
+  }
+  void SearchList() override {
+    QStringList conds{QStringLiteral("1 = 1")};
+    QVariantList args;
+    AddBranchConditions(conds, args, QStringLiteral("AgentCd"));
+    DBFillGrid(fpSpread,
+               QStringLiteral("SELECT RowKey FROM FrameBranchRow WHERE ") + conds.join(QStringLiteral(" AND ")) +
+                   QStringLiteral(" ORDER BY RowKey"),
+               args);
+  }
+};
+
 class ListFrameTest : public MarrowbyTest {
  protected:
   void SetUp() override {
@@ -99,6 +129,11 @@ class ListFrameTest : public MarrowbyTest {
     f->Load();
     f->Activate();
     return *f;
+  }
+  static QStringList Keys(const ListFrame& f) {
+    QStringList keys;
+    for (int r = 1; r <= f.fpSpread->MaxRows(); ++r) keys << f.fpSpread->GetText(1, r);
+    return keys;
   }
   static int RowOf(FrameList& f, const QString& key) {
     for (int r = 1; r <= f.fpSpread->MaxRows(); ++r)
@@ -239,5 +274,33 @@ TEST_F(ListFrameTest, TheDescriptionTellsWhichAnswersRefreshTheListWhenNothingWa
     f.BtnFunc_Click(2);
     EXPECT_EQ(f.searches - searches, c.refreshed ? 1 : 0);
     EXPECT_EQ(RowOf(f, "3") == 0, c.refreshed);
+  }
+}
+
+TEST_F(ListFrameTest, TheBranchFilterNarrowsToTheChosenBranchAndABranchUserToTheOwn) {
+  Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (2, '부산지점', '0'), (3, '대구지점', '0')");
+  Exec("CREATE TABLE FrameBranchRow (RowKey INTEGER, AgentCd INTEGER)");
+  Exec("INSERT INTO FrameBranchRow (RowKey, AgentCd) VALUES (1, NULL), (2, 2), (3, 3)");
+  const struct {
+    int ownBranch;
+    int chosen;  // the branch chosen in the filter; 0 its title row
+    QStringList keys;
+  } cases[] = {
+      {0, 0, {"1", "2", "3"}}, {0, 2, {"2"}}, {3, 3, {"3"}}, {3, 0, {"3"}}, {3, 2, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.ownBranch).arg(c.chosen).toStdString());
+    LoginAs(0, QStringLiteral("0"), c.ownBranch);
+    auto* f = new BranchFrameList;
+    f->Load();
+    EXPECT_EQ(f->CbAgent->itemText(0), " - 영업소 -");  // before the first activation too
+    f->Activate();
+    ASSERT_EQ(f->CbAgent->count(), 3);
+    // A branch user's own branch is chosen at the start.
+    EXPECT_EQ(f->CbAgent->currentData().toInt(), c.ownBranch == 0 ? f->CbAgent->itemData(0).toInt() : c.ownBranch);
+    f->CbAgent->setCurrentIndex(c.chosen == 0 ? 0 : f->CbAgent->findData(c.chosen));
+    emit f->CbAgent->activated(f->CbAgent->currentIndex());
+    EXPECT_EQ(Keys(*f), c.keys);
+    f->Unload();
   }
 }

@@ -239,6 +239,18 @@ void FillBranches(QComboBox* combo, const QString& title) {
   SetComboAgent(combo, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), title);
 }
 
+void AddOwnBranch(QString& sql, QVariantList& args, const QString& column) {
+  if (gAgentCd == 0) return;
+  sql += QStringLiteral(" AND ") + column + QStringLiteral(" = ?");
+  args << qint64(gAgentCd);
+}
+
+void AddOwnBranch(QStringList& conds, QVariantList& args, const QString& column) {
+  if (gAgentCd == 0) return;
+  conds << column + QStringLiteral(" = ?");
+  args << qint64(gAgentCd);
+}
+
 QString ParamMarks(int n) {
   QStringList m;
   for (int i = 0; i < n; ++i) m << QStringLiteral("?");

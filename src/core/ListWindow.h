@@ -25,6 +25,8 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 class Form;
@@ -132,6 +134,12 @@ void StartGrid(Spread* spd, int cols, double rowHeight, int frozen = 0);
 // A branch filter: its title row, then the branches; a branch user's own
 // branch is chosen.
 void FillBranches(QComboBox* combo, const QString& title);
+
+// A branch user sees only the rows of the own branch: " AND `column` = ?"
+// on `sql`, or the condition in `conds`, with the branch on `args`; a head
+// office user adds nothing.
+void AddOwnBranch(QString& sql, QVariantList& args, const QString& column);
+void AddOwnBranch(QStringList& conds, QVariantList& args, const QString& column);
 
 // The bound-value marks of a list procedure's call with n arguments: "?, ?, ?".
 QString ParamMarks(int n);

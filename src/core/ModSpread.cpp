@@ -230,9 +230,9 @@ void ShowAtLeastRows(Spread* grid, int rows) {
   grid->setMinimumHeight(heading + rows * row + bar + 2 * view->frameWidth() + 2);
 }
 
-void LayOutColumns(Spread* grid, const GridColumn* columns, int n) {
-  for (int c = 1; c <= n; ++c) {
-    const GridColumn& k = columns[c - 1];
+void LayOutColumns(Spread* grid, const GridColumn* columns, int n, int first) {
+  for (int c = first; c < first + n; ++c) {
+    const GridColumn& k = columns[c - first];
     grid->SetText(c, 0, QString::fromUtf8(k.title));
     if (k.width > 0) grid->SetColWidth(c, k.width);
     if (k.centred) SetColAlign(grid, c, 2);

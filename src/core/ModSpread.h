@@ -71,7 +71,8 @@ struct GridColumn {
   quint32 back;
   quint32 fore;
 };
-// Headings, widths, alignment, number cells and colours of columns 1 to n.
-void LayOutColumns(Spread* grid, const GridColumn* columns, int n);
+// Headings, widths, alignment, number cells and colours of the n columns
+// from `first` on.
+void LayOutColumns(Spread* grid, const GridColumn* columns, int n, int first = 1);
 // A number cell as a whole number; an empty cell counts as 0.
 qint64 CellAmount(Spread* grid, int col, int row);

@@ -37,7 +37,6 @@ class frmCustomer : public ListFrame {
   // customer level; PlMain: the six counters.
   QComboBox* CbStatus;
   QComboBox* CbCorpType;
-  QComboBox* CbAgent;
   QCheckBox* ChkView;
   Spread* PLViewMac;
   QList<QPixmap> ImgStatus;

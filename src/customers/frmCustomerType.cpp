@@ -177,10 +177,7 @@ void frmCustomerType::SearchList() {
                                  "COALESCE(%1, 0) ELSE 0 END), 0) AS Amt FROM Customer WHERE CustLevel = ?")
                       .arg(nType == 0 ? QStringLiteral("PayAmt") : QStringLiteral("TCpCnt"));
     QVariantList params{level};
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND AgentCd = ?");
-      params << qint64(gAgentCd);
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("AgentCd"));
     if (DBOpenRecordset(sql, params) && !gAdoRs->Eof()) {
       PlMain(0)->setText(QStringLiteral("고객명수 : ") + GroupedNumber(gAdoRs->Int(QStringLiteral("Cnt"))) +
                          QStringLiteral(" 명"));

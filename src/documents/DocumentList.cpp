@@ -96,10 +96,7 @@ void DocumentList::SearchList() {
                       "WHERE substr(%5, 1, 7) = ?")
                       .arg(traits_.totalCol, traits_.amountCol, traits_.vatCol, traits_.table, traits_.dateCol);
     QVariantList params{today.toString(QStringLiteral("yyyy-MM"))};
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND AgentCd = ?");
-      params << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("AgentCd"));
     adodb::Recordset rs;
     if (DBOpenRecordsetInto(rs, sql, params) && !rs.Eof()) {
       const QString month = today.toString(QStringLiteral("MM"));
@@ -130,10 +127,7 @@ void DocumentList::SearchList() {
                             DtpDt(1)->Date().toString(QStringLiteral("yyyyMMdd")));
   }
   AddTabCondition(TabControl->Tab(), conds, params);
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("A.AgentCd = ?");
-    params << gAgentCd;
-  }
+  listwindow::AddOwnBranch(conds, params, QStringLiteral("A.AgentCd"));
   const QString sql = ListSelect() +
                       (conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "))) +
                       QStringLiteral(" ") + ListOrder();

@@ -18,7 +18,6 @@ class DocumentList : public ListFrame {
  public:
   void BtnFunc_Click(int index) override;
 
-  QComboBox* CbAgent;
   // PlMain: the month's count, total, supply and VAT.
 
  protected:

@@ -27,6 +27,19 @@ class Fixture : public MarrowbyTest {
     Exec("INSERT INTO Good_Mst (MstCd, MstNm, MstLevel, IsUse, OrderKey, ParentCd) VALUES (?, ?, ?, ?, ?, ?)",
          {code, name, level, use, order, parent});
   }
+  // The sample tree. Large: 가전, 사무, 카메라 (not in use); middle: TV and
+  // 냉장고 (in use as `fridgeUse`) under 가전, 복사기 under 사무; small: LED and
+  // OLED under TV.
+  void AddSampleTree(const QString& fridgeUse) {
+    Add("G000000001", "가전", 1, 0, {});
+    Add("G000000002", "사무", 1, 1, {});
+    Add("G000000003", "카메라", 1, 2, {}, "0");
+    Add("G000000005", "TV", 2, 0, "G000000001");
+    Add("G000000006", "냉장고", 2, 1, "G000000001", fridgeUse);
+    Add("G000000007", "복사기", 2, 0, "G000000002");
+    Add("G000000011", "LED", 3, 0, "G000000005");
+    Add("G000000012", "OLED", 3, 1, "G000000005");
+  }
 };
 
 }  // namespace goodcattest

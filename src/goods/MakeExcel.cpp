@@ -350,13 +350,17 @@ void MakeExcel::Progress(const QString& text, int r, int n) {
 // Every row is checked before anything is written: rates, lengths, serial
 // numbers twice in the sheet and serial numbers already stored. Offending
 // rows are marked and coloured; the first kind found is named once.
-bool MakeExcel::CheckRows() {
-  const int n = fpSpread->MaxRows();
+void MakeExcel::StartProgress(int n) {
   DataLoading->show();
   PB->setMaximum(qMax(n, 1));
   PB->setValue(0);
   PB->show();
   LblStatus->show();
+}
+
+bool MakeExcel::CheckRows() {
+  const int n = fpSpread->MaxRows();
+  StartProgress(n);
   DBOpenConnectionWithRetry();
   QStringList seen;
   bool duplicate = false;
@@ -415,11 +419,7 @@ bool MakeExcel::SaveExcelRows() {
     return false;
   }
   const int n = fpSpread->MaxRows();
-  DataLoading->show();
-  PB->setMaximum(qMax(n, 1));
-  PB->setValue(0);
-  PB->show();
-  LblStatus->show();
+  StartProgress(n);
   QStringList cols{QStringLiteral("GoodMNo"), QStringLiteral("GoodStatus"), QStringLiteral("MstCd_1"),
                    QStringLiteral("MstCd_2"), QStringLiteral("MstCd_3"),    QStringLiteral("GoodNm"),
                    QStringLiteral("GoodCnt"), QStringLiteral("SerialNo"),   QStringLiteral("BarCode"),

@@ -58,6 +58,8 @@ class MakeExcel : public Form {
   void ReadSheet(const QString& sheet);
   bool SaveExcelRows();
   bool CheckRows();
+  // The notice, the progress bar at 0 of the `n` rows and the status line.
+  void StartProgress(int n);
   void Progress(const QString& text, int r, int n);
 
   int handle_ = 0;

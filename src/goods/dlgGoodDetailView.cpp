@@ -25,55 +25,48 @@ FORM_FACTORY(dlgGoodDetailView);
 
 namespace {
 
-struct GoodDetailViewColumn {
-  const char* title;
-  double width;
-  char format;  // 'c' centred, 'n' number, 0 plain
-  quint32 back;
-  quint32 fore;
-};
 constexpr quint32 C(int r, int g, int b) { return Spread::Rgb(r, g, b); }
 
 struct Layout {
   int frozen;
-  QList<GoodDetailViewColumn> cols;  // from column 2; column 1 is the row's key
+  QList<GridColumn> cols;  // from column 2; column 1 is the row's key
 };
 
 const Layout& KindLayout(int kind) {
   static const Layout layouts[] = {
       {3,
-       {{"상태", 7, 'c', 0, 0},
-        {"접수일시", 10, 'c', C(243, 245, 246), 0},
-        {"고객성명", 12, 0, C(255, 255, 214), 0},
-        {"접수항목", 20, 0, C(255, 255, 214), 0},
-        {"처리일시", 10, 'c', C(248, 240, 213), 0},
-        {"처리항목", 25, 0, C(232, 236, 243), 0},
-        {"영업소", 10, 'c', 0, 0},
-        {"수리비용", 9, 'n', C(247, 252, 241), 0},
-        {"입금금액", 9, 'n', C(228, 234, 244), C(0, 0, 255)},
-        {"미수금액", 9, 'n', C(253, 241, 227), C(255, 0, 0)}}},
+       {{"상태", 7, true, false, 0, 0},
+        {"접수일시", 10, true, false, C(243, 245, 246), 0},
+        {"고객성명", 12, false, false, C(255, 255, 214), 0},
+        {"접수항목", 20, false, false, C(255, 255, 214), 0},
+        {"처리일시", 10, true, false, C(248, 240, 213), 0},
+        {"처리항목", 25, false, false, C(232, 236, 243), 0},
+        {"영업소", 10, true, false, 0, 0},
+        {"수리비용", 9, false, true, C(247, 252, 241), 0},
+        {"입금금액", 9, false, true, C(228, 234, 244), C(0, 0, 255)},
+        {"미수금액", 9, false, true, C(253, 241, 227), C(255, 0, 0)}}},
       {2,
-       {{"처리일시", 10, 'c', 0, 0},
-        {"처리항목", 12, 0, C(252, 250, 243), 0},
-        {"주기", 6.5, 'c', 0, 0},
-        {"다음예정일", 10, 'c', 0, 0},
-        {"처리비용", 9, 'n', 0, 0},
-        {"처리결과", 70, 0, 0, 0}}},
+       {{"처리일시", 10, true, false, 0, 0},
+        {"처리항목", 12, false, false, C(252, 250, 243), 0},
+        {"주기", 6.5, true, false, 0, 0},
+        {"다음예정일", 10, true, false, 0, 0},
+        {"처리비용", 9, false, true, 0, 0},
+        {"처리결과", 70, false, false, 0, 0}}},
       {2,
-       {{"납입일시", 10, 'c', C(255, 255, 214), 0},
-        {"할부회사", 10, 0, 0, 0},
-        {"납입방법", 9.5, 0, 0, 0},
-        {"납입회차", 7, 'c', C(255, 255, 214), 0},
-        {"납입금액", 9, 'n', C(255, 255, 214), 0},
-        {"영업소", 10, 'c', 0, 0},
-        {"비고사항", 55, 0, 0, 0},
-        {"", 0, 0, 0, 0}}},
+       {{"납입일시", 10, true, false, C(255, 255, 214), 0},
+        {"할부회사", 10, false, false, 0, 0},
+        {"납입방법", 9.5, false, false, 0, 0},
+        {"납입회차", 7, true, false, C(255, 255, 214), 0},
+        {"납입금액", 9, false, true, C(255, 255, 214), 0},
+        {"영업소", 10, true, false, 0, 0},
+        {"비고사항", 55, false, false, 0, 0},
+        {"", 0, false, false, 0, 0}}},
       {2,
-       {{"상태", 8, 'c', C(255, 255, 214), 0},
-        {"대여기간", 17, 'c', C(241, 243, 250), 0},
-        {"고객명", 14, 0, 0, 0},
-        {"총정산금액", 9, 'n', 0, 0},
-        {"미수금액", 8, 'n', 0, 0}}},
+       {{"상태", 8, true, false, C(255, 255, 214), 0},
+        {"대여기간", 17, true, false, C(241, 243, 250), 0},
+        {"고객명", 14, false, false, 0, 0},
+        {"총정산금액", 9, false, true, 0, 0},
+        {"미수금액", 8, false, true, 0, 0}}},
   };
   return layouts[kind - 1];
 }
@@ -158,15 +151,7 @@ void dlgGoodDetailView::InitDetailGrid() {
         s->SetColWidth(1, 10);
         SetColAlign(s, 1, 2);
       }
-      for (int i = 0; i < layout.cols.size(); ++i) {
-        const GoodDetailViewColumn& c = layout.cols[i];
-        const int col = i + 2;
-        s->SetText(col, 0, QString::fromUtf8(c.title));
-        if (c.width > 0) s->SetColWidth(col, c.width);
-        if (c.format == 'c') SetColAlign(s, qint16(col), 2);
-        if (c.format == 'n') SetColNumber(s, qint16(col));
-        if (c.back || c.fore) SetCellColor(s, col, -1, c.back, c.fore);
-      }
+      LayOutColumns(s, layout.cols.constData(), int(layout.cols.size()), 2);
       if (kind == 3) HideCol(s, 9);
     }
     s->SetMaxRows(0);

@@ -77,15 +77,6 @@ class GoodsDetailViewTest : public MarrowbyTest {
     d.Activate();
     return d;
   }
-  static QStringList Rows(Spread* g) {
-    QStringList rows;
-    for (int r = 1; r <= g->MaxRows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c <= g->MaxCols(); ++c) cells << g->GetText(c, r);
-      rows << cells.join('|');
-    }
-    return rows;
-  }
   static std::string Text(const QStringList& rows) { return rows.join('\n').toStdString(); }
 };
 
@@ -116,7 +107,7 @@ TEST_F(GoodsDetailViewTest, EachKindListsTheItemsRowsOfThePeriodInItsOrder) {
     EXPECT_EQ(d.DtpDt(0)->Date(), QDate(2023, 1, 1));
     EXPECT_EQ(d.DtpDt(1)->Date(), QDate(2025, 12, 31));
     EXPECT_EQ(d.fpSpread->MaxCols(), c.cols);
-    EXPECT_EQ(Text(Rows(d.fpSpread)), Text(c.rows));
+    EXPECT_EQ(Text(GridRows(d.fpSpread)), Text(c.rows));
     EXPECT_TRUE(d.fpSpread->IsColHidden(1));
     EXPECT_EQ(gBusy, 0);
     d.Form_KeyDown(Qt::Key_Escape, {});

@@ -39,13 +39,6 @@ const TabInfo kUpdateGoodSubHistoryTabs[] = {{"수리내역", "B0006"}, {"소모
 QString TabTitle(int tab) { return QString::fromUtf8(kUpdateGoodSubHistoryTabs[tab - 1].title); }
 QString TabModule(int tab) { return QString::fromLatin1(kUpdateGoodSubHistoryTabs[tab - 1].module); }
 
-struct UpdateGoodSubHistoryColumn {
-  const char* title;
-  double width;
-  char cells;  // 'c' centred, 'n' number, 0 plain
-  quint32 back;
-  quint32 fore;
-};
 constexpr quint32 Hex(quint32 rrggbb) {
   return Spread::Rgb(int((rrggbb >> 16) & 0xFF), int((rrggbb >> 8) & 0xFF), int(rrggbb & 0xFF));
 }
@@ -98,59 +91,52 @@ void dlgUpdateGood_Sub::SetTabGridLayout() {
   if (gBusy != 0) return;
   const int tab = SelectedTab();
   if (tab == 0) return;
-  static const QList<UpdateGoodSubHistoryColumn> layouts[] = {
-      {{"", 0, 0, 0, 0},
-       {"상태", 7, 'c', 0, 0},
-       {"접수일시", 10, 'c', Hex(0xF3F5F6), 0},
-       {"고객성명", 12, 0, Hex(0xFFFFD6), 0},
-       {"접수항목", 20, 0, Hex(0xFFFFD6), 0},
-       {"처리일시", 10, 'c', Hex(0xF8F0D5), 0},
-       {"처리항목", 25, 0, Hex(0xE8ECF3), 0},
-       {"영업소", 10, 'c', 0, 0},
-       {"수리비용", 9, 'n', Hex(0xF7FCF1), 0},
-       {"입금금액", 9, 'n', Hex(0xE4EAF4), Hex(0x0000FF)},
-       {"미수금액", 9, 'n', Hex(0xFDF1E3), Hex(0xFF0000)}},
-      {{"", 0, 0, 0, 0},
-       {"처리일시", 10, 'c', 0, 0},
-       {"처리항목", 12, 0, Hex(0xFCFAF3), 0},
-       {"주기", 6.5, 'c', 0, 0},
-       {"다음예정일", 10, 'c', 0, 0},
-       {"처리비용", 9, 'n', 0, 0},
-       {"처리결과", 25, 0, 0, 0}},
-      {{"번호", 10, 'c', 0, 0},
-       {"납입일시", 10, 'c', Hex(0xFFFFD6), 0},
-       {"할부회사", 10, 0, 0, 0},
-       {"납입방법", 9.5, 0, 0, 0},
-       {"납입회차", 7, 'c', Hex(0xFFFFD6), 0},
-       {"납입금액", 9, 'n', Hex(0xFFFFD6), 0},
-       {"영업소", 10, 'c', 0, 0},
-       {"비고사항", 40, 0, 0, 0},
-       {"", 0, 0, 0, 0}},
-      {{"", 0, 0, 0, 0},
-       {"상태", 8, 'c', Hex(0xFFFFD6), 0},
-       {"대여기간", 17, 'c', Hex(0xF1F3FA), 0},
-       {"고객명", 14, 0, 0, 0},
-       {"총정산금액", 9, 'n', 0, 0},
-       {"미수금액", 8, 'n', 0, 0}},
+  static const QList<GridColumn> layouts[] = {
+      {{"", 0, false, false, 0, 0},
+       {"상태", 7, true, false, 0, 0},
+       {"접수일시", 10, true, false, Hex(0xF3F5F6), 0},
+       {"고객성명", 12, false, false, Hex(0xFFFFD6), 0},
+       {"접수항목", 20, false, false, Hex(0xFFFFD6), 0},
+       {"처리일시", 10, true, false, Hex(0xF8F0D5), 0},
+       {"처리항목", 25, false, false, Hex(0xE8ECF3), 0},
+       {"영업소", 10, true, false, 0, 0},
+       {"수리비용", 9, false, true, Hex(0xF7FCF1), 0},
+       {"입금금액", 9, false, true, Hex(0xE4EAF4), Hex(0x0000FF)},
+       {"미수금액", 9, false, true, Hex(0xFDF1E3), Hex(0xFF0000)}},
+      {{"", 0, false, false, 0, 0},
+       {"처리일시", 10, true, false, 0, 0},
+       {"처리항목", 12, false, false, Hex(0xFCFAF3), 0},
+       {"주기", 6.5, true, false, 0, 0},
+       {"다음예정일", 10, true, false, 0, 0},
+       {"처리비용", 9, false, true, 0, 0},
+       {"처리결과", 25, false, false, 0, 0}},
+      {{"번호", 10, true, false, 0, 0},
+       {"납입일시", 10, true, false, Hex(0xFFFFD6), 0},
+       {"할부회사", 10, false, false, 0, 0},
+       {"납입방법", 9.5, false, false, 0, 0},
+       {"납입회차", 7, true, false, Hex(0xFFFFD6), 0},
+       {"납입금액", 9, false, true, Hex(0xFFFFD6), 0},
+       {"영업소", 10, true, false, 0, 0},
+       {"비고사항", 40, false, false, 0, 0},
+       {"", 0, false, false, 0, 0}},
+      {{"", 0, false, false, 0, 0},
+       {"상태", 8, true, false, Hex(0xFFFFD6), 0},
+       {"대여기간", 17, true, false, Hex(0xF1F3FA), 0},
+       {"고객명", 14, false, false, 0, 0},
+       {"총정산금액", 9, false, true, 0, 0},
+       {"미수금액", 8, false, true, 0, 0}},
   };
   static const int frozen[] = {3, 2, 2, 2};
   Spread* s = fpSpread;
   s->SetReDraw(false);
   InitSpread(s);
-  const QList<UpdateGoodSubHistoryColumn>& cols = layouts[tab - 1];
+  const QList<GridColumn>& cols = layouts[tab - 1];
   s->SetMaxCols(int(cols.size()));
   s->SetColWidth(0, 3);
   s->SetRowHeight(0, 15);
   s->SetRowHeight(-1, 15);
   s->SetColsFrozen(frozen[tab - 1]);
-  for (int c = 1; c <= cols.size(); ++c) {
-    const UpdateGoodSubHistoryColumn& col = cols[c - 1];
-    s->SetText(c, 0, QString::fromUtf8(col.title));
-    if (col.width > 0) s->SetColWidth(c, col.width);
-    if (col.cells == 'c') SetColAlign(s, qint16(c), 2);
-    if (col.cells == 'n') SetColNumber(s, qint16(c));
-    if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
-  }
+  LayOutColumns(s, cols.constData(), int(cols.size()));
   for (int i = 0; i < 3; ++i) BtnSubFunc(i)->setEnabled(tab != 4);
   s->SetMaxRows(0);
   HideCol(s, 1);

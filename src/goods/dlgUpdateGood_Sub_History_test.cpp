@@ -62,34 +62,25 @@ class GoodsHistoryTest : public MarrowbyTest {
     return d;
   }
   static std::string Text(const QStringList& rows) { return rows.join('\n').toStdString(); }
-  static QStringList Rows(Spread* g) {
-    QStringList rows;
-    for (int r = 1; r <= g->MaxRows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c <= g->MaxCols(); ++c) cells << g->GetText(c, r);
-      rows << cells.join('|');
-    }
-    return rows;
-  }
 };
 
 TEST_F(GoodsHistoryTest, EachTabListsTheItemsHistory) {
   auto& d = Edit(1);
   d.OptTab_Click(1);
-  EXPECT_EQ(Text(Rows(d.fpSpread)), Text((QStringList{"11|접수|2026-03-01|김민수||||본사|50,000|20,000|30,000",
+  EXPECT_EQ(Text(GridRows(d.fpSpread)), Text((QStringList{"11|접수|2026-03-01|김민수||||본사|50,000|20,000|30,000",
                                            "12|완료|2026-02-01|||||강남점|10,000||10,000"})));
   EXPECT_EQ(d.PlCount->text(), "총 2회");
   EXPECT_TRUE(d.fpSpread->IsColHidden(1));
   d.OptTab_Click(2);
-  EXPECT_EQ(Text(Rows(d.fpSpread)), Text((QStringList{"22|2025-04-01|필터|90|2025-07-01|3,000|",
+  EXPECT_EQ(Text(GridRows(d.fpSpread)), Text((QStringList{"22|2025-04-01|필터|90|2025-07-01|3,000|",
                                            "21|2025-01-01|필터|90|2025-04-01|3,000|"})));
   d.OptTab_Click(4);
   // Paid 80,000, refunded 10,000: 30,000 open; the cancelled order is left out.
-  EXPECT_EQ(Text(Rows(d.fpSpread)), Text(QStringList{"31|완료|2026-05-01~2026-05-03|이영희|100,000|30,000"}));
+  EXPECT_EQ(Text(GridRows(d.fpSpread)), Text(QStringList{"31|완료|2026-05-01~2026-05-03|이영희|100,000|30,000"}));
   EXPECT_FALSE(d.BtnSubFunc(0)->isEnabled());
   d.OptTab_Click(3);
   // Latest payment first; the contract key rides along, hidden, in column 9.
-  EXPECT_EQ(Text(Rows(d.fpSpread)), Text((QStringList{"62|2026-02-10|우리캐피탈|카드|2|30,000|본사||51",
+  EXPECT_EQ(Text(GridRows(d.fpSpread)), Text((QStringList{"62|2026-02-10|우리캐피탈|카드|2|30,000|본사||51",
                                            "61|2026-01-10|우리캐피탈|카드|1|30,000|본사|첫회|51"})));
   EXPECT_TRUE(d.fpSpread->IsColHidden(9));
   EXPECT_TRUE(d.BtnSubFunc(0)->isEnabled());
@@ -100,7 +91,7 @@ TEST_F(GoodsHistoryTest, EachTabListsTheItemsHistory) {
   EXPECT_TRUE(e.OptTab(0)->isChecked());
   EXPECT_EQ(e.fpSpread->MaxRows(), 0);
   e.OptTab_Click(1);
-  EXPECT_EQ(Text(Rows(e.fpSpread)), Text(QStringList{"13|진행중|2026-04-01|이영희||||본사|||0"}));
+  EXPECT_EQ(Text(GridRows(e.fpSpread)), Text(QStringList{"13|진행중|2026-04-01|이영희||||본사|||0"}));
   e.OptTab_Click(3);
   EXPECT_EQ(e.fpSpread->MaxRows(), 0);
   EXPECT_EQ(e.PlCount->text(), "총 0회");

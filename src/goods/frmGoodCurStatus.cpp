@@ -202,10 +202,7 @@ bool frmGoodCurStatus::InitStatusGrid(bool withRows) {
     sql += QStringLiteral(" ORDER BY OrderKey");
   } else if (gType == 1) {
     sql = QStringLiteral("SELECT AgentNm AS RowNm, AgentCd AS RowKey FROM Agent WHERE AgStatus = '0'");
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND AgentCd = ?");
-      args << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, args, QStringLiteral("AgentCd"));
     if (!text.isEmpty()) {
       sql += QStringLiteral(" AND ") + DBDialect().Contains(QStringLiteral("AgentNm"));
       args << text;
@@ -308,10 +305,7 @@ void frmGoodCurStatus::ShowStatusCounts() {
         "ON X.GoodCd = G.GoodCd "
         "LEFT JOIN RentOrder R ON R.RentKey = X.RentKey WHERE 1 = 1");
     QVariantList args;
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND G.GoodAgentCd = ?");
-      args << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, args, QStringLiteral("G.GoodAgentCd"));
     if (gType == 0 && !CategoryFilter(0).isEmpty()) {
       sql += QStringLiteral(" AND G.MstCd_1 = ?");
       args << CategoryFilter(0);

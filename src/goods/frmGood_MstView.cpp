@@ -290,10 +290,7 @@ void frmGood_MstView::ShowCategoryGoods() {
       "CASE WHEN G.GoodAgentCd IS NULL THEN '본사' ELSE COALESCE(AG.AgentNm, '') END AS GoodAgentNm ") +
       database::goods::GoodsNamedFromSql() + QStringLiteral("WHERE G.MstCd_1 = ?");
   QVariantList args{TabCode(TabControl->currentIndex())};
-  if (gAgentCd != 0) {
-    sql += QStringLiteral(" AND G.GoodAgentCd = ?");
-    args << gAgentCd;
-  }
+  listwindow::AddOwnBranch(sql, args, QStringLiteral("G.GoodAgentCd"));
   sql += QStringLiteral(" ORDER BY G.MstCd_1, G.MstCd_2, G.MstCd_3, G.GoodNm, G.GoodAgentCd");
   if (DBOpenRecordset(sql, args)) {
     fpSpread->SetMaxRows(gAdoRs->RecordCount());

@@ -26,14 +26,7 @@ class CategoryTreeTest : public goodcattest::Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    Add("G000000001", "가전", 1, 0, {});
-    Add("G000000002", "사무", 1, 1, {});
-    Add("G000000003", "카메라", 1, 2, {}, "0");
-    Add("G000000005", "TV", 2, 0, "G000000001");
-    Add("G000000006", "냉장고", 2, 1, "G000000001");
-    Add("G000000007", "복사기", 2, 0, "G000000002");
-    Add("G000000011", "LED", 3, 0, "G000000005");
-    Add("G000000012", "OLED", 3, 1, "G000000005");
+    AddSampleTree("1");
     Exec("INSERT INTO Agent (AgentCd, AgentNm, AgStatus) VALUES (2, '부산지점', '0')");
     const char* goods[][3] = {{"LED 55", "G000000005", nullptr}, {"LED 65", "G000000005", "2"}, {"복합기", "G000000007", nullptr}};
     for (const auto& g : goods)

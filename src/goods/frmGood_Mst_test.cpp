@@ -18,16 +18,7 @@ class CategoryListTest : public goodcattest::Fixture {
  protected:
   void SetUp() override {
     Fixture::SetUp();
-    // Large: 가전, 사무, 카메라 (not in use); middle: TV, 냉장고 (not in use)
-    // under 가전 and 복사기 under 사무; small: LED and OLED under TV.
-    Add("G000000001", "가전", 1, 0, {});
-    Add("G000000002", "사무", 1, 1, {});
-    Add("G000000003", "카메라", 1, 2, {}, "0");
-    Add("G000000005", "TV", 2, 0, "G000000001");
-    Add("G000000006", "냉장고", 2, 1, "G000000001", "0");
-    Add("G000000007", "복사기", 2, 0, "G000000002");
-    Add("G000000011", "LED", 3, 0, "G000000005");
-    Add("G000000012", "OLED", 3, 1, "G000000005");
+    AddSampleTree("0");  // 냉장고 not in use
   }
   frmGood_Mst& Open() {
     auto& w = forms::Get<frmGood_Mst>();

@@ -132,7 +132,7 @@ frmGoodBuy::frmGoodBuy()
     CbGoods.Set(i, AddFilter(false));
     connect(CbGoods(i), &QComboBox::activated, this, [this, i] { CbGoods_Click(i); });
   }
-  CbAgent = AddFilter();
+  AddBranchFilter(kGoodBuyAgentTitle);
   layoutOnRefresh = true;
   resize(1100, 650);
 }
@@ -148,7 +148,6 @@ void frmGoodBuy::LoadFilters() {
               QStringLiteral("수정일시")},
              1);
   for (int i = 0; i < 3; ++i) TitleOnly(CbGoods(i), kGoodBuyTitles[i]);
-  TitleOnly(CbAgent, kGoodBuyAgentTitle);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
@@ -170,7 +169,6 @@ void frmGoodBuy::FillCombos() {
   }
   TabControl->SetTab(0);
   SetComboGoodClass(CbGoods(0), 1, QString(), kGoodBuyTitles[0], QString(), QStringLiteral("1"));
-  listwindow::FillBranches(CbAgent, kGoodBuyAgentTitle);
 }
 
 void frmGoodBuy::Form_Unload(bool&) {

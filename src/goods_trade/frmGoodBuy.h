@@ -41,7 +41,6 @@ class frmGoodBuy : public ListFrame {
   QLabel* PlTile;  // the title
   // PlMain: the totals 0-3.
   ControlArray<QComboBox> CbGoods;
-  QComboBox* CbAgent;
   QStringList TabTags;  // the partner code of each tab; "" for all
 
  protected:

@@ -37,15 +37,8 @@ const QString kGoodSaleAgentTitle = QStringLiteral("   -  영업소  -");
 const QString kGoodSaleAdminTitle = QStringLiteral("   -  판매자  -");
 constexpr int kGoodSaleListCols = 26;
 
-struct GoodSaleColumn {
-  const char* title;  // nullptr: the caption of a goods setting
-  double width;
-  bool centred;
-  bool number;
-  quint32 back, fore;
-};
-
-const GoodSaleColumn kGoodSaleColumns[kGoodSaleListCols] = {
+// Columns 18 and 20 take the captions of two goods settings.
+const GridColumn kGoodSaleColumns[kGoodSaleListCols] = {
     {"번호", 7, true, false, 0, 0},
     {"판매일시", 10, true, false, Spread::Rgb(241, 243, 250), Spread::Rgb(0, 0, 0)},
     {"상태", 7, true, false, Spread::Rgb(255, 255, 214), Spread::Rgb(0, 0, 0)},
@@ -63,9 +56,9 @@ const GoodSaleColumn kGoodSaleColumns[kGoodSaleListCols] = {
     {"", 0, false, false, 0, 0},
     {"배송여부", 8, true, false, 0, 0},
     {"배송일시", 10, true, false, 0, 0},
-    {nullptr, 11, false, false, 0, 0},
+    {"", 11, false, false, 0, 0},
     {"배송비용", 9, false, true, 0, 0},
-    {nullptr, 11, false, false, 0, 0},
+    {"", 11, false, false, 0, 0},
     {"영업소", 10, true, false, 0, 0},
     {"메모사항", 40, false, false, 0, 0},
     {"등록자", 8, true, false, 0, 0},
@@ -95,7 +88,7 @@ frmGoodSale::frmGoodSale()
   BtnFunc(4)->setEnabled(false);
   BtnFunc(6)->setEnabled(false);
   CbSend = AddFilter();
-  CbAgent = AddFilter(false);
+  AddBranchFilter(kGoodSaleAgentTitle, false);
   CbAdmin = AddFilter();
   resize(1100, 650);
 }
@@ -110,7 +103,6 @@ void frmGoodSale::LoadFilters() {
               QStringLiteral("등록일시"), QStringLiteral("수정일시")},
              1);
   SetChoices(CbSend, {QStringLiteral(" - 계산서발행 -"), QStringLiteral("미발행"), QStringLiteral("발행완료")}, 0);
-  TitleOnly(CbAgent, kGoodSaleAgentTitle);
   TitleOnly(CbAdmin, kGoodSaleAdminTitle);
   const QDate today = appclock::Today();
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
@@ -120,7 +112,6 @@ void frmGoodSale::FillCombos() {
   ResetTabs({QStringLiteral("     전  체     "), QStringLiteral("     완  납     "), QStringLiteral("     미  납     ")});
   TabControl->SetTab(0);
   SetComboAdmin(CbAdmin, QString(), kGoodSaleAdminTitle, QString());
-  listwindow::FillBranches(CbAgent, kGoodSaleAgentTitle);
 }
 
 void frmGoodSale::LayoutGrid() {
@@ -128,16 +119,9 @@ void frmGoodSale::LayoutGrid() {
   s->SetReDraw(false);
   listwindow::StartGrid(s, kGoodSaleListCols, 20, 6);
   s->SetMaxRows(0);
-  for (int c = 1; c <= kGoodSaleListCols; ++c) {
-    const GoodSaleColumn& col = kGoodSaleColumns[c - 1];
-    QString title = col.title ? QString::fromUtf8(col.title) : QString();
-    if (!col.title) title = c == 18 ? GetGoodEtc5() : GetGoodEtc6();
-    s->SetText(c, 0, title);
-    if (col.width > 0) s->SetColWidth(c, col.width);
-    if (col.centred) SetColAlign(s, qint16(c), 2);
-    if (col.number) SetColNumber(s, qint16(c));
-    if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
-  }
+  LayOutColumns(s, kGoodSaleColumns, kGoodSaleListCols);
+  s->SetText(18, 0, GetGoodEtc5());
+  s->SetText(20, 0, GetGoodEtc6());
   HideCol(s, 1);
   HideCol(s, 15);
   s->SetReDraw(true);

@@ -21,7 +21,6 @@ class frmGoodSale : public ListFrame {
   QLabel* PlTile;  // the title
   // PlMain: the counters 0-3.
   QComboBox* CbSend;
-  QComboBox* CbAgent;
   QComboBox* CbAdmin;
 
  protected:

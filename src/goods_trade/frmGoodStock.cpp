@@ -36,32 +36,24 @@ const QString kGoodStockTitle = QStringLiteral("재고관리");
 const QString kGoodStockAgentTitle = QStringLiteral("       --  영업소  --");
 constexpr int kGoodStockListCols = 17;
 
-struct GoodStockColumn {
-  const char* title;
-  double width;
-  bool centred;
-  bool number;
-  quint32 back;
-};
-
-const GoodStockColumn kGoodStockColumns[kGoodStockListCols] = {
-    {"번호", 7, true, false, 0},
-    {"구분", 8, true, false, Spread::Rgb(255, 255, 214)},
-    {"처리일시", 10, true, false, Spread::Rgb(247, 252, 241)},
-    {"품목명", 20, false, false, Spread::Rgb(248, 240, 213)},
-    {"", 0, false, false, 0},
-    {"거래처", 15, false, false, Spread::Rgb(228, 234, 244)},
-    {"단가", 9, false, true, 0},
-    {"수량", 9, false, true, 0},
-    {"금액", 10, false, true, 0},
-    {"부가세", 10, false, true, 0},
-    {"총금액", 10, false, true, Spread::Rgb(248, 240, 213)},
-    {"영업소", 10, true, false, 0},
-    {"비고사항", 40, false, false, 0},
-    {"등록자", 8, true, false, 0},
-    {"등록일시", 18, true, false, 0},
-    {"수정자", 8, false, false, 0},
-    {"수정일시", 18, false, false, 0},
+const GridColumn kGoodStockColumns[kGoodStockListCols] = {
+    {"번호", 7, true, false, 0, 0},
+    {"구분", 8, true, false, Spread::Rgb(255, 255, 214), 0},
+    {"처리일시", 10, true, false, Spread::Rgb(247, 252, 241), 0},
+    {"품목명", 20, false, false, Spread::Rgb(248, 240, 213), 0},
+    {"", 0, false, false, 0, 0},
+    {"거래처", 15, false, false, Spread::Rgb(228, 234, 244), 0},
+    {"단가", 9, false, true, 0, 0},
+    {"수량", 9, false, true, 0, 0},
+    {"금액", 10, false, true, 0, 0},
+    {"부가세", 10, false, true, 0, 0},
+    {"총금액", 10, false, true, Spread::Rgb(248, 240, 213), 0},
+    {"영업소", 10, true, false, 0, 0},
+    {"비고사항", 40, false, false, 0, 0},
+    {"등록자", 8, true, false, 0, 0},
+    {"등록일시", 18, true, false, 0, 0},
+    {"수정자", 8, false, false, 0, 0},
+    {"수정일시", 18, false, false, 0, 0},
 };
 
 }  // namespace
@@ -79,7 +71,7 @@ frmGoodStock::frmGoodStock()
                  .keepRow = Description::KeepRow::ByKeyElseRow,
                  // As the captions say: F1 a receipt, F2 an issue.
                  .keys = {.f2 = 6, .f1 = 0}}) {
-  CbAgent = AddFilter();
+  AddBranchFilter(kGoodStockAgentTitle);
   resize(1100, 650);
 }
 
@@ -89,7 +81,6 @@ void frmGoodStock::LoadFilters() {
              {QStringLiteral("- 일시검색 -"), QStringLiteral("입고일시"), QStringLiteral("출고일시"),
               QStringLiteral("등록일시"), QStringLiteral("수정일시")},
              0);
-  TitleOnly(CbAgent, kGoodStockAgentTitle);
   ResetTabs({QStringLiteral("       전 체       "), QStringLiteral("       입 고       "),
              QStringLiteral("       출 고       ")});
   TabControl->SetTab(0);
@@ -97,23 +88,12 @@ void frmGoodStock::LoadFilters() {
   DtpDt(0)->SetDate(QDate(today.year(), today.month(), 1));
 }
 
-void frmGoodStock::FillCombos() {
-  listwindow::FillBranches(CbAgent, kGoodStockAgentTitle);
-}
-
 void frmGoodStock::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   listwindow::StartGrid(s, kGoodStockListCols, 18, 3);
   s->SetMaxRows(0);
-  for (int c = 1; c <= kGoodStockListCols; ++c) {
-    const GoodStockColumn& col = kGoodStockColumns[c - 1];
-    s->SetText(c, 0, QString::fromUtf8(col.title));
-    if (col.width > 0) s->SetColWidth(c, col.width);
-    if (col.centred) SetColAlign(s, qint16(c), 2);
-    if (col.number) SetColNumber(s, qint16(c));
-    if (col.back) SetCellColor(s, c, -1, col.back, Spread::Rgb(0, 0, 0));
-  }
+  LayOutColumns(s, kGoodStockColumns, kGoodStockListCols);
   HideCol(s, 1);
   HideCol(s, 5);
   s->SetReDraw(true);

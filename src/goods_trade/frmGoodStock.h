@@ -14,12 +14,10 @@ class frmGoodStock : public ListFrame {
   void TabControl_Click() override;
 
   // PlMain: 0 receipts, 1 issues, 2 receipt amount, 3 issue amount.
-  QComboBox* CbAgent;
 
  protected:
   void LayoutGrid() override;
   void LoadFilters() override;
-  void FillCombos() override;
   void SearchList() override;
 
  private:

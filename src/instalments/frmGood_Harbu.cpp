@@ -99,7 +99,7 @@ frmGood_Harbu::frmGood_Harbu()
                  .extraKeys = {{Qt::Key_F9, 6}}}) {
   CbStatus = AddFilter();
   CbInSuCorp = AddFilter();
-  CbAgent = AddFilter();
+  AddBranchFilter(QStringLiteral("  -- 영업소 --"));
 }
 
 void frmGood_Harbu::LoadFilters() {
@@ -120,7 +120,6 @@ void frmGood_Harbu::FillCombos() {
                  return QStringLiteral("    ") + gAdoRs->Text(QStringLiteral("HarPayDt")).trimmed() +
                         QStringLiteral("일 납입   ");
                });
-  listwindow::FillBranches(CbAgent, QStringLiteral("  -- 영업소 --"));
   SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));
 }
 
@@ -139,11 +138,8 @@ void frmGood_Harbu::SearchList() {
   AddSearchConditions(conds, args, {"G.GoodNm", "M.Remark"}, {nullptr, "M.HS_DT", "M.HE_DT", "M.RegDt", "M.EditDt"});
   conds << QStringLiteral("M.HarStatus = ?");
   args << (CbStatus->currentIndex() == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+  AddBranchConditions(conds, args, QStringLiteral("M.AgentCd"));
   qint64 data = 0;
-  if (Chosen(CbAgent, &data)) {
-    conds << QStringLiteral("M.AgentCd = ?");
-    args << data;
-  }
   if (Chosen(CbInSuCorp, &data)) {
     conds << QStringLiteral("M.HarCorpCd = ?");
     args << data;
@@ -151,10 +147,6 @@ void frmGood_Harbu::SearchList() {
   if (TabControl->Tab() > 0) {
     conds << QStringLiteral("M.HarPayDt = ?");
     args << TabKey();
-  }
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("M.AgentCd = ?");
-    args << qint64(gAgentCd);
   }
   const QString sql = HarbuListSql() + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
                       QStringLiteral(" ORDER BY M.HS_DT, M.HarMstCd");

@@ -19,7 +19,6 @@ class frmGood_Harbu : public ListFrame {
   // PlMain: 0 count, 1 remaining count, 2 principal, 3 remaining amount.
   QComboBox* CbStatus;    // 0 "할부진행", 1 "할부완납"
   QComboBox* CbInSuCorp;  // finance companies (partner kind 82)
-  QComboBox* CbAgent;
 
  protected:
   void LayoutGrid() override;

@@ -77,7 +77,7 @@ frmGood_HarbuSum::frmGood_HarbuSum()
                              {5, "닫기(E)"}},
                  .counters = {QStringLiteral("납입건수 : "), QStringLiteral("납입금액 : ")}}) {
   CbPaidCd = AddFilter();
-  CbAgent = AddFilter();
+  AddBranchFilter(QStringLiteral("  -- 영업소 --"));
 }
 
 void frmGood_HarbuSum::LoadFilters() {
@@ -95,7 +95,6 @@ void frmGood_HarbuSum::FillCombos() {
                QStringLiteral("SELECT CorpCd, CorpNm FROM Company WHERE CorpType = ? ORDER BY CorpStatus DESC, CorpNm"),
                {82}, QStringLiteral("CorpCd"),
                [] { return QString(4, u' ') + gAdoRs->Text(QStringLiteral("CorpNm")).trimmed() + QString(3, u' '); });
-  listwindow::FillBranches(CbAgent, QStringLiteral("  -- 영업소 --"));
   SetComboBasicCode(CbPaidCd, QStringLiteral("03"), QString(), QStringLiteral("   -- 납입방법 --"),
                     QStringLiteral("1"));
 }
@@ -116,11 +115,8 @@ void frmGood_HarbuSum::SearchList() {
   QStringList conds;
   QVariantList args;
   AddSearchConditions(conds, args, {"G.GoodNm", "S.Remark"}, {nullptr, "S.PaidDt", "S.RegDt", "S.EditDt"});
+  AddBranchConditions(conds, args, QStringLiteral("M.AgentCd"));
   qint64 data = 0;
-  if (Chosen(CbAgent, &data)) {
-    conds << QStringLiteral("M.AgentCd = ?");
-    args << data;
-  }
   if (Chosen(CbPaidCd, &data)) {
     conds << QStringLiteral("S.PaidCd = ?");
     args << data;
@@ -128,10 +124,6 @@ void frmGood_HarbuSum::SearchList() {
   if (TabControl->Tab() > 0) {
     conds << QStringLiteral("M.HarCorpCd = ?");
     args << TabKey();
-  }
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("M.AgentCd = ?");
-    args << qint64(gAgentCd);
   }
   QString sql = HarbuSumListSql();
   if (!conds.isEmpty()) sql += QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND "));

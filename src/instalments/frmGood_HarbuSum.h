@@ -15,7 +15,6 @@ class frmGood_HarbuSum : public ListFrame {
   // CbSerch: 0 "상품명칭", 1 "비고사항"; CbDays: 0 none, 1 PaidDt, 2 RegDt, 3 EditDt;
   // tab 0 every company, then one per finance company; PlMain: 0 count, 1 sum.
   QComboBox* CbPaidCd;  // payment methods (group 03)
-  QComboBox* CbAgent;
 
  protected:
   void LayoutGrid() override;

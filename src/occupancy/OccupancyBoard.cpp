@@ -304,10 +304,7 @@ void OccupancyBoard::FillBranchTabs() {
   TabControl->addTab(QStringLiteral("    본 사    "));
   QString sql = QStringLiteral("SELECT AgentCd, AgentNm FROM Agent WHERE AgStatus = '0'");
   QVariantList args;
-  if (gAgentCd != 0) {
-    sql += QStringLiteral(" AND AgentCd = ?");
-    args << gAgentCd;
-  }
+  listwindow::AddOwnBranch(sql, args, QStringLiteral("AgentCd"));
   sql += QStringLiteral(" ORDER BY AgStatus, AgentNm, AgentCd");
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs, sql, args)) return;
@@ -351,10 +348,7 @@ QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
       sql += QStringLiteral(" AND G.MstCd_%1 = ?").arg(i + 1);
       *args << BoardCategoryCode(CbGoods(i));
     }
-  if (gAgentCd != 0) {
-    sql += QStringLiteral(" AND G.GoodAgentCd = ?");
-    *args << gAgentCd;
-  }
+  listwindow::AddOwnBranch(sql, *args, QStringLiteral("G.GoodAgentCd"));
   // Empty codes first on both engines, then the key: one order everywhere.
   // IX_Good_Sub_Board_Order (2773) holds the rows in this order with every
   // column read; the status is read through an expression above, so that the

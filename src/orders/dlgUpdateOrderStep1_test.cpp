@@ -60,15 +60,7 @@ class FakeOrderStep2 : public OrderGoodsHost {
     linesAtPricing = Lines();
   }
   int RentListAmtCalls() const { return form_->Calls().count("RentListAmt()"); }
-  QStringList Lines() const {
-    QStringList out;
-    for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c <= 6; ++c) cells << fpSpreadRent->GetText(c, r);
-      out << cells.join('|');
-    }
-    return out;
-  }
+  QStringList Lines() const { return GridRows(fpSpreadRent, 6); }
 
   ControlArray<QLineEdit> txtSDt, txtEDt;
   QLabel* PlOrderDate;

@@ -161,7 +161,7 @@ frmCompany::frmCompany()
                  .counters = {QStringLiteral("총 정상거래 : 0 업체"), QStringLiteral("총 거래중지 : 0 업체")},
                  .keepRow = Description::KeepRow::None}) {
   CbCompanyType = AddFilter();
-  CbAgent = AddFilter();
+  AddBranchFilter(QStringLiteral(" --  영업소 --"));
   CbGoods = AddFilter();
 }
 
@@ -184,7 +184,6 @@ void frmCompany::FillCombos() {
                QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
                [] { return QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(5, u' '); });
-  listwindow::FillBranches(CbAgent, QStringLiteral(" --  영업소 --"));
   SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
 }
 
@@ -236,10 +235,7 @@ bool frmCompany::QueryCompanyList() {
     const QString code = goodcat::ChosenCode(CbGoods);
     args << code << code;
   }
-  if (gAgentCd != 0) {
-    sql += QStringLiteral(" AND C.AgentCd = ?");
-    args << qint64(gAgentCd);
-  }
+  listwindow::AddOwnBranch(sql, args, QStringLiteral("C.AgentCd"));
   sql += QStringLiteral(" ORDER BY C.CorpType, C.CorpNm");
   if (DBOpenRecordset(sql, args)) {
     fpSpread->SetMaxRows(gAdoRs->RecordCount());

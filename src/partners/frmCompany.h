@@ -16,7 +16,6 @@ class frmCompany : public ListFrame {
 
   // PlMain: 0 in trade, 1 stopped.
   QComboBox* CbCompanyType;
-  QComboBox* CbAgent;
   QComboBox* CbGoods;
 
   // The grid row that the edit command last opened; 0 before the first edit.

@@ -105,7 +105,7 @@ frmCompanyTrade::frmCompanyTrade()
   for (int i = 0; i < 4; ++i) PlMain(i)->setFrameShape(QFrame::Box);
   PlMain(3)->setToolTip(QStringLiteral("잔여금액 : (+) 금액은 미수금액, (-) 금액은 여신금액"));
   CbTrade = AddFilter();
-  CbAgent = AddFilter();
+  AddBranchFilter(QStringLiteral("     -  영 업 소  -"));
   ResetTabs({});
   for (const char* t : {"전 체", "매 입", "매 출"})
     TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
@@ -132,7 +132,6 @@ void frmCompanyTrade::LoadFilters() {
 
 void frmCompanyTrade::FillCombos() {
   SetComboBasicCode(CbTrade, QStringLiteral("02"), QString(), QStringLiteral("     -  거래항목  -"), QString());
-  listwindow::FillBranches(CbAgent, QStringLiteral("     -  영 업 소  -"));
 }
 
 void frmCompanyTrade::SearchList() {
@@ -147,14 +146,7 @@ void frmCompanyTrade::SearchList() {
     conds << QStringLiteral("T.TradeCd = ?");
     args << CbTrade->currentData().toLongLong();
   }
-  if (CbAgent->currentIndex() > 0) {
-    conds << QStringLiteral("T.AgentCd = ?");
-    args << CbAgent->currentData().toLongLong();
-  }
-  if (gAgentCd != 0) {
-    conds << QStringLiteral("T.AgentCd = ?");
-    args << qint64(gAgentCd);
-  }
+  AddBranchConditions(conds, args, QStringLiteral("T.AgentCd"));
   QString sql = QStringLiteral("SELECT ") + LedgerColumns() +
                 QStringLiteral(" FROM CompanyTrade T LEFT OUTER JOIN Company C ON C.CorpCd = T.CorpCd "
                                "LEFT JOIN BasicCode K ON K.BasicCd = T.TradeCd LEFT JOIN Agent G ON G.AgentCd = T.AgentCd "

@@ -13,7 +13,6 @@ class frmCompanyTrade : public ListFrame {
 
   // PlMain: 0 count, 1 amount, 2 settled, 3 open.
   QComboBox* CbTrade;
-  QComboBox* CbAgent;
 
  protected:
   void LayoutGrid() override;

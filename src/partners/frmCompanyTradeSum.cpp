@@ -141,10 +141,7 @@ void frmCompanyTradeSum::LoadTradeSums() {
                       .arg(open)
                       .arg(period.size());
     QVariantList args{period};
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND T.AgentCd = ?");
-      args << qint64(gAgentCd);
-    }
+    listwindow::AddOwnBranch(sql, args, QStringLiteral("T.AgentCd"));
     sql += QStringLiteral(" GROUP BY T.CorpCd");
     if (!DBOpenRecordset(sql, args)) return;
     const int partners = fpSpread->MaxRows() - 1;

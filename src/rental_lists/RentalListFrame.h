@@ -49,7 +49,6 @@ class RentalListFrame : public ListFrame {
   // EditRow: the row a command acted on; each refresh makes it the active row again.
 
   QComboBox* CbType;
-  QComboBox* CbAgent;
   QPushButton* BtnSerchSub;
   QPushButton* BtnSerchSubClose;
   QWidget* PlSubSerchBar;

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <iterator>
 
 using namespace vb;
 
@@ -38,16 +39,8 @@ const QString kRepairListTitle = QStringLiteral("수리관리");
 constexpr int kRepairListCols = 32;
 constexpr int kRepairListMailCol = 32;
 
-struct RepairListColumn {
-  const char* title;
-  double width;
-  bool centred;
-  bool number;
-  quint32 back, fore;
-};
-
 // Columns 4 to 31; 1-3 and the mail address (32) are hidden.
-const RepairListColumn kRepairListColumns[] = {
+const GridColumn kRepairListColumns[] = {
     {"접수번호", 12, true, false, 0, 0},
     {"상태", 7, true, false, 0, 0},
     {"접수일시", 10, true, false, Spread::Rgb(0xF3, 0xF5, 0xF6), 0},
@@ -105,7 +98,7 @@ frmGood_AS::frmGood_AS()
   panels->setColumnStretch(7, 1);
   root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
 
-  CbAgent = AddFilter();
+  AddBranchFilter(QStringLiteral("  --  영업소  --"));
   CbType = AddFilter(false);
   CbSerchType = AddFilter();
   connect(CbType, &QComboBox::activated, this, [this] { CbType_Click(); });
@@ -142,25 +135,13 @@ void frmGood_AS::LoadFilters() {
              {QStringLiteral("  - 검색항목 -"), QStringLiteral("접수항목"), QStringLiteral("처리항목"),
               QStringLiteral("접 수 자"), QStringLiteral("처 리 자")},
              0);
-  TitleOnly(CbAgent, QStringLiteral("  --  영업소  --"));
-}
-
-void frmGood_AS::FillCombos() {
-  listwindow::FillBranches(CbAgent, QStringLiteral("  --  영업소  --"));
 }
 
 void frmGood_AS::LayoutGrid() {
   Spread* s = fpSpread;
   s->SetReDraw(false);
   listwindow::StartGrid(s, kRepairListCols, 20);
-  for (int c = 4; c <= 31; ++c) {
-    const RepairListColumn& col = kRepairListColumns[c - 4];
-    s->SetText(c, 0, QString::fromUtf8(col.title));
-    s->SetColWidth(c, col.width);
-    if (col.centred) SetColAlign(s, qint16(c), 2);
-    if (col.number) SetColNumber(s, qint16(c));
-    if (col.back || col.fore) SetCellColor(s, c, -1, col.back, col.fore);
-  }
+  LayOutColumns(s, kRepairListColumns, int(std::size(kRepairListColumns)), 4);
   for (int c : {1, 2, 3, kRepairListMailCol}) HideCol(s, c);
   s->SetReDraw(true);
 }

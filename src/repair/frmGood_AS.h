@@ -18,7 +18,6 @@ class frmGood_AS : public ListFrame {
   void fpSpread_DblClick(int col, int row);
 
   // PlMain: the counters 0-13.
-  QComboBox* CbAgent;
   QComboBox* CbType;
   QComboBox* CbSerchType;
   // The badges of column 5: 0-4 by status, 5 an open case of an earlier
@@ -29,7 +28,6 @@ class frmGood_AS : public ListFrame {
  protected:
   void LayoutGrid() override;
   void LoadFilters() override;
-  void FillCombos() override;
   void SearchList() override;
   // The counters' and the list's rights are checked by the search itself.
   bool MayList() const override { return true; }

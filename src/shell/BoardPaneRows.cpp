@@ -4,6 +4,7 @@
 #include "platform/forms/Form.h"
 #include "ShellScreens.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 
 #include <QDate>
 #include <QMetaMethod>
@@ -34,10 +35,7 @@ QString PeriodCondition(QVariantList& params) {
   params << today.addYears(-1).toString(QStringLiteral("yyyy-MM-dd"))
          << today.addDays(1).toString(QStringLiteral("yyyy-MM-dd"));
   QString sql = QStringLiteral(" WHERE P.RegDt >= ? AND P.RegDt < ?");
-  if (gAgentCd != 0) {
-    sql += QStringLiteral(" AND P.AgentCd = ?");
-    params << gAgentCd;
-  }
+  listwindow::AddOwnBranch(sql, params, QStringLiteral("P.AgentCd"));
   return sql;
 }
 

@@ -5,6 +5,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
 #include "core/UserAdminView.h"
@@ -62,10 +63,7 @@ void DocPane3::LoadPaneRows() {
         "LEFT JOIN Good_Supply AS C ON A.SupplyID = C.SupplyID LEFT JOIN Agent AS G ON G.AgentCd = B.GoodAgentCd "
         "WHERE A.RpEDt IS NOT NULL AND A.RSeq = 0");
     QVariantList params;
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND B.GoodAgentCd = ?");
-      params << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("B.GoodAgentCd"));
     sql += QStringLiteral(
         " AND ((SUBSTR(A.RpEDt, 1, 10) >= ? AND SUBSTR(A.RpEDt, 1, 10) < ?) OR SUBSTR(A.RpEDt, 1, 10) < ?)"
         " ORDER BY SUBSTR(A.RpEDt, 1, 10), A.SpCategory, C.SpNm, B.GoodAgentCd LIMIT 10");

@@ -4,6 +4,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModSpread.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/grid/Spread.h"
@@ -40,10 +41,7 @@ void DocPane6::LoadPaneRows() {
         "ON R.RentKey = S.RentKey WHERE R.RStatus = '1' AND S.GoodCd IS NOT NULL) "
         "AND P.GoodStatus NOT IN ('2', '3', '4', '6') AND P.GoodNm IS NOT NULL");
     QVariantList params;
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND P.GoodAgentCd = ?");
-      params << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, params, QStringLiteral("P.GoodAgentCd"));
     sql += QStringLiteral(" GROUP BY P.MstCd_1, P.GoodNm ORDER BY P.MstCd_1, P.GoodNm");
 
     adodb::Recordset* found = OpenPaneRecordset(sql, params);

@@ -45,15 +45,6 @@ class GoodsPaneTest : public MarrowbyTest {
     for (int i = 0; i < goods.size(); ++i)
       Exec("INSERT INTO RentOrderSub (RentKey, RSeq, GoodCd) VALUES (?, ?, ?)", {key, i + 1, goods.at(i)});
   }
-  static QStringList Rows(Spread* g, int cols) {
-    QStringList rows;
-    for (int r = 1; r <= g->MaxRows(); ++r) {
-      QStringList cells;
-      for (int c = 1; c <= cols; ++c) cells << g->GetText(c, r);
-      rows << cells.join('|');
-    }
-    return rows;
-  }
   int serial_ = 0;
 };
 
@@ -75,12 +66,12 @@ TEST_F(GoodsPaneTest, FreeGoodsCountWhatCanBeRented) {
   auto& p = forms::Get<DocPane6>();
   p.Load();
   p.CallData();
-  EXPECT_EQ(Rows(p.fpSpread, 3), (QStringList{"카메라|A7 IV|3", "카메라|FX3|1", "조명|LED 패널|1"}));
+  EXPECT_EQ(GridRows(p.fpSpread, 3), (QStringList{"카메라|A7 IV|3", "카메라|FX3|1", "조명|LED 패널|1"}));
   EXPECT_TRUE(p.lblCnt->text().isEmpty());
 
   gAgentCd = 1;
   p.CallData();
-  EXPECT_EQ(Rows(p.fpSpread, 3), QStringList{"카메라|FX3|1"});
+  EXPECT_EQ(GridRows(p.fpSpread, 3), QStringList{"카메라|FX3|1"});
   EXPECT_EQ(gBusy, 0);
 }
 
@@ -94,7 +85,7 @@ TEST_F(GoodsPaneTest, FreeGoodsShowTheFirstTenGroups) {
   auto& p = forms::Get<DocPane6>();
   p.Load();
   p.CallData();
-  EXPECT_EQ(Rows(p.fpSpread, 3), expected.mid(0, 10));
+  EXPECT_EQ(GridRows(p.fpSpread, 3), expected.mid(0, 10));
 }
 
 TEST_F(GoodsPaneTest, FreeGoodsMoreOpensTheStatusOverviewByGoodsName) {

@@ -130,10 +130,7 @@ void frmAdmin::Search() {
       default: break;
     }
     AddDateFilter(sql, args, QStringLiteral("A.RegDt"), QStringLiteral("A.EditDt"));
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND A.AgentCd = ?");
-      args << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, args, QStringLiteral("A.AgentCd"));
     // Head office first on both engines.
     sql += QStringLiteral(" ORDER BY CASE WHEN A.AgentCd IS NULL THEN 0 ELSE 1 END, A.AgentCd, A.AdminNm");
     ShowRows(sql, args, [this](int row) {

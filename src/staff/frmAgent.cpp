@@ -3,6 +3,7 @@
 #include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ModfuncModule.h"
@@ -120,10 +121,7 @@ void frmAgent::Search() {
     AddDateFilter(sql, args, QStringLiteral("A.RegDt"), QStringLiteral("A.EditDt"));
     if (TabControl->currentIndex() == 1) sql += QStringLiteral(" AND A.AgStatus = '0'");
     else if (TabControl->currentIndex() == 2) sql += QStringLiteral(" AND A.AgStatus = '1'");
-    if (gAgentCd != 0) {
-      sql += QStringLiteral(" AND A.AgentCd = ?");
-      args << gAgentCd;
-    }
+    listwindow::AddOwnBranch(sql, args, QStringLiteral("A.AgentCd"));
     sql += QStringLiteral(" ORDER BY A.AgentNm");
     ShowRows(sql, args, [this](int row) {
       const bool stopped = GetCellText(fpSpread, kStatusCol, row) == QLatin1String("1");

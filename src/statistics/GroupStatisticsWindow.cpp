@@ -58,14 +58,7 @@ GroupStatisticsWindow::GroupStatisticsWindow(const QString& name, Style style, c
   fpSpread = new Spread(this);
   commands_ = new StatisticsCommands(
       this, fpSpread, [this] { return rightModuleCd_; }, [this] { BtnSerch_Click(); });
-  auto* views = new QHBoxLayout;
-  commands_->BuildViewBoxes(views, CheckView, ChkRate);
-  views->addStretch();
-  root->addLayout(views);
-  root->addWidget(fpSpread, 1);
-  auto* sums = new QHBoxLayout;
-  BuildSummaryPanels(this, sums, PlMain);
-  root->addLayout(sums);
+  commands_->LayOutBody(root, CheckView, ChkRate, PlMain);
   DataLoading = listwindow::LoadingNotice(this);
 
   ConnectSearchStarts(this, BtnSerch, CbType, CbGood, TabControl, [this] { BtnSerch_Click(); });

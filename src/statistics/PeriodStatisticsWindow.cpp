@@ -57,16 +57,9 @@ PeriodStatisticsWindow::PeriodStatisticsWindow(const QString& name, const QStrin
   fpSpread = new Spread(this);
   commands_ = new StatisticsCommands(
       this, fpSpread, [] { return kPeriodWindowModule; }, [this] { BtnSerch_Click(); });
-  auto* views = new QHBoxLayout;
-  commands_->BuildViewBoxes(views, CheckView, ChkRate, rateCaption, true);
-  views->addStretch();
-  root->addLayout(views);
-  root->addWidget(fpSpread, 1);
-  auto* sums = new QHBoxLayout;
-  BuildSummaryPanels(this, sums, PlMain,
-                     {QStringLiteral("매출건수"), QStringLiteral("매출금액"), QStringLiteral("입금금액"),
-                      QStringLiteral("미수금액"), QStringLiteral("부가세")});
-  root->addLayout(sums);
+  commands_->LayOutBody(root, CheckView, ChkRate, PlMain, rateCaption, true,
+                        {QStringLiteral("매출건수"), QStringLiteral("매출금액"), QStringLiteral("입금금액"),
+                         QStringLiteral("미수금액"), QStringLiteral("부가세")});
   DataLoading = listwindow::LoadingNotice(this);
 
   ConnectSearchStarts(this, BtnSerch, CbType, CbGood, TabControl, [this] { BtnSerch_Click(); });

@@ -185,6 +185,19 @@ void RunStatisticsSearch(Spread* grid, const std::function<void()>& layout, cons
   grid->SetReDraw(true);
 }
 
+void StatisticsCommands::LayOutBody(QBoxLayout* root, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
+                                    ControlArray<QLabel>& PlMain, const QString& rateCaption, bool couponBlankFirst,
+                                    const QStringList& panelTexts) {
+  auto* views = new QHBoxLayout;
+  BuildViewBoxes(views, CheckView, ChkRate, rateCaption, couponBlankFirst);
+  views->addStretch();
+  root->addLayout(views);
+  root->addWidget(grid_, 1);
+  auto* sums = new QHBoxLayout;
+  BuildSummaryPanels(window_, sums, PlMain, panelTexts);
+  root->addLayout(sums);
+}
+
 void BuildStatisticsToolbar(QWidget* owner, QBoxLayout* into, ControlArray<QPushButton>& BtnFunc,
                             std::function<void(int)> click) {
   auto* bar = new QHBoxLayout;

@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Form;
@@ -76,6 +77,12 @@ class StatisticsCommands : public QObject {
   // and the rate box, connected, added to `into`.
   void BuildViewBoxes(QBoxLayout* into, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
                       const QString& rateCaption = QStringLiteral(" 출고율"), bool couponBlankFirst = false);
+  // The window's body under its tabs, added to `root`: the row of view boxes
+  // (as BuildViewBoxes), the grid, and the row of the five summary panels
+  // with `panelTexts` (as BuildSummaryPanels).
+  void LayOutBody(QBoxLayout* root, ControlArray<QCheckBox>& CheckView, QCheckBox*& ChkRate,
+                  ControlArray<QLabel>& PlMain, const QString& rateCaption = QStringLiteral(" 출고율"),
+                  bool couponBlankFirst = false, const QStringList& panelTexts = {});
   // First activation: the states from V0 to V4 (1 checked; a value that is
   // not a number counts 1; no file: all checked), then applied.
   void ReadColumnGroups();

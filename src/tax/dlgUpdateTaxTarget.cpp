@@ -6,6 +6,7 @@
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/GridDialog.h"
+#include "core/ListWindow.h"
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/ResidentNoMask.h"
@@ -211,10 +212,7 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
         args << QString::number(CbType->currentIndex() - 1);
       }
       rentperiod::AddDayRange(conds, args, QStringLiteral("P.PaidDt"), from, to);
-      if (gAgentCd != 0) {
-        conds << QStringLiteral("O.RAgentCd = ?");
-        args << qint64(gAgentCd);
-      }
+      listwindow::AddOwnBranch(conds, args, QStringLiteral("O.RAgentCd"));
       sql = kTargetPaySelect + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
             QStringLiteral(" ORDER BY P.PaidDt DESC, P.RentKey, P.CustCd, P.TaxStatus");
     } else {
@@ -222,10 +220,7 @@ void dlgUpdateTaxTarget::Sp_GetTaxTarget() {
         conds << TargetTextMatch({"C.CorpNm", "C.OwnRegNo", "C.RepreNm", "C.TelNo1", "C.TelNo2", "C.HPhoneNo"}, args,
                                  text);
       rentperiod::AddDayRange(conds, args, QStringLiteral("A.BuyDt"), from, to);
-      if (gAgentCd != 0) {
-        conds << QStringLiteral("A.GoodAgentCd = ?");
-        args << qint64(gAgentCd);
-      }
+      listwindow::AddOwnBranch(conds, args, QStringLiteral("A.GoodAgentCd"));
       sql = kTargetGoodSelect + QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")) +
             QStringLiteral(" ORDER BY A.BuyDt DESC, A.GoodNm");
     }

@@ -8,6 +8,7 @@
 #include "database/TenantDb.h"
 #include "database/demo/DemoBusiness.h"
 #include "platform/forms/FormRegistry.h"
+#include "platform/grid/Spread.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -550,4 +551,15 @@ QString MarrowbyTest::RunRaceProgram(const QString& program, const QStringList& 
   const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
   std::fprintf(stderr, "%s\n%s", qPrintable(out), p.readAllStandardError().constData());
   return out;
+}
+
+QStringList GridRows(Spread* grid, int cols) {
+  const int last = cols > 0 ? cols : grid->MaxCols();
+  QStringList rows;
+  for (int r = 1; r <= grid->MaxRows(); ++r) {
+    QStringList cells;
+    for (int c = 1; c <= last; ++c) cells << grid->GetText(c, r);
+    rows << cells.join(u'|');
+  }
+  return rows;
 }

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+class Spread;
 class MarrowbyTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -133,6 +134,10 @@ class MarrowbyTest : public ::testing::Test {
 
 // Loads the logged-in user's rights as the login does.
 void LoadRights();
+
+// The grid's rows as text: each row's cells of columns 1 to `cols` (0: every
+// column) joined by '|'.
+QStringList GridRows(Spread* grid, int cols = 0);
 
 // Builds a database file set once per process and copies it for each test,
 // so that a fixture costs a file copy rather than a full migration.

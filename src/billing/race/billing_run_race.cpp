@@ -44,6 +44,7 @@
 #include "database/procedures/billing.h"
 #include "database/procedures/customers.h"
 #include "platform/forms/TestHooks.h"
+#include "tests/support/RaceMain.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -421,23 +422,12 @@ int RunBillingRace(const QCommandLineParser& p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCommandLineParser p;
-  p.addOptions({{"engine", "Qt SQL driver", "name"},
-                {"conn", "connection string", "text"},
-                {"months", "billing months, comma-separated; with --load their number", "list"},
-                {"load", "four workers generating and collecting at once, then the checks"},
-                {"rentals", "monthly rentals to seed for --load", "n", "40"},
-                {"worker", "one worker of --load (its staff key)", "n"},
-                {"collect", "collects this one bill (OrderPayID)", "id"},
-                {"delete", "deletes this one payment row (OrderPayID)", "id"},
-                {"seed", "random seed", "n", "1"}});
-  p.process(app);
-  const int rc = RunBillingRace(p);
-  // The connection goes before the application and the SQL drivers do.
-  gAdoRs.reset();
-  gAdoCmd.reset();
-  gAdoConn.reset();
-  adodb::ClosePool();
-  return rc;
+  return testsupport::RaceMain(argc, argv,
+                               {{"months", "billing months, comma-separated; with --load their number", "list"},
+                                {"load", "four workers generating and collecting at once, then the checks"},
+                                {"rentals", "monthly rentals to seed for --load", "n", "40"},
+                                {"worker", "one worker of --load (its staff key)", "n"},
+                                {"collect", "collects this one bill (OrderPayID)", "id"},
+                                {"delete", "deletes this one payment row (OrderPayID)", "id"}},
+                               RunBillingRace);
 }

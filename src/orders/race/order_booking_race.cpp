@@ -31,6 +31,7 @@
 #include "database/procedures/customers.h"
 #include "orders/OrderWrite.h"
 #include "tests/support/KillLoop.h"
+#include "tests/support/RaceMain.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -349,27 +350,18 @@ int Run(const QCommandLineParser& p);
 }
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCommandLineParser p;
-  p.addOptions({{"engine", "Qt SQL driver", "name"},
-                {"conn", "connection string", "text"},
-                {"good", "goods key", "n"},
-                {"worker", "worker number (staff key written)", "n"},
-                {"attempts", "number of saves", "n"},
-                {"days", "with --load: the days within which the periods start", "n"},
-                {"raw", "hand-written transaction instead of the order write"},
-                {"check", "print the number of overlapping open bookings"},
-                {"load", "four random bookers at once, then the overlap check"},
-                {"booker", "one worker of --load"},
-                {"kill", "kill a saver this many times, checking after each", "n"},
-                {"saver", "write orders until killed"},
-                {"seed", "random seed", "n", "1"}});
-  p.process(app);
-  const int rc = Run(p);
-  // The connection goes before the application and the SQL drivers do.
-  gAdoConn.reset();
-  adodb::ClosePool();
-  return rc;
+  return testsupport::RaceMain(argc, argv,
+                               {{"good", "goods key", "n"},
+                                {"worker", "worker number (staff key written)", "n"},
+                                {"attempts", "number of saves", "n"},
+                                {"days", "with --load: the days within which the periods start", "n"},
+                                {"raw", "hand-written transaction instead of the order write"},
+                                {"check", "print the number of overlapping open bookings"},
+                                {"load", "four random bookers at once, then the overlap check"},
+                                {"booker", "one worker of --load"},
+                                {"kill", "kill a saver this many times, checking after each", "n"},
+                                {"saver", "write orders until killed"}},
+                               Run);
 }
 
 namespace {
