@@ -86,17 +86,20 @@ void In(Command& cmd, const char* name, int type, const QVariant& v) {
   cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, 0, v));
 }
 
-// One line of the new order; an error goes up to the one rollback.
-void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const ExtensionStoredLine& amounts,
-                       const QVariant& adminCd) {
-  if (testing::OrderExtensionHook()) testing::OrderExtensionHook()(seq);
-  OrderLine line;
-  line.GoodCd = l.GoodCd;
-  line.RSerialNo = l.RSerialNo;
-  line.RBarCode = l.RBarCode;
-  line.GoodAmt = amounts.goodAmt;
-  line.GoodVat = amounts.goodVat;
-  WriteLine(rentKey, seq, line, adminCd);
+// The lines of the new order, in grid order; an error goes up to the one rollback.
+void SaveExtensionLines(qint64 rentKey, const ExtensionWrite& x, const QList<ExtensionStoredLine>& amounts) {
+  QList<OrderLine> lines;
+  for (int i = 0; i < x.lines.size(); ++i) {
+    if (testing::OrderExtensionHook()) testing::OrderExtensionHook()(i + 1);
+    OrderLine line;
+    line.GoodCd = x.lines[i].GoodCd;
+    line.RSerialNo = x.lines[i].RSerialNo;
+    line.RBarCode = x.lines[i].RBarCode;
+    line.GoodAmt = amounts[i].goodAmt;
+    line.GoodVat = amounts[i].goodVat;
+    lines << line;
+  }
+  WriteNewOrderLines(rentKey, lines, x.adminCd);
 }
 
 }  // namespace
@@ -197,7 +200,7 @@ ExtensionResult WriteExtension(const ExtensionWrite& x) {
         const qint64 key = ExecuteForKey(head, QStringLiteral("@RentKey"), kNoRentKeyMessage);
 
         // Lines 1, 2, 3 ... in grid order; the first one's goods is @RGoodCd.
-        for (int i = 0; i < x.lines.size(); ++i) SaveExtensionLine(key, i + 1, x.lines[i], r.lines[i], x.adminCd);
+        SaveExtensionLines(key, x, r.lines);
         const ResultData cd = gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
         trans.Commit();
         r.ok = true;
