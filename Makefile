@@ -1,7 +1,11 @@
 # The two commands of the README, plus the benchmarks.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# OPT=-O1 compiles the program at -O1 rather than -O2 (a third less of the
+# build's time; CI's run, .ci/run, takes it). Read when a build folder is
+# first configured.
+OPT ?=
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(OPT),"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(OPT) -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(OPT) -g1 -DNDEBUG")
 
 .PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens install package install-check
 
@@ -103,7 +107,8 @@ bench: configure
 # benchmark database loaded onto it from its file on first use; then the
 # table of the files (as make bench left it) and the server's beside it, with
 # the statements a measure sends and its time over a link of 5 ms.
-BENCH_PG ?= bench_goods bench_customers bench_order_save
+BENCH_PG ?= bench_goods bench_customers bench_order_save bench_rental_lists bench_availability bench_occupancy bench_history \
+	bench_money bench_cashbook bench_statistics
 .PHONY: bench-postgres
 bench-postgres: configure
 	cmake --build $(BUILD) -j $(JOBS) --target $(BENCH_PG) bench_gen bench_pg_load bench_summary

@@ -135,3 +135,31 @@ inline qint64 RawRead(sqlite3* db, const char* sql, const QList<QByteArray>& tex
 }
 
 }  // namespace bench
+
+namespace bench {
+
+// The rows of a raw statement read a cell at a time, as a screen written by
+// hand reads them; ServerCursor (ServerBench.h) reads a server's rows alike,
+// so that one reference is written for both engines.
+class SqliteCursor {
+ public:
+  explicit SqliteCursor(sqlite3_stmt* st) : st_(st) {}
+  bool Next() { return sqlite3_step(st_) == SQLITE_ROW; }
+  bool IsNull(int c) const { return sqlite3_column_type(st_, c) == SQLITE_NULL; }
+  // The cell's UTF-8 bytes ("" for NULL) and their length.
+  const char* Utf8(int c) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, c));
+    return t ? t : "";
+  }
+  int Bytes(int c) const { return sqlite3_column_bytes(st_, c); }
+  QString Text(int c) const {
+    const char* t = Utf8(c);
+    return IsNull(c) ? QString() : QString::fromUtf8(t, Bytes(c));
+  }
+  qint64 Int(int c) const { return sqlite3_column_int64(st_, c); }
+
+ private:
+  sqlite3_stmt* st_;
+};
+
+}  // namespace bench

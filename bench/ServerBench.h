@@ -10,8 +10,12 @@
 
 #include <QByteArray>
 #include <QList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <libpq-fe.h>
 
 namespace bench {
@@ -153,6 +157,129 @@ class KeptServer {
 // link (counter "statements", per run).
 inline void CountStatements(benchmark::State& state, quint64 sent) {
   state.counters["statements"] = benchmark::Counter(double(sent), benchmark::Counter::kAvgIterations);
+}
+
+// A reference's SQLite text as the server takes it: each marker ("?N", or
+// a bare "?", numbered after those before it) as "$1", "$2" ... in the order
+// they first come, since the server refuses a number it cannot place; with
+// `used`, the SQLite number of each, in that order. Quoted texts are kept.
+inline QByteArray ServerSql(const QByteArray& sql, QList<int>* used = nullptr) {
+  QByteArray out;
+  out.reserve(sql.size() + 16);
+  QList<int> numbers;
+  int last = 0;
+  bool quoted = false;
+  for (qsizetype i = 0; i < sql.size(); ++i) {
+    const char c = sql[i];
+    if (c == '\'') quoted = !quoted;
+    if (quoted || c != '?') {
+      out += c;
+      continue;
+    }
+    int n = last + 1;
+    if (i + 1 < sql.size() && sql[i + 1] >= '1' && sql[i + 1] <= '9') {
+      qsizetype end = i + 1;
+      while (end < sql.size() && sql[end] >= '0' && sql[end] <= '9') ++end;
+      n = sql.mid(i + 1, end - i - 1).toInt();
+      i = end - 1;
+    }
+    last = std::max(last, n);
+    if (!numbers.contains(n)) numbers << n;
+    out += '$' + QByteArray::number(numbers.indexOf(n) + 1);
+  }
+  if (used) *used = numbers;
+  return out;
+}
+
+// One statement of a reference: its text (SQLite's markers, as ServerSql
+// takes them) and the texts bound to its markers.
+struct ServerRead {
+  QByteArray sql;
+  QList<QByteArray> texts;
+};
+
+// A reference on the server: the statements on a kept libpq connection,
+// each prepared once and run in a round trip of its own, every cell copied
+// out; the statements a run sends counted and `label` set after the
+// connection's description.
+inline void ServerReads(benchmark::State& state, const QList<ServerRead>& reads, const char* label) {
+  KeptServer pg;
+  QList<QByteArray> names;
+  QList<QList<QByteArray>> texts;
+  for (qsizetype i = 0; i < reads.size(); ++i) {
+    names << "read" + QByteArray::number(i);
+    QList<int> used;
+    pg.Prepare(names.last().constData(), ServerSql(reads[i].sql, &used).constData());
+    texts << QList<QByteArray>();
+    for (int n : used) texts.last() << reads[i].texts.value(n - 1);
+  }
+  if (!pg.Ok()) state.SkipWithError(pg.Error());
+  qint64 sum = 0;
+  for (auto _ : state)
+    for (qsizetype i = 0; i < reads.size(); ++i) sum += pg.Read(names[i].constData(), texts[i]);
+  benchmark::DoNotOptimize(sum);
+  CountStatements(state, pg.Statements());
+  // The files' labels open on what their raw connection keeps.
+  std::string what = label;
+  for (const char* kept : {"kept raw connection: ", "kept raw statements: ", "kept raw statement: "})
+    if (what.rfind(kept, 0) == 0) what.erase(0, std::strlen(kept));
+  state.SetLabel("libpq, kept connection, statements prepared once: " + what);
+}
+
+// A measure without a reference on the server: there it is skipped, and the
+// server's table shows it as not run. True when skipped.
+inline bool FileOnly(benchmark::State& state) {
+  if (!OnServer()) return false;
+  state.SkipWithError("measured on the file only");
+  return true;
+}
+
+}  // namespace bench
+
+namespace bench {
+
+// Points the programs' own connection at the benchmark file `path`, unless
+// the run is on the server, where UseServerDatabase pointed it already.
+inline void UseFileUnlessServer(const QString& path) {
+  if (OnServer()) return;
+  gDBEngine = QStringLiteral("QSQLITE");
+  gDBName = path;
+}
+
+// The rows of one run of a prepared statement on the server, read a cell at
+// a time as SqliteCursor reads the embedded engine's.
+class ServerCursor {
+ public:
+  // Runs statement `name` on `conn` with the texts bound (a null one for
+  // NULL); `sent` counts the round trip.
+  ServerCursor(PGconn* conn, const char* name, const QList<QByteArray>& texts, quint64* sent) {
+    QList<const char*> values;
+    for (const QByteArray& t : texts) values << (t.isNull() ? nullptr : t.constData());
+    ++*sent;
+    r_ = PQexecPrepared(conn, name, int(values.size()), values.constData(), nullptr, nullptr, 0);
+    if (PQresultStatus(r_) == PGRES_TUPLES_OK) rows_ = PQntuples(r_);
+    else std::fprintf(stderr, "%s: %s", name, PQerrorMessage(conn));
+  }
+  ~ServerCursor() { PQclear(r_); }
+  ServerCursor(const ServerCursor&) = delete;
+  ServerCursor& operator=(const ServerCursor&) = delete;
+  bool Ok() const { return PQresultStatus(r_) == PGRES_TUPLES_OK; }
+  bool Next() { return ++row_ < rows_; }
+  bool IsNull(int c) const { return PQgetisnull(r_, row_, c); }
+  const char* Utf8(int c) const { return PQgetvalue(r_, row_, c); }
+  int Bytes(int c) const { return PQgetlength(r_, row_, c); }
+  QString Text(int c) const { return IsNull(c) ? QString() : QString::fromUtf8(Utf8(c), Bytes(c)); }
+  qint64 Int(int c) const { return std::strtoll(Utf8(c), nullptr, 10); }
+
+ private:
+  PGresult* r_ = nullptr;
+  int rows_ = 0, row_ = -1;
+};
+
+// `sql` with SQLite's numbered markers (?1, ?2 ...) as the server's ($1, $2 ...).
+inline QByteArray ServerMarks(QByteArray sql) {
+  for (int i = 9; i >= 1; --i) sql.replace("?" + QByteArray::number(i), "$" + QByteArray::number(i));
+  return sql;
 }
 
 }  // namespace bench

@@ -11,8 +11,11 @@
 //   bench_availability [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing; a file
-// made before the latest migrations is upgraded first.
+// made before the latest migrations is upgraded first. With
+// MARROWBY_BENCH_PG (make bench-postgres) the searches run on a PostgreSQL
+// server holding the same database, beside the same statement on libpq.
 #include "BenchDatabase.h"
+#include "ServerBench.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -28,6 +31,7 @@
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <sched.h>
 #include <thread>
@@ -71,8 +75,7 @@ qint64 SearchFreeGoods(const Filter& f) {
 
 void Procedure(benchmark::State& state) {
   const Filter& f = kFilters[state.range(0)];
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  bench::UseFileUnlessServer(g_path);
   // The process's first search, and the whole catalog it leaves to be read
   // once the program is idle, come before the kept searches are timed (the
   // first search of a fresh process is measured on its own, below).
@@ -85,7 +88,9 @@ void Procedure(benchmark::State& state) {
   }();
   benchmark::DoNotOptimize(settled);
   qint64 rows = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) rows = SearchFreeGoods(f);
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(rows);
   state.SetLabel(kFilterNames[state.range(0)]);
 }
@@ -93,23 +98,36 @@ void Procedure(benchmark::State& state) {
 // The first search after another connection changed one item's price: the
 // catalog re-reads that item alone.
 void ProcedureAfterAChange(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
-  sqlite3* db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
+  bench::UseFileUnlessServer(g_path);
+  const char* const changeSql =
+      "UPDATE Good_Sub SET AmtD1 = AmtD1 + ?1 WHERE GoodCd = (SELECT MIN(GoodCd) FROM Good_Sub WHERE GoodStatus = '0')";
+  // The other connection: a raw one to the file, or one to the server.
+  std::unique_ptr<bench::KeptServer> pg;
+  sqlite3* db = nullptr;
   sqlite3_stmt* change = nullptr;
-  sqlite3_prepare_v2(db,
-                     "UPDATE Good_Sub SET AmtD1 = AmtD1 + ?1 "
-                     "WHERE GoodCd = (SELECT MIN(GoodCd) FROM Good_Sub WHERE GoodStatus = '0')",
-                     -1, &change, nullptr);
+  if (bench::OnServer()) {
+    pg = std::make_unique<bench::KeptServer>();
+    pg->Prepare("change", bench::ServerMarks(changeSql).constData());
+    if (!pg->Ok()) state.SkipWithError(pg->Error());
+  } else {
+    db = bench::OpenRaw(g_path, SQLITE_OPEN_READWRITE);
+    sqlite3_prepare_v2(db, changeSql, -1, &change, nullptr);
+  }
   QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0")};
   while (args.size() < 20) args << QVariant();
   qint64 rows = 0;
   int step = 1;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     state.PauseTiming();
-    sqlite3_bind_int(change, 1, step = -step);  // up and down again
-    sqlite3_step(change);
-    sqlite3_reset(change);
+    step = -step;  // up and down again
+    if (pg) {
+      pg->Read("change", {QByteArray::number(step)});
+    } else {
+      sqlite3_bind_int(change, 1, step);
+      sqlite3_step(change);
+      sqlite3_reset(change);
+    }
     state.ResumeTiming();
     if (!DBOpenConnection()) DBOpenConnection();
     if (DBOpenRecordset(QStringLiteral("EXEC sR_ReserveTarget ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"),
@@ -117,8 +135,9 @@ void ProcedureAfterAChange(benchmark::State& state) {
       rows = gAdoRs->RecordCount();
     DBCloseAll();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   sqlite3_finalize(change);
-  sqlite3_close(db);
+  if (db) sqlite3_close(db);
   state.counters["rows"] = double(rows);
   state.SetLabel("all goods, after a change");
 }
@@ -183,10 +202,30 @@ const char* const kReferenceLabels[] = {
     "one query by the category's covering index, NOT EXISTS per item, prepared once",
     "one query, name LIKE, NOT EXISTS per item, prepared once"};
 
+const char* const kServerReferenceLabels[] = {
+    "libpq, one statement prepared once, busy goods left out by NOT IN, codes joined",
+    "libpq, one statement prepared once, the category's goods, NOT EXISTS per item",
+    "libpq, one statement prepared once, the category's goods, NOT EXISTS per item",
+    "libpq, one statement prepared once, name LIKE, NOT EXISTS per item"};
+
 void Reference(benchmark::State& state) {
   const Filter& f = kFilters[state.range(0)];
   const QByteArray sql = ReferenceSqlOf(f);
   const QList<QByteArray> texts = ReferenceTexts(f);
+  if (bench::OnServer()) {
+    // The same statement on a kept libpq connection, prepared once.
+    bench::KeptServer pg;
+    pg.Prepare("free", bench::ServerMarks(sql).constData());
+    if (!pg.Ok()) state.SkipWithError(pg.Error());
+    qint64 sum = 0;
+    int rows = 0;
+    for (auto _ : state) sum += pg.Read("free", texts, &rows);
+    bench::CountStatements(state, pg.Statements());
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = rows;
+    state.SetLabel(kServerReferenceLabels[state.range(0)]);
+    return;
+  }
   sqlite3* db = bench::OpenRaw(g_path);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
@@ -431,8 +470,10 @@ void FirstSearch(benchmark::State& state, const char* who, const char* label) {
 void FirstSearchOurs(benchmark::State& state) { FirstSearch(state, "ours", "all goods, fresh process"); }
 void FirstSearchReference(benchmark::State& state) {
   FirstSearch(state, "reference",
-              "busy goods, then names, then goods by the covering index, busy ones left out by a function, rows made "
-              "on a second thread where there are two processors, in a fresh process");
+              bench::OnServer()
+                  ? "libpq, the one statement sent unprepared on a fresh connection, every cell copied, in a fresh process"
+                  : "busy goods, then names, then goods by the covering index, busy ones left out by a function, rows "
+                    "made on a second thread where there are two processors, in a fresh process");
 }
 void FirstSearchOneQuery(benchmark::State& state) {
   FirstSearch(state, "one-query", "the all-goods query in a fresh process, prepared and run once");
@@ -451,6 +492,31 @@ double HeapBytes() {
 int FirstSearchChild(const QString& who) {
   const Filter& f = kFilters[0];
   using Clock = std::chrono::steady_clock;
+  if (bench::OnServer() && who != u"ours") {
+    // On the server the first search by hand is the one statement, sent
+    // unprepared on a fresh connection: one round trip.
+    PGconn* pg = PQconnectdb(bench::ServerDatabaseValues().constData());
+    const QByteArray sql = bench::ServerMarks(ReferenceSqlOf(f));
+    const QList<QByteArray> texts = ReferenceTexts(f);
+    const char* values[] = {texts[0].constData(), texts[1].constData()};
+    const auto start = Clock::now();
+    const double cpu = ProcessSeconds();
+    PGresult* r = PQexecParams(pg, sql.constData(), 2, nullptr, values, nullptr, nullptr, 0);
+    const int rows = PQresultStatus(r) == PGRES_TUPLES_OK ? PQntuples(r) : -1;
+    QList<QStringList> kept;
+    for (int i = 0; i < rows; ++i) {
+      QStringList row;
+      for (int c = 0; c < PQnfields(r); ++c) row << QString::fromUtf8(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+      kept.append(std::move(row));
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpuSeconds = ProcessSeconds() - cpu;
+    PQclear(r);
+    PQfinish(pg);
+    if (rows < 0) return 1;
+    std::printf("%.9f %d 0 %.9f 0 0\n", seconds, rows, cpuSeconds);
+    return 0;
+  }
   if (who == u"reference") {
     sqlite3* db = bench::OpenRaw(g_path);
     const auto start = Clock::now();
@@ -483,8 +549,7 @@ int FirstSearchChild(const QString& who) {
     std::printf("%.9f %lld 0 %.9f 0 0\n", seconds, rows, cpuSeconds);
     return 0;
   }
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  bench::UseFileUnlessServer(g_path);
   if (!DBOpenConnection()) return 1;
   QVariantList args{g_start, QStringLiteral("1000"), g_end, QStringLiteral("1000"), 60, QStringLiteral("0")};
   while (args.size() < 20) args << QVariant();
@@ -514,6 +579,10 @@ int FirstSearchChild(const QString& who) {
 // The floor under the reference with no filter: the engine alone stepping
 // through the same rows and reading every cell, with nothing copied out.
 void RawSteps(benchmark::State& state) {
+  if (bench::OnServer()) {
+    state.SkipWithError("the embedded engine only");
+    return;
+  }
   const QByteArray lower = (g_start + QStringLiteral(" 09:00")).toUtf8();
   const QByteArray upper = (g_end + QStringLiteral(" 11:00")).toUtf8();
   const QByteArray now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")).toUtf8();
@@ -574,6 +643,8 @@ int main(int argc, char** argv) {
   // "--first-search ours|reference --db PATH": one search, then out.
   if (const QString child = TakeOption(argc, argv, "--first-search"); !child.isEmpty()) {
     g_path = bench::TakeDbOption(argc, argv);
+    if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("bench"), "bench_availability"))
+      return 1;
     database::Install();
     const int rc = FirstSearchChild(child);
     DBCloseAll();
@@ -582,6 +653,7 @@ int main(int argc, char** argv) {
   }
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_availability");
   if (g_path.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("bench"), "bench_availability")) return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 //                                 bench-x2.db at MARROWBY_BENCH_SCALE=2)
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "TextTableModel.h"
 #include "cashbook/frmCashPayment.h"
 #include "cashbook/frmCashPaymentReport.h"
@@ -35,17 +36,21 @@ QString g_cashPath;
 QDate CashBenchFrom(int days) { return QDate::currentDate().addDays(-days + 1); }
 
 void BM_CashListWindow(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_cashPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_cashPath;
+  }
   auto& w = forms::Get<frmCashPayment>();
   w.Load();
   w.DtpDt(0)->SetDate(CashBenchFrom(int(state.range(0))));
   w.DtpDt(1)->SetDate(QDate::currentDate());
   qint64 rows = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     w.BtnSerch_Click();
     rows += w.fpSpread->MaxRows();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
   benchmark::DoNotOptimize(rows);
   w.Unload();
@@ -56,50 +61,71 @@ void BM_CashListWindow(benchmark::State& state) {
 // their names from memory, and the totals row the window shows below them
 // (income, expense and tax summed, the balance in its caption). A list that
 // keeps what it shows pays for the texts it keeps, so the reference does too.
+// The cells of a statement's rows, on either engine: the raw SQLite
+// statement (bound and stepped here, reset after) or the rows the server
+// sent back.
+struct SqliteCells {
+  sqlite3_stmt* st;
+  ~SqliteCells() { sqlite3_reset(st); }
+  bool Next() { return sqlite3_step(st) == SQLITE_ROW; }
+  bool Null(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
+  qint64 Int(int c) const { return sqlite3_column_int64(st, c); }
+  QString Text(int c) const {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
+  }
+};
+struct ServerCells {
+  PGresult* r;
+  int row = -1;
+  ~ServerCells() { PQclear(r); }
+  bool Next() { return ++row < PQntuples(r); }
+  bool Null(int c) const { return PQgetisnull(r, row, c); }
+  qint64 Int(int c) const { return QByteArray(PQgetvalue(r, row, c)).toLongLong(); }
+  QString Text(int c) const {
+    return Null(c) ? QString() : QString::fromUtf8(PQgetvalue(r, row, c), PQgetlength(r, row, c));
+  }
+};
+
 class CashListModel : public bench::TextTableModel {
  public:
   static constexpr int kCols = 17;
   CashListModel() : TextTableModel(kCols) {}
-  void Read(sqlite3_stmt* names, sqlite3_stmt* st, const QList<QByteArray>& binds) {
+  template <class Cells>
+  void Read(Cells&& names, Cells&& st) {
     beginResetModel();
     texts_.clear();
     rows_ = 0;
     QHash<qint64, QString> named[4];
-    while (sqlite3_step(names) == SQLITE_ROW)
-      named[sqlite3_column_int(names, 0) & 3].insert(sqlite3_column_int64(names, 1), Text(names, 2));
-    sqlite3_reset(names);
-    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
-    auto name = [&](int of, int c) {
-      return sqlite3_column_type(st, c) == SQLITE_NULL ? QString() : named[of].value(sqlite3_column_int64(st, c));
-    };
+    while (names.Next()) named[names.Int(0) & 3].insert(names.Int(1), names.Text(2));
+    auto name = [&](int of, int c) { return st.Null(c) ? QString() : named[of].value(st.Int(c)); };
     const QString headOffice = QStringLiteral("본사");
     qint64 income = 0, expense = 0, tax = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
+    while (st.Next()) {
       // CashCd, kind, day, group, item, remark, income, expense, tax, means,
       // counterpart, branch, registrar, registered, editor, edited, order.
-      texts_.push_back(Text(st, 0));
-      texts_.push_back(Text(st, 1));
-      texts_.push_back(Text(st, 2));
+      texts_.push_back(st.Text(0));
+      texts_.push_back(st.Text(1));
+      texts_.push_back(st.Text(2));
       texts_.push_back(name(0, 12));
-      texts_.push_back(Text(st, 3));
-      texts_.push_back(Text(st, 4));
-      texts_.push_back(Text(st, 5));
-      texts_.push_back(Text(st, 6));
-      texts_.push_back(Text(st, 7));
+      texts_.push_back(st.Text(3));
+      texts_.push_back(st.Text(4));
+      texts_.push_back(st.Text(5));
+      texts_.push_back(st.Text(6));
+      texts_.push_back(st.Text(7));
       texts_.push_back(name(1, 13));
-      texts_.push_back(Text(st, 8));
-      texts_.push_back(sqlite3_column_type(st, 14) == SQLITE_NULL ? headOffice : name(2, 14));
+      texts_.push_back(st.Text(8));
+      texts_.push_back(st.Null(14) ? headOffice : name(2, 14));
       texts_.push_back(name(3, 15));
-      texts_.push_back(Text(st, 9));
+      texts_.push_back(st.Text(9));
       texts_.push_back(name(3, 16));
-      texts_.push_back(Text(st, 10));
-      texts_.push_back(Text(st, 11));
-      income += sqlite3_column_int64(st, 5);
-      expense += sqlite3_column_int64(st, 6);
-      tax += sqlite3_column_int64(st, 7);
+      texts_.push_back(st.Text(10));
+      texts_.push_back(st.Text(11));
+      income += st.Int(5);
+      expense += st.Int(6);
+      tax += st.Int(7);
       ++rows_;
     }
-    sqlite3_reset(st);
     if (rows_ > 0) {
       texts_.resize(texts_.size() + kCols);
       QString* total = &texts_[texts_.size() - kCols];
@@ -110,12 +136,6 @@ class CashListModel : public bench::TextTableModel {
       ++rows_;
     }
     endResetModel();
-  }
-
- private:
-  static QString Text(sqlite3_stmt* st, int c) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
   }
 };
 
@@ -139,6 +159,31 @@ void BM_CashListHandWritten(benchmark::State& state) {
   const QList<QByteArray> binds{
       CashBenchFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
       QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
+  const char* label = "balances by means, the list by date with its names from memory; texts and totals row into "
+                      "a QTableView's model";
+  if (bench::OnServer()) {
+    bench::KeptServer pg;
+    pg.Prepare("balances", bench::ServerSql(balances).constData());
+    pg.Prepare("names", names);
+    pg.Prepare("list", bench::ServerSql(list).constData());
+    if (!pg.Ok()) state.SkipWithError(pg.Error());
+    const char* values[] = {binds[0].constData(), binds[1].constData()};
+    CashListModel model;
+    QTableView view;
+    view.setModel(&model);
+    qint64 sum = 0, sent = 0;
+    for (auto _ : state) {
+      sum += pg.Read("balances", binds);
+      model.Read(ServerCells{PQexecPrepared(pg.Get(), "names", 0, nullptr, nullptr, nullptr, 0)},
+                 ServerCells{PQexecPrepared(pg.Get(), "list", 2, values, nullptr, nullptr, 0)});
+      sent += 2;
+    }
+    benchmark::DoNotOptimize(sum);
+    bench::CountStatements(state, pg.Statements() + quint64(sent));
+    state.counters["rows"] = double(model.rowCount());
+    state.SetLabel(std::string("libpq, kept connection, statements prepared once: ") + label);
+    return;
+  }
   sqlite3* db = bench::OpenLikeLayer(g_cashPath);
   {
     bench::KeptStatement sums(db, balances), lookup(db, names), st(db, list);
@@ -149,14 +194,15 @@ void BM_CashListHandWritten(benchmark::State& state) {
     qint64 sum = 0;
     for (auto _ : state) {
       sum += sums.Read(binds);
-      model.Read(lookup.Get(), st.Get(), binds);
+      for (int i = 0; i < binds.size(); ++i)
+        sqlite3_bind_text(st.Get(), i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+      model.Read(SqliteCells{lookup.Get()}, SqliteCells{st.Get()});
     }
     benchmark::DoNotOptimize(sum);
     state.counters["rows"] = double(model.rowCount());
   }
   sqlite3_close(db);
-  state.SetLabel("kept raw statements: balances by means, the list by date with its names from memory; texts and "
-                 "totals row into a QTableView's model");
+  state.SetLabel(std::string("kept raw statements: ") + label);
 }
 
 // range(0): the days up to today; 0 is the report as it opens (this month).
@@ -166,14 +212,18 @@ QDate CashReportFrom(int days) {
 }
 
 void BM_CashReportWindow(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_cashPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_cashPath;
+  }
   auto& w = forms::Get<frmCashPaymentReport>();
   w.Load();
   w.Activate();
   w.DtpDt(0)->SetDate(CashReportFrom(int(state.range(0))));
   w.DtpDt(1)->SetDate(QDate::currentDate());
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) w.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
   w.Unload();
 }
@@ -187,6 +237,7 @@ void BM_CashReportHandWritten(benchmark::State& state) {
       "GROUP BY P.CashTypeCd, S.CashSubNm, P.AgentCd, A.AgentNm ORDER BY P.CashTypeCd, COALESCE(P.AgentCd, 0)";
   const QByteArray from = CashReportFrom(int(state.range(0))).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray before = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+  if (bench::OnServer()) return bench::ServerReads(state, {{summary, {from, before}}}, "one grouped query");
   qint64 sum = 0;
   sqlite3* db = bench::OpenRaw(g_cashPath);
   for (auto _ : state) sum += bench::RawRead(db, summary, {from, before});
@@ -208,6 +259,7 @@ int main(int argc, char** argv) {
   // Ten years: the postings of 600,000 payments and 100,000 entries by hand.
   g_cashPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_cashbook");
   if (g_cashPath.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_cashPath, QStringLiteral("bench"), "bench_cashbook")) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;

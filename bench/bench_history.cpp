@@ -11,8 +11,12 @@
 // current schema first. Each case is warmed up first: the figures are those
 // of a search in a running program, whose pooled connection already holds its
 // page cache.
+// With MARROWBY_BENCH_PG (make bench-postgres) the picker runs on a
+// PostgreSQL server holding the same database, and the program by hand reads
+// it through libpq.
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "TextTableModel.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
@@ -45,8 +49,7 @@ QString PeriodTo() {
 }
 
 void Connect() {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  bench::UseFileUnlessServer(g_path);
   if (!DBOpenConnection()) DBOpenConnection();
 }
 
@@ -58,7 +61,9 @@ void Ours(benchmark::State& state, int field) {
   picker.Load();
   picker.CbSerch->setCurrentIndex(field == 2 ? 1 : 0);
   picker.TxtSerch->setText(field == 1 ? g_name : field == 2 ? g_phone : QString());
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) picker.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(picker.fpSpread->MaxRows());
   picker.Unload();
   DBCloseAll();
@@ -75,6 +80,11 @@ const char* const kHandWrittenNames =
     "SELECT 'S', Code, CodeNm FROM SysCode WHERE CodeGroup = '11' "
     "UNION ALL SELECT 'T', Code, CodeNm FROM SysCode WHERE CodeGroup = '10' "
     "UNION ALL SELECT 'A', AgentCd, AgentNm FROM Agent";
+// The server's union takes one type a column: the branch key as text.
+const char* const kHandWrittenNamesServer =
+    "SELECT 'S', Code, CodeNm FROM SysCode WHERE CodeGroup = '11' "
+    "UNION ALL SELECT 'T', Code, CodeNm FROM SysCode WHERE CodeGroup = '10' "
+    "UNION ALL SELECT 'A', CAST(AgentCd AS TEXT), AgentNm FROM Agent";
 const char* const kHandWrittenRows =
     "SELECT O.RentKey, '', O.RStatus, O.RentCd, '', G.GoodNm, "
     "'', G.SerialNo, O.CustCd, O.RGoodCd, O.RType, O.RAgentCd, '', '', C.CustNm, C.CorpNm, C.TelNo, "
@@ -95,47 +105,46 @@ const char* const kHandWrittenCustomer = "+O.RStatus IN ('0', '1', '2', '3') AND
 class HistoryModel : public bench::TextTableModel {
  public:
   HistoryModel() : TextTableModel(29) {}
-  void Read(sqlite3_stmt* names, sqlite3_stmt* st, const QList<QByteArray>& binds) {
+  // The names from `names`, then the rows from `st` (a SqliteCursor or a
+  // ServerCursor).
+  template <class Cursor>
+  void Read(Cursor& names, Cursor& st) {
     beginResetModel();
     texts_.clear();
     rows_ = 0;
     QHash<QString, QString> status, type;
     QHash<qint64, QString> branch;
-    while (sqlite3_step(names) == SQLITE_ROW) {
-      const char kind = *reinterpret_cast<const char*>(sqlite3_column_text(names, 0));
-      const QString name = Text(names, 2);
-      if (kind == 'A') branch.insert(sqlite3_column_int64(names, 1), name);
-      else (kind == 'S' ? status : type).insert(Text(names, 1), name);
+    while (names.Next()) {
+      const char kind = *names.Utf8(0);
+      const QString name = names.Text(2);
+      if (kind == 'A') branch.insert(names.Int(1), name);
+      else (kind == 'S' ? status : type).insert(names.Text(1), name);
     }
-    sqlite3_reset(names);
     const QString headOffice = QStringLiteral("본사");
     const QString booked = QStringLiteral("예약"), rented = QStringLiteral("대여");
-    auto branchOf = [&](int c) {
-      return sqlite3_column_type(st, c) == SQLITE_NULL ? headOffice : branch.value(sqlite3_column_int64(st, c));
-    };
-    for (int i = 0; i < binds.size(); ++i) sqlite3_bind_text(st, i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+    auto branchOf = [&](int c) { return st.IsNull(c) ? headOffice : branch.value(st.Int(c)); };
     const QDate today = QDate::currentDate();
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      for (int c = 0; c < 29; ++c) texts_.push_back(Text(st, c));
+    while (st.Next()) {
+      for (int c = 0; c < 29; ++c) texts_.push_back(st.Text(c));
       QString* row = &texts_[texts_.size() - 29];
       row[1] = status.value(row[2]);
       row[4] = type.value(row[10]);
       row[26] = branchOf(30);
       row[27] = branchOf(31);
       auto moment = [&](int c) {
-        const QString day = Text(st, c);
+        const QString day = st.Text(c);
         if (day.isEmpty()) return QString();
-        auto part = [&](int k) { return sqlite3_column_type(st, k) == SQLITE_NULL ? QStringLiteral("00") : Text(st, k); };
+        auto part = [&](int k) { return st.IsNull(k) ? QStringLiteral("00") : st.Text(k); };
         return day.mid(2, 8) + u' ' + part(c + 1) + u':' + part(c + 2);
       };
       row[12] = moment(32) + u'~' + moment(35);
-      QString name = Text(st, 38);
+      QString name = st.Text(38);
       name.remove(booked).remove(rented);
       qsizetype from = 0, to = name.size();
       while (from < to && name[from] == u' ') ++from;
       while (to > from && name[to - 1] == u' ') --to;
       row[13] = name.mid(from, to - from);
-      const qint64 items = sqlite3_column_int64(st, 29);
+      const qint64 items = st.Int(29);
       row[6] = items > 1 ? QString::number(items) + QStringLiteral("개") : QStringLiteral("단품");
       const QDate in = Day(row[19]);
       QDate out = Day(row[20]);
@@ -143,21 +152,27 @@ class HistoryModel : public bench::TextTableModel {
       if (in.isValid()) row[21] = QString::number(qMax<qint64>(1, in.daysTo(out))) + QStringLiteral("일");
       ++rows_;
     }
-    sqlite3_reset(st);
     endResetModel();
   }
 
  private:
-  static QString Text(sqlite3_stmt* st, int c) {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-    return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString();
-  }
   // The day a "YYYY-MM-DD..." text starts with.
   static QDate Day(const QString& t) {
     if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return QDate();
     return QDate(QStringView(t).left(4).toInt(), QStringView(t).mid(5, 2).toInt(), QStringView(t).mid(8, 2).toInt());
   }
 };
+
+// The same statements on the server: its substring search is strpos, and
+// its planner needs no hint off the status index.
+QString ServerCondition(int field) {
+  QString cond = QStringLiteral("O.RStatus IN ('0', '1', '2', '3') AND O.S_Dt >= $1 AND O.S_Dt < $2");
+  if (field == 1) cond += QStringLiteral(" AND O.CustCd IN (SELECT CustCd FROM Customer WHERE strpos(CustNm, $3) > 0)");
+  if (field == 2)
+    cond += QStringLiteral(" AND O.CustCd IN (SELECT CustCd FROM Customer WHERE strpos(HPhoneDigits, $3) > 0 OR "
+                           "strpos(TelDigits, $3) > 0)");
+  return cond;
+}
 
 void HandWritten(benchmark::State& state, int field) {
   const QDate from = QDate::fromString(PeriodFrom(), QStringLiteral("yyyyMMdd"));
@@ -177,15 +192,43 @@ void HandWritten(benchmark::State& state, int field) {
         "O.CustCd IN (SELECT CustCd FROM Customer WHERE instr(HPhoneDigits, ?3) > 0 OR instr(TelDigits, ?3) > 0)");
     binds << digits.toUtf8();
   }
+  HistoryModel model;
+  QTableView view;
+  view.setModel(&model);
+  if (bench::OnServer()) {
+    bench::KeptServer pg;
+    pg.Prepare("names", kHandWrittenNamesServer);
+    pg.Prepare("rows", QString::fromUtf8(kHandWrittenRows).arg(ServerCondition(field)).toUtf8().constData());
+    if (!pg.Ok()) state.SkipWithError(pg.Error());
+    quint64 sent = 0;
+    for (auto _ : state) {
+      bench::ServerCursor names(pg.Get(), "names", {}, &sent);
+      bench::ServerCursor rows(pg.Get(), "rows", binds, &sent);
+      model.Read(names, rows);
+    }
+    bench::CountStatements(state, sent);
+    state.counters["rows"] = double(model.rowCount());
+    state.SetLabel(field == 0   ? "libpq, kept statements by the start index, codes and branches named from memory; "
+                                  "texts into a QTableView's model"
+                   : field == 1 ? "libpq, kept statements, customers by strpos of the name, their orders by key, codes "
+                                  "and branches named from memory; texts into a QTableView's model"
+                                : "libpq, kept statements, customers by strpos of their kept digits, their orders by "
+                                  "key, codes and branches named from memory; texts into a QTableView's model");
+    return;
+  }
   const QByteArray sql = QString::fromUtf8(kHandWrittenRows).arg(cond).toUtf8();
   sqlite3* db = bench::OpenLikeLayer(g_path);
   {
     bench::KeptStatement st(db, sql.constData()), names(db, kHandWrittenNames);
     if (!st.Ok() || !names.Ok()) state.SkipWithError(sqlite3_errmsg(db));
-    HistoryModel model;
-    QTableView view;
-    view.setModel(&model);
-    for (auto _ : state) model.Read(names.Get(), st.Get(), binds);
+    for (auto _ : state) {
+      for (int i = 0; i < binds.size(); ++i)
+        sqlite3_bind_text(st.Get(), i + 1, binds[i].constData(), -1, SQLITE_STATIC);
+      bench::SqliteCursor n(names.Get()), r(st.Get());
+      model.Read(n, r);
+      sqlite3_reset(names.Get());
+      sqlite3_reset(st.Get());
+    }
     state.counters["rows"] = double(model.rowCount());
   }
   sqlite3_close(db);
@@ -236,6 +279,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_history");
   if (g_path.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("bench"), "bench_history")) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;

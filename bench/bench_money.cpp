@@ -13,6 +13,7 @@
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made by gen/bench_gen when it is missing.
 #include "BenchDatabase.h"
+#include "ServerBench.h"
 #include "billing/dlgUpdatePay_Target.h"
 #include "billing/frmRenterCharge.h"
 #include "billing/frmRenterDelay.h"
@@ -56,8 +57,10 @@ QDate FirstOfMonth() {
 template <class W>
 W& OpenedList() {
   static W* list = [] {
-    gDBEngine = QStringLiteral("QSQLITE");
-    gDBName = g_moneyPath;
+    if (!bench::OnServer()) {
+      gDBEngine = QStringLiteral("QSQLITE");
+      gDBName = g_moneyPath;
+    }
     auto& w = forms::Get<W>();
     w.Load();
     w.Activate();
@@ -70,7 +73,9 @@ W& OpenedList() {
 template <class W>
 void SearchAgain(benchmark::State& state) {
   auto& w = OpenedList<W>();
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) w.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
 }
 
@@ -112,16 +117,53 @@ qint64 MoneyRows(const char* sql, const QList<QByteArray>& texts, qint64* chars,
   sqlite3_finalize(st);
   return rows;
 }
+// On the server, the references' own libpq connection, kept for the run:
+// the bill runs are taken back through it.
+PGconn* MoneyServer() {
+  static PGconn* conn = PQconnectdb(bench::ServerDatabaseValues().constData());
+  return conn;
+}
+
+// Runs `sql` (SQLite's markers) on the server with its texts bound; the
+// first value of its first row (0 without one), or -1 after saying why.
+qint64 ServerRun(const char* sql, const QList<QByteArray>& texts) {
+  QList<int> used;
+  const QByteArray text = bench::ServerSql(QByteArray(sql) == "BEGIN IMMEDIATE" ? "BEGIN" : sql, &used);
+  QList<QByteArray> bound;
+  for (int n : used) bound << texts.value(n - 1);
+  QList<const char*> values;
+  for (const QByteArray& t : bound) values << t.constData();
+  PGresult* r = PQexecParams(MoneyServer(), text.constData(), int(values.size()), nullptr, values.constData(), nullptr,
+                             nullptr, 0);
+  qint64 first = 0;
+  if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0) first = QByteArray(PQgetvalue(r, 0, 0)).toLongLong();
+  else if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+    std::fprintf(stderr, "bench_money: %s", PQerrorMessage(MoneyServer()));
+    first = -1;
+  }
+  PQclear(r);
+  return first;
+}
+
 void MoneyExec(const char* sql, const QList<QByteArray>& texts = {}) {
+  if (bench::OnServer()) {
+    ServerRun(sql, texts);
+    return;
+  }
   qint64 chars = 0;
   MoneyRows(sql, texts, &chars, [](sqlite3_stmt*) {});
 }
 
 // A paged list by hand: `counts` (its count in column 0 of each row, summed)
 // over every matching row, then the first page of thirty of `page`, every
-// cell copied out.
+// cell copied out. On the server the page is `serverPage` where one is
+// given: the page's keys chosen first in a table of their own, which the
+// server's planner joins from in the order written (its joins past eight are
+// not reordered, and an IN of the keys would come after them all).
 void PagedByHand(benchmark::State& state, const char* counts, const char* page, const QList<QByteArray>& texts,
-                 const char* label) {
+                 const char* label, const char* serverPage = nullptr) {
+  if (bench::OnServer())
+    return bench::ServerReads(state, {{counts, texts}, {serverPage ? serverPage : page, texts}}, label);
   qint64 chars = 0, rows = 0, total = 0;
   for (auto _ : state) {
     total = 0;
@@ -165,6 +207,7 @@ const char* const kRefPayments =
 // of payment ("0", "1" or "2" in column `kind`), as the lists' panels sum them.
 void SummedByKind(benchmark::State& state, const char* sql, const QList<QByteArray>& texts, int kind, int amount,
                   const char* label) {
+  if (bench::OnServer()) return bench::ServerReads(state, {{sql, texts}}, label);
   qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
   for (auto _ : state) {
     rows = MoneyRows(sql, texts, &chars, [&](sqlite3_stmt* st) {
@@ -192,7 +235,13 @@ void BM_PaymentsPageHandWritten(benchmark::State& state) {
               MONEY_PAYMENT_COLUMNS MONEY_PAYMENT_FROM MONEY_PAYMENT_NAMES "WHERE P.OrderPayID IN (SELECT P.OrderPayID "
               MONEY_PAYMENT_FROM MONEY_PAYMENT_DAYS MONEY_PAYMENT_ORDER " LIMIT 30) " MONEY_PAYMENT_ORDER,
               {from, MoneyDay(QDate::currentDate().addDays(1))},
-              "kept raw connection: counts and sums by kind, then 30 rows by the payment day's index, joined");
+              "kept raw connection: counts and sums by kind, then 30 rows by the payment day's index, joined",
+              // The days' rows gathered first: the server's planner would walk
+              // the billing month's index in the list's order instead.
+              "WITH M AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth " MONEY_PAYMENT_FROM MONEY_PAYMENT_DAYS ") "
+              MONEY_PAYMENT_COLUMNS "FROM (SELECT M.OrderPayID FROM M ORDER BY M.ReqMonth DESC, M.OrderPayID LIMIT 30) "
+              "AS Pg JOIN OrderPayment P ON P.OrderPayID = Pg.OrderPayID JOIN RentOrder R ON R.RentKey = P.RentKey "
+              "JOIN Customer C ON C.CustCd = R.CustCd " MONEY_PAYMENT_NAMES MONEY_PAYMENT_ORDER);
 }
 
 // --- the billing list and the bill generation --------------------------------------------
@@ -245,10 +294,18 @@ void BM_BillingPageHandWritten(benchmark::State& state) {
               MONEY_BILL_COLUMNS MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_NAMES
               "WHERE C.OrderPayID IN (SELECT C.OrderPayID " MONEY_BILL_FROM MONEY_BILL_CUSTOMER MONEY_BILL_MONTH
               "ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID LIMIT 30) ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID",
-              {month}, "kept raw connection: counts and sums by kind off the month's index, then 30 bills sorted, joined");
+              {month}, "kept raw connection: counts and sums by kind off the month's index, then 30 bills sorted, joined",
+              // The month's bills gathered first: the server's planner, which
+              // takes a monthly rental to have few bills in a month, would
+              // walk the monthly rentals in the customers' order instead.
+              "WITH M AS MATERIALIZED (SELECT C.OrderPayID, B.CustNm, P.InAgentCd " MONEY_BILL_FROM MONEY_BILL_CUSTOMER
+              MONEY_BILL_MONTH ") " MONEY_BILL_COLUMNS "FROM (SELECT M.OrderPayID FROM M ORDER BY M.CustNm, M.InAgentCd, "
+              "M.OrderPayID LIMIT 30) AS Pg JOIN OrderPayment C ON C.OrderPayID = Pg.OrderPayID JOIN RentOrder P ON "
+              "P.RentKey = C.RentKey " MONEY_BILL_CUSTOMER MONEY_BILL_NAMES "ORDER BY B.CustNm, P.InAgentCd, C.OrderPayID");
 }
 
 qint64 MoneyScalar(const char* sql, const QList<QByteArray>& texts = {}) {
+  if (bench::OnServer()) return ServerRun(sql, texts);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(MoneyRaw(), sql, -1, &st, nullptr);
   for (int i = 0; i < texts.size(); ++i) sqlite3_bind_text(st, i + 1, texts[i].constData(), -1, SQLITE_STATIC);
@@ -269,13 +326,22 @@ qint64 TakeBillsBack(qint64 last) {
   const char* const runBills = "FROM OrderPayment P WHERE P.ReqMonth = ?1 AND P.PayStatus = '1' AND P.OrderPayID > ?2";
   const qint64 bills = MoneyScalar(QByteArray("SELECT COUNT(*) ").append(runBills).constData(), {month, after});
   MoneyExec("BEGIN IMMEDIATE");
-  MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - (SELECT SUM(P.PaidAmt) ")
-                .append(runBills)
-                .append(" AND P.CustCd = Customer.CustCd) WHERE CustCd IN (SELECT P.CustCd ")
-                .append(runBills)
-                .append(")")
-                .constData(),
-            {month, after});
+  // The server runs a correlated sum once per customer over the month's
+  // bills; there each customer's share is summed once instead.
+  if (bench::OnServer())
+    MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - B.Amt FROM (SELECT P.CustCd, SUM(P.PaidAmt) AS Amt ")
+                  .append(runBills)
+                  .append(" GROUP BY P.CustCd) AS B WHERE Customer.CustCd = B.CustCd")
+                  .constData(),
+              {month, after});
+  else
+    MoneyExec(QByteArray("UPDATE Customer SET T_DelayAmt = T_DelayAmt - (SELECT SUM(P.PaidAmt) ")
+                  .append(runBills)
+                  .append(" AND P.CustCd = Customer.CustCd) WHERE CustCd IN (SELECT P.CustCd ")
+                  .append(runBills)
+                  .append(")")
+                  .constData(),
+              {month, after});
   MoneyExec(QByteArray("DELETE FROM OrderPayment WHERE OrderPayID IN (SELECT P.OrderPayID ").append(runBills).append(")").constData(),
             {month, after});
   MoneyExec("COMMIT");
@@ -286,23 +352,29 @@ qint64 TakeBillsBack(qint64 last) {
 // The dialog as a user runs it: it opens on this month, lists the targets
 // (all ticked) and writes their bills; its message is answered.
 void BM_BillGeneration(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_moneyPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_moneyPath;
+  }
   // An open billing list would be searched again after the run.
   if (Form* list = forms::Find("frmRenterCharge")) list->Unload();
   qint64 bills = 0;
+  quint64 sent = 0;
   for (auto _ : state) {
     state.PauseTiming();
     const qint64 last = LastPaymentKey();
+    const quint64 before = adodb::StatementsSent();
     state.ResumeTiming();
     auto& d = forms::Get<dlgUpdatePay_Target>();
     d.Load();
     d.BtnSerch_Click();
     d.BtnFunc_Click(0);
     state.PauseTiming();
+    sent += adodb::StatementsSent() - before;
     bills = TakeBillsBack(last);
     state.ResumeTiming();
   }
+  bench::CountStatements(state, sent);
   state.counters["bills"] = double(bills);
 }
 
@@ -463,6 +535,77 @@ void RecountBilledSalesByHand(const QByteArray& month, const QByteArray& stamp) 
   MoneyExec("INSERT INTO SalesDayApply (Txid) VALUES (0)");
 }
 
+// The run's unpaid bills, as the statements below name them.
+#define MONEY_RUN_BILLS "FROM OrderPayment P WHERE P.ReqMonth = $1 AND P.PayStatus = '1' AND P.RegDt = $2"
+
+// The bill run by hand on the server, a statement for each step whatever the
+// number of bills: the targets read, then in one transaction the bills by
+// one INSERT ... SELECT with the per-row sums held, the orders' billed sums
+// by one UPDATE; the orders' sales sums as the file's reference brings them
+// up to date (the owed amount of each day row of an order billed after its
+// first settlement month by one INSERT of change rows, its sums' row by one
+// UPDATE, and the others recounted together by the schema's function); the
+// customers' totals by one UPDATE; the day sums get the changes at the commit.
+void ServerBillRun(benchmark::State& state, const QByteArray& targets, const QByteArray& bill, const char* totals) {
+  const QByteArray month = ThisMonth();
+  const QByteArray stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+  bench::KeptServer pg;
+  pg.Prepare("targets", bench::ServerSql(targets).constData());
+  pg.Prepare("hold", "INSERT INTO PaymentSumsHeld (Held) VALUES (1)");
+  // The month and the stamp go into the bills and into the conditions: typed once.
+  pg.Prepare("bills", bench::ServerSql(bill).replace("$1", "$1::text").replace("$2", "$2::text").constData());
+  pg.Prepare("billed", "UPDATE RentOrder SET BilledAmt = BilledAmt + COALESCE(RentAmt, 0) WHERE RentKey IN "
+                       "(SELECT P.RentKey " MONEY_RUN_BILLS ")");
+  pg.Prepare("dayRows",
+             "INSERT INTO SalesDayChange (Txid, Sign, RentKey, Basis, Dt, RStatus, AgentCd, N, TotalCnt, TotalAmt, "
+             "TotalPayAmt, TotalDelayAmt, TotalVatAmt, SgCheckCnt0, SgCheckCnt1, SgCheckCnt2, SgCheckCnt3, SgCheckCnt4, "
+             "SgCheckAmt0, SgCheckAmt1, SgCheckAmt2, SgCheckAmt3, SgCheckAmt4, AddAmt0, AddAmt1, AddAmt2, AddAmt3, "
+             "AddAmt4, AddAmt5, TotalRentAmt, RateAmt, OverMoneyAmt, TotalBackAmt, TPaidAmt9, TEtcAmt) "
+             "SELECT txid_current(), 1, S.RentKey, B.Basis, B.Dt, S.RStatus, S.AgentCd, 0, 0, 0, 0, P.PaidAmt, "
+             "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 FROM (SELECT P.RentKey, P.PaidAmt " MONEY_RUN_BILLS
+             ") AS P JOIN SalesOrderSums S ON S.RentKey = P.RentKey CROSS JOIN LATERAL "
+             "(VALUES ('E', S.E_Dt), ('S', S.S_Dt), ('P', S.FirstPaidDt), ('M', S.FirstReqMonth)) AS B (Basis, Dt) "
+             "WHERE S.FirstReqMonth <= $1 AND B.Dt IS NOT NULL");
+  pg.Prepare("orderSums",
+             "UPDATE SalesOrderSums S SET TotalDelayAmt = S.TotalDelayAmt + P.PaidAmt, LastReqMonth = CASE WHEN "
+             "S.LastReqMonth < $1 THEN $1 ELSE S.LastReqMonth END FROM (SELECT P.RentKey, P.PaidAmt " MONEY_RUN_BILLS
+             ") AS P WHERE S.RentKey = P.RentKey AND S.FirstReqMonth <= $1");
+  pg.Prepare("recount",
+             "SELECT sales_recount_keys(ARRAY(SELECT P.RentKey FROM OrderPayment P LEFT JOIN SalesOrderSums S ON "
+             "S.RentKey = P.RentKey WHERE P.ReqMonth = $1 AND P.PayStatus = '1' AND P.RegDt = $2 AND "
+             "(S.FirstReqMonth IS NULL OR S.FirstReqMonth > $1) ORDER BY P.RentKey))");
+  pg.Prepare("release", "DELETE FROM PaymentSumsHeld");
+  pg.Prepare("totals", bench::ServerSql(totals).constData());
+  if (!pg.Ok()) state.SkipWithError(pg.Error());
+  qint64 chars = 0, bills = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const qint64 last = LastPaymentKey();
+    state.ResumeTiming();
+    chars += pg.Read("targets", {month});
+    bool ok = pg.Exec("BEGIN") && pg.Read("hold") >= 0 && pg.Read("bills", {month, stamp}) >= 0 &&
+              pg.Read("billed", {month, stamp}) >= 0 && pg.Read("dayRows", {month, stamp}) >= 0 &&
+              pg.Read("orderSums", {month, stamp}) >= 0 && pg.Read("recount", {month, stamp}) >= 0 &&
+              pg.Read("release") >= 0 && pg.Read("totals", {month, stamp}) >= 0;
+    ok = ok && pg.Exec("COMMIT");
+    if (!ok) {
+      pg.Exec("ROLLBACK");
+      state.SkipWithError("the hand-written bill run failed");
+      break;
+    }
+    state.PauseTiming();
+    bills = TakeBillsBack(last);
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(chars);
+  bench::CountStatements(state, pg.Statements());
+  state.counters["bills"] = double(bills);
+  state.SetLabel("libpq, kept connection, statements prepared once: targets read, then one transaction of one "
+                 "INSERT ... SELECT of the bills with the per-row sums held, one UPDATE of the orders' billed sums, "
+                 "their day rows' owed amounts by one INSERT of changes and their sums' rows by one UPDATE, the "
+                 "first bills' orders recounted together, one UPDATE adding the bills to their customers");
+}
+
 void BM_BillGenerationHandWritten(benchmark::State& state) {
   const QByteArray month = ThisMonth();
   const QByteArray stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
@@ -483,6 +626,7 @@ void BM_BillGenerationHandWritten(benchmark::State& state) {
       "GROUP BY CustCd) AS B WHERE Customer.CustCd = B.CustCd";
   qint64 chars = 0, bills = 0;
   const QByteArray targetSql = targets.toUtf8(), billSql = bill.toUtf8();
+  if (bench::OnServer()) return ServerBillRun(state, targetSql, billSql, totals);
   for (auto _ : state) {
     state.PauseTiming();
     const qint64 last = LastPaymentKey();
@@ -534,6 +678,7 @@ void BM_ArrearsList(benchmark::State& state) { SearchAgain<frmRenterDelay>(state
 const char* const kRefArrears = MONEY_ARREARS_ROWS;
 
 void BM_ArrearsHandWritten(benchmark::State& state) {
+  if (bench::OnServer()) return bench::ServerReads(state, {{kRefArrears, {}}}, "every owing order, sorted");
   qint64 chars = 0, rows = 0, owed = 0;
   for (auto _ : state) {
     rows = MoneyRows(kRefArrears, {}, &chars, [&](sqlite3_stmt* st) { owed += sqlite3_column_int64(st, 14); });
@@ -571,6 +716,7 @@ const char* const kRefTrades =
 // today), with the three amounts from column `firstSum` on summed.
 void ThisMonthSummed(benchmark::State& state, const char* sql, int firstSum, const char* label) {
   const QByteArray from = MoneyDay(FirstOfMonth()), until = MoneyDay(QDate::currentDate().addDays(1));
+  if (bench::OnServer()) return bench::ServerReads(state, {{sql, {from, until}}}, label);
   qint64 chars = 0, rows = 0, sums[3] = {0, 0, 0};
   for (auto _ : state) {
     rows = MoneyRows(sql, {from, until}, &chars, [&](sqlite3_stmt* st) {
@@ -628,6 +774,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   g_moneyPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_money");
   if (g_moneyPath.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_moneyPath, QStringLiteral("bench"), "bench_money")) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;
@@ -643,6 +790,7 @@ int main(int argc, char** argv) {
   testhooks::Uninstall();
   DBCloseAll();
   adodb::ClosePool();
-  sqlite3_close(MoneyRaw());
+  if (bench::OnServer()) PQfinish(MoneyServer());
+  else sqlite3_close(MoneyRaw());
   return 0;
 }

@@ -7,8 +7,11 @@
 // Without --db the database is occupancy.db (occupancy-x2.db at
 // MARROWBY_BENCH_SCALE=2) beside the program, made by gen/bench_gen with
 // 10,000 goods (20,000) when it is missing; it is brought to the current
-// schema first.
+// schema first. With MARROWBY_BENCH_PG (make bench-postgres) the board runs
+// on a PostgreSQL server holding the same database, and the plain table
+// reads it through libpq.
 #include "BenchDatabase.h"
+#include "ServerBench.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -27,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <tuple>
 #include <sqlite3.h>
 
@@ -36,8 +40,7 @@ QString g_path;
 
 frmCurOrder& Board() {
   static frmCurOrder* board = [] {
-    gDBEngine = QStringLiteral("QSQLITE");
-    gDBName = g_path;
+    bench::UseFileUnlessServer(g_path);
     auto& b = forms::Get<frmCurOrder>();
     b.resize(1280, 900);
     b.Load();
@@ -50,10 +53,12 @@ frmCurOrder& Board() {
 
 void BM_DailyBoard(benchmark::State& state) {
   frmCurOrder& b = Board();
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     b.BtnSerch_Click();
     QApplication::processEvents();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(b.fpSpread->MaxRows());
   state.counters["cols"] = double(b.fpSpread->MaxCols());
 }
@@ -101,11 +106,9 @@ class RefModel : public QAbstractTableModel {
   QList<QList<RefBar>> bars;
 };
 
-QString Col(sqlite3_stmt* st, int c) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c))); }
-
 // Minutes since the calendar's start of a "yyyy-MM-dd HH:mm" text, read digit
 // by digit: the zone's rules play no part in a board of whole days.
-qint64 Minutes(const unsigned char* t) {
+qint64 Minutes(const char* t) {
   const auto n = [t](int at, int len) {
     int v = 0;
     for (int i = 0; i < len; ++i) v = v * 10 + (t[at + i] - '0');
@@ -117,6 +120,13 @@ qint64 Minutes(const unsigned char* t) {
 const char* const kRefGoods =
     "SELECT G.GoodCd, COALESCE((SELECT M.MstNm FROM Good_Mst M WHERE M.MstCd = G.MstCd_1), ''), "
     "COALESCE(G.BarCode, '       '), G.GoodNm, G.GoodStatus FROM Good_Sub G WHERE G.GoodStatus IN ('0', '1') "
+    "ORDER BY COALESCE(G.MstCd_1, ''), COALESCE(G.MstCd_2, ''), COALESCE(G.MstCd_3, ''), COALESCE(G.GoodNm, ''), "
+    "COALESCE(G.GoodAgentCd, 0), G.GoodCd";
+// On the server the category's name by a join, which its planner hashes,
+// where it would run the subquery for each item.
+const char* const kRefGoodsServer =
+    "SELECT G.GoodCd, COALESCE(M.MstNm, ''), COALESCE(G.BarCode, '       '), G.GoodNm, G.GoodStatus FROM Good_Sub G "
+    "LEFT JOIN Good_Mst M ON M.MstCd = G.MstCd_1 WHERE G.GoodStatus IN ('0', '1') "
     "ORDER BY COALESCE(G.MstCd_1, ''), COALESCE(G.MstCd_2, ''), COALESCE(G.MstCd_3, ''), COALESCE(G.GoodNm, ''), "
     "COALESCE(G.GoodAgentCd, 0), G.GoodCd";
 // The same three indexed parts as the board's query: open orders, then
@@ -134,8 +144,65 @@ const char* const kRefOrders =
     "O.RStatus IN ('2', '3') AND O.E_Dt >= ?2 AND (O.OutDt IS NULL OR O.OutDt >= ?2) UNION ALL " REF_ORDER_SELECT
     "COALESCE(O.RStatus, '') IN ('2', '3') AND O.E_Dt < ?2 AND O.OutDt >= ?2";
 
+// The goods rows of the board, and the row of each goods code.
+template <class Cursor>
+void ReadGoods(Cursor& st, QList<QStringList>& goods, QHash<qint64, int>& rowOf) {
+  while (st.Next()) {
+    rowOf.insert(st.Int(0), int(goods.size()));
+    goods.append({st.Text(0), st.Text(1), st.Text(2),
+                  st.Text(3) + (st.Text(4) == QLatin1String("1") ? QStringLiteral("(수)") : QString())});
+  }
+}
+
+// The bars of the orders' lines, each on its goods row, `origin` the
+// board's first minute.
+template <class Cursor>
+void ReadBars(Cursor& st, const QHash<qint64, int>& rowOf, qint64 origin, QList<QList<RefBar>>& bars) {
+  RefBar order{};
+  const RefBar* last = nullptr;  // the order of the last row read
+  while (st.Next()) {
+    const int row = rowOf.value(st.Int(0), -1);
+    if (row < 0) continue;
+    if (st.Bytes(2) < 16 || st.Bytes(3) < 16) continue;
+    const qint64 sm = Minutes(st.Utf8(2)) - origin, em = Minutes(st.Utf8(3)) - origin;
+    // The board's placement: by the start day and the end day; an inner
+    // bar stops before the hour of its end.
+    const auto floorDiv = [](qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const qint64 sd = floorDiv(sm, 1440), ed = floorDiv(em, 1440);
+    const qint64 sh = (sm - sd * 1440) / 60, eh = (em - ed * 1440) / 60;
+    const qint64 fh = sd < 0 ? 0 : 24 * sd + sh;
+    const qint64 lh = std::min<qint64>(719, sd < 0 ? (ed >= 30 ? 719 : 24 * ed + eh) : (ed > 30 ? 719 : 24 * ed + eh - 1));
+    if (lh < fh || fh > 719) continue;
+    // An order's lines come one after another: they share its texts, as
+    // the board's lines do.
+    const qint64 rentKey = st.Int(10);
+    if (!last || last->rentKey != rentKey)
+      order = {0,          0,          st.Text(1) == QLatin1String("0"),
+               st.Text(4), st.Text(5), st.Text(6),
+               st.Text(7), st.Text(8), st.IsNull(9) ? std::numeric_limits<qint64>::min() : st.Int(9),
+               rentKey};
+    RefBar bar = order;
+    bar.first = int(fh) + 5;
+    bar.last = int(lh) + 5;
+    bars[row].append(std::move(bar));
+    last = &order;
+  }
+}
+
 void BM_PlainTableView(benchmark::State& state) {
-  sqlite3* db = bench::OpenRaw(g_path);
+  // On the server: a kept libpq connection with the two statements prepared
+  // once; on the file a raw connection, each statement prepared a run.
+  std::unique_ptr<bench::KeptServer> pg;
+  sqlite3* db = nullptr;
+  quint64 sent = 0;
+  if (bench::OnServer()) {
+    pg = std::make_unique<bench::KeptServer>();
+    pg->Prepare("goods", kRefGoodsServer);
+    pg->Prepare("orders", bench::ServerMarks(kRefOrders).constData());
+    if (!pg->Ok()) state.SkipWithError(pg->Error());
+  } else {
+    db = bench::OpenRaw(g_path);
+  }
   RefModel model;
   QTableView view;
   view.setModel(&model);
@@ -150,47 +217,27 @@ void BM_PlainTableView(benchmark::State& state) {
     view.clearSpans();
     QList<QStringList> goods;
     QHash<qint64, int> rowOf;
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, kRefGoods, -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      rowOf.insert(sqlite3_column_int64(st, 0), int(goods.size()));
-      goods.append({Col(st, 0), Col(st, 1), Col(st, 2), Col(st, 3) + (Col(st, 4) == QLatin1String("1") ? QStringLiteral("(수)") : QString())});
+    QList<QList<RefBar>> bars;
+    if (pg) {
+      bench::ServerCursor g(pg->Get(), "goods", {}, &sent);
+      ReadGoods(g, goods, rowOf);
+      bars.resize(goods.size());
+      bench::ServerCursor o(pg->Get(), "orders", {until, from}, &sent);
+      ReadBars(o, rowOf, origin, bars);
+    } else {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, kRefGoods, -1, &st, nullptr);
+      bench::SqliteCursor g(st);
+      ReadGoods(g, goods, rowOf);
+      sqlite3_finalize(st);
+      bars.resize(goods.size());
+      sqlite3_prepare_v2(db, kRefOrders, -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, until.constData(), -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, from.constData(), -1, SQLITE_STATIC);
+      bench::SqliteCursor o(st);
+      ReadBars(o, rowOf, origin, bars);
+      sqlite3_finalize(st);
     }
-    sqlite3_finalize(st);
-    QList<QList<RefBar>> bars(goods.size());
-    sqlite3_prepare_v2(db, kRefOrders, -1, &st, nullptr);
-    sqlite3_bind_text(st, 1, until.constData(), -1, SQLITE_STATIC);
-    sqlite3_bind_text(st, 2, from.constData(), -1, SQLITE_STATIC);
-    RefBar order{};
-    const RefBar* last = nullptr;  // the order of the last row read
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const int row = rowOf.value(sqlite3_column_int64(st, 0), -1);
-      if (row < 0) continue;
-      if (sqlite3_column_bytes(st, 2) < 16 || sqlite3_column_bytes(st, 3) < 16) continue;
-      const qint64 sm = Minutes(sqlite3_column_text(st, 2)) - origin, em = Minutes(sqlite3_column_text(st, 3)) - origin;
-      // The board's placement: by the start day and the end day; an inner
-      // bar stops before the hour of its end.
-      const auto floorDiv = [](qint64 a, qint64 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
-      const qint64 sd = floorDiv(sm, 1440), ed = floorDiv(em, 1440);
-      const qint64 sh = (sm - sd * 1440) / 60, eh = (em - ed * 1440) / 60;
-      const qint64 fh = sd < 0 ? 0 : 24 * sd + sh;
-      const qint64 lh = std::min<qint64>(719, sd < 0 ? (ed >= 30 ? 719 : 24 * ed + eh) : (ed > 30 ? 719 : 24 * ed + eh - 1));
-      if (lh < fh || fh > 719) continue;
-      // An order's lines come one after another: they share its texts, as
-      // the board's lines do.
-      const qint64 rentKey = sqlite3_column_int64(st, 10);
-      if (!last || last->rentKey != rentKey)
-        order = {0, 0, Col(st, 1) == QLatin1String("0"), Col(st, 4), Col(st, 5), Col(st, 6), Col(st, 7), Col(st, 8),
-                 sqlite3_column_type(st, 9) == SQLITE_NULL ? std::numeric_limits<qint64>::min()
-                                                           : sqlite3_column_int64(st, 9),
-                 rentKey};
-      RefBar bar = order;
-      bar.first = int(fh) + 5;
-      bar.last = int(lh) + 5;
-      bars[row].append(std::move(bar));
-      last = &order;
-    }
-    sqlite3_finalize(st);
     // The later bar shows where two overlap, in the board's order.
     for (QList<RefBar>& row : bars)
       std::stable_sort(row.begin(), row.end(), [](const RefBar& a, const RefBar& b) {
@@ -203,9 +250,14 @@ void BM_PlainTableView(benchmark::State& state) {
     view.setUpdatesEnabled(true);
     QApplication::processEvents();
   }
-  sqlite3_close(db);
+  if (db) sqlite3_close(db);
   state.counters["rows"] = double(model.rowCount());
-  state.SetLabel("kept raw connection, two queries, a QTableView over a model with spans");
+  if (pg) {
+    bench::CountStatements(state, sent);
+    state.SetLabel("libpq, kept connection, two statements prepared once, a QTableView over a model with spans");
+  } else {
+    state.SetLabel("kept raw connection, two queries, a QTableView over a model with spans");
+  }
 }
 
 BENCHMARK(BM_DailyBoard)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
@@ -222,6 +274,8 @@ int main(int argc, char** argv) {
                             "--taxes", "6000", "--statements", "4000"},
                            "bench_occupancy");
   if (g_path.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("occupancy"), "bench_occupancy"))
+    return 1;
   database::Install();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

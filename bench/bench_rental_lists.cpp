@@ -7,11 +7,14 @@
 //   bench_rental_lists [--db PATH] [benchmark flags]
 // Without --db the database is bench.db beside the program (bench-x2.db at
 // MARROWBY_BENCH_SCALE=2), made once by gen/bench_gen; it is brought to the
-// current schema first.
+// current schema first. With MARROWBY_BENCH_PG (make bench-postgres) the
+// lists run on a PostgreSQL server holding the same database, beside the same
+// statements on libpq.
 // Each case is warmed up first: the figures are those of a search in a
 // running program, whose pooled connection already holds its page cache.
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
 #include "database/ProcedureHost.h"
@@ -52,12 +55,13 @@ qint64 CopyRows() {
 // search (its counters, then its rows into its grid with their badges),
 // repeated as its search button does it.
 void BM_ReservationList(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  bench::UseFileUnlessServer(g_path);
   auto& w = forms::Get<frmOrder>();
   w.Load();
   w.Activate();
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) w.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
   w.Unload();
   DBCloseAll();
@@ -66,8 +70,7 @@ void BM_ReservationList(benchmark::State& state) {
 // Tab 1 ("1" out with the customer), no filter: the twelve counters, which
 // give the page count, then the first page of thirty, as the window asks.
 void BM_ContractList(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_path;
+  bench::UseFileUnlessServer(g_path);
   QVariantList args;
   for (int i = 0; i < 18; ++i) args << QVariant();
   args << 1;
@@ -75,6 +78,7 @@ void BM_ContractList(benchmark::State& state) {
   args << QStringLiteral("1");
   const QDateTime now = QDateTime::currentDateTime();
   qint64 sum = 0, rows = 0;
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) {
     if (!DBOpenConnection()) DBOpenConnection();
     if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentOrderSum ") + Marks(31),
@@ -87,6 +91,7 @@ void BM_ContractList(benchmark::State& state) {
     }
     DBCloseAll();
   }
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   benchmark::DoNotOptimize(sum);
   state.counters["rows"] = double(rows);
 }
@@ -139,13 +144,44 @@ const char* const kContractPage =
     "LEFT JOIN Admin R ON R.AdminCd = O.AdminCd LEFT JOIN Admin U ON U.AdminCd = O.UpdateAdminCd "
     "WHERE O.RStatus = ?1 ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey LIMIT 30";
 
+// On the server the completed orders are counted as they are: it keeps no
+// count of a table to subtract from.
+const char* const kContractCountsServer =
+    "SELECT (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1'), (SELECT COUNT(*) FROM RentOrder WHERE RStatus = '2'), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '3'), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE InDt >= $1 AND InDt < $2 AND RStatus NOT IN ('0', '4')), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND E_Dt = $1), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE OutDt >= $1 AND OutDt < $2 AND RStatus NOT IN ('0', '1', '4')), "
+    "(SELECT COUNT(*) FROM RentOrder WHERE RStatus = '1' AND (E_Dt < $1 OR (E_Dt = $1 AND E_Time < $3))), "
+    "S.* FROM (SELECT SUM(RentToTalAmt), SUM(RentAmt), SUM(NetPaidAmt), "
+    "SUM(CASE WHEN RType IN ('1', '2') THEN BilledAmt ELSE COALESCE(RentToTalAmt, 0) - NetPaidAmt END) "
+    "FROM RentOrder WHERE RStatus = '1') S";
+
 void HandWritten(benchmark::State& state, const char* counts, const char* rowsSql, const char* status,
-                 const char* label) {
+                 const char* label, const char* serverLabel) {
   const QDateTime now = QDateTime::currentDateTime();
   const QByteArray today = now.date().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray tomorrow = now.date().addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray hour = now.time().toString(QStringLiteral("HH")).toUtf8();
   qint64 sum = 0, rows = 0;
+  if (bench::OnServer()) {
+    // The counts and the rows, each one round trip on a kept libpq
+    // connection, prepared once.
+    bench::KeptServer pg;
+    pg.Prepare("counts", counts == kContractCounts ? kContractCountsServer : bench::ServerMarks(counts).constData());
+    pg.Prepare("rows", bench::ServerMarks(rowsSql).constData());
+    if (!pg.Ok()) state.SkipWithError(pg.Error());
+    int n = 0;
+    for (auto _ : state) {
+      sum += pg.Read("counts", {today, tomorrow, hour});
+      sum += pg.Read("rows", {status}, &n);
+    }
+    bench::CountStatements(state, pg.Statements());
+    benchmark::DoNotOptimize(sum);
+    state.counters["rows"] = double(n);
+    state.SetLabel(serverLabel);
+    return;
+  }
   // One connection for the run and its statements prepared once, as the
   // program keeps its pooled connection with its page cache and mapping.
   sqlite3* db = bench::OpenRaw(g_path);
@@ -177,13 +213,15 @@ void HandWritten(benchmark::State& state, const char* counts, const char* rowsSq
 }
 
 void BM_HandWrittenReservations(benchmark::State& state) {
-  HandWritten(state, kReservationCounts, kRows, "0",
-              "kept connection and statements, index-led counts, the rows with joins");
+  HandWritten(state, kReservationCounts, kRows, "0", "kept connection and statements, index-led counts, the rows with joins",
+              "libpq, kept connection, statements prepared once, index-led counts, the rows with joins");
 }
 void BM_HandWrittenContracts(benchmark::State& state) {
   HandWritten(state, kContractCounts, kContractPage, "1",
               "kept connection and statements, index-led counts and sums (completed: all less the others), the first "
-              "30 rows by the due index with joins");
+              "30 rows by the due index with joins",
+              "libpq, kept connection, statements prepared once, index-led counts and sums in one statement, the "
+              "first 30 rows by the due index with joins");
 }
 
 BENCHMARK(BM_ReservationList)->MinWarmUpTime(0.5)->Unit(benchmark::kMillisecond);
@@ -198,6 +236,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   g_path = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_rental_lists");
   if (g_path.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_path, QStringLiteral("bench"), "bench_rental_lists")) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;

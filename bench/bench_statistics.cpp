@@ -11,6 +11,7 @@
 // (0 the whole of last year, 6 its June).
 #include "BenchDatabase.h"
 #include "KeptStatement.h"
+#include "ServerBench.h"
 #include "TextTableModel.h"
 #include "core/DBConnect.h"
 #include "core/Globals.h"
@@ -48,6 +49,7 @@ QString g_statPath;
 int StatBenchYear() { return QDate::currentDate().year() - 1; }
 
 void BM_GroupSalesWindow(benchmark::State& state) {
+  if (bench::FileOnly(state)) return;
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_statPath;
   auto& w = forms::Get<frmRentSum>();
@@ -223,6 +225,7 @@ const char* const kStatRepairs =
     "AND R.ASStatus <> '4' GROUP BY NULLIF(R.E_AgentCd, 0)";
 
 void BM_GroupSalesHandWritten(benchmark::State& state) {
+  if (bench::FileOnly(state)) return;
   const bool goods = state.range(0) == 1;
   const int tab = int(state.range(1));
   const QDate from(StatBenchYear(), tab == 0 ? 1 : tab, 1);
@@ -272,6 +275,7 @@ BENCHMARK(BM_GroupSalesHandWritten)
 // Per day or week: last year's June as the whole-month tab, by goods name (1)
 // and by customer (4), and the detail of that month's first branch row.
 void BM_DayGroupWindow(benchmark::State& state) {
+  if (bench::FileOnly(state)) return;
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_statPath;
   auto& w = forms::Get<frmRentDayCodeSum>();
@@ -387,6 +391,7 @@ class StatTextGrid : public bench::TextTableModel {
 };
 
 void BM_DayGroupHandWritten(benchmark::State& state) {
+  if (bench::FileOnly(state)) return;
   const bool goods = state.range(0) == 1;
   const QDate from(StatBenchYear(), 6, 1);
   const QByteArray a = from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
@@ -435,6 +440,7 @@ qint64 StatFirstBranch() {
 
 // The detail's first fill: a fresh dialog, the query, the rows and the totals.
 void BM_RentDetail(benchmark::State& state) {
+  if (bench::FileOnly(state)) return;
   gDBEngine = QStringLiteral("QSQLITE");
   gDBName = g_statPath;
   statistics::OrderCondition c;
@@ -473,6 +479,7 @@ const char* const kStatDetail =
     "ORDER BY A.S_Dt, A.S_Time, A.S_Min, A.RentKey";
 
 void BM_RentDetailHandWritten(benchmark::State& state) {
+  if (bench::FileOnly(state)) return;
   const QDate from(StatBenchYear(), 6, 1);
   const QByteArray a = from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
   const QByteArray b = from.addMonths(1).toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
@@ -532,8 +539,10 @@ BENCHMARK(BM_RentDetailHandWritten)->Unit(benchmark::kMillisecond);
 // Sales by month: last year on the tab of all branches (0) and on the first
 // branch's tab (1), under the return (1) and the settlement-month (2) basis.
 void BM_MonthSalesWindow(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_statPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_statPath;
+  }
   auto& w = forms::Get<frmRentMonthSum>();
   w.Load();
   w.Activate();
@@ -546,7 +555,9 @@ void BM_MonthSalesWindow(benchmark::State& state) {
         if (w.TabControl->tabData(i).toLongLong() == StatFirstBranch()) w.TabControl->setCurrentIndex(i);
     w.TabControl->blockSignals(false);
   }
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) w.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   std::printf("  %s %s %s: %s\n", qPrintable(w.TabControl->tabText(w.TabControl->currentIndex())),
               qPrintable(w.CbType->currentText()), qPrintable(w.PlMonth->text()), qPrintable(w.PlMain(0)->text()));
   w.Unload();
@@ -611,6 +622,17 @@ const StatMonthStatements kStatMonthSettled[] = {
     {STAT_MONTH_SETTLED(" AND A.RAgentCd = ?3"), STAT_MONTH_PAID(" AND A.RAgentCd = ?3"),
      STAT_MONTH_SALES(" AND S.AgentCd = ?3"), STAT_MONTH_REPAIRS(" AND R.E_AgentCd = ?3")}};
 
+// A reference's statement as the server takes it: a count of a rental type
+// is no sum of a comparison there.
+QByteArray StatServerSql(const QByteArray& sql) {
+  QByteArray out = sql;
+  for (const char type : {'0', '1', '2', '3', '4'}) {
+    const QByteArray is = QByteArray("A.RType = '") + type + '\'';
+    out.replace("SUM(" + is + ")", "COUNT(*) FILTER (WHERE " + is + ")");
+  }
+  return out;
+}
+
 void BM_MonthSalesHandWritten(benchmark::State& state) {
   const int branch = int(state.range(0));
   const bool settled = state.range(1) == 2;
@@ -619,6 +641,17 @@ void BM_MonthSalesHandWritten(benchmark::State& state) {
   const QList<QByteArray> values = {QByteArray::number(year) + "-01-01", QByteArray::number(year + 1) + "-01-01",
                                     QByteArray::number(StatFirstBranch()), QByteArray::number(year) + "01",
                                     QByteArray::number(year + 1) + "01"};
+  const char* label = settled
+                          ? "kept raw statements: orders by their first settlement month, payments by their own, revenue"
+                          : "kept raw statements: orders by return month with payments grouped once, revenue";
+  if (bench::OnServer()) {
+    // Each statement takes the values its markers name.
+    QList<bench::ServerRead> reads{{StatServerSql(m.figures), values}};
+    if (m.payments) reads << bench::ServerRead{m.payments, values};
+    reads << bench::ServerRead{kStatGoodCount, {}} << bench::ServerRead{m.sales, values}
+          << bench::ServerRead{m.repairs, values};
+    return bench::ServerReads(state, reads, label);
+  }
   sqlite3* db = bench::OpenLikeLayer(g_statPath);
   {
     bench::KeptStatement figures(db, m.figures), count(db, kStatGoodCount);
@@ -639,8 +672,7 @@ void BM_MonthSalesHandWritten(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   sqlite3_close(db);
-  state.SetLabel(settled ? "kept raw statements: orders by their first settlement month, payments by their own, revenue"
-                         : "kept raw statements: orders by return month with payments grouped once, revenue");
+  state.SetLabel(label);
 }
 
 BENCHMARK(BM_MonthSalesWindow)->Args({0, 1})->Args({1, 1})->Args({0, 2})->Args({1, 2})->Unit(benchmark::kMillisecond);
@@ -662,8 +694,10 @@ QDate StatPeriodDay(int kind) {
 }
 
 void BM_PeriodSalesWindow(benchmark::State& state) {
-  gDBEngine = QStringLiteral("QSQLITE");
-  gDBName = g_statPath;
+  if (!bench::OnServer()) {
+    gDBEngine = QStringLiteral("QSQLITE");
+    gDBName = g_statPath;
+  }
   const int kind = int(state.range(0));
   auto& w = forms::Get<frmRentDaybyDaySum>();
   w.pType = qint16(kind);
@@ -679,7 +713,9 @@ void BM_PeriodSalesWindow(benchmark::State& state) {
         if (w.TabControl->tabData(i).toLongLong() == StatFirstBranch()) w.TabControl->setCurrentIndex(i);
     w.TabControl->blockSignals(false);
   }
+  const quint64 sent = adodb::StatementsSent();
   for (auto _ : state) w.BtnSerch_Click();
+  bench::CountStatements(state, adodb::StatementsSent() - sent);
   state.counters["rows"] = double(w.fpSpread->MaxRows());
   std::printf("  %s %s %s: %s\n", qPrintable(w.Caption()), qPrintable(w.CbType->currentText()),
               qPrintable(w.PlMonth->property("Tag").toString()), qPrintable(w.PlMain(0)->text()));
@@ -743,6 +779,15 @@ void BM_PeriodSalesHandWritten(benchmark::State& state) {
   QList<QByteArray> values = {from.toString(QStringLiteral("yyyy-MM-dd")).toUtf8(),
                               to.toString(QStringLiteral("yyyy-MM-dd")).toUtf8()};
   if (branch) values << QByteArray::number(StatFirstBranch());
+  const char* label = basis == 2 ? "kept raw statements: orders by their first paid day, payments by their own, revenue"
+                                 : "kept raw statements: orders by bucket with payments grouped once, revenue";
+  if (bench::OnServer()) {
+    QList<bench::ServerRead> reads{{StatServerSql(sql.figures), values}};
+    if (!sql.payments.isEmpty()) reads << bench::ServerRead{sql.payments, values};
+    reads << bench::ServerRead{kStatGoodCount, {}};
+    if (!sql.sales.isEmpty()) reads << bench::ServerRead{sql.sales, values} << bench::ServerRead{sql.repairs, values};
+    return bench::ServerReads(state, reads, label);
+  }
   sqlite3* db = bench::OpenLikeLayer(g_statPath);
   {
     bench::KeptStatement figures(db, sql.figures.constData()), count(db, kStatGoodCount);
@@ -761,8 +806,7 @@ void BM_PeriodSalesHandWritten(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   sqlite3_close(db);
-  state.SetLabel(basis == 2 ? "kept raw statements: orders by their first paid day, payments by their own, revenue"
-                            : "kept raw statements: orders by bucket with payments grouped once, revenue");
+  state.SetLabel(label);
 }
 
 void StatPeriodArgs(benchmark::internal::Benchmark* b) {
@@ -782,6 +826,7 @@ int main(int argc, char** argv) {
   // Ten years: 500,000 orders, their lines and payments, goods sales and repairs.
   g_statPath = bench::Database(argc, argv, QStringLiteral("bench"), {}, "bench_statistics");
   if (g_statPath.isEmpty()) return 1;
+  if (bench::OnServer() && !bench::UseServerDatabase(g_statPath, QStringLiteral("bench"), "bench_statistics")) return 1;
   gAdminCd = 0;
   gAgentCd = 0;
   gLoggedIn = -1;

@@ -16,9 +16,9 @@ target_precompile_headers(marrowby_pch PRIVATE ${MARROWBY_PCH})
 
 add_library(marrowby_test_pch OBJECT ${CMAKE_SOURCE_DIR}/src/pch.cpp)
 target_link_libraries(marrowby_test_pch PRIVATE Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Sql
-                      GTest::gtest GTest::gmock)
+                      GTest::gtest)
 set_target_properties(marrowby_test_pch PROPERTIES UNITY_BUILD OFF POSITION_INDEPENDENT_CODE ON AUTOMOC OFF)
-target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h> <gmock/gmock.h>)
+target_precompile_headers(marrowby_test_pch PRIVATE ${MARROWBY_PCH} <gtest/gtest.h>)
 
 # The tests' own code is built unoptimised and without debug information: it
 # spends its time in the libraries and the database, GoogleTest's macros
@@ -102,7 +102,7 @@ function(marrowby_folder_tests name)
   endif()
   add_executable(${name} ${_tests})
   target_link_libraries(${name} PRIVATE ${T_LIBS} testsupport testsupport_main
-                        GTest::gtest GTest::gmock)
+                        GTest::gtest)
   marrowby_use_test_pch(${name})
   # One value per property: the discovery splits a list value into words,
   # which took every property after it. test_main.cpp turns the web

@@ -165,7 +165,9 @@ int main(int argc, char** argv) {
                        ") FROM " + t + "), 0) + 1, false)");
     }
   if (ids) PQclear(ids);
-  ok = ok && Run(pg, "COMMIT") && Run(pg, "ANALYZE");
+  // Vacuumed as a live server keeps its tables, so that its index-only scans
+  // need not visit the rows.
+  ok = ok && Run(pg, "COMMIT") && Run(pg, "VACUUM ANALYZE");
   PQfinish(pg);
   sqlite3_close(file);
   return ok ? 0 : 1;

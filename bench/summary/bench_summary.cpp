@@ -231,6 +231,8 @@ QHash<QString, Figure> Read(const QString& path) {
   const QJsonArray runs = QJsonDocument::fromJson(text).object().value(QStringLiteral("benchmarks")).toArray();
   for (const auto& v : runs) {
     const QJsonObject b = v.toObject();
+    // A measure skipped (one run on the file only, say) has no figure.
+    if (b.value(QStringLiteral("error_occurred")).toBool()) continue;
     const bool aggregate = b.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate");
     if (aggregate && b.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median")) continue;
     double t = b.value(QStringLiteral("real_time")).toDouble();

@@ -207,10 +207,9 @@ void frmRenterCharge::LoadBillingList() {
         "CASE WHEN COALESCE(P.RentCnt, 1) > 1 THEN CAST(P.RentCnt AS TEXT) || '개' ELSE '단품' END, "
         "B.CustNm, B.JuminNo, B.TelNo, P.RentAmt, C.PaidDt, "
         "CASE WHEN C.PayStatus = '1' THEN 0 ELSE C.PaidAmt END, W.CodeNm, B.PayDt, "
-        "COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, C.OrderPayID, C.PaidAmt "
-        "FROM RentOrder P INNER JOIN OrderPayment C ON P.RentKey = C.RentKey "
-        "LEFT JOIN Customer B ON P.CustCd = B.CustCd "
-        // The names by key, one row each at most: joined rather than looked up row by row.
+        "COALESCE(K.Value1, ''), B.DepositNm, B.PayJuminNo, B.AccountNo, A.AgentNm, C.Remark, C.OrderPayID, C.PaidAmt ");
+    // The names by key, one row each at most: joined rather than looked up row by row.
+    const QString names = QStringLiteral(
         "LEFT JOIN SysCode S ON S.CodeGroup = '18' AND S.Code = C.PayStatus "
         "LEFT JOIN SysCode W ON W.CodeGroup = '19' AND W.Code = B.PayType "
         "LEFT JOIN Good_Sub G ON G.GoodCd = P.RGoodCd LEFT JOIN BasicCode K ON K.BasicCd = B.BankCd "
@@ -281,13 +280,23 @@ void frmRenterCharge::LoadBillingList() {
     // page's bills are chosen and sorted without the names, which are joined
     // to those rows only.
     const QString order = QStringLiteral(" ORDER BY C.ReqMonth, B.CustNm, P.InAgentCd, C.OrderPayID");
-    sql = QStringLiteral("WHERE C.OrderPayID IN (SELECT C.OrderPayID ") + filtered + order +
-          QStringLiteral(" LIMIT ? OFFSET ?)") + order;
+    // The matching bills are gathered first, by the filters' own indexes, and
+    // then sorted: a server's planner, which takes a monthly rental to have
+    // few bills in a month, would rather walk every monthly rental in the
+    // customers' order and look for its bill. The page's keys lead the joins
+    // of the names, which a server keeps in the order written.
+    sql = QStringLiteral("WITH Matching AS MATERIALIZED (SELECT C.OrderPayID, C.ReqMonth, B.CustNm, P.InAgentCd %1) %2"
+                         "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth, M.CustNm, M.InAgentCd, "
+                         "M.OrderPayID LIMIT ? OFFSET ?) Paged "
+                         "INNER JOIN OrderPayment C ON C.OrderPayID = Paged.OrderPayID "
+                         "INNER JOIN RentOrder P ON P.RentKey = C.RentKey ")
+              .arg(filtered, columns) +
+          withCustomer + names + order;
     params << PageLimits(page);
     Spread* s = fpSpread;
     // The kind's picture goes on once the grid holds the rows.
     QList<qint8> kinds;
-    if (DBFillGrid(s, columns + sql, params, [&](const adodb::Cursor& row) {
+    if (DBFillGrid(s, sql, params, [&](const adodb::Cursor& row) {
           const QString kind = row.Value(kRenterChargeStatusCol - 1).toString().trimmed();
           kinds.append(kind == QLatin1String("0") ? 0 : kind == QLatin1String("1") ? 1 : kind == QLatin1String("2") ? 2 : -1);
         })) {

@@ -222,16 +222,25 @@ void frmRenterPayment::LoadPaymentList() {
     const qint64* sums = totals.sums;
     const listpaging::Page page = ShowPages(totals.rows);
     // The payment's key last, so that a page's rows stay put between pages;
-    // the page's rows are chosen and sorted before their names are read.
+    // the page's rows are chosen and sorted before their names are read. The
+    // matching rows are gathered first, by the filters' own indexes: a
+    // server's planner would otherwise walk the billing month's index in the
+    // list's order and test every payment of every month against the days.
+    // The page's keys lead the joins, which a server keeps in the order
+    // written.
     const QString order = QStringLiteral(" ORDER BY P.ReqMonth DESC, P.OrderPayID");
     params << PageLimits(page);
     Spread* s = fpSpread;
     s->SetReDraw(false);
     if (!DBFillGrid(s,
-                    columns + QStringLiteral("FROM OrderPayment P INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
-                                             "INNER JOIN Customer C ON C.CustCd = R.CustCd "
-                                             "WHERE P.OrderPayID IN (SELECT P.OrderPayID ") +
-                        sql + order + QStringLiteral(" LIMIT ? OFFSET ?)") + order,
+                    QStringLiteral("WITH Matching AS MATERIALIZED (SELECT P.OrderPayID, P.ReqMonth %1) %2"
+                                   "FROM (SELECT M.OrderPayID FROM Matching M ORDER BY M.ReqMonth DESC, "
+                                   "M.OrderPayID LIMIT ? OFFSET ?) Paged "
+                                   "INNER JOIN OrderPayment P ON P.OrderPayID = Paged.OrderPayID "
+                                   "INNER JOIN RentOrder R ON R.RentKey = P.RentKey "
+                                   "INNER JOIN Customer C ON C.CustCd = R.CustCd")
+                            .arg(sql, columns) +
+                        order,
                     params)) {
       s->SetReDraw(true);
       return true;

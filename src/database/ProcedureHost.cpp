@@ -13,6 +13,7 @@ struct Entry {
   QString name;
   QStringList params;
   Procedure body;
+  bool readsOnly = false;
 };
 
 QHash<QString, Entry>& Registry() {
@@ -42,8 +43,8 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
     if (p.name.isEmpty())
       throw adodb::DbError(adodb::kErrCommand,
                            QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(e.name));
-  ProcContext ctx(conn, params);
-  if (conn.AllOrNothing()) {
+  ProcContext ctx(conn, params, e.readsOnly);
+  if (conn.AllOrNothing() || (e.readsOnly && conn.SqlDialect().IsServer())) {
     // The caller rolls everything back if this fails.
     e.body(ctx);
   } else {
@@ -126,6 +127,8 @@ adodb::ResultData ProcContext::Query(const QString& sql, const QVariantList& par
   return Statement([&] { return conn_.Query(sql, params); });
 }
 int ProcContext::Exec(const QString& sql, const QVariantList& params) {
+  if (readsOnly_)
+    throw adodb::DbError(adodb::kErrCommand, QStringLiteral("A procedure registered as reading only wrote: ") + sql);
   return Statement([&] { return conn_.Execute(sql, params); });
 }
 qint64 ProcContext::LastId() const { return conn_.LastIdentity().toLongLong(); }
@@ -142,6 +145,11 @@ void RegisterProcedure(const QString& name, const QStringList& paramNames, Proce
   // Two bodies under one name are a fault of the program: stop at start-up.
   if (Registry().contains(name.toLower())) qFatal("procedure %s registered twice", qPrintable(name));
   Registry().insert(name.toLower(), Entry{name, paramNames, std::move(body)});
+}
+
+void RegisterReadingProcedure(const QString& name, const QStringList& paramNames, Procedure body) {
+  RegisterProcedure(name, paramNames, std::move(body));
+  Registry()[name.toLower()].readsOnly = true;
 }
 
 bool HasProcedure(const QString& name) { return Registry().contains(name.toLower()); }

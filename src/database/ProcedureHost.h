@@ -2,8 +2,9 @@
 //
 // Each procedure is registered under its name with its parameter names in
 // order, so a call by position ("EXEC sR_X ?, ?") and a typed command with
-// named parameters both reach it. Every call runs in a transaction; a
-// procedure refuses with Refuse(), which the caller sees as error 50000.
+// named parameters both reach it. Every call runs in a transaction, but on
+// the server a procedure registered as reading only; a procedure refuses with
+// Refuse(), which the caller sees as error 50000.
 #pragma once
 #include "platform/db/Ado.h"
 
@@ -15,7 +16,8 @@ namespace database {
 
 class ProcContext {
  public:
-  ProcContext(adodb::Connection& conn, QList<adodb::Parameter>& params) : conn_(conn), params_(params) {}
+  ProcContext(adodb::Connection& conn, QList<adodb::Parameter>& params, bool readsOnly = false)
+      : conn_(conn), params_(params), readsOnly_(readsOnly) {}
 
   // Arguments by name ("@CustCd" or "CustCd"); a missing one reads as NULL.
   QVariant Arg(const QString& name) const;
@@ -42,12 +44,19 @@ class ProcContext {
   adodb::Connection& conn_;
   QList<adodb::Parameter>& params_;
   mutable qsizetype lastFound_ = 0;
+  bool readsOnly_;
 };
 
 using Procedure = std::function<void(ProcContext&)>;
 
 // A name registered twice (case-insensitive) stops the program at start-up.
 void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body);
+// A procedure that only reads: on the server its statements run each on its
+// own, without the transaction's BEGIN and COMMIT, two round trips more; at
+// the server's isolation each statement sees the data as of its own start
+// either way. A write from it is a fault of the program, refused on both
+// engines.
+void RegisterReadingProcedure(const QString& name, const QStringList& paramNames, Procedure body);
 bool HasProcedure(const QString& name);
 // "@P1" ... "@P<count>" and then `tail`: the names of a list procedure's
 // positional filters.
@@ -72,4 +81,13 @@ void Install();
     database::RegisterProcedure(QStringLiteral(#Name), QStringList{__VA_ARGS__}, Name##_body); \
     return true;                                                                    \
   }();                                                                              \
+  static void Name##_body([[maybe_unused]] database::ProcContext& ctx)
+
+// The same for a procedure that only reads (RegisterReadingProcedure).
+#define READING_PROCEDURE(Name, ...)                                                      \
+  static void Name##_body(database::ProcContext& ctx);                                    \
+  static const bool Name##_registered = [] {                                              \
+    database::RegisterReadingProcedure(QStringLiteral(#Name), QStringList{__VA_ARGS__}, Name##_body); \
+    return true;                                                                          \
+  }();                                                                                    \
   static void Name##_body([[maybe_unused]] database::ProcContext& ctx)

@@ -123,7 +123,8 @@ QList<NameUse> TableNames(const QString& sqlText) {
   static const QRegularExpression quoted(QStringLiteral(R"('(?:[^']|'')*')"));
   static const QRegularExpression ref(QStringLiteral(R"((\w+\s+)?\b(FROM|JOIN|INTO|UPDATE)\s+([\[\]"`\w.#]+))"),
                                       QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression cte(QStringLiteral(R"(\b(\w+)\s+AS\s*\()"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression cte(QStringLiteral(R"(\b(\w+)\s+AS\s*(?:(?:NOT\s+)?MATERIALIZED\s*)?\()"),
+                                      QRegularExpression::CaseInsensitiveOption);
   static const QSet<QString> keywords = {"select", "set", "of", "only", "lateral", "nowait", "values", "where",
                                          "default", "skip", "unnest", "generate_series"};
   static const QSet<QString> extractFields = {"year", "month", "day", "hour", "minute", "second", "epoch",

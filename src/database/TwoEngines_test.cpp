@@ -42,6 +42,16 @@ PROCEDURE(sT_ReadsThenWrites, "@Dt", "@Fail") {
   if (ctx.Text("@Fail") == "1") ctx.Exec("INSERT INTO NoSuchTable (X) VALUES (1)");
 }
 
+READING_PROCEDURE(sT_ReadingOnly) {
+  ctx.result = ctx.Query("SELECT HolidayNm FROM Holiday WHERE HolidayDt >= '2026-05-05' ORDER BY HolidayDt");
+}
+
+// Registered as reading only, yet it writes: a fault of the program.
+READING_PROCEDURE(sT_ReadingThatWrites) {
+  ctx.result = ctx.Query("SELECT HolidayNm FROM Holiday");
+  ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-06', 'written')");
+}
+
 namespace {
 
 const QString kCrlf = QStringLiteral("\r\n");
@@ -249,6 +259,22 @@ TEST_F(TwoEngines, EachStatementIsOneRoundTripWithItsValuesBound) {
   EXPECT_EQ(other.Query("SELECT query FROM pg_stat_activity WHERE pid = ?", {pid}).rows,
             (QList<QVariantList>{{"SELECT HolidayNm FROM Holiday WHERE HolidayDt = $1 OR HolidayNm = '?'"}}));
   other.Close();
+  c.Close();
+}
+
+// A procedure that only reads costs its own statement alone on the server,
+// where the transaction around it would add two round trips; one that writes
+// all the same is refused on both engines before it writes.
+TEST_F(TwoEngines, AReadingProcedureSendsNoTransactionOnTheServerAndNeverWrites) {
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-05', 'read')");
+  const quint64 before = StatementsSent();
+  EXPECT_EQ(c.Query("EXEC sT_ReadingOnly").rows, (QList<QVariantList>{{"read"}}));
+  EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 1u : 3u);
+  EXPECT_THROW(c.Query("EXEC sT_ReadingThatWrites"), DbError);
+  EXPECT_EQ(Count("Holiday WHERE HolidayNm = 'written'"), 0);
   c.Close();
 }
 

@@ -319,13 +319,18 @@ void OccupancyBoard::FillBranchTabs() {
 }
 
 QString OccupancyBoard::GoodsQuery(QVariantList* args) const {
+  // The status is read through an expression on the file, so that SQLite
+  // walks the board's index in its order; a server's planner would only
+  // misjudge how many goods pass, and sort them all in place of that walk.
   QString sql = QStringLiteral(
       "SELECT G.GoodCd, G.GoodStatus, G.GoodNm, "
-      "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE COALESCE(G.GoodStatus, '') IN ('0', '1')")
+      "%1 AS GoodCode, G.MstCd_1, G.MstCd_2, G.MstCd_3 FROM Good_Sub G WHERE %2 IN ('0', '1')")
                     .arg(goodsLook_.serialCode
                              ? QStringLiteral("(CASE WHEN G.SerialNo IS NULL THEN '       ' ELSE G.SerialNo END) || '/' || "
                                               "(CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END)")
-                             : QStringLiteral("CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END"));
+                             : QStringLiteral("CASE WHEN G.BarCode IS NULL THEN '       ' ELSE G.BarCode END"),
+                         DBDialect().IsServer() ? QStringLiteral("G.GoodStatus")
+                                                : QStringLiteral("COALESCE(G.GoodStatus, '')"));
   const int tab = TabControl->Tab();
   if (tab == 1) {
     sql += QStringLiteral(" AND G.GoodAgentCd IS NULL");

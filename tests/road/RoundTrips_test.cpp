@@ -196,7 +196,7 @@ TEST_F(RoundTrips, EachActionSendsAFixedNumberOfStatementsWhateverTheRows) {
   const Counts large = Measure(8);
   EXPECT_GT(bills_, smallBills);
   // On the server, where each is a round trip.
-  const Counts onServer{{"frmOrder first search", 6},       {"frmRenter first search", 7},
+  const Counts onServer{{"frmOrder first search", 6},       {"frmRenter first search", 6},
                         {"frmRenterCharge first search", 4}, {"frmRenterPayment first search", 4},
                         {"frmRenterDelay first search", 3},  {"frmGood_Sub first search", 8},
                         {"frmCustomer first search", 4},     {"order form opens a stored order", 10},

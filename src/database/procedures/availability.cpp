@@ -186,12 +186,14 @@ struct OccupancyRowOfSqlite {
     return plain ? n : -1;
   }
 };
-struct OccupancyRowOfResult {
-  const QVariantList& r;
-  bool IsNull(int c) const { return r.value(c).isNull(); }
-  qint64 Int(int c) const { return r.value(c).toLongLong(); }
-  QString Text(int c) const { return r.value(c).toString(); }
-  QVariant Value(int c) const { return r.value(c); }
+// A server's row, read cell by cell as a line needs it: an order's texts
+// only at its first line.
+struct OccupancyRowOfCursor {
+  const adodb::Cursor& r;
+  bool IsNull(int c) const { return r.IsNull(c); }
+  qint64 Int(int c) const { return r.Int(c); }
+  QString Text(int c) const { return r.Text(c); }
+  QVariant Value(int c) const { return r.Value(c); }
   qint64 Minute(int c) const { return OccupancyMinute(Text(c)); }
   QString Moment(int day, int hour, int minute) const { return OccupancyMoment(*this, day, hour, minute); }
 };
@@ -297,7 +299,7 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   };
   // The embedded engine's rows are read in place.
   if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(OccupancyRowOfSqlite{r}); }))
-    for (const QVariantList& r : conn.Query(sql, args).rows) add(OccupancyRowOfResult{r});
+    for (adodb::Cursor rows(conn, sql, args); rows.Next();) add(OccupancyRowOfCursor{rows});
   // Sorted here: sorting in the statement makes the engine walk every order
   // by its goods code in place of taking the parts' own indexes.
   std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
@@ -492,7 +494,7 @@ availability::Period PeriodOf(database::ProcContext& ctx, const QString& turnaro
 // The goods free in a period, for the goods selection: turnaround minutes,
 // goods status, three category keys, set name, two extra codes, branch and
 // seven search texts (one slot each), any of them null.
-PROCEDURE(sR_ReserveTarget, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodStatus", "@MstCd1", "@MstCd2",
+READING_PROCEDURE(sR_ReserveTarget, "@SDt", "@STime", "@EDt", "@ETime", "@TermMin", "@GoodStatus", "@MstCd1", "@MstCd2",
           "@MstCd3", "@GoodType", "@GoodEtc1", "@GoodEtc2", "@AgentCd", "@GoodNm", "@GoodMNo", "@SerialNo",
           "@BarCode", "@GRemark1", "@GRemark2", "@Remark") {
   const availability::Period p = PeriodOf(ctx, QStringLiteral("@TermMin"));

@@ -32,10 +32,14 @@ struct HistoryFilter {
   // A customer's few records are found through the customer's key; every
   // other condition is then written so that SQLite's planner does not take
   // it to an index of its own ("|| ''" on a text, "+ 0" on a number), which
-  // would read every record of the period to find them.
+  // would read every record of the period to find them. A server's planner
+  // weighs the conditions by its statistics, which such a form only blurs.
   bool byCustomer = false;
-  QString Plain(const QString& text) const { return byCustomer ? text + QStringLiteral(" || ''") : text; }
-  QString PlainNumber(const QString& number) const { return byCustomer ? number + QStringLiteral(" + 0") : number; }
+  bool hints = true;
+  QString Plain(const QString& text) const { return byCustomer && hints ? text + QStringLiteral(" || ''") : text; }
+  QString PlainNumber(const QString& number) const {
+    return byCustomer && hints ? number + QStringLiteral(" + 0") : number;
+  }
   QString Where() const { return QStringLiteral(" WHERE ") + conds.join(QStringLiteral(" AND ")); }
 };
 
@@ -73,6 +77,7 @@ QVariantList HistoryArgs(const ProcContext& ctx) {
 
 HistoryFilter BuildHistoryFilter(const adodb::Dialect& sql, const QVariantList& args, const HistoryFields& k) {
   HistoryFilter f;
+  f.hints = !sql.IsServer();
   auto text = [&](int n) {
     const QVariant v = args.value(n - 1);
     return v.isNull() ? QString() : v.toString().trimmed();
@@ -206,7 +211,8 @@ QString RentSearchSql(const adodb::Dialect& sql, const QVariantList& args, QVari
        QStringLiteral("O.Remark"), QStringLiteral("O.S_Dt"), {QStringLiteral("O.RAgentCd")}});
   // The status is only tested ("|| ''"), so that the period is read through
   // the index on (S_Dt, RentKey) in the list's own order, with no sort.
-  f.conds.prepend(QStringLiteral("O.RStatus || '' IN ('0', '1', '2', '3')"));
+  f.conds.prepend(f.hints ? QStringLiteral("O.RStatus || '' IN ('0', '1', '2', '3')")
+                          : QStringLiteral("O.RStatus IN ('0', '1', '2', '3')"));
   const QStringList cols{
       QStringLiteral("O.RentKey"),
       QStringLiteral("'' AS RStatusNm"),

@@ -297,8 +297,9 @@ class Lookups {
 const QString kCount =
     QStringLiteral("CASE WHEN COALESCE(O.RentCnt, 1) <= 1 THEN '단품' ELSE CAST(O.RentCnt AS TEXT) || '개' END");
 const QString kSent = QStringLiteral("CASE WHEN O.SendStatus = '2' THEN '발송완료' ELSE '미발송' END");
-const QString kBase = QStringLiteral(
-    " FROM RentOrder O LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
+const QString kBaseJoins =
+    QStringLiteral(" LEFT JOIN Customer C ON C.CustCd = O.CustCd LEFT JOIN Good_Sub G ON G.GoodCd = O.RGoodCd");
+const QString kBase = QStringLiteral(" FROM RentOrder O") + kBaseJoins;
 
 // The 36 columns of the reservation grid, in grid order, and three more.
 void ReservationList(ProcContext& ctx, bool corlin) {
@@ -381,16 +382,20 @@ void ContractList(ProcContext& ctx) {
   // orders are chosen and sorted without the names, which are joined to those
   // rows only.
   const QString order = QStringLiteral(" ORDER BY O.E_Dt, O.E_Time, O.E_Min, O.RentKey");
-  QString where = Where(f, ContractTab(tab));
+  QString from = kBase, where = Where(f, ContractTab(tab));
   QVariantList params = f.params;
   if (!ctx.IsNull(QStringLiteral("@LastRow"))) {
     const qint64 first = qMax<qint64>(1, ctx.Int(QStringLiteral("@FirstRow")));
     const qint64 last = ctx.Int(QStringLiteral("@LastRow"));
-    where = QStringLiteral(" WHERE O.RentKey IN (SELECT O.RentKey FROM RentOrder O") + Joins(f) + where + order +
-            QStringLiteral(" LIMIT ? OFFSET ?)");
+    // The page's keys come first in the joins: a server's planner keeps the
+    // order of this many joins as written, and would join every order to
+    // its names before it kept the page's.
+    from = QStringLiteral(" FROM (SELECT O.RentKey FROM RentOrder O") + Joins(f) + where + order +
+           QStringLiteral(" LIMIT ? OFFSET ?) P INNER JOIN RentOrder O ON O.RentKey = P.RentKey") + kBaseJoins;
+    where.clear();
     params << qMax<qint64>(0, last - first + 1) << first - 1;
   }
-  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + kBase + n.Joins() + where + order,
+  ctx.result = ctx.Query(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) + from + n.Joins() + where + order,
                          params);
   const QString today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
   for (QVariantList& row : ctx.result.rows) {
@@ -540,17 +545,18 @@ QStringList Names(int n, const QStringList& tail = {}) {
 
 // Registered by hand: the positional arguments do not fit the macro's list.
 const bool kRentalListProcedures = [] {
-  database::RegisterProcedure(QStringLiteral("sR_Order"), Names(31),
-                              [](ProcContext& ctx) { ReservationList(ctx, false); });
-  database::RegisterProcedure(QStringLiteral("sR_OrderCorlin"), Names(31),
-                              [](ProcContext& ctx) { ReservationList(ctx, true); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_Order"), Names(31),
+                                     [](ProcContext& ctx) { ReservationList(ctx, false); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_OrderCorlin"), Names(31),
+                                     [](ProcContext& ctx) { ReservationList(ctx, true); });
   const QStringList contract = Names(29, {QStringLiteral("@FirstRow"), QStringLiteral("@LastRow")});
-  database::RegisterProcedure(QStringLiteral("sR_RentOrder"), contract, [](ProcContext& ctx) { ContractList(ctx); });
-  database::RegisterProcedure(QStringLiteral("sR_RentOrderCorlin"), contract,
-                              [](ProcContext& ctx) { ContractList(ctx); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_RentOrder"), contract,
+                                     [](ProcContext& ctx) { ContractList(ctx); });
+  database::RegisterReadingProcedure(QStringLiteral("sR_RentOrderCorlin"), contract,
+                                     [](ProcContext& ctx) { ContractList(ctx); });
   // The orders of the contract list's tab, for its pages when the counters
   // are not read.
-  database::RegisterProcedure(QStringLiteral("sGet_RentOrderCnt"), Names(29), [](ProcContext& ctx) {
+  database::RegisterReadingProcedure(QStringLiteral("sGet_RentOrderCnt"), Names(29), [](ProcContext& ctx) {
     const Filter f = ContractFilter(ctx);
     const int tab = int(ctx.Int(QStringLiteral("@P19")));
     ctx.result = Counters(ctx, {Count(f, ContractTab(tab), {}, QStringLiteral("Cnt"))});
@@ -561,7 +567,7 @@ const bool kRentalListProcedures = [] {
   // today (OrderDt, not cancelled) and cancelled today (CancelDt); and of the
   // reservations, those starting today from the current hour on, and those
   // whose start lies before the current hour (late, today or earlier).
-  database::RegisterProcedure(
+  database::RegisterReadingProcedure(
       QStringLiteral("sGet_RentOrderSum1"), {QStringLiteral("@AgentCd"), QStringLiteral("@Today"), QStringLiteral("@Hour")},
       [](ProcContext& ctx) {
         Filter f;
@@ -588,7 +594,7 @@ const bool kRentalListProcedures = [] {
   // today (InDt); out and due back today; returned today (OutDt); out and due
   // back before the current hour (late). The four amounts sum the rows the
   // list shows for the selected tab: total, rent, paid and still owed.
-  database::RegisterProcedure(
+  database::RegisterReadingProcedure(
       QStringLiteral("sGet_RentOrderSum"), Names(29, {QStringLiteral("@Today"), QStringLiteral("@Hour")}),
       [](ProcContext& ctx) {
         const Filter f = ContractFilter(ctx);
@@ -597,6 +603,17 @@ const bool kRentalListProcedures = [] {
         if (today.isEmpty()) today = appclock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         const QString hour = HourOf(ctx.Text(QStringLiteral("@Hour")));
         const QString tomorrow = rentperiod::NextDay(today);
+        // 전체 is what was paid and what is owed, by the owed rule and the
+        // stored sums: the three add up also for a monthly rental, whose fee
+        // is no total. The sums come beside the counts in the same statement.
+        const QString owed = database::customers::OrderOwedSql(QStringLiteral("O"));
+        Counter sums{QStringLiteral("S.* FROM (SELECT COALESCE(SUM(O.NetPaidAmt + %1), 0) AS TAmt, "
+                                    "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, "
+                                    "COALESCE(SUM(O.NetPaidAmt), 0) AS PAmt, COALESCE(SUM(%1), 0) AS DAmt "
+                                    "FROM RentOrder O")
+                             .arg(owed) +
+                         Joins(f) + Where(f, ContractTab(tab)) + QStringLiteral(") S"),
+                     f.params};
         // The orders that were dispatched or returned carry InDt or OutDt: those
         // stamps lead the day's counts (the status is only checked on their rows).
         adodb::ResultData counts = Counters(
@@ -610,7 +627,8 @@ const bool kRentalListProcedures = [] {
                         {today, tomorrow}, QStringLiteral("r_Order0")),
                   Count(f,
                         QStringLiteral("O.RStatus = '1' AND (O.E_Dt < ? OR (O.E_Dt = ? AND COALESCE(O.E_Time, '00') < ?))"),
-                        {today, today, hour}, QStringLiteral("r_Order1"))});
+                        {today, today, hour}, QStringLiteral("r_Order1")),
+                  sums});
         // All of them is the sum of the three statuses, not a fourth pass over them.
         if (!counts.rows.isEmpty()) {
           const QVariantList& r = counts.rows[0];
@@ -618,19 +636,6 @@ const bool kRentalListProcedures = [] {
           counts.columns.prepend(QStringLiteral("TotalCnt"));
           counts.rows[0].prepend(total);
         }
-        // 전체 is what was paid and what is owed, by the owed rule and the
-        // stored sums: the three add up also for a monthly rental, whose fee
-        // is no total.
-        const QString owed = database::customers::OrderOwedSql(QStringLiteral("O"));
-        const adodb::ResultData sums = ctx.Query(
-            QStringLiteral("SELECT COALESCE(SUM(O.NetPaidAmt + %1), 0) AS TAmt, "
-                           "COALESCE(SUM(COALESCE(O.RentAmt, 0)), 0) AS RAmt, COALESCE(SUM(O.NetPaidAmt), 0) AS PAmt, "
-                           "COALESCE(SUM(%1), 0) AS DAmt FROM RentOrder O")
-                    .arg(owed) +
-                Joins(f) + Where(f, ContractTab(tab)),
-            f.params);
-        counts.columns += sums.columns;
-        if (!counts.rows.isEmpty() && !sums.rows.isEmpty()) counts.rows[0] += sums.rows[0];
         ctx.result = counts;
       });
   return true;
