@@ -9,6 +9,8 @@
 #pragma once
 #include "platform/db/Ado.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <array>
 
@@ -29,5 +31,9 @@ qint64 RentAmount(const Rates& rates, qint64 minutes, const QString& rentAmtType
 // length or an invalid one; 0 for a key that does not exist.
 qint64 RentAmount(adodb::Connection& conn, qint64 goodCd, const QString& start, const QString& end,
                   const QString& rentAmtType);
+// The prices of `goods` over one period, their rates read in one statement:
+// by goods key, 0 for a key that does not exist. Refused as above.
+QHash<qint64, qint64> RentAmounts(adodb::Connection& conn, const QList<qint64>& goods, const QString& start,
+                                  const QString& end, const QString& rentAmtType);
 
 }  // namespace pricing

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 
 using namespace vb;
 
@@ -102,6 +103,60 @@ QString OrderGoodsTip(int rentKey) {
       tip += gAdoRs->Text(QStringLiteral("GoodNm")) + QStringLiteral(" : ") + gAdoRs->Text(QStringLiteral("TCnt")) +
              QStringLiteral("개,  ");
   return tip;
+}
+
+namespace {
+
+QString JoinedKeys(const QList<qint64>& goods) {
+  QStringList keys;
+  for (const qint64 g : goods) keys << QString::number(g);
+  return keys.join(u',');
+}
+
+}  // namespace
+
+QList<qint64> GridGoodsKeys(Spread* grid) {
+  QList<qint64> goods;
+  for (int r = 1; r <= grid->MaxRows(); ++r)
+    if (const QString key = GetCellText(grid, 1, r); !key.isEmpty()) goods << key.toLongLong();
+  return goods;
+}
+
+bool LookUpRents(const QList<qint64>& goods, const QString& sDt, const QString& sTime, const QString& eDt,
+                 const QString& eTime, const QString& rateType, QHash<qint64, qint64>& rents) {
+  rents.clear();
+  if (goods.isEmpty()) return true;
+  if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmts ?, ?, ?, ?, ?, ?"),
+                       {sDt, sTime, eDt, eTime, JoinedKeys(goods), rateType}))
+    return false;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) rents.insert(gAdoRs->Value(0).toLongLong(), gAdoRs->Value(1).toLongLong());
+  return true;
+}
+
+bool LookUpFreeGoods(const QList<qint64>& goods, const QString& sDt, const QString& sTime, const QString& eDt,
+                     const QString& eTime, const QVariant& rentKey, QSet<qint64>& free) {
+  free.clear();
+  if (goods.isEmpty()) return true;
+  if (!DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTargets_Check ?, ?, ?, ?, ?, ?, ?"),
+                       {sDt, sTime, eDt, eTime, 0, JoinedKeys(goods), rentKey}))
+    return false;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) free.insert(gAdoRs->Value(0).toLongLong());
+  return true;
+}
+
+QString Marks(qsizetype count) { return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+QHash<qint64, Branch> ReadBranches(const QList<qint64>& codes) {
+  QHash<qint64, Branch> branches;
+  QVariantList keys;
+  for (const qint64 c : codes)
+    if (!keys.contains(c)) keys << c;
+  if (keys.isEmpty()) return branches;
+  adodb::Recordset rs;
+  if (DBOpenRecordsetInto(rs, QStringLiteral("SELECT AgentCd, AgentNm, TelNo2 FROM Agent WHERE AgentCd IN (%1)").arg(Marks(keys.size())),
+                          keys))
+    for (; !rs.Eof(); rs.MoveNext()) branches.insert(rs.Value(0).toLongLong(), {rs.Text(1).trimmed(), rs.Text(2).trimmed()});
+  return branches;
 }
 
 void BringOrderFormForward(Form* form, bool takeFocus) {

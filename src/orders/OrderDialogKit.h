@@ -1,11 +1,17 @@
 // Small pieces that the order dialogs share (the goods selection, the order
 // forms, the partial extension and the sheet lists): what their period boxes
 // accept, the refusal of a date box that names no day, the tick box of their
-// grids, and the order forms' finders, goods lines and bringing to the front.
+// grids, the order forms' finders, goods lines and bringing to the front,
+// and the lookups of their lines' rents, free goods and branches, one
+// statement for all the lines.
 #pragma once
 #include <QColor>
+#include <QHash>
+#include <QList>
 #include <QPixmap>
+#include <QSet>
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class Form;
@@ -46,6 +52,32 @@ void LayGoodsLineGrid(Spread* grid, int cols, const QString* headers, const doub
 // form's count label shows them: "name : n개,  " each. On the open
 // connection; gAdoRs is used.
 QString OrderGoodsTip(int rentKey);
+
+// The goods keys of the lines of `grid` (column 1), blank lines left out.
+QList<qint64> GridGoodsKeys(Spread* grid);
+// The rents of the goods keys `goods` over one period (dates "YYYY-MM-DD",
+// times "HH:MM") at the rate type `rateType`, in one call whatever their
+// number: by key, in whole won, 0 for an item without a rate. On the open
+// connection; false when the call failed or refused the period (reported
+// once), and then `rents` is empty. gAdoRs is used.
+bool LookUpRents(const QList<qint64>& goods, const QString& sDt, const QString& sTime, const QString& eDt,
+                 const QString& eTime, const QString& rateType, QHash<qint64, qint64>& rents);
+// Which of the goods keys `goods` are free over one period (dates, times
+// "HHMM"), leaving the order `rentKey` (NULL: none) out, in one call: false
+// when the call failed (reported), and then none counts as free. On the
+// open connection; gAdoRs is used.
+bool LookUpFreeGoods(const QList<qint64>& goods, const QString& sDt, const QString& sTime, const QString& eDt,
+                     const QString& eTime, const QVariant& rentKey, QSet<qint64>& free);
+
+// The branches (Agent rows) of the codes `codes`, read in one statement:
+// name and phone (TelNo2) by code. On the open connection; empty when the
+// read failed (reported).
+struct Branch {
+  QString name, phone;
+};
+QHash<qint64, Branch> ReadBranches(const QList<qint64>& codes);
+// "?, ?, ..." for `count` values of an IN list.
+QString Marks(qsizetype count);
 
 // An order form to the front: a shown one restored, activated and raised
 // (and given the focus where `takeFocus`), else shown modeless.

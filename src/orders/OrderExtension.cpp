@@ -10,6 +10,9 @@
 #include "platform/forms/MsgBox.h"
 #include "settings/ModGetSetupData.h"
 
+#include <QHash>
+#include <QSet>
+
 using namespace adodb;
 
 namespace orders {
@@ -83,17 +86,20 @@ void In(Command& cmd, const char* name, int type, const QVariant& v) {
   cmd.Append(cmd.CreateParameter(QLatin1String(name), type, adParamInput, 0, v));
 }
 
-// One line of the new order; an error goes up to the one rollback.
-void SaveExtensionLine(qint64 rentKey, int seq, const ExtensionLine& l, const ExtensionStoredLine& amounts,
-                       const QVariant& adminCd) {
-  if (testing::OrderExtensionHook()) testing::OrderExtensionHook()(seq);
-  OrderLine line;
-  line.GoodCd = l.GoodCd;
-  line.RSerialNo = l.RSerialNo;
-  line.RBarCode = l.RBarCode;
-  line.GoodAmt = amounts.goodAmt;
-  line.GoodVat = amounts.goodVat;
-  WriteLine(rentKey, seq, line, adminCd);
+// The lines of the new order, in grid order; an error goes up to the one rollback.
+void SaveExtensionLines(qint64 rentKey, const ExtensionWrite& x, const QList<ExtensionStoredLine>& amounts) {
+  QList<OrderLine> lines;
+  for (int i = 0; i < x.lines.size(); ++i) {
+    if (testing::OrderExtensionHook()) testing::OrderExtensionHook()(i + 1);
+    OrderLine line;
+    line.GoodCd = x.lines[i].GoodCd;
+    line.RSerialNo = x.lines[i].RSerialNo;
+    line.RBarCode = x.lines[i].RBarCode;
+    line.GoodAmt = amounts[i].goodAmt;
+    line.GoodVat = amounts[i].goodVat;
+    lines << line;
+  }
+  WriteNewOrderLines(rentKey, lines, x.adminCd);
 }
 
 }  // namespace
@@ -134,33 +140,38 @@ ExtensionResult WriteExtension(const ExtensionWrite& x) {
                                                       "대여건을 먼저 저장하신후 다시 진행하여 주십시오."));
         const QString end = rentperiod::Point(x.eDt.trimmed(), x.eTime.trimmed() + x.eMin.trimmed());
 
-        // The clash check of every line, as the dialog made it.
+        // The clash check of every line, as the dialog made it, and then
+        // their prices, one call each for all the lines.
+        QStringList keys;
+        for (const ExtensionLine& l : x.lines) keys << QString::number(l.GoodCd.toLongLong());
+        const auto rowsOf = [&](Command& cmd) { return keys.isEmpty() ? QList<QVariantList>() : cmd.Execute().rows; };
+        Command& check = DBNewProcedure(QStringLiteral("sGet_ReserveTargets_Check"));
+        In(check, "@SDt", adChar, start.left(10));
+        In(check, "@STime", adChar, start.mid(11, 2) + start.mid(14, 2));
+        In(check, "@EDt", adChar, x.eDt.trimmed());
+        In(check, "@ETime", adChar, x.eTime.trimmed() + x.eMin.trimmed());
+        In(check, "@TermMin", adInteger, 0);
+        In(check, "@GoodCds", adVarChar, keys.join(u','));
+        In(check, "@RentKey", adInteger, x.oldRentKey);
+        QSet<qint64> free;
+        for (const QVariantList& row : rowsOf(check)) free.insert(row.value(0).toLongLong());
         QString clashes;
-        for (const ExtensionLine& l : x.lines) {
-          Command& cmd = DBNewProcedure(QStringLiteral("sGet_ReserveTarget_Check"));
-          In(cmd, "@SDt", adChar, start.left(10));
-          In(cmd, "@STime", adChar, start.mid(11, 2) + start.mid(14, 2));
-          In(cmd, "@EDt", adChar, x.eDt.trimmed());
-          In(cmd, "@ETime", adChar, x.eTime.trimmed() + x.eMin.trimmed());
-          In(cmd, "@TermMin", adInteger, 0);
-          In(cmd, "@GoodCd", adInteger, l.GoodCd);
-          In(cmd, "@RentKey", adInteger, x.oldRentKey);
-          if (cmd.Execute().rows.isEmpty()) clashes += ClashParagraph(l.GoodNm, l.RSerialNo);
-        }
+        for (const ExtensionLine& l : x.lines)
+          if (!free.contains(l.GoodCd.toLongLong())) clashes += ClashParagraph(l.GoodNm, l.RSerialNo);
         if (!clashes.isEmpty()) throw Refusal{QStringLiteral("대여불가!!!"), ClashRefusal(clashes)};
 
         // The prices, with the VAT mode, in whole won.
-        const QString rateType = GetRentAmtType();
+        Command& price = DBNewProcedure(QStringLiteral("sGet_RentAmts"));
+        In(price, "@SDt", adChar, start.left(10));
+        In(price, "@STime", adChar, start.mid(11, 5));
+        In(price, "@EDt", adChar, x.eDt.trimmed());
+        In(price, "@ETime", adChar, x.eTime.trimmed() + u':' + x.eMin.trimmed());
+        In(price, "@GoodCds", adVarChar, keys.join(u','));
+        In(price, "@RentAmtType", adVarChar, GetRentAmtType());
+        QHash<qint64, qint64> rents;
+        for (const QVariantList& row : rowsOf(price)) rents.insert(row.value(0).toLongLong(), row.value(1).toLongLong());
         for (const ExtensionLine& l : x.lines) {
-          Command& cmd = DBNewProcedure(QStringLiteral("sGet_RentAmt"));
-          In(cmd, "@SDt", adChar, start.left(10));
-          In(cmd, "@STime", adChar, start.mid(11, 5));
-          In(cmd, "@EDt", adChar, x.eDt.trimmed());
-          In(cmd, "@ETime", adChar, x.eTime.trimmed() + u':' + x.eMin.trimmed());
-          In(cmd, "@GoodCd", adInteger, l.GoodCd);
-          In(cmd, "@RentAmtType", adVarChar, rateType);
-          const ResultData d = cmd.Execute();
-          const qint64 amount = d.rows.isEmpty() ? 0 : d.rows.first().value(0).toLongLong();
+          const qint64 amount = rents.value(l.GoodCd.toLongLong());
           if (amount <= 0)
             throw Refusal{kNoPriceTitle,
                           QStringLiteral("연장요금 : 대여요금이 없는 상품이 있습니다. 상품의 대여요금을 확인하여 "
@@ -189,7 +200,7 @@ ExtensionResult WriteExtension(const ExtensionWrite& x) {
         const qint64 key = ExecuteForKey(head, QStringLiteral("@RentKey"), kNoRentKeyMessage);
 
         // Lines 1, 2, 3 ... in grid order; the first one's goods is @RGoodCd.
-        for (int i = 0; i < x.lines.size(); ++i) SaveExtensionLine(key, i + 1, x.lines[i], r.lines[i], x.adminCd);
+        SaveExtensionLines(key, x, r.lines);
         const ResultData cd = gAdoConn->Query(QStringLiteral("SELECT RentCd FROM RentOrder WHERE RentKey = ?"), {key});
         trans.Commit();
         r.ok = true;

@@ -227,11 +227,13 @@ void WriteLines(const OrderWrite& o, qint64 key, const QVariantList& stored) {
 
 }  // namespace
 
-void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd) {
-  if (testing::OrderWriteHook()) testing::OrderWriteHook()(seq);
-  Command& cmd = DBNewProcedure(QStringLiteral("sI_ReserveSub"));
-  for (const Parameter& p : LineArguments(rentKey, seq, line, adminCd)) cmd.Append(p);
-  cmd.Execute();
+void WriteNewOrderLines(qint64 rentKey, const QList<OrderLine>& lines, const QVariant& adminCd) {
+  QList<QList<Parameter>> args;
+  for (int j = 0; j < lines.size(); ++j) {
+    if (testing::OrderWriteHook()) testing::OrderWriteHook()(j + 1);
+    args << LineArguments(rentKey, j + 1, lines[j], adminCd);
+  }
+  database::orders::WriteOrderLines(*gAdoConn, rentKey, args, nullptr);
 }
 
 WriteResult WriteOrder(const OrderWrite& o) {

@@ -123,10 +123,11 @@ struct WriteResult {
 // DBErrorMessage(result.errorNumber, result.error).
 WriteResult WriteOrder(const OrderWrite& order);
 
-// Writes one goods line through sI_ReserveSub on gAdoConn, inside the
-// caller's transaction; the procedure checks the item under its lock and
-// refuses a clash. Throws DbError.
-void WriteLine(qint64 rentKey, int seq, const OrderLine& line, const QVariant& adminCd);
+// Writes the goods lines 1, 2, 3 ... of a new order on gAdoConn, inside the
+// caller's transaction that holds their goods locked, in a few statements
+// whatever their number; each item is checked as sI_ReserveSub checks it and
+// a clash refuses them all. Throws DbError.
+void WriteNewOrderLines(qint64 rentKey, const QList<OrderLine>& lines, const QVariant& adminCd);
 
 // The clash message for a line: goods name and serial number.
 QString ClashMessage(const QString& goodNm, const QString& serialNo);

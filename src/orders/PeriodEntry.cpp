@@ -169,24 +169,18 @@ QString PeriodClashes(const PeriodBoxes& b, Spread* grid, const QString& rentKey
     BusyGuard busy;
     if (!DBOpenConnection()) DBOpenConnection();
     const QString key = rentKey.trimmed();
-    const QVariantList period{b.start[0]->text().trimmed(), b.start[1]->text().trimmed() + b.start[2]->text().trimmed(),
-                              b.end[0]->text().trimmed(), b.end[1]->text().trimmed() + b.end[2]->text().trimmed(), 0};
+    // Every line in one check; one that could not run is no pass: each line counts as taken.
+    QSet<qint64> free;
+    LookUpFreeGoods(GridGoodsKeys(grid), b.start[0]->text().trimmed(),
+                    b.start[1]->text().trimmed() + b.start[2]->text().trimmed(), b.end[0]->text().trimmed(),
+                    b.end[1]->text().trimmed() + b.end[2]->text().trimmed(),
+                    key.isEmpty() ? QVariant() : QVariant(key.toLongLong()), free);
     for (int r = 1; r <= grid->MaxRows(); ++r) {
       // A row without an item books nothing.
       const QString good = GetCellText(grid, 1, r);
-      if (good.isEmpty()) continue;
-      QVariantList args = period;
-      args << good.toLongLong() << (key.isEmpty() ? QVariant() : QVariant(key.toLongLong()));
-      const bool opened = DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTarget_Check ?, ?, ?, ?, ?, ?, ?"), args);
-      // A check that could not run is no pass: the line counts as taken.
-      if (!opened || gAdoRs->Eof())
-        clashes += QStringLiteral("※ 예약불가 상품 : ") + GetCellText(grid, 2, r) + QStringLiteral(", 시리얼넘버 : ") +
-                   GetCellText(grid, 3, r) + kCrlf;
-      // The error report closed the connection; the next line needs it again.
-      if (!opened) {
-        busy.Renew();
-        DBOpenConnection();
-      }
+      if (good.isEmpty() || free.contains(good.toLongLong())) continue;
+      clashes += QStringLiteral("※ 예약불가 상품 : ") + GetCellText(grid, 2, r) + QStringLiteral(", 시리얼넘버 : ") +
+                 GetCellText(grid, 3, r) + kCrlf;
     }
     DBCloseAll();
   });

@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 FORM_FACTORY(dlgUpdateOrderCorlin);
 
@@ -608,18 +610,17 @@ QString dlgUpdateOrderCorlin::RecheckRentGoods() {
     const QString s = txtSDt(0)->text(), e = txtEDt(0)->text();
     const QString st = orders::TwoDigitsOf(txtSDt(1)) + u':' + orders::TwoDigitsOf(txtSDt(2));
     const QString et = orders::TwoDigitsOf(txtEDt(1)) + u':' + orders::TwoDigitsOf(txtEDt(2));
-    const QString amtType = GetRentAmtType();
+    // Every line in one lookup; a failed one leaves each line without VAT.
+    QHash<qint64, qint64> rents;
+    if (!orders::LookUpRents(orders::GridGoodsKeys(fpSpreadRent), s, st, e, et, GetRentAmtType(), rents)) {
+      busy.Renew();
+      DBOpenConnection();
+    }
     for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) {
       const QString good = GetCellText(fpSpreadRent, 1, r);
       if (good.isEmpty()) continue;
       fpSpreadRent->SetText(5, r, QString());
-      qint64 rent = 0;
-      if (DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"), {s, st, e, et, good.toLongLong(), amtType})) {
-        if (!gAdoRs->Eof()) rent = qint64(gAdoRs->Value(0).toDouble());
-      } else {
-        busy.Renew();
-        DBOpenConnection();
-      }
+      const qint64 rent = rents.value(good.toLongLong());
       qint64 vat = 0;
       if (CbTax->currentIndex() == 1) vat = VatOnTop(rent);
       else if (CbTax->currentIndex() == 2) {
@@ -733,17 +734,26 @@ void dlgUpdateOrderCorlin::fpSpreadRent_ButtonClicked(int col, int row) {
 void dlgUpdateOrderCorlin::GoodsHandedBack() {
   Trap([this] {
     if (!DBOpenConnection()) DBOpenConnection();
+    // Every line's branch read in one statement: goods key -> (code, name).
+    QVariantList keys;
+    for (const qint64 good : orders::GridGoodsKeys(fpSpreadRent))
+      if (!keys.contains(good)) keys << good;
+    QHash<qint64, std::pair<QString, QString>> branches;
+    if (!keys.isEmpty() &&
+        DBOpenRecordset(QStringLiteral("SELECT S.GoodCd, S.GoodAgentCd, A.AgentNm FROM Good_Sub AS S "
+                                       "LEFT JOIN Agent AS A ON A.AgentCd = S.GoodAgentCd WHERE S.GoodCd IN (%1)")
+                            .arg(orders::Marks(keys.size())),
+                        keys))
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext())
+        branches.insert(gAdoRs->Value(0).toLongLong(), {gAdoRs->Text(1).trimmed(), gAdoRs->Text(2).trimmed()});
     for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) {
       const QString good = GetCellText(fpSpreadRent, 1, r);
       QString code;
-      if (!good.isEmpty() &&
-          DBOpenRecordset(QStringLiteral("SELECT S.GoodAgentCd, A.AgentNm FROM Good_Sub AS S "
-                                         "LEFT JOIN Agent AS A ON A.AgentCd = S.GoodAgentCd WHERE S.GoodCd = ?"),
-                          {good.toLongLong()}) &&
-          !gAdoRs->Eof()) {
-        code = gAdoRs->Text(0).trimmed();
+      const auto branch = good.isEmpty() ? branches.constEnd() : branches.constFind(good.toLongLong());
+      if (branch != branches.constEnd()) {
+        code = branch->first;
         if (code == QLatin1String("0")) code.clear();
-        const QString name = gAdoRs->Text(1).trimmed();
+        const QString& name = branch->second;
         fpSpreadRent->SetText(4, r, code.isEmpty() ? kCorlinHeadOffice : name.isEmpty() ? code : name);
       }
       fpSpreadRent->SetText(kCorlinApproverCol, r, code);

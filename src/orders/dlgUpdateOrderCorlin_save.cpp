@@ -12,6 +12,7 @@
 #include "core/ScreenServices.h"
 #include "core/ScreenValues.h"
 #include "core/OrderNotices.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -233,17 +234,21 @@ void dlgUpdateOrderCorlin::SendApprovalRequests() {
   QStringList served;
   const QString templateText = GetSMSMsg3();
   const QString company = GetCompanyNm();
+  // Every approving branch read at once.
+  QList<qint64> codes;
+  for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r)
+    if (const QString code = GetCellText(fpSpreadRent, kCorlinSaveApproverCol, r); !code.isEmpty())
+      codes << code.toLongLong();
+  if (codes.isEmpty()) return;
+  if (!DBOpenConnection()) DBOpenConnection();
+  const QHash<qint64, orders::Branch> branches = orders::ReadBranches(codes);
   for (int r = 1; r <= fpSpreadRent->MaxRows(); ++r) {
     const QString code = GetCellText(fpSpreadRent, kCorlinSaveApproverCol, r);
     if (code.isEmpty()) continue;
-    if (!DBOpenConnection()) DBOpenConnection();
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT AgentNm, TelNo2 FROM Agent WHERE AgentCd = ?"),
-                             {code.toLongLong()}))
-      continue;
-    if (rs.Eof()) continue;
-    const QString name = rs.Text(0).trimmed();
-    const QString phone = rs.Text(1).trimmed();
+    const auto branch = branches.constFind(code.toLongLong());
+    if (branch == branches.constEnd()) continue;
+    const QString name = branch->name;
+    const QString phone = branch->phone;
     if (phone.isEmpty() || served.contains(phone)) continue;
     QString text = templateText;
     text.replace(QStringLiteral("[받는사람]"), name);

@@ -308,17 +308,24 @@ QString dlgUpdateOrderPart::CheckAndPriceExtension() {
   Trap([&] {
     if (!DBOpenConnection() && !DBOpenConnection()) return;
     const QString tag = lblRentKey->property("Tag").toString();
+    // The chosen lines, each checked and then priced in one call for all.
+    QList<int> chosen;
+    QList<qint64> goods;
     for (int r = 1; r <= s->MaxRows(); ++r) {
       if (GetCellText(s, 8, r) != QLatin1String("1")) continue;
+      chosen << r;
+      if (const QString key = GetCellText(s, 1, r); !key.isEmpty()) goods << key.toLongLong();
+    }
+    QSet<qint64> free;
+    // A check that could not run is no pass: every line counts as taken.
+    orders::LookUpFreeGoods(
+        goods, txtSDt(0)->text(), txtSDt(1)->text() + txtSDt(2)->text(), txtEDt(0)->text(),
+        txtEDt(1)->text() + txtEDt(2)->text(), tag.trimmed().isEmpty() ? QVariant() : QVariant(tag.trimmed().toLongLong()),
+        free);
+    for (const int r : chosen) {
       const QString key = GetCellText(s, 1, r);
-      const bool ok = DBOpenRecordset(
-          QStringLiteral("EXEC sGet_ReserveTarget_Check ?, ?, ?, ?, ?, ?, ?"),
-          {txtSDt(0)->text(), txtSDt(1)->text() + txtSDt(2)->text(), txtEDt(0)->text(),
-           txtEDt(1)->text() + txtEDt(2)->text(), 0, key.isEmpty() ? QVariant() : QVariant(key.toLongLong()),
-           tag.trimmed().isEmpty() ? QVariant() : QVariant(tag.trimmed().toLongLong())});
-      if (!ok || gAdoRs->Eof()) refusal += orders::ClashParagraph(GetCellText(s, 3, r), GetCellText(s, 4, r));
-      // A failed call has closed the connection; the other lines are still checked.
-      if (!ok && !DBOpenConnection() && !DBOpenConnection()) return;
+      if (key.isEmpty() || !free.contains(key.toLongLong()))
+        refusal += orders::ClashParagraph(GetCellText(s, 3, r), GetCellText(s, 4, r));
     }
     DBCloseAll();
     if (!refusal.trimmed().isEmpty()) return;
@@ -335,18 +342,16 @@ QString dlgUpdateOrderPart::CheckAndPriceExtension() {
       int row;
       qint64 amount;  // 0: no price (no row, or a rent of 0)
     };
-    QList<Priced> priced;
-    for (int r = 1; r <= s->MaxRows(); ++r) {
-      const QString key = GetCellText(s, 1, r);
-      if (key.isEmpty() || GetCellText(s, 8, r) != QLatin1String("1")) continue;
-      orders::testing::RunExtensionPriceHook(r);
-      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
-                           {txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), txtEDt(0)->text(),
-                            txtEDt(1)->text() + u':' + txtEDt(2)->text(), key.toLongLong(), rateType}))
-        return;
-      priced << Priced{r, gAdoRs->Eof() ? 0 : gAdoRs->Value(0).toLongLong()};
-    }
+    for (const int r : chosen)
+      if (!GetCellText(s, 1, r).isEmpty()) orders::testing::RunExtensionPriceHook(r);
+    QHash<qint64, qint64> rents;
+    if (!orders::LookUpRents(goods, txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), txtEDt(0)->text(),
+                             txtEDt(1)->text() + u':' + txtEDt(2)->text(), rateType, rents))
+      return;
     DBCloseAll();
+    QList<Priced> priced;
+    for (const int r : chosen)
+      if (const QString key = GetCellText(s, 1, r); !key.isEmpty()) priced << Priced{r, rents.value(key.toLongLong())};
     qint64 total = 0;
     const int mode = CbTax->currentIndex();
     for (const Priced& p : priced) {

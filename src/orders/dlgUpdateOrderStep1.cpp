@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1089,9 +1090,13 @@ void dlgUpdateOrderStep1::GetSelectGood() {
     Spread* source = host->HostRentGrid();
     const int rows = source->MaxRows();
     QStringList missing;
-    for (int r = 1; r <= rows; ++r) {
-      const QString key = GetCellText(source, 1, r);
-      if (key.isEmpty()) continue;
+    // Every line's goods read in one statement, then laid out in the lines' order.
+    QVariantList keys;
+    for (int r = 1; r <= rows; ++r)
+      if (const QString key = GetCellText(source, 1, r); !key.isEmpty() && !keys.contains(key.toLongLong()))
+        keys << key.toLongLong();
+    QHash<qint64, QStringList> read;
+    if (!keys.isEmpty()) {
       if (!DBOpenRecordset(QStringLiteral(
                                "SELECT A.GoodCd, NULL AS Flag, NULL AS Pic, A.GoodMNo, A.GoodNm, "
                                "(SELECT Value1 FROM BasicCode WHERE BasicCd = A.GoodType) AS GoodTypeNm, NULL AS Blank, "
@@ -1100,13 +1105,24 @@ void dlgUpdateOrderStep1::GetSelectGood() {
                                "(SELECT Value1 FROM BasicCode WHERE BasicCd = A.GoodEtc2) AS GoodEtc2Nm, "
                                "A.SerialNo, A.BarCode, CASE WHEN A.GoodAgentCd IS NULL THEN '본사' ELSE "
                                "(SELECT AgentNm FROM Agent WHERE AgentCd = A.GoodAgentCd) END AS AgentNm, "
-                               "A.AmtT12, A.AmtD1 FROM Good_Sub A WHERE A.GoodCd = ?"),
-                           {key.toLongLong()})) {
+                               "A.AmtT12, A.AmtD1 FROM Good_Sub A WHERE A.GoodCd IN (%1)")
+                               .arg(orders::Marks(keys.size())),
+                           keys)) {
         // Reported by DBOpenRecordset; the lines not read would be lost at the hand-over.
         readBackIncomplete_ = true;
         return;
       }
-      if (gAdoRs->Eof()) {
+      for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
+        QStringList texts;
+        for (int c = 3; c <= 14; ++c) texts << gAdoRs->Text(c);
+        read.insert(gAdoRs->Value(0).toLongLong(), texts);
+      }
+    }
+    for (int r = 1; r <= rows; ++r) {
+      const QString key = GetCellText(source, 1, r);
+      if (key.isEmpty()) continue;
+      const auto found = read.constFind(key.toLongLong());
+      if (found == read.constEnd()) {
         missing << GetCellText(source, 2, r) + QStringLiteral(" (") + key + u')';
         continue;
       }
@@ -1115,7 +1131,7 @@ void dlgUpdateOrderStep1::GetSelectGood() {
       fpSpread->SetText(1, to, key);
       fpSpread->SetText(2, to, QStringLiteral("1"));
       fpSpread->SetText(3, to, QString());
-      for (int c = 3; c <= 14; ++c) fpSpread->SetText(c + 1, to, gAdoRs->Text(c));
+      for (int c = 3; c <= 14; ++c) fpSpread->SetText(c + 1, to, found.value()[c - 3]);
     }
     DBCloseAll();
     if (!missing.isEmpty()) {
@@ -1137,20 +1153,20 @@ void dlgUpdateOrderStep1::ShowRentAmt() {
       PlAmt->clear();
       return;
     }
-    qint64 sum = 0;
-    const QString type = GetRentAmtType();
+    QList<qint64> goods;
     for (int r = 1; r <= fpSpread->MaxRows(); ++r) {
       const QString key = GetCellText(fpSpread, 1, r);
-      if (fpSpread->IsRowHidden(r) || key.isEmpty()) continue;
-      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
-                           {txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), txtEDt(0)->text(),
-                            txtEDt(1)->text() + u':' + txtEDt(2)->text(), key.toLongLong(), type})) {
-        // A sum without this goods would be wrong: none is shown.
-        PlAmt->clear();
-        return;
-      }
-      if (!gAdoRs->Eof()) sum += gAdoRs->Value(0).toLongLong();
+      if (!fpSpread->IsRowHidden(r) && !key.isEmpty()) goods << key.toLongLong();
     }
+    QHash<qint64, qint64> rents;
+    if (!orders::LookUpRents(goods, txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), txtEDt(0)->text(),
+                             txtEDt(1)->text() + u':' + txtEDt(2)->text(), GetRentAmtType(), rents)) {
+      // A sum without some of the goods would be wrong: none is shown.
+      PlAmt->clear();
+      return;
+    }
+    qint64 sum = 0;
+    for (const qint64 good : goods) sum += rents.value(good);
     DBCloseAll();
     PlAmt->setText(Thousands(sum) + QStringLiteral("원"));
   });

@@ -1308,20 +1308,16 @@ void dlgUpdateOrderStep2::PriceLines() {
           const QString eTime = monthly ? QStringLiteral("23:00") : txtEDt(1)->text() + u':' + txtEDt(2)->text();
           const QString rateType = GetRentAmtType();
           if (!DBOpenConnection()) DBOpenConnection();
-          // A refused period (or a failed lookup) is reported once, by the
-          // first line; the lines after it are not looked up and show no rent.
-          bool refused = false;
+          // Every line in one lookup; a refused period (or a failed lookup)
+          // is reported once, and the lines show no rent.
+          QHash<qint64, qint64> rents;
+          orders::LookUpRents(orders::GridGoodsKeys(s), sDt, sTime, eDt, eTime, rateType, rents);
           for (int r = 1; r <= s->MaxRows(); ++r) {
             const QString key = GetCellText(s, 1, r);
             if (key.isEmpty()) continue;
-            qint64 amount = 0;
-            if (!refused)
-              refused = !DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
-                                         {sDt, sTime, eDt, eTime, key.toLongLong(), rateType});
-            if (!refused && !gAdoRs->Eof()) amount = gAdoRs->Int(gAdoRs->FieldName(0));
             s->SetText(4, r, QString());
             s->SetText(5, r, QString());
-            SetLineVat(r, amount);
+            SetLineVat(r, rents.value(key.toLongLong()));
           }
           DBCloseAll();
         }

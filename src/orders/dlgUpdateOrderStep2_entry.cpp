@@ -858,23 +858,17 @@ void dlgUpdateOrderStep2::ReturnCharge() {
   // VAT "별도": the line rents are net and the VAT comes on top, so the
   // charge does too; the rents compared are all net.
   const bool vatOnTop = CbTax->currentIndex() == 1;
-  // A refused period is reported once: the first line that fails ends the sum.
+  // Every line in one lookup; a refused period is reported once and sums to 0.
   auto rentOf = [&](const QString& eDt, const QString& eTime) {
-    qint64 sum = 0;
-    for (int row = 1; row <= fpSpreadRent->MaxRows(); ++row) {
-      const QString good = GetCellText(fpSpreadRent, 1, row);
-      if (good.isEmpty()) continue;
-      if (!DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmt ?, ?, ?, ?, ?, ?"),
-                           {txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), eDt, eTime,
-                            good.toLongLong(), GetRentAmtType()})) {
-        if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnection();
-        break;
-      }
-      if (gAdoRs->Eof()) continue;
-      bool ok = false;
-      const double v = gAdoRs->Text(0).toDouble(&ok);
-      if (ok) sum += qint64(std::llround(v));
+    const QList<qint64> goods = orders::GridGoodsKeys(fpSpreadRent);
+    QHash<qint64, qint64> rents;
+    if (!orders::LookUpRents(goods, txtSDt(0)->text(), txtSDt(1)->text() + u':' + txtSDt(2)->text(), eDt, eTime,
+                             GetRentAmtType(), rents)) {
+      if (!gAdoConn || gAdoConn->State() != adodb::adStateOpen) DBOpenConnection();
+      return qint64(0);
     }
+    qint64 sum = 0;
+    for (const qint64 good : goods) sum += rents.value(good);
     return sum;
   };
   auto withVat = [&](qint64 v) { return vatOnTop ? v + qint64(std::llround(double(v) * 0.1)) : v; };

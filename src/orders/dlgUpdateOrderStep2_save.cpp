@@ -14,6 +14,7 @@
 #include "core/ScreenValues.h"
 #include "core/UserAdminView.h"
 #include "core/OrderNotices.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/OrderWrite.h"
 #include "platform/clock/AppClock.h"
 #include "platform/forms/CallByName.h"
@@ -277,16 +278,18 @@ void dlgUpdateOrderStep2::SendNotices(bool approvedBefore) {
   }
   if (Pl_OUTDt->text().trimmed().isEmpty() || mOldRStatus != QLatin1String("1")) return;
   QStringList served;
+  // The branch that approves each line, by its code; all read at once.
+  const auto codeOf = [&](int i) { return lineApprovals_.value(GetCellText(fpSpreadRent, 1, i)).first.toLongLong(); };
+  QList<qint64> codes;
+  for (int i = 1; i <= fpSpreadRent->MaxRows(); ++i)
+    if (codeOf(i) != 0) codes << codeOf(i);
+  const QHash<qint64, orders::Branch> branches = orders::ReadBranches(codes);
   for (int i = 1; i <= fpSpreadRent->MaxRows(); ++i) {
-    // The branch that approves the line, by its code.
-    const QVariant code = lineApprovals_.value(GetCellText(fpSpreadRent, 1, i)).first;
-    if (code.isNull() || code.toLongLong() == 0) continue;
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs, QStringLiteral("SELECT TelNo2, AgentNm FROM Agent WHERE AgentCd = ?"),
-                             {code.toLongLong()}))
-      continue;
-    const QString phone = rs.Eof() ? QString() : rs.Text(0).trimmed();
-    const QString branch = rs.Eof() ? QString() : rs.Text(1).trimmed();
+    const qint64 code = codeOf(i);
+    if (code == 0) continue;
+    const orders::Branch read = branches.value(code);
+    const QString phone = read.phone;
+    const QString branch = read.name;
     if (phone.isEmpty() || served.contains(phone)) continue;
     orders::SendNotice({phone, branch, merge(GetSMSMsg8(), branch, true, GetCellText(fpSpreadRent, 2, i)),
                         QStringLiteral("8")});
@@ -366,17 +369,14 @@ bool dlgUpdateOrderStep2::CheckAvailability() {
   const QString key = RentKeyTag().trimmed();
   const int rows = fpSpreadRent->MaxRows();
   // Every line's item in one call; the first line whose item is taken is named.
-  QStringList goods;
-  for (int j = 1; j <= rows; ++j)
-    if (const QString good = GetCellText(fpSpreadRent, 1, j); !good.isEmpty()) goods << QString::number(good.toLongLong());
+  const QList<qint64> goods = orders::GridGoodsKeys(fpSpreadRent);
   if (goods.isEmpty()) return true;
-  if (!DBOpenRecordset(QStringLiteral("EXEC sGet_ReserveTargets_Check ?, ?, ?, ?, ?, ?, ?"),
-                       {txtSDt(0)->text().trimmed(), txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(),
-                        txtEDt(0)->text().trimmed(), txtEDt(1)->text().trimmed() + txtEDt(2)->text().trimmed(), 0,
-                        goods.join(u','), key.isEmpty() ? QVariant() : QVariant(key.toLongLong())}))
-    return false;
   QSet<qint64> free;
-  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) free.insert(gAdoRs->Int(QStringLiteral("GoodCd")));
+  if (!orders::LookUpFreeGoods(goods, txtSDt(0)->text().trimmed(),
+                               txtSDt(1)->text().trimmed() + txtSDt(2)->text().trimmed(), txtEDt(0)->text().trimmed(),
+                               txtEDt(1)->text().trimmed() + txtEDt(2)->text().trimmed(),
+                               key.isEmpty() ? QVariant() : QVariant(key.toLongLong()), free))
+    return false;
   for (int j = 1; j <= rows; ++j) {
     const QString good = GetCellText(fpSpreadRent, 1, j);
     if (good.isEmpty() || free.contains(good.toLongLong())) continue;

@@ -6,6 +6,7 @@
 #include "core/ModFuncPublic.h"
 #include "core/ModSpread.h"
 #include "core/UserAdminView.h"
+#include "orders/OrderDialogKit.h"
 #include "orders/dlgUpdateOrderStep2.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
@@ -137,12 +138,27 @@ bool dlgUpdateOut_EXCEL::SaveSerials() {
     QList<QPair<qint64, QString>> lines;
     for (; ok && !stored.Eof(); stored.MoveNext()) lines << qMakePair(stored.Value(0).toLongLong(), stored.Text(1).trimmed());
     if (ok) differ = UnsavedLines(lines);
-    for (int r = 1; ok && differ.isEmpty() && r <= rows; ++r) {
-      const QString serial = GetCellText(fpSpread, 3, r);
-      if (!serial.isEmpty())
-        ok = DBExecuteChanged(QStringLiteral("UPDATE RentOrderSub SET RSerialNo = ? WHERE RentKey = ? AND RSeq = ?"),
-                              {serial, key, lines[r - 1].first});
-      PB->setValue(r);
+    if (ok && differ.isEmpty()) {
+      // Every serial in one statement, each line's by its number; a line
+      // that another workstation removed meanwhile fails the whole write.
+      QStringList whens;
+      QVariantList serials, seqs;
+      for (int r = 1; r <= rows; ++r)
+        if (const QString serial = GetCellText(fpSpread, 3, r); !serial.isEmpty()) {
+          whens << QStringLiteral("WHEN ? THEN ?");
+          serials << lines[r - 1].first << serial;
+          seqs << lines[r - 1].first;
+        }
+      int changed = 0;
+      if (!seqs.isEmpty())
+        ok = DBExecute(QStringLiteral("UPDATE RentOrderSub SET RSerialNo = CASE RSeq %1 END WHERE RentKey = ? AND RSeq IN (%2)")
+                           .arg(whens.join(u' '), orders::Marks(seqs.size())),
+                       serials + QVariantList{key} + seqs, &changed);
+      if (ok && changed < seqs.size()) {
+        DBErrorMessage(adodb::kErrProcedure, kNoRowChangedMessage);
+        ok = false;
+      }
+      PB->setValue(rows);
     }
     if (ok && differ.isEmpty()) trans.Commit();
   }

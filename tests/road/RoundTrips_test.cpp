@@ -1,8 +1,9 @@
 // The statements that the main screen actions send, counted on the demo
 // business at twice and at four times its rentals, customers, goods and
-// bills, with an order save of two lines and then of eight: on a server
-// each statement is a round trip over the link, so an action whose count
-// grows with its rows slows down with the data however fast the server is.
+// bills, with an order of two lines and then of eight priced and saved: on
+// a server each statement is a round trip over the link, so an action whose
+// count grows with its rows slows down with the data however fast the
+// server is.
 // The counts are the same at both sizes, and on the server they are the
 // fixed numbers below.
 #include "billing/dlgUpdatePay_Target.h"
@@ -62,15 +63,15 @@ class RoundTrips : public DemoFrameTest {
         orderform::OpenForEdit(forms::Find(QStringLiteral("frmOrder")), storedOrder_, false);
       });
       orderformtest::UnloadQuietly();
-      c[QStringLiteral("order save")] = SaveOrder(orderLines, pass);
+      SaveOrder(orderLines, pass, c);
       c[QStringLiteral("bill run")] = BillRun(pass);
     }
     ClearMessages();
     return c;
   }
 
-  // A new order of `lines` free goods, saved from the order form.
-  quint64 SaveOrder(int lines, int pass) {
+  // A new order of `lines` free goods, priced and then saved from the order form.
+  void SaveOrder(int lines, int pass, Counts& c) {
     const QString day = QDate(2031, 1, 1).addDays(2 * saves_++).toString(Qt::ISODate);
     const QString next = QDate::fromString(day, Qt::ISODate).addDays(1).toString(Qt::ISODate);
     const adodb::ResultData goods =
@@ -82,14 +83,14 @@ class RoundTrips : public DemoFrameTest {
     auto& f = orderformtest::OpenNew(QStringLiteral("frmOrder"), QStringLiteral("왕복 고객%1").arg(pass),
                                      {day, "10", "00", next, "10", "00"});
     orderformtest::SetGoods(f, chosen);
-    f.RentListAmt();
+    c[QStringLiteral("order form prices its goods")] = Sent([&] { f.RentListAmt(); });
+    EXPECT_NE(f.txtUpdate(14)->text(), QStringLiteral("0"));
     ClearMessages();
     const qint64 last = Scalar(QStringLiteral("SELECT MAX(RentKey) FROM RentOrder")).toLongLong();
-    const quint64 n = Sent([&] { f.BtnFunc_Click(0); });
+    c[QStringLiteral("order save")] = Sent([&] { f.BtnFunc_Click(0); });
     EXPECT_GT(Scalar(QStringLiteral("SELECT MAX(RentKey) FROM RentOrder")).toLongLong(), last)
         << MessageTexts().join(u'\n').toStdString();
     orderformtest::UnloadQuietly();
-    return n;
   }
 
   // The month's bills of every monthly rental, from the billing list: the
@@ -199,7 +200,8 @@ TEST_F(RoundTrips, EachActionSendsAFixedNumberOfStatementsWhateverTheRows) {
                         {"frmRenterCharge first search", 4}, {"frmRenterPayment first search", 4},
                         {"frmRenterDelay first search", 3},  {"frmGood_Sub first search", 8},
                         {"frmCustomer first search", 4},     {"order form opens a stored order", 10},
-                        {"order save", 15},                  {"bill run", 18}};
+                        {"order form prices its goods", 2},  {"order save", 15},
+                        {"bill run", 18}};
   ASSERT_EQ(small.keys(), onServer.keys());
   for (auto it = small.constBegin(); it != small.constEnd(); ++it) {
     SCOPED_TRACE(it.key().toStdString());

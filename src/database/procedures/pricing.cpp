@@ -1,10 +1,11 @@
-// The pricing rule (Pricing.h) and sGet_RentAmt.
+// The pricing rule (Pricing.h), sGet_RentAmt and sGet_RentAmts.
 #include "database/Pricing.h"
 
 #include "database/ProcedureHost.h"
 #include "database/RentPeriod.h"
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace pricing {
@@ -55,32 +56,75 @@ qint64 RentAmount(const Rates& rates, qint64 minutes, const QString& rentAmtType
   return CheapestCover(rates, units);
 }
 
-qint64 RentAmount(adodb::Connection& conn, qint64 goodCd, const QString& start, const QString& end,
-                  const QString& rentAmtType) {
+QHash<qint64, qint64> RentAmounts(adodb::Connection& conn, const QList<qint64>& goods, const QString& start,
+                                  const QString& end, const QString& rentAmtType) {
   const QDateTime s = rentperiod::ToDateTime(start), e = rentperiod::ToDateTime(end);
   if (!s.isValid() || !e.isValid())
     throw adodb::ProcedureError(QStringLiteral("대여기간 : 대여일시와 반납일시를 확인하여 주십시오."));
   const qint64 minutes = s.secsTo(e) / 60;
   if (minutes <= 0) throw adodb::ProcedureError(kZeroPeriod);
+  QHash<qint64, qint64> amounts;
+  QVariantList keys;
+  for (const qint64 g : goods)
+    if (!amounts.contains(g)) {
+      amounts.insert(g, 0);
+      keys << g;
+    }
+  if (keys.isEmpty()) return amounts;
   QString columns;
-  for (int t = 0; t < kTiers; ++t) columns += (t ? QStringLiteral(", ") : QString()) + QLatin1String(kRateColumns[t]);
+  for (int t = 0; t < kTiers; ++t) columns += QStringLiteral(", ") + QLatin1String(kRateColumns[t]);
   const adodb::ResultData d =
-      conn.Query(QStringLiteral("SELECT %1 FROM Good_Sub WHERE GoodCd = ?").arg(columns), {goodCd});
-  if (d.rows.isEmpty()) return 0;
-  Rates rates{};
-  for (int t = 0; t < kTiers; ++t) rates[t] = qMax<qint64>(0, d.rows.first().value(t).toLongLong());
-  return RentAmount(rates, minutes, rentAmtType);
+      conn.Query(QStringLiteral("SELECT GoodCd%1 FROM Good_Sub WHERE GoodCd IN (%2)")
+                     .arg(columns, QStringList(keys.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 keys);
+  for (const QVariantList& row : d.rows) {
+    Rates rates{};
+    for (int t = 0; t < kTiers; ++t) rates[t] = qMax<qint64>(0, row.value(t + 1).toLongLong());
+    amounts.insert(row.value(0).toLongLong(), RentAmount(rates, minutes, rentAmtType));
+  }
+  return amounts;
+}
+
+qint64 RentAmount(adodb::Connection& conn, qint64 goodCd, const QString& start, const QString& end,
+                  const QString& rentAmtType) {
+  return RentAmounts(conn, {goodCd}, start, end, rentAmtType).value(goodCd);
 }
 
 }  // namespace pricing
 
-// The rent of one item: start date "YYYY-MM-DD", start time "HH:MM", return
-// date and time, goods key and rate type; one row, RentAmt in whole won.
-PROCEDURE(sGet_RentAmt, "@SDt", "@STime", "@EDt", "@ETime", "@GoodCd", "@RentAmtType") {
+namespace {
+
+// The two points of a rent procedure's period, refused when either is missing.
+std::pair<QString, QString> RentPeriodOf(database::ProcContext& ctx) {
   const QString start = rentperiod::Point(ctx.Text("@SDt"), ctx.Text("@STime"));
   const QString end = rentperiod::Point(ctx.Text("@EDt"), ctx.Text("@ETime"));
   if (start.isEmpty() || end.isEmpty()) ctx.Refuse(QStringLiteral("대여기간 : 대여일시와 반납일시를 확인하여 주십시오."));
+  return {start, end};
+}
+
+}  // namespace
+
+// The rent of one item: start date "YYYY-MM-DD", start time "HH:MM", return
+// date and time, goods key and rate type; one row, RentAmt in whole won.
+PROCEDURE(sGet_RentAmt, "@SDt", "@STime", "@EDt", "@ETime", "@GoodCd", "@RentAmtType") {
+  const auto [start, end] = RentPeriodOf(ctx);
   const qint64 amount = pricing::RentAmount(ctx.Connection(), ctx.Int("@GoodCd"), start, end, ctx.Text("@RentAmtType"));
   ctx.result.columns = {QStringLiteral("RentAmt")};
   ctx.result.rows.append(QVariantList{amount});
+}
+
+// The rents of several items over one period, their rates read at once:
+// @GoodCds the goods keys joined by commas; one row (GoodCd, RentAmt) for
+// each key, in the order first given, 0 for a key that does not exist.
+PROCEDURE(sGet_RentAmts, "@SDt", "@STime", "@EDt", "@ETime", "@GoodCds", "@RentAmtType") {
+  const auto [start, end] = RentPeriodOf(ctx);
+  QList<qint64> goods;
+  for (const QString& k : ctx.Text("@GoodCds").split(u',', Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const qint64 key = k.trimmed().toLongLong(&ok);
+    if (ok && !goods.contains(key)) goods << key;
+  }
+  const QHash<qint64, qint64> amounts = pricing::RentAmounts(ctx.Connection(), goods, start, end, ctx.Text("@RentAmtType"));
+  ctx.result.columns = {QStringLiteral("GoodCd"), QStringLiteral("RentAmt")};
+  for (const qint64 g : goods) ctx.result.rows.append(QVariantList{g, amounts.value(g)});
 }
