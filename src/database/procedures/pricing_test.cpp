@@ -106,4 +106,17 @@ TEST_F(RentAmtProcedure, PricesTheItemOverThePeriod) {
   EXPECT_TRUE(LastMessage().text.contains("반납일시는 대여일시 이후여야 합니다.")) << LastMessage().text.toStdString();
 }
 
+// Every chosen item priced by one call: a row a key in the order given, once
+// each, a key of no item at 0, what is no key left out.
+TEST_F(RentAmtProcedure, PricesEveryChosenItemInOneCall) {
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, AmtD1, AmtD3, AmtD7) VALUES (1, '카메라', 10000, 25000, 60000)");
+  Exec("INSERT INTO Good_Sub (GoodCd, GoodNm, AmtD1) VALUES (2, '삼각대', 3000)");
+  ASSERT_TRUE(DBOpenConnection());
+  ASSERT_TRUE(DBOpenRecordset(QStringLiteral("EXEC sGet_RentAmts ?, ?, ?, ?, ?, ?"),
+                              {"2024-05-01", "10:00", "2024-05-09", "10:00", "2, 1,99,x,2", "0"}));
+  QList<QVariantList> rows;
+  for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) rows.append({gAdoRs->Value(0).toLongLong(), gAdoRs->Value(1).toLongLong()});
+  EXPECT_EQ(rows, (QList<QVariantList>{{2LL, 24000LL}, {1LL, 70000LL}, {99LL, 0LL}}));
+}
+
 }  // namespace
