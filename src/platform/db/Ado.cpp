@@ -13,7 +13,9 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <atomic>
+#include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -792,17 +794,72 @@ class Cursor::FromResult : public Cursor::Source {
   qsizetype row_ = -1;
 };
 
-// The server engine's rows, as the server handed them over.
+// The server engine's rows, as the server handed them over. Texts and
+// whole numbers are read from the server's own text of the value, with no
+// value made on the way; the other types as the driver reads them.
 class Cursor::FromQuery : public Cursor::Source {
  public:
-  explicit FromQuery(PgResult r) : r_(std::move(r)) {}
-  bool Next() override { return ++row_ < r_.Rows(); }
+  explicit FromQuery(PgResult r) : r_(std::move(r)) {
+    types_.reserve(size_t(r_.Columns()));
+    for (int c = 0; c < r_.Columns(); ++c) types_.push_back(r_.TypeId(c));
+  }
+  bool Next() override { return ++row_ < rows_; }
   QVariant Value(int col) const override { return r_.Value(row_, col); }
   bool IsNull(int col) const override { return r_.IsNull(row_, col); }
+  QString Text(int col) const override {
+    if (!IsTextual(col)) return Source::Text(col);
+    if (r_.IsNull(row_, col)) return QString();
+    int len = 0;
+    const char* val = r_.Raw(row_, col, &len);
+    return types_[size_t(col)] == QMetaType::QString ? QString::fromUtf8(val, len) : QString::fromLatin1(val, len);
+  }
+  QStringView TextView(int col, QString& scratch) const override {
+    if (!IsTextual(col)) return Source::TextView(col, scratch);
+    if (r_.IsNull(row_, col)) {
+      scratch = QString();
+      return scratch;
+    }
+    int len = 0;
+    const char* val = r_.Raw(row_, col, &len);
+    // UTF-16 never takes more units than UTF-8 takes bytes; the scratch
+    // text keeps its buffer from row to row.
+    scratch.resize(len);
+    QChar* out = scratch.data();
+    int i = 0;
+    for (; i < len && uchar(val[i]) < 0x80; ++i) out[i] = QLatin1Char(val[i]);
+    qsizetype size = i;
+    if (i < len) {
+      QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+      size = utf8.appendToBuffer(out + i, QByteArrayView(val + i, len - i)) - out;
+    }
+    scratch.truncate(size);
+    return scratch;
+  }
+  double Number(int col, bool* ok) const override {
+    const int type = types_[size_t(col)];
+    if (type != QMetaType::Int && type != QMetaType::LongLong) return Source::Number(col, ok);
+    if (r_.IsNull(row_, col)) return Value(col).toDouble(ok);
+    int len = 0;
+    const char* val = r_.Raw(row_, col, &len);
+    // The server writes a whole number as an optional '-' and its digits.
+    const bool negative = len > 0 && val[0] == '-';
+    if (len - int(negative) > 18) return Source::Number(col, ok);
+    qint64 n = 0;
+    for (int i = int(negative); i < len; ++i) n = n * 10 + (val[i] - '0');
+    *ok = true;
+    return double(negative ? -n : n);
+  }
 
  private:
+  // The types whose text is the server's own text of the value.
+  bool IsTextual(int col) const {
+    const int type = types_[size_t(col)];
+    return type == QMetaType::QString || type == QMetaType::Int || type == QMetaType::LongLong;
+  }
   PgResult r_;
+  std::vector<int> types_;
   int row_ = -1;
+  int rows_ = r_.Rows();
 };
 
 class Cursor::FromSqlite : public Cursor::Source {

@@ -118,6 +118,13 @@ QStringList PgResult::ColumnNames() const {
 
 bool PgResult::IsNull(int row, int col) const { return PQgetisnull(r_, row, col) != 0; }
 
+int PgResult::TypeId(int col) const { return PgTypeOf(PQftype(r_, col)).id(); }
+
+const char* PgResult::Raw(int row, int col, int* len) const {
+  *len = PQgetlength(r_, row, col);
+  return PQgetvalue(r_, row, col);
+}
+
 QVariant PgResult::Value(int row, int col) const {
   const Oid ptype = PQftype(r_, col);
   const QMetaType type = PgTypeOf(ptype);

@@ -39,6 +39,11 @@ class PgResult {
   // the column's type; NULL as a null value of that type.
   QVariant Value(int row, int col) const;
   bool IsNull(int row, int col) const;
+  // The type a column's values take in Value(), found by the column's type
+  // on the server.
+  int TypeId(int col) const;
+  // A value as the server sent it in text, `*len` its bytes; empty for NULL.
+  const char* Raw(int row, int col, int* len) const;
   int RowsAffected() const;
 
  private:
