@@ -1,11 +1,12 @@
 # The two commands of the README, plus the benchmarks.
 BUILD   ?= build
 JOBS    ?= $(shell nproc)
-# OPT=-O1 compiles the program at -O1 rather than -O2 (a third less of the
-# build's time; CI's run, .ci/run, takes it). Read when a build folder is
+# OPT gives the program's optimisation and debug flags in place of -O2 -g1:
+# CI's run (.ci/run) takes OPT="-O1 -g0", a third less of the build's time,
+# as nothing there reads the debug information. Read when a build folder is
 # first configured.
 OPT ?=
-CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(OPT),"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(OPT) -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(OPT) -g1 -DNDEBUG")
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(OPT),"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$(OPT) -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$(OPT) -DNDEBUG")
 
 .PHONY: deps configure build test test-sqlite test-postgres test-server-kill run bench clean fuzz fuzz-build fuzz-corpus reliability reliability-billing screens install package install-check
 
