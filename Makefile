@@ -79,7 +79,8 @@ screens: configure
 # BENCH_ONE_SIZE do work that does not grow with the data and run once.
 BENCHES ?= $(patsubst bench/%.cpp,%,$(wildcard bench/bench_*.cpp))
 BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
-# Programs of measures of a few milliseconds, and the history picker's: each
+# Programs of measures of a few milliseconds, the history picker's, the order
+# save's and the daily board's (whose times on the server wander as much): each
 # measure runs nine times, its runs shuffled in among its reference's, and
 # the fastest stands. On this machine one statement keeps one speed for
 # seconds, then another up to twice as fast (one process 1.8 ms a run
@@ -88,7 +89,7 @@ BENCH_ONE_SIZE ?= bench_startup bench_order_booking bench_grid bench_side_start
 # give each side more spells to be timed in, and the fastest is the code's
 # own cost.
 BENCH_REPEATED ?= bench_db bench_goods bench_customers bench_rental_lists bench_consumables bench_counsel \
-	bench_goods_trade bench_instalments bench_repairs bench_statistics bench_history
+	bench_goods_trade bench_instalments bench_repairs bench_statistics bench_history bench_order_save bench_occupancy
 BENCH_REPEAT_FLAGS ?= --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true \
 	--benchmark_min_time=0.1 --benchmark_display_aggregates_only=true
 bench: configure

@@ -434,7 +434,7 @@ void OccupancyBoard::SetGoodRows() {
           rowOf_.reserve(rows);
         }
         read(0, key);
-        rowOf_.insert(key.toLongLong(), j);
+        rowOf_.insert(rs.Int(0), j);
         s->SetText(1, j, key);
         s->SetText(2, j, paths.Of(rs));
         read(3, code);

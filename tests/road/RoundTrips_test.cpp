@@ -200,7 +200,7 @@ TEST_F(RoundTrips, EachActionSendsAFixedNumberOfStatementsWhateverTheRows) {
                         {"frmRenterCharge first search", 4}, {"frmRenterPayment first search", 4},
                         {"frmRenterDelay first search", 3},  {"frmGood_Sub first search", 8},
                         {"frmCustomer first search", 4},     {"order form opens a stored order", 10},
-                        {"order form prices its goods", 2},  {"order save", 15},
+                        {"order form prices its goods", 2},  {"order save", 14},
                         {"bill run", 18}};
   ASSERT_EQ(small.keys(), onServer.keys());
   for (auto it = small.constBegin(); it != small.constEnd(); ++it) {

@@ -28,6 +28,24 @@ QString NowOf(adodb::Connection& conn, const Period& p) {
   return d.rows.isEmpty() ? QString() : rentperiod::FromStamp(d.rows.first().value(0).toString());
 }
 
+// Now as a statement reads it on a server without a moment of its own: its
+// clock, read by the statement itself rather than by a round trip of its own.
+bool NowOnServer(adodb::Connection& conn, const Period& p) { return p.now.isEmpty() && conn.SqlDialect().IsServer(); }
+const char* const kServerNow = "(SELECT substr(getdate(), 1, 16))";
+
+// The end the rule counts of an OpenRentLine row L: now for a dispatched
+// order past its return.
+QString UntilTerm(adodb::Connection& conn, const Period& p, QVariantList& args) {
+  QString now = QStringLiteral("?");
+  if (NowOnServer(conn, p)) {
+    now = QString::fromLatin1(kServerNow);
+  } else {
+    const QString value = NowOf(conn, p);
+    args << value << value;
+  }
+  return QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < %1 THEN %1 ELSE L.E_Key END").arg(now);
+}
+
 // The condition on an OpenRentLine row L that blocks the period, with its
 // values appended.
 //
@@ -45,8 +63,13 @@ QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList
   args << upper << lower;
   // A dispatched order past its return runs until now: it blocks when now
   // lies after start - T, whatever its return date says.
-  const QString now = NowOf(conn, p);
-  if (!now.isEmpty() && now > lower) sql += QStringLiteral(" OR L.RStatus = '1'");
+  if (NowOnServer(conn, p)) {
+    sql += QStringLiteral(" OR (L.RStatus = '1' AND %1 > ?)").arg(QLatin1String(kServerNow));
+    args << lower;
+  } else {
+    const QString now = NowOf(conn, p);
+    if (!now.isEmpty() && now > lower) sql += QStringLiteral(" OR L.RStatus = '1'");
+  }
   sql += u')';
   for (const QVariant& key : {p.exceptRentKey, p.continuedRentKey})
     if (!key.isNull() && key.isValid()) {
@@ -80,16 +103,11 @@ QString CategoryKey(const QString& text) {
 adodb::ResultData BlockingLines(adodb::Connection& conn, const Period& period) {
   CheckPeriod(period);
   QVariantList args;
+  const QString until = UntilTerm(conn, period, args);
   const QString where = BlockingCondition(conn, period, args);
-  // Until: the end the rule counts, now for a dispatched order past its return.
-  const QString now = NowOf(conn, period);
-  QVariantList all{now, now};
-  all += args;
-  return conn.Query(QStringLiteral("SELECT DISTINCT L.GoodCd, L.RentKey, L.RStatus, L.S_Key, "
-                                   "CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END AS Until "
-                                   "FROM OpenRentLine L WHERE ") +
-                        where,
-                    all);
+  return conn.Query(QStringLiteral("SELECT DISTINCT L.GoodCd, L.RentKey, L.RStatus, L.S_Key, ") + until +
+                        QStringLiteral(" AS Until FROM OpenRentLine L WHERE ") + where,
+                    args);
 }
 
 namespace {
@@ -103,27 +121,41 @@ enum OccupancyColumn {
 };
 
 // The select of every part over the lines `lines` (OpenRentLine L or
-// RentOrderSub S): `end` is the end the rule counts, or a return time (else
-// the planned end counts). The planned moments come in their parts, the
-// goods count as a number and the status without its name: joined here they
-// cost the engine more than the rest of the row.
-QString OccupancySelect(QChar lines, const QString& end) {
+// RentOrderSub S) with its joins, up to its first condition: `end` is the
+// end the rule counts, or a return time (else the planned end counts). The
+// planned moments come in their parts, the goods count as a number and the
+// status without its name: joined here they cost the engine more than the
+// rest of the row.
+//
+// Where an extension of the order carries the item on: on the file the few
+// orders that name it, found by that name for each line (the cross join
+// keeps the embedded engine from walking the item's years of lines); on a
+// server the extensions' first starts for each order and item, gathered
+// once and joined, as its planner would otherwise look them up line by line.
+QString OccupancyFrom(QChar lines, const QString& end, bool server) {
+  const QString carried =
+      server ? QStringLiteral("X.CarriedOn")
+             : QStringLiteral("(SELECT MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) FROM RentOrder N "
+                              "CROSS JOIN RentOrderSub NS WHERE N.ReNewRentKey = O.RentKey AND NS.RentKey = N.RentKey "
+                              "AND NS.GoodCd = %1.GoodCd AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL)")
+                   .arg(lines);
+  const QString carriedJoin =
+      server ? QStringLiteral(" LEFT JOIN (SELECT N.ReNewRentKey, NS.GoodCd, "
+                              "MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) AS CarriedOn "
+                              "FROM RentOrder N JOIN RentOrderSub NS ON NS.RentKey = N.RentKey "
+                              "WHERE N.ReNewRentKey IS NOT NULL AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL "
+                              "AND N.S_Time IS NOT NULL GROUP BY N.ReNewRentKey, NS.GoodCd) X "
+                              "ON X.ReNewRentKey = O.RentKey AND X.GoodCd = %1.GoodCd")
+                   .arg(lines)
+             : QString();
   return QStringLiteral(
-             "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt, O.S_Time, O.E_Dt, O.E_Time, %2, "
-             // Where an extension of the order carries the item on: the few
-             // orders that name it, found by that name (the cross join keeps
-             // the embedded engine from walking the item's years of lines).
-             "(SELECT MIN(N.S_Dt || ' ' || N.S_Time || ':' || COALESCE(N.S_Min, '00')) FROM RentOrder N "
-             "CROSS JOIN RentOrderSub NS WHERE N.ReNewRentKey = O.RentKey AND NS.RentKey = N.RentKey "
-             "AND NS.GoodCd = %1.GoodCd AND N.RStatus <> '4' AND N.S_Dt IS NOT NULL AND N.S_Time IS NOT NULL), "
+             "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt, O.S_Time, O.E_Dt, O.E_Time, %2, %3, "
              "O.S_Min, O.E_Min, C.CustNm, C.TelNo, C.HPhoneNo, O.RentCnt, O.RentToTalAmt, O.RentCd, O.RGoodCd, %1.RSeq "
-             "FROM %3 %1")
-      .arg(QString(lines), end, lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"));
+             "FROM %4 %1 JOIN RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd%5 "
+             "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL")
+      .arg(QString(lines), end, carried,
+           lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"), carriedJoin);
 }
-
-const char* const kOccupancyJoins =
-    " JOIN RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd "
-    "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL";
 
 // A stored moment's minute: the common shape digit by digit, anything else
 // through the rule's own reading.
@@ -188,14 +220,23 @@ struct OccupancyRowOfSqlite {
 };
 // A server's row, read cell by cell as a line needs it: an order's texts
 // only at its first line.
+// The moments are read through views of the cells, as the file's are.
 struct OccupancyRowOfCursor {
   const adodb::Cursor& r;
   bool IsNull(int c) const { return r.IsNull(c); }
   qint64 Int(int c) const { return r.Int(c); }
   QString Text(int c) const { return r.Text(c); }
   QVariant Value(int c) const { return r.Value(c); }
-  qint64 Minute(int c) const { return OccupancyMinute(Text(c)); }
-  QString Moment(int day, int hour, int minute) const { return OccupancyMoment(*this, day, hour, minute); }
+  qint64 Minute(int c) const {
+    const QStringView text = r.TextView(c, scratch_[0]);
+    const qint64 m = rentperiod::MinuteOf(text);
+    return m >= 0 || text.isEmpty() ? m : OccupancyMinute(text.toString());
+  }
+  QString Moment(int day, int hour, int minute) const {
+    return r.TextView(day, scratch_[0]) % u' ' % r.TextView(hour, scratch_[1]) % u':' %
+           (r.IsNull(minute) ? QStringView(u"00") : r.TextView(minute, scratch_[2]));
+  }
+  mutable QString scratch_[3] = {};  // one a row's read, serving every row
 };
 
 }  // namespace
@@ -206,19 +247,23 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   period.end = board.until;
   CheckPeriod(period);
   period.now = board.now;
-  period.now = NowOf(conn, period);
-  QVariantList args{period.now, period.now};
+  const bool server = conn.SqlDialect().IsServer();
+  // The file's clock read once for the whole statement.
+  if (!server) period.now = NowOf(conn, period);
+  QVariantList args;
+  const QString openUntil = UntilTerm(conn, period, args);
   // The open orders' lines where they block the period, each to the end
   // the rule counts (now for a dispatched order past its return). A board
-  // of days around today shows most open lines: reading their table through
-  // costs less than the union of two of its indexes and a look-up per row.
-  const QString open =
-      OccupancySelect(u'L', QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < ? THEN ? ELSE L.E_Key END")) +
-      QString::fromLatin1(kOccupancyJoins).arg(QChar(u'L')) + QStringLiteral(" AND ") +
-      BlockingCondition(conn, period, args, true);
-  const QString closed = OccupancySelect(u'S', QStringLiteral("O.OutDt")) +
-                         QString::fromLatin1(kOccupancyJoins).arg(QChar(u'S')) +
-                         QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
+  // of days around today shows most open lines: on the file, reading their
+  // table through costs less than the union of two of its indexes and a
+  // look-up per row. A server's planner counts those lines well itself, and
+  // told that their orders are the open ones (all they hold) it takes
+  // those few orders by their status in place of reading every order.
+  const QString open = OccupancyFrom(u'L', openUntil, server) +
+                       (server ? QStringLiteral(" AND O.RStatus IN ('0', '1') AND ") : QStringLiteral(" AND ")) +
+                       BlockingCondition(conn, period, args, !server);
+  const QString closed =
+      OccupancyFrom(u'S', QStringLiteral("O.OutDt"), server) + QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
   const QString longTerm = board.longTermOnly ? QStringLiteral(" AND O.RType IN ('1', '2')") : QString();
   // The returned and completed orders in two parts, each on an index of its
   // own: by the planned end on or after the first day, and by a late return
@@ -298,8 +343,11 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
     read.push_back({!r.IsNull(kOccupancyGoodsCode), r.Int(kOccupancyGoodsCode), r.Int(kOccupancySeq), line});
   };
   // The embedded engine's rows are read in place.
-  if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(OccupancyRowOfSqlite{r}); }))
-    for (adodb::Cursor rows(conn, sql, args); rows.Next();) add(OccupancyRowOfCursor{rows});
+  if (!conn.ForEachRow(sql, args, [&](const adodb::SqliteRow& r) { add(OccupancyRowOfSqlite{r}); })) {
+    adodb::Cursor rows(conn, sql, args);
+    const OccupancyRowOfCursor row{rows};
+    while (rows.Next()) add(row);
+  }
   // Sorted here: sorting in the statement makes the engine walk every order
   // by its goods code in place of taking the parts' own indexes.
   std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {

@@ -838,7 +838,10 @@ class Cursor::FromQuery : public Cursor::Source {
   double Number(int col, bool* ok) const override {
     const int type = types_[size_t(col)];
     if (type != QMetaType::Int && type != QMetaType::LongLong) return Source::Number(col, ok);
-    if (r_.IsNull(row_, col)) return Value(col).toDouble(ok);
+    if (r_.IsNull(row_, col)) {
+      *ok = false;
+      return 0;
+    }
     int len = 0;
     const char* val = r_.Raw(row_, col, &len);
     // The server writes a whole number as an optional '-' and its digits.
