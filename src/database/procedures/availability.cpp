@@ -219,8 +219,8 @@ struct OccupancyRowOfSqlite {
   }
 };
 // A server's row, read cell by cell as a line needs it: an order's texts
-// only at its first line.
-// The moments are read through views of the cells, as the file's are.
+// only at its first line, the moments through views of the cells, as the
+// file's are.
 struct OccupancyRowOfCursor {
   const adodb::Cursor& r;
   bool IsNull(int c) const { return r.IsNull(c); }
@@ -236,7 +236,7 @@ struct OccupancyRowOfCursor {
     return r.TextView(day, scratch_[0]) % u' ' % r.TextView(hour, scratch_[1]) % u':' %
            (r.IsNull(minute) ? QStringView(u"00") : r.TextView(minute, scratch_[2]));
   }
-  mutable QString scratch_[3] = {};  // one a row's read, serving every row
+  mutable QString scratch_[3] = {};  // behind the views, kept from row to row
 };
 
 }  // namespace
