@@ -19,19 +19,16 @@
 namespace availability {
 namespace {
 
-QString NowOf(adodb::Connection& conn, const Period& p) {
-  if (!p.now.isEmpty()) return p.now;
-  // The embedded engine's getdate() is the program's clock: read it here,
-  // without a statement. A server keeps its own.
-  if (!conn.SqlDialect().IsServer()) return rentperiod::FromStamp(appclock::NowText());
-  const adodb::ResultData d = conn.Query(QStringLiteral("SELECT getdate()"));
-  return d.rows.isEmpty() ? QString() : rentperiod::FromStamp(d.rows.first().value(0).toString());
-}
-
 // Now as a statement reads it on a server without a moment of its own: its
 // clock, read by the statement itself rather than by a round trip of its own.
 bool NowOnServer(adodb::Connection& conn, const Period& p) { return p.now.isEmpty() && conn.SqlDialect().IsServer(); }
 const char* const kServerNow = "(SELECT substr(getdate(), 1, 16))";
+
+// Now as a value, where the statement does not read it itself: the period's
+// moment, else the embedded engine's getdate(), which is the program's clock.
+QString NowOf(const Period& p) {
+  return p.now.isEmpty() ? rentperiod::FromStamp(appclock::NowText()) : p.now;
+}
 
 // The end the rule counts of an OpenRentLine row L: now for a dispatched
 // order past its return.
@@ -40,7 +37,7 @@ QString UntilTerm(adodb::Connection& conn, const Period& p, QVariantList& args) 
   if (NowOnServer(conn, p)) {
     now = QString::fromLatin1(kServerNow);
   } else {
-    const QString value = NowOf(conn, p);
+    const QString value = NowOf(p);
     args << value << value;
   }
   return QStringLiteral("CASE WHEN L.RStatus = '1' AND L.E_Key < %1 THEN %1 ELSE L.E_Key END").arg(now);
@@ -67,7 +64,7 @@ QString BlockingCondition(adodb::Connection& conn, const Period& p, QVariantList
     sql += QStringLiteral(" OR (L.RStatus = '1' AND %1 > ?)").arg(QLatin1String(kServerNow));
     args << lower;
   } else {
-    const QString now = NowOf(conn, p);
+    const QString now = NowOf(p);
     if (!now.isEmpty() && now > lower) sql += QStringLiteral(" OR L.RStatus = '1'");
   }
   sql += u')';
@@ -249,7 +246,7 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   period.now = board.now;
   const bool server = conn.SqlDialect().IsServer();
   // The file's clock read once for the whole statement.
-  if (!server) period.now = NowOf(conn, period);
+  if (!server) period.now = NowOf(period);
   QVariantList args;
   const QString openUntil = UntilTerm(conn, period, args);
   // The open orders' lines where they block the period, each to the end
