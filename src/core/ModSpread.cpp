@@ -7,9 +7,11 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
+#include <QSet>
 #include <QStyle>
 #include <QTableView>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -261,17 +263,35 @@ QPixmap TickBoxPicture(bool ticked, const QColor& tick) {
 void WidenColumnsToFit(Spread* grid, int firstCol, int lastCol) {
   constexpr int kCellMargin = 4;       // the grid paints a cell's text 2 pixels in from each side
   constexpr double kPixelsPerUnit = 7;  // the grid's character-width unit
+  QStringList texts;
   for (int c = firstCol; c <= lastCol && c <= grid->MaxCols(); ++c) {
     if (grid->IsColHidden(c)) continue;
-    // Figures of the same length draw alike: only the longest are measured.
+    // Figures of the same length draw alike: only the longest are measured,
+    // each text once in each font.
+    texts.clear();
     qsizetype longest = 0;
-    for (int r = 1; r <= grid->MaxRows(); ++r) longest = qMax(longest, grid->GetText(c, r).size());
+    for (int r = 1; r <= grid->MaxRows(); ++r) {
+      texts.append(grid->GetText(c, r));
+      longest = qMax(longest, texts.constLast().size());
+    }
     if (longest == 0) continue;
     int need = 0;
-    for (int r = 1; r <= grid->MaxRows(); ++r) {
-      const QString text = grid->GetText(c, r);
+    std::optional<QFont> font;
+    std::optional<QFontMetricsF> metrics;
+    QSet<QString> measured;
+    for (int r = 1; r <= texts.size(); ++r) {
+      const QString& text = texts[r - 1];
       if (text.size() != longest) continue;
-      need = qMax(need, int(std::ceil(QFontMetricsF(grid->FontAt(c, r)).horizontalAdvance(text))) + kCellMargin);
+      const QFont f = grid->FontAt(c, r);
+      if (!font || f != *font) {
+        font = f;
+        metrics.emplace(f);
+        measured.clear();
+      } else if (measured.contains(text)) {
+        continue;
+      }
+      measured.insert(text);
+      need = qMax(need, int(std::ceil(metrics->horizontalAdvance(text))) + kCellMargin);
     }
     if (need > grid->ColWidthInPixels(c)) grid->SetColWidth(c, std::ceil(need / kPixelsPerUnit * 2) / 2);
   }

@@ -137,34 +137,11 @@ QString InsertTable(const QString& sql) {
   return rest.left(n).toString();
 }
 
-// The server folds unquoted names to lower case; the embedded engine keeps
-// them as the query spells them. Column names are given back as the text
-// spells them (an alias after AS first), so results read alike on both.
-void RestoreCase(QStringList& columns, const QString& sql) {
-  static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-  QHash<QString, QString> spelling;
-  QSet<QString> aliased;
-  QString previous;
-  for (auto it = word.globalMatch(sql); it.hasNext();) {
-    const QString w = it.next().captured(0);
-    const QString key = w.toLower();
-    if (previous.compare(u"AS", Qt::CaseInsensitive) == 0 && !aliased.contains(key)) {
-      spelling.insert(key, w);
-      aliased.insert(key);
-    } else if (!spelling.contains(key)) {
-      spelling.insert(key, w);
-    }
-    previous = w;
-  }
-  for (QString& c : columns)
-    if (c == c.toLower()) c = spelling.value(c, c);
-}
-
 ResultData Fetch(const PgResult& r, const QString& sql) {
   ResultData d;
   d.columns = r.ColumnNames();
   const int n = int(d.columns.size());
-  RestoreCase(d.columns, sql);
+  Dialect::RestoreCase(d.columns, sql);
   const int rows = r.Rows();
   d.rows.reserve(rows);
   for (int at = 0; at < rows; ++at) {
@@ -897,7 +874,7 @@ Cursor::Cursor(Connection& conn, const QString& sql, const QVariantList& params)
   } else {
     PgResult r = conn.Run(sql, params);
     columns_ = r.ColumnNames();
-    RestoreCase(columns_, sql);
+    Dialect::RestoreCase(columns_, sql);
     src_ = std::make_unique<FromQuery>(std::move(r));
   }
 }

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <vector>
+
 namespace adodb {
 namespace {
 
@@ -176,6 +178,50 @@ QString Dialect::QuoteIdentifier(const QString& name) {
 bool Dialect::IsPlainName(const QString& name) {
   static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
   return plain.match(name).hasMatch();
+}
+
+void Dialect::RestoreCase(QStringList& columns, QStringView sql) {
+  // Read on every result of the server: the text's words are stepped
+  // through once, each held against the few names that need it.
+  const auto start = [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_'; };
+  const auto part = [&start](QChar c) { return start(c) || (c >= u'0' && c <= u'9'); };
+  const auto spells = [](QStringView word, const QString& lower) {
+    if (word.size() != lower.size()) return false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+      const char16_t c = word[i].unicode();
+      if ((c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) != lower[i].unicode()) return false;
+    }
+    return true;
+  };
+  struct Wanted {
+    QString* column;
+    QStringView first, aliased;
+  };
+  std::vector<Wanted> wanted;
+  for (QString& c : columns)
+    if (!c.isEmpty() && c == c.toLower()) wanted.push_back({&c, {}, {}});
+  if (wanted.empty()) return;
+  QStringView previous;
+  for (qsizetype i = 0, n = sql.size(); i < n;) {
+    if (!start(sql[i])) {
+      ++i;
+      continue;
+    }
+    qsizetype j = i + 1;
+    while (j < n && part(sql[j])) ++j;
+    const QStringView word = sql.sliced(i, j - i);
+    const bool afterAs = previous.compare(u"AS", Qt::CaseInsensitive) == 0;
+    for (Wanted& w : wanted) {
+      if (!spells(word, *w.column)) continue;
+      if (w.first.isNull()) w.first = word;
+      if (afterAs && w.aliased.isNull()) w.aliased = word;
+    }
+    previous = word;
+    i = j;
+  }
+  for (const Wanted& w : wanted)
+    if (!w.aliased.isNull()) *w.column = w.aliased.toString();
+    else if (!w.first.isNull()) *w.column = w.first.toString();
 }
 
 }  // namespace adodb

@@ -97,6 +97,11 @@ class Dialect {
   static QString QuoteIdentifier(const QString& name);
   // Letters, digits and '_', starting with a letter or '_', at most 63 long.
   static bool IsPlainName(const QString& name);
+  // The server folds unquoted names to lower case; the embedded engine keeps
+  // them as the query spells them. Each all-lower-case name of `columns` is
+  // given back as `sql` first spells it after AS, else as it first spells
+  // it anywhere, so that results read alike on both.
+  static void RestoreCase(QStringList& columns, QStringView sql);
 };
 
 }  // namespace adodb

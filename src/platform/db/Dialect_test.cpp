@@ -76,4 +76,30 @@ TEST(Dialect, ServerErrorsMapToTheReportersNumbers) {
   }
 }
 
+// The server's folded column names come back as the query spells them: an
+// alias after AS before any other spelling, a name spelt twice as first
+// written, a name the query does not hold (a function's) and a quoted or
+// mixed-case one as the server gave it.
+TEST(Dialect, ServerColumnNamesComeBackAsTheQuerySpellsThem) {
+  struct Case {
+    const char* sql;
+    QStringList server, expected;
+  };
+  const Case cases[] = {
+      {"SELECT CustCd, custNm FROM Customer", {"custcd", "custnm"}, {"CustCd", "custNm"}},
+      {"SELECT O.RentKey, X.rentKEY AS RentKey FROM RentOrder O", {"rentkey", "rentkey"}, {"RentKey", "RentKey"}},
+      {"SELECT GoodNm, COUNT(*) AS Cnt FROM Good_Sub GROUP BY goodnm", {"goodnm", "cnt"}, {"GoodNm", "Cnt"}},
+      {"SELECT max(S_Dt) FROM RentOrder", {"max"}, {"max"}},
+      {"SELECT 1 AS \"Total\", T1 FROM t1x", {"Total", "t1"}, {"Total", "T1"}},
+      {"SELECT 2Ab AS 고객, Ab FROM T", {"고객", "ab"}, {"고객", "Ab"}},
+      {"SELECT a as First, b AS first FROM T", {"first", "first"}, {"First", "First"}},
+      {"SELECT x FROM T", {"", "y"}, {"", "y"}},
+  };
+  for (const Case& c : cases) {
+    QStringList columns = c.server;
+    Dialect::RestoreCase(columns, QString::fromUtf8(c.sql));
+    EXPECT_EQ(columns, c.expected) << c.sql;
+  }
+}
+
 }  // namespace
