@@ -74,7 +74,7 @@ struct BoardOrder {
   QString status, statusName;  // RStatus and its name (code group '11')
   QString rentCd, customer, telNo, hPhoneNo;
   QString count;                     // "단품", or the goods count and "개"
-  QString plannedStart, plannedEnd;  // in the date form; empty without a minute
+  QString plannedStart, plannedEnd;  // "YYYY-MM-DD HH:MM"; empty without a minute
   QVariant amount;                   // RentToTalAmt
 };
 
@@ -89,7 +89,11 @@ struct BoardLine {
 struct BoardLinesRead {
   QList<BoardOrder> orders;
   QList<BoardLine> lines;
+  QString dateForm;  // the period's
   const BoardOrder& OrderOf(const BoardLine& line) const { return orders[line.order]; }
+  // A planned moment of an order in the date form, made when a note shows
+  // it: a board holds thousands of orders.
+  QString Shown(const QString& planned) const;
 };
 
 // The goods lines of the orders that occupy some of the board's moments, in
@@ -106,3 +110,6 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& period);
 QString CategoryKey(const QString& text);
 
 }  // namespace availability
+
+// Its texts move as they are: a board's list of orders grows without copying them.
+Q_DECLARE_TYPEINFO(availability::BoardOrder, Q_RELOCATABLE_TYPE);

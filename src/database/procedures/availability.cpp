@@ -287,6 +287,7 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   };
   std::vector<Keyed> read;
   BoardLinesRead result;
+  result.dateForm = board.dateForm;
   // An order's lines come one after another: its texts are read at its
   // first line, and only when one of its lines shows.
   qint64 rentKey = 0, start = 0, plannedEndMinute = -1;
@@ -323,10 +324,8 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
                     ? QString::number(r.Int(kOccupancyCount)) + QStringLiteral("개")
                     : QStringLiteral("단품");
       // A planned moment without its minute shows nothing.
-      if (!r.IsNull(kOccupancyStartMin))
-        o.plannedStart = rentperiod::Shown(plannedStartText, board.dateForm);
-      if (!r.IsNull(kOccupancyEndMin))
-        o.plannedEnd = rentperiod::Shown(plannedEndText, board.dateForm);
+      if (!r.IsNull(kOccupancyStartMin)) o.plannedStart = plannedStartText;
+      if (!r.IsNull(kOccupancyEndMin)) o.plannedEnd = plannedEndText;
       o.amount = r.Value(kOccupancyAmount);
       orderAt = result.orders.size();
       result.orders.append(std::move(o));
@@ -353,6 +352,10 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   result.lines.reserve(qsizetype(read.size()));
   for (const Keyed& k : read) result.lines.append(k.line);
   return result;
+}
+
+QString BoardLinesRead::Shown(const QString& planned) const {
+  return planned.isEmpty() ? QString() : rentperiod::Shown(planned, dateForm);
 }
 
 bool IsFree(adodb::Connection& conn, qint64 goodCd, const Period& period) {
