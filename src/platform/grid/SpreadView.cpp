@@ -12,12 +12,14 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
 #include <iterator>
 #include <set>
+#include <vector>
 
 namespace {
 const QColor kHeadBack(240, 240, 240);
@@ -992,6 +994,14 @@ void SpreadData::Relayout() {
   // The reset's delayed layout would otherwise run later and undo the sizes.
   for (SpreadView* v : Views()) v->Heading()->doItemsLayout();
   ApplyLook();
+  // The views hear of no section resized here: each would start a timer of
+  // its own that draws the whole grid a second time after it has been
+  // drawn. Their geometry is fitted once below, and all of it drawn afresh.
+  std::vector<QSignalBlocker> quiet;
+  for (SpreadView* v : Views()) {
+    quiet.emplace_back(v->Heading());
+    quiet.emplace_back(v->verticalHeader());
+  }
   for (SpreadView* v : Views()) {
     // Setting a default size resizes every section, so it comes before the widths of their own.
     v->Heading()->setDefaultSectionSize(ColUnitsToPixels(look.defColWidth));
@@ -1017,6 +1027,8 @@ void SpreadData::Relayout() {
   for (int r = 1; r <= maxRows; ++r)
     if (rowHidden[size_t(r - 1)])
       for (SpreadView* v : Views()) v->setRowHidden(r - 1, true);
+  quiet.clear();
+  for (SpreadView* v : Views()) v->Refit();
   ApplySpans();
   SetActive(activeCol, activeRow);
   view->verticalScrollBar()->setValue(vpos);

@@ -469,6 +469,48 @@ TEST(SpreadFrozen, FrozenColumnsStayWhenTheGridScrollsSideways) {
   EXPECT_EQ(frozen->width(), width - w2);
 }
 
+// A grid filled again with its drawing held is drawn once when it is let go,
+// each view once, however many columns and rows changed their size, and
+// the views still fit the new sizes.
+TEST(SpreadFrozen, AGridFilledAgainDrawsOnceInEachView) {
+  ShownGrid s(40, 200);
+  Spread& g = s.grid;
+  g.SetColsFrozen(2);
+  QApplication::processEvents();
+  auto* frozen = g.View()->findChild<QTableView*>();
+  ASSERT_NE(frozen, nullptr);
+  struct Paints : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count;
+      return false;
+    }
+  } mainPaints, frozenPaints;
+  g.View()->viewport()->installEventFilter(&mainPaints);
+  frozen->viewport()->installEventFilter(&frozenPaints);
+  for (int round = 0; round < 2; ++round) {
+    mainPaints.count = frozenPaints.count = 0;
+    g.SetReDraw(false);
+    g.SetMaxRows(0);
+    g.SetColWidth(-1, round == 0 ? 5 : 9);
+    g.SetColWidth(1, 12 + round);
+    g.SetMaxRows(300);
+    g.SetRowHeight(-1, 15);
+    g.AddCellSpan(3, 1, 10, 1);
+    g.SetReDraw(true);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_EQ(mainPaints.count, 1) << round;
+    EXPECT_EQ(frozenPaints.count, 1) << round;
+    EXPECT_EQ(frozen->columnWidth(1), g.ColWidthInPixels(1));
+    // The scroll range is the new sizes'.
+    g.View()->horizontalScrollBar()->setValue(g.View()->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    EXPECT_EQ(g.View()->columnViewportPosition(40) + g.View()->columnWidth(40), g.View()->viewport()->width());
+    g.View()->horizontalScrollBar()->setValue(0);
+    QApplication::processEvents();
+  }
+}
+
 // The frozen view is made only once there are frozen columns to show: a grid
 // set up unseen gets it, laid out and in step, when it shows.
 TEST(SpreadFrozen, TheFrozenViewIsMadeWhenFrozenColumnsFirstShow) {
