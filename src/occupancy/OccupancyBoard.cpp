@@ -573,13 +573,12 @@ QString OccupancyBoard::NoteOf(int col, int row) const {
   const QString crlf = QStringLiteral("\r\n");
   // The goods code and name as the row shows them, blanks around them dropped.
   const QString code = BoardTrimmed(fpSpread->CellValue(3, row)), name = BoardTrimmed(fpSpread->CellValue(4, row));
-  return goodsLook_.statusLabel % order.statusName % crlf % QStringLiteral("계약번호 : ") % order.rentCd %
-                       crlf % QStringLiteral("고객성명 : ") % order.customer % crlf % QStringLiteral("연락처 : ") %
-                       order.telNo % u',' % order.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % lines_.Shown(order.plannedStart) %
-                       crlf % QStringLiteral("반납예정일 : ") % lines_.Shown(order.plannedEnd) % crlf % QStringLiteral("상품번호 : ") %
-                       code % crlf % QStringLiteral("상품명칭 : ") % name %
-                       QStringLiteral(" (") % order.count % u')' % crlf % QStringLiteral("총대여요금 : ") %
-                       BoardAmountText(order.amount);
+  return goodsLook_.statusLabel % order.statusName % crlf % QStringLiteral("계약번호 : ") % order.rentCd % crlf %
+         QStringLiteral("고객성명 : ") % order.customer % crlf % QStringLiteral("연락처 : ") % order.telNo % u',' %
+         order.hPhoneNo % crlf % QStringLiteral("대여예정일 : ") % lines_.Shown(order.plannedStart) % crlf %
+         QStringLiteral("반납예정일 : ") % lines_.Shown(order.plannedEnd) % crlf % QStringLiteral("상품번호 : ") % code %
+         crlf % QStringLiteral("상품명칭 : ") % name % QStringLiteral(" (") % order.count % u')' % crlf %
+         QStringLiteral("총대여요금 : ") % BoardAmountText(order.amount);
 }
 
 qint64 OccupancyBoard::OrderAt(int col, int row) const {
