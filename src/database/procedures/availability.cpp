@@ -145,13 +145,26 @@ QString OccupancyFrom(QChar lines, const QString& end, bool server) {
                               "ON X.ReNewRentKey = O.RentKey AND X.GoodCd = %1.GoodCd")
                    .arg(lines)
              : QString();
+  // A server's planner, told that the open lines' orders are the open ones,
+  // still counts them as if any order might own a line, and looks each
+  // line's customer up on its own: there the open orders are joined with
+  // their customers first, apart (OFFSET 0 keeps the planner from merging
+  // them back), and the lines then with them.
+  const bool openOrders = server && lines == u'L';
+  const QString orders =
+      openOrders ? QStringLiteral("(SELECT O.RentKey, O.RStatus, O.RType, O.S_Dt, O.S_Time, O.E_Dt, O.E_Time, O.S_Min, "
+                                  "O.E_Min, O.RentCnt, O.RentToTalAmt, O.RentCd, O.RGoodCd, C.CustNm, C.TelNo, C.HPhoneNo "
+                                  "FROM RentOrder O JOIN Customer C ON C.CustCd = O.CustCd "
+                                  "WHERE O.RStatus IN ('0', '1') OFFSET 0) O ON O.RentKey = L.RentKey")
+                 : QStringLiteral("RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd").arg(lines);
   return QStringLiteral(
              "SELECT O.RentKey, O.RStatus, %1.GoodCd, O.S_Dt, O.S_Time, O.E_Dt, O.E_Time, %2, %3, "
-             "O.S_Min, O.E_Min, C.CustNm, C.TelNo, C.HPhoneNo, O.RentCnt, O.RentToTalAmt, O.RentCd, O.RGoodCd, %1.RSeq "
-             "FROM %4 %1 JOIN RentOrder O ON O.RentKey = %1.RentKey JOIN Customer C ON C.CustCd = O.CustCd%5 "
+             "O.S_Min, O.E_Min, %6.CustNm, %6.TelNo, %6.HPhoneNo, O.RentCnt, O.RentToTalAmt, O.RentCd, O.RGoodCd, %1.RSeq "
+             "FROM %4 %1 JOIN %7%5 "
              "WHERE O.S_Dt IS NOT NULL AND O.S_Time IS NOT NULL AND O.E_Dt IS NOT NULL AND O.E_Time IS NOT NULL")
       .arg(QString(lines), end, carried,
-           lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"), carriedJoin);
+           lines == u'L' ? QStringLiteral("OpenRentLine") : QStringLiteral("RentOrderSub"), carriedJoin,
+           openOrders ? QStringLiteral("O") : QStringLiteral("C"), orders);
 }
 
 // A stored moment's minute: the common shape digit by digit, anything else
@@ -253,11 +266,10 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   // the rule counts (now for a dispatched order past its return). A board
   // of days around today shows most open lines: on the file, reading their
   // table through costs less than the union of two of its indexes and a
-  // look-up per row. A server's planner counts those lines well itself, and
-  // told that their orders are the open ones (all they hold) it takes
-  // those few orders by their status in place of reading every order.
-  const QString open = OccupancyFrom(u'L', openUntil, server) +
-                       (server ? QStringLiteral(" AND O.RStatus IN ('0', '1') AND ") : QStringLiteral(" AND ")) +
+  // look-up per row. A server's planner counts those lines well itself,
+  // and takes their orders, the open ones (all they hold), by their status
+  // in place of reading every order.
+  const QString open = OccupancyFrom(u'L', openUntil, server) + QStringLiteral(" AND ") +
                        BlockingCondition(conn, period, args, !server);
   const QString closed =
       OccupancyFrom(u'S', QStringLiteral("O.OutDt"), server) + QStringLiteral(" AND substr(O.S_Dt, 1, 10) <= ? AND ");
