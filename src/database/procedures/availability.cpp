@@ -266,9 +266,8 @@ BoardLinesRead BoardLines(adodb::Connection& conn, const BoardPeriod& board) {
   // the rule counts (now for a dispatched order past its return). A board
   // of days around today shows most open lines: on the file, reading their
   // table through costs less than the union of two of its indexes and a
-  // look-up per row. A server's planner counts those lines well itself,
-  // and takes their orders, the open ones (all they hold), by their status
-  // in place of reading every order.
+  // look-up per row. On a server their orders come by their status
+  // (OccupancyFrom).
   const QString open = OccupancyFrom(u'L', openUntil, server) + QStringLiteral(" AND ") +
                        BlockingCondition(conn, period, args, !server);
   const QString closed =
