@@ -10,6 +10,7 @@
 #include "platform/forms/MsgBox.h"
 #include "platform/grid/Spread.h"
 #include "platform/ini/Cp949.h"
+#include "platform/ini/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,7 +177,8 @@ bool CheckSmsCommandFields() {
 bool RunSMSProgram() {
   const bool web = UsesWebServiceSender();
   const QString name = QString::fromLatin1(web ? kQuorrelProgram : kPellisetProgram);
-  const QString program = AppPath() + u'/' + name;
+  // Beside the programs, which a packaged installation keeps apart from its data.
+  const QString program = profile::ProgramFilesFolder() + u'/' + name;
   if (!QFileInfo::exists(program)) {
     MsgBox(QStringLiteral("문자메시지 발송 프로그램이 없습니다.!!! 프로그램을 종료하신후 수동업데이트를 하시길 바랍니다.!"),
            vb::vbOKOnly + vb::vbCritical, QStringLiteral("프로그램 UPDATE"));

@@ -7,6 +7,7 @@
 #include "database/ProcedureHost.h"
 #include "platform/forms/FormRegistry.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/ini/ProgramFolder.h"
 
 #include <QFileInfo>
 
@@ -24,7 +25,11 @@ void LoadStartValues() {
 
 bool Main() {
   if (!QFileInfo::exists(RurEzezIni())) {
-    MsgBox(QStringLiteral("설정파일(RurEzez.ini)이 프로그램 폴더에 없습니다.\r\n\r\n") + RurEzezIni() +
+    // A packaged installation keeps it in the user's data folder, which the
+    // message names.
+    const bool apart = profile::PackagedInstallation() && profile::ProgramFolder() != profile::InstallFolder();
+    MsgBox(QStringLiteral("설정파일(RurEzez.ini)이 ") + (apart ? QStringLiteral("데이터 폴더") : QStringLiteral("프로그램 폴더")) +
+               QStringLiteral("에 없습니다.\r\n\r\n") + RurEzezIni() +
                QStringLiteral("\r\n\r\n프로그램을 종료합니다.!"),
            vb::vbOKOnly + vb::vbCritical, kProgramTitle);
     return false;

@@ -2,7 +2,9 @@
 
 #include "SallowinState.h"
 #include "UpdateWizard.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/MsgBox.h"
+#include "platform/ini/InstallFolders.h"
 #include "platform/ini/ProgramFolder.h"
 #include "platform/update/Swap.h"
 
@@ -16,6 +18,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QProgressBar>
+#include <QUrl>
 
 namespace sallowin {
 namespace {
@@ -34,7 +37,17 @@ ProgramStarter& Starter() {
 
 QString Title() { return QString::fromUtf8(kWizardTitle); }
 
-void Report(const QString& text, int icon) { MsgBox(text, vb::vbOKOnly + icon, Title()); }
+void Report(const QString& text, int icon) {
+  Log(text);
+  MsgBox(text, vb::vbOKOnly + icon, Title());
+}
+
+// A failed check: said in its message box, and on the finish page as the
+// reason why nothing was installed.
+void Failed(const QString& why, const QString& text) {
+  State().failure = why;
+  Report(text + SupportLine(), vb::vbCritical);
+}
 
 QString Setting(const char* key) { return profile::InstallSettingValue(QLatin1String(key)); }
 
@@ -111,6 +124,14 @@ SallowinState& State() {
 
 void SetProgramStarter(ProgramStarter starter) { Starter() = starter ? std::move(starter) : StartDetached; }
 
+void Log(const QString& text) {
+  QFile f(profile::ProgramFolder() + QStringLiteral("/Sallowin.log"));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  QString line = text.trimmed();
+  line.replace(QLatin1String("\r"), QString()).replace(u'\n', u' ');
+  f.write((appclock::NowText() + u' ' + line + u'\n').toUtf8());
+}
+
 QString SupportLine() {
   const QString tel = Setting("SupportTelNo").trimmed();
   if (tel.isEmpty()) return QString();
@@ -119,9 +140,18 @@ QString SupportLine() {
 
 bool CheckForUpdates(ProgressPage* page, int flag) {
   SallowinState& s = State();
-  if (!update::ConnectUpdateServer(Setting("UpdateServer"), Setting("UpdateLogin"), Setting("UpdatePassword"),
-                                   QString::fromLatin1(kRemoteFolder), UpdateCallback)) {
-    Report(QStringLiteral("업데이트 서버 접속에 실패했습니다.") + SupportLine(), vb::vbCritical);
+  s.failure.clear();
+  const QString server = Setting("UpdateServer");
+  const QString password = Setting("UpdatePassword");
+  const QString scheme = QUrl(server.trimmed()).scheme().toLower();
+  // The shop may have only such a server: it is used, and the administrator told once.
+  if (!password.isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("ftp")))
+    Log(QStringLiteral("경고: 업데이트 서버 주소가 %1:// 이므로 로그인 암호가 암호화되지 않은 채 전송됩니다. https:// "
+                       "주소의 서버를 쓰십시오.")
+            .arg(scheme));
+  if (!update::ConnectUpdateServer(server, Setting("UpdateLogin"), password, QString::fromLatin1(kRemoteFolder),
+                                   UpdateCallback)) {
+    Failed(QStringLiteral("업데이트 서버에 접속하지 못했습니다."), QStringLiteral("업데이트 서버 접속에 실패했습니다."));
     return false;
   }
   if (page) {
@@ -141,22 +171,26 @@ bool CheckForUpdates(ProgressPage* page, int flag) {
   }
   switch (const int code = update::UpdateLastError()) {
     case update::kErrNothingToUpdate:
+      s.failure = QStringLiteral("설치된 모든 구성요소가 이미 최신 버전입니다.");
       if (page) Report(QStringLiteral("시스템에 설치된 모든 구성요소는 최신 버전입니다."), vb::vbInformation);
       break;
     case update::kErrNoVersionInfo:
-      Report(QStringLiteral("서버에서 버전정보를 읽어들일 수가 없습니다.") + SupportLine(), vb::vbCritical);
+      Failed(QStringLiteral("서버의 버전정보를 읽을 수 없거나 그 서명이 올바르지 않습니다."),
+             QStringLiteral("서버에서 버전정보를 읽어들일 수가 없습니다."));
       break;
     case update::kErrNoUpdateTargets:
-      Report(QStringLiteral("업데이트 대상 항목을 만들 수 없습니다.") + SupportLine(), vb::vbCritical);
+      Failed(QStringLiteral("업데이트 대상 항목을 만들 수 없습니다."),
+             QStringLiteral("업데이트 대상 항목을 만들 수 없습니다."));
       break;
     case update::kErrOlderRelease:
-      Report(QStringLiteral("서버의 업데이트(버전 %1)가 설치된 버전(%2)보다 이전 버전이므로 설치하지 않습니다.")
-                     .arg(update::RefusedReleaseVersion(), update::InstalledReleaseVersion()) +
-                 SupportLine(),
-             vb::vbCritical);
+      Failed(QStringLiteral("서버의 업데이트(버전 %1)가 설치된 버전(%2)보다 이전 버전입니다.")
+                 .arg(update::RefusedReleaseVersion(), update::InstalledReleaseVersion()),
+             QStringLiteral("서버의 업데이트(버전 %1)가 설치된 버전(%2)보다 이전 버전이므로 설치하지 않습니다.")
+                 .arg(update::RefusedReleaseVersion(), update::InstalledReleaseVersion()));
       break;
     default:
-      Report(QString::asprintf("알수없는 오류가 발생했습니다. 오류번호 : %d", code) + SupportLine(), vb::vbCritical);
+      Failed(QString::asprintf("알수없는 오류가 발생했습니다. 오류번호 : %d", code),
+             QString::asprintf("알수없는 오류가 발생했습니다. 오류번호 : %d", code));
   }
   update::DisconnectUpdateServer();
   return false;
@@ -221,36 +255,49 @@ void UpdateCallback(int kind, const update::UpdateEvent& data) {
 }
 
 int SallowinMain(const QStringList& args) {
+  // A packaged installation's data folder may not be there yet: it holds the lock and the log.
+  QDir().mkpath(profile::ProgramFolder());
   SingleInstance instance;
   if (!instance.Acquire()) {
     instance.RaiseTheFirst();
     return 0;
   }
   State() = SallowinState();
-  // A swap that a killed run left half made is finished or undone before
-  // anything else: the folder is then one whole release again.
-  if (update::RecoverInterruptedSwap(update::UpdateFolder()) == update::Recovery::Failed) {
-    Report(QStringLiteral("중단된 업데이트를 마치지 못했습니다. 설치된 파일을 원래대로 되돌리지 못했습니다. 자동 "
-                          "업데이트를 다시 실행해 주십시오.") +
-               SupportLine(),
-           vb::vbCritical);
-    return 1;
+  if (profile::PackagedInstallation()) {
+    // The package manager alone changes a packaged installation's files.
+    QFile marker(profile::InstallFolder() + u'/' + QLatin1String(profile::kPackagedMarker));
+    QString package = marker.open(QIODevice::ReadOnly) ? QString::fromUtf8(marker.readLine(100)).trimmed() : QString();
+    if (package.isEmpty()) package = QStringLiteral("marrowby");
+    Report(QStringLiteral("이 프로그램은 패키지(%1)로 설치되어 업데이트는 패키지와 함께 설치됩니다. 패키지 관리자(apt)로 "
+                          "업데이트해 주십시오.\n\n패키지의 프로그램 폴더: %2")
+               .arg(package, profile::InstallFolder()),
+           vb::vbInformation);
+  } else {
+    // A swap that a killed run left half made is finished or undone before
+    // anything else: the folder is then one whole release again.
+    if (update::RecoverInterruptedSwap(update::UpdateFolder()) == update::Recovery::Failed) {
+      Report(QStringLiteral("중단된 업데이트를 마치지 못했습니다. 설치된 파일을 원래대로 되돌리지 못했습니다. 자동 "
+                            "업데이트를 다시 실행해 주십시오.") +
+                 SupportLine(),
+             vb::vbCritical);
+      return 1;
+    }
+    const bool noauto = !args.isEmpty() && args.first() == QLatin1String("noauto");
+    if (noauto || CheckForUpdates(nullptr, 0)) {
+      UpdateWizard wizard(!noauto);
+      instance.Listen([&wizard] {
+        wizard.showNormal();
+        wizard.raise();
+        wizard.activateWindow();
+      });
+      wizard.exec();
+      WaitForTheTransfer();
+      if (State().list) EndList();
+    }
+    // A swap that could not be undone leaves a mix of old and new files:
+    // starting the program over it is what the update must never do.
+    if (State().broken) return 1;
   }
-  const bool noauto = !args.isEmpty() && args.first() == QLatin1String("noauto");
-  if (noauto || CheckForUpdates(nullptr, 0)) {
-    UpdateWizard wizard(!noauto);
-    instance.Listen([&wizard] {
-      wizard.showNormal();
-      wizard.raise();
-      wizard.activateWindow();
-    });
-    wizard.exec();
-    WaitForTheTransfer();
-    if (State().list) EndList();
-  }
-  // A swap that could not be undone leaves a mix of old and new files:
-  // starting the program over it is what the update must never do.
-  if (State().broken) return 1;
   const QString name = QLatin1String(kMainProgramName);
   const QString program = QCoreApplication::applicationDirPath() + u'/' + name;
   if (!Starter()(program)) {

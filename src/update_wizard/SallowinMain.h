@@ -40,4 +40,8 @@ void UpdateCallback(int kind, const update::UpdateEvent& data);
 // (setting SupportTelNo); empty when the setting is.
 QString SupportLine();
 
+// Appends one line, with the time, to Sallowin.log in the data folder: every
+// message Sallowin shows, and warnings for the administrator.
+void Log(const QString& text);
+
 }  // namespace sallowin

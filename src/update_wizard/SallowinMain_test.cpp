@@ -2,6 +2,7 @@
 #include "SallowinState.h"
 #include "UpdateWizard.h"
 #include "core/InstallSettings.h"
+#include "platform/ini/ProgramFolder.h"
 #include "platform/update/testing/UpdateTesting.h"
 #include "tests/support/HostileInput.h"
 #include "tests/support/MarrowbyTest.h"
@@ -321,18 +322,124 @@ TEST_F(SallowinTest, NoMainProgramGivesItsMessage) {
 
 // An installation at 2.0 served the old 1.0 release, validly signed: it is
 // refused with a message, nothing changes, and the installed program starts.
+// A fresh installation, which has never been updated, knows its release from
+// the program's own version.
 TEST_F(SallowinTest, AReplayedOlderReleaseIsRefusedAndMarrowbyStarts) {
-  folders_.Installed(kNewFiles, QStringLiteral("2.0"), 5);
+  const struct {
+    const char* what;
+    bool installedManifest;
+  } cases[] = {{"updated to 2.0 before", true}, {"a fresh installation of 2.0", false}};
   folders_.Publish(kInstalledFiles, QStringLiteral("1.0"), QString(), QByteArray(), 3);
   ServeOverHttp();
-  const auto before = Snapshot(folders_.Install());
-  EXPECT_EQ(sallowin::SallowinMain({}), 0);
-  EXPECT_EQ(MessageTexts(),
-            QStringList{QStringLiteral("서버의 업데이트(버전 1.0)가 설치된 버전(2.0)보다 이전 버전이므로 설치하지 않습니다.") +
-                        kSupport});
-  EXPECT_EQ(LastMessage().icon, vb::vbCritical);
-  EXPECT_EQ(Snapshot(folders_.Install()), before);
-  EXPECT_EQ(started_, QStringList{Marrowby()});
+  update::SetRunningVersion(QStringLiteral("2.0"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    started_.clear();
+    folders_.Installed(kNewFiles, QStringLiteral("2.0"), 5);
+    if (!c.installedManifest) QFile::remove(folders_.Install() + "/update-manifest.txt");
+    const auto before = Snapshot(folders_.Install());
+    EXPECT_EQ(sallowin::SallowinMain({}), 0);
+    EXPECT_EQ(MessageTexts(),
+              QStringList{QStringLiteral("서버의 업데이트(버전 1.0)가 설치된 버전(2.0)보다 이전 버전이므로 설치하지 않습니다.") +
+                          kSupport});
+    EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+    EXPECT_EQ(Snapshot(folders_.Install()), before);
+    EXPECT_EQ(started_, QStringList{Marrowby()});
+  }
+  update::SetRunningVersion(QString());
+}
+
+// A check from the wizard that installs nothing ends on a finish page that
+// says so and why, never that the update was installed; the wizard's own
+// buttons are Korean on every page.
+TEST_F(SallowinTest, AFailedCheckEndsOnAFinishPageThatSaysNothingWasInstalled) {
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost, 0);
+  const QString deadServer = QStringLiteral("http://127.0.0.1:%1/").arg(closed.serverPort());
+  closed.close();
+  const struct {
+    const char* what;
+    std::function<void()> arrange;
+    QString message, finish;
+  } cases[] = {
+      {"no server", [&] { SetInstallSetting("UpdateServer", deadServer); },
+       QStringLiteral("업데이트 서버 접속에 실패했습니다.") + kSupport,
+       QStringLiteral("업데이트 파일을 설치하지 않았습니다. 업데이트 서버에 접속하지 못했습니다.")},
+      {"a signature of another key",
+       [&] {
+         QByteArray otherPublic, otherSecret;
+         update::NewSigningKeys(&otherPublic, &otherSecret);
+         folders_.Publish(kNewFiles, QStringLiteral("1.1"), QString(), otherSecret);
+         SetInstallSetting("UpdateServer", http_->Url());
+       },
+       QStringLiteral("서버에서 버전정보를 읽어들일 수가 없습니다.") + kSupport,
+       QStringLiteral("업데이트 파일을 설치하지 않았습니다. 서버의 버전정보를 읽을 수 없거나 그 서명이 올바르지 않습니다.")},
+      {"an older release",
+       [&] {
+         folders_.Publish(kNewFiles, QStringLiteral("0.9"));
+         SetInstallSetting("UpdateServer", http_->Url());
+       },
+       QStringLiteral("서버의 업데이트(버전 0.9)가 설치된 버전(1.0)보다 이전 버전이므로 설치하지 않습니다.") + kSupport,
+       QStringLiteral("업데이트 파일을 설치하지 않았습니다. 서버의 업데이트(버전 0.9)가 설치된 버전(1.0)보다 이전 버전입니다.")},
+  };
+  ServeOverHttp();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearMessages();
+    c.arrange();
+    const auto before = Snapshot(folders_.Install());
+    QString finishText;
+    QMap<int, QStringList> buttons;
+    WhileWizardOpen([&](sallowin::UpdateWizard& w) {
+      QStringList& shown = buttons[w.currentId()];
+      if (shown.isEmpty())
+        for (QWizard::WizardButton b : {QWizard::BackButton, QWizard::CommitButton, QWizard::FinishButton,
+                                         QWizard::CancelButton})
+          if (w.button(b)->isVisible()) shown << w.button(b)->text();
+      if (w.currentId() == sallowin::UpdateWizard::kStartPage) Press(w, QWizard::CommitButton);
+      if (w.currentId() == sallowin::UpdateWizard::kFinishPage) {
+        finishText = w.Finish()->text->text();
+        Press(w, QWizard::FinishButton);
+      }
+    });
+    EXPECT_EQ(sallowin::SallowinMain({"noauto"}), 0);
+    timers_.clear();
+    EXPECT_EQ(MessageTexts(), QStringList{c.message});
+    EXPECT_EQ(finishText, c.finish + QStringLiteral("\n사용자의 컴퓨터에 설치된 파일은 바뀌지 않았습니다."));
+    EXPECT_EQ(buttons.value(sallowin::UpdateWizard::kStartPage), (QStringList{"다음 >", "취소"}));
+    EXPECT_EQ(buttons.value(sallowin::UpdateWizard::kFinishPage), (QStringList{"< 뒤로", "마침", "취소"}));
+    EXPECT_EQ(Snapshot(folders_.Install()), before);
+  }
+}
+
+// A password for a server that sends it in the clear is still used (the
+// shop may have no other), and the log tells the administrator once.
+TEST_F(SallowinTest, APasswordOverPlainHttpOrFtpIsWarnedOfInTheLog) {
+  const struct {
+    const char* server;
+    const char* password;
+    bool warned;
+  } cases[] = {{"http://127.0.0.1:9/", "secret-12345", true},
+               {"ftp://127.0.0.1:9/", "secret-12345", true},
+               {"https://127.0.0.1:9/", "secret-12345", false},
+               {"http://127.0.0.1:9/", "", false}};
+  const QString log = QDir(profile::ProgramFolder()).filePath("Sallowin.log");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.server + std::string(" ") + c.password);
+    QFile::remove(log);
+    SetInstallSetting("UpdateServer", c.server);
+    SetInstallSetting("UpdatePassword", c.password);
+    sallowin::SallowinMain({});
+    const QString text = QString::fromUtf8(ReadFile(log));
+    const QString scheme = QString::fromLatin1(c.server).section(u':', 0, 0);
+    const QString warning = QStringLiteral("경고: 업데이트 서버 주소가 ") + scheme +
+                            QStringLiteral(":// 이므로 로그인 암호가 암호화되지 않은 채 전송됩니다. https:// 주소의 "
+                                           "서버를 쓰십시오.\n");
+    EXPECT_EQ(text.count(QStringLiteral("경고:")), c.warned ? 1 : 0) << text.toStdString();
+    if (c.warned) EXPECT_TRUE(text.contains(warning)) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("secret-12345")));
+  }
 }
 
 // The built programs as real processes, in an installation of their own: a
@@ -361,7 +468,11 @@ class SallowinProcessTest : public ::testing::Test {
 
   void Make(Release& r, const char* version, int sequence, QMap<QString, QByteArray> files) {
     r.version = QString::fromLatin1(version);
-    files.insert("Marrowby", QByteArray("#!/bin/sh\necho ") + version + " >> \"$(dirname \"$0\")/started.txt\"\n");
+    // The release's own program and the library it loads, whose symbols
+    // differ from the other release's.
+    const QString built = QStringLiteral(SWAP_FIXTURES) + QStringLiteral("/release-") + r.version;
+    files.insert("Marrowby", ReadFile(built + "/Marrowby"));
+    files.insert("libplatform.so", ReadFile(built + "/libplatform.so"));
     r.files = files;
     r.root = dir_.filePath(QStringLiteral("server-") + r.version);
     const QString remote = r.root + "/MARROWBY";
@@ -398,6 +509,7 @@ class SallowinProcessTest : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(remote + "/manifest.txt", Folder() + "/update-manifest.txt"));
     ASSERT_TRUE(QFile::copy(dir_.filePath("update-key.pub"), Folder() + "/update-key.pub"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(SALLOWIN_PROGRAM), Folder() + "/Sallowin"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MARROWBY_START), Folder() + "/marrowby-start"));
     Point(server);
   }
   void Point(const Release& server) {
@@ -438,30 +550,37 @@ class SallowinProcessTest : public ::testing::Test {
   QByteArray output_;
 };
 
-// The updater killed before each step of its swap in turn, then Sallowin run
-// again: the folder is the whole old or the whole new release every time,
-// and Sallowin starts its Marrowby. Once the journal is on disk the swap is
-// finished; a staged file damaged meanwhile turns it back to 1.0.
+// The updater killed before each step of its swap in turn, with a release
+// that changes the program, the library it loads and a data file; then
+// Marrowby started as the desktop entry starts it (or Sallowin run): the
+// folder is the whole old or the whole new release every time, and the
+// release's program runs. Once the journal is on disk the swap is finished;
+// a staged file damaged meanwhile turns it back to 1.0.
 TEST_F(SallowinProcessTest, TheUpdaterKilledAtEachStepOfTheSwapLeavesOneWholeRelease) {
   const struct {
     int step;  // -1: not killed
     const char* when;
     bool damageStaged;
     const char* release;
+    bool viaSallowin = false;
   } cases[] = {
       {0, "files staged, before the journal", false, "1.0"},
       {1, "journal written, before lib/ is made", false, "2.0"},
-      {2, "before the old Marrowby moves aside", false, "2.0"},
-      {3, "old Marrowby aside, the new one not yet in", false, "2.0"},
-      {4, "before the old data.txt moves aside", false, "2.0"},
-      {5, "old data.txt aside, the new one not yet in", false, "2.0"},
+      {2, "before the old Marrowby is kept aside", false, "2.0"},
+      {3, "old Marrowby kept aside, the new one not yet in", false, "2.0"},
+      {4, "the new Marrowby in beside the old library", false, "2.0"},
+      {5, "old data.txt kept aside, the new one not yet in", false, "2.0"},
       {6, "before lib/extra.txt goes in", false, "2.0"},
-      {7, "before the old manifest moves aside", false, "2.0"},
-      {8, "old manifest aside, the new one not yet in", false, "2.0"},
-      {9, "every file in, before the journal says done", false, "2.0"},
-      {10, "journal done, before the staging folder goes", false, "2.0"},
+      {7, "before the old library is kept aside", false, "2.0"},
+      {8, "old library kept aside, the new one not yet in", false, "2.0"},
+      {9, "before the old manifest is kept aside", false, "2.0"},
+      {10, "old manifest kept aside, the new one not yet in", false, "2.0"},
+      {11, "every file in, before the journal says done", false, "2.0"},
+      {12, "journal done, before the staging folder goes", false, "2.0"},
       {-1, "not killed", false, "2.0"},
-      {5, "old data.txt aside, and its staged copy damaged", true, "1.0"},
+      {5, "the new Marrowby beside the old library, a staged copy damaged", true, "1.0"},
+      {4, "the new Marrowby beside the old library, then Sallowin", false, "2.0", true},
+      {8, "a staged copy damaged, then Sallowin", true, "1.0", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.step) + ": " + c.when);
@@ -473,24 +592,94 @@ TEST_F(SallowinProcessTest, TheUpdaterKilledAtEachStepOfTheSwapLeavesOneWholeRel
     } else {
       ASSERT_TRUE(killed) << output_.toStdString();
     }
-    if (c.damageStaged) updatetest::WriteFile(Folder() + "/.update-staging/files/data.txt", "damaged in staging");
-    // Served what it should now hold, so that its silent check finds nothing to do.
-    Point(QLatin1String(c.release) == QLatin1String("1.0") ? old_ : new_);
-    EXPECT_EQ(Run(Folder() + "/Sallowin", {}), 0) << output_.toStdString();
+    // Every file the programs load is there at every step.
+    for (const QString& name : {QStringLiteral("Marrowby"), QStringLiteral("libplatform.so")})
+      EXPECT_TRUE(QFileInfo::exists(Folder() + u'/' + name)) << name.toStdString();
+    if (c.damageStaged) {
+      const QString staged = Folder() + "/.update-staging/files/libplatform.so";
+      ASSERT_TRUE(QFileInfo::exists(staged));
+      updatetest::WriteFile(staged, "damaged in staging");
+    }
+    if (c.viaSallowin) {
+      // Served what it should now hold, so that its silent check finds nothing to do.
+      Point(QLatin1String(c.release) == QLatin1String("1.0") ? old_ : new_);
+      EXPECT_EQ(Run(Folder() + "/Sallowin", {}), 0) << output_.toStdString();
+      EXPECT_EQ(WaitForStart(), QByteArray(c.release) + '\n');
+    } else {
+      // The desktop entry's Exec line.
+      EXPECT_EQ(Run(Folder() + "/marrowby-start", {"Marrowby"}), 0) << output_.toStdString();
+      EXPECT_EQ(StartedReleases(), QByteArray(c.release) + '\n');
+    }
     EXPECT_EQ(ReleaseInFolder(), QString::fromLatin1(c.release));
-    EXPECT_EQ(WaitForStart(), QByteArray(c.release) + '\n');
   }
 }
 
+// A start while the folder cannot be put right shows the message and runs
+// nothing of the folder.
+TEST_F(SallowinProcessTest, ADesktopStartOverAFolderThatCannotBePutRightSaysSo) {
+  Install(new_);
+  bool killed = false;
+  Run(UPDATE_SWAP_WORKER, {Folder(), new_.server->Url(), "5"}, &killed);
+  ASSERT_TRUE(killed) << output_.toStdString();
+  // The new Marrowby is in, its staged library damaged, and the old Marrowby kept aside lost.
+  updatetest::WriteFile(Folder() + "/.update-staging/files/libplatform.so", "damaged in staging");
+  ASSERT_TRUE(QFile::remove(Folder() + "/.update-staging/old/Marrowby"));
+  QProcess start;
+  QProcessEnvironment env = env_;
+  start.setProcessEnvironment(env);
+  start.start(Folder() + "/marrowby-start", {"Marrowby"});
+  ASSERT_TRUE(start.waitForStarted(10000));
+  QElapsedTimer t;
+  t.start();
+  QByteArray said;
+  while (!said.contains("\n") && t.elapsed() < 10000) {
+    start.waitForReadyRead(100);
+    said += start.readAllStandardError();
+  }
+  EXPECT_EQ(QString::fromUtf8(said.left(said.indexOf('\n') + 1)),
+            QStringLiteral("marrowby-start: 중단된 업데이트를 마치지 못해 프로그램 파일이 온전하지 않습니다. 자동 "
+                           "업데이트를 다시 실행해 주십시오.\n"));
+  start.kill();
+  start.waitForFinished(10000);
+  EXPECT_TRUE(StartedReleases().isEmpty());
+}
+
+// A packaged installation: Sallowin changes none of the package's files,
+// says where updates come from, and keeps its log in the user's data folder.
+TEST_F(SallowinProcessTest, APackagedSallowinLeavesTheUpdatesToThePackage) {
+  Install(new_);
+  updatetest::WriteFile(Folder() + "/installed-by-package", "marrowby\n");
+  const auto before = Snapshot(Folder());
+  QProcess sallowin;
+  QProcessEnvironment env = env_;
+  env.insert(QStringLiteral("HOME"), dir_.filePath("home"));
+  env.remove(QStringLiteral("XDG_DATA_HOME"));
+  sallowin.setProcessEnvironment(env);
+  sallowin.start(Folder() + "/Sallowin", {"noauto"});
+  ASSERT_TRUE(sallowin.waitForStarted(10000));
+  const QString log = dir_.filePath("home/.local/share/marrowby/Sallowin.log");
+  QElapsedTimer t;
+  t.start();
+  while (ReadFile(log).isEmpty() && t.elapsed() < 10000) QThread::msleep(20);
+  sallowin.kill();
+  sallowin.waitForFinished(10000);
+  EXPECT_TRUE(QString::fromUtf8(ReadFile(log)).endsWith(
+      QStringLiteral(" 이 프로그램은 패키지(marrowby)로 설치되어 업데이트는 패키지와 함께 설치됩니다. 패키지 관리자(apt)로 "
+                     "업데이트해 주십시오.  패키지의 프로그램 폴더: ") +
+      Folder() + u'\n'))
+      << ReadFile(log).toStdString();
+  EXPECT_EQ(Snapshot(Folder()), before);
+}
+
 // Marrowby started by hand after the updater was killed between two renames
-// (its old program aside, the new one not yet in) puts the folder right
-// before it opens anything of it.
+// (its new program in beside the old library) puts the folder right before
+// it opens anything of it.
 TEST_F(SallowinProcessTest, MarrowbyFinishesAKilledSwapWhenItStarts) {
   Install(new_);
   bool killed = false;
-  Run(UPDATE_SWAP_WORKER, {Folder(), new_.server->Url(), "3"}, &killed);
+  Run(UPDATE_SWAP_WORKER, {Folder(), new_.server->Url(), "4"}, &killed);
   ASSERT_TRUE(killed) << output_.toStdString();
-  ASSERT_FALSE(QFileInfo::exists(Folder() + "/Marrowby"));
+  ASSERT_EQ(ReleaseInFolder(), QStringLiteral("mixed (staging left)"));
   QProcess marrowby;
   QProcessEnvironment env = env_;
   env.insert(QStringLiteral("MARROWBY_HOME"), Folder());

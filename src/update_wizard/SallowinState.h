@@ -21,6 +21,7 @@ struct SallowinState {
   qint64 fileSize = 0;
   qint64 fileReceived = 0;
   bool broken = false;      // a swap that could be neither finished nor undone
+  QString failure;          // why the last check installs nothing; empty when it found updates
 };
 SallowinState& State();
 

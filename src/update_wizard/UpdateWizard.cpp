@@ -24,6 +24,9 @@ namespace {
 
 const QString kDetailsClosed = QStringLiteral("자세히 >>");
 const QString kDetailsOpen = QStringLiteral("자세히 <<");
+const QString kInstalledText = QStringLiteral(
+    "Vintrel(R) 자동 업데이트 마법사가 사용자의 컴퓨터에 최신버전의 'Vintrel Norvo렌탈관리' 업데이트 파일을 정상적으로 "
+    "설치 완료 하였습니다.");
 
 QLabel* Label(QWidget* parent, int id, const QString& text) {
   auto* l = new QLabel(text, parent);
@@ -166,9 +169,7 @@ FinishPage::FinishPage(const PageData& data) {
   auto* layout = new QVBoxLayout(this);
   QLabel* title = Label(this, 1004, QStringLiteral("Vintrel(R) 업데이트 마법사 완료"));
   title->setFont(data.titleFont);
-  QLabel* text = Label(this, 1015,
-                       QStringLiteral("Vintrel(R) 자동 업데이트 마법사가 사용자의 컴퓨터에 최신버전의 'Vintrel "
-                                      "Norvo렌탈관리' 업데이트 파일을 정상적으로 설치 완료 하였습니다."));
+  text = Label(this, 1015, kInstalledText);
   text->setWordWrap(true);
   details = new QPushButton(kDetailsClosed, this);
   details->setObjectName(QStringLiteral("1012"));
@@ -192,6 +193,12 @@ FinishPage::FinishPage(const PageData& data) {
 
 void FinishPage::initializePage() {
   if (QAbstractButton* cancel = wizard()->button(QWizard::CancelButton)) cancel->setEnabled(false);
+  // Reached after a check that installs nothing: says so, and why.
+  const QString failure = State().failure;
+  text->setText(failure.isEmpty() ? kInstalledText
+                                  : QStringLiteral("업데이트 파일을 설치하지 않았습니다. ") + failure +
+                                        QStringLiteral("\n사용자의 컴퓨터에 설치된 파일은 바뀌지 않았습니다."));
+  if (!failure.isEmpty()) return;
   const QString name = State().info.notes;
   // The library accepts plain paths only; checked again, since this reads the file.
   if (!name.isEmpty() && update::IsPlainRelativePath(name))
@@ -210,7 +217,12 @@ UpdateWizard::UpdateWizard(bool automatic) {
   setWizardStyle(QWizard::ModernStyle);
   setFont(QFont(QStringLiteral("굴림"), 9));
   setOption(QWizard::NoBackButtonOnStartPage);
-  setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
+  // Set here, whatever translation of the toolkit is loaded.
+  setButtonText(QWizard::BackButton, QStringLiteral("< 뒤로"));
+  setButtonText(QWizard::NextButton, QStringLiteral("다음 >"));
+  setButtonText(QWizard::CommitButton, QStringLiteral("다음 >"));
+  setButtonText(QWizard::FinishButton, QStringLiteral("마침"));
+  setButtonText(QWizard::CancelButton, QStringLiteral("취소"));
   setPixmap(QWizard::WatermarkPixmap, SidePicture(QSize(164, 267)));
   setPixmap(QWizard::LogoPixmap, SidePicture(QSize(49, 49)));
   PageData data;

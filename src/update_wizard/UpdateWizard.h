@@ -52,6 +52,7 @@ class FinishPage : public QWizardPage {
   explicit FinishPage(const PageData& data);
   void initializePage() override;
 
+  QLabel* text = nullptr;          // 1015
   QPushButton* details = nullptr;  // 1012
   QPlainTextEdit* notes = nullptr;  // 1013
 

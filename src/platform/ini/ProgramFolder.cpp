@@ -1,5 +1,6 @@
 #include "ProgramFolder.h"
 
+#include "InstallFolders.h"
 #include "Profile.h"
 
 #include <QCoreApplication>
@@ -7,11 +8,10 @@
 
 namespace profile {
 
-QString ProgramFolder() {
-  const QString home = qEnvironmentVariable("MARROWBY_HOME");
-  if (!home.isEmpty()) return QDir::cleanPath(home);
-  return QCoreApplication::applicationDirPath();
-}
+QString InstallFolder() { return QCoreApplication::applicationDirPath(); }
+QString ProgramFolder() { return DataFolderOf(InstallFolder()); }
+QString ProgramFilesFolder() { return ProgramFilesFolderOf(InstallFolder()); }
+bool PackagedInstallation() { return IsPackagedInstallation(InstallFolder()); }
 
 QString InstallSettingsPath() { return ProgramFolder() + QStringLiteral("/Marrowby.settings"); }
 

@@ -6,9 +6,16 @@
 
 namespace profile {
 
-// $MARROWBY_HOME when set (tests, side-by-side installs), else the folder of
-// the executable.
+// The data folder (InstallFolders.h): $MARROWBY_HOME when set (tests,
+// side-by-side installs), else the user's data folder in a packaged
+// installation, else the folder of the executable.
 QString ProgramFolder();
+// The folder of the running executable.
+QString InstallFolder();
+// Where the installation's programs are started from and updated.
+QString ProgramFilesFolder();
+// True when the package manager owns the program files.
+bool PackagedInstallation();
 
 // ProgramFolder() + "/Marrowby.settings", and the section of its values.
 inline constexpr char kInstallSettingsSection[] = "Installation";

@@ -2,9 +2,9 @@
 
 #include "platform/ini/ProgramFolder.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
@@ -37,18 +37,11 @@ QVersionNumber ReleaseVersion(const QString& text) {
 }  // namespace
 
 int CompareReleases(const Manifest& a, const Manifest& b) {
-  const int byVersion = QVersionNumber::compare(ReleaseVersion(a.version), ReleaseVersion(b.version));
+  // 2.0 and 2.0.0 are one version.
+  const int byVersion =
+      QVersionNumber::compare(ReleaseVersion(a.version).normalized(), ReleaseVersion(b.version).normalized());
   if (byVersion != 0) return byVersion;
   return a.sequence < b.sequence ? -1 : a.sequence > b.sequence ? 1 : 0;
-}
-
-bool IsPlainRelativePath(const QString& path) {
-  if (path.isEmpty() || path.startsWith(u'/') || path.contains(u'\\') || path.contains(u':')) return false;
-  for (const QChar c : path)
-    if (c.unicode() < 0x20 || c.unicode() == 0x7f) return false;
-  for (const QString& part : path.split(u'/'))
-    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return false;
-  return true;
 }
 
 ParseResult ParseManifest(const QByteArray& text, Manifest* manifest) {
@@ -110,14 +103,6 @@ QByteArray ManifestText(const Manifest& manifest) {
   return out;
 }
 
-QByteArray FileSha256(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&f)) return QByteArray();
-  return hash.result().toHex();
-}
-
 bool NewSigningKeys(QByteArray* publicKey, QByteArray* secretKey) {
   if (!SodiumReady()) return false;
   publicKey->resize(crypto_sign_PUBLICKEYBYTES);
@@ -165,8 +150,10 @@ bool WriteSignedManifest(const QString& folder, const QString& product, const QS
   m.version = version;
   m.sequence = sequence;
   m.notes = notes;
-  const QDir root(folder);
-  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  // Absolute, so that each file's path comes out relative to the folder
+  // whatever the folder was given as.
+  const QDir root(QFileInfo(folder).absoluteFilePath());
+  QDirIterator it(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
   QStringList paths;
   while (it.hasNext()) paths.append(root.relativeFilePath(it.next()));
   paths.sort();

@@ -23,6 +23,7 @@ namespace {
 constexpr char kJournalMagic[] = "MARROWBY-SWAP 1";
 constexpr char kJournalName[] = "journal";
 constexpr char kJournalDone[] = "done";
+constexpr char kJournalUndo[] = "undo";
 
 std::function<void(int)>& StepHook() {
   static std::function<void(int)> hook;
@@ -66,6 +67,7 @@ struct Journal {
   QStringList dirs;  // parents first
   QList<JournalFile> files;
   bool done = false;
+  bool undo = false;  // the swap is being undone: never finished after a kill
 };
 
 QByteArray JournalText(const Journal& j) {
@@ -87,6 +89,8 @@ bool ReadJournal(const QString& path, Journal* j) {
     const QString& line = lines.at(i);
     if (line == QLatin1String(kJournalDone)) {
       j->done = true;
+    } else if (line == QLatin1String(kJournalUndo)) {
+      j->undo = true;
     } else if (line.startsWith(QLatin1String("dir "))) {
       const QString d = line.mid(4);
       if (!IsPlainRelativePath(d)) return false;
@@ -118,12 +122,14 @@ bool WriteJournal(const QString& folder, const Journal& j) {
   return Rename(part, path);
 }
 
-bool MarkDone(const QString& folder) {
+bool AppendToJournal(const QString& folder, const char* word) {
   QFile f(Staging(folder) + u'/' + QLatin1String(kJournalName));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  const QByteArray line = QByteArray(kJournalDone) + '\n';
+  const QByteArray line = QByteArray(word) + '\n';
   return f.write(line) == line.size() && f.flush() && ::fsync(f.handle()) == 0;
 }
+bool MarkDone(const QString& folder) { return AppendToJournal(folder, kJournalDone); }
+
 
 // One rename or folder of the swap: the step hook hears of it first.
 class Steps {
@@ -147,8 +153,21 @@ Places PlacesOf(const QString& folder, const QString& path) {
           Staging(folder) + QStringLiteral("/old/") + path};
 }
 
+// Keeps the old file under a second name while it stays in place: a hard
+// link, or a synced copy where the file system has none.
+bool KeepAside(const QString& target, const QString& aside) {
+  if (::link(Native(target).constData(), Native(aside).constData()) != 0) {
+    QFile::remove(aside);
+    if (!QFile::copy(target, aside) || !SyncPath(aside)) return false;
+  }
+  SyncPath(Parent(aside));
+  return true;
+}
+
 // Every step from where the files stand to the new release; each one is
-// skipped when already made, so a second run after a kill goes on.
+// skipped when already made, so a second run after a kill goes on. Each
+// target stays in place throughout: the old file is kept aside first, and
+// the new one renamed over it in one step.
 bool RollForward(const QString& folder, const Journal& j, Steps& steps,
                  const std::function<void(const QString&)>& applying) {
   for (const QString& d : j.dirs) {
@@ -160,14 +179,13 @@ bool RollForward(const QString& folder, const Journal& j, Steps& steps,
     if (applying) applying(f.path);
     const Places p = PlacesOf(folder, f.path);
     if (!Exists(p.staged)) {
-      if (!Exists(p.target)) return false;
+      if (FileSha256(p.target) != f.sha256) return false;
       continue;  // in place already
     }
-    if (f.hadOld && Exists(p.target)) {
-      if (Exists(p.aside)) return false;
-      if (!QDir().mkpath(Parent(p.aside))) return false;
+    if (f.hadOld && !Exists(p.aside)) {
+      if (!Exists(p.target) || !QDir().mkpath(Parent(p.aside))) return false;
       steps.Next();
-      if (!Rename(p.target, p.aside)) return false;
+      if (!KeepAside(p.target, p.aside)) return false;
     }
     steps.Next();
     if (!Rename(p.staged, p.target)) return false;
@@ -175,27 +193,33 @@ bool RollForward(const QString& folder, const Journal& j, Steps& steps,
   return true;
 }
 
-// Back to the old release, last file first.
+// Back to the old release, last file first: each old file renamed back
+// over the new one, each file that only the new release has removed.
 bool RollBack(const QString& folder, const Journal& j) {
   bool ok = true;
   for (qsizetype i = j.files.size() - 1; i >= 0; --i) {
     const JournalFile& f = j.files.at(i);
     const Places p = PlacesOf(folder, f.path);
-    if (!Exists(p.staged)) {
-      if (!Exists(p.target) || !QDir().mkpath(Parent(p.staged)) || !Rename(p.target, p.staged)) {
-        ok = false;
-        continue;
-      }
-    }
-    if (f.hadOld && !Exists(p.target)) {
-      if (!Exists(p.aside) || !Rename(p.aside, p.target)) ok = false;
-    } else if (!f.hadOld && Exists(p.target)) {
-      ok = false;  // a file that the new release brought is still there
+    if (Exists(p.staged)) continue;  // never renamed in: the old file is where it was
+    if (f.hadOld) {
+      // No old copy aside: put back by an undo that was cut short, unless
+      // the new file still stands there.
+      if (Exists(p.aside) ? !Rename(p.aside, p.target) : FileSha256(p.target) == f.sha256) ok = false;
+    } else if (Exists(p.target) && !QFile::remove(p.target)) {
+      ok = false;
     }
   }
   if (!ok) return false;
+  SyncPath(folder);
   for (qsizetype i = j.dirs.size() - 1; i >= 0; --i) QDir().rmdir(folder + u'/' + j.dirs.at(i));
   return true;
+}
+
+// Undoes the swap, once the journal says so: a kill in the middle of the
+// undo is undone further at the next start, never finished.
+bool Undo(const QString& folder, const Journal& j) {
+  AppendToJournal(folder, kJournalUndo);
+  return RollBack(folder, j);
 }
 
 bool RemoveStaging(const QString& folder) {
@@ -330,7 +354,7 @@ SwapResult SwapIn(const QString& folder, const QList<SwapFile>& files, const std
   }
   if (!RollForward(folder, j, steps, applying)) {
     if (error) *error = QStringLiteral("a file cannot be put in place");
-    if (!RollBack(folder, j)) return SwapResult::Broken;
+    if (!Undo(folder, j)) return SwapResult::Broken;
     RemoveStaging(folder);
     return SwapResult::RolledBack;
   }
@@ -361,11 +385,11 @@ Recovery RecoverInterruptedSwap(const QString& folder, int waitMs) {
     return Recovery::Finished;
   }
   Steps none(false);
-  if (StagedFilesWhole(folder, j) && RollForward(folder, j, none, {}) && MarkDone(folder)) {
+  if (!j.undo && StagedFilesWhole(folder, j) && RollForward(folder, j, none, {}) && MarkDone(folder)) {
     RemoveStaging(folder);
     return Recovery::Finished;
   }
-  if (!RollBack(folder, j)) return Recovery::Failed;
+  if (!Undo(folder, j)) return Recovery::Failed;
   RemoveStaging(folder);
   return Recovery::RolledBack;
 }

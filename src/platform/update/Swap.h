@@ -10,12 +10,20 @@
 //   dir <path>                       a folder the swap makes
 //   file <0|1 had an old> <sha256> <path>
 //   done                             appended when every rename is made
+//   undo                             appended before the swap is undone
 //
-// Each old file is moved aside into .update-staging/old/<path> and the new
-// one renamed in; the installed manifest is the last file. The staging
-// folder is removed only after the journal says done. A start that finds a
-// journal without "done" finishes the swap when every staged file still
-// matches its hash, and otherwise moves every old file back.
+// Each old file is first kept aside under a second name (a hard link in
+// .update-staging/old/<path>) and the new one then renamed over it, so that
+// no file the programs load is ever missing; the installed manifest is the
+// last file. The staging folder is removed only after the journal says
+// done. A start that finds a journal without "done" finishes the swap when
+// every staged file still matches its hash and no undo was begun, and
+// otherwise renames every old file back over the new one.
+//
+// While a swap is half made the folder holds files of two releases, which
+// a program may not load together: the desktop entry starts the programs
+// through marrowby-start, which puts the folder right first and loads none
+// of the folder's libraries itself.
 #pragma once
 #include <QByteArray>
 #include <QList>

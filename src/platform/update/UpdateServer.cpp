@@ -31,6 +31,7 @@ constexpr qint64 kMaxProbeBytes = qint64(1) << 20;
 
 struct UpdateSession {
   QString folderOverride;
+  QString runningVersion;
   QUrl base;
   bool viaFtp = false;
   QString login, password, remote;
@@ -245,9 +246,15 @@ void JoinWorker() {
 
 void SetUpdateFolder(const QString& folder) { Session().folderOverride = folder; }
 
+QString RunningVersion() {
+  const QString& set = Session().runningVersion;
+  return set.isEmpty() ? QStringLiteral(MARROWBY_VERSION) : set;
+}
+void SetRunningVersion(const QString& version) { Session().runningVersion = version; }
+
 QString UpdateFolder() {
   const QString& f = Session().folderOverride;
-  return f.isEmpty() ? profile::ProgramFolder() : QDir::cleanPath(f);
+  return f.isEmpty() ? profile::ProgramFilesFolder() : QDir::cleanPath(f);
 }
 
 bool ConnectUpdateServer(const QString& address, const QString& login, const QString& password,
@@ -355,6 +362,15 @@ quintptr CreateUpdateList(const QString& product, int flag) {
       return refuse(kErrOlderRelease);
     }
     for (const ManifestEntry& e : installedManifest.files) installed.insert(e.path, e);
+  }
+  // Nor below the running program: an installation that has never been
+  // updated knows its release from it.
+  Manifest running;
+  running.version = RunningVersion();
+  if (CompareReleases(manifest, running) < 0) {
+    s.refusedVersion = manifest.version;
+    s.installedVersion = running.version;
+    return refuse(kErrOlderRelease);
   }
 
   for (const ManifestEntry& e : manifest.files)

@@ -18,8 +18,8 @@
 // manifest's size and SHA-256; then the files are swapped in through a
 // journal (Swap.h), the installed manifest last, so that a kill at any
 // moment leaves the whole old or the whole new release for the next start.
-// A manifest older than the installed one (version, then sequence) is
-// refused.
+// A manifest older than the installed one (version, then sequence), or of
+// a lower version than the running program's own, is refused.
 #pragma once
 #include <QString>
 #include <functional>
@@ -57,9 +57,14 @@ struct UpdateListInfo {
   QString notes;  // a file of the program folder, or empty
 };
 
-// The folder that is updated: profile::ProgramFolder() unless set (tests).
+// The folder that is updated: profile::ProgramFilesFolder() unless set (tests).
 void SetUpdateFolder(const QString& folder);
 QString UpdateFolder();
+
+// The version of the programs built with the library, which no update may
+// go below; set by tests.
+QString RunningVersion();
+void SetRunningVersion(const QString& version);
 
 // True when the server answered and accepted the login. The password is
 // never logged.

@@ -386,4 +386,26 @@ TEST(UpdateManifest, PlainRelativePathsOnly) {
     EXPECT_FALSE(update::IsPlainRelativePath(QString::fromUtf8(bad))) << bad;
 }
 
+// A folder given as a relative path, as a publisher types it.
+TEST(UpdateManifest, ARelativeFolderIsSignedWithPathsInsideIt) {
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  updatetest::WriteFile(QStringLiteral("reltest/x.txt"), "x");
+  updatetest::WriteFile(QStringLiteral("reltest/sub/y.txt"), "y");
+  QByteArray pub, sec;
+  ASSERT_TRUE(update::NewSigningKeys(&pub, &sec));
+  QString error;
+  const bool ok = update::WriteSignedManifest(QStringLiteral("reltest"), QStringLiteral("p"), QStringLiteral("1.0"), 1,
+                                              QString(), sec, &error);
+  update::Manifest m;
+  const auto parsed = update::ParseManifest(updatetest::ReadFile(QStringLiteral("reltest/manifest.txt")), &m);
+  QDir::setCurrent(before);
+  ASSERT_TRUE(ok) << error.toStdString();
+  ASSERT_EQ(parsed, update::ParseResult::Ok);
+  QStringList paths;
+  for (const auto& e : m.files) paths << e.path;
+  EXPECT_EQ(paths, (QStringList{"sub/y.txt", "x.txt"}));
+}
+
 }  // namespace
