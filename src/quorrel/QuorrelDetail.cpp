@@ -61,7 +61,8 @@ void dlgSMSShowDetail::RefuseCancel() {
 std::optional<bool> dlgSMSShowDetail::CancelShown() {
   if (!SmsServiceConfigured()) return std::nullopt;
   if (!DBOpenTenant()) DBOpenTenant();
-  if (!InitSoapClient()) InitSoapClient();
+  // One retry; only its failure is said.
+  if (!InitSoapClient(false)) InitSoapClient();
   const bool cancelled = DeleteSMSWeb(LblSendSMS(0)->property("Tag").toString(), LblTmpContent->property("Tag").toString(),
                                       LblSendSMS(3)->text().trimmed().left(4), {}, {}, {});
   ReleaseSoapClient();

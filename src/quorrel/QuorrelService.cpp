@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 #include <memory>
 
 QString gAccountID, gAccountPwd, gAccountDNS, gAccountTelNo, gAccountOrgNm;
@@ -65,7 +66,8 @@ QString QuorrelAnswerField(const QStringList& fields, int i, const QString& labe
 }
 
 void QuorrelSendFailed(const SmsServiceAnswer& a) {
-  MsgBox(QStringLiteral("문자발송 실패!!! :  실패코드 = ") + a.errorCode + QStringLiteral(" 실패사유 = ") + a.errorMsg,
+  const QString code = a.errorCode.isEmpty() ? QStringLiteral("없음") : a.errorCode;
+  MsgBox(QStringLiteral("문자발송 실패!!! :  실패코드 = ") + code + QStringLiteral(" 실패사유 = ") + a.errorMsg,
          vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 발송실패!!!"));
 }
 
@@ -135,7 +137,7 @@ bool SmsServiceConfigured() {
   return false;
 }
 
-bool InitSoapClient() {
+bool InitSoapClient(bool report) {
   auto& client = QuorrelSoapClient();
   client = std::make_unique<soap::Client>();
   SetMousePointer(vbHourglass);
@@ -143,9 +145,24 @@ bool InitSoapClient() {
   const bool ok = client->Init(SmsServiceWsdlAddress(), endpoint.isEmpty() ? QStringList() : QStringList{endpoint});
   SetMousePointer(vbDefault);
   if (ok) return true;
-  MsgBox(client->LastFault().string + QStringLiteral("\r\n") + client->LastFault().detail, vb::vbOKOnly,
-         QStringLiteral("문자메시지 통신환경 연결실패!!!"));
+  if (report) MsgBox(SmsServiceProblem(), vb::vbOKOnly + vb::vbCritical, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
   return false;
+}
+
+QString SmsServiceProblem() {
+  const soap::Client* client = QuorrelSoapClient().get();
+  if (!client) return QString();
+  const soap::Fault& f = client->LastFault();
+  // The address as the settings give it, without any login in it.
+  const QString address = QUrl(SmsServiceWsdlAddress()).toDisplayString(QUrl::RemoveUserInfo);
+  // The client's own Korean account; its detail (the transfer's text, a
+  // name out of the description) is not for the user.
+  const QString check = f.noAnswer
+                            ? QStringLiteral("프로그램 관리자에게 문자메시지 서비스 주소(") + address +
+                                  QStringLiteral(")와 네트워크 연결, 서비스의 동작을 확인하도록 요청하여 주십시오.")
+                            : QStringLiteral("프로그램 관리자에게 문자메시지 서비스 주소(") + address +
+                                  QStringLiteral(")가 올바른 문자메시지 서비스를 가리키는지 확인하도록 요청하여 주십시오.");
+  return f.string + QStringLiteral("\r\n\r\n") + check;
 }
 
 void ReleaseSoapClient() {
@@ -234,9 +251,15 @@ bool SendSMSWeb(const QString& name, const QString& recipientNo, const QString& 
   SetMousePointer(vbDefault);
   if (!called || !ReadSmsServiceAnswer(answer, a)) {
     QuorrelNoteFailedCall(client, called);
-    // No answer to log: the client's own account of it is the reason.
-    if (!called && a.errorCode.isEmpty() && a.errorMsg.isEmpty())
-      a.errorMsg = client->LastFault().string + u' ' + client->LastFault().detail;
+    // No answer to log: the client's own account of it is the reason; a
+    // fault of the service adds its code and detail, a failed transfer's
+    // own text is left out.
+    if (!called && a.errorCode.isEmpty() && a.errorMsg.isEmpty()) {
+      const soap::Fault& f = client->LastFault();
+      const bool transfer = f.code == QLatin1String("Transport");
+      if (!transfer) a.errorCode = f.code;
+      a.errorMsg = transfer || f.detail.isEmpty() ? f.string : f.string + u' ' + f.detail;
+    }
     QuorrelSendFailed(a);
     return false;
   }

@@ -34,7 +34,11 @@ bool SmsServiceConfigured();
 // 연결실패!!!" with the fault text and detail. The new client stays held.
 // The service's endpoint must be of the description's origin, or of the
 // address in the setting SmsWebServiceEndpoint.
-bool InitSoapClient();
+// With `report` false the failure is left to the caller (SmsServiceProblem).
+bool InitSoapClient(bool report = true);
+// What the last failed InitSoapClient met, in Korean, and what the
+// administrator should check; empty when no client was made.
+QString SmsServiceProblem();
 // Lets the client go (nothing when none is held).
 void ReleaseSoapClient();
 bool SoapClientHeld();

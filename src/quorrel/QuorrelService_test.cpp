@@ -90,18 +90,18 @@ TEST_F(QuorrelServiceTest, EachAnswerGivesItsResultRowAndBox) {
       {"True/123", Text::Text(SmsAnswer("True", "123", "", "")), true, "1", nullptr, nullptr},
       {"a number as return_value", Text::Text(SmsAnswer("5", "124", "", "")), true, "1", nullptr, nullptr},
       {"False without error", Text::Text(SmsAnswer("false", "125", "", "")), false, "2", nullptr,
-       "문자발송 실패!!! :  실패코드 =  실패사유 = "},
+       "문자발송 실패!!! :  실패코드 = 없음 실패사유 = "},
       {"E100", Text::Text(SmsAnswer("True", "0", "E100", "잔액부족")), false, "2", "E100",
        "문자발송 실패!!! :  실패코드 = E100 실패사유 = 잔액부족"},
       {"eight fields", Text::Text(QStringLiteral("return_value:True;a;b;unique_num:9;c;d;e;error_code:")), false,
-       nullptr, nullptr, "문자발송 실패!!! :  실패코드 =  실패사유 = "},
+       nullptr, nullptr, "문자발송 실패!!! :  실패코드 = 없음 실패사유 = "},
       {"another letter case", Text::Text(QStringLiteral("Return_Value:True;a;b;unique_num:7;c;d;e;error_code:;error_msg:")),
-       false, "2", nullptr, "문자발송 실패!!! :  실패코드 =  실패사유 = "},
+       false, "2", nullptr, "문자발송 실패!!! :  실패코드 = 없음 실패사유 = "},
       {"return_value no boolean", Text::Text(SmsAnswer("maybe", "8", "", "")), false, nullptr, nullptr,
-       "문자발송 실패!!! :  실패코드 =  실패사유 = "},
+       "문자발송 실패!!! :  실패코드 = 없음 실패사유 = "},
       {"a long reason cut to its column", Text::Text(SmsAnswer("False", "126", "E9", longText)), false, "2", "E9", nullptr},
       {"a Fault", Text::SoapFault(QStringLiteral("Server"), QStringLiteral("계정 오류"), QStringLiteral("없는 계정")),
-       false, nullptr, nullptr, "문자발송 실패!!! :  실패코드 =  실패사유 = 계정 오류 없는 계정"},
+       false, nullptr, nullptr, "문자발송 실패!!! :  실패코드 = Server 실패사유 = 계정 오류 없는 계정"},
       {"a stall", Text::Text(SmsAnswer("True", "127", "", ""), 4), false, nullptr, nullptr, nullptr},
       {"the next send on the same client", Text::Text(SmsAnswer("True", "128", "", "")), true, "1", nullptr, nullptr},
   };
@@ -144,8 +144,11 @@ TEST_F(QuorrelServiceTest, ADeadServiceShowsOneBoxPerInitialisation) {
   ASSERT_EQ(Messages().size(), 2);
   for (const auto& m : Messages()) {
     EXPECT_EQ(m.title, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
-    EXPECT_TRUE(m.text.startsWith(QStringLiteral("서비스에 연결할 수 없습니다.\r\n"))) << m.text.toStdString();
-    EXPECT_EQ(m.icon, 0);
+    // The client's own Korean account and what to check; not the transfer's English.
+    EXPECT_EQ(m.text, QStringLiteral("서비스에 연결할 수 없습니다.\r\n\r\n프로그램 관리자에게 문자메시지 서비스 주소("
+                                     "http://127.0.0.1:1/SMSWS/webservice/xSMSWebService.wsdl)와 네트워크 연결, 서비스의 "
+                                     "동작을 확인하도록 요청하여 주십시오."));
+    EXPECT_EQ(m.icon, vb::vbCritical);
   }
   EXPECT_TRUE(SoapClientHeld());
   ClearMessages();

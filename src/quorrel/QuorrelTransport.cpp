@@ -79,8 +79,11 @@ void MakeSMSTransport::BeginRun() {
   notDone_.clear();
   PB->setMaximum(qMax(1, LblSendSMS(0)->property("Tag").toInt()));
   PB->setValue(0);
+  serviceProblem_.clear();
   if (!DBOpenTenant()) DBOpenTenant();
-  if (!InitSoapClient()) InitSoapClient();
+  // One retry, quietly: a service that is still refused or out of reach is
+  // said once, in the run's closing box.
+  if (!InitSoapClient(false) && !InitSoapClient(false)) serviceProblem_ = SmsServiceProblem();
 }
 
 void MakeSMSTransport::EndRun() {
@@ -110,7 +113,8 @@ void MakeSMSTransport::SendSMSList() {
   const QString callback = main->txtSendNo->text();
   const QString sendTime = ReservedMoment();
   int processed = 0;
-  bool ended = false;  // the service stopped answering: the rest are not tried
+  // The service stopped answering, or was never reached: the rest are not tried.
+  bool ended = !serviceProblem_.isEmpty();
   for (int r = 1; r <= grid->MaxRows(); ++r) {
     const QString name = GetCellText(grid, 2, r).trimmed(), number = GetCellText(grid, 3, r).trimmed();
     if (!grid->IsRowHidden(r) && !number.isEmpty()) {
@@ -142,7 +146,7 @@ void MakeSMSTransport::CancelSMSList() {
   BeginRun();
   Spread* grid = main->fpSpreadSendList;
   int processed = 0;
-  bool ended = false;
+  bool ended = !serviceProblem_.isEmpty();
   for (int r = 1; r <= grid->MaxRows(); ++r) {
     if (SmsHistoryTick(grid, r) == 1) {
       const QString no = GetCellText(grid, 3, r).trimmed();
@@ -180,7 +184,10 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
     CancelSMSList();
     Unload();
     const QString rest = SmsUnsentList(QStringLiteral("※ 미취소 : "), notDone_);
-    if (success_ > 0)
+    if (!serviceProblem_.isEmpty())
+      MsgBox(QStringLiteral("문자메시지 서비스에 연결하지 못해 예약을 취소하지 않았습니다.\r\n") + serviceProblem_ + rest,
+             vbOKOnly + vbCritical, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
+    else if (success_ > 0)
       MsgBox(QStringLiteral("정상적으로 문자 메시지를 발송 취소 하였습니다.") + rest, vbOKOnly + vbInformation,
              QStringLiteral("문자메시지 취소 완료!!!"));
     else
@@ -194,9 +201,16 @@ void MakeSMSTransport::BtnSendS_Click(int index) {
   SendSMSList();
   Unload();
   const QString rest = SmsUnsentList(QStringLiteral("※ 미발송 : "), notDone_);
-  if (success_ > 0)
+  if (!serviceProblem_.isEmpty())
+    MsgBox(QStringLiteral("문자메시지 서비스에 연결하지 못해 문자메시지를 보내지 않았습니다.\r\n") + serviceProblem_ + rest,
+           vbOKOnly + vbCritical, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
+  else if (success_ > 0)
     MsgBox(QStringLiteral("정상적으로 문자 메시지가 전송 되었습니다.") + rest, vbOKOnly + vbInformation,
            QStringLiteral("문자메세지 전송 완료!!!"));
+  else if (failure_ > 0)
+    // The service was asked and said no, or stopped answering: not the numbers' fault.
+    MsgBox(QStringLiteral("문자메시지를 보내지 못했습니다.") + rest, vbOKOnly + vbCritical,
+           QStringLiteral("문자메세지 전송 실패!!!"));
   else
     MsgBox(QStringLiteral("전송된 문자메시지가 없습니다. 핸드폰번호가 없거나 잘못된 형식입니다.") + rest,
            vbOKOnly + vbCritical, QStringLiteral("문자메세지 전송 실패!!!"));

@@ -42,6 +42,7 @@ class MakeSMSTransport : public SmsTransportDialog {
   bool NoteFailure(const QString& name, const QString& number);
 
   QStringList notDone_;
+  QString serviceProblem_;  // the service refused or out of reach at the run's start
 };
 
 // The dialog (made on first use), shown modally in send or cancel mode with

@@ -15,6 +15,14 @@
 #include <QSignalBlocker>
 #include <QTest>
 #include <QPushButton>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +128,113 @@ TEST_F(QuorrelTransportTest, WithoutAServiceSetUpOneMessageSaysSoAndNothingIsSen
                                        "프로그램 관리자에게 문자메시지 서비스 주소의 설정을 요청하여 주십시오.")});
   EXPECT_EQ(LastMessage().title, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
   EXPECT_TRUE(Service().Calls().isEmpty());
+}
+
+// The test service's description, changed by `tamper`, served on its own by
+// python3's http.server at the same path.
+class TamperedDescription {
+ public:
+  TamperedDescription(const QString& wsdlUrl, const std::function<QByteArray(QByteArray)>& tamper) {
+    QProcess fetch;
+    fetch.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, urllib.request; sys.stdout.buffer.write(urllib.request.urlopen(sys.argv[1]).read())"),
+                 wsdlUrl});
+    fetch.waitForFinished(10000);
+    wsdl_ = tamper(fetch.readAllStandardOutput());
+    const QString file = dir_.filePath(QStringLiteral("SMSWS/webservice/xSMSWebService.wsdl"));
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly)) f.write(wsdl_);
+    f.close();
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    port_ = probe.serverPort();
+    probe.close();
+    server_.setStandardOutputFile(QProcess::nullDevice());
+    server_.setStandardErrorFile(QProcess::nullDevice());
+    server_.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                   QStringLiteral("--directory"), dir_.path(), QString::number(port_)});
+    server_.waitForStarted(10000);
+    for (int i = 0; i < 100; ++i) {
+      QTcpSocket s;
+      s.connectToHost(QHostAddress::LocalHost, port_);
+      if (s.waitForConnected(100)) break;
+      QThread::msleep(50);
+    }
+  }
+  ~TamperedDescription() {
+    server_.kill();
+    server_.waitForFinished(5000);
+  }
+  QString Url() const { return QStringLiteral("http://127.0.0.1:%1/SMSWS/webservice/xSMSWebService.wsdl").arg(port_); }
+  QByteArray Wsdl() const { return wsdl_; }
+
+ private:
+  QTemporaryDir dir_;
+  QProcess server_;
+  quint16 port_ = 0;
+  QByteArray wsdl_;
+};
+
+// A description that is refused, or a service out of reach, is said once,
+// in Korean, with what the administrator should check and every recipient
+// listed as not sent; nothing goes to the service, nothing is blamed on the
+// numbers, and no text of the transfer or name out of the description shows.
+TEST_F(QuorrelTransportTest, ARefusedOrUnreachableServiceIsSaidOnceAndNobodyIsSent) {
+  const QString real = Service().WsdlUrl();
+  QTcpServer closed;
+  closed.listen(QHostAddress::LocalHost, 0);
+  const QString dead = QStringLiteral("http://127.0.0.1:%1/SMSWS/webservice/xSMSWebService.wsdl").arg(closed.serverPort());
+  closed.close();
+  const QString checkAddress = QStringLiteral(")가 올바른 문자메시지 서비스를 가리키는지 확인하도록 요청하여 주십시오.");
+  const QString checkNetwork = QStringLiteral(")와 네트워크 연결, 서비스의 동작을 확인하도록 요청하여 주십시오.");
+  const struct {
+    const char* what;
+    std::function<QByteArray(QByteArray)> tamper;  // empty: the dead address
+    QString fault, check;
+    bool endpointAllowed = false;  // the description's endpoint named in the settings
+  } cases[] = {
+      {"a soapAction with CR LF",
+       [](QByteArray w) { return w.replace("soapAction=\"", "soapAction=\"x&#13;&#10;X-Injected: 1"); },
+       QStringLiteral("서비스 설명(WSDL)을 읽을 수 없습니다."), checkAddress, true},
+      {"an endpoint of another origin",
+       [](QByteArray w) { return w.replace("location=\"http://127.0.0.1:", "location=\"http://127.0.0.2:"); },
+       QStringLiteral("서비스 설명(WSDL)이 다른 서버의 주소를 가리키고 있어 연결하지 않습니다."), checkAddress},
+      {"no service at the address", {}, QStringLiteral("서비스에 연결할 수 없습니다."), checkNetwork},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<TamperedDescription> served;
+    QString address = dead;
+    if (c.tamper) {
+      served = std::make_unique<TamperedDescription>(real, c.tamper);
+      ASSERT_NE(served->Wsdl(), c.tamper(QByteArray())) << "nothing was fetched";
+      address = served->Url();
+    }
+    const QRegularExpressionMatch endpoint =
+        QRegularExpression(QStringLiteral("location=\"([^\"]+)\"")).match(served ? QString::fromUtf8(served->Wsdl()) : QString());
+    SetInstallSetting("SmsWebServiceEndpoint", c.endpointAllowed ? endpoint.captured(1) : QString());
+    SetInstallSetting("SmsWebServiceWsdl", address);
+    ClearMessages();
+    Rows({{"김", "010-1111-2222"}, {"이", "010-3333-4444"}, {"서울", "02-555-1234"}, {"박", "011-555-6666"}});
+    w->TxtPerSendMsg->setPlainText(QStringLiteral("안내"));
+    ASSERT_TRUE(Send([&](Dialog& d) { d.BtnSendS(0)->click(); }));
+    ASSERT_EQ(MessageTexts().size(), 1) << MessageTexts().join(u'|').toStdString();
+    const QString text = LastMessage().text;
+    EXPECT_EQ(text, QStringLiteral("문자메시지 서비스에 연결하지 못해 문자메시지를 보내지 않았습니다.\r\n") + c.fault +
+                        QStringLiteral("\r\n\r\n프로그램 관리자에게 문자메시지 서비스 주소(") + address + c.check +
+                        QStringLiteral("\r\n\r\n※ 미발송 : 김 010-1111-2222\r\n※ 미발송 : 이 010-3333-4444\r\n※ 미발송 : 박 "
+                                       "011-555-6666"));
+    EXPECT_EQ(LastMessage().title, QStringLiteral("문자메시지 통신환경 연결실패!!!"));
+    EXPECT_EQ(LastMessage().icon, vb::vbCritical);
+    QString words = text;
+    words.remove(address).remove(QStringLiteral("WSDL"));
+    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text.toStdString();
+  }
+  EXPECT_TRUE(Service().Calls().isEmpty());
+  EXPECT_TRUE(LogRows().isEmpty());
 }
 
 TEST_F(QuorrelTransportTest, ThreeRecipientsAmongTwentyRowsGetTheirMergedMessage) {
