@@ -8,8 +8,14 @@
 #   cmake --install build --prefix /opt/marrowby    (or make install PREFIX=... DESTDIR=...)
 #   make package                                     (a Debian package of it, for /usr)
 set(MARROWBY_INSTALL_DIR lib/marrowby)
+# The vendor's update key (update-manifest keys), installed as update-key.pub
+# where the updater looks; the release's sequence goes into the installed
+# manifest, so that the installation refuses anything signed before it.
+set(MARROWBY_UPDATE_PUBLIC_KEY ${CMAKE_SOURCE_DIR}/cmake/install/update-key.pub CACHE FILEPATH
+    "The public key whose signature the installed updater accepts")
+set(MARROWBY_RELEASE_SEQUENCE 0 CACHE STRING "The sequence of the release this build installs")
 
-set(_marrowby_programs Marrowby Pelliset Quorrel Fennick Sallowin tenantdb marrowby_xls_extract)
+set(_marrowby_programs Marrowby Pelliset Quorrel Fennick Sallowin tenantdb marrowby_xls_extract marrowby-start)
 set(_marrowby_libraries platform database core marrowby webview webview_engine sms_sender quorrel helpviewer
     sallowin platform_update)
 foreach(_t IN LISTS _marrowby_programs _marrowby_libraries)
@@ -20,6 +26,7 @@ endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/src/database/schema ${CMAKE_SOURCE_DIR}/src/database/seed
         DESTINATION ${MARROWBY_INSTALL_DIR} FILES_MATCHING PATTERN "*.sql")
+install(FILES ${MARROWBY_UPDATE_PUBLIC_KEY} DESTINATION ${MARROWBY_INSTALL_DIR} RENAME update-key.pub)
 # The same picture as every window's icon.
 install(FILES ${CMAKE_SOURCE_DIR}/src/platform/forms/icons/marrowby.png DESTINATION share/icons/hicolor/256x256/apps)
 
@@ -31,6 +38,10 @@ install(CODE "
   file(READ \"${CMAKE_SOURCE_DIR}/cmake/install/marrowby.desktop.in\" _entry)
   string(REPLACE \"@MARROWBY_PROGRAM_DIR@\" \"\${_folder}\" _entry \"\${_entry}\")
   file(WRITE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/marrowby.desktop\" \"\${_entry}\")
+  # The release installed, in the installed manifest's form; it lists no
+  # file, so the first update brings every file of its release.
+  file(WRITE \"\$ENV{DESTDIR}\${_folder}/update-manifest.txt\"
+       \"MARROWBY-UPDATE 2\\nproduct SOFTWARE\\\\Vintrel\\\\Vintrel Norvo렌탈관리\\nversion ${PROJECT_VERSION}\\nsequence ${MARROWBY_RELEASE_SEQUENCE}\\n\")
   foreach(_tool \"$<TARGET_FILE:claim_templates>\" \"$<TARGET_FILE:print_templates>\")
     execute_process(COMMAND \"\${_tool}\" \"\$ENV{DESTDIR}\${_folder}\" RESULT_VARIABLE _rc)
     if(NOT _rc EQUAL 0)
@@ -48,6 +59,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Marks the packaged programs' folder as the package manager's own.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/install/packaged.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vintrel")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
