@@ -258,6 +258,8 @@ LockState& Lock() {
 
 void SetSwapStepHook(std::function<void(int)> hook) { StepHook() = std::move(hook); }
 
+bool SwapUnderWay(const QString& folder) { return Exists(Staging(folder) + u'/' + QLatin1String(kJournalName)); }
+
 SwapLock::SwapLock(const QString& folder, int waitMs) {
   QMutexLocker guard(&LockMutex());
   LockState& s = Lock();

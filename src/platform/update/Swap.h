@@ -63,6 +63,11 @@ enum class Recovery {
 // Waits up to `waitMs` for a swap that another process is making.
 Recovery RecoverInterruptedSwap(const QString& folder, int waitMs = 10000);
 
+// True while the folder holds a swap's journal: files are being renamed,
+// or were when a process died. Without one, a staging folder holds only
+// downloads and nothing of the folder has moved.
+bool SwapUnderWay(const QString& folder);
+
 // Tests: called before each step of SwapIn (0 writes the journal, then each
 // folder made, each rename, "done", the removal of the staging folder).
 void SetSwapStepHook(std::function<void(int step)> hook);

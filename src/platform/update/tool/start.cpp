@@ -54,8 +54,11 @@ int main(int argc, char** argv) {
   }
   const QString folder = OwnFolder();
   if (!profile::IsPackagedInstallation(folder)) {
-    switch (update::RecoverInterruptedSwap(profile::ProgramFilesFolderOf(folder), kSwapWaitMs)) {
+    const QString updated = profile::ProgramFilesFolderOf(folder);
+    switch (update::RecoverInterruptedSwap(updated, kSwapWaitMs)) {
       case update::Recovery::Busy:
+        // An update still downloading has moved nothing: the programs start.
+        if (!update::SwapUnderWay(updated)) break;
         return Refuse(argc, argv,
                       QStringLiteral("업데이트 파일을 설치하는 중입니다. 설치가 끝난 뒤 다시 실행해 주십시오."));
       case update::Recovery::Failed:
