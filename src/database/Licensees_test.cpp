@@ -116,13 +116,23 @@ TEST_F(LicenseeLogins, AnExistingCentralDatabaseGetsItsPoliciesAndKeepsEveryRow)
     QStringList rows;
     for (const QVariantList& r : c.Query(kRows).rows) rows << text(r);
     EXPECT_EQ(rows, before);
-    // Its own rows of both trades change; the other's and the old one do not.
-    EXPECT_EQ(c.Execute("UPDATE Blacklist SET Remark = 'A'"), 2);
-    EXPECT_EQ(c.Execute("DELETE FROM Blacklist WHERE Bname IN ('나', '라')"), 0);
-    // Its mapping is its own to read, not to write; the others' it cannot see.
-    const auto mapping = c.Query("SELECT RoleName, RegNo FROM LicenseeLogin").rows;
-    ASSERT_EQ(mapping.size(), 1);
-    EXPECT_EQ(text(mapping[0]), a.role + QStringLiteral("|1111111111"));
+    // Through the database's functions its own rows of both trades change;
+    // the other's and the old one do not. A statement of its own writes nothing.
+    EXPECT_EQ(c.Query("SELECT SUM(blacklist_change(BlackKey, RegType, '1111111111', Bname, BJuminNo, BTelNo, RegNm, 'A')) "
+                      "FROM Blacklist")
+                  .rows.value(0)
+                  .value(0)
+                  .toInt(),
+              2);
+    EXPECT_EQ(c.Query("SELECT SUM(blacklist_remove(BlackKey, RegType, '1111111111')) FROM Blacklist "
+                      "WHERE Bname IN ('나', '라')")
+                  .rows.value(0)
+                  .value(0)
+                  .toInt(),
+              0);
+    EXPECT_THROW(c.Execute("UPDATE Blacklist SET Remark = 'B'"), DbError);
+    // The mapping is the server's: the login neither reads nor writes it.
+    EXPECT_THROW(c.Query("SELECT RoleName, RegNo FROM LicenseeLogin"), DbError);
     EXPECT_THROW(c.Execute("UPDATE LicenseeLogin SET RegNo = '2222222222'"), DbError);
     EXPECT_THROW(c.Execute("INSERT INTO LicenseeLogin (RoleName, RegNo) VALUES (?, '2222222222')", {a.role + "x"}), DbError);
     c.Close();

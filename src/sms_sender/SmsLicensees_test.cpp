@@ -70,12 +70,18 @@ TEST_F(SmsLicenseesTest, HandWrittenStatementsOfAnotherLicenseeSeeAndChangeNoneO
   EXPECT_EQ(count("SELECT COUNT(*) FROM SMSTran"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM SMSTran WHERE tran_id = '1234567890'"), 0);
   EXPECT_EQ(c.Query("SELECT OrgCode FROM SMSSetup").rows, (QList<QVariantList>{{QString(kLicenseeB)}}));
-  EXPECT_EQ(c.Execute("DELETE FROM SMSTran WHERE tran_pr = ?", {aKey_}), 0);
-  EXPECT_EQ(c.Execute("UPDATE SMSSetup SET CustNm = 'x' WHERE OrgCode = ?", {kLicenseeA}), 0);
-  EXPECT_THROW(c.Execute("INSERT INTO SMSTran (tran_id, tran_phone, tran_date, tran_status, tran_regdate) "
-                         "VALUES (?, '010-1', '2026-05-20 10:00:00', '1', '2026-05-14 14:05:30')",
-                         {kLicenseeA}),
+  // It writes through the queue's functions only, and they reach none of A's rows.
+  for (const char* number : {kLicenseeA, kLicenseeB}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(count(QStringLiteral("SELECT sms_cancel(%1, '%2', '2026-05-14 14:05:30')").arg(aKey_).arg(number).toLatin1().constData()), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT sms_account_change('%1', 'x', NULL, NULL)").arg(number).toLatin1().constData()),
+              QLatin1String(number) == QLatin1String(kLicenseeB) ? 1 : 0);
+  }
+  EXPECT_THROW(c.Query("SELECT sms_queue(?, '010-1', NULL, 'x', '2026-05-20 10:00:00', NULL, NULL, "
+                       "'2026-05-14 14:05:30')",
+                       {kLicenseeA}),
                adodb::DbError);
+  EXPECT_THROW(c.Execute("DELETE FROM SMSTran WHERE tran_pr = ?", {aKey_}), adodb::DbError);
   // The procedure the senders call takes the owner as an argument; the server ignores it.
   const QVariant none;
   EXPECT_EQ(c.Query("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?", {kLicenseeA, none, none, none, none, none, "20260501", "20260531"})
