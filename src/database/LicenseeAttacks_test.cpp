@@ -3,47 +3,11 @@
 // act for another licensee, to write what the program never writes or to
 // hold the others up is refused or reaches nothing, and afterwards no row,
 // key or account of either licensee has changed.
-#include "TenantDb.h"
 #include "platform/db/Dialect.h"
 #include "tests/support/MarrowbyTest.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
+#include "tests/support/RawSession.h"
 
 namespace {
-
-// A session of its own on a server database, statements sent as they are.
-class RawSession {
- public:
-  explicit RawSession(const database::ServerDatabase& t)
-      : name_(QStringLiteral("raw_") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
-    db_ = database::AddServerConnection(t, name_);
-    open_ = db_.open();
-  }
-  ~RawSession() {
-    db_.close();
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
-  }
-  bool IsOpen() const { return open_; }
-  // "refused" for a refusal of rights, "error STATE" for any other failure,
-  // else the first value of the result ("" without one).
-  QString Run(const QString& sql) {
-    QSqlQuery q(db_);
-    if (!q.exec(sql)) {
-      const QString state = q.lastError().nativeErrorCode();
-      return state == QLatin1String("42501") ? QStringLiteral("refused") : QStringLiteral("error ") + state;
-    }
-    return q.next() ? q.value(0).toString() : QString();
-  }
-
- private:
-  QString name_;
-  QSqlDatabase db_;
-  bool open_ = false;
-};
 
 class LicenseeAttacks : public MarrowbyTest {
  protected:
@@ -95,19 +59,6 @@ class LicenseeAttacks : public MarrowbyTest {
         out << cells.join(u'|');
       }
     return out.join(u'\n');
-  }
-  // Licensee A's own login on the database of `kind`.
-  database::ServerDatabase LoginOfA(const QString& kind) {
-    adodb::Connection c;
-    ConnectAsLicensee(c, kind, a_);
-    database::ServerDatabase t;
-    QString error;
-    EXPECT_TRUE(database::ParseServerDatabase(
-        qEnvironmentVariable("MARROWBY_TEST_PG") + QStringLiteral(" dbname=") + c.Property("Initial Catalog"), &t, &error))
-        << error.toStdString();
-    t.user = a_.role;
-    t.password = a_.password;
-    return t;
   }
   LicenseeRole a_;
   QList<QPair<QString, QString>> keys_;
@@ -225,7 +176,7 @@ TEST_F(LicenseeAttacks, NothingALicenseesLoginSendsActsForAnotherWritesWhatThePr
   ASSERT_TRUE(before.contains(kB)) << before.toStdString();
   for (const Attack& a : attacks) {
     SCOPED_TRACE(a.what.toStdString());
-    const database::ServerDatabase login = LoginOfA(a.kind);
+    const database::ServerDatabase login = ServerTarget(a.kind, &a_);
     const auto grant = [&](const char* verb, const char* to) {
       return QStringLiteral("%1 TEMPORARY ON DATABASE %2 %3 %4")
           .arg(QLatin1String(verb), adodb::Dialect::QuoteIdentifier(login.dbname), QLatin1String(to),
@@ -247,6 +198,6 @@ TEST_F(LicenseeAttacks, NothingALicenseesLoginSendsActsForAnotherWritesWhatThePr
     EXPECT_EQ(World(), before);
   }
   // A transaction the login leaves open is ended by the server.
-  RawSession idle(LoginOfA("sms"));
+  RawSession idle(ServerTarget("sms", &a_));
   EXPECT_EQ(idle.Run("SHOW idle_in_transaction_session_timeout"), "10s");
 }
