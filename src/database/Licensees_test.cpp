@@ -6,6 +6,7 @@
 #include "platform/db/Dialect.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <unistd.h>
@@ -225,6 +226,40 @@ TEST_F(LicenseeLogins, TheCommandsRefuseWhatWouldLetALoginPastTheRule) {
   EXPECT_TRUE(Scalar("SELECT rolpassword FROM pg_authid WHERE rolname = ?", {a.role}).toString().startsWith("SCRAM-SHA-256$"));
   Connection c;
   EXPECT_NO_THROW(As(c, a));
+}
+
+// The demo account of an SMS database is written past the licensees' rule,
+// which holds the database's owner too: tenantdb refuses the owner before it
+// makes anything, and makes the database with its account as the superuser.
+TEST_F(LicenseeLogins, TheSmsDemoOnAServerRefusesTheOwnerAtTheStartAndIsMadeByTheSuperuser) {
+  REQUIRE_SERVER_ENGINE();
+  const QString owner = rolePrefix_ + QStringLiteral("owner");
+  AdminRun(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'owner-secret'").arg(owner));
+  AdminRun(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(admin_.dbname, owner));
+  const auto init = [&](const QString& user, const QString& password, QString* said) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TENANTDB_PROGRAM),
+            {"init", "--kind", "sms", "--engine", "postgres",
+             QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(admin_.host).arg(admin_.port).arg(admin_.dbname, user),
+             "--demo"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+  };
+  QString said;
+  EXPECT_EQ(init(owner, QStringLiteral("owner-secret"), &said), 1) << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("needs a superuser"))) << said.toStdString();
+  Central([&](QSqlDatabase& db) { EXPECT_EQ(database::CurrentVersion(db), 0); });
+
+  EXPECT_EQ(init(admin_.user, admin_.password, &said), 0) << said.toStdString();
+  Central([&](QSqlDatabase& db) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT OrgCode FROM SMSSetup")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), "1234567890");
+  });
 }
 
 // A licensee's role on both databases of one server: removed from one, it
