@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <unistd.h>
 
@@ -226,6 +227,40 @@ TEST_F(LicenseeLogins, TheCommandsRefuseWhatWouldLetALoginPastTheRule) {
   EXPECT_TRUE(Scalar("SELECT rolpassword FROM pg_authid WHERE rolname = ?", {a.role}).toString().startsWith("SCRAM-SHA-256$"));
   Connection c;
   EXPECT_NO_THROW(As(c, a));
+}
+
+// A login made before the database's own write functions came, with the
+// table rights it was given then, keeps only its reading after the upgrade,
+// and writes through the functions.
+TEST_F(LicenseeLogins, AnUpgradeTakesTheTableWritesOfTheLoginsMadeBefore) {
+  REQUIRE_SERVER_ENGINE();
+  const auto a = Login("a", "1111111111");
+  Central([&](QSqlDatabase& db) {
+    database::Upgrade(db, database::Kind::Central, 3399);
+    QSqlQuery q(db);
+    for (const QString& sql :
+         {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(a.role, a.password),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON blacklist TO %1").arg(a.role),
+          QStringLiteral("GRANT SELECT ON licenseelogin TO %1").arg(a.role),
+          QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(a.role),
+          QStringLiteral("INSERT INTO LicenseeLogin VALUES ('%1', '1111111111')").arg(a.role),
+          QStringLiteral("INSERT INTO Blacklist (RegType, RegDt, Bname, OwnRegNo) VALUES ('11', '2026-01-02', '가', "
+                         "'1111111111')")})
+      ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+  });
+  QString error;
+  ASSERT_TRUE(database::UpgradeServerDatabase(database::Kind::Central, admin_, nullptr, &error)) << error.toStdString();
+  Connection c;
+  As(c, a);
+  for (const char* sql : {"UPDATE Blacklist SET Remark = 'x'", "DELETE FROM Blacklist",
+                          "SELECT nextval('blacklist_blackkey_seq')", "SELECT COUNT(*) FROM LicenseeLogin"})
+    EXPECT_THROW(c.Query(QString::fromLatin1(sql)), DbError) << sql;
+  EXPECT_EQ(c.Query("SELECT blacklist_change(BlackKey, '11', '1111111111', Bname, NULL, NULL, NULL, 'x') FROM Blacklist")
+                .rows.value(0)
+                .value(0)
+                .toInt(),
+            1);
+  c.Close();
 }
 
 // The demo account of an SMS database is written past the licensees' rule,
