@@ -156,11 +156,9 @@ TEST_F(AutoSmsTest, ANoticeWaitsForNoOtherLicenseeAndGivesUpOnAHeldQueueQueueing
   other.Run("ROLLBACK");
 
   RawSession vendor(ServerTarget("sms"));
-  // Should the queue wait, the lock goes when this session is ended, and
+  // Should it wait, the lock goes when the vendor's session is ended, and
   // the message then goes in.
-  vendor.Run("SET idle_in_transaction_session_timeout = '20s'");
-  vendor.Run("BEGIN");
-  ASSERT_EQ(vendor.Run("LOCK TABLE SMSTran IN SHARE MODE"), "");
+  ASSERT_TRUE(vendor.HoldLock("SMSTran", "SHARE"));
   ClearMessages();
   SendAutoSMS("010-1234-5678", "홍길동", "본문", "4");
   ASSERT_EQ(Messages().size(), 1);

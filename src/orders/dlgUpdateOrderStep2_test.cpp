@@ -921,11 +921,9 @@ TEST_F(OrderFormTest, TheBadCustomerCheckWaitsForNoOtherLicenseeAndGivesUpOnAHel
   other.Run("ROLLBACK");
 
   RawSession vendor(ServerTarget("central"));
-  // Should the check wait, the lock goes when this session is ended, and
+  // Should it wait, the lock goes when the vendor's session is ended, and
   // the check then finds the row.
-  vendor.Run("SET idle_in_transaction_session_timeout = '20s'");
-  vendor.Run("BEGIN");
-  ASSERT_EQ(vendor.Run("LOCK TABLE Blacklist IN ACCESS EXCLUSIVE MODE"), "");
+  ASSERT_TRUE(vendor.HoldLock("Blacklist", "ACCESS EXCLUSIVE"));
   check();
   ASSERT_EQ(Messages().size(), 1);
   EXPECT_EQ(LastMessage().text, "★ 데이터베이스서버 상태를 확인하여 주십시오.!\r\n\r\n"

@@ -34,6 +34,15 @@ class RawSession {
     }
     return q.next() ? q.value(0).toString() : QString();
   }
+  // Holds `table` locked in `mode` ("SHARE", "ACCESS EXCLUSIVE" ...) in a
+  // transaction left open: until the session goes or, should a statement
+  // wait on it for good, until the server ends the idle session after
+  // `seconds`, which bounds the test.
+  bool HoldLock(const QString& table, const QString& mode, int seconds = 20) {
+    return Run(QStringLiteral("SET idle_in_transaction_session_timeout = '%1s'").arg(seconds)).isEmpty() &&
+           Run(QStringLiteral("BEGIN")).isEmpty() &&
+           Run(QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(table, mode)).isEmpty();
+  }
 
  private:
   QString name_;
