@@ -241,7 +241,9 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
   if (pboolAdd) {
     const QVariantList head{counsel::kOwnTrade, appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))};
     QVariant key;
-    if (server) return DBCallWrite(QStringLiteral("SELECT blacklist_add(?, ?, ?, ?, ?, ?, ?, ?)"), head + values + QVariantList{owner}, &key);
+    if (server)
+      return DBCallWrite(QStringLiteral("SELECT blacklist_add(?, ?, ?, ?, ?, ?, ?, ?)"),
+                         head + values + QVariantList{owner}, &key);
     return DBExecute(QStringLiteral("INSERT INTO Blacklist (RegType, RegDt, Bname, BJuminNo, BTelNo, RegNm, Remark, "
                                     "OwnRegNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                      head + values + QVariantList{owner});

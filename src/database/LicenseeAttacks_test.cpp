@@ -27,8 +27,9 @@ class LicenseeAttacks : public MarrowbyTest {
     Exec("INSERT INTO SMSSetup (OrgCode, CustNm, TelNo, SUnit) VALUES (?, '갑', '02-111-1111', 20), "
          "(?, '을', '02-222-2222', 10)",
          {kLicenseeA, kLicenseeB}, "sms");
-    const char* queue = "INSERT INTO SMSTran (tran_id, tran_phone, tran_msg, tran_date, tran_status, tran_rslt, tran_etc3, "
-                        "tran_regdate) VALUES (?, '010-2222-3333', ?, ?, ?, ?, ?, '2026-05-01 00:00:00')";
+    const char* queue =
+        "INSERT INTO SMSTran (tran_id, tran_phone, tran_msg, tran_date, tran_status, tran_rslt, tran_etc3, "
+        "tran_regdate) VALUES (?, '010-2222-3333', ?, ?, ?, ?, ?, '2026-05-01 00:00:00')";
     Exec(queue, {kLicenseeA, "예약", "2026-05-20 10:00:00", "1", QVariant(), "20"}, "sms");
     Exec(queue, {kLicenseeB, "예약", "2026-05-20 10:00:00", "1", QVariant(), "10"}, "sms");
     Exec(queue, {kLicenseeB, "보냄", "2026-05-02 10:00:00", "3", "0", "10"}, "sms");
@@ -166,11 +167,11 @@ TEST_F(LicenseeAttacks, NothingALicenseesLoginSendsActsForAnotherWritesWhatThePr
   };
   for (const char* mode : {"ROW SHARE", "ROW EXCLUSIVE", "SHARE UPDATE EXCLUSIVE", "SHARE", "SHARE ROW EXCLUSIVE",
                            "EXCLUSIVE", "ACCESS EXCLUSIVE"})
-    for (const auto& [kind, name] : {std::pair{"central", "Blacklist"}, {"central", "LicenseeLogin"}, {"sms", "SMSTran"},
-                                     {"sms", "SMSSetup"}})
-      attacks << Attack{QStringLiteral("LOCK %1 IN %2 MODE").arg(QLatin1String(name), QLatin1String(mode)), kind, false,
-                        {"BEGIN", QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(QLatin1String(name), QLatin1String(mode))},
-                        "refused"};
+    for (const auto& [kind, name] :
+         {std::pair{"central", "Blacklist"}, {"central", "LicenseeLogin"}, {"sms", "SMSTran"}, {"sms", "SMSSetup"}}) {
+      const QString lock = QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(QLatin1String(name), QLatin1String(mode));
+      attacks << Attack{lock, kind, false, {"BEGIN", lock}, "refused"};
+    }
 
   const QString before = World();
   ASSERT_TRUE(before.contains(kB)) << before.toStdString();

@@ -276,10 +276,9 @@ TEST_F(LicenseeLogins, TheSmsDemoOnAServerRefusesTheOwnerAtTheStartAndIsMadeByTh
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PGPASSWORD"), password);
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TENANTDB_PROGRAM),
-            {"init", "--kind", "sms", "--engine", "postgres",
-             QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(admin_.host).arg(admin_.port).arg(admin_.dbname, user),
-             "--demo"});
+    const QString target =
+        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(admin_.host).arg(admin_.port).arg(admin_.dbname, user);
+    p.start(QStringLiteral(TENANTDB_PROGRAM), {"init", "--kind", "sms", "--engine", "postgres", target, "--demo"});
     EXPECT_TRUE(p.waitForFinished(60000));
     *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
     return p.exitCode();

@@ -134,13 +134,16 @@ TEST_F(AutoSmsTest, TheCallersConnectionStaysOpenAndAFailureIsToldOnce) {
 TEST_F(AutoSmsTest, ANoticeWaitsForNoOtherLicenseeAndGivesUpOnAHeldQueueQueueingNothing) {
   REQUIRE_SERVER_ENGINE();
   Switches("11111111");
-  Exec("INSERT INTO SMSSetup (OrgCode, TelNo, SUnit) VALUES ('1234567890', '02-555-0100', 17), ('2223334444', '02-2', 10)",
+  Exec("INSERT INTO SMSSetup (OrgCode, TelNo, SUnit) VALUES ('1234567890', '02-555-0100', 17), "
+       "('2223334444', '02-2', 10)",
        {}, "sms");
   Exec("INSERT INTO SMSTran (tran_id, tran_phone, tran_date, tran_regdate) VALUES "
        "('2223334444', '010-1', '2030-03-20 10:00:00', '2030-03-01 00:00:00')",
        {}, "sms");
   const QString key = Scalar("SELECT MAX(tran_pr) FROM SMSTran", {}, "sms").toString();
-  const auto queuedOfA = [&] { return Scalar("SELECT COUNT(*) FROM SMSTran WHERE tran_id = '1234567890'", {}, "sms").toInt(); };
+  const auto queuedOfA = [&] {
+    return Scalar("SELECT COUNT(*) FROM SMSTran WHERE tran_id = '1234567890'", {}, "sms").toInt();
+  };
   const LicenseeRole b = AddLicenseeRole("sms", kLicenseeB);
   RawSession other(ServerTarget("sms", &b));
   ASSERT_EQ(other.Run("BEGIN"), "");

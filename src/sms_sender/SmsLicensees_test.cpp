@@ -71,11 +71,14 @@ TEST_F(SmsLicenseesTest, HandWrittenStatementsOfAnotherLicenseeSeeAndChangeNoneO
   EXPECT_EQ(count("SELECT COUNT(*) FROM SMSTran WHERE tran_id = '1234567890'"), 0);
   EXPECT_EQ(c.Query("SELECT OrgCode FROM SMSSetup").rows, (QList<QVariantList>{{QString(kLicenseeB)}}));
   // It writes through the queue's functions only, and they reach none of A's rows.
+  const auto call = [&](const char* sql, const QVariantList& args) {
+    return c.Query(QString::fromLatin1(sql), args).rows.value(0).value(0).toInt();
+  };
   for (const char* number : {kLicenseeA, kLicenseeB}) {
     SCOPED_TRACE(number);
-    EXPECT_EQ(count(QStringLiteral("SELECT sms_cancel(%1, '%2', '2026-05-14 14:05:30')").arg(aKey_).arg(number).toLatin1().constData()), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT sms_account_change('%1', 'x', NULL, NULL)").arg(number).toLatin1().constData()),
-              QLatin1String(number) == QLatin1String(kLicenseeB) ? 1 : 0);
+    const bool own = QLatin1String(number) == QLatin1String(kLicenseeB);
+    EXPECT_EQ(call("SELECT sms_cancel(?, ?, '2026-05-14 14:05:30')", {aKey_, number}), 0);
+    EXPECT_EQ(call("SELECT sms_account_change(?, 'x', NULL, NULL)", {number}), own ? 1 : 0);
   }
   EXPECT_THROW(c.Query("SELECT sms_queue(?, '010-1', NULL, 'x', '2026-05-20 10:00:00', NULL, NULL, "
                        "'2026-05-14 14:05:30')",

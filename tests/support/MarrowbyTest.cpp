@@ -414,7 +414,9 @@ void MarrowbyTest::ConnectAsLicensee(adodb::Connection& conn, const QString& kin
 
 database::ServerDatabase MarrowbyTest::ServerTarget(const QString& kind, const LicenseeRole* as) const {
   database::ServerDatabase t = Server().admin;
-  t.dbname = kind == QLatin1String("sms") ? serverSmsDb_ : kind == QLatin1String("central") ? serverCentralDb_ : serverDb_;
+  t.dbname = kind == QLatin1String("sms")       ? serverSmsDb_
+             : kind == QLatin1String("central") ? serverCentralDb_
+                                                : serverDb_;
   if (as) {
     t.user = as->role;
     t.password = as->password;
