@@ -204,6 +204,14 @@ bool DBReadSnapshot::End() {
   }
 }
 
+bool DBCallWrite(const QString& sql, const QVariantList& params, QVariant* value) {
+  *value = QVariant();
+  return DBReported([&] {
+    if (!gAdoConn) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    *value = gAdoConn->Query(sql, params).rows.value(0).value(0);
+  });
+}
+
 bool DBExecute(const QString& sql, const QVariantList& params, int* rowsAffected) {
   if (rowsAffected) *rowsAffected = 0;
   return DBReported([&] {

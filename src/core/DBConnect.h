@@ -52,6 +52,10 @@ bool DBReadRows(const QString& sql, const QVariantList& params, const std::funct
 bool DBExecute(const QString& sql, const QVariantList& params = {});
 // The same, giving the number of rows the statement changed.
 bool DBExecute(const QString& sql, const QVariantList& params, int* rowsAffected);
+// A call of a server function that writes ("SELECT f(?, ...)"): its one
+// value (a new key, a number of rows) in `value`; a failure is reported as
+// DBExecute's.
+bool DBCallWrite(const QString& sql, const QVariantList& params, QVariant* value);
 // An UPDATE or DELETE of rows that must be there: no row changed (another
 // workstation removed or changed it) is a failure, reported through
 // DBErrorMessage with `noRowMessage` (a default text when empty).

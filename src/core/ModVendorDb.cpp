@@ -19,8 +19,18 @@ struct Target {
   QString engine;
   QString connectionString;
   int connectionTimeout = 0;
-  int commandTimeout = 0;
+  int lockTimeout = 0;
+  int statementTimeout = 0;
 };
+
+// The databases every licensee shares: an unreachable server, or another
+// session holding a lock (the vendor's upkeep), fails a screen's statement in
+// seconds with the server message, never holding it up.
+void ShareTimeouts(Target& t) {
+  t.connectionTimeout = 10;
+  t.lockTimeout = 3;
+  t.statementTimeout = 10;
+}
 
 bool Embedded(const QString& host) { return host.trimmed().isEmpty(); }
 
@@ -45,8 +55,7 @@ Target Central() {
                        QStringLiteral(";Data Source=") +
                        QuoteConnectionValue(host + QStringLiteral(", ") + QLatin1String(kCentralPort)) +
                        QStringLiteral(";Network Library=dbmssocn");
-  t.connectionTimeout = 60;
-  t.commandTimeout = 120;
+  ShareTimeouts(t);
   return t;
 }
 
@@ -66,6 +75,7 @@ Target SmsGateway() {
                        QStringLiteral(";Initial Catalog=") + QuoteConnectionValue(catalog) + QStringLiteral(";Data Source=") +
                        QuoteConnectionValue(host + u',' + port) +
                        QStringLiteral(";Network Library=dbmssocn");
+  ShareTimeouts(t);
   return t;
 }
 
@@ -77,7 +87,8 @@ bool Open(const Target& t) {
     gAdoConn->Engine = t.engine;
     gAdoConn->ConnectionString = t.connectionString;
     gAdoConn->ConnectionTimeout = t.connectionTimeout;
-    gAdoConn->CommandTimeout = t.commandTimeout;
+    gAdoConn->LockTimeout = t.lockTimeout;
+    gAdoConn->StatementTimeout = t.statementTimeout;
     gAdoConn->Open();
   });
 }
@@ -100,27 +111,26 @@ Target AddressDb() {
 
 }  // namespace
 
-// A connection of its own, with no time-outs, open.
-static std::unique_ptr<Connection> OpenOwnConnection(const QString& engine, const QString& connectionString) {
+// A connection of its own with the target's time-outs (none for the
+// tenant's and the address database), open.
+static std::unique_ptr<Connection> OpenOwnConnection(const Target& t) {
   auto conn = std::make_unique<Connection>();
-  conn->Engine = engine;
-  conn->ConnectionString = connectionString;
-  conn->ConnectionTimeout = 0;
+  conn->Engine = t.engine;
+  conn->ConnectionString = t.connectionString;
+  conn->ConnectionTimeout = t.connectionTimeout;
   conn->CommandTimeout = 0;
+  conn->LockTimeout = t.lockTimeout;
+  conn->StatementTimeout = t.statementTimeout;
   conn->Open();
   return conn;
 }
 
 std::unique_ptr<Connection> OpenAddressDb(bool tenant) {
-  if (tenant) return OpenOwnConnection(gDBEngine, TenantConnectionString());
-  const Target t = AddressDb();
-  return OpenOwnConnection(t.engine, t.connectionString);
+  if (tenant) return OpenOwnConnection({gDBEngine, TenantConnectionString()});
+  return OpenOwnConnection(AddressDb());
 }
 
-std::unique_ptr<Connection> OpenSmsDb() {
-  const Target t = SmsGateway();
-  return OpenOwnConnection(t.engine, t.connectionString);
-}
+std::unique_ptr<Connection> OpenSmsDb() { return OpenOwnConnection(SmsGateway()); }
 
 bool DBOpenCentral() {
   // The connection held before is released by the replacement, which closes it.

@@ -10,7 +10,10 @@
 // the embedded default is a database file in the program folder, named by
 // CentralDbName or SmsDbName. On a server CentralDbUser and SmsDbUser name the
 // licensee's own role: the server knows its licensee and keeps it to the
-// rows it may read and write (tenantdb licensee), whatever OWNREGNO says.
+// rows it may read and write (tenantdb licensee), whatever OWNREGNO says,
+// and its writes go through the database's functions. Every connection to
+// these databases has connect, lock and statement time-outs of seconds: a
+// held table fails a statement with the server message, never waits on.
 #pragma once
 #include "platform/db/Ado.h"
 

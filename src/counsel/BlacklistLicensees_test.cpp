@@ -92,22 +92,30 @@ TEST_F(BlacklistLicenseesTest, AnotherLicenseesRowIsReadButNeitherChangedNorAdde
   EXPECT_EQ(LastMessage().text, "정상적으로 고객B2님에 대한 정보를 수정 하였습니다.");
 }
 
-TEST_F(BlacklistLicenseesTest, HandWrittenStatementsOfAnotherLicenseeChangeNoRowOfIt) {
+// Called by hand, the database's functions, a licensee's only way to write
+// the list, reach B's own rows and none of A's, whatever number they name.
+TEST_F(BlacklistLicenseesTest, HandCalledFunctionsOfAnotherLicenseeChangeNoRowOfIt) {
   REQUIRE_SERVER_ENGINE();
   const QString before = RowOfA();
   adodb::Connection c;
   ConnectAsLicensee(c, "central", b_);
   c.Open();
+  const auto call = [&](const char* sql, const QVariantList& args) {
+    return c.Query(QString::fromLatin1(sql), args).rows.value(0).value(0).toInt();
+  };
+  const char* change = "SELECT blacklist_change(?, '11', ?, 'x', NULL, NULL, NULL, 'x')";
+  const char* remove = "SELECT blacklist_remove(?, '11', ?)";
   EXPECT_EQ(c.Query("SELECT COUNT(*) FROM Blacklist").rows.value(0).value(0).toInt(), 2);
-  EXPECT_EQ(c.Execute("UPDATE Blacklist SET Bname = 'x'"), 1);  // its own only
-  EXPECT_EQ(c.Execute("UPDATE Blacklist SET Remark = 'x' WHERE BlackKey = ?", {aKey_}), 0);
-  EXPECT_EQ(c.Execute("DELETE FROM Blacklist WHERE OwnRegNo = ?", {kLicenseeA}), 0);
-  // Nor can it give its row away, nor write one in A's name.
-  EXPECT_THROW(c.Execute("UPDATE Blacklist SET OwnRegNo = ? WHERE BlackKey = ?", {kLicenseeA, bKey_}), adodb::DbError);
-  EXPECT_THROW(c.Execute("INSERT INTO Blacklist (RegType, RegDt, Bname, OwnRegNo) VALUES ('11', '2026-12-01', 'y', ?)",
-                         {kLicenseeA}),
+  for (const char* number : {kLicenseeA, kLicenseeB}) {
+    SCOPED_TRACE(number);
+    EXPECT_EQ(call(change, {aKey_, number}), 0);
+    EXPECT_EQ(call(remove, {aKey_, number}), 0);
+  }
+  EXPECT_THROW(call("SELECT blacklist_add('11', '2026-12-01', 'y', NULL, NULL, NULL, NULL, ?)", {kLicenseeA}),
                adodb::DbError);
-  EXPECT_EQ(c.Execute("DELETE FROM Blacklist WHERE BlackKey = ?", {bKey_}), 1);
+  EXPECT_THROW(c.Execute("UPDATE Blacklist SET Bname = 'x' WHERE BlackKey = ?", {bKey_}), adodb::DbError);
+  EXPECT_EQ(call(change, {bKey_, kLicenseeB}), 1);
+  EXPECT_EQ(call(remove, {bKey_, kLicenseeB}), 1);
   c.Close();
   EXPECT_EQ(RowOfA(), before);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Blacklist", {}, "central").toInt(), 1);

@@ -234,17 +234,33 @@ bool dlgUpdateBlacklist::SaveBlacklist() {
   const QString jumin = database::orders::BlacklistMask(txtUpdate(1)->text());
   const QVariantList values = {TextOrNull(txtUpdate(0)->text()), TextOrNull(jumin), TextOrNull(txtUpdate(2)->text()),
                                TextOrNull(txtUpdate(3)->text()), TextOrNull(txtUpdate4->toPlainText())};
-  if (pboolAdd)
+  // On a server a licensee writes the list only through the database's
+  // functions, which take the licensee from the login.
+  const bool server = DBDialect().IsServer();
+  const QVariant owner = TextOrNull(counsel::OwnLicensee());
+  if (pboolAdd) {
+    const QVariantList head{counsel::kOwnTrade, appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))};
+    QVariant key;
+    if (server)
+      return DBCallWrite(QStringLiteral("SELECT blacklist_add(?, ?, ?, ?, ?, ?, ?, ?)"),
+                         head + values + QVariantList{owner}, &key);
     return DBExecute(QStringLiteral("INSERT INTO Blacklist (RegType, RegDt, Bname, BJuminNo, BTelNo, RegNm, Remark, "
                                     "OwnRegNo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     QVariantList{counsel::kOwnTrade, appclock::Today().toString(QStringLiteral("yyyy-MM-dd"))} + values +
-                         QVariantList{TextOrNull(counsel::OwnLicensee())});
+                     head + values + QVariantList{owner});
+  }
   const qint64 key = TagOf(LblKey).trimmed().toLongLong();
   int rows = 0;
-  if (!DBExecute(QStringLiteral("UPDATE Blacklist SET Bname = ?, BJuminNo = ?, BTelNo = ?, RegNm = ?, "
-                                "Remark = ? WHERE BlackKey = ? AND RegType = ? AND OwnRegNo = ?"),
-                 values + QVariantList{key, counsel::kOwnTrade, counsel::OwnLicensee()}, &rows))
+  if (server) {
+    QVariant changed;
+    if (!DBCallWrite(QStringLiteral("SELECT blacklist_change(?, ?, ?, ?, ?, ?, ?, ?)"),
+                     QVariantList{key, counsel::kOwnTrade, owner} + values, &changed))
+      return false;
+    rows = changed.toInt();
+  } else if (!DBExecute(QStringLiteral("UPDATE Blacklist SET Bname = ?, BJuminNo = ?, BTelNo = ?, RegNm = ?, "
+                                       "Remark = ? WHERE BlackKey = ? AND RegType = ? AND OwnRegNo = ?"),
+                        values + QVariantList{key, counsel::kOwnTrade, counsel::OwnLicensee()}, &rows)) {
     return false;
+  }
   if (rows > 0) return true;
   // Nothing changed: the row is gone, or it is another licensee's. On a
   // server the login's licensee decides that, whatever number the settings

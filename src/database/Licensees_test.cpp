@@ -6,7 +6,9 @@
 #include "platform/db/Dialect.h"
 #include "tests/support/MarrowbyTest.h"
 
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <unistd.h>
 
@@ -116,13 +118,23 @@ TEST_F(LicenseeLogins, AnExistingCentralDatabaseGetsItsPoliciesAndKeepsEveryRow)
     QStringList rows;
     for (const QVariantList& r : c.Query(kRows).rows) rows << text(r);
     EXPECT_EQ(rows, before);
-    // Its own rows of both trades change; the other's and the old one do not.
-    EXPECT_EQ(c.Execute("UPDATE Blacklist SET Remark = 'A'"), 2);
-    EXPECT_EQ(c.Execute("DELETE FROM Blacklist WHERE Bname IN ('나', '라')"), 0);
-    // Its mapping is its own to read, not to write; the others' it cannot see.
-    const auto mapping = c.Query("SELECT RoleName, RegNo FROM LicenseeLogin").rows;
-    ASSERT_EQ(mapping.size(), 1);
-    EXPECT_EQ(text(mapping[0]), a.role + QStringLiteral("|1111111111"));
+    // Through the database's functions its own rows of both trades change;
+    // the other's and the old one do not. A statement of its own writes nothing.
+    EXPECT_EQ(c.Query("SELECT SUM(blacklist_change(BlackKey, RegType, '1111111111', Bname, BJuminNo, BTelNo, RegNm, 'A')) "
+                      "FROM Blacklist")
+                  .rows.value(0)
+                  .value(0)
+                  .toInt(),
+              2);
+    EXPECT_EQ(c.Query("SELECT SUM(blacklist_remove(BlackKey, RegType, '1111111111')) FROM Blacklist "
+                      "WHERE Bname IN ('나', '라')")
+                  .rows.value(0)
+                  .value(0)
+                  .toInt(),
+              0);
+    EXPECT_THROW(c.Execute("UPDATE Blacklist SET Remark = 'B'"), DbError);
+    // The mapping is the server's: the login neither reads nor writes it.
+    EXPECT_THROW(c.Query("SELECT RoleName, RegNo FROM LicenseeLogin"), DbError);
     EXPECT_THROW(c.Execute("UPDATE LicenseeLogin SET RegNo = '2222222222'"), DbError);
     EXPECT_THROW(c.Execute("INSERT INTO LicenseeLogin (RoleName, RegNo) VALUES (?, '2222222222')", {a.role + "x"}), DbError);
     c.Close();
@@ -215,6 +227,73 @@ TEST_F(LicenseeLogins, TheCommandsRefuseWhatWouldLetALoginPastTheRule) {
   EXPECT_TRUE(Scalar("SELECT rolpassword FROM pg_authid WHERE rolname = ?", {a.role}).toString().startsWith("SCRAM-SHA-256$"));
   Connection c;
   EXPECT_NO_THROW(As(c, a));
+}
+
+// A login made before the database's own write functions came, with the
+// table rights it was given then, keeps only its reading after the upgrade,
+// and writes through the functions.
+TEST_F(LicenseeLogins, AnUpgradeTakesTheTableWritesOfTheLoginsMadeBefore) {
+  REQUIRE_SERVER_ENGINE();
+  const auto a = Login("a", "1111111111");
+  Central([&](QSqlDatabase& db) {
+    database::Upgrade(db, database::Kind::Central, 3399);
+    QSqlQuery q(db);
+    for (const QString& sql :
+         {QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(a.role, a.password),
+          QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON blacklist TO %1").arg(a.role),
+          QStringLiteral("GRANT SELECT ON licenseelogin TO %1").arg(a.role),
+          QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(a.role),
+          QStringLiteral("INSERT INTO LicenseeLogin VALUES ('%1', '1111111111')").arg(a.role),
+          QStringLiteral("INSERT INTO Blacklist (RegType, RegDt, Bname, OwnRegNo) VALUES ('11', '2026-01-02', '가', "
+                         "'1111111111')")})
+      ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+  });
+  QString error;
+  ASSERT_TRUE(database::UpgradeServerDatabase(database::Kind::Central, admin_, nullptr, &error)) << error.toStdString();
+  Connection c;
+  As(c, a);
+  for (const char* sql : {"UPDATE Blacklist SET Remark = 'x'", "DELETE FROM Blacklist",
+                          "SELECT nextval('blacklist_blackkey_seq')", "SELECT COUNT(*) FROM LicenseeLogin"})
+    EXPECT_THROW(c.Query(QString::fromLatin1(sql)), DbError) << sql;
+  EXPECT_EQ(c.Query("SELECT blacklist_change(BlackKey, '11', '1111111111', Bname, NULL, NULL, NULL, 'x') FROM Blacklist")
+                .rows.value(0)
+                .value(0)
+                .toInt(),
+            1);
+  c.Close();
+}
+
+// The demo account of an SMS database is written past the licensees' rule,
+// which holds the database's owner too: tenantdb refuses the owner before it
+// makes anything, and makes the database with its account as the superuser.
+TEST_F(LicenseeLogins, TheSmsDemoOnAServerRefusesTheOwnerAtTheStartAndIsMadeByTheSuperuser) {
+  REQUIRE_SERVER_ENGINE();
+  const QString owner = rolePrefix_ + QStringLiteral("owner");
+  AdminRun(QStringLiteral("CREATE ROLE %1 LOGIN CREATEROLE PASSWORD 'owner-secret'").arg(owner));
+  AdminRun(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(admin_.dbname, owner));
+  const auto init = [&](const QString& user, const QString& password, QString* said) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), password);
+    p.setProcessEnvironment(env);
+    const QString target =
+        QStringLiteral("host=%1 port=%2 dbname=%3 user=%4").arg(admin_.host).arg(admin_.port).arg(admin_.dbname, user);
+    p.start(QStringLiteral(TENANTDB_PROGRAM), {"init", "--kind", "sms", "--engine", "postgres", target, "--demo"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    *said = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return p.exitCode();
+  };
+  QString said;
+  EXPECT_EQ(init(owner, QStringLiteral("owner-secret"), &said), 1) << said.toStdString();
+  EXPECT_TRUE(said.contains(QLatin1String("needs a superuser"))) << said.toStdString();
+  Central([&](QSqlDatabase& db) { EXPECT_EQ(database::CurrentVersion(db), 0); });
+
+  EXPECT_EQ(init(admin_.user, admin_.password, &said), 0) << said.toStdString();
+  Central([&](QSqlDatabase& db) {
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT OrgCode FROM SMSSetup")) && q.next());
+    EXPECT_EQ(q.value(0).toString(), "1234567890");
+  });
 }
 
 // A licensee's role on both databases of one server: removed from one, it

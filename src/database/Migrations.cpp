@@ -177,11 +177,21 @@ int Upgrade(QSqlDatabase& db, Kind kind, int upTo) {
   }
   int applied = 0;
   const adodb::Dialect& dialect = adodb::Dialect::For(engine);
+  // Server functions that must not follow a caller's search path name the
+  // schema the tables are made in ({{schema}}).
+  QString schema;
+  if (dialect.IsServer()) {
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT current_schema()")) && q.next())
+      schema = adodb::Dialect::QuoteIdentifier(q.value(0).toString());
+  }
   for (const Migration& m : Migrations(kind)) {
     if (m.number > upTo || done.contains(m.name) || !dialect.AppliesTo(m.name)) continue;
     if (!db.transaction()) throw adodb::DbError(adodb::kErrUnreachable, db.lastError().text());
     try {
-      for (const QString& stmt : SplitStatements(RenderDialect(m.sql, engine))) Run(db, stmt, m.name);
+      QString sql = RenderDialect(m.sql, engine);
+      sql.replace(QStringLiteral("{{schema}}"), schema);
+      for (const QString& stmt : SplitStatements(sql)) Run(db, stmt, m.name);
       QSqlQuery q(db);
       q.prepare(QStringLiteral("INSERT INTO SchemaVersion (Version, Name, AppliedDt) VALUES (?, ?, ?)"));
       q.addBindValue(m.number);

@@ -246,6 +246,19 @@ bool ApplyServer(Kind kind, const ServerDatabase& t, bool mustBeNew, int* applie
 
 }  // namespace
 
+bool ServerLoginBypassesRowSecurity(const ServerDatabase& target, bool* bypasses, QString* error) {
+  ServerDb s(target, adodb::Dialect::Postgres().MaintenanceDatabase());
+  if (!s.Open(error)) return false;
+  QSqlQuery q(s.db());
+  if (!q.exec(QStringLiteral("SELECT rolsuper OR rolbypassrls FROM pg_catalog.pg_roles WHERE rolname = CURRENT_USER")) ||
+      !q.next()) {
+    if (error) *error = q.lastError().text().trimmed();
+    return false;
+  }
+  *bypasses = q.value(0).toBool();
+  return true;
+}
+
 bool CreateServerDatabase(Kind kind, const ServerDatabase& target, QString* error) {
   if (!EnsureServerDatabase(target, error)) return false;
   return ApplyServer(kind, target, true, nullptr, error);
@@ -284,19 +297,12 @@ QString ScramVerifier(const QString& password) {
 
 namespace {
 
-// What a licensee's role may do on each database; row security narrows it
-// to the licensee's own rows.
-struct LicenseeGrant {
-  const char* rights;
-  const char* table;
-};
-QList<LicenseeGrant> LicenseeGrants(Kind kind) {
-  if (kind == Kind::Central)
-    return {{"SELECT, INSERT, UPDATE, DELETE", "Blacklist"}, {"SELECT", "VendorNotice"}, {"SELECT", "LicenseeLogin"}};
-  if (kind == Kind::Sms)
-    return {{"SELECT, INSERT, DELETE", "SMSTran"}, {"SELECT, UPDATE", "SMSSetup"}, {"SELECT", "LicenseeLogin"}};
-  return {};
-}
+// The kinds of database that hold licensees' logins.
+bool HoldsLicensees(Kind kind) { return kind == Kind::Central || kind == Kind::Sms; }
+
+// How long a licensee's session may sit idle inside a transaction before the
+// server ends it: the program never leaves one open.
+constexpr auto kLicenseeIdleInTransaction = "10s";
 
 bool IsRoleName(const QString& role) {
   static const QRegularExpression re(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
@@ -345,7 +351,7 @@ bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogi
     if (error) *error = why;
     return false;
   };
-  if (LicenseeGrants(kind).isEmpty()) return fail(QStringLiteral("licensee logins belong on the central and sms databases"));
+  if (!HoldsLicensees(kind)) return fail(QStringLiteral("licensee logins belong on the central and sms databases"));
   if (!IsRoleName(login.role)) return fail(QStringLiteral("role: lower-case letters, digits and '_', at most 63"));
   const QString regNo = QString(login.regNo).remove(u'-').trimmed();
   static const QRegularExpression tenDigits(QStringLiteral("^[0-9]{10}$"));
@@ -377,16 +383,14 @@ bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogi
                       .arg(role, verifier);
   else if (!verifier.isEmpty())
     statements << QStringLiteral("ALTER ROLE %1 PASSWORD '%2'").arg(role, verifier);
-  statements << QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(adodb::Dialect::QuoteIdentifier(admin.dbname), role)
-             << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(adodb::Dialect::QuoteIdentifier(schema), role)
-             << QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA %1 TO %2")
-                    .arg(adodb::Dialect::QuoteIdentifier(schema), role);
-  for (const LicenseeGrant& g : LicenseeGrants(kind))
-    statements << QStringLiteral("GRANT %1 ON %2 TO %3")
-                      .arg(QLatin1String(g.rights), adodb::Dialect::QuoteIdentifier(QString::fromLatin1(g.table).toLower()),
-                           role);
+  // The rights themselves are the schema's (grant_licensee): reading under
+  // row security, writing through its functions.
+  statements << QStringLiteral("ALTER ROLE %1 SET idle_in_transaction_session_timeout = '%2'")
+                    .arg(role, QLatin1String(kLicenseeIdleInTransaction));
   for (const QString& sql : statements)
     if (!s.Run(sql)) return false;
+  if (!s.Run(QStringLiteral("SELECT %1.grant_licensee(?)").arg(adodb::Dialect::QuoteIdentifier(schema)), {login.role}))
+    return false;
   if (!mapped && !s.Run(QStringLiteral("INSERT INTO LicenseeLogin (RoleName, RegNo) VALUES (?, ?)"), {login.role, regNo}))
     return false;
   if (!s.db().commit()) return s.Fail(s.db().lastError().text().trimmed());
@@ -395,7 +399,7 @@ bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogi
 
 bool RemoveLicenseeLogin(Kind kind, const ServerDatabase& admin, const QString& role, bool* dropped, QString* error) {
   if (dropped) *dropped = false;
-  if (LicenseeGrants(kind).isEmpty() || !IsRoleName(role)) {
+  if (!HoldsLicensees(kind) || !IsRoleName(role)) {
     if (error) *error = QStringLiteral("no licensee login %1 on a %2 database").arg(role, KindName(kind));
     return false;
   }
@@ -409,6 +413,7 @@ bool RemoveLicenseeLogin(Kind kind, const ServerDatabase& admin, const QString& 
   if (q.numRowsAffected() < 1) return s.Fail(QStringLiteral("no licensee login %1 in %2").arg(role, admin.dbname));
   for (const QString& sql : {QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, quoted),
                              QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(schema, quoted),
+                             QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %1 FROM %2").arg(schema, quoted),
                              QStringLiteral("REVOKE ALL ON SCHEMA %1 FROM %2").arg(schema, quoted),
                              QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2")
                                  .arg(adodb::Dialect::QuoteIdentifier(admin.dbname), quoted)})

@@ -44,6 +44,9 @@ bool ParseServerDatabase(const QString& conninfo, ServerDatabase* target, QStrin
 // Creates the database when it is missing and applies schema and seed rows.
 // A database that already holds a schema is refused (upgrade it instead).
 bool CreateServerDatabase(Kind kind, const ServerDatabase& target, QString* error);
+// Whether the login of `target` is the superuser or a role that bypasses row
+// security, asked of the server's maintenance database; false on failure.
+bool ServerLoginBypassesRowSecurity(const ServerDatabase& target, bool* bypasses, QString* error);
 // Applies the migrations that the database lacks; `applied` gets their count.
 bool UpgradeServerDatabase(Kind kind, const ServerDatabase& target, int* applied, QString* error);
 // Fills a new tenant database with the demo business.
@@ -58,8 +61,10 @@ struct LicenseeLogin {
   QString password;  // the new role's; for a role that exists, empty keeps its own
 };
 // Run by the database's owner or the superuser (`admin`): makes the role when
-// it is missing (or gives it the new password), lets it reach the tables that
-// the program uses and maps it to its licensee. A role that bypasses row
+// it is missing (or gives it the new password), maps it to its licensee and
+// gives it the schema's rights of a licensee (reading under row security,
+// writing through the schema's functions; no table write, no sequence) and a
+// time-out for a transaction left idle. A role that bypasses row
 // security, or that another licensee's row names, is refused. The password
 // goes to the server only as its SCRAM verifier.
 bool AddLicenseeLogin(Kind kind, const ServerDatabase& admin, const LicenseeLogin& login, QString* error);

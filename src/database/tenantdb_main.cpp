@@ -79,7 +79,13 @@ int LicenseeCommand(QStringList args, QTextStream& out, QTextStream& err) {
     err << "usage: tenantdb licensee add --kind central|sms \"host=H port=P dbname=D user=U\" ROLE BUSINESSNO\n"
            "       tenantdb licensee remove --kind central|sms \"host=H port=P dbname=D user=U\" ROLE\n"
            "       (the owner's password comes from PGPASSWORD or is asked for; the new login's from\n"
-           "       MARROWBY_LICENSEE_PASSWORD or is asked for)\n";
+           "       MARROWBY_LICENSEE_PASSWORD or is asked for)\n"
+           "       add grants the login CONNECT and, under row security, SELECT of its own licensee's rows\n"
+           "       (central: the whole bad-customer list and the notices; sms: its queue, history and account);\n"
+           "       it writes only through the database's functions (central: a bad-customer entry's add,\n"
+           "       change and removal; sms: queueing a message, cancelling a reserved one, its account's\n"
+           "       sender name, callback and fax numbers), and it gets no table write, sequence, TEMPORARY\n"
+           "       or CREATE right. A transaction it leaves idle is ended after 10 s.\n";
     return 2;
   };
   if (args.isEmpty()) return usage();
@@ -196,6 +202,22 @@ int main(int argc, char** argv) {
       target.password = AskPassword(QStringLiteral("Password for %1@%2: ").arg(target.user, target.host));
     const QString where = QStringLiteral("%1 on %2:%3").arg(target.dbname, target.host).arg(target.port);
     if (verb == QLatin1String("init")) {
+      // The demo account is written past the licensees' rule, which holds
+      // the database's owner too: only a role above it may, so anyone else
+      // is refused before anything is made.
+      if (demoSms) {
+        bool above = false;
+        if (!database::ServerLoginBypassesRowSecurity(target, &above, &error)) {
+          err << "tenantdb: " << error << "\n";
+          return 1;
+        }
+        if (!above) {
+          err << "tenantdb: --demo on an sms database needs a superuser (or a role that bypasses row security): "
+                 "its rule holds the database's owner too; nothing was made. Run init without --demo as the owner, "
+                 "or with --demo as the superuser\n";
+          return 1;
+        }
+      }
       if (!database::CreateServerDatabase(kind, target, &error)) {
         err << "tenantdb: " << error << "\n";
         return 1;

@@ -10,6 +10,7 @@
 #include "settings/ModGetSetupData.h"
 #include "core/MenuActions.h"
 #include "tests/support/MarrowbyTest.h"
+#include "tests/support/RawSession.h"
 
 #include <QFile>
 #include <QLabel>
@@ -125,6 +126,49 @@ TEST_F(AutoSmsTest, TheCallersConnectionStaysOpenAndAFailureIsToldOnce) {
   ASSERT_TRUE(gAdoConn);
   EXPECT_TRUE(DBOpenRecordset("SELECT SetupNo FROM Setup"));
   DBCloseAll();
+}
+
+// On the server another licensee's writes, left open in a transaction, keep
+// the notice waiting for nothing; a lock of the vendor's upkeep fails it
+// within the queue's time-out with the server message, and nothing is queued.
+TEST_F(AutoSmsTest, ANoticeWaitsForNoOtherLicenseeAndGivesUpOnAHeldQueueQueueingNothing) {
+  REQUIRE_SERVER_ENGINE();
+  Switches("11111111");
+  Exec("INSERT INTO SMSSetup (OrgCode, TelNo, SUnit) VALUES ('1234567890', '02-555-0100', 17), "
+       "('2223334444', '02-2', 10)",
+       {}, "sms");
+  Exec("INSERT INTO SMSTran (tran_id, tran_phone, tran_date, tran_regdate) VALUES "
+       "('2223334444', '010-1', '2030-03-20 10:00:00', '2030-03-01 00:00:00')",
+       {}, "sms");
+  const QString key = Scalar("SELECT MAX(tran_pr) FROM SMSTran", {}, "sms").toString();
+  const auto queuedOfA = [&] {
+    return Scalar("SELECT COUNT(*) FROM SMSTran WHERE tran_id = '1234567890'", {}, "sms").toInt();
+  };
+  const LicenseeRole b = AddLicenseeRole("sms", kLicenseeB);
+  RawSession other(ServerTarget("sms", &b));
+  ASSERT_EQ(other.Run("BEGIN"), "");
+  ASSERT_EQ(other.Run("SELECT sms_cancel(" + key + ", '2223334444', '2030-03-10 09:20:05')"), "1");
+  ASSERT_EQ(other.Run("SELECT sms_account_change('2223334444', NULL, '02-3', NULL)"), "1");
+  ASSERT_FALSE(other.Run("SELECT sms_queue('2223334444', '010-2', NULL, 'x', '2030-03-10 09:20:05', NULL, NULL, "
+                         "'2030-03-10 09:20:05')")
+                   .startsWith("error"));
+  ClearMessages();
+  SendAutoSMS("010-1234-5678", "홍길동", "본문", "4");
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  EXPECT_EQ(queuedOfA(), 1);
+  other.Run("ROLLBACK");
+
+  RawSession vendor(ServerTarget("sms"));
+  // Should it wait, the lock goes when the vendor's session is ended, and
+  // the message then goes in.
+  ASSERT_TRUE(vendor.HoldLock("SMSTran", "SHARE"));
+  ClearMessages();
+  SendAutoSMS("010-1234-5678", "홍길동", "본문", "4");
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "★ 데이터베이스서버 상태를 확인하여 주십시오.!\r\n\r\n"
+                                "★ 서버가 종료이거나 인터넷 연결이 안된 상태입니다.");
+  vendor.Run("ROLLBACK");
+  EXPECT_EQ(queuedOfA(), 1);
 }
 
 TEST_F(AutoSmsTest, GetSMSAccountReadsOnlyTheLicenseesOwnRow) {

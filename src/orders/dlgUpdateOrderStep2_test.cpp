@@ -18,6 +18,7 @@
 #include "settings/ModGetSetupData.h"
 #include "tests/support/FakeForm.h"
 #include "tests/support/MarrowbyTest.h"
+#include "tests/support/RawSession.h"
 #include "tests/support/TypeText.h"
 
 #include <QApplication>
@@ -887,6 +888,46 @@ TEST_F(OrderFormTest, TheBadCustomerCheckSendsOnlyTheKeptPrefixAndNumbersTheCase
             "2. 성명 : 홍길순\r\n\r\n 주민번호 : 800101-1\r\n\r\n 불량사유 : 분실\r\n\r\n 등록기관 : 을상회\r\n");
   EXPECT_EQ(Messages()[1].text, "정상인증 : 불량고객 명단에 해당 고객이 없습니다.");
   EXPECT_EQ(Messages()[1].icon, vbInformation);
+}
+
+// On the server another licensee's change, left open in a transaction, keeps
+// the check waiting for nothing; a lock of the vendor's upkeep fails it
+// within the central database's time-out with the server message.
+TEST_F(OrderFormTest, TheBadCustomerCheckWaitsForNoOtherLicenseeAndGivesUpOnAHeldListWithTheServerMessage) {
+  REQUIRE_SERVER_ENGINE();
+  PutCentralDatabaseOnServer();
+  Exec("INSERT INTO Blacklist (RegType, RegDt, Bname, BJuminNo, RegNm, Remark, OwnRegNo) VALUES "
+       "('11', '2031-01-02', '홍길동', '800101-1', '을상회', '연체', ?)",
+       {kLicenseeB}, "central");
+  const QString key = Scalar("SELECT MAX(BlackKey) FROM Blacklist", {}, "central").toString();
+  const LicenseeRole b = AddLicenseeRole("central", kLicenseeB);
+  auto& f = NewOrder();
+  const auto check = [&] {
+    gBusy = -1;
+    f.txtUpdate(4)->setText("800101-1234560");
+    gBusy = 0;
+    ClearMessages();
+    f.BtnBlacklist_Click();
+  };
+  RawSession other(ServerTarget("central", &b));
+  ASSERT_EQ(other.Run("BEGIN"), "");
+  ASSERT_EQ(other.Run("SELECT blacklist_change(" + key + ", '11', '2223334444', '홍길동', '800101-1', NULL, '을상회', '파손')"),
+            "1");
+  ASSERT_EQ(other.Run("LOCK TABLE Blacklist IN ACCESS SHARE MODE"), "");
+  check();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_TRUE(LastMessage().text.startsWith("※ 불량고객 명단에 해당 고객에 대한 사례가 있습니다.")) << LastMessage().text.toStdString();
+  EXPECT_TRUE(LastMessage().text.contains("불량사유 : 연체")) << LastMessage().text.toStdString();  // B's change is not yet done
+  other.Run("ROLLBACK");
+
+  RawSession vendor(ServerTarget("central"));
+  // Should it wait, the lock goes when the vendor's session is ended, and
+  // the check then finds the row.
+  ASSERT_TRUE(vendor.HoldLock("Blacklist", "ACCESS EXCLUSIVE"));
+  check();
+  ASSERT_EQ(Messages().size(), 1);
+  EXPECT_EQ(LastMessage().text, "★ 데이터베이스서버 상태를 확인하여 주십시오.!\r\n\r\n"
+                                "★ 서버가 종료이거나 인터넷 연결이 안된 상태입니다.");
 }
 
 TEST_F(OrderFormTest, ClosingANewOrderWithTypedDataAsksFirst) {

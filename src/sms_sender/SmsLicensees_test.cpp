@@ -70,12 +70,21 @@ TEST_F(SmsLicenseesTest, HandWrittenStatementsOfAnotherLicenseeSeeAndChangeNoneO
   EXPECT_EQ(count("SELECT COUNT(*) FROM SMSTran"), 1);
   EXPECT_EQ(count("SELECT COUNT(*) FROM SMSTran WHERE tran_id = '1234567890'"), 0);
   EXPECT_EQ(c.Query("SELECT OrgCode FROM SMSSetup").rows, (QList<QVariantList>{{QString(kLicenseeB)}}));
-  EXPECT_EQ(c.Execute("DELETE FROM SMSTran WHERE tran_pr = ?", {aKey_}), 0);
-  EXPECT_EQ(c.Execute("UPDATE SMSSetup SET CustNm = 'x' WHERE OrgCode = ?", {kLicenseeA}), 0);
-  EXPECT_THROW(c.Execute("INSERT INTO SMSTran (tran_id, tran_phone, tran_date, tran_status, tran_regdate) "
-                         "VALUES (?, '010-1', '2026-05-20 10:00:00', '1', '2026-05-14 14:05:30')",
-                         {kLicenseeA}),
+  // It writes through the queue's functions only, and they reach none of A's rows.
+  const auto call = [&](const char* sql, const QVariantList& args) {
+    return c.Query(QString::fromLatin1(sql), args).rows.value(0).value(0).toInt();
+  };
+  for (const char* number : {kLicenseeA, kLicenseeB}) {
+    SCOPED_TRACE(number);
+    const bool own = QLatin1String(number) == QLatin1String(kLicenseeB);
+    EXPECT_EQ(call("SELECT sms_cancel(?, ?, '2026-05-14 14:05:30')", {aKey_, number}), 0);
+    EXPECT_EQ(call("SELECT sms_account_change(?, 'x', NULL, NULL)", {number}), own ? 1 : 0);
+  }
+  EXPECT_THROW(c.Query("SELECT sms_queue(?, '010-1', NULL, 'x', '2026-05-20 10:00:00', NULL, NULL, "
+                       "'2026-05-14 14:05:30')",
+                       {kLicenseeA}),
                adodb::DbError);
+  EXPECT_THROW(c.Execute("DELETE FROM SMSTran WHERE tran_pr = ?", {aKey_}), adodb::DbError);
   // The procedure the senders call takes the owner as an argument; the server ignores it.
   const QVariant none;
   EXPECT_EQ(c.Query("EXEC sR_SendList ?, ?, ?, ?, ?, ?, ?, ?", {kLicenseeA, none, none, none, none, none, "20260501", "20260531"})

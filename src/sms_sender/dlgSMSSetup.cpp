@@ -80,8 +80,20 @@ void dlgSMSSetup::SaveAccount() {
     BusyGuard busy(this);
     if (!DBOpenSmsGatewayWithRetry()) return;
     // A licensee without an account row changes nothing: that is a failure.
-    saved = DBExecuteChanged(QStringLiteral("UPDATE SMSSetup SET CustNm = ?, TelNo = ?, FaxNo = ? WHERE OrgCode = ?"),
-                             {valueOf(1), valueOf(2), valueOf(3), QString(gOwnRegNo).remove(u'-')});
+    const QString owner = QString(gOwnRegNo).remove(u'-');
+    if (DBDialect().IsServer()) {
+      // On a server the login writes its account through the database's function only.
+      QVariant rows;
+      saved = DBCallWrite(QStringLiteral("SELECT sms_account_change(?, ?, ?, ?)"),
+                          {owner, valueOf(1), valueOf(2), valueOf(3)}, &rows);
+      if (saved && rows.toInt() < 1) {
+        DBErrorMessage(adodb::kErrProcedure, kNoRowChangedMessage);
+        saved = false;
+      }
+    } else {
+      saved = DBExecuteChanged(QStringLiteral("UPDATE SMSSetup SET CustNm = ?, TelNo = ?, FaxNo = ? WHERE OrgCode = ?"),
+                               {valueOf(1), valueOf(2), valueOf(3), owner});
+    }
     DBCloseAll();
   }
   if (!saved) return;

@@ -15,7 +15,7 @@ class SmsSetupTest : public SenderTest {
  protected:
   void SetUp() override {
     SenderTest::SetUp();
-    StartOnAccount();
+    StartOnAccount(true);  // on a server the account is written through the database's function
   }
   dlgSMSSetup& Open() {
     auto& d = forms::Get<dlgSMSSetup>();

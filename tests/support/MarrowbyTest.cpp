@@ -412,6 +412,18 @@ void MarrowbyTest::ConnectAsLicensee(adodb::Connection& conn, const QString& kin
   conn.ConnectionString = t.ConnectionString();
 }
 
+database::ServerDatabase MarrowbyTest::ServerTarget(const QString& kind, const LicenseeRole* as) const {
+  database::ServerDatabase t = Server().admin;
+  t.dbname = kind == QLatin1String("sms")       ? serverSmsDb_
+             : kind == QLatin1String("central") ? serverCentralDb_
+                                                : serverDb_;
+  if (as) {
+    t.user = as->role;
+    t.password = as->password;
+  }
+  return t;
+}
+
 void MarrowbyTest::PutSmsDatabaseOnServer() {
   if (!TestOnPostgres() || !serverSmsDb_.isEmpty()) return;
   PutVendorDatabaseOnServer(database::Kind::Sms, QStringLiteral("_sms"), QStringLiteral("SmsDb"));

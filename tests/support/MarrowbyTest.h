@@ -104,6 +104,9 @@ class MarrowbyTest : public ::testing::Test {
   void UseLicenseeRole(const QString& kind, const LicenseeRole& login);
   // A connection of its own on that database as the role; the caller opens it.
   void ConnectAsLicensee(adodb::Connection& conn, const QString& kind, const LicenseeRole& login) const;
+  // The server values of this test's database of `kind` ("tenant", "central",
+  // "sms"): its owner's, or the role's.
+  database::ServerDatabase ServerTarget(const QString& kind, const LicenseeRole* as = nullptr) const;
 
   // Writes RurEzez.ini anew with these lines (the fixture writes a default one).
   void WriteRurEzez(const QString& content);

@@ -69,6 +69,13 @@ void QueueSms(ProcContext& ctx, const QueuedSms& m, const QString& now) {
     const QString v = text.trimmed();
     return v.isEmpty() ? QVariant() : QVariant(v);
   };
+  // On a server a licensee writes the queue only through its function, which
+  // takes the owner and the unit value from the login's own account.
+  if (ctx.Connection().SqlDialect().IsServer()) {
+    ctx.Scalar(QStringLiteral("SELECT sms_queue(?, ?, ?, ?, ?, ?, ?, ?)"),
+               {owner, phone, textOrNull(m.callback), m.text, when, textOrNull(m.name), textOrNull(m.etc2), now});
+    return;
+  }
   ctx.Exec(QStringLiteral("INSERT INTO SMSTran (tran_id, tran_phone, tran_callback, tran_msg, tran_date, tran_status, "
                           "tran_etc1, tran_etc2, tran_etc3, tran_regdate) VALUES (?, ?, ?, ?, ?, '1', ?, ?, ?, ?)"),
            {owner, phone, textOrNull(m.callback), m.text, when, textOrNull(m.name), textOrNull(m.etc2),
@@ -231,9 +238,13 @@ PROCEDURE(sGet_SMS, "@tran_pr", "@YearMonth", "@OrgCode") {
 // Cancels a reservation of the licensee that has not gone yet; one row
 // "Cnt" with the number of messages cancelled (0 or 1).
 PROCEDURE(sD_SMS, "@tran_pr", "@OrgCode") {
-  const int n = ctx.Exec(QStringLiteral("DELETE FROM SMSTran WHERE tran_pr = ? AND tran_id = ? AND tran_status = '1' "
-                                        "AND tran_date > ?"),
-                         {ctx.Int(QStringLiteral("@tran_pr")), SmsOwnerArg(ctx, "@OrgCode"), appclock::NowText()});
+  const QVariantList args{ctx.Int(QStringLiteral("@tran_pr")), SmsOwnerArg(ctx, "@OrgCode"), appclock::NowText()};
+  // On a server through the queue's own function (the login's messages only).
+  const int n = ctx.Connection().SqlDialect().IsServer()
+                    ? ctx.Scalar(QStringLiteral("SELECT sms_cancel(?, ?, ?)"), args).toInt()
+                    : ctx.Exec(QStringLiteral("DELETE FROM SMSTran WHERE tran_pr = ? AND tran_id = ? AND "
+                                              "tran_status = '1' AND tran_date > ?"),
+                               args);
   ctx.result.columns = {QStringLiteral("Cnt")};
   ctx.result.rows = {{n}};
 }

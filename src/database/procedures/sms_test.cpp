@@ -83,8 +83,10 @@ TEST_F(SmsProceduresTest, InsertQueuesWithTheClocksTimesAndRefusesWhatCannotGo) 
   EXPECT_EQ(Insert({"1234567890", "0101234567", null, "x", "2030-03-10 24:00", null, null, null}).second,
             "문자메시지 등록 실패 : 발송시간(@SendTime) '2030-03-10 24:00'은(는) 올바른 일시(YYYY-MM-DD HH:MM)가 아닙니다.");
 
-  // Every column of a queued row, the blanks as NULL.
+  // Every column of a queued row, the blanks as NULL; the unit value is the
+  // account's (on a server the queue takes it from there).
   Exec("DELETE FROM SMSTran", {}, "sms");
+  Exec("INSERT INTO SMSSetup (OrgCode, SUnit) VALUES ('1234567890', 17)", {}, "sms");
   ASSERT_EQ(Insert({"1234567890", " 010-1234-5678 ", " 02-555-0100 ", "안녕", null, " ", "", " 17 "}).first, 0);
   const auto r = Query("SELECT tran_id, tran_phone, tran_callback, tran_msg, tran_etc1, tran_etc2, tran_etc3, tran_rslt "
                        "FROM SMSTran", {}, "sms").rows;

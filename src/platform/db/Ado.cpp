@@ -236,6 +236,9 @@ void Connection::Open() {
   const QHash<QString, QString> props = parsed;
   const QString catalog = props.value(QStringLiteral("initial catalog"));
   poolKey_ = Engine + u'|' + ConnectionString;
+  // A session keeps the time-outs it was started with.
+  if (LockTimeout > 0 || StatementTimeout > 0)
+    poolKey_ += QStringLiteral("|%1|%2").arg(LockTimeout).arg(StatementTimeout);
   const Dialect& dialect = SqlDialect();
 
   if (!dialect.IsServer()) {
@@ -276,8 +279,12 @@ void Connection::Open() {
     db_.setDatabaseName(catalog);
     db_.setUserName(props.value(QStringLiteral("user id")));
     db_.setPassword(props.value(QStringLiteral("password")));
-    if (ConnectionTimeout > 0)
-      db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(ConnectionTimeout));
+    QStringList options, settings;
+    if (ConnectionTimeout > 0) options << QStringLiteral("connect_timeout=%1").arg(ConnectionTimeout);
+    if (LockTimeout > 0) settings << QStringLiteral("-c lock_timeout=%1s").arg(LockTimeout);
+    if (StatementTimeout > 0) settings << QStringLiteral("-c statement_timeout=%1s").arg(StatementTimeout);
+    if (!settings.isEmpty()) options << QStringLiteral("options='%1'").arg(settings.join(u' '));
+    if (!options.isEmpty()) db_.setConnectOptions(options.join(u';'));
   }
   if (!db_.open()) {
     const QSqlError err = db_.lastError();

@@ -59,6 +59,11 @@ class Connection {
   QString ConnectionString;
   int ConnectionTimeout = 15;
   int CommandTimeout = 30;
+  // On the server, seconds a statement of this session waits for a lock and
+  // runs at most before it fails (lock_timeout, statement_timeout), set when
+  // the session starts; 0 leaves the server's own.
+  int LockTimeout = 0;
+  int StatementTimeout = 0;
   // Qt SQL driver: QSQLITE (embedded default) or QPSQL.
   QString Engine = QStringLiteral("QSQLITE");
   // False for a connection of its own, as a worker thread needs: opened anew

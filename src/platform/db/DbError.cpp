@@ -29,7 +29,8 @@ long MapPostgresError(const QString& sqlState) {
   // Longest prefixes first: a full state, then its class.
   static const Row table[] = {
       {"40P01", kErrUnreachable},  // deadlock: the save may be tried again
-      {"55P03", kErrUnreachable},  // lock not available
+      {"55P03", kErrUnreachable},  // lock not available (lock_timeout)
+      {"57014", kErrUnreachable},  // statement_timeout: the server did not answer in time
       {"57P", kErrUnreachable},    // server shutting down, cannot connect now
       {"08", kErrUnreachable},     // connection exception
       {"28", kErrUnreachable},     // wrong login or password

@@ -67,7 +67,7 @@ TEST(Dialect, ServerErrorsMapToTheReportersNumbers) {
       {"42P01", kErrCommand},     {"42501", kErrPermission},  {"25006", kErrPermission},
       {"08006", kErrUnreachable}, {"28P01", kErrUnreachable}, {"3D000", kErrUnreachable},
       {"57P01", kErrUnreachable}, {"40P01", kErrUnreachable}, {"55P03", kErrUnreachable},
-      {"", kErrUnreachable},      {"P0001", kErrCommand},
+      {"57014", kErrUnreachable}, {"", kErrUnreachable},      {"P0001", kErrCommand},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MapPostgresError(c.state), c.number) << c.state;
