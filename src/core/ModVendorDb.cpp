@@ -87,6 +87,7 @@ bool Open(const Target& t) {
     gAdoConn->Engine = t.engine;
     gAdoConn->ConnectionString = t.connectionString;
     gAdoConn->ConnectionTimeout = t.connectionTimeout;
+    gAdoConn->CommandTimeout = t.statementTimeout;
     gAdoConn->LockTimeout = t.lockTimeout;
     gAdoConn->StatementTimeout = t.statementTimeout;
     gAdoConn->Open();
@@ -118,7 +119,7 @@ static std::unique_ptr<Connection> OpenOwnConnection(const Target& t) {
   conn->Engine = t.engine;
   conn->ConnectionString = t.connectionString;
   conn->ConnectionTimeout = t.connectionTimeout;
-  conn->CommandTimeout = 0;
+  conn->CommandTimeout = t.statementTimeout;
   conn->LockTimeout = t.lockTimeout;
   conn->StatementTimeout = t.statementTimeout;
   conn->Open();

@@ -24,8 +24,10 @@ TEST_F(ModVendorDbTest, CentralReplacesTheTenantConnectionUntilTheNextAction) {
   ASSERT_TRUE(DBOpenConnection());
   ASSERT_TRUE(DBOpenCentral());
   EXPECT_EQ(OpenFile(), DatabasePath("central"));
-  EXPECT_EQ(gAdoConn->ConnectionTimeout, 60);
-  EXPECT_EQ(gAdoConn->CommandTimeout, 120);
+  // Seconds, not minutes: a server that does not answer holds no screen up.
+  EXPECT_EQ(gAdoConn->ConnectionTimeout, 10);
+  EXPECT_EQ(gAdoConn->CommandTimeout, 10);
+  EXPECT_EQ(gAdoConn->LockTimeout, 3);
   EXPECT_TRUE(HasTable("Blacklist"));
   DBCloseAll();
 
@@ -41,7 +43,8 @@ TEST_F(ModVendorDbTest, SmsGatewayOpensWithOrWithoutAConnection) {
     if (tenantOpen) ASSERT_TRUE(DBOpenConnection());
     ASSERT_TRUE(DBOpenSmsGateway()) << tenantOpen;
     EXPECT_EQ(OpenFile(), DatabasePath("sms"));
-    EXPECT_EQ(gAdoConn->ConnectionTimeout, 0);
+    EXPECT_EQ(gAdoConn->ConnectionTimeout, 10);
+    EXPECT_EQ(gAdoConn->LockTimeout, 3);
     EXPECT_EQ(gAdoConn->Property("User ID"), QStringLiteral("smsuser"));
     EXPECT_TRUE(HasTable("SMSTran"));
     DBCloseAll();
