@@ -44,11 +44,15 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
       throw adodb::DbError(adodb::kErrCommand,
                            QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(e.name));
   ProcContext ctx(conn, params, e.readsOnly);
-  if (conn.AllOrNothing() || (e.readsOnly && conn.SqlDialect().IsServer())) {
+  if (conn.AllOrNothing() && !e.readsOnly) {
     // The caller rolls everything back if this fails.
     e.body(ctx);
   } else {
-    conn.BeginTrans();
+    // A procedure that only reads runs in a level that refuses writes; on
+    // the server it sends nothing of its own while its statements surely
+    // read, as any waiting transaction.
+    if (e.readsOnly) conn.BeginReadOnlyTrans();
+    else conn.BeginTrans();
     try {
       e.body(ctx);
       conn.CommitTrans();
@@ -127,8 +131,7 @@ adodb::ResultData ProcContext::Query(const QString& sql, const QVariantList& par
   return Statement([&] { return conn_.Query(sql, params); });
 }
 int ProcContext::Exec(const QString& sql, const QVariantList& params) {
-  if (readsOnly_)
-    throw adodb::DbError(adodb::kErrCommand, QStringLiteral("A procedure registered as reading only wrote: ") + sql);
+  if (readsOnly_) throw adodb::ReadingOnlyError();
   return Statement([&] { return conn_.Execute(sql, params); });
 }
 qint64 ProcContext::LastId() const { return conn_.LastIdentity().toLongLong(); }

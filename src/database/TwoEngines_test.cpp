@@ -263,13 +263,15 @@ TEST_F(TwoEngines, EachStatementIsOneRoundTripWithItsValuesBound) {
 }
 
 // A procedure that only reads costs its own statement alone on the server,
-// where the transaction around it would add two round trips; one that writes
-// all the same is refused on both engines before it writes.
+// where the transaction around it would add two round trips (the list of
+// tables that its reads may name is read once); one that writes all the
+// same is refused on both engines before it writes.
 TEST_F(TwoEngines, AReadingProcedureSendsNoTransactionOnTheServerAndNeverWrites) {
   Connection c;
   ConnectTenant(c);
   c.Open();
   c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-05', 'read')");
+  c.Query("EXEC sT_ReadingOnly");
   const quint64 before = StatementsSent();
   EXPECT_EQ(c.Query("EXEC sT_ReadingOnly").rows, (QList<QVariantList>{{"read"}}));
   EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 1u : 3u);
