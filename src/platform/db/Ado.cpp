@@ -494,20 +494,12 @@ PgResult Connection::Send(const QString& sql, const QVariantList& params) {
     PgResult r = RunPgStatement(PgHandle(db_), sql, params, error);
     if (!error.isValid()) return r;
     // A pooled link whose backend ended under it, found as this statement
-    // failed: a statement that began a transaction or surely only read, with
-    // none begun on the server, loses nothing when it runs once more on a
-    // fresh link.
+    // failed, with no transaction begun on the server: a fresh link takes
+    // its place, and a statement that began one or surely only reads loses
+    // nothing when it runs once more there.
     if (attempt == 0 && Pooled && sentDepth_ == 0 && PgLinkLost(PgHandle(db_))) {
-      bool again = FirstWordIs(sql, {QLatin1StringView("BEGIN")});
-      if (!again && FirstWordIs(sql, {QLatin1StringView("SELECT")})) {
-        QMutexLocker locked(&Tables().lock);
-        auto it = Tables().byKey.constFind(poolKey_);
-        again = it != Tables().byKey.constEnd() && adodb::OnlyReads(sql, it.value());
-      }
-      if (again) {
-        ReplaceLink();
-        continue;
-      }
+      ReplaceLink();
+      if (FirstWordIs(sql, {QLatin1StringView("BEGIN")}) || OnlyReads(sql)) continue;
     }
     Failed();
     ThrowSqlError(error, sql, SqlDialect());

@@ -50,6 +50,12 @@ inline DbError ReadingOnlyError() {
 // refused before it is bound.
 void RefuseNulTexts(const QVariantList& params);
 
+// Whether the error is a kept statement on the server that a schema change
+// (a column widened or added by another workstation, an upgrade) made
+// stale: the layer has let go of its kept statements, and work that failed
+// with it whole may run once more from its start.
+bool StaleStatement(const DbError& e);
+
 // Maps an SQLite result code (primary or extended) to the number above.
 long MapSqliteError(int resultCode);
 // Maps a PostgreSQL SQLSTATE ("23505") to the number above; no state at all

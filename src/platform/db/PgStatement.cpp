@@ -9,6 +9,7 @@
 #include <QTime>
 #include <cmath>
 #include <libpq-fe.h>
+#include <sys/socket.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -191,10 +192,11 @@ bool PgLinkLost(pg_conn* conn) {
   if (!conn || PQstatus(conn) == CONNECTION_BAD) return true;
   if (PQtransactionStatus(conn) != PQTRANS_IDLE) return false;
   // An ended backend leaves its last words and the end of the stream: the
-  // first read takes the words, the next finds the end.
-  for (int i = 0; i < 2; ++i)
-    if (!PQconsumeInput(conn)) return true;
-  return PQstatus(conn) == CONNECTION_BAD;
+  // words are taken in, and a look at what follows finds the end.
+  if (!PQconsumeInput(conn) || PQstatus(conn) == CONNECTION_BAD) return true;
+  char byte;
+  const ssize_t n = recv(PQsocket(conn), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0;
 }
 
 QString NumberedMarkers(const QString& sql) {
