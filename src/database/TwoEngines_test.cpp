@@ -473,12 +473,13 @@ TEST_F(TwoEngines, ASchemaChangeBetweenTwoSavesCostsNoSave) {
   save(4);
   EXPECT_EQ(MessageTexts(), QStringList());
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Widen WHERE K IN (4, 104)").toInt(), 2);
-  // What the layer let go of is gone from the server as well.
+  // What the layer let go of is gone from the server as well: the three
+  // statements kept before the change are deallocated.
   if (TestOnPostgres()) {
     ASSERT_TRUE(DBOpenConnection());
     for (int k = 5; k <= 7; ++k) ASSERT_TRUE(DBOpenRecordset("SELECT * FROM Widen WHERE K < ?", {k}));
     ASSERT_TRUE(DBOpenRecordset("SELECT COUNT(*) FROM pg_prepared_statements"));
-    EXPECT_LE(gAdoRs->Value(0).toInt(), 4);
+    EXPECT_EQ(gAdoRs->Value(0).toInt(), 1);  // the read kept again, alone
     DBCloseAll();
   }
 }
