@@ -481,6 +481,17 @@ TEST_F(TwoEngines, ASchemaChangeBetweenTwoSavesCostsNoSave) {
     ASSERT_TRUE(DBOpenRecordset("SELECT COUNT(*) FROM pg_prepared_statements"));
     EXPECT_EQ(gAdoRs->Value(0).toInt(), 1);  // the read kept again, alone
     DBCloseAll();
+    // A kept statement that fails on its values stays the one kept.
+    Connection c;
+    ConnectTenant(c);
+    c.Open();
+    for (int i = 0; i < 20; ++i)
+      EXPECT_THROW(c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, ?)", {"2026-01-01", QVariant()}),
+                   DbError);
+    EXPECT_EQ(c.Query("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE 'INSERT INTO Holiday%'")
+                  .rows.value(0).value(0).toInt(),
+              1);
+    c.Close();
   }
 }
 
