@@ -168,8 +168,10 @@ DBTransaction::~DBTransaction() {
 }
 
 void DBTransaction::Commit() {
-  DBCommitTrans();
+  // A commit ends the level even when it fails (rolled back): the scope's
+  // end must not roll back the one around it.
   done_ = true;
+  DBCommitTrans();
 }
 
 DBReadSnapshot::DBReadSnapshot() {

@@ -43,22 +43,43 @@ bool DispatchProcedure(adodb::Connection& conn, const QString& name, QList<adodb
     if (p.name.isEmpty())
       throw adodb::DbError(adodb::kErrCommand,
                            QStringLiteral("Procedure or function %1 has too many arguments specified.").arg(e.name));
-  ProcContext ctx(conn, params, e.readsOnly);
-  if (conn.AllOrNothing() || (e.readsOnly && conn.SqlDialect().IsServer())) {
+  if (conn.AllOrNothing() && !e.readsOnly) {
     // The caller rolls everything back if this fails.
+    ProcContext ctx(conn, params, e.readsOnly);
     e.body(ctx);
-  } else {
-    conn.BeginTrans();
+    out = std::move(ctx.result);
+    return true;
+  }
+  // A call outside any transaction that a stale kept statement failed
+  // (another workstation changed a table's columns) runs once more from its
+  // start, on its arguments as they came.
+  const bool outermost = !conn.InTransaction();
+  const QList<adodb::Parameter> given = outermost ? params : QList<adodb::Parameter>();
+  for (int attempt = 0;; ++attempt) {
+    ProcContext ctx(conn, params, e.readsOnly);
+    // A procedure that only reads runs in a level that refuses writes; on
+    // the server it sends nothing of its own while its statements surely
+    // read, as any waiting transaction.
+    if (e.readsOnly) conn.BeginReadOnlyTrans();
+    else conn.BeginTrans();
     try {
       e.body(ctx);
-      conn.CommitTrans();
+    } catch (const adodb::DbError& err) {
+      conn.RollbackTrans();
+      if (outermost && attempt == 0 && adodb::StaleStatement(err) && !conn.InTransaction()) {
+        params = given;
+        continue;
+      }
+      throw;
     } catch (...) {
       conn.RollbackTrans();
       throw;
     }
+    // Ends the level whether it keeps it or, refused, rolls it back.
+    conn.CommitTrans();
+    out = std::move(ctx.result);
+    return true;
   }
-  out = std::move(ctx.result);
-  return true;
 }
 
 adodb::Parameter* ProcContext::Find(const QString& name) const {
@@ -127,8 +148,7 @@ adodb::ResultData ProcContext::Query(const QString& sql, const QVariantList& par
   return Statement([&] { return conn_.Query(sql, params); });
 }
 int ProcContext::Exec(const QString& sql, const QVariantList& params) {
-  if (readsOnly_)
-    throw adodb::DbError(adodb::kErrCommand, QStringLiteral("A procedure registered as reading only wrote: ") + sql);
+  if (readsOnly_) throw adodb::ReadingOnlyError();
   return Statement([&] { return conn_.Execute(sql, params); });
 }
 qint64 ProcContext::LastId() const { return conn_.LastIdentity().toLongLong(); }

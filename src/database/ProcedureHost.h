@@ -2,9 +2,10 @@
 //
 // Each procedure is registered under its name with its parameter names in
 // order, so a call by position ("EXEC sR_X ?, ?") and a typed command with
-// named parameters both reach it. Every call runs in a transaction, but on
-// the server a procedure registered as reading only; a procedure refuses with
-// Refuse(), which the caller sees as error 50000.
+// named parameters both reach it. Every call runs in a transaction level of
+// its own (a savepoint inside a caller's transaction) but inside a caller's
+// all-or-nothing save; a procedure refuses with Refuse(), which the caller
+// sees as error 50000.
 #pragma once
 #include "platform/db/Ado.h"
 
@@ -51,11 +52,9 @@ using Procedure = std::function<void(ProcContext&)>;
 
 // A name registered twice (case-insensitive) stops the program at start-up.
 void RegisterProcedure(const QString& name, const QStringList& paramNames, Procedure body);
-// A procedure that only reads: on the server its statements run each on its
-// own, without the transaction's BEGIN and COMMIT, two round trips more; at
-// the server's isolation each statement sees the data as of its own start
-// either way. A write from it is a fault of the program, refused on both
-// engines.
+// A procedure that only reads: its level refuses any write, through Exec,
+// Query or the connection (Connection::BeginReadOnlyTrans), and on the
+// server it sends no BEGIN or COMMIT while its statements surely read.
 void RegisterReadingProcedure(const QString& name, const QStringList& paramNames, Procedure body);
 bool HasProcedure(const QString& name);
 // "@P1" ... "@P<count>" and then `tail`: the names of a list procedure's

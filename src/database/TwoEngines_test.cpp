@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
+#include <functional>
 #include <unistd.h>
 
 using namespace adodb;
@@ -50,6 +51,22 @@ READING_PROCEDURE(sT_ReadingOnly) {
 READING_PROCEDURE(sT_ReadingThatWrites) {
   ctx.result = ctx.Query("SELECT HolidayNm FROM Holiday");
   ctx.Exec("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-06', 'written')");
+}
+
+// Procedures that only read, yet fail or write through each way their
+// context gives them.
+READING_PROCEDURE(sT_ReadingFails) { ctx.Query("SELECT NoSuchColumn FROM Holiday"); }
+READING_PROCEDURE(sT_ReadingQueryWrites) {
+  ctx.Query("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-07-01', 'written')");
+}
+READING_PROCEDURE(sT_ReadingConnectionWrites) {
+  ctx.Connection().Execute("UPDATE Holiday SET HolidayNm = 'written'");
+}
+READING_PROCEDURE(sT_ReadingCallsAWriter) { ctx.Query("EXEC sT_AddsHoliday ?", {"2026-07-02"}); }
+
+// A save whose kept statement returns the whole row it wrote.
+PROCEDURE(sT_SavesWhole, "@K") {
+  ctx.result = ctx.Query("INSERT INTO Widen (K, Nm) VALUES (?, 'n') RETURNING *", {ctx.Int("@K")});
 }
 
 namespace {
@@ -263,13 +280,15 @@ TEST_F(TwoEngines, EachStatementIsOneRoundTripWithItsValuesBound) {
 }
 
 // A procedure that only reads costs its own statement alone on the server,
-// where the transaction around it would add two round trips; one that writes
-// all the same is refused on both engines before it writes.
+// where the transaction around it would add two round trips (the list of
+// tables that its reads may name is read once); one that writes all the
+// same is refused on both engines before it writes.
 TEST_F(TwoEngines, AReadingProcedureSendsNoTransactionOnTheServerAndNeverWrites) {
   Connection c;
   ConnectTenant(c);
   c.Open();
   c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES ('2026-05-05', 'read')");
+  c.Query("EXEC sT_ReadingOnly");
   const quint64 before = StatementsSent();
   EXPECT_EQ(c.Query("EXEC sT_ReadingOnly").rows, (QList<QVariantList>{{"read"}}));
   EXPECT_EQ(StatementsSent() - before, TestOnPostgres() ? 1u : 3u);
@@ -333,6 +352,259 @@ TEST_F(TwoEngines, ValuesBindAndRowsReadAsQtsDriverHasThem) {
     EXPECT_TRUE(e.Description().endsWith("(23502)")) << e.Description().toStdString();
   }
   c.Close();
+}
+
+// A save on either engine stores all it reported, or says that it failed,
+// and a procedure behaves alike on both: each case runs on a connection of
+// its own and leaves the Holiday rows it names.
+TEST_F(TwoEngines, ASaveStoresAllItReportedOrFailsAlike) {
+  const QString lost = QStringLiteral("앞서 실패한 작업이 있어 저장하지 않았습니다. 이번 저장의 내용은 모두 취소되었습니다.");
+  auto insert = [](Connection& c, const char* dt) {
+    c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'row')", {dt});
+  };
+  auto refusedCommit = [&](Connection& c) {
+    try {
+      c.CommitTrans();
+      ADD_FAILURE() << "a spoilt transaction was reported as saved";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.Number(), kErrCommand);
+      EXPECT_EQ(e.Description(), lost);
+    }
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Connection&)> run;
+    QStringList kept;  // HolidayDt of the rows stored, in order
+  };
+  const QList<Case> cases = {
+      {"a failed statement, then the commit",
+       [&](Connection& c) {
+         c.BeginTrans();
+         insert(c, "2026-01-01");
+         EXPECT_THROW(c.Execute("INSERT INTO NoSuchTable (X) VALUES (1)"), DbError);
+         refusedCommit(c);
+         EXPECT_FALSE(c.InTransaction());
+       },
+       {}},
+      {"a failed statement in a level, then its commit",
+       [&](Connection& c) {
+         c.BeginTrans();
+         insert(c, "2026-01-01");
+         c.BeginTrans();
+         insert(c, "2026-01-02");
+         EXPECT_THROW(insert(c, "2026-01-01"), DbError);
+         refusedCommit(c);
+         insert(c, "2026-01-03");
+         c.CommitTrans();
+       },
+       {"2026-01-01", "2026-01-03"}},
+      {"a reading procedure failing inside the caller's transaction",
+       [&](Connection& c) {
+         c.BeginTrans();
+         insert(c, "2026-01-01");
+         insert(c, "2026-01-02");
+         EXPECT_THROW(c.Query("EXEC sT_ReadingFails"), DbError);
+         c.CommitTrans();
+       },
+       {"2026-01-01", "2026-01-02"}},
+      {"reading procedures writing through Exec, Query, the connection and a writer they call",
+       [&](Connection& c) {
+         insert(c, "2026-01-01");
+         for (const char* proc : {"sT_ReadingThatWrites", "sT_ReadingQueryWrites", "sT_ReadingConnectionWrites",
+                                  "sT_ReadingCallsAWriter"}) {
+           EXPECT_THROW(c.Query(QStringLiteral("EXEC ") + proc), DbError) << proc;
+           // Inside a caller's transaction the caller's work goes on.
+           c.BeginTrans();
+           c.Execute("DELETE FROM Holiday WHERE HolidayDt = '2026-01-05'");
+           insert(c, "2026-01-05");
+           EXPECT_THROW(c.Query(QStringLiteral("EXEC ") + proc), DbError) << proc;
+           c.Execute("UPDATE Holiday SET HolidayNm = 'after' WHERE HolidayDt = '2026-01-05'");
+           c.CommitTrans();
+         }
+         EXPECT_EQ(c.Query("SELECT COUNT(*) FROM Holiday WHERE HolidayNm = 'after'").rows.value(0).value(0).toInt(), 1);
+       },
+       {"2026-01-01", "2026-01-05"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Exec("DELETE FROM Holiday");
+    Connection c;
+    ConnectTenant(c);
+    c.Open();
+    k.run(c);
+    c.Close();
+    QStringList stored;
+    for (const QVariantList& r : Query("SELECT HolidayDt FROM Holiday ORDER BY HolidayDt").rows) stored << r[0].toString();
+    EXPECT_EQ(stored, k.kept);
+  }
+  // The reporter shows the refusal in the layer's words.
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.BeginTrans();
+  EXPECT_THROW(c.Execute("INSERT INTO NoSuchTable (X) VALUES (1)"), DbError);
+  EXPECT_FALSE(DBReported([&] { c.CommitTrans(); }));
+  EXPECT_EQ(MessageTexts(), QStringList{QStringLiteral("☞ : ") + lost});
+}
+
+// Another workstation widens a column and adds one between two saves that
+// run the same kept statements: the second save stores its row, no message.
+TEST_F(TwoEngines, ASchemaChangeBetweenTwoSavesCostsNoSave) {
+  Exec("CREATE TABLE Widen (K INTEGER, Nm VARCHAR(10))");
+  auto save = [&](int k) {
+    ASSERT_TRUE(DBOpenConnection());
+    ASSERT_TRUE(DBOpenRecordset("SELECT * FROM Widen WHERE K < ?", {k}));
+    {
+      DBTransaction trans;
+      ASSERT_TRUE(DBExecute("INSERT INTO Widen (K, Nm) VALUES (?, 'a')", {k}));
+      ASSERT_TRUE(DBOpenRecordset("SELECT * FROM Widen WHERE K < ?", {k}));
+      trans.Commit();
+    }
+    ASSERT_TRUE(DBExecute("EXEC sT_SavesWhole ?", {k + 100}));
+    DBCloseAll();
+  };
+  for (int k = 1; k <= 3; ++k) save(k);
+  Connection other;
+  ConnectTenant(other);
+  other.Open();
+  if (TestOnPostgres()) other.Execute("ALTER TABLE Widen ALTER COLUMN Nm TYPE VARCHAR(20)");
+  other.Execute("ALTER TABLE Widen ADD COLUMN Memo VARCHAR(10)");
+  other.Close();
+  save(4);
+  EXPECT_EQ(MessageTexts(), QStringList());
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Widen WHERE K IN (4, 104)").toInt(), 2);
+  // What the layer let go of is gone from the server as well: the three
+  // statements kept before the change are deallocated.
+  if (TestOnPostgres()) {
+    ASSERT_TRUE(DBOpenConnection());
+    for (int k = 5; k <= 7; ++k) ASSERT_TRUE(DBOpenRecordset("SELECT * FROM Widen WHERE K < ?", {k}));
+    ASSERT_TRUE(DBOpenRecordset("SELECT COUNT(*) FROM pg_prepared_statements"));
+    EXPECT_EQ(gAdoRs->Value(0).toInt(), 1);  // the read kept again, alone
+    DBCloseAll();
+    // A kept statement that fails on its values stays the one kept.
+    Connection c;
+    ConnectTenant(c);
+    c.Open();
+    for (int i = 0; i < 20; ++i)
+      EXPECT_THROW(c.Execute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, ?)", {"2026-01-01", QVariant()}),
+                   DbError);
+    EXPECT_EQ(c.Query("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE 'INSERT INTO Holiday%'")
+                  .rows.value(0).value(0).toInt(),
+              1);
+    c.Close();
+  }
+}
+
+// Values reach either engine as the file stores them, and read back alike;
+// a text that neither keeps whole is refused before it is bound.
+TEST_F(TwoEngines, ValuesAreStoredAsTheFileStoresThem) {
+  Exec("CREATE TABLE Vals (K INTEGER, N INTEGER, D NUMERIC(18,4), T VARCHAR(40))");
+  const QDateTime evening(QDate(2026, 12, 28), QTime(18, 0));
+  struct Case {
+    const char* column;
+    QVariant value;
+    const char* stored;  // as a Recordset's Text reads it; "NULL"; nullptr: refused
+  };
+  const Case cases[] = {
+      {"N", 100000.0, "100000"},
+      {"N", 1e9, "1000000000"},
+      {"D", 0.1, "0.1"},
+      {"D", 123456789.25, "123456789.25"},
+      {"T", evening, "2026-12-28T18:00:00.000"},
+      {"N", true, "1"},
+      {"N", false, "0"},
+      {"T", QString::fromUtf16(u"a\0b", 3), nullptr},
+      {"T", QString(), "NULL"},
+      {"T", QStringLiteral(""), ""},
+  };
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  int k = 0;
+  for (const Case& v : cases) {
+    SCOPED_TRACE(std::string(v.column) + " " + v.value.toString().toStdString());
+    ++k;
+    const QString sql = QStringLiteral("INSERT INTO Vals (K, %1) VALUES (?, ?)").arg(QLatin1String(v.column));
+    if (!v.stored) {
+      try {
+        c.Execute(sql, {k, v.value});
+        ADD_FAILURE() << "a text with a NUL was bound";
+      } catch (const DbError& e) {
+        EXPECT_EQ(e.Number(), kErrConversion);
+        EXPECT_EQ(e.Description(), QStringLiteral("저장할 수 없는 문자(NUL)가 들어 있는 글자는 저장하지 않습니다."));
+      }
+      EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Vals WHERE K = ?", {k}).toInt(), 0);
+      continue;
+    }
+    c.Execute(sql, {k, v.value});
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT %1 FROM Vals WHERE K = ?").arg(QLatin1String(v.column)), c, adOpenStatic,
+            adLockBatchOptimistic, -1, {k});
+    EXPECT_EQ(rs.IsNull(v.column) ? QStringLiteral("NULL") : rs.Text(v.column), QString::fromUtf8(v.stored));
+    // The same value finds its row again.
+    EXPECT_EQ(c.Query(QStringLiteral("SELECT COUNT(*) FROM Vals WHERE %1 = ?").arg(QLatin1String(v.column)), {v.value})
+                  .rows.value(0).value(0).toInt(),
+              QString::fromUtf8(v.stored) == "NULL" ? 0 : 1);
+  }
+  // A null text is no empty one: the COALESCEs of the procedures read it.
+  EXPECT_EQ(c.Query("SELECT COALESCE(T, 'none') FROM Vals WHERE K = 9").rows.value(0).value(0).toString(), "none");
+  c.Close();
+}
+
+// On the server a statement taken to only read runs outside the
+// transaction: one that the check cannot read through, or that reads a view
+// made by another connection since the layer read the tables, must begin it,
+// or its write would outlive the rollback.
+TEST_F(TwoEngines, AReadThatMayWriteRunsInsideTheTransaction) {
+  REQUIRE_SERVER_ENGINE();
+  Exec("CREATE FUNCTION noted() RETURNS INTEGER LANGUAGE sql AS "
+       "'INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (''2026-09-09'', ''noted'') RETURNING 1'");
+  Connection c;
+  ConnectTenant(c);
+  c.Open();
+  c.BeginTrans();
+  c.Query("SELECT COUNT(*) FROM Holiday");  // the tables are read now
+  c.RollbackTrans();
+  Exec("CREATE VIEW Noting AS SELECT noted() AS n");
+  for (const char* sql : {"SELECT noted /* why */ ()", "SELECT E'\\'', noted() --'", "SELECT U&'\\0041', noted()",
+                          "SELECT $$a$$, noted()", "SELECT n FROM Noting", "SELECT 1 FROM Holiday, Noting"}) {
+    c.BeginTrans();
+    c.Query(sql);
+    c.RollbackTrans();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Holiday WHERE HolidayNm = 'noted'").toInt(), 0) << sql;
+    Exec("DELETE FROM Holiday WHERE HolidayNm = 'noted'");
+  }
+  c.Close();
+}
+
+// The server ends every backend between two actions (a restart, an
+// administrator): the next action runs on a fresh link, with no box.
+TEST_F(TwoEngines, APooledLinkWhoseBackendEndedIsNotHandedOut) {
+  REQUIRE_SERVER_ENGINE();
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(DBOpenConnection());
+    ASSERT_TRUE(DBOpenRecordset("SELECT COUNT(*) FROM Holiday"));
+    DBCloseAll();
+    Connection other;
+    ConnectTenant(other);
+    other.Open();
+    other.Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+                "AND pid <> pg_backend_pid()");
+    // Ended, unless this round sends its next statement at once.
+    for (int i = 0; round == 0 && i < 200; ++i) {
+      if (other.Query("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                      "AND pid <> pg_backend_pid()").rows.value(0).value(0).toInt() == 0)
+        break;
+      QThread::msleep(5);
+    }
+    other.Close();
+    ASSERT_TRUE(DBOpenConnection());
+    EXPECT_TRUE(DBOpenRecordset("SELECT COUNT(*) FROM Holiday"));
+    EXPECT_TRUE(DBExecute("INSERT INTO Holiday (HolidayDt, HolidayNm) VALUES (?, 'after')",
+                          {round == 0 ? "2026-10-01" : "2026-10-02"}));
+    DBCloseAll();
+    EXPECT_EQ(MessageTexts(), QStringList()) << round;
+  }
 }
 
 // The second workstation, on a thread of its own with a connection of its own.

@@ -251,6 +251,27 @@ TEST_F(OrderWriteTest, ContractNumbersTypedByHand) {
   EXPECT_TRUE(orders::WriteOrder(a).ok);
 }
 
+// Another workstation changes the type of a column that the order's insert
+// hands back, between two saves: the next save stores its order all the
+// same, its kept statement prepared afresh.
+TEST_F(OrderWriteTest, AColumnChangedBetweenTwoSavesCostsNoSave) {
+  ASSERT_TRUE(orders::WriteOrder(Order(QStringLiteral("2031-03-10 10:00"), QStringLiteral("2031-03-11 10:00"), {1})).ok);
+  ASSERT_TRUE(orders::WriteOrder(Order(QStringLiteral("2031-03-12 10:00"), QStringLiteral("2031-03-13 10:00"), {1})).ok);
+  DBCloseAll();
+  adodb::Connection other;
+  ConnectTenant(other);
+  other.Open();
+  if (TestOnPostgres()) other.Execute("ALTER TABLE RentOrder ALTER COLUMN ReNewRentKey TYPE BIGINT");
+  other.Execute("ALTER TABLE RentOrder ADD COLUMN Widened VARCHAR(10)");
+  other.Close();
+  ASSERT_TRUE(DBOpenConnection());
+  const orders::WriteResult r =
+      orders::WriteOrder(Order(QStringLiteral("2031-03-14 10:00"), QStringLiteral("2031-03-15 10:00"), {1}));
+  EXPECT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(Count("RentOrder"), 3);
+  EXPECT_EQ(Count("RentOrderSub"), 3);
+}
+
 TEST_F(OrderWriteTest, AnOrderThatIsGoneIsNotUpdated) {
   Exec("INSERT INTO Customer (CustCd, CustNm) VALUES (501, '갑')");
   orders::OrderWrite o = Order({1});

@@ -23,10 +23,21 @@ void WriteInOneTransaction(Result& r, Body&& body, Refine&& refine) {
     return;
   }
   try {
-    DBTransaction trans;
-    // Whatever fails in the body rolls the whole write back.
-    adodb::AllOrNothing whole(*gAdoConn);
-    body(trans);
+    // A kept statement that a schema change made stale fails the write
+    // whole: it runs once more, on statements prepared afresh.
+    for (int attempt = 0;; ++attempt) {
+      try {
+        DBTransaction trans;
+        // Whatever fails in the body rolls the whole write back.
+        adodb::AllOrNothing whole(*gAdoConn);
+        body(trans);
+        return;
+      } catch (const adodb::DbError& e) {
+        if (attempt > 0 || !adodb::StaleStatement(e) || !gAdoConn || gAdoConn->State() != adodb::adStateOpen ||
+            gAdoConn->InTransaction())
+          throw;
+      }
+    }
   } catch (const adodb::DbError& e) {
     r.errorNumber = e.Number();
     r.error = e.Description();

@@ -62,16 +62,24 @@ Pool& P() {
   return *p;
 }
 
-// The views of each server database (pool key -> lower-case names), read
-// once: a SELECT that names one may write, so it begins a waiting
-// transaction. Shared by the threads' connections of their own.
-struct ServerViews {
+// The tables of each server database (pool key -> lower-case names), read
+// once: a SELECT that reads anything else (a view, a table made since) may
+// write, so it begins a waiting transaction. Shared by the threads'
+// connections of their own.
+struct ServerTables {
   QMutex lock;
   QHash<QString, QSet<QString>> byKey;
 };
-ServerViews& Views() {
-  static ServerViews* v = new ServerViews;
+ServerTables& Tables() {
+  static ServerTables* v = new ServerTables;
   return *v;
+}
+
+// What a save reported as not done, when the server dropped its work.
+const QString& LostSaveText() {
+  static const QString text = QStringLiteral(
+      "앞서 실패한 작업이 있어 저장하지 않았습니다. 이번 저장의 내용은 모두 취소되었습니다.");
+  return text;
 }
 
 // key=value pairs split at ';'; a value in single or double quotes may hold
@@ -206,8 +214,8 @@ void ClosePool() {
 
 void SchemaChanged() {
   P().identity.clear();
-  QMutexLocker locked(&Views().lock);
-  Views().byKey.clear();
+  QMutexLocker locked(&Tables().lock);
+  Tables().byKey.clear();
 }
 
 // --- Connection -----------------------------------------------------------
@@ -249,9 +257,12 @@ void Connection::Open() {
   }
 
   QStringList* idle = Pooled ? &P().idle[poolKey_] : nullptr;
-  if (idle && !idle->isEmpty()) {
-    db_ = QSqlDatabase::database(idle->takeLast(), false);
-    if (db_.isOpen()) {
+  while (idle && !idle->isEmpty()) {
+    const QString name = idle->takeLast();
+    db_ = QSqlDatabase::database(name, false);
+    // A link whose backend ended while it stood idle (the server restarted,
+    // an administrator ended it) is let go of, never handed out.
+    if (db_.isOpen() && !(dialect.IsServer() && PgLinkLost(PgHandle(db_)))) {
       open_ = true;
       try {
         ApplyClock();
@@ -262,7 +273,18 @@ void Connection::Open() {
       }
       return;
     }
+    if (pg_conn* handle = PgHandle(db_)) ForgetPgStatements(handle);
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    P().clock.remove(name);
   }
+  Connect(props);
+}
+
+void Connection::Connect(const QHash<QString, QString>& props) {
+  const QString catalog = props.value(QStringLiteral("initial catalog"));
+  const Dialect& dialect = SqlDialect();
   static std::atomic<int> ownSerial{0};
   const QString name = Pooled ? QStringLiteral("adodb_%1").arg(++P().serial)
                               : QStringLiteral("adodb_own_%1").arg(++ownSerial);
@@ -308,18 +330,29 @@ void Connection::Open() {
   }
 }
 
+void Connection::ReplaceLink() {
+  const QString name = db_.connectionName();
+  if (pg_conn* handle = PgHandle(db_)) ForgetPgStatements(handle);
+  db_.close();
+  db_ = QSqlDatabase();
+  QSqlDatabase::removeDatabase(name);
+  P().clock.remove(name);
+  open_ = false;
+  Connect(ParseConnectionString(ConnectionString));
+}
+
 void Connection::ApplyClock() {
   const QString sql = SqlDialect().SetClockSql();
   if (sql.isEmpty()) return;
   const QString now = g_clock ? g_clock() : QString();
   if (!Pooled) {
-    Run(sql, {now});
+    Send(sql, {now});
     return;
   }
   const QString name = db_.connectionName();
   auto it = P().clock.constFind(name);
   if (it != P().clock.constEnd() && it.value() == now) return;
-  Run(sql, {now});
+  Send(sql, {now});
   P().clock.insert(name, now);
 }
 
@@ -327,7 +360,8 @@ void Connection::Close() {
   if (!open_) return;
   open_ = false;
   if (sentDepth_ > 0) RunQuietly(QStringLiteral("ROLLBACK"));
-  transDepth_ = sentDepth_ = 0;
+  if (readOnlyFrom_ > 0) LeaveReadOnly(readOnlyFrom_);
+  transDepth_ = sentDepth_ = failedAt_ = 0;
   const QString name = db_.connectionName();
   if (!Pooled) {
     // Its kept statements go first: a handle that still holds one cannot close.
@@ -351,8 +385,30 @@ void Connection::RequireOpen() const {
   if (!open_) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
 }
 
+// A failed statement marks its level here; its own text a moment later.
+template <typename F>
+auto Connection::Marked(F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (const DbError&) {
+    Failed();
+    throw;
+  }
+}
+
+void Connection::Failed() {
+  if (transDepth_ == 0) return;
+  // On the server the work lost is that of the innermost level begun there
+  // (a read of a level still waiting runs inside it); the file keeps the
+  // rest, yet the level fails alike.
+  int level = transDepth_;
+  if (PgTransactionFailed(PgHandle(db_))) level = sentDepth_;
+  if (level > 0 && (failedAt_ == 0 || level < failedAt_)) failedAt_ = level;
+}
+
 int Connection::Execute(const QString& sql, const QVariantList& params) {
   RequireOpen();
+  RefuseNulTexts(params);
   QString proc;
   QVariantList args;
   if (ParseProcedureCall(sql, params, proc, args)) {
@@ -363,7 +419,7 @@ int Connection::Execute(const QString& sql, const QVariantList& params) {
   }
   if (!SqlDialect().IsServer()) {
     Sent();
-    SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
+    SqliteOutcome r = Marked([&] { return RunSqliteStatement(SqliteHandle(db_), sql, params); });
     if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
     return r.rowsAffected;
   }
@@ -405,21 +461,30 @@ PgResult Connection::Run(const QString& sql, const QVariantList& params) {
 
 void Connection::BeginWaitingLevels() {
   while (sentDepth_ < transDepth_) {
-    Send(sentDepth_ == 0 ? SqlDialect().BeginTransaction() : QStringLiteral("SAVEPOINT sp%1").arg(sentDepth_), {});
+    Send(LevelText(sentDepth_ + 1), {});
     ++sentDepth_;
   }
 }
 
+QString Connection::LevelText(int level) const {
+  // A level that only reads runs READ ONLY: the server refuses its writes.
+  // Its savepoint is rolled back at its end, which takes the setting back.
+  if (level == 1) return ReadOnlyLevel(1) ? QStringLiteral("BEGIN READ ONLY") : SqlDialect().BeginTransaction();
+  QString text = QStringLiteral("SAVEPOINT sp%1").arg(level - 1);
+  if (readOnlyFrom_ == level) text += QStringLiteral("; SET TRANSACTION READ ONLY");
+  return text;
+}
+
 bool Connection::OnlyReads(const QString& sql) {
   if (!FirstWordIs(sql, {QLatin1StringView("SELECT")})) return false;
-  ServerViews& v = Views();
+  ServerTables& v = Tables();
   {
     QMutexLocker locked(&v.lock);
     auto it = v.byKey.constFind(poolKey_);
     if (it != v.byKey.constEnd()) return adodb::OnlyReads(sql, it.value());
   }
   const PgResult r = Send(QStringLiteral("SELECT lower(c.relname) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                                         "ON n.oid = c.relnamespace WHERE c.relkind IN ('v', 'f') "
+                                         "ON n.oid = c.relnamespace WHERE c.relkind IN ('r', 'p', 'm') "
                                          "AND n.nspname = ANY (current_schemas(false))"),
                           {});
   QSet<QString> names;
@@ -429,11 +494,23 @@ bool Connection::OnlyReads(const QString& sql) {
 }
 
 PgResult Connection::Send(const QString& sql, const QVariantList& params) {
-  Sent();
-  QSqlError error;
-  PgResult r = RunPgStatement(PgHandle(db_), sql, params, error);
-  if (error.isValid()) ThrowSqlError(error, sql, SqlDialect());
-  return r;
+  RefuseNulTexts(params);
+  for (int attempt = 0;; ++attempt) {
+    Sent();
+    QSqlError error;
+    PgResult r = RunPgStatement(PgHandle(db_), sql, params, error);
+    if (!error.isValid()) return r;
+    // A pooled link whose backend ended under it, found as this statement
+    // failed, with no transaction begun on the server: a fresh link takes
+    // its place, and a statement that began one or surely only reads loses
+    // nothing when it runs once more there.
+    if (attempt == 0 && Pooled && sentDepth_ == 0 && PgLinkLost(PgHandle(db_))) {
+      ReplaceLink();
+      if (FirstWordIs(sql, {QLatin1StringView("BEGIN")}) || OnlyReads(sql)) continue;
+    }
+    Failed();
+    ThrowSqlError(error, sql, SqlDialect());
+  }
 }
 
 void Connection::RunControl(const QString& sql) {
@@ -441,7 +518,7 @@ void Connection::RunControl(const QString& sql) {
   // transaction (every procedure opens a savepoint of its own).
   if (!SqlDialect().IsServer()) {
     Sent();
-    RunSqliteStatement(SqliteHandle(db_), sql, {});
+    Marked([&] { RunSqliteStatement(SqliteHandle(db_), sql, {}); });
     return;
   }
   Send(sql, {});
@@ -470,8 +547,9 @@ bool Connection::QueryRows(const QString& sql, const QVariantList& params, Sqlit
   QString proc;
   QVariantList args;
   if (ParseProcedureCall(sql, params, proc, args)) return false;
+  RefuseNulTexts(params);
   Sent();
-  SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params, rows);
+  SqliteOutcome r = Marked([&] { return RunSqliteStatement(SqliteHandle(db_), sql, params, rows); });
   if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
   return true;
 }
@@ -483,13 +561,15 @@ bool Connection::ForEachRow(const QString& sql, const QVariantList& params,
   QString proc;
   QVariantList args;
   if (ParseProcedureCall(sql, params, proc, args)) return false;
+  RefuseNulTexts(params);
   Sent();
-  ForEachSqliteRow(SqliteHandle(db_), sql, params, onRow);
+  Marked([&] { ForEachSqliteRow(SqliteHandle(db_), sql, params, onRow); });
   return true;
 }
 
 ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   RequireOpen();
+  RefuseNulTexts(params);
   QString proc;
   QVariantList args;
   if (ParseProcedureCall(sql, params, proc, args)) {
@@ -501,7 +581,7 @@ ResultData Connection::Query(const QString& sql, const QVariantList& params) {
   // another connection changed (see SqliteStatement.h).
   if (!SqlDialect().IsServer()) {
     Sent();
-    SqliteOutcome r = RunSqliteStatement(SqliteHandle(db_), sql, params);
+    SqliteOutcome r = Marked([&] { return RunSqliteStatement(SqliteHandle(db_), sql, params); });
     if (r.lastRowId.isValid() && !InsertTable(sql).isEmpty()) lastIdentity_ = r.lastRowId;
     return std::move(r.data);
   }
@@ -522,16 +602,50 @@ ResultData Connection::CallProcedure(const QString& name, QList<Parameter>& para
   return out;
 }
 
-void Connection::BeginTrans() {
+void Connection::BeginTrans() { BeginLevel(false); }
+
+void Connection::BeginReadOnlyTrans() { BeginLevel(true); }
+
+void Connection::BeginLevel(bool readsOnly) {
   RequireOpen();
-  // Nothing begun on the server yet: the level waits for a write.
-  if (sentDepth_ == 0 && SqlDialect().BeginsAtFirstWrite()) {
-    ++transDepth_;
+  const int level = transDepth_ + 1;
+  if (readsOnly && readOnlyFrom_ == 0) readOnlyFrom_ = level;
+  if (SqlDialect().BeginsAtFirstWrite()) {
+    // Nothing begun on the server yet, or a level below still waiting: the
+    // level waits for a write. So does a level that only reads inside an
+    // all-or-nothing transaction, whose owner rolls all of it back on a
+    // failure. Any other level inside a transaction begun there starts at
+    // once, so that a failure in it rolls back only its own work.
+    if (sentDepth_ == 0 || sentDepth_ < transDepth_ || (readOnlyFrom_ == level && AllOrNothing())) {
+      ++transDepth_;
+      return;
+    }
+    try {
+      Send(LevelText(level), {});
+    } catch (...) {
+      if (readOnlyFrom_ == level) readOnlyFrom_ = 0;
+      throw;
+    }
+    sentDepth_ = ++transDepth_;
     return;
   }
-  if (transDepth_ == 0) RunControl(SqlDialect().BeginTransaction());
-  else RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
+  try {
+    if (transDepth_ == 0)
+      RunControl(readOnlyFrom_ == level ? SqlDialect().BeginReadSnapshot() : SqlDialect().BeginTransaction());
+    else
+      RunControl(QStringLiteral("SAVEPOINT sp%1").arg(transDepth_));
+  } catch (...) {
+    if (readOnlyFrom_ == level) readOnlyFrom_ = 0;
+    throw;
+  }
   sentDepth_ = ++transDepth_;
+  if (readOnlyFrom_ == level) RefuseSqliteWrites(SqliteHandle(db_), true);
+}
+
+void Connection::LeaveReadOnly(int level) {
+  if (readOnlyFrom_ != level) return;
+  readOnlyFrom_ = 0;
+  if (sqlite3* handle = SqliteHandle(db_)) RefuseSqliteWrites(handle, false);
 }
 
 void Connection::BeginReadTrans() {
@@ -544,25 +658,59 @@ void Connection::BeginReadTrans() {
 void Connection::CommitTrans() {
   RequireOpen();
   if (transDepth_ <= 0) return;
+  const int level = transDepth_;
+  const bool server = SqlDialect().IsServer();
+  // A failed statement spoilt this level or one around it: on the server
+  // its work is gone (the server would answer the COMMIT with a ROLLBACK),
+  // and the file does without it alike.
+  if ((failedAt_ > 0 && failedAt_ <= level) ||
+      (server && sentDepth_ >= level && PgTransactionFailed(PgHandle(db_)))) {
+    RollbackTrans();
+    throw DbError(kErrCommand, LostSaveText());
+  }
+  const bool readOnly = readOnlyFrom_ == level;
   --transDepth_;
+  LeaveReadOnly(level);
   // A level that never wrote was never begun: there is nothing to end.
   if (sentDepth_ <= transDepth_) return;
   sentDepth_ = transDepth_;
+  if (!server) {
+    if (transDepth_ == 0) {
+      try {
+        RunControl(QStringLiteral("COMMIT"));
+      } catch (const DbError&) {
+        RunQuietly(QStringLiteral("ROLLBACK"));
+        throw;
+      }
+    } else {
+      RunControl(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
+    }
+    return;
+  }
   if (transDepth_ == 0) {
+    PgResult r;
     try {
-      RunControl(QStringLiteral("COMMIT"));
+      r = Send(QStringLiteral("COMMIT"), {});
     } catch (const DbError&) {
       RunQuietly(QStringLiteral("ROLLBACK"));
       throw;
     }
+    if (r.Tag() != "COMMIT") throw DbError(kErrCommand, LostSaveText());
+  } else if (readOnly) {
+    // Nothing of it to keep; its READ ONLY goes with it.
+    Send(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1; RELEASE SAVEPOINT sp%1").arg(transDepth_), {});
   } else {
-    RunControl(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_));
+    const PgResult r = Send(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(transDepth_), {});
+    if (r.Tag() != "RELEASE") throw DbError(kErrCommand, LostSaveText());
   }
 }
 
 void Connection::RollbackTrans() {
   if (!open_ || transDepth_ <= 0) return;
+  const int level = transDepth_;
   --transDepth_;
+  if (failedAt_ >= level) failedAt_ = 0;
+  LeaveReadOnly(level);
   if (sentDepth_ <= transDepth_) return;
   sentDepth_ = transDepth_;
   if (transDepth_ == 0) {
@@ -874,8 +1022,9 @@ Cursor::Cursor(Connection& conn, const QString& sql, const QVariantList& params)
     columns_ = whole->Columns();
     src_ = std::move(whole);
   } else if (!conn.SqlDialect().IsServer()) {
+    RefuseNulTexts(params);
     Sent();
-    auto steps = std::make_unique<FromSqlite>(SqliteHandle(conn.db_), sql, params);
+    auto steps = conn.Marked([&] { return std::make_unique<FromSqlite>(SqliteHandle(conn.db_), sql, params); });
     columns_ = steps->Columns();
     src_ = std::move(steps);
   } else {

@@ -93,6 +93,16 @@ class Connection {
   // its first one found it, and it takes no lock that keeps a save waiting.
   // Ended by CommitTrans.
   void BeginReadTrans();
+  // A level whose statements may only read (a procedure registered as
+  // reading only): a write through the connection is refused, on the
+  // server by the server itself (the level runs READ ONLY once it is begun;
+  // until then only statements that surely read are sent), on SQLite by the
+  // engine's own test of each statement. It keeps nothing of its own.
+  void BeginReadOnlyTrans();
+  // Ends a level. A level that a failed statement spoilt (the server then
+  // ignores the rest of its transaction) is rolled back and reported as
+  // not saved, on both engines alike; so is a commit that the server
+  // answers with anything but its commit.
   void CommitTrans();
   void RollbackTrans();
   bool InTransaction() const { return transDepth_ > 0; }
@@ -133,6 +143,8 @@ class Connection {
   int transDepth_ = 0;
   int sentDepth_ = 0;     // the levels begun on the server; the rest start at their first write
   int allOrNothing_ = 0;  // the transaction level an AllOrNothing scope holds; 0: none
+  int failedAt_ = 0;      // the outermost level whose work a failed statement spoilt; 0: none
+  int readOnlyFrom_ = 0;  // the first level that only reads; 0: none
   QVariant lastIdentity_;
   friend class AllOrNothing;
   friend class Cursor;
@@ -145,7 +157,20 @@ class Connection {
   PgResult Run(const QString& sql, const QVariantList& params);
   PgResult Send(const QString& sql, const QVariantList& params);
   void BeginWaitingLevels();
+  void BeginLevel(bool readsOnly);
+  // The server's statement that begins level `level` (1 the transaction).
+  QString LevelText(int level) const;
+  bool ReadOnlyLevel(int level) const { return readOnlyFrom_ > 0 && level >= readOnlyFrom_; }
+  void LeaveReadOnly(int level);
+  // A statement failed: the level whose work it spoilt is marked.
+  void Failed();
+  // Runs an SQLite call, marking its failure.
+  template <typename F>
+  auto Marked(F&& f) -> decltype(f());
   bool OnlyReads(const QString& sql);
+  // The pooled link's backend ended: a fresh one takes its place.
+  void ReplaceLink();
+  void Connect(const QHash<QString, QString>& props);
   PgResult RunInsert(const QString& sql, const QVariantList& params, const QString& table);
   QString IdentityColumn(const QString& table);
   void ApplyClock();

@@ -342,7 +342,10 @@ TEST_F(AdoTest, ATransactionReusesItsStatementsAndLeavesNoneRunning) {
     const QString count = "SELECT COUNT(*), SUM(CASE WHEN Memo IS NULL THEN 1 ELSE 0 END) FROM Cust WHERE CustCd > ?";
     EXPECT_EQ(conn.Query(count, {2}).rows[0], (QVariantList{40, 20}));
     EXPECT_EQ(conn.Query(count, {32}).rows[0], (QVariantList{10, 5}));
+    // A failed statement spoils its level, here one of its own.
+    conn.BeginTrans();
     EXPECT_THROW(conn.Execute("INSERT INTO Cust (CustNm) VALUES (?)", {QVariant()}), DbError);
+    conn.RollbackTrans();
     EXPECT_EQ(conn.Execute("INSERT INTO Cust (CustNm) VALUES (?)", {QStringLiteral("다음")}), 1);
     const QString one = "SELECT * FROM Cust WHERE CustCd = ?";
     EXPECT_EQ(conn.Query(one, {1}).columns.size(), 3);
@@ -608,10 +611,12 @@ TEST(ProcedureCallText, ParsesOnlyCalls) {
 }
 
 // A statement taken to only read runs outside a transaction on the server:
-// whatever writes, locks, hides a second statement or goes through a view
-// must be told apart, and words inside texts and comments must not count.
+// whatever writes, locks, hides a second statement, reads anything but a
+// known table or holds what the check cannot read through (a comment, a
+// text of another form) must be told apart, and words inside texts must not
+// count.
 TEST(ReadOnlyStatement, OnlyPlainReadsPass) {
-  const QSet<QString> views{"saleschangetxid"};
+  const QSet<QString> tables{"customer", "orderpayment", "rentorder", "t", "good_sub"};
   struct Case {
     const char* sql;
     bool reads;
@@ -620,24 +625,38 @@ TEST(ReadOnlyStatement, OnlyPlainReadsPass) {
       {"SELECT CustNm FROM Customer WHERE CustCd = ? ORDER BY CustNm", true},
       {"select COUNT(*), COALESCE(SUM(PaidAmt), 0) FROM OrderPayment P LEFT JOIN Customer C ON C.CustCd = P.CustCd", true},
       {"SELECT getdate(), func_GetSysCodeName('11', RStatus), CAST(? AS VARCHAR(10)) FROM RentOrder", true},
-      {"SELECT 'FOR UPDATE; DELETE', \"Memo\" FROM T -- INSERT INTO\n WHERE /* LOCK */ x IN (SELECT 1)", true},
+      {"SELECT 'FOR UPDATE; DELETE -- /*', \"Memo\" FROM T WHERE x IN (SELECT 1 FROM Customer, t)", true},
+      {"SELECT EXTRACT(YEAR FROM OrderDt), n FROM RentOrder, generate_series(1, 3) n", true},
       {"SELECT GoodCd FROM Good_Sub WHERE GoodCd IN (?, ?) ORDER BY GoodCd FOR UPDATE", false},
-      {"SELECT 1 FROM T FOR SHARE", false},
+      {"SELECT 1 FROM T\n  for\tno key UPDATE", false},
+      {"SELECT 1 FROM T FoR ShArE", false},
+      {"SELECT 1 FROM T FOR/**/UPDATE", false},
+      {"SELECT 1 FROM T \"for\" UPDATE", false},
       {"INSERT INTO T (A) VALUES (1)", false},
       {"WITH d AS (DELETE FROM T RETURNING *) SELECT * FROM d", false},
+      {"WITH d AS (SELECT 1) INSERT INTO T SELECT * FROM d", false},
       {"SELECT A INTO Copy FROM T", false},
       {"SELECT 1; DELETE FROM T", false},
       {"SELECT setval('s', 5), nextval('s')", false},
+      {"SELECT nextval /* a note */ ('s')", false},
+      {"SELECT nextval -- a note\n ('s')", false},
       {"SELECT set_config('marrowby.now', ?, false)", false},
       {"SELECT pg_catalog.pg_advisory_xact_lock(1)", false},
       {"SELECT Txid FROM SalesChangeTxid", false},
+      {"SELECT 1 FROM Customer C JOIN SalesChangeTxid X ON 1 = 1", false},
+      {"SELECT 1 FROM Customer C, SalesChangeTxid", false},
       {"SELECT Txid FROM public.\"SalesChangeTxid\"", false},
+      {"SELECT E'\\'', nextval('s') --'", false},
+      {"SELECT e'x', 1 FROM T", false},
+      {"SELECT U&'\\0041', 1 FROM T", false},
+      {"SELECT U&\"\\0066or\" FROM T", false},
       {"SELECT $$x$$", false},
+      {"SELECT $q$x$q$ FROM T", false},
       {"SELECT 'open text", false},
       {"EXPLAIN ANALYZE DELETE FROM T", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(OnlyReads(QString::fromUtf8(c.sql), views), c.reads) << c.sql;
+  for (const Case& c : cases) EXPECT_EQ(OnlyReads(QString::fromUtf8(c.sql), tables), c.reads) << c.sql;
 }
 
 TEST(SqliteErrorTable, MapsResultCodes) {

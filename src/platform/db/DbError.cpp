@@ -4,6 +4,18 @@
 
 namespace adodb {
 
+void RefuseNulTexts(const QVariantList& params) {
+  for (const QVariant& v : params)
+    if (v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->contains(QChar(0)))
+      throw DbError(kErrConversion, QStringLiteral("저장할 수 없는 문자(NUL)가 들어 있는 글자는 저장하지 않습니다."));
+}
+
+bool StaleStatement(const DbError& e) {
+  // The server's state ends the text of its error.
+  const QString& text = e.Description();
+  return text.endsWith(QLatin1String("(0A000)")) || text.endsWith(QLatin1String("(26000)"));
+}
+
 long MapSqliteError(int resultCode) {
   struct Row { int code; long number; };
   // Primary result codes; extended codes are reduced to these first.

@@ -1,6 +1,7 @@
 // Errors of the database layer, numbered as the error reporter expects them.
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <stdexcept>
 
 namespace adodb {
@@ -38,6 +39,22 @@ inline DbError ConnectionClosedError() {
 
 // A stored procedure refusing with its own message (number 50000).
 inline DbError ProcedureError(const QString& message) { return DbError(kErrProcedure, message); }
+
+// A statement that would write, run by work that may only read (a procedure
+// registered as reading only): a fault of the program.
+inline DbError ReadingOnlyError() {
+  return DbError(kErrPermission, QStringLiteral("읽기만 하는 작업에서 자료를 바꾸려 했습니다."));
+}
+
+// A text value holding a NUL character, which neither engine keeps whole:
+// refused before it is bound.
+void RefuseNulTexts(const QVariantList& params);
+
+// Whether the error is a kept statement on the server that a schema change
+// (a column widened or added by another workstation, an upgrade) made
+// stale: the layer has let go of its kept statements, and work that failed
+// with it whole may run once more from its start.
+bool StaleStatement(const DbError& e);
 
 // Maps an SQLite result code (primary or extended) to the number above.
 long MapSqliteError(int resultCode);

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <cmath>
 #include <libpq-fe.h>
+#include <sys/socket.h>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -55,9 +56,11 @@ bool PgBindsAsNull(const QVariant& v) {
 // The text of a bound value, as the driver's literal of it reads.
 QByteArray PgParamText(PGconn* conn, const QVariant& v) {
   switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-    case QMetaType::QDateTime:
-      return QLocale::c().toString(v.toDateTime().toUTC(), u"yyyy-MM-dd hh:mm:ss.zzz").toLatin1() + "+00";
+    // As the file stores them: truth as 0 and 1 (the server reads either
+    // into a boolean), a date-time as the program means it, in the text the
+    // embedded engine writes.
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODateWithMs).toLatin1();
     case QMetaType::QDate: return v.toDate().toString(Qt::ISODate).toLatin1();
     case QMetaType::QTime: return v.toTime().toString(u"hh:mm:ss.zzz").toLatin1();
     case QMetaType::QByteArray: {
@@ -74,7 +77,8 @@ QByteArray PgParamText(PGconn* conn, const QVariant& v) {
       const double d = v.toDouble();
       if (std::isnan(d)) return QByteArrayLiteral("NaN");
       if (std::isinf(d)) return d < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
-      return v.toString().toLatin1();
+      // Plain decimals: "1e+05" is no whole number to an integer column.
+      return QString::number(d, 'f', QLocale::FloatingPointShortest).toLatin1();
     }
     default: return v.toString().toUtf8();
   }
@@ -169,6 +173,8 @@ QVariant PgResult::Value(int row, int col) const {
   }
 }
 
+QByteArray PgResult::Tag() const { return r_ ? QByteArray(PQcmdStatus(r_)) : QByteArray(); }
+
 int PgResult::RowsAffected() const { return r_ ? QByteArray(PQcmdTuples(r_)).toInt() : 0; }
 
 pg_conn* PgHandle(const QSqlDatabase& db) {
@@ -178,6 +184,19 @@ pg_conn* PgHandle(const QSqlDatabase& db) {
   if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
     return nullptr;
   return *static_cast<PGconn* const*>(h.constData());
+}
+
+bool PgTransactionFailed(pg_conn* conn) { return conn && PQtransactionStatus(conn) == PQTRANS_INERROR; }
+
+bool PgLinkLost(pg_conn* conn) {
+  if (!conn || PQstatus(conn) == CONNECTION_BAD) return true;
+  if (PQtransactionStatus(conn) != PQTRANS_IDLE) return false;
+  // An ended backend leaves its last words and the end of the stream: the
+  // words are taken in, and a look at what follows finds the end.
+  if (!PQconsumeInput(conn) || PQstatus(conn) == CONNECTION_BAD) return true;
+  char byte;
+  const ssize_t n = recv(PQsocket(conn), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  return n == 0;
 }
 
 QString NumberedMarkers(const QString& sql) {
@@ -218,6 +237,9 @@ struct PgKeptStatements {
   // The names let go of, deallocated ahead of the next prepare; by name, as
   // Qt's driver keeps statements of its own on the connection.
   QList<QByteArray> letGo;
+  // Some of them the server may have lost already (it reported one
+  // unknown): those it still holds are looked up first.
+  bool letGoUncertain = false;
 };
 // So many texts are kept at most a connection; past them all are let go and
 // the count starts again.
@@ -267,10 +289,22 @@ PgResult ReadResults(PGconn* conn, QSqlError& error) {
   return first;
 }
 
+// The names of `letGo` that the server still holds.
+QList<QByteArray> StillPrepared(PGconn* conn, const QList<QByteArray>& letGo) {
+  QList<QByteArray> held;
+  PGresult* r = PQexec(conn, "SELECT name FROM pg_catalog.pg_prepared_statements");
+  if (PQresultStatus(r) == PGRES_TUPLES_OK)
+    for (int i = 0; i < PQntuples(r); ++i)
+      if (const QByteArray name(PQgetvalue(r, i, 0)); letGo.contains(name)) held << name;
+  PQclear(r);
+  return held;
+}
+
 // Prepares `name` and runs it in one round trip, after deallocating the
-// statements let go of.
+// statements let go of. `*prepared` tells whether the server kept it.
 PgResult PrepareAndRun(PGconn* conn, const QByteArray& name, const QByteArray& text, int n, const Oid* types,
-                       const char* const* values, const QList<QByteArray>& letGo, QSqlError& error) {
+                       const char* const* values, const QList<QByteArray>& letGo, QSqlError& error, bool* prepared) {
+  *prepared = false;
   if (!PQenterPipelineMode(conn)) {
     error = PgError(conn, nullptr, QStringLiteral("Unable to send query"));
     return {};
@@ -290,6 +324,7 @@ PgResult PrepareAndRun(PGconn* conn, const QByteArray& name, const QByteArray& t
   // Each command's results end in a null; the sync ends the pipeline.
   for (int i = 0; sent && i < commands; ++i) {
     PgResult r = ReadResults(conn, error);
+    if (i == commands - 2) *prepared = !error.isValid();
     if (i == commands - 1) last = std::move(r);
   }
   if (sent) ReadResults(conn, error);
@@ -360,19 +395,31 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
   }
   const int n = int(params.size());
   const std::shared_ptr<PgKeptStatements> kept = KeptOf(conn);
+  // Inside a transaction a read runs as a statement of its own: a kept one
+  // whose result a changed table (a column widened or added by another
+  // workstation) no longer fits would fail, and the whole transaction with it.
+  const bool unkept = PQtransactionStatus(conn) != PQTRANS_IDLE && text.trimmed().left(7).toUpper().startsWith("SELECT");
   for (int attempt = 0;; ++attempt) {
-    PgKept& k = kept->byText[key];
-    ++k.runs;
+    PgKept* k = nullptr;
+    if (!unkept) {
+      k = &kept->byText[key];
+      ++k->runs;
+    }
     PgResult r;
     int sent = 1;
-    if (!k.name.isEmpty()) {
-      sent = PQsendQueryPrepared(conn, k.name.constData(), n, pointers.data(), nullptr, nullptr, 0);
+    const bool ranKept = k && !k->name.isEmpty();
+    if (ranKept) {
+      sent = PQsendQueryPrepared(conn, k->name.constData(), n, pointers.data(), nullptr, nullptr, 0);
       if (sent) r = ReadResults(conn, error);
-    } else if (k.runs >= 2) {
-      k.name = "marrowby_" + QByteArray::number(++kept->serial);
-      r = PrepareAndRun(conn, k.name, text, n, types.data(), pointers.data(), std::exchange(kept->letGo, {}), error);
-      // A statement that did not prepare is not kept.
-      if (error.isValid()) kept->byText.remove(key);
+    } else if (k && k->runs >= 2) {
+      k->name = "marrowby_" + QByteArray::number(++kept->serial);
+      QList<QByteArray> letGo = std::exchange(kept->letGo, {});
+      if (std::exchange(kept->letGoUncertain, false) && !letGo.isEmpty()) letGo = StillPrepared(conn, letGo);
+      bool prepared = false;
+      r = PrepareAndRun(conn, k->name, text, n, types.data(), pointers.data(), letGo, error, &prepared);
+      // A statement that did not prepare is not kept; one that prepared and
+      // failed on its values stays kept, as the server keeps it.
+      if (!prepared) kept->byText.remove(key);
     } else {
       sent = PQsendQueryParams(conn, text.constData(), n, types.data(), pointers.data(), nullptr, nullptr, 0);
       if (sent) r = ReadResults(conn, error);
@@ -388,13 +435,15 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
     }
     if (!error.isValid()) return r;
     // A kept statement that the server no longer has, or whose result a
-    // changed table no longer fits: all are forgotten (which of them the
-    // server still holds is not known), and the statement runs once more
-    // where no transaction was lost with it.
+    // changed table no longer fits: all are let go of (which of them the
+    // server still holds is looked up before they are deallocated), and the
+    // statement runs once more where no transaction was lost with it.
     const QString code = error.nativeErrorCode();
-    if ((code == QLatin1String("26000") || code == QLatin1String("0A000")) && attempt == 0) {
+    if (ranKept && (code == QLatin1String("26000") || code == QLatin1String("0A000")) && attempt == 0) {
+      for (const PgKept& old : std::as_const(kept->byText))
+        if (!old.name.isEmpty()) kept->letGo << old.name;
       kept->byText.clear();
-      kept->letGo.clear();
+      kept->letGoUncertain = kept->letGoUncertain || code == QLatin1String("26000");
       if (PQtransactionStatus(conn) == PQTRANS_IDLE) {
         error = QSqlError();
         continue;

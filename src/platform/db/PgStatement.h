@@ -45,6 +45,8 @@ class PgResult {
   // A value as the server sent it in text, `*len` its bytes; empty for NULL.
   const char* Raw(int row, int col, int* len) const;
   int RowsAffected() const;
+  // The server's tag of the command ("COMMIT", "ROLLBACK", "INSERT 0 1").
+  QByteArray Tag() const;
 
  private:
   pg_result* r_ = nullptr;
@@ -62,6 +64,13 @@ PgResult RunPgStatement(pg_conn* conn, const QString& sql, const QVariantList& p
 // Lets go of what the layer keeps of a connection's prepared statements,
 // before the connection is closed (another may take its address).
 void ForgetPgStatements(pg_conn* conn);
+
+// Whether the connection's transaction has failed (the server ignores all
+// but its end).
+bool PgTransactionFailed(pg_conn* conn);
+// Whether the link to the server is gone (its backend ended while the
+// connection stood idle), told without a round trip.
+bool PgLinkLost(pg_conn* conn);
 
 // "?" markers outside quotes as "$1", "$2" ...: the driver's own rule.
 QString NumberedMarkers(const QString& sql);

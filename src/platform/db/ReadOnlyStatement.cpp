@@ -69,17 +69,29 @@ bool StatementNameChar(QChar c) {
 
 }  // namespace
 
-bool OnlyReads(QStringView sql, const QSet<QString>& riskyNames) {
+bool OnlyReads(QStringView sql, const QSet<QString>& tables) {
   const qsizetype n = sql.size();
   qsizetype i = 0;
   bool first = true;
   QString word;
+  // Per depth of parentheses: whether its clause is a FROM list, and whether
+  // the next word names what is read.
+  struct Level {
+    bool fromList = false;
+    bool relationNext = false;
+    bool call = false;  // a function's arguments (EXTRACT(x FROM y))
+  };
+  bool callNext = false;
+  QList<Level> levels{Level()};
   while (i < n) {
     const QChar c = sql[i];
+    Level& at = levels.last();
     if (c.isSpace()) {
       ++i;
     } else if (c == u'\'') {
-      // A text; a doubled quote stands inside it.
+      // A text; a doubled quote stands inside it. A letter or '&' right
+      // before it makes it a text of another form (E'\'', U&'...').
+      if (i > 0 && (StatementNameChar(sql[i - 1]) || sql[i - 1] == u'&')) return false;
       for (++i;; ++i) {
         if (i >= n) return false;
         if (sql[i] == u'\'') {
@@ -88,17 +100,15 @@ bool OnlyReads(QStringView sql, const QSet<QString>& riskyNames) {
         }
       }
       ++i;
-    } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-      while (i < n && sql[i] != u'\n') ++i;
-    } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-      const qsizetype close = sql.indexOf(u"*/", i + 2);
-      if (close < 0) return false;
-      i = close + 2;
-    } else if (c == u';' || c == u'$' || c == u'\\') {
-      // A second statement, a quoted body or a parameter of another form.
+      at.relationNext = false;
+    } else if (c == u';' || c == u'$' || c == u'\\' || c == u'&' || (c == u'-' && i + 1 < n && sql[i + 1] == u'-') ||
+               (c == u'/' && i + 1 < n && sql[i + 1] == u'*')) {
+      // A second statement, a quoted body, a parameter of another form, an
+      // escaped name or a comment, which may hide what stands around it.
       return false;
     } else if (c.unicode() < 128 && c.isDigit()) {
       while (i < n && StatementNameChar(sql[i])) ++i;
+      at.relationNext = false;
     } else if (c == u'"' || StatementNameChar(c)) {
       const qsizetype from = i;
       if (c == u'"') {
@@ -112,12 +122,37 @@ bool OnlyReads(QStringView sql, const QSet<QString>& riskyNames) {
       }
       if (first && word != QLatin1String("select")) return false;
       first = false;
-      if (StatementWritingWords().contains(word) || riskyNames.contains(word)) return false;
+      if (StatementWritingWords().contains(word)) return false;
       qsizetype next = i;
       while (next < n && sql[next].isSpace()) ++next;
-      if (next < n && sql[next] == u'(' && !StatementReadingCalls().contains(word)) return false;
+      const bool call = next < n && sql[next] == u'(';
+      if (call && !StatementReadingCalls().contains(word)) return false;
+      callNext = call;
+      if ((word == QLatin1String("from") && !at.call) || word == QLatin1String("join")) {
+        at.fromList = at.relationNext = true;
+      } else if (word == QLatin1String("where") || word == QLatin1String("group") || word == QLatin1String("having") ||
+                 word == QLatin1String("order") || word == QLatin1String("limit") || word == QLatin1String("offset") ||
+                 word == QLatin1String("union") || word == QLatin1String("except") ||
+                 word == QLatin1String("intersect") || word == QLatin1String("window") ||
+                 word == QLatin1String("select")) {
+        at.fromList = at.relationNext = false;
+      } else if (at.relationNext && word != QLatin1String("lateral")) {
+        // What a FROM list reads: a known table or a function known to read.
+        if (!call && !tables.contains(word)) return false;
+        at.relationNext = false;
+      }
+    } else if (c == u'(') {
+      at.relationNext = false;
+      levels.append(Level{false, false, callNext});
+      callNext = false;
+      ++i;
+    } else if (c == u')') {
+      if (levels.size() > 1) levels.removeLast();
+      ++i;
     } else {
       if (first) return false;
+      if (c == u',' && at.fromList) at.relationNext = true;
+      else at.relationNext = false;
       ++i;
     }
   }

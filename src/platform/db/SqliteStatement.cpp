@@ -135,9 +135,16 @@ class Statement {
   throw DbError(MapSqliteError(code), text);
 }
 
-// Binds as Qt's SQLite driver does, so that stored values keep their form.
+// Binds as Qt's SQLite driver does, so that stored values keep their form:
+// a null text is NULL, as the server stores it.
 int BindOne(sqlite3_stmt* stmt, int index, const QVariant& v) {
   if (v.isNull() || !v.isValid()) return sqlite3_bind_null(stmt, index);
+  switch (v.typeId()) {
+    case QMetaType::QString:
+      if (static_cast<const QString*>(v.constData())->isNull()) return sqlite3_bind_null(stmt, index);
+      break;
+    default: break;
+  }
   switch (v.typeId()) {
     case QMetaType::QByteArray: {
       const QByteArray b = v.toByteArray();
@@ -228,6 +235,10 @@ const QStringList& Statement::Names() {
   return names_.texts;
 }
 
+// The handles whose statements may only read at the moment (a procedure
+// registered as reading only runs on them), on this thread.
+thread_local QList<sqlite3*> t_readingOnly;
+
 // Prepares and binds; the statement is ready for its first step.
 void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, Statement& st) {
   if (!handle) throw DbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
@@ -242,6 +253,9 @@ void Prepare(sqlite3* handle, const QString& sql, const QVariantList& params, St
       throw DbError(kErrCommand, QStringLiteral("Unable to execute multiple statements at a time"));
     st.Keep();
   }
+  // The engine itself tells whether the statement writes.
+  if (!t_readingOnly.isEmpty() && t_readingOnly.contains(handle) && !sqlite3_stmt_readonly(st.Get()))
+    throw ReadingOnlyError();
   if (sqlite3_bind_parameter_count(st.Get()) != params.size())
     throw DbError(kErrCommand, QStringLiteral("Parameter count mismatch"));
   for (int i = 0; i < params.size(); ++i) {
@@ -375,6 +389,11 @@ ResultData SqliteRows::ToResultData() const {
     d.rows.emplaceBack(std::move(row));
   }
   return d;
+}
+
+void RefuseSqliteWrites(sqlite3* handle, bool refuse) {
+  if (refuse) t_readingOnly.append(handle);
+  else t_readingOnly.removeOne(handle);
 }
 
 void ForgetKeptStatements(sqlite3* handle) { KeptStatements::Of().Forget(handle); }

@@ -226,6 +226,10 @@ SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVar
 // The statements above are kept prepared on their handle between runs; they
 // are finalized here, before the handle closes.
 void ForgetKeptStatements(sqlite3* handle);
+
+// While on, a statement on `handle` that would write is refused before it
+// runs (ReadingOnlyError), on the calling thread. Calls nest.
+void RefuseSqliteWrites(sqlite3* handle, bool refuse);
 // The same, keeping the rows in `rows` (the outcome's data stays empty).
 SqliteOutcome RunSqliteStatement(sqlite3* handle, const QString& sql, const QVariantList& params, SqliteRows& rows);
 
