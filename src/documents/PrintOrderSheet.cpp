@@ -89,53 +89,28 @@ QString SheetGoodsSql(const QString& layout) {
          kSheetFrom + QStringLiteral("ORDER BY S.GoodNm, A.RSeq");
 }
 
-// Where line i of the layout goes: its sheet (empty: past the table) and row.
-struct SheetPlace {
-  QString sheet;
-  int row = 0;
-};
-SheetPlace PlaceOfLine(const QString& layout, const QString& main, int i) {
-  // The address's row 16 follows the table, so that its caption stands beside it.
-  if (layout == "A") return i <= 10 ? SheetPlace{main, i + 5} : SheetPlace{};
-  if (layout == "B") return i <= 20 ? SheetPlace{main, i + 22} : SheetPlace{QStringLiteral("2페이지"), i - 19};
-  if (layout == "C") return i <= 31 ? SheetPlace{main, i + 16} : SheetPlace{QStringLiteral("Vintrel1"), i - 29};
-  if (i <= 23) return {main, i + 8};
-  // 38 lines on each further sheet from row 3; the fifth takes the rest.
-  const int page = qMin((i - 24) / 38 + 1, 5);
-  return {QStringLiteral("Vintrel%1").arg(page), i - 21 - (page - 1) * 38};
-}
-
-void FillSheetLines(const QString& layout, qint64 key, PrintSheets& s) {
-  adodb::Recordset rs;
-  if (!DBOpenRecordsetInto(rs, SheetGoodsSql(layout), {key})) return;  // reported; the header goes out
-  QString fetched = s.Main();
-  for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
-    const SheetPlace at = PlaceOfLine(layout, s.Main(), i);
-    if (at.sheet.isEmpty()) {
-      s.Skip();
-      continue;
-    }
-    if (at.sheet != fetched) {
-      s.Require(at.sheet);
-      fetched = at.sheet;
-    }
-    const RowTexts line = ReadRow(rs);
+void FillSheetLines(const QString& layout, const RowTexts& r, qint64 key, PrintSheets& s) {
+  // A failed query has been reported; the header goes out.
+  const QList<RowTexts> lines = ReadLines(SheetGoodsSql(layout), key);
+  LinePages pages(s, LineTableOf(DocKind::OrderSheet, layout), int(lines.size()));
+  pages.SetHeading(QStringLiteral("계약번호 ") + r.value("RentCd"), r.value("CustNm") + QStringLiteral(" 님"));
+  for (int i = 0; i < lines.size(); ++i) {
+    const RowTexts& line = lines[i];
     if (layout == "A") {
-      s.Set(at.sheet, at.row, 1, line.value("GoodNm"));
-      s.SetValue(at.sheet, at.row, 3, line.value("nCnt"));
-      s.Set(at.sheet, at.row, 4, line.value("GoodUnitNm"));
-      s.SetValue(at.sheet, at.row, 5, line.value("nAmt"));
+      pages.Set(i, 1, line.value("GoodNm"));
+      pages.SetValue(i, 3, line.value("nCnt"));
+      pages.Set(i, 4, line.value("GoodUnitNm"));
+      pages.SetValue(i, 5, line.value("nAmt"));
     } else if (layout == "D") {
-      const bool first = at.sheet == s.Main();
-      s.Set(at.sheet, at.row, 1, line.value("GoodNm"));
-      s.SetValue(at.sheet, at.row, first ? 14 : 2, line.value("RCnt"));
-      s.Set(at.sheet, at.row, first ? 38 : 3, line.value("RBarCode"));
-      s.Set(at.sheet, at.row, first ? 52 : 4, line.value("RSerialNo"));
+      pages.Set(i, 1, line.value("GoodNm"));
+      pages.SetValue(i, 14, line.value("RCnt"));
+      pages.Set(i, 38, line.value("RBarCode"));
+      pages.Set(i, 52, line.value("RSerialNo"));
     } else {
-      s.SetNumber(at.sheet, at.row, 1, i);
-      s.Set(at.sheet, at.row, 2, line.value("MstNm1"));
-      s.Set(at.sheet, at.row, 3, line.value("GoodNm"));
-      s.Set(at.sheet, at.row, 4, line.value("RSerialNo"));
+      pages.SetNumber(i, 1, i + 1);
+      pages.Set(i, 2, line.value("MstNm1"));
+      pages.Set(i, 3, line.value("GoodNm"));
+      pages.Set(i, 4, line.value("RSerialNo"));
     }
   }
 }
@@ -164,7 +139,7 @@ QString PrintOrderSheet(const QString& rentKey) {
   job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
     FillSheetHeader(t.layout, r, s);
-    FillSheetLines(t.layout, key, s);
+    FillSheetLines(t.layout, r, key, s);
   };
   return RunTemplatePrint(job);
 }

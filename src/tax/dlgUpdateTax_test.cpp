@@ -117,7 +117,7 @@ TEST_F(TaxEditorTest, TheOrderFormPreparesTheInvoiceOfItsOrder) {
     shown = true;
     EXPECT_EQ(d.pFrm, "80");
     EXPECT_EQ(d.LblInputTax(0)->text(), "220-81-12345");
-    EXPECT_EQ(d.LblInputTax(3)->text(), "서울 중구1층");
+    EXPECT_EQ(d.LblInputTax(3)->text(), "서울 중구 1층");
     EXPECT_EQ(d.LblOutPutTax(0)->text(), "1234567890");
     // A firm customer is still a customer.
     EXPECT_EQ(TagOf(d.lblCustCorp), "CUST");
