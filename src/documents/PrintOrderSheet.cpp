@@ -1,6 +1,6 @@
-// The order sheet, a hand-over receipt, in four layouts (A to D). Layouts B,
-// C and D go on to further sheets when their first sheet is full; layout A
-// has one sheet, whose table ends above the address.
+// The order sheet, a hand-over receipt, in four layouts (A to D), each naming
+// the shop; lines that the first sheet's table does not hold go on to
+// continuation sheets.
 #include "documents/Prints.h"
 #include "documents/TemplatePrint.h"
 
@@ -25,8 +25,28 @@ QString SheetDateTime(const RowTexts& r, const char* prefix) {
   return (r.value(p + "_Dt").right(10) + u' ' + r.value(p + "_Time") + u':' + r.value(p + "_Min")).trimmed();
 }
 
+// Where each layout names the shop: name, registration number, address and
+// telephone.
+struct SheetShopCells {
+  const char* name;
+  const char* regNo;
+  const char* address;
+  const char* tel;
+};
+SheetShopCells SheetShopCellsOf(const QString& layout) {
+  if (layout == "A") return {"B24", "F24", "B25", "G25"};
+  if (layout == "B") return {"C44", "F44", "C45", "F45"};
+  if (layout == "C") return {"C14", "E14", "C15", "E15"};
+  return {"D32", "N32", "D33", "AZ32"};
+}
+
 void FillSheetHeader(const QString& layout, const RowTexts& r, PrintSheets& s) {
-  const QString address = (r.value("Address1") + u' ' + r.value("Address2")).trimmed();
+  const SheetShopCells shop = SheetShopCellsOf(layout);
+  s.Set(shop.name, r.value("C_CompanyNm"));
+  s.Set(shop.regNo, r.value("C_OwnRegNo"));
+  s.Set(shop.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
+  s.Set(shop.tel, r.value("C_TelNo"));
+  const QString address = JoinAddress(r.value("Address1"), r.value("Address2"));
   if (layout == "A") {
     const QString tel = r.value("TelNo");
     s.Set("B2", r.value("CustNm") + QStringLiteral("    ") + r.value("CorpNm"));
@@ -132,10 +152,12 @@ QString PrintOrderSheet(const QString& rentKey) {
                     "A.InShip, A.OutShip, A.RentDateNm, A.RentToTalAmt, A.Remark AS RentRemark, A.SendNo, "
                     "A.UseRemark1, A.UseRemark2, A.B_CustNm, A.B_TelNo, A.OrderNm, A.OrderTelNo, B.CustNm, "
                     "B.JuminNo, B.CorpNm, B.RePreNm, B.Address1, B.Address2, B.TelNo, B.HPhoneNo, B.CustType, "
-                    "B.MailAddr, B.BCustNm, B.BJuminNo, B.BTelNo, B.BHPhoneNo, %1, %2, %3, %4 "
-                    "FROM RentOrder A INNER JOIN Customer B ON B.CustCd = A.CustCd WHERE A.RentKey = ?")
+                    "B.MailAddr, B.BCustNm, B.BJuminNo, B.BTelNo, B.BHPhoneNo, %1, %2, %3, %4, %5 "
+                    "FROM RentOrder A INNER JOIN Customer B ON B.CustCd = A.CustCd LEFT JOIN Setup Z ON 1 = 1 "
+                    "WHERE A.RentKey = ?")
                     .arg(StaffNameSql("AdminCd", "RegAdminNm"), StaffNameSql("InAdminCd", "InAdminNm"),
-                         StaffNameSql("OutAdminCd", "OutAdminNm"), StaffNameSql("ApproveCd", "ApproveNm"));
+                         StaffNameSql("OutAdminCd", "OutAdminNm"), StaffNameSql("ApproveCd", "ApproveNm"),
+                         ShopColumnsSql());
   job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
     FillSheetHeader(t.layout, r, s);

@@ -394,17 +394,17 @@ TEST_F(PrintedPagesTest, EveryLayoutPrintsOnOneA4PageWithItsLongestValuesWhole) 
         {{"D3", kShop}, {"K3", "123-45-67890"}, {"D5", kFirm}, {"D7", address}, {"B18", kGoods},
          {"J18", "999,999,999"}, {"L18", "1,999,999,998"}, {"L37", "199,999,998"}, {"A40", kRemark}});
   Print(DocKind::OrderSheet, "A", documents::PrintOrderSheet, rentKey_, 1,
-        {kCustomer, kFirm, "02-1234-5678,010-1234-5678", "2026-12-28 10:00", "2027-06-28 10:00", address, kRemark,
+        shop + QStringList{kCustomer, kFirm, "02-1234-5678,010-1234-5678", "2026-12-28 10:00", "2027-06-28 10:00", address, kRemark,
          "6123-4567-8901", kGoods, goodsAmount, "인수자"},
         {{"B2", kCustomer + "    " + kFirm}, {"B16", address}, {"A6", kGoods}, {"E6", "999,999,999"}});
   Print(DocKind::OrderSheet, "B", documents::PrintOrderSheet, rentKey_, 1,
-        {kCustomer, address, "2026-12-28", "2027-06-28", kOrderer, kRemark, kGoods, "SN-FX6-2026-0001"},
+        shop + QStringList{kCustomer, address, "2026-12-28", "2027-06-28", kOrderer, kRemark, kGoods, "SN-FX6-2026-0001"},
         {{"E6", kCustomer}, {"E8", address}, {"B12", kOrderer}, {"C23", kGoods}});
   Print(DocKind::OrderSheet, "C", documents::PrintOrderSheet, rentKey_, 1,
-        {"김한빛", kCustomer, "010-5555-6666", address, kRemark, kGoods, "SN-FX6-2026-0002"},
+        shop + QStringList{"김한빛", kCustomer, "010-5555-6666", address, kRemark, kGoods, "SN-FX6-2026-0002"},
         {{"C10", kCustomer}, {"C11", kCustomer}, {"C12", address}, {"C18", kGoods}});
   Print(DocKind::OrderSheet, "D", documents::PrintOrderSheet, rentKey_, 1,
-        {"R2026122800001", kCustomer, kOrderer, "2026-12-28 10:05", "2027-06-28 09:55", "182일", kGoods,
+        shop + QStringList{"R2026122800001", kCustomer, kOrderer, "2026-12-28 10:05", "2027-06-28 09:55", "182일", kGoods,
          "BC-2026-0000-0001", "SN-FX6-2026-0001", "퀵서비스"},
         {{"D5", kCustomer}, {"N5", kOrderer}, {"AZ5", kCustomer}, {"A9", kGoods}, {"N9", "1"}});
   Print(DocKind::TaxInvoice, "TAX", documents::PrintTaxInvoice, taxCd_, 1,

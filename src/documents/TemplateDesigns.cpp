@@ -208,7 +208,7 @@ QList<SheetDesign> ContractC() {
 QList<SheetDesign> OrderSheetA() {
   SheetDesign d{QStringLiteral("Vintrel"), {12, 22, 7, 7, 13, 10, 20}, {}, {}, QStringLiteral("A1:G27")};
   d.heights = {{1, 1, 34}, {2, 2, 26}, {3, 3, 20}, {4, 4, 8},   {5, 5, 20},   {6, 15, 24}, {16, 16, 40},
-               {17, 17, 20}, {18, 20, 16}, {21, 23, 20}, {24, 25, 12}, {26, 27, 26}};
+               {17, 17, 20}, {18, 20, 16}, {21, 23, 20}, {24, 24, 30}, {25, 25, 44}, {26, 27, 26}};
   d.pieces = {{"A1:G1", Look::Title, "인수증"}, {"A2", Look::Label, "고객"},  {"B2:G2", Look::Name, {}},
               {"A3", Look::Label, "연락처"},    {"B3:G3", Look::Value, {}}, {"A5:B5", Look::Label, "품명"},
               {"C5", Look::Label, "수량"},      {"D5", Look::Label, "단위"}, {"E5", Look::Label, "단가"},
@@ -218,7 +218,9 @@ QList<SheetDesign> OrderSheetA() {
   d.pieces += {{"A16", Look::Label, "주소"},  {"B16:G16", Look::Wrap, {}},  {"A17:G17", Look::Heading, "비고"},
                {"A18:G20", Look::Wrap, {}},    {"A21", Look::Label, "메모 1"}, {"B21:G21", Look::Value, {}},
                {"A22", Look::Label, "메모 2"}, {"B22:G22", Look::Value, {}}, {"A23", Look::Label, "송장번호"},
-               {"B23:G23", Look::Value, {}}};
+               {"B23:G23", Look::Value, {}},   {"A24", Look::Label, "공급자"},  {"B24:D24", Look::Name, {}},
+               {"E24", Look::Label, "등록번호"}, {"F24:G24", Look::Value, {}},  {"A25", Look::Label, "주소"},
+               {"B25:E25", Look::Wrap, {}},    {"F25", Look::Label, "전화"},   {"G25", Look::Value, {}}};
   d.pieces += SignRows(26, "A", "A", "B", "E", "F", kHandOverParties);
   return {d};
 }
@@ -227,7 +229,7 @@ QList<SheetDesign> OrderSheetB() {
   SheetDesign d{QStringLiteral("1페이지"), {5, 12, 40, 12, 9, 8, 8, 8, 12}, {}, {}, QStringLiteral("A1:I51")};
   d.heights = {{1, 1, 34}, {2, 5, 6},   {6, 6, 26},   {7, 7, 20},   {8, 8, 52},  {9, 10, 8},
                {11, 11, 20}, {12, 12, 26}, {13, 19, 4}, {20, 20, 40}, {21, 21, 8}, {22, 22, 20},
-               {23, 42, 24}, {43, 49, 4},  {50, 50, 8},  {51, 51, 26}};
+               {23, 42, 24}, {43, 43, 4},  {44, 44, 30}, {45, 45, 44}, {46, 49, 4}, {50, 50, 8}, {51, 51, 26}};
   d.pieces = {{"A1:I1", Look::Title, "인수증"}, {"A6:C8", Look::Label, "받는 분"}, {"D6", Look::Label, "고객명"},
               {"E6:I6", Look::Name, {}},       {"D7", Look::Label, "대표자"},    {"E7:I7", Look::Value, {}},
               {"D8", Look::Label, "주소"},     {"E8:I8", Look::Wrap, {}},      {"A11", Look::Label, "기간"},
@@ -236,6 +238,9 @@ QList<SheetDesign> OrderSheetB() {
               {"B20:I20", Look::Wrap, {}},     {"A22", Look::Label, "No"},      {"B22", Look::Label, "분류"},
               {"C22", Look::Label, "품명"},    {"D22:I22", Look::Label, "시리얼"}};
   d.pieces += Rows(23, 42, {{"A", Look::Count}, {"B", Look::Value}, {"C", Look::Name}, {"D:I", Look::Value}});
+  d.pieces += {{"A44:B44", Look::Label, "공급자"},   {"C44", Look::Name, {}},     {"D44:E44", Look::Label, "등록번호"},
+               {"F44:I44", Look::Value, {}},        {"A45:B45", Look::Label, "주소"}, {"C45", Look::Wrap, {}},
+               {"D45:E45", Look::Label, "전화"},    {"F45:I45", Look::Value, {}}};
   d.pieces += {{"A51:B51", Look::Plain, "인수자"}, {"C51:F51", Look::Sign, {}}, {"G51", Look::Plain, "(인)"},
                {"H51", Look::Label, "담당"},      {"I51", Look::Value, {}}};
   return {d};
@@ -244,14 +249,17 @@ QList<SheetDesign> OrderSheetB() {
 QList<SheetDesign> OrderSheetC() {
   SheetDesign d{QStringLiteral("Vintrel"), {5, 12, 40, 14, 20}, {}, {}, QStringLiteral("A1:E50")};
   d.heights = {{1, 1, 34},  {2, 4, 6},    {5, 7, 20},   {8, 9, 6},   {10, 11, 26}, {12, 12, 40},
-               {13, 13, 28}, {14, 15, 6}, {16, 16, 20}, {17, 47, 22}, {48, 48, 12}, {49, 50, 26}};
+               {13, 13, 28}, {14, 14, 30}, {15, 15, 44}, {16, 16, 20}, {17, 47, 22}, {48, 48, 12}, {49, 50, 26}};
   d.pieces = {{"A1:E1", Look::Title, "인수증"}, {"B5", Look::Label, "출력자"}, {"C5:E5", Look::Value, {}},
               {"B6", Look::Label, "대여일"},    {"C6:E6", Look::Center, {}}, {"B7", Look::Label, "반납일"},
               {"C7:E7", Look::Center, {}},      {"B10", Look::Label, "고객"}, {"C10:E10", Look::Name, {}},
               {"B11", Look::Label, "보증인"},   {"C11", Look::Name, {}},     {"D11", Look::Label, "연락처"},
               {"E11", Look::Value, {}},         {"B12", Look::Label, "주소"}, {"C12:E12", Look::Wrap, {}},
               {"B13", Look::Label, "비고"},     {"C13:E13", Look::Wrap, {}}, {"A16", Look::Label, "No"},
-              {"B16", Look::Label, "분류"},     {"C16", Look::Label, "품명"}, {"D16:E16", Look::Label, "시리얼"}};
+              {"B16", Look::Label, "분류"},     {"C16", Look::Label, "품명"}, {"D16:E16", Look::Label, "시리얼"},
+              {"B14", Look::Label, "공급자"},   {"C14", Look::Name, {}},     {"D14", Look::Label, "등록번호"},
+              {"E14", Look::Value, {}},         {"B15", Look::Label, "주소"}, {"C15", Look::Wrap, {}},
+              {"D15", Look::Label, "전화"},     {"E15", Look::Value, {}}};
   d.pieces += Rows(17, 47, {{"A", Look::Count}, {"B", Look::Value}, {"C", Look::Name}, {"D:E", Look::Value}});
   d.pieces += SignRows(49, "A", "B", "C", "D", "E", kHandOverParties);
   return {d};
@@ -269,7 +277,8 @@ QList<SheetDesign> OrderSheetD() {
   w += {7, 15};          // AY, AZ
   SheetDesign d{QStringLiteral("Vintrel"), w, {}, {}, QStringLiteral("A1:AZ39")};
   d.heights = {{1, 1, 34}, {2, 2, 6},   {3, 3, 20},   {4, 4, 6},  {5, 5, 48},   {6, 6, 22}, {7, 7, 8},
-               {8, 8, 20}, {9, 31, 24}, {32, 34, 6},  {35, 36, 20}, {37, 37, 20}, {38, 38, 12}, {39, 39, 26}};
+               {8, 8, 20}, {9, 31, 24}, {32, 32, 40}, {33, 33, 30}, {34, 34, 6},  {35, 36, 20}, {37, 37, 20}, {38, 38, 12},
+               {39, 39, 26}};
   d.pieces = {{"A1:AZ1", Look::Title, "출고 인수증"}, {"A3:D3", Look::Label, "계약번호"}, {"E3:L3", Look::Value, {}},
               {"A5:C5", Look::Label, "고객"},        {"D5:L5", Look::Name, {}},         {"M5", Look::Label, "주문자"},
               {"N5:AX5", Look::Name, {}},            {"AY5", Look::Label, "보증인"},     {"AZ5", Look::Name, {}},
@@ -278,6 +287,9 @@ QList<SheetDesign> OrderSheetD() {
               {"A8:M8", Look::Label, "품명"},        {"N8:AK8", Look::Label, "수량"},   {"AL8:AY8", Look::Label, "바코드"},
               {"AZ8", Look::Label, "시리얼"}};
   d.pieces += Rows(9, 31, {{"A:M", Look::Name}, {"N:AK", Look::Count}, {"AL:AY", Look::Value}, {"AZ", Look::Value}});
+  d.pieces += {{"A32:C32", Look::Label, "공급자"},   {"D32:L32", Look::Name, {}},   {"M32", Look::Label, "등록번호"},
+               {"N32:AX32", Look::Value, {}},     {"AY32", Look::Label, "전화"},  {"AZ32", Look::Value, {}},
+               {"A33:C33", Look::Label, "주소"},  {"D33:AZ33", Look::Wrap, {}}};
   d.pieces += {{"AL35:AR35", Look::Label, "출고담당"}, {"AS35:AZ35", Look::Value, {}},
                {"AL36:AR36", Look::Label, "회수담당"}, {"AS36:AZ36", Look::Value, {}},
                {"A37:C37", Look::Label, "배송"},       {"D37:L37", Look::Value, {}},
