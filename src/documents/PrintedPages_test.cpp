@@ -7,6 +7,10 @@
 #include "documents/Prints.h"
 
 #include "core/Globals.h"
+#include "core/ModSpread.h"
+#include "core/UserSetMakeEXCEL.h"
+#include "platform/forms/TestHooks.h"
+#include "platform/grid/Spread.h"
 #include "platform/workbook/WorkbookReader.h"
 #include "repair/dlgUpdateAS.h"
 #include "tests/support/MarrowbyTest.h"
@@ -495,7 +499,35 @@ TEST_F(PrintedPagesTest, EveryLayoutPrintsOnOneA4PageWithItsLongestValuesWhole) 
   QStringList args{QStringLiteral("-env:UserInstallation=file://") + work.filePath("profile"),
                    "--headless", "--norestore", "--convert-to", "pdf", "--outdir", work.filePath("pdf")};
   ASSERT_NO_FATAL_FAILURE(PrintEveryTable());
-  ASSERT_EQ(printed_.size(), 43);  // with no file LibreOffice would wait for one
+
+  // A list's export as the spreadsheet program shows it: the hidden key
+  // left out, the status by its word, the date as the grid shows it.
+  Spread grid;
+  grid.SetMaxCols(3);
+  grid.SetMaxRows(1);
+  grid.SetText(1, Spread::SpreadHeader, QStringLiteral("키"));
+  grid.SetText(2, Spread::SpreadHeader, QStringLiteral("상태"));
+  grid.SetText(3, Spread::SpreadHeader, QStringLiteral("대여일시"));
+  grid.SetText(1, 1, QStringLiteral("KEY-7781"));
+  grid.SetText(2, 1, QStringLiteral("202612271400"));
+  grid.SetText(3, 1, QStringLiteral("2026-12-27 14:05"));
+  grid.SetCol(1);
+  grid.SetColHidden(true);
+  SetCellPicture(&grid, 2, 1, DrawBadge(QStringLiteral("출고"), Spread::Rgb(0, 0, 255), Spread::Rgb(255, 255, 255)));
+  const QString exports = Home() + QStringLiteral("/exports");
+  QDir().mkpath(exports);
+  testhooks::QueueFileAnswer(exports);
+  copies_.paths.clear();
+  SpreadToExcel(&grid, nullptr, QStringLiteral("계약목록"), 0);
+  ASSERT_EQ(copies_.paths.size(), 1);
+  printed_ << PrintedCopy{QStringLiteral("export"), copies_.paths[0], 1, {"상태", "출고", "대여일시", "2026-12-27 14:05"}};
+  printed_.last().check = [](const QList<DrawnWord>& words) {
+    for (const DrawnWord& w : words) {
+      EXPECT_FALSE(w.text.contains(QStringLiteral("KEY-7781"))) << "the hidden column prints";
+      EXPECT_FALSE(w.text.contains(QStringLiteral("202612271400"))) << "the badge's stamp prints";
+    }
+  };
+  ASSERT_EQ(printed_.size(), 44);  // with no file LibreOffice would wait for one
   for (const PrintedCopy& p : printed_) args << p.copy;
   RunTool(QStringLiteral("soffice"), args, 180000);
 
