@@ -14,26 +14,11 @@ namespace documents {
 
 namespace {
 
-// Where each layout shows the shop: name, registration number, address and
-// telephone.
-struct ShopCells {
-  const char* name;
-  const char* regNo;
-  const char* address;
-  const char* tel;
-};
+// Where each layout shows the shop.
 ShopCells ShopCellsOf(const QString& layout) {
   if (layout == "A") return {"E3", "E4", "E5", "E6"};
   if (layout == "B") return {"D5", "D6", "D7", "D8"};
   return {"D3", "K3", "D4", "K4"};
-}
-
-void FillShop(const QString& layout, const RowTexts& r, PrintSheets& s) {
-  const ShopCells at = ShopCellsOf(layout);
-  s.Set(at.name, r.value("C_CompanyNm"));
-  s.Set(at.regNo, r.value("C_OwnRegNo"));
-  s.Set(at.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
-  s.Set(at.tel, r.value("C_TelNo"));
 }
 
 // "YYYY년 MM월 DD일" with `gap` between the parts; empty for no date.
@@ -234,7 +219,7 @@ QString PrintContract(const QString& rentKey) {
     if (t.layout == "A") FillContractA(r, s);
     else if (t.layout == "B") FillContractB(r, s);
     else FillContractC(r, s);
-    FillShop(t.layout, r, s);
+    FillShop(ShopCellsOf(t.layout), r, s);
     FillContractLines(t.layout, r, key, s);
   };
   return RunTemplatePrint(job);

@@ -25,15 +25,8 @@ QString SheetDateTime(const RowTexts& r, const char* prefix) {
   return (r.value(p + "_Dt").right(10) + u' ' + r.value(p + "_Time") + u':' + r.value(p + "_Min")).trimmed();
 }
 
-// Where each layout names the shop: name, registration number, address and
-// telephone.
-struct SheetShopCells {
-  const char* name;
-  const char* regNo;
-  const char* address;
-  const char* tel;
-};
-SheetShopCells SheetShopCellsOf(const QString& layout) {
+// Where each layout names the shop.
+ShopCells SheetShopCellsOf(const QString& layout) {
   if (layout == "A") return {"B24", "F24", "B25", "G25"};
   if (layout == "B") return {"C44", "F44", "C45", "F45"};
   if (layout == "C") return {"C14", "E14", "C15", "E15"};
@@ -41,11 +34,7 @@ SheetShopCells SheetShopCellsOf(const QString& layout) {
 }
 
 void FillSheetHeader(const QString& layout, const RowTexts& r, PrintSheets& s) {
-  const SheetShopCells shop = SheetShopCellsOf(layout);
-  s.Set(shop.name, r.value("C_CompanyNm"));
-  s.Set(shop.regNo, r.value("C_OwnRegNo"));
-  s.Set(shop.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
-  s.Set(shop.tel, r.value("C_TelNo"));
+  FillShop(SheetShopCellsOf(layout), r, s);
   const QString address = JoinAddress(r.value("Address1"), r.value("Address2"));
   if (layout == "A") {
     const QString tel = r.value("TelNo");

@@ -212,6 +212,27 @@ TEST_F(PrintTest, ContractLayoutAForAFirmGoesOnToAContinuationSheet) {
   EXPECT_EQ(At(s, "A31"), "연대보증인 (인수자)");
 }
 
+// A contract template of a program folder from before the totals and the
+// continuation sheet (the installer keeps what Reports holds): its ten line
+// rows take lines, none of them a total, and the eleventh goes on a copy.
+TEST_F(PrintTest, AnEarlierContractTemplateKeepsItsTableOfTenLines) {
+  UseTemplate(DocKind::Contract, "A");
+  workbook::WorkbookWriter old;
+  old.AddSheet("Vintrel");
+  ASSERT_TRUE(old.Save(TemplatePath(DocKind::Contract, "A")));
+  const qint64 key = AddOrder();
+  AddLines(key, 11);
+  ClearMessages();
+  documents::PrintContract(QString::number(key));
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  const workbook::SheetData s = Printed();
+  EXPECT_EQ(At(s, "B23"), "품목008");
+  EXPECT_EQ(At(s, "B25"), "품목010");
+  EXPECT_EQ(At(s, "G23"), "20000");  // the eighth line's, not the rent
+  EXPECT_EQ(At(Sheet(opened_.value(0), "Vintrel (2)"), "B16"), "품목011");
+  EXPECT_EQ(At(Sheet(opened_.value(0), "Vintrel (2)"), "E26"), "800101-1******");
+}
+
 TEST_F(PrintTest, ContractLayoutBPricesByTheDayCountAndAddsTheVat) {
   UseTemplate(DocKind::Contract, "B");
   struct Case {

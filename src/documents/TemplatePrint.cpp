@@ -317,6 +317,13 @@ QString ShopColumnsSql() {
       "Z.FaxNo AS C_FaxNo, Z.Address1 AS C_Address1, Z.Address2 AS C_Address2");
 }
 
+void FillShop(const ShopCells& at, const RowTexts& r, PrintSheets& s) {
+  s.Set(at.name, r.value("C_CompanyNm"));
+  s.Set(at.regNo, r.value("C_OwnRegNo"));
+  s.Set(at.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
+  s.Set(at.tel, r.value("C_TelNo"));
+}
+
 QString JoinAddress(const QString& first, const QString& second) {
   return (first.trimmed() + u' ' + second.trimmed()).trimmed();
 }

@@ -59,6 +59,9 @@ class PrintSheets {
 // The lines of one record over the layout's table and as many continuation
 // sheets as they need; the totals go once, under the last sheet's lines.
 // The printing code names every cell by its place on the main sheet.
+// A template without the layout's own continuation sheet (one made before
+// it had one, or a shop's own) goes on with copies of its main sheet as
+// filled when the pages are made: make them after the header.
 class LinePages {
  public:
   LinePages(PrintSheets& s, const LineTable& table, int lines);
@@ -73,8 +76,6 @@ class LinePages {
   void SetTotal(const char* address, const QString& text);
   void SetTotalValue(const char* address, const QString& text);
   // Row 2 of every continuation sheet: the record's number and its party.
-  // Call after the header: a template without a continuation sheet of its
-  // own goes on with copies of the main sheet as filled when it is made.
   void SetHeading(const QString& number, const QString& party);
 
  private:
@@ -128,6 +129,15 @@ qint64 HoursCrossed(const QString& sDt, const QString& sTime, const QString& sMi
 // The columns of the shop's own data from the settings row joined as Z:
 // C_CompanyNm, C_OwnRegNo, C_RepreNm, C_TelNo, C_FaxNo, C_Address1, C_Address2.
 QString ShopColumnsSql();
+// Where a layout shows the shop, and the shop's columns of ShopColumnsSql
+// written there: name, registration number, address and telephone.
+struct ShopCells {
+  const char* name;
+  const char* regNo;
+  const char* address;
+  const char* tel;
+};
+void FillShop(const ShopCells& at, const RowTexts& r, PrintSheets& s);
 // The two parts of an address, trimmed, with a blank between them.
 QString JoinAddress(const QString& first, const QString& second);
 
