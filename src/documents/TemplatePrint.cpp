@@ -174,13 +174,6 @@ void LinePages::Set(int i, int col, const QString& text) { s_.Set(SheetOf(i), Ro
 void LinePages::SetValue(int i, int col, const QString& text) { s_.SetValue(SheetOf(i), RowOf(i), col, text); }
 void LinePages::SetNumber(int i, int col, double value) { s_.SetNumber(SheetOf(i), RowOf(i), col, value); }
 
-void LinePages::SetTotal(const char* address, const QString& text) {
-  if (t_.totalsFirst == 0) return;
-  int row = 0, col = 0;
-  CellAddress(address, &row, &col);
-  s_.Set(SheetName(pages_), TotalRow(row), col, text);
-}
-
 void LinePages::SetTotalValue(const char* address, const QString& text) {
   if (t_.totalsFirst == 0) return;
   int row = 0, col = 0;

@@ -65,20 +65,20 @@ class PrintSheets {
 class LinePages {
  public:
   LinePages(PrintSheets& s, const LineTable& table, int lines);
-  int Pages() const { return pages_; }
-  // The sheet and row of line i (from 0).
-  QString SheetOf(int i) const;
-  int RowOf(int i) const;
+  // A cell of line i (from 0).
   void Set(int i, int col, const QString& text);
   void SetValue(int i, int col, const QString& text);
   void SetNumber(int i, int col, double value);
-  // A cell of the totals, named by its main-sheet address: on the last sheet.
-  void SetTotal(const char* address, const QString& text);
+  // A cell of the totals, named by its main-sheet address: on the last
+  // sheet, a number when the text is one.
   void SetTotalValue(const char* address, const QString& text);
   // Row 2 of every continuation sheet: the record's number and its party.
   void SetHeading(const QString& number, const QString& party);
 
  private:
+  // The sheet and row of line i.
+  QString SheetOf(int i) const;
+  int RowOf(int i) const;
   QString SheetName(int page) const;
   QString ContinuationName(int page) const;
   int TotalRow(int mainRow) const;
