@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QHeaderView>
+#include <QHash>
 #include <QPainter>
 #include <QSet>
 #include <QStyle>
@@ -202,6 +203,16 @@ void SetCellPicture(Spread* grid, qint32 col, qint32 row, const QPixmap& picture
   ApplyCellPicture(grid, col, row, picture);
 }
 
+namespace {
+// The badges drawn so far, by picture: a list has a few of them.
+QHash<qint64, QString>& BadgeWords() {
+  static QHash<qint64, QString> words;
+  return words;
+}
+}  // namespace
+
+QString BadgeWord(const QPixmap& badge) { return badge.isNull() ? QString() : BadgeWords().value(badge.cacheKey()); }
+
 QPixmap DrawBadge(const QString& word, quint32 field, quint32 text, quint32 star) {
   // Windows colour values keep red in the low byte.
   auto colour = [](quint32 c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); };
@@ -221,6 +232,8 @@ QPixmap DrawBadge(const QString& word, quint32 field, quint32 text, quint32 star
   }
   painter.setPen(colour(text));
   painter.drawText(area, Qt::AlignCenter, word);
+  painter.end();
+  BadgeWords().insert(p.cacheKey(), word);
   return p;
 }
 

@@ -60,6 +60,10 @@ QPixmap TickBoxPicture(bool ticked, const QColor& tick);
 // (Windows colour values). A nonzero `star` draws a star of that colour
 // before the word.
 QPixmap DrawBadge(const QString& word, quint32 field, quint32 text, quint32 star = 0);
+// The word a badge of DrawBadge shows (the status it stands for), so that
+// an export writes the status and not the value under the picture; empty for
+// any other picture.
+QString BadgeWord(const QPixmap& badge);
 
 // One column of a listing: its heading, width (0 leaves the width), centring,
 // number cells and whole-column colours (0 none).

@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTime>
 
 #include "ErrorTrap.h"
 #include "Globals.h"
 #include "ModFuncPublic.h"
+#include "ModSpread.h"
 #include "platform/clock/AppClock.h"
 #include "platform/desktop/DesktopHandOff.h"
 #include "platform/forms/Choosers.h"
@@ -55,6 +58,38 @@ workbook::CellFormat LookOf(const Spread& spd, int col, int row) {
       break;
   }
   return f;
+}
+
+// A date "YYYY-MM-DD" or a date-time "YYYY-MM-DD HH:MM[:SS]" as the
+// spreadsheet's serial day number and the format that shows it so; false for
+// any other text.
+bool DateCell(const QString& text, double* serial, QString* format) {
+  static const QRegularExpression re(QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2}))?)?$"));
+  const auto m = re.match(text.trimmed());
+  if (!m.hasMatch()) return false;
+  const QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
+  if (!day.isValid()) return false;
+  double time = 0;
+  if (m.hasCaptured(2)) {
+    const QTime at(m.captured(2).toInt(), m.captured(3).toInt(), m.hasCaptured(4) ? m.captured(4).toInt() : 0);
+    if (!at.isValid()) return false;
+    time = at.msecsSinceStartOfDay() / 86400000.0;
+  }
+  *serial = double(QDate(1899, 12, 30).daysTo(day)) + time;
+  *format = !m.hasCaptured(2) ? QStringLiteral("yyyy-mm-dd")
+            : m.hasCaptured(4) ? QStringLiteral("yyyy-mm-dd hh:mm:ss")
+                               : QStringLiteral("yyyy-mm-dd hh:mm");
+  return true;
+}
+
+// What a cell shows as text: a status badge's word in place of the value
+// under the picture.
+QString ShownTextOf(const Spread& spd, int col, int row) {
+  if (spd.CellTypeAt(col, row) == Spread::CellTypePicture) {
+    const QString word = BadgeWord(spd.PictureAt(col, row));
+    if (!word.isEmpty()) return word;
+  }
+  return spd.ShownText(col, row);
 }
 
 }  // namespace
@@ -114,14 +149,41 @@ void SpreadToExcel(Spread* spd, QWidget* owner, const QString& title, int headFl
     workbook::CellFormat heading;
     heading.bold = true;
     heading.background = QColor(255, 255, 0);
+    // A column of dates or date-times alone is written as dates, at least
+    // as wide as its longest (a date too wide for its cell shows as "###").
+    QList<bool> dates(cols + 1, false);
+    QList<int> dateWidth(cols + 1, 0);
+    for (int c = 1; c <= cols; ++c) {
+      bool any = false, all = true;
+      for (int r = 1; r <= rows && all; ++r) {
+        const QString shown = ShownTextOf(*spd, c, r);
+        double serial = 0;
+        QString format;
+        if (shown.trimmed().isEmpty()) continue;
+        any = true;
+        all = DateCell(shown, &serial, &format);
+        dateWidth[c] = qMax(dateWidth[c], int(format.size()) + 2);
+      }
+      dates[c] = any && all;
+    }
     for (int c = 1; c <= cols; ++c) {
       book.SetText(sheet, 1, c, spd->HeadingText(0, c).trimmed(), heading);
       if (headRows == 2) book.SetText(sheet, 2, c, spd->HeadingText(1, c).trimmed());
-      book.SetColumnWidth(sheet, c, spd->IsColHidden(c) ? 0 : spd->ColWidth(c));
+      // A column hidden in the grid is hidden in the workbook too.
+      if (spd->IsColHidden(c)) book.HideColumns(sheet, c, c);
+      else book.SetColumnWidth(sheet, c, dates[c] ? qMax(spd->ColWidth(c), double(dateWidth[c])) : spd->ColWidth(c));
     }
     for (int r = 1; r <= rows; ++r) {
       for (int c = 1; c <= cols; ++c) {
-        const QString shown = spd->ShownText(c, r);
+        const QString shown = ShownTextOf(*spd, c, r);
+        double serial = 0;
+        QString format;
+        if (dates[c] && DateCell(shown, &serial, &format)) {
+          workbook::CellFormat date = LookOf(*spd, c, r);
+          date.numberFormat = format;
+          book.SetNumber(sheet, r + headRows, c, serial, date);
+          continue;
+        }
         const workbook::CellFormat look = LookOf(*spd, c, r);
         const int type = spd->CellTypeAt(c, r);
         if ((type == Spread::CellTypeNumber || type == Spread::CellTypeCurrency) && !shown.isEmpty()) {

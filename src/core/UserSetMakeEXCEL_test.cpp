@@ -1,14 +1,17 @@
 #include "core/UserSetMakeEXCEL.h"
 #include "core/Globals.h"
+#include "core/ModSpread.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include "platform/desktop/DesktopTestKit.h"
 #include "platform/grid/Spread.h"
 #include "platform/workbook/WorkbookReader.h"
+#include "platform/workbook/XlsxPackage.h"
 #include "platform/workbook/XlsxProbe.h"
 #include "tests/support/MarrowbyTest.h"
 
@@ -103,6 +106,48 @@ TEST_F(SpreadToExcelTest, ExportReadsBackWithBoldYellowHeadingsAndLeavesTheGrid)
   EXPECT_EQ(grid_.HeadingText(0, 1), QStringLiteral("  고객명 "));
   EXPECT_EQ(grid_.GetText(1, 1), QStringLiteral("홍길동"));
   EXPECT_EQ(grid_.Protect(), protect);
+}
+
+// The contract list's export: its internal key hidden as in the grid, the
+// status written as the badge's word, not the due under the picture, and
+// dates as dates.
+TEST_F(SpreadToExcelTest, HiddenColumnsStatusBadgesAndDates) {
+  Spread grid;
+  grid.SetMaxCols(4);
+  grid.SetMaxRows(2);
+  const QStringList heads{"키", "상태", "대여일", "등록일시"};
+  for (int c = 1; c <= 4; ++c) grid.SetText(c, Spread::SpreadHeader, heads[c - 1]);
+  const QStringList rows[] = {{"7781", "202612271400", "2026-12-27", "2026-12-27 14:05"},
+                              {"7782", "202612281000", "", "2026-12-28 09:30:15"}};
+  for (int r = 1; r <= 2; ++r)
+    for (int c = 1; c <= 4; ++c) grid.SetText(c, r, rows[r - 1][c - 1]);
+  grid.SetCol(1);
+  grid.SetColHidden(true);
+  SetCellPicture(&grid, 2, 1, DrawBadge(QStringLiteral("예약"), Spread::Rgb(0, 0, 255), Spread::Rgb(255, 255, 255)));
+  testhooks::QueueFileAnswer(folder_);
+  SpreadToExcel(&grid, nullptr, QStringLiteral("계약목록"), 0);
+  const QString path = Expected(QStringLiteral("계약목록"));
+  ASSERT_TRUE(QFile::exists(path));
+
+  const workbook::SheetData d = Read(path);
+  EXPECT_EQ(d.Text(2, 2), QStringLiteral("예약"));
+  EXPECT_EQ(d.Text(3, 2), QStringLiteral("202612281000"));  // no badge: the text as shown
+  workbook::xlsx::ZipReader zip;
+  ASSERT_TRUE(zip.Open(path, nullptr));
+  const QString sheet = QString::fromUtf8(zip.Read(QStringLiteral("xl/worksheets/sheet1.xml"), nullptr).value_or(""));
+  EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<col min=\"1\" max=\"1\"[^>]*hidden=\"1\""))))
+      << sheet.toStdString();
+  // 2026-12-27 is day 46383 of the spreadsheet's count; 14:05 a fraction.
+  EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C2\" s=\""))) << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"C2\" s=\"\\d+\"><v>46383</v>"))))
+      << sheet.toStdString();
+  EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<c r=\"D2\" s=\"\\d+\"><v>46383\\.586"))))
+      << sheet.toStdString();
+  const QString styles = QString::fromUtf8(zip.Read(QStringLiteral("xl/styles.xml"), nullptr).value_or(""));
+  for (const char* format : {"yyyy-mm-dd", "yyyy-mm-dd hh:mm", "yyyy-mm-dd hh:mm:ss"})
+    EXPECT_TRUE(styles.contains(QStringLiteral("formatCode=\"%1\"").arg(QString::fromLatin1(format)))) << format;
+  EXPECT_EQ(d.Text(2, 3), QStringLiteral("2026-12-27"));
+  EXPECT_EQ(d.Text(2, 4), QStringLiteral("2026-12-27 14:05"));
 }
 
 TEST_F(SpreadToExcelTest, TwoHeadingRowsOnlyTheFirstBoldAndYellow) {

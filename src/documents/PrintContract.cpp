@@ -14,39 +14,11 @@ namespace documents {
 
 namespace {
 
-// Rows of each layout's goods table: first row and how many lines it holds,
-// so that a line never lands on the customer block, the VAT total or the
-// remark below the table.
-struct ContractTable {
-  int first;
-  int capacity;
-};
-ContractTable ContractTableOf(const QString& layout) {
-  if (layout == "A") return {16, 10};  // rows 16-25; the customer block starts in row 26
-  if (layout == "B") return {15, 23};  // rows 15-37; the VAT total is in row 38
-  return {18, 21};                     // rows 18-38; the remark's caption is in row 39
-}
-
-// Where each layout shows the shop: name, registration number, address and
-// telephone.
-struct ShopCells {
-  const char* name;
-  const char* regNo;
-  const char* address;
-  const char* tel;
-};
+// Where each layout shows the shop.
 ShopCells ShopCellsOf(const QString& layout) {
   if (layout == "A") return {"E3", "E4", "E5", "E6"};
   if (layout == "B") return {"D5", "D6", "D7", "D8"};
   return {"D3", "K3", "D4", "K4"};
-}
-
-void FillShop(const QString& layout, const RowTexts& r, PrintSheets& s) {
-  const ShopCells at = ShopCellsOf(layout);
-  s.Set(at.name, r.value("C_CompanyNm"));
-  s.Set(at.regNo, r.value("C_OwnRegNo"));
-  s.Set(at.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
-  s.Set(at.tel, r.value("C_TelNo"));
 }
 
 // "YYYY년 MM월 DD일" with `gap` between the parts; empty for no date.
@@ -91,7 +63,11 @@ void FillContractA(const RowTexts& r, PrintSheets& s) {
   s.Set(46, 1, QStringLiteral("계약 일자 : ") + ContractDate(r.value("S_Dt"), QStringLiteral(" ")));
 }
 
+// A firm's customer is named by the firm, with its business number.
+bool IsFirm(const RowTexts& r) { return r.value("CustType") == "1"; }
+
 void FillContractB(const RowTexts& r, PrintSheets& s) {
+  const bool firm = IsFirm(r);
   const QString inDt = r.value("InDt"), outDt = r.value("OutDt");
   const QList<QPair<const char*, QString>> cells{
       {"L1", r.value("RentCd")},
@@ -104,27 +80,29 @@ void FillContractB(const RowTexts& r, PrintSheets& s) {
       {"O7", inDt.right(5)},
       {"L8", outDt.left(10)},
       {"O8", outDt.right(5)},
-      {"D10", r.value("CustNm")},
+      {"C10", firm ? QStringLiteral("상호") : QStringLiteral("성명")},
+      {"D10", firm ? r.value("CorpNm") : r.value("CustNm")},
+      {"C11", firm ? QStringLiteral("사업자등록번호") : QStringLiteral("주민번호")},
       {"D11", r.value("JuminNo")},
-      {"D12", r.value("Address1") + u' ' + r.value("Address2")},
+      {"D12", r.value("Address")},
       {"J10", r.value("TelNo")},
       {"J11", r.value("OrderNm")},
       {"J12", r.value("B_CustNm")},
       {"M10", r.value("MailAddr")},
       {"M11", r.value("OrderTelNo")},
       {"M12", r.value("B_TelNo")},
-      {"L39", GroupedWon(r.value("RateAmt"))},
-      {"L41", GroupedWon(r.value("PaidToTalAmt"))},
-      {"L42", GroupedWon(r.value("DelayAmt"))},
       {"D56", ContractDate(r.value("S_Dt"), QString(15, u' '))}};
   for (const auto& [cell, text] : cells) s.Set(cell, text);
 }
 
 void FillContractC(const RowTexts& r, PrintSheets& s) {
+  const bool firm = IsFirm(r);
   s.Set(2, 14, ContractDate(r.value("OrderDt"), QStringLiteral(" ")));
-  s.Set(5, 4, r.value("CustNm"));
+  s.Set(5, 3, firm ? QStringLiteral("상호") : QStringLiteral("성명"));
+  s.Set(5, 4, firm ? r.value("CorpNm") : r.value("CustNm"));
+  s.Set(6, 3, firm ? QStringLiteral("사업자등록번호") : QStringLiteral("주민번호"));
   s.Set(6, 4, r.value("JuminNo"));
-  s.Set(7, 4, r.value("Address1") + u' ' + r.value("Address2"));
+  s.Set(7, 4, r.value("Address"));
   s.Set(8, 4, r.value("RePreNm") + QStringLiteral("   (인)"));
   s.Set(10, 4, r.value("S_Dt"));
   s.Set(10, 11, r.value("E_Dt"));
@@ -133,7 +111,8 @@ void FillContractC(const RowTexts& r, PrintSheets& s) {
 
 const QString kContractGoodsGrouped = QStringLiteral(
     "SELECT S.GoodNm AS GoodMstNm, COUNT(*) AS nCnt, "
-    "CAST(SUM(COALESCE(A.GoodAmt, 0)) AS BIGINT) / COUNT(*) AS nAmt "
+    "CAST(SUM(COALESCE(A.GoodAmt, 0)) AS BIGINT) / COUNT(*) AS nAmt, "
+    "CAST(SUM(COALESCE(A.GoodAmt, 0)) AS BIGINT) AS nSum "
     "FROM RentOrderSub A INNER JOIN Good_Sub S ON S.GoodCd = A.GoodCd "
     "WHERE A.RentKey = ? GROUP BY S.GoodNm ORDER BY MIN(A.RSeq)");
 const QString kContractGoodsPerItem = QStringLiteral(
@@ -146,8 +125,19 @@ const QString kContractConsumables = QStringLiteral(
     "INNER JOIN RentOrderSub A ON A.GoodCd = G.GoodCd INNER JOIN Good_Supply P ON P.SupplyID = G.SupplyID "
     "WHERE A.RentKey = ? GROUP BY G.SupplyID, P.SpNm ORDER BY P.SpNm");
 
+// The totals' cells of each layout: the rent, the VAT and what is to pay.
+struct ContractTotals {
+  const char* rent;
+  const char* vat;
+  const char* pay;
+};
+ContractTotals ContractTotalsOf(const QString& layout) {
+  if (layout == "A") return {"G23", "G24", "G25"};
+  if (layout == "B") return {"D38", "L38", "L40"};
+  return {"L36", "L37", "L38"};
+}
+
 void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, PrintSheets& s) {
-  const ContractTable table = ContractTableOf(layout);
   const QString days = GetRentDaysText(QString::number(
       HoursCrossed(r.value("S_Dt"), r.value("S_Time"), r.value("S_Min"), r.value("E_Dt"), r.value("E_Time"),
                    r.value("E_Min"))));
@@ -155,50 +145,48 @@ void FillContractLines(const QString& layout, const RowTexts& r, qint64 key, Pri
   QString rentalDays = r.value("RentDateNm");
   rentalDays.remove(QStringLiteral("일"));
 
-  adodb::Recordset rs;
   // A failed line query has been reported; the contract goes out with what it has.
-  if (DBOpenRecordsetInto(rs, layout == "B" ? kContractGoodsPerItem : kContractGoodsGrouped, {key})) {
-    for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
-      if (i > table.capacity) {
-        s.Skip();
-        continue;
-      }
-      const RowTexts line = ReadRow(rs);
-      const int row = table.first + i - 1;
-      if (layout == "A") {
-        s.SetNumber(s.Main(), row, 1, i);
-        s.Set(row, 2, line.value("GoodMstNm"));
-        s.SetValue(row, 5, line.value("nCnt"));
-        s.Set(row, 6, period);
-        s.SetValue(row, 7, line.value("nAmt"));
-      } else if (layout == "B") {
-        s.Set(row, 3, line.value("GoodMstNm"));
-        s.Set(row, 5, line.value("SRBarCode"));
-        s.SetValue(row, 6, line.value("nCnt"));
-        s.Set(row, 7, days);
-        s.SetNumber(s.Main(), row, 8, NumberOf(line.value(days == "0.5" ? "AmtT12" : "AmtD1")));
-        // The VAT of every line is added to what L38 holds.
-        const QString vat = s.Text(s.Main(), 38, 12);
-        if (vat.trimmed().isEmpty()) s.Set(38, 12, GroupedWon(line.value("nVmt")));
-        else s.SetNumber(s.Main(), 38, 12, NumberOf(vat) + NumberOf(line.value("nVmt")));
-      } else {
-        s.Set(row, 2, line.value("GoodMstNm"));
-        s.SetValue(row, 6, line.value("nCnt"));
-        s.Set(row, 9, rentalDays);
-        s.SetValue(row, 10, line.value("nAmt"));
-      }
+  const QList<RowTexts> goods = ReadLines(layout == "B" ? kContractGoodsPerItem : kContractGoodsGrouped, key);
+  const QList<RowTexts> supplies = layout == "B" ? ReadLines(kContractConsumables, key) : QList<RowTexts>{};
+  LinePages pages(s, LineTableOf(DocKind::Contract, layout), int(qMax(goods.size(), supplies.size())));
+  pages.SetHeading(QStringLiteral("계약번호 ") + r.value("RentCd"),
+                   (IsFirm(r) ? r.value("CorpNm") : r.value("CustNm")) + QStringLiteral(" 님"));
+  // The order's own figures over all its lines.
+  const ContractTotals at = ContractTotalsOf(layout);
+  pages.SetTotalValue(at.rent, GroupedWon(r.value("SupplyAmt")));
+  pages.SetTotalValue(at.vat, GroupedWon(r.value("VatAmt")));
+  pages.SetTotalValue(at.pay, GroupedWon(r.value("RentToTalAmt")));
+  if (layout == "B") {
+    pages.SetTotalValue("L39", GroupedWon(r.value("RateAmt")));
+    pages.SetTotalValue("L41", GroupedWon(r.value("PaidToTalAmt")));
+    pages.SetTotalValue("L42", GroupedWon(r.value("DelayAmt")));
+  }
+  for (int n = 0; n < goods.size(); ++n) {
+    const RowTexts& line = goods[n];
+    if (layout == "A") {
+      pages.SetNumber(n, 1, n + 1);
+      pages.Set(n, 2, line.value("GoodMstNm"));
+      pages.SetValue(n, 5, line.value("nCnt"));
+      pages.Set(n, 6, period);
+      pages.SetValue(n, 7, line.value("nAmt"));
+      pages.SetValue(n, 8, line.value("nSum"));
+    } else if (layout == "B") {
+      pages.Set(n, 3, line.value("GoodMstNm"));
+      pages.Set(n, 5, line.value("SRBarCode"));
+      pages.SetValue(n, 6, line.value("nCnt"));
+      pages.Set(n, 7, days);
+      pages.SetNumber(n, 8, NumberOf(line.value(days == "0.5" ? "AmtT12" : "AmtD1")));
+    } else {
+      pages.Set(n, 2, line.value("GoodMstNm"));
+      pages.SetValue(n, 6, line.value("nCnt"));
+      pages.Set(n, 9, rentalDays);
+      pages.SetValue(n, 10, line.value("nAmt"));
+      pages.SetValue(n, 12, line.value("nSum"));
     }
   }
-  if (layout != "B") return;
-  adodb::Recordset supplies;
-  if (!DBOpenRecordsetInto(supplies, kContractConsumables, {key})) return;
-  for (int i = 1; !supplies.Eof(); ++i, supplies.MoveNext()) {
-    if (i > table.capacity) {
-      s.Skip();
-      continue;
-    }
-    s.Set(table.first + i - 1, 11, supplies.Text(QStringLiteral("SSPM")).trimmed());
-    s.SetValue(table.first + i - 1, 14, supplies.Text(QStringLiteral("SSCNT")).trimmed());
+  for (int n = 0; n < supplies.size(); ++n) {
+    pages.Set(n, 11, supplies[n].value("SSPM"));
+    pages.SetValue(n, 14, supplies[n].value("SSCNT"));
   }
 }
 
@@ -215,8 +203,10 @@ QString PrintContract(const QString& rentKey) {
                     "SELECT R.RentCd, R.OrderDt, R.S_Dt, R.S_Time, R.S_Min, R.E_Dt, R.E_Time, R.E_Min, R.InDt, "
                     "R.OutDt, R.OrderNm, R.OrderTelNo, R.B_CustNm, R.B_TelNo, R.Remark, R.RentDateNm, R.RateAmt, "
                     "C.CustNm, C.CorpNm, C.RePreNm, C.JuminNo, C.CustType, C.Address1, C.Address2, "
-                    "COALESCE(C.Address1, '') || COALESCE(C.Address2, '') AS Address, C.TelNo, C.HPhoneNo, "
-                    "C.MailAddr, R.NetPaidAmt AS PaidToTalAmt, %1 AS DelayAmt, %2 "
+                    "C.TelNo, C.HPhoneNo, "
+                    "C.MailAddr, R.NetPaidAmt AS PaidToTalAmt, %1 AS DelayAmt, R.RentToTalAmt, "
+                    "(SELECT SUM(COALESCE(L.GoodAmt, 0)) FROM RentOrderSub L WHERE L.RentKey = R.RentKey) AS SupplyAmt, "
+                    "(SELECT SUM(COALESCE(L.GoodVat, 0)) FROM RentOrderSub L WHERE L.RentKey = R.RentKey) AS VatAmt, %2 "
                     "FROM RentOrder R INNER JOIN Customer C ON C.CustCd = R.CustCd LEFT JOIN Setup Z ON 1 = 1 "
                     "WHERE R.RentKey = ?")
                     .arg(database::customers::OrderOwedSql(QStringLiteral("R")), ShopColumnsSql());
@@ -225,10 +215,11 @@ QString PrintContract(const QString& rentKey) {
     // A printed copy shows a resident number masked; a business number whole.
     RowTexts r = read;
     r.insert(QStringLiteral("JuminNo"), ListResidentNo(read.value("JuminNo")));
+    r.insert(QStringLiteral("Address"), JoinAddress(read.value("Address1"), read.value("Address2")));
     if (t.layout == "A") FillContractA(r, s);
     else if (t.layout == "B") FillContractB(r, s);
     else FillContractC(r, s);
-    FillShop(t.layout, r, s);
+    FillShop(ShopCellsOf(t.layout), r, s);
     FillContractLines(t.layout, r, key, s);
   };
   return RunTemplatePrint(job);

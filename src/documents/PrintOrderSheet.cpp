@@ -1,6 +1,6 @@
-// The order sheet, a hand-over receipt, in four layouts (A to D). Layouts B,
-// C and D go on to further sheets when their first sheet is full; layout A
-// has one sheet, whose table ends above the address.
+// The order sheet, a hand-over receipt, in four layouts (A to D), each naming
+// the shop; lines that the first sheet's table does not hold go on to
+// continuation sheets.
 #include "documents/Prints.h"
 #include "documents/TemplatePrint.h"
 
@@ -25,8 +25,17 @@ QString SheetDateTime(const RowTexts& r, const char* prefix) {
   return (r.value(p + "_Dt").right(10) + u' ' + r.value(p + "_Time") + u':' + r.value(p + "_Min")).trimmed();
 }
 
+// Where each layout names the shop.
+ShopCells SheetShopCellsOf(const QString& layout) {
+  if (layout == "A") return {"B24", "F24", "B25", "G25"};
+  if (layout == "B") return {"C44", "F44", "C45", "F45"};
+  if (layout == "C") return {"C14", "E14", "C15", "E15"};
+  return {"D32", "N32", "D33", "AZ32"};
+}
+
 void FillSheetHeader(const QString& layout, const RowTexts& r, PrintSheets& s) {
-  const QString address = (r.value("Address1") + u' ' + r.value("Address2")).trimmed();
+  FillShop(SheetShopCellsOf(layout), r, s);
+  const QString address = JoinAddress(r.value("Address1"), r.value("Address2"));
   if (layout == "A") {
     const QString tel = r.value("TelNo");
     s.Set("B2", r.value("CustNm") + QStringLiteral("    ") + r.value("CorpNm"));
@@ -89,53 +98,28 @@ QString SheetGoodsSql(const QString& layout) {
          kSheetFrom + QStringLiteral("ORDER BY S.GoodNm, A.RSeq");
 }
 
-// Where line i of the layout goes: its sheet (empty: past the table) and row.
-struct SheetPlace {
-  QString sheet;
-  int row = 0;
-};
-SheetPlace PlaceOfLine(const QString& layout, const QString& main, int i) {
-  // The address's row 16 follows the table, so that its caption stands beside it.
-  if (layout == "A") return i <= 10 ? SheetPlace{main, i + 5} : SheetPlace{};
-  if (layout == "B") return i <= 20 ? SheetPlace{main, i + 22} : SheetPlace{QStringLiteral("2페이지"), i - 19};
-  if (layout == "C") return i <= 31 ? SheetPlace{main, i + 16} : SheetPlace{QStringLiteral("Vintrel1"), i - 29};
-  if (i <= 23) return {main, i + 8};
-  // 38 lines on each further sheet from row 3; the fifth takes the rest.
-  const int page = qMin((i - 24) / 38 + 1, 5);
-  return {QStringLiteral("Vintrel%1").arg(page), i - 21 - (page - 1) * 38};
-}
-
-void FillSheetLines(const QString& layout, qint64 key, PrintSheets& s) {
-  adodb::Recordset rs;
-  if (!DBOpenRecordsetInto(rs, SheetGoodsSql(layout), {key})) return;  // reported; the header goes out
-  QString fetched = s.Main();
-  for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
-    const SheetPlace at = PlaceOfLine(layout, s.Main(), i);
-    if (at.sheet.isEmpty()) {
-      s.Skip();
-      continue;
-    }
-    if (at.sheet != fetched) {
-      s.Require(at.sheet);
-      fetched = at.sheet;
-    }
-    const RowTexts line = ReadRow(rs);
+void FillSheetLines(const QString& layout, const RowTexts& r, qint64 key, PrintSheets& s) {
+  // A failed query has been reported; the header goes out.
+  const QList<RowTexts> lines = ReadLines(SheetGoodsSql(layout), key);
+  LinePages pages(s, LineTableOf(DocKind::OrderSheet, layout), int(lines.size()));
+  pages.SetHeading(QStringLiteral("계약번호 ") + r.value("RentCd"), r.value("CustNm") + QStringLiteral(" 님"));
+  for (int i = 0; i < lines.size(); ++i) {
+    const RowTexts& line = lines[i];
     if (layout == "A") {
-      s.Set(at.sheet, at.row, 1, line.value("GoodNm"));
-      s.SetValue(at.sheet, at.row, 3, line.value("nCnt"));
-      s.Set(at.sheet, at.row, 4, line.value("GoodUnitNm"));
-      s.SetValue(at.sheet, at.row, 5, line.value("nAmt"));
+      pages.Set(i, 1, line.value("GoodNm"));
+      pages.SetValue(i, 3, line.value("nCnt"));
+      pages.Set(i, 4, line.value("GoodUnitNm"));
+      pages.SetValue(i, 5, line.value("nAmt"));
     } else if (layout == "D") {
-      const bool first = at.sheet == s.Main();
-      s.Set(at.sheet, at.row, 1, line.value("GoodNm"));
-      s.SetValue(at.sheet, at.row, first ? 14 : 2, line.value("RCnt"));
-      s.Set(at.sheet, at.row, first ? 38 : 3, line.value("RBarCode"));
-      s.Set(at.sheet, at.row, first ? 52 : 4, line.value("RSerialNo"));
+      pages.Set(i, 1, line.value("GoodNm"));
+      pages.SetValue(i, 14, line.value("RCnt"));
+      pages.Set(i, 38, line.value("RBarCode"));
+      pages.Set(i, 52, line.value("RSerialNo"));
     } else {
-      s.SetNumber(at.sheet, at.row, 1, i);
-      s.Set(at.sheet, at.row, 2, line.value("MstNm1"));
-      s.Set(at.sheet, at.row, 3, line.value("GoodNm"));
-      s.Set(at.sheet, at.row, 4, line.value("RSerialNo"));
+      pages.SetNumber(i, 1, i + 1);
+      pages.Set(i, 2, line.value("MstNm1"));
+      pages.Set(i, 3, line.value("GoodNm"));
+      pages.Set(i, 4, line.value("RSerialNo"));
     }
   }
 }
@@ -157,14 +141,16 @@ QString PrintOrderSheet(const QString& rentKey) {
                     "A.InShip, A.OutShip, A.RentDateNm, A.RentToTalAmt, A.Remark AS RentRemark, A.SendNo, "
                     "A.UseRemark1, A.UseRemark2, A.B_CustNm, A.B_TelNo, A.OrderNm, A.OrderTelNo, B.CustNm, "
                     "B.JuminNo, B.CorpNm, B.RePreNm, B.Address1, B.Address2, B.TelNo, B.HPhoneNo, B.CustType, "
-                    "B.MailAddr, B.BCustNm, B.BJuminNo, B.BTelNo, B.BHPhoneNo, %1, %2, %3, %4 "
-                    "FROM RentOrder A INNER JOIN Customer B ON B.CustCd = A.CustCd WHERE A.RentKey = ?")
+                    "B.MailAddr, B.BCustNm, B.BJuminNo, B.BTelNo, B.BHPhoneNo, %1, %2, %3, %4, %5 "
+                    "FROM RentOrder A INNER JOIN Customer B ON B.CustCd = A.CustCd LEFT JOIN Setup Z ON 1 = 1 "
+                    "WHERE A.RentKey = ?")
                     .arg(StaffNameSql("AdminCd", "RegAdminNm"), StaffNameSql("InAdminCd", "InAdminNm"),
-                         StaffNameSql("OutAdminCd", "OutAdminNm"), StaffNameSql("ApproveCd", "ApproveNm"));
+                         StaffNameSql("OutAdminCd", "OutAdminNm"), StaffNameSql("ApproveCd", "ApproveNm"),
+                         ShopColumnsSql());
   job.mainParams = {key};
   job.fill = [key](const PrintTemplate& t, const RowTexts& r, PrintSheets& s) {
     FillSheetHeader(t.layout, r, s);
-    FillSheetLines(t.layout, key, s);
+    FillSheetLines(t.layout, r, key, s);
   };
   return RunTemplatePrint(job);
 }

@@ -11,12 +11,6 @@
 
 namespace documents {
 
-namespace {
-
-constexpr int kStatementFirstLineRow = 16;
-
-}  // namespace
-
 QString StatementDaysText(const QString& remark) {
   const QString period = remark.trimmed();
   // "YY-MM-DD HH:MM~YY-MM-DD HH:MM", as the history picker writes a rental.
@@ -56,9 +50,6 @@ QString PrintStatement(const QString& estCd) {
     s.Set("B5", name + QStringLiteral("님 귀하"));
     s.Set("D9", r.value("Remark"));
     s.Set("I12", gAdminNm);
-    s.Set("J43", GroupedWon(r.value("EstAmt")));
-    s.Set("J44", GroupedWon(r.value("EstVat")));
-    s.Set("J46", GroupedWon(r.value("EstToTalAmt")));
     // The supplier: the shop, from the settings.
     s.Set("G5", r.value("C_OwnRegNo"));
     s.Set("G6", r.value("C_CompanyNm"));
@@ -66,20 +57,22 @@ QString PrintStatement(const QString& estCd) {
     s.Set("J7", r.value("C_TelNo"));
     s.Set("G8", JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
 
-    adodb::Recordset rs;
-    if (!DBOpenRecordsetInto(rs,
-                             QStringLiteral("SELECT EstDt, GoodNm, OCnt, OUnit, OAmt FROM EstimateSub "
-                                            "WHERE EstCd = ? ORDER BY EstSeq"),
-                             {key}))
-      return;
-    for (int row = kStatementFirstLineRow; !rs.Eof(); ++row, rs.MoveNext()) {
-      const RowTexts line = ReadRow(rs);
-      s.Set(s.Main(), row, 3, line.value("EstDt"));
-      s.Set(s.Main(), row, 4, line.value("GoodNm"));
-      s.SetValue(row, 6, line.value("OCnt"));
-      s.Set(s.Main(), row, 7, days);
-      s.SetValue(row, 8, line.value("OUnit"));
-      s.SetValue(row, 9, line.value("OAmt"));
+    const QList<RowTexts> lines = ReadLines(
+        QStringLiteral("SELECT EstDt, GoodNm, OCnt, OUnit, OAmt FROM EstimateSub WHERE EstCd = ? ORDER BY EstSeq"), key);
+    LinePages pages(s, LineTableOf(DocKind::Statement, QStringLiteral("STATEMENT")), int(lines.size()));
+    pages.SetHeading(QStringLiteral("발행번호 ") + r.value("EstNo"), name + QStringLiteral(" 귀하"));
+    // The totals are the statement's own, as numbers like its lines.
+    pages.SetTotalValue("J43", GroupedWon(r.value("EstAmt")));
+    pages.SetTotalValue("J44", GroupedWon(r.value("EstVat")));
+    pages.SetTotalValue("J46", GroupedWon(r.value("EstToTalAmt")));
+    for (int i = 0; i < lines.size(); ++i) {
+      const RowTexts& line = lines[i];
+      pages.Set(i, 3, line.value("EstDt"));
+      pages.Set(i, 4, line.value("GoodNm"));
+      pages.SetValue(i, 6, line.value("OCnt"));
+      pages.Set(i, 7, days);
+      pages.SetValue(i, 8, line.value("OUnit"));
+      pages.SetValue(i, 9, line.value("OAmt"));
     }
   };
   return RunTemplatePrint(job);

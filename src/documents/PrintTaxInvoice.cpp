@@ -1,6 +1,7 @@
 // The paper tax invoice: book and serial numbers, the two parties (the
 // direction of the invoice decides which is the supplier), date, remark,
-// amounts and up to four lines.
+// amounts and up to four lines, and whether the amount was received or is
+// claimed.
 #include "documents/Prints.h"
 #include "documents/TemplatePrint.h"
 
@@ -47,6 +48,9 @@ void FillTaxInvoice(qint64 key, const RowTexts& r, PrintSheets& s) {
                                                        {"K21", "CashAmt2"},  {"P21", "CashAmt3"},
                                                        {"U21", "CashAmt4"},  {"AD20", "TTaxTypeNm"}};
   for (const auto& [cell, column] : amounts) s.SetValue(cell, r.value(QString::fromLatin1(column)));
+  // Whether the invoice says the amount was received or is claimed.
+  const QString put = r.value("TPutType");
+  s.Set("AB21", put == "1" ? QStringLiteral("영수") : put == "0" ? QStringLiteral("청구") : QString());
 
   adodb::Recordset rs;
   if (!DBOpenRecordsetInto(rs,
@@ -55,10 +59,7 @@ void FillTaxInvoice(qint64 key, const RowTexts& r, PrintSheets& s) {
                            {key}))
     return;
   for (int n = 0; !rs.Eof(); ++n, rs.MoveNext()) {
-    if (n >= kTaxLineCapacity) {
-      s.Skip();
-      continue;
-    }
+    if (n >= kTaxLineCapacity) break;
     const RowTexts line = ReadRow(rs);
     const int row = kTaxFirstLineRow + n;
     const QString day = line.value("TaxSubDt");
@@ -79,7 +80,7 @@ QString PrintTaxInvoice(const QString& taxCd) {
   job.kind = DocKind::TaxInvoice;
   job.title = QStringLiteral("세금계산서 출력");
   job.mainSql = QStringLiteral(
-      "SELECT BookNo, IndexNo, TMakeType, TMakeDt, Remark, PutAmt, PutVatAmt, PutTAmt, CashAmt1, CashAmt2, "
+      "SELECT BookNo, IndexNo, TMakeType, TPutType, TMakeDt, Remark, PutAmt, PutVatAmt, PutTAmt, CashAmt1, CashAmt2, "
       "CashAmt3, CashAmt4, CASE TTaxType WHEN '0' THEN '과세' WHEN '1' THEN '면세' ELSE '' END AS TTaxTypeNm, "
       "Tar_OwnRegNo AS TOwnRegNo, Tar_CorpNm AS TCustNm, Tar_RePreNm AS TRePreNm, Tar_Address AS TAddress, "
       "Tar_UpTae AS TUpTae, Tar_JongMok AS TJongMok, Self_OwnRegNo AS Z_OwnRegNo, Self_CorpNm AS Z_CompanyNm, "

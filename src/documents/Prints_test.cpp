@@ -2,6 +2,7 @@
 #include "documents/PrintTemplates.h"
 #include "documents/PrintTestKit.h"
 #include "documents/Prints.h"
+#include "documents/TemplateDesigns.h"
 #include "documents/TemplatePrint.h"
 
 #include "core/ScreenServices.h"
@@ -154,11 +155,13 @@ TEST_F(PrintTest, ContractLayoutAForAPersonIsFilledIntoANewCopyEachTime) {
   const workbook::SheetData s = Printed();
   const QList<QPair<const char*, const char*>> cells{
       {"C26", "주민등록번호"}, {"C27", "주소"},         {"C28", "성명"},   {"C29", "연락처"},
-      {"E26", "800101-1******"}, {"E27", "서울시 중구1-2"}, {"E28", "김하늘"}, {"E29", "02-555-1234,010-1111-2222"},
+      {"E26", "800101-1******"}, {"E27", "서울시 중구 1-2"}, {"E28", "김하늘"}, {"E29", "02-555-1234,010-1111-2222"},
       {"A31", "연대보증인"},  {"A46", "계약 일자 : 2024년 05월 10일"},
       {"A16", "1"},            {"B16", "캠코더"},        {"E16", "1"},      {"F16", "2024-05-10~2024-05-11"},
-      {"G16", "20,000"},        {"A17", "2"},             {"B17", "렌즈"},   {"E17", "2"},
-      {"G17", "3,500"},         {"A18", ""}};
+      {"G16", "20,000"},        {"H16", "20,000"},        {"A17", "2"},      {"B17", "렌즈"},
+      {"E17", "2"},             {"G17", "3,500"},         {"H17", "7,001"},  {"A18", ""},
+      // The order's rent, its VAT and what the customer pays, over all lines.
+      {"G23", "27,001"},        {"G24", "6,000"},         {"G25", "50,000"}};
   for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << cell;
 
   // A second print within the same second keeps the first copy.
@@ -172,7 +175,7 @@ TEST_F(PrintTest, ContractLayoutAForAPersonIsFilledIntoANewCopyEachTime) {
   EXPECT_EQ(At(tmpl, "B16"), "");
 }
 
-TEST_F(PrintTest, ContractLayoutAForAFirmStopsAtTheTableAndSaysSo) {
+TEST_F(PrintTest, ContractLayoutAForAFirmGoesOnToAContinuationSheet) {
   UseTemplate(DocKind::Contract, "A");
   PrintCustomer firm;
   firm.type = "1";
@@ -184,17 +187,50 @@ TEST_F(PrintTest, ContractLayoutAForAFirmStopsAtTheTableAndSaysSo) {
   AddLines(key, 11);
   ClearMessages();
   documents::PrintContract(QString::number(key));
-  ASSERT_EQ(Messages().size(), 1);
-  EXPECT_EQ(LastMessage().text, "출력확인 : 양식의 표에 들어가지 않는 1줄은 출력되지 않았습니다.");
-  EXPECT_EQ(LastMessage().title, "계약서 출력");
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
   const workbook::SheetData s = Printed();
-  EXPECT_EQ(At(s, "B25"), "품목010");
+  EXPECT_EQ(At(s, "B22"), "품목007");
+  // The totals' rows are left empty on the first sheet.
+  for (const char* cell : {"B23", "E23", "G23", "E25", "G25"}) EXPECT_EQ(At(s, cell), "") << cell;
+  const workbook::SheetData next = Sheet(opened_.value(0), "Vintrel1");
+  EXPECT_EQ(At(next, "A1"), "임대차 계약서 (계속)");
+  EXPECT_EQ(At(next, "A2"), "계약번호 R-0510");
+  EXPECT_EQ(At(next, "B5"), "품목008");
+  EXPECT_EQ(At(next, "A8"), "11");
+  EXPECT_EQ(At(next, "B8"), "품목011");
+  EXPECT_EQ(At(next, "B9"), "");
+  const documents::LineTable table = documents::LineTableOf(DocKind::Contract, "A");
+  EXPECT_EQ(next.Text(table.ContinuationRow(23), 5), "임대료 (공급가액)");
+  EXPECT_EQ(next.Text(table.ContinuationRow(23), 7), "220,000");
+  EXPECT_EQ(next.Text(table.ContinuationRow(25), 7), "50,000");
+  EXPECT_EQ(next.Text(2, table.pageCol), "2 / 2 쪽");
   EXPECT_EQ(At(s, "C26"), "상호");
   EXPECT_EQ(At(s, "E26"), "(주)하늘");  // not the 11th line's count
   EXPECT_EQ(At(s, "B26"), "");
   EXPECT_EQ(At(s, "E28"), "123-45-67890");
   EXPECT_EQ(At(s, "E29"), "      김     대     표");
   EXPECT_EQ(At(s, "A31"), "연대보증인 (인수자)");
+}
+
+// A contract template of a program folder from before the totals and the
+// continuation sheet (the installer keeps what Reports holds): its ten line
+// rows take lines, none of them a total, and the eleventh goes on a copy.
+TEST_F(PrintTest, AnEarlierContractTemplateKeepsItsTableOfTenLines) {
+  UseTemplate(DocKind::Contract, "A");
+  workbook::WorkbookWriter old;
+  old.AddSheet("Vintrel");
+  ASSERT_TRUE(old.Save(TemplatePath(DocKind::Contract, "A")));
+  const qint64 key = AddOrder();
+  AddLines(key, 11);
+  ClearMessages();
+  documents::PrintContract(QString::number(key));
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  const workbook::SheetData s = Printed();
+  EXPECT_EQ(At(s, "B23"), "품목008");
+  EXPECT_EQ(At(s, "B25"), "품목010");
+  EXPECT_EQ(At(s, "G23"), "20000");  // the eighth line's, not the rent
+  EXPECT_EQ(At(Sheet(opened_.value(0), "Vintrel (2)"), "B16"), "품목011");
+  EXPECT_EQ(At(Sheet(opened_.value(0), "Vintrel (2)"), "E26"), "800101-1******");
 }
 
 TEST_F(PrintTest, ContractLayoutBPricesByTheDayCountAndAddsTheVat) {
@@ -322,7 +358,7 @@ TEST_F(PrintTest, AMissingTemplateSheetOrRecordEndsThePrintCleanly) {
   EXPECT_EQ(gBusy, 0);
 }
 
-TEST_F(PrintTest, OrderSheetLayoutAStopsAboveTheAddress) {
+TEST_F(PrintTest, OrderSheetLayoutAGoesOnBelowItsTableOnASheetOfItsOwn) {
   UseTemplate(DocKind::OrderSheet, "A");
   PrintCustomer c;
   c.corp = "";
@@ -333,8 +369,11 @@ TEST_F(PrintTest, OrderSheetLayoutAStopsAboveTheAddress) {
   AddLines(key, 13);
   ClearMessages();
   documents::PrintOrderSheet(QString::number(key));
-  EXPECT_EQ(MessageTexts(), QStringList{"출력확인 : 양식의 표에 들어가지 않는 3줄은 출력되지 않았습니다."});
-  EXPECT_EQ(LastMessage().title, "인수증 출력");
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  const workbook::SheetData next = Sheet(opened_.value(0), "Vintrel1");
+  EXPECT_EQ(At(next, "A5"), "품목011");
+  EXPECT_EQ(At(next, "A7"), "품목013");
+  EXPECT_EQ(At(next, "E7"), "20,000");
   const workbook::SheetData s = Printed();
   const QList<QPair<const char*, const char*>> cells{
       {"B2", "김하늘    "}, {"B3", "2010-1111-2222"}, {"G6", "2024-05-10 :"}, {"G11", "2024-05-11 11:00"},
@@ -347,16 +386,10 @@ TEST_F(PrintTest, OrderSheetLayoutAStopsAboveTheAddress) {
 TEST_F(PrintTest, OrderSheetLinesGoOnToTheNextSheets) {
   struct Case {
     const char* layout;
+    QString main;
     int lines;
-    // line number, sheet, row, and the column of its goods name
-    QList<std::tuple<int, QString, int, int>> places;
   };
-  const QList<Case> cases{
-      {"B", 21, {{20, "1페이지", 42, 3}, {21, "2페이지", 2, 3}}},
-      {"C", 32, {{31, "Vintrel", 47, 3}, {32, "Vintrel1", 3, 3}}},
-      {"D", 177,
-       {{23, "Vintrel", 31, 1}, {24, "Vintrel1", 3, 1}, {61, "Vintrel1", 40, 1}, {62, "Vintrel2", 3, 1},
-        {176, "Vintrel5", 3, 1}, {177, "Vintrel5", 4, 1}}}};
+  const QList<Case> cases{{"B", "1페이지", 21}, {"C", "Vintrel", 32}, {"D", "Vintrel", 177}};
   for (const Case& c : cases) {
     UseTemplate(DocKind::OrderSheet, c.layout);
     const qint64 key = AddOrder();
@@ -366,10 +399,19 @@ TEST_F(PrintTest, OrderSheetLinesGoOnToTheNextSheets) {
     documents::PrintOrderSheet(QString::number(key));
     EXPECT_TRUE(Messages().isEmpty()) << c.layout << MessageTexts().join('\n').toStdString();
     ASSERT_EQ(opened_.size(), 1) << c.layout;
-    for (const auto& [line, sheet, row, col] : c.places) {
+    // Every line once: the table's rows, then each further sheet's, in order.
+    const documents::LineTable t = documents::LineTableOf(DocKind::OrderSheet, c.layout);
+    const int nameCol = QString(c.layout) == "D" ? 1 : 3;
+    const QString next = QString(c.layout) == "B" ? "%1페이지" : "Vintrel%1";
+    for (int line = 1; line <= c.lines; ++line) {
+      const int beyond = line - 1 - t.Capacity();
+      const QString sheet = beyond < 0 ? c.main : next.arg(beyond / t.perSheet + (QString(c.layout) == "B" ? 2 : 1));
+      const int row = beyond < 0 ? t.first + line - 1 : documents::LineTable::kFirstRow + beyond % t.perSheet;
       const workbook::SheetData s = Sheet(opened_[0], sheet);
-      EXPECT_EQ(s.Text(row, col), QStringLiteral("품목%1").arg(line, 3, 10, QChar(u'0'))) << c.layout << " " << line;
+      EXPECT_EQ(s.Text(row, nameCol), QStringLiteral("품목%1").arg(line, 3, 10, QChar(u'0')))
+          << c.layout << " " << line << " " << sheet.toStdString();
       if (QString(c.layout) != "D") EXPECT_EQ(s.Text(row, 1), QString::number(line)) << c.layout << " " << line;
+      if (line > c.lines - 1 && beyond >= 0) EXPECT_EQ(s.Text(row + 1, nameCol), "") << c.layout;
     }
     Exec("DELETE FROM RentOrderSub");
   }
@@ -413,21 +455,38 @@ TEST_F(PrintTest, OrderSheetHeadersAndDeliveryNames) {
   EXPECT_EQ(At(s, "B12"), "이주문");
 }
 
+// A shop's template of the layout without our continuation sheet goes on
+// with copies of its first sheet, the header filled on each.
 TEST_F(PrintTest, AnOrderSheetTemplateWithoutItsNextSheet) {
   UseTemplate(DocKind::OrderSheet, "B");
   workbook::WorkbookWriter one;
-  one.AddSheet("1페이지");
+  const int first = one.AddSheet("1페이지");
+  one.SetText(first, 1, 1, "우리 인수증");
+  const int old = one.AddSheet("2페이지");
+  one.SetText(old, 1, 1, "No");
   ASSERT_TRUE(one.Save(TemplatePath(DocKind::OrderSheet, "B")));
   const qint64 key = AddOrder();
   AddLines(key, 20);
   documents::PrintOrderSheet(QString::number(key));  // fits on the first sheet
-  EXPECT_EQ(opened_.size(), 1);
-  AddLines(key, 1);
+  ASSERT_EQ(opened_.size(), 1);
+  workbook::WorkbookReader reader;
+  ASSERT_TRUE(reader.Open(opened_[0]));
+  EXPECT_EQ(reader.SheetNames(), QStringList{"1페이지"});
+  for (int i = 21; i <= 41; ++i) AddLine(key, AddGood(QStringLiteral("품목%1").arg(i, 3, 10, QChar(u'0'))));
   ClearMessages();
+  opened_.clear();
   documents::PrintOrderSheet(QString::number(key));
-  EXPECT_EQ(LastMessage().title, "출력양식 시트명 임의변경 불가!!!");
-  EXPECT_EQ(opened_.size(), 1);
-  EXPECT_EQ(QDir(Home() + "/Temp").entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(Messages().isEmpty()) << MessageTexts().join('\n').toStdString();
+  ASSERT_EQ(opened_.size(), 1);
+  ASSERT_TRUE(reader.Open(opened_[0]));
+  EXPECT_EQ(reader.SheetNames(), (QStringList{"1페이지", "1페이지 (2)", "1페이지 (3)"}));
+  const workbook::SheetData second = Sheet(opened_[0], "1페이지 (2)");
+  EXPECT_EQ(At(second, "A1"), "우리 인수증");
+  EXPECT_EQ(At(second, "E6"), "김하늘");
+  EXPECT_EQ(At(second, "C23"), "품목021");
+  EXPECT_EQ(At(second, "A23"), "21");
+  EXPECT_EQ(At(Sheet(opened_[0], "1페이지 (3)"), "C23"), "품목041");
+  EXPECT_EQ(At(Sheet(opened_[0], "1페이지 (3)"), "C24"), "");
 }
 
 TEST_F(PrintTest, TaxInvoiceSwapsThePartiesByItsDirection) {
@@ -470,7 +529,8 @@ TEST_F(PrintTest, TaxInvoiceSwapsThePartiesByItsDirection) {
         {"L16", "2"},     {"O16", "30,000"}, {"T16", "60,000"}, {"Z16", "6,000"}, {"B17", "20"},  {"C17", "렌즈"},
         {"A18", ""},      {"C19", ""}};
     for (const auto& [cell, text] : cells) EXPECT_EQ(At(s, cell), QString::fromUtf8(text)) << kind << cell;
-    s.ForEachCell([](int, int, const QString& text) { EXPECT_FALSE(text.startsWith("규격")); });
+    s.ForEachCell([](int, int, const QString& text) { EXPECT_NE(text, "규격A"); });
+    EXPECT_EQ(At(s, "AB21"), "");  // neither received nor claimed recorded
   }
   // A sales invoice to a person prints the buyer's resident number masked.
   const qint64 person = add("1");

@@ -49,4 +49,30 @@ struct SheetDesign {
 // The sheets of a layout in workbook order, the main one first.
 QList<SheetDesign> DesignOf(const ShippedTemplate& t);
 
+// A layout's table of lines and how it goes on past its main sheet: the
+// lines that do not fit go to continuation sheets of the layout's own (its
+// title with "(계속)", the number, the party and the page in row 2, the
+// table's captions in row 4, the lines from row 5), and the totals stand once,
+// under the last sheet's lines. Rows and columns count from 1.
+struct LineTable {
+  int head = 0, first = 0, last = 0;    // main sheet: captions, first and last line
+  int totalsFirst = 0, totalsLast = 0;  // main sheet rows of the totals; 0: none
+  int cols = 0;                         // the table's columns, from A
+  int lastCol = 0;                      // the sheet's last printed column
+  QString continuation;                 // the first continuation sheet
+  int perSheet = 0;                     // lines a continuation sheet holds
+  int numberCol = 1, partyCol = 1, pageCol = 1;  // continuation row 2
+  // In a template made before its layout had totals under the lines: the
+  // table's last row then, the totals left out (0: as now).
+  int formerLast = 0;
+
+  static constexpr int kInfoRow = 2, kHeadRow = 4, kFirstRow = 5;
+  int Capacity() const { return last - first + 1; }
+  // Where a main-sheet row of the captions or the totals stands on a
+  // continuation sheet.
+  int ContinuationRow(int mainRow) const;
+};
+// The layout's table; `head` 0 for a layout without one.
+LineTable LineTableOf(DocKind kind, const QString& layout);
+
 }  // namespace documents

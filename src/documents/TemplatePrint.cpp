@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <exception>
 
@@ -100,6 +101,93 @@ void PrintSheets::Require(const QString& sheet) {
   if (!book_.HasSheet(sheet)) throw MissingPrintSheet{};
 }
 
+bool PrintSheets::Has(const QString& sheet) const { return book_.HasSheet(sheet); }
+
+void PrintSheets::Copy(const QString& from, const QString& name) {
+  if (!book_.CopySheet(from, name)) throw MissingPrintSheet{};
+}
+
+void PrintSheets::Remove(const QString& sheet) { book_.RemoveSheet(sheet); }
+
+LinePages::LinePages(PrintSheets& s, const LineTable& table, int lines) : s_(s), t_(table) {
+  // A template made before it had a continuation sheet of its own (or a
+  // shop's own template without one) goes on with copies of its main sheet,
+  // the header as filled so far.
+  ownSheet_ = s_.Has(t_.continuation) &&
+              s_.Text(t_.continuation, 1, 1).trimmed().endsWith(QStringLiteral("(계속)"));
+  if (!ownSheet_ && t_.formerLast > 0) {
+    t_.last = t_.formerLast;
+    t_.totalsFirst = t_.totalsLast = 0;
+  }
+  if (!ownSheet_) t_.perSheet = t_.Capacity();
+  const int over = lines - t_.Capacity();
+  if (over > 0 && t_.perSheet > 0) pages_ = 1 + (over + t_.perSheet - 1) / t_.perSheet;
+  for (int page = 2; page <= pages_; ++page) {
+    const QString name = SheetName(page);
+    if (!ownSheet_) s_.Copy(s_.Main(), name);
+    else if (!s_.Has(name)) s_.Copy(SheetName(2), name);
+    if (ownSheet_) s_.Set(name, LineTable::kInfoRow, t_.pageCol, QStringLiteral("%1 / %2 쪽").arg(page).arg(pages_));
+  }
+  // The template's further sheets that these lines do not reach are left out.
+  const int firstUnused = ownSheet_ ? pages_ + 1 : 2;
+  for (int page = firstUnused; page < 100; ++page) {
+    const QString name = ContinuationName(page);
+    if (!s_.Has(name)) break;
+    s_.Remove(name);
+  }
+  // The totals stand on the last sheet alone.
+  if (t_.totalsFirst > 0)
+    for (int page = 1; page < pages_; ++page)
+      for (int row = t_.totalsFirst; row <= t_.totalsLast; ++row)
+        for (int col = 1; col <= t_.lastCol; ++col)
+          s_.Set(SheetName(page), page == 1 || !ownSheet_ ? row : t_.ContinuationRow(row), col, QString());
+}
+
+int LinePages::TotalRow(int mainRow) const {
+  return pages_ == 1 || !ownSheet_ ? mainRow : t_.ContinuationRow(mainRow);
+}
+
+QString LinePages::ContinuationName(int page) const {
+  if (page == 2) return t_.continuation;
+  // "Vintrel1" goes on as "Vintrel2", "2페이지" as "3페이지".
+  static const QRegularExpression numbered(QStringLiteral("^(\\D*)(\\d+)(.*)$"));
+  const auto m = numbered.match(t_.continuation);
+  if (m.hasMatch()) return m.captured(1) + QString::number(m.captured(2).toInt() + page - 2) + m.captured(3);
+  return t_.continuation + QStringLiteral(" (%1)").arg(page - 1);
+}
+
+QString LinePages::SheetName(int page) const {
+  if (page <= 1) return s_.Main();
+  return ownSheet_ ? ContinuationName(page) : s_.Main() + QStringLiteral(" (%1)").arg(page);
+}
+
+QString LinePages::SheetOf(int i) const {
+  return i < t_.Capacity() ? s_.Main() : SheetName(2 + (i - t_.Capacity()) / t_.perSheet);
+}
+
+int LinePages::RowOf(int i) const {
+  if (i < t_.Capacity()) return t_.first + i;
+  return (ownSheet_ ? LineTable::kFirstRow : t_.first) + (i - t_.Capacity()) % t_.perSheet;
+}
+
+void LinePages::Set(int i, int col, const QString& text) { s_.Set(SheetOf(i), RowOf(i), col, text); }
+void LinePages::SetValue(int i, int col, const QString& text) { s_.SetValue(SheetOf(i), RowOf(i), col, text); }
+void LinePages::SetNumber(int i, int col, double value) { s_.SetNumber(SheetOf(i), RowOf(i), col, value); }
+
+void LinePages::SetTotalValue(const char* address, const QString& text) {
+  if (t_.totalsFirst == 0) return;
+  int row = 0, col = 0;
+  CellAddress(address, &row, &col);
+  s_.SetValue(SheetName(pages_), TotalRow(row), col, text);
+}
+
+void LinePages::SetHeading(const QString& number, const QString& party) {
+  for (int page = 2; ownSheet_ && page <= pages_; ++page) {
+    s_.Set(SheetName(page), LineTable::kInfoRow, t_.numberCol, number);
+    s_.Set(SheetName(page), LineTable::kInfoRow, t_.partyCol, party);
+  }
+}
+
 QString RunTemplatePrint(const PrintJob& job) {
   PrintTemplate t;
   const bool found = FindPrintTemplate(job.kind, &t);
@@ -115,7 +203,6 @@ QString RunTemplatePrint(const PrintJob& job) {
   long number = 0;
   QString description;
   QString copy;
-  int skipped = 0;
   {
     BusyGuard busy;
     try {
@@ -137,7 +224,6 @@ QString RunTemplatePrint(const PrintJob& job) {
               CopyPath(temp, appclock::Now().toString(QStringLiteral("yyyyMMddHHmmss")), t.extension);
           if (book.SaveAs(target)) {
             copy = target;
-            skipped = sheets.Skipped();
           } else {
             failure = Failure::Open;
           }
@@ -171,11 +257,16 @@ QString RunTemplatePrint(const PrintJob& job) {
     case Failure::Other: DBErrorMessage(number, description); return {};
   }
   if (copy.isEmpty()) return {};
-  if (skipped > 0)
-    MsgBox(QStringLiteral("출력확인 : 양식의 표에 들어가지 않는 %1줄은 출력되지 않았습니다.").arg(skipped),
-           vb::vbOKOnly + vb::vbExclamation, job.title);
   OpenWorkbookOrTell(copy, job.title);
   return copy;
+}
+
+QList<RowTexts> ReadLines(const QString& sql, qint64 key) {
+  QList<RowTexts> lines;
+  adodb::Recordset rs;
+  if (!DBOpenRecordsetInto(rs, sql, {key})) return lines;
+  for (; !rs.Eof(); rs.MoveNext()) lines << ReadRow(rs);
+  return lines;
 }
 
 qint64 RecordKey(const QString& text) {
@@ -217,6 +308,13 @@ QString ShopColumnsSql() {
   return QStringLiteral(
       "Z.CompanyNm AS C_CompanyNm, Z.OwnRegNo AS C_OwnRegNo, Z.RepreNm AS C_RepreNm, Z.TelNo AS C_TelNo, "
       "Z.FaxNo AS C_FaxNo, Z.Address1 AS C_Address1, Z.Address2 AS C_Address2");
+}
+
+void FillShop(const ShopCells& at, const RowTexts& r, PrintSheets& s) {
+  s.Set(at.name, r.value("C_CompanyNm"));
+  s.Set(at.regNo, r.value("C_OwnRegNo"));
+  s.Set(at.address, JoinAddress(r.value("C_Address1"), r.value("C_Address2")));
+  s.Set(at.tel, r.value("C_TelNo"));
 }
 
 QString JoinAddress(const QString& first, const QString& second) {

@@ -4,6 +4,7 @@
 // desktop's spreadsheet program. The template itself is never changed.
 #pragma once
 #include "documents/PrintTemplates.h"
+#include "documents/TemplateDesigns.h"
 
 #include <QHash>
 #include <QString>
@@ -44,14 +45,47 @@ class PrintSheets {
   // An extra sheet of the layout, fetched when its first line is written; a
   // template without it ends the print with the sheet-name message.
   void Require(const QString& sheet);
-  // Lines that the template's table could not hold.
-  void Skip(int lines = 1) { skipped_ += lines; }
-  int Skipped() const { return skipped_; }
+  bool Has(const QString& sheet) const;
+  // A further copy of a sheet, at the end of the workbook.
+  void Copy(const QString& from, const QString& name);
+  // A sheet of the template that this copy leaves out.
+  void Remove(const QString& sheet);
 
  private:
   workbook::TemplateFiller& book_;
   QString main_;
-  int skipped_ = 0;
+};
+
+// The lines of one record over the layout's table and as many continuation
+// sheets as they need; the totals go once, under the last sheet's lines.
+// The printing code names every cell by its place on the main sheet.
+// A template without the layout's own continuation sheet (one made before
+// it had one, or a shop's own) goes on with copies of its main sheet as
+// filled when the pages are made: make them after the header.
+class LinePages {
+ public:
+  LinePages(PrintSheets& s, const LineTable& table, int lines);
+  // A cell of line i (from 0).
+  void Set(int i, int col, const QString& text);
+  void SetValue(int i, int col, const QString& text);
+  void SetNumber(int i, int col, double value);
+  // A cell of the totals, named by its main-sheet address: on the last
+  // sheet, a number when the text is one.
+  void SetTotalValue(const char* address, const QString& text);
+  // Row 2 of every continuation sheet: the record's number and its party.
+  void SetHeading(const QString& number, const QString& party);
+
+ private:
+  // The sheet and row of line i.
+  QString SheetOf(int i) const;
+  int RowOf(int i) const;
+  QString SheetName(int page) const;
+  QString ContinuationName(int page) const;
+  int TotalRow(int mainRow) const;
+  PrintSheets& s_;
+  LineTable t_;
+  int pages_ = 1;
+  bool ownSheet_ = false;  // the template has the layout's continuation sheet
 };
 
 struct PrintJob {
@@ -64,6 +98,10 @@ struct PrintJob {
   // Writes the header cells and the lines.
   std::function<void(const PrintTemplate&, const RowTexts&, PrintSheets&)> fill;
 };
+
+// The rows of a query with the record key as its one parameter; none when
+// it failed (the failure has been reported).
+QList<RowTexts> ReadLines(const QString& sql, qint64 key);
 
 // A record key given as text, as the value bound to the main query; a text
 // that is no number names no record.
@@ -91,6 +129,15 @@ qint64 HoursCrossed(const QString& sDt, const QString& sTime, const QString& sMi
 // The columns of the shop's own data from the settings row joined as Z:
 // C_CompanyNm, C_OwnRegNo, C_RepreNm, C_TelNo, C_FaxNo, C_Address1, C_Address2.
 QString ShopColumnsSql();
+// Where a layout shows the shop, and the shop's columns of ShopColumnsSql
+// written there: name, registration number, address and telephone.
+struct ShopCells {
+  const char* name;
+  const char* regNo;
+  const char* address;
+  const char* tel;
+};
+void FillShop(const ShopCells& at, const RowTexts& r, PrintSheets& s);
 // The two parts of an address, trimmed, with a blank between them.
 QString JoinAddress(const QString& first, const QString& second);
 

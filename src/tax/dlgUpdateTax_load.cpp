@@ -150,8 +150,10 @@ void dlgUpdateTax::SetShowTaxType(const QString& kind) {
                QStringLiteral("세금계산서"));
       } else {
         auto t = [&rs](const char* c) { return rs.Text(QLatin1String(c)).trimmed(); };
-        // Written as typed: the number takes its dashes, each field its limit.
-        const QString values[] = {t("OwnRegNo"), t("CompanyNm"), t("RepreNm"), t("Address1") + t("Address2"),
+        // Written as typed: the number takes its dashes, each field its limit;
+        // the address's two parts keep a blank, so a street number and a floor
+        // do not run together.
+        const QString values[] = {t("OwnRegNo"), t("CompanyNm"), t("RepreNm"), (t("Address1") + u' ' + t("Address2")).trimmed(),
                                   t("Uptae"),    t("JongMok")};
         for (int i = 0; i < 6; ++i) OwnBlock(i)->setText(values[i]);
         BtnItemSelect(0)->setVisible(purchase);

@@ -117,7 +117,7 @@ TEST_F(TaxEditorTest, TheOrderFormPreparesTheInvoiceOfItsOrder) {
     shown = true;
     EXPECT_EQ(d.pFrm, "80");
     EXPECT_EQ(d.LblInputTax(0)->text(), "220-81-12345");
-    EXPECT_EQ(d.LblInputTax(3)->text(), "서울 중구1층");
+    EXPECT_EQ(d.LblInputTax(3)->text(), "서울 중구 1층");
     EXPECT_EQ(d.LblOutPutTax(0)->text(), "1234567890");
     // A firm customer is still a customer.
     EXPECT_EQ(TagOf(d.lblCustCorp), "CUST");
@@ -527,7 +527,7 @@ TEST_F(TaxEditorTest, TheIssueSendsWhatTheSaveStoresThenSavesItWithItsNumber) {
                                          {"sum", " 5500"}});
   const QString expected =
       "<HiworksBillData><service_info_array><s_number>220-81-12345</s_number><s_name>마로비렌탈</s_name>"
-      "<s_master>김대표</s_master><s_address><![CDATA[서울 중구1층]]></s_address><s_condition>서비스</s_condition>"
+      "<s_master>김대표</s_master><s_address><![CDATA[서울 중구 1층]]></s_address><s_condition>서비스</s_condition>"
       "<s_item>렌탈</s_item></service_info_array><service_info_array><r_number>123-45-67890</r_number>"
       "<r_name>한빛상사</r_name><r_master></r_master><r_address></r_address><r_condition></r_condition><r_item></r_item>"
       "</service_info_array><service_account_array>" + line1 + "</service_account_array><service_account_array>" + line3 +

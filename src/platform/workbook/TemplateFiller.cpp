@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <functional>
 #include <list>
 #include <map>
 #include <zip.h>
@@ -431,6 +432,129 @@ bool HasFormulas(const QByteArray& sheetXml) {
   return re.match(QString::fromUtf8(sheetXml)).hasMatch();
 }
 
+// A sheet copied by CopySheet: the part it is written to and its source.
+struct SheetCopy {
+  QString name, part, source, sourceName;
+};
+
+QString QuotedSheet(const QString& name) {
+  return u'\'' + QString(name).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+// The workbook part with the copies listed after the last sheet (each with
+// the print area and titles of its source) and the removed sheets left out.
+bool EditWorkbookSheets(const QByteArray& in, QByteArray& out, const std::vector<SheetCopy>& copies,
+                        const QStringList& removed, QString* error) {
+  // First the sheets' order, for the names that belong to one sheet.
+  QStringList order;
+  {
+    QXmlStreamReader r(in);
+    r.setNamespaceProcessing(false);
+    while (!r.atEnd())
+      if (r.readNext() == QXmlStreamReader::StartElement && LocalName(r.qualifiedName()) == u"sheet")
+        order << r.attributes().value("name").toString();
+  }
+  QList<int> newIndex;  // by old position; -1 for a removed sheet
+  int kept = 0;
+  for (const QString& name : order) newIndex << (removed.contains(name, Qt::CaseInsensitive) ? -1 : kept++);
+
+  QXmlStreamReader r(in);
+  r.setNamespaceProcessing(false);
+  QXmlStreamWriter w(&out);
+  QString prefix, idName = QStringLiteral("r:id");
+  int maxId = 0;
+  bool sawNames = false;
+  QList<std::tuple<QString, int, QString>> names;  // defined name, copy index, text
+  auto writeCopiedNames = [&] {
+    for (const auto& [name, copy, text] : names) {
+      w.writeStartElement(prefix + "definedName");
+      w.writeAttribute("name", name);
+      w.writeAttribute("localSheetId", QString::number(kept + copy));
+      static const QRegularExpression ref(QStringLiteral("(^|,)('(?:[^']|'')*'|[^!,]+)!"));
+      QString t = text;
+      t.replace(ref, QStringLiteral("\\1") + QString(QuotedSheet(copies[size_t(copy)].name)).replace(u'\\', "\\\\") + u'!');
+      w.writeCharacters(t);
+      w.writeEndElement();
+    }
+  };
+  while (!r.atEnd()) {
+    if (r.readNext() == QXmlStreamReader::Invalid) break;
+    const QStringView local = r.isStartElement() || r.isEndElement() ? LocalName(r.qualifiedName()) : QStringView();
+    if (r.isStartElement() && local == u"workbook") prefix = PrefixOf(r.qualifiedName());
+    if (r.isStartElement() && local == u"sheet") {
+      const auto a = r.attributes();
+      maxId = std::max(maxId, a.value("sheetId").toInt());
+      for (const auto& at : a)
+        if (at.qualifiedName().endsWith(u":id")) idName = at.qualifiedName().toString();
+      if (removed.contains(a.value("name").toString(), Qt::CaseInsensitive)) {
+        SkipSubtree(r);
+        continue;
+      }
+    }
+    if (r.isEndElement() && local == u"sheets") {
+      for (size_t i = 0; i < copies.size(); ++i) {
+        w.writeEmptyElement(prefix + "sheet");
+        w.writeAttribute("name", copies[i].name);
+        w.writeAttribute("sheetId", QString::number(maxId + int(i) + 1));
+        w.writeAttribute(idName, QStringLiteral("rIdSheetCopy%1").arg(i + 1));
+      }
+    }
+    if (r.isStartElement() && local == u"definedName") {
+      sawNames = true;
+      const auto a = r.attributes();
+      const QString name = a.value("name").toString();
+      const bool scoped = a.hasAttribute("localSheetId");
+      const int sheet = a.value("localSheetId").toInt();
+      const QString text = r.readElementText();
+      if (scoped && (sheet < 0 || sheet >= newIndex.size() || newIndex[sheet] < 0)) continue;
+      w.writeStartElement(prefix + "definedName");
+      for (const auto& at : a)
+        w.writeAttribute(at.qualifiedName().toString(),
+                         at.qualifiedName() == u"localSheetId" ? QString::number(newIndex[sheet]) : at.value().toString());
+      w.writeCharacters(text);
+      w.writeEndElement();
+      if (scoped && (name == u"_xlnm.Print_Area" || name == u"_xlnm.Print_Titles"))
+        for (size_t i = 0; i < copies.size(); ++i)
+          if (order.indexOf(copies[i].sourceName) == sheet) names.append({name, int(i), text});
+      continue;
+    }
+    if (r.isEndElement() && local == u"definedNames") writeCopiedNames();
+    if (r.isEndElement() && local == u"workbook" && !sawNames && !names.isEmpty()) {
+      w.writeStartElement(prefix + "definedNames");
+      writeCopiedNames();
+      w.writeEndElement();
+    }
+    WriteToken(r, w);
+  }
+  if (r.hasError()) {
+    if (error) *error = r.errorString();
+    return false;
+  }
+  return true;
+}
+
+// A part that lists things (content types, relationships) with `extra`
+// added before its end.
+bool AppendToRoot(const QByteArray& in, QByteArray& out, const std::function<void(QXmlStreamWriter&, const QString&)>& extra,
+                  QString* error) {
+  QXmlStreamReader r(in);
+  r.setNamespaceProcessing(false);
+  QXmlStreamWriter w(&out);
+  int depth = 0;
+  QString prefix;
+  while (!r.atEnd()) {
+    if (r.readNext() == QXmlStreamReader::Invalid) break;
+    if (r.isStartElement() && ++depth == 1) prefix = PrefixOf(r.qualifiedName());
+    if (r.isEndElement() && depth-- == 1) extra(w, prefix);
+    WriteToken(r, w);
+  }
+  if (r.hasError()) {
+    if (error) *error = r.errorString();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 struct TemplateFiller::Impl {
@@ -441,6 +565,15 @@ struct TemplateFiller::Impl {
   QHash<QString, Edits> edits;  // by sheet part
   std::unique_ptr<WorkbookReader> reader;
   QHash<QString, SheetData> readSheets;
+  std::vector<SheetCopy> copies;
+  QStringList removed;
+
+  // The template's part that a sheet's contents come from.
+  QString SourcePart(const QString& part) const {
+    for (const auto& c : copies)
+      if (c.part == part) return c.source;
+    return part;
+  }
 
   const xlsx::SheetPart* Sheet(const QString& name) const {
     for (const auto& s : info.sheets)
@@ -516,6 +649,28 @@ void TemplateFiller::SetNumber(const QString& sheet, int row, int col, double va
   if (Edit* e = d->Target(sheet, row, col)) *e = Edit{true, value, {}};
 }
 
+bool TemplateFiller::CopySheet(const QString& from, const QString& name) {
+  const auto* s = d->Sheet(from);
+  static const QRegularExpression bad(QStringLiteral("[\\[\\]:*?/\\\\]"));
+  if (!d->open || !s || name.isEmpty() || name.size() > 31 || name.contains(bad) || d->Sheet(name)) return false;
+  SheetCopy c{name, QStringLiteral("xl/worksheets/sheetcopy%1.xml").arg(d->copies.size() + 1), d->SourcePart(s->part),
+              s->name};
+  for (const auto& other : d->copies)
+    if (other.part == s->part) c.sourceName = other.sourceName;
+  if (d->edits.contains(s->part)) d->edits.insert(c.part, d->edits.value(s->part));
+  d->copies.push_back(c);
+  d->info.sheets.append(xlsx::SheetPart{name, c.part});
+  return true;
+}
+
+void TemplateFiller::RemoveSheet(const QString& sheet) {
+  const auto* s = d->Sheet(sheet);
+  if (!s) return;
+  for (const auto& c : d->copies)
+    if (c.part == s->part) return;  // only the template's own
+  d->removed << s->name;
+}
+
 QString TemplateFiller::Text(const QString& sheet, int row, int col) {
   const auto* s = d->Sheet(sheet);
   if (!s) return {};
@@ -528,7 +683,10 @@ QString TemplateFiller::Text(const QString& sheet, int row, int col) {
   }
   if (!d->readSheets.contains(s->part)) {
     SheetData data;
-    d->reader->ReadSheet(s->name, data);
+    QString source = s->name;
+    for (const auto& c : d->copies)
+      if (c.part == s->part) source = c.sourceName;
+    d->reader->ReadSheet(source, data);
     d->readSheets.insert(s->part, data);
   }
   return d->readSheets[s->part].Text(row, col);
@@ -550,7 +708,7 @@ bool TemplateFiller::SaveAs(const QString& path) {
   std::map<QString, QByteArray> replaced;
   bool removedFormula = false;
   for (auto it = d->edits.cbegin(); it != d->edits.cend(); ++it) {
-    const auto data = d->zip.Read(it.key(), &why);
+    const auto data = d->zip.Read(d->SourcePart(it.key()), &why);
     if (!data) return d->Fail(why);
     SheetRewriter rw(*data, it.value());
     if (!rw.Run(&why)) return d->Fail(it.key() + ": " + why);
@@ -561,7 +719,7 @@ bool TemplateFiller::SaveAs(const QString& path) {
   bool formulas = false;
   if (!d->edits.isEmpty()) {
     for (const auto& s : d->info.sheets) {
-      const auto data = d->zip.Read(s.part, &why);
+      const auto data = d->zip.Read(d->SourcePart(s.part), &why);
       if (!data) return d->Fail(why);
       if (HasFormulas(*data)) {
         formulas = true;
@@ -569,8 +727,74 @@ bool TemplateFiller::SaveAs(const QString& path) {
       }
     }
   }
+  // The bytes of a part as they will be saved.
+  auto current = [&](const QString& part) -> std::optional<QByteArray> {
+    if (auto it = replaced.find(part); it != replaced.end()) return it->second;
+    return d->zip.Read(part, &why);
+  };
+  std::map<QString, QByteArray> added;
+  if (!d->copies.empty() || !d->removed.isEmpty()) {
+    const auto data = current(d->info.workbookPart);
+    QByteArray out;
+    if (!data || !EditWorkbookSheets(*data, out, d->copies, d->removed, &why)) return d->Fail(why);
+    replaced[d->info.workbookPart] = out;
+  }
+  if (!d->copies.empty()) {
+    for (const auto& c : d->copies) {
+      if (!replaced.count(c.part)) {
+        const auto data = d->zip.Read(c.source, &why);
+        if (!data) return d->Fail(why);
+        replaced[c.part] = *data;
+      }
+      added[c.part] = replaced[c.part];
+      replaced.erase(c.part);
+      const QString rels = xlsx::RelsPartOf(c.source);
+      if (d->zip.Has(rels)) {
+        const auto data = d->zip.Read(rels, &why);
+        if (!data) return d->Fail(why);
+        added[xlsx::RelsPartOf(c.part)] = *data;
+      }
+    }
+    const auto types = current("[Content_Types].xml");
+    QByteArray typesOut;
+    if (!types || !AppendToRoot(*types, typesOut,
+                                [&](QXmlStreamWriter& w, const QString& prefix) {
+                                  for (const auto& c : d->copies) {
+                                    w.writeEmptyElement(prefix + "Override");
+                                    w.writeAttribute("PartName", '/' + c.part);
+                                    w.writeAttribute("ContentType",
+                                                     "application/vnd.openxmlformats-officedocument."
+                                                     "spreadsheetml.worksheet+xml");
+                                  }
+                                },
+                                &why))
+      return d->Fail(why);
+    replaced["[Content_Types].xml"] = typesOut;
+    const auto rels = current(d->info.workbookRelsPart);
+    QByteArray relsOut;
+    // Targets are seen from the workbook part's folder.
+    const QString folder = d->info.workbookPart.contains(u'/')
+                               ? d->info.workbookPart.left(d->info.workbookPart.lastIndexOf(u'/') + 1)
+                               : QString();
+    if (!rels || !AppendToRoot(*rels, relsOut,
+                               [&](QXmlStreamWriter& w, const QString& prefix) {
+                                 for (size_t i = 0; i < d->copies.size(); ++i) {
+                                   w.writeEmptyElement(prefix + "Relationship");
+                                   w.writeAttribute("Id", QStringLiteral("rIdSheetCopy%1").arg(i + 1));
+                                   w.writeAttribute("Type",
+                                                    "http://schemas.openxmlformats.org/officeDocument/2006/"
+                                                    "relationships/worksheet");
+                                   const QString part = d->copies[i].part;
+                                   w.writeAttribute("Target", part.startsWith(folder) ? part.mid(folder.size())
+                                                                                      : '/' + part);
+                                 }
+                               },
+                               &why))
+      return d->Fail(why);
+    replaced[d->info.workbookRelsPart] = relsOut;
+  }
   if (formulas) {
-    const auto data = d->zip.Read(d->info.workbookPart, &why);
+    const auto data = current(d->info.workbookPart);
     QByteArray out;
     if (!data || !SetFullCalcOnLoad(*data, out, &why)) return d->Fail(why);
     replaced[d->info.workbookPart] = out;
@@ -580,7 +804,7 @@ bool TemplateFiller::SaveAs(const QString& path) {
   const bool dropChain = removedFormula && !d->info.calcChainPart.isEmpty() && d->zip.Has(d->info.calcChainPart);
   if (dropChain) {
     const QString chain = '/' + d->info.calcChainPart;
-    auto types = d->zip.Read("[Content_Types].xml", &why);
+    auto types = current("[Content_Types].xml");
     QByteArray typesOut;
     if (!types || !CopyXml(*types, typesOut,
                            [&](QXmlStreamReader& r, QXmlStreamWriter&) {
@@ -593,7 +817,7 @@ bool TemplateFiller::SaveAs(const QString& path) {
                            &why))
       return d->Fail(why);
     replaced["[Content_Types].xml"] = typesOut;
-    auto rels = d->zip.Read(d->info.workbookRelsPart, &why);
+    auto rels = current(d->info.workbookRelsPart);
     QByteArray relsOut;
     if (!rels || !CopyXml(*rels, relsOut,
                           [&](QXmlStreamReader& r, QXmlStreamWriter&) {
@@ -629,6 +853,13 @@ bool TemplateFiller::SaveAs(const QString& path) {
     const zip_int64_t index = zip_name_locate(za, name.toUtf8().constData(), ZIP_FL_NOCASE);
     zip_source_t* src = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
     if (index < 0 || !src || zip_file_replace(za, zip_uint64_t(index), src, 0) != 0) {
+      if (src) zip_source_free(src);
+      return abort(name + ": " + QString::fromUtf8(zip_strerror(za)));
+    }
+  }
+  for (const auto& [name, bytes] : added) {
+    zip_source_t* src = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    if (!src || zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_OVERWRITE) < 0) {
       if (src) zip_source_free(src);
       return abort(name + ": " + QString::fromUtf8(zip_strerror(za)));
     }

@@ -31,6 +31,15 @@ class TemplateFiller {
   // template's own.
   QString Text(const QString& sheet, int row, int col);
 
+  // Adds a copy of sheet `from` at the end of the workbook, named `name`,
+  // with its print settings and the cells set on `from` so far; cells set on
+  // it afterwards go to the copy only.
+  // False when `from` is not there or `name` is taken or not allowed.
+  bool CopySheet(const QString& from, const QString& name);
+  // Leaves a sheet of the template out of the copy (a hidden sheet would
+  // still print).
+  void RemoveSheet(const QString& sheet);
+
   // Writes the filled copy to `path` (never over the template itself).
   bool SaveAs(const QString& path);
   QString ErrorText() const;

@@ -139,6 +139,50 @@ TEST_F(TemplateFillerTest, FillKeepsUntouchedCellsFormatsAndParts) {
 
 // Text that looks like the file's own escapes, and control characters,
 // read back as they were written.
+// Further copies of a sheet carry its cells, those set on it so far and its
+// print area; a removed sheet is gone from the copy, the other sheets' print
+// areas kept on their own sheets.
+TEST_F(TemplateFillerTest, CopiedAndRemovedSheets) {
+  WorkbookWriter w;
+  for (const char* name : {"Vintrel", "Old", "계속"}) {
+    const int sheet = w.AddSheet(name);
+    w.SetText(sheet, 1, 1, QString::fromUtf8(name));
+    w.SetOnePageA4(sheet, 1, 1, 9, 4);
+  }
+  const QString tpl = dir_.filePath("Pages.xlsx");
+  ASSERT_TRUE(w.Save(tpl)) << w.ErrorText().toStdString();
+
+  TemplateFiller f;
+  ASSERT_TRUE(f.Open(tpl));
+  f.SetText("계속", 2, 1, "머리");
+  EXPECT_TRUE(f.CopySheet("계속", "계속 (2)"));
+  EXPECT_FALSE(f.CopySheet("계속", "Old"));      // a name taken
+  EXPECT_FALSE(f.CopySheet("없음", "새 장"));     // no such sheet
+  EXPECT_FALSE(f.CopySheet("계속", "a/b"));       // not a sheet name
+  f.SetText("계속", 3, 1, "첫 장에만");
+  f.SetText("계속 (2)", 3, 1, "둘째 장에만");
+  EXPECT_EQ(f.Text("계속 (2)", 1, 1), "계속");    // the source's own cell
+  EXPECT_TRUE(f.CopySheet("계속 (2)", "계속 (3)"));
+  f.RemoveSheet("Old");
+  const QString out = dir_.filePath("out.xlsx");
+  ASSERT_TRUE(f.SaveAs(out)) << f.ErrorText().toStdString();
+
+  WorkbookReader r;
+  ASSERT_TRUE(r.Open(out)) << r.ErrorText().toStdString();
+  EXPECT_EQ(r.SheetNames(), (QStringList{"Vintrel", "계속", "계속 (2)", "계속 (3)"}));
+  const SheetData first = Read(out, "계속"), second = Read(out, "계속 (2)"), third = Read(out, "계속 (3)");
+  EXPECT_EQ(first.Text(3, 1), "첫 장에만");
+  EXPECT_EQ(second.Text(1, 1), "계속");
+  EXPECT_EQ(second.Text(2, 1), "머리");
+  EXPECT_EQ(second.Text(3, 1), "둘째 장에만");
+  EXPECT_EQ(third.Text(3, 1), "둘째 장에만");
+  const QByteArray book = Entries(out)["xl/workbook.xml"].data;
+  for (const char* area : {"localSheetId=\"0\">Vintrel!$A$1:$D$9", "localSheetId=\"1\">'계속'!$A$1:$D$9",
+                           "localSheetId=\"2\">'계속 (2)'!$A$1:$D$9", "localSheetId=\"3\">'계속 (3)'!$A$1:$D$9"})
+    EXPECT_TRUE(book.contains(area)) << area << "\n" << book.toStdString();
+  EXPECT_FALSE(book.contains("Old"));
+}
+
 TEST_F(TemplateFillerTest, EscapeLikeTextReadsBackUnchanged) {
   const QString texts[] = {"코드 _x0041_ 끝", "_x005F_ 와 _x000d_", "벨\x07 _x12G4_", "__x0041__x0042_"};
   TemplateFiller f;
