@@ -1,8 +1,12 @@
 #include "core/YearSumFrame.h"
 
+#include "core/DBConnect.h"
 #include "core/ErrorTrap.h"
 #include "core/Globals.h"
 #include "core/ListWindow.h"
+#include "core/ModFuncPublic.h"
+#include "core/UserAdminView.h"
+#include "platform/clock/AppClock.h"
 #include "platform/forms/TabControl.h"
 #include "platform/grid/Spread.h"
 
@@ -59,6 +63,56 @@ YearSumFrame::YearSumFrame(const Description& d) : Form(d.name), module_(d.modul
 void YearSumFrame::AddToBar(QWidget* control) { bar_->insertWidget(bar_->indexOf(BtnSerch), control); }
 
 void YearSumFrame::ShowYearOf(int year, bool stepped) { listwindow::ShowYear(PlMonth, TabControl, year, stepped); }
+
+void YearSumFrame::Form_Load() {
+  BusyGuard busy(this);
+  Trap([this] {
+    const QDate today = appclock::Today();
+    ShowYearOf(today.year(), false);
+    if (OptType.Count() > 0) OptType(0)->setChecked(true);
+    LoadFilters();
+    LayoutGrid();
+    TabControl->SetTab(today.month());
+    ActivateCount = 0;
+  });
+}
+
+void YearSumFrame::Form_Activate() {
+  if (ActivateCount++ != 0) return;
+  SetMousePointer(vbHourglass);
+  // No connection, no summary: the open has said why.
+  bool open = false;
+  {
+    BusyGuard busy;
+    Trap([&open] { open = DBOpenConnectionWithRetry(); });
+  }
+  if (open) LoadSummary();
+  TrapSilently([] { DBCloseAll(); });
+  SetMousePointer(vbDefault);
+}
+
+void YearSumFrame::BtnSerch_Click() {
+  if (gBusy != 0) return;
+  if (!CheckRightRead(module_)) return;
+  Trap([this] {
+    LayoutGrid();
+    if (DBOpenConnectionWithRetry()) LoadSummary();
+  });
+  TrapSilently([] { DBCloseAll(); });
+}
+
+void YearSumFrame::LoadSummary() {
+  if (!CheckRightRead(module_)) return;
+  DataLoading->show();
+  DataLoading->repaint();
+  {
+    BusyGuard busy;
+    SetMousePointer(vbHourglass);
+    Trap([this] { SearchList(); });
+  }
+  SetMousePointer(vbDefault);
+  DataLoading->hide();
+}
 
 void YearSumFrame::BtnMoveMonth_Click(int index) {
   if (gBusy != 0) return;
