@@ -98,13 +98,13 @@ frmCashPayment::frmCashPayment()
     : ListFrame({.name = QStringLiteral("frmCashPayment"),
                  .title = kCashListTitle,
                  .module = kCashListModule,
-                 .toolbar = {{0, "등록(F2)"},
-                             {1, "수정(F3)"},
-                             {2, "삭제(F4)"},
-                             {3, "엑셀(F6)"},
-                             {4, "인쇄(F7)"},
-                             {7, "계정과목"},
-                             {5, "닫기(E)"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print},
+                              {7, "계정과목"},
+                              {kCmdClose, "닫기(E)"}},
                  .searchLength = 0,
                  .keepRow = Description::KeepRow::ByKey}) {
   Panel1->setText(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"));
@@ -438,22 +438,18 @@ void frmCashPayment::DeleteEntry() {
   BtnSerch_Click();
 }
 
-void frmCashPayment::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmCashPayment::RunCommand(int index) {
   switch (index) {
     case 0: {
-      if (!CheckRightInsert(kCashListModule)) return;
       auto& editor = forms::Get<dlgUpdateCash>();
       editor.pboolAdd = true;
       Trap([&editor] { editor.ShowModal(); });
       return;
     }
     case 1:
-      if (!CheckRightUpdate(kCashListModule)) return;
       OpenEditor();
       return;
     case 2:
-      if (!CheckRightDelete(kCashListModule)) return;
       Trap([this] { DeleteEntry(); });
       return;
     case 7:

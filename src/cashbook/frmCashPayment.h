@@ -10,7 +10,7 @@ class frmCashPayment : public ListFrame {
  public:
   frmCashPayment();
 
-  void BtnFunc_Click(int index) override;
+  void RunCommand(int index) override;
   void CbCashType_Click(int index);
   // A new tab offers the categories of its kind, then the refresh.
   void TabControl_Click() override;

@@ -40,7 +40,7 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   root_->addLayout(topBar_);
 
   toolbar_ = new QHBoxLayout;
-  listwindow::BuildToolbar(this, toolbar_, BtnFunc, d.toolbar, [this](int i) { BtnFunc_Click(i); });
+  listwindow::BuildCommandBar(this, toolbar_, BtnFunc, d.commands, [this](int i) { BtnFunc_Click(i); });
   toolbar_->addStretch();
   root_->addLayout(toolbar_);
 
@@ -185,14 +185,30 @@ void ListFrame::AfterRefresh() {
 }
 
 bool ListFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  if (gBusy != 0) return true;
-  for (const auto& [k, index] : d_.extraKeys)
-    if (k == key) {
-      BtnFunc_Click(index);
-      return true;
-    }
-  return listwindow::HandleListKey(this, key, d_.keys, [this](int i) { BtnFunc_Click(i); },
-                                   [this] { BtnSerch_Click(); });
+  return listwindow::HandleCommandKey(this, key, d_.commands, [this](int i) { BtnFunc_Click(i); },
+                                      [this] { BtnSerch_Click(); });
+}
+
+void ListFrame::BtnFunc_Click(int index) {
+  if (gBusy != 0) return;
+  const Command* c = listwindow::FindCommand(d_.commands, index);
+  if (!c) return;
+  if (c->rowsFirst && !HasRows()) return;
+  if (!listwindow::MayRun(*c, RightModule())) return;
+  if (c->run) c->run();
+  else RunCommand(index);
+}
+
+void ListFrame::RunCommand(int index) { CommonCommand(index); }
+
+void ListFrame::AddCommands(listwindow::Commands commands, const QString& module) {
+  for (Command& c : commands)
+    if (c.module.isEmpty()) c.module = module;
+  listwindow::BuildCommandBar(this, nullptr, BtnFunc, commands, [this](int i) { BtnFunc_Click(i); });
+  // Before the bar's closing stretch.
+  for (const Command& c : commands)
+    if (!c.caption.isEmpty()) toolbar_->insertWidget(toolbar_->count() - 1, BtnFunc(c.id));
+  d_.commands += commands;
 }
 
 void ListFrame::SetChoices(QComboBox* combo, const QStringList& items, int index) {
@@ -254,9 +270,9 @@ bool ListFrame::Chosen(const QComboBox* combo, qint64* data) {
 
 bool ListFrame::CommonCommand(int index) {
   switch (index) {
-    case 3: listwindow::ExportGrid(fpSpread, this, module_, d_.title); return true;
-    case 4: listwindow::PrintGrid(fpSpread, module_); return true;
-    case 5:
+    case kCmdExcel: listwindow::ExportGrid(fpSpread, this, module_, d_.title); return true;
+    case kCmdPrint: listwindow::PrintGrid(fpSpread, module_); return true;
+    case kCmdClose:
       Trap([this] { listwindow::CloseWindow(this); });
       return true;
     default: return false;

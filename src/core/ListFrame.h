@@ -2,16 +2,18 @@
 // help text and counters, the toolbar, the search bar (search field and text,
 // filter boxes, date kind and range, the search button), the tabs, the grid
 // and the loading notice. It runs the load, the first activation, the
-// refresh, the keys and the double click, and holds the two commands every
-// list has: the edit and the delete of the chosen row; a paged list adds the
-// paging footer, whose choices run the refresh. A window adds its
-// filters, and keeps its query, its grid layout, its counters and its own
-// toolbar commands.
+// refresh, the double click, and the command table (core/ListCommands.h):
+// the toolbar, the keys and the right of each command come from its row.
+// It holds the commands every list has: Excel, print and close, and the edit
+// and the delete of the chosen row; a paged list adds the paging footer,
+// whose choices run the refresh. A window adds its filters, and keeps its
+// query, its grid layout, its counters and the handlers of its own commands.
 //
-//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, toolbar}) {
+//   frmGood_Supply() : ListFrame({"frmGood_Supply", "소모품관리", kModule, help, commands}) {
 //     CbStatus = AddFilter();
 //   }
 #pragma once
+#include "core/ListCommands.h"
 #include "core/ListPaging.h"
 #include "core/ListWindow.h"
 #include "platform/forms/ControlArray.h"
@@ -48,8 +50,10 @@ class ListFrame : public Form {
  public:
   // The refresh; the editors call it on their opener after a save.
   Q_INVOKABLE virtual void BtnSerch_Click();
-  // The toolbar command `index` (buttons, function keys, double click).
-  Q_INVOKABLE virtual void BtnFunc_Click(int index) = 0;
+  // The command `index` of the table (buttons, keys, double click): idle
+  // while gBusy is set, then its right, then its handler; nothing for an
+  // index the table lacks.
+  Q_INVOKABLE void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
   // A click on a status tab: the refresh, unless a window first sets the
   // filters the tab implies.
@@ -81,12 +85,14 @@ class ListFrame : public Form {
   void cmdMovePage_Click(int index);
 
  protected:
+  using Command = listwindow::Command;
+  using Right = listwindow::Right;
   struct Description {
     QString name;
     QString title;
-    QString module;  // the read right of the list and its Excel and print; none when empty
+    QString module;  // the read right of the list and the commands' rights; none when empty
     QString help;    // beside the title; none when empty
-    QList<QPair<int, QString>> toolbar;
+    listwindow::Commands commands;
     QStringList counters;         // PlMain(i)'s text until the first search
     bool countersBelow = false;   // the counters in a bar of their own under the toolbar
     int searchLength = 50;        // TxtSerch's limit; 0 none
@@ -96,10 +102,7 @@ class ListFrame : public Form {
     // all, by its key wherever the new order put it, or by its key and else
     // by its old row number.
     enum class KeepRow { None, ByKey, ByKeyElseRow } keepRow = KeepRow::ByKey;
-    // Keys beyond the list keys: {key, toolbar index}.
-    QList<QPair<int, int>> extraKeys = {};
-    listwindow::FunctionKeys keys = {};
-    int doubleClick = 1;  // the command a double click on the grid runs
+    int doubleClick = kCmdEdit;  // the command a double click on the grid runs
   };
   explicit ListFrame(const Description& d);
 
@@ -162,7 +165,16 @@ class ListFrame : public Form {
   // After a refresh: the row the last edit opened is the active one again.
   virtual void AfterRefresh();
 
-  // Excel (3), print (4) and close (5) of every list: true when `index` is one.
+  // The handler of the commands whose row has none: by default the common
+  // ones (CommonCommand).
+  virtual void RunCommand(int index);
+  // The module whose rights the rows that name none ask: by default the list's.
+  virtual QString RightModule() const { return module_; }
+  // The table's commands once the window knows them: the buttons after
+  // those of the description; `module` is the right's module of the rows
+  // that name none.
+  void AddCommands(listwindow::Commands commands, const QString& module = {});
+  // Excel, print and close of every list: true when `index` is one.
   bool CommonCommand(int index);
 
   // The edit of the chosen row. Its key, or `chooseText`'s refusal under

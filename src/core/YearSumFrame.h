@@ -6,6 +6,7 @@
 // whose failure is reported once, the loading notice), the year steps, the
 // toolbar and the keys; a summary gives its grid layout and its query.
 #pragma once
+#include "core/ListCommands.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Form.h"
 
@@ -26,7 +27,7 @@ class YearSumFrame : public Form {
   Q_INVOKABLE void BtnSerch_Click();
   // 0 the year before, 1 the year after; the tab stays, then a refresh.
   void BtnMoveMonth_Click(int index);
-  // 3 Excel, 4 print, 5 close.
+  // Excel, print and close, from the command table.
   void BtnFunc_Click(int index);
   bool Form_KeyDown(int key, Qt::KeyboardModifiers modifiers) override;
 
@@ -82,4 +83,5 @@ class YearSumFrame : public Form {
   void LoadSummary();
 
   QHBoxLayout* bar_;
+  listwindow::Commands commands_;
 };

@@ -105,8 +105,14 @@ int StatusIcon(const QString& statusName) {
 frmGood_Sub::frmGood_Sub()
     : ListFrame({.name = QStringLiteral("frmGood_Sub"),
                  .title = kGoodSubTitle,
-                 .toolbar = {{0, "등록(F2)"}, {1, "수정(F3)"}, {2, "삭제(F4)"}, {3, "엑셀(F6)"}, {4, "인쇄(F7)"},
-                             {5, "닫기(E)"}, {6, "일괄삭제"}, {8, "보기설정"}},
+                 .commands = {{kCmdAdd, "등록(F2)", Qt::Key_F2, Right::Insert, false, kGoodSubModule},
+                              {kCmdEdit, "수정(F3)", Qt::Key_F3, Right::Update, false, kGoodSubModule},
+                              {kCmdDelete, "삭제(F4)", Qt::Key_F4, Right::Delete, false, kGoodSubModule},
+                              {kCmdExcel, "엑셀(F6)", Qt::Key_F6, Right::Print, false, kGoodSubModule},
+                              {kCmdPrint, "인쇄(F7)", Qt::Key_F7, Right::Print, false, kGoodSubModule},
+                              {kCmdClose, "닫기(E)"},
+                              {6, "일괄삭제", 0, Right::Delete, false, kGoodSubModule},
+                              {8, "보기설정", 0, Right::Update, false, kGoodSubModule}},
                  .counters = [] {
                    QStringList counters;
                    for (const char* prefix : kGoodSubCounterPrefixes)
@@ -431,14 +437,12 @@ void frmGood_Sub::CloseSubSearch() {
 
 // --- commands -----------------------------------------------------------------------
 
-void frmGood_Sub::BtnFunc_Click(int index) {
-  if (gBusy != 0) return;
+void frmGood_Sub::RunCommand(int index) {
   const bool rows = fpSpread->MaxRows() > 0;
   const int row = fpSpread->ActiveRow();
   auto key = [&] { return GetCellText(fpSpread, 1, row); };
   switch (index) {
     case 0: {
-      if (!CheckRightInsert(kGoodSubModule)) return;
       Trap([] {
         if (auto* open = forms::Existing<dlgUpdateGood_Sub>(); open && open->IsLoaded()) open->Unload();
         auto& editor = forms::Get<dlgUpdateGood_Sub>();
@@ -449,7 +453,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 1: {
-      if (!CheckRightUpdate(kGoodSubModule) || !rows) return;
+      if (!rows) return;
       const QString k = key();
       if (k.isEmpty()) {
         MsgBox(QStringLiteral("수정확인 : 수정할 대상을 선택하여 주십시오."), vbOKOnly + vbExclamation,
@@ -461,7 +465,7 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 2: {
-      if (!CheckRightDelete(kGoodSubModule) || !rows) return;
+      if (!rows) return;
       const QString k = key();
       if (k.isEmpty()) {
         MsgBox(QStringLiteral("상품삭제 : 삭제하실 대상을 선택하여 주십시오."), vbOKOnly + vbCritical,
@@ -481,14 +485,13 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 3: {
-      if (!CheckRightPrint(kGoodSubModule)) return;
       ShowMakeExcel(QStringLiteral("frmGood_Sub"));
       return;
     }
     case 4: listwindow::PrintGrid(fpSpread, kGoodSubModule); return;
     case 5: CommonCommand(index); return;
     case 6: {
-      if (!CheckRightDelete(kGoodSubModule) || !rows) return;
+      if (!rows) return;
       Trap([] {
         if (Form* dialog = screens::Instance(QStringLiteral("dlgGoodFullDelete"))) dialog->ShowModal();
       });
@@ -497,7 +500,6 @@ void frmGood_Sub::BtnFunc_Click(int index) {
       return;
     }
     case 8: {
-      if (!CheckRightUpdate(kGoodSubModule)) return;
       ShowViewSettings(0);
       return;
     }

@@ -174,12 +174,6 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
     connect(CbItemCd(i), &QComboBox::currentIndexChanged, this, [this, i] { CbItemCd_Click(i); });
 }
 
-void RentalListFrame::SetToolbar(const QList<QPair<int, QString>>& buttons) {
-  listwindow::BuildToolbar(this, nullptr, BtnFunc, buttons, [this](int i) { BtnFunc_Click(i); });
-  // Before the bar's closing stretch.
-  for (const auto& b : buttons) toolbar_->insertWidget(toolbar_->count() - 1, BtnFunc(b.first));
-}
-
 void RentalListFrame::FillFilter(QComboBox* combo, const QString& title, const QList<QPair<QString, int>>& items) {
   combo->clear();
   combo->addItem(title, 999);
@@ -499,11 +493,7 @@ void RentalListFrame::TabControl_Click() {
   BtnSerch_Click();
 }
 
-bool RentalListFrame::Form_KeyDown(int key, Qt::KeyboardModifiers) {
-  return listwindow::HandleListKey(this, key, Keys(), [this](int i) { BtnFunc_Click(i); }, [this] { BtnSerch_Click(); });
-}
-
-void RentalListFrame::fpSpread_DblClick(int, int) { BtnFunc_Click(1); }
+void RentalListFrame::fpSpread_DblClick(int, int) { BtnFunc_Click(kCmdEdit); }
 
 void RentalListFrame::Form_Resize() {
   TrapSilently([this] {
