@@ -80,9 +80,9 @@ frmRenterCharge::frmRenterCharge()
   BtnMoveMonth.Set(0, new QPushButton(QStringLiteral("◀"), this));
   PlMonth = new QLabel(this);
   BtnMoveMonth.Set(1, new QPushButton(QStringLiteral("▶"), this));
-  searchBar_->insertWidget(0, BtnMoveMonth(1));
-  searchBar_->insertWidget(0, PlMonth);
-  searchBar_->insertWidget(0, BtnMoveMonth(0));
+  for (QWidget* w : {static_cast<QWidget*>(BtnMoveMonth(0)), static_cast<QWidget*>(PlMonth),
+                     static_cast<QWidget*>(BtnMoveMonth(1))})
+    AddToSearchBar(w, SearchSlot::Start);
   for (int i = 0; i < 2; ++i)
     connect(BtnMoveMonth(i), &QPushButton::clicked, this, [this, i] { BtnMoveMonth_Click(i); });
   // The double click opens the order, as 확인(F3) does.

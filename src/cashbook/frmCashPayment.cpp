@@ -106,14 +106,14 @@ frmCashPayment::frmCashPayment()
                               {7, "계정과목"},
                               {kCmdClose, "닫기(E)"}},
                  .searchLength = 0,
-                 .keepRow = Description::KeepRow::ByKey}) {
+                 .keepRow = Description::KeepRow::ByRow}) {
   Panel1->setText(QStringLiteral("현금출납관리 (렌탈관련 비용은 자동 등록이 됩니다.)"));
   PlMain.Set(0, new QLabel(QStringLiteral(
                                "[금액합계]:하단에 검색된 조건의 수입액, 지출액, 수입-지출 합계가 표기 [계정과목]:수입, "
                                "지출에 대한 계정과목 설정,  [집계현황]:계정과목별 집계 및 계정과목별 세부내역"),
                            this));
   PlMain(0)->setWordWrap(true);
-  root_->insertWidget(root_->indexOf(toolbar_) + 1, PlMain(0));
+  AddUnderToolbar(PlMain(0));
   ResetTabs({});
   for (const char* t : {"전 체", "수 입", "지 출"})
     TabControl->AddTab(QString(7, u' ') + QString::fromUtf8(t) + QString(7, u' '));
@@ -127,17 +127,13 @@ frmCashPayment::frmCashPayment()
   for (QComboBox* c : {CbCashType(0), CbCashType(1), CbCashPayType, CbAgent})
     c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   // The balances beside the grid.
-  root_->removeWidget(fpSpread);
-  auto* body = new QHBoxLayout;
-  body->addWidget(fpSpread, 1);
   PlMain.Set(1, new QLabel(this));
   PlMain(1)->setObjectName(forms::ControlName("PlMain", 1));
   PlMain(1)->setWordWrap(true);
   PlMain(1)->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   PlMain(1)->setMinimumWidth(160);
   PlMain(1)->setMaximumWidth(220);
-  body->addWidget(PlMain(1));
-  root_->addLayout(body, 1);
+  SetSidePanel(PlMain(1));
   layoutOnRefresh = true;
   resize(1100, 650);  // the amounts and the payment kind show beside the side panel
 }
@@ -369,10 +365,6 @@ void frmCashPayment::TabControl_Click() {
     });
   }
   BtnSerch_Click();
-}
-
-void frmCashPayment::AfterRefresh() {
-  if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
 }
 
 void frmCashPayment::OpenEditor() {

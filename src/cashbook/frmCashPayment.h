@@ -26,7 +26,6 @@ class frmCashPayment : public ListFrame {
   void FillCombos() override;
   void SearchList() override;
   // The row the last edit opened, by its number.
-  void AfterRefresh() override;
 
  private:
   void ShowBalances(const QStringList& periodConds, const QVariantList& periodParams);

@@ -64,7 +64,7 @@ frmCashPaymentReport::frmCashPaymentReport()
     PlMain(i)->setObjectName(forms::ControlName("PlMain", i));
     panels->addWidget(PlMain(i), 1);
   }
-  root_->addLayout(panels);
+  AddBelowGrid(panels);
   layoutOnRefresh = true;
 }
 

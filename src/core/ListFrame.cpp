@@ -43,6 +43,8 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   listwindow::BuildCommandBar(this, toolbar_, BtnFunc, d.commands, [this](int i) { BtnFunc_Click(i); });
   toolbar_->addStretch();
   root_->addLayout(toolbar_);
+  underToolbar_ = new QVBoxLayout;
+  root_->addLayout(underToolbar_);
 
   QHBoxLayout* counters = topBar_;
   if (d.countersBelow) {
@@ -75,6 +77,8 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   BtnSerch = new QPushButton(QStringLiteral("검색(F5)"), this);
   searchBar_->addWidget(BtnSerch);
   root_->addLayout(searchBar_);
+  underSearchBar_ = new QVBoxLayout;
+  root_->addLayout(underSearchBar_);
 
   if (d.tabs) {
     TabControl = new ::TabControl(this);
@@ -83,7 +87,9 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
   }
   fpSpread = new Spread(this);
   fpSpread->setObjectName(QStringLiteral("fpSpread"));
-  root_->addWidget(fpSpread, 1);
+  gridRow_ = new QHBoxLayout;
+  gridRow_->addWidget(fpSpread, 1);
+  root_->addLayout(gridRow_, 1);
   DataLoading = listwindow::LoadingNotice(this);
 
   listwindow::ConnectSearchBar(this, BtnSerch, TxtSerch, CbSerch, [this] { BtnSerch_Click(); });
@@ -92,10 +98,37 @@ ListFrame::ListFrame(const Description& d) : Form(d.name), module_(d.module), d_
 
 QComboBox* ListFrame::AddFilter(bool refreshes) {
   auto* combo = new QComboBox(this);
-  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), combo);
+  AddToSearchBar(combo, SearchSlot::Filters);
   if (refreshes) connect(combo, &QComboBox::activated, this, [this] { BtnSerch_Click(); });
   return combo;
 }
+
+void ListFrame::AddToTitleBar(QWidget* control) { topBar_->addWidget(control); }
+
+void ListFrame::LeadToolbar(const QList<QWidget*>& controls, int gap) {
+  for (int i = 0; i < controls.size(); ++i) toolbar_->insertWidget(i, controls[i]);
+  toolbar_->insertSpacing(int(controls.size()), gap);
+}
+
+void ListFrame::AddUnderToolbar(QWidget* line) { underToolbar_->addWidget(line); }
+void ListFrame::AddUnderToolbar(QLayout* line) { underToolbar_->addLayout(line); }
+
+void ListFrame::AddToSearchBar(QWidget* control, SearchSlot slot) {
+  switch (slot) {
+    case SearchSlot::Start: searchBar_->insertWidget(searchStart_++, control); return;
+    case SearchSlot::BeforeDates:
+      searchBar_->insertWidget(CbDays ? searchBar_->indexOf(CbDays) : searchBar_->indexOf(BtnSerch), control);
+      return;
+    case SearchSlot::Filters: searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), control); return;
+    case SearchSlot::End: searchBar_->addWidget(control); return;
+  }
+}
+
+void ListFrame::AddUnderSearchBar(QWidget* line) { underSearchBar_->addWidget(line); }
+void ListFrame::AddAboveGrid(QWidget* line) { root_->insertWidget(root_->indexOf(gridRow_), line); }
+void ListFrame::SetSidePanel(QWidget* panel) { gridRow_->addWidget(panel); }
+void ListFrame::AddBelowGrid(QWidget* line) { root_->addWidget(line); }
+void ListFrame::AddBelowGrid(QLayout* line) { root_->addLayout(line); }
 
 QComboBox* ListFrame::AddBranchFilter(const QString& title, bool refreshes) {
   CbAgent = AddFilter(refreshes);
@@ -177,6 +210,10 @@ void ListFrame::TabControl_Click() { BtnSerch_Click(); }
 void ListFrame::AfterRefresh() {
   using K = Description::KeepRow;
   if (d_.keepRow == K::ByKeyElseRow) return listwindow::ReselectRow(fpSpread, EditKey, EditRow);
+  if (d_.keepRow == K::ByRow) {
+    if (EditRow >= 1 && EditRow <= fpSpread->MaxRows()) fpSpread->SetActiveCell(1, EditRow);
+    return;
+  }
   if (d_.keepRow != K::ByKey || EditKey.isEmpty()) return;
   TrapSilently([this] {
     for (int r = 1; r <= fpSpread->MaxRows(); ++r)

@@ -29,6 +29,7 @@
 
 class QComboBox;
 class QHBoxLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -101,7 +102,8 @@ class ListFrame : public Form {
     // How the row an edit opened is found again after each refresh: not at
     // all, by its key wherever the new order put it, or by its key and else
     // by its old row number.
-    enum class KeepRow { None, ByKey, ByKeyElseRow } keepRow = KeepRow::ByKey;
+    // ByRow: by its old row number alone.
+    enum class KeepRow { None, ByKey, ByKeyElseRow, ByRow } keepRow = KeepRow::ByKey;
     int doubleClick = kCmdEdit;  // the command a double click on the grid runs
   };
   explicit ListFrame(const Description& d);
@@ -213,15 +215,39 @@ class ListFrame : public Form {
   listpaging::Page ShowPages(qint64 total);
   static QVariantList PageLimits(const listpaging::Page& page);
 
-  // The bars, for a window's own controls.
-  QVBoxLayout* root_;
-  QHBoxLayout* topBar_;
-  QHBoxLayout* toolbar_;
-  QHBoxLayout* searchBar_;
+  // The places a window puts its own controls in, so that no window
+  // reworks the frame's layout: after the title (and its counters); before
+  // the toolbar's commands, with `gap` after them; a line under the toolbar;
+  // the search bar (at its start, before the date range, among the filters
+  // before the search button, or after that button); a line under the search
+  // bar; a line above the grid; a panel beside the grid, on its right; and
+  // lines under the grid, in the order they are added (the paging footer
+  // among them).
+  enum class SearchSlot { Start, BeforeDates, Filters, End };
+  void AddToTitleBar(QWidget* control);
+  void LeadToolbar(const QList<QWidget*>& controls, int gap);
+  void AddUnderToolbar(QWidget* line);
+  void AddUnderToolbar(QLayout* line);
+  void AddToSearchBar(QWidget* control, SearchSlot slot = SearchSlot::Filters);
+  void AddUnderSearchBar(QWidget* line);
+  void AddAboveGrid(QWidget* line);
+  void SetSidePanel(QWidget* panel);
+  void AddBelowGrid(QWidget* line);
+  void AddBelowGrid(QLayout* line);
+
   const QString module_;
 
  private:
   void ChoosePage(int asked);
+
+  QVBoxLayout* root_;
+  QHBoxLayout* topBar_;
+  QHBoxLayout* toolbar_;
+  QVBoxLayout* underToolbar_;
+  QHBoxLayout* searchBar_;
+  QVBoxLayout* underSearchBar_;
+  QHBoxLayout* gridRow_;
+  int searchStart_ = 0;  // the controls put at the search bar's start
 
   Description d_;
   QString branchTitle_;  // with a branch filter

@@ -238,16 +238,12 @@ frmCustomer::frmCustomer()
   CbCorpType = AddFilter();
   CbAgent = AddFilter();
   ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
-  root_->insertWidget(root_->indexOf(TabControl) + 1, ChkView);
+  AddAboveGrid(ChkView);
   // The clicked customer's rentals beside the grid, the pages under both.
-  root_->removeWidget(fpSpread);
-  auto* grids = new QHBoxLayout;
   PLViewMac = new Spread(this);
   PLViewMac->setObjectName(QStringLiteral("PLViewMac"));
   PLViewMac->hide();
-  grids->addWidget(fpSpread, 1);
-  grids->addWidget(PLViewMac);
-  root_->addLayout(grids, 1);
+  SetSidePanel(PLViewMac);
   AddPageFooter(listpaging::Buttons::AroundPage);
   ImgStatus = customerlists::StatusPictures();
   layoutOnRefresh = true;

@@ -61,19 +61,15 @@ frmCustomerType::frmCustomerType()
                  .keepRow = Description::KeepRow::None}) {
   CheckBox1 = new QCheckBox(QStringLiteral("연락처 숨기기"), this);
   ChkView = new QCheckBox(QStringLiteral("대여내역 보기"), this);
-  topBar_->addWidget(CheckBox1);
-  topBar_->addWidget(ChkView);
+  AddToTitleBar(CheckBox1);
+  AddToTitleBar(ChkView);
   CbStatus = AddFilter();
   CbCorpType = AddFilter();
   CbTaxType = AddFilter();
   // The clicked customer's rentals beside the grid.
-  root_->removeWidget(fpSpread);
-  auto* grids = new QHBoxLayout;
   PLViewMac = new Spread(this);
   PLViewMac->hide();
-  grids->addWidget(fpSpread, 1);
-  grids->addWidget(PLViewMac);
-  root_->addLayout(grids, 1);
+  SetSidePanel(PLViewMac);
   ImgStatus = customerlists::StatusPictures();
   layoutOnRefresh = true;
 

@@ -67,7 +67,7 @@ DocumentList::DocumentList(const QString& name, ListTraits traits)
   Panel1->hide();  // the lists have no title panel
   CbAgent = new QComboBox(this);
   CbAgent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  searchBar_->insertWidget(0, CbAgent);
+  AddToSearchBar(CbAgent, SearchSlot::Start);
 }
 
 QString DocumentList::Dashless(const QString& column) {

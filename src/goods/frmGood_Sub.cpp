@@ -124,28 +124,29 @@ frmGood_Sub::frmGood_Sub()
                  .keepRow = Description::KeepRow::None}) {
   // The sub-commands lead the toolbar.
   const char* const subs[] = {"판매처리", "수리등록", "할부등록"};
+  QList<QWidget*> lead;
   for (int i = 0; i < 3; ++i) {
     auto* b = new QPushButton(QString::fromUtf8(subs[i]), this);
     b->setObjectName(QStringLiteral("BtnSubFunc(%1)").arg(i));
     BtnSubFunc.Set(i, b);
-    toolbar_->insertWidget(i, b);
+    lead << b;
     connect(b, &QPushButton::clicked, this, [this, i] { BtnSubFunc_Click(i); });
   }
-  toolbar_->insertSpacing(3, 12);
+  LeadToolbar(lead, 12);
   BtnFunc(6)->setToolTip(QStringLiteral("검색하신 상품리스트를 일괄삭제하는 기능입니다."));
   ChkView = new QCheckBox(QStringLiteral(" 대여요금만 보기"), this);
-  topBar_->addWidget(ChkView);
+  AddToTitleBar(ChkView);
 
   // The category cascade before the period in the search bar, the detailed
   // search after it.
   CbStatus = new QComboBox(this);
-  searchBar_->insertWidget(searchBar_->indexOf(CbDays), CbStatus);
+  AddToSearchBar(CbStatus, SearchSlot::BeforeDates);
   for (int i = 0; i < 2; ++i) {
     CbGoods.Set(i, new QComboBox(this));
-    searchBar_->insertWidget(searchBar_->indexOf(CbDays), CbGoods(i));
+    AddToSearchBar(CbGoods(i), SearchSlot::BeforeDates);
   }
   BtnSerchSub = new QPushButton(QStringLiteral("조건검색"), this);
-  searchBar_->addWidget(BtnSerchSub);
+  AddToSearchBar(BtnSerchSub, SearchSlot::End);
   PlSubSerchBar = new QFrame(this);
   auto* sub = new QHBoxLayout(PlSubSerchBar);
   sub->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +159,7 @@ frmGood_Sub::frmGood_Sub()
   sub->addWidget(BtnSerchSubClose);
   sub->addStretch();
   PlSubSerchBar->hide();
-  root_->insertWidget(root_->indexOf(searchBar_) + 1, PlSubSerchBar);
+  AddUnderSearchBar(PlSubSerchBar);
 
   AddPageFooter(listpaging::Buttons::AfterPage);
   PB = new QProgressBar(this);

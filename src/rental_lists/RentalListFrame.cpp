@@ -144,12 +144,12 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
     panels->addWidget(PlMain(i), i / qMax(1, perRow), i % qMax(1, perRow));
   }
   panels->setColumnStretch(perRow, 1);
-  root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
+  AddUnderToolbar(panels);
 
   CbType = AddFilter(false);
   CbAgent = AddFilter(false);
   BtnSerchSub = new QPushButton(QStringLiteral("상세검색"), this);
-  searchBar_->addWidget(BtnSerchSub);
+  AddToSearchBar(BtnSerchSub, SearchSlot::End);
 
   PlSubSerchBar = new QWidget(this);
   auto* sub = new QHBoxLayout(PlSubSerchBar);
@@ -162,7 +162,7 @@ RentalListFrame::RentalListFrame(const QString& name, const QString& caption, co
   sub->addWidget(BtnSerchSubClose);
   sub->addStretch();
   PlSubSerchBar->hide();
-  root_->insertWidget(root_->indexOf(TabControl), PlSubSerchBar);
+  AddUnderSearchBar(PlSubSerchBar);
 
   for (const Badge& b : badges) ImgStatus << DrawBadge(QString::fromUtf8(b.word), b.field, b.text);
 
@@ -305,10 +305,6 @@ void RentalListFrame::CloseList() {
   Hide();
   Unload();
   forms::CallIfLoaded(QStringLiteral("MDIForm1"), "GetMDIChild");
-}
-
-void RentalListFrame::AddToSearchBar(QWidget* control) {
-  searchBar_->insertWidget(searchBar_->indexOf(BtnSerch), control);
 }
 
 void RentalListFrame::BtnSerch_Click() {

@@ -86,8 +86,6 @@ class RentalListFrame : public ListFrame {
   QList<std::function<void()>> ComboFillers();
   // The refresh runs only when this grants (the boards check their read right).
   virtual bool RefreshAllowed() { return true; }
-  // Adds a control to the search bar, before the search button.
-  void AddToSearchBar(QWidget* control);
 
   void Form_Load() override;
   void Form_FirstActivate() override;

@@ -79,7 +79,7 @@ frmRenterSusu::frmRenterSusu()
   panel->addWidget(DTPicker1);
   lblMakeStatus = new QLabel(Panel3);
   panel->addWidget(lblMakeStatus);
-  searchBar_->addWidget(Panel3);
+  AddToSearchBar(Panel3, SearchSlot::End);
 }
 
 void frmRenterSusu::LoadFilters() {

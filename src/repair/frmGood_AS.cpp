@@ -103,7 +103,7 @@ frmGood_AS::frmGood_AS()
     panels->addWidget(PlMain(i), at / 7, at % 7);
   }
   panels->setColumnStretch(7, 1);
-  root_->insertLayout(root_->indexOf(toolbar_) + 1, panels);
+  AddUnderToolbar(panels);
 
   AddBranchFilter(QStringLiteral("  --  영업소  --"));
   CbType = AddFilter(false);

@@ -109,7 +109,7 @@ frmTaxReport::frmTaxReport()
   LblETaxStatus = new QLabel(this);
   LblETaxStatus->setObjectName(QStringLiteral("LblETaxStatus"));
   LblETaxStatus->hide();
-  root_->addWidget(LblETaxStatus);
+  AddBelowGrid(LblETaxStatus);
   ImgStatus[0] = codes::StatusPicture(QStringLiteral("매입"), QColor(128, 64, 192));
   ImgStatus[1] = codes::StatusPicture(QStringLiteral("매출"), QColor(240, 128, 32));
   layoutOnRefresh = true;
