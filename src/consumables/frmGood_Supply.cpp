@@ -102,7 +102,9 @@ void frmGood_Supply::FillCombos() {
                QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '20' AND IsUse = '1' "
                               "ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
-               [] { return QString(5, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(4, u' '); });
+               [](const auto& row) {
+                 return QString(5, u' ') + row.Text(QStringLiteral("Value1")).trimmed() + QString(4, u' ');
+               });
 }
 
 void frmGood_Supply::LayoutGrid() {

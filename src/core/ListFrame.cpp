@@ -261,12 +261,14 @@ void ListFrame::ResetTabs(const QStringList& captions) {
 }
 
 void ListFrame::FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
-                             const QString& dataColumn, const std::function<QString()>& caption) {
+                             const QString& dataColumn,
+                             const std::function<QString(const adodb::Recordset& row)>& caption) {
   ResetTabs({allCaption});
   if (!DBOpenRecordset(sql, args)) return;
+  const adodb::Recordset& row = *gAdoRs;
   for (; !gAdoRs->Eof(); gAdoRs->MoveNext()) {
-    const int tab = TabControl->AddTab(caption());
-    TabControl->setTabData(tab, gAdoRs->Text(dataColumn).trimmed());
+    const int tab = TabControl->AddTab(caption(row));
+    TabControl->setTabData(tab, row.Text(dataColumn).trimmed());
   }
 }
 

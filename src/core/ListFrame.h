@@ -36,6 +36,9 @@ class QPushButton;
 class QVBoxLayout;
 class Spread;
 class TabControl;
+namespace adodb {
+class Recordset;
+}
 
 // A day of the period: the date picker, which also answers to the calls of a
 // plain date field, as the screens and their callers use either.
@@ -149,7 +152,7 @@ class ListFrame : public Form {
   // Tab 0 `allCaption`, then a tab per row of the query: the caption made
   // from the row, the row's `dataColumn` as the tab's data.
   void FillTabsFrom(const QString& allCaption, const QString& sql, const QVariantList& args,
-                    const QString& dataColumn, const std::function<QString()>& caption);
+                    const QString& dataColumn, const std::function<QString(const adodb::Recordset& row)>& caption);
   void ResetTabs(const QStringList& captions);
   // The chosen tab's data (0 on tab 0).
   qint64 TabKey() const;

@@ -121,8 +121,8 @@ void frmCustomerType::FillCombos() {
                                                   "ORDER BY PayDt")
                                  : QStringLiteral("SELECT CpCd AS V, CpNm AS T FROM BasicCoupon WHERE IsUse = '1' "
                                                   "ORDER BY CpCnt, CpCd");
-  FillTabsFrom(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '), sql, {}, QStringLiteral("V"), [this] {
-    return QString(5, u' ') + gAdoRs->Text(QStringLiteral("T")).trimmed() +
+  FillTabsFrom(QString(6, u' ') + QStringLiteral("전 체") + QString(6, u' '), sql, {}, QStringLiteral("V"), [this](const auto& row) {
+    return QString(5, u' ') + row.Text(QStringLiteral("T")).trimmed() +
            (nType == 0 ? QStringLiteral("일") : QString()) + QString(4, u' ');
   });
   SetComboAgent(CbTaxType, gAgentCd != 0 ? QString::number(gAgentCd) : QString(), QStringLiteral("  -  영업소 -"));

@@ -120,8 +120,8 @@ void frmGood_Harbu::FillCombos() {
   FillTabsFrom(QStringLiteral("     전 체     "),
                QStringLiteral("SELECT DISTINCT HarPayDt FROM Good_HarMst WHERE HarStatus = '0' AND "
                               "HarPayDt IS NOT NULL ORDER BY HarPayDt"),
-               {}, QStringLiteral("HarPayDt"), [] {
-                 return QStringLiteral("    ") + gAdoRs->Text(QStringLiteral("HarPayDt")).trimmed() +
+               {}, QStringLiteral("HarPayDt"), [](const auto& row) {
+                 return QStringLiteral("    ") + row.Text(QStringLiteral("HarPayDt")).trimmed() +
                         QStringLiteral("일 납입   ");
                });
   SetComboCompany(CbInSuCorp, QString(), QStringLiteral(" -- 할부기관 --"), QString(), QStringLiteral("82"));

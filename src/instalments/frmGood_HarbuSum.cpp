@@ -98,7 +98,9 @@ void frmGood_HarbuSum::FillCombos() {
   FillTabsFrom(QStringLiteral("     전 체     "),
                QStringLiteral("SELECT CorpCd, CorpNm FROM Company WHERE CorpType = ? ORDER BY CorpStatus DESC, CorpNm"),
                {82}, QStringLiteral("CorpCd"),
-               [] { return QString(4, u' ') + gAdoRs->Text(QStringLiteral("CorpNm")).trimmed() + QString(3, u' '); });
+               [](const auto& row) {
+                 return QString(4, u' ') + row.Text(QStringLiteral("CorpNm")).trimmed() + QString(3, u' ');
+               });
   SetComboBasicCode(CbPaidCd, QStringLiteral("03"), QString(), QStringLiteral("   -- 납입방법 --"),
                     QStringLiteral("1"));
 }

@@ -190,7 +190,9 @@ void frmCompany::FillCombos() {
   FillTabsFrom(QStringLiteral("       전   체       "),
                QStringLiteral("SELECT BasicCd, Value1 FROM BasicCode WHERE BasicType = '01' ORDER BY OrderKey, BasicCd"),
                {}, QStringLiteral("BasicCd"),
-               [] { return QString(6, u' ') + gAdoRs->Text(QStringLiteral("Value1")).trimmed() + QString(5, u' '); });
+               [](const auto& row) {
+                 return QString(6, u' ') + row.Text(QStringLiteral("Value1")).trimmed() + QString(5, u' ');
+               });
   SetComboGoodClass(CbGoods, 1, QString(), QStringLiteral(" --  취급상품 --"), QString(), QStringLiteral("1"));
 }
 
