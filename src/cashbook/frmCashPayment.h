@@ -25,7 +25,6 @@ class frmCashPayment : public ListFrame {
   void LoadFilters() override;
   void FillCombos() override;
   void SearchList() override;
-  // The row the last edit opened, by its number.
 
  private:
   void ShowBalances(const QStringList& periodConds, const QVariantList& periodParams);

@@ -182,15 +182,7 @@ void ListFrame::LoadList() {
     DataLoading->hide();
     return;
   }
-  DataLoading->show();
-  DataLoading->repaint();
-  {
-    BusyGuard busy;
-    SetMousePointer(vbHourglass);
-    Trap([this] { SearchList(); });
-  }
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
+  listwindow::SearchUnderNotice(DataLoading, [this] { SearchList(); });
 }
 
 void ListFrame::BtnSerch_Click() {

@@ -67,6 +67,10 @@ QLabel* LoadingNotice(QWidget* owner);
 // under the caller's `busy`; then the default pointer, `busy` released and
 // the notice hidden. An error hides the notice and passes on.
 void LoadUnderNotice(QLabel* notice, BusyGuard& busy, const std::function<void()>& load);
+// The search of a frame: `search` with `notice` shown, under the busy flag
+// and the hourglass, its errors trapped; then the default pointer and the
+// notice hidden.
+void SearchUnderNotice(QLabel* notice, const std::function<void()>& search);
 
 // The BtnFunc index that each function key presses (-1: none).
 struct FunctionKeys {

@@ -109,15 +109,7 @@ void YearSumFrame::BtnSerch_Click() {
 
 void YearSumFrame::LoadSummary() {
   if (!CheckRightRead(module_)) return;
-  DataLoading->show();
-  DataLoading->repaint();
-  {
-    BusyGuard busy;
-    SetMousePointer(vbHourglass);
-    Trap([this] { SearchList(); });
-  }
-  SetMousePointer(vbDefault);
-  DataLoading->hide();
+  listwindow::SearchUnderNotice(DataLoading, [this] { SearchList(); });
 }
 
 void YearSumFrame::BtnMoveMonth_Click(int index) {
